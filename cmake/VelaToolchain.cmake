@@ -1,0 +1,35 @@
+# Compiler settings shared by every deliverable.
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# RUNPATH relative to the binary, so plug-ins are found without settings.
+set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
+add_link_options(-Wl,--enable-new-dtags)
+
+add_compile_options(-Wall -Wextra)
+
+find_program(VELA_CCACHE ccache)
+if(VELA_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${VELA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VELA_CCACHE})
+endif()
+
+if(VELA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+else()
+  # Shared libraries must name every library they need.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,--no-undefined>)
+endif()
+
+# Build date for build stamps: day, month, year as six digits.
+string(TIMESTAMP VELA_BUILD_DATE "%d%m%y" UTC)
+set(VELA_BUILD_ID "quvo20-${PROJECT_VERSION_MAJOR}${PROJECT_VERSION_MINOR}" CACHE STRING
+    "Build identifier: two build labels joined by a hyphen")

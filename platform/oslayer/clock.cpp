@@ -1,0 +1,41 @@
+#include "oslayer/clock.h"
+
+#include <chrono>
+#include <mutex>
+
+namespace osl {
+namespace {
+
+std::mutex clockMutex;
+std::function<WallTime()>& installedClock() {
+  static auto* clock = new std::function<WallTime()>;
+  return *clock;
+}
+
+WallTime systemClock() {
+  using namespace std::chrono;
+  const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  return WallTime{ms / 1000, static_cast<uint32_t>(ms % 1000)};
+}
+
+}  // namespace
+
+WallTime wallClock() {
+  {
+    std::lock_guard lock(clockMutex);
+    if (installedClock()) return installedClock()();
+  }
+  return systemClock();
+}
+
+int64_t wallClockMillis() {
+  const WallTime now = wallClock();
+  return now.seconds * 1000 + now.milliseconds;
+}
+
+void setClockForTesting(std::function<WallTime()> clock) {
+  std::lock_guard lock(clockMutex);
+  installedClock() = std::move(clock);
+}
+
+}  // namespace osl

@@ -1,0 +1,60 @@
+// Loading libraries by bare name, as the system names exits, plug-ins and
+// function libraries: "pylmqs5" is lib"pylmqs5".so, searched in the project's
+// library folder, then $ORVANE_QUVO_HOME/lib, then each folder of
+// ORVANE_QUVO_LIBPATH (':'-separated). Names with a path separator or ".."
+// are refused, so data can never point the loader at another file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "oslayer_export.h"
+
+namespace osl {
+
+class OSLAYER_EXPORT SharedLibrary {
+ public:
+  SharedLibrary() = default;
+  ~SharedLibrary();
+  SharedLibrary(SharedLibrary&& other) noexcept;
+  SharedLibrary& operator=(SharedLibrary&& other) noexcept;
+  SharedLibrary(const SharedLibrary&) = delete;
+  SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+  // Loads the library; on failure returns false and error() says why.
+  bool load(std::string_view bareName);
+
+  // Address of an exported symbol, or null.
+  void* symbol(const char* name) const;
+
+  // Unloads now; the destructor also does. release() keeps it loaded for the
+  // life of the process and forgets the handle.
+  void unload();
+  void release() { handle_ = nullptr; }
+
+  bool loaded() const { return handle_ != nullptr; }
+  const std::string& error() const { return error_; }
+  const std::string& path() const { return path_; }
+  void* nativeHandle() const { return handle_; }
+
+ private:
+  void* handle_ = nullptr;
+  std::string path_;
+  std::string error_;
+};
+
+// True for a bare library name: not empty, no '/', no '\\', no "..".
+OSLAYER_EXPORT bool isBareLibraryName(std::string_view name);
+
+// The folder of the project's own libraries (where liboslayer.so lies).
+OSLAYER_EXPORT std::string projectLibraryFolder();
+
+// Windows-style calls over SharedLibrary for code written against them.
+// LoadLibraryByName returns null on failure; the reason is then in
+// LastLoadError() of the calling thread.
+OSLAYER_EXPORT void* LoadLibraryByName(const char* bareName);
+OSLAYER_EXPORT void* GetProcAddressByName(void* library, const char* symbol);
+OSLAYER_EXPORT void FreeLibraryHandle(void* library);
+OSLAYER_EXPORT const std::string& LastLoadError();
+
+}  // namespace osl

@@ -1,0 +1,129 @@
+#include "oslayer/shared_library.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace osl {
+namespace {
+
+std::vector<std::string> searchFolders() {
+  std::vector<std::string> folders;
+  if (std::string own = projectLibraryFolder(); !own.empty()) folders.push_back(own);
+  if (const char* home = std::getenv("ORVANE_QUVO_HOME"); home && *home)
+    folders.push_back(std::string(home) + "/lib");
+  if (const char* list = std::getenv("ORVANE_QUVO_LIBPATH")) {
+    std::string_view rest(list);
+    while (!rest.empty()) {
+      auto colon = rest.find(':');
+      std::string_view folder = rest.substr(0, colon);
+      if (!folder.empty()) folders.emplace_back(folder);
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  return folders;
+}
+
+bool isFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+thread_local std::string lastLoadError;
+
+}  // namespace
+
+bool isBareLibraryName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+std::string projectLibraryFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&projectLibraryFolder), &info) == 0 || !info.dli_fname)
+    return {};
+  std::string path(info.dli_fname);
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+SharedLibrary::~SharedLibrary() { unload(); }
+
+SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept
+    : handle_(other.handle_), path_(std::move(other.path_)), error_(std::move(other.error_)) {
+  other.handle_ = nullptr;
+}
+
+SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
+  if (this != &other) {
+    unload();
+    handle_ = other.handle_;
+    path_ = std::move(other.path_);
+    error_ = std::move(other.error_);
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+bool SharedLibrary::load(std::string_view bareName) {
+  unload();
+  error_.clear();
+  if (!isBareLibraryName(bareName)) {
+    error_ = "library name is not a bare name: " + std::string(bareName);
+    return false;
+  }
+  const std::string file = "lib" + std::string(bareName) + ".so";
+  for (const std::string& folder : searchFolders()) {
+    std::string candidate = folder + "/" + file;
+    if (!isFile(candidate)) continue;
+    // RTLD_LOCAL: two plug-ins never see each other's symbols.
+    handle_ = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_) {
+      path_ = candidate;
+      return true;
+    }
+    const char* why = dlerror();
+    error_ = why ? why : ("cannot load " + candidate);
+    return false;
+  }
+  error_ = "library not found: " + file;
+  return false;
+}
+
+void* SharedLibrary::symbol(const char* name) const {
+  if (!handle_ || !name) return nullptr;
+  return dlsym(handle_, name);
+}
+
+void SharedLibrary::unload() {
+  if (handle_) dlclose(handle_);
+  handle_ = nullptr;
+  path_.clear();
+}
+
+void* LoadLibraryByName(const char* bareName) {
+  SharedLibrary library;
+  if (!bareName || !library.load(bareName)) {
+    lastLoadError = bareName ? library.error() : "no library name";
+    return nullptr;
+  }
+  void* handle = library.nativeHandle();
+  library.release();
+  return handle;
+}
+
+void* GetProcAddressByName(void* library, const char* symbol) {
+  return library && symbol ? dlsym(library, symbol) : nullptr;
+}
+
+void FreeLibraryHandle(void* library) {
+  if (library) dlclose(library);
+}
+
+const std::string& LastLoadError() { return lastLoadError; }
+
+}  // namespace osl

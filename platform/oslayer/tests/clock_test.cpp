@@ -1,0 +1,13 @@
+#include "oslayer/clock.h"
+
+#include <gtest/gtest.h>
+
+TEST(Clock, TestsCanReplaceAndRestoreTheClock) {
+  osl::setClockForTesting([] { return osl::WallTime{1000, 250}; });
+  EXPECT_EQ(osl::wallClock().seconds, 1000);
+  EXPECT_EQ(osl::wallClockMillis(), 1000250);
+  osl::setClockForTesting({});
+  const osl::WallTime now = osl::wallClock();
+  EXPECT_GT(now.seconds, 1600000000);
+  EXPECT_LT(now.milliseconds, 1000u);
+}
