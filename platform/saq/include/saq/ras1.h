@@ -2,10 +2,13 @@
 //
 // SAQ_RAS1 holds blank-separated words. A level word applies to every unit:
 //   NONE   nothing
-//   ERROR  error lines only                       (0x40000001)
-//   FLOW   entry and exit, notes and errors       (0x40000041)
-//   DETAIL FLOW plus argument and detail lines    (0x40000841)
+//   ERROR  error lines only                       (0x40000080)
+//   FLOW   entry and exit, notes and errors       (0x400000C1)
+//   DETAIL FLOW plus arguments, state and details (0x400008D1)
 //   ALL    every line                             (0xFFFFFFFF)
+// Bit 0x40 is entry and exit everywhere; the messaging family writes notes
+// under 0x40000041 and arguments under 0x40000841, the repository family
+// errors under 0x80, state under 0x10 and details under 0x01.
 //   0x...  the level as a number
 // A word unit=LEVEL sets the level of one unit, named by its source file's
 // base name without extension or by its component name (case ignored).
@@ -21,9 +24,9 @@
 
 // Level bits the callers test.
 inline constexpr uint32_t RAS1_LEVEL_NONE = 0;
-inline constexpr uint32_t RAS1_LEVEL_ERROR = 0x40000001u;
-inline constexpr uint32_t RAS1_LEVEL_FLOW = 0x40000041u;
-inline constexpr uint32_t RAS1_LEVEL_DETAIL = 0x40000841u;
+inline constexpr uint32_t RAS1_LEVEL_ERROR = 0x40000080u;
+inline constexpr uint32_t RAS1_LEVEL_FLOW = 0x400000C1u;
+inline constexpr uint32_t RAS1_LEVEL_DETAIL = 0x400008D1u;
 inline constexpr uint32_t RAS1_LEVEL_ALL = 0xFFFFFFFFu;
 inline constexpr uint32_t RAS1_DEFAULT_FUNCTION_LEVEL = 0x40000840u;
 

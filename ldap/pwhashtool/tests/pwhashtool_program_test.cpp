@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string readAll(const std::string& path) {
+  std::string text;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::array<char, 256> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) text.append(buf.data(), n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// Runs the tool through the shell with the given (already quoted) arguments.
+ToolRun run(const std::string& args) {
+  std::string base = ::testing::TempDir() + "pwhashtool_" + std::to_string(::getpid());
+  std::string command = std::string(PWHASHTOOL_PATH) + " " + args + " >" + base + ".out 2>" + base + ".err";
+  int raw = std::system(command.c_str());
+  ToolRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(base + ".out"), readAll(base + ".err")};
+  std::remove((base + ".out").c_str());
+  std::remove((base + ".err").c_str());
+  return r;
+}
+
+TEST(PwhashtoolProgram, PrintsTheShaForm) {
+  ToolRun r = run("secret");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(PwhashtoolProgram, EmptyPassword) {
+  ToolRun r = run("''");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "{SHA}2jmj7l5rSw0yVb/vlWAYkK/YBwk=\n");
+}
+
+TEST(PwhashtoolProgram, LongAndNonAsciiPasswordsGive28Characters) {
+  for (const char* arg : {"'\xc3\xa9t\xc3\xa9 p\xc3\xa2le'", "'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'"}) {
+    ToolRun r = run(arg);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.out.size(), 5u + 28 + 1) << r.out;
+    EXPECT_EQ(r.out.substr(0, 5), "{SHA}");
+    EXPECT_EQ(r.out[32], '=');
+  }
+}
+
+TEST(PwhashtoolProgram, WrongArgumentCountPrintsUsage) {
+  for (const char* args : {"", "one two"}) {
+    ToolRun r = run(args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string("usage:  ") + PWHASHTOOL_PATH + " plain-text-passwd\n");
+  }
+}
+
+}  // namespace

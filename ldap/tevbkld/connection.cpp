@@ -1,0 +1,55 @@
+#include "connection.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace tevbkld {
+namespace {
+
+// A server that does not answer the connect must not hold the handle long.
+constexpr int kConnectTimeoutSeconds = 10;
+
+std::string urlOf(const ServerAddress& server) {
+  bool ipv6 = server.host.find(':') != std::string::npos;
+  return server.scheme + "://" + (ipv6 ? "[" + server.host + "]" : server.host) + ":" +
+         std::to_string(server.port);
+}
+
+}  // namespace
+
+LDAP* openConnection(const ServerAddress& server) {
+  LDAP* ld = nullptr;
+  if (ldap_initialize(&ld, urlOf(server).c_str()) != LDAP_SUCCESS || !ld) return nullptr;
+  int version = LDAP_VERSION3;
+  timeval timeout{kConnectTimeoutSeconds, 0};
+  if (ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version) != LDAP_OPT_SUCCESS ||
+      ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &timeout) != LDAP_OPT_SUCCESS ||
+      ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF) != LDAP_OPT_SUCCESS ||
+      ldap_connect(ld) != LDAP_SUCCESS) {
+    ldap_unbind_ext(ld, nullptr, nullptr);
+    return nullptr;
+  }
+  return ld;
+}
+
+bool isConnected(LDAP* ld) {
+  int fd = -1;
+  return ld && ldap_get_option(ld, LDAP_OPT_DESC, &fd) == LDAP_OPT_SUCCESS && fd >= 0;
+}
+
+void dropConnection(LDAP* ld) {
+  int fd = -1;
+  if (!ld || ldap_get_option(ld, LDAP_OPT_DESC, &fd) != LDAP_OPT_SUCCESS || fd < 0) return;
+  ::shutdown(fd, SHUT_RDWR);
+  // A read-only stand-in makes the client's next write fail plainly; the
+  // socket itself is closed by the replacement.
+  int standIn = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (standIn < 0) return;
+  ::dup3(standIn, fd, O_CLOEXEC);
+  ::close(standIn);
+}
+
+}  // namespace tevbkld

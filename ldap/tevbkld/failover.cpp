@@ -1,0 +1,62 @@
+#include "failover.h"
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "connection.h"
+#include "debug_trace.h"
+#include "dns_server_list.h"
+#include "result_codes.h"
+#include "search_records.h"
+#include "server_list.h"
+
+namespace tevbkld {
+namespace {
+
+void refreshListFromDns(st_ldapcext* handle) {
+  std::free(handle->servers);
+  handle->servers = nullptr;
+  if (auto list = lookupServerList()) handle->servers = copyText(*list);
+}
+
+}  // namespace
+
+MoveResult moveToAnotherServer(st_ldapcext* handle, int firstCode, const Repetition& repetition) {
+  if (handle->from_dns) refreshListFromDns(handle);
+  MoveResult result{false, firstCode};
+  if (!handle->servers) return result;
+  std::string list = handle->servers;
+  size_t cursor = 0;
+  while (auto server = nextServer(list, cursor)) {
+    LDAP* candidate = openConnection(*server);
+    if (!candidate) continue;
+    if (!repetition.isBind) {
+      result.code = classicCode(
+          ldap_bind_s(candidate, handle->bind_dn, handle->credentials, handle->bind_method));
+      if (result.code != LDAP_SUCCESS) {
+        ldap_unbind_ext(candidate, nullptr, nullptr);
+        continue;
+      }
+    }
+    std::map<int, int> reissuedIds;
+    if (!repetition.isBind && !reissueSearches(handle, candidate, reissuedIds)) {
+      result.code = lastClientCode(candidate);
+      ldap_unbind_ext(candidate, nullptr, nullptr);
+      continue;
+    }
+    result.code = repetition.run(candidate);
+    if (!repetition.succeeded(result.code)) {
+      ldap_unbind_ext(candidate, nullptr, nullptr);
+      continue;
+    }
+    trace("Moved to server %s:%d\n", server->host.c_str(), server->port);
+    replaceConnection(handle, candidate, server->host, server->port);
+    handle->priv->reissuedIds = std::move(reissuedIds);
+    result.moved = true;
+    return result;
+  }
+  return result;
+}
+
+}  // namespace tevbkld

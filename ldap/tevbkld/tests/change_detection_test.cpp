@@ -1,0 +1,45 @@
+// ldap_cext_is_changed against the monitor database of a real server.
+#include "handle_fixture.h"
+
+namespace tevbkld_test {
+namespace {
+
+using slapd_test::SlapdServer;
+
+TEST(CextIsChanged, ModificationsOfAnotherClientAreSeenOnce) {
+  SlapdServer server;
+  Handle h = openBound("ldap://127.0.0.1:" + std::to_string(server.port()), server.settings(), 0);
+  ASSERT_TRUE(h);
+  // A fresh server has made no modification yet: the count equals the
+  // handle's start value.
+  EXPECT_EQ(ldap_cext_is_changed(h.get()), 0);
+  EXPECT_EQ(h->last_mods, 0);
+
+  ASSERT_EQ(slapd_test::ldapModify(server.settings(), testEntry("one") + "\n" + testEntry("two"), true), 0);
+  EXPECT_EQ(ldap_cext_is_changed(h.get()), 1);
+  EXPECT_EQ(h->last_mods, 2);
+  EXPECT_EQ(ldap_cext_is_changed(h.get()), 0);
+
+  ASSERT_EQ(slapd_test::ldapModify(server.settings(),
+                                   "dn: cn=one,dc=test\nchangetype: modify\nreplace: quvoTestValue\n"
+                                   "quvoTestValue: x\n\ndn: cn=two,dc=test\nchangetype: modrdn\n"
+                                   "newrdn: cn=three\ndeleteoldrdn: 1\n\ndn: cn=one,dc=test\n"
+                                   "changetype: delete\n"),
+            0);
+  EXPECT_EQ(ldap_cext_is_changed(h.get()), 1);
+  EXPECT_EQ(h->last_mods, 5);
+  // Searches are no modification.
+  EXPECT_EQ(searchChildren(h.get(), "dc=test", 0).code, 0);
+  EXPECT_EQ(ldap_cext_is_changed(h.get()), 0);
+}
+
+TEST(CextIsChanged, LostServerWithoutFailoverGivesTheCode) {
+  SlapdServer server;
+  Handle h = openBound("ldap://127.0.0.1:" + std::to_string(server.port()), server.settings(), 0);
+  ASSERT_TRUE(h);
+  server.stop();
+  EXPECT_EQ(ldap_cext_is_changed(h.get()), 0x51);
+}
+
+}  // namespace
+}  // namespace tevbkld_test

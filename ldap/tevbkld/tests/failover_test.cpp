@@ -1,0 +1,143 @@
+// Moving to another server when the one in use is lost.
+#include <algorithm>
+#include <random>
+
+#include "handle_fixture.h"
+
+namespace tevbkld_test {
+namespace {
+
+using slapd_test::SlapdServer;
+
+std::string sharedPassword() {
+  std::random_device random;
+  return "pw-" + std::to_string(random()) + std::to_string(random());
+}
+
+// Two servers A and B with the same root DN and password; the handle is
+// bound to A as root.
+class CextFailover : public testing::Test {
+ protected:
+  CextFailover() : password_(sharedPassword()), a_(password_), b_(password_) {}
+  void SetUp() override {
+    ASSERT_EQ(slapd_test::ldapModify(b_.settings(), testEntry("only-on-b"), true), 0);
+    list_ = "ldap://127.0.0.1:" + std::to_string(a_.port()) + ";ldap://127.0.0.1:" + std::to_string(b_.port());
+    h_ = openBound(list_, a_.settings(), LDAP_CEXT_FAILOVER);
+    ASSERT_TRUE(h_);
+    ASSERT_EQ(current(), serverUrl(a_.settings()));
+  }
+  std::string current() { return take(ldap_cext_get_server(h_.get())); }
+  bool foundOnB(const Found& found) {
+    return std::count(found.dns.begin(), found.dns.end(), "cn=only-on-b,dc=test") == 1;
+  }
+
+  std::string password_;
+  SlapdServer a_;
+  SlapdServer b_;
+  std::string list_;
+  Handle h_;
+};
+
+TEST_F(CextFailover, SearchMovesToTheNextServerBoundWithTheStoredCredentials) {
+  a_.stop();
+  Found found = searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER);
+  EXPECT_EQ(found.code, 0);
+  EXPECT_TRUE(foundOnB(found));
+  EXPECT_EQ(current(), serverUrl(b_.settings()));
+  // Only the root may add: the new connection is bound as root.
+  EXPECT_EQ(ldap_cext_delete_s(h_.get(), "cn=only-on-b,dc=test"), 0);
+}
+
+TEST_F(CextFailover, BothServersDownReturnsTheLastCodeAndKeepsTheOldServer) {
+  a_.stop();
+  b_.stop();
+  EXPECT_EQ(searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER).code, 0x51);
+  EXPECT_EQ(current(), serverUrl(a_.settings()));
+  // The next operation tries the whole list again.
+  b_.start();
+  EXPECT_EQ(searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER).code, 0);
+  EXPECT_EQ(current(), serverUrl(b_.settings()));
+}
+
+TEST_F(CextFailover, OtherCodesDoNotMove) {
+  EXPECT_EQ(searchChildren(h_.get(), "cn=nothing,dc=test", LDAP_CEXT_FAILOVER).code, 32);
+  EXPECT_EQ(ldap_cext_compare_s(h_.get(), "dc=test", "dc", "test", LDAP_CEXT_FAILOVER), 6);
+  EXPECT_EQ(ldap_cext_compare_s(h_.get(), "dc=test", "dc", "other", LDAP_CEXT_FAILOVER), 5);
+  EXPECT_EQ(current(), serverUrl(a_.settings()));
+}
+
+TEST_F(CextFailover, WithoutTheFlagServerDownIsReturnedAtOnce) {
+  a_.stop();
+  EXPECT_EQ(searchChildren(h_.get(), "dc=test", 0).code, 0x51);
+  // Again on the lost connection: still a plain code, no signal.
+  EXPECT_EQ(searchChildren(h_.get(), "dc=test", 0).code, 0x51);
+  EXPECT_EQ(current(), serverUrl(a_.settings()));
+}
+
+TEST_F(CextFailover, CompareAndBindMoveToo) {
+  a_.stop();
+  EXPECT_EQ(ldap_cext_compare_s(h_.get(), "cn=only-on-b,dc=test", "cn", "only-on-b", LDAP_CEXT_FAILOVER), 6);
+  EXPECT_EQ(current(), serverUrl(b_.settings()));
+  b_.stop();
+  a_.start();
+  EXPECT_EQ(ldap_cext_simple_bind_s(h_.get(), a_.settings().rootDn.c_str(), password_.c_str(),
+                                    LDAP_CEXT_FAILOVER),
+            0);
+  EXPECT_EQ(current(), serverUrl(a_.settings()));
+}
+
+TEST_F(CextFailover, RecordedSearchIsReissuedUnderTheCallersId) {
+  int id = ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_ONELEVEL, "(cn=only-on-b)", nullptr, 0,
+                            LDAP_CEXT_FAILOVER | LDAP_CEXT_RECORD);
+  ASSERT_GT(id, 0);
+  ASSERT_NE(h_->searches, nullptr);
+  a_.stop();
+  ASSERT_EQ(searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER).code, 0);
+  ASSERT_EQ(current(), serverUrl(b_.settings()));
+
+  LDAPMessage* res = nullptr;
+  timeval wait{10, 0};
+  ASSERT_EQ(ldap_cext_result(h_.get(), id, 1, &wait, &res), LDAP_RES_SEARCH_ENTRY);
+  EXPECT_EQ(ldap_cext_count_entries(h_.get(), res), 1);
+  EXPECT_EQ(ldap_cext_result2error(h_.get(), res, 1), 0);
+}
+
+TEST_F(CextFailover, BindsDropRecordsAndAbandonDropsItsOwn) {
+  const uint32_t both = LDAP_CEXT_FAILOVER | LDAP_CEXT_RECORD;
+  ASSERT_GT(ldap_cext_search(h_.get(), "dc=test", 1, "(cn=*)", nullptr, 0, LDAP_CEXT_RECORD), 0);
+  EXPECT_EQ(h_->searches, nullptr);  // recording needs the fail-over bit too
+  char* attrs[] = {const_cast<char*>("cn"), nullptr};
+  int first = ldap_cext_search(h_.get(), "dc=test", 1, "(cn=*)", attrs, 0, both);
+  int second = ldap_cext_search(h_.get(), "dc=test", 1, "(cn=*)", nullptr, 1, both);
+  ASSERT_NE(h_->searches, nullptr);
+  EXPECT_EQ(h_->searches->msgid, first);
+  ASSERT_NE(h_->searches->next, nullptr);
+  EXPECT_EQ(h_->searches->next->msgid, second);
+  EXPECT_STREQ(h_->searches->attrs[0], "cn");
+
+  ldap_cext_abandon(h_.get(), first);
+  ASSERT_NE(h_->searches, nullptr);
+  EXPECT_EQ(h_->searches->msgid, second);
+  EXPECT_EQ(h_->searches->next, nullptr);
+
+  ldap_cext_simple_bind_s(h_.get(), "cn=nobody,dc=test", "wrong", 0);
+  EXPECT_EQ(h_->searches, nullptr);
+}
+
+TEST_F(CextFailover, FailedBindKeepsTheStoredCredentials) {
+  EXPECT_EQ(ldap_cext_simple_bind_s(h_.get(), a_.settings().rootDn.c_str(), "wrong", 0), 49);
+  a_.stop();
+  EXPECT_EQ(searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER).code, 0);
+  EXPECT_EQ(ldap_cext_delete_s(h_.get(), "cn=only-on-b,dc=test"), 0);
+}
+
+TEST_F(CextFailover, ChangeCheckAfterAMoveReportsAChange) {
+  ASSERT_GE(ldap_cext_is_changed(h_.get()), 0);
+  EXPECT_EQ(ldap_cext_is_changed(h_.get()), 0);
+  a_.stop();
+  EXPECT_EQ(ldap_cext_is_changed(h_.get()), 1);
+  EXPECT_EQ(current(), serverUrl(b_.settings()));
+}
+
+}  // namespace
+}  // namespace tevbkld_test

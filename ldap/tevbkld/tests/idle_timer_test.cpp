@@ -1,0 +1,139 @@
+// The idle time-out, with the process clock moved so that tests need not
+// wait the 30-second minimum.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "handle_fixture.h"
+#include "oslayer/clock.h"
+
+namespace tevbkld_test {
+namespace {
+
+using slapd_test::SlapdServer;
+
+// Runs the process clock behind by the given seconds while it lives.
+class ClockBehind {
+ public:
+  explicit ClockBehind(int seconds) {
+    osl::setClockForTesting([seconds] {
+      auto now = std::chrono::system_clock::now().time_since_epoch();
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+      return osl::WallTime{ms / 1000 - seconds, static_cast<uint32_t>(ms % 1000)};
+    });
+  }
+  ~ClockBehind() { osl::setClockForTesting({}); }
+};
+
+// Whether the client's descriptor still leads to the server.
+bool socketOpen(st_ldapcext* h) {
+  int fd = -1;
+  if (ldap_get_option(h->ld, LDAP_OPT_DESC, &fd) != LDAP_OPT_SUCCESS || fd < 0) return false;
+  char target[256] = {};
+  std::string link = "/proc/self/fd/" + std::to_string(fd);
+  ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+  return n > 0 && std::string(target, n).rfind("socket:", 0) == 0;
+}
+
+bool waitForIdleClose(st_ldapcext* h) {
+  for (int i = 0; i < 500; ++i) {
+    {
+      // Read under the handle's lock, as every caller of the client does.
+      pthread_mutex_lock(&h->mutex);
+      bool open = socketOpen(h);
+      pthread_mutex_unlock(&h->mutex);
+      if (!open) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+class CextIdleTimer : public testing::Test {
+ protected:
+  void SetUp() override {
+    h_ = openBound("ldap://127.0.0.1:" + std::to_string(server_.port()), server_.settings(), 0);
+    ASSERT_TRUE(h_);
+  }
+  SlapdServer server_;
+  Handle h_;
+};
+
+TEST_F(CextIdleTimer, SettingTheTimeOut) {
+  EXPECT_EQ(ldap_cext_set_timeout(h_.get(), -1), 89);
+  EXPECT_EQ(h_->timer_thread, pthread_t{});
+  EXPECT_EQ(ldap_cext_set_timeout(h_.get(), 10), 0);
+  EXPECT_EQ(h_->idle_seconds, 30);
+  EXPECT_NE(h_->timer_thread, pthread_t{});
+  EXPECT_EQ(ldap_cext_set_timeout(h_.get(), 0), 0);
+  EXPECT_EQ(h_->timer_thread, pthread_t{});
+  EXPECT_EQ(ldap_cext_set_timeout(h_.get(), 60), 0);
+  EXPECT_EQ(h_->idle_seconds, 60);
+  EXPECT_NE(h_->timer_thread, pthread_t{});
+  EXPECT_EQ(ldap_cext_set_timeout(nullptr, 30), 89);
+}
+
+TEST_F(CextIdleTimer, NextCallAfterTheIdleCloseWorksWithFailover) {
+  ClockBehind clock(29);  // the 30-second deadline falls a second from now
+  ASSERT_EQ(ldap_cext_set_timeout(h_.get(), 30), 0);
+  ASSERT_TRUE(waitForIdleClose(h_.get()));
+  Found found = searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER);
+  EXPECT_EQ(found.code, 0);
+  EXPECT_TRUE(socketOpen(h_.get()));
+  // Still bound as root after the reconnect.
+  EXPECT_EQ(slapd_test::ldapModify(server_.settings(), testEntry("t"), true), 0);
+  EXPECT_EQ(ldap_cext_delete_s(h_.get(), "cn=t,dc=test"), 0);
+  // The search pinged the timer: it closes the connection again later.
+  ASSERT_TRUE(waitForIdleClose(h_.get()));
+}
+
+TEST_F(CextIdleTimer, WithoutFailoverTheIdleCloseShowsAsServerDown) {
+  ClockBehind clock(29);
+  ASSERT_EQ(ldap_cext_set_timeout(h_.get(), 30), 0);
+  ASSERT_TRUE(waitForIdleClose(h_.get()));
+  EXPECT_EQ(searchChildren(h_.get(), "dc=test", 0).code, 0x51);
+}
+
+TEST_F(CextIdleTimer, ActivityKeepsTheConnection) {
+  ASSERT_EQ(ldap_cext_set_timeout(h_.get(), 30), 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(searchChildren(h_.get(), "dc=test", 0).code, 0);
+    EXPECT_EQ(ldap_cext_is_changed(h_.get()), 0);
+  }
+  EXPECT_TRUE(socketOpen(h_.get()));
+}
+
+TEST_F(CextIdleTimer, UnbindEndsTheTimerInEveryState) {
+  ASSERT_EQ(ldap_cext_set_timeout(h_.get(), 30), 0);
+  h_.reset();  // timer waiting
+  ClockBehind clock(29);
+  Handle closed = openBound("ldap://127.0.0.1:" + std::to_string(server_.port()), server_.settings(), 0);
+  ASSERT_EQ(ldap_cext_set_timeout(closed.get(), 30), 0);
+  ASSERT_TRUE(waitForIdleClose(closed.get()));
+  EXPECT_EQ(ldap_cext_unbind(closed.release()), 0);  // timer after the close
+}
+
+TEST(CextDebug, TevDebugSwitchesTheTraceLines) {
+  SlapdServer server;
+  std::string list = "ldap://127.0.0.1:" + std::to_string(server.port());
+  auto traceOf = [&](const char* level) {
+    ::setenv("TEV_DEBUG", level, 1);
+    testing::internal::CaptureStderr();
+    Handle h(ldap_cext_open(list.c_str(), 0, 0));
+    EXPECT_TRUE(h);
+    ldap_cext_set_timeout(h.get(), 30);
+    ldap_cext_set_timeout(h.get(), 0);
+    h.reset();
+    return testing::internal::GetCapturedStderr();
+  };
+  std::string shown = traceOf("8192");
+  EXPECT_NE(shown.find("Started timer ("), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Cancelling timer ("), std::string::npos) << shown;
+  EXPECT_EQ(traceOf("0"), "");
+  ::unsetenv("TEV_DEBUG");
+}
+
+}  // namespace
+}  // namespace tevbkld_test

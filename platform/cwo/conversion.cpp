@@ -1,0 +1,138 @@
+// Conversions between a locale's code page and UTF-16 through iconv.
+#include <errno.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "locale_object.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "char16_t text is handed to iconv as UTF-16LE");
+
+namespace cwo {
+namespace {
+
+constexpr const char* kUtf16 = "UTF-16LE";
+
+// iconv descriptors are costly to open and not shareable between threads:
+// each thread keeps its own, keyed by direction.
+class ConverterCache {
+ public:
+  ~ConverterCache() {
+    for (auto& [key, cd] : converters_) iconv_close(cd);
+  }
+  iconv_t get(const char* from, const char* to) {
+    const auto key = std::make_pair(from, to);
+    if (auto it = converters_.find(key); it != converters_.end()) {
+      iconv(it->second, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+      return it->second;
+    }
+    iconv_t cd = iconv_open(to, from);
+    if (cd != reinterpret_cast<iconv_t>(-1)) converters_.emplace(key, cd);
+    return cd;
+  }
+
+ private:
+  std::map<std::pair<const char*, const char*>, iconv_t> converters_;
+};
+
+// Converts inBytes at in into at most outBytes at out. Returns the bytes
+// written, or -1 with the locale's error set.
+int32_t convert(NLS1_Locale& locale, const char* from, const char* to, const void* in,
+                size_t inBytes, void* out, size_t outBytes) {
+  thread_local ConverterCache cache;
+  iconv_t cd = cache.get(from, to);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    locale.error = NLS1_INVALID_CODEPAGE;
+    return -1;
+  }
+  char* inPtr = const_cast<char*>(static_cast<const char*>(in));
+  char* outPtr = static_cast<char*>(out);
+  size_t inLeft = inBytes;
+  size_t outLeft = outBytes;
+  size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  if (result != static_cast<size_t>(-1))
+    result = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);  // flush shift state
+  const auto written = static_cast<int32_t>(outBytes - outLeft);
+  if (result == static_cast<size_t>(-1)) {
+    if (errno == E2BIG) {
+      locale.error = NLS1_BUFFER_TOO_SMALL;
+      return written;
+    }
+    locale.error = NLS1_CONVERSION_FAILED;
+    return -1;
+  }
+  locale.error = NLS1_NO_ERROR;
+  return written;
+}
+
+bool badArguments(NLS1_Locale& locale, const void* in, int32_t inCount, const void* out,
+                  int32_t outCount) {
+  if ((!in && inCount > 0) || inCount < 0 || outCount < 0 || (!out && outCount > 0)) {
+    locale.error = NLS1_INVALID_OPTION;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+}  // namespace cwo
+
+extern "C" {
+
+int32_t GCInitState(NLS1_Locale* locale, GCState* state, uint32_t /*options*/) {
+  if (state) std::memset(state, 0, sizeof *state);
+  cwo::localeOrProcess(locale).error = NLS1_NO_ERROR;
+  return NLS1_NO_ERROR;
+}
+
+int32_t GCStringToUnicode(char16_t* out, int32_t outUnits, NLS1_Locale* locale, const char* in,
+                          int32_t inBytes, uint32_t /*options*/) {
+  NLS1_Locale& loc = cwo::localeOrProcess(locale);
+  if (cwo::badArguments(loc, in, inBytes, out, outUnits)) return -1;
+  const int32_t bytes = cwo::convert(loc, loc.codepage->iconvName, cwo::kUtf16, in,
+                                     static_cast<size_t>(inBytes), out,
+                                     static_cast<size_t>(outUnits) * 2);
+  return bytes < 0 ? -1 : bytes / 2;
+}
+
+int32_t GCStringToUnicodeEx(char16_t* out, int32_t outUnits, NLS1_Locale* locale, const char* in,
+                            GCState* /*state*/, int32_t inBytes, uint32_t options) {
+  return GCStringToUnicode(out, outUnits, locale, in, inBytes, options);
+}
+
+int32_t GCUnicodeToString(NLS1_Locale* locale, char* out, int32_t outBytes, const char16_t* in,
+                          int32_t inUnits, uint32_t /*options*/) {
+  NLS1_Locale& loc = cwo::localeOrProcess(locale);
+  if (cwo::badArguments(loc, in, inUnits, out, outBytes)) return -1;
+  return cwo::convert(loc, cwo::kUtf16, loc.codepage->iconvName, in,
+                      static_cast<size_t>(inUnits) * 2, out, static_cast<size_t>(outBytes));
+}
+
+int32_t GCUnicodeToStringEx(NLS1_Locale* locale, char* out, GCState* /*state*/, int32_t outBytes,
+                            const char16_t* in, int32_t inUnits, uint32_t options) {
+  return GCUnicodeToString(locale, out, outBytes, in, inUnits, options);
+}
+
+int32_t GCByteLength(NLS1_Locale* locale, const char16_t* text, int32_t units) {
+  NLS1_Locale& loc = cwo::localeOrProcess(locale);
+  if (cwo::badArguments(loc, text, units, nullptr, 0)) return -1;
+  int32_t total = 0;
+  char scratch[256];
+  // Measures piece by piece so any length works without a large buffer.
+  for (int32_t start = 0; start < units;) {
+    int32_t count = std::min<int32_t>(units - start, 32);
+    if (count < units - start && (text[start + count - 1] & 0xFC00) == 0xD800) --count;
+    const int32_t bytes = GCUnicodeToString(locale, scratch, sizeof scratch, text + start, count, 0);
+    if (bytes < 0) return -1;
+    total += bytes;
+    start += count;
+  }
+  return total;
+}
+
+}  // extern "C"

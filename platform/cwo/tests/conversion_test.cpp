@@ -1,0 +1,70 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cwo/nls1.h"
+
+namespace {
+
+std::u16string toUnicode(NLS1_Locale* locale, const std::string& in) {
+  std::u16string out(in.size() + 1, u'\0');
+  const int32_t n = GCStringToUnicode(out.data(), static_cast<int32_t>(out.size()), locale,
+                                      in.data(), static_cast<int32_t>(in.size()), 0);
+  if (n < 0) return u"<failed>";
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::string fromUnicode(NLS1_Locale* locale, const std::u16string& in, int32_t room = 64) {
+  std::string out(static_cast<size_t>(room), '\0');
+  const int32_t n = GCUnicodeToString(locale, out.data(), room, in.data(),
+                                      static_cast<int32_t>(in.size()), 0);
+  if (n < 0) return "<failed>";
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+TEST(Conversion, Ebcdic037RoundTrips) {
+  NLS1_Locale* locale = NLS1_GetLocale(nullptr, 37, 0, nullptr);
+  const std::string ebcdic = fromUnicode(locale, u"Hello, 1!");
+  EXPECT_EQ(ebcdic, "\xC8\x85\x93\x93\x96\x6B\x40\xF1\x5A");
+  EXPECT_EQ(toUnicode(locale, ebcdic), u"Hello, 1!");
+  GCReleaseLocale(locale, 0);
+}
+
+TEST(Conversion, Utf8ProcessLocaleRefusesBrokenInput) {
+  NLS1_Locale* process = NLS1_PrivateFunction_GetProcessLocale();
+  EXPECT_EQ(toUnicode(process, "\xF0\x9F\x98\x80"), u"\xD83D\xDE00");
+  EXPECT_EQ(toUnicode(process, "\xC3"), u"<failed>");
+  EXPECT_EQ(GCGetError(process), NLS1_CONVERSION_FAILED);
+  EXPECT_EQ(fromUnicode(process, u"a\xD800"), "<failed>");
+  EXPECT_EQ(fromUnicode(process, u"\u00e9"), "\xC3\xA9");
+}
+
+TEST(Conversion, ShortOutputKeepsWhatFitted) {
+  NLS1_Locale* process = NLS1_PrivateFunction_GetProcessLocale();
+  EXPECT_EQ(fromUnicode(process, u"abcdef", 3), "abc");
+  EXPECT_EQ(GCGetError(process), NLS1_BUFFER_TOO_SMALL);
+}
+
+TEST(Conversion, UnrepresentableCharacterFails) {
+  NLS1_Locale* latin1 = NLS1_GetLocale(nullptr, 819, 0, nullptr);
+  EXPECT_EQ(fromUnicode(latin1, u"\u4e2d"), "<failed>");
+  GCReleaseLocale(latin1, 0);
+}
+
+TEST(Conversion, ByteLengthAndCaseMapping) {
+  NLS1_Locale* process = NLS1_PrivateFunction_GetProcessLocale();
+  EXPECT_EQ(GCByteLength(process, u" ", 1), 1);
+  std::u16string longText(100, u'\u00e9');
+  EXPECT_EQ(GCByteLength(process, longText.data(), 100), 200);
+  const std::u16string in = u"abc\u00e9\U00010428";
+  std::u16string out(in.size(), u'\0');
+  ASSERT_EQ(GCMapStringU(process, GC_MAP_UPPERCASE, in.data(), 6, out.data(), 6), 6);
+  EXPECT_EQ(out, u"ABC\u00c9\U00010400");
+  ASSERT_EQ(GCMapStringU(process, GC_MAP_LOWERCASE, out.data(), 6, out.data(), 6), 6);
+  EXPECT_EQ(out, in);
+  EXPECT_EQ(GCMapStringU(process, 7, in.data(), 6, out.data(), 6), -1);
+}
+
+}  // namespace

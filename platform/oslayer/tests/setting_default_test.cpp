@@ -1,0 +1,55 @@
+#include "oslayer/setting_default.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingDefault : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("osl_settings_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_ / "etc");
+    unsetenv("ORVANE_QUVO_SETTINGS");
+    setenv("ORVANE_QUVO_HOME", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ORVANE_QUVO_HOME");
+    unsetenv("ORVANE_QUVO_SETTINGS");
+    std::filesystem::remove_all(dir_);
+  }
+  void write(const std::filesystem::path& file, const char* text) { std::ofstream(file) << text; }
+  std::filesystem::path dir_;
+};
+
+TEST_F(SettingDefault, ReadsTheHomeSettingsFile) {
+  write(dir_ / "etc/quvo.conf",
+        "# comment\nnoequals\n  PYLDIR = ldap://h:389/o=a;b=c \r\nPYLDIR=second\nEMPTY=\n");
+  EXPECT_EQ(osl::settingsFilePath(), (dir_ / "etc/quvo.conf").string());
+  EXPECT_EQ(osl::settingDefault("PYLDIR"), " ldap://h:389/o=a;b=c ");
+  EXPECT_EQ(osl::settingDefault("EMPTY"), "");
+  EXPECT_EQ(osl::settingDefault("pyldir"), std::nullopt) << "names keep their case";
+  EXPECT_EQ(osl::settingDefault("MISSING"), std::nullopt);
+}
+
+TEST_F(SettingDefault, SettingsVariableNamesAnotherFile) {
+  write(dir_ / "etc/quvo.conf", "PYLDIR=home\n");
+  write(dir_ / "other.conf", "PYLDIR=other\n");
+  setenv("ORVANE_QUVO_SETTINGS", (dir_ / "other.conf").c_str(), 1);
+  EXPECT_EQ(osl::settingDefault("PYLDIR"), "other");
+  setenv("ORVANE_QUVO_SETTINGS", (dir_ / "missing.conf").c_str(), 1);
+  EXPECT_EQ(osl::settingDefault("PYLDIR"), std::nullopt);
+}
+
+TEST_F(SettingDefault, NothingWithoutAnyVariable) {
+  unsetenv("ORVANE_QUVO_HOME");
+  EXPECT_EQ(osl::settingsFilePath(), "");
+  EXPECT_EQ(osl::settingDefault("PYLDIR"), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "vobutil/ldap_util.h"
+
+#include <cstdlib>
+
+#include "oslayer/setting_default.h"
+#include "vobutil/error.h"
+#include "vobutil/text_conversion.h"
+#include "vobutil/trace_stream.h"
+
+RAS1_DEFINE_UNIT("VOBUTIL");
+
+namespace {
+
+constexpr const char* kDefaultUrl = "ldap://127.0.0.1:389";
+constexpr size_t kSettingLimit = 519;
+
+bool isDnSpecial(char16_t unit) {
+  return unit == u'#' || unit == u'+' || unit == u',' || unit == u';' || unit == u'=';
+}
+
+}  // namespace
+
+std::string VobLdapUtil::getDefaultUrl() {
+  std::string url;
+  return vobGetPYLDIR(url) ? url : std::string(kDefaultUrl);
+}
+
+std::string VobLdapUtil::extractContextDn(const std::string& url) {
+  const size_t equals = url.find('=');
+  if (equals == std::string::npos) return {};
+  const size_t slash = url.rfind('/', equals);
+  if (slash == std::string::npos) return {};
+  std::string dn = url.substr(slash + 1);
+  const size_t semicolon = dn.find(';');
+  if (semicolon != std::string::npos) dn.resize(semicolon);
+  return dn;
+}
+
+std::string VobLdapUtil::makeUrl(const std::string& ldifPath, const std::string& host,
+                                 const std::string& port, const std::string& contextDn) {
+  if (ldifPath.empty() && host.empty() && port.empty()) {
+    std::string url = getDefaultUrl();
+    if (contextDn.empty()) return url;
+    const size_t equals = url.find('=');
+    if (equals != std::string::npos) {
+      const size_t slash = url.rfind('/', equals);
+      if (slash != std::string::npos) url.resize(slash);
+    }
+    return url + "/" + contextDn;
+  }
+  const std::string dn = contextDn.empty() ? extractContextDn(getDefaultUrl()) : contextDn;
+  std::string url = !ldifPath.empty() ? "file:///" + ldifPath
+                                      : "ldap://" + host + ":" + (port.empty() ? "389" : port);
+  if (!dn.empty()) url += "/" + dn;
+  return url;
+}
+
+void VobLdapUtil::checkUrl(const std::string& url) {
+  VOB_TRACE_ENTRY(<< "url(" << url << ") ");
+}
+
+VobUniString VobLdapUtil::dnEscape(const VobUniString& value) {
+  VobUniString escaped;
+  escaped.reserve(value.length());
+  for (const char16_t* p = value.begin(); p != value.end(); ++p) {
+    if (isDnSpecial(*p)) escaped.append(u'\\');
+    escaped.append(*p);
+  }
+  return escaped;
+}
+
+VobUniString VobLdapUtil::dnUnEscape(const VobUniString& value) {
+  VobUniString plain;
+  plain.reserve(value.length());
+  for (const char16_t* p = value.begin(); p != value.end(); ++p) {
+    if (*p == u'\\') {
+      if (++p == value.end())
+        vobCheck(__FILE__, __LINE__, "Internal error: ++pos < dn.length()",
+                 VOB_RC(VOBRC_INTERNAL_ERROR));
+    }
+    plain.append(*p);
+  }
+  return plain;
+}
+
+std::string VobLdapUtil::dnEscapeToNative(const VobUniString& value) {
+  const VobUniString escaped = dnEscape(value);
+  std::string out;
+  vobUtf16ToUtf8(escaped.begin(), escaped.length(), out);
+  return out;
+}
+
+VobUniString VobLdapUtil::dnUnEscapeFromNative(const std::string& value) {
+  return dnEscape(VobUniString(vobFromLdapString(value.c_str())));
+}
+
+bool vobIsNT() { return false; }
+
+bool vobGetVelaRegKey(const char* name, std::string& out) {
+  VOB_TRACE_ENTRY(<< "name(" << name << ") ");
+  if (!name) return false;
+  if (trc.on(VOB_TRACE_FLOW))
+    trc.os(__LINE__) << "Flow - " << "read Vela registry configuration key" << std::flush;
+  std::optional<std::string> value = osl::settingDefault(name);
+  if (!value) return false;
+  if (value->size() > kSettingLimit) value->resize(kSettingLimit);
+  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - " << "buf(" << *value << ") " << std::flush;
+  out = *value;
+  return true;
+}
+
+bool vobGetPYLDIR(std::string& out) {
+  VOB_TRACE_ENTRY();
+  if (const char* value = std::getenv("PYLDIR")) {
+    out = value;
+    if (trc.on(VOB_TRACE_STATE)) trc.os(__LINE__) << "State - " << "pyldir(" << out << ") " << std::flush;
+    return true;
+  }
+  return vobGetVelaRegKey("PYLDIR", out);
+}

@@ -1,0 +1,52 @@
+#include "vobutil/shared_lib.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+#include "oslayer/shared_library.h"
+#include "vobutil/error.h"
+
+namespace {
+
+constexpr const char* kFile = "vobslibn";
+constexpr const char* kRevision = "$Revision: 1.1 $";
+
+[[noreturn]] void raiseShlib(const char* function, uint32_t line, uint32_t position,
+                             const std::string& text) {
+  vobRaise(VOB_RC(VOBRC_SHLIB_ERROR), position, VobError::ERROR,
+           {function, line, kFile, kRevision}, text);
+}
+
+}  // namespace
+
+VobSharedLib::VobSharedLib(const char* name, bool /*addSuffix*/, bool keepLoaded)
+    : library_(std::make_unique<osl::SharedLibrary>()), keepLoaded_(keepLoaded) {
+  load(name);
+}
+
+VobSharedLib::~VobSharedLib() { unload(); }
+
+void VobSharedLib::load(const char* name) {
+  if (!name) raiseShlib("VobSharedLib::load", 70, 0, "Invalid argument");
+  if (!library_->load(name))
+    raiseShlib("VobSharedLib::load", 88, 0,
+               std::string("Can't load the dynamic library \"") + name + "\". " +
+                   library_->error());
+}
+
+void VobSharedLib::unload() {
+  if (keepLoaded_)
+    library_->release();
+  else
+    library_->unload();
+}
+
+void* VobSharedLib::getFuncAddress(const char* name) const {
+  if (!name || !library_->loaded()) return nullptr;
+  dlerror();
+  if (void* address = library_->symbol(name)) return address;
+  const char* reason = dlerror();
+  raiseShlib("VobSharedLib::getFuncAddress", 126, 1,
+             reason ? reason : std::string("undefined symbol: ") + name);
+}

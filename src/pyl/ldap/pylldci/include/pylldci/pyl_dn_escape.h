@@ -1,0 +1,19 @@
+// The directory family's one RFC 4514 (DN values) and RFC 4515 (search
+// filter values) escaper.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "pylldci_export.h"
+
+// A name made safe to stand as an attribute value in a DN.
+PYLLDCI_EXPORT std::string pylEscapeDnValue(std::string_view value);
+
+// The value of the first RDN of dn, unescaped, ending at its first unescaped
+// ',' or '+'. Empty unless dn begins with type followed by '=' (type compared
+// byte for byte).
+PYLLDCI_EXPORT std::string pylFirstRdnValue(std::string_view dn, std::string_view type);
+
+// A value made safe to stand in a search filter.
+PYLLDCI_EXPORT std::string pylEscapeFilterValue(std::string_view value);

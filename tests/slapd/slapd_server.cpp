@@ -1,0 +1,218 @@
+#include "slapd_test/slapd_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace slapd_test {
+namespace {
+
+constexpr int kStartAttempts = 5;
+constexpr auto kStartLimit = std::chrono::seconds(10);
+constexpr auto kStopLimit = std::chrono::seconds(5);
+
+// A port that nobody listens on right now (the kernel's choice).
+int freeLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) throw std::runtime_error("socket failed");
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  int port = -1;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+    port = ntohs(addr.sin_port);
+  ::close(fd);
+  if (port <= 0) throw std::runtime_error("no free loopback port");
+  return port;
+}
+
+// Starts argv as a child that is killed when this process ends; input is
+// read from inputFile when one is named; extraEnv is added to the
+// environment.
+pid_t spawnChild(const std::vector<std::string>& args, const std::string& inputFile = {},
+                 const std::vector<std::string>& extraEnv = {}) {
+  std::vector<char*> argv;
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  for (const auto& e : extraEnv) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t parent = ::getpid();
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    if (!inputFile.empty()) {
+      int in = ::open(inputFile.c_str(), O_RDONLY);
+      if (in < 0 || ::dup2(in, 0) < 0) ::_exit(127);
+    }
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Waits for the child; -1 when it did not end within the limit.
+int waitChild(pid_t pid, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (done < 0) return -1;
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+std::string makeTempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/slapd-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
+  return name.data();
+}
+
+}  // namespace
+
+bool acceptsConnections(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return ok;
+}
+
+SlapdSettings readSettings(const std::string& envFile) {
+  std::ifstream in(envFile);
+  if (!in) throw std::runtime_error("cannot read " + envFile);
+  std::map<std::string, std::string> values;
+  for (std::string line; std::getline(in, line);) {
+    auto eq = line.find('=');
+    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  auto take = [&](const char* key) {
+    auto it = values.find(key);
+    if (it == values.end() || it->second.empty())
+      throw std::runtime_error(std::string(key) + " missing in " + envFile);
+    return it->second;
+  };
+  SlapdSettings s;
+  s.dir = take("SLAPD_DIR");
+  s.url = take("SLAPD_URL");
+  s.host = take("SLAPD_HOST");
+  s.port = std::stoi(take("SLAPD_PORT"));
+  s.baseDn = take("SLAPD_BASE_DN");
+  s.rootDn = take("SLAPD_ROOT_DN");
+  s.rootPassword = take("SLAPD_ROOT_PW");
+  return s;
+}
+
+int ldapModify(const SlapdSettings& server, std::string_view ldif, bool add) {
+  std::string file = server.dir + "/modify.ldif";
+  {
+    std::ofstream out(file, std::ios::trunc);
+    out << ldif;
+    if (!out) throw std::runtime_error("cannot write " + file);
+  }
+  std::vector<std::string> args{"/usr/bin/ldapmodify", "-x", "-H", server.url, "-D", server.rootDn,
+                                "-y", server.dir + "/rootpw"};
+  if (add) args.push_back("-a");
+  pid_t pid = spawnChild(args, file);
+  int status = waitChild(pid, std::chrono::seconds(30));
+  std::filesystem::remove(file);
+  return status;
+}
+
+SlapdServer::SlapdServer(std::string rootPassword)
+    : dir_(makeTempDir()), rootPassword_(std::move(rootPassword)) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      launch();
+      return;
+    } catch (const std::runtime_error&) {
+      // Another process may have taken the port: start over with a new one.
+      std::filesystem::remove_all(dir_);
+      std::filesystem::create_directory(dir_);
+      if (attempt == kStartAttempts) {
+        std::filesystem::remove_all(dir_);
+        throw;
+      }
+    }
+  }
+}
+
+SlapdServer::~SlapdServer() {
+  stop();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+void SlapdServer::launch() {
+  int port = settings_.port > 0 ? settings_.port : freeLoopbackPort();
+  std::vector<std::string> env;
+  if (!rootPassword_.empty()) env.push_back("SLAPD_ROOT_PW=" + rootPassword_);
+  pid_ = spawnChild({SLAPD_FIXTURE_SCRIPT, "run", dir_, std::to_string(port)}, {}, env);
+  auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+  while (!acceptsConnections(port)) {
+    int status = 0;
+    bool ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
+    if (ended) pid_ = -1;
+    if (ended || std::chrono::steady_clock::now() >= deadline) {
+      stop();
+      throw std::runtime_error("slapd did not start on port " + std::to_string(port));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  settings_ = readSettings(dir_ + "/slapd.env");
+}
+
+void SlapdServer::stop() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  if (waitChild(pid_, kStopLimit) < 0) {
+    ::kill(pid_, SIGKILL);
+    waitChild(pid_, kStopLimit);
+  }
+  pid_ = -1;
+}
+
+void SlapdServer::start() {
+  if (pid_ > 0) return;
+  launch();
+}
+
+const SlapdSettings& SlapdServer::shared() {
+  static const SlapdSettings fixture = [] {
+    const char* envFile = std::getenv("SLAPD_ENV_FILE");
+    if (envFile && *envFile) return readSettings(envFile);
+    static SlapdServer privateServer;
+    return privateServer.settings();
+  }();
+  return fixture;
+}
+
+}  // namespace slapd_test

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "slapd_test/slapd_server.h"
+
+namespace {
+
+using slapd_test::SlapdServer;
+using slapd_test::SlapdSettings;
+
+std::string entry(const SlapdSettings& s, const std::string& cn) {
+  return "dn: cn=" + cn + "," + s.baseDn + "\nobjectClass: quvoTestEntry\ncn: " + cn +
+         "\nquvoTestValue: x\n";
+}
+
+TEST(SlapdFixture, SharedServerTakesRootWritesWithTheProjectSchema) {
+  const SlapdSettings& s = SlapdServer::shared();
+  EXPECT_EQ(s.baseDn, "dc=test");
+  EXPECT_EQ(s.rootDn, "cn=admin,dc=test");
+  EXPECT_EQ(s.url, "ldap://127.0.0.1:" + std::to_string(s.port));
+  std::string cn = "fixture-" + std::to_string(::getpid());
+  EXPECT_EQ(slapd_test::ldapModify(s, entry(s, cn), true), 0);
+  EXPECT_EQ(slapd_test::ldapModify(s, "dn: cn=" + cn + ",dc=test\nchangetype: delete\n"), 0);
+}
+
+TEST(SlapdFixture, UnknownBindDnIsRefused) {
+  SlapdServer server;
+  SlapdSettings wrong = server.settings();
+  // ldapmodify reads the password from the server's file; a DN the server
+  // does not know must not get in with it.
+  wrong.rootDn = "cn=nobody,dc=test";
+  EXPECT_NE(slapd_test::ldapModify(wrong, entry(wrong, "x"), true), 0);
+}
+
+TEST(SlapdFixture, TwoPrivateServersRunAtOnceAndStopOnDemand) {
+  SlapdServer first;
+  SlapdServer second;
+  EXPECT_NE(first.port(), second.port());
+  EXPECT_TRUE(slapd_test::acceptsConnections(first.port()));
+  EXPECT_TRUE(slapd_test::acceptsConnections(second.port()));
+
+  first.stop();
+  EXPECT_FALSE(first.running());
+  EXPECT_FALSE(slapd_test::acceptsConnections(first.port()));
+  EXPECT_TRUE(slapd_test::acceptsConnections(second.port()));
+
+  first.start();
+  EXPECT_TRUE(slapd_test::acceptsConnections(first.port()));
+  EXPECT_EQ(slapd_test::ldapModify(first.settings(), entry(first.settings(), "after-restart"), true), 0);
+}
+
+TEST(SlapdFixture, DestructorRemovesTheFolder) {
+  std::string dir;
+  {
+    SlapdServer server;
+    dir = server.settings().dir;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/slapd.conf"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+}  // namespace
