@@ -1,0 +1,21 @@
+// Writes the LDIF file store's tree as plain LDIF.
+#pragma once
+
+#include <cstdio>
+
+class DEntry;
+class FFNode;
+
+class LdifWriter {
+ public:
+  explicit LdifWriter(std::FILE* out) : out_(out) {}
+
+  // Every entry of the tree in tree order; false when a write failed.
+  bool writeTree(const FFNode* node);
+
+ private:
+  bool writeEntry(DEntry* entry);
+  bool writeLine(const char* name, const char* value, std::size_t length);
+
+  std::FILE* out_;
+};

@@ -1,0 +1,307 @@
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <string>
+
+#include "ff_connection.h"
+#include "store_fixture.h"
+#include "test_peer.h"
+#include "tevcpp/dconnection.h"
+
+namespace {
+
+// The error code and LDAP result of a slot, then frees the error.
+struct Failure {
+  int32_t code = 0;
+  int32_t ldap = 0;
+};
+
+Failure take(DConnection& connection, DException*& error) {
+  Failure failure;
+  if (error != nullptr) {
+    failure = {error->getResultCode(), error->getLdapErrorCode()};
+    connection.deleteObject(error);
+    error = nullptr;
+  }
+  return failure;
+}
+
+int countEntries(SearchResults* results) {
+  int count = 0;
+  for (DEntry* entry = results ? results->first() : nullptr; entry; entry = results->next()) ++count;
+  return count;
+}
+
+TEST_F(StoreTest, LoadsChildFirstAndDuplicates) {
+  const std::string path = write("store.ldif",
+                                 "dn: cn=child,o=acme\ncn: child\n\n"
+                                 "dn: o=acme\no: acme\n\n"
+                                 "dn: o=acme\no: second\n");
+  DConnection connection;
+  open(connection, path);
+  DException* error = nullptr;
+  DEntry* child = connection.read("CN=child, O=acme", &error);
+  ASSERT_NE(child, nullptr);
+  EXPECT_STREQ(child->getDN(), "cn=child,o=acme");
+  DEntry* parent = connection.read("o=acme", &error);
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(firstText(connection, parent, "o"), "acme");
+  connection.deleteObject(child);
+  connection.deleteObject(parent);
+}
+
+TEST_F(StoreTest, FailedLoadsLeaveNoTree) {
+  const std::string cases[] = {"dn: cn=orphan,o=nowhere\ncn: orphan\n", "dn: CN=Monitor\ncn: monitor\n"};
+  for (int i = 0; i < 2; ++i) {
+    DConnection connection;
+    DException* error = nullptr;
+    connection.connect(url(write("bad.ldif", cases[i])).c_str(), 0, &error);
+    const Failure failure = take(connection, error);
+    EXPECT_EQ(failure.code, 604) << "the dispatch reports the failed open";
+    EXPECT_FALSE(FFStore::instance().loaded()) << cases[i];
+  }
+  // The store itself reports the add's error.
+  FFConnection store;
+  DException* error = nullptr;
+  store.connect(url(write("orphan.ldif", cases[0])).c_str(), 0, &error);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->getResultCode(), 601);
+  EXPECT_EQ(error->getLdapErrorCode(), 32);
+  DConnection().deleteObject(error);
+  EXPECT_FALSE(FFStore::instance().loaded());
+}
+
+TEST_F(StoreTest, EncodedValuesSurviveASave) {
+  const std::string path = write("store.ldif", "dn: o=acme\no: acme\n\n");
+  {
+    DConnection connection;
+    open(connection, path);
+    DEntry* entry = connection.newDEntry("cn=\xc3\xa9t\xc3\xa9,o=acme");
+    Attribute* values = connection.newAttribute("description", " leading blank");
+    values->addValue("caf\xc3\xa9");
+    Dbinary withZero{4, const_cast<char*>("a\0bc")};
+    values->addValue(&withZero);
+    entry->addAttribute(values);
+    DException* error = nullptr;
+    connection.add(entry, &error);
+    ASSERT_EQ(error, nullptr);
+    connection.deleteObject(entry);
+    connection.disconnect(&error);
+    ASSERT_EQ(error, nullptr);
+  }
+  EXPECT_EQ(read(path + ".txt"), "dn: o=acme\no: acme\n\n");
+  const std::string saved = read(path);
+  EXPECT_NE(saved.find("dn:: "), std::string::npos);
+  EXPECT_EQ(saved.find("++EOF++"), std::string::npos);
+  forgetStore();
+  DConnection connection;
+  open(connection, path);
+  DException* error = nullptr;
+  DEntry* entry = connection.read("cn=\xc3\xa9t\xc3\xa9,o=acme", &error);
+  ASSERT_NE(entry, nullptr);
+  DList* values = entry->getAttribute("description")->getBinaryValues();
+  ASSERT_NE(values, nullptr);
+  ASSERT_EQ(values->size(), 3);
+  EXPECT_EQ(std::string(static_cast<Dbinary*>(values->getFirst())->data, 14), " leading blank");
+  EXPECT_EQ(std::string(static_cast<Dbinary*>(values->getNext())->data, 5), "caf\xc3\xa9");
+  const auto* binary = static_cast<Dbinary*>(values->getNext());
+  EXPECT_EQ(std::string(binary->data, binary->length), std::string("a\0bc", 4));
+  connection.deleteObject(values);
+  connection.deleteObject(entry);
+}
+
+TEST_F(StoreTest, EndMarkerAndContinuationsAreRead) {
+  const std::string path = write("store.ldif",
+                                 "dn: o=acme\ndescription: one\n  two\no: acme\n\n++EOF++\n");
+  DConnection connection;
+  open(connection, path);
+  DException* error = nullptr;
+  DEntry* entry = connection.read("o=acme", &error);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(firstText(connection, entry, "description"), "one two");
+  connection.deleteObject(entry);
+}
+
+TEST_F(StoreTest, InterruptedSaveLeavesTheOldFile) {
+  const std::string original = std::string(kPeople);
+  const std::string path = write("store.ldif", original);
+  DConnection connection;
+  open(connection, path);
+  DEntry* entry = connection.newDEntry("cn=big,o=acme");
+  entry->addAttribute(connection.newAttribute("description", std::string(4096, 'x').c_str()));
+  DException* error = nullptr;
+  connection.add(entry, &error);
+  connection.deleteObject(entry);
+  ASSERT_EQ(error, nullptr);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto* previous = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 512;
+  setrlimit(RLIMIT_FSIZE, &small);
+  connection.disconnect(&error);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->getResultCode(), 606);
+  connection.deleteObject(error);
+  EXPECT_EQ(read(path), original);
+  for (const auto& file : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(file.path().filename().string().find("store.ldif."), std::string::npos) << file.path();
+}
+
+TEST_F(StoreTest, FilterMatchesWholeWords) {
+  DConnection connection;
+  open(connection, write("store.ldif", kPeople));
+  struct Case {
+    const char* filter;
+    int found;
+  };
+  const Case cases[] = {
+      {"(cn=jo*)", 2}, {"(cn=smith)", 1}, {"(cn=mith)", 0}, {"(cn=john smith)", 1},
+      {"objectclass=*", 3}, {"(&(objectclass=person)(!(sn=jones)))", 1}, {"(|(sn=Jones)(sn=Smith))", 2},
+  };
+  for (const Case& c : cases) {
+    DException* error = nullptr;
+    SearchResults* results = connection.search("o=acme", 2, c.filter, nullptr, false, &error);
+    EXPECT_EQ(countEntries(results), c.found) << c.filter;
+    const Failure failure = take(connection, error);
+    if (c.found == 0) {
+      EXPECT_EQ(failure.ldap, 32) << c.filter;
+    }
+    connection.deleteObject(results);
+  }
+  for (const char* invalid : {"(cn=a)(cn=b)", "(object-class=x)", "(cn=a"}) {
+    DException* error = nullptr;
+    EXPECT_EQ(connection.search("o=acme", 2, invalid, nullptr, false, &error), nullptr);
+    ASSERT_NE(error, nullptr) << invalid;
+    EXPECT_STREQ(TevcppTestPeer::secondary(error), "ERROR: invalid filter");
+    connection.deleteObject(error);
+  }
+}
+
+TEST_F(StoreTest, FailedModificationChangesNothing) {
+  DConnection connection;
+  open(connection, write("store.ldif", kPeople));
+  ModificationSet* set = connection.newModificationSet();
+  set->add(MOD_OP_ADD, connection.newAttribute("mail", "js@acme"));
+  set->add(MOD_OP_DELETE, connection.newAttribute("sn", "nothere"));
+  DException* error = nullptr;
+  connection.modify("cn=John Smith,o=acme", set, &error);
+  connection.deleteObject(set);
+  EXPECT_EQ(take(connection, error).ldap, 16);
+  DEntry* entry = connection.read("cn=John Smith,o=acme", &error);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->getAttribute("mail"), nullptr);
+  EXPECT_NE(entry->getAttribute("sn"), nullptr);
+  connection.deleteObject(entry);
+  Modification* replaceMissing = connection.newModification(MOD_OP_REPLACE, connection.newAttribute("title", "x"));
+  connection.modify("cn=John Smith,o=acme", replaceMissing, &error);
+  EXPECT_EQ(take(connection, error).ldap, 16);
+  connection.deleteObject(replaceMissing);
+}
+
+TEST_F(StoreTest, RemoveRenameAndMove) {
+  DConnection connection;
+  open(connection, write("store.ldif", kPeople));
+  DException* error = nullptr;
+  connection.remove("o=acme", &error);
+  EXPECT_EQ(take(connection, error).ldap, 66);
+  connection.rename("cn=Ann Jones,o=acme", "cn=Ann Miller", true, &error);
+  ASSERT_EQ(error, nullptr);
+  DEntry* renamed = connection.read("cn=Ann Miller,o=acme", &error);
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->getAttribute("cn")->size(), 1);
+  EXPECT_EQ(firstText(connection, renamed, "cn"), "Ann Miller");
+  connection.deleteObject(renamed);
+  connection.rename("cn=Ann Miller,o=acme", "cn=Ann Miller", "cn=Ann Miller,o=acme", true, &error);
+  EXPECT_EQ(take(connection, error).code, 608) << "an entry cannot move below itself";
+  connection.rename("cn=John Smith,o=acme", "cn=John Smith", "", false, &error);
+  ASSERT_EQ(error, nullptr);
+  DEntry* moved = connection.read("cn=John Smith", &error);
+  EXPECT_NE(moved, nullptr);
+  connection.deleteObject(moved);
+  EXPECT_EQ(connection.isChanged(), 1);
+  EXPECT_EQ(connection.isChanged(), 0);
+}
+
+TEST_F(StoreTest, CompareAndMonitor) {
+  DConnection connection;
+  open(connection, write("store.ldif", kPeople));
+  DException* error = nullptr;
+  Attribute* sn = connection.newAttribute("sn", "SMITH");
+  EXPECT_TRUE(connection.compare("cn=John Smith,o=acme", sn, &error));
+  sn->addValue("other");
+  EXPECT_FALSE(connection.compare("cn=John Smith,o=acme", sn, &error));
+  EXPECT_EQ(error, nullptr);
+  connection.deleteObject(sn);
+  DEntry* monitor = connection.read("cn=monitor", &error);
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_EQ(firstText(connection, monitor, "modsCompleted"), "0");
+  connection.deleteObject(monitor);
+  DEntry* fake = connection.newDEntry("CN=Monitor");
+  fake->addAttribute(connection.newAttribute("cn", "x"));
+  connection.add(fake, &error);
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(TevcppTestPeer::secondary(error), "Invalid dn");
+  connection.deleteObject(error);
+  connection.deleteObject(fake);
+  SearchResults* none = connection.search("o=nowhere", 0, "(cn=*)", nullptr, false, &error);
+  EXPECT_EQ(none, nullptr);
+  ASSERT_NE(error, nullptr);
+  EXPECT_NE(text(connection, error->ToString()).find("infoSMsg: No such object"), std::string::npos);
+  connection.deleteObject(error);
+}
+
+TEST_F(StoreTest, BindChecksAStoredPassword) {
+  const std::string path = write("store.ldif",
+                                 "dn: o=acme\no: acme\n\n"
+                                 "dn: cn=admin,o=acme\ncn: admin\n"
+                                 "userPassword: {SHA}W6ph5Mm5Pz8GgiULbPgzG37mj9g=\n\n"
+                                 "dn: cn=clear,o=acme\ncn: clear\nuserPassword: secret\n");
+  struct Case {
+    const char* dn;
+    const char* password;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"cn=admin,o=acme", "password", true}, {"cn=admin,o=acme", "wrong", false}, {"cn=clear,o=acme", "secret", true},
+      {"cn=clear,o=acme", "Secret", false},  {nullptr, nullptr, true},            {"cn=nobody,o=acme", "x", true},
+  };
+  DConnection connection;
+  open(connection, path);
+  for (const Case& c : cases) {
+    DException* error = nullptr;
+    connection.authenticate(c.dn, c.password, &error);
+    EXPECT_EQ(error == nullptr, c.accepted) << (c.dn ? c.dn : "anonymous") << " " << (c.password ? c.password : "");
+    if (error != nullptr) {
+      EXPECT_EQ(error->getResultCode(), 602);
+    }
+    connection.deleteObject(error);
+  }
+}
+
+TEST_F(StoreTest, AsynchronousErrorsAreCopies) {
+  DConnection connection;
+  open(connection, write("store.ldif", kPeople));
+  DException* error = nullptr;
+  const int32_t id = connection.remove_asyn("cn=nobody,o=acme", &error);
+  ASSERT_NE(error, nullptr);
+  Results* results = connection.getResult(id);
+  ASSERT_NE(results, nullptr);
+  DException* queued = nullptr;
+  results->getRemoveResult(&queued);
+  ASSERT_NE(queued, nullptr);
+  EXPECT_NE(queued, error);
+  EXPECT_EQ(queued->getLdapErrorCode(), 32);
+  connection.deleteObject(error);
+  connection.deleteObject(queued);
+  connection.deleteObject(results);
+  const int32_t searchId = connection.search_asyn("o=acme", 1, "(sn=*)", nullptr, false, &error);
+  Results* found = connection.getResult(searchId);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(countEntries(found->getSearchResult(&error)), 2);
+  connection.deleteObject(found);
+}
+
+}  // namespace
