@@ -192,12 +192,15 @@ void SlapdServer::launch() {
 
 void SlapdServer::stop() {
   if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  if (waitChild(pid_, kStopLimit) < 0) {
-    ::kill(pid_, SIGKILL);
-    waitChild(pid_, kStopLimit);
-  }
+  // Killed, not shut down: a shut-down server would first answer the
+  // requests it holds, and tests stop servers to play a crash.
+  ::kill(pid_, SIGKILL);
+  waitChild(pid_, kStopLimit);
   pid_ = -1;
+}
+
+void SlapdServer::freeze() {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
 }
 
 void SlapdServer::start() {

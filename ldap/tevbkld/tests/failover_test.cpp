@@ -1,5 +1,6 @@
 // Moving to another server when the one in use is lost.
 #include <algorithm>
+#include <csignal>
 #include <random>
 
 #include "handle_fixture.h"
@@ -20,6 +21,9 @@ class CextFailover : public testing::Test {
  protected:
   CextFailover() : password_(sharedPassword()), a_(password_), b_(password_) {}
   void SetUp() override {
+    // A request written to a server that just died raises SIGPIPE in the
+    // client library; like any network client, the test process ignores it.
+    std::signal(SIGPIPE, SIG_IGN);
     ASSERT_EQ(slapd_test::ldapModify(b_.settings(), testEntry("only-on-b"), true), 0);
     list_ = "ldap://127.0.0.1:" + std::to_string(a_.port()) + ";ldap://127.0.0.1:" + std::to_string(b_.port());
     h_ = openBound(list_, a_.settings(), LDAP_CEXT_FAILOVER);
@@ -87,6 +91,8 @@ TEST_F(CextFailover, CompareAndBindMoveToo) {
 }
 
 TEST_F(CextFailover, RecordedSearchIsReissuedUnderTheCallersId) {
+  // A must not answer before it is lost, or its answer would be the result.
+  a_.freeze();
   int id = ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_ONELEVEL, "(cn=only-on-b)", nullptr, 0,
                             LDAP_CEXT_FAILOVER | LDAP_CEXT_RECORD);
   ASSERT_GT(id, 0);

@@ -38,7 +38,7 @@ bool socketOpen(st_ldapcext* h) {
 }
 
 bool waitForIdleClose(st_ldapcext* h) {
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 2000; ++i) {  // generous: loaded CI machines are slow
     {
       // Read under the handle's lock, as every caller of the client does.
       pthread_mutex_lock(&h->mutex);

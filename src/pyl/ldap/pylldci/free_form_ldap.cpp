@@ -2,6 +2,7 @@
 #include <lber.h>
 
 #include "pylldci/pyl_free_form.h"
+#include "pylldci/pyl_ldap_names.h"
 #include "tevbkld/ldap_cext.h"
 
 namespace {
@@ -23,7 +24,7 @@ pylFreeFormImpl::pylFreeFormImpl(st_ldapcext* ld, ldapmsg* entry, bool manageCn)
         bool isObjectClass = pylWordInText(name, kObjectClassWord) != nullptr;
         for (char** v = values; *v; ++v) {
           if (isObjectClass) objectclass_ = *v;
-          list_->store(name, *v);
+          list_->store(pylModelAttributeName(name), *v);
         }
         ldap_cext_value_free(values);
       }

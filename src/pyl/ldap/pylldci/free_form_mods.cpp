@@ -6,6 +6,7 @@
 #include <new>
 
 #include "pylldci/pyl_free_form.h"
+#include "pylldci/pyl_ldap_names.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ LDAPMod* makeMod(int op, const char* name, const char** values) {
   std::unique_ptr<LDAPMod, void (*)(LDAPMod*)> mod(new (std::nothrow) LDAPMod{}, freeMod);
   if (!mod) return nullptr;
   mod->mod_op = op;
-  mod->mod_type = copyText(name);
+  mod->mod_type = copyText(pylLdapAttributeName(name));
   if (!mod->mod_type) return nullptr;
   if (values) {
     size_t count = 0;

@@ -57,6 +57,9 @@ class SlapdServer {
   void stop();
   // Starts the stopped server again on the same port with the same data.
   void start();
+  // Suspends the server: it takes connections and requests but answers
+  // nothing until stop() ends it.
+  void freeze();
   bool running() const { return pid_ > 0; }
 
   // The fixture's server, or a private one for this process.

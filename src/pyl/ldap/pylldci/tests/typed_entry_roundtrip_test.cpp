@@ -1,0 +1,92 @@
+// Every entry type: set, export, import, get; and import, export of the
+// fixture LDIF text, which must come back whole, defaults added.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "entry_test_support.h"
+#include "ldif_fixture.h"
+#include "typed_entry_cases.h"
+
+namespace {
+
+using pylldci_test::Pairs;
+using pylldci_test::RecordingConverter;
+using pylldci_test::TypedEntryCase;
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+Pairs normalised(Pairs pairs) {
+  for (auto& [name, value] : pairs) name = lower(name);
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+bool holds(const Pairs& pairs, const char* name) {
+  return std::any_of(pairs.begin(), pairs.end(), [name](const auto& p) { return lower(p.first) == name; });
+}
+
+// The fixture's attributes plus the defaults an import stores for absent
+// members.
+Pairs expectedExport(pylEntryType type, Pairs attributes) {
+  Pairs expected = attributes;
+  for (const pylAttrVersion* table : {pylAttribTableFor(pylETBase), pylAttribTableFor(type)})
+    for (const pylAttrRow* row = table->first(); row; row = row->next())
+      if (row->defaultValue() && *row->defaultValue() && !holds(attributes, row->name()))
+        expected.emplace_back(row->name(), row->defaultValue());
+  return normalised(expected);
+}
+
+class TypedEntryRoundTrip : public testing::TestWithParam<TypedEntryCase> {};
+
+TEST_P(TypedEntryRoundTrip, SettersSurviveExportAndImport) {
+  const TypedEntryCase& c = GetParam();
+  auto entry = pylMakeTypedEntry(c.type);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->schemaType(), c.type);
+  ASSERT_TRUE(entry->setName("roundtrip"));
+  c.fill(*entry);
+  RecordingConverter out;
+  entry->setConvert(nullptr, &out);
+  ASSERT_TRUE(entry->attr_export(nullptr));
+
+  auto copy = pylMakeTypedEntry(c.type);
+  RecordingConverter in(out.written);
+  copy->setConvert(nullptr, &in);
+  ASSERT_TRUE(copy->attr_import(nullptr));
+  EXPECT_STREQ(copy->getName(), "roundtrip");
+  c.check(*copy);
+}
+
+TEST_P(TypedEntryRoundTrip, FixtureTextComesBackWhole) {
+  const TypedEntryCase& c = GetParam();
+  auto fixture = pylldci_test::readLdifFixture(VELA_TEST_DATA_DIR "/tests/typed_entries.ldif");
+  auto found = std::find_if(fixture.begin(), fixture.end(), [&c](const auto& e) { return e.objectClass == c.objectClass; });
+  ASSERT_NE(found, fixture.end()) << c.objectClass;
+  auto entry = pylMakeTypedEntry(c.type);
+  RecordingConverter in(found->attributes);
+  entry->setConvert(nullptr, &in);
+  ASSERT_TRUE(entry->attr_import(nullptr));
+  EXPECT_TRUE(entry->isValid());
+  RecordingConverter out;
+  entry->setConvert(nullptr, &out);
+  ASSERT_TRUE(entry->attr_export(nullptr));
+  EXPECT_EQ(normalised(out.written), expectedExport(c.type, found->attributes));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTypes, TypedEntryRoundTrip, testing::ValuesIn(pylldci_test::typedEntryCases()),
+                         [](const testing::TestParamInfo<TypedEntryCase>& info) { return info.param.objectClass; });
+
+TEST(TypedEntryFactory, CoversEveryTypeButTheGatewayDomain) {
+  EXPECT_EQ(pylldci_test::typedEntryCases().size(), 19u);
+  for (int type = 1; type <= 20; ++type)
+    EXPECT_EQ(pylMakeTypedEntry(static_cast<pylEntryType>(type)) == nullptr, type == pylETGatewayDomain) << type;
+  EXPECT_EQ(pylMakeTypedEntry(pylETBase), nullptr);
+  EXPECT_EQ(pylMakeTypedEntry(static_cast<pylEntryType>(21)), nullptr);
+}
+
+}  // namespace
