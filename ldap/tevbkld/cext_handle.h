@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "sigpipe_guard.h"
 #include "tevbkld/ldap_cext.h"
 
 struct cext_private {
@@ -22,7 +23,7 @@ struct cext_private {
 
 namespace tevbkld {
 
-// Holds the handle's mutex for a scope.
+// Holds the handle's mutex for a scope, with SIGPIPE held off.
 class HandleLock {
  public:
   explicit HandleLock(st_ldapcext* handle) : handle_(handle) { pthread_mutex_lock(&handle_->mutex); }
@@ -31,6 +32,7 @@ class HandleLock {
   HandleLock& operator=(const HandleLock&) = delete;
 
  private:
+  SigpipeGuard sigpipe_;
   st_ldapcext* handle_;
 };
 

@@ -1,6 +1,5 @@
 // Moving to another server when the one in use is lost.
 #include <algorithm>
-#include <csignal>
 #include <random>
 
 #include "handle_fixture.h"
@@ -21,9 +20,6 @@ class CextFailover : public testing::Test {
  protected:
   CextFailover() : password_(sharedPassword()), a_(password_), b_(password_) {}
   void SetUp() override {
-    // A request written to a server that just died raises SIGPIPE in the
-    // client library; like any network client, the test process ignores it.
-    std::signal(SIGPIPE, SIG_IGN);
     ASSERT_EQ(slapd_test::ldapModify(b_.settings(), testEntry("only-on-b"), true), 0);
     list_ = "ldap://127.0.0.1:" + std::to_string(a_.port()) + ";ldap://127.0.0.1:" + std::to_string(b_.port());
     h_ = openBound(list_, a_.settings(), LDAP_CEXT_FAILOVER);

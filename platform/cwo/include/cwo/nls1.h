@@ -112,3 +112,19 @@ CWO_EXPORT int32_t GCMapStringU(NLS1_Locale* locale, uint32_t option, const char
                                 int32_t inUnits, char16_t* out, int32_t outUnits);
 
 }  // extern "C"
+
+extern "C" {
+
+// Converts sourceLength bytes from one code page id to another into target
+// (targetSize bytes). Returns the bytes written, or -1 with *error set:
+// NLS1_INVALID_OPTION for bad arguments or options (only 0 is known),
+// NLS1_BUFFER_TOO_SMALL when the result does not fit (nothing is kept),
+// NLS1_INVALID_CODEPAGE for an unknown id, NLS1_CONVERSION_FAILED for input
+// the source page does not hold or the target cannot express. unused is
+// neither read nor written.
+CWO_EXPORT int32_t NLS1_TranslateString(int32_t targetCodePage, char* target, int32_t targetSize,
+                                        int32_t sourceCodePage, const char* source,
+                                        int32_t sourceLength, int32_t* unused, uint32_t options,
+                                        int32_t* error);
+
+}  // extern "C"

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "exit_registry.h"
 #include "memory_block.h"
+#include "pyl/pyl_service.h"
 #include "pyl/pyl_types.h"
 #include "pyl_mutex.h"
 
@@ -44,6 +46,8 @@ struct PylConnection {
   char subnet[PYL_SUBNET_MAX + 1];
   int32_t transportType;  // transport number of the connection's own queue
   int32_t perfType;       // performance type of the service-manager control record
+  char componentName[PYL_NAME_FIELD];  // the element's own component
+  PylConnectionExits exits;
 };
 
 // The connection a connection or route handle leads to; null for any other

@@ -330,17 +330,22 @@ void pylFfdcRecord(uint32_t functionId, uint32_t kind, const PYLFFDCARGS* args, 
   s.ringMutex.release();
 }
 
-const PYLFFDCARGS* pylFfdcCaptureArgs(const char* format, ...) {
+const PYLFFDCARGS* pylFfdcCaptureArgsV(const char* format, va_list args) {
   uint32_t flags = pyl::ffdcFlags();
   if (!format || !(flags & PYLFFDC_ON) || (flags & PYLFFDC_NO_ARGS)) return nullptr;
   uint32_t size = pyl::captureSize(format);
   PYLFFDCARGS* capture = pyl::captureBufferOfThread(size);
   if (!capture) return nullptr;
+  pyl::copyArguments(format, args, capture->buffer);
+  capture->used = size;
+  return capture;
+}
+
+const PYLFFDCARGS* pylFfdcCaptureArgs(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  pyl::copyArguments(format, args, capture->buffer);
+  const PYLFFDCARGS* capture = pylFfdcCaptureArgsV(format, args);
   va_end(args);
-  capture->used = size;
   return capture;
 }
 

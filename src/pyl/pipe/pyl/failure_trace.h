@@ -2,6 +2,7 @@
 // function of the core writes on entry and exit.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 namespace pyl {
@@ -67,6 +68,7 @@ void pylFfdcRecord(uint32_t functionId, uint32_t kind, const PYLFFDCARGS* args, 
 // the calling thread's capture buffer; null when the trace is off, argument
 // capture is off or the buffer cannot be had.
 const PYLFFDCARGS* pylFfdcCaptureArgs(const char* format, ...);
+const PYLFFDCARGS* pylFfdcCaptureArgsV(const char* format, va_list args);
 
 // Frees the calling thread's capture buffer.
 void pylFfdcReleaseThread();

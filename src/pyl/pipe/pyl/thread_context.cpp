@@ -6,6 +6,8 @@
 #include "core_trace.h"
 #include "function_ids.h"
 #include "sys_config.h"
+#include "thread_exit.h"
+#include "trailer_state.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -95,7 +97,7 @@ PylThreadContext* pylContextAccess() {
   PylMutex& listMutex = processMutexes().contextList;
   if (listMutex.wait() != 0) return nullptr;
   PylThreadContext* context = findContext(self);
-  if (!context) context = createContext(self);
+  if (!context && (context = createContext(self))) armThreadExitHook(context);
   listMutex.release();
   if (!context) return nullptr;
 
@@ -118,6 +120,7 @@ void pylTerminateThread(PylThreadContext* context) {
   context->environmentData = nullptr;
   context->flags &= ~(PYL_CTX_ENVDATA | PYL_CTX_FASTPATH);
   freeErrorTexts(*context);
+  trailerStateRelease(*context);
 
   PylMutex& listMutex = processMutexes().contextList;
   if (listMutex.wait() != 0) {

@@ -16,6 +16,7 @@ struct PYLCALLRECORD;
 namespace pyl {
 
 struct PylTrailerState;   // the trailer block's reusable buffers
+struct PylExitInstance;
 struct PylEnvironmentData;
 
 inline constexpr int PYL_SYSCONFIG_TEXT = 132;
@@ -106,6 +107,7 @@ struct PylThreadContext {
   void* pendingServiceTrailers;
   PylThreadContext* next;
   uint32_t logLocalTime;
+  PylExitInstance* exitInstances;  // newest first
 };
 
 // The process mutexes, created once and never destroyed.

@@ -10,27 +10,29 @@ namespace pyl {
 namespace {
 
 TEST(ThreadContext, TwoThreadsGetTwoContextsAndOneSetOfProcessMutexes) {
+  // Contexts end with their threads: everything is looked at while both live.
   PylThreadContext* contexts[2] = {};
   PylProcessMutexes* mutexes[2] = {};
+  bool fresh[2] = {};
+  bool complete[2] = {};
   std::barrier bothStarted(2);
   std::thread threads[2];
   for (int i = 0; i < 2; ++i)
     threads[i] = std::thread([&, i] {
       contexts[i] = pylContextAccess();
       mutexes[i] = &processMutexes();
+      fresh[i] = contexts[i]->node.idState.counter == PYL_NO_ID_BASE;
+      complete[i] = (contexts[i]->flags & PYL_CTX_MUTEXES) &&
+                    contexts[i]->node.signature == PYL_NODE_SIGNATURE;
       bothStarted.arrive_and_wait();  // both alive: their thread ids differ
     });
   for (auto& t : threads) t.join();
-  bool fresh[2] = {contexts[0]->node.idState.counter == PYL_NO_ID_BASE,
-                   contexts[1]->node.idState.counter == PYL_NO_ID_BASE};
   ASSERT_NE(contexts[0], nullptr);
   ASSERT_NE(contexts[1], nullptr);
   EXPECT_NE(contexts[0], contexts[1]);
   EXPECT_EQ(mutexes[0], mutexes[1]);
-  EXPECT_TRUE(contexts[0]->flags & PYL_CTX_MUTEXES);
-  EXPECT_EQ(contexts[0]->node.signature, PYL_NODE_SIGNATURE);
+  EXPECT_TRUE(complete[0] && complete[1]);
   EXPECT_TRUE(fresh[0] && fresh[1]);
-  for (PylThreadContext* context : contexts) pylTerminateThread(context);
 }
 
 TEST(ThreadContext, SameThreadFindsItsContextAgain) {

@@ -1,0 +1,25 @@
+// Trailer text on the wire: the local code (code page 850) or EBCDIC (code
+// page 500), translated in place through fixed tables.
+#pragma once
+
+#include <cstdint>
+
+// Trailer code modes.
+inline constexpr uint32_t PYLCODE_LOCAL = 0;
+inline constexpr uint32_t PYLCODE_EBCDIC = 1;
+
+// Code pages of trailer text and of translated messages.
+inline constexpr int32_t PYLCP_LOCAL = 850;
+inline constexpr int32_t PYLCP_EBCDIC = 500;
+inline constexpr int32_t PYLCP_INTERCHANGE = 57352;
+
+// Translates size bytes in place into the wire form (mode 1: EBCDIC) or back
+// (localise); mode 0 leaves them. A mode above 1 is refused. 1 or 0.
+int32_t pylDoNormaliseData(const void* unused, void* data, uint32_t size, uint32_t mode);
+int32_t pylDoLocaliseData(const void* unused, void* data, uint32_t size, uint32_t mode);
+
+namespace pyl {
+// One byte through the tables.
+uint8_t localToEbcdic(uint8_t byte);
+uint8_t ebcdicToLocal(uint8_t byte);
+}  // namespace pyl

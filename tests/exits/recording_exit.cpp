@@ -1,0 +1,52 @@
+// A test double: an exit of the type, interface level and method given at
+// build time that records every call and answers as its log says.
+#include <array>
+#include <utility>
+
+#include "pyl/pyl_exit.h"
+#include "test_exits/exit_log.h"
+
+namespace {
+
+test_exits::ExitLog exitLog;
+
+int32_t initialise(PYLXCTL* ctl, PYLXINIT* init, uint32_t mode) {
+  ++exitLog.initCalls;
+  exitLog.lastInitMode = mode;
+  exitLog.lastInitVersion = init->Version;
+  exitLog.lastDetailsVersion = *static_cast<const uint32_t*>(init->InitDetails);
+  exitLog.lastCoreServices = ctl->CoreServices;
+  ctl->HandleContext = reinterpret_cast<uintptr_t>(&exitLog);
+  return exitLog.initResult;
+}
+
+int32_t terminate(PYLXCTL*, uint32_t mode) {
+  ++exitLog.termCalls;
+  exitLog.lastTermMode = mode;
+  return 1;
+}
+
+template <int Slot>
+int32_t slot(PYLXCTL*, uintptr_t, uintptr_t, uintptr_t) {
+  ++exitLog.slotCalls[Slot];
+  return exitLog.slotResult;
+}
+
+template <int... Slots>
+constexpr auto makeTable(std::integer_sequence<int, Slots...>) {
+  return std::array<PYLXFUNC, sizeof...(Slots) + 2>{
+      reinterpret_cast<PYLXFUNC>(initialise), reinterpret_cast<PYLXFUNC>(terminate),
+      reinterpret_cast<PYLXFUNC>(slot<Slots + 2>)...};
+}
+
+const auto kTable = makeTable(std::make_integer_sequence<int, TEST_EXIT_FUNCTIONS - 2>{});
+
+const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION, TEST_EXIT_TYPE, TEST_EXIT_LEVEL, 1,
+                         TEST_EXIT_METHOD, 0, TEST_EXIT_FUNCTIONS, kTable.data()};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int32_t pylExitEntry(const PYLXIT** descriptor) {
+  *descriptor = &kDescriptor;
+  return 1;
+}

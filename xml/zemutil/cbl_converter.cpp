@@ -1,0 +1,171 @@
+// Packed and zoned byte layouts.
+#include "cbl_converter.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned char kBlank[] = {0x40, 0x20};  // by encoding: EBCDIC, ASCII
+
+// Zoned characters of one encoding.
+struct ZoneSet {
+  unsigned char digitZone;
+  unsigned char positiveZone;
+  unsigned char negativeZone;
+  unsigned char plus;
+  unsigned char minus;
+  unsigned char unsignedZones[2];
+};
+constexpr ZoneSet kZones[] = {
+    {0xF0, 0xC0, 0xD0, 0x4E, 0x60, {0xF0, 0xC0}},  // EBCDIC
+    {0x30, 0x30, 0x70, 0x2B, 0x2D, {0x30, 0x30}},  // ASCII
+};
+
+class PackedConverter : public ZemCblConverter {
+ public:
+  using ZemCblConverter::ZemCblConverter;
+
+  void beginWrite(std::string& out, bool negative) override {
+    out.assign(static_cast<size_t>(width()), '\0');
+    out.back() = negative ? '\x0D' : '\x0C';
+    position_ = 2 * width() - 2;
+  }
+  void putDigit(std::string& out, int digit) override {
+    if (position_ < 0) return;
+    setHalf(out, position_--, digit);
+  }
+  ZemErrorCode beginRead(const std::string& in, bool& negative) override {
+    const int sign = half(in, 2 * width() - 1);
+    if (sign < 0xA) return ZemErrorCode(ZEMEC_CBL_WRONG_SIGN);
+    negative = sign == 0xB || sign == 0xD;
+    position_ = 2 * width() - 1 - decimal().getDigits();
+    return ZemErrorCode();
+  }
+  ZemErrorCode getDigit(const std::string& in, int& digit) override {
+    digit = half(in, position_++);
+    return digit > 9 ? ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT) : ZemErrorCode();
+  }
+
+ private:
+  static int half(const std::string& bytes, int index) {
+    const auto byte = static_cast<unsigned char>(bytes[static_cast<size_t>(index / 2)]);
+    return index % 2 == 0 ? byte >> 4 : byte & 0x0F;
+  }
+  static void setHalf(std::string& bytes, int index, int value) {
+    auto& byte = reinterpret_cast<unsigned char&>(bytes[static_cast<size_t>(index / 2)]);
+    byte = index % 2 == 0 ? static_cast<unsigned char>((byte & 0x0F) | (value << 4))
+                          : static_cast<unsigned char>((byte & 0xF0) | value);
+  }
+  int position_ = 0;  // half-byte index
+};
+
+class ZonedConverter : public ZemCblConverter {
+ public:
+  explicit ZonedConverter(const ZemCblDecimal& decimal)
+      : ZemCblConverter(decimal), zones_(kZones[decimal.getEncoding()]) {}
+
+  void beginWrite(std::string& out, bool negative) override {
+    out.assign(static_cast<size_t>(width()), static_cast<char>(zones_.digitZone));
+    out[signIndex()] = static_cast<char>(signCharacter(negative));
+    position_ = lastDigitIndex();
+  }
+  void putDigit(std::string& out, int digit) override {
+    if (position_ < firstDigitIndex()) return;
+    out[static_cast<size_t>(position_--)] |= static_cast<char>(digit);
+  }
+  ZemErrorCode beginRead(const std::string& in, bool& negative) override {
+    const auto byte = static_cast<unsigned char>(in[signIndex()]);
+    const ZemCblDecimal::Sign sign = decimal().getSign();
+    negative = false;
+    if (isSeparate()) {
+      if (byte != zones_.plus && byte != zones_.minus) return ZemErrorCode(ZEMEC_CBL_WRONG_SIGN);
+      negative = byte == zones_.minus;
+    } else if (sign == ZemCblDecimal::SIGN_NONE) {
+      if (!isUnsignedZone(byte & 0xF0)) return ZemErrorCode(ZEMEC_CBL_WRONG_SIGN);
+    } else {
+      const unsigned zone = byte & 0xF0;
+      if (zone != zones_.positiveZone && zone != zones_.negativeZone)
+        return ZemErrorCode(ZEMEC_CBL_WRONG_SIGN);
+      negative = zone == zones_.negativeZone;
+    }
+    position_ = firstDigitIndex();
+    return ZemErrorCode();
+  }
+  ZemErrorCode getDigit(const std::string& in, int& digit) override {
+    const auto byte = static_cast<unsigned char>(in[static_cast<size_t>(position_++)]);
+    digit = byte & 0x0F;
+    return digit > 9 || !isDigitZone(byte & 0xF0) ? ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT)
+                                                  : ZemErrorCode();
+  }
+
+ private:
+  bool isSeparate() const {
+    const ZemCblDecimal::Sign sign = decimal().getSign();
+    return sign == ZemCblDecimal::SIGN_LEADING_SEPARATE ||
+           sign == ZemCblDecimal::SIGN_TRAILING_SEPARATE;
+  }
+  size_t signIndex() const {
+    return decimal().isSignLeading() ? 0 : static_cast<size_t>(width() - 1);
+  }
+  int firstDigitIndex() const {
+    return decimal().getSign() == ZemCblDecimal::SIGN_LEADING_SEPARATE ? 1 : 0;
+  }
+  int lastDigitIndex() const {
+    return width() - 1 - (decimal().getSign() == ZemCblDecimal::SIGN_TRAILING_SEPARATE ? 1 : 0);
+  }
+  unsigned char signCharacter(bool negative) const {
+    switch (decimal().getSign()) {
+      case ZemCblDecimal::SIGN_LEADING:
+      case ZemCblDecimal::SIGN_TRAILING:
+        return negative ? zones_.negativeZone : zones_.positiveZone;
+      case ZemCblDecimal::SIGN_LEADING_SEPARATE:
+      case ZemCblDecimal::SIGN_TRAILING_SEPARATE:
+        return negative ? zones_.minus : zones_.plus;
+      default:
+        return zones_.digitZone;
+    }
+  }
+  bool isUnsignedZone(unsigned zone) const {
+    return zone == zones_.unsignedZones[0] || zone == zones_.unsignedZones[1];
+  }
+  // Zones a digit position accepts: the digit zone, and for embedded signs
+  // and unsigned fields that setting's sign zones.
+  bool isDigitZone(unsigned zone) const {
+    switch (decimal().getSign()) {
+      case ZemCblDecimal::SIGN_NONE:
+        return zone == zones_.digitZone || isUnsignedZone(zone);
+      case ZemCblDecimal::SIGN_LEADING:
+      case ZemCblDecimal::SIGN_TRAILING:
+        return zone == zones_.digitZone || zone == zones_.positiveZone ||
+               zone == zones_.negativeZone;
+      default:
+        return zone == zones_.digitZone;
+    }
+  }
+
+  const ZoneSet& zones_;
+  int position_ = 0;  // byte index
+};
+
+}  // namespace
+
+ZemCblConverter::ZemCblConverter(const ZemCblDecimal& decimal)
+    : decimal_(decimal),
+      width_(decimal.getWidth()),
+      blank_(static_cast<char>(kBlank[decimal.getEncoding()])) {}
+
+ZemCblConverter::~ZemCblConverter() = default;
+
+std::unique_ptr<ZemCblConverter> ZemCblConverter::create(const ZemCblDecimal& decimal) {
+  if (decimal.getType() == ZemCblDecimal::TYPE_PACKED)
+    return std::make_unique<PackedConverter>(decimal);
+  return std::make_unique<ZonedConverter>(decimal);
+}
+
+void ZemCblConverter::writeBlank(std::string& out) const {
+  out.assign(static_cast<size_t>(width_), blank_);
+}
+
+bool ZemCblConverter::isBlank(const std::string& in) const {
+  return std::all_of(in.begin(), in.end(), [this](char c) { return c == blank_; });
+}

@@ -1,0 +1,41 @@
+// The byte layouts of packed and zoned fields behind one converter
+// interface; the digit walks of the conversions are shared.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "zemutil/cbl_decimal.h"
+#include "zemutil/error_code.h"
+
+class ZemCblConverter {
+ public:
+  explicit ZemCblConverter(const ZemCblDecimal& decimal);
+  virtual ~ZemCblConverter();
+  ZemCblConverter(const ZemCblConverter&) = delete;
+  ZemCblConverter& operator=(const ZemCblConverter&) = delete;
+
+  // Makes the converter of a validated descriptor.
+  static std::unique_ptr<ZemCblConverter> create(const ZemCblDecimal& decimal);
+
+  // Fills out with the field's zones and sign, ready for the digits.
+  virtual void beginWrite(std::string& out, bool negative) = 0;
+  // Writes the next digit, from the right.
+  virtual void putDigit(std::string& out, int digit) = 0;
+  // Checks the sign of the input and tells whether it is negative.
+  virtual ZemErrorCode beginRead(const std::string& in, bool& negative) = 0;
+  // Reads the next digit, from the left.
+  virtual ZemErrorCode getDigit(const std::string& in, int& digit) = 0;
+  // A field of blanks.
+  void writeBlank(std::string& out) const;
+  bool isBlank(const std::string& in) const;
+
+ protected:
+  const ZemCblDecimal& decimal() const { return decimal_; }
+  int32_t width() const { return width_; }
+
+ private:
+  ZemCblDecimal decimal_;
+  int32_t width_;
+  char blank_;
+};

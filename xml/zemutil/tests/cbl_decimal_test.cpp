@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "zemutil/cbl_decimal.h"
+
+namespace {
+
+using D = ZemCblDecimal;
+
+std::string bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += static_cast<char>(v);
+  return out;
+}
+
+ZemCblDecimal fromPicture(const char* picture, D::Type type, D::Sign sign, D::Encoding encoding) {
+  D decimal;
+  EXPECT_FALSE(decimal.setPattern(picture).isError()) << picture;
+  decimal.setType(type);
+  decimal.setSign(sign);
+  decimal.setEncoding(encoding);
+  return decimal;
+}
+
+TEST(ZemCblDecimal, Pictures) {
+  const struct {
+    const char* picture;
+    int digits, point, scale, code;
+  } cases[] = {
+      {"S9(5)V99", 7, 2, 0, 0}, {"999PP", 3, 0, 2, 0},   {"PP999", 3, 5, -2, 0},
+      {"VPP999", 3, 5, -2, 0},  {"9P9", 0, 0, 0, 18},    {"PP9P", 0, 0, 0, 20},
+      {"V9V9", 0, 0, 0, 19},    {"9(0)", 0, 0, 0, 17},   {"9S", 0, 0, 0, 22},
+      {"X(5)", 0, 0, 0, 21},    {"PPV9", 0, 0, 0, 17},   {"(3)", 0, 0, 0, 17},
+      {"9(3", 0, 0, 0, 17},     {"9(99999999999)", 0, 0, 0, 23},
+  };
+  for (const auto& c : cases) {
+    D decimal;
+    EXPECT_EQ(decimal.setPattern(c.picture).getCode(), c.code) << c.picture;
+    if (c.code != 0) continue;
+    EXPECT_EQ(decimal.getDigits(), c.digits) << c.picture;
+    EXPECT_EQ(decimal.getPointLocation(), c.point) << c.picture;
+    EXPECT_EQ(decimal.getScale(), c.scale) << c.picture;
+  }
+  D plain;
+  EXPECT_EQ(plain.validate().getCode(), 1);
+}
+
+struct ConversionCase {
+  const char* name;
+  ZemCblDecimal decimal;
+  std::string number;
+  std::string bytes;
+  std::string readBack;
+};
+
+TEST(ZemCblDecimal, ConversionsBothWays) {
+  const D zonedTrailing = fromPicture("S9(3)V99", D::TYPE_ZONED, D::SIGN_TRAILING, D::ENCODING_EBCDIC);
+  const D packed5 = fromPicture("S9(5)", D::TYPE_PACKED, D::SIGN_PACKED, D::ENCODING_EBCDIC);
+  const D packed4 = fromPicture("S9(4)", D::TYPE_PACKED, D::SIGN_PACKED, D::ENCODING_EBCDIC);
+  const D leadingSeparate(3, 0, D::SIGN_LEADING_SEPARATE, D::ENCODING_ASCII, false);
+  const D trailingSeparate(3, 1, D::SIGN_TRAILING_SEPARATE, D::ENCODING_ASCII, false);
+  const D leading = fromPicture("S999", D::TYPE_ZONED, D::SIGN_LEADING, D::ENCODING_EBCDIC);
+  const D blank(3, 0, D::SIGN_TRAILING, D::ENCODING_EBCDIC, true);
+  const D fourTwo(4, 2, D::SIGN_TRAILING, D::ENCODING_EBCDIC, false);
+  const D scaledRight = fromPicture("S999PP", D::TYPE_ZONED, D::SIGN_TRAILING, D::ENCODING_EBCDIC);
+  const D scaledLeft = fromPicture("SPP999", D::TYPE_ZONED, D::SIGN_TRAILING, D::ENCODING_EBCDIC);
+  const D unsignedAscii(3, 0, D::SIGN_NONE, D::ENCODING_ASCII, false);
+  const ConversionCase cases[] = {
+      {"rounded", zonedTrailing, "-12.345", bytes({0xF0, 0xF1, 0xF2, 0xF3, 0xD5}), "-12.35"},
+      {"packed odd", packed5, "123", bytes({0x00, 0x12, 0x3C}), "123"},
+      {"packed even", packed4, "-123", bytes({0x00, 0x12, 0x3D}), "-123"},
+      {"leading separate", leadingSeparate, "-7", bytes({0x2D, 0x30, 0x30, 0x37}), "-7"},
+      {"trailing separate", trailingSeparate, "-1.5", bytes({0x30, 0x31, 0x35, 0x2D}), "-1.5"},
+      {"leading", leading, "-1", bytes({0xD0, 0xF0, 0xF1}), "-1"},
+      {"blank zero", blank, "0.0", bytes({0x40, 0x40, 0x40}), "0"},
+      {"carry", fourTwo, "9.995", bytes({0xF1, 0xF0, 0xF0, 0xC0}), "10"},
+      {"scaled", scaledRight, "12345", bytes({0xF1, 0xF2, 0xC3}), "12300"},
+      {"scaled down", scaledRight, "49", bytes({0xF0, 0xF0, 0xC0}), "0"},
+      {"scaled up", scaledRight, "50", bytes({0xF0, 0xF0, 0xC1}), "100"},
+      {"scaled left", scaledLeft, "0.00123", bytes({0xF1, 0xF2, 0xC3}), "0.00123"},
+      {"unsigned", unsignedAscii, "5", bytes({0x30, 0x30, 0x35}), "5"},
+      {"negative zero", packed5, "-0", bytes({0x00, 0x00, 0x0C}), "0"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    ASSERT_FALSE(c.decimal.convertToCobol(c.number, out).isError()) << c.name;
+    EXPECT_EQ(out, c.bytes) << c.name;
+    std::string text;
+    ASSERT_FALSE(c.decimal.convertFromCobol(out, text).isError()) << c.name;
+    EXPECT_EQ(text, c.readBack) << c.name;
+  }
+}
+
+TEST(ZemCblDecimal, ConversionFailures) {
+  const D three(3, 2, D::SIGN_TRAILING, D::ENCODING_EBCDIC, false);
+  const D scaledLeft = fromPicture("SPP999", D::TYPE_ZONED, D::SIGN_TRAILING, D::ENCODING_EBCDIC);
+  const D unsignedAscii(3, 0, D::SIGN_NONE, D::ENCODING_ASCII, false);
+  const D two(2, 0, D::SIGN_TRAILING, D::ENCODING_EBCDIC, false);
+  const D packed = fromPicture("S9(5)", D::TYPE_PACKED, D::SIGN_PACKED, D::ENCODING_EBCDIC);
+  const D zoned = fromPicture("S999", D::TYPE_ZONED, D::SIGN_TRAILING, D::ENCODING_EBCDIC);
+  std::string out = "kept";
+  EXPECT_EQ(three.convertToCobol("9.995", out).getCode(), 13);
+  EXPECT_EQ(scaledLeft.convertToCobol("0.01", out).getCode(), 13);
+  EXPECT_EQ(scaledLeft.convertToCobol("0.0099999", out).getCode(), 13);
+  EXPECT_EQ(unsignedAscii.convertToCobol("-5", out).getCode(), 12);
+  EXPECT_EQ(two.convertToCobol("007", out).getCode(), 13);
+  for (const char* malformed : {"", "-", ".", "1.2.3", "1e5", "+1", " 1"})
+    EXPECT_EQ(two.convertToCobol(malformed, out).getCode(), ZEMEC_NUMBER_TEXT_INVALID) << malformed;
+  EXPECT_EQ(out, "kept");
+  D invalid(D::TYPE_ZONED, D::SIGN_TRAILING, 0, 0, 0, false);
+  EXPECT_EQ(invalid.convertToCobol("1", out).getCode(), 5);
+  std::string text;
+  EXPECT_EQ(packed.convertFromCobol(bytes({0x00, 0x12}), text).getCode(), 15);
+  EXPECT_EQ(packed.convertFromCobol(bytes({0x00, 0x12, 0x39}), text).getCode(), 16);
+  EXPECT_EQ(packed.convertFromCobol(bytes({0x00, 0x1A, 0x3C}), text).getCode(), 14);
+  EXPECT_EQ(zoned.convertFromCobol(bytes({0xF1, 0xF2, 0xF3}), text).getCode(), 16);
+  EXPECT_EQ(zoned.convertFromCobol(bytes({0xF1, 0x42, 0xC3}), text).getCode(), 14);
+}
+
+TEST(ZemCblDecimal, Validation) {
+  const struct {
+    D decimal;
+    int code;
+  } cases[] = {
+      {D(D::TYPE_NONE, D::SIGN_PACKED, 3, 0, 0, false), 1},
+      {D(static_cast<D::Type>(7), D::SIGN_PACKED, 3, 0, 0, false), 2},
+      {D(D::TYPE_PACKED, D::SIGN_PACKED, 30, 0, -2, false), 23},
+      {D(D::TYPE_PACKED, D::SIGN_LEADING, 3, 0, 0, false), 3},
+      {D(D::TYPE_ZONED, D::SIGN_PACKED, 3, 0, 0, false), 3},
+      {D(D::TYPE_PACKED, D::SIGN_PACKED, 0, 0, 0, false), 5},
+      {D(D::TYPE_PACKED, D::SIGN_PACKED, 3, -1, 0, false), 6},
+      {D(D::TYPE_PACKED, D::SIGN_PACKED, 3, 0, -2, false), 7},
+      {D(D::TYPE_PACKED, D::SIGN_PACKED, 3, 1, 2, false), 8},
+      {D(D::TYPE_PACKED, D::SIGN_PACKED, 3, 4, -2, false), 9},
+      {D(D::TYPE_PACKED, D::SIGN_PACKED, 3, 4, 0, false), 10},
+      {D(D::TYPE_PACKED, D::SIGN_DEFAULT, 3, 0, 0, false), 0},
+  };
+  for (const auto& c : cases) {
+    D decimal = c.decimal;
+    EXPECT_EQ(decimal.validate().getCode(), c.code) << decimal.getDigits();
+  }
+  D encoding(D::TYPE_ZONED, D::SIGN_TRAILING, 3, 0, 0, false);
+  encoding.setEncoding(static_cast<D::Encoding>(5));
+  EXPECT_EQ(encoding.validate().getCode(), 4);
+  D defaulted(D::TYPE_ZONED, D::SIGN_DEFAULT, 3, 0, 0, false);
+  EXPECT_FALSE(defaulted.validate().isError());
+  EXPECT_EQ(defaulted.getSign(), D::SIGN_TRAILING);
+}
+
+}  // namespace
