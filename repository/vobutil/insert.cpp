@@ -70,7 +70,7 @@ std::string VobInsert::subst(const char* format, const VobInsert* const* inserts
     }
     uint32_t precision = 512;
     if (*p == '.') p = readNumber(p + 1, precision);
-    if (!*p) break;  // the format ends inside the specification
+    if (!*p) break;  // the format ends inside the conversion
     const VobInsert* insert = numbered ? insertAt(index) : insertAt(running++);
     if (*p == 's') writeInsert(result, insert, precision);
     ++p;

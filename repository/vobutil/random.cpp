@@ -7,14 +7,14 @@ namespace {
 class SubtractiveGenerator {
  public:
   SubtractiveGenerator() {
-    uint32_t seed = 161803398u;
-    table_[54] = seed;
+    uint32_t mix = 161803398u;
+    table_[54] = mix;
     uint32_t k = 1;
     for (uint32_t i = 1; i <= 54; ++i) {
       const uint32_t index = (21 * i) % 55 - 1;
       table_[index] = k;
-      k = seed - k;
-      seed = table_[index];
+      k = mix - k;
+      mix = table_[index];
     }
     for (int round = 0; round < 4; ++round)
       for (uint32_t i = 0; i < 55; ++i) table_[i] -= table_[(i + 31) % 55];

@@ -1,0 +1,133 @@
+#include "char_escape.h"
+
+#include "hex_text.h"
+#include "vobdom/dom_writer.h"
+#include "vobdom/uni_texts.h"
+
+namespace {
+
+constexpr VobDomReplaceTable kText = {
+    VobUni::s_textSymbols, {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt}, {5, 4, 4}};
+constexpr VobDomReplaceTable kLineText = {
+    VobUni::s_lineTextSymbols,
+    {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_ref13, VobUni::s_ref10},
+    {5, 4, 4, 5, 5}};
+constexpr VobDomReplaceTable kCanonicalText = {
+    VobUni::s_canonicalTextSymbols,
+    {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_refQuot, VobUni::s_ref13,
+     VobUni::s_ref10, VobUni::s_ref9},
+    {5, 4, 4, 6, 5, 5, 4}};
+constexpr VobDomReplaceTable kAttr = {
+    VobUni::s_attrSymbols,
+    {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_refQuot},
+    {5, 4, 4, 6}};
+constexpr VobDomReplaceTable kLineAttr = {
+    VobUni::s_lineAttrSymbols,
+    {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_refQuot, VobUni::s_ref13,
+     VobUni::s_ref10},
+    {5, 4, 4, 6, 5, 5}};
+constexpr VobDomReplaceTable kCanonicalAttr = {
+    VobUni::s_canonicalAttrSymbols,
+    {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_refQuot, VobUni::s_ref13,
+     VobUni::s_ref10, VobUni::s_ref9},
+    {5, 4, 4, 6, 5, 5, 4}};
+
+bool isHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Appends the character starting at text[i] as one reference and returns
+// the number of units it took. A lone surrogate cannot be referenced and
+// becomes U+FFFD.
+size_t appendReference(std::u16string& out, std::u16string_view text, size_t i) {
+  const char16_t unit = text[i];
+  if (isHigh(unit) && i + 1 < text.size() && isLow(text[i + 1])) {
+    appendCharRef(out, 0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u));
+    return 2;
+  }
+  appendCharRef(out, isHigh(unit) || isLow(unit) ? 0xFFFDu : unit);
+  return 1;
+}
+
+// Moves every run of units above U+007F out of the section.
+void appendAsciiCData(std::u16string& out, std::u16string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] <= 0x7F) {
+      out += text[i++];
+      continue;
+    }
+    out += VobUni::s_endCData;
+    while (i < text.size() && text[i] > 0x7F) i += appendReference(out, text, i);
+    out += VobUni::s_startCData;
+  }
+}
+
+}  // namespace
+
+const VobDomReplaceTable& vobReplaceTable(bool attribute, uint32_t options) {
+  if (options & VOB_WRITE_CANONICAL) return attribute ? kCanonicalAttr : kCanonicalText;
+  if (options & VOB_WRITE_ASCII) return attribute ? kLineAttr : kLineText;
+  return attribute ? kAttr : kText;
+}
+
+void appendEscaped(std::u16string& out, std::u16string_view text, const VobDomReplaceTable& table,
+                   bool ascii) {
+  const std::u16string_view symbols(table.symbols);
+  size_t run = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t place = symbols.find(text[i]);
+    if (place == std::u16string_view::npos && !(ascii && text[i] > 0x7F)) {
+      ++i;
+      continue;
+    }
+    out.append(text.substr(run, i - run));
+    if (place != std::u16string_view::npos) {
+      out.append(table.refs[place], table.lens[place]);
+      ++i;
+    } else {
+      i += appendReference(out, text, i);
+    }
+    run = i;
+  }
+  out.append(text.substr(run));
+}
+
+std::u16string cdataContent(std::u16string_view text, bool ascii) {
+  static constexpr std::u16string_view kStart = u"<![CDATA[";
+  static constexpr std::u16string_view kEnd = u"]]>";
+  std::u16string rewritten;
+  size_t from = 0;
+  for (;;) {
+    const size_t start = text.find(kStart, from);
+    const size_t end = text.find(kEnd, from);
+    if (start == std::u16string_view::npos && end == std::u16string_view::npos) break;
+    if (start < end) {
+      rewritten.append(text.substr(from, start - from)).append(u"]]>&lt;![CDATA[<![CDATA[");
+      from = start + kStart.size();
+    } else {
+      rewritten.append(text.substr(from, end - from)).append(u"]]>]]&gt;<![CDATA[");
+      from = end + kEnd.size();
+    }
+  }
+  rewritten.append(text.substr(from));
+  if (!ascii) return rewritten;
+  std::u16string out;
+  appendAsciiCData(out, rewritten);
+  return out;
+}
+
+std::u16string commentContent(std::u16string_view text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'-' && i + 1 < text.size() && text[i + 1] == u'-') {
+      out += u"- ";
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  // "-->" right after a "-" would not close the comment.
+  if (!out.empty() && out.back() == u'-') out += u' ';
+  return out;
+}

@@ -1,0 +1,237 @@
+#include "vobdom/dom_writer.h"
+
+#include <xercesc/util/XMLUni.hpp>
+
+#include <string_view>
+
+#include "char_escape.h"
+#include "vobdom/uni_texts.h"
+#include "vobutil/text_conversion.h"
+
+using xercesc::DOMNode;
+using xercesc::XMLUni;
+
+namespace {
+
+std::u16string_view view(const XMLCh* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
+
+void appendQuoted(std::u16string& out, const XMLCh* text) {
+  out.append(u" \"").append(view(text)).append(u"\"");
+}
+
+// " PUBLIC "p" "s"" or " SYSTEM "s"" or nothing.
+void appendExternalId(std::u16string& out, const XMLCh* publicId, const XMLCh* systemId) {
+  if (!view(publicId).empty()) {
+    out.append(u" ").append(XMLUni::fgPubIDString);
+    appendQuoted(out, publicId);
+    if (!view(systemId).empty()) appendQuoted(out, systemId);
+  } else if (!view(systemId).empty()) {
+    out.append(u" ").append(XMLUni::fgSysIDString);
+    appendQuoted(out, systemId);
+  }
+}
+
+bool isOnlyChild(const DOMNode* node) {
+  const DOMNode* parent = node->getParentNode();
+  return !parent || parent->getChildNodes()->getLength() == 1;
+}
+
+}  // namespace
+
+std::u16string vobMakeDocTypeDecl(const xercesc::DOMDocumentType* docType) {
+  if (!docType) return {};
+  std::u16string out(XMLUni::fgDocTypeString);
+  out.append(u" ").append(view(docType->getNodeName()));
+  appendExternalId(out, docType->getPublicId(), docType->getSystemId());
+  if (!view(docType->getInternalSubset()).empty())
+    out.append(u" [").append(view(docType->getInternalSubset())).append(u"]");
+  out += u'>';
+  return out;
+}
+
+std::u16string vobWriteNode(const DOMNode* node, VobOutputStream& stream, uint32_t options,
+                            const char* encoding, const xercesc::DOMDocumentType* docType) {
+  VobDomWriter writer(node, stream, options, encoding, docType);
+  return writer.getEncoding();
+}
+
+VobDomWriter::VobDomWriter(const DOMNode* node, VobOutputStream& stream, uint32_t options,
+                           const char* encoding, const xercesc::DOMDocumentType* docType)
+    : m_encoding(vobResolveEncodingName(encoding)),
+      m_options(options),
+      m_docType(docType),
+      m_writer(stream, encoding, true) {
+  if (m_docType && node->getNodeType() != DOMNode::DOCUMENT_NODE) writeDocType(nullptr, 0);
+  writeNode(node, 0);
+  m_writer.commit();
+}
+
+void VobDomWriter::writeNode(Node node, int32_t level) {
+  if (has(VOB_WRITE_CHILDREN_ONLY)) {
+    m_options &= ~VOB_WRITE_CHILDREN_ONLY;
+    writeChildNodes(node, level);
+    return;
+  }
+  switch (node->getNodeType()) {
+    case DOMNode::ELEMENT_NODE: writeElement(node, level); break;
+    case DOMNode::TEXT_NODE: writeText(node, level); break;
+    case DOMNode::CDATA_SECTION_NODE: writeCData(node, level); break;
+    case DOMNode::ENTITY_REFERENCE_NODE: writeEnRef(node, level); break;
+    case DOMNode::ENTITY_NODE: writeEntity(node, level); break;
+    case DOMNode::PROCESSING_INSTRUCTION_NODE: writePi(node, level); break;
+    case DOMNode::COMMENT_NODE: writeComment(node, level); break;
+    case DOMNode::DOCUMENT_NODE: writeDoc(node, level); break;
+    case DOMNode::DOCUMENT_TYPE_NODE: writeDocType(node, level); break;
+    default: break;  // attributes, fragments and notations write nothing
+  }
+}
+
+void VobDomWriter::writeChildNodes(Node node, int32_t level) {
+  const xercesc::DOMNodeList* children = node->getChildNodes();
+  const XMLSize_t count = children->getLength();
+  for (XMLSize_t i = 0; i < count; ++i) writeNode(children->item(i), level);
+}
+
+void VobDomWriter::writeDoc(Node node, int32_t level) {
+  if (has(VOB_WRITE_XML_DECL)) {
+    m_writer.write(VobUni::s_xmlDeclVersion, 0);
+    const VobNls& converter = m_writer.getConverter();
+    if (converter.getCodePageId() != VOB_CP_UTF8) {
+      m_writer.write(VobUni::s_xmlDeclEncoding, 0);
+      std::u16string name = converter.getCodePage();
+      const std::u16string upper = vobToUpper(name);
+      if (upper == u"UTF-16LE" || upper == u"UTF-16BE") name.resize(6);
+      m_writer.write(name);
+      m_writer.write(u'"');
+    }
+    m_writer.write(VobUni::s_xmlDeclEnd, 0);
+    writeEndl();
+  }
+  const auto* doc = static_cast<const xercesc::DOMDocument*>(node);
+  if (!doc->getDoctype() && m_docType) writeDocType(m_docType, level);
+  writeChildNodes(node, 0);
+}
+
+void VobDomWriter::writeDocType(Node node, int32_t) {
+  if (!has(VOB_WRITE_DOCTYPE)) return;
+  const auto* type = m_docType ? m_docType : static_cast<const xercesc::DOMDocumentType*>(node);
+  m_writer.write(vobMakeDocTypeDecl(type));
+  writeEndl();
+}
+
+void VobDomWriter::writeElement(Node node, int32_t level) {
+  if (has(VOB_WRITE_WIDE_MARGINS) && level == 2) writeEndl();
+  writeOffset(level);
+  const XMLCh* name = node->getNodeName();
+  m_writer.write(u'<');
+  m_writer.write(name, 0);
+  const xercesc::DOMNamedNodeMap* attributes = node->getAttributes();
+  const VobDomReplaceTable& table = vobReplaceTable(true, m_options);
+  std::u16string text;
+  for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+    const auto* attr = static_cast<const xercesc::DOMAttr*>(attributes->item(i));
+    if (has(VOB_WRITE_SPECIFIED_ONLY) && !attr->getSpecified()) continue;
+    text.assign(u" ").append(view(attr->getNodeName())).append(u"=\"");
+    appendEscaped(text, view(attr->getNodeValue()), table, has(VOB_WRITE_ASCII));
+    text += u'"';
+    m_writer.write(text);
+  }
+  const xercesc::DOMNodeList* children = node->getChildNodes();
+  if (children->getLength() == 0) {
+    if (has(VOB_WRITE_CANONICAL)) {
+      m_writer.write(u"></", 0);
+      m_writer.write(name, 0);
+      m_writer.write(u'>');
+    } else {
+      m_writer.write(u"/>", 0);
+    }
+    writeEndl();
+    return;
+  }
+  m_writer.write(u'>');
+  const auto firstType = node->getFirstChild()->getNodeType();
+  const bool inline_ = children->getLength() == 1 && (firstType == DOMNode::TEXT_NODE ||
+                                                      firstType == DOMNode::CDATA_SECTION_NODE);
+  if (!inline_) writeEndl();
+  writeChildNodes(node, level + 2);
+  if (!inline_) {
+    if (has(VOB_WRITE_WIDE_MARGINS) && level == 0) writeEndl();
+    writeOffset(level);
+  }
+  m_writer.write(u"</", 0);
+  m_writer.write(name, 0);
+  m_writer.write(u'>');
+  writeEndl();
+}
+
+template <typename Body>
+void VobDomWriter::writeCharacterNode(Node node, int32_t level, Body body) {
+  const bool only = isOnlyChild(node);
+  if (!only) writeOffset(level);
+  body();
+  if (!only) writeEndl();
+}
+
+void VobDomWriter::writeText(Node node, int32_t level) {
+  writeCharacterNode(node, level, [&] {
+    std::u16string text;
+    appendEscaped(text, view(node->getNodeValue()), vobReplaceTable(false, m_options),
+                  has(VOB_WRITE_ASCII));
+    m_writer.write(text);
+  });
+}
+
+void VobDomWriter::writeCData(Node node, int32_t level) {
+  if (has(VOB_WRITE_CANONICAL)) return writeText(node, level);
+  writeCharacterNode(node, level, [&] {
+    m_writer.write(VobUni::s_startCData, 0);
+    m_writer.write(cdataContent(view(node->getNodeValue()), has(VOB_WRITE_ASCII)));
+    m_writer.write(VobUni::s_endCData, 0);
+  });
+}
+
+void VobDomWriter::writeComment(Node node, int32_t level) {
+  if (has(VOB_WRITE_CANONICAL)) return;
+  writeOffset(level);
+  m_writer.write(xercesc::XMLUni::fgCommentString, 0);
+  m_writer.write(commentContent(view(node->getNodeValue())));
+  m_writer.write(VobUni::s_closeComment, 0);
+  writeEndl();
+}
+
+void VobDomWriter::writePi(Node node, int32_t level) {
+  writeOffset(level);
+  m_writer.write(xercesc::XMLUni::fgPIString, 0);
+  m_writer.write(node->getNodeName(), 0);
+  m_writer.write(u' ');
+  m_writer.write(std::u16string(view(node->getNodeValue())));
+  m_writer.write(u"?>", 0);
+  writeEndl();
+}
+
+void VobDomWriter::writeEnRef(Node node, int32_t level) { writeChildNodes(node, level); }
+
+void VobDomWriter::writeEntity(Node node, int32_t level) {
+  const auto* entity = static_cast<const xercesc::DOMEntity*>(node);
+  std::u16string out(VobUni::s_startEntity);
+  out.append(view(node->getNodeName()));
+  appendExternalId(out, entity->getPublicId(), entity->getSystemId());
+  if (!view(entity->getNotationName()).empty())
+    out.append(u" ").append(XMLUni::fgNDATAString).append(u" ").append(view(entity->getNotationName()));
+  out += u'>';
+  writeOffset(level);
+  m_writer.write(out);
+  writeEndl();
+}
+
+bool VobDomWriter::isMarginsOn() const {
+  return has(VOB_WRITE_MARGINS) || has(VOB_WRITE_WIDE_MARGINS);
+}
+
+void VobDomWriter::writeEndl() {
+  if (isMarginsOn() && !has(VOB_WRITE_CANONICAL)) m_writer.write(u'\n');
+}
+
+void VobDomWriter::writeOffset(int32_t level) {
+  if (isMarginsOn() && level > 0) m_writer.write(std::u16string(static_cast<size_t>(level), u' '));
+}

@@ -1,0 +1,72 @@
+// Writing a DOM node and everything below it as XML text, converted to an
+// encoding, to a byte stream.
+#pragma once
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <cstdint>
+#include <string>
+
+#include "vobdom/cnv_writer.h"
+#include "vobdom_export.h"
+#include "vobutil/output_stream.h"
+
+// Writer options (any combination; other bits are ignored).
+inline constexpr uint32_t VOB_WRITE_XML_DECL = 0x001;
+inline constexpr uint32_t VOB_WRITE_MARGINS = 0x002;
+inline constexpr uint32_t VOB_WRITE_DOCTYPE = 0x004;
+inline constexpr uint32_t VOB_WRITE_ASCII = 0x008;
+inline constexpr uint32_t VOB_WRITE_CHILDREN_ONLY = 0x010;
+inline constexpr uint32_t VOB_WRITE_SPECIFIED_ONLY = 0x040;
+inline constexpr uint32_t VOB_WRITE_CANONICAL = 0x080;
+inline constexpr uint32_t VOB_WRITE_WIDE_MARGINS = 0x100;
+
+// Writes the node (not null) to the stream and returns the encoding name
+// used. `encoding` is in the process code page; null, empty and "NATIVE"
+// mean UTF-8. A given `docType` takes the place of the document's own.
+VOBDOM_EXPORT std::u16string vobWriteNode(const xercesc::DOMNode* node, VobOutputStream& stream,
+                                          uint32_t options, const char* encoding,
+                                          const xercesc::DOMDocumentType* docType = nullptr);
+
+// "<!DOCTYPE name PUBLIC "p" "s" [subset]>" and its shorter forms; empty
+// for null.
+VOBDOM_EXPORT std::u16string vobMakeDocTypeDecl(const xercesc::DOMDocumentType* docType);
+
+// Does the whole writing in its constructor.
+class VOBDOM_EXPORT VobDomWriter {
+ public:
+  VobDomWriter(const xercesc::DOMNode* node, VobOutputStream& stream, uint32_t options,
+               const char* encoding, const xercesc::DOMDocumentType* docType);
+  VobDomWriter(const VobDomWriter&) = delete;
+  VobDomWriter& operator=(const VobDomWriter&) = delete;
+
+  const std::u16string& getEncoding() const { return m_encoding; }
+
+ private:
+  using Node = const xercesc::DOMNode*;
+
+  void writeNode(Node node, int32_t level);
+  void writeChildNodes(Node node, int32_t level);
+  void writeDoc(Node node, int32_t level);
+  void writeDocType(Node node, int32_t level);
+  void writeElement(Node node, int32_t level);
+  void writeText(Node node, int32_t level);
+  void writeCData(Node node, int32_t level);
+  void writeComment(Node node, int32_t level);
+  void writePi(Node node, int32_t level);
+  void writeEnRef(Node node, int32_t level);
+  void writeEntity(Node node, int32_t level);
+  // Writes `body` indented and followed by a line end unless the node is
+  // the only child of its parent.
+  template <typename Body>
+  void writeCharacterNode(Node node, int32_t level, Body body);
+  void writeEndl();
+  void writeOffset(int32_t level);
+  bool isMarginsOn() const;
+  bool has(uint32_t option) const { return (m_options & option) != 0; }
+
+  std::u16string m_encoding;
+  uint32_t m_options;
+  const xercesc::DOMDocumentType* m_docType;
+  VobCnvWriter m_writer;
+};

@@ -1,0 +1,126 @@
+// Parsing XML text into DOM documents over Xerces-C: encoding recognition
+// first, then a DOM parse that merges character data, optionally trims it
+// (honouring xml:space), and resolves external entities under a safe
+// policy.
+//
+// Entity policy: XML from memory or standard input (messages, stored
+// definitions) never reads an external entity or DTD: each reads as empty
+// text. Files parsed with vobParseDocFromFile (named by a tool's user) may
+// read local files next to them. URLs are never fetched. Entity expansion
+// is limited by Xerces-C's security manager in every case.
+#pragma once
+
+#include <xercesc/framework/XMLBuffer.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vobdom/dom_str.h"
+#include "vobdom_export.h"
+
+// Parse options.
+inline constexpr uint32_t VOB_PARSE_VALIDATE = 0x01;
+inline constexpr uint32_t VOB_PARSE_TRIM_WHITESPACE = 0x02;
+inline constexpr uint32_t VOB_PARSE_RAW_ERRORS = 0x04;
+inline constexpr uint32_t VOB_PARSE_EMPTY_MISSING_ENTITY = 0x08;
+inline constexpr uint32_t VOB_PARSE_NAMESPACES = 0x10;
+
+// Failures: text that is not well formed or not valid, and other parser
+// failures, raise VOBRC_DOM_INVALID_XML_DOCUMENT (21304) with the parser's
+// message; with VOB_PARSE_RAW_ERRORS the Xerces-C exception (SAXParseException,
+// XMLException, DOMException) passes unchanged. Without a parent the caller
+// owns the returned document; with one, the text's nodes are appended below
+// the parent and the parent's document is returned.
+VOBDOM_EXPORT xercesc::DOMDocument* vobParseDoc(const void* bytes, uint32_t length,
+                                                xercesc::DOMNode* parent, uint32_t options,
+                                                const char* encoding);
+VOBDOM_EXPORT xercesc::DOMDocument* vobParseDoc(const void* bytes, uint32_t length,
+                                                uint32_t options, const char* encoding);
+VOBDOM_EXPORT xercesc::DOMDocument* vobParseDoc(const void* bytes, uint32_t length,
+                                                xercesc::DOMNode* parent, uint32_t options);
+// The whole of standard input.
+VOBDOM_EXPORT xercesc::DOMDocument* vobParseDoc(uint32_t options, const char* encoding);
+// A file that cannot be opened raises 21304 "Cannot open input file "<name>"",
+// whatever the options.
+VOBDOM_EXPORT xercesc::DOMDocument* vobParseDocFromFile(const char* fileName, uint32_t options,
+                                                        const char* encoding);
+
+// The source for an external entity, resolved against the entity or
+// document that refers to it and read from a local file; `tolerateMissing`
+// makes a file that cannot be opened read as empty text. A URL with a
+// protocol other than file: is not fetched and reads as empty text. The
+// scanner owns the result.
+VOBDOM_EXPORT xercesc::InputSource* vobResolveEntity(xercesc::XMLScanner* scanner,
+                                                     const XMLCh* publicId,
+                                                     const XMLCh* systemId, bool tolerateMissing);
+
+// One entry of the xml:space stack.
+struct VobXmlSpace {
+  VobXmlSpace() = default;
+  VobXmlSpace(const XMLCh* elementName, bool preserveSpace)
+      : name(elementName), preserve(preserveSpace) {}
+  VobDomStr name;
+  bool preserve = false;
+};
+
+class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xercesc::HandlerBase {
+ public:
+  // The source given to a constructor is not used; parse takes it. The
+  // caller must have called zemDomInit.
+  VobXmlParser(uint32_t options, const char* encoding);
+  VobXmlParser(uint32_t options, const char* encoding, xercesc::InputSource& source);
+  VobXmlParser(uint32_t options, xercesc::DOMNode* parent, const char* encoding,
+               xercesc::InputSource& source);
+  ~VobXmlParser() override;
+  VobXmlParser(const VobXmlParser&) = delete;
+  VobXmlParser& operator=(const VobXmlParser&) = delete;
+
+  // Recognises the encoding when the source has none, then parses.
+  void parse(xercesc::InputSource& source);
+  // Hands the document over to the caller.
+  xercesc::DOMDocument* detachDocument();
+  uint32_t getOpt() const { return m_options; }
+  const std::u16string& getEnc() const { return m_encoding; }
+  // Lets external entities be read from local files (off by default).
+  void setAllowLocalEntities(bool allow) { m_localEntities = allow; }
+
+  // Document events.
+  void docCharacters(const XMLCh* chars, XMLSize_t length, bool cdataSection) override;
+  void docComment(const XMLCh* comment) override;
+  void docPI(const XMLCh* target, const XMLCh* data) override;
+  void endElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId, bool isRoot,
+                  const XMLCh* elemPrefix) override;
+  void ignorableWhitespace(const XMLCh* chars, XMLSize_t length, bool cdataSection) override;
+  void resetDocument() override;
+  void startDocument() override;
+  void startElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId,
+                    const XMLCh* elemPrefix, const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
+                    XMLSize_t attrCount, bool isEmpty, bool isRoot) override;
+  void XMLDecl(const XMLCh* versionStr, const XMLCh* encodingStr, const XMLCh* standaloneStr,
+               const XMLCh* actualEncStr) override;
+  xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* resource) override;
+  // Errors raise the parse exception; warnings are ignored.
+  using xercesc::XercesDOMParser::error;
+  void error(const xercesc::SAXParseException& e) override;
+
+ protected:
+  void init(uint32_t options, xercesc::DOMNode* parent, const char* encoding);
+  void flushDocCharacters();
+
+ private:
+  bool preserving() const;
+
+  uint32_t m_options = 0;
+  std::u16string m_chars;
+  bool m_hasChars = false;
+  bool m_inCData = false;
+  bool m_parentGiven = false;
+  std::vector<VobXmlSpace> m_xmlSpaces;
+  std::u16string m_encoding;
+  bool m_localEntities = false;
+  xercesc::SecurityManager m_security;
+};

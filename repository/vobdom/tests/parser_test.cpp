@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <functional>
+#include <unistd.h>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+
+#include "dom_test_support.h"
+#include "vobdom/encoding_recognizer.h"
+#include "vobdom/xml_parser.h"
+#include "vobutil/code_page.h"
+#include "vobutil/error.h"
+
+namespace {
+
+using xercesc::DOMNode;
+
+// Reports the text of an unexpected repository error before passing it on.
+template <typename Parse>
+DocPtr reporting(Parse parse) {
+  try {
+    return DocPtr(parse());
+  } catch (const VobErrorFull& e) {
+    ADD_FAILURE() << e.getReturnCode() << ": " << e.what();
+    throw;
+  }
+}
+
+DocPtr parse(const std::string& text, uint32_t options, const char* encoding = nullptr) {
+  return DocPtr(vobParseDoc(text.data(), static_cast<uint32_t>(text.size()), options, encoding));
+}
+
+std::u16string textOf(const DOMNode* node) {
+  VobUniString text;
+  zemGetText(node, text);
+  return text.toUString();
+}
+
+std::u16string childTexts(const DOMNode* node) {
+  std::u16string out;
+  for (const DOMNode* c = node->getFirstChild(); c; c = c->getNextSibling())
+    out += u"[" + std::u16string(c->getNodeValue() ? c->getNodeValue() : u"<" + std::u16string(c->getNodeName()) + u">") + u"]";
+  return out;
+}
+
+uint32_t errorCode(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const VobError& e) {
+    return e.getReturnCode();
+  }
+  return 0;
+}
+
+struct TrimCase {
+  const char* xml;
+  uint32_t options;
+  const char16_t* children;
+};
+
+TEST(XmlParser, CharacterDataTable) {
+  const TrimCase cases[] = {
+      {"<a> x <b/> y </a>", 0x02, u"[x][<b>][y]"},
+      {"<a> x <b/> y </a>", 0x00, u"[ x ][<b>][ y ]"},
+      {"<a>\n  <b/>\n</a>", 0x02, u"[<b>]"},
+      {"<a xml:space=\"preserve\"> x </a>", 0x02, u"[ x ]"},
+      {"<a xml:space=\"default\"> x </a>", 0x02, u"[x]"},
+      {"<a xml:space=\"preserve\"> x </a>", 0x12, u"[ x ]"},
+      {"<a> t <![CDATA[ c ]]> u </a>", 0x02, u"[t][ c ][u]"},
+      {"<a>x&amp;y&#65;z</a>", 0x02, u"[x&yAz]"},
+      {"<a>x<!--c-->y<?p d?>z</a>", 0x02, u"[x][c][y][d][z]"},
+  };
+  for (const TrimCase& c : cases) {
+    DocPtr doc = parse(c.xml, c.options);
+    EXPECT_EQ(childTexts(doc->getDocumentElement()), c.children) << c.xml;
+  }
+}
+
+TEST(XmlParser, FragmentGoesBelowTheParent) {
+  DocPtr doc(zemCreateDoc(u"root"));
+  zemAddElem(doc->getDocumentElement(), u"first");
+  const std::string text = "<?xml version=\"1.0\" standalone=\"yes\"?><frag>t</frag>";
+  xercesc::DOMDocument* result =
+      vobParseDoc(text.data(), static_cast<uint32_t>(text.size()), doc->getDocumentElement(), 0x02);
+  EXPECT_EQ(result, doc.get());
+  EXPECT_TRUE(VobDomStr::equals(doc->getDocumentElement()->getLastChild()->getNodeName(), u"frag"));
+  EXPECT_TRUE(doc->getXmlStandalone());
+}
+
+TEST(XmlParser, Utf16MarkWinsOverDeclarationAndName) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3</a>")) {
+    bytes += c == '\xC3' ? '\xE9' : c;
+    bytes += '\0';
+  }
+  DocPtr doc = parse(bytes, 0, "IBM037");
+  EXPECT_EQ(textOf(doc->getDocumentElement()), u"\u00e9");
+  EXPECT_EQ(std::u16string(doc->getXmlEncoding()), u"UTF-16LE");
+}
+
+TEST(XmlParser, DeclaredEncodingWinsOverSuppliedName) {
+  DocPtr doc = parse("<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>", 0, "UTF-8");
+  EXPECT_EQ(textOf(doc->getDocumentElement()), u"\u00e9");
+}
+
+TEST(XmlParser, SuppliedNameCountsWithoutDeclaration) {
+  DocPtr doc = parse("<a>\xE9</a>", 0, "iso-8859-1");
+  EXPECT_EQ(textOf(doc->getDocumentElement()), u"\u00e9");
+  EXPECT_EQ(errorCode([] { parse("<a/>", 0, "nope"); }), VOBRC_NLS_ERROR);
+}
+
+TEST(XmlParser, Utf8MarkMeansUtf8WhateverTheName) {
+  DocPtr doc = parse("\xEF\xBB\xBF<a>\xC3\xA9</a>", 0, "ISO-8859-1");
+  EXPECT_EQ(textOf(doc->getDocumentElement()), u"\u00e9");
+}
+
+TEST(XmlParser, ReadsCodePage037) {
+  VobNls ebcdic(u"IBM037");
+  for (const char16_t* text : {u"<?xml version=\"1.0\" encoding=\"IBM037\"?><a>x\u00e9</a>",
+                               u"<a>x\u00e9</a>"}) {
+    const VobAutoBuffer<char> bytes = ebcdic.fromUnicode(text, -1);
+    DocPtr doc(vobParseDoc(bytes.data(), bytes.length(), 0, "IBM037"));
+    EXPECT_EQ(textOf(doc->getDocumentElement()), u"x\u00e9");
+  }
+}
+
+TEST(XmlParser, NotWellFormedIsTheRepositorysError) {
+  try {
+    parse("<a><b></a>", 0x0A);
+    FAIL();
+  } catch (const VobErrorFull& e) {
+    EXPECT_EQ(e.getReturnCode(), VOBRC_DOM_INVALID_XML_DOCUMENT);
+    EXPECT_NE(std::string(e.what()).find("( line 1, char"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(parse("<a><b></a>", VOB_PARSE_RAW_ERRORS), xercesc::SAXParseException);
+}
+
+class EntityProbe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("vobdom_probe_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "secret") << "TOPSECRET";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string secret() const { return (dir_ / "secret").string(); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(EntityProbe, MessagesReadNoFileAndFetchNothing) {
+  const std::string probes[] = {
+      "<!DOCTYPE a [<!ENTITY x SYSTEM \"" + secret() + "\">]><a>&x;</a>",
+      "<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + secret() + "\">]><a>&x;</a>",
+      "<!DOCTYPE a [<!ENTITY x SYSTEM \"http://127.0.0.1:9/x\">]><a>&x;</a>",
+      "<!DOCTYPE a SYSTEM \"" + secret() + "\"><a/>",
+  };
+  for (const std::string& probe : probes) {
+    for (uint32_t options : {0x00u, 0x0Au}) {
+      DocPtr doc = reporting([&] {
+        return vobParseDoc(probe.data(), static_cast<uint32_t>(probe.size()), options, nullptr);
+      });
+      EXPECT_EQ(textOf(doc->getDocumentElement()), u"") << probe;
+    }
+  }
+}
+
+TEST_F(EntityProbe, EntityBombIsRefused) {
+  std::string bomb = "<!DOCTYPE a [<!ENTITY e0 \"lollollollol\">";
+  for (int i = 1; i < 6; ++i)
+    bomb += "<!ENTITY e" + std::to_string(i) + " \"" +
+            [&] { std::string s; for (int k = 0; k < 10; ++k) s += "&e" + std::to_string(i - 1) + ";"; return s; }() + "\">";
+  bomb += "]><a>&e5;</a>";
+  EXPECT_EQ(errorCode([&] { parse(bomb, 0x0A); }), VOBRC_DOM_INVALID_XML_DOCUMENT);
+}
+
+TEST_F(EntityProbe, ToolFilesMayReadLocalEntities) {
+  std::ofstream(dir_ / "doc.xml") << "<!DOCTYPE a [<!ENTITY x SYSTEM \"secret\">]><a>&x;</a>";
+  DocPtr doc = reporting([&] { return vobParseDocFromFile((dir_ / "doc.xml").c_str(), 0, nullptr); });
+  EXPECT_EQ(textOf(doc->getDocumentElement()), u"TOPSECRET");
+}
+
+TEST_F(EntityProbe, MissingDtdOfAFile) {
+  std::ofstream(dir_ / "doc.xml") << "<!DOCTYPE a SYSTEM \"missing.dtd\"><a/>";
+  const std::string name = (dir_ / "doc.xml").string();
+  DocPtr doc(vobParseDocFromFile(name.c_str(), VOB_PARSE_EMPTY_MISSING_ENTITY, nullptr));
+  EXPECT_NE(doc->getDocumentElement(), nullptr);
+  EXPECT_EQ(errorCode([&] { vobParseDocFromFile(name.c_str(), 0, nullptr); }),
+            VOBRC_DOM_INVALID_XML_DOCUMENT);
+}
+
+TEST_F(EntityProbe, MissingFileCannotBeOpened) {
+  const std::string name = (dir_ / "none.xml").string();
+  for (uint32_t options : {0u, static_cast<uint32_t>(VOB_PARSE_RAW_ERRORS)}) {
+    try {
+      vobParseDocFromFile(name.c_str(), options, nullptr);
+      FAIL();
+    } catch (const VobErrorFull& e) {
+      EXPECT_EQ(e.getReturnCode(), VOBRC_DOM_INVALID_XML_DOCUMENT);
+      EXPECT_EQ(std::string(e.what()), "Cannot open input file \"" + name + "\"");
+    }
+  }
+}
+
+TEST(EncodingRecognizer, Table) {
+  struct Case {
+    std::string bytes;
+    const char* supplied;
+    const char16_t* result;
+  };
+  const Case cases[] = {
+      {std::string("<\0a\0", 4), nullptr, u"UTF-16LE"},
+      {std::string("\0<\0a", 4), nullptr, u"UTF-16BE"},
+      {"<?xml version='1.0'encoding='ISO-8859-1'?><a/>", "UTF-8", u"ISO-8859-1"},
+      {"<?xml encoding=\"latin1\"?><a/>", nullptr, u"latin1"},
+      {"<?xml version=\"12345678901234567890\" encoding=\"latin1\"?><a/>", "IBM-1252", u"IBM-1252"},
+      {"<a/>", "native", u"UTF-8"},
+      {"<a/>", "ibm037", u"UTF-8"},
+      {"", "windows-1252", u"WINDOWS-1252"},
+  };
+  zemDomInit();
+  for (const Case& c : cases) {
+    xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(c.bytes.data()),
+                                      c.bytes.size(), u"t");
+    EXPECT_EQ(vobRecognizeEncoding(source, c.supplied).toUString(), c.result) << c.bytes;
+    EXPECT_EQ(std::u16string(source.getEncoding()), c.result);
+  }
+}
+
+}  // namespace

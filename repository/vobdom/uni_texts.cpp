@@ -1,0 +1,30 @@
+#include "vobdom/uni_texts.h"
+
+const XMLCh VobUni::s_utf8[] = u"UTF-8";
+const XMLCh VobUni::s_utf16[] = u"UTF-16";
+const XMLCh VobUni::s_textSymbols[] = u"&<>";
+const XMLCh VobUni::s_lineTextSymbols[] = u"&<>\r\n";
+const XMLCh VobUni::s_canonicalTextSymbols[] = u"&<>\"\r\n\t";
+const XMLCh VobUni::s_attrSymbols[] = u"&<>\"";
+const XMLCh VobUni::s_lineAttrSymbols[] = u"&<>\"\r\n";
+const XMLCh VobUni::s_canonicalAttrSymbols[] = u"&<>\"\r\n\t";
+const XMLCh VobUni::s_refQuot[] = u"&quot;";
+const XMLCh VobUni::s_refAmp[] = u"&amp;";
+const XMLCh VobUni::s_refLt[] = u"&lt;";
+const XMLCh VobUni::s_refGt[] = u"&gt;";
+const XMLCh VobUni::s_ref13[] = u"&#13;";
+const XMLCh VobUni::s_ref10[] = u"&#10;";
+const XMLCh VobUni::s_ref9[] = u"&#9;";
+const XMLCh VobUni::s_native[] = u"NATIVE";
+const XMLCh VobUni::s_xmlDeclVersion[] = u"<?xml version=\"1.0\"";
+const XMLCh VobUni::s_xmlDeclEncoding[] = u" encoding=\"";
+const XMLCh VobUni::s_xmlDeclStandalone[] = u" standalone=\"";
+const XMLCh VobUni::s_xmlDeclEnd[] = u" ?>";
+const XMLCh VobUni::s_startEntity[] = u"<!ENTITY ";
+const XMLCh VobUni::s_startCData[] = u"<![CDATA[";
+const XMLCh VobUni::s_endCData[] = u"]]>";
+const XMLCh VobUni::s_closeComment[] = u"-->";
+const XMLCh VobUni::s_xmlSpace[] = u"xml:space";
+const XMLCh VobUni::s_preserve[] = u"preserve";
+const XMLCh VobUni::s_rdfParseType[] = u"rdf:parseType";
+const XMLCh VobUni::s_rdfInline[] = u"Inline";

@@ -1,0 +1,163 @@
+#include "vobdom/xml_parser.h"
+
+#include <xercesc/dom/impl/DOMDocumentImpl.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLAttr.hpp>
+#include <xercesc/framework/XMLElementDecl.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+
+#include "empty_source.h"
+#include "vobdom/dom_helpers.h"
+#include "vobdom/encoding_recognizer.h"
+#include "vobdom/uni_texts.h"
+#include "vobutil/text_conversion.h"
+
+namespace {
+
+// Entity references a document may expand; far above what definitions and
+// messages use, far below what an expansion bomb needs.
+constexpr XMLSize_t kEntityExpansionLimit = 10000;
+
+}  // namespace
+
+VobXmlParser::VobXmlParser(uint32_t options, const char* encoding) {
+  init(options, nullptr, encoding);
+}
+
+VobXmlParser::VobXmlParser(uint32_t options, const char* encoding, xercesc::InputSource&) {
+  init(options, nullptr, encoding);
+}
+
+VobXmlParser::VobXmlParser(uint32_t options, xercesc::DOMNode* parent, const char* encoding,
+                           xercesc::InputSource&) {
+  init(options, parent, encoding);
+}
+
+VobXmlParser::~VobXmlParser() {
+  if (m_parentGiven) detachDocument();  // the parent's document was never ours
+}
+
+void VobXmlParser::init(uint32_t options, xercesc::DOMNode* parent, const char* encoding) {
+  m_options = options;
+  m_parentGiven = parent != nullptr;
+  m_hasChars = false;
+  m_inCData = false;
+  setDoNamespaces((options & VOB_PARSE_NAMESPACES) != 0);
+  setValidationScheme((options & VOB_PARSE_VALIDATE) ? Val_Always : Val_Never);
+  setCreateEntityReferenceNodes(false);
+  // Every external entity goes through resolveEntity; nothing is opened
+  // behind its back, and expansion is bounded.
+  setDisableDefaultEntityResolution(true);
+  m_security.setEntityExpansionLimit(kEntityExpansionLimit);
+  setSecurityManager(&m_security);
+  m_encoding = vobToUnicode(encoding, VOB_NUL_TERMINATED, false);
+  setErrorHandler(this);
+  setEntityResolver(this);  // makes the scanner ask resolveEntity
+  fCurrentParent = parent;
+  fCurrentNode = parent;
+  if (parent) fDocument = static_cast<xercesc::DOMDocumentImpl*>(zemGetDoc(parent));
+}
+
+void VobXmlParser::parse(xercesc::InputSource& source) {
+  // Without local entities an external DTD could only read as empty; it is
+  // not looked at unless validation needs it.
+  setLoadExternalDTD(m_localEntities || (m_options & VOB_PARSE_VALIDATE));
+  if (VobDomStr::empty(source.getEncoding()))
+    vobRecognizeEncoding(source, vobToMbcs(m_encoding.c_str(), VOB_NUL_TERMINATED, false).c_str());
+  if (!VobDomStr::empty(source.getEncoding())) m_encoding = source.getEncoding();
+  xercesc::AbstractDOMParser::parse(source);
+}
+
+xercesc::DOMDocument* VobXmlParser::detachDocument() { return adoptDocument(); }
+
+bool VobXmlParser::preserving() const {
+  return !m_xmlSpaces.empty() && m_xmlSpaces.back().preserve;
+}
+
+void VobXmlParser::flushDocCharacters() {
+  if (!m_hasChars) return;
+  size_t first = 0;
+  size_t last = m_chars.size();
+  if (!preserving() && !m_inCData && (m_options & VOB_PARSE_TRIM_WHITESPACE)) {
+    while (first < last && vobIsWhiteSpace(m_chars[first])) ++first;
+    while (last > first && vobIsWhiteSpace(m_chars[last - 1])) --last;
+  }
+  if (last > first) XercesDOMParser::docCharacters(m_chars.data() + first, last - first, m_inCData);
+  m_chars.clear();
+  m_hasChars = false;
+  m_inCData = false;
+}
+
+void VobXmlParser::docCharacters(const XMLCh* chars, XMLSize_t length, bool cdataSection) {
+  if (cdataSection != m_inCData) {
+    flushDocCharacters();
+    m_inCData = cdataSection;
+  }
+  m_hasChars = true;
+  m_chars.append(chars, length);
+}
+
+void VobXmlParser::docComment(const XMLCh* comment) {
+  flushDocCharacters();
+  XercesDOMParser::docComment(comment);
+}
+
+void VobXmlParser::docPI(const XMLCh* target, const XMLCh* data) {
+  flushDocCharacters();
+  XercesDOMParser::docPI(target, data);
+}
+
+void VobXmlParser::ignorableWhitespace(const XMLCh* chars, XMLSize_t length, bool cdataSection) {
+  if (!(m_options & VOB_PARSE_TRIM_WHITESPACE))
+    XercesDOMParser::ignorableWhitespace(chars, length, cdataSection);
+}
+
+void VobXmlParser::resetDocument() {}
+
+void VobXmlParser::startDocument() {
+  if (!fCurrentParent) {
+    XercesDOMParser::startDocument();
+    return;
+  }
+  fDocument->setErrorChecking(false);  // the end of the document turns it on again
+}
+
+// The raw attribute name is compared, so xml:space counts with and without
+// namespace processing.
+void VobXmlParser::startElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId,
+                                const XMLCh* elemPrefix,
+                                const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
+                                XMLSize_t attrCount, bool isEmpty, bool isRoot) {
+  flushDocCharacters();
+  for (XMLSize_t i = 0; i < attrCount; ++i) {
+    const xercesc::XMLAttr* attr = attrList.elementAt(i);
+    if (VobDomStr::equals(attr->getQName(), VobUni::s_xmlSpace)) {
+      m_xmlSpaces.emplace_back(elemDecl.getBaseName(),
+                               VobDomStr::equals(attr->getValue(), VobUni::s_preserve));
+      break;
+    }
+  }
+  XercesDOMParser::startElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
+}
+
+void VobXmlParser::endElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId,
+                              bool isRoot, const XMLCh* elemPrefix) {
+  flushDocCharacters();
+  if (!m_xmlSpaces.empty() && m_xmlSpaces.back().name.equals(elemDecl.getBaseName()))
+    m_xmlSpaces.pop_back();
+  XercesDOMParser::endElement(elemDecl, urlId, isRoot, elemPrefix);
+}
+
+void VobXmlParser::XMLDecl(const XMLCh* versionStr, const XMLCh*, const XMLCh* standaloneStr,
+                           const XMLCh* actualEncStr) {
+  XercesDOMParser::XMLDecl(versionStr, m_encoding.c_str(), standaloneStr, actualEncStr);
+}
+
+void VobXmlParser::error(const xercesc::SAXParseException& e) { throw e; }
+
+xercesc::InputSource* VobXmlParser::resolveEntity(xercesc::XMLResourceIdentifier* resource) {
+  if (m_localEntities)
+    return vobResolveEntity(getScanner(), resource->getPublicId(), resource->getSystemId(),
+                            (m_options & VOB_PARSE_EMPTY_MISSING_ENTITY) != 0);
+  return vobEmptyEntitySource(resource->getSystemId()).release();
+}
