@@ -144,6 +144,8 @@ PylBlockHeader* libraryBlock(const void* data) {
   return header->signature == PYL_MEMBLOCK_SIGNATURE ? header : nullptr;
 }
 
+bool blockTrailerIntact(const PylBlockHeader& header) { return trailerIntact(header); }
+
 int32_t bufferDuplicate(HPYL handle, uint32_t flags, const void* source, uint32_t length,
                         void** copy) {
   if (!pylBufferAlloc(handle, flags, length, copy)) return 0;

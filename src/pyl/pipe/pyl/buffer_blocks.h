@@ -32,6 +32,9 @@ namespace pyl {
 // any pointer the library did not hand out (or has released).
 PylBlockHeader* libraryBlock(const void* data);
 
+// True when the trailing signature of a live block is in place.
+bool blockTrailerIntact(const PylBlockHeader& header);
+
 // Allocates a zero-filled block and copies `length` bytes into it.
 int32_t bufferDuplicate(HPYL handle, uint32_t flags, const void* source, uint32_t length,
                         void** copy);

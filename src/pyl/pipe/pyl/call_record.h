@@ -70,6 +70,8 @@ inline constexpr uint32_t PYLDISALLOW_NOTIFY = 0x02;
 inline constexpr uint32_t PYLDISALLOW_ALERT = 0x04;
 inline constexpr uint32_t PYLDISALLOW_TRANSFORM = 0x10;
 inline constexpr uint32_t PYLDISALLOW_ANALYSIS = 0x20;
+// Not a restriction: the call is a peek.
+inline constexpr uint32_t PYLCALLREC_PEEK = 0x08;
 
 // The record of the API call in progress, one per thread context; the call
 // gate resets it at the start of every call that is not nested.

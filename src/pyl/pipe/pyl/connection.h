@@ -5,8 +5,12 @@
 
 #include <cstdint>
 
+#include "connection_directory.h"
+#include "connection_transport.h"
 #include "exit_registry.h"
 #include "memory_block.h"
+#include "pyl/pyl_appdef.h"
+#include "pyl/pyl_profiles.h"
 #include "pyl/pyl_service.h"
 #include "pyl/pyl_types.h"
 #include "pyl_mutex.h"
@@ -48,6 +52,12 @@ struct PylConnection {
   int32_t perfType;       // performance type of the service-manager control record
   char componentName[PYL_NAME_FIELD];  // the element's own component
   PylConnectionExits exits;
+  PylRouteCache routeCache;
+  PylTransportData transportData;
+  PylDirectoryState directory;
+  PYLINITPROFILE initProfile;  // all zero when the element names none
+  PYLAPPDEF appDef;            // the checked definition, version 3
+  char elementName[PYL_NAME_FIELD];
 };
 
 // The connection a connection or route handle leads to; null for any other

@@ -5,10 +5,13 @@
 
 #include "buffer_blocks.h"
 #include "core_trace.h"
+#include "directory_access.h"
 #include "failure_trace.h"
 #include "message_utilities.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "queue_layer.h"
 #include "record_error.h"
+#include "transport_manager.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -52,12 +55,22 @@ PYLCORESERVICE slot(F function) {
 using Table = std::array<PYLCORESERVICE, PYLCS_COUNT>;
 
 Table fullTable() {
-  return {slot(allocateForExit),      slot(pylBufferRelease),    slot(pylConvertString),
+  Table table = {slot(allocateForExit),      slot(pylBufferRelease),    slot(pylConvertString),
           slot(pylChecksumData),      slot(pylRecordError),      slot(serviceNotAvailable),
           slot(serviceNotAvailable),  slot(serviceNotAvailable), slot(serviceNotAvailable),
           slot(serviceNotAvailable),  slot(serviceNotAvailable), slot(serviceNotAvailable),
           slot(serviceNotAvailable),  slot(captureForExit),      slot(writeRecordForExit),
           slot(serviceNotAvailable)};
+  table[PYLCS_DIR_LOOKUP] = slot(pylDirILSLookUp);
+  table[PYLCS_DIR_GET_ITEM] = slot(pylDirILSGetItem);
+  table[PYLCS_DIR_UPDATE_ITEM] = slot(pylDirILSUpdateItem);
+  table[PYLCS_DIR_DELETE_ITEM] = slot(pylDirILSDeleteItem);
+  table[PYLCS_DIR_MOD_COUNT] = slot(pylDirILSGetModCount);
+  table[PYLCS_QUEUE_OPEN] = slot(pylQueueILSOpen);
+  table[PYLCS_QUEUE_PUT] = slot(pylQueueILSPut);
+  table[PYLCS_QUEUE_CLOSE] = slot(pylQueueILSClose);
+  table[PYLCS_XPORT_DATA] = slot(pylILSXportData);
+  return table;
 }
 
 Table transportDataTable() {

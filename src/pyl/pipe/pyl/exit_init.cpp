@@ -4,6 +4,7 @@
 #include "buffer_blocks.h"
 #include "core_service_table.h"
 #include "core_trace.h"
+#include "directory_access.h"
 #include "exit_guard.h"
 #include "exits.h"
 
@@ -77,6 +78,9 @@ int32_t pylExitDoInit(HPYL handle, PylExitNode* node, PYLXINIT* init, uintptr_t 
     const uint32_t version = d.InterfaceLevel == 6 ? 5 : 4;
     init->Version = version;
     details->Version = version;
+    if (d.InterfaceLevel == 6 &&
+        (d.ExitType == PYLXTYPE_ROUTER || d.ExitType == PYLXTYPE_SYSMGMT))
+      pylDirGetAccessCreds(&details->DirectoryUser, &details->DirectoryPassword);
   }
   PYL_TRACE_NOTE("Invoking exit %s method:[%d] at level:[%d]", instance.name, d.Method,
                  d.InterfaceLevel);

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 
+#include "pyl/pyl_exit.h"
 #include "pyl/pyl_service.h"
 #include "pyl/pyl_types.h"
 
 struct PYLWFLOW_5;
+
+namespace pyl {
+struct PylExitNode;
+}
 
 // Flag of pylRouteAccess: a disabled route is accepted too.
 inline constexpr uint32_t PYLROUTE_ACCEPT_DISABLED = 0x2;
@@ -29,6 +34,8 @@ struct PylRoute {
   int32_t transport;
   int32_t kind;  // 1: route to a native application
   int32_t disabled;
+  PYLXCTL transportCtl;        // the exit's control block, copied at open
+  PylExitNode* transportNode;  // the chain node the route was opened with
   HSTOREQ previous;
   HSTOREQ next;
 };
@@ -49,3 +56,7 @@ void pylRouteDeRegister(HPYL handle, HSTOREQ route);
 
 // Frees the route's bridge workflow and the route block.
 void pylRouteRelease(HPYL handle, HSTOREQ route);
+
+// Disconnects every route of the connection through the queue layer; with
+// flag 0x10 only the enabled routes, which stay registered as disabled.
+void pylRouteTerminate(HPYL handle, uint32_t flags);

@@ -33,18 +33,27 @@ bool splitRouteName(std::string_view name, RouteNameParts& parts) {
   return true;
 }
 
-int32_t transportNumber(std::string_view transport) {
-  struct Known {
-    std::string_view name;
-    int32_t number;
-  };
-  static constexpr Known kTransports[] = {{"MQSeries", PYL_TRANSPORT_MQSERIES},
+namespace {
+struct KnownTransport {
+  std::string_view name;
+  int32_t number;
+};
+constexpr KnownTransport kTransports[] = {{"MQSeries", PYL_TRANSPORT_MQSERIES},
                                           {"MSMQ", PYL_TRANSPORT_MSMQ},
                                           {"BMQ", PYL_TRANSPORT_BMQ},
                                           {"TIB", PYL_TRANSPORT_TIB}};
-  for (const Known& known : kTransports)
+}  // namespace
+
+int32_t transportNumber(std::string_view transport) {
+  for (const KnownTransport& known : kTransports)
     if (known.name == transport) return known.number;
   return PYL_TRANSPORT_UNKNOWN;
+}
+
+std::string_view transportName(int32_t transport) {
+  for (const KnownTransport& known : kTransports)
+    if (known.number == transport) return known.name;
+  return {};
 }
 
 namespace {
@@ -65,6 +74,12 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+bool isConnectionSubnet(const PylConnection& connection, int32_t transport,
+                        std::string_view subnet) {
+  return transport == connection.transportType && equalNoCase(subnet, connection.subnet);
+}
+
 }  // namespace pyl
 
 using namespace pyl;
@@ -87,8 +102,7 @@ int32_t pylRouteCheckName(HPYL handle, const char* name, uint32_t flags) {
   }
   if (flags & PYLROUTE_LOCAL_SUBNET) {
     PylConnection* connection = resolveConnection(handle);
-    if (!connection || transport != connection->transportType ||
-        !equalNoCase(parts.subnet, connection->subnet)) {
+    if (!connection || !isConnectionSubnet(*connection, transport, parts.subnet)) {
       refuseName(3, format("Q [%s] must be on local subnet [%s:%d]", shown.c_str(),
                            connection ? connection->subnet : "",
                            connection ? connection->transportType : PYL_TRANSPORT_UNKNOWN));

@@ -1,6 +1,7 @@
 // Route names: queue "@" queue manager "@" subnet "@" transport.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -39,7 +40,27 @@ bool splitRouteName(std::string_view name, RouteNameParts& parts);
 // The transport number of a transport name (exact case), -1 when unknown.
 int32_t transportNumber(std::string_view transport);
 
+// The transport name of a transport number, empty when unknown.
+std::string_view transportName(int32_t transport);
+
+struct PylConnection;
+
+// True when the transport and the subnet (ignoring case) are the
+// connection's own.
+bool isConnectionSubnet(const PylConnection& connection, int32_t transport,
+                        std::string_view subnet);
+
 }  // namespace pyl
 
 // Checks a route name; 1, or 0 with PYLRC_INVALID_QNAME recorded.
 int32_t pylRouteCheckName(HPYL handle, const char* name, uint32_t flags);
+
+// Completes a client's input queue name in place (133-byte field): a
+// dynamic queue name and a missing queue manager. 1 or 0; on failure the
+// name is unchanged.
+int32_t pylRouteResolve(HPYL handle, char* name);
+
+// Replaces the "*" that ends the queue name (a terminated field of size
+// bytes) by "/", the middle word, "/", the node key, "/" and 24 hexadecimal
+// digits of a unique identifier. 1 or 0.
+int32_t pylRouteGenerateQName(HPYL handle, const char* middle, char* queue, size_t size);

@@ -30,3 +30,12 @@ void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLO
 // the trailer; a bad one is PYLRC_INVALID_TRAILER. 1 or 0.
 int32_t pylRouteGetWorkflow(HPYL handle, const char* trailer, uint32_t trailerLength,
                             PYLBUFFER* descriptor);
+
+struct PylReceiveControl;
+
+// Rebuilds the workflow of a received message's route trailer (placed by
+// the parse of its trailer block) into a new application block: the
+// receive's received workflow, whose service and component the theme's
+// end-to-end information takes. A get-response must not receive routes. 1
+// or 0.
+int32_t pylRouteProcessTrailer(HPYL handle, PylReceiveControl* receive);

@@ -14,4 +14,11 @@ void copyField(char (&field)[N], const char* text) {
   std::memset(field + length, 0, N - length);
 }
 
+// Overwrites the blanks at the end of a field with NULs, scanning back from
+// its last character over NULs and blanks.
+template <size_t N>
+void cutTrailingBlanks(char (&field)[N]) {
+  for (size_t i = N; i > 0 && (field[i - 1] == ' ' || field[i - 1] == '\0'); --i) field[i - 1] = '\0';
+}
+
 }  // namespace pyl

@@ -4,6 +4,7 @@
 
 #include "call_record.h"
 #include "core_trace.h"
+#include "directory_access.h"
 #include "function_ids.h"
 #include "sys_config.h"
 #include "thread_exit.h"
@@ -139,6 +140,11 @@ void pylTerminateThread(PylThreadContext* context) {
     context->ils.mutex.destroy();
   }
   std::free(context);
+  // The directory identity is the process's while any connection lives.
+  bool connectionsRemain = false;
+  for (PylThreadContext* other = contextListHead; other; other = other->next)
+    if (other->firstConnection) connectionsRemain = true;
   if (listMutex.release() != 0) PYL_TRACE_NOTE("Context list mutex release failed");
+  if (!connectionsRemain) pylResetDirAccess();
   pylFfdcReleaseThread();
 }

@@ -17,6 +17,10 @@ struct PylTrailerState {
   uint32_t serviceTrailerSize;
   void* receivedData;  // copy of the received user data (context block)
   uint32_t receivedDataSize;
+  void* localBuffer;  // a send laid out behind its data, or a limited get (context block)
+  uint32_t localBufferSize;
+  void* translationBuffer;  // message data in another code page (context block)
+  uint32_t translationBufferSize;
 };
 
 // The context's trailer state, created on first use; null when it cannot be.

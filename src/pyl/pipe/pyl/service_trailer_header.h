@@ -1,0 +1,46 @@
+// The text header at the end of every service trailer.
+#pragma once
+
+#include <cstdint>
+
+namespace pyl {
+
+// What a header says. The last 24 characters of a version 2 header have the
+// layout of a whole version 1 header; the flags stand in front of them.
+struct ServiceTrailerHeader {
+  uint32_t method;
+  uint32_t totalLength;
+  uint32_t headerLength;
+  uint32_t version;
+  uint32_t signature;
+  uint32_t flags;  // version 2 only
+};
+
+// The header's length for a version: 24 for version 1, else 28.
+uint32_t serviceHeaderLength(uint32_t version);
+
+// The largest data a header of the version can announce.
+uint32_t serviceDataLimit(uint32_t version);
+
+// Writes the header of a trailer of dataLength bytes (within the limit).
+void writeServiceHeader(char* out, uint32_t version, uint32_t flags, uint32_t method,
+                        uint32_t dataLength);
+
+// Reads signature and version from the 24 characters at tail; false when
+// either is not hexadecimal.
+bool readServiceSignature(const char* tail, ServiceTrailerHeader& header);
+
+// Reads method, total length and header length from the 24 characters at
+// tail; false when any is not hexadecimal.
+bool readServiceLengths(const char* tail, ServiceTrailerHeader& header);
+
+// True for the signature and a version of 1 or 2.
+bool serviceSignatureValid(const ServiceTrailerHeader& header);
+
+// Where the data of a trailer whose header (flags included) starts at
+// headerStart begins, when the lengths agree with the version and the data
+// lies at or above lower; null otherwise.
+const char* serviceDataStart(const ServiceTrailerHeader& header, const char* headerStart,
+                             const char* lower);
+
+}  // namespace pyl

@@ -1,0 +1,187 @@
+// A test double of a transport exit: queues kept in this library, shared by
+// the threads of the process. Interface level 6, transport number 1.
+#include <cstring>
+#include <string>
+
+#include "loopback_store.h"
+#include "oslayer/clock.h"
+#include "pyl/pyl_exit.h"
+#include "pyl/pyl_options.h"
+#include "pyl/pyl_transport.h"
+#include "pylxtra/pyl_error_codes.h"
+
+namespace {
+
+using loopback::GetMode;
+using loopback::Outcome;
+using loopback::Store;
+
+constexpr char kHostName[] = "LOOPHOST";
+constexpr uint32_t kNonTransactional = 0x20;  // open option of the route
+
+void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position, const char* text) {
+  auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
+  const uint32_t type = returnCode == PYLRC_NO_MSG_AVAILABLE ? PYLETYPE_TRANSIENT : PYLETYPE_ERROR;
+  record(returnCode, PYLOPTYPE_PYL, returnCode, position, type, __LINE__, nullptr, nullptr,
+         __FILE__, text);
+}
+
+// Records the failure of a store outcome; 1 for Done.
+int32_t answer(const PYLXCTL* ctl, Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Done: return 1;
+    case Outcome::NoMessage: recordError(ctl, PYLRC_NO_MSG_AVAILABLE, 1, "No message available"); break;
+    case Outcome::TooSmall: recordError(ctl, PYLRC_BUFFER_TOO_SMALL, 2, "Buffer too small"); break;
+    case Outcome::NoQueue: recordError(ctl, PYLRC_Q_DELETED, 3, "Queue deleted"); break;
+    case Outcome::NoRoute: recordError(ctl, PYLRC_INVALID_ROUTE, 4, "Route not open"); break;
+  }
+  return 0;
+}
+
+bool transactional(uint32_t route) {
+  uint32_t options = 0;
+  return Store::instance().routeOptions(route, options) && !(options & kNonTransactional);
+}
+
+int32_t initialise(PYLXCTL*, PYLXINIT*, uint32_t) { return 1; }
+int32_t terminate(PYLXCTL*, uint32_t) { return 1; }
+
+// The route an operation works on: open keeps it in the route's own copy
+// of the control block.
+uint32_t routeOf(const PYLXCTL* ctl) { return static_cast<uint32_t>(ctl->HandleContext); }
+
+int32_t openQueue(PYLXCTL* ctl, HSTOREQ route, PYLROUTEDEF* definition) {
+  if (!definition) return answer(ctl, Outcome::NoRoute);
+  // A queue-manager connect (route 0) needs nothing here.
+  if (route == 0) return 1;
+  std::string name(definition->QueueName, strnlen(definition->QueueName, PYLXPORT_NAME));
+  Store::instance().open(route, name, definition->Options);
+  ctl->HandleContext = route;
+  return 1;
+}
+
+int32_t closeQueue(PYLXCTL*, HSTOREQ route) {
+  Store::instance().close(route);
+  return 1;
+}
+
+int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* record) {
+  if (!record || (record->DataLength && !record->Data)) {
+    recordError(ctl, PYLRC_INVALID_PARAMETER, 5, "Put record without data");
+    return 0;
+  }
+  const uint32_t route = routeOf(ctl);
+  loopback::StoredMessage message;
+  const auto* data = static_cast<const uint8_t*>(record->Data);
+  message.data.assign(data, data + record->DataLength);
+  const uint32_t putOptions = options ? options->Options : 0;
+  if (putOptions & PYLPOPT_MSGID) std::memcpy(message.msgId, options->MsgId, loopback::kIdSize);
+  if (putOptions & PYLPOPT_CORRELID)
+    std::memcpy(message.correlId, options->CorrelId, loopback::kIdSize);
+  message.expiry = record->Expiry;
+  message.priority = record->Priority;
+  message.persistence = record->Persistence;
+  message.format = record->Format;
+  std::memcpy(message.formatName, record->FormatName, loopback::kNameSize);
+  const osl::WallTime now = osl::wallClock();
+  message.putSeconds = static_cast<int32_t>(now.seconds);
+  message.putMillis = static_cast<int32_t>(now.milliseconds);
+  std::memcpy(record->CorrelId, message.correlId, loopback::kIdSize);
+  const bool inUnit = !(putOptions & PYLPOPT_NOSYNC) && transactional(route);
+  return answer(ctl, Store::instance().put(route, std::move(message), inUnit ? ctl->hPyl : 0,
+                                           record->MsgId));
+}
+
+GetMode modeOf(uint32_t options) {
+  if (options & PYLGOPT_PEEKFIRST) return GetMode::PeekFirst;
+  if (options & PYLGOPT_PEEKNEXT) return GetMode::PeekNext;
+  if (options & PYLGOPT_PEEKSAME) return GetMode::PeekSame;
+  if (options & PYLGOPT_GETPEEKED) return GetMode::TakePeeked;
+  return GetMode::Take;
+}
+
+int64_t deadlineOf(const PYLGETOPT* options) {
+  if (!options || !(options->ReceiveOptions & PYLGOPT_WAIT) || options->WaitLen == 0) return 0;
+  if (options->WaitLen < 0) return -1;
+  return osl::wallClockMillis() + options->WaitLen;
+}
+
+void fillGetRecord(const loopback::StoredMessage& message, PYLXGETREC& record) {
+  record.DataLength = static_cast<uint32_t>(message.data.size());
+  record.MessageLength = record.DataLength;
+  std::memcpy(record.MsgId, message.msgId, loopback::kIdSize);
+  std::memcpy(record.CorrelId, message.correlId, loopback::kIdSize);
+  record.Expiry = message.expiry;
+  record.Priority = message.priority;
+  record.MsgType = 0;
+  record.Persistence = message.persistence;
+  record.Format = message.format;
+  record.Feedback = 0;
+  record.ReplyTo[0] = '\0';
+  std::memcpy(record.FormatName, message.formatName, loopback::kNameSize);
+  record.PutSeconds = message.putSeconds;
+  record.PutMillis = message.putMillis;
+}
+
+int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* record) {
+  if (!record || (record->BufferSize && !record->Buffer)) {
+    recordError(ctl, PYLRC_INVALID_PARAMETER, 6, "Get record without buffer");
+    return 0;
+  }
+  const uint32_t receiveOptions = options ? options->ReceiveOptions : 0;
+  loopback::GetRequest request;
+  request.route = routeOf(ctl);
+  request.mode = modeOf(receiveOptions);
+  if (receiveOptions & PYLGOPT_CORRELID) request.selection.by = loopback::Selection::By::CorrelId;
+  else if (receiveOptions & PYLGOPT_MSGID) request.selection.by = loopback::Selection::By::MsgId;
+  std::memcpy(request.selection.id, record->Selector, loopback::kIdSize);
+  const bool takes = request.mode == GetMode::Take || request.mode == GetMode::TakePeeked;
+  request.unit = takes && transactional(request.route) ? ctl->hPyl : 0;
+  request.deadlineMillis = deadlineOf(options);
+  request.buffer = record->Buffer;
+  request.bufferSize = record->BufferSize;
+  loopback::StoredMessage found;
+  const Outcome outcome = Store::instance().get(request, found);
+  if (outcome == Outcome::Done || outcome == Outcome::TooSmall) fillGetRecord(found, *record);
+  return answer(ctl, outcome);
+}
+
+int32_t syncpoint(PYLXCTL* ctl, uint32_t type, PYLSYNC*) {
+  if (type == 0) Store::instance().commit(ctl->hPyl);
+  else Store::instance().backout(ctl->hPyl);
+  return 1;
+}
+
+int32_t deleteQueue(PYLXCTL* ctl, const char* queue) {
+  std::string name(queue ? queue : "", queue ? strnlen(queue, PYLXPORT_NAME) : 0);
+  if (Store::instance().remove(name)) return 1;
+  recordError(ctl, PYLRC_UNKNOWN_OBJECT, 7, "Unknown queue");
+  return 0;
+}
+
+int32_t hostName(PYLXCTL*, char* host) {
+  std::memcpy(host, kHostName, sizeof kHostName);
+  return 1;
+}
+
+template <class F>
+PYLXFUNC entry(F function) {
+  return reinterpret_cast<PYLXFUNC>(function);
+}
+
+const PYLXFUNC kTable[PYLXPORT_FUNCTIONS] = {
+    entry(initialise), entry(terminate),  entry(openQueue),   entry(closeQueue), entry(putMessage),
+    entry(getMessage), entry(syncpoint), entry(deleteQueue), entry(hostName)};
+
+constexpr uint32_t kInterfaceLevel = 6;
+
+const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION,    PYLXTYPE_TRANSPORT,
+                         kInterfaceLevel,  1,                 PYLXPORT_MQSERIES,
+                         0,                PYLXPORT_FUNCTIONS, kTable};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int32_t pylExitEntry(const PYLXIT** descriptor) {
+  *descriptor = &kDescriptor;
+  return 1;
+}

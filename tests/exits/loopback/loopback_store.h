@@ -1,0 +1,90 @@
+// The queues of the loopback transport: held in the exit library, shared by
+// every thread of the process, keyed by "queue@queue-manager".
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace loopback {
+
+inline constexpr int kIdSize = 24;
+inline constexpr int kNameSize = 132;
+
+struct StoredMessage {
+  uint64_t sequence = 0;
+  std::vector<uint8_t> data;
+  uint8_t msgId[kIdSize] = {};
+  uint8_t correlId[kIdSize] = {};
+  int32_t expiry = 0;
+  int32_t priority = 0;
+  int32_t persistence = 0;
+  int32_t format = 0;
+  char formatName[kNameSize] = {};
+  int32_t putSeconds = 0;
+  int32_t putMillis = 0;
+  uint32_t pendingPut = 0;  // unit of work that has not committed the put yet
+  uint32_t pendingGet = 0;  // unit of work that has taken it, not committed yet
+};
+
+// Which message a get wants.
+struct Selection {
+  enum class By { Any, MsgId, CorrelId } by = By::Any;
+  uint8_t id[kIdSize] = {};
+  bool matches(const StoredMessage& message) const;
+};
+
+// What a get does with the message it finds.
+enum class GetMode { Take, PeekFirst, PeekNext, PeekSame, TakePeeked };
+
+enum class Outcome { Done, NoMessage, TooSmall, NoQueue, NoRoute };
+
+struct GetRequest {
+  uint32_t route;
+  Selection selection;
+  GetMode mode = GetMode::Take;
+  uint32_t unit = 0;           // 0: outside a unit of work
+  int64_t deadlineMillis = 0;  // on the process clock; 0 no wait, -1 no limit
+  void* buffer = nullptr;
+  uint32_t bufferSize = 0;
+};
+
+class Store {
+ public:
+  static Store& instance();
+
+  void open(uint32_t route, const std::string& queue, uint32_t options);
+  void close(uint32_t route);
+  bool routeOptions(uint32_t route, uint32_t& options);
+  Outcome put(uint32_t route, StoredMessage message, uint32_t unit, uint8_t (&msgId)[kIdSize]);
+  // Copies the message into the buffer; `found` gets its attributes and,
+  // after TooSmall, still the length it needs.
+  Outcome get(const GetRequest& request, StoredMessage& found);
+  void commit(uint32_t unit);
+  void backout(uint32_t unit);
+  bool remove(const std::string& queue);
+
+ private:
+  struct Queue {
+    std::deque<StoredMessage> messages;
+  };
+  struct Route {
+    std::string queue;
+    uint32_t options = 0;
+    uint64_t cursor = 0;  // sequence of the message last browsed
+  };
+
+  static bool wanted(const StoredMessage& message, const GetRequest& request, const Route& route);
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::string, Queue> queues_;
+  std::map<uint32_t, Route> routes_;
+  uint64_t nextSequence_ = 1;
+};
+
+}  // namespace loopback
