@@ -2,7 +2,8 @@
 #
 #   vela_library(<name> [PLUGIN] SOURCES <src>... [LINKS <target>...] [PRIVATE_LINKS <lib>...])
 #   vela_program(<name> SOURCES <src>... [LINKS <target>...])
-#   vela_test(<name> SOURCES <src>... [LINKS <target>...] [LABELS <label>...] [ENVIRONMENT <k=v>...])
+#   vela_test(<name> SOURCES <src>... [LINKS <target>...] [LABELS <label>...] [ENVIRONMENT <k=v>...]
+#             [SERIAL])   SERIAL: the tests run while no other test runs (timing-sensitive)
 #
 # A library gets:
 #   - lib<name>.so in build/lib with RUNPATH $ORIGIN;
@@ -60,7 +61,7 @@ function(vela_test name)
   if(NOT VELA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS;LABELS;ENVIRONMENT;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;LINKS;LABELS;ENVIRONMENT;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES
     INSTALL_RPATH "$ORIGIN/../lib"
@@ -77,6 +78,9 @@ function(vela_test name)
     set(ARG_TIMEOUT 120)
   endif()
   set(props TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
