@@ -12,6 +12,8 @@ namespace tevbkld {
 namespace {
 
 constexpr int kLibraryTraceBit = 0x2000;
+// Packet and BER dumps would show bind passwords: never passed on.
+constexpr int kDumpBits = 0x0002 | 0x0010;  // the client's packet and BER levels
 std::atomic<int> ldapDebugLevel{0};
 
 }  // namespace
@@ -20,8 +22,10 @@ void applyDebugSetting() {
   const char* value = BSS1_GetEnv("TEV_DEBUG", nullptr);
   if (!value) return;
   int level = static_cast<int>(std::strtol(value, nullptr, 10));
-  ber_set_option(nullptr, LBER_OPT_DEBUG_LEVEL, &level);
-  ldap_set_option(nullptr, LDAP_OPT_DEBUG_LEVEL, &level);
+  int clientLevel = level & ~kDumpBits;
+  int berLevel = 0;
+  ber_set_option(nullptr, LBER_OPT_DEBUG_LEVEL, &berLevel);
+  ldap_set_option(nullptr, LDAP_OPT_DEBUG_LEVEL, &clientLevel);
   ldapDebugLevel = level;
 }
 

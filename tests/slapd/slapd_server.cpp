@@ -1,3 +1,4 @@
+#include <cerrno>
 #include "slapd_test/slapd_server.h"
 
 #include <arpa/inet.h>
@@ -200,7 +201,12 @@ void SlapdServer::stop() {
 }
 
 void SlapdServer::freeze() {
-  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGSTOP);
+  // Only once every thread has stopped can no request slip through.
+  int status = 0;
+  while (::waitpid(pid_, &status, WUNTRACED) < 0 && errno == EINTR) {
+  }
 }
 
 void SlapdServer::start() {

@@ -99,7 +99,11 @@ TEST_F(CextFailover, RecordedSearchIsReissuedUnderTheCallersId) {
 
   LDAPMessage* res = nullptr;
   timeval wait{10, 0};
-  ASSERT_EQ(ldap_cext_result(h_.get(), id, 1, &wait, &res), LDAP_RES_SEARCH_ENTRY);
+  // The whole chain; the client names it by its first or its last message
+  // depending on when the answer arrived.
+  const int type = ldap_cext_result(h_.get(), id, 1, &wait, &res);
+  EXPECT_TRUE(type == LDAP_RES_SEARCH_ENTRY || type == LDAP_RES_SEARCH_RESULT) << type;
+  ASSERT_NE(res, nullptr);
   EXPECT_EQ(ldap_cext_count_entries(h_.get(), res), 1);
   EXPECT_EQ(ldap_cext_result2error(h_.get(), res, 1), 0);
 }

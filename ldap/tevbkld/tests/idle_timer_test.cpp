@@ -135,5 +135,25 @@ TEST(CextDebug, TevDebugSwitchesTheTraceLines) {
   ::unsetenv("TEV_DEBUG");
 }
 
+TEST(CextDebug, EveryDebugLevelKeepsTheBindPasswordOut) {
+  SlapdServer server;
+  std::string list = "ldap://127.0.0.1:" + std::to_string(server.port());
+  ::setenv("TEV_DEBUG", "65535", 1);
+  testing::internal::CaptureStderr();
+  Handle h = openBound(list, server.settings(), 0);
+  EXPECT_TRUE(h);
+  h.reset();
+  std::string shown = testing::internal::GetCapturedStderr();
+  ::unsetenv("TEV_DEBUG");
+  int off = 0;
+  ber_set_option(nullptr, LBER_OPT_DEBUG_LEVEL, &off);
+  ldap_set_option(nullptr, LDAP_OPT_DEBUG_LEVEL, &off);
+  EXPECT_FALSE(shown.empty());
+  // Dumps of the bind request would carry the password, split over lines.
+  EXPECT_EQ(shown.find("ber_dump"), std::string::npos);
+  EXPECT_EQ(shown.find("ldap_write: want="), std::string::npos);
+  EXPECT_EQ(shown.find(server.settings().rootPassword), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tevbkld_test
