@@ -26,9 +26,19 @@ int32_t terminate(PYLXCTL*, uint32_t mode) {
   return 1;
 }
 
+// Slot 2 of service and web exits gets the action record third.
+constexpr bool kSendsActions = TEST_EXIT_TYPE == PYLXTYPE_SERVICE || TEST_EXIT_TYPE == PYLXTYPE_WEB;
+
 template <int Slot>
-int32_t slot(PYLXCTL*, uintptr_t, uintptr_t, uintptr_t) {
+int32_t slot(PYLXCTL* ctl, uintptr_t, uintptr_t third, uintptr_t) {
   ++exitLog.slotCalls[Slot];
+  if (Slot == 2 && kSendsActions && third)
+    reinterpret_cast<uint32_t*>(third)[1] = exitLog.sendActions;
+  if (!exitLog.slotResult && exitLog.failReturnCode && ctl && ctl->CoreServices) {
+    auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
+    record(exitLog.failReturnCode, 0, exitLog.failReturnCode, 77, 2, __LINE__, "slot", "test",
+           __FILE__, "Recording exit failed");
+  }
   return exitLog.slotResult;
 }
 

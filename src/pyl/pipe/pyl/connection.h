@@ -58,6 +58,7 @@ struct PylConnection {
   PYLINITPROFILE initProfile;  // all zero when the element names none
   PYLAPPDEF appDef;            // the checked definition, version 3
   char elementName[PYL_NAME_FIELD];
+  int32_t cics;  // PYL_ENV begins with "MQCICS"
 };
 
 // The connection a connection or route handle leads to; null for any other

@@ -162,4 +162,30 @@ inline constexpr uint32_t CacheGetBridgeRoute = 5267;
 inline constexpr uint32_t CoreDirAccess = 5278;
 inline constexpr uint32_t ResetDirAccess = 5279;
 inline constexpr uint32_t DirGetAccessCreds = 5280;
+// Send and receive roads and the service exits on them.
+inline constexpr uint32_t CoreSendMessage = 5049;
+inline constexpr uint32_t CoreReceiveMessage = 5050;
+inline constexpr uint32_t CorePutMessage = 5051;
+inline constexpr uint32_t CoreGetMessage = 5052;
+inline constexpr uint32_t ServiceOnSend = 5114;
+inline constexpr uint32_t ServiceOnReceive = 5115;
+inline constexpr uint32_t ServicePrepareSend = 5116;
+inline constexpr uint32_t ServiceSendActions = 5117;
+inline constexpr uint32_t ServiceRcveDoCall = 5118;
+inline constexpr uint32_t ServicePrepareRcve = 5119;
+inline constexpr uint32_t ServiceRcveActions = 5120;
+inline constexpr uint32_t SendMessage = 5176;
+inline constexpr uint32_t BuildSendCtl = 5177;
+inline constexpr uint32_t ReceiveMessage = 5178;
+inline constexpr uint32_t BuildReceiveCtl = 5179;
+// Connection set-up, web exits and message interpretation.
+inline constexpr uint32_t RetrieveDetails = 5085;
+inline constexpr uint32_t RetrieveMessage = 5086;
+inline constexpr uint32_t RetrieveTheme = 5087;
+inline constexpr uint32_t Initialize = 5172;
+inline constexpr uint32_t SetConfig = 5173;
+inline constexpr uint32_t InitEnvData = 5237;
+inline constexpr uint32_t SetEnvData = 5248;
+inline constexpr uint32_t WebOnSend = 5249;
+inline constexpr uint32_t InitEnvironment = 5264;
 }  // namespace pyl::fid

@@ -18,3 +18,17 @@ list(APPEND PYL_CORE_TEST_SOURCES
   tests/directory_fixture.cpp
   tests/directory_lookups_test.cpp
   tests/lookup_caches_test.cpp)
+
+# Connection set-up and configuration, web exits, message interpretation.
+list(APPEND PYL_CORE_SOURCES
+  connection_config.cpp
+  connection_setup.cpp
+  environment_setup.cpp
+  interpretation_theme.cpp
+  message_interpretation.cpp
+  web_exits.cpp)
+list(APPEND PYL_CORE_TEST_SOURCES
+  tests/connection_setup_test.cpp
+  tests/message_interpretation_test.cpp
+  tests/web_exits_test.cpp
+  tests/web_transform_test.cpp)

@@ -4,6 +4,7 @@
 #include "call_record.h"
 #include "connection.h"
 #include "core_trace.h"
+#include "extra_reader.h"
 #include "function_ids.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_transport.h"
@@ -21,24 +22,6 @@ namespace {
 
 constexpr int32_t kReplyMsgType = 2;
 constexpr int32_t kRequestMsgType = 1;
-
-// The extra data in front of the core block, read front to back; every
-// part must lie inside it.
-class ExtraReader {
- public:
-  ExtraReader(const char* data, uint32_t length) : data_(data), left_(length) {}
-  const char* take(uint32_t length) {
-    if (length > left_) return nullptr;
-    const char* part = data_;
-    data_ += length;
-    left_ -= length;
-    return part;
-  }
-
- private:
-  const char* data_;
-  uint32_t left_;
-};
 
 void copyMessageInfo(const PylMsgTrailer& trailer, const PylTransportReport& transport,
                      PYLMSG& message) {

@@ -25,6 +25,8 @@ namespace {
 // UTF-8 needs at most three bytes for a character of any code page we
 // convert from, so this room never makes a valid message fail.
 constexpr uint64_t kInterchangeGrowth = 3;
+// No conversion writes more than four bytes for one byte it reads.
+constexpr uint64_t kExpansionLimit = 4;
 
 // A decimal code-page field; 0 (none) for empty, non-numeric or
 // out-of-range text. The field need not be terminated.
@@ -63,13 +65,24 @@ int32_t translateIntoBuffer(PylTrailerState& state, uint64_t room, int32_t to, i
     recordTranslationBufferError();
     return 0;
   }
-  if (!ensureContextBuffer(state.translationBuffer, state.translationBufferSize,
-                           static_cast<uint32_t>(std::max<uint64_t>(room, 1))))
-    return 0;
-  const auto size = static_cast<int32_t>(std::min<uint32_t>(state.translationBufferSize, INT32_MAX));
-  return pylTranslateString(to, static_cast<char*>(state.translationBuffer), size, from,
-                            static_cast<const char*>(data), static_cast<int32_t>(length),
-                            &written);
+  // An expanding conversion gets a second, larger buffer before it fails.
+  const uint64_t rooms[] = {room, std::max<uint64_t>(room, kExpansionLimit * length)};
+  for (uint64_t attempt : rooms) {
+    if (attempt > INT32_MAX) break;
+    if (!ensureContextBuffer(state.translationBuffer, state.translationBufferSize,
+                             static_cast<uint32_t>(std::max<uint64_t>(attempt, 1))))
+      return 0;
+    const auto size =
+        static_cast<int32_t>(std::min<uint32_t>(state.translationBufferSize, INT32_MAX));
+    if (pylTranslateString(to, static_cast<char*>(state.translationBuffer), size, from,
+                           static_cast<const char*>(data), static_cast<int32_t>(length), &written))
+      return 1;
+    PylThreadContext* context = pylContextAccess();
+    if (!context || context->errorStatus.Main.ReturnCode != PYLRC_BUFFER_TOO_SMALL) return 0;
+    clearRecordedErrors(*context);
+  }
+  recordTranslationBufferError();
+  return 0;
 }
 
 }  // namespace
@@ -129,8 +142,12 @@ int32_t pylTranslateRcvMessage(HPYL handle, PylReceiveControl* receive, const PY
     PYL_RETURN(0);
   const auto converted = static_cast<uint32_t>(written);
   if (converted > length) {
-    recordTranslationBufferError();
-    PYL_RETURN(0);
+    // Longer than the received data: returned from the translation buffer.
+    receive->msgBuffer = state->translationBuffer;
+    receive->msgBufferSize = state->translationBufferSize;
+    receive->msgLength = converted;
+    receive->userLength = converted;
+    PYL_RETURN(1);
   }
   auto* data = static_cast<char*>(receive->msgBuffer);
   if (converted) std::memcpy(data, state->translationBuffer, converted);

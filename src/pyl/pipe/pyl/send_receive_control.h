@@ -17,7 +17,14 @@ inline constexpr int PYL_QUEUE_NAME_FIELD = 132;
 
 // Send flags the trailer code reads.
 inline constexpr uint32_t PYLSEND_USE_THEME = 0x1;
+inline constexpr uint32_t PYLSEND_NOTIFY = 0x4;  // the response is routed back to the client
 inline constexpr uint32_t PYLSEND_RETRY_COUNT = 0x10;
+inline constexpr uint32_t PYLSEND_ETE_PURGE = 0x20;
+inline constexpr uint32_t PYLSEND_NO_TRANSFORM = 0x40;
+inline constexpr uint32_t PYLSEND_REQUEST = 0x80;   // a request or datagram to a service
+inline constexpr uint32_t PYLSEND_RESPONSE = 0x100;  // a response along the theme's workflow
+inline constexpr uint32_t PYLSEND_BRIDGE_FORWARD = 0x200;
+inline constexpr uint32_t PYLSEND_FORWARD_TRAILERS = 0x400;
 inline constexpr uint32_t PYLSEND_CONFIRM_ARRIVAL = 0x800;
 inline constexpr uint32_t PYLSEND_CONFIRM_DELIVERY = 0x1000;
 
@@ -25,6 +32,7 @@ inline constexpr uint32_t PYLSEND_CONFIRM_DELIVERY = 0x1000;
 inline constexpr uint32_t PYLRECV_KEEP_THEME_ID = 0x1;  // the received theme id is not looked up
 inline constexpr uint32_t PYLRECV_BROWSE = 0x2;
 inline constexpr uint32_t PYLRECV_RELEASE_WORKFLOW = 0x8;
+inline constexpr uint32_t PYLRECV_BRIDGE = 0x10;  // with PYLRECV_NO_RESPONSE: a bridge forwards
 
 // Transport message-type bit of a message the transport marked as native.
 inline constexpr int32_t PYLMSGTYPE_TRANSPORT_NATIVE = 0x20;
@@ -51,6 +59,12 @@ struct PylSendControl {
   PYLSERVICE* service;
   PYLSECDEF* security;
   uint32_t conversion;  // set by the send path: 0 forbids the code-page conversion
+  PYLSYNC* sync;
+  // Bridge forwarding: the service and the route the message is forwarded on.
+  const PYLSERVICE* forwardService;
+  const char* forwardRouteQueue;
+  const char* forwardRouteElement;
+  struct PYLPUTCTL* arguments;  // the put control of the API call, may be null
 };
 
 // What the transport reported about a received message.
@@ -98,4 +112,5 @@ struct PylReceiveControl {
   PYLGETOPT* getOptions;
   PYLSECDEF* security;
   void* arguments;
+  PYLSYNC* sync;
 };

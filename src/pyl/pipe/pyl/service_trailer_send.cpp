@@ -144,6 +144,9 @@ int32_t pylServiceAddTrailer(HPYL handle, PylSendControl* send, uint32_t method,
     state->serviceTrailer = nullptr;
     state->serviceTrailerSize = 0;
   }
+  // The send may already point into the thread's block; growing the block
+  // moves its bytes and frees the old place, so that pointer is not read again.
+  const bool sendInBlock = current && send->serviceTrailers == state->serviceTrailer;
   if (!state->serviceTrailer || state->serviceTrailerSize < blockLength) {
     const uint32_t size = grownSize(blockLength);
     if (!pylBufferRealloc(handle, PYL_BLOCK_CONTEXT, size, &state->serviceTrailer)) PYL_RETURN(0);
@@ -151,8 +154,7 @@ int32_t pylServiceAddTrailer(HPYL handle, PylSendControl* send, uint32_t method,
   }
   char* block = static_cast<char*>(state->serviceTrailer);
   // A bridge forwards the block it received; it is carried over in front.
-  if (current && send->serviceTrailers != block)
-    std::memmove(block, send->serviceTrailers, current);
+  if (current && !sendInBlock) std::memmove(block, send->serviceTrailers, current);
   if (dataLength) std::memcpy(block + current, buffer->pBuffer, dataLength);
   writeServiceHeader(block + current + dataLength, version, flags, method, dataLength);
   send->serviceTrailers = block;

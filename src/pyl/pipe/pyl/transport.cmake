@@ -20,3 +20,23 @@ list(APPEND PYL_CORE_TEST_SOURCES
   tests/route_cache_test.cpp
   tests/route_names_test.cpp
   tests/transport_manager_test.cpp)
+
+# Sending and receiving messages, with the service exits on both roads.
+list(APPEND PYL_CORE_SOURCES
+  service_exit_common.cpp
+  service_receive.cpp
+  service_send.cpp
+  service_send_call.cpp)
+list(APPEND PYL_CORE_SOURCES
+  core_put.cpp
+  core_receive.cpp
+  core_send.cpp
+  message_receive.cpp
+  message_send.cpp
+  message_status.cpp)
+list(APPEND PYL_CORE_TEST_SOURCES
+  tests/service_actions_test.cpp)
+list(APPEND PYL_CORE_TEST_SOURCES
+  tests/message_road_edge_test.cpp
+  tests/message_road_fixture.cpp
+  tests/message_road_test.cpp)

@@ -20,6 +20,10 @@ struct ExitLog {
   const void* lastCoreServices = nullptr;
   int32_t slotResult = 1;  // what slots from 2 on answer
   int32_t initResult = 1;  // what the initialise function answers
+  // Slot 2 of a service or web exit: the actions it asks for, and the
+  // return code it records through the core when it answers 0.
+  uint32_t sendActions = 0;
+  uint32_t failReturnCode = 0;
 };
 
 }  // namespace test_exits

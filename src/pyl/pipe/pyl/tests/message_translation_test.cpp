@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "buffer_blocks.h"
 #include "cwo/nls1.h"
 #include "handle_table.h"
 #include "message_delivery.h"
@@ -215,20 +216,28 @@ TEST_F(MessageTranslationTest, AnUnknownCodePageFailsTheSend) {
   EXPECT_EQ(send_.msgBuffer, data.data());
 }
 
-TEST_F(MessageTranslationTest, AResultLongerThanTheReceivedDataIsRefused) {
+TEST_F(MessageTranslationTest, AResultLongerThanTheReceivedDataComesFromTheTranslationBuffer) {
   setCodePage(receiver_, "1200");  // UTF-16 doubles ASCII text
-  std::string data = "abcd";
-  receive_ = PylReceiveControl{};
-  receive_.msgBuffer = data.data();
-  receive_.msgLength = receive_.userLength = 4;
   PylTrailerState& state = *trailerStateOf(*pylContextAccess());
-  state.translated = 1;
-  // A translation buffer kept large by an earlier send lets the result grow.
-  ASSERT_EQ(ensureContextBuffer(state.translationBuffer, state.translationBufferSize, 64), 1);
-  EXPECT_EQ(pylTranslateRcvMessage(receiver_, &receive_, nullptr), 0);
-  EXPECT_RECORDED(PYLRC_BUFFER_TOO_SMALL, 1);
-  EXPECT_EQ(data, "abcd");
-  EXPECT_EQ(receive_.userLength, 4u);
+  for (bool grown : {true, false}) {
+    std::string data = "abcd";
+    receive_ = PylReceiveControl{};
+    receive_.msgBuffer = data.data();
+    receive_.msgLength = receive_.userLength = 4;
+    state.translated = 1;
+    if (grown) {
+      ASSERT_EQ(ensureContextBuffer(state.translationBuffer, state.translationBufferSize, 64), 1);
+    } else {
+      // Too small for the expansion: the conversion is retried larger.
+      pylBufferRelease(0, state.translationBuffer);
+      state.translationBuffer = nullptr;
+      state.translationBufferSize = 0;
+    }
+    EXPECT_EQ(pylTranslateRcvMessage(receiver_, &receive_, nullptr), 1) << grown;
+    EXPECT_EQ(data, "abcd");
+    EXPECT_EQ(receive_.userLength, 8u);
+    EXPECT_EQ(receive_.msgBuffer, state.translationBuffer);
+  }
 }
 
 TEST_F(MessageTranslationTest, ReceivedLengthsBeyondTheBufferAreRefused) {

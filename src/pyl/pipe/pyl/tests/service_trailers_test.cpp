@@ -183,6 +183,19 @@ TEST_F(ServiceTrailerTest, BufferGrowsInStepsOf256) {
   }
 }
 
+TEST_F(ServiceTrailerTest, GrowingTheBlockKeepsTheTrailersAlreadyAdded) {
+  send_ = {};
+  std::string first(100, 'a');
+  std::string second(300, 'b');
+  PYLBUFFER one{0, static_cast<uint32_t>(first.size()), first.data()};
+  PYLBUFFER two{0, static_cast<uint32_t>(second.size()), second.data()};
+  ASSERT_EQ(pylServiceAddTrailer(handle_, &send_, 1, 2, 0, &one), 1);
+  ASSERT_EQ(pylServiceAddTrailer(handle_, &send_, 2, 2, 0, &two), 1);
+  ASSERT_GE(send_.serviceTrailerLength, 400u + 2 * 28u);
+  EXPECT_EQ(std::string(send_.serviceTrailers, 100), first);
+  EXPECT_EQ(std::string(send_.serviceTrailers + 100 + 28, 300), second);
+}
+
 TEST_F(ServiceTrailerTest, DataAboveTheLengthFieldIsRefused) {
   const struct { uint32_t version; uint32_t length; int32_t result; } cases[] = {
       {1, 65511, 1}, {1, 65512, 0}, {2, 65507, 1}, {2, 65508, 0}, {1, 70000, 0}};

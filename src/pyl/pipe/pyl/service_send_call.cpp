@@ -1,0 +1,55 @@
+#include "service_send_call.h"
+
+#include "exit_registry.h"
+#include "handle_table.h"
+#include "persistent_trailers.h"
+#include "theme_block.h"
+#include "thread_context.h"
+#include "record_error.h"
+
+namespace pyl {
+
+SendExitCall::SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode& node,
+                           PYLSERVSEND& record, PYLMSG_3& copy)
+    : send_(send), node_(node), record_(record) {
+  const PYLXIT& d = node.descriptor;
+  record.pSecurity =
+      findSecurityHeader(send.putOptions ? send.putOptions->pSecurity : nullptr, d.Method);
+  record.ILSPresent = record.ILSLength = record.ILSWord = 0;
+  record.pILSData = record.pPersistent = nullptr;
+  record.PersistentLength = 0;
+  record.Flags &= ~PYLSVCREC_PERSISTENT;
+  actions_.Version = 1;
+  refreshMessageCopy(copy, PylDataFields{send.msgBufferSize, send.msgBuffer, send.msgLength,
+                                         send.tagBufferSize, send.tagBuffer, send.tagLength});
+  if (d.InterfaceLevel < 4) return;
+  // Missing data or trailers are no failure: their look-up errors go.
+  PylThreadContext* context = pylContextAccess();
+  if (send.putOptions && send.putOptions->hToILS) {
+    retrieveExitData(send.putOptions->hToILS, d.ExitType, d.Method, ilsBuffer_.get(),
+                     record.ILSPresent, record.ILSLength, record.pILSData, record.ILSWord);
+    if (context) clearRecordedErrors(*context);
+  }
+  PylTheme* theme = handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE);
+  if (theme && theme->persistent.first) {
+    uint32_t kind = d.ExitType, method = static_cast<uint32_t>(d.Method), length = 0;
+    if (pylPersistRetrieve(handle, theme, &kind, &method, PYLPERSIST_MARK, &persistBuffer_.get(),
+                           &length)) {
+      record.pPersistent = persistBuffer_.get().pBuffer;
+      record.PersistentLength = length;
+      record.Flags |= PYLSVCREC_PERSISTENT;
+    }
+    if (context) clearRecordedErrors(*context);
+  }
+}
+
+PYLSERVSEND* SendExitCall::record(PassWorkflowCopy& level4) {
+  if (node_.descriptor.InterfaceLevel != 4) return &record_;
+  bool failed = false;
+  level4Record_ = record_;
+  level4Record_.Version = 4;
+  level4Record_.pWorkflow = level4.get(send_.workflow, failed);
+  return failed ? nullptr : &level4Record_;
+}
+
+}  // namespace pyl

@@ -1,0 +1,115 @@
+// Edge cases of the road on one thread: message types, refused sends,
+// native routes, buffers too small and formats the receiver does not know.
+#include <cstring>
+#include <string>
+
+#include "buffer_blocks.h"
+#include "connection.h"
+#include "handle_table.h"
+#include "message_road_fixture.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "queue_layer.h"
+#include "theme_block.h"
+
+namespace pyl::test {
+namespace {
+
+class MessageRoadEdges : public MessageRoadTest {
+ protected:
+  void SetUp() override {
+    MessageRoadTest::SetUp();
+    client_ = openElement(PYL_ELEMENT_CLIENT, "PLAINCLIENT");
+    ASSERT_NE(client_, 0u);
+  }
+  void TearDown() override {
+    closeElement(server_);
+    closeElement(client_);
+  }
+  void openServer() {
+    server_ = openElement(PYL_ELEMENT_SERVER, "PLAINSERVER");
+    ASSERT_NE(server_, 0u);
+  }
+  HPYL client_ = 0;
+  HPYL server_ = 0;
+};
+
+TEST_F(MessageRoadEdges, DatagramHasMessageTypeZero) {
+  openServer();
+  const HTHEME theme = newTheme(client_);
+  RoadMessage request;
+  request.data = "note";
+  ASSERT_EQ(send(client_, theme, "PLAIN", request, PYLPOPT_NOSYNC | PYLPOPT_DATAGRAM), 1)
+      << mainError().returnCode;
+  EXPECT_EQ(request.message.MsgType, 0);
+  EXPECT_EQ(handleBlock<PylTheme>(theme, PYL_THEME_SIGNATURE)->ete.flags & 0x3u, 0u);
+  RoadMessage got;
+  ASSERT_EQ(receive(server_, newTheme(server_), got, 4096), 1) << mainError().returnCode;
+  EXPECT_EQ(got.message.MsgType, 0);
+  EXPECT_EQ(receivedData(got), "note");
+}
+
+TEST_F(MessageRoadEdges, PersistentMessageOnTibIsRefusedBeforeAnyPut) {
+  openServer();
+  resolveConnection(client_)->transportType = 16;
+  RoadMessage request;
+  request.data = "keep";
+  request.message.Persistence = 1;
+  EXPECT_EQ(send(client_, newTheme(client_), "PLAIN", request), 0);
+  EXPECT_EQ(mainError().returnCode, PYLRC_PERSISTENCE_NOT_SUPPORTED);
+  EXPECT_EQ(mainError().position, 2);
+  clearErrors();
+  EXPECT_EQ(peekInput(server_, 1), "");
+}
+
+TEST_F(MessageRoadEdges, NativeRouteCarriesTheDataOnly) {
+  RoadMessage request;
+  request.data = "raw bytes";
+  request.tag = "tag";
+  ASSERT_EQ(send(client_, newTheme(client_), "NATIVE", request), 1) << mainError().returnCode;
+  PYLROUTEDEF definition{};
+  definition.Version = 2;
+  definition.Options = 0x3;  // put and get
+  std::strcpy(definition.QueueName, "NTQ");
+  HSTOREQ queue = 0;
+  ASSERT_EQ(pylQueueOpen(client_, &definition, &queue), 1);
+  std::string bytes;
+  ASSERT_TRUE(getRaw(client_, queue, 0, bytes)) << mainError().returnCode;
+  EXPECT_EQ(bytes, "raw bytes");
+  pylQueueClose(client_, &queue);
+}
+
+TEST_F(MessageRoadEdges, TooLargeForTheBufferGivesTheLengthOrALibraryBuffer) {
+  openServer();
+  const std::string data(300, 'x');
+  for (int round = 0; round < 2; ++round) {
+    RoadMessage request;
+    request.data = data;
+    ASSERT_EQ(send(client_, newTheme(client_), "PLAIN", request), 1) << mainError().returnCode;
+  }
+  RoadMessage small;
+  EXPECT_EQ(receive(server_, newTheme(server_), small, 64), 0);
+  EXPECT_EQ(mainError().returnCode, PYLRC_BUFFER_TOO_SMALL);
+  EXPECT_GE(small.message.MsgLen, static_cast<int32_t>(data.size()));
+  clearErrors();
+  RoadMessage allocated;
+  ASSERT_EQ(receive(server_, newTheme(server_), allocated, 64, PYLGOPT_AUTOALLOC), 1)
+      << mainError().returnCode;
+  EXPECT_NE(allocated.message.MsgBuffer.pBuffer, allocated.buffer.data());
+  EXPECT_EQ(allocated.message.MsgBuffer.Status & PYLBUFFER_LIBRARY, PYLBUFFER_LIBRARY);
+  EXPECT_EQ(receivedData(allocated), data);
+  releaseDescriptorBlock(allocated.message.MsgBuffer);
+}
+
+TEST_F(MessageRoadEdges, FormatUnknownToTheReceiverGives61) {
+  RoadMessage request;
+  request.data = "order";
+  ASSERT_EQ(send(client_, newTheme(client_), "PLAIN", request), 1) << mainError().returnCode;
+  RoadEnvironment::useFixture("message_road_no_format.txt");
+  openServer();
+  RoadMessage got;
+  EXPECT_EQ(receive(server_, newTheme(server_), got, 4096), 0);
+  EXPECT_EQ(mainError().returnCode, PYLRC_UNKNOWN_MSGFORMAT);
+}
+
+}  // namespace
+}  // namespace pyl::test

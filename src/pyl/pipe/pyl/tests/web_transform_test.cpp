@@ -1,0 +1,86 @@
+// The transformation decision of a send on a client whose web exit may or
+// may not provide the transformation.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "connection.h"
+#include "connection_setup.h"
+#include "exit_registry.h"
+#include "failure_trace.h"
+#include "handle_table.h"
+#include "message_road.h"
+#include "pyl/pyl_service_exit.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "service_trailers.h"
+#include "test_exits/exit_log.h"
+#include "test_support.h"
+#include "text_fields.h"
+#include "theme_block.h"
+#include "web_send_fixture.h"
+
+namespace pyl::test {
+namespace {
+
+std::string fixtureFile() {
+  return (std::filesystem::path(__FILE__).parent_path() / "data" / "connection_setup_fixture.txt")
+      .string();
+}
+
+class WebTransformTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    setenv("PYLDIREXITS", "pyltestfixdir", 1);
+    setenv("PYL_FIXTURE_DIRECTORY", fixtureFile().c_str(), 1);
+    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    PYLAPPDEF definition{};
+    definition.Signature = PYLAPPDEF_SIGNATURE;
+    definition.Version = 3;
+    copyField(definition.Name, "WEBCLIENT");
+    ASSERT_EQ(connectionInitialize(PYL_ELEMENT_CLIENT, &definition, &handle_), 1)
+        << pylContextAccess()->errorStatus.Main.ReturnCode;
+    PylExitNode* web = resolveConnection(handle_)->exits.chains[PYLXTYPE_WEB].head;
+    ASSERT_NE(web, nullptr);
+    log_ = reinterpret_cast<test_exits::ExitLog*>(web->ctl.HandleContext);
+    *log_ = test_exits::ExitLog{};
+    web_.prepare(handle_, "WCQ@QM1@NET1@MQSeries", "XF");
+    clearErrors();
+  }
+  void TearDown() override {
+    if (log_) *log_ = test_exits::ExitLog{};
+    pylServiceFreeTrailer(handle_);
+    if (web_.theme) pylThemeRelease(pylContextAccess(), handleOf(web_.theme));
+    if (handle_) connectionTerminate(handle_);
+    ffdcReset();
+    unsetenv("PYLDIREXITS");
+  }
+
+  HPYL handle_ = 0;
+  test_exits::ExitLog* log_ = nullptr;
+  WebSend web_;
+};
+
+TEST_F(WebTransformTest, WebTransformAvoidsTheTransformationService) {
+  log_->sendActions = PYLSACT_NO_TRANSFORM;
+  EXPECT_EQ(pylCoreSendMessage(handle_, &web_.send, &web_.message), 1)
+      << pylContextAccess()->errorStatus.Main.ReturnCode;
+  EXPECT_EQ(log_->slotCalls[2], 1u);
+  EXPECT_NE(pylContextAccess()->errorStatus.Main.ReturnCode, PYLRC_TRANSFORM_DISALLOWED);
+}
+
+TEST_F(WebTransformTest, FailedWebExitGivesTransformDisallowedWithItsError) {
+  log_->slotResult = 0;
+  log_->failReturnCode = PYLRC_EXIT_FAILURE;
+  EXPECT_EQ(pylCoreSendMessage(handle_, &web_.send, &web_.message), 0);
+  EXPECT_EQ(log_->slotCalls[2], 1u);
+  const PYLERROR& status = pylContextAccess()->errorStatus;
+  EXPECT_EQ(status.Main.ReturnCode, PYLRC_TRANSFORM_DISALLOWED);
+  EXPECT_EQ(status.Main.Position, 1);
+  ASSERT_TRUE(status.Status & PYLERRSTAT_SUB);
+  EXPECT_EQ(status.Sub.ReturnCode, PYLRC_EXIT_FAILURE);
+}
+
+}  // namespace
+}  // namespace pyl::test
