@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -318,17 +319,33 @@ int32_t setService(PYLXCTL* ctl, const char* service, const char* queue) {
   return 1;
 }
 
-template <class F>
-PYLXFUNC entry(F function) {
-  return reinterpret_cast<PYLXFUNC>(function);
+// The store, the counters and the last search are the process's, and the
+// core calls a directory exit from every thread: an instance's set-up
+// reloads the store while other threads look things up.
+std::mutex exitMutex;
+
+template <auto Function, class... Args>
+int32_t serialised(Args... args) {
+  std::lock_guard lock(exitMutex);
+  return Function(args...);
+}
+
+template <auto Function, class... Args>
+PYLXFUNC serialisedEntry(int32_t (*)(Args...)) {
+  return reinterpret_cast<PYLXFUNC>(&serialised<Function, Args...>);
+}
+
+template <auto Function>
+PYLXFUNC entry() {
+  return serialisedEntry<Function>(Function);
 }
 
 const std::array<PYLXFUNC, PYLXDIR_FUNCTIONS> kTable{
-    entry(initialise), entry(terminate),  entry(lookUpService), entry(lookUpBridge),
-    entry(lookUpFormat), entry(initClient), entry(initServer),  entry(initBridge),
-    entry(errProfile),  entry(transform),  entry(subnet),        entry(getProfile),
-    entry(putProfile),  entry(search),     entry(readItem),      entry(updateItem),
-    entry(deleteItem),  entry(modCount),   entry(node),          entry(setService)};
+    entry<initialise>(),   entry<terminate>(),  entry<lookUpService>(), entry<lookUpBridge>(),
+    entry<lookUpFormat>(), entry<initClient>(), entry<initServer>(),    entry<initBridge>(),
+    entry<errProfile>(),   entry<transform>(),  entry<subnet>(),        entry<getProfile>(),
+    entry<putProfile>(),   entry<search>(),     entry<readItem>(),      entry<updateItem>(),
+    entry<deleteItem>(),   entry<modCount>(),   entry<node>(),          entry<setService>()};
 
 const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION, PYLXTYPE_ROUTER, PYLXDIR_LEVEL, 1,
                          FIXTURE_METHOD,   0,              PYLXDIR_FUNCTIONS, kTable.data()};

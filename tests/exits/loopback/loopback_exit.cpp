@@ -6,9 +6,11 @@
 #include "loopback_store.h"
 #include "oslayer/clock.h"
 #include "pyl/pyl_exit.h"
+#include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_transport.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "test_exits/loopback_advisory.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ using loopback::Store;
 
 constexpr char kHostName[] = "LOOPHOST";
 constexpr uint32_t kNonTransactional = 0x20;  // open option of the route
+constexpr uint32_t kSubjectArea = sizeof PYLXGETREC::ResultArea;
 
 void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position, const char* text) {
   auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
@@ -65,6 +68,17 @@ int32_t closeQueue(PYLXCTL*, HSTOREQ route) {
   return 1;
 }
 
+// Keeps the first subject the put options carry, as the transport got it.
+void keepSubject(const PYLPUTOPT* options, loopback::StoredMessage& message) {
+  if (!options || !options->pSubjects || options->PSListLength < PYLPSLIST_ONE_SUBJECT_SIZE ||
+      options->pSubjects->Count < 1)
+    return;
+  const PYLSUBJECT& first = options->pSubjects->Subjects[0];
+  if (!first.pSubject || first.SubjectLen > kSubjectArea) return;
+  message.subjectStyle = first.SubjectStyle;
+  message.subject.assign(first.pSubject, first.SubjectLen);
+}
+
 int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* record) {
   if (!record || (record->DataLength && !record->Data)) {
     recordError(ctl, PYLRC_INVALID_PARAMETER, 5, "Put record without data");
@@ -75,6 +89,7 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
   const auto* data = static_cast<const uint8_t*>(record->Data);
   message.data.assign(data, data + record->DataLength);
   const uint32_t putOptions = options ? options->Options : 0;
+  keepSubject(options, message);
   if (putOptions & PYLPOPT_MSGID) std::memcpy(message.msgId, options->MsgId, loopback::kIdSize);
   if (putOptions & PYLPOPT_CORRELID)
     std::memcpy(message.correlId, options->CorrelId, loopback::kIdSize);
@@ -83,6 +98,10 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
   message.persistence = record->Persistence;
   message.format = record->Format;
   std::memcpy(message.formatName, record->FormatName, loopback::kNameSize);
+  static_assert(sizeof test_exits::kLoopbackAdvisoryFormat <= loopback::kNameSize);
+  if (std::memcmp(message.formatName, test_exits::kLoopbackAdvisoryFormat,
+                  sizeof test_exits::kLoopbackAdvisoryFormat) == 0)
+    message.msgType = test_exits::kLoopbackAdvisoryType;
   const osl::WallTime now = osl::wallClock();
   message.putSeconds = static_cast<int32_t>(now.seconds);
   message.putMillis = static_cast<int32_t>(now.milliseconds);
@@ -113,7 +132,7 @@ void fillGetRecord(const loopback::StoredMessage& message, PYLXGETREC& record) {
   std::memcpy(record.CorrelId, message.correlId, loopback::kIdSize);
   record.Expiry = message.expiry;
   record.Priority = message.priority;
-  record.MsgType = 0;
+  record.MsgType = message.msgType;
   record.Persistence = message.persistence;
   record.Format = message.format;
   record.Feedback = 0;
@@ -121,6 +140,9 @@ void fillGetRecord(const loopback::StoredMessage& message, PYLXGETREC& record) {
   std::memcpy(record.FormatName, message.formatName, loopback::kNameSize);
   record.PutSeconds = message.putSeconds;
   record.PutMillis = message.putMillis;
+  record.Result1 = message.subjectStyle;
+  std::memset(record.ResultArea, 0, sizeof record.ResultArea);
+  std::memcpy(record.ResultArea, message.subject.data(), message.subject.size());
 }
 
 int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* record) {

@@ -24,6 +24,9 @@ struct StoredMessage {
   int32_t priority = 0;
   int32_t persistence = 0;
   int32_t format = 0;
+  int32_t msgType = 0;  // what the get reports: 0, or an advisory
+  uint32_t subjectStyle = 0;  // of the put's first subject, 0 without one
+  std::string subject;
   char formatName[kNameSize] = {};
   int32_t putSeconds = 0;
   int32_t putMillis = 0;

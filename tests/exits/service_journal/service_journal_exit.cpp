@@ -23,14 +23,43 @@ int32_t initialise(PYLXCTL* ctl, PYLXINIT*, uint32_t) {
 
 int32_t terminate(PYLXCTL*, uint32_t) { return 1; }
 
-int32_t onSend(PYLXCTL*, PYLSERVSEND*, PYLSERVACT_2* actions) {
+#if TEST_EXIT_LEVEL == 3
+using SendRecord = PYLSERVSEND_3;
+using ReceiveRecord = PYLSERVRCVE_3;
+#else
+using SendRecord = PYLSERVSEND;
+using ReceiveRecord = PYLSERVRCVE;
+#endif
+
+template <typename T>
+uint32_t versionOf(const T* record) {
+  return record ? record->Version : 0;
+}
+
+// A level 3 exit also notes the versions of the records it was handed:
+// record/options/message/format, and whether a workflow copy came.
+void noteVersions(const char* direction, uint32_t record, uint32_t options, const void* message,
+                  const PYLMSGFMTDTL* format, const void* workflow) {
+  if (TEST_EXIT_LEVEL != 3) return;
+  char event[64];
+  std::snprintf(event, sizeof event, "%s%s:v%u/%u/%u/%u/%s", direction, TEST_EXIT_LETTER, record,
+                options, versionOf(static_cast<const PYLMSG_2*>(message)), versionOf(format),
+                workflow ? "w" : "-");
+  note(event);
+}
+
+int32_t onSend(PYLXCTL*, SendRecord* record, PYLSERVACT_2* actions) {
   note("s" TEST_EXIT_LETTER);
+  noteVersions("s", record->Version, versionOf(record->pPutOptions), record->pMessage,
+               record->pFormat, record->pWorkflow);
   actions->Actions |= PYLSACT_TRAILER;
   actions->Trailer = PYLBUFFER{0, static_cast<uint32_t>(std::strlen(trailerText)), trailerText};
   return journal.result;
 }
 
-int32_t onReceive(PYLXCTL*, PYLSERVRCVE* record, PYLSERVACT_2*) {
+int32_t onReceive(PYLXCTL*, ReceiveRecord* record, PYLSERVACT_2*) {
+  noteVersions("r", record->Version, versionOf(record->pGetOptions), record->pMessage,
+               record->pFormat, record->pWorkflow);
   char event[64];
   if (record->pTrailer && record->TrailerLength < 32)
     std::snprintf(event, sizeof event, "r%s:%.*s", TEST_EXIT_LETTER,
@@ -46,7 +75,7 @@ const PYLXFUNC kTable[] = {reinterpret_cast<PYLXFUNC>(initialise),
                            reinterpret_cast<PYLXFUNC>(onSend),
                            reinterpret_cast<PYLXFUNC>(onReceive)};
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION, PYLXTYPE_SERVICE, 5, 1,
+const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION, PYLXTYPE_SERVICE, TEST_EXIT_LEVEL, 1,
                          TEST_EXIT_METHOD,  PYLSVCOPT_TRAILER, 4, kTable};
 
 }  // namespace

@@ -6,11 +6,22 @@
 #include "buffer_blocks.h"
 #include "handle_table.h"
 #include "oslayer/clock.h"
+#include "pyl_mutex.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "record_error.h"
 #include "thread_context.h"
 
 namespace pyl {
+namespace {
+
+// A thread ending its last connection reads every context's first
+// connection under the context-list mutex; the owner writes it there too.
+void setFirstConnection(PylThreadContext& context, HPYL handle) {
+  ScopedMutexWait lock(processMutexes().contextList);
+  context.firstConnection = handle;
+}
+
+}  // namespace
 
 PylConnection* resolveConnection(HPYL handle) {
   switch (handleKind(handle)) {
@@ -56,7 +67,7 @@ int32_t connectionCreate(int32_t elementType, HPYL* handle) {
   if (auto* last = handleBlock<PylConnection>(context->lastConnection, PYL_CONNECTION_SIGNATURE))
     last->next = created;
   else
-    context->firstConnection = created;
+    setFirstConnection(*context, created);
   context->lastConnection = created;
   *handle = created;
   return 1;
@@ -69,7 +80,7 @@ void connectionDetach(PylConnection& connection) {
   if (next) next->previous = connection.previous;
   else context.lastConnection = connection.previous;
   if (previous) previous->next = connection.next;
-  else context.firstConnection = connection.next;
+  else setFirstConnection(context, connection.next);
   connection.next = connection.previous = 0;
   connection.mutex.destroy();
 }

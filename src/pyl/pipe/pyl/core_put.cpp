@@ -8,6 +8,7 @@
 #include "handle_table.h"
 #include "message_delivery.h"
 #include "message_road.h"
+#include "message_utilities.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "record_error.h"
 #include "route_handles.h"
@@ -66,6 +67,41 @@ void chooseReply(const PylConnection& connection, const PylSendControl& send,
   if (!queue && (send.flags & (PYLSEND_CONFIRM_ARRIVAL | PYLSEND_CONFIRM_DELIVERY)))
     queue = connection.exits.details.InputQueue;
   if (queue) queueAndManager(queue, request.ReplyTo);
+}
+
+// The put options the transport gets: the caller's, or a copy whose first
+// subject is in the transport's style (the caller's stay as they were).
+struct TransportOptions {
+  PYLPUTOPT options;
+  PYLPSLIST list;
+  char subject[PYL_SUBJECT_FIELD];
+};
+
+uint32_t subjectStyleOf(int32_t transport) {
+  if (transport == PYLXPORT_MQSERIES) return PYLSUBJECT_SLASHES;
+  if (transport == PYLXPORT_TIB) return PYLSUBJECT_DOTS;
+  return PYLSUBJECT_SLASHES_ALT;
+}
+
+PYLPUTOPT* transportOptions(PYLPUTOPT* caller, int32_t transport, TransportOptions& out) {
+  if (!caller || !caller->pSubjects || caller->PSListLength < PYLPSLIST_ONE_SUBJECT_SIZE)
+    return caller;
+  const PYLPSLIST& list = *caller->pSubjects;
+  if (list.Count < 1) return caller;
+  const PYLSUBJECT& first = list.Subjects[0];
+  if (!first.pSubject || first.SubjectLen == 0 || first.SubjectLen > PYL_SUBJECT_MAX)
+    return caller;
+  out.options = *caller;
+  out.list = list;
+  std::memset(out.subject, 0, sizeof out.subject);
+  std::memcpy(out.subject, first.pSubject, first.SubjectLen);
+  const uint32_t style = subjectStyleOf(transport);
+  if (pylConvertSubjectStyle(out.subject, first.SubjectStyle, style))
+    out.list.Subjects[0].SubjectStyle = style;
+  out.list.Subjects[0].pSubject = out.subject;
+  out.options.pSubjects = &out.list;
+  out.options.PSListLength = PYLPSLIST_ONE_SUBJECT_SIZE;
+  return &out.options;
 }
 
 void append(char*& at, const void* data, uint32_t length) {
@@ -129,7 +165,8 @@ int32_t pylCorePutMessage(HSTOREQ route, PylSendControl* send, PYLMSG* message) 
   if (native) chooseReply(*connection, *send, *message, request);
   request.NativeRoute = native ? 1 : 0;
   request.SendWord = reinterpret_cast<const PYLMSGFMTDTL*>(send->formatDetails)->SendRequest;
-  request.PutOptions = send->putOptions;
+  TransportOptions converted;
+  request.PutOptions = transportOptions(send->putOptions, block->transport, converted);
   request.Security = send->security;
   request.RequestFlag1 = (send->flags & PYLSEND_CONFIRM_ARRIVAL) ? 1 : 0;
   request.RequestFlag2 = (send->flags & PYLSEND_CONFIRM_DELIVERY) ? 1 : 0;

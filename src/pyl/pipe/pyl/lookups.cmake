@@ -32,3 +32,6 @@ list(APPEND PYL_CORE_TEST_SOURCES
   tests/message_interpretation_test.cpp
   tests/web_exits_test.cpp
   tests/web_transform_test.cpp)
+
+# Connection set-up racing sends on other threads.
+list(APPEND PYL_CORE_TEST_SOURCES tests/message_road_concurrency_test.cpp)

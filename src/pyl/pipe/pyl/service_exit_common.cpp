@@ -1,5 +1,6 @@
 #include "service_exit_common.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "buffer_blocks.h"
@@ -180,11 +181,50 @@ PassWorkflowCopy::~PassWorkflowCopy() {
 void* PassWorkflowCopy::get(const PYLWFLOW_5* workflow, bool& failed) {
   failed = false;
   if (copy_ || !workflow) return copy_;
-  if (!pylCoreBuildWFlow(handle_, workflow, 4, &copy_)) {
+  if (!pylCoreBuildWFlow(handle_, workflow, version_, &copy_)) {
     copy_ = nullptr;
     failed = true;
   }
   return copy_;
+}
+
+// The version 2 records are leading parts of the current ones.
+static_assert(offsetof(PYLPUTOPT, ErrorProfile) + sizeof PYLPUTOPT_2::ErrorProfile ==
+              offsetof(PYLPUTOPT, PSOptions));
+static_assert(offsetof(PYLGETOPT, ErrorProfile) + sizeof PYLGETOPT_2::ErrorProfile ==
+              offsetof(PYLGETOPT, SubjectStyle));
+static_assert(offsetof(PYLMSG, FormatName) + sizeof PYLMSG_2::FormatName ==
+              offsetof(PYLMSG, SubjectName));
+
+bool Level3Forms::prepare(const PYLPUTOPT* put, const PYLGETOPT* get, const void* format,
+                          const PYLWFLOW_5* workflow) {
+  if (prepared_) return true;
+  if (put) {
+    std::memcpy(&put_, put, offsetof(PYLPUTOPT, PSOptions));
+    put_.Version = 2;
+    hasPut_ = true;
+  }
+  if (get) {
+    std::memcpy(&get_, get, offsetof(PYLGETOPT, SubjectStyle));
+    get_.Version = 2;
+    hasGet_ = true;
+  }
+  if (format) {
+    // Without the trailing reporting word.
+    std::memcpy(&format_, format, offsetof(PYLMSGFMTDTL, EteReport));
+    format_.Version = 2;
+    hasFormat_ = true;
+  }
+  bool failed = false;
+  workflowCopy_ = workflow_.get(workflow, failed);
+  prepared_ = !failed;
+  return prepared_;
+}
+
+PYLMSG_2* Level3Forms::message(const PYLMSG_3& copy) {
+  std::memcpy(&message_, &copy, offsetof(PYLMSG, SubjectName));
+  message_.Version = 2;
+  return &message_;
 }
 
 const char* exitName(const PylExitNode& node) {

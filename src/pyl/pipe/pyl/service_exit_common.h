@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_service_exit.h"
 #include "pyl/pyl_types.h"
@@ -71,10 +72,11 @@ class ScopedLibraryBuffer {
   PYLBUFFER buffer_{};
 };
 
-// The level 4 workflow copy of a pass, built on first use.
+// The level 4 (or 3) workflow copy of a pass, built on first use.
 class PassWorkflowCopy {
  public:
-  explicit PassWorkflowCopy(HPYL handle) : handle_(handle) {}
+  explicit PassWorkflowCopy(HPYL handle, uint32_t version = 4)
+      : handle_(handle), version_(version) {}
   ~PassWorkflowCopy();
   PassWorkflowCopy(const PassWorkflowCopy&) = delete;
   PassWorkflowCopy& operator=(const PassWorkflowCopy&) = delete;
@@ -83,7 +85,34 @@ class PassWorkflowCopy {
 
  private:
   HPYL handle_;
+  uint32_t version_;
   void* copy_ = nullptr;
+};
+
+// The version 2 forms a level 3 exit gets, built once per pass; the message
+// form is refreshed before each call.
+class Level3Forms {
+ public:
+  explicit Level3Forms(HPYL handle) : workflow_(handle, 3) {}
+  // Builds the forms on the first call; false when the workflow copy failed.
+  bool prepare(const PYLPUTOPT* put, const PYLGETOPT* get, const void* format,
+               const PYLWFLOW_5* workflow);
+  PYLPUTOPT_2* putOptions() { return hasPut_ ? &put_ : nullptr; }
+  PYLGETOPT_2* getOptions() { return hasGet_ ? &get_ : nullptr; }
+  PYLMSGFMTDTL* format() { return hasFormat_ ? &format_ : nullptr; }
+  void* workflow() { return workflowCopy_; }
+  // The message copy in its version 2 form, as it is now.
+  PYLMSG_2* message(const PYLMSG_3& copy);
+
+ private:
+  PassWorkflowCopy workflow_;
+  bool prepared_ = false;
+  bool hasPut_ = false, hasGet_ = false, hasFormat_ = false;
+  PYLPUTOPT_2 put_{};
+  PYLGETOPT_2 get_{};
+  PYLMSGFMTDTL format_{};
+  PYLMSG_2 message_{};
+  void* workflowCopy_ = nullptr;
 };
 
 // The library name of an exit, for traces.

@@ -12,6 +12,7 @@
 namespace pyl {
 struct PylExitNode;
 class PassWorkflowCopy;
+class Level3Forms;
 }
 
 // Per-pass state of a receive pass: the record, its message copy, the
@@ -22,6 +23,7 @@ struct PylServiceCallState {
   PYLMSG_3 messageCopy;
   PylReceiveControl* receive;
   pyl::PassWorkflowCopy* level4;
+  pyl::Level3Forms* level3;
 };
 
 // All return 1 for success and 0 with the error recorded in the thread

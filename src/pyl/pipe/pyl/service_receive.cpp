@@ -89,6 +89,33 @@ int32_t callForTrailer(HPYL handle, PylServiceCallState& state, PylExitNode& nod
   return 1;
 }
 
+// The version 3 record from the pass's record, in version 2 forms; its
+// inline-service data fields stay zero. False when the forms failed.
+bool fillLevel3Record(PylServiceCallState& state, PYLSERVRCVE_3& out) {
+  const PylReceiveControl& receive = *state.receive;
+  Level3Forms& forms = *state.level3;
+  if (!forms.prepare(nullptr, receive.getOptions, receive.formatDetails,
+                     receive.receivedWorkflow))
+    return false;
+  const PYLSERVRCVE& record = state.record;
+  out.Version = 3;
+  out.Flags = record.Flags;
+  out.pGetOptions = forms.getOptions();
+  out.pSync = record.pSync;
+  out.pMessage = forms.message(state.messageCopy);
+  std::memcpy(out.ThemeId, record.ThemeId, sizeof out.ThemeId);
+  out.pFormat = forms.format();
+  out.TrailerBlockLength = record.TrailerBlockLength;
+  out.pTrailerBlock = record.pTrailerBlock;
+  out.pTrailer = record.pTrailer;
+  out.TrailerLength = record.TrailerLength;
+  out.MaxMessage = record.MaxMessage;
+  out.pSecurity = record.pSecurity;
+  out.NativePartner = record.NativePartner;
+  out.pWorkflow = forms.workflow();
+  return true;
+}
+
 }  // namespace
 }  // namespace pyl
 
@@ -127,9 +154,11 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
   PylConnection* connection = resolveConnection(handle);
   if (!connection) PYL_RETURN(0);
   PassWorkflowCopy level4(handle);
+  Level3Forms level3(handle);
   PylServiceCallState state{};
   state.receive = receive;
   state.level4 = &level4;
+  state.level3 = &level3;
   if (!pylServicePrepareRcve(handle, receive, message, &state.record, &state.messageCopy))
     PYL_RETURN(0);
   const PylTrailerArea area = receive->serviceTrailers;
@@ -190,11 +219,10 @@ int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNod
   refreshMessageCopy(state->messageCopy, receiveFields(receive));
   PYLSERVRCVE level4Record = record;
   PYLSERVRCVE* given = &record;
+  PYLSERVRCVE_3 level3Record{};
   if (d.InterfaceLevel < 4) {
-    PYL_TRACE_NOTE("Exit %s at level 3 is not called", exitName(*node));
-    PYL_RETURN(1);
-  }
-  if (d.InterfaceLevel == 4) {
+    if (!fillLevel3Record(*state, level3Record)) PYL_RETURN(0);
+  } else if (d.InterfaceLevel == 4) {
     bool failed = false;
     level4Record.Version = 4;
     level4Record.pWorkflow = state->level4->get(receive.receivedWorkflow, failed);
@@ -204,7 +232,10 @@ int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNod
   PYL_TRACE_NOTE("Invoking exit %s method:[%d] at level:[%d] by %s", exitName(*node), d.Method,
                  static_cast<int32_t>(d.InterfaceLevel),
                  state->byConfiguration ? "config" : "trailer");
-  const int32_t response = callExitSlot<PYLXSERVICE_RCVE_FN>(d, 3, &node->ctl, given, &actions);
+  const int32_t response =
+      d.InterfaceLevel < 4
+          ? callExitSlot<PYLXSERVICE_RCVE3_FN>(d, 3, &node->ctl, &level3Record, &actions)
+          : callExitSlot<PYLXSERVICE_RCVE_FN>(d, 3, &node->ctl, given, &actions);
   PYL_TRACE_NOTE("Return from exit response:[%d] action:[%d]", response,
                  static_cast<int32_t>(actions.Actions));
   if (!response) PYL_RETURN(0);

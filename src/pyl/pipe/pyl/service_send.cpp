@@ -111,17 +111,20 @@ bool trailerActions(HPYL handle, PylSendControl& send, PYLSERVACT_2& actions, ui
 // Calls one exit; 1, or 0 when the exit failed or its actions did.
 int32_t callSendExit(HPYL handle, PylSendControl& send, PylExitNode& node, PYLMSG_3* message,
                      PYLSERVSEND& record, PYLMSG_3& copy, PassWorkflowCopy& level4,
-                     uint32_t phase) {
+                     Level3Forms& level3, uint32_t phase) {
   PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
   const PYLXIT& d = node.descriptor;
   SendExitCall call(handle, send, node, record, copy);
-  PYLSERVSEND* given = call.record(level4);
-  if (!given) return 0;
+  const bool old = d.InterfaceLevel < 4;
+  PYLSERVSEND* given = old ? nullptr : call.record(level4);
+  PYLSERVSEND_3* given3 = old ? call.level3Record(level3, copy) : nullptr;
+  if (!given && !given3) return 0;
   PYLSERVACT_2& actions = call.actions();
   PYL_TRACE_NOTE("Invoking exit %s method:[%d] at level:[%d] phase:[0x%x]", exitName(node),
                  d.Method, static_cast<int32_t>(d.InterfaceLevel), phase);
   const int32_t response =
-      callExitSlot<PYLXSERVICE_SEND_FN>(d, 2, &node.ctl, given, &actions);
+      old ? callExitSlot<PYLXSERVICE_SEND3_FN>(d, 2, &node.ctl, given3, &actions)
+          : callExitSlot<PYLXSERVICE_SEND_FN>(d, 2, &node.ctl, given, &actions);
   PYL_TRACE_NOTE("Return from exit response:[%d] action:[0x%X]", response, actions.Actions);
   if (phase == PYLSVC_PHASE1 && (actions.Actions & (PYLSACT_FORMAT | PYLSACT_FORMATNAME)))
     PYL_TRACE_NOTE("Phase1 ILS requested change to MsgFormat");
@@ -164,15 +167,12 @@ int32_t pylServiceOnSend(HPYL handle, PylSendControl* send, PYLMSG_3* message, u
   PYLMSG_3 copy{};
   if (!pylServicePrepareSend(handle, send, message, &record, &copy)) PYL_RETURN(0);
   PassWorkflowCopy level4(handle);
+  Level3Forms level3(handle);
   int32_t result = 1;
   for (PylExitNode* node = connection->exits.chains[PYLXTYPE_SERVICE].head; node && result == 1;
        node = node->next) {
     if (!takesPart(*node, phase, record.NativePartner)) continue;
-    if (node->descriptor.InterfaceLevel < 4) {
-      PYL_TRACE_NOTE("Exit %s at level 3 is not called", exitName(*node));
-      continue;
-    }
-    result = callSendExit(handle, *send, *node, message, record, copy, level4, phase);
+    result = callSendExit(handle, *send, *node, message, record, copy, level4, level3, phase);
   }
   PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
   if (result == 1 && phase == PYLSVC_PHASE1 && !(send->flags & PYLSEND_FORWARD_TRAILERS) &&

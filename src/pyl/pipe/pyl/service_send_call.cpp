@@ -1,5 +1,7 @@
 #include "service_send_call.h"
 
+#include <cstring>
+
 #include "exit_registry.h"
 #include "handle_table.h"
 #include "persistent_trailers.h"
@@ -50,6 +52,24 @@ PYLSERVSEND* SendExitCall::record(PassWorkflowCopy& level4) {
   level4Record_.Version = 4;
   level4Record_.pWorkflow = level4.get(send_.workflow, failed);
   return failed ? nullptr : &level4Record_;
+}
+
+PYLSERVSEND_3* SendExitCall::level3Record(Level3Forms& forms, const PYLMSG_3& copy) {
+  if (!forms.prepare(send_.putOptions, nullptr, send_.formatDetails, send_.workflow))
+    return nullptr;
+  PYLSERVSEND_3& r = level3Record_;
+  r.Version = 3;
+  r.Flags = record_.Flags;
+  r.pPutOptions = forms.putOptions();
+  r.pService = record_.pService;
+  r.pSync = record_.pSync;
+  r.pMessage = forms.message(copy);
+  std::memcpy(r.ThemeId, record_.ThemeId, sizeof r.ThemeId);
+  r.pFormat = forms.format();
+  r.pSecurity = record_.pSecurity;
+  r.NativePartner = record_.NativePartner;
+  r.pWorkflow = forms.workflow();
+  return &r;
 }
 
 }  // namespace pyl

@@ -27,6 +27,9 @@ class SendExitCall {
   // The record for the exit's level (a version 4 record with the pass's
   // workflow copy at level 4); null when the copy could not be built.
   PYLSERVSEND* record(PassWorkflowCopy& level4);
+  // The version 3 record of a level 3 exit; null when the forms could not
+  // be built.
+  PYLSERVSEND_3* level3Record(Level3Forms& forms, const PYLMSG_3& copy);
   PYLSERVACT_2& actions() { return actions_; }
 
  private:
@@ -34,6 +37,7 @@ class SendExitCall {
   const PylExitNode& node_;
   PYLSERVSEND& record_;
   PYLSERVSEND level4Record_{};
+  PYLSERVSEND_3 level3Record_{};
   PYLSERVACT_2 actions_{};
   ScopedLibraryBuffer ilsBuffer_;
   ScopedLibraryBuffer persistBuffer_;

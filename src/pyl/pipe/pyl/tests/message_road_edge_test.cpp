@@ -1,15 +1,25 @@
 // Edge cases of the road on one thread: message types, refused sends,
 // native routes, buffers too small and formats the receiver does not know.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "buffer_blocks.h"
 #include "connection.h"
 #include "handle_table.h"
+#include "message_utilities.h"
 #include "message_road_fixture.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "queue_layer.h"
+#include "sys_log.h"
+#include "test_exits/loopback_advisory.h"
 #include "theme_block.h"
+#include "transport_manager.h"
 
 namespace pyl::test {
 namespace {
@@ -78,6 +88,45 @@ TEST_F(MessageRoadEdges, NativeRouteCarriesTheDataOnly) {
   pylQueueClose(client_, &queue);
 }
 
+TEST_F(MessageRoadEdges, PublishSubjectReachesTheTransportInItsStyle) {
+  PYLROUTEDEF definition{};
+  definition.Version = 2;
+  definition.Options = 0x3;  // put and get
+  std::strcpy(definition.QueueName, "NTQ");
+  HSTOREQ queue = 0;
+  ASSERT_EQ(pylQueueOpen(client_, &definition, &queue), 1);
+  for (std::string stale; getRaw(client_, queue, 0, stale);) {
+  }
+  char subject[] = "news.sport.>";
+  PYLPSLIST list{PYLPSLIST_SIGNATURE, 1, 1, 0, {}};
+  list.Subjects[0] = PYLSUBJECT{PYLSUBJECT_SIGNATURE, 1, PYLSUBJECT_DOTS,
+                                static_cast<uint32_t>(sizeof subject - 1), subject};
+  RoadMessage request;
+  request.data = "goal";
+  request.putOptions.PSOptions = PYLPS_PUBLISH;
+  request.putOptions.PSListLength = PYLPSLIST_ONE_SUBJECT_SIZE;
+  request.putOptions.pSubjects = &list;
+  ASSERT_EQ(send(client_, newTheme(client_), "NATIVE", request), 1) << mainError().returnCode;
+  // The caller's list is left as it was.
+  EXPECT_STREQ(subject, "news.sport.>");
+  EXPECT_EQ(list.Subjects[0].SubjectStyle, PYLSUBJECT_DOTS);
+  EXPECT_EQ(list.Subjects[0].pSubject, subject);
+
+  std::string buffer(256, '\0');
+  PYLXGETREQ get{};
+  get.BufferSize = static_cast<uint32_t>(buffer.size());
+  get.Buffer = buffer.data();
+  ASSERT_EQ(pylXportGetMessage(queue, &get), 1) << mainError().returnCode;
+  EXPECT_EQ(std::string(buffer.data(), get.DataLength), "goal");
+  // What the loopback transport was handed, as it reports it back.
+  EXPECT_EQ(get.Result1, PYLSUBJECT_SLASHES);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(get.ResultArea),
+                        strnlen(reinterpret_cast<const char*>(get.ResultArea),
+                                sizeof get.ResultArea)),
+            "news/sport/*");
+  pylQueueClose(client_, &queue);
+}
+
 TEST_F(MessageRoadEdges, TooLargeForTheBufferGivesTheLengthOrALibraryBuffer) {
   openServer();
   const std::string data(300, 'x');
@@ -109,6 +158,49 @@ TEST_F(MessageRoadEdges, FormatUnknownToTheReceiverGives61) {
   RoadMessage got;
   EXPECT_EQ(receive(server_, newTheme(server_), got, 4096), 0);
   EXPECT_EQ(mainError().returnCode, PYLRC_UNKNOWN_MSGFORMAT);
+}
+
+TEST_F(MessageRoadEdges, AdvisoryInFrontIsLoggedAndSkipped) {
+  const std::string log = ::testing::TempDir() + "pyl_road_advisory_" +
+                          std::to_string(::getpid()) + ".log";
+  std::remove(log.c_str());
+  ::setenv(PYL_SYSLOG_FILE_VARIABLE, log.c_str(), 1);
+  openServer();
+  const PylConnection* connection = resolveConnection(server_);
+  ASSERT_NE(connection, nullptr);
+  const HSTOREQ input = connection->routeCache.inputRoute;
+  // The queues outlive the tests: start from an empty one.
+  for (std::string stale; getRaw(server_, input, 0, stale);) {
+  }
+  std::string text = "Queue manager quiescing";
+  PYLMSG advisory{};
+  advisory.Signature = PYLMSG_SIGNATURE;
+  advisory.Version = PYLMSG_VERSION_3;
+  advisory.MsgLen = static_cast<int32_t>(text.size());
+  advisory.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(text.size()), text.data()};
+  std::memcpy(advisory.FormatName, test_exits::kLoopbackAdvisoryFormat,
+              sizeof test_exits::kLoopbackAdvisoryFormat);
+  PYLPUTOPT putOptions{};
+  putOptions.Signature = PYLPUTOPT_SIGNATURE;
+  putOptions.Version = 3;
+  putOptions.Options = PYLPOPT_NOSYNC;
+  ASSERT_EQ(pylQueuePut(server_, input, &putOptions, nullptr, &advisory), 1)
+      << mainError().returnCode;
+
+  RoadMessage request;
+  request.data = "note";
+  ASSERT_EQ(send(client_, newTheme(client_), "PLAIN", request), 1) << mainError().returnCode;
+  RoadMessage got;
+  ASSERT_EQ(receive(server_, newTheme(server_), got, 4096), 1) << mainError().returnCode;
+  EXPECT_EQ(receivedData(got), "note");
+  std::string left;
+  EXPECT_FALSE(getRaw(server_, input, 0, left)) << left;  // the advisory was taken, too
+  ::unsetenv(PYL_SYSLOG_FILE_VARIABLE);
+  std::ifstream file(log);
+  std::stringstream logged;
+  logged << file.rdbuf();
+  EXPECT_EQ(logged.str(), "Vela Error,Queue manager quiescing\n");
+  std::remove(log.c_str());
 }
 
 }  // namespace

@@ -133,5 +133,26 @@ TEST_F(MessageRoundTrip, ExitWithoutItsTrailerIsCalledOnlyByConfiguration) {
   closeElement(server);
 }
 
+TEST_F(MessageRoundTrip, Level3ExitGetsVersion3RecordsOnBothSides) {
+  HPYL server = openElement(PYL_ELEMENT_SERVER, "CSERVER");
+  HPYL client = openElement(PYL_ELEMENT_CLIENT, "CCLIENT");
+  ASSERT_NE(server, 0u);
+  ASSERT_NE(client, 0u);
+  RoadJournal& journal = attachJournal({client, server});
+  RoadMessage request;
+  request.data = kRequest;
+  ASSERT_EQ(send(client, newTheme(client), "CORDERS", request), 1) << mainError().returnCode;
+  RoadMessage got;
+  ASSERT_EQ(receive(server, newTheme(server), got, 4096), 1) << mainError().returnCode;
+  EXPECT_EQ(receivedData(got), kRequest);
+  // The caller's records keep their own versions.
+  EXPECT_EQ(request.putOptions.Version, 3u);
+  EXPECT_EQ(got.getOptions.Version, 3u);
+  EXPECT_EQ(got.message.Version, 3u);
+  EXPECT_EQ(journal.events(), (Events{"sC", "sC:v3/2/2/2/w", "rC:v3/2/2/2/w", "rC:trailer-C"}));
+  closeElement(client);
+  closeElement(server);
+}
+
 }  // namespace
 }  // namespace pyl::test

@@ -112,6 +112,50 @@ struct PYLSERVRCVE {
   uint32_t ILSWord;
 };
 
+// Send service record of interface level 3 (version 3): the records it
+// points to are in their version 2 forms, the workflow a version 3 copy, and
+// it ends after the workflow.
+struct PYLSERVSEND_3 {
+  uint32_t Version;  // 3
+  uint32_t Flags;
+  PYLPUTOPT_2* pPutOptions;
+  PYLSERVICE* pService;
+  PYLSYNC* pSync;
+  PYLMSG_2* pMessage;
+  uint8_t ThemeId[24];
+  PYLMSGFMTDTL* pFormat;  // version 2; its reporting word stays 0
+  PYLSECHDR* pSecurity;
+  uint32_t NativePartner;
+  void* pWorkflow;  // PYLWFLOW_3
+};
+
+// Receive service record of interface level 3 (version 3): the version 2
+// forms as on send; the inline-service data fields stay zero.
+struct PYLSERVRCVE_3 {
+  uint32_t Version;  // 3
+  uint32_t Flags;
+  PYLGETOPT_2* pGetOptions;
+  PYLSYNC* pSync;
+  PYLMSG_2* pMessage;
+  uint8_t ThemeId[24];
+  PYLMSGFMTDTL* pFormat;
+  uint32_t Reserved;
+  uint32_t TrailerBlockLength;
+  const char* pTrailerBlock;
+  const char* pTrailer;
+  uint32_t TrailerLength;
+  int32_t MaxMessage;
+  PYLSECHDR* pSecurity;
+  uint32_t NativePartner;
+  void* pWorkflow;  // PYLWFLOW_3
+  uint32_t ILSPresent;
+  uint32_t ILSLength;
+  void* pILSData;
+  uint32_t ILSWord;
+};
+
 // Slots 2 (send) and 3 (receive) of a service exit's function table.
 using PYLXSERVICE_SEND_FN = int32_t (*)(PYLXCTL*, PYLSERVSEND*, PYLSERVACT_2*);
 using PYLXSERVICE_RCVE_FN = int32_t (*)(PYLXCTL*, PYLSERVRCVE*, PYLSERVACT_2*);
+using PYLXSERVICE_SEND3_FN = int32_t (*)(PYLXCTL*, PYLSERVSEND_3*, PYLSERVACT_2*);
+using PYLXSERVICE_RCVE3_FN = int32_t (*)(PYLXCTL*, PYLSERVRCVE_3*, PYLSERVACT_2*);
