@@ -1,7 +1,7 @@
 // Message inserts: VobInsert::subst fills a format with printed values.
 // "%s" takes the next insert, "%(n)s" insert n (from 1), "%.ns" cuts an
 // insert longer than n to its first n - 3 characters and "..." (default
-// precision 512), "%%" is a percent sign. A specification that selects no
+// precision 512), "%%" is a percent sign. A conversion that selects no
 // given insert writes nothing.
 #pragma once
 
