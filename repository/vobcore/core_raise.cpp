@@ -1,0 +1,7 @@
+#include "core_check.h"
+
+void vobCoreRaise(uint32_t returnCode, const char* returnCodeName, const char* function,
+                  uint32_t line, const char* file, const std::string& text) {
+  vobRaise(returnCode, returnCodeName, 1, VobError::ERROR,
+           {function, line, file, "$Revision: 1.1 $"}, text);
+}

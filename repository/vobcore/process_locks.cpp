@@ -1,0 +1,6 @@
+#include "process_locks.h"
+
+VobPoolCtrlList& vobCorePoolList() {
+  static VobPoolCtrlList list;
+  return list;
+}
