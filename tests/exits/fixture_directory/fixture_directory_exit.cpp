@@ -3,6 +3,7 @@
 // calls and shows the faults its test asks for.
 #include <strings.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "fixture_store.h"
 #include "pyl/pyl_appdef.h"
 #include "pyl/pyl_directory_exit.h"
+#include "pyl/pyl_error_profile.h"
 #include "test_exits/fixture_directory.h"
 
 namespace {
@@ -146,6 +148,8 @@ int32_t lookUpElement(PYLXCTL* ctl, uint32_t slot, const char* kind, uint32_t no
   details->ReplyRouteFlags = number(*element, 1);
   copyText(details->ReplyCodePage, text(*element, 2));
   details->ReplyRouteNumber = number(*element, 3);
+  details->Confirmation = number(*element, 5);
+  copyText(details->Text1, text(*element, 6));
   exits->Count = 0;
   if (!text(*element, 4).empty())
     for (const std::string& name : fixture::split(text(*element, 4), ','))
@@ -163,11 +167,32 @@ int32_t initBridge(PYLXCTL* ctl, const PYLAPPDEF* a, PYLINITDTL* d, PYLEXITLIST*
   return lookUpElement(ctl, PYLXDIR_INIT_BRIDGE, "bridgeelement", kUnknownBridge, a, d, e);
 }
 
+// Fields a profile line gives replace the record's; the others stay.
 int32_t errProfile(PYLXCTL* ctl, const char* name, void* record) {
   if (!enter(ctl, PYLXDIR_ERR_PROFILE)) return 0;
-  if (!store.find("errprofile", name)) return fail(ctl, kUnknownErrProfile, name);
-  const uint32_t version = 1;
-  std::memcpy(record, &version, sizeof version);
+  const Fields* found = store.find("errprofile", name);
+  if (!found) return fail(ctl, kUnknownErrProfile, name);
+  auto& profile = *static_cast<PYLERRPROFILE*>(record);
+  profile.Version = PYLERRPROFILE_VERSION_1;
+  const auto given = [&](size_t at) { return at < found->size(); };
+  uint32_t* words[] = {&profile.ActionFlags, &profile.VelaConfigFlags, &profile.SystemConfigFlags,
+                       &profile.ErrorFlags,  &profile.TimeFlags,       &profile.MessageFlags};
+  size_t index = 0;
+  const auto numberAt = [&](size_t at) { return std::strtol((*found)[at].c_str(), nullptr, 0); };
+  for (uint32_t* word : words) {
+    if (given(index)) *word = static_cast<uint32_t>(numberAt(index));
+    ++index;
+  }
+  if (given(index)) profile.MaxMsg = static_cast<int32_t>(numberAt(index));
+  ++index;
+  for (char* field : {profile.EmsService, profile.EmsApiProfile, profile.NotifyApiProfile}) {
+    if (given(index)) {
+      const std::string& value = (*found)[index];
+      std::memset(field, 0, PYL_PROFILE_NAME_SIZE);
+      std::memcpy(field, value.data(), std::min<size_t>(value.size(), PYL_PROFILE_NAME_SIZE - 1));
+    }
+    ++index;
+  }
   return 1;
 }
 
@@ -184,7 +209,9 @@ int32_t subnet(PYLXCTL* ctl, const char* name, void* record) {
   if (!enter(ctl, PYLXDIR_SUBNET)) return 0;
   const Fields* found = store.find("subnet", name);
   if (!found) return fail(ctl, kUnknownObject, name);
-  copyText(static_cast<PYLSUBNETDTL*>(record)->ExceptionService, text(*found, 0));
+  auto* details = static_cast<PYLSUBNETDTL*>(record);
+  copyText(details->ExceptionService, text(*found, 0));
+  copyText(details->TransformationService, text(*found, 1));
   return 1;
 }
 

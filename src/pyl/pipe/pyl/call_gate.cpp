@@ -9,6 +9,7 @@
 #include "call_record.h"
 #include "connection.h"
 #include "core_trace.h"
+#include "errors/error_profiles.h"
 #include "function_ids.h"
 #include "handle_table.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -135,4 +136,10 @@ void pylErrorEndCall(PylThreadContext& context) {
   context.callInProgress = 0;
   context.callType = 0;
   context.callState = PYLCALLSTATE_ENDED;
+}
+
+void pylErrorFinishCall(PylThreadContext* context, int32_t result, int32_t marked) {
+  if (!context) return;
+  pylErrorProfileCall(context, result);
+  if (marked) pylErrorEndCall(*context);
 }

@@ -45,3 +45,8 @@ int32_t pylErrorInitCall(HPYL handle, uint32_t flags, uint32_t callType,
 
 // Releases the marks of a call: no call in progress, call state "ended".
 void pylErrorEndCall(pyl::PylThreadContext& context);
+
+// The end of every call: its error profile runs while the marks are still
+// in place (pylErrorProfileCall), then the marks are released when the gate
+// set them. A null context (the gate found none) is left alone.
+void pylErrorFinishCall(pyl::PylThreadContext* context, int32_t result, int32_t marked);

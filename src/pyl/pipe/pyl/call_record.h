@@ -1,68 +1,18 @@
-// The records the error profile of a failed call works on: the report-action
-// mask, the error profile, the per-thread call record and its message data.
+// The per-thread call record the error profile of a failed call works on.
+// The profile, the report actions and the message data are public records.
 #pragma once
 
 #include <cstdint>
 
+#include "pyl/pyl_error_profile.h"
+#include "pyl/pyl_exception.h"
 #include "pyl/pyl_types.h"
 
-struct PYLEXCEPTION;
 struct PYLMSG;
 struct PYLSERVACT_2;
 struct PYLSYNC;
 struct PYLLOGDATA;
 struct PYLWFLOW_5;
-
-// Report actions, one bit each.
-inline constexpr uint32_t PYLACTION_NOTIFY = 0x01;
-inline constexpr uint32_t PYLACTION_EMS = 0x02;
-inline constexpr uint32_t PYLACTION_ALERT = 0x04;
-inline constexpr uint32_t PYLACTION_LOG = 0x08;
-inline constexpr uint32_t PYLACTION_RESET = 0x10;
-inline constexpr uint32_t PYLACTION_NULL = 0x20;
-inline constexpr uint32_t PYLACTION_EMSRAW = 0x40;
-inline constexpr uint32_t PYLACTION_SYSLOG = 0x80;
-
-inline constexpr int PYL_PROFILE_NAME_SIZE = 132;
-
-// An error profile, version 1.
-struct PYLERRPROFILE {
-  uint32_t Version;
-  uint32_t ActionFlags;        // 0: the default actions of the call
-  uint32_t VelaConfigFlags;
-  uint32_t SystemConfigFlags;
-  uint32_t ErrorFlags;
-  uint32_t TimeFlags;
-  uint32_t MessageFlags;
-  char EmsService[PYL_PROFILE_NAME_SIZE];
-  char EmsApiProfile[PYL_PROFILE_NAME_SIZE];
-  char NotifyApiProfile[PYL_PROFILE_NAME_SIZE];
-  int32_t MaxMsg;              // 0: no default log data; negative: no limit
-};
-
-inline constexpr uint32_t PYLERRMSGDATA_VERSION = 2;
-
-// Message data of a failed call, handed to the error-analysis exits.
-struct PYLERRMSGDATA {
-  uint32_t Version;  // PYLERRMSGDATA_VERSION
-  void* pRawData;
-  uint32_t RawDataLen;
-  void* pNotifyMsg;
-  int32_t NotifyMsgLen;
-  void* pNotifyTag;
-  int32_t NotifyTagLen;
-  void* pEmsMsg;
-  int32_t EmsMsgLen;
-  void* pEmsTag;
-  int32_t EmsTagLen;
-  uint8_t MsgId[24];
-  uint8_t CorrelId[24];
-  int32_t Expiry;
-  int32_t Priority;
-  int32_t Persistence;
-  int32_t Format;
-  char FormatName[PYL_PROFILE_NAME_SIZE];
-};
 
 // Disallowed actions of a call.
 inline constexpr uint32_t PYLDISALLOW_EMS = 0x01;

@@ -7,6 +7,7 @@
 
 #include "connection_directory.h"
 #include "connection_transport.h"
+#include "ete/ete_info.h"
 #include "exit_registry.h"
 #include "memory_block.h"
 #include "pyl/pyl_appdef.h"
@@ -59,6 +60,7 @@ struct PylConnection {
   PYLAPPDEF appDef;            // the checked definition, version 3
   char elementName[PYL_NAME_FIELD];
   int32_t cics;  // PYL_ENV begins with "MQCICS"
+  PylEteConnection ete;
 };
 
 // The connection a connection or route handle leads to; null for any other

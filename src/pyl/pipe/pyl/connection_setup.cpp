@@ -10,9 +10,11 @@
 #include "core_trace.h"
 #include "directory_lookups.h"
 #include "environment_setup.h"
+#include "exceptions/ems_delivery.h"
 #include "exits.h"
 #include "function_ids.h"
 #include "lookup_caches.h"
+#include "lookup_text.h"
 #include "queue_layer.h"
 #include "route_cache.h"
 #include "route_handles.h"
@@ -60,6 +62,8 @@ void takeDetails(PylConnection& connection) {
     connection.transportType = transportNumber(parts.transport);
   }
   connection.perfType = static_cast<int32_t>(details.SmCtrl.PerfType);
+  // Received routes that name no component belong to the server's own.
+  copyField(connection.componentName, trimmedName(details.Text1, sizeof details.Text1).c_str());
   connection.routeCache.appOptions = connection.appDef.Options;
   copyField(connection.routeCache.inputModelQueue, connection.appDef.ModelQ);
 }
@@ -136,6 +140,7 @@ int32_t connectionTerminate(HPYL handle) {
                                 : PYLSYNCTYPE_COMMIT;
   if (connection->exits.chains[PYLXTYPE_TRANSPORT].head)
     pylQueueSyncpoint(handle, syncType, nullptr);
+  purgeGeneratedInputQueue(handle, *connection);
   pylExitTerminate(handle, PYLXTERM_SERVICE_ONLY);
   pylRouteTerminate(handle, 0);
   pylExitTerminate(handle, 0);

@@ -7,6 +7,7 @@
 #include "call_record.h"
 #include "connection.h"
 #include "core_trace.h"
+#include "ete/ete_road.h"
 #include "function_ids.h"
 #include "handle_table.h"
 #include "lookup_caches.h"
@@ -187,6 +188,7 @@ int32_t pylCoreReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG*
   const HPYL handle = receive->handle;
   PylConnection* connection = resolveConnection(handle);
   if (!connection) PYL_RETURN(0);
+  eteStartReceive(*connection, *receive);
   bool ok = pylCoreGetMessage(route, receive, message) &&
             pylCacheGetMsgDtl(handle, message->FormatName,
                               reinterpret_cast<PYLMSGFMTDTL*>(receive->formatDetails), nullptr, 0) &&
@@ -202,5 +204,6 @@ int32_t pylCoreReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG*
   if (PylThreadContext* context = pylContextAccess(); context && context->callRecord)
     copyField(context->callRecord->FormatName, message->FormatName);
   handWorkflowToTheme(handle, *receive);
+  eteAfterReceive(handle, *connection, *receive, *message);
   PYL_RETURN(1);
 }

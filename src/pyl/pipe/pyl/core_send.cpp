@@ -2,9 +2,11 @@
 // trailers and the put on the route the cache gives.
 #include <cstring>
 
+#include "buffer_blocks.h"
 #include "call_record.h"
 #include "connection.h"
 #include "core_trace.h"
+#include "ete/ete_road.h"
 #include "function_ids.h"
 #include "handle_table.h"
 #include "lookup_caches.h"
@@ -23,6 +25,7 @@
 #include "thread_context.h"
 #include "trailer_block.h"
 #include "web_exits.h"
+#include "workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -92,6 +95,31 @@ bool followFormatChange(HPYL handle, PylSendControl& send, PYLMSG& message, int3
                            reinterpret_cast<PYLMSGFMTDTL*>(send.formatDetails), nullptr, 0) != 0;
 }
 
+// Puts the route of the subnet's transformation service in front of the
+// send's workflow. False when the service could not be looked up; true
+// otherwise, with inserted telling whether the workflow changed.
+bool insertTransformation(HPYL handle, const char* serviceName, PylSendControl& send,
+                          bool& inserted) {
+  PYL_TRACE_FUNCTION("service=%s", serviceName);
+  PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, {}, 0};
+  copyField(service.Name, serviceName);
+  // The transformation service's control settings are not the send's.
+  PYLSMCTRL_3 scratch{};
+  PYLWFLOW_5* transform = nullptr;
+  if (!pylServiceLookUp(handle, &service, PYLSVC_NO_REPLY | PYLSVC_TRANSFORMATION, &scratch,
+                        &transform))
+    return false;
+  pylInsertXForm(handle, send.flags, send.workflow, &transform);
+  inserted = send.workflow == transform;
+  if (!inserted) pylBufferRelease(0, transform);
+  return true;
+}
+
+bool transformationForbidden(const PylSendControl& send) {
+  return (send.flags & PYLSEND_NO_TRANSFORM) ||
+         (send.putOptions && (send.putOptions->Options & PYLPOPT_NOXFORM));
+}
+
 void keepBookkeeping(PylSendControl& send, const PYLMSG& message) {
   PylThreadContext* context = pylContextAccess();
   if (!context || !context->callRecord) return;
@@ -144,8 +172,13 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
     }
   }
   if (!followFormatChange(handle, *send, *message, oldFormat, oldName)) PYL_RETURN(0);
+  const char* transformService = connection->directory.subnet.TransformationService;
+  if (needed && !transformationForbidden(*send) && transformService[0]) {
+    bool inserted = false;
+    if (!insertTransformation(handle, transformService, *send, inserted)) PYL_RETURN(0);
+    if (inserted) needed = 0;
+  }
   if (needed) {
-    // No transformation service is configured for the connection.
     PYL_TRACE_NOTE("Restore error set in XML ILS");
     kept.restoreTo(pylContextAccess());
     PYL_RECORD_CORE_ERROR(PYLRC_TRANSFORM_DISALLOWED, 1, PYLETYPE_ERROR | PYLETYPE_PUSH,
@@ -166,9 +199,11 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
   if (!pylRouteAccess(handle, route, 0, &block)) PYL_RETURN(0);
   send->bridgeWorkflow = block->bridgeWorkflow;
   keepBookkeeping(*send, *message);
+  eteBeforePut(handle, *connection, *send, *message);
   HPYLILS* fromIls = send->putOptions ? &send->putOptions->hFromILS : nullptr;
   if (fromIls) connection->transportData.fromIls = *fromIls;
   const int32_t put = pylCorePutMessage(route, send, message);
   if (fromIls) *fromIls = connection->transportData.fromIls;
+  if (put) eteAfterPut(handle, *connection, *send, *message);
   PYL_RETURN(put);
 }

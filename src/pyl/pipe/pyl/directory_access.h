@@ -29,8 +29,10 @@ int32_t pylDirILSGetModCount(HPYL handle, uint32_t* count);
 // defined, another identity is refused (PYLRC_CANNOT_REDEFINE_DIR_ACCESS)
 // until pylResetDirAccess; the same one again is accepted.
 int32_t pylCoreDirAccess(const char* userId, const char* password);
-// Marks the identity undefined.
+// Marks the identity undefined. Lock order: the context-list mutex, when
+// held, before the credentials mutex; nothing holding the credentials mutex
+// takes another process mutex (errors are recorded after its release).
 int32_t pylResetDirAccess();
-// The stored texts (null when there are none); always 1. The pointers stay
-// valid until the next definition.
+// The stored texts (null when there are none), read under the credentials
+// mutex; always 1. The pointers stay valid until the next definition.
 int32_t pylDirGetAccessCreds(const char** userId, const char** password);

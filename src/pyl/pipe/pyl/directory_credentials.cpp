@@ -63,27 +63,27 @@ bool sameText(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;
 }
 
-int32_t define(CredentialStore& s, const char* userId, const char* password) {
+// Why a definition failed; recorded only once the credentials mutex is
+// released, since recording reaches the context-list mutex.
+enum class DefineOutcome { Defined, Redefinition, NoMemory };
+
+DefineOutcome define(CredentialStore& s, const char* userId, const char* password) {
   if (s.defined) {
-    if (sameText(userId, s.userId) && sameText(password, s.password)) return 1;
-    PYL_RECORD_CORE_ERROR(PYLRC_CANNOT_REDEFINE_DIR_ACCESS, 4, PYLETYPE_API,
-                          "Cannot redefine access");
-    return 0;
+    if (sameText(userId, s.userId) && sameText(password, s.password))
+      return DefineOutcome::Defined;
+    return DefineOutcome::Redefinition;
   }
   s.block.wipe();
   s.userId = nullptr;
   s.password = nullptr;
   s.defined = true;
-  if (!userId) return 1;
+  if (!userId) return DefineOutcome::Defined;
   const size_t userLength = std::strlen(userId);
   const size_t passwordLength = password ? std::strlen(password) : 0;
   const size_t size = userLength + passwordLength + 2;
   s.block.text.reset(new (std::nothrow) char[size]);
-  if (!s.block.text) {
-    // Defined as no identity: nothing points at a released block.
-    PYL_RECORD_CORE_ERROR(PYLRC_STORAGE_FAILURE, 2, PYLETYPE_ERROR, "Couldn't create space for Id");
-    return 0;
-  }
+  // Without the block the identity is none: nothing points at released text.
+  if (!s.block.text) return DefineOutcome::NoMemory;
   s.block.size = size;
   char* text = s.block.text.get();
   std::memcpy(text, userId, userLength + 1);
@@ -91,7 +91,16 @@ int32_t define(CredentialStore& s, const char* userId, const char* password) {
   else text[userLength + 1] = '\0';
   s.userId = text;
   s.password = text + userLength + 1;
-  return 1;
+  return DefineOutcome::Defined;
+}
+
+int32_t reportOutcome(DefineOutcome outcome) {
+  if (outcome == DefineOutcome::Redefinition)
+    PYL_RECORD_CORE_ERROR(PYLRC_CANNOT_REDEFINE_DIR_ACCESS, 4, PYLETYPE_API,
+                          "Cannot redefine access");
+  if (outcome == DefineOutcome::NoMemory)
+    PYL_RECORD_CORE_ERROR(PYLRC_STORAGE_FAILURE, 2, PYLETYPE_ERROR, "Couldn't create space for Id");
+  return outcome == DefineOutcome::Defined ? 1 : 0;
 }
 
 }  // namespace
@@ -106,9 +115,9 @@ int32_t pylCoreDirAccess(const char* userId, const char* password) {
   CredentialStore& s = store();
   PYL_TRACE_NOTE("Mutex initialised - [%x]", static_cast<unsigned>(s.mutexResult));
   if (s.mutex.wait() != 0) PYL_RETURN(0);
-  const int32_t result = define(s, userId, password);
+  const DefineOutcome outcome = define(s, userId, password);
   s.mutex.release();
-  PYL_RETURN(result);
+  PYL_RETURN(reportOutcome(outcome));
 }
 
 int32_t pylResetDirAccess() {
@@ -132,8 +141,15 @@ int32_t pylResetDirAccess() {
 
 int32_t pylDirGetAccessCreds(const char** userId, const char** password) {
   PYL_CORE_FUNCTION(pyl::fid::DirGetAccessCreds, "%s", "");
-  const CredentialStore& s = store();
+  *userId = nullptr;
+  *password = nullptr;
+  if (credentialsMutex() != 0) PYL_RETURN(1);
+  CredentialStore& s = store();
+  if (s.mutex.wait() != 0) PYL_RETURN(1);
+  // The text stays put while the caller uses it: it is released only by a
+  // definition after a reset, and no reset runs while a connection exists.
   *userId = s.userId;
   *password = s.password;
+  s.mutex.release();
   PYL_RETURN(1);
 }

@@ -8,11 +8,10 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "logging/setting_words.h"
+#include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "saq/bss1.h"
 #include "thread_context.h"
@@ -38,6 +37,7 @@ struct FfdcState {
   uint32_t ringSize = 0;
   uint32_t nextIndex = 0;
   char directory[PYL_FFDC_DIR_SIZE + 1] = {};
+  FfdcDumpStamp stamp;
   PylMutex ringMutex;
   PylMutex threadListMutex;
   PYLFFDCARGS* captures = nullptr;
@@ -54,19 +54,6 @@ FfdcState& state() {
   }();
   return *created;
 }
-
-bool startsWithNoCase(const char* value, const char* prefix) {
-  return value && strncasecmp(value, prefix, strlen(prefix)) == 0;
-}
-
-std::vector<std::string> words(const char* value) {
-  std::vector<std::string> result;
-  std::istringstream in(value ? value : "");
-  for (std::string word; in >> word;) result.push_back(word);
-  return result;
-}
-
-bool equalsNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 void fillStatus(PYLFFDCSTATUS* status, uint32_t rc, uint32_t opType, uint32_t reason) {
   status->CompCode = PYLCC_ERROR;
@@ -85,23 +72,21 @@ void applyEnvironment(uint32_t& ringSize, uint32_t& conditions, std::string& dir
   if (directory.empty()) {
     const char* home = BSS1_GetEnv("ORVANE_QUVO_HOME", "");
     directory.assign(home, strnlen(home, PYL_FFDC_DIR_SIZE));
-    if (!directory.empty() && directory.size() + 5 < PYL_FFDC_DIR_SIZE) directory += "\\logs";
+    // '/' is this platform's separator between the home and its logs folder.
+    if (!directory.empty() && directory.size() + 5 < PYL_FFDC_DIR_SIZE) directory += "/logs";
   }
   if (directory.empty()) directory = "logs";
-  auto condWords = words(BSS1_GetEnv("PYLFAILURETRACECOND", nullptr));
-  if (!condWords.empty()) {
+  const SettingWords condWords(BSS1_GetEnv("PYLFAILURETRACECOND", nullptr));
+  if (condWords.count() > 0) {
     conditions = 0;
-    for (const auto& w : condWords) {
-      if (equalsNoCase(w, "TRANS")) conditions |= PYLFFDC_DUMP_TRANS;
-      if (equalsNoCase(w, "API")) conditions |= PYLFFDC_DUMP_API;
-    }
+    if (condWords.contains("TRANS")) conditions |= PYLFFDC_DUMP_TRANS;
+    if (condWords.contains("API")) conditions |= PYLFFDC_DUMP_API;
   }
+  const SettingWords control(BSS1_GetEnv("PYLFFDCCTL", nullptr));
   uint32_t detail = 1;
-  for (const auto& w : words(BSS1_GetEnv("PYLFFDCCTL", nullptr))) {
-    if (equalsNoCase(w, "DETAIL")) detail |= 0x2;
-    if (equalsNoCase(w, "FLOW")) detail |= 0x1;
-    if (equalsNoCase(w, "ALL")) detail |= 0x3;
-  }
+  if (control.contains("DETAIL")) detail |= 0x2;
+  if (control.contains("FLOW")) detail |= 0x1;
+  if (control.contains("ALL")) detail |= 0x3;
   flags = (detail == 1) ? (flags | PYLFFDC_NO_ARGS) : (flags & ~PYLFFDC_NO_ARGS);
 }
 
@@ -198,19 +183,41 @@ PYLFFDCARGS* captureBufferOfThread(uint32_t size) {
 
 uint32_t ffdcFlags() { return state().flags.load(std::memory_order_relaxed); }
 
-uint32_t ffdcCopyRecords(PYLFFDCRECORD* records, uint32_t capacity) {
+bool ffdcControlStartsWith(const char* prefix) {
+  const char* value = BSS1_GetEnv("PYLFFDCCTL", nullptr);
+  return value && strncasecmp(value, prefix, strlen(prefix)) == 0;
+}
+
+bool ffdcUnderRingMutex(const std::function<void(FfdcRingView&)>& work) {
   FfdcState& s = state();
-  if (s.ringMutex.wait() != 0) return 0;
-  uint32_t count = 0;
-  if (s.ring) {
-    bool wrapped = s.flags & PYLFFDC_WRAPPED;
-    uint32_t start = wrapped ? s.nextIndex : 0;
-    count = wrapped ? s.ringSize : s.nextIndex;
-    for (uint32_t i = 0; i < count && i < capacity; ++i)
-      records[i] = s.ring[(start + i) % s.ringSize];
-  }
+  if (s.ringMutex.wait() != 0) return false;
+  const uint32_t flags = s.flags.load();
+  FfdcRingView view{flags, s.ring, s.ringSize, s.nextIndex, s.directory, s.stamp};
+  work(view);
   s.ringMutex.release();
+  return true;
+}
+
+uint32_t ffdcCopyRecords(PYLFFDCRECORD* records, uint32_t capacity) {
+  uint32_t count = 0;
+  ffdcUnderRingMutex([&](FfdcRingView& view) {
+    count = view.count();
+    for (uint32_t i = 0; i < count && i < capacity; ++i) records[i] = view.at(i);
+  });
   return count;
+}
+
+FfdcDumpDecision ffdcDumpDecision(const PylThreadContext* context) {
+  FfdcState& s = state();
+  if (!(s.flags.load() & PYLFFDC_ON)) return FfdcDumpDecision::TraceOff;
+  if (context) {
+    uint32_t type = context->errorStatus.Main.ErrorType & ~(PYLETYPE_PUSH | PYLETYPE_FORCE_MAIN);
+    bool dump = type == PYLETYPE_CRITICAL || type == PYLETYPE_ERROR ||
+                (type == PYLETYPE_API && (s.dumpConditions & PYLFFDC_DUMP_API)) ||
+                (type == PYLETYPE_TRANSIENT && (s.dumpConditions & PYLFFDC_DUMP_TRANS));
+    if (!dump) return FfdcDumpDecision::NotCalledFor;
+  }
+  return ffdcControlStartsWith("OFF") ? FfdcDumpDecision::TraceOff : FfdcDumpDecision::Dump;
 }
 
 void ffdcReset() {
@@ -220,6 +227,7 @@ void ffdcReset() {
   s.ring = nullptr;
   s.ringSize = s.nextIndex = 0;
   s.dumpConditions = 0;
+  s.stamp = FfdcDumpStamp{};
   s.flags.store(0);
   s.ringMutex.release();
 }
@@ -229,7 +237,7 @@ void ffdcReset() {
 using pyl::state;
 
 int32_t pylFfdcInitialize(const PYLFFDCINIT* init, PYLFFDCSTATUS* status, uint32_t reinitialise) {
-  if (pyl::startsWithNoCase(BSS1_GetEnv("PYLFFDCCTL", nullptr), "OFF")) return 1;
+  if (pyl::ffdcControlStartsWith("OFF")) return 1;
   if (!status) return 0;
   auto& s = state();
   if (int rc = s.ringMutex.wait(); rc != 0) {
@@ -266,6 +274,10 @@ int32_t pylFfdcInitialize(const PYLFFDCINIT* init, PYLFFDCSTATUS* status, uint32
           s.ring = ring;
           s.ringSize = ringSize;
           if (s.nextIndex >= ringSize) s.nextIndex = 0;
+          if (!(flags & PYLFFDC_ON)) {
+            const osl::WallTime now = osl::wallClock();
+            s.stamp = pyl::FfdcDumpStamp{now.seconds, now.milliseconds, 0};
+          }
           flags |= PYLFFDC_ON;
         }
       }
@@ -366,14 +378,5 @@ void pylFfdcReleaseThread() {
 }
 
 bool pylFfdcWantsDump(const pyl::PylThreadContext* context) {
-  auto& s = state();
-  if (!(s.flags.load() & PYLFFDC_ON)) return false;
-  if (context) {
-    uint32_t type = context->errorStatus.Main.ErrorType & 0x3F;
-    bool dump = type == PYLETYPE_CRITICAL || type == PYLETYPE_ERROR ||
-                (type == PYLETYPE_API && (s.dumpConditions & PYLFFDC_DUMP_API)) ||
-                (type == PYLETYPE_TRANSIENT && (s.dumpConditions & PYLFFDC_DUMP_TRANS));
-    if (!dump) return false;
-  }
-  return !pyl::startsWithNoCase(BSS1_GetEnv("PYLFFDCCTL", nullptr), "OFF");
+  return pyl::ffdcDumpDecision(context) == pyl::FfdcDumpDecision::Dump;
 }

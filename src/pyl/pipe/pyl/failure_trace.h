@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 
 namespace pyl {
 struct PylThreadContext;
@@ -73,14 +74,63 @@ const PYLFFDCARGS* pylFfdcCaptureArgsV(const char* format, va_list args);
 // Frees the calling thread's capture buffer.
 void pylFfdcReleaseThread();
 
-// Whether the error just recorded calls for a dump (the dump file itself is
-// written by pylFfdcDump).
+// Whether the error just recorded calls for a dump.
 bool pylFfdcWantsDump(const pyl::PylThreadContext* context);
+
+// After a recorded error: dumps when the error type of the context's main
+// result calls for it (any time without a context). The dump's result; 1
+// when no dump is called for; 0 when the trace is off or PYLFFDCCTL says OFF.
+int32_t pylFfdcCheckDump(const pyl::PylThreadContext* context);
+
+// Writes the ring to a new dump file in the trace directory (or, failing
+// that, the current directory): the header with the context's errors and
+// configuration (zero without a context), then the records oldest first.
+// 1 when a file was written, else 0.
+int32_t pylFfdcDump(const pyl::PylThreadContext* context);
 
 namespace pyl {
 
 // The trace flags (PYLFFDC_ON, ...), read without a lock.
 uint32_t ffdcFlags();
+
+// Whether PYLFFDCCTL begins with prefix, case ignored.
+bool ffdcControlStartsWith(const char* prefix);
+
+// Time stamp of the last dump name and the number of dumps named within
+// its second.
+struct FfdcDumpStamp {
+  int64_t seconds = 0;
+  uint32_t milliseconds = 0;
+  uint16_t number = 0;
+};
+
+// The trace as a dump sees it while holding the ring mutex.
+struct FfdcRingView {
+  uint32_t flags;
+  const PYLFFDCRECORD* ring;
+  uint32_t ringSize;
+  uint32_t nextIndex;
+  const char* directory;
+  FfdcDumpStamp& stamp;
+
+  // Records in dump order: from the next index on once the ring has
+  // wrapped, else those written so far; the spare records never count.
+  uint32_t count() const {
+    if (!ring) return 0;
+    return (flags & PYLFFDC_WRAPPED) ? ringSize : nextIndex;
+  }
+  const PYLFFDCRECORD& at(uint32_t i) const {
+    const uint32_t start = (flags & PYLFFDC_WRAPPED) ? nextIndex : 0;
+    return ring[(start + i) % ringSize];
+  }
+};
+
+// Runs work while holding the ring mutex, so that no record is written
+// meanwhile; false when the mutex could not be taken.
+bool ffdcUnderRingMutex(const std::function<void(FfdcRingView&)>& work);
+
+enum class FfdcDumpDecision { TraceOff, NotCalledFor, Dump };
+FfdcDumpDecision ffdcDumpDecision(const PylThreadContext* context);
 
 // Copies up to capacity records in dump order (oldest first); returns how
 // many the ring holds.

@@ -6,13 +6,16 @@
 
 #include "buffer_blocks.h"
 #include "core_trace.h"
-#include "ete_trailer.h"
+#include "connection.h"
+#include "ete/ete_reporting.h"
+#include "ete/ete_trailer.h"
 #include "function_ids.h"
 #include "handle_table.h"
 #include "message_interpretation.h"
 #include "pyl/pyl_workflow.h"
 #include "theme_block.h"
 #include "thread_context.h"
+#include "trailer_split.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -29,19 +32,28 @@ PYLWFLOW_5* copyWorkflow(const PYLWFLOW_5& workflow) {
   return static_cast<PYLWFLOW_5*>(block);
 }
 
+// The theme keeps its own copy of the workflow first: the end-to-end
+// trailer writes the components it carries into that copy's routes.
 int32_t fillTheme(HPYL handle, PylTheme& theme, HTHEME themeHandle, const PylSplitRecord& core,
                   const PYLMSG& message, const PYLWFLOW_5* workflow) {
-  if (core.eteTrailerLength) {
-    const PylEteRequest request{themeHandle, PYLETE_RECEIVED_TRAILER, workflow,
-                                core.coreBlock + core.msgTrailerLength, core.eteTrailerLength,
-                                static_cast<uint32_t>(message.MsgLen)};
-    if (!pylEteTrailerService().processTrailer(handle, &request, const_cast<PYLMSG*>(&message)))
-      return 0;
-  }
   if (workflow) {
     theme.responseWorkflow = copyWorkflow(*workflow);
     if (!theme.responseWorkflow) return 0;
   }
+  if (core.eteTrailerLength) {
+    const PylConnection* connection = resolveConnection(handle);
+    const int32_t elementType = connection ? connection->elementType : 0;
+    const PylEteRequest request{
+        themeHandle,
+        PYLETE_RECEIVED_TRAILER,
+        theme.responseWorkflow,
+        core.coreBlock + core.msgTrailerLength,
+        core.eteTrailerLength,
+        static_cast<uint32_t>(message.MsgLen),
+        static_cast<int32_t>(receiveEventCode(elementType, message.MsgType, false))};
+    if (!pylEteProcessTrailer(handle, &request, const_cast<PYLMSG*>(&message))) return 0;
+  }
+  if (theme.ete.flags & PYLTHEME_ETE_REPORT) pylEteReportEvent(handle, &theme);
   return 1;
 }
 

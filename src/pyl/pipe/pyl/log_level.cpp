@@ -1,10 +1,6 @@
-#include <strings.h>
-
-#include <sstream>
-#include <string>
-
 #include "core_trace.h"
 #include "function_ids.h"
+#include "logging/setting_words.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "saq/bss1.h"
 #include "sys_config.h"
@@ -14,11 +10,9 @@ PYL_TRACE_UNIT("PYLPIPE");
 uint32_t pylGetLogLevel() {
   PYL_CORE_FUNCTION(pyl::fid::GetLogLevel, "%s", "");
   uint32_t mask = PYLETYPE_CRITICAL;
-  std::istringstream words(BSS1_GetEnv("PYLLOG", "ERROR"));
-  for (std::string word; words >> word;) {
-    if (strcasecmp(word.c_str(), "ERROR") == 0) mask |= PYLETYPE_ERROR;
-    if (strcasecmp(word.c_str(), "TRANS") == 0) mask |= PYLETYPE_TRANSIENT;
-    if (strcasecmp(word.c_str(), "API") == 0) mask |= PYLETYPE_API;
-  }
+  const pyl::SettingWords words(BSS1_GetEnv("PYLLOG", "ERROR"));
+  if (words.contains("ERROR")) mask |= PYLETYPE_ERROR;
+  if (words.contains("TRANS")) mask |= PYLETYPE_TRANSIENT;
+  if (words.contains("API")) mask |= PYLETYPE_API;
   PYL_RETURN(mask);
 }

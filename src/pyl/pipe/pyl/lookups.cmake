@@ -29,6 +29,7 @@ list(APPEND PYL_CORE_SOURCES
   web_exits.cpp)
 list(APPEND PYL_CORE_TEST_SOURCES
   tests/connection_setup_test.cpp
+  tests/element_settings_test.cpp
   tests/message_interpretation_test.cpp
   tests/web_exits_test.cpp
   tests/web_transform_test.cpp)

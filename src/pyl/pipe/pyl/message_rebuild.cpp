@@ -6,6 +6,7 @@
 #include "core_trace.h"
 #include "extra_reader.h"
 #include "function_ids.h"
+#include "message_utilities.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_transport.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -48,6 +49,19 @@ void copyMessageInfo(const PylMsgTrailer& trailer, const PylTransportReport& tra
   }
 }
 
+// The subject arrives in the style the transport names (0: it names none);
+// it is handed on in the style the get options ask for, when they ask.
+void takeSubject(const PYLXGETREC& get, const PYLGETOPT* options, PYLMSG& message) {
+  std::memcpy(message.SubjectName, get.ResultArea, PYL_SUBJECT_MAX);
+  message.SubjectName[PYL_SUBJECT_MAX] = '\0';
+  const uint32_t transportStyle = get.Result1;
+  const uint32_t wanted =
+      options && options->Version >= PYLOPT_VERSION_3 ? options->SubjectStyle : 0;
+  if (!transportStyle || !wanted || !message.SubjectName[0]) return;
+  PYL_TRACE_FUNCTION("from=%u to=%u", transportStyle, wanted);
+  pylConvertSubjectStyle(message.SubjectName, transportStyle, wanted);
+}
+
 // The tag goes into the receive's tag buffer, replaced by an application
 // block when it is too small and the caller lets the library allocate.
 int32_t takeTag(PylReceiveControl& receive, const PYLMSG& message, const char* tag,
@@ -82,10 +96,7 @@ int32_t pylCoreRebuildMessage(HPYL handle, PylReceiveControl* receive, const PYL
     PYL_RETURN(0);
   message->Status = static_cast<uint32_t>(pylMessageStatus(receive->flags, receive->receivedWorkflow));
   copyMessageInfo(trailer, receive->transport, *message);
-  if (message->Version >= PYLMSG_VERSION_3 && get) {
-    std::memcpy(message->SubjectName, get->ResultArea, PYL_SUBJECT_MAX);
-    message->SubjectName[PYL_SUBJECT_MAX] = '\0';
-  }
+  if (message->Version >= PYLMSG_VERSION_3 && get) takeSubject(*get, receive->getOptions, *message);
 
   PylConnection* connection = resolveConnection(handle);
   if (connection && connection->elementType == PYL_ELEMENT_SERVER &&

@@ -6,6 +6,7 @@
 #include "call_record.h"
 #include "connection.h"
 #include "core_trace.h"
+#include "ete/ete_road.h"
 #include "function_ids.h"
 #include "handle_table.h"
 #include "lookup_caches.h"
@@ -117,9 +118,11 @@ void setEteFlags(const PylConnection& connection, PylSendControl& send, PylTheme
   uint32_t flags = format.EteFlags | connection.exits.details.SmCtrl.EteStyle;
   if (isDatagram(send)) flags &= ~kEteNotDatagram;
   if (flags & 0x2) flags &= ~0x1u;
-  if (format.EteReport) flags |= PYLTHEME_ETE_REPORT;
+  if (format.EteReport || connection.exits.details.SmCtrl.InFlightStyle)
+    flags |= PYLTHEME_ETE_REPORT;
   if (connection.exits.details.SmCtrl.PerfType & kPerfTypeBits) flags |= PYLTHEME_PERFORMANCE;
   theme.ete.flags = flags;
+  eteNameTheme(connection, send, theme);
 }
 
 int32_t messageType(const PylSendControl& send) {
@@ -133,6 +136,17 @@ int32_t messageType(const PylSendControl& send) {
     type = 2;
   if (send.flags & PYLSEND_NOTIFY) type += 4;
   return type;
+}
+
+// The theme's confirmation requests, when the connection allows them.
+uint32_t confirmationFlags(HPYL handle, HTHEME theme) {
+  const PylConnection* connection = resolveConnection(handle);
+  const PylTheme* block = handleBlock<PylTheme>(theme, PYL_THEME_SIGNATURE);
+  if (!connection || !block || !connection->exits.details.Confirmation) return 0;
+  uint32_t flags = 0;
+  if (block->confirmOnArrival) flags |= PYLSEND_CONFIRM_ARRIVAL;
+  if (block->confirmOnDelivery) flags |= PYLSEND_CONFIRM_DELIVERY;
+  return flags;
 }
 
 void keepInCallRecord(const PylSendControl& send) {
@@ -175,6 +189,7 @@ void pylBuildSendCtl(HPYL handle, PYLSERVICE* service, PYLPUTCTL* arguments, HTH
     if (options & PYLPOPT_NOTIFY) send->flags |= PYLSEND_NOTIFY;
     if (options & PYLPOPT_NOXFORM) send->flags |= PYLSEND_NO_TRANSFORM;
   }
+  send->flags |= confirmationFlags(handle, theme);
   send->flags |= extraFlags;
 }
 
@@ -199,6 +214,7 @@ int32_t pylSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
                                       static_cast<int32_t>(connection->timeMillis)};
   PYLSMCTRL_3& smCtrl = connection->exits.details.SmCtrl;
   std::memcpy(smCtrl.ThemeId, theme->themeId, sizeof smCtrl.ThemeId);
+  eteCheckRequestStatus(handle, *connection, *send);
   if (!findDestination(handle, *send, *theme, smCtrl)) PYL_RETURN(0);
   send->workflow =
       (send->flags & PYLSEND_REQUEST) ? theme->requestWorkflow : theme->responseWorkflow;

@@ -5,6 +5,7 @@
 
 #include "buffer_blocks.h"
 #include "core_trace.h"
+#include "ete/ete_reporting.h"
 #include "function_ids.h"
 #include "profiles.h"
 #include "theme_block.h"
@@ -16,10 +17,12 @@ namespace pyl {
 namespace {
 
 // The main error result of the call (all 0 after a success) and, for a
-// version 3 record of a connection, a cleared termination flag.
+// version 3 record of a connection, the termination flag: set when the
+// options allow termination and a system-management exit asks for it.
 template <class Options>
-void writeCallOutputs(Options* caller, uint32_t signature, const PylThreadContext* context,
-                      const CallParties& parties) {
+void writeCallOutputs(HPYL handle, Options* caller, uint32_t signature,
+                      const PylThreadContext* context, const CallParties& parties,
+                      bool allowTerminate) {
   if (!caller || !context || caller->Signature != signature || caller->Version < PYLOPT_VERSION_2)
     return;
   const PYLSUBERROR& main = context->errorStatus.Main;
@@ -27,7 +30,11 @@ void writeCallOutputs(Options* caller, uint32_t signature, const PylThreadContex
   caller->ReturnCode = static_cast<int32_t>(main.ReturnCode);
   caller->OpType = static_cast<int32_t>(main.OpType);
   caller->Reason = static_cast<int32_t>(main.Reason);
-  if (caller->Version >= PYLOPT_VERSION_3 && parties.connection) caller->TermRequested = 0;
+  if (caller->Version < PYLOPT_VERSION_3 || !parties.connection) return;
+  caller->TermRequested = 0;
+  uint32_t terminate = 0;
+  if (allowTerminate) pylEteCheckTermination(handle, &terminate);
+  if (terminate) caller->TermRequested = 1;
 }
 
 template <class Options>
@@ -115,7 +122,8 @@ void pylProfilePutCleanUp(HPYL handle, PylThreadContext* context, PYLPUTCTL* con
                           const PYLPUTOPT* sendOptions) {
   PYL_CORE_FUNCTION(fid::ProfilePutCleanUp, "hPyl=%X control=%p", handle, control);
   CallParties parties = callParties(handle);
-  writeCallOutputs(callerOptions, PYLPUTOPT_SIGNATURE, context, parties);
+  const bool allowTerminate = sendOptions && (sendOptions->Options & PYLPOPT_ALLOWTERMINATE);
+  writeCallOutputs(handle, callerOptions, PYLPUTOPT_SIGNATURE, context, parties, allowTerminate);
   writeFromIls(callerOptions, PYLPUTOPT_SIGNATURE, sendOptions);
   if ((control->Flags & PYLPUTCTL_CHECKED) && callerMessage) {
     const PYLMSG& work = control->WorkMessage;
@@ -139,7 +147,9 @@ void pylProfileGetCleanUp(HPYL handle, PylThreadContext* context, PYLGETCTL* con
                           const PYLGETOPT* receiveOptions) {
   PYL_CORE_FUNCTION(fid::ProfileGetCleanUp, "hPyl=%X control=%p", handle, control);
   CallParties parties = callParties(handle);
-  writeCallOutputs(callerOptions, PYLGETOPT_SIGNATURE, context, parties);
+  const bool allowTerminate =
+      receiveOptions && (receiveOptions->ReceiveOptions & PYLGOPT_ALLOWTERMINATE);
+  writeCallOutputs(handle, callerOptions, PYLGETOPT_SIGNATURE, context, parties, allowTerminate);
   writeFromIls(callerOptions, PYLGETOPT_SIGNATURE, receiveOptions);
   if ((control->Flags & PYLGETCTL_CHECKED) && callerMessage)
     writeReceivedMessage(control->WorkMessage, *callerMessage, control->Flags, callerOptions);

@@ -6,6 +6,7 @@
 
 #include "core_trace.h"
 #include "function_ids.h"
+#include "logging/pyl_log.h"
 #include "pylxtra/pyl_error.h"
 #include "thread_context.h"
 
@@ -167,4 +168,6 @@ void pylRecordError(uint32_t returnCode, uint32_t opType, uint32_t reason, int32
     pylDoFormatError(stored, PYLFMT_DATA, text, &size);
     PYL_TRACE_ERROR("%s\n", text);
   }
+  if (stored && errorIsLogged(*context, errorType)) pylLogEvent(context, stored);
+  pylFfdcCheckDump(context);
 }

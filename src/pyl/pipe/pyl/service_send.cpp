@@ -4,7 +4,6 @@
 #include "buffer_blocks.h"
 #include "connection.h"
 #include "core_trace.h"
-#include "exit_guard.h"
 #include "exit_registry.h"
 #include "function_ids.h"
 #include "handle_table.h"
@@ -115,16 +114,11 @@ int32_t callSendExit(HPYL handle, PylSendControl& send, PylExitNode& node, PYLMS
   PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
   const PYLXIT& d = node.descriptor;
   SendExitCall call(handle, send, node, record, copy);
-  const bool old = d.InterfaceLevel < 4;
-  PYLSERVSEND* given = old ? nullptr : call.record(level4);
-  PYLSERVSEND_3* given3 = old ? call.level3Record(level3, copy) : nullptr;
-  if (!given && !given3) return 0;
+  if (!call.chooseRecord(level4, level3, copy)) return 0;
   PYLSERVACT_2& actions = call.actions();
   PYL_TRACE_NOTE("Invoking exit %s method:[%d] at level:[%d] phase:[0x%x]", exitName(node),
                  d.Method, static_cast<int32_t>(d.InterfaceLevel), phase);
-  const int32_t response =
-      old ? callExitSlot<PYLXSERVICE_SEND3_FN>(d, 2, &node.ctl, given3, &actions)
-          : callExitSlot<PYLXSERVICE_SEND_FN>(d, 2, &node.ctl, given, &actions);
+  const int32_t response = call.invoke(&node.ctl);
   PYL_TRACE_NOTE("Return from exit response:[%d] action:[0x%X]", response, actions.Actions);
   if (phase == PYLSVC_PHASE1 && (actions.Actions & (PYLSACT_FORMAT | PYLSACT_FORMATNAME)))
     PYL_TRACE_NOTE("Phase1 ILS requested change to MsgFormat");

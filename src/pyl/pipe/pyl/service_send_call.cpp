@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "exit_guard.h"
 #include "exit_registry.h"
 #include "handle_table.h"
 #include "persistent_trailers.h"
@@ -43,6 +44,22 @@ SendExitCall::SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode&
     }
     if (context) clearRecordedErrors(*context);
   }
+}
+
+bool SendExitCall::chooseRecord(PassWorkflowCopy& level4, Level3Forms& level3,
+                                const PYLMSG_3& copy) {
+  if (node_.descriptor.InterfaceLevel < 4) {
+    chosen3_ = level3Record(level3, copy);
+    return chosen3_ != nullptr;
+  }
+  chosen_ = record(level4);
+  return chosen_ != nullptr;
+}
+
+int32_t SendExitCall::invoke(PYLXCTL* ctl) {
+  const PYLXIT& d = node_.descriptor;
+  if (chosen3_) return callExitSlot<PYLXSERVICE_SEND3_FN>(d, 2, ctl, chosen3_, &actions_);
+  return callExitSlot<PYLXSERVICE_SEND_FN>(d, 2, ctl, chosen_, &actions_);
 }
 
 PYLSERVSEND* SendExitCall::record(PassWorkflowCopy& level4) {

@@ -24,21 +24,28 @@ class SendExitCall {
   SendExitCall(const SendExitCall&) = delete;
   SendExitCall& operator=(const SendExitCall&) = delete;
 
-  // The record for the exit's level (a version 4 record with the pass's
-  // workflow copy at level 4); null when the copy could not be built.
-  PYLSERVSEND* record(PassWorkflowCopy& level4);
-  // The version 3 record of a level 3 exit; null when the forms could not
-  // be built.
-  PYLSERVSEND_3* level3Record(Level3Forms& forms, const PYLMSG_3& copy);
+  // Chooses the record for the exit's interface level: version 3 (the
+  // pass's version 2 forms) below level 4, version 4 (the pass's workflow
+  // copy) at level 4, the pass's version 5 record above. False when a form
+  // or copy could not be built; the exit is then not to be called.
+  bool chooseRecord(PassWorkflowCopy& level4, Level3Forms& level3, const PYLMSG_3& copy);
+  // Calls the exit's on-send slot (2) with the chosen record, guarded unless
+  // the exit asks otherwise; the exit's response.
+  int32_t invoke(PYLXCTL* ctl);
   PYLSERVACT_2& actions() { return actions_; }
 
  private:
+  PYLSERVSEND* record(PassWorkflowCopy& level4);
+  PYLSERVSEND_3* level3Record(Level3Forms& forms, const PYLMSG_3& copy);
+
   PylSendControl& send_;
   const PylExitNode& node_;
   PYLSERVSEND& record_;
   PYLSERVSEND level4Record_{};
   PYLSERVSEND_3 level3Record_{};
   PYLSERVACT_2 actions_{};
+  PYLSERVSEND* chosen_ = nullptr;
+  PYLSERVSEND_3* chosen3_ = nullptr;
   ScopedLibraryBuffer ilsBuffer_;
   ScopedLibraryBuffer persistBuffer_;
 };

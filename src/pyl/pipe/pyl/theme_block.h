@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "ete/ete_info.h"
 #include "persistent_trailers.h"
 #include "pyl/pyl_service.h"
 #include "pyl/pyl_types.h"
@@ -14,21 +15,6 @@ namespace pyl {
 struct PylThreadContext;
 
 inline constexpr int PYL_THEME_ID_SIZE = 24;
-
-// Theme flags (the first word of the end-to-end information).
-inline constexpr uint32_t PYLTHEME_ETE_BITS = 0x13;
-inline constexpr uint32_t PYLTHEME_ETE_REPORT = 0x10;
-inline constexpr uint32_t PYLTHEME_PERFORMANCE = 0x20;
-
-// The end-to-end information of a theme: the fields the core itself uses.
-// The end-to-end trailer and reporting complete the record.
-struct PylEteInfo {
-  uint32_t flags;
-  uint32_t dataLength;
-  void* data;  // owned by the theme
-  char serviceName[PYL_NAME_FIELD];
-  char componentName[PYL_NAME_FIELD];
-};
 
 struct PylTheme {
   uint32_t signature;  // PYL_THEME_SIGNATURE
@@ -48,6 +34,7 @@ struct PylTheme {
   uint32_t confirmOnArrival;
   uint32_t confirmOnDelivery;
   uint32_t outputListCheck;
+  uint32_t workflowRebuilt;  // set when a theme build changed the workflow, cleared by every get
   HTHEME previous;
   HTHEME next;
 };

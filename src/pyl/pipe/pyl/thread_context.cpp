@@ -144,7 +144,9 @@ void pylTerminateThread(PylThreadContext* context) {
   bool connectionsRemain = false;
   for (PylThreadContext* other = contextListHead; other; other = other->next)
     if (other->firstConnection) connectionsRemain = true;
-  if (listMutex.release() != 0) PYL_TRACE_NOTE("Context list mutex release failed");
+  // Reset before the list is released: a connection opened meanwhile on
+  // another thread keeps the identity it was opened with.
   if (!connectionsRemain) pylResetDirAccess();
+  if (listMutex.release() != 0) PYL_TRACE_NOTE("Context list mutex release failed");
   pylFfdcReleaseThread();
 }

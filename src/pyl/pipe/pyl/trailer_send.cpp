@@ -2,7 +2,7 @@
 
 #include "connection.h"
 #include "core_trace.h"
-#include "ete_trailer.h"
+#include "ete/ete_trailer.h"
 #include "function_ids.h"
 #include "handle_table.h"
 #include "pyl/pyl_message.h"
@@ -93,12 +93,11 @@ int32_t pylCoreSetTrailer(HPYL handle, PylSendControl* send, const PYLMSG* messa
   uint32_t msgSize = 0;
   pylCoreMsgTrailerSize(handle, &info, &msgSize, level);
 
-  const PylEteTrailerService& ete = pylEteTrailerService();
   uint32_t flags = PYLTRL_MESSAGE;
   uint32_t eteSize = 0;
-  void* eteContext = nullptr;
+  int32_t eteAddsEvent = 0;
   if (theme && (theme->ete.flags & PYLTHEME_ETE_BITS) && hasSystemManagementExit(handle)) {
-    eteContext = ete.trailerSize(handle, send, &eteSize);
+    eteAddsEvent = pylEteTrailerSize(handle, send, &eteSize);
     if (eteSize) flags |= PYLTRL_ETE;
   }
   uint32_t routeSize = 0;
@@ -120,7 +119,7 @@ int32_t pylCoreSetTrailer(HPYL handle, PylSendControl* send, const PYLMSG* messa
   char* block = static_cast<char*>(state->coreTrailer);
 
   pylCoreSetMsgTrailer(handle, &info, block);
-  if (eteSize && !ete.buildTrailer(handle, send, eteSize, block + msgSize, eteContext))
+  if (eteSize && !pylEteBuildTrailer(handle, send, eteSize, block + msgSize, eteAddsEvent))
     PYL_RETURN(0);
   if (routeSize)
     pylRouteBuildTrailer(handle, send->workflow, send->bridgeWorkflow, PYLRT_SKIP_FIRST, routeSize,

@@ -5,7 +5,7 @@
 #include "call_record.h"
 #include "connection.h"
 #include "core_trace.h"
-#include "ete_trailer.h"
+#include "ete/ete_trailer.h"
 #include "function_ids.h"
 #include "handle_table.h"
 #include "pyl/pyl_exit.h"
@@ -118,6 +118,7 @@ int32_t pylCoreSplitTrailer(HPYL handle, PylReceiveControl* receive, const PYLXG
                               receive->receivedWorkflow,
                               receive->split.coreBlock + receive->split.msgTrailerLength,
                               receive->split.eteTrailerLength,
-                              receive->userLength};
-  PYL_RETURN(pylEteTrailerService().processTrailer(handle, &request, message));
+                              receive->userLength,
+                              static_cast<int32_t>(receive->eteEventCode)};
+  PYL_RETURN(pylEteProcessTrailer(handle, &request, message));
 }

@@ -1,7 +1,6 @@
 # Trailer block, route trailer processing, service trailers and the message
 # utilities of the send and receive paths.
 list(APPEND PYL_CORE_SOURCES
-  ete_trailer.cpp
   message_rebuild.cpp
   native_trailer.cpp
   route_trailer_receive.cpp

@@ -3,7 +3,6 @@
 
 #include "connection.h"
 #include "core_trace.h"
-#include "exit_guard.h"
 #include "exit_registry.h"
 #include "function_ids.h"
 #include "handle_table.h"
@@ -36,17 +35,17 @@ bool takesPart(const PylExitNode& node, uint32_t native) {
 }
 
 int32_t callWebExit(HPYL handle, PylSendControl& send, PylExitNode& node, PYLMSG_3* message,
-                    PYLSERVSEND& record, PYLMSG_3& copy, PassWorkflowCopy& level4) {
+                    PYLSERVSEND& record, PYLMSG_3& copy, PassWorkflowCopy& level4,
+                    Level3Forms& level3) {
   PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
   const PYLXIT& d = node.descriptor;
   // The exit's data and persistent trailer are keyed by its exit type.
   SendExitCall call(handle, send, node, record, copy);
-  PYLSERVSEND* given = call.record(level4);
-  if (!given) return 0;
+  if (!call.chooseRecord(level4, level3, copy)) return 0;
   PYLSERVACT_2& actions = call.actions();
   PYL_TRACE_NOTE("Invoking exit method:[%d] at level:[%d]", d.Method,
                  static_cast<int32_t>(d.InterfaceLevel));
-  const int32_t response = callExitSlot<PYLXSERVICE_SEND_FN>(d, 2, &node.ctl, given, &actions);
+  const int32_t response = call.invoke(&node.ctl);
   PYL_TRACE_NOTE("Return from exit response:[%d] action:[%d]", response,
                  static_cast<int32_t>(actions.Actions));
   if (!response) return 0;
@@ -82,11 +81,12 @@ int32_t pylWebOnSend(HPYL handle, PylSendControl* send, PYLMSG* message) {
   PYLMSG_3 copy{};
   if (!pylServicePrepareSend(handle, send, message, &record, &copy)) PYL_RETURN(0);
   PassWorkflowCopy level4(handle);
+  Level3Forms level3(handle);
   int32_t result = 1;
   for (PylExitNode* node = connection->exits.chains[PYLXTYPE_WEB].head; node && result == 1;
        node = node->next) {
     if (!takesPart(*node, record.NativePartner)) continue;
-    result = callWebExit(handle, *send, *node, message, record, copy, level4);
+    result = callWebExit(handle, *send, *node, message, record, copy, level4, level3);
   }
   PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
   if (result == 1 && !(send->flags & PYLSEND_FORWARD_TRAILERS) && theme &&

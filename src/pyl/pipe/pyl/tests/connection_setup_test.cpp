@@ -17,31 +17,12 @@
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/exit_log.h"
 #include "test_exits/fixture_directory.h"
+#include "scoped_env.h"
 #include "test_support.h"
 #include "thread_context.h"
 
 namespace pyl::test {
 namespace {
-
-// Sets a variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_.c_str(), old_->c_str(), 1);
-    else unsetenv(name_.c_str());
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 std::string fixtureFile() {
   return (std::filesystem::path(__FILE__).parent_path() / "data" / "connection_setup_fixture.txt")

@@ -1,6 +1,8 @@
 // Directory access for applications and exits, and the process's directory
 // credentials.
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "call_gate.h"
 #include "core_service_table.h"
@@ -46,6 +48,30 @@ TEST_F(CredentialsTest, NoIdentityIsAnIdentityToo) {
   pylDirGetAccessCreds(&user, &password);
   EXPECT_EQ(user, nullptr);
   EXPECT_EQ(password, nullptr);
+}
+
+// Another thread ends the process's last connection while this one opens a
+// connection and defines its identity: the identity must hold as long as
+// the connection lives.
+TEST_F(CredentialsTest, IdentityHoldsWhileAConnectionOpenedDuringAnotherThreadsEndLives) {
+  constexpr int kRounds = 20000;
+  std::atomic<bool> opening{true};
+  std::thread ender([&] {
+    while (opening) {
+      endConnection(newConnection());
+      if (PylThreadContext* context = contextOfThread(pthread_self())) pylTerminateThread(context);
+    }
+  });
+  int lost = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const HPYL handle = newConnection();
+    pylCoreDirAccess("alice", "secret");
+    if (pylCoreDirAccess("mallory", "other") == 1) ++lost;
+    endConnection(handle);
+  }
+  opening = false;
+  ender.join();
+  EXPECT_EQ(lost, 0);
 }
 
 class DirAccessTest : public DirectoryFixtureTest {};

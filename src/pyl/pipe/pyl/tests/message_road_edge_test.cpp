@@ -39,6 +39,19 @@ class MessageRoadEdges : public MessageRoadTest {
     server_ = openElement(PYL_ELEMENT_SERVER, "PLAINSERVER");
     ASSERT_NE(server_, 0u);
   }
+  // Publishes "goal" to the native service under the subject, written with
+  // dots in the caller's list; the send's result.
+  int32_t publishGoal(PYLPSLIST& list, char* subject) {
+    list = PYLPSLIST{PYLPSLIST_SIGNATURE, 1, 1, 0, {}};
+    list.Subjects[0] = PYLSUBJECT{PYLSUBJECT_SIGNATURE, 1, PYLSUBJECT_DOTS,
+                                  static_cast<uint32_t>(std::strlen(subject)), subject};
+    RoadMessage request;
+    request.data = "goal";
+    request.putOptions.PSOptions = PYLPS_PUBLISH;
+    request.putOptions.PSListLength = PYLPSLIST_ONE_SUBJECT_SIZE;
+    request.putOptions.pSubjects = &list;
+    return send(client_, newTheme(client_), "NATIVE", request);
+  }
   HPYL client_ = 0;
   HPYL server_ = 0;
 };
@@ -98,15 +111,8 @@ TEST_F(MessageRoadEdges, PublishSubjectReachesTheTransportInItsStyle) {
   for (std::string stale; getRaw(client_, queue, 0, stale);) {
   }
   char subject[] = "news.sport.>";
-  PYLPSLIST list{PYLPSLIST_SIGNATURE, 1, 1, 0, {}};
-  list.Subjects[0] = PYLSUBJECT{PYLSUBJECT_SIGNATURE, 1, PYLSUBJECT_DOTS,
-                                static_cast<uint32_t>(sizeof subject - 1), subject};
-  RoadMessage request;
-  request.data = "goal";
-  request.putOptions.PSOptions = PYLPS_PUBLISH;
-  request.putOptions.PSListLength = PYLPSLIST_ONE_SUBJECT_SIZE;
-  request.putOptions.pSubjects = &list;
-  ASSERT_EQ(send(client_, newTheme(client_), "NATIVE", request), 1) << mainError().returnCode;
+  PYLPSLIST list;
+  ASSERT_EQ(publishGoal(list, subject), 1) << mainError().returnCode;
   // The caller's list is left as it was.
   EXPECT_STREQ(subject, "news.sport.>");
   EXPECT_EQ(list.Subjects[0].SubjectStyle, PYLSUBJECT_DOTS);
@@ -126,6 +132,40 @@ TEST_F(MessageRoadEdges, PublishSubjectReachesTheTransportInItsStyle) {
             "news/sport/*");
   pylQueueClose(client_, &queue);
 }
+
+struct SubjectCase {
+  const char* name;
+  uint32_t wantedStyle;  // of the receiver's get options
+  const char* received;
+};
+
+class ReceivedSubjectTest : public MessageRoadEdges,
+                            public ::testing::WithParamInterface<SubjectCase> {};
+
+// The loopback transport keeps the subject in its own style (slashes).
+TEST_P(ReceivedSubjectTest, ArrivesInTheStyleTheGetOptionsAskFor) {
+  const SubjectCase& c = GetParam();
+  const HPYL server = openElement(PYL_ELEMENT_SERVER, "NATIVESERVER");
+  ASSERT_NE(server, 0u);
+  char subject[] = "news.sport.>";
+  PYLPSLIST list;
+  ASSERT_EQ(publishGoal(list, subject), 1) << mainError().returnCode;
+  RoadMessage got;
+  got.getOptions.SubjectStyle = c.wantedStyle;
+  ASSERT_EQ(receive(server, newTheme(server), got, 4096, PYLGOPT_ALLOWNATIVE), 1)
+      << mainError().returnCode;
+  EXPECT_EQ(receivedData(got), "goal");
+  EXPECT_STREQ(got.message.SubjectName, c.received);
+  closeElement(server);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReceivedSubjectTest,
+    ::testing::Values(SubjectCase{"dots_asked", PYLSUBJSTYLE_TIB, "news.sport.>"},
+                      SubjectCase{"slashes_asked", PYLSUBJSTYLE_MQSERIES, "news/sport/*"},
+                      SubjectCase{"own_style_asked", PYLSUBJSTYLE_VELA, "news/sport/*"},
+                      SubjectCase{"none_asked", PYLSUBJSTYLE_NONE, "news/sport/*"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageRoadEdges, TooLargeForTheBufferGivesTheLengthOrALibraryBuffer) {
   openServer();
@@ -199,7 +239,9 @@ TEST_F(MessageRoadEdges, AdvisoryInFrontIsLoggedAndSkipped) {
   std::ifstream file(log);
   std::stringstream logged;
   logged << file.rdbuf();
-  EXPECT_EQ(logged.str(), "Vela Error,Queue manager quiescing\n");
+  // Errors recorded on the way reach the same log; the advisory is one line of it.
+  const std::string lines = "\n" + logged.str();
+  EXPECT_NE(lines.find("\nVela Error,Queue manager quiescing\n"), std::string::npos) << lines;
   std::remove(log.c_str());
 }
 

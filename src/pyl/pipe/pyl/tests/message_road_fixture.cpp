@@ -160,7 +160,9 @@ int32_t MessageRoadTest::receive(HPYL handle, HTHEME theme, RoadMessage& message
   message.message = PYLMSG{};
   message.message.Signature = PYLMSG_SIGNATURE;
   message.message.Version = PYLMSG_VERSION_3;
+  const uint32_t subjectStyle = message.getOptions.SubjectStyle;
   message.getOptions = PYLGETOPT{};
+  message.getOptions.SubjectStyle = subjectStyle;
   message.getOptions.Signature = PYLGETOPT_SIGNATURE;
   message.getOptions.Version = 3;
   message.getOptions.ReceiveOptions = getOptions;

@@ -70,7 +70,8 @@ class MessageRoadTest : public CoreTest {
   // along the theme's workflow when service is null.
   static int32_t send(HPYL handle, HTHEME theme, const char* service, RoadMessage& message,
                       uint32_t putOptions = PYLPOPT_NOSYNC);
-  // Receives into buffers of the size, retrying while no message is there.
+  // Receives into buffers of the size, retrying while no message is there;
+  // the message's get options keep the subject style they ask for.
   static int32_t receive(HPYL handle, HTHEME theme, RoadMessage& message, uint32_t bufferSize,
                          uint32_t getOptions = 0);
   // The user data the receive returned.

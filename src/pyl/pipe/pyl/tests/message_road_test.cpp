@@ -37,7 +37,7 @@ TEST_F(MessageRoundTrip, RequestAndResponseTravelWithAllTheirTrailers) {
     pylCoreCheckMessage(handle, wire.data(), before, &kind, &main);
     EXPECT_EQ(kind & PYLMSGKIND_TRAILERS, PYLMSGKIND_TRAILERS);
     EXPECT_EQ(main.flags & (PYLTRL_MESSAGE | PYLTRL_ROUTE), PYLTRL_MESSAGE | PYLTRL_ROUTE);
-    EXPECT_EQ(main.flags & PYLTRL_ETE, 0u);  // the end-to-end trailer has size 0 for now
+    EXPECT_EQ(main.flags & PYLTRL_ETE, 0u);  // no system-management exit: no end-to-end trailer
     EXPECT_EQ(main.coreLength, sizeof kRequest - 1);
     EXPECT_GT(main.serviceLength, 0u);
     EXPECT_EQ(wire.compare(0, sizeof kRequest - 1, kRequest), 0);

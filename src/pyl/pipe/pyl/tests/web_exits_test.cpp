@@ -88,5 +88,18 @@ TEST_F(WebExitsTest, PersistentTrailerOfAServiceKeyIsForwardedNotHandedToTheExit
             std::string::npos);
 }
 
+// Web exits begin at interface level 4: a level 3 one is refused when it is
+// chained, so the web pass never has to hand out a level 3 record.
+TEST(WebExitLevels, Level3WebExitIsRefusedWhenChained) {
+  clearErrors();
+  const HPYL handle = newConnection(PYL_ELEMENT_SERVER);
+  PylExitNames names{"pyltestweb3"};
+  EXPECT_EQ(pylExitInitialize(handle, nullptr, names, PYL_ELEMENT_SERVER), 0);
+  EXPECT_RECORDED(PYLRC_CONFIG_ERROR, 9);
+  EXPECT_EQ(resolveConnection(handle)->exits.chains[PYLXTYPE_WEB].head, nullptr);
+  pylExitTerminate(handle, 0);
+  endConnection(handle);
+}
+
 }  // namespace
 }  // namespace pyl::test

@@ -126,14 +126,15 @@ struct PYLINITDTL {
   char DefaultService[PYLINITDTL_NAME];
   PYLSMCTRL_3 SmCtrl;
   uint32_t ConnectType;
-  char Text1[PYLINITDTL_NAME];
+  char Text1[PYLINITDTL_NAME];  // a server's own business component, from its directory entry
   char Text2[PYLINITDTL_NAME];
   uint32_t ReplyRouteFlags;
   char ReplyCodePage[PYLINITDTL_NAME];
   uint32_t ReplyRouteNumber;
   uint32_t Marker;  // PYLINITDTL_MARKER
   char UserId[PYLINITDTL_NAME];
-  uint8_t Unused[8];
+  uint32_t Confirmation;  // nonzero: the element's entry allows confirmations
+  uint8_t Unused[4];
   const char* DirectoryUser;      // only during a level-6 directory or system-management init
   const char* DirectoryPassword;  // as above; never traced
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "pyl/pyl_error_profile.h"
 #include "pyl/pyl_service.h"
 #include "pyl/pyl_types.h"
 
@@ -75,6 +76,3 @@ struct PYLINITPROFILE {
   char ProfileNames[PYLINITPROF_NAMES][PYLPROFILE_NAME];
 };
 static_assert(sizeof(PYLINITPROFILE) == 1212);
-
-// The error profile record belongs to the error handling.
-struct PYLERRPROFILE;

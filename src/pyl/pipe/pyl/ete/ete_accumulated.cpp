@@ -1,0 +1,44 @@
+// Accumulated reports: the whole end-to-end history of a request when its
+// response reaches the client.
+#include "connection.h"
+#include "core_trace.h"
+#include "ete/ete_function_ids.h"
+#include "ete/ete_reporting.h"
+#include "ete/library_block.h"
+#include "ete/sm_exit_walk.h"
+#include "theme_block.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl::ete {
+namespace {
+
+constexpr uint32_t kAccumRoom = sizeof(PYLETEACCUM) + sizeof(PYLETEACCUMENTRY);
+
+}  // namespace
+}  // namespace pyl::ete
+
+using namespace pyl;
+
+void pylEteReportAccumulated(HPYL handle, PylTheme* theme) {
+  PYL_CORE_FUNCTION(fid::EteReportAccumulated, "hPyl=%X", handle);
+  const PylConnection* connection = resolveConnection(handle);
+  if (!connection || !theme) return;
+  const HPYL owner = connectionHandle(*connection);
+  ete::LibraryBlock block(owner);
+  const uint64_t size = ete::kAccumRoom + uint64_t{sizeof(PYLETEACCUMENTRY)} * theme->ete.eventCount;
+  if (size > UINT32_MAX || !block.allocate(static_cast<uint32_t>(size))) return;
+  auto* record = block.as<PYLETEACCUM>();
+  uint32_t builtLevel = 0;
+  for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_ACCUMULATED)) {
+    const uint32_t level = ete::levelOf(node);
+    if (level <= 3 && connection->ete.peeked) continue;
+    if (level != builtLevel) {
+      if (!pylEteBuildDetail(owner, theme, record, level)) return;
+      builtLevel = level;
+    }
+    if (!ete::callSmSlot<PYLSMACCUMFUNC>(fid::EteReportAccumulated, node, PYLSMSLOT_ACCUMULATED,
+                                         record))
+      break;
+  }
+}

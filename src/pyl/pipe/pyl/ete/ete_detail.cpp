@@ -1,0 +1,121 @@
+// The accumulated record of a theme: its detail's event records read back,
+// each checked against the bytes there, into the entries of an exit level.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "connection.h"
+#include "core_trace.h"
+#include "ete/ete_function_ids.h"
+#include "ete/ete_reporting.h"
+#include "ete/ete_wire.h"
+#include "pyl/pyl_ete_exit.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "record_error.h"
+#include "text_fields.h"
+#include "theme_block.h"
+#include "trailer_block.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl::ete {
+namespace {
+
+constexpr int32_t kLastLevel3Event = 18;
+
+uint32_t accumVersion(uint32_t level) {
+  if (level >= 5) return 5;
+  return level == 4 ? 4 : 3;
+}
+
+size_t entrySize(uint32_t level) {
+  if (level >= 5) return sizeof(PYLETEACCUMENTRY);
+  return level == 4 ? PYLETEACCUMENTRY_4_SIZE : PYLETEACCUMENTRY_3_SIZE;
+}
+
+const char* faultText(EventFault fault) {
+  switch (fault) {
+    case EventFault::TagOrEnvironment:
+      return "Invalid environment type or tag length in ete trailer";
+    case EventFault::BusinessNames:
+      return "Invalid Business Service, Flow or Operation Name in ete trailer";
+    case EventFault::Lengths:
+      return "Inconsistent ete trailer component lengths";
+    case EventFault::Header:
+      return "Invalid ete event header";
+    default:
+      return "Invalid EtE record encountered";
+  }
+}
+
+void fillEntry(const EventView& view, PYLETEACCUMENTRY& entry) {
+  entry = PYLETEACCUMENTRY{};
+  entry.EventType = view.numbers.type;
+  entry.EventSeconds = view.numbers.seconds;
+  entry.EventMillis = view.numbers.millis;
+  entry.MsgLength = view.numbers.msgLength;
+  entry.MsgFormat = view.numbers.formatNumber;
+  // The header's 16 raw characters, then the rest of the node name.
+  std::memcpy(entry.NodeName, view.nodeHead, kNodeHead);
+  const size_t rest = std::min(view.nodeRest.size(), sizeof entry.NodeName - kNodeHead);
+  std::memcpy(entry.NodeName + kNodeHead, view.nodeRest.data(), rest);
+  if (view.texts.nodeLength < sizeof entry.NodeName) entry.NodeName[view.texts.nodeLength] = '\0';
+  copyText(entry.ElementName, view.texts.element);
+  copyText(entry.ComponentName, view.texts.component);
+  copyText(entry.MsgFormatName, view.texts.formatName);
+  if (entry.MsgFormat != -1)
+    numberedFormatName(entry.MsgFormat, entry.MsgFormatName);
+  else if (const int32_t number = formatFromName(entry.MsgFormatName); number != -1)
+    entry.MsgFormat = number;
+  entry.EnvironmentType = view.environmentType;
+  copyText(entry.Tag, view.texts.tag);
+  copyText(entry.BusinessService, view.texts.businessService);
+  copyText(entry.BusinessFlow, view.texts.businessFlow);
+  copyText(entry.OperationName, view.texts.operation);
+}
+
+}  // namespace
+}  // namespace pyl::ete
+
+using namespace pyl;
+
+int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* record,
+                          uint32_t level) {
+  PYL_CORE_FUNCTION(fid::EteBuildDetail, "hPyl=%X level=%u", handle, level);
+  if (!theme || !record) PYL_RETURN(0);
+  const PylEteInfo& ete = theme->ete;
+  record->Version = ete::accumVersion(level);
+  std::memcpy(record->ThemeId, theme->themeId, sizeof record->ThemeId);
+  record->Method = ete.flags & PYLETE_METHODS;
+  record->NumEntries = ete.eventCount;
+  copyField(record->ServiceName, ete.serviceName);
+  PYL_TRACE_NOTE("Method=%x NumEvents=%x Service=%s", record->Method, record->NumEntries,
+                 record->ServiceName);
+  const char* detail = static_cast<const char*>(ete.data);
+  const uint32_t detailLength = detail ? ete.dataLength : 0;
+  if (pylTrace.on() && detail) RAS1_Dump(&pylTraceBlock_, __LINE__, detail, detailLength, "EteData");
+  char* entries = reinterpret_cast<char*>(record) + sizeof(PYLETEACCUM);
+  const size_t stride = ete::entrySize(level);
+  uint32_t offset = 0;
+  uint32_t written = 0;
+  for (uint32_t i = 0; i < ete.eventCount; ++i) {
+    ete::EventView view;
+    const ete::EventFault fault =
+        ete::readEventRecord(detail + offset, detailLength - offset, view);
+    if (fault != ete::EventFault::None) {
+      PYL_TRACE_ERROR("Failure on Event - [%x]", i);
+      PYL_RECORD_ERROR(PYLRC_INVALID_TRAILER, PYLOPTYPE_PYL, static_cast<uint32_t>(fault),
+                       static_cast<int32_t>(fault), PYLETYPE_ERROR, ete::faultText(fault));
+      PYL_RETURN(0);
+    }
+    offset += view.length;
+    if (level <= 3 && view.numbers.type > ete::kLastLevel3Event) {
+      --record->NumEntries;
+      continue;
+    }
+    PYLETEACCUMENTRY entry;
+    ete::fillEntry(view, entry);
+    std::memcpy(entries + stride * written++, &entry, stride);
+  }
+  PYL_RETURN(1);
+}

@@ -1,0 +1,138 @@
+// Recording the current end-to-end event and writing it into a theme's
+// detail.
+#include "ete/ete_event.h"
+
+#include <cstring>
+
+#include "buffer_blocks.h"
+#include "call_gate.h"
+#include "connection.h"
+#include "core_trace.h"
+#include "ete/ete_function_ids.h"
+#include "ete/ete_trailer.h"
+#include "handle_table.h"
+#include "pyl/pyl_message.h"
+#include "pyl/pyl_workflow.h"
+#include "text_fields.h"
+#include "theme_block.h"
+#include "thread_context.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl::ete {
+namespace {
+
+std::string_view text(const char* field, size_t size) {
+  return std::string_view(field, strnlen(field, size < kMaxName ? size : kMaxName));
+}
+
+template <size_t N>
+std::string_view text(const char (&field)[N]) {
+  return text(field, N);
+}
+
+}  // namespace
+
+bool isTentative(int32_t eventType) { return eventType >= 1 && eventType <= 3; }
+
+bool callInProgressIs(uint32_t callType) {
+  const PylThreadContext* context = pylContextAccess();
+  return context && context->callType == callType;
+}
+
+EventTexts currentEventTexts(const PylConnection& connection, const PylTheme& theme,
+                             const PYLWFLOW_5* workflow) {
+  const PylEteEvent& event = connection.ete.event;
+  const char* node = connection.context->sysConfig.nodeName;
+  EventTexts texts{};
+  texts.element = text(connection.elementName);
+  texts.component = text(theme.ete.componentName);
+  texts.nodeBuffer = node;
+  texts.nodeLength = static_cast<uint32_t>(strnlen(node, PYL_NODE_NAME_MAX));
+  if (event.formatNumber == -1) texts.formatName = text(event.formatName);
+  texts.tag = text(theme.ete.tag);
+  if (workflow) {
+    texts.businessService = text(workflow->Service.SourceService);
+    texts.businessFlow = text(workflow->Service.SourceFlow);
+    texts.operation = text(workflow->Service.SourceOperation);
+  }
+  return texts;
+}
+
+uint32_t newEventLength(const PylConnection& connection, const PylTheme& theme,
+                        const PYLWFLOW_5* workflow) {
+  return eventRecordLength(currentEventTexts(connection, theme, workflow));
+}
+
+bool reserveDetail(HPYL handle, PylTheme& theme, uint32_t size) {
+  PylEteInfo& ete = theme.ete;
+  if (ete.data && ete.dataCapacity >= size) return true;
+  if (!pylBufferRealloc(handle, PYL_BLOCK_CONTEXT, size, &ete.data)) return false;
+  ete.dataCapacity = size;
+  return true;
+}
+
+char* detailOf(PylTheme& theme) { return static_cast<char*>(theme.ete.data); }
+
+}  // namespace pyl::ete
+
+using namespace pyl;
+
+int32_t pylEtePutEventType(int32_t elementType, int32_t msgType) {
+  const bool bridge = elementType == PYL_ELEMENT_BRIDGE;
+  if (msgType & 1) return bridge ? 8 : 2;
+  if ((msgType & 2) && (msgType & 4)) return bridge ? 16 : 14;
+  if (msgType & 2) return bridge ? 9 : 3;
+  return bridge ? 7 : 1;
+}
+
+void pylEteRecordEvent(HPYL handle, PylTheme* theme, int32_t eventType, uint32_t msgLength,
+                       const PYLMSG* message, const char* queueName) {
+  PYL_CORE_FUNCTION(fid::EteRecordEvent, "hPyl=%X type=%d length=%u", handle, eventType,
+                    msgLength);
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection || !theme) return;
+  PylEteInfo& ete = theme->ete;
+  if (ete::callInProgressIs(PYLCALLTYPE_PUT_REQUEST)) {
+    PYL_TRACE_NOTE("Reseting Ete values on PutRequest");
+    ete.hopNumber = 0;
+    ete.eventCount = 0;
+    ete.dataLength = 0;
+    ete.committedLength = 0;
+  }
+  const bool client = connection->elementType == PYL_ELEMENT_CLIENT;
+  if (!(ete.flags & (PYLETE_METHOD2 | PYLTHEME_ETE_REPORT)) && !client) return;
+  PylEteEvent& event = connection->ete.event;
+  event.type = eventType;
+  event.msgLength = msgLength;
+  event.formatNumber = message ? message->Format : 0;
+  event.hopNumber = ete.hopNumber++;
+  const bool counted = (ete.flags & PYLETE_METHOD2) || (client && (ete.flags & PYLETE_METHOD1));
+  const bool tentativePending = ete.dataLength != ete.committedLength;
+  if (counted && (!tentativePending || !ete::isTentative(eventType))) ++ete.eventCount;
+  // Names of at most 132 characters, terminated early or filled with blanks.
+  copyField(event.formatName, message ? message->FormatName : "");
+  cutTrailingBlanks(event.formatName);
+  copyField(event.queueName, queueName ? queueName : "");
+  cutTrailingBlanks(event.queueName);
+}
+
+void pylEteBuildEvent(HPYL handle, const PYLWFLOW_5* workflow, PylTheme* theme) {
+  PYL_CORE_FUNCTION(fid::EteBuildEvent, "hPyl=%X workflow=%p", handle,
+                    static_cast<const void*>(workflow));
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection || !theme) return;
+  PylEteInfo& ete = theme->ete;
+  const ete::EventTexts texts = ete::currentEventTexts(*connection, *theme, workflow);
+  const uint32_t length = ete::eventRecordLength(texts);
+  // The callers reserved the room; a detail without it is left alone.
+  if (!ete.data || uint64_t{ete.committedLength} + length > ete.dataCapacity) return;
+  const PylEteEvent& event = connection->ete.event;
+  const ete::EventNumbers numbers{event.type, event.msgLength, event.formatNumber,
+                                  connection->timeSeconds, connection->timeMillis};
+  char* record = ete::detailOf(*theme) + ete.committedLength;
+  ete::writeEventRecord(record, numbers, texts);
+  if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, record, length, "EteEvent");
+  ete.dataLength = ete.committedLength + length;
+  if (!ete::isTentative(event.type)) ete.committedLength += length;
+}

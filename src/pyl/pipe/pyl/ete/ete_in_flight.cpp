@@ -1,0 +1,117 @@
+// In-flight reports: the connection's current event with the theme's
+// end-to-end names, to every system-management exit in its level's form.
+#include <algorithm>
+#include <cstring>
+
+#include "call_gate.h"
+#include "connection.h"
+#include "core_trace.h"
+#include "ete/ete_event.h"
+#include "ete/ete_function_ids.h"
+#include "ete/ete_reporting.h"
+#include "ete/ete_trailer.h"
+#include "ete/ete_workflows.h"
+#include "ete/library_block.h"
+#include "ete/sm_exit_walk.h"
+#include "text_fields.h"
+#include "theme_block.h"
+#include "workflow.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl::ete {
+namespace {
+
+constexpr int32_t kLastOldEvent = 18;  // exits below version 3 know events up to this one
+constexpr uint32_t kClosedWorkflowSize = 1756;  // a one-route version 5 workflow
+
+uint32_t inFlightVersion(uint32_t level) {
+  if (level >= 5) return 4;
+  return level == 4 ? 3 : 2;
+}
+
+void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETEINFLIGHT& r) {
+  const PylEteEvent& event = connection.ete.event;
+  const PylEteInfo& ete = theme.ete;
+  std::memcpy(r.ThemeId, theme.themeId, sizeof r.ThemeId);
+  r.EventType = event.type;
+  r.HopNumber = event.hopNumber;
+  r.EventSeconds = connection.timeSeconds;
+  r.EventMillis = connection.timeMillis;
+  r.MsgLength = event.msgLength;
+  r.MsgFormat = event.formatNumber;
+  copyField(r.ServiceName, ete.serviceName);
+  copyField(r.ComponentName, ete.componentName);
+  copyField(r.QueueName, event.queueName);
+  copyField(r.CatcherName, ete.catcherName);
+  copyField(r.Tag, ete.tag);
+  copyField(r.MsgFormatName, event.formatName);
+  r.OriginId = ete.originId;
+  r.OriginSubId = ete.originSubId;
+  copyField(r.OriginElement, ete.originElement);
+  copyField(r.MsgText, ete.msgText);
+  const bool putRequest = callInProgressIs(PYLCALLTYPE_PUT_REQUEST);
+  const BusinessNames names =
+      businessNamesOf(putRequest ? newWorkflowOf(theme) : themeWorkflowOf(theme));
+  copyField(r.BusinessService, names.service);
+  copyField(r.BusinessFlow, names.flow);
+  copyField(r.OperationName, names.operation);
+  r.TagValue = ete.tagValue;
+}
+
+// The workflow handed to the exits with the event, if any: the new one of a
+// request, the rebuilt one of a response, or for a closed theme its
+// workflow's service without routes (held by closed).
+const PYLWFLOW_5* reportedWorkflow(const PylTheme& theme, int32_t eventType,
+                                   LibraryBlock& closed) {
+  if (callInProgressIs(PYLCALLTYPE_PUT_REQUEST)) return newWorkflowOf(theme);
+  if (eventType != PYLETE_EVENT_CLOSE) {
+    if (theme.workflowRebuilt && callInProgressIs(PYLCALLTYPE_PUT_RESPONSE))
+      return themeWorkflowOf(theme);
+    return nullptr;
+  }
+  const PYLWFLOW_5* workflow = themeWorkflowOf(theme);
+  if (!workflow || !closed.allocate(kClosedWorkflowSize)) return nullptr;
+  const size_t size = std::min<size_t>(kClosedWorkflowSize, pylWorkflowSize5(workflow->RouteCount));
+  std::memcpy(closed.get(), workflow, size);
+  closed.as<PYLWFLOW_5>()->RouteCount = 0;
+  return closed.as<PYLWFLOW_5>();
+}
+
+}  // namespace
+}  // namespace pyl::ete
+
+using namespace pyl;
+
+int32_t pylEteReportEvent(HPYL handle, PylTheme* theme) {
+  PYL_CORE_FUNCTION(fid::EteReportEvent, "hPyl=%X", handle);
+  const PylConnection* connection = resolveConnection(handle);
+  if (!connection || !theme) PYL_RETURN(0);
+  const HPYL owner = connectionHandle(*connection);
+  ete::LibraryBlock block(owner);
+  if (!block.allocate(sizeof(PYLETEINFLIGHT))) PYL_RETURN(0);
+  auto& record = *block.as<PYLETEINFLIGHT>();
+  ete::fillInFlight(*connection, *theme, record);
+  ete::LibraryBlock closed(owner);
+  const PYLWFLOW_5* workflow = ete::reportedWorkflow(*theme, record.EventType, closed);
+  if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, &record, sizeof record, "InFlightData");
+  int32_t result = 1;
+  for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_IN_FLIGHT)) {
+    const uint32_t level = ete::levelOf(node);
+    record.Version = ete::inFlightVersion(level);
+    const bool known = record.Version >= 3 || record.EventType <= ete::kLastOldEvent;
+    ete::LibraryBlock converted(owner);
+    void* given = const_cast<PYLWFLOW_5*>(workflow);
+    if (workflow && level < 5 && known) {
+      void* copy = nullptr;
+      if (!pylCoreBuildWFlow(owner, workflow, level, &copy)) PYL_RETURN(0);
+      converted.adopt(copy);
+      given = copy;
+    }
+    if (!known) continue;
+    result = ete::callSmSlot<PYLSMINFLIGHTFUNC>(fid::EteReportEvent, node, PYLSMSLOT_IN_FLIGHT,
+                                                &record, given);
+    if (!result) break;
+  }
+  PYL_RETURN(result);
+}

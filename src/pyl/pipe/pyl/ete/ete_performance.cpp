@@ -1,0 +1,154 @@
+// Performance reports: one sample of the message just put or got, in the
+// form of each exit's level; level 3 exits also get the theme's first one.
+#include <cstring>
+
+#include "call_gate.h"
+#include "connection.h"
+#include "core_trace.h"
+#include "ete/ete_event.h"
+#include "ete/ete_function_ids.h"
+#include "ete/ete_reporting.h"
+#include "ete/ete_workflows.h"
+#include "ete/library_block.h"
+#include "ete/sm_exit_walk.h"
+#include "name_field.h"
+#include "pyl/pyl_message.h"
+#include "text_fields.h"
+#include "theme_block.h"
+#include "thread_context.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl::ete {
+namespace {
+
+constexpr uint32_t kVersionCurrent = 4;
+constexpr uint32_t kVersionLevel4 = 3;
+constexpr uint32_t kVersionLevel3 = 2;
+
+PYLETEPERFSAMPLE makeSample(const PylConnection& connection, const PylTheme& theme,
+                            const PYLMSG& message, uint32_t totalLength) {
+  const PylThreadContext* context = pylContextAccess();
+  PYLETEPERFSAMPLE sample{};
+  sample.CallType = context ? context->callType : 0;
+  sample.MsgKind = static_cast<uint32_t>(message.MsgType);
+  if (sample.MsgKind == 1 && sample.CallType == PYLCALLTYPE_PUT_RESPONSE) sample.MsgKind = 2;
+  sample.EventSeconds = connection.timeSeconds;
+  sample.EventMillis = connection.timeMillis;
+  sample.MsgFormat = message.Format;
+  sample.MsgLength = message.MsgLen > 0 ? static_cast<uint32_t>(message.MsgLen) : 0;
+  sample.TotalLength = totalLength;
+  copyNameCutFill(sample.MsgFormatName, message.FormatName);
+  if (message.Version >= PYLMSG_VERSION_3) copyNameCutFill(sample.MsgText, message.MsgName);
+  const PYLWFLOW_5* workflow = newWorkflowOf(theme) ? newWorkflowOf(theme) : themeWorkflowOf(theme);
+  const BusinessNames names = businessNamesOf(workflow);
+  copyField(sample.BusinessService, names.service);
+  copyField(sample.BusinessFlow, names.flow);
+  return sample;
+}
+
+// The fields an older layout shares with the full sample.
+template <class Sample>
+Sample shortSample(const PYLETEPERFSAMPLE& full) {
+  Sample sample{};
+  sample.CallType = full.CallType;
+  sample.MsgKind = full.MsgKind;
+  sample.EventSeconds = full.EventSeconds;
+  sample.EventMillis = full.EventMillis;
+  sample.MsgFormat = full.MsgFormat;
+  sample.MsgLength = full.MsgLength;
+  sample.TotalLength = full.TotalLength;
+  std::memcpy(sample.MsgFormatName, full.MsgFormatName, sizeof sample.MsgFormatName);
+  if constexpr (requires { sample.MsgText; })
+    std::memcpy(sample.MsgText, full.MsgText, sizeof sample.MsgText);
+  return sample;
+}
+
+void fillHeader(PYLETEPERFHEADER& header, uint32_t version, uint32_t samples,
+                const PylTheme& theme) {
+  header.Version = version;
+  std::memcpy(header.ThemeId, theme.themeId, sizeof header.ThemeId);
+  header.NumSamples = samples;
+  copyField(header.ServiceName, theme.ete.serviceName);
+}
+
+// The records of the three layouts, each built when an exit first needs it.
+class PerformanceRecords {
+ public:
+  PerformanceRecords(HPYL owner, const PylTheme& theme, const PYLETEPERFSAMPLE& sample,
+                     bool withFirst)
+      : theme_(theme), sample_(sample), withFirst_(withFirst), current_(owner), level4_(owner),
+        level3_(owner) {}
+
+  bool buildCurrent() {
+    if (!current_.allocate(sizeof(PYLETEPERF))) return false;
+    auto& record = *current_.as<PYLETEPERF>();
+    fillHeader(record.Header, kVersionCurrent, 1, theme_);
+    record.Samples[0] = sample_;
+    return true;
+  }
+  const PYLETEPERF& current() const { return *current_.as<PYLETEPERF>(); }
+
+  // The record of the exit's level; null when it cannot be had.
+  void* forLevel(uint32_t level) {
+    if (level >= 5) return current_.get();
+    if (level == 4) return level4();
+    return level3();
+  }
+
+ private:
+  void* level4() {
+    if (level4_.get() || !level4_.allocate(sizeof(PYLETEPERF_3))) return level4_.get();
+    auto& record = *level4_.as<PYLETEPERF_3>();
+    fillHeader(record.Header, kVersionLevel4, 1, theme_);
+    record.Samples[0] = shortSample<PYLETEPERFSAMPLE_3>(sample_);
+    return &record;
+  }
+  void* level3() {
+    const uint32_t samples = withFirst_ ? 2 : 1;
+    const uint32_t size = sizeof(PYLETEPERF_2) + sizeof(PYLETEPERFSAMPLE_2) * samples;
+    if (level3_.get() || !level3_.allocate(size)) return level3_.get();
+    auto& record = *level3_.as<PYLETEPERF_2>();
+    fillHeader(record.Header, kVersionLevel3, samples, theme_);
+    PYLETEPERFSAMPLE_2* at = record.Samples;
+    if (withFirst_) *at++ = shortSample<PYLETEPERFSAMPLE_2>(theme_.ete.firstSample);
+    *at = shortSample<PYLETEPERFSAMPLE_2>(sample_);
+    return &record;
+  }
+
+  const PylTheme& theme_;
+  const PYLETEPERFSAMPLE& sample_;
+  bool withFirst_;
+  LibraryBlock current_, level4_, level3_;
+};
+
+}  // namespace
+}  // namespace pyl::ete
+
+using namespace pyl;
+
+void pylEteReportPerformance(HPYL handle, PylTheme* theme, const PYLMSG* message,
+                             uint32_t totalLength) {
+  PYL_CORE_FUNCTION(fid::EteReportPerformance, "hPyl=%X total=%u", handle, totalLength);
+  const PylConnection* connection = resolveConnection(handle);
+  if (!connection || !theme || !message) return;
+  const PYLETEPERFSAMPLE sample = ete::makeSample(*connection, *theme, *message, totalLength);
+  const bool hadFirst = theme->ete.firstSampleSet;
+  if (!hadFirst) {
+    theme->ete.firstSample = sample;
+    theme->ete.firstSampleSet = 1;
+  }
+  ete::PerformanceRecords records(connectionHandle(*connection), *theme, sample, hadFirst);
+  if (!records.buildCurrent()) return;
+  if (pylTrace.on())
+    RAS1_Dump(&pylTraceBlock_, __LINE__, &records.current(), sizeof(PYLETEPERF), "PerformanceData");
+  for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_PERFORMANCE)) {
+    const uint32_t level = ete::levelOf(node);
+    if (level <= 3 && connection->ete.peeked) continue;
+    void* record = records.forLevel(level);
+    if (!record) return;
+    if (!ete::callSmSlot<PYLSMPERFFUNC>(fid::EteReportPerformance, node, PYLSMSLOT_PERFORMANCE,
+                                        record))
+      break;
+  }
+}

@@ -1,0 +1,280 @@
+// Reports to real system-management exits of levels 6, 4 and 3, loaded
+// through the core's loader, seen through their shared journal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "call_gate.h"
+#include "connection.h"
+#include "ete/ete_event.h"
+#include "ete/ete_reporting.h"
+#include "ete/ete_trailer.h"
+#include "ete_test_support.h"
+#include "exits.h"
+#include "profiles.h"
+#include "put_get_control.h"
+#include "pyl/pyl_message.h"
+#include "pyl/pyl_options.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "test_exits/sm_journal.h"
+
+namespace pyl::test {
+namespace {
+
+constexpr int32_t kLevel6 = 21, kLevel4 = 22, kLevel3 = 23;
+
+// One report as an exit saw it.
+struct Seen {
+  int32_t method;
+  uint32_t slot;
+  uint32_t version;  // of the record, where it has one
+  int32_t detail;    // event type, entries, samples or tag flags
+  const void* record;
+  const void* workflow;
+  uint32_t workflowVersion;  // the layout of the workflow handed with it
+};
+
+void note(void* context, HPYL, int32_t method, uint32_t, uint32_t slot, const void* record,
+          const void* workflow) {
+  // Only the in-flight slot is handed a workflow.
+  if (slot != PYLSMSLOT_IN_FLIGHT) workflow = nullptr;
+  Seen seen{method, slot, 0, 0, record, workflow,
+            workflow ? *static_cast<const uint32_t*>(workflow) : 0};
+  switch (slot) {
+    case PYLSMSLOT_IN_FLIGHT:
+      seen.version = static_cast<const PYLETEINFLIGHT*>(record)->Version;
+      seen.detail = static_cast<const PYLETEINFLIGHT*>(record)->EventType;
+      break;
+    case PYLSMSLOT_ACCUMULATED:
+      seen.version = static_cast<const PYLETEACCUM*>(record)->Version;
+      seen.detail = static_cast<int32_t>(static_cast<const PYLETEACCUM*>(record)->NumEntries);
+      break;
+    case PYLSMSLOT_PERFORMANCE:
+      seen.version = static_cast<const PYLETEPERFHEADER*>(record)->Version;
+      seen.detail = static_cast<int32_t>(static_cast<const PYLETEPERFHEADER*>(record)->NumSamples);
+      break;
+    case PYLSMSLOT_STATUS:
+      seen.version = static_cast<const PYLETESTATUS*>(record)->Version;
+      break;
+    case PYLSMSLOT_TAG:
+      seen.version = static_cast<const PYLETETAG*>(record)->Version;
+      seen.detail = static_cast<int32_t>(static_cast<const PYLETETAG*>(record)->Flags);
+      break;
+    default:
+      break;
+  }
+  static_cast<std::vector<Seen>*>(context)->push_back(seen);
+}
+
+std::vector<int32_t> methods(const std::vector<Seen>& seen) {
+  std::vector<int32_t> result;
+  for (const Seen& s : seen) result.push_back(s.method);
+  return result;
+}
+
+class EteReportingTest : public MessageRoadTest {
+ protected:
+  void SetUp() override {
+    MessageRoadTest::SetUp();
+    handle_ = namedConnection(PYL_ELEMENT_CLIENT, "CLIENTA", "NODE1");
+    PylExitNames names{"pyltestsmj6", "pyltestsmj4", "pyltestsmj3"};
+    ASSERT_EQ(pylExitInitialize(handle_, nullptr, names, PYL_ELEMENT_CLIENT), 1)
+        << mainError().returnCode;
+    for (PylExitNode* node = connection().exits.chains[PYLXTYPE_SYSMGMT].head; node;
+         node = node->next) {
+      auto* journal = reinterpret_cast<test_exits::SmJournal*>(node->ctl.HandleContext);
+      ASSERT_NE(journal, nullptr);
+      *journal = test_exits::SmJournal{};
+      journal->record = note;
+      journal->context = &seen_;
+      journals_.push_back(journal);
+    }
+    ASSERT_EQ(journals_.size(), 3u);
+    theme_ = newTheme(handle_);
+    PylEteInfo& ete = themeBlock(theme_).ete;
+    ete.flags = PYLETE_METHOD2 | PYLTHEME_ETE_REPORT | PYLTHEME_PERFORMANCE;
+    copyField(ete.serviceName, "ORDERS");
+    message_.Signature = PYLMSG_SIGNATURE;
+    message_.Version = PYLMSG_VERSION_3;
+    message_.Format = PYLFMT_BY_NAME;
+    std::strcpy(message_.FormatName, "ORDER");
+    message_.MsgLen = 8;
+    clearErrors();
+  }
+  void TearDown() override {
+    for (test_exits::SmJournal* journal : journals_) journal->record = nullptr;
+    pylThemeTerminate(pylContextAccess());
+    pylExitTerminate(handle_, 0);
+    endConnection(handle_);
+  }
+  PylConnection& connection() { return *resolveConnection(handle_); }
+  PylTheme& theme() { return themeBlock(theme_); }
+  // Records an event of the type with the put of a request's detail.
+  void recordEvent(int32_t type) {
+    pylEteRecordEvent(handle_, &theme(), type, 8, &message_, "SQ@QM@NET1@MQSeries");
+    ASSERT_TRUE(ete::reserveDetail(handle_, theme(), 4096));
+    pylEteBuildEvent(handle_, nullptr, &theme());
+  }
+  std::vector<Seen> slot(uint32_t wanted) const {
+    std::vector<Seen> result;
+    for (const Seen& s : seen_)
+      if (s.slot == wanted) result.push_back(s);
+    return result;
+  }
+
+  HPYL handle_ = 0;
+  HTHEME theme_ = 0;
+  PYLMSG message_{};
+  std::vector<Seen> seen_;
+  std::vector<test_exits::SmJournal*> journals_;  // in chain order: levels 6, 4, 3
+};
+
+TEST_F(EteReportingTest, InFlightReachesEveryLevelInItsOwnForm) {
+  TestWorkflow request{{PYL_APPTYPE_SERVER, "COMP", 320}, {PYL_APPTYPE_CLIENT, "$$Client", 320}};
+  theme().requestWorkflow = request.get();
+  {
+    CallTypeScope call(PYLCALLTYPE_PUT_REQUEST);
+    recordEvent(2);
+    EXPECT_EQ(pylEteReportEvent(handle_, &theme()), 1);
+  }
+  theme().requestWorkflow = nullptr;
+  const auto reports = slot(PYLSMSLOT_IN_FLIGHT);
+  ASSERT_EQ(methods(reports), (std::vector<int32_t>{kLevel6, kLevel4, kLevel3}));
+  const uint32_t versions[] = {4, 3, 2};
+  const uint32_t layouts[] = {5, 4, 3};  // the workflow converted for the older levels
+  for (size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].version, versions[i]);
+    EXPECT_EQ(reports[i].detail, 2);
+    ASSERT_NE(reports[i].workflow, nullptr);
+    EXPECT_EQ(reports[i].workflowVersion, layouts[i]);
+  }
+  EXPECT_EQ(reports[0].workflow, request.get());
+}
+
+TEST_F(EteReportingTest, Level3NeverSeesNewerEventsNorTheQuestionsOfLevel4) {
+  recordEvent(19);
+  pylEteReportEvent(handle_, &theme());
+  uint32_t terminate = 0;
+  pylEteCheckTermination(handle_, &terminate);
+  pylEteSetTag(handle_, &theme(), PYLCALLTYPE_GET_REQUEST);
+  EXPECT_EQ(methods(slot(PYLSMSLOT_IN_FLIGHT)), (std::vector<int32_t>{kLevel6, kLevel4}));
+  EXPECT_EQ(methods(slot(PYLSMSLOT_TERMINATION)), (std::vector<int32_t>{kLevel6, kLevel4}));
+  EXPECT_EQ(methods(slot(PYLSMSLOT_TAG)), (std::vector<int32_t>{kLevel6, kLevel4}));
+}
+
+TEST_F(EteReportingTest, PeekedGetsSkipLevel3ForAccumulatedAndPerformance) {
+  recordEvent(5);
+  for (uint32_t peeked : {0u, 1u}) {
+    seen_.clear();
+    connection().ete.peeked = peeked;
+    pylEteReportAccumulated(handle_, &theme());
+    pylEteReportPerformance(handle_, &theme(), &message_, 200);
+    const std::vector<int32_t> expected =
+        peeked ? std::vector<int32_t>{kLevel6, kLevel4}
+               : std::vector<int32_t>{kLevel6, kLevel4, kLevel3};
+    EXPECT_EQ(methods(slot(PYLSMSLOT_ACCUMULATED)), expected) << peeked;
+    EXPECT_EQ(methods(slot(PYLSMSLOT_PERFORMANCE)), expected) << peeked;
+  }
+  connection().ete.peeked = 0;
+  const auto accumulated = slot(PYLSMSLOT_ACCUMULATED);
+  EXPECT_EQ(accumulated[0].version, 5u);
+  EXPECT_EQ(accumulated[1].version, 4u);
+  EXPECT_EQ(accumulated[0].detail, 1);
+  // The theme's first sample now travels in front of a level 3 exit's.
+  const auto performance = slot(PYLSMSLOT_PERFORMANCE);
+  EXPECT_EQ(performance[0].version, 4u);
+  EXPECT_EQ(performance[1].version, 3u);
+  EXPECT_EQ(performance[0].detail, 1);
+  seen_.clear();
+  pylEteReportPerformance(handle_, &theme(), &message_, 200);
+  EXPECT_EQ(slot(PYLSMSLOT_PERFORMANCE).at(2).version, 2u);
+  EXPECT_EQ(slot(PYLSMSLOT_PERFORMANCE).at(2).detail, 2);
+}
+
+TEST_F(EteReportingTest, AnExitAnsweringZeroOrThrowingHidesTheReportFromTheRest) {
+  recordEvent(5);
+  journals_[0]->answer = 0;
+  EXPECT_EQ(pylEteReportEvent(handle_, &theme()), 0);
+  EXPECT_EQ(methods(seen_), (std::vector<int32_t>{kLevel6}));
+  EXPECT_EQ(mainError().returnCode, 0u);
+
+  seen_.clear();
+  journals_[0]->answer = 1;
+  journals_[1]->throwSlot = PYLSMSLOT_IN_FLIGHT;
+  EXPECT_EQ(pylEteReportEvent(handle_, &theme()), 0);
+  EXPECT_EQ(methods(seen_), (std::vector<int32_t>{kLevel6, kLevel4}));
+  EXPECT_RECORDED(PYLRC_EXCEPTION_CAUGHT, 1000);
+}
+
+TEST_F(EteReportingTest, StatusOfALevel3ExitComesBackAsVersion3) {
+  journals_[2]->fillStatus = true;
+  std::strcpy(journals_[2]->status.Catcher, "CATCHER3");
+  journals_[2]->status.EteStyle = 2;
+  journals_[2]->status.InFlightStyle = 1;
+  PYLETESTATUS& status = connection().exits.details.SmCtrl;
+  status.Version = 3;
+  EXPECT_EQ(pylEteCheckStatus(handle_, &status), 1);
+  const auto asked = slot(PYLSMSLOT_STATUS);
+  ASSERT_EQ(methods(asked), (std::vector<int32_t>{kLevel6, kLevel4, kLevel3}));
+  EXPECT_EQ(asked[1].version, 3u);
+  EXPECT_EQ(asked[2].version, 2u);  // a copy in the older version
+  EXPECT_NE(asked[2].record, &status);
+  EXPECT_EQ(status.Version, 3u);
+  EXPECT_STREQ(status.Catcher, "CATCHER3");
+  EXPECT_EQ(status.EteStyle, 2u);
+  EXPECT_EQ(status.InFlightStyle, 1u);
+}
+
+TEST_F(EteReportingTest, TerminationStopsAtTheFirstExitThatAsksForIt) {
+  journals_[0]->terminate = 1;
+  uint32_t terminate = 7;
+  EXPECT_EQ(pylEteCheckTermination(handle_, &terminate), 1);
+  EXPECT_EQ(terminate, 1u);
+  EXPECT_EQ(methods(seen_), (std::vector<int32_t>{kLevel6}));
+}
+
+TEST_F(EteReportingTest, TheExitsTagIsSavedExceptOnPuts) {
+  journals_[0]->answerTag = true;
+  std::strcpy(journals_[0]->tag, "NEWTAG");
+  journals_[0]->tagValue = 9;
+  std::strcpy(theme().ete.savedTag, "OLD");
+  pylEteSetTag(handle_, &theme(), PYLCALLTYPE_PUT_REQUEST);
+  EXPECT_STREQ(theme().ete.tag, "NEWTAG");
+  EXPECT_STREQ(theme().ete.savedTag, "OLD");
+  EXPECT_EQ(theme().ete.tagValue, 9u);
+  connection().ete.peeked = 1;
+  pylEteSetTag(handle_, &theme(), PYLCALLTYPE_GET_RESPONSE);
+  connection().ete.peeked = 0;
+  EXPECT_STREQ(theme().ete.savedTag, "NEWTAG");
+  EXPECT_EQ(slot(PYLSMSLOT_TAG).back().detail, static_cast<int32_t>(PYLETETAG_PEEKED));
+}
+
+TEST_F(EteReportingTest, AlertsReachTheExitsUnchanged) {
+  pylContextAccess()->callInProgress = handle_;
+  const char alert[] = "alert record";
+  EXPECT_EQ(pylEteReportAlert(pylContextAccess(), alert), 1);
+  pylContextAccess()->callInProgress = 0;
+  const auto alerts = slot(PYLSMSLOT_ALERT);
+  ASSERT_EQ(alerts.size(), 3u);
+  for (const Seen& s : alerts) EXPECT_EQ(s.record, alert);
+}
+
+TEST_F(EteReportingTest, PutCleanUpAsksForTerminationOnlyWhenAllowed) {
+  journals_[1]->terminate = 1;
+  for (uint32_t options : {0u, PYLPOPT_ALLOWTERMINATE}) {
+    PYLPUTCTL control{};
+    PYLPUTOPT caller{};
+    caller.Signature = PYLPUTOPT_SIGNATURE;
+    caller.Version = 3;
+    caller.TermRequested = 5;
+    PYLPUTOPT used = caller;
+    used.Options = options;
+    pylProfilePutCleanUp(handle_, pylContextAccess(), &control, nullptr, &caller, &used);
+    EXPECT_EQ(caller.TermRequested, options ? 1 : 0) << options;
+  }
+}
+
+}  // namespace
+}  // namespace pyl::test

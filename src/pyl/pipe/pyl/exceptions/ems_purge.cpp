@@ -1,0 +1,202 @@
+// Purging a queue to the exception-message service: every persistent
+// message goes there raw, as an exception of a deleted queue; the others
+// are dropped.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "connection.h"
+#include "core_trace.h"
+#include "exceptions/ems_delivery.h"
+#include "exceptions/error_profile.h"
+#include "exceptions/exception_record.h"
+#include "function_ids.h"
+#include "handle_table.h"
+#include "message_road.h"
+#include "pyl/pyl_appdef.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "queue_layer.h"
+#include "record_error.h"
+#include "route_names.h"
+#include "text_fields.h"
+#include "theme_block.h"
+#include "thread_context.h"
+#include "transport_manager.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+namespace {
+
+constexpr uint32_t kOpenRoute = 1;
+constexpr uint32_t kOpenInputExclusive = 0x0A;
+constexpr uint32_t kGetAnyTheme = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC;
+constexpr uint32_t kPutUseAndCloseTheme = PYLPOPT_USETHEME | PYLPOPT_CLOSETHEME;
+constexpr uint32_t kFirstBufferSize = 4096;
+
+// The exception every purged message carries: its queue was deleted.
+PYLEXCEPTION deletedQueueException(const PylThreadContext& context) {
+  PYLEXCEPTION exception;
+  defaultException(exception);
+  exception.ExceptionFlags = PYLEXC_ERROR_DATA;
+  PYLERROR& error = exception.ErrorData.Error;
+  error.Status = PYLERRSTAT_MAIN;
+  error.Main.CompCode = 2;
+  error.Main.ReturnCode = PYLRC_Q_DELETED;
+  error.Main.OpType = PYLOPTYPE_PYL;
+  error.Main.Reason = PYLRC_Q_DELETED;
+  error.Main.Position = 1;
+  error.Main.ErrorType = PYLETYPE_ERROR;
+  exception.ErrorData.CallType = static_cast<int32_t>(context.callType);
+  return exception;
+}
+
+// A new theme with a new identifier for the purge, released at its end.
+class PurgeTheme {
+ public:
+  PurgeTheme(HPYL handle, PylThreadContext& context) : context_(context) {
+    PylTheme* block = nullptr;
+    if (!pylThemeAccess(handle, PYLTHEME_ALLOCATE, 0, &block)) return;
+    theme_ = handleOf(block);
+    if (!pylThemeIdCreate(handle, theme_)) release();
+  }
+  ~PurgeTheme() { release(); }
+  PurgeTheme(const PurgeTheme&) = delete;
+  PurgeTheme& operator=(const PurgeTheme&) = delete;
+
+  HTHEME handle() const { return theme_; }
+  const PylTheme* block() const { return handleBlock<PylTheme>(theme_, PYL_THEME_SIGNATURE); }
+
+ private:
+  void release() {
+    if (theme_) pylThemeRelease(&context_, theme_);
+    theme_ = 0;
+  }
+  PylThreadContext& context_;
+  HTHEME theme_ = 0;
+};
+
+// The records of the purge's gets and puts.
+struct PurgeRecords {
+  PYLMSG message{};
+  PYLGETOPT getOptions{};
+  PYLPUTOPT putOptions{};
+  PYLSYNC sync{};
+  std::vector<char> buffer;
+
+  explicit PurgeRecords(bool transactional) : buffer(kFirstBufferSize) {
+    message.Signature = PYLMSG_SIGNATURE;
+    message.Version = PYLMSG_VERSION_3;
+    getOptions.Signature = PYLGETOPT_SIGNATURE;
+    getOptions.Version = PYLOPT_VERSION_3;
+    getOptions.ReceiveOptions = kGetAnyTheme;
+    putOptions.Signature = PYLPUTOPT_SIGNATURE;
+    putOptions.Version = PYLOPT_VERSION_3;
+    putOptions.Options = kPutUseAndCloseTheme;
+    sync.Signature = PYLSYNC_SIGNATURE;
+    sync.Version = 1;
+    sync.Type = transactional ? PYLSYNC_LOCAL : PYLSYNC_NONE;
+  }
+};
+
+enum class Got { Message, Empty, Failed };
+
+// The next message, in a buffer grown to the length a get asks for.
+Got getNext(HPYL handle, HSTOREQ queue, PylThreadContext& context, PurgeRecords& records) {
+  for (;;) {
+    records.message.MsgBuffer =
+        PYLBUFFER{0, static_cast<uint32_t>(records.buffer.size()), records.buffer.data()};
+    records.message.MsgLen = 0;
+    if (pylQueueGet(handle, queue, &records.getOptions, nullptr, &records.message))
+      return Got::Message;
+    const uint32_t code = context.errorStatus.Main.ReturnCode;
+    if (code == PYLRC_NO_MSG_AVAILABLE) return Got::Empty;
+    const bool larger = records.message.MsgLen > 0 &&
+                        static_cast<size_t>(records.message.MsgLen) > records.buffer.size();
+    if (code != PYLRC_BUFFER_TOO_SMALL || !larger) return Got::Failed;
+    records.buffer.resize(static_cast<size_t>(records.message.MsgLen));
+    clearRecordedErrors(context);
+  }
+}
+
+bool sendToService(HPYL handle, const std::string& service, const PurgeTheme& theme,
+                   PurgeRecords& records, PYLEXCEPTION& exception) {
+  pylBuildDefaultException(handle, &builtInErrorProfile(), theme.block(), &exception);
+  PYLPUTCTL control{};
+  control.pMessage = &records.message;
+  control.pPutOptions = &records.putOptions;
+  control.pSync = &records.sync;
+  control.hTheme = theme.handle();
+  PylSendControl send;
+  pylBuildSendCtl(handle, nullptr, &control, theme.handle(), PYLSEND_EMS_RAW, &send);
+  return pylCorePutException(handle, &send, service.c_str(), &records.message, &exception) != 0;
+}
+
+}  // namespace
+
+int32_t purgeGeneratedInputQueue(HPYL handle, const PylConnection& connection) {
+  if (!connection.routeCache.dynamicInputQueue || connection.transportType == PYL_TRANSPORT_TIB)
+    return 1;
+  const std::string_view route = routeNameText(connection.exits.details.InputQueue);
+  const std::string queue(route.substr(0, route.find('@')));
+  return pylCorePurgeQToEMS(handle, queue.c_str());
+}
+
+}  // namespace pyl
+
+using namespace pyl;
+
+int32_t pylCorePurgeQToEMS(HPYL handle, const char* queueName) {
+  PYL_CORE_FUNCTION(fid::CorePurgeQToEMS, "hPyl=%X queue=%s", handle, queueName ? queueName : "");
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection || !queueName) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR, "Q Name pointer is NULL");
+    PYL_RETURN(0);
+  }
+  PYLROUTEDEF definition{};
+  definition.Version = kOpenRoute;
+  definition.Options = kOpenInputExclusive;
+  copyField(definition.QueueName, queueName);
+  HSTOREQ queue = 0;
+  if (!pylQueueOpen(handle, &definition, &queue)) PYL_RETURN(0);
+  const int32_t moved = pylCorePurgeMsgsToEMS(handle, queue);
+  pylQueueClose(handle, &queue);
+  if (!moved) PYL_RETURN(0);
+  const std::string route = routeOnOwnQueueManager(*connection, definition.QueueName);
+  PYL_RETURN(pylQueueDelete(handle, route.c_str(), PYLQDEL_LEAVE_DISABLED));
+}
+
+int32_t pylCorePurgeMsgsToEMS(HPYL handle, HSTOREQ queue) {
+  PYL_CORE_FUNCTION(fid::CorePurgeMsgsToEMS, "hPyl=%X queue=%X", handle, queue);
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 1, PYLETYPE_ERROR, "Supplied HPYL is invalid");
+    PYL_RETURN(0);
+  }
+  PylThreadContext& context = *connection->context;
+  const bool transactional = !(connection->appDef.Options & PYLAPPOPT_NONTRANSACTIONAL);
+  PYLEXCEPTION exception = deletedQueueException(context);
+  PurgeRecords records(transactional);
+  PurgeTheme theme(handle, context);
+  if (!theme.handle()) PYL_RETURN(0);
+  const std::string service = exceptionServiceName(*connection);
+  bool moved = false;
+  for (;;) {
+    const Got got = getNext(handle, queue, context, records);
+    if (got == Got::Empty) {
+      clearRecordedErrors(context);
+      moved = true;
+      break;
+    }
+    if (got == Got::Failed) break;
+    if (records.message.Persistence == 0) {
+      PYL_TRACE_NOTE("Ignoring non-persistent message");
+      continue;
+    }
+    PYL_TRACE_NOTE("Putting persistent message to EMS");
+    if (!sendToService(handle, service, theme, records, exception)) break;
+  }
+  if (!transactional)
+    pylQueueSyncpoint(handle, moved ? PYLSYNCTYPE_COMMIT : PYLSYNCTYPE_ROLLBACK, &records.sync);
+  PYL_RETURN(moved ? 1 : 0);
+}

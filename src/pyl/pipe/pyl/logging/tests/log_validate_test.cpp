@@ -1,0 +1,64 @@
+#include "user_log_fixture.h"
+
+#include "pylxtra/pyl_error_codes.h"
+
+namespace pyl::test {
+namespace {
+
+struct ValidateCase {
+  const char* title;
+  void (*spoil)(PYLLOGDATA&);
+  uint32_t returnCode;
+  int32_t position;
+};
+
+void PrintTo(const ValidateCase& c, std::ostream* os) {
+  *os << c.title;
+}
+
+class LogValidate : public UserLogTest, public ::testing::WithParamInterface<ValidateCase> {};
+
+char kData[8] = "1234567";
+
+TEST_P(LogValidate, RefusesInOrder) {
+  const ValidateCase& c = GetParam();
+  PYLLOGDATA log = record(2, 4, "text");
+  attach(log, kData, sizeof kData, 4);
+  c.spoil(log);
+  EXPECT_EQ(pylLogValidate(&log), 0) << c.title;
+  EXPECT_RECORDED(c.returnCode, c.position);
+  EXPECT_EQ(mainError().errorType, c.returnCode == PYLRC_INVALID_PARAMETER ? PYLETYPE_API
+                                                                           : mainError().errorType);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, LogValidate,
+    ::testing::Values(
+        ValidateCase{"signature", [](PYLLOGDATA& l) { l.Signature = 0; }, PYLRC_INVALID_PARAMETER, 1},
+        ValidateCase{"version", [](PYLLOGDATA& l) { l.Version = 2; }, PYLRC_INVALID_PARAMETER, 1},
+        ValidateCase{"severity", [](PYLLOGDATA& l) { l.Severity = 4; }, PYLRC_INVALID_PARAMETER, 2},
+        ValidateCase{"format", [](PYLLOGDATA& l) { l.Format = 8; }, PYLRC_INVALID_PARAMETER, 3},
+        ValidateCase{"data length", [](PYLLOGDATA& l) { l.DataLen = 9; }, PYLRC_INVALID_PARAMETER, 4},
+        ValidateCase{"buffer",
+                     [](PYLLOGDATA& l) {
+                       l.DataBuf.pBuffer = nullptr;
+                       l.DataLen = 0;
+                     },
+                     PYLRC_BUFFER_ERROR, 1}));
+
+TEST_F(UserLogTest, ValidRecordsPass) {
+  PYLLOGDATA log = record(3, 7, nullptr);
+  attach(log, kData, sizeof kData, sizeof kData);
+  EXPECT_EQ(pylLogValidate(&log), 1);
+  PYLLOGDATA empty = record(0, 0, nullptr);
+  EXPECT_EQ(pylLogValidate(&empty), 1);
+  EXPECT_EQ(mainError().returnCode, 0u);
+}
+
+TEST_F(UserLogTest, MissingRecordIsRefused) {
+  EXPECT_EQ(pylLogValidate(nullptr), 0);
+  EXPECT_RECORDED(PYLRC_INVALID_PARAMETER, 1);
+}
+
+}  // namespace
+}  // namespace pyl::test
