@@ -56,6 +56,12 @@ class VobLdapOwned {
     reset();
     return &m_obj;
   }
+  // Gives the held object up to a new owner.
+  T* release() {
+    T* object = m_obj;
+    m_obj = nullptr;
+    return object;
+  }
   // The held pointer's address, for calls that replace it themselves.
   T** slot() { return &m_obj; }
 

@@ -10,8 +10,12 @@
 
 #include "tevcpp/dconnection.h"
 #include "vobcore/dir_interface_adapter.h"
+#include "vobcore/free_form.h"
 #include "vobcore/holder.h"
 #include "vobcore_export.h"
+
+template <typename T>
+class VobLdapOwned;
 
 class VOBCORE_EXPORT VobLDAPDirInterfaceAdapter : public VobDirInterfaceAdapter {
  public:
@@ -49,6 +53,10 @@ class VOBCORE_EXPORT VobLDAPDirInterfaceAdapter : public VobDirInterfaceAdapter 
   // owns and frees ex.
   void checkLdapError(DException* ex);
 
+  // The value with the filter escapes of RFC 4515 (\2a \28 \29 \5c \00),
+  // for every value pasted into a search filter.
+  static std::string escapeFilterValue(const std::string& value);
+
  private:
   void doConnect();
   // Switches to the backup LDIF file on a connect failure (604) when the
@@ -56,6 +64,16 @@ class VOBCORE_EXPORT VobLDAPDirInterfaceAdapter : public VobDirInterfaceAdapter 
   // cure are raised. True when it switched.
   bool tryBackup(DException** ex, bool onConnect);
   void applyIdleTmo();
+  // Reads the entry, repeating the read while tryBackup switches.
+  void readWithBackup(const std::string& dn, VobLdapOwned<DEntry>& entry,
+                      VobLdapOwned<DException>& ex);
+  // Stores one attribute read from the directory into the known or the
+  // unknown map; objectclass also sets the form's object class.
+  static void storeAttribute(VobFreeFormAdapter& form, const std::string& name,
+                             const VobAttrValueList& values);
+  // One search result: the entry's DN and the first value of each
+  // requested attribute the entry has.
+  VobSearchSet resultOf(DEntry& entry, const VobSearchSet& request);
 
   DConnection m_conn;
   std::string m_host;
