@@ -150,6 +150,7 @@ int32_t lookUpElement(PYLXCTL* ctl, uint32_t slot, const char* kind, uint32_t no
   details->ReplyRouteNumber = number(*element, 3);
   details->Confirmation = number(*element, 5);
   copyText(details->Text1, text(*element, 6));
+  copyText(details->ErrorProfile, text(*element, 7));
   exits->Count = 0;
   if (!text(*element, 4).empty())
     for (const std::string& name : fixture::split(text(*element, 4), ','))
@@ -212,6 +213,7 @@ int32_t subnet(PYLXCTL* ctl, const char* name, void* record) {
   auto* details = static_cast<PYLSUBNETDTL*>(record);
   copyText(details->ExceptionService, text(*found, 0));
   copyText(details->TransformationService, text(*found, 1));
+  copyText(details->ErrorProfile, text(*found, 2));
   return 1;
 }
 

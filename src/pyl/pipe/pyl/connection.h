@@ -59,6 +59,8 @@ struct PylConnection {
   PYLINITPROFILE initProfile;  // all zero when the element names none
   PYLAPPDEF appDef;            // the checked definition, version 3
   char elementName[PYL_NAME_FIELD];
+  char elementErrorProfile[PYL_NAME_FIELD];  // from the element's entry, trimmed
+  void* rawMessage;  // connection block: the last message received, as received
   int32_t cics;  // PYL_ENV begins with "MQCICS"
   PylEteConnection ete;
 };

@@ -64,6 +64,9 @@ void takeDetails(PylConnection& connection) {
   connection.perfType = static_cast<int32_t>(details.SmCtrl.PerfType);
   // Received routes that name no component belong to the server's own.
   copyField(connection.componentName, trimmedName(details.Text1, sizeof details.Text1).c_str());
+  // Kept here, since exits initialised later may still write to the details.
+  copyField(connection.elementErrorProfile,
+            trimmedName(details.ErrorProfile, sizeof details.ErrorProfile).c_str());
   connection.routeCache.appOptions = connection.appDef.Options;
   copyField(connection.routeCache.inputModelQueue, connection.appDef.ModelQ);
 }

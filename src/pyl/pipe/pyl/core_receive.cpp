@@ -1,5 +1,6 @@
 // The core receive: the transport get with its retries, the trailers, the
 // inline services around the conversion and the return to the caller.
+#include <algorithm>
 #include <cstring>
 
 #include "buffer_blocks.h"
@@ -7,6 +8,7 @@
 #include "call_record.h"
 #include "connection.h"
 #include "core_trace.h"
+#include "errors/saved_error_status.h"
 #include "ete/ete_road.h"
 #include "function_ids.h"
 #include "handle_table.h"
@@ -95,12 +97,31 @@ void takeAnswer(const PYLXGETREQ& request, PylReceiveControl& receive) {
   if (request.ReplyTo[0]) copyName(report.replyTo, sizeof report.replyTo, request.ReplyTo);
 }
 
-void keepInCallRecord(const PYLXGETREQ& request, const PylReceiveControl& receive) {
+// The message as received, for an exception message of the raw data. The
+// get's own buffers may be released or reused before the call ends, so the
+// call record points at a copy the connection keeps until the next get.
+void keepRawMessage(HPYL handle, const PYLXGETREQ& request, PylThreadContext& context) {
+  PYLERRMSGDATA& data = context.callRecord->MessageData;
+  data.pRawData = nullptr;
+  data.RawDataLen = 0;
+  PylConnection* connection = resolveConnection(handle);
+  const uint32_t length = request.Buffer ? std::min(request.DataLength, request.BufferSize) : 0;
+  if (!connection || length == 0) return;
+  // Without room for the copy only the raw exception message is lost.
+  SavedErrorStatus saved(context);
+  if (!pylBufferRealloc(handle, 0, length, &connection->rawMessage)) return;
+  std::memcpy(connection->rawMessage, request.Buffer, length);
+  data.pRawData = connection->rawMessage;
+  data.RawDataLen = length;
+}
+
+void keepInCallRecord(HPYL handle, const PYLXGETREQ& request, const PylReceiveControl& receive) {
   PylThreadContext* context = pylContextAccess();
   if (!context || context->callState != 0 || !context->callRecord) return;
   if (!(receive.flags & PYLRECV_BROWSE)) {
     std::memcpy(context->callRecord->MsgId, request.MsgId, PYL_ID_SIZE);
     std::memcpy(context->callRecord->CorrelId, request.CorrelId, PYL_ID_SIZE);
+    keepRawMessage(handle, request, *context);
     context->errorActions |= kCallRecordGot;
   }
 }
@@ -177,7 +198,7 @@ int32_t pylCoreGetMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* mes
   }
   receive->msgBuffer = request.Buffer;
   receive->msgBufferSize = request.BufferSize;
-  keepInCallRecord(request, *receive);
+  keepInCallRecord(handle, request, *receive);
   takeAnswer(request, *receive);
   const PYLXGETREC answer = answerRecord(request);
   PYL_RETURN(pylCoreSplitTrailer(handle, receive, &answer, message));

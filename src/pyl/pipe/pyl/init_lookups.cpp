@@ -103,6 +103,7 @@ int32_t pylSubNetLookUp(HPYL handle, const char* queueName) {
     // A subnet nobody knows sends exception messages to the dead-letter queue.
     clearBeforeExitCall();
     copyField(record.ExceptionService, deadLetterQueue());
+    record.ErrorProfile[0] = '\0';
   }
   PYL_RETURN(1);
 }

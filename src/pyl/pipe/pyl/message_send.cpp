@@ -11,6 +11,7 @@
 #include "handle_table.h"
 #include "lookup_caches.h"
 #include "message_road.h"
+#include "pyl/pyl_error_profile.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "record_error.h"
@@ -154,6 +155,8 @@ void keepInCallRecord(const PylSendControl& send) {
   if (!context || context->callState != 0 || !context->callRecord) return;
   context->callRecord->Workflow = send.workflow;
   copyField(context->callRecord->QueueName, pylWorkflowRoute(send.workflow, 0)->TargetQueue);
+  // A message that answers someone goes to the exception service when it fails.
+  if (!(send.flags & PYLSEND_REQUEST)) context->errorActions |= PYLACTION_EMS;
 }
 
 }  // namespace

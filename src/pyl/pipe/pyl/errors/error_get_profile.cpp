@@ -17,10 +17,12 @@ PYL_TRACE_UNIT("PYLPIPE");
 namespace pyl {
 namespace {
 
-// The connection keeps no error profile name of the element's or the
-// subnet's definition yet: the directory records it reads carry none.
-const char* elementProfileName(const PylConnection&) { return nullptr; }
-const char* subnetProfileName(const PylConnection&) { return nullptr; }
+const char* elementProfileName(const PylConnection& connection) {
+  return connection.elementErrorProfile;
+}
+const char* subnetProfileName(const PylConnection& connection) {
+  return connection.directory.subnet.ErrorProfile;
+}
 
 // A name field as the look-up wants it: at most its 132 characters,
 // trailing blanks removed.

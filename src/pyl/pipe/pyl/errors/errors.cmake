@@ -18,5 +18,7 @@ list(APPEND PYL_CORE_SOURCES
 list(APPEND PYL_CORE_TEST_SOURCES
   errors/tests/error_actions_test.cpp
   errors/tests/error_analysis_test.cpp
+  errors/tests/error_default_actions_test.cpp
+  errors/tests/error_profile_names_test.cpp
   errors/tests/error_profiles_test.cpp
   errors/tests/error_test_fixture.cpp)

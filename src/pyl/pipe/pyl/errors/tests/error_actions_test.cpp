@@ -119,22 +119,21 @@ TEST_F(ErrorActions, ExceptionMessageCarriesTheFailureAndThePutReportsSuppressio
 }
 
 TEST_F(ErrorActions, RawExceptionMessageCarriesTheReceivedBytesOnly) {
-  const HPYL reader = openElement(PYL_ELEMENT_SERVER, "EMSREADER");
-  const HPYL client = openElement(PYL_ELEMENT_CLIENT, "ERRCLIENT");
-  std::string raw = "raw bytes as received";
+  openRequestRoad("request", std::string(100, 't'));  // a tag longer than the receiver's buffer
+  const std::string raw = peekInput(server_);
+  ASSERT_FALSE(raw.empty());
   {
-    FailedCall call(client, PYLCALLTYPE_GET_RESPONSE);
-    call.record().MessageData.pRawData = raw.data();
-    call.record().MessageData.RawDataLen = static_cast<uint32_t>(raw.size());
-    call.context().errorActions = PYLACTION_EMSRAW;
+    // The get takes the message off the queue and then fails to return it.
+    FailedCall call(server_, PYLCALLTYPE_GET_REQUEST);
+    RoadMessage got;
+    EXPECT_EQ(receive(server_, newTheme(server_), got, 4096), 0);
+    EXPECT_EQ(call.context().errorActions & PYLACTION_EMSRAW, PYLACTION_EMSRAW);
     call.finish();
     EXPECT_EQ(call.record().PerformedActions, PYLACTION_EMSRAW);
   }
   std::vector<std::string> fronts;
-  ASSERT_EQ(exceptionMessages(reader, &fronts).size(), 1u);
+  ASSERT_EQ(exceptionMessages(reader_, &fronts).size(), 1u);
   EXPECT_EQ(fronts[0], raw);
-  closeElement(client);
-  closeElement(reader);
 }
 
 TEST_F(ErrorActions, NotifyGoesBackAlongTheCallsWorkflowToTheClient) {

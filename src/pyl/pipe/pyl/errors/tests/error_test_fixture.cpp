@@ -64,7 +64,18 @@ void ErrorProfileTest::SetUp() {
   copyField(pylContextAccess()->userLog.fileName, userLog_.c_str());
 }
 
+void ErrorProfileTest::openRequestRoad(const std::string& data, const std::string& tag) {
+  reader_ = openElement(PYL_ELEMENT_SERVER, "EMSREADER");
+  client_ = openElement(PYL_ELEMENT_CLIENT, "ERRCLIENT");
+  server_ = openElement(PYL_ELEMENT_SERVER, "RAWSERVER");
+  RoadMessage request;
+  request.data = data;
+  request.tag = tag;
+  EXPECT_EQ(send(client_, newTheme(client_), "RAWSVC", request), 1);
+}
+
 void ErrorProfileTest::TearDown() {
+  for (HPYL handle : {server_, client_, reader_}) closeElement(handle);
   unsetenv("PYLSYSLOGFILE");
   unsetenv("PYLEMS");
   std::error_code ignored;

@@ -58,6 +58,12 @@ class ErrorProfileTest : public MessageRoadTest {
   // The exception messages on the reader's input queue, taken off it.
   std::vector<PYLEXCEPTION> exceptionMessages(HPYL reader,
                                               std::vector<std::string>* fronts = nullptr);
+  // Opens the exception reader, a client and RAWSERVER and sends the client's
+  // request of the data and tag to the server; TearDown closes them.
+  void openRequestRoad(const std::string& data, const std::string& tag = "");
+  HPYL reader_ = 0;
+  HPYL client_ = 0;
+  HPYL server_ = 0;
 
   std::string folder_;
   std::string userLog_;

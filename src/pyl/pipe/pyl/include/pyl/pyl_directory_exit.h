@@ -59,13 +59,15 @@ static_assert(sizeof(PYLMSGFMTDTL) == 156);
 // Subnet record, from the subnet's utilities entry: the first name field
 // names the service that receives the connection's exception messages; the
 // transformation service, when named, transforms messages whose target
-// restricts their formats.
+// restricts their formats; the error profile, when named, applies to failed
+// calls that name none of their own and whose element names none.
 struct PYLSUBNETDTL {
   char ExceptionService[PYL_NAME_FIELD];
   char DeadLetterQueue[PYL_NAME_FIELD];
   char Reserved[2];
   uint32_t Flags;
   char TransformationService[PYL_NAME_FIELD];
+  char ErrorProfile[PYL_NAME_FIELD];
 };
 
 // Node record (1540 bytes, texts NUL-terminated within their fields).

@@ -137,6 +137,9 @@ struct PYLINITDTL {
   uint8_t Unused[4];
   const char* DirectoryUser;      // only during a level-6 directory or system-management init
   const char* DirectoryPassword;  // as above; never traced
+  // Added behind the classic layout: the error profile named by the
+  // element's entry, empty when it names none.
+  char ErrorProfile[PYLINITDTL_NAME];
 };
 
 // The level-3 copy of the details.
