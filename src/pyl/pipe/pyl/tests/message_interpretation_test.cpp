@@ -27,14 +27,8 @@ class MessageInterpretationTest : public CoreTest {
     CoreTest::SetUp();
     handle_ = newConnection(PYL_ELEMENT_SERVER);
     ASSERT_EQ(pylThemeAccess(handle_, PYLTHEME_ALLOCATE, 0, &sendTheme_), 1);
-    PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, "ORDERS", 0};
-    ASSERT_EQ(pylReallocateWorkflow(handle_, &service, 2, &workflow_), 1);
-    workflow_->RouteCount = 2;
-    copyField(pylWorkflowRoute(workflow_, 0)->TargetQueue, "IN@QM@NET@MQSeries");
-    pylWorkflowRoute(workflow_, 0)->Type = PYL_APPTYPE_SERVER;
-    pylWorkflowRoute(workflow_, 0)->TargetRelease = 320;
-    copyField(pylWorkflowRoute(workflow_, 1)->TargetQueue, "BACK@QM@NET@MQSeries");
-    pylWorkflowRoute(workflow_, 1)->Type = PYL_APPTYPE_CLIENT;
+    workflow_ = ordersWorkflow(handle_);
+    ASSERT_NE(workflow_, nullptr);
   }
   void TearDown() override {
     pylServiceFreeTrailer(handle_);

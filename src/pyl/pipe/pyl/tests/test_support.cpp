@@ -4,6 +4,7 @@
 
 #include "buffer_blocks.h"
 #include "record_error.h"
+#include "text_fields.h"
 
 namespace pyl::test {
 
@@ -15,6 +16,24 @@ RecordedError mainError() {
 }
 
 void clearErrors() { clearRecordedErrors(*pylContextAccess()); }
+
+PYLWFLOW_5* ordersWorkflow(HPYL handle) {
+  PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, "ORDERS", 0};
+  PYLWFLOW_5* workflow = nullptr;
+  if (pylReallocateWorkflow(handle, &service, 2, &workflow) != 1 || !workflow) {
+    ADD_FAILURE() << "no workflow: " << mainError().returnCode;
+    return nullptr;
+  }
+  workflow->RouteCount = 2;
+  PYLWROUTE_4& in = *pylWorkflowRoute(workflow, 0);
+  copyField(in.TargetQueue, "IN@QM@NET@MQSeries");
+  in.Type = PYL_APPTYPE_SERVER;
+  in.TargetRelease = 320;
+  PYLWROUTE_4& back = *pylWorkflowRoute(workflow, 1);
+  copyField(back.TargetQueue, "BACK@QM@NET@MQSeries");
+  back.Type = PYL_APPTYPE_CLIENT;
+  return workflow;
+}
 
 HPYL newConnection(int32_t elementType) {
   HPYL handle = 0;

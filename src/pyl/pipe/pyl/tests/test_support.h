@@ -9,6 +9,7 @@
 #include "connection.h"
 #include "pyl/pyl_types.h"
 #include "thread_context.h"
+#include "workflow.h"
 
 namespace pyl::test {
 
@@ -24,6 +25,11 @@ void clearErrors();
 // A connection of the calling thread and its end (its memory released).
 HPYL newConnection(int32_t elementType = PYL_ELEMENT_CLIENT);
 void endConnection(HPYL handle);
+
+// The workflow of service ORDERS: a server of release 320 on IN@QM@NET@MQSeries,
+// then the client back on BACK@QM@NET@MQSeries. Null (with a test failure)
+// when it cannot be made.
+PYLWFLOW_5* ordersWorkflow(HPYL handle);
 
 // Runs work on a new thread and ends its context afterwards: thread ids are
 // reused, and a later thread must not inherit this one's context.
