@@ -1,20 +1,62 @@
-# Declaring deliverables alike.
+# Declaring deliverables, their internals and test plug-ins alike.
 #
-#   vela_library(<name> [PLUGIN] SOURCES <src>... [LINKS <target>...] [PRIVATE_LINKS <lib>...])
+#   vela_library(<name> [PLUGIN] [INTERNAL] SOURCES <src>... [LINKS <target>...]
+#                [PRIVATE_LINKS <lib>...] [DEFINES <def>...])
+#   vela_library_part(<name> SOURCES <src>... [LINKS <target>...] [PRIVATE_LINKS <lib>...])
 #   vela_program(<name> SOURCES <src>... [LINKS <target>...])
-#   vela_test(<name> SOURCES <src>... [LINKS <target>...] [LABELS <label>...] [ENVIRONMENT <k=v>...]
-#             [SERIAL])   SERIAL: the tests run while no other test runs (timing-sensitive)
+#   vela_test(<name> SOURCES <src>... [LINKS <target>...] [PLUGINS <plugin>...]
+#             [DEPENDS <target>...] [INCLUDES <dir>...] [DEFINES <def>...]
+#             [LABELS <label>...] [ENVIRONMENT <k=v>...] [TIMEOUT <s>] [SERIAL])
+#   vela_test_plugin(<name> SOURCES <src>... [LINKS <target>...] [INCLUDES <dir>...]
+#                    [DEFINES <def>...])
+#   vela_subdirectories(<folder>...)
 #
 # A library gets:
 #   - lib<name>.so in build/lib with RUNPATH $ORIGIN;
 #   - its folder's include/ as public include directory;
 #   - a generated <name>_export.h that defines <NAME>_EXPORT, the only way a
-#     symbol leaves the library (everything else is hidden).
+#     symbol leaves the library (everything else is hidden, and the linker
+#     keeps the standard library's template instances local too).
 # LINKS are the deliverables (or outside libraries) the library links and
 # whose headers its users see; PRIVATE_LINKS stay internal.
 # A PLUGIN is a library that is loaded by name at run time (an exit, a
 # connector plug-in); it is built the same way but nothing should link it.
+#
+# INTERNAL: the sources are compiled once into the OBJECT library
+# <name>_objects, from which the shared library is made. Unit tests that
+# reach the library's internal functions link <name>_objects (it carries the
+# library's folder as include directory, its export define and its links)
+# instead of <name>.
+#
+# One deliverable, several folders: the deliverable is declared INTERNAL in
+# its first folder; every further folder adds its sources with
+# vela_library_part(<name> ...), which compiles them into the same
+# <name>_objects and adds the folder's include/ to the deliverable's public
+# include directories. The folders must come after the first in the
+# top-level folder list. Example: zem is declared in xml/zemutil and
+# extended from xml/zemdata.
+#
+# A test plug-in is a test double loaded by name (an exit, a fake library).
+# It goes to build/tests/plugins, never to build/lib where the deliverables
+# live and the loader looks first. A test names the plug-ins it loads under
+# PLUGINS: they are built before it and their folder is put on
+# ORVANE_QUVO_LIBPATH for its run.
+#
+# Everything is listed explicitly: a missing folder, source or target is a
+# configure error.
 include(GenerateExportHeader)
+
+set(VELA_PLUGIN_DIR ${CMAKE_BINARY_DIR}/tests/plugins)
+set(VELA_EXPORT_MAP ${CMAKE_CURRENT_LIST_DIR}/vela_exports.map)
+
+function(vela_subdirectories)
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${folder}: no CMakeLists.txt")
+    endif()
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
 
 function(_vela_export_header name)
   string(TOUPPER ${name} upper)
@@ -26,24 +68,62 @@ function(_vela_export_header name)
   target_include_directories(${name} PUBLIC ${dir})
 endfunction()
 
-function(vela_library name)
-  cmake_parse_arguments(ARG "PLUGIN" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
-  add_library(${name} SHARED ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+function(_vela_public_include target)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   endif()
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+function(_vela_export_map target)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${VELA_EXPORT_MAP})
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${VELA_EXPORT_MAP}")
+endfunction()
+
+function(vela_library name)
+  cmake_parse_arguments(ARG "PLUGIN;INTERNAL" "" "SOURCES;LINKS;PRIVATE_LINKS;DEFINES" ${ARGN})
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "vela_library(${name}): no SOURCES")
+  endif()
+  if(ARG_INTERNAL)
+    set(objects ${name}_objects)
+    add_library(${objects} OBJECT ${ARG_SOURCES})
+    _vela_public_include(${objects})
+    target_include_directories(${objects} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+                                                 ${CMAKE_BINARY_DIR}/exports/${name})
+    target_compile_definitions(${objects} PRIVATE ${name}_EXPORTS PUBLIC ${ARG_DEFINES})
+    target_link_libraries(${objects} PUBLIC ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
+    add_library(${name} SHARED)
+    target_link_libraries(${name} PRIVATE ${objects})
+  else()
+    add_library(${name} SHARED ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${name} PUBLIC ${ARG_DEFINES})
+  endif()
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  _vela_public_include(${name})
   _vela_export_header(${name})
-  if(ARG_LINKS)
-    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  endif()
-  if(ARG_PRIVATE_LINKS)
-    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
-  endif()
+  _vela_export_map(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   if(ARG_PLUGIN)
     set_target_properties(${name} PROPERTIES VELA_PLUGIN ON)
   endif()
+endfunction()
+
+function(vela_library_part name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  if(NOT TARGET ${name}_objects)
+    message(FATAL_ERROR "vela_library_part(${name}): declare ${name} INTERNAL in an earlier folder")
+  endif()
+  set(sources)
+  foreach(src IN LISTS ARG_SOURCES)
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+  endforeach()
+  target_sources(${name}_objects PRIVATE ${sources})
+  _vela_public_include(${name}_objects)
+  _vela_public_include(${name})
+  target_include_directories(${name}_objects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name}_objects PUBLIC ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
 function(vela_program name)
@@ -51,9 +131,24 @@ function(vela_program name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  if(ARG_LINKS)
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+endfunction()
+
+# Test doubles loaded by name; see the header of this file.
+function(vela_test_plugin name)
+  if(NOT VELA_TESTS)
+    return()
   endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;INCLUDES;DEFINES" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${VELA_PLUGIN_DIR}
+    INSTALL_RPATH "$ORIGIN/../../lib"
+    VELA_PLUGIN ON)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  _vela_export_map(${name})
 endfunction()
 
 # Tests live in build/tests and find the project's libraries through RUNPATH.
@@ -61,21 +156,28 @@ function(vela_test name)
   if(NOT VELA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;LINKS;LABELS;ENVIRONMENT;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT"
+    "SOURCES;LINKS;PLUGINS;DEPENDS;INCLUDES;DEFINES;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES
     INSTALL_RPATH "$ORIGIN/../lib"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VELA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-    VELA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  if(ARG_DEPENDS)
-    add_dependencies(${name} ${ARG_DEPENDS})
+    VELA_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    VELA_PLUGIN_DIR="${VELA_PLUGIN_DIR}"
+    ${ARG_DEFINES})
+  if(ARG_DEPENDS OR ARG_PLUGINS)
+    add_dependencies(${name} ${ARG_DEPENDS} ${ARG_PLUGINS})
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  set(env ${ARG_ENVIRONMENT})
+  if(ARG_PLUGINS)
+    list(APPEND env ORVANE_QUVO_LIBPATH=${VELA_PLUGIN_DIR})
   endif()
   set(props TIMEOUT ${ARG_TIMEOUT})
   if(ARG_SERIAL)
@@ -84,8 +186,8 @@ function(vela_test name)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
-  if(ARG_ENVIRONMENT)
-    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if(env)
+    list(APPEND props ENVIRONMENT "${env}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

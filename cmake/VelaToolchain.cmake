@@ -14,10 +14,14 @@ add_link_options(-Wl,--enable-new-dtags)
 
 add_compile_options(-Wall -Wextra)
 
+# ccache keys on paths relative to the checkout, so a fresh clone elsewhere
+# (CI after a session's own build) hits the same cache.
 find_program(VELA_CCACHE ccache)
 if(VELA_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${VELA_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${VELA_CCACHE})
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
+      ${VELA_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
 if(VELA_SANITIZE)

@@ -25,7 +25,7 @@ namespace pyl::test {
 namespace {
 
 std::string fixtureFile() {
-  return (std::filesystem::path(__FILE__).parent_path() / "data" / "connection_setup_fixture.txt")
+  return ((std::filesystem::path(VELA_TEST_DATA_DIR) / "tests") / "data" / "connection_setup_fixture.txt")
       .string();
 }
 

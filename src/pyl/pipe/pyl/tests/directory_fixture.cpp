@@ -6,7 +6,7 @@ namespace pyl::test {
 namespace {
 
 std::string dataFile(const char* name) {
-  return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+  return ((std::filesystem::path(VELA_TEST_DATA_DIR) / "tests") / "data" / name).string();
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 constexpr int kPolls = 5000;
 
 std::string dataFile(const char* name) {
-  return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+  return ((std::filesystem::path(VELA_TEST_DATA_DIR) / "tests") / "data" / name).string();
 }
 
 const std::pair<const char*, std::string> kSettings[] = {

@@ -50,7 +50,7 @@ TestWorkflow::TestWorkflow(const char* service, std::initializer_list<const char
 
 void ErrorProfileTest::SetUp() {
   MessageRoadTest::SetUp();
-  const fs::path here = fs::path(__FILE__).parent_path();
+  const fs::path here = fs::path(VELA_TEST_DATA_DIR) / "errors" / "tests";
   setenv("PYL_FIXTURE_DIRECTORY", (here / "data" / "error_fixture.txt").c_str(), 1);
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   folder_ = (fs::temp_directory_path() /

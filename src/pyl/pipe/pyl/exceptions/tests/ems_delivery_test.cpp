@@ -37,7 +37,7 @@ namespace {
 
 const char kService[] = "EMSSVC";
 
-std::filesystem::path here() { return std::filesystem::path(__FILE__).parent_path(); }
+std::filesystem::path here() { return (std::filesystem::path(VELA_TEST_DATA_DIR) / "exceptions" / "tests"); }
 
 // An exception message as its reader sees it: the exception and the bytes
 // in front of the trailer.
