@@ -170,7 +170,7 @@ char* zemGdtoa(const ZemFpFormat* format, int exponent, const uint32_t* bits, in
   return digitsOf(std::ldexp(static_cast<double>(significand), exponent), decpt, end);
 }
 
-void zemFreeDtoa(char* digits) { zemOperatorDelete(digits); }
+void zemFreedtoa(char* digits) { zemOperatorDelete(digits); }
 
 double zemStrtod(const char* text, char** end) { return readDecimal<double>(text, end, true); }
 

@@ -14,7 +14,7 @@ RAS1_DEFINE_UNIT("ZEM");
 namespace {
 
 struct DigitsRelease {
-  void operator()(char* digits) const { zemFreeDtoa(digits); }
+  void operator()(char* digits) const { zemFreedtoa(digits); }
 };
 using DigitString = std::unique_ptr<char, DigitsRelease>;
 

@@ -183,16 +183,16 @@ TEST(ZemDtoa, DigitsAndPointPositions) {
   char* digits = zemDtoa(0.1, 0, 0, &decpt, &sign, nullptr);
   EXPECT_STREQ(digits, "1");
   EXPECT_EQ(decpt, 0);
-  zemFreeDtoa(digits);
+  zemFreedtoa(digits);
   digits = zemDtoa(-0.0, 0, 0, &decpt, &sign, nullptr);
   EXPECT_STREQ(digits, "0");
   EXPECT_EQ(decpt, 1);
   EXPECT_EQ(sign, 1);
-  zemFreeDtoa(digits);
+  zemFreedtoa(digits);
   digits = zemDtoa(HUGE_VAL, 0, 0, &decpt, &sign, nullptr);
   EXPECT_STREQ(digits, "Infinity");
   EXPECT_EQ(decpt, 9999);
-  zemFreeDtoa(digits);
+  zemFreedtoa(digits);
   const uint32_t tenth = (std::bit_cast<uint32_t>(0.1f) & 0x7FFFFFu) | 0x800000u;
   int kind = ZEM_FP_NORMAL;
   char* end = nullptr;
@@ -200,7 +200,7 @@ TEST(ZemDtoa, DigitsAndPointPositions) {
   EXPECT_STREQ(digits, "1");
   EXPECT_EQ(decpt, 0);
   EXPECT_EQ(end, digits + 1);
-  zemFreeDtoa(digits);
+  zemFreedtoa(digits);
 }
 
 // A fixed generator start value keeps failures reproducible.

@@ -36,7 +36,7 @@ inline constexpr int ZEM_DTOA_SPECIAL_DECPT = 9999;
 // The shortest digits d1..dn with d = 0.d1..dn x 10^decpt that read back to
 // exactly d; no trailing zeros. Infinity gives "Infinity" and not-a-number
 // "NaN" (decpt 9999), zero "0" (decpt 1). sign is 1 when the sign bit is
-// set. Only mode 0 with ndigits 0 is offered. Release with zemFreeDtoa.
+// set. Only mode 0 with ndigits 0 is offered. Release with zemFreedtoa.
 ZEM_EXPORT char* zemDtoa(double d, int mode, int ndigits, int* decpt, int* sign, char** end);
 
 // The same for a value given as significand words (lowest word first) and
@@ -45,7 +45,7 @@ ZEM_EXPORT char* zemGdtoa(const ZemFpFormat* format, int exponent, const uint32_
                           int* kind, int mode, int ndigits, int* decpt, char** end);
 
 // Releases a digit string of zemDtoa or zemGdtoa; null is ignored.
-ZEM_EXPORT void zemFreeDtoa(char* digits);
+ZEM_EXPORT void zemFreedtoa(char* digits);
 
 // Reads white space, an optional sign, decimal digits with an optional '.'
 // and an optional exponent, correctly rounded. No words (inf, nan) and no
