@@ -40,7 +40,7 @@ constexpr std::array kCatalog{
     CodepageEntry{1140, "IBM-1140", "IBM1140", 1, true, "IBM1140|CP1140"},
     CodepageEntry{1141, "IBM-1141", "IBM1141", 1, true, "IBM1141|CP1141"},
     CodepageEntry{1148, "IBM-1148", "IBM1148", 1, true, "IBM1148|CP1148"},
-    CodepageEntry{943, "IBM-943", "SHIFT_JIS", 2, false, "SHIFT_JIS|SJIS|IBM943"},
+    CodepageEntry{943, "IBM-943", "IBM943", 2, false, "IBM943|SHIFT_JIS|SJIS"},
     CodepageEntry{954, "IBM-eucJP", "EUC-JP", 3, false, "EUC-JP|IBM-954"},
     CodepageEntry{970, "IBM-eucKR", "EUC-KR", 2, false, "EUC-KR|IBM-970"},
     CodepageEntry{1386, "GBK", "GBK", 2, false, "IBM-1386|CP936"},

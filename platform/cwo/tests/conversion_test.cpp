@@ -68,3 +68,16 @@ TEST(Conversion, ByteLengthAndCaseMapping) {
 }
 
 }  // namespace
+
+// IBM-943 keeps 0x5C and 0x7E as backslash and tilde and knows the IBM
+// extension characters, unlike plain JIS Shift_JIS.
+TEST(Conversion, Ibm943IsNotPlainShiftJis) {
+  for (const char* name : {"IBM-943", "IBM943"}) {
+    const int32_t id = NLS1_GetCodepageId(name, nullptr);
+    ASSERT_EQ(id, 943) << name;
+    NLS1_Locale* locale = NLS1_GetLocale(nullptr, id, 0, nullptr);
+    ASSERT_NE(locale, nullptr) << name;
+    EXPECT_EQ(toUnicode(locale, "\x5C\x7E\xFA\x40"), u"\\~\u2170") << name;
+    GCReleaseLocale(locale, 0);
+  }
+}
