@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "testing_hooks.h"
+
 namespace {
 
 // The probe is a test plug-in: only the library path setting leads to it.
@@ -16,6 +18,7 @@ class SharedLibraryTest : public ::testing::Test {
     setLibraryPath(VELA_PLUGIN_DIR);
   }
   void TearDown() override {
+    osl::searchProjectLibraryFolderForTesting(true);
     if (saved_)
       setenv("ORVANE_QUVO_LIBPATH", saved_->c_str(), 1);
     else
@@ -58,6 +61,20 @@ TEST_F(SharedLibraryTest, SearchesEveryFolderOfTheLibraryPathSetting) {
   osl::FreeLibraryHandle(handle);
   EXPECT_EQ(osl::LoadLibraryByName("a/b"), nullptr);
   EXPECT_FALSE(osl::LastLoadError().empty());
+}
+
+TEST_F(SharedLibraryTest, ProjectFolderIsSearchedFirstUnlessATestLeavesItOut) {
+  setLibraryPath(VELA_PLUGIN_DIR);
+  osl::SharedLibrary own;
+  ASSERT_TRUE(own.load("oslayer")) << own.error();
+  EXPECT_EQ(own.path(), osl::projectLibraryFolder() + "/liboslayer.so");
+
+  osl::searchProjectLibraryFolderForTesting(false);
+  osl::SharedLibrary left;
+  EXPECT_FALSE(left.load("oslayer"));
+  EXPECT_NE(left.error().find("liboslayer.so"), std::string::npos);
+  osl::SharedLibrary probe;
+  EXPECT_TRUE(probe.load("oslayer_probe")) << probe.error();
 }
 
 }  // namespace
