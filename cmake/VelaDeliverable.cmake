@@ -8,7 +8,7 @@
 #             [DEPENDS <target>...] [INCLUDES <dir>...] [DEFINES <def>...]
 #             [LABELS <label>...] [ENVIRONMENT <k=v>...] [TIMEOUT <s>] [SERIAL])
 #   vela_test_plugin(<name> SOURCES <src>... [LINKS <target>...] [INCLUDES <dir>...]
-#                    [DEFINES <def>...])
+#                    [DEFINES <def>...] [OUTPUT_NAME <file name>])
 #   vela_subdirectories(<folder>...)
 #
 # A library gets:
@@ -40,7 +40,8 @@
 # It goes to build/tests/plugins, never to build/lib where the deliverables
 # live and the loader looks first. A test names the plug-ins it loads under
 # PLUGINS: they are built before it and their folder is put on
-# ORVANE_QUVO_LIBPATH for its run.
+# ORVANE_QUVO_LIBPATH for its run. OUTPUT_NAME lets a fake take the file name
+# of the library it stands in for (lib<OUTPUT_NAME>.so).
 #
 # Everything is listed explicitly: a missing folder, source or target is a
 # configure error.
@@ -139,8 +140,11 @@ function(vela_test_plugin name)
   if(NOT VELA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;INCLUDES;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LINKS;INCLUDES;DEFINES" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
   set_target_properties(${name} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${VELA_PLUGIN_DIR}
     INSTALL_RPATH "$ORIGIN/../../lib"

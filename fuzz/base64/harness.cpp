@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ldif_values.h"
+#include "file_store/ldif_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes;

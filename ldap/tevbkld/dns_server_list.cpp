@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "tevbkld/ldap_cext.h"
-#include "tevbkld/testing.h"
+#include "testing_hooks.h"
 
 namespace tevbkld {
 namespace {
@@ -27,7 +27,6 @@ cext_txt_resolver testResolver = nullptr;
 int systemResolver(const char* name, unsigned char* answer, int size) {
   return res_query(name, ns_c_in, ns_t_txt, answer, size);
 }
-
 
 std::string currentName() { return dnsName ? *dnsName : kDefaultDnsName; }
 
@@ -47,7 +46,8 @@ std::optional<std::string> lookupServerList() {
   cext_txt_resolver resolver = testResolver ? testResolver : systemResolver;
   int length = resolver(currentName().c_str(), answer, sizeof answer);
   if (length <= 0) return std::nullopt;
-  return serverListFromTxtAnswer(std::span<const uint8_t>(answer, std::min(length, kAnswerBufferSize)));
+  return serverListFromTxtAnswer(
+      std::span<const uint8_t>(answer, std::min(length, kAnswerBufferSize)));
 }
 
 void forgetDnsName() {
@@ -61,8 +61,10 @@ extern "C" {
 
 void setDNSName(const char* name) {
   std::lock_guard<std::mutex> guard(tevbkld::dnsLock());
-  if (name) tevbkld::dnsName = name;
-  else tevbkld::dnsName.reset();
+  if (name)
+    tevbkld::dnsName = name;
+  else
+    tevbkld::dnsName.reset();
 }
 
 int getDNSName(char* buffer, int size) {

@@ -12,7 +12,7 @@
 #include "dump_text.h"
 #include "error_slot.h"
 #include "error_texts.h"
-#include "ff_connection.h"
+#include "file_store/connection.h"
 #include "tagged_memory.h"
 #include "tevbkld/ldap_cext.h"
 #include "tevcpp_objects.h"
@@ -36,7 +36,8 @@ std::vector<std::string> splitList(const std::string& text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = text.find(';', start);
-    elements.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    elements.push_back(
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (end == std::string::npos) return elements;
     start = end + 1;
   }
@@ -67,7 +68,8 @@ std::string openedText(const char* text) {
 // server followed by the element's tail; empty when none does.
 std::string elementInUse(const std::string& list, const std::string& server) {
   for (const std::string& element : splitList(list))
-    if (element.size() >= server.size() && strncasecmp(element.c_str(), server.c_str(), server.size()) == 0)
+    if (element.size() >= server.size() &&
+        strncasecmp(element.c_str(), server.c_str(), server.size()) == 0)
       return server + element.substr(server.size());
   return std::string();
 }
@@ -103,17 +105,21 @@ DConnection::~DConnection() {
   }
   TevcppObjects::destroy(searchConstraints);
   if (pendingOperations != nullptr) {
-    for (DListItem* item = pendingOperations->getFirstItem(); item; item = pendingOperations->getNextItem())
+    for (DListItem* item = pendingOperations->getFirstItem(); item;
+         item = pendingOperations->getNextItem())
       freeAsynValue(item);
     TevcppObjects::destroy(pendingOperations);
   }
-  for (char* text : {host, hostUrl, currentServer, authenticationDN, authenticationPassword, hostText})
+  for (char* text :
+       {host, hostUrl, currentServer, authenticationDN, authenticationPassword, hostText})
     freeTagged(text);
 }
 
 FFConnection* DConnection::fileStore() const {
   const DS_LDAP* record = connection;
-  return record != nullptr && record->kind == DS_KIND_FILE ? static_cast<FFConnection*>(record->handle) : nullptr;
+  return record != nullptr && record->kind == DS_KIND_FILE
+             ? static_cast<FFConnection*>(record->handle)
+             : nullptr;
 }
 
 void DConnection::storeHost(const char* text) {
@@ -153,7 +159,8 @@ void DConnection::connect(const char* url, int32_t portNumber, DException** erro
     openedPort = port;
   }
   DS_LDAP* record = ds_open(hasHost ? opened.c_str() : nullptr, openedPort);
-  if (record == nullptr) return slot.fail(msg::kCanNotConnect, DEXC_CONNECT, msg::kNoOpenConnection);
+  if (record == nullptr)
+    return slot.fail(msg::kCanNotConnect, DEXC_CONNECT, msg::kNoOpenConnection);
   slot.clear();
   {
     Guard guard(lock);
@@ -195,7 +202,8 @@ void DConnection::authenticate(const char* dn, const char* password, DException*
   }
   storeCredentials(dn, password);
   Guard guard(lock);
-  if (connection == nullptr) return slot.fail(msg::kCanNotAuthenticate, DEXC_AUTHENTICATE, msg::kNoOpenConnection);
+  if (connection == nullptr)
+    return slot.fail(msg::kCanNotAuthenticate, DEXC_AUTHENTICATE, msg::kNoOpenConnection);
   const int result = ds_simple_bind_s(connection, dn, password);
   if (result != 0) return slot.failLdap(msg::kCanNotAuthenticate, DEXC_AUTHENTICATE, result);
   slot.clear();
@@ -224,18 +232,21 @@ int32_t DConnection::authenticate_asyn(const char* dn, const char* password, DEx
   slot.clear();
   Guard guard(lock);
   const int messageId = connection ? ds_simple_bind(connection, dn, password) : -1;
-  if (messageId == -1) slot.fail(msg::kCanNotAuthenticate, DEXC_AUTHENTICATE, msg::kAsynchronousError);
+  if (messageId == -1)
+    slot.fail(msg::kCanNotAuthenticate, DEXC_AUTHENTICATE, msg::kAsynchronousError);
   return messageId;
 }
 
-int32_t DConnection::authenticate_asyn(int32_t, const char* dn, const char* password, DException** error) {
+int32_t DConnection::authenticate_asyn(int32_t, const char* dn, const char* password,
+                                       DException** error) {
   return authenticate_asyn(dn, password, error);
 }
 
 void DConnection::disconnect(DException** error) {
   const ErrorSlot slot(error);
   Guard guard(lock);
-  if (connection == nullptr) return slot.fail(msg::kCanNotDisconnect, DEXC_DISCONNECT, msg::kNoOpenConnection);
+  if (connection == nullptr)
+    return slot.fail(msg::kCanNotDisconnect, DEXC_DISCONNECT, msg::kNoOpenConnection);
   const int result = ds_close(connection);
   ds_free(connection);
   connection = nullptr;
@@ -323,7 +334,8 @@ void DConnection::enableCache(int32_t timeout, int32_t maxMemory, DException** e
   const ErrorSlot slot(error);
   slot.clear();
   Guard guard(lock);
-  if (connection == nullptr) return slot.fail(msg::kCanNotEnableCache, DEXC_CACHE, msg::kNoOpenConnection);
+  if (connection == nullptr)
+    return slot.fail(msg::kCanNotEnableCache, DEXC_CACHE, msg::kNoOpenConnection);
   if (ds_enable_cache(connection, timeout, maxMemory) != 0)
     slot.fail(msg::kCanNotEnableCache, DEXC_CACHE, msg::kCanNotAllocate);
 }
@@ -339,16 +351,20 @@ void DConnection::setTimeout(int32_t seconds, DException** error) {
   const ErrorSlot slot(error);
   slot.clear();
   Guard guard(lock);
-  if (connection == nullptr) return slot.fail(msg::kCanNotEnableCache, DEXC_TIMER, msg::kNoOpenConnection);
-  if (ds_set_timeout(connection, seconds) != 0) slot.fail(msg::kCanNotEnableCache, DEXC_TIMER, msg::kCanNotSetTimer);
+  if (connection == nullptr)
+    return slot.fail(msg::kCanNotEnableCache, DEXC_TIMER, msg::kNoOpenConnection);
+  if (ds_set_timeout(connection, seconds) != 0)
+    slot.fail(msg::kCanNotEnableCache, DEXC_TIMER, msg::kCanNotSetTimer);
 }
 
 void DConnection::setOption(int32_t option, int32_t value) {
   if (FFConnection* store = fileStore()) return store->setOption(option, value);
   Guard guard(lock);
   if (searchConstraints == nullptr) searchConstraints = TevcppObjects::make<SearchConstraints>();
-  if (option == DCONN_OPT_MAX_RESULTS) searchConstraints->setMaxResults(value);
-  else if (option == DCONN_OPT_TIME_LIMIT) searchConstraints->setTimeLimit(value);
+  if (option == DCONN_OPT_MAX_RESULTS)
+    searchConstraints->setMaxResults(value);
+  else if (option == DCONN_OPT_TIME_LIMIT)
+    searchConstraints->setTimeLimit(value);
 }
 
 int32_t DConnection::getOption(int32_t option) {
@@ -356,14 +372,16 @@ int32_t DConnection::getOption(int32_t option) {
   Guard guard(lock);
   if (option != DCONN_OPT_MAX_RESULTS && option != DCONN_OPT_TIME_LIMIT) return -1;
   if (searchConstraints == nullptr) return 0;
-  return option == DCONN_OPT_MAX_RESULTS ? searchConstraints->getMaxResults() : searchConstraints->getTimeLimit();
+  return option == DCONN_OPT_MAX_RESULTS ? searchConstraints->getMaxResults()
+                                         : searchConstraints->getTimeLimit();
 }
 
 SearchConstraints* DConnection::getSearchConstraints() {
   if (FFConnection* store = fileStore()) return store->getSearchConstraints();
   Guard guard(lock);
   if (searchConstraints == nullptr) return nullptr;
-  return TevcppObjects::make<SearchConstraints>(searchConstraints->getTimeLimit(), searchConstraints->getMaxResults());
+  return TevcppObjects::make<SearchConstraints>(searchConstraints->getTimeLimit(),
+                                                searchConstraints->getMaxResults());
 }
 
 char* DConnection::ToString() {
@@ -377,11 +395,13 @@ char* DConnection::ToString() {
     freeTagged(password);
     authenticated = store->isAuthenticated();
   }
-  const std::string constraints = searchConstraints ? searchConstraints->dumpText(4, false) : std::string();
-  return dump::toText(dump::header(0, "DConnection") + dump::field(2, "host", host ? host : "localhost") +
-                      dump::number(2, "port", port) + dump::field(2, "authentication dn", authenticationDN) +
-                      dump::field(2, "authentication password", authenticationPassword ? "********" : nullptr) +
-                      dump::flag(2, "is autenticated", authenticated) +
-                      dump::nested(2, "SearchConstraints", searchConstraints ? &constraints : nullptr) +
-                      dump::footer(0));
+  const std::string constraints =
+      searchConstraints ? searchConstraints->dumpText(4, false) : std::string();
+  return dump::toText(
+      dump::header(0, "DConnection") + dump::field(2, "host", host ? host : "localhost") +
+      dump::number(2, "port", port) + dump::field(2, "authentication dn", authenticationDN) +
+      dump::field(2, "authentication password", authenticationPassword ? "********" : nullptr) +
+      dump::flag(2, "is autenticated", authenticated) +
+      dump::nested(2, "SearchConstraints", searchConstraints ? &constraints : nullptr) +
+      dump::footer(0));
 }

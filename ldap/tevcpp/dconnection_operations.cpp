@@ -7,7 +7,7 @@
 #include "ds_ldap.h"
 #include "error_slot.h"
 #include "error_texts.h"
-#include "ff_connection.h"
+#include "file_store/connection.h"
 #include "ldap_request.h"
 #include "tagged_memory.h"
 #include "tevcpp/dconnection.h"
@@ -17,15 +17,18 @@ namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-constexpr int kNotAllowedOnNonLeaf = 66;
 constexpr const char* kAllEntries = "(objectclass=*)";
 
 int ldapOperationOf(int op) {
   switch (op) {
-    case MOD_OP_ADD: return LDAP_MOD_ADD | LDAP_MOD_BVALUES;
-    case MOD_OP_DELETE: return LDAP_MOD_DELETE | LDAP_MOD_BVALUES;
-    case MOD_OP_REPLACE: return LDAP_MOD_REPLACE | LDAP_MOD_BVALUES;
-    default: return -1;
+    case MOD_OP_ADD:
+      return LDAP_MOD_ADD | LDAP_MOD_BVALUES;
+    case MOD_OP_DELETE:
+      return LDAP_MOD_DELETE | LDAP_MOD_BVALUES;
+    case MOD_OP_REPLACE:
+      return LDAP_MOD_REPLACE | LDAP_MOD_BVALUES;
+    default:
+      return -1;
   }
 }
 
@@ -42,7 +45,9 @@ void applyLimits(LDAP* ld, const SearchConstraints* constraints) {
 
 LDAPMod** DConnection::prepareAddRequest(DEntry* entry, AttrArray& request, DException** error) {
   const ErrorSlot slot(error);
-  auto fail = [&](const char* secondary) { return slot.fail(msg::kCanNotAdd, DEXC_ADD, secondary), nullptr; };
+  auto fail = [&](const char* secondary) {
+    return slot.fail(msg::kCanNotAdd, DEXC_ADD, secondary), nullptr;
+  };
   {
     Guard guard(lock);
     if (connection == nullptr) return fail(msg::kNoOpenConnection);
@@ -50,7 +55,8 @@ LDAPMod** DConnection::prepareAddRequest(DEntry* entry, AttrArray& request, DExc
   if (entry == nullptr) return fail(msg::kInvalidEntry);
   if (entry->getDN() == nullptr) return fail(msg::kInvalidDn);
   if (entry->size() == 0) return fail(msg::kInvalidAttribute);
-  for (Attribute* attribute = entry->getFirstAttribute(); attribute; attribute = entry->getNextAttribute())
+  for (Attribute* attribute = entry->getFirstAttribute(); attribute;
+       attribute = entry->getNextAttribute())
     if (attribute->getName() == nullptr || attribute->size() == 0 ||
         !LdapRequest::addMod(request, LDAP_MOD_ADD | LDAP_MOD_BVALUES, attribute))
       return fail(msg::kInvalidAttributeValue);
@@ -58,10 +64,12 @@ LDAPMod** DConnection::prepareAddRequest(DEntry* entry, AttrArray& request, DExc
   return LdapRequest::finish(request);
 }
 
-LDAPMod** DConnection::prepareModifyRequest(const char* dn, ModificationSet* set, AttrArray& request,
-                                            DException** error) {
+LDAPMod** DConnection::prepareModifyRequest(const char* dn, ModificationSet* set,
+                                            AttrArray& request, DException** error) {
   const ErrorSlot slot(error);
-  auto fail = [&](const char* secondary) { return slot.fail(msg::kCanNotModify, DEXC_MODIFY, secondary), nullptr; };
+  auto fail = [&](const char* secondary) {
+    return slot.fail(msg::kCanNotModify, DEXC_MODIFY, secondary), nullptr;
+  };
   {
     Guard guard(lock);
     if (connection == nullptr) return fail(msg::kNoOpenConnection);
@@ -72,8 +80,10 @@ LDAPMod** DConnection::prepareModifyRequest(const char* dn, ModificationSet* set
   for (Modification* modification = set->getFirstModification(); modification;
        modification = set->getNextModification()) {
     Attribute* attribute = modification->getAttribute();
-    if (attribute == nullptr || attribute->getName() == nullptr) return fail(msg::kInvalidAttributeValue);
-    if (attribute->size() == 0 && modification->getOp() != MOD_OP_DELETE) return fail(msg::kInvalidAttributeValue);
+    if (attribute == nullptr || attribute->getName() == nullptr)
+      return fail(msg::kInvalidAttributeValue);
+    if (attribute->size() == 0 && modification->getOp() != MOD_OP_DELETE)
+      return fail(msg::kInvalidAttributeValue);
     const int op = ldapOperationOf(modification->getOp());
     if (op < 0) return fail(msg::kInvalidModificationOption);
     if (!LdapRequest::addMod(request, op, attribute)) return fail(msg::kInvalidAttributeValue);
@@ -120,7 +130,8 @@ int32_t DConnection::modify_asyn(const char* dn, ModificationSet* set, DExceptio
   if (mods == nullptr) return -1;
   Guard guard(lock);
   const int messageId = ds_modify(connection, dn, mods);
-  if (messageId == -1) ErrorSlot(error).fail(msg::kCanNotModify, DEXC_MODIFY, msg::kAsynchronousError);
+  if (messageId == -1)
+    ErrorSlot(error).fail(msg::kCanNotModify, DEXC_MODIFY, msg::kAsynchronousError);
   return messageId;
 }
 
@@ -132,7 +143,8 @@ ModificationSet* DConnection::singleModificationSet(Modification* modification) 
 
 void DConnection::modify(const char* dn, Modification* modification, DException** error) {
   if (FFConnection* store = fileStore()) return store->modify(dn, modification, error);
-  if (modification == nullptr) return ErrorSlot(error).fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidModification);
+  if (modification == nullptr)
+    return ErrorSlot(error).fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidModification);
   ModificationSet* set = singleModificationSet(modification);
   modify(dn, set, error);
   TevcppObjects::destroy(set);
@@ -152,18 +164,22 @@ void DConnection::remove(const char* dn, DException** error) {
   if (FFConnection* store = fileStore()) return store->remove(dn, error);
   const ErrorSlot slot(error);
   Guard guard(lock);
-  if (connection == nullptr) return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kNoOpenConnection);
+  if (connection == nullptr)
+    return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kNoOpenConnection);
   slot.clear();
   const int result = ds_delete_s(connection, dn);
-  if (result == kNotAllowedOnNonLeaf) slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE_NON_LEAF, result);
-  else if (result != 0) slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE, result);
+  if (result == LDAP_NOT_ALLOWED_ON_NONLEAF)
+    slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE_NON_LEAF, result);
+  else if (result != 0)
+    slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE, result);
 }
 
 int32_t DConnection::remove_asyn(const char* dn, DException** error) {
   if (FFConnection* store = fileStore()) return store->remove_asyn(dn, error);
   const ErrorSlot slot(error);
   Guard guard(lock);
-  if (connection == nullptr) return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kNoOpenConnection), -1;
+  if (connection == nullptr)
+    return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kNoOpenConnection), -1;
   slot.clear();
   const int messageId = ds_delete(connection, dn);
   if (messageId == -1) slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kAsynchronousError);
@@ -178,7 +194,8 @@ int32_t DConnection::prepareRenameRequest(const char* dn, const char* newRdn, co
   if (newRdn == nullptr) return slot.fail(msg::kCanNotRename, DEXC_RENAME, msg::kInvalidRdn), -1;
   {
     Guard guard(lock);
-    if (connection == nullptr) return slot.fail(msg::kCanNotRename, DEXC_RENAME, msg::kNoOpenConnection), -1;
+    if (connection == nullptr)
+      return slot.fail(msg::kCanNotRename, DEXC_RENAME, msg::kNoOpenConnection), -1;
   }
   bool move = false;
   if (newParent != nullptr) {
@@ -194,7 +211,8 @@ int32_t DConnection::prepareRenameRequest(const char* dn, const char* newRdn, co
     const bool leaf = children == nullptr || children->first() == nullptr;
     TevcppObjects::destroy(children);
     // A base the server does not know has no children.
-    if (failure != nullptr && failure->getLdapErrorCode() != LDAP_NO_SUCH_OBJECT) return slot.put(failure), -1;
+    if (failure != nullptr && failure->getLdapErrorCode() != LDAP_NO_SUCH_OBJECT)
+      return slot.put(failure), -1;
     TevcppObjects::destroy(failure);
     if (!leaf) return slot.fail(msg::kCanNotMove, DEXC_MOVE, msg::kNotALeaf), -1;
   }
@@ -202,13 +220,15 @@ int32_t DConnection::prepareRenameRequest(const char* dn, const char* newRdn, co
   return move ? 1 : 0;
 }
 
-void DConnection::rename(const char* dn, const char* newRdn, bool deleteOldRdn, DException** error) {
+void DConnection::rename(const char* dn, const char* newRdn, bool deleteOldRdn,
+                         DException** error) {
   rename(dn, newRdn, nullptr, deleteOldRdn, error);
 }
 
-void DConnection::rename(const char* dn, const char* newRdn, const char* newParent, bool deleteOldRdn,
-                         DException** error) {
-  if (FFConnection* store = fileStore()) return store->rename(dn, newRdn, newParent, deleteOldRdn, error);
+void DConnection::rename(const char* dn, const char* newRdn, const char* newParent,
+                         bool deleteOldRdn, DException** error) {
+  if (FFConnection* store = fileStore())
+    return store->rename(dn, newRdn, newParent, deleteOldRdn, error);
   const int32_t move = prepareRenameRequest(dn, newRdn, newParent, error);
   if (move < 0) return;
   int result = 0;
@@ -220,25 +240,30 @@ void DConnection::rename(const char* dn, const char* newRdn, const char* newPare
   if (move == 1) moveEntry(dn, newRdn, newParent, error);
 }
 
-int32_t DConnection::rename_asyn(const char* dn, const char* newRdn, bool deleteOldRdn, DException** error) {
+int32_t DConnection::rename_asyn(const char* dn, const char* newRdn, bool deleteOldRdn,
+                                 DException** error) {
   return rename_asyn(dn, newRdn, nullptr, deleteOldRdn, error);
 }
 
-int32_t DConnection::rename_asyn(const char* dn, const char* newRdn, const char* newParent, bool deleteOldRdn,
-                                 DException** error) {
-  if (FFConnection* store = fileStore()) return store->rename_asyn(dn, newRdn, newParent, deleteOldRdn, error);
+int32_t DConnection::rename_asyn(const char* dn, const char* newRdn, const char* newParent,
+                                 bool deleteOldRdn, DException** error) {
+  if (FFConnection* store = fileStore())
+    return store->rename_asyn(dn, newRdn, newParent, deleteOldRdn, error);
   const int32_t move = prepareRenameRequest(dn, newRdn, newParent, error);
   if (move < 0) return -1;
   Guard guard(lock);
   const int messageId = ds_modrdn2(connection, dn, newRdn, deleteOldRdn ? 1 : 0);
-  if (messageId == -1) return ErrorSlot(error).fail(msg::kCanNotRename, DEXC_RENAME, msg::kAsynchronousError), -1;
+  if (messageId == -1)
+    return ErrorSlot(error).fail(msg::kCanNotRename, DEXC_RENAME, msg::kAsynchronousError), -1;
   if (move == 1) addAsynValue(RES_RENAME, messageId, new RenameTexts{dn, newRdn, newParent});
   return messageId;
 }
 
-void DConnection::moveEntry(const char* dn, const char* newRdn, const char* newParent, DException** error) {
+void DConnection::moveEntry(const char* dn, const char* newRdn, const char* newParent,
+                            DException** error) {
   const char* comma = std::strchr(dn, ',');
-  if (comma == nullptr) return ErrorSlot(error).fail(msg::kCanNotRename, DEXC_RENAME, msg::kInvalidDn);
+  if (comma == nullptr)
+    return ErrorSlot(error).fail(msg::kCanNotRename, DEXC_RENAME, msg::kInvalidDn);
   const std::string renamedDn = std::string(newRdn) + comma;
   DEntry* entry = read(renamedDn.c_str(), error);
   if (entry == nullptr) return;
@@ -253,10 +278,12 @@ void DConnection::moveEntry(const char* dn, const char* newRdn, const char* newP
 void DConnection::removeTree(const char* dn, DException** error) {
   const ErrorSlot slot(error);
   Guard guard(lock);
-  if (connection == nullptr) return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kNoOpenConnection);
+  if (connection == nullptr)
+    return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kNoOpenConnection);
   int result = ds_delete_s(connection, dn);
   if (result == 0) return slot.clear();
-  if (result != kNotAllowedOnNonLeaf) return slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE, result);
+  if (result != LDAP_NOT_ALLOWED_ON_NONLEAF)
+    return slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE, result);
   DException* failure = nullptr;
   SearchResults* children = search(dn, DSCOPE_ONE_LEVEL, kAllEntries, nullptr, false, &failure);
   TevcppObjects::destroy(failure);
@@ -264,7 +291,8 @@ void DConnection::removeTree(const char* dn, DException** error) {
     TevcppObjects::destroy(children);
     return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kNoChildFound);
   }
-  for (DEntry* child = children->first(); child != nullptr && failure == nullptr; child = children->next())
+  for (DEntry* child = children->first(); child != nullptr && failure == nullptr;
+       child = children->next())
     removeTree(child->getDN(), &failure);
   TevcppObjects::destroy(children);
   if (failure != nullptr) return slot.put(failure);
@@ -277,7 +305,9 @@ SearchPar* DConnection::prepareSearchRequest(const char* base, int32_t scope, co
                                              DList* attributeNames, SearchConstraints* constraints,
                                              DException** error) {
   const ErrorSlot slot(error);
-  auto fail = [&](const char* secondary) { return slot.fail(msg::kCanNotSearch, DEXC_SEARCH, secondary), nullptr; };
+  auto fail = [&](const char* secondary) {
+    return slot.fail(msg::kCanNotSearch, DEXC_SEARCH, secondary), nullptr;
+  };
   if (connection == nullptr) return fail(msg::kNoOpenConnection);
   if (base == nullptr) return fail(msg::kInvalidDn);
   if (filter == nullptr) return fail(msg::kInvalidFilter);
@@ -287,22 +317,25 @@ SearchPar* DConnection::prepareSearchRequest(const char* base, int32_t scope, co
   return LdapRequest::makeSearchPar(scope, attributeNames);
 }
 
-SearchResults* DConnection::search(const char* base, int32_t scope, const char* filter, DList* attributeNames,
-                                   bool namesOnly, DException** error) {
+SearchResults* DConnection::search(const char* base, int32_t scope, const char* filter,
+                                   DList* attributeNames, bool namesOnly, DException** error) {
   return search(base, scope, filter, attributeNames, namesOnly, nullptr, error);
 }
 
-SearchResults* DConnection::search(const char* base, int32_t scope, const char* filter, DList* attributeNames,
-                                   bool namesOnly, SearchConstraints* constraints, DException** error) {
+SearchResults* DConnection::search(const char* base, int32_t scope, const char* filter,
+                                   DList* attributeNames, bool namesOnly,
+                                   SearchConstraints* constraints, DException** error) {
   if (FFConnection* store = fileStore())
     return store->search(base, scope, filter, attributeNames, namesOnly, constraints, error);
   const bool discarding = scope < 0;
   if (discarding) scope += 3;
   Guard guard(lock);
-  SearchPar* request = prepareSearchRequest(base, scope, filter, attributeNames, constraints, error);
+  SearchPar* request =
+      prepareSearchRequest(base, scope, filter, attributeNames, constraints, error);
   if (request == nullptr) return nullptr;
   LDAPMessage* answer = nullptr;
-  const int result = ds_search_s(connection, base, request->scope, filter, request->names(), namesOnly ? 1 : 0, &answer);
+  const int result = ds_search_s(connection, base, request->scope, filter, request->names(),
+                                 namesOnly ? 1 : 0, &answer);
   delete request;
   if (result != 0) {
     if (answer != nullptr) ds_msgfree(answer);
@@ -316,19 +349,22 @@ SearchResults* DConnection::search(const char* base, int32_t scope, const char* 
   return getSearchResult(answer);
 }
 
-int32_t DConnection::search_asyn(const char* base, int32_t scope, const char* filter, DList* attributeNames,
-                                 bool namesOnly, DException** error) {
+int32_t DConnection::search_asyn(const char* base, int32_t scope, const char* filter,
+                                 DList* attributeNames, bool namesOnly, DException** error) {
   return search_asyn(base, scope, filter, attributeNames, namesOnly, nullptr, error);
 }
 
-int32_t DConnection::search_asyn(const char* base, int32_t scope, const char* filter, DList* attributeNames,
-                                 bool namesOnly, SearchConstraints* constraints, DException** error) {
+int32_t DConnection::search_asyn(const char* base, int32_t scope, const char* filter,
+                                 DList* attributeNames, bool namesOnly,
+                                 SearchConstraints* constraints, DException** error) {
   if (FFConnection* store = fileStore())
     return store->search_asyn(base, scope, filter, attributeNames, namesOnly, constraints, error);
   Guard guard(lock);
-  SearchPar* request = prepareSearchRequest(base, scope, filter, attributeNames, constraints, error);
+  SearchPar* request =
+      prepareSearchRequest(base, scope, filter, attributeNames, constraints, error);
   if (request == nullptr) return -1;
-  const int messageId = ds_search(connection, base, request->scope, filter, request->names(), namesOnly ? 1 : 0);
+  const int messageId =
+      ds_search(connection, base, request->scope, filter, request->names(), namesOnly ? 1 : 0);
   if (messageId == -1) {
     delete request;
     return ErrorSlot(error).failLdap(msg::kCanNotSearch, DEXC_SEARCH, -1), -1;
@@ -345,12 +381,15 @@ DEntry* DConnection::read(const char* dn, DList* attributeNames, DException** er
   if (results == nullptr) return nullptr;
   DElement* element = results->detachFirstElement();
   TevcppObjects::destroy(results);
-  if (element != nullptr && element->getType() == DELEMENT_ENTRY) return static_cast<DEntry*>(element);
+  if (element != nullptr && element->getType() == DELEMENT_ENTRY)
+    return static_cast<DEntry*>(element);
   ErrorSlot(error).put(static_cast<DException*>(element));
   return nullptr;
 }
 
-int32_t DConnection::read_asyn(const char* dn, DException** error) { return read_asyn(dn, nullptr, error); }
+int32_t DConnection::read_asyn(const char* dn, DException** error) {
+  return read_asyn(dn, nullptr, error);
+}
 
 int32_t DConnection::read_asyn(const char* dn, DList* attributeNames, DException** error) {
   if (FFConnection* store = fileStore()) return store->read_asyn(dn, attributeNames, error);
@@ -358,7 +397,8 @@ int32_t DConnection::read_asyn(const char* dn, DList* attributeNames, DException
   const int32_t messageId = search_asyn(dn, DSCOPE_BASE, kAllEntries, attributeNames, false, error);
   if (messageId == -1) return -1;
   DListItem* item = getMsgItem(messageId);
-  if (item == nullptr) return ErrorSlot(error).fail(msg::kCanNotRead, DEXC_READ, msg::kAsynchronousError), -1;
+  if (item == nullptr)
+    return ErrorSlot(error).fail(msg::kCanNotRead, DEXC_READ, msg::kAsynchronousError), -1;
   static_cast<AsynVal*>(item->getPointer())->operation = RES_READ;
   return messageId;
 }
@@ -366,19 +406,23 @@ int32_t DConnection::read_asyn(const char* dn, DList* attributeNames, DException
 bool DConnection::compare(const char* dn, Attribute* attribute, DException** error) {
   if (FFConnection* store = fileStore()) return store->compare(dn, attribute, error);
   const ErrorSlot slot(error);
-  auto fail = [&](const char* secondary) { return slot.fail(msg::kCanNotCompare, DEXC_COMPARE, secondary), false; };
+  auto fail = [&](const char* secondary) {
+    return slot.fail(msg::kCanNotCompare, DEXC_COMPARE, secondary), false;
+  };
   if (dn == nullptr) return fail(msg::kInvalidDn);
   if (attribute == nullptr) return fail(msg::kInvalidAttribute);
   if (attribute->getName() == nullptr) return fail(msg::kInvalidAttributeName);
   if (!attribute->hasOnlyStringValues()) return fail(msg::kOnlyStringValues);
   slot.clear();
-  for (DListItem* item = attribute->getFirstValueItem(); item; item = attribute->getNextValueItem()) {
+  for (DListItem* item = attribute->getFirstValueItem(); item;
+       item = attribute->getNextValueItem()) {
     Guard guard(lock);
     if (connection == nullptr) return fail(msg::kNoOpenConnection);
     const char* value = static_cast<const char*>(item->getPointer());
     const int result = ds_compare_s(connection, dn, attribute->getName(), value ? value : "");
     if (result == LDAP_COMPARE_FALSE) return false;
-    if (result != LDAP_COMPARE_TRUE) return slot.failLdap(msg::kCanNotCompare, DEXC_COMPARE, result), false;
+    if (result != LDAP_COMPARE_TRUE)
+      return slot.failLdap(msg::kCanNotCompare, DEXC_COMPARE, result), false;
   }
   return true;
 }

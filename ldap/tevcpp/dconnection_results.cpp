@@ -5,7 +5,7 @@
 #include "ds_ldap.h"
 #include "error_slot.h"
 #include "error_texts.h"
-#include "ff_connection.h"
+#include "file_store/connection.h"
 #include "ldap_request.h"
 #include "tagged_memory.h"
 #include "tevcpp/dconnection.h"
@@ -23,7 +23,8 @@ timeval waitOf(int32_t milliseconds) {
 
 void DConnection::addAsynValue(int32_t operation, int32_t messageId, void* data) {
   Guard guard(lock);
-  if (pendingOperations == nullptr) pendingOperations = TevcppObjects::makeTagged<DList>(MEM_DEFAULT);
+  if (pendingOperations == nullptr)
+    pendingOperations = TevcppObjects::makeTagged<DList>(MEM_DEFAULT);
   auto* pending = static_cast<AsynVal*>(allocTagged(sizeof(AsynVal)));
   *pending = AsynVal{operation, messageId, data};
   pendingOperations->append(pending, DLIST_ASYNVAL);
@@ -31,7 +32,8 @@ void DConnection::addAsynValue(int32_t operation, int32_t messageId, void* data)
 
 DListItem* DConnection::getMsgItem(int32_t messageId) {
   if (pendingOperations == nullptr) return nullptr;
-  for (DListItem* item = pendingOperations->getFirstItem(); item; item = pendingOperations->getNextItem())
+  for (DListItem* item = pendingOperations->getFirstItem(); item;
+       item = pendingOperations->getNextItem())
     if (static_cast<AsynVal*>(item->getPointer())->messageId == messageId) return item;
   return nullptr;
 }
@@ -39,8 +41,10 @@ DListItem* DConnection::getMsgItem(int32_t messageId) {
 void DConnection::freeAsynValue(DListItem* item) {
   auto* pending = static_cast<AsynVal*>(item->getPointer());
   if (pending == nullptr) return;
-  if (pending->operation == RES_RENAME) delete static_cast<RenameTexts*>(pending->data);
-  else delete static_cast<SearchPar*>(pending->data);
+  if (pending->operation == RES_RENAME)
+    delete static_cast<RenameTexts*>(pending->data);
+  else
+    delete static_cast<SearchPar*>(pending->data);
   pending->data = nullptr;
 }
 
@@ -48,13 +52,15 @@ SearchResults* DConnection::getSearchResult(void* message) {
   auto* answer = static_cast<LDAPMessage*>(message);
   auto* results = TevcppObjects::make<SearchResults>();
   if (ds_count_entries(connection, answer) > 0) {
-    for (LDAPMessage* entry = ds_first_entry(connection, answer); entry; entry = ds_next_entry(connection, entry)) {
+    for (LDAPMessage* entry = ds_first_entry(connection, answer); entry;
+         entry = ds_next_entry(connection, entry)) {
       char* dn = ds_get_dn(connection, entry);
       auto* set = TevcppObjects::makeTagged<AttributeSet>(MEM_DEFAULT);
       BerElement* position = nullptr;
       for (char* name = ds_first_attribute(connection, entry, &position); name;
            name = ds_next_attribute(connection, entry, position)) {
-        auto* attribute = TevcppObjects::makeTagged<Attribute>(MEM_DEFAULT, static_cast<const char*>(name));
+        auto* attribute =
+            TevcppObjects::makeTagged<Attribute>(MEM_DEFAULT, static_cast<const char*>(name));
         berval** values = ds_get_values_len(connection, entry, name);
         for (berval** value = values; value && *value; ++value)
           attribute->addValueItem(makeBinary((*value)->bv_val, (*value)->bv_len), DLIST_BINARY);
@@ -67,7 +73,8 @@ SearchResults* DConnection::getSearchResult(void* message) {
       ds_memfree(dn);
     }
   } else {
-    results->addException(TevcppObjects::make<DException>(msg::kCanNotSearch, DEXC_SEARCH, msg::kNoSuchObject));
+    results->addException(
+        TevcppObjects::make<DException>(msg::kCanNotSearch, DEXC_SEARCH, msg::kNoSuchObject));
   }
   ds_msgfree(answer);
   return results;
@@ -86,15 +93,16 @@ Results* DConnection::getResult(int32_t messageId, int32_t milliseconds) {
   LDAPMessage* answer = nullptr;
   std::unique_lock<std::recursive_mutex> guard(lock);
   if (connection == nullptr) return nullptr;
-  const int type = ds_result(connection, messageId, LDAP_MSG_ALL, milliseconds == 0 ? nullptr : &wait, &answer);
+  const int type =
+      ds_result(connection, messageId, LDAP_MSG_ALL, milliseconds == 0 ? nullptr : &wait, &answer);
   if (type == 0) return nullptr;
   auto* results = TevcppObjects::make<Results>();
   results->setID(messageId);
   if (type == -1) {
     int code = 0;
     ldap_get_option(ds_client(connection), LDAP_OPT_RESULT_CODE, &code);
-    results->setException(
-        TevcppObjects::make<DException>(msg::kCanNotGetResult, DEXC_GET_RESULT, ds_classic_code(code)));
+    results->setException(TevcppObjects::make<DException>(msg::kCanNotGetResult, DEXC_GET_RESULT,
+                                                          ds_classic_code(code)));
     return results;
   }
   if (messageId == -1) results->setID(ldap_msgid(answer));
@@ -117,7 +125,8 @@ Results* DConnection::getResult(int32_t messageId, int32_t milliseconds) {
       if (pending == nullptr) {
         const bool rename = type == LDAP_RES_MODRDN;
         results->setType(rename ? RES_RENAME : RES_SEARCH);
-        failWith(rename ? msg::kCanNotRename : msg::kCanNotSearch, rename ? DEXC_RENAME : DEXC_SEARCH);
+        failWith(rename ? msg::kCanNotRename : msg::kCanNotSearch,
+                 rename ? DEXC_RENAME : DEXC_SEARCH);
         break;
       }
       results->setType(pending->operation);

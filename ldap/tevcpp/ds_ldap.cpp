@@ -6,7 +6,7 @@
 #include <string>
 
 #include "error_slot.h"
-#include "ff_connection.h"
+#include "file_store/connection.h"
 #include "tagged_memory.h"
 #include "tevbkld/ldap_cext.h"
 #include "tevcpp/profiler.h"
@@ -65,8 +65,6 @@ void* openClient(const char* host, int32_t port) {
 
 }  // namespace
 
-int ds_classic_code(int code) { return code < 0 && code >= -17 ? 0x50 - code : code; }
-
 DS_LDAP* ds_open(const char* url, int32_t port) {
   if (hasPrefix(url, "DNS:")) {
     const char* name = std::strchr(url, ':') + 1;
@@ -99,8 +97,10 @@ int ds_close(DS_LDAP* record) {
       delete store;
       return result;
     }
-    case DS_KIND_CEXT: return ldap_cext_unbind(extension(record));
-    default: return ds_classic_code(ldap_unbind(client(record)));
+    case DS_KIND_CEXT:
+      return ldap_cext_unbind(extension(record));
+    default:
+      return ds_classic_code(ldap_unbind(client(record)));
   }
 }
 
@@ -115,7 +115,8 @@ LDAP* ds_client(const DS_LDAP* record) {
   timed(activity, [&] { return isExtension(record) ? cextCall : clientCall; })
 
 int ds_add(DS_LDAP* record, const char* dn, LDAPMod** mods) {
-  return DS_DISPATCH("ldap_add", ldap_cext_add(extension(record), dn, mods), ldap_add(client(record), dn, mods));
+  return DS_DISPATCH("ldap_add", ldap_cext_add(extension(record), dn, mods),
+                     ldap_add(client(record), dn, mods));
 }
 
 int ds_add_s(DS_LDAP* record, const char* dn, LDAPMod** mods) {
@@ -124,7 +125,7 @@ int ds_add_s(DS_LDAP* record, const char* dn, LDAPMod** mods) {
 }
 
 const char* ds_err2string(int code) {
-  return timed("ldap_err2string", [&] { return ldap_err2string(code < 0x51 || code > 0x61 ? code : 0x50 - code); });
+  return timed("ldap_err2string", [&] { return ldap_err2string(ds_client_code(code)); });
 }
 
 int ds_simple_bind(DS_LDAP* record, const char* dn, const char* password) {
@@ -133,20 +134,23 @@ int ds_simple_bind(DS_LDAP* record, const char* dn, const char* password) {
 }
 
 int ds_simple_bind_s(DS_LDAP* record, const char* dn, const char* password) {
-  return ds_classic_code(DS_DISPATCH("ldap_simple_bind_s",
-                                     ldap_cext_simple_bind_s(extension(record), dn, password, LDAP_CEXT_FAILOVER),
-                                     ldap_simple_bind_s(client(record), dn, password)));
+  return ds_classic_code(
+      DS_DISPATCH("ldap_simple_bind_s",
+                  ldap_cext_simple_bind_s(extension(record), dn, password, LDAP_CEXT_FAILOVER),
+                  ldap_simple_bind_s(client(record), dn, password)));
 }
 
 int ds_compare_s(DS_LDAP* record, const char* dn, const char* attribute, const char* value) {
   return ds_classic_code(
-      DS_DISPATCH("ldap_compare_s", ldap_cext_compare_s(extension(record), dn, attribute, value, LDAP_CEXT_FAILOVER),
+      DS_DISPATCH("ldap_compare_s",
+                  ldap_cext_compare_s(extension(record), dn, attribute, value, LDAP_CEXT_FAILOVER),
                   ldap_compare_s(client(record), dn, attribute, value)));
 }
 
 // The client has no result cache: a direct connection accepts the call.
 int ds_enable_cache(DS_LDAP* record, long timeout, long maxMemory) {
-  return DS_DISPATCH("ldap_enable_cache", ldap_cext_enable_cache(extension(record), timeout, maxMemory), 0);
+  return DS_DISPATCH("ldap_enable_cache",
+                     ldap_cext_enable_cache(extension(record), timeout, maxMemory), 0);
 }
 
 void ds_disable_cache(DS_LDAP* record) {
@@ -154,12 +158,13 @@ void ds_disable_cache(DS_LDAP* record) {
 }
 
 int ds_delete(DS_LDAP* record, const char* dn) {
-  return DS_DISPATCH("ldap_delete", ldap_cext_delete(extension(record), dn), ldap_delete(client(record), dn));
+  return DS_DISPATCH("ldap_delete", ldap_cext_delete(extension(record), dn),
+                     ldap_delete(client(record), dn));
 }
 
 int ds_delete_s(DS_LDAP* record, const char* dn) {
-  return ds_classic_code(
-      DS_DISPATCH("ldap_delete_s", ldap_cext_delete_s(extension(record), dn), ldap_delete_s(client(record), dn)));
+  return ds_classic_code(DS_DISPATCH("ldap_delete_s", ldap_cext_delete_s(extension(record), dn),
+                                     ldap_delete_s(client(record), dn)));
 }
 
 int ds_modify(DS_LDAP* record, const char* dn, LDAPMod** mods) {
@@ -168,7 +173,8 @@ int ds_modify(DS_LDAP* record, const char* dn, LDAPMod** mods) {
 }
 
 int ds_modify_s(DS_LDAP* record, const char* dn, LDAPMod** mods) {
-  return ds_classic_code(DS_DISPATCH("ldap_modify_s", ldap_cext_modify_s(extension(record), dn, mods),
+  return ds_classic_code(DS_DISPATCH("ldap_modify_s",
+                                     ldap_cext_modify_s(extension(record), dn, mods),
                                      ldap_modify_s(client(record), dn, mods)));
 }
 
@@ -178,33 +184,42 @@ int ds_modrdn2(DS_LDAP* record, const char* dn, const char* newRdn, int deleteOl
 }
 
 int ds_modrdn2_s(DS_LDAP* record, const char* dn, const char* newRdn, int deleteOldRdn) {
-  return ds_classic_code(DS_DISPATCH("ldap_modrdn2_s", ldap_cext_modrdn2_s(extension(record), dn, newRdn, deleteOldRdn),
-                                     ldap_modrdn2_s(client(record), dn, newRdn, deleteOldRdn)));
+  return ds_classic_code(DS_DISPATCH(
+      "ldap_modrdn2_s", ldap_cext_modrdn2_s(extension(record), dn, newRdn, deleteOldRdn),
+      ldap_modrdn2_s(client(record), dn, newRdn, deleteOldRdn)));
 }
 
-int ds_search(DS_LDAP* record, const char* base, int scope, const char* filter, char** attributes, int namesOnly) {
+int ds_search(DS_LDAP* record, const char* base, int scope, const char* filter, char** attributes,
+              int namesOnly) {
   return DS_DISPATCH("ldap_search",
-                     ldap_cext_search(extension(record), base, scope, filter, attributes, namesOnly, LDAP_CEXT_FAILOVER),
+                     ldap_cext_search(extension(record), base, scope, filter, attributes, namesOnly,
+                                      LDAP_CEXT_FAILOVER),
                      ldap_search(client(record), base, scope, filter, attributes, namesOnly));
 }
 
 int ds_search_s(DS_LDAP* record, const char* base, int scope, const char* filter, char** attributes,
                 int namesOnly, LDAPMessage** answer) {
-  return ds_classic_code(DS_DISPATCH("ldap_search_s",
-                                     ldap_cext_search_s(extension(record), base, scope, filter, attributes, namesOnly,
-                                                        answer, LDAP_CEXT_FAILOVER),
-                                     ldap_search_s(client(record), base, scope, filter, attributes, namesOnly, answer)));
+  return ds_classic_code(DS_DISPATCH(
+      "ldap_search_s",
+      ldap_cext_search_s(extension(record), base, scope, filter, attributes, namesOnly, answer,
+                         LDAP_CEXT_FAILOVER),
+      ldap_search_s(client(record), base, scope, filter, attributes, namesOnly, answer)));
 }
 
-int ds_msgfree(LDAPMessage* message) { return timed("ldap_msgfree", [&] { return ldap_msgfree(message); }); }
+int ds_msgfree(LDAPMessage* message) {
+  return timed("ldap_msgfree", [&] { return ldap_msgfree(message); });
+}
 
-int ds_result(DS_LDAP* record, int messageId, int all, struct timeval* timeout, LDAPMessage** answer) {
-  return DS_DISPATCH("ldap_result", ldap_cext_result(extension(record), messageId, all, timeout, answer),
+int ds_result(DS_LDAP* record, int messageId, int all, struct timeval* timeout,
+              LDAPMessage** answer) {
+  return DS_DISPATCH("ldap_result",
+                     ldap_cext_result(extension(record), messageId, all, timeout, answer),
                      ldap_result(client(record), messageId, all, timeout, answer));
 }
 
 int ds_result2error(DS_LDAP* record, LDAPMessage* answer, int freeIt) {
-  return ds_classic_code(DS_DISPATCH("ldap_result2error", ldap_cext_result2error(extension(record), answer, freeIt),
+  return ds_classic_code(DS_DISPATCH("ldap_result2error",
+                                     ldap_cext_result2error(extension(record), answer, freeIt),
                                      ldap_result2error(client(record), answer, freeIt)));
 }
 
@@ -224,21 +239,25 @@ LDAPMessage* ds_next_entry(DS_LDAP* record, LDAPMessage* entry) {
 }
 
 char* ds_get_dn(DS_LDAP* record, LDAPMessage* entry) {
-  return DS_DISPATCH("ldap_get_dn", ldap_cext_get_dn(extension(record), entry), ldap_get_dn(client(record), entry));
+  return DS_DISPATCH("ldap_get_dn", ldap_cext_get_dn(extension(record), entry),
+                     ldap_get_dn(client(record), entry));
 }
 
 char* ds_first_attribute(DS_LDAP* record, LDAPMessage* entry, BerElement** position) {
-  return DS_DISPATCH("ldap_first_attribute", ldap_cext_first_attribute(extension(record), entry, position),
+  return DS_DISPATCH("ldap_first_attribute",
+                     ldap_cext_first_attribute(extension(record), entry, position),
                      ldap_first_attribute(client(record), entry, position));
 }
 
 char* ds_next_attribute(DS_LDAP* record, LDAPMessage* entry, BerElement* position) {
-  return DS_DISPATCH("ldap_next_attribute", ldap_cext_next_attribute(extension(record), entry, position),
+  return DS_DISPATCH("ldap_next_attribute",
+                     ldap_cext_next_attribute(extension(record), entry, position),
                      ldap_next_attribute(client(record), entry, position));
 }
 
 struct berval** ds_get_values_len(DS_LDAP* record, LDAPMessage* entry, const char* attribute) {
-  return DS_DISPATCH("ldap_get_values_len", ldap_cext_get_values_len(extension(record), entry, attribute),
+  return DS_DISPATCH("ldap_get_values_len",
+                     ldap_cext_get_values_len(extension(record), entry, attribute),
                      ldap_get_values_len(client(record), entry, attribute));
 }
 
@@ -253,5 +272,6 @@ void ds_memfree(void* memory) {
 // Only a server list has an idle timer.
 int ds_set_timeout(DS_LDAP* record, int seconds) {
   if (!isExtension(record)) return 0;
-  return timed("ldap_set_timeout", [&] { return ldap_cext_set_timeout(extension(record), seconds); });
+  return timed("ldap_set_timeout",
+               [&] { return ldap_cext_set_timeout(extension(record), seconds); });
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "ldap_codes.h"
+
 // Kinds of connection record.
 inline constexpr int32_t DS_KIND_LDAP = 1;  // the LDAP client, one server
 inline constexpr int32_t DS_KIND_CEXT = 2;  // an extension handle (server list)
@@ -24,9 +26,6 @@ void ds_free(DS_LDAP* record);
 // The client connection in use (for a server list, the handle's current
 // one); null for the file store.
 LDAP* ds_client(const DS_LDAP* record);
-// The classic code of a client result (negative OpenLDAP codes become
-// 0x51 and up).
-int ds_classic_code(int code);
 
 int ds_add(DS_LDAP* record, const char* dn, LDAPMod** mods);
 int ds_add_s(DS_LDAP* record, const char* dn, LDAPMod** mods);
@@ -42,11 +41,13 @@ int ds_modify(DS_LDAP* record, const char* dn, LDAPMod** mods);
 int ds_modify_s(DS_LDAP* record, const char* dn, LDAPMod** mods);
 int ds_modrdn2(DS_LDAP* record, const char* dn, const char* newRdn, int deleteOldRdn);
 int ds_modrdn2_s(DS_LDAP* record, const char* dn, const char* newRdn, int deleteOldRdn);
-int ds_search(DS_LDAP* record, const char* base, int scope, const char* filter, char** attributes, int namesOnly);
+int ds_search(DS_LDAP* record, const char* base, int scope, const char* filter, char** attributes,
+              int namesOnly);
 int ds_search_s(DS_LDAP* record, const char* base, int scope, const char* filter, char** attributes,
                 int namesOnly, LDAPMessage** answer);
 int ds_msgfree(LDAPMessage* message);
-int ds_result(DS_LDAP* record, int messageId, int all, struct timeval* timeout, LDAPMessage** answer);
+int ds_result(DS_LDAP* record, int messageId, int all, struct timeval* timeout,
+              LDAPMessage** answer);
 int ds_result2error(DS_LDAP* record, LDAPMessage* answer, int freeIt);
 int ds_count_entries(DS_LDAP* record, LDAPMessage* answer);
 LDAPMessage* ds_first_entry(DS_LDAP* record, LDAPMessage* answer);

@@ -3,15 +3,21 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <vector>
+
+#include "testing_hooks.h"
 
 namespace osl {
 namespace {
 
+std::atomic<bool> searchProjectFolder{true};
+
 std::vector<std::string> searchFolders() {
   std::vector<std::string> folders;
-  if (std::string own = projectLibraryFolder(); !own.empty()) folders.push_back(own);
+  if (std::string own = projectLibraryFolder(); searchProjectFolder && !own.empty())
+    folders.push_back(own);
   if (const char* home = std::getenv("ORVANE_QUVO_HOME"); home && *home)
     folders.push_back(std::string(home) + "/lib");
   if (const char* list = std::getenv("ORVANE_QUVO_LIBPATH")) {
@@ -125,5 +131,7 @@ void FreeLibraryHandle(void* library) {
 }
 
 const std::string& LastLoadError() { return lastLoadError; }
+
+void searchProjectLibraryFolderForTesting(bool search) { searchProjectFolder = search; }
 
 }  // namespace osl

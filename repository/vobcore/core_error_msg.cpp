@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "vobcore/id.h"
-#include "vobcore/object_impl.h"
-#include "vobcore/rdf_model.h"
+#include "vobcore/impl/object_impl.h"
+#include "vobcore/rdf/model.h"
 #include "vobutil/error.h"
 #include "vobutil/rtti.h"
 #include "vobutil/text_conversion.h"
@@ -73,8 +73,8 @@ std::string VobCoreErrorMsg::rdfUnknownResType(const RdfId& type) {
 
 std::string VobCoreErrorMsg::attemptSetInlineId(const std::u16string& first,
                                                 const std::u16string& second) {
-  return "Attempt to set inline ID name: " + quoted(mbcs(first)) + ", name: " +
-         quoted(mbcs(second));
+  return "Attempt to set inline ID name: " + quoted(mbcs(first)) +
+         ", name: " + quoted(mbcs(second));
 }
 
 std::string VobCoreErrorMsg::invalidName(const std::u16string& name, uint32_t position) {

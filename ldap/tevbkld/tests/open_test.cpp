@@ -3,7 +3,7 @@
 
 #include "handle_fixture.h"
 #include "tests/dns_answer_builder.h"
-#include "tevbkld/testing.h"
+#include "testing_hooks.h"
 
 namespace tevbkld_test {
 namespace {
@@ -22,14 +22,14 @@ TEST(CextOpen, OpensTheFirstServerAndNamesIt) {
 
 TEST(CextOpen, ListIsUpperCasedAndLaterServersNeedFailover) {
   SlapdServer b;
-  std::string list = "ldap://127.0.0.1:" + std::to_string(deadPort()) + ";junk;LDAP://127.0.0.1:" +
-                     std::to_string(b.port());
+  std::string list = "ldap://127.0.0.1:" + std::to_string(deadPort()) +
+                     ";junk;LDAP://127.0.0.1:" + std::to_string(b.port());
   EXPECT_EQ(ldap_cext_open(list.c_str(), 0, 0), nullptr);
   Handle h(ldap_cext_open(list.c_str(), 0, LDAP_CEXT_FAILOVER));
   ASSERT_TRUE(h);
   EXPECT_EQ(take(ldap_cext_get_servers(h.get())),
-            "LDAP://127.0.0.1:" + std::to_string(deadPort()) + ";JUNK;LDAP://127.0.0.1:" +
-                std::to_string(b.port()));
+            "LDAP://127.0.0.1:" + std::to_string(deadPort()) +
+                ";JUNK;LDAP://127.0.0.1:" + std::to_string(b.port()));
   EXPECT_EQ(take(ldap_cext_get_server(h.get())), serverUrl(b.settings()));
 }
 
@@ -64,7 +64,8 @@ bool dnsHasAnswer = true;
 
 int fakeResolver(const char* name, unsigned char* answer, int size) {
   dnsAskedName = name;
-  auto reply = tevbkld::testing_dns::txtAnswer(name, {dnsText}, {1, uint16_t(dnsHasAnswer ? 1 : 0)});
+  auto reply =
+      tevbkld::testing_dns::txtAnswer(name, {dnsText}, {1, uint16_t(dnsHasAnswer ? 1 : 0)});
   if (reply.size() > static_cast<size_t>(size)) return -1;
   std::memcpy(answer, reply.data(), reply.size());
   return static_cast<int>(reply.size());
@@ -121,7 +122,8 @@ TEST_F(CextDns, NameIsForgottenByAnyUnbind) {
   EXPECT_EQ(dnsAskedName, "servers.example");
 
   SlapdServer server;
-  ldap_cext_unbind(ldap_cext_open(("ldap://127.0.0.1:" + std::to_string(server.port())).c_str(), 0, 0));
+  ldap_cext_unbind(
+      ldap_cext_open(("ldap://127.0.0.1:" + std::to_string(server.port())).c_str(), 0, 0));
   char after[100];
   ASSERT_EQ(getDNSName(after, sizeof after), 0);
   EXPECT_STREQ(after, dflt);

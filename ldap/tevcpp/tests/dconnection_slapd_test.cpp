@@ -1,5 +1,6 @@
 // DConnection against a real slapd, and the URL dispatch.
 #include <gtest/gtest.h>
+#include <ldap.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -91,8 +92,10 @@ class SlapdTest : public ::testing::Test {
 
   void TearDown() override {
     DException* error = nullptr;
-    SearchResults* all = connection.search(base.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
-    for (DEntry* entry = all ? all->first() : nullptr; entry; entry = all->next()) connection.remove(entry->getDN(), nullptr);
+    SearchResults* all =
+        connection.search(base.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
+    for (DEntry* entry = all ? all->first() : nullptr; entry; entry = all->next())
+      connection.remove(entry->getDN(), nullptr);
     connection.deleteObject(all);
     connection.deleteObject(error);
     connection.remove(base.c_str(), nullptr);
@@ -138,12 +141,13 @@ TEST_F(SlapdTest, EmptyValuedAttributeIsRefusedBeforeSending) {
   EXPECT_EQ(failure.code, 601);
   EXPECT_NE(failure.text.find("ERROR: invalid attribute value"), std::string::npos);
   EXPECT_EQ(connection.read(dn("empty").c_str(), &error), nullptr);
-  EXPECT_EQ(take(connection, error).ldap, 32) << "nothing was sent";
+  EXPECT_EQ(take(connection, error).ldap, LDAP_NO_SUCH_OBJECT) << "nothing was sent";
 }
 
 TEST_F(SlapdTest, NonLeafAndEmptyOneLevel) {
   DException* error = nullptr;
-  SearchResults* none = connection.search(base.c_str(), 1, "(objectclass=*)", nullptr, false, &error);
+  SearchResults* none =
+      connection.search(base.c_str(), 1, "(objectclass=*)", nullptr, false, &error);
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(error, nullptr);
   EXPECT_EQ(none->first(), nullptr);
@@ -159,8 +163,9 @@ TEST_F(SlapdTest, NonLeafAndEmptyOneLevel) {
   connection.remove(base.c_str(), &error);
   const Failure failure = take(connection, error);
   EXPECT_EQ(failure.code, 614);
-  EXPECT_EQ(failure.ldap, 66);
-  EXPECT_EQ(connection.search(base.c_str(), -2, "(objectclass=*)", nullptr, false, &error), nullptr);
+  EXPECT_EQ(failure.ldap, LDAP_NOT_ALLOWED_ON_NONLEAF);
+  EXPECT_EQ(connection.search(base.c_str(), -2, "(objectclass=*)", nullptr, false, &error),
+            nullptr);
   EXPECT_EQ(error, nullptr) << "discarding mode";
 }
 

@@ -1,9 +1,10 @@
+#include <ldap.h>
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <string>
 
-#include "ff_connection.h"
+#include "file_store/connection.h"
 #include "store_fixture.h"
 #include "test_peer.h"
 #include "tevcpp/dconnection.h"
@@ -28,7 +29,8 @@ Failure take(DConnection& connection, DException*& error) {
 
 int countEntries(SearchResults* results) {
   int count = 0;
-  for (DEntry* entry = results ? results->first() : nullptr; entry; entry = results->next()) ++count;
+  for (DEntry* entry = results ? results->first() : nullptr; entry; entry = results->next())
+    ++count;
   return count;
 }
 
@@ -51,7 +53,8 @@ TEST_F(StoreTest, LoadsChildFirstAndDuplicates) {
 }
 
 TEST_F(StoreTest, FailedLoadsLeaveNoTree) {
-  const std::string cases[] = {"dn: cn=orphan,o=nowhere\ncn: orphan\n", "dn: CN=Monitor\ncn: monitor\n"};
+  const std::string cases[] = {"dn: cn=orphan,o=nowhere\ncn: orphan\n",
+                               "dn: CN=Monitor\ncn: monitor\n"};
   for (int i = 0; i < 2; ++i) {
     DConnection connection;
     DException* error = nullptr;
@@ -66,7 +69,7 @@ TEST_F(StoreTest, FailedLoadsLeaveNoTree) {
   store.connect(url(write("orphan.ldif", cases[0])).c_str(), 0, &error);
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->getResultCode(), 601);
-  EXPECT_EQ(error->getLdapErrorCode(), 32);
+  EXPECT_EQ(error->getLdapErrorCode(), LDAP_NO_SUCH_OBJECT);
   DConnection().deleteObject(error);
   EXPECT_FALSE(FFStore::instance().loaded());
 }
@@ -111,8 +114,8 @@ TEST_F(StoreTest, EncodedValuesSurviveASave) {
 }
 
 TEST_F(StoreTest, EndMarkerAndContinuationsAreRead) {
-  const std::string path = write("store.ldif",
-                                 "dn: o=acme\ndescription: one\n  two\no: acme\n\n++EOF++\n");
+  const std::string path =
+      write("store.ldif", "dn: o=acme\ndescription: one\n  two\no: acme\n\n++EOF++\n");
   DConnection connection;
   open(connection, path);
   DException* error = nullptr;
@@ -147,7 +150,8 @@ TEST_F(StoreTest, InterruptedSaveLeavesTheOldFile) {
   connection.deleteObject(error);
   EXPECT_EQ(read(path), original);
   for (const auto& file : std::filesystem::directory_iterator(folder))
-    EXPECT_EQ(file.path().filename().string().find("store.ldif."), std::string::npos) << file.path();
+    EXPECT_EQ(file.path().filename().string().find("store.ldif."), std::string::npos)
+        << file.path();
 }
 
 TEST_F(StoreTest, FilterMatchesWholeWords) {
@@ -158,8 +162,13 @@ TEST_F(StoreTest, FilterMatchesWholeWords) {
     int found;
   };
   const Case cases[] = {
-      {"(cn=jo*)", 2}, {"(cn=smith)", 1}, {"(cn=mith)", 0}, {"(cn=john smith)", 1},
-      {"objectclass=*", 3}, {"(&(objectclass=person)(!(sn=jones)))", 1}, {"(|(sn=Jones)(sn=Smith))", 2},
+      {"(cn=jo*)", 2},
+      {"(cn=smith)", 1},
+      {"(cn=mith)", 0},
+      {"(cn=john smith)", 1},
+      {"objectclass=*", 3},
+      {"(&(objectclass=person)(!(sn=jones)))", 1},
+      {"(|(sn=Jones)(sn=Smith))", 2},
   };
   for (const Case& c : cases) {
     DException* error = nullptr;
@@ -167,7 +176,7 @@ TEST_F(StoreTest, FilterMatchesWholeWords) {
     EXPECT_EQ(countEntries(results), c.found) << c.filter;
     const Failure failure = take(connection, error);
     if (c.found == 0) {
-      EXPECT_EQ(failure.ldap, 32) << c.filter;
+      EXPECT_EQ(failure.ldap, LDAP_NO_SUCH_OBJECT) << c.filter;
     }
     connection.deleteObject(results);
   }
@@ -189,15 +198,16 @@ TEST_F(StoreTest, FailedModificationChangesNothing) {
   DException* error = nullptr;
   connection.modify("cn=John Smith,o=acme", set, &error);
   connection.deleteObject(set);
-  EXPECT_EQ(take(connection, error).ldap, 16);
+  EXPECT_EQ(take(connection, error).ldap, LDAP_NO_SUCH_ATTRIBUTE);
   DEntry* entry = connection.read("cn=John Smith,o=acme", &error);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->getAttribute("mail"), nullptr);
   EXPECT_NE(entry->getAttribute("sn"), nullptr);
   connection.deleteObject(entry);
-  Modification* replaceMissing = connection.newModification(MOD_OP_REPLACE, connection.newAttribute("title", "x"));
+  Modification* replaceMissing =
+      connection.newModification(MOD_OP_REPLACE, connection.newAttribute("title", "x"));
   connection.modify("cn=John Smith,o=acme", replaceMissing, &error);
-  EXPECT_EQ(take(connection, error).ldap, 16);
+  EXPECT_EQ(take(connection, error).ldap, LDAP_NO_SUCH_ATTRIBUTE);
   connection.deleteObject(replaceMissing);
 }
 
@@ -206,7 +216,7 @@ TEST_F(StoreTest, RemoveRenameAndMove) {
   open(connection, write("store.ldif", kPeople));
   DException* error = nullptr;
   connection.remove("o=acme", &error);
-  EXPECT_EQ(take(connection, error).ldap, 66);
+  EXPECT_EQ(take(connection, error).ldap, LDAP_NOT_ALLOWED_ON_NONLEAF);
   connection.rename("cn=Ann Jones,o=acme", "cn=Ann Miller", true, &error);
   ASSERT_EQ(error, nullptr);
   DEntry* renamed = connection.read("cn=Ann Miller,o=acme", &error);
@@ -249,7 +259,8 @@ TEST_F(StoreTest, CompareAndMonitor) {
   SearchResults* none = connection.search("o=nowhere", 0, "(cn=*)", nullptr, false, &error);
   EXPECT_EQ(none, nullptr);
   ASSERT_NE(error, nullptr);
-  EXPECT_NE(text(connection, error->ToString()).find("infoSMsg: No such object"), std::string::npos);
+  EXPECT_NE(text(connection, error->ToString()).find("infoSMsg: No such object"),
+            std::string::npos);
   connection.deleteObject(error);
 }
 
@@ -265,15 +276,20 @@ TEST_F(StoreTest, BindChecksAStoredPassword) {
     bool accepted;
   };
   const Case cases[] = {
-      {"cn=admin,o=acme", "password", true}, {"cn=admin,o=acme", "wrong", false}, {"cn=clear,o=acme", "secret", true},
-      {"cn=clear,o=acme", "Secret", false},  {nullptr, nullptr, true},            {"cn=nobody,o=acme", "x", true},
+      {"cn=admin,o=acme", "password", true},
+      {"cn=admin,o=acme", "wrong", false},
+      {"cn=clear,o=acme", "secret", true},
+      {"cn=clear,o=acme", "Secret", false},
+      {nullptr, nullptr, true},
+      {"cn=nobody,o=acme", "x", true},
   };
   DConnection connection;
   open(connection, path);
   for (const Case& c : cases) {
     DException* error = nullptr;
     connection.authenticate(c.dn, c.password, &error);
-    EXPECT_EQ(error == nullptr, c.accepted) << (c.dn ? c.dn : "anonymous") << " " << (c.password ? c.password : "");
+    EXPECT_EQ(error == nullptr, c.accepted)
+        << (c.dn ? c.dn : "anonymous") << " " << (c.password ? c.password : "");
     if (error != nullptr) {
       EXPECT_EQ(error->getResultCode(), 602);
     }
@@ -293,7 +309,7 @@ TEST_F(StoreTest, AsynchronousErrorsAreCopies) {
   results->getRemoveResult(&queued);
   ASSERT_NE(queued, nullptr);
   EXPECT_NE(queued, error);
-  EXPECT_EQ(queued->getLdapErrorCode(), 32);
+  EXPECT_EQ(queued->getLdapErrorCode(), LDAP_NO_SUCH_OBJECT);
   connection.deleteObject(error);
   connection.deleteObject(queued);
   connection.deleteObject(results);

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "ff_store.h"
+#include "file_store/store.h"
 #include "tevcpp/dconnection.h"
 
 class StoreTest : public ::testing::Test {

@@ -2,9 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "testing_hooks.h"
+
 namespace {
 
-TEST(SharedLibrary, LoadsProjectLibraryByBareNameAndResolvesExports) {
+// The probe is a test plug-in: only the library path setting leads to it.
+class SharedLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* old = std::getenv("ORVANE_QUVO_LIBPATH")) saved_ = old;
+    setLibraryPath(VELA_PLUGIN_DIR);
+  }
+  void TearDown() override {
+    osl::searchProjectLibraryFolderForTesting(true);
+    if (saved_)
+      setenv("ORVANE_QUVO_LIBPATH", saved_->c_str(), 1);
+    else
+      unsetenv("ORVANE_QUVO_LIBPATH");
+  }
+  static void setLibraryPath(const std::string& folders) {
+    setenv("ORVANE_QUVO_LIBPATH", folders.c_str(), 1);
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(SharedLibraryTest, LoadsLibraryByBareNameAndResolvesExports) {
   osl::SharedLibrary lib;
   ASSERT_TRUE(lib.load("oslayer_probe")) << lib.error();
   auto answer = reinterpret_cast<int (*)()>(lib.symbol("oslayerProbeAnswer"));
@@ -14,7 +42,7 @@ TEST(SharedLibrary, LoadsProjectLibraryByBareNameAndResolvesExports) {
   EXPECT_NE(lib.path().find("liboslayer_probe.so"), std::string::npos);
 }
 
-TEST(SharedLibrary, RefusesNamesWithPathsAndReportsMissingLibraries) {
+TEST_F(SharedLibraryTest, RefusesNamesWithPathsAndReportsMissingLibraries) {
   for (const char* name : {"", "../lib/oslayer_probe", "x/y", "x\\y", ".."}) {
     osl::SharedLibrary lib;
     EXPECT_FALSE(lib.load(name)) << name;
@@ -25,16 +53,28 @@ TEST(SharedLibrary, RefusesNamesWithPathsAndReportsMissingLibraries) {
   EXPECT_NE(missing.error().find("libno_such_library_here.so"), std::string::npos);
 }
 
-TEST(SharedLibrary, SearchesFoldersOfTheLibraryPathSetting) {
-  // The probe is in the project folder; a bogus extra folder must not hurt.
-  setenv("ORVANE_QUVO_LIBPATH", "/nonexistent:/also/none", 1);
+TEST_F(SharedLibraryTest, SearchesEveryFolderOfTheLibraryPathSetting) {
+  setLibraryPath(std::string("/nonexistent::/also/none:") + VELA_PLUGIN_DIR);
   void* handle = osl::LoadLibraryByName("oslayer_probe");
-  unsetenv("ORVANE_QUVO_LIBPATH");
   ASSERT_NE(handle, nullptr) << osl::LastLoadError();
   EXPECT_NE(osl::GetProcAddressByName(handle, "oslayerProbeAnswer"), nullptr);
   osl::FreeLibraryHandle(handle);
   EXPECT_EQ(osl::LoadLibraryByName("a/b"), nullptr);
   EXPECT_FALSE(osl::LastLoadError().empty());
+}
+
+TEST_F(SharedLibraryTest, ProjectFolderIsSearchedFirstUnlessATestLeavesItOut) {
+  setLibraryPath(VELA_PLUGIN_DIR);
+  osl::SharedLibrary own;
+  ASSERT_TRUE(own.load("oslayer")) << own.error();
+  EXPECT_EQ(own.path(), osl::projectLibraryFolder() + "/liboslayer.so");
+
+  osl::searchProjectLibraryFolderForTesting(false);
+  osl::SharedLibrary left;
+  EXPECT_FALSE(left.load("oslayer"));
+  EXPECT_NE(left.error().find("liboslayer.so"), std::string::npos);
+  osl::SharedLibrary probe;
+  EXPECT_TRUE(probe.load("oslayer_probe")) << probe.error();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "vobcore/domain.h"
+#include "vobcore/impl/domain.h"
 
 #include "core_check.h"
 #include "vobcore/core_error_msg.h"
-#include "vobcore/id_parser.h"
+#include "vobcore/impl/id_parser.h"
 #include "vobdom/xml_checks.h"
 #include "vobutil/text_conversion.h"
 

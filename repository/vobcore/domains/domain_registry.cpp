@@ -4,8 +4,8 @@
 
 #include "core_check.h"
 #include "process_locks.h"
-#include "vobcore/domain.h"
-#include "vobcore/module.h"
+#include "vobcore/impl/domain.h"
+#include "vobcore/impl/module.h"
 
 namespace {
 

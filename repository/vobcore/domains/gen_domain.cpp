@@ -1,10 +1,10 @@
-#include "vobcore/gen_domain.h"
+#include "vobcore/impl/gen_domain.h"
 
 #include "core_check.h"
-#include "vobcore/free_form.h"
-#include "vobcore/id_impl.h"
-#include "vobcore/id_parser.h"
-#include "vobcore/stanza.h"
+#include "vobcore/stanza/free_form.h"
+#include "vobcore/impl/id_impl.h"
+#include "vobcore/impl/id_parser.h"
+#include "vobcore/stanza/stanza.h"
 #include "vobutil/text_conversion.h"
 
 VOB_RTTI_DEFINE(VobGenDomain, VobDomain)

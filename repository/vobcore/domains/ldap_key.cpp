@@ -2,8 +2,8 @@
 // name1 S ... namen S scope1 S ... scopen with S the key separator.
 #include "core_check.h"
 #include "vobcore/core_error_msg.h"
-#include "vobcore/domain.h"
-#include "vobcore/namespace_domain.h"
+#include "vobcore/impl/domain.h"
+#include "vobcore/impl/namespace_domain.h"
 
 std::vector<VobKeyPiece> VobDomain::parseCompositeLdapKeyRaw(const std::u16string& key,
                                                              size_t count) const {
@@ -36,8 +36,7 @@ VobId VobDomain::parseRawId(const VobKeyPiece& pair) const {
   return id;
 }
 
-std::vector<VobId> VobDomain::parseCompositeLdapKey(const std::u16string& key,
-                                                    size_t count) const {
+std::vector<VobId> VobDomain::parseCompositeLdapKey(const std::u16string& key, size_t count) const {
   std::vector<VobId> ids;
   for (const VobKeyPiece& pair : parseCompositeLdapKeyRaw(key, count))
     ids.push_back(parseRawId(pair));

@@ -1,11 +1,11 @@
-#include "vobcore/module.h"
+#include "vobcore/impl/module.h"
 
 #include <mutex>
 
 #include "core_check.h"
 #include "process_locks.h"
-#include "vobcore/domain.h"
-#include "vobcore/namespace_domain.h"
+#include "vobcore/impl/domain.h"
+#include "vobcore/impl/namespace_domain.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBCORE");
@@ -63,13 +63,19 @@ bool VobModule::rdfToXmlSpecConv(const RdfProperty& property, xercesc::DOMElemen
 
 const VobDomain& VobModule::getDomain(VobDomainType type) {
   switch (type) {
-    case VOB_DOMAIN_NULL: return VobDomain::null();
-    case VOB_DOMAIN_ROOT: return VobDomain::root();
-    case VOB_DOMAIN_NAMESPACE: return VobNamespaceDomain::getInstance();
-    default: break;
+    case VOB_DOMAIN_NULL:
+      return VobDomain::null();
+    case VOB_DOMAIN_ROOT:
+      return VobDomain::root();
+    case VOB_DOMAIN_NAMESPACE:
+      return VobNamespaceDomain::getInstance();
+    default:
+      break;
   }
   VOB_TRACE_ENTRY(<< "type(" << static_cast<int>(type) << ") ");
-  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Looking through loaded modules..." << std::flush;
-  const VobDomain* found = walk<const VobDomain*>([&](VobModule& m) { return m.reqGetDomain(type); });
+  if (trc.on(VOB_TRACE_FLOW))
+    trc.os(__LINE__) << "Flow - Looking through loaded modules..." << std::flush;
+  const VobDomain* found =
+      walk<const VobDomain*>([&](VobModule& m) { return m.reqGetDomain(type); });
   return found ? *found : VobDomain::null();
 }

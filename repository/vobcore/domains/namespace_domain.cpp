@@ -1,10 +1,10 @@
-#include "vobcore/namespace_domain.h"
+#include "vobcore/impl/namespace_domain.h"
 
 #include "process_locks.h"
-#include "vobcore/free_form.h"
-#include "vobcore/id_impl.h"
-#include "vobcore/id_parser.h"
-#include "vobcore/stanza.h"
+#include "vobcore/stanza/free_form.h"
+#include "vobcore/impl/id_impl.h"
+#include "vobcore/impl/id_parser.h"
+#include "vobcore/stanza/stanza.h"
 #include "vobutil/text_conversion.h"
 
 VOB_RTTI_DEFINE(VobNamespaceDomain, VobDomain)
@@ -64,7 +64,7 @@ std::unique_ptr<VobFreeFormAdapter> VobNamespaceDomain::createFreeForm() const {
 }
 
 std::unique_ptr<VobStanza> VobNamespaceDomain::createStanza(const VobId& id,
-                                                           const char* version) const {
+                                                            const char* version) const {
   auto stanza = std::make_unique<VobNamespaceStanza>(id);
   if (version) {
     // A version needs attributes to live in.

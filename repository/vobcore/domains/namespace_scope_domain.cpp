@@ -1,7 +1,7 @@
-#include "vobcore/namespace_scope_domain.h"
+#include "vobcore/impl/namespace_scope_domain.h"
 
-#include "vobcore/id_parser.h"
-#include "vobcore/namespace_domain.h"
+#include "vobcore/impl/id_parser.h"
+#include "vobcore/impl/namespace_domain.h"
 
 VOB_RTTI_DEFINE(VobNamespaceScopeDomain, VobDomain)
 

@@ -1,4 +1,4 @@
-#include "vobcore/uri_based_domain.h"
+#include "vobcore/impl/uri_based_domain.h"
 
 VOB_RTTI_DEFINE(VobUriBasedDomain, VobNamespaceScopeDomain)
 

@@ -1,6 +1,6 @@
 #include "process_locks.h"
-#include "vobcore/domain.h"
-#include "vobcore/id_impl.h"
+#include "vobcore/impl/domain.h"
+#include "vobcore/impl/id_impl.h"
 #include "vobutil/ldap_util.h"
 #include "vobutil/text_conversion.h"
 

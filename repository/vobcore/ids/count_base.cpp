@@ -1,4 +1,4 @@
-#include "vobcore/count_base.h"
+#include "vobcore/impl/count_base.h"
 
 VOB_RTTI_DEFINE(VobCountBase, VobRttiBase)
 

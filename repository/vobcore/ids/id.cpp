@@ -1,8 +1,8 @@
 #include "vobcore/id.h"
 
 #include "core_check.h"
-#include "vobcore/domain.h"
-#include "vobcore/id_impl.h"
+#include "vobcore/impl/domain.h"
+#include "vobcore/impl/id_impl.h"
 
 VobId::VobId() : VobId(null().m_impl) {}
 
@@ -52,8 +52,7 @@ bool VobId::isParentScope(const VobId& suspect) const {
   if (isRoot()) return false;
   if (suspect.isRoot()) return true;
   // An object stands for the namespace that holds it.
-  const VobId wanted =
-      suspect.domain().type() == VOB_DOMAIN_NAMESPACE ? suspect : suspect.scope();
+  const VobId wanted = suspect.domain().type() == VOB_DOMAIN_NAMESPACE ? suspect : suspect.scope();
   for (VobId step = *this;; step = step.scope()) {
     if (step == wanted) return true;
     // A relative chain ends in the null scope, which has no scope to ask.

@@ -1,7 +1,7 @@
-#include "vobcore/id_parser.h"
+#include "vobcore/impl/id_parser.h"
 
 #include "core_check.h"
-#include "vobcore/domain.h"
+#include "vobcore/impl/domain.h"
 #include "vobutil/text_conversion.h"
 
 namespace {
@@ -80,7 +80,8 @@ void VobIdParser::invalidIdError(const char* prefix) const {
 uint32_t VobIdParser::eatSpaces() {
   // An empty text starts at 0, where there is nothing to read.
   if (m_scanPos != npos && m_scanPos >= m_text.size()) m_scanPos = npos;
-  while (m_scanPos != npos && m_text[m_scanPos] == u' ') m_scanPos = m_scanPos == 0 ? npos : m_scanPos - 1;
+  while (m_scanPos != npos && m_text[m_scanPos] == u' ')
+    m_scanPos = m_scanPos == 0 ? npos : m_scanPos - 1;
   return m_scanPos;
 }
 
@@ -110,8 +111,7 @@ VobIdParser::TokenType VobIdParser::readQuotedName() {
   const uint32_t closePos = m_scanPos;
   VOBCORE_CHECK(m_scanPos > 0, "Internal error: m_scanPos-- > 0");
   const size_t openPos = m_text.find_last_of(m_domain->openQuote(), m_scanPos - 1);
-  VOBCORE_CHECK(openPos != std::u16string::npos,
-                "Internal error: m_scanPos != VobUString::npos");
+  VOBCORE_CHECK(openPos != std::u16string::npos, "Internal error: m_scanPos != VobUString::npos");
   processToken(static_cast<uint32_t>(openPos + 1), closePos - 1);
   m_scanPos = openPos == 0 ? npos : static_cast<uint32_t>(openPos - 1);
   return NAME;

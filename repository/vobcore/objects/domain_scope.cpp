@@ -1,11 +1,11 @@
 #include "vobcore/domain_scope.h"
 
 #include "core_check.h"
-#include "vobcore/domain.h"
+#include "vobcore/impl/domain.h"
 #include "vobcore/namespace_object.h"
 #include "vobcore/object.h"
-#include "vobcore/rep_interface.h"
-#include "vobcore/repository_impl.h"
+#include "vobcore/impl/rep_interface.h"
+#include "vobcore/impl/repository_impl.h"
 
 VobDomainScopeImpl::VobDomainScopeImpl(VobNamespaceImpl* parent, const VobDomain& domain)
     : m_parent(parent), m_domain(&domain) {

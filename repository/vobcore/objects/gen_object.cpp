@@ -1,9 +1,9 @@
 #include "vobcore/gen_object.h"
 
 #include "core_check.h"
-#include "vobcore/domain.h"
-#include "vobcore/free_form.h"
-#include "vobcore/stanza.h"
+#include "vobcore/impl/domain.h"
+#include "vobcore/stanza/free_form.h"
+#include "vobcore/stanza/stanza.h"
 #include "vobutil/text_conversion.h"
 
 VobGenObjectImpl::VobGenObjectImpl(std::unique_ptr<VobStanza> stanza)

@@ -5,7 +5,7 @@
 #include "core_check.h"
 #include "process_locks.h"
 #include "vobcore/domain_scope.h"
-#include "vobcore/namespace_domain.h"
+#include "vobcore/impl/namespace_domain.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBCORE");

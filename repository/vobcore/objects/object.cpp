@@ -1,7 +1,7 @@
 #include "vobcore/object.h"
 
-#include "vobcore/object_impl.h"
-#include "vobcore/repository_impl.h"
+#include "vobcore/impl/object_impl.h"
+#include "vobcore/impl/repository_impl.h"
 
 VOB_RTTI_DEFINE(VobObject, VobRttiBase)
 

@@ -1,15 +1,15 @@
-#include "vobcore/object_impl.h"
+#include "vobcore/impl/object_impl.h"
 
 #include <mutex>
 
 #include "core_check.h"
 #include "vobcore/core_error_msg.h"
-#include "vobcore/domain.h"
-#include "vobcore/free_form.h"
+#include "vobcore/impl/domain.h"
+#include "vobcore/stanza/free_form.h"
 #include "vobcore/object.h"
-#include "vobcore/ref_impl.h"
-#include "vobcore/repository_impl.h"
-#include "vobcore/stanza.h"
+#include "vobcore/impl/ref_impl.h"
+#include "vobcore/impl/repository_impl.h"
+#include "vobcore/stanza/stanza.h"
 #include "vobutil/ldap_util.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/uni_string.h"

@@ -2,10 +2,10 @@
 #include <mutex>
 
 #include "core_check.h"
-#include "vobcore/object_impl.h"
-#include "vobcore/pin_context.h"
-#include "vobcore/ref_impl.h"
-#include "vobcore/repository_impl.h"
+#include "vobcore/impl/object_impl.h"
+#include "vobcore/impl/pin_context.h"
+#include "vobcore/impl/ref_impl.h"
+#include "vobcore/impl/repository_impl.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBCORE");

@@ -1,4 +1,4 @@
-#include "vobcore/pin_context.h"
+#include "vobcore/impl/pin_context.h"
 
 #include "core_check.h"
 #include "vobcore/object.h"

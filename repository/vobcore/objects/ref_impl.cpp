@@ -1,12 +1,12 @@
-#include "vobcore/ref_impl.h"
+#include "vobcore/impl/ref_impl.h"
 
 #include <utility>
 
 #include "core_check.h"
 #include "vobcore/object.h"
 #include "vobcore/ref_base.h"
-#include "vobcore/rep_interface.h"
-#include "vobcore/repository_impl.h"
+#include "vobcore/impl/rep_interface.h"
+#include "vobcore/impl/repository_impl.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "vobcore/rep_interface.h"
+#include "vobcore/impl/rep_interface.h"
 
 #include "core_check.h"
 #include "vobcore/core_error_msg.h"
-#include "vobcore/domain.h"
+#include "vobcore/impl/domain.h"
 #include "vobcore/object.h"
 #include "vobutil/trace_stream.h"
 

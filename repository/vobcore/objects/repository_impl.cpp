@@ -1,4 +1,4 @@
-#include "vobcore/repository_impl.h"
+#include "vobcore/impl/repository_impl.h"
 
 #include "core_check.h"
 #include "vobcore/core_error_msg.h"

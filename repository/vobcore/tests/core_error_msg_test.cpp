@@ -3,10 +3,10 @@
 #include "core_test_support.h"
 #include "vobcore/accessor_error.h"
 #include "vobcore/core_error_msg.h"
-#include "vobcore/count_base.h"
+#include "vobcore/impl/count_base.h"
 #include "vobcore/count_ref.h"
-#include "vobcore/namespace_domain.h"
-#include "vobcore/rdf_model.h"
+#include "vobcore/impl/namespace_domain.h"
+#include "vobcore/rdf/model.h"
 
 namespace {
 
@@ -29,13 +29,16 @@ TEST(CoreErrorMsg, IdentifierTexts) {
 
 TEST(CoreErrorMsg, ObjInvalidPutsOneTabBeforeTheDetail) {
   const VobId id = namespaceId(u"ns");
-  EXPECT_EQ(VobCoreErrorMsg::objInvalid(id, "\tSchema error: x"), "Invalid object: 'ns'\n\tSchema error: x");
-  EXPECT_EQ(VobCoreErrorMsg::objInvalid(id, "Schema error: x"), "Invalid object: 'ns'\n\tSchema error: x");
+  EXPECT_EQ(VobCoreErrorMsg::objInvalid(id, "\tSchema error: x"),
+            "Invalid object: 'ns'\n\tSchema error: x");
+  EXPECT_EQ(VobCoreErrorMsg::objInvalid(id, "Schema error: x"),
+            "Invalid object: 'ns'\n\tSchema error: x");
   EXPECT_EQ(VobCoreErrorMsg::objInvalid(id, ""), "Invalid object: 'ns'\n\t");
 }
 
 TEST(CoreErrorMsg, OtherTexts) {
-  EXPECT_EQ(VobCoreErrorMsg::mgrUnknown(VobCountBase::rttiClassInfo()), "Unknown manager: (VobCountBase)");
+  EXPECT_EQ(VobCoreErrorMsg::mgrUnknown(VobCountBase::rttiClassInfo()),
+            "Unknown manager: (VobCountBase)");
   EXPECT_EQ(VobCoreErrorMsg::invalidAttr("cn=x,dc=V", "ctime", u"abc"),
             "Invalid LDAP attribute: ctime=[abc]\n\tDN=[cn=x,dc=V]");
   EXPECT_EQ(VobCoreErrorMsg::apiUnsupported("rename"), "Unsupported API call: (rename)");
@@ -47,7 +50,8 @@ TEST(CoreErrorMsg, LdapFailureKeepsFourHundredCharacters) {
   const std::string detail(1000, 'e');
   const VobErrorFull error(21001, "VOBRC_NOT_ACCESSIBLE", 6, "PYL", 0, "", 1, VobError::ERROR, 0,
                            "", "", "", "", detail, nullptr);
-  EXPECT_EQ(VobCoreErrorMsg::ldapFailure(error), "Directory not accessible: " + std::string(400, 'e'));
+  EXPECT_EQ(VobCoreErrorMsg::ldapFailure(error),
+            "Directory not accessible: " + std::string(400, 'e'));
 }
 
 TEST(CoreErrorMsg, InvalidNameShowsTheSymbolAndAtMost450Characters) {
@@ -96,8 +100,10 @@ TEST(CoreChecks, BadCastNamesTheObjectsClassFirst) {
 TEST(CoreChecks, CheckPointerRefusesNull) {
   const VobRttiBase* noObject = nullptr;
   const void* noPointer = nullptr;
-  EXPECT_EQ(raised([&] { VobCountRefBase::checkPointer(noObject); }), "21020: Internal error: p != NULL");
-  EXPECT_EQ(raised([&] { VobCountRefBase::checkPointer(noPointer); }), "21020: Internal error: p != NULL");
+  EXPECT_EQ(raised([&] { VobCountRefBase::checkPointer(noObject); }),
+            "21020: Internal error: p != NULL");
+  EXPECT_EQ(raised([&] { VobCountRefBase::checkPointer(noPointer); }),
+            "21020: Internal error: p != NULL");
   const VobRttiBase* domain = &VobNamespaceDomain::getInstance();
   EXPECT_EQ(raised([&] { VobCountRefBase::checkPointer(domain); }), "none");
 }

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "vobcore/free_form.h"
-#include "vobcore/gen_domain.h"
-#include "vobcore/id_impl.h"
-#include "vobcore/namespace_scope_domain.h"
-#include "vobcore/stanza.h"
-#include "vobcore/uri_based_domain.h"
+#include "vobcore/stanza/free_form.h"
+#include "vobcore/impl/gen_domain.h"
+#include "vobcore/impl/id_impl.h"
+#include "vobcore/impl/namespace_scope_domain.h"
+#include "vobcore/stanza/stanza.h"
+#include "vobcore/impl/uri_based_domain.h"
 #include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
 
@@ -77,7 +77,7 @@ inline const VobDomain& schemaDomain() {
 // lives until the process ends, as registered domains must. A null
 // optional attribute gives none.
 inline const VobGenDomain& registerGenDomain(const char* name, const char* objectClass,
-                                            const char* optional) {
+                                             const char* optional) {
   auto* domain = new VobGenDomain(name);
   const char* optionals[] = {optional};
   domain->setStanzaInfo(objectClass, "320", 0, nullptr, optional ? 1 : 0, optionals, nullptr);

@@ -3,22 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "fake_doc_def.h"
+#include "oslayer/testing_hooks.h"
 #include "vobdom/xml_schema.h"
 #include "vobutil/error.h"
 
 namespace {
 
-bool realLibraryBuilt() {
-  return std::filesystem::exists(std::filesystem::path(VELA_BINARY_DIR) / "lib" / "libzemmdr.so");
-}
+// Only the folders of ORVANE_QUVO_LIBPATH are searched, never build/lib.
+class SchemaLoader : public testing::Test {
+ protected:
+  void SetUp() override {
+    osl::searchProjectLibraryFolderForTesting(false);
+    unsetenv("ORVANE_QUVO_HOME");
+  }
+  void TearDown() override { osl::searchProjectLibraryFolderForTesting(true); }
+};
 
 #ifdef VOBDOM_FAKE_ZEMMDR
-TEST(SchemaLoader, FactoryOfTheLoadedLibraryMakesDistinctModels) {
-  if (realLibraryBuilt()) GTEST_SKIP() << "the real zemmdr is found first";
+TEST_F(SchemaLoader, FactoryOfThePlugInFolderMakesDistinctModels) {
+  ASSERT_STREQ(std::getenv("ORVANE_QUVO_LIBPATH"), VELA_PLUGIN_DIR);
   VobXmlDocDef def;
   std::unique_ptr<VobXmlSchema> first(VobXmlSchema::getXmlSchema(def));
   std::unique_ptr<VobXmlSchema> second(VobXmlSchema::getXmlSchema(def));
@@ -39,16 +45,14 @@ uint32_t schemaError(const VobXmlDocDef& def, std::string* text = nullptr) {
   return 0;
 }
 
-TEST(SchemaLoader, MissingLibraryFailsOnceForTheProcess) {
-  if (realLibraryBuilt()) GTEST_SKIP() << "zemmdr is built";
+TEST_F(SchemaLoader, MissingLibraryFailsOnceForTheProcess) {
   unsetenv("ORVANE_QUVO_LIBPATH");
-  unsetenv("ORVANE_QUVO_HOME");
   VobXmlDocDef def;
   std::string text;
   EXPECT_EQ(schemaError(def, &text), VOBRC_SHLIB_ERROR);
   EXPECT_NE(text.find("Can't load the dynamic library \""), std::string::npos) << text;
   // Even with the library now reachable, the load is not tried again.
-  setenv("ORVANE_QUVO_LIBPATH", VOBDOM_FAKE_ZEMMDR_DIR, 1);
+  setenv("ORVANE_QUVO_LIBPATH", VELA_PLUGIN_DIR, 1);
   EXPECT_EQ(schemaError(def), VOBRC_SHLIB_ERROR);
 }
 #endif

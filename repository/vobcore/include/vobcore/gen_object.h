@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "vobcore/object.h"
-#include "vobcore/object_impl.h"
+#include "vobcore/impl/object_impl.h"
 
 class VOBCORE_EXPORT VobGenObjectImpl : public VobObjectImpl {
  public:

@@ -9,7 +9,7 @@
 
 #include "vobcore/domain_type.h"
 #include "vobcore/object.h"
-#include "vobcore/object_impl.h"
+#include "vobcore/impl/object_impl.h"
 
 class VobDomainScope;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "vobcore/ref_impl.h"
+#include "vobcore/impl/ref_impl.h"
 #include "vobcore_export.h"
 
 class VOBCORE_EXPORT VobRefBase {

@@ -1,9 +1,13 @@
 // Every entry type: set, export, import, get; and import, export of the
-// fixture LDIF text, which must come back whole, defaults added.
+// fixture LDIF text, which must come back whole, with the defaults the
+// fixture names added.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "entry_test_support.h"
 #include "ldif_fixture.h"
@@ -16,7 +20,8 @@ using pylldci_test::RecordingConverter;
 using pylldci_test::TypedEntryCase;
 
 std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return text;
 }
 
@@ -26,18 +31,20 @@ Pairs normalised(Pairs pairs) {
   return pairs;
 }
 
-bool holds(const Pairs& pairs, const char* name) {
-  return std::any_of(pairs.begin(), pairs.end(), [name](const auto& p) { return lower(p.first) == name; });
+const pylldci_test::LdifEntry& recordOf(const std::vector<pylldci_test::LdifEntry>& records,
+                                        const char* objectClass) {
+  auto found = std::find_if(records.begin(), records.end(),
+                            [objectClass](const auto& e) { return e.objectClass == objectClass; });
+  if (found == records.end())
+    throw std::runtime_error(std::string("no fixture record for ") + objectClass);
+  return *found;
 }
 
-// The fixture's attributes plus the defaults an import stores for absent
-// members.
-Pairs expectedExport(pylEntryType type, Pairs attributes) {
+// The fixture entry's attributes plus the defaults the fixture says an
+// import stores for its absent members.
+Pairs expectedExport(const Pairs& attributes, const Pairs& defaults) {
   Pairs expected = attributes;
-  for (const pylAttrVersion* table : {pylAttribTableFor(pylETBase), pylAttribTableFor(type)})
-    for (const pylAttrRow* row = table->first(); row; row = row->next())
-      if (row->defaultValue() && *row->defaultValue() && !holds(attributes, row->name()))
-        expected.emplace_back(row->name(), row->defaultValue());
+  expected.insert(expected.end(), defaults.begin(), defaults.end());
   return normalised(expected);
 }
 
@@ -64,27 +71,35 @@ TEST_P(TypedEntryRoundTrip, SettersSurviveExportAndImport) {
 
 TEST_P(TypedEntryRoundTrip, FixtureTextComesBackWhole) {
   const TypedEntryCase& c = GetParam();
-  auto fixture = pylldci_test::readLdifFixture(VELA_TEST_DATA_DIR "/tests/typed_entries.ldif");
-  auto found = std::find_if(fixture.begin(), fixture.end(), [&c](const auto& e) { return e.objectClass == c.objectClass; });
-  ASSERT_NE(found, fixture.end()) << c.objectClass;
+  const auto entries =
+      pylldci_test::readLdifFixture(VELA_TEST_DATA_DIR "/tests/typed_entries.ldif");
+  const auto defaults =
+      pylldci_test::readLdifFixture(VELA_TEST_DATA_DIR "/tests/typed_entry_defaults.ldif");
+  const pylldci_test::LdifEntry& fixture = recordOf(entries, c.objectClass);
   auto entry = pylMakeTypedEntry(c.type);
-  RecordingConverter in(found->attributes);
+  RecordingConverter in(fixture.attributes);
   entry->setConvert(nullptr, &in);
   ASSERT_TRUE(entry->attr_import(nullptr));
   EXPECT_TRUE(entry->isValid());
   RecordingConverter out;
   entry->setConvert(nullptr, &out);
   ASSERT_TRUE(entry->attr_export(nullptr));
-  EXPECT_EQ(normalised(out.written), expectedExport(c.type, found->attributes));
+  EXPECT_EQ(normalised(out.written),
+            expectedExport(fixture.attributes, recordOf(defaults, c.objectClass).attributes));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTypes, TypedEntryRoundTrip, testing::ValuesIn(pylldci_test::typedEntryCases()),
-                         [](const testing::TestParamInfo<TypedEntryCase>& info) { return info.param.objectClass; });
+INSTANTIATE_TEST_SUITE_P(AllTypes, TypedEntryRoundTrip,
+                         testing::ValuesIn(pylldci_test::typedEntryCases()),
+                         [](const testing::TestParamInfo<TypedEntryCase>& info) {
+                           return info.param.objectClass;
+                         });
 
 TEST(TypedEntryFactory, CoversEveryTypeButTheGatewayDomain) {
   EXPECT_EQ(pylldci_test::typedEntryCases().size(), 19u);
   for (int type = 1; type <= 20; ++type)
-    EXPECT_EQ(pylMakeTypedEntry(static_cast<pylEntryType>(type)) == nullptr, type == pylETGatewayDomain) << type;
+    EXPECT_EQ(pylMakeTypedEntry(static_cast<pylEntryType>(type)) == nullptr,
+              type == pylETGatewayDomain)
+        << type;
   EXPECT_EQ(pylMakeTypedEntry(pylETBase), nullptr);
   EXPECT_EQ(pylMakeTypedEntry(static_cast<pylEntryType>(21)), nullptr);
 }

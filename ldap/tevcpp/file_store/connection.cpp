@@ -1,0 +1,208 @@
+// Connecting the file store: the load of the file, and the save on
+// disconnect.
+#include "file_store/connection.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "error_slot.h"
+#include "error_texts.h"
+#include "ldap_codes.h"
+#include "file_store/node.h"
+#include "file_store/store.h"
+#include "file_store/ldif_reader.h"
+#include "oslayer/clock.h"
+#include "tagged_memory.h"
+#include "tevcpp/entry.h"
+#include "tevcpp/results.h"
+#include "tevcpp_objects.h"
+
+namespace {
+
+// Tags default allocations "SHAR" while the tree is built.
+class SharedAllocScope {
+ public:
+  SharedAllocScope() { sharedAllocMode.store(1); }
+  ~SharedAllocScope() { sharedAllocMode.store(0); }
+  SharedAllocScope(const SharedAllocScope&) = delete;
+  SharedAllocScope& operator=(const SharedAllocScope&) = delete;
+};
+
+void warnDuplicate(const DEntry* entry) {
+  std::fprintf(stderr, "WARNING: duplicate entry \"%s\"\n", entry->getDN());
+}
+
+int32_t ldapResultOf(const DException* error) { return error ? error->getLdapErrorCode() : 0; }
+
+}  // namespace
+
+FFConnection::FFConnection() : startTime(static_cast<std::time_t>(osl::wallClock().seconds)) {
+  FFStore::instance();  // makes the store lock and its exit handler
+}
+
+FFConnection::~FFConnection() {
+  auto guard = lockStore();
+  if (dirty) FFStore::instance().save();
+  freeTagged(bindDn);
+  freeTagged(bindPassword);
+  clearPendingResults();
+}
+
+std::unique_lock<std::recursive_mutex> FFConnection::lockStore() const {
+  return std::unique_lock<std::recursive_mutex>(FFStore::instance().mutex());
+}
+
+void FFConnection::clearPendingResults() {
+  for (Results* results : pendingResults) TevcppObjects::destroy(results);
+  pendingResults.clear();
+}
+
+FFNode* FFConnection::findEntryNode(const std::string& dn) const {
+  FFNode* root = FFStore::instance().root();
+  if (root == nullptr) return nullptr;
+  FFNode* node = root->find(dn.c_str());
+  if (node == root && root->getEntry() == nullptr) return nullptr;
+  return node;
+}
+
+void FFConnection::connect(const char* url, int32_t /*port*/, DException** error) {
+  const ErrorSlot slot(error);
+  slot.clear();
+  if (authenticated) {
+    DException* failure = nullptr;
+    disconnect(&failure);
+    if (failure != nullptr) {
+      slot.put(failure);
+      return;
+    }
+  }
+  if (url == nullptr) {
+    slot.failLdap(msg::kCanNotConnect, DEXC_CONNECT, LDAP_NO_SUCH_OBJECT);
+    return;
+  }
+  auto guard = lockStore();
+  {
+    SharedAllocScope shared;
+    if (!FFStore::instance().loaded()) loadFile(url, error);
+  }
+  if (!FFStore::instance().loaded()) return;
+  modsCompleted = lastSeenMods = 0;
+  authenticated = dirty = false;
+}
+
+void FFConnection::loadFile(const char* url, DException** error) {
+  const ErrorSlot slot(error);
+  FFStore& store = FFStore::instance();
+  store.beginLoad(url);
+  std::ifstream in(store.path(), std::ios::binary);
+  if (!in) {
+    store.discard();
+    slot.failLdap(msg::kCanNotConnect, DEXC_CONNECT, ds_classic_code(LDAP_SERVER_DOWN));
+    return;
+  }
+  std::deque<DEntry*> pending;
+  LdifReader reader(in);
+  while (DEntry* entry = reader.nextRecord()) {
+    DException* failure = nullptr;
+    add(entry, &failure);
+    const int32_t result = ldapResultOf(failure);
+    if (failure == nullptr || result == LDAP_ALREADY_EXISTS) {
+      if (failure != nullptr) warnDuplicate(entry);
+      TevcppObjects::destroy(failure);
+      TevcppObjects::destroy(entry);
+    } else if (result == LDAP_NO_SUCH_OBJECT) {
+      TevcppObjects::destroy(failure);
+      pending.push_back(entry);
+    } else {
+      TevcppObjects::destroy(entry);
+      for (DEntry* waiting : pending) TevcppObjects::destroy(waiting);
+      store.discard();
+      dirty = false;
+      slot.put(failure);
+      return;
+    }
+  }
+  if (!addPendingEntries(pending, error)) {
+    store.discard();
+    dirty = false;
+  }
+}
+
+// Adds the entries that waited for their parents, in passes while a pass
+// makes progress; false when some are left without a parent.
+bool FFConnection::addPendingEntries(std::deque<DEntry*>& pending, DException** error) {
+  bool progress = true;
+  while (!pending.empty() && progress) {
+    progress = false;
+    for (auto it = pending.begin(); it != pending.end();) {
+      DException* failure = nullptr;
+      add(*it, &failure);
+      const int32_t result = ldapResultOf(failure);
+      if (failure != nullptr && result != LDAP_ALREADY_EXISTS) {
+        TevcppObjects::destroy(failure);
+        ++it;
+        continue;
+      }
+      if (failure != nullptr)
+        warnDuplicate(*it);
+      else
+        progress = true;
+      TevcppObjects::destroy(failure);
+      TevcppObjects::destroy(*it);
+      it = pending.erase(it);
+    }
+  }
+  if (pending.empty()) return true;
+  std::fprintf(stderr, "ERROR: entry \"%s\" has no parent\n", pending.front()->getDN());
+  if (error != nullptr) add(pending.front(), error);
+  for (DEntry* waiting : pending) TevcppObjects::destroy(waiting);
+  pending.clear();
+  return false;
+}
+
+void FFConnection::saveIfDirty(DException** error) {
+  if (dirty && !FFStore::instance().save())
+    ErrorSlot(error).fail(msg::kCanNotDisconnect, DEXC_DISCONNECT, msg::kNoFlatFile);
+}
+
+void FFConnection::disconnect(DException** error) {
+  auto guard = lockStore();
+  ++opsInitiated;
+  --connections;
+  ErrorSlot(error).clear();
+  saveIfDirty(error);
+  clearPendingResults();
+  authenticated = dirty = false;
+  modsCompleted = lastSeenMods = 0;
+}
+
+void FFConnection::changed() {
+  dirty = true;
+  ++modsCompleted;
+}
+
+int32_t FFConnection::isChanged() {
+  auto guard = lockStore();
+  if (modsCompleted == lastSeenMods) return 0;
+  lastSeenMods = modsCompleted;
+  return 1;
+}
+
+const char* FFConnection::getHost() const {
+  auto guard = lockStore();
+  return FFStore::instance().url();
+}
+
+void FFConnection::enableCache(int32_t, int32_t, DException** error) { ErrorSlot(error).clear(); }
+
+void FFConnection::setTimeout(int32_t, DException** error) { ErrorSlot(error).clear(); }
+
+char* FFConnection::getAuthenticationDN() const {
+  auto guard = lockStore();
+  return strdupTagged(bindDn);
+}
+
+char* FFConnection::getAuthenticationPassword() const {
+  auto guard = lockStore();
+  return strdupTagged(bindPassword);
+}

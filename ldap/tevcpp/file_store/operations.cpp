@@ -1,0 +1,383 @@
+// The directory operations of the file store on the process-wide tree.
+#include <ldap.h>
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
+#include "dn_util.h"
+#include "error_slot.h"
+#include "error_texts.h"
+#include "file_store/connection.h"
+#include "file_store/filter.h"
+#include "file_store/node.h"
+#include "file_store/store.h"
+#include "file_store/ldif_values.h"
+#include "file_store/password_check.h"
+#include "tagged_memory.h"
+#include "tevcpp/attribute.h"
+#include "tevcpp/dlist.h"
+#include "tevcpp/entry.h"
+#include "tevcpp/modification.h"
+#include "tevcpp/search_results.h"
+#include "tevcpp_objects.h"
+#include "value_copy.h"
+
+namespace {
+
+// The value of the first RDN of a normalized DN, and its type.
+void splitRdn(const std::string& dn, std::string& type, std::string& value) {
+  const std::size_t equals = dn.find('=');
+  type = dn.substr(0, equals);
+  const std::size_t comma = dn.find(',', equals);
+  value =
+      dn.substr(equals + 1, comma == std::string::npos ? std::string::npos : comma - equals - 1);
+}
+
+std::string parentPart(const std::string& dn) {
+  const std::size_t comma = dn.find(',');
+  return comma == std::string::npos ? std::string() : dn.substr(comma + 1);
+}
+
+}  // namespace
+
+// Moves attribute to the end of the set's order.
+void FFConnection::moveToEnd(AttributeSet* set, Attribute* attribute) {
+  set->getAttribute(attribute->getName());
+  set->getValues()->getCursor()->setType(DLIST_NONE);  // the set keeps the attribute
+  set->getValues()->removeIt();
+  set->add(attribute);
+}
+
+// Removes the entry's value equal to the item's (texts ignoring case).
+bool FFConnection::removeEqualValue(Attribute* stored, const DListItem& item) {
+  if (item.getType() == DLIST_BINARY)
+    return stored->removeValue(static_cast<const Dbinary*>(item.getPointer()));
+  char* text = item.stringValue();
+  const bool removed = text != nullptr && stored->removeValue(text);
+  freeTagged(text);
+  return removed;
+}
+
+int32_t FFConnection::applyModification(DEntry* work, const Modification& modification) {
+  Attribute* change = modification.getAttribute();
+  if (change == nullptr || change->getName() == nullptr) return LDAP_NO_SUCH_ATTRIBUTE;
+  Attribute* stored = work->getAttribute(change->getName());
+  AttributeSet* set = work->getAttributeSet();
+  switch (modification.getOp()) {
+    case MOD_OP_ADD:
+      if (stored == nullptr) {
+        work->addAttribute(change->copy(MEM_SHARED));
+        return 0;
+      }
+      for (DListItem* item = change->getFirstValueItem(); item != nullptr;
+           item = change->getNextValueItem())
+        stored->addValueItem(copyItemValue(*item, MEM_SHARED), item->getType());
+      moveToEnd(set, stored);
+      return 0;
+    case MOD_OP_DELETE:
+      if (stored == nullptr) return LDAP_NO_SUCH_ATTRIBUTE;
+      for (DListItem* item = change->getFirstValueItem(); item != nullptr;
+           item = change->getNextValueItem())
+        if (!removeEqualValue(stored, *item)) return LDAP_NO_SUCH_ATTRIBUTE;
+      if (change->size() == 0 || stored->size() == 0)
+        set->remove(change->getName());
+      else
+        moveToEnd(set, stored);
+      return 0;
+    case MOD_OP_REPLACE:
+      if (stored == nullptr || change->size() == 0) return LDAP_NO_SUCH_ATTRIBUTE;
+      set->remove(change->getName());
+      work->addAttribute(change->copy(MEM_SHARED));
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void FFConnection::add(DEntry* entry, DException** error) {
+  auto guard = lockStore();
+  ++opsInitiated;
+  const ErrorSlot slot(error);
+  slot.clear();
+  if (entry == nullptr) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kInvalidEntry);
+  if (entry->getDN() == nullptr) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kInvalidDn);
+  const std::string dn = normalDnText(entry->getDN());
+  if (isMonitorDn(dn)) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kMonitorDn);
+  FFNode* root = FFStore::instance().root();
+  if (root == nullptr) return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, LDAP_NO_SUCH_OBJECT);
+  if (findEntryNode(dn) != nullptr)
+    return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, LDAP_ALREADY_EXISTS);
+  FFNode* parent = dn.find(',') == std::string::npos ? root : root->findParent(dn.c_str());
+  if (parent == nullptr) return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, LDAP_NO_SUCH_OBJECT);
+  DEntry* stored = entry->copy(MEM_SHARED);
+  stored->setDN(dn.c_str());
+  if (dn.empty())
+    root->setEntry(stored);
+  else
+    parent->addChild(new (MEM_SHARED) FFNode(stored));
+  changed();
+}
+
+void FFConnection::modify(const char* dn, Modification* modification, DException** error) {
+  if (modification == nullptr)
+    return ErrorSlot(error).fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidModification);
+  // The caller keeps its modification: the set holds it without owning it.
+  ModificationSet* set = TevcppObjects::make<ModificationSet>();
+  set->addModification(modification, DLIST_NONE);
+  modify(dn, set, error);
+  TevcppObjects::destroy(set);
+}
+
+void FFConnection::modify(const char* dn, ModificationSet* set, DException** error) {
+  auto guard = lockStore();
+  ++opsInitiated;
+  const ErrorSlot slot(error);
+  slot.clear();
+  if (set == nullptr) return slot.fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidModification);
+  if (dn == nullptr) return slot.fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidDn);
+  FFNode* node = findEntryNode(normalDnText(dn));
+  if (node == nullptr) return slot.failLdap(msg::kCanNotModify, DEXC_MODIFY, LDAP_NO_SUCH_OBJECT);
+  DEntry* work = node->getEntry()->copy(MEM_SHARED);
+  for (Modification* modification = set->getFirstModification(); modification != nullptr;
+       modification = set->getNextModification()) {
+    if (work->getAttributeSet() == nullptr)
+      work->setValues(TevcppObjects::makeTagged<AttributeSet>(MEM_SHARED));
+    const int32_t result = applyModification(work, *modification);
+    if (result != 0) {
+      TevcppObjects::destroy(work);
+      return slot.failLdap(msg::kCanNotModify, DEXC_MODIFY, result);
+    }
+  }
+  node->setEntry(work);
+  changed();
+}
+
+void FFConnection::remove(const char* dn, DException** error) {
+  auto guard = lockStore();
+  ++opsInitiated;
+  const ErrorSlot slot(error);
+  slot.clear();
+  if (dn == nullptr) return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kInvalidDn);
+  FFNode* node = findEntryNode(normalDnText(dn));
+  if (node == nullptr) return slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE, LDAP_NO_SUCH_OBJECT);
+  if (node->hasChildren())
+    return slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE, LDAP_NOT_ALLOWED_ON_NONLEAF);
+  if (node->getParent() == nullptr) {
+    node->setEntry(nullptr);
+  } else {
+    node->getParent()->detachChild(node);
+    delete node;
+  }
+  changed();
+}
+
+void FFConnection::rename(const char* dn, const char* newRdn, const char* newParent,
+                          bool deleteOldRdn, DException** error) {
+  auto guard = lockStore();
+  ++opsInitiated;
+  const ErrorSlot slot(error);
+  slot.clear();
+  auto fail = [&](int32_t result) { slot.failLdap(msg::kCanNotRename, DEXC_RENAME, result); };
+  if (dn == nullptr) return slot.fail(msg::kCanNotRename, DEXC_RENAME, msg::kInvalidDn);
+  const std::string oldDn = normalDnText(dn);
+  if (oldDn.empty()) return fail(LDAP_OPERATIONS_ERROR);
+  if (newRdn == nullptr || std::strchr(newRdn, '=') == nullptr)
+    return slot.fail(msg::kCanNotRename, DEXC_RENAME, msg::kInvalidRdn);
+  const std::string parentDn = normalDnText(newParent);
+  const bool moving = newParent != nullptr;
+  FFNode* parentNode = moving && !parentDn.empty() ? findEntryNode(parentDn) : nullptr;
+  if (moving && !parentDn.empty() && parentNode == nullptr) return fail(LDAP_NO_SUCH_OBJECT);
+  FFNode* node = findEntryNode(oldDn);
+  if (node == nullptr) return fail(LDAP_NO_SUCH_OBJECT);
+  if (node->hasChildren()) return fail(LDAP_NOT_ALLOWED_ON_NONLEAF);
+  // An entry cannot become its own child: the move would lose it.
+  if (parentNode == node) return fail(LDAP_OPERATIONS_ERROR);
+  const std::string rdn = normalDnText(newRdn);
+  const std::string parent = moving ? parentDn : parentPart(oldDn);
+  const std::string newDn = parent.empty() ? rdn : rdn + "," + parent;
+  if (findEntryNode(newDn) != nullptr) return fail(LDAP_ALREADY_EXISTS);
+  if (oldDn.find('=') == std::string::npos) return fail(LDAP_OPERATIONS_ERROR);
+
+  std::string oldType, oldValue;
+  splitRdn(oldDn, oldType, oldValue);
+  const std::string newValue = rdn.substr(rdn.find('=') + 1);
+  DEntry* work = node->getEntry()->copy(MEM_SHARED);
+  if (Attribute* rdnAttribute = work->getAttribute(oldType.c_str())) {
+    if (deleteOldRdn) rdnAttribute->removeValue(oldValue.c_str());
+    rdnAttribute->addValue(newValue.c_str());
+  } else {
+    work->addAttribute(
+        TevcppObjects::makeTagged<Attribute>(MEM_SHARED, oldType.c_str(), newValue.c_str()));
+  }
+  work->setDN(newDn.c_str());
+  if (!moving) {
+    node->setEntry(work);
+    changed();
+    return;
+  }
+  remove(oldDn.c_str(), error);
+  if (error == nullptr || *error == nullptr) add(work, error);
+  TevcppObjects::destroy(work);
+}
+
+DEntry* FFConnection::resultEntry(DEntry* stored, DList* attributeNames, bool namesOnly) const {
+  DEntry* result = nullptr;
+  if (attributeNames != nullptr && attributeNames->size() > 0) {
+    result = TevcppObjects::makeTagged<DEntry>(MEM_DEFAULT, stored->getDN());
+    for (void* name = attributeNames->getFirst(); name != nullptr;
+         name = attributeNames->getNext()) {
+      Attribute* attribute = stored->getAttribute(static_cast<const char*>(name));
+      if (attribute != nullptr && result->getAttribute(attribute->getName()) == nullptr)
+        result->addAttribute(attribute->copy(MEM_DEFAULT));
+    }
+  } else {
+    result = stored->copy(MEM_DEFAULT);
+  }
+  if (namesOnly)
+    for (Attribute* attribute = result->getFirstAttribute(); attribute != nullptr;
+         attribute = result->getNextAttribute())
+      attribute->setValues(nullptr);
+  LdifValues::decodeBase64Values(result);
+  return result;
+}
+
+DEntry* FFConnection::read(const char* dn, DList* attributeNames, DException** error) {
+  auto guard = lockStore();
+  ++opsInitiated;
+  const ErrorSlot slot(error);
+  slot.clear();
+  if (dn == nullptr) {
+    slot.fail(msg::kCanNotSearch, DEXC_SEARCH, msg::kInvalidDn);
+    return nullptr;
+  }
+  const std::string normal = normalDnText(dn);
+  if (isMonitorDn(normal)) return makeMonitorEntry();
+  FFNode* node = findEntryNode(normal);
+  if (node == nullptr) {
+    slot.failLdap(msg::kCanNotSearch, DEXC_SEARCH, LDAP_NO_SUCH_OBJECT);
+    return nullptr;
+  }
+  ++entriesSent;
+  return resultEntry(node->getEntry(), attributeNames, false);
+}
+
+namespace {
+
+// Visits the nodes of a scope: the base, its children, or its subtree with
+// each node before its children.
+template <typename Visit>
+void visitScope(FFNode* base, int32_t scope, Visit& visit) {
+  if (scope != 1) visit(base);
+  if (scope == 0) return;
+  base->forEachChild([&](FFNode* child) {
+    if (scope == 1)
+      visit(child);
+    else
+      visitScope(child, 2, visit);
+  });
+}
+
+}  // namespace
+
+SearchResults* FFConnection::search(const char* base, int32_t scope, const char* filter,
+                                    DList* attributeNames, bool namesOnly,
+                                    SearchConstraints* /*constraints*/, DException** error) {
+  auto guard = lockStore();
+  ++opsInitiated;
+  const ErrorSlot slot(error);
+  slot.clear();
+  if (base == nullptr) return slot.fail(msg::kCanNotSearch, DEXC_SEARCH, msg::kInvalidDn), nullptr;
+  if (filter == nullptr)
+    return slot.fail(msg::kCanNotSearch, DEXC_SEARCH, msg::kInvalidFilter), nullptr;
+  if (scope < 0 || scope > 2)
+    return slot.fail(msg::kCanNotSearch, DEXC_SEARCH, msg::kInvalidSearchOption), nullptr;
+  const std::string normal = normalDnText(base);
+  if (isMonitorDn(normal)) {
+    auto* results = TevcppObjects::make<SearchResults>();
+    results->addEntry(makeMonitorEntry());
+    return results;
+  }
+  FFNode* baseNode = normal.empty() ? FFStore::instance().root() : findEntryNode(normal);
+  if (baseNode == nullptr)
+    return slot.failLdap(msg::kCanNotSearch, DEXC_SEARCH, LDAP_NO_SUCH_OBJECT), nullptr;
+  const std::string text = filter[0] == '(' ? std::string(filter) : "(" + std::string(filter) + ")";
+  const auto parsed = FFFilter::parseFilter(text);
+  if (!parsed) return slot.fail(msg::kCanNotSearch, DEXC_SEARCH, msg::kInvalidFilter), nullptr;
+  SearchResults* results = nullptr;
+  int32_t taken = 0;
+  auto take = [&](FFNode* node) {
+    DEntry* entry = node->getEntry();
+    if (entry == nullptr || !FFFilter::evaluateFilter(*parsed, entry)) return;
+    if (results == nullptr) results = TevcppObjects::make<SearchResults>();
+    results->addEntry(resultEntry(entry, attributeNames, namesOnly));
+    ++taken;
+  };
+  visitScope(baseNode, scope, take);
+  if (results == nullptr)
+    return slot.failLdap(msg::kCanNotSearch, DEXC_SEARCH, LDAP_NO_SUCH_OBJECT), nullptr;
+  entriesSent += taken;
+  return results;
+}
+
+bool FFConnection::compare(const char* dn, Attribute* attribute, DException** error) {
+  auto guard = lockStore();
+  ++opsInitiated;
+  const ErrorSlot slot(error);
+  slot.clear();
+  if (dn == nullptr) return slot.fail(msg::kCanNotCompare, DEXC_COMPARE, msg::kInvalidDn), false;
+  if (attribute == nullptr)
+    return slot.fail(msg::kCanNotCompare, DEXC_COMPARE, msg::kInvalidAttribute), false;
+  if (attribute->getName() == nullptr)
+    return slot.fail(msg::kCanNotCompare, DEXC_COMPARE, msg::kInvalidAttributeName), false;
+  FFNode* node = findEntryNode(normalDnText(dn));
+  if (node == nullptr)
+    return slot.failLdap(msg::kCanNotCompare, DEXC_COMPARE, LDAP_NO_SUCH_OBJECT), false;
+  Attribute* stored = node->getEntry()->getAttribute(attribute->getName());
+  if (stored == nullptr)
+    return slot.failLdap(msg::kCanNotCompare, DEXC_COMPARE, LDAP_NO_SUCH_ATTRIBUTE), false;
+  for (DListItem* item = attribute->getFirstValueItem(); item != nullptr;
+       item = attribute->getNextValueItem()) {
+    char* text = item->stringValue();
+    const bool found = text != nullptr && stored->hasValue(DLIST_STRING, text);
+    freeTagged(text);
+    if (!found) return false;
+  }
+  return true;
+}
+
+// An anonymous or empty bind is accepted; a DN whose entry holds a
+// userPassword must give one of its passwords.
+bool FFConnection::passwordAccepted(const char* dn, const char* password) const {
+  if (dn == nullptr || *dn == '\0' || password == nullptr || *password == '\0') return true;
+  FFNode* node = findEntryNode(normalDnText(dn));
+  Attribute* stored = node ? node->getEntry()->getAttribute("userPassword") : nullptr;
+  if (stored == nullptr || stored->size() == 0) return true;
+  for (DListItem* item = stored->getFirstValueItem(); item != nullptr;
+       item = stored->getNextValueItem()) {
+    char* text = item->stringValue();
+    const bool matches = text != nullptr && passwordMatches(text, password);
+    freeTagged(text);
+    if (matches) return true;
+  }
+  return false;
+}
+
+void FFConnection::authenticate(const char* dn, const char* password, DException** error) {
+  auto guard = lockStore();
+  ++opsInitiated;
+  ++connections;
+  const ErrorSlot slot(error);
+  slot.clear();
+  authenticated = false;
+  if (!FFStore::instance().loaded() || !passwordAccepted(dn, password))
+    return slot.fail(msg::kCanNotAuthenticate, DEXC_AUTHENTICATE,
+                     msg::kInappropriateAuthentication);
+  char* dnCopy = strdupTagged(dn);
+  char* passwordCopy = strdupTagged(password);
+  freeTagged(bindDn);
+  freeTagged(bindPassword);
+  bindDn = dnCopy;
+  bindPassword = passwordCopy;
+  authenticated = true;
+}

@@ -1,0 +1,114 @@
+// The adapter's connection against private slapd servers it loses and gets
+// back, and against a backup LDIF file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ldap_adapter_test_support.h"
+#include "slapd_test/slapd_server.h"
+#include "vobcore/stanza/free_form.h"
+#include "vobcore/stanza/ldap_dir_interface_adapter.h"
+
+namespace {
+
+using ldap_adapter_test::Raised;
+using ldap_adapter_test::raisedBy;
+using ldap_adapter_test::TraceLines;
+using slapd_test::SlapdServer;
+
+const std::string kBackupUrl =
+    std::string("file://") + VELA_TEST_DATA_DIR + "/tests/stanza/ldap_backup.ldif";
+
+VobFreeFormAdapter formAt(const std::string& dn) {
+  VobFreeFormAdapter form;
+  form.setDn(dn);
+  return form;
+}
+
+TEST(LdapConnectionTest, AnonymousConnectReadsEntries) {
+  SlapdServer server;
+  TraceLines trace;
+  VobLDAPDirInterfaceAdapter adapter;
+  adapter.connect(server.url(), 0);
+  EXPECT_TRUE(trace.has("Connected to LDAP: PYLDIR URL(" + server.url() + ")"));
+  EXPECT_TRUE(adapter.exists(formAt(server.settings().baseDn)));
+  EXPECT_FALSE(adapter.exists(formAt("cn=absent," + server.settings().baseDn)));
+  EXPECT_NE(std::string(adapter.getHost()), "");
+  EXPECT_GE(adapter.getModsCount(), 0);
+}
+
+TEST(LdapConnectionTest, LoginBindsAndBadPasswordIsRefused) {
+  SlapdServer server;
+  const auto& settings = server.settings();
+  VobLDAPDirInterfaceAdapter good;
+  good.connect(settings.url, 0, settings.rootDn, settings.rootPassword);
+  EXPECT_TRUE(good.exists(formAt(settings.baseDn)));
+
+  TraceLines trace;
+  VobLDAPDirInterfaceAdapter bad;
+  const Raised raised = raisedBy([&] { bad.connect(settings.url, 0, settings.rootDn, "wrong"); });
+  EXPECT_EQ(raised.code, 82u);
+  EXPECT_EQ(raised.layer, 6u);
+  EXPECT_FALSE(trace.has("Connected to LDAP"));
+  EXPECT_FALSE(trace.has("wrong"));
+}
+
+TEST(LdapConnectionTest, PlainLoginBindsAsCommonName) {
+  SlapdServer server;
+  VobLDAPDirInterfaceAdapter adapter;
+  // "admin" is not an entry of its own: binding as cn=admin is refused,
+  // whereas the full DN binds (above).
+  const Raised raised =
+      raisedBy([&] { adapter.connect(server.url(), 0, "admin", server.settings().rootPassword); });
+  EXPECT_EQ(raised.code, 82u);
+}
+
+TEST(LdapConnectionTest, LostServerIsRecoveredByCheckConnect) {
+  SlapdServer server;
+  const std::string base = server.settings().baseDn;
+  VobLDAPDirInterfaceAdapter adapter;
+  adapter.setIdleTmo(30);
+  adapter.connect(server.url(), 0);
+  ASSERT_TRUE(adapter.exists(formAt(base)));
+
+  server.stop();
+  const Raised lost = raisedBy([&] { adapter.exists(formAt(base)); });
+  ASSERT_TRUE(lost.raised);
+  EXPECT_EQ(lost.layer, 6u);
+
+  server.start();
+  TraceLines trace;
+  adapter.checkConnect();
+  EXPECT_TRUE(trace.has("About to recover lost LDAP connection has been lost."));
+  EXPECT_TRUE(trace.has("*m_idleTmo(30)"));
+  EXPECT_TRUE(adapter.exists(formAt(base)));
+}
+
+TEST(LdapConnectionTest, DownServerSwitchesOnceToTheBackupFile) {
+  SlapdServer server;
+  const std::string url = server.url() + " " + kBackupUrl;
+  server.stop();
+  TraceLines trace;
+  VobLDAPDirInterfaceAdapter adapter;
+  adapter.setIdleTmo(30);
+  trace.clear();
+  adapter.connect(url, 0);
+  EXPECT_TRUE(trace.has("Switched to backup LDIF: " + kBackupUrl));
+  EXPECT_FALSE(trace.has("*m_idleTmo"));
+  EXPECT_TRUE(adapter.exists(formAt("cn=fromBackup,dc=test")));
+  // The backup counts as connected: nothing to recover.
+  trace.clear();
+  adapter.checkConnect();
+  EXPECT_FALSE(trace.has("About to recover"));
+}
+
+TEST(LdapConnectionTest, DownServerWithoutBackupRaisesOpenFailure) {
+  SlapdServer server;
+  server.stop();
+  VobLDAPDirInterfaceAdapter adapter;
+  EXPECT_EQ(raisedBy([&] { adapter.connect(server.url(), 0); }).code, 81u);
+  const std::string missing = server.url() + " file:///nonexistent/backup.ldif";
+  EXPECT_EQ(raisedBy([&] { adapter.connect(missing, 0); }).code, 81u);
+}
+
+}  // namespace
