@@ -1,6 +1,6 @@
 // The actions that hand the log data on: user log, event log, alert.
-#include "call_record.h"
-#include "core_trace.h"
+#include "core/call_record.h"
+#include "core/core_trace.h"
 #include "errors/action_target.h"
 #include "errors/error_actions.h"
 #include "errors/error_function_ids.h"

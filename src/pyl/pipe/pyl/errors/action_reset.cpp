@@ -1,6 +1,6 @@
 // RESET: the thread's error status becomes the exception's error data.
-#include "call_record.h"
-#include "core_trace.h"
+#include "core/call_record.h"
+#include "core/core_trace.h"
 #include "errors/action_target.h"
 #include "errors/error_actions.h"
 #include "errors/error_function_ids.h"

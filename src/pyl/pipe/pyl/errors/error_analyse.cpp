@@ -1,15 +1,15 @@
 // The walk over the connection's error-analysis exits.
-#include "buffer_blocks.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/buffer_blocks.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "errors/error_analysis.h"
 #include "errors/error_function_ids.h"
 #include "errors/saved_error_status.h"
 #include "exceptions/exception_trace.h"
-#include "exit_guard.h"
-#include "exit_registry.h"
+#include "core/exit_guard.h"
+#include "core/exit_registry.h"
 #include "pyl/pyl_service_exit.h"
-#include "workflow.h"
+#include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

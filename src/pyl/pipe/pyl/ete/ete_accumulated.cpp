@@ -1,12 +1,12 @@
 // Accumulated reports: the whole end-to-end history of a request when its
 // response reaches the client.
-#include "connection.h"
-#include "core_trace.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/library_block.h"
 #include "ete/sm_exit_walk.h"
-#include "theme_block.h"
+#include "core/theme_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -4,18 +4,18 @@
 
 #include <cstring>
 
-#include "buffer_blocks.h"
-#include "call_gate.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/buffer_blocks.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_trailer.h"
-#include "handle_table.h"
+#include "core/handle_table.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_workflow.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "thread_context.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -2,15 +2,15 @@
 // the end-to-end status, termination and a theme's tag.
 #include <cstring>
 
-#include "connection.h"
-#include "core_trace.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/sm_exit_walk.h"
 #include "pyl/pyl_ete_exit.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "thread_context.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -4,19 +4,19 @@
 #include <cstring>
 #include <string_view>
 
-#include "call_gate.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_trailer.h"
 #include "ete/ete_wire.h"
-#include "handle_table.h"
+#include "core/handle_table.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
-#include "send_receive_control.h"
-#include "theme_block.h"
+#include "core/record_error.h"
+#include "trailers/send_receive_control.h"
+#include "core/theme_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hex_fields.h"
+#include "core/hex_fields.h"
 
 namespace pyl::ete {
 namespace {

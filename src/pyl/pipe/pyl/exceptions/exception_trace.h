@@ -1,7 +1,7 @@
 // Trace dumps of the exception records and trailers, in the unit's trace.
 #pragma once
 
-#include "core_trace.h"
+#include "core/core_trace.h"
 
 #define PYL_TRACE_DUMP(data, length, title)                                  \
   do {                                                                        \

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "oslayer/process.h"
-#include "thread_context.h"
+#include "core/thread_context.h"
 
 namespace pyl {
 namespace {

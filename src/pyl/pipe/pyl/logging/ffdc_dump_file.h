@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "failure_trace.h"
+#include "core/failure_trace.h"
 #include "oslayer/clock.h"
 
 namespace pyl {

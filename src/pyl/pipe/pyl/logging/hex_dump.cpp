@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core_trace.h"
-#include "function_ids.h"
-#include "hex_fields.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "core/hex_fields.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
+#include "core/record_error.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "call_gate.h"
+#include "core/call_gate.h"
 #include "errors/error_actions.h"
 #include "errors/error_profiles.h"
 #include "errors/tests/error_test_fixture.h"
@@ -16,7 +16,7 @@
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/sm_journal.h"
-#include "text_fields.h"
+#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {

@@ -3,10 +3,10 @@
 // or unknown.
 #include <gtest/gtest.h>
 
-#include "call_gate.h"
+#include "core/call_gate.h"
 #include "errors/tests/error_test_fixture.h"
 #include "pyl/pyl_error_profile.h"
-#include "text_fields.h"
+#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {

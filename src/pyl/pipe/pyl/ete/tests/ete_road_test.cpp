@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "call_gate.h"
-#include "connection.h"
-#include "ete_test_support.h"
-#include "tests/message_road_fixture.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "ete/tests/ete_test_support.h"
+#include "road/tests/message_road_fixture.h"
 #include "pyl/pyl_ete_exit.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/sm_journal.h"
-#include "trailer_block.h"
-#include "trailer_code.h"
+#include "trailers/trailer_block.h"
+#include "trailers/trailer_code.h"
 
 namespace pyl::test {
 namespace {

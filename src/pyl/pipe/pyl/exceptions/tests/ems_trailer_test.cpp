@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "buffer_blocks.h"
+#include "core/buffer_blocks.h"
 #include "exceptions/ems_trailer.h"
-#include "ems_test_support.h"
-#include "tests/test_support.h"
-#include "text_fields.h"
+#include "exceptions/tests/ems_test_support.h"
+#include "core/tests/test_support.h"
+#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {

@@ -5,17 +5,17 @@
 #include <cstring>
 #include <string>
 
-#include "call_gate.h"
-#include "call_record.h"
+#include "core/call_gate.h"
+#include "core/call_record.h"
 #include "exceptions/error_profile.h"
 #include "exceptions/exception_record.h"
-#include "handle_table.h"
+#include "core/handle_table.h"
 #include "oslayer/clock.h"
 #include "oslayer/process.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "tests/test_support.h"
-#include "text_fields.h"
-#include "theme_block.h"
+#include "core/tests/test_support.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
 
 namespace pyl::test {
 namespace {

@@ -1,8 +1,8 @@
-#include "user_log_fixture.h"
+#include "logging/tests/user_log_fixture.h"
 
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
-#include "sys_config.h"
+#include "core/record_error.h"
+#include "core/sys_config.h"
 
 namespace pyl::test {
 namespace {

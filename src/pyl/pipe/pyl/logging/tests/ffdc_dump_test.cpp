@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "failure_trace.h"
+#include "core/failure_trace.h"
 #include "logging/ffdc_dump_name.h"
-#include "logging_fixture.h"
+#include "logging/tests/logging_fixture.h"
 #include "oslayer/process.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "pylxtra/pyl_ffdc_reader.h"
-#include "record_error.h"
-#include "sys_log.h"
-#include "tests/test_support.h"
-#include "text_fields.h"
+#include "core/record_error.h"
+#include "core/sys_log.h"
+#include "core/tests/test_support.h"
+#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {

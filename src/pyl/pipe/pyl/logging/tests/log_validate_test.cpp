@@ -1,4 +1,4 @@
-#include "user_log_fixture.h"
+#include "logging/tests/user_log_fixture.h"
 
 #include "pylxtra/pyl_error_codes.h"
 

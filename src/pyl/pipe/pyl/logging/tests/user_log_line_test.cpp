@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "user_log_fixture.h"
+#include "logging/tests/user_log_fixture.h"
 
 namespace pyl::test {
 namespace {
