@@ -13,7 +13,7 @@
 #include "trailers/send_target.h"
 #include "exits/service_exit_common.h"
 #include "exits/service_exits.h"
-#include "exits/service_send_call.h"
+#include "exits/send_pass.h"
 #include "trailers/service_trailers.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
@@ -39,30 +39,6 @@ uint32_t nativePartner(const PYLWFLOW_5* workflow) {
     return (type == PYL_APPTYPE_NATIVE_SERVER || type == PYL_APPTYPE_NATIVE_CLIENT) ? 1 : 0;
   }
   return 0;
-}
-
-bool takesPart(const PylExitNode& node, uint32_t phase, uint32_t native) {
-  const PYLXIT& d = node.descriptor;
-  if (!(node.state & PYLXNODE_INITIALISED) || d.FunctionCount <= 2 || !d.FunctionTable[2])
-    return false;
-  if ((d.Options & PYLSVCOPT_PHASE1) != phase) return false;
-  return (d.Options & PYLSVCOPT_ALWAYS) || native == 0;
-}
-
-// Queues every persistent trailer of the theme that no exit took.
-void forwardPersistentTrailers(HPYL handle, PylSendControl& send, PylTheme& theme) {
-  for (;;) {
-    ScopedLibraryBuffer work;
-    uint32_t kind = 0, method = 0, length = 0;
-    if (!pylPersistRetrieve(handle, &theme, &kind, &method, PYLPERSIST_NEXT | PYLPERSIST_MARK,
-                            &work.get(), &length))
-      break;
-    PYL_TRACE_FUNCTION("method=%u", method);
-    PYL_TRACE_NOTE("Found persistent trailer %d", static_cast<int32_t>(method));
-    PYLBUFFER trailer{0, length, work.get().pBuffer};
-    if (!pylServiceSetTrailer(handle, &send, method, 1, &trailer)) break;
-  }
-  if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
 }
 
 // Trailer actions 0x100, 0x200 and 0x40. False when they failed.
@@ -107,26 +83,6 @@ bool trailerActions(HPYL handle, PylSendControl& send, PYLSERVACT_2& actions, ui
   return true;
 }
 
-// Calls one exit; 1, or 0 when the exit failed or its actions did.
-int32_t callSendExit(HPYL handle, PylSendControl& send, PylExitNode& node, PYLMSG_3* message,
-                     PYLSERVSEND& record, PYLMSG_3& copy, PassWorkflowCopy& level4,
-                     Level3Forms& level3, uint32_t phase) {
-  PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
-  const PYLXIT& d = node.descriptor;
-  SendExitCall call(handle, send, node, record, copy);
-  if (!call.chooseRecord(level4, level3, copy)) return 0;
-  PYLSERVACT_2& actions = call.actions();
-  PYL_TRACE_NOTE("Invoking exit %s method:[%d] at level:[%d] phase:[0x%x]", exitName(node),
-                 d.Method, static_cast<int32_t>(d.InterfaceLevel), phase);
-  const int32_t response = call.invoke(&node.ctl);
-  PYL_TRACE_NOTE("Return from exit response:[%d] action:[0x%X]", response, actions.Actions);
-  if (phase == PYLSVC_PHASE1 && (actions.Actions & (PYLSACT_FORMAT | PYLSACT_FORMATNAME)))
-    PYL_TRACE_NOTE("Phase1 ILS requested change to MsgFormat");
-  if (!response) return 0;
-  return pylServiceSendActions(handle, &send, &actions, static_cast<uint32_t>(d.Method), message,
-                               &copy);
-}
-
 }  // namespace
 }  // namespace pyl
 
@@ -155,24 +111,9 @@ int32_t pylServicePrepareSend(HPYL handle, PylSendControl* send, const PYLMSG_3*
 
 int32_t pylServiceOnSend(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32_t phase) {
   PYL_CORE_FUNCTION(fid::ServiceOnSend, "hPyl=%X phase=%X", handle, phase);
-  PylConnection* connection = resolveConnection(handle);
-  if (!connection) PYL_RETURN(0);
-  PYLSERVSEND record{};
-  PYLMSG_3 copy{};
-  if (!pylServicePrepareSend(handle, send, message, &record, &copy)) PYL_RETURN(0);
-  PassWorkflowCopy level4(handle);
-  Level3Forms level3(handle);
-  int32_t result = 1;
-  for (PylExitNode* node = connection->exits.chains[PYLXTYPE_SERVICE].head; node && result == 1;
-       node = node->next) {
-    if (!takesPart(*node, phase, record.NativePartner)) continue;
-    result = callSendExit(handle, *send, *node, message, record, copy, level4, level3, phase);
-  }
-  PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
-  if (result == 1 && phase == PYLSVC_PHASE1 && !(send->flags & PYLSEND_FORWARD_TRAILERS) &&
-      theme && theme->persistent.first)
-    forwardPersistentTrailers(handle, *send, *theme);
-  PYL_RETURN(result);
+  static constexpr SendPassRules kServiceRules{PYLXTYPE_SERVICE, true, false, PYLSVC_PHASE1,
+                                               PersistentForward::kQueue};
+  PYL_RETURN(runSendPass(handle, send, message, phase, kServiceRules));
 }
 
 int32_t pylServiceSendActions(HPYL handle, PylSendControl* send, PYLSERVACT_2* actions,

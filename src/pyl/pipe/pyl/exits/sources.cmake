@@ -7,6 +7,7 @@ list(APPEND PYL_SOURCES
   exits/exit_lifecycle.cpp
   exits/exit_list.cpp
   exits/exit_loader.cpp
+  exits/send_pass.cpp
   exits/service_exit_common.cpp
   exits/service_receive.cpp
   exits/service_send.cpp

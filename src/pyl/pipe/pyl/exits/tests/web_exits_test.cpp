@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exits/exits.h"
+#include "exits/service_exits.h"
 #include "core/handle_table.h"
 #include "core/persistent_trailers.h"
 #include "pyl/pyl_service_exit.h"
@@ -47,6 +48,23 @@ class WebExitsTest : public CoreTest {
   test_exits::ExitLog* log_ = nullptr;
   WebSend web_;
 };
+
+// The service and web passes share one routine: both refuse a missing send
+// or message before they touch either, and call no exit.
+TEST_F(WebExitsTest, BothSendPassesRefuseAMissingSendOrMessage) {
+  struct Case {
+    const char* name;
+    PylSendControl* send;
+    PYLMSG* message;
+  };
+  for (const Case& c : {Case{"no send", nullptr, &web_.message}, Case{"no message", &web_.send, nullptr},
+                        Case{"neither", nullptr, nullptr}}) {
+    EXPECT_EQ(pylWebOnSend(handle_, c.send, c.message), 0) << c.name;
+    for (uint32_t phase : {PYLSVC_PHASE0, PYLSVC_PHASE1})
+      EXPECT_EQ(pylServiceOnSend(handle_, c.send, c.message, phase), 0) << c.name << " phase " << phase;
+  }
+  EXPECT_EQ(log_->slotCalls[2], 0u);
+}
 
 TEST_F(WebExitsTest, ExitThatTransformsMarksTheFirstRoute) {
   log_->sendActions = PYLSACT_NO_TRANSFORM;
