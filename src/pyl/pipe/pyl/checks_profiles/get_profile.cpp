@@ -10,6 +10,7 @@
 #include "core/function_ids.h"
 #include "core/handle_table.h"
 #include "checks_profiles/profile_common.h"
+#include "checks_profiles/profile_defaults.h"
 #include "checks_profiles/profile_fields.h"
 #include "checks_profiles/profiles.h"
 #include "checks_profiles/record_migration.h"
@@ -101,6 +102,22 @@ void applyGetProfile(const PYLGETPROFILE& profile, PYLGETCTL& control, const Cal
   if (over(PYLGETPROF_SUBJECT_STYLE)) options.SubjectStyle = profile.SubjectStyle;
 }
 
+template <>
+struct ProfileDefaults<PYLGETCTL> {
+  using Profile = PYLGETPROFILE;
+  static void preset(Profile& profile) { presetGetProfile(profile); }
+  static const char* connectionDefault(const PylConnection* connection, uint32_t callType,
+                                       const PYLGETCTL& control) {
+    return connectionGetProfile(connection, callType, control.WorkOptions.ReceiveOptions);
+  }
+  static bool lookUp(HPYL handle, const char* name, Profile& profile) {
+    return pylGetProfileLookUp(handle, name, &profile) != 0;
+  }
+  static void apply(const Profile& profile, PYLGETCTL& control, const CallParties& parties) {
+    applyGetProfile(profile, control, parties);
+  }
+};
+
 }  // namespace pyl
 
 using namespace pyl;
@@ -115,21 +132,9 @@ int32_t pylProfileOnGet(HPYL handle, PYLGETCTL* control) {
 
 int32_t pylProfileGetDefaults(HPYL handle, PYLGETCTL* control) {
   PYL_CORE_FUNCTION(fid::ProfileGetDefaults, "hPyl=%X control=%p", handle, control);
-  CallParties parties = callParties(handle);
-  PYLGETPROFILE profile;
-  presetGetProfile(profile);
-  uint32_t initType = parties.connection ? parties.connection->initProfile.ProfileType : 0;
-  char name[PYL_TEXT_FIELD + 1];
-  profileNameField(chooseProfileName(connectionGetProfile(parties.connection, parties.callType(),
-                                                          control->WorkOptions.ReceiveOptions),
-                                     control->WorkOptions.APIProfile, initType),
-                   name);
-  if (name[0] != '\0') {
-    PYL_TRACE_NOTE("Get profile %s", name);
-    if (!pylGetProfileLookUp(handle, name, &profile)) PYL_RETURN(0);
-  }
-  applyGetProfile(profile, *control, parties);
-  PYL_RETURN(1);
+  // The trace belongs to this call's trace record.
+  PYL_RETURN(takeProfileDefaults(handle, *control,
+                                 [&](const char* name) { PYL_TRACE_NOTE("Get profile %s", name); }));
 }
 
 int32_t pylProcessGetForceOnOff(HPYL handle, PYLGETCTL* control) {

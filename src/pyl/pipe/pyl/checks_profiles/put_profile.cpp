@@ -8,6 +8,7 @@
 #include "directory/directory_lookups.h"
 #include "core/function_ids.h"
 #include "checks_profiles/profile_common.h"
+#include "checks_profiles/profile_defaults.h"
 #include "checks_profiles/profile_fields.h"
 #include "checks_profiles/profiles.h"
 #include "checks_profiles/record_migration.h"
@@ -131,6 +132,22 @@ void applyPutProfile(const PYLPUTPROFILE& profile, PYLPUTCTL& control, const Cal
   if (over(PYLPUTPROF_PSOPTIONS)) options.PSOptions = profile.PubSubOptions;
 }
 
+template <>
+struct ProfileDefaults<PYLPUTCTL> {
+  using Profile = PYLPUTPROFILE;
+  static void preset(Profile& profile) { presetPutProfile(profile); }
+  static const char* connectionDefault(const PylConnection* connection, uint32_t callType,
+                                       const PYLPUTCTL& control) {
+    return connectionPutProfile(connection, callType, control.WorkOptions.Options);
+  }
+  static bool lookUp(HPYL handle, const char* name, Profile& profile) {
+    return pylPutProfileLookUp(handle, name, &profile) != 0;
+  }
+  static void apply(const Profile& profile, PYLPUTCTL& control, const CallParties& parties) {
+    applyPutProfile(profile, control, parties);
+  }
+};
+
 }  // namespace pyl
 
 using namespace pyl;
@@ -147,21 +164,9 @@ int32_t pylProfileOnPut(HPYL handle, PYLPUTCTL* control) {
 
 int32_t pylProfilePutDefaults(HPYL handle, PYLPUTCTL* control) {
   PYL_CORE_FUNCTION(fid::ProfilePutDefaults, "hPyl=%X control=%p", handle, control);
-  CallParties parties = callParties(handle);
-  PYLPUTPROFILE profile;
-  presetPutProfile(profile);
-  uint32_t initType = parties.connection ? parties.connection->initProfile.ProfileType : 0;
-  char name[PYL_TEXT_FIELD + 1];
-  profileNameField(chooseProfileName(connectionPutProfile(parties.connection, parties.callType(),
-                                                          control->WorkOptions.Options),
-                                     control->WorkOptions.APIProfile, initType),
-                   name);
-  if (name[0] != '\0') {
-    PYL_TRACE_NOTE("Put profile %s", name);
-    if (!pylPutProfileLookUp(handle, name, &profile)) PYL_RETURN(0);
-  }
-  applyPutProfile(profile, *control, parties);
-  PYL_RETURN(1);
+  // The trace belongs to this call's trace record.
+  PYL_RETURN(takeProfileDefaults(handle, *control,
+                                 [&](const char* name) { PYL_TRACE_NOTE("Put profile %s", name); }));
 }
 
 int32_t pylProcessPutForceOnOff(HPYL handle, PYLPUTCTL* control) {
