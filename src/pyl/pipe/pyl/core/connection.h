@@ -7,7 +7,7 @@
 
 #include "core/connection_directory.h"
 #include "core/connection_transport.h"
-#include "ete/ete_info.h"
+#include "core/ete_info.h"
 #include "core/exit_registry.h"
 #include "core/memory_block.h"
 #include "pyl/pyl_appdef.h"

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "oslayer/shared_library.h"
 #include "pyl/pyl_exit.h"
+
+// Names of exit libraries, in chain order.
+using PylExitNames = std::vector<std::string>;
 
 namespace pyl {
 

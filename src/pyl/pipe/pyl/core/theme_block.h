@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ete/ete_info.h"
+#include "core/ete_info.h"
 #include "core/persistent_trailers.h"
 #include "pyl/pyl_service.h"
 #include "pyl/pyl_types.h"

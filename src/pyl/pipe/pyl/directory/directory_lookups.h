@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "exits/exits.h"
+#include "core/exit_registry.h"
 #include "pyl/pyl_directory_exit.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_service.h"

@@ -21,8 +21,6 @@ inline constexpr uint32_t PYLXTERM_SERVICE_ONLY = 0x4;  // pylExitTerminate
 inline constexpr char PYL_ROUTING_EXIT[] = "zemilsrt";
 inline constexpr char PYL_ROUTING_CLIENT_EXIT[] = "zemilsc";
 
-using PylExitNames = std::vector<std::string>;
-
 // Loads, chains and initialises the directory exits of the connection
 // (PYLDIREXITS, "pylldap" by default, "pylltev" for a service-provider
 // initialisation). 1 or 0.
