@@ -58,7 +58,8 @@ int32_t pylCheckGetParms(HPYL handle, PYLGETCTL* control, uint32_t defaultOption
   PYL_CORE_FUNCTION(fid::CheckGetParms, "hPyl=%X control=%p defaults=%X", handle, control,
                     defaultOptions);
   PYLGETOPT* options = control->pGetOptions;
-  if (!options || options->Signature != PYLGETOPT_SIGNATURE || options->Version != PYLOPT_VERSION_3) {
+  if (!options || options->Signature != PYLGETOPT_SIGNATURE ||
+      options->Version != PYLOPT_VERSION_3) {
     PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 1, "Invalid Signature/Version for PYLGETOPT");
     PYL_RETURN(0);
   }
@@ -78,7 +79,8 @@ int32_t pylCheckGetParms(HPYL handle, PYLGETCTL* control, uint32_t defaultOption
     PYL_RETURN(0);
   }
   if (!control->phTheme && (bits & (PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME))) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_PARAMETER, 6, "USE/RETAIN theme require non-NULL theme pointer");
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_PARAMETER, 6,
+                         "USE/RETAIN theme require non-NULL theme pointer");
     PYL_RETURN(0);
   }
   if (!checkIlsHandles(options->hToILS, options->hFromILS, 11)) PYL_RETURN(0);
@@ -92,7 +94,8 @@ int32_t pylCheckGetParms(HPYL handle, PYLGETCTL* control, uint32_t defaultOption
     PYL_RECORD_API_ERROR(PYLRC_NOT_SUPPORTED, 9, "Platform does not support USESIGNAL option");
     PYL_RETURN(0);
   }
-  disallowActions(parties, bits & PYLGOPT_NOEMS, bits & PYLGOPT_NONOTIFY, bits & PYLGOPT_NOERRORPROF);
+  disallowActions(parties, bits & PYLGOPT_NOEMS, bits & PYLGOPT_NONOTIFY,
+                  bits & PYLGOPT_NOERRORPROF);
   PYL_TRACE_NOTE("Final Get Options = %X", bits);
   PYL_RETURN(verifyOptionalSecurity(handle, options->pSecurity));
 }

@@ -92,9 +92,11 @@ void applyGetProfile(const PYLGETPROFILE& profile, PYLGETCTL& control, const Cal
   if (over(PYLGETPROF_OPTIONS))
     options.ReceiveOptions =
         mergeMaskedOptions(options.ReceiveOptions, profile.Options, profile.OptionsMask);
-  else if (profile.ProfileType == PYLPROFILE_DEFAULT && options.ReceiveOptions == PYLOPT_FROM_PROFILE)
+  else if (profile.ProfileType == PYLPROFILE_DEFAULT &&
+           options.ReceiveOptions == PYLOPT_FROM_PROFILE)
     options.ReceiveOptions = profile.Options;
-  if (over(PYLGETPROF_WAITLEN) || options.WaitLen == PYL_FROM_PROFILE) options.WaitLen = profile.WaitLength;
+  if (over(PYLGETPROF_WAITLEN) || options.WaitLen == PYL_FROM_PROFILE)
+    options.WaitLen = profile.WaitLength;
   applyErrorProfileName(options.ErrorProfile, profile.ErrorProfile, over(PYLGETPROF_ERROR_PROFILE),
                         parties);
   if (over(PYLGETPROF_TRANSTYPE) || control.pSync->Type == PYL_FROM_PROFILE)
@@ -133,14 +135,15 @@ int32_t pylProfileOnGet(HPYL handle, PYLGETCTL* control) {
 int32_t pylProfileGetDefaults(HPYL handle, PYLGETCTL* control) {
   PYL_CORE_FUNCTION(fid::ProfileGetDefaults, "hPyl=%X control=%p", handle, control);
   // The trace belongs to this call's trace record.
-  PYL_RETURN(takeProfileDefaults(handle, *control,
-                                 [&](const char* name) { PYL_TRACE_NOTE("Get profile %s", name); }));
+  PYL_RETURN(takeProfileDefaults(
+      handle, *control, [&](const char* name) { PYL_TRACE_NOTE("Get profile %s", name); }));
 }
 
 int32_t pylProcessGetForceOnOff(HPYL handle, PYLGETCTL* control) {
   PYL_CORE_FUNCTION(fid::ProcessGetForceOnOff, "hPyl=%X control=%p", handle, control);
   const PYLGETOPT& options = control->WorkOptions;
-  if (options.Signature != PYLGETOPT_SIGNATURE || options.Version <= PYLOPT_VERSION_2) PYL_RETURN(1);
+  if (options.Signature != PYLGETOPT_SIGNATURE || options.Version <= PYLOPT_VERSION_2)
+    PYL_RETURN(1);
   PYL_RETURN(pylProcessForceOnOff(options.ForceOnOptions, options.ForceOffOptions,
                                   options.ReceiveOptions));
 }

@@ -23,7 +23,8 @@ constexpr size_t kAppDef1Bytes = offsetof(PYLAPPDEF, ModelQ);
 constexpr size_t kAppDef2Bytes = offsetof(PYLAPPDEF, hToILS);
 
 bool appDefValid(const PYLAPPDEF* appDef) {
-  return appDef && appDef->Signature == PYLAPPDEF_SIGNATURE && appDef->Version <= PYLAPPDEF_VERSION_3;
+  return appDef && appDef->Signature == PYLAPPDEF_SIGNATURE &&
+         appDef->Version <= PYLAPPDEF_VERSION_3;
 }
 
 // Copies what the caller's version holds; versions 1 and 2 become 3 with
@@ -31,7 +32,7 @@ bool appDefValid(const PYLAPPDEF* appDef) {
 void copyAppDef(const PYLAPPDEF& caller, PYLAPPDEF& copy) {
   std::memset(static_cast<void*>(&copy), 0, sizeof copy);
   size_t bytes = caller.Version == PYLAPPDEF_VERSION_1   ? kAppDef1Bytes
-               : caller.Version == PYLAPPDEF_VERSION_2   ? kAppDef2Bytes
+                 : caller.Version == PYLAPPDEF_VERSION_2 ? kAppDef2Bytes
                                                          : sizeof copy;
   std::memcpy(static_cast<void*>(&copy), &caller, bytes);
   if (bytes != sizeof copy) copy.Version = PYLAPPDEF_VERSION_3;
@@ -62,8 +63,8 @@ void applyInitProfile(const PYLINITPROFILE& profile, PylInitRecord& record) {
   if (!(profile.FieldMask & PYLINITMASK_OPTIONS)) return;
   if (override && (profile.FieldMask & PYLINITMASK_OPTIONS_MASK))
     appDef.Options = mergeMaskedOptions(appDef.Options, profile.Options, profile.OptionsMask);
-  else if (override || (profile.ProfileType == PYLPROFILE_DEFAULT &&
-                        appDef.Options == PYLAPPOPT_FROM_PROFILE))
+  else if (override ||
+           (profile.ProfileType == PYLPROFILE_DEFAULT && appDef.Options == PYLAPPOPT_FROM_PROFILE))
     appDef.Options = profile.Options;
 }
 
@@ -75,7 +76,8 @@ int32_t pylCheckAppDef(HPYL handle, PylInitRecord* record) {
   PYL_CORE_FUNCTION(fid::CheckAppDef, "hPyl=%X record=%p", handle, record);
   const PYLAPPDEF* caller = record->AppDef;
   if (!appDefValid(caller)) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_APPDEF, 3, "Invalid Signature/Version on PYLAPPDEF structure");
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_APPDEF, 3,
+                         "Invalid Signature/Version on PYLAPPDEF structure");
     PYL_RETURN(0);
   }
   bool hasInitProfile = caller->Version >= PYLAPPDEF_VERSION_2 && caller->InitProfile[0] != '\0';
@@ -88,7 +90,8 @@ int32_t pylCheckAppDef(HPYL handle, PylInitRecord* record) {
   record->AppDef = &record->Copy;
   cutTrailingBlanks(record->Copy.Name);
   cutTrailingBlanks(record->Copy.InitProfile);
-  if (PylConnection* connection = resolveConnection(handle)) storeInConnection(*connection, *record);
+  if (PylConnection* connection = resolveConnection(handle))
+    storeInConnection(*connection, *record);
   PYL_RETURN(1);
 }
 
@@ -97,7 +100,8 @@ int32_t pylProfileOnInit(HPYL handle, PylInitRecord* record) {
   int32_t result = pylProfileInitDefaults(handle, record);
   if (result) {
     cutTrailingBlanks(record->AppDef->Name);
-    if (PylConnection* connection = resolveConnection(handle)) storeInConnection(*connection, *record);
+    if (PylConnection* connection = resolveConnection(handle))
+      storeInConnection(*connection, *record);
   }
   PYL_RETURN(result);
 }

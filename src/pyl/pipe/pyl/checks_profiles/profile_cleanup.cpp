@@ -132,8 +132,10 @@ void pylProfilePutCleanUp(HPYL handle, PylThreadContext* context, PYLPUTCTL* con
     std::memcpy(callerMessage->CorrelId, work.CorrelId, PYL_ID_SIZE);
     if (!(control->Flags & PYLPUTCTL_MSG_V1)) callerMessage->TimeStamp = work.TimeStamp;
   }
-  if (control->Flags & PYLPUTCTL_PROFILE_MSG) pylBufferRelease(handle, control->WorkMessage.MsgBuffer.pBuffer);
-  if (control->Flags & PYLPUTCTL_PROFILE_TAG) pylBufferRelease(handle, control->WorkMessage.TagBuffer.pBuffer);
+  if (control->Flags & PYLPUTCTL_PROFILE_MSG)
+    pylBufferRelease(handle, control->WorkMessage.MsgBuffer.pBuffer);
+  if (control->Flags & PYLPUTCTL_PROFILE_TAG)
+    pylBufferRelease(handle, control->WorkMessage.TagBuffer.pBuffer);
   bool sent = control->Flags & PYLPUTCTL_SENT;
   if (sent && (control->Flags & PYLPUTCTL_FREEBUFFER) && callerMessage) {
     freeCallerBuffer(handle, callerMessage->MsgBuffer);

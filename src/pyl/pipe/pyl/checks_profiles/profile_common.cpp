@@ -14,9 +14,7 @@ PYL_TRACE_UNIT("PYLPIPE");
 
 namespace pyl {
 
-void fillDefaultSync(PYLSYNC& sync) {
-  sync = PYLSYNC{PYLSYNC_SIGNATURE, 1, 0, PYL_FROM_PROFILE};
-}
+void fillDefaultSync(PYLSYNC& sync) { sync = PYLSYNC{PYLSYNC_SIGNATURE, 1, 0, PYL_FROM_PROFILE}; }
 
 void takeCallErrorProfile(const char (&name)[PYL_TEXT_FIELD], const CallParties& parties) {
   PYLCALLRECORD* record = parties.applicationRecord();
@@ -25,14 +23,15 @@ void takeCallErrorProfile(const char (&name)[PYL_TEXT_FIELD], const CallParties&
 
 const char* chooseProfileName(const char* connectionDefault, const char* apiProfile,
                               uint32_t initProfileType) {
-  bool takeDefault = connectionDefault &&
-                     (initProfileType == PYLPROFILE_OVERRIDE ||
-                      (initProfileType == PYLPROFILE_DEFAULT && apiProfile[0] == '\0'));
+  bool takeDefault =
+      connectionDefault && (initProfileType == PYLPROFILE_OVERRIDE ||
+                            (initProfileType == PYLPROFILE_DEFAULT && apiProfile[0] == '\0'));
   return takeDefault ? connectionDefault : apiProfile;
 }
 
-void applyErrorProfileName(char (&target)[PYL_TEXT_FIELD], const char (&profileName)[PYL_TEXT_FIELD],
-                           bool overridden, const CallParties& parties) {
+void applyErrorProfileName(char (&target)[PYL_TEXT_FIELD],
+                           const char (&profileName)[PYL_TEXT_FIELD], bool overridden,
+                           const CallParties& parties) {
   if (!overridden && !(target[0] == '\0' && profileName[0] != '\0')) return;
   std::memcpy(target, profileName, PYL_TEXT_FIELD);
   if (PYLCALLRECORD* record = parties.applicationRecord())
@@ -53,7 +52,8 @@ int32_t pylProcessForceOnOff(uint32_t forceOn, uint32_t forceOff, uint32_t optio
   PYL_CORE_FUNCTION(fid::ProcessForceOnOff, "on=%X off=%X options=%X", forceOn, forceOff, options);
   char text[64];
   if (uint32_t missing = forceOn & ~options) {
-    std::snprintf(text, sizeof text, "Required option (%x) not set: Check profile", missing & -missing);
+    std::snprintf(text, sizeof text, "Required option (%x) not set: Check profile",
+                  missing & -missing);
     PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 1, text);
     PYL_RETURN(0);
   }

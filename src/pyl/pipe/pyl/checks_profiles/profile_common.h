@@ -35,8 +35,9 @@ const char* chooseProfileName(const char* connectionDefault, const char* apiProf
 
 // The profile's error profile name replaces the caller's when the profile
 // decides it or the caller named none; an application call takes it too.
-void applyErrorProfileName(char (&target)[PYL_TEXT_FIELD], const char (&profileName)[PYL_TEXT_FIELD],
-                           bool overridden, const CallParties& parties);
+void applyErrorProfileName(char (&target)[PYL_TEXT_FIELD],
+                           const char (&profileName)[PYL_TEXT_FIELD], bool overridden,
+                           const CallParties& parties);
 
 // Looks up a profile name of at most PYL_TEXT_FIELD characters, cut of its
 // trailing blanks, into a terminated field.

@@ -30,7 +30,8 @@ void copyMessageDetails(const PYLMSG& message, const PYLPUTOPT& options, PYLCALL
   details.Format = message.Format;
   copyField(details.FormatName, message.FormatName);
   if (options.Options & PYLPOPT_MSGID) std::memcpy(details.MsgId, options.MsgId, PYL_ID_SIZE);
-  if (options.Options & PYLPOPT_CORRELID) std::memcpy(details.CorrelId, options.CorrelId, PYL_ID_SIZE);
+  if (options.Options & PYLPOPT_CORRELID)
+    std::memcpy(details.CorrelId, options.CorrelId, PYL_ID_SIZE);
 }
 
 void copyMessageData(const PYLMSG& message, PYLCALLRECORD& record) {
@@ -96,7 +97,8 @@ int32_t checkPubSub(const PYLPUTOPT& options, const PYLMSG& message, int32_t tra
     return 0;
   }
   if (list->Signature != PYLPSLIST_SIGNATURE || list->Version != 1) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_PS_OPTIONS, 5, "Invalid Signature/Version on PYLPSLIST structure");
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_PS_OPTIONS, 5,
+                         "Invalid Signature/Version on PYLPSLIST structure");
     return 0;
   }
   if (message.MsgLen != 0 && command != PYLPS_PUBLISH) {
@@ -128,7 +130,8 @@ void addThemeDefaults(uint32_t& options, uint32_t defaults) {
 int32_t checkCallOptions(const PYLPUTOPT& options, uint32_t callType, const HTHEME* theme) {
   uint32_t bits = options.Options;
   if (callType == PYLCALLTYPE_PUT_RESPONSE && (bits & (PYLPOPT_NEWTHEME | PYLPOPT_DATAGRAM))) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 12, "NEWTHEME/DATAGRAM option invalid for PutResponse");
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 12,
+                         "NEWTHEME/DATAGRAM option invalid for PutResponse");
     return 0;
   }
   if (callType == PYLCALLTYPE_PUT_RESPONSE && options.PSOptions != 0) {
@@ -140,7 +143,8 @@ int32_t checkCallOptions(const PYLPUTOPT& options, uint32_t callType, const HTHE
     return 0;
   }
   if (callType == PYLCALLTYPE_PUT_EXCEPTION && (bits & (PYLPOPT_DATAGRAM | PYLPOPT_NOTIFY))) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 15, "NOTIFY/DATAGRAM option invalid for PutException");
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 15,
+                         "NOTIFY/DATAGRAM option invalid for PutException");
     return 0;
   }
   if (!theme && (bits & (PYLPOPT_USETHEME | PYLPOPT_RETAINTHEME))) {
@@ -165,13 +169,16 @@ int32_t pylCheckPutParms(HPYL handle, const PYLSERVICE* service, PYLPUTCTL* cont
   PYL_CORE_FUNCTION(fid::CheckPutParms, "hPyl=%X service=%p control=%p defaults=%X", handle,
                     service, control, defaultOptions);
   PYLPUTOPT* options = control->pPutOptions;
-  if (!options || options->Signature != PYLPUTOPT_SIGNATURE || options->Version != PYLOPT_VERSION_3) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 1, "Invalid Signature/Version on PYLPUTOPT structure");
+  if (!options || options->Signature != PYLPUTOPT_SIGNATURE ||
+      options->Version != PYLOPT_VERSION_3) {
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 1,
+                         "Invalid Signature/Version on PYLPUTOPT structure");
     PYL_RETURN(0);
   }
   if ((control->Flags & PYLPUTCTL_NEED_SERVICE) &&
       (!service || service->Signature != PYLSERVICE_SIGNATURE || service->Version != 1)) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_SERVICE, 2, "Invalid Signature/Version on PYLSERVICE structure");
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_SERVICE, 2,
+                         "Invalid Signature/Version on PYLSERVICE structure");
     PYL_RETURN(0);
   }
   CallParties parties = callParties(handle);

@@ -53,8 +53,8 @@ void applySubject(const PYLPUTPROFILE& profile, const PYLPUTOPT& options) {
   cutTrailingBlanks(subject);
   size_t length = std::strlen(subject);
   PYLSUBJECT* first = firstSubject(options);
-  if (!first || first->Signature != PYLSUBJECT_SIGNATURE || first->Version < 1 || !first->pSubject ||
-      first->SubjectLen < length)
+  if (!first || first->Signature != PYLSUBJECT_SIGNATURE || first->Version < 1 ||
+      !first->pSubject || first->SubjectLen < length)
     return;
   std::memcpy(first->pSubject, subject, length);
 }
@@ -114,7 +114,8 @@ void applyPutProfile(const PYLPUTPROFILE& profile, PYLPUTCTL& control, const Cal
   replaceIfAsked(message.CodePage, profile.CodePage, over(PYLPUTPROF_CODEPAGE));
   replaceIfAsked(message.Encoding, profile.Encoding, over(PYLPUTPROF_ENCODING));
   replaceIfAsked(message.Format, profile.Format, over(PYLPUTPROF_FORMAT));
-  if (over(PYLPUTPROF_FORMAT_NAME) || (message.FormatName[0] == '\0' && profile.FormatName[0] != '\0'))
+  if (over(PYLPUTPROF_FORMAT_NAME) ||
+      (message.FormatName[0] == '\0' && profile.FormatName[0] != '\0'))
     std::memcpy(message.FormatName, profile.FormatName, PYL_TEXT_FIELD);
   applyErrorProfileName(options.ErrorProfile, profile.ErrorProfile, over(PYLPUTPROF_ERROR_PROFILE),
                         parties);
@@ -165,13 +166,15 @@ int32_t pylProfileOnPut(HPYL handle, PYLPUTCTL* control) {
 int32_t pylProfilePutDefaults(HPYL handle, PYLPUTCTL* control) {
   PYL_CORE_FUNCTION(fid::ProfilePutDefaults, "hPyl=%X control=%p", handle, control);
   // The trace belongs to this call's trace record.
-  PYL_RETURN(takeProfileDefaults(handle, *control,
-                                 [&](const char* name) { PYL_TRACE_NOTE("Put profile %s", name); }));
+  PYL_RETURN(takeProfileDefaults(
+      handle, *control, [&](const char* name) { PYL_TRACE_NOTE("Put profile %s", name); }));
 }
 
 int32_t pylProcessPutForceOnOff(HPYL handle, PYLPUTCTL* control) {
   PYL_CORE_FUNCTION(fid::ProcessPutForceOnOff, "hPyl=%X control=%p", handle, control);
   const PYLPUTOPT& options = control->WorkOptions;
-  if (options.Signature != PYLPUTOPT_SIGNATURE || options.Version <= PYLOPT_VERSION_2) PYL_RETURN(1);
-  PYL_RETURN(pylProcessForceOnOff(options.ForceOnOptions, options.ForceOffOptions, options.Options));
+  if (options.Signature != PYLPUTOPT_SIGNATURE || options.Version <= PYLOPT_VERSION_2)
+    PYL_RETURN(1);
+  PYL_RETURN(
+      pylProcessForceOnOff(options.ForceOnOptions, options.ForceOffOptions, options.Options));
 }

@@ -90,7 +90,8 @@ int32_t pylVerifyMessage(HPYL handle, PYLMSG* message, uint32_t flags) {
 int32_t pylVerifySecurity(HPYL handle, const PYLSECDEF* security) {
   PYL_CORE_FUNCTION(pyl::fid::VerifySecurity, "hPyl=%X security=%p", handle, security);
   if (!security || security->Signature != PYLSECDEF_SIGNATURE || security->Version != 1) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_SECURITY, 1, "Invalid Signature/Version on PYLSECDEF structure");
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_SECURITY, 1,
+                         "Invalid Signature/Version on PYLSECDEF structure");
     PYL_RETURN(0);
   }
   // Walk the headers within the stated length only: a header that would
@@ -106,7 +107,7 @@ int32_t pylVerifySecurity(HPYL handle, const PYLSECDEF* security) {
     if (header->Signature != PYLSECHDR_SIGNATURE || header->Version != 1) {
       PYL_TRACE_NOTE("Failure on Header - [%d]", static_cast<int>(i));
       PYL_RECORD_API_ERROR(PYLRC_INVALID_SECURITY, 2,
-                       "Invalid Signature/Version on PYLSECHDR structure");
+                           "Invalid Signature/Version on PYLSECHDR structure");
       PYL_RETURN(0);
     }
     needed += sizeof(PYLSECHDR) + uint64_t{header->DataLength};

@@ -27,11 +27,11 @@ Layout copyLayout(const Record& caller, Record& work, uint32_t signature, size_t
   Layout layout = Layout::Refused;
   size_t bytes = kHeaderBytes;
   if (knownVersion(caller.Signature, caller.Version, signature)) {
-    layout = caller.Version == 1 ? Layout::Version1
-           : caller.Version == 2 ? Layout::Version2
-                                 : Layout::Current;
+    layout = caller.Version == 1   ? Layout::Version1
+             : caller.Version == 2 ? Layout::Version2
+                                   : Layout::Current;
     bytes = layout == Layout::Version1   ? version1Bytes
-          : layout == Layout::Version2   ? version2Bytes
+            : layout == Layout::Version2 ? version2Bytes
                                          : sizeof(Record);
   }
   std::memcpy(static_cast<void*>(&work), &caller, bytes);

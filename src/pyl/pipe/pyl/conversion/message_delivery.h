@@ -14,10 +14,10 @@ struct PYLXGETREC;
 
 // Where a get may put a message that did not fit.
 struct PylGetBuffer {
-  int32_t limit;    // the caller's buffer size; -1: the library may allocate
-  void* block;      // data pointer of the library block held, or null
-  void* buffer;     // out: where to get into
-  uint32_t size;    // out: its size
+  int32_t limit;  // the caller's buffer size; -1: the library may allocate
+  void* block;    // data pointer of the library block held, or null
+  void* buffer;   // out: where to get into
+  uint32_t size;  // out: its size
 };
 
 // Converts the data of a send from the connection's code page into the

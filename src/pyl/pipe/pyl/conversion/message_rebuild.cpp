@@ -92,9 +92,9 @@ int32_t pylCoreRebuildMessage(HPYL handle, PylReceiveControl* receive, const PYL
                     static_cast<void*>(receive));
   const PylSplitRecord& split = receive->split;
   PylMsgTrailer trailer{};
-  if (!pylCoreGetMsgInfo(handle, split.coreBlock, split.msgTrailerLength, &trailer))
-    PYL_RETURN(0);
-  message->Status = static_cast<uint32_t>(pylMessageStatus(receive->flags, receive->receivedWorkflow));
+  if (!pylCoreGetMsgInfo(handle, split.coreBlock, split.msgTrailerLength, &trailer)) PYL_RETURN(0);
+  message->Status =
+      static_cast<uint32_t>(pylMessageStatus(receive->flags, receive->receivedWorkflow));
   copyMessageInfo(trailer, receive->transport, *message);
   if (message->Version >= PYLMSG_VERSION_3 && get) takeSubject(*get, receive->getOptions, *message);
 

@@ -96,8 +96,7 @@ int32_t connectionCodePage(const PylConnection& connection) {
 using namespace pyl;
 
 int32_t pylTranslateSndMessage(HPYL handle, PylSendControl* send, const PYLMSG* /*unused*/) {
-  PYL_CORE_FUNCTION(fid::TranslateSndMessage, "hPyl=%X send=%p", handle,
-                    static_cast<void*>(send));
+  PYL_CORE_FUNCTION(fid::TranslateSndMessage, "hPyl=%X send=%p", handle, static_cast<void*>(send));
   PylConnection* connection = nullptr;
   PylTrailerState* state = handleTrailerState(handle, &connection);
   if (!state || !send) PYL_RETURN(0);

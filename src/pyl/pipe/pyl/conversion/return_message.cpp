@@ -23,7 +23,7 @@ struct ReturnedPart {
   uint32_t length;
   PYLBUFFER& descriptor;
   int32_t& callerLength;
-  void* block = nullptr;  // the library block the caller gets instead of its buffer
+  void* block = nullptr;   // the library block the caller gets instead of its buffer
   bool ownsBlock = false;  // the block was made here (released again on failure)
 };
 
@@ -77,7 +77,8 @@ void deliverPart(ReturnedPart& part, bool zeroRest) {
     if (part.descriptor.pBuffer != part.block) releaseDescriptorBlock(part.descriptor);
     const PylBlockHeader* header = libraryBlock(part.block);
     const uint32_t size = header ? header->size : part.length;
-    if (size > part.length) std::memset(static_cast<char*>(part.block) + part.length, 0, size - part.length);
+    if (size > part.length)
+      std::memset(static_cast<char*>(part.block) + part.length, 0, size - part.length);
     part.descriptor = PYLBUFFER{PYLBUFFER_LIBRARY, size, part.block};
   } else if (part.descriptor.pBuffer) {
     auto* target = static_cast<char*>(part.descriptor.pBuffer);
@@ -90,15 +91,15 @@ void deliverPart(ReturnedPart& part, bool zeroRest) {
 
 // A receive's block the caller did not take is not needed any more.
 void releaseUnless(void*& block, const void* kept) {
-  if (block && block != kept && isApplicationBlock(block))
-    pylBufferRelease(0, block);
+  if (block && block != kept && isApplicationBlock(block)) pylBufferRelease(0, block);
   block = nullptr;
 }
 
 bool sourcesValid(const PylReceiveControl& receive) {
-  return receive.tagLength <= receive.tagBufferSize && (receive.tagLength == 0 || receive.tagBuffer) &&
-         receive.userLength <= receive.msgLength && (receive.userLength == 0 || receive.msgBuffer) &&
-         receive.tagLength <= INT32_MAX && receive.userLength <= INT32_MAX;
+  return receive.tagLength <= receive.tagBufferSize &&
+         (receive.tagLength == 0 || receive.tagBuffer) && receive.userLength <= receive.msgLength &&
+         (receive.userLength == 0 || receive.msgBuffer) && receive.tagLength <= INT32_MAX &&
+         receive.userLength <= INT32_MAX;
 }
 
 }  // namespace
@@ -123,7 +124,8 @@ int32_t pylCoreReturnMessage(HPYL handle, PylReceiveControl* receive, PYLMSG* me
       receive->getOptions && (receive->getOptions->ReceiveOptions & PYLGOPT_AUTOALLOC);
   void* const* held = receive->allocatedBlocks;
   const size_t heldCount = std::size(receive->allocatedBlocks);
-  void* rebuiltTag = receive->tagBuffer != message->TagBuffer.pBuffer ? receive->tagBuffer : nullptr;
+  void* rebuiltTag =
+      receive->tagBuffer != message->TagBuffer.pBuffer ? receive->tagBuffer : nullptr;
 
   ReturnedPart tag{receive->tagBuffer, receive->tagLength, message->TagBuffer, message->TagLen};
   int32_t ready = preparePart(tag, autoAllocate || (message->TagBuffer.Status & PYLBUFFER_LIBRARY),

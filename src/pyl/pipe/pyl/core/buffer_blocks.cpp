@@ -64,11 +64,13 @@ bool trailerIntact(const PylBlockHeader& header) {
 
 // A list end or neighbour is sound when absent or a live, signed block.
 bool soundNeighbour(const PylBlockHeader* header) {
-  return !header || (registry().contains(header->data) && header->signature == PYL_MEMBLOCK_SIGNATURE);
+  return !header ||
+         (registry().contains(header->data) && header->signature == PYL_MEMBLOCK_SIGNATURE);
 }
 
 // A new, zero-filled, signed block in no list; null with errno set.
-PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle, pthread_t ownerThread) {
+PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
+                            pthread_t ownerThread) {
   uint64_t padded = paddedLength(size, flags);
   void* memory = std::calloc(1, sizeof(PylBlockHeader) + padded + sizeof(uint32_t));
   if (!memory) return nullptr;
@@ -96,18 +98,24 @@ bool insertNewest(PylBlockList& list, PylBlockHeader* header) {
   if (!soundNeighbour(list.newest)) return false;
   header->older = list.newest;
   header->newer = nullptr;
-  if (list.newest) list.newest->newer = header;
-  else list.oldest = header;
+  if (list.newest)
+    list.newest->newer = header;
+  else
+    list.oldest = header;
   list.newest = header;
   registry().add(header->data);
   return true;
 }
 
 void unlink(PylBlockList& list, PylBlockHeader* header) {
-  if (header->older) header->older->newer = header->newer;
-  else list.oldest = header->newer;
-  if (header->newer) header->newer->older = header->older;
-  else list.newest = header->older;
+  if (header->older)
+    header->older->newer = header->newer;
+  else
+    list.oldest = header->newer;
+  if (header->newer)
+    header->newer->older = header->older;
+  else
+    list.newest = header->older;
   header->older = header->newer = nullptr;
 }
 

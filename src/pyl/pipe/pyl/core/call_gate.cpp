@@ -95,8 +95,8 @@ int32_t pylErrorInitCall(HPYL handle, uint32_t flags, uint32_t callType, PylThre
       ctx = pylContextAccess();
       *context = ctx;
       if (ctx && !nested) clearRecordedErrors(*ctx);
-      PYL_TRACE_NOTE("Invalid handle %X: block %p signature %X", handle,
-                     static_cast<void*>(found), found ? found->signature : 0);
+      PYL_TRACE_NOTE("Invalid handle %X: block %p signature %X", handle, static_cast<void*>(found),
+                     found ? found->signature : 0);
       refuseApi(PYLRC_INVALID_CONTEXT, 3, "Supplied HPYL is invalid");
       PYL_RETURN(0);
     }

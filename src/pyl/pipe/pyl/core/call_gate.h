@@ -10,7 +10,7 @@
 namespace pyl {
 struct PylThreadContext;
 struct PylConnection;
-}
+}  // namespace pyl
 
 // Gate flags.
 inline constexpr uint32_t PYLGATE_CLIENT_ONLY = 0x01;

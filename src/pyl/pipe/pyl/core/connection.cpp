@@ -77,10 +77,14 @@ void connectionDetach(PylConnection& connection) {
   PylThreadContext& context = *connection.context;
   auto* next = handleBlock<PylConnection>(connection.next, PYL_CONNECTION_SIGNATURE);
   auto* previous = handleBlock<PylConnection>(connection.previous, PYL_CONNECTION_SIGNATURE);
-  if (next) next->previous = connection.previous;
-  else context.lastConnection = connection.previous;
-  if (previous) previous->next = connection.next;
-  else setFirstConnection(context, connection.next);
+  if (next)
+    next->previous = connection.previous;
+  else
+    context.lastConnection = connection.previous;
+  if (previous)
+    previous->next = connection.next;
+  else
+    setFirstConnection(context, connection.next);
   connection.next = connection.previous = 0;
   connection.mutex.destroy();
 }

@@ -41,7 +41,7 @@ struct PylConnection {
   pthread_t ownerThread;
   int32_t timeSeconds;
   uint32_t timeMillis;
-  PylMutex mutex;  // guards the route lists
+  PylMutex mutex;       // guards the route lists
   int32_t elementType;  // PYL_ELEMENT_...
   PylBlockList blocks;  // connection-scoped memory
   HPYL next;
@@ -49,8 +49,8 @@ struct PylConnection {
   PylRouteList enabledRoutes;
   PylRouteList disabledRoutes;
   char subnet[PYL_SUBNET_MAX + 1];
-  int32_t transportType;  // transport number of the connection's own queue
-  int32_t perfType;       // performance type of the service-manager control record
+  int32_t transportType;               // transport number of the connection's own queue
+  int32_t perfType;                    // performance type of the service-manager control record
   char componentName[PYL_NAME_FIELD];  // the element's own component
   PylConnectionExits exits;
   PylRouteCache routeCache;
@@ -61,7 +61,7 @@ struct PylConnection {
   char elementName[PYL_NAME_FIELD];
   char elementErrorProfile[PYL_NAME_FIELD];  // from the element's entry, trimmed
   void* rawMessage;  // connection block: the last message received, as received
-  int32_t cics;  // PYL_ENV begins with "MQCICS"
+  int32_t cics;      // PYL_ENV begins with "MQCICS"
   PylEteConnection ete;
 };
 

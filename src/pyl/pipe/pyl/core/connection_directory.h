@@ -26,8 +26,8 @@ struct PylFormatCacheEntry {
 
 struct PylFormatCache {
   uint32_t entryCount;
-  PylStamp retention;  // idle entries are discarded after it
-  PylStamp expiry;     // entries are reloaded after it
+  PylStamp retention;          // idle entries are discarded after it
+  PylStamp expiry;             // entries are reloaded after it
   PylFormatCacheEntry* table;  // thread memory; null while disabled
 };
 

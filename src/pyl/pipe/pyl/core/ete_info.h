@@ -10,8 +10,8 @@
 namespace pyl {
 
 // End-to-end flags of a theme.
-inline constexpr uint32_t PYLETE_METHOD1 = 0x01;        // events at origin and arrival only
-inline constexpr uint32_t PYLETE_METHOD2 = 0x02;        // an event at every hop
+inline constexpr uint32_t PYLETE_METHOD1 = 0x01;  // events at origin and arrival only
+inline constexpr uint32_t PYLETE_METHOD2 = 0x02;  // an event at every hop
 inline constexpr uint32_t PYLETE_METHODS = 0x03;
 inline constexpr uint32_t PYLTHEME_ETE_REPORT = 0x10;   // in-flight reporting
 inline constexpr uint32_t PYLTHEME_PERFORMANCE = 0x20;  // performance reporting
@@ -19,13 +19,13 @@ inline constexpr uint32_t PYLTHEME_ETE_BITS = 0x13;     // any of these: trackin
 
 // The 1544-byte end-to-end block of a theme.
 struct PylEteInfo {
-  uint32_t flags;            // PYLETE_..., PYLTHEME_...
+  uint32_t flags;  // PYLETE_..., PYLTHEME_...
   uint32_t hopNumber;
   uint32_t eventCount;
   uint32_t dataLength;       // valid bytes of the detail, a tentative event included
   uint32_t committedLength;  // bytes of the detail later events keep
   uint32_t dataCapacity;
-  void* data;                // the detail (event records), a thread block the theme owns
+  void* data;  // the detail (event records), a thread block the theme owns
   uint32_t firstSampleSet;
   PYLETEPERFSAMPLE firstSample;
   char serviceName[PYL_NAME_FIELD];

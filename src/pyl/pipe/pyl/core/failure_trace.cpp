@@ -97,17 +97,25 @@ uint32_t captureSize(const char* format) {
     if (*p != '%') continue;
     ++p;
     while (*p && strchr("-+ #0", *p)) ++p;
-    if (*p == '*') { size += 4; ++p; }
+    if (*p == '*') {
+      size += 4;
+      ++p;
+    }
     while (*p >= '0' && *p <= '9') ++p;
     if (*p == '.') {
       ++p;
-      if (*p == '*') { size += 4; ++p; }
+      if (*p == '*') {
+        size += 4;
+        ++p;
+      }
       while (*p >= '0' && *p <= '9') ++p;
     }
     if (*p == 'l' || *p == 'h' || *p == 'L') ++p;
     if (!*p) break;
-    if (strchr("CDIOUXcdiopsux", *p)) size += 4;
-    else if (strchr("EGefg", *p)) size += 8;
+    if (strchr("CDIOUXcdiopsux", *p))
+      size += 4;
+    else if (strchr("EGefg", *p))
+      size += 8;
   }
   return size;
 }
@@ -124,11 +132,17 @@ void copyArguments(const char* format, va_list args, uint8_t* out) {
     if (*p != '%') continue;
     ++p;
     while (*p && strchr("-+ #0", *p)) ++p;
-    if (*p == '*') { put32(out, static_cast<uint32_t>(va_arg(args, int))); ++p; }
+    if (*p == '*') {
+      put32(out, static_cast<uint32_t>(va_arg(args, int)));
+      ++p;
+    }
     while (*p >= '0' && *p <= '9') ++p;
     if (*p == '.') {
       ++p;
-      if (*p == '*') { put32(out, static_cast<uint32_t>(va_arg(args, int))); ++p; }
+      if (*p == '*') {
+        put32(out, static_cast<uint32_t>(va_arg(args, int)));
+        ++p;
+      }
       while (*p >= '0' && *p <= '9') ++p;
     }
     bool isLong = false;
@@ -264,7 +278,8 @@ int32_t pylFfdcInitialize(const PYLFFDCINIT* init, PYLFFDCSTATUS* status, uint32
         auto* ring = static_cast<PYLFFDCRECORD*>(
             std::calloc(size_t{ringSize} + pyl::kSpareRecords, sizeof(PYLFFDCRECORD)));
         if (!ring) {
-          pyl::fillStatus(status, PYLRC_STORAGE_FAILURE, PYLOPTYPE_CLIB, static_cast<uint32_t>(errno));
+          pyl::fillStatus(status, PYLRC_STORAGE_FAILURE, PYLOPTYPE_CLIB,
+                          static_cast<uint32_t>(errno));
           result = 0;
         } else {
           if (s.ring) {

@@ -107,7 +107,9 @@ HandleTable& table() {
 }  // namespace
 
 uint32_t handleCreate(void* block, uint32_t signature) { return table().create(block, signature); }
-void* handleLookup(uint32_t handle, uint32_t signature) { return table().lookup(handle, signature); }
+void* handleLookup(uint32_t handle, uint32_t signature) {
+  return table().lookup(handle, signature);
+}
 uint32_t handleKind(uint32_t handle) { return table().kind(handle); }
 uint32_t handleOf(const void* block) { return table().handleOf(block); }
 void handleRetireBlock(const void* block) { table().retire(block); }

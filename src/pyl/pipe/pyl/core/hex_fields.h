@@ -23,9 +23,12 @@ inline bool readHex(const char* field, int width, uint32_t& value) {
   for (int i = 0; i < width; ++i) {
     const char c = field[i];
     uint32_t digit;
-    if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
-    else return false;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<uint32_t>(c - '0');
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<uint32_t>(c - 'A' + 10);
+    else
+      return false;
     result = (result << 4) | digit;
   }
   value = result;

@@ -29,10 +29,14 @@ PYLILSBUF* findEntry(const PYLILSDATA& block, uint32_t ilsType, uint32_t method)
 }
 
 void unlinkEntry(PYLILSDATA& block, PYLILSBUF* entry) {
-  if (entry->Previous) entry->Previous->Next = entry->Next;
-  else block.First = entry->Next;
-  if (entry->Next) entry->Next->Previous = entry->Previous;
-  else block.Last = entry->Previous;
+  if (entry->Previous)
+    entry->Previous->Next = entry->Next;
+  else
+    block.First = entry->Next;
+  if (entry->Next)
+    entry->Next->Previous = entry->Previous;
+  else
+    block.Last = entry->Previous;
 }
 
 void releaseEntry(PYLILSBUF* entry) {
@@ -106,8 +110,10 @@ void pylILSDataRegister(HPYLILS handle) {
   if (!lock.held()) return;
   block->Previous = anchor.last;
   block->Next = 0;
-  if (PYLILSDATA* last = ilsBlock(anchor.last)) last->Next = handle;
-  else anchor.first = handle;
+  if (PYLILSDATA* last = ilsBlock(anchor.last))
+    last->Next = handle;
+  else
+    anchor.first = handle;
   anchor.last = handle;
   PYL_TRACE_NOTE("ILSData Handle %X Registered", handle);
 }
@@ -139,14 +145,16 @@ int32_t pylILSDataSetBuff(PYLILSDATA* block, uint32_t ilsType, uint32_t method, 
   }
   entry = static_cast<PYLILSBUF*>(memory);
   *entry = PYLILSBUF{ilsType, method, copy, buffer->BufLen, dataLength, nullptr, block->Last};
-  if (block->Last) block->Last->Next = entry;
-  else block->First = entry;
+  if (block->Last)
+    block->Last->Next = entry;
+  else
+    block->First = entry;
   block->Last = entry;
   PYL_RETURN(1);
 }
 
-int32_t pylILSDataStore(HPYLILS* handle, uint32_t ilsType, uint32_t method,
-                        const PYLBUFFER* buffer, uint32_t dataLength) {
+int32_t pylILSDataStore(HPYLILS* handle, uint32_t ilsType, uint32_t method, const PYLBUFFER* buffer,
+                        uint32_t dataLength) {
   PYL_CORE_FUNCTION(fid::ILSDataStore, "hIls=%X type=%X method=%X", *handle, ilsType, method);
   PYLILSDATA* block = nullptr;
   uint32_t flags = *handle == 0 ? PYLILS_CREATE : 0;
@@ -214,10 +222,14 @@ void pylILSDataDeRegister(PylThreadContext* caller, HPYLILS handle) {
   bool take = !(caller == owner && contextIsTerminating(*owner));
   ScopedMutexWait lock(owner->ils.mutex, take);
   if (!lock.held()) return;
-  if (PYLILSDATA* next = ilsBlock(block->Next)) next->Previous = block->Previous;
-  else owner->ils.last = block->Previous;
-  if (PYLILSDATA* previous = ilsBlock(block->Previous)) previous->Next = block->Next;
-  else owner->ils.first = block->Next;
+  if (PYLILSDATA* next = ilsBlock(block->Next))
+    next->Previous = block->Previous;
+  else
+    owner->ils.last = block->Previous;
+  if (PYLILSDATA* previous = ilsBlock(block->Previous))
+    previous->Next = block->Next;
+  else
+    owner->ils.first = block->Next;
   PYL_TRACE_NOTE("ILSData Handle %X Deregistered", handle);
 }
 

@@ -11,7 +11,7 @@ struct PylThreadContext;
 }
 
 // Flags and options.
-inline constexpr uint32_t PYLILS_CREATE = 0x1;   // pylILSDataAccess: new block
+inline constexpr uint32_t PYLILS_CREATE = 0x1;    // pylILSDataAccess: new block
 inline constexpr uint32_t PYLIOPT_REPLACE = 0x1;  // replace an existing entry
 inline constexpr uint32_t PYLIOPT_NEXT = 0x2;     // read the next entry
 
@@ -43,8 +43,8 @@ int32_t pylILSDataSetBuff(PYLILSDATA* block, uint32_t ilsType, uint32_t method, 
                           const PYLBUFFER* buffer, uint32_t dataLength);
 // Store with replace; a 0 handle creates a block, whose handle comes back
 // even when the store fails.
-int32_t pylILSDataStore(HPYLILS* handle, uint32_t ilsType, uint32_t method,
-                        const PYLBUFFER* buffer, uint32_t dataLength);
+int32_t pylILSDataStore(HPYLILS* handle, uint32_t ilsType, uint32_t method, const PYLBUFFER* buffer,
+                        uint32_t dataLength);
 void pylILSDataClear(PYLILSDATA* block, uint32_t ilsType, uint32_t method);
 int32_t pylILSDataGetBuff(PYLILSDATA* block, uint32_t* ilsType, uint32_t* method, uint32_t options,
                           PYLBUFFER* buffer, uint32_t* dataLength);

@@ -12,19 +12,19 @@
 namespace pyl {
 
 // Block flags.
-inline constexpr uint32_t PYL_BLOCK_CONTEXT = 0x1;      // owned by the thread context
-inline constexpr uint32_t PYL_BLOCK_APPLICATION = 0x10; // handed to applications and exits
+inline constexpr uint32_t PYL_BLOCK_CONTEXT = 0x1;       // owned by the thread context
+inline constexpr uint32_t PYL_BLOCK_APPLICATION = 0x10;  // handed to applications and exits
 
 // Extra zeroed room behind the data of an application block.
 inline constexpr uint32_t PYL_APPLICATION_ROOM = 16;
 
 struct PylBlockHeader {
-  uint32_t signature;   // PYL_MEMBLOCK_SIGNATURE while the block lives
-  HPYL ownerHandle;     // connection or route handle; 0 for a context block
+  uint32_t signature;  // PYL_MEMBLOCK_SIGNATURE while the block lives
+  HPYL ownerHandle;    // connection or route handle; 0 for a context block
   pthread_t ownerThread;
-  uint32_t flags;       // PYL_BLOCK_...
-  uint32_t size;        // requested size
-  void* data;           // right behind the header
+  uint32_t flags;  // PYL_BLOCK_...
+  uint32_t size;   // requested size
+  void* data;      // right behind the header
   PylBlockHeader* older;
   PylBlockHeader* newer;
 };

@@ -25,10 +25,14 @@ void releaseText(void* text) {
 }
 
 void unlinkEntry(PylPersistList& list, PylPersistEntry* entry) {
-  if (entry->previous) entry->previous->next = entry->next;
-  else list.first = entry->next;
-  if (entry->next) entry->next->previous = entry->previous;
-  else list.last = entry->previous;
+  if (entry->previous)
+    entry->previous->next = entry->next;
+  else
+    list.first = entry->next;
+  if (entry->next)
+    entry->next->previous = entry->previous;
+  else
+    list.last = entry->previous;
 }
 
 // The next unmarked entry after the cursor; marks passed over are cleared.
@@ -76,10 +80,12 @@ int32_t pylPersistStore(HPYL handle, PylTheme* theme, uint32_t kind, uint32_t me
       PYL_RETURN(0);
     }
     entry = static_cast<PylPersistEntry*>(memory);
-    *entry = PylPersistEntry{kind, method, (flags & PYLPERSIST_MARK) ? 1u : 0u, copy, length,
+    *entry = PylPersistEntry{kind,    method,   (flags & PYLPERSIST_MARK) ? 1u : 0u, copy, length,
                              nullptr, list.last};
-    if (list.last) list.last->next = entry;
-    else list.first = entry;
+    if (list.last)
+      list.last->next = entry;
+    else
+      list.first = entry;
     list.last = entry;
   } else if (copy) {
     releaseText(entry->text);

@@ -36,7 +36,7 @@ bool errorIsLogged(const PylThreadContext& context, uint32_t errorType);
 }  // namespace pyl
 
 // Records an error with this source file and line.
-#define PYL_RECORD_ERROR(rc, opType, reason, position, errorType, text) \
+#define PYL_RECORD_ERROR(rc, opType, reason, position, errorType, text)                         \
   pylRecordError((rc), (opType), (reason), (position), (errorType), __LINE__, nullptr, nullptr, \
                  __FILE__, (text))
 

@@ -71,8 +71,10 @@ void pylRouteRegister(HSTOREQ route) {
   PylRouteList& list = listOf(*connection, *block);
   block->previous = list.tail;
   block->next = 0;
-  if (PylRoute* tail = routeBlock(list.tail)) tail->next = route;
-  else list.head = route;
+  if (PylRoute* tail = routeBlock(list.tail))
+    tail->next = route;
+  else
+    list.head = route;
   list.tail = route;
 }
 
@@ -86,10 +88,14 @@ void pylRouteDeRegister(HPYL handle, HSTOREQ route) {
   ScopedMutexWait lock(owner->mutex, take);
   if (!lock.held()) return;
   PylRouteList& list = listOf(*caller, *block);
-  if (PylRoute* next = routeBlock(block->next)) next->previous = block->previous;
-  else list.tail = block->previous;
-  if (PylRoute* previous = routeBlock(block->previous)) previous->next = block->next;
-  else list.head = block->next;
+  if (PylRoute* next = routeBlock(block->next))
+    next->previous = block->previous;
+  else
+    list.tail = block->previous;
+  if (PylRoute* previous = routeBlock(block->previous))
+    previous->next = block->next;
+  else
+    list.head = block->next;
 }
 
 void pylRouteRelease(HPYL handle, HSTOREQ route) {

@@ -110,7 +110,8 @@ int32_t pylRouteCheckName(HPYL handle, const char* name, uint32_t flags) {
     }
   }
   bool clientOwn = flags & PYLROUTE_CLIENT_OWN_NAME;
-  if ((parts.queueManager.empty() && !clientOwn) || parts.queueManager.size() > PYL_QUEUE_NAME_MAX) {
+  if ((parts.queueManager.empty() && !clientOwn) ||
+      parts.queueManager.size() > PYL_QUEUE_NAME_MAX) {
     refuseName(4, format("Invalid QMgr name: [%s]", std::string(parts.queueManager).c_str()));
     PYL_RETURN(0);
   }

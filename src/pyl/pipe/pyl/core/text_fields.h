@@ -18,7 +18,8 @@ void copyField(char (&field)[N], const char* text) {
 // its last character over NULs and blanks.
 template <size_t N>
 void cutTrailingBlanks(char (&field)[N]) {
-  for (size_t i = N; i > 0 && (field[i - 1] == ' ' || field[i - 1] == '\0'); --i) field[i - 1] = '\0';
+  for (size_t i = N; i > 0 && (field[i - 1] == ' ' || field[i - 1] == '\0'); --i)
+    field[i - 1] = '\0';
 }
 
 }  // namespace pyl

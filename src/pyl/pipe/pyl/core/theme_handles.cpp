@@ -100,8 +100,10 @@ void pylThemeRegister(HTHEME theme) {
   if (!lock.held()) return;
   block->previous = node.themeTail;
   block->next = 0;
-  if (PylTheme* tail = themeBlock(node.themeTail)) tail->next = theme;
-  else node.themeHead = theme;
+  if (PylTheme* tail = themeBlock(node.themeTail))
+    tail->next = theme;
+  else
+    node.themeHead = theme;
   node.themeTail = theme;
 }
 
@@ -113,10 +115,14 @@ void pylThemeDeRegister(PylThreadContext* caller, HTHEME theme) {
   bool take = !(caller == owner && contextIsTerminating(*owner));
   ScopedMutexWait lock(owner->node.mutex, take);
   if (!lock.held()) return;
-  if (PylTheme* next = themeBlock(block->next)) next->previous = block->previous;
-  else owner->node.themeTail = block->previous;
-  if (PylTheme* previous = themeBlock(block->previous)) previous->next = block->next;
-  else owner->node.themeHead = block->next;
+  if (PylTheme* next = themeBlock(block->next))
+    next->previous = block->previous;
+  else
+    owner->node.themeTail = block->previous;
+  if (PylTheme* previous = themeBlock(block->previous))
+    previous->next = block->next;
+  else
+    owner->node.themeHead = block->next;
 }
 
 void pylThemeRelease(PylThreadContext* /*caller*/, HTHEME theme) {
@@ -153,8 +159,7 @@ void pylThemeTerminate(PylThreadContext* context) {
 }
 
 int32_t pylThemeVerify(HPYL handle, const PylTheme* block) {
-  PYL_CORE_FUNCTION(fid::ThemeVerify, "hPyl=%X block=%p", handle,
-                    static_cast<const void*>(block));
+  PYL_CORE_FUNCTION(fid::ThemeVerify, "hPyl=%X block=%p", handle, static_cast<const void*>(block));
   PylThreadContext* context = themeContext(handle);
   if (!context || (context->node.themeHead == 0 && context->node.themeTail == 0)) PYL_RETURN(0);
   HTHEME wanted = handleOf(block);

@@ -15,7 +15,7 @@ struct PYLCALLRECORD;
 
 namespace pyl {
 
-struct PylTrailerState;   // the trailer block's reusable buffers
+struct PylTrailerState;  // the trailer block's reusable buffers
 struct PylExitInstance;
 struct PylEnvironmentData;
 
@@ -25,11 +25,11 @@ inline constexpr int PYL_LOG_FILE_NAME = 133;
 inline constexpr int PYL_NODE_KEY_SIZE = 8;
 
 // Context flags.
-inline constexpr uint32_t PYL_CTX_MUTEXES = 0x1;       // the three context mutexes exist
-inline constexpr uint32_t PYL_CTX_SYSCONFIG = 0x2;     // system configuration read
-inline constexpr uint32_t PYL_CTX_TERMINATING = 0x4;   // a connection is being terminated
-inline constexpr uint32_t PYL_CTX_ENVDATA = 0x8;       // environment data held
-inline constexpr uint32_t PYL_CTX_FASTPATH = 0x100;    // MQ fast path forced on
+inline constexpr uint32_t PYL_CTX_MUTEXES = 0x1;      // the three context mutexes exist
+inline constexpr uint32_t PYL_CTX_SYSCONFIG = 0x2;    // system configuration read
+inline constexpr uint32_t PYL_CTX_TERMINATING = 0x4;  // a connection is being terminated
+inline constexpr uint32_t PYL_CTX_ENVDATA = 0x8;      // environment data held
+inline constexpr uint32_t PYL_CTX_FASTPATH = 0x100;   // MQ fast path forced on
 
 // No theme-identifier base held.
 inline constexpr uint16_t PYL_NO_ID_BASE = 0xFFFF;

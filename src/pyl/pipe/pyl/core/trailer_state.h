@@ -11,8 +11,8 @@ struct PylThreadContext;
 struct PylTrailerState {
   void* coreTrailer;  // the core trailer block (context block)
   uint32_t coreTrailerSize;
-  uint32_t codeMode;    // PYLCODE_... found for the last checked message
-  uint32_t translated;  // its data is in the interchange code page
+  uint32_t codeMode;     // PYLCODE_... found for the last checked message
+  uint32_t translated;   // its data is in the interchange code page
   void* serviceTrailer;  // service-trailer block, sent or received (context block)
   uint32_t serviceTrailerSize;
   void* receivedData;  // copy of the received user data (context block)

@@ -59,8 +59,7 @@ int32_t pylCoreDirLookUp(HPYL handle, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRE
   }
   if (!signedAs(*request, PYLDIRSEARCHREQ_SIGNATURE) ||
       !signedAs(*result, PYLDIRSEARCHRES_SIGNATURE)) {
-    refuse(2,
-           "Invalid Signature/Version for either PYLDIRSEARCHREQ or  PYLDIRSEARCHRES structure");
+    refuse(2, "Invalid Signature/Version for either PYLDIRSEARCHREQ or  PYLDIRSEARCHRES structure");
     PYL_RETURN(0);
   }
   if (request->SearchType > PYLDSEARCH_SUBTREE) {
@@ -109,30 +108,35 @@ int32_t pylCoreDirGetModCount(HPYL handle, uint32_t* count) {
 
 int32_t pylDirILSLookUp(HPYL handle, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRES_1* result) {
   PYL_CORE_FUNCTION(fid::DirILSLookUp, "hPyl=%X", handle);
-  PYL_RETURN(runExitService(handle, kCallLookUp,
-                       [&](PylThreadContext&) { return pylCoreDirLookUp(handle, request, result); }));
+  PYL_RETURN(runExitService(handle, kCallLookUp, [&](PylThreadContext&) {
+    return pylCoreDirLookUp(handle, request, result);
+  }));
 }
 
 int32_t pylDirILSGetItem(HPYL handle, const PYLDIRITEMREQ_1* request, PYLBUFFER* item) {
   PYL_CORE_FUNCTION(fid::DirILSGetItem, "hPyl=%X", handle);
-  PYL_RETURN(runExitService(handle, kCallGetItem,
-                       [&](PylThreadContext&) { return pylCoreDirGetItem(handle, request, item); }));
+  PYL_RETURN(runExitService(handle, kCallGetItem, [&](PylThreadContext&) {
+    return pylCoreDirGetItem(handle, request, item);
+  }));
 }
 
 int32_t pylDirILSUpdateItem(HPYL handle, PYLDIRUPDATEOPT* options, PYLBUFFER* item) {
   PYL_CORE_FUNCTION(fid::DirILSUpdateItem, "hPyl=%X", handle);
-  PYL_RETURN(runExitService(handle, kCallUpdateItem,
-                       [&](PylThreadContext&) { return pylCoreDirUpdateItem(handle, options, item); }));
+  PYL_RETURN(runExitService(handle, kCallUpdateItem, [&](PylThreadContext&) {
+    return pylCoreDirUpdateItem(handle, options, item);
+  }));
 }
 
 int32_t pylDirILSDeleteItem(HPYL handle, PYLDIRUPDATEOPT* options, PYLBUFFER* item) {
   PYL_CORE_FUNCTION(fid::DirILSDeleteItem, "hPyl=%X", handle);
-  PYL_RETURN(runExitService(handle, kCallDeleteItem,
-                       [&](PylThreadContext&) { return pylCoreDirDeleteItem(handle, options, item); }));
+  PYL_RETURN(runExitService(handle, kCallDeleteItem, [&](PylThreadContext&) {
+    return pylCoreDirDeleteItem(handle, options, item);
+  }));
 }
 
 int32_t pylDirILSGetModCount(HPYL handle, uint32_t* count) {
   PYL_CORE_FUNCTION(fid::DirILSGetModCount, "hPyl=%X", handle);
-  PYL_RETURN(runExitService(handle, kCallModCount,
-                       [&](PylThreadContext&) { return pylCoreDirGetModCount(handle, count); }));
+  PYL_RETURN(runExitService(handle, kCallModCount, [&](PylThreadContext&) {
+    return pylCoreDirGetModCount(handle, count);
+  }));
 }

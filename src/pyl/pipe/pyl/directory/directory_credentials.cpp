@@ -32,7 +32,6 @@ struct CredentialBlock {
   }
 };
 
-
 struct CredentialStore {
   pyl::PylMutex mutex;
   int mutexResult = 0;
@@ -69,8 +68,7 @@ enum class DefineOutcome { Defined, Redefinition, NoMemory };
 
 DefineOutcome define(CredentialStore& s, const char* userId, const char* password) {
   if (s.defined) {
-    if (sameText(userId, s.userId) && sameText(password, s.password))
-      return DefineOutcome::Defined;
+    if (sameText(userId, s.userId) && sameText(password, s.password)) return DefineOutcome::Defined;
     return DefineOutcome::Redefinition;
   }
   s.block.wipe();
@@ -87,8 +85,10 @@ DefineOutcome define(CredentialStore& s, const char* userId, const char* passwor
   s.block.size = size;
   char* text = s.block.text.get();
   std::memcpy(text, userId, userLength + 1);
-  if (password) std::memcpy(text + userLength + 1, password, passwordLength + 1);
-  else text[userLength + 1] = '\0';
+  if (password)
+    std::memcpy(text + userLength + 1, password, passwordLength + 1);
+  else
+    text[userLength + 1] = '\0';
   s.userId = text;
   s.password = text + userLength + 1;
   return DefineOutcome::Defined;

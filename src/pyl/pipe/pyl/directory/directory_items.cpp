@@ -21,10 +21,11 @@ constexpr uint32_t kReplace = PYLETYPE_ERROR | PYLETYPE_FORCE_MAIN;
 
 WalkOutcome readItem(HPYL handle, const PYLDIRXITEMREQ& request, PYLBUFFER* item) {
   return walkDirectoryExits(
-      resolveConnection(handle), {PYLXDIR_GET_ITEM, PYLRC_GET_ATTRIBUTE_FAILURE},
-      [&](PylExitNode& node, PYLXFUNC f) {
-        return reinterpret_cast<PYLXDIR_ITEM_FN>(f)(&node.ctl, &request, item);
-      }).outcome;
+             resolveConnection(handle), {PYLXDIR_GET_ITEM, PYLRC_GET_ATTRIBUTE_FAILURE},
+             [&](PylExitNode& node, PYLXFUNC f) {
+               return reinterpret_cast<PYLXDIR_ITEM_FN>(f)(&node.ctl, &request, item);
+             })
+      .outcome;
 }
 
 int32_t changeItem(HPYL handle, uint32_t slot, PYLDIRUPDATEOPT* options, PYLBUFFER* item) {

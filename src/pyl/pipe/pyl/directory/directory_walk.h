@@ -40,9 +40,9 @@ uint32_t mainReturnCode();
 // The reason of the thread's main result, 0 when none is recorded.
 uint32_t mainReason();
 
-// Runs the frame; a null connection has no exits. call(node, function) makes one call of the slot's function
-// (cast by the caller) and returns the exit's result; it runs under the
-// guard unless the descriptor says otherwise.
+// Runs the frame; a null connection has no exits. call(node, function) makes one call of the slot's
+// function (cast by the caller) and returns the exit's result; it runs under the guard unless the
+// descriptor says otherwise.
 template <class Call>
 WalkResult walkDirectoryExits(PylConnection* connection, const DirectoryWalk& walk, Call&& call);
 
@@ -53,12 +53,10 @@ bool takesPart(const PylExitNode& node, const DirectoryWalk& walk);
 void clearBeforeExitCall();
 
 template <class Call>
-WalkResult walkDirectoryExits(PylConnection* connection, const DirectoryWalk& walk,
-                              Call&& call) {
+WalkResult walkDirectoryExits(PylConnection* connection, const DirectoryWalk& walk, Call&& call) {
   bool anyTookPart = false;
   PylExitNode* head = connection ? connection->exits.chains[PYLXTYPE_ROUTER].head : nullptr;
-  for (PylExitNode* node = head; node;
-       node = node->next) {
+  for (PylExitNode* node = head; node; node = node->next) {
     if (!takesPart(*node, walk)) continue;
     anyTookPart = true;
     clearBeforeExitCall();

@@ -21,15 +21,15 @@ int32_t pylMsgFormatLookUp(HPYL handle, const char* format, PYLMSGFMTDTL* detail
                     checkOutputList);
   PylConnection* connection = resolveConnection(handle);
   const int32_t elementType = connection ? connection->elementType : 0;
-  const WalkResult walk = walkDirectoryExits(
-      connection, {PYLXDIR_MSG_FORMAT, PYLRC_UNKNOWN_MSGFORMAT}, [&](PylExitNode& node, PYLXFUNC f) {
-        return reinterpret_cast<PYLXDIR_MSG_FORMAT_FN>(f)(&node.ctl, format, details, target,
-                                                          elementType, checkOutputList);
-      });
+  const WalkResult walk =
+      walkDirectoryExits(connection, {PYLXDIR_MSG_FORMAT, PYLRC_UNKNOWN_MSGFORMAT},
+                         [&](PylExitNode& node, PYLXFUNC f) {
+                           return reinterpret_cast<PYLXDIR_MSG_FORMAT_FN>(f)(
+                               &node.ctl, format, details, target, elementType, checkOutputList);
+                         });
   if (walk.outcome == WalkOutcome::Answered) PYL_RETURN(1);
   if (walk.outcome == WalkOutcome::NoExit)
-    PYL_RECORD_CORE_ERROR(PYLRC_UNKNOWN_MSGFORMAT, 1, PYLETYPE_ERROR | PYLETYPE_FORCE_MAIN,
-                          format);
+    PYL_RECORD_CORE_ERROR(PYLRC_UNKNOWN_MSGFORMAT, 1, PYLETYPE_ERROR | PYLETYPE_FORCE_MAIN, format);
   PYL_RETURN(0);
 }
 
@@ -42,12 +42,12 @@ int32_t pylTransformLookUp(HPYL handle, const PYLWFLOW_5* workflow, const char* 
   const PYLWROUTE_4* firstRoute = pylWorkflowRoute(workflow, 0);
   const std::string name = trimmedName(format, PYL_NAME_FIELD - 1);
   uint32_t answer = 0;
-  const WalkResult walk = walkDirectoryExits(
-      resolveConnection(handle), {PYLXDIR_TRANSFORM, PYLRC_INVALID_COMPONENT},
-      [&](PylExitNode& node, PYLXFUNC f) {
-        return reinterpret_cast<PYLXDIR_TRANSFORM_FN>(f)(&node.ctl, firstRoute, name.c_str(),
-                                                         PYLXFORM_QUESTION, &answer);
-      });
+  const WalkResult walk =
+      walkDirectoryExits(resolveConnection(handle), {PYLXDIR_TRANSFORM, PYLRC_INVALID_COMPONENT},
+                         [&](PylExitNode& node, PYLXFUNC f) {
+                           return reinterpret_cast<PYLXDIR_TRANSFORM_FN>(f)(
+                               &node.ctl, firstRoute, name.c_str(), PYLXFORM_QUESTION, &answer);
+                         });
   if (walk.outcome == WalkOutcome::Failed) {
     const std::string component =
         trimmedName(firstRoute->TargetComponent, sizeof firstRoute->TargetComponent - 1);

@@ -30,10 +30,17 @@ struct ElementInitLookUp {
 
 bool initLookUpOf(int32_t elementType, ElementInitLookUp& kind) {
   switch (elementType) {
-    case PYL_ELEMENT_SERVER: kind = {PYLXDIR_INIT_SERVER, PYLRC_UNKNOWN_SERVER}; return true;
-    case PYL_ELEMENT_BRIDGE: kind = {PYLXDIR_INIT_BRIDGE, PYLRC_UNKNOWN_BRIDGE}; return true;
-    case PYL_ELEMENT_CLIENT: kind = {PYLXDIR_INIT_CLIENT, PYLRC_UNKNOWN_CLIENT}; return true;
-    default: return false;
+    case PYL_ELEMENT_SERVER:
+      kind = {PYLXDIR_INIT_SERVER, PYLRC_UNKNOWN_SERVER};
+      return true;
+    case PYL_ELEMENT_BRIDGE:
+      kind = {PYLXDIR_INIT_BRIDGE, PYLRC_UNKNOWN_BRIDGE};
+      return true;
+    case PYL_ELEMENT_CLIENT:
+      kind = {PYLXDIR_INIT_CLIENT, PYLRC_UNKNOWN_CLIENT};
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -111,8 +118,9 @@ int32_t pylSubNetLookUp(HPYL handle, const char* queueName) {
 int32_t pylInitProfileLookUp(HPYL handle, const char* name, PYLINITPROFILE* profile) {
   PYL_CORE_FUNCTION(fid::InitProfileLookUp, "hPyl=%X name=%s", handle, name);
   const std::string startPoint = std::string("cn=") + name + ",dc=InitProfile";
-  PYLDIRSEARCHREQ_1 request{PYLDIRSEARCHREQ_SIGNATURE, 1, PYLDOPT_USE_VELA_BASE,
-                            startPoint.c_str(), PYLDSEARCH_EXACT, "objectclass=InitProfile"};
+  PYLDIRSEARCHREQ_1 request{PYLDIRSEARCHREQ_SIGNATURE, 1,
+                            PYLDOPT_USE_VELA_BASE,     startPoint.c_str(),
+                            PYLDSEARCH_EXACT,          "objectclass=InitProfile"};
   PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, {}};
   bool found = pylGenLookUp(handle, &request, &result) && result.FoundCount == 1;
   if (found) {

@@ -31,8 +31,7 @@ std::string_view itemDn(const PYLBUFFER* item) {
   PYLDIRITEMHDR header;
   std::memcpy(&header, item->pBuffer, sizeof header);
   if (header.Signature != PYLDIRITEM_SIGNATURE || header.DnLength == 0) return {};
-  if (header.DnOffset > item->BufLen || header.DnLength > item->BufLen - header.DnOffset)
-    return {};
+  if (header.DnOffset > item->BufLen || header.DnLength > item->BufLen - header.DnOffset) return {};
   const char* dn = static_cast<const char*>(item->pBuffer) + header.DnOffset;
   return {dn, strnlen(dn, header.DnLength)};
 }

@@ -59,8 +59,8 @@ int32_t pylServiceLookUp(HPYL handle, const PYLSERVICE* service, uint32_t flags,
   if (walk.outcome != WalkOutcome::Answered) {
     // For the transformation service the exits' own error is the answer.
     if (walk.outcome == WalkOutcome::NoExit || !transformation)
-      recordUnknownService(transformation ? PYLRC_TRANSFORM_DISALLOWED : PYLRC_UNKNOWN_SERVICE,
-                           1, name.c_str());
+      recordUnknownService(transformation ? PYLRC_TRANSFORM_DISALLOWED : PYLRC_UNKNOWN_SERVICE, 1,
+                           name.c_str());
     releaseWorkflow(created);
     PYL_RETURN(0);
   }

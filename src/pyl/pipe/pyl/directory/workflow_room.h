@@ -27,8 +27,7 @@ int32_t recreateForNeededRoom(HPYL handle, const PYLSERVICE* service, uint32_t r
 int32_t checkAnsweredRoom(uint32_t room, const PYLWFLOW_5& workflow);
 
 template <class Call>
-int32_t callWithRoom(HPYL handle, const PYLSERVICE* service, PYLWFLOW_5*& workflow,
-                     Call&& call) {
+int32_t callWithRoom(HPYL handle, const PYLSERVICE* service, PYLWFLOW_5*& workflow, Call&& call) {
   for (;;) {
     const uint32_t room = workflow->RouteCount;
     if (call()) return checkAnsweredRoom(room, *workflow);

@@ -49,8 +49,7 @@ void ErrorActionSysLog(HPYL handle, PYLCALLRECORD* record) {
 }
 
 void ErrorActionAlert(HPYL handle, PYLCALLRECORD* record) {
-  PYL_CORE_FUNCTION(fid::ErrorActionAlert, "hPyl=%X record=%p", handle,
-                    static_cast<void*>(record));
+  PYL_CORE_FUNCTION(fid::ErrorActionAlert, "hPyl=%X record=%p", handle, static_cast<void*>(record));
   handOn(handle, record, record ? record->AlertData : nullptr, PYLACTION_ALERT,
          [](PylThreadContext& context, const PYLLOGDATA* alert) {
            return pylEteReportAlert(&context, alert);

@@ -38,8 +38,7 @@ void traceResult(const char* note, const PYLSUBERROR& result) {
 using namespace pyl;
 
 void ErrorActionReset(HPYL handle, PYLCALLRECORD* record) {
-  PYL_CORE_FUNCTION(fid::ErrorActionReset, "hPyl=%X record=%p", handle,
-                    static_cast<void*>(record));
+  PYL_CORE_FUNCTION(fid::ErrorActionReset, "hPyl=%X record=%p", handle, static_cast<void*>(record));
   ActionTarget target(handle);
   if (!target || !record || !record->Exception) return;
   const PYLERROR& error = record->Exception->ErrorData.Error;

@@ -79,8 +79,8 @@ bool offerToExit(HPYL handle, PylExitNode& node, PYLERRPROFILE* profile, PYLCALL
   if (level < kOldestMsgDataLevel && !converted.convert(detail, level)) return false;
   if (level < kNewestResultLevel) result.Version = PYLERRRESULT_VERSION_1;
   pylFfdcRecord(fid::ErrorAnalyse, PYLFFDC_BEFORE_EXIT_CALL, nullptr, 0);
-  const int32_t answer = callExitSlot<PYLXANALYSEFUNC>(node.descriptor, PYLXSLOT_ANALYSE,
-                                                       &node.ctl, &detail, &result);
+  const int32_t answer =
+      callExitSlot<PYLXANALYSEFUNC>(node.descriptor, PYLXSLOT_ANALYSE, &node.ctl, &detail, &result);
   pylFfdcRecord(fid::ErrorAnalyse, PYLFFDC_AFTER_EXIT_CALL, nullptr, static_cast<uint32_t>(answer));
   result.Version = PYLERRRESULT_VERSION_2;
   PYL_TRACE_NOTE("Return from exit response:[%d] action:[%d]", answer,

@@ -26,7 +26,8 @@ void pylEteReportAccumulated(HPYL handle, PylTheme* theme) {
   if (!connection || !theme) return;
   const HPYL owner = connectionHandle(*connection);
   ete::LibraryBlock block(owner);
-  const uint64_t size = ete::kAccumRoom + uint64_t{sizeof(PYLETEACCUMENTRY)} * theme->ete.eventCount;
+  const uint64_t size =
+      ete::kAccumRoom + uint64_t{sizeof(PYLETEACCUMENTRY)} * theme->ete.eventCount;
   if (size > UINT32_MAX || !block.allocate(static_cast<uint32_t>(size))) return;
   auto* record = block.as<PYLETEACCUM>();
   uint32_t builtLevel = 0;

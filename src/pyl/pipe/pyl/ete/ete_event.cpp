@@ -88,8 +88,7 @@ int32_t pylEtePutEventType(int32_t elementType, int32_t msgType) {
 
 void pylEteRecordEvent(HPYL handle, PylTheme* theme, int32_t eventType, uint32_t msgLength,
                        const PYLMSG* message, const char* queueName) {
-  PYL_CORE_FUNCTION(fid::EteRecordEvent, "hPyl=%X type=%d length=%u", handle, eventType,
-                    msgLength);
+  PYL_CORE_FUNCTION(fid::EteRecordEvent, "hPyl=%X type=%d length=%u", handle, eventType, msgLength);
   PylConnection* connection = resolveConnection(handle);
   if (!connection || !theme) return;
   PylEteInfo& ete = theme->ete;

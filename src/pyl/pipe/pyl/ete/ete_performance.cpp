@@ -77,7 +77,11 @@ class PerformanceRecords {
  public:
   PerformanceRecords(HPYL owner, const PylTheme& theme, const PYLETEPERFSAMPLE& sample,
                      bool withFirst)
-      : theme_(theme), sample_(sample), withFirst_(withFirst), current_(owner), level4_(owner),
+      : theme_(theme),
+        sample_(sample),
+        withFirst_(withFirst),
+        current_(owner),
+        level4_(owner),
         level3_(owner) {}
 
   bool buildCurrent() {

@@ -54,7 +54,8 @@ int32_t pylEteCheckStatus(HPYL handle, PYLETESTATUS* status) {
   if (!connection || !status) PYL_RETURN(result);
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_STATUS)) {
     if (ete::levelOf(node) > ete::kLowestLevel) {
-      result = ete::callSmSlot<PYLSMSTATUSFUNC>(fid::EteCheckStatus, node, PYLSMSLOT_STATUS, status);
+      result =
+          ete::callSmSlot<PYLSMSTATUSFUNC>(fid::EteCheckStatus, node, PYLSMSLOT_STATUS, status);
     } else {
       PYLETESTATUS copy = *status;
       copy.Version = ete::kLevel3StatusVersion;
@@ -79,8 +80,8 @@ int32_t pylEteCheckTermination(HPYL handle, uint32_t* terminate) {
   if (!connection) PYL_RETURN(result);
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_TERMINATION)) {
     if (ete::levelOf(node) < ete::kAskingLevel) continue;
-    result = ete::callSmSlot<PYLSMTERMFUNC>(fid::EteCheckTermination, node,
-                                            PYLSMSLOT_TERMINATION, terminate);
+    result = ete::callSmSlot<PYLSMTERMFUNC>(fid::EteCheckTermination, node, PYLSMSLOT_TERMINATION,
+                                            terminate);
     if (!result || *terminate) break;
   }
   PYL_RETURN(result);

@@ -68,7 +68,8 @@ OutgoingPlan planTrailer(const PylConnection& connection, const PylTheme& theme,
       const PYLWROUTE_4& route = *pylWorkflowRoute(workflow, i);
       if (!isComponentRoute(route)) continue;
       ++h.componentCount;
-      h.componentsLength += kComponentPrefix + static_cast<uint32_t>(name(route.TargetComponent).size());
+      h.componentsLength +=
+          kComponentPrefix + static_cast<uint32_t>(name(route.TargetComponent).size());
     }
   }
   h.fixedLength = h.componentOffset + h.componentsLength;
@@ -118,12 +119,12 @@ SendParties partiesOf(HPYL handle, const PylSendControl* send) {
 using namespace pyl;
 
 int32_t pylEteTrailerSize(HPYL handle, const PylSendControl* send, uint32_t* size) {
-  PYL_CORE_FUNCTION(fid::EteTrailerSize, "hPyl=%X send=%p", handle,
-                    static_cast<const void*>(send));
+  PYL_CORE_FUNCTION(fid::EteTrailerSize, "hPyl=%X send=%p", handle, static_cast<const void*>(send));
   *size = 0;
   const ete::SendParties parties = ete::partiesOf(handle, send);
   if (!parties.connection || !parties.theme) PYL_RETURN(0);
-  const ete::OutgoingPlan plan = ete::planTrailer(*parties.connection, *parties.theme, send->workflow);
+  const ete::OutgoingPlan plan =
+      ete::planTrailer(*parties.connection, *parties.theme, send->workflow);
   const uint32_t fixed = plan.header.fixedLength + plan.committed;
   PYL_TRACE_NOTE("EteTrlSize = %d", static_cast<int32_t>(fixed));
   if (uint64_t{fixed} + plan.estimate >= ete::kTrailerLimit) {

@@ -125,7 +125,9 @@ int32_t pylCoreEMSAccess(HPYL handle, const char* serviceName, HSTOREQ* queue,
         !openOwnQueueManagerQueue(handle, *connection, queue, found))
       PYL_RETURN(0);
   }
-  if (workflow) *workflow = found;
-  else releaseWorkflow(found);
+  if (workflow)
+    *workflow = found;
+  else
+    releaseWorkflow(found);
   PYL_RETURN(1);
 }

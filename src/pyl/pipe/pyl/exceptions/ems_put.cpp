@@ -251,7 +251,6 @@ int32_t pylCorePutException(HPYL handle, PylSendControl* send, const char* servi
   PYL_TRACE_DUMP(&put.request, sizeof put.request, "PutCtl Message");
   if (!pylXportPutMessage(target.queue, &put.request)) PYL_RETURN(0);
   logDelivery(*connection, target.queue);
-  if (!raw && theme && (theme->ete.flags & PYLTHEME_ETE_REPORT))
-    pylEteReportEvent(handle, theme);
+  if (!raw && theme && (theme->ete.flags & PYLTHEME_ETE_REPORT)) pylEteReportEvent(handle, theme);
   PYL_RETURN(1);
 }

@@ -84,8 +84,8 @@ using namespace pyl;
 
 void pylBuildDefaultException(HPYL handle, const PYLERRPROFILE* profile, const PylTheme* theme,
                               PYLEXCEPTION* exception) {
-  PYL_CORE_FUNCTION(fid::BuildDefaultException, "hPyl=%X profile=%p theme=%p exception=%p",
-                    handle, static_cast<const void*>(profile), static_cast<const void*>(theme),
+  PYL_CORE_FUNCTION(fid::BuildDefaultException, "hPyl=%X profile=%p theme=%p exception=%p", handle,
+                    static_cast<const void*>(profile), static_cast<const void*>(theme),
                     static_cast<void*>(exception));
   PylConnection* connection = resolveConnection(handle);
   if (!connection || !profile || !exception) return;

@@ -3,8 +3,8 @@
 
 #include "core/core_trace.h"
 
-#define PYL_TRACE_DUMP(data, length, title)                                  \
-  do {                                                                        \
+#define PYL_TRACE_DUMP(data, length, title)                                             \
+  do {                                                                                  \
     if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, (data), (length), (title)); \
   } while (0)
 

@@ -55,12 +55,12 @@ PYLCORESERVICE slot(F function) {
 using Table = std::array<PYLCORESERVICE, PYLCS_COUNT>;
 
 Table fullTable() {
-  Table table = {slot(allocateForExit),      slot(pylBufferRelease),    slot(pylConvertString),
-          slot(pylChecksumData),      slot(pylRecordError),      slot(serviceNotAvailable),
-          slot(serviceNotAvailable),  slot(serviceNotAvailable), slot(serviceNotAvailable),
-          slot(serviceNotAvailable),  slot(serviceNotAvailable), slot(serviceNotAvailable),
-          slot(serviceNotAvailable),  slot(captureForExit),      slot(writeRecordForExit),
-          slot(serviceNotAvailable)};
+  Table table = {slot(allocateForExit),     slot(pylBufferRelease),    slot(pylConvertString),
+                 slot(pylChecksumData),     slot(pylRecordError),      slot(serviceNotAvailable),
+                 slot(serviceNotAvailable), slot(serviceNotAvailable), slot(serviceNotAvailable),
+                 slot(serviceNotAvailable), slot(serviceNotAvailable), slot(serviceNotAvailable),
+                 slot(serviceNotAvailable), slot(captureForExit),      slot(writeRecordForExit),
+                 slot(serviceNotAvailable)};
   table[PYLCS_DIR_LOOKUP] = slot(pylDirILSLookUp);
   table[PYLCS_DIR_GET_ITEM] = slot(pylDirILSGetItem);
   table[PYLCS_DIR_UPDATE_ITEM] = slot(pylDirILSUpdateItem);

@@ -19,15 +19,9 @@ struct TypeRule {
 };
 
 // Rules by exit type (index = type).
-constexpr TypeRule kRules[] = {
-    {0, 0, 0, 0},  // unused
-    {5, 6, 9, 1},
-    {3, 6, 4, 2},
-    {6, 6, 20, 6},
-    {3, 6, 0, 3},
-    {3, 6, 3, 7},
-    {4, 6, 4, 8},
-    {4, 6, 3, 9}};
+constexpr TypeRule kRules[] = {{0, 0, 0, 0},  // unused
+                               {5, 6, 9, 1}, {3, 6, 4, 2}, {6, 6, 20, 6}, {3, 6, 0, 3},
+                               {3, 6, 3, 7}, {4, 6, 4, 8}, {4, 6, 3, 9}};
 
 void recordConfigError(int32_t position, const std::string& text) {
   PYL_RECORD_ERROR(PYLRC_CONFIG_ERROR, PYLOPTYPE_PYL, 0, position, PYLETYPE_ERROR, text.c_str());
@@ -53,7 +47,8 @@ bool descriptorAccepted(const PYLXIT& d, const std::string& name) {
     }
     const bool level3 = d.InterfaceLevel == 3;
     if (d.FunctionCount != (level3 ? 7u : 9u)) {
-      recordConfigError(level3 ? 4 : 5, "Invalid number of exported functions for ILS " + bracketed);
+      recordConfigError(level3 ? 4 : 5,
+                        "Invalid number of exported functions for ILS " + bracketed);
       return false;
     }
     return true;
@@ -92,8 +87,10 @@ bool transportPairAccepted(const PylConnectionExits& exits, const PYLXIT& d) {
 
 void append(PylExitChain& chain, PylExitNode* node) {
   node->previous = chain.tail;
-  if (chain.tail) chain.tail->next = node;
-  else chain.head = node;
+  if (chain.tail)
+    chain.tail->next = node;
+  else
+    chain.head = node;
   chain.tail = node;
 }
 

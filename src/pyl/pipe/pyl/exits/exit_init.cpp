@@ -78,14 +78,12 @@ int32_t pylExitDoInit(HPYL handle, PylExitNode* node, PYLXINIT* init, uintptr_t 
     const uint32_t version = d.InterfaceLevel == 6 ? 5 : 4;
     init->Version = version;
     details->Version = version;
-    if (d.InterfaceLevel == 6 &&
-        (d.ExitType == PYLXTYPE_ROUTER || d.ExitType == PYLXTYPE_SYSMGMT))
+    if (d.InterfaceLevel == 6 && (d.ExitType == PYLXTYPE_ROUTER || d.ExitType == PYLXTYPE_SYSMGMT))
       pylDirGetAccessCreds(&details->DirectoryUser, &details->DirectoryPassword);
   }
   PYL_TRACE_NOTE("Invoking exit %s method:[%d] at level:[%d]", instance.name, d.Method,
                  d.InterfaceLevel);
-  const int32_t result =
-      callExitSlot<PYLXINITFUNC>(d, PYLXSLOT_INIT, &node->ctl, given, mode);
+  const int32_t result = callExitSlot<PYLXINITFUNC>(d, PYLXSLOT_INIT, &node->ctl, given, mode);
   details->DirectoryUser = nullptr;
   details->DirectoryPassword = nullptr;
   PYL_TRACE_NOTE("ILS Init returns %d", result);

@@ -86,8 +86,10 @@ int32_t pylExitDirInitialize(HPYL handle, const PYLAPPDEF* appDef, uint32_t init
       ok = pylExitDoInit(handle, node, &init, 0);
     }
   }
-  if (ok) clearRecordedErrors(*context);
-  else pylExitTerminate(handle, 0);
+  if (ok)
+    clearRecordedErrors(*context);
+  else
+    pylExitTerminate(handle, 0);
   return pylTrace.exit(ok);
 }
 

@@ -55,8 +55,10 @@ PylExitLibrary* findLibrary(const std::string& name) {
 }
 
 void unlinkLibrary(PylExitLibrary* library) {
-  if (library->previous) library->previous->next = library->next;
-  else exitLibraryHead() = library->next;
+  if (library->previous)
+    library->previous->next = library->next;
+  else
+    exitLibraryHead() = library->next;
   if (library->next) library->next->previous = library->previous;
   delete library;
 }
@@ -71,8 +73,8 @@ PylExitLibrary* loadLibrary(HPYL handle, const std::string& name) {
     return nullptr;
   }
   const PYLXIT& d = library->descriptor;
-  PYL_TRACE_NOTE("Exit Definition: type %u level %u method %d options %X functions %u",
-                 d.ExitType, d.InterfaceLevel, d.Method, d.Options, d.FunctionCount);
+  PYL_TRACE_NOTE("Exit Definition: type %u level %u method %d options %X functions %u", d.ExitType,
+                 d.InterfaceLevel, d.Method, d.Options, d.FunctionCount);
   if (d.Signature != PYLXIT_SIGNATURE || d.Version != PYLXIT_VERSION || !d.FunctionTable) {
     pylExitUnload(handle, *library);
     std::string text = "Check PYLXIT structure for ILS [" + name + "]";

@@ -29,7 +29,8 @@ PylExitModule* findModule(const std::string& name) {
   return nullptr;
 }
 
-// Loads the library and calls its entry; false with the failure recorded. The routing exit's absence is not recorded.
+// Loads the library and calls its entry; false with the failure recorded. The routing exit's
+// absence is not recorded.
 bool loadModule(PylExitModule& module) {
   PYL_TRACE_FUNCTION("name=%s", module.name.c_str());
   // Names from data are bare names; the loader refuses anything else too.

@@ -97,7 +97,8 @@ int32_t runSendPass(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32
   for (PylExitNode* node = connection->exits.chains[rules.chain].head; node && result == 1;
        node = node->next) {
     if (!takesPart(*node, rules, phase, record.NativePartner)) continue;
-    result = callSendExit(handle, *send, *node, message, record, copy, level4, level3, phase, rules);
+    result =
+        callSendExit(handle, *send, *node, message, record, copy, level4, level3, phase, rules);
   }
   PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
   if (result == 1 && phase == rules.forwardPhase && !(send->flags & PYLSEND_FORWARD_TRAILERS) &&

@@ -18,10 +18,10 @@ enum class PersistentForward {
 };
 
 struct SendPassRules {
-  uint32_t chain;            // PYLXTYPE_SERVICE or PYLXTYPE_WEB
-  bool byPhase;              // an exit takes part only in the phase its options name
-  bool actionsOnlyIfAsked;   // an exit asking for no action gets no action pass
-  uint32_t forwardPhase;     // the phase after which the persistent trailers go
+  uint32_t chain;           // PYLXTYPE_SERVICE or PYLXTYPE_WEB
+  bool byPhase;             // an exit takes part only in the phase its options name
+  bool actionsOnlyIfAsked;  // an exit asking for no action gets no action pass
+  uint32_t forwardPhase;    // the phase after which the persistent trailers go
   PersistentForward forward;
 };
 

@@ -145,8 +145,8 @@ bool applyMessageFieldActions(const PYLSERVACT_2& actions, int32_t position, PYL
   return true;
 }
 
-bool storeExitData(const PYLSERVACT_2& actions, HPYLILS* handle, int32_t method,
-                   int32_t position, const char* text) {
+bool storeExitData(const PYLSERVACT_2& actions, HPYLILS* handle, int32_t method, int32_t position,
+                   const char* text) {
   if (!(actions.Actions & PYLSACT_ILSDATA)) return true;
   if (actions.ILSData.BufLen != 0 && !actions.ILSData.pBuffer) {
     recordActionError(position, text);
@@ -163,8 +163,7 @@ void retrieveExitData(HPYLILS handle, uint32_t exitType, int32_t method, PYLBUFF
   data = nullptr;
   if (!handle) return;
   uint32_t dataWord = 0;
-  if (pylILSDataRetrieve(handle, exitType, static_cast<uint32_t>(method), &buffer,
-                         &dataWord)) {
+  if (pylILSDataRetrieve(handle, exitType, static_cast<uint32_t>(method), &buffer, &dataWord)) {
     present = 1;
     length = buffer.BufLen;
     data = buffer.pBuffer;
@@ -227,8 +226,6 @@ PYLMSG_2* Level3Forms::message(const PYLMSG_3& copy) {
   return &message_;
 }
 
-const char* exitName(const PylExitNode& node) {
-  return node.instance ? node.instance->name : "";
-}
+const char* exitName(const PylExitNode& node) { return node.instance ? node.instance->name : ""; }
 
 }  // namespace pyl

@@ -51,8 +51,8 @@ bool applyMessageFieldActions(const PYLSERVACT_2& actions, int32_t position, PYL
                               PYLMSG_3* copy);
 
 // Action 0x80: stores the data under the exit's method. False when it failed.
-bool storeExitData(const PYLSERVACT_2& actions, HPYLILS* handle, int32_t method,
-                   int32_t position, const char* text);
+bool storeExitData(const PYLSERVACT_2& actions, HPYLILS* handle, int32_t method, int32_t position,
+                   const char* text);
 
 // Looks up data stored for the exit (type, method) into the four fields;
 // a missing entry is no failure. The buffer keeps the copy alive.

@@ -13,7 +13,7 @@ namespace pyl {
 struct PylExitNode;
 class PassWorkflowCopy;
 class Level3Forms;
-}
+}  // namespace pyl
 
 // Per-pass state of a receive pass: the record, its message copy, the
 // by-configuration mark and the level 4 workflow copy built in the pass.

@@ -27,7 +27,7 @@ constexpr uint32_t kBridgeReceive = PYLRECV_BRIDGE | PYLRECV_NO_RESPONSE;
 constexpr int32_t kConfirmationType = 0x20;
 
 PylDataFields receiveFields(PylReceiveControl& receive) {
-  return PylDataFields{receive.msgBufferSize, receive.msgBuffer,  receive.userLength,
+  return PylDataFields{receive.msgBufferSize, receive.msgBuffer, receive.userLength,
                        receive.tagBufferSize, receive.tagBuffer, receive.tagLength};
 }
 
@@ -94,8 +94,7 @@ int32_t callForTrailer(HPYL handle, PylServiceCallState& state, PylExitNode& nod
 bool fillLevel3Record(PylServiceCallState& state, PYLSERVRCVE_3& out) {
   const PylReceiveControl& receive = *state.receive;
   Level3Forms& forms = *state.level3;
-  if (!forms.prepare(nullptr, receive.getOptions, receive.formatDetails,
-                     receive.receivedWorkflow))
+  if (!forms.prepare(nullptr, receive.getOptions, receive.formatDetails, receive.receivedWorkflow))
     return false;
   const PYLSERVRCVE& record = state.record;
   out.Version = 3;
@@ -142,8 +141,7 @@ int32_t pylServicePrepareRcve(HPYL handle, PylReceiveControl* receive, const PYL
   record->MaxMessage = receive->bufferLimit;
   record->NativePartner = receiveNativePartner(*receive);
   record->pWorkflow = receive->receivedWorkflow;
-  for (PylExitNode* node = connection->exits.chains[PYLXTYPE_SERVICE].head; node;
-       node = node->next)
+  for (PylExitNode* node = connection->exits.chains[PYLXTYPE_SERVICE].head; node; node = node->next)
     node->state &= ~PYLXNODE_CALLED;
   PYL_RETURN(1);
 }
@@ -176,8 +174,8 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
     if (!takesPart(*node, phase)) continue;
     const uint32_t options = node->descriptor.Options;
     if (options & PYLSVCOPT_TRAILER)
-      result = callForTrailer(handle, state, *node, message, area, theme, position, processed,
-                              phase);
+      result =
+          callForTrailer(handle, state, *node, message, area, theme, position, processed, phase);
     if (result != 1 || (node->state & PYLXNODE_CALLED)) continue;
     const bool wanted = (options & PYLSVCOPT_ALWAYS) ||
                         ((options & PYLSVCOPT_NO_TRAILER) && state.record.NativePartner == 0);
@@ -241,8 +239,7 @@ int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNod
   if (!response) PYL_RETURN(0);
   node->state |= PYLXNODE_CALLED;
   if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
-  PYL_RETURN(pylServiceRcveActions(handle, node, &receive, &actions, message,
-                                   &state->messageCopy));
+  PYL_RETURN(pylServiceRcveActions(handle, node, &receive, &actions, message, &state->messageCopy));
 }
 
 int32_t pylServiceRcveActions(HPYL handle, PylExitNode* node, PylReceiveControl* receive,
@@ -271,15 +268,17 @@ int32_t pylServiceRcveActions(HPYL handle, PylExitNode* node, PylReceiveControl*
   }
   HPYLILS* fromExits = receive->getOptions ? &receive->getOptions->hFromILS : nullptr;
   ok = storeExitData(*actions, fromExits, method, 5,
-                     "New ILS data buffer returned from user ILS is invalid") && ok;
+                     "New ILS data buffer returned from user ILS is invalid") &&
+       ok;
   if (actions->Actions & PYLSACT_PERSIST_STORE) {
     if (actions->Trailer.BufLen && !actions->Trailer.pBuffer) {
       PYL_RECORD_ERROR(PYLRC_INVALID_PARAMETER, PYLOPTYPE_PYL, PYLRC_INVALID_PARAMETER, 6,
                        PYLETYPE_API, "New user trailer returned from user ILS is invalid");
       ok = false;
     } else if (PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE)) {
-      ok = pylPersistStore(handle, theme, PYLPERSIST_KIND_SERVICE, static_cast<uint32_t>(method),
-                           0, &actions->Trailer) && ok;
+      ok = pylPersistStore(handle, theme, PYLPERSIST_KIND_SERVICE, static_cast<uint32_t>(method), 0,
+                           &actions->Trailer) &&
+           ok;
     }
   }
   ok = applyMessageFieldActions(*actions, 7, message, copy) && ok;

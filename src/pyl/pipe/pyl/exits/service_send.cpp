@@ -26,7 +26,7 @@ namespace {
 constexpr uint32_t kPersistentTargetLevel = 300;
 
 PylDataFields sendFields(PylSendControl& send) {
-  return PylDataFields{send.msgBufferSize, send.msgBuffer,  send.msgLength,
+  return PylDataFields{send.msgBufferSize, send.msgBuffer, send.msgLength,
                        send.tagBufferSize, send.tagBuffer, send.tagLength};
 }
 
@@ -48,8 +48,8 @@ bool trailerActions(HPYL handle, PylSendControl& send, PYLSERVACT_2& actions, ui
   PylTheme* theme = handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE);
   uint32_t& bits = actions.Actions;
   if (bits & PYLSACT_PERSIST_STORE) {
-    if (!theme || !pylPersistStore(handle, theme, PYLPERSIST_KIND_SERVICE, method,
-                                   PYLPERSIST_MARK, &actions.Trailer))
+    if (!theme || !pylPersistStore(handle, theme, PYLPERSIST_KIND_SERVICE, method, PYLPERSIST_MARK,
+                                   &actions.Trailer))
       return false;
   } else if (bits & PYLSACT_PERSIST_FETCH) {
     uint32_t kind = PYLPERSIST_KIND_SERVICE, key = method, length = 0;
@@ -122,14 +122,14 @@ int32_t pylServiceSendActions(HPYL handle, PylSendControl* send, PYLSERVACT_2* a
                     actions->Actions, method);
   ScopedLibraryBuffer fetched;
   if (!trailerActions(handle, *send, *actions, method, fetched)) PYL_RETURN(0);
-  static constexpr PylActionTexts kTexts{"New message length from user ILS is too big",
-                                         "New msg buffer from user ILS is invalid",
-                                         "New tag length from user ILS is invalid",
-                                         "New tag buffer from user ILS is invalid"};
+  static constexpr PylActionTexts kTexts{
+      "New message length from user ILS is too big", "New msg buffer from user ILS is invalid",
+      "New tag length from user ILS is invalid", "New tag buffer from user ILS is invalid"};
   bool ok = applyDataActions(*actions, sendFields(*send), kTexts);
   HPYLILS* fromExits = send->putOptions ? &send->putOptions->hFromILS : nullptr;
   ok = storeExitData(*actions, fromExits, static_cast<int32_t>(method), 5,
-                     "New ILS data buffer from user ILS is invalid") && ok;
+                     "New ILS data buffer from user ILS is invalid") &&
+       ok;
   ok = applyMessageFieldActions(*actions, 6, message, copy) && ok;
   if (actions->Actions & PYLSACT_NO_TRANSFORM) {
     PYL_TRACE_NOTE("No Transformation action Requested");

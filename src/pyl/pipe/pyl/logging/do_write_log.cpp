@@ -87,7 +87,8 @@ int32_t pylDoWriteLog(PylThreadContext* context, const PYLLOGDATA* log, int toFi
     PYL_RETURN(0);
   }
   if (toFile) {
-    if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, line.data(), line.size(), "Logged data");
+    if (pylTrace.on())
+      RAS1_Dump(&pylTraceBlock_, __LINE__, line.data(), line.size(), "Logged data");
     PYL_RETURN(pylWriteLogToDisk(context, line.data(), static_cast<int>(line.size())));
   }
   if (pylTrace.on())

@@ -29,8 +29,10 @@ void formatLine(char* out, uint32_t offset, const unsigned char* bytes, uint32_t
   *p++ = '|';
   *p++ = ' ';
   for (uint32_t i = 0; i < kBytesPerLine; ++i) {
-    if (i < count) writeHex(p, 2, bytes[i]);
-    else p[0] = p[1] = ' ';
+    if (i < count)
+      writeHex(p, 2, bytes[i]);
+    else
+      p[0] = p[1] = ' ';
     p[2] = ' ';
     p += 3;
   }

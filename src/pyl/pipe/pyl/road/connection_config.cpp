@@ -25,8 +25,10 @@ namespace {
 void setNodeKey(PylThreadContext& context, const PYLNODEREC* node) {
   std::string key;
   const char* set = BSS1_GetEnv("PYLNODEKEY", nullptr);
-  if (set) key = set;
-  else if (node) key.assign(node->NodeKey, strnlen(node->NodeKey, PYLNODE_TEXT));
+  if (set)
+    key = set;
+  else if (node)
+    key.assign(node->NodeKey, strnlen(node->NodeKey, PYLNODE_TEXT));
   if (key.empty()) key = osl::computerName();
   std::memset(context.node.nodeKey, ' ', PYL_NODE_KEY_SIZE);
   std::memcpy(context.node.nodeKey, key.data(), std::min<size_t>(key.size(), PYL_NODE_KEY_SIZE));

@@ -36,10 +36,14 @@ constexpr uint32_t kElementTypeBits = 0xFFFF;
 size_t appDefBytes(const PYLAPPDEF& appDef) {
   if (appDef.Signature != PYLAPPDEF_SIGNATURE) return offsetof(PYLAPPDEF, Name);
   switch (appDef.Version) {
-    case PYLAPPDEF_VERSION_1: return offsetof(PYLAPPDEF, ModelQ);
-    case PYLAPPDEF_VERSION_2: return offsetof(PYLAPPDEF, hToILS);
-    case PYLAPPDEF_VERSION_3: return sizeof(PYLAPPDEF);
-    default: return offsetof(PYLAPPDEF, Name);
+    case PYLAPPDEF_VERSION_1:
+      return offsetof(PYLAPPDEF, ModelQ);
+    case PYLAPPDEF_VERSION_2:
+      return offsetof(PYLAPPDEF, hToILS);
+    case PYLAPPDEF_VERSION_3:
+      return sizeof(PYLAPPDEF);
+    default:
+      return offsetof(PYLAPPDEF, Name);
   }
 }
 

@@ -45,13 +45,14 @@ void queueAndManager(const char* routeName, char (&out)[PYLXPORT_NAME]) {
   const size_t length = strnlen(routeName, sizeof out - 1);
   const char* first = static_cast<const char*>(std::memchr(routeName, '@', length));
   const char* second =
-      first ? static_cast<const char*>(std::memchr(first + 1, '@', length - (first + 1 - routeName)))
-            : nullptr;
+      first
+          ? static_cast<const char*>(std::memchr(first + 1, '@', length - (first + 1 - routeName)))
+          : nullptr;
   std::memcpy(out, routeName, second ? static_cast<size_t>(second - routeName) : length);
 }
 
-void chooseReply(const PylConnection& connection, const PylSendControl& send,
-                 const PYLMSG& message, PYLXPUTREQ& request) {
+void chooseReply(const PylConnection& connection, const PylSendControl& send, const PYLMSG& message,
+                 PYLXPUTREQ& request) {
   const char* queue = nullptr;
   const bool datagram = send.putOptions && (send.putOptions->Options & PYLPOPT_DATAGRAM);
   if (connection.elementType == PYL_ELEMENT_CLIENT) {
@@ -89,8 +90,7 @@ PYLPUTOPT* transportOptions(PYLPUTOPT* caller, int32_t transport, TransportOptio
   const PYLPSLIST& list = *caller->pSubjects;
   if (list.Count < 1) return caller;
   const PYLSUBJECT& first = list.Subjects[0];
-  if (!first.pSubject || first.SubjectLen == 0 || first.SubjectLen > PYL_SUBJECT_MAX)
-    return caller;
+  if (!first.pSubject || first.SubjectLen == 0 || first.SubjectLen > PYL_SUBJECT_MAX) return caller;
   out.options = *caller;
   out.list = list;
   std::memset(out.subject, 0, sizeof out.subject);
@@ -127,8 +127,10 @@ int32_t pylCorePutMessage(HSTOREQ route, PylSendControl* send, PYLMSG* message) 
   }
   if (!pylCoreSetTrailer(handle, send, message)) PYL_RETURN(0);
   const Layout layout = layoutOf(*send);
-  const bool dataBad = send->msgLength && (!send->msgBuffer || send->msgLength > send->msgBufferSize);
-  const bool tagBad = send->tagLength && (!send->tagBuffer || send->tagLength > send->tagBufferSize);
+  const bool dataBad =
+      send->msgLength && (!send->msgBuffer || send->msgLength > send->msgBufferSize);
+  const bool tagBad =
+      send->tagLength && (!send->tagBuffer || send->tagLength > send->tagBufferSize);
   if (layout.total > INT32_MAX || dataBad || tagBad) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR,
                           "Message with its trailers is too long");

@@ -210,11 +210,12 @@ int32_t pylCoreReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG*
   PylConnection* connection = resolveConnection(handle);
   if (!connection) PYL_RETURN(0);
   eteStartReceive(*connection, *receive);
-  bool ok = pylCoreGetMessage(route, receive, message) &&
-            pylCacheGetMsgDtl(handle, message->FormatName,
-                              reinterpret_cast<PYLMSGFMTDTL*>(receive->formatDetails), nullptr, 0) &&
-            pylServiceOnReceive(handle, receive, message, PYLSVC_PHASE1) &&
-            pylTranslateRcvMessage(handle, receive, message);
+  bool ok =
+      pylCoreGetMessage(route, receive, message) &&
+      pylCacheGetMsgDtl(handle, message->FormatName,
+                        reinterpret_cast<PYLMSGFMTDTL*>(receive->formatDetails), nullptr, 0) &&
+      pylServiceOnReceive(handle, receive, message, PYLSVC_PHASE1) &&
+      pylTranslateRcvMessage(handle, receive, message);
   if (ok && connection->exits.chains[PYLXTYPE_SERVICE].head)
     ok = pylServiceOnReceive(handle, receive, message, PYLSVC_PHASE0);
   ok = ok && pylCoreReturnMessage(handle, receive, message);

@@ -189,8 +189,8 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
   if (servicePass && !pylServiceOnSend(handle, send, message, PYLSVC_PHASE1)) PYL_RETURN(0);
   PylThreadContext* context = pylContextAccess();
   const bool pending = context && context->pendingServiceTrailers;
-  if ((hasChain(*connection, PYLXTYPE_WEB) || hasChain(*connection, PYLXTYPE_SERVICE) ||
-       pending || (send->flags & PYLSEND_FORWARD_TRAILERS)) &&
+  if ((hasChain(*connection, PYLXTYPE_WEB) || hasChain(*connection, PYLXTYPE_SERVICE) || pending ||
+       (send->flags & PYLSEND_FORWARD_TRAILERS)) &&
       !pylServiceCreateTrailer(handle, send, sendTargetLevel(*send)))
     PYL_RETURN(0);
   HSTOREQ route = 0;

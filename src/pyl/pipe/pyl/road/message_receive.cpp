@@ -35,7 +35,8 @@ void pylBuildReceiveCtl(HPYL handle, PYLGETCTL* arguments, HTHEME theme, uint32_
       receive->tagBufferSize = message->TagBuffer.pBuffer ? message->TagBuffer.BufLen : 0;
       receive->tagBuffer = message->TagBuffer.pBuffer;
       const bool library = (message->MsgBuffer.Status & PYLBUFFER_LIBRARY) != 0;
-      receive->bufferLimit = library ? -1 : static_cast<int32_t>(receive->msgBufferSize & INT32_MAX);
+      receive->bufferLimit =
+          library ? -1 : static_cast<int32_t>(receive->msgBufferSize & INT32_MAX);
     }
   }
   if (const PYLGETOPT* options = receive->getOptions) {

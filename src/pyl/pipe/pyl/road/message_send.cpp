@@ -37,8 +37,11 @@ constexpr uint32_t kPerfTypeBits = 0xC0;
 class SendScope {
  public:
   SendScope(HPYL handle, PylConnection& connection, PylSendControl& send)
-      : handle_(handle), smCtrl_(connection.exits.details.SmCtrl), send_(send),
-        eteStyle_(smCtrl_.EteStyle), inFlightStyle_(smCtrl_.InFlightStyle) {}
+      : handle_(handle),
+        smCtrl_(connection.exits.details.SmCtrl),
+        send_(send),
+        eteStyle_(smCtrl_.EteStyle),
+        inFlightStyle_(smCtrl_.InFlightStyle) {}
   ~SendScope() {
     smCtrl_.EteStyle = eteStyle_;
     smCtrl_.InFlightStyle = inFlightStyle_;
@@ -213,8 +216,8 @@ int32_t pylSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
   if (connection->routeCache.routesDisabled && !pylCacheRouteEnable(handle)) PYL_RETURN(0);
   stampConnectionTime(*connection);
   if (send->flags & (PYLSEND_REQUEST | PYLSEND_RESPONSE))
-    message->TimeStamp = PYLTIMESTAMP{connection->timeSeconds,
-                                      static_cast<int32_t>(connection->timeMillis)};
+    message->TimeStamp =
+        PYLTIMESTAMP{connection->timeSeconds, static_cast<int32_t>(connection->timeMillis)};
   PYLSMCTRL_3& smCtrl = connection->exits.details.SmCtrl;
   std::memcpy(smCtrl.ThemeId, theme->themeId, sizeof smCtrl.ThemeId);
   eteCheckRequestStatus(handle, *connection, *send);

@@ -10,5 +10,6 @@ using namespace pyl;
 
 void pylCoreSetMessageStatus(HPYL handle, const PylReceiveControl* receive, PYLMSG* message) {
   PYL_CORE_FUNCTION(fid::CoreSetMessageStatus, "hPyl=%X flags=%X", handle, receive->flags);
-  message->Status = static_cast<uint32_t>(pylMessageStatus(receive->flags, receive->receivedWorkflow));
+  message->Status =
+      static_cast<uint32_t>(pylMessageStatus(receive->flags, receive->receivedWorkflow));
 }

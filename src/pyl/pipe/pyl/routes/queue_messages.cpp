@@ -19,9 +19,12 @@ namespace {
 // message identifier; zeros when they choose none.
 template <class Options>
 void chosenIdentifier(const Options& options, uint32_t optionWord, uint8_t (&target)[PYLXPORT_ID]) {
-  if (optionWord & PYLPOPT_CORRELID) std::memcpy(target, options.CorrelId, PYLXPORT_ID);
-  else if (optionWord & PYLPOPT_MSGID) std::memcpy(target, options.MsgId, PYLXPORT_ID);
-  else std::memset(target, 0, PYLXPORT_ID);
+  if (optionWord & PYLPOPT_CORRELID)
+    std::memcpy(target, options.CorrelId, PYLXPORT_ID);
+  else if (optionWord & PYLPOPT_MSGID)
+    std::memcpy(target, options.MsgId, PYLXPORT_ID);
+  else
+    std::memset(target, 0, PYLXPORT_ID);
 }
 
 bool messageFitsBuffer(const PYLMSG& message) {

@@ -30,7 +30,7 @@ inline constexpr size_t PYL_STORAGE_QUEUE_MAX = 49;
 void noteQueueName(std::string_view name) {
   PylThreadContext* context = pylContextAccess();
   if (!context || context->callState != 0 || !context->callRecord) return;
-  char (&field)[PYL_PROFILE_NAME_SIZE] = context->callRecord->QueueName;
+  char(&field)[PYL_PROFILE_NAME_SIZE] = context->callRecord->QueueName;
   std::memset(field, 0, sizeof field);
   std::memcpy(field, name.data(), std::min(name.size(), sizeof field));
 }
@@ -99,18 +99,17 @@ int32_t pylQueueOpen(HPYL handle, const PYLROUTEDEF* definition, HSTOREQ* queue)
   }
   if (!storageQueueNameAccepted(definition->QueueName)) PYL_RETURN(0);
   std::string routeName = std::string(definition->QueueName) + "@" +
-                          std::string(inputQueueManager(*connection)) + "@" +
-                          connection->subnet + "@" +
-                          std::string(transportName(connection->transportType));
+                          std::string(inputQueueManager(*connection)) + "@" + connection->subnet +
+                          "@" + std::string(transportName(connection->transportType));
   noteQueueName(routeName);
   PYLQROUTEDEF route{};
   route.Signature = PYLQROUTEDEF_SIGNATURE;
   route.Options = definition->Options;
   copyRouteField(route.RouteName, routeName);
   if (definition->Version >= 2)
-    copyRouteField(route.ModelQueue,
-                   std::string_view(definition->ModelQueue,
-                                    strnlen(definition->ModelQueue, PYLQROUTE_NAME)));
+    copyRouteField(
+        route.ModelQueue,
+        std::string_view(definition->ModelQueue, strnlen(definition->ModelQueue, PYLQROUTE_NAME)));
   PYL_RETURN(pylQueueAccess(handle, &route, queue));
 }
 

@@ -34,8 +34,7 @@ struct Age {
   }
 };
 
-constexpr Age kLongest{std::numeric_limits<uint32_t>::max(),
-                       std::numeric_limits<uint32_t>::max()};
+constexpr Age kLongest{std::numeric_limits<uint32_t>::max(), std::numeric_limits<uint32_t>::max()};
 
 bool isNoTime(int32_t seconds, uint32_t millis) {
   return seconds == -1 && millis == std::numeric_limits<uint32_t>::max();
@@ -79,10 +78,10 @@ PYLQROUTEDEF sendRouteDefinition(const PYLWROUTE_4& route) {
   PYLQROUTEDEF definition{};
   definition.Signature = PYLQROUTEDEF_SIGNATURE;
   definition.Options = PYLQOPEN_PUT | (route.Flags & PYLWROUTE_OPEN_OPTION);
-  definition.Kind = (route.Type == PYL_APPTYPE_NATIVE_SERVER ||
-                     route.Type == PYL_APPTYPE_NATIVE_CLIENT)
-                        ? PYL_ROUTE_KIND_NATIVE
-                        : 0;
+  definition.Kind =
+      (route.Type == PYL_APPTYPE_NATIVE_SERVER || route.Type == PYL_APPTYPE_NATIVE_CLIENT)
+          ? PYL_ROUTE_KIND_NATIVE
+          : 0;
   std::memcpy(definition.RouteName, route.TargetQueue, PYLQROUTE_NAME);
   return definition;
 }
@@ -144,8 +143,7 @@ int32_t pylCacheRouteFind(HPYL handle, const PYLWFLOW_5* workflow, HSTOREQ* rout
   PYL_CORE_FUNCTION(fid::CacheRouteFind, "hPyl=%X", handle);
   PylConnection* connection = resolveConnection(handle);
   if (!connection || !workflow || workflow->RouteCount < 1 || !route) {
-    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR,
-                          "Workflow without a route");
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR, "Workflow without a route");
     PYL_RETURN(0);
   }
   PylRouteCache& cache = connection->routeCache;

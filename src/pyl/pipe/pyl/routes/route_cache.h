@@ -43,4 +43,5 @@ void pylCacheRouteDisable(HPYL handle);
 int32_t pylCacheRouteFind(HPYL handle, const PYLWFLOW_5* workflow, HSTOREQ* route);
 
 // Fills a cache entry with a newly opened route for the workflow route. 1 or 0.
-int32_t pylCacheRouteAdd(HPYL handle, const PYLWROUTE_4* firstRoute, pyl::PylRouteCacheEntry** entry);
+int32_t pylCacheRouteAdd(HPYL handle, const PYLWROUTE_4* firstRoute,
+                         pyl::PylRouteCacheEntry** entry);

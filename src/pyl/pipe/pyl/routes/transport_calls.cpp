@@ -17,8 +17,7 @@ PylConnection* transportConnection(HPYL handle) {
 }
 
 PylExitNode* transportExit(PylConnection& connection, int32_t transport) {
-  PylExitNode* node =
-      findInitialisedNode(connection.exits.chains[PYLXTYPE_TRANSPORT], transport);
+  PylExitNode* node = findInitialisedNode(connection.exits.chains[PYLXTYPE_TRANSPORT], transport);
   if (!node)
     PYL_RECORD_CORE_ERROR(PYLRC_NOT_ACCESSIBLE, 1, PYLETYPE_ERROR,
                           "No matching active transport for available");

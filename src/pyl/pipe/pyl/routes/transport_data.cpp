@@ -68,8 +68,7 @@ int32_t pylXportData(PYLXCTL* ctl, void* request) {
   int32_t result = 1;
   for (PylExitNode* node = connection->exits.chains[PYLXTYPE_XPORT_DATA].head; node;
        node = node->next) {
-    if (node->descriptor.Method != header.Method || !(node->state & PYLXNODE_INITIALISED))
-      continue;
+    if (node->descriptor.Method != header.Method || !(node->state & PYLXNODE_INITIALISED)) continue;
     if (header.Direction == PYLXPDREQ_PRE)
       result = callNodeExit<RequestFn>(*node, PYLXDATA_PRE_SLOT, request);
     else if (header.Direction == PYLXPDREQ_POST)

@@ -12,7 +12,7 @@
 namespace pyl {
 struct PylConnection;
 struct PylExitNode;
-}
+}  // namespace pyl
 
 // A put as the caller asks for it.
 struct PYLXPUTREQ {

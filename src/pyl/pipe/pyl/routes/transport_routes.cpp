@@ -24,7 +24,8 @@ using GetFn = int32_t (*)(PYLXCTL*, PYLGETOPT*, PYLSECDEF*, PYLXGETREC*);
 // The option and security records the exits get carry the versions the
 // transport contract names, in the word after their signature.
 void setRecordVersion(void* record, uint32_t version) {
-  if (record) std::memcpy(static_cast<uint8_t*>(record) + sizeof(uint32_t), &version, sizeof version);
+  if (record)
+    std::memcpy(static_cast<uint8_t*>(record) + sizeof(uint32_t), &version, sizeof version);
 }
 
 template <size_t N>
@@ -124,7 +125,7 @@ int32_t pylXportOpen(HPYL handle, HSTOREQ route, uint32_t options) {
   copyNameCutFill(definition.ModelQueue, block->modelQueue);
   transportDataIn(*connection, block->transport);
   if (!callExitWith<OpenFn>(node->descriptor, block->transportCtl, PYLXPORT_OPEN, route,
-                                  &definition))
+                            &definition))
     PYL_RETURN(0);
   block->openOptions = options;
   block->transportNode = node;

@@ -24,7 +24,8 @@ namespace {
 
 // A copy of the workflow in a block of the thread; null on failure.
 PYLWFLOW_5* copyWorkflow(const PYLWFLOW_5& workflow) {
-  const uint64_t size = offsetof(PYLWFLOW_5, Routes) + uint64_t{workflow.RouteCount} * sizeof(PYLWROUTE_4);
+  const uint64_t size =
+      offsetof(PYLWFLOW_5, Routes) + uint64_t{workflow.RouteCount} * sizeof(PYLWROUTE_4);
   if (size > UINT32_MAX) return nullptr;
   void* block = nullptr;
   if (!pylBufferAlloc(0, PYL_BLOCK_CONTEXT, static_cast<uint32_t>(size), &block)) return nullptr;

@@ -129,8 +129,8 @@ int32_t pylRetrieveDetails(HPYL handle, uint32_t options, const char* message, u
 }
 
 int32_t pylRetrieveMessage(HPYL handle, const PylSplitRecord* core, const char* message,
-                           const PylSplitInfo* split, const PYLMSG* callerMessage,
-                           PYLMSG* output, uint8_t* themeId, uint32_t* themeFlags) {
+                           const PylSplitInfo* split, const PYLMSG* callerMessage, PYLMSG* output,
+                           uint8_t* themeId, uint32_t* themeFlags) {
   PYL_CORE_FUNCTION(fid::RetrieveMessage, "hPyl=%X", handle);
   output->Priority = callerMessage->Priority;
   output->Expiry = callerMessage->Expiry;

@@ -46,8 +46,8 @@ int32_t pylRetrieveDetails(HPYL handle, uint32_t options, const char* message, u
 // Fills output from the parsed core block and the message's user data;
 // themeId (24 bytes) receives the theme identifier, *themeFlags its flags.
 int32_t pylRetrieveMessage(HPYL handle, const PylSplitRecord* core, const char* message,
-                           const PylSplitInfo* split, const PYLMSG* callerMessage,
-                           PYLMSG* output, uint8_t* themeId, uint32_t* themeFlags);
+                           const PylSplitInfo* split, const PYLMSG* callerMessage, PYLMSG* output,
+                           uint8_t* themeId, uint32_t* themeFlags);
 
 // Builds and registers a theme holding the identifier; workflow may be null.
 int32_t pylRetrieveTheme(HPYL handle, const PylSplitRecord* core, const PYLMSG* message,

@@ -90,9 +90,11 @@ int32_t pylCoreGetMsgInfo(HPYL handle, const char* text, uint32_t length, PylMsg
     return pylTrace.exit(0);
   }
   uint32_t w[14] = {};
-  static constexpr struct { uint32_t offset; int width; } kFields[] = {
-      {12, 4}, {20, 4}, {24, 8}, {32, 4}, {36, 4}, {40, 4}, {44, 4},
-      {48, 4}, {52, 8}, {60, 8}, {68, 4}, {72, 8}, {80, 4}, {84, 8}};
+  static constexpr struct {
+    uint32_t offset;
+    int width;
+  } kFields[] = {{12, 4}, {20, 4}, {24, 8}, {32, 4}, {36, 4}, {40, 4}, {44, 4},
+                 {48, 4}, {52, 8}, {60, 8}, {68, 4}, {72, 8}, {80, 4}, {84, 8}};
   bool valid = true;
   for (size_t i = 0; valid && i < std::size(kFields); ++i)
     valid = readHexAt(text, length, kFields[i].offset, kFields[i].width, w[i]);
@@ -121,7 +123,9 @@ int32_t pylCoreGetMsgInfo(HPYL handle, const char* text, uint32_t length, PylMsg
   info->themeFlags = themeFlags;
   std::memcpy(info->formatName, text + w[0], nameLength);
   info->formatName[nameLength] = '\0';
-  if (info->format != -1) numberedFormatName(info->format, info->formatName);
-  else if (int32_t number = formatFromName(info->formatName); number != -1) info->format = number;
+  if (info->format != -1)
+    numberedFormatName(info->format, info->formatName);
+  else if (int32_t number = formatFromName(info->formatName); number != -1)
+    info->format = number;
   return pylTrace.exit(1);
 }

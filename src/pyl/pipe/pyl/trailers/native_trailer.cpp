@@ -26,11 +26,16 @@ constexpr char kNativeService[] = "PYLSERVICE";
 
 const char* transportSuffix(int32_t transport) {
   switch (transport) {
-    case PYLXPORT_MQSERIES: return "@MQSeries";
-    case PYLXPORT_MSMQ: return "@MSMQ";
-    case PYLXPORT_TIB: return "@TIB";
-    case PYLXPORT_BMQ: return "@BMQ";
-    default: return "";
+    case PYLXPORT_MQSERIES:
+      return "@MQSeries";
+    case PYLXPORT_MSMQ:
+      return "@MSMQ";
+    case PYLXPORT_TIB:
+      return "@TIB";
+    case PYLXPORT_BMQ:
+      return "@BMQ";
+    default:
+      return "";
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t kSignature = 0x594C5254;  // "YLRT"
 constexpr uint32_t kServiceFixed = 40;
 constexpr uint32_t kRouteFixed = 52;
-constexpr uint32_t kShortFixed = 28;   // fields at offsets 0 to 27 only
+constexpr uint32_t kShortFixed = 28;  // fields at offsets 0 to 27 only
 constexpr uint32_t kMaxText = 132;
 constexpr uint32_t kEmptyWorkflowSize = 1756;
 
@@ -39,16 +39,14 @@ struct ServiceTexts {
 ServiceTexts serviceTexts(const PYLWFLOW_5& workflow, const PYLWFLOW_5* bridge) {
   static const char kEmpty[PYL_NAME_FIELD] = "";
   const PYLWSERVICE_5& s = workflow.Service;
-  const PYLWROUTE_4* first =
-      workflow.RouteCount > 0 ? pylWorkflowRoute(&workflow, 0) : nullptr;
+  const PYLWROUTE_4* first = workflow.RouteCount > 0 ? pylWorkflowRoute(&workflow, 0) : nullptr;
   const bool fromRoute = first && !bridge && carriesSourceFields(first->Type);
-  const char(*fields[6])[PYL_NAME_FIELD] = {
-      &s.ServiceName,
-      fromRoute ? &first->TargetComponent : &kEmpty,
-      &s.Audit,
-      fromRoute ? &first->SourceService : &kEmpty,
-      fromRoute ? &first->SourceFlow : &kEmpty,
-      fromRoute ? &first->SourceOperation : &kEmpty};
+  const char(*fields[6])[PYL_NAME_FIELD] = {&s.ServiceName,
+                                            fromRoute ? &first->TargetComponent : &kEmpty,
+                                            &s.Audit,
+                                            fromRoute ? &first->SourceService : &kEmpty,
+                                            fromRoute ? &first->SourceFlow : &kEmpty,
+                                            fromRoute ? &first->SourceOperation : &kEmpty};
   ServiceTexts out{};
   for (int i = 0; i < 6; ++i) {
     out.texts[i] = *fields[i];
@@ -71,8 +69,8 @@ struct RouteTexts {
 
 RouteTexts fullRouteTexts(const PYLWROUTE_4& route) {
   const bool sources = carriesSourceFields(route.Type);
-  const char* texts[7] = {route.TargetQueue,  route.TargetComponent, route.TargetElement,
-                          route.TargetCodePage, route.SourceService, route.SourceFlow,
+  const char* texts[7] = {route.TargetQueue,    route.TargetComponent, route.TargetElement,
+                          route.TargetCodePage, route.SourceService,   route.SourceFlow,
                           route.SourceOperation};
   RouteTexts out{};
   for (int i = 0; i < 7; ++i) {
@@ -223,7 +221,8 @@ class RecordReader {
 // The fixed part of a record is 28 bytes (oldest senders), 40 or more (with
 // target release and code page) or 52 or more (with the source fields).
 bool fixedPartValid(uint32_t fixed, uint32_t withSources) {
-  return fixed == kShortFixed || (fixed >= kServiceFixed && (fixed <= kServiceFixed || fixed >= withSources));
+  return fixed == kShortFixed ||
+         (fixed >= kServiceFixed && (fixed <= kServiceFixed || fixed >= withSources));
 }
 
 const char* defaultComponent(int32_t type) {
@@ -251,9 +250,12 @@ bool readService(HPYL handle, RecordReader& r, PYLWSERVICE_5& service) {
   if (componentLength == 0) {
     const PylConnection* connection = resolveConnection(handle);
     const int32_t element = connection ? connection->elementType : 0;
-    if (element == PYL_ELEMENT_BRIDGE) copyField(service.Component, PYL_BRIDGE_COMPONENT);
-    else if (element == PYL_ELEMENT_CLIENT) copyField(service.Component, PYL_CLIENT_COMPONENT);
-    else if (connection) copyField(service.Component, connection->componentName);
+    if (element == PYL_ELEMENT_BRIDGE)
+      copyField(service.Component, PYL_BRIDGE_COMPONENT);
+    else if (element == PYL_ELEMENT_CLIENT)
+      copyField(service.Component, PYL_CLIENT_COMPONENT);
+    else if (connection)
+      copyField(service.Component, connection->componentName);
   }
   return true;
 }

@@ -56,8 +56,7 @@ int32_t pylServiceParseTrailerBuffer(HPYL handle, const char* received,
                           "Corrupt or missing Signature/Version on user trailer");
     PYL_RETURN(0);
   }
-  if (!ensureContextBuffer(state->serviceTrailer, state->serviceTrailerSize, length))
-    PYL_RETURN(0);
+  if (!ensureContextBuffer(state->serviceTrailer, state->serviceTrailerSize, length)) PYL_RETURN(0);
   char* copy = static_cast<char*>(state->serviceTrailer);
   std::memcpy(copy, received + lengths->dataLength, length);
   char* tail = copy + length - PYLST_V1_HEADER;

@@ -114,10 +114,10 @@ int32_t pylServiceCreateTrailer(HPYL handle, PylSendControl* send, uint32_t targ
   PYL_RETURN(normaliseHeaders(*send, targetLevel));
 }
 
-int32_t pylServiceAddTrailer(HPYL handle, PylSendControl* send, uint32_t method,
-                             uint32_t version, uint32_t flags, const PYLBUFFER* buffer) {
-  PYL_CORE_FUNCTION(fid::ServiceAddTrailer, "hPyl=%X method=%u version=%u flags=%X", handle,
-                    method, version, flags);
+int32_t pylServiceAddTrailer(HPYL handle, PylSendControl* send, uint32_t method, uint32_t version,
+                             uint32_t flags, const PYLBUFFER* buffer) {
+  PYL_CORE_FUNCTION(fid::ServiceAddTrailer, "hPyl=%X method=%u version=%u flags=%X", handle, method,
+                    version, flags);
   PylThreadContext* context = contextOf(handle);
   PylTrailerState* state = context ? trailerStateOf(*context) : nullptr;
   if (!state) {
@@ -127,16 +127,14 @@ int32_t pylServiceAddTrailer(HPYL handle, PylSendControl* send, uint32_t method,
   const uint32_t dataLength = buffer && buffer->pBuffer ? buffer->BufLen : 0;
   // A length the 4-digit field cannot hold would be cut and break the block.
   if (dataLength > serviceDataLimit(version)) {
-    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 3, PYLETYPE_ERROR,
-                          "User ILS trailer too large");
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 3, PYLETYPE_ERROR, "User ILS trailer too large");
     PYL_RETURN(0);
   }
   const uint32_t headerLength = serviceHeaderLength(version);
   const uint32_t current = send->serviceTrailers ? send->serviceTrailerLength : 0;
   const uint64_t needed = uint64_t{current} + dataLength + headerLength;
   if (needed >= UINT32_MAX - kBufferStep) {
-    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 3, PYLETYPE_ERROR,
-                          "User ILS trailer too large");
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 3, PYLETYPE_ERROR, "User ILS trailer too large");
     PYL_RETURN(0);
   }
   const auto blockLength = static_cast<uint32_t>(needed);
@@ -173,18 +171,16 @@ int32_t normaliseHeaders(PylSendControl& send, uint32_t targetLevel) {
   char* position = start ? start + send.serviceTrailerLength : start;
   while (position != start) {
     ServiceTrailerHeader header{};
-    const bool versionRead =
-        position - start >= static_cast<ptrdiff_t>(PYLST_V1_HEADER) &&
-        readServiceSignature(position - PYLST_V1_HEADER, header);
-    const uint32_t headerLength = versionRead && header.version == 2 ? PYLST_V2_HEADER
-                                                                     : PYLST_V1_HEADER;
+    const bool versionRead = position - start >= static_cast<ptrdiff_t>(PYLST_V1_HEADER) &&
+                             readServiceSignature(position - PYLST_V1_HEADER, header);
+    const uint32_t headerLength =
+        versionRead && header.version == 2 ? PYLST_V2_HEADER : PYLST_V1_HEADER;
     header.version = headerLength == PYLST_V2_HEADER ? 2 : 1;
     char* const headerStart = position - headerLength;
-    const char* dataStart =
-        position - start >= static_cast<ptrdiff_t>(headerLength) &&
-                readServiceLengths(position - PYLST_V1_HEADER, header)
-            ? serviceDataStart(header, headerStart, start)
-            : nullptr;
+    const char* dataStart = position - start >= static_cast<ptrdiff_t>(headerLength) &&
+                                    readServiceLengths(position - PYLST_V1_HEADER, header)
+                                ? serviceDataStart(header, headerStart, start)
+                                : nullptr;
     if (!dataStart) {
       if (headerLength == PYLST_V2_HEADER)
         PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR,
@@ -204,7 +200,6 @@ int32_t normaliseHeaders(PylSendControl& send, uint32_t targetLevel) {
 }  // namespace pyl
 
 int32_t pylServiceTrlNormalise(HPYL handle, PylSendControl* send) {
-  PYL_CORE_FUNCTION(fid::ServiceTrlNormalise, "hPyl=%X send=%p", handle,
-                    static_cast<void*>(send));
+  PYL_CORE_FUNCTION(fid::ServiceTrlNormalise, "hPyl=%X send=%p", handle, static_cast<void*>(send));
   PYL_RETURN(normaliseHeaders(*send, sendTargetLevel(*send)));
 }

@@ -50,9 +50,9 @@ bool localiseOnce(char* text, uint32_t length, char*& processed, uint32_t mode) 
 // One step of the ordered walk: the trailer that ends at position. Fills
 // header, data start and persistence; 0 with the error recorded. Notes go
 // to the walk's trace.
-int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, const PylTrailerArea& area, PylTheme* theme, char* position,
-                       char*& processed, uint32_t phase, ServiceTrailerHeader& header,
-                       const char*& data, bool& persistent) {
+int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, const PylTrailerArea& area,
+                       PylTheme* theme, char* position, char*& processed, uint32_t phase,
+                       ServiceTrailerHeader& header, const char*& data, bool& persistent) {
   const uint32_t mode = receivedCodeMode(handle);
   const bool beforeConversion = phase == PYLST_PHASE_BEFORE_CONVERSION;
   const bool roomForHeader = position - area.start >= static_cast<ptrdiff_t>(PYLST_V1_HEADER);
@@ -85,8 +85,7 @@ int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, const PylTrailerAre
     if (!data) return refuse(3, "Invalid V2 user ILS trailer recieved");
     if (persistent && beforeConversion) {
       if (fresh) {
-        const PYLBUFFER text{0, header.totalLength - header.headerLength,
-                             const_cast<char*>(data)};
+        const PYLBUFFER text{0, header.totalLength - header.headerLength, const_cast<char*>(data)};
         if (!theme) {
           PYL_RECORD_CORE_ERROR(PYLRC_INVALID_THEME, 1, PYLETYPE_ERROR, "Corrupt or invalid theme");
           return 0;
@@ -97,7 +96,8 @@ int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, const PylTrailerAre
         PYL_TRACE_NOTE("Skip Persistent store already done %p", static_cast<void*>(headerStart));
       }
     }
-    if (beforeConversion && fresh) PYL_TRACE_NOTE("Set Processed to %p", static_cast<void*>(headerStart));
+    if (beforeConversion && fresh)
+      PYL_TRACE_NOTE("Set Processed to %p", static_cast<void*>(headerStart));
     return 1;
   }
   data = serviceDataStart(header, headerStart, area.start);
@@ -110,8 +110,8 @@ int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, const PylTrailerAre
 using namespace pyl;
 
 int32_t pylFindNxtTrailerOnRec(HPYL handle, const PylTrailerArea* area, PylTheme* theme,
-                               uint32_t method, char** position, char** processed,
-                               uint32_t phase, PylTrailerMatch* match, const char** data) {
+                               uint32_t method, char** position, char** processed, uint32_t phase,
+                               PylTrailerMatch* match, const char** data) {
   PYL_TRACE_FUNCTION("hPyl=%X method=%u phase=%X", handle, method, phase);
   char* const end = area->start + area->length;
   if (*position < area->start || *position > end || *processed < area->start || *processed > end)
@@ -120,8 +120,8 @@ int32_t pylFindNxtTrailerOnRec(HPYL handle, const PylTrailerArea* area, PylTheme
     ServiceTrailerHeader header{};
     const char* dataStart = nullptr;
     bool persistent = false;
-    if (!walkOneTrailer(pylTrace, handle, *area, theme, *position, *processed, phase, header, dataStart,
-                        persistent))
+    if (!walkOneTrailer(pylTrace, handle, *area, theme, *position, *processed, phase, header,
+                        dataStart, persistent))
       return pylTrace.exit(0);
     if (header.method == method) {
       PYL_TRACE_NOTE("Found Trailer for ILS Method %d", method);

@@ -60,8 +60,8 @@ int32_t pylServiceCreateTrailer(HPYL handle, PylSendControl* send, uint32_t targ
 
 // Appends one trailer to the send's block, in the thread's service-trailer
 // buffer. Data that its header's length field cannot express is refused.
-int32_t pylServiceAddTrailer(HPYL handle, PylSendControl* send, uint32_t method,
-                             uint32_t version, uint32_t flags, const PYLBUFFER* buffer);
+int32_t pylServiceAddTrailer(HPYL handle, PylSendControl* send, uint32_t method, uint32_t version,
+                             uint32_t flags, const PYLBUFFER* buffer);
 
 // Converts every header of the send's block to the network form of the
 // send's target level.
@@ -78,8 +78,7 @@ int32_t pylServiceSplitTrailer(HPYL handle, PylReceiveControl* receive,
 // The same for data at `received`, which must hold at least the two lengths
 // together; on success with trailers the area names the thread's copy.
 int32_t pylServiceParseTrailerBuffer(HPYL handle, const char* received,
-                                     const PylServiceTrailerLengths* lengths,
-                                     PylTrailerArea* area);
+                                     const PylServiceTrailerLengths* lengths, PylTrailerArea* area);
 
 // The ordered walk: from *position down to the area's start, localising each
 // header once (phase 0x200, below the processed mark) and storing persistent
@@ -88,8 +87,8 @@ int32_t pylServiceParseTrailerBuffer(HPYL handle, const char* received,
 // optional) are set. 1 when the walk found the trailer or reached the
 // area's start without finding it.
 int32_t pylFindNxtTrailerOnRec(HPYL handle, const PylTrailerArea* area, pyl::PylTheme* theme,
-                               uint32_t method, char** position, char** processed,
-                               uint32_t phase, PylTrailerMatch* match, const char** data);
+                               uint32_t method, char** position, char** processed, uint32_t phase,
+                               PylTrailerMatch* match, const char** data);
 
 // The check of the part already walked, from the upper end down to the
 // lower end, localising nothing: a trailer of `method` there is accepted

@@ -70,7 +70,7 @@ struct PylMsgTrailer {
 struct PylSplitRecord {
   uint32_t expectedUserLength;
   uint32_t trailerFlags;
-  char* coreBlock;           // message trailer onward, without the main trailer
+  char* coreBlock;  // message trailer onward, without the main trailer
   uint32_t coreBlockLength;
   uint32_t msgTrailerLength;  // filled by the parse
   uint32_t eteTrailerLength;

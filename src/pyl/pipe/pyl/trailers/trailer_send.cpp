@@ -41,8 +41,7 @@ uint32_t themeFlagsOf(const PylTheme* theme, const PYLWFLOW_5* workflow) {
 }  // namespace
 
 PylMsgTrailer messageTrailerOf(const PylSendControl& send, const PYLMSG& message,
-                               const PylTheme* theme, uint32_t contentFlags,
-                               uint32_t targetLevel) {
+                               const PylTheme* theme, uint32_t contentFlags, uint32_t targetLevel) {
   PylMsgTrailer info{};
   info.contentFlags = contentFlags;
   info.format = message.Format;
@@ -102,8 +101,7 @@ int32_t pylCoreSetTrailer(HPYL handle, PylSendControl* send, const PYLMSG* messa
   }
   uint32_t routeSize = 0;
   if (send->workflow && send->workflow->RouteCount) {
-    pylRouteTrailerSize(handle, send->workflow, send->bridgeWorkflow, PYLRT_SKIP_FIRST,
-                        &routeSize);
+    pylRouteTrailerSize(handle, send->workflow, send->bridgeWorkflow, PYLRT_SKIP_FIRST, &routeSize);
     flags |= PYLTRL_ROUTE;
   }
   const uint64_t blockSize = uint64_t{msgSize} + eteSize + routeSize + PYL_MAIN_TRAILER_SIZE;

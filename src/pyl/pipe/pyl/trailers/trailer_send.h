@@ -14,8 +14,7 @@ struct PylTheme;
 
 // The message trailer record of a send.
 PylMsgTrailer messageTrailerOf(const PylSendControl& send, const PYLMSG& message,
-                               const PylTheme* theme, uint32_t contentFlags,
-                               uint32_t targetLevel);
+                               const PylTheme* theme, uint32_t contentFlags, uint32_t targetLevel);
 }  // namespace pyl
 
 // Builds the core trailer block of the send in the thread's core-trailer

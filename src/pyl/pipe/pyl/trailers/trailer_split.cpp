@@ -98,20 +98,24 @@ int32_t pylCoreSplitTrailer(HPYL handle, PylReceiveControl* receive, const PYLXG
   char* block = static_cast<char*>(state->coreTrailer);
   receive->extraData = block;
   receive->extraLength = main.extraLength;
-  receive->split = PylSplitRecord{main.coreLength, main.flags, block + main.extraLength,
-                                  main.trailerLength - PYL_MAIN_TRAILER_SIZE, 0, 0, 0};
+  receive->split = PylSplitRecord{main.coreLength,
+                                  main.flags,
+                                  block + main.extraLength,
+                                  main.trailerLength - PYL_MAIN_TRAILER_SIZE,
+                                  0,
+                                  0,
+                                  0};
   if (!pylCoreParseTrailer(handle, &receive->split)) PYL_RETURN(0);
   receive->userLength = main.coreLength;
 
-  if (receive->split.routeTrailerLength && !pylRouteProcessTrailer(handle, receive))
-    PYL_RETURN(0);
+  if (receive->split.routeTrailerLength && !pylRouteProcessTrailer(handle, receive)) PYL_RETURN(0);
   if (!pylCoreRebuildMessage(handle, receive, get, message)) PYL_RETURN(0);
 
   if (connection->elementType != PYL_ELEMENT_CLIENT &&
       (connection->exits.details.SmCtrl.PerfType & kPerformanceBits) && theme)
     theme->ete.flags |= PYLTHEME_PERFORMANCE;
-  receive->eteEventCode = receiveEventCode(connection->elementType, message->MsgType,
-                                           receive->flags & PYLRECV_BROWSE);
+  receive->eteEventCode =
+      receiveEventCode(connection->elementType, message->MsgType, receive->flags & PYLRECV_BROWSE);
   if (!receive->split.eteTrailerLength) PYL_RETURN(1);
   const PylEteRequest request{receive->theme,
                               PYLETE_RECEIVED_TRAILER,

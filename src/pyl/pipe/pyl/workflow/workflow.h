@@ -38,7 +38,8 @@ int32_t pylReallocateWorkflow(HPYL handle, const PYLSERVICE* service, uint32_t r
 // Replaces *first by first's routes followed by second's (all, or with
 // PYLWF_CLIENT_ROUTE_ONLY only its last route when that is a client), under
 // second's service record. *first may hold null. 1 or 0.
-int32_t pylModifyWorkflow(HPYL handle, uint32_t flags, PYLWFLOW_5** first, const PYLWFLOW_5* second);
+int32_t pylModifyWorkflow(HPYL handle, uint32_t flags, PYLWFLOW_5** first,
+                          const PYLWFLOW_5* second);
 
 // Replaces *workflow by a new workflow holding only its route back to the
 // client; the given workflow is not freed. 1 or 0.
@@ -60,4 +61,3 @@ int32_t pylCoreBuildWFlow(HPYL handle, const PYLWFLOW_5* workflow, uint32_t vers
 // The Status of a received message from the receive flags and the received
 // workflow.
 int32_t pylMessageStatus(uint32_t receiveFlags, const PYLWFLOW_5* receivedWorkflow);
-

@@ -55,7 +55,8 @@ int32_t pylReallocateWorkflow(HPYL handle, const PYLSERVICE* service, uint32_t r
   PYL_RETURN(1);
 }
 
-int32_t pylModifyWorkflow(HPYL handle, uint32_t flags, PYLWFLOW_5** first, const PYLWFLOW_5* second) {
+int32_t pylModifyWorkflow(HPYL handle, uint32_t flags, PYLWFLOW_5** first,
+                          const PYLWFLOW_5* second) {
   PYL_CORE_FUNCTION(pyl::fid::ModifyWorkflow, "hPyl=%X flags=%X", handle, flags);
   const PYLWROUTE_4* taken = pylWorkflowRoute(second, 0);
   uint32_t takenCount = second->RouteCount;
@@ -114,7 +115,8 @@ void pylInsertXForm(HPYL handle, uint32_t& sendFlags, PYLWFLOW_5*& sendWorkflow,
 
 int32_t pylMessageStatus(uint32_t receiveFlags, const PYLWFLOW_5* receivedWorkflow) {
   int32_t status = (receiveFlags & PYLRECV_NATIVE) ? PYLMSGSTATUS_NATIVE : 0;
-  if (receivedWorkflow && receivedWorkflow->RouteCount > 0 && !(receiveFlags & PYLRECV_NO_RESPONSE)) {
+  if (receivedWorkflow && receivedWorkflow->RouteCount > 0 &&
+      !(receiveFlags & PYLRECV_NO_RESPONSE)) {
     status |= PYLMSGSTATUS_RESPONSE_ALLOWED;
     if (isClientRoute(*lastRoute(*receivedWorkflow))) status |= PYLMSGSTATUS_NOTIFY_ALLOWED;
   }

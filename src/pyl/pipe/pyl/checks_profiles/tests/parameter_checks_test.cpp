@@ -42,7 +42,8 @@ struct Call {
     put.Options = PYLPOPT_NEWTHEME | PYLPOPT_RETAINTHEME;
     get.Signature = PYLGETOPT_SIGNATURE;
     get.Version = 3;
-    subjects = PYLPSLIST{PYLPSLIST_SIGNATURE, 1, 1, 16, {{PYLSUBJECT_SIGNATURE, 1, 0, 3, subjectText}}};
+    subjects =
+        PYLPSLIST{PYLPSLIST_SIGNATURE, 1, 1, 16, {{PYLSUBJECT_SIGNATURE, 1, 0, 3, subjectText}}};
     putControl.Flags = PYLPUTCTL_NEED_SERVICE;
     putControl.pMessage = &message;
     putControl.pPutOptions = &put;
@@ -95,7 +96,8 @@ class Checks : public test::CoreTest {
     gate(call);
     uint32_t defaults = call.callType == PYLCALLTYPE_PUT_RESPONSE ? PYL_PUT_RESPONSE_THEME_DEFAULTS
                                                                   : PYL_PUT_REQUEST_THEME_DEFAULTS;
-    EXPECT_EQ(pylCheckPutParms(handle_, &call.service, &call.putControl, defaults), c.returnCode ? 0 : 1);
+    EXPECT_EQ(pylCheckPutParms(handle_, &call.service, &call.putControl, defaults),
+              c.returnCode ? 0 : 1);
     if (c.returnCode) expectError(c);
     pylErrorEndCall(*context_);
     marked_ = 0;
@@ -162,8 +164,9 @@ const std::vector<CheckCase>& putCases() {
       {"sync signature", [](Call& c) { c.sync.Signature = 0; }, 14, 1,
        "Invalid Signature on PYLSYNC structure"},
       {"sync type 3", [](Call& c) { c.sync.Type = 3; }, 14, 2, "Unknown PYLSYNC type"},
-      {"close and retain", [](Call& c) { c.put.Options = PYLPOPT_CLOSETHEME | PYLPOPT_RETAINTHEME; },
-       2, 3, "Invalid theme option combination"},
+      {"close and retain",
+       [](Call& c) { c.put.Options = PYLPOPT_CLOSETHEME | PYLPOPT_RETAINTHEME; }, 2, 3,
+       "Invalid theme option combination"},
       {"new and use", [](Call& c) { c.put.Options = PYLPOPT_NEWTHEME | PYLPOPT_USETHEME; }, 2, 3,
        "Invalid theme option combination"},
       {"pub/sub command 7", [](Call& c) { c.publish(7); }, 140, 11, "Unknown PubSub option"},
@@ -304,8 +307,9 @@ const std::vector<CheckCase>& getCases() {
       {"sync type 7", [](Call& c) { c.sync.Type = 7; }, 14, 2, "Unknown PYLSYNC type"},
       {"two peeks", [](Call& c) { c.get.ReceiveOptions = PYLGOPT_PEEKFIRST | PYLGOPT_PEEKNEXT; }, 2,
        3, "Only one peek option may be specified"},
-      {"peek same by msgid", [](Call& c) { c.get.ReceiveOptions = PYLGOPT_PEEKSAME | PYLGOPT_MSGID; },
-       2, 4, "Cannot specify USETHEME/MSGID/CORRELID for get/peek under cursor"},
+      {"peek same by msgid",
+       [](Call& c) { c.get.ReceiveOptions = PYLGOPT_PEEKSAME | PYLGOPT_MSGID; }, 2, 4,
+       "Cannot specify USETHEME/MSGID/CORRELID for get/peek under cursor"},
       {"peek first under syncpoint",
        [](Call& c) {
          c.get.ReceiveOptions = PYLGOPT_PEEKFIRST;

@@ -21,7 +21,9 @@ class Profiles : public test::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     handle_ = test::newConnection();
-    ASSERT_EQ(pylErrorInitCall(handle_, 0, PYLCALLTYPE_PUT_REQUEST, &context_, &connection_, &marked_), 1);
+    ASSERT_EQ(
+        pylErrorInitCall(handle_, 0, PYLCALLTYPE_PUT_REQUEST, &context_, &connection_, &marked_),
+        1);
   }
   void TearDown() override {
     if (marked_) pylErrorEndCall(*context_);
@@ -48,7 +50,8 @@ struct Guarded {
 
 TEST_F(Profiles, Version1PutRunsOnVersion3CopiesAndGetsOnlyOutputsBack) {
   Guarded<PYLMSG_1> message;
-  message.record = PYLMSG_1{PYLMSG_SIGNATURE, 1, 0, -2, -2, -2, -2, 7, 8, 9, {}, {}, 0, 0, {}, 0, {}};
+  message.record =
+      PYLMSG_1{PYLMSG_SIGNATURE, 1, 0, -2, -2, -2, -2, 7, 8, 9, {}, {}, 0, 0, {}, 0, {}};
   Guarded<PYLPUTOPT_1> options;
   options.record = PYLPUTOPT_1{PYLPUTOPT_SIGNATURE, 1, PYLOPT_FROM_PROFILE, nullptr, {}, {}};
   PYLPUTCTL control{};
@@ -207,13 +210,15 @@ TEST_F(Profiles, OverrideWaitLengthReplacesTheCallersDefaultOnlyFills) {
 TEST_F(Profiles, ForceOnAndOffReportTheLowestBit) {
   EXPECT_EQ(pylProcessForceOnOff(0x200, 0, 0x10), 0);
   EXPECT_RECORDED(PYLRC_INVALID_OPTIONS, 1);
-  EXPECT_NE(std::string(context_->errorStatus.Main.Data).find("Required option (200) not set: Check profile"),
+  EXPECT_NE(std::string(context_->errorStatus.Main.Data)
+                .find("Required option (200) not set: Check profile"),
             std::string::npos);
   clearErrors();
   EXPECT_EQ(pylProcessForceOnOff(0, 0xA00, 0xA00), 0);
   EXPECT_RECORDED(PYLRC_INVALID_OPTIONS, 2);
-  EXPECT_NE(std::string(context_->errorStatus.Main.Data).find("Non-required option (200) is set on"),
-            std::string::npos);
+  EXPECT_NE(
+      std::string(context_->errorStatus.Main.Data).find("Non-required option (200) is set on"),
+      std::string::npos);
   EXPECT_EQ(pylProcessForceOnOff(0x10, 0x20, 0x10), 1);
 }
 

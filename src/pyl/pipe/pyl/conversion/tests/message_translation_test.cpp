@@ -21,14 +21,16 @@ namespace pyl::test {
 namespace {
 
 // Latin-1 letters, digits and punctuation: characters both 1252 and 500 hold.
-const std::string kLatinText = "Gr\xFC\xDF" "e aus K\xF6ln, \xE9t\xE9 \xE0 Z\xFCrich: 42 {x} [y] ~!";
+const std::string kLatinText =
+    "Gr\xFC\xDF"
+    "e aus K\xF6ln, \xE9t\xE9 \xE0 Z\xFCrich: 42 {x} [y] ~!";
 
 std::string direct(int32_t to, int32_t from, const std::string& text) {
   std::string out(text.size() * 4, '\0');
   int32_t error = 0;
-  const int32_t written = NLS1_TranslateString(to, out.data(), static_cast<int32_t>(out.size()), from,
-                                               text.data(), static_cast<int32_t>(text.size()),
-                                               nullptr, 0, &error);
+  const int32_t written =
+      NLS1_TranslateString(to, out.data(), static_cast<int32_t>(out.size()), from, text.data(),
+                           static_cast<int32_t>(text.size()), nullptr, 0, &error);
   EXPECT_GE(written, 0) << error;
   out.resize(written < 0 ? 0 : static_cast<size_t>(written));
   return out;
@@ -163,10 +165,10 @@ TEST_F(MessageTranslationTest, OlderOrNativeOrSameCodePageTargetsGetTheDataAsItI
     int32_t release;
     int32_t type;
   };
-  for (const Case& c : {Case{"500", 299, PYL_APPTYPE_SERVER}, Case{"1252", 320, PYL_APPTYPE_SERVER},
-                        Case{"0", 320, PYL_APPTYPE_SERVER}, Case{"", 320, PYL_APPTYPE_SERVER},
-                        Case{"500", 320, PYL_APPTYPE_NATIVE_SERVER},
-                        Case{"500", 320, PYL_APPTYPE_NATIVE_CLIENT}}) {
+  for (const Case& c :
+       {Case{"500", 299, PYL_APPTYPE_SERVER}, Case{"1252", 320, PYL_APPTYPE_SERVER},
+        Case{"0", 320, PYL_APPTYPE_SERVER}, Case{"", 320, PYL_APPTYPE_SERVER},
+        Case{"500", 320, PYL_APPTYPE_NATIVE_SERVER}, Case{"500", 320, PYL_APPTYPE_NATIVE_CLIENT}}) {
     trailerStateOf(*pylContextAccess())->translated = 1;
     setTarget(c.codePage, c.release, c.type);
     ASSERT_EQ(translateOnSend(sender_, data), 1);

@@ -61,7 +61,8 @@ class ReturnMessageTest : public CoreTest {
   // bytes that the receive holds.
   PylGetBuffer receivedIntoTruncationBlock(const std::string& data, uint32_t needed) {
     PylGetBuffer room{-1, nullptr, nullptr, 0};
-    EXPECT_EQ(pylCoreHandleTruncated(handle_, &room, needed, static_cast<uint32_t>(data.size())), 1);
+    EXPECT_EQ(pylCoreHandleTruncated(handle_, &room, needed, static_cast<uint32_t>(data.size())),
+              1);
     received(data, "");
     std::memcpy(room.buffer, wire_.data(), std::min<size_t>(wire_.size(), room.size));
     receive_.msgBuffer = room.buffer;

@@ -109,8 +109,7 @@ TEST_F(CallGate, RouteHandleIsAcceptedInPlaceOfItsConnection) {
 
 TEST_F(CallGate, ElementTypeChecks) {
   handle_ = test::newConnection(PYL_ELEMENT_SERVER);
-  const std::pair<uint32_t, int> cases[] = {
-      {PYLGATE_CLIENT_ONLY, 5}, {PYLGATE_BRIDGE_ONLY, 7}};
+  const std::pair<uint32_t, int> cases[] = {{PYLGATE_CLIENT_ONLY, 5}, {PYLGATE_BRIDGE_ONLY, 7}};
   for (auto [flag, position] : cases) {
     clearErrors();
     GateResult r = pass(handle_, flag);

@@ -30,7 +30,8 @@ int waitForChild(pid_t child);
 
 // Defines a role run by name in a child process:
 //   PYL_TEST_CHILD_ROLE(WriteLines) { ...; return 0; }
-#define PYL_TEST_CHILD_ROLE(name)                                                            \
-  static int name();                                                                         \
-  [[maybe_unused]] static const bool name##Registered = ::pyl::test::registerChildRole(#name, name); \
+#define PYL_TEST_CHILD_ROLE(name)                       \
+  static int name();                                    \
+  [[maybe_unused]] static const bool name##Registered = \
+      ::pyl::test::registerChildRole(#name, name);      \
   static int name()

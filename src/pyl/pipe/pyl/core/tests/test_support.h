@@ -44,9 +44,9 @@ class CoreTest : public ::testing::Test {
 
 }  // namespace pyl::test
 
-#define EXPECT_RECORDED(rc, pos)                            \
-  do {                                                      \
-    auto recorded_ = ::pyl::test::mainError();              \
-    EXPECT_EQ(recorded_.returnCode, uint32_t(rc));          \
-    EXPECT_EQ(recorded_.position, int32_t(pos));            \
+#define EXPECT_RECORDED(rc, pos)                   \
+  do {                                             \
+    auto recorded_ = ::pyl::test::mainError();     \
+    EXPECT_EQ(recorded_.returnCode, uint32_t(rc)); \
+    EXPECT_EQ(recorded_.position, int32_t(pos));   \
   } while (0)

@@ -51,10 +51,7 @@ TEST_F(Themes, IdentifierCarriesNodeBlockAndCounter) {
 TEST_F(Themes, TwoThreadsInTheSameMillisecondGetDifferentBases) {
   osl::setClockForTesting([] { return osl::WallTime{2000, 5}; });
   uint8_t tails[2][12] = {};
-  for (auto& tail : tails)
-    test::onFreshThread([&] {
-      EXPECT_EQ(pylThemeIdUnique(0, tail), 1);
-    });
+  for (auto& tail : tails) test::onFreshThread([&] { EXPECT_EQ(pylThemeIdUnique(0, tail), 1); });
   EXPECT_NE(std::memcmp(tails[0], tails[1], 12), 0);
   EXPECT_EQ(word16(tails[1], 8) - word16(tails[0], 8), 1024);
 }
@@ -74,9 +71,7 @@ TEST_F(Themes, ExhaustedCounterTakesAFreshBase) {
 
 TEST_F(Themes, SixtyFifthBaseWaitsForTheClock) {
   static std::atomic<int> readings{0};
-  osl::setClockForTesting([] {
-    return osl::WallTime{4000, readings++ < 64 ? 1u : 2u};
-  });
+  osl::setClockForTesting([] { return osl::WallTime{4000, readings++ < 64 ? 1u : 2u}; });
   test::onFreshThread([] {
     PylIdState& state = pylContextAccess()->node.idState;
     uint8_t tail[12];

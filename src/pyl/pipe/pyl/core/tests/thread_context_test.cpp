@@ -56,9 +56,9 @@ TEST(ThreadContext, NodeNameFromEnvironmentAndComputerName) {
       {nullptr, "HOST", "HOST"},
       {"N:", "HOST", "N:HOST"},
       {"NODE", "HOST", "NODE"},
-      {long64.c_str(), "HOST", long64},           // 64 characters: nothing appended
+      {long64.c_str(), "HOST", long64},  // 64 characters: nothing appended
       {long70.c_str(), "HOST", long70.substr(0, 64)},
-      {short63.c_str(), "H", short63},            // the computer name would not fit
+      {short63.c_str(), "H", short63},  // the computer name would not fit
   };
   for (const auto& c : cases) {
     char nodeName[PYL_NODE_NAME_MAX + 1];
@@ -68,13 +68,12 @@ TEST(ThreadContext, NodeNameFromEnvironmentAndComputerName) {
 }
 
 TEST(ThreadContext, FastPathFlagFromEnvironment) {
-  const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"-3", false}, {"abc", false}};
+  const std::pair<const char*, bool> cases[] = {
+      {"1", true}, {"0", false}, {"-3", false}, {"abc", false}};
   for (const auto& [value, expected] : cases) {
     setenv("PYLMQFASTPATH", value, 1);
     bool fastPath = false;
-    test::onFreshThread([&] {
-      fastPath = pylContextAccess()->flags & PYL_CTX_FASTPATH;
-    });
+    test::onFreshThread([&] { fastPath = pylContextAccess()->flags & PYL_CTX_FASTPATH; });
     EXPECT_EQ(fastPath, expected) << value;
   }
   unsetenv("PYLMQFASTPATH");

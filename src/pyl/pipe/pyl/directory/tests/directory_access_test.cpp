@@ -102,8 +102,8 @@ class SearchCheckTest : public DirectoryFixtureTest,
 TEST_P(SearchCheckTest, RefusesAtItsPosition) {
   loadDirectory();
   const SearchCheckCase& c = GetParam();
-  PYLDIRSEARCHREQ_1 request{c.requestSignature, 1, c.options, c.startPoint, c.searchType,
-                            c.searchName};
+  PYLDIRSEARCHREQ_1 request{c.requestSignature, 1,           c.options, c.startPoint,
+                            c.searchType,       c.searchName};
   PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, {}};
   const int32_t accepted = pylCoreDirLookUp(handle_, &request, &result);
   if (c.position == 0) {
@@ -116,17 +116,21 @@ TEST_P(SearchCheckTest, RefusesAtItsPosition) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SearchCheckTest,
-    ::testing::Values(
-        SearchCheckCase{"valid", PYLDIRSEARCHREQ_SIGNATURE, 0, "dc=test", 2, "objectclass=Widget", 0},
-        SearchCheckCase{"base", PYLDIRSEARCHREQ_SIGNATURE, PYLDOPT_USE_VELA_BASE, nullptr, 0,
-                        "objectclass=Widget", 0},
-        SearchCheckCase{"no_start", PYLDIRSEARCHREQ_SIGNATURE, 0, nullptr, 0, "objectclass=Widget", 4},
-        SearchCheckCase{"no_name", PYLDIRSEARCHREQ_SIGNATURE, 0, "dc=test", 0, nullptr, 1},
-        SearchCheckCase{"bad_signature", 0x12345678, 0, "dc=test", 0, "objectclass=Widget", 2},
-        SearchCheckCase{"type_3", PYLDIRSEARCHREQ_SIGNATURE, 0, "dc=test", 3, "objectclass=Widget", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SearchCheckTest,
+                         ::testing::Values(SearchCheckCase{"valid", PYLDIRSEARCHREQ_SIGNATURE, 0,
+                                                           "dc=test", 2, "objectclass=Widget", 0},
+                                           SearchCheckCase{"base", PYLDIRSEARCHREQ_SIGNATURE,
+                                                           PYLDOPT_USE_VELA_BASE, nullptr, 0,
+                                                           "objectclass=Widget", 0},
+                                           SearchCheckCase{"no_start", PYLDIRSEARCHREQ_SIGNATURE, 0,
+                                                           nullptr, 0, "objectclass=Widget", 4},
+                                           SearchCheckCase{"no_name", PYLDIRSEARCHREQ_SIGNATURE, 0,
+                                                           "dc=test", 0, nullptr, 1},
+                                           SearchCheckCase{"bad_signature", 0x12345678, 0,
+                                                           "dc=test", 0, "objectclass=Widget", 2},
+                                           SearchCheckCase{"type_3", PYLDIRSEARCHREQ_SIGNATURE, 0,
+                                                           "dc=test", 3, "objectclass=Widget", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirAccessTest, ItemUpdateAndCountChecks) {
   PYLBUFFER item{0, 0, nullptr};

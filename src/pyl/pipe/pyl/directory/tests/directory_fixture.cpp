@@ -6,7 +6,8 @@ namespace pyl::test {
 namespace {
 
 std::string dataFile(const char* name) {
-  return ((std::filesystem::path(VELA_TEST_DATA_DIR) / "directory" / "tests") / "data" / name).string();
+  return ((std::filesystem::path(VELA_TEST_DATA_DIR) / "directory" / "tests") / "data" / name)
+      .string();
 }
 
 }  // namespace

@@ -237,11 +237,13 @@ TEST_P(NamedRecordTest, FindsItsEntryAndNamesAMissingOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, NamedRecordTest,
-    ::testing::Values(
-        NamedCase{"PP1", lookUpInto<PYLPUTPROFILE, pylPutProfileLookUp>, PYLRC_UNKNOWN_PUTPROFILE, 2},
-        NamedCase{"GP1", lookUpInto<PYLGETPROFILE, pylGetProfileLookUp>, PYLRC_UNKNOWN_GETPROFILE, 2},
-        NamedCase{"EP1", lookUpErrProfile, PYLRC_UNKNOWN_ERRPROFILE, 1},
-        NamedCase{"NODE1", lookUpInto<PYLNODEREC, pylNodeLookUp>, PYLRC_UNKNOWN_NODE, 1}));
+    ::testing::Values(NamedCase{"PP1", lookUpInto<PYLPUTPROFILE, pylPutProfileLookUp>,
+                                PYLRC_UNKNOWN_PUTPROFILE, 2},
+                      NamedCase{"GP1", lookUpInto<PYLGETPROFILE, pylGetProfileLookUp>,
+                                PYLRC_UNKNOWN_GETPROFILE, 2},
+                      NamedCase{"EP1", lookUpErrProfile, PYLRC_UNKNOWN_ERRPROFILE, 1},
+                      NamedCase{"NODE1", lookUpInto<PYLNODEREC, pylNodeLookUp>, PYLRC_UNKNOWN_NODE,
+                                1}));
 
 TEST_F(LookUpTest, ProfileRecordsAreFilled) {
   loadDirectory();
@@ -275,8 +277,9 @@ TEST_F(LookUpTest, InitialisationRecordNamesExitsMethodAndSubnet) {
   loadDirectory("pyltestfixdir2:pyltestfixdir");
   PYLAPPDEF appDef = appDefNamed("CLIENT1");
   PylExitNames names;
-  ASSERT_EQ(pylInitRecdLookUp(handle_, &appDef, PYL_ELEMENT_CLIENT, &connection().exits.details,
-                              names), 1);
+  ASSERT_EQ(
+      pylInitRecdLookUp(handle_, &appDef, PYL_ELEMENT_CLIENT, &connection().exits.details, names),
+      1);
   EXPECT_EQ(names, (PylExitNames{"pyltestsvc", "pyltestweb"}));
   EXPECT_EQ(connection().exits.directoryMethod, 1);
   EXPECT_STREQ(connection().exits.details.ReplyCodePage, "1252");
@@ -290,8 +293,9 @@ TEST_F(LookUpTest, UnknownClientIsNamed) {
   loadDirectory();
   PYLAPPDEF appDef = appDefNamed("STRANGER");
   PylExitNames names;
-  EXPECT_EQ(pylInitRecdLookUp(handle_, &appDef, PYL_ELEMENT_CLIENT, &connection().exits.details,
-                              names), 0);
+  EXPECT_EQ(
+      pylInitRecdLookUp(handle_, &appDef, PYL_ELEMENT_CLIENT, &connection().exits.details, names),
+      0);
   EXPECT_RECORDED(PYLRC_UNKNOWN_CLIENT, 4);
   EXPECT_EQ(mainText(), "STRANGER");
 }
@@ -358,8 +362,7 @@ TEST_F(LookUpTest, ItemNobodyServesIsNamedByItsNumber) {
 
 TEST_F(LookUpTest, FailedSearchIsUnknownObjectUnlessTheExitSaidSo) {
   loadDirectory();
-  PYLDIRSEARCHREQ_1 request{PYLDIRSEARCHREQ_SIGNATURE, 1, 0, "dc=test", PYLDSEARCH_SUBTREE,
-                            "cn=*"};
+  PYLDIRSEARCHREQ_1 request{PYLDIRSEARCHREQ_SIGNATURE, 1, 0, "dc=test", PYLDSEARCH_SUBTREE, "cn=*"};
   PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, {}};
   control().failSlot = PYLXDIR_SEARCH;
   control().failCode = PYLRC_LDAP_SEARCH_FAILURE;

@@ -170,8 +170,8 @@ TEST_F(ErrorActions, NotifyNeedsAWorkflowEndingAtAClient) {
   const struct {
     int32_t lastRoute;
     bool allowed;
-  } cases[] = {{PYL_APPTYPE_CLIENT, true}, {PYL_APPTYPE_NATIVE_CLIENT, true},
-               {PYL_APPTYPE_SERVER, false}};
+  } cases[] = {
+      {PYL_APPTYPE_CLIENT, true}, {PYL_APPTYPE_NATIVE_CLIENT, true}, {PYL_APPTYPE_SERVER, false}};
   for (const auto& c : cases) {
     workflow.route(0).Type = c.lastRoute;
     FailedCall call(server, PYLCALLTYPE_GET_REQUEST);

@@ -45,7 +45,8 @@ class EteRoadTest : public MessageRoadTest {
  protected:
   void SetUp() override {
     MessageRoadTest::SetUp();
-    const auto file = (std::filesystem::path(VELA_TEST_DATA_DIR) / "ete" / "tests") / "data" / "ete_road_fixture.txt";
+    const auto file = (std::filesystem::path(VELA_TEST_DATA_DIR) / "ete" / "tests") / "data" /
+                      "ete_road_fixture.txt";
     setenv("PYL_FIXTURE_DIRECTORY", file.c_str(), 1);
   }
   void TearDown() override {
@@ -98,7 +99,7 @@ TEST_F(EteRoadTest, TrailerTravelsBothWaysAndTheExitsSeeEveryReportInOrder) {
   // The fixture's routes name no release level, so the trailers travel in
   // EBCDIC.
   pylDoLocaliseData(nullptr, wire.data(), static_cast<uint32_t>(wire.size()), PYLCODE_EBCDIC);
-  EXPECT_NE(wire.find("594C4554"), std::string::npos);  // the trailer's signature
+  EXPECT_NE(wire.find("594C4554"), std::string::npos);           // the trailer's signature
   EXPECT_NE(wire.find("ETECLIENT$$Client"), std::string::npos);  // the client's event
 
   const HTHEME serverTheme = newTheme(server);

@@ -37,7 +37,9 @@ namespace {
 
 const char kService[] = "EMSSVC";
 
-std::filesystem::path here() { return (std::filesystem::path(VELA_TEST_DATA_DIR) / "exceptions" / "tests"); }
+std::filesystem::path here() {
+  return (std::filesystem::path(VELA_TEST_DATA_DIR) / "exceptions" / "tests");
+}
 
 // An exception message as its reader sees it: the exception and the bytes
 // in front of the trailer.
@@ -200,9 +202,8 @@ TEST_F(ExceptionMessages, RawMessageIsTheDataAndTheTrailerOnly) {
   const HPYL client = client_;
   PYLEXCEPTION exception = emptyException();
   exception.ExceptionFlags = PYLEXC_ERROR_DATA;
-  ASSERT_EQ(putException(client, newTheme(client), kService, "raw bytes", exception,
-                         PYLSEND_EMS_RAW),
-            1);
+  ASSERT_EQ(
+      putException(client, newTheme(client), kService, "raw bytes", exception, PYLSEND_EMS_RAW), 1);
   const std::vector<ReadException> read = drainService(reader);
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read.front().front, "raw bytes");

@@ -88,10 +88,14 @@ const ValidateCase kValidateCases[] = {
      },
      0, 0},
     {"BufferLengthWithoutPointer",
-     [](PYLEXCEPTION& e) { e.UserData.UserBuf = PYLBUFFER{0, 8, nullptr}; },
+     [](PYLEXCEPTION& e) {
+       e.UserData.UserBuf = PYLBUFFER{0, 8, nullptr};
+     },
      PYLRC_BUFFER_ERROR, 1},
     {"ClaimedLibraryBlockThatIsNone",
-     [](PYLEXCEPTION& e) { e.UserData.UserBuf = PYLBUFFER{PYLBUFFER_LIBRARY, 8, userBytes}; },
+     [](PYLEXCEPTION& e) {
+       e.UserData.UserBuf = PYLBUFFER{PYLBUFFER_LIBRARY, 8, userBytes};
+     },
      PYLRC_BUFFER_ERROR, 2},
 };
 
@@ -146,8 +150,10 @@ class ExceptionCompletion : public CoreTest {
   void TearDown() override {
     context_->callType = 0;
     context_->sysConfig = savedNode_;
-    if (registered_) pylThemeClose(context_, handleOf(theme_));
-    else pylThemeRelease(context_, handleOf(theme_));
+    if (registered_)
+      pylThemeClose(context_, handleOf(theme_));
+    else
+      pylThemeRelease(context_, handleOf(theme_));
     osl::setClockForTesting({});
     endConnection(handle_);
   }
@@ -175,7 +181,8 @@ TEST_F(ExceptionCompletion, ElementFlagsFillOnlyTheirFieldsAndClearTheRest) {
   const PYLVELACONFDATA& vela = exception_.VelaConfData;
   EXPECT_EQ(exception_.ExceptionFlags, PYLEXC_VELA_CONFIG);
   EXPECT_STREQ(vela.ElementName, "ORDERSERVER");
-  EXPECT_EQ(std::string(vela.NodeName, sizeof vela.NodeName), std::string("NODEA") + std::string(59, '\0'));
+  EXPECT_EQ(std::string(vela.NodeName, sizeof vela.NodeName),
+            std::string("NODEA") + std::string(59, '\0'));
   EXPECT_STREQ(vela.QueueName, "");
   EXPECT_STREQ(vela.ServiceName, "");
   EXPECT_EQ(vela.ElementType, 0);

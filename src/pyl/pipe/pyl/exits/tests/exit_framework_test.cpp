@@ -128,18 +128,26 @@ TEST_P(RefusedExitTest, IsRefusedWithItsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedExitTest,
-    ::testing::Values(
-        RefusedCase{"duplicate", {"pyltestsvc", "pyltestsvcdup"}, PYLRC_CONFIG_ERROR, 3,
-                    "Duplicate ILS [pyltestsvc]"},
-        RefusedCase{"incompatible_transport",
-                    {"pyltestxport5", "pyltestxdata6"},
-                    PYLRC_CONFIG_ERROR,
-                    12,
-                    "Incompatible transport and transport d/s ILSs"},
-        RefusedCase{"directory_in_element_list", {"pyltestdir"}, PYLRC_CONFIG_ERROR, 10,
-                    "Unable to add ILS [pyltestdir] to exit list"},
-        RefusedCase{"system_management_functions", {"pyltestbadsm"}, PYLRC_CONFIG_ERROR, 5,
-                    "Invalid number of exported functions for ILS [pyltestbadsm]"}),
+    ::testing::Values(RefusedCase{"duplicate",
+                                  {"pyltestsvc", "pyltestsvcdup"},
+                                  PYLRC_CONFIG_ERROR,
+                                  3,
+                                  "Duplicate ILS [pyltestsvc]"},
+                      RefusedCase{"incompatible_transport",
+                                  {"pyltestxport5", "pyltestxdata6"},
+                                  PYLRC_CONFIG_ERROR,
+                                  12,
+                                  "Incompatible transport and transport d/s ILSs"},
+                      RefusedCase{"directory_in_element_list",
+                                  {"pyltestdir"},
+                                  PYLRC_CONFIG_ERROR,
+                                  10,
+                                  "Unable to add ILS [pyltestdir] to exit list"},
+                      RefusedCase{"system_management_functions",
+                                  {"pyltestbadsm"},
+                                  PYLRC_CONFIG_ERROR,
+                                  5,
+                                  "Invalid number of exported functions for ILS [pyltestbadsm]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExitFrameworkTest, Level3ExitGetsEightServicesAndLevel3Records) {

@@ -45,7 +45,7 @@ TEST_F(ServiceActionsTest, LengthBeyondTheNewBufferFailsAtPositionTwo) {
   EXPECT_EQ(mainError().returnCode, PYLRC_INVALID_PARAMETER);
   EXPECT_EQ(mainError().position, 2);
   EXPECT_EQ(mainError().errorType & 0xF, PYLETYPE_API);
-  EXPECT_EQ(send_.msgLength, 100u);  // the length is kept
+  EXPECT_EQ(send_.msgLength, 100u);   // the length is kept
   EXPECT_EQ(send_.msgBuffer, data_);  // the buffer is not taken
 }
 

@@ -57,11 +57,13 @@ TEST_F(WebExitsTest, BothSendPassesRefuseAMissingSendOrMessage) {
     PylSendControl* send;
     PYLMSG* message;
   };
-  for (const Case& c : {Case{"no send", nullptr, &web_.message}, Case{"no message", &web_.send, nullptr},
-                        Case{"neither", nullptr, nullptr}}) {
+  for (const Case& c :
+       {Case{"no send", nullptr, &web_.message}, Case{"no message", &web_.send, nullptr},
+        Case{"neither", nullptr, nullptr}}) {
     EXPECT_EQ(pylWebOnSend(handle_, c.send, c.message), 0) << c.name;
     for (uint32_t phase : {PYLSVC_PHASE0, PYLSVC_PHASE1})
-      EXPECT_EQ(pylServiceOnSend(handle_, c.send, c.message, phase), 0) << c.name << " phase " << phase;
+      EXPECT_EQ(pylServiceOnSend(handle_, c.send, c.message, phase), 0)
+          << c.name << " phase " << phase;
   }
   EXPECT_EQ(log_->slotCalls[2], 0u);
 }

@@ -119,7 +119,9 @@ TEST_F(UserLogTest, ThreadsAppendWholeLines) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     writers.insert("thread" + std::to_string(t));
-    threads.emplace_back([t] { onFreshThread([t] { EXPECT_TRUE(writeLines("thread" + std::to_string(t), kLinesEach)); }); });
+    threads.emplace_back([t] {
+      onFreshThread([t] { EXPECT_TRUE(writeLines("thread" + std::to_string(t), kLinesEach)); });
+    });
   }
   for (auto& thread : threads) thread.join();
   expectWholeLines(logged(), writers, kLinesEach);
@@ -133,7 +135,8 @@ PYL_TEST_CHILD_ROLE(WriteUserLogLines) {
 
 pid_t startChild(const std::string& writer) {
   ScopedEnv role("PYL_TEST_LOG_WRITER", writer.c_str());
-  return startChildRole(std::filesystem::read_symlink("/proc/self/exe").string(), "WriteUserLogLines");
+  return startChildRole(std::filesystem::read_symlink("/proc/self/exe").string(),
+                        "WriteUserLogLines");
 }
 
 TEST_F(UserLogTest, ProcessesAppendWholeLines) {

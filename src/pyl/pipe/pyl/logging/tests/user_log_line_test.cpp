@@ -14,9 +14,7 @@ struct LineCase {
   std::string expected;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) {
-  *os << c.title;
-}
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.title; }
 
 class UserLogLine : public UserLogTest, public ::testing::WithParamInterface<LineCase> {};
 

@@ -25,7 +25,8 @@ namespace pyl::test {
 namespace {
 
 std::string fixtureFile() {
-  return ((std::filesystem::path(VELA_TEST_DATA_DIR) / "road" / "tests") / "data" / "connection_setup_fixture.txt")
+  return ((std::filesystem::path(VELA_TEST_DATA_DIR) / "road" / "tests") / "data" /
+          "connection_setup_fixture.txt")
       .string();
 }
 

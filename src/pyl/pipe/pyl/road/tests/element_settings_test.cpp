@@ -52,12 +52,12 @@ TEST_P(ConfirmationFlagsTest, SendAsksForTheThemesConfirmationsOnlyWhenAllowed) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfirmationFlagsTest,
-    ::testing::Values(
-        ConfirmationCase{"allowed_both", "CONFIRMCLIENT", 1, 1,
-                         PYLSEND_CONFIRM_ARRIVAL | PYLSEND_CONFIRM_DELIVERY},
-        ConfirmationCase{"allowed_delivery", "CONFIRMCLIENT", 0, 1, PYLSEND_CONFIRM_DELIVERY},
-        ConfirmationCase{"allowed_none_asked", "CONFIRMCLIENT", 0, 0, 0},
-        ConfirmationCase{"not_allowed", "PLAINCLIENT", 1, 1, 0}),
+    ::testing::Values(ConfirmationCase{"allowed_both", "CONFIRMCLIENT", 1, 1,
+                                       PYLSEND_CONFIRM_ARRIVAL | PYLSEND_CONFIRM_DELIVERY},
+                      ConfirmationCase{"allowed_delivery", "CONFIRMCLIENT", 0, 1,
+                                       PYLSEND_CONFIRM_DELIVERY},
+                      ConfirmationCase{"allowed_none_asked", "CONFIRMCLIENT", 0, 0, 0},
+                      ConfirmationCase{"not_allowed", "PLAINCLIENT", 1, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -126,10 +126,10 @@ TEST_F(MessageRoadEdges, PublishSubjectReachesTheTransportInItsStyle) {
   EXPECT_EQ(std::string(buffer.data(), get.DataLength), "goal");
   // What the loopback transport was handed, as it reports it back.
   EXPECT_EQ(get.Result1, PYLSUBJECT_SLASHES);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(get.ResultArea),
-                        strnlen(reinterpret_cast<const char*>(get.ResultArea),
-                                sizeof get.ResultArea)),
-            "news/sport/*");
+  EXPECT_EQ(
+      std::string(reinterpret_cast<const char*>(get.ResultArea),
+                  strnlen(reinterpret_cast<const char*>(get.ResultArea), sizeof get.ResultArea)),
+      "news/sport/*");
   pylQueueClose(client_, &queue);
 }
 
@@ -201,8 +201,8 @@ TEST_F(MessageRoadEdges, FormatUnknownToTheReceiverGives61) {
 }
 
 TEST_F(MessageRoadEdges, AdvisoryInFrontIsLoggedAndSkipped) {
-  const std::string log = ::testing::TempDir() + "pyl_road_advisory_" +
-                          std::to_string(::getpid()) + ".log";
+  const std::string log =
+      ::testing::TempDir() + "pyl_road_advisory_" + std::to_string(::getpid()) + ".log";
   std::remove(log.c_str());
   ::setenv(PYL_SYSLOG_FILE_VARIABLE, log.c_str(), 1);
   openServer();

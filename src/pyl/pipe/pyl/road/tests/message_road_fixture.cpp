@@ -123,8 +123,8 @@ HTHEME MessageRoadTest::newTheme(HPYL handle) {
   return theme;
 }
 
-int32_t MessageRoadTest::send(HPYL handle, HTHEME theme, const char* service,
-                              RoadMessage& message, uint32_t putOptions) {
+int32_t MessageRoadTest::send(HPYL handle, HTHEME theme, const char* service, RoadMessage& message,
+                              uint32_t putOptions) {
   message.message.Signature = PYLMSG_SIGNATURE;
   message.message.Version = PYLMSG_VERSION_3;
   message.message.Format = PYLFMT_BY_NAME;

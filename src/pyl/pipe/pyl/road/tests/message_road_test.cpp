@@ -87,7 +87,7 @@ TEST_F(MessageRoundTrip, RequestAndResponseTravelWithAllTheirTrailers) {
   EXPECT_EQ(serverThemeId, clientThemeId);
   ASSERT_NE(journal, nullptr);
   EXPECT_EQ(journal->events(), (Events{"sA", "sB", "rB:trailer-B", "rA:trailer-A", "sA", "sB",
-                                      "rB:trailer-B", "rA:trailer-A"}));
+                                       "rB:trailer-B", "rA:trailer-A"}));
 }
 
 TEST_F(MessageRoundTrip, ReceiverChainInTheOtherOrderIsAConfigError) {

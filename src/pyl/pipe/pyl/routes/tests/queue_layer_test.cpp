@@ -13,9 +13,7 @@ namespace {
 
 class QueueLayerTest : public LoopbackTest {
  protected:
-  PylRoute& routeBlock(HSTOREQ route) {
-    return *handleBlock<PylRoute>(route, PYL_ROUTE_SIGNATURE);
-  }
+  PylRoute& routeBlock(HSTOREQ route) { return *handleBlock<PylRoute>(route, PYL_ROUTE_SIGNATURE); }
 };
 
 struct StorageNameCase {

@@ -161,13 +161,13 @@ TEST_P(CacheSettingsTest, HaveTheirMinimaAndBounds) {
   EXPECT_EQ(settings.retainMinutes, c.minutes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CacheSettingsTest,
-    ::testing::Values(SettingCase{nullptr, nullptr, 7, 9}, SettingCase{"2", "3", 4, 5},
-                      SettingCase{"5", "5", 5, 5}, SettingCase{"10", "10", 10, 10},
-                      SettingCase{"4294967295", "4294967295", PYL_CACHE_MAX_ENTRIES,
-                                  UINT32_MAX / 60},
-                      SettingCase{"-1", "abc", 7, 9}));
+INSTANTIATE_TEST_SUITE_P(Cases, CacheSettingsTest,
+                         ::testing::Values(SettingCase{nullptr, nullptr, 7, 9},
+                                           SettingCase{"2", "3", 4, 5}, SettingCase{"5", "5", 5, 5},
+                                           SettingCase{"10", "10", 10, 10},
+                                           SettingCase{"4294967295", "4294967295",
+                                                       PYL_CACHE_MAX_ENTRIES, UINT32_MAX / 60},
+                                           SettingCase{"-1", "abc", 7, 9}));
 
 TEST(RouteCacheConfigure, RetentionIsHeldInSeconds) {
   PylConnection connection{};

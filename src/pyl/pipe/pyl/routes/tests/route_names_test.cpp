@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"transport_case", "Q1@QM1@SUB1@mqseries", 0, 2},
         NameCase{"two_ats", "Q1@QM1@SUB1", 0, 1},
         NameCase{"longest_parts", k48 + "@" + std::string(48, 'M') + "@" + k19 + "@TIB", 0, 0},
-        NameCase{"name_133", k48 + "@" + std::string(48, 'M') + "@" + k19 + "@" +
-                                 std::string(15, 'T'), 0, 1},
+        NameCase{"name_133",
+                 k48 + "@" + std::string(48, 'M') + "@" + k19 + "@" + std::string(15, 'T'), 0, 1},
         NameCase{"subnet_20", "Q1@QM1@" + k19 + "S@MQSeries", 0, 2},
         NameCase{"empty_subnet", "Q1@QM1@@MQSeries", 0, 2},
         NameCase{"empty_qmgr", "Q1@@SUB1@TIB", 0, 4},

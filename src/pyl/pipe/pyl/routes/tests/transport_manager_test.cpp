@@ -14,13 +14,12 @@ namespace {
 
 class TransportManagerTest : public LoopbackTest {
  protected:
-  PylRoute& routeBlock(HSTOREQ route) {
-    return *handleBlock<PylRoute>(route, PYL_ROUTE_SIGNATURE);
-  }
+  PylRoute& routeBlock(HSTOREQ route) { return *handleBlock<PylRoute>(route, PYL_ROUTE_SIGNATURE); }
   // Replaces one slot of the exit table the route was opened with.
   void swapSlot(HSTOREQ route, uint32_t slot, PYLXFUNC function) {
     PylRoute& block = routeBlock(route);
-    for (uint32_t i = 0; i < PYLXPORT_FUNCTIONS; ++i) table_[i] = block.transportCtl.FunctionTable[i];
+    for (uint32_t i = 0; i < PYLXPORT_FUNCTIONS; ++i)
+      table_[i] = block.transportCtl.FunctionTable[i];
     table_[slot] = function;
     block.transportCtl.FunctionTable = table_;
   }

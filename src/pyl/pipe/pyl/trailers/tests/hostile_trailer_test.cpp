@@ -50,9 +50,9 @@ enum class Target { Route, Parse, MsgInfo };
 struct HostileCase {
   const char* name;
   Target target;
-  size_t offset;       // where the lie is written
-  const char* text;    // what is written there
-  size_t keep;         // bytes handed over (0: all)
+  size_t offset;     // where the lie is written
+  const char* text;  // what is written there
+  size_t keep;       // bytes handed over (0: all)
   int32_t position;
 };
 
@@ -94,33 +94,32 @@ TEST_P(HostileTrailerTest, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileTrailerTest,
-    ::testing::Values(
-        HostileCase{"count_lower_case", Target::Route, 20, "000a", 0, 1},
-        HostileCase{"count_beyond_trailer", Target::Route, 20, "FFFF", 0, 1},
-        HostileCase{"header_length_beyond", Target::Route, 12, "0FFF", 0, 1},
-        HostileCase{"header_length_too_small", Target::Route, 12, "0004", 0, 1},
-        HostileCase{"truncated_header", Target::Route, 0, "", 10, 1},
-        HostileCase{"service_name_too_long", Target::Route, 24, "FFFF", 0, 2},
-        HostileCase{"service_name_past_record", Target::Route, 24, "0010", 0, 2},
-        HostileCase{"service_record_beyond", Target::Route, 32, "0FFF", 0, 2},
-        HostileCase{"service_fixed_too_small", Target::Route, 28, "0010", 0, 2},
-        HostileCase{"service_fixed_between_forms", Target::Route, 28, "0020", 0, 2},
-        HostileCase{"route_queue_past_record", Target::Route, 67, "0040", 0, 3},
-        HostileCase{"route_record_beyond", Target::Route, 75, "0FFF", 0, 3},
-        HostileCase{"route_record_too_small", Target::Route, 75, "0030", 0, 3},
-        HostileCase{"route_fixed_too_small", Target::Route, 71, "0008", 0, 3},
-        HostileCase{"route_truncated", Target::Route, 0, "", 100, 3},
-        HostileCase{"parse_lower_case", Target::Parse, 16, "006a", 0, 1},
-        HostileCase{"parse_msg_trailer_beyond", Target::Parse, 16, "0FFF", 0, 3},
-        HostileCase{"parse_msg_trailer_too_small", Target::Parse, 16, "0010", 0, 3},
-        HostileCase{"parse_route_beyond", Target::Parse, 96 + 16, "0FFF", 0, 5},
-        HostileCase{"parse_route_too_small", Target::Parse, 96 + 16, "0001", 0, 5},
-        HostileCase{"parse_ete_beyond", Target::Parse, 96 + 20, "0FFF", 0, 4},
-        HostileCase{"parse_truncated", Target::Parse, 0, "", 20, 1},
-        HostileCase{"msginfo_name_beyond", Target::MsgInfo, 68, "0080", 0, 1},
-        HostileCase{"msginfo_fixed_beyond", Target::MsgInfo, 12, "0FFF", 0, 1},
-        HostileCase{"msginfo_truncated", Target::MsgInfo, 0, "", 50, 1},
-        HostileCase{"msginfo_old_sender", Target::MsgInfo, 12, "0040", 0, 2}),
+    ::testing::Values(HostileCase{"count_lower_case", Target::Route, 20, "000a", 0, 1},
+                      HostileCase{"count_beyond_trailer", Target::Route, 20, "FFFF", 0, 1},
+                      HostileCase{"header_length_beyond", Target::Route, 12, "0FFF", 0, 1},
+                      HostileCase{"header_length_too_small", Target::Route, 12, "0004", 0, 1},
+                      HostileCase{"truncated_header", Target::Route, 0, "", 10, 1},
+                      HostileCase{"service_name_too_long", Target::Route, 24, "FFFF", 0, 2},
+                      HostileCase{"service_name_past_record", Target::Route, 24, "0010", 0, 2},
+                      HostileCase{"service_record_beyond", Target::Route, 32, "0FFF", 0, 2},
+                      HostileCase{"service_fixed_too_small", Target::Route, 28, "0010", 0, 2},
+                      HostileCase{"service_fixed_between_forms", Target::Route, 28, "0020", 0, 2},
+                      HostileCase{"route_queue_past_record", Target::Route, 67, "0040", 0, 3},
+                      HostileCase{"route_record_beyond", Target::Route, 75, "0FFF", 0, 3},
+                      HostileCase{"route_record_too_small", Target::Route, 75, "0030", 0, 3},
+                      HostileCase{"route_fixed_too_small", Target::Route, 71, "0008", 0, 3},
+                      HostileCase{"route_truncated", Target::Route, 0, "", 100, 3},
+                      HostileCase{"parse_lower_case", Target::Parse, 16, "006a", 0, 1},
+                      HostileCase{"parse_msg_trailer_beyond", Target::Parse, 16, "0FFF", 0, 3},
+                      HostileCase{"parse_msg_trailer_too_small", Target::Parse, 16, "0010", 0, 3},
+                      HostileCase{"parse_route_beyond", Target::Parse, 96 + 16, "0FFF", 0, 5},
+                      HostileCase{"parse_route_too_small", Target::Parse, 96 + 16, "0001", 0, 5},
+                      HostileCase{"parse_ete_beyond", Target::Parse, 96 + 20, "0FFF", 0, 4},
+                      HostileCase{"parse_truncated", Target::Parse, 0, "", 20, 1},
+                      HostileCase{"msginfo_name_beyond", Target::MsgInfo, 68, "0080", 0, 1},
+                      HostileCase{"msginfo_fixed_beyond", Target::MsgInfo, 12, "0FFF", 0, 1},
+                      HostileCase{"msginfo_truncated", Target::MsgInfo, 0, "", 50, 1},
+                      HostileCase{"msginfo_old_sender", Target::MsgInfo, 12, "0040", 0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -99,7 +99,8 @@ class MessageInterpretationTest : public CoreTest {
 TEST_F(MessageInterpretationTest, FillsMessageWorkflowAndTheme) {
   const std::string data = wire();
   ASSERT_EQ(interpret(data, 2, PYLINTERPRET_THEME), 1) << mainError().returnCode;
-  EXPECT_EQ(result_.status, PYLINTERPRET_MESSAGE | PYLINTERPRET_WORKFLOW | PYLINTERPRET_THEME_BUILT);
+  EXPECT_EQ(result_.status,
+            PYLINTERPRET_MESSAGE | PYLINTERPRET_WORKFLOW | PYLINTERPRET_THEME_BUILT);
   EXPECT_EQ(std::string(data_, static_cast<size_t>(result_.message.MsgLen)), "payload");
   EXPECT_EQ(std::string(tag_, static_cast<size_t>(result_.message.TagLen)), "tagged");
   EXPECT_EQ(result_.message.Format, 7);

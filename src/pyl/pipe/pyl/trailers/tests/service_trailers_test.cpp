@@ -64,8 +64,7 @@ class ServiceTrailerTest : public CoreTest {
 std::string trailer(uint32_t method, const std::string& data, uint32_t version = 1,
                     uint32_t flags = 0) {
   std::string header(serviceHeaderLength(version), '\0');
-  writeServiceHeader(header.data(), version, flags, method,
-                     static_cast<uint32_t>(data.size()));
+  writeServiceHeader(header.data(), version, flags, method, static_cast<uint32_t>(data.size()));
   return data + header;
 }
 
@@ -84,11 +83,13 @@ TEST_F(ServiceTrailerTest, OrderedWalksFindTrailersFromTheEnd) {
   PylTrailerMatch match{};
   const char* data = nullptr;
   ASSERT_EQ(pylFindNxtTrailerOnRec(handle_, &area_, theme_, 5, &position, &processed,
-                                   PYLST_PHASE_BEFORE_CONVERSION, &match, &data), 1);
+                                   PYLST_PHASE_BEFORE_CONVERSION, &match, &data),
+            1);
   EXPECT_EQ(std::string(match.data, match.length), "third");
   EXPECT_EQ(data, match.data);
   ASSERT_EQ(pylFindNxtTrailerOnRec(handle_, &area_, theme_, 9, &position, &processed,
-                                   PYLST_PHASE_BEFORE_CONVERSION, &match, &data), 1);
+                                   PYLST_PHASE_BEFORE_CONVERSION, &match, &data),
+            1);
   EXPECT_EQ(std::string(match.data, match.length), "second");
   EXPECT_EQ(match.flags & PYLST_MATCH_PERSISTENT, 0u);
 }
@@ -100,7 +101,8 @@ TEST_F(ServiceTrailerTest, WalkWithoutMatchReachesTheStartAndLeavesTheOutPointer
   char* processed = position;
   const char* data = nullptr;
   EXPECT_EQ(pylFindNxtTrailerOnRec(handle_, &area_, theme_, 7, &position, &processed,
-                                   PYLST_PHASE_BEFORE_CONVERSION, nullptr, &data), 1);
+                                   PYLST_PHASE_BEFORE_CONVERSION, nullptr, &data),
+            1);
   EXPECT_EQ(data, nullptr);
   EXPECT_EQ(position, area_.start);
 }
@@ -129,11 +131,13 @@ TEST_F(ServiceTrailerTest, EbcdicHeadersAreLocalisedOnceByTheWalk) {
   char* processed = position;
   PylTrailerMatch match{};
   ASSERT_EQ(pylFindNxtTrailerOnRec(handle_, &area_, theme_, 4, &position, &processed,
-                                   PYLST_PHASE_BEFORE_CONVERSION, &match, nullptr), 1);
+                                   PYLST_PHASE_BEFORE_CONVERSION, &match, nullptr),
+            1);
   EXPECT_EQ(std::string(match.data, match.length), "abc");
   // The header is now local; a second pass does not translate it again.
   ASSERT_EQ(pylFindNxtTrailerOnRec(handle_, &area_, theme_, 4, &position, &processed,
-                                   PYLST_PHASE_BEFORE_CONVERSION, &match, nullptr), 1);
+                                   PYLST_PHASE_BEFORE_CONVERSION, &match, nullptr),
+            1);
   EXPECT_EQ(std::string(area_.start + 3, 24), trailer(4, "abc").substr(3));
 }
 
@@ -170,7 +174,10 @@ TEST_F(ServiceTrailerTest, UnorderedCheckAcceptsOnlyPersistentTrailers) {
 }
 
 TEST_F(ServiceTrailerTest, BufferGrowsInStepsOf256) {
-  const struct { size_t data; uint32_t size; } cases[] = {{255 - 24, 256}, {256 - 24, 512}};
+  const struct {
+    size_t data;
+    uint32_t size;
+  } cases[] = {{255 - 24, 256}, {256 - 24, 512}};
   for (const auto& c : cases) {
     send_ = {};
     pylServiceFreeTrailer(handle_);
@@ -197,8 +204,11 @@ TEST_F(ServiceTrailerTest, GrowingTheBlockKeepsTheTrailersAlreadyAdded) {
 }
 
 TEST_F(ServiceTrailerTest, DataAboveTheLengthFieldIsRefused) {
-  const struct { uint32_t version; uint32_t length; int32_t result; } cases[] = {
-      {1, 65511, 1}, {1, 65512, 0}, {2, 65507, 1}, {2, 65508, 0}, {1, 70000, 0}};
+  const struct {
+    uint32_t version;
+    uint32_t length;
+    int32_t result;
+  } cases[] = {{1, 65511, 1}, {1, 65512, 0}, {2, 65507, 1}, {2, 65508, 0}, {1, 70000, 0}};
   for (const auto& c : cases) {
     send_ = {};
     clearErrors();
@@ -210,8 +220,8 @@ TEST_F(ServiceTrailerTest, DataAboveTheLengthFieldIsRefused) {
       EXPECT_RECORDED(PYLRC_INVALID_TRAILER, 3);
     } else {
       uint32_t total = 0;
-      ASSERT_TRUE(readHex(send_.serviceTrailers + send_.serviceTrailerLength -
-                              PYLST_V1_HEADER + 4, 4, total));
+      ASSERT_TRUE(readHex(send_.serviceTrailers + send_.serviceTrailerLength - PYLST_V1_HEADER + 4,
+                          4, total));
       EXPECT_EQ(total, c.length + serviceHeaderLength(c.version));
     }
   }

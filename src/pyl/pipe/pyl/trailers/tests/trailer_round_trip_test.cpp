@@ -113,9 +113,9 @@ TEST_F(TrailerRoundTripTest, SplitGivesBackWhatWasSent) {
               std::string(PYL_ID_SIZE, 'm'));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(received_.CorrelId), PYL_ID_SIZE),
               std::string(PYL_ID_SIZE, 'c'));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(pylContextAccess()->callRecord->ThemeId),
-                          PYL_ID_SIZE),
-              std::string(themeId_, PYL_ID_SIZE));
+    EXPECT_EQ(
+        std::string(reinterpret_cast<char*>(pylContextAccess()->callRecord->ThemeId), PYL_ID_SIZE),
+        std::string(themeId_, PYL_ID_SIZE));
     EXPECT_EQ(received_.Format, 7);
     EXPECT_STREQ(received_.FormatName, "pylMsg00000007");
     EXPECT_EQ(received_.Persistence, 1);
@@ -131,7 +131,8 @@ TEST_F(TrailerRoundTripTest, SplitGivesBackWhatWasSent) {
     char* processed = position;
     PylTrailerMatch match{};
     ASSERT_EQ(pylFindNxtTrailerOnRec(handle_, &area, theme_, 5, &position, &processed,
-                                     PYLST_PHASE_BEFORE_CONVERSION, &match, nullptr), 1);
+                                     PYLST_PHASE_BEFORE_CONVERSION, &match, nullptr),
+              1);
     EXPECT_EQ(std::string(match.data, match.length), "one");
     pylBufferRelease(0, receive_.receivedWorkflow);
   }
@@ -153,7 +154,8 @@ TEST_F(TrailerRoundTripTest, NativeMessagesNeedPermission) {
   EXPECT_EQ(split(wire), 0);
   EXPECT_RECORDED(PYLRC_INVALID_TRAILER, 1);
   clearErrors();
-  ASSERT_EQ(split(wire, PYLRECV_NATIVE), 1) << mainError().returnCode << " " << mainError().position;
+  ASSERT_EQ(split(wire, PYLRECV_NATIVE), 1)
+      << mainError().returnCode << " " << mainError().position;
   EXPECT_EQ(receive_.userLength, 36u);
   EXPECT_STREQ(received_.FormatName, "pylMsg00000000");
   pylBufferRelease(0, receive_.receivedWorkflow);

@@ -81,14 +81,23 @@ TEST_F(Workflows, ValidationPositions) {
       {"client last of a bridge route", 0xC0, {{PYL_APPTYPE_BRIDGE}, {PYL_APPTYPE_CLIENT}}, 1},
       {"bridge outside a bridge route", 0x80, {{PYL_APPTYPE_BRIDGE}}, 2},
       {"server in a bridge route", 0x40, {{PYL_APPTYPE_SERVER}}, 3},
-      {"restricted transformation server", 0x20, {{PYL_APPTYPE_SERVER, "Q@QM@NET@MQSeries", "850", 1}}, 4},
+      {"restricted transformation server",
+       0x20,
+       {{PYL_APPTYPE_SERVER, "Q@QM@NET@MQSeries", "850", 1}},
+       4},
       {"native server in a transformation", 0x20, {{PYL_APPTYPE_NATIVE_SERVER}}, 5},
-      {"native server before a native client", 0x80,
-       {{PYL_APPTYPE_NATIVE_SERVER}, {PYL_APPTYPE_NATIVE_CLIENT}}, 6},
-      {"native server and client on two subnets", 0x80,
-       {{PYL_APPTYPE_NATIVE_SERVER}, {PYL_APPTYPE_CLIENT, other}}, 7},
-      {"native server and client, subnet in other case", 0x80,
-       {{PYL_APPTYPE_NATIVE_SERVER}, {PYL_APPTYPE_CLIENT, "C@QM@net@MQSeries"}}, 0},
+      {"native server before a native client",
+       0x80,
+       {{PYL_APPTYPE_NATIVE_SERVER}, {PYL_APPTYPE_NATIVE_CLIENT}},
+       6},
+      {"native server and client on two subnets",
+       0x80,
+       {{PYL_APPTYPE_NATIVE_SERVER}, {PYL_APPTYPE_CLIENT, other}},
+       7},
+      {"native server and client, subnet in other case",
+       0x80,
+       {{PYL_APPTYPE_NATIVE_SERVER}, {PYL_APPTYPE_CLIENT, "C@QM@net@MQSeries"}},
+       0},
       {"unknown type", 0x80, {{PYL_APPTYPE_UNKNOWN}}, 8},
       {"server then client", 0x80, {{PYL_APPTYPE_SERVER}, {PYL_APPTYPE_CLIENT}}, 0},
   };
@@ -137,7 +146,8 @@ TEST_F(Workflows, CodePageZeroAnywhereMakesAllZero) {
 }
 
 TEST_F(Workflows, CombiningWorkflows) {
-  PYLWFLOW_5* second = make({{PYL_APPTYPE_SERVER}, {PYL_APPTYPE_SERVER}, {PYL_APPTYPE_CLIENT}}, "SECOND");
+  PYLWFLOW_5* second =
+      make({{PYL_APPTYPE_SERVER}, {PYL_APPTYPE_SERVER}, {PYL_APPTYPE_CLIENT}}, "SECOND");
   PYLWFLOW_5* first = make({{PYL_APPTYPE_SERVER}, {PYL_APPTYPE_BRIDGE}}, "FIRST");
   owned_.pop_back();  // replaced (and freed) by the combination
   ASSERT_EQ(pylModifyWorkflow(connection_, 0, &first, second), 1);
@@ -145,7 +155,8 @@ TEST_F(Workflows, CombiningWorkflows) {
   ASSERT_EQ(first->RouteCount, 5u);
   EXPECT_STREQ(first->Service.ServiceName, "SECOND");
   const char* order[] = {"E0", "E1", "E0", "E1", "E2"};
-  for (uint32_t i = 0; i < 5; ++i) EXPECT_STREQ(pylWorkflowRoute(first, i)->TargetElement, order[i]);
+  for (uint32_t i = 0; i < 5; ++i)
+    EXPECT_STREQ(pylWorkflowRoute(first, i)->TargetElement, order[i]);
 
   PYLWFLOW_5* serverLast = make({{PYL_APPTYPE_SERVER}}, "SERVER");
   PYLWFLOW_5* none = nullptr;
