@@ -1,5 +1,6 @@
 #include "core/tests/test_support.h"
 
+#include <filesystem>
 #include <thread>
 
 #include "core/buffer_blocks.h"
@@ -7,6 +8,10 @@
 #include "core/text_fields.h"
 
 namespace pyl::test {
+
+std::string testDataFile(const char* area, const char* name) {
+  return (std::filesystem::path(VELA_TEST_DATA_DIR) / area / "tests" / "data" / name).string();
+}
 
 RecordedError mainError() {
   PylThreadContext* context = pylContextAccess();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/connection.h"
 #include "pyl/pyl_types.h"
@@ -12,6 +13,9 @@
 #include "workflow/workflow.h"
 
 namespace pyl::test {
+
+// A file of an area's tests/data folder ("road", "message_road_fixture.txt").
+std::string testDataFile(const char* area, const char* name);
 
 // The main result recorded on the calling thread since the last clear.
 struct RecordedError {

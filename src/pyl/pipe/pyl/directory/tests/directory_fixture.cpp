@@ -5,10 +5,7 @@
 namespace pyl::test {
 namespace {
 
-std::string dataFile(const char* name) {
-  return ((std::filesystem::path(VELA_TEST_DATA_DIR) / "directory" / "tests") / "data" / name)
-      .string();
-}
+std::string dataFile(const char* name) { return testDataFile("directory", name); }
 
 }  // namespace
 

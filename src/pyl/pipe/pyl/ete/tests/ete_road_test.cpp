@@ -45,8 +45,7 @@ class EteRoadTest : public MessageRoadTest {
  protected:
   void SetUp() override {
     MessageRoadTest::SetUp();
-    const auto file = (std::filesystem::path(VELA_TEST_DATA_DIR) / "ete" / "tests") / "data" /
-                      "ete_road_fixture.txt";
+    const std::string file = testDataFile("ete", "ete_road_fixture.txt");
     setenv("PYL_FIXTURE_DIRECTORY", file.c_str(), 1);
   }
   void TearDown() override {

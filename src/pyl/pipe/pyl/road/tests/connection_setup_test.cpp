@@ -24,11 +24,7 @@
 namespace pyl::test {
 namespace {
 
-std::string fixtureFile() {
-  return ((std::filesystem::path(VELA_TEST_DATA_DIR) / "road" / "tests") / "data" /
-          "connection_setup_fixture.txt")
-      .string();
-}
+std::string fixtureFile() { return testDataFile("road", "connection_setup_fixture.txt"); }
 
 PYLAPPDEF appDef(uint32_t version, const char* name) {
   PYLAPPDEF d{};

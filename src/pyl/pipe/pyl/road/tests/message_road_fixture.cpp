@@ -23,9 +23,7 @@ namespace {
 
 constexpr int kPolls = 5000;
 
-std::string dataFile(const char* name) {
-  return ((std::filesystem::path(VELA_TEST_DATA_DIR) / "road" / "tests") / "data" / name).string();
-}
+std::string dataFile(const char* name) { return testDataFile("road", name); }
 
 const std::pair<const char*, std::string> kSettings[] = {
     {"PYLDIREXITS", "pyltestfixdir"},
