@@ -191,6 +191,8 @@ function(vela_test name)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
   if(env)
+    # gtest_discover_tests splits unescaped lists into further properties.
+    string(REPLACE ";" "\\;" env "${env}")
     list(APPEND props ENVIRONMENT "${env}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})

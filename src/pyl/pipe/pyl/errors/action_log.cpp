@@ -1,6 +1,6 @@
 // The actions that hand the log data on: user log, event log, alert.
-#include "call_record.h"
-#include "core_trace.h"
+#include "core/call_record.h"
+#include "core/core_trace.h"
 #include "errors/action_target.h"
 #include "errors/error_actions.h"
 #include "errors/error_function_ids.h"
@@ -49,8 +49,7 @@ void ErrorActionSysLog(HPYL handle, PYLCALLRECORD* record) {
 }
 
 void ErrorActionAlert(HPYL handle, PYLCALLRECORD* record) {
-  PYL_CORE_FUNCTION(fid::ErrorActionAlert, "hPyl=%X record=%p", handle,
-                    static_cast<void*>(record));
+  PYL_CORE_FUNCTION(fid::ErrorActionAlert, "hPyl=%X record=%p", handle, static_cast<void*>(record));
   handOn(handle, record, record ? record->AlertData : nullptr, PYLACTION_ALERT,
          [](PylThreadContext& context, const PYLLOGDATA* alert) {
            return pylEteReportAlert(&context, alert);

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "buffer_blocks.h"
-#include "call_gate.h"
-#include "core_trace.h"
-#include "handle_table.h"
-#include "parameter_checks.h"
-#include "profiles.h"
-#include "record_migration.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "thread_context.h"
-#include "trailer_block.h"
+#include "core/buffer_blocks.h"
+#include "core/call_gate.h"
+#include "core/core_trace.h"
+#include "core/handle_table.h"
+#include "checks_profiles/parameter_checks.h"
+#include "checks_profiles/profiles.h"
+#include "checks_profiles/record_migration.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
+#include "trailers/trailer_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

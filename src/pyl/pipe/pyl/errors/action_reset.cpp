@@ -1,6 +1,6 @@
 // RESET: the thread's error status becomes the exception's error data.
-#include "call_record.h"
-#include "core_trace.h"
+#include "core/call_record.h"
+#include "core/core_trace.h"
 #include "errors/action_target.h"
 #include "errors/error_actions.h"
 #include "errors/error_function_ids.h"
@@ -38,8 +38,7 @@ void traceResult(const char* note, const PYLSUBERROR& result) {
 using namespace pyl;
 
 void ErrorActionReset(HPYL handle, PYLCALLRECORD* record) {
-  PYL_CORE_FUNCTION(fid::ErrorActionReset, "hPyl=%X record=%p", handle,
-                    static_cast<void*>(record));
+  PYL_CORE_FUNCTION(fid::ErrorActionReset, "hPyl=%X record=%p", handle, static_cast<void*>(record));
   ActionTarget target(handle);
   if (!target || !record || !record->Exception) return;
   const PYLERROR& error = record->Exception->ErrorData.Error;

@@ -2,9 +2,9 @@
 // that owns it; both null when the handle leads to no connection.
 #pragma once
 
-#include "connection.h"
+#include "core/connection.h"
 #include "pyl/pyl_types.h"
-#include "thread_context.h"
+#include "core/thread_context.h"
 
 namespace pyl {
 

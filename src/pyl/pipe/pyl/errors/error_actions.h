@@ -4,7 +4,7 @@
 // own in the thread's error status (RESET sets it on purpose).
 #pragma once
 
-#include "call_record.h"
+#include "core/call_record.h"
 #include "pyl/pyl_types.h"
 
 // The log data of the record to the user log (LOG, 0x08).

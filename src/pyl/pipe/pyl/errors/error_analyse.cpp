@@ -1,15 +1,15 @@
 // The walk over the connection's error-analysis exits.
-#include "buffer_blocks.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/buffer_blocks.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "errors/error_analysis.h"
 #include "errors/error_function_ids.h"
 #include "errors/saved_error_status.h"
 #include "exceptions/exception_trace.h"
-#include "exit_guard.h"
-#include "exit_registry.h"
+#include "core/exit_guard.h"
+#include "core/exit_registry.h"
 #include "pyl/pyl_service_exit.h"
-#include "workflow.h"
+#include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -79,8 +79,8 @@ bool offerToExit(HPYL handle, PylExitNode& node, PYLERRPROFILE* profile, PYLCALL
   if (level < kOldestMsgDataLevel && !converted.convert(detail, level)) return false;
   if (level < kNewestResultLevel) result.Version = PYLERRRESULT_VERSION_1;
   pylFfdcRecord(fid::ErrorAnalyse, PYLFFDC_BEFORE_EXIT_CALL, nullptr, 0);
-  const int32_t answer = callExitSlot<PYLXANALYSEFUNC>(node.descriptor, PYLXSLOT_ANALYSE,
-                                                       &node.ctl, &detail, &result);
+  const int32_t answer =
+      callExitSlot<PYLXANALYSEFUNC>(node.descriptor, PYLXSLOT_ANALYSE, &node.ctl, &detail, &result);
   pylFfdcRecord(fid::ErrorAnalyse, PYLFFDC_AFTER_EXIT_CALL, nullptr, static_cast<uint32_t>(answer));
   result.Version = PYLERRRESULT_VERSION_2;
   PYL_TRACE_NOTE("Return from exit response:[%d] action:[%d]", answer,

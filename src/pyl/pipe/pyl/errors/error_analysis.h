@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "call_record.h"
+#include "core/call_record.h"
 #include "pyl/pyl_error_analysis_exit.h"
 #include "pyl/pyl_types.h"
 

@@ -1,13 +1,13 @@
 // Settling the actions of a failed call: the profile's, or the defaults the
 // core chose, less those the situation does not allow.
-#include "call_record.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/call_record.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "errors/error_function_ids.h"
 #include "errors/error_profiles.h"
 #include "pyl/pyl_exception.h"
-#include "text_fields.h"
-#include "thread_context.h"
+#include "core/text_fields.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -2,15 +2,15 @@
 // the call gave, then the element's, then the subnet's.
 #include <cstring>
 
-#include "call_record.h"
-#include "connection.h"
-#include "core_trace.h"
-#include "directory_lookups.h"
+#include "core/call_record.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "directory/directory_lookups.h"
 #include "errors/error_function_ids.h"
 #include "errors/error_profiles.h"
 #include "errors/saved_error_status.h"
-#include "text_fields.h"
-#include "thread_context.h"
+#include "core/text_fields.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -1,13 +1,13 @@
 // The detail an error-analysis exit receives.
-#include "call_gate.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "errors/error_analysis.h"
 #include "errors/error_function_ids.h"
 #include "exceptions/exception_trace.h"
-#include "handle_table.h"
-#include "theme_block.h"
-#include "thread_context.h"
+#include "core/handle_table.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -1,13 +1,13 @@
 // The end of a call: the result the caller reads, and the profile of a
 // failed call.
-#include "call_gate.h"
-#include "call_record.h"
-#include "core_trace.h"
+#include "core/call_gate.h"
+#include "core/call_record.h"
+#include "core/core_trace.h"
 #include "errors/error_function_ids.h"
 #include "errors/error_profiles.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
-#include "thread_context.h"
+#include "core/record_error.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

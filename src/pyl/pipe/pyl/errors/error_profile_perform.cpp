@@ -3,23 +3,23 @@
 #include <cstring>
 #include <string>
 
-#include "buffer_blocks.h"
-#include "call_gate.h"
-#include "call_record.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/buffer_blocks.h"
+#include "core/call_gate.h"
+#include "core/call_record.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "errors/error_actions.h"
 #include "errors/error_analysis.h"
 #include "errors/error_function_ids.h"
 #include "errors/error_profiles.h"
 #include "exceptions/error_profile.h"
 #include "exceptions/exception_record.h"
-#include "handle_table.h"
+#include "core/handle_table.h"
 #include "logging/pyl_log.h"
 #include "pyl/pyl_workflow.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "thread_context.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

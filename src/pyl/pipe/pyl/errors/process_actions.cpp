@@ -1,6 +1,6 @@
 // Runs the settled actions of a failed call in their fixed order.
-#include "call_record.h"
-#include "core_trace.h"
+#include "core/call_record.h"
+#include "core/core_trace.h"
 #include "errors/error_actions.h"
 #include "errors/error_function_ids.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pylxtra/pyl_error.h"
-#include "thread_context.h"
+#include "core/thread_context.h"
 
 namespace pyl {
 

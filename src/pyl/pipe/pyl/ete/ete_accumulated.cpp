@@ -1,12 +1,12 @@
 // Accumulated reports: the whole end-to-end history of a request when its
 // response reaches the client.
-#include "connection.h"
-#include "core_trace.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/library_block.h"
 #include "ete/sm_exit_walk.h"
-#include "theme_block.h"
+#include "core/theme_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -26,7 +26,8 @@ void pylEteReportAccumulated(HPYL handle, PylTheme* theme) {
   if (!connection || !theme) return;
   const HPYL owner = connectionHandle(*connection);
   ete::LibraryBlock block(owner);
-  const uint64_t size = ete::kAccumRoom + uint64_t{sizeof(PYLETEACCUMENTRY)} * theme->ete.eventCount;
+  const uint64_t size =
+      ete::kAccumRoom + uint64_t{sizeof(PYLETEACCUMENTRY)} * theme->ete.eventCount;
   if (size > UINT32_MAX || !block.allocate(static_cast<uint32_t>(size))) return;
   auto* record = block.as<PYLETEACCUM>();
   uint32_t builtLevel = 0;

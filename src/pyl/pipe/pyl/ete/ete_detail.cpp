@@ -4,17 +4,17 @@
 #include <cstring>
 #include <string_view>
 
-#include "connection.h"
-#include "core_trace.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_wire.h"
 #include "pyl/pyl_ete_exit.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "trailer_block.h"
+#include "core/record_error.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "trailers/trailer_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -79,8 +79,7 @@ void fillEntry(const EventView& view, PYLETEACCUMENTRY& entry) {
 
 using namespace pyl;
 
-int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* record,
-                          uint32_t level) {
+int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* record, uint32_t level) {
   PYL_CORE_FUNCTION(fid::EteBuildDetail, "hPyl=%X level=%u", handle, level);
   if (!theme || !record) PYL_RETURN(0);
   const PylEteInfo& ete = theme->ete;
@@ -93,7 +92,8 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
                  record->ServiceName);
   const char* detail = static_cast<const char*>(ete.data);
   const uint32_t detailLength = detail ? ete.dataLength : 0;
-  if (pylTrace.on() && detail) RAS1_Dump(&pylTraceBlock_, __LINE__, detail, detailLength, "EteData");
+  if (pylTrace.on() && detail)
+    RAS1_Dump(&pylTraceBlock_, __LINE__, detail, detailLength, "EteData");
   char* entries = reinterpret_cast<char*>(record) + sizeof(PYLETEACCUM);
   const size_t stride = ete::entrySize(level);
   uint32_t offset = 0;

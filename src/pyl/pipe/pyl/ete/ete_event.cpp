@@ -4,18 +4,18 @@
 
 #include <cstring>
 
-#include "buffer_blocks.h"
-#include "call_gate.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/buffer_blocks.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_trailer.h"
-#include "handle_table.h"
+#include "core/handle_table.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_workflow.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "thread_context.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -88,8 +88,7 @@ int32_t pylEtePutEventType(int32_t elementType, int32_t msgType) {
 
 void pylEteRecordEvent(HPYL handle, PylTheme* theme, int32_t eventType, uint32_t msgLength,
                        const PYLMSG* message, const char* queueName) {
-  PYL_CORE_FUNCTION(fid::EteRecordEvent, "hPyl=%X type=%d length=%u", handle, eventType,
-                    msgLength);
+  PYL_CORE_FUNCTION(fid::EteRecordEvent, "hPyl=%X type=%d length=%u", handle, eventType, msgLength);
   PylConnection* connection = resolveConnection(handle);
   if (!connection || !theme) return;
   PylEteInfo& ete = theme->ete;

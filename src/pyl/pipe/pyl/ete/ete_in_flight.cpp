@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "call_gate.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
@@ -13,16 +13,16 @@
 #include "ete/ete_workflows.h"
 #include "ete/library_block.h"
 #include "ete/sm_exit_walk.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "workflow.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
 namespace pyl::ete {
 namespace {
 
-constexpr int32_t kLastOldEvent = 18;  // exits below version 3 know events up to this one
+constexpr int32_t kLastOldEvent = 18;           // exits below version 3 know events up to this one
 constexpr uint32_t kClosedWorkflowSize = 1756;  // a one-route version 5 workflow
 
 uint32_t inFlightVersion(uint32_t level) {
@@ -62,8 +62,7 @@ void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETE
 // The workflow handed to the exits with the event, if any: the new one of a
 // request, the rebuilt one of a response, or for a closed theme its
 // workflow's service without routes (held by closed).
-const PYLWFLOW_5* reportedWorkflow(const PylTheme& theme, int32_t eventType,
-                                   LibraryBlock& closed) {
+const PYLWFLOW_5* reportedWorkflow(const PylTheme& theme, int32_t eventType, LibraryBlock& closed) {
   if (callInProgressIs(PYLCALLTYPE_PUT_REQUEST)) return newWorkflowOf(theme);
   if (eventType != PYLETE_EVENT_CLOSE) {
     if (theme.workflowRebuilt && callInProgressIs(PYLCALLTYPE_PUT_RESPONSE))

@@ -2,20 +2,20 @@
 // form of each exit's level; level 3 exits also get the theme's first one.
 #include <cstring>
 
-#include "call_gate.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_workflows.h"
 #include "ete/library_block.h"
 #include "ete/sm_exit_walk.h"
-#include "name_field.h"
+#include "core/name_field.h"
 #include "pyl/pyl_message.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "thread_context.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -77,7 +77,11 @@ class PerformanceRecords {
  public:
   PerformanceRecords(HPYL owner, const PylTheme& theme, const PYLETEPERFSAMPLE& sample,
                      bool withFirst)
-      : theme_(theme), sample_(sample), withFirst_(withFirst), current_(owner), level4_(owner),
+      : theme_(theme),
+        sample_(sample),
+        withFirst_(withFirst),
+        current_(owner),
+        level4_(owner),
         level3_(owner) {}
 
   bool buildCurrent() {

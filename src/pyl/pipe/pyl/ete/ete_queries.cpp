@@ -2,15 +2,15 @@
 // the end-to-end status, termination and a theme's tag.
 #include <cstring>
 
-#include "connection.h"
-#include "core_trace.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/sm_exit_walk.h"
 #include "pyl/pyl_ete_exit.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "thread_context.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -54,7 +54,8 @@ int32_t pylEteCheckStatus(HPYL handle, PYLETESTATUS* status) {
   if (!connection || !status) PYL_RETURN(result);
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_STATUS)) {
     if (ete::levelOf(node) > ete::kLowestLevel) {
-      result = ete::callSmSlot<PYLSMSTATUSFUNC>(fid::EteCheckStatus, node, PYLSMSLOT_STATUS, status);
+      result =
+          ete::callSmSlot<PYLSMSTATUSFUNC>(fid::EteCheckStatus, node, PYLSMSLOT_STATUS, status);
     } else {
       PYLETESTATUS copy = *status;
       copy.Version = ete::kLevel3StatusVersion;
@@ -79,8 +80,8 @@ int32_t pylEteCheckTermination(HPYL handle, uint32_t* terminate) {
   if (!connection) PYL_RETURN(result);
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_TERMINATION)) {
     if (ete::levelOf(node) < ete::kAskingLevel) continue;
-    result = ete::callSmSlot<PYLSMTERMFUNC>(fid::EteCheckTermination, node,
-                                            PYLSMSLOT_TERMINATION, terminate);
+    result = ete::callSmSlot<PYLSMTERMFUNC>(fid::EteCheckTermination, node, PYLSMSLOT_TERMINATION,
+                                            terminate);
     if (!result || *terminate) break;
   }
   PYL_RETURN(result);

@@ -2,20 +2,20 @@
 
 #include <cstring>
 
-#include "call_gate.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_trailer.h"
 #include "ete/sm_exit_walk.h"
-#include "handle_table.h"
+#include "core/handle_table.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_workflow.h"
-#include "send_receive_control.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "thread_context.h"
+#include "trailers/send_receive_control.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -126,7 +126,8 @@ void eteAfterReceive(HPYL handle, PylConnection& connection, const PylReceiveCon
     pylEteReportPerformance(handle, theme, &message, static_cast<uint32_t>(message.MsgLen));
   if (call == PYLCALLTYPE_GET_RESPONSE && (flags & PYLETE_METHODS))
     pylEteReportAccumulated(handle, theme);
-  const bool closes = receive.getOptions && (receive.getOptions->ReceiveOptions & PYLGOPT_CLOSETHEME);
+  const bool closes =
+      receive.getOptions && (receive.getOptions->ReceiveOptions & PYLGOPT_CLOSETHEME);
   if (call == PYLCALLTYPE_GET_REQUEST && closes) reportClose(handle, connection, *theme);
 }
 

@@ -3,22 +3,22 @@
 #include <cstring>
 #include <string_view>
 
-#include "connection.h"
-#include "core_trace.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_trailer.h"
 #include "ete/ete_wire.h"
-#include "call_gate.h"
-#include "handle_table.h"
-#include "hex_fields.h"
+#include "core/call_gate.h"
+#include "core/handle_table.h"
+#include "core/hex_fields.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
-#include "theme_block.h"
-#include "thread_context.h"
+#include "core/record_error.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -48,8 +48,7 @@ struct ReceivedLayout {
 bool planReceived(const char* trailer, uint32_t length, const TrailerHeader& h,
                   ReceivedLayout& layout) {
   const uint32_t minimumHeader = h.version >= 2 ? kHeaderV2 : kHeaderV1;
-  const uint32_t strings[] = {h.catcherLength, h.tagLength, h.originElementLength,
-                              h.msgTextLength};
+  const uint32_t strings[] = {h.catcherLength, h.tagLength, h.originElementLength, h.msgTextLength};
   uint64_t stringsEnd = h.headerLength;
   for (uint32_t stringLength : strings) {
     if (stringLength > kMaxName) return false;
@@ -58,7 +57,8 @@ bool planReceived(const char* trailer, uint32_t length, const TrailerHeader& h,
   if (h.headerLength < minimumHeader || h.totalLength > length || h.fixedLength > h.totalLength ||
       stringsEnd > h.fixedLength)
     return false;
-  const uint32_t componentsAt = h.version >= 2 ? h.componentOffset : static_cast<uint32_t>(stringsEnd);
+  const uint32_t componentsAt =
+      h.version >= 2 ? h.componentOffset : static_cast<uint32_t>(stringsEnd);
   if (componentsAt < stringsEnd || componentsAt > h.fixedLength) return false;
   const uint32_t detailLength = h.totalLength - h.fixedLength;
   // One event may be counted without its record: the sender's that did not fit.

@@ -4,19 +4,19 @@
 #include <cstring>
 #include <string_view>
 
-#include "call_gate.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_trailer.h"
 #include "ete/ete_wire.h"
-#include "handle_table.h"
+#include "core/handle_table.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
-#include "send_receive_control.h"
-#include "theme_block.h"
+#include "core/record_error.h"
+#include "trailers/send_receive_control.h"
+#include "core/theme_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -68,7 +68,8 @@ OutgoingPlan planTrailer(const PylConnection& connection, const PylTheme& theme,
       const PYLWROUTE_4& route = *pylWorkflowRoute(workflow, i);
       if (!isComponentRoute(route)) continue;
       ++h.componentCount;
-      h.componentsLength += kComponentPrefix + static_cast<uint32_t>(name(route.TargetComponent).size());
+      h.componentsLength +=
+          kComponentPrefix + static_cast<uint32_t>(name(route.TargetComponent).size());
     }
   }
   h.fixedLength = h.componentOffset + h.componentsLength;
@@ -118,12 +119,12 @@ SendParties partiesOf(HPYL handle, const PylSendControl* send) {
 using namespace pyl;
 
 int32_t pylEteTrailerSize(HPYL handle, const PylSendControl* send, uint32_t* size) {
-  PYL_CORE_FUNCTION(fid::EteTrailerSize, "hPyl=%X send=%p", handle,
-                    static_cast<const void*>(send));
+  PYL_CORE_FUNCTION(fid::EteTrailerSize, "hPyl=%X send=%p", handle, static_cast<const void*>(send));
   *size = 0;
   const ete::SendParties parties = ete::partiesOf(handle, send);
   if (!parties.connection || !parties.theme) PYL_RETURN(0);
-  const ete::OutgoingPlan plan = ete::planTrailer(*parties.connection, *parties.theme, send->workflow);
+  const ete::OutgoingPlan plan =
+      ete::planTrailer(*parties.connection, *parties.theme, send->workflow);
   const uint32_t fixed = plan.header.fixedLength + plan.committed;
   PYL_TRACE_NOTE("EteTrlSize = %d", static_cast<int32_t>(fixed));
   if (uint64_t{fixed} + plan.estimate >= ete::kTrailerLimit) {

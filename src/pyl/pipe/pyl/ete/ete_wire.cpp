@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hex_fields.h"
+#include "core/hex_fields.h"
 
 namespace pyl::ete {
 namespace {
@@ -198,14 +198,14 @@ EventFault readEventRecord(const char* record, uint32_t remaining, EventView& v)
   }
 
   // Every text must lie inside the record, and the record inside the detail.
-  const uint64_t fixedTexts = uint64_t{elementLength} + componentLength + nodeLength +
-                              formatNameLength - kNodeHead;
+  const uint64_t fixedTexts =
+      uint64_t{elementLength} + componentLength + nodeLength + formatNameLength - kNodeHead;
   const uint64_t allTexts = fixedTexts + tagLength + service + flow + operation;
   if (nodeLength < kNodeHead || v.length > remaining ||
       v.length < uint64_t{v.headerLength} + allTexts)
     return EventFault::Lengths;
-  const uint64_t tagStart = placedTag ? uint64_t{v.headerLength} + tagOffset
-                                      : uint64_t{v.length} - tagLength;
+  const uint64_t tagStart =
+      placedTag ? uint64_t{v.headerLength} + tagOffset : uint64_t{v.length} - tagLength;
   if (tagStart < v.headerLength + fixedTexts ||
       tagStart + tagLength + service + flow + operation > v.length)
     return EventFault::Lengths;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "pyl/pyl_workflow.h"
-#include "theme_block.h"
+#include "core/theme_block.h"
 
 namespace pyl::ete {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "buffer_blocks.h"
+#include "core/buffer_blocks.h"
 
 namespace pyl::ete {
 

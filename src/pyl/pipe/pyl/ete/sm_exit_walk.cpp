@@ -1,7 +1,7 @@
 #include "ete/sm_exit_walk.h"
 
-#include "core_trace.h"
-#include "failure_trace.h"
+#include "core/core_trace.h"
+#include "core/failure_trace.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "connection.h"
-#include "exit_guard.h"
-#include "exit_registry.h"
+#include "core/connection.h"
+#include "core/exit_guard.h"
+#include "core/exit_registry.h"
 
 namespace pyl::ete {
 

@@ -4,22 +4,22 @@
 #include <string>
 #include <string_view>
 
-#include "buffer_blocks.h"
-#include "call_gate.h"
-#include "connection.h"
-#include "core_trace.h"
-#include "directory_lookups.h"
-#include "environment_data.h"
+#include "core/buffer_blocks.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "directory/directory_lookups.h"
+#include "directory/environment_data.h"
 #include "exceptions/ems_delivery.h"
-#include "function_ids.h"
+#include "core/function_ids.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "queue_layer.h"
-#include "record_error.h"
-#include "route_names.h"
+#include "routes/queue_layer.h"
+#include "core/record_error.h"
+#include "core/route_names.h"
 #include "saq/bss1.h"
-#include "text_fields.h"
-#include "thread_context.h"
-#include "workflow.h"
+#include "core/text_fields.h"
+#include "core/thread_context.h"
+#include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -125,7 +125,9 @@ int32_t pylCoreEMSAccess(HPYL handle, const char* serviceName, HSTOREQ* queue,
         !openOwnQueueManagerQueue(handle, *connection, queue, found))
       PYL_RETURN(0);
   }
-  if (workflow) *workflow = found;
-  else releaseWorkflow(found);
+  if (workflow)
+    *workflow = found;
+  else
+    releaseWorkflow(found);
   PYL_RETURN(1);
 }

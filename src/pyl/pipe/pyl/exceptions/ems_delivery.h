@@ -12,7 +12,7 @@
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_types.h"
 #include "pyl/pyl_workflow.h"
-#include "send_receive_control.h"
+#include "trailers/send_receive_control.h"
 
 namespace pyl {
 struct PylConnection;

@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "connection.h"
-#include "core_trace.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "exceptions/ems_delivery.h"
 #include "exceptions/error_profile.h"
 #include "exceptions/exception_record.h"
-#include "function_ids.h"
-#include "handle_table.h"
-#include "message_road.h"
+#include "core/function_ids.h"
+#include "core/handle_table.h"
+#include "road/message_road.h"
 #include "pyl/pyl_appdef.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "queue_layer.h"
-#include "record_error.h"
-#include "route_names.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "thread_context.h"
-#include "transport_manager.h"
+#include "routes/queue_layer.h"
+#include "core/record_error.h"
+#include "core/route_names.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
+#include "routes/transport_manager.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

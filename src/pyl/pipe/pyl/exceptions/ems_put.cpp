@@ -4,28 +4,28 @@
 #include <cstdio>
 #include <cstring>
 
-#include "buffer_blocks.h"
-#include "connection.h"
-#include "core_trace.h"
+#include "core/buffer_blocks.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_trailer.h"
 #include "exceptions/ems_delivery.h"
 #include "exceptions/ems_trailer.h"
 #include "exceptions/exception_trace.h"
-#include "function_ids.h"
-#include "handle_table.h"
+#include "core/function_ids.h"
+#include "core/handle_table.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "queue_layer.h"
-#include "record_error.h"
-#include "route_handles.h"
-#include "send_target.h"
-#include "service_trailers.h"
-#include "sys_log.h"
-#include "theme_block.h"
-#include "thread_context.h"
-#include "trailer_send.h"
-#include "transport_manager.h"
-#include "workflow.h"
+#include "routes/queue_layer.h"
+#include "core/record_error.h"
+#include "core/route_handles.h"
+#include "trailers/send_target.h"
+#include "trailers/service_trailers.h"
+#include "core/sys_log.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
+#include "trailers/trailer_send.h"
+#include "routes/transport_manager.h"
+#include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -251,7 +251,6 @@ int32_t pylCorePutException(HPYL handle, PylSendControl* send, const char* servi
   PYL_TRACE_DUMP(&put.request, sizeof put.request, "PutCtl Message");
   if (!pylXportPutMessage(target.queue, &put.request)) PYL_RETURN(0);
   logDelivery(*connection, target.queue);
-  if (!raw && theme && (theme->ete.flags & PYLTHEME_ETE_REPORT))
-    pylEteReportEvent(handle, theme);
+  if (!raw && theme && (theme->ete.flags & PYLTHEME_ETE_REPORT)) pylEteReportEvent(handle, theme);
   PYL_RETURN(1);
 }

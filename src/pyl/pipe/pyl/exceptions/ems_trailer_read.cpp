@@ -5,16 +5,16 @@
 #include <array>
 #include <cstring>
 
-#include "buffer_blocks.h"
+#include "core/buffer_blocks.h"
 #include "exceptions/ems_trailer.h"
 #include "exceptions/ems_trailer_layout.h"
 #include "exceptions/exception_trace.h"
-#include "function_ids.h"
-#include "hex_fields.h"
+#include "core/function_ids.h"
+#include "core/hex_fields.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
-#include "trailer_block.h"
-#include "trailer_code.h"
+#include "core/record_error.h"
+#include "trailers/trailer_block.h"
+#include "trailers/trailer_code.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -4,10 +4,10 @@
 #include "exceptions/ems_trailer.h"
 #include "exceptions/ems_trailer_layout.h"
 #include "exceptions/exception_trace.h"
-#include "function_ids.h"
-#include "hex_fields.h"
-#include "trailer_block.h"
-#include "trailer_code.h"
+#include "core/function_ids.h"
+#include "core/hex_fields.h"
+#include "trailers/trailer_block.h"
+#include "trailers/trailer_code.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -3,17 +3,17 @@
 #include <cstring>
 #include <string_view>
 
-#include "call_gate.h"
-#include "connection.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
 #include "exceptions/exception_record.h"
 #include "exceptions/exception_trace.h"
-#include "function_ids.h"
-#include "handle_table.h"
+#include "core/function_ids.h"
+#include "core/handle_table.h"
 #include "oslayer/clock.h"
 #include "oslayer/process.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "thread_context.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -84,8 +84,8 @@ using namespace pyl;
 
 void pylBuildDefaultException(HPYL handle, const PYLERRPROFILE* profile, const PylTheme* theme,
                               PYLEXCEPTION* exception) {
-  PYL_CORE_FUNCTION(fid::BuildDefaultException, "hPyl=%X profile=%p theme=%p exception=%p",
-                    handle, static_cast<const void*>(profile), static_cast<const void*>(theme),
+  PYL_CORE_FUNCTION(fid::BuildDefaultException, "hPyl=%X profile=%p theme=%p exception=%p", handle,
+                    static_cast<const void*>(profile), static_cast<const void*>(theme),
                     static_cast<void*>(exception));
   PylConnection* connection = resolveConnection(handle);
   if (!connection || !profile || !exception) return;

@@ -1,10 +1,10 @@
 // Trace dumps of the exception records and trailers, in the unit's trace.
 #pragma once
 
-#include "core_trace.h"
+#include "core/core_trace.h"
 
-#define PYL_TRACE_DUMP(data, length, title)                                  \
-  do {                                                                        \
+#define PYL_TRACE_DUMP(data, length, title)                                             \
+  do {                                                                                  \
     if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, (data), (length), (title)); \
   } while (0)
 

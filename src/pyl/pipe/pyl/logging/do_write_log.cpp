@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "core_trace.h"
-#include "function_ids.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
 #include "logging/log_line.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
-#include "thread_context.h"
+#include "core/record_error.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -87,7 +87,8 @@ int32_t pylDoWriteLog(PylThreadContext* context, const PYLLOGDATA* log, int toFi
     PYL_RETURN(0);
   }
   if (toFile) {
-    if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, line.data(), line.size(), "Logged data");
+    if (pylTrace.on())
+      RAS1_Dump(&pylTraceBlock_, __LINE__, line.data(), line.size(), "Logged data");
     PYL_RETURN(pylWriteLogToDisk(context, line.data(), static_cast<int>(line.size())));
   }
   if (pylTrace.on())

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "failure_trace.h"
+#include "core/failure_trace.h"
 #include "logging/ffdc_dump_file.h"
 #include "logging/ffdc_dump_name.h"
 #include "oslayer/clock.h"

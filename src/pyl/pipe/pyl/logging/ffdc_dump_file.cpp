@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "oslayer/process.h"
-#include "thread_context.h"
+#include "core/thread_context.h"
 
 namespace pyl {
 namespace {
@@ -42,8 +42,11 @@ constexpr size_t kResultSize = 224;
 
 // A result in the layout pylStoreError keeps: six words, then the data text.
 void putResult(ByteBlock<PYL_FFDC_HEADER_SIZE>& block, size_t offset, const PYLSUBERROR& result) {
-  const uint32_t words[] = {result.CompCode, result.ReturnCode, result.OpType,
-                            result.Reason,   static_cast<uint32_t>(result.Position),
+  const uint32_t words[] = {result.CompCode,
+                            result.ReturnCode,
+                            result.OpType,
+                            result.Reason,
+                            static_cast<uint32_t>(result.Position),
                             result.ErrorType};
   for (size_t i = 0; i < std::size(words); ++i) block.word(offset + 4 * i, words[i]);
   block.raw(offset + 4 * std::size(words), result.Data, sizeof result.Data);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "failure_trace.h"
+#include "core/failure_trace.h"
 #include "oslayer/clock.h"
 
 namespace pyl {
@@ -36,6 +36,6 @@ enum class FfdcWriteResult { NotCreated, Failed, Written };
 // directory when empty), then renames it to name; a file that was not
 // completely written leaves nothing behind.
 FfdcWriteResult writeFfdcFile(const std::string& folder, const std::string& name,
-                   const FfdcHeaderBytes& header, const FfdcRingView& ring);
+                              const FfdcHeaderBytes& header, const FfdcRingView& ring);
 
 }  // namespace pyl

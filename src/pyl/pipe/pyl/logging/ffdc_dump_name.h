@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "failure_trace.h"
+#include "core/failure_trace.h"
 
 namespace pyl {
 

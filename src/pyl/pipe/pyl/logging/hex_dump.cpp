@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core_trace.h"
-#include "function_ids.h"
-#include "hex_fields.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "core/hex_fields.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
+#include "core/record_error.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -29,8 +29,10 @@ void formatLine(char* out, uint32_t offset, const unsigned char* bytes, uint32_t
   *p++ = '|';
   *p++ = ' ';
   for (uint32_t i = 0; i < kBytesPerLine; ++i) {
-    if (i < count) writeHex(p, 2, bytes[i]);
-    else p[0] = p[1] = ' ';
+    if (i < count)
+      writeHex(p, 2, bytes[i]);
+    else
+      p[0] = p[1] = ' ';
     p[2] = ' ';
     p += 3;
   }

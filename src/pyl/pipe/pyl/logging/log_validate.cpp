@@ -1,9 +1,9 @@
-#include "core_trace.h"
-#include "function_ids.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
 #include "logging/pyl_log.h"
-#include "parameter_checks.h"
+#include "checks_profiles/parameter_checks.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
+#include "core/record_error.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -1,5 +1,5 @@
-#include "core_trace.h"
-#include "function_ids.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
 #include "logging/pyl_log.h"
 #include "logging/setting_words.h"
 

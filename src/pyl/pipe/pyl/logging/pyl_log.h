@@ -7,8 +7,8 @@
 
 #include "pyl/pyl_types.h"
 #include "pylxtra/pyl_error.h"
-#include "sys_config.h"  // pylGetLogLevel, pylLogInitialize
-#include "sys_log.h"     // pylSysLogEntry, pylEventLog
+#include "core/sys_config.h"  // pylGetLogLevel, pylLogInitialize
+#include "core/sys_log.h"     // pylSysLogEntry, pylEventLog
 
 namespace pyl {
 struct PylThreadContext;

@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core_trace.h"
-#include "function_ids.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
+#include "core/record_error.h"
 #include "saq/bss1.h"
-#include "thread_context.h"
+#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

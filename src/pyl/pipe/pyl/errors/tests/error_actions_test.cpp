@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "call_gate.h"
+#include "core/call_gate.h"
 #include "errors/error_actions.h"
 #include "errors/error_profiles.h"
 #include "errors/tests/error_test_fixture.h"
@@ -16,7 +16,7 @@
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/sm_journal.h"
-#include "text_fields.h"
+#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {
@@ -170,8 +170,8 @@ TEST_F(ErrorActions, NotifyNeedsAWorkflowEndingAtAClient) {
   const struct {
     int32_t lastRoute;
     bool allowed;
-  } cases[] = {{PYL_APPTYPE_CLIENT, true}, {PYL_APPTYPE_NATIVE_CLIENT, true},
-               {PYL_APPTYPE_SERVER, false}};
+  } cases[] = {
+      {PYL_APPTYPE_CLIENT, true}, {PYL_APPTYPE_NATIVE_CLIENT, true}, {PYL_APPTYPE_SERVER, false}};
   for (const auto& c : cases) {
     workflow.route(0).Type = c.lastRoute;
     FailedCall call(server, PYLCALLTYPE_GET_REQUEST);

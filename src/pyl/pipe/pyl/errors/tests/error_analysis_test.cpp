@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "call_gate.h"
+#include "core/call_gate.h"
 #include "errors/error_profiles.h"
 #include "errors/tests/error_test_fixture.h"
 #include "exceptions/error_profile.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/error_analysis.h"
-#include "text_fields.h"
+#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {

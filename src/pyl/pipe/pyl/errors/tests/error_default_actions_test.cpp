@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "call_gate.h"
+#include "core/call_gate.h"
 #include "errors/tests/error_test_fixture.h"
 #include "pyl/pyl_error_profile.h"
 

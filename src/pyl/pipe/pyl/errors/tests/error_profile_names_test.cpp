@@ -3,10 +3,10 @@
 // or unknown.
 #include <gtest/gtest.h>
 
-#include "call_gate.h"
+#include "core/call_gate.h"
 #include "errors/tests/error_test_fixture.h"
 #include "pyl/pyl_error_profile.h"
-#include "text_fields.h"
+#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {
@@ -19,12 +19,12 @@ TEST_F(ErrorProfileNames, CallThenElementThenSubnet) {
     const char* callProfile;
     uint32_t requested;
   } cases[] = {
-      {"ELEMPROF", "", PYLACTION_LOG},               // element's, trailing blanks trimmed
-      {"ELEMPROF", "RESETS", PYLACTION_RESET},       // the call's own wins
-      {"ELEMPROF", "NOSUCH", PYLACTION_LOG},         // unknown call profile: the element's
-      {"ELEMNONE", "", PYLACTION_NULL},              // no element profile: the subnet's
-      {"ELEMUNKNOWN", "", PYLACTION_NULL},           // unknown element profile: the subnet's
-      {"ELEMLONE", "", PYLACTION_ALERT},             // neither: the default actions
+      {"ELEMPROF", "", PYLACTION_LOG},          // element's, trailing blanks trimmed
+      {"ELEMPROF", "RESETS", PYLACTION_RESET},  // the call's own wins
+      {"ELEMPROF", "NOSUCH", PYLACTION_LOG},    // unknown call profile: the element's
+      {"ELEMNONE", "", PYLACTION_NULL},         // no element profile: the subnet's
+      {"ELEMUNKNOWN", "", PYLACTION_NULL},      // unknown element profile: the subnet's
+      {"ELEMLONE", "", PYLACTION_ALERT},        // neither: the default actions
   };
   for (const Case& c : cases) {
     const HPYL server = openElement(PYL_ELEMENT_SERVER, c.element);

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "buffer_blocks.h"
-#include "call_gate.h"
+#include "core/buffer_blocks.h"
+#include "core/call_gate.h"
 #include "errors/tests/error_test_fixture.h"
 #include "exceptions/error_profile.h"
 #include "logging/pyl_log.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "text_fields.h"
+#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "buffer_blocks.h"
-#include "call_gate.h"
-#include "connection.h"
+#include "core/buffer_blocks.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
 #include "exceptions/ems_trailer.h"
 #include "exceptions/exception_record.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
-#include "text_fields.h"
+#include "core/record_error.h"
+#include "core/text_fields.h"
 
 namespace pyl::test {
 

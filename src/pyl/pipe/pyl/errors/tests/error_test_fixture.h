@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "call_record.h"
+#include "core/call_record.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error.h"
-#include "tests/message_road_fixture.h"
-#include "thread_context.h"
+#include "road/tests/message_road_fixture.h"
+#include "core/thread_context.h"
 
 namespace pyl::test {
 

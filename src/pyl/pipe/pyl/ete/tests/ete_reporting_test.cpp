@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "call_gate.h"
-#include "connection.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
 #include "ete/ete_event.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_trailer.h"
-#include "ete_test_support.h"
-#include "exits.h"
-#include "profiles.h"
-#include "put_get_control.h"
+#include "ete/tests/ete_test_support.h"
+#include "exits/exits.h"
+#include "checks_profiles/profiles.h"
+#include "checks_profiles/put_get_control.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -40,8 +40,8 @@ void note(void* context, HPYL, int32_t method, uint32_t, uint32_t slot, const vo
           const void* workflow) {
   // Only the in-flight slot is handed a workflow.
   if (slot != PYLSMSLOT_IN_FLIGHT) workflow = nullptr;
-  Seen seen{method, slot, 0, 0, record, workflow,
-            workflow ? *static_cast<const uint32_t*>(workflow) : 0};
+  Seen seen{
+      method, slot, 0, 0, record, workflow, workflow ? *static_cast<const uint32_t*>(workflow) : 0};
   switch (slot) {
     case PYLSMSLOT_IN_FLIGHT:
       seen.version = static_cast<const PYLETEINFLIGHT*>(record)->Version;
@@ -171,9 +171,8 @@ TEST_F(EteReportingTest, PeekedGetsSkipLevel3ForAccumulatedAndPerformance) {
     connection().ete.peeked = peeked;
     pylEteReportAccumulated(handle_, &theme());
     pylEteReportPerformance(handle_, &theme(), &message_, 200);
-    const std::vector<int32_t> expected =
-        peeked ? std::vector<int32_t>{kLevel6, kLevel4}
-               : std::vector<int32_t>{kLevel6, kLevel4, kLevel3};
+    const std::vector<int32_t> expected = peeked ? std::vector<int32_t>{kLevel6, kLevel4}
+                                                 : std::vector<int32_t>{kLevel6, kLevel4, kLevel3};
     EXPECT_EQ(methods(slot(PYLSMSLOT_ACCUMULATED)), expected) << peeked;
     EXPECT_EQ(methods(slot(PYLSMSLOT_PERFORMANCE)), expected) << peeked;
   }

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "call_gate.h"
-#include "connection.h"
-#include "ete_test_support.h"
-#include "tests/message_road_fixture.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "ete/tests/ete_test_support.h"
+#include "road/tests/message_road_fixture.h"
 #include "pyl/pyl_ete_exit.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/sm_journal.h"
-#include "trailer_block.h"
-#include "trailer_code.h"
+#include "trailers/trailer_block.h"
+#include "trailers/trailer_code.h"
 
 namespace pyl::test {
 namespace {
@@ -45,7 +45,7 @@ class EteRoadTest : public MessageRoadTest {
  protected:
   void SetUp() override {
     MessageRoadTest::SetUp();
-    const auto file = (std::filesystem::path(VELA_TEST_DATA_DIR) / "ete" / "tests") / "data" / "ete_road_fixture.txt";
+    const std::string file = testDataFile("ete", "ete_road_fixture.txt");
     setenv("PYL_FIXTURE_DIRECTORY", file.c_str(), 1);
   }
   void TearDown() override {
@@ -98,7 +98,7 @@ TEST_F(EteRoadTest, TrailerTravelsBothWaysAndTheExitsSeeEveryReportInOrder) {
   // The fixture's routes name no release level, so the trailers travel in
   // EBCDIC.
   pylDoLocaliseData(nullptr, wire.data(), static_cast<uint32_t>(wire.size()), PYLCODE_EBCDIC);
-  EXPECT_NE(wire.find("594C4554"), std::string::npos);  // the trailer's signature
+  EXPECT_NE(wire.find("594C4554"), std::string::npos);           // the trailer's signature
   EXPECT_NE(wire.find("ETECLIENT$$Client"), std::string::npos);  // the client's event
 
   const HTHEME serverTheme = newTheme(server);

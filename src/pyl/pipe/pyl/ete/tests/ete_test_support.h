@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "handle_table.h"
+#include "core/handle_table.h"
 #include "pyl/pyl_workflow.h"
-#include "tests/message_road_fixture.h"
-#include "text_fields.h"
-#include "theme_block.h"
-#include "thread_context.h"
+#include "road/tests/message_road_fixture.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 
 namespace pyl::test {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "call_gate.h"
-#include "connection.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
 #include "ete/ete_event.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_trailer.h"
-#include "ete_test_support.h"
-#include "hex_fields.h"
+#include "ete/tests/ete_test_support.h"
+#include "core/hex_fields.h"
 #include "pyl/pyl_message.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "send_receive_control.h"
+#include "trailers/send_receive_control.h"
 
 namespace pyl::test {
 namespace {
@@ -38,8 +38,8 @@ class EteTrailerTest : public MessageRoadTest {
   }
 
   // Records the put's event and builds the trailer as the trailer block does.
-  std::string send(HPYL handle, HTHEME theme, PYLWFLOW_5* workflow, int32_t type,
-                   uint32_t callType, int32_t* added = nullptr) {
+  std::string send(HPYL handle, HTHEME theme, PYLWFLOW_5* workflow, int32_t type, uint32_t callType,
+                   int32_t* added = nullptr) {
     CallTypeScope call(callType);
     pylEteRecordEvent(handle, &themeBlock(theme), type, 8, &message_, "SQ@QM@NET1@MQSeries");
     PylSendControl control{};
@@ -57,8 +57,13 @@ class EteTrailerTest : public MessageRoadTest {
   int32_t receive(HPYL handle, HTHEME theme, PYLWFLOW_5* workflow, const std::string& trailer,
                   int32_t type, uint32_t callType) {
     CallTypeScope call(callType);
-    const PylEteRequest request{theme, PYLETE_RECEIVED_TRAILER, workflow, trailer.data(),
-                                static_cast<uint32_t>(trailer.size()), 8, type};
+    const PylEteRequest request{theme,
+                                PYLETE_RECEIVED_TRAILER,
+                                workflow,
+                                trailer.data(),
+                                static_cast<uint32_t>(trailer.size()),
+                                8,
+                                type};
     return pylEteProcessTrailer(handle, &request, &message_);
   }
 
@@ -208,15 +213,14 @@ class EteHostileTrailer : public EteTrailerTest,
 
 TEST_P(EteHostileTrailer, IsRefusedAsInvalid) {
   const HostileTrailer& c = GetParam();
-  std::string trailer = send(client_, clientTheme(PYLETE_METHOD2 | PYLTHEME_ETE_REPORT),
-                             out_.get(), 2, PYLCALLTYPE_PUT_REQUEST);
+  std::string trailer = send(client_, clientTheme(PYLETE_METHOD2 | PYLTHEME_ETE_REPORT), out_.get(),
+                             2, PYLCALLTYPE_PUT_REQUEST);
   uint32_t componentOffset = 0;
   ASSERT_TRUE(readHexAt(trailer.data(), trailer.size(), 72, 4, componentOffset));
   const size_t at = c.offset < 0 ? componentOffset : static_cast<size_t>(c.offset);
   trailer.replace(at, std::strlen(c.bytes), c.bytes);
   clearErrors();
-  EXPECT_EQ(receive(server_, newTheme(server_), back_.get(), trailer, 5,
-                    PYLCALLTYPE_GET_REQUEST),
+  EXPECT_EQ(receive(server_, newTheme(server_), back_.get(), trailer, 5, PYLCALLTYPE_GET_REQUEST),
             0);
   EXPECT_EQ(mainError().returnCode, PYLRC_INVALID_TRAILER);
   EXPECT_EQ(mainReason(), c.reason);
@@ -237,12 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EteTrailerTest, RouteWithoutItsComponentIsRefused) {
-  const std::string trailer = send(client_, clientTheme(PYLETE_METHOD2), out_.get(), 2,
-                                   PYLCALLTYPE_PUT_REQUEST);
+  const std::string trailer =
+      send(client_, clientTheme(PYLETE_METHOD2), out_.get(), 2, PYLCALLTYPE_PUT_REQUEST);
   TestWorkflow twoServers{{PYL_APPTYPE_SERVER, "NEXT", 320}, {PYL_APPTYPE_CLIENT, "$$Client", 320}};
-  EXPECT_EQ(receive(server_, newTheme(server_), twoServers.get(), trailer, 5,
-                    PYLCALLTYPE_GET_REQUEST),
-            0);
+  EXPECT_EQ(
+      receive(server_, newTheme(server_), twoServers.get(), trailer, 5, PYLCALLTYPE_GET_REQUEST),
+      0);
   EXPECT_EQ(mainError().returnCode, PYLRC_INVALID_TRAILER);
   EXPECT_EQ(mainReason(), 3u);
 }

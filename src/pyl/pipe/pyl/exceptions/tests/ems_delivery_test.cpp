@@ -14,30 +14,32 @@
 #include <thread>
 #include <vector>
 
-#include "buffer_blocks.h"
-#include "call_gate.h"
-#include "connection.h"
-#include "connection_setup.h"
-#include "ems_test_support.h"
+#include "core/buffer_blocks.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "road/connection_setup.h"
+#include "exceptions/tests/ems_test_support.h"
 #include "exceptions/ems_delivery.h"
 #include "exceptions/ems_trailer.h"
-#include "handle_table.h"
-#include "message_road.h"
+#include "core/handle_table.h"
+#include "road/message_road.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "queue_layer.h"
-#include "route_handles.h"
-#include "sys_log.h"
-#include "tests/message_road_fixture.h"
-#include "tests/scoped_env.h"
-#include "theme_block.h"
-#include "trailer_block.h"
+#include "routes/queue_layer.h"
+#include "core/route_handles.h"
+#include "core/sys_log.h"
+#include "road/tests/message_road_fixture.h"
+#include "core/tests/scoped_env.h"
+#include "core/theme_block.h"
+#include "trailers/trailer_block.h"
 
 namespace pyl::test {
 namespace {
 
 const char kService[] = "EMSSVC";
 
-std::filesystem::path here() { return (std::filesystem::path(VELA_TEST_DATA_DIR) / "exceptions" / "tests"); }
+std::filesystem::path here() {
+  return (std::filesystem::path(VELA_TEST_DATA_DIR) / "exceptions" / "tests");
+}
 
 // An exception message as its reader sees it: the exception and the bytes
 // in front of the trailer.
@@ -200,9 +202,8 @@ TEST_F(ExceptionMessages, RawMessageIsTheDataAndTheTrailerOnly) {
   const HPYL client = client_;
   PYLEXCEPTION exception = emptyException();
   exception.ExceptionFlags = PYLEXC_ERROR_DATA;
-  ASSERT_EQ(putException(client, newTheme(client), kService, "raw bytes", exception,
-                         PYLSEND_EMS_RAW),
-            1);
+  ASSERT_EQ(
+      putException(client, newTheme(client), kService, "raw bytes", exception, PYLSEND_EMS_RAW), 1);
   const std::vector<ReadException> read = drainService(reader);
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read.front().front, "raw bytes");

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "exceptions/ems_trailer.h"
-#include "ems_test_support.h"
+#include "exceptions/tests/ems_test_support.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "tests/test_support.h"
+#include "core/tests/test_support.h"
 
 namespace pyl::test {
 namespace {

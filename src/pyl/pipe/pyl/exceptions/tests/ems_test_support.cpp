@@ -1,11 +1,11 @@
-#include "ems_test_support.h"
+#include "exceptions/tests/ems_test_support.h"
 
 #include <cstring>
 
 #include "exceptions/ems_trailer.h"
 #include "exceptions/exception_record.h"
-#include "text_fields.h"
-#include "trailer_code.h"
+#include "core/text_fields.h"
+#include "trailers/trailer_code.h"
 
 namespace pyl::test {
 

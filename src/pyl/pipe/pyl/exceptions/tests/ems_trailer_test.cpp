@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "buffer_blocks.h"
+#include "core/buffer_blocks.h"
 #include "exceptions/ems_trailer.h"
-#include "ems_test_support.h"
-#include "tests/test_support.h"
-#include "text_fields.h"
+#include "exceptions/tests/ems_test_support.h"
+#include "core/tests/test_support.h"
+#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {
@@ -72,10 +72,11 @@ TEST_F(EmsTrailer, ErrorDataOnlyStillWritesTheNumbers) {
   sent.ExceptionFlags = PYLEXC_ERROR_DATA;
   sent.ErrorData.Error.Status = PYLERRSTAT_MAIN;
   const std::string trailer = localForm(withTrailer("", sent));
-  const size_t texts = std::strlen(sent.ErrorData.Error.Main.Data) +
-                       std::strlen(sent.ErrorData.QueueName);
+  const size_t texts =
+      std::strlen(sent.ErrorData.Error.Main.Data) + std::strlen(sent.ErrorData.QueueName);
   EXPECT_EQ(trailer.size(), PYLEMS_FIXED_LENGTH + texts);
-  for (size_t at : {20, 24, 28, 32, 36, 60, 64, 68, 116}) EXPECT_EQ(trailer.substr(at, 4), "0000") << at;
+  for (size_t at : {20, 24, 28, 32, 36, 60, 64, 68, 116})
+    EXPECT_EQ(trailer.substr(at, 4), "0000") << at;
   EXPECT_EQ(trailer.substr(44, 8), "00012345");
   EXPECT_EQ(trailer.substr(52, 8), "ABCDEF01");
   EXPECT_EQ(trailer.substr(72, 8), "01010000");

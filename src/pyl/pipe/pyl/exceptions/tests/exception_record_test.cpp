@@ -5,17 +5,17 @@
 #include <cstring>
 #include <string>
 
-#include "call_gate.h"
-#include "call_record.h"
+#include "core/call_gate.h"
+#include "core/call_record.h"
 #include "exceptions/error_profile.h"
 #include "exceptions/exception_record.h"
-#include "handle_table.h"
+#include "core/handle_table.h"
 #include "oslayer/clock.h"
 #include "oslayer/process.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "tests/test_support.h"
-#include "text_fields.h"
-#include "theme_block.h"
+#include "core/tests/test_support.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
 
 namespace pyl::test {
 namespace {
@@ -88,10 +88,14 @@ const ValidateCase kValidateCases[] = {
      },
      0, 0},
     {"BufferLengthWithoutPointer",
-     [](PYLEXCEPTION& e) { e.UserData.UserBuf = PYLBUFFER{0, 8, nullptr}; },
+     [](PYLEXCEPTION& e) {
+       e.UserData.UserBuf = PYLBUFFER{0, 8, nullptr};
+     },
      PYLRC_BUFFER_ERROR, 1},
     {"ClaimedLibraryBlockThatIsNone",
-     [](PYLEXCEPTION& e) { e.UserData.UserBuf = PYLBUFFER{PYLBUFFER_LIBRARY, 8, userBytes}; },
+     [](PYLEXCEPTION& e) {
+       e.UserData.UserBuf = PYLBUFFER{PYLBUFFER_LIBRARY, 8, userBytes};
+     },
      PYLRC_BUFFER_ERROR, 2},
 };
 
@@ -146,8 +150,10 @@ class ExceptionCompletion : public CoreTest {
   void TearDown() override {
     context_->callType = 0;
     context_->sysConfig = savedNode_;
-    if (registered_) pylThemeClose(context_, handleOf(theme_));
-    else pylThemeRelease(context_, handleOf(theme_));
+    if (registered_)
+      pylThemeClose(context_, handleOf(theme_));
+    else
+      pylThemeRelease(context_, handleOf(theme_));
     osl::setClockForTesting({});
     endConnection(handle_);
   }
@@ -175,7 +181,8 @@ TEST_F(ExceptionCompletion, ElementFlagsFillOnlyTheirFieldsAndClearTheRest) {
   const PYLVELACONFDATA& vela = exception_.VelaConfData;
   EXPECT_EQ(exception_.ExceptionFlags, PYLEXC_VELA_CONFIG);
   EXPECT_STREQ(vela.ElementName, "ORDERSERVER");
-  EXPECT_EQ(std::string(vela.NodeName, sizeof vela.NodeName), std::string("NODEA") + std::string(59, '\0'));
+  EXPECT_EQ(std::string(vela.NodeName, sizeof vela.NodeName),
+            std::string("NODEA") + std::string(59, '\0'));
   EXPECT_STREQ(vela.QueueName, "");
   EXPECT_STREQ(vela.ServiceName, "");
   EXPECT_EQ(vela.ElementType, 0);

@@ -1,8 +1,8 @@
-#include "user_log_fixture.h"
+#include "logging/tests/user_log_fixture.h"
 
 #include "pylxtra/pyl_error_codes.h"
-#include "record_error.h"
-#include "sys_config.h"
+#include "core/record_error.h"
+#include "core/sys_config.h"
 
 namespace pyl::test {
 namespace {
@@ -30,9 +30,11 @@ TEST_F(EventLogTest, SystemLogLineCarriesStampSeverityAndBinaryData) {
 }
 
 TEST_F(EventLogTest, EventTypesFollowTheSeverity) {
-  const std::pair<int32_t, const char*> cases[] = {
-      {0, "Vela Information,t\n"}, {1, "Vela Warning,t\n"}, {2, "Vela Error,t\n"},
-      {3, "Vela Error,t\n"},       {-5, "Vela Error,t\n"}};
+  const std::pair<int32_t, const char*> cases[] = {{0, "Vela Information,t\n"},
+                                                   {1, "Vela Warning,t\n"},
+                                                   {2, "Vela Error,t\n"},
+                                                   {3, "Vela Error,t\n"},
+                                                   {-5, "Vela Error,t\n"}};
   std::string expected;
   for (auto [severity, line] : cases) {
     EXPECT_EQ(pylEventLog("t", severity, nullptr), 1);
@@ -68,9 +70,7 @@ struct LevelCase {
   uint32_t mask;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) {
-  *os << (c.value ? c.value : "unset");
-}
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << (c.value ? c.value : "unset"); }
 
 class LogLevel : public ::testing::TestWithParam<LevelCase> {};
 
@@ -79,14 +79,14 @@ TEST_P(LogLevel, WordsOfPYLLOGSetTheMask) {
   EXPECT_EQ(pylGetLogLevel(), GetParam().mask) << (GetParam().value ? GetParam().value : "unset");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, LogLevel,
-    ::testing::Values(LevelCase{nullptr, 0x3}, LevelCase{"", 0x1}, LevelCase{"error", 0x3},
-                      LevelCase{"TRANS api", 0xD}, LevelCase{"  Api   Trans  Error ", 0xF},
-                      LevelCase{"bogus", 0x1},
-                      // Only the first ten words count.
-                      LevelCase{"a b c d e f g h i j API", 0x1},
-                      LevelCase{"a b c d e f g h i API", 0x9}));
+INSTANTIATE_TEST_SUITE_P(Values, LogLevel,
+                         ::testing::Values(LevelCase{nullptr, 0x3}, LevelCase{"", 0x1},
+                                           LevelCase{"error", 0x3}, LevelCase{"TRANS api", 0xD},
+                                           LevelCase{"  Api   Trans  Error ", 0xF},
+                                           LevelCase{"bogus", 0x1},
+                                           // Only the first ten words count.
+                                           LevelCase{"a b c d e f g h i j API", 0x1},
+                                           LevelCase{"a b c d e f g h i API", 0x9}));
 
 TEST(ParseLine, SplitsInPlaceAndSkipsLeadingBlanks) {
   char line[] = "one, two,,  three ,four";

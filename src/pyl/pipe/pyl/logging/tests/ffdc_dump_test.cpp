@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "failure_trace.h"
+#include "core/failure_trace.h"
 #include "logging/ffdc_dump_name.h"
-#include "logging_fixture.h"
+#include "logging/tests/logging_fixture.h"
 #include "oslayer/process.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "pylxtra/pyl_ffdc_reader.h"
-#include "record_error.h"
-#include "sys_log.h"
-#include "tests/test_support.h"
-#include "text_fields.h"
+#include "core/record_error.h"
+#include "core/sys_log.h"
+#include "core/tests/test_support.h"
+#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {
@@ -103,7 +103,9 @@ TEST_F(FfdcDumpTest, DumpIsReadBackByTheReader) {
 
   const auto dumps = dumpsIn(folder_.path());
   ASSERT_EQ(dumps.size(), 1u);  // the recorded error dumped
-  EXPECT_EQ(dumps[0].filename(), "124030507080904200" "1.FDC");
+  EXPECT_EQ(dumps[0].filename(),
+            "124030507080904200"
+            "1.FDC");
   const Bytes header = readHeader(dumps[0]);
   const uint32_t count = wordAt(header, 12);
   EXPECT_EQ(wordAt(header, 8), 0x01010000u);
@@ -223,21 +225,29 @@ TEST(FfdcDumpName, AThousandNamesASecondThenTheClockMustMove) {
   const int64_t second = utcSeconds(2001, 2, 3, 4, 5, 6);
   FixedClock clock({second, 7});
   FfdcDumpStamp stamp{second - 1, 0, 0};
-  EXPECT_EQ(ffdcNextDumpName(stamp), "101020304050600" "7000.FDC");
+  EXPECT_EQ(ffdcNextDumpName(stamp),
+            "101020304050600"
+            "7000.FDC");
   std::string last;
   for (int i = 0; i < 999; ++i) last = ffdcNextDumpName(stamp);
-  EXPECT_EQ(last, "101020304050600" "7999.FDC");
+  EXPECT_EQ(last,
+            "101020304050600"
+            "7999.FDC");
   // The next name waits until the clock shows another instant.
   std::thread ticker([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     clock.set({second, 8});
   });
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ffdcNextDumpName(stamp), "101020304050600" "8000.FDC");
+  EXPECT_EQ(ffdcNextDumpName(stamp),
+            "101020304050600"
+            "8000.FDC");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
   ticker.join();
   clock.set({second + 1, 500});
-  EXPECT_EQ(ffdcNextDumpName(stamp), "101020304050750" "0000.FDC");
+  EXPECT_EQ(ffdcNextDumpName(stamp),
+            "101020304050750"
+            "0000.FDC");
 }
 
 TEST_F(FfdcDumpTest, ReinitialisationKeepsTheRecordsAndGrowsTheRing) {

@@ -1,4 +1,4 @@
-#include "user_log_fixture.h"
+#include "logging/tests/user_log_fixture.h"
 
 #include "pylxtra/pyl_error_codes.h"
 
@@ -12,9 +12,7 @@ struct ValidateCase {
   int32_t position;
 };
 
-void PrintTo(const ValidateCase& c, std::ostream* os) {
-  *os << c.title;
-}
+void PrintTo(const ValidateCase& c, std::ostream* os) { *os << c.title; }
 
 class LogValidate : public UserLogTest, public ::testing::WithParamInterface<ValidateCase> {};
 
@@ -27,18 +25,20 @@ TEST_P(LogValidate, RefusesInOrder) {
   c.spoil(log);
   EXPECT_EQ(pylLogValidate(&log), 0) << c.title;
   EXPECT_RECORDED(c.returnCode, c.position);
-  EXPECT_EQ(mainError().errorType, c.returnCode == PYLRC_INVALID_PARAMETER ? PYLETYPE_API
-                                                                           : mainError().errorType);
+  EXPECT_EQ(mainError().errorType,
+            c.returnCode == PYLRC_INVALID_PARAMETER ? PYLETYPE_API : mainError().errorType);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, LogValidate,
     ::testing::Values(
-        ValidateCase{"signature", [](PYLLOGDATA& l) { l.Signature = 0; }, PYLRC_INVALID_PARAMETER, 1},
+        ValidateCase{"signature", [](PYLLOGDATA& l) { l.Signature = 0; }, PYLRC_INVALID_PARAMETER,
+                     1},
         ValidateCase{"version", [](PYLLOGDATA& l) { l.Version = 2; }, PYLRC_INVALID_PARAMETER, 1},
         ValidateCase{"severity", [](PYLLOGDATA& l) { l.Severity = 4; }, PYLRC_INVALID_PARAMETER, 2},
         ValidateCase{"format", [](PYLLOGDATA& l) { l.Format = 8; }, PYLRC_INVALID_PARAMETER, 3},
-        ValidateCase{"data length", [](PYLLOGDATA& l) { l.DataLen = 9; }, PYLRC_INVALID_PARAMETER, 4},
+        ValidateCase{"data length", [](PYLLOGDATA& l) { l.DataLen = 9; }, PYLRC_INVALID_PARAMETER,
+                     4},
         ValidateCase{"buffer",
                      [](PYLLOGDATA& l) {
                        l.DataBuf.pBuffer = nullptr;

@@ -1,4 +1,4 @@
-#include "logging_fixture.h"
+#include "logging/tests/logging_fixture.h"
 
 #include <stdlib.h>
 

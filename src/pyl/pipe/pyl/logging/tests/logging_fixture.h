@@ -8,7 +8,7 @@
 #include <string>
 
 #include "oslayer/clock.h"
-#include "tests/scoped_env.h"
+#include "core/tests/scoped_env.h"
 
 namespace pyl::test {
 

@@ -1,18 +1,15 @@
 #include <pwd.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
-#include "logging_fixture.h"
+#include "core/tests/child_process.h"
+#include "logging/tests/logging_fixture.h"
 #include "oslayer/process.h"
-#include "sys_config.h"
-#include "tests/test_support.h"
-
-extern char** environ;
+#include "core/sys_config.h"
+#include "core/tests/test_support.h"
 
 namespace pyl::test {
 namespace {
@@ -37,10 +34,11 @@ TEST(SysConfig, RefillingTheUserKeepsTheSameAccount) {
 }
 
 // Run by the test below as a program with a long path.
-TEST(SysConfigChild, ReportsProgramName) {
+PYL_TEST_CHILD_ROLE(ReportProgramName) {
   const char* out = std::getenv("PYL_TEST_SYSCONFIG_OUT");
-  if (!out) GTEST_SKIP() << "runs only as the second process of ALongProgramPathIsCut";
+  if (!out) return 1;
   std::ofstream(out) << pylContextAccess()->sysConfig.programName;
+  return 0;
 }
 
 TEST(SysConfig, ALongProgramPathIsCut) {
@@ -57,14 +55,9 @@ TEST(SysConfig, ALongProgramPathIsCut) {
   ScopedEnv role("PYL_TEST_SYSCONFIG_OUT", out.c_str());
   // The copy's own folder has no libraries beside it.
   ScopedEnv libraries("LD_LIBRARY_PATH", VELA_BINARY_DIR "/lib");
-  std::string filter = "--gtest_filter=SysConfigChild.ReportsProgramName";
-  char* argv[] = {const_cast<char*>(program.c_str()), filter.data(), nullptr};
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const pid_t child = startChildRole(program.string(), "ReportProgramName");
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(waitForChild(child), 0);
   EXPECT_EQ(readFile(out), program.string().substr(0, PYL_SYSCONFIG_TEXT - 1));
 }
 

@@ -1,7 +1,5 @@
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,9 +10,8 @@
 #include <vector>
 
 #include "pylxtra/pyl_error_codes.h"
-#include "user_log_fixture.h"
-
-extern char** environ;
+#include "core/tests/child_process.h"
+#include "logging/tests/user_log_fixture.h"
 
 namespace pyl::test {
 namespace {
@@ -102,14 +99,16 @@ void expectWholeLines(const std::string& contents, const std::set<std::string>& 
   EXPECT_EQ(total, static_cast<int>(writers.size()) * linesEach);
 }
 
-void writeLines(const std::string& writer, int count) {
+// False at the first line the log refused.
+bool writeLines(const std::string& writer, int count) {
   PylThreadContext* context = pylContextAccess();
   context->userLog.retryCount = 10000;
   context->userLog.retryDelay = 1;
   for (int n = 0; n < count; ++n) {
     const std::string line = writer + " " + std::to_string(n) + " " + std::string(100, 'x') + "\n";
-    ASSERT_EQ(pylWriteLogToDisk(context, line.data(), static_cast<int>(line.size())), 1);
+    if (pylWriteLogToDisk(context, line.data(), static_cast<int>(line.size())) != 1) return false;
   }
+  return true;
 }
 
 constexpr int kLinesEach = 200;
@@ -120,38 +119,32 @@ TEST_F(UserLogTest, ThreadsAppendWholeLines) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     writers.insert("thread" + std::to_string(t));
-    threads.emplace_back([t] { onFreshThread([t] { writeLines("thread" + std::to_string(t), kLinesEach); }); });
+    threads.emplace_back([t] {
+      onFreshThread([t] { EXPECT_TRUE(writeLines("thread" + std::to_string(t), kLinesEach)); });
+    });
   }
   for (auto& thread : threads) thread.join();
   expectWholeLines(logged(), writers, kLinesEach);
 }
 
 // Run by the test below in a second process of this test program.
-TEST(UserLogChild, WritesLines) {
+PYL_TEST_CHILD_ROLE(WriteUserLogLines) {
   const char* writer = std::getenv("PYL_TEST_LOG_WRITER");
-  if (!writer) GTEST_SKIP() << "runs only as the second process of ProcessesAppendWholeLines";
-  writeLines(writer, kLinesEach);
+  return writer && writeLines(writer, kLinesEach) ? 0 : 1;
 }
 
 pid_t startChild(const std::string& writer) {
-  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=UserLogChild.WritesLines";
-  char* argv[] = {const_cast<char*>(program.c_str()), filter.data(), nullptr};
   ScopedEnv role("PYL_TEST_LOG_WRITER", writer.c_str());
-  pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  return pid;
+  return startChildRole(std::filesystem::read_symlink("/proc/self/exe").string(),
+                        "WriteUserLogLines");
 }
 
 TEST_F(UserLogTest, ProcessesAppendWholeLines) {
   ScopedEnv file("PYLLOGFILENAME", context_->userLog.fileName);
   const pid_t child = startChild("process");
   ASSERT_GT(child, 0);
-  onFreshThread([] { writeLines("parent", kLinesEach); });
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  onFreshThread([] { EXPECT_TRUE(writeLines("parent", kLinesEach)); });
+  EXPECT_EQ(waitForChild(child), 0);
   expectWholeLines(logged(), {"process", "parent"}, kLinesEach);
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "logging/pyl_log.h"
-#include "logging_fixture.h"
-#include "tests/test_support.h"
-#include "text_fields.h"
-#include "thread_context.h"
+#include "logging/tests/logging_fixture.h"
+#include "core/tests/test_support.h"
+#include "core/text_fields.h"
+#include "core/thread_context.h"
 
 namespace pyl::test {
 

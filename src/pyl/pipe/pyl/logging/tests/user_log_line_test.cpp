@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "user_log_fixture.h"
+#include "logging/tests/user_log_fixture.h"
 
 namespace pyl::test {
 namespace {
@@ -14,9 +14,7 @@ struct LineCase {
   std::string expected;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) {
-  *os << c.title;
-}
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.title; }
 
 class UserLogLine : public UserLogTest, public ::testing::WithParamInterface<LineCase> {};
 

@@ -1,0 +1,371 @@
+#include "core/buffer_blocks.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "core/handle_table.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "core/thread_context.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+namespace {
+
+constexpr char kCorruptBlock[] = "Corrupt or invalid memory block";
+
+// The data addresses of all live blocks: a pointer is read as a block only
+// when the library handed it out.
+class BlockRegistry {
+ public:
+  void add(const void* data) {
+    std::lock_guard lock(mutex_);
+    live_.insert(data);
+  }
+  void remove(const void* data) {
+    std::lock_guard lock(mutex_);
+    live_.erase(data);
+  }
+  bool contains(const void* data) {
+    std::lock_guard lock(mutex_);
+    return live_.count(data) != 0;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_set<const void*> live_;
+};
+
+BlockRegistry& registry() {
+  static BlockRegistry* created = new BlockRegistry;  // outlives every block
+  return *created;
+}
+
+PylBlockHeader* headerOf(const void* data) {
+  return reinterpret_cast<PylBlockHeader*>(static_cast<char*>(const_cast<void*>(data)) -
+                                           sizeof(PylBlockHeader));
+}
+
+uint32_t* trailerOf(const PylBlockHeader& header) {
+  return reinterpret_cast<uint32_t*>(static_cast<char*>(header.data) +
+                                     paddedLength(header.size, header.flags));
+}
+
+bool trailerIntact(const PylBlockHeader& header) {
+  return *trailerOf(header) == PYL_MEMBLOCK_SIGNATURE;
+}
+
+// A list end or neighbour is sound when absent or a live, signed block.
+bool soundNeighbour(const PylBlockHeader* header) {
+  return !header ||
+         (registry().contains(header->data) && header->signature == PYL_MEMBLOCK_SIGNATURE);
+}
+
+// A new, zero-filled, signed block in no list; null with errno set.
+PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
+                            pthread_t ownerThread) {
+  uint64_t padded = paddedLength(size, flags);
+  void* memory = std::calloc(1, sizeof(PylBlockHeader) + padded + sizeof(uint32_t));
+  if (!memory) return nullptr;
+  auto* header = static_cast<PylBlockHeader*>(memory);
+  header->signature = PYL_MEMBLOCK_SIGNATURE;
+  header->ownerHandle = ownerHandle;
+  header->ownerThread = ownerThread;
+  header->flags = flags;
+  header->size = size;
+  header->data = header + 1;
+  *trailerOf(*header) = PYL_MEMBLOCK_SIGNATURE;
+  return header;
+}
+
+void destroyBlock(PylBlockHeader* header) {
+  handleRetireBlock(header->data);
+  registry().remove(header->data);
+  header->signature = 0;
+  header->ownerHandle = 0;
+  std::free(header);
+}
+
+// Inserts as the newest block; false when the list's newest block is not sound.
+bool insertNewest(PylBlockList& list, PylBlockHeader* header) {
+  if (!soundNeighbour(list.newest)) return false;
+  header->older = list.newest;
+  header->newer = nullptr;
+  if (list.newest)
+    list.newest->newer = header;
+  else
+    list.oldest = header;
+  list.newest = header;
+  registry().add(header->data);
+  return true;
+}
+
+void unlink(PylBlockList& list, PylBlockHeader* header) {
+  if (header->older)
+    header->older->newer = header->newer;
+  else
+    list.oldest = header->newer;
+  if (header->newer)
+    header->newer->older = header->older;
+  else
+    list.newest = header->older;
+  header->older = header->newer = nullptr;
+}
+
+void recordStorageFailure(int error, int position) {
+  PYL_RECORD_ERROR(PYLRC_STORAGE_FAILURE, PYLOPTYPE_CLIB, error, position, PYLETYPE_ERROR,
+                   std::strerror(error));
+}
+
+void recordCorrupt(int position) {
+  PYL_RECORD_ERROR(PYLRC_STORAGE_FAILURE, PYLOPTYPE_PYL, PYLRC_STORAGE_FAILURE, position,
+                   PYLETYPE_ERROR, kCorruptBlock);
+}
+
+// The list and the context a block belongs to; false when its owner is gone.
+bool ownerOf(const PylBlockHeader& header, PylBlockList*& list, PylThreadContext*& context) {
+  if (header.ownerHandle != 0) {
+    PylConnection* connection = resolveConnection(header.ownerHandle);
+    if (!connection) return false;
+    list = &connection->blocks;
+    context = connection->context;
+    return true;
+  }
+  context = contextOfThread(header.ownerThread);
+  if (!context) return false;
+  list = &context->buffers.blocks;
+  return true;
+}
+
+}  // namespace
+
+PylBlockHeader* libraryBlock(const void* data) {
+  if (!data || !registry().contains(data)) return nullptr;
+  PylBlockHeader* header = headerOf(data);
+  return header->signature == PYL_MEMBLOCK_SIGNATURE ? header : nullptr;
+}
+
+bool blockTrailerIntact(const PylBlockHeader& header) { return trailerIntact(header); }
+
+int32_t bufferDuplicate(HPYL handle, uint32_t flags, const void* source, uint32_t length,
+                        void** copy) {
+  if (!pylBufferAlloc(handle, flags, length, copy)) return 0;
+  if (length) std::memcpy(*copy, source, length);
+  return 1;
+}
+
+uint32_t handleForNewBlock(void* block, uint32_t signature) {
+  uint32_t handle = handleCreate(block, signature);
+  if (handle == 0) {
+    pylBufferRelease(0, block);
+    PYL_RECORD_ERROR(PYLRC_STORAGE_FAILURE, PYLOPTYPE_CLIB, ENOMEM, 3, PYLETYPE_ERROR,
+                     "Handle table is full");
+  }
+  return handle;
+}
+
+void releaseDescriptorBlock(PYLBUFFER& descriptor) {
+  if (!(descriptor.Status & PYLBUFFER_LIBRARY)) return;
+  if (libraryBlock(descriptor.pBuffer)) pylBufferRelease(0, descriptor.pBuffer);
+  descriptor = PYLBUFFER{};
+}
+
+}  // namespace pyl
+
+using namespace pyl;
+
+int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) {
+  PYL_CORE_FUNCTION(fid::BufferAlloc, "hPyl=%X flags=%X size=%u", handle, flags, size);
+  if (!data || (handle == 0 && !(flags & PYL_BLOCK_CONTEXT))) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR,
+                          "Supplied buffer or HPYL is NULL");
+    PYL_RETURN(0);
+  }
+  PylThreadContext* context;
+  PylBlockList* list;
+  HPYL owner = 0;
+  if (flags & PYL_BLOCK_CONTEXT) {
+    context = pylContextAccess();
+    if (!context) {
+      recordStorageFailure(ENOMEM, 4);
+      PYL_RETURN(0);
+    }
+    list = &context->buffers.blocks;
+  } else {
+    PylConnection* connection = resolveConnection(handle);
+    if (!connection) {
+      PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 2, PYLETYPE_ERROR, "Invalid Context Signature");
+      PYL_RETURN(0);
+    }
+    context = connection->context;
+    list = &connection->blocks;
+    // The connection itself owns the block, also when a route handle was
+    // given: a route may be released before the connection's blocks.
+    owner = connectionHandle(*connection);
+  }
+  PylBlockHeader* header = createBlock(size, flags, owner, context->ownerThread);
+  if (!header) {
+    recordStorageFailure(errno, 4);
+    PYL_RETURN(0);
+  }
+  {
+    ScopedMutexWait lock(context->buffers.mutex);
+    if (!lock.held()) {
+      std::free(header);
+      PYL_RETURN(0);
+    }
+    if (!insertNewest(*list, header)) {
+      std::free(header);
+      recordCorrupt(5);
+      PYL_RETURN(0);
+    }
+  }
+  *data = header->data;
+  PYL_TRACE_NOTE("Buffer %p Allocated", header->data);
+  PYL_RETURN(1);
+}
+
+int32_t pylBufferRealloc(HPYL handle, uint32_t flags, uint32_t newSize, void** data) {
+  PYL_CORE_FUNCTION(fid::BufferRealloc, "hPyl=%X flags=%X size=%u", handle, flags, newSize);
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 6, PYLETYPE_ERROR, "Invalid Context Signature");
+    PYL_RETURN(0);
+  }
+  if (!data) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR,
+                          "Supplied buffer or HPYL is NULL");
+    PYL_RETURN(0);
+  }
+  if (!*data) PYL_RETURN(pylBufferAlloc(handle, flags, newSize, data));
+
+  PylBlockHeader* old = libraryBlock(*data);
+  if (!old) {
+    recordCorrupt(1);
+    PYL_RETURN(0);
+  }
+  if (!trailerIntact(*old)) {
+    recordCorrupt(2);
+    PYL_RETURN(0);
+  }
+  if ((old->flags & PYL_BLOCK_CONTEXT) != (flags & PYL_BLOCK_CONTEXT)) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 3, PYLETYPE_ERROR,
+                          "Cannot change memory allocation scope");
+    PYL_RETURN(0);
+  }
+  PylThreadContext* context = connection->context;
+  PylBlockList* list;
+  HPYL owner = 0;
+  if (flags & PYL_BLOCK_CONTEXT) {
+    if (!pthread_equal(old->ownerThread, context->ownerThread)) {
+      PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 5, PYLETYPE_ERROR,
+                            "Cannot re-allocate this buffer across threads");
+      PYL_RETURN(0);
+    }
+    list = &context->buffers.blocks;
+  } else {
+    if (old->ownerHandle != connectionHandle(*connection)) {
+      PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 4, PYLETYPE_ERROR,
+                            "Cannot re-allocate this buffer across contexts");
+      PYL_RETURN(0);
+    }
+    list = &connection->blocks;
+    owner = old->ownerHandle;
+  }
+  PylBlockHeader* header = createBlock(newSize, flags, owner, context->ownerThread);
+  if (!header) {
+    recordStorageFailure(errno, 7);
+    PYL_RETURN(0);
+  }
+  {
+    ScopedMutexWait lock(context->buffers.mutex);
+    if (!lock.held()) {
+      std::free(header);
+      PYL_RETURN(0);
+    }
+    std::memcpy(header->data, old->data, std::min(old->size, newSize));
+    unlink(*list, old);
+    destroyBlock(old);
+    insertNewest(*list, header);
+  }
+  PYL_TRACE_NOTE("Buffer %p Reallocated to %p", *data, header->data);
+  *data = header->data;
+  PYL_RETURN(1);
+}
+
+void pylBufferRelease(HPYL handle, void* data) {
+  PYL_CORE_FUNCTION(fid::BufferRelease, "hPyl=%X data=%p", handle, data);
+  if (!data) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR,
+                          "Supplied buffer pointer is NULL");
+    return;
+  }
+  if (handle != 0 && !resolveConnection(handle)) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 2, PYLETYPE_ERROR, "Invalid context signature");
+    return;
+  }
+  PylBlockHeader* header = libraryBlock(data);
+  if (!header) {
+    recordCorrupt(3);
+    return;
+  }
+  if (!trailerIntact(*header)) {
+    recordCorrupt(4);
+    return;
+  }
+  PylBlockList* list;
+  PylThreadContext* context;
+  if (!ownerOf(*header, list, context)) {
+    recordCorrupt(3);
+    return;
+  }
+  {
+    ScopedMutexWait lock(context->buffers.mutex, !contextIsTerminating(*context));
+    if (!lock.held()) return;
+    if (!soundNeighbour(header->older) || !soundNeighbour(header->newer)) {
+      recordCorrupt(6);
+      return;
+    }
+    unlink(*list, header);
+  }
+  destroyBlock(header);
+  PYL_TRACE_NOTE("Buffer %p Released", data);
+}
+
+void pylBufferTerminate(HPYL handle, uint32_t scope) {
+  PYL_CORE_FUNCTION(fid::BufferTerminate, "hPyl=%X scope=%u", handle, scope);
+  PylThreadContext* context;
+  PylBlockList* list;
+  if (scope == PYL_SCOPE_CONNECTION) {
+    PylConnection* connection = resolveConnection(handle);
+    if (!connection) {
+      PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 2, PYLETYPE_ERROR, "Invalid context signature");
+      return;
+    }
+    context = connection->context;
+    list = &connection->blocks;
+  } else if (scope == PYL_SCOPE_THREAD) {
+    context = pylContextAccess();
+    if (!context) return;
+    list = &context->buffers.blocks;
+  } else {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR,
+                          "Invalid memory management scope");
+    return;
+  }
+  ScopedMutexWait lock(context->buffers.mutex);
+  if (!lock.held()) return;
+  // A block that cannot be released stops the walk instead of repeating it.
+  PylBlockHeader* tried = nullptr;
+  while (list->oldest && list->oldest != tried) {
+    tried = list->oldest;
+    pylBufferRelease(handle, tried->data);
+  }
+}

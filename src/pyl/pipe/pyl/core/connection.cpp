@@ -1,0 +1,92 @@
+#include "core/connection.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/buffer_blocks.h"
+#include "core/handle_table.h"
+#include "oslayer/clock.h"
+#include "core/pyl_mutex.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "core/thread_context.h"
+
+namespace pyl {
+namespace {
+
+// A thread ending its last connection reads every context's first
+// connection under the context-list mutex; the owner writes it there too.
+void setFirstConnection(PylThreadContext& context, HPYL handle) {
+  ScopedMutexWait lock(processMutexes().contextList);
+  context.firstConnection = handle;
+}
+
+}  // namespace
+
+PylConnection* resolveConnection(HPYL handle) {
+  switch (handleKind(handle)) {
+    case PYL_CONNECTION_SIGNATURE:
+      return handleBlock<PylConnection>(handle, PYL_CONNECTION_SIGNATURE);
+    case PYL_ROUTE_SIGNATURE: {
+      // A route block's second word is its connection's handle.
+      auto* route = static_cast<uint32_t*>(handleLookup(handle, PYL_ROUTE_SIGNATURE));
+      return route ? handleBlock<PylConnection>(route[1], PYL_CONNECTION_SIGNATURE) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+HPYL connectionHandle(const PylConnection& connection) { return handleOf(&connection); }
+
+int32_t connectionCreate(int32_t elementType, HPYL* handle) {
+  PylThreadContext* context = pylContextAccess();
+  if (!context) {
+    PYL_RECORD_ERROR(PYLRC_STORAGE_FAILURE, PYLOPTYPE_CLIB, ENOMEM, 1, PYLETYPE_ERROR,
+                     "Unable to access/allocate thread details");
+    return 0;
+  }
+  void* block = nullptr;
+  if (!pylBufferAlloc(0, PYL_BLOCK_CONTEXT, sizeof(PylConnection), &block)) return 0;
+  auto* connection = static_cast<PylConnection*>(block);
+  HPYL created = handleForNewBlock(connection, PYL_CONNECTION_SIGNATURE);
+  if (created == 0) return 0;
+  if (int rc = connection->mutex.init(); rc != 0) {
+    PYL_RECORD_ERROR(PYLRC_MUTEX_FAILURE, PYLOPTYPE_CLIB, rc, 1, PYLETYPE_ERROR, nullptr);
+    pylBufferRelease(0, block);
+    return 0;
+  }
+  connection->signature = PYL_CONNECTION_SIGNATURE;
+  connection->context = context;
+  connection->ownerThread = context->ownerThread;
+  osl::WallTime now = osl::wallClock();
+  connection->timeSeconds = static_cast<int32_t>(now.seconds);
+  connection->timeMillis = now.milliseconds;
+  connection->elementType = elementType;
+  connection->previous = context->lastConnection;
+  if (auto* last = handleBlock<PylConnection>(context->lastConnection, PYL_CONNECTION_SIGNATURE))
+    last->next = created;
+  else
+    setFirstConnection(*context, created);
+  context->lastConnection = created;
+  *handle = created;
+  return 1;
+}
+
+void connectionDetach(PylConnection& connection) {
+  PylThreadContext& context = *connection.context;
+  auto* next = handleBlock<PylConnection>(connection.next, PYL_CONNECTION_SIGNATURE);
+  auto* previous = handleBlock<PylConnection>(connection.previous, PYL_CONNECTION_SIGNATURE);
+  if (next)
+    next->previous = connection.previous;
+  else
+    context.lastConnection = connection.previous;
+  if (previous)
+    previous->next = connection.next;
+  else
+    setFirstConnection(context, connection.next);
+  connection.next = connection.previous = 0;
+  connection.mutex.destroy();
+}
+
+}  // namespace pyl

@@ -1,0 +1,83 @@
+// The connection block behind an HPYL, and resolving a handle to it.
+#pragma once
+
+#include <pthread.h>
+
+#include <cstdint>
+
+#include "core/connection_directory.h"
+#include "core/connection_transport.h"
+#include "core/ete_info.h"
+#include "core/exit_registry.h"
+#include "core/memory_block.h"
+#include "pyl/pyl_appdef.h"
+#include "pyl/pyl_profiles.h"
+#include "pyl/pyl_service.h"
+#include "pyl/pyl_types.h"
+#include "core/pyl_mutex.h"
+
+namespace pyl {
+
+struct PylThreadContext;
+
+// Element types.
+inline constexpr int32_t PYL_ELEMENT_SERVER = 1;
+inline constexpr int32_t PYL_ELEMENT_BRIDGE = 2;
+inline constexpr int32_t PYL_ELEMENT_CLIENT = 3;
+
+inline constexpr int PYL_SUBNET_MAX = 19;
+
+// Head and tail of a route list, as route handles.
+struct PylRouteList {
+  HSTOREQ head;
+  HSTOREQ tail;
+};
+
+// The fields the core's foundation uses; the initialisation adds its own
+// behind them.
+struct PylConnection {
+  uint32_t signature;  // PYL_CONNECTION_SIGNATURE
+  PylThreadContext* context;
+  pthread_t ownerThread;
+  int32_t timeSeconds;
+  uint32_t timeMillis;
+  PylMutex mutex;       // guards the route lists
+  int32_t elementType;  // PYL_ELEMENT_...
+  PylBlockList blocks;  // connection-scoped memory
+  HPYL next;
+  HPYL previous;
+  PylRouteList enabledRoutes;
+  PylRouteList disabledRoutes;
+  char subnet[PYL_SUBNET_MAX + 1];
+  int32_t transportType;               // transport number of the connection's own queue
+  int32_t perfType;                    // performance type of the service-manager control record
+  char componentName[PYL_NAME_FIELD];  // the element's own component
+  PylConnectionExits exits;
+  PylRouteCache routeCache;
+  PylTransportData transportData;
+  PylDirectoryState directory;
+  PYLINITPROFILE initProfile;  // all zero when the element names none
+  PYLAPPDEF appDef;            // the checked definition, version 3
+  char elementName[PYL_NAME_FIELD];
+  char elementErrorProfile[PYL_NAME_FIELD];  // from the element's entry, trimmed
+  void* rawMessage;  // connection block: the last message received, as received
+  int32_t cics;      // PYL_ENV begins with "MQCICS"
+  PylEteConnection ete;
+};
+
+// The connection a connection or route handle leads to; null for any other
+// handle.
+PylConnection* resolveConnection(HPYL handle);
+
+// The encoded handle of a connection block.
+HPYL connectionHandle(const PylConnection& connection);
+
+// Creates a zero-filled connection of the calling thread, appended to its
+// connection list; 1 or 0 with the error recorded.
+int32_t connectionCreate(int32_t elementType, HPYL* handle);
+
+// Unlinks a connection from its thread's list and closes its mutex; the
+// caller then releases the connection's memory.
+void connectionDetach(PylConnection& connection);
+
+}  // namespace pyl

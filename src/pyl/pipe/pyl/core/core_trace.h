@@ -1,0 +1,61 @@
+// One-line tracing of a core function: the trace service's entry, argument
+// and exit lines and the failure trace's entry and exit records.
+//
+//     int32_t pylDoThing(HPYL hPyl, int32_t n) {
+//       PYL_CORE_FUNCTION(fid::DoThing, "hPyl=%X n=%d", hPyl, n);
+//       ...
+//       PYL_RETURN(result);   // or fall off the end of a void function
+//     }
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "core/failure_trace.h"
+#include "pylxtra/pyl_trace.h"
+
+namespace pyl {
+
+// The failure-trace records of one call: entry on construction, exit with
+// the value on exit() or without one on destruction.
+class FfdcScope {
+ public:
+  template <class... Args>
+  FfdcScope(uint32_t functionId, const char* format, Args... args) : id_(functionId) {
+    if (!(ffdcFlags() & PYLFFDC_ON)) return;
+    active_ = true;
+    pylFfdcRecord(id_, PYLFFDC_ENTRY, pylFfdcCaptureArgs(format, args...), 0);
+  }
+  ~FfdcScope() {
+    if (active_ && !exited_) pylFfdcRecord(id_, PYLFFDC_EXIT, nullptr, 0);
+  }
+  FfdcScope(const FfdcScope&) = delete;
+  FfdcScope& operator=(const FfdcScope&) = delete;
+
+  template <class T>
+  T exit(T value) {
+    if (active_) {
+      uint32_t word;
+      if constexpr (std::is_pointer_v<T>)
+        word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value));
+      else
+        word = static_cast<uint32_t>(value);
+      pylFfdcRecord(id_, PYLFFDC_EXIT_VALUE, nullptr, word);
+      exited_ = true;
+    }
+    return value;
+  }
+
+ private:
+  uint32_t id_;
+  bool active_ = false;
+  bool exited_ = false;
+};
+
+}  // namespace pyl
+
+#define PYL_CORE_FUNCTION(functionId, ...) \
+  PYL_TRACE_FUNCTION(__VA_ARGS__);         \
+  ::pyl::FfdcScope pylFfdc((functionId), __VA_ARGS__)
+
+#define PYL_RETURN(value) return pylFfdc.exit(pylTrace.exit(value, __LINE__))

@@ -1,0 +1,65 @@
+// End-to-end state: the theme's end-to-end block (the record its theme
+// query hands out whole) and the current event each connection keeps.
+#pragma once
+
+#include <cstdint>
+
+#include "pyl/pyl_ete_exit.h"
+#include "pyl/pyl_service.h"
+
+namespace pyl {
+
+// End-to-end flags of a theme.
+inline constexpr uint32_t PYLETE_METHOD1 = 0x01;  // events at origin and arrival only
+inline constexpr uint32_t PYLETE_METHOD2 = 0x02;  // an event at every hop
+inline constexpr uint32_t PYLETE_METHODS = 0x03;
+inline constexpr uint32_t PYLTHEME_ETE_REPORT = 0x10;   // in-flight reporting
+inline constexpr uint32_t PYLTHEME_PERFORMANCE = 0x20;  // performance reporting
+inline constexpr uint32_t PYLTHEME_ETE_BITS = 0x13;     // any of these: tracking is active
+
+// The 1544-byte end-to-end block of a theme.
+struct PylEteInfo {
+  uint32_t flags;  // PYLETE_..., PYLTHEME_...
+  uint32_t hopNumber;
+  uint32_t eventCount;
+  uint32_t dataLength;       // valid bytes of the detail, a tentative event included
+  uint32_t committedLength;  // bytes of the detail later events keep
+  uint32_t dataCapacity;
+  void* data;  // the detail (event records), a thread block the theme owns
+  uint32_t firstSampleSet;
+  PYLETEPERFSAMPLE firstSample;
+  char serviceName[PYL_NAME_FIELD];
+  char componentName[PYL_NAME_FIELD];
+  char catcherName[PYL_NAME_FIELD];
+  char tag[PYL_NAME_FIELD];
+  char savedTag[PYL_NAME_FIELD];
+  uint32_t originId;
+  uint32_t originSubId;
+  char originElement[PYL_NAME_FIELD];
+  char msgText[PYL_NAME_FIELD];
+  uint32_t tagValue;
+};
+inline constexpr uint32_t PYLETE_BLOCK_SIZE = 1544;
+static_assert(sizeof(PylEteInfo) == PYLETE_BLOCK_SIZE);
+
+// The current end-to-end event of a connection.
+struct PylEteEvent {
+  int32_t type;
+  uint32_t hopNumber;  // the theme's hop number before this event
+  uint32_t msgLength;
+  int32_t formatNumber;  // -1: the format is given by name
+  char queueName[PYL_NAME_FIELD];
+  char formatName[PYL_NAME_FIELD];
+};
+
+// What a connection keeps for end-to-end tracking besides its event time,
+// its status record (the service-manager control record) and the origin
+// words its system-management exit returned.
+struct PylEteConnection {
+  PylEteEvent event;
+  uint32_t peeked;   // the last get only browsed
+  uint32_t closing;  // the theme of the call is being closed
+  uint32_t eteWord;  // travels with a theme's end-to-end information
+};
+
+}  // namespace pyl

@@ -1,0 +1,47 @@
+// Layout of a library memory block: signed header, data, zeroed padding,
+// trailing signature.
+#pragma once
+
+#include <pthread.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "pyl/pyl_types.h"
+
+namespace pyl {
+
+// Block flags.
+inline constexpr uint32_t PYL_BLOCK_CONTEXT = 0x1;       // owned by the thread context
+inline constexpr uint32_t PYL_BLOCK_APPLICATION = 0x10;  // handed to applications and exits
+
+// Extra zeroed room behind the data of an application block.
+inline constexpr uint32_t PYL_APPLICATION_ROOM = 16;
+
+struct PylBlockHeader {
+  uint32_t signature;  // PYL_MEMBLOCK_SIGNATURE while the block lives
+  HPYL ownerHandle;    // connection or route handle; 0 for a context block
+  pthread_t ownerThread;
+  uint32_t flags;  // PYL_BLOCK_...
+  uint32_t size;   // requested size
+  void* data;      // right behind the header
+  PylBlockHeader* older;
+  PylBlockHeader* newer;
+};
+static_assert(sizeof(PylBlockHeader) % alignof(std::max_align_t) == 0,
+              "the data behind the header keeps the allocator's alignment");
+
+// The blocks of one owner, oldest to newest.
+struct PylBlockList {
+  PylBlockHeader* oldest;
+  PylBlockHeader* newest;
+};
+
+// The requested size rounded up to 4, plus the room of an application block.
+constexpr uint64_t paddedLength(uint32_t size, uint32_t flags) {
+  uint64_t padded = (uint64_t{size} + 3) & ~uint64_t{3};
+  if (flags & PYL_BLOCK_APPLICATION) padded += PYL_APPLICATION_ROOM;
+  return padded;
+}
+
+}  // namespace pyl

@@ -1,0 +1,173 @@
+#include "core/record_error.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "logging/pyl_log.h"
+#include "pylxtra/pyl_error.h"
+#include "core/thread_context.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+
+void clearRecordedErrors(PylThreadContext& context) {
+  std::memset(static_cast<void*>(&context.errorStatus), 0, sizeof context.errorStatus);
+  if (!context.errorActionFlag) context.errorInfo.Status = 0;
+}
+
+bool errorIsLogged(const PylThreadContext& context, uint32_t errorType) {
+  return (errorType & context.logMask) != 0;
+}
+
+namespace {
+
+constexpr uint32_t kFormatBufferSize = 400;
+
+// The texts an error-information record keeps, in their stored order.
+struct ErrorTexts {
+  const char* module;
+  const char* build;
+  const char* function;
+  const char* message;
+
+  uint32_t bytesNeeded() const {
+    uint32_t total = 0;
+    for (const char* text : {module, build, function, message})
+      if (text) total += static_cast<uint32_t>(std::strlen(text)) + 1;
+    return total;
+  }
+};
+
+// Copies one text into the buffer at *cursor and points the record at it.
+void placeText(const char* text, char*& cursor, const char*& pointer, uint32_t& length) {
+  if (!text) {
+    pointer = nullptr;
+    length = 0;
+    return;
+  }
+  auto size = static_cast<uint32_t>(std::strlen(text));
+  std::memcpy(cursor, text, size + 1);
+  pointer = cursor;
+  length = size;
+  cursor += size + 1;
+}
+
+void fillInfo(PYLSUBERRINFO_1& info, char* buffer, const ErrorTexts& texts) {
+  char* cursor = buffer;
+  placeText(texts.module, cursor, info.LastModule, info.LastModuleLen);
+  placeText(texts.build, cursor, info.LastBuild, info.LastBuildLen);
+  placeText(texts.function, cursor, info.LastFunction, info.LastFunctionLen);
+  placeText(texts.message, cursor, info.Data, info.DataLen);
+}
+
+void clearTexts(PYLSUBERRINFO_1& info) {
+  info.LastModule = info.LastBuild = info.LastFunction = info.Data = nullptr;
+  info.LastModuleLen = info.LastBuildLen = info.LastFunctionLen = info.DataLen = 0;
+}
+
+// Makes the buffer at least `needed` bytes; a buffer never shrinks. False
+// (and size 0) when it cannot grow.
+bool ensureTextBuffer(char*& buffer, uint32_t& size, uint32_t needed) {
+  if (size >= needed) return true;
+  std::free(buffer);
+  buffer = static_cast<char*>(std::malloc(needed));
+  size = buffer ? needed : 0;
+  return buffer != nullptr;
+}
+
+}  // namespace
+}  // namespace pyl
+
+using namespace pyl;
+
+void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
+                     uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
+                     int32_t line, const char* function, const char* /*revision*/,
+                     const char* sourceFile, const char* message) {
+  PYL_CORE_FUNCTION(fid::StoreErrInfo, "rc=%u position=%d type=%X", returnCode, position,
+                    errorType);
+  if (context->recordingGuard || context->errorActionFlag) {
+    PYL_TRACE_NOTE("Error not set - called recursively!");
+    return;
+  }
+  context->recordingGuard = 1;
+  PYLERRINFO_1& image = context->errorInfo;
+  PYLSUBERRINFO_1* target;
+  char** buffer;
+  uint32_t* bufferSize;
+  uint32_t storedType = errorType;
+  auto useMain = [&] {
+    target = &image.Main;
+    buffer = &context->mainText;
+    bufferSize = &context->mainTextSize;
+  };
+  if ((errorType & PYLETYPE_PUSH) && (image.Status & PYLERRSTAT_MAIN)) {
+    // The old main result moves to the sub record, its texts with it.
+    image.Sub = image.Main;
+    image.Status |= PYLERRSTAT_SUB;
+    std::swap(context->mainText, context->subText);
+    std::swap(context->mainTextSize, context->subTextSize);
+    storedType &= ~PYLETYPE_PUSH;
+    useMain();
+  } else if (errorType & PYLETYPE_PUSH) {
+    PYL_TRACE_NOTE("Push Setting PYLERRSTAT_MAIN");
+    image.Status |= PYLERRSTAT_MAIN;
+    useMain();
+  } else if (!(image.Status & PYLERRSTAT_MAIN) || (errorType & PYLETYPE_FORCE_MAIN)) {
+    PYL_TRACE_NOTE("Setting PYLERRSTAT_MAIN");
+    image.Status |= PYLERRSTAT_MAIN;
+    useMain();
+  } else {
+    PYL_TRACE_NOTE("Setting a Subresult");
+    image.Status |= PYLERRSTAT_SUB;
+    target = &image.Sub;
+    buffer = &context->subText;
+    bufferSize = &context->subTextSize;
+  }
+
+  ErrorTexts texts{pylGetFileName(sourceFile), pylGetBuildStamp(), function, message};
+  PYLSUBERRINFO_1& info = *target;
+  info.Signature = PYLSUBERRINFO_SIGNATURE;
+  info.Version = 1;
+  info.LastCompCode = compCode;
+  info.LastReturnCode = returnCode;
+  info.LastOpType = opType;
+  info.LastReason = reason;
+  info.LastPosition = position;
+  info.LastErrorType = storedType & ~PYLETYPE_FORCE_MAIN;
+  info.LastLineNum = static_cast<uint32_t>(line);
+  if (ensureTextBuffer(*buffer, *bufferSize, texts.bytesNeeded()))
+    fillInfo(info, *buffer, texts);
+  else
+    clearTexts(info);  // never left pointing into a released buffer
+  context->recordingGuard = 0;
+}
+
+void pylRecordError(uint32_t returnCode, uint32_t opType, uint32_t reason, int32_t position,
+                    uint32_t errorType, int32_t line, const char* function, const char* revision,
+                    const char* sourceFile, const char* message) {
+  PYL_CORE_FUNCTION(fid::RecordError, "rc=%u op=%u reason=%u position=%d type=%X", returnCode,
+                    opType, reason, position, errorType);
+  PylThreadContext* context = pylContextAccess();
+  if (!context) {
+    PYL_TRACE_NOTE("Unable to Log Error");
+    return;
+  }
+  PYLSUBERROR* stored = nullptr;
+  pylStoreError(&context->errorStatus, &stored, returnCode, opType, reason, position, errorType,
+                line, function, revision, sourceFile, message);
+  pylStoreErrInfo(context, PYLCC_ERROR, returnCode, opType, reason, position, errorType, line,
+                  function, revision, sourceFile, message);
+  if (pylTrace.on() && stored) {
+    char text[kFormatBufferSize];
+    uint32_t size = sizeof text;
+    pylDoFormatError(stored, PYLFMT_DATA, text, &size);
+    PYL_TRACE_ERROR("%s\n", text);
+  }
+  if (stored && errorIsLogged(*context, errorType)) pylLogEvent(context, stored);
+  pylFfdcCheckDump(context);
+}

@@ -1,0 +1,139 @@
+#include <cstring>
+#include <thread>
+
+#include "core/call_gate.h"
+#include "core/call_record.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/route_handles.h"
+#include "core/tests/test_support.h"
+
+namespace pyl {
+namespace {
+
+struct GateResult {
+  int32_t accepted;
+  PylThreadContext* context;
+  PylConnection* connection;
+  int32_t marked;
+};
+
+GateResult pass(HPYL handle, uint32_t flags, uint32_t callType = 1) {
+  GateResult r{};
+  r.accepted = pylErrorInitCall(handle, flags, callType, &r.context, &r.connection, &r.marked);
+  return r;
+}
+
+class CallGate : public test::CoreTest {
+ protected:
+  void TearDown() override {
+    if (handle_) test::endConnection(handle_);
+    pylErrorEndCall(*pylContextAccess());
+  }
+  HPYL handle_ = 0;
+};
+
+TEST_F(CallGate, AcceptsAndMarksTheCall) {
+  handle_ = test::newConnection();
+  GateResult r = pass(handle_, 0, 6);
+  ASSERT_EQ(r.accepted, 1);
+  EXPECT_EQ(r.marked, 1);
+  EXPECT_EQ(r.connection, resolveConnection(handle_));
+  EXPECT_EQ(r.context->callInProgress, handle_);
+  EXPECT_EQ(r.context->callType, 6u);
+  EXPECT_EQ(r.context->callRecord->MessageData.Version, PYLERRMSGDATA_VERSION);
+  EXPECT_EQ(r.context->callRecord->Reserved, -1);
+}
+
+TEST_F(CallGate, RefusesNullGarbageAndFreedHandles) {
+  HPYL freed = test::newConnection();
+  test::endConnection(freed);
+  for (HPYL bad : {0u, 0xDEADBEEFu, freed}) {
+    clearErrors();
+    GateResult r = pass(bad, 0);
+    EXPECT_EQ(r.accepted, 0);
+    EXPECT_EQ(r.connection, nullptr);
+    EXPECT_RECORDED(PYLRC_INVALID_CONTEXT, 3);
+  }
+}
+
+TEST_F(CallGate, RefusesAnotherThreadsHandleInTheCallingThread) {
+  handle_ = test::newConnection();
+  PylThreadContext* owner = pylContextAccess();
+  test::RecordedError seen{};
+  test::onFreshThread([&] {
+    test::clearErrors();
+    GateResult r = pass(handle_, 0);
+    EXPECT_EQ(r.accepted, 0);
+    EXPECT_NE(r.context, owner);
+    seen = test::mainError();
+  });
+  EXPECT_EQ(seen.returnCode, PYLRC_INVALID_CONTEXT);
+  EXPECT_EQ(seen.position, 3);
+  EXPECT_EQ(owner->errorInfo.Status, 0u);
+  EXPECT_EQ(owner->callInProgress, 0u);
+}
+
+TEST_F(CallGate, RefusesASecondCallWhileOneIsInProgress) {
+  handle_ = test::newConnection();
+  ASSERT_EQ(pass(handle_, 0).accepted, 1);
+  EXPECT_EQ(pass(handle_, 0).accepted, 0);
+  EXPECT_RECORDED(PYLRC_CALL_IN_PROGRESS, 4);
+  clearErrors();
+  EXPECT_EQ(pass(0, PYLGATE_NO_HANDLE).accepted, 0);
+  EXPECT_RECORDED(PYLRC_CALL_IN_PROGRESS, 2);
+}
+
+TEST_F(CallGate, NestedCallMustUseTheSameHandleValue) {
+  handle_ = test::newConnection();
+  PylRoute* route = nullptr;
+  HSTOREQ routeHandle = 0;
+  ASSERT_EQ(pylRouteAlloc(handle_, &route, &routeHandle), 1);
+  ASSERT_EQ(pass(handle_, 0, 2).accepted, 1);
+  GateResult nested = pass(handle_, PYLGATE_NESTED | PYLGATE_UNMARKED, 30);
+  EXPECT_EQ(nested.accepted, 1);
+  EXPECT_EQ(nested.marked, 0);
+  EXPECT_EQ(nested.context->callType, 2u);
+  EXPECT_EQ(pass(routeHandle, PYLGATE_NESTED | PYLGATE_UNMARKED).accepted, 0);
+  EXPECT_RECORDED(PYLRC_INVALID_CONTEXT, 8);
+}
+
+TEST_F(CallGate, RouteHandleIsAcceptedInPlaceOfItsConnection) {
+  handle_ = test::newConnection();
+  PylRoute* route = nullptr;
+  HSTOREQ routeHandle = 0;
+  ASSERT_EQ(pylRouteAlloc(handle_, &route, &routeHandle), 1);
+  GateResult r = pass(routeHandle, 0);
+  EXPECT_EQ(r.accepted, 1);
+  EXPECT_EQ(r.connection, resolveConnection(handle_));
+}
+
+TEST_F(CallGate, ElementTypeChecks) {
+  handle_ = test::newConnection(PYL_ELEMENT_SERVER);
+  const std::pair<uint32_t, int> cases[] = {{PYLGATE_CLIENT_ONLY, 5}, {PYLGATE_BRIDGE_ONLY, 7}};
+  for (auto [flag, position] : cases) {
+    clearErrors();
+    GateResult r = pass(handle_, flag);
+    EXPECT_EQ(r.accepted, 0);
+    EXPECT_EQ(r.marked, 1);  // the caller releases the marks as usual
+    EXPECT_RECORDED(PYLRC_NOT_SUPPORTED, position);
+    pylErrorEndCall(*r.context);
+  }
+  EXPECT_EQ(pass(handle_, PYLGATE_SERVER_ONLY).accepted, 1);
+}
+
+TEST_F(CallGate, KeepQueueNameSurvivesTheReset) {
+  handle_ = test::newConnection();
+  GateResult first = pass(handle_, 0);
+  std::strcpy(first.context->callRecord->QueueName, "Q@QM@NET@MQSeries");
+  first.context->callRecord->Actions = 5;
+  pylErrorEndCall(*first.context);
+  GateResult second = pass(handle_, PYLGATE_KEEP_QUEUE_NAME);
+  EXPECT_STREQ(second.context->callRecord->QueueName, "Q@QM@NET@MQSeries");
+  EXPECT_EQ(second.context->callRecord->Actions, 0u);
+  pylErrorEndCall(*second.context);
+  GateResult third = pass(handle_, 0);
+  EXPECT_STREQ(third.context->callRecord->QueueName, "");
+}
+
+}  // namespace
+}  // namespace pyl

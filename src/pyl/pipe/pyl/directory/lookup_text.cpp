@@ -1,0 +1,39 @@
+#include "directory/lookup_text.h"
+
+#include <cstring>
+
+#include "pyl/pyl_directory.h"
+
+namespace pyl {
+
+std::string trimmedName(const char* text, size_t max) {
+  if (!text) return {};
+  std::string name(text, strnlen(text, max));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+std::string_view afterSecondAt(std::string_view name) {
+  size_t first = name.find('@');
+  if (first == std::string_view::npos) return {};
+  size_t second = name.find('@', first + 1);
+  if (second == std::string_view::npos) return {};
+  return name.substr(second + 1);
+}
+
+std::string_view thirdField(std::string_view name) {
+  std::string_view rest = afterSecondAt(name);
+  return rest.substr(0, rest.find('@'));
+}
+
+std::string_view itemDn(const PYLBUFFER* item) {
+  if (!item || !item->pBuffer || item->BufLen < sizeof(PYLDIRITEMHDR)) return {};
+  PYLDIRITEMHDR header;
+  std::memcpy(&header, item->pBuffer, sizeof header);
+  if (header.Signature != PYLDIRITEM_SIGNATURE || header.DnLength == 0) return {};
+  if (header.DnOffset > item->BufLen || header.DnLength > item->BufLen - header.DnOffset) return {};
+  const char* dn = static_cast<const char*>(item->pBuffer) + header.DnOffset;
+  return {dn, strnlen(dn, header.DnLength)};
+}
+
+}  // namespace pyl

@@ -1,0 +1,19 @@
+# End-to-end tracking: the end-to-end trailer and the reports to the
+# system-management exits.
+list(APPEND PYL_SOURCES
+  ete/ete_accumulated.cpp
+  ete/ete_detail.cpp
+  ete/ete_event.cpp
+  ete/ete_in_flight.cpp
+  ete/ete_performance.cpp
+  ete/ete_queries.cpp
+  ete/ete_road.cpp
+  ete/ete_trailer_receive.cpp
+  ete/ete_trailer_send.cpp
+  ete/ete_wire.cpp
+  ete/sm_exit_walk.cpp)
+list(APPEND PYL_TEST_SOURCES
+  ete/tests/ete_reporting_test.cpp
+  ete/tests/ete_road_test.cpp
+  ete/tests/ete_trailer_test.cpp
+  ete/tests/ete_wire_test.cpp)

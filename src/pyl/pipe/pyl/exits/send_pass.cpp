@@ -1,0 +1,110 @@
+#include "exits/send_pass.h"
+
+#include "core/buffer_blocks.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "core/exit_registry.h"
+#include "core/handle_table.h"
+#include "core/persistent_trailers.h"
+#include "core/record_error.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
+#include "exits/service_exit_common.h"
+#include "exits/service_exits.h"
+#include "exits/service_send_call.h"
+#include "trailers/service_trailers.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+namespace {
+
+// Version of the trailers appended from the theme.
+constexpr uint32_t kAppendedTrailerVersion = 2;
+
+void clearErrors() {
+  if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
+}
+
+// An initialised exit with an on-send function, in this pass, and not kept
+// from a native partner.
+bool takesPart(const PylExitNode& node, const SendPassRules& rules, uint32_t phase,
+               uint32_t native) {
+  const PYLXIT& d = node.descriptor;
+  if (!(node.state & PYLXNODE_INITIALISED) || d.FunctionCount <= 2 || !d.FunctionTable[2])
+    return false;
+  if (rules.byPhase && (d.Options & PYLSVCOPT_PHASE1) != phase) return false;
+  return (d.Options & PYLSVCOPT_ALWAYS) || native == 0;
+}
+
+// Calls one exit; 1, or 0 when the exit failed or its actions did.
+int32_t callSendExit(HPYL handle, PylSendControl& send, PylExitNode& node, PYLMSG_3* message,
+                     PYLSERVSEND& record, PYLMSG_3& copy, PassWorkflowCopy& level4,
+                     Level3Forms& level3, uint32_t phase, const SendPassRules& rules) {
+  PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
+  const PYLXIT& d = node.descriptor;
+  // The exit's data and persistent trailer are keyed by its exit type.
+  SendExitCall call(handle, send, node, record, copy);
+  if (!call.chooseRecord(level4, level3, copy)) return 0;
+  PYLSERVACT_2& actions = call.actions();
+  PYL_TRACE_NOTE("Invoking exit %s method:[%d] at level:[%d] phase:[0x%x]", exitName(node),
+                 d.Method, static_cast<int32_t>(d.InterfaceLevel), phase);
+  const int32_t response = call.invoke(&node.ctl);
+  PYL_TRACE_NOTE("Return from exit response:[%d] action:[0x%X]", response, actions.Actions);
+  if (phase == PYLSVC_PHASE1 && (actions.Actions & (PYLSACT_FORMAT | PYLSACT_FORMATNAME)))
+    PYL_TRACE_NOTE("Phase1 ILS requested change to MsgFormat");
+  if (!response) return 0;
+  if (rules.actionsOnlyIfAsked) {
+    if (actions.Actions == 0) return 1;
+    clearErrors();
+  }
+  return pylServiceSendActions(handle, &send, &actions, static_cast<uint32_t>(d.Method), message,
+                               &copy);
+}
+
+// Sends every persistent trailer of the theme that no exit took.
+void forwardPersistentTrailers(HPYL handle, PylSendControl& send, PylTheme& theme,
+                               PersistentForward forward) {
+  const bool queue = forward == PersistentForward::kQueue;
+  const uint32_t flags = queue ? PYLPERSIST_NEXT | PYLPERSIST_MARK : PYLPERSIST_NEXT;
+  for (;;) {
+    ScopedLibraryBuffer work;
+    uint32_t kind = 0, method = 0, length = 0;
+    if (!pylPersistRetrieve(handle, &theme, &kind, &method, flags, &work.get(), &length)) break;
+    PYL_TRACE_FUNCTION("method=%u", method);
+    PYL_TRACE_NOTE("Found persistent trailer %d", static_cast<int32_t>(method));
+    PYLBUFFER trailer{0, length, work.get().pBuffer};
+    const int32_t sent =
+        queue ? pylServiceSetTrailer(handle, &send, method, 1, &trailer)
+              : pylServiceAddTrailer(handle, &send, method, kAppendedTrailerVersion, 1, &trailer);
+    if (!sent) break;
+  }
+  clearErrors();
+}
+
+}  // namespace
+
+int32_t runSendPass(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32_t phase,
+                    const SendPassRules& rules) {
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection || !send || !message) return 0;
+  PYLSERVSEND record{};
+  PYLMSG_3 copy{};
+  if (!pylServicePrepareSend(handle, send, message, &record, &copy)) return 0;
+  PassWorkflowCopy level4(handle);
+  Level3Forms level3(handle);
+  int32_t result = 1;
+  for (PylExitNode* node = connection->exits.chains[rules.chain].head; node && result == 1;
+       node = node->next) {
+    if (!takesPart(*node, rules, phase, record.NativePartner)) continue;
+    result =
+        callSendExit(handle, *send, *node, message, record, copy, level4, level3, phase, rules);
+  }
+  PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
+  if (result == 1 && phase == rules.forwardPhase && !(send->flags & PYLSEND_FORWARD_TRAILERS) &&
+      theme && theme->persistent.first)
+    forwardPersistentTrailers(handle, *send, *theme, rules.forward);
+  return result;
+}
+
+}  // namespace pyl

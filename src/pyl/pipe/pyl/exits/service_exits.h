@@ -1,0 +1,58 @@
+// The service exits of a connection on send and receive: two passes each,
+// the records handed to every exit and the actions an exit asks for.
+#pragma once
+
+#include <cstdint>
+
+#include "pyl/pyl_message.h"
+#include "pyl/pyl_service_exit.h"
+#include "pyl/pyl_types.h"
+#include "trailers/send_receive_control.h"
+
+namespace pyl {
+struct PylExitNode;
+class PassWorkflowCopy;
+class Level3Forms;
+}  // namespace pyl
+
+// Per-pass state of a receive pass: the record, its message copy, the
+// by-configuration mark and the level 4 workflow copy built in the pass.
+struct PylServiceCallState {
+  uint32_t byConfiguration;
+  PYLSERVRCVE record;  // the version 5 record
+  PYLMSG_3 messageCopy;
+  PylReceiveControl* receive;
+  pyl::PassWorkflowCopy* level4;
+  pyl::Level3Forms* level3;
+};
+
+// All return 1 for success and 0 with the error recorded in the thread
+// context (an exit that fails records its own).
+
+// Runs one send pass (phase 0 or 0x200) over the chain from head to tail.
+int32_t pylServiceOnSend(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32_t phase);
+
+// Fills the version 5 send record and the message copy it points at.
+int32_t pylServicePrepareSend(HPYL handle, PylSendControl* send, const PYLMSG_3* message,
+                              PYLSERVSEND* record, PYLMSG_3* copy);
+
+// Carries out an exit's actions on send; message and copy both take the
+// new field values.
+int32_t pylServiceSendActions(HPYL handle, PylSendControl* send, PYLSERVACT_2* actions,
+                              uint32_t method, PYLMSG_3* message, PYLMSG_3* copy);
+
+// Runs one receive pass over the chain from tail to head.
+int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
+                            uint32_t phase);
+
+// Fills the version 5 receive record and clears every node's called mark.
+int32_t pylServicePrepareRcve(HPYL handle, PylReceiveControl* receive, const PYLMSG_3* message,
+                              PYLSERVRCVE* record, PYLMSG_3* copy);
+
+// Calls one exit on receive and carries out its actions.
+int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, pyl::PylExitNode* node,
+                             PYLMSG_3* message);
+
+// Carries out an exit's actions on receive.
+int32_t pylServiceRcveActions(HPYL handle, pyl::PylExitNode* node, PylReceiveControl* receive,
+                              PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy);

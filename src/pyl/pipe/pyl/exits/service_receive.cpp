@@ -1,0 +1,286 @@
+// The service exits' passes on receive, and matching received service
+// trailers to the exits.
+#include <cstring>
+
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "core/exit_guard.h"
+#include "core/exit_registry.h"
+#include "core/function_ids.h"
+#include "core/handle_table.h"
+#include "core/persistent_trailers.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "exits/service_exit_common.h"
+#include "exits/service_exits.h"
+#include "trailers/service_trailers.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
+#include "workflow/workflow.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+namespace {
+
+constexpr uint32_t kBridgeReceive = PYLRECV_BRIDGE | PYLRECV_NO_RESPONSE;
+constexpr int32_t kConfirmationType = 0x20;
+
+PylDataFields receiveFields(PylReceiveControl& receive) {
+  return PylDataFields{receive.msgBufferSize, receive.msgBuffer, receive.userLength,
+                       receive.tagBufferSize, receive.tagBuffer, receive.tagLength};
+}
+
+uint32_t receiveNativePartner(const PylReceiveControl& receive) {
+  if ((receive.flags & kBridgeReceive) == kBridgeReceive) {
+    const PYLWFLOW_5* workflow = receive.receivedWorkflow;
+    for (uint32_t i = 0; workflow && i < workflow->RouteCount; ++i) {
+      const int32_t type = pylWorkflowRoute(workflow, i)->Type;
+      if (type == PYL_APPTYPE_BRIDGE) continue;
+      return (type == PYL_APPTYPE_NATIVE_SERVER || type == PYL_APPTYPE_NATIVE_CLIENT) ? 1 : 0;
+    }
+    return 0;
+  }
+  return (receive.flags & PYLRECV_NATIVE) ? 1 : 0;
+}
+
+bool takesPart(const PylExitNode& node, uint32_t phase) {
+  const PYLXIT& d = node.descriptor;
+  if (!(node.state & PYLXNODE_INITIALISED) || (node.state & PYLXNODE_CALLED)) return false;
+  if (d.FunctionCount <= 3 || !d.FunctionTable[3]) return false;
+  return (d.Options & PYLSVCOPT_PHASE1) == phase;
+}
+
+void setTrailer(PYLSERVRCVE& record, const PylTrailerMatch& match) {
+  record.pTrailer = match.data;
+  record.TrailerLength = match.length;
+  if (match.flags & PYLST_MATCH_PERSISTENT) record.Flags |= PYLSVCREC_PERSISTENT;
+}
+
+// Looks for the exit's trailer and calls the exit when it is there; the
+// pass's result, 1 when the matching went well.
+int32_t callForTrailer(HPYL handle, PylServiceCallState& state, PylExitNode& node,
+                       PYLMSG_3* message, const PylTrailerArea& area, PylTheme* theme,
+                       char*& position, char*& processed, uint32_t phase) {
+  PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
+  const auto method = static_cast<uint32_t>(node.descriptor.Method);
+  if (!area.start || !area.length) {
+    PYL_TRACE_NOTE("No Trailer for exit [%d]", node.descriptor.Method);
+    return 1;
+  }
+  char* upper = area.start + area.length;
+  PylTrailerMatch match{};
+  char* found = position;
+  if (pylFindNxtTrailerOnRec(handle, &area, theme, method, &found, &processed, phase, &match,
+                             nullptr) &&
+      match.data) {
+    position = found;
+    setTrailer(state.record, match);
+    return pylServiceRcveDoCall(handle, &state, &node, message);
+  }
+  PYL_TRACE_NOTE("Trailer for exit [%d] not in remaining", node.descriptor.Method);
+  match = PylTrailerMatch{};
+  if (!pylFindAndValUnOrderedTrailer(handle, method, upper, position, &match)) return 0;
+  if (match.data) {
+    setTrailer(state.record, match);
+    return pylServiceRcveDoCall(handle, &state, &node, message);
+  }
+  PYL_TRACE_NOTE("No Trailer for exit [%d]", node.descriptor.Method);
+  return 1;
+}
+
+// The version 3 record from the pass's record, in version 2 forms; its
+// inline-service data fields stay zero. False when the forms failed.
+bool fillLevel3Record(PylServiceCallState& state, PYLSERVRCVE_3& out) {
+  const PylReceiveControl& receive = *state.receive;
+  Level3Forms& forms = *state.level3;
+  if (!forms.prepare(nullptr, receive.getOptions, receive.formatDetails, receive.receivedWorkflow))
+    return false;
+  const PYLSERVRCVE& record = state.record;
+  out.Version = 3;
+  out.Flags = record.Flags;
+  out.pGetOptions = forms.getOptions();
+  out.pSync = record.pSync;
+  out.pMessage = forms.message(state.messageCopy);
+  std::memcpy(out.ThemeId, record.ThemeId, sizeof out.ThemeId);
+  out.pFormat = forms.format();
+  out.TrailerBlockLength = record.TrailerBlockLength;
+  out.pTrailerBlock = record.pTrailerBlock;
+  out.pTrailer = record.pTrailer;
+  out.TrailerLength = record.TrailerLength;
+  out.MaxMessage = record.MaxMessage;
+  out.pSecurity = record.pSecurity;
+  out.NativePartner = record.NativePartner;
+  out.pWorkflow = forms.workflow();
+  return true;
+}
+
+}  // namespace
+}  // namespace pyl
+
+using namespace pyl;
+
+int32_t pylServicePrepareRcve(HPYL handle, PylReceiveControl* receive, const PYLMSG_3* message,
+                              PYLSERVRCVE* record, PYLMSG_3* copy) {
+  PYL_CORE_FUNCTION(fid::ServicePrepareRcve, "hPyl=%X receive=%p", handle,
+                    static_cast<void*>(receive));
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection) PYL_RETURN(0);
+  *copy = *message;
+  *record = PYLSERVRCVE{};
+  record->Version = 5;
+  record->Flags = (receive->flags & kBridgeReceive) == kBridgeReceive ? 0 : PYLSVCREC_APPLICATION;
+  record->pGetOptions = receive->getOptions;
+  record->pSync = receive->sync;
+  record->pMessage = copy;
+  if (const PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE))
+    std::memcpy(record->ThemeId, theme->themeId, sizeof record->ThemeId);
+  record->pFormat = reinterpret_cast<PYLMSGFMTDTL*>(receive->formatDetails);
+  record->TrailerBlockLength = receive->serviceTrailers.length;
+  record->pTrailerBlock = receive->serviceTrailers.start;
+  record->MaxMessage = receive->bufferLimit;
+  record->NativePartner = receiveNativePartner(*receive);
+  record->pWorkflow = receive->receivedWorkflow;
+  for (PylExitNode* node = connection->exits.chains[PYLXTYPE_SERVICE].head; node; node = node->next)
+    node->state &= ~PYLXNODE_CALLED;
+  PYL_RETURN(1);
+}
+
+int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
+                            uint32_t phase) {
+  PYL_CORE_FUNCTION(fid::ServiceOnReceive, "hPyl=%X phase=%X", handle, phase);
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection) PYL_RETURN(0);
+  PassWorkflowCopy level4(handle);
+  Level3Forms level3(handle);
+  PylServiceCallState state{};
+  state.receive = receive;
+  state.level4 = &level4;
+  state.level3 = &level3;
+  if (!pylServicePrepareRcve(handle, receive, message, &state.record, &state.messageCopy))
+    PYL_RETURN(0);
+  const PylTrailerArea area = receive->serviceTrailers;
+  char* end = area.start ? area.start + area.length : nullptr;
+  char* position = end;
+  char* processed = end;
+  PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE);
+  int32_t result = 1;
+  for (PylExitNode* node = connection->exits.chains[PYLXTYPE_SERVICE].tail; node && result == 1;
+       node = node->previous) {
+    state.record.pTrailer = nullptr;
+    state.record.TrailerLength = 0;
+    state.record.Flags &= ~PYLSVCREC_PERSISTENT;
+    state.byConfiguration = 0;
+    if (!takesPart(*node, phase)) continue;
+    const uint32_t options = node->descriptor.Options;
+    if (options & PYLSVCOPT_TRAILER)
+      result =
+          callForTrailer(handle, state, *node, message, area, theme, position, processed, phase);
+    if (result != 1 || (node->state & PYLXNODE_CALLED)) continue;
+    const bool wanted = (options & PYLSVCOPT_ALWAYS) ||
+                        ((options & PYLSVCOPT_NO_TRAILER) && state.record.NativePartner == 0);
+    const bool confirmation = (message->MsgType & kConfirmationType) != 0;
+    if (wanted && (!confirmation || (options & PYLSVCOPT_CONFIRMATIONS))) {
+      state.record.pTrailer = nullptr;
+      state.record.TrailerLength = 0;
+      state.record.Flags &= ~PYLSVCREC_PERSISTENT;
+      state.byConfiguration = 1;
+      result = pylServiceRcveDoCall(handle, &state, node, message);
+    }
+  }
+  if (result == 1 && area.start && processed != area.start) {
+    PYL_TRACE_NOTE("Dummy search to trigger store persistent ones");
+    PylTrailerMatch match{};
+    pylFindNxtTrailerOnRec(handle, &area, theme, 0, &position, &processed, phase, &match, nullptr);
+  }
+  PYL_RETURN(result);
+}
+
+int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNode* node,
+                             PYLMSG_3* message) {
+  PYL_CORE_FUNCTION(fid::ServiceRcveDoCall, "hPyl=%X method=%d", handle, node->descriptor.Method);
+  const PYLXIT& d = node->descriptor;
+  PylReceiveControl& receive = *state->receive;
+  PYLSERVRCVE& record = state->record;
+  record.pSecurity =
+      findSecurityHeader(receive.getOptions ? receive.getOptions->pSecurity : nullptr, d.Method);
+  ScopedLibraryBuffer ilsBuffer;
+  record.ILSPresent = record.ILSLength = record.ILSWord = 0;
+  record.pILSData = nullptr;
+  if (d.InterfaceLevel >= 4 && receive.getOptions && receive.getOptions->hToILS) {
+    retrieveExitData(receive.getOptions->hToILS, d.ExitType, d.Method, ilsBuffer.get(),
+                     record.ILSPresent, record.ILSLength, record.pILSData, record.ILSWord);
+    if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
+  }
+  PYLSERVACT_2 actions{};
+  actions.Version = 1;
+  refreshMessageCopy(state->messageCopy, receiveFields(receive));
+  PYLSERVRCVE level4Record = record;
+  PYLSERVRCVE* given = &record;
+  PYLSERVRCVE_3 level3Record{};
+  if (d.InterfaceLevel < 4) {
+    if (!fillLevel3Record(*state, level3Record)) PYL_RETURN(0);
+  } else if (d.InterfaceLevel == 4) {
+    bool failed = false;
+    level4Record.Version = 4;
+    level4Record.pWorkflow = state->level4->get(receive.receivedWorkflow, failed);
+    if (failed) PYL_RETURN(0);
+    given = &level4Record;
+  }
+  PYL_TRACE_NOTE("Invoking exit %s method:[%d] at level:[%d] by %s", exitName(*node), d.Method,
+                 static_cast<int32_t>(d.InterfaceLevel),
+                 state->byConfiguration ? "config" : "trailer");
+  const int32_t response =
+      d.InterfaceLevel < 4
+          ? callExitSlot<PYLXSERVICE_RCVE3_FN>(d, 3, &node->ctl, &level3Record, &actions)
+          : callExitSlot<PYLXSERVICE_RCVE_FN>(d, 3, &node->ctl, given, &actions);
+  PYL_TRACE_NOTE("Return from exit response:[%d] action:[%d]", response,
+                 static_cast<int32_t>(actions.Actions));
+  if (!response) PYL_RETURN(0);
+  node->state |= PYLXNODE_CALLED;
+  if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
+  PYL_RETURN(pylServiceRcveActions(handle, node, &receive, &actions, message, &state->messageCopy));
+}
+
+int32_t pylServiceRcveActions(HPYL handle, PylExitNode* node, PylReceiveControl* receive,
+                              PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy) {
+  PYL_CORE_FUNCTION(fid::ServiceRcveActions, "hPyl=%X actions=%X", handle, actions->Actions);
+  static constexpr PylActionTexts kTexts{"New msg buffer length from user ILS is invalid",
+                                         "Msg buffer returned from user ILS is invalid",
+                                         "Tag length returned from user ILS is invalid",
+                                         "Tag buffer returned from user ILS is invalid"};
+  const int32_t method = node->descriptor.Method;
+  bool ok = applyDataActions(*actions, receiveFields(*receive), kTexts);
+  // The data the exit handed over is now the whole message.
+  if (actions->Actions & (PYLSACT_MSGBUFFER | PYLSACT_MSGLEN))
+    receive->msgLength = receive->userLength;
+  if (actions->Actions & PYLSACT_CODEPAGE) {
+    PYL_TRACE_NOTE("New CodePage:[%d] Encoding[%d]", actions->CodePage, actions->Encoding);
+    for (PYLMSG_3* to : {message, copy}) {
+      to->CodePage = actions->CodePage;
+      to->Encoding = actions->Encoding;
+    }
+  }
+  if (actions->Actions & PYLSACT_AUTHENTICATED) {
+    PYL_TRACE_NOTE("Authenticated");
+    message->Status |= PYLMSGSTATUS_AUTHENTICATED;
+    copy->Status |= PYLMSGSTATUS_AUTHENTICATED;
+  }
+  HPYLILS* fromExits = receive->getOptions ? &receive->getOptions->hFromILS : nullptr;
+  ok = storeExitData(*actions, fromExits, method, 5,
+                     "New ILS data buffer returned from user ILS is invalid") &&
+       ok;
+  if (actions->Actions & PYLSACT_PERSIST_STORE) {
+    if (actions->Trailer.BufLen && !actions->Trailer.pBuffer) {
+      PYL_RECORD_ERROR(PYLRC_INVALID_PARAMETER, PYLOPTYPE_PYL, PYLRC_INVALID_PARAMETER, 6,
+                       PYLETYPE_API, "New user trailer returned from user ILS is invalid");
+      ok = false;
+    } else if (PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE)) {
+      ok = pylPersistStore(handle, theme, PYLPERSIST_KIND_SERVICE, static_cast<uint32_t>(method), 0,
+                           &actions->Trailer) &&
+           ok;
+    }
+  }
+  ok = applyMessageFieldActions(*actions, 7, message, copy) && ok;
+  PYL_RETURN(ok ? 1 : 0);
+}

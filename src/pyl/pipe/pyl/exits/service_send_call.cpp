@@ -1,0 +1,92 @@
+#include "exits/service_send_call.h"
+
+#include <cstring>
+
+#include "core/exit_guard.h"
+#include "core/exit_registry.h"
+#include "core/handle_table.h"
+#include "core/persistent_trailers.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
+#include "core/record_error.h"
+
+namespace pyl {
+
+SendExitCall::SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode& node,
+                           PYLSERVSEND& record, PYLMSG_3& copy)
+    : send_(send), node_(node), record_(record) {
+  const PYLXIT& d = node.descriptor;
+  record.pSecurity =
+      findSecurityHeader(send.putOptions ? send.putOptions->pSecurity : nullptr, d.Method);
+  record.ILSPresent = record.ILSLength = record.ILSWord = 0;
+  record.pILSData = record.pPersistent = nullptr;
+  record.PersistentLength = 0;
+  record.Flags &= ~PYLSVCREC_PERSISTENT;
+  actions_.Version = 1;
+  refreshMessageCopy(copy, PylDataFields{send.msgBufferSize, send.msgBuffer, send.msgLength,
+                                         send.tagBufferSize, send.tagBuffer, send.tagLength});
+  if (d.InterfaceLevel < 4) return;
+  // Missing data or trailers are no failure: their look-up errors go.
+  PylThreadContext* context = pylContextAccess();
+  if (send.putOptions && send.putOptions->hToILS) {
+    retrieveExitData(send.putOptions->hToILS, d.ExitType, d.Method, ilsBuffer_.get(),
+                     record.ILSPresent, record.ILSLength, record.pILSData, record.ILSWord);
+    if (context) clearRecordedErrors(*context);
+  }
+  PylTheme* theme = handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE);
+  if (theme && theme->persistent.first) {
+    uint32_t kind = d.ExitType, method = static_cast<uint32_t>(d.Method), length = 0;
+    if (pylPersistRetrieve(handle, theme, &kind, &method, PYLPERSIST_MARK, &persistBuffer_.get(),
+                           &length)) {
+      record.pPersistent = persistBuffer_.get().pBuffer;
+      record.PersistentLength = length;
+      record.Flags |= PYLSVCREC_PERSISTENT;
+    }
+    if (context) clearRecordedErrors(*context);
+  }
+}
+
+bool SendExitCall::chooseRecord(PassWorkflowCopy& level4, Level3Forms& level3,
+                                const PYLMSG_3& copy) {
+  if (node_.descriptor.InterfaceLevel < 4) {
+    chosen3_ = level3Record(level3, copy);
+    return chosen3_ != nullptr;
+  }
+  chosen_ = record(level4);
+  return chosen_ != nullptr;
+}
+
+int32_t SendExitCall::invoke(PYLXCTL* ctl) {
+  const PYLXIT& d = node_.descriptor;
+  if (chosen3_) return callExitSlot<PYLXSERVICE_SEND3_FN>(d, 2, ctl, chosen3_, &actions_);
+  return callExitSlot<PYLXSERVICE_SEND_FN>(d, 2, ctl, chosen_, &actions_);
+}
+
+PYLSERVSEND* SendExitCall::record(PassWorkflowCopy& level4) {
+  if (node_.descriptor.InterfaceLevel != 4) return &record_;
+  bool failed = false;
+  level4Record_ = record_;
+  level4Record_.Version = 4;
+  level4Record_.pWorkflow = level4.get(send_.workflow, failed);
+  return failed ? nullptr : &level4Record_;
+}
+
+PYLSERVSEND_3* SendExitCall::level3Record(Level3Forms& forms, const PYLMSG_3& copy) {
+  if (!forms.prepare(send_.putOptions, nullptr, send_.formatDetails, send_.workflow))
+    return nullptr;
+  PYLSERVSEND_3& r = level3Record_;
+  r.Version = 3;
+  r.Flags = record_.Flags;
+  r.pPutOptions = forms.putOptions();
+  r.pService = record_.pService;
+  r.pSync = record_.pSync;
+  r.pMessage = forms.message(copy);
+  std::memcpy(r.ThemeId, record_.ThemeId, sizeof r.ThemeId);
+  r.pFormat = forms.format();
+  r.pSecurity = record_.pSecurity;
+  r.NativePartner = record_.NativePartner;
+  r.pWorkflow = forms.workflow();
+  return &r;
+}
+
+}  // namespace pyl

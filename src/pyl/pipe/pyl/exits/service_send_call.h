@@ -1,0 +1,53 @@
+// One exit's call on send, shared by the service and the web exits: the
+// per-exit fields of the send record, a cleared action record and the
+// record for the exit's interface level.
+#pragma once
+
+#include <cstdint>
+
+#include "pyl/pyl_service_exit.h"
+#include "pyl/pyl_types.h"
+#include "trailers/send_receive_control.h"
+#include "exits/service_exit_common.h"
+
+namespace pyl {
+
+struct PylExitNode;
+
+class SendExitCall {
+ public:
+  // Fills the record's security header, the data stored for the exit and
+  // its persistent trailer (interface level 4 on), and points the message
+  // copy at the data the send holds now.
+  SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode& node, PYLSERVSEND& record,
+               PYLMSG_3& copy);
+  SendExitCall(const SendExitCall&) = delete;
+  SendExitCall& operator=(const SendExitCall&) = delete;
+
+  // Chooses the record for the exit's interface level: version 3 (the
+  // pass's version 2 forms) below level 4, version 4 (the pass's workflow
+  // copy) at level 4, the pass's version 5 record above. False when a form
+  // or copy could not be built; the exit is then not to be called.
+  bool chooseRecord(PassWorkflowCopy& level4, Level3Forms& level3, const PYLMSG_3& copy);
+  // Calls the exit's on-send slot (2) with the chosen record, guarded unless
+  // the exit asks otherwise; the exit's response.
+  int32_t invoke(PYLXCTL* ctl);
+  PYLSERVACT_2& actions() { return actions_; }
+
+ private:
+  PYLSERVSEND* record(PassWorkflowCopy& level4);
+  PYLSERVSEND_3* level3Record(Level3Forms& forms, const PYLMSG_3& copy);
+
+  PylSendControl& send_;
+  const PylExitNode& node_;
+  PYLSERVSEND& record_;
+  PYLSERVSEND level4Record_{};
+  PYLSERVSEND_3 level3Record_{};
+  PYLSERVACT_2 actions_{};
+  PYLSERVSEND* chosen_ = nullptr;
+  PYLSERVSEND_3* chosen3_ = nullptr;
+  ScopedLibraryBuffer ilsBuffer_;
+  ScopedLibraryBuffer persistBuffer_;
+};
+
+}  // namespace pyl

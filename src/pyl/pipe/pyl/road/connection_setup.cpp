@@ -1,0 +1,162 @@
+// The set-up sequence of a connection and its reverse.
+#include "road/connection_setup.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "core/buffer_blocks.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "directory/directory_lookups.h"
+#include "road/environment_setup.h"
+#include "exceptions/ems_delivery.h"
+#include "exits/exits.h"
+#include "core/function_ids.h"
+#include "directory/lookup_caches.h"
+#include "directory/lookup_text.h"
+#include "routes/queue_layer.h"
+#include "routes/route_cache.h"
+#include "core/route_handles.h"
+#include "core/route_names.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
+#include "routes/transport_manager.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+namespace {
+
+constexpr uint32_t kElementTypeBits = 0xFFFF;
+
+// The bytes of the caller's definition that its version holds; anything
+// else is left to the definition check to refuse.
+size_t appDefBytes(const PYLAPPDEF& appDef) {
+  if (appDef.Signature != PYLAPPDEF_SIGNATURE) return offsetof(PYLAPPDEF, Name);
+  switch (appDef.Version) {
+    case PYLAPPDEF_VERSION_1:
+      return offsetof(PYLAPPDEF, ModelQ);
+    case PYLAPPDEF_VERSION_2:
+      return offsetof(PYLAPPDEF, hToILS);
+    case PYLAPPDEF_VERSION_3:
+      return sizeof(PYLAPPDEF);
+    default:
+      return offsetof(PYLAPPDEF, Name);
+  }
+}
+
+// The connection's own copy of the caller's record, so that the fast-path
+// option can be added without touching the caller's.
+void takeAppDef(const PYLAPPDEF* caller, const PylThreadContext& context, PYLAPPDEF& copy) {
+  std::memset(static_cast<void*>(&copy), 0, sizeof copy);
+  std::memcpy(static_cast<void*>(&copy), caller, appDefBytes(*caller));
+  if (context.flags & PYL_CTX_FASTPATH) copy.Options |= PYLAPPOPT_FASTPATH;
+}
+
+// Subnet, transport and performance type from the element's details, and
+// what the input queue is opened with.
+void takeDetails(PylConnection& connection) {
+  const PYLINITDTL& details = connection.exits.details;
+  RouteNameParts parts;
+  if (splitRouteName(routeNameText(details.InputQueue), parts)) {
+    const std::string subnet(parts.subnet.substr(0, PYL_SUBNET_MAX));
+    copyField(connection.subnet, subnet.c_str());
+    connection.transportType = transportNumber(parts.transport);
+  }
+  connection.perfType = static_cast<int32_t>(details.SmCtrl.PerfType);
+  // Received routes that name no component belong to the server's own.
+  copyField(connection.componentName, trimmedName(details.Text1, sizeof details.Text1).c_str());
+  // Kept here, since exits initialised later may still write to the details.
+  copyField(connection.elementErrorProfile,
+            trimmedName(details.ErrorProfile, sizeof details.ErrorProfile).c_str());
+  connection.routeCache.appOptions = connection.appDef.Options;
+  copyField(connection.routeCache.inputModelQueue, connection.appDef.ModelQ);
+}
+
+int32_t setUp(HPYL handle, PylConnection& connection, uint32_t initType, const PYLAPPDEF* caller) {
+  PYLAPPDEF local;
+  PylInitRecord record{initType, nullptr, {}};
+  if (caller) {
+    takeAppDef(caller, *connection.context, local);
+    record.AppDef = &local;
+  }
+  if (!pylInitEnvironment(handle, &record)) return 0;
+  // The initialisation profile may have decided the element type.
+  const uint32_t elementType = record.ElementType & kElementTypeBits;
+  const uint32_t exitInitType = (initType & ~kElementTypeBits) | elementType;
+  PylExitNames names;
+  if (!pylInitRecdLookUp(handle, record.AppDef, static_cast<int32_t>(elementType),
+                         &connection.exits.details, names))
+    return 0;
+  pylSetConfig(&connection);
+  if (!pylExitInitialize(handle, record.AppDef, names, exitInitType)) return 0;
+  if (elementType == static_cast<uint32_t>(PYL_ELEMENT_CLIENT) &&
+      !pylRouteResolve(handle, connection.exits.details.InputQueue))
+    return 0;
+  takeDetails(connection);
+  if (!pylCacheRouteEnable(handle)) return 0;
+  return pylCacheMsgEnable(handle);
+}
+
+// Closes what is left of a failed set-up; the caller's error survives.
+void abandon(HPYL handle, PylThreadContext& context) {
+  const PYLERROR saved = context.errorStatus;
+  const uint32_t actionFlag = context.errorActionFlag;
+  context.errorActionFlag = 1;
+  connectionTerminate(handle);
+  context.errorActionFlag = actionFlag;
+  context.errorStatus = saved;
+}
+
+// The thread's last connection is gone: its themes and context blocks go
+// too, and the context itself unless an error is still to be reported.
+void endThreadScope(PylThreadContext& context) {
+  pylThemeTerminate(&context);
+  pylBufferTerminate(0, PYL_SCOPE_THREAD);
+  if (!context.errorActionFlag) pylTerminateThread(&context);
+}
+
+}  // namespace
+
+int32_t connectionInitialize(uint32_t initType, const PYLAPPDEF* appDef, HPYL* handle) {
+  PYL_CORE_FUNCTION(fid::Initialize, "initType=%X appDef=%p", initType, appDef);
+  if (!handle) PYL_RETURN(0);
+  *handle = 0;
+  HPYL created = 0;
+  if (!connectionCreate(static_cast<int32_t>(initType & kElementTypeBits), &created)) PYL_RETURN(0);
+  PylConnection* connection = resolveConnection(created);
+  if (!setUp(created, *connection, initType, appDef)) {
+    abandon(created, *connection->context);
+    PYL_RETURN(0);
+  }
+  *handle = created;
+  PYL_RETURN(1);
+}
+
+int32_t connectionTerminate(HPYL handle) {
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection || connection->context != contextOfThread(pthread_self())) return 0;
+  PylThreadContext& context = *connection->context;
+  context.flags |= PYL_CTX_TERMINATING;
+  pylCacheMsgDisable(handle);
+  pylCacheRouteDisable(handle);
+  const uint32_t syncType = (connection->appDef.Options & PYLAPPOPT_ROLLBACK_AT_END)
+                                ? PYLSYNCTYPE_ROLLBACK
+                                : PYLSYNCTYPE_COMMIT;
+  if (connection->exits.chains[PYLXTYPE_TRANSPORT].head)
+    pylQueueSyncpoint(handle, syncType, nullptr);
+  purgeGeneratedInputQueue(handle, *connection);
+  pylExitTerminate(handle, PYLXTERM_SERVICE_ONLY);
+  pylRouteTerminate(handle, 0);
+  pylExitTerminate(handle, 0);
+  pylBufferTerminate(handle, PYL_SCOPE_CONNECTION);
+  connectionDetach(*connection);
+  pylBufferRelease(0, connection);
+  context.flags &= ~PYL_CTX_TERMINATING;
+  if (context.firstConnection == 0) endThreadScope(context);
+  return 1;
+}
+
+}  // namespace pyl

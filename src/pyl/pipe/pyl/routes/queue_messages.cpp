@@ -1,0 +1,112 @@
+// Putting messages to and getting them from the routes of the queue layer.
+#include <cstring>
+
+#include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "routes/queue_layer.h"
+#include "core/record_error.h"
+#include "core/thread_context.h"
+#include "routes/transport_manager.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+namespace {
+
+// The identifier the options choose (put and get options share the two
+// bits): the correlation identifier before the
+// message identifier; zeros when they choose none.
+template <class Options>
+void chosenIdentifier(const Options& options, uint32_t optionWord, uint8_t (&target)[PYLXPORT_ID]) {
+  if (optionWord & PYLPOPT_CORRELID)
+    std::memcpy(target, options.CorrelId, PYLXPORT_ID);
+  else if (optionWord & PYLPOPT_MSGID)
+    std::memcpy(target, options.MsgId, PYLXPORT_ID);
+  else
+    std::memset(target, 0, PYLXPORT_ID);
+}
+
+bool messageFitsBuffer(const PYLMSG& message) {
+  if (message.MsgLen >= 0 && static_cast<uint32_t>(message.MsgLen) <= message.MsgBuffer.BufLen &&
+      (message.MsgLen == 0 || message.MsgBuffer.pBuffer))
+    return true;
+  PYL_RECORD_CORE_ERROR(PYLRC_INVALID_MESSAGE, 2, PYLETYPE_ERROR,
+                        "Message length exceeds its buffer");
+  return false;
+}
+
+void takeReceived(const PYLXGETREQ& request, PYLMSG& message) {
+  message.MsgBuffer.pBuffer = request.Buffer;
+  message.MsgBuffer.BufLen = request.BufferSize;
+  message.MsgLen = static_cast<int32_t>(request.DataLength);
+  message.MsgType = request.MsgType;
+  message.Priority = request.Priority;
+  message.Persistence = request.Persistence;
+  message.Format = request.Format;
+  message.Feedback = request.Feedback;
+  message.Expiry = request.Expiry;
+  std::memcpy(message.MsgId, request.MsgId, PYL_ID_SIZE);
+  std::memcpy(message.CorrelId, request.CorrelId, PYL_ID_SIZE);
+  message.TimeStamp = {request.PutSeconds, request.PutMillis};
+  size_t length = strnlen(request.FormatName, PYL_TEXT_FIELD - 1);
+  std::memset(message.FormatName, 0, sizeof message.FormatName);
+  std::memcpy(message.FormatName, request.FormatName, length);
+}
+
+}  // namespace
+}  // namespace pyl
+
+using namespace pyl;
+
+int32_t pylQueuePut(HPYL handle, HSTOREQ queue, PYLPUTOPT* options, PYLSECDEF* security,
+                    PYLMSG* message) {
+  PYL_CORE_FUNCTION(fid::QueuePut, "hPyl=%X queue=%X", handle, queue);
+  if (!options || !message) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR,
+                          "Put options or message pointer is NULL");
+    PYL_RETURN(0);
+  }
+  if (!messageFitsBuffer(*message)) PYL_RETURN(0);
+  PYLXPUTREQ request{};
+  request.Data = message->MsgBuffer.pBuffer;
+  request.DataLength = static_cast<uint32_t>(message->MsgLen);
+  request.UserDataLength = request.DataLength;
+  request.Expiry = message->Expiry;
+  request.Priority = message->Priority;
+  request.Persistence = message->Persistence;
+  request.Format = message->Format;
+  std::memcpy(request.FormatName, message->FormatName, PYLXPORT_NAME);
+  chosenIdentifier(*options, options->Options, request.Identifier);
+  request.PutOptions = options;
+  request.Security = security;
+  if (!pylXportPutMessage(queue, &request)) PYL_RETURN(0);
+  std::memcpy(message->MsgId, request.MsgId, PYL_ID_SIZE);
+  std::memcpy(message->CorrelId, request.CorrelId, PYL_ID_SIZE);
+  PYL_RETURN(1);
+}
+
+int32_t pylQueueGet(HPYL handle, HSTOREQ queue, PYLGETOPT* options, PYLSECDEF* security,
+                    PYLMSG* message) {
+  PYL_CORE_FUNCTION(fid::QueueGet, "hPyl=%X queue=%X", handle, queue);
+  if (!options || !message) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR,
+                          "Get options or message pointer is NULL");
+    PYL_RETURN(0);
+  }
+  PYLXGETREQ request{};
+  request.BufferSize = message->MsgBuffer.BufLen;
+  request.Buffer = message->MsgBuffer.pBuffer;
+  if (!request.Buffer) request.BufferSize = 0;
+  request.GetOptions = options;
+  request.Security = security;
+  chosenIdentifier(*options, options->ReceiveOptions, request.Selector);
+  if (pylXportGetMessage(queue, &request)) {
+    takeReceived(request, *message);
+    PYL_RETURN(1);
+  }
+  PylThreadContext* context = pylContextAccess();
+  if (context && context->errorStatus.Main.ReturnCode == PYLRC_BUFFER_TOO_SMALL)
+    message->MsgLen = static_cast<int32_t>(request.MessageLength);
+  PYL_RETURN(0);
+}

@@ -1,0 +1,113 @@
+// The transport manager: the only code of the core that calls a transport
+// exit. Every queue operation, commit and rollback, queue deletion, host
+// name question and queue-manager connect goes through one of these.
+#pragma once
+
+#include <cstdint>
+
+#include "pyl/pyl_exit.h"
+#include "pyl/pyl_transport.h"
+#include "pyl/pyl_types.h"
+
+namespace pyl {
+struct PylConnection;
+struct PylExitNode;
+}  // namespace pyl
+
+// A put as the caller asks for it.
+struct PYLXPUTREQ {
+  const void* Data;
+  uint32_t DataLength;
+  uint32_t UserDataLength;
+  uint8_t Identifier[PYLXPORT_ID];
+  uint8_t MsgId[PYLXPORT_ID];     // out
+  uint8_t CorrelId[PYLXPORT_ID];  // out
+  int32_t Expiry;
+  int32_t Priority;
+  int32_t Persistence;
+  int32_t ReplyKind;
+  char ReplyTo[PYLXPORT_NAME];
+  uint32_t NativeRoute;  // 1: the route leads to a native application
+  uint32_t SendWord;
+  PYLPUTOPT* PutOptions;
+  PYLSECDEF* Security;
+  uint32_t RequestFlag1;
+  uint32_t RequestFlag2;
+  int32_t Format;
+  char FormatName[PYLXPORT_NAME];
+};
+
+// A get as the caller asks for it; the out fields are the exit's answer.
+struct PYLXGETREQ {
+  uint32_t BufferSize;
+  void* Buffer;
+  uint32_t DataLength;     // out; the needed length after a too-small buffer
+  uint32_t MessageLength;  // out
+  uint8_t Selector[PYLXPORT_ID];
+  uint8_t MsgId[PYLXPORT_ID];
+  uint8_t CorrelId[PYLXPORT_ID];
+  int32_t Expiry;
+  int32_t Priority;
+  int32_t MsgType;
+  int32_t Persistence;
+  int32_t Format;
+  int32_t Feedback;
+  uint32_t Retry;
+  char ReplyTo[PYLXPORT_NAME];
+  PYLGETOPT* GetOptions;
+  PYLSECDEF* Security;
+  uint32_t Result1;
+  uint32_t Result2;
+  uint8_t ResultArea[500];
+  char FormatName[PYLXPORT_NAME];
+  int32_t PutSeconds;
+  int32_t PutMillis;
+};
+
+// The core's part of a transport-data request; the rest is the exits'.
+struct PYLXPDREQ {
+  uint32_t ExitWords[3];
+  int32_t Method;
+  uint32_t Direction;  // 1 pre, 2 post
+};
+
+// Sync types.
+inline constexpr uint32_t PYLSYNCTYPE_COMMIT = 0;
+inline constexpr uint32_t PYLSYNCTYPE_ROLLBACK = 1;
+
+// Connect type of the initialisation details that sends every route
+// through the BMQ transport.
+inline constexpr uint32_t PYLCONNECT_TYPE_BMQ = 1;
+
+// Inline-service data type of transport data.
+inline constexpr uint32_t PYLILS_TYPE_XPORT_DATA = 6;
+
+// All return 1 for success and 0 with the error recorded, unless noted.
+int32_t pylXportOpen(HPYL handle, HSTOREQ route, uint32_t options);
+int32_t pylXportClose(HSTOREQ route);
+int32_t pylXportPutMessage(HSTOREQ route, PYLXPUTREQ* request);
+// After a failure the request still holds the data and message lengths.
+int32_t pylXportGetMessage(HSTOREQ route, PYLXGETREQ* request);
+int32_t pylXportSyncpoint(HPYL handle, uint32_t syncType, PYLSYNC* sync);
+int32_t pylXportDelete(HPYL handle, const char* qualifiedQueue, int32_t transport);
+// host must hold PYLXPORT_HOST_SIZE bytes.
+int32_t pylXportHostName(HPYL handle, int32_t transport, char* host);
+int32_t pylXportConnect(HPYL handle, int32_t transport, PYLROUTEDEF* definition);
+// Nonzero from the first transport-data exit that accepts; 1 when none matched.
+int32_t pylXportData(PYLXCTL* ctl, void* request);
+
+// Core service for transport exits: the transport-data request as a nested
+// call on the exit's connection.
+int32_t pylILSXportData(PYLXCTL* ctl, void* request);
+
+namespace pyl {
+
+// Sets the connection's time stamp from the process clock: the "now" of
+// its route cache.
+void stampConnectionTime(PylConnection& connection);
+
+// T1 and T2 of an exit call that carries transport data.
+void transportDataIn(PylConnection& connection, int32_t transport);
+int32_t transportDataOut(PylConnection& connection, int32_t transport);
+
+}  // namespace pyl

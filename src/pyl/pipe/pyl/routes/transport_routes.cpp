@@ -1,0 +1,189 @@
+// The transport manager's operations on a route: open, close, put and get.
+#include <cstring>
+
+#include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "core/handle_table.h"
+#include "core/name_field.h"
+#include "oslayer/clock.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "routes/transport_calls.h"
+#include "routes/transport_manager.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+namespace {
+
+using OpenFn = int32_t (*)(PYLXCTL*, HSTOREQ, PYLROUTEDEF*);
+using CloseFn = int32_t (*)(PYLXCTL*, HSTOREQ);
+using PutFn = int32_t (*)(PYLXCTL*, PYLPUTOPT*, PYLSECDEF*, PYLXPUTREC*);
+using GetFn = int32_t (*)(PYLXCTL*, PYLGETOPT*, PYLSECDEF*, PYLXGETREC*);
+
+// The option and security records the exits get carry the versions the
+// transport contract names, in the word after their signature.
+void setRecordVersion(void* record, uint32_t version) {
+  if (record)
+    std::memcpy(static_cast<uint8_t*>(record) + sizeof(uint32_t), &version, sizeof version);
+}
+
+template <size_t N>
+void copyBounded(char (&target)[N], const char* source, size_t maxChars) {
+  size_t length = strnlen(source, maxChars);
+  std::memcpy(target, source, length);
+  std::memset(target + length, 0, N - length);
+}
+
+void fillPutRecord(const PylRoute& route, const PYLXPUTREQ& request, PYLXPUTREC& record) {
+  record.Version = transportRecordVersion(route.transportCtl.InterfaceLevel);
+  record.Data = request.Data;
+  record.DataLength = request.DataLength;
+  record.UserDataLength = request.UserDataLength;
+  std::memcpy(record.Identifier, request.Identifier, PYLXPORT_ID);
+  record.Expiry = request.Expiry;
+  record.Priority = request.Priority;
+  record.Persistence = request.Persistence;
+  if (request.NativeRoute == 1 || request.RequestFlag1 == 1 || request.RequestFlag2 == 1) {
+    record.ReplyKind = request.ReplyKind;
+    std::memcpy(record.ReplyTo, request.ReplyTo, PYLXPORT_NAME);
+  }
+  record.NativeRoute = request.NativeRoute;
+  record.SendWord = request.SendWord;
+  record.RequestFlag1 = request.RequestFlag1;
+  record.RequestFlag2 = request.RequestFlag2;
+  std::memcpy(record.QueueName, route.qualifiedName, PYLXPORT_NAME);
+  record.Format = request.Format;
+  copyBounded(record.FormatName, request.FormatName, PYLXPORT_NAME);
+}
+
+// The lengths of an exit's answer must describe bytes inside the buffer.
+bool answerFitsBuffer(const PYLXGETREC& record, uint32_t bufferSize) {
+  if (record.DataLength <= bufferSize && record.DataLength <= record.MessageLength) return true;
+  PYL_RECORD_CORE_ERROR(PYLRC_TRANSPORT_FAILURE, 3, PYLETYPE_ERROR,
+                        "Transport returned a data length beyond the buffer");
+  return false;
+}
+
+void takeGetAnswer(const PYLXGETREC& record, uint32_t interfaceLevel, PYLXGETREQ& request) {
+  request.Expiry = record.Expiry;
+  request.Priority = record.Priority;
+  request.MsgType = record.MsgType;
+  request.Persistence = record.Persistence;
+  request.Format = record.Format;
+  request.Feedback = record.Feedback;
+  request.Result1 = record.Result1;
+  request.Result2 = record.Result2;
+  std::memcpy(request.ResultArea, record.ResultArea, sizeof request.ResultArea);
+  std::memcpy(request.MsgId, record.MsgId, PYLXPORT_ID);
+  std::memcpy(request.CorrelId, record.CorrelId, PYLXPORT_ID);
+  std::memcpy(request.Selector, record.Selector, PYLXPORT_ID);
+  std::memset(request.ReplyTo, 0, sizeof request.ReplyTo);
+  if (record.ReplyTo[0]) copyBounded(request.ReplyTo, record.ReplyTo, PYLXPORT_NAME - 1);
+  if (interfaceLevel >= 6) {
+    copyBounded(request.FormatName, record.FormatName, PYLXPORT_NAME - 1);
+    request.PutSeconds = record.PutSeconds;
+    request.PutMillis = record.PutMillis;
+  } else {
+    std::memset(request.FormatName, 0, sizeof request.FormatName);
+    request.PutSeconds = 0;
+    request.PutMillis = 0;
+  }
+}
+
+}  // namespace
+
+void stampConnectionTime(PylConnection& connection) {
+  osl::WallTime now = osl::wallClock();
+  connection.timeSeconds = static_cast<int32_t>(now.seconds);
+  connection.timeMillis = now.milliseconds;
+}
+
+}  // namespace pyl
+
+using namespace pyl;
+
+int32_t pylXportOpen(HPYL handle, HSTOREQ route, uint32_t options) {
+  PYL_CORE_FUNCTION(fid::XportOpen, "hPyl=%X route=%X options=%X", handle, route, options);
+  PylConnection* connection = transportConnection(handle);
+  if (!connection) PYL_RETURN(0);
+  auto* block = handleBlock<PylRoute>(route, PYL_ROUTE_SIGNATURE);
+  if (!block) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_ROUTE, 1, PYLETYPE_ERROR, "Invalid Route structure");
+    PYL_RETURN(0);
+  }
+  if (connection->exits.details.ConnectType == PYLCONNECT_TYPE_BMQ) block->transport = PYLXPORT_BMQ;
+  PylExitNode* node = transportExit(*connection, block->transport);
+  if (!node) PYL_RETURN(0);
+  block->transportCtl = node->ctl;
+  block->transportCtl.Reserved = 0;
+
+  PYLROUTEDEF definition{};
+  definition.Version = 2;
+  definition.Options = options;
+  copyNameCutFill(definition.QueueName, block->qualifiedName);
+  copyNameCutFill(definition.ModelQueue, block->modelQueue);
+  transportDataIn(*connection, block->transport);
+  if (!callExitWith<OpenFn>(node->descriptor, block->transportCtl, PYLXPORT_OPEN, route,
+                            &definition))
+    PYL_RETURN(0);
+  block->openOptions = options;
+  block->transportNode = node;
+  PYL_RETURN(transportDataOut(*connection, block->transport));
+}
+
+int32_t pylXportClose(HSTOREQ route) {
+  PYL_CORE_FUNCTION(fid::XportClose, "route=%X", route);
+  PylRoute* block = boundRoute(route);
+  if (!block) PYL_RETURN(0);
+  PYL_RETURN(callRouteExit<CloseFn>(*block, PYLXPORT_CLOSE, route));
+}
+
+int32_t pylXportPutMessage(HSTOREQ route, PYLXPUTREQ* request) {
+  PYL_CORE_FUNCTION(fid::XportPutMessage, "route=%X", route);
+  PylRoute* block = boundRoute(route);
+  if (!block) PYL_RETURN(0);
+  PylConnection* connection = transportConnection(block->transportCtl.hPyl);
+  if (!connection) PYL_RETURN(0);
+  PYLXPUTREC record{};
+  fillPutRecord(*block, *request, record);
+  setRecordVersion(request->PutOptions, 3);
+  setRecordVersion(request->Security, 1);
+  transportDataIn(*connection, block->transport);
+  if (!callRouteExit<PutFn>(*block, PYLXPORT_PUT, request->PutOptions, request->Security, &record))
+    PYL_RETURN(0);
+  if (pylTrace.on() && request->Data)
+    RAS1_Dump(&pylTraceBlock_, __LINE__, request->Data, request->DataLength, "Message Sent");
+  std::memcpy(request->MsgId, record.MsgId, PYLXPORT_ID);
+  std::memcpy(request->CorrelId, record.CorrelId, PYLXPORT_ID);
+  PYL_RETURN(transportDataOut(*connection, block->transport));
+}
+
+int32_t pylXportGetMessage(HSTOREQ route, PYLXGETREQ* request) {
+  PYL_CORE_FUNCTION(fid::XportGetMessage, "route=%X", route);
+  PylRoute* block = boundRoute(route);
+  if (!block) PYL_RETURN(0);
+  PylConnection* connection = transportConnection(route);
+  if (!connection) PYL_RETURN(0);
+  const uint32_t level = block->transportCtl.InterfaceLevel;
+  PYLXGETREC record{};
+  record.Version = transportRecordVersion(level);
+  record.BufferSize = request->BufferSize;
+  record.Buffer = request->Buffer;
+  std::memcpy(record.Selector, request->Selector, PYLXPORT_ID);
+  record.Retry = request->Retry;
+  setRecordVersion(request->GetOptions, 3);
+  setRecordVersion(request->Security, 1);
+  transportDataIn(*connection, block->transport);
+  int32_t result =
+      callRouteExit<GetFn>(*block, PYLXPORT_GET, request->GetOptions, request->Security, &record);
+  request->DataLength = record.DataLength;
+  request->MessageLength = record.MessageLength;
+  if (!result) PYL_RETURN(0);
+  if (!answerFitsBuffer(record, request->BufferSize)) PYL_RETURN(0);
+  stampConnectionTime(*connection);
+  if (pylTrace.on() && request->Buffer)
+    RAS1_Dump(&pylTraceBlock_, __LINE__, request->Buffer, record.DataLength, "Message Received");
+  takeGetAnswer(record, level, *request);
+  PYL_RETURN(transportDataOut(*connection, block->transport));
+}

@@ -1,0 +1,131 @@
+#include <cstdio>
+#include <cstring>
+
+#include "core/core_trace.h"
+#include "core/hex_fields.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "trailers/trailer_block.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+namespace {
+
+constexpr char kNumberedPrefix[] = "pylMsg";
+constexpr size_t kNumberedLength = 14;
+
+uint32_t formatNameLength(const PylMsgTrailer& info) {
+  if (info.format != -1) return 0;
+  size_t length = strnlen(info.formatName, PYL_FORMAT_NAME);
+  while (length > 0 && info.formatName[length - 1] == ' ') --length;
+  return static_cast<uint32_t>(length);
+}
+
+}  // namespace
+
+void numberedFormatName(int32_t format, char (&name)[PYL_FORMAT_NAME + 1]) {
+  std::snprintf(name, sizeof name, "pylMsg%.8d", format);
+}
+
+int32_t formatFromName(const char* name) {
+  if (strnlen(name, kNumberedLength + 1) != kNumberedLength ||
+      std::strncmp(name, kNumberedPrefix, sizeof kNumberedPrefix - 1) != 0)
+    return -1;
+  int32_t number = 0;
+  for (size_t i = sizeof kNumberedPrefix - 1; i < kNumberedLength; ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    number = number * 10 + (name[i] - '0');
+  }
+  return number;
+}
+
+}  // namespace pyl
+
+using namespace pyl;
+
+void pylCoreMsgTrailerSize(HPYL handle, const PylMsgTrailer* info, uint32_t* size,
+                           uint32_t targetLevel) {
+  PYL_TRACE_FUNCTION("handle=%X level=%u", handle, targetLevel);
+  const uint32_t fixed =
+      targetLevel < PYL_LEVEL_LOCAL_CODE ? PYL_MSG_TRAILER_SHORT : PYL_MSG_TRAILER_LONG;
+  *size = fixed + formatNameLength(*info);
+}
+
+void pylCoreSetMsgTrailer(HPYL handle, const PylMsgTrailer* info, char* destination) {
+  PYL_TRACE_FUNCTION("handle=%X destination=%p", handle, static_cast<void*>(destination));
+  const uint32_t fixed =
+      info->targetLevel < PYL_LEVEL_LOCAL_CODE ? PYL_MSG_TRAILER_SHORT : PYL_MSG_TRAILER_LONG;
+  const uint32_t nameLength = formatNameLength(*info);
+  char* d = destination;
+  writeHex(d, 8, 0x594C4D54);  // "YLMT"
+  writeHex(d + 8, 4, 1);
+  writeHex(d + 12, 4, fixed);
+  writeHex(d + 16, 4, fixed + nameLength);
+  writeHex(d + 20, 4, info->contentFlags);
+  writeHex(d + 24, 8, info->userLength);
+  writeHex(d + 32, 4, info->tagLength);
+  writeHex(d + 36, 4, static_cast<uint32_t>(info->msgType));
+  writeHex(d + 40, 4, static_cast<uint32_t>(info->persistence));
+  writeHex(d + 44, 4, static_cast<uint32_t>(info->codePage == -1 ? 0 : info->codePage));
+  writeHex(d + 48, 4, 1);
+  writeHex(d + 52, 8, static_cast<uint32_t>(info->feedback));
+  writeHex(d + 60, 8, static_cast<uint32_t>(info->format));
+  writeHex(d + 68, 4, nameLength);
+  writeHex(d + 72, 8, static_cast<uint32_t>(info->seconds));
+  writeHex(d + 80, 4, static_cast<uint32_t>(info->millis));
+  writeHex(d + 84, 8, static_cast<uint32_t>(info->retryCount));
+  if (fixed == PYL_MSG_TRAILER_LONG) writeHex(d + 92, 4, info->themeFlags);
+  std::memcpy(d + fixed, info->formatName, nameLength);
+}
+
+int32_t pylCoreGetMsgInfo(HPYL handle, const char* text, uint32_t length, PylMsgTrailer* info) {
+  PYL_TRACE_FUNCTION("handle=%X text=%p length=%u", handle, static_cast<const void*>(text), length);
+  info->seconds = info->millis = -1;
+  info->retryCount = 0;
+  uint32_t fixed;
+  if (readHexAt(text, length, 12, 4, fixed) && fixed < PYL_MSG_TRAILER_SHORT) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 2, PYLETYPE_ERROR,
+                          "Invalid message trailer - possibly a Dax1.x message");
+    return pylTrace.exit(0);
+  }
+  uint32_t w[14] = {};
+  static constexpr struct {
+    uint32_t offset;
+    int width;
+  } kFields[] = {{12, 4}, {20, 4}, {24, 8}, {32, 4}, {36, 4}, {40, 4}, {44, 4},
+                 {48, 4}, {52, 8}, {60, 8}, {68, 4}, {72, 8}, {80, 4}, {84, 8}};
+  bool valid = true;
+  for (size_t i = 0; valid && i < std::size(kFields); ++i)
+    valid = readHexAt(text, length, kFields[i].offset, kFields[i].width, w[i]);
+  uint32_t themeFlags = 0;
+  if (valid && w[0] > PYL_MSG_TRAILER_SHORT) valid = readHexAt(text, length, 92, 4, themeFlags);
+  // The format name follows the fixed part and must lie inside the trailer.
+  const uint32_t nameLength = w[10];
+  if (valid && (nameLength > PYL_FORMAT_NAME || w[0] > length || nameLength > length - w[0]))
+    valid = false;
+  if (!valid) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR, "Invalid message trailer");
+    return pylTrace.exit(0);
+  }
+  info->contentFlags = w[1];
+  info->userLength = w[2];
+  info->tagLength = w[3];
+  info->msgType = static_cast<int32_t>(w[4]);
+  info->persistence = static_cast<int32_t>(w[5]);
+  info->codePage = static_cast<int32_t>(w[6]);
+  info->encoding = static_cast<int32_t>(w[7]);
+  info->feedback = static_cast<int32_t>(w[8]);
+  info->format = static_cast<int32_t>(w[9]);
+  info->seconds = static_cast<int32_t>(w[11]);
+  info->millis = static_cast<int32_t>(w[12]);
+  info->retryCount = static_cast<int32_t>(w[13]);
+  info->themeFlags = themeFlags;
+  std::memcpy(info->formatName, text + w[0], nameLength);
+  info->formatName[nameLength] = '\0';
+  if (info->format != -1)
+    numberedFormatName(info->format, info->formatName);
+  else if (int32_t number = formatFromName(info->formatName); number != -1)
+    info->format = number;
+  return pylTrace.exit(1);
+}

@@ -1,0 +1,126 @@
+#include <cstring>
+#include <string>
+
+#include "core/buffer_blocks.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "pyl/pyl_transport.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "trailers/route_trailer.h"
+#include "core/text_fields.h"
+#include "core/thread_context.h"
+#include "trailers/trailer_code.h"
+#include "trailers/trailer_split.h"
+#include "core/trailer_state.h"
+#include "workflow/workflow.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+namespace {
+
+constexpr uint32_t kNativeTargetLevel = 320;
+constexpr char kNativeService[] = "PYLSERVICE";
+
+const char* transportSuffix(int32_t transport) {
+  switch (transport) {
+    case PYLXPORT_MQSERIES:
+      return "@MQSeries";
+    case PYLXPORT_MSMQ:
+      return "@MSMQ";
+    case PYLXPORT_TIB:
+      return "@TIB";
+    case PYLXPORT_BMQ:
+      return "@BMQ";
+    default:
+      return "";
+  }
+}
+
+// The reply-to queue in its normal form. The transport's name carries the
+// queue manager ("queue@manager"); the transport part is added.
+std::string replyRoute(const char* replyTo, int32_t transport) {
+  return std::string(replyTo, strnlen(replyTo, PYL_QUEUE_NAME_FIELD)) + transportSuffix(transport);
+}
+
+// A workflow for the native service, with the route back to the sender
+// when there is one; a block of the thread.
+PYLWFLOW_5* nativeWorkflow(HPYL handle, const PylConnection& connection,
+                           const PylTransportReport& transport) {
+  PYL_TRACE_FUNCTION("hPyl=%X", handle);
+  PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, {}, 0};
+  copyField(service.Name, kNativeService);
+  const bool withRoute = connection.elementType != PYL_ELEMENT_CLIENT && transport.msgType != 0 &&
+                         transport.replyTo[0];
+  PYLWFLOW_5* workflow = nullptr;
+  if (!pylReallocateWorkflow(handle, &service, withRoute ? 1 : 0, &workflow))
+    return pylTrace.exit(static_cast<PYLWFLOW_5*>(nullptr));
+  workflow->RouteCount = withRoute ? 1 : 0;
+  if (withRoute) {
+    PYL_TRACE_NOTE("Response route is [%s]", transport.replyTo);
+    const std::string route = replyRoute(transport.replyTo, connection.transportType);
+    PYL_TRACE_NOTE("Normal form is [%s]", route.c_str());
+    PYLWROUTE_4* first = pylWorkflowRoute(workflow, 0);
+    first->Type = PYL_APPTYPE_NATIVE_CLIENT;
+    copyField(first->TargetQueue, route.c_str());
+  }
+  return pylTrace.exit(workflow);
+}
+
+}  // namespace
+}  // namespace pyl
+
+using namespace pyl;
+
+int32_t pylCoreBuildNativeTrailer(HPYL handle, PylReceiveControl* receive, PylMainTrailer* main) {
+  PYL_CORE_FUNCTION(fid::CoreBuildNativeTrailer, "hPyl=%X receive=%p", handle,
+                    static_cast<void*>(receive));
+  PylConnection* connection = resolveConnection(handle);
+  PylTrailerState* state = connection ? trailerStateOf(*connection->context) : nullptr;
+  if (!state) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 1, PYLETYPE_ERROR, "Supplied HPYL is invalid");
+    PYL_RETURN(0);
+  }
+  const PylTransportReport& transport = receive->transport;
+  PYLWFLOW_5* workflow = nativeWorkflow(handle, *connection, transport);
+  if (!workflow) PYL_RETURN(0);
+  uint32_t routeSize = 0;
+  pylRouteTrailerSize(handle, workflow, nullptr, 0, &routeSize);
+
+  PylMsgTrailer info{};
+  info.msgType = transport.msgType;
+  info.persistence = transport.persistence;
+  info.codePage = transport.codePage == -1 ? 0 : transport.codePage;
+  info.encoding = 1;
+  info.feedback = transport.feedback;
+  info.format = transport.format;
+  info.userLength = receive->msgLength;
+  info.seconds = transport.putSeconds;
+  info.millis = transport.putMillis;
+  info.targetLevel = kNativeTargetLevel;
+  if (info.format != -1) {
+    numberedFormatName(info.format, info.formatName);
+  } else {
+    copyField(info.formatName, transport.formatName);
+    if (int32_t number = formatFromName(info.formatName); number != -1) info.format = number;
+  }
+  uint32_t msgSize = 0;
+  pylCoreMsgTrailerSize(handle, &info, &msgSize, kNativeTargetLevel);
+  const uint32_t size = msgSize + routeSize + PYL_MAIN_TRAILER_SIZE;
+  if (!ensureContextBuffer(state->coreTrailer, state->coreTrailerSize, size)) {
+    pylBufferRelease(0, workflow);
+    PYL_RETURN(0);
+  }
+  char* block = static_cast<char*>(state->coreTrailer);
+  pylCoreSetMsgTrailer(handle, &info, block);
+  pylRouteBuildTrailer(handle, workflow, nullptr, 0, routeSize, block + msgSize);
+  pylBufferRelease(0, workflow);
+  *main = PylMainTrailer{PYLTRL_MESSAGE | PYLTRL_ROUTE, size, receive->msgLength, 0, 0};
+  pylCoreSetMainTrailer(handle, main, block + size - PYL_MAIN_TRAILER_SIZE);
+  // An exception message may have been recognised in the local code; the
+  // block built here is read back in EBCDIC.
+  state->codeMode = PYLCODE_EBCDIC;
+  PYL_RETURN(pylDoNormaliseData(nullptr, block, size, PYLCODE_EBCDIC));
+}

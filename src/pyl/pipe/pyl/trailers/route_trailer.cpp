@@ -1,0 +1,341 @@
+#include "trailers/route_trailer.h"
+
+#include <cstring>
+
+#include "core/buffer_blocks.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "core/hex_fields.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "core/text_fields.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+namespace {
+
+constexpr uint32_t kSignature = 0x594C5254;  // "YLRT"
+constexpr uint32_t kServiceFixed = 40;
+constexpr uint32_t kRouteFixed = 52;
+constexpr uint32_t kShortFixed = 28;  // fields at offsets 0 to 27 only
+constexpr uint32_t kMaxText = 132;
+constexpr uint32_t kEmptyWorkflowSize = 1756;
+
+uint32_t textLength(const char (&field)[PYL_NAME_FIELD]) {
+  return static_cast<uint32_t>(strnlen(field, kMaxText));
+}
+
+bool carriesSourceFields(int32_t routeType) {
+  return routeType == PYL_APPTYPE_SERVER || routeType == PYL_APPTYPE_NATIVE_SERVER;
+}
+
+// What the writer puts into the service record and the route records.
+struct ServiceTexts {
+  const char* texts[6];  // name, component, audit, source service, flow, operation
+  uint32_t lengths[6];
+};
+
+ServiceTexts serviceTexts(const PYLWFLOW_5& workflow, const PYLWFLOW_5* bridge) {
+  static const char kEmpty[PYL_NAME_FIELD] = "";
+  const PYLWSERVICE_5& s = workflow.Service;
+  const PYLWROUTE_4* first = workflow.RouteCount > 0 ? pylWorkflowRoute(&workflow, 0) : nullptr;
+  const bool fromRoute = first && !bridge && carriesSourceFields(first->Type);
+  const char(*fields[6])[PYL_NAME_FIELD] = {&s.ServiceName,
+                                            fromRoute ? &first->TargetComponent : &kEmpty,
+                                            &s.Audit,
+                                            fromRoute ? &first->SourceService : &kEmpty,
+                                            fromRoute ? &first->SourceFlow : &kEmpty,
+                                            fromRoute ? &first->SourceOperation : &kEmpty};
+  ServiceTexts out{};
+  for (int i = 0; i < 6; ++i) {
+    out.texts[i] = *fields[i];
+    out.lengths[i] = textLength(*fields[i]);
+  }
+  return out;
+}
+
+// Texts of a full route record in wire order: queue, component, element,
+// code page, source service, flow, operation.
+struct RouteTexts {
+  const char* texts[7];
+  uint32_t lengths[7];
+  uint32_t total() const {
+    uint32_t sum = 0;
+    for (uint32_t l : lengths) sum += l;
+    return sum;
+  }
+};
+
+RouteTexts fullRouteTexts(const PYLWROUTE_4& route) {
+  const bool sources = carriesSourceFields(route.Type);
+  const char* texts[7] = {route.TargetQueue,    route.TargetComponent, route.TargetElement,
+                          route.TargetCodePage, route.SourceService,   route.SourceFlow,
+                          route.SourceOperation};
+  RouteTexts out{};
+  for (int i = 0; i < 7; ++i) {
+    const bool written = sources || (i != 1 && i < 4);
+    out.texts[i] = texts[i];
+    out.lengths[i] = written ? static_cast<uint32_t>(strnlen(texts[i], kMaxText)) : 0;
+  }
+  return out;
+}
+
+RouteTexts shortRouteTexts(const PYLWROUTE_4& route) {
+  RouteTexts out{};
+  out.texts[0] = route.TargetQueue;
+  out.lengths[0] = static_cast<uint32_t>(strnlen(route.TargetQueue, kMaxText));
+  for (int i = 1; i < 7; ++i) out.texts[i] = "";
+  return out;
+}
+
+// The route records the writer emits, in order.
+template <class Visit>
+void forEachRouteRecord(const PYLWFLOW_5& workflow, const PYLWFLOW_5* bridge, uint32_t flags,
+                        Visit visit) {
+  const bool skipFirst = flags & PYLRT_SKIP_FIRST;
+  if (bridge) {
+    for (uint32_t i = skipFirst ? 1 : 0; i < bridge->RouteCount; ++i) {
+      const PYLWROUTE_4& route = *pylWorkflowRoute(bridge, i);
+      visit(route, shortRouteTexts(route), false);
+    }
+  }
+  for (uint32_t i = (skipFirst && !bridge) ? 1 : 0; i < workflow.RouteCount; ++i) {
+    const PYLWROUTE_4& route = *pylWorkflowRoute(&workflow, i);
+    visit(route, fullRouteTexts(route), true);
+  }
+}
+
+char* putTexts(char* out, const char* const* texts, const uint32_t* lengths, int count) {
+  for (int i = 0; i < count; ++i) {
+    std::memcpy(out, texts[i], lengths[i]);
+    out += lengths[i];
+  }
+  return out;
+}
+
+}  // namespace
+}  // namespace pyl
+
+using namespace pyl;
+
+void pylRouteTrailerSize(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLOW_5* bridge,
+                         uint32_t flags, uint32_t* size) {
+  PYL_TRACE_FUNCTION("handle=%X workflow=%p bridge=%p flags=%X", handle,
+                     static_cast<const void*>(workflow), static_cast<const void*>(bridge), flags);
+  const ServiceTexts service = serviceTexts(*workflow, bridge);
+  uint32_t total = PYLRT_HEADER_SIZE + kServiceFixed;
+  for (uint32_t l : service.lengths) total += l;
+  forEachRouteRecord(*workflow, bridge, flags, [&](const PYLWROUTE_4&, const RouteTexts& t, bool) {
+    total += kRouteFixed + t.total();
+  });
+  *size = total;
+}
+
+void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLOW_5* bridge,
+                          uint32_t flags, uint32_t length, char* out) {
+  PYL_TRACE_FUNCTION("handle=%X workflow=%p bridge=%p flags=%X length=%u", handle,
+                     static_cast<const void*>(workflow), static_cast<const void*>(bridge), flags,
+                     length);
+  uint32_t records = 0;
+  forEachRouteRecord(*workflow, bridge, flags,
+                     [&](const PYLWROUTE_4&, const RouteTexts&, bool) { ++records; });
+  writeHex(out, 8, kSignature);
+  writeHex(out + 8, 4, 1);
+  writeHex(out + 12, 4, PYLRT_HEADER_SIZE);
+  writeHex(out + 16, 4, length);
+  writeHex(out + 20, 4, records);
+
+  char* service = out + PYLRT_HEADER_SIZE;
+  const ServiceTexts s = serviceTexts(*workflow, bridge);
+  uint32_t textTotal = 0;
+  for (uint32_t l : s.lengths) textTotal += l;
+  writeHex(service, 4, s.lengths[0]);
+  writeHex(service + 4, 4, kServiceFixed);
+  writeHex(service + 8, 4, kServiceFixed + textTotal);
+  writeHex(service + 12, 8, workflow->Service.Options);
+  for (int i = 1; i < 6; ++i) writeHex(service + 16 + 4 * i, 4, s.lengths[i]);
+  char* next = putTexts(service + kServiceFixed, s.texts, s.lengths, 6);
+
+  forEachRouteRecord(*workflow, bridge, flags,
+                     [&](const PYLWROUTE_4& route, const RouteTexts& t, bool full) {
+                       char* r = next;
+                       writeHex(r, 4, t.lengths[0]);
+                       writeHex(r + 4, 4, kRouteFixed);
+                       writeHex(r + 8, 4, kRouteFixed + t.total());
+                       writeHex(r + 12, 4, static_cast<uint32_t>(route.Type));
+                       writeHex(r + 16, 4, t.lengths[1]);
+                       writeHex(r + 20, 4, t.lengths[2]);
+                       writeHex(r + 24, 4, route.Flags & 0xFFFF);
+                       writeHex(r + 28, 8, full ? static_cast<uint32_t>(route.TargetRelease) : 0);
+                       for (int i = 3; i < 7; ++i) writeHex(r + 36 + 4 * (i - 3), 4, t.lengths[i]);
+                       next = putTexts(r + kRouteFixed, t.texts, t.lengths, 7);
+                     });
+}
+
+namespace pyl {
+namespace {
+
+// Reads one record (service or route) of a received trailer: its fixed
+// part's fields and the texts behind it, each checked against the record
+// and the trailer.
+class RecordReader {
+ public:
+  RecordReader(const char* trailer, uint32_t trailerLength, uint32_t start)
+      : trailer_(trailer), length_(trailerLength), start_(start) {}
+
+  // Reads the record's lengths: fixed part and whole record must hold the
+  // fields read (at least 28 bytes) and lie inside the trailer.
+  bool open() {
+    if (!field(4, 4, fixed_) || !field(8, 4, whole_)) return false;
+    if (fixed_ < kShortFixed || fixed_ > whole_) return false;
+    return start_ <= length_ && whole_ <= length_ - start_;
+  }
+  uint32_t fixed() const { return fixed_; }
+  uint32_t end() const { return start_ + whole_; }
+
+  // A number of the fixed part (the caller checked that its fixed part
+  // holds the offset).
+  bool field(uint32_t offset, int width, uint32_t& value) const {
+    return readHexAt(trailer_, length_, size_t{start_} + offset, width, value);
+  }
+
+  // Copies the next text of the given length into a terminated field.
+  bool text(uint32_t length, char (&out)[PYL_NAME_FIELD]) {
+    if (length > kMaxText || length > whole_ - fixed_ - used_) return false;
+    std::memcpy(out, trailer_ + start_ + fixed_ + used_, length);
+    out[length] = '\0';
+    used_ += length;
+    return true;
+  }
+
+ private:
+  const char* trailer_;
+  uint32_t length_;
+  uint32_t start_;
+  uint32_t fixed_ = 0;
+  uint32_t whole_ = 0;
+  uint32_t used_ = 0;
+};
+
+// The fixed part of a record is 28 bytes (oldest senders), 40 or more (with
+// target release and code page) or 52 or more (with the source fields).
+bool fixedPartValid(uint32_t fixed, uint32_t withSources) {
+  return fixed == kShortFixed ||
+         (fixed >= kServiceFixed && (fixed <= kServiceFixed || fixed >= withSources));
+}
+
+const char* defaultComponent(int32_t type) {
+  if (type == PYL_APPTYPE_BRIDGE) return PYL_BRIDGE_COMPONENT;
+  if (type == PYL_APPTYPE_CLIENT) return PYL_CLIENT_COMPONENT;
+  return "";
+}
+
+bool readService(HPYL handle, RecordReader& r, PYLWSERVICE_5& service) {
+  uint32_t nameLength, componentLength, auditLength, options;
+  uint32_t sourceLengths[3] = {0, 0, 0};
+  if (!r.open() || !fixedPartValid(r.fixed(), kServiceFixed)) return false;
+  if (!r.field(0, 4, nameLength) || !r.field(12, 8, options) || !r.field(20, 4, componentLength) ||
+      !r.field(24, 4, auditLength))
+    return false;
+  const bool sources = r.fixed() > kShortFixed;
+  for (int i = 0; sources && i < 3; ++i)
+    if (!r.field(28 + 4 * i, 4, sourceLengths[i])) return false;
+  service.Options = options;
+  if (!r.text(nameLength, service.ServiceName) || !r.text(componentLength, service.Component) ||
+      !r.text(auditLength, service.Audit) || !r.text(sourceLengths[0], service.SourceService) ||
+      !r.text(sourceLengths[1], service.SourceFlow) ||
+      !r.text(sourceLengths[2], service.SourceOperation))
+    return false;
+  if (componentLength == 0) {
+    const PylConnection* connection = resolveConnection(handle);
+    const int32_t element = connection ? connection->elementType : 0;
+    if (element == PYL_ELEMENT_BRIDGE)
+      copyField(service.Component, PYL_BRIDGE_COMPONENT);
+    else if (element == PYL_ELEMENT_CLIENT)
+      copyField(service.Component, PYL_CLIENT_COMPONENT);
+    else if (connection)
+      copyField(service.Component, connection->componentName);
+  }
+  return true;
+}
+
+bool readRoute(RecordReader& r, PYLWROUTE_4& route) {
+  uint32_t queueLength, type, componentLength, elementLength, flags;
+  uint32_t release = 0, codePageLength = 0;
+  uint32_t sourceLengths[3] = {0, 0, 0};
+  if (!r.open() || !fixedPartValid(r.fixed(), kRouteFixed)) return false;
+  if (!r.field(0, 4, queueLength) || !r.field(12, 4, type) || !r.field(16, 4, componentLength) ||
+      !r.field(20, 4, elementLength) || !r.field(24, 4, flags))
+    return false;
+  if (r.fixed() > kShortFixed && (!r.field(28, 8, release) || !r.field(36, 4, codePageLength)))
+    return false;
+  for (int i = 0; r.fixed() > kServiceFixed && i < 3; ++i)
+    if (!r.field(40 + 4 * i, 4, sourceLengths[i])) return false;
+  route.Type = static_cast<int32_t>(type);
+  route.Flags = flags;
+  route.TargetRelease = static_cast<int32_t>(release);
+  if (!r.text(queueLength, route.TargetQueue) || !r.text(componentLength, route.TargetComponent) ||
+      !r.text(elementLength, route.TargetElement) ||
+      !r.text(codePageLength, route.TargetCodePage) ||
+      !r.text(sourceLengths[0], route.SourceService) ||
+      !r.text(sourceLengths[1], route.SourceFlow) ||
+      !r.text(sourceLengths[2], route.SourceOperation))
+    return false;
+  if (componentLength == 0) copyField(route.TargetComponent, defaultComponent(route.Type));
+  return true;
+}
+
+void recordInvalid(int32_t position, const char* text) {
+  PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, position, PYLETYPE_ERROR, text);
+}
+
+int32_t ensureWorkflowBuffer(PYLBUFFER& descriptor, uint32_t needed) {
+  if (descriptor.pBuffer && descriptor.BufLen >= needed) return 1;
+  releaseDescriptorBlock(descriptor);
+  void* block = nullptr;
+  if (!pylBufferAlloc(0, PYL_BLOCK_CONTEXT | PYL_BLOCK_APPLICATION, needed, &block)) return 0;
+  descriptor = {PYLBUFFER_LIBRARY, needed, block};
+  return 1;
+}
+
+}  // namespace
+}  // namespace pyl
+
+int32_t pylRouteGetWorkflow(HPYL handle, const char* trailer, uint32_t trailerLength,
+                            PYLBUFFER* descriptor) {
+  PYL_TRACE_FUNCTION("handle=%X trailer=%p length=%u", handle, static_cast<const void*>(trailer),
+                     trailerLength);
+  uint32_t headerLength, count;
+  // Every route record takes at least its 28-byte fixed part: a count the
+  // trailer cannot hold is refused before anything is allocated.
+  if (!readHexAt(trailer, trailerLength, 12, 4, headerLength) ||
+      !readHexAt(trailer, trailerLength, 20, 4, count) || headerLength < PYLRT_HEADER_SIZE ||
+      headerLength > trailerLength || count > (trailerLength - headerLength) / kShortFixed) {
+    recordInvalid(1, "Invalid workflow route trailer");
+    return pylTrace.exit(0);
+  }
+  const uint32_t needed = kEmptyWorkflowSize + 944 * (count > 0 ? count - 1 : 0);
+  if (!ensureWorkflowBuffer(*descriptor, needed)) return pylTrace.exit(0);
+  std::memset(descriptor->pBuffer, 0, needed);
+  auto* workflow = static_cast<PYLWFLOW_5*>(descriptor->pBuffer);
+  workflow->Version = 5;
+  workflow->RouteCount = count;
+
+  RecordReader service(trailer, trailerLength, headerLength);
+  if (!readService(handle, service, workflow->Service)) {
+    recordInvalid(2, "Invalid service definition in trailer");
+    return pylTrace.exit(0);
+  }
+  uint32_t next = service.end();
+  for (uint32_t i = 0; i < count; ++i) {
+    RecordReader route(trailer, trailerLength, next);
+    if (!readRoute(route, *pylWorkflowRoute(workflow, i))) {
+      PYL_TRACE_NOTE("Failure on Route - [%x]", i);
+      recordInvalid(3, "Invalid route definition");
+      return pylTrace.exit(0);
+    }
+    next = route.end();
+  }
+  return pylTrace.exit(1);
+}

@@ -1,0 +1,50 @@
+#include "core/buffer_blocks.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "core/handle_table.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "trailers/route_trailer.h"
+#include "trailers/send_receive_control.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace {
+constexpr uint32_t kCallGetResponse = 4;
+}  // namespace
+
+using namespace pyl;
+
+int32_t pylRouteProcessTrailer(HPYL handle, PylReceiveControl* receive) {
+  PYL_CORE_FUNCTION(fid::RouteProcessTrailer, "hPyl=%X receive=%p", handle,
+                    static_cast<void*>(receive));
+  const PylSplitRecord& split = receive->split;
+  const uint32_t offset = split.msgTrailerLength + split.eteTrailerLength;
+  // The parse measured the parts; the route trailer must still lie inside.
+  if (uint64_t{offset} + split.routeTrailerLength > split.coreBlockLength) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR,
+                          "Invalid workflow route trailer");
+    PYL_RETURN(0);
+  }
+  PYLBUFFER workflow{};
+  if (!pylRouteGetWorkflow(handle, split.coreBlock + offset, split.routeTrailerLength, &workflow))
+    PYL_RETURN(0);
+  auto* received = static_cast<PYLWFLOW_5*>(workflow.pBuffer);
+  PylThreadContext* context = pylContextAccess();
+  if (context && context->callType == kCallGetResponse && received->RouteCount) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_MSGTYPE, 1, PYLETYPE_ERROR,
+                          "Unexpected routes found on GetResponse call");
+    pylBufferRelease(0, received);
+    PYL_RETURN(0);
+  }
+  receive->receivedWorkflow = received;
+  if (PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE)) {
+    copyField(theme->ete.serviceName, received->Service.ServiceName);
+    copyField(theme->ete.componentName, received->Service.Component);
+  }
+  PYL_RETURN(1);
+}

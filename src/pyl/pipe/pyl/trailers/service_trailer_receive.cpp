@@ -1,0 +1,79 @@
+#include <cstring>
+
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "trailers/service_trailer_header.h"
+#include "trailers/service_trailers.h"
+#include "core/thread_context.h"
+#include "trailers/trailer_code.h"
+#include "core/trailer_state.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+using namespace pyl;
+
+int32_t pylServiceSplitTrailer(HPYL handle, PylReceiveControl* receive,
+                               const PylServiceTrailerLengths* lengths) {
+  PYL_CORE_FUNCTION(fid::ServiceSplitTrailer, "hPyl=%X receive=%p", handle,
+                    static_cast<void*>(receive));
+  if (!resolveConnection(handle)) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 1, PYLETYPE_ERROR, "Supplied HPYL is invalid");
+    PYL_RETURN(0);
+  }
+  // The message buffer must hold what the lengths claim.
+  if (uint64_t{lengths->dataLength} + lengths->trailerLength > receive->msgLength ||
+      (!receive->msgBuffer && receive->msgLength)) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR,
+                          "Corrupt or missing Signature/Version on user trailer");
+    PYL_RETURN(0);
+  }
+  PYL_RETURN(pylServiceParseTrailerBuffer(handle, static_cast<const char*>(receive->msgBuffer),
+                                          lengths, &receive->serviceTrailers));
+}
+
+int32_t pylServiceParseTrailerBuffer(HPYL handle, const char* received,
+                                     const PylServiceTrailerLengths* lengths,
+                                     PylTrailerArea* area) {
+  PYL_CORE_FUNCTION(fid::ServiceParseTrailerBuffer, "hPyl=%X data=%u trailers=%u", handle,
+                    lengths->dataLength, lengths->trailerLength);
+  PylConnection* connection = resolveConnection(handle);
+  PylTrailerState* state = connection ? trailerStateOf(*connection->context) : nullptr;
+  if (!state) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 1, PYLETYPE_ERROR, "Supplied HPYL is invalid");
+    PYL_RETURN(0);
+  }
+  if (!ensureContextBuffer(state->receivedData, state->receivedDataSize, lengths->dataLength))
+    PYL_RETURN(0);
+  if (lengths->dataLength) std::memcpy(state->receivedData, received, lengths->dataLength);
+  const uint32_t length = lengths->trailerLength;
+  if (length == 0) PYL_RETURN(1);
+  // A block shorter than one header cannot be read.
+  if (length < PYLST_V1_HEADER) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR,
+                          "Corrupt or missing Signature/Version on user trailer");
+    PYL_RETURN(0);
+  }
+  if (!ensureContextBuffer(state->serviceTrailer, state->serviceTrailerSize, length)) PYL_RETURN(0);
+  char* copy = static_cast<char*>(state->serviceTrailer);
+  std::memcpy(copy, received + lengths->dataLength, length);
+  char* tail = copy + length - PYLST_V1_HEADER;
+  pylDoLocaliseData(nullptr, tail, PYLST_V1_HEADER, state->codeMode);
+  ServiceTrailerHeader header{};
+  if (!readServiceSignature(tail, header)) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR,
+                          "Corrupt or missing Signature/Version on user trailer");
+    PYL_RETURN(0);
+  }
+  if (!serviceSignatureValid(header)) {
+    PYL_TRACE_NOTE("Sig %x Ver %d ", header.signature, header.version);
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 2, PYLETYPE_ERROR,
+                          "Invalid Signature/Version on user trailer");
+    PYL_RETURN(0);
+  }
+  pylDoNormaliseData(nullptr, tail, PYLST_V1_HEADER, state->codeMode);
+  *area = PylTrailerArea{copy, length};
+  PYL_RETURN(1);
+}

@@ -1,0 +1,205 @@
+#include <cstring>
+
+#include "core/buffer_blocks.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "trailers/send_target.h"
+#include "trailers/service_trailer_header.h"
+#include "trailers/service_trailers.h"
+#include "core/thread_context.h"
+#include "trailers/trailer_code.h"
+#include "core/trailer_state.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace pyl {
+namespace {
+
+constexpr uint32_t kBufferStep = 256;
+
+// A trailer waiting for the send, with its data behind the node.
+struct PendingTrailer {
+  uint32_t method;
+  uint32_t persistent;
+  uint32_t dataLength;
+  PendingTrailer* next;
+  PendingTrailer* previous;
+
+  char* data() { return reinterpret_cast<char*>(this + 1); }
+};
+
+// The context's pending list; a head whose block the thread has released
+// since (its last connection ended) counts as an empty list.
+PendingTrailer*& pendingHead(PylThreadContext& context) {
+  auto*& head = reinterpret_cast<PendingTrailer*&>(context.pendingServiceTrailers);
+  if (head && !libraryBlock(head)) head = nullptr;
+  return head;
+}
+
+PylThreadContext* contextOf(HPYL handle) {
+  PylConnection* connection = resolveConnection(handle);
+  return connection ? connection->context : nullptr;
+}
+
+int32_t normaliseHeaders(PylSendControl& send, uint32_t targetLevel);
+
+// The smallest multiple of the step above needed.
+uint32_t grownSize(uint32_t needed) { return (needed / kBufferStep + 1) * kBufferStep; }
+
+}  // namespace
+}  // namespace pyl
+
+using namespace pyl;
+
+int32_t pylServiceSetTrailer(HPYL handle, PylSendControl* send, uint32_t method,
+                             uint32_t persistent, const PYLBUFFER* buffer) {
+  PYL_CORE_FUNCTION(fid::ServiceSetTrailer, "hPyl=%X send=%p method=%u persistent=%u", handle,
+                    static_cast<void*>(send), method, persistent);
+  PylThreadContext* context = contextOf(handle);
+  const uint32_t length = buffer && buffer->pBuffer ? buffer->BufLen : 0;
+  void* memory = nullptr;
+  if (!context || uint64_t{length} + sizeof(PendingTrailer) > UINT32_MAX ||
+      !pylBufferAlloc(0, PYL_BLOCK_CONTEXT, static_cast<uint32_t>(sizeof(PendingTrailer) + length),
+                      &memory)) {
+    PYL_RECORD_CORE_ERROR(PYLRC_STORAGE_FAILURE, 1, PYLETYPE_ERROR,
+                          "Unable to create storage for ILS trailer");
+    PYL_RETURN(0);
+  }
+  auto* node = static_cast<PendingTrailer*>(memory);
+  *node = PendingTrailer{method, persistent, length, nullptr, nullptr};
+  if (length) std::memcpy(node->data(), buffer->pBuffer, length);
+  PendingTrailer*& head = pendingHead(*context);
+  if (!head) {
+    head = node;
+  } else {
+    PendingTrailer* last = head;
+    while (last->next) last = last->next;
+    last->next = node;
+    node->previous = last;
+  }
+  PYL_RETURN(1);
+}
+
+int32_t pylServiceFreeTrailer(HPYL handle) {
+  PYL_CORE_FUNCTION(fid::ServiceFreeTrailer, "hPyl=%X", handle);
+  PylThreadContext* context = contextOf(handle);
+  if (!context) PYL_RETURN(0);
+  PendingTrailer*& head = pendingHead(*context);
+  while (head) {
+    PendingTrailer* next = head->next;
+    pylBufferRelease(0, head);
+    head = next;
+  }
+  PYL_RETURN(1);
+}
+
+int32_t pylServiceCreateTrailer(HPYL handle, PylSendControl* send, uint32_t targetLevel) {
+  PYL_CORE_FUNCTION(fid::ServiceCreateTrailer, "hPyl=%X send=%p level=%u", handle,
+                    static_cast<void*>(send), targetLevel);
+  PylThreadContext* context = contextOf(handle);
+  if (!context) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 1, PYLETYPE_ERROR, "Supplied HPYL is invalid");
+    PYL_RETURN(0);
+  }
+  for (PendingTrailer* node = pendingHead(*context); node; node = node->next) {
+    const uint32_t version = targetLevel >= PYL_LEVEL_LOCAL_CODE && node->persistent ? 2 : 1;
+    PYLBUFFER data{0, node->dataLength, node->data()};
+    if (!pylServiceAddTrailer(handle, send, node->method, version, node->persistent, &data))
+      PYL_RETURN(0);
+  }
+  // The headers take the form of the level the versions were chosen for.
+  PYL_RETURN(normaliseHeaders(*send, targetLevel));
+}
+
+int32_t pylServiceAddTrailer(HPYL handle, PylSendControl* send, uint32_t method, uint32_t version,
+                             uint32_t flags, const PYLBUFFER* buffer) {
+  PYL_CORE_FUNCTION(fid::ServiceAddTrailer, "hPyl=%X method=%u version=%u flags=%X", handle, method,
+                    version, flags);
+  PylThreadContext* context = contextOf(handle);
+  PylTrailerState* state = context ? trailerStateOf(*context) : nullptr;
+  if (!state) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 1, PYLETYPE_ERROR, "Supplied HPYL is invalid");
+    PYL_RETURN(0);
+  }
+  const uint32_t dataLength = buffer && buffer->pBuffer ? buffer->BufLen : 0;
+  // A length the 4-digit field cannot hold would be cut and break the block.
+  if (dataLength > serviceDataLimit(version)) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 3, PYLETYPE_ERROR, "User ILS trailer too large");
+    PYL_RETURN(0);
+  }
+  const uint32_t headerLength = serviceHeaderLength(version);
+  const uint32_t current = send->serviceTrailers ? send->serviceTrailerLength : 0;
+  const uint64_t needed = uint64_t{current} + dataLength + headerLength;
+  if (needed >= UINT32_MAX - kBufferStep) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 3, PYLETYPE_ERROR, "User ILS trailer too large");
+    PYL_RETURN(0);
+  }
+  const auto blockLength = static_cast<uint32_t>(needed);
+  if (state->serviceTrailer && !libraryBlock(state->serviceTrailer)) {
+    state->serviceTrailer = nullptr;
+    state->serviceTrailerSize = 0;
+  }
+  // The send may already point into the thread's block; growing the block
+  // moves its bytes and frees the old place, so that pointer is not read again.
+  const bool sendInBlock = current && send->serviceTrailers == state->serviceTrailer;
+  if (!state->serviceTrailer || state->serviceTrailerSize < blockLength) {
+    const uint32_t size = grownSize(blockLength);
+    if (!pylBufferRealloc(handle, PYL_BLOCK_CONTEXT, size, &state->serviceTrailer)) PYL_RETURN(0);
+    state->serviceTrailerSize = size;
+  }
+  char* block = static_cast<char*>(state->serviceTrailer);
+  // A bridge forwards the block it received; it is carried over in front.
+  if (current && !sendInBlock) std::memmove(block, send->serviceTrailers, current);
+  if (dataLength) std::memcpy(block + current, buffer->pBuffer, dataLength);
+  writeServiceHeader(block + current + dataLength, version, flags, method, dataLength);
+  send->serviceTrailers = block;
+  send->serviceTrailerLength = blockLength;
+  PYL_RETURN(1);
+}
+
+namespace pyl {
+namespace {
+
+// Puts every header of the send's block into the form of the target level,
+// walking back from the block's end.
+int32_t normaliseHeaders(PylSendControl& send, uint32_t targetLevel) {
+  const uint32_t mode = targetLevel < PYL_LEVEL_LOCAL_CODE ? PYLCODE_EBCDIC : PYLCODE_LOCAL;
+  char* const start = send.serviceTrailers;
+  char* position = start ? start + send.serviceTrailerLength : start;
+  while (position != start) {
+    ServiceTrailerHeader header{};
+    const bool versionRead = position - start >= static_cast<ptrdiff_t>(PYLST_V1_HEADER) &&
+                             readServiceSignature(position - PYLST_V1_HEADER, header);
+    const uint32_t headerLength =
+        versionRead && header.version == 2 ? PYLST_V2_HEADER : PYLST_V1_HEADER;
+    header.version = headerLength == PYLST_V2_HEADER ? 2 : 1;
+    char* const headerStart = position - headerLength;
+    const char* dataStart = position - start >= static_cast<ptrdiff_t>(headerLength) &&
+                                    readServiceLengths(position - PYLST_V1_HEADER, header)
+                                ? serviceDataStart(header, headerStart, start)
+                                : nullptr;
+    if (!dataStart) {
+      if (headerLength == PYLST_V2_HEADER)
+        PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR,
+                              "Invalid v2 user trailer lengths");
+      else
+        PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 2, PYLETYPE_ERROR,
+                              "Invalid v1 user trailer lengths");
+      return 0;
+    }
+    pylDoNormaliseData(nullptr, headerStart, headerLength, mode);
+    position = const_cast<char*>(dataStart);
+  }
+  return 1;
+}
+
+}  // namespace
+}  // namespace pyl
+
+int32_t pylServiceTrlNormalise(HPYL handle, PylSendControl* send) {
+  PYL_CORE_FUNCTION(fid::ServiceTrlNormalise, "hPyl=%X send=%p", handle, static_cast<void*>(send));
+  PYL_RETURN(normaliseHeaders(*send, sendTargetLevel(*send)));
+}

@@ -1,0 +1,301 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/buffer_blocks.h"
+#include "core/handle_table.h"
+#include "core/hex_fields.h"
+#include "core/persistent_trailers.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "trailers/service_trailer_header.h"
+#include "trailers/service_trailers.h"
+#include "core/tests/test_support.h"
+#include "core/theme_block.h"
+#include "trailers/trailer_block.h"
+#include "trailers/trailer_code.h"
+#include "core/trailer_state.h"
+
+namespace pyl::test {
+namespace {
+
+// A connection, a theme and a workflow-less send.
+class ServiceTrailerTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    handle_ = newConnection(PYL_ELEMENT_SERVER);
+    ASSERT_EQ(pylThemeAccess(handle_, PYLTHEME_ALLOCATE, 0, &theme_), 1);
+    state()->codeMode = PYLCODE_LOCAL;
+  }
+  void TearDown() override {
+    pylServiceFreeTrailer(handle_);
+    pylThemeRelease(pylContextAccess(), handleOf(theme_));
+    endConnection(handle_);
+  }
+
+  static PylTrailerState* state() { return trailerStateOf(*pylContextAccess()); }
+
+  void pend(uint32_t method, const std::string& data, uint32_t persistent = 0) {
+    PYLBUFFER buffer{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
+    ASSERT_EQ(pylServiceSetTrailer(handle_, &send_, method, persistent, &buffer), 1);
+  }
+
+  std::string created(uint32_t level) {
+    EXPECT_EQ(pylServiceCreateTrailer(handle_, &send_, level), 1);
+    return std::string(send_.serviceTrailers, send_.serviceTrailerLength);
+  }
+
+  // Parses user data followed by a block; the area names the thread's copy.
+  int32_t parse(const std::string& data, const std::string& block) {
+    const std::string message = data + block;
+    PylServiceTrailerLengths lengths{static_cast<uint32_t>(data.size()),
+                                     static_cast<uint32_t>(block.size())};
+    area_ = {};
+    return pylServiceParseTrailerBuffer(handle_, message.data(), &lengths, &area_);
+  }
+
+  HPYL handle_ = 0;
+  PylTheme* theme_ = nullptr;
+  PylSendControl send_{};
+  PylTrailerArea area_{};
+};
+
+// A whole trailer as a sender writes it, in the local code.
+std::string trailer(uint32_t method, const std::string& data, uint32_t version = 1,
+                    uint32_t flags = 0) {
+  std::string header(serviceHeaderLength(version), '\0');
+  writeServiceHeader(header.data(), version, flags, method, static_cast<uint32_t>(data.size()));
+  return data + header;
+}
+
+TEST_F(ServiceTrailerTest, OrderedWalksFindTrailersFromTheEnd) {
+  pend(5, "first");
+  pend(9, "second");
+  pend(5, "third");
+  const std::string block = created(320);
+  EXPECT_EQ(block, trailer(5, "first") + trailer(9, "second") + trailer(5, "third"));
+  ASSERT_EQ(parse("user data", block), 1);
+  EXPECT_EQ(std::string(static_cast<char*>(state()->receivedData), 9), "user data");
+  ASSERT_EQ(area_.length, block.size());
+
+  char* position = area_.start + area_.length;
+  char* processed = position;
+  PylTrailerMatch match{};
+  const char* data = nullptr;
+  ASSERT_EQ(pylFindNxtTrailerOnRec(handle_, &area_, theme_, 5, &position, &processed,
+                                   PYLST_PHASE_BEFORE_CONVERSION, &match, &data),
+            1);
+  EXPECT_EQ(std::string(match.data, match.length), "third");
+  EXPECT_EQ(data, match.data);
+  ASSERT_EQ(pylFindNxtTrailerOnRec(handle_, &area_, theme_, 9, &position, &processed,
+                                   PYLST_PHASE_BEFORE_CONVERSION, &match, &data),
+            1);
+  EXPECT_EQ(std::string(match.data, match.length), "second");
+  EXPECT_EQ(match.flags & PYLST_MATCH_PERSISTENT, 0u);
+}
+
+TEST_F(ServiceTrailerTest, WalkWithoutMatchReachesTheStartAndLeavesTheOutPointer) {
+  pend(5, "only");
+  ASSERT_EQ(parse("", created(320)), 1);
+  char* position = area_.start + area_.length;
+  char* processed = position;
+  const char* data = nullptr;
+  EXPECT_EQ(pylFindNxtTrailerOnRec(handle_, &area_, theme_, 7, &position, &processed,
+                                   PYLST_PHASE_BEFORE_CONVERSION, nullptr, &data),
+            1);
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(position, area_.start);
+}
+
+TEST_F(ServiceTrailerTest, PersistentTrailerFormDependsOnTheTargetLevel) {
+  pend(3, "keep", 1);
+  const std::string old = created(250);
+  ASSERT_EQ(old.size(), 4u + 24u);
+  std::string header = old.substr(4);
+  pylDoLocaliseData(nullptr, header.data(), 24, PYLCODE_EBCDIC);
+  EXPECT_EQ(header, trailer(3, "keep", 1).substr(4));  // version 1, header in EBCDIC
+
+  send_ = {};
+  const std::string current = created(320);
+  EXPECT_EQ(current, trailer(3, "keep", 2, 1));
+  EXPECT_EQ(current.substr(4, 4), "0001");
+}
+
+TEST_F(ServiceTrailerTest, EbcdicHeadersAreLocalisedOnceByTheWalk) {
+  send_.workflow = nullptr;  // no route: the network form is EBCDIC
+  pend(4, "abc");
+  const std::string block = created(250);
+  state()->codeMode = PYLCODE_EBCDIC;
+  ASSERT_EQ(parse("", block), 1);
+  char* position = area_.start + area_.length;
+  char* processed = position;
+  PylTrailerMatch match{};
+  ASSERT_EQ(pylFindNxtTrailerOnRec(handle_, &area_, theme_, 4, &position, &processed,
+                                   PYLST_PHASE_BEFORE_CONVERSION, &match, nullptr),
+            1);
+  EXPECT_EQ(std::string(match.data, match.length), "abc");
+  // The header is now local; a second pass does not translate it again.
+  ASSERT_EQ(pylFindNxtTrailerOnRec(handle_, &area_, theme_, 4, &position, &processed,
+                                   PYLST_PHASE_BEFORE_CONVERSION, &match, nullptr),
+            1);
+  EXPECT_EQ(std::string(area_.start + 3, 24), trailer(4, "abc").substr(3));
+}
+
+TEST_F(ServiceTrailerTest, ReceivedPersistentTrailersAreStoredInTheTheme) {
+  const std::string block = trailer(6, "sticky", 2, 1) + trailer(8, "plain");
+  ASSERT_EQ(parse("x", block), 1);
+  ASSERT_EQ(pylParseIncomServTrls(handle_, &area_, handleOf(theme_)), 1);
+  uint32_t kind = PYLPERSIST_KIND_SERVICE, method = 6, length = 0;
+  char text[16] = {};
+  PYLBUFFER out{0, sizeof text, text};
+  ASSERT_EQ(pylPersistRetrieve(handle_, theme_, &kind, &method, 0, &out, &length), 1);
+  EXPECT_EQ(std::string(text, length), "sticky");
+  method = 8;
+  EXPECT_EQ(pylPersistRetrieve(handle_, theme_, &kind, &method, 0, &out, &length), 0);
+}
+
+TEST_F(ServiceTrailerTest, NoTrailersCopiesOnlyTheData) {
+  ASSERT_EQ(parse("data", ""), 1);
+  EXPECT_EQ(area_.start, nullptr);
+  EXPECT_EQ(pylParseIncomServTrls(handle_, &area_, handleOf(theme_)), 1);
+}
+
+TEST_F(ServiceTrailerTest, UnorderedCheckAcceptsOnlyPersistentTrailers) {
+  const std::string persistent = trailer(2, "p", 2, 1) + trailer(3, "q");
+  ASSERT_EQ(parse("", persistent), 1);
+  PylTrailerMatch match{};
+  const char* end = area_.start + area_.length;
+  EXPECT_EQ(pylFindAndValUnOrderedTrailer(handle_, 2, end, area_.start, &match), 1);
+  EXPECT_EQ(std::string(match.data, match.length), "p");
+  EXPECT_EQ(match.flags, PYLST_MATCH_PERSISTENT);
+  clearErrors();
+  EXPECT_EQ(pylFindAndValUnOrderedTrailer(handle_, 3, end, area_.start, &match), 0);
+  EXPECT_RECORDED(PYLRC_CONFIG_ERROR, 4);
+}
+
+TEST_F(ServiceTrailerTest, BufferGrowsInStepsOf256) {
+  const struct {
+    size_t data;
+    uint32_t size;
+  } cases[] = {{255 - 24, 256}, {256 - 24, 512}};
+  for (const auto& c : cases) {
+    send_ = {};
+    pylServiceFreeTrailer(handle_);
+    pylBufferRelease(0, state()->serviceTrailer);
+    state()->serviceTrailer = nullptr;
+    state()->serviceTrailerSize = 0;
+    pend(1, std::string(c.data, 'd'));
+    created(320);
+    EXPECT_EQ(state()->serviceTrailerSize, c.size) << c.data;
+  }
+}
+
+TEST_F(ServiceTrailerTest, GrowingTheBlockKeepsTheTrailersAlreadyAdded) {
+  send_ = {};
+  std::string first(100, 'a');
+  std::string second(300, 'b');
+  PYLBUFFER one{0, static_cast<uint32_t>(first.size()), first.data()};
+  PYLBUFFER two{0, static_cast<uint32_t>(second.size()), second.data()};
+  ASSERT_EQ(pylServiceAddTrailer(handle_, &send_, 1, 2, 0, &one), 1);
+  ASSERT_EQ(pylServiceAddTrailer(handle_, &send_, 2, 2, 0, &two), 1);
+  ASSERT_GE(send_.serviceTrailerLength, 400u + 2 * 28u);
+  EXPECT_EQ(std::string(send_.serviceTrailers, 100), first);
+  EXPECT_EQ(std::string(send_.serviceTrailers + 100 + 28, 300), second);
+}
+
+TEST_F(ServiceTrailerTest, DataAboveTheLengthFieldIsRefused) {
+  const struct {
+    uint32_t version;
+    uint32_t length;
+    int32_t result;
+  } cases[] = {{1, 65511, 1}, {1, 65512, 0}, {2, 65507, 1}, {2, 65508, 0}, {1, 70000, 0}};
+  for (const auto& c : cases) {
+    send_ = {};
+    clearErrors();
+    std::vector<char> data(c.length, 'z');
+    PYLBUFFER buffer{0, c.length, data.data()};
+    EXPECT_EQ(pylServiceAddTrailer(handle_, &send_, 1, c.version, 0, &buffer), c.result)
+        << c.version << " " << c.length;
+    if (!c.result) {
+      EXPECT_RECORDED(PYLRC_INVALID_TRAILER, 3);
+    } else {
+      uint32_t total = 0;
+      ASSERT_TRUE(readHex(send_.serviceTrailers + send_.serviceTrailerLength - PYLST_V1_HEADER + 4,
+                          4, total));
+      EXPECT_EQ(total, c.length + serviceHeaderLength(c.version));
+    }
+  }
+}
+
+TEST_F(ServiceTrailerTest, FreeWithoutConnectionRecordsNothing) {
+  EXPECT_EQ(pylServiceFreeTrailer(0x1234), 0);
+  EXPECT_RECORDED(0, 0);
+}
+
+// Hostile blocks: parse (last header) and the walk over all of them.
+struct HostileCase {
+  const char* name;
+  std::string block;
+  int32_t parsePosition;  // 0: the parse accepts it
+  int32_t walkPosition;
+};
+
+std::string withField(std::string t, size_t fromEnd, const char* text) {
+  t.replace(t.size() - fromEnd, std::strlen(text), text);
+  return t;
+}
+
+std::vector<HostileCase> hostileCases() {
+  const std::string good = trailer(5, "data");
+  const std::string v2 = trailer(5, "data", 2, 1);
+  return {
+      {"shorter than a header", good.substr(good.size() - 10), 1, 0},
+      {"lower-case signature", withField(good, 8, "594c5354"), 1, 0},
+      {"unknown version", withField(good, 12, "0003"), 2, 0},
+      {"total length too large", withField(good, 20, "0FFF"), 0, 2},
+      {"total length below the header", withField(good, 20, "0010"), 0, 2},
+      {"header length not 24", withField(good, 16, "0020"), 0, 2},
+      {"lower-case length", withField(good, 20, "001c"), 0, 2},
+      {"lower trailer points outside", withField(good, 20, "FFFF") + good, 0, 2},
+      {"lower trailer bad signature", withField(good, 8, "XXXXXXXX") + good, 0, 1},
+      {"version 2 without room for flags", v2.substr(v2.size() - 24), 0, 3},
+      {"version 2 bad flags", withField(v2, 28, "00G1"), 0, 3},
+      {"version 2 total too large", withField(v2, 20, "00FF"), 0, 3},
+      {"version 2 header length 24", withField(v2, 16, "0018"), 0, 3},
+  };
+}
+
+TEST_F(ServiceTrailerTest, HostileBlocksAreRefused) {
+  for (const HostileCase& c : hostileCases()) {
+    clearErrors();
+    const int32_t parsed = parse("msg", c.block);
+    if (c.parsePosition) {
+      EXPECT_EQ(parsed, 0) << c.name;
+      EXPECT_RECORDED(PYLRC_INVALID_TRAILER, c.parsePosition);
+      continue;
+    }
+    ASSERT_EQ(parsed, 1) << c.name;
+    EXPECT_EQ(pylParseIncomServTrls(handle_, &area_, handleOf(theme_)), 0) << c.name;
+    EXPECT_RECORDED(PYLRC_INVALID_TRAILER, c.walkPosition);
+    clearErrors();
+    const char* end = area_.start + area_.length;
+    EXPECT_EQ(pylFindAndValUnOrderedTrailer(handle_, 0, end, area_.start, nullptr), 0) << c.name;
+    EXPECT_EQ(mainError().returnCode, uint32_t(PYLRC_INVALID_TRAILER)) << c.name;
+  }
+}
+
+TEST_F(ServiceTrailerTest, SplitRefusesLengthsBeyondTheMessage) {
+  std::string message = "data" + trailer(5, "x");
+  PylReceiveControl receive{};
+  receive.msgBuffer = message.data();
+  receive.msgLength = static_cast<uint32_t>(message.size());
+  PylServiceTrailerLengths lengths{4, static_cast<uint32_t>(message.size())};
+  EXPECT_EQ(pylServiceSplitTrailer(handle_, &receive, &lengths), 0);
+  EXPECT_RECORDED(PYLRC_INVALID_TRAILER, 1);
+  lengths.trailerLength = static_cast<uint32_t>(message.size() - 4);
+  EXPECT_EQ(pylServiceSplitTrailer(handle_, &receive, &lengths), 1);
+  EXPECT_EQ(receive.serviceTrailers.length, lengths.trailerLength);
+}
+
+}  // namespace
+}  // namespace pyl::test

@@ -1,0 +1,68 @@
+#include "core/core_trace.h"
+#include "core/hex_fields.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "trailers/route_trailer.h"
+#include "core/thread_context.h"
+#include "trailers/trailer_block.h"
+#include "trailers/trailer_code.h"
+#include "core/trailer_state.h"
+
+PYL_TRACE_UNIT("PYLPIPE");
+
+namespace {
+
+constexpr uint32_t kEteLengthOffset = 20;
+
+// The total length of a trailer that begins at start: its 4-digit length
+// field must be readable and the trailer must fit in what is left.
+bool componentLength(const char* block, uint32_t blockLength, uint32_t start, uint32_t offset,
+                     uint32_t& length) {
+  if (start > blockLength) return false;
+  return pyl::readHexAt(block + start, blockLength - start, offset, 4, length) &&
+         length >= offset + 4 && length <= blockLength - start;
+}
+
+int32_t invalid(int32_t position, const char* text) {
+  PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, position, PYLETYPE_ERROR, text);
+  return 0;
+}
+
+}  // namespace
+
+int32_t pylCoreParseTrailer(HPYL handle, PylSplitRecord* split) {
+  PYL_TRACE_FUNCTION("handle=%X block=%p length=%u", handle, static_cast<void*>(split->coreBlock),
+                     split->coreBlockLength);
+  pyl::PylThreadContext* context = pylContextAccess();
+  const pyl::PylTrailerState* state = context ? pyl::trailerStateOf(*context) : nullptr;
+  const char* block = split->coreBlock;
+  const uint32_t length = split->coreBlockLength;
+  pylDoLocaliseData(nullptr, split->coreBlock, length, state ? state->codeMode : PYLCODE_EBCDIC);
+
+  uint32_t signature, version, msgLength, userLength;
+  if (!pyl::readHexAt(block, length, 0, 8, signature) ||
+      !pyl::readHexAt(block, length, 8, 4, version) ||
+      !pyl::readHexAt(block, length, 16, 4, msgLength) ||
+      !pyl::readHexAt(block, length, 24, 8, userLength))
+    return pylTrace.exit(invalid(1, "Corrupt Vela trailer"));
+  if (signature != 0x594C4D54 || version != 1 || userLength != split->expectedUserLength)
+    return pylTrace.exit(invalid(2, "Vela trailer has invalid Signature/Version/length"));
+  if (msgLength > length || msgLength < PYL_MSG_TRAILER_SHORT)
+    return pylTrace.exit(invalid(3, "Invalid message trailer"));
+
+  uint32_t eteLength = 0;
+  if ((split->trailerFlags & PYLTRL_ETE) &&
+      !componentLength(block, length, msgLength, kEteLengthOffset, eteLength))
+    return pylTrace.exit(invalid(4, "Invalid ete trailer"));
+  uint32_t routeLength = 0;
+  if ((split->trailerFlags & PYLTRL_ROUTE) &&
+      !componentLength(block, length, msgLength + eteLength, PYLRT_LENGTH_OFFSET, routeLength))
+    return pylTrace.exit(invalid(5, "Invalid route trailer"));
+  if (uint64_t{msgLength} + eteLength + routeLength > length)
+    return pylTrace.exit(invalid(6, "Invalid component trailers"));
+
+  split->msgTrailerLength = msgLength;
+  split->eteTrailerLength = eteLength;
+  split->routeTrailerLength = routeLength;
+  return pylTrace.exit(1);
+}
