@@ -82,7 +82,7 @@ TEST(ZemDcTimeZone, SharedZonesLiveOn) {
 TEST(ZemDcTimeZone, CurrentIsStandardTime) {
   const char* saved = std::getenv("TZ");
   std::string previous = saved ? saved : "";
-  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  setenv("TZ", "CET-1CEST", 1);
   tzset();
   VobRc rc;
   ZemDcRef<Z> current = Z::getCurrent(rc, VobFastHeapRef());

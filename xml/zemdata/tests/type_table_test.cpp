@@ -59,8 +59,9 @@ TEST(ZemDcType, FlagsAndCasts) {
   EXPECT_TRUE(ZemDcType::getType(ZEMDC_NUMBER).isInterface());
   EXPECT_FALSE(ZemDcType::getType(ZEMDC_OBJECTARRAY).supportsToString());
   for (uint32_t id = 36; id <= 62; ++id)  // the fields; 45 is the qualified-name value
-    if (id != ZEMDC_XMLQNAME)
+    if (id != ZEMDC_XMLQNAME) {
       EXPECT_FALSE(ZemDcType::getType(static_cast<ZemDcTypeId>(id)).supportsToString()) << id;
+    }
   EXPECT_FALSE(ZemDcType::getType(ZEMDC_XMLELEMSCALAR).isInterface());
   EXPECT_EQ(ZemDcType::getType(ZEMDC_XMLELEMARRAYROOT).getFlags(), 0u);
   EXPECT_TRUE(ZemDcType::canCast(ZEMDC_INT32, ZEMDC_NUMBER));

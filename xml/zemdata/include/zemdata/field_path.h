@@ -1,0 +1,72 @@
+// Field paths as the field layer parses them: the steps (ZemDcPathItem) and
+// the path (ZemDcPath), which keeps no two wildcards in a row.
+#pragma once
+#include <vector>
+
+#include "vobutil/uni_string.h"
+#include "zemdata/value.h"
+
+class ZEM_EXPORT ZemDcPathItem {
+ public:
+  // The field layer's kinds of step; 2 is the wildcard "*".
+  enum Type : uint32_t { NONE = 0, NAME = 1, WILDCARD = 2 };
+
+  explicit ZemDcPathItem(Type type = NONE) : type_(type) {}
+  ZemDcPathItem(Type type, const VobUniString& name, int32_t index,
+                const VobUniString& filterName, const ZemDcRef<ZemDcValue>& filterValue)
+      : type_(type), index_(index), name_(name), filterName_(filterName),
+        filterValue_(filterValue) {}
+
+  Type getType() const { return type_; }
+  const VobUniString& getName() const { return name_; }
+  int32_t getIndex() const { return index_; }
+  // The name begins with the at sign.
+  bool isAttribute() const { return !name_.empty() && name_[0] == u'@'; }
+  bool hasIndex() const { return index_ != -1; }
+  bool hasFilter() const { return !filterName_.empty(); }
+  const VobUniString& getFilterName() const { return filterName_; }
+  ZemDcRef<ZemDcValue> getFilterValue() const { return filterValue_; }
+  // No index, or index 0 with ZERO_IS_SCALAR.
+  bool isScalarIndex(uint32_t options) const {
+    return index_ == -1 || (index_ == 0 && (options & ZemDcOptions::ZERO_IS_SCALAR));
+  }
+
+ private:
+  Type type_;
+  int32_t index_ = -1;
+  VobUniString name_;
+  VobUniString filterName_;
+  ZemDcRef<ZemDcValue> filterValue_;
+};
+
+class ZEM_EXPORT ZemDcPath {
+ public:
+  bool empty() const { return items_.empty(); }
+  int32_t size() const { return static_cast<int32_t>(items_.size()); }
+  bool hasWildcard() const { return hasWildcard_; }
+  const ZemDcPathItem* begin() const { return items_.data(); }
+  const ZemDcPathItem* end() const { return items_.data() + items_.size(); }
+  // A wildcard right after a wildcard is dropped.
+  void push_back(const ZemDcPathItem& item);
+  // A wildcard right before a wildcard is dropped.
+  void push_front(const ZemDcPathItem& item);
+  void erase();
+
+ private:
+  // For the field layer's parser.
+  friend class ZemDcPathParser;
+  void setHasWildcard(bool hasWildcard) { hasWildcard_ = hasWildcard; }
+  void resize(size_t count) { items_.resize(count, ZemDcPathItem(ZemDcPathItem::NONE)); }
+  void reserve(size_t count) { items_.reserve(count); }
+
+  bool hasWildcard_ = false;
+  std::vector<ZemDcPathItem> items_;
+};
+
+// The assignments between fields are counted objects of the field layer;
+// the data core gives their shared check.
+class ZEM_EXPORT ZemDcAssignment {
+ public:
+  // Sets 20018 "No matching fields found." when nothing was copied.
+  static void checkCopied(VobRc& rc, bool copied);
+};

@@ -1,0 +1,145 @@
+// XML names: the namespace URI with its unknown state (ZemDcUri), the name
+// that keeps its full text and its prefix and local part in step lazily
+// (ZemDcXmlName), the qualified-name value (ZemDcXmlQName, type id 45) and
+// the identifier of one sub-field of an XML element (ZemDcXmlId).
+#pragma once
+#include "vobutil/uni_string.h"
+#include "zemdata/value.h"
+
+class ZEM_EXPORT ZemDcUri {
+ public:
+  // Unknown.
+  ZemDcUri() = default;
+  // Known, with that text (an empty text means no namespace).
+  explicit ZemDcUri(const VobUniString& text) : text_(text), state_(0) {}
+
+  bool isUnknown() const { return (state_ & 1) != 0; }
+  bool isNoNamespace() const { return !isUnknown() && text_.empty(); }
+  const VobUniString& getText() const { return text_; }
+  void setUnknown() {
+    state_ = 3;
+    text_ = VobUniString();
+  }
+  void set(const VobUniString& text) {
+    state_ = 0;
+    if (&text != &text_) text_ = text;
+  }
+  // Unknown URIs order after known ones; known ones by their texts.
+  int fastCompare(const ZemDcUri& other) const;
+  void setCopyOnShare() { text_.setCopyOnShare(true); }
+
+ private:
+  VobUniString text_;
+  uint32_t state_ = 3;
+};
+
+class ZEM_EXPORT ZemDcXmlName {
+ public:
+  enum Flags : uint32_t { NAME_VALID = 1, PARTS_VALID = 2, QUALIFIED = 8 };
+
+  ZemDcXmlName() = default;
+  // The name as written; a qualified "uri(<uri>):<name>" also sets the URI.
+  // A "uri(" text without a colon raises 20303.
+  ZemDcXmlName(const VobUniString& text, bool isQualified);
+  // A qualified name from its parts; the URI is unknown.
+  ZemDcXmlName(const VobUniString& prefix, const VobUniString& localPart);
+
+  bool empty() const;
+  const VobUniString& getName() const;
+  const VobUniString& getPrefix() const;
+  const VobUniString& getLocalPart() const;
+  const ZemDcUri& getUri() const { return uri_; }
+  bool isQName() const { return (flags_ & QUALIFIED) != 0; }
+  // The prefix to write: none for a name in no namespace.
+  const VobUniString& getXmlPrefix() const;
+  VobUniString getXmlName() const;
+
+  void setName(const VobUniString& text, bool isQualified);
+  void setPrefix(const VobUniString& prefix);
+  void setLocalPart(const VobUniString& localPart);
+  void setUri(const ZemDcUri& uri) { uri_ = uri; }
+  void setCopyOnShare();
+
+ private:
+  void updateName() const;
+  void updateParts() const;
+
+  mutable uint32_t flags_ = 0;
+  mutable VobUniString name_;
+  mutable VobUniString prefix_;
+  mutable VobUniString localPart_;
+  ZemDcUri uri_;
+};
+
+class ZEM_EXPORT ZemDcXmlQName : public ZemDcComparable, public ZemDcValue {
+ public:
+  static constexpr ZemDcTypeId TYPE_ID = ZEMDC_XMLQNAME;
+
+  ZemDcXmlQName(VobRc& rc, const ZemDcXmlName& name);
+  ZemDcXmlQName(const ZemDcXmlQName& other);
+  ~ZemDcXmlQName() override;
+
+  const ZemDcXmlName& getXmlName() const { return name_; }
+  // A qualified name read from its text.
+  static ZemDcRef<ZemDcXmlQName> fromString(VobRc& rc, const VobFastHeapRef& heap,
+                                            const VobUniString& text, uint32_t options);
+
+  ZemDcTypeId getClassId() const override { return ZEMDC_XMLQNAME; }
+  const ZemDcComplexType& getComplexType() const override;
+  void* cast(ZemDcTypeId id) override { return zemDcCastComparableValue(this, id); }
+  ZemDcObjectRef clone(const VobFastHeapRef& heap, uint32_t options) const override;
+  // Qualified names have no order.
+  CompareResult compare(const ZemDcObjectRef&, const ZemDcCompareParams*) const override {
+    return CMP_NOT_COMPARABLE;
+  }
+  // By URI and local part; by full name when a URI is unknown.
+  EqualResult equal(const ZemDcObjectRef& other, const ZemDcCompareParams* params) const override;
+
+ protected:
+  ZemDcRef<ZemDcString> toString(const VobFastHeapRef& heap, uint32_t options) const override;
+
+ private:
+  ZemDcXmlName name_;
+};
+
+class ZEM_EXPORT ZemDcXmlId {
+ public:
+  // The kinds of sub-field; the field layer gives them their meaning.
+  enum Type : uint32_t { NONE = 0 };
+
+  ZemDcXmlId() = default;
+  ZemDcXmlId(Type type, const ZemDcXmlName& name, int32_t index = -1)
+      : type_(type), index_(index), name_(name) {}
+
+  Type getType() const { return type_; }
+  void setType(Type type) { type_ = type; }
+  int32_t getIndex() const { return index_; }
+  void setIndex(int32_t index) { index_ = index; }
+  const ZemDcXmlName& getName() const { return name_; }
+  const ZemDcXmlName& getFilterName() const { return filterName_; }
+  const ZemDcRef<ZemDcValue>& getFilterValue() const { return filterValue_; }
+  // The filter tests an attribute: a name without the at sign raises 20303
+  // "XML filter field should be attribute.".
+  void setFilter(const ZemDcXmlName& name, const VobUniString& text,
+                 const ZemDcRef<ZemDcValue>& value);
+  int32_t getNameDeclPos() const { return nameDeclPos_; }
+  void setNameDeclPos(int32_t position) { nameDeclPos_ = position; }
+  int32_t getFilterDeclPos() const { return filterDeclPos_; }
+  void setFilterDeclPos(int32_t position) { filterDeclPos_ = position; }
+
+  bool hasFilter() const { return !filterName_.empty(); }
+  // No index, or index 0 with ZERO_IS_SCALAR.
+  bool isScalarIndex(uint32_t options) const;
+  // The filter value as text when no filter text is held, else empty.
+  VobUniString getFilterString() const;
+
+ private:
+  Type type_ = NONE;
+  int32_t index_ = -1;
+  ZemDcXmlName name_;
+  ZemDcXmlName filterName_;
+  VobUniString filterText_;
+  ZemDcRef<ZemDcValue> filterValue_;
+  int32_t nameDeclPos_ = 0x7FFFFFFF;
+  int32_t filterDeclPos_ = 0;
+};

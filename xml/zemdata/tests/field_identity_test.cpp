@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "test_support.h"
+#include "zemdata/field_path.h"
+
+namespace {
+
+ZemDcPathItem named(const char* name, int32_t index = -1) {
+  return ZemDcPathItem(ZemDcPathItem::NAME, VobUniString(name), index, VobUniString(),
+                       ZemDcRef<ZemDcValue>());
+}
+
+TEST(ZemDcPath, KeepsNoTwoWildcardsInARow) {
+  ZemDcPath path;
+  path.push_back(ZemDcPathItem(ZemDcPathItem::WILDCARD));
+  path.push_back(ZemDcPathItem(ZemDcPathItem::WILDCARD));
+  EXPECT_EQ(path.size(), 1);
+  path.push_back(named("a"));
+  path.push_back(ZemDcPathItem(ZemDcPathItem::WILDCARD));
+  EXPECT_EQ(path.size(), 3);
+  EXPECT_TRUE(path.hasWildcard());
+  path.push_front(named("root"));
+  EXPECT_EQ(path.begin()->getName().toString(), "root");
+  path.erase();
+  EXPECT_TRUE(path.empty());
+  EXPECT_FALSE(path.hasWildcard());
+}
+
+TEST(ZemDcPathItem, AttributesAndIndexes) {
+  EXPECT_TRUE(named("@id").isAttribute());
+  EXPECT_FALSE(named("").isAttribute());
+  EXPECT_FALSE(named("id").isAttribute());
+  EXPECT_FALSE(named("a", 0).isScalarIndex(0));
+  EXPECT_TRUE(named("a", 0).isScalarIndex(0x400000));
+  EXPECT_TRUE(named("a").isScalarIndex(0));
+  EXPECT_TRUE(named("a", 2).hasIndex());
+}
+
+TEST(ZemDcQueriable, SecondMatchIsAmbiguous) {
+  ZemDcRef<ZemDcField> result;
+  ZemDcRef<FakeField> first = field({});
+  ZemDcRef<FakeField> second = field({});
+  VobRc rc;
+  ZemDcQueriable::checkAmbiguousAndSet(rc, result, ZemDcRef<ZemDcField>(first));
+  EXPECT_EQ(rc.getRc(), 0);
+  ZemDcQueriable::checkAmbiguousAndSet(rc, result, ZemDcRef<ZemDcField>(second));
+  EXPECT_EQ(rc.getRc(), 20209);
+  EXPECT_STREQ(rc.getMsg(), "Specified path is ambiguous.");
+  EXPECT_EQ(result.get(), static_cast<ZemDcField*>(first.get()));
+}
+
+TEST(ZemDcQueriable, ClearsOnlyWrongFieldCodes) {
+  const struct {
+    int32_t code;
+    int32_t after;
+  } cases[] = {{20205, 0}, {20203, 0}, {20207, 0}, {20209, 20209}};
+  for (const auto& c : cases) {
+    VobRc rc;
+    rc.setRc(c.code, VobStaticString{"m"});
+    ZemDcQueriable::clearWrongFieldErrors(rc);
+    EXPECT_EQ(rc.getRc(), c.after);
+    if (c.after == 0) {
+      EXPECT_STREQ(rc.getMsg(), "");
+    }
+  }
+}
+
+TEST(ZemDcAssignment, NothingCopied) {
+  VobRc rc;
+  ZemDcAssignment::checkCopied(rc, true);
+  EXPECT_EQ(rc.getRc(), 0);
+  ZemDcAssignment::checkCopied(rc, false);
+  EXPECT_EQ(rc.getRc(), 20018);
+  EXPECT_STREQ(rc.getMsg(), "No matching fields found.");
+  EXPECT_EQ(zemFormatText1("Invalid count: %s.", 4000000000u), "Invalid count: 4000000000.");
+}
+
+TEST(ZemDcField, IdentityAndCasts) {
+  ZemDcRef<FakeField> f = field({});
+  ZemDcObject* root = f.get();
+  EXPECT_EQ(root->cast(ZEMDC_FIELD), static_cast<void*>(static_cast<ZemDcField*>(f.get())));
+  EXPECT_EQ(root->cast(ZEMDC_SETTABLE), static_cast<void*>(static_cast<ZemDcSettable*>(f.get())));
+  EXPECT_EQ(root->cast(ZEMDC_OBJECT), static_cast<void*>(root));
+  EXPECT_EQ(root->cast(ZEMDC_VALUE), nullptr);
+}
+
+}  // namespace
