@@ -1,4 +1,4 @@
-#include "value_parsers.h"
+#include "values/value_parsers.h"
 
 #include "zemdata/bool_value.h"
 #include "zemdata/duration.h"

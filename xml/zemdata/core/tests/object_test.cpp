@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "fakes.h"
-#include "test_support.h"
+#include "core/tests/fakes.h"
+#include "core/tests/test_support.h"
 #include "zemdata/bool_value.h"
 
 namespace {

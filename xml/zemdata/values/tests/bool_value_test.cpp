@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "core/tests/test_support.h"
 #include "zemdata/bool_value.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "rc_set.h"
+#include "core/rc_set.h"
 #include "vobutil/insert.h"
 #include "vobutil/pool_ctrl.h"
 #include "vobutil/trace_stream.h"

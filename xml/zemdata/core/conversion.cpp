@@ -3,7 +3,7 @@
 // return code into a thrown error.
 #include <string>
 
-#include "rc_set.h"
+#include "core/rc_set.h"
 #include "vobutil/error.h"
 #include "vobutil/insert.h"
 #include "vobutil/trace_stream.h"

@@ -1,6 +1,6 @@
 #include "zemdata/interfaces.h"
 
-#include "rc_set.h"
+#include "core/rc_set.h"
 #include "vobutil/insert.h"
 #include "zemdata/complex_type.h"
 #include "zemutil/return_codes.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "test_support.h"
+#include "core/tests/test_support.h"
 #include "zemdata/compare_params.h"
 #include "zemdata/time_zone.h"
 

@@ -1,6 +1,6 @@
 #include "zemdata/field_path.h"
 
-#include "rc_set.h"
+#include "core/rc_set.h"
 #include "zemutil/return_codes.h"
 
 void ZemDcPath::push_back(const ZemDcPathItem& item) {

@@ -1,6 +1,6 @@
 #include "zemdata/array.h"
 
-#include "rc_set.h"
+#include "core/rc_set.h"
 #include "vobutil/insert.h"
 #include "zemutil/return_codes.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fakes.h"
-#include "test_support.h"
+#include "core/tests/fakes.h"
+#include "core/tests/test_support.h"
 #include "zemdata/bool_value.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "rc_set.h"
+#include "core/rc_set.h"
 #include "vobutil/insert.h"
 #include "vobutil/trace_stream.h"
 #include "zemdata/complex_type.h"

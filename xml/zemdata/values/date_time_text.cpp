@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rc_set.h"
+#include "core/rc_set.h"
 #include "vobutil/insert.h"
 #include "zemdata/time_zone.h"
 #include "zemutil/return_codes.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fakes.h"
-#include "test_support.h"
+#include "core/tests/fakes.h"
+#include "core/tests/test_support.h"
 #include "zemdata/xml_name.h"
 
 namespace {
@@ -59,9 +59,12 @@ TEST(ZemDcXmlName, UriForm) {
 
 TEST(ZemDcXmlQName, IdentityAndEquality) {
   VobRc rc;
-  ZemDcRef<ZemDcXmlQName> a = zemDcCreate<ZemDcXmlQName>(VobFastHeapRef(), rc, ZemDcXmlName(u("p:x"), true));
-  ZemDcRef<ZemDcXmlQName> b = zemDcCreate<ZemDcXmlQName>(VobFastHeapRef(), rc, ZemDcXmlName(u("p:x"), true));
-  ZemDcRef<ZemDcXmlQName> c = zemDcCreate<ZemDcXmlQName>(VobFastHeapRef(), rc, ZemDcXmlName(u("q:x"), true));
+  ZemDcRef<ZemDcXmlQName> a =
+      zemDcCreate<ZemDcXmlQName>(VobFastHeapRef(), rc, ZemDcXmlName(u("p:x"), true));
+  ZemDcRef<ZemDcXmlQName> b =
+      zemDcCreate<ZemDcXmlQName>(VobFastHeapRef(), rc, ZemDcXmlName(u("p:x"), true));
+  ZemDcRef<ZemDcXmlQName> c =
+      zemDcCreate<ZemDcXmlQName>(VobFastHeapRef(), rc, ZemDcXmlName(u("q:x"), true));
   EXPECT_EQ(a->equal(b, nullptr), ZemDcComparable::EQ_EQUAL);
   EXPECT_EQ(a->equal(c, nullptr), ZemDcComparable::EQ_NOT_EQUAL);
   EXPECT_EQ(a->compare(b, nullptr), ZemDcComparable::CMP_NOT_COMPARABLE);
@@ -86,7 +89,8 @@ TEST(ZemDcXmlId, ScalarIndexAndFilter) {
   EXPECT_EQ(id.getFilterString().toString(), "5");
   id.setFilter(ZemDcXmlName(u("@key"), false), u("5"), five);
   EXPECT_EQ(id.getFilterString().toString(), "");
-  VobErrorFull error = raised([&] { id.setFilter(ZemDcXmlName(u("key"), false), VobUniString(), five); });
+  VobErrorFull error =
+      raised([&] { id.setFilter(ZemDcXmlName(u("key"), false), VobUniString(), five); });
   EXPECT_EQ(error.getReturnCode(), 20303u);
   EXPECT_EQ(error.getErrString(), "XML filter field should be attribute.");
 }

@@ -1,0 +1,8 @@
+# XML names, qualified-name values and sub-field identifiers; field paths.
+list(APPEND ZEMDATA_SOURCES
+  names/xml_name.cpp
+  names/field_path.cpp)
+
+list(APPEND ZEMDATA_TEST_SOURCES
+  names/tests/xml_name_test.cpp
+  names/tests/field_identity_test.cpp)
