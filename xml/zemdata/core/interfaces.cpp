@@ -21,6 +21,8 @@ void* ZemDcGroup::cast(ZemDcTypeId id) {
   return id == ZEMDC_GROUP ? this : ZemDcQueriable::cast(id);
 }
 
+void* ZemDcUnion::cast(ZemDcTypeId id) { return id == ZEMDC_UNION ? this : ZemDcGroup::cast(id); }
+
 void* ZemDcField::cast(ZemDcTypeId id) {
   return id == ZEMDC_FIELD ? this : ZemDcSettable::cast(id);
 }

@@ -5,6 +5,7 @@
 
 #include "vobutil/uni_string.h"
 #include "zemdata/value.h"
+#include "zemutil/ref_count.h"
 
 class ZEM_EXPORT ZemDcPathItem {
  public:
@@ -12,9 +13,12 @@ class ZEM_EXPORT ZemDcPathItem {
   enum Type : uint32_t { NONE = 0, NAME = 1, WILDCARD = 2 };
 
   explicit ZemDcPathItem(Type type = NONE) : type_(type) {}
-  ZemDcPathItem(Type type, const VobUniString& name, int32_t index,
-                const VobUniString& filterName, const ZemDcRef<ZemDcValue>& filterValue)
-      : type_(type), index_(index), name_(name), filterName_(filterName),
+  ZemDcPathItem(Type type, const VobUniString& name, int32_t index, const VobUniString& filterName,
+                const ZemDcRef<ZemDcValue>& filterValue)
+      : type_(type),
+        index_(index),
+        name_(name),
+        filterName_(filterName),
         filterValue_(filterValue) {}
 
   Type getType() const { return type_; }
@@ -63,10 +67,20 @@ class ZEM_EXPORT ZemDcPath {
   std::vector<ZemDcPathItem> items_;
 };
 
-// The assignments between fields are counted objects of the field layer;
-// the data core gives their shared check.
-class ZEM_EXPORT ZemDcAssignment {
+class ZemDcArray;
+
+// An assignment between two fields, chosen and implemented by the field
+// layer; counted, deleted by its last reference.
+class ZEM_EXPORT ZemDcAssignment : public ZemRefBase {
  public:
+  virtual void assign(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source,
+                      uint32_t options) = 0;
   // Sets 20018 "No matching fields found." when nothing was copied.
   static void checkCopied(VobRc& rc, bool copied);
+};
+
+// An assignment between two arrays, element by element.
+class ZEM_EXPORT ZemDcArrayAssignment : public ZemRefBase {
+ public:
+  virtual void assign(VobRc& rc, ZemDcArray& target, ZemDcArray& source, uint32_t options) = 0;
 };

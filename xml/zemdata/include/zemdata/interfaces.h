@@ -52,6 +52,12 @@ class ZEM_EXPORT ZemDcGroup : public ZemDcQueriable {
   void* cast(ZemDcTypeId id) override;
 };
 
+class ZEM_EXPORT ZemDcUnion : public ZemDcGroup {
+ public:
+  static constexpr ZemDcTypeId TYPE_ID = ZEMDC_UNION;
+  void* cast(ZemDcTypeId id) override;
+};
+
 class ZEM_EXPORT ZemDcField : public ZemDcSettable {
  public:
   static constexpr ZemDcTypeId TYPE_ID = ZEMDC_FIELD;

@@ -76,6 +76,55 @@ TEST(ZemDcAssignment, NothingCopied) {
   EXPECT_EQ(zemFormatText1("Invalid count: %s.", 4000000000u), "Invalid count: 4000000000.");
 }
 
+class CountingAssignment : public ZemDcAssignment {
+ public:
+  explicit CountingAssignment(int& deleted) : deleted_(deleted) {}
+  ~CountingAssignment() override { ++deleted_; }
+  void assign(VobRc& rc, const ZemDcObjectRef&, const ZemDcObjectRef&, uint32_t) override {
+    checkCopied(rc, false);
+  }
+
+ private:
+  int& deleted_;
+};
+
+TEST(ZemDcAssignment, CountedAndDeletedByTheLastReference) {
+  int deleted = 0;
+  {
+    ZemRef<ZemDcAssignment> first(new CountingAssignment(deleted));
+    ZemRef<ZemDcAssignment> second = first;
+    EXPECT_EQ(first->getRefCount(), 2);
+    VobNullRc rc;
+    second->assign(rc, ZemDcObjectRef(), ZemDcObjectRef(), 0);
+    EXPECT_EQ(rc.getRc(), 20018);
+  }
+  EXPECT_EQ(deleted, 1);
+}
+
+class FakeUnion : public ZemDcUnion {
+ public:
+  ZemDcTypeId getClassId() const override { return ZEMDC_UNION; }
+  const ZemDcComplexType& getComplexType() const override {
+    return ZemDcComplexTypeHelper::getNone();
+  }
+  bool hasActualValue() const override { return false; }
+  ZemDcObjectRef clone(const VobFastHeapRef&, uint32_t) const override { return ZemDcObjectRef(); }
+  uint32_t getNumOfFields(uint32_t) const override { return 0; }
+  ZemDcRef<ZemDcField> getFieldAt(VobRc&, uint32_t, uint32_t) override {
+    return ZemDcRef<ZemDcField>();
+  }
+};
+
+TEST(ZemDcUnion, AnswersGroupAndQueriable) {
+  ZemDcRef<FakeUnion> u = zemDcCreate<FakeUnion>(VobFastHeapRef());
+  ZemDcObject* root = u.get();
+  EXPECT_EQ(root->cast(ZEMDC_UNION), static_cast<void*>(static_cast<ZemDcUnion*>(u.get())));
+  EXPECT_EQ(root->cast(ZEMDC_GROUP), static_cast<void*>(static_cast<ZemDcGroup*>(u.get())));
+  EXPECT_EQ(root->cast(ZEMDC_QUERIABLE), static_cast<void*>(static_cast<ZemDcQueriable*>(u.get())));
+  EXPECT_EQ(root->cast(ZEMDC_SETTABLE), nullptr);
+  EXPECT_TRUE(root->canCast(ZEMDC_QUERIABLE));
+}
+
 TEST(ZemDcField, IdentityAndCasts) {
   ZemDcRef<FakeField> f = field({});
   ZemDcObject* root = f.get();
