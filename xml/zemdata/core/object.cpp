@@ -1,6 +1,7 @@
 #include "zemdata/object.h"
 
 #include "vobutil/ref_count.h"
+#include "vobutil/text_conversion.h"
 #include "zemdata/complex_type.h"
 #include "zemdata/string_value.h"
 #include "zemdata/type_table.h"
@@ -11,7 +12,10 @@ ZemDcObject::~ZemDcObject() = default;
 void ZemDcObject::trace(std::ostream& os) const {
   os << ZemDcType::getType(getClassId()).getName();
   ZemDcRef<ZemDcString> text = toString(VobFastHeapRef(), 0);
-  if (text) os << '(' << text->getString().toString() << ')';
+  if (text) {
+    const VobUniString& value = text->getString();
+    os << '(' << vobToMbcs(value.begin(), value.length(), false) << ')';
+  }
 }
 
 // The field layer names definitions; without one the type's name serves.

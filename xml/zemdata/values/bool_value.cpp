@@ -5,6 +5,7 @@
 #include "core/rc_set.h"
 #include "vobutil/insert.h"
 #include "vobutil/pool_ctrl.h"
+#include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
 #include "zemdata/complex_type.h"
 #include "zemdata/string_value.h"
@@ -57,7 +58,7 @@ ZemDcRef<ZemDcBool> ZemDcBool::get(bool value) {
 
 ZemDcRef<ZemDcBool> ZemDcBool::fromString(VobRc& rc, const VobFastHeapRef&,
                                           const VobUniString& text, uint32_t options) {
-  VOB_TRACE_ENTRY(<< "str(" << text.toString() << ") " << zemDcOptionsText(options, "opt") << " ");
+  VOB_TRACE_ENTRY(<< "str(" << vobToMbcs(text.begin(), text.length(), false) << ") " << zemDcOptionsText(options, "opt") << " ");
   const ZemDcBoolPool& shared = pool();
   const VobUniString trimmed = text.trimWs();
   const char16_t mask = (options & ZemDcOptions::COMPAT_FORMATS) ? 0x20 : 0;

@@ -3,6 +3,12 @@
 #include "core/tests/test_support.h"
 #include "zemdata/bool_value.h"
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "saq/ras1.h"
+
 namespace {
 
 TEST(ZemDcBool, FromString) {
@@ -54,6 +60,31 @@ TEST(ZemDcBool, TextAndOrder) {
   EXPECT_EQ(ZemDcBool::get(true)->compare(ZemDcBool::get(true), nullptr), C::CMP_EQUAL);
   EXPECT_EQ(ZemDcBool::get(true)->compare(str("true"), nullptr), C::CMP_NOT_COMPARABLE);
   EXPECT_EQ(ZemDcBool::get(true)->equal(str("true"), nullptr), C::EQ_NOT_COMPARABLE);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> traced;
+void collect(const char* line, void*) { traced.emplace_back(line); }
+
+TEST(ZemDcBool, TracesItsArguments) {
+  setenv("SAQ_RAS1", "ALL", 1);
+  RAS1_Reconfigure();
+  RAS1_SetSink(collect, nullptr);
+  traced.clear();
+  const char16_t lone[] = {u'x', 0xD800, 0};
+  VobNullRc rc;
+  ZemDcBool::fromString(rc, VobFastHeapRef(), VobUniString(lone), 1);
+  ZemDcBool::fromString(rc, VobFastHeapRef(), VobUniString("true"), 0);
+  RAS1_SetSink(nullptr, nullptr);
+  unsetenv("SAQ_RAS1");
+  RAS1_Reconfigure();
+  std::string all;
+  for (const std::string& line : traced) all += line + "\n";
+  EXPECT_NE(all.find("Args - str() opt(MH_API)"), std::string::npos) << all;
+  EXPECT_NE(all.find("Args - str(true) opt(NONE)"), std::string::npos) << all;
 }
 
 }  // namespace
