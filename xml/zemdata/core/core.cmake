@@ -8,7 +8,8 @@ list(APPEND ZEMDATA_SOURCES
   core/conversion.cpp
   core/complex_type.cpp
   core/shared_complex_types.cpp
-  core/interfaces.cpp)
+  core/interfaces.cpp
+  core/number.cpp)
 
 list(APPEND ZEMDATA_TEST_SOURCES
   core/tests/type_table_test.cpp

@@ -104,6 +104,29 @@ TEST(GetObjectOfType, ListTriesEachConversionThenSummarises) {
   EXPECT_EQ(ok.getRc(), 0);
 }
 
+TEST(GetObjectOfType, ConvertsThroughTheSupportedValue) {
+  ZemDcRef<FakeField> f = field({14});
+  ZemDcRef<FakeValue> held = fake(ZEMDC_INT32, "3");
+  ZemDcRef<FakeValue> made = fake(ZEMDC_DOUBLE, "3.0");
+  held->converter = [&](VobRc&, ZemDcTypeId type) {
+    return type == ZEMDC_DOUBLE ? ZemDcObjectRef(made) : ZemDcObjectRef();
+  };
+  f->value = held;
+  VobRc rc;
+  EXPECT_EQ(f->getObjectOfType(rc, ZEMDC_DOUBLE, 0, VobFastHeapRef()).get(),
+            static_cast<ZemDcObject*>(made.get()));
+  EXPECT_EQ(f->getObjectOfType(rc, idList({8, 22}), 0, VobFastHeapRef()).get(),
+            static_cast<ZemDcObject*>(made.get()));
+  EXPECT_EQ(rc.getRc(), 0);
+  VobRc refused;
+  EXPECT_FALSE(f->getObjectOfType(refused, idList({8, 9}), 0, VobFastHeapRef()));
+  EXPECT_EQ(refused.getRc(), 20019);
+  VobRc failing;
+  EXPECT_FALSE(f->getObjectOfType(failing, idList({12, 13}), 0, VobFastHeapRef()));
+  EXPECT_EQ(failing.getRc(), 20202);
+  EXPECT_STREQ(failing.getMsg(), "Conversion failed.");
+}
+
 TEST(GetObjectOfType, ListOfOneIsTheSingleForm) {
   ZemDcRef<FakeValue> number = fake(ZEMDC_INT32, "1");
   VobRc a, b;

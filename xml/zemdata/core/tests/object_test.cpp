@@ -5,6 +5,7 @@
 #include "core/tests/fakes.h"
 #include "core/tests/test_support.h"
 #include "zemdata/bool_value.h"
+#include "zemdata/number.h"
 
 namespace {
 
@@ -81,6 +82,44 @@ TEST(ZemDcObject, TracesNameAndText) {
   ZemDcRef<FakeField> f = field({});
   bare << *f;
   EXPECT_EQ(bare.str(), "Field");
+}
+
+}  // namespace
+
+namespace {
+
+// A fixed-width integer as the number values will build it.
+class FakeInt32 : public ZemDcInteger {
+ public:
+  static constexpr ZemDcTypeId TYPE_ID = ZEMDC_INT32;
+  ZemDcTypeId getClassId() const override { return ZEMDC_INT32; }
+  const ZemDcComplexType& getComplexType() const override {
+    return ZemDcComplexTypeHelper::getValue(ZEMDC_INT32);
+  }
+  void* cast(ZemDcTypeId id) override { return id == ZEMDC_INT32 ? this : ZemDcInteger::cast(id); }
+  ZemDcObjectRef clone(const VobFastHeapRef&, uint32_t) const override { return ZemDcObjectRef(); }
+  CompareResult compare(const ZemDcObjectRef&, const ZemDcCompareParams*) const override {
+    return CMP_EQUAL;
+  }
+  bool isNegative() const override { return false; }
+  ZemDcRef<ZemDcNumber> minus() const override { return ZemDcRef<ZemDcNumber>(); }
+};
+
+TEST(ZemDcNumber, CastChainSharesOneAddress) {
+  ZemDcRef<FakeInt32> number = zemDcCreate<FakeInt32>(VobFastHeapRef());
+  ZemDcObject* root = number.get();
+  EXPECT_EQ(root->cast(ZEMDC_NUMBER), root->cast(ZEMDC_INT32));
+  EXPECT_EQ(root->cast(ZEMDC_INTEGER), root->cast(ZEMDC_INT32));
+  EXPECT_EQ(root->cast(ZEMDC_VALUE), static_cast<void*>(static_cast<ZemDcValue*>(number.get())));
+  EXPECT_EQ(root->cast(ZEMDC_ARRAY), nullptr);
+  ZemDcRef<ZemDcNumber> asNumber(ZemDcObjectRef(number), 0);
+  EXPECT_EQ(asNumber.get(), static_cast<ZemDcNumber*>(number.get()));
+  // A copy starts with no count and no heap.
+  VobFastHeapRef heap = VobFastHeap::create(0);
+  number->setFastHeap(heap);
+  FakeInt32 copy(*number);
+  EXPECT_EQ(copy.getRefCount(), 0u);
+  EXPECT_TRUE(copy.getFastHeap().isNull());
 }
 
 }  // namespace
