@@ -1,6 +1,11 @@
 #include "zemdata/xml_name.h"
 
+#include <xercesc/dom/DOMNode.hpp>
+
+#include "core/rc_set.h"
+#include "vobdom/xml_checks.h"
 #include "vobutil/insert.h"
+#include "vobutil/text_conversion.h"
 #include "zemdata/complex_type.h"
 #include "zemdata/string_value.h"
 #include "zemutil/error_raise.h"
@@ -14,6 +19,10 @@ namespace {
            "zemdata/zemdcnm", zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
 }
 
+std::string traceText(const VobUniString& text) {
+  return vobToMbcs(text.begin(), text.length(), false);
+}
+
 }  // namespace
 
 int ZemDcUri::fastCompare(const ZemDcUri& other) const {
@@ -23,34 +32,51 @@ int ZemDcUri::fastCompare(const ZemDcUri& other) const {
   return text_.fastCompare(other.text_);
 }
 
-ZemDcXmlName::ZemDcXmlName(const VobUniString& text, bool isQualified)
-    : flags_(isQualified ? NAME_VALID | QUALIFIED : uint32_t{NAME_VALID}), name_(text) {
-  if (!isQualified || !text.startsWith(u"uri(")) return;
+void ZemDcUri::trace(std::ostream& os) const {
+  os << "ZemDcUri(isUnknown()(" << isUnknown() << ") get()(" << traceText(text_) << ") )";
+}
+
+ZemDcXmlName::ZemDcXmlName(const VobUniString& text, bool isQName)
+    : flags_(isQName ? NAME_VALID | QUALIFIED : uint32_t{NAME_VALID}), name_(text) {
+  if (!isQName || !text.startsWith(u"uri(")) return;
   const uint32_t colon = text.find_last_of(u':');
   if (colon == VobUniString::npos)
     raiseFieldName(VobInsert::subst("Mising closing paren in field name '%s'.",
                                     VobUniInsert(text.toUString())),
                    __LINE__);
-  // The text between "uri(" and the ")" before the last colon. The escapes
-  // a URI may hold are resolved by the field layer's path parser.
+  // The character before the colon is the closing paren.
   const uint32_t uriEnd = colon > 4 ? colon - 1 : 4;
-  uri_.set(text.substr(4, uriEnd - 4));
+  uri_.set(unescapeUri(text.substr(4, uriEnd - 4)));
   name_ = text.substr(colon + 1);
 }
 
-ZemDcXmlName::ZemDcXmlName(const VobUniString& prefix, const VobUniString& localPart)
-    : flags_(PARTS_VALID | QUALIFIED), prefix_(prefix), localPart_(localPart) {}
+ZemDcXmlName::ZemDcXmlName(const VobUniString& prefix, const VobUniString& localPart,
+                           const ZemDcUri& uri)
+    : flags_(PARTS_VALID | QUALIFIED), prefix_(prefix), localPart_(localPart), uri_(uri) {}
+
+ZemDcXmlName::ZemDcXmlName(const XERCES_CPP_NAMESPACE::DOMNode* node, bool namespaces) {
+  auto text = [](const XMLCh* value) { return value ? VobUniString(value) : VobUniString(); };
+  if (namespaces) {
+    flags_ = PARTS_VALID | VALIDATED | QUALIFIED;
+    localPart_ = text(node->getLocalName());
+    prefix_ = text(node->getPrefix());
+    uri_.set(text(node->getNamespaceURI()));
+  } else {
+    flags_ = NAME_VALID | VALIDATED;
+    name_ = text(node->getNodeName());
+  }
+}
+
+ZemDcXmlName::ZemDcXmlName(const VobFastHeapRef& heap, const ZemDcXmlName& other)
+    : flags_(other.flags_),
+      name_(heap, other.name_),
+      prefix_(heap, other.prefix_),
+      localPart_(heap, other.localPart_),
+      uri_(heap, other.uri_) {}
 
 void ZemDcXmlName::updateName() const {
   if (flags_ & NAME_VALID) return;
-  if (!(flags_ & PARTS_VALID)) {
-    name_ = VobUniString();
-  } else {
-    VobUniString joined = prefix_;
-    if (!prefix_.empty()) joined.append(u':');
-    joined.append(localPart_);
-    name_ = joined;
-  }
+  name_ = (flags_ & PARTS_VALID) ? composeQName(prefix_, localPart_) : VobUniString();
   flags_ |= NAME_VALID;
 }
 
@@ -92,16 +118,19 @@ const VobUniString& ZemDcXmlName::getXmlPrefix() const {
 }
 
 VobUniString ZemDcXmlName::getXmlName() const {
-  const VobUniString& prefix = getXmlPrefix();
-  if (prefix.empty()) return getLocalPart();
+  return composeQName(getXmlPrefix(), getLocalPart());
+}
+
+VobUniString ZemDcXmlName::composeQName(const VobUniString& prefix, const VobUniString& localPart) {
+  if (prefix.empty()) return localPart;
   VobUniString joined = prefix;
   joined.append(u':');
-  joined.append(getLocalPart());
+  joined.append(localPart);
   return joined;
 }
 
-void ZemDcXmlName::setName(const VobUniString& text, bool isQualified) {
-  *this = ZemDcXmlName(text, isQualified);
+void ZemDcXmlName::setName(const VobUniString& text, bool isQName) {
+  *this = ZemDcXmlName(text, isQName);
 }
 
 void ZemDcXmlName::setPrefix(const VobUniString& prefix) {
@@ -123,9 +152,86 @@ void ZemDcXmlName::setCopyOnShare() {
   uri_.setCopyOnShare();
 }
 
+void ZemDcXmlName::validate(VobRc& rc) const {
+  if (flags_ & VALIDATED) return;
+  const VobUniString& text = getName();
+  if (!text.empty()) {
+    char reason[128] = {};
+    const bool qualified = isQName();
+    const bool valid =
+        qualified ? vobCheckXmlQName(text.c_str(), reason) : vobCheckXmlName(text.c_str(), reason);
+    if (!valid) {
+      zemDcSetRcBuilt(rc, ZEMRC_INVALID_FIELD_NAME, [&] {
+        return VobInsert::subst(qualified ? "Invalid XML QName: %s." : "Invalid XML Name: %s.",
+                                VobTextInsert(reason));
+      });
+      return;
+    }
+  }
+  flags_ |= VALIDATED;
+  uri_.validate(rc);
+}
+
+void ZemDcXmlName::validate() const {
+  VobRc rc;
+  validate(rc);
+  if (rc.isError()) raiseFieldName(rc.getMsg(), __LINE__);
+}
+
+int ZemDcXmlName::fastCompare(const ZemDcXmlName& other) const {
+  if (!isQName()) return getName().fastCompare(other.getName());
+  const int byUri = uri_.fastCompare(other.uri_);
+  return byUri != 0 ? byUri : getLocalPart().fastCompare(other.getLocalPart());
+}
+
+void ZemDcXmlName::trace(std::ostream& os) const {
+  os << "ZemDcXmlName(getName()(" << traceText(getName()) << ") getLocalPart()("
+     << traceText(getLocalPart()) << ") getPrefix()(" << traceText(getPrefix()) << ") isQName()("
+     << isQName() << ") )";
+}
+
+VobUniString ZemDcXmlName::escapeUri(const VobUniString& text) {
+  VobUniString escaped;
+  for (const char16_t* c = text.begin(); c != text.end() && *c != 0; ++c) {
+    if (*c == u'\'') escaped.append(u'\\');
+    escaped.append(*c);
+  }
+  return escaped;
+}
+
+VobUniString ZemDcXmlName::unescapeUri(const VobUniString& text) {
+  VobUniString plain;
+  for (const char16_t* c = text.begin(); c != text.end() && *c != 0; ++c) {
+    if (*c == u'\\' && c + 1 != text.end() && c[1] == u'\'') ++c;
+    plain.append(*c);
+  }
+  return plain;
+}
+
 // ---- the qualified-name value ----
 
-ZemDcXmlQName::ZemDcXmlQName(VobRc&, const ZemDcXmlName& name) : name_(name) {}
+namespace {
+
+// The checks of a qualified-name value; their messages are kept even by a
+// return code of the null kind.
+void checkQName(VobRc& rc, const ZemDcXmlName& name) {
+  name.validate(rc);
+  if (rc.isError()) {
+    rc.changeRc(static_cast<int32_t>(ZEMRC_INVALID_QNAME));
+  } else if (name.empty()) {
+    rc.setRc(static_cast<int32_t>(ZEMRC_INVALID_QNAME), VobStaticString{"Empty QName."});
+  } else if (!name.getPrefix().empty() && name.getUri().isNoNamespace()) {
+    rc.setRc(static_cast<int32_t>(ZEMRC_INVALID_QNAME),
+             VobStaticString{"QName can't have prefix if is out of any namespace."});
+  }
+}
+
+}  // namespace
+
+ZemDcXmlQName::ZemDcXmlQName(VobRc& rc, const ZemDcXmlName& name) : name_(name) {
+  if (!name.isQName()) zemThrowCheck("qname.isQName()", __LINE__, "zemdata/zemdcnm");
+  checkQName(rc, name_);
+}
 
 ZemDcXmlQName::ZemDcXmlQName(const ZemDcXmlQName& other)
     : ZemDcObject(), ZemDcComparable(), ZemDcValue(), name_(other.name_) {}
@@ -134,18 +240,25 @@ ZemDcXmlQName::~ZemDcXmlQName() = default;
 
 ZemDcRef<ZemDcXmlQName> ZemDcXmlQName::fromString(VobRc& rc, const VobFastHeapRef& heap,
                                                   const VobUniString& text, uint32_t) {
-  return zemDcCreate<ZemDcXmlQName>(heap, rc, ZemDcXmlName(text.trimWs(), true));
+  const uint32_t semicolon = text.find_first_of(u';');
+  ZemDcXmlName name(semicolon == VobUniString::npos ? text : text.substr(0, semicolon), true);
+  name.validate(rc);
+  if (rc.isError()) return ZemDcRef<ZemDcXmlQName>();
+  if (name.empty()) {
+    zemDcSetRc(rc, ZEMRC_CONVERSION_FAILED, "Invalid QName value in XML: QName is empty string.");
+    return ZemDcRef<ZemDcXmlQName>();
+  }
+  if (semicolon != VobUniString::npos) name.setUri(ZemDcUri(text.substr(semicolon + 1)));
+  return zemDcCreate<ZemDcXmlQName>(heap, rc, name);
 }
 
 const ZemDcComplexType& ZemDcXmlQName::getComplexType() const {
   return ZemDcComplexTypeHelper::getValue(ZEMDC_XMLQNAME);
 }
 
-ZemDcObjectRef ZemDcXmlQName::clone(const VobFastHeapRef& heap, uint32_t options) const {
-  return zemDcCloneValue(*this, heap, options, [this](const VobFastHeapRef& target) {
-    VobNullRc rc;
-    return ZemDcObjectRef(zemDcCreate<ZemDcXmlQName>(target, rc, name_));
-  });
+ZemDcObjectRef ZemDcXmlQName::clone(const VobFastHeapRef& heap, uint32_t) const {
+  VobNullRc dropped;
+  return ZemDcObjectRef(zemDcCreate<ZemDcXmlQName>(heap, dropped, name_));
 }
 
 ZemDcComparable::EqualResult ZemDcXmlQName::equal(const ZemDcObjectRef& other,
@@ -153,15 +266,19 @@ ZemDcComparable::EqualResult ZemDcXmlQName::equal(const ZemDcObjectRef& other,
   ZemDcRef<ZemDcXmlQName> qname(other);
   if (!qname) return EQ_NOT_COMPARABLE;
   const ZemDcXmlName& theirs = qname->name_;
-  if (name_.getUri().isUnknown() || theirs.getUri().isUnknown())
-    return name_.getName() == theirs.getName() ? EQ_EQUAL : EQ_NOT_EQUAL;
-  const bool same = name_.getUri().getText() == theirs.getUri().getText() &&
-                    name_.getLocalPart() == theirs.getLocalPart();
+  if (name_.getUri().fastCompare(theirs.getUri()) != 0) return EQ_NOT_EQUAL;
+  const bool same = name_.getUri().isUnknown() ? name_.getName().compare(theirs.getName()) == 0
+                                               : name_.getLocalPart() == theirs.getLocalPart();
   return same ? EQ_EQUAL : EQ_NOT_EQUAL;
 }
 
 ZemDcRef<ZemDcString> ZemDcXmlQName::toString(const VobFastHeapRef& heap, uint32_t) const {
-  return zemDcCreate<ZemDcString>(heap, name_.getName());
+  VobUniString text = name_.getName();
+  if (!name_.getUri().isUnknown()) {
+    text.append(u';');
+    text.append(name_.getUri().get());
+  }
+  return zemDcCreate<ZemDcString>(heap, text);
 }
 
 // ---- sub-field identifiers ----

@@ -3,8 +3,16 @@
 // (ZemDcXmlName), the qualified-name value (ZemDcXmlQName, type id 45) and
 // the identifier of one sub-field of an XML element (ZemDcXmlId).
 #pragma once
+#include <xercesc/util/XercesDefs.hpp>
+
+#include <ostream>
+
 #include "vobutil/uni_string.h"
 #include "zemdata/value.h"
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMNode;
+XERCES_CPP_NAMESPACE_END
 
 class ZEM_EXPORT ZemDcUri {
  public:
@@ -12,10 +20,14 @@ class ZEM_EXPORT ZemDcUri {
   ZemDcUri() = default;
   // Known, with that text (an empty text means no namespace).
   explicit ZemDcUri(const VobUniString& text) : text_(text), state_(0) {}
+  // The other URI with its text copied onto the heap.
+  ZemDcUri(const VobFastHeapRef& heap, const ZemDcUri& other)
+      : text_(heap, other.text_), state_(other.state_) {}
 
+  const VobUniString& get() const { return text_; }
+  operator const VobUniString&() const { return text_; }  // NOLINT: a URI is its text
   bool isUnknown() const { return (state_ & 1) != 0; }
   bool isNoNamespace() const { return !isUnknown() && text_.empty(); }
-  const VobUniString& getText() const { return text_; }
   void setUnknown() {
     state_ = 3;
     text_ = VobUniString();
@@ -26,7 +38,11 @@ class ZEM_EXPORT ZemDcUri {
   }
   // Unknown URIs order after known ones; known ones by their texts.
   int fastCompare(const ZemDcUri& other) const;
+  // Every URI is accepted; rc is left as it is.
+  void validate(VobRc&) const {}
+  void validate() const {}
   void setCopyOnShare() { text_.setCopyOnShare(true); }
+  void trace(std::ostream& os) const;
 
  private:
   VobUniString text_;
@@ -35,14 +51,19 @@ class ZEM_EXPORT ZemDcUri {
 
 class ZEM_EXPORT ZemDcXmlName {
  public:
-  enum Flags : uint32_t { NAME_VALID = 1, PARTS_VALID = 2, QUALIFIED = 8 };
+  enum Flags : uint32_t { NAME_VALID = 1, PARTS_VALID = 2, VALIDATED = 4, QUALIFIED = 8 };
 
   ZemDcXmlName() = default;
-  // The name as written; a qualified "uri(<uri>):<name>" also sets the URI.
-  // A "uri(" text without a colon raises 20303.
-  ZemDcXmlName(const VobUniString& text, bool isQualified);
-  // A qualified name from its parts; the URI is unknown.
-  ZemDcXmlName(const VobUniString& prefix, const VobUniString& localPart);
+  // The name as written; a qualified "uri(<escaped uri>):<name>" also sets
+  // the URI. A "uri(" text without a colon raises 20303.
+  ZemDcXmlName(const VobUniString& text, bool isQName);
+  // A qualified name from its parts, with the URI given or unknown.
+  ZemDcXmlName(const VobUniString& prefix, const VobUniString& localPart,
+               const ZemDcUri& uri = ZemDcUri());
+  // The name of a DOM node: its namespace parts, or its node name alone.
+  ZemDcXmlName(const XERCES_CPP_NAMESPACE::DOMNode* node, bool namespaces);
+  // The other name with its texts copied onto the heap.
+  ZemDcXmlName(const VobFastHeapRef& heap, const ZemDcXmlName& other);
 
   bool empty() const;
   const VobUniString& getName() const;
@@ -54,11 +75,27 @@ class ZEM_EXPORT ZemDcXmlName {
   const VobUniString& getXmlPrefix() const;
   VobUniString getXmlName() const;
 
-  void setName(const VobUniString& text, bool isQualified);
+  void setName(const VobUniString& text, bool isQName);
   void setPrefix(const VobUniString& prefix);
   void setLocalPart(const VobUniString& localPart);
   void setUri(const ZemDcUri& uri) { uri_ = uri; }
   void setCopyOnShare();
+
+  // Checks the text as an XML QName or Name: 20303 "Invalid XML QName: %s."
+  // or "Invalid XML Name: %s." with the reason; a success is remembered.
+  void validate(VobRc& rc) const;
+  // The same, raising the failure.
+  void validate() const;
+  // Qualified names by URI, then local part; others by their text.
+  int fastCompare(const ZemDcXmlName& other) const;
+  void trace(std::ostream& os) const;
+
+  // The prefix, ":" and the local part; the local part alone without prefix.
+  static VobUniString composeQName(const VobUniString& prefix, const VobUniString& localPart);
+  // A backslash before every "'".
+  static VobUniString escapeUri(const VobUniString& text);
+  // A backslash followed by "'" becomes "'"; all else is kept.
+  static VobUniString unescapeUri(const VobUniString& text);
 
  private:
   void updateName() const;
@@ -75,12 +112,14 @@ class ZEM_EXPORT ZemDcXmlQName : public ZemDcComparable, public ZemDcValue {
  public:
   static constexpr ZemDcTypeId TYPE_ID = ZEMDC_XMLQNAME;
 
+  // The name must be qualified. A name that fails validation, is empty, or
+  // has a prefix in no namespace sets 20218; the value is made all the same.
   ZemDcXmlQName(VobRc& rc, const ZemDcXmlName& name);
   ZemDcXmlQName(const ZemDcXmlQName& other);
   ~ZemDcXmlQName() override;
 
   const ZemDcXmlName& getXmlName() const { return name_; }
-  // A qualified name read from its text.
+  // Reads what the text form writes: the name, and ";" with the URI.
   static ZemDcRef<ZemDcXmlQName> fromString(VobRc& rc, const VobFastHeapRef& heap,
                                             const VobUniString& text, uint32_t options);
 
@@ -92,7 +131,7 @@ class ZEM_EXPORT ZemDcXmlQName : public ZemDcComparable, public ZemDcValue {
   CompareResult compare(const ZemDcObjectRef&, const ZemDcCompareParams*) const override {
     return CMP_NOT_COMPARABLE;
   }
-  // By URI and local part; by full name when a URI is unknown.
+  // By URI and local part; by the whole name when the URI is unknown.
   EqualResult equal(const ZemDcObjectRef& other, const ZemDcCompareParams* params) const override;
 
  protected:
