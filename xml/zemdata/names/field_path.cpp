@@ -4,16 +4,16 @@
 #include "zemutil/return_codes.h"
 
 void ZemDcPath::push_back(const ZemDcPathItem& item) {
-  if (item.getType() == ZemDcPathItem::WILDCARD) {
-    if (!items_.empty() && items_.back().getType() == ZemDcPathItem::WILDCARD) return;
+  if (item.getType() == ZemDcPathItem::TYPE_WILDCARD) {
+    if (!items_.empty() && items_.back().getType() == ZemDcPathItem::TYPE_WILDCARD) return;
     hasWildcard_ = true;
   }
   items_.push_back(item);
 }
 
 void ZemDcPath::push_front(const ZemDcPathItem& item) {
-  if (item.getType() == ZemDcPathItem::WILDCARD) {
-    if (!items_.empty() && items_.front().getType() == ZemDcPathItem::WILDCARD) return;
+  if (item.getType() == ZemDcPathItem::TYPE_WILDCARD) {
+    if (!items_.empty() && items_.front().getType() == ZemDcPathItem::TYPE_WILDCARD) return;
     hasWildcard_ = true;
   }
   items_.insert(items_.begin(), item);

@@ -9,10 +9,15 @@
 
 class ZEM_EXPORT ZemDcPathItem {
  public:
-  // The field layer's kinds of step; 2 is the wildcard "*".
-  enum Type : uint32_t { NONE = 0, NAME = 1, WILDCARD = 2 };
+  enum Type : uint32_t {
+    TYPE_NONE = 0,
+    TYPE_FIELD = 1,
+    TYPE_WILDCARD = 2,  // "*": any number of levels
+    TYPE_DOC = 3,       // "doc()"
+    TYPE_PI = 4         // "pi()"
+  };
 
-  explicit ZemDcPathItem(Type type = NONE) : type_(type) {}
+  explicit ZemDcPathItem(Type type = TYPE_NONE) : type_(type) {}
   ZemDcPathItem(Type type, const VobUniString& name, int32_t index, const VobUniString& filterName,
                 const ZemDcRef<ZemDcValue>& filterValue)
       : type_(type),
@@ -22,7 +27,7 @@ class ZEM_EXPORT ZemDcPathItem {
         filterValue_(filterValue) {}
 
   Type getType() const { return type_; }
-  const VobUniString& getName() const { return name_; }
+  const VobUniString& getField() const { return name_; }
   int32_t getIndex() const { return index_; }
   // The name begins with the at sign.
   bool isAttribute() const { return !name_.empty() && name_[0] == u'@'; }
@@ -60,7 +65,7 @@ class ZEM_EXPORT ZemDcPath {
   // For the field layer's parser.
   friend class ZemDcPathParser;
   void setHasWildcard(bool hasWildcard) { hasWildcard_ = hasWildcard; }
-  void resize(size_t count) { items_.resize(count, ZemDcPathItem(ZemDcPathItem::NONE)); }
+  void resize(size_t count) { items_.resize(count, ZemDcPathItem(ZemDcPathItem::TYPE_NONE)); }
   void reserve(size_t count) { items_.reserve(count); }
 
   bool hasWildcard_ = false;

@@ -141,14 +141,29 @@ class ZEM_EXPORT ZemDcXmlQName : public ZemDcComparable, public ZemDcValue {
   ZemDcXmlName name_;
 };
 
+class ZemDcPathItem;
+
 class ZEM_EXPORT ZemDcXmlId {
  public:
-  // The kinds of sub-field; the field layer gives them their meaning.
-  enum Type : uint32_t { NONE = 0 };
+  enum Type : uint32_t { ID_NONE = 0, ID_DOC = 1, ID_ELEM = 2, ID_ATTR = 3, ID_PI = 4 };
 
-  ZemDcXmlId() = default;
-  ZemDcXmlId(Type type, const ZemDcXmlName& name, int32_t index = -1)
-      : type_(type), index_(index), name_(name) {}
+  explicit ZemDcXmlId(Type type = ID_NONE) : type_(type) {}
+  // The name is validated and the index checked; failures are raised.
+  ZemDcXmlId(Type type, const ZemDcXmlName& name, int32_t index = -1);
+  ZemDcXmlId(const ZemDcXmlName& name, const ZemDcXmlName& filterName,
+             const ZemDcRef<ZemDcValue>& filterValue, int32_t index);
+  ZemDcXmlId(Type type, const ZemDcXmlName& name, const ZemDcXmlName& filterName,
+             const ZemDcRef<ZemDcValue>& filterValue, int32_t index);
+  // The identifier of a path step. A filter name without the at sign sets
+  // 20303 "XML filter field should be attribute." in rc; bad names and
+  // indexes are raised.
+  ZemDcXmlId(VobRc& rc, const ZemDcPathItem& step, bool namespaces);
+  // A copy with its texts on the heap.
+  ZemDcXmlId(const VobFastHeapRef& heap, const ZemDcXmlId& other);
+  // A marked source gives its copies a clone of its filter value.
+  ZemDcXmlId(const ZemDcXmlId& other);
+  ZemDcXmlId& operator=(const ZemDcXmlId& other);
+  ~ZemDcXmlId();
 
   Type getType() const { return type_; }
   void setType(Type type) { type_ = type; }
@@ -157,10 +172,9 @@ class ZEM_EXPORT ZemDcXmlId {
   const ZemDcXmlName& getName() const { return name_; }
   const ZemDcXmlName& getFilterName() const { return filterName_; }
   const ZemDcRef<ZemDcValue>& getFilterValue() const { return filterValue_; }
-  // The filter tests an attribute: a name without the at sign raises 20303
-  // "XML filter field should be attribute.".
-  void setFilter(const ZemDcXmlName& name, const VobUniString& text,
-                 const ZemDcRef<ZemDcValue>& value);
+  // Copies the name and shares the value; the filter text stays.
+  void setFilter(const ZemDcXmlName& name, const ZemDcRef<ZemDcValue>& value);
+  void setFilterText(const VobUniString& text) { filterText_ = text; }
   int32_t getNameDeclPos() const { return nameDeclPos_; }
   void setNameDeclPos(int32_t position) { nameDeclPos_ = position; }
   int32_t getFilterDeclPos() const { return filterDeclPos_; }
@@ -169,11 +183,22 @@ class ZEM_EXPORT ZemDcXmlId {
   bool hasFilter() const { return !filterName_.empty(); }
   // No index, or index 0 with ZERO_IS_SCALAR.
   bool isScalarIndex(uint32_t options) const;
-  // The filter value as text when no filter text is held, else empty.
+  // Empty when a filter text is held or there is no filter value; else
+  // the value's text.
   VobUniString getFilterString() const;
+  void setCopyOnShare();
+
+  // -1 passes; another index outside 0 to 100,000,000 raises 20203.
+  static void validateIndex(int32_t index);
+  // The name from the text without a leading at sign, qualified when
+  // namespaces are on.
+  static void setFieldName(ZemDcXmlName& target, const VobUniString& text, bool namespaces);
 
  private:
-  Type type_ = NONE;
+  void validateAll() const;
+  void takeValue(const ZemDcXmlId& other, const VobFastHeapRef& heap);
+
+  Type type_ = ID_NONE;
   int32_t index_ = -1;
   ZemDcXmlName name_;
   ZemDcXmlName filterName_;
@@ -181,4 +206,5 @@ class ZEM_EXPORT ZemDcXmlId {
   ZemDcRef<ZemDcValue> filterValue_;
   int32_t nameDeclPos_ = 0x7FFFFFFF;
   int32_t filterDeclPos_ = 0;
+  bool copyOnShare_ = false;
 };

@@ -7,21 +7,21 @@
 namespace {
 
 ZemDcPathItem named(const char* name, int32_t index = -1) {
-  return ZemDcPathItem(ZemDcPathItem::NAME, VobUniString(name), index, VobUniString(),
+  return ZemDcPathItem(ZemDcPathItem::TYPE_FIELD, VobUniString(name), index, VobUniString(),
                        ZemDcRef<ZemDcValue>());
 }
 
 TEST(ZemDcPath, KeepsNoTwoWildcardsInARow) {
   ZemDcPath path;
-  path.push_back(ZemDcPathItem(ZemDcPathItem::WILDCARD));
-  path.push_back(ZemDcPathItem(ZemDcPathItem::WILDCARD));
+  path.push_back(ZemDcPathItem(ZemDcPathItem::TYPE_WILDCARD));
+  path.push_back(ZemDcPathItem(ZemDcPathItem::TYPE_WILDCARD));
   EXPECT_EQ(path.size(), 1);
   path.push_back(named("a"));
-  path.push_back(ZemDcPathItem(ZemDcPathItem::WILDCARD));
+  path.push_back(ZemDcPathItem(ZemDcPathItem::TYPE_WILDCARD));
   EXPECT_EQ(path.size(), 3);
   EXPECT_TRUE(path.hasWildcard());
   path.push_front(named("root"));
-  EXPECT_EQ(path.begin()->getName().toString(), "root");
+  EXPECT_EQ(path.begin()->getField().toString(), "root");
   path.erase();
   EXPECT_TRUE(path.empty());
   EXPECT_FALSE(path.hasWildcard());

@@ -2,6 +2,7 @@
 
 #include "core/tests/fakes.h"
 #include "core/tests/test_support.h"
+#include "zemdata/field_path.h"
 #include "zemdata/xml_name.h"
 
 namespace {
@@ -133,24 +134,87 @@ TEST(ZemDcXmlQName, IdentityAndEquality) {
   EXPECT_EQ(textOf(a->clone(VobFastHeap::create(0), 0)), "x");
 }
 
-TEST(ZemDcXmlId, ScalarIndexAndFilter) {
-  ZemDcXmlId id;
+ZemDcPathItem step(ZemDcPathItem::Type type, const char* name, int32_t index = -1,
+                   const char* filterName = "", const char* filterValue = nullptr) {
+  ZemDcRef<ZemDcValue> value;
+  if (filterValue) value = ZemDcRef<ZemDcValue>(ZemDcObjectRef(str(filterValue)));
+  return ZemDcPathItem(type, u(name), index, u(filterName), value);
+}
+
+TEST(ZemDcXmlId, ScalarIndexAndFilterString) {
+  ZemDcXmlId id(ZemDcXmlId::ID_ELEM);
   EXPECT_TRUE(id.isScalarIndex(0));
   id.setIndex(0);
   EXPECT_FALSE(id.isScalarIndex(0));
   EXPECT_TRUE(id.isScalarIndex(0x400000));
   EXPECT_EQ(id.getNameDeclPos(), 0x7FFFFFFF);
+  EXPECT_EQ(id.getFilterDeclPos(), 0);
   EXPECT_FALSE(id.hasFilter());
   ZemDcRef<ZemDcValue> five(ZemDcObjectRef(fake(ZEMDC_INT32, "5")));
-  id.setFilter(ZemDcXmlName(u("@key"), false), VobUniString(), five);
+  id.setFilter(ZemDcXmlName(u("key"), false), five);
   EXPECT_TRUE(id.hasFilter());
   EXPECT_EQ(id.getFilterString().toString(), "5");
-  id.setFilter(ZemDcXmlName(u("@key"), false), u("5"), five);
+  id.setFilterText(u("5"));
   EXPECT_EQ(id.getFilterString().toString(), "");
-  VobErrorFull error =
-      raised([&] { id.setFilter(ZemDcXmlName(u("key"), false), VobUniString(), five); });
-  EXPECT_EQ(error.getReturnCode(), 20303u);
-  EXPECT_EQ(error.getErrString(), "XML filter field should be attribute.");
+}
+
+TEST(ZemDcXmlId, FromPathSteps) {
+  VobRc rc;
+  ZemDcXmlId element(rc, step(ZemDcPathItem::TYPE_FIELD, "a", 3), false);
+  EXPECT_EQ(element.getType(), ZemDcXmlId::ID_ELEM);
+  EXPECT_EQ(element.getName().getName().toString(), "a");
+  EXPECT_EQ(element.getIndex(), 3);
+  ZemDcXmlId attribute(rc, step(ZemDcPathItem::TYPE_FIELD, "@@id"), false);
+  EXPECT_EQ(attribute.getType(), ZemDcXmlId::ID_ATTR);
+  EXPECT_EQ(attribute.getName().getName().toString(), "id");
+  EXPECT_EQ(attribute.getIndex(), -1);
+  ZemDcXmlId filtered(rc, step(ZemDcPathItem::TYPE_FIELD, "a", -1, "@type", "x"), false);
+  EXPECT_EQ(filtered.getFilterName().getName().toString(), "type");
+  EXPECT_EQ(filtered.getFilterString().toString(), "x");
+  EXPECT_EQ(rc.getRc(), 0);
+  ZemDcXmlId doc(rc, step(ZemDcPathItem::TYPE_DOC, "doc()"), false);
+  EXPECT_EQ(doc.getType(), ZemDcXmlId::ID_DOC);
+  EXPECT_TRUE(doc.getName().empty());
+  ZemDcXmlId qualified(rc, step(ZemDcPathItem::TYPE_FIELD, "p:item"), true);
+  EXPECT_EQ(qualified.getName().getPrefix().toString(), "p");
+  EXPECT_EQ(qualified.getName().getLocalPart().toString(), "item");
+
+  VobNullRc notAttribute;
+  ZemDcXmlId stillBuilt(notAttribute, step(ZemDcPathItem::TYPE_FIELD, "a", -1, "xtype", "1"),
+                        false);
+  EXPECT_EQ(notAttribute.getRc(), 20303);
+  EXPECT_EQ(stillBuilt.getFilterName().getName().toString(), "type");
+
+  VobErrorFull index =
+      raised([&] { ZemDcXmlId(rc, step(ZemDcPathItem::TYPE_FIELD, "a", 100000001), false); });
+  EXPECT_EQ(index.getReturnCode(), 20203u);
+  EXPECT_EQ(index.getErrString(), "Invalid array index: 100000001.");
+  EXPECT_EQ(raised([&] {
+              ZemDcXmlId(rc, step(ZemDcPathItem::TYPE_WILDCARD, "*"), false);
+            }).getReturnCode(),
+            21020u);
+  EXPECT_EQ(raised([&] {
+              ZemDcXmlId(rc, step(ZemDcPathItem::TYPE_FIELD, "a b"), false);
+            }).getReturnCode(),
+            20303u);
+  ZemDcXmlId::validateIndex(-1);
+}
+
+TEST(ZemDcXmlId, MarkedIdentifiersCloneTheirFilterValue) {
+  VobRc rc;
+  ZemDcXmlId shared(rc, step(ZemDcPathItem::TYPE_FIELD, "a", -1, "@k", "v"), false);
+  ZemDcXmlId copy(shared);
+  EXPECT_EQ(copy.getFilterValue().get(), shared.getFilterValue().get());
+  shared.setCopyOnShare();
+  ZemDcXmlId cloned(shared);
+  EXPECT_NE(cloned.getFilterValue().get(), shared.getFilterValue().get());
+  EXPECT_EQ(cloned.getFilterString().toString(), "v");
+  ZemDcXmlId assigned;
+  assigned = shared;
+  EXPECT_NE(assigned.getFilterValue().get(), shared.getFilterValue().get());
+  ZemDcXmlId onHeap(VobFastHeap::create(0), shared);
+  EXPECT_EQ(onHeap.getName().getName().toString(), "a");
+  EXPECT_NE(onHeap.getFilterValue().get(), shared.getFilterValue().get());
 }
 
 }  // namespace
