@@ -1,6 +1,9 @@
 # XML names, qualified-name values and sub-field identifiers; field paths.
 list(APPEND ZEMDATA_SOURCES
+  names/name_errors.cpp
   names/xml_name.cpp
+  names/xml_qname.cpp
+  names/xml_id.cpp
   names/field_path.cpp)
 
 list(APPEND ZEMDATA_TEST_SOURCES

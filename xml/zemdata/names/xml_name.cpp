@@ -3,29 +3,13 @@
 #include <xercesc/dom/DOMNode.hpp>
 
 #include "core/rc_set.h"
+#include "names/name_errors.h"
 #include "vobdom/xml_checks.h"
 #include "vobutil/insert.h"
 #include "vobutil/text_conversion.h"
-#include "zemdata/array.h"
-#include "zemdata/complex_type.h"
-#include "zemdata/field_path.h"
-#include "zemdata/string_value.h"
-#include "zemutil/error_raise.h"
-#include "zemutil/rc_names.h"
+#include "zemutil/return_codes.h"
 
 namespace {
-
-// Raises an error of the names unit in the core layer.
-[[noreturn]] void raiseCore(uint32_t code, const std::string& detail, int line,
-                            const char* function) {
-  zemThrow(code, zemGetRcName(code), ZEMOP_CORE, "ZEMOP_CORE", detail.c_str(), 0, line, function,
-           "$Revision: 1.3 $", "zemdata/zemdcnm", zemBuildDate(), nullptr, VobError::ERROR, 0,
-           nullptr);
-}
-
-[[noreturn]] void raiseFieldName(const std::string& detail, int line) {
-  raiseCore(ZEMRC_INVALID_FIELD_NAME, detail, line, "ZemDcXmlName");
-}
 
 std::string traceText(const VobUniString& text) {
   return vobToMbcs(text.begin(), text.length(), false);
@@ -49,9 +33,10 @@ ZemDcXmlName::ZemDcXmlName(const VobUniString& text, bool isQName)
   if (!isQName || !text.startsWith(u"uri(")) return;
   const uint32_t colon = text.find_last_of(u':');
   if (colon == VobUniString::npos)
-    raiseFieldName(VobInsert::subst("Mising closing paren in field name '%s'.",
-                                    VobUniInsert(text.toUString())),
-                   __LINE__);
+    zemDcRaiseNameError(ZEMRC_INVALID_FIELD_NAME,
+                        VobInsert::subst("Mising closing paren in field name '%s'.",
+                                         VobUniInsert(text.toUString())),
+                        __LINE__, "ZemDcXmlName");
   // The character before the colon is the closing paren.
   const uint32_t uriEnd = colon > 4 ? colon - 1 : 4;
   uri_.set(unescapeUri(text.substr(4, uriEnd - 4)));
@@ -183,7 +168,8 @@ void ZemDcXmlName::validate(VobRc& rc) const {
 void ZemDcXmlName::validate() const {
   VobRc rc;
   validate(rc);
-  if (rc.isError()) raiseFieldName(rc.getMsg(), __LINE__);
+  if (rc.isError())
+    zemDcRaiseNameError(ZEMRC_INVALID_FIELD_NAME, rc.getMsg(), __LINE__, "ZemDcXmlName");
 }
 
 int ZemDcXmlName::fastCompare(const ZemDcXmlName& other) const {
@@ -214,212 +200,4 @@ VobUniString ZemDcXmlName::unescapeUri(const VobUniString& text) {
     plain.append(*c);
   }
   return plain;
-}
-
-// ---- the qualified-name value ----
-
-namespace {
-
-// The checks of a qualified-name value; their messages are kept even by a
-// return code of the null kind.
-void checkQName(VobRc& rc, const ZemDcXmlName& name) {
-  name.validate(rc);
-  if (rc.isError()) {
-    rc.changeRc(static_cast<int32_t>(ZEMRC_INVALID_QNAME));
-  } else if (name.empty()) {
-    rc.setRc(static_cast<int32_t>(ZEMRC_INVALID_QNAME), VobStaticString{"Empty QName."});
-  } else if (!name.getPrefix().empty() && name.getUri().isNoNamespace()) {
-    rc.setRc(static_cast<int32_t>(ZEMRC_INVALID_QNAME),
-             VobStaticString{"QName can't have prefix if is out of any namespace."});
-  }
-}
-
-}  // namespace
-
-ZemDcXmlQName::ZemDcXmlQName(VobRc& rc, const ZemDcXmlName& name) : name_(name) {
-  if (!name.isQName()) zemThrowCheck("qname.isQName()", __LINE__, "zemdata/zemdcnm");
-  checkQName(rc, name_);
-}
-
-ZemDcXmlQName::ZemDcXmlQName(const ZemDcXmlQName& other)
-    : ZemDcObject(), ZemDcComparable(), ZemDcValue(), name_(other.name_) {}
-
-ZemDcXmlQName::~ZemDcXmlQName() = default;
-
-ZemDcRef<ZemDcXmlQName> ZemDcXmlQName::fromString(VobRc& rc, const VobFastHeapRef& heap,
-                                                  const VobUniString& text, uint32_t) {
-  const uint32_t semicolon = text.find_first_of(u';');
-  ZemDcXmlName name(semicolon == VobUniString::npos ? text : text.substr(0, semicolon), true);
-  name.validate(rc);
-  if (rc.isError()) return ZemDcRef<ZemDcXmlQName>();
-  if (name.empty()) {
-    zemDcSetRc(rc, ZEMRC_CONVERSION_FAILED, "Invalid QName value in XML: QName is empty string.");
-    return ZemDcRef<ZemDcXmlQName>();
-  }
-  if (semicolon != VobUniString::npos) name.setUri(ZemDcUri(text.substr(semicolon + 1)));
-  return zemDcCreate<ZemDcXmlQName>(heap, rc, name);
-}
-
-const ZemDcComplexType& ZemDcXmlQName::getComplexType() const {
-  return ZemDcComplexTypeHelper::getValue(ZEMDC_XMLQNAME);
-}
-
-ZemDcObjectRef ZemDcXmlQName::clone(const VobFastHeapRef& heap, uint32_t) const {
-  VobNullRc dropped;
-  return ZemDcObjectRef(zemDcCreate<ZemDcXmlQName>(heap, dropped, name_));
-}
-
-ZemDcComparable::EqualResult ZemDcXmlQName::equal(const ZemDcObjectRef& other,
-                                                  const ZemDcCompareParams*) const {
-  ZemDcRef<ZemDcXmlQName> qname(other);
-  if (!qname) return EQ_NOT_COMPARABLE;
-  const ZemDcXmlName& theirs = qname->name_;
-  if (name_.getUri().fastCompare(theirs.getUri()) != 0) return EQ_NOT_EQUAL;
-  const bool same = name_.getUri().isUnknown() ? name_.getName().compare(theirs.getName()) == 0
-                                               : name_.getLocalPart() == theirs.getLocalPart();
-  return same ? EQ_EQUAL : EQ_NOT_EQUAL;
-}
-
-ZemDcRef<ZemDcString> ZemDcXmlQName::toString(const VobFastHeapRef& heap, uint32_t) const {
-  VobUniString text = name_.getName();
-  if (!name_.getUri().isUnknown()) {
-    text.append(u';');
-    text.append(name_.getUri().get());
-  }
-  return zemDcCreate<ZemDcString>(heap, text);
-}
-
-// ---- sub-field identifiers ----
-
-ZemDcXmlId::ZemDcXmlId(Type type, const ZemDcXmlName& name, int32_t index)
-    : type_(type), index_(index), name_(name) {
-  validateAll();
-}
-
-ZemDcXmlId::ZemDcXmlId(const ZemDcXmlName& name, const ZemDcXmlName& filterName,
-                       const ZemDcRef<ZemDcValue>& filterValue, int32_t index)
-    : ZemDcXmlId(ID_ELEM, name, filterName, filterValue, index) {}
-
-ZemDcXmlId::ZemDcXmlId(Type type, const ZemDcXmlName& name, const ZemDcXmlName& filterName,
-                       const ZemDcRef<ZemDcValue>& filterValue, int32_t index)
-    : type_(type), index_(index), name_(name), filterName_(filterName), filterValue_(filterValue) {
-  validateAll();
-}
-
-ZemDcXmlId::ZemDcXmlId(VobRc& rc, const ZemDcPathItem& step, bool namespaces) {
-  const VobUniString& field = step.getField();
-  switch (step.getType()) {
-    case ZemDcPathItem::TYPE_FIELD:
-      type_ = step.isAttribute() ? ID_ATTR : ID_ELEM;
-      setFieldName(name_, step.isAttribute() ? field.substr(1) : field, namespaces);
-      break;
-    case ZemDcPathItem::TYPE_DOC:
-      type_ = ID_DOC;
-      break;
-    case ZemDcPathItem::TYPE_PI:
-      type_ = ID_PI;
-      break;
-    default:
-      zemThrowCheck("step is a field, document or pi step", __LINE__, "zemdata/zemdcnm");
-  }
-  index_ = step.hasIndex() ? step.getIndex() : -1;
-  validateIndex(index_);
-  if (step.hasFilter()) {
-    const VobUniString& filter = step.getFilterName();
-    if (filter[0] != u'@')
-      rc.setRc(static_cast<int32_t>(ZEMRC_INVALID_FIELD_NAME),
-               VobStaticString{"XML filter field should be attribute."});
-    setFieldName(filterName_, filter.substr(1), namespaces);
-    filterValue_ = step.getFilterValue();
-  }
-  name_.validate();
-  filterName_.validate();
-}
-
-ZemDcXmlId::ZemDcXmlId(const VobFastHeapRef& heap, const ZemDcXmlId& other)
-    : type_(other.type_),
-      index_(other.index_),
-      name_(heap, other.name_),
-      filterName_(heap, other.filterName_),
-      filterText_(heap, other.filterText_),
-      nameDeclPos_(other.nameDeclPos_),
-      filterDeclPos_(other.filterDeclPos_) {
-  takeValue(other, heap);
-}
-
-ZemDcXmlId::ZemDcXmlId(const ZemDcXmlId& other)
-    : type_(other.type_),
-      index_(other.index_),
-      name_(other.name_),
-      filterName_(other.filterName_),
-      filterText_(other.filterText_),
-      nameDeclPos_(other.nameDeclPos_),
-      filterDeclPos_(other.filterDeclPos_) {
-  takeValue(other, VobFastHeapRef());
-}
-
-ZemDcXmlId& ZemDcXmlId::operator=(const ZemDcXmlId& other) {
-  if (this == &other) return *this;
-  type_ = other.type_;
-  index_ = other.index_;
-  name_ = other.name_;
-  filterName_ = other.filterName_;
-  filterText_ = other.filterText_;
-  nameDeclPos_ = other.nameDeclPos_;
-  filterDeclPos_ = other.filterDeclPos_;
-  takeValue(other, VobFastHeapRef());
-  return *this;
-}
-
-ZemDcXmlId::~ZemDcXmlId() = default;
-
-// A marked source keeps its filter value to itself: copies get a clone.
-void ZemDcXmlId::takeValue(const ZemDcXmlId& other, const VobFastHeapRef& heap) {
-  if (other.copyOnShare_ && other.filterValue_) {
-    VobNullRc rc;
-    filterValue_ = ZemDcRef<ZemDcValue>(rc, other.filterValue_->clone(heap, 0));
-  } else {
-    filterValue_ = other.filterValue_;
-  }
-}
-
-void ZemDcXmlId::validateAll() const {
-  name_.validate();
-  filterName_.validate();
-  validateIndex(index_);
-}
-
-void ZemDcXmlId::setFilter(const ZemDcXmlName& name, const ZemDcRef<ZemDcValue>& value) {
-  filterName_ = name;
-  filterValue_ = value;
-}
-
-bool ZemDcXmlId::isScalarIndex(uint32_t options) const {
-  return index_ == -1 || (index_ == 0 && (options & ZemDcOptions::ZERO_IS_SCALAR));
-}
-
-VobUniString ZemDcXmlId::getFilterString() const {
-  if (!filterText_.empty() || !filterValue_) return VobUniString();
-  ZemDcRef<ZemDcString> text{filterValue_.toObjectRef()};
-  return text ? VobUniString(text->getString()) : VobUniString();
-}
-
-void ZemDcXmlId::setCopyOnShare() {
-  copyOnShare_ = true;
-  name_.setCopyOnShare();
-  filterName_.setCopyOnShare();
-  filterText_.setCopyOnShare(true);
-}
-
-void ZemDcXmlId::validateIndex(int32_t index) {
-  if (index == -1) return;
-  VobRc rc;
-  ZemDcArray::checkIndex(rc, index, 0);
-  if (rc.isError())
-    raiseCore(ZEMRC_INVALID_INDEX, rc.getMsg(), __LINE__, "ZemDcXmlId::validateIndex");
-}
-
-void ZemDcXmlId::setFieldName(ZemDcXmlName& target, const VobUniString& text, bool namespaces) {
-  const bool at = !text.empty() && text[0] == u'@';
-  target = ZemDcXmlName(at ? text.substr(1) : text, namespaces);
 }
