@@ -4,6 +4,7 @@
 #include "zemdata/duration.h"
 #include "zemdata/string_value.h"
 #include "zemdata/time_zone.h"
+#include "zemdata/xml_name.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ Parser parserOf(ZemDcTypeId type) {
       return parse<ZemDcDuration>;
     case ZEMDC_TIMEZONE:
       return parse<ZemDcTimeZone>;
+    case ZEMDC_XMLQNAME:
+      return parse<ZemDcXmlQName>;
     default:
       return nullptr;
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "core/tests/fakes.h"
 #include "core/tests/test_support.h"
 #include "zemdata/field_path.h"
@@ -117,6 +119,26 @@ TEST(ZemDcXmlQName, TextFormReadsBack) {
             21020u);
 }
 
+TEST(ZemDcXmlQName, StringsConvertToQNames) {
+  VobRc rc;
+  ZemDcRef<ZemDcXmlQName> converted(rc, str("p:a;urn:x"));
+  ASSERT_TRUE(converted) << rc.getMsg();
+  EXPECT_EQ(converted->getXmlName().getUri().get().toString(), "urn:x");
+  VobRc bad;
+  ZemDcRef<ZemDcXmlQName> raisedInside(bad, str("uri(x"));
+  EXPECT_FALSE(raisedInside);
+  EXPECT_EQ(bad.getRc(), 20303);
+}
+
+TEST(ZemDcXmlName, Traces) {
+  std::ostringstream os;
+  ZemDcXmlName(u("p:a"), true).trace(os);
+  ZemDcUri(u("urn:x")).trace(os);
+  EXPECT_EQ(os.str(),
+            "ZemDcXmlName(getName()(p:a) getLocalPart()(a) getPrefix()(p) isQName()(1) )"
+            "ZemDcUri(isUnknown()(0) get()(urn:x) )");
+}
+
 TEST(ZemDcXmlQName, IdentityAndEquality) {
   using C = ZemDcComparable;
   EXPECT_EQ(qname("p:x;urn:a")->equal(qname("q:x;urn:a"), nullptr), C::EQ_EQUAL);
@@ -124,7 +146,8 @@ TEST(ZemDcXmlQName, IdentityAndEquality) {
   EXPECT_EQ(qname("p:x")->equal(qname("p:x"), nullptr), C::EQ_EQUAL);
   EXPECT_EQ(qname("p:x")->equal(qname("q:x"), nullptr), C::EQ_NOT_EQUAL);
   EXPECT_EQ(qname("x")->equal(qname("x;urn:a"), nullptr), C::EQ_NOT_EQUAL);
-  EXPECT_EQ(qname("x")->equal(str("x"), nullptr), C::EQ_NOT_COMPARABLE);
+  EXPECT_EQ(qname("x")->equal(str("x"), nullptr), C::EQ_EQUAL);  // the text converts
+  EXPECT_EQ(qname("x")->equal(fake(ZEMDC_INT32, "1"), nullptr), C::EQ_NOT_COMPARABLE);
   EXPECT_EQ(qname("x")->compare(qname("x"), nullptr), C::CMP_NOT_COMPARABLE);
   ZemDcRef<ZemDcXmlQName> a = qname("x");
   ZemDcObject* root = a.get();
