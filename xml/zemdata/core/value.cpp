@@ -55,3 +55,10 @@ bool ZemDcValue::canSharedOnClone(uint32_t options, const VobFastHeapRef& heap) 
   if (!heap) return false;
   return heap.get() == getFastHeap().get();
 }
+
+ZemDcRef<ZemDcValue> zemDcCloneAsValue(const ZemDcRef<ZemDcValue>& value,
+                                       const VobFastHeapRef& heap) {
+  if (!value) return ZemDcRef<ZemDcValue>();
+  VobNullRc rc;
+  return ZemDcRef<ZemDcValue>(rc, value->clone(heap, 0));
+}

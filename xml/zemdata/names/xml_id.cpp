@@ -90,12 +90,8 @@ ZemDcXmlId::~ZemDcXmlId() = default;
 
 // A marked source keeps its filter value to itself: copies get a clone.
 void ZemDcXmlId::takeValue(const ZemDcXmlId& other, const VobFastHeapRef& heap) {
-  if (other.copyOnShare_ && other.filterValue_) {
-    VobNullRc rc;
-    filterValue_ = ZemDcRef<ZemDcValue>(rc, other.filterValue_->clone(heap, 0));
-  } else {
-    filterValue_ = other.filterValue_;
-  }
+  filterValue_ =
+      other.copyOnShare_ ? zemDcCloneAsValue(other.filterValue_, heap) : other.filterValue_;
 }
 
 void ZemDcXmlId::validateAll() const {

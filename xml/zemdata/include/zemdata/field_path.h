@@ -17,6 +17,9 @@ class ZEM_EXPORT ZemDcPathItem {
     TYPE_PI = 4         // "pi()"
   };
 
+  // Options of toString.
+  enum TextOptions : uint32_t { TEXT_NAME_AS_STORED = 1, TEXT_NO_BRACKETS = 2 };
+
   explicit ZemDcPathItem(Type type = TYPE_NONE) : type_(type) {}
   ZemDcPathItem(Type type, const VobUniString& name, int32_t index, const VobUniString& filterName,
                 const ZemDcRef<ZemDcValue>& filterValue)
@@ -25,6 +28,19 @@ class ZEM_EXPORT ZemDcPathItem {
         name_(name),
         filterName_(filterName),
         filterValue_(filterValue) {}
+  // A marked source gives its copies a clone of its filter value.
+  ZemDcPathItem(const ZemDcPathItem& other);
+  // A marked target takes a clone of the source's filter value.
+  ZemDcPathItem& operator=(const ZemDcPathItem& other);
+  ~ZemDcPathItem();
+
+  // Replaces the contents; the mark stays and the value is shared.
+  void set(Type type, const VobUniString& name, int32_t index, const VobUniString& filterName,
+           const ZemDcRef<ZemDcValue>& filterValue);
+  void setCopyOnShare();
+  // The step's text: a name with "." quoted, then "[filter]" and "[index]"
+  // when it has an index; "*"; the document step's stored name; "pi()".
+  VobUniString toString(uint32_t options) const;
 
   Type getType() const { return type_; }
   const VobUniString& getField() const { return name_; }
@@ -41,6 +57,7 @@ class ZEM_EXPORT ZemDcPathItem {
   }
 
  private:
+  bool copyOnShare_ = false;
   Type type_;
   int32_t index_ = -1;
   VobUniString name_;
@@ -60,6 +77,8 @@ class ZEM_EXPORT ZemDcPath {
   // A wildcard right before a wildcard is dropped.
   void push_front(const ZemDcPathItem& item);
   void erase();
+  // The steps' texts joined with ".".
+  static VobUniString toString(const ZemDcPathItem* first, const ZemDcPathItem* last);
 
  private:
   // For the field layer's parser.

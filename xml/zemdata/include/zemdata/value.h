@@ -62,3 +62,8 @@ void* zemDcCastComparableValue(T* self, ZemDcTypeId id) {
   if (id == ZEMDC_VALUE) return static_cast<ZemDcValue*>(self);
   return self->ZemDcObject::cast(id);
 }
+
+// A clone of the value on the heap with options 0, or null for null; for
+// holders that must not share their value with their copies.
+ZEM_EXPORT ZemDcRef<ZemDcValue> zemDcCloneAsValue(const ZemDcRef<ZemDcValue>& value,
+                                                  const VobFastHeapRef& heap);

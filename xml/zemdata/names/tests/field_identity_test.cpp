@@ -27,6 +27,55 @@ TEST(ZemDcPath, KeepsNoTwoWildcardsInARow) {
   EXPECT_FALSE(path.hasWildcard());
 }
 
+ZemDcPathItem filtered(const char* name, const char* filterName, const char* value, int32_t index) {
+  return ZemDcPathItem(ZemDcPathItem::TYPE_FIELD, VobUniString(name), index,
+                       VobUniString(filterName), ZemDcRef<ZemDcValue>(ZemDcObjectRef(str(value))));
+}
+
+TEST(ZemDcPathItem, TextForms) {
+  ZemDcPath path;
+  path.push_back(named("a"));
+  path.push_back(named("b", 3));
+  path.push_back(ZemDcPathItem(ZemDcPathItem::TYPE_WILDCARD));
+  path.push_back(named("c"));
+  EXPECT_EQ(ZemDcPath::toString(path.begin(), path.end()).toString(), "a.b[3].*.c");
+  const struct {
+    ZemDcPathItem step;
+    uint32_t options;
+    const char* text;
+  } cases[] = {
+      {named("a.b"), 0, "'a.b'"},
+      {named("a.b"), 1, "a.b"},
+      {named("b", 3), 2, "b"},
+      {filtered("item", "@type", "x.y", 2), 0, "item[@type=\"x.y\"][2]"},
+      {filtered("item", "@type", "x", -1), 0, "item"},
+      {ZemDcPathItem(ZemDcPathItem::TYPE_PI), 0, "pi()"},
+      {ZemDcPathItem(ZemDcPathItem::TYPE_PI, VobUniString("t"), -1, VobUniString(),
+                     ZemDcRef<ZemDcValue>()),
+       0, "pi(\"t\")"},
+      {ZemDcPathItem(ZemDcPathItem::TYPE_DOC), 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.step.toString(c.options).toString(), c.text);
+  EXPECT_EQ(raised([] { (void)ZemDcPathItem().toString(0); }).getReturnCode(), 21020u);
+}
+
+TEST(ZemDcPathItem, MarkedStepsCloneTheirFilterValue) {
+  ZemDcPathItem source = filtered("a", "@k", "v", -1);
+  ZemDcPathItem shared(source);
+  EXPECT_EQ(shared.getFilterValue().get(), source.getFilterValue().get());
+  source.setCopyOnShare();
+  ZemDcPathItem cloned(source);
+  EXPECT_NE(cloned.getFilterValue().get(), source.getFilterValue().get());
+  ZemDcPathItem marked;
+  marked.setCopyOnShare();
+  marked = shared;
+  EXPECT_NE(marked.getFilterValue().get(), shared.getFilterValue().get());
+  EXPECT_EQ(textOf(ZemDcObjectRef(marked.getFilterValue())), "v");
+  marked.set(ZemDcPathItem::TYPE_FIELD, VobUniString("b"), 1, VobUniString(),
+             ZemDcRef<ZemDcValue>());
+  EXPECT_EQ(marked.toString(0).toString(), "b[1]");
+}
+
 TEST(ZemDcPathItem, AttributesAndIndexes) {
   EXPECT_TRUE(named("@id").isAttribute());
   EXPECT_FALSE(named("").isAttribute());
