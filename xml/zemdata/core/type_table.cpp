@@ -219,8 +219,9 @@ bool ZemDcTypeIdSet::isMemberOrDerived(ZemDcTypeId id) const {
 ZemDcTypeIdList::ZemDcTypeIdList(const ZemDcTypeIdSet& set) { addAscending(set.getMask()); }
 
 ZemDcTypeIdList::ZemDcTypeIdList(const ZemDcTypeIdListData& data) {
+  if (data.count > ZEMDC_TYPEID_MAX) zemThrowCheck("size() < ZEMDC_TYPEID_MAX", 302, kUnit);
   count_ = data.count;
-  for (uint32_t i = 0; i < count_ && i < ZEMDC_TYPEID_MAX; ++i) {
+  for (uint32_t i = 0; i < count_; ++i) {
     ids_[i] = data.ids[i];
     set_.add(static_cast<ZemDcTypeId>(data.ids[i]));
   }

@@ -96,6 +96,16 @@ TEST(ZemDcTypeIdList, OrdersAndAppends) {
   EXPECT_EQ(target.at(3), 12u);
 }
 
+TEST(ZemDcTypeIdList, FromConstantData) {
+  const ZemDcTypeIdListData data = {3, {14, 7, 14}};
+  ZemDcTypeIdList list(data);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list.at(2), ZEMDC_INT32);
+  EXPECT_EQ(list.getSet(), idSet({7, 14}));
+  const ZemDcTypeIdListData tooMany = {65, {}};
+  EXPECT_EQ(raised([&] { ZemDcTypeIdList bad(tooMany); }).getReturnCode(), 21020u);
+}
+
 TEST(ZemDcTypeIdList, LimitsAreInternalChecks) {
   ZemDcTypeIdList list;
   for (uint32_t i = 0; i < ZEMDC_TYPEID_MAX; ++i) list.add(static_cast<ZemDcTypeId>(i));
