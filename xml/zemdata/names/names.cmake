@@ -4,8 +4,10 @@ list(APPEND ZEMDATA_SOURCES
   names/xml_name.cpp
   names/xml_qname.cpp
   names/xml_id.cpp
-  names/field_path.cpp)
+  names/field_path.cpp
+  names/path_parse.cpp)
 
 list(APPEND ZEMDATA_TEST_SOURCES
   names/tests/xml_name_test.cpp
-  names/tests/field_identity_test.cpp)
+  names/tests/field_identity_test.cpp
+  names/tests/path_parse_test.cpp)

@@ -77,6 +77,10 @@ class ZEM_EXPORT ZemDcPath {
   // A wildcard right before a wildcard is dropped.
   void push_front(const ZemDcPathItem& item);
   void erase();
+  // Fills the path from its text (names separated by ".", quoted names,
+  // "[index]", "[@attr=value]", "*", "doc()"); a failure sets 20303 with
+  // its position and the path.
+  void parse(VobRc& rc, const VobUniString& text);
   // The steps' texts joined with ".".
   static VobUniString toString(const ZemDcPathItem* first, const ZemDcPathItem* last);
 
