@@ -1,0 +1,55 @@
+// Helpers shared by the data-core tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "vobutil/error.h"
+#include "vobutil/uni_string.h"
+#include "zemdata/string_value.h"
+#include "zemdata/type_id.h"
+
+inline ZemDcTypeIdSet idSet(std::initializer_list<int> ids) {
+  ZemDcTypeIdSet set;
+  for (int id : ids) set.add(static_cast<ZemDcTypeId>(id));
+  return set;
+}
+
+inline ZemDcTypeIdSet idRange(int first, int last) {
+  ZemDcTypeIdSet set;
+  for (int id = first; id <= last; ++id) set.add(static_cast<ZemDcTypeId>(id));
+  return set;
+}
+
+inline ZemDcTypeIdList idList(std::initializer_list<int> ids) {
+  ZemDcTypeIdList list;
+  for (int id : ids) list.add(static_cast<ZemDcTypeId>(id));
+  return list;
+}
+
+inline std::u16string u16(const char* text) { return VobUniString(text).toUString(); }
+
+inline ZemDcRef<ZemDcString> str(const char* text, const VobFastHeapRef& heap = VobFastHeapRef()) {
+  VobNullRc rc;
+  return ZemDcString::fromString(rc, heap, VobUniString(text), 0);
+}
+
+// The text of any object, through getObjectOfType of String.
+inline std::string textOf(const ZemDcObjectRef& object, uint32_t options = 0) {
+  VobRc rc;
+  ZemDcRef<ZemDcString> text(rc, object, options);
+  return text ? text->getString().toString() : std::string("<none:") + rc.getMsg() + ">";
+}
+
+// The error a call raises.
+template <typename Call>
+VobErrorFull raised(Call call) {
+  try {
+    call();
+  } catch (const VobErrorFull& error) {
+    return error;
+  }
+  ADD_FAILURE() << "nothing raised";
+  return VobErrorFull();
+}

@@ -1,0 +1,70 @@
+// The interfaces of containers and fields: character data, settable,
+// queriable, group and field. Their implementations are fields of the field
+// layer and array elements.
+#pragma once
+#include "vobutil/uni_string.h"
+#include "zemdata/object.h"
+
+class ZemDcField;
+
+class ZEM_EXPORT ZemDcCharData : public virtual ZemDcObject {
+ public:
+  static constexpr ZemDcTypeId TYPE_ID = ZEMDC_CHARDATA;
+  virtual VobUniString getCharData(VobRc& rc) const = 0;
+  virtual void setCharData(VobRc& rc, const VobUniString& text) = 0;
+  void* cast(ZemDcTypeId id) override;
+};
+
+class ZEM_EXPORT ZemDcSettable : public virtual ZemDcObject {
+ public:
+  static constexpr ZemDcTypeId TYPE_ID = ZEMDC_SETTABLE;
+  virtual void setNothing() = 0;
+  // Writes the value, converted to one of the can-set types of this object.
+  void set(VobRc& rc, const ZemDcObjectRef& value, uint32_t options);
+  // Sets into a target that must be settable (20305 otherwise).
+  static void set(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& value,
+                  uint32_t options);
+  static void setNothing(VobRc& rc, const ZemDcObjectRef& target);
+  void* cast(ZemDcTypeId id) override;
+
+ protected:
+  virtual void setValue(VobRc& rc, const ZemDcObjectRef& value, uint32_t options) = 0;
+};
+
+class ZEM_EXPORT ZemDcQueriable : public virtual ZemDcObject {
+ public:
+  static constexpr ZemDcTypeId TYPE_ID = ZEMDC_QUERIABLE;
+  // Keeps the first field found; a second sets 20209 "Specified path is
+  // ambiguous." and leaves the result as it was.
+  static void checkAmbiguousAndSet(VobRc& rc, ZemDcRef<ZemDcField>& result,
+                                   const ZemDcRef<ZemDcField>& found);
+  // Clears the codes of a path that does not fit (unknown field, invalid
+  // index, not a group); other codes stay.
+  static void clearWrongFieldErrors(VobRc& rc);
+  void* cast(ZemDcTypeId id) override;
+};
+
+class ZEM_EXPORT ZemDcGroup : public ZemDcQueriable {
+ public:
+  static constexpr ZemDcTypeId TYPE_ID = ZEMDC_GROUP;
+  virtual uint32_t getNumOfFields(uint32_t options) const = 0;
+  virtual ZemDcRef<ZemDcField> getFieldAt(VobRc& rc, uint32_t index, uint32_t options) = 0;
+  void* cast(ZemDcTypeId id) override;
+};
+
+class ZEM_EXPORT ZemDcUnion : public ZemDcGroup {
+ public:
+  static constexpr ZemDcTypeId TYPE_ID = ZEMDC_UNION;
+  void* cast(ZemDcTypeId id) override;
+};
+
+class ZEM_EXPORT ZemDcField : public ZemDcSettable {
+ public:
+  static constexpr ZemDcTypeId TYPE_ID = ZEMDC_FIELD;
+  void* cast(ZemDcTypeId id) override;
+  VobFastHeapRef createDefaultHeap() const override;
+};
+
+// Code-only messages of the data core and the field layer: the format with
+// its "%s" replaced by the number in unsigned decimal.
+ZEM_EXPORT std::string zemFormatText1(const char* format, uint32_t number);

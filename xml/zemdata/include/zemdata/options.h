@@ -1,0 +1,34 @@
+// The options word of the data core: one unsigned 32-bit word passed with
+// every typed access, text form, conversion, clone and set. Every bit that
+// any part of the library reads is defined here, once.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "zem_export.h"
+
+namespace ZemDcOptions {
+inline constexpr uint32_t NONE = 0;
+// The conversion rules of the helper-function APIs.
+inline constexpr uint32_t MH_API = 0x1;
+inline constexpr uint32_t NO_CONVERT = 0x2;
+inline constexpr uint32_t NO_TO_STRING = 0x4;
+// Named for callers that want failures reported rather than raised; nothing
+// in the data core reads it, the operations report through their VobRc.
+inline constexpr uint32_t NO_EXCEPTION = 0x8;
+// The data formats of the earlier release.
+inline constexpr uint32_t COMPAT_FORMATS = 0x10;
+inline constexpr uint32_t OPT_BINARY_HEX = 0x80;
+inline constexpr uint32_t SHARE_ON_CLONE = 0x100;
+// An invalid array index sets its code without a message text.
+inline constexpr uint32_t NO_INDEX_MESSAGE = 0x1000;
+inline constexpr uint32_t OPT_BINARY_BASE64 = 0x4000;
+// Added by ZemDcSettable::set for the operations nested in a set.
+inline constexpr uint32_t IN_SET = 0x40000;
+// An index 0 counts as a scalar index.
+inline constexpr uint32_t ZERO_IS_SCALAR = 0x400000;
+}  // namespace ZemDcOptions
+
+// The text of an options word for trace lines: "label(MH_API & NO_CONVERT)",
+// "label(NONE)" for 0; bits without a name are not shown.
+ZEM_EXPORT std::string zemDcOptionsText(uint32_t options, const char* label);
