@@ -1,9 +1,13 @@
 #include "api_checks.h"
 
+#include <cstring>
+
 #include "ils_data.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "record_error.h"
+#include "text_fields.h"
 #include "thread_context.h"
+#include "trailer_block.h"
 
 namespace pyl {
 
@@ -24,6 +28,24 @@ bool ilsHandleValid(HPYLILS handle) {
   const bool found = pylILSDataAccess(0, &probe, &block) != 0;
   context->errorStatus = saved;
   return found;
+}
+
+void keepFormatInStep(PYLMSG& message) {
+  if (message.Version < PYLMSG_VERSION_2) return;
+  if (message.Format != PYLFMT_BY_NAME) {
+    char name[PYL_FORMAT_NAME + 1];
+    numberedFormatName(message.Format, name);
+    copyField(message.FormatName, name);
+    return;
+  }
+  char name[PYL_TEXT_FIELD + 1] = {};
+  std::memcpy(name, message.FormatName, sizeof message.FormatName);
+  const int32_t number = formatFromName(name);
+  if (number >= 0) message.Format = number;
+}
+
+void trimTrailingBlanks(char* field, size_t size) {
+  for (size_t i = strnlen(field, size); i > 0 && field[i - 1] == ' '; --i) field[i - 1] = '\0';
 }
 
 }  // namespace pyl

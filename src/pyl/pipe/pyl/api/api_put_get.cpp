@@ -4,6 +4,7 @@
 #include "api_checks.h"
 #include "api_frame.h"
 #include "api_ids.h"
+#include "api_put_steps.h"
 #include "connection.h"
 #include "errors/error_profiles.h"
 #include "handle_table.h"
@@ -28,34 +29,6 @@ constexpr ApiCallSpec kPutRequest{PYLCALLTYPE_PUTREQUEST, PYLGATE_CLIENT_ONLY, f
 constexpr ApiCallSpec kPutResponse{PYLCALLTYPE_PUTRESPONSE, PYLGATE_SERVER_ONLY, false};
 constexpr ApiCallSpec kGetRequest{PYLCALLTYPE_GETREQUEST, PYLGATE_SERVER_ONLY, false};
 constexpr ApiCallSpec kGetResponse{PYLCALLTYPE_GETRESPONSE, PYLGATE_CLIENT_ONLY, false};
-
-void trimTrailingBlanks(char* field, size_t size) {
-  for (size_t i = strnlen(field, size); i > 0 && field[i - 1] == ' '; --i) field[i - 1] = '\0';
-}
-
-// A new theme with its identifier, not yet registered with the context.
-bool newTheme(HPYL handle, HTHEME& theme) {
-  PylTheme* block = nullptr;
-  if (!pylThemeAccess(handle, PYLTHEME_ALLOCATE, 0, &block)) return false;
-  theme = handleOf(block);
-  return pylThemeIdCreate(handle, theme) != 0;
-}
-
-int32_t putThemeSetUp(ApiCall& call, PYLPUTCTL& control) {
-  const uint32_t options = control.pPutOptions->Options;
-  if (options & PYLPOPT_USETHEME) {
-    control.hTheme = control.phTheme ? *control.phTheme : 0;
-  } else {
-    control.Flags |= PYLPUTCTL_NEW_THEME;
-    if (!newTheme(call.handle, control.hTheme)) return 0;
-  }
-  if (options & PYLPOPT_CLOSETHEME) control.Flags |= PYLPUTCTL_CLOSE_THEME;
-  PylTheme* theme = nullptr;
-  if (!pylThemeAccess(call.handle, 0, control.hTheme, &theme)) return 0;
-  theme->confirmOnArrival = (options & PYLPOPT_COA) ? 1 : 0;
-  theme->confirmOnDelivery = (options & PYLPOPT_COD) ? 1 : 0;
-  return 1;
-}
 
 int32_t sendAndSettle(ApiCall& call, PYLSERVICE* service, PYLPUTCTL& control, uint32_t marker,
                       int32_t checked, PYLMSG* message, PYLPUTOPT* options) {
@@ -84,6 +57,7 @@ int32_t putRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message, PYLP
                    pylCheckPutParms(call.handle, service, &control,
                                     PYL_PUT_REQUEST_THEME_DEFAULTS);
   if (result) {
+    keepFormatsInStep(*message, control);
     trimTrailingBlanks(service->ServiceName, sizeof service->ServiceName);
     result = putThemeSetUp(call, control);
   }
@@ -102,6 +76,7 @@ int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLS
                                     PYL_PUT_RESPONSE_THEME_DEFAULTS);
   PylTheme* block = nullptr;
   if (result) {
+    keepFormatsInStep(*message, control);
     control.hTheme = *theme;
     result = pylThemeAccess(call.handle, 0, control.hTheme, &block);
   }

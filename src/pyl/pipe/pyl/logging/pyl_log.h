@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "pyl/pyl.h"
+#include "pyl/pyl_records.h"
 #include "pyl/pyl_types.h"
 #include "pylxtra/pyl_error.h"
 #include "sys_config.h"  // pylGetLogLevel, pylLogInitialize

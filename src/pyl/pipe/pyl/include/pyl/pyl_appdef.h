@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pyl/pyl.h"
+#include "pyl/pyl_records.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_types.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pyl/pyl.h"
+#include "pyl/pyl_records.h"
 #include "pyl/pyl_types.h"
 
 static_assert(offsetof(PYLMSG_2, TagBuffer) == offsetof(PYLMSG_1, TagBuffer));

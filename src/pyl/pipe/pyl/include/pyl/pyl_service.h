@@ -3,6 +3,6 @@
 
 #include <cstdint>
 
-#include "pyl/pyl.h"
+#include "pyl/pyl_records.h"
 
 inline constexpr int PYL_NAME_FIELD = 133;  // 132 characters and a terminator

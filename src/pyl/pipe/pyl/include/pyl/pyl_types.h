@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pyl/pyl.h"
+#include "pyl/pyl_records.h"
 
 // Signatures of the library's own blocks, read from the most significant byte.
 inline constexpr uint32_t PYL_CONNECTION_SIGNATURE = 0x594C4348;  // "YLCH"
