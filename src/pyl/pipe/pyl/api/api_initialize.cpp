@@ -95,7 +95,7 @@ PYL_EXPORT int32_t pylSPIInitialize(PYLAPPDEF* appDef, uint32_t elementType, HPY
   PYL_API_FUNCTION(apiid::SPIInitialize, "%p, %X, %p, %p, %p", static_cast<void*>(appDef),
                    elementType, static_cast<void*>(handle), static_cast<void*>(exitWord),
                    initRecord);
-  PYL_RETURN(initialize(appDef, elementType | PYLINIT_SPI, handle));
+  PYL_RETURN(initialize(appDef, elementType, handle));
 }
 
 PYL_EXPORT int32_t pylTerminate(HPYL* handle) {
