@@ -197,6 +197,7 @@ static int run_client(void) {
   CHECK("service name trimmed", strcmp(service.ServiceName, "ECHO") == 0);
   CHECK("client commit", commit(client));
 
+  /* The response is selected by the request's theme, which it answers. */
   init_message(&response);
   init_get_options(&getOptions, PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME | PYLGOPT_AUTOALLOC);
   CHECK("get response", get_polling(pylGetResponse, client, &response, &getOptions, &theme));

@@ -143,8 +143,7 @@ int32_t sendException(ApiCall& call, PYLSERVICE& service, PYLPUTCTL& control,
     copyField(exception.ErrorData.QueueName, call.context->callRecord->QueueName);
   }
   pylBuildDefaultException(call.handle, &parts, theme, &exception);
-  return pylCorePutException(call.handle, &send, service.ServiceName, control.pMessage,
-                             &exception);
+  return pylCorePutException(call.handle, &send, service.ServiceName, control.pMessage, &exception);
 }
 
 int32_t putExceptionBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message,
@@ -163,17 +162,14 @@ int32_t putExceptionBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message,
   }
   int32_t result = pylProfileOnPut(call.handle, &control) &&
                    pylErrorValidate(call.handle, exception) &&
-                   pylCheckPutParms(call.handle, service, &control,
-                                    PYL_PUT_REQUEST_THEME_DEFAULTS);
+                   pylCheckPutParms(call.handle, service, &control, PYL_PUT_REQUEST_THEME_DEFAULTS);
   PylSendControl send{};
   if (result) {
     trimTrailingBlanks(service->ServiceName, sizeof service->ServiceName);
-    result = putThemeSetUp(call, control) && sendException(call, *service, control, *exception, send);
+    result =
+        putThemeSetUp(call, control) && sendException(call, *service, control, *exception, send);
   }
-  pylErrorProfileCall(call.context, result);
-  pylProfilePutCleanUp(call.handle, call.context, &control, message, options,
-                       result ? send.putOptions : nullptr);
-  return result;
+  return endPut(call, control, message, options, send, result);
 }
 
 }  // namespace
@@ -197,11 +193,10 @@ PYL_EXPORT int32_t pylReportError(HPYL handle, PYLEPOPT_1* options, PYLMSG* mess
 PYL_EXPORT int32_t pylPutException(HPYL handle, PYLSERVICE* service, PYLMSG* message,
                                    PYLEXCEPTION* exception, PYLPUTOPT* options, PYLSYNC* sync,
                                    HTHEME* theme) {
-  PYL_API_FUNCTION(apiid::PutException, "%lX, %p, %p, %p, %p, %p, %p",
-                   static_cast<unsigned long>(handle), static_cast<void*>(service),
-                   static_cast<void*>(message), static_cast<void*>(exception),
-                   static_cast<void*>(options), static_cast<void*>(sync),
-                   static_cast<void*>(theme));
+  PYL_API_FUNCTION(
+      apiid::PutException, "%lX, %p, %p, %p, %p, %p, %p", static_cast<unsigned long>(handle),
+      static_cast<void*>(service), static_cast<void*>(message), static_cast<void*>(exception),
+      static_cast<void*>(options), static_cast<void*>(sync), static_cast<void*>(theme));
   PYL_RETURN(runApiCall(kPutException, handle, [&](ApiCall& call) {
     return putExceptionBody(call, service, message, exception, options, sync, theme);
   }));

@@ -6,7 +6,7 @@
 #include "api_ids.h"
 #include "buffer_blocks.h"
 #include "connection.h"
-#include "ete/ete_reporting.h"
+#include "api_put_steps.h"
 #include "handle_table.h"
 #include "ils_data.h"
 #include "memory_block.h"
@@ -21,7 +21,6 @@ namespace pyl {
 namespace {
 
 constexpr ApiCallSpec kAllocBuffer{PYLCALLTYPE_GETBUFFER, PYLGATE_NO_HANDLE, true};
-constexpr uint32_t kThemeClosedEvent = 23;
 
 bool holdsLibraryBlock(const PYLBUFFER& buffer) {
   return (buffer.Status & PYLBUFFER_LIBRARY) && buffer.pBuffer;
@@ -63,7 +62,8 @@ int32_t allocBody(ApiCall& call, PYLBUFFER* buffer, uint32_t size) {
 }
 
 int32_t freeBody(ApiCall& call, PYLBUFFER* buffer) {
-  if (!buffer) return refuseArgument(PYLRC_INVALID_PARAMETER, 1, "Supplied PYLBUFFER pointer is NULL");
+  if (!buffer)
+    return refuseArgument(PYLRC_INVALID_PARAMETER, 1, "Supplied PYLBUFFER pointer is NULL");
   if (!pylVerifyBuffer(call.handle, buffer, PYLVBUF_OWNER_CHECK)) return 0;
   if (buffer->Status & PYLBUFFER_LIBRARY) {
     pylBufferRelease(blockOwner(*buffer), buffer->pBuffer);
@@ -77,10 +77,7 @@ int32_t closeTheme(ApiCall& call, HTHEME value) {
   if (!pylThemeAccess(call.handle, 0, value, &theme)) return 0;
   // A thread call has no connection to report the close on.
   if (call.connection) {
-    call.connection->ete.closing = 1;
-    call.connection->ete.event.type = kThemeClosedEvent;
-    pylEteSetTag(call.handle, theme, PYLCALLTYPE_CLOSEHANDLE);
-    pylEteReportEvent(call.handle, theme);
+    reportThemeClosed(call, *theme, PYLCALLTYPE_CLOSEHANDLE);
   }
   return pylThemeClose(call.context, value);
 }
@@ -91,10 +88,18 @@ int32_t closeBody(ApiCall& call, PYLHANDLE* handle) {
   if (value == 0) return refuseArgument(PYLRC_INVALID_HANDLE, 3, "Supplied handle is invalid");
   int32_t result = 0;
   switch (handleKind(value)) {
-    case PYL_THEME_SIGNATURE: result = closeTheme(call, value); break;
-    case PYL_ROUTE_SIGNATURE: result = pylQueueDisconnect(value, 0); break;
-    case PYL_MEMBLOCK_SIGNATURE: result = closeBuffer(call.handle, value); break;
-    case PYL_ILSDATA_SIGNATURE: result = pylILSDataClose(call.context, value); break;
+    case PYL_THEME_SIGNATURE:
+      result = closeTheme(call, value);
+      break;
+    case PYL_ROUTE_SIGNATURE:
+      result = pylQueueDisconnect(value, 0);
+      break;
+    case PYL_MEMBLOCK_SIGNATURE:
+      result = closeBuffer(call.handle, value);
+      break;
+    case PYL_ILSDATA_SIGNATURE:
+      result = pylILSDataClose(call.context, value);
+      break;
     default:
       return refuseArgument(PYLRC_INVALID_HANDLE, 4, "Cannot close: Unknown handle type");
   }

@@ -6,7 +6,9 @@
 #include "api_ids.h"
 #include "connection.h"
 #include "connection_setup.h"
-#include "exits.h"
+#include "api_put_steps.h"
+#include "handle_table.h"
+#include "theme_block.h"
 #include "failure_trace.h"
 #include "parameter_checks.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -20,6 +22,19 @@ namespace {
 constexpr ApiCallSpec kInitialize{PYLCALLTYPE_INITIALIZE, PYLGATE_NO_HANDLE, true};
 constexpr ApiCallSpec kTerminate{PYLCALLTYPE_TERMINATE, 0, false};
 constexpr uint32_t kDumpOnApiErrors = 2;
+
+// The end of the thread's last connection closes its open themes: the
+// system-management exits hear of each.
+void reportOpenThemesClosed(ApiCall& call) {
+  PylThreadContext& context = *call.context;
+  if (context.firstConnection != call.handle || context.lastConnection != call.handle) return;
+  for (HTHEME handle = context.node.themeHead; handle != 0;) {
+    PylTheme* theme = handleBlock<PylTheme>(handle, PYL_THEME_SIGNATURE);
+    if (!theme) break;
+    reportThemeClosed(call, *theme, PYLCALLTYPE_TERMINATE);
+    handle = theme->next;
+  }
+}
 
 bool appDefValid(const PYLAPPDEF* appDef) {
   return appDef && appDef->Signature == PYLAPPDEF_SIGNATURE && appDef->Version >= 1 &&
@@ -108,6 +123,7 @@ PYL_EXPORT int32_t pylTerminate(HPYL* handle) {
   }
   PYL_RETURN(runApiCall(kTerminate, *handle, [&](ApiCall& call) {
     const HPYL terminated = call.handle;
+    reportOpenThemesClosed(call);
     // The connection's end releases the marks itself: its context may go.
     call.marked = 0;
     pylErrorEndCall(*call.context);

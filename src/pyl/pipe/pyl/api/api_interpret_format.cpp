@@ -24,9 +24,12 @@ bool messageRecordValid(const PYLMSG& message) {
 
 size_t messageBytes(const PYLMSG& message) {
   switch (message.Version) {
-    case PYLMSG_VERSION_1: return sizeof(PYLMSG_1);
-    case PYLMSG_VERSION_2: return sizeof(PYLMSG_2);
-    default: return sizeof(PYLMSG);
+    case PYLMSG_VERSION_1:
+      return sizeof(PYLMSG_1);
+    case PYLMSG_VERSION_2:
+      return sizeof(PYLMSG_2);
+    default:
+      return sizeof(PYLMSG);
   }
 }
 
@@ -36,7 +39,8 @@ int32_t interpretBody(ApiCall& call, uint32_t options, PYLMSG* message, PYLMSGIN
     return refuseArgument(PYLRC_INVALID_PARAMETER, 2,
                           "Invalid Signature/Version on PYLMSGINFO structure");
   if (!messageRecordValid(info->Message))
-    return refuseArgument(PYLRC_INVALID_MESSAGE, 1, "Invalid Signature/Version on PYLMSG structure");
+    return refuseArgument(PYLRC_INVALID_MESSAGE, 1,
+                          "Invalid Signature/Version on PYLMSG structure");
   if (!pylVerifyBuffer(call.handle, &info->WorkFlow, 0)) return 0;
   info->Status = 0;
   const char* data = static_cast<const char*>(message->MsgBuffer.pBuffer);
@@ -95,8 +99,8 @@ PYL_EXPORT int32_t pylInterpretMessage(HPYL handle, uint32_t options, PYLMSG* me
 }
 
 PYL_EXPORT void pylFormatError(const void* result, uint32_t format, char* text, uint32_t* length) {
-  PYL_API_FUNCTION(apiid::FormatError, "%p, %X, %p, %p", result, format,
-                   static_cast<void*>(text), static_cast<void*>(length));
+  PYL_API_FUNCTION(apiid::FormatError, "%p, %X, %p, %p", result, format, static_cast<void*>(text),
+                   static_cast<void*>(length));
   if (!result || !text || !length || *length == 0) return;
   uint32_t signature;
   std::memcpy(&signature, result, sizeof signature);

@@ -38,11 +38,7 @@ int32_t sendAndSettle(ApiCall& call, PYLSERVICE* service, PYLPUTCTL& control, ui
     pylBuildSendCtl(call.handle, service, &control, control.hTheme, marker, &send);
     result = pylSendMessage(call.handle, &send, control.pMessage);
   }
-  pylErrorProfileCall(call.context, result);
-  pylServiceFreeTrailer(call.handle);
-  pylProfilePutCleanUp(call.handle, call.context, &control, message, options,
-                       result ? send.putOptions : nullptr);
-  return result;
+  return endPut(call, control, message, options, send, result);
 }
 
 int32_t putRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message, PYLPUTOPT* options,
@@ -54,8 +50,7 @@ int32_t putRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message, PYLP
   control.pSync = sync;
   control.phTheme = theme;
   int32_t result = pylProfileOnPut(call.handle, &control) &&
-                   pylCheckPutParms(call.handle, service, &control,
-                                    PYL_PUT_REQUEST_THEME_DEFAULTS);
+                   pylCheckPutParms(call.handle, service, &control, PYL_PUT_REQUEST_THEME_DEFAULTS);
   if (result) {
     keepFormatsInStep(*message, control);
     trimTrailingBlanks(service->ServiceName, sizeof service->ServiceName);
@@ -71,9 +66,9 @@ int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLS
   control.pPutOptions = options;
   control.pSync = sync;
   control.phTheme = theme;
-  int32_t result = pylProfileOnPut(call.handle, &control) &&
-                   pylCheckPutParms(call.handle, nullptr, &control,
-                                    PYL_PUT_RESPONSE_THEME_DEFAULTS);
+  int32_t result =
+      pylProfileOnPut(call.handle, &control) &&
+      pylCheckPutParms(call.handle, nullptr, &control, PYL_PUT_RESPONSE_THEME_DEFAULTS);
   PylTheme* block = nullptr;
   if (result) {
     keepFormatsInStep(*message, control);
@@ -97,8 +92,8 @@ int32_t refuseControlMessage() {
   return 0;
 }
 
-int32_t getBody(ApiCall& call, PYLMSG* message, PYLGETOPT* options, PYLSYNC* sync,
-                HTHEME* theme, bool request) {
+int32_t getBody(ApiCall& call, PYLMSG* message, PYLGETOPT* options, PYLSYNC* sync, HTHEME* theme,
+                bool request) {
   PYLGETCTL control{};
   control.pMessage = message;
   control.pGetOptions = options;
@@ -121,8 +116,7 @@ int32_t getBody(ApiCall& call, PYLMSG* message, PYLGETOPT* options, PYLSYNC* syn
   }
   if (result) {
     pylBuildReceiveCtl(call.handle, &control, control.hTheme, 0, &receive);
-    result = pylReceiveMessage(call.connection->routeCache.inputRoute, &receive,
-                               control.pMessage);
+    result = pylReceiveMessage(call.connection->routeCache.inputRoute, &receive, control.pMessage);
   }
   pylErrorProfileCall(call.context, result);
   if (result) {
@@ -160,9 +154,8 @@ PYL_EXPORT int32_t pylPutControlRequest(HPYL handle, PYLSERVICE* service, PYLMSG
   PYL_API_FUNCTION(apiid::PutControlRequest, "%lX, %p, %p, %p, %p, %p, %p, %p, %p, %p",
                    static_cast<unsigned long>(handle), static_cast<void*>(service),
                    static_cast<void*>(message), static_cast<void*>(options),
-                   static_cast<void*>(sync), static_cast<void*>(theme),
-                   static_cast<void*>(name1), static_cast<void*>(name2),
-                   static_cast<void*>(name3), static_cast<void*>(name4));
+                   static_cast<void*>(sync), static_cast<void*>(theme), static_cast<void*>(name1),
+                   static_cast<void*>(name2), static_cast<void*>(name3), static_cast<void*>(name4));
   PYL_RETURN(runApiCall(kPutRequest, handle, [&](ApiCall&) { return refuseControlMessage(); }));
 }
 

@@ -1,10 +1,20 @@
 #include "api_put_steps.h"
 
 #include "api_checks.h"
+#include "connection.h"
+#include "errors/error_profiles.h"
+#include "profiles.h"
+#include "service_trailers.h"
+#include "ete/ete_reporting.h"
 #include "handle_table.h"
 #include "theme_block.h"
 
 namespace pyl {
+namespace {
+
+constexpr int32_t kThemeClosedEvent = 23;
+
+}  // namespace
 
 void keepFormatsInStep(PYLMSG& caller, PYLPUTCTL& control) {
   keepFormatInStep(*control.pMessage);
@@ -33,6 +43,22 @@ int32_t putThemeSetUp(ApiCall& call, PYLPUTCTL& control) {
   theme->confirmOnArrival = (options & PYLPOPT_COA) ? 1 : 0;
   theme->confirmOnDelivery = (options & PYLPOPT_COD) ? 1 : 0;
   return 1;
+}
+
+int32_t endPut(ApiCall& call, PYLPUTCTL& control, PYLMSG* message, PYLPUTOPT* options,
+               const PylSendControl& send, int32_t result) {
+  pylErrorProfileCall(call.context, result);
+  pylServiceFreeTrailer(call.handle);
+  pylProfilePutCleanUp(call.handle, call.context, &control, message, options,
+                       result ? send.putOptions : nullptr);
+  return result;
+}
+
+void reportThemeClosed(ApiCall& call, PylTheme& theme, uint32_t callType) {
+  call.connection->ete.closing = 1;
+  call.connection->ete.event.type = kThemeClosedEvent;
+  pylEteSetTag(call.handle, &theme, callType);
+  pylEteReportEvent(call.handle, &theme);
 }
 
 }  // namespace pyl

@@ -1,10 +1,12 @@
-// Steps the put calls share: formats in step, the theme of a put.
+// Steps the calls share: formats in step, the theme of a put, the report
+// of a closed theme.
 #pragma once
 
 #include <cstdint>
 
 #include "api_frame.h"
 #include "put_get_control.h"
+#include "send_receive_control.h"
 
 namespace pyl {
 
@@ -19,5 +21,14 @@ bool newTheme(HPYL handle, HTHEME& theme, PylTheme** block = nullptr);
 // The theme of a put: the caller's with the use-theme option, else a new
 // one; its close mark and confirmation flags from the options. 1 or 0.
 int32_t putThemeSetUp(ApiCall& call, PYLPUTCTL& control);
+
+// The end of a put after its send: the error profile, the service
+// trailers' release, the copy-back and the theme's settling. result.
+int32_t endPut(ApiCall& call, PYLPUTCTL& control, PYLMSG* message, PYLPUTOPT* options,
+               const PylSendControl& send, int32_t result);
+
+// Tells the system-management exits that the theme closes (the
+// connection's current end-to-end event), tagged with the call type.
+void reportThemeClosed(ApiCall& call, PylTheme& theme, uint32_t callType);
 
 }  // namespace pyl

@@ -25,11 +25,11 @@ StoreError errorTextStoreError() {
 
 }  // namespace
 
-extern "C" PYL_EXPORT void pylStoreError(PYLERROR* status, PYLSUBERROR** slot,
-                                         uint32_t returnCode, uint32_t opType, uint32_t reason,
-                                         int32_t position, uint32_t errorType, int32_t line,
-                                         const char* function, const char* revision,
-                                         const char* sourceFile, const char* message) {
+extern "C" PYL_EXPORT void pylStoreError(PYLERROR* status, PYLSUBERROR** slot, uint32_t returnCode,
+                                         uint32_t opType, uint32_t reason, int32_t position,
+                                         uint32_t errorType, int32_t line, const char* function,
+                                         const char* revision, const char* sourceFile,
+                                         const char* message) {
   StoreError target = errorTextStoreError();
   if (target && target != &pylStoreError)
     target(status, slot, returnCode, opType, reason, position, errorType, line, function, revision,

@@ -97,8 +97,7 @@ PYL_EXPORT int32_t pylCommit(HPYL handle, PYLSYNC* sync) {
                    static_cast<void*>(sync));
   constexpr ApiCallSpec kCommit{PYLCALLTYPE_COMMIT, 0, true};
   PYL_RETURN(runApiCall(kCommit, handle, [&](ApiCall& call) {
-    return syncpointBody(call, sync, PYLSYNCTYPE_COMMIT,
-                         "Commit only permitted for PYLSYNC_LOCAL");
+    return syncpointBody(call, sync, PYLSYNCTYPE_COMMIT, "Commit only permitted for PYLSYNC_LOCAL");
   }));
 }
 

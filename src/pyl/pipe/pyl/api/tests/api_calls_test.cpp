@@ -54,8 +54,7 @@ TEST_F(ApiCallsTest, RequestAndResponseThroughTheThemes) {
   ASSERT_EQ(getRequest(server, data, &serverTheme), 1) << lastError().text;
   EXPECT_EQ(data, "question");
   PYLMSG answer = textMessage("answer");
-  ASSERT_EQ(pylPutResponse(server, &answer, nullptr, nullptr, &serverTheme), 1)
-      << lastError().text;
+  ASSERT_EQ(pylPutResponse(server, &answer, nullptr, nullptr, &serverTheme), 1) << lastError().text;
   EXPECT_EQ(serverTheme, 0u) << "a response closes its theme";
   ASSERT_EQ(pylCommit(server, &sync), 1);
   char buffer[8192];

@@ -10,8 +10,7 @@ namespace pyl::test {
 namespace {
 
 std::string fixtureFile() {
-  return (std::filesystem::path(VELA_TEST_DATA_DIR) / "api" / "tests" / "data" /
-          "api_fixture.txt")
+  return (std::filesystem::path(VELA_TEST_DATA_DIR) / "api" / "tests" / "data" / "api_fixture.txt")
       .string();
 }
 
@@ -24,7 +23,8 @@ LastError lastError() {
   info.Signature = PYLERRINFO_SIGNATURE;
   info.Version = 1;
   EXPECT_EQ(pylGetError(&info), 1);
-  std::string text = info.Main.Data ? std::string(info.Main.Data, strnlen(info.Main.Data, info.Main.DataLen)) : "";
+  std::string text =
+      info.Main.Data ? std::string(info.Main.Data, strnlen(info.Main.Data, info.Main.DataLen)) : "";
   return {status.Main.ReturnCode, status.Main.Position, text};
 }
 

@@ -49,7 +49,8 @@ TEST_F(ApiFrameTest, NestedCallIsRefusedInProgress) {
   PylThreadContext* context = nullptr;
   PylConnection* connection = nullptr;
   int32_t marked = 0;
-  ASSERT_EQ(pylErrorInitCall(client, 0, PYLCALLTYPE_APPLICATION, &context, &connection, &marked), 1);
+  ASSERT_EQ(pylErrorInitCall(client, 0, PYLCALLTYPE_APPLICATION, &context, &connection, &marked),
+            1);
   PYLSYNC sync = localSync();
   EXPECT_EQ(pylCommit(client, &sync), 0);
   const LastError nested = lastError();

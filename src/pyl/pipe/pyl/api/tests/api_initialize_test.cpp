@@ -1,5 +1,7 @@
 // Initialise and terminate through the exports.
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "api_fixture.h"
 #include "connection.h"
@@ -91,6 +93,19 @@ TEST_F(ApiInitializeTest, OnlyTheLastConnectionCommits) {
   ASSERT_EQ(pylTerminate(&recording), 1);
   EXPECT_EQ(log->slotCalls[kSyncSlot], before + 1);
   EXPECT_EQ(contextOfThread(pthread_self()), nullptr) << "the last one takes the context along";
+}
+
+TEST_F(ApiInitializeTest, FastPathFromTheEnvironmentReachesTheCallersDefinition) {
+  // The setting is read when a thread's context is made: a new thread.
+  setenv("PYLMQFASTPATH", "1", 1);
+  PYLAPPDEF definition = appDefinition("APICLIENT");
+  std::thread([&] {
+    HPYL handle = 0;
+    EXPECT_EQ(pylClientInitialize(&definition, &handle), 1) << lastError().text;
+    EXPECT_EQ(pylTerminate(&handle), 1);
+  }).join();
+  unsetenv("PYLMQFASTPATH");
+  EXPECT_EQ(definition.Options & PYLAPPOPT_FASTPATH, PYLAPPOPT_FASTPATH);
 }
 
 TEST_F(ApiInitializeTest, TerminateTwiceFailsInTheGate) {

@@ -100,23 +100,23 @@ typedef struct PYLERROR {
 /* One result of the detailed error information; the texts stay valid until
  * the thread records its next error. */
 typedef struct PYLSUBERRINFO_1 {
-  uint32_t Signature;      /* PYLSUBERRINFO_SIGNATURE */
-  uint32_t Version;        /* 1 */
-  uint32_t LastCompCode;   /* completion code */
-  uint32_t LastReturnCode; /* PYLRC_... */
-  uint32_t LastOpType;     /* operation type */
-  uint32_t LastReason;     /* reason */
-  int32_t LastPosition;    /* position of the failed check */
-  uint32_t LastErrorType;  /* PYLETYPE_... */
-  const char* LastModule;  /* source module name */
-  uint32_t LastModuleLen;  /* its length */
-  const char* LastBuild;   /* build stamp */
-  uint32_t LastBuildLen;   /* its length */
+  uint32_t Signature;       /* PYLSUBERRINFO_SIGNATURE */
+  uint32_t Version;         /* 1 */
+  uint32_t LastCompCode;    /* completion code */
+  uint32_t LastReturnCode;  /* PYLRC_... */
+  uint32_t LastOpType;      /* operation type */
+  uint32_t LastReason;      /* reason */
+  int32_t LastPosition;     /* position of the failed check */
+  uint32_t LastErrorType;   /* PYLETYPE_... */
+  const char* LastModule;   /* source module name */
+  uint32_t LastModuleLen;   /* its length */
+  const char* LastBuild;    /* build stamp */
+  uint32_t LastBuildLen;    /* its length */
   const char* LastFunction; /* function name */
   uint32_t LastFunctionLen; /* its length */
-  uint32_t LastLineNum;    /* source line */
-  const char* Data;        /* message text */
-  uint32_t DataLen;        /* its length */
+  uint32_t LastLineNum;     /* source line */
+  const char* Data;         /* message text */
+  uint32_t DataLen;         /* its length */
 } PYLSUBERRINFO_1;
 #endif
 
@@ -148,32 +148,32 @@ typedef struct PYLERRINFO_1 {
 
 /* Element configuration of an exception (600 bytes). */
 typedef struct PYLVELACONFDATA {
-  uint32_t Version;                      /* PYLEXCPART_VERSION_1 */
-  char ElementName[PYLEXC_NAME_SIZE];    /* element name */
-  int32_t ElementType;                   /* PYL_APPTYPE_... */
-  char QueueName[PYLEXC_NAME_SIZE];      /* the element's input queue */
-  char ComponentName[PYLEXC_NAME_SIZE];  /* component name */
-  char ServiceName[PYLEXC_NAME_SIZE];    /* service name */
-  char NodeName[PYLEXC_NODE_NAME_SIZE];  /* node name */
+  uint32_t Version;                     /* PYLEXCPART_VERSION_1 */
+  char ElementName[PYLEXC_NAME_SIZE];   /* element name */
+  int32_t ElementType;                  /* PYL_APPTYPE_... */
+  char QueueName[PYLEXC_NAME_SIZE];     /* the element's input queue */
+  char ComponentName[PYLEXC_NAME_SIZE]; /* component name */
+  char ServiceName[PYLEXC_NAME_SIZE];   /* service name */
+  char NodeName[PYLEXC_NODE_NAME_SIZE]; /* node name */
 } PYLVELACONFDATA;
 
 /* System configuration of an exception (412 bytes). */
 typedef struct PYLSYSCONFDATA {
-  uint32_t Version;                     /* PYLEXCPART_VERSION_1 */
-  uint32_t EnvironmentType;             /* family and system */
-  char DomainName[PYLEXC_NAME_SIZE];    /* domain */
-  char UserId[PYLEXC_NAME_SIZE];        /* user */
-  char ProgramName[PYLEXC_NAME_SIZE];   /* program */
-  uint32_t ProcessId;                   /* process */
-  uint32_t ThreadId;                    /* thread */
+  uint32_t Version;                   /* PYLEXCPART_VERSION_1 */
+  uint32_t EnvironmentType;           /* family and system */
+  char DomainName[PYLEXC_NAME_SIZE];  /* domain */
+  char UserId[PYLEXC_NAME_SIZE];      /* user */
+  char ProgramName[PYLEXC_NAME_SIZE]; /* program */
+  uint32_t ProcessId;                 /* process */
+  uint32_t ThreadId;                  /* thread */
 } PYLSYSCONFDATA;
 
 /* Error data of the failed call (592 bytes). */
 typedef struct PYLERRORDATA {
-  uint32_t Version;                  /* PYLEXCPART_VERSION_1 */
-  PYLERROR Error;                    /* error status of the failed call */
-  int32_t CallType;                  /* PYLCALLTYPE_... */
-  char QueueName[PYLEXC_NAME_SIZE];  /* queue of the failed call */
+  uint32_t Version;                 /* PYLEXCPART_VERSION_1 */
+  PYLERROR Error;                   /* error status of the failed call */
+  int32_t CallType;                 /* PYLCALLTYPE_... */
+  char QueueName[PYLEXC_NAME_SIZE]; /* queue of the failed call */
 } PYLERRORDATA;
 
 /* User data of an exception. */
@@ -185,14 +185,14 @@ typedef struct PYLUSERDATA {
 
 /* One exception with its time, element, system, error and user data. */
 typedef struct PYLEXCEPTION {
-  uint32_t Signature;             /* PYLEXCEPTION_SIGNATURE */
-  uint32_t Version;               /* PYLEXCEPTION_VERSION_2 */
-  uint32_t ExceptionFlags;        /* PYLEXC_...: the parts carried */
-  PYLTIMESTAMP TimeStamp;         /* time of the exception */
-  PYLVELACONFDATA VelaConfData;   /* element configuration */
-  PYLSYSCONFDATA SystemConfData;  /* system configuration */
-  PYLERRORDATA ErrorData;         /* error data */
-  PYLUSERDATA UserData;           /* user data */
+  uint32_t Signature;            /* PYLEXCEPTION_SIGNATURE */
+  uint32_t Version;              /* PYLEXCEPTION_VERSION_2 */
+  uint32_t ExceptionFlags;       /* PYLEXC_...: the parts carried */
+  PYLTIMESTAMP TimeStamp;        /* time of the exception */
+  PYLVELACONFDATA VelaConfData;  /* element configuration */
+  PYLSYSCONFDATA SystemConfData; /* system configuration */
+  PYLERRORDATA ErrorData;        /* error data */
+  PYLUSERDATA UserData;          /* user data */
 } PYLEXCEPTION;
 typedef PYLEXCEPTION PYLEXCEPTION_2;
 

@@ -48,9 +48,9 @@ typedef struct PYLBUFFER {
 #define PYLEXCEPTION_SIGNATURE 0x594C4558u /* "YLEX" */
 #define PYLLOGDATA_SIGNATURE 0x594C4C44u   /* "YLLD" */
 
-#define PYL_ID_SIZE 24       /* message, correlation and theme identifiers */
-#define PYL_TEXT_FIELD 132   /* names: at most 131 characters and a NUL */
-#define PYL_SUBJECT_MAX 500  /* subject text without its NUL */
+#define PYL_ID_SIZE 24        /* message, correlation and theme identifiers */
+#define PYL_TEXT_FIELD 132    /* names: at most 131 characters and a NUL */
+#define PYL_SUBJECT_MAX 500   /* subject text without its NUL */
 #define PYL_FROM_PROFILE (-2) /* a numeric field the profile fills */
 
 /* ------------------------------------------------------------------ */
@@ -130,10 +130,10 @@ typedef struct PYLSECDEF {
 
 /* The business service a put request names. */
 typedef struct PYLSERVICE {
-  uint32_t Signature;                /* PYLSERVICE_SIGNATURE */
-  uint32_t Version;                  /* 1 */
-  char ServiceName[PYL_TEXT_FIELD];  /* service name; trailing blanks removed */
-  uint32_t Options;                  /* service options, passed to the core */
+  uint32_t Signature;               /* PYLSERVICE_SIGNATURE */
+  uint32_t Version;                 /* 1 */
+  char ServiceName[PYL_TEXT_FIELD]; /* service name; trailing blanks removed */
+  uint32_t Options;                 /* service options, passed to the core */
 } PYLSERVICE;
 
 /* Application options. */
@@ -145,11 +145,11 @@ typedef struct PYLSERVICE {
 
 /* Application definition, version 1. */
 typedef struct PYLAPPDEF_1 {
-  uint32_t Signature;         /* PYLAPPDEF_SIGNATURE */
-  uint32_t Version;           /* 1 */
-  char Name[PYL_TEXT_FIELD];  /* element name */
-  PYLSECDEF* pSecurity;       /* optional security definition */
-  uint32_t Options;           /* PYLAPPOPT_... */
+  uint32_t Signature;        /* PYLAPPDEF_SIGNATURE */
+  uint32_t Version;          /* 1 */
+  char Name[PYL_TEXT_FIELD]; /* element name */
+  PYLSECDEF* pSecurity;      /* optional security definition */
+  uint32_t Options;          /* PYLAPPOPT_... */
 } PYLAPPDEF_1;
 
 /* Application definition, version 3 (version 2 ends after InitProfile). */
@@ -229,30 +229,30 @@ typedef struct PYLTIMESTAMP {
   int32_t Millisecs; /* milliseconds */
 } PYLTIMESTAMP;
 
-#define PYLMSG_FIELDS_1                                                         \
-  uint32_t Signature;            /* PYLMSG_SIGNATURE */                        \
-  uint32_t Version;              /* 1, 2 or 3 */                               \
-  int32_t MsgType;               /* set by the library on put and get */       \
-  int32_t Priority;              /* -1 default, -2 from the put profile */     \
-  int32_t Persistence;           /* 0 no, 1 yes, -2 from the profile */        \
-  int32_t Format;                /* format number; -1 by FormatName, -2 */     \
-  int32_t Feedback;              /* feedback code; -2 from the profile */      \
-  int32_t Expiry;                /* -1 never, -2 from the profile */           \
-  int32_t CodePage;              /* -1 the user's, -2 from the profile */      \
-  int32_t Encoding;              /* 0 normal, 1 reversed, -2 */                \
-  uint8_t MsgId[PYL_ID_SIZE];    /* message identifier */                      \
-  uint8_t CorrelId[PYL_ID_SIZE]; /* correlation identifier */                  \
-  uint32_t Status;               /* out on get: PYLMSGSTATUS_... */            \
-  int32_t MsgLen;                /* length of the message data */              \
-  PYLBUFFER MsgBuffer;           /* message data buffer */                     \
-  int32_t TagLen;                /* length of the tag data, at most 65535 */   \
+#define PYLMSG_FIELDS_1                                                      \
+  uint32_t Signature;            /* PYLMSG_SIGNATURE */                      \
+  uint32_t Version;              /* 1, 2 or 3 */                             \
+  int32_t MsgType;               /* set by the library on put and get */     \
+  int32_t Priority;              /* -1 default, -2 from the put profile */   \
+  int32_t Persistence;           /* 0 no, 1 yes, -2 from the profile */      \
+  int32_t Format;                /* format number; -1 by FormatName, -2 */   \
+  int32_t Feedback;              /* feedback code; -2 from the profile */    \
+  int32_t Expiry;                /* -1 never, -2 from the profile */         \
+  int32_t CodePage;              /* -1 the user's, -2 from the profile */    \
+  int32_t Encoding;              /* 0 normal, 1 reversed, -2 */              \
+  uint8_t MsgId[PYL_ID_SIZE];    /* message identifier */                    \
+  uint8_t CorrelId[PYL_ID_SIZE]; /* correlation identifier */                \
+  uint32_t Status;               /* out on get: PYLMSGSTATUS_... */          \
+  int32_t MsgLen;                /* length of the message data */            \
+  PYLBUFFER MsgBuffer;           /* message data buffer */                   \
+  int32_t TagLen;                /* length of the tag data, at most 65535 */ \
   PYLBUFFER TagBuffer;           /* tag data buffer */
 
-#define PYLMSG_FIELDS_2                                                         \
-  PYLMSG_FIELDS_1                                                               \
-  int32_t BackoutCount;              /* backouts of the received message; -1 */ \
-  PYLTIMESTAMP TimeStamp;            /* time of the message */                  \
-  char FormatName[PYL_TEXT_FIELD];   /* format name; trailing blanks removed */
+#define PYLMSG_FIELDS_2                                                       \
+  PYLMSG_FIELDS_1                                                             \
+  int32_t BackoutCount;            /* backouts of the received message; -1 */ \
+  PYLTIMESTAMP TimeStamp;          /* time of the message */                  \
+  char FormatName[PYL_TEXT_FIELD]; /* format name; trailing blanks removed */
 
 /* Message definition, version 1: ends after TagBuffer. */
 typedef struct PYLMSG_1 {
@@ -375,21 +375,21 @@ typedef struct PYLSYNC {
 #define PYLGOPT_ALLOWTERMINATE 0x20000u
 #define PYLGOPT_NOERRORPROF 0x40000u
 
-#define PYLPUTOPT_FIELDS_1                                                        \
-  uint32_t Signature;            /* PYLPUTOPT_SIGNATURE */                       \
-  uint32_t Version;              /* 1, 2 or 3 */                                 \
-  uint32_t Options;              /* PYLPOPT_... */                               \
-  PYLSECDEF* pSecurity;          /* optional security definition */              \
-  uint8_t MsgId[PYL_ID_SIZE];    /* message identifier (selector 0x1) */         \
+#define PYLPUTOPT_FIELDS_1                                               \
+  uint32_t Signature;            /* PYLPUTOPT_SIGNATURE */               \
+  uint32_t Version;              /* 1, 2 or 3 */                         \
+  uint32_t Options;              /* PYLPOPT_... */                       \
+  PYLSECDEF* pSecurity;          /* optional security definition */      \
+  uint8_t MsgId[PYL_ID_SIZE];    /* message identifier (selector 0x1) */ \
   uint8_t CorrelId[PYL_ID_SIZE]; /* correlation identifier (selector 0x2) */
 
-#define PYLPUTOPT_FIELDS_2                                                        \
-  PYLPUTOPT_FIELDS_1                                                              \
-  int32_t CompCode;                  /* out: completion code of the put */        \
-  int32_t ReturnCode;                /* out: return code */                       \
-  int32_t OpType;                    /* out: operation type */                    \
-  int32_t Reason;                    /* out: reason */                            \
-  char APIProfile[PYL_TEXT_FIELD];   /* put profile; trailing blanks removed */   \
+#define PYLPUTOPT_FIELDS_2                                                      \
+  PYLPUTOPT_FIELDS_1                                                            \
+  int32_t CompCode;                  /* out: completion code of the put */      \
+  int32_t ReturnCode;                /* out: return code */                     \
+  int32_t OpType;                    /* out: operation type */                  \
+  int32_t Reason;                    /* out: reason */                          \
+  char APIProfile[PYL_TEXT_FIELD];   /* put profile; trailing blanks removed */ \
   char ErrorProfile[PYL_TEXT_FIELD]; /* error profile of the call */
 
 /* Put options, version 1: end after CorrelId. */
@@ -418,22 +418,22 @@ typedef struct PYLPUTOPT {
 typedef PYLPUTOPT PYLPUTOPT_3;
 
 #define PYLGETOPT_FIELDS_1                                                         \
-  uint32_t Signature;            /* PYLGETOPT_SIGNATURE */                        \
-  uint32_t Version;              /* 1, 2 or 3 */                                  \
-  uint32_t ReceiveOptions;       /* PYLGOPT_... */                                \
+  uint32_t Signature;            /* PYLGETOPT_SIGNATURE */                         \
+  uint32_t Version;              /* 1, 2 or 3 */                                   \
+  uint32_t ReceiveOptions;       /* PYLGOPT_... */                                 \
   int32_t WaitLen;               /* -1 no limit, 0 no wait, -2 from the profile */ \
-  PYLSECDEF* pSecurity;          /* optional security definition */               \
-  uint8_t MsgId[PYL_ID_SIZE];    /* message identifier to select by */            \
-  uint8_t CorrelId[PYL_ID_SIZE]; /* correlation identifier to select by */        \
+  PYLSECDEF* pSecurity;          /* optional security definition */                \
+  uint8_t MsgId[PYL_ID_SIZE];    /* message identifier to select by */             \
+  uint8_t CorrelId[PYL_ID_SIZE]; /* correlation identifier to select by */         \
   int32_t Signal;                /* signal of PYLGOPT_USESIGNAL */
 
-#define PYLGETOPT_FIELDS_2                                                         \
-  PYLGETOPT_FIELDS_1                                                               \
-  int32_t CompCode;                  /* out: completion code of the get */         \
-  int32_t ReturnCode;                /* out: return code */                        \
-  int32_t OpType;                    /* out: operation type */                     \
-  int32_t Reason;                    /* out: reason */                             \
-  char APIProfile[PYL_TEXT_FIELD];   /* get profile */                             \
+#define PYLGETOPT_FIELDS_2                                                 \
+  PYLGETOPT_FIELDS_1                                                       \
+  int32_t CompCode;                  /* out: completion code of the get */ \
+  int32_t ReturnCode;                /* out: return code */                \
+  int32_t OpType;                    /* out: operation type */             \
+  int32_t Reason;                    /* out: reason */                     \
+  char APIProfile[PYL_TEXT_FIELD];   /* get profile */                     \
   char ErrorProfile[PYL_TEXT_FIELD]; /* error profile of the call */
 
 /* Get options, version 1: end after Signal. */
