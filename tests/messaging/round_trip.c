@@ -215,9 +215,23 @@ static int run_client(void) {
   return 1;
 }
 
+/* The library hands pylStoreError on to the error-text library's. */
+static int stores_errors(void) {
+  PYLERROR status;
+  memset(&status, 0, sizeof status);
+  pylStoreError(&status, NULL, PYLRC_INVALID_PARAMETER, 0, PYLRC_INVALID_PARAMETER, 3, PYLETYPE_API,
+                42, NULL, NULL, "round_trip.c", "stored by the program");
+  CHECK("stored main result", status.Status == PYLERRSTAT_MAIN);
+  CHECK("stored return code", status.Main.ReturnCode == PYLRC_INVALID_PARAMETER);
+  CHECK("stored position", status.Main.Position == 3);
+  CHECK("stored text", strstr(status.Main.Data, "stored by the program") != NULL);
+  return 1;
+}
+
 int main(void) {
   pthread_t server;
   int ready;
+  stores_errors();
   if (pthread_create(&server, NULL, server_thread, NULL) != 0) return 2;
   pthread_mutex_lock(&ready_lock);
   while (!server_ready) pthread_cond_wait(&ready_signal, &ready_lock);
