@@ -185,7 +185,7 @@ PYL_EXPORT int32_t pylReportError(HPYL handle, PYLEPOPT_1* options, PYLMSG* mess
                    static_cast<unsigned long>(handle), static_cast<void*>(options),
                    static_cast<void*>(message), static_cast<void*>(exception),
                    static_cast<void*>(sync), static_cast<void*>(theme));
-  PYL_RETURN(runApiCall(kReportError, handle, [&](ApiCall& call) {
+  PYL_API_RETURN(runApiCall(kReportError, handle, [&](ApiCall& call) {
     return reportBody(call, options, message, exception, sync, theme);
   }));
 }
@@ -197,7 +197,7 @@ PYL_EXPORT int32_t pylPutException(HPYL handle, PYLSERVICE* service, PYLMSG* mes
       apiid::PutException, "%lX, %p, %p, %p, %p, %p, %p", static_cast<unsigned long>(handle),
       static_cast<void*>(service), static_cast<void*>(message), static_cast<void*>(exception),
       static_cast<void*>(options), static_cast<void*>(sync), static_cast<void*>(theme));
-  PYL_RETURN(runApiCall(kPutException, handle, [&](ApiCall& call) {
+  PYL_API_RETURN(runApiCall(kPutException, handle, [&](ApiCall& call) {
     return putExceptionBody(call, service, message, exception, options, sync, theme);
   }));
 }

@@ -72,6 +72,14 @@ int32_t freeBody(ApiCall& call, PYLBUFFER* buffer) {
   return 1;
 }
 
+// A storage-queue handle of the calling thread's connections only.
+int32_t closeRoute(PYLHANDLE value) {
+  const PylConnection* owner = resolveConnection(value);
+  if (!owner || !pthread_equal(owner->ownerThread, pthread_self()))
+    return refuseArgument(PYLRC_INVALID_HANDLE, 3, "Supplied handle is invalid");
+  return pylQueueDisconnect(value, 0);
+}
+
 int32_t closeTheme(ApiCall& call, HTHEME value) {
   PylTheme* theme = nullptr;
   if (!pylThemeAccess(call.handle, 0, value, &theme)) return 0;
@@ -92,7 +100,7 @@ int32_t closeBody(ApiCall& call, PYLHANDLE* handle) {
       result = closeTheme(call, value);
       break;
     case PYL_ROUTE_SIGNATURE:
-      result = pylQueueDisconnect(value, 0);
+      result = closeRoute(value);
       break;
     case PYL_MEMBLOCK_SIGNATURE:
       result = closeBuffer(call.handle, value);
@@ -117,16 +125,16 @@ extern "C" {
 PYL_EXPORT int32_t pylGetLastError(PYLERROR* error) {
   PYL_API_FUNCTION(apiid::GetLastError, "%p", static_cast<void*>(error));
   PylThreadContext* context = pylContextAccess();
-  if (!context || !error) PYL_RETURN(0);
+  if (!context || !error) PYL_API_RETURN(0);
   std::memcpy(static_cast<void*>(error), &context->errorStatus, sizeof *error);
-  PYL_RETURN(1);
+  PYL_API_RETURN(1);
 }
 
 PYL_EXPORT int32_t pylGetError(PYLERRINFO_1* info) {
   PYL_API_FUNCTION(apiid::GetError, "%p", static_cast<void*>(info));
-  if (!info || info->Signature != PYLERRINFO_SIGNATURE || info->Version != 1) PYL_RETURN(0);
+  if (!info || info->Signature != PYLERRINFO_SIGNATURE || info->Version != 1) PYL_API_RETURN(0);
   PylThreadContext* context = pylContextAccess();
-  if (!context) PYL_RETURN(0);
+  if (!context) PYL_API_RETURN(0);
   std::memcpy(static_cast<void*>(info), &context->errorInfo, sizeof *info);
   info->Signature = PYLERRINFO_SIGNATURE;
   info->Version = 1;
@@ -134,13 +142,13 @@ PYL_EXPORT int32_t pylGetError(PYLERRINFO_1* info) {
     part->Signature = PYLSUBERRINFO_SIGNATURE;
     part->Version = 1;
   }
-  PYL_RETURN(1);
+  PYL_API_RETURN(1);
 }
 
 PYL_EXPORT int32_t pylSPIAllocBuffer(HPYL handle, PYLBUFFER* buffer, uint32_t size) {
   PYL_API_FUNCTION(apiid::SPIAllocBuffer, "%lX, %p, %d", static_cast<unsigned long>(handle),
                    static_cast<void*>(buffer), size);
-  PYL_RETURN(runApiCall(kAllocBuffer, 0, [&](ApiCall& call) {
+  PYL_API_RETURN(runApiCall(kAllocBuffer, 0, [&](ApiCall& call) {
     call.handle = handle;
     return allocBody(call, buffer, size);
   }));
@@ -151,14 +159,14 @@ PYL_EXPORT int32_t pylFreeBuffer(HPYL handle, PYLBUFFER* buffer) {
                    static_cast<void*>(buffer));
   if (handle == 0 && buffer && holdsLibraryBlock(*buffer)) handle = blockOwner(*buffer);
   const ApiCallSpec spec{PYLCALLTYPE_FREEBUFFER, handle ? 0u : PYLGATE_NO_HANDLE, true};
-  PYL_RETURN(runApiCall(spec, handle, [&](ApiCall& call) { return freeBody(call, buffer); }));
+  PYL_API_RETURN(runApiCall(spec, handle, [&](ApiCall& call) { return freeBody(call, buffer); }));
 }
 
 PYL_EXPORT int32_t pylCloseHandle(HPYL handle, PYLHANDLE* closed) {
   PYL_API_FUNCTION(apiid::CloseHandle, "%lX, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(closed));
   const ApiCallSpec spec{PYLCALLTYPE_CLOSEHANDLE, handle ? 0u : PYLGATE_NO_HANDLE, true};
-  PYL_RETURN(runApiCall(spec, handle, [&](ApiCall& call) { return closeBody(call, closed); }));
+  PYL_API_RETURN(runApiCall(spec, handle, [&](ApiCall& call) { return closeBody(call, closed); }));
 }
 
 }  // extern "C"

@@ -71,8 +71,11 @@ int32_t runApiCall(const ApiCallSpec& spec, HPYL handle, Body&& body) {
 
 }  // namespace pyl
 
-// First line of an export: trace entry with the arguments and the
-// failure-trace entry record; PYL_RETURN writes both exits.
+// First line of an export: trace entry with the arguments, then the
+// failure-trace entry record; PYL_API_RETURN writes the exits in the
+// opposite order.
 #define PYL_API_FUNCTION(functionId, ...) \
   PYL_TRACE_API_FUNCTION(__VA_ARGS__);    \
   ::pyl::FfdcScope pylFfdc((functionId), __VA_ARGS__)
+
+#define PYL_API_RETURN(value) return pylTrace.exit(pylFfdc.exit(value), __LINE__)

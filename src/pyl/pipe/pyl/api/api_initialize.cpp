@@ -66,7 +66,7 @@ int32_t initializeBody(ApiCall& call, PYLAPPDEF* appDef, uint32_t initType, HPYL
 int32_t initialize(PYLAPPDEF* appDef, uint32_t initType, HPYL* handle) {
   PYL_API_FUNCTION(apiid::Initialize, "%p, %X, %p", static_cast<void*>(appDef), initType,
                    static_cast<void*>(handle));
-  PYL_RETURN(runApiCall(kInitialize, 0, [&](ApiCall& call) {
+  PYL_API_RETURN(runApiCall(kInitialize, 0, [&](ApiCall& call) {
     return initializeBody(call, appDef, initType, handle);
   }));
 }
@@ -94,14 +94,14 @@ PYL_EXPORT int32_t pylClientInitialize(PYLAPPDEF* appDef, HPYL* handle) {
   startFailureTrace();
   PYL_API_FUNCTION(apiid::ClientInitialize, "(%p,%p)", static_cast<void*>(appDef),
                    static_cast<void*>(handle));
-  PYL_RETURN(initialize(appDef, static_cast<uint32_t>(PYL_ELEMENT_CLIENT), handle));
+  PYL_API_RETURN(initialize(appDef, static_cast<uint32_t>(PYL_ELEMENT_CLIENT), handle));
 }
 
 PYL_EXPORT int32_t pylServerInitialize(PYLAPPDEF* appDef, HPYL* handle) {
   startFailureTrace();
   PYL_API_FUNCTION(apiid::ServerInitialize, "(%p,%p)", static_cast<void*>(appDef),
                    static_cast<void*>(handle));
-  PYL_RETURN(initialize(appDef, static_cast<uint32_t>(PYL_ELEMENT_SERVER), handle));
+  PYL_API_RETURN(initialize(appDef, static_cast<uint32_t>(PYL_ELEMENT_SERVER), handle));
 }
 
 PYL_EXPORT int32_t pylSPIInitialize(PYLAPPDEF* appDef, uint32_t elementType, HPYL* handle,
@@ -110,7 +110,7 @@ PYL_EXPORT int32_t pylSPIInitialize(PYLAPPDEF* appDef, uint32_t elementType, HPY
   PYL_API_FUNCTION(apiid::SPIInitialize, "%p, %X, %p, %p, %p", static_cast<void*>(appDef),
                    elementType, static_cast<void*>(handle), static_cast<void*>(exitWord),
                    initRecord);
-  PYL_RETURN(initialize(appDef, elementType, handle));
+  PYL_API_RETURN(initialize(appDef, elementType, handle));
 }
 
 PYL_EXPORT int32_t pylTerminate(HPYL* handle) {
@@ -119,9 +119,9 @@ PYL_EXPORT int32_t pylTerminate(HPYL* handle) {
     if (PylThreadContext* context = contextOfThread(pthread_self()))
       std::memset(static_cast<void*>(&context->errorStatus), 0, sizeof context->errorStatus);
     refuseArgument(PYLRC_INVALID_PARAMETER, 1, "NULL HPYL handle pointer");
-    PYL_RETURN(0);
+    PYL_API_RETURN(0);
   }
-  PYL_RETURN(runApiCall(kTerminate, *handle, [&](ApiCall& call) {
+  PYL_API_RETURN(runApiCall(kTerminate, *handle, [&](ApiCall& call) {
     const HPYL terminated = call.handle;
     reportOpenThemesClosed(call);
     // The connection's end releases the marks itself: its context may go.

@@ -143,7 +143,7 @@ PYL_EXPORT int32_t pylPutRequest(HPYL handle, PYLSERVICE* service, PYLMSG* messa
                    static_cast<void*>(service), static_cast<void*>(message),
                    static_cast<void*>(options), static_cast<void*>(sync),
                    static_cast<void*>(theme));
-  PYL_RETURN(runApiCall(kPutRequest, handle, [&](ApiCall& call) {
+  PYL_API_RETURN(runApiCall(kPutRequest, handle, [&](ApiCall& call) {
     return putRequestBody(call, service, message, options, sync, theme);
   }));
 }
@@ -156,7 +156,7 @@ PYL_EXPORT int32_t pylPutControlRequest(HPYL handle, PYLSERVICE* service, PYLMSG
                    static_cast<void*>(message), static_cast<void*>(options),
                    static_cast<void*>(sync), static_cast<void*>(theme), static_cast<void*>(name1),
                    static_cast<void*>(name2), static_cast<void*>(name3), static_cast<void*>(name4));
-  PYL_RETURN(runApiCall(kPutRequest, handle, [&](ApiCall&) { return refuseControlMessage(); }));
+  PYL_API_RETURN(runApiCall(kPutRequest, handle, [&](ApiCall&) { return refuseControlMessage(); }));
 }
 
 PYL_EXPORT int32_t pylPutResponse(HPYL handle, PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync,
@@ -164,7 +164,7 @@ PYL_EXPORT int32_t pylPutResponse(HPYL handle, PYLMSG* message, PYLPUTOPT* optio
   PYL_API_FUNCTION(apiid::PutResponse, "%lX, %p, %p, %p, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(message), static_cast<void*>(options),
                    static_cast<void*>(sync), static_cast<void*>(theme));
-  PYL_RETURN(runApiCall(kPutResponse, handle, [&](ApiCall& call) {
+  PYL_API_RETURN(runApiCall(kPutResponse, handle, [&](ApiCall& call) {
     return putResponseBody(call, message, options, sync, theme);
   }));
 }
@@ -176,7 +176,7 @@ PYL_EXPORT int32_t pylPutControlResponse(HPYL handle, PYLMSG* message, PYLPUTOPT
                    static_cast<void*>(options), static_cast<void*>(sync),
                    static_cast<void*>(theme));
   constexpr ApiCallSpec kControlResponse{PYLCALLTYPE_PUTRESPONSE, PYLGATE_NESTED, false};
-  PYL_RETURN(
+  PYL_API_RETURN(
       runApiCall(kControlResponse, handle, [&](ApiCall&) { return refuseControlMessage(); }));
 }
 
@@ -185,7 +185,7 @@ PYL_EXPORT int32_t pylGetRequest(HPYL handle, PYLMSG* message, PYLGETOPT* option
   PYL_API_FUNCTION(apiid::GetRequest, "%lX, %p, %p, %p, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(message), static_cast<void*>(options),
                    static_cast<void*>(sync), static_cast<void*>(theme));
-  PYL_RETURN(runApiCall(kGetRequest, handle, [&](ApiCall& call) {
+  PYL_API_RETURN(runApiCall(kGetRequest, handle, [&](ApiCall& call) {
     return getBody(call, message, options, sync, theme, true);
   }));
 }
@@ -195,7 +195,7 @@ PYL_EXPORT int32_t pylGetResponse(HPYL handle, PYLMSG* message, PYLGETOPT* optio
   PYL_API_FUNCTION(apiid::GetResponse, "%lX, %p, %p, %p, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(message), static_cast<void*>(options),
                    static_cast<void*>(sync), static_cast<void*>(theme));
-  PYL_RETURN(runApiCall(kGetResponse, handle, [&](ApiCall& call) {
+  PYL_API_RETURN(runApiCall(kGetResponse, handle, [&](ApiCall& call) {
     return getBody(call, message, options, sync, theme, false);
   }));
 }
