@@ -10,6 +10,10 @@
 
 #define POLLS 20000
 
+/* The C form of the shared error records keeps the library's layout. */
+typedef char error_status_is_452_bytes[sizeof(PYLERROR) == 452 ? 1 : -1];
+typedef char result_is_224_bytes[sizeof(PYLSUBERROR) == 224 ? 1 : -1];
+
 static const char kRequest[] = "how many widgets?";
 static const char kResponse[] = "seven widgets";
 

@@ -35,10 +35,7 @@ int32_t takeTheme(ApiCall& call, HTHEME* theme) {
   if (!theme) return 1;
   PylTheme* block = nullptr;
   if (!pylThemeAccess(call.handle, 0, *theme, &block)) return 0;
-  PYLCALLRECORD& record = *call.context->callRecord;
-  record.Theme = *theme;
-  record.Workflow = block->responseWorkflow;
-  std::memcpy(record.ThemeId, block->themeId, sizeof record.ThemeId);
+  recordCallTheme(call, *theme, *block, true);
   return 1;
 }
 

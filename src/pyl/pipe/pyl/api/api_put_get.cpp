@@ -82,6 +82,7 @@ int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLS
   }
   if (result && (control.pPutOptions->Options & PYLPOPT_CLOSETHEME))
     control.Flags |= PYLPUTCTL_CLOSE_THEME;
+  if (result) recordCallTheme(call, control.hTheme, *block, true);
   return sendAndSettle(call, nullptr, control, PYLSEND_RESPONSE, result, message, options);
 }
 
@@ -106,12 +107,15 @@ int32_t getBody(ApiCall& call, PYLMSG* message, PYLGETOPT* options, PYLSYNC* syn
   PylReceiveControl receive{};
   if (result) {
     const uint32_t getOptions = control.pGetOptions->ReceiveOptions;
+    PylTheme* block = nullptr;
     if (getOptions & PYLGOPT_USETHEME) {
       control.hTheme = *theme;
+      result = pylThemeAccess(call.handle, 0, control.hTheme, &block);
     } else {
       control.Flags |= PYLGETCTL_NEW_THEME;
-      result = newTheme(call.handle, control.hTheme);
+      result = newTheme(call.handle, control.hTheme, &block);
     }
+    if (result && block->idSet) recordCallTheme(call, control.hTheme, *block, false);
     if (getOptions & PYLGOPT_CLOSETHEME) control.Flags |= PYLGETCTL_CLOSE_THEME;
   }
   if (result) {

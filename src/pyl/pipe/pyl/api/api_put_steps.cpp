@@ -1,10 +1,14 @@
 #include "api_put_steps.h"
 
+#include <cstring>
+
 #include "api_checks.h"
+#include "call_record.h"
 #include "connection.h"
 #include "errors/error_profiles.h"
 #include "profiles.h"
 #include "service_trailers.h"
+#include "thread_context.h"
 #include "ete/ete_reporting.h"
 #include "handle_table.h"
 #include "theme_block.h"
@@ -40,9 +44,17 @@ int32_t putThemeSetUp(ApiCall& call, PYLPUTCTL& control) {
     if (!newTheme(call.handle, control.hTheme, &theme)) return 0;
   }
   if (options & PYLPOPT_CLOSETHEME) control.Flags |= PYLPUTCTL_CLOSE_THEME;
+  recordCallTheme(call, control.hTheme, *theme, false);
   theme->confirmOnArrival = (options & PYLPOPT_COA) ? 1 : 0;
   theme->confirmOnDelivery = (options & PYLPOPT_COD) ? 1 : 0;
   return 1;
+}
+
+void recordCallTheme(ApiCall& call, HTHEME handle, const PylTheme& theme, bool withWorkflow) {
+  PYLCALLRECORD& record = *call.context->callRecord;
+  record.Theme = handle;
+  std::memcpy(record.ThemeId, theme.themeId, sizeof record.ThemeId);
+  if (withWorkflow) record.Workflow = theme.responseWorkflow;
 }
 
 int32_t endPut(ApiCall& call, PYLPUTCTL& control, PYLMSG* message, PYLPUTOPT* options,

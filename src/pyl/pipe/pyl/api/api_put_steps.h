@@ -22,6 +22,10 @@ bool newTheme(HPYL handle, HTHEME& theme, PylTheme** block = nullptr);
 // one; its close mark and confirmation flags from the options. 1 or 0.
 int32_t putThemeSetUp(ApiCall& call, PYLPUTCTL& control);
 
+// The call record takes the theme of the call, its identifier and, for a
+// response or a report, its response workflow.
+void recordCallTheme(ApiCall& call, HTHEME handle, const PylTheme& theme, bool withWorkflow);
+
 // The end of a put after its send: the error profile, the service
 // trailers' release, the copy-back and the theme's settling. result.
 int32_t endPut(ApiCall& call, PYLPUTCTL& control, PYLMSG* message, PYLPUTOPT* options,

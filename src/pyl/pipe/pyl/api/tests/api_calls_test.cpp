@@ -65,6 +65,24 @@ TEST_F(ApiCallsTest, RequestAndResponseThroughTheThemes) {
   EXPECT_EQ(theme, 0u) << "the default get response closes the theme";
 }
 
+TEST_F(ApiCallsTest, GetResponseNeedsAThemeOfTheThread) {
+  HPYL client = openClient();
+  track(client);
+  char buffer[64];
+  PYLMSG response = textMessage("");
+  response.MsgBuffer = PYLBUFFER{0, sizeof buffer, buffer};
+  HTHEME theme = 0;
+  EXPECT_EQ(pylGetResponse(client, &response, nullptr, nullptr, &theme), 0);
+  LastError error = lastError();
+  EXPECT_EQ(error.returnCode, PYLRC_INVALID_THEME);
+  EXPECT_EQ(error.position, 7);
+  EXPECT_EQ(error.text, "USETHEME requires a valid theme handle");
+  theme = 0x4321;
+  EXPECT_EQ(pylGetResponse(client, &response, nullptr, nullptr, &theme), 0);
+  EXPECT_EQ(lastError().returnCode, PYLRC_INVALID_THEME);
+  EXPECT_EQ(theme, 0x4321u);
+}
+
 TEST_F(ApiCallsTest, FormatErrorCutsToTheBuffer) {
   HPYL client = openClient();
   track(client);
