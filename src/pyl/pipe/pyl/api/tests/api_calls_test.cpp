@@ -40,10 +40,9 @@ TEST_F(ApiCallsTest, FormatNumberNamesTheFormat) {
 }
 
 TEST_F(ApiCallsTest, RequestAndResponseThroughTheThemes) {
-  HPYL client = openClient();
-  track(client);
-  HPYL server = openServer();
-  track(server);
+  HPYL client = 0;
+  HPYL server = 0;
+  openPair(client, server);
   HTHEME theme = 0;
   ASSERT_EQ(putRequest(client, "question", &theme), 1) << lastError().text;
   EXPECT_NE(theme, 0u);

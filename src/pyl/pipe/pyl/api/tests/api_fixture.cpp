@@ -106,6 +106,13 @@ int32_t ApiTest::getRequest(HPYL server, std::string& data, HTHEME* theme, int p
   return 0;
 }
 
+void ApiTest::openPair(HPYL& client, HPYL& server) {
+  client = openClient();
+  track(client);
+  server = openServer();
+  track(server);
+}
+
 void ApiTest::TearDown() {
   for (auto it = opened_.rbegin(); it != opened_.rend(); ++it)
     if (*it) pylTerminate(&*it);

@@ -36,6 +36,8 @@ class ApiTest : public ::testing::Test {
                             PYLSYNC* sync = nullptr);
   // Gets a request on the server into buffer, polling while none is there.
   static int32_t getRequest(HPYL server, std::string& data, HTHEME* theme, int polls = 5000);
+  // A client and a server, both closed at the end of the test.
+  void openPair(HPYL& client, HPYL& server);
   void TearDown() override;
   void track(HPYL handle) { opened_.push_back(handle); }
 

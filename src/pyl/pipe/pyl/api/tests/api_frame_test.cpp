@@ -63,10 +63,9 @@ TEST_F(ApiFrameTest, NestedCallIsRefusedInProgress) {
 }
 
 TEST_F(ApiFrameTest, CallsOfTheOtherElementTypeAreRefused) {
-  HPYL client = openClient();
-  track(client);
-  HPYL server = openServer();
-  track(server);
+  HPYL client = 0;
+  HPYL server = 0;
+  openPair(client, server);
   HTHEME theme = 0;
   PYLMSG message = textMessage("");
   EXPECT_EQ(pylGetRequest(client, &message, nullptr, nullptr, &theme), 0);

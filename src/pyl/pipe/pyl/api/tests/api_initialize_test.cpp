@@ -118,10 +118,9 @@ TEST_F(ApiInitializeTest, TerminateTwiceFailsInTheGate) {
 }
 
 TEST_F(ApiInitializeTest, FailedCommitOfTheFirstTransportRollsTheSecondBack) {
-  HPYL client = openClient();
-  track(client);
-  HPYL server = openServer();
-  track(server);
+  HPYL client = 0;
+  HPYL server = 0;
+  openPair(client, server);
   HPYL recording = openClient("XPORTCLIENT");
   track(recording);
   test_exits::ExitLog* log = transportLog(recording);

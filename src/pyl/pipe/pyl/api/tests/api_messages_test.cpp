@@ -45,10 +45,9 @@ class ApiMessagesTest : public ApiTest {
 };
 
 TEST_F(ApiMessagesTest, MessageWithTrailersGivesMessageWorkflowAndTheme) {
-  HPYL client = openClient();
-  track(client);
-  HPYL server = openServer();
-  track(server);
+  HPYL client = 0;
+  HPYL server = 0;
+  openPair(client, server);
   HTHEME theme = 0;
   ASSERT_EQ(putRequest(client, "travelling", &theme), 1) << lastError().text;
   PYLSYNC sync = localSync();
