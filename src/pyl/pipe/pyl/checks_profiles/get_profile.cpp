@@ -36,16 +36,16 @@ const char* connectionGetProfile(const PylConnection* connection, uint32_t callT
   if (!connection) return nullptr;
   const PYLINITPROFILE& init = connection->initProfile;
   bool peek = options & kPeeks;
-  if (callType == PYLCALLTYPE_GET_REQUEST)
+  if (callType == PYLCALLTYPE_GETREQUEST)
     return pickProfile(init, peek, PYLINITPROF_PEEK_REQUEST_GET, PYLINITPROF_REQUEST_GET);
-  if (callType == PYLCALLTYPE_GET_RESPONSE)
+  if (callType == PYLCALLTYPE_GETRESPONSE)
     return pickProfile(init, peek, PYLINITPROF_PEEK_RESPONSE_GET, PYLINITPROF_RESPONSE_GET);
   return nullptr;
 }
 
 bool isGetCall(uint32_t callType) {
-  return callType == PYLCALLTYPE_GET_REQUEST || callType == PYLCALLTYPE_GET_RESPONSE ||
-         callType == PYLCALLTYPE_BRIDGE_GET;
+  return callType == PYLCALLTYPE_GETREQUEST || callType == PYLCALLTYPE_GETRESPONSE ||
+         callType == PYLCALLTYPE_BRIDGEGET;
 }
 
 // The queue of a get is the connection's own input queue.

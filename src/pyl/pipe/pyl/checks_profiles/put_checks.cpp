@@ -129,22 +129,20 @@ void addThemeDefaults(uint32_t& options, uint32_t defaults) {
 // The option rules of the calling function and the theme pointer.
 int32_t checkCallOptions(const PYLPUTOPT& options, uint32_t callType, const HTHEME* theme) {
   uint32_t bits = options.Options;
-  if (callType == PYLCALLTYPE_PUT_RESPONSE && (bits & (PYLPOPT_NEWTHEME | PYLPOPT_DATAGRAM))) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 12,
-                         "NEWTHEME/DATAGRAM option invalid for PutResponse");
+  if (callType == PYLCALLTYPE_PUTRESPONSE && (bits & (PYLPOPT_NEWTHEME | PYLPOPT_DATAGRAM))) {
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 12, "NEWTHEME/DATAGRAM option invalid for PutResponse");
     return 0;
   }
-  if (callType == PYLCALLTYPE_PUT_RESPONSE && options.PSOptions != 0) {
+  if (callType == PYLCALLTYPE_PUTRESPONSE && options.PSOptions != 0) {
     PYL_RECORD_API_ERROR(PYLRC_INVALID_PS_OPTIONS, 13, "Pubsub options not valid for PutResponse");
     return 0;
   }
-  if (callType == PYLCALLTYPE_PUT_REQUEST && (bits & PYLPOPT_NOTIFY)) {
+  if (callType == PYLCALLTYPE_PUTREQUEST && (bits & PYLPOPT_NOTIFY)) {
     PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 14, "NOTIFY option invalid for PutRequest");
     return 0;
   }
-  if (callType == PYLCALLTYPE_PUT_EXCEPTION && (bits & (PYLPOPT_DATAGRAM | PYLPOPT_NOTIFY))) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 15,
-                         "NOTIFY/DATAGRAM option invalid for PutException");
+  if (callType == PYLCALLTYPE_PUTEXCEPTION && (bits & (PYLPOPT_DATAGRAM | PYLPOPT_NOTIFY))) {
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 15, "NOTIFY/DATAGRAM option invalid for PutException");
     return 0;
   }
   if (!theme && (bits & (PYLPOPT_USETHEME | PYLPOPT_RETAINTHEME))) {

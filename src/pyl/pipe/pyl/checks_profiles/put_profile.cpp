@@ -24,12 +24,12 @@ const char* connectionPutProfile(const PylConnection* connection, uint32_t callT
                                  uint32_t options) {
   if (!connection) return nullptr;
   const PYLINITPROFILE& init = connection->initProfile;
-  if (callType == PYLCALLTYPE_PUT_REQUEST) {
+  if (callType == PYLCALLTYPE_PUTREQUEST) {
     const char* datagram = initProfileName(init, PYLINITPROF_DATAGRAM_PUT);
     if (datagram && (options & PYLPOPT_DATAGRAM)) return datagram;
     return initProfileName(init, PYLINITPROF_REQUEST_PUT);
   }
-  if (callType == PYLCALLTYPE_PUT_RESPONSE) return initProfileName(init, PYLINITPROF_RESPONSE_PUT);
+  if (callType == PYLCALLTYPE_PUTRESPONSE) return initProfileName(init, PYLINITPROF_RESPONSE_PUT);
   return nullptr;
 }
 

@@ -26,14 +26,7 @@ inline constexpr uint32_t PYLCALLSTATE_PROFILE_ACTIONS = 0x1;
 inline constexpr uint32_t PYLCALLSTATE_EXIT_SERVICE = 0x2;
 inline constexpr uint32_t PYLCALLSTATE_ENDED = 0x4;
 
-// Call types of the put and get functions.
-inline constexpr uint32_t PYLCALLTYPE_PUT_REQUEST = 1;
-inline constexpr uint32_t PYLCALLTYPE_GET_REQUEST = 2;
-inline constexpr uint32_t PYLCALLTYPE_PUT_RESPONSE = 3;
-inline constexpr uint32_t PYLCALLTYPE_GET_RESPONSE = 4;
-inline constexpr uint32_t PYLCALLTYPE_BRIDGE_PUT = 5;
-inline constexpr uint32_t PYLCALLTYPE_BRIDGE_GET = 6;
-inline constexpr uint32_t PYLCALLTYPE_PUT_EXCEPTION = 7;
+// Call types (PYLCALLTYPE_...) are declared in the public header.
 
 // 1 when the call may go on, 0 when refused (the error recorded in the
 // calling thread's context). context is set whenever the calling thread's

@@ -11,9 +11,7 @@ struct PylThreadContext;
 }
 
 // Flags and options.
-inline constexpr uint32_t PYLILS_CREATE = 0x1;    // pylILSDataAccess: new block
-inline constexpr uint32_t PYLIOPT_REPLACE = 0x1;  // replace an existing entry
-inline constexpr uint32_t PYLIOPT_NEXT = 0x2;     // read the next entry
+inline constexpr uint32_t PYLILS_CREATE = 0x1;   // pylILSDataAccess: new block
 
 struct PYLILSBUF {
   uint32_t IlsType;

@@ -39,8 +39,8 @@ int32_t pylServiceLookUp(HPYL handle, const PYLSERVICE* service, uint32_t flags,
                          PYLSMCTRL_3* smCtrl, PYLWFLOW_5** workflow) {
   PYL_CORE_FUNCTION(fid::ServiceLookUp, "hPyl=%X flags=%X", handle, flags);
   flags |= PYLSVC_CORE_LOOKUP;
-  const std::string name = trimmedName(service->Name, PYL_NAME_FIELD - 1);
-  if (service->Name[0] == '\0') {
+  const std::string name = trimmedName(service->ServiceName, sizeof service->ServiceName);
+  if (service->ServiceName[0] == '\0') {
     recordUnknownService(PYLRC_UNKNOWN_SERVICE, 1, "Null service name");
     PYL_RETURN(0);
   }

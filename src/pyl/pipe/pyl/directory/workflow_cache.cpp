@@ -32,7 +32,7 @@ constexpr int32_t kForwardedRouteRelease = 320;
 
 bool cacheHit(const PylTheme& theme, const PYLSERVICE& service, uint32_t replyFlag) {
   return theme.requestWorkflow && theme.workflowCacheKey[kKeyReplyFlag] == replyFlag &&
-         strncasecmp(theme.requestWorkflow->Service.ServiceName, service.Name,
+         strncasecmp(theme.requestWorkflow->Service.ServiceName, service.ServiceName,
                      PYL_NAME_FIELD - 1) == 0;
 }
 
@@ -117,7 +117,7 @@ int32_t pylCacheGetBridgeRoute(HPYL handle, const PYLSERVICE* service, uint32_t 
     // No header to copy: the service's own keeps the cache's hit test working.
     workflow->Version = 5;
     workflow->Service.Options = service->Options;
-    copyField(workflow->Service.ServiceName, service->Name);
+    copyField(workflow->Service.ServiceName, service->ServiceName);
   }
   workflow->RouteCount = count;
   fillForwardedRoute(*pylWorkflowRoute(workflow, hops), routeQueue, routeElement);

@@ -27,9 +27,9 @@ constexpr uint32_t kEmsOptions = PYLPOPT_USETHEME | PYLPOPT_RETAINTHEME | PYLPOP
 PYLSERVICE serviceFor(const PYLCALLRECORD& record, const PylConnection& connection) {
   PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, {}, 0};
   if (record.EmsService[0] != '\0')
-    copyField(service.Name, record.EmsService);
+    copyField(service.ServiceName, record.EmsService);
   else
-    copyField(service.Name, exceptionServiceName(connection).c_str());
+    copyField(service.ServiceName, exceptionServiceName(connection).c_str());
   return service;
 }
 
@@ -72,7 +72,7 @@ bool putException(HPYL handle, PYLCALLRECORD& record, const ActionTarget& target
   PylSendControl send;
   pylBuildSendCtl(handle, &service, &put.control(), theme, flags, &send);
   send.workflow = record.Workflow;
-  return pylCorePutException(handle, &send, service.Name, &put.message(), record.Exception) != 0;
+  return pylCorePutException(handle, &send, service.ServiceName, &put.message(), record.Exception) != 0;
 }
 
 }  // namespace

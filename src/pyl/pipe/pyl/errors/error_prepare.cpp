@@ -19,7 +19,7 @@ namespace {
 PYLWFLOW_5* themeWorkflow(HPYL handle, const PYLCALLRECORD& record, uint32_t callType) {
   const PylTheme* theme = handleBlock<PylTheme>(record.Theme, PYL_THEME_SIGNATURE);
   if (!theme || !pylThemeVerify(handle, theme)) return nullptr;
-  return callType == PYLCALLTYPE_PUT_REQUEST ? theme->requestWorkflow : theme->responseWorkflow;
+  return callType == PYLCALLTYPE_PUTREQUEST ? theme->requestWorkflow : theme->responseWorkflow;
 }
 
 }  // namespace

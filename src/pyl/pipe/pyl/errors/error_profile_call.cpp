@@ -18,7 +18,7 @@ constexpr uint32_t kMessageWentOn = PYLACTION_NOTIFY | PYLACTION_EMS | PYLACTION
 constexpr uint32_t kWarning = 1;
 
 bool putOrGet(uint32_t callType) {
-  return callType >= PYLCALLTYPE_PUT_REQUEST && callType <= PYLCALLTYPE_PUT_EXCEPTION;
+  return callType >= PYLCALLTYPE_PUTREQUEST && callType <= PYLCALLTYPE_PUTEXCEPTION;
 }
 
 void storeInfo(PylThreadContext& context, uint32_t compCode, uint32_t code, uint32_t errorType) {

@@ -131,7 +131,7 @@ void pylErrorProfilePerform(PylThreadContext* context) {
     pylErrorGetProfile(context, &run.profile);
   else
     PYL_TRACE_NOTE("Error Profiling disabled - use default action");
-  if (context->errorActions && context->callType == PYLCALLTYPE_REPORT_ERROR &&
+  if (context->errorActions && context->callType == PYLCALLTYPE_REPORTERROR &&
       record.ReportInProgress)
     run.profile.ActionFlags = context->errorActions;
   if ((context->errorActions & PYLACTION_EMSRAW) && (run.profile.ActionFlags & PYLACTION_EMS))

@@ -16,7 +16,6 @@ struct PylThreadContext;
 }
 
 // Call type of the application's own error report.
-inline constexpr uint32_t PYLCALLTYPE_REPORT_ERROR = 25;
 
 // The end of every call, while its marks are still in place: a success
 // leaves an OK main result; a failure of the application's call runs its

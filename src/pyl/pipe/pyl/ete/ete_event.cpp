@@ -92,7 +92,7 @@ void pylEteRecordEvent(HPYL handle, PylTheme* theme, int32_t eventType, uint32_t
   PylConnection* connection = resolveConnection(handle);
   if (!connection || !theme) return;
   PylEteInfo& ete = theme->ete;
-  if (ete::callInProgressIs(PYLCALLTYPE_PUT_REQUEST)) {
+  if (ete::callInProgressIs(PYLCALLTYPE_PUTREQUEST)) {
     PYL_TRACE_NOTE("Reseting Ete values on PutRequest");
     ete.hopNumber = 0;
     ete.eventCount = 0;

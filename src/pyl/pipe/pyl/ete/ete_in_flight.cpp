@@ -50,7 +50,7 @@ void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETE
   r.OriginSubId = ete.originSubId;
   copyField(r.OriginElement, ete.originElement);
   copyField(r.MsgText, ete.msgText);
-  const bool putRequest = callInProgressIs(PYLCALLTYPE_PUT_REQUEST);
+  const bool putRequest = callInProgressIs(PYLCALLTYPE_PUTREQUEST);
   const BusinessNames names =
       businessNamesOf(putRequest ? newWorkflowOf(theme) : themeWorkflowOf(theme));
   copyField(r.BusinessService, names.service);
@@ -62,10 +62,11 @@ void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETE
 // The workflow handed to the exits with the event, if any: the new one of a
 // request, the rebuilt one of a response, or for a closed theme its
 // workflow's service without routes (held by closed).
-const PYLWFLOW_5* reportedWorkflow(const PylTheme& theme, int32_t eventType, LibraryBlock& closed) {
-  if (callInProgressIs(PYLCALLTYPE_PUT_REQUEST)) return newWorkflowOf(theme);
+const PYLWFLOW_5* reportedWorkflow(const PylTheme& theme, int32_t eventType,
+                                   LibraryBlock& closed) {
+  if (callInProgressIs(PYLCALLTYPE_PUTREQUEST)) return newWorkflowOf(theme);
   if (eventType != PYLETE_EVENT_CLOSE) {
-    if (theme.workflowRebuilt && callInProgressIs(PYLCALLTYPE_PUT_RESPONSE))
+    if (theme.workflowRebuilt && callInProgressIs(PYLCALLTYPE_PUTRESPONSE))
       return themeWorkflowOf(theme);
     return nullptr;
   }

@@ -32,7 +32,7 @@ PYLETEPERFSAMPLE makeSample(const PylConnection& connection, const PylTheme& the
   PYLETEPERFSAMPLE sample{};
   sample.CallType = context ? context->callType : 0;
   sample.MsgKind = static_cast<uint32_t>(message.MsgType);
-  if (sample.MsgKind == 1 && sample.CallType == PYLCALLTYPE_PUT_RESPONSE) sample.MsgKind = 2;
+  if (sample.MsgKind == 1 && sample.CallType == PYLCALLTYPE_PUTRESPONSE) sample.MsgKind = 2;
   sample.EventSeconds = connection.timeSeconds;
   sample.EventMillis = connection.timeMillis;
   sample.MsgFormat = message.Format;

@@ -60,7 +60,7 @@ void reportClose(HPYL handle, PylConnection& connection, PylTheme& theme) {
 }  // namespace
 
 void eteCheckRequestStatus(HPYL handle, PylConnection& connection, const PylSendControl& send) {
-  if (!(send.flags & PYLSEND_REQUEST) || callType() != PYLCALLTYPE_PUT_REQUEST) return;
+  if (!(send.flags & PYLSEND_REQUEST) || callType() != PYLCALLTYPE_PUTREQUEST) return;
   pylEteCheckStatus(handle, &connection.exits.details.SmCtrl);
 }
 
@@ -68,7 +68,7 @@ void eteNameTheme(const PylConnection& connection, const PylSendControl& send, P
   PYL_TRACE_FUNCTION("flags=%X", theme.ete.flags);
   PylEteInfo& ete = theme.ete;
   if (!ete.flags) return;
-  if (send.service && !send.forwardService) copyField(ete.serviceName, send.service->Name);
+  if (send.service && !send.forwardService) copyField(ete.serviceName, send.service->ServiceName);
   copyField(ete.componentName, PYL_CLIENT_COMPONENT);
   const PYLSMCTRL_3& status = connection.exits.details.SmCtrl;
   copyField(ete.catcherName, status.Catcher);
@@ -124,11 +124,10 @@ void eteAfterReceive(HPYL handle, PylConnection& connection, const PylReceiveCon
   if (flags & PYLTHEME_ETE_REPORT) pylEteReportEvent(handle, theme);
   if (flags & PYLTHEME_PERFORMANCE)
     pylEteReportPerformance(handle, theme, &message, static_cast<uint32_t>(message.MsgLen));
-  if (call == PYLCALLTYPE_GET_RESPONSE && (flags & PYLETE_METHODS))
+  if (call == PYLCALLTYPE_GETRESPONSE && (flags & PYLETE_METHODS))
     pylEteReportAccumulated(handle, theme);
-  const bool closes =
-      receive.getOptions && (receive.getOptions->ReceiveOptions & PYLGOPT_CLOSETHEME);
-  if (call == PYLCALLTYPE_GET_REQUEST && closes) reportClose(handle, connection, *theme);
+  const bool closes = receive.getOptions && (receive.getOptions->ReceiveOptions & PYLGOPT_CLOSETHEME);
+  if (call == PYLCALLTYPE_GETREQUEST && closes) reportClose(handle, connection, *theme);
 }
 
 }  // namespace pyl

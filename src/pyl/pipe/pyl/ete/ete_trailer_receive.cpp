@@ -180,7 +180,7 @@ int32_t pylEteProcessTrailer(HPYL handle, const PylEteRequest* request, PYLMSG* 
   if (!ete::readComponents(*connection, *theme, request->workflow, components)) PYL_RETURN(0);
 
   uint32_t estimate = 0;
-  if ((info.flags & PYLETE_METHOD2) || ete::callInProgressIs(PYLCALLTYPE_GET_RESPONSE))
+  if ((info.flags & PYLETE_METHOD2) || ete::callInProgressIs(PYLCALLTYPE_GETRESPONSE))
     estimate = ete::newEventLength(*connection, *theme, request->workflow);
   if (layout.detailLength + estimate > ete::kTrailerLimit) {
     estimate = 0;

@@ -80,7 +80,7 @@ OutgoingPlan planTrailer(const PylConnection& connection, const PylTheme& theme,
   h.originSubId = ete.originSubId;
   if (ete.flags & PYLETE_METHODS) {
     plan.committed = ete.committedLength;
-    if ((ete.flags & PYLETE_METHOD2) || callInProgressIs(PYLCALLTYPE_PUT_REQUEST))
+    if ((ete.flags & PYLETE_METHOD2) || callInProgressIs(PYLCALLTYPE_PUTREQUEST))
       plan.estimate = newEventLength(connection, theme, workflow);
   }
   return plan;

@@ -47,12 +47,12 @@ int32_t openRoute(HPYL handle, std::string_view routeName, uint32_t access, HSTO
 bool openServiceQueue(HPYL handle, PylConnection& connection, const char* serviceName,
                       HSTOREQ* queue, PYLWFLOW_5*& workflow) {
   PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, "", 0};
-  copyField(service.Name, serviceName ? serviceName : "");
+  copyField(service.ServiceName, serviceName ? serviceName : "");
   if (!pylServiceLookUp(handle, &service, PYLSVC_NO_REPLY | PYLSVC_EXCEPTION_SERVICE,
                         &connection.exits.details.SmCtrl, &workflow))
     return false;
   if (workflow->RouteCount == 0) {
-    PYL_RECORD_CORE_ERROR(PYLRC_UNKNOWN_SERVICE, 1, PYLETYPE_ERROR, service.Name);
+    PYL_RECORD_CORE_ERROR(PYLRC_UNKNOWN_SERVICE, 1, PYLETYPE_ERROR, service.ServiceName);
     return false;
   }
   return openRoute(handle, routeNameText(pylWorkflowRoute(workflow, 0)->TargetQueue),

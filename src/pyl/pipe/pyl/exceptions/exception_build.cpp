@@ -34,7 +34,7 @@ ThemeNames themeNames(HPYL handle, const PylTheme* theme, const PylThreadContext
   if (pylThemeVerify(handle, theme)) {
     names.component = theme->ete.componentName;
     names.service = theme->ete.serviceName;
-  } else if (context.callType == PYLCALLTYPE_PUT_REQUEST) {
+  } else if (context.callType == PYLCALLTYPE_PUTREQUEST) {
     names.service = theme->ete.serviceName;
   }
   return names;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "pyl/pyl_records.h"
 #include "pyl/pyl_types.h"
 #include "pylxtra/pyl_error.h"
 #include "core/sys_config.h"  // pylGetLogLevel, pylLogInitialize
@@ -14,32 +15,7 @@ namespace pyl {
 struct PylThreadContext;
 }
 
-inline constexpr uint32_t PYLLOGDATA_SIGNATURE = 0x594C4C44;  // "YLLD"
-inline constexpr uint32_t PYLLOGDATA_VERSION_1 = 1;
-
-// Severities.
-inline constexpr uint32_t PYLLOG_SEV_INFORMATION = 0;
-inline constexpr uint32_t PYLLOG_SEV_WARNING = 1;
-inline constexpr uint32_t PYLLOG_SEV_ERROR = 2;
-inline constexpr uint32_t PYLLOG_SEV_SEVERE = 3;
-
-// Format bits.
-inline constexpr uint32_t PYLLOG_FMT_NO_TIME = 0x1;      // no date and time prefix
-inline constexpr uint32_t PYLLOG_FMT_NO_SEVERITY = 0x2;  // no severity word
-inline constexpr uint32_t PYLLOG_FMT_HEX = 0x4;          // data as hex dump / event binary data
-inline constexpr uint32_t PYLLOG_FMT_ALL = 0x7;
-
-// One log record; the caller owns the text and the data.
-struct PYLLOGDATA {
-  uint32_t Signature;  // PYLLOGDATA_SIGNATURE
-  uint32_t Version;    // PYLLOGDATA_VERSION_1
-  uint32_t Severity;   // PYLLOG_SEV_...
-  uint32_t Format;     // PYLLOG_FMT_...
-  char* pUserText;     // null: empty
-  PYLBUFFER DataBuf;   // optional binary data: BufLen bytes at pBuffer
-  uint32_t DataLen;    // bytes of DataBuf to log
-};
-using PYLLOGDATA_1 = PYLLOGDATA;
+// PYLLOGDATA, its severities and format bits are declared in the public header.
 
 // Word tables of pylParseLine hold this many words and a closing null.
 inline constexpr int PYL_PARSE_MAX_WORDS = 10;

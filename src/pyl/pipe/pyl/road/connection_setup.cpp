@@ -2,6 +2,7 @@
 #include "road/connection_setup.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -23,6 +24,8 @@
 #include "core/theme_block.h"
 #include "core/thread_context.h"
 #include "routes/transport_manager.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -85,6 +88,14 @@ int32_t setUp(HPYL handle, PylConnection& connection, uint32_t initType, const P
   if (!pylInitEnvironment(handle, &record)) return 0;
   // The initialisation profile may have decided the element type.
   const uint32_t elementType = record.ElementType & kElementTypeBits;
+  if (elementType < static_cast<uint32_t>(PYL_ELEMENT_SERVER) ||
+      elementType > static_cast<uint32_t>(PYL_ELEMENT_CLIENT)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Invalid Initialization Element Type (%u)", elementType);
+    PYL_RECORD_ERROR(PYLRC_NOT_SUPPORTED, PYLOPTYPE_PYL, PYLRC_NOT_SUPPORTED, 5, PYLETYPE_ERROR,
+                     text);
+    return 0;
+  }
   const uint32_t exitInitType = (initType & ~kElementTypeBits) | elementType;
   PylExitNames names;
   if (!pylInitRecdLookUp(handle, record.AppDef, static_cast<int32_t>(elementType),
@@ -142,11 +153,15 @@ int32_t connectionTerminate(HPYL handle) {
   context.flags |= PYL_CTX_TERMINATING;
   pylCacheMsgDisable(handle);
   pylCacheRouteDisable(handle);
-  const uint32_t syncType = (connection->appDef.Options & PYLAPPOPT_ROLLBACK_AT_END)
-                                ? PYLSYNCTYPE_ROLLBACK
-                                : PYLSYNCTYPE_COMMIT;
-  if (connection->exits.chains[PYLXTYPE_TRANSPORT].head)
-    pylQueueSyncpoint(handle, syncType, nullptr);
+  // Outstanding work is the thread's: only its last connection ends it, and
+  // TIB keeps no unit of work.
+  const bool lastConnection = context.firstConnection == handle && context.lastConnection == handle;
+  if (lastConnection && connection->transportType != PYL_TRANSPORT_TIB &&
+      connection->exits.chains[PYLXTYPE_TRANSPORT].head) {
+    const bool rollback = connection->appDef.Options & PYLAPPOPT_ROLLBACK_AT_END;
+    PYLSYNC local{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
+    pylQueueSyncpoint(handle, rollback ? PYLSYNCTYPE_ROLLBACK : PYLSYNCTYPE_COMMIT, &local);
+  }
   purgeGeneratedInputQueue(handle, *connection);
   pylExitTerminate(handle, PYLXTERM_SERVICE_ONLY);
   pylRouteTerminate(handle, 0);

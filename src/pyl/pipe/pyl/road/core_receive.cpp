@@ -129,7 +129,7 @@ void keepInCallRecord(HPYL handle, const PYLXGETREQ& request, const PylReceiveCo
 // The theme keeps the workflow received with a request for its response.
 void handWorkflowToTheme(HPYL handle, PylReceiveControl& receive) {
   const PylThreadContext* context = pylContextAccess();
-  if (context && context->callType == PYLCALLTYPE_GET_RESPONSE) return;
+  if (context && context->callType == PYLCALLTYPE_GETRESPONSE) return;
   PylTheme* theme = handleBlock<PylTheme>(receive.theme, PYL_THEME_SIGNATURE);
   if (!theme || !receive.receivedWorkflow) return;
   if (theme->responseWorkflow && theme->responseWorkflow != receive.receivedWorkflow)

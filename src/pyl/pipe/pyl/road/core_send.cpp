@@ -102,7 +102,7 @@ bool insertTransformation(HPYL handle, const char* serviceName, PylSendControl& 
                           bool& inserted) {
   PYL_TRACE_FUNCTION("service=%s", serviceName);
   PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, {}, 0};
-  copyField(service.Name, serviceName);
+  copyField(service.ServiceName, serviceName);
   // The transformation service's control settings are not the send's.
   PYLSMCTRL_3 scratch{};
   PYLWFLOW_5* transform = nullptr;

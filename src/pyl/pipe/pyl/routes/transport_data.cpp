@@ -18,7 +18,6 @@ namespace {
 
 using RequestFn = int32_t (*)(PYLXCTL*, void*);
 
-inline constexpr uint32_t PYLCALLTYPE_XPORTDATA = 36;
 inline constexpr uint32_t PYLXPDREQ_PRE = 1;
 inline constexpr uint32_t PYLXPDREQ_POST = 2;
 inline constexpr uint32_t PYLXDATA_PRE_SLOT = 2;

@@ -51,7 +51,7 @@ PYLWFLOW_5* nativeWorkflow(HPYL handle, const PylConnection& connection,
                            const PylTransportReport& transport) {
   PYL_TRACE_FUNCTION("hPyl=%X", handle);
   PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, {}, 0};
-  copyField(service.Name, kNativeService);
+  copyField(service.ServiceName, kNativeService);
   const bool withRoute = connection.elementType != PYL_ELEMENT_CLIENT && transport.msgType != 0 &&
                          transport.replyTo[0];
   PYLWFLOW_5* workflow = nullptr;

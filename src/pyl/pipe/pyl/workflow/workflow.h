@@ -25,9 +25,6 @@ inline constexpr uint32_t PYLRECV_NATIVE = 0x4;
 inline constexpr uint32_t PYLRECV_NO_RESPONSE = 0x20;
 
 // Message status bits.
-inline constexpr int32_t PYLMSGSTATUS_NATIVE = 0x2;
-inline constexpr int32_t PYLMSGSTATUS_RESPONSE_ALLOWED = 0x4;
-inline constexpr int32_t PYLMSGSTATUS_NOTIFY_ALLOWED = 0x8;
 
 // A new version 5 workflow with room for `routes` routes, a block of the
 // calling thread's context; the service, when given, fills the service

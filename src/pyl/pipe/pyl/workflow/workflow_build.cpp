@@ -48,7 +48,7 @@ int32_t pylReallocateWorkflow(HPYL handle, const PYLSERVICE* service, uint32_t r
   if (!created) PYL_RETURN(0);
   if (service) {
     created->Service.Options = service->Options;
-    pyl::copyField(created->Service.ServiceName, service->Name);
+    pyl::copyField(created->Service.ServiceName, service->ServiceName);
     pyl::copyField(created->Service.Component, PYL_CLIENT_COMPONENT);
   }
   replaceWorkflow(workflow, created);

@@ -29,7 +29,7 @@ struct Call {
   HTHEME theme = 0x1234;
   PYLPUTCTL putControl{};
   PYLGETCTL getControl{};
-  uint32_t callType = PYLCALLTYPE_PUT_REQUEST;
+  uint32_t callType = PYLCALLTYPE_PUTREQUEST;
   int32_t transport = 1;
 
   Call() {
@@ -94,7 +94,7 @@ class Checks : public test::CoreTest {
     Call call;
     c.spoil(call);
     gate(call);
-    uint32_t defaults = call.callType == PYLCALLTYPE_PUT_RESPONSE ? PYL_PUT_RESPONSE_THEME_DEFAULTS
+    uint32_t defaults = call.callType == PYLCALLTYPE_PUTRESPONSE ? PYL_PUT_RESPONSE_THEME_DEFAULTS
                                                                   : PYL_PUT_REQUEST_THEME_DEFAULTS;
     EXPECT_EQ(pylCheckPutParms(handle_, &call.service, &call.putControl, defaults),
               c.returnCode ? 0 : 1);
@@ -105,7 +105,7 @@ class Checks : public test::CoreTest {
   void runGet(const CheckCase& c) {
     SCOPED_TRACE(c.name);
     Call call;
-    call.callType = PYLCALLTYPE_GET_REQUEST;
+    call.callType = PYLCALLTYPE_GETREQUEST;
     c.spoil(call);
     gate(call);
     EXPECT_EQ(pylCheckGetParms(handle_, &call.getControl, 0x60), c.returnCode ? 0 : 1);
@@ -247,13 +247,13 @@ const std::vector<CheckCase>& putCases() {
        140, 21, "New pubs and on request allowed for MQSeries subscribe only"},
       {"response with datagram",
        [](Call& c) {
-         c.callType = PYLCALLTYPE_PUT_RESPONSE;
+         c.callType = PYLCALLTYPE_PUTRESPONSE;
          c.put.Options = PYLPOPT_DATAGRAM;
        },
        2, 12, "NEWTHEME/DATAGRAM option invalid for PutResponse"},
       {"response with pub/sub",
        [](Call& c) {
-         c.callType = PYLCALLTYPE_PUT_RESPONSE;
+         c.callType = PYLCALLTYPE_PUTRESPONSE;
          c.put.Options = 0;
          c.publish(1);
        },
@@ -262,7 +262,7 @@ const std::vector<CheckCase>& putCases() {
        "NOTIFY option invalid for PutRequest"},
       {"exception with datagram",
        [](Call& c) {
-         c.callType = PYLCALLTYPE_PUT_EXCEPTION;
+         c.callType = PYLCALLTYPE_PUTEXCEPTION;
          c.put.Options |= PYLPOPT_DATAGRAM;
        },
        2, 15, "NOTIFY/DATAGRAM option invalid for PutException"},
@@ -346,7 +346,7 @@ TEST_F(Checks, EveryGetCheck) {
 
 TEST_F(Checks, BothCursorErrorsAreRecorded) {
   Call call;
-  call.callType = PYLCALLTYPE_GET_REQUEST;
+  call.callType = PYLCALLTYPE_GETREQUEST;
   call.get.ReceiveOptions = PYLGOPT_PEEKSAME | PYLGOPT_GETPEEKED | PYLGOPT_MSGID;
   gate(call);
   EXPECT_EQ(pylCheckGetParms(handle_, &call.getControl, 0x60), 0);
@@ -379,7 +379,7 @@ TEST_F(Checks, GetThemeDefaultsFollowTheSelectors) {
                {PYLGOPT_PEEKFIRST, PYLGOPT_PEEKFIRST | PYLGOPT_ANYTHEME | PYLGOPT_RETAINTHEME}};
   for (const Case& c : cases) {
     Call call;
-    call.callType = PYLCALLTYPE_GET_REQUEST;
+    call.callType = PYLCALLTYPE_GETREQUEST;
     call.get.ReceiveOptions = c.options;
     gate(call);
     EXPECT_EQ(pylCheckGetParms(handle_, &call.getControl, 0x60), 1);

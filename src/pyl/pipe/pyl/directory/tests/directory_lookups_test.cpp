@@ -15,7 +15,7 @@ namespace {
 
 PYLSERVICE serviceNamed(const char* name) {
   PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, {}, 0};
-  copyField(service.Name, name);
+  copyField(service.ServiceName, name);
   return service;
 }
 

@@ -26,12 +26,12 @@ class WorkflowCacheTest : public DirectoryFixtureTest {
   }
   int32_t getService(const char* name, uint32_t replyFlag) {
     PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, {}, 0};
-    copyField(service.Name, name);
+    copyField(service.ServiceName, name);
     return pylCacheGetService(handle_, &service, replyFlag, &smCtrl_, &theme_);
   }
   int32_t getBridgeRoute(const char* queue, uint32_t putFlags) {
     PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, {}, 0};
-    copyField(service.Name, "FORWARDED");
+    copyField(service.ServiceName, "FORWARDED");
     return pylCacheGetBridgeRoute(handle_, &service, 0, &smCtrl_, &theme_, queue, "FARSRV",
                                   putFlags);
   }

@@ -27,7 +27,7 @@ TEST_F(ErrorActions, LogAndSysLogWriteTheSameLogDataToBothLogs) {
   const HPYL server = openElement(PYL_ELEMENT_SERVER, "ERRSERVER");
   std::string program;
   {
-    FailedCall call(server, PYLCALLTYPE_PUT_RESPONSE);
+    FailedCall call(server, PYLCALLTYPE_PUTRESPONSE);
     program = call.context().sysConfig.programName;
     std::string data = "order 42";
     call.notifyMessage(data);
@@ -67,7 +67,7 @@ TEST_F(ErrorActions, AlertReachesTheSystemManagementExitUnchanged) {
     };
   }
   {
-    FailedCall call(server, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server, PYLCALLTYPE_GETREQUEST);
     program = call.context().sysConfig.programName;
     copyField(call.record().ErrorProfileName, "ALERTS");
     call.finish();
@@ -81,7 +81,7 @@ TEST_F(ErrorActions, AlertReachesTheSystemManagementExitUnchanged) {
 TEST_F(ErrorActions, AlertIsDroppedWithoutASystemManagementExitOfKindOne) {
   const HPYL server = openElement(PYL_ELEMENT_SERVER, "ERRSERVER");
   {
-    FailedCall call(server, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server, PYLCALLTYPE_GETREQUEST);
     copyField(call.record().ErrorProfileName, "ALERTS");
     call.finish();
     EXPECT_TRUE(call.record().DisallowedActions & PYLDISALLOW_ALERT);
@@ -96,7 +96,7 @@ TEST_F(ErrorActions, ExceptionMessageCarriesTheFailureAndThePutReportsSuppressio
   std::string data = "response body";
   PYLERROR status{};
   {
-    FailedCall call(server, PYLCALLTYPE_PUT_RESPONSE, PYLRC_TRANSPORT_UNAVAILABLE);
+    FailedCall call(server, PYLCALLTYPE_PUTRESPONSE, PYLRC_TRANSPORT_UNAVAILABLE);
     call.notifyMessage(data);
     copyField(call.record().ErrorProfileName, "TOEMS");
     status = call.finish();
@@ -111,7 +111,7 @@ TEST_F(ErrorActions, ExceptionMessageCarriesTheFailureAndThePutReportsSuppressio
   const std::vector<PYLEXCEPTION> messages = exceptionMessages(reader, &fronts);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].ErrorData.Error.Main.ReturnCode, PYLRC_TRANSPORT_UNAVAILABLE);
-  EXPECT_EQ(messages[0].ErrorData.CallType, int32_t(PYLCALLTYPE_PUT_RESPONSE));
+  EXPECT_EQ(messages[0].ErrorData.CallType, int32_t(PYLCALLTYPE_PUTRESPONSE));
   EXPECT_STREQ(messages[0].VelaConfData.ElementName, "ERRSERVER");
   EXPECT_EQ(fronts[0].rfind(data, 0), 0u);  // the message data leads
   closeElement(server);
@@ -124,7 +124,7 @@ TEST_F(ErrorActions, RawExceptionMessageCarriesTheReceivedBytesOnly) {
   ASSERT_FALSE(raw.empty());
   {
     // The get takes the message off the queue and then fails to return it.
-    FailedCall call(server_, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server_, PYLCALLTYPE_GETREQUEST);
     RoadMessage got;
     EXPECT_EQ(receive(server_, newTheme(server_), got, 4096), 0);
     EXPECT_EQ(call.context().errorActions & PYLACTION_EMSRAW, PYLACTION_EMSRAW);
@@ -146,7 +146,7 @@ TEST_F(ErrorActions, NotifyGoesBackAlongTheCallsWorkflowToTheClient) {
   copyField(back.TargetComponent, "$$Client");
   std::string data = "your order failed";
   {
-    FailedCall call(server, PYLCALLTYPE_PUT_RESPONSE);
+    FailedCall call(server, PYLCALLTYPE_PUTRESPONSE);
     call.notifyMessage(data);
     call.record().Workflow = workflow.get();
     copyField(call.record().FormatName, "ORDER");
@@ -174,7 +174,7 @@ TEST_F(ErrorActions, NotifyNeedsAWorkflowEndingAtAClient) {
       {PYL_APPTYPE_CLIENT, true}, {PYL_APPTYPE_NATIVE_CLIENT, true}, {PYL_APPTYPE_SERVER, false}};
   for (const auto& c : cases) {
     workflow.route(0).Type = c.lastRoute;
-    FailedCall call(server, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server, PYLCALLTYPE_GETREQUEST);
     call.record().Workflow = workflow.get();
     call.finish();
     EXPECT_EQ(!(call.record().DisallowedActions & PYLDISALLOW_NOTIFY), c.allowed) << c.lastRoute;
@@ -190,7 +190,7 @@ TEST_F(ErrorActions, ResetRestoresTheStatusOfTheReportedException) {
     defaultException(reported);
     reported.ErrorData.Error.Status = PYLERRSTAT_MAIN;
     reported.ErrorData.Error.Main = PYLSUBERROR{2, 77, 0, 77, 9, PYLETYPE_ERROR, "reported"};
-    FailedCall call(server, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server, PYLCALLTYPE_GETREQUEST);
     call.record().Exception = &reported;
     ErrorActionReset(call.context().callInProgress, &call.record());
     const PYLERROR& status = call.context().errorStatus;
@@ -207,7 +207,7 @@ TEST_F(ErrorActions, ResetRestoresTheStatusOfTheReportedException) {
 TEST_F(ErrorActions, ActionsRunInTheirFixedOrderAndFailuresDoNotStopTheNext) {
   const HPYL client = openElement(PYL_ELEMENT_CLIENT, "ERRCLIENT");
   {
-    FailedCall call(client, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(client, PYLCALLTYPE_GETREQUEST);
     PYLCALLRECORD& record = call.record();
     // No log data for LOG, an exception with a main result for RESET.
     PYLEXCEPTION exception;

@@ -67,7 +67,7 @@ TEST_F(ErrorAnalysis, AnExitReplacesTheProfileAndTheLogData) {
   level6_->result.pProfile = &profile;
   level6_->result.pUserLog = &log;
   {
-    FailedCall call(server_, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server_, PYLCALLTYPE_GETREQUEST);
     copyField(call.record().ErrorProfileName, "NOTHING");
     call.finish();
     EXPECT_EQ(call.record().RequestedActions, PYLACTION_LOG);
@@ -79,7 +79,7 @@ TEST_F(ErrorAnalysis, AnExitReplacesTheProfileAndTheLogData) {
 }
 
 TEST_F(ErrorAnalysis, EachLevelSeesItsOwnRecordVersions) {
-  FailedCall call(server_, PYLCALLTYPE_GET_REQUEST);
+  FailedCall call(server_, PYLCALLTYPE_GETREQUEST);
   call.finish();
   EXPECT_EQ(level6_->detailVersion, PYLERRDETAIL_VERSION_2);
   EXPECT_EQ(level6_->msgDataVersion, PYLERRMSGDATA_VERSION);
@@ -151,7 +151,7 @@ TEST_F(ErrorAnalysis, HostileAnswersAreRefusedAndLeaveNoTrace) {
     c.fill(level6_->result);
     level3_->calls = 0;
     std::string hello = "hello";
-    FailedCall call(server_, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server_, PYLCALLTYPE_GETREQUEST);
     call.notifyMessage(hello);
     // The refusal as the analysis records it, before the status is restored.
     PYLERRPROFILE profile = builtInErrorProfile();
@@ -179,7 +179,7 @@ TEST_F(ErrorAnalysis, AGoodLengthAndBufferAreTakenTogether) {
   level6_->result.NotifyMsgLen = 8;
   level6_->result.NotifyMsg = PYLBUFFER{0, sizeof larger, larger};
   std::string hello = "hello";
-  FailedCall call(server_, PYLCALLTYPE_GET_REQUEST);
+  FailedCall call(server_, PYLCALLTYPE_GETREQUEST);
   call.notifyMessage(hello);
   call.finish();
   EXPECT_EQ(call.record().MessageData.pNotifyMsg, larger);
@@ -198,7 +198,7 @@ TEST_F(ErrorAnalysis, AnExitAnsweringZeroOrThrowingEndsTheChain) {
     level6_->throws = c.throws;
     level6_->result.Changes = PYLERRCHG_PROFILE;  // never looked at
     level3_->calls = 0;
-    FailedCall call(server_, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server_, PYLCALLTYPE_GETREQUEST);
     const PYLERROR& status = call.finish();
     EXPECT_EQ(level6_->calls, 1u) << c.what;
     EXPECT_EQ(level3_->calls, 0u) << c.what;
@@ -211,7 +211,7 @@ TEST_F(ErrorAnalysis, AnInactiveExitIsNotAsked) {
   for (PylExitNode* node = resolveConnection(server_)->exits.chains[PYLXTYPE_ERROR_ANALYSIS].head;
        node; node = node->next)
     node->state &= ~PYLXNODE_INITIALISED;
-  FailedCall call(server_, PYLCALLTYPE_GET_REQUEST);
+  FailedCall call(server_, PYLCALLTYPE_GETREQUEST);
   call.finish();
   EXPECT_EQ(level6_->calls, 0u);
   EXPECT_EQ(level3_->calls, 0u);
@@ -221,7 +221,7 @@ TEST_F(ErrorAnalysis, AnInactiveExitIsNotAsked) {
 }
 
 TEST_F(ErrorAnalysis, ACallThatForbidsTheExitIsNotAnalysed) {
-  FailedCall call(server_, PYLCALLTYPE_GET_REQUEST);
+  FailedCall call(server_, PYLCALLTYPE_GETREQUEST);
   call.record().DisallowedActions = PYLDISALLOW_ANALYSIS;
   call.finish();
   EXPECT_EQ(level6_->calls, 0u);

@@ -27,8 +27,8 @@ TEST_F(ErrorDefaultActions, AFailedResponseGoesToTheExceptionServiceAFailedReque
     uint32_t performed;
     size_t messages;
   } cases[] = {
-      {server_, serverTheme, nullptr, PYLCALLTYPE_PUT_RESPONSE, PYLACTION_EMS, 1},
-      {client_, newTheme(client_), "RAWSVC", PYLCALLTYPE_PUT_REQUEST, 0, 0},
+      {server_, serverTheme, nullptr, PYLCALLTYPE_PUTRESPONSE, PYLACTION_EMS, 1},
+      {client_, newTheme(client_), "RAWSVC", PYLCALLTYPE_PUTREQUEST, 0, 0},
   };
   for (const Case& c : cases) {
     {

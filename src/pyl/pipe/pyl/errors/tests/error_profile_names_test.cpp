@@ -29,7 +29,7 @@ TEST_F(ErrorProfileNames, CallThenElementThenSubnet) {
   for (const Case& c : cases) {
     const HPYL server = openElement(PYL_ELEMENT_SERVER, c.element);
     {
-      FailedCall call(server, PYLCALLTYPE_GET_REQUEST);
+      FailedCall call(server, PYLCALLTYPE_GETREQUEST);
       copyField(call.record().ErrorProfileName, c.callProfile);
       call.context().errorActions = PYLACTION_ALERT;
       const PYLERROR& status = call.finish();

@@ -33,8 +33,8 @@ TEST_F(ErrorProfiles, WithoutAnalysisExitsTheDefaultActionsApply) {
     uint32_t performed;
     size_t messages;
   } cases[] = {
-      {PYLCALLTYPE_PUT_RESPONSE, PYLACTION_EMS, PYLACTION_EMS, 1},
-      {PYLCALLTYPE_PUT_REQUEST, 0, 0, 0},
+      {PYLCALLTYPE_PUTRESPONSE, PYLACTION_EMS, PYLACTION_EMS, 1},
+      {PYLCALLTYPE_PUTREQUEST, 0, 0, 0},
   };
   for (const Case& c : cases) {
     FailedCall call(client, c.callType);
@@ -62,7 +62,7 @@ TEST_F(ErrorProfiles, TheCallsProfileFromTheDirectoryWinsOverTheDefaults) {
       {"UNKNOWN", PYLACTION_RESET, PYLACTION_RESET},  // not found: the defaults
   };
   for (const Case& c : cases) {
-    FailedCall call(server, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server, PYLCALLTYPE_GETREQUEST);
     copyField(call.record().ErrorProfileName, c.name);
     call.context().errorActions = PYLACTION_RESET;
     const PYLERROR& status = call.finish();
@@ -76,7 +76,7 @@ TEST_F(ErrorProfiles, TheCallsProfileFromTheDirectoryWinsOverTheDefaults) {
 TEST_F(ErrorProfiles, SuccessLeavesAnOkResultAndNestedWorkRunsNoProfile) {
   const HPYL server = openElement(PYL_ELEMENT_SERVER, "ERRSERVER");
   {
-    FailedCall call(server, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server, PYLCALLTYPE_GETREQUEST);
     copyField(call.record().ErrorProfileName, "LOGONLY");
     call.context().callState = PYLCALLSTATE_EXIT_SERVICE;
     call.finish();
@@ -85,7 +85,7 @@ TEST_F(ErrorProfiles, SuccessLeavesAnOkResultAndNestedWorkRunsNoProfile) {
   PylThreadContext* context = nullptr;
   PylConnection* connection = nullptr;
   int32_t marked = 0;
-  ASSERT_EQ(pylErrorInitCall(server, 0, PYLCALLTYPE_GET_REQUEST, &context, &connection, &marked),
+  ASSERT_EQ(pylErrorInitCall(server, 0, PYLCALLTYPE_GETREQUEST, &context, &connection, &marked),
             1);
   context->errorStatus.Main.ReturnCode = 12;
   pylErrorFinishCall(context, 1, marked);
@@ -121,7 +121,7 @@ TEST_F(DefaultLogData, WorkflowAndMessagePartsFollowTheProfile) {
       {0, -1, nullptr},
   };
   for (const Case& c : cases) {
-    FailedCall call(client, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(client, PYLCALLTYPE_GETREQUEST);
     call.notifyMessage(hello);
     call.record().Workflow = workflow.get();
     PYLERRPROFILE profile = builtInErrorProfile();
@@ -166,7 +166,7 @@ TEST_F(ErrorProfiles, ActionsAreDroppedWhenTheirSituationForbidsThem) {
       {"emsraw with data", PYLACTION_EMSRAW, 0, true, true, PYLACTION_EMSRAW},
   };
   for (const Case& c : cases) {
-    FailedCall call(server, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server, PYLCALLTYPE_GETREQUEST);
     PYLCALLRECORD& record = call.record();
     record.DisallowedActions = c.disallowed;
     if (c.logData) record.UserLogData = record.SystemLogData = record.AlertData = &log;
@@ -188,7 +188,7 @@ TEST_F(ErrorProfiles, ActionsAreDroppedWhenTheirSituationForbidsThem) {
 TEST_F(ErrorProfiles, EmsAfterAReceiveBecomesEmsRaw) {
   const HPYL server = openElement(PYL_ELEMENT_SERVER, "ERRSERVER");
   {
-    FailedCall call(server, PYLCALLTYPE_GET_REQUEST);
+    FailedCall call(server, PYLCALLTYPE_GETREQUEST);
     copyField(call.record().ErrorProfileName, "TOEMS");
     call.context().errorActions = PYLACTION_EMSRAW;  // a message was received, no raw data kept
     call.finish();

@@ -135,7 +135,7 @@ TEST_F(EteReportingTest, InFlightReachesEveryLevelInItsOwnForm) {
   TestWorkflow request{{PYL_APPTYPE_SERVER, "COMP", 320}, {PYL_APPTYPE_CLIENT, "$$Client", 320}};
   theme().requestWorkflow = request.get();
   {
-    CallTypeScope call(PYLCALLTYPE_PUT_REQUEST);
+    CallTypeScope call(PYLCALLTYPE_PUTREQUEST);
     recordEvent(2);
     EXPECT_EQ(pylEteReportEvent(handle_, &theme()), 1);
   }
@@ -158,7 +158,7 @@ TEST_F(EteReportingTest, Level3NeverSeesNewerEventsNorTheQuestionsOfLevel4) {
   pylEteReportEvent(handle_, &theme());
   uint32_t terminate = 0;
   pylEteCheckTermination(handle_, &terminate);
-  pylEteSetTag(handle_, &theme(), PYLCALLTYPE_GET_REQUEST);
+  pylEteSetTag(handle_, &theme(), PYLCALLTYPE_GETREQUEST);
   EXPECT_EQ(methods(slot(PYLSMSLOT_IN_FLIGHT)), (std::vector<int32_t>{kLevel6, kLevel4}));
   EXPECT_EQ(methods(slot(PYLSMSLOT_TERMINATION)), (std::vector<int32_t>{kLevel6, kLevel4}));
   EXPECT_EQ(methods(slot(PYLSMSLOT_TAG)), (std::vector<int32_t>{kLevel6, kLevel4}));
@@ -239,12 +239,12 @@ TEST_F(EteReportingTest, TheExitsTagIsSavedExceptOnPuts) {
   std::strcpy(journals_[0]->tag, "NEWTAG");
   journals_[0]->tagValue = 9;
   std::strcpy(theme().ete.savedTag, "OLD");
-  pylEteSetTag(handle_, &theme(), PYLCALLTYPE_PUT_REQUEST);
+  pylEteSetTag(handle_, &theme(), PYLCALLTYPE_PUTREQUEST);
   EXPECT_STREQ(theme().ete.tag, "NEWTAG");
   EXPECT_STREQ(theme().ete.savedTag, "OLD");
   EXPECT_EQ(theme().ete.tagValue, 9u);
   connection().ete.peeked = 1;
-  pylEteSetTag(handle_, &theme(), PYLCALLTYPE_GET_RESPONSE);
+  pylEteSetTag(handle_, &theme(), PYLCALLTYPE_GETRESPONSE);
   connection().ete.peeked = 0;
   EXPECT_STREQ(theme().ete.savedTag, "NEWTAG");
   EXPECT_EQ(slot(PYLSMSLOT_TAG).back().detail, static_cast<int32_t>(PYLETETAG_PEEKED));

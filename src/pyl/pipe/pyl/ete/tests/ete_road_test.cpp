@@ -90,7 +90,7 @@ TEST_F(EteRoadTest, TrailerTravelsBothWaysAndTheExitsSeeEveryReportInOrder) {
   RoadMessage request;
   request.data = "order 42";
   {
-    CallTypeScope call(PYLCALLTYPE_PUT_REQUEST);
+    CallTypeScope call(PYLCALLTYPE_PUTREQUEST);
     ASSERT_EQ(send(client, clientTheme, "ETEORDERS", request), 1) << mainError().returnCode;
   }
   std::string wire;
@@ -104,20 +104,20 @@ TEST_F(EteRoadTest, TrailerTravelsBothWaysAndTheExitsSeeEveryReportInOrder) {
   const HTHEME serverTheme = newTheme(server);
   RoadMessage got;
   {
-    CallTypeScope call(PYLCALLTYPE_GET_REQUEST);
+    CallTypeScope call(PYLCALLTYPE_GETREQUEST);
     ASSERT_EQ(receive(server, serverTheme, got, 4096), 1) << mainError().returnCode;
   }
   EXPECT_STREQ(themeBlock(serverTheme).ete.componentName, "COMP");
   RoadMessage response;
   response.data = "accepted";
   {
-    CallTypeScope call(PYLCALLTYPE_PUT_RESPONSE);
+    CallTypeScope call(PYLCALLTYPE_PUTRESPONSE);
     ASSERT_EQ(send(server, serverTheme, nullptr, response, PYLPOPT_NOSYNC | PYLPOPT_USETHEME), 1)
         << mainError().returnCode;
   }
   RoadMessage answer;
   {
-    CallTypeScope call(PYLCALLTYPE_GET_RESPONSE);
+    CallTypeScope call(PYLCALLTYPE_GETRESPONSE);
     ASSERT_EQ(receive(client, clientTheme, answer, 4096), 1) << mainError().returnCode;
   }
   EXPECT_EQ(receivedData(answer), "accepted");
@@ -142,7 +142,7 @@ TEST_F(EteRoadTest, WithoutASystemManagementExitNoTrailerIsWritten) {
   RoadMessage request;
   request.data = "order 43";
   {
-    CallTypeScope call(PYLCALLTYPE_PUT_REQUEST);
+    CallTypeScope call(PYLCALLTYPE_PUTREQUEST);
     ASSERT_EQ(send(client, newTheme(client), "ETEORDERS", request), 1) << mainError().returnCode;
   }
   std::string wire;

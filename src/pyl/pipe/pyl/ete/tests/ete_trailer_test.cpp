@@ -100,11 +100,11 @@ class EteTrailerTest : public MessageRoadTest {
 
 TEST_F(EteTrailerTest, EveryHopAddsItsEventWithMethod2) {
   const HTHEME request = clientTheme(PYLETE_METHOD2 | PYLTHEME_ETE_REPORT);
-  const std::string first = send(client_, request, out_.get(), 2, PYLCALLTYPE_PUT_REQUEST);
+  const std::string first = send(client_, request, out_.get(), 2, PYLCALLTYPE_PUTREQUEST);
   EXPECT_EQ(first.substr(8, 8), "0002004C");  // version 2 for release 320
 
   const HTHEME served = newTheme(server_);
-  ASSERT_EQ(receive(server_, served, back_.get(), first, 5, PYLCALLTYPE_GET_REQUEST), 1)
+  ASSERT_EQ(receive(server_, served, back_.get(), first, 5, PYLCALLTYPE_GETREQUEST), 1)
       << mainError().returnCode;
   const PylEteInfo& at = themeBlock(served).ete;
   EXPECT_EQ(at.flags & PYLTHEME_ETE_BITS, PYLETE_METHOD2 | PYLTHEME_ETE_REPORT);
@@ -119,8 +119,8 @@ TEST_F(EteTrailerTest, EveryHopAddsItsEventWithMethod2) {
   EXPECT_EQ(at.originSubId, 0x77u);
   EXPECT_EQ(at.dataLength, at.committedLength);
 
-  const std::string second = send(server_, served, back_.get(), 3, PYLCALLTYPE_PUT_RESPONSE);
-  ASSERT_EQ(receive(client_, request, nullptr, second, 6, PYLCALLTYPE_GET_RESPONSE), 1)
+  const std::string second = send(server_, served, back_.get(), 3, PYLCALLTYPE_PUTRESPONSE);
+  ASSERT_EQ(receive(client_, request, nullptr, second, 6, PYLCALLTYPE_GETRESPONSE), 1)
       << mainError().returnCode;
   EXPECT_EQ(themeBlock(request).ete.eventCount, 4u);
   const auto events = entries(client_, request);
@@ -143,13 +143,13 @@ TEST_F(EteTrailerTest, EveryHopAddsItsEventWithMethod2) {
 
 TEST_F(EteTrailerTest, Method1RecordsOnlyOriginAndArrival) {
   const HTHEME request = clientTheme(PYLETE_METHOD1);
-  const std::string first = send(client_, request, out_.get(), 2, PYLCALLTYPE_PUT_REQUEST);
+  const std::string first = send(client_, request, out_.get(), 2, PYLCALLTYPE_PUTREQUEST);
   const HTHEME served = newTheme(server_);
-  ASSERT_EQ(receive(server_, served, back_.get(), first, 5, PYLCALLTYPE_GET_REQUEST), 1);
+  ASSERT_EQ(receive(server_, served, back_.get(), first, 5, PYLCALLTYPE_GETREQUEST), 1);
   EXPECT_EQ(themeBlock(served).ete.eventCount, 1u);
-  const std::string second = send(server_, served, back_.get(), 3, PYLCALLTYPE_PUT_RESPONSE);
+  const std::string second = send(server_, served, back_.get(), 3, PYLCALLTYPE_PUTRESPONSE);
   EXPECT_EQ(second.size(), first.size());  // the server adds no event of its own
-  ASSERT_EQ(receive(client_, request, nullptr, second, 6, PYLCALLTYPE_GET_RESPONSE), 1);
+  ASSERT_EQ(receive(client_, request, nullptr, second, 6, PYLCALLTYPE_GETRESPONSE), 1);
   const auto events = entries(client_, request);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].EventType, 2);
@@ -158,7 +158,7 @@ TEST_F(EteTrailerTest, Method1RecordsOnlyOriginAndArrival) {
 
 TEST_F(EteTrailerTest, WithoutWorkflowTheTrailerIsVersion1) {
   const HTHEME request = clientTheme(PYLETE_METHOD2);
-  const std::string trailer = send(client_, request, nullptr, 2, PYLCALLTYPE_PUT_REQUEST);
+  const std::string trailer = send(client_, request, nullptr, 2, PYLCALLTYPE_PUTREQUEST);
   EXPECT_EQ(trailer.substr(0, 16), "594C455400010034");
   uint32_t fixed = 0, total = 0;
   ASSERT_TRUE(readHexAt(trailer.data(), trailer.size(), 16, 4, fixed));
@@ -194,7 +194,7 @@ TEST_F(EteTrailerTest, EventsPastTheLimitAreNotAdded) {
   EXPECT_LT(trailer.size(), 60000u);
 
   const HTHEME served = newTheme(server_);
-  ASSERT_EQ(receive(server_, served, back_.get(), trailer, 5, PYLCALLTYPE_GET_REQUEST), 1)
+  ASSERT_EQ(receive(server_, served, back_.get(), trailer, 5, PYLCALLTYPE_GETREQUEST), 1)
       << mainError().returnCode;
   const PylEteInfo& at = themeBlock(served).ete;
   EXPECT_EQ(at.dataLength, full);                  // no room for this hop's event
@@ -213,14 +213,15 @@ class EteHostileTrailer : public EteTrailerTest,
 
 TEST_P(EteHostileTrailer, IsRefusedAsInvalid) {
   const HostileTrailer& c = GetParam();
-  std::string trailer = send(client_, clientTheme(PYLETE_METHOD2 | PYLTHEME_ETE_REPORT), out_.get(),
-                             2, PYLCALLTYPE_PUT_REQUEST);
+  std::string trailer = send(client_, clientTheme(PYLETE_METHOD2 | PYLTHEME_ETE_REPORT),
+                             out_.get(), 2, PYLCALLTYPE_PUTREQUEST);
   uint32_t componentOffset = 0;
   ASSERT_TRUE(readHexAt(trailer.data(), trailer.size(), 72, 4, componentOffset));
   const size_t at = c.offset < 0 ? componentOffset : static_cast<size_t>(c.offset);
   trailer.replace(at, std::strlen(c.bytes), c.bytes);
   clearErrors();
-  EXPECT_EQ(receive(server_, newTheme(server_), back_.get(), trailer, 5, PYLCALLTYPE_GET_REQUEST),
+  EXPECT_EQ(receive(server_, newTheme(server_), back_.get(), trailer, 5,
+                    PYLCALLTYPE_GETREQUEST),
             0);
   EXPECT_EQ(mainError().returnCode, PYLRC_INVALID_TRAILER);
   EXPECT_EQ(mainReason(), c.reason);
@@ -241,12 +242,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EteTrailerTest, RouteWithoutItsComponentIsRefused) {
-  const std::string trailer =
-      send(client_, clientTheme(PYLETE_METHOD2), out_.get(), 2, PYLCALLTYPE_PUT_REQUEST);
+  const std::string trailer = send(client_, clientTheme(PYLETE_METHOD2), out_.get(), 2,
+                                   PYLCALLTYPE_PUTREQUEST);
   TestWorkflow twoServers{{PYL_APPTYPE_SERVER, "NEXT", 320}, {PYL_APPTYPE_CLIENT, "$$Client", 320}};
-  EXPECT_EQ(
-      receive(server_, newTheme(server_), twoServers.get(), trailer, 5, PYLCALLTYPE_GET_REQUEST),
-      0);
+  EXPECT_EQ(receive(server_, newTheme(server_), twoServers.get(), trailer, 5,
+                    PYLCALLTYPE_GETREQUEST),
+            0);
   EXPECT_EQ(mainError().returnCode, PYLRC_INVALID_TRAILER);
   EXPECT_EQ(mainReason(), 3u);
 }

@@ -203,7 +203,7 @@ TEST_F(ExceptionCompletion, UnregisteredThemeNamesItsServiceOnlyDuringAPutReques
   profile_.VelaConfigFlags = PYLEPVELA_SERVICE_NAME | PYLEPVELA_COMPONENT_NAME;
   complete();
   EXPECT_STREQ(exception_.VelaConfData.ServiceName, "");
-  context_->callType = PYLCALLTYPE_PUT_REQUEST;
+  context_->callType = PYLCALLTYPE_PUTREQUEST;
   complete();
   EXPECT_STREQ(exception_.VelaConfData.ServiceName, "ORDERS");
   EXPECT_STREQ(exception_.VelaConfData.ComponentName, "");

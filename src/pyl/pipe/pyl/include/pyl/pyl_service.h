@@ -1,14 +1,8 @@
-// The service definition a put names.
+// The service definition a put names (declared in the public header).
 #pragma once
 
 #include <cstdint>
 
-inline constexpr uint32_t PYLSERVICE_SIGNATURE = 0x4F5A5356;
-inline constexpr int PYL_NAME_FIELD = 133;  // 132 characters and a terminator
+#include "pyl/pyl_records.h"
 
-struct PYLSERVICE {
-  uint32_t Signature;  // PYLSERVICE_SIGNATURE
-  uint32_t Version;    // 1
-  char Name[PYL_NAME_FIELD];
-  uint32_t Options;
-};
+inline constexpr int PYL_NAME_FIELD = 133;  // 132 characters and a terminator

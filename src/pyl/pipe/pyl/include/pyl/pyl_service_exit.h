@@ -45,7 +45,6 @@ inline constexpr uint32_t PYLSACT_FORMATNAME = 0x400000;
 inline constexpr uint32_t PYLSACT_MESSAGE_FIELDS = 0x7F0000;
 
 // Status bit of a received message an exit authenticated.
-inline constexpr uint32_t PYLMSGSTATUS_AUTHENTICATED = 0x1;
 
 // Service-record flags.
 inline constexpr uint32_t PYLSVCREC_APPLICATION = 0x1;  // not a bridge forward

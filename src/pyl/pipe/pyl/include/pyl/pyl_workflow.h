@@ -9,13 +9,8 @@
 
 #include "pyl/pyl_service.h"
 
-// Application types, also the types of workflow routes.
-inline constexpr int32_t PYL_APPTYPE_SERVER = 1;
-inline constexpr int32_t PYL_APPTYPE_BRIDGE = 2;
-inline constexpr int32_t PYL_APPTYPE_CLIENT = 3;
-inline constexpr int32_t PYL_APPTYPE_NATIVE_SERVER = 4;
-inline constexpr int32_t PYL_APPTYPE_NATIVE_CLIENT = 5;
-inline constexpr int32_t PYL_APPTYPE_UNKNOWN = 6;
+// Application types (PYL_APPTYPE_..., declared in the public header) are also
+// the types of workflow routes.
 
 // Component names standing for the client and a bridge.
 inline constexpr const char PYL_CLIENT_COMPONENT[] = "$$Client";

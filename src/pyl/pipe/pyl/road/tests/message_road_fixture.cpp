@@ -141,7 +141,7 @@ int32_t MessageRoadTest::send(HPYL handle, HTHEME theme, const char* service, Ro
   control.pPutOptions = &message.putOptions;
   control.hTheme = theme;
   PYLSERVICE definition{PYLSERVICE_SIGNATURE, 1, "", 0};
-  if (service) std::strncpy(definition.Name, service, sizeof definition.Name - 1);
+  if (service) std::strncpy(definition.ServiceName, service, sizeof definition.ServiceName - 1);
   PylSendControl sendControl{};
   pylBuildSendCtl(handle, service ? &definition : nullptr, &control, theme,
                   service ? PYLSEND_REQUEST : PYLSEND_RESPONSE, &sendControl);

@@ -28,7 +28,7 @@ class Workflows : public test::CoreTest {
 
   PYLWFLOW_5* make(const std::vector<RouteSpec>& routes, const char* service = "SVC") {
     PYLSERVICE definition{PYLSERVICE_SIGNATURE, 1, {}, 0x44};
-    copyField(definition.Name, service);
+    copyField(definition.ServiceName, service);
     PYLWFLOW_5* workflow = nullptr;
     EXPECT_EQ(pylReallocateWorkflow(connection_, &definition, routes.size(), &workflow), 1);
     for (uint32_t i = 0; i < routes.size(); ++i) {

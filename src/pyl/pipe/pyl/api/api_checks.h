@@ -1,0 +1,25 @@
+// Checks the exported calls share: each records its error (operation type 0,
+// the return code as reason, error type API) and returns false.
+#pragma once
+
+#include <cstdint>
+
+#include "pyl/pyl.h"
+
+namespace pyl {
+
+// Records a refused argument of an export at the position with the text.
+bool refuseArgument(uint32_t returnCode, int32_t position, const char* text);
+
+// An inline-service data handle of the calling thread (0 passes).
+bool ilsHandleValid(HPYLILS handle);
+
+// Brings the format number and the format name of a message (version 2 or
+// 3) into step: a number names the format "pylMsg" and eight digits, such a
+// name with eight digits gives the number.
+void keepFormatInStep(PYLMSG& message);
+
+// Cuts the blanks at the end of a text field.
+void trimTrailingBlanks(char* field, size_t size);
+
+}  // namespace pyl

@@ -1,0 +1,37 @@
+#include "api/api_frame.h"
+
+#include "errors/error_profiles.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "core/record_error.h"
+#include "core/thread_context.h"
+
+PYL_TRACE_UNIT("PYLAPI");
+
+namespace pyl {
+
+void recordCaughtException(const char* what) {
+  PYL_TRACE_FUNCTION("what=%s", what ? what : "");
+  pylRecordError(PYLRC_EXCEPTION_CAUGHT, PYLOPTYPE_PYL, PYLRC_EXCEPTION_CAUGHT, 1000,
+                 PYLETYPE_ERROR, __LINE__, nullptr, nullptr, __FILE__, what);
+}
+
+bool refusedAsBusy(const PylThreadContext* context) {
+  return context && (context->errorStatus.Status & PYLERRSTAT_MAIN) &&
+         context->errorStatus.Main.ReturnCode == PYLRC_CALL_IN_PROGRESS;
+}
+
+void finishApiCall(const ApiCallSpec& spec, ApiCall& call, int32_t result, bool refusedBusy) {
+  if (!call.context || refusedBusy) return;
+  if (spec.profile)
+    pylErrorFinishCall(call.context, result, call.marked);
+  else if (call.marked)
+    pylErrorEndCall(*call.context);
+  call.marked = 0;
+}
+
+void abandonApiCall(ApiCall& call) {
+  if (call.context && call.marked) pylErrorEndCall(*call.context);
+  call.marked = 0;
+}
+
+}  // namespace pyl

@@ -1,0 +1,76 @@
+#include "api/api_put_steps.h"
+
+#include <cstring>
+
+#include "api/api_checks.h"
+#include "core/call_record.h"
+#include "core/connection.h"
+#include "errors/error_profiles.h"
+#include "checks_profiles/profiles.h"
+#include "trailers/service_trailers.h"
+#include "core/thread_context.h"
+#include "ete/ete_reporting.h"
+#include "core/handle_table.h"
+#include "core/theme_block.h"
+
+namespace pyl {
+namespace {
+
+constexpr int32_t kThemeClosedEvent = 23;
+
+}  // namespace
+
+void keepFormatsInStep(PYLMSG& caller, PYLPUTCTL& control) {
+  keepFormatInStep(*control.pMessage);
+  if (&caller != control.pMessage) keepFormatInStep(caller);
+}
+
+bool newTheme(HPYL handle, HTHEME& theme, PylTheme** block) {
+  PylTheme* created = nullptr;
+  if (!pylThemeAccess(handle, PYLTHEME_ALLOCATE, 0, &created)) return false;
+  theme = handleOf(created);
+  if (block) *block = created;
+  return pylThemeIdCreate(handle, theme) != 0;
+}
+
+int32_t putThemeSetUp(ApiCall& call, PYLPUTCTL& control) {
+  const uint32_t options = control.pPutOptions->Options;
+  PylTheme* theme = nullptr;
+  if (options & PYLPOPT_USETHEME) {
+    control.hTheme = control.phTheme ? *control.phTheme : 0;
+    if (!pylThemeAccess(call.handle, 0, control.hTheme, &theme)) return 0;
+  } else {
+    control.Flags |= PYLPUTCTL_NEW_THEME;
+    if (!newTheme(call.handle, control.hTheme, &theme)) return 0;
+  }
+  if (options & PYLPOPT_CLOSETHEME) control.Flags |= PYLPUTCTL_CLOSE_THEME;
+  recordCallTheme(call, control.hTheme, *theme, false);
+  theme->confirmOnArrival = (options & PYLPOPT_COA) ? 1 : 0;
+  theme->confirmOnDelivery = (options & PYLPOPT_COD) ? 1 : 0;
+  return 1;
+}
+
+void recordCallTheme(ApiCall& call, HTHEME handle, const PylTheme& theme, bool withWorkflow) {
+  PYLCALLRECORD& record = *call.context->callRecord;
+  record.Theme = handle;
+  std::memcpy(record.ThemeId, theme.themeId, sizeof record.ThemeId);
+  if (withWorkflow) record.Workflow = theme.responseWorkflow;
+}
+
+int32_t endPut(ApiCall& call, PYLPUTCTL& control, PYLMSG* message, PYLPUTOPT* options,
+               const PylSendControl& send, int32_t result) {
+  pylErrorProfileCall(call.context, result);
+  pylServiceFreeTrailer(call.handle);
+  pylProfilePutCleanUp(call.handle, call.context, &control, message, options,
+                       result ? send.putOptions : nullptr);
+  return result;
+}
+
+void reportThemeClosed(ApiCall& call, PylTheme& theme, uint32_t callType) {
+  call.connection->ete.closing = 1;
+  call.connection->ete.event.type = kThemeClosedEvent;
+  pylEteSetTag(call.handle, &theme, callType);
+  pylEteReportEvent(call.handle, &theme);
+}
+
+}  // namespace pyl

@@ -1,0 +1,19 @@
+# The exported function API: its frame, checks and the calls themselves.
+list(APPEND PYL_SOURCES
+  api/api_checks.cpp
+  api/api_error_reports.cpp
+  api/api_errors_buffers.cpp
+  api/api_frame.cpp
+  api/api_initialize.cpp
+  api/api_interpret_format.cpp
+  api/api_put_get.cpp
+  api/api_put_steps.cpp
+  api/api_store_error.cpp
+  api/api_syncpoint_log_ils.cpp)
+# Its tests are a program of their own (pyl_api_tests).
+set(PYL_API_TEST_SOURCES
+  api/tests/api_calls_test.cpp
+  api/tests/api_fixture.cpp
+  api/tests/api_frame_test.cpp
+  api/tests/api_initialize_test.cpp
+  api/tests/api_messages_test.cpp)

@@ -1,0 +1,269 @@
+// Put and get, errors, buffers, handles, reports and inline-service data
+// through the exports.
+#include <cstring>
+#include <thread>
+
+#include "api/tests/api_fixture.h"
+#include "pylxtra/pyl_error_codes.h"
+
+namespace pyl::test {
+namespace {
+
+class ApiCallsTest : public ApiTest {};
+
+TEST_F(ApiCallsTest, DefaultPutWithoutThemePointer) {
+  HPYL client = openClient();
+  track(client);
+  PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, "APISVC", 0};
+  PYLMSG message = textMessage("no theme");
+  EXPECT_EQ(pylPutRequest(client, &service, &message, nullptr, nullptr, nullptr), 0);
+  const LastError error = lastError();
+  EXPECT_EQ(error.returnCode, PYLRC_INVALID_PARAMETER);
+  EXPECT_EQ(error.position, 16);
+  EXPECT_EQ(error.text, "USE/RETAIN theme option requires a valid theme pointer");
+}
+
+TEST_F(ApiCallsTest, FormatNumberNamesTheFormat) {
+  HPYL client = openClient();
+  track(client);
+  PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, "APISVC", 0};
+  PYLMSG message = textMessage("numbered");
+  message.Format = 7;
+  std::strcpy(message.FormatName, "ANYTHING");
+  PYLPUTOPT options{};
+  options.Signature = PYLPUTOPT_SIGNATURE;
+  options.Version = 3;
+  options.Options = PYLPOPT_DATAGRAM;
+  HTHEME theme = 0;
+  pylPutRequest(client, &service, &message, &options, nullptr, &theme);
+  EXPECT_STREQ(message.FormatName, "pylMsg00000007");
+}
+
+TEST_F(ApiCallsTest, RequestAndResponseThroughTheThemes) {
+  HPYL client = 0;
+  HPYL server = 0;
+  openPair(client, server);
+  HTHEME theme = 0;
+  ASSERT_EQ(putRequest(client, "question", &theme), 1) << lastError().text;
+  EXPECT_NE(theme, 0u);
+  PYLSYNC sync = localSync();
+  ASSERT_EQ(pylCommit(client, &sync), 1);
+  std::string data;
+  HTHEME serverTheme = 0;
+  ASSERT_EQ(getRequest(server, data, &serverTheme), 1) << lastError().text;
+  EXPECT_EQ(data, "question");
+  PYLMSG answer = textMessage("answer");
+  ASSERT_EQ(pylPutResponse(server, &answer, nullptr, nullptr, &serverTheme), 1) << lastError().text;
+  EXPECT_EQ(serverTheme, 0u) << "a response closes its theme";
+  ASSERT_EQ(pylCommit(server, &sync), 1);
+  char buffer[8192];
+  PYLMSG response = textMessage("");
+  response.MsgBuffer = PYLBUFFER{0, sizeof buffer, buffer};
+  ASSERT_EQ(pylGetResponse(client, &response, nullptr, nullptr, &theme), 1) << lastError().text;
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(response.MsgLen)), "answer");
+  EXPECT_EQ(theme, 0u) << "the default get response closes the theme";
+}
+
+TEST_F(ApiCallsTest, GetResponseNeedsAThemeOfTheThread) {
+  HPYL client = openClient();
+  track(client);
+  char buffer[64];
+  PYLMSG response = textMessage("");
+  response.MsgBuffer = PYLBUFFER{0, sizeof buffer, buffer};
+  HTHEME theme = 0;
+  EXPECT_EQ(pylGetResponse(client, &response, nullptr, nullptr, &theme), 0);
+  LastError error = lastError();
+  EXPECT_EQ(error.returnCode, PYLRC_INVALID_THEME);
+  EXPECT_EQ(error.position, 7);
+  EXPECT_EQ(error.text, "USETHEME requires a valid theme handle");
+  theme = 0x4321;
+  EXPECT_EQ(pylGetResponse(client, &response, nullptr, nullptr, &theme), 0);
+  EXPECT_EQ(lastError().returnCode, PYLRC_INVALID_THEME);
+  EXPECT_EQ(theme, 0x4321u);
+}
+
+TEST_F(ApiCallsTest, FormatErrorCutsToTheBuffer) {
+  HPYL client = openClient();
+  track(client);
+  PYLSYNC sync = localSync();
+  sync.Type = PYLSYNC_NONE;
+  EXPECT_EQ(pylCommit(client, &sync), 0);
+  PYLERROR status{};
+  ASSERT_EQ(pylGetLastError(&status), 1);
+  char full[512];
+  uint32_t fullSize = sizeof full;
+  pylFormatError(&status.Main, VELA_ERROR_ERROR_FULL, full, &fullSize);
+  const size_t length = std::strlen(full);
+  ASSERT_GT(length, 9u);
+  EXPECT_EQ(fullSize, sizeof full) << "unchanged when the text fits";
+  char cut[10];
+  std::memset(cut, 'x', sizeof cut);
+  uint32_t size = sizeof cut;
+  pylFormatError(&status.Main, VELA_ERROR_ERROR_FULL, cut, &size);
+  EXPECT_EQ(std::strlen(cut), 9u);
+  EXPECT_EQ(std::string(cut), std::string(full, 9));
+  EXPECT_EQ(size, length + 1);
+  uint32_t untouched = 10;
+  pylFormatError(nullptr, 0, cut, &untouched);
+  EXPECT_EQ(untouched, 10u);
+}
+
+TEST_F(ApiCallsTest, ReportOptionsOfVersionTwoAreRefused) {
+  HPYL client = openClient();
+  track(client);
+  PYLEPOPT_1 options{};
+  options.Signature = PYLEPOPT_SIGNATURE;
+  options.Version = 2;
+  options.DefaultAction = VELA_REPORT_LOG;
+  PYLMSG message = textMessage("reported");
+  PYLEXCEPTION exception{};
+  exception.Signature = PYLEXCEPTION_SIGNATURE;
+  exception.Version = PYLEXCEPTION_VERSION_2;
+  EXPECT_EQ(pylReportError(client, &options, &message, &exception, nullptr, nullptr), 0);
+  const LastError error = lastError();
+  EXPECT_EQ(error.returnCode, PYLRC_INVALID_OPTIONS);
+  EXPECT_EQ(error.position, 2);
+  EXPECT_EQ(error.text, "Invalid Signature/Version on Error Profile Options structure");
+  EXPECT_EQ(options.DefaultAction, VELA_REPORT_LOG) << "no profile ran";
+  EXPECT_EQ(options.Actions, 0u);
+}
+
+TEST_F(ApiCallsTest, BufferFreedOnlyOnItsThread) {
+  HPYL client = openClient();
+  track(client);
+  PYLBUFFER buffer{};
+  ASSERT_EQ(pylSPIAllocBuffer(client, &buffer, 40), 1) << lastError().text;
+  EXPECT_EQ(buffer.BufLen, 40u);
+  EXPECT_EQ(buffer.Status, PYLBUFFER_LIBRARY);
+  std::memset(buffer.pBuffer, 'a', 40);
+  PYLBUFFER copy = buffer;
+  LastError foreign{};
+  std::thread([&] {
+    EXPECT_EQ(pylFreeBuffer(0, &copy), 0);
+    foreign = lastError();
+  }).join();
+  EXPECT_EQ(foreign.returnCode, PYLRC_BUFFER_ERROR);
+  EXPECT_EQ(copy.pBuffer, buffer.pBuffer) << "the descriptor is kept";
+  EXPECT_EQ(static_cast<char*>(buffer.pBuffer)[39], 'a');
+  EXPECT_EQ(pylFreeBuffer(client, &buffer), 1) << lastError().text;
+  EXPECT_EQ(buffer.pBuffer, nullptr);
+  EXPECT_EQ(buffer.BufLen, 0u);
+}
+
+TEST_F(ApiCallsTest, MadeUpBuffersAreRefusedAndNeverFreed) {
+  HPYL client = openClient();
+  track(client);
+  char own[16];
+  PYLBUFFER caller{0, sizeof own, own};
+  EXPECT_EQ(pylFreeBuffer(client, &caller), 1) << "caller memory is left alone";
+  EXPECT_EQ(caller.pBuffer, own);
+  PYLBUFFER claimed{PYLBUFFER_LIBRARY, sizeof own, own};
+  EXPECT_EQ(pylFreeBuffer(client, &claimed), 0);
+  EXPECT_EQ(lastError().returnCode, PYLRC_BUFFER_ERROR);
+  EXPECT_EQ(pylSPIAllocBuffer(client, &caller, 8), 0);
+  EXPECT_EQ(lastError().position, 1);
+  PYLBUFFER nothing{};
+  EXPECT_EQ(pylSPIAllocBuffer(0, &nothing, 8), 0);
+  EXPECT_EQ(lastError().position, 1);
+}
+
+TEST_F(ApiCallsTest, ClosingAHandleTwice) {
+  HPYL client = openClient();
+  track(client);
+  HTHEME theme = 0;
+  ASSERT_EQ(putRequest(client, "closing", &theme), 1) << lastError().text;
+  PYLHANDLE handle = theme;
+  ASSERT_EQ(pylCloseHandle(client, &handle), 1) << lastError().text;
+  EXPECT_EQ(handle, 0u);
+  EXPECT_EQ(pylCloseHandle(client, &handle), 0);
+  LastError error = lastError();
+  EXPECT_EQ(error.returnCode, PYLRC_INVALID_HANDLE);
+  EXPECT_EQ(error.position, 3);
+  PYLHANDLE stale = theme;
+  EXPECT_EQ(pylCloseHandle(client, &stale), 0);
+  EXPECT_EQ(lastError().position, 4);
+  EXPECT_EQ(pylCloseHandle(client, nullptr), 0);
+  EXPECT_EQ(lastError().position, 2);
+}
+
+TEST_F(ApiCallsTest, InlineServiceDataStoredReadAndClosed) {
+  char first[] = "first";
+  PYLILSOPT options{};
+  options.Signature = PYLILSOPT_SIGNATURE;
+  options.Version = 1;
+  options.ILSType = PYLILSTYPE_SERVICE;
+  options.Method = 3;
+  options.DataBuf = PYLBUFFER{0, sizeof first, first};
+  options.DataLen = 5;
+  HPYLILS handle = 0;
+  ASSERT_EQ(pylSetILSData(&options, &handle), 1) << lastError().text;
+  ASSERT_NE(handle, 0u);
+  EXPECT_EQ(pylSetILSData(&options, &handle), 0);
+  EXPECT_EQ(lastError().returnCode, PYLRC_BUFFER_EXISTS);
+  PYLILSOPT read{};
+  read.Signature = PYLILSOPT_SIGNATURE;
+  read.ILSType = PYLILSTYPE_SERVICE;
+  read.Method = 3;
+  ASSERT_EQ(pylGetILSData(&read, handle), 1) << lastError().text;
+  EXPECT_EQ(read.DataLen, 5u);
+  ASSERT_EQ(read.DataBuf.Status, PYLBUFFER_LIBRARY) << "an empty buffer gets a library block";
+  EXPECT_EQ(std::memcmp(read.DataBuf.pBuffer, "first", 5), 0);
+  EXPECT_EQ(pylFreeBuffer(0, &read.DataBuf), 1) << lastError().text;
+  options.ILSType = 5;
+  EXPECT_EQ(pylSetILSData(&options, &handle), 0);
+  EXPECT_EQ(lastError().position, 4);
+  EXPECT_EQ(pylGetILSData(&read, 0), 0);
+  EXPECT_EQ(lastError().position, 2);
+  PYLHANDLE closing = handle;
+  EXPECT_EQ(pylCloseHandle(0, &closing), 1) << lastError().text;
+  EXPECT_EQ(pylGetILSData(&read, handle), 0);
+  EXPECT_EQ(lastError().returnCode, PYLRC_INVALID_HANDLE);
+}
+
+TEST_F(ApiCallsTest, GetErrorFillsBothParts) {
+  PYLERRINFO_1 wrong{};
+  wrong.Signature = PYLERRINFO_SIGNATURE;
+  wrong.Version = 2;
+  EXPECT_EQ(pylGetError(&wrong), 0);
+  EXPECT_EQ(wrong.Main.Signature, 0u) << "left untouched";
+  EXPECT_EQ(pylGetError(nullptr), 0);
+  PYLERRINFO_1 info{};
+  info.Signature = PYLERRINFO_SIGNATURE;
+  info.Version = 1;
+  ASSERT_EQ(pylGetError(&info), 1);
+  EXPECT_EQ(info.Main.Signature, PYLSUBERRINFO_SIGNATURE);
+  EXPECT_EQ(info.Sub.Signature, PYLSUBERRINFO_SIGNATURE);
+  EXPECT_EQ(info.Sub.Version, 1u);
+  EXPECT_EQ(pylGetLastError(nullptr), 0);
+}
+
+TEST_F(ApiCallsTest, LogRecordsAreValidatedFirst) {
+  PYLLOGDATA log{};
+  log.Signature = PYLLOGDATA_SIGNATURE;
+  log.Version = 2;
+  EXPECT_EQ(pylWriteLog(&log), 0);
+  EXPECT_EQ(lastError().returnCode, PYLRC_INVALID_PARAMETER);
+  EXPECT_EQ(pylWriteSysLog(nullptr), 0);
+  HPYL client = openClient();
+  track(client);
+  log.Version = 1;
+  char text[] = "an alert";
+  log.pUserText = text;
+  EXPECT_EQ(pylSendAlert(client, &log), 1) << "no system-management exit: nothing to send";
+}
+
+TEST_F(ApiCallsTest, SyncRecordOfCommitAndRollback) {
+  HPYL client = openClient();
+  track(client);
+  EXPECT_EQ(pylRollback(client, nullptr), 0);
+  EXPECT_EQ(lastError().position, 2);
+  PYLSYNC sync = localSync();
+  sync.Version = 9;
+  EXPECT_EQ(pylRollback(client, &sync), 1) << "the version is not looked at";
+  sync.Type = PYLSYNC_GLOBAL;
+  EXPECT_EQ(pylRollback(client, &sync), 0);
+  EXPECT_EQ(lastError().text, "Rollback only permitted for PYLSYNC_LOCAL");
+}
+
+}  // namespace
+}  // namespace pyl::test
