@@ -1,0 +1,157 @@
+// Reading the LDIF file into the store: records end at an empty line, "#"
+// lines are dropped, each record becomes one object.
+#include <lber.h>
+// ldif.h needs FILE declared first.
+#include <cstdio>
+#include <ldif.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "control_block.h"
+#include "pylldci/flat_file/flat_file_db.h"
+#include "pylxtra/pyl_error_codes.h"
+
+namespace {
+
+constexpr const char* kUnit = "pyllbff";
+constexpr uint32_t kFuncIdLoad = 20007;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+struct LineBuffer {
+  char* text = nullptr;
+  size_t room = 0;
+  ~LineBuffer() { std::free(text); }
+};
+
+// The attribute name of a line, for reports: never its value.
+std::string nameOfLine(const char* line) {
+  const char* colon = std::strchr(line, ':');
+  std::string name = colon ? std::string(line, colon - line) : std::string();
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+  return name;
+}
+
+void removeContinuationMarkers(char* line) {
+  char* out = line;
+  for (char* in = line; *in; ++in)
+    if (*in != '\r') *out++ = *in;
+  *out = '\0';
+}
+
+// A value named by a URL would read a file or URL the data names.
+bool isUrlValue(const char* line) {
+  const char* colon = std::strchr(line, ':');
+  return colon && colon[1] == '<';
+}
+
+}  // namespace
+
+bool FlatFileDB::Load(PYLXCTL* ctl, const char* path, const char* backupPath) {
+  pylldci::FailureTraceBracket failureTrace(
+      ctl, kFuncIdLoad,
+      pylldci::captureArgs(ctl, "(%p,%s,%s)", static_cast<void*>(ctl), path ? path : "",
+                           backupPath ? backupPath : ""));
+  path_ = path ? path : "";
+  backupPath_ = backupPath ? backupPath : "";
+  std::unique_ptr<std::FILE, FileCloser> in(path ? std::fopen(path, "rb") : nullptr);
+  if (!in) {
+    pylldci::recordError(ctl, PYLRC_LDIF_OPEN_FAILURE, PYLOPTYPE_LDIF, PYLRC_LDIF_OPEN_FAILURE, 2,
+                         "Filename not found", __LINE__, kUnit);
+    return failureTrace.exit(false);
+  }
+  return failureTrace.exit(LoadStream(ctl, in.get()));
+}
+
+bool FlatFileDB::LoadStream(PYLXCTL* ctl, std::FILE* in) {
+  loaded_ = false;
+  loading_ = true;
+  std::string record;
+  LineBuffer line;
+  bool tooLong = false;
+  auto endRecord = [&]() {
+    if (record.empty()) return;
+    cacheone(ctl, record.data(), record.size());
+    record.clear();
+  };
+  ssize_t length;
+  while ((length = getline(&line.text, &line.room, in)) >= 0) {
+    size_t n = static_cast<size_t>(length);
+    if (n > 0 && line.text[n - 1] == '\n') --n;
+    if (n > 0 && line.text[n - 1] == '\r') --n;
+    if (n == 0) {
+      endRecord();
+      continue;
+    }
+    if (line.text[0] == '#') continue;
+    if (record.size() + n + 1 > kMaxRecordBytes) {
+      tooLong = true;
+      break;
+    }
+    record.append(line.text, n);
+    record += '\n';
+  }
+  if (tooLong) {
+    loading_ = false;
+    pylldci::recordError(ctl, PYLRC_LDIF_OPEN_FAILURE, PYLOPTYPE_LDIF, PYLRC_RESOURCE_PROBLEM, 3,
+                         nullptr, __LINE__, kUnit);
+    return false;
+  }
+  endRecord();
+  loading_ = false;
+  if (std::ferror(in) || count_ == 0) {
+    pylldci::recordError(ctl, PYLRC_LDIF_OPEN_FAILURE, PYLOPTYPE_LDIF, PYLRC_LDIF_READ_FAILURE, 4,
+                         nullptr, __LINE__, kUnit);
+    return false;
+  }
+  modified_ = false;
+  loaded_ = true;
+  return true;
+}
+
+bool FlatFileDB::cacheone(PYLXCTL* ctl, char* record, size_t length) {
+  if (!record || length == 0) return false;
+  auto* object = new (std::nothrow) FFObject;
+  if (!object) {
+    pylldci::recordError(ctl, PYLRC_LDIF_READ_FAILURE, PYLOPTYPE_LDIF, PYLRC_RESOURCE_PROBLEM, 1,
+                         nullptr, __LINE__, kUnit);
+    return false;
+  }
+  char* next = record;
+  while (char* line = ldif_getline(&next)) {
+    removeContinuationMarkers(line);
+    std::string name = nameOfLine(line);
+    berval type{};
+    berval value{};
+    int freeValue = 0;
+    bool parsed = !isUrlValue(line) && ldif_parse_line2(line, &type, &value, &freeValue) == 0;
+    if (!parsed || !value.bv_val || value.bv_len == 0) {
+      if (parsed && freeValue) ber_memfree(value.bv_val);
+      pylldci::recordError(ctl, PYLRC_LDIF_INVALID_ATTR_FAILURE, PYLOPTYPE_LDIF,
+                           PYLRC_LDIF_INVALID_ATTR_FAILURE, 2, name.c_str(), __LINE__, kUnit);
+      continue;
+    }
+    std::string typeText(type.bv_val, type.bv_len);
+    std::string valueText(value.bv_val, strnlen(value.bv_val, value.bv_len));
+    if (freeValue) ber_memfree(value.bv_val);
+    auto* attribute = new (std::nothrow) FFAttribute(typeText.c_str(), valueText.c_str());
+    if (!attribute || !attribute->getName()) {
+      delete attribute;
+      pylldci::recordError(ctl, PYLRC_LDIF_READ_FAILURE, PYLOPTYPE_LDIF, PYLRC_RESOURCE_PROBLEM, 3,
+                           nullptr, __LINE__, kUnit);
+      continue;
+    }
+    object->AddAttribute(ctl, attribute);
+  }
+  if (!AddObject(ctl, object)) {
+    delete object;
+    return false;
+  }
+  return true;
+}
