@@ -29,8 +29,8 @@ std::string pylEscapeDnValue(std::string_view value) {
     bool leadingHash = c == '#' && i == 0;
     if (c < 0x20 || c == 0x7f) {
       appendHex(out, c);
-    } else if (edgeSpace || leadingHash || c == '"' || c == '+' || c == ',' || c == ';' || c == '<' ||
-               c == '>' || c == '\\' || c == '=') {
+    } else if (edgeSpace || leadingHash || c == '"' || c == '+' || c == ',' || c == ';' ||
+               c == '<' || c == '>' || c == '\\' || c == '=') {
       out += '\\';
       out += static_cast<char>(c);
     } else {
@@ -41,7 +41,8 @@ std::string pylEscapeDnValue(std::string_view value) {
 }
 
 std::string pylFirstRdnValue(std::string_view dn, std::string_view type) {
-  if (dn.size() <= type.size() || dn.substr(0, type.size()) != type || dn[type.size()] != '=') return {};
+  if (dn.size() <= type.size() || dn.substr(0, type.size()) != type || dn[type.size()] != '=')
+    return {};
   std::string value;
   for (size_t i = type.size() + 1; i < dn.size(); ++i) {
     char c = dn[i];
@@ -70,6 +71,16 @@ std::string pylEscapeFilterValue(std::string_view value) {
       appendHex(out, static_cast<unsigned char>(c));
     else
       out += c;
+  }
+  return out;
+}
+
+std::string pylEscapeFileFilterValue(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    if (c == '*' || c == '?' || c == '\\' || c == ')') out += '\\';
+    out += c;
   }
   return out;
 }

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "control_block.h"
 #include "pylldci/flat_file/pyl_dn_parts.h"
@@ -132,6 +134,30 @@ FFObject::~FFObject() {
     delete attributes_;
     attributes_ = next;
   }
+}
+
+FFObject* FFObject::clone() const {
+  std::unique_ptr<FFObject> copy(new (std::nothrow) FFObject);
+  if (!copy) return nullptr;
+  std::vector<const FFAttribute*> chain;
+  for (const FFAttribute* a = attributes_; a; a = a->next_) chain.push_back(a);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const FFAttribute* original = *it;
+    auto* attribute = new (std::nothrow) FFAttribute(original->name_, original->value_);
+    if (!attribute || !attribute->getName()) {
+      delete attribute;
+      return nullptr;
+    }
+    attribute->hidden_ = original->hidden_;
+    copy->push(attribute);
+    if (original == dnAttr_) copy->dnAttr_ = attribute;
+    if (original == cnAttr_) copy->cnAttr_ = attribute;
+    if (original == parentAttr_) copy->parentAttr_ = attribute;
+    if (original == objectClassAttr_) copy->objectClassAttr_ = attribute;
+  }
+  copy->type_ = type_;
+  copy->attrCount_ = attrCount_;
+  return copy.release();
 }
 
 void FFObject::push(FFAttribute* attribute) {

@@ -17,3 +17,8 @@ PYLLDCI_EXPORT std::string pylFirstRdnValue(std::string_view dn, std::string_vie
 
 // A value made safe to stand in a search filter.
 PYLLDCI_EXPORT std::string pylEscapeFilterValue(std::string_view value);
+
+// A value made safe to stand in a search filter of the flat-file store,
+// whose matcher takes '*' and '?' as wildcards and a backslash as escape:
+// a backslash goes before each '*', '?', '\\' and ')'.
+PYLLDCI_EXPORT std::string pylEscapeFileFilterValue(std::string_view value);

@@ -61,6 +61,10 @@ class PYLLDCI_EXPORT FFObject {
   FFObject(const FFObject&) = delete;
   FFObject& operator=(const FFObject&) = delete;
 
+  // A copy with the same attributes in the same order and roles; null when
+  // memory runs out.
+  FFObject* clone() const;
+
   // Pushes the attribute (now owned) at the head of the chain and picks out
   // the first dn, objectclass and cn. Always true.
   bool AddAttribute(PYLXCTL* ctl, FFAttribute* attribute);
