@@ -27,6 +27,11 @@ bool predicateMatches(const FFPredicate& predicate, const FFAttribute* attribute
 
 }  // namespace
 
+bool FlatFileDB::substringwithwildcards(const char* subject, size_t subjectLength,
+                                        const char* pattern, size_t patternLength) {
+  return ::substringwithwildcards(subject, subjectLength, pattern, patternLength);
+}
+
 void FlatFileDB::setpredicate(FFScanContext& scan, int slot, const char* name, const char* value) {
   if (slot < 0 || slot >= kPredicateSlots || !name) return;
   FFPredicate& predicate = scan.predicates[slot];

@@ -9,4 +9,4 @@ set(PYLLDCI_FLAT_FILE_SOURCES
 set(PYLLDCI_FLAT_FILE_TESTS
   flat_file/tests/containers_test.cpp flat_file/tests/wildcard_test.cpp flat_file/tests/dn_parts_test.cpp
   flat_file/tests/flat_file_db_test.cpp flat_file/tests/flat_file_save_test.cpp
-  flat_file/tests/ff_filter_test.cpp flat_file/tests/store_test_support.cpp)
+  flat_file/tests/ff_filter_test.cpp flat_file/tests/attribute_element_test.cpp flat_file/tests/store_test_support.cpp)

@@ -107,6 +107,10 @@ class PYLLDCI_EXPORT FlatFileDB {
   FFObject* FirstObject(int32_t type, const char* n1 = nullptr, const char* v1 = nullptr);
   static void setpredicate(FFScanContext& scan, int slot, const char* name, const char* value);
 
+  // The store's word-wise wildcard matcher (ff_wildcard.h).
+  static bool substringwithwildcards(const char* subject, size_t subjectLength, const char* pattern,
+                                     size_t patternLength);
+
   // Builds one object of one LDIF record and adds it.
   bool cacheone(PYLXCTL* ctl, char* record, size_t length);
 
