@@ -19,6 +19,7 @@
 #include "connection/file_store_state.h"
 #include "entry_test_support.h"
 #include "ldif_fixture.h"
+#include "pair_converter.h"
 #include "pylldci/connection/pyl_file_connection.h"
 #include "pylldci/connection/pyl_search_result.h"
 #include "pylldci/conversion/pyl_entry.h"
@@ -33,34 +34,10 @@
 
 namespace {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using directory_test::normalised;
+using directory_test::PairConverter;
+using directory_test::Pairs;
 using pylldci_test::TypedEntryCase;
-
-// Hands the exported values over.
-class PairConverter : public pylEntryConverter {
- public:
-  explicit PairConverter(Pairs entry = {}) : entry_(std::move(entry)) {}
-  bool set(const char* name, const char* value) override {
-    written.emplace_back(name, value ? value : "");
-    return true;
-  }
-  bool discover(PYLXCTL*, pylAttribList* list) override {
-    for (const auto& [name, value] : entry_) list->store(name.c_str(), value.c_str());
-    return true;
-  }
-  Pairs written;
-
- private:
-  Pairs entry_;
-};
-
-Pairs normalised(Pairs pairs) {
-  for (auto& [name, value] : pairs)
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-  std::sort(pairs.begin(), pairs.end());
-  return pairs;
-}
 
 Pairs exported(pylTypedEntryImpl& entry) {
   PairConverter out;

@@ -6,12 +6,6 @@
 
 namespace {
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 // Walks one DN: calls separator(position, c) at every ',' or '+' that ends
@@ -56,39 +50,6 @@ void trimBlanks(std::string_view& text) {
     text.remove_suffix(1);
 }
 
-// The value of one attribute type and value pair, unescaped; trailing blanks
-// count only when escaped.
-std::string unescapedValue(std::string_view raw) {
-  while (!raw.empty() && raw.front() == ' ') raw.remove_prefix(1);
-  std::string value;
-  size_t significant = 0;
-  bool quoted = false;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    char c = raw[i];
-    if (c == '"') {
-      quoted = !quoted;
-      significant = value.size();
-      continue;
-    }
-    if (c == '\\' && i + 1 < raw.size()) {
-      int high = hexDigit(raw[i + 1]);
-      int low = i + 2 < raw.size() ? hexDigit(raw[i + 2]) : -1;
-      if (high >= 0 && low >= 0) {
-        value += static_cast<char>(high * 16 + low);
-        i += 2;
-      } else {
-        value += raw[++i];
-      }
-      significant = value.size();
-      continue;
-    }
-    value += c;
-    if (c != ' ' || quoted) significant = value.size();
-  }
-  value.resize(significant);
-  return value;
-}
-
 std::string normalAva(std::string_view ava) {
   size_t equals = ava.find('=');
   if (equals == std::string_view::npos) {
@@ -101,7 +62,7 @@ std::string normalAva(std::string_view ava) {
   std::string out;
   for (char c : type) out += lower(c);
   out += '=';
-  std::string value = unescapedValue(ava.substr(equals + 1));
+  std::string value = pylUnescapeDnValue(ava.substr(equals + 1));
   for (char& c : value) c = lower(c);
   return out + pylEscapeDnValue(value);
 }

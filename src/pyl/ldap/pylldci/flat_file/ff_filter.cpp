@@ -45,16 +45,10 @@ bool FFFilter::evalEntry(const FFFilter* filter, const FFObject* object) {
   return matched;
 }
 
-bool FFFilterAnd::evaluate(const FFObject* object) const {
+bool FFFilterGroup::evaluate(const FFObject* object) const {
   for (const auto& child : children_)
-    if (!evalEntry(child.get(), object)) return false;
-  return true;
-}
-
-bool FFFilterOr::evaluate(const FFObject* object) const {
-  for (const auto& child : children_)
-    if (evalEntry(child.get(), object)) return true;
-  return false;
+    if (evalEntry(child.get(), object) == deciding_) return deciding_;
+  return !deciding_;
 }
 
 FFFilterItem::FFFilterItem(const char* text) {

@@ -19,12 +19,6 @@ namespace {
 
 using namespace pylldci_test;
 
-std::vector<std::string> texts(char** array) {
-  std::vector<std::string> out;
-  for (char** t = array; t && *t; ++t) out.push_back(*t);
-  return out;
-}
-
 class FileConnection : public testing::Test {
  protected:
   void SetUp() override {

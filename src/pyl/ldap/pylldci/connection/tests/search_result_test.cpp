@@ -7,8 +7,11 @@
 
 #include "pylldci/connection/pyl_search_result.h"
 #include "pylldci/flat_file/ff_object.h"
+#include "store_test_support.h"
 
 namespace {
+
+using pylldci_test::texts;
 
 std::unique_ptr<FFObject> object(const char* dn, const char* cn) {
   auto o = std::make_unique<FFObject>();
@@ -16,12 +19,6 @@ std::unique_ptr<FFObject> object(const char* dn, const char* cn) {
   o->AddAttribute(nullptr, new FFAttribute("objectclass", "top"));
   if (cn) o->AddAttribute(nullptr, new FFAttribute("cn", cn));
   return o;
-}
-
-std::vector<std::string> texts(char** array) {
-  std::vector<std::string> out;
-  for (char** t = array; t && *t; ++t) out.push_back(*t);
-  return out;
 }
 
 class FileSearchResult : public testing::Test {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "pylldci/flat_file/pyl_dn_parts.h"
+#include "pylldci/pyl_dn_escape.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ const ParentCase kParents[] = {
     {"cn=a\\\\,dc=x", "dc=x"},
     {"cn=a\\2Cb,dc=x", "dc=x"},
     {"cn=a\\\"b,dc=x,o=y", "dc=x,o=y"},
+    {"cn=\\ a\\ ,dc=x", "dc=x"},
+    {"cn=a , dc=x", " dc=x"},
     {"dc=top", ""},
 };
 
@@ -37,6 +40,12 @@ TEST(DnParts, EscapedBlanksAndSeparatorsStayInTheValue) {
   EXPECT_NE(pylNormalizeDn("cn=a\\,b,dc=x"), pylNormalizeDn("cn=a,b,dc=x"));
   EXPECT_EQ(pylNormalizeDn("cn=a\\+b,dc=x"), pylNormalizeDn("cn=a\\2bb,dc=x"));
   EXPECT_EQ(pylNormalizeDn(""), "");
+  EXPECT_EQ(pylNormalizeDn("cn=a , dc=x"), pylNormalizeDn("cn=a,dc=x"));
+  EXPECT_NE(pylNormalizeDn("cn=\\ a,dc=x"), pylNormalizeDn("cn=a,dc=x"));
+}
+
+TEST(DnParts, FileFilterValuesAreEscapedForTheMatcher) {
+  EXPECT_EQ(pylEscapeFileFilterValue("a*b?c\\d)e(f"), "a\\*b\\?c\\\\d\\)e(f");
 }
 
 }  // namespace

@@ -67,6 +67,12 @@ std::vector<std::string> storeDns(const FlatFileDB& store) {
   return dnsOf(objects);
 }
 
+std::vector<std::string> texts(char** array) {
+  std::vector<std::string> out;
+  for (char** t = array; t && *t; ++t) out.push_back(*t);
+  return out;
+}
+
 std::vector<std::pair<std::string, std::string>> valuesOf(const FFObject& object) {
   std::vector<std::pair<std::string, std::string>> values;
   FFValueScan scan;

@@ -37,6 +37,9 @@ std::unique_ptr<FlatFileDB> loadStore(TempFolder& folder, const std::string& tex
 std::vector<std::string> dnsOf(const std::vector<FFObject*>& objects);
 std::vector<std::string> storeDns(const FlatFileDB& store);
 
+// The texts of a null-terminated array (none for a null array).
+std::vector<std::string> texts(char** array);
+
 // The name and value of every value of the object, in value-scan order.
 std::vector<std::pair<std::string, std::string>> valuesOf(const FFObject& object);
 

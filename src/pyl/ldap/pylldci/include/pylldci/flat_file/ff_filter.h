@@ -63,22 +63,28 @@ class PYLLDCI_EXPORT FFFilterSimple : public FFFilter {
 
 using FFFilterList = std::vector<std::unique_ptr<FFFilter>>;
 
-class PYLLDCI_EXPORT FFFilterAnd : public FFFilter {
+// And and or: children tried in order until one decides the group.
+class PYLLDCI_EXPORT FFFilterGroup : public FFFilter {
  public:
-  explicit FFFilterAnd(FFFilterList children) : children_(std::move(children)) {}
+  FFFilterGroup(FFFilterList children, bool deciding)
+      : children_(std::move(children)), deciding_(deciding) {}
+  // The first child whose value is the deciding one decides; else the
+  // opposite holds.
   bool evaluate(const FFObject* object) const override;
 
  private:
   FFFilterList children_;
+  bool deciding_;
 };
 
-class PYLLDCI_EXPORT FFFilterOr : public FFFilter {
+class PYLLDCI_EXPORT FFFilterAnd : public FFFilterGroup {
  public:
-  explicit FFFilterOr(FFFilterList children) : children_(std::move(children)) {}
-  bool evaluate(const FFObject* object) const override;
+  explicit FFFilterAnd(FFFilterList children) : FFFilterGroup(std::move(children), false) {}
+};
 
- private:
-  FFFilterList children_;
+class PYLLDCI_EXPORT FFFilterOr : public FFFilterGroup {
+ public:
+  explicit FFFilterOr(FFFilterList children) : FFFilterGroup(std::move(children), true) {}
 };
 
 class PYLLDCI_EXPORT FFFilterNot : public FFFilter {
