@@ -24,12 +24,6 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-struct LineBuffer {
-  char* text = nullptr;
-  size_t room = 0;
-  ~LineBuffer() { std::free(text); }
-};
-
 // The attribute name of a line, for reports: never its value.
 std::string nameOfLine(const char* line) {
   const char* colon = std::strchr(line, ':');
@@ -72,31 +66,38 @@ bool FlatFileDB::Load(PYLXCTL* ctl, const char* path, const char* backupPath) {
 bool FlatFileDB::LoadStream(PYLXCTL* ctl, std::FILE* in) {
   loaded_ = false;
   loading_ = true;
+  // The record grows line by line; a line is taken whole only while the
+  // record stays within its bound.
   std::string record;
-  LineBuffer line;
+  size_t lineStart = 0;
   bool tooLong = false;
   auto endRecord = [&]() {
-    if (record.empty()) return;
-    cacheone(ctl, record.data(), record.size());
+    if (!record.empty()) cacheone(ctl, record.data(), record.size());
     record.clear();
   };
-  ssize_t length;
-  while ((length = getline(&line.text, &line.room, in)) >= 0) {
-    size_t n = static_cast<size_t>(length);
-    if (n > 0 && line.text[n - 1] == '\n') --n;
-    if (n > 0 && line.text[n - 1] == '\r') --n;
-    if (n == 0) {
+  auto endLine = [&]() {
+    if (record.size() > lineStart && record.back() == '\r') record.pop_back();
+    if (record.size() == lineStart) {
       endRecord();
+    } else if (record[lineStart] == '#') {
+      record.resize(lineStart);
+    } else {
+      record += '\n';
+    }
+    lineStart = record.size();
+  };
+  for (int c; (c = std::getc(in)) != EOF;) {
+    if (c == '\n') {
+      endLine();
       continue;
     }
-    if (line.text[0] == '#') continue;
-    if (record.size() + n + 1 > kMaxRecordBytes) {
+    if (record.size() + 2 > kMaxRecordBytes) {
       tooLong = true;
       break;
     }
-    record.append(line.text, n);
-    record += '\n';
+    record += static_cast<char>(c);
   }
+  if (!tooLong && record.size() > lineStart) endLine();
   if (tooLong) {
     loading_ = false;
     pylldci::recordError(ctl, PYLRC_LDIF_OPEN_FAILURE, PYLOPTYPE_LDIF, PYLRC_RESOURCE_PROBLEM, 3,

@@ -223,3 +223,20 @@ TEST(FlatFileScan, FilterScansAndInvalidFilters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FlatFileLoad, OversizedRecordFailsTheLoad) {
+  using namespace pylldci_test;
+  TempFolder folder;
+  RecordingControlBlock ctl;
+  std::string huge =
+      "dn: cn=a\nobjectclass: top\ndescription: " + std::string(FlatFileDB::kMaxRecordBytes, 'x') +
+      "\n";
+  EXPECT_EQ(loadStore(folder, huge, ctl.get()), nullptr);
+  ASSERT_EQ(ctl.errors.size(), 1u);
+  EXPECT_EQ(ctl.errors[0].reason, PYLRC_RESOURCE_PROBLEM);
+  EXPECT_EQ(ctl.errors[0].position, 3);
+}
+
+}  // namespace
