@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <ldif.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "control_block.h"
 #include "pylldci/flat_file/flat_file_db.h"
@@ -43,6 +45,20 @@ void removeContinuationMarkers(char* line) {
 bool isUrlValue(const char* line) {
   const char* colon = std::strchr(line, ':');
   return colon && colon[1] == '<';
+}
+
+// A Base64 value is checked before the LDIF routines decode it: their
+// diagnostics would print a character of it, and it may be a password.
+bool isCleanBase64(const char* line) {
+  const char* colon = std::strchr(line, ':');
+  if (!colon || colon[1] != ':') return true;
+  std::string_view value(colon + 2);
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  for (char c : value)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=')
+      return false;
+  return true;
 }
 
 }  // namespace
@@ -131,7 +147,8 @@ bool FlatFileDB::cacheone(PYLXCTL* ctl, char* record, size_t length) {
     berval type{};
     berval value{};
     int freeValue = 0;
-    bool parsed = !isUrlValue(line) && ldif_parse_line2(line, &type, &value, &freeValue) == 0;
+    bool parsed = !isUrlValue(line) && isCleanBase64(line) &&
+                  ldif_parse_line2(line, &type, &value, &freeValue) == 0;
     if (!parsed || !value.bv_val || value.bv_len == 0) {
       if (parsed && freeValue) ber_memfree(value.bv_val);
       pylldci::recordError(ctl, PYLRC_LDIF_INVALID_ATTR_FAILURE, PYLOPTYPE_LDIF,

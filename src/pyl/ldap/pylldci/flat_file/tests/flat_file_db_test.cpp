@@ -80,10 +80,12 @@ TEST(FlatFileLoad, CarriageReturnLineEndsLoad) {
 TEST(FlatFileLoad, BadLinesAreReportedByNameOnlyAndSkipped) {
   TempFolder folder;
   RecordingControlBlock ctl;
+  testing::internal::CaptureStderr();
   auto store = loadStore(folder,
                          "dn: cn=a,dc=x\nobjectclass: top\ncn:\nuserPassword:: !!secret!!\n"
                          "photo:< file:///etc/passwd\nnocolonsecret\nsn: kept\n",
                          ctl.get());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ASSERT_NE(store, nullptr);
   std::vector<std::string> reported;
   for (const RecordedError& e : ctl.errors) {
