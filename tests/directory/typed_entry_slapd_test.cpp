@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ldif_fixture.h"
+#include "pair_converter.h"
 #include "pylldci/pyl_attrib_list.h"
 #include "pylldci/pyl_entry_converter.h"
 #include "pylldci/pyl_ldap_names.h"
@@ -24,7 +25,9 @@
 
 namespace {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using directory_test::normalised;
+using directory_test::PairConverter;
+using directory_test::Pairs;
 using pylldci_test::TypedEntryCase;
 
 struct LdapDeleter {
@@ -40,13 +43,14 @@ class Directory {
   Directory() {
     const slapd_test::SlapdSettings& server = slapd_test::SlapdServer::shared();
     LDAP* ld = nullptr;
-    if (ldap_initialize(&ld, server.url.c_str()) != LDAP_SUCCESS) throw std::runtime_error("ldap_initialize");
+    if (ldap_initialize(&ld, server.url.c_str()) != LDAP_SUCCESS)
+      throw std::runtime_error("ldap_initialize");
     ld_.reset(ld);
     int version = LDAP_VERSION3;
     ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
     berval password{server.rootPassword.size(), const_cast<char*>(server.rootPassword.data())};
-    if (ldap_sasl_bind_s(ld, server.rootDn.c_str(), LDAP_SASL_SIMPLE, &password, nullptr, nullptr, nullptr) !=
-        LDAP_SUCCESS)
+    if (ldap_sasl_bind_s(ld, server.rootDn.c_str(), LDAP_SASL_SIMPLE, &password, nullptr, nullptr,
+                         nullptr) != LDAP_SUCCESS)
       throw std::runtime_error("bind");
     root_ = "dc=entries" + std::to_string(getpid()) + "," + server.baseDn;
     addDomain(root_);
@@ -89,8 +93,8 @@ class Directory {
   // model's names.
   Pairs read(const std::string& dn) {
     LDAPMessage* result = nullptr;
-    int rc = ldap_search_ext_s(ld_.get(), dn.c_str(), LDAP_SCOPE_BASE, "(objectClass=*)", nullptr, 0, nullptr,
-                               nullptr, nullptr, 0, &result);
+    int rc = ldap_search_ext_s(ld_.get(), dn.c_str(), LDAP_SCOPE_BASE, "(objectClass=*)", nullptr,
+                               0, nullptr, nullptr, nullptr, 0, &result);
     std::unique_ptr<LDAPMessage, MessageDeleter> owned(result);
     Pairs pairs;
     if (rc != LDAP_SUCCESS) return pairs;
@@ -119,7 +123,8 @@ class Directory {
     LDAPMod dc{LDAP_MOD_ADD, const_cast<char*>("dc"), {dcs}};
     LDAPMod* mods[] = {&objectClass, &dc, nullptr};
     int rc = ldap_add_ext_s(ld_.get(), dn.c_str(), mods, nullptr, nullptr);
-    if (rc != LDAP_SUCCESS && rc != LDAP_ALREADY_EXISTS) throw std::runtime_error("add " + dn + ": " + ldap_err2string(rc));
+    if (rc != LDAP_SUCCESS && rc != LDAP_ALREADY_EXISTS)
+      throw std::runtime_error("add " + dn + ": " + ldap_err2string(rc));
   }
 
   std::unique_ptr<LDAP, LdapDeleter> ld_;
@@ -132,39 +137,16 @@ Directory& directory() {
   return instance;
 }
 
-// Hands the exported values over and serves one entry's attributes.
-class PairConverter : public pylEntryConverter {
- public:
-  explicit PairConverter(Pairs entry = {}) : entry_(std::move(entry)) {}
-  bool set(const char* name, const char* value) override {
-    written.emplace_back(name, value ? value : "");
-    return true;
-  }
-  bool discover(PYLXCTL*, pylAttribList* list) override {
-    for (const auto& [name, value] : entry_) list->store(name.c_str(), value.c_str());
-    return true;
-  }
-  Pairs written;
-
- private:
-  Pairs entry_;
-};
-
-Pairs normalised(Pairs pairs) {
-  for (auto& [name, value] : pairs)
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  std::sort(pairs.begin(), pairs.end());
-  return pairs;
-}
-
 // Writes the entry to the directory under its name, reads it back into a
 // new entry of the same type and returns that.
-std::unique_ptr<pylTypedEntryImpl> throughDirectory(pylTypedEntryImpl& entry, const TypedEntryCase& c,
+std::unique_ptr<pylTypedEntryImpl> throughDirectory(pylTypedEntryImpl& entry,
+                                                    const TypedEntryCase& c,
                                                     Pairs* exported = nullptr) {
   PairConverter out;
   entry.setConvert(nullptr, &out);
   EXPECT_TRUE(entry.attr_export(nullptr));
-  std::string dn = std::string("cn=") + entry.getName() + "," + directory().container(c.objectClass);
+  std::string dn =
+      std::string("cn=") + entry.getName() + "," + directory().container(c.objectClass);
   EXPECT_EQ(directory().add(dn, c.objectClass, out.written), LDAP_SUCCESS) << dn;
   auto copy = pylMakeTypedEntry(c.type);
   PairConverter in(directory().read(dn));
@@ -189,7 +171,8 @@ TEST_P(TypedEntryThroughSlapd, SettersSurvive) {
 TEST_P(TypedEntryThroughSlapd, FixtureEntrySurvives) {
   const TypedEntryCase& c = GetParam();
   auto fixture = pylldci_test::readLdifFixture(VELA_ENTRY_FIXTURE);
-  auto found = std::find_if(fixture.begin(), fixture.end(), [&c](const auto& e) { return e.objectClass == c.objectClass; });
+  auto found = std::find_if(fixture.begin(), fixture.end(),
+                            [&c](const auto& e) { return e.objectClass == c.objectClass; });
   ASSERT_NE(found, fixture.end());
   auto entry = pylMakeTypedEntry(c.type);
   PairConverter in(found->attributes);
@@ -203,7 +186,10 @@ TEST_P(TypedEntryThroughSlapd, FixtureEntrySurvives) {
   EXPECT_EQ(normalised(again.written), normalised(first));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTypes, TypedEntryThroughSlapd, testing::ValuesIn(pylldci_test::typedEntryCases()),
-                         [](const testing::TestParamInfo<TypedEntryCase>& info) { return info.param.objectClass; });
+INSTANTIATE_TEST_SUITE_P(AllTypes, TypedEntryThroughSlapd,
+                         testing::ValuesIn(pylldci_test::typedEntryCases()),
+                         [](const testing::TestParamInfo<TypedEntryCase>& info) {
+                           return info.param.objectClass;
+                         });
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pylldci/flat_file/ff_object.h"
 #include "pylldci/pyl_attrib_list.h"
 
 pylOwnedText pylCopyText(const char* text) { return pylOwnedText(text ? strdup(text) : nullptr); }
@@ -9,8 +10,13 @@ pylOwnedText pylCopyText(const char* text) { return pylOwnedText(text ? strdup(t
 pylAttribListEntry::pylAttribListEntry(const char* name, const char* value)
     : name_(pylCopyText(name)), value_(pylCopyText(value)) {}
 
+pylAttribListEntry::pylAttribListEntry(const FFAttribute& attribute)
+    : pylAttribListEntry(attribute.getName(), attribute.getValue()) {}
+
 pylAttribListEntry::pylAttribListEntry(const pylAttribListEntry& other)
-    : name_(pylCopyText(other.attribute())), value_(pylCopyText(other.value())), known_(other.known_) {}
+    : name_(pylCopyText(other.attribute())),
+      value_(pylCopyText(other.value())),
+      known_(other.known_) {}
 
 pylAttribListEntry& pylAttribListEntry::operator=(const pylAttribListEntry& other) {
   if (&other != this) {
@@ -23,6 +29,6 @@ pylAttribListEntry& pylAttribListEntry::operator=(const pylAttribListEntry& othe
 }
 
 bool pylAttribListEntry::operator==(const pylAttribListEntry* other) const {
-  return other && pylTextEqualNoCase(attribute(), other->attribute()) && value() && other->value() &&
-         std::strcmp(value(), other->value()) == 0;
+  return other && pylTextEqualNoCase(attribute(), other->attribute()) && value() &&
+         other->value() && std::strcmp(value(), other->value()) == 0;
 }

@@ -5,8 +5,8 @@
 
 namespace {
 
-using pylldci::RecordErrorService;
 using pylldci::CaptureArgsService;
+using pylldci::RecordErrorService;
 using pylldci::WriteRecordService;
 
 constexpr size_t kRecordErrorSlot = 4;
@@ -25,7 +25,9 @@ const pylldci::CoreService* servicesOf(PYLXCTL* ctl) {
 
 const pylldci::CoreService* traceServicesOf(PYLXCTL* ctl) {
   const pylldci::CoreService* services = servicesOf(ctl);
-  if (!services || reinterpret_cast<const pylldci::ControlBlockView*>(ctl)->interfaceLevel < kMinimumTraceLevel) return nullptr;
+  if (!services ||
+      reinterpret_cast<const pylldci::ControlBlockView*>(ctl)->interfaceLevel < kMinimumTraceLevel)
+    return nullptr;
   return services;
 }
 
@@ -33,53 +35,82 @@ const pylldci::CoreService* traceServicesOf(PYLXCTL* ctl) {
 
 namespace pylldci {
 
-void recordDirectoryError(PYLXCTL* ctl, uint32_t returnCode, int32_t position, const char* text, int line) {
+void recordDirectoryError(PYLXCTL* ctl, uint32_t returnCode, int32_t position, const char* text,
+                          int line) {
   const pylldci::CoreService* services = servicesOf(ctl);
   if (!services || !services[kRecordErrorSlot]) return;
-  reinterpret_cast<RecordErrorService>(services[kRecordErrorSlot])(returnCode, kOpTypeLdap, returnCode, position,
-                                                                    kErrorTypeTransient, line, nullptr, nullptr,
-                                                                    "pylldci", text);
+  reinterpret_cast<RecordErrorService>(services[kRecordErrorSlot])(
+      returnCode, kOpTypeLdap, returnCode, position, kErrorTypeTransient, line, nullptr, nullptr,
+      "pylldci", text);
 }
 
-static CaptureArgsService captureService(PYLXCTL* ctl) {
+void recordError(PYLXCTL* ctl, uint32_t returnCode, uint32_t opType, uint32_t reason,
+                 int32_t position, const char* text, int line, const char* unit) {
+  const pylldci::CoreService* services = servicesOf(ctl);
+  if (!services || !services[kRecordErrorSlot]) return;
+  reinterpret_cast<RecordErrorService>(services[kRecordErrorSlot])(
+      returnCode, opType, reason, position, kErrorTypeTransient, line, nullptr, nullptr, unit,
+      text);
+}
+
+CaptureArgsService captureServiceOf(PYLXCTL* ctl) {
   const pylldci::CoreService* services = traceServicesOf(ctl);
-  return services && services[kWriteRecordSlot] ? reinterpret_cast<CaptureArgsService>(services[kCaptureArgsSlot])
-                                                : nullptr;
+  return services && services[kWriteRecordSlot]
+             ? reinterpret_cast<CaptureArgsService>(services[kCaptureArgsSlot])
+             : nullptr;
 }
 
-FailureTraceBracket::FailureTraceBracket(PYLXCTL* ctl, uint32_t eventCode) : ctl_(ctl), eventCode_(eventCode) {
-  CaptureArgsService capture = captureService(ctl_);
+FailureTraceBracket::FailureTraceBracket(PYLXCTL* ctl, uint32_t eventCode)
+    : ctl_(ctl), eventCode_(eventCode) {
+  CaptureArgsService capture = captureServiceOf(ctl_);
   enter(capture ? capture("(%p)", 0, 0, 0, static_cast<void*>(ctl_)) : nullptr);
 }
 
-FailureTraceBracket::FailureTraceBracket(PYLXCTL* ctl, uint32_t eventCode, const char* name, const void* buffer,
-                                         int size)
+FailureTraceBracket::FailureTraceBracket(PYLXCTL* ctl, uint32_t eventCode, const char* name,
+                                         const void* buffer, int size)
     : ctl_(ctl), eventCode_(eventCode) {
-  CaptureArgsService capture = captureService(ctl_);
-  enter(capture ? capture("(%p,%s,%p,%d)", 0, 0, 0, static_cast<void*>(ctl_), name ? name : "(null)", buffer, size)
+  CaptureArgsService capture = captureServiceOf(ctl_);
+  enter(capture ? capture("(%p,%s,%p,%d)", 0, 0, 0, static_cast<void*>(ctl_),
+                          name ? name : "(null)", buffer, size)
                 : nullptr);
+}
+
+FailureTraceBracket::FailureTraceBracket(PYLXCTL* ctl, uint32_t eventCode, const void* captured)
+    : ctl_(ctl), eventCode_(eventCode) {
+  enter(captured);
 }
 
 void FailureTraceBracket::enter(const void* captured) {
   const pylldci::CoreService* services = traceServicesOf(ctl_);
   if (services && services[kWriteRecordSlot])
-    reinterpret_cast<WriteRecordService>(services[kWriteRecordSlot])(eventCode_, kKindEntry, captured, 0);
+    reinterpret_cast<WriteRecordService>(services[kWriteRecordSlot])(eventCode_, kKindEntry,
+                                                                     captured, 0);
 }
 
 FailureTraceBracket::~FailureTraceBracket() {
   if (exited_) return;
   const pylldci::CoreService* services = traceServicesOf(ctl_);
   if (services && services[kWriteRecordSlot])
-    reinterpret_cast<WriteRecordService>(services[kWriteRecordSlot])(eventCode_, kKindExitWithoutResult, nullptr, 0);
+    reinterpret_cast<WriteRecordService>(services[kWriteRecordSlot])(
+        eventCode_, kKindExitWithoutResult, nullptr, 0);
 }
 
 bool FailureTraceBracket::exit(bool result) {
+  exitWith(result ? 1 : 0);
+  return result;
+}
+
+int32_t FailureTraceBracket::exit(int32_t result) {
+  exitWith(static_cast<uint32_t>(result));
+  return result;
+}
+
+void FailureTraceBracket::exitWith(uint32_t value) {
   exited_ = true;
   const pylldci::CoreService* services = traceServicesOf(ctl_);
   if (services && services[kWriteRecordSlot])
-    reinterpret_cast<WriteRecordService>(services[kWriteRecordSlot])(eventCode_, kKindExitWithResult, nullptr,
-                                                                     result ? 1 : 0);
-  return result;
+    reinterpret_cast<WriteRecordService>(services[kWriteRecordSlot])(
+        eventCode_, kKindExitWithResult, nullptr, value);
 }
 
 }  // namespace pylldci

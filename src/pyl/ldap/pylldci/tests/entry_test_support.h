@@ -17,7 +17,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 class RecordingConverter : public pylEntryConverter {
  public:
-  explicit RecordingConverter(Pairs entry = {}, bool bound = true) : entry_(std::move(entry)), bound_(bound) {}
+  explicit RecordingConverter(Pairs entry = {}, bool bound = true)
+      : entry_(std::move(entry)), bound_(bound) {}
   bool set(const char* name, const char* value) override {
     written.emplace_back(name, value ? value : "");
     return true;
@@ -47,6 +48,8 @@ class RecordingControlBlock {
   explicit RecordingControlBlock(uint32_t interfaceLevel = 4);
   ~RecordingControlBlock();
   PYLXCTL* get() { return reinterpret_cast<PYLXCTL*>(&view_); }
+  // The messaging connection handle the block carries.
+  void setConnection(uint32_t connection) { view_.connection = connection; }
 
   std::vector<RecordedError> errors;
   std::vector<std::pair<uint32_t, uint32_t>> events;  // event code, kind
@@ -59,8 +62,7 @@ class RecordingControlBlock {
 // A typed entry over the table of the given type.
 class TypedEntry : public pylDirEntryImpl {
  public:
-  explicit TypedEntry(pylEntryType type)
-      : pylDirEntryImpl(countRows(type)), type_(type) {}
+  explicit TypedEntry(pylEntryType type) : pylDirEntryImpl(countRows(type)), type_(type) {}
   pylEntryType schemaType() const override { return type_; }
   bool set(uint32_t index, const char* value) {
     selectTable(pylAttribTableFor(type_));

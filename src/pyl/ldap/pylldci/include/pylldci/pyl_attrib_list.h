@@ -18,12 +18,16 @@ using pylOwnedText = std::unique_ptr<char, pylFreeText>;
 // Copy of a text with strdup; null for a null text or when memory runs out.
 PYLLDCI_EXPORT pylOwnedText pylCopyText(const char* text);
 
+class FFAttribute;
+
 // One element: attribute name and value (owned copies), the known mark and
 // the links, which only pylAttribList changes.
 class PYLLDCI_EXPORT pylAttribListEntry {
  public:
   pylAttribListEntry() = default;
   pylAttribListEntry(const char* name, const char* value);
+  // Copies of a flat-file store attribute's name and value.
+  explicit pylAttribListEntry(const FFAttribute& attribute);
   // Copies name, value and known mark; no links.
   pylAttribListEntry(const pylAttribListEntry& other);
   pylAttribListEntry& operator=(const pylAttribListEntry& other);

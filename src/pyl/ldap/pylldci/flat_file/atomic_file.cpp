@@ -1,0 +1,56 @@
+// Whole-file replacement through a temporary file and rename.
+#include "atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pylldci {
+
+ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+  std::string temporary = path + ".XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) return ReplaceFailure::kCreate;
+  struct stat info {};
+  mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  std::FILE* out = fchmod(fd, mode) == 0 ? fdopen(fd, "w") : nullptr;
+  if (!out) {
+    close(fd);
+    unlink(temporary.c_str());
+    return ReplaceFailure::kCreate;
+  }
+  bool written = write(out);
+  written = std::fflush(out) == 0 && written;
+  written = fsync(fileno(out)) == 0 && written;
+  written = std::fclose(out) == 0 && written;
+  if (!written) {
+    unlink(temporary.c_str());
+    return ReplaceFailure::kWrite;
+  }
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return ReplaceFailure::kCommit;
+  }
+  return ReplaceFailure::kNone;
+}
+
+bool keepCopy(const std::string& path, const std::string& backup) {
+  if (unlink(backup.c_str()) != 0 && errno != ENOENT) return false;
+  if (link(path.c_str(), backup.c_str()) == 0) return true;
+  if (errno == ENOENT) return true;
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return errno == ENOENT;
+  ReplaceFailure failure = replaceFile(backup, [in](std::FILE* out) {
+    char buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+      if (std::fwrite(buffer, 1, n, out) != n) return false;
+    return !std::ferror(in);
+  });
+  std::fclose(in);
+  return failure == ReplaceFailure::kNone;
+}
+
+}  // namespace pylldci
