@@ -8,6 +8,7 @@
 #include "vobutil/trace_stream.h"
 #include "schema/pool.h"
 #include "zemdom/schema_content.h"
+#include "zemdom/schema_simple_type.h"
 #include "zemdom/schema_type.h"
 #include "zemdom/xml_schema.h"
 #include "zemutil/error_raise.h"
@@ -84,13 +85,24 @@ struct ProcessDecls {
   std::vector<std::unique_ptr<ZemSchAttributeDecl>> specials;
 };
 
+// Built-in datatype bits of the special attributes' types: boolean, QName,
+// string, string, anyURI.
+const int kSpecialTypeBits[] = {12, 32, 2, 2, 31};
+
 VobMutex g_declsCreation;
 VobPoolCtrl g_declsCtrl;
 
 }  // namespace
 
+ZemSchAttributeDecl::ZemSchAttributeDecl(bool required) : m_required(required) {}
+
+ZemSchAttributeDecl::~ZemSchAttributeDecl() = default;
+
 ZemSchAttributeDecl::ZemSchAttributeDecl(SpecialAttributes special) : m_required(false) {
   const SpecialName& names = kSpecials[special];
+  m_specialType = std::make_unique<ZemSchSimpleTypeDef>(uint64_t{1} << kSpecialTypeBits[special]);
+  if (special == XSI_TYPE) m_specialType->setIsXsiType(true);
+  setType(m_specialType.get());
   setName(names.name);
   setNamespaceUri(names.uri);
   const XMLCh* prefix = ZemXmlSchema::getNamespacePrefix(nullptr, names.uri);
@@ -134,6 +146,7 @@ void ZemSchAttributeDecl::adoptAny() {
   if (isAdopted()) return;
   setAdopted();
   setAny();
+  setType(ZemSchSimpleTypeDef::getAnyType());
 }
 
 void ZemSchAttributeDecl::adoptDTDAttDef(ZemXmlSchema* schema, const xercesc::DTDAttDef& def) {
@@ -141,6 +154,7 @@ void ZemSchAttributeDecl::adoptDTDAttDef(ZemXmlSchema* schema, const xercesc::DT
   setAdopted();
   setName(def.getFullName());
   setQName(def.getFullName());
+  setType(ZemSchSimpleTypeDef::create(schema, def));
   setValueConstraint(ZemSchValueConstraint::create(schema, def));
   m_required = def.getDefaultType() == xercesc::XMLAttDef::Required;
   setId(schema);
@@ -151,6 +165,7 @@ void ZemSchAttributeDecl::adoptSchemaAttDef(ZemXmlSchema* schema,
   if (isAdopted()) return;
   setAdopted();
   setSchemaName(schema, *def.getAttName(), m_qNameStorage);
+  setType(ZemSchSimpleTypeDef::create(schema, def.getDatatypeValidator()));
   setValueConstraint(ZemSchValueConstraint::create(schema, def));
   m_required = def.getDefaultType() == xercesc::XMLAttDef::Required ||
                def.getDefaultType() == xercesc::XMLAttDef::Required_And_Fixed;

@@ -12,6 +12,7 @@
 #include <xercesc/validators/schema/SchemaElementDecl.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "vobdom/xml_schema.h"
@@ -26,6 +27,7 @@ class ZemSchComplexTypeDef;
 class ZemSchValueConstraint;
 class ZemSchAttributeDecl;
 class ZemSchElementDecl;
+class ZemSchSimpleTypeDef;
 
 class ZEM_EXPORT ZemSchDecl : public ZemSchAdoptable, public virtual VobSchDecl {
  public:
@@ -101,8 +103,9 @@ class ZEM_EXPORT ZemSchAttributeDecl : public VobSchAttributeDecl, public ZemSch
     XMLNS = 4
   };
 
-  explicit ZemSchAttributeDecl(bool required) : m_required(required) {}
+  explicit ZemSchAttributeDecl(bool required);
   explicit ZemSchAttributeDecl(SpecialAttributes special);
+  ~ZemSchAttributeDecl() override;
 
   // The adopted declaration of the parser's definition; null for a
   // prohibited one or one the parser made up for an undeclared attribute.
@@ -124,6 +127,7 @@ class ZEM_EXPORT ZemSchAttributeDecl : public VobSchAttributeDecl, public ZemSch
 
   bool m_required;
   std::u16string m_qNameStorage;
+  std::unique_ptr<ZemSchSimpleTypeDef> m_specialType;
 };
 
 class ZEM_EXPORT ZemSchElementDecl : public VobSchElementDecl, public ZemSchDecl {

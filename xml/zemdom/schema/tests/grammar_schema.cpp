@@ -48,6 +48,7 @@ GrammarSchema::GrammarSchema(Kind kind, const std::string& text,
 
 GrammarSchema::~GrammarSchema() {
   m_decls.clear();
+  m_simpleTypes.clear();
   m_parser.reset();
 }
 
@@ -110,6 +111,13 @@ ZemSchDecl* GrammarSchema::addOrFindSchemaDecl(Key key, VobSchDecl::DeclType kin
     else
       slot = std::make_unique<ZemSchAttributeDecl>(false);
   }
+  return slot.get();
+}
+
+ZemSchTypeDef* GrammarSchema::addOrFindSchemaType(Key key, VobSchTypeDef::TypeDef kind) {
+  if (kind != VobSchTypeDef::SIMPLE_TYPE) return nullptr;
+  auto& slot = m_simpleTypes[key];
+  if (!slot) slot = std::make_unique<ZemSchSimpleTypeDef>(this);
   return slot.get();
 }
 

@@ -12,6 +12,7 @@
 
 #include "zemdom/schema_content.h"
 #include "zemdom/schema_decl.h"
+#include "zemdom/schema_simple_type.h"
 #include "zemdom/schema_type.h"
 #include "zemdom/xml_schema.h"
 
@@ -62,7 +63,8 @@ class GrammarSchema : public ZemXmlSchema {
   void addGlobalElement(ZemSchElementDecl* decl) override;
   uint32_t getNamespaceId(const XMLCh* uri) const override;
   void addType(const ZemSchDeclKey& key, ZemSchTypeDef* type) override { m_types[key] = type; }
-  ZemSchTypeDef* addOrFindSchemaType(Key, VobSchTypeDef::TypeDef) override { return nullptr; }
+  // Simple types only: the complex types of the model are not built here.
+  ZemSchTypeDef* addOrFindSchemaType(Key key, VobSchTypeDef::TypeDef kind) override;
   ZemSchAttributeDecl* findAttr(const ZemSchDeclKey& key) const override;
   bool isGlobal(const xercesc::XMLAttDef& def) const override;
   ZemSchElementDecl* findElem(const ZemSchDeclKey& key) const override;
@@ -98,6 +100,7 @@ class GrammarSchema : public ZemXmlSchema {
   std::map<Key, std::unique_ptr<ZemSchParticle>> m_particles;
   std::map<Key, std::unique_ptr<ZemSchModelGroup>> m_groups;
   std::map<Key, std::unique_ptr<ZemSchValueConstraint>> m_constraints;
+  std::map<Key, std::unique_ptr<ZemSchSimpleTypeDef>> m_simpleTypes;
   std::map<ZemSchDeclKey, ZemSchTypeDef*> m_types;
   std::vector<const VobSchElementDecl*> m_globalElements;
   std::vector<const XMLCh*> m_names;
