@@ -7,6 +7,7 @@
 #include "vobutil/insert.h"
 #include "vobutil/trace_stream.h"
 #include "schema/pool.h"
+#include "zemdom/schema_complex_type.h"
 #include "zemdom/schema_content.h"
 #include "zemdom/schema_simple_type.h"
 #include "zemdom/schema_type.h"
@@ -214,6 +215,7 @@ void ZemSchElementDecl::adoptAny(ZemXmlSchema* schema) {
   if (isAdopted()) return;
   setAdopted();
   setAny();
+  setType(ZemSchComplexTypeDef::create(schema));
   if (!schema) return;
   setName(schema->getRootName());
   setQName(schema->getRootQName());
@@ -229,6 +231,7 @@ void ZemSchElementDecl::adoptDTDElementDecl(ZemXmlSchema* schema,
   setName(name->getRawName());
   setQName(name->getRawName());
   setNamespaceUri(schema->getNamespaceUri(name->getURI()));
+  setType(ZemSchTypeDef::create(schema, decl));
   setId(schema);
 }
 
@@ -248,6 +251,7 @@ void ZemSchElementDecl::adoptSchemaElementDecl(ZemXmlSchema* schema,
     m_substitutionGroup->m_substitutionElements.push_back(this);
   }
   if (decl.isGlobalDecl()) schema->addGlobalElement(this);
+  setType(ZemSchTypeDef::create(schema, decl));
   setId(schema);
 }
 

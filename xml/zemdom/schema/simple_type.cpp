@@ -18,6 +18,7 @@
 #include "zemdom/schema_simple_type.h"
 #include "zemdom/xml_schema.h"
 #include "zemutil/error_raise.h"
+#include "zemutil/rc_names.h"
 
 using xercesc::DatatypeValidator;
 using xercesc::SchemaSymbols;
@@ -340,9 +341,16 @@ uint32_t ZemSchSimpleTypeDef::getFacetUInt(const XMLCh* name, uint32_t absent) c
   const XMLCh* text = getFacet(name);
   if (!text) return absent;
   VobNullRc rc;
-  const uint32_t value = VobUniString(text).toUInt32(rc);
-  if (rc.getRc() != 0) zemThrowCheck("rc.isOk()", __LINE__, kSource);
-  return value;
+  const VobUniString digits(text);
+  const uint32_t value = digits.toUInt32(rc);
+  if (rc.getRc() == 0) return value;
+  // A number past 32 bits means no limit; anything else is a broken schema.
+  const std::u16string_view all(digits.data(), digits.length());
+  if (!all.empty() && all.find_first_not_of(u"0123456789") == std::u16string_view::npos)
+    return ZemUtRange::kUnbounded;
+  zemThrow(VOB_RC(ZEMRC_FORMAT_ERROR), VOB_RC(ZEMOP_CORE), "A facet value is not a number.", 0,
+           __LINE__, "ZemSchSimpleTypeDef::getFacetUInt", "$Revision: 1.1 $", kSource,
+           zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
 }
 
 ZemUtRange ZemSchSimpleTypeDef::getLength() const {

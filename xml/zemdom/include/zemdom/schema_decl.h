@@ -193,6 +193,8 @@ class ZEM_EXPORT ZemSchDeclUse {
   // The any element (0..unbounded) or the any attribute (0..1).
   ZemSchDeclUse(VobSchDecl::DeclType kind, bool unknownCardinality);
   ZemSchDeclUse(const ZemSchDeclUse&) = default;
+  // The process-wide use of the any element (kind 0) or any attribute.
+  static ZemSchDeclUse* getAnyDecl(VobSchDecl::DeclType kind);
 
   ZemSchDecl* getDecl() const { return m_decl; }
   const ZemUtRange& getCardinality() const { return m_cardinality; }

@@ -52,6 +52,11 @@ class ZEM_EXPORT ZemSchSimpleTypeDef : public VobSchSimpleTypeDef, public ZemSch
   TypeDef getTypeDefType() const override { return SIMPLE_TYPE; }
   const VobSchSimpleTypeDef* castToSimpleTypeDef() const override { return this; }
   ZemSchSimpleTypeDef* toSimpleTypeDef() override { return this; }
+  ZemSchSimpleTypeDef* getSimpleTypeDef() override { return this; }
+  // Simple types have no child declarations.
+  ZemSchDeclUse* findDeclUseImpl(bool, const VobUniString&, const VobUniString&, bool) override {
+    return nullptr;
+  }
 
   void setVariety(int32_t variety) { m_variety = variety; }
   void setFinal(int32_t final) { m_final = final; }

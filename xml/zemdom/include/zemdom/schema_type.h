@@ -12,6 +12,14 @@
 class ZemXmlSchema;
 class ZemSchComplexTypeDef;
 class ZemSchSimpleTypeDef;
+class ZemSchDeclUse;
+class VobUniString;
+
+namespace xercesc_3_2 {
+class SchemaElementDecl;
+class DTDElementDecl;
+class ComplexTypeInfo;
+}  // namespace xercesc_3_2
 
 class ZEM_EXPORT ZemSchTypeDef : public ZemSchAdoptable, public virtual VobSchTypeDef {
  public:
@@ -32,6 +40,21 @@ class ZEM_EXPORT ZemSchTypeDef : public ZemSchAdoptable, public virtual VobSchTy
 
   virtual ZemSchComplexTypeDef* toComplexTypeDef() { return nullptr; }
   virtual ZemSchSimpleTypeDef* toSimpleTypeDef() { return nullptr; }
+  // The simple type of the content (the type itself for a simple type).
+  virtual ZemSchSimpleTypeDef* getSimpleTypeDef() = 0;
+  virtual ZemSchDeclUse* findDeclUseImpl(bool isAttribute, const VobUniString& name,
+                                         const VobUniString& uri, bool needLock) = 0;
+
+  // The declaration a child element or attribute matches, with how often
+  // it may occur; null when the type does not declare it.
+  ZemSchDeclUse* findDeclUse(bool isAttribute, const VobUniString& name, const VobUniString& uri,
+                             const VobUniString& prefix, bool needLock);
+
+  // The type of an element declaration, of a DTD element, or the base type
+  // of complex type information.
+  static ZemSchTypeDef* create(ZemXmlSchema* schema, const xercesc::SchemaElementDecl& decl);
+  static ZemSchTypeDef* create(ZemXmlSchema* schema, const xercesc::DTDElementDecl& decl);
+  static ZemSchTypeDef* create(ZemXmlSchema* schema, const xercesc::ComplexTypeInfo& info);
 
   ZemXmlSchema* getSchema() const { return m_schema; }
   ZemSchTypeDef* getZemBaseType() const { return m_baseType; }

@@ -49,6 +49,7 @@ GrammarSchema::GrammarSchema(Kind kind, const std::string& text,
 GrammarSchema::~GrammarSchema() {
   m_decls.clear();
   m_simpleTypes.clear();
+  m_complexTypes.clear();
   m_parser.reset();
 }
 
@@ -115,7 +116,11 @@ ZemSchDecl* GrammarSchema::addOrFindSchemaDecl(Key key, VobSchDecl::DeclType kin
 }
 
 ZemSchTypeDef* GrammarSchema::addOrFindSchemaType(Key key, VobSchTypeDef::TypeDef kind) {
-  if (kind != VobSchTypeDef::SIMPLE_TYPE) return nullptr;
+  if (kind == VobSchTypeDef::COMPLEX_TYPE) {
+    auto& complex = m_complexTypes[key];
+    if (!complex) complex = std::make_unique<ZemSchComplexTypeDef>(this);
+    return complex.get();
+  }
   auto& slot = m_simpleTypes[key];
   if (!slot) slot = std::make_unique<ZemSchSimpleTypeDef>(this);
   return slot.get();
@@ -128,7 +133,7 @@ const XMLCh* GrammarSchema::getNamespaceUri(uint32_t id) const {
 uint32_t GrammarSchema::getNamespaceId(const XMLCh* uri) const {
   // The scanner's URI pool, searched through its public lookup by id.
   const std::u16string_view wanted = uri ? uri : u"";
-  for (uint32_t id = 0; id < kMaxUris; ++id) {
+  for (uint32_t id = 1; id < kMaxUris; ++id) {  // the pool numbers from 1
     try {
       const XMLCh* known = m_parser->scanner()->getURIText(id);
       if (known && wanted == known) return id;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "zemdom/schema_complex_type.h"
 #include "zemdom/schema_content.h"
 #include "zemdom/schema_decl.h"
 #include "zemdom/schema_simple_type.h"
@@ -63,7 +64,6 @@ class GrammarSchema : public ZemXmlSchema {
   void addGlobalElement(ZemSchElementDecl* decl) override;
   uint32_t getNamespaceId(const XMLCh* uri) const override;
   void addType(const ZemSchDeclKey& key, ZemSchTypeDef* type) override { m_types[key] = type; }
-  // Simple types only: the complex types of the model are not built here.
   ZemSchTypeDef* addOrFindSchemaType(Key key, VobSchTypeDef::TypeDef kind) override;
   ZemSchAttributeDecl* findAttr(const ZemSchDeclKey& key) const override;
   bool isGlobal(const xercesc::XMLAttDef& def) const override;
@@ -101,6 +101,7 @@ class GrammarSchema : public ZemXmlSchema {
   std::map<Key, std::unique_ptr<ZemSchModelGroup>> m_groups;
   std::map<Key, std::unique_ptr<ZemSchValueConstraint>> m_constraints;
   std::map<Key, std::unique_ptr<ZemSchSimpleTypeDef>> m_simpleTypes;
+  std::map<Key, std::unique_ptr<ZemSchComplexTypeDef>> m_complexTypes;
   std::map<ZemSchDeclKey, ZemSchTypeDef*> m_types;
   std::vector<const VobSchElementDecl*> m_globalElements;
   std::vector<const XMLCh*> m_names;

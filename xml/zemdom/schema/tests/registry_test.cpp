@@ -115,6 +115,10 @@ bool lockedElsewhere(VobMutex& mutex) {
 struct PlainType : ZemSchTypeDef {
   using ZemSchTypeDef::ZemSchTypeDef;
   TypeDef getTypeDefType() const override { return SIMPLE_TYPE; }
+  ZemSchSimpleTypeDef* getSimpleTypeDef() override { return nullptr; }
+  ZemSchDeclUse* findDeclUseImpl(bool, const VobUniString&, const VobUniString&, bool) override {
+    return nullptr;
+  }
 };
 
 TEST(ZemSchUpdateLock, EntersEachMutexOnce) {
