@@ -32,7 +32,7 @@ uint64_t set(std::initializer_list<int> bits) {
   return all;
 }
 
-struct Fixture : ::testing::Test {
+struct SimpleTypeFixture : ::testing::Test {
   GrammarSchema schema{GrammarSchema::Kind::Xsd, kXsd};
   ZemSchSimpleTypeDef* type(const XMLCh* name) {
     auto* grammar = static_cast<xercesc::SchemaGrammar*>(schema.grammar());
@@ -50,7 +50,7 @@ struct BuiltinCase {
   uint64_t set;
 };
 
-TEST_F(Fixture, BuiltinDatatypeOfRestrictions) {
+TEST_F(SimpleTypeFixture, BuiltinDatatypeOfRestrictions) {
   const BuiltinCase cases[] = {
       {u"myInt", 21, set({16, 17, 20, 21})},
       {u"myToken", 4, set({2, 3, 4})},
@@ -70,7 +70,7 @@ TEST_F(Fixture, BuiltinDatatypeOfRestrictions) {
   EXPECT_EQ(type(u"myInt"), type(u"myInt"));
 }
 
-TEST_F(Fixture, ListsAndUnions) {
+TEST_F(SimpleTypeFixture, ListsAndUnions) {
   ZemSchSimpleTypeDef* list = type(u"ints");
   EXPECT_EQ(list->getVariety(), ZemSchSimpleTypeDef::LIST);
   ASSERT_EQ(list->getItemType().size(), 1u);
@@ -82,7 +82,7 @@ TEST_F(Fixture, ListsAndUnions) {
   EXPECT_EQ(text(either->getItemType()[1]->getBuiltinDatatypeName()), u"date");
 }
 
-TEST_F(Fixture, Facets) {
+TEST_F(SimpleTypeFixture, Facets) {
   EXPECT_EQ(type(u"bounded")->getLength(), ZemUtRange(2, 5));
   EXPECT_EQ(type(u"exact")->getLength(), ZemUtRange(3, 3));
   EXPECT_EQ(type(u"myInt")->getLength(), ZemUtRange(0, ZemUtRange::kUnbounded));
@@ -95,7 +95,7 @@ TEST_F(Fixture, Facets) {
   EXPECT_EQ(text(type(u"coded")->getEnumeration()[1]), u"CD");
 }
 
-TEST_F(Fixture, PlainTextAndAnyTypes) {
+TEST_F(SimpleTypeFixture, PlainTextAndAnyTypes) {
   ZemSchSimpleTypeDef* plain = ZemSchSimpleTypeDef::create(&schema, &schema);
   EXPECT_EQ(plain, ZemSchSimpleTypeDef::create(&schema));
   EXPECT_EQ(plain->getBuiltinDatatype(), set({2}));
