@@ -11,9 +11,11 @@
 
 #include "vobdom/dom_helpers.h"
 
-// Xerces-C 3.2 loses a record for every DTD grammar it loads.
+// Xerces-C 3.2 loses a record for every DTD grammar it loads and every
+// external DTD subset it reads.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:xercesc_3_2::IGXMLScanner::loadGrammar\n";
+  return "leak:xercesc_3_2::IGXMLScanner::loadGrammar\n"
+         "leak:xercesc_3_2::XMLScanner::scanProlog\n";
 }
 
 namespace {
