@@ -1,7 +1,5 @@
 #include "zemdom/schema_type.h"
 
-#include <xercesc/util/QName.hpp>
-
 #include "zemdom/schema_decl.h"
 #include "zemdom/xml_schema.h"
 
@@ -31,7 +29,6 @@ void ZemSchTypeDef::setFullName(ZemXmlSchema* schema, const XMLCh* fullName, boo
     m_qName = m_name;
     return;
   }
-  const xercesc::QName qName(prefix, m_name, 0);
-  m_qNameText = qName.getRawName();
+  m_qNameText = std::u16string(prefix) + u":" + m_name;
   m_qName = m_qNameText.c_str();
 }

@@ -13,6 +13,7 @@
 
 #include "schema/builtin_datatypes.h"
 #include "schema/pool.h"
+#include "vobdom/dom_helpers.h"
 #include "vobutil/rc.h"
 #include "vobutil/uni_string.h"
 #include "zemdom/schema_simple_type.h"
@@ -118,6 +119,8 @@ struct AnyValidator {
   AnyValidator() {
     validator.setTypeName(SchemaSymbols::fgDT_ANYSIMPLETYPE, SchemaSymbols::fgURI_SCHEMAFORSCHEMA);
   }
+  // The parser platform must be up before a validator is made.
+  bool platform = (zemDomInit(), true);
   xercesc::AnySimpleTypeDatatypeValidator validator;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lock_probe.h"
+
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <future>
@@ -100,16 +102,6 @@ TEST(ZemSchIterators, WalkAndReset) {
   EXPECT_FALSE(it.hasMoreItems());
   it.reset();
   EXPECT_EQ(it.nextItem(), static_cast<const VobSchDecl*>(&a));
-}
-
-bool lockedElsewhere(VobMutex& mutex) {
-  return std::async(std::launch::async,
-                    [&] {
-                      if (!mutex.try_lock()) return true;
-                      mutex.unlock();
-                      return false;
-                    })
-      .get();
 }
 
 struct PlainType : ZemSchTypeDef {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lock_probe.h"
+
 #include <future>
 
 #include "zemdom/schema_util.h"
@@ -47,16 +49,6 @@ TEST(ZemUtRange, DefaultIsEmptyNotFull) {
   EXPECT_TRUE(ZemUtRange(0, kU).isUnbounded());
   EXPECT_TRUE(ZemUtRange(0, kU).isFullRange());
   EXPECT_FALSE(ZemUtRange(1, kU).isFullRange());
-}
-
-bool lockedElsewhere(VobMutex& mutex) {
-  return std::async(std::launch::async,
-                    [&] {
-                      if (!mutex.try_lock()) return true;
-                      mutex.unlock();
-                      return false;
-                    })
-      .get();
 }
 
 TEST(ZemMutexLock, HoldsOneMutexAtATime) {
