@@ -37,6 +37,11 @@ bool reorderingOn() {
   return on;
 }
 
+bool debugOn() {
+  static const bool on = switchIs("ZEM_DFA_DEBUG", "true");
+  return on;
+}
+
 std::u16string text(const XMLCh* chars) { return chars ? chars : u""; }
 
 // The element's segment of a field path, in front of `path`.
@@ -99,7 +104,7 @@ class Walker {
   static constexpr int kMaxDepth = 1000;
 
   bool order(DOMElement& e, const ZemDFAModel& dfa) {
-    const bool debug = switchIs("ZEM_DFA_DEBUG", "true");
+    const bool debug = debugOn();
     if (debug) dfa.dump(std::cout);
     ZemOrderSearch search(dfa);
     for (DOMNode* child = e.getFirstChild(); child; child = child->getNextSibling()) {

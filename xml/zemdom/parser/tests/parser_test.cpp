@@ -107,6 +107,18 @@ TEST(ZemXmlParser, NeverReadsAnExternalDtd) {
   }
 }
 
+TEST(ZemXmlParser, BoundsEntityExpansion) {
+  std::string subset = "<!ENTITY e0 'xxxxxxxxxx'>";
+  for (int i = 1; i < 8; ++i)
+    subset += "<!ENTITY e" + std::to_string(i) + " '" + [&] {
+      std::string refs;
+      for (int k = 0; k < 10; ++k) refs += "&e" + std::to_string(i - 1) + ";";
+      return refs;
+    }() + "'>";
+  const Raised raised = raisedBy([&] { parseText("<!DOCTYPE a [" + subset + "]><a>&e7;</a>"); });
+  EXPECT_EQ(raised.code, ZEMRC_PARSE_ERROR);
+}
+
 TEST(ZemXmlParser, ExternalEntitiesReadAsEmpty) {
   const std::string text =
       "<!DOCTYPE a [<!ENTITY e SYSTEM '" + dataFile("entity.txt") + "'>]><a>[&e;]</a>";

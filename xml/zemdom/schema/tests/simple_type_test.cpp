@@ -23,6 +23,7 @@ const std::string kXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchem
   <xs:simpleType name='bounded'><xs:restriction base='xs:string'><xs:minLength value='2'/><xs:maxLength value='5'/></xs:restriction></xs:simpleType>
   <xs:simpleType name='exact'><xs:restriction base='xs:string'><xs:length value='3'/></xs:restriction></xs:simpleType>
   <xs:simpleType name='money'><xs:restriction base='xs:decimal'><xs:totalDigits value='7'/><xs:fractionDigits value='2'/></xs:restriction></xs:simpleType>
+  <xs:simpleType name='long'><xs:restriction base='xs:string'><xs:maxLength value='5000000000'/></xs:restriction></xs:simpleType>
   <xs:simpleType name='coded'><xs:restriction base='xs:string'><xs:pattern value='[A-Z]+'/><xs:enumeration value='AB'/><xs:enumeration value='CD'/></xs:restriction></xs:simpleType>
 </xs:schema>)";
 
@@ -86,6 +87,7 @@ TEST_F(SimpleTypeFixture, Facets) {
   EXPECT_EQ(type(u"bounded")->getLength(), ZemUtRange(2, 5));
   EXPECT_EQ(type(u"exact")->getLength(), ZemUtRange(3, 3));
   EXPECT_EQ(type(u"myInt")->getLength(), ZemUtRange(0, ZemUtRange::kUnbounded));
+  EXPECT_EQ(type(u"long")->getLength(), ZemUtRange(0, ZemUtRange::kUnbounded));
   EXPECT_EQ(type(u"money")->getTotalDigits(), 7u);
   EXPECT_EQ(type(u"money")->getFractionDigits(), 2u);
   EXPECT_EQ(type(u"myInt")->getTotalDigits(), 2147483647u);
