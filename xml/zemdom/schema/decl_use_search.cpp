@@ -50,6 +50,9 @@ ProcessUses& processUses() {
                                  [] { return new ProcessUses; });
 }
 
+#define ZEM_FLOW(text) \
+  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - " << text << std::flush
+
 bool same(const VobUniString& text, const XMLCh* other) {
   return std::u16string_view(text.data(), text.length()) ==
          std::u16string_view(other ? other : u"");
@@ -93,9 +96,10 @@ ZemSchDeclUse* ZemSchComplexTypeDef::findDeclUseImpl(bool isAttribute, const Vob
   ZemMutexLock lock;
   if (needLock && schema) lock.lock(schema->getMutex());
   if (const auto found = m_declUses.find(key); found != m_declUses.end()) {
-    if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Got cached declaration" << std::flush;
+    ZEM_FLOW("Got cached declaration");
     return found->second.get();
   }
+  ZEM_FLOW("New key inserted");
   const VobUniString& nsUri = isDtd ? VobUniString() : uri;
   ZemSchDecl* decl = nullptr;
   ZemUtRange range;
@@ -103,16 +107,15 @@ ZemSchDeclUse* ZemSchComplexTypeDef::findDeclUseImpl(bool isAttribute, const Vob
   if (isAttribute) {
     findAttribute(name, nsUri, decl, range);
   } else if (m_content) {
-    if (trc.on(VOB_TRACE_FLOW))
-      trc.os(__LINE__) << "Flow - Looking in the element content model..." << std::flush;
+    ZEM_FLOW("Looking in the element content model...");
     findMatchedDecl(*m_content, name, nsUri, decl, range, unknownCardinality);
   }
   if (!decl) {
     // A miss is not kept: the schema may learn the name later.
-    if (trc.on(VOB_TRACE_FLOW))
-      trc.os(__LINE__) << "Flow - Did not found any matching declarations" << std::flush;
+    ZEM_FLOW("Did not found any matching declarations");
     return nullptr;
   }
+  ZEM_FLOW("Insert found declaration. ");
   key.unshare();
   auto& slot = m_declUses[key];
   slot = std::make_unique<ZemSchDeclUse>(decl, range, unknownCardinality);
@@ -129,17 +132,22 @@ ZemSchDeclUse* ZemSchComplexTypeDef::findDeclUseImpl(bool isAttribute, const Vob
 
 void ZemSchComplexTypeDef::findAttribute(const VobUniString& name, const VobUniString& uri,
                                          ZemSchDecl*& decl, ZemUtRange& range) {
+  VOB_TRACE_ENTRY(<< "name(" << name.toString() << ") nsUri(" << uri.toString() << ") ");
+  ZEM_FLOW("Looking in the attribute list...");
   for (const VobSchAttributeDecl* attribute : m_attributes) {
     if (!same(name, attribute->getName()) || !same(uri, attribute->getNamespaceUri())) continue;
     decl = const_cast<ZemSchAttributeDecl*>(dynamic_cast<const ZemSchAttributeDecl*>(attribute));
     range = ZemUtRange(attribute->getRequired() ? 1 : 0, 1);
+    ZEM_FLOW("Found attribute in the list");
     break;
   }
   const auto* wildcard = dynamic_cast<const ZemSchWildcard*>(m_attributeWildcard);
   ZemXmlSchema* schema = getSchema();
   if (!wildcard || !schema || !wildcard->isMatched(uri.c_str())) return;
+  ZEM_FLOW("Looking in the global attributes...");
   ZemSchAttributeDecl* global =
       schema->findAttr(ZemSchDeclKey(name.c_str(), schema->getNamespaceId(uri.c_str())));
+  if (!global) ZEM_FLOW("Use any attribute");
   decl = global ? global : ZemSchAttributeDecl::getAnyAttribute();
   const uint32_t required = decl->toAttributeDecl()->getRequired() ? 1 : 0;
   range = ZemUtRange(std::min(range.getMin(), required), std::max<uint32_t>(range.getMax(), 1));
@@ -148,6 +156,8 @@ void ZemSchComplexTypeDef::findAttribute(const VobUniString& name, const VobUniS
 bool ZemSchComplexTypeDef::findMatchedDecl(const VobSchParticle& particle, const VobUniString& name,
                                            const VobUniString& uri, ZemSchDecl*& decl,
                                            ZemUtRange& range, bool& unknownCardinality) {
+  VOB_TRACE_ENTRY(<< "name(" << name.toString() << ") nsUri(" << uri.toString() << ") range("
+                  << range.getMin() << "," << range.getMax() << ") ");
   const auto pmin = static_cast<uint32_t>(particle.getMinOccurs());
   const auto pmax = static_cast<uint32_t>(particle.getMaxOccurs());  // -1 is unbounded
   if (const VobSchElementDecl* element = particle.getElement()) {
@@ -158,6 +168,7 @@ bool ZemSchComplexTypeDef::findMatchedDecl(const VobSchParticle& particle, const
     return true;
   }
   if (const VobSchModelGroup* group = particle.getModelGroup()) {
+    ZEM_FLOW("Start looking in the model group...");
     range = ZemUtRange();
     bool found = false;
     for (const VobSchParticle* member : group->getParticles()) {
@@ -184,6 +195,7 @@ bool ZemSchComplexTypeDef::findMatchedDecl(const VobSchParticle& particle, const
       found = true;
       if (range.isFullRange()) break;
     }
+    ZEM_FLOW("End looking in the model group...");
     if (found && !range.isFullRange()) {
       ZemUtRange factor(pmin, pmax);
       range.multiply(factor);
@@ -193,6 +205,7 @@ bool ZemSchComplexTypeDef::findMatchedDecl(const VobSchParticle& particle, const
   const auto* wildcard = dynamic_cast<const ZemSchWildcard*>(particle.getWildcard());
   ZemXmlSchema* schema = getSchema();
   if (!wildcard || !schema || !wildcard->isMatched(uri.c_str())) return false;
+  ZEM_FLOW("Looking the global elements that match the wildcard...");
   ZemSchElementDecl* global =
       schema->findElem(ZemSchDeclKey(name.c_str(), schema->getNamespaceId(uri.c_str())));
   decl = global ? static_cast<ZemSchDecl*>(global)
@@ -205,15 +218,19 @@ bool ZemSchComplexTypeDef::findMatchedDecl(const VobSchParticle& particle, const
 bool ZemSchComplexTypeDef::findMatchedElement(const ZemSchElementDecl& element,
                                               const VobUniString& name, const VobUniString& uri,
                                               ZemSchDecl*& decl, int depth) {
+  VOB_TRACE_ENTRY(<< "name(" << name.toString() << ") nsUri(" << uri.toString() << ") ");
   bool matched = false;
   if (same(name, element.getName()) && same(uri, element.getNamespaceUri())) {
+    ZEM_FLOW("Mathed element found. QName: " << vobTraceStr(element.getQName()));
     if (!decl) decl = const_cast<ZemSchElementDecl*>(&element);
     matched = true;
   }
-  if (depth >= kMaxSubstitutionDepth) return matched;
+  if (depth >= kMaxSubstitutionDepth || element.getSubstitutionElements().empty()) return matched;
+  ZEM_FLOW("Start looking in the substitution elements...");
   for (const VobSchElementDecl* member : element.getSubstitutionElements()) {
     const auto* zemMember = dynamic_cast<const ZemSchElementDecl*>(member);
     if (zemMember && findMatchedElement(*zemMember, name, uri, decl, depth + 1)) matched = true;
   }
+  ZEM_FLOW("End looking in substitution elements...");
   return matched;
 }
