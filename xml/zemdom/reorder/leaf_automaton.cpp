@@ -104,7 +104,7 @@ class NfaBuilder {
   Fragment occur(Make make, int32_t min, int32_t max) {
     if (min == 1 && max == 1) return make();
     const bool unbounded = max < 0 || max > ZemLeafAutomaton::kLargeMax;
-    min = std::clamp(min, 0, ZemLeafAutomaton::kLargeMax);
+    min = std::max(min, 0);  // a large minimum ends at the state limit
     Fragment all = empty();
     for (int32_t i = 0; i < min && !tooLarge; ++i) {
       const Fragment copy = make();

@@ -1,6 +1,6 @@
 // The deterministic automaton of a content specification over its leaves
 // (elements and wildcards): an automaton with empty moves built from the
-// tree, then made deterministic by subsets. Occurrence bounds above
+// tree, then made deterministic by subsets. Maximum occurrences above
 // kLargeMax count as unbounded.
 #pragma once
 
