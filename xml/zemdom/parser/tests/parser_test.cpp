@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <xercesc/sax/SAXParseException.hpp>
+
+#include <string>
+
+#include "parse_support.h"
+#include "vobdom/dom_helpers.h"
+#include "zemutil/return_codes.h"
+
+ZEM_SUPPRESS_XERCES_DTD_LEAK
+
+namespace {
+
+std::string dataFile(const char* name) {
+  return std::string(VELA_TEST_DATA_DIR) + "/parser/tests/data/" + name;
+}
+
+TEST(ZemXmlParser, ChecksTheOptionWordAndAlwaysAddsEight) {
+  zemDomInit();
+  EXPECT_EQ(ZemXmlParser(0, nullptr, nullptr, nullptr).getOpt(), 0x08u);
+  EXPECT_EQ(ZemXmlParser(0x281, "", nullptr, nullptr).getOpt(), 0x289u);
+  const Raised raised = raisedBy([] { parseText("<a/>", 0x400); });
+  EXPECT_EQ(raised.code, ZEMRC_INVALID_OPTIONS);
+  EXPECT_EQ(raised.detail, "The ZEMINITOPT structure has an invalid Options value.");
+}
+
+TEST(ZemXmlParser, ParsesIntoADocumentTheCallerOwns) {
+  DocPtr doc = parseText("<a x='1'><b>text</b></a>");
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(std::u16string(doc->getDocumentElement()->getTagName()), u"a");
+  EXPECT_EQ(std::u16string(doc->getDocumentElement()->getFirstChild()->getTextContent()), u"text");
+}
+
+TEST(ZemXmlParser, ReportsBadXmlWithItsPosition) {
+  const Raised parse = raisedBy([] { parseText("<a><b></a>"); });
+  EXPECT_EQ(parse.code, ZEMRC_PARSE_ERROR);
+  EXPECT_NE(parse.detail.find("( line 1, char "), std::string::npos) << parse.detail;
+  EXPECT_EQ(raisedBy([] { parseText("<a><b></a>", 0x80); }).code, ZEMRC_FORMAT_ERROR);
+  EXPECT_THROW(parseText("<a><b></a>", 0x04), xercesc::SAXParseException);
+}
+
+TEST(ZemXmlParser, ValidationErrorsAreParseErrors) {
+  const std::string invalid = "<!DOCTYPE a [<!ELEMENT a EMPTY>]><a><c/></a>";
+  EXPECT_NO_THROW(parseText(invalid));
+  EXPECT_EQ(raisedBy([&] { parseText(invalid, 0x01); }).code, ZEMRC_PARSE_ERROR);
+}
+
+TEST(ZemXmlParser, BoundsTheNesting) {
+  const uint32_t depth = ZemXmlParser::kMaxDepth;
+  std::string fits;
+  for (uint32_t i = 0; i < depth; ++i) fits += "<a>";
+  for (uint32_t i = 0; i < depth; ++i) fits += "</a>";
+  EXPECT_NO_THROW(parseText(fits));
+  const std::string deeper = "<b>" + fits + "</b>";
+  const Raised raised = raisedBy([&] { parseText(deeper); });
+  EXPECT_EQ(raised.code, ZEMRC_PARSE_ERROR);
+  EXPECT_NE(raised.detail.find("nested too deeply"), std::string::npos) << raised.detail;
+}
+
+struct EncodingCase {
+  std::string bytes;
+  std::string codePage;
+  ZemEncoding::ByteOrder byteOrder;
+};
+
+std::string utf16le(const std::string& ascii, bool bom) {
+  std::string bytes = bom ? std::string("\xFF\xFE", 2) : std::string();
+  for (char c : ascii) bytes += std::string{c, '\0'};
+  return bytes;
+}
+
+TEST(ZemXmlParser, GivesTheEncodingTheDocumentWasReadIn) {
+  const EncodingCase cases[] = {
+      {utf16le("<a>x</a>", true), "UTF-16", ZemEncoding::BYTEORDER_LE},
+      {"<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>", "ISO-8859-1",
+       ZemEncoding::BYTEORDER_DEFAULT},
+      {"<a/>", "UTF-8", ZemEncoding::BYTEORDER_DEFAULT},
+  };
+  for (const EncodingCase& c : cases) {
+    ZemEncoding encoding;
+    DocPtr doc = parseText(c.bytes, 0, nullptr, nullptr, &encoding);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(std::u16string(doc->getDocumentElement()->getTagName()), u"a");
+    EXPECT_STREQ(encoding.getCodePage(), c.codePage.c_str());
+    EXPECT_EQ(encoding.getByteOrder(), c.byteOrder) << c.codePage;
+  }
+}
+
+TEST(ZemXmlParser, NeverReadsAnExternalDtd) {
+  for (const std::string& system : {dataFile("external.dtd"), std::string("/no/such/file.dtd")}) {
+    for (uint32_t options : {0u, 0x01u}) {
+      ZemAttrMap attrs;
+      ZemElementList elements;
+      const std::string text = "<!DOCTYPE a SYSTEM '" + system + "'><a/>";
+      if (options & 0x01) {
+        // Nothing declares a: validation fails instead of reading the file.
+        EXPECT_EQ(raisedBy([&] { parseText(text, options, &attrs, &elements); }).code,
+                  ZEMRC_PARSE_ERROR);
+      } else {
+        DocPtr doc = parseText(text, options, &attrs, &elements);
+        EXPECT_EQ(doc->getDocumentElement()->getAttributeNode(u"x"), nullptr);
+      }
+      EXPECT_TRUE(attrs.empty());
+      EXPECT_TRUE(elements.empty());
+    }
+  }
+}
+
+TEST(ZemXmlParser, BoundsEntityExpansion) {
+  std::string subset = "<!ENTITY e0 'xxxxxxxxxx'>";
+  for (int i = 1; i < 8; ++i)
+    subset += "<!ENTITY e" + std::to_string(i) + " '" + [&] {
+      std::string refs;
+      for (int k = 0; k < 10; ++k) refs += "&e" + std::to_string(i - 1) + ";";
+      return refs;
+    }() + "'>";
+  const Raised raised = raisedBy([&] { parseText("<!DOCTYPE a [" + subset + "]><a>&e7;</a>"); });
+  EXPECT_EQ(raised.code, ZEMRC_PARSE_ERROR);
+}
+
+TEST(ZemXmlParser, ExternalEntitiesReadAsEmpty) {
+  const std::string text =
+      "<!DOCTYPE a [<!ENTITY e SYSTEM '" + dataFile("entity.txt") + "'>]><a>[&e;]</a>";
+  DocPtr doc = parseText(text);
+  EXPECT_EQ(std::u16string(doc->getDocumentElement()->getTextContent()), u"[]");
+}
+
+}  // namespace

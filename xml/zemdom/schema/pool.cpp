@@ -1,0 +1,6 @@
+#include "schema/pool.h"
+
+VobPoolCtrlList& zemSchemaPoolList() {
+  static VobPoolCtrlList list;
+  return list;
+}
