@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vobcore/stanza/dir_interface_adapter.h"
+#include "vobcore/stanza/search_set.h"
 #include "vobcore_export.h"
 
 class VOBCORE_EXPORT VobLdapSearchInterface {
