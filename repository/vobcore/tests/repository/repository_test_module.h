@@ -3,6 +3,8 @@
 // ("Obj" with a name and references by identifier) and makes one manager.
 #pragma once
 
+#include <atomic>
+
 #include "tests/core_test_support.h"
 #include "tests/objects/object_test_support.h"
 #include "vobcore/impl/manager.h"
@@ -13,6 +15,14 @@
 namespace repository_test {
 
 inline constexpr const char16_t* kSchema = u"test-schema";
+
+// The repository a factory pins through while it loads (a "pinNow"
+// property names the object), as a factory that resolves its references
+// at once would.
+inline std::atomic<VobRepInterface*>& loadRepository() {
+  static std::atomic<VobRepInterface*> repository{nullptr};
+  return repository;
+}
 
 class TestFactory : public VobRdfFactory {
  public:
@@ -27,6 +37,11 @@ class TestFactory : public VobRdfFactory {
     while (const std::u16string* ref =
                helper.getLiteral(RdfId(u"ref", kSchema), RdfHelper::PROP_MULTIPLE))
       object->refs.emplace_back(core_test::formatDomain().parseId(*ref));
+    if (const std::u16string* target =
+            helper.getLiteral(RdfId(u"pinNow", kSchema), RdfHelper::PROP_OPTIONAL)) {
+      VobRepInterface* repository = loadRepository();
+      if (repository != nullptr) repository->get(core_test::formatDomain().parseId(*target))->pin();
+    }
     helper.checkUnexpected();
     return object;
   }
@@ -40,7 +55,6 @@ class TestManager : public VobManager {
   void clearCache() override { ++clears; }
   int clears = 0;
 };
-inline VOB_RTTI_DEFINE(TestManager, VobManager)
 
     class TestModule : public VobModule {
  protected:
@@ -56,9 +70,6 @@ inline VOB_RTTI_DEFINE(TestManager, VobManager)
 };
 
 // Installed once for the process, as a library's module is.
-inline void installTestModule() {
-  static TestModule* const module = new TestModule;
-  (void)module;
-}
+void installTestModule();
 
 }  // namespace repository_test
