@@ -56,7 +56,7 @@ class TestManager : public VobManager {
   int clears = 0;
 };
 
-    class TestModule : public VobModule {
+class TestModule : public VobModule {
  protected:
   VobRdfFactory* reqCreateFactory(const VobDomain& domain) override {
     return domain == core_test::formatDomain() ? new TestFactory : nullptr;
