@@ -32,10 +32,7 @@ bool endsWith(const std::string& dn, const std::string& base) {
 }  // namespace
 
 int VobDnList::compareReversed(const std::string& a, const std::string& b) {
-  const size_t n = commonEnding(a, b);
-  if (n == a.size()) return n == b.size() ? 0 : -1;
-  if (n == b.size()) return 1;
-  return VobDnCharLess::compare(unit(a[a.size() - 1 - n]), unit(b[b.size() - 1 - n]));
+  return vobCompareReversedDn(a, b);
 }
 
 VobDnList::VobDnList(const VobSearchSetList& results) {
