@@ -73,6 +73,17 @@ bool VobLDAPDirInterfaceAdapter::tryBackup(DException** ex, bool onConnect) {
   *ex = nullptr;
   m_conn.connect(backup.c_str(), 0, ex);
   checkLdapError(*ex);
+  // The LDIF store is one per process: when it already serves another
+  // file, this backup is not available, and the other file must not be
+  // served in its place.
+  const char* served = m_conn.getHost();
+  if (served == nullptr || backup != served) {
+    VobLdapErrorSlot ignored(m_conn);
+    m_conn.disconnect(ignored.out());
+    VOB_LDAP_RAISE(PYLRC_LDAP_OPEN_FAILURE, "Backup LDIF not available: (" + backup +
+                                                "), the process serves (" +
+                                                std::string(served ? served : "") + ")");
+  }
   vobLdapAdapterLog("Switched to backup LDIF: " + backup);
   m_backupUsed = true;
   m_isConnected = 1;
