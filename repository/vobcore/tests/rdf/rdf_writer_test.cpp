@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "vobcore/rdf/binary.h"
 #include "vobcore/rdf/parser.h"
 #include "vobcore/rdf/writer.h"
 #include "vobdom/xml_parser.h"
@@ -128,6 +129,27 @@ TEST(RdfReader, NestingDepthIsLimited) {
   deep += "</T>";
   try {
     read(deep);
+    ADD_FAILURE() << "no error";
+  } catch (const VobErrorFull& error) {
+    EXPECT_EQ(error.getReturnCode(), VOBRC_RDFPARSER_ERROR);
+  }
+}
+
+TEST(RdfReader, BinaryNestingDepthIsLimited) {
+  RdfResource* inner = withLiterals(new RdfResource, {{u"x", u"1"}});
+  for (int i = 0; i < RdfParser::kMaxDepth + 10; ++i) {
+    auto* outer = new RdfResource;
+    outer->addProperty(id(u"p"), inner);
+    inner = outer;
+  }
+  Rdf rdf(u"deep");
+  rdf.addResource(inner);
+  VobDataOutput out;
+  out << rdf;
+  VobDataInput in(std::make_unique<std::stringbuf>(std::string(out.getBuffer(), out.length())));
+  Rdf back;
+  try {
+    in >> back;
     ADD_FAILURE() << "no error";
   } catch (const VobErrorFull& error) {
     EXPECT_EQ(error.getReturnCode(), VOBRC_RDFPARSER_ERROR);
