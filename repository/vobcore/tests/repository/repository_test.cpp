@@ -121,6 +121,11 @@ TEST_F(RepositoryFileTest, CacheSizeFromTheNodeRecord) {
   EXPECT_EQ(repository.getNodeCacheSize("vobMdrCacheSize", 512, 2), std::make_pair(512, 2));
 }
 
+TEST_F(RepositoryFileTest, OutOfRangeCacheSizeIsRefused) {
+  ScopedEnv named("PYLNODENAME", "badcache");
+  EXPECT_EQ(raised([] { VobRepository refused(ldifUrl()); }).substr(0, 6), "21010:");
+}
+
 TEST_F(RepositoryFileTest, SmallCacheEvictsTheLeastRecentlyUsed) {
   cache().setSize(1, 1);
   repository.get(format(u":ns1:obj"));

@@ -44,6 +44,14 @@ TEST_F(StanzaDirFileTest, NodeRecordSetsTimeoutsAndSettings) {
   EXPECT_EQ(entry.size(), 3u);
 }
 
+TEST_F(StanzaDirFileTest, NodeNameIsEscapedIntoTheDn) {
+  ScopedEnv named("PYLNODENAME", "a,b");
+  ldap_adapter_test::TraceLines trace;
+  VobStanzaDirImpl dir(nullptr, "", ldifUrl());
+  dir.getRootDn();
+  EXPECT_TRUE(trace.has("Check for node record: (cn=a\\,b,dc=Node,dc=Vela,dc=example,dc=com)"));
+}
+
 TEST_F(StanzaDirFileTest, EnvironmentTimeoutsAreRangeChecked) {
   struct Case {
     const char* value;
@@ -154,6 +162,18 @@ class StanzaDirSlapdTest : public ::testing::Test {
   ScopedEnv auth{"PYLAUTH", std::nullopt};
 };
 slapd_test::SlapdServer* StanzaDirSlapdTest::server = nullptr;
+
+TEST_F(StanzaDirSlapdTest, DownServerSwitchesOnceToTheBackupFile) {
+  slapd_test::SlapdServer down;
+  const std::string url = down.url() + " file://" + repository_test::ldifPath();
+  down.stop();
+  ldap_adapter_test::TraceLines trace;
+  VobStanzaDirImpl dir(nullptr, "", url);
+  EXPECT_EQ(utf8(dir.getRootDn()), utf8(VobStanzaDirImpl::defaultRootDn()));
+  EXPECT_TRUE(trace.has("Switched to backup LDIF: file://" + repository_test::ldifPath()));
+  // The built-in root DN is the file's.
+  EXPECT_TRUE(dir.exists(VobNamespaceDomain::getInstance().parseId(u":ns1")));
+}
 
 TEST_F(StanzaDirSlapdTest, CommonRootOfTheContextRecord) {
   VobStanzaDirImpl dir(nullptr, "", url("cn=ctx"));
