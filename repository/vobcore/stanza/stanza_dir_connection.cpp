@@ -304,18 +304,29 @@ void VobStanzaDirImpl::syncDirCtx() {
   }
 }
 
+namespace {
+
+// A time-out setting: logged as read, checked ("%i", 0 to INT_MAX; else
+// VOBRC_ENV_INVALID at the position with the message), logged as set.
+int readTimeout(const std::string& readLine, const std::string& value, uint32_t position,
+                const std::string& message, const std::string& setLine) {
+  vobStanzaDirLog(VOB_STANZA_LOG_DETAIL, readLine + "(" + value + ")");
+  const int seconds = readSeconds(value);
+  if (seconds < 0)
+    vobStanzaDirRaise(VOB_RC(VOBRC_ENV_INVALID), position, kFunctionSyncDirInfo, __LINE__, message);
+  vobStanzaDirLog(VOB_STANZA_LOG_STATE, setLine + "(" + std::to_string(seconds) + ")");
+  return seconds;
+}
+
+}  // namespace
+
 void VobStanzaDirImpl::syncDirEnv() {
   VOB_TRACE_ENTRY();
   const char* ctime = std::getenv("PYLCTIME");
   if (ctime != nullptr) {
-    vobStanzaDirLog(VOB_STANZA_LOG_DETAIL,
-                    std::string("\"PYLCTIME\" environment read: (") + ctime + ")");
-    const int seconds = readSeconds(ctime);
-    if (seconds < 0)
-      vobStanzaDirRaise(VOB_RC(VOBRC_ENV_INVALID), 1, kFunctionSyncDirInfo, __LINE__,
-                        VobStanzaErrorMsg::invalidEnv("PYLCTIME", ctime));
-    vobStanzaDirLog(VOB_STANZA_LOG_STATE, "Set Cache Timeout: (" + std::to_string(seconds) + ")");
-    m_info.m_cacheTimeout = seconds;
+    m_info.m_cacheTimeout =
+        readTimeout("\"PYLCTIME\" environment read: ", ctime, 1,
+                    VobStanzaErrorMsg::invalidEnv("PYLCTIME", ctime), "Set Cache Timeout: ");
     m_info.m_cacheTime = now();
   }
 
@@ -328,29 +339,20 @@ void VobStanzaDirImpl::syncDirEnv() {
   if (!m_conn->get(form)) return;
   vobStanzaDirLog(VOB_STANZA_LOG_STATE, "Read node record settings: (" + form.getDn() + ")");
 
-  if (ctime == nullptr) {
-    if (const std::string* value = firstValue(form.getAttrValues("ctime"))) {
-      vobStanzaDirLog(VOB_STANZA_LOG_DETAIL, "Node.ctime attribute read: (" + *value + ")");
-      const int seconds = readSeconds(*value);
-      if (seconds < 0)
-        vobStanzaDirRaise(VOB_RC(VOBRC_ENV_INVALID), 1, kFunctionSyncDirInfo, __LINE__,
-                          VobStanzaErrorMsg::invalidNodeAttr(node, "ctime", *value));
-      vobStanzaDirLog(VOB_STANZA_LOG_STATE, "Cache Timeout: (" + std::to_string(seconds) + ")");
-      m_info.m_cacheTimeout = seconds;
-      m_info.m_cacheTime = now();
-    }
+  const std::string* value = firstValue(form.getAttrValues("ctime"));
+  if (ctime == nullptr && value != nullptr) {
+    m_info.m_cacheTimeout =
+        readTimeout("Node.ctime attribute read: ", *value, 1,
+                    VobStanzaErrorMsg::invalidNodeAttr(node, "ctime", *value), "Cache Timeout: ");
+    m_info.m_cacheTime = now();
   }
-  if (const std::string* value = firstValue(form.getAttrValues("connidletimeout"))) {
-    vobStanzaDirLog(VOB_STANZA_LOG_DETAIL, "Node.connidletmo attribute read: (" + *value + ")");
-    const int seconds = readSeconds(*value);
-    if (seconds < 0)
-      vobStanzaDirRaise(VOB_RC(VOBRC_ENV_INVALID), 2, kFunctionSyncDirInfo, __LINE__,
-                        VobStanzaErrorMsg::invalidNodeAttr(node, "connidletimeout", *value));
-    vobStanzaDirLog(VOB_STANZA_LOG_STATE,
-                    "LDAP Connection idle timeout: (" + std::to_string(seconds) + ")");
-    m_info.idleTimeout = seconds;
+  if ((value = firstValue(form.getAttrValues("connidletimeout")))) {
+    m_info.idleTimeout =
+        readTimeout("Node.connidletmo attribute read: ", *value, 2,
+                    VobStanzaErrorMsg::invalidNodeAttr(node, "connidletimeout", *value),
+                    "LDAP Connection idle timeout: ");
     m_info.idleTimeoutSet = true;
-    m_conn->setIdleTmo(seconds);
+    m_conn->setIdleTmo(m_info.idleTimeout);
   }
   m_nodeSettings.clear();
   for (const auto& [name, values] : form.getKnownAttrs()) m_nodeSettings[name] = values;
