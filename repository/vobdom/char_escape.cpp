@@ -21,11 +21,13 @@ constexpr VobDomReplaceTable kAttr = {
     VobUni::s_attrSymbols,
     {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_refQuot},
     {5, 4, 4, 6}};
+// A reader normalises a raw tab in an attribute value to a blank, so the
+// tab goes as a reference too, as in canonical form.
 constexpr VobDomReplaceTable kLineAttr = {
-    VobUni::s_lineAttrSymbols,
+    VobUni::s_canonicalAttrSymbols,
     {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_refQuot, VobUni::s_ref13,
-     VobUni::s_ref10},
-    {5, 4, 4, 6, 5, 5}};
+     VobUni::s_ref10, VobUni::s_ref9},
+    {5, 4, 4, 6, 5, 5, 4}};
 constexpr VobDomReplaceTable kCanonicalAttr = {
     VobUni::s_canonicalAttrSymbols,
     {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_refQuot, VobUni::s_ref13,

@@ -22,7 +22,8 @@ bool VobUriBasedDomain::isValidChar(const char16_t* text, uint32_t length,
 }
 
 std::u16string& VobUriBasedDomain::quoteName(std::u16string& name) const {
-  if (name.find(u':') == std::u16string::npos) return name;
+  // An empty name is quoted too: ":u:" alone would not read back.
+  if (!name.empty() && name.find(u':') == std::u16string::npos) return name;
   name.insert(name.begin(), openQuote());
   name.push_back(closeQuote());
   return name;

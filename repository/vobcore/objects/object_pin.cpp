@@ -13,7 +13,11 @@ RAS1_DEFINE_UNIT("VOBCORE");
 bool VobObjectImpl::pinInternal() {
   if (m_pinStat == PINNED) return true;
   VOB_TRACE_ENTRY(<< "id(" << m_id.print() << ") ");
-  std::lock_guard<VobMutex> lock(m_mutex);
+  // Pins of one repository's objects run under its lookup lock, the lock
+  // its loads take too (see VobRepositoryImpl): a cycle pinned from two
+  // threads, or a pin inside a load, takes no second lock.
+  VobRepositoryImpl& repository = repImpl();
+  std::lock_guard<VobMutex> lock(repository.lookupMutex());
   switch (m_pinStat) {
     case PINNED:
       return true;
@@ -25,7 +29,7 @@ bool VobObjectImpl::pinInternal() {
     default:
       VOBCORE_CHECK(false, "Internal error: m_pinStat == PINNING");
   }
-  VobPinContext context(repImpl());
+  VobPinContext context(repository);
   m_pinStat = PINNING;
   try {
     pinRefs(context);

@@ -18,6 +18,26 @@ std::unique_ptr<RdfValue> makeValue(uint32_t kind) {
   }
 }
 
+// Resources nested deeper than this are refused: a hostile stored form
+// must not run the reader out of stack.
+constexpr int kMaxDepth = 200;
+thread_local int t_depth = 0;
+
+class DepthGuard {
+ public:
+  DepthGuard() {
+    if (++t_depth > kMaxDepth) {
+      --t_depth;
+      vobRaise(VOB_RC(VOBRC_RDFPARSER_ERROR), 0, VobError::ERROR,
+               {"RdfResource::read", __LINE__, "vobrdf_binary", "$Revision: 1.1 $"},
+               "Invalid RDF binary form: resources nested too deep");
+    }
+  }
+  ~DepthGuard() { --t_depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
 }  // namespace
 
 VobDataOutput& operator<<(VobDataOutput& out, const RdfId& id) {
@@ -58,6 +78,7 @@ void RdfResource::write(VobDataOutput& out) const {
 }
 
 void RdfResource::read(VobDataInput& in) {
+  const DepthGuard guard;
   clear();
   RdfObject::read(in);
   for (uint32_t count = rdfReadUInt32(in); count > 0; --count) {

@@ -71,7 +71,8 @@ const std::u16string* RdfParserContext::getSchema(const std::u16string& prefix) 
 }
 
 bool RdfParserContext::xmlnsFilter(const DOMNode* attribute) {
-  return std::u16string_view(attribute->getNodeName()).starts_with(u"xmlns");
+  const std::u16string_view name(attribute->getNodeName());
+  return name.starts_with(u"xmlns") || name == u"xml:space";
 }
 
 RdfResource* RdfParserResult::toResource() {
@@ -131,7 +132,15 @@ RdfId RdfParser::convertTag(const RdfParserContext& context, const XMLCh* qualif
 
 bool RdfParser::obj(RdfParserContext& context, Element element, RdfParserResult& result) {
   if (nonRdf(element)) return false;
+  const DepthGuard guard(*this);
   return description(context, element, result) || typedNode(context, element, result);
+}
+
+RdfParser::DepthGuard::DepthGuard(RdfParser& parser) : m_parser(parser) {
+  if (++m_parser.m_depth > kMaxDepth) {
+    --m_parser.m_depth;
+    rdfSyntaxError(rdfFormat("nesting deeper than %s levels", std::to_string(kMaxDepth)));
+  }
 }
 
 bool RdfParser::description(RdfParserContext&, Element, RdfParserResult&) { return false; }
@@ -162,6 +171,7 @@ bool RdfParser::typedNode(RdfParserContext& context, Element element, RdfParserR
 }
 
 bool RdfParser::propertyElt(RdfParserContext& context, Element element, RdfParserResult& result) {
+  const DepthGuard guard(*this);
   RdfParserContext level(element, &context);
   auto property = std::make_unique<RdfProperty>(convertTag(level, element->getTagName()), nullptr);
   PropertyState state = PropertyState::DEFAULT;

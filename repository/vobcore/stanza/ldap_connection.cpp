@@ -12,6 +12,17 @@ RAS1_DEFINE_UNIT("VOBCORE");
 namespace {
 constexpr const char* kBackupScheme = "file:///";
 constexpr int32_t kLdapServerDown = 81;
+
+// The file an LDIF URL names: without the scheme and without a context DN
+// after the file.
+std::string ldifPathOf(const std::string& url) {
+  std::string path = url.compare(0, 7, "file://") == 0 ? url.substr(7) : url;
+  if (path.find('=') != std::string::npos) {
+    const size_t slash = path.find_last_of("/\\");
+    if (slash != std::string::npos) path.erase(slash);
+  }
+  return path;
+}
 }  // namespace
 
 VobLDAPDirInterfaceAdapter::~VobLDAPDirInterfaceAdapter() {
@@ -73,6 +84,17 @@ bool VobLDAPDirInterfaceAdapter::tryBackup(DException** ex, bool onConnect) {
   *ex = nullptr;
   m_conn.connect(backup.c_str(), 0, ex);
   checkLdapError(*ex);
+  // The LDIF store is one per process: when it already serves another
+  // file, this backup is not available, and the other file must not be
+  // served in its place.
+  const char* served = m_conn.getHost();
+  if (served == nullptr || ldifPathOf(backup) != ldifPathOf(served)) {
+    VobLdapErrorSlot ignored(m_conn);
+    m_conn.disconnect(ignored.out());
+    VOB_LDAP_RAISE(PYLRC_LDAP_OPEN_FAILURE, "Backup LDIF not available: (" + backup +
+                                                "), the process serves (" +
+                                                std::string(served ? served : "") + ")");
+  }
   vobLdapAdapterLog("Switched to backup LDIF: " + backup);
   m_backupUsed = true;
   m_isConnected = 1;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core_check.h"
 #include "ldap_adapter_support.h"
@@ -154,6 +155,23 @@ std::string VobLDAPDirInterfaceAdapter::escapeFilterValue(const std::string& val
     escaped += '\\';
     escaped += kHex[byte >> 4];
     escaped += kHex[byte & 0x0f];
+  }
+  return escaped;
+}
+
+std::string VobLDAPDirInterfaceAdapter::escapeDnValue(const std::string& value) {
+  std::string escaped;
+  escaped.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\0') {
+      escaped += "\\00";
+      continue;
+    }
+    const bool special = std::string_view("\"+,;<=>\\").find(c) != std::string_view::npos;
+    const bool edge = (i == 0 && (c == '#' || c == ' ')) || (i + 1 == value.size() && c == ' ');
+    if (special || edge) escaped += '\\';
+    escaped += c;
   }
   return escaped;
 }

@@ -7,11 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vobcore/stanza/free_form.h"
 #include "vobcore/impl/gen_domain.h"
 #include "vobcore/impl/id_impl.h"
 #include "vobcore/impl/namespace_scope_domain.h"
+#include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/stanza.h"
 #include "vobcore/impl/uri_based_domain.h"
 #include "vobutil/error.h"
@@ -45,25 +47,37 @@ inline int badPosition(const VobDomain& domain, const std::u16string& name) {
 template <typename Base>
 class TestDomain : public Base {
  public:
-  TestDomain(VobDomainType type, std::u16string connector)
-      : Base(type), m_connector(std::move(connector)) {}
+  TestDomain(VobDomainType type, std::u16string connector, std::vector<std::string> rdns = {})
+      : Base(type), m_connector(std::move(connector)), m_rdns(std::move(rdns)) {}
   VobId newId() const override { return VobDomainNamedIdImpl::create(*this); }
+  // A definition entry: the common attributes and the definition's.
   std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override {
-    return std::make_unique<VobFreeFormAdapter>();
+    VobAttrMap attributes;
+    setCommonAttributes(attributes, "MessageFormat");
+    attributes["definition"];
+    attributes["compatver"];
+    auto form = std::make_unique<VobFreeFormAdapter>(attributes);
+    form->setObjectclass("MessageFormat");
+    return form;
   }
   std::unique_ptr<VobStanza> createStanza(const VobId& id, const char*) const override {
-    return std::make_unique<VobStanza>(id);
+    auto stanza = std::make_unique<VobDefinitionStanza>(id);
+    stanza->setFreeForm(createFreeForm());
+    return stanza;
   }
   std::u16string parentConnectorDn(const VobDomain&) const override { return m_connector; }
+  std::vector<std::string> parentConnectorRdns(const VobDomain&) const override { return m_rdns; }
 
  private:
   std::u16string m_connector;
+  std::vector<std::string> m_rdns;
 };
 
 // Domain instances live until the process ends, as the registry expects.
 inline const VobDomain& formatDomain() {
   static const auto* domain = new TestDomain<VobNamespaceScopeDomain>(
-      VOB_DOMAIN_MESSAGE_FORMAT, u"dc=MessageFormat,dc=Metadata,");
+      VOB_DOMAIN_MESSAGE_FORMAT, u"dc=MessageFormat,dc=Metadata,",
+      std::vector<std::string>{"Metadata", "MessageFormat"});
   return *domain;
 }
 

@@ -39,12 +39,18 @@ TEST(UriBasedDomain, TextFormsRoundTrip) {
       {u"a.b:'http://x.org/s.xsd'", "a.b:'http://x.org/s.xsd'"},
       {u"::'u:v'", ":'u:v'"},
       {u"plain", "plain"},
+      {u":u:''", ":u:''"},
   };
   for (const auto& [text, printed] : cases) {
     const VobId id = schemaDomain().parseId(text);
     EXPECT_EQ(id.print(), printed);
     EXPECT_EQ(schemaDomain().parseId(id.toString()), id) << printed;
   }
+  // An empty name is printed quoted and reads back.
+  VobId empty = schemaDomain().newId();
+  empty.set(u"", vobParseNamespaceId(u":u"), false);
+  EXPECT_EQ(empty.print(), ":u:''");
+  EXPECT_EQ(schemaDomain().parseId(empty.toString()), empty);
   // '.' does not split a URI name.
   const VobId dotted = schemaDomain().parseId(u":a:x.org/s");
   EXPECT_EQ(utf8(dotted.name()), "x.org/s");

@@ -89,12 +89,18 @@ class TestRepository : public VobRepositoryImpl {
   VobCountRef<VobObject> get(const VobId& id) override {
     ++m_fetches;
     if (id.isRoot()) return getPeer();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_objects.find(id);
-    if (found == m_objects.end())
+    VobCountRef<TestObjectImpl> object;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      const auto found = m_objects.find(id);
+      if (found != m_objects.end()) object = found->second;
+    }
+    if (!object)
       vobRaise(VOB_RC(VOBRC_UNKNOWN_OBJECT), 1, VobError::ERROR,
                {"TestRepository::get", __LINE__, __FILE__, ""}, VobCoreErrorMsg::objUnknown(id));
-    return found->second->getPeer();
+    // The map's mutex is released first: getPeer takes the object's mutex,
+    // and no lock is held while taking an object's.
+    return object->getPeer();
   }
   VobId defaultNamespace() const override { return VobId::root(); }
   int modsCount() override { return 0; }

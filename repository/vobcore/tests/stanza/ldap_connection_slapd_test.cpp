@@ -109,6 +109,11 @@ TEST(LdapConnectionTest, DownServerWithoutBackupRaisesOpenFailure) {
   EXPECT_EQ(raisedBy([&] { adapter.connect(server.url(), 0); }).code, 81u);
   const std::string missing = server.url() + " file:///nonexistent/backup.ldif";
   EXPECT_EQ(raisedBy([&] { adapter.connect(missing, 0); }).code, 81u);
+  // Also while the process serves another LDIF file: that file must not be
+  // served in place of the missing one.
+  VobLDAPDirInterfaceAdapter other;
+  other.connect(kBackupUrl, 0);
+  EXPECT_EQ(raisedBy([&] { adapter.connect(missing, 0); }).code, 81u);
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ class VOBCORE_EXPORT VobObjectImpl : public VobCountBase {
   }
   const VobVersion& version() const { return m_version; }
   void setVersion(const VobVersion& version) { m_version = version; }
-  // The object's own lock, held while it is pinned or its public object
-  // made; the owning thread may take it again.
+  // The object's own lock, held only while its public object is made (a
+  // leaf: nothing else is locked under it). Pins take the repository's
+  // lookup lock instead.
   VobMutex& mutex() const { return m_mutex; }
   std::u16string name() const { return m_id.name(); }
   bool isAttached() const { return m_repImpl != nullptr; }

@@ -37,7 +37,7 @@ class VOBCORE_EXPORT RdfParserContext {
   void addDefaultSchema(const std::u16string& schema) { addSchema("", schema); }
   // The schema of the nearest level that has the prefix, or null.
   const std::u16string* getSchema(const std::u16string& prefix) const;
-  // Attributes whose name begins "xmlns" are not read.
+  // Attributes whose name begins "xmlns", and xml:space, are not read.
   static bool xmlnsFilter(const xercesc::DOMNode* attribute);
 
   const xercesc::DOMNode* node() const { return m_node; }
@@ -79,7 +79,22 @@ class VOBCORE_EXPORT RdfParser {
   // character the whole text is the name.
   static RdfId convertID(const std::u16string& text);
 
+  // Elements nested deeper raise VOBRC_RDFPARSER_ERROR.
+  static constexpr int kMaxDepth = 200;
+
  private:
+  // Counts one level of element nesting for its lifetime.
+  class DepthGuard {
+   public:
+    explicit DepthGuard(RdfParser& parser);
+    ~DepthGuard() { --m_parser.m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+   private:
+    RdfParser& m_parser;
+  };
+
   using Element = const xercesc::DOMElement*;
   bool obj(RdfParserContext& context, Element element, RdfParserResult& result);
   bool description(RdfParserContext& context, Element element, RdfParserResult& result);
@@ -87,4 +102,6 @@ class VOBCORE_EXPORT RdfParser {
   bool propertyElt(RdfParserContext& context, Element element, RdfParserResult& result);
   RdfId convertTag(const RdfParserContext& context, const XMLCh* qualifiedName);
   static bool nonRdf(const xercesc::DOMNode* node);
+
+  int m_depth = 0;
 };

@@ -2,7 +2,9 @@
 // a base DN from the end of a DN.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "vobcore_export.h"
 
@@ -16,6 +18,24 @@ struct VOBCORE_EXPORT VobDnCharLess {
   static int compare(char16_t a, char16_t b);
   bool operator()(char16_t a, char16_t b) const { return compare(a, b) < 0; }
 };
+
+// Reversed-DN order of two DNs (UTF-16 units, or the bytes of 8-bit DNs,
+// which order above ASCII): compared from their last characters, ASCII
+// capitals folded; a DN orders before the longer DNs that end with it.
+// Negative, 0 or positive.
+template <typename Text>
+int vobCompareReversedDn(const Text& a, const Text& b) {
+  using Unit = std::make_unsigned_t<typename Text::value_type>;
+  size_t n = 0;
+  while (n < a.size() && n < b.size()) {
+    const int order = VobDnCharLess::compare(static_cast<Unit>(a[a.size() - 1 - n]),
+                                             static_cast<Unit>(b[b.size() - 1 - n]));
+    if (order != 0) return order;
+    ++n;
+  }
+  if (n == a.size()) return n == b.size() ? 0 : -1;
+  return 1;
+}
 
 // The DN before its ending base DN ("cn=a," for cn=a,dc=X,o=r and
 // dc=X,o=r); raises an internal error when baseDn does not end dn.

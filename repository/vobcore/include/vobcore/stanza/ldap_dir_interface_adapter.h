@@ -56,6 +56,10 @@ class VOBCORE_EXPORT VobLDAPDirInterfaceAdapter : public VobDirInterfaceAdapter 
   // The value with the filter escapes of RFC 4515 (\2a \28 \29 \5c \00),
   // for every value pasted into a search filter.
   static std::string escapeFilterValue(const std::string& value);
+  // The DN attribute value with the escapes of RFC 4514 (a backslash before
+  // " + , ; < = > \, a leading # or blank, a trailing blank; NUL as \00),
+  // for every name from outside pasted into a DN.
+  static std::string escapeDnValue(const std::string& value);
 
  private:
   void doConnect();
