@@ -177,7 +177,8 @@ void DConnection::connect(const char* url, int32_t portNumber, const char* dn, c
 }
 
 void DConnection::authenticate(const char* dn, const char* password, DException** error) {
-  if (const ForwardedStore store{lock, connection}) return store->authenticate(dn, password, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->authenticate(dn, password, error);
   const ErrorSlot slot(error);
   bool connected = false;
   std::string hostCopy;
@@ -192,8 +193,8 @@ void DConnection::authenticate(const char* dn, const char* password, DException*
     DException* failure = nullptr;
     connect(hostCopy.empty() ? nullptr : hostCopy.c_str(), portCopy, &failure);
     if (failure != nullptr) return slot.put(failure);
-    if (const ForwardedStore store{lock, connection})
-      return store->authenticate(dn, password, error);
+    const ForwardedStore reopened{lock, connection};
+    if (reopened) return reopened->authenticate(dn, password, error);
   }
   storeCredentials(dn, password);
   Guard guard(lock);
@@ -210,8 +211,8 @@ void DConnection::authenticate(int32_t, const char* dn, const char* password, DE
 }
 
 int32_t DConnection::authenticate_asyn(const char* dn, const char* password, DException** error) {
-  if (const ForwardedStore store{lock, connection})
-    return store->authenticate_asyn(dn, password, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->authenticate_asyn(dn, password, error);
   const ErrorSlot slot(error);
   if (!isConnected()) {
     DException* failure = nullptr;
@@ -222,8 +223,8 @@ int32_t DConnection::authenticate_asyn(const char* dn, const char* password, DEx
     }
     connect(hostCopy.empty() ? nullptr : hostCopy.c_str(), port, &failure);
     if (failure != nullptr) return slot.put(failure), -1;
-    if (const ForwardedStore store{lock, connection})
-      return store->authenticate_asyn(dn, password, error);
+    const ForwardedStore reopened{lock, connection};
+    if (reopened) return reopened->authenticate_asyn(dn, password, error);
   }
   storeCredentials(dn, password);
   slot.clear();
@@ -252,31 +253,36 @@ void DConnection::disconnect(DException** error) {
 }
 
 bool DConnection::isConnected() {
-  if (const ForwardedStore store{lock, connection}) return store->isConnected();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->isConnected();
   Guard guard(lock);
   return connection != nullptr;
 }
 
 bool DConnection::isAuthenticated() {
-  if (const ForwardedStore store{lock, connection}) return store->isAuthenticated();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->isAuthenticated();
   Guard guard(lock);
   return authenticated;
 }
 
 char* DConnection::getAuthenticationDN() {
-  if (const ForwardedStore store{lock, connection}) return store->getAuthenticationDN();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getAuthenticationDN();
   Guard guard(lock);
   return strdupTagged(authenticationDN);
 }
 
 char* DConnection::getAuthenticationPassword() {
-  if (const ForwardedStore store{lock, connection}) return store->getAuthenticationPassword();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getAuthenticationPassword();
   Guard guard(lock);
   return strdupTagged(authenticationPassword);
 }
 
 const char* DConnection::getHost() {
-  if (const ForwardedStore store{lock, connection}) return store->getHost();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getHost();
   Guard guard(lock);
   freeTagged(hostText);
   hostText = nullptr;
@@ -292,13 +298,15 @@ const char* DConnection::getHost() {
 }
 
 int32_t DConnection::getPort() {
-  if (const ForwardedStore store{lock, connection}) return store->getPort();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getPort();
   Guard guard(lock);
   return port;
 }
 
 int32_t DConnection::isHostChanged() {
-  if (const ForwardedStore store{lock, connection}) return store->isHostChanged();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->isHostChanged();
   Guard guard(lock);
   if (connection == nullptr || connection->kind != DS_KIND_CEXT) return 0;
   char* server = ldap_cext_get_server(static_cast<st_ldapcext*>(connection->handle));
@@ -312,7 +320,8 @@ int32_t DConnection::isHostChanged() {
 }
 
 int32_t DConnection::isChanged() {
-  if (const ForwardedStore store{lock, connection}) return store->isChanged();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->isChanged();
   Guard guard(lock);
   if (connection == nullptr || connection->kind != DS_KIND_CEXT) return 0;
   return ldap_cext_is_changed(static_cast<st_ldapcext*>(connection->handle));
@@ -327,8 +336,8 @@ int32_t DConnection::getModCount() {
 }
 
 void DConnection::enableCache(int32_t timeout, int32_t maxMemory, DException** error) {
-  if (const ForwardedStore store{lock, connection})
-    return store->enableCache(timeout, maxMemory, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->enableCache(timeout, maxMemory, error);
   const ErrorSlot slot(error);
   slot.clear();
   Guard guard(lock);
@@ -339,13 +348,15 @@ void DConnection::enableCache(int32_t timeout, int32_t maxMemory, DException** e
 }
 
 void DConnection::disableCache() {
-  if (const ForwardedStore store{lock, connection}) return store->disableCache();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->disableCache();
   Guard guard(lock);
   if (connection != nullptr) ds_disable_cache(connection);
 }
 
 void DConnection::setTimeout(int32_t seconds, DException** error) {
-  if (const ForwardedStore store{lock, connection}) return store->setTimeout(seconds, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->setTimeout(seconds, error);
   const ErrorSlot slot(error);
   slot.clear();
   Guard guard(lock);
@@ -356,7 +367,8 @@ void DConnection::setTimeout(int32_t seconds, DException** error) {
 }
 
 void DConnection::setOption(int32_t option, int32_t value) {
-  if (const ForwardedStore store{lock, connection}) return store->setOption(option, value);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->setOption(option, value);
   Guard guard(lock);
   if (searchConstraints == nullptr) searchConstraints = TevcppObjects::make<SearchConstraints>();
   if (option == DCONN_OPT_MAX_RESULTS)
@@ -366,7 +378,8 @@ void DConnection::setOption(int32_t option, int32_t value) {
 }
 
 int32_t DConnection::getOption(int32_t option) {
-  if (const ForwardedStore store{lock, connection}) return store->getOption(option);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getOption(option);
   Guard guard(lock);
   if (option != DCONN_OPT_MAX_RESULTS && option != DCONN_OPT_TIME_LIMIT) return -1;
   if (searchConstraints == nullptr) return 0;
@@ -375,7 +388,8 @@ int32_t DConnection::getOption(int32_t option) {
 }
 
 SearchConstraints* DConnection::getSearchConstraints() {
-  if (const ForwardedStore store{lock, connection}) return store->getSearchConstraints();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getSearchConstraints();
   Guard guard(lock);
   if (searchConstraints == nullptr) return nullptr;
   return TevcppObjects::make<SearchConstraints>(searchConstraints->getTimeLimit(),

@@ -88,7 +88,8 @@ LDAPMod** DConnection::prepareModifyRequest(const char* dn, ModificationSet* set
 }
 
 void DConnection::add(DEntry* entry, DException** error) {
-  if (const ForwardedStore store{lock, connection}) return store->add(entry, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->add(entry, error);
   Guard guard(lock);
   AttrArray request;
   LDAPMod** mods = prepareAddRequest(entry, request, error);
@@ -98,7 +99,8 @@ void DConnection::add(DEntry* entry, DException** error) {
 }
 
 int32_t DConnection::add_asyn(DEntry* entry, DException** error) {
-  if (const ForwardedStore store{lock, connection}) return store->add_asyn(entry, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->add_asyn(entry, error);
   Guard guard(lock);
   AttrArray request;
   LDAPMod** mods = prepareAddRequest(entry, request, error);
@@ -109,7 +111,8 @@ int32_t DConnection::add_asyn(DEntry* entry, DException** error) {
 }
 
 void DConnection::modify(const char* dn, ModificationSet* set, DException** error) {
-  if (const ForwardedStore store{lock, connection}) return store->modify(dn, set, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->modify(dn, set, error);
   Guard guard(lock);
   AttrArray request;
   LDAPMod** mods = prepareModifyRequest(dn, set, request, error);
@@ -119,7 +122,8 @@ void DConnection::modify(const char* dn, ModificationSet* set, DException** erro
 }
 
 int32_t DConnection::modify_asyn(const char* dn, ModificationSet* set, DException** error) {
-  if (const ForwardedStore store{lock, connection}) return store->modify_asyn(dn, set, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->modify_asyn(dn, set, error);
   Guard guard(lock);
   AttrArray request;
   LDAPMod** mods = prepareModifyRequest(dn, set, request, error);
@@ -137,7 +141,8 @@ ModificationSet* DConnection::singleModificationSet(Modification* modification) 
 }
 
 void DConnection::modify(const char* dn, Modification* modification, DException** error) {
-  if (const ForwardedStore store{lock, connection}) return store->modify(dn, modification, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->modify(dn, modification, error);
   if (modification == nullptr)
     return ErrorSlot(error).fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidModification);
   ModificationSet* set = singleModificationSet(modification);
@@ -146,8 +151,8 @@ void DConnection::modify(const char* dn, Modification* modification, DException*
 }
 
 int32_t DConnection::modify_asyn(const char* dn, Modification* modification, DException** error) {
-  if (const ForwardedStore store{lock, connection})
-    return store->modify_asyn(dn, modification, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->modify_asyn(dn, modification, error);
   if (modification == nullptr)
     return ErrorSlot(error).fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidModification), -1;
   ModificationSet* set = singleModificationSet(modification);
@@ -157,7 +162,8 @@ int32_t DConnection::modify_asyn(const char* dn, Modification* modification, DEx
 }
 
 void DConnection::remove(const char* dn, DException** error) {
-  if (const ForwardedStore store{lock, connection}) return store->remove(dn, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->remove(dn, error);
   const ErrorSlot slot(error);
   Guard guard(lock);
   if (connection == nullptr)
@@ -172,7 +178,8 @@ void DConnection::remove(const char* dn, DException** error) {
 }
 
 int32_t DConnection::remove_asyn(const char* dn, DException** error) {
-  if (const ForwardedStore store{lock, connection}) return store->remove_asyn(dn, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->remove_asyn(dn, error);
   const ErrorSlot slot(error);
   Guard guard(lock);
   if (connection == nullptr)
@@ -222,8 +229,8 @@ void DConnection::rename(const char* dn, const char* newRdn, bool deleteOldRdn,
 
 void DConnection::rename(const char* dn, const char* newRdn, const char* newParent,
                          bool deleteOldRdn, DException** error) {
-  if (const ForwardedStore store{lock, connection})
-    return store->rename(dn, newRdn, newParent, deleteOldRdn, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->rename(dn, newRdn, newParent, deleteOldRdn, error);
   int result = 0;
   int32_t move = 0;
   {
@@ -243,8 +250,8 @@ int32_t DConnection::rename_asyn(const char* dn, const char* newRdn, bool delete
 
 int32_t DConnection::rename_asyn(const char* dn, const char* newRdn, const char* newParent,
                                  bool deleteOldRdn, DException** error) {
-  if (const ForwardedStore store{lock, connection})
-    return store->rename_asyn(dn, newRdn, newParent, deleteOldRdn, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->rename_asyn(dn, newRdn, newParent, deleteOldRdn, error);
   Guard guard(lock);
   const int32_t move = prepareRenameRequest(dn, newRdn, newParent, error);
   if (move < 0) return -1;
@@ -321,7 +328,8 @@ SearchResults* DConnection::search(const char* base, int32_t scope, const char* 
 SearchResults* DConnection::search(const char* base, int32_t scope, const char* filter,
                                    DList* attributeNames, bool namesOnly,
                                    SearchConstraints* constraints, DException** error) {
-  if (const ForwardedStore store{lock, connection})
+  const ForwardedStore store{lock, connection};
+  if (store)
     return store->search(base, scope, filter, attributeNames, namesOnly, constraints, error);
   const bool discarding = scope < 0;
   if (discarding) scope += 3;
@@ -353,7 +361,8 @@ int32_t DConnection::search_asyn(const char* base, int32_t scope, const char* fi
 int32_t DConnection::search_asyn(const char* base, int32_t scope, const char* filter,
                                  DList* attributeNames, bool namesOnly,
                                  SearchConstraints* constraints, DException** error) {
-  if (const ForwardedStore store{lock, connection})
+  const ForwardedStore store{lock, connection};
+  if (store)
     return store->search_asyn(base, scope, filter, attributeNames, namesOnly, constraints, error);
   Guard guard(lock);
   SearchPar* request =
@@ -372,7 +381,8 @@ int32_t DConnection::search_asyn(const char* base, int32_t scope, const char* fi
 DEntry* DConnection::read(const char* dn, DException** error) { return read(dn, nullptr, error); }
 
 DEntry* DConnection::read(const char* dn, DList* attributeNames, DException** error) {
-  if (const ForwardedStore store{lock, connection}) return store->read(dn, attributeNames, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->read(dn, attributeNames, error);
   SearchResults* results = search(dn, DSCOPE_BASE, kAllEntries, attributeNames, false, error);
   if (results == nullptr) return nullptr;
   DElement* element = results->detachFirstElement();
@@ -388,8 +398,8 @@ int32_t DConnection::read_asyn(const char* dn, DException** error) {
 }
 
 int32_t DConnection::read_asyn(const char* dn, DList* attributeNames, DException** error) {
-  if (const ForwardedStore store{lock, connection})
-    return store->read_asyn(dn, attributeNames, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->read_asyn(dn, attributeNames, error);
   Guard guard(lock);
   const int32_t messageId = search_asyn(dn, DSCOPE_BASE, kAllEntries, attributeNames, false, error);
   if (messageId == -1) return -1;
@@ -401,7 +411,8 @@ int32_t DConnection::read_asyn(const char* dn, DList* attributeNames, DException
 }
 
 bool DConnection::compare(const char* dn, Attribute* attribute, DException** error) {
-  if (const ForwardedStore store{lock, connection}) return store->compare(dn, attribute, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->compare(dn, attribute, error);
   const ErrorSlot slot(error);
   auto fail = [&](const char* secondary) {
     return slot.fail(msg::kCanNotCompare, DEXC_COMPARE, secondary), false;

@@ -89,8 +89,8 @@ void DConnection::getNULLResult(void* message) {
 Results* DConnection::getResult(int32_t messageId) { return getResult(messageId, 0); }
 
 Results* DConnection::getResult(int32_t messageId, int32_t milliseconds) {
-  if (const ForwardedStore store{lock, connection})
-    return store->getResult(messageId, milliseconds);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getResult(messageId, milliseconds);
   timeval wait = waitOf(milliseconds);
   LDAPMessage* answer = nullptr;
   std::unique_lock<std::recursive_mutex> guard(lock);

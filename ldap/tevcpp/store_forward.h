@@ -1,6 +1,7 @@
-// The file-store connection of a DConnection, held under the connection's
-// lock for the whole forwarded call: a disconnect from another thread
-// cannot free the store connection in the middle of it.
+// The connection's lock, held for the whole of an operation, and the
+// file-store connection when the record is one. Neither a disconnect nor a
+// connect from another thread can free the store connection or change the
+// record's kind between the check and the call.
 #pragma once
 
 #include <mutex>
@@ -10,12 +11,9 @@
 
 class ForwardedStore {
  public:
-  // Takes the lock and keeps it while the record is a file store.
   ForwardedStore(std::recursive_mutex& lock, DS_LDAP* const& record) : guard_(lock) {
     if (record != nullptr && record->kind == DS_KIND_FILE)
       store_ = static_cast<FFConnection*>(record->handle);
-    else
-      guard_.unlock();
   }
   ForwardedStore(const ForwardedStore&) = delete;
   ForwardedStore& operator=(const ForwardedStore&) = delete;

@@ -58,11 +58,8 @@ void FFConnection::clearPendingResults() {
 }
 
 FFNode* FFConnection::findEntryNode(const std::string& dn) const {
-  FFNode* root = FFStore::instance().root();
-  if (root == nullptr) return nullptr;
-  FFNode* node = root->find(dn.c_str());
-  if (node == root && root->getEntry() == nullptr) return nullptr;
-  return node;
+  FFNode* node = FFStore::instance().find(dn);
+  return node != nullptr && node->getEntry() != nullptr ? node : nullptr;
 }
 
 void FFConnection::connect(const char* url, int32_t /*port*/, DException** error) {
@@ -104,10 +101,10 @@ void FFConnection::loadFile(const char* url, DException** error) {
   LdifReader reader(in);
   while (DEntry* entry = reader.nextRecord()) {
     DException* failure = nullptr;
-    add(entry, &failure);
+    if (addEntry(entry, true, &failure)) continue;
     const int32_t result = ldapResultOf(failure);
-    if (failure == nullptr || result == LDAP_ALREADY_EXISTS) {
-      if (failure != nullptr) warnDuplicate(entry);
+    if (result == LDAP_ALREADY_EXISTS) {
+      warnDuplicate(entry);
       TevcppObjects::destroy(failure);
       TevcppObjects::destroy(entry);
     } else if (result == LDAP_NO_SUCH_OBJECT) {
@@ -136,18 +133,18 @@ bool FFConnection::addPendingEntries(std::deque<DEntry*>& pending, DException** 
     progress = false;
     for (auto it = pending.begin(); it != pending.end();) {
       DException* failure = nullptr;
-      add(*it, &failure);
+      if (addEntry(*it, true, &failure)) {
+        progress = true;
+        it = pending.erase(it);
+        continue;
+      }
       const int32_t result = ldapResultOf(failure);
-      if (failure != nullptr && result != LDAP_ALREADY_EXISTS) {
-        TevcppObjects::destroy(failure);
+      TevcppObjects::destroy(failure);
+      if (result != LDAP_ALREADY_EXISTS) {
         ++it;
         continue;
       }
-      if (failure != nullptr)
-        warnDuplicate(*it);
-      else
-        progress = true;
-      TevcppObjects::destroy(failure);
+      warnDuplicate(*it);
       TevcppObjects::destroy(*it);
       it = pending.erase(it);
     }

@@ -75,6 +75,9 @@ class FFConnection {
 
  private:
   std::unique_lock<std::recursive_mutex> lockStore() const;
+  // add; with adopt the store takes entry over instead of a copy (true
+  // when it did).
+  bool addEntry(DEntry* entry, bool adopt, DException** error);
   void loadFile(const char* url, DException** error);
   bool addPendingEntries(std::deque<DEntry*>& pending, DException** error);
   FFNode* findEntryNode(const std::string& dn) const;

@@ -19,7 +19,8 @@ enum FFFilterOperator : int {
 struct FFFilterTerm {
   int op = FF_EQUAL;
   std::string attributeName;
-  std::string pattern;  // with its backslashes
+  std::string pattern;    // with its backslashes
+  bool holdsNul = false;  // an escaped zero byte: no text value can match
 };
 
 struct FFFilterNode {

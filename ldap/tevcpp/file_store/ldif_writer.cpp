@@ -48,9 +48,10 @@ bool LdifWriter::writeEntry(DEntry* entry) {
   return std::fputs("\n", out_) >= 0;
 }
 
-bool LdifWriter::writeTree(const FFNode* node) {
-  if (node->getEntry() != nullptr && !writeEntry(node->getEntry())) return false;
+bool LdifWriter::writeTree(FFNode* top) {
   bool written = true;
-  node->forEachChild([&](const FFNode* child) { written = written && writeTree(child); });
+  top->forEachInSubtree([&](const FFNode* node) {
+    if (written && node->getEntry() != nullptr) written = writeEntry(node->getEntry());
+  });
   return written;
 }

@@ -11,7 +11,7 @@ class LdifWriter {
   explicit LdifWriter(std::FILE* out) : out_(out) {}
 
   // Every entry of the tree in tree order; false when a write failed.
-  bool writeTree(const FFNode* node);
+  bool writeTree(FFNode* top);
 
  private:
   bool writeEntry(DEntry* entry);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "dn_util.h"
 #include "error_slot.h"
@@ -25,18 +26,16 @@
 
 namespace {
 
-// The value of the first RDN of a normalized DN, and its type.
-void splitRdn(const std::string& dn, std::string& type, std::string& value) {
-  const std::size_t equals = dn.find('=');
-  type = dn.substr(0, equals);
-  const std::size_t comma = dn.find(',', equals);
-  value =
-      dn.substr(equals + 1, comma == std::string::npos ? std::string::npos : comma - equals - 1);
-}
-
-std::string parentPart(const std::string& dn) {
-  const std::size_t comma = dn.find(',');
-  return comma == std::string::npos ? std::string() : dn.substr(comma + 1);
+// The type of the first AVA of a DN and the value it names; false when
+// the DN has no '='.
+bool rdnValue(std::string_view dn, std::string& type, std::string& value) {
+  std::string_view typeText, valueText;
+  if (!dnparts::splitAva(dnparts::firstAva(dn.substr(0, dnparts::firstRdnEnd(dn))), typeText,
+                         valueText))
+    return false;
+  type = typeText;
+  value = dnparts::unescapeValue(valueText);
+  return true;
 }
 
 }  // namespace
@@ -95,28 +94,40 @@ int32_t FFConnection::applyModification(DEntry* work, const Modification& modifi
   }
 }
 
-void FFConnection::add(DEntry* entry, DException** error) {
+void FFConnection::add(DEntry* entry, DException** error) { addEntry(entry, false, error); }
+
+bool FFConnection::addEntry(DEntry* entry, bool adopt, DException** error) {
   auto guard = lockStore();
   ++opsInitiated;
   const ErrorSlot slot(error);
   slot.clear();
-  if (entry == nullptr) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kInvalidEntry);
-  if (entry->getDN() == nullptr) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kInvalidDn);
+  auto fail = [&](const char* secondary) {
+    return slot.fail(msg::kCanNotAdd, DEXC_ADD, secondary), false;
+  };
+  auto failLdap = [&](int32_t result) {
+    return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, result), false;
+  };
+  if (entry == nullptr) return fail(msg::kInvalidEntry);
+  if (entry->getDN() == nullptr) return fail(msg::kInvalidDn);
   const std::string dn = normalDnText(entry->getDN());
-  if (isMonitorDn(dn)) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kMonitorDn);
-  FFNode* root = FFStore::instance().root();
-  if (root == nullptr) return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, LDAP_NO_SUCH_OBJECT);
-  if (findEntryNode(dn) != nullptr)
-    return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, LDAP_ALREADY_EXISTS);
-  FFNode* parent = dn.find(',') == std::string::npos ? root : root->findParent(dn.c_str());
-  if (parent == nullptr) return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, LDAP_NO_SUCH_OBJECT);
-  DEntry* stored = entry->copy(MEM_SHARED);
-  stored->setDN(dn.c_str());
-  if (dn.empty())
+  if (isMonitorDn(dn)) return fail(msg::kMonitorDn);
+  FFStore& store = FFStore::instance();
+  FFNode* root = store.root();
+  if (root == nullptr) return failLdap(LDAP_NO_SUCH_OBJECT);
+  if (findEntryNode(dn) != nullptr) return failLdap(LDAP_ALREADY_EXISTS);
+  FFNode* parent = store.find(dnparts::parentOf(dn));
+  if (parent == nullptr) return failLdap(LDAP_NO_SUCH_OBJECT);
+  DEntry* stored = adopt ? entry : entry->copy(MEM_SHARED);
+  if (std::strcmp(stored->getDN(), dn.c_str()) != 0) stored->setDN(dn.c_str());
+  if (dn.empty()) {
     root->setEntry(stored);
-  else
-    parent->addChild(new (MEM_SHARED) FFNode(stored));
+  } else {
+    auto* node = new (MEM_SHARED) FFNode(stored);
+    parent->addChild(node);
+    store.index(node);
+  }
   changed();
+  return true;
 }
 
 void FFConnection::modify(const char* dn, Modification* modification, DException** error) {
@@ -166,7 +177,8 @@ void FFConnection::remove(const char* dn, DException** error) {
   if (node->getParent() == nullptr) {
     node->setEntry(nullptr);
   } else {
-    node->getParent()->detachChild(node);
+    FFStore::instance().unindex(node);
+    node->detach();
     delete node;
   }
   changed();
@@ -194,14 +206,12 @@ void FFConnection::rename(const char* dn, const char* newRdn, const char* newPar
   // An entry cannot become its own child: the move would lose it.
   if (parentNode == node) return fail(LDAP_OPERATIONS_ERROR);
   const std::string rdn = normalDnText(newRdn);
-  const std::string parent = moving ? parentDn : parentPart(oldDn);
+  const std::string parent = moving ? parentDn : std::string(dnparts::parentOf(oldDn));
   const std::string newDn = parent.empty() ? rdn : rdn + "," + parent;
   if (findEntryNode(newDn) != nullptr) return fail(LDAP_ALREADY_EXISTS);
-  if (oldDn.find('=') == std::string::npos) return fail(LDAP_OPERATIONS_ERROR);
-
-  std::string oldType, oldValue;
-  splitRdn(oldDn, oldType, oldValue);
-  const std::string newValue = rdn.substr(rdn.find('=') + 1);
+  std::string oldType, oldValue, newType, newValue;
+  if (!rdnValue(oldDn, oldType, oldValue)) return fail(LDAP_OPERATIONS_ERROR);
+  rdnValue(rdn, newType, newValue);
   DEntry* work = node->getEntry()->copy(MEM_SHARED);
   if (Attribute* rdnAttribute = work->getAttribute(oldType.c_str())) {
     if (deleteOldRdn) rdnAttribute->removeValue(oldValue.c_str());
@@ -212,13 +222,17 @@ void FFConnection::rename(const char* dn, const char* newRdn, const char* newPar
   }
   work->setDN(newDn.c_str());
   if (!moving) {
+    FFStore::instance().unindex(node);
     node->setEntry(work);
+    FFStore::instance().index(node);
     changed();
     return;
   }
-  remove(oldDn.c_str(), error);
-  if (error == nullptr || *error == nullptr) add(work, error);
+  DException* failure = nullptr;
+  remove(oldDn.c_str(), &failure);
+  if (failure == nullptr && addEntry(work, true, &failure)) return;
   TevcppObjects::destroy(work);
+  slot.put(failure);
 }
 
 DEntry* FFConnection::resultEntry(DEntry* stored, DList* attributeNames, bool namesOnly) const {
@@ -268,14 +282,9 @@ namespace {
 // each node before its children.
 template <typename Visit>
 void visitScope(FFNode* base, int32_t scope, Visit& visit) {
-  if (scope != 1) visit(base);
-  if (scope == 0) return;
-  base->forEachChild([&](FFNode* child) {
-    if (scope == 1)
-      visit(child);
-    else
-      visitScope(child, 2, visit);
-  });
+  if (scope == 0) visit(base);
+  if (scope == 1) base->forEachChild(visit);
+  if (scope == 2) base->forEachInSubtree(visit);
 }
 
 }  // namespace
