@@ -59,7 +59,7 @@ void FFConnection::clearPendingResults() {
 
 FFNode* FFConnection::findEntryNode(const std::string& dn) const {
   FFNode* node = FFStore::instance().find(dn);
-  return node != nullptr && node->getEntry() != nullptr ? node : nullptr;
+  return node != nullptr && node->hasEntry() ? node : nullptr;
 }
 
 void FFConnection::connect(const char* url, int32_t /*port*/, DException** error) {
@@ -101,7 +101,10 @@ void FFConnection::loadFile(const char* url, DException** error) {
   LdifReader reader(in);
   while (DEntry* entry = reader.nextRecord()) {
     DException* failure = nullptr;
-    if (addEntry(entry, true, &failure)) continue;
+    if (addEntry(entry, &failure)) {
+      TevcppObjects::destroy(entry);
+      continue;
+    }
     const int32_t result = ldapResultOf(failure);
     if (result == LDAP_ALREADY_EXISTS) {
       warnDuplicate(entry);
@@ -133,7 +136,8 @@ bool FFConnection::addPendingEntries(std::deque<DEntry*>& pending, DException** 
     progress = false;
     for (auto it = pending.begin(); it != pending.end();) {
       DException* failure = nullptr;
-      if (addEntry(*it, true, &failure)) {
+      if (addEntry(*it, &failure)) {
+        TevcppObjects::destroy(*it);
         progress = true;
         it = pending.erase(it);
         continue;

@@ -15,6 +15,7 @@ class DEntry;
 class DException;
 class DList;
 class FFNode;
+class FFRecord;
 class Modification;
 class ModificationSet;
 class Results;
@@ -75,16 +76,16 @@ class FFConnection {
 
  private:
   std::unique_lock<std::recursive_mutex> lockStore() const;
-  // add; with adopt the store takes entry over instead of a copy (true
-  // when it did).
-  bool addEntry(DEntry* entry, bool adopt, DException** error);
+  // add; false when the entry was not added.
+  bool addEntry(DEntry* entry, DException** error);
   void loadFile(const char* url, DException** error);
   bool addPendingEntries(std::deque<DEntry*>& pending, DException** error);
   FFNode* findEntryNode(const std::string& dn) const;
   void clearPendingResults();
   void saveIfDirty(DException** error);
   void changed();
-  DEntry* resultEntry(DEntry* stored, DList* attributeNames, bool namesOnly) const;
+  DEntry* resultEntry(const FFRecord& stored, DList* attributeNames, bool namesOnly) const;
+  static void replaceEntry(FFNode* node, const DEntry& entry);
   DEntry* makeMonitorEntry() const;
   // Applies one modification to a working copy; the LDAP result of a
   // failure, else 0.

@@ -3,10 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "tagged_memory.h"
-#include "tevcpp/attribute.h"
-#include "tevcpp/dlist.h"
-#include "tevcpp/entry.h"
+#include "file_store/record.h"
 
 namespace {
 
@@ -158,7 +155,7 @@ std::unique_ptr<FFFilterNode> FFFilter::parseFilter(const std::string& text) {
   return FilterParser(text).parseWhole();
 }
 
-bool FFFilter::evaluateFilter(const FFFilterNode& node, DEntry* entry) {
+bool FFFilter::evaluateFilter(const FFFilterNode& node, const FFRecord& entry) {
   switch (node.kind) {
     case FF_AND:
       for (const auto& operand : node.operands)
@@ -176,15 +173,13 @@ bool FFFilter::evaluateFilter(const FFFilterNode& node, DEntry* entry) {
 }
 
 // Every operator is evaluated as equality by pattern.
-bool FFFilter::matchTerm(const FFFilterTerm& term, DEntry* entry) {
-  Attribute* attribute = entry->getAttribute(term.attributeName.c_str());
-  if (attribute == nullptr || term.holdsNul) return false;
-  for (DListItem* item = attribute->getFirstValueItem(); item != nullptr;
-       item = attribute->getNextValueItem()) {
-    char* text = item->stringValue();
-    const bool matched = text != nullptr && matchPattern(text, term.pattern.c_str());
-    freeTagged(text);
-    if (matched) return true;
-  }
-  return false;
+bool FFFilter::matchTerm(const FFFilterTerm& term, const FFRecord& entry) {
+  if (term.holdsNul) return false;
+  bool matched = false;
+  entry.forEachValueOf(term.attributeName, [&](const FFValue& value) {
+    const char* text = value.text();
+    matched = text != nullptr && matchPattern(text, term.pattern.c_str());
+    return matched;
+  });
+  return matched;
 }

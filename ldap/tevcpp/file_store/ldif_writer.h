@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-class DEntry;
+class FFRecord;
 class FFNode;
 
 class LdifWriter {
@@ -14,7 +14,7 @@ class LdifWriter {
   bool writeTree(FFNode* top);
 
  private:
-  bool writeEntry(DEntry* entry);
+  bool writeEntry(const FFRecord& record);
   bool writeLine(const char* name, const char* value, std::size_t length);
 
   std::FILE* out_;

@@ -1,8 +1,5 @@
 #include "file_store/node.h"
 
-#include "tevcpp/entry.h"
-#include "tevcpp_objects.h"
-
 FFNode::~FFNode() {
   // Leaves first, without recursion: a deep tree must not exhaust the stack.
   while (firstChild != nullptr) {
@@ -11,17 +8,6 @@ FFNode::~FFNode() {
     node->detach();
     delete node;
   }
-  TevcppObjects::destroy(entry);
-}
-
-void FFNode::setEntry(DEntry* nodeEntry) {
-  if (nodeEntry != entry) TevcppObjects::destroy(entry);
-  entry = nodeEntry;
-}
-
-const char* FFNode::dn() const {
-  const char* text = entry ? entry->getDN() : nullptr;
-  return text ? text : "";
 }
 
 void FFNode::addChild(FFNode* child) {

@@ -3,14 +3,15 @@
 // costs the same whatever the number of its siblings.
 #pragma once
 
-#include "tevcpp/memory.h"
+#include <utility>
 
-class DEntry;
+#include "file_store/record.h"
+#include "tevcpp/memory.h"
 
 class FFNode : public TaggedObject {
  public:
-  // A node holding entry (taken over), or none for the root.
-  explicit FFNode(DEntry* nodeEntry = nullptr) : entry(nodeEntry) {}
+  // A node holding an entry, or none for the root.
+  explicit FFNode(FFRecord nodeRecord = FFRecord()) : record(std::move(nodeRecord)) {}
   // Deletes the node's entry and every node below it.
   ~FFNode();
   FFNode(const FFNode&) = delete;
@@ -30,16 +31,17 @@ class FFNode : public TaggedObject {
   void forEachInSubtree(Visit visit);
 
   FFNode* getParent() const { return parent; }
-  DEntry* getEntry() const { return entry; }
-  void setEntry(DEntry* nodeEntry);
-  const char* dn() const;
+  bool hasEntry() const { return !record.empty(); }
+  const FFRecord& getRecord() const { return record; }
+  void setRecord(FFRecord nodeRecord) { record = std::move(nodeRecord); }
+  const char* dn() const { return record.dn(); }
 
  private:
   // The next node of a walk below top, each node before its children.
   FFNode* nextInSubtree(const FFNode* top) const;
 
   FFNode* parent = nullptr;
-  DEntry* entry = nullptr;
+  FFRecord record;
   FFNode* firstChild = nullptr;
   FFNode* lastChild = nullptr;
   FFNode* previousSibling = nullptr;

@@ -12,6 +12,7 @@
 #include "file_store/connection.h"
 #include "file_store/filter.h"
 #include "file_store/node.h"
+#include "file_store/record.h"
 #include "file_store/store.h"
 #include "file_store/ldif_values.h"
 #include "file_store/password_check.h"
@@ -94,9 +95,17 @@ int32_t FFConnection::applyModification(DEntry* work, const Modification& modifi
   }
 }
 
-void FFConnection::add(DEntry* entry, DException** error) { addEntry(entry, false, error); }
+// Puts entry, DN included, in the place of the node's entry.
+void FFConnection::replaceEntry(FFNode* node, const DEntry& entry) {
+  FFStore& store = FFStore::instance();
+  if (node->getParent() != nullptr) store.unindex(node);
+  node->setRecord(FFRecord(entry, entry.getDN()));
+  if (node->getParent() != nullptr) store.index(node);
+}
 
-bool FFConnection::addEntry(DEntry* entry, bool adopt, DException** error) {
+void FFConnection::add(DEntry* entry, DException** error) { addEntry(entry, error); }
+
+bool FFConnection::addEntry(DEntry* entry, DException** error) {
   auto guard = lockStore();
   ++opsInitiated;
   const ErrorSlot slot(error);
@@ -117,12 +126,11 @@ bool FFConnection::addEntry(DEntry* entry, bool adopt, DException** error) {
   if (findEntryNode(dn) != nullptr) return failLdap(LDAP_ALREADY_EXISTS);
   FFNode* parent = store.find(dnparts::parentOf(dn));
   if (parent == nullptr) return failLdap(LDAP_NO_SUCH_OBJECT);
-  DEntry* stored = adopt ? entry : entry->copy(MEM_SHARED);
-  if (std::strcmp(stored->getDN(), dn.c_str()) != 0) stored->setDN(dn.c_str());
+  FFRecord record(*entry, dn);
   if (dn.empty()) {
-    root->setEntry(stored);
+    root->setRecord(std::move(record));
   } else {
-    auto* node = new (MEM_SHARED) FFNode(stored);
+    auto* node = new (MEM_SHARED) FFNode(std::move(record));
     parent->addChild(node);
     store.index(node);
   }
@@ -149,7 +157,7 @@ void FFConnection::modify(const char* dn, ModificationSet* set, DException** err
   if (dn == nullptr) return slot.fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidDn);
   FFNode* node = findEntryNode(normalDnText(dn));
   if (node == nullptr) return slot.failLdap(msg::kCanNotModify, DEXC_MODIFY, LDAP_NO_SUCH_OBJECT);
-  DEntry* work = node->getEntry()->copy(MEM_SHARED);
+  DEntry* work = node->getRecord().toEntry(MEM_SHARED);
   for (Modification* modification = set->getFirstModification(); modification != nullptr;
        modification = set->getNextModification()) {
     if (work->getAttributeSet() == nullptr)
@@ -160,7 +168,8 @@ void FFConnection::modify(const char* dn, ModificationSet* set, DException** err
       return slot.failLdap(msg::kCanNotModify, DEXC_MODIFY, result);
     }
   }
-  node->setEntry(work);
+  replaceEntry(node, *work);
+  TevcppObjects::destroy(work);
   changed();
 }
 
@@ -175,7 +184,7 @@ void FFConnection::remove(const char* dn, DException** error) {
   if (node->hasChildren())
     return slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE, LDAP_NOT_ALLOWED_ON_NONLEAF);
   if (node->getParent() == nullptr) {
-    node->setEntry(nullptr);
+    node->setRecord(FFRecord());
   } else {
     FFStore::instance().unindex(node);
     node->detach();
@@ -212,7 +221,7 @@ void FFConnection::rename(const char* dn, const char* newRdn, const char* newPar
   std::string oldType, oldValue, newType, newValue;
   if (!rdnValue(oldDn, oldType, oldValue)) return fail(LDAP_OPERATIONS_ERROR);
   rdnValue(rdn, newType, newValue);
-  DEntry* work = node->getEntry()->copy(MEM_SHARED);
+  DEntry* work = node->getRecord().toEntry(MEM_SHARED);
   if (Attribute* rdnAttribute = work->getAttribute(oldType.c_str())) {
     if (deleteOldRdn) rdnAttribute->removeValue(oldValue.c_str());
     rdnAttribute->addValue(newValue.c_str());
@@ -222,31 +231,31 @@ void FFConnection::rename(const char* dn, const char* newRdn, const char* newPar
   }
   work->setDN(newDn.c_str());
   if (!moving) {
-    FFStore::instance().unindex(node);
-    node->setEntry(work);
-    FFStore::instance().index(node);
+    replaceEntry(node, *work);
+    TevcppObjects::destroy(work);
     changed();
     return;
   }
   DException* failure = nullptr;
   remove(oldDn.c_str(), &failure);
-  if (failure == nullptr && addEntry(work, true, &failure)) return;
+  if (failure == nullptr) addEntry(work, &failure);
   TevcppObjects::destroy(work);
   slot.put(failure);
 }
 
-DEntry* FFConnection::resultEntry(DEntry* stored, DList* attributeNames, bool namesOnly) const {
-  DEntry* result = nullptr;
+DEntry* FFConnection::resultEntry(const FFRecord& stored, DList* attributeNames,
+                                  bool namesOnly) const {
+  DEntry* result = stored.toEntry(MEM_DEFAULT);
   if (attributeNames != nullptr && attributeNames->size() > 0) {
-    result = TevcppObjects::makeTagged<DEntry>(MEM_DEFAULT, stored->getDN());
+    DEntry* all = result;
+    result = TevcppObjects::makeTagged<DEntry>(MEM_DEFAULT, all->getDN());
     for (void* name = attributeNames->getFirst(); name != nullptr;
          name = attributeNames->getNext()) {
-      Attribute* attribute = stored->getAttribute(static_cast<const char*>(name));
+      Attribute* attribute = all->getAttribute(static_cast<const char*>(name));
       if (attribute != nullptr && result->getAttribute(attribute->getName()) == nullptr)
         result->addAttribute(attribute->copy(MEM_DEFAULT));
     }
-  } else {
-    result = stored->copy(MEM_DEFAULT);
+    TevcppObjects::destroy(all);
   }
   if (namesOnly)
     for (Attribute* attribute = result->getFirstAttribute(); attribute != nullptr;
@@ -273,7 +282,7 @@ DEntry* FFConnection::read(const char* dn, DList* attributeNames, DException** e
     return nullptr;
   }
   ++entriesSent;
-  return resultEntry(node->getEntry(), attributeNames, false);
+  return resultEntry(node->getRecord(), attributeNames, false);
 }
 
 namespace {
@@ -316,10 +325,9 @@ SearchResults* FFConnection::search(const char* base, int32_t scope, const char*
   SearchResults* results = nullptr;
   int32_t taken = 0;
   auto take = [&](FFNode* node) {
-    DEntry* entry = node->getEntry();
-    if (entry == nullptr || !FFFilter::evaluateFilter(*parsed, entry)) return;
+    if (!node->hasEntry() || !FFFilter::evaluateFilter(*parsed, node->getRecord())) return;
     if (results == nullptr) results = TevcppObjects::make<SearchResults>();
-    results->addEntry(resultEntry(entry, attributeNames, namesOnly));
+    results->addEntry(resultEntry(node->getRecord(), attributeNames, namesOnly));
     ++taken;
   };
   visitScope(baseNode, scope, take);
@@ -342,13 +350,18 @@ bool FFConnection::compare(const char* dn, Attribute* attribute, DException** er
   FFNode* node = findEntryNode(normalDnText(dn));
   if (node == nullptr)
     return slot.failLdap(msg::kCanNotCompare, DEXC_COMPARE, LDAP_NO_SUCH_OBJECT), false;
-  Attribute* stored = node->getEntry()->getAttribute(attribute->getName());
-  if (stored == nullptr)
+  const FFRecord& stored = node->getRecord();
+  if (!stored.forEachValueOf(attribute->getName(), [](const FFValue&) { return true; }))
     return slot.failLdap(msg::kCanNotCompare, DEXC_COMPARE, LDAP_NO_SUCH_ATTRIBUTE), false;
   for (DListItem* item = attribute->getFirstValueItem(); item != nullptr;
        item = attribute->getNextValueItem()) {
     char* text = item->stringValue();
-    const bool found = text != nullptr && stored->hasValue(DLIST_STRING, text);
+    bool found = false;
+    if (text != nullptr)
+      stored.forEachValueOf(attribute->getName(), [&](const FFValue& value) {
+        found = !value.binary && strcasecmp(value.bytes.data(), text) == 0;
+        return found;
+      });
     freeTagged(text);
     if (!found) return false;
   }
@@ -360,16 +373,15 @@ bool FFConnection::compare(const char* dn, Attribute* attribute, DException** er
 bool FFConnection::passwordAccepted(const char* dn, const char* password) const {
   if (dn == nullptr || *dn == '\0' || password == nullptr || *password == '\0') return true;
   FFNode* node = findEntryNode(normalDnText(dn));
-  Attribute* stored = node ? node->getEntry()->getAttribute("userPassword") : nullptr;
-  if (stored == nullptr || stored->size() == 0) return true;
-  for (DListItem* item = stored->getFirstValueItem(); item != nullptr;
-       item = stored->getNextValueItem()) {
-    char* text = item->stringValue();
-    const bool matches = text != nullptr && passwordMatches(text, password);
-    freeTagged(text);
-    if (matches) return true;
-  }
-  return false;
+  if (node == nullptr) return true;
+  bool stored = false, matches = false;
+  node->getRecord().forEachValueOf("userPassword", [&](const FFValue& value) {
+    stored = true;
+    const char* text = value.text();
+    matches = text != nullptr && passwordMatches(text, password);
+    return matches;
+  });
+  return !stored || matches;
 }
 
 void FFConnection::authenticate(const char* dn, const char* password, DException** error) {

@@ -59,9 +59,9 @@ FFNode* FFStore::find(std::string_view dn) const {
   return found == index_.end() ? nullptr : found->second;
 }
 
-void FFStore::index(FFNode* node) { index_[dnparts::dnKey(node->dn())] = node; }
+void FFStore::index(FFNode* node) { index_[node->getRecord().key()] = node; }
 
-void FFStore::unindex(const FFNode* node) { index_.erase(dnparts::dnKey(node->dn())); }
+void FFStore::unindex(const FFNode* node) { index_.erase(node->getRecord().key()); }
 
 void FFStore::discard() {
   index_.clear();

@@ -45,8 +45,8 @@ class FFStore {
 
   std::recursive_mutex mutex_;
   FFNode* root_ = nullptr;
-  // Every node but the root, by the key of its DN.
-  std::unordered_map<std::string, FFNode*> index_;
+  // Every node but the root, by the key of its DN (kept in its record).
+  std::unordered_map<std::string_view, FFNode*> index_;
   std::string path_;
   std::string url_;
 };
