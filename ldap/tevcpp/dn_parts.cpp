@@ -41,18 +41,20 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// One value in the key's escaped form: RFC 4514's specials, a leading '#'
-// and blanks at either end escaped, and every byte in lower case.
+// One value in the key's form: blanks insignificant as in RFC 4518 (none
+// at either end, a run inside counting as one), every byte in lower case,
+// RFC 4514's specials and a leading '#' escaped.
 void appendKeyValue(std::string& key, std::string_view raw) {
+  while (!raw.empty() && raw.front() == ' ') raw.remove_prefix(1);
+  while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const char c = lower(raw[i]);
-    const bool edgeBlank = c == ' ' && (i == 0 || i + 1 == raw.size());
+    if (c == ' ' && raw[i - 1] == ' ') continue;
     if (c == '\0') {
       key += "\\00";
       continue;
     }
-    if (edgeBlank || (c == '#' && i == 0) ||
-        std::string_view(",+\"\\<>;=").find(c) != std::string_view::npos)
+    if ((c == '#' && i == 0) || std::string_view(",+\"\\<>;=").find(c) != std::string_view::npos)
       key.push_back('\\');
     key.push_back(c);
   }

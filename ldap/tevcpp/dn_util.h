@@ -30,9 +30,10 @@ bool splitAva(std::string_view rdn, std::string_view& type, std::string_view& va
 // and quotes removed, unescaped blanks around it dropped.
 std::string unescapeValue(std::string_view value);
 // The key under which the store finds a DN: attribute types and values in
-// lower case, values in one escaped form, the values of a multi-valued RDN
-// in order, no blanks around separators. Two DNs that name the same entry
-// for the store have the same key.
+// lower case, values in one escaped form with their blanks compared as a
+// directory server compares them (none at either end, a run inside as
+// one), the values of a multi-valued RDN in order, no blanks around
+// separators. Two DNs that name the same entry have the same key.
 std::string dnKey(std::string_view dn);
 
 }  // namespace dnparts

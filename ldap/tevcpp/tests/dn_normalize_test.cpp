@@ -69,14 +69,18 @@ TEST(DnParts, ValuesAndKeys) {
       {"cn=a+sn=b,o=x", "sn=B + cn=A;o=x"},
       {"cn=a\\41", "cn=aa"},
       {"cn=\"a,b\"", "cn=a\\,b"},
+      // Blanks count as a directory server counts them.
+      {"cn=\\ lead", "cn=lead"},
+      {"cn=trail\\ ", "cn=trail"},
+      {"cn=Smith\\,  John", "cn=smith\\, john"},
   };
   for (const auto& [first, second] : same)
     EXPECT_EQ(dnparts::dnKey(first), dnparts::dnKey(second)) << first << " / " << second;
   const std::pair<const char*, const char*> different[] = {
-      {"cn=\\ lead", "cn=lead"},
       {"cn=back\\\\slash", "cn=backslash"},
       {"cn=a\\,b", "cn=a,b=x"},
-      {"cn=trail\\ ", "cn=trail"},
+      {"cn=a\\,b", "cn=ab"},
+      {"cn=a b", "cn=ab"},
   };
   for (const auto& [first, second] : different)
     EXPECT_NE(dnparts::dnKey(first), dnparts::dnKey(second)) << first << " / " << second;

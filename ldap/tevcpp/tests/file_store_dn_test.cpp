@@ -77,8 +77,13 @@ TEST_F(EscapedDnStoreTest, LoadsReadsAndSavesEscapedDns) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(firstText(connection, entry, "cn"), "Smith, John");
     connection.deleteObject(entry);
-    for (const char* other : {"cn=backslash,ou=people,dc=test", "cn=lead,ou=people,dc=test",
-                              "cn=Smith,ou=people,dc=test"}) {
+    // Blanks at the ends of a value do not count, as for a directory server.
+    DEntry* lead = connection.read("cn=lead,ou=people,dc=test", &error);
+    ASSERT_NE(lead, nullptr);
+    EXPECT_STREQ(lead->getDN(), "cn=\\ lead,ou=people,dc=test");
+    connection.deleteObject(lead);
+    for (const char* other : {"cn=backslash,ou=people,dc=test", "cn=Smith,ou=people,dc=test",
+                              "cn=Smith\\,John,ou=people,dc=test"}) {
       EXPECT_EQ(connection.read(other, &error), nullptr) << other;
       connection.deleteObject(error);
       error = nullptr;
