@@ -19,17 +19,34 @@ int hexValue(char c) {
 }
 
 // The end of the component that starts at from: the position of the first
-// separator among stops outside escapes and quotes, or the length.
+// separator among stops outside escapes and quoted values, or the length. A
+// double quote opens a quoted value only where the value begins.
 std::size_t componentEnd(std::string_view dn, std::size_t from, std::string_view stops) {
-  bool quoted = false;
+  bool inValue = false, atValueStart = false, quoted = false;
   for (std::size_t i = from; i < dn.size(); ++i) {
     const char c = dn[i];
     if (c == '\\') {
       ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && stops.find(c) != std::string_view::npos) {
-      return i;
+      atValueStart = false;
+      continue;
+    }
+    if (quoted) {
+      quoted = c != '"';
+      continue;
+    }
+    if (atValueStart) {
+      if (isBlank(c)) continue;
+      atValueStart = false;
+      if (c == '"') {
+        quoted = true;
+        continue;
+      }
+    }
+    if (stops.find(c) != std::string_view::npos) return i;
+    if (c == ',' || c == ';' || c == '+') {
+      inValue = false;
+    } else if (c == '=' && !inValue) {
+      inValue = atValueStart = true;
     }
   }
   return dn.size();
@@ -50,8 +67,9 @@ void appendKeyValue(std::string& key, std::string_view raw) {
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const char c = lower(raw[i]);
     if (c == ' ' && raw[i - 1] == ' ') continue;
-    if (c == '\0') {
-      key += "\\00";
+    // Bytes the reading of a DN drops or ends at stay as hex escapes.
+    if (c == '\0' || c == '\n') {
+      key += c == '\0' ? "\\00" : "\\0a";
       continue;
     }
     if ((c == '#' && i == 0) || std::string_view(",+\"\\<>;=").find(c) != std::string_view::npos)
@@ -96,11 +114,12 @@ bool splitAva(std::string_view rdn, std::string_view& type, std::string_view& va
 std::string unescapeValue(std::string_view value) {
   std::string raw;
   raw.reserve(value.size());
-  // Leading blanks never count; trailing ones only when escaped or quoted.
   std::size_t i = 0;
   while (i < value.size() && isBlank(value[i])) ++i;
+  // A quoted value is what stands between its quotes.
+  const bool quoted = i < value.size() && value[i] == '"';
+  if (quoted) ++i;
   std::size_t kept = 0;  // raw's length up to its last significant byte
-  bool quoted = false;
   for (; i < value.size(); ++i) {
     const char c = value[i];
     if (c == '\\' && i + 1 < value.size()) {
@@ -111,11 +130,11 @@ std::string unescapeValue(std::string_view value) {
         raw.push_back(value[++i]);
       }
       kept = raw.size();
-    } else if (c == '"') {
-      quoted = !quoted;
-      kept = raw.size();
+    } else if (quoted && c == '"') {
+      break;
     } else {
       raw.push_back(c);
+      // Unescaped blanks at the end do not count, unless quoted.
       if (quoted || !isBlank(c)) kept = raw.size();
     }
   }

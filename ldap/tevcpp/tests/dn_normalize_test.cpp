@@ -50,6 +50,8 @@ TEST(DnParts, ParentsAreFoundByRfc4514) {
   const std::pair<const char*, const char*> cases[] = {
       {"cn=Smith\\, John,ou=people,dc=test", "ou=people,dc=test"},
       {"cn=\"a,b\",o=x", "o=x"},
+      {"cn= \"a;b\" ;o=x", "o=x"},
+      {"cn=a\"b,o=x\"", "o=x\""},
       {"cn=a\\\\,o=x", "o=x"},
       {"cn=a\\2Cb,o=x", "o=x"},
       {"cn=a+sn=b;o=x", "o=x"},
