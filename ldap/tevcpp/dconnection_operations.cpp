@@ -3,7 +3,9 @@
 // file store.
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "dn_util.h"
 #include "ds_ldap.h"
 #include "error_slot.h"
 #include "store_forward.h"
@@ -264,10 +266,12 @@ int32_t DConnection::rename_asyn(const char* dn, const char* newRdn, const char*
 
 void DConnection::moveEntry(const char* dn, const char* newRdn, const char* newParent,
                             DException** error) {
-  const char* comma = std::strchr(dn, ',');
-  if (comma == nullptr)
+  // The parent is found by RFC 4514: an escaped comma does not end the RDN.
+  const std::string_view oldDn(dn);
+  const std::size_t rdnEnd = dnparts::firstRdnEnd(oldDn);
+  if (rdnEnd == oldDn.size())
     return ErrorSlot(error).fail(msg::kCanNotRename, DEXC_RENAME, msg::kInvalidDn);
-  const std::string renamedDn = std::string(newRdn) + comma;
+  const std::string renamedDn = std::string(newRdn) + "," + std::string(oldDn.substr(rdnEnd + 1));
   DEntry* entry = read(renamedDn.c_str(), error);
   if (entry == nullptr) return;
   entry->setDN((std::string(newRdn) + "," + newParent).c_str());

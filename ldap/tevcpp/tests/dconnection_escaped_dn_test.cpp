@@ -177,3 +177,23 @@ TEST_F(EscapedDnAgainstSlapd, ASavedStoreReadsBackTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EscapedDnAgainstSlapd, MovesAnEntryWhoseRdnHoldsAnEscapedComma) {
+  const std::vector<std::string> dns = escapedDns(base);
+  const std::string rdn = "cn=Smith\\, John+sn=Smith";
+  const std::string newParent = dns[6];
+  for (DConnection* connection : {&slapd, &store}) {
+    DException* error = nullptr;
+    connection->rename(dns[1].c_str(), rdn.c_str(), newParent.c_str(), true, &error);
+    EXPECT_EQ(error, nullptr) << (connection == &store ? "store" : "slapd");
+    connection->deleteObject(error);
+  }
+  const std::string moved = rdn + "," + newParent;
+  EXPECT_NE(readOn(slapd, moved), "(none)");
+  EXPECT_EQ(readOn(store, moved), readOn(slapd, moved));
+  EXPECT_EQ(readOn(store, dns[1]), readOn(slapd, dns[1]));
+}
+
+}  // namespace
