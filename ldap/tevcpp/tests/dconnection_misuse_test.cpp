@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "slapd_test/slapd_server.h"
+#include "taken_error.h"
 #include "tevcpp/dconnection.h"
 
 namespace {
@@ -17,24 +18,6 @@ using slapd_test::SlapdServer;
 using slapd_test::SlapdSettings;
 
 constexpr const char* kNoConnection = "ERROR: no open connection";
-
-// The code and the text form of the error an operation left; frees it.
-struct Outcome {
-  int32_t code = 0;
-  std::string text;
-};
-
-Outcome take(DConnection& connection, DException*& error) {
-  Outcome outcome;
-  if (error != nullptr) {
-    char* dump = error->ToString();
-    outcome = {error->getResultCode(), dump};
-    connection.freeString(dump);
-    connection.deleteObject(error);
-    error = nullptr;
-  }
-  return outcome;
-}
 
 std::string serverUrl() {
   const SlapdSettings& server = SlapdServer::shared();
@@ -145,10 +128,10 @@ TEST(DConnectionMisuse, EveryOperationWithoutAConnection) {
     for (const Operation& operation : operations()) {
       DException* error = nullptr;
       operation.run(connection, &error);
-      const Outcome outcome = take(connection, error);
-      EXPECT_EQ(outcome.code, operation.code) << operation.name << " connected " << wasConnected;
-      EXPECT_NE(outcome.text.find(kNoConnection), std::string::npos)
-          << operation.name << ": " << outcome.text;
+      const Failure failure = take(connection, error);
+      EXPECT_EQ(failure.code, operation.code) << operation.name << " connected " << wasConnected;
+      EXPECT_NE(failure.text.find(kNoConnection), std::string::npos)
+          << operation.name << ": " << failure.text;
     }
     EXPECT_EQ(connection.getResult(-1, 10), nullptr);
   }
@@ -230,9 +213,9 @@ TEST(DConnectionMisuse, MissingArgumentsOnAnOpenConnection) {
   for (const MissingArgument& c : cases) {
     DException* error = nullptr;
     c.run(connection, &error);
-    const Outcome outcome = take(connection, error);
-    EXPECT_EQ(outcome.code, c.code) << c.name;
-    EXPECT_NE(outcome.text.find(c.secondary), std::string::npos) << c.name << ": " << outcome.text;
+    const Failure failure = take(connection, error);
+    EXPECT_EQ(failure.code, c.code) << c.name;
+    EXPECT_NE(failure.text.find(c.secondary), std::string::npos) << c.name << ": " << failure.text;
   }
 }
 
@@ -254,10 +237,10 @@ TEST(DConnectionMisuse, AddWhileAnotherThreadDisconnects) {
         connection.add(entry, &error);
       else
         connection.modify(entry->getDN(), set, &error);
-      const Outcome outcome = take(connection, error);
-      if (outcome.text.find(kNoConnection) != std::string::npos)
+      const Failure failure = take(connection, error);
+      if (failure.text.find(kNoConnection) != std::string::npos)
         ++refused;
-      else if (outcome.code == 601 || outcome.code == 607)
+      else if (failure.code == 601 || failure.code == 607)
         ++sent;
       else
         ++unexpected;
