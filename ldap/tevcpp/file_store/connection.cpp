@@ -10,7 +10,9 @@
 #include "ldap_codes.h"
 #include "file_store/node.h"
 #include "file_store/store.h"
+#include "dn_util.h"
 #include "file_store/ldif_reader.h"
+#include "file_store/record.h"
 #include "oslayer/clock.h"
 #include "tagged_memory.h"
 #include "tevcpp/entry.h"
@@ -28,8 +30,8 @@ class SharedAllocScope {
   SharedAllocScope& operator=(const SharedAllocScope&) = delete;
 };
 
-void warnDuplicate(const DEntry* entry) {
-  std::fprintf(stderr, "WARNING: duplicate entry \"%s\"\n", entry->getDN());
+void warnDuplicate(const FFRecord& record) {
+  std::fprintf(stderr, "WARNING: duplicate entry \"%s\"\n", record.dn());
 }
 
 int32_t ldapResultOf(const DException* error) { return error ? error->getLdapErrorCode() : 0; }
@@ -57,7 +59,7 @@ void FFConnection::clearPendingResults() {
   pendingResults.clear();
 }
 
-FFNode* FFConnection::findEntryNode(const std::string& dn) const {
+FFNode* FFConnection::findEntryNode(std::string_view dn) const {
   FFNode* node = FFStore::instance().find(dn);
   return node != nullptr && node->hasEntry() ? node : nullptr;
 }
@@ -97,25 +99,21 @@ void FFConnection::loadFile(const char* url, DException** error) {
     slot.failLdap(msg::kCanNotConnect, DEXC_CONNECT, ds_classic_code(LDAP_SERVER_DOWN));
     return;
   }
-  std::deque<DEntry*> pending;
+  std::deque<FFRecord> pending;
   LdifReader reader(in);
-  while (DEntry* entry = reader.nextRecord()) {
+  LdifRecord parsed;
+  while (reader.nextRecord(parsed)) {
+    FFRecord record(normalDnText(parsed.dn.c_str()), parsed.attributes);
     DException* failure = nullptr;
-    if (addEntry(entry, &failure)) {
-      TevcppObjects::destroy(entry);
-      continue;
-    }
+    if (addRecord(record, &failure)) continue;
     const int32_t result = ldapResultOf(failure);
     if (result == LDAP_ALREADY_EXISTS) {
-      warnDuplicate(entry);
+      warnDuplicate(record);
       TevcppObjects::destroy(failure);
-      TevcppObjects::destroy(entry);
     } else if (result == LDAP_NO_SUCH_OBJECT) {
       TevcppObjects::destroy(failure);
-      pending.push_back(entry);
+      pending.push_back(std::move(record));
     } else {
-      TevcppObjects::destroy(entry);
-      for (DEntry* waiting : pending) TevcppObjects::destroy(waiting);
       store.discard();
       dirty = false;
       slot.put(failure);
@@ -130,14 +128,13 @@ void FFConnection::loadFile(const char* url, DException** error) {
 
 // Adds the entries that waited for their parents, in passes while a pass
 // makes progress; false when some are left without a parent.
-bool FFConnection::addPendingEntries(std::deque<DEntry*>& pending, DException** error) {
+bool FFConnection::addPendingEntries(std::deque<FFRecord>& pending, DException** error) {
   bool progress = true;
   while (!pending.empty() && progress) {
     progress = false;
     for (auto it = pending.begin(); it != pending.end();) {
       DException* failure = nullptr;
-      if (addEntry(*it, &failure)) {
-        TevcppObjects::destroy(*it);
+      if (addRecord(*it, &failure)) {
         progress = true;
         it = pending.erase(it);
         continue;
@@ -149,14 +146,12 @@ bool FFConnection::addPendingEntries(std::deque<DEntry*>& pending, DException** 
         continue;
       }
       warnDuplicate(*it);
-      TevcppObjects::destroy(*it);
       it = pending.erase(it);
     }
   }
   if (pending.empty()) return true;
-  std::fprintf(stderr, "ERROR: entry \"%s\" has no parent\n", pending.front()->getDN());
-  if (error != nullptr) add(pending.front(), error);
-  for (DEntry* waiting : pending) TevcppObjects::destroy(waiting);
+  std::fprintf(stderr, "ERROR: entry \"%s\" has no parent\n", pending.front().dn());
+  if (error != nullptr) addRecord(pending.front(), error);
   pending.clear();
   return false;
 }

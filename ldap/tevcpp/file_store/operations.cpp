@@ -110,23 +110,35 @@ bool FFConnection::addEntry(DEntry* entry, DException** error) {
   ++opsInitiated;
   const ErrorSlot slot(error);
   slot.clear();
-  auto fail = [&](const char* secondary) {
-    return slot.fail(msg::kCanNotAdd, DEXC_ADD, secondary), false;
-  };
-  auto failLdap = [&](int32_t result) {
-    return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, result), false;
-  };
-  if (entry == nullptr) return fail(msg::kInvalidEntry);
-  if (entry->getDN() == nullptr) return fail(msg::kInvalidDn);
+  if (entry == nullptr) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kInvalidEntry), false;
+  if (entry->getDN() == nullptr)
+    return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kInvalidDn), false;
   const std::string dn = normalDnText(entry->getDN());
-  if (isMonitorDn(dn)) return fail(msg::kMonitorDn);
+  if (isMonitorDn(dn)) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kMonitorDn), false;
+  FFRecord record(*entry, dn);
+  return insertRecord(record, error);
+}
+
+bool FFConnection::addRecord(FFRecord& record, DException** error) {
+  auto guard = lockStore();
+  ++opsInitiated;
+  const ErrorSlot slot(error);
+  slot.clear();
+  if (isMonitorDn(record.dn())) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kMonitorDn), false;
+  return insertRecord(record, error);
+}
+
+bool FFConnection::insertRecord(FFRecord& record, DException** error) {
+  auto failLdap = [&](int32_t result) {
+    return ErrorSlot(error).failLdap(msg::kCanNotAdd, DEXC_ADD, result), false;
+  };
   FFStore& store = FFStore::instance();
   FFNode* root = store.root();
   if (root == nullptr) return failLdap(LDAP_NO_SUCH_OBJECT);
+  const std::string_view dn = record.dn();
   if (findEntryNode(dn) != nullptr) return failLdap(LDAP_ALREADY_EXISTS);
   FFNode* parent = store.find(dnparts::parentOf(dn));
   if (parent == nullptr) return failLdap(LDAP_NO_SUCH_OBJECT);
-  FFRecord record(*entry, dn);
   if (dn.empty()) {
     root->setRecord(std::move(record));
   } else {

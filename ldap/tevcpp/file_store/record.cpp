@@ -80,37 +80,40 @@ FFValue FFRecord::Reader::value() {
   return value;
 }
 
-FFRecord::FFRecord(const DEntry& entry, std::string_view dn) {
-  DEntry& source = const_cast<DEntry&>(entry);  // iteration moves the cursor only
+FFRecord::FFRecord(std::string_view dn, const std::vector<FFAttributeValues>& attributes) {
   std::string block;
   putText(block, dn);
   putText(block, dnparts::dnKey(dn));
-  const std::size_t countAt = block.size();
-  putNumber(block, 0);
-  uint32_t attributes = 0;
-  std::string bytes;
-  for (Attribute* attribute = source.getFirstAttribute(); attribute != nullptr;
-       attribute = source.getNextAttribute()) {
-    if (attribute->getName() == nullptr) continue;
-    ++attributes;
-    putText(block, attribute->getName());
-    const std::size_t valuesAt = block.size();
-    putNumber(block, 0);
-    uint32_t values = 0;
-    bool binary = false;
-    for (DListItem* item = attribute->getFirstValueItem(); item != nullptr;
-         item = attribute->getNextValueItem()) {
-      if (!valueOf(*item, bytes, binary)) continue;
-      ++values;
-      block.push_back(binary ? 1 : 0);
-      putText(block, bytes);
+  putNumber(block, attributes.size());
+  for (const FFAttributeValues& attribute : attributes) {
+    putText(block, attribute.name);
+    putNumber(block, attribute.values.size());
+    for (const FFAttributeValues::Value& value : attribute.values) {
+      block.push_back(value.binary ? 1 : 0);
+      putText(block, value.bytes);
     }
-    std::memcpy(block.data() + valuesAt, &values, sizeof values);
   }
-  std::memcpy(block.data() + countAt, &attributes, sizeof attributes);
   block_ = new char[block.size()];
   std::memcpy(block_, block.data(), block.size());
 }
+
+std::vector<FFAttributeValues> FFRecord::attributesOf(const DEntry& entry) {
+  DEntry& source = const_cast<DEntry&>(entry);  // iteration moves the cursor only
+  std::vector<FFAttributeValues> attributes;
+  for (Attribute* attribute = source.getFirstAttribute(); attribute != nullptr;
+       attribute = source.getNextAttribute()) {
+    if (attribute->getName() == nullptr) continue;
+    FFAttributeValues& stored = attributes.emplace_back();
+    stored.name = attribute->getName();
+    FFAttributeValues::Value value;
+    for (DListItem* item = attribute->getFirstValueItem(); item != nullptr;
+         item = attribute->getNextValueItem())
+      if (valueOf(*item, value.bytes, value.binary)) stored.values.push_back(value);
+  }
+  return attributes;
+}
+
+FFRecord::FFRecord(const DEntry& entry, std::string_view dn) : FFRecord(dn, attributesOf(entry)) {}
 
 FFRecord::~FFRecord() { delete[] block_; }
 

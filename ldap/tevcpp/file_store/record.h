@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "tevcpp/memory.h"
 
@@ -21,9 +23,20 @@ struct FFValue {
   const char* text() const;
 };
 
+// An attribute before it is stored: its name and its values in order.
+struct FFAttributeValues {
+  struct Value {
+    std::string bytes;
+    bool binary = false;
+  };
+  std::string name;
+  std::vector<Value> values;
+};
+
 class FFRecord {
  public:
   FFRecord() = default;
+  FFRecord(std::string_view dn, const std::vector<FFAttributeValues>& attributes);
   // The entry's attributes under dn: texts and binary values as they are,
   // numbers as decimal text; values without any form are left out.
   FFRecord(const DEntry& entry, std::string_view dn);
@@ -51,6 +64,7 @@ class FFRecord {
 
  private:
   class Reader;
+  static std::vector<FFAttributeValues> attributesOf(const DEntry& entry);
   // The position of the attribute count, behind the DN and the key.
   const char* attributesStart() const;
 
