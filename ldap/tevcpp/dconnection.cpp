@@ -11,6 +11,7 @@
 #include "ds_ldap.h"
 #include "dump_text.h"
 #include "error_slot.h"
+#include "store_forward.h"
 #include "error_texts.h"
 #include "file_store/connection.h"
 #include "tagged_memory.h"
@@ -115,13 +116,6 @@ DConnection::~DConnection() {
     freeTagged(text);
 }
 
-FFConnection* DConnection::fileStore() const {
-  const DS_LDAP* record = connection;
-  return record != nullptr && record->kind == DS_KIND_FILE
-             ? static_cast<FFConnection*>(record->handle)
-             : nullptr;
-}
-
 void DConnection::storeHost(const char* text) {
   if (text == nullptr) return;
   Guard guard(lock);
@@ -183,7 +177,8 @@ void DConnection::connect(const char* url, int32_t portNumber, const char* dn, c
 }
 
 void DConnection::authenticate(const char* dn, const char* password, DException** error) {
-  if (FFConnection* store = fileStore()) return store->authenticate(dn, password, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->authenticate(dn, password, error);
   const ErrorSlot slot(error);
   bool connected = false;
   std::string hostCopy;
@@ -198,7 +193,8 @@ void DConnection::authenticate(const char* dn, const char* password, DException*
     DException* failure = nullptr;
     connect(hostCopy.empty() ? nullptr : hostCopy.c_str(), portCopy, &failure);
     if (failure != nullptr) return slot.put(failure);
-    if (FFConnection* store = fileStore()) return store->authenticate(dn, password, error);
+    const ForwardedStore reopened{lock, connection};
+    if (reopened) return reopened->authenticate(dn, password, error);
   }
   storeCredentials(dn, password);
   Guard guard(lock);
@@ -215,7 +211,8 @@ void DConnection::authenticate(int32_t, const char* dn, const char* password, DE
 }
 
 int32_t DConnection::authenticate_asyn(const char* dn, const char* password, DException** error) {
-  if (FFConnection* store = fileStore()) return store->authenticate_asyn(dn, password, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->authenticate_asyn(dn, password, error);
   const ErrorSlot slot(error);
   if (!isConnected()) {
     DException* failure = nullptr;
@@ -226,7 +223,8 @@ int32_t DConnection::authenticate_asyn(const char* dn, const char* password, DEx
     }
     connect(hostCopy.empty() ? nullptr : hostCopy.c_str(), port, &failure);
     if (failure != nullptr) return slot.put(failure), -1;
-    if (FFConnection* store = fileStore()) return store->authenticate_asyn(dn, password, error);
+    const ForwardedStore reopened{lock, connection};
+    if (reopened) return reopened->authenticate_asyn(dn, password, error);
   }
   storeCredentials(dn, password);
   slot.clear();
@@ -255,31 +253,36 @@ void DConnection::disconnect(DException** error) {
 }
 
 bool DConnection::isConnected() {
-  if (FFConnection* store = fileStore()) return store->isConnected();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->isConnected();
   Guard guard(lock);
   return connection != nullptr;
 }
 
 bool DConnection::isAuthenticated() {
-  if (FFConnection* store = fileStore()) return store->isAuthenticated();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->isAuthenticated();
   Guard guard(lock);
   return authenticated;
 }
 
 char* DConnection::getAuthenticationDN() {
-  if (FFConnection* store = fileStore()) return store->getAuthenticationDN();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getAuthenticationDN();
   Guard guard(lock);
   return strdupTagged(authenticationDN);
 }
 
 char* DConnection::getAuthenticationPassword() {
-  if (FFConnection* store = fileStore()) return store->getAuthenticationPassword();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getAuthenticationPassword();
   Guard guard(lock);
   return strdupTagged(authenticationPassword);
 }
 
 const char* DConnection::getHost() {
-  if (FFConnection* store = fileStore()) return store->getHost();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getHost();
   Guard guard(lock);
   freeTagged(hostText);
   hostText = nullptr;
@@ -295,13 +298,15 @@ const char* DConnection::getHost() {
 }
 
 int32_t DConnection::getPort() {
-  if (FFConnection* store = fileStore()) return store->getPort();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getPort();
   Guard guard(lock);
   return port;
 }
 
 int32_t DConnection::isHostChanged() {
-  if (FFConnection* store = fileStore()) return store->isHostChanged();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->isHostChanged();
   Guard guard(lock);
   if (connection == nullptr || connection->kind != DS_KIND_CEXT) return 0;
   char* server = ldap_cext_get_server(static_cast<st_ldapcext*>(connection->handle));
@@ -315,7 +320,8 @@ int32_t DConnection::isHostChanged() {
 }
 
 int32_t DConnection::isChanged() {
-  if (FFConnection* store = fileStore()) return store->isChanged();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->isChanged();
   Guard guard(lock);
   if (connection == nullptr || connection->kind != DS_KIND_CEXT) return 0;
   return ldap_cext_is_changed(static_cast<st_ldapcext*>(connection->handle));
@@ -330,7 +336,8 @@ int32_t DConnection::getModCount() {
 }
 
 void DConnection::enableCache(int32_t timeout, int32_t maxMemory, DException** error) {
-  if (FFConnection* store = fileStore()) return store->enableCache(timeout, maxMemory, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->enableCache(timeout, maxMemory, error);
   const ErrorSlot slot(error);
   slot.clear();
   Guard guard(lock);
@@ -341,13 +348,15 @@ void DConnection::enableCache(int32_t timeout, int32_t maxMemory, DException** e
 }
 
 void DConnection::disableCache() {
-  if (FFConnection* store = fileStore()) return store->disableCache();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->disableCache();
   Guard guard(lock);
   if (connection != nullptr) ds_disable_cache(connection);
 }
 
 void DConnection::setTimeout(int32_t seconds, DException** error) {
-  if (FFConnection* store = fileStore()) return store->setTimeout(seconds, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->setTimeout(seconds, error);
   const ErrorSlot slot(error);
   slot.clear();
   Guard guard(lock);
@@ -358,7 +367,8 @@ void DConnection::setTimeout(int32_t seconds, DException** error) {
 }
 
 void DConnection::setOption(int32_t option, int32_t value) {
-  if (FFConnection* store = fileStore()) return store->setOption(option, value);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->setOption(option, value);
   Guard guard(lock);
   if (searchConstraints == nullptr) searchConstraints = TevcppObjects::make<SearchConstraints>();
   if (option == DCONN_OPT_MAX_RESULTS)
@@ -368,7 +378,8 @@ void DConnection::setOption(int32_t option, int32_t value) {
 }
 
 int32_t DConnection::getOption(int32_t option) {
-  if (FFConnection* store = fileStore()) return store->getOption(option);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getOption(option);
   Guard guard(lock);
   if (option != DCONN_OPT_MAX_RESULTS && option != DCONN_OPT_TIME_LIMIT) return -1;
   if (searchConstraints == nullptr) return 0;
@@ -377,7 +388,8 @@ int32_t DConnection::getOption(int32_t option) {
 }
 
 SearchConstraints* DConnection::getSearchConstraints() {
-  if (FFConnection* store = fileStore()) return store->getSearchConstraints();
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getSearchConstraints();
   Guard guard(lock);
   if (searchConstraints == nullptr) return nullptr;
   return TevcppObjects::make<SearchConstraints>(searchConstraints->getTimeLimit(),
@@ -386,7 +398,7 @@ SearchConstraints* DConnection::getSearchConstraints() {
 
 char* DConnection::ToString() {
   Guard guard(lock);
-  if (FFConnection* store = fileStore()) {
+  if (const ForwardedStore store{lock, connection}) {
     char* dn = store->getAuthenticationDN();
     char* password = store->getAuthenticationPassword();
     replaceText(authenticationDN, dn);

@@ -3,9 +3,12 @@
 // file store.
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "dn_util.h"
 #include "ds_ldap.h"
 #include "error_slot.h"
+#include "store_forward.h"
 #include "error_texts.h"
 #include "file_store/connection.h"
 #include "ldap_request.h"
@@ -48,10 +51,7 @@ LDAPMod** DConnection::prepareAddRequest(DEntry* entry, AttrArray& request, DExc
   auto fail = [&](const char* secondary) {
     return slot.fail(msg::kCanNotAdd, DEXC_ADD, secondary), nullptr;
   };
-  {
-    Guard guard(lock);
-    if (connection == nullptr) return fail(msg::kNoOpenConnection);
-  }
+  if (connection == nullptr) return fail(msg::kNoOpenConnection);
   if (entry == nullptr) return fail(msg::kInvalidEntry);
   if (entry->getDN() == nullptr) return fail(msg::kInvalidDn);
   if (entry->size() == 0) return fail(msg::kInvalidAttribute);
@@ -70,10 +70,7 @@ LDAPMod** DConnection::prepareModifyRequest(const char* dn, ModificationSet* set
   auto fail = [&](const char* secondary) {
     return slot.fail(msg::kCanNotModify, DEXC_MODIFY, secondary), nullptr;
   };
-  {
-    Guard guard(lock);
-    if (connection == nullptr) return fail(msg::kNoOpenConnection);
-  }
+  if (connection == nullptr) return fail(msg::kNoOpenConnection);
   if (dn == nullptr) return fail(msg::kInvalidDn);
   if (set == nullptr) return fail(msg::kInvalidModificationSet);
   if (set->size() == 0) return fail(msg::kInvalidAttribute);
@@ -93,42 +90,46 @@ LDAPMod** DConnection::prepareModifyRequest(const char* dn, ModificationSet* set
 }
 
 void DConnection::add(DEntry* entry, DException** error) {
-  if (FFConnection* store = fileStore()) return store->add(entry, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->add(entry, error);
+  Guard guard(lock);
   AttrArray request;
   LDAPMod** mods = prepareAddRequest(entry, request, error);
   if (mods == nullptr) return;
-  Guard guard(lock);
   const int result = ds_add_s(connection, entry->getDN(), mods);
   if (result != 0) ErrorSlot(error).failLdap(msg::kCanNotAdd, DEXC_ADD, result);
 }
 
 int32_t DConnection::add_asyn(DEntry* entry, DException** error) {
-  if (FFConnection* store = fileStore()) return store->add_asyn(entry, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->add_asyn(entry, error);
+  Guard guard(lock);
   AttrArray request;
   LDAPMod** mods = prepareAddRequest(entry, request, error);
   if (mods == nullptr) return -1;
-  Guard guard(lock);
   const int messageId = ds_add(connection, entry->getDN(), mods);
   if (messageId == -1) ErrorSlot(error).fail(msg::kCanNotAdd, DEXC_ADD, msg::kAsynchronousError);
   return messageId;
 }
 
 void DConnection::modify(const char* dn, ModificationSet* set, DException** error) {
-  if (FFConnection* store = fileStore()) return store->modify(dn, set, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->modify(dn, set, error);
+  Guard guard(lock);
   AttrArray request;
   LDAPMod** mods = prepareModifyRequest(dn, set, request, error);
   if (mods == nullptr) return;
-  Guard guard(lock);
   const int result = ds_modify_s(connection, dn, mods);
   if (result != 0) ErrorSlot(error).failLdap(msg::kCanNotModify, DEXC_MODIFY, result);
 }
 
 int32_t DConnection::modify_asyn(const char* dn, ModificationSet* set, DException** error) {
-  if (FFConnection* store = fileStore()) return store->modify_asyn(dn, set, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->modify_asyn(dn, set, error);
+  Guard guard(lock);
   AttrArray request;
   LDAPMod** mods = prepareModifyRequest(dn, set, request, error);
   if (mods == nullptr) return -1;
-  Guard guard(lock);
   const int messageId = ds_modify(connection, dn, mods);
   if (messageId == -1)
     ErrorSlot(error).fail(msg::kCanNotModify, DEXC_MODIFY, msg::kAsynchronousError);
@@ -142,7 +143,8 @@ ModificationSet* DConnection::singleModificationSet(Modification* modification) 
 }
 
 void DConnection::modify(const char* dn, Modification* modification, DException** error) {
-  if (FFConnection* store = fileStore()) return store->modify(dn, modification, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->modify(dn, modification, error);
   if (modification == nullptr)
     return ErrorSlot(error).fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidModification);
   ModificationSet* set = singleModificationSet(modification);
@@ -151,7 +153,8 @@ void DConnection::modify(const char* dn, Modification* modification, DException*
 }
 
 int32_t DConnection::modify_asyn(const char* dn, Modification* modification, DException** error) {
-  if (FFConnection* store = fileStore()) return store->modify_asyn(dn, modification, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->modify_asyn(dn, modification, error);
   if (modification == nullptr)
     return ErrorSlot(error).fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidModification), -1;
   ModificationSet* set = singleModificationSet(modification);
@@ -161,11 +164,13 @@ int32_t DConnection::modify_asyn(const char* dn, Modification* modification, DEx
 }
 
 void DConnection::remove(const char* dn, DException** error) {
-  if (FFConnection* store = fileStore()) return store->remove(dn, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->remove(dn, error);
   const ErrorSlot slot(error);
   Guard guard(lock);
   if (connection == nullptr)
     return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kNoOpenConnection);
+  if (dn == nullptr) return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kInvalidDn);
   slot.clear();
   const int result = ds_delete_s(connection, dn);
   if (result == LDAP_NOT_ALLOWED_ON_NONLEAF)
@@ -175,11 +180,13 @@ void DConnection::remove(const char* dn, DException** error) {
 }
 
 int32_t DConnection::remove_asyn(const char* dn, DException** error) {
-  if (FFConnection* store = fileStore()) return store->remove_asyn(dn, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->remove_asyn(dn, error);
   const ErrorSlot slot(error);
   Guard guard(lock);
   if (connection == nullptr)
     return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kNoOpenConnection), -1;
+  if (dn == nullptr) return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kInvalidDn), -1;
   slot.clear();
   const int messageId = ds_delete(connection, dn);
   if (messageId == -1) slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kAsynchronousError);
@@ -192,11 +199,8 @@ int32_t DConnection::prepareRenameRequest(const char* dn, const char* newRdn, co
   const ErrorSlot slot(error);
   if (dn == nullptr) return slot.fail(msg::kCanNotRename, DEXC_RENAME, msg::kInvalidEntry), -1;
   if (newRdn == nullptr) return slot.fail(msg::kCanNotRename, DEXC_RENAME, msg::kInvalidRdn), -1;
-  {
-    Guard guard(lock);
-    if (connection == nullptr)
-      return slot.fail(msg::kCanNotRename, DEXC_RENAME, msg::kNoOpenConnection), -1;
-  }
+  if (connection == nullptr)
+    return slot.fail(msg::kCanNotRename, DEXC_RENAME, msg::kNoOpenConnection), -1;
   bool move = false;
   if (newParent != nullptr) {
     char* normalDn = normalizeDnUpper(dn);
@@ -227,13 +231,14 @@ void DConnection::rename(const char* dn, const char* newRdn, bool deleteOldRdn,
 
 void DConnection::rename(const char* dn, const char* newRdn, const char* newParent,
                          bool deleteOldRdn, DException** error) {
-  if (FFConnection* store = fileStore())
-    return store->rename(dn, newRdn, newParent, deleteOldRdn, error);
-  const int32_t move = prepareRenameRequest(dn, newRdn, newParent, error);
-  if (move < 0) return;
+  const ForwardedStore store{lock, connection};
+  if (store) return store->rename(dn, newRdn, newParent, deleteOldRdn, error);
   int result = 0;
+  int32_t move = 0;
   {
     Guard guard(lock);
+    move = prepareRenameRequest(dn, newRdn, newParent, error);
+    if (move < 0) return;
     result = ds_modrdn2_s(connection, dn, newRdn, deleteOldRdn ? 1 : 0);
   }
   if (result != 0) return ErrorSlot(error).failLdap(msg::kCanNotRename, DEXC_RENAME, result);
@@ -247,11 +252,11 @@ int32_t DConnection::rename_asyn(const char* dn, const char* newRdn, bool delete
 
 int32_t DConnection::rename_asyn(const char* dn, const char* newRdn, const char* newParent,
                                  bool deleteOldRdn, DException** error) {
-  if (FFConnection* store = fileStore())
-    return store->rename_asyn(dn, newRdn, newParent, deleteOldRdn, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->rename_asyn(dn, newRdn, newParent, deleteOldRdn, error);
+  Guard guard(lock);
   const int32_t move = prepareRenameRequest(dn, newRdn, newParent, error);
   if (move < 0) return -1;
-  Guard guard(lock);
   const int messageId = ds_modrdn2(connection, dn, newRdn, deleteOldRdn ? 1 : 0);
   if (messageId == -1)
     return ErrorSlot(error).fail(msg::kCanNotRename, DEXC_RENAME, msg::kAsynchronousError), -1;
@@ -261,10 +266,12 @@ int32_t DConnection::rename_asyn(const char* dn, const char* newRdn, const char*
 
 void DConnection::moveEntry(const char* dn, const char* newRdn, const char* newParent,
                             DException** error) {
-  const char* comma = std::strchr(dn, ',');
-  if (comma == nullptr)
+  // The parent is found by RFC 4514: an escaped comma does not end the RDN.
+  const std::string_view oldDn(dn);
+  const std::size_t rdnEnd = dnparts::firstRdnEnd(oldDn);
+  if (rdnEnd == oldDn.size())
     return ErrorSlot(error).fail(msg::kCanNotRename, DEXC_RENAME, msg::kInvalidDn);
-  const std::string renamedDn = std::string(newRdn) + comma;
+  const std::string renamedDn = std::string(newRdn) + "," + std::string(oldDn.substr(rdnEnd + 1));
   DEntry* entry = read(renamedDn.c_str(), error);
   if (entry == nullptr) return;
   entry->setDN((std::string(newRdn) + "," + newParent).c_str());
@@ -325,7 +332,8 @@ SearchResults* DConnection::search(const char* base, int32_t scope, const char* 
 SearchResults* DConnection::search(const char* base, int32_t scope, const char* filter,
                                    DList* attributeNames, bool namesOnly,
                                    SearchConstraints* constraints, DException** error) {
-  if (FFConnection* store = fileStore())
+  const ForwardedStore store{lock, connection};
+  if (store)
     return store->search(base, scope, filter, attributeNames, namesOnly, constraints, error);
   const bool discarding = scope < 0;
   if (discarding) scope += 3;
@@ -357,7 +365,8 @@ int32_t DConnection::search_asyn(const char* base, int32_t scope, const char* fi
 int32_t DConnection::search_asyn(const char* base, int32_t scope, const char* filter,
                                  DList* attributeNames, bool namesOnly,
                                  SearchConstraints* constraints, DException** error) {
-  if (FFConnection* store = fileStore())
+  const ForwardedStore store{lock, connection};
+  if (store)
     return store->search_asyn(base, scope, filter, attributeNames, namesOnly, constraints, error);
   Guard guard(lock);
   SearchPar* request =
@@ -376,7 +385,8 @@ int32_t DConnection::search_asyn(const char* base, int32_t scope, const char* fi
 DEntry* DConnection::read(const char* dn, DException** error) { return read(dn, nullptr, error); }
 
 DEntry* DConnection::read(const char* dn, DList* attributeNames, DException** error) {
-  if (FFConnection* store = fileStore()) return store->read(dn, attributeNames, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->read(dn, attributeNames, error);
   SearchResults* results = search(dn, DSCOPE_BASE, kAllEntries, attributeNames, false, error);
   if (results == nullptr) return nullptr;
   DElement* element = results->detachFirstElement();
@@ -392,7 +402,8 @@ int32_t DConnection::read_asyn(const char* dn, DException** error) {
 }
 
 int32_t DConnection::read_asyn(const char* dn, DList* attributeNames, DException** error) {
-  if (FFConnection* store = fileStore()) return store->read_asyn(dn, attributeNames, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->read_asyn(dn, attributeNames, error);
   Guard guard(lock);
   const int32_t messageId = search_asyn(dn, DSCOPE_BASE, kAllEntries, attributeNames, false, error);
   if (messageId == -1) return -1;
@@ -404,7 +415,8 @@ int32_t DConnection::read_asyn(const char* dn, DList* attributeNames, DException
 }
 
 bool DConnection::compare(const char* dn, Attribute* attribute, DException** error) {
-  if (FFConnection* store = fileStore()) return store->compare(dn, attribute, error);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->compare(dn, attribute, error);
   const ErrorSlot slot(error);
   auto fail = [&](const char* secondary) {
     return slot.fail(msg::kCanNotCompare, DEXC_COMPARE, secondary), false;

@@ -4,6 +4,7 @@
 
 #include "ds_ldap.h"
 #include "error_slot.h"
+#include "store_forward.h"
 #include "error_texts.h"
 #include "file_store/connection.h"
 #include "ldap_request.h"
@@ -88,7 +89,8 @@ void DConnection::getNULLResult(void* message) {
 Results* DConnection::getResult(int32_t messageId) { return getResult(messageId, 0); }
 
 Results* DConnection::getResult(int32_t messageId, int32_t milliseconds) {
-  if (FFConnection* store = fileStore()) return store->getResult(messageId, milliseconds);
+  const ForwardedStore store{lock, connection};
+  if (store) return store->getResult(messageId, milliseconds);
   timeval wait = waitOf(milliseconds);
   LDAPMessage* answer = nullptr;
   std::unique_lock<std::recursive_mutex> guard(lock);

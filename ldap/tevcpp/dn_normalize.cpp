@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "tagged_memory.h"
 #include "dn_util.h"
@@ -15,31 +16,27 @@ enum class State { BeforeType, InType, AfterType, AfterEquals, Unquoted, Quoted,
 bool isBlank(char c) { return c == ' ' || c == '\n'; }
 bool isSeparator(char c) { return c == ',' || c == ';' || c == '+'; }
 
-void trimTrailingBlanks(std::string& out, std::size_t valueStart) {
-  while (out.size() > valueStart && isBlank(out.back())) out.pop_back();
-}
-
-// An escaped character that stands for itself takes its backslash's place.
-void copyEscaped(std::string& out, char c, bool keepsBackslash) {
-  if (!keepsBackslash && !out.empty() && out.back() == '\\') out.back() = c;
-  else out.push_back(c);
-}
-
-std::string normalize(const char* dn) {
+// Blanks around names, '=' and separators go; everything else, escapes
+// with their backslashes and escaped blanks included, stays as written, so
+// that the normal form names the same entry as the text it came from.
+std::string normalize(std::string_view dn) {
   std::string out;
+  out.reserve(dn.size());
   State state = State::BeforeType;
-  std::size_t valueStart = 0;
-  const std::size_t length = std::strlen(dn);
-  for (std::size_t i = 0; i < length; ++i) {
+  std::size_t valueEnd = 0;  // out's length up to the value's last kept character
+  for (std::size_t i = 0; i < dn.size(); ++i) {
     const char c = dn[i];
-    const bool escaped = i > 0 && dn[i - 1] == '\\';
+    // A backslash and the character it escapes are copied as one.
+    const bool escape = c == '\\' && i + 1 < dn.size();
     switch (state) {
       case State::BeforeType:
       case State::AfterType:
         if (isBlank(c)) break;
         out.push_back(c);
-        if (c == '=') state = State::AfterEquals;
-        else if (state == State::BeforeType) state = State::InType;
+        if (c == '=')
+          state = State::AfterEquals;
+        else if (state == State::BeforeType)
+          state = State::InType;
         break;
       case State::InType:
         if (c == '=') {
@@ -53,7 +50,6 @@ std::string normalize(const char* dn) {
         break;
       case State::AfterEquals:
         if (isBlank(c)) break;
-        valueStart = out.size();
         if (c == '"') {
           out.push_back(c);
           state = State::Quoted;
@@ -62,23 +58,25 @@ std::string normalize(const char* dn) {
         state = State::Unquoted;
         [[fallthrough]];
       case State::Unquoted:
-        if (!escaped && isSeparator(c)) {
-          trimTrailingBlanks(out, valueStart);
+        if (escape) {
+          out.push_back(c);
+          out.push_back(dn[++i]);
+          valueEnd = out.size();
+        } else if (isSeparator(c)) {
+          out.resize(valueEnd);
           out.push_back(c == '+' ? '+' : ',');
           state = State::BeforeType;
-        } else if (escaped) {
-          copyEscaped(out, c, c == '\\' || c == '"' || isSeparator(c));
         } else {
           out.push_back(c);
+          if (!isBlank(c)) valueEnd = out.size();
         }
         break;
       case State::Quoted:
-        if (escaped) {
-          copyEscaped(out, c, c == '\\' || c == '"');
-        } else {
-          out.push_back(c);
-          if (c == '"') state = State::AfterQuote;
-        }
+        out.push_back(c);
+        if (escape)
+          out.push_back(dn[++i]);
+        else if (c == '"')
+          state = State::AfterQuote;
         break;
       case State::AfterQuote:
         if (isSeparator(c)) {
@@ -87,8 +85,9 @@ std::string normalize(const char* dn) {
         }
         break;
     }
+    if (state == State::AfterEquals) valueEnd = out.size();
   }
-  if (state == State::Unquoted) trimTrailingBlanks(out, valueStart);
+  if (state == State::Unquoted) out.resize(valueEnd);
   return out;
 }
 
@@ -96,10 +95,12 @@ std::string normalize(const char* dn) {
 
 char* normalizeDn(const char* dn) {
   if (dn == nullptr) return nullptr;
-  const std::string normal = normalize(dn);
+  const std::string normal = normalize(std::string_view(dn));
   return strdupTagged(normal.c_str(), normal.size());
 }
 
 std::string normalDnText(const char* dn) { return dn == nullptr ? std::string() : normalize(dn); }
 
-bool isMonitorDn(const std::string& normalDn) { return strcasecmp(normalDn.c_str(), "cn=monitor") == 0; }
+bool isMonitorDn(const std::string& normalDn) {
+  return strcasecmp(normalDn.c_str(), "cn=monitor") == 0;
+}

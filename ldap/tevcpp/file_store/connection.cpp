@@ -10,7 +10,9 @@
 #include "ldap_codes.h"
 #include "file_store/node.h"
 #include "file_store/store.h"
+#include "dn_util.h"
 #include "file_store/ldif_reader.h"
+#include "file_store/record.h"
 #include "oslayer/clock.h"
 #include "tagged_memory.h"
 #include "tevcpp/entry.h"
@@ -28,8 +30,8 @@ class SharedAllocScope {
   SharedAllocScope& operator=(const SharedAllocScope&) = delete;
 };
 
-void warnDuplicate(const DEntry* entry) {
-  std::fprintf(stderr, "WARNING: duplicate entry \"%s\"\n", entry->getDN());
+void warnDuplicate(const FFRecord& record) {
+  std::fprintf(stderr, "WARNING: duplicate entry \"%s\"\n", record.dn());
 }
 
 int32_t ldapResultOf(const DException* error) { return error ? error->getLdapErrorCode() : 0; }
@@ -57,12 +59,9 @@ void FFConnection::clearPendingResults() {
   pendingResults.clear();
 }
 
-FFNode* FFConnection::findEntryNode(const std::string& dn) const {
-  FFNode* root = FFStore::instance().root();
-  if (root == nullptr) return nullptr;
-  FFNode* node = root->find(dn.c_str());
-  if (node == root && root->getEntry() == nullptr) return nullptr;
-  return node;
+FFNode* FFConnection::findEntryNode(std::string_view dn) const {
+  FFNode* node = FFStore::instance().find(dn);
+  return node != nullptr && node->hasEntry() ? node : nullptr;
 }
 
 void FFConnection::connect(const char* url, int32_t /*port*/, DException** error) {
@@ -100,22 +99,21 @@ void FFConnection::loadFile(const char* url, DException** error) {
     slot.failLdap(msg::kCanNotConnect, DEXC_CONNECT, ds_classic_code(LDAP_SERVER_DOWN));
     return;
   }
-  std::deque<DEntry*> pending;
+  std::deque<FFRecord> pending;
   LdifReader reader(in);
-  while (DEntry* entry = reader.nextRecord()) {
+  LdifRecord parsed;
+  while (reader.nextRecord(parsed)) {
+    FFRecord record(normalDnText(parsed.dn.c_str()), parsed.attributes);
     DException* failure = nullptr;
-    add(entry, &failure);
+    if (addRecord(record, &failure)) continue;
     const int32_t result = ldapResultOf(failure);
-    if (failure == nullptr || result == LDAP_ALREADY_EXISTS) {
-      if (failure != nullptr) warnDuplicate(entry);
+    if (result == LDAP_ALREADY_EXISTS) {
+      warnDuplicate(record);
       TevcppObjects::destroy(failure);
-      TevcppObjects::destroy(entry);
     } else if (result == LDAP_NO_SUCH_OBJECT) {
       TevcppObjects::destroy(failure);
-      pending.push_back(entry);
+      pending.push_back(std::move(record));
     } else {
-      TevcppObjects::destroy(entry);
-      for (DEntry* waiting : pending) TevcppObjects::destroy(waiting);
       store.discard();
       dirty = false;
       slot.put(failure);
@@ -130,32 +128,30 @@ void FFConnection::loadFile(const char* url, DException** error) {
 
 // Adds the entries that waited for their parents, in passes while a pass
 // makes progress; false when some are left without a parent.
-bool FFConnection::addPendingEntries(std::deque<DEntry*>& pending, DException** error) {
+bool FFConnection::addPendingEntries(std::deque<FFRecord>& pending, DException** error) {
   bool progress = true;
   while (!pending.empty() && progress) {
     progress = false;
     for (auto it = pending.begin(); it != pending.end();) {
       DException* failure = nullptr;
-      add(*it, &failure);
+      if (addRecord(*it, &failure)) {
+        progress = true;
+        it = pending.erase(it);
+        continue;
+      }
       const int32_t result = ldapResultOf(failure);
-      if (failure != nullptr && result != LDAP_ALREADY_EXISTS) {
-        TevcppObjects::destroy(failure);
+      TevcppObjects::destroy(failure);
+      if (result != LDAP_ALREADY_EXISTS) {
         ++it;
         continue;
       }
-      if (failure != nullptr)
-        warnDuplicate(*it);
-      else
-        progress = true;
-      TevcppObjects::destroy(failure);
-      TevcppObjects::destroy(*it);
+      warnDuplicate(*it);
       it = pending.erase(it);
     }
   }
   if (pending.empty()) return true;
-  std::fprintf(stderr, "ERROR: entry \"%s\" has no parent\n", pending.front()->getDN());
-  if (error != nullptr) add(pending.front(), error);
-  for (DEntry* waiting : pending) TevcppObjects::destroy(waiting);
+  std::fprintf(stderr, "ERROR: entry \"%s\" has no parent\n", pending.front().dn());
+  if (error != nullptr) addRecord(pending.front(), error);
   pending.clear();
   return false;
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 class Attribute;
 class AttributeSet;
@@ -15,6 +16,7 @@ class DEntry;
 class DException;
 class DList;
 class FFNode;
+class FFRecord;
 class Modification;
 class ModificationSet;
 class Results;
@@ -75,13 +77,21 @@ class FFConnection {
 
  private:
   std::unique_lock<std::recursive_mutex> lockStore() const;
+  // add; false when the entry was not added.
+  bool addEntry(DEntry* entry, DException** error);
+  // add of an entry read from the file, its DN normalized; the record is
+  // moved into the tree when it was added.
+  bool addRecord(FFRecord& record, DException** error);
+  // The checks and the storing that both adds share.
+  bool insertRecord(FFRecord& record, DException** error);
   void loadFile(const char* url, DException** error);
-  bool addPendingEntries(std::deque<DEntry*>& pending, DException** error);
-  FFNode* findEntryNode(const std::string& dn) const;
+  bool addPendingEntries(std::deque<FFRecord>& pending, DException** error);
+  FFNode* findEntryNode(std::string_view dn) const;
   void clearPendingResults();
   void saveIfDirty(DException** error);
   void changed();
-  DEntry* resultEntry(DEntry* stored, DList* attributeNames, bool namesOnly) const;
+  DEntry* resultEntry(const FFRecord& stored, DList* attributeNames, bool namesOnly) const;
+  static void replaceEntry(FFNode* node, const DEntry& entry);
   DEntry* makeMonitorEntry() const;
   // Applies one modification to a working copy; the LDAP result of a
   // failure, else 0.

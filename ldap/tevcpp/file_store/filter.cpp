@@ -3,16 +3,47 @@
 #include <cctype>
 #include <cstring>
 
-#include "tagged_memory.h"
-#include "tevcpp/attribute.h"
-#include "tevcpp/dlist.h"
-#include "tevcpp/entry.h"
+#include "file_store/record.h"
 
 namespace {
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  return std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+}
+
+bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// A pattern as written in a filter, with RFC 4515's hex escapes (\2a,
+// \28, \29, \5c, \00, ...) turned into the bytes they stand for; a byte
+// that the pattern match reads as a wildcard or escape keeps a backslash.
+// The pattern's own escapes (\*, \?, \\) stay as written.
+std::string decodeHexEscapes(const std::string& raw, bool& holdsNul) {
+  std::string pattern;
+  pattern.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\\' && i + 2 < raw.size() && isHex(raw[i + 1]) && isHex(raw[i + 2])) {
+      const char byte = static_cast<char>(hexValue(raw[i + 1]) * 16 + hexValue(raw[i + 2]));
+      i += 2;
+      if (byte == '\0') {
+        holdsNul = true;
+        continue;
+      }
+      if (byte == '*' || byte == '?' || byte == '\\') pattern.push_back('\\');
+      pattern.push_back(byte);
+    } else if (raw[i] == '\\' && i + 1 < raw.size()) {
+      pattern.push_back(raw[i]);
+      pattern.push_back(raw[++i]);
+    } else {
+      pattern.push_back(raw[i]);
+    }
+  }
+  return pattern;
+}
 
 // The position of one parse; nothing of it outlives the call.
 class FilterParser {
@@ -34,9 +65,11 @@ class FilterParser {
 
   // '(' component ')'
   std::unique_ptr<FFFilterNode> filter() {
-    if (peek() != '(') return nullptr;
+    if (peek() != '(' || depth_ >= kMaxDepth) return nullptr;
     ++pos_;
+    ++depth_;
     auto node = component();
+    --depth_;
     if (!node) return nullptr;
     skipSpace();
     if (peek() != ')') return nullptr;
@@ -85,9 +118,11 @@ class FilterParser {
     skipSpace();
     if (!readOperator(node->term.op)) return nullptr;
     const std::size_t patternStart = pos_;
-    while (pos_ < text_.size() && !(text_[pos_] == ')' && text_[pos_ - 1] != '\\')) ++pos_;
+    // A backslash escapes the character after it, a backslash too.
+    while (pos_ < text_.size() && text_[pos_] != ')') pos_ += text_[pos_] == '\\' ? 2 : 1;
     if (pos_ >= text_.size()) return nullptr;
-    node->term.pattern = text_.substr(patternStart, pos_ - patternStart);
+    node->term.pattern =
+        decodeHexEscapes(text_.substr(patternStart, pos_ - patternStart), node->term.holdsNul);
     return node;
   }
 
@@ -106,8 +141,12 @@ class FilterParser {
     return false;
   }
 
+  // Nesting deeper than this is refused rather than risking the stack.
+  static constexpr int kMaxDepth = 256;
+
   const std::string& text_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace
@@ -116,7 +155,7 @@ std::unique_ptr<FFFilterNode> FFFilter::parseFilter(const std::string& text) {
   return FilterParser(text).parseWhole();
 }
 
-bool FFFilter::evaluateFilter(const FFFilterNode& node, DEntry* entry) {
+bool FFFilter::evaluateFilter(const FFFilterNode& node, const FFRecord& entry) {
   switch (node.kind) {
     case FF_AND:
       for (const auto& operand : node.operands)
@@ -134,15 +173,13 @@ bool FFFilter::evaluateFilter(const FFFilterNode& node, DEntry* entry) {
 }
 
 // Every operator is evaluated as equality by pattern.
-bool FFFilter::matchTerm(const FFFilterTerm& term, DEntry* entry) {
-  Attribute* attribute = entry->getAttribute(term.attributeName.c_str());
-  if (attribute == nullptr) return false;
-  for (DListItem* item = attribute->getFirstValueItem(); item != nullptr;
-       item = attribute->getNextValueItem()) {
-    char* text = item->stringValue();
-    const bool matched = text != nullptr && matchPattern(text, term.pattern.c_str());
-    freeTagged(text);
-    if (matched) return true;
-  }
-  return false;
+bool FFFilter::matchTerm(const FFFilterTerm& term, const FFRecord& entry) {
+  if (term.holdsNul) return false;
+  bool matched = false;
+  entry.forEachValueOf(term.attributeName, [&](const FFValue& value) {
+    const char* text = value.text();
+    matched = text != nullptr && matchPattern(text, term.pattern.c_str());
+    return matched;
+  });
+  return matched;
 }

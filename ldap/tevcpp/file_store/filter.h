@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class DEntry;
+class FFRecord;
 
 enum FFFilterKind : int { FF_AND = 1, FF_OR = 2, FF_NOT = 3, FF_TERM = 4 };
 enum FFFilterOperator : int {
@@ -19,7 +19,8 @@ enum FFFilterOperator : int {
 struct FFFilterTerm {
   int op = FF_EQUAL;
   std::string attributeName;
-  std::string pattern;  // with its backslashes
+  std::string pattern;    // with its backslashes
+  bool holdsNul = false;  // an escaped zero byte: no text value can match
 };
 
 struct FFFilterNode {
@@ -32,11 +33,11 @@ class FFFilter {
  public:
   // The parsed filter, or null when the text is not a valid filter.
   static std::unique_ptr<FFFilterNode> parseFilter(const std::string& text);
-  static bool evaluateFilter(const FFFilterNode& node, DEntry* entry);
+  static bool evaluateFilter(const FFFilterNode& node, const FFRecord& entry);
   // Whether value matches pattern: whole words ignoring case, '*' any
   // characters, '?' one character that is not a blank, '\' escapes.
   static bool matchPattern(const char* value, const char* pattern);
 
  private:
-  static bool matchTerm(const FFFilterTerm& term, DEntry* entry);
+  static bool matchTerm(const FFFilterTerm& term, const FFRecord& entry);
 };

@@ -6,10 +6,6 @@
 #include <cstdio>
 
 #include "file_store/ldif_values.h"
-#include "tagged_memory.h"
-#include "tevcpp/attribute.h"
-#include "tevcpp/entry.h"
-#include "tevcpp_objects.h"
 
 namespace {
 
@@ -65,7 +61,7 @@ bool LdifReader::nextLogicalLine(std::string& line) {
   return true;
 }
 
-void LdifReader::addAttributeLine(DEntry* entry, const std::string& line) {
+void LdifReader::addAttributeLine(LdifRecord& record, const std::string& line) {
   const std::size_t colon = line.find(':');
   const std::string name = line.substr(0, colon);
   std::string value;
@@ -74,32 +70,50 @@ void LdifReader::addAttributeLine(DEntry* entry, const std::string& line) {
   } else if (colon + 1 < line.size() && line[colon + 1] == '<') {
     // A value named by a URL would read a file or URL the data names.
     std::fprintf(stderr, "WARNING: URL value of \"%s\" in entry \"%s\" ignored\n", name.c_str(),
-                 entry->getDN());
+                 record.dn.c_str());
     return;
   } else {
     value = skipLeadingSpace(line, colon + 1);
   }
-  Attribute* attribute = entry->getAttribute(name.c_str());
-  if (attribute == nullptr) {
-    attribute = TevcppObjects::makeTagged<Attribute>(MEM_DEFAULT, name.c_str());
-    entry->addAttribute(attribute);
-  }
-  attribute->addValue(value.c_str());
+  // Lines of one name add values to one attribute, in the order of its
+  // first line.
+  for (FFAttributeValues& attribute : record.attributes)
+    if (strcasecmp(attribute.name.c_str(), name.c_str()) == 0) {
+      attribute.values.push_back({std::move(value), false});
+      return;
+    }
+  FFAttributeValues& attribute = record.attributes.emplace_back();
+  attribute.name = name;
+  attribute.values.push_back({std::move(value), false});
 }
 
-DEntry* LdifReader::nextRecord() {
+// A value written as "::" and Base64 is held decoded: as text, or as a
+// binary value when the bytes hold a zero byte, so that their length is
+// kept. A value that does not parse stays as written.
+void LdifReader::decodeBase64Values(LdifRecord& record) {
+  std::string bytes;
+  for (FFAttributeValues& attribute : record.attributes)
+    for (FFAttributeValues::Value& value : attribute.values) {
+      if (value.bytes.compare(0, 2, "::") != 0 ||
+          !LdifValues::decodeBase64(std::string_view(value.bytes).substr(2), bytes))
+        continue;
+      value.binary = bytes.find('\0') != std::string::npos;
+      value.bytes.swap(bytes);
+    }
+}
+
+bool LdifReader::nextRecord(LdifRecord& record) {
   std::string line;
   for (;;) {
-    if (!nextLogicalLine(line)) return nullptr;
+    if (!nextLogicalLine(line)) return false;
     if (line.size() >= 3 && strncasecmp(line.c_str(), "dn:", 3) == 0) break;
   }
-  char* normal = normalizeDn(dnOf(line).c_str());
-  DEntry* entry = TevcppObjects::makeTagged<DEntry>(MEM_DEFAULT, normal);
-  freeTagged(normal);
+  record.dn = dnOf(line);
+  record.attributes.clear();
   while (nextLogicalLine(line) && !line.empty()) {
     if (line[0] == '#' || line.find(':') == std::string::npos) continue;
-    addAttributeLine(entry, line);
+    addAttributeLine(record, line);
   }
-  LdifValues::decodeBase64Values(entry);
-  return entry;
+  decodeBase64Values(record);
+  return true;
 }

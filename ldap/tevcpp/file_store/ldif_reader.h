@@ -3,22 +3,30 @@
 
 #include <istream>
 #include <string>
+#include <vector>
 
-class DEntry;
+#include "file_store/record.h"
+
+// One record of the file: its DN as written and its attributes, Base64
+// values decoded.
+struct LdifRecord {
+  std::string dn;
+  std::vector<FFAttributeValues> attributes;
+};
 
 class LdifReader {
  public:
   explicit LdifReader(std::istream& in) : in_(in) {}
 
-  // The next record as a new entry with its DN normalized and its Base64
-  // values decoded, or null at the end of the input.
-  DEntry* nextRecord();
+  // Reads the next record into record; false at the end of the input.
+  bool nextRecord(LdifRecord& record);
 
  private:
   bool readPhysicalLine(std::string& line);
   // A logical line: continuations joined, trailing blanks removed.
   bool nextLogicalLine(std::string& line);
-  void addAttributeLine(DEntry* entry, const std::string& line);
+  static void addAttributeLine(LdifRecord& record, const std::string& line);
+  static void decodeBase64Values(LdifRecord& record);
 
   std::istream& in_;
   std::string lookahead_;

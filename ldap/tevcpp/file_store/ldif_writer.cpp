@@ -7,10 +7,7 @@
 #include <string>
 
 #include "file_store/node.h"
-#include "tagged_memory.h"
-#include "tevcpp/attribute.h"
-#include "tevcpp/dlist.h"
-#include "tevcpp/entry.h"
+#include "file_store/record.h"
 
 namespace {
 constexpr ber_len_t kFoldColumn = 76;
@@ -24,33 +21,22 @@ bool LdifWriter::writeLine(const char* name, const char* value, std::size_t leng
   return written;
 }
 
-bool LdifWriter::writeEntry(DEntry* entry) {
-  const char* dn = entry->getDN() ? entry->getDN() : "";
+bool LdifWriter::writeEntry(const FFRecord& record) {
+  const char* dn = record.dn();
   if (!writeLine("dn", dn, std::strlen(dn))) return false;
-  for (Attribute* attribute = entry->getFirstAttribute(); attribute != nullptr;
-       attribute = entry->getNextAttribute()) {
-    const char* name = attribute->getName();
-    if (name == nullptr) continue;
-    for (DListItem* item = attribute->getFirstValueItem(); item != nullptr;
-         item = attribute->getNextValueItem()) {
-      bool written = true;
-      if (item->getType() == DLIST_BINARY && item->getPointer() != nullptr) {
-        const auto* binary = static_cast<const Dbinary*>(item->getPointer());
-        if (binary->data != nullptr && binary->length != 0)
-          written = writeLine(name, binary->data, binary->length);
-      } else if (char* text = item->stringValue()) {
-        if (*text != '\0') written = writeLine(name, text, std::strlen(text));
-        freeTagged(text);
-      }
-      if (!written) return false;
-    }
-  }
-  return std::fputs("\n", out_) >= 0;
+  bool written = true;
+  record.forEachValue([&](std::string_view name, const FFValue& value) {
+    // An empty value is not written.
+    if (written && !value.bytes.empty())
+      written = writeLine(name.data(), value.bytes.data(), value.bytes.size());
+  });
+  return written && std::fputs("\n", out_) >= 0;
 }
 
-bool LdifWriter::writeTree(const FFNode* node) {
-  if (node->getEntry() != nullptr && !writeEntry(node->getEntry())) return false;
+bool LdifWriter::writeTree(FFNode* top) {
   bool written = true;
-  node->forEachChild([&](const FFNode* child) { written = written && writeTree(child); });
+  top->forEachInSubtree([&](const FFNode* node) {
+    if (written && node->hasEntry()) written = writeEntry(node->getRecord());
+  });
   return written;
 }

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-class DEntry;
+class FFRecord;
 class FFNode;
 
 class LdifWriter {
@@ -11,10 +11,10 @@ class LdifWriter {
   explicit LdifWriter(std::FILE* out) : out_(out) {}
 
   // Every entry of the tree in tree order; false when a write failed.
-  bool writeTree(const FFNode* node);
+  bool writeTree(FFNode* top);
 
  private:
-  bool writeEntry(DEntry* entry);
+  bool writeEntry(const FFRecord& record);
   bool writeLine(const char* name, const char* value, std::size_t length);
 
   std::FILE* out_;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "dn_util.h"
 #include "error_slot.h"
@@ -11,6 +12,7 @@
 #include "file_store/connection.h"
 #include "file_store/filter.h"
 #include "file_store/node.h"
+#include "file_store/record.h"
 #include "file_store/store.h"
 #include "file_store/ldif_values.h"
 #include "file_store/password_check.h"
@@ -25,18 +27,16 @@
 
 namespace {
 
-// The value of the first RDN of a normalized DN, and its type.
-void splitRdn(const std::string& dn, std::string& type, std::string& value) {
-  const std::size_t equals = dn.find('=');
-  type = dn.substr(0, equals);
-  const std::size_t comma = dn.find(',', equals);
-  value =
-      dn.substr(equals + 1, comma == std::string::npos ? std::string::npos : comma - equals - 1);
-}
-
-std::string parentPart(const std::string& dn) {
-  const std::size_t comma = dn.find(',');
-  return comma == std::string::npos ? std::string() : dn.substr(comma + 1);
+// The type of the first AVA of a DN and the value it names; false when
+// the DN has no '='.
+bool rdnValue(std::string_view dn, std::string& type, std::string& value) {
+  std::string_view typeText, valueText;
+  if (!dnparts::splitAva(dnparts::firstAva(dn.substr(0, dnparts::firstRdnEnd(dn))), typeText,
+                         valueText))
+    return false;
+  type = typeText;
+  value = dnparts::unescapeValue(valueText);
+  return true;
 }
 
 }  // namespace
@@ -95,28 +95,59 @@ int32_t FFConnection::applyModification(DEntry* work, const Modification& modifi
   }
 }
 
-void FFConnection::add(DEntry* entry, DException** error) {
+// Puts entry, DN included, in the place of the node's entry.
+void FFConnection::replaceEntry(FFNode* node, const DEntry& entry) {
+  FFStore& store = FFStore::instance();
+  if (node->getParent() != nullptr) store.unindex(node);
+  node->setRecord(FFRecord(entry, entry.getDN()));
+  if (node->getParent() != nullptr) store.index(node);
+}
+
+void FFConnection::add(DEntry* entry, DException** error) { addEntry(entry, error); }
+
+bool FFConnection::addEntry(DEntry* entry, DException** error) {
   auto guard = lockStore();
   ++opsInitiated;
   const ErrorSlot slot(error);
   slot.clear();
-  if (entry == nullptr) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kInvalidEntry);
-  if (entry->getDN() == nullptr) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kInvalidDn);
+  if (entry == nullptr) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kInvalidEntry), false;
+  if (entry->getDN() == nullptr)
+    return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kInvalidDn), false;
   const std::string dn = normalDnText(entry->getDN());
-  if (isMonitorDn(dn)) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kMonitorDn);
-  FFNode* root = FFStore::instance().root();
-  if (root == nullptr) return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, LDAP_NO_SUCH_OBJECT);
-  if (findEntryNode(dn) != nullptr)
-    return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, LDAP_ALREADY_EXISTS);
-  FFNode* parent = dn.find(',') == std::string::npos ? root : root->findParent(dn.c_str());
-  if (parent == nullptr) return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, LDAP_NO_SUCH_OBJECT);
-  DEntry* stored = entry->copy(MEM_SHARED);
-  stored->setDN(dn.c_str());
-  if (dn.empty())
-    root->setEntry(stored);
-  else
-    parent->addChild(new (MEM_SHARED) FFNode(stored));
+  if (isMonitorDn(dn)) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kMonitorDn), false;
+  FFRecord record(*entry, dn);
+  return insertRecord(record, error);
+}
+
+bool FFConnection::addRecord(FFRecord& record, DException** error) {
+  auto guard = lockStore();
+  ++opsInitiated;
+  const ErrorSlot slot(error);
+  slot.clear();
+  if (isMonitorDn(record.dn())) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kMonitorDn), false;
+  return insertRecord(record, error);
+}
+
+bool FFConnection::insertRecord(FFRecord& record, DException** error) {
+  auto failLdap = [&](int32_t result) {
+    return ErrorSlot(error).failLdap(msg::kCanNotAdd, DEXC_ADD, result), false;
+  };
+  FFStore& store = FFStore::instance();
+  FFNode* root = store.root();
+  if (root == nullptr) return failLdap(LDAP_NO_SUCH_OBJECT);
+  const std::string_view dn = record.dn();
+  if (findEntryNode(dn) != nullptr) return failLdap(LDAP_ALREADY_EXISTS);
+  FFNode* parent = store.find(dnparts::parentOf(dn));
+  if (parent == nullptr) return failLdap(LDAP_NO_SUCH_OBJECT);
+  if (dn.empty()) {
+    root->setRecord(std::move(record));
+  } else {
+    auto* node = new (MEM_SHARED) FFNode(std::move(record));
+    parent->addChild(node);
+    store.index(node);
+  }
   changed();
+  return true;
 }
 
 void FFConnection::modify(const char* dn, Modification* modification, DException** error) {
@@ -138,7 +169,7 @@ void FFConnection::modify(const char* dn, ModificationSet* set, DException** err
   if (dn == nullptr) return slot.fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidDn);
   FFNode* node = findEntryNode(normalDnText(dn));
   if (node == nullptr) return slot.failLdap(msg::kCanNotModify, DEXC_MODIFY, LDAP_NO_SUCH_OBJECT);
-  DEntry* work = node->getEntry()->copy(MEM_SHARED);
+  DEntry* work = node->getRecord().toEntry(MEM_SHARED);
   for (Modification* modification = set->getFirstModification(); modification != nullptr;
        modification = set->getNextModification()) {
     if (work->getAttributeSet() == nullptr)
@@ -149,7 +180,8 @@ void FFConnection::modify(const char* dn, ModificationSet* set, DException** err
       return slot.failLdap(msg::kCanNotModify, DEXC_MODIFY, result);
     }
   }
-  node->setEntry(work);
+  replaceEntry(node, *work);
+  TevcppObjects::destroy(work);
   changed();
 }
 
@@ -164,9 +196,10 @@ void FFConnection::remove(const char* dn, DException** error) {
   if (node->hasChildren())
     return slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE, LDAP_NOT_ALLOWED_ON_NONLEAF);
   if (node->getParent() == nullptr) {
-    node->setEntry(nullptr);
+    node->setRecord(FFRecord());
   } else {
-    node->getParent()->detachChild(node);
+    FFStore::instance().unindex(node);
+    node->detach();
     delete node;
   }
   changed();
@@ -194,15 +227,13 @@ void FFConnection::rename(const char* dn, const char* newRdn, const char* newPar
   // An entry cannot become its own child: the move would lose it.
   if (parentNode == node) return fail(LDAP_OPERATIONS_ERROR);
   const std::string rdn = normalDnText(newRdn);
-  const std::string parent = moving ? parentDn : parentPart(oldDn);
+  const std::string parent = moving ? parentDn : std::string(dnparts::parentOf(oldDn));
   const std::string newDn = parent.empty() ? rdn : rdn + "," + parent;
   if (findEntryNode(newDn) != nullptr) return fail(LDAP_ALREADY_EXISTS);
-  if (oldDn.find('=') == std::string::npos) return fail(LDAP_OPERATIONS_ERROR);
-
-  std::string oldType, oldValue;
-  splitRdn(oldDn, oldType, oldValue);
-  const std::string newValue = rdn.substr(rdn.find('=') + 1);
-  DEntry* work = node->getEntry()->copy(MEM_SHARED);
+  std::string oldType, oldValue, newType, newValue;
+  if (!rdnValue(oldDn, oldType, oldValue)) return fail(LDAP_OPERATIONS_ERROR);
+  rdnValue(rdn, newType, newValue);
+  DEntry* work = node->getRecord().toEntry(MEM_SHARED);
   if (Attribute* rdnAttribute = work->getAttribute(oldType.c_str())) {
     if (deleteOldRdn) rdnAttribute->removeValue(oldValue.c_str());
     rdnAttribute->addValue(newValue.c_str());
@@ -212,27 +243,31 @@ void FFConnection::rename(const char* dn, const char* newRdn, const char* newPar
   }
   work->setDN(newDn.c_str());
   if (!moving) {
-    node->setEntry(work);
+    replaceEntry(node, *work);
+    TevcppObjects::destroy(work);
     changed();
     return;
   }
-  remove(oldDn.c_str(), error);
-  if (error == nullptr || *error == nullptr) add(work, error);
+  DException* failure = nullptr;
+  remove(oldDn.c_str(), &failure);
+  if (failure == nullptr) addEntry(work, &failure);
   TevcppObjects::destroy(work);
+  slot.put(failure);
 }
 
-DEntry* FFConnection::resultEntry(DEntry* stored, DList* attributeNames, bool namesOnly) const {
-  DEntry* result = nullptr;
+DEntry* FFConnection::resultEntry(const FFRecord& stored, DList* attributeNames,
+                                  bool namesOnly) const {
+  DEntry* result = stored.toEntry(MEM_DEFAULT);
   if (attributeNames != nullptr && attributeNames->size() > 0) {
-    result = TevcppObjects::makeTagged<DEntry>(MEM_DEFAULT, stored->getDN());
+    DEntry* all = result;
+    result = TevcppObjects::makeTagged<DEntry>(MEM_DEFAULT, all->getDN());
     for (void* name = attributeNames->getFirst(); name != nullptr;
          name = attributeNames->getNext()) {
-      Attribute* attribute = stored->getAttribute(static_cast<const char*>(name));
+      Attribute* attribute = all->getAttribute(static_cast<const char*>(name));
       if (attribute != nullptr && result->getAttribute(attribute->getName()) == nullptr)
         result->addAttribute(attribute->copy(MEM_DEFAULT));
     }
-  } else {
-    result = stored->copy(MEM_DEFAULT);
+    TevcppObjects::destroy(all);
   }
   if (namesOnly)
     for (Attribute* attribute = result->getFirstAttribute(); attribute != nullptr;
@@ -259,7 +294,7 @@ DEntry* FFConnection::read(const char* dn, DList* attributeNames, DException** e
     return nullptr;
   }
   ++entriesSent;
-  return resultEntry(node->getEntry(), attributeNames, false);
+  return resultEntry(node->getRecord(), attributeNames, false);
 }
 
 namespace {
@@ -268,14 +303,9 @@ namespace {
 // each node before its children.
 template <typename Visit>
 void visitScope(FFNode* base, int32_t scope, Visit& visit) {
-  if (scope != 1) visit(base);
-  if (scope == 0) return;
-  base->forEachChild([&](FFNode* child) {
-    if (scope == 1)
-      visit(child);
-    else
-      visitScope(child, 2, visit);
-  });
+  if (scope == 0) visit(base);
+  if (scope == 1) base->forEachChild(visit);
+  if (scope == 2) base->forEachInSubtree(visit);
 }
 
 }  // namespace
@@ -307,10 +337,9 @@ SearchResults* FFConnection::search(const char* base, int32_t scope, const char*
   SearchResults* results = nullptr;
   int32_t taken = 0;
   auto take = [&](FFNode* node) {
-    DEntry* entry = node->getEntry();
-    if (entry == nullptr || !FFFilter::evaluateFilter(*parsed, entry)) return;
+    if (!node->hasEntry() || !FFFilter::evaluateFilter(*parsed, node->getRecord())) return;
     if (results == nullptr) results = TevcppObjects::make<SearchResults>();
-    results->addEntry(resultEntry(entry, attributeNames, namesOnly));
+    results->addEntry(resultEntry(node->getRecord(), attributeNames, namesOnly));
     ++taken;
   };
   visitScope(baseNode, scope, take);
@@ -333,13 +362,18 @@ bool FFConnection::compare(const char* dn, Attribute* attribute, DException** er
   FFNode* node = findEntryNode(normalDnText(dn));
   if (node == nullptr)
     return slot.failLdap(msg::kCanNotCompare, DEXC_COMPARE, LDAP_NO_SUCH_OBJECT), false;
-  Attribute* stored = node->getEntry()->getAttribute(attribute->getName());
-  if (stored == nullptr)
+  const FFRecord& stored = node->getRecord();
+  if (!stored.forEachValueOf(attribute->getName(), [](const FFValue&) { return true; }))
     return slot.failLdap(msg::kCanNotCompare, DEXC_COMPARE, LDAP_NO_SUCH_ATTRIBUTE), false;
   for (DListItem* item = attribute->getFirstValueItem(); item != nullptr;
        item = attribute->getNextValueItem()) {
     char* text = item->stringValue();
-    const bool found = text != nullptr && stored->hasValue(DLIST_STRING, text);
+    bool found = false;
+    if (text != nullptr)
+      stored.forEachValueOf(attribute->getName(), [&](const FFValue& value) {
+        found = !value.binary && strcasecmp(value.bytes.data(), text) == 0;
+        return found;
+      });
     freeTagged(text);
     if (!found) return false;
   }
@@ -351,16 +385,15 @@ bool FFConnection::compare(const char* dn, Attribute* attribute, DException** er
 bool FFConnection::passwordAccepted(const char* dn, const char* password) const {
   if (dn == nullptr || *dn == '\0' || password == nullptr || *password == '\0') return true;
   FFNode* node = findEntryNode(normalDnText(dn));
-  Attribute* stored = node ? node->getEntry()->getAttribute("userPassword") : nullptr;
-  if (stored == nullptr || stored->size() == 0) return true;
-  for (DListItem* item = stored->getFirstValueItem(); item != nullptr;
-       item = stored->getNextValueItem()) {
-    char* text = item->stringValue();
-    const bool matches = text != nullptr && passwordMatches(text, password);
-    freeTagged(text);
-    if (matches) return true;
-  }
-  return false;
+  if (node == nullptr) return true;
+  bool stored = false, matches = false;
+  node->getRecord().forEachValueOf("userPassword", [&](const FFValue& value) {
+    stored = true;
+    const char* text = value.text();
+    matches = text != nullptr && passwordMatches(text, password);
+    return matches;
+  });
+  return !stored || matches;
 }
 
 void FFConnection::authenticate(const char* dn, const char* password, DException** error) {

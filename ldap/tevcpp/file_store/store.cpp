@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dn_util.h"
 #include "file_store/node.h"
 #include "file_store/ldif_writer.h"
 
@@ -51,7 +52,19 @@ void FFStore::beginLoad(const char* url) {
   root_ = new (MEM_SHARED) FFNode();
 }
 
+FFNode* FFStore::find(std::string_view dn) const {
+  if (root_ == nullptr) return nullptr;
+  if (dn.empty()) return root_;
+  const auto found = index_.find(dnparts::dnKey(dn));
+  return found == index_.end() ? nullptr : found->second;
+}
+
+void FFStore::index(FFNode* node) { index_[node->getRecord().key()] = node; }
+
+void FFStore::unindex(const FFNode* node) { index_.erase(node->getRecord().key()); }
+
 void FFStore::discard() {
+  index_.clear();
   delete root_;
   root_ = nullptr;
   path_.clear();
@@ -61,7 +74,7 @@ void FFStore::discard() {
 namespace {
 
 // Writes the tree through fd and flushes it to the disk; fd is closed.
-bool writeAndSync(int fd, const FFNode* root) {
+bool writeAndSync(int fd, FFNode* root) {
   std::FILE* out = fdopen(fd, "w");
   if (out == nullptr) {
     close(fd);

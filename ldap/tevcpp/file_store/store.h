@@ -4,6 +4,8 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class FFNode;
 
@@ -17,6 +19,13 @@ class FFStore {
   const std::string& path() const { return path_; }
   // The URL that named the file, for getHost; null while nothing is loaded.
   const char* url() const { return url_.empty() ? nullptr : url_.c_str(); }
+
+  // The node of a DN below the root, found through the index by the DN's
+  // key; none when no entry has that DN. The empty DN gives the root.
+  FFNode* find(std::string_view dn) const;
+  // Makes a node findable under its entry's DN, or forgets it.
+  void index(FFNode* node);
+  void unindex(const FFNode* node);
 
   // Starts a load: records the URL, derives the path and makes an empty
   // root.
@@ -36,6 +45,8 @@ class FFStore {
 
   std::recursive_mutex mutex_;
   FFNode* root_ = nullptr;
+  // Every node but the root, by the key of its DN (kept in its record).
+  std::unordered_map<std::string_view, FFNode*> index_;
   std::string path_;
   std::string url_;
 };

@@ -7,31 +7,13 @@
 #include <string>
 
 #include "slapd_test/slapd_server.h"
+#include "taken_error.h"
 #include "tevcpp/dconnection.h"
 
 namespace {
 
 using slapd_test::SlapdServer;
 using slapd_test::SlapdSettings;
-
-// Takes the code, LDAP result and message of an error slot and frees it.
-struct Failure {
-  int32_t code = 0;
-  int32_t ldap = 0;
-  std::string text;
-};
-
-Failure take(DConnection& connection, DException*& error) {
-  Failure failure;
-  if (error != nullptr) {
-    char* dump = error->ToString();
-    failure = {error->getResultCode(), error->getLdapErrorCode(), dump};
-    connection.freeString(dump);
-    connection.deleteObject(error);
-    error = nullptr;
-  }
-  return failure;
-}
 
 TEST(UrlDispatch, MixedListKeepsTheBackupAndTakesTheDefaultPort) {
   DConnection connection;

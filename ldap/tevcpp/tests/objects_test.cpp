@@ -66,9 +66,9 @@ TEST_F(ObjectsTest, StringValuesLeaveOutValuesWithZeroBytes) {
 }
 
 struct CompareCase {
-  int32_t number;   // first value of a, an int or long
+  int32_t number;  // first value of a, an int or long
   bool asLong;
-  const char* text; // first value of b: a text, or null for an int or long
+  const char* text;  // first value of b: a text, or null for an int or long
   int32_t other;
   bool ascending;
   int32_t expected;
@@ -76,8 +76,9 @@ struct CompareCase {
 
 TEST_F(ObjectsTest, AttrcmpByValueTypes) {
   const CompareCase cases[] = {
-      {5, false, "5", 0, true, 0},    {10, false, "9", 0, true, -1}, {7, true, nullptr, 8, true, -1},
-      {7, true, nullptr, 8, false, 1}, {9, false, nullptr, 9, true, 0},
+      {5, false, "5", 0, true, 0},     {10, false, "9", 0, true, -1},
+      {7, true, nullptr, 8, true, -1}, {7, true, nullptr, 8, false, 1},
+      {9, false, nullptr, 9, true, 0},
   };
   for (const CompareCase& c : cases) {
     Attribute* a = connection.newAttribute("x");
@@ -158,7 +159,8 @@ TEST_F(ObjectsTest, ComparatorModes) {
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->getResultCode(), 612);
   EXPECT_NE(mismatched, nullptr);
-  for (CompareAttrNames* comparator : {ascending, descending, byDn, mismatched}) connection.deleteObject(comparator);
+  for (CompareAttrNames* comparator : {ascending, descending, byDn, mismatched})
+    connection.deleteObject(comparator);
   connection.deleteObject(error);
   for (DEntry* entry : {smith, jones, none}) connection.deleteObject(entry);
 }
@@ -185,8 +187,10 @@ TEST_F(ObjectsTest, ResultsGetters) {
 TEST_F(ObjectsTest, ExceptionTexts) {
   DException* bare = connection.newDException();
   EXPECT_EQ(bare->getErrorMessage(), nullptr);
-  DException* secondary = connection.newDException("ERROR: can not add entry", 601, "ERROR: invalid DN");
-  EXPECT_NE(text(connection, secondary->ToString()).find("infoSMsg: ERROR: invalid DN"), std::string::npos);
+  DException* secondary =
+      connection.newDException("ERROR: can not add entry", 601, "ERROR: invalid DN");
+  EXPECT_NE(text(connection, secondary->ToString()).find("infoSMsg: ERROR: invalid DN"),
+            std::string::npos);
   connection.deleteObject(bare);
   connection.deleteObject(secondary);
 }

@@ -42,7 +42,10 @@ TEST(Profiler, DeclaresStartsStopsAndReports) {
             "\n\tThread 0: \nactivity: ldap_search_s\ncount: 2\nactivity: ldap_add_s\ncount: 1");
   EXPECT_EQ(report("nothing", TEV_ITEM_COUNT, 0), "(null)");
 
-  std::thread([] { tev_start_activity("ldap_add_s"); tev_stop_activity("ldap32"); }).join();
+  std::thread([] {
+    tev_start_activity("ldap_add_s");
+    tev_stop_activity("ldap32");
+  }).join();
   EXPECT_NE(report("ldap_add_s", TEV_ITEM_COUNT, 0).find("\n\tThread 1:  1"), std::string::npos);
 
   char* statistics = tev_get_statistics_report_for("ldap32");

@@ -49,11 +49,13 @@ class TEVCPP_EXPORT DConnection {
   // Opens the directory a URL names: "LDAP://" (a ';'-separated list),
   // "DNS:" name, "FILE:///" path, or a plain host; then binds anonymously.
   void connect(const char* url, int32_t port, DException** error);
-  void connect(const char* url, int32_t port, const char* dn, const char* password, DException** error);
+  void connect(const char* url, int32_t port, const char* dn, const char* password,
+               DException** error);
   void authenticate(const char* dn, const char* password, DException** error);
   void authenticate(int32_t method, const char* dn, const char* password, DException** error);
   int32_t authenticate_asyn(const char* dn, const char* password, DException** error);
-  int32_t authenticate_asyn(int32_t method, const char* dn, const char* password, DException** error);
+  int32_t authenticate_asyn(int32_t method, const char* dn, const char* password,
+                            DException** error);
   void disconnect(DException** error);
   bool isConnected();
   bool isAuthenticated();
@@ -92,7 +94,8 @@ class TEVCPP_EXPORT DConnection {
   void remove(const char* dn, DException** error);
   int32_t remove_asyn(const char* dn, DException** error);
   void rename(const char* dn, const char* newRdn, bool deleteOldRdn, DException** error);
-  void rename(const char* dn, const char* newRdn, const char* newParent, bool deleteOldRdn, DException** error);
+  void rename(const char* dn, const char* newRdn, const char* newParent, bool deleteOldRdn,
+              DException** error);
   int32_t rename_asyn(const char* dn, const char* newRdn, bool deleteOldRdn, DException** error);
   int32_t rename_asyn(const char* dn, const char* newRdn, const char* newParent, bool deleteOldRdn,
                       DException** error);
@@ -104,10 +107,10 @@ class TEVCPP_EXPORT DConnection {
                         bool namesOnly, DException** error);
   SearchResults* search(const char* base, int32_t scope, const char* filter, DList* attributeNames,
                         bool namesOnly, SearchConstraints* constraints, DException** error);
-  int32_t search_asyn(const char* base, int32_t scope, const char* filter, DList* attributeNames, bool namesOnly,
-                      DException** error);
-  int32_t search_asyn(const char* base, int32_t scope, const char* filter, DList* attributeNames, bool namesOnly,
-                      SearchConstraints* constraints, DException** error);
+  int32_t search_asyn(const char* base, int32_t scope, const char* filter, DList* attributeNames,
+                      bool namesOnly, DException** error);
+  int32_t search_asyn(const char* base, int32_t scope, const char* filter, DList* attributeNames,
+                      bool namesOnly, SearchConstraints* constraints, DException** error);
   bool compare(const char* dn, Attribute* attribute, DException** error);
   // The answer of an asynchronous request (-1: any), waiting at most
   // milliseconds (0: no limit); null on time-out.
@@ -127,7 +130,8 @@ class TEVCPP_EXPORT DConnection {
   DException* newDException();
   DException* newDException(const char* message);
   DException* newDException(const char* message, int32_t code, const char* secondary);
-  DException* newDException(const char* message, int32_t code, const char* secondary, const char* text);
+  DException* newDException(const char* message, int32_t code, const char* secondary,
+                            const char* text);
   CompareAttrNames* newCompareAttrNames(const char* name);
   CompareAttrNames* newCompareAttrNames(const char* name, bool ascending);
   CompareAttrNames* newCompareAttrNames(DList* names);
@@ -163,16 +167,19 @@ class TEVCPP_EXPORT DConnection {
   char* ToString();
 
  private:
-  FFConnection* fileStore() const;
   void storeHost(const char* text);
   void storeCredentials(const char* dn, const char* password);
   void* ldapClient() const;
+  // The request builders run under the lock, which the caller keeps until
+  // the request is sent.
   ldapmod** prepareAddRequest(DEntry* entry, struct AttrArray& values, DException** error);
   ldapmod** prepareModifyRequest(const char* dn, ModificationSet* set, struct AttrArray& values,
                                  DException** error);
-  SearchPar* prepareSearchRequest(const char* base, int32_t scope, const char* filter, DList* attributeNames,
-                                  SearchConstraints* constraints, DException** error);
-  int32_t prepareRenameRequest(const char* dn, const char* newRdn, const char* newParent, DException** error);
+  SearchPar* prepareSearchRequest(const char* base, int32_t scope, const char* filter,
+                                  DList* attributeNames, SearchConstraints* constraints,
+                                  DException** error);
+  int32_t prepareRenameRequest(const char* dn, const char* newRdn, const char* newParent,
+                               DException** error);
   void moveEntry(const char* dn, const char* newRdn, const char* newParent, DException** error);
   // Deletes dn with everything below it.
   void removeTree(const char* dn, DException** error);

@@ -5,6 +5,7 @@
 class DConnection;
 class FFConnection;
 class FFNode;
+class FFRecord;
 class FFStore;
 class LdifReader;
 class LdifWriter;
@@ -16,17 +17,18 @@ class ErrorSlot;
 struct TevcppObjects;
 struct TevcppTestPeer;
 
-#define TEVCPP_LIBRARY_ACCESS     \
-  friend class ::DConnection;     \
-  friend class ::FFConnection;    \
-  friend class ::FFNode;          \
-  friend class ::FFStore;         \
-  friend class ::LdifReader;      \
-  friend class ::LdifWriter;      \
-  friend class ::LdifValues;      \
-  friend class ::FFFilter;        \
-  friend class ::LdapRequest;     \
-  friend class ::LdapAnswer;      \
-  friend class ::ErrorSlot;       \
-  friend struct ::TevcppObjects;  \
+#define TEVCPP_LIBRARY_ACCESS    \
+  friend class ::DConnection;    \
+  friend class ::FFConnection;   \
+  friend class ::FFNode;         \
+  friend class ::FFRecord;       \
+  friend class ::FFStore;        \
+  friend class ::LdifReader;     \
+  friend class ::LdifWriter;     \
+  friend class ::LdifValues;     \
+  friend class ::FFFilter;       \
+  friend class ::LdapRequest;    \
+  friend class ::LdapAnswer;     \
+  friend class ::ErrorSlot;      \
+  friend struct ::TevcppObjects; \
   friend struct ::TevcppTestPeer;

@@ -21,9 +21,15 @@ Setting split(const char* text) {
   return {std::string_view(text, static_cast<size_t>(delimiter - text)), delimiter + 1};
 }
 
+// A text names a setting only when it holds "="; its name, blanks before
+// the "=" left out, must be the whole name asked for.
 bool named(const char* text, const char* name) {
+  if (!std::strchr(text, '=')) return false;
   std::string_view settingName = split(text).name;
-  return settingName.size() == std::strlen(name) && strncasecmp(settingName.data(), name, settingName.size()) == 0;
+  while (!settingName.empty() && (settingName.back() == ' ' || settingName.back() == '\t'))
+    settingName.remove_suffix(1);
+  return settingName.size() == std::strlen(name) &&
+         strncasecmp(settingName.data(), name, settingName.size()) == 0;
 }
 
 }  // namespace

@@ -245,6 +245,22 @@ TEST(Dictionary, SettingsByWholeName) {
   EXPECT_EQ(dictionary.getEntryValue(nullptr), nullptr);
 }
 
+TEST(Dictionary, BlanksBeforeTheDelimiterStillMatch) {
+  RecordingConverter in({{"cn", "d"}, {"entry", "log =1"}, {"entry", "logging=2"}, {"entry", "log"}});
+  pylDictionaryImpl dictionary;
+  dictionary.setConvert(nullptr, &in);
+  ASSERT_TRUE(dictionary.attr_import(nullptr));
+  EXPECT_STREQ(dictionary.getEntryValue("LOG"), "1");
+  EXPECT_EQ(dictionary.getEntryValue("log "), nullptr);
+  EXPECT_TRUE(dictionary.setEntry("log", "3"));
+  EXPECT_EQ(dictionary.numEntries(), 3) << "log =1 was replaced, the bare log kept";
+  EXPECT_STREQ(dictionary.getEntryValue("log"), "3");
+  EXPECT_STREQ(dictionary.getEntryValue("logging"), "2");
+  EXPECT_TRUE(dictionary.removeEntry("log", 0));
+  EXPECT_FALSE(dictionary.removeEntry("log", 0)) << "the bare text is no setting";
+  EXPECT_EQ(dictionary.numEntries(), 2);
+}
+
 TEST(Dictionary, BareTextsAndAllEntries) {
   RecordingConverter in({{"cn", "d"}, {"entry", "x=1"}, {"entry", "flag"}, {"entry", "X=2"}, {"entry", "x=3"}});
   pylDictionaryImpl dictionary;
@@ -256,7 +272,7 @@ TEST(Dictionary, BareTextsAndAllEntries) {
   EXPECT_STREQ(names[0], "flag");
   EXPECT_STREQ(values[0], "");
   EXPECT_EQ(names[4], nullptr);
-  EXPECT_STREQ(dictionary.getEntryValue("flag"), "");
+  EXPECT_EQ(dictionary.getEntryValue("flag"), nullptr) << "a text without = is no setting";
   EXPECT_TRUE(dictionary.removeEntry("x", 1));
   EXPECT_FALSE(dictionary.removeEntry("x", 5));
   EXPECT_EQ(dictionary.numEntries(), 3);
