@@ -243,7 +243,11 @@ int32_t pylSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
   if (!lookUpFormat(handle, *connection, *send, *theme, *message)) PYL_RETURN(0);
   setEteFlags(*connection, *send, *theme);
   message->MsgType = messageType(*send);
-  if (!pylCoreSendMessage(handle, send, message)) PYL_RETURN(0);
+  if (!pylCoreSendMessage(handle, send, message)) {
+    // A bridge keeps its routes: its peers' transports come and go.
+    if (connection->elementType != PYL_ELEMENT_BRIDGE) pylCacheRouteDisableOnLostTransport(handle);
+    PYL_RETURN(0);
+  }
   if (send->arguments) send->arguments->Flags |= PYLPUTCTL_SENT;
   PYL_RETURN(1);
 }
