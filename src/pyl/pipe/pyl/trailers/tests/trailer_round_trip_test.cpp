@@ -4,6 +4,8 @@
 
 #include "core/buffer_blocks.h"
 #include "core/call_record.h"
+#include "core/connection.h"
+#include "core/route_names.h"
 #include "core/handle_table.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
@@ -87,6 +89,24 @@ class TrailerRoundTripTest : public CoreTest {
     return pylCoreSplitTrailer(handle_, &receive_, &get_, &received_);
   }
 
+  // A native request of a message type with the reply-to queue given.
+  int32_t splitNative(std::string& wire, const char* replyTo) {
+    receive_ = PylReceiveControl{};
+    receive_.flags = PYLRECV_NATIVE;
+    receive_.msgBuffer = wire.data();
+    receive_.msgLength = static_cast<uint32_t>(wire.size());
+    receive_.msgBufferSize = receive_.msgLength;
+    receive_.tagBuffer = tagBuffer_;
+    receive_.tagBufferSize = sizeof tagBuffer_;
+    receive_.theme = handleOf(theme_);
+    receive_.transport.msgType = 1;
+    copyField(receive_.transport.replyTo, replyTo);
+    get_ = PYLXGETREC{};
+    received_ = PYLMSG{};
+    received_.Version = PYLMSG_VERSION_3;
+    return pylCoreSplitTrailer(handle_, &receive_, &get_, &received_);
+  }
+
   HPYL handle_ = 0;
   PylTheme* theme_ = nullptr;
   PYLWFLOW_5* workflow_ = nullptr;
@@ -159,6 +179,28 @@ TEST_F(TrailerRoundTripTest, NativeMessagesNeedPermission) {
   EXPECT_EQ(receive_.userLength, 36u);
   EXPECT_STREQ(received_.FormatName, "pylMsg00000000");
   pylBufferRelease(0, receive_.receivedWorkflow);
+}
+
+TEST_F(TrailerRoundTripTest, NativeRequestGetsAFullReplyRoute) {
+  PylConnection& connection = *resolveConnection(handle_);
+  copyField(connection.exits.details.InputQueue, "SRVQ@QMS@NETS@MQSeries");
+  copyField(connection.subnet, "NETS");
+  connection.transportType = PYL_TRANSPORT_MQSERIES;
+  struct Case {
+    const char* replyTo;
+    const char* route;
+  };
+  for (const Case& c : {Case{"REPLYQ", "REPLYQ@QMS@NETS@MQSeries"},
+                        Case{"REPLYQ@QMR", "REPLYQ@QMR@NETS@MQSeries"}}) {
+    std::string wire(20, 'n');
+    ASSERT_EQ(splitNative(wire, c.replyTo), 1) << mainError().returnCode;
+    ASSERT_NE(receive_.receivedWorkflow, nullptr);
+    ASSERT_EQ(receive_.receivedWorkflow->RouteCount, 1u);
+    const PYLWROUTE_4& back = *pylWorkflowRoute(receive_.receivedWorkflow, 0);
+    EXPECT_EQ(back.Type, PYL_APPTYPE_NATIVE_CLIENT);
+    EXPECT_STREQ(back.TargetQueue, c.route);
+    pylBufferRelease(0, receive_.receivedWorkflow);
+  }
 }
 
 TEST_F(TrailerRoundTripTest, ExtraDataShorterThanTheTagIsRefused) {
