@@ -142,6 +142,10 @@ void handWorkflowToTheme(HPYL handle, PylReceiveControl& receive) {
 }
 
 void releaseAfterFailure(HPYL handle, PylReceiveControl& receive) {
+  if (receive.receivedWorkflow) {
+    pylBufferRelease(handle, receive.receivedWorkflow);
+    receive.receivedWorkflow = nullptr;
+  }
   if (receive.allocatedBlocks[0]) {
     pylBufferRelease(handle, receive.allocatedBlocks[0]);
     receive.allocatedBlocks[0] = nullptr;
