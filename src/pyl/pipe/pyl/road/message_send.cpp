@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/buffer_blocks.h"
+#include "pyl/pyl_appdef.h"
 #include "core/call_record.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
@@ -104,8 +105,9 @@ bool lookUpFormat(HPYL handle, const PylConnection& connection, PylSendControl& 
   const char* target = theme.ete.componentName;
   uint32_t check = theme.outputListCheck;
   if (send.flags & PYLSEND_REQUEST) {
+    // The client's own output list, checked when its definition asks.
     target = connection.elementName;
-    check = 0;
+    check = (connection.appDef.Options & PYLAPPOPT_FASTPATH) ? 1 : 0;
   } else if (send.workflow->RouteCount == 1 &&
              pylWorkflowRoute(send.workflow, 0)->Type == PYL_APPTYPE_NATIVE_CLIENT) {
     target = nullptr;

@@ -18,6 +18,7 @@
 #include "routes/queue_layer.h"
 #include "core/sys_log.h"
 #include "core/tests/scoped_env.h"
+#include "test_exits/fixture_directory.h"
 #include "test_exits/loopback_advisory.h"
 #include "core/theme_block.h"
 #include "routes/transport_manager.h"
@@ -260,6 +261,22 @@ TEST_F(MessageRoadEdges, AdvisoryInFrontIsLoggedAndSkipped) {
   const std::string lines = "\n" + logged.str();
   EXPECT_NE(lines.find("\nVela Error,Queue manager quiescing\n"), std::string::npos) << lines;
   std::remove(log.c_str());
+}
+
+TEST_F(MessageRoadEdges, RequestFormatIsCheckedAgainstTheClientsOutputListWhenAsked) {
+  openServer();
+  PylConnection& connection = *resolveConnection(client_);
+  auto& directory = *reinterpret_cast<test_exits::FixtureDirectoryControl*>(
+      connection.exits.chains[PYLXTYPE_ROUTER].head->ctl.HandleContext);
+  for (const uint32_t check : {0u, 1u}) {
+    if (check) connection.appDef.Options |= PYLAPPOPT_FASTPATH;
+    directory.lastFormatCheck = 99;
+    RoadMessage request;
+    request.data = "order";
+    ASSERT_EQ(send(client_, newTheme(client_), "PLAIN", request), 1) << mainError().returnCode;
+    EXPECT_EQ(directory.lastFormatCheck, check);
+    EXPECT_STREQ(directory.lastFormatTarget, "PLAINCLIENT");
+  }
 }
 
 TEST_F(MessageRoadEdges, PutAfterABrowseIsNotPeeked) {
