@@ -164,6 +164,18 @@ void keepInCallRecord(const PylSendControl& send) {
   if (!(send.flags & PYLSEND_REQUEST)) context->errorActions |= PYLACTION_EMS;
 }
 
+// A bridge's forward starts with the service trailers its theme received
+// with the message.
+void takeForwardedTrailers(HPYL handle, PylSendControl& send) {
+  const PylConnection* connection = resolveConnection(handle);
+  const PylTheme* theme = handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE);
+  if (!(send.flags & PYLSEND_FORWARD_TRAILERS) || !connection ||
+      connection->elementType != PYL_ELEMENT_BRIDGE || !theme || !theme->receivedTrailers)
+    return;
+  send.serviceTrailers = static_cast<char*>(theme->receivedTrailers);
+  send.serviceTrailerLength = theme->receivedTrailersLength;
+}
+
 }  // namespace
 }  // namespace pyl
 
@@ -199,6 +211,7 @@ void pylBuildSendCtl(HPYL handle, PYLSERVICE* service, PYLPUTCTL* arguments, HTH
   }
   send->flags |= confirmationFlags(handle, theme);
   send->flags |= extraFlags;
+  takeForwardedTrailers(handle, *send);
 }
 
 int32_t pylSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {

@@ -90,6 +90,63 @@ TEST_F(MessageRoundTrip, RequestAndResponseTravelWithAllTheirTrailers) {
                                        "rB:trailer-B", "rA:trailer-A"}));
 }
 
+TEST_F(MessageRoundTrip, BridgeForwardCarriesTheReceivedServiceTrailers) {
+  const HPYL client = openElement(PYL_ELEMENT_CLIENT, "ACLIENT");
+  const HPYL bridge = openElement(PYL_ELEMENT_BRIDGE, "FWDBRIDGE");
+  const HPYL server = openElement(PYL_ELEMENT_SERVER, "ASERVER");
+  ASSERT_NE(client, 0u);
+  ASSERT_NE(bridge, 0u);
+  ASSERT_NE(server, 0u);
+  RoadJournal& journal = attachJournal({client, server});
+  RoadMessage request;
+  request.data = "via the bridge";
+  ASSERT_EQ(send(client, newTheme(client), "BRIDGED", request), 1)
+      << mainError().returnCode << " " << pylContextAccess()->errorStatus.Main.Data;
+
+  // The bridge takes the message off its input and forwards it in the same
+  // theme; it has no service exits of its own.
+  const HTHEME theme = newTheme(bridge);
+  std::string buffer(4096, '\0');
+  PYLMSG received{};
+  received.Signature = PYLMSG_SIGNATURE;
+  received.Version = PYLMSG_VERSION_3;
+  received.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(buffer.size()), buffer.data()};
+  PYLGETOPT getOptions{};
+  getOptions.Signature = PYLGETOPT_SIGNATURE;
+  getOptions.Version = 3;
+  PYLGETCTL get{};
+  get.pMessage = &received;
+  get.pGetOptions = &getOptions;
+  get.hTheme = theme;
+  PylReceiveControl receiveControl{};
+  pylBuildReceiveCtl(bridge, &get, theme, PYLRECV_BRIDGE | PYLRECV_NO_RESPONSE, &receiveControl);
+  std::string bytes = peekInput(bridge);
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_EQ(pylReceiveMessage(0, &receiveControl, &received), 1) << mainError().returnCode;
+
+  PYLPUTOPT putOptions{};
+  putOptions.Signature = PYLPUTOPT_SIGNATURE;
+  putOptions.Version = 3;
+  putOptions.Options = PYLPOPT_NOSYNC | PYLPOPT_USETHEME;
+  PYLPUTCTL put{};
+  put.pMessage = &received;
+  put.pPutOptions = &putOptions;
+  put.hTheme = theme;
+  PylSendControl forward{};
+  pylBuildSendCtl(bridge, nullptr, &put, theme, PYLSEND_BRIDGE_FORWARD | PYLSEND_FORWARD_TRAILERS,
+                  &forward);
+  EXPECT_GT(forward.serviceTrailerLength, 0u);
+  ASSERT_EQ(pylSendMessage(bridge, &forward, &received), 1) << mainError().returnCode;
+
+  RoadMessage got;
+  ASSERT_EQ(receive(server, newTheme(server), got, 4096), 1) << mainError().returnCode;
+  EXPECT_EQ(receivedData(got), "via the bridge");
+  EXPECT_EQ(journal.events(), (Events{"sA", "rA:trailer-A"}));
+  closeElement(server);
+  closeElement(bridge);
+  closeElement(client);
+}
+
 TEST_F(MessageRoundTrip, ReceiverChainInTheOtherOrderIsAConfigError) {
   HPYL server = openElement(PYL_ELEMENT_SERVER, "SWAPSERVER");
   HPYL client = openElement(PYL_ELEMENT_CLIENT, "ROADCLIENT");
