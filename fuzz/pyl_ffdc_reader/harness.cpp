@@ -12,16 +12,21 @@
 
 namespace {
 
-// One file of this process, rewritten for every input.
-const std::string& dumpPath() {
-  static const std::string path = [] {
-    std::string name = std::string(P_tmpdir) + "/pyl_ffdc_fuzz_XXXXXX";
-    const int fd = mkstemp(name.data());
+// One file of this process, rewritten for every input and removed at exit.
+struct DumpFile {
+  DumpFile() {
+    path = std::string(P_tmpdir) + "/pyl_ffdc_fuzz_XXXXXX";
+    const int fd = mkstemp(path.data());
     if (fd < 0) std::abort();
     close(fd);
-    return name;
-  }();
-  return path;
+  }
+  ~DumpFile() { unlink(path.c_str()); }
+  std::string path;
+};
+
+const std::string& dumpPath() {
+  static const DumpFile file;
+  return file.path;
 }
 
 }  // namespace

@@ -100,29 +100,15 @@ TEST_F(MessageRoundTrip, BridgeForwardCarriesTheReceivedServiceTrailers) {
   RoadJournal& journal = attachJournal({client, server});
   RoadMessage request;
   request.data = "via the bridge";
-  ASSERT_EQ(send(client, newTheme(client), "BRIDGED", request), 1)
-      << mainError().returnCode << " " << pylContextAccess()->errorStatus.Main.Data;
+  ASSERT_EQ(send(client, newTheme(client), "BRIDGED", request), 1) << mainError().returnCode;
 
   // The bridge takes the message off its input and forwards it in the same
   // theme; it has no service exits of its own.
   const HTHEME theme = newTheme(bridge);
-  std::string buffer(4096, '\0');
-  PYLMSG received{};
-  received.Signature = PYLMSG_SIGNATURE;
-  received.Version = PYLMSG_VERSION_3;
-  received.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(buffer.size()), buffer.data()};
-  PYLGETOPT getOptions{};
-  getOptions.Signature = PYLGETOPT_SIGNATURE;
-  getOptions.Version = 3;
-  PYLGETCTL get{};
-  get.pMessage = &received;
-  get.pGetOptions = &getOptions;
-  get.hTheme = theme;
-  PylReceiveControl receiveControl{};
-  pylBuildReceiveCtl(bridge, &get, theme, PYLRECV_BRIDGE | PYLRECV_NO_RESPONSE, &receiveControl);
-  std::string bytes = peekInput(bridge);
-  ASSERT_FALSE(bytes.empty());
-  ASSERT_EQ(pylReceiveMessage(0, &receiveControl, &received), 1) << mainError().returnCode;
+  RoadMessage forwarded;
+  ASSERT_EQ(receive(bridge, theme, forwarded, 4096, 0, PYLRECV_BRIDGE | PYLRECV_NO_RESPONSE), 1)
+      << mainError().returnCode;
+  PYLMSG& received = forwarded.message;
 
   PYLPUTOPT putOptions{};
   putOptions.Signature = PYLPUTOPT_SIGNATURE;

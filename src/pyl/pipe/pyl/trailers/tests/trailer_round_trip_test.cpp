@@ -73,7 +73,10 @@ class TrailerRoundTripTest : public CoreTest {
            std::string(send_.coreTrailer, send_.coreTrailerLength);
   }
 
-  int32_t split(std::string& wire, uint32_t flags = 0) {
+  // Takes the wire apart as a receive whose transport gave the message type
+  // and the reply-to queue.
+  int32_t split(std::string& wire, uint32_t flags = 0, const char* replyTo = "R@QM",
+                int32_t msgType = 0) {
     receive_ = PylReceiveControl{};
     receive_.flags = flags;
     receive_.msgBuffer = wire.data();
@@ -82,24 +85,7 @@ class TrailerRoundTripTest : public CoreTest {
     receive_.tagBuffer = tagBuffer_;
     receive_.tagBufferSize = sizeof tagBuffer_;
     receive_.theme = handleOf(theme_);
-    std::memcpy(receive_.transport.replyTo, "R@QM", 5);
-    get_ = PYLXGETREC{};
-    received_ = PYLMSG{};
-    received_.Version = PYLMSG_VERSION_3;
-    return pylCoreSplitTrailer(handle_, &receive_, &get_, &received_);
-  }
-
-  // A native request of a message type with the reply-to queue given.
-  int32_t splitNative(std::string& wire, const char* replyTo) {
-    receive_ = PylReceiveControl{};
-    receive_.flags = PYLRECV_NATIVE;
-    receive_.msgBuffer = wire.data();
-    receive_.msgLength = static_cast<uint32_t>(wire.size());
-    receive_.msgBufferSize = receive_.msgLength;
-    receive_.tagBuffer = tagBuffer_;
-    receive_.tagBufferSize = sizeof tagBuffer_;
-    receive_.theme = handleOf(theme_);
-    receive_.transport.msgType = 1;
+    receive_.transport.msgType = msgType;
     copyField(receive_.transport.replyTo, replyTo);
     get_ = PYLXGETREC{};
     received_ = PYLMSG{};
@@ -193,7 +179,7 @@ TEST_F(TrailerRoundTripTest, NativeRequestGetsAFullReplyRoute) {
   for (const Case& c : {Case{"REPLYQ", "REPLYQ@QMS@NETS@MQSeries"},
                         Case{"REPLYQ@QMR", "REPLYQ@QMR@NETS@MQSeries"}}) {
     std::string wire(20, 'n');
-    ASSERT_EQ(splitNative(wire, c.replyTo), 1) << mainError().returnCode;
+    ASSERT_EQ(split(wire, PYLRECV_NATIVE, c.replyTo, 1), 1) << mainError().returnCode;
     ASSERT_NE(receive_.receivedWorkflow, nullptr);
     ASSERT_EQ(receive_.receivedWorkflow->RouteCount, 1u);
     const PYLWROUTE_4& back = *pylWorkflowRoute(receive_.receivedWorkflow, 0);
