@@ -190,10 +190,15 @@ function(vela_test name)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
-  if(env)
-    # gtest_discover_tests splits unescaped lists into further properties.
-    string(REPLACE ";" "\\;" env "${env}")
-    list(APPEND props ENVIRONMENT "${env}")
-  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  if(env)
+    # gtest_discover_tests would split a list value into further property
+    # names; set the environment once the discovered tests exist instead.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${script}
+      "if(${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()

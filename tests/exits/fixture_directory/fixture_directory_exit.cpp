@@ -63,7 +63,9 @@ void copyText(char (&field)[N], const std::string& text) {
 }
 
 uint32_t number(const Fields& fields, size_t index) {
-  return index < fields.size() ? static_cast<uint32_t>(std::strtol(fields[index].c_str(), nullptr, 10)) : 0;
+  return index < fields.size()
+             ? static_cast<uint32_t>(std::strtol(fields[index].c_str(), nullptr, 10))
+             : 0;
 }
 
 std::string text(const Fields& fields, size_t index) {
@@ -74,15 +76,16 @@ std::string text(const Fields& fields, size_t index) {
 std::vector<Fields> routesOf(const std::string& list) {
   std::vector<Fields> routes;
   if (list.empty()) return routes;
-  for (const std::string& route : fixture::split(list, ';')) routes.push_back(fixture::split(route, ','));
+  for (const std::string& route : fixture::split(list, ';'))
+    routes.push_back(fixture::split(route, ','));
   return routes;
 }
 
 // Writes the routes, asking for room when there is too little.
 int32_t writeRoutes(PYLXCTL* ctl, PYLWFLOW_5* workflow, const std::vector<Fields>& routes,
                     uint32_t extra) {
-  const uint32_t needed = std::max<uint32_t>(static_cast<uint32_t>(routes.size()) + extra,
-                                             control.askForRoutes);
+  const uint32_t needed =
+      std::max<uint32_t>(static_cast<uint32_t>(routes.size()) + extra, control.askForRoutes);
   control.askForRoutes = 0;
   if (needed > workflow->RouteCount) {
     workflow->RouteCount = needed;
@@ -126,9 +129,11 @@ int32_t lookUpBridge(PYLXCTL* ctl, const char* routeName, PYLWFLOW_5* workflow) 
   return writeRoutes(ctl, workflow, routesOf(text(*bridge, 0)), 0);
 }
 
-int32_t lookUpFormat(PYLXCTL* ctl, const char* format, PYLMSGFMTDTL* details, const char*,
-                     int32_t, uint32_t) {
+int32_t lookUpFormat(PYLXCTL* ctl, const char* format, PYLMSGFMTDTL* details, const char* target,
+                     int32_t, uint32_t checkOutputList) {
   if (!enter(ctl, PYLXDIR_MSG_FORMAT)) return 0;
+  copyText(control.lastFormatTarget, target ? target : "");
+  control.lastFormatCheck = checkOutputList;
   const Fields* found = store.find("format", format);
   if (!found) return fail(ctl, kUnknownFormat, format);
   std::memset(details, 0, sizeof *details);
@@ -246,7 +251,8 @@ struct Item {
 };
 std::vector<Item> items() {
   std::vector<Item> all;
-  for (const std::string& dn : store.names("item")) all.push_back({dn, text(*store.find("item", dn), 0)});
+  for (const std::string& dn : store.names("item"))
+    all.push_back({dn, text(*store.find("item", dn), 0)});
   for (const std::string& name : store.names("initprofile"))
     all.push_back({"cn=" + name + ",dc=" + kInitProfileClass, kInitProfileClass});
   return all;
@@ -291,7 +297,8 @@ int32_t readItem(PYLXCTL* ctl, const PYLDIRXITEMREQ* request, PYLBUFFER* buffer)
     return 1;
   }
   const size_t size = sizeof(PYLDIRITEMHDR) + dn.size() + 1;
-  if (!buffer->pBuffer || buffer->BufLen < size) return fail(ctl, kAttributeFailure, "buffer too small");
+  if (!buffer->pBuffer || buffer->BufLen < size)
+    return fail(ctl, kAttributeFailure, "buffer too small");
   const PYLDIRITEMHDR header{PYLDIRITEM_SIGNATURE, 1, sizeof(PYLDIRITEMHDR),
                              static_cast<uint32_t>(dn.size())};
   std::memcpy(buffer->pBuffer, &header, sizeof header);
@@ -303,7 +310,8 @@ std::string dnOf(const PYLBUFFER* buffer) {
   PYLDIRITEMHDR header{};
   if (!buffer->pBuffer || buffer->BufLen < sizeof header) return {};
   std::memcpy(&header, buffer->pBuffer, sizeof header);
-  if (header.DnOffset > buffer->BufLen || header.DnLength > buffer->BufLen - header.DnOffset) return {};
+  if (header.DnOffset > buffer->BufLen || header.DnLength > buffer->BufLen - header.DnOffset)
+    return {};
   return std::string(static_cast<const char*>(buffer->pBuffer) + header.DnOffset, header.DnLength);
 }
 
@@ -376,8 +384,9 @@ const std::array<PYLXFUNC, PYLXDIR_FUNCTIONS> kTable{
     entry<putProfile>(),   entry<search>(),     entry<readItem>(),      entry<updateItem>(),
     entry<deleteItem>(),   entry<modCount>(),   entry<node>(),          entry<setService>()};
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION, PYLXTYPE_ROUTER, PYLXDIR_LEVEL, 1,
-                         FIXTURE_METHOD,   0,              PYLXDIR_FUNCTIONS, kTable.data()};
+const PYLXIT kDescriptor{
+    PYLXIT_SIGNATURE,  PYLXIT_VERSION, PYLXTYPE_ROUTER, PYLXDIR_LEVEL, 1, FIXTURE_METHOD, 0,
+    PYLXDIR_FUNCTIONS, kTable.data()};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // A test double of a transport exit: queues kept in this library, shared by
 // the threads of the process. Interface level 6, transport number 1.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -32,11 +33,20 @@ void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position, cons
 // Records the failure of a store outcome; 1 for Done.
 int32_t answer(const PYLXCTL* ctl, Outcome outcome) {
   switch (outcome) {
-    case Outcome::Done: return 1;
-    case Outcome::NoMessage: recordError(ctl, PYLRC_NO_MSG_AVAILABLE, 1, "No message available"); break;
-    case Outcome::TooSmall: recordError(ctl, PYLRC_BUFFER_TOO_SMALL, 2, "Buffer too small"); break;
-    case Outcome::NoQueue: recordError(ctl, PYLRC_Q_DELETED, 3, "Queue deleted"); break;
-    case Outcome::NoRoute: recordError(ctl, PYLRC_INVALID_ROUTE, 4, "Route not open"); break;
+    case Outcome::Done:
+      return 1;
+    case Outcome::NoMessage:
+      recordError(ctl, PYLRC_NO_MSG_AVAILABLE, 1, "No message available");
+      break;
+    case Outcome::TooSmall:
+      recordError(ctl, PYLRC_BUFFER_TOO_SMALL, 2, "Buffer too small");
+      break;
+    case Outcome::NoQueue:
+      recordError(ctl, PYLRC_Q_DELETED, 3, "Queue deleted");
+      break;
+    case Outcome::NoRoute:
+      recordError(ctl, PYLRC_INVALID_ROUTE, 4, "Route not open");
+      break;
   }
   return 0;
 }
@@ -44,6 +54,15 @@ int32_t answer(const PYLXCTL* ctl, Outcome outcome) {
 bool transactional(uint32_t route) {
   uint32_t options = 0;
   return Store::instance().routeOptions(route, options) && !(options & kNonTransactional);
+}
+
+// A test makes the transport of one queue unavailable by naming the queue
+// in PYL_LOOPBACK_UNAVAILABLE: puts and gets on it fail with 47.
+bool unavailable(const PYLXCTL* ctl, uint32_t route) {
+  const char* down = std::getenv("PYL_LOOPBACK_UNAVAILABLE");
+  if (!down || !*down || Store::instance().routeQueue(route) != down) return false;
+  recordError(ctl, PYLRC_TRANSPORT_UNAVAILABLE, 8, "Transport unavailable");
+  return true;
 }
 
 int32_t initialise(PYLXCTL*, PYLXINIT*, uint32_t) { return 1; }
@@ -85,6 +104,7 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
     return 0;
   }
   const uint32_t route = routeOf(ctl);
+  if (unavailable(ctl, route)) return 0;
   loopback::StoredMessage message;
   const auto* data = static_cast<const uint8_t*>(record->Data);
   message.data.assign(data, data + record->DataLength);
@@ -107,8 +127,8 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
   message.putMillis = static_cast<int32_t>(now.milliseconds);
   std::memcpy(record->CorrelId, message.correlId, loopback::kIdSize);
   const bool inUnit = !(putOptions & PYLPOPT_NOSYNC) && transactional(route);
-  return answer(ctl, Store::instance().put(route, std::move(message), inUnit ? ctl->hPyl : 0,
-                                           record->MsgId));
+  return answer(
+      ctl, Store::instance().put(route, std::move(message), inUnit ? ctl->hPyl : 0, record->MsgId));
 }
 
 GetMode modeOf(uint32_t options) {
@@ -153,9 +173,12 @@ int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* rec
   const uint32_t receiveOptions = options ? options->ReceiveOptions : 0;
   loopback::GetRequest request;
   request.route = routeOf(ctl);
+  if (unavailable(ctl, request.route)) return 0;
   request.mode = modeOf(receiveOptions);
-  if (receiveOptions & PYLGOPT_CORRELID) request.selection.by = loopback::Selection::By::CorrelId;
-  else if (receiveOptions & PYLGOPT_MSGID) request.selection.by = loopback::Selection::By::MsgId;
+  if (receiveOptions & PYLGOPT_CORRELID)
+    request.selection.by = loopback::Selection::By::CorrelId;
+  else if (receiveOptions & PYLGOPT_MSGID)
+    request.selection.by = loopback::Selection::By::MsgId;
   std::memcpy(request.selection.id, record->Selector, loopback::kIdSize);
   const bool takes = request.mode == GetMode::Take || request.mode == GetMode::TakePeeked;
   request.unit = takes && transactional(request.route) ? ctl->hPyl : 0;
@@ -169,8 +192,10 @@ int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* rec
 }
 
 int32_t syncpoint(PYLXCTL* ctl, uint32_t type, PYLSYNC*) {
-  if (type == 0) Store::instance().commit(ctl->hPyl);
-  else Store::instance().backout(ctl->hPyl);
+  if (type == 0)
+    Store::instance().commit(ctl->hPyl);
+  else
+    Store::instance().backout(ctl->hPyl);
   return 1;
 }
 
@@ -192,14 +217,20 @@ PYLXFUNC entry(F function) {
 }
 
 const PYLXFUNC kTable[PYLXPORT_FUNCTIONS] = {
-    entry(initialise), entry(terminate),  entry(openQueue),   entry(closeQueue), entry(putMessage),
+    entry(initialise), entry(terminate), entry(openQueue),   entry(closeQueue), entry(putMessage),
     entry(getMessage), entry(syncpoint), entry(deleteQueue), entry(hostName)};
 
 constexpr uint32_t kInterfaceLevel = 6;
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION,    PYLXTYPE_TRANSPORT,
-                         kInterfaceLevel,  1,                 PYLXPORT_MQSERIES,
-                         0,                PYLXPORT_FUNCTIONS, kTable};
+const PYLXIT kDescriptor{PYLXIT_SIGNATURE,
+                         PYLXIT_VERSION,
+                         PYLXTYPE_TRANSPORT,
+                         kInterfaceLevel,
+                         1,
+                         PYLXPORT_MQSERIES,
+                         0,
+                         PYLXPORT_FUNCTIONS,
+                         kTable};
 
 }  // namespace
 

@@ -33,9 +33,12 @@ bool isZero(const uint8_t (&id)[kIdSize]) {
 
 bool Selection::matches(const StoredMessage& message) const {
   switch (by) {
-    case By::MsgId: return std::memcmp(message.msgId, id, kIdSize) == 0;
-    case By::CorrelId: return std::memcmp(message.correlId, id, kIdSize) == 0;
-    case By::Any: break;
+    case By::MsgId:
+      return std::memcmp(message.msgId, id, kIdSize) == 0;
+    case By::CorrelId:
+      return std::memcmp(message.correlId, id, kIdSize) == 0;
+    case By::Any:
+      break;
   }
   return true;
 }
@@ -62,6 +65,12 @@ bool Store::routeOptions(uint32_t route, uint32_t& options) {
   if (found == routes_.end()) return false;
   options = found->second.options;
   return true;
+}
+
+std::string Store::routeQueue(uint32_t route) {
+  std::lock_guard lock(mutex_);
+  auto found = routes_.find(route);
+  return found == routes_.end() ? std::string() : found->second.queue;
 }
 
 Outcome Store::put(uint32_t route, StoredMessage message, uint32_t unit,

@@ -24,7 +24,7 @@ struct StoredMessage {
   int32_t priority = 0;
   int32_t persistence = 0;
   int32_t format = 0;
-  int32_t msgType = 0;  // what the get reports: 0, or an advisory
+  int32_t msgType = 0;        // what the get reports: 0, or an advisory
   uint32_t subjectStyle = 0;  // of the put's first subject, 0 without one
   std::string subject;
   char formatName[kNameSize] = {};
@@ -63,6 +63,8 @@ class Store {
   void open(uint32_t route, const std::string& queue, uint32_t options);
   void close(uint32_t route);
   bool routeOptions(uint32_t route, uint32_t& options);
+  // The queue the route was opened on; empty for an unknown route.
+  std::string routeQueue(uint32_t route);
   Outcome put(uint32_t route, StoredMessage message, uint32_t unit, uint8_t (&msgId)[kIdSize]);
   // Copies the message into the buffer; `found` gets its attributes and,
   // after TooSmall, still the length it needs.

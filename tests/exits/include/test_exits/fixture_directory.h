@@ -22,6 +22,9 @@ struct FixtureDirectoryControl {
   uint32_t directoryUserSeen = 0;  // a user id was given at initialisation
   char lastService[133] = {};
   char lastServiceQueue[133] = {};
+  // The target and the check-output-list flag of the last format look-up.
+  char lastFormatTarget[133] = {};
+  uint32_t lastFormatCheck = 0;
 };
 
 }  // namespace test_exits

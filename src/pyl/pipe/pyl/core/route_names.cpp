@@ -17,6 +17,15 @@ PYL_TRACE_UNIT("PYLPIPE");
 
 namespace pyl {
 
+std::string_view inputQueueManager(const PylConnection& connection) {
+  const char* input = connection.exits.details.InputQueue;
+  std::string_view name(input, strnlen(input, sizeof connection.exits.details.InputQueue));
+  size_t first = name.find('@');
+  if (first == std::string_view::npos) return {};
+  size_t second = name.find('@', first + 1);
+  return name.substr(first + 1, second == std::string_view::npos ? second : second - first - 1);
+}
+
 std::string_view routeNameText(const char* name) {
   return std::string_view(name, strnlen(name, PYL_ROUTE_NAME_MAX + 1));
 }

@@ -45,6 +45,9 @@ std::string_view transportName(int32_t transport);
 
 struct PylConnection;
 
+// The queue-manager part of the connection's own input queue name.
+std::string_view inputQueueManager(const PylConnection& connection);
+
 // True when the transport and the subnet (ignoring case) are the
 // connection's own.
 bool isConnectionSubnet(const PylConnection& connection, int32_t transport,

@@ -18,6 +18,7 @@ list(APPEND PYL_SOURCES
   core/route_names.cpp
   core/sys_config.cpp
   core/sys_log.cpp
+  core/theme_exit_list.cpp
   core/theme_handles.cpp
   core/theme_ids.cpp
   core/thread_config.cpp
@@ -35,5 +36,6 @@ list(APPEND PYL_TEST_SOURCES
   core/tests/route_handles_test.cpp
   core/tests/scoped_env.cpp
   core/tests/test_support.cpp
+  core/tests/theme_exit_list_test.cpp
   core/tests/theme_test.cpp
   core/tests/thread_context_test.cpp)

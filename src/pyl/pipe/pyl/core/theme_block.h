@@ -35,6 +35,10 @@ struct PylTheme {
   uint32_t confirmOnDelivery;
   uint32_t outputListCheck;
   uint32_t workflowRebuilt;  // set when a theme build changed the workflow, cleared by every get
+  // The service trailers a bridge received with the message (context
+  // block), which its forward carries on.
+  void* receivedTrailers;
+  uint32_t receivedTrailersLength;
   HTHEME previous;
   HTHEME next;
 };

@@ -133,6 +133,8 @@ void pylThemeRelease(PylThreadContext* /*caller*/, HTHEME theme) {
   block->ete.dataLength = 0;
   releaseOwned(block->responseWorkflow);
   releaseOwned(block->requestWorkflow);
+  releaseOwned(block->receivedTrailers);
+  block->receivedTrailersLength = 0;
   pylPersistRelease(block->connection, block);
   block->signature = 0;
   block->owner = nullptr;

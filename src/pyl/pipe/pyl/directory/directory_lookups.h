@@ -35,12 +35,13 @@ int32_t pylMsgFormatLookUp(HPYL handle, const char* format, PYLMSGFMTDTL* detail
 
 // Whether the format must be transformed for the workflow's first route:
 // *needed is 0, or 1 when an exit says so. Fails silently when no exit
-// answers.
+// answers; *exitsFailed (when given) tells a failure of the exits, whose
+// error is recorded, from that.
 int32_t pylTransformLookUp(HPYL handle, const PYLWFLOW_5* workflow, const char* format,
-                           int32_t* needed);
+                           int32_t* needed, bool* exitsFailed = nullptr);
 // The same for a send: its workflow and the message's format name.
 int32_t pylTransformCheck(HPYL handle, const PylSendControl* send, const PYLMSG* message,
-                          int32_t* needed);
+                          int32_t* needed, bool* exitsFailed = nullptr);
 
 // The element's initialisation details and exit libraries; the answering
 // exit's method becomes the connection's directory method, and the subnet

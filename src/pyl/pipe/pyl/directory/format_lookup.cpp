@@ -34,9 +34,10 @@ int32_t pylMsgFormatLookUp(HPYL handle, const char* format, PYLMSGFMTDTL* detail
 }
 
 int32_t pylTransformLookUp(HPYL handle, const PYLWFLOW_5* workflow, const char* format,
-                           int32_t* needed) {
+                           int32_t* needed, bool* exitsFailed) {
   PYL_CORE_FUNCTION(fid::TransformLookUp, "hPyl=%X", handle);
   *needed = 0;
+  if (exitsFailed) *exitsFailed = false;
   // Without a first route there is nothing to ask about.
   if (!workflow || workflow->RouteCount == 0) PYL_RETURN(0);
   const PYLWROUTE_4* firstRoute = pylWorkflowRoute(workflow, 0);
@@ -49,6 +50,7 @@ int32_t pylTransformLookUp(HPYL handle, const PYLWFLOW_5* workflow, const char* 
                                &node.ctl, firstRoute, name.c_str(), PYLXFORM_QUESTION, &answer);
                          });
   if (walk.outcome == WalkOutcome::Failed) {
+    if (exitsFailed) *exitsFailed = true;
     const std::string component =
         trimmedName(firstRoute->TargetComponent, sizeof firstRoute->TargetComponent - 1);
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_COMPONENT, 2, PYLETYPE_ERROR | PYLETYPE_FORCE_MAIN,
@@ -60,6 +62,6 @@ int32_t pylTransformLookUp(HPYL handle, const PYLWFLOW_5* workflow, const char* 
 }
 
 int32_t pylTransformCheck(HPYL handle, const PylSendControl* send, const PYLMSG* message,
-                          int32_t* needed) {
-  return pylTransformLookUp(handle, send->workflow, message->FormatName, needed);
+                          int32_t* needed, bool* exitsFailed) {
+  return pylTransformLookUp(handle, send->workflow, message->FormatName, needed, exitsFailed);
 }

@@ -1,9 +1,12 @@
 // Accumulated reports: the whole end-to-end history of a request when its
 // response reaches the client.
+#include <algorithm>
+
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
+#include "ete/ete_wire.h"
 #include "ete/library_block.h"
 #include "ete/sm_exit_walk.h"
 #include "core/theme_block.h"
@@ -26,8 +29,10 @@ void pylEteReportAccumulated(HPYL handle, PylTheme* theme) {
   if (!connection || !theme) return;
   const HPYL owner = connectionHandle(*connection);
   ete::LibraryBlock block(owner);
-  const uint64_t size =
-      ete::kAccumRoom + uint64_t{sizeof(PYLETEACCUMENTRY)} * theme->ete.eventCount;
+  // Room for the events the detail can hold: a long flow counts more.
+  const uint32_t entries =
+      std::min(theme->ete.eventCount, theme->ete.dataLength / ete::kEventHeaderOldest + 1);
+  const uint64_t size = ete::kAccumRoom + uint64_t{sizeof(PYLETEACCUMENTRY)} * entries;
   if (size > UINT32_MAX || !block.allocate(static_cast<uint32_t>(size))) return;
   auto* record = block.as<PYLETEACCUM>();
   uint32_t builtLevel = 0;

@@ -60,9 +60,9 @@ bool planReceived(const char* trailer, uint32_t length, const TrailerHeader& h,
   const uint32_t componentsAt =
       h.version >= 2 ? h.componentOffset : static_cast<uint32_t>(stringsEnd);
   if (componentsAt < stringsEnd || componentsAt > h.fixedLength) return false;
+  // The event count is not checked against the detail: in a long flow
+  // every hop counts its event, also when it no longer fits the trailer.
   const uint32_t detailLength = h.totalLength - h.fixedLength;
-  // One event may be counted without its record: the sender's that did not fit.
-  if (h.eventCount > detailLength / kEventHeaderOldest + 1) return false;
   const char* at = trailer + h.headerLength;
   auto take = [&at](uint32_t size) {
     std::string_view text(at, size);

@@ -23,6 +23,7 @@
 #include "core/sys_log.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/trailer_state.h"
 #include "trailers/trailer_send.h"
 #include "routes/transport_manager.h"
 #include "workflow/workflow.h"
@@ -183,6 +184,27 @@ bool needsServiceTrailers(const PylConnection& connection, const PylSendControl&
   return (send.workflow && exits) || connection.context->pendingServiceTrailers;
 }
 
+// The send's service trailers (for an error action those of the failed
+// message, held by the caller) are kept in the thread's service-trailer
+// buffer, and the put takes them from there.
+bool keepServiceTrailerCopy(PylThreadContext& context, PylSendControl& send) {
+  if (!(send.flags & PYLSEND_FORWARD_TRAILERS) || !send.serviceTrailers ||
+      !send.serviceTrailerLength)
+    return true;
+  PylTrailerState* state = trailerStateOf(context);
+  if (!state) return false;
+  const char* kept = static_cast<const char*>(state->serviceTrailer);
+  if (kept && send.serviceTrailers >= kept &&
+      send.serviceTrailers < kept + state->serviceTrailerSize)
+    return true;
+  if (!ensureContextBuffer(state->serviceTrailer, state->serviceTrailerSize,
+                           send.serviceTrailerLength))
+    return false;
+  std::memcpy(state->serviceTrailer, send.serviceTrailers, send.serviceTrailerLength);
+  send.serviceTrailers = static_cast<char*>(state->serviceTrailer);
+  return true;
+}
+
 const char* routeNameOf(HSTOREQ queue) {
   const auto* route = handleBlock<PylRoute>(queue, PYL_ROUTE_SIGNATURE);
   return route ? route->routeName : "";
@@ -224,6 +246,7 @@ int32_t pylCorePutException(HPYL handle, PylSendControl* send, const char* servi
   if (needsServiceTrailers(*connection, *send) &&
       !pylServiceCreateTrailer(handle, send, sendTargetLevel(*send)))
     PYL_RETURN(0);
+  if (!keepServiceTrailerCopy(*connection->context, *send)) PYL_RETURN(0);
   uint32_t trailerSize = 0;
   pylCoreEMSTrailerSize(handle, exception, &trailerSize);
   if (trailerSize > PYLEMS_TRAILER_MAX) {
@@ -232,6 +255,8 @@ int32_t pylCorePutException(HPYL handle, PylSendControl* send, const char* servi
     PYL_RETURN(0);
   }
   if (!raw) {
+    // The message trailer carries the theme's retry count.
+    send->flags |= PYLSEND_RETRY_COUNT;
     if (theme && theme->ete.flags)
       pylEteRecordEvent(handle, theme, PYLETE_EVENT_EXCEPTION, send->msgLength, message,
                         routeNameOf(target.queue));

@@ -160,7 +160,7 @@ int32_t pylCoreGetEMSInfo(HPYL handle, const void* data, uint32_t* dataLength,
   if (!userBufferFor(handle, parsed.userLength, user.UserBuf)) PYL_RETURN(0);
   if (parsed.userLength) {
     std::memcpy(user.UserBuf.pBuffer, texts, parsed.userLength);
-    localise(static_cast<char*>(user.UserBuf.pBuffer), parsed.userLength);
+    localiseExactly(user.UserBuf.pBuffer, parsed.userLength);
   }
   *dataLength = length - trailerLength;
   PYL_TRACE_EXCEPTION(exception);

@@ -141,7 +141,27 @@ void handWorkflowToTheme(HPYL handle, PylReceiveControl& receive) {
     arguments->Flags &= ~kArgumentsNewTheme;
 }
 
+// A bridge's theme keeps the service trailers of the message it received:
+// the forward carries them on in front of its own.
+bool keepTrailersForForward(const PylConnection& connection, const PylReceiveControl& receive) {
+  PylTheme* theme = handleBlock<PylTheme>(receive.theme, PYL_THEME_SIGNATURE);
+  if (connection.elementType != PYL_ELEMENT_BRIDGE || !theme) return true;
+  if (theme->receivedTrailers) pylBufferRelease(0, theme->receivedTrailers);
+  theme->receivedTrailers = nullptr;
+  theme->receivedTrailersLength = 0;
+  const PylTrailerArea& area = receive.serviceTrailers;
+  if (!area.start || !area.length) return true;
+  if (!bufferDuplicate(0, PYL_BLOCK_CONTEXT, area.start, area.length, &theme->receivedTrailers))
+    return false;
+  theme->receivedTrailersLength = area.length;
+  return true;
+}
+
 void releaseAfterFailure(HPYL handle, PylReceiveControl& receive) {
+  if (receive.receivedWorkflow) {
+    pylBufferRelease(handle, receive.receivedWorkflow);
+    receive.receivedWorkflow = nullptr;
+  }
   if (receive.allocatedBlocks[0]) {
     pylBufferRelease(handle, receive.allocatedBlocks[0]);
     receive.allocatedBlocks[0] = nullptr;
@@ -218,7 +238,8 @@ int32_t pylCoreReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG*
       pylTranslateRcvMessage(handle, receive, message);
   if (ok && connection->exits.chains[PYLXTYPE_SERVICE].head)
     ok = pylServiceOnReceive(handle, receive, message, PYLSVC_PHASE0);
-  ok = ok && pylCoreReturnMessage(handle, receive, message);
+  ok = ok && pylCoreReturnMessage(handle, receive, message) &&
+       keepTrailersForForward(*connection, *receive);
   if (!ok) {
     releaseAfterFailure(handle, *receive);
     PYL_RETURN(0);

@@ -154,9 +154,14 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
     kept.keepFrom(pylContextAccess());
   }
   int32_t needed = 0;
-  if (routeFlag(*send, PYLWROUTE_RESTRICTED_MSGS) && !routeFlag(*send, PYLWROUTE_NO_TRANSFORM) &&
-      !pylTransformCheck(handle, send, message, &needed))
-    needed = 0;
+  if (routeFlag(*send, PYLWROUTE_RESTRICTED_MSGS) && !routeFlag(*send, PYLWROUTE_NO_TRANSFORM)) {
+    // A restricted route must never get a message nobody could check.
+    bool exitsFailed = false;
+    if (!pylTransformCheck(handle, send, message, &needed, &exitsFailed)) {
+      if (exitsFailed) PYL_RETURN(0);
+      needed = 0;
+    }
+  }
   if (needed && connection->elementType != PYL_ELEMENT_BRIDGE &&
       hasChain(*connection, PYLXTYPE_WEB)) {
     const int32_t webResult = pylWebOnSend(handle, send, message);
@@ -198,6 +203,8 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
   PylRoute* block = nullptr;
   if (!pylRouteAccess(handle, route, 0, &block)) PYL_RETURN(0);
   send->bridgeWorkflow = block->bridgeWorkflow;
+  // A browse before this put must not make the put's reports look peeked.
+  connection->ete.peeked = 0;
   keepBookkeeping(*send, *message);
   eteBeforePut(handle, *connection, *send, *message);
   HPYLILS* fromIls = send->putOptions ? &send->putOptions->hFromILS : nullptr;

@@ -65,10 +65,7 @@ int32_t pylReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* mes
     receive->receivedWorkflow = nullptr;
   }
   if (!received) {
-    PylThreadContext* context = pylContextAccess();
-    if (context && context->errorStatus.Main.ReturnCode == PYLRC_TRANSPORT_UNAVAILABLE &&
-        !connection->routeCache.routesDisabled)
-      pylCacheRouteDisable(handle);
+    pylCacheRouteDisableOnLostTransport(handle);
     PYL_RETURN(0);
   }
   if (auto* arguments = static_cast<PYLGETCTL*>(receive->arguments))

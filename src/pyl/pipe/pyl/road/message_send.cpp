@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/buffer_blocks.h"
+#include "pyl/pyl_appdef.h"
 #include "core/call_record.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
@@ -104,8 +105,9 @@ bool lookUpFormat(HPYL handle, const PylConnection& connection, PylSendControl& 
   const char* target = theme.ete.componentName;
   uint32_t check = theme.outputListCheck;
   if (send.flags & PYLSEND_REQUEST) {
+    // The client's own output list, checked when its definition asks.
     target = connection.elementName;
-    check = 0;
+    check = (connection.appDef.Options & PYLAPPOPT_FASTPATH) ? 1 : 0;
   } else if (send.workflow->RouteCount == 1 &&
              pylWorkflowRoute(send.workflow, 0)->Type == PYL_APPTYPE_NATIVE_CLIENT) {
     target = nullptr;
@@ -162,6 +164,18 @@ void keepInCallRecord(const PylSendControl& send) {
   if (!(send.flags & PYLSEND_REQUEST)) context->errorActions |= PYLACTION_EMS;
 }
 
+// A bridge's forward starts with the service trailers its theme received
+// with the message.
+void takeForwardedTrailers(HPYL handle, PylSendControl& send) {
+  const PylConnection* connection = resolveConnection(handle);
+  const PylTheme* theme = handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE);
+  if (!(send.flags & PYLSEND_FORWARD_TRAILERS) || !connection ||
+      connection->elementType != PYL_ELEMENT_BRIDGE || !theme || !theme->receivedTrailers)
+    return;
+  send.serviceTrailers = static_cast<char*>(theme->receivedTrailers);
+  send.serviceTrailerLength = theme->receivedTrailersLength;
+}
+
 }  // namespace
 }  // namespace pyl
 
@@ -197,6 +211,7 @@ void pylBuildSendCtl(HPYL handle, PYLSERVICE* service, PYLPUTCTL* arguments, HTH
   }
   send->flags |= confirmationFlags(handle, theme);
   send->flags |= extraFlags;
+  takeForwardedTrailers(handle, *send);
 }
 
 int32_t pylSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
@@ -243,7 +258,11 @@ int32_t pylSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
   if (!lookUpFormat(handle, *connection, *send, *theme, *message)) PYL_RETURN(0);
   setEteFlags(*connection, *send, *theme);
   message->MsgType = messageType(*send);
-  if (!pylCoreSendMessage(handle, send, message)) PYL_RETURN(0);
+  if (!pylCoreSendMessage(handle, send, message)) {
+    // A bridge keeps its routes: its peers' transports come and go.
+    if (connection->elementType != PYL_ELEMENT_BRIDGE) pylCacheRouteDisableOnLostTransport(handle);
+    PYL_RETURN(0);
+  }
   if (send->arguments) send->arguments->Flags |= PYLPUTCTL_SENT;
   PYL_RETURN(1);
 }

@@ -13,6 +13,7 @@ list(APPEND PYL_SOURCES
 list(APPEND PYL_TEST_SOURCES
   road/tests/connection_setup_test.cpp
   road/tests/element_settings_test.cpp
+  road/tests/hostile_receive_test.cpp
   road/tests/message_road_concurrency_test.cpp
   road/tests/message_road_edge_test.cpp
   road/tests/message_road_fixture.cpp

@@ -17,20 +17,6 @@
 
 PYL_TRACE_UNIT("PYLPIPE");
 
-namespace pyl {
-namespace {
-
-// After a transport became unavailable the cached routes are closed once;
-// the next call opens them again.
-void disableRoutesOnLostTransport(HPYL handle, PylConnection& connection) {
-  if (connection.context->errorStatus.Main.ReturnCode == PYLRC_TRANSPORT_UNAVAILABLE &&
-      !connection.routeCache.routesDisabled)
-    pylCacheRouteDisable(handle);
-}
-
-}  // namespace
-}  // namespace pyl
-
 using namespace pyl;
 
 int32_t pylQueueDelete(HPYL handle, const char* routeName, uint32_t flags) {
@@ -62,14 +48,13 @@ int32_t pylQueueDelete(HPYL handle, const char* routeName, uint32_t flags) {
                                 : transportNumber(parts.transport);
   std::string qualified = std::string(parts.queue) + "@" + std::string(parts.queueManager);
   if (pylXportDelete(handle, qualified.c_str(), transport)) PYL_RETURN(1);
-  disableRoutesOnLostTransport(handle, *connection);
+  pylCacheRouteDisableOnLostTransport(handle);
   PYL_RETURN(0);
 }
 
 int32_t pylQueueSyncpoint(HPYL handle, uint32_t syncType, PYLSYNC* sync) {
   PYL_CORE_FUNCTION(fid::QueueSyncpoint, "hPyl=%X type=%u", handle, syncType);
   if (pylXportSyncpoint(handle, syncType, sync)) PYL_RETURN(1);
-  if (PylConnection* connection = resolveConnection(handle))
-    disableRoutesOnLostTransport(handle, *connection);
+  pylCacheRouteDisableOnLostTransport(handle);
   PYL_RETURN(0);
 }

@@ -43,16 +43,6 @@ bool storageQueueNameAccepted(const char (&queue)[PYLXPORT_NAME + 1]) {
   return false;
 }
 
-// The queue-manager part of the connection's own input queue name.
-std::string_view inputQueueManager(const PylConnection& connection) {
-  const char* input = connection.exits.details.InputQueue;
-  std::string_view name(input, strnlen(input, PYLINITDTL_NAME));
-  size_t first = name.find('@');
-  if (first == std::string_view::npos) return {};
-  size_t second = name.find('@', first + 1);
-  return name.substr(first + 1, second == std::string_view::npos ? second : second - first - 1);
-}
-
 void copyRouteField(char (&field)[PYLQROUTE_NAME], std::string_view text) {
   std::memset(field, 0, sizeof field);
   std::memcpy(field, text.data(), std::min(text.size(), sizeof field));

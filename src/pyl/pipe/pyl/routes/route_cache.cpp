@@ -139,6 +139,13 @@ void pylCacheRouteDisable(HPYL handle) {
   context.errorStatus = saved;
 }
 
+void pylCacheRouteDisableOnLostTransport(HPYL handle) {
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection || connection->routeCache.routesDisabled) return;
+  if (connection->context->errorStatus.Main.ReturnCode == PYLRC_TRANSPORT_UNAVAILABLE)
+    pylCacheRouteDisable(handle);
+}
+
 int32_t pylCacheRouteFind(HPYL handle, const PYLWFLOW_5* workflow, HSTOREQ* route) {
   PYL_CORE_FUNCTION(fid::CacheRouteFind, "hPyl=%X", handle);
   PylConnection* connection = resolveConnection(handle);

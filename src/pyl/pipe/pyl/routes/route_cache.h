@@ -39,6 +39,10 @@ int32_t pylCacheRouteEnable(HPYL handle);
 // disabled; the error recorded before stays.
 void pylCacheRouteDisable(HPYL handle);
 
+// After a call failed with transport unavailable (47) as the thread's main
+// error, closes the cached routes once, so that the next call reconnects.
+void pylCacheRouteDisableOnLostTransport(HPYL handle);
+
 // The open route for the target queue of the workflow's first route. 1 or 0.
 int32_t pylCacheRouteFind(HPYL handle, const PYLWFLOW_5* workflow, HSTOREQ* route);
 

@@ -57,9 +57,10 @@ void fillPutRecord(const PylRoute& route, const PYLXPUTREQ& request, PYLXPUTREC&
   copyBounded(record.FormatName, request.FormatName, PYLXPORT_NAME);
 }
 
-// The lengths of an exit's answer must describe bytes inside the buffer.
+// The data length of an exit's answer must describe bytes inside the
+// buffer; the message length it reports is only passed on.
 bool answerFitsBuffer(const PYLXGETREC& record, uint32_t bufferSize) {
-  if (record.DataLength <= bufferSize && record.DataLength <= record.MessageLength) return true;
+  if (record.DataLength <= bufferSize) return true;
   PYL_RECORD_CORE_ERROR(PYLRC_TRANSPORT_FAILURE, 3, PYLETYPE_ERROR,
                         "Transport returned a data length beyond the buffer");
   return false;

@@ -8,6 +8,7 @@
 #include "pyl/pyl_transport.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "core/route_names.h"
 #include "trailers/route_trailer.h"
 #include "core/text_fields.h"
 #include "core/thread_context.h"
@@ -24,25 +25,20 @@ namespace {
 constexpr uint32_t kNativeTargetLevel = 320;
 constexpr char kNativeService[] = "PYLSERVICE";
 
-const char* transportSuffix(int32_t transport) {
-  switch (transport) {
-    case PYLXPORT_MQSERIES:
-      return "@MQSeries";
-    case PYLXPORT_MSMQ:
-      return "@MSMQ";
-    case PYLXPORT_TIB:
-      return "@TIB";
-    case PYLXPORT_BMQ:
-      return "@BMQ";
-    default:
-      return "";
+// The reply-to queue in its normal form: the queue, "@", the connection's
+// queue manager, its subnet and the transport. A transport that already
+// named the reply queue's manager ("queue@manager") keeps it.
+std::string replyRoute(const PylConnection& connection, const char* replyTo) {
+  std::string_view queue(replyTo, strnlen(replyTo, PYL_QUEUE_NAME_FIELD));
+  std::string_view manager = inputQueueManager(connection);
+  if (const size_t at = queue.find('@'); at != std::string_view::npos) {
+    manager = queue.substr(at + 1);
+    queue = queue.substr(0, at);
   }
-}
-
-// The reply-to queue in its normal form. The transport's name carries the
-// queue manager ("queue@manager"); the transport part is added.
-std::string replyRoute(const char* replyTo, int32_t transport) {
-  return std::string(replyTo, strnlen(replyTo, PYL_QUEUE_NAME_FIELD)) + transportSuffix(transport);
+  std::string route = std::string(queue) + "@" + std::string(manager) + "@" + connection.subnet;
+  const std::string_view transport = transportName(connection.transportType);
+  if (!transport.empty()) route += "@" + std::string(transport);
+  return route;
 }
 
 // A workflow for the native service, with the route back to the sender
@@ -60,7 +56,7 @@ PYLWFLOW_5* nativeWorkflow(HPYL handle, const PylConnection& connection,
   workflow->RouteCount = withRoute ? 1 : 0;
   if (withRoute) {
     PYL_TRACE_NOTE("Response route is [%s]", transport.replyTo);
-    const std::string route = replyRoute(transport.replyTo, connection.transportType);
+    const std::string route = replyRoute(connection, transport.replyTo);
     PYL_TRACE_NOTE("Normal form is [%s]", route.c_str());
     PYLWROUTE_4* first = pylWorkflowRoute(workflow, 0);
     first->Type = PYL_APPTYPE_NATIVE_CLIENT;

@@ -316,24 +316,28 @@ int32_t pylRouteGetWorkflow(HPYL handle, const char* trailer, uint32_t trailerLe
     return pylTrace.exit(0);
   }
   const uint32_t needed = kEmptyWorkflowSize + 944 * (count > 0 ? count - 1 : 0);
+  const bool reused = descriptor->pBuffer && descriptor->BufLen >= needed;
   if (!ensureWorkflowBuffer(*descriptor, needed)) return pylTrace.exit(0);
+  // A block made here for a trailer that turns out bad goes again.
+  auto fail = [&](int32_t position, const char* text) {
+    recordInvalid(position, text);
+    if (!reused) releaseDescriptorBlock(*descriptor);
+    return pylTrace.exit(0);
+  };
   std::memset(descriptor->pBuffer, 0, needed);
   auto* workflow = static_cast<PYLWFLOW_5*>(descriptor->pBuffer);
   workflow->Version = 5;
   workflow->RouteCount = count;
 
   RecordReader service(trailer, trailerLength, headerLength);
-  if (!readService(handle, service, workflow->Service)) {
-    recordInvalid(2, "Invalid service definition in trailer");
-    return pylTrace.exit(0);
-  }
+  if (!readService(handle, service, workflow->Service))
+    return fail(2, "Invalid service definition in trailer");
   uint32_t next = service.end();
   for (uint32_t i = 0; i < count; ++i) {
     RecordReader route(trailer, trailerLength, next);
     if (!readRoute(route, *pylWorkflowRoute(workflow, i))) {
       PYL_TRACE_NOTE("Failure on Route - [%x]", i);
-      recordInvalid(3, "Invalid route definition");
-      return pylTrace.exit(0);
+      return fail(3, "Invalid route definition");
     }
     next = route.end();
   }

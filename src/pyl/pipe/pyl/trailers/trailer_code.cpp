@@ -47,6 +47,14 @@ constexpr std::array<uint8_t, 256> kEbcdicToLocal = {
     0x5C, 0xF6, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0xFD, 0xE2, 0x99, 0xE3, 0xE0, 0xE5,
     0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0xFC, 0xEA, 0x9A, 0xEB, 0xE9, 0x9F};
 
+constexpr std::array<uint8_t, 256> inverseOf(const std::array<uint8_t, 256>& table) {
+  std::array<uint8_t, 256> inverse{};
+  for (size_t i = 0; i < table.size(); ++i) inverse[table[i]] = static_cast<uint8_t>(i);
+  return inverse;
+}
+
+constexpr std::array<uint8_t, 256> kEbcdicToLocalExact = inverseOf(kLocalToEbcdic);
+
 int32_t translateInPlace(void* data, uint32_t size, uint32_t mode,
                          const std::array<uint8_t, 256>& table) {
   PYL_TRACE_FUNCTION("data=%p size=%u mode=%u", data, size, mode);
@@ -66,6 +74,11 @@ int32_t translateInPlace(void* data, uint32_t size, uint32_t mode,
 
 uint8_t localToEbcdic(uint8_t byte) { return kLocalToEbcdic[byte]; }
 uint8_t ebcdicToLocal(uint8_t byte) { return kEbcdicToLocal[byte]; }
+
+void localiseExactly(void* data, uint32_t size) {
+  auto* bytes = static_cast<uint8_t*>(data);
+  for (uint32_t i = 0; i < size; ++i) bytes[i] = kEbcdicToLocalExact[bytes[i]];
+}
 
 }  // namespace pyl
 

@@ -22,4 +22,8 @@ namespace pyl {
 // One byte through the tables.
 uint8_t localToEbcdic(uint8_t byte);
 uint8_t ebcdicToLocal(uint8_t byte);
+// Back from EBCDIC through the exact inverse of the normalising table, for
+// bytes that must come back as they were sent (user data): the fixed table
+// reads both EBCDIC line feeds as 0x0A.
+void localiseExactly(void* data, uint32_t size);
 }  // namespace pyl

@@ -47,8 +47,9 @@ int32_t pylCoreParseTrailer(HPYL handle, PylSplitRecord* split) {
     return pylTrace.exit(invalid(1, "Corrupt Vela trailer"));
   if (signature != 0x594C4D54 || version != 1 || userLength != split->expectedUserLength)
     return pylTrace.exit(invalid(2, "Vela trailer has invalid Signature/Version/length"));
-  if (msgLength > length || msgLength < PYL_MSG_TRAILER_SHORT)
-    return pylTrace.exit(invalid(3, "Invalid message trailer"));
+  // A message trailer shorter than today's is an older sender's: reading it
+  // tells so.
+  if (msgLength > length) return pylTrace.exit(invalid(3, "Invalid message trailer"));
 
   uint32_t eteLength = 0;
   if ((split->trailerFlags & PYLTRL_ETE) &&

@@ -201,6 +201,17 @@ TEST_F(EteTrailerTest, EventsPastTheLimitAreNotAdded) {
   EXPECT_EQ(at.eventCount, block.ete.eventCount);  // counted, then taken back
 }
 
+TEST_F(EteTrailerTest, LongFlowCountsMoreEventsThanItsDetailHolds) {
+  std::string trailer =
+      send(client_, clientTheme(PYLETE_METHOD2), out_.get(), 2, PYLCALLTYPE_PUTREQUEST);
+  // Hops whose events no longer fit the trailer still count them.
+  trailer.replace(40, 4, "0400");
+  const HTHEME served = newTheme(server_);
+  ASSERT_EQ(receive(server_, served, back_.get(), trailer, 5, PYLCALLTYPE_GETREQUEST), 1)
+      << mainError().returnCode;
+  EXPECT_GE(themeBlock(served).ete.eventCount, 0x400u);
+}
+
 struct HostileTrailer {
   const char* name;
   int32_t offset;  // from the trailer's start; -1: at its component offset
@@ -234,7 +245,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileTrailer{"total_past_the_bytes", 20, "FFF0", 1},
                       HostileTrailer{"fixed_past_the_total", 16, "FFF0", 1},
                       HostileTrailer{"header_too_short", 12, "0010", 1},
-                      HostileTrailer{"count_past_the_detail", 40, "FFFF", 1},
                       HostileTrailer{"component_offset_outside", 72, "0FFF", 1},
                       HostileTrailer{"bad_origin", 52, "0000000G", 4},
                       HostileTrailer{"bad_component_length", -1, "00G4", 2},

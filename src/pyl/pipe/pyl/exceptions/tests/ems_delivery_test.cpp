@@ -30,6 +30,8 @@
 #include "road/tests/message_road_fixture.h"
 #include "core/tests/scoped_env.h"
 #include "core/theme_block.h"
+#include "core/thread_context.h"
+#include "core/trailer_state.h"
 #include "trailers/trailer_block.h"
 
 namespace pyl::test {
@@ -113,7 +115,8 @@ class ExceptionMessages : public MessageRoadTest {
   // Puts the message with the exception to the service, raw or with the
   // put's trailers.
   static int32_t putException(HPYL handle, HTHEME theme, const char* service, std::string data,
-                              PYLEXCEPTION& exception, uint32_t flags, uint32_t putOptions = 0) {
+                              PYLEXCEPTION& exception, uint32_t flags, uint32_t putOptions = 0,
+                              std::string* serviceTrailers = nullptr) {
     PYLMSG message = messageOf(data);
     PYLPUTOPT options{};
     options.Signature = PYLPUTOPT_SIGNATURE;
@@ -125,6 +128,10 @@ class ExceptionMessages : public MessageRoadTest {
     control.hTheme = theme;
     PylSendControl send;
     pylBuildSendCtl(handle, nullptr, &control, theme, flags, &send);
+    if (serviceTrailers) {
+      send.serviceTrailers = serviceTrailers->data();
+      send.serviceTrailerLength = static_cast<uint32_t>(serviceTrailers->size());
+    }
     const int32_t put = pylCorePutException(handle, &send, service, &message, &exception);
     EXPECT_EQ(send.workflow, nullptr);  // the service's workflow lived for the put only
     return put;
@@ -194,6 +201,51 @@ TEST_F(ExceptionMessages, OneThreadPutsAnotherReadsTheTrailerAndTheMessageBehind
   EXPECT_NE(syslog().find("EMS Message from [EMSCLIENT] sent to queue [EMSQ@QMR@NET1@MQSeries]"),
             std::string::npos)
       << syslog();
+}
+
+// The core block of a message in front of an exception trailer, in the
+// local code.
+std::string coreBlockOf(const std::string& front) {
+  uint32_t kind = 0;
+  PylMainTrailer main{};
+  pylCoreCheckMessage(0, front.data(), static_cast<uint32_t>(front.size()), &kind, &main);
+  EXPECT_EQ(kind, PYLMSGKIND_TRAILERS);
+  if (main.trailerLength > front.size()) return "";
+  return localForm(front.substr(front.size() - main.trailerLength));
+}
+
+TEST_F(ExceptionMessages, MessageTrailerCarriesTheThemesRetryCount) {
+  ASSERT_NO_FATAL_FAILURE(openReaderAndClient("EMSCLIENT"));
+  const HTHEME theme = newTheme(client_);
+  handleBlock<PylTheme>(theme, PYL_THEME_SIGNATURE)->retryCount = 3;
+  PYLEXCEPTION exception = emptyException();
+  exception.ExceptionFlags = PYLEXC_ERROR_DATA;
+  ASSERT_EQ(putException(client_, theme, kService, "again", exception, PYLSEND_RESPONSE), 1)
+      << mainError().returnCode;
+  const std::vector<ReadException> read = drainService(reader_);
+  ASSERT_EQ(read.size(), 1u);
+  const std::string core = coreBlockOf(read.front().front);
+  ASSERT_GE(core.size(), 92u);
+  EXPECT_EQ(core.substr(84, 8), "00000003");
+}
+
+TEST_F(ExceptionMessages, ForwardedServiceTrailersAreKeptInTheThread) {
+  ASSERT_NO_FATAL_FAILURE(openReaderAndClient("EMSCLIENT"));
+  std::string forwarded = "forwarded service trailers";
+  PYLEXCEPTION exception = emptyException();
+  exception.ExceptionFlags = PYLEXC_ERROR_DATA;
+  ASSERT_EQ(putException(client_, newTheme(client_), kService, "order", exception,
+                         PYLSEND_RESPONSE | PYLSEND_FORWARD_TRAILERS, 0, &forwarded),
+            1)
+      << mainError().returnCode;
+  const PylTrailerState* state = trailerStateOf(*pylContextAccess());
+  ASSERT_NE(state, nullptr);
+  ASSERT_NE(state->serviceTrailer, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(state->serviceTrailer), forwarded.size()),
+            forwarded);
+  const std::vector<ReadException> read = drainService(reader_);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read.front().front.substr(0, 5 + forwarded.size()), "order" + forwarded);
 }
 
 TEST_F(ExceptionMessages, RawMessageIsTheDataAndTheTrailerOnly) {

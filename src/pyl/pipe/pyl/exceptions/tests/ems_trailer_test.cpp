@@ -49,6 +49,23 @@ TEST_F(EmsTrailer, EveryPartTravelsAndTheTrailerComesOff) {
   pylBufferRelease(0, got.UserData.UserBuf.pBuffer);
 }
 
+TEST_F(EmsTrailer, EveryUserDataByteComesBackAsSent) {
+  std::string user(256, '\0');
+  for (size_t i = 0; i < user.size(); ++i) user[i] = static_cast<char>(i);
+  const PYLEXCEPTION sent = sampleException(user);
+  const std::string wire = withTrailer("", sent);
+  // A peer reads 0xDA and the line feed 0x0A as the two EBCDIC line feeds.
+  const size_t userAt = wire.size() - PYLEMS_END_LENGTH - user.size();
+  EXPECT_EQ(static_cast<uint8_t>(wire[userAt + 0xDA]), 0x15);
+  EXPECT_EQ(static_cast<uint8_t>(wire[userAt + 0x0A]), 0x25);
+  PYLEXCEPTION got = emptyException();
+  uint32_t length = 0;
+  ASSERT_EQ(read(wire, got, length), 1) << mainError().returnCode;
+  ASSERT_EQ(got.UserData.UserBufLen, 256);
+  EXPECT_EQ(std::string(static_cast<char*>(got.UserData.UserBuf.pBuffer), 256), user);
+  pylBufferRelease(0, got.UserData.UserBuf.pBuffer);
+}
+
 TEST_F(EmsTrailer, HeaderAndEndBlockAreHexTextInTheWireCode) {
   std::string user = "u";
   const PYLEXCEPTION sent = sampleException(user);

@@ -84,6 +84,14 @@ TEST_F(WebTransformTest, FailedWebExitGivesTransformDisallowedWithItsError) {
   EXPECT_EQ(status.Sub.ReturnCode, PYLRC_EXIT_FAILURE);
 }
 
+TEST_F(WebTransformTest, FailedTransformationLookUpFailsTheSendWithTheExitsError) {
+  // The fixture directory knows no format of this name: its exit fails the look-up.
+  copyField(web_.message.FormatName, "NOSUCHFMT");
+  EXPECT_EQ(pylCoreSendMessage(handle_, &web_.send, &web_.message), 0);
+  EXPECT_RECORDED(PYLRC_INVALID_COMPONENT, 2);
+  EXPECT_EQ(log_->slotCalls[2], 0u);
+}
+
 // A client whose subnet names a transformation service.
 class TransformServiceTest : public WebTransformTest {
  protected:

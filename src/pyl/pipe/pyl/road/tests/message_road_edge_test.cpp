@@ -17,6 +17,8 @@
 #include "pylxtra/pyl_error_codes.h"
 #include "routes/queue_layer.h"
 #include "core/sys_log.h"
+#include "core/tests/scoped_env.h"
+#include "test_exits/fixture_directory.h"
 #include "test_exits/loopback_advisory.h"
 #include "core/theme_block.h"
 #include "routes/transport_manager.h"
@@ -51,6 +53,22 @@ class MessageRoadEdges : public MessageRoadTest {
     request.putOptions.PSListLength = PYLPSLIST_ONE_SUBJECT_SIZE;
     request.putOptions.pSubjects = &list;
     return send(client_, newTheme(client_), "NATIVE", request);
+  }
+  // While the queue's transport is unavailable the call fails with 47 and
+  // the client's cached routes are closed; the next call opens them again.
+  template <class Call>
+  void expectRoutesResetByLostTransport(const char* queue, Call call) {
+    const PylRouteCache& cache = resolveConnection(client_)->routeCache;
+    {
+      ScopedEnv down("PYL_LOOPBACK_UNAVAILABLE", queue);
+      EXPECT_EQ(call(), 0);
+      EXPECT_RECORDED(PYLRC_TRANSPORT_UNAVAILABLE, 8);
+      EXPECT_EQ(cache.routesDisabled, 1);
+      EXPECT_EQ(cache.inputRoute, 0u);
+    }
+    EXPECT_EQ(call(), 1) << mainError().returnCode;
+    EXPECT_EQ(cache.routesDisabled, 0);
+    EXPECT_NE(cache.inputRoute, 0u);
   }
   HPYL client_ = 0;
   HPYL server_ = 0;
@@ -243,6 +261,68 @@ TEST_F(MessageRoadEdges, AdvisoryInFrontIsLoggedAndSkipped) {
   const std::string lines = "\n" + logged.str();
   EXPECT_NE(lines.find("\nVela Error,Queue manager quiescing\n"), std::string::npos) << lines;
   std::remove(log.c_str());
+}
+
+TEST_F(MessageRoadEdges, RequestFormatIsCheckedAgainstTheClientsOutputListWhenAsked) {
+  openServer();
+  PylConnection& connection = *resolveConnection(client_);
+  auto& directory = *reinterpret_cast<test_exits::FixtureDirectoryControl*>(
+      connection.exits.chains[PYLXTYPE_ROUTER].head->ctl.HandleContext);
+  for (const uint32_t check : {0u, 1u}) {
+    if (check) connection.appDef.Options |= PYLAPPOPT_FASTPATH;
+    directory.lastFormatCheck = 99;
+    RoadMessage request;
+    request.data = "order";
+    ASSERT_EQ(send(client_, newTheme(client_), "PLAIN", request), 1) << mainError().returnCode;
+    EXPECT_EQ(directory.lastFormatCheck, check);
+    EXPECT_STREQ(directory.lastFormatTarget, "PLAINCLIENT");
+  }
+}
+
+TEST_F(MessageRoadEdges, PutAfterABrowseIsNotPeeked) {
+  openServer();
+  RoadMessage note;
+  note.data = "look";
+  ASSERT_EQ(send(server_, newTheme(server_), "PLAINREPLY", note, PYLPOPT_NOSYNC | PYLPOPT_DATAGRAM),
+            1)
+      << mainError().returnCode;
+  RoadMessage browsed;
+  ASSERT_EQ(receive(client_, newTheme(client_), browsed, 4096, PYLGOPT_PEEKFIRST), 1)
+      << mainError().returnCode;
+  const PylConnection& connection = *resolveConnection(client_);
+  ASSERT_EQ(connection.ete.peeked, 1u);
+  RoadMessage request;
+  request.data = "after";
+  ASSERT_EQ(send(client_, newTheme(client_), "PLAIN", request), 1) << mainError().returnCode;
+  EXPECT_EQ(connection.ete.peeked, 0u);
+}
+
+TEST_F(MessageRoadEdges, SendOnLostTransportResetsTheRouteCache) {
+  openServer();
+  const HTHEME theme = newTheme(client_);
+  RoadMessage request;
+  request.data = "once";
+  ASSERT_EQ(send(client_, theme, "PLAIN", request), 1) << mainError().returnCode;
+  expectRoutesResetByLostTransport("PSQ@QMR", [&] {
+    RoadMessage again;
+    again.data = "again";
+    return send(client_, theme, "PLAIN", again);
+  });
+}
+
+TEST_F(MessageRoadEdges, ReceiveOnLostTransportResetsTheRouteCache) {
+  openServer();
+  for (const char* data : {"first", "second"}) {
+    RoadMessage note;
+    note.data = data;
+    ASSERT_EQ(
+        send(server_, newTheme(server_), "PLAINREPLY", note, PYLPOPT_NOSYNC | PYLPOPT_DATAGRAM), 1)
+        << mainError().returnCode;
+  }
+  expectRoutesResetByLostTransport("PCQ@QMR", [&] {
+    RoadMessage got;
+    return receive(client_, newTheme(client_), got, 4096);
+  });
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ int32_t MessageRoadTest::send(HPYL handle, HTHEME theme, const char* service, Ro
 }
 
 int32_t MessageRoadTest::receive(HPYL handle, HTHEME theme, RoadMessage& message,
-                                 uint32_t bufferSize, uint32_t getOptions) {
+                                 uint32_t bufferSize, uint32_t getOptions, uint32_t receiveFlags) {
   message.buffer.assign(bufferSize, '\0');
   message.tagBuffer.assign(64, '\0');
   message.message = PYLMSG{};
@@ -173,7 +173,7 @@ int32_t MessageRoadTest::receive(HPYL handle, HTHEME theme, RoadMessage& message
     control.pGetOptions = &message.getOptions;
     control.hTheme = theme;
     PylReceiveControl receiveControl{};
-    pylBuildReceiveCtl(handle, &control, theme, 0, &receiveControl);
+    pylBuildReceiveCtl(handle, &control, theme, receiveFlags, &receiveControl);
     const int32_t received = pylReceiveMessage(0, &receiveControl, &message.message);
     EXPECT_EQ(received != 0, (control.Flags & PYLGETCTL_RECEIVED) != 0);
     if (received || !noMessageYet()) return received;

@@ -73,7 +73,7 @@ class MessageRoadTest : public CoreTest {
   // Receives into buffers of the size, retrying while no message is there;
   // the message's get options keep the subject style they ask for.
   static int32_t receive(HPYL handle, HTHEME theme, RoadMessage& message, uint32_t bufferSize,
-                         uint32_t getOptions = 0);
+                         uint32_t getOptions = 0, uint32_t receiveFlags = 0);
   // The user data the receive returned.
   static std::string receivedData(const RoadMessage& message);
   // The raw bytes of one get from the queue; false when there was none.

@@ -90,6 +90,49 @@ TEST_F(MessageRoundTrip, RequestAndResponseTravelWithAllTheirTrailers) {
                                        "rB:trailer-B", "rA:trailer-A"}));
 }
 
+TEST_F(MessageRoundTrip, BridgeForwardCarriesTheReceivedServiceTrailers) {
+  const HPYL client = openElement(PYL_ELEMENT_CLIENT, "ACLIENT");
+  const HPYL bridge = openElement(PYL_ELEMENT_BRIDGE, "FWDBRIDGE");
+  const HPYL server = openElement(PYL_ELEMENT_SERVER, "ASERVER");
+  ASSERT_NE(client, 0u);
+  ASSERT_NE(bridge, 0u);
+  ASSERT_NE(server, 0u);
+  RoadJournal& journal = attachJournal({client, server});
+  RoadMessage request;
+  request.data = "via the bridge";
+  ASSERT_EQ(send(client, newTheme(client), "BRIDGED", request), 1) << mainError().returnCode;
+
+  // The bridge takes the message off its input and forwards it in the same
+  // theme; it has no service exits of its own.
+  const HTHEME theme = newTheme(bridge);
+  RoadMessage forwarded;
+  ASSERT_EQ(receive(bridge, theme, forwarded, 4096, 0, PYLRECV_BRIDGE | PYLRECV_NO_RESPONSE), 1)
+      << mainError().returnCode;
+  PYLMSG& received = forwarded.message;
+
+  PYLPUTOPT putOptions{};
+  putOptions.Signature = PYLPUTOPT_SIGNATURE;
+  putOptions.Version = 3;
+  putOptions.Options = PYLPOPT_NOSYNC | PYLPOPT_USETHEME;
+  PYLPUTCTL put{};
+  put.pMessage = &received;
+  put.pPutOptions = &putOptions;
+  put.hTheme = theme;
+  PylSendControl forward{};
+  pylBuildSendCtl(bridge, nullptr, &put, theme, PYLSEND_BRIDGE_FORWARD | PYLSEND_FORWARD_TRAILERS,
+                  &forward);
+  EXPECT_GT(forward.serviceTrailerLength, 0u);
+  ASSERT_EQ(pylSendMessage(bridge, &forward, &received), 1) << mainError().returnCode;
+
+  RoadMessage got;
+  ASSERT_EQ(receive(server, newTheme(server), got, 4096), 1) << mainError().returnCode;
+  EXPECT_EQ(receivedData(got), "via the bridge");
+  EXPECT_EQ(journal.events(), (Events{"sA", "rA:trailer-A"}));
+  closeElement(server);
+  closeElement(bridge);
+  closeElement(client);
+}
+
 TEST_F(MessageRoundTrip, ReceiverChainInTheOtherOrderIsAConfigError) {
   HPYL server = openElement(PYL_ELEMENT_SERVER, "SWAPSERVER");
   HPYL client = openElement(PYL_ELEMENT_CLIENT, "ROADCLIENT");

@@ -32,6 +32,14 @@ int32_t lyingGet(PYLXCTL*, PYLGETOPT*, PYLSECDEF*, PYLXGETREC* record) {
   return 1;
 }
 
+// An answer of "short" that says the whole message was two bytes long.
+int32_t shortMessageGet(PYLXCTL*, PYLGETOPT*, PYLSECDEF*, PYLXGETREC* record) {
+  std::memcpy(record->Buffer, "short", 5);
+  record->DataLength = 5;
+  record->MessageLength = 2;
+  return 1;
+}
+
 int32_t throwingPut(PYLXCTL*, PYLPUTOPT*, PYLSECDEF*, PYLXPUTREC* record) {
   std::memset(record->MsgId, 0xAB, sizeof record->MsgId);
   throw std::runtime_error("exit fault");
@@ -75,6 +83,12 @@ TEST_F(TransportManagerTest, LengthBeyondTheBufferIsRefused) {
   swapSlot(queue, PYLXPORT_GET, reinterpret_cast<PYLXFUNC>(lyingGet));
   EXPECT_EQ(get(handle_, queue), "");
   EXPECT_RECORDED(PYLRC_TRANSPORT_FAILURE, 3);
+}
+
+TEST_F(TransportManagerTest, DataLongerThanTheMessageLengthIsTaken) {
+  HSTOREQ queue = openQueue("SHORT.Q", 0x3);
+  swapSlot(queue, PYLXPORT_GET, reinterpret_cast<PYLXFUNC>(shortMessageGet));
+  EXPECT_EQ(get(handle_, queue), "short") << mainError().returnCode;
 }
 
 TEST_F(TransportManagerTest, ExceptionInPutIsCaughtAndIdentifiersStay) {

@@ -92,6 +92,23 @@ TEST_P(HostileTrailerTest, IsRefused) {
   EXPECT_RECORDED(PYLRC_INVALID_TRAILER, c.position);
 }
 
+class OldSenderTrailer : public CoreTest {};
+
+TEST_F(OldSenderTrailer, ShortMessageTrailerIsToldApart) {
+  // A 64-byte message trailer of an old sender, with nothing behind it.
+  std::string bytes = coreBlock().substr(0, 64);
+  bytes.replace(12, 4, "0040");
+  bytes.replace(16, 4, "0040");
+  std::vector<char> exact(bytes.begin(), bytes.end());
+  PylSplitRecord split{0, PYLTRL_MESSAGE, exact.data(), static_cast<uint32_t>(exact.size()), 0, 0,
+                       0};
+  trailerStateOf(*pylContextAccess())->codeMode = PYLCODE_LOCAL;
+  ASSERT_EQ(pylCoreParseTrailer(0, &split), 1) << mainError().position;
+  PylMsgTrailer info{};
+  EXPECT_EQ(pylCoreGetMsgInfo(0, split.coreBlock, split.msgTrailerLength, &info), 0);
+  EXPECT_RECORDED(PYLRC_INVALID_TRAILER, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileTrailerTest,
     ::testing::Values(HostileCase{"count_lower_case", Target::Route, 20, "000a", 0, 1},
@@ -111,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"route_truncated", Target::Route, 0, "", 100, 3},
                       HostileCase{"parse_lower_case", Target::Parse, 16, "006a", 0, 1},
                       HostileCase{"parse_msg_trailer_beyond", Target::Parse, 16, "0FFF", 0, 3},
-                      HostileCase{"parse_msg_trailer_too_small", Target::Parse, 16, "0010", 0, 3},
+                      HostileCase{"parse_short_msg_trailer_misplaces_route", Target::Parse, 16,
+                                  "0010", 0, 5},
                       HostileCase{"parse_route_beyond", Target::Parse, 96 + 16, "0FFF", 0, 5},
                       HostileCase{"parse_route_too_small", Target::Parse, 96 + 16, "0001", 0, 5},
                       HostileCase{"parse_ete_beyond", Target::Parse, 96 + 20, "0FFF", 0, 4},

@@ -4,6 +4,8 @@
 
 #include "core/buffer_blocks.h"
 #include "core/call_record.h"
+#include "core/connection.h"
+#include "core/route_names.h"
 #include "core/handle_table.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
@@ -71,7 +73,10 @@ class TrailerRoundTripTest : public CoreTest {
            std::string(send_.coreTrailer, send_.coreTrailerLength);
   }
 
-  int32_t split(std::string& wire, uint32_t flags = 0) {
+  // Takes the wire apart as a receive whose transport gave the message type
+  // and the reply-to queue.
+  int32_t split(std::string& wire, uint32_t flags = 0, const char* replyTo = "R@QM",
+                int32_t msgType = 0) {
     receive_ = PylReceiveControl{};
     receive_.flags = flags;
     receive_.msgBuffer = wire.data();
@@ -80,7 +85,8 @@ class TrailerRoundTripTest : public CoreTest {
     receive_.tagBuffer = tagBuffer_;
     receive_.tagBufferSize = sizeof tagBuffer_;
     receive_.theme = handleOf(theme_);
-    std::memcpy(receive_.transport.replyTo, "R@QM", 5);
+    receive_.transport.msgType = msgType;
+    copyField(receive_.transport.replyTo, replyTo);
     get_ = PYLXGETREC{};
     received_ = PYLMSG{};
     received_.Version = PYLMSG_VERSION_3;
@@ -159,6 +165,28 @@ TEST_F(TrailerRoundTripTest, NativeMessagesNeedPermission) {
   EXPECT_EQ(receive_.userLength, 36u);
   EXPECT_STREQ(received_.FormatName, "pylMsg00000000");
   pylBufferRelease(0, receive_.receivedWorkflow);
+}
+
+TEST_F(TrailerRoundTripTest, NativeRequestGetsAFullReplyRoute) {
+  PylConnection& connection = *resolveConnection(handle_);
+  copyField(connection.exits.details.InputQueue, "SRVQ@QMS@NETS@MQSeries");
+  copyField(connection.subnet, "NETS");
+  connection.transportType = PYL_TRANSPORT_MQSERIES;
+  struct Case {
+    const char* replyTo;
+    const char* route;
+  };
+  for (const Case& c : {Case{"REPLYQ", "REPLYQ@QMS@NETS@MQSeries"},
+                        Case{"REPLYQ@QMR", "REPLYQ@QMR@NETS@MQSeries"}}) {
+    std::string wire(20, 'n');
+    ASSERT_EQ(split(wire, PYLRECV_NATIVE, c.replyTo, 1), 1) << mainError().returnCode;
+    ASSERT_NE(receive_.receivedWorkflow, nullptr);
+    ASSERT_EQ(receive_.receivedWorkflow->RouteCount, 1u);
+    const PYLWROUTE_4& back = *pylWorkflowRoute(receive_.receivedWorkflow, 0);
+    EXPECT_EQ(back.Type, PYL_APPTYPE_NATIVE_CLIENT);
+    EXPECT_STREQ(back.TargetQueue, c.route);
+    pylBufferRelease(0, receive_.receivedWorkflow);
+  }
 }
 
 TEST_F(TrailerRoundTripTest, ExtraDataShorterThanTheTagIsRefused) {
