@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tagged_memory.h"
 #include "tevcpp/dconnection.h"
@@ -33,6 +35,36 @@ TEST(TaggedMemory, ReallocKeepsBytesAndTag) {
   EXPECT_TRUE(isTaggedBlock(bigger));
   EXPECT_FALSE(isTaggedBlock(block));
   freeTagged(bigger);
+}
+
+// Threads allocating and releasing at once each see exactly their own
+// blocks registered, and none is left registered after its release.
+TEST(TaggedMemory, ThreadsKeepTheirBlocksApart) {
+  constexpr int kThreads = 4;
+  constexpr int kBlocks = 2000;
+  std::vector<std::vector<char*>> blocks(kThreads);
+  std::vector<int> faults(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &blocks, &faults] {
+      std::vector<char*>& mine = blocks[t];
+      for (int i = 0; i < kBlocks; ++i) {
+        mine.push_back(strdupTagged(std::to_string(t * kBlocks + i).c_str()));
+        if (i % 3 == 0) mine.back() = static_cast<char*>(reallocTagged(mine.back(), 32));
+      }
+      for (int i = 0; i < kBlocks; ++i) {
+        if (!isTaggedBlock(mine[i]) || std::to_string(t * kBlocks + i) != mine[i]) ++faults[t];
+        freeTagged(mine[i]);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(faults[t], 0) << "thread " << t;
+    int left = 0;
+    for (char* block : blocks[t]) left += isTaggedBlock(block) ? 1 : 0;
+    EXPECT_EQ(left, 0) << "thread " << t;
+  }
 }
 
 TEST(TaggedMemory, CompareBinary) {
@@ -69,7 +101,8 @@ class ListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     list = connection.newDList();
-    for (const char* value : {"A", "B", "C"}) list->append(const_cast<char*>(value), DLIST_STRING, true);
+    for (const char* value : {"A", "B", "C"})
+      list->append(const_cast<char*>(value), DLIST_STRING, true);
   }
   void TearDown() override { connection.deleteObject(list); }
 
@@ -129,7 +162,8 @@ TEST(ListItem, StringAndBinaryForms) {
   EXPECT_EQ(text(item->ToString()), "<bool, TRUE>\n");
   item = list->getNextItem();
   EXPECT_EQ(item->stringValue(), nullptr);
-  EXPECT_NE(text(item->ToString()).find("binary type can not be converted to string"), std::string::npos);
+  EXPECT_NE(text(item->ToString()).find("binary type can not be converted to string"),
+            std::string::npos);
   Dbinary* binary = item->binaryValue();
   ASSERT_NE(binary, nullptr);
   EXPECT_EQ(binary->length, 3u);
