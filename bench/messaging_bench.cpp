@@ -1,5 +1,6 @@
-// A 1-KB request sent and received through the messaging core over the
-// loopback transport, with no, one and two service exits on each side;
+// A 1-KB request sent and received (and the receive committed) through the
+// messaging core over the loopback transport, with no, one and two service
+// exits on each side;
 // beside it the loopback exit's own put plus get of the same bytes, called
 // directly. Client and server are connections of one thread, so the time
 // is the core's and the exits', with no thread switch.
@@ -20,6 +21,7 @@
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_transport.h"
+#include "queue_layer.h"
 #include "record_error.h"
 #include "service_trailers.h"
 #include "theme_block.h"
@@ -123,8 +125,11 @@ class Road {
     control.hTheme = serverTheme_;
     PylReceiveControl receive{};
     pylBuildReceiveCtl(server_, &control, serverTheme_, 0, &receive);
+    // A get takes the message inside the server's unit of work; the commit
+    // ends it, as a server does, so that taken messages do not pile up.
     return pylReceiveMessage(0, &receive, &message) == 1 &&
-           message.MsgLen == static_cast<int32_t>(kMessageBytes);
+           message.MsgLen == static_cast<int32_t>(kMessageBytes) &&
+           pylQueueSyncpoint(server_, 0, nullptr) == 1;
   }
 
  private:

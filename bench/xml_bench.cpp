@@ -67,13 +67,15 @@ size_t writeWithHelpers(const xercesc::DOMDocument* doc) {
 }
 
 // A parser as a user of Xerces-C sets it up for a message: no validation,
-// no namespaces, no external DTD.
+// no namespaces, no external DTD, and references expanded in place, so
+// that it builds the same tree as the helpers.
 DocPtr parseWithXerces() {
   const std::string& text = document();
   xercesc::XercesDOMParser parser;
   parser.setValidationScheme(xercesc::XercesDOMParser::Val_Never);
   parser.setDoNamespaces(false);
   parser.setLoadExternalDTD(false);
+  parser.setCreateEntityReferenceNodes(false);
   xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
                                     "bench");
   parser.parse(source);
