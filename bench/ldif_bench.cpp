@@ -142,11 +142,15 @@ bool runProgram(const std::vector<std::string>& arguments) {
          WEXITSTATUS(status) == 0;
 }
 
+// Empties the database folder: only the files of an mdb database go.
+void emptyDatabase(const std::filesystem::path& folder) {
+  for (const char* file : {"data.mdb", "lock.mdb"}) std::filesystem::remove(folder / file);
+}
+
 void slapaddLoad(benchmark::State& state) {
   const std::filesystem::path data = run().slapaddData;
   for (auto _ : state) {
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
+    emptyDatabase(data);
     const Clock::time_point start = Clock::now();
     if (!runProgram({"/usr/sbin/slapadd", "-q", "-f", run().slapaddConf, "-l", run().file})) {
       state.SkipWithError("slapadd failed");

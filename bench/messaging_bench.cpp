@@ -223,7 +223,7 @@ void loopbackPutGet(benchmark::State& state) {
   }
   using Close = int32_t (*)(PYLXCTL*, HSTOREQ);
   slot<Close>(*descriptor, PYLXPORT_CLOSE)(&ctl, routeHandle);
-  library.release();  // the core may hold the same library
+  library.release();  // the core's connections may use the same library
 }
 
 const bool registered = [] {
