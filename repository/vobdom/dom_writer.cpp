@@ -68,7 +68,7 @@ VobDomWriter::VobDomWriter(const DOMNode* node, VobOutputStream& stream, uint32_
   m_writer.commit();
 }
 
-void VobDomWriter::writeNode(Node node, int32_t level) {
+void VobDomWriter::writeNode(Node node, int32_t level, Siblings siblings) {
   if (has(VOB_WRITE_CHILDREN_ONLY)) {
     m_options &= ~VOB_WRITE_CHILDREN_ONLY;
     writeChildNodes(node, level);
@@ -79,10 +79,10 @@ void VobDomWriter::writeNode(Node node, int32_t level) {
       writeElement(node, level);
       break;
     case DOMNode::TEXT_NODE:
-      writeText(node, level);
+      writeText(node, level, siblings);
       break;
     case DOMNode::CDATA_SECTION_NODE:
-      writeCData(node, level);
+      writeCData(node, level, siblings);
       break;
     case DOMNode::ENTITY_REFERENCE_NODE:
       writeEnRef(node, level);
@@ -110,8 +110,14 @@ void VobDomWriter::writeNode(Node node, int32_t level) {
 // Walks the sibling links: a child list's item(i) starts again from the
 // first child every time.
 void VobDomWriter::writeChildNodes(Node node, int32_t level) {
-  for (Node child = node->getFirstChild(); child; child = child->getNextSibling())
-    writeNode(child, level);
+  Node child = node->getFirstChild();
+  if (!child) return;
+  Node next = child->getNextSibling();
+  const Siblings siblings = next ? Siblings::Some : Siblings::None;
+  for (; child; child = next) {
+    next = child->getNextSibling();
+    writeNode(child, level, siblings);
+  }
 }
 
 void VobDomWriter::writeDoc(Node node, int32_t level) {
@@ -187,15 +193,15 @@ void VobDomWriter::writeElement(Node node, int32_t level) {
 }
 
 template <typename Body>
-void VobDomWriter::writeCharacterNode(Node node, int32_t level, Body body) {
-  const bool only = isOnlyChild(node);
+void VobDomWriter::writeCharacterNode(Node node, int32_t level, Siblings siblings, Body body) {
+  const bool only = siblings == Siblings::Ask ? isOnlyChild(node) : siblings == Siblings::None;
   if (!only) writeOffset(level);
   body();
   if (!only) writeEndl();
 }
 
-void VobDomWriter::writeText(Node node, int32_t level) {
-  writeCharacterNode(node, level, [&] {
+void VobDomWriter::writeText(Node node, int32_t level, Siblings siblings) {
+  writeCharacterNode(node, level, siblings, [&] {
     std::u16string text;
     appendEscaped(text, view(node->getNodeValue()), vobReplaceTable(false, m_options),
                   has(VOB_WRITE_ASCII));
@@ -203,9 +209,9 @@ void VobDomWriter::writeText(Node node, int32_t level) {
   });
 }
 
-void VobDomWriter::writeCData(Node node, int32_t level) {
-  if (has(VOB_WRITE_CANONICAL)) return writeText(node, level);
-  writeCharacterNode(node, level, [&] {
+void VobDomWriter::writeCData(Node node, int32_t level, Siblings siblings) {
+  if (has(VOB_WRITE_CANONICAL)) return writeText(node, level, siblings);
+  writeCharacterNode(node, level, siblings, [&] {
     m_writer.write(VobUni::s_startCData, 0);
     m_writer.write(cdataContent(view(node->getNodeValue()), has(VOB_WRITE_ASCII)));
     m_writer.write(VobUni::s_endCData, 0);
