@@ -15,19 +15,38 @@ constexpr char kHeapTag[4] = {'H', 'E', 'A', 'P'};
 constexpr std::size_t kHeaderSize = 8;
 
 // Blocks are kept as disguised addresses, so that the registry does not
-// hold them alive in a leak checker's eyes.
-struct BlockRegistry {
+// hold them alive in a leak checker's eyes. The registry is split into
+// shards by address, each with its own lock, so that threads allocating
+// at once rarely wait for each other.
+constexpr std::size_t kShardBits = 6;
+
+struct alignas(64) RegistryShard {
   std::mutex lock;
   std::unordered_set<uintptr_t> blocks;
 };
 
-uintptr_t keyOf(const void* block) { return reinterpret_cast<uintptr_t>(block) ^ 0x5A5A5A5A5A5A5A5Au; }
+struct BlockRegistry {
+  RegistryShard shards[std::size_t{1} << kShardBits];
+};
+
+uintptr_t keyOf(const void* block) {
+  return reinterpret_cast<uintptr_t>(block) ^ 0x5A5A5A5A5A5A5A5Au;
+}
 
 // Never destroyed: blocks may be released by exit handlers.
 BlockRegistry& registry() {
   static BlockRegistry* instance = new BlockRegistry;
   return *instance;
 }
+
+// Malloc aligns blocks to 16 bytes: the bits above that, mixed, pick the
+// shard. Takes the address as a number: nothing behind it is read.
+RegistryShard& shardOf(uintptr_t address) {
+  const uint64_t mixed = (static_cast<uint64_t>(address) >> 4) * 0x9E3779B97F4A7C15u;
+  return registry().shards[mixed >> (64 - kShardBits)];
+}
+
+RegistryShard& shardOf(const void* block) { return shardOf(reinterpret_cast<uintptr_t>(block)); }
 
 [[noreturn]] void outOfMemory() { std::_Exit(1); }
 
@@ -39,9 +58,9 @@ void* allocate(std::size_t size, const char* tag) {
   std::memcpy(header, tag, 4);
   std::memcpy(header + 4, &size32, 4);
   void* data = header + kHeaderSize;
-  BlockRegistry& blocks = registry();
-  std::lock_guard<std::mutex> guard(blocks.lock);
-  blocks.blocks.insert(keyOf(data));
+  RegistryShard& shard = shardOf(reinterpret_cast<uintptr_t>(data));
+  std::lock_guard<std::mutex> guard(shard.lock);
+  shard.blocks.insert(keyOf(data));
   return data;
 }
 
@@ -61,9 +80,9 @@ void* allocByMem(std::size_t size, Mem mem) {
 
 bool isTaggedBlock(const void* block) {
   if (block == nullptr) return false;
-  BlockRegistry& blocks = registry();
-  std::lock_guard<std::mutex> guard(blocks.lock);
-  return blocks.blocks.count(keyOf(block)) != 0;
+  RegistryShard& shard = shardOf(block);
+  std::lock_guard<std::mutex> guard(shard.lock);
+  return shard.blocks.count(keyOf(block)) != 0;
 }
 
 void* reallocTagged(void* block, std::size_t size) {
@@ -85,9 +104,9 @@ void* reallocTagged(void* block, std::size_t size) {
 void freeTagged(void* block) {
   if (block == nullptr) return;
   {
-    BlockRegistry& blocks = registry();
-    std::lock_guard<std::mutex> guard(blocks.lock);
-    if (blocks.blocks.erase(keyOf(block)) == 0) return;
+    RegistryShard& shard = shardOf(block);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    if (shard.blocks.erase(keyOf(block)) == 0) return;
   }
   std::free(headerOf(block));
 }
@@ -139,7 +158,8 @@ int compareBinary(const void* first, std::size_t firstLength, const void* second
 char* normalizeDnUpper(const char* dn) {
   char* normal = normalizeDn(dn);
   if (normal == nullptr) return nullptr;
-  for (char* c = normal; *c != '\0'; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  for (char* c = normal; *c != '\0'; ++c)
+    *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   return normal;
 }
 

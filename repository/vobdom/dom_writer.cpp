@@ -13,7 +13,9 @@ using xercesc::XMLUni;
 
 namespace {
 
-std::u16string_view view(const XMLCh* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
+std::u16string_view view(const XMLCh* text) {
+  return text ? std::u16string_view(text) : std::u16string_view();
+}
 
 void appendQuoted(std::u16string& out, const XMLCh* text) {
   out.append(u" \"").append(view(text)).append(u"\"");
@@ -31,9 +33,9 @@ void appendExternalId(std::u16string& out, const XMLCh* publicId, const XMLCh* s
   }
 }
 
+// Asks the neighbours only: counting a parent's children walks them all.
 bool isOnlyChild(const DOMNode* node) {
-  const DOMNode* parent = node->getParentNode();
-  return !parent || parent->getChildNodes()->getLength() == 1;
+  return !node->getParentNode() || (!node->getPreviousSibling() && !node->getNextSibling());
 }
 
 }  // namespace
@@ -66,30 +68,56 @@ VobDomWriter::VobDomWriter(const DOMNode* node, VobOutputStream& stream, uint32_
   m_writer.commit();
 }
 
-void VobDomWriter::writeNode(Node node, int32_t level) {
+void VobDomWriter::writeNode(Node node, int32_t level, Siblings siblings) {
   if (has(VOB_WRITE_CHILDREN_ONLY)) {
     m_options &= ~VOB_WRITE_CHILDREN_ONLY;
     writeChildNodes(node, level);
     return;
   }
   switch (node->getNodeType()) {
-    case DOMNode::ELEMENT_NODE: writeElement(node, level); break;
-    case DOMNode::TEXT_NODE: writeText(node, level); break;
-    case DOMNode::CDATA_SECTION_NODE: writeCData(node, level); break;
-    case DOMNode::ENTITY_REFERENCE_NODE: writeEnRef(node, level); break;
-    case DOMNode::ENTITY_NODE: writeEntity(node, level); break;
-    case DOMNode::PROCESSING_INSTRUCTION_NODE: writePi(node, level); break;
-    case DOMNode::COMMENT_NODE: writeComment(node, level); break;
-    case DOMNode::DOCUMENT_NODE: writeDoc(node, level); break;
-    case DOMNode::DOCUMENT_TYPE_NODE: writeDocType(node, level); break;
-    default: break;  // attributes, fragments and notations write nothing
+    case DOMNode::ELEMENT_NODE:
+      writeElement(node, level);
+      break;
+    case DOMNode::TEXT_NODE:
+      writeText(node, level, siblings);
+      break;
+    case DOMNode::CDATA_SECTION_NODE:
+      writeCData(node, level, siblings);
+      break;
+    case DOMNode::ENTITY_REFERENCE_NODE:
+      writeEnRef(node, level);
+      break;
+    case DOMNode::ENTITY_NODE:
+      writeEntity(node, level);
+      break;
+    case DOMNode::PROCESSING_INSTRUCTION_NODE:
+      writePi(node, level);
+      break;
+    case DOMNode::COMMENT_NODE:
+      writeComment(node, level);
+      break;
+    case DOMNode::DOCUMENT_NODE:
+      writeDoc(node, level);
+      break;
+    case DOMNode::DOCUMENT_TYPE_NODE:
+      writeDocType(node, level);
+      break;
+    default:
+      break;  // attributes, fragments and notations write nothing
   }
 }
 
+// Walks the sibling links: a child list's item(i) starts again from the
+// first child every time.
 void VobDomWriter::writeChildNodes(Node node, int32_t level) {
-  const xercesc::DOMNodeList* children = node->getChildNodes();
-  const XMLSize_t count = children->getLength();
-  for (XMLSize_t i = 0; i < count; ++i) writeNode(children->item(i), level);
+  Node child = node->getFirstChild();
+  if (!child) return;
+  Node next = child->getNextSibling();
+  const Siblings siblings = next ? Siblings::Some : Siblings::None;
+  for (; child; child = next) {
+    next = child->getNextSibling();
+    writeNode(child, level, siblings);
+  }
 }
 
 void VobDomWriter::writeDoc(Node node, int32_t level) {
@@ -136,8 +164,8 @@ void VobDomWriter::writeElement(Node node, int32_t level) {
     text += u'"';
     m_writer.write(text);
   }
-  const xercesc::DOMNodeList* children = node->getChildNodes();
-  if (children->getLength() == 0) {
+  const DOMNode* first = node->getFirstChild();
+  if (!first) {
     if (has(VOB_WRITE_CANONICAL)) {
       m_writer.write(u"></", 0);
       m_writer.write(name, 0);
@@ -149,9 +177,9 @@ void VobDomWriter::writeElement(Node node, int32_t level) {
     return;
   }
   m_writer.write(u'>');
-  const auto firstType = node->getFirstChild()->getNodeType();
-  const bool inline_ = children->getLength() == 1 && (firstType == DOMNode::TEXT_NODE ||
-                                                      firstType == DOMNode::CDATA_SECTION_NODE);
+  const auto firstType = first->getNodeType();
+  const bool inline_ = !first->getNextSibling() && (firstType == DOMNode::TEXT_NODE ||
+                                                    firstType == DOMNode::CDATA_SECTION_NODE);
   if (!inline_) writeEndl();
   writeChildNodes(node, level + 2);
   if (!inline_) {
@@ -165,15 +193,15 @@ void VobDomWriter::writeElement(Node node, int32_t level) {
 }
 
 template <typename Body>
-void VobDomWriter::writeCharacterNode(Node node, int32_t level, Body body) {
-  const bool only = isOnlyChild(node);
+void VobDomWriter::writeCharacterNode(Node node, int32_t level, Siblings siblings, Body body) {
+  const bool only = siblings == Siblings::Ask ? isOnlyChild(node) : siblings == Siblings::None;
   if (!only) writeOffset(level);
   body();
   if (!only) writeEndl();
 }
 
-void VobDomWriter::writeText(Node node, int32_t level) {
-  writeCharacterNode(node, level, [&] {
+void VobDomWriter::writeText(Node node, int32_t level, Siblings siblings) {
+  writeCharacterNode(node, level, siblings, [&] {
     std::u16string text;
     appendEscaped(text, view(node->getNodeValue()), vobReplaceTable(false, m_options),
                   has(VOB_WRITE_ASCII));
@@ -181,9 +209,9 @@ void VobDomWriter::writeText(Node node, int32_t level) {
   });
 }
 
-void VobDomWriter::writeCData(Node node, int32_t level) {
-  if (has(VOB_WRITE_CANONICAL)) return writeText(node, level);
-  writeCharacterNode(node, level, [&] {
+void VobDomWriter::writeCData(Node node, int32_t level, Siblings siblings) {
+  if (has(VOB_WRITE_CANONICAL)) return writeText(node, level, siblings);
+  writeCharacterNode(node, level, siblings, [&] {
     m_writer.write(VobUni::s_startCData, 0);
     m_writer.write(cdataContent(view(node->getNodeValue()), has(VOB_WRITE_ASCII)));
     m_writer.write(VobUni::s_endCData, 0);
@@ -217,7 +245,10 @@ void VobDomWriter::writeEntity(Node node, int32_t level) {
   out.append(view(node->getNodeName()));
   appendExternalId(out, entity->getPublicId(), entity->getSystemId());
   if (!view(entity->getNotationName()).empty())
-    out.append(u" ").append(XMLUni::fgNDATAString).append(u" ").append(view(entity->getNotationName()));
+    out.append(u" ")
+        .append(XMLUni::fgNDATAString)
+        .append(u" ")
+        .append(view(entity->getNotationName()));
   out += u'>';
   writeOffset(level);
   m_writer.write(out);

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tagged_memory.h"
 
@@ -24,6 +27,36 @@ TEST(TaggedMemory, ReallocKeepsBytesAndTag) {
   EXPECT_TRUE(isTaggedBlock(bigger));
   EXPECT_FALSE(isTaggedBlock(block));
   freeTagged(bigger);
+}
+
+// Threads allocating and releasing at once each see exactly their own
+// blocks registered, and none is left registered after its release.
+TEST(TaggedMemory, ThreadsKeepTheirBlocksApart) {
+  constexpr int kThreads = 4;
+  constexpr int kBlocks = 2000;
+  std::vector<std::vector<char*>> blocks(kThreads);
+  std::vector<int> faults(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &blocks, &faults] {
+      std::vector<char*>& mine = blocks[t];
+      for (int i = 0; i < kBlocks; ++i) {
+        mine.push_back(strdupTagged(std::to_string(t * kBlocks + i).c_str()));
+        if (i % 3 == 0) mine.back() = static_cast<char*>(reallocTagged(mine.back(), 32));
+      }
+      for (int i = 0; i < kBlocks; ++i) {
+        if (!isTaggedBlock(mine[i]) || std::to_string(t * kBlocks + i) != mine[i]) ++faults[t];
+        freeTagged(mine[i]);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(faults[t], 0) << "thread " << t;
+    int left = 0;
+    for (char* block : blocks[t]) left += isTaggedBlock(block) ? 1 : 0;
+    EXPECT_EQ(left, 0) << "thread " << t;
+  }
 }
 
 TEST(TaggedMemory, CompareBinary) {

@@ -35,6 +35,67 @@ TEST(DomWriter, DeclarationAndMargins) {
   EXPECT_EQ(writeToString(doc->getDocumentElement(), VOB_WRITE_CHILDREN_ONLY), "<b>x</b>");
 }
 
+// Appends a text node of its own, even beside another text node.
+void appendText(DOMNode* parent, const char16_t* text) {
+  parent->appendChild(parent->getOwnerDocument()->createTextNode(text));
+}
+
+TEST(DomWriter, OnlyChildTextStaysInlineAndSiblingsGetLines) {
+  struct Case {
+    const char* name;
+    void (*build)(DOMNode* root);
+    const char* written;
+  };
+  const Case cases[] = {
+      {"only text", [](DOMNode* a) { appendText(a, u"x"); }, "<a>x</a>\n"},
+      {"only CDATA", [](DOMNode* a) { zemAddCDATA(a, u"c"); }, "<a><![CDATA[c]]></a>\n"},
+      {"text then element",
+       [](DOMNode* a) {
+         appendText(a, u"x");
+         zemAddElem(a, u"b");
+       },
+       "<a>\n  x\n  <b/>\n</a>\n"},
+      {"element then text",
+       [](DOMNode* a) {
+         zemAddElem(a, u"b");
+         appendText(a, u"y");
+       },
+       "<a>\n  <b/>\n  y\n</a>\n"},
+      {"two texts",
+       [](DOMNode* a) {
+         appendText(a, u"x");
+         appendText(a, u"y");
+       },
+       "<a>\n  x\n  y\n</a>\n"},
+      {"only child below siblings",
+       [](DOMNode* a) {
+         appendText(zemAddElem(a, u"b"), u"x");
+         zemAddElem(a, u"c");
+       },
+       "<a>\n  <b>x</b>\n  <c/>\n</a>\n"},
+  };
+  for (const Case& c : cases) {
+    DocPtr doc(zemCreateDoc(u"a"));
+    c.build(doc->getDocumentElement());
+    EXPECT_EQ(writeToString(doc.get(), VOB_WRITE_MARGINS), c.written) << c.name;
+  }
+}
+
+TEST(DomWriter, ManySiblingsAreWrittenInOrder) {
+  DocPtr doc(zemCreateDoc(u"a"));
+  std::string flat = "<a>";
+  std::string margins = "<a>\n";
+  for (int i = 0; i < 2000; ++i) {
+    const std::string number = std::to_string(i);
+    appendText(zemAddElem(doc->getDocumentElement(), u"i"),
+               std::u16string(number.begin(), number.end()).c_str());
+    flat += "<i>" + number + "</i>";
+    margins += "  <i>" + number + "</i>\n";
+  }
+  EXPECT_EQ(writeToString(doc.get(), 0), flat + "</a>");
+  EXPECT_EQ(writeToString(doc.get(), VOB_WRITE_MARGINS), margins + "</a>\n");
+}
+
 TEST(DomWriter, Utf16OutputHasMarkAndDeclaresUtf16) {
   DocPtr doc = nestedDoc();
   const std::string le = writeToString(doc.get(), 0x001, "UTF-16LE");

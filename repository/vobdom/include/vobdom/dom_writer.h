@@ -44,14 +44,17 @@ class VOBDOM_EXPORT VobDomWriter {
 
  private:
   using Node = const xercesc::DOMNode*;
+  // Whether a node has siblings: a walk over a child list knows, a node
+  // written on its own asks its neighbours.
+  enum class Siblings { Ask, None, Some };
 
-  void writeNode(Node node, int32_t level);
+  void writeNode(Node node, int32_t level, Siblings siblings = Siblings::Ask);
   void writeChildNodes(Node node, int32_t level);
   void writeDoc(Node node, int32_t level);
   void writeDocType(Node node, int32_t level);
   void writeElement(Node node, int32_t level);
-  void writeText(Node node, int32_t level);
-  void writeCData(Node node, int32_t level);
+  void writeText(Node node, int32_t level, Siblings siblings);
+  void writeCData(Node node, int32_t level, Siblings siblings);
   void writeComment(Node node, int32_t level);
   void writePi(Node node, int32_t level);
   void writeEnRef(Node node, int32_t level);
@@ -59,7 +62,7 @@ class VOBDOM_EXPORT VobDomWriter {
   // Writes `body` indented and followed by a line end unless the node is
   // the only child of its parent.
   template <typename Body>
-  void writeCharacterNode(Node node, int32_t level, Body body);
+  void writeCharacterNode(Node node, int32_t level, Siblings siblings, Body body);
   void writeEndl();
   void writeOffset(int32_t level);
   bool isMarginsOn() const;
