@@ -2,6 +2,7 @@
 
 #include "zemdata/bool_value.h"
 #include "zemdata/duration.h"
+#include "zemdata/number_values.h"
 #include "zemdata/string_value.h"
 #include "zemdata/time_zone.h"
 #include "zemdata/xml_name.h"
@@ -16,14 +17,40 @@ ZemDcObjectRef parse(VobRc& rc, const VobFastHeapRef& heap, const VobUniString& 
   return ZemDcObjectRef(T::fromString(rc, heap, text, options));
 }
 
-// The numbers, binaries, dates and times have their parsers in their own
-// value units; until those exist their rows stay empty.
 Parser parserOf(ZemDcTypeId type) {
   switch (type) {
     case ZEMDC_STRING:
       return parse<ZemDcString>;
     case ZEMDC_BOOLEAN:
       return parse<ZemDcBool>;
+    case ZEMDC_NUMBER:
+      return parse<ZemDcNumber>;
+    case ZEMDC_INTEGER:
+      return parse<ZemDcInteger>;
+    case ZEMDC_INT64:
+      return parse<ZemDcInt64>;
+    case ZEMDC_UINT64:
+      return parse<ZemDcUInt64>;
+    case ZEMDC_INT32:
+      return parse<ZemDcInt32>;
+    case ZEMDC_UINT32:
+      return parse<ZemDcUInt32>;
+    case ZEMDC_INT16:
+      return parse<ZemDcInt16>;
+    case ZEMDC_UINT16:
+      return parse<ZemDcUInt16>;
+    case ZEMDC_INT8:
+      return parse<ZemDcInt8>;
+    case ZEMDC_UINT8:
+      return parse<ZemDcUInt8>;
+    case ZEMDC_BIGINTEGER:
+      return parse<ZemDcBigInteger>;
+    case ZEMDC_DECIMAL:
+      return parse<ZemDcDecimal>;
+    case ZEMDC_DOUBLE:
+      return parse<ZemDcDouble>;
+    case ZEMDC_FLOAT:
+      return parse<ZemDcFloat>;
     case ZEMDC_DURATION:
       return parse<ZemDcDuration>;
     case ZEMDC_TIMEZONE:
