@@ -1,5 +1,6 @@
 #include "values/value_parsers.h"
 
+#include "zemdata/binary_value.h"
 #include "zemdata/bool_value.h"
 #include "zemdata/duration.h"
 #include "zemdata/number_values.h"
@@ -21,6 +22,8 @@ Parser parserOf(ZemDcTypeId type) {
   switch (type) {
     case ZEMDC_STRING:
       return parse<ZemDcString>;
+    case ZEMDC_BINARY:
+      return parse<ZemDcBinary>;
     case ZEMDC_BOOLEAN:
       return parse<ZemDcBool>;
     case ZEMDC_NUMBER:
