@@ -2,6 +2,7 @@
 
 #include "zemdata/binary_value.h"
 #include "zemdata/bool_value.h"
+#include "zemdata/date_time.h"
 #include "zemdata/duration.h"
 #include "zemdata/number_values.h"
 #include "zemdata/string_value.h"
@@ -54,6 +55,24 @@ Parser parserOf(ZemDcTypeId type) {
       return parse<ZemDcDouble>;
     case ZEMDC_FLOAT:
       return parse<ZemDcFloat>;
+    case ZEMDC_GBASE:
+      return parse<ZemDcGBase>;
+    case ZEMDC_DATE:
+      return parse<ZemDcDate>;
+    case ZEMDC_TIME:
+      return parse<ZemDcTime>;
+    case ZEMDC_DATETIME:
+      return parse<ZemDcDateTime>;
+    case ZEMDC_GYEAR:
+      return parse<ZemDcGYear>;
+    case ZEMDC_GYEARMONTH:
+      return parse<ZemDcGYearMonth>;
+    case ZEMDC_GMONTH:
+      return parse<ZemDcGMonth>;
+    case ZEMDC_GDAY:
+      return parse<ZemDcGDay>;
+    case ZEMDC_GMONTHDAY:
+      return parse<ZemDcGMonthDay>;
     case ZEMDC_DURATION:
       return parse<ZemDcDuration>;
     case ZEMDC_TIMEZONE:
