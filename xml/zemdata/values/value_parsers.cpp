@@ -1,5 +1,10 @@
 #include "values/value_parsers.h"
 
+#include "core/rc_set.h"
+#include "vobutil/insert.h"
+#include "zemdata/type_table.h"
+#include "zemutil/return_codes.h"
+
 #include "zemdata/binary_value.h"
 #include "zemdata/bool_value.h"
 #include "zemdata/date_time.h"
@@ -94,4 +99,19 @@ ZemDcObjectRef zemDcParseValue(VobRc& rc, const VobFastHeapRef& heap, const VobU
     return ZemDcObjectRef();
   }
   return parser(rc, heap, text, options);
+}
+
+ZemDcRef<ZemDcValue> ZemDcValue::fromString(VobRc& rc, const VobFastHeapRef& heap, ZemDcTypeId type,
+                                            const VobUniString& text, uint32_t options) {
+  ZemDcObjectRef parsed = zemDcParseValue(rc, heap, text, type, options);
+  if (rc.getRc() == -1) {
+    zemDcSetRcBuilt(rc, ZEMRC_CONVERSION_FAILED, [&] {
+      return VobInsert::subst(
+          "Can not create %s from a string.",
+          VobTextInsert(type < ZEMDC_TYPEID_MAX ? ZemDcType::getType(type).getName()
+                                                : ZemDcType::getType(ZEMDC_NONE).getName()));
+    });
+    return ZemDcRef<ZemDcValue>();
+  }
+  return ZemDcRef<ZemDcValue>(parsed);
 }
