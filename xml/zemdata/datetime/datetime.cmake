@@ -6,4 +6,5 @@ list(APPEND ZEMDATA_SOURCES
   datetime/date_time_compare.cpp)
 
 list(APPEND ZEMDATA_TEST_SOURCES
-  datetime/tests/date_time_test.cpp)
+  datetime/tests/date_time_test.cpp
+  datetime/tests/date_time_oracle_test.cpp)
