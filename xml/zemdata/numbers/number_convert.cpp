@@ -25,55 +25,61 @@ struct Source {
   const VobUniString* text = nullptr;
 };
 
+template <typename T>
+auto valueOf(ZemDcNumber* number) {
+  return static_cast<T*>(number->cast(T::TYPE_ID))->get();
+}
+
+template <typename T>
+const VobUniString* textOf(ZemDcNumber* number) {
+  return &static_cast<T*>(number->cast(T::TYPE_ID))->getText();
+}
+
 Source view(const ZemDcNumber& n) {
   Source src{Source::SIGNED, n.getClassId()};
   auto* self = const_cast<ZemDcNumber*>(&n);
   switch (src.id) {
     case ZEMDC_INT64:
-      src.s = static_cast<ZemDcInt64*>(self->cast(ZEMDC_INT64))->get();
+      src.s = valueOf<ZemDcInt64>(self);
       break;
     case ZEMDC_INT32:
-      src.s = static_cast<ZemDcInt32*>(self->cast(ZEMDC_INT32))->get();
+      src.s = valueOf<ZemDcInt32>(self);
       break;
     case ZEMDC_INT16:
-      src.s = static_cast<ZemDcInt16*>(self->cast(ZEMDC_INT16))->get();
+      src.s = valueOf<ZemDcInt16>(self);
       break;
     case ZEMDC_INT8:
-      src.s = static_cast<ZemDcInt8*>(self->cast(ZEMDC_INT8))->get();
+      src.s = valueOf<ZemDcInt8>(self);
       break;
     case ZEMDC_UINT64:
-      src.road = Source::UNSIGNED;
-      src.u = static_cast<ZemDcUInt64*>(self->cast(ZEMDC_UINT64))->get();
+      src.u = valueOf<ZemDcUInt64>(self);
       break;
     case ZEMDC_UINT32:
-      src.road = Source::UNSIGNED;
-      src.u = static_cast<ZemDcUInt32*>(self->cast(ZEMDC_UINT32))->get();
+      src.u = valueOf<ZemDcUInt32>(self);
       break;
     case ZEMDC_UINT16:
-      src.road = Source::UNSIGNED;
-      src.u = static_cast<ZemDcUInt16*>(self->cast(ZEMDC_UINT16))->get();
+      src.u = valueOf<ZemDcUInt16>(self);
       break;
     case ZEMDC_UINT8:
-      src.road = Source::UNSIGNED;
-      src.u = static_cast<ZemDcUInt8*>(self->cast(ZEMDC_UINT8))->get();
+      src.u = valueOf<ZemDcUInt8>(self);
       break;
     case ZEMDC_BIGINTEGER:
-      src.road = Source::TEXT;
-      src.text = &static_cast<ZemDcBigInteger*>(self->cast(ZEMDC_BIGINTEGER))->getText();
+      src.text = textOf<ZemDcBigInteger>(self);
       break;
     case ZEMDC_DECIMAL:
-      src.road = Source::TEXT;
-      src.text = &static_cast<ZemDcDecimal*>(self->cast(ZEMDC_DECIMAL))->getText();
+      src.text = textOf<ZemDcDecimal>(self);
       break;
     case ZEMDC_DOUBLE:
-      src.road = Source::FLOATING;
-      src.d = static_cast<ZemDcDouble*>(self->cast(ZEMDC_DOUBLE))->get();
+      src.d = valueOf<ZemDcDouble>(self);
       break;
     default:
-      src.road = Source::FLOATING;
-      src.d = static_cast<ZemDcFloat*>(self->cast(ZEMDC_FLOAT))->get();
+      src.d = valueOf<ZemDcFloat>(self);
       break;
   }
+  // Ids 12 to 19 alternate signed and unsigned.
+  if (src.id <= ZEMDC_UINT8 && src.id % 2 == 1) src.road = Source::UNSIGNED;
+  if (src.text) src.road = Source::TEXT;
+  if (src.id == ZEMDC_DOUBLE || src.id == ZEMDC_FLOAT) src.road = Source::FLOATING;
   return src;
 }
 

@@ -6,14 +6,16 @@
 #include "zemdata/number_values.h"
 #include "zemdata/string_value.h"
 
-template <typename Self, typename T, ZemDcTypeId ID>
-const ZemDcComplexType& ZemDcFixedInteger<Self, T, ID>::getComplexType() const {
+#define ZEMDC_NATIVE template <typename Self, typename Base, typename T, ZemDcTypeId ID>
+
+ZEMDC_NATIVE
+const ZemDcComplexType& ZemDcNativeNumber<Self, Base, T, ID>::getComplexType() const {
   return ZemDcComplexTypeHelper::getValue(ID);
 }
 
-template <typename Self, typename T, ZemDcTypeId ID>
-ZemDcObjectRef ZemDcFixedInteger<Self, T, ID>::clone(const VobFastHeapRef& heap,
-                                                     uint32_t options) const {
+ZEMDC_NATIVE
+ZemDcObjectRef ZemDcNativeNumber<Self, Base, T, ID>::clone(const VobFastHeapRef& heap,
+                                                           uint32_t options) const {
   return zemDcCloneValue(*this, heap, options, [this](const VobFastHeapRef& target) {
     ZemDcObject* made = new (target) Self(static_cast<const Self&>(*this));
     made->setFastHeap(target);
@@ -21,43 +23,51 @@ ZemDcObjectRef ZemDcFixedInteger<Self, T, ID>::clone(const VobFastHeapRef& heap,
   });
 }
 
-template <typename Self, typename T, ZemDcTypeId ID>
-ZemDcRef<ZemDcString> ZemDcFixedInteger<Self, T, ID>::toString(const VobFastHeapRef& heap,
-                                                               uint32_t) const {
-  VobUniString text = std::is_signed_v<T>
-                          ? ZemDcNumHelper::toBigInteger(heap, static_cast<int64_t>(value_))
-                          : ZemDcNumHelper::toBigInteger(heap, static_cast<uint64_t>(value_));
+ZEMDC_NATIVE
+ZemDcRef<ZemDcString> ZemDcNativeNumber<Self, Base, T, ID>::toString(const VobFastHeapRef& heap,
+                                                                     uint32_t) const {
+  VobUniString text;
+  if constexpr (std::is_floating_point_v<T>)
+    text = ZemDcNumHelper::toString(heap, value_);
+  else if constexpr (std::is_signed_v<T>)
+    text = ZemDcNumHelper::toBigInteger(heap, static_cast<int64_t>(value_));
+  else
+    text = ZemDcNumHelper::toBigInteger(heap, static_cast<uint64_t>(value_));
   return zemDcCreate<ZemDcString>(heap, text);
 }
 
-template <typename Self, typename T, ZemDcTypeId ID>
-ZemDcObjectRef ZemDcFixedInteger<Self, T, ID>::convert(VobRc& rc, const VobFastHeapRef& heap,
-                                                       ZemDcTypeId type, uint32_t options) const {
+ZEMDC_NATIVE
+ZemDcObjectRef ZemDcNativeNumber<Self, Base, T, ID>::convert(VobRc& rc, const VobFastHeapRef& heap,
+                                                             ZemDcTypeId type,
+                                                             uint32_t options) const {
   return ZemDcNumHelper::convert(rc, heap, *this, type, options);
 }
 
-// Signed values negate in 64 bits; the smallest Int64 and unsigned values
-// above 0 have no negation of their type and give null.
-template <typename Self, typename T, ZemDcTypeId ID>
-ZemDcRef<ZemDcNumber> ZemDcFixedInteger<Self, T, ID>::minus() const {
-  if constexpr (std::is_signed_v<T>) {
+ZEMDC_NATIVE
+ZemDcRef<ZemDcNumber> ZemDcNativeNumber<Self, Base, T, ID>::minus() const {
+  if constexpr (std::is_floating_point_v<T>) {
+    return zemDcCreate<Self>(VobFastHeapRef(), -value_);
+  } else if constexpr (std::is_signed_v<T>) {
     const int64_t value = value_;
     if (value == std::numeric_limits<int64_t>::min()) return ZemDcRef<ZemDcNumber>();
     return zemDcCreate<ZemDcInt64>(VobFastHeapRef(), -value);
   } else {
     if (value_ != 0) return ZemDcRef<ZemDcNumber>();
-    return zemDcCreate<ZemDcUInt64>(getFastHeap(), uint64_t{0});
+    return zemDcCreate<ZemDcUInt64>(this->getFastHeap(), uint64_t{0});
   }
 }
+#undef ZEMDC_NATIVE
 
-template class ZemDcFixedInteger<ZemDcInt64, int64_t, ZEMDC_INT64>;
-template class ZemDcFixedInteger<ZemDcUInt64, uint64_t, ZEMDC_UINT64>;
-template class ZemDcFixedInteger<ZemDcInt32, int32_t, ZEMDC_INT32>;
-template class ZemDcFixedInteger<ZemDcUInt32, uint32_t, ZEMDC_UINT32>;
-template class ZemDcFixedInteger<ZemDcInt16, int16_t, ZEMDC_INT16>;
-template class ZemDcFixedInteger<ZemDcUInt16, uint16_t, ZEMDC_UINT16>;
-template class ZemDcFixedInteger<ZemDcInt8, int8_t, ZEMDC_INT8>;
-template class ZemDcFixedInteger<ZemDcUInt8, uint8_t, ZEMDC_UINT8>;
+template class ZemDcNativeNumber<ZemDcInt64, ZemDcInteger, int64_t, ZEMDC_INT64>;
+template class ZemDcNativeNumber<ZemDcUInt64, ZemDcInteger, uint64_t, ZEMDC_UINT64>;
+template class ZemDcNativeNumber<ZemDcInt32, ZemDcInteger, int32_t, ZEMDC_INT32>;
+template class ZemDcNativeNumber<ZemDcUInt32, ZemDcInteger, uint32_t, ZEMDC_UINT32>;
+template class ZemDcNativeNumber<ZemDcInt16, ZemDcInteger, int16_t, ZEMDC_INT16>;
+template class ZemDcNativeNumber<ZemDcUInt16, ZemDcInteger, uint16_t, ZEMDC_UINT16>;
+template class ZemDcNativeNumber<ZemDcInt8, ZemDcInteger, int8_t, ZEMDC_INT8>;
+template class ZemDcNativeNumber<ZemDcUInt8, ZemDcInteger, uint8_t, ZEMDC_UINT8>;
+template class ZemDcNativeNumber<ZemDcDouble, ZemDcNumber, double, ZEMDC_DOUBLE>;
+template class ZemDcNativeNumber<ZemDcFloat, ZemDcNumber, float, ZEMDC_FLOAT>;
 
 template <typename Self, typename Base, ZemDcTypeId ID, int KIND>
 ZemDcTextNumber<Self, Base, ID, KIND>::ZemDcTextNumber(VobRc& rc, const VobUniString& text,
@@ -113,39 +123,3 @@ ZemDcRef<ZemDcNumber> ZemDcTextNumber<Self, Base, ID, KIND>::minus() const {
 
 template class ZemDcTextNumber<ZemDcBigInteger, ZemDcInteger, ZEMDC_BIGINTEGER, 2>;
 template class ZemDcTextNumber<ZemDcDecimal, ZemDcNumber, ZEMDC_DECIMAL, 1>;
-
-template <typename Self, typename T, ZemDcTypeId ID>
-const ZemDcComplexType& ZemDcFloating<Self, T, ID>::getComplexType() const {
-  return ZemDcComplexTypeHelper::getValue(ID);
-}
-
-template <typename Self, typename T, ZemDcTypeId ID>
-ZemDcObjectRef ZemDcFloating<Self, T, ID>::clone(const VobFastHeapRef& heap,
-                                                 uint32_t options) const {
-  return zemDcCloneValue(*this, heap, options, [this](const VobFastHeapRef& target) {
-    ZemDcObject* made = new (target) Self(static_cast<const Self&>(*this));
-    made->setFastHeap(target);
-    return ZemDcObjectRef(made);
-  });
-}
-
-template <typename Self, typename T, ZemDcTypeId ID>
-ZemDcRef<ZemDcString> ZemDcFloating<Self, T, ID>::toString(const VobFastHeapRef& heap,
-                                                           uint32_t) const {
-  return zemDcCreate<ZemDcString>(heap, ZemDcNumHelper::toString(heap, value_));
-}
-
-template <typename Self, typename T, ZemDcTypeId ID>
-ZemDcObjectRef ZemDcFloating<Self, T, ID>::convert(VobRc& rc, const VobFastHeapRef& heap,
-                                                   ZemDcTypeId type, uint32_t options) const {
-  return ZemDcNumHelper::convert(rc, heap, *this, type, options);
-}
-
-template <typename Self, typename T, ZemDcTypeId ID>
-ZemDcRef<ZemDcNumber> ZemDcFloating<Self, T, ID>::minus() const {
-  ZemDcObject* made = new (VobFastHeapRef()) Self(-value_);
-  return ZemDcRef<ZemDcNumber>(static_cast<ZemDcNumber*>(made->cast(ZEMDC_NUMBER)));
-}
-
-template class ZemDcFloating<ZemDcDouble, double, ZEMDC_DOUBLE>;
-template class ZemDcFloating<ZemDcFloat, float, ZEMDC_FLOAT>;

@@ -9,25 +9,29 @@
 
 class ZemDcString;
 
-// A fixed-width integer of the C type T with the type id ID.
-template <typename Self, typename T, ZemDcTypeId ID>
-class ZemDcFixedInteger : public ZemDcInteger {
+// A number holding one native value of the C type T (the fixed-width
+// integers over ZemDcInteger, doubles and floats over ZemDcNumber).
+template <typename Self, typename Base, typename T, ZemDcTypeId ID>
+class ZemDcNativeNumber : public Base {
  public:
   static constexpr ZemDcTypeId TYPE_ID = ID;
   using ValueType = T;
 
-  explicit ZemDcFixedInteger(T value) : value_(value) {}
-  ZemDcFixedInteger(const ZemDcFixedInteger& other)
-      : ZemDcObject(), ZemDcInteger(), value_(other.value_) {}
+  explicit ZemDcNativeNumber(T value) : value_(value) {}
+  ZemDcNativeNumber(const ZemDcNativeNumber& other) : ZemDcObject(), Base(), value_(other.value_) {}
 
   T get() const { return value_; }
   ZemDcTypeId getClassId() const override { return ID; }
   const ZemDcComplexType& getComplexType() const override;
   void* cast(ZemDcTypeId id) override {
-    return id == ID ? static_cast<Self*>(this) : ZemDcInteger::cast(id);
+    return id == ID ? static_cast<Self*>(this) : Base::cast(id);
   }
   ZemDcObjectRef clone(const VobFastHeapRef& heap, uint32_t options) const override;
+  // IEEE for floating values: -0 and NaN are not negative.
   bool isNegative() const override { return value_ < 0; }
+  // Integers negate in 64 bits (null where that has no value of the type:
+  // unsigned values above 0, the smallest Int64); floating values flip
+  // their sign bit.
   ZemDcRef<ZemDcNumber> minus() const override;
 
  protected:
@@ -39,13 +43,13 @@ class ZemDcFixedInteger : public ZemDcInteger {
   T value_;
 };
 
-#define ZEMDC_FIXED_INTEGER(Name, Type, Id, Getter)                               \
-  class ZEM_EXPORT Name : public ZemDcFixedInteger<Name, Type, Id> {              \
-   public:                                                                        \
-    using ZemDcFixedInteger::ZemDcFixedInteger;                                   \
-    Type Getter() const { return get(); }                                         \
-    static ZemDcRef<Name> fromString(VobRc& rc, const VobFastHeapRef& heap,       \
-                                     const VobUniString& text, uint32_t options); \
+#define ZEMDC_FIXED_INTEGER(Name, Type, Id, Getter)                                \
+  class ZEM_EXPORT Name : public ZemDcNativeNumber<Name, ZemDcInteger, Type, Id> { \
+   public:                                                                         \
+    using ZemDcNativeNumber::ZemDcNativeNumber;                                    \
+    Type Getter() const { return get(); }                                          \
+    static ZemDcRef<Name> fromString(VobRc& rc, const VobFastHeapRef& heap,        \
+                                     const VobUniString& text, uint32_t options);  \
   }
 
 ZEMDC_FIXED_INTEGER(ZemDcInt64, int64_t, ZEMDC_INT64, getInt64);
@@ -108,46 +112,19 @@ class ZEM_EXPORT ZemDcDecimal
                                            const VobUniString& text, uint32_t options);
 };
 
-// An IEEE floating value of the C type T.
-template <typename Self, typename T, ZemDcTypeId ID>
-class ZemDcFloating : public ZemDcNumber {
+class ZEM_EXPORT ZemDcDouble
+    : public ZemDcNativeNumber<ZemDcDouble, ZemDcNumber, double, ZEMDC_DOUBLE> {
  public:
-  static constexpr ZemDcTypeId TYPE_ID = ID;
-
-  explicit ZemDcFloating(T value) : value_(value) {}
-  ZemDcFloating(const ZemDcFloating& other) : ZemDcObject(), ZemDcNumber(), value_(other.value_) {}
-
-  T get() const { return value_; }
-  ZemDcTypeId getClassId() const override { return ID; }
-  const ZemDcComplexType& getComplexType() const override;
-  void* cast(ZemDcTypeId id) override {
-    return id == ID ? static_cast<Self*>(this) : ZemDcNumber::cast(id);
-  }
-  ZemDcObjectRef clone(const VobFastHeapRef& heap, uint32_t options) const override;
-  // IEEE: -0 and NaN are not negative.
-  bool isNegative() const override { return value_ < 0; }
-  ZemDcRef<ZemDcNumber> minus() const override;
-
- protected:
-  ZemDcRef<ZemDcString> toString(const VobFastHeapRef& heap, uint32_t options) const override;
-  ZemDcObjectRef convert(VobRc& rc, const VobFastHeapRef& heap, ZemDcTypeId type,
-                         uint32_t options) const override;
-
- private:
-  T value_;
-};
-
-class ZEM_EXPORT ZemDcDouble : public ZemDcFloating<ZemDcDouble, double, ZEMDC_DOUBLE> {
- public:
-  using ZemDcFloating::ZemDcFloating;
+  using ZemDcNativeNumber::ZemDcNativeNumber;
   double getDouble() const { return get(); }
   static ZemDcRef<ZemDcDouble> fromString(VobRc& rc, const VobFastHeapRef& heap,
                                           const VobUniString& text, uint32_t options);
 };
 
-class ZEM_EXPORT ZemDcFloat : public ZemDcFloating<ZemDcFloat, float, ZEMDC_FLOAT> {
+class ZEM_EXPORT ZemDcFloat
+    : public ZemDcNativeNumber<ZemDcFloat, ZemDcNumber, float, ZEMDC_FLOAT> {
  public:
-  using ZemDcFloating::ZemDcFloating;
+  using ZemDcNativeNumber::ZemDcNativeNumber;
   float getFloat() const { return get(); }
   static ZemDcRef<ZemDcFloat> fromString(VobRc& rc, const VobFastHeapRef& heap,
                                          const VobUniString& text, uint32_t options);
