@@ -286,12 +286,9 @@ ZemDcRef<ZemDcGBase> ZemDcGBase::fromString(VobRc& rc, const VobFastHeapRef& hea
     } else if (loose && f.reason == "Invalid date/time value.") {
       zemDcSetRc(rc, ZEMRC_CONVERSION_FAILED, "Invalid date/time value.");
     } else {
-      // A NUL would end the message text early; it shows as '?'.
-      std::u16string shown = text.toUString();
-      for (char16_t& unit : shown)
-        if (unit == 0) unit = u'?';
       zemDcSetRcBuilt(rc, ZEMRC_CONVERSION_FAILED, [&] {
-        return VobInsert::subst(kInvalid, VobUniInsert(shown), VobTextInsert(f.reason));
+        return VobInsert::subst(kInvalid, VobUniInsert(zemDcShownText(text)),
+                                VobTextInsert(f.reason));
       });
     }
     return ZemDcRef<ZemDcGBase>();
