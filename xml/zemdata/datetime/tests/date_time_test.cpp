@@ -139,6 +139,13 @@ TEST(ZemDcGBase, Checks) {
   ZemDcDate date(failed, c, ZemDcTimeZone::getUnknown(), false);
   EXPECT_STREQ(failed.getMsg(), "Invalid day: 29.");
   EXPECT_EQ(date.getDay(), 29u);
+  VobRc byParts;
+  ZemDcGMonthDay leapDay(byParts, 2, 29, ZemDcTimeZone::getUTC(), false);
+  EXPECT_FALSE(byParts.isError());
+  ZemDcGDay day32(byParts, 32, ZemDcTimeZone::getUTC(), false);
+  EXPECT_STREQ(byParts.getMsg(), "Invalid day: 32.");
+  ZemDcTime leap(byParts, 23, 58, 60, 0, ZemDcTimeZone::getUnknown(), false);
+  EXPECT_STREQ(byParts.getMsg(), "Invalid seconds: 60.");
 }
 
 std::string normalized(const char* text) {

@@ -17,6 +17,12 @@ struct ZEM_EXPORT ZemDcGComponents {
   int32_t year = 0;
   uint32_t month = 0, day = 0, hour = 0, minute = 0, second = 0, nanosec = 0;
 
+  static ZemDcGComponents of(int32_t y, uint32_t mo, uint32_t d, uint32_t h = 0, uint32_t mi = 0,
+                             uint32_t s = 0, uint32_t ns = 0) {
+    ZemDcGComponents c;
+    c.set(y, mo, d, h, mi, s, ns);
+    return c;
+  }
   void set(int32_t y, uint32_t mo, uint32_t d, uint32_t h, uint32_t mi, uint32_t s, uint32_t ns) {
     setDate(y, mo, d);
     setTime(h, mi, s, ns);
@@ -132,15 +138,27 @@ class ZemDcGValue : public ZemDcGBase {
 class ZEM_EXPORT ZemDcDate : public ZemDcGValue<ZemDcDate, ZEMDC_DATE> {
  public:
   using ZemDcGValue::ZemDcGValue;
+  ZemDcDate(VobRc& rc, int32_t year, uint32_t month, uint32_t day,
+            const ZemDcRef<ZemDcTimeZone>& zone, bool isValidated)
+      : ZemDcGValue(rc, ZemDcGComponents::of(year, month, day), zone, isValidated) {}
 };
 class ZEM_EXPORT ZemDcTime : public ZemDcGValue<ZemDcTime, ZEMDC_TIME> {
  public:
   using ZemDcGValue::ZemDcGValue;
+  ZemDcTime(VobRc& rc, uint32_t hour, uint32_t minute, uint32_t second, uint32_t nanosec,
+            const ZemDcRef<ZemDcTimeZone>& zone, bool isValidated)
+      : ZemDcGValue(rc, ZemDcGComponents::of(0, 0, 0, hour, minute, second, nanosec), zone,
+                    isValidated) {}
   void normalize(const ZemDcTimeZone& defaultZone) { normalizeInto(defaultZone, false); }
 };
 class ZEM_EXPORT ZemDcDateTime : public ZemDcGValue<ZemDcDateTime, ZEMDC_DATETIME> {
  public:
   using ZemDcGValue::ZemDcGValue;
+  ZemDcDateTime(VobRc& rc, int32_t year, uint32_t month, uint32_t day, uint32_t hour,
+                uint32_t minute, uint32_t second, uint32_t nanosec,
+                const ZemDcRef<ZemDcTimeZone>& zone, bool isValidated)
+      : ZemDcGValue(rc, ZemDcGComponents::of(year, month, day, hour, minute, second, nanosec), zone,
+                    isValidated) {}
   // A dateTime at 00:00:00 from a poorer value: 2000 for a missing year,
   // 1 for a missing month or day; the same zone.
   explicit ZemDcDateTime(const ZemDcGBase& value);
@@ -149,22 +167,34 @@ class ZEM_EXPORT ZemDcDateTime : public ZemDcGValue<ZemDcDateTime, ZEMDC_DATETIM
 class ZEM_EXPORT ZemDcGYear : public ZemDcGValue<ZemDcGYear, ZEMDC_GYEAR> {
  public:
   using ZemDcGValue::ZemDcGValue;
+  ZemDcGYear(VobRc& rc, int32_t year, const ZemDcRef<ZemDcTimeZone>& zone, bool isValidated)
+      : ZemDcGValue(rc, ZemDcGComponents::of(year, 0, 0), zone, isValidated) {}
 };
 class ZEM_EXPORT ZemDcGYearMonth : public ZemDcGValue<ZemDcGYearMonth, ZEMDC_GYEARMONTH> {
  public:
   using ZemDcGValue::ZemDcGValue;
+  ZemDcGYearMonth(VobRc& rc, int32_t year, uint32_t month, const ZemDcRef<ZemDcTimeZone>& zone,
+                  bool isValidated)
+      : ZemDcGValue(rc, ZemDcGComponents::of(year, month, 0), zone, isValidated) {}
 };
 class ZEM_EXPORT ZemDcGMonth : public ZemDcGValue<ZemDcGMonth, ZEMDC_GMONTH> {
  public:
   using ZemDcGValue::ZemDcGValue;
+  ZemDcGMonth(VobRc& rc, uint32_t month, const ZemDcRef<ZemDcTimeZone>& zone, bool isValidated)
+      : ZemDcGValue(rc, ZemDcGComponents::of(0, month, 0), zone, isValidated) {}
 };
 class ZEM_EXPORT ZemDcGDay : public ZemDcGValue<ZemDcGDay, ZEMDC_GDAY> {
  public:
   using ZemDcGValue::ZemDcGValue;
+  ZemDcGDay(VobRc& rc, uint32_t day, const ZemDcRef<ZemDcTimeZone>& zone, bool isValidated)
+      : ZemDcGValue(rc, ZemDcGComponents::of(0, 0, day), zone, isValidated) {}
 };
 class ZEM_EXPORT ZemDcGMonthDay : public ZemDcGValue<ZemDcGMonthDay, ZEMDC_GMONTHDAY> {
  public:
   using ZemDcGValue::ZemDcGValue;
+  ZemDcGMonthDay(VobRc& rc, uint32_t month, uint32_t day, const ZemDcRef<ZemDcTimeZone>& zone,
+                 bool isValidated)
+      : ZemDcGValue(rc, ZemDcGComponents::of(0, month, day), zone, isValidated) {}
 };
 
 // A new value of the class of the id (25 to 32) with the source's
