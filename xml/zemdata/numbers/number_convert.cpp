@@ -7,9 +7,12 @@
 
 #include "core/rc_set.h"
 #include "vobutil/insert.h"
+#include "vobutil/trace_stream.h"
 #include "zemdata/num_helper.h"
 #include "zemdata/number_values.h"
 #include "zemutil/return_codes.h"
+
+RAS1_DEFINE_UNIT("ZEM");
 
 namespace {
 
@@ -237,15 +240,26 @@ ZemDcObjectRef toInteger(Cell& c, const Source& src) {
   return bigIntegerCell(c, src);
 }
 
-}  // namespace
+// Bits of a fixed-width integer id (12 to 19), 0 for the others.
+int widthOf(ZemDcTypeId id) {
+  if (id < ZEMDC_INT64 || id > ZEMDC_UINT8) return 0;
+  return 64 >> ((static_cast<int>(id) - static_cast<int>(ZEMDC_INT64)) / 2);
+}
 
-ZemDcObjectRef ZemDcNumHelper::convert(VobRc& rc, const VobFastHeapRef& heap,
-                                       const ZemDcNumber& source, ZemDcTypeId target,
-                                       uint32_t options) {
-  if (target == source.getClassId() || target == ZEMDC_NUMBER)
-    return ZemDcObjectRef(const_cast<ZemDcNumber*>(&source));
-  Cell cell{rc, heap, source, options};
-  const Source src = view(source);
+// The cells that cannot fail: they neither check nor trace.
+bool cannotFail(const Source& src, ZemDcTypeId target) {
+  if (src.road == Source::TEXT || src.road == Source::FLOATING)
+    return src.id == ZEMDC_FLOAT && target == ZEMDC_DOUBLE;
+  if (target == ZEMDC_BIGINTEGER || target == ZEMDC_DECIMAL || target == ZEMDC_INTEGER) return true;
+  const int from = widthOf(src.id);
+  if (target == ZEMDC_DOUBLE) return from <= 32;
+  if (target == ZEMDC_FLOAT) return from <= 16;
+  const int to = widthOf(target);
+  const bool targetSigned = target % 2 == 0;
+  return src.road == Source::UNSIGNED ? to > from : (targetSigned && to > from);
+}
+
+ZemDcObjectRef convertChecked(Cell& cell, const Source& src, ZemDcTypeId target) {
   switch (target) {
     case ZEMDC_INTEGER:
       return toInteger(cell, src);
@@ -276,6 +290,26 @@ ZemDcObjectRef ZemDcNumHelper::convert(VobRc& rc, const VobFastHeapRef& heap,
     default:
       return cell.fail("Cannot convert number to a non-number.");
   }
+}
+
+// A cell that can fail traces its source and options.
+ZemDcObjectRef convertTraced(Cell& cell, const Source& src, ZemDcTypeId target) {
+  VOB_TRACE_ENTRY(<< "source(" << zemDcTraceForm(cell.source) << ") target(" << target << ") "
+                  << zemDcOptionsText(cell.options, "opt") << " ");
+  return convertChecked(cell, src, target);
+}
+
+}  // namespace
+
+ZemDcObjectRef ZemDcNumHelper::convert(VobRc& rc, const VobFastHeapRef& heap,
+                                       const ZemDcNumber& source, ZemDcTypeId target,
+                                       uint32_t options) {
+  if (target == source.getClassId() || target == ZEMDC_NUMBER)
+    return ZemDcObjectRef(const_cast<ZemDcNumber*>(&source));
+  Cell cell{rc, heap, source, options};
+  const Source src = view(source);
+  if (cannotFail(src, target)) return convertChecked(cell, src, target);
+  return convertTraced(cell, src, target);
 }
 
 ZemDcNumHelper::TypeId ZemDcNumHelper::typeId(ZemDcTypeId id) {
