@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "numbers/tests/number_support.h"
-#include "saq/ras1.h"
 #include "zemutil/return_codes.h"
 
 namespace {
@@ -205,25 +204,15 @@ TEST(ZemDcNumHelper, ConversionThroughGetObjectOfType) {
 
 namespace {
 
-std::vector<std::string> traced;
-void collect(const char* line, void*) { traced.emplace_back(line); }
-
 // Cells that can fail trace their source and options; widening cells do not.
 TEST(ZemDcNumHelper, CheckingCellsTrace) {
-  setenv("SAQ_RAS1", "ALL", 1);
-  RAS1_Reconfigure();
-  RAS1_SetSink(collect, nullptr);
-  traced.clear();
-  VobNullRc rc;
-  ZemDcRef<ZemDcNumber> narrow(num<ZemDcInt32>(300));
-  H::convert(rc, VobFastHeapRef(), *narrow, ZEMDC_UINT8, ZemDcOptions::MH_API);
-  ZemDcRef<ZemDcNumber> wide(num<ZemDcInt8>(-7));
-  H::convert(rc, VobFastHeapRef(), *wide, ZEMDC_INT64, 0);
-  RAS1_SetSink(nullptr, nullptr);
-  unsetenv("SAQ_RAS1");
-  RAS1_Reconfigure();
-  std::string all;
-  for (const std::string& line : traced) all += line + "\n";
+  const std::string all = tracedBy([] {
+    VobNullRc rc;
+    ZemDcRef<ZemDcNumber> narrow(num<ZemDcInt32>(300));
+    H::convert(rc, VobFastHeapRef(), *narrow, ZEMDC_UINT8, ZemDcOptions::MH_API);
+    ZemDcRef<ZemDcNumber> wide(num<ZemDcInt8>(-7));
+    H::convert(rc, VobFastHeapRef(), *wide, ZEMDC_INT64, 0);
+  });
   EXPECT_NE(all.find("Args - source(Int32(300)) target(19) opt(MH_API)"), std::string::npos) << all;
   EXPECT_EQ(all.find("Int8(-7)"), std::string::npos) << all;
 }
