@@ -222,9 +222,8 @@ ZemDcRef<ZemDcBinary> ZemDcBinary::onOwnHeap() const {
 ZemDcRef<ZemDcBinary> ZemDcBinary::cat(const ZemDcRef<ZemDcBinary>& other) const {
   if (!other) return ZemDcRef<ZemDcBinary>();
   ZemDcRef<ZemDcBinary> made = onOwnHeap();
-  made->resize(len_ + other->len_);
-  if (len_) std::memcpy(made->data_, data_, len_);
-  if (other->len_) std::memcpy(made->data_ + len_, other->data_, other->len_);
+  made->setData(data_, len_);
+  made->append(other->data_, other->len_);
   return made;
 }
 
