@@ -4,10 +4,13 @@
 
 #include "core/rc_set.h"
 #include "vobutil/insert.h"
+#include "vobutil/trace_stream.h"
 #include "zemdata/complex_type.h"
 #include "zemdata/date_time.h"
 #include "zemdata/string_value.h"
 #include "zemutil/return_codes.h"
+
+RAS1_DEFINE_UNIT("ZEM");
 
 namespace {
 
@@ -269,6 +272,10 @@ template <typename Self, ZemDcTypeId ID>
 ZemDcGValue<Self, ID>::ZemDcGValue(VobRc& rc, const ZemDcGComponents& components,
                                    const ZemDcRef<ZemDcTimeZone>& zone, bool isValidated)
     : ZemDcGBase(zone) {
+  VOB_TRACE_ENTRY(<< "year(" << components.year << ") month(" << components.month << ") day("
+                  << components.day << ") hour(" << components.hour << ") minute("
+                  << components.minute << ") second(" << components.second << ") nanosec("
+                  << components.nanosec << ") isValidated(" << isValidated << ") ");
   if (!isValidated) validate(rc, components);
   getComponentsNc() = components.masked(kindOf(ID));
 }

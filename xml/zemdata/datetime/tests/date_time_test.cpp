@@ -223,6 +223,14 @@ TEST(ZemDcGBase, Compare) {
   EXPECT_EQ(cmp("2004-05-06", "2004-05-06+01:00"), C::CMP_GREATER);
 }
 
+TEST(ZemDcGBase, CheckingConstructorTraces) {
+  const std::string all = tracedBy([] {
+    VobRc rc;
+    ZemDcDate date(rc, 2004, 2, 29, ZemDcTimeZone::getUnknown(), false);
+  });
+  EXPECT_NE(all.find("Args - year(2004) month(2) day(29) hour(0)"), std::string::npos) << all;
+}
+
 TEST(ZemDcGBase, CloneSharesOnItsOwnHeap) {
   VobFastHeapRef heap = VobFastHeap::create(0);
   VobRc rc;
