@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vobutil/rc.h"
+#include "vobutil/uni_string.h"
 
 // A static message, borrowed.
 inline void zemDcSetRc(VobRc& rc, uint32_t code, const char* message) {
@@ -22,4 +23,13 @@ void zemDcSetRcBuilt(VobRc& rc, uint32_t code, Build build) {
     rc.setRc(static_cast<int32_t>(code));
   else
     rc.setRc(static_cast<int32_t>(code), std::string(build()));
+}
+
+// A text as a message shows it: a NUL would end the message early and
+// shows as '?'.
+inline std::u16string zemDcShownText(const VobUniString& text) {
+  std::u16string shown = text.toUString();
+  for (char16_t& unit : shown)
+    if (unit == 0) unit = u'?';
+  return shown;
 }

@@ -58,7 +58,8 @@ ZemDcRef<ZemDcBool> ZemDcBool::get(bool value) {
 
 ZemDcRef<ZemDcBool> ZemDcBool::fromString(VobRc& rc, const VobFastHeapRef&,
                                           const VobUniString& text, uint32_t options) {
-  VOB_TRACE_ENTRY(<< "str(" << vobToMbcs(text.begin(), text.length(), false) << ") " << zemDcOptionsText(options, "opt") << " ");
+  VOB_TRACE_ENTRY(<< "str(" << vobToMbcs(text.begin(), text.length(), false) << ") "
+                  << zemDcOptionsText(options, "opt") << " ");
   const ZemDcBoolPool& shared = pool();
   const VobUniString trimmed = text.trimWs();
   const char16_t mask = (options & ZemDcOptions::COMPAT_FORMATS) ? 0x20 : 0;

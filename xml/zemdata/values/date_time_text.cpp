@@ -21,8 +21,18 @@ struct Reader {
     ++at;
     return true;
   }
+  bool shown = false;
   bool fail(const char* why) {
     if (!failure) failure = why;
+    return false;
+  }
+  // A failure whose reason the duration message carries; the grammar's
+  // own failures carry an empty reason.
+  bool failShown(const char* why) {
+    if (!failure) {
+      failure = why;
+      shown = true;
+    }
     return false;
   }
   // One or more digits into a 32-bit count.
@@ -45,8 +55,32 @@ struct DurationParts {
   uint32_t nanosecs = 0;
 };
 
+// The digits of a fraction of a second, scaled to nanoseconds: at least
+// one, at most nine, below 1000000000.
+bool readFraction(Reader& r, uint32_t& nanosecs) {
+  const char16_t* start = r.at;
+  uint64_t value = 0;
+  bool overflow = false;
+  while (r.more() && *r.at >= u'0' && *r.at <= u'9') {
+    if (!overflow) value = value * 10 + static_cast<uint64_t>(*r.at - u'0');
+    overflow = overflow || value > UINT32_MAX;
+    ++r.at;
+  }
+  const auto digits = static_cast<size_t>(r.at - start);
+  if (digits == 0) return r.failShown("No digits after \".\" .");
+  if (overflow || value > 999999999)
+    return r.failShown("Fractional part of seconds should be less 1000000000.");
+  if (digits > 9) return r.failShown("Fractional part of seconds is too long.");
+  for (size_t i = digits; i < 9; ++i) value *= 10;
+  nanosecs = static_cast<uint32_t>(value);
+  return true;
+}
+
 bool readDuration(Reader& r, DurationParts& p) {
+  for (const char16_t* c = r.at; c != r.end; ++c)
+    if (*c == 0) return r.failShown("NULL character in duration string.");
   p.negative = r.take(u'-');
+  if (p.negative && r.more() && *r.at == u'-') return r.failShown("Leading \"--\"");
   if (!r.take(u'P')) return r.fail("Duration must begin with 'P'.");
   static const char16_t kDateUnits[] = {u'Y', u'M', u'D'};
   static const char16_t kTimeUnits[] = {u'H', u'M', u'S'};
@@ -67,13 +101,8 @@ bool readDuration(Reader& r, DurationParts& p) {
       uint32_t value = 0, digits = 0;
       if (!r.number(value, digits)) return r.fail("Expected a number.");
       if (r.take(u'.')) {
-        uint32_t fraction = 0, places = 0;
-        const char16_t* start = r.at;
-        while (r.more() && *r.at >= u'0' && *r.at <= u'9') ++r.at;
-        if (r.at == start) return r.fail("Expected fraction digits.");
-        for (const char16_t* c = start; c != r.at && places < 9; ++c, ++places)
-          fraction = fraction * 10 + static_cast<uint32_t>(*c - u'0');
-        for (; places < 9; ++places) fraction *= 10;
+        uint32_t fraction = 0;
+        if (!readFraction(r, fraction)) return false;
         if (!r.take(u'S')) return r.fail("A fraction belongs to the seconds.");
         p.count[5] = value;
         p.nanosecs = fraction;
@@ -96,7 +125,7 @@ bool readDuration(Reader& r, DurationParts& p) {
 void failText(VobRc& rc, uint32_t code, const char* format, const VobUniString& text,
               const std::string& inner) {
   zemDcSetRcBuilt(rc, code, [&] {
-    return VobInsert::subst(format, VobUniInsert(text.toUString()), VobTextInsert(inner));
+    return VobInsert::subst(format, VobUniInsert(zemDcShownText(text)), VobTextInsert(inner));
   });
 }
 
@@ -118,7 +147,7 @@ ZemDcRef<ZemDcDuration> ZemDcDuration::fromString(VobRc& rc, const VobFastHeapRe
   Reader r{text.begin(), text.end()};
   DurationParts p;
   if (!readDuration(r, p)) {
-    failText(rc, ZEMRC_INVALID_DURATION, kFormat, text, r.failure ? r.failure : "");
+    failText(rc, ZEMRC_INVALID_DURATION, kFormat, text, r.shown ? r.failure : "");
     return ZemDcRef<ZemDcDuration>();
   }
   VobRc inner;
@@ -138,10 +167,13 @@ ZemDcRef<ZemDcTimeZone> ZemDcTimeZone::fromString(VobRc& rc, const VobFastHeapRe
   Reader r{text.begin(), text.end()};
   VobRc inner;
   ZemDcRef<ZemDcTimeZone> made;
-  if (r.take(u'Z')) {
+  if (!r.more()) {
+    made = getUnknown();
+  } else if (r.take(u'Z')) {
     made = zemDcCreate<ZemDcTimeZone>(heap, inner, UTC, false);
-  } else if (r.more() && (*r.at == u'+' || *r.at == u'-')) {
-    const Type type = *r.at++ == u'+' ? POS : NEG;
+  } else if (*r.at == u'+' || *r.at == u'-' || (*r.at >= u'0' && *r.at <= u'9')) {
+    Type type = POS;
+    if (*r.at == u'+' || *r.at == u'-') type = *r.at++ == u'+' ? POS : NEG;
     uint32_t hours = 0, minutes = 0;
     if (twoDigits(r, hours) && (r.take(u':') || r.fail("Expected ':'.")) && twoDigits(r, minutes))
       made = zemDcCreate<ZemDcTimeZone>(heap, inner, type, hours, minutes, false);

@@ -15,4 +15,5 @@ list(APPEND ZEMDATA_TEST_SOURCES
   values/tests/string_value_test.cpp
   values/tests/bool_value_test.cpp
   values/tests/duration_test.cpp
-  values/tests/time_zone_test.cpp)
+  values/tests/time_zone_test.cpp
+  values/tests/value_parsers_test.cpp)

@@ -2,9 +2,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "saq/ras1.h"
 #include "vobutil/error.h"
 #include "vobutil/uni_string.h"
 #include "zemdata/string_value.h"
@@ -52,4 +55,21 @@ VobErrorFull raised(Call call) {
   }
   ADD_FAILURE() << "nothing raised";
   return VobErrorFull();
+}
+
+// The trace lines that a call writes with every trace level on.
+template <typename Call>
+std::string tracedBy(Call call) {
+  static std::vector<std::string> lines;
+  lines.clear();
+  setenv("SAQ_RAS1", "ALL", 1);
+  RAS1_Reconfigure();
+  RAS1_SetSink([](const char* line, void*) { lines.emplace_back(line); }, nullptr);
+  call();
+  RAS1_SetSink(nullptr, nullptr);
+  unsetenv("SAQ_RAS1");
+  RAS1_Reconfigure();
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
 }

@@ -41,6 +41,10 @@ class ZEM_EXPORT ZemDcValue : public virtual ZemDcObject {
   bool shouldBeClonedOnSet() const override { return true; }
   // True with SHARE_ON_CLONE, or when the heap is this value's own heap.
   bool canSharedOnClone(uint32_t options, const VobFastHeapRef& heap) const;
+  // A value of the type read from the text; a type without a text form
+  // gives 20202 "Can not create %s from a string.".
+  static ZemDcRef<ZemDcValue> fromString(VobRc& rc, const VobFastHeapRef& heap, ZemDcTypeId type,
+                                         const VobUniString& text, uint32_t options);
 };
 
 // The clone pattern of every value class: the same object when it may be

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/tests/test_support.h"
 #include "zemdata/bool_value.h"
-
-#include <cstdlib>
-#include <string>
-#include <vector>
-
-#include "saq/ras1.h"
 
 namespace {
 
@@ -66,23 +62,13 @@ TEST(ZemDcBool, TextAndOrder) {
 
 namespace {
 
-std::vector<std::string> traced;
-void collect(const char* line, void*) { traced.emplace_back(line); }
-
 TEST(ZemDcBool, TracesItsArguments) {
-  setenv("SAQ_RAS1", "ALL", 1);
-  RAS1_Reconfigure();
-  RAS1_SetSink(collect, nullptr);
-  traced.clear();
-  const char16_t lone[] = {u'x', 0xD800, 0};
-  VobNullRc rc;
-  ZemDcBool::fromString(rc, VobFastHeapRef(), VobUniString(lone), 1);
-  ZemDcBool::fromString(rc, VobFastHeapRef(), VobUniString("true"), 0);
-  RAS1_SetSink(nullptr, nullptr);
-  unsetenv("SAQ_RAS1");
-  RAS1_Reconfigure();
-  std::string all;
-  for (const std::string& line : traced) all += line + "\n";
+  const std::string all = tracedBy([] {
+    const char16_t lone[] = {u'x', 0xD800, 0};
+    VobNullRc rc;
+    ZemDcBool::fromString(rc, VobFastHeapRef(), VobUniString(lone), 1);
+    ZemDcBool::fromString(rc, VobFastHeapRef(), VobUniString("true"), 0);
+  });
   EXPECT_NE(all.find("Args - str() opt(MH_API)"), std::string::npos) << all;
   EXPECT_NE(all.find("Args - str(true) opt(NONE)"), std::string::npos) << all;
 }

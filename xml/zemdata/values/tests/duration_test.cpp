@@ -75,7 +75,9 @@ TEST(ZemDcDuration, FromString) {
   } cases[] = {{"P1Y2M3DT4H5M6.5S", "P1Y2M3DT4H5M6.500000000S"},
                {"-PT90M", "-PT90M"},
                {"P0D", "P0D"},
-               {"PT1.0000000019S", "PT1.000000001S"},
+               {"-PT0.000000001S", "-PT0.000000001S"},
+               {"PT1.0000000019S", nullptr},
+               {"--P1D", nullptr},
                {"P", nullptr},
                {"PT", nullptr},
                {"P1S", nullptr},
@@ -99,6 +101,28 @@ TEST(ZemDcDuration, FromString) {
           << rc.getMsg();
     }
   }
+}
+
+TEST(ZemDcDuration, ReasonsOfTheReader) {
+  const struct {
+    const char* text;
+    const char* reason;
+  } cases[] = {{"--P1D", "Leading \"--\""},
+               {"PT1.1234567891S", "Fractional part of seconds should be less 1000000000."},
+               {"PT1.0000000019S", "Fractional part of seconds is too long."},
+               {"PT1.S", "No digits after \".\" ."},
+               {"P1M1Y", ""}};
+  for (const auto& c : cases) {
+    VobRc rc;
+    EXPECT_FALSE(ZemDcDuration::fromString(rc, VobFastHeapRef(), VobUniString(c.text), 0));
+    EXPECT_EQ(std::string(rc.getMsg()),
+              std::string("String \"") + c.text + "\" contains invalid duration. " + c.reason);
+  }
+  const char16_t withNul[] = u"P1D\0";
+  VobRc rc;
+  EXPECT_FALSE(ZemDcDuration::fromString(rc, VobFastHeapRef(), VobUniString(withNul, 4u), 0));
+  EXPECT_STREQ(rc.getMsg(),
+               "String \"P1D?\" contains invalid duration. NULL character in duration string.");
 }
 
 }  // namespace

@@ -101,14 +101,18 @@ TEST(ZemDcTimeZone, FromString) {
   const struct {
     const char* text;
     const char* back;
-  } cases[] = {{"Z", "Z"},         {"+05:30", "+05:30"}, {"-00:00", "Z"}, {"+14:01", nullptr},
-               {"+5:30", nullptr}, {"", nullptr},        {"Z ", nullptr}, {"+05:3", nullptr}};
+  } cases[] = {{"Z", "Z"},         {"+05:30", "+05:30"}, {"-00:00", "Z"},    {"05:30", "+05:30"},
+               {"", ""},           {"+14:01", nullptr},  {"+5:30", nullptr}, {"Z ", nullptr},
+               {"+05:3", nullptr}, {"+15:00", nullptr}};
   for (const auto& c : cases) {
     VobRc rc;
     ZemDcRef<Z> z = Z::fromString(rc, VobFastHeapRef(), VobUniString(c.text), 0);
     if (c.back) {
       ASSERT_TRUE(z) << c.text;
       EXPECT_EQ(z->print().toString(), c.back);
+      if (!*c.text) {
+        EXPECT_EQ(z.get(), Z::getUnknown().get());
+      }
     } else {
       EXPECT_FALSE(z) << c.text;
       EXPECT_EQ(rc.getRc(), 20216);
