@@ -59,8 +59,10 @@ int32_t putRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message, PYLP
   return sendAndSettle(call, service, control, PYLSEND_REQUEST, result, message, options);
 }
 
+// A control response goes the same way as a response, along the theme's
+// response workflow, without the response's option checks.
 int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync,
-                        HTHEME* theme) {
+                        HTHEME* theme, bool controlResponse = false) {
   PYLPUTCTL control{};
   control.pMessage = message;
   control.pPutOptions = options;
@@ -68,11 +70,12 @@ int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLS
   control.phTheme = theme;
   int32_t result =
       pylProfileOnPut(call.handle, &control) &&
-      pylCheckPutParms(call.handle, nullptr, &control, PYL_PUT_RESPONSE_THEME_DEFAULTS);
+      (controlResponse ||
+       pylCheckPutParms(call.handle, nullptr, &control, PYL_PUT_RESPONSE_THEME_DEFAULTS));
   PylTheme* block = nullptr;
   if (result) {
     keepFormatsInStep(*message, control);
-    control.hTheme = *theme;
+    control.hTheme = theme ? *theme : 0;
     result = pylThemeAccess(call.handle, 0, control.hTheme, &block);
   }
   if (result && (!block->responseWorkflow || block->responseWorkflow->RouteCount < 1)) {
@@ -86,7 +89,7 @@ int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLS
   return sendAndSettle(call, nullptr, control, PYLSEND_RESPONSE, result, message, options);
 }
 
-// The control calls route by names the core's send does not carry yet.
+// A control request routes by names the core's send does not carry.
 int32_t refuseControlMessage() {
   pylRecordError(PYLRC_NOT_SUPPORTED, PYLOPTYPE_PYL, PYLRC_NOT_SUPPORTED, 1, PYLETYPE_ERROR,
                  __LINE__, nullptr, nullptr, __FILE__, "Control messages are not supported");
@@ -180,8 +183,9 @@ PYL_EXPORT int32_t pylPutControlResponse(HPYL handle, PYLMSG* message, PYLPUTOPT
                    static_cast<void*>(options), static_cast<void*>(sync),
                    static_cast<void*>(theme));
   constexpr ApiCallSpec kControlResponse{PYLCALLTYPE_PUTRESPONSE, PYLGATE_NESTED, false};
-  PYL_API_RETURN(
-      runApiCall(kControlResponse, handle, [&](ApiCall&) { return refuseControlMessage(); }));
+  PYL_API_RETURN(runApiCall(kControlResponse, handle, [&](ApiCall& call) {
+    return putResponseBody(call, message, options, sync, theme, true);
+  }));
 }
 
 PYL_EXPORT int32_t pylGetRequest(HPYL handle, PYLMSG* message, PYLGETOPT* options, PYLSYNC* sync,

@@ -1,5 +1,6 @@
 # The exported function API: its frame, checks and the calls themselves.
 list(APPEND PYL_SOURCES
+  api/api_bridge.cpp
   api/api_build_theme.cpp
   api/api_checks.cpp
   api/api_dir_items.cpp
@@ -12,8 +13,10 @@ list(APPEND PYL_SOURCES
   api/api_interpret_format.cpp
   api/api_put_get.cpp
   api/api_put_steps.cpp
+  api/api_query_context.cpp
   api/api_query_result.cpp
   api/api_query_theme.cpp
+  api/api_storage_queues.cpp
   api/api_store_error.cpp
   api/api_syncpoint_log_ils.cpp
   api/api_theme_input.cpp)
@@ -23,4 +26,5 @@ set(PYL_API_TEST_SOURCES
   api/tests/api_fixture.cpp
   api/tests/api_frame_test.cpp
   api/tests/api_initialize_test.cpp
-  api/tests/api_messages_test.cpp)
+  api/tests/api_messages_test.cpp
+  api/tests/api_theme_test.cpp)
