@@ -229,7 +229,8 @@ int32_t insertService(Build& b) {
   std::memcpy(&service, b.bytes(), sizeof service);
   service.ServiceName[PYL_TEXT_FIELD - 1] = '\0';
   PYLWFLOW_5* hops = nullptr;
-  if (!pylServiceLookUp(b.call.handle, &service, PYLSVC_NO_REPLY, nullptr, &hops)) return 0;
+  PYLSMCTRL_3 smCtrl{};
+  if (!pylServiceLookUp(b.call.handle, &service, PYLSVC_NO_REPLY, &smCtrl, &hops)) return 0;
   for (uint32_t i = 0; i < hops->RouteCount; ++i) {
     PYLWROUTE_4& route = *pylWorkflowRoute(hops, i);
     copyField(route.SourceService, service.ServiceName);

@@ -160,8 +160,9 @@ int32_t queryBody(ApiCall& call, PYLQUERYOPT_1* options, PYLQUERYRES_1* result,
                         service.ServiceName[0] == '\0'))
     return refuseArgument(PYLRC_INVALID_SERVICE, 5, "Service data not valid");
   PYLWFLOW_5* workflow = nullptr;
+  PYLSMCTRL_3 smCtrl{};
   if (wantsWorkflow &&
-      !pylServiceLookUp(call.handle, &service, PYLSVC_NO_REPLY, nullptr, &workflow))
+      !pylServiceLookUp(call.handle, &service, PYLSVC_NO_REPLY, &smCtrl, &workflow))
     return 0;
   const size_t length = workflow ? pylWorkflowSize5(workflow->RouteCount) : 0;
   const auto size = static_cast<uint32_t>(roundUp4(length));

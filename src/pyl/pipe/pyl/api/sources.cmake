@@ -23,8 +23,10 @@ list(APPEND PYL_SOURCES
 # Its tests are a program of their own (pyl_api_tests).
 set(PYL_API_TEST_SOURCES
   api/tests/api_calls_test.cpp
+  api/tests/api_context_test.cpp
   api/tests/api_fixture.cpp
   api/tests/api_frame_test.cpp
   api/tests/api_initialize_test.cpp
   api/tests/api_messages_test.cpp
+  api/tests/api_storage_queue_test.cpp
   api/tests/api_theme_test.cpp)
