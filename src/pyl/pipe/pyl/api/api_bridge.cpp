@@ -91,8 +91,10 @@ int32_t receive(WorkStep& step) {
     result = pylReceiveMessage(step.call.connection->routeCache.inputRoute, &receiveControl,
                                control.pMessage);
   }
-  if (result && receiveControl.receivedWorkflow)
-    step.receivedRoutes = receiveControl.receivedWorkflow->RouteCount;
+  // The received route list becomes the theme's response workflow.
+  PylTheme* theme = nullptr;
+  if (result && pylThemeAccess(step.call.handle, 0, step.theme, &theme) && theme->responseWorkflow)
+    step.receivedRoutes = theme->responseWorkflow->RouteCount;
   if (!result) pylErrorProfileCall(step.call.context, 0);
   pylProfileGetCleanUp(step.call.handle, step.call.context, &control, &step.received,
                        step.getOptions, result ? control.pGetOptions : nullptr);

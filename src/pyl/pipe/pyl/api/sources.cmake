@@ -22,6 +22,7 @@ list(APPEND PYL_SOURCES
   api/api_theme_input.cpp)
 # Its tests are a program of their own (pyl_api_tests).
 set(PYL_API_TEST_SOURCES
+  api/tests/api_bridge_test.cpp
   api/tests/api_calls_test.cpp
   api/tests/api_context_test.cpp
   api/tests/api_directory_test.cpp
