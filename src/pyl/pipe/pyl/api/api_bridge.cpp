@@ -102,6 +102,8 @@ int32_t receive(WorkStep& step) {
 }
 
 bool isControlMessage(const WorkStep& step) {
+  // A control message was sent to this bridge: the routes it still has to
+  // go are one, the way back to its sender or its one destination.
   return step.receivedRoutes == 1 &&
          strncmp(step.received.FormatName, kControlFormat, sizeof step.received.FormatName) == 0;
 }
@@ -110,6 +112,8 @@ bool isControlMessage(const WorkStep& step) {
 bool consumeControl(WorkStep& step, int32_t& result, int32_t* terminate) {
   if (step.received.MsgType == PYLMSGTYPE_REQUEST) {
     PYLMSG empty = defaultMessage();
+    empty.Format = PYLFMT_BY_NAME;
+    std::memcpy(empty.FormatName, kControlFormat, sizeof kControlFormat);
     PYLPUTOPT options = defaultPutOptions();
     HTHEME theme = step.theme;
     result = pylPutControlResponse(step.call.handle, &empty, &options, nullptr, &theme);
