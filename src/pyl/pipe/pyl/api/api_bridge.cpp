@@ -62,9 +62,9 @@ bool allZero(const uint8_t (&id)[PYL_ID_SIZE]) {
 // word (an empty message or a part of a word is no command).
 bool commandIs(const PYLMSG& message, std::string_view word) {
   if (message.MsgLen < 0 || !message.MsgBuffer.pBuffer) return word.empty();
-  const std::string_view data(static_cast<const char*>(message.MsgBuffer.pBuffer),
-                              std::min<uint32_t>(static_cast<uint32_t>(message.MsgLen),
-                                                 message.MsgBuffer.BufLen));
+  const std::string_view data(
+      static_cast<const char*>(message.MsgBuffer.pBuffer),
+      std::min<uint32_t>(static_cast<uint32_t>(message.MsgLen), message.MsgBuffer.BufLen));
   return data == word;
 }
 
@@ -169,8 +169,7 @@ void releaseReceived(PYLMSG& message) {
     if ((buffer->Status & PYLBUFFER_LIBRARY) && buffer->pBuffer) releaseDescriptorBlock(*buffer);
 }
 
-int32_t bridgeForwardBody(ApiCall& call, PYLGETOPT* getOptions, PYLSYNC* sync,
-                          int32_t* terminate) {
+int32_t bridgeForwardBody(ApiCall& call, PYLGETOPT* getOptions, PYLSYNC* sync, int32_t* terminate) {
   WorkStep step{call, getOptions, sync};
   PylTheme* created = nullptr;
   if (!pylThemeAccess(call.handle, PYLTHEME_ALLOCATE, 0, &created)) return 0;
@@ -183,9 +182,9 @@ int32_t bridgeForwardBody(ApiCall& call, PYLGETOPT* getOptions, PYLSYNC* sync,
   }
   releaseReceived(step.received);
   if (step.theme) pylThemeClose(call.context, step.theme);
-  if (terminate && ((step.forwardOptions.TermRequested & 1) ||
-                    (getOptions && getOptions->Version >= PYLOPT_VERSION_3 &&
-                     (getOptions->TermRequested & 1))))
+  if (terminate &&
+      ((step.forwardOptions.TermRequested & 1) ||
+       (getOptions && getOptions->Version >= PYLOPT_VERSION_3 && (getOptions->TermRequested & 1))))
     *terminate = 1;
   return result;
 }

@@ -65,14 +65,13 @@ bool takesService(uint32_t option) {
   return option == PYLBTOPT_INSERTWF || option == PYLBTOPT_REPLACEWF;
 }
 
-bool takesEte(uint32_t option) {
-  return option == PYLBTOPT_ETEINFO || option == PYLBTOPT_MERGEETE;
-}
+bool takesEte(uint32_t option) { return option == PYLBTOPT_ETEINFO || option == PYLBTOPT_MERGEETE; }
 
 int32_t checkService(const Build& b) {
   if (!themein::holds(*b.data, sizeof(PYLSERVICE))) return 0;
   if (loadWord(b.bytes()) != PYLSERVICE_SIGNATURE || loadWord(b.bytes() + 4) != 1)
-    return refuseOption(PYLRC_INVALID_SERVICE, 7, "Invalid Signature/Version on PYLSERVICE structure");
+    return refuseOption(PYLRC_INVALID_SERVICE, 7,
+                        "Invalid Signature/Version on PYLSERVICE structure");
   return 1;
 }
 
@@ -110,16 +109,14 @@ int32_t validate(Build& b, HTHEME source, uint32_t options, HTHEME* out) {
     return refuseOption(PYLRC_INVALID_PARAMETER, 1, "Supplied PYLBUFFER pointer is NULL");
   if (!source && (options & kNeedsSource))
     return refuseOption(PYLRC_INVALID_OPTIONS, 2, "Option is invalid with NULL theme");
-  if (source &&
-      !pylThemeAccess(b.call.handle, b.close ? 0 : PYLTHEME_ANY_OWNER, source, &b.source))
+  if (source && !pylThemeAccess(b.call.handle, b.close ? 0 : PYLTHEME_ANY_OWNER, source, &b.source))
     return 0;
   if (!singleOption(b.option))
     return refuseOption(PYLRC_INVALID_OPTIONS, 3, "Invalid build theme option");
   if (takesService(b.option) && !b.source->responseWorkflow)
     return refuseOption(PYLRC_INVALID_THEME, 4, "No workflow for insert or replace operation");
   if (b.option != PYLBTOPT_COPY && !pylVerifyBuffer(b.call.handle, b.data, 0)) return 0;
-  if (!out)
-    return refuseOption(PYLRC_INVALID_PARAMETER, 5, "Supplied new HTHEME pointer is NULL");
+  if (!out) return refuseOption(PYLRC_INVALID_PARAMETER, 5, "Supplied new HTHEME pointer is NULL");
   if (takesWorkflow(b.option)) return checkSuppliedWorkflow(b);
   if (takesService(b.option)) return checkService(b);
   if (takesEte(b.option)) return checkEte(b);
@@ -145,9 +142,8 @@ int32_t newEventData(Build& b, const uint8_t* data, uint32_t length, uint32_t ca
                      int32_t position) {
   void* block = nullptr;
   if (capacity && !pylBufferAlloc(b.call.handle, PYL_BLOCK_CONTEXT, capacity, &block)) {
-    pylRecordError(PYLRC_STORAGE_FAILURE, PYLOPTYPE_PYL, ENOMEM, position, PYLETYPE_ERROR,
-                   __LINE__, nullptr, nullptr, __FILE__,
-                   "Unable to allocate memory for Event data buffer");
+    pylRecordError(PYLRC_STORAGE_FAILURE, PYLOPTYPE_PYL, ENOMEM, position, PYLETYPE_ERROR, __LINE__,
+                   nullptr, nullptr, __FILE__, "Unable to allocate memory for Event data buffer");
     return 0;
   }
   if (block && length) std::memcpy(block, data, std::min(length, capacity));

@@ -11,8 +11,7 @@
 
 namespace pyl {
 
-bool refuseArgument(uint32_t returnCode, int32_t position, const char* text,
-                    uint32_t errorType) {
+bool refuseArgument(uint32_t returnCode, int32_t position, const char* text, uint32_t errorType) {
   pylRecordError(returnCode, PYLOPTYPE_PYL, returnCode, position, errorType, __LINE__, nullptr,
                  nullptr, __FILE__, text);
   return false;

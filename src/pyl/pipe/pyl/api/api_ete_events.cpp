@@ -90,9 +90,9 @@ int32_t readEvents(std::string_view data, uint32_t count, uint64_t& total,
 std::vector<Event> merge(const std::vector<Event>& supplied, const std::vector<Event>& theme) {
   std::vector<Event> kept = supplied;
   for (const Event& event : theme) {
-    const bool duplicate = event.hasKey && std::any_of(kept.begin(), kept.end(), [&](const Event& k) {
-                             return k.hasKey && k.key == event.key;
-                           });
+    const bool duplicate =
+        event.hasKey && std::any_of(kept.begin(), kept.end(),
+                                    [&](const Event& k) { return k.hasKey && k.key == event.key; });
     if (!duplicate) kept.push_back(event);
   }
   return kept;

@@ -107,10 +107,9 @@ int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLS
   control.pPutOptions = options;
   control.pSync = sync;
   control.phTheme = theme;
-  int32_t result =
-      pylProfileOnPut(call.handle, &control) &&
-      (controlResponse ||
-       pylCheckPutParms(call.handle, nullptr, &control, PYL_PUT_RESPONSE_THEME_DEFAULTS));
+  int32_t result = pylProfileOnPut(call.handle, &control) &&
+                   (controlResponse || pylCheckPutParms(call.handle, nullptr, &control,
+                                                        PYL_PUT_RESPONSE_THEME_DEFAULTS));
   PylTheme* block = nullptr;
   if (result) {
     keepFormatsInStep(*message, control);

@@ -25,12 +25,12 @@ constexpr ApiCallSpec kQuery{PYLCALLTYPE_QUERY, 0, false};
 constexpr uint32_t kTextItem = 132;
 constexpr uint32_t kAppDefItem = 420;
 // Items come in this order: the queue before its queue manager.
-constexpr uint32_t kItemOrder[] = {PYLQCOPT_SUBNET,      PYLQCOPT_QUEUE,    PYLQCOPT_QMGR,
-                                   PYLQCOPT_APPDEF,      PYLQCOPT_ELEMENTTYPE, PYLQCOPT_EXITWORD,
-                                   PYLQCOPT_EXITREF,     PYLQCOPT_EXITS};
-constexpr uint32_t kChainOrder[] = {PYLXTYPE_ROUTER,         PYLXTYPE_TRANSPORT, PYLXTYPE_SERVICE,
-                                    PYLXTYPE_SYSMGMT,        PYLXTYPE_ERROR_ANALYSIS,
-                                    PYLXTYPE_XPORT_DATA,     PYLXTYPE_WEB};
+constexpr uint32_t kItemOrder[] = {PYLQCOPT_SUBNET,  PYLQCOPT_QUEUE,       PYLQCOPT_QMGR,
+                                   PYLQCOPT_APPDEF,  PYLQCOPT_ELEMENTTYPE, PYLQCOPT_EXITWORD,
+                                   PYLQCOPT_EXITREF, PYLQCOPT_EXITS};
+constexpr uint32_t kChainOrder[] = {PYLXTYPE_ROUTER,  PYLXTYPE_TRANSPORT,      PYLXTYPE_SERVICE,
+                                    PYLXTYPE_SYSMGMT, PYLXTYPE_ERROR_ANALYSIS, PYLXTYPE_XPORT_DATA,
+                                    PYLXTYPE_WEB};
 
 uint32_t exitCount(const PylConnection& connection) {
   uint32_t count = 0;
@@ -144,8 +144,7 @@ bool signedRecord(uint32_t signature, uint32_t version, uint32_t expected) {
   return signature == expected && version <= 1;
 }
 
-int32_t queryBody(ApiCall& call, PYLQUERYOPT_1* options, PYLQUERYRES_1* result,
-                  PYLBUFFER* buffer) {
+int32_t queryBody(ApiCall& call, PYLQUERYOPT_1* options, PYLQUERYRES_1* result, PYLBUFFER* buffer) {
   if (!options || !signedRecord(options->Signature, options->Version, PYLQUERYOPT_SIGNATURE))
     return refuseArgument(PYLRC_INVALID_PARAMETER, 1, "Query option structure not valid");
   if (!result || !signedRecord(result->Signature, result->Version, PYLQUERYRES_SIGNATURE))
@@ -190,8 +189,8 @@ using namespace pyl;
 extern "C" {
 
 PYL_EXPORT int32_t pylQueryContext(HPYL handle, uint32_t options, PYLBUFFER* result) {
-  PYL_API_FUNCTION(apiid::QueryContext, "%lX, %X, %p", static_cast<unsigned long>(handle),
-                   options, static_cast<void*>(result));
+  PYL_API_FUNCTION(apiid::QueryContext, "%lX, %X, %p", static_cast<unsigned long>(handle), options,
+                   static_cast<void*>(result));
   PYL_API_RETURN(runApiCall(kQueryContext, handle, [&](ApiCall& call) {
     return queryContextBody(call, options, result);
   }));
@@ -202,9 +201,8 @@ PYL_EXPORT int32_t pylQuery(HPYL handle, PYLQUERYOPT_1* options, PYLQUERYRES_1* 
   PYL_API_FUNCTION(apiid::Query, "%lX, %p, %p, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(options), static_cast<void*>(result),
                    static_cast<void*>(buffer));
-  PYL_API_RETURN(runApiCall(kQuery, handle, [&](ApiCall& call) {
-    return queryBody(call, options, result, buffer);
-  }));
+  PYL_API_RETURN(runApiCall(
+      kQuery, handle, [&](ApiCall& call) { return queryBody(call, options, result, buffer); }));
 }
 
 }  // extern "C"

@@ -10,8 +10,7 @@
 namespace pyl {
 
 int32_t QueryResult::provide(PYLBUFFER& descriptor) {
-  if (size_ > UINT32_MAX)
-    return refuseArgument(PYLRC_BUFFER_ERROR, 1001, "Query result too large");
+  if (size_ > UINT32_MAX) return refuseArgument(PYLRC_BUFFER_ERROR, 1001, "Query result too large");
   const auto size = static_cast<uint32_t>(size_);
   if (descriptor.BufLen < size) {
     if ((descriptor.Status & PYLBUFFER_LIBRARY) && descriptor.pBuffer) {

@@ -166,7 +166,6 @@ extern "C" PYL_EXPORT int32_t pylQueryTheme(HPYL handle, HTHEME theme, uint32_t 
                                             PYLBUFFER* result) {
   PYL_API_FUNCTION(apiid::QueryTheme, "%lX, %lX, %X, %p", static_cast<unsigned long>(handle),
                    static_cast<unsigned long>(theme), options, static_cast<void*>(result));
-  PYL_API_RETURN(runApiCall(kQueryTheme, handle, [&](ApiCall& call) {
-    return queryBody(call, theme, options, result);
-  }));
+  PYL_API_RETURN(runApiCall(
+      kQueryTheme, handle, [&](ApiCall& call) { return queryBody(call, theme, options, result); }));
 }

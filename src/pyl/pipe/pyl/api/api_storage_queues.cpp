@@ -51,9 +51,9 @@ struct OpenFlag {
   uint32_t option;
   uint32_t flag;
 };
-constexpr OpenFlag kOpenFlags[] = {
-    {PYLSQOPT_OUTPUT, 0x01},    {PYLSQOPT_INPUT, 0x02},        {PYLSQOPT_PEEK, 0x04},
-    {PYLSQOPT_NON_XACTIONAL, 0x20}, {PYLSQOPT_EXCLUSIVE, 0x08}, {PYLSQOPT_DELETE_ON_CLOSE, 0x40}};
+constexpr OpenFlag kOpenFlags[] = {{PYLSQOPT_OUTPUT, 0x01},    {PYLSQOPT_INPUT, 0x02},
+                                   {PYLSQOPT_PEEK, 0x04},      {PYLSQOPT_NON_XACTIONAL, 0x20},
+                                   {PYLSQOPT_EXCLUSIVE, 0x08}, {PYLSQOPT_DELETE_ON_CLOSE, 0x40}};
 
 uint32_t queueOpenFlags(uint32_t options) {
   if (!(options & (PYLSQOPT_OUTPUT | PYLSQOPT_INPUT | PYLSQOPT_PEEK)))
@@ -97,13 +97,12 @@ int32_t generateName(ApiCall& call, PYLSTORQUEUEDEF& definition) {
 
 int32_t openBody(ApiCall& call, PYLSTORQUEUEDEF* definition, HSTOREQ* queue) {
   int32_t result = 1;
-  if (!definition || definition->Signature != PYLSTORQUEUEDEF_SIGNATURE ||
-      definition->Version > 2)
+  if (!definition || definition->Signature != PYLSTORQUEUEDEF_SIGNATURE || definition->Version > 2)
     result = refuseArgument(PYLRC_INVALID_PARAMETER, 1,
                             "Invalid Signature/Version on PYLSTORQUEUEDEF structure");
   else if (!queue)
-    result = refuseArgument(PYLRC_INVALID_PARAMETER, 2, "NULL HSTOREQ handle pointer",
-                            PYLETYPE_ERROR);
+    result =
+        refuseArgument(PYLRC_INVALID_PARAMETER, 2, "NULL HSTOREQ handle pointer", PYLETYPE_ERROR);
   else if (call.connection->transportType == kTransportTib)
     result = refuseArgument(PYLRC_NOT_SUPPORTED, 4, "Storage Queue not supported under TIB");
   if (result) result = generateName(call, *definition) && routeCacheReady(call);
@@ -316,9 +315,8 @@ extern "C" {
 PYL_EXPORT int32_t pylOpenStorageQueue(HPYL handle, PYLSTORQUEUEDEF* definition, HSTOREQ* queue) {
   PYL_API_FUNCTION(apiid::OpenStorageQueue, "%lX, %p, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(definition), static_cast<void*>(queue));
-  PYL_API_RETURN(runApiCall(kOpen, handle, [&](ApiCall& call) {
-    return openBody(call, definition, queue);
-  }));
+  PYL_API_RETURN(
+      runApiCall(kOpen, handle, [&](ApiCall& call) { return openBody(call, definition, queue); }));
 }
 
 PYL_EXPORT int32_t pylPutToStorageQueue(HPYL handle, HSTOREQ queue, PYLMSG* message,
@@ -366,9 +364,8 @@ PYL_EXPORT int32_t pylSPIPurgeQToEMS(HPYL handle, char* queueName) {
 PYL_EXPORT int32_t pylSPIQmgrConnect(HPYL handle, PYLQMGRDEF* definition) {
   PYL_API_FUNCTION(apiid::SPIQmgrConnect, "%lX, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(definition));
-  PYL_API_RETURN(runApiCall(kQmgrConnect, handle, [&](ApiCall& call) {
-    return qmgrConnectBody(call, definition);
-  }));
+  PYL_API_RETURN(runApiCall(kQmgrConnect, handle,
+                            [&](ApiCall& call) { return qmgrConnectBody(call, definition); }));
 }
 
 }  // extern "C"

@@ -58,8 +58,8 @@ class ApiBridgeTest : public ApiTest {
       info.Version = 1;
       pylGetError(&info);
       if (info.Sub.Data) failure_ = std::string(info.Sub.Data, info.Sub.DataLen) + "; ";
-      failure_ += error.text + " rc=" + std::to_string(error.returnCode) + " pos=" +
-                 std::to_string(error.position);
+      failure_ += error.text + " rc=" + std::to_string(error.returnCode) +
+                  " pos=" + std::to_string(error.position);
     }
     return result;
   }

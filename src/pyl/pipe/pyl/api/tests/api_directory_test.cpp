@@ -100,7 +100,8 @@ TEST_F(ApiDirectoryTest, LengthsRunningPastTheItemAreRefused) {
   for (const Damage& damage : cases) {
     SCOPED_TRACE(damage.what);
     std::vector<uint8_t> copy = bytes;
-    for (int i = 0; i < 4; ++i) copy[damage.offset + i] = static_cast<uint8_t>(damage.value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      copy[damage.offset + i] = static_cast<uint8_t>(damage.value >> (8 * i));
     PYLBUFFER damaged = descriptor(copy);
     EXPECT_EQ(pylDirGetAttributeAtEx(&damaged, 0, &name, &value), 0);
     EXPECT_EQ(pylDirGetValueEx(&damaged, "a", 0, &value), 0);

@@ -18,8 +18,7 @@ class ApiThemeTest : public ApiTest {
     track(client_);
   }
 
-  int32_t build(HTHEME source, uint32_t options, const void* data, uint32_t length,
-                HTHEME* theme) {
+  int32_t build(HTHEME source, uint32_t options, const void* data, uint32_t length, HTHEME* theme) {
     PYLBUFFER buffer{0, length, const_cast<void*>(data)};
     return pylBuildTheme(client_, source, options, &buffer, theme);
   }
@@ -116,12 +115,12 @@ TEST_F(ApiThemeTest, RecordShorterThanItsBufferLengthIsRefused) {
   EXPECT_EQ(build(0, PYLBTOPT_THEMEID, id, PYL_ID_SIZE - 1, &theme), 0);
   EXPECT_EQ(lastError().position, 12);
   const std::vector<uint8_t> flow = workflow({"Q1@QMA@NETA@MQSeries"});
-  EXPECT_EQ(build(0, PYLBTOPT_WORKFLOW, flow.data(), static_cast<uint32_t>(flow.size() - 1),
-                  &theme),
-            0);
+  EXPECT_EQ(
+      build(0, PYLBTOPT_WORKFLOW, flow.data(), static_cast<uint32_t>(flow.size() - 1), &theme), 0);
   EXPECT_EQ(lastError().position, 12);
   theme = buildOrFail(0, PYLBTOPT_THEMEID, id, PYL_ID_SIZE);
-  EXPECT_EQ(query(theme, PYLQTOPT_THEMEID)[0].data, std::string(reinterpret_cast<const char*>(id), 24));
+  EXPECT_EQ(query(theme, PYLQTOPT_THEMEID)[0].data,
+            std::string(reinterpret_cast<const char*>(id), 24));
 }
 
 TEST_F(ApiThemeTest, FailedCloseBuildLeavesTheSourceIntact) {
@@ -179,8 +178,8 @@ TEST_F(ApiThemeTest, TrailersAndConfirmationComeBackAsBuilt) {
 TEST_F(ApiThemeTest, MergedWorkflowHasTheSuppliedHopsFirst) {
   const std::vector<uint8_t> two = workflow({"S1Q@QMA@NETA@MQSeries", "S2Q@QMA@NETA@MQSeries"});
   HTHEME source = buildOrFail(0, PYLBTOPT_WORKFLOW, two.data(), static_cast<uint32_t>(two.size()));
-  const std::vector<uint8_t> three = workflow(
-      {"M1Q@QMA@NETA@MQSeries", "M2Q@QMA@NETA@MQSeries", "M3Q@QMA@NETA@MQSeries"});
+  const std::vector<uint8_t> three =
+      workflow({"M1Q@QMA@NETA@MQSeries", "M2Q@QMA@NETA@MQSeries", "M3Q@QMA@NETA@MQSeries"});
   HTHEME merged =
       buildOrFail(source, PYLBTOPT_MERGEWF, three.data(), static_cast<uint32_t>(three.size()));
   const std::vector<QueryItem> items = query(merged, PYLQTOPT_WORKFLOW | PYLQTOPT_WFLOW_5);
@@ -205,8 +204,8 @@ TEST_F(ApiThemeTest, QueryOfTheWrappersSet) {
   ASSERT_EQ(pylQueryTheme(client_, theme, 0x2000073 | PYLQTOPT_WORKFLOW, &result), 1);
   const std::vector<QueryItem> items = queryItems(result);
   ASSERT_EQ(items.size(), 6u);
-  const uint32_t order[] = {PYLQTOPT_THEMEID,  PYLQTOPT_RETRYCOUNT, PYLQTOPT_WORKFLOW,
-                            PYLQTOPT_ETEINFO,  PYLQTOPT_TRAILERS,   PYLQTOPT_CONFIRM};
+  const uint32_t order[] = {PYLQTOPT_THEMEID, PYLQTOPT_RETRYCOUNT, PYLQTOPT_WORKFLOW,
+                            PYLQTOPT_ETEINFO, PYLQTOPT_TRAILERS,   PYLQTOPT_CONFIRM};
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(items[i].type, order[i]);
   EXPECT_EQ(items[2].data, std::string(1756, '\0'));
   EXPECT_EQ(items[3].data.size(), 1588u);

@@ -34,8 +34,8 @@ inline std::vector<QueryItem> queryItems(const PYLBUFFER& result) {
   size_t at = 16;
   for (uint32_t i = 0; i < wordAt(data, 8) && at + 16 <= size; ++i) {
     const uint32_t length = wordAt(data, at + 12);
-    items.push_back({wordAt(data, at + 8),
-                     std::string(static_cast<const char*>(data) + at + 16, length)});
+    items.push_back(
+        {wordAt(data, at + 8), std::string(static_cast<const char*>(data) + at + 16, length)});
     at += 16 + length;
   }
   return items;

@@ -215,7 +215,6 @@ typedef struct PYLMSGINFO {
   PYLEXCEPTION Exception; /* exception of an exception message */
 } PYLMSGINFO;
 
-
 /* ------------------------------------------------------------------ */
 /* Theme build and query: the records are byte layouts of little-endian
  * 32-bit words; the library reads and writes them field by field.    */
@@ -251,9 +250,9 @@ typedef struct PYLMSGINFO {
 
 /* The connection's current business flow and operation (270 bytes used). */
 typedef struct PYLBUSFLOW {
-  uint32_t Version;             /* 1 */
-  char BusinessFlowName[133];   /* NUL-terminated */
-  char OperationName[133];      /* NUL-terminated */
+  uint32_t Version;           /* 1 */
+  char BusinessFlowName[133]; /* NUL-terminated */
+  char OperationName[133];    /* NUL-terminated */
 } PYLBUSFLOW;
 
 /* Confirmation flags of a theme (12 bytes). */
@@ -385,10 +384,10 @@ typedef struct PYLQMGRDEF {
 #define PYLDOPT_USE_VELA_BASE 0x1u
 
 typedef struct PYLDIRACCESSOPT_1 {
-  uint32_t Signature;   /* PYLDIRACCESSOPT_SIGNATURE */
-  uint32_t Version;     /* 0 or 1 */
-  uint32_t Reserved;    /* 0 */
-  const char* UserId;   /* both set, or neither */
+  uint32_t Signature; /* PYLDIRACCESSOPT_SIGNATURE */
+  uint32_t Version;   /* 0 or 1 */
+  uint32_t Reserved;  /* 0 */
+  const char* UserId; /* both set, or neither */
   const char* Password;
 } PYLDIRACCESSOPT_1;
 
@@ -402,10 +401,10 @@ typedef struct PYLDIRSEARCHREQ_1 {
 } PYLDIRSEARCHREQ_1;
 
 typedef struct PYLDIRSEARCHRES_1 {
-  uint32_t Signature;      /* PYLDIRSEARCHRES_SIGNATURE */
-  uint32_t Version;        /* 1 */
-  uint32_t FoundCount;     /* entries found */
-  uintptr_t ExitData[8];   /* kept by the directory exit */
+  uint32_t Signature;    /* PYLDIRSEARCHRES_SIGNATURE */
+  uint32_t Version;      /* 1 */
+  uint32_t FoundCount;   /* entries found */
+  uintptr_t ExitData[8]; /* kept by the directory exit */
 } PYLDIRSEARCHRES_1;
 
 typedef struct PYLDIRITEMREQ_1 {
@@ -500,8 +499,7 @@ PYL_EXPORT int32_t pylSPIBridgeForward(HPYL handle, PYLGETOPT* options, PYLSYNC*
                                        int32_t* terminate);
 PYL_EXPORT int32_t pylSPISetLdapService(HPYL handle, PYLSERVICE* service, char* queueName);
 
-PYL_EXPORT int32_t pylDirLookUp(HPYL handle, PYLDIRSEARCHREQ_1* request,
-                                PYLDIRSEARCHRES_1* result);
+PYL_EXPORT int32_t pylDirLookUp(HPYL handle, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRES_1* result);
 PYL_EXPORT int32_t pylDirGetItem(HPYL handle, PYLDIRITEMREQ_1* request, PYLBUFFER* item);
 PYL_EXPORT int32_t pylDirUpdateItem(HPYL handle, PYLDIRUPDATEOPT* options, PYLBUFFER* item);
 PYL_EXPORT int32_t pylDirDeleteItem(HPYL handle, PYLDIRUPDATEOPT* options, PYLBUFFER* item);

@@ -29,9 +29,9 @@ struct PYLDIRACCESSOPT_1 {
 };
 
 struct PYLDIRSEARCHREQ_1 {
-  uint32_t Signature;  // PYLDIRSEARCHREQ_SIGNATURE
-  uint32_t Version;    // 1
-  uint32_t Options;    // PYLDOPT_...
+  uint32_t Signature;      // PYLDIRSEARCHREQ_SIGNATURE
+  uint32_t Version;        // 1
+  uint32_t Options;        // PYLDOPT_...
   const char* StartPoint;  // DN to search from
   uint32_t SearchType;     // PYLDSEARCH_...
   const char* SearchName;  // the filter
