@@ -8,6 +8,7 @@
 #include "api/api_checks.h"
 #include "api/api_frame.h"
 #include "api/api_ids.h"
+#include "api/api_put_steps.h"
 #include "checks_profiles/parameter_checks.h"
 #include "checks_profiles/profiles.h"
 #include "core/buffer_blocks.h"
@@ -79,10 +80,7 @@ struct WorkStep {
 };
 
 int32_t receive(WorkStep& step) {
-  PYLGETCTL control{};
-  control.pMessage = &step.received;
-  control.pGetOptions = step.getOptions;
-  control.pSync = step.sync;
+  PYLGETCTL control = getControlOf(&step.received, step.getOptions, step.sync, nullptr);
   PylReceiveControl receiveControl{};
   int32_t result = pylProfileOnGet(step.call.handle, &control) &&
                    pylCheckGetParms(step.call.handle, &control, PYLGOPT_ANYTHEME);
@@ -147,10 +145,7 @@ int32_t forward(WorkStep& step) {
     std::memcpy(options.CorrelId, step.received.CorrelId, PYL_ID_SIZE);
     options.Options |= PYLPOPT_CORRELID;
   }
-  PYLPUTCTL control{};
-  control.pMessage = &step.received;
-  control.pPutOptions = &options;
-  control.pSync = step.sync;
+  PYLPUTCTL control = putControlOf(&step.received, &options, step.sync, nullptr);
   PylSendControl send{};
   int32_t result = pylProfileOnPut(step.call.handle, &control);
   if (result) {

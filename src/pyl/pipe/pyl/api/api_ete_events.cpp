@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/core_trace.h"
+#include "core/hex_fields.h"
 #include "core/record_error.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -19,19 +20,7 @@ constexpr uint32_t kKeyLengthFrom = 73;
 constexpr uint32_t kKeyOffsetFrom = 85;
 
 bool hexNumber(std::string_view event, size_t at, uint32_t& value) {
-  if (at + 4 > event.size()) return false;
-  value = 0;
-  for (char c : event.substr(at, 4)) {
-    uint32_t digit;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'A' && c <= 'F')
-      digit = static_cast<uint32_t>(c - 'A' + 10);
-    else
-      return false;
-    value = value * 16 + digit;
-  }
-  return true;
+  return readHexAt(event.data(), event.size(), at, 4, value);
 }
 
 int32_t unreadable(int32_t position, const char* text) {

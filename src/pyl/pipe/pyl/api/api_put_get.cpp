@@ -62,12 +62,7 @@ int32_t putControlRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* messag
   if (!service || !queue || !element)
     return refuseArgument(PYLRC_INVALID_PARAMETER, 1,
                           "Control request needs a service, a queue and an element name");
-  PYLPUTCTL control{};
-  control.Flags = PYLPUTCTL_NEED_SERVICE;
-  control.pMessage = message;
-  control.pPutOptions = options;
-  control.pSync = sync;
-  control.phTheme = theme;
+  PYLPUTCTL control = putControlOf(message, options, sync, theme, PYLPUTCTL_NEED_SERVICE);
   ControlNames names;
   names.service = *service;
   std::memcpy(names.queue, queue, strnlen(queue, PYL_TEXT_FIELD));
@@ -82,12 +77,7 @@ int32_t putControlRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* messag
 
 int32_t putRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message, PYLPUTOPT* options,
                        PYLSYNC* sync, HTHEME* theme) {
-  PYLPUTCTL control{};
-  control.Flags = PYLPUTCTL_NEED_SERVICE;
-  control.pMessage = message;
-  control.pPutOptions = options;
-  control.pSync = sync;
-  control.phTheme = theme;
+  PYLPUTCTL control = putControlOf(message, options, sync, theme, PYLPUTCTL_NEED_SERVICE);
   int32_t result = pylProfileOnPut(call.handle, &control) &&
                    pylCheckPutParms(call.handle, service, &control, PYL_PUT_REQUEST_THEME_DEFAULTS);
   if (result) {
@@ -102,11 +92,7 @@ int32_t putRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message, PYLP
 // response workflow, without the response's option checks.
 int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync,
                         HTHEME* theme, bool controlResponse = false) {
-  PYLPUTCTL control{};
-  control.pMessage = message;
-  control.pPutOptions = options;
-  control.pSync = sync;
-  control.phTheme = theme;
+  PYLPUTCTL control = putControlOf(message, options, sync, theme);
   int32_t result = pylProfileOnPut(call.handle, &control) &&
                    (controlResponse || pylCheckPutParms(call.handle, nullptr, &control,
                                                         PYL_PUT_RESPONSE_THEME_DEFAULTS));
@@ -140,11 +126,7 @@ int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLS
 
 int32_t getBody(ApiCall& call, PYLMSG* message, PYLGETOPT* options, PYLSYNC* sync, HTHEME* theme,
                 bool request) {
-  PYLGETCTL control{};
-  control.pMessage = message;
-  control.pGetOptions = options;
-  control.pSync = sync;
-  control.phTheme = theme;
+  PYLGETCTL control = getControlOf(message, options, sync, theme);
   int32_t result =
       pylProfileOnGet(call.handle, &control) &&
       pylCheckGetParms(call.handle, &control,

@@ -162,11 +162,7 @@ int32_t putTheme(ApiCall& call, PYLPUTCTL& control) {
 int32_t putBody(ApiCall& call, HSTOREQ queue, PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync,
                 HTHEME* theme) {
   PylRoute* route = nullptr;
-  PYLPUTCTL control{};
-  control.pMessage = message;
-  control.pPutOptions = options;
-  control.pSync = sync;
-  control.phTheme = theme;
+  PYLPUTCTL control = putControlOf(message, options, sync, theme);
   int32_t result = storageRoute(call, queue, 0, &route) && pylProfileOnPut(call.handle, &control) &&
                    pylCheckPutParms(call.handle, nullptr, &control, 0) && putTheme(call, control) &&
                    pylQueuePut(call.handle, queue, control.pPutOptions,
@@ -206,11 +202,7 @@ int32_t getTheme(ApiCall& call, PYLGETCTL& control, PylTheme*& created) {
 int32_t getBody(ApiCall& call, HSTOREQ queue, PYLMSG* message, PYLGETOPT* options, PYLSYNC* sync,
                 HTHEME* theme) {
   PylRoute* route = nullptr;
-  PYLGETCTL control{};
-  control.pMessage = message;
-  control.pGetOptions = options;
-  control.pSync = sync;
-  control.phTheme = theme;
+  PYLGETCTL control = getControlOf(message, options, sync, theme);
   int32_t result = storageRoute(call, queue, 0, &route) && pylProfileOnGet(call.handle, &control) &&
                    pylCheckGetParms(call.handle, &control, 0);
   if (result && (control.pGetOptions->ReceiveOptions & kPeekOptions) &&

@@ -112,12 +112,14 @@ TEST_F(ApiBridgeTest, PartOfACommandWordIsNoCommand) {
   }
 }
 
-// The client's answer to a request, polling while there is none.
-int32_t getAnswer(HPYL client, HTHEME* theme) {
+// The client's answer to a request, polling while there is none; the
+// theme is closed unless it is to be retained.
+int32_t getAnswer(HPYL client, HTHEME* theme, bool retain = false) {
   PYLGETOPT options{};
   options.Signature = PYLGETOPT_SIGNATURE;
   options.Version = 3;
-  options.ReceiveOptions = PYLGOPT_USETHEME | PYLGOPT_CLOSETHEME | PYLGOPT_AUTOALLOC;
+  options.ReceiveOptions = PYLGOPT_USETHEME | PYLGOPT_AUTOALLOC |
+                           (retain ? PYLGOPT_RETAINTHEME : PYLGOPT_CLOSETHEME);
   options.WaitLen = 0;
   for (int poll = 0; poll < 5000; ++poll) {
     PYLMSG message = textMessage("");
@@ -177,6 +179,9 @@ TEST_F(ApiBridgeTest, ControlRequestsAreAnsweredAndNotForwarded) {
 TEST_F(ApiBridgeTest, OpenControlThemeOutlivesItsConnection) {
   HTHEME theme = 0;
   ASSERT_EQ(putControlRequest(client_, "PING", &theme), 1) << lastError().text;
+  int32_t terminate = 0;
+  ASSERT_EQ(forwardOnce(terminate), 1) << failure_;
+  EXPECT_EQ(getAnswer(client_, &theme, true), 1) << lastError().text;
   EXPECT_NE(theme, 0u);
 }
 
