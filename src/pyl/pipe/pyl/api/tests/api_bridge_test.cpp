@@ -118,8 +118,8 @@ int32_t getAnswer(HPYL client, HTHEME* theme, bool retain = false) {
   PYLGETOPT options{};
   options.Signature = PYLGETOPT_SIGNATURE;
   options.Version = 3;
-  options.ReceiveOptions = PYLGOPT_USETHEME | PYLGOPT_AUTOALLOC |
-                           (retain ? PYLGOPT_RETAINTHEME : PYLGOPT_CLOSETHEME);
+  options.ReceiveOptions =
+      PYLGOPT_USETHEME | PYLGOPT_AUTOALLOC | (retain ? PYLGOPT_RETAINTHEME : PYLGOPT_CLOSETHEME);
   options.WaitLen = 0;
   for (int poll = 0; poll < 5000; ++poll) {
     PYLMSG message = textMessage("");

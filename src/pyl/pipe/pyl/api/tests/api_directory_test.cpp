@@ -5,6 +5,8 @@
 
 #include "api/tests/api_fixture.h"
 #include "api/tests/query_reader.h"
+#include "core/connection.h"
+#include "test_exits/fixture_directory.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {
@@ -44,6 +46,26 @@ TEST_F(ApiDirectoryTest, ConnectionCallsCheckTheirRecords) {
   EXPECT_EQ(lastError().text, "Modcount pointer is NULL");
   uint32_t count = 0;
   EXPECT_EQ(pylDirGetModCount(client, &count), 1) << lastError().text;
+}
+
+TEST_F(ApiDirectoryTest, DirectoryServiceSelection) {
+  HPYL client = openClient();
+  track(client);
+  char queue[] = "SOMEQ   ";
+  PYLSERVICE service{PYLSERVICE_SIGNATURE, 2, "DIRSVC", 0};
+  EXPECT_EQ(pylSPISetLdapService(client, &service, queue), 0);
+  EXPECT_EQ(lastError().text, "Invalid Signature/Version or NULL Service structure");
+  service.Version = 1;
+  EXPECT_EQ(pylSPISetLdapService(client, &service, nullptr), 0);
+  EXPECT_EQ(lastError().position, 2);
+  ASSERT_EQ(pylSPISetLdapService(client, &service, queue), 1) << lastError().text;
+  const PylConnection* connection = resolveConnection(client);
+  ASSERT_NE(connection, nullptr);
+  ASSERT_NE(connection->exits.directoryNode, nullptr);
+  const auto* directory = reinterpret_cast<const test_exits::FixtureDirectoryControl*>(
+      connection->exits.directoryNode->ctl.HandleContext);
+  EXPECT_STREQ(directory->lastService, "DIRSVC");
+  EXPECT_STREQ(directory->lastServiceQueue, "SOMEQ") << "trailing blanks removed";
 }
 
 PYLBUFFER descriptor(std::vector<uint8_t>& bytes) {

@@ -129,6 +129,16 @@ TEST_F(ApiStorageQueueTest, DeleteNamesTheQueueOnTheElementsOwnQueueManager) {
   EXPECT_EQ(lastError().text, "Invalid Signature/Version on PYLSTORQUEUEDEF structure");
 }
 
+TEST_F(ApiStorageQueueTest, DeleteOnCloseDeletesTheQueue) {
+  PYLSTORQUEUEDEF temporary = definition("APITEMP", PYLSQOPT_DELETE_ON_CLOSE);
+  HSTOREQ queue = 0;
+  ASSERT_EQ(pylOpenStorageQueue(client_, &temporary, &queue), 1) << lastError().text;
+  ASSERT_EQ(pylCloseStorageQueue(client_, &queue), 1) << lastError().text;
+  EXPECT_EQ(queue, 0u);
+  EXPECT_EQ(pylDeleteStorageQueue(client_, &temporary), 0) << "already gone";
+  EXPECT_EQ(lastError().text, "Unknown queue");
+}
+
 TEST_F(ApiStorageQueueTest, QueueManagerAndPurgeChecks) {
   EXPECT_EQ(pylSPIQmgrConnect(client_, nullptr), 0);
   EXPECT_EQ(lastError().text, "NULL PYLQMGRDEF structure pointer supplied");

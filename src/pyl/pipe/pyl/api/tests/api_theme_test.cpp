@@ -198,6 +198,49 @@ TEST_F(ApiThemeTest, MergedWorkflowHasTheSuppliedHopsFirst) {
       << "no source workflow: none to merge with";
 }
 
+TEST_F(ApiThemeTest, ServiceHopsInsertedOrReplacing) {
+  std::vector<uint8_t> flow = workflow({"S1Q@QMA@NETA@MQSeries", "CLQ@QMA@NETA@MQSeries"});
+  pylWorkflowRoute(reinterpret_cast<PYLWFLOW_5*>(flow.data()), 1)->Type = PYL_APPTYPE_CLIENT;
+  HTHEME source =
+      buildOrFail(0, PYLBTOPT_WORKFLOW, flow.data(), static_cast<uint32_t>(flow.size()));
+  std::vector<uint8_t> busFlow(270, 0);
+  busFlow[0] = 1;
+  std::memcpy(busFlow.data() + 4, "FLOW1", 5);
+  std::memcpy(busFlow.data() + 137, "OP1", 3);
+  HTHEME same = buildOrFail(source, PYLBTOPT_BUSFLOW, busFlow.data(), 270);
+  EXPECT_EQ(query(same, PYLQTOPT_WORKFLOW | PYLQTOPT_WFLOW_5)[0].data,
+            query(source, PYLQTOPT_WORKFLOW | PYLQTOPT_WFLOW_5)[0].data)
+      << "a business flow leaves the theme a copy";
+  PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, "APISVC", 0};
+  struct Case {
+    uint32_t option;
+    std::vector<std::string> queues;
+  };
+  for (const Case& c :
+       {Case{PYLBTOPT_INSERTWF, {"ASQ", "S1Q", "CLQ"}}, Case{PYLBTOPT_REPLACEWF, {"ASQ", "CLQ"}}}) {
+    SCOPED_TRACE(c.option);
+    HTHEME built = buildOrFail(source, c.option, &service, sizeof service);
+    const std::string item = query(built, PYLQTOPT_WORKFLOW | PYLQTOPT_WFLOW_5)[0].data;
+    const auto* result = reinterpret_cast<const PYLWFLOW_5*>(item.data());
+    ASSERT_EQ(result->RouteCount, c.queues.size());
+    for (uint32_t i = 0; i < result->RouteCount; ++i)
+      EXPECT_EQ(std::string(pylWorkflowRoute(result, i)->TargetQueue).substr(0, 3), c.queues[i]);
+    EXPECT_STREQ(pylWorkflowRoute(result, 0)->SourceService, "APISVC");
+    EXPECT_STREQ(pylWorkflowRoute(result, 0)->SourceFlow, "FLOW1");
+    EXPECT_STREQ(pylWorkflowRoute(result, 0)->SourceOperation, "OP1");
+  }
+  const std::vector<uint8_t> serverOnly = workflow({"S1Q@QMA@NETA@MQSeries"});
+  HTHEME noClient = buildOrFail(0, PYLBTOPT_WORKFLOW, serverOnly.data(),
+                                static_cast<uint32_t>(serverOnly.size()));
+  HTHEME replaced = buildOrFail(noClient, PYLBTOPT_REPLACEWF, &service, sizeof service);
+  const std::string item = query(replaced, PYLQTOPT_WORKFLOW | PYLQTOPT_WFLOW_5)[0].data;
+  EXPECT_EQ(reinterpret_cast<const PYLWFLOW_5*>(item.data())->RouteCount, 1u);
+  service.Version = 2;
+  HTHEME refused = 0;
+  EXPECT_EQ(build(source, PYLBTOPT_INSERTWF, &service, sizeof service, &refused), 0);
+  EXPECT_EQ(lastError().text, "Invalid Signature/Version on PYLSERVICE structure");
+}
+
 TEST_F(ApiThemeTest, QueryOfTheWrappersSet) {
   HTHEME theme = buildOrFail(0, 0, nullptr, 0);
   PYLBUFFER result{0, 0, nullptr};
