@@ -11,10 +11,20 @@
 
 namespace pyl {
 
-bool refuseArgument(uint32_t returnCode, int32_t position, const char* text) {
-  pylRecordError(returnCode, PYLOPTYPE_PYL, returnCode, position, PYLETYPE_API, __LINE__, nullptr,
+bool refuseArgument(uint32_t returnCode, int32_t position, const char* text, uint32_t errorType) {
+  pylRecordError(returnCode, PYLOPTYPE_PYL, returnCode, position, errorType, __LINE__, nullptr,
                  nullptr, __FILE__, text);
   return false;
+}
+
+std::string_view routeField(const char* route, size_t size, int n, bool rest) {
+  std::string_view left(route, strnlen(route, size));
+  for (int i = 0; i < n; ++i) {
+    const size_t at = left.find('@');
+    if (at == std::string_view::npos) return {};
+    left.remove_prefix(at + 1);
+  }
+  return rest ? left : left.substr(0, left.find('@'));
 }
 
 bool ilsHandleValid(HPYLILS handle) {

@@ -3,13 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "pyl/pyl.h"
 
 namespace pyl {
 
 // Records a refused argument of an export at the position with the text.
-bool refuseArgument(uint32_t returnCode, int32_t position, const char* text);
+bool refuseArgument(uint32_t returnCode, int32_t position, const char* text,
+                    uint32_t errorType = 8 /* PYLETYPE_API */);
+
+// The n-th "@"-separated field of a route name (from 0), or with rest set
+// everything after the n-th "@"; empty when the name has too few fields.
+std::string_view routeField(const char* route, size_t size, int n, bool rest = false);
 
 // An inline-service data handle of the calling thread (0 passes).
 bool ilsHandleValid(HPYLILS handle);

@@ -30,25 +30,54 @@ constexpr ApiCallSpec kPutResponse{PYLCALLTYPE_PUTRESPONSE, PYLGATE_SERVER_ONLY,
 constexpr ApiCallSpec kGetRequest{PYLCALLTYPE_GETREQUEST, PYLGATE_SERVER_ONLY, false};
 constexpr ApiCallSpec kGetResponse{PYLCALLTYPE_GETRESPONSE, PYLGATE_CLIENT_ONLY, false};
 
+// The destination of a control message: the core looks up the bridge
+// route to the queue and puts the queue and element into the route entry.
+struct ControlNames {
+  PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, "", 0};
+  char queue[PYL_NAME_FIELD] = {};
+  char element[PYL_NAME_FIELD] = {};
+};
+
 int32_t sendAndSettle(ApiCall& call, PYLSERVICE* service, PYLPUTCTL& control, uint32_t marker,
-                      int32_t checked, PYLMSG* message, PYLPUTOPT* options) {
+                      int32_t checked, PYLMSG* message, PYLPUTOPT* options,
+                      const ControlNames* names = nullptr) {
   PylSendControl send{};
   int32_t result = checked;
   if (result) {
     pylBuildSendCtl(call.handle, service, &control, control.hTheme, marker, &send);
+    if (names) {
+      send.forwardService = &names->service;
+      send.forwardRouteQueue = names->queue;
+      send.forwardRouteElement = names->element;
+    }
     result = pylSendMessage(call.handle, &send, control.pMessage);
   }
   return endPut(call, control, message, options, send, result);
 }
 
+// A control request names its destination itself: queue and element.
+int32_t putControlRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message,
+                              PYLPUTOPT* options, PYLSYNC* sync, HTHEME* theme, const char* queue,
+                              const char* element) {
+  if (!service || !queue || !element)
+    return refuseArgument(PYLRC_INVALID_PARAMETER, 1,
+                          "Control request needs a service, a queue and an element name");
+  PYLPUTCTL control = putControlOf(message, options, sync, theme, PYLPUTCTL_NEED_SERVICE);
+  ControlNames names;
+  names.service = *service;
+  std::memcpy(names.queue, queue, strnlen(queue, PYL_TEXT_FIELD));
+  std::memcpy(names.element, element, strnlen(element, PYL_TEXT_FIELD));
+  int32_t result = pylProfileOnPut(call.handle, &control);
+  if (result) {
+    keepFormatsInStep(*message, control);
+    result = putThemeSetUp(call, control);
+  }
+  return sendAndSettle(call, service, control, PYLSEND_REQUEST, result, message, options, &names);
+}
+
 int32_t putRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message, PYLPUTOPT* options,
                        PYLSYNC* sync, HTHEME* theme) {
-  PYLPUTCTL control{};
-  control.Flags = PYLPUTCTL_NEED_SERVICE;
-  control.pMessage = message;
-  control.pPutOptions = options;
-  control.pSync = sync;
-  control.phTheme = theme;
+  PYLPUTCTL control = putControlOf(message, options, sync, theme, PYLPUTCTL_NEED_SERVICE);
   int32_t result = pylProfileOnPut(call.handle, &control) &&
                    pylCheckPutParms(call.handle, service, &control, PYL_PUT_REQUEST_THEME_DEFAULTS);
   if (result) {
@@ -59,20 +88,18 @@ int32_t putRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message, PYLP
   return sendAndSettle(call, service, control, PYLSEND_REQUEST, result, message, options);
 }
 
+// A control response goes the same way as a response, along the theme's
+// response workflow, without the response's option checks.
 int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync,
-                        HTHEME* theme) {
-  PYLPUTCTL control{};
-  control.pMessage = message;
-  control.pPutOptions = options;
-  control.pSync = sync;
-  control.phTheme = theme;
-  int32_t result =
-      pylProfileOnPut(call.handle, &control) &&
-      pylCheckPutParms(call.handle, nullptr, &control, PYL_PUT_RESPONSE_THEME_DEFAULTS);
+                        HTHEME* theme, bool controlResponse = false) {
+  PYLPUTCTL control = putControlOf(message, options, sync, theme);
+  int32_t result = pylProfileOnPut(call.handle, &control) &&
+                   (controlResponse || pylCheckPutParms(call.handle, nullptr, &control,
+                                                        PYL_PUT_RESPONSE_THEME_DEFAULTS));
   PylTheme* block = nullptr;
   if (result) {
     keepFormatsInStep(*message, control);
-    control.hTheme = *theme;
+    control.hTheme = theme ? *theme : 0;
     result = pylThemeAccess(call.handle, 0, control.hTheme, &block);
   }
   if (result && (!block->responseWorkflow || block->responseWorkflow->RouteCount < 1)) {
@@ -83,23 +110,23 @@ int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLS
   if (result && (control.pPutOptions->Options & PYLPOPT_CLOSETHEME))
     control.Flags |= PYLPUTCTL_CLOSE_THEME;
   if (result) recordCallTheme(call, control.hTheme, *block, true);
-  return sendAndSettle(call, nullptr, control, PYLSEND_RESPONSE, result, message, options);
-}
-
-// The control calls route by names the core's send does not carry yet.
-int32_t refuseControlMessage() {
-  pylRecordError(PYLRC_NOT_SUPPORTED, PYLOPTYPE_PYL, PYLRC_NOT_SUPPORTED, 1, PYLETYPE_ERROR,
-                 __LINE__, nullptr, nullptr, __FILE__, "Control messages are not supported");
-  return 0;
+  if (!controlResponse)
+    return sendAndSettle(call, nullptr, control, PYLSEND_RESPONSE, result, message, options);
+  // The destination of a control response is the first route of the theme's
+  // response workflow.
+  ControlNames names;
+  if (result) {
+    const PYLWROUTE_4& first = *pylWorkflowRoute(block->responseWorkflow, 0);
+    copyField(names.service.ServiceName, block->responseWorkflow->Service.ServiceName);
+    copyField(names.queue, first.TargetQueue);
+    copyField(names.element, first.TargetElement);
+  }
+  return sendAndSettle(call, nullptr, control, PYLSEND_RESPONSE, result, message, options, &names);
 }
 
 int32_t getBody(ApiCall& call, PYLMSG* message, PYLGETOPT* options, PYLSYNC* sync, HTHEME* theme,
                 bool request) {
-  PYLGETCTL control{};
-  control.pMessage = message;
-  control.pGetOptions = options;
-  control.pSync = sync;
-  control.phTheme = theme;
+  PYLGETCTL control = getControlOf(message, options, sync, theme);
   int32_t result =
       pylProfileOnGet(call.handle, &control) &&
       pylCheckGetParms(call.handle, &control,
@@ -160,7 +187,9 @@ PYL_EXPORT int32_t pylPutControlRequest(HPYL handle, PYLSERVICE* service, PYLMSG
                    static_cast<void*>(message), static_cast<void*>(options),
                    static_cast<void*>(sync), static_cast<void*>(theme), static_cast<void*>(name1),
                    static_cast<void*>(name2), static_cast<void*>(name3), static_cast<void*>(name4));
-  PYL_API_RETURN(runApiCall(kPutRequest, handle, [&](ApiCall&) { return refuseControlMessage(); }));
+  PYL_API_RETURN(runApiCall(kPutRequest, handle, [&](ApiCall& call) {
+    return putControlRequestBody(call, service, message, options, sync, theme, name1, name2);
+  }));
 }
 
 PYL_EXPORT int32_t pylPutResponse(HPYL handle, PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync,
@@ -180,8 +209,9 @@ PYL_EXPORT int32_t pylPutControlResponse(HPYL handle, PYLMSG* message, PYLPUTOPT
                    static_cast<void*>(options), static_cast<void*>(sync),
                    static_cast<void*>(theme));
   constexpr ApiCallSpec kControlResponse{PYLCALLTYPE_PUTRESPONSE, PYLGATE_NESTED, false};
-  PYL_API_RETURN(
-      runApiCall(kControlResponse, handle, [&](ApiCall&) { return refuseControlMessage(); }));
+  PYL_API_RETURN(runApiCall(kControlResponse, handle, [&](ApiCall& call) {
+    return putResponseBody(call, message, options, sync, theme, true);
+  }));
 }
 
 PYL_EXPORT int32_t pylGetRequest(HPYL handle, PYLMSG* message, PYLGETOPT* options, PYLSYNC* sync,

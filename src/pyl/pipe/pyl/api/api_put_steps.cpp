@@ -20,6 +20,26 @@ constexpr int32_t kThemeClosedEvent = 23;
 
 }  // namespace
 
+PYLPUTCTL putControlOf(PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync, HTHEME* theme,
+                       uint32_t flags) {
+  PYLPUTCTL control{};
+  control.Flags = flags;
+  control.pMessage = message;
+  control.pPutOptions = options;
+  control.pSync = sync;
+  control.phTheme = theme;
+  return control;
+}
+
+PYLGETCTL getControlOf(PYLMSG* message, PYLGETOPT* options, PYLSYNC* sync, HTHEME* theme) {
+  PYLGETCTL control{};
+  control.pMessage = message;
+  control.pGetOptions = options;
+  control.pSync = sync;
+  control.phTheme = theme;
+  return control;
+}
+
 void keepFormatsInStep(PYLMSG& caller, PYLPUTCTL& control) {
   keepFormatInStep(*control.pMessage);
   if (&caller != control.pMessage) keepFormatInStep(caller);

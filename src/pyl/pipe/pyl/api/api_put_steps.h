@@ -12,6 +12,11 @@ namespace pyl {
 
 struct PylTheme;
 
+// The control record of one put or get over the caller's records.
+PYLPUTCTL putControlOf(PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync, HTHEME* theme,
+                       uint32_t flags = 0);
+PYLGETCTL getControlOf(PYLMSG* message, PYLGETOPT* options, PYLSYNC* sync, HTHEME* theme);
+
 // The working copy and a caller's record that holds a format name.
 void keepFormatsInStep(PYLMSG& caller, PYLPUTCTL& control);
 

@@ -63,6 +63,10 @@ struct PylConnection {
   void* rawMessage;  // connection block: the last message received, as received
   int32_t cics;      // PYL_ENV begins with "MQCICS"
   PylEteConnection ete;
+  // The current business flow and operation a theme build set; empty
+  // until then.
+  char businessFlow[PYL_NAME_FIELD];
+  char operation[PYL_NAME_FIELD];
 };
 
 // The connection a connection or route handle leads to; null for any other

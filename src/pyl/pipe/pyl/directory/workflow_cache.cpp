@@ -104,8 +104,11 @@ int32_t pylCacheGetBridgeRoute(HPYL handle, const PYLSERVICE* service, uint32_t 
   const bool response = putFlags & PYLCACHE_RESPONSE;
   const uint32_t count = hops + (response ? 1 : 2);
   if (count > PYL_WORKFLOW_ROUTES_MAX) PYL_RETURN(0);
+  // A block of the thread, as every workflow a theme holds: the theme may
+  // outlive the connection.
   void* block = nullptr;
-  if (!pylBufferAlloc(handle, 0, static_cast<uint32_t>(pylWorkflowSize5(count)), &block))
+  if (!pylBufferAlloc(handle, PYL_BLOCK_CONTEXT, static_cast<uint32_t>(pylWorkflowSize5(count)),
+                      &block))
     PYL_RETURN(0);
   auto* workflow = static_cast<PYLWFLOW_5*>(block);
   if (bridge) {

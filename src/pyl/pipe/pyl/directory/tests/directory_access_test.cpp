@@ -141,7 +141,7 @@ TEST_F(DirAccessTest, ItemUpdateAndCountChecks) {
   clearErrors();
   EXPECT_EQ(pylCoreDirGetItem(0, &badItem, &item), 0);
   EXPECT_RECORDED(PYLRC_INVALID_PARAMETER, 1);
-  PYLDIRUPDATEOPT badOptions{PYLDIRUPDATEOPT_SIGNATURE, 2, 0};
+  PYLDIRUPDATEOPT badOptions{PYLDIRUPDATEOPT_SIGNATURE, 2, 0, {}, {}};
   clearErrors();
   EXPECT_EQ(pylCoreDirUpdateItem(handle_, &badOptions, &item), 0);
   EXPECT_RECORDED(PYLRC_INVALID_PARAMETER, 2);

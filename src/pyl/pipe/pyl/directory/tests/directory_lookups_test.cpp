@@ -337,7 +337,7 @@ TEST_F(LookUpTest, SearchReadUpdateDeleteAndCount) {
   PYLBUFFER item{0, sizeof room, room};
   const PYLDIRITEMREQ_1 second{PYLDIRITEMREQ_SIGNATURE, 1, 1};
   ASSERT_EQ(pylItemLookUp(handle_, &second, &item), 1);
-  PYLDIRUPDATEOPT options{PYLDIRUPDATEOPT_SIGNATURE, 1, 0};
+  PYLDIRUPDATEOPT options{PYLDIRUPDATEOPT_SIGNATURE, 1, 0, {}, {}};
   EXPECT_EQ(pylUpdateItem(handle_, &options, &item), 1);
   EXPECT_EQ(pylDeleteItem(handle_, &options, &item), 1);
   uint32_t count = 0;
@@ -372,7 +372,7 @@ TEST_F(LookUpTest, FailedSearchIsUnknownObjectUnlessTheExitSaidSo) {
 }
 
 TEST_F(LookUpTest, WithoutExitsUpdateDeleteAndSearchSucceedQuietly) {
-  PYLDIRUPDATEOPT options{PYLDIRUPDATEOPT_SIGNATURE, 1, 0};
+  PYLDIRUPDATEOPT options{PYLDIRUPDATEOPT_SIGNATURE, 1, 0, {}, {}};
   PYLBUFFER item{0, 0, nullptr};
   EXPECT_EQ(pylUpdateItem(handle_, &options, &item), 1);
   EXPECT_EQ(pylDeleteItem(handle_, &options, &item), 1);

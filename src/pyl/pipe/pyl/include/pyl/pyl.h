@@ -22,6 +22,7 @@
  * library, whose header defines them for C++. */
 #include "pylxtra/pyl_error.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "pyl/pyl_directory.h"
 #endif
 
 /* ------------------------------------------------------------------ */
@@ -215,6 +216,213 @@ typedef struct PYLMSGINFO {
 } PYLMSGINFO;
 
 /* ------------------------------------------------------------------ */
+/* Theme build and query: the records are byte layouts of little-endian
+ * 32-bit words; the library reads and writes them field by field.    */
+
+#define PYLBTOPT_THEMEID 0x0001u
+#define PYLBTOPT_RETRYCOUNT 0x0002u
+#define PYLBTOPT_WORKFLOW 0x0004u
+#define PYLBTOPT_INSERTWF 0x0008u
+#define PYLBTOPT_REPLACEWF 0x0010u
+#define PYLBTOPT_CLOSE 0x0020u
+#define PYLBTOPT_COPY 0x0040u
+#define PYLBTOPT_ETEINFO 0x0080u
+#define PYLBTOPT_TRAILERS 0x0100u
+#define PYLBTOPT_CONFIRM 0x0200u
+#define PYLBTOPT_REQWORKFLOW 0x0400u
+#define PYLBTOPT_MERGEETE 0x0800u
+#define PYLBTOPT_BUSFLOW 0x1000u
+#define PYLBTOPT_MERGEWF 0x2000u
+
+#define PYLQTOPT_THEMEID 0x00000001u
+#define PYLQTOPT_RETRYCOUNT 0x00000002u
+#define PYLQTOPT_WORKFLOW 0x00000004u
+#define PYLQTOPT_REQWORKFLOW 0x00000008u
+#define PYLQTOPT_ETEINFO 0x00000010u
+#define PYLQTOPT_TRAILERS 0x00000020u
+#define PYLQTOPT_CONFIRM 0x00000040u
+#define PYLQTOPT_WFLOW_5 0x02000000u /* top byte: workflows in the version-5 layout */
+
+#define PYLETEINFO_SIGNATURE 0x5A535144u
+#define PYLQUERYRESULT_SIGNATURE 0x4F5A5144u
+#define PYLQUERYITEM_SIGNATURE 0x4F5A5148u
+#define PYLETE_BLOCK_BYTES 1544
+
+/* The connection's current business flow and operation (270 bytes used). */
+typedef struct PYLBUSFLOW {
+  uint32_t Version;           /* 1 */
+  char BusinessFlowName[133]; /* NUL-terminated */
+  char OperationName[133];    /* NUL-terminated */
+} PYLBUSFLOW;
+
+/* Confirmation flags of a theme (12 bytes). */
+typedef struct PYLCONFIRM {
+  uint32_t Version; /* 0 or 1 */
+  uint32_t CoA;     /* confirm on arrival, 0 or 1 */
+  uint32_t CoD;     /* confirm on delivery, 0 or 1 */
+} PYLCONFIRM;
+
+/* Persistent trailer list: this header, then Count entries back to back. */
+typedef struct PYLTRAILERLIST {
+  uint32_t Version; /* 0 or 1 */
+  uint32_t Count;   /* entries that follow */
+} PYLTRAILERLIST;
+
+/* One entry of a trailer list: DataLen bytes of data follow, padded to a
+ * multiple of 4. */
+typedef struct PYLTRAILERENTRY {
+  uint32_t Version; /* 0 or 1 */
+  uint32_t ILSType; /* in-line service type */
+  uint32_t Method;  /* the service's own key */
+  uint32_t Flags;   /* out: 1 when processed; ignored on input */
+  uint32_t DataLen; /* bytes of data */
+} PYLTRAILERENTRY;
+
+/* End-to-end information of a theme: EventDataLen bytes of events follow
+ * the 1588-byte head. */
+typedef struct PYLETEINFO {
+  uint32_t Signature;                   /* PYLETEINFO_SIGNATURE */
+  uint32_t EteFlag;                     /* 1: the theme is tracked */
+  uint32_t EventDataLen;                /* bytes of event data after the head */
+  uint32_t EventBufSize;                /* size of the theme's event buffer */
+  uint8_t ThemeId[PYL_ID_SIZE];         /* theme id */
+  uint32_t EteWord;                     /* the connection's end-to-end word */
+  uint8_t EteBlock[PYLETE_BLOCK_BYTES]; /* the theme's end-to-end block, opaque */
+} PYLETEINFO;
+
+/* Query result buffer: this header, then Count items. */
+typedef struct PYLQUERYRESULT {
+  uint32_t Signature; /* PYLQUERYRESULT_SIGNATURE */
+  uint32_t Version;   /* 1 */
+  uint32_t Count;     /* items */
+  uint32_t Size;      /* bytes of the whole result */
+} PYLQUERYRESULT;
+
+/* One item of a query result: DataLen bytes (a multiple of 4) follow. */
+typedef struct PYLQUERYITEM {
+  uint32_t Signature; /* PYLQUERYITEM_SIGNATURE */
+  uint32_t Version;   /* 1 */
+  uint32_t ItemType;  /* the option bit that asked for it */
+  uint32_t DataLen;   /* bytes of data */
+} PYLQUERYITEM;
+
+/* ------------------------------------------------------------------ */
+/* Context query and service query                                     */
+
+#define PYLQCOPT_SUBNET 0x01u
+#define PYLQCOPT_QMGR 0x02u
+#define PYLQCOPT_QUEUE 0x04u
+#define PYLQCOPT_APPDEF 0x08u
+#define PYLQCOPT_ELEMENTTYPE 0x10u
+#define PYLQCOPT_EXITWORD 0x20u
+#define PYLQCOPT_EXITREF 0x40u
+#define PYLQCOPT_EXITS 0x80u
+
+#define PYLQUERYOPT_SIGNATURE 0x594C514Fu
+#define PYLQUERYRES_SIGNATURE 0x594C5152u
+#define PYLQOPT_SERVICEWF 0x01u
+#define PYLQRES_SERVICEWF 0x01u
+
+typedef struct PYLQUERYOPT_1 {
+  uint32_t Signature; /* PYLQUERYOPT_SIGNATURE */
+  uint32_t Version;   /* 0 or 1 */
+  uint32_t Options;   /* PYLQOPT_... */
+  PYLSERVICE Service; /* read with PYLQOPT_SERVICEWF */
+} PYLQUERYOPT_1;
+
+typedef struct PYLQUERYRES_1 {
+  uint32_t Signature;   /* PYLQUERYRES_SIGNATURE */
+  uint32_t Version;     /* 0 or 1 */
+  uint32_t ResultFlags; /* out: PYLQRES_... */
+  void* pWorkflow;      /* out: the workflow inside the result buffer */
+} PYLQUERYRES_1;
+
+/* ------------------------------------------------------------------ */
+/* Storage queues                                                      */
+
+#define PYLSTORQUEUEDEF_SIGNATURE 0x594C5351u
+#define PYLQMGRDEF_SIGNATURE 0x59514D44u
+
+#define PYLSQOPT_OUTPUT 0x01u
+#define PYLSQOPT_INPUT 0x02u
+#define PYLSQOPT_PEEK 0x04u
+#define PYLSQOPT_NON_XACTIONAL 0x08u
+#define PYLSQOPT_EXCLUSIVE 0x10u
+#define PYLSQOPT_DELETE_ON_CLOSE 0x20u
+#define PYLSQOPT_MUST_EXIST 0x40u
+
+/* Storage queue definition (276 bytes in version 2). */
+typedef struct PYLSTORQUEUEDEF {
+  uint32_t Signature;                  /* PYLSTORQUEUEDEF_SIGNATURE */
+  uint32_t Version;                    /* 1 or 2 (open takes 0 too) */
+  uint32_t Options;                    /* PYLSQOPT_... */
+  char QueueName[PYL_TEXT_FIELD];      /* a name ending in "*" receives a generated name */
+  char ModelQueueName[PYL_TEXT_FIELD]; /* version 2: the model queue */
+} PYLSTORQUEUEDEF;
+
+/* Queue manager of pylSPIQmgrConnect. */
+typedef struct PYLQMGRDEF {
+  uint32_t Signature;            /* PYLQMGRDEF_SIGNATURE */
+  uint32_t Version;              /* 1 */
+  uint32_t XportType;            /* 1 MQSeries, 2 MSMQ, 3 BMQ, 16 TIB */
+  uint32_t Options;              /* 0x01, 0x02, 0x04: passed to the transport */
+  char QMgrName[PYL_TEXT_FIELD]; /* trailing blanks ignored */
+} PYLQMGRDEF;
+
+/* ------------------------------------------------------------------ */
+/* Directory                                                           */
+
+#define PYLDIRITEMBUF_SIGNATURE 0x59444948u /* "YDIH": the head of a directory item */
+#define PYLDIRITEM_HAS_DN 0x1u
+
+#ifndef __cplusplus
+#define PYLDIRACCESSOPT_SIGNATURE 0x59444143u
+#define PYLDIRSEARCHREQ_SIGNATURE 0x59445251u
+#define PYLDIRSEARCHRES_SIGNATURE 0x59445253u
+#define PYLDIRITEMREQ_SIGNATURE 0x59444951u
+#define PYLDIRUPDATEOPT_SIGNATURE 0x59445550u
+#define PYLDOPT_USE_VELA_BASE 0x1u
+
+typedef struct PYLDIRACCESSOPT_1 {
+  uint32_t Signature; /* PYLDIRACCESSOPT_SIGNATURE */
+  uint32_t Version;   /* 0 or 1 */
+  uint32_t Reserved;  /* 0 */
+  const char* UserId; /* both set, or neither */
+  const char* Password;
+} PYLDIRACCESSOPT_1;
+
+typedef struct PYLDIRSEARCHREQ_1 {
+  uint32_t Signature;     /* PYLDIRSEARCHREQ_SIGNATURE */
+  uint32_t Version;       /* 1 */
+  uint32_t Options;       /* PYLDOPT_... */
+  const char* StartPoint; /* DN to search under */
+  uint32_t SearchType;    /* 0 exact, 1 one level, 2 subtree */
+  const char* SearchName; /* the name or filter */
+} PYLDIRSEARCHREQ_1;
+
+typedef struct PYLDIRSEARCHRES_1 {
+  uint32_t Signature;    /* PYLDIRSEARCHRES_SIGNATURE */
+  uint32_t Version;      /* 1 */
+  uint32_t FoundCount;   /* entries found */
+  uintptr_t ExitData[8]; /* kept by the directory exit */
+} PYLDIRSEARCHRES_1;
+
+typedef struct PYLDIRITEMREQ_1 {
+  uint32_t Signature; /* PYLDIRITEMREQ_SIGNATURE */
+  uint32_t Version;   /* 1 */
+  uint32_t Index;     /* entry of the last search */
+} PYLDIRITEMREQ_1;
+
+typedef struct PYLDIRUPDATEOPT {
+  uint32_t Signature; /* PYLDIRUPDATEOPT_SIGNATURE */
+  uint32_t Version;   /* 1 */
+  uint32_t Options;   /* 1 the entry must exist, 2 it must not */
+  char UserId[132];   /* user of this update; empty: the process's */
+  char Password[132]; /* that user's password */
+} PYLDIRUPDATEOPT;
+#endif
+
+/* ------------------------------------------------------------------ */
 /* The calls                                                           */
 
 #ifdef __cplusplus
@@ -269,6 +477,44 @@ PYL_EXPORT int32_t pylSendAlert(HPYL handle, PYLLOGDATA* alert);
 
 PYL_EXPORT int32_t pylSetILSData(PYLILSOPT* options, HPYLILS* handle);
 PYL_EXPORT int32_t pylGetILSData(PYLILSOPT* options, HPYLILS handle);
+
+PYL_EXPORT int32_t pylBuildTheme(HPYL handle, HTHEME source, uint32_t options, PYLBUFFER* data,
+                                 HTHEME* theme);
+PYL_EXPORT int32_t pylQueryTheme(HPYL handle, HTHEME theme, uint32_t options, PYLBUFFER* result);
+PYL_EXPORT int32_t pylQueryContext(HPYL handle, uint32_t options, PYLBUFFER* result);
+PYL_EXPORT int32_t pylQuery(HPYL handle, PYLQUERYOPT_1* options, PYLQUERYRES_1* result,
+                            PYLBUFFER* buffer);
+
+PYL_EXPORT int32_t pylOpenStorageQueue(HPYL handle, PYLSTORQUEUEDEF* definition, HSTOREQ* queue);
+PYL_EXPORT int32_t pylPutToStorageQueue(HPYL handle, HSTOREQ queue, PYLMSG* message,
+                                        PYLPUTOPT* options, PYLSYNC* sync, HTHEME* theme);
+PYL_EXPORT int32_t pylGetFromStorageQueue(HPYL handle, HSTOREQ queue, PYLMSG* message,
+                                          PYLGETOPT* options, PYLSYNC* sync, HTHEME* theme);
+PYL_EXPORT int32_t pylCloseStorageQueue(HPYL handle, HSTOREQ* queue);
+PYL_EXPORT int32_t pylDeleteStorageQueue(HPYL handle, PYLSTORQUEUEDEF* definition);
+PYL_EXPORT int32_t pylSPIPurgeQToEMS(HPYL handle, char* queueName);
+PYL_EXPORT int32_t pylSPIQmgrConnect(HPYL handle, PYLQMGRDEF* definition);
+
+PYL_EXPORT int32_t pylSPIBridgeForward(HPYL handle, PYLGETOPT* options, PYLSYNC* sync,
+                                       int32_t* terminate);
+PYL_EXPORT int32_t pylSPISetLdapService(HPYL handle, PYLSERVICE* service, char* queueName);
+
+PYL_EXPORT int32_t pylDirLookUp(HPYL handle, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRES_1* result);
+PYL_EXPORT int32_t pylDirGetItem(HPYL handle, PYLDIRITEMREQ_1* request, PYLBUFFER* item);
+PYL_EXPORT int32_t pylDirUpdateItem(HPYL handle, PYLDIRUPDATEOPT* options, PYLBUFFER* item);
+PYL_EXPORT int32_t pylDirDeleteItem(HPYL handle, PYLDIRUPDATEOPT* options, PYLBUFFER* item);
+PYL_EXPORT int32_t pylDirGetModCount(HPYL handle, uint32_t* modCount);
+PYL_EXPORT int32_t pylDirSetAccess(PYLDIRACCESSOPT_1* access);
+/* The directory item readers and writers record no error: 0 is all they
+ * say. The texts they return point into the item buffer. */
+PYL_EXPORT int32_t pylDirGetDnEx(PYLBUFFER* item, char** dn);
+PYL_EXPORT int32_t pylDirGetAttributeAtEx(PYLBUFFER* item, uint32_t index, char** name,
+                                          char** value);
+PYL_EXPORT int32_t pylDirGetValueEx(PYLBUFFER* item, const char* name, uint32_t index,
+                                    char** value);
+PYL_EXPORT int32_t pylDirCountAttributesEx(PYLBUFFER* item, uint32_t* count);
+PYL_EXPORT int32_t pylDirSetDnEx(PYLBUFFER* item, const char* dn);
+PYL_EXPORT int32_t pylDirSetItemEx(PYLBUFFER* item, const char* name, const char* value);
 
 /* Converts length bytes from code page 850 to 500 (direction 0) or from 500
  * to 850 (any other direction). */

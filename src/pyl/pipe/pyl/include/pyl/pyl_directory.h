@@ -22,15 +22,16 @@ inline constexpr uint32_t PYLDSEARCH_SUBTREE = 2;
 // The process's directory identity (both texts, or neither).
 struct PYLDIRACCESSOPT_1 {
   uint32_t Signature;  // PYLDIRACCESSOPT_SIGNATURE
-  uint32_t Version;    // 1
+  uint32_t Version;    // 0 or 1
+  uint32_t Reserved;   // 0
   const char* UserId;
   const char* Password;
 };
 
 struct PYLDIRSEARCHREQ_1 {
-  uint32_t Signature;  // PYLDIRSEARCHREQ_SIGNATURE
-  uint32_t Version;    // 1
-  uint32_t Options;    // PYLDOPT_...
+  uint32_t Signature;      // PYLDIRSEARCHREQ_SIGNATURE
+  uint32_t Version;        // 1
+  uint32_t Options;        // PYLDOPT_...
   const char* StartPoint;  // DN to search from
   uint32_t SearchType;     // PYLDSEARCH_...
   const char* SearchName;  // the filter
@@ -55,7 +56,9 @@ struct PYLDIRITEMREQ_1 {
 struct PYLDIRUPDATEOPT {
   uint32_t Signature;  // PYLDIRUPDATEOPT_SIGNATURE
   uint32_t Version;    // 1
-  uint32_t Options;
+  uint32_t Options;    // 1 the entry must exist, 2 it must not
+  char UserId[132];    // user of this update; empty: the process's
+  char Password[132];  // that user's password
 };
 
 // Header of a directory item as the directory exit hands it out (item form
