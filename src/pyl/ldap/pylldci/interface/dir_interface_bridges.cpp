@@ -204,7 +204,8 @@ bool pylDirInterfaceImpl::getBridge(PYLXCTL* ctl, const char* sourceSubnet,
     if (answer != 1 || !importBridge(ctl, bridge, converter)) return failureTrace.exit(false);
     if (!bridge.isValid()) return fail(PYLRC_INVALID_COMPONENT, 5);
     if (bridge.available() != 1) return fail(PYLRC_BRIDGE_UNAVAILABLE, 6);
-    PYLWROUTE_4& record = workflow.Routes[index];
+    // Routes holds NumRoutes records; the declared bound is 1.
+    PYLWROUTE_4& record = *(static_cast<PYLWROUTE_4*>(workflow.Routes) + index);
     pylRouteDef queue = bridge.inputQ();
     record.Type = kBridgeRoute;
     copyField(record.TargetQueue, queue.getQueue());

@@ -180,7 +180,8 @@ TEST_F(DirInterface, TooFewRouteRecordsAndUnavailableBridges) {
   EXPECT_EQ(lastError(), PYLRC_BUFFER_TOO_SMALL);
   EXPECT_EQ(workflow.flow.RouteCount, 2u);
   ASSERT_TRUE(getBridge("A", "C", workflow));
-  EXPECT_STREQ(workflow.flow.Routes[1].TargetElement, "bBC");
+  const PYLWROUTE_4* routes = workflow.flow.Routes;
+  EXPECT_STREQ(routes[1].TargetElement, "bBC");
   EXPECT_FALSE(getBridge("A", "D", workflow));
   EXPECT_EQ(lastError(), PYLRC_BRIDGE_UNAVAILABLE);
 }
@@ -192,6 +193,8 @@ TEST_F(DirInterface, PersistModeWithAnUnchangedCountRebuildsNothing) {
   ASSERT_TRUE(dir->setBRITime(60));
   dir->persist(true);
   Workflow workflow;
+  ASSERT_TRUE(getBridge("A", "B", workflow));
+  now.seconds += 120;  // the first stale check takes the directory's count
   ASSERT_TRUE(getBridge("A", "B", workflow));
   addBridge("bBC", "B", "C");
   now.seconds += 120;
