@@ -4,7 +4,9 @@
 #include <memory>
 #include <new>
 
+#include "connection/file_store_state.h"
 #include "interface_report.h"
+#include "pylldci/flat_file/flat_file_db.h"
 #include "pylldci/connection/pyl_file_connection.h"
 #include "pylldci/flat_file/pyl_lock.h"
 #include "pylldci/interface/pyl_dir_interface_impl.h"
@@ -41,6 +43,14 @@ std::optional<std::string> completedLocation(const char* location, const char* l
   std::string baseDn = url.substr(slash + 1, end == std::string::npos ? end : end - slash - 1);
   while (!given.empty() && (given.back() == ';' || given.back() == '/')) given.pop_back();
   return given + "/" + baseDn;
+}
+
+// The last interface gives up the process's LDIF store, so the next one
+// may open another file.
+void releaseFileStore() {
+  pylLock lock(3);
+  FlatFileDB::DeleteInstance();
+  fileStoreState() = FileStoreState{};
 }
 
 }  // namespace
@@ -128,6 +138,7 @@ pylDirInterfaceImpl::~pylDirInterfaceImpl() {
   pylLock lock(kInterfaceLock);
   connection_.reset();
   if (--m_siNumObjects == 0) {
+    releaseFileStore();
     // The mutexes themselves live on: process mutexes are never destroyed.
     pylLock::destroyMutex(0);
     pylLock::destroyMutex(2);

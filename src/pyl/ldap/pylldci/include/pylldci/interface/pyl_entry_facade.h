@@ -9,7 +9,7 @@
 #include "pylldci/pyl_dir_entry.h"
 
 template <class Impl>
-class pylEntryFacade : public pylDirEntry {
+class PYLLDCI_EXPORT pylEntryFacade : public pylDirEntry {
  public:
   pylEntryFacade() : impl_(std::make_unique<Impl>()) {}
   // A copy owns a copy of the implementation object.
