@@ -119,12 +119,12 @@ const char* pylLdapConnection::getBaseDn(PYLXCTL* ctl) {
       failed = true;
     } else if (LDAPMessage* entry = ldap_cext_first_entry(m_pLdap, asMessage(result))) {
       pylFreeFormImpl context(m_pLdap, reinterpret_cast<ldapmsg*>(entry), false);
+      // Each getAttrValue reuses the entry's array: read one name at a time.
       const char** roots = context.getAttrValue("commonroot");
+      if (roots && roots[0]) root = roots[0];
       const char** spaces = context.getAttrValue("namespace");
       if (spaces && spaces[0]) m_szNamespace = spaces[0];
-      if (roots && roots[0]) {
-        root = roots[0];
-      } else {
+      if (!root) {
         std::string text = *m_szContextDn + ": no commonroot attribute";
         reportLdapError(ctl, PYLRC_CONFIG_ERROR, kOpTypeConfiguration, PYLRC_CONFIG_ERROR, 2,
                         text.c_str(), __LINE__);

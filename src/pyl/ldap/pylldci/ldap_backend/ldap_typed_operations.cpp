@@ -1,6 +1,8 @@
 // The LDAP back end's operations by entry name and type.
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
+#include <vector>
 #include <new>
 
 #include "ldap_report.h"
@@ -34,6 +36,49 @@ std::string firstRdnValue(const char* dn) {
   const char* end = std::strchr(equals + 1, ',');
   return end ? std::string(equals + 1, end) : std::string(equals + 1);
 }
+
+// The converter's modifications with every attribute named once: a server
+// refuses an add that names an attribute type twice. The texts stay the
+// converter's.
+class MergedMods {
+ public:
+  explicit MergedMods(LDAPMod** mods) {
+    for (LDAPMod** mod = mods; mod && *mod; ++mod) {
+      Merged* target = nullptr;
+      for (Merged& merged : merged_) {
+        if (strcasecmp(merged.type, (*mod)->mod_type) == 0) target = &merged;
+      }
+      if (!target) {
+        merged_.push_back({(*mod)->mod_op, (*mod)->mod_type, {}});
+        target = &merged_.back();
+      }
+      for (char** value = (*mod)->mod_values; value && *value; ++value) {
+        target->values.push_back(*value);
+      }
+    }
+    for (Merged& merged : merged_) {
+      merged.values.push_back(nullptr);
+      LDAPMod mod{};
+      mod.mod_op = merged.op;
+      mod.mod_type = merged.type;
+      mod.mod_values = merged.values.data();
+      mods_.push_back(mod);
+    }
+    for (LDAPMod& mod : mods_) list_.push_back(&mod);
+    list_.push_back(nullptr);
+  }
+  LDAPMod** list() { return list_.data(); }
+
+ private:
+  struct Merged {
+    int op;
+    char* type;
+    std::vector<char*> values;
+  };
+  std::vector<Merged> merged_;
+  std::vector<LDAPMod> mods_;
+  std::vector<LDAPMod*> list_;
+};
 
 }  // namespace
 
@@ -144,8 +189,8 @@ int pylLdapConnection::add(PYLXCTL* ctl, const char* name, pylEntryType type, py
   const char* objectClass = pylEntryObjectClass(type, name && *name);
   if (dn.empty() || !objectClass || !attributes) return failureTrace.exit(0);
   attributes->set("objectclass", objectClass);
-  if (ldap_cext_add_s(m_pLdap, dn.c_str(), reinterpret_cast<LDAPMod**>(attributes->getEntry())) !=
-      0) {
+  MergedMods mods(reinterpret_cast<LDAPMod**>(attributes->getEntry()));
+  if (ldap_cext_add_s(m_pLdap, dn.c_str(), mods.list()) != 0) {
     int reason = lastResult();
     reportLdapError(ctl, PYLRC_LDAP_ADD_FAILURE, kOpTypeLdap, reason, 1, name, __LINE__);
     return failureTrace.exit(reason == kLdapServerDown ? -1 : 0);
