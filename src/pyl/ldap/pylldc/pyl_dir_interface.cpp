@@ -155,6 +155,15 @@ int pylDirInterface::listAllGateways(PYLXCTL* ctl, char**& names) {
 }
 
 bool pylDirInterface::refreshCaches(PYLXCTL* ctl) { return impl_->refreshCaches(ctl); }
+bool pylDirInterface::isValidMsgType(PYLXCTL* ctl, const char* name, uint32_t appType,
+                                     const char* msgType, uint32_t flags, uint32_t* outFlags) {
+  return impl_->isValidMsgType(ctl, name, appType, msgType, flags, outFlags);
+}
+bool pylDirInterface::bldRoute(PYLXCTL* ctl, PYLWFLOW_5& workflow, PYLSMCTRL_3& control,
+                               uint32_t flags, const char* subnet, uint32_t transport,
+                               uint32_t* status) {
+  return impl_->bldRoute(ctl, workflow, control, flags, subnet, transport, status);
+}
 bool pylDirInterface::getBridge(PYLXCTL* ctl, const char* sourceSubnet, uint32_t sourceTransport,
                                 const char* targetSubnet, uint32_t targetTransport,
                                 PYLWFLOW_5& workflow, uint32_t* status) {
@@ -168,6 +177,10 @@ int32_t pylDirInterface::getCTime() { return impl_->getCTime(); }
 bool pylDirInterface::setCTime(int32_t seconds) { return impl_->setCTime(seconds); }
 int32_t pylDirInterface::getIdleTimeout() { return impl_->getIdleTimeout(); }
 bool pylDirInterface::setIdleTimeout(int32_t seconds) { return impl_->setIdleTimeout(seconds); }
+int32_t pylDirInterface::getRTESize() { return impl_->getRTESize(); }
+bool pylDirInterface::setRTESize(int32_t size) { return impl_->setRTESize(size); }
+int32_t pylDirInterface::getRTETime() { return impl_->getRTETime(); }
+bool pylDirInterface::setRTETime(int32_t seconds) { return impl_->setRTETime(seconds); }
 int32_t pylDirInterface::getBRITime() { return impl_->getBRITime(); }
 bool pylDirInterface::setBRITime(int32_t seconds) { return impl_->setBRITime(seconds); }
 bool pylDirInterface::persist(bool on) { return impl_->persist(on); }

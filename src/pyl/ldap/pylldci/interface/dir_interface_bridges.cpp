@@ -11,6 +11,7 @@
 #include "pylldci/flat_file/pyl_lock.h"
 #include "pylldci/interface/pyl_dir_interface_impl.h"
 #include "pylldci/pyl_bridge.h"
+#include "pylldci/routing/pyl_route_list.h"
 #include "pylxtra/pyl_error_codes.h"
 
 using namespace pylldci;
@@ -90,7 +91,9 @@ bool pylDirInterfaceImpl::refreshCaches(PYLXCTL* ctl) {
   FailureTraceBracket failureTrace(ctl, kFuncIdIfRefreshCaches,
                                    captureArgs(ctl, "(%p)", static_cast<void*>(ctl)));
   pylLock lock(kInterfaceLock);
-  return failureTrace.exit(resetSubnetMapIfStale(ctl, true));
+  bool cacheReset = routeCache() ? routeCache()->resetIfStale(ctl, true, connection_.get()) : true;
+  bool mapBuilt = resetSubnetMapIfStale(ctl, true);
+  return failureTrace.exit(cacheReset && mapBuilt);
 }
 
 bool pylDirInterfaceImpl::resetSubnetMapIfStale(PYLXCTL* ctl, bool force) {

@@ -6,6 +6,7 @@
 
 #include "connection/file_store_state.h"
 #include "interface_report.h"
+#include "route_cache_holder.h"
 #include "pylldci/flat_file/flat_file_db.h"
 #include "pylldci/connection/pyl_file_connection.h"
 #include "pylldci/flat_file/pyl_lock.h"
@@ -44,6 +45,15 @@ std::optional<std::string> completedLocation(const char* location, const char* l
   while (!given.empty() && (given.back() == ';' || given.back() == '/')) given.pop_back();
   return given + "/" + baseDn;
 }
+
+}  // namespace
+
+std::unique_ptr<pylRouteList>& pylldci::routeCacheHolder() {
+  static std::unique_ptr<pylRouteList> cache;
+  return cache;
+}
+
+namespace {
 
 // The last interface gives up the process's LDIF store, so the next one
 // may open another file.
@@ -130,6 +140,7 @@ pylDirInterfaceImpl::pylDirInterfaceImpl(PYLXCTL* ctl, int connectionType, const
       subnetMap_.setRefreshTime(static_cast<uint32_t>(std::atol(minutes) * 60));
     }
     subnetMap_.unlock();
+    if (!routeCacheHolder()) routeCacheHolder() = std::make_unique<pylRouteList>();
   }
   ++m_siNumObjects;
 }
@@ -139,6 +150,7 @@ pylDirInterfaceImpl::~pylDirInterfaceImpl() {
   connection_.reset();
   if (--m_siNumObjects == 0) {
     releaseFileStore();
+    routeCacheHolder().reset();
     // The mutexes themselves live on: process mutexes are never destroyed.
     pylLock::destroyMutex(0);
     pylLock::destroyMutex(2);

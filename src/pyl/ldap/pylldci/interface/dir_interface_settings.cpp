@@ -1,6 +1,7 @@
 // The directory interface's persist mode and cache settings.
 #include "pylldci/flat_file/pyl_lock.h"
 #include "pylldci/interface/pyl_dir_interface_impl.h"
+#include "pylldci/routing/pyl_route_list.h"
 #include "saq/bss1.h"
 
 namespace {
@@ -11,6 +12,10 @@ constexpr int kInterfaceLock = 1;
 
 bool pylDirInterfaceImpl::persist(bool on) {
   persist_ = on;
+  {
+    pylLock lock(kInterfaceLock);
+    if (routeCache()) routeCache()->persist(on);
+  }
   return connection_ ? connection_->persist(on) : false;
 }
 

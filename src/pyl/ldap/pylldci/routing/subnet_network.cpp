@@ -2,10 +2,8 @@
 #include <strings.h>
 
 #include <deque>
-#include <limits>
 #include <set>
 
-#include "oslayer/clock.h"
 #include "pylldci/routing/pyl_subnet_network.h"
 
 bool pylSubnetNode::is(const std::string& name, int32_t transport) const {
@@ -80,24 +78,10 @@ void pylSubnetNetwork::clear() {
   empty_ = true;
 }
 
-void pylSubnetNetwork::touch() {
-  osl::WallTime now = osl::wallClock();
-  stamp_ = {static_cast<uint32_t>(now.seconds), now.milliseconds};
-}
+void pylSubnetNetwork::touch() { stamp_ = pylNow(); }
 
 bool pylSubnetNetwork::isStale() const {
-  osl::WallTime clock = osl::wallClock();
-  Stamp now{static_cast<uint32_t>(clock.seconds), clock.milliseconds};
-  uint32_t elapsed = std::numeric_limits<uint32_t>::max();
-  bool unset = (now.seconds == kUnsetTime && now.milliseconds == kUnsetTime) ||
-               (stamp_.seconds == kUnsetTime && stamp_.milliseconds == kUnsetTime);
-  bool before = now.seconds < stamp_.seconds ||
-                (now.seconds == stamp_.seconds && now.milliseconds < stamp_.milliseconds);
-  if (!unset && !before) {
-    elapsed = now.seconds - stamp_.seconds;
-    if (now.milliseconds < stamp_.milliseconds) --elapsed;
-  }
-  return elapsed >= refreshTime_;
+  return pylElapsed(stamp_, pylNow()).seconds >= refreshTime_;
 }
 
 int32_t pylSubnetNetwork::lock() {

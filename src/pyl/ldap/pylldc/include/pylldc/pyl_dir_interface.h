@@ -15,6 +15,7 @@
 
 struct PYLXCTL;
 struct PYLWFLOW_5;
+struct PYLSMCTRL_3;
 class pylDirInterfaceImpl;
 
 class PYLLDC_EXPORT pylDirInterface {
@@ -72,6 +73,10 @@ class PYLLDC_EXPORT pylDirInterface {
   int listAllGateways(PYLXCTL* ctl, char**& names);
 
   bool refreshCaches(PYLXCTL* ctl);
+  bool isValidMsgType(PYLXCTL* ctl, const char* name, uint32_t appType, const char* msgType,
+                      uint32_t flags, uint32_t* outFlags);
+  bool bldRoute(PYLXCTL* ctl, PYLWFLOW_5& workflow, PYLSMCTRL_3& control, uint32_t flags,
+                const char* subnet, uint32_t transport, uint32_t* status);
   bool getBridge(PYLXCTL* ctl, const char* sourceSubnet, uint32_t sourceTransport,
                  const char* targetSubnet, uint32_t targetTransport, PYLWFLOW_5& workflow,
                  uint32_t* status);
@@ -82,6 +87,10 @@ class PYLLDC_EXPORT pylDirInterface {
   bool setCTime(int32_t seconds);
   int32_t getIdleTimeout();
   bool setIdleTimeout(int32_t seconds);
+  int32_t getRTESize();
+  bool setRTESize(int32_t size);
+  int32_t getRTETime();
+  bool setRTETime(int32_t seconds);
   int32_t getBRITime();
   bool setBRITime(int32_t seconds);
   bool persist(bool on);

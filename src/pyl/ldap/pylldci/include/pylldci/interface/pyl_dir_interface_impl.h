@@ -23,6 +23,8 @@
 
 struct PYLXCTL;
 struct PYLWFLOW_5;
+struct PYLSMCTRL_3;
+class pylRouteList;
 class pylDirEntry;
 class pylDirEntryImpl;
 class pylEntry;
@@ -89,6 +91,13 @@ class PYLLDCI_EXPORT pylDirInterfaceImpl {
                  const char* targetSubnet, uint32_t targetTransport, PYLWFLOW_5& workflow,
                  uint32_t* status);
   bool refreshCaches(PYLXCTL* ctl);
+  // The routes of the workflow's service, from the process's route cache.
+  bool bldRoute(PYLXCTL* ctl, PYLWFLOW_5& workflow, PYLSMCTRL_3& control, uint32_t flags,
+                const char* subnet, uint32_t transport, uint32_t* status);
+  // Whether the component (servers) or client is known; outFlags gets 1
+  // when its input refuses the type and 8 when its output does.
+  bool isValidMsgType(PYLXCTL* ctl, const char* name, uint32_t appType, const char* msgType,
+                      uint32_t flags, uint32_t* outFlags);
 
   // Settings.
   bool persist(bool on);
@@ -98,6 +107,10 @@ class PYLLDCI_EXPORT pylDirInterfaceImpl {
   bool setCTime(int32_t seconds);
   int32_t getIdleTimeout();
   bool setIdleTimeout(int32_t seconds);
+  int32_t getRTESize();
+  bool setRTESize(int32_t size);
+  int32_t getRTETime();
+  bool setRTETime(int32_t seconds);
   int32_t getBRITime();
   bool setBRITime(int32_t seconds);
 
@@ -111,6 +124,8 @@ class PYLLDCI_EXPORT pylDirInterfaceImpl {
 
   // Interfaces of the process not yet destroyed.
   static uint32_t objectCount();
+  // The process's route cache; null before an interface connected.
+  static pylRouteList* routeCache();
   pylSubnetNetwork& subnetMap() { return subnetMap_; }
 
  private:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pylldci/routing/pyl_read_write_lock.h"
+#include "pylldci/routing/pyl_time_stamp.h"
 #include "pylldci_export.h"
 
 class pylSubnetNode;
@@ -49,11 +50,7 @@ struct PYLLDCI_EXPORT pylSubnetPath {
 
 class PYLLDCI_EXPORT pylSubnetNetwork {
  public:
-  struct Stamp {
-    uint32_t seconds = 0;
-    uint32_t milliseconds = 0;
-  };
-  static constexpr uint32_t kUnsetTime = 0xFFFFFFFFu;
+  using Stamp = pylTimeStamp;
 
   pylSubnetNetwork() = default;
   pylSubnetNetwork(const pylSubnetNetwork&) = delete;
