@@ -7,17 +7,6 @@
 
 using namespace pylldci;
 
-namespace {
-
-bool refuseMissing(PYLXCTL* ctl, const void* argument, int32_t position, const char* text,
-                   int line) {
-  if (argument) return false;
-  reportInterfaceError(ctl, PYLRC_INVALID_PARAMETER, position, text, line);
-  return true;
-}
-
-}  // namespace
-
 int pylDirInterfaceImpl::get(PYLXCTL* ctl, pylFreeFormImpl& entry) {
   FailureTraceBracket failureTrace(
       ctl, kFuncIdIfGet, captureArgs(ctl, "(%p,%s)", static_cast<void*>(ctl), entry.getDN()));

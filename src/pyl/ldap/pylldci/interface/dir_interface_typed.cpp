@@ -25,13 +25,6 @@ constexpr GatewayDomain kGatewayDomains[] = {
 
 const char* orNull(const char* text) { return text ? text : "(null)"; }
 
-bool refuseMissing(PYLXCTL* ctl, const void* argument, int32_t position, const char* text,
-                   int line) {
-  if (argument) return false;
-  reportInterfaceError(ctl, PYLRC_INVALID_PARAMETER, position, text, line);
-  return true;
-}
-
 // Binds an entry to a converter for one import or export and unbinds it on
 // every path.
 template <class Entry>

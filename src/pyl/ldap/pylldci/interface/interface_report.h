@@ -39,4 +39,12 @@ inline void reportInterfaceError(PYLXCTL* ctl, uint32_t returnCode, int32_t posi
   recordError(ctl, returnCode, 0, returnCode, position, text, line, kInterfaceUnit);
 }
 
+// Records a missing argument (return code 7) and tells whether it was.
+inline bool refuseMissing(PYLXCTL* ctl, const void* argument, int32_t position, const char* text,
+                          int line) {
+  if (argument) return false;
+  reportInterfaceError(ctl, 7, position, text, line);
+  return true;
+}
+
 }  // namespace pylldci

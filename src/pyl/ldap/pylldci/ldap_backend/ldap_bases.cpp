@@ -46,9 +46,8 @@ bool pylLdapUrlDesc::operator==(const pylLdapUrlDesc& other) const {
 }
 
 bool pylLdapConnection::parseUrls(PYLXCTL* ctl, const char* servers) {
-  FailureTraceBracket failureTrace(
-      ctl, kFuncIdLdapParseUrls,
-      captureArgs(ctl, "(%p,%s)", static_cast<void*>(ctl), textOrNull(servers)));
+  FailureTraceBracket failureTrace(ctl, kFuncIdLdapParseUrls,
+                                   captureArgs(ctl, "(%p)", static_cast<void*>(ctl)));
   if (!servers) return failureTrace.exit(true);
   urls_.clear();
   std::string list = servers;

@@ -34,6 +34,20 @@ std::optional<int32_t> numericSetting(const char* name) {
   return static_cast<int32_t>(number);
 }
 
+// The server list as traces may show it: URL extensions (which may carry
+// a bind password) are left out.
+std::string traceable(const char* servers) {
+  if (!servers) return "(null)";
+  std::string shown;
+  bool inExtensions = false;
+  for (const char* at = servers; *at; ++at) {
+    if (*at == ';') inExtensions = false;
+    if (*at == '?') inExtensions = true;
+    if (!inExtensions) shown += *at;
+  }
+  return shown;
+}
+
 // Same server when the new name equals the old over the new name's length.
 bool sameServer(const std::optional<std::string>& known, const char* server) {
   return known && strncasecmp(known->c_str(), server, std::strlen(server)) == 0;
@@ -53,11 +67,11 @@ int lastLdapResult(st_ldapcext* ld) {
 }  // namespace pylldci
 
 pylLdapConnection::pylLdapConnection(PYLXCTL* ctl, const char* servers, const char* dnsSpec) {
-  PYL_TRACE_FUNCTION("(%p,%s,%s)", static_cast<void*>(ctl), textOrNull(servers),
-                     textOrNull(dnsSpec));
-  FailureTraceBracket failureTrace(ctl, kFuncIdLdapConstructor,
-                                   captureArgs(ctl, "(%p,%s,%s)", static_cast<void*>(ctl),
-                                               textOrNull(servers), textOrNull(dnsSpec)));
+  std::string shown = traceable(servers);
+  PYL_TRACE_FUNCTION("(%p,%s,%s)", static_cast<void*>(ctl), shown.c_str(), textOrNull(dnsSpec));
+  FailureTraceBracket failureTrace(
+      ctl, kFuncIdLdapConstructor,
+      captureArgs(ctl, "(%p,%s,%s)", static_cast<void*>(ctl), shown.c_str(), textOrNull(dnsSpec)));
   if (servers) {
     m_szDsName = servers;
   } else {

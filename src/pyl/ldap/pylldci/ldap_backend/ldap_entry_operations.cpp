@@ -54,17 +54,7 @@ int pylLdapConnection::exists(PYLXCTL* ctl, const pylFreeFormImpl& entry) {
   FailureTraceBracket failureTrace(
       ctl, kFuncIdLdapExists, captureArgs(ctl, "(%p,%s)", static_cast<void*>(ctl), entry.getDN()));
   if (!makeConnection(ctl)) return failureTrace.exit(-1);
-  ldapmsg* result = nullptr;
-  int answer = 0;
-  if (search(entry.getDN(), LDAP_SCOPE_BASE, kAnyObject, nullptr, 1, &result) != 0) {
-    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, lastResult(), 1, entry.getDN(),
-                    __LINE__);
-    answer = downOrFailed();
-  } else {
-    answer = ldap_cext_count_entries(m_pLdap, asMessage(result)) > 0 ? 1 : 0;
-  }
-  if (result) ldap_cext_msgfree(asMessage(result));
-  return failureTrace.exit(answer);
+  return failureTrace.exit(countAtBase(ctl, entry.getDN(), nullptr));
 }
 
 int pylLdapConnection::add(PYLXCTL* ctl, const pylFreeFormImpl& entry) {
@@ -198,18 +188,7 @@ int pylLdapConnection::list(PYLXCTL* ctl, const char* objectClass, const char* b
   if (!makeConnection(ctl)) return failureTrace.exit(-1);
   if (!objectClass || !base) return failureTrace.exit(0);
   std::string filter = std::string("objectclass=") + objectClass;
-  char cn[] = "cn";
-  char* attributes[] = {cn, nullptr};
-  ldapmsg* result = nullptr;
-  if (search(base, LDAP_SCOPE_ONELEVEL, filter.c_str(), attributes, 0, &result) != 0) {
-    int reason = lastResult();
-    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, reason, 2, base, __LINE__);
-    if (reason == kLdapServerDown) {
-      if (result) ldap_cext_msgfree(asMessage(result));
-      return failureTrace.exit(-1);
-    }
-  }
-  m_searchResult.UpdateSearchResult(m_pLdap, result);
+  if (!searchOneLevel(ctl, base, filter.c_str(), "cn")) return failureTrace.exit(-1);
   cns = m_searchResult.getCNs();
   return failureTrace.exit(CountEntries(ctl));
 }
@@ -221,20 +200,27 @@ int pylLdapConnection::getDNList(PYLXCTL* ctl, const char* filter, const char* b
   dns = nullptr;
   if (!filter || !base) return failureTrace.exit(-1);
   if (!makeConnection(ctl)) return failureTrace.exit(-1);
-  char dn[] = "dn";
-  char* attributes[] = {dn, nullptr};
+  if (!searchOneLevel(ctl, base, filter, "dn")) return failureTrace.exit(-1);
+  dns = m_searchResult.getDNs();
+  return failureTrace.exit(CountEntries(ctl));
+}
+
+bool pylLdapConnection::searchOneLevel(PYLXCTL* ctl, const char* base, const char* filter,
+                                       const char* attribute) {
+  std::string name = attribute;
+  char* attributes[] = {name.data(), nullptr};
   ldapmsg* result = nullptr;
   if (search(base, LDAP_SCOPE_ONELEVEL, filter, attributes, 0, &result) != 0) {
     int reason = lastResult();
     reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, reason, 2, base, __LINE__);
     if (reason == kLdapServerDown) {
       if (result) ldap_cext_msgfree(asMessage(result));
-      return failureTrace.exit(-1);
+      return false;
     }
   }
+  // A refused search leaves what the server returned, if anything.
   m_searchResult.UpdateSearchResult(m_pLdap, result);
-  dns = m_searchResult.getDNs();
-  return failureTrace.exit(CountEntries(ctl));
+  return true;
 }
 
 pylFreeFormImpl& pylLdapConnection::getEntry(PYLXCTL* ctl, int position) {

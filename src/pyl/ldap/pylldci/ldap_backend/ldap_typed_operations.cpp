@@ -96,18 +96,20 @@ int pylLdapConnection::exists(PYLXCTL* ctl, const char* name, pylEntryType type,
   if (dn.empty()) return failureTrace.exit(0);
   char objectClass[] = "objectclass";
   char* attributes[] = {objectClass, nullptr};
+  return failureTrace.exit(countAtBase(ctl, dn.c_str(), attributes));
+}
+
+int pylLdapConnection::countAtBase(PYLXCTL* ctl, const char* dn, char** attributes) {
   ldapmsg* result = nullptr;
-  int code = search(dn.c_str(), LDAP_SCOPE_BASE, kAnyObject, attributes, 1, &result);
   int answer = 0;
-  if (code != 0) {
-    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, lastResult(), 1, dn.c_str(),
-                    __LINE__);
+  if (search(dn, LDAP_SCOPE_BASE, kAnyObject, attributes, 1, &result) != 0) {
+    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, lastResult(), 1, dn, __LINE__);
     answer = downOrFailed();
   } else {
     answer = ldap_cext_count_entries(m_pLdap, asMessage(result)) > 0 ? 1 : 0;
   }
   if (result) ldap_cext_msgfree(asMessage(result));
-  return failureTrace.exit(answer);
+  return answer;
 }
 
 int pylLdapConnection::get(PYLXCTL* ctl, const char* name, pylEntryType type, pylEntry* attributes,

@@ -106,6 +106,11 @@ class PYLLDCI_EXPORT pylLdapConnection : public pylDirConnection {
              ldapmsg** result);
   // A base search that tells whether the entry exists.
   bool baseExists(const std::string& dn);
+  // exists: 1 found, 0 not (or refused, reported), -1 server down.
+  int countAtBase(PYLXCTL* ctl, const char* dn, char** attributes);
+  // A one-level search of one attribute into the search result; false
+  // (reported) only when the server is down.
+  bool searchOneLevel(PYLXCTL* ctl, const char* base, const char* filter, const char* attribute);
   const char* testedBase(std::optional<std::string>& cache, const std::string& dn);
   void freeListNames();
 
