@@ -222,6 +222,45 @@ void roundTripEveryClass(BackEnd& backEnd) {
   }
 }
 
+// A free-form entry added, read back, searched, changed and removed.
+void roundTripFreeForm(BackEnd& backEnd) {
+  Dir dir = backEnd.open();
+  ASSERT_TRUE(dir);
+  std::string base = dir->constructDn(nullptr, nullptr, pylETLocation);
+  std::string dn = "cn=free," + base;
+  pylFreeForm entry(dn.c_str(), "Location", true);
+  const char* nicknames[] = {"first", nullptr};
+  ASSERT_TRUE(entry.addAttr("nickname", nicknames));
+  ASSERT_EQ(dir->add(nullptr, entry), 1);
+  EXPECT_EQ(dir->exists(nullptr, entry), 1);
+  pylFreeForm read(dn.c_str(), "Location", true);
+  ASSERT_EQ(dir->get(nullptr, read), 1);
+  EXPECT_STREQ(read.getAttrValue("nickname")[0], "first");
+  ASSERT_EQ(dir->getEntries(nullptr, base.c_str(), pylSearchOneLevel, "(cn=free)"), 1);
+  const char** values = nullptr;
+  ASSERT_EQ(dir->getValue(nullptr, 0, "nickname", values), 1);
+  EXPECT_STREQ(values[0], "first");
+  const char* changed[] = {"second", nullptr};
+  ASSERT_TRUE(entry.setAttrValue("nickname", changed));
+  EXPECT_EQ(dir->modify(nullptr, entry), 1);
+  ASSERT_EQ(dir->get(nullptr, read), 1);
+  EXPECT_STREQ(read.getAttrValue("nickname")[0], "second");
+  const char** dns = nullptr;
+  EXPECT_EQ(dir->getDNList(nullptr, "(objectclass=Location)", base.c_str(), dns), 1);
+  EXPECT_EQ(dir->remove(nullptr, entry), 1);
+  EXPECT_EQ(dir->exists(nullptr, entry), 0);
+}
+
+TEST(PublicApiThroughSlapd, FreeFormEntriesRoundTrip) {
+  SlapdBackEnd backEnd;
+  roundTripFreeForm(backEnd);
+}
+
+TEST(PublicApiThroughFile, FreeFormEntriesRoundTrip) {
+  FileBackEnd backEnd;
+  roundTripFreeForm(backEnd);
+}
+
 TEST(PublicApiThroughSlapd, EveryEntryClassRoundTrips) {
   SlapdBackEnd backEnd;
   roundTripEveryClass(backEnd);
