@@ -99,7 +99,8 @@ bool pylDirInterfaceImpl::getI(PYLXCTL* ctl, const char* name, pylEntryType type
       });
   if (answer != 1) return failureTrace.exit(false);
   if (!importFrom(ctl, *entry, converter)) {
-    reportInterfaceError(ctl, PYLRC_LDAP_INVALID_RECORD, 1, name, __LINE__);
+    recordError(ctl, PYLRC_LDAP_INVALID_RECORD, 0, PYLRC_LDAP_INVALID_RECORD, 1, name, __LINE__,
+                kInterfaceUnit, kErrorTypeTransientKeepMain);
     return failureTrace.exit(false);
   }
   return failureTrace.exit(true);

@@ -227,7 +227,8 @@ static Entry* cacheObject(PYLXCTL* ctl, std::vector<pylRouteList::ObjectSlot<Ent
   auto entry = std::make_unique<Entry>();
   if (!dir.getI(ctl, name, type, entry.get())) return nullptr;
   if (table.empty()) {
-    reportRouteError(ctl, PYLRC_CACHE_FAILURE, 0, PYLRC_CACHE_FAILURE, 1, name, __LINE__);
+    recordError(ctl, PYLRC_CACHE_FAILURE, 0, PYLRC_CACHE_FAILURE, 1, name, __LINE__,
+                kRouteCacheUnit, kErrorTypeTransientKeepMain);
     return nullptr;
   }
   pylRouteList::ObjectSlot<Entry>* slot = nullptr;

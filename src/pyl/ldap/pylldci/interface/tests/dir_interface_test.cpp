@@ -141,6 +141,15 @@ TEST_F(DirInterface, ChecksArgumentsBeforeReadingTheDirectory) {
   EXPECT_EQ(ctl.errors.back().opType, 6u);
 }
 
+TEST_F(DirInterface, AnEntryThatDoesNotImportIsAnInvalidRecord) {
+  pylBridgeImpl bridge;
+  EXPECT_FALSE(dir->getI(ctl.get(), "b1", pylETBridge, &bridge));  // no queue, no inline service
+  ASSERT_FALSE(ctl.errors.empty());
+  EXPECT_EQ(ctl.errors.back().returnCode, PYLRC_LDAP_INVALID_RECORD);
+  EXPECT_EQ(ctl.errors.back().errorType, 0x44u);
+  EXPECT_EQ(ctl.errors.back().text, "b1");
+}
+
 TEST_F(DirInterface, AddGatewayWritesTheDomainAndItsThreeSubDomains) {
   ASSERT_TRUE(dir->addGateway(ctl.get(), "north"));
   std::string text = readFile(file());
