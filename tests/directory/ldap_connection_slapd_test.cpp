@@ -133,3 +133,18 @@ TEST(LdapConnection, CacheSettingsFollowTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LdapConnection, DnsSpecificationNamesTheEntryAndTheContext) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ldap.example/o=a", "o=a"}, {"/o=b", "o=b"}, {"ldap.example", ""}};
+  for (const auto& [spec, context] : cases) {
+    pylLdapConnection connection(nullptr, nullptr, spec);
+    EXPECT_STREQ(connection.contextDn(), context) << spec;
+  }
+  pylLdapConnection defaults(nullptr, nullptr, nullptr);
+  EXPECT_EQ(defaults.contextDn(), nullptr);
+}
+
+}  // namespace
