@@ -14,7 +14,6 @@ constexpr size_t kCaptureArgsSlot = 13;
 constexpr size_t kWriteRecordSlot = 14;
 constexpr uint32_t kMinimumTraceLevel = 4;
 constexpr uint32_t kOpTypeLdap = 6;
-constexpr uint32_t kErrorTypeTransient = 4;
 constexpr uint32_t kKindEntry = 1;
 constexpr uint32_t kKindExitWithResult = 2;
 constexpr uint32_t kKindExitWithoutResult = 7;
@@ -45,12 +44,12 @@ void recordDirectoryError(PYLXCTL* ctl, uint32_t returnCode, int32_t position, c
 }
 
 void recordError(PYLXCTL* ctl, uint32_t returnCode, uint32_t opType, uint32_t reason,
-                 int32_t position, const char* text, int line, const char* unit) {
+                 int32_t position, const char* text, int line, const char* unit,
+                 uint32_t errorType) {
   const pylldci::CoreService* services = servicesOf(ctl);
   if (!services || !services[kRecordErrorSlot]) return;
   reinterpret_cast<RecordErrorService>(services[kRecordErrorSlot])(
-      returnCode, opType, reason, position, kErrorTypeTransient, line, nullptr, nullptr, unit,
-      text);
+      returnCode, opType, reason, position, errorType, line, nullptr, nullptr, unit, text);
 }
 
 CaptureArgsService captureServiceOf(PYLXCTL* ctl) {

@@ -47,8 +47,13 @@ void recordDirectoryError(PYLXCTL* ctl, uint32_t returnCode, int32_t position, c
 // Records an error of the directory layer with its own operation type and
 // reason, error type transient, through the block's recorder; does nothing
 // without a block or service table. unit names the source unit.
+// Error type 0x44 (transient, keeping the thread's earlier main error as
+// the sub error) is given where a failure follows one already recorded.
+inline constexpr uint32_t kErrorTypeTransient = 4;
+inline constexpr uint32_t kErrorTypeTransientKeepMain = 0x44;
 void recordError(PYLXCTL* ctl, uint32_t returnCode, uint32_t opType, uint32_t reason,
-                 int32_t position, const char* text, int line, const char* unit);
+                 int32_t position, const char* text, int line, const char* unit,
+                 uint32_t errorType = kErrorTypeTransient);
 
 // The block's argument-capture service when failure tracing is on for it.
 CaptureArgsService captureServiceOf(PYLXCTL* ctl);

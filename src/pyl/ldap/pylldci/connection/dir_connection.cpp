@@ -31,16 +31,16 @@ char* mallocCopy(const std::string& text) {
 pylDirConnection::pylDirConnection() = default;
 pylDirConnection::~pylDirConnection() = default;
 
-bool pylDirConnection::exists(PYLXCTL*, const char*, pylEntryType, const char*) { return false; }
-bool pylDirConnection::add(PYLXCTL*, const char*, pylEntryType, pylEntry*, const char*) {
+int pylDirConnection::exists(PYLXCTL*, const char*, pylEntryType, const char*) { return false; }
+int pylDirConnection::add(PYLXCTL*, const char*, pylEntryType, pylEntry*, const char*) {
   return false;
 }
-bool pylDirConnection::remove(PYLXCTL*, const char*) { return false; }
-bool pylDirConnection::remove(PYLXCTL*, const char*, pylEntryType, const char*) { return false; }
-bool pylDirConnection::modify(PYLXCTL*, const char*, pylEntryType, pylEntry*, const char*) {
+int pylDirConnection::remove(PYLXCTL*, const char*) { return false; }
+int pylDirConnection::remove(PYLXCTL*, const char*, pylEntryType, const char*) { return false; }
+int pylDirConnection::modify(PYLXCTL*, const char*, pylEntryType, pylEntry*, const char*) {
   return false;
 }
-bool pylDirConnection::move(PYLXCTL*, const char*, const char*, pylEntryType, const char*) {
+int pylDirConnection::move(PYLXCTL*, const char*, const char*, pylEntryType, const char*) {
   return false;
 }
 int pylDirConnection::list(PYLXCTL*, pylEntryType, char***, const char*) { return 0; }

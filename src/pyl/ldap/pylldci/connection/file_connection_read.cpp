@@ -45,8 +45,8 @@ void copyValues(const FFObject* object, pylEntry* converter) {
 
 }  // namespace
 
-bool pylFileConnection::exists(PYLXCTL* ctl, const char* name, pylEntryType type,
-                               const char* gateway) {
+int pylFileConnection::exists(PYLXCTL* ctl, const char* name, pylEntryType type,
+                              const char* gateway) {
   FailureTraceBracket failureTrace(
       ctl, kFuncIdFileExists,
       captureArgs(ctl, "(%p,%s,%X,%s)", static_cast<void*>(ctl), orNull(name),

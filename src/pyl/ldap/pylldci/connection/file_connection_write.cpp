@@ -71,8 +71,8 @@ int pylFileConnection::storeObject(PYLXCTL* ctl, FFObject* object, const char* r
   return 1;
 }
 
-bool pylFileConnection::add(PYLXCTL* ctl, const char* name, pylEntryType type, pylEntry* attributes,
-                            const char* gateway) {
+int pylFileConnection::add(PYLXCTL* ctl, const char* name, pylEntryType type, pylEntry* attributes,
+                           const char* gateway) {
   FailureTraceBracket failureTrace(
       ctl, kFuncIdFileAdd,
       captureArgs(ctl, "(%p,%s,%X,%s)", static_cast<void*>(ctl), orNull(name),
@@ -104,7 +104,7 @@ int pylFileConnection::add(PYLXCTL* ctl, const pylFreeFormImpl& entry) {
   return failureTrace.exit(storeObject(ctl, object, entry.getDN()));
 }
 
-bool pylFileConnection::remove(PYLXCTL* ctl, const char* dn) {
+int pylFileConnection::remove(PYLXCTL* ctl, const char* dn) {
   FailureTraceBracket failureTrace(
       ctl, kFuncIdFileRemove, captureArgs(ctl, "(%p,%s)", static_cast<void*>(ctl), orNull(dn)));
   if (!m_connected) return failureTrace.exit(false);
@@ -118,8 +118,8 @@ bool pylFileConnection::remove(PYLXCTL* ctl, const char* dn) {
   return failureTrace.exit(removed);
 }
 
-bool pylFileConnection::remove(PYLXCTL* ctl, const char* name, pylEntryType type,
-                               const char* gateway) {
+int pylFileConnection::remove(PYLXCTL* ctl, const char* name, pylEntryType type,
+                              const char* gateway) {
   FailureTraceBracket failureTrace(
       ctl, kFuncIdFileRemove,
       captureArgs(ctl, "(%p,%s,%X,%s)", static_cast<void*>(ctl), orNull(name),
@@ -161,8 +161,8 @@ int pylFileConnection::modifyWithRestore(PYLXCTL* ctl, const std::string& dn,
   return added;
 }
 
-bool pylFileConnection::modify(PYLXCTL* ctl, const char* name, pylEntryType type,
-                               pylEntry* attributes, const char* gateway) {
+int pylFileConnection::modify(PYLXCTL* ctl, const char* name, pylEntryType type,
+                              pylEntry* attributes, const char* gateway) {
   FailureTraceBracket failureTrace(
       ctl, kFuncIdFileModify,
       captureArgs(ctl, "(%p,%s,%X,%s)", static_cast<void*>(ctl), orNull(name),
@@ -198,8 +198,8 @@ int pylFileConnection::modify(PYLXCTL* ctl, const pylFreeFormImpl& entry) {
       modifyWithRestore(ctl, entry.getDN(), entry.getDN(), [&] { return add(ctl, entry); }));
 }
 
-bool pylFileConnection::move(PYLXCTL* ctl, const char* name, const char* newName, pylEntryType type,
-                             const char* gateway) {
+int pylFileConnection::move(PYLXCTL* ctl, const char* name, const char* newName, pylEntryType type,
+                            const char* gateway) {
   FailureTraceBracket failureTrace(
       ctl, kFuncIdFileMove,
       captureArgs(ctl, "(%p,%s,%s,%X,%s)", static_cast<void*>(ctl), orNull(name), orNull(newName),

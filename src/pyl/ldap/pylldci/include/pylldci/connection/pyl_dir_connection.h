@@ -32,19 +32,19 @@ class PYLLDCI_EXPORT pylDirConnection {
   pylDirConnection(const pylDirConnection&) = delete;
   pylDirConnection& operator=(const pylDirConnection&) = delete;
 
-  virtual bool exists(PYLXCTL* ctl, const char* name, pylEntryType type, const char* gateway);
+  virtual int exists(PYLXCTL* ctl, const char* name, pylEntryType type, const char* gateway);
   virtual int exists(PYLXCTL* ctl, const pylFreeFormImpl& entry) = 0;
-  virtual bool add(PYLXCTL* ctl, const char* name, pylEntryType type, pylEntry* attributes,
-                   const char* gateway);
+  virtual int add(PYLXCTL* ctl, const char* name, pylEntryType type, pylEntry* attributes,
+                  const char* gateway);
   virtual int add(PYLXCTL* ctl, const pylFreeFormImpl& entry) = 0;
-  virtual bool remove(PYLXCTL* ctl, const char* dn);
-  virtual bool remove(PYLXCTL* ctl, const char* name, pylEntryType type, const char* gateway);
+  virtual int remove(PYLXCTL* ctl, const char* dn);
+  virtual int remove(PYLXCTL* ctl, const char* name, pylEntryType type, const char* gateway);
   virtual int remove(PYLXCTL* ctl, const pylFreeFormImpl& entry) = 0;
-  virtual bool modify(PYLXCTL* ctl, const char* name, pylEntryType type, pylEntry* attributes,
-                      const char* gateway);
+  virtual int modify(PYLXCTL* ctl, const char* name, pylEntryType type, pylEntry* attributes,
+                     const char* gateway);
   virtual int modify(PYLXCTL* ctl, const pylFreeFormImpl& entry) = 0;
-  virtual bool move(PYLXCTL* ctl, const char* name, const char* newName, pylEntryType type,
-                    const char* gateway);
+  virtual int move(PYLXCTL* ctl, const char* name, const char* newName, pylEntryType type,
+                   const char* gateway);
   virtual int move(PYLXCTL* ctl, const char* dn, const char* newDn) = 0;
   // The number of entries found, which become the search result; -1.
   virtual int getEntries(PYLXCTL* ctl, const char* base, pylSearchType type,

@@ -22,21 +22,21 @@ class PYLLDCI_EXPORT pylFileConnection : public pylDirConnection {
   pylFileConnection(PYLXCTL* ctl, const char* location);
   ~pylFileConnection() override;
 
-  bool exists(PYLXCTL* ctl, const char* name, pylEntryType type, const char* gateway) override;
+  int exists(PYLXCTL* ctl, const char* name, pylEntryType type, const char* gateway) override;
   int exists(PYLXCTL* ctl, const pylFreeFormImpl& entry) override;
-  bool add(PYLXCTL* ctl, const char* name, pylEntryType type, pylEntry* attributes,
-           const char* gateway) override;
+  int add(PYLXCTL* ctl, const char* name, pylEntryType type, pylEntry* attributes,
+          const char* gateway) override;
   int add(PYLXCTL* ctl, const pylFreeFormImpl& entry) override;
-  bool remove(PYLXCTL* ctl, const char* dn) override;
-  bool remove(PYLXCTL* ctl, const char* name, pylEntryType type, const char* gateway) override;
+  int remove(PYLXCTL* ctl, const char* dn) override;
+  int remove(PYLXCTL* ctl, const char* name, pylEntryType type, const char* gateway) override;
   int remove(PYLXCTL* ctl, const pylFreeFormImpl& entry) override;
   // Replaces the entry; when the new one cannot be added the old one is
   // put back.
-  bool modify(PYLXCTL* ctl, const char* name, pylEntryType type, pylEntry* attributes,
-              const char* gateway) override;
+  int modify(PYLXCTL* ctl, const char* name, pylEntryType type, pylEntry* attributes,
+             const char* gateway) override;
   int modify(PYLXCTL* ctl, const pylFreeFormImpl& entry) override;
-  bool move(PYLXCTL* ctl, const char* name, const char* newName, pylEntryType type,
-            const char* gateway) override;
+  int move(PYLXCTL* ctl, const char* name, const char* newName, pylEntryType type,
+           const char* gateway) override;
   // -1 when the new DN is taken or the old entry cannot be moved.
   int move(PYLXCTL* ctl, const char* dn, const char* newDn) override;
   int getEntries(PYLXCTL* ctl, const char* base, pylSearchType type, const char* filter) override;

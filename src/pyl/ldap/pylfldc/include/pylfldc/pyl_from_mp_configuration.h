@@ -1,0 +1,32 @@
+// pylFromMPConfiguration: the public FromMPConfiguration entry; every operation is its
+// implementation object's.
+#pragma once
+
+#include "pylfldc_export.h"
+#include "pylldci/interface/pyl_entry_facade.h"
+#include "pylldci/pyl_message_partner.h"
+
+class PYLFLDC_EXPORT pylFromMPConfiguration : public pylEntryFacade<pylFromMPConfigurationImpl> {
+ public:
+  pylFromMPConfiguration();
+  ~pylFromMPConfiguration() override;
+  pylFromMPConfiguration(const pylFromMPConfiguration& other);
+  pylFromMPConfiguration& operator=(const pylFromMPConfiguration& other);
+
+  const char* clientGroup() const;
+  bool setClientGroup(const char* s);
+  const char* businessService() const;
+  bool setBusinessService(const char* s);
+  bool isAuditingEnabled() const;
+  bool setAuditingEnabled(bool on);
+  const char* auditClientGroup() const;
+  bool setAuditClientGroup(const char* s);
+  const char* auditService() const;
+  bool setAuditService(const char* s);
+  const char* receiveSecurityKey() const;
+  bool setReceiveSecurityKey(const char* s);
+  const char* sendSecurityKey() const;
+  bool setSendSecurityKey(const char* s);
+  pylOpStatusType operationalStatus() const;
+  bool setOperationalStatus(pylOpStatusType status);
+};

@@ -1,0 +1,34 @@
+// pylToMPConfiguration: the public ToMPConfiguration entry; every operation is its
+// implementation object's.
+#pragma once
+
+#include "pylfldc_export.h"
+#include "pylldci/interface/pyl_entry_facade.h"
+#include "pylldci/pyl_message_partner.h"
+
+class PYLFLDC_EXPORT pylToMPConfiguration : public pylEntryFacade<pylToMPConfigurationImpl> {
+ public:
+  pylToMPConfiguration();
+  ~pylToMPConfiguration() override;
+  pylToMPConfiguration(const pylToMPConfiguration& other);
+  pylToMPConfiguration& operator=(const pylToMPConfiguration& other);
+
+  const char* businessComponent() const;
+  bool setBusinessComponent(const char* s);
+  const char* logReplyClientGroup() const;
+  bool setLogReplyClientGroup(const char* s);
+  const char* logReplyService() const;
+  bool setLogReplyService(const char* s);
+  bool isAuditingEnabled() const;
+  bool setAuditingEnabled(bool on);
+  const char* auditClientGroup() const;
+  bool setAuditClientGroup(const char* s);
+  const char* auditService() const;
+  bool setAuditService(const char* s);
+  const char* receiveSecurityKey() const;
+  bool setReceiveSecurityKey(const char* s);
+  const char* sendSecurityKey() const;
+  bool setSendSecurityKey(const char* s);
+  pylOpStatusType operationalStatus() const;
+  bool setOperationalStatus(pylOpStatusType status);
+};

@@ -1,0 +1,34 @@
+// pylBusinessComponent: the public BusinessComponent entry; every operation is its
+// implementation object's.
+#pragma once
+
+#include "pylldc_export.h"
+#include "pylldci/interface/pyl_entry_facade.h"
+#include "pylldci/pyl_business_component.h"
+
+class PYLLDC_EXPORT pylBusinessComponent : public pylEntryFacade<pylBusinessComponentImpl> {
+ public:
+  pylBusinessComponent();
+  ~pylBusinessComponent() override;
+  pylBusinessComponent(const pylBusinessComponent& other);
+  pylBusinessComponent& operator=(const pylBusinessComponent& other);
+
+  pylLoadBalanceType loadBalance() const;
+  bool setLoadBalance(pylLoadBalanceType type);
+  const char* bcNamespace() const;
+  bool setBcNamespace(const char* ns);
+  bool isValidBcNamespace(const char* ns) const;
+  int numBElements() const;
+  const char* getBElementName(int index) const;
+  bool addBElement(const char* name);
+  bool removeBElement(const char* name);
+  bool removeBElement(int index);
+  int numMsgTypes(bool input) const;
+  const char* getMsgType(int index, bool input) const;
+  bool addMsgType(const char* type, bool input);
+  bool removeMsgType(const char* type, bool input);
+  bool removeMsgType(int index, bool input);
+  int allMsgTypes(char*** out, bool input);
+  bool isValidMsgType(const char* type, bool input) const;
+  bool isUsable() const;
+};

@@ -1,0 +1,348 @@
+// The public directory API against a real slapd and against an LDIF file:
+// every public entry class written and read back, and the move to the
+// backup file when the server goes down.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "pylldc/pyl_audit.h"
+#include "pylldc/pyl_bridge.h"
+#include "pylldc/pyl_business_component.h"
+#include "pylldc/pyl_business_element.h"
+#include "pylldc/pyl_business_service.h"
+#include "pylldc/pyl_client.h"
+#include "pylldc/pyl_dictionary.h"
+#include "pylldc/pyl_dir_interface.h"
+#include "pylldc/pyl_error_profile.h"
+#include "pylldc/pyl_get_profile.h"
+#include "pylldc/pyl_ldap_server.h"
+#include "pylldc/pyl_location.h"
+#include "pylldc/pyl_message_description.h"
+#include "pylldc/pyl_node.h"
+#include "pylldc/pyl_put_profile.h"
+#include "pylldc/pyl_startup.h"
+#include "pylldc/pyl_subnet_utils.h"
+#include "pylfldc/pyl_from_mp_configuration.h"
+#include "pylfldc/pyl_gateway_configuration.h"
+#include "pylfldc/pyl_to_mp_configuration.h"
+#include "slapd_test/slapd_server.h"
+#include "typed_entry_cases.h"
+
+namespace {
+
+using pylldci_test::TypedEntryCase;
+
+constexpr const char* kGateway = "east";
+
+// A public entry of the type and its implementation, to fill and check.
+struct PublicEntry {
+  std::unique_ptr<pylDirEntry> entry;
+  pylTypedEntryImpl* impl = nullptr;
+};
+
+template <class Entry>
+PublicEntry make() {
+  auto entry = std::make_unique<Entry>();
+  pylTypedEntryImpl* impl = &entry->Value();
+  return {std::move(entry), impl};
+}
+
+PublicEntry makePublic(pylEntryType type) {
+  switch (type) {
+    case pylETBusinessService:
+      return make<pylBusinessService>();
+    case pylETBusinessComponent:
+      return make<pylBusinessComponent>();
+    case pylETBusinessElement:
+      return make<pylBusinessElement>();
+    case pylETBridge:
+      return make<pylBridge>();
+    case pylETMessageDescription:
+      return make<pylMessageDescription>();
+    case pylETClient:
+      return make<pylClient>();
+    case pylETStartup:
+      return make<pylStartup>();
+    case pylETLocation:
+      return make<pylLocation>();
+    case pylETAudit:
+      return make<pylAudit>();
+    case pylETSubnetUtils:
+      return make<pylSubnetUtils>();
+    case pylETErrorProfile:
+      return make<pylErrorProfile>();
+    case pylETPutProfile:
+      return make<pylPutProfile>();
+    case pylETGetProfile:
+      return make<pylGetProfile>();
+    case pylETDictionary:
+      return make<pylDictionary>();
+    case pylETGatewayConfiguration:
+      return make<pylGatewayConfiguration>();
+    case pylETToMessagePartner:
+      return make<pylToMPConfiguration>();
+    case pylETFromMessagePartner:
+      return make<pylFromMPConfiguration>();
+    case pylETLdapServer:
+      return make<pylLdapServer>();
+    case pylETNode:
+      return make<pylNode>();
+    default:
+      return {};
+  }
+}
+
+const char* gatewayOf(pylEntryType type) {
+  return type >= pylETGatewayConfiguration && type <= pylETFromMessagePartner ? kGateway : nullptr;
+}
+
+// The configuration skeleton below root: context entry, product base with
+// one container per entry type, gateway base.
+std::string skeleton(const std::string& root) {
+  std::string rdn = root.substr(3, root.find(',') - 3);
+  std::ostringstream ldif;
+  ldif << "dn: " << root << "\nobjectclass: domain\ndc: " << rdn << "\n\n";
+  ldif << "dn: cn=ctx," << root << "\nobjectclass: context\ncn: ctx\ncommonroot: " << root
+       << "\n\n";
+  ldif << "dn: dc=Vela," << root << "\nobjectclass: domain\ndc: Vela\n\n";
+  for (const char* container :
+       {"BusinessService", "BusinessComponent", "BusinessElement", "Bridge", "MessageDescription",
+        "Client", "Startup", "Location", "Audit", "SubnetUtils", "ErrorProfile", "PutProfile",
+        "GetProfile", "Dictionary", "Node"}) {
+    ldif << "dn: dc=" << container << ",dc=Vela," << root
+         << "\nobjectclass: domain\ndc: " << container << "\n\n";
+  }
+  ldif << "dn: dc=qor," << root << "\nobjectclass: domain\ndc: qor\n\n";
+  return ldif.str();
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A loopback port that nothing listens on.
+int closedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+struct DirDeleter {
+  void operator()(pylDirInterface* dir) const { pylDirInterface::deleteInterface(dir); }
+};
+using Dir = std::unique_ptr<pylDirInterface, DirDeleter>;
+
+class Folder {
+ public:
+  Folder() {
+    char name[] = "/tmp/pylapiXXXXXX";
+    path_ = ::mkdtemp(name);
+  }
+  ~Folder() { std::filesystem::remove_all(path_); }
+  std::string file(const char* name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// One back end with the skeleton in place and a gateway domain.
+class BackEnd {
+ public:
+  virtual ~BackEnd() = default;
+  virtual Dir open() = 0;
+};
+
+class SlapdBackEnd : public BackEnd {
+ public:
+  SlapdBackEnd() {
+    const slapd_test::SlapdSettings& server = slapd_test::SlapdServer::shared();
+    root_ = "dc=api" + std::to_string(::getpid()) + "x" + std::to_string(++count_) + "," +
+            server.baseDn;
+    EXPECT_EQ(slapd_test::ldapModify(server, skeleton(root_), true), 0);
+  }
+  Dir open() override {
+    const slapd_test::SlapdSettings& server = slapd_test::SlapdServer::shared();
+    std::string settings = server.url + "/cn=ctx," + root_;
+    Dir dir(pylDirInterface::makeInterface(nullptr, nullptr, settings.c_str()));
+    if (dir) dir->bindAs(nullptr, server.rootDn.c_str(), server.rootPassword.c_str());
+    return dir;
+  }
+
+ private:
+  static inline int count_ = 0;
+  std::string root_;
+};
+
+class FileBackEnd : public BackEnd {
+ public:
+  FileBackEnd() { std::ofstream(folder_.file("conf.ldif")) << skeleton("dc=file,dc=test"); }
+  Dir open() override {
+    std::string settings = "file://" + folder_.file("conf.ldif") + "/cn=ctx,dc=file,dc=test";
+    return Dir(pylDirInterface::makeInterface(nullptr, nullptr, settings.c_str()));
+  }
+
+ private:
+  Folder folder_;
+};
+
+void roundTripEveryClass(BackEnd& backEnd) {
+  Dir dir = backEnd.open();
+  ASSERT_TRUE(dir);
+  ASSERT_TRUE(dir->addGateway(nullptr, kGateway));
+  for (const TypedEntryCase& c : pylldci_test::typedEntryCases()) {
+    SCOPED_TRACE(c.objectClass);
+    PublicEntry written = makePublic(c.type);
+    ASSERT_TRUE(written.entry);
+    ASSERT_TRUE(written.entry->setName("api-entry"));
+    c.fill(*written.impl);
+    ASSERT_TRUE(dir->add(nullptr, *written.entry, gatewayOf(c.type)));
+    PublicEntry read = makePublic(c.type);
+    ASSERT_TRUE(dir->get(nullptr, "api-entry", c.type, read.entry.get(), gatewayOf(c.type)));
+    EXPECT_STREQ(read.entry->getName(), "api-entry");
+    c.check(*read.impl);
+    EXPECT_TRUE(dir->modify(nullptr, *read.entry, gatewayOf(c.type)));
+    EXPECT_TRUE(dir->remove(nullptr, "api-entry", c.type, gatewayOf(c.type)));
+    EXPECT_FALSE(dir->exists(nullptr, "api-entry", c.type, gatewayOf(c.type)));
+  }
+}
+
+// A free-form entry added, read back, searched, changed and removed.
+void roundTripFreeForm(BackEnd& backEnd) {
+  Dir dir = backEnd.open();
+  ASSERT_TRUE(dir);
+  std::string base = dir->constructDn(nullptr, nullptr, pylETLocation);
+  std::string dn = "cn=free," + base;
+  pylFreeForm entry(dn.c_str(), "Location", true);
+  const char* nicknames[] = {"first", nullptr};
+  ASSERT_TRUE(entry.addAttr("nickname", nicknames));
+  ASSERT_EQ(dir->add(nullptr, entry), 1);
+  EXPECT_EQ(dir->exists(nullptr, entry), 1);
+  pylFreeForm read(dn.c_str(), "Location", true);
+  ASSERT_EQ(dir->get(nullptr, read), 1);
+  EXPECT_STREQ(read.getAttrValue("nickname")[0], "first");
+  ASSERT_EQ(dir->getEntries(nullptr, base.c_str(), pylSearchOneLevel, "(cn=free)"), 1);
+  const char** values = nullptr;
+  ASSERT_EQ(dir->getValue(nullptr, 0, "nickname", values), 1);
+  EXPECT_STREQ(values[0], "first");
+  const char* changed[] = {"second", nullptr};
+  ASSERT_TRUE(entry.setAttrValue("nickname", changed));
+  EXPECT_EQ(dir->modify(nullptr, entry), 1);
+  ASSERT_EQ(dir->get(nullptr, read), 1);
+  EXPECT_STREQ(read.getAttrValue("nickname")[0], "second");
+  const char** dns = nullptr;
+  EXPECT_EQ(dir->getDNList(nullptr, "(objectclass=Location)", base.c_str(), dns), 1);
+  EXPECT_EQ(dir->remove(nullptr, entry), 1);
+  EXPECT_EQ(dir->exists(nullptr, entry), 0);
+}
+
+TEST(PublicApiThroughSlapd, FreeFormEntriesRoundTrip) {
+  SlapdBackEnd backEnd;
+  roundTripFreeForm(backEnd);
+}
+
+TEST(PublicApiThroughFile, FreeFormEntriesRoundTrip) {
+  FileBackEnd backEnd;
+  roundTripFreeForm(backEnd);
+}
+
+TEST(PublicApiThroughSlapd, EveryEntryClassRoundTrips) {
+  SlapdBackEnd backEnd;
+  roundTripEveryClass(backEnd);
+}
+
+TEST(PublicApiThroughFile, EveryEntryClassRoundTrips) {
+  FileBackEnd backEnd;
+  roundTripEveryClass(backEnd);
+}
+
+TEST(PublicApiThroughSlapd, DirectoryServerEntriesLieBelowTheCommonRoot) {
+  SlapdBackEnd backEnd;
+  Dir dir = backEnd.open();
+  ASSERT_TRUE(dir);
+  pylLdapServer server;
+  server.setName("ds1");
+  ASSERT_TRUE(dir->add(nullptr, server));
+  char** names = nullptr;
+  ASSERT_EQ(dir->list(nullptr, pylETLdapServer, names), 1);
+  EXPECT_STREQ(names[0], "ds1");
+}
+
+TEST(PublicApiThroughSlapd, BadSettingsGiveNull) {
+  EXPECT_EQ(pylDirInterface::makeInterface(nullptr, nullptr, "ldap:/x"), nullptr);
+  EXPECT_EQ(pylDirInterface::makeInterface(nullptr, nullptr, ""), nullptr);
+}
+
+const char* const kBackupDns[] = {
+    "dn: dc=north,dc=qor,", "dn: dc=GatewayConfiguration,dc=north,dc=qor,",
+    "dn: dc=ToMessagePartner,dc=north,dc=qor,", "dn: dc=FromMessagePartner,dc=north,dc=qor,"};
+
+TEST(PublicApiBackup, UnreachableServerWithABackupGivesTheFile) {
+  Folder folder;
+  std::string root = "dc=backup,dc=test";
+  std::ofstream(folder.file("backup.ldif")) << skeleton(root);
+  std::string settings = "ldap://127.0.0.1:" + std::to_string(closedPort()) + "/cn=ctx," + root +
+                         " file://" + folder.file("backup.ldif");
+  Dir dir(pylDirInterface::makeInterface(nullptr, nullptr, settings.c_str()));
+  ASSERT_TRUE(dir);
+  EXPECT_EQ(dir->getConnectionType(), 1);
+  EXPECT_STREQ(dir->constructDn(nullptr, "c1", pylETClient),
+               ("cn=c1,dc=Client,dc=Vela," + root).c_str());
+}
+
+TEST(PublicApiBackup, ServerStoppedInASessionMovesTheInterfaceToTheBackup) {
+  slapd_test::SlapdServer server;
+  std::string root = "dc=lost," + server.settings().baseDn;
+  ASSERT_EQ(slapd_test::ldapModify(server.settings(), skeleton(root), true), 0);
+  Folder folder;
+  std::ofstream(folder.file("backup.ldif")) << skeleton(root);
+  std::string settings = server.url() + "/cn=ctx," + root + " file://" + folder.file("backup.ldif");
+  Dir dir(pylDirInterface::makeInterface(nullptr, nullptr, settings.c_str()));
+  ASSERT_TRUE(dir);
+  ASSERT_EQ(dir->getConnectionType(), 0);
+  ASSERT_TRUE(dir->bindAs(nullptr, server.settings().rootDn.c_str(),
+                          server.settings().rootPassword.c_str()));
+  ASSERT_TRUE(dir->addGateway(nullptr, "south"));
+  server.stop();
+  ASSERT_TRUE(dir->addGateway(nullptr, "north"));
+  EXPECT_EQ(dir->getConnectionType(), 1);
+  std::string text = readText(folder.file("backup.ldif"));
+  for (const char* dn : kBackupDns) EXPECT_NE(text.find(dn + root), std::string::npos) << dn;
+  EXPECT_EQ(text.find("dc=south"), std::string::npos);
+}
+
+TEST(PublicApiBackup, RestartedServerServesTheNextOperation) {
+  slapd_test::SlapdServer server;
+  std::string root = "dc=again," + server.settings().baseDn;
+  ASSERT_EQ(slapd_test::ldapModify(server.settings(), skeleton(root), true), 0);
+  std::string settings = server.url() + "/cn=ctx," + root;
+  Dir dir(pylDirInterface::makeInterface(nullptr, nullptr, settings.c_str()));
+  ASSERT_TRUE(dir);
+  pylLocation location;
+  location.setName("here");
+  ASSERT_TRUE(dir->bindAs(nullptr, server.settings().rootDn.c_str(),
+                          server.settings().rootPassword.c_str()));
+  ASSERT_TRUE(dir->add(nullptr, location));
+  server.stop();
+  EXPECT_FALSE(dir->exists(nullptr, "here", pylETLocation));
+  server.start();
+  EXPECT_TRUE(dir->exists(nullptr, "here", pylETLocation));
+  EXPECT_EQ(dir->getConnectionType(), 0);
+}
+
+}  // namespace
