@@ -192,15 +192,16 @@ int64_t deadlineOf(const PYLGETOPT* options) {
   return osl::wallClockMillis() + options->WaitLen;
 }
 
-// Explicit selection by the options' bits; a core receive hands a theme's
-// identifier as selector without bits, and its responses carry it as their
-// correlation identifier.
+// Explicit selection by the options' bits; a receive of the theme's
+// responses (use-theme, not any-theme) hands the theme's identifier as
+// selector, and its responses carry it as their correlation identifier.
 Selection selectionOf(uint32_t options, const PYLXGETREC& record) {
   Selection selection;
   std::memcpy(selection.id.data(), record.Selector, kIdSize);
   if (options & PYLGOPT_MSGID)
     selection.by = Selection::By::MsgId;
-  else if ((options & PYLGOPT_CORRELID) || !isZero(selection.id))
+  else if ((options & PYLGOPT_CORRELID) ||
+           ((options & PYLGOPT_USETHEME) && !(options & PYLGOPT_ANYTHEME) && !isZero(selection.id)))
     selection.by = Selection::By::CorrelId;
   return selection;
 }
