@@ -151,6 +151,20 @@ TEST_F(QueueManagerProcesses, RollbackReturnsTheRequestAndDropsTheResponse) {
   expectQueuesEmpty({"QSRV", "QCL1"});
 }
 
+// A client whose input queue is "REPLY*" gets a dynamic queue from the
+// model; it goes when the client ends.
+TEST_F(QueueManagerProcesses, ADynamicReplyQueueServesItsClientAndGoes) {
+  setenv("PYLMQS_QMGR", "QMT", 1);  // the host name completes REPLY*@@...
+  const pid_t server = start("server", {"server", "20"});
+  const pid_t client = start("client", {"client", "QMCLIENTR", "20"});
+  expectSuccess(client, "client");
+  expectSuccess(server, "server");
+  unsetenv("PYLMQS_QMGR");
+  mqs::QueueManager qm(folder_, "QMT");
+  mqs::Database db(folder_ + "/QMT.qmgr", SQLITE_OPEN_READONLY);
+  EXPECT_EQ(db.integer("SELECT count(*) FROM queues WHERE name LIKE 'REPLY/%'"), 0);
+}
+
 TEST_F(QueueManagerProcesses, AGetWithoutWaitFindsNothingAtOnce) {
   expectSuccess(start("server", {"server", "0", "no-wait"}), "server");
 }

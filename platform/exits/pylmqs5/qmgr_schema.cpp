@@ -1,6 +1,7 @@
 #include "qmgr_schema.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,15 @@ namespace mqs {
 namespace {
 
 constexpr int kBusyMillis = 30000;
+constexpr int kBusyPauseMicros = 250;
+
+// Another process holds the write lock for a few milliseconds at most:
+// short pauses instead of SQLite's growing sleeps keep a round trip quick.
+int retryWhileBusy(void*, int attempts) {
+  if (int64_t{attempts} * kBusyPauseMicros >= int64_t{kBusyMillis} * 1000) return 0;
+  usleep(kBusyPauseMicros);
+  return 1;
+}
 
 // Schema version 1. messages.state: 0 visible, 1 put in an open unit of
 // work, 2 got in an open unit of work; owner_* name the unit.
@@ -108,7 +118,7 @@ std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const st
     checkOwnership(probe, path, qmgr);
   }
   auto db = std::make_unique<Database>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  sqlite3_busy_timeout(db->get(), kBusyMillis);
+  sqlite3_busy_handler(db->get(), retryWhileBusy, nullptr);
   {
     Transaction creating(*db);
     if (!checkOwnership(*db, path, qmgr)) createSchema(*db, qmgr);

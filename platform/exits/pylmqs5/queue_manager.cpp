@@ -127,12 +127,21 @@ bool isZero(const MessageId& id) {
 std::shared_ptr<QueueManager> QueueManager::open(const std::string& name) {
   if (!validQueueManagerName(name))
     throw QmgrError(PYLRC_INVALID_QNAME, "Invalid queue manager name [" + name + "]");
-  std::lock_guard lock(registryMutex());
-  auto& managers = registry();
-  if (auto found = managers.find(name); found != managers.end()) return found->second;
-  auto manager = std::make_shared<QueueManager>(queueManagerFolder(), name);
+  const std::string folder = queueManagerFolder();
+  std::shared_ptr<QueueManager> manager;
+  {
+    std::lock_guard lock(registryMutex());
+    auto& managers = registry();
+    const std::string key = folder + "/" + name;
+    if (auto found = managers.find(key); found != managers.end()) {
+      manager = found->second;
+    } else {
+      manager = std::make_shared<QueueManager>(folder, name);
+      managers.emplace(key, manager);
+    }
+  }
+  // Every open looks for units of processes that have died since.
   manager->recoverDeadOwners();
-  managers.emplace(name, manager);
   return manager;
 }
 
@@ -340,37 +349,45 @@ int QueueManager::recoverDeadOwners() {
   int recovered = 0;
   {
     std::lock_guard lock(mutex_);
-    Transaction recovering(*db_);
-    std::set<std::pair<int64_t, int64_t>> owners;
-    Statement pending(*db_,
-                      "SELECT DISTINCT owner_pid, owner_start FROM messages WHERE state != 0"
-                      " UNION SELECT DISTINCT creator_pid, creator_start FROM queues"
-                      " WHERE dynamic = 1");
-    while (pending.step()) owners.emplace(pending.integer(0), pending.integer(1));
-    for (const auto& [pid, start] : owners) {
-      if (processAlive(ProcessIdentity{pid, start})) continue;
-      Statement puts(
-          *db_, "DELETE FROM messages WHERE state = 1 AND owner_pid = ?1 AND owner_start = ?2");
-      puts.bind(1, pid).bind(2, start).run();
-      recovered += db_->changes();
-      Statement gets(*db_,
-                     "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
-                     " owner_unit = NULL, backout_count = backout_count + 1"
-                     " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2");
-      gets.bind(1, pid).bind(2, start).run();
-      recovered += db_->changes();
-      Statement dynamic(*db_,
-                        "SELECT id FROM queues WHERE dynamic = 1 AND creator_pid = ?1"
-                        " AND creator_start = ?2");
-      dynamic.bind(1, pid).bind(2, start);
-      std::vector<int64_t> ids;
-      while (dynamic.step()) ids.push_back(dynamic.integer(0));
-      for (int64_t id : ids) deleteQueueRows(*db_, id);
+    // Reading first: most opens find no dead owner and take no write lock.
+    std::set<std::pair<int64_t, int64_t>> dead;
+    {
+      Statement owners(*db_,
+                       "SELECT DISTINCT owner_pid, owner_start FROM messages WHERE state != 0"
+                       " UNION SELECT DISTINCT creator_pid, creator_start FROM queues"
+                       " WHERE dynamic = 1");
+      while (owners.step())
+        if (!processAlive(ProcessIdentity{owners.integer(0), owners.integer(1)}))
+          dead.emplace(owners.integer(0), owners.integer(1));
     }
+    if (dead.empty()) return 0;
+    Transaction recovering(*db_);
+    for (const auto& [pid, start] : dead) recovered += backOutOwner(pid, start);
     recovering.commit();
   }
   if (recovered) wake_->signal();
   return recovered;
+}
+
+int QueueManager::backOutOwner(int64_t pid, int64_t start) {
+  Statement puts(*db_,
+                 "DELETE FROM messages WHERE state = 1 AND owner_pid = ?1 AND owner_start = ?2");
+  puts.bind(1, pid).bind(2, start).run();
+  int changed = db_->changes();
+  Statement gets(*db_,
+                 "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+                 " owner_unit = NULL, backout_count = backout_count + 1"
+                 " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2");
+  gets.bind(1, pid).bind(2, start).run();
+  changed += db_->changes();
+  Statement dynamic(*db_,
+                    "SELECT id FROM queues WHERE dynamic = 1 AND creator_pid = ?1"
+                    " AND creator_start = ?2");
+  dynamic.bind(1, pid).bind(2, start);
+  std::vector<int64_t> ids;
+  while (dynamic.step()) ids.push_back(dynamic.integer(0));
+  for (int64_t id : ids) deleteQueueRows(*db_, id);
+  return changed;
 }
 
 }  // namespace mqs

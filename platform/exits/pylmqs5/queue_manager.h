@@ -45,8 +45,9 @@ struct GetRequest {
 
 class QueueManager {
  public:
-  // The process's instance of queue manager `name` (opened on first use,
-  // dead owners' units recovered then). Throws QmgrError.
+  // The process's instance of queue manager `name` in the configured
+  // folder, opened on first use; every call backs out the units of dead
+  // owners. Throws QmgrError.
   static std::shared_ptr<QueueManager> open(const std::string& name);
   // Every queue manager this process has open, for commit and backout.
   static std::vector<std::shared_ptr<QueueManager>> allOpen();
@@ -82,6 +83,9 @@ class QueueManager {
  private:
   Outcome tryGet(const GetRequest& request, MessageRecord& found, bool& changed);
   void endUnit(int64_t unit, bool commit);
+  // Inside a transaction: backs out one dead process's units and drops its
+  // dynamic queues; the number of messages changed.
+  int backOutOwner(int64_t pid, int64_t start);
 
   std::string name_;
   std::mutex mutex_;  // one SQLite connection per process and queue manager

@@ -2,9 +2,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "oslayer/clock.h"
 #include "queue_manager.h"
@@ -229,6 +231,60 @@ TEST_F(StoreTest, AWaitingGetWakesOnACommitInAnotherProcess) {
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+TEST_F(StoreTest, ADeadCreatorsDynamicQueueIsDropped) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QueueManager own(folder_, "QM");
+    own.defineQueue("REPLY/TMP/N/01", "PYLMODEL");
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_FALSE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // still there
+  qm_->recoverDeadOwners();
+  EXPECT_TRUE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // gone, made anew
+}
+
+// Threads of one process share the queue manager: every message is taken
+// exactly once.
+TEST_F(StoreTest, ThreadsShareTheQueueManager) {
+  constexpr int kThreads = 4;
+  constexpr int kEach = 50;
+  std::vector<std::thread> putters;
+  for (int t = 0; t < kThreads; ++t)
+    putters.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        MessageRecord m = message(std::to_string(t * kEach + i));
+        qm_->put("Q", m, 100 + t);
+        qm_->commit(100 + t);
+      }
+    });
+  std::vector<std::vector<int>> taken(kThreads);
+  std::vector<std::thread> getters;
+  for (int t = 0; t < kThreads; ++t)
+    getters.emplace_back([&, t] {
+      char buffer[32];
+      for (int i = 0; i < kEach; ++i) {
+        GetRequest request;
+        request.queue = "Q";
+        request.buffer = buffer;
+        request.bufferSize = sizeof buffer;
+        request.deadlineMillis = osl::wallClockMillis() + 20000;
+        MessageRecord got;
+        if (qm_->get(request, got) != Outcome::Done) return;
+        taken[t].push_back(std::stoi(std::string(buffer, got.data.size())));
+      }
+    });
+  for (auto& thread : putters) thread.join();
+  for (auto& thread : getters) thread.join();
+  std::vector<int> all;
+  for (const auto& list : taken) all.insert(all.end(), list.begin(), list.end());
+  std::sort(all.begin(), all.end());
+  ASSERT_EQ(all.size(), size_t{kThreads * kEach});
+  for (int i = 0; i < kThreads * kEach; ++i) EXPECT_EQ(all[i], i);
 }
 
 }  // namespace
