@@ -1,10 +1,9 @@
 #include "queue_manager.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
@@ -153,8 +152,11 @@ std::vector<std::shared_ptr<QueueManager>> QueueManager::allOpen() {
 }
 
 QueueManager::QueueManager(const std::string& folder, const std::string& name) : name_(name) {
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw QmgrError(PYLRC_TRANSPORT_UNAVAILABLE, "Cannot create queue-manager folder " + folder);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error)
+    throw QmgrError(PYLRC_TRANSPORT_UNAVAILABLE,
+                    "Cannot create queue-manager folder " + folder + ": " + error.message());
   db_ = openQueueManagerFile(folder + "/" + name + ".qmgr", name);
   wake_ = std::make_unique<WakeWord>(folder + "/" + name + ".wake");
 }
@@ -278,7 +280,7 @@ Outcome QueueManager::tryGet(const GetRequest& request, MessageRecord& found, bo
   }
   if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
   const bool takes = request.mode == GetMode::Take || request.mode == GetMode::TakePeeked;
-  if (!takes) {
+  if (!takes && request.cursor) {
     request.cursor->set = true;
     request.cursor->priority = found.priority;
     request.cursor->sequence = found.sequence;

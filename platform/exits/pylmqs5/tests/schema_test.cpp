@@ -60,6 +60,12 @@ TEST_F(SchemaTest, ANewFileGetsTheSchemaAndReopens) {
   EXPECT_NO_THROW(mqs::openQueueManagerFile(file("QM.qmgr"), "QM"));
 }
 
+TEST_F(SchemaTest, AnEmptyFileBecomesANewQueueManager) {
+  std::ofstream(file("QM.qmgr"), std::ios::binary).flush();
+  auto db = mqs::openQueueManagerFile(file("QM.qmgr"), "QM");
+  EXPECT_EQ(db->integer("PRAGMA application_id"), mqs::kApplicationId);
+}
+
 TEST_F(SchemaTest, ANewerSchemaIsRefused) {
   { mqs::openQueueManagerFile(file("QM.qmgr"), "QM")->exec("PRAGMA user_version = 99"); }
   expectRefusedUntouched(file("QM.qmgr"), "QM");
