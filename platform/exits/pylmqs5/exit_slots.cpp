@@ -68,13 +68,12 @@ std::string fieldText(const char* field, size_t size) {
   return text;
 }
 
-QualifiedName qualified(const PYLXCTL* ctl, const char* text, size_t size) {
+QualifiedName qualified(const char* text, size_t size) {
   QualifiedName name;
   const std::string given = fieldText(text, size);
   if (!splitQualifiedName(given, name))
     throw QmgrError(PYLRC_INVALID_QNAME, "Invalid queue name [" + given + "]");
   if (name.qmgr.empty()) name.qmgr = defaultQueueManager();
-  (void)ctl;
   return name;
 }
 
@@ -97,7 +96,7 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
       QueueManager::open(qmgr.empty() ? defaultQueueManager() : qmgr);
       return 1;
     }
-    const QualifiedName name = qualified(ctl, definition->QueueName, PYLXPORT_NAME);
+    const QualifiedName name = qualified(definition->QueueName, PYLXPORT_NAME);
     Route route;
     route.manager = QueueManager::open(name.qmgr);
     route.queue = name.queue;
@@ -274,7 +273,7 @@ int32_t syncpoint(PYLXCTL* ctl, uint32_t type, PYLSYNC*) {
 int32_t deleteQueue(PYLXCTL* ctl, const char* queue) {
   return guarded(ctl, 15, [&] {
     if (!queue) throw QmgrError(PYLRC_INVALID_PARAMETER, "No queue name");
-    const QualifiedName name = qualified(ctl, queue, PYLXPORT_NAME);
+    const QualifiedName name = qualified(queue, PYLXPORT_NAME);
     if (QueueManager::open(name.qmgr)->removeQueue(name.queue)) return 1;
     recordError(ctl, PYLRC_UNKNOWN_OBJECT, 7, "Unknown queue [" + name.queue + "]");
     return 0;

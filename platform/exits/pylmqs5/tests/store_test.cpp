@@ -20,7 +20,7 @@ using mqs::MessageRecord;
 using mqs::Outcome;
 using mqs::QueueManager;
 
-class StoreTest : public QmgrFolderTest {
+class QmgrStoreTest : public QmgrFolderTest {
  protected:
   void SetUp() override {
     QmgrFolderTest::SetUp();
@@ -72,7 +72,7 @@ class StoreTest : public QmgrFolderTest {
   mqs::BrowseCursor cursor_;
 };
 
-TEST_F(StoreTest, PriorityFirstThenArrival) {
+TEST_F(QmgrStoreTest, PriorityFirstThenArrival) {
   put("A", 1);
   put("B", 5);
   put("C", 5);
@@ -81,7 +81,7 @@ TEST_F(StoreTest, PriorityFirstThenArrival) {
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
 }
 
-TEST_F(StoreTest, SelectsByMessageAndCorrelationIdentifier) {
+TEST_F(QmgrStoreTest, SelectsByMessageAndCorrelationIdentifier) {
   MessageRecord first = message("first");
   first.correlId.fill(1);
   ASSERT_EQ(qm_->put("Q", first, 0), Outcome::Done);
@@ -102,7 +102,7 @@ TEST_F(StoreTest, SelectsByMessageAndCorrelationIdentifier) {
   EXPECT_EQ(get(byMsgId, Outcome::NoMessage), "");
 }
 
-TEST_F(StoreTest, BrowsesFirstNextSameAndGetsTheBrowsedOne) {
+TEST_F(QmgrStoreTest, BrowsesFirstNextSameAndGetsTheBrowsedOne) {
   put("one");
   put("two");
   put("three");
@@ -116,7 +116,7 @@ TEST_F(StoreTest, BrowsesFirstNextSameAndGetsTheBrowsedOne) {
   EXPECT_EQ(get(take()), "three");
 }
 
-TEST_F(StoreTest, ExpiredMessagesAreNeverDelivered) {
+TEST_F(QmgrStoreTest, ExpiredMessagesAreNeverDelivered) {
   const int64_t start = osl::wallClockMillis();
   int64_t now = start;
   osl::setClockForTesting([&] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
@@ -134,7 +134,7 @@ TEST_F(StoreTest, ExpiredMessagesAreNeverDelivered) {
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
 }
 
-TEST_F(StoreTest, ATooSmallBufferLeavesTheMessageAndTellsItsLength) {
+TEST_F(QmgrStoreTest, ATooSmallBufferLeavesTheMessageAndTellsItsLength) {
   put("0123456789");
   GetRequest small = take();
   small.bufferSize = 3;
@@ -144,7 +144,7 @@ TEST_F(StoreTest, ATooSmallBufferLeavesTheMessageAndTellsItsLength) {
   EXPECT_EQ(get(take()), "0123456789");
 }
 
-TEST_F(StoreTest, UnitsOfWorkCommitAndBackOut) {
+TEST_F(QmgrStoreTest, UnitsOfWorkCommitAndBackOut) {
   put("uncommitted", 0, 7);
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
   qm_->backout(7);
@@ -162,7 +162,7 @@ TEST_F(StoreTest, UnitsOfWorkCommitAndBackOut) {
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
 }
 
-TEST_F(StoreTest, ADeletedQueueAnswersQueueDeleted) {
+TEST_F(QmgrStoreTest, ADeletedQueueAnswersQueueDeleted) {
   put("x");
   EXPECT_TRUE(qm_->removeQueue("Q"));
   EXPECT_FALSE(qm_->removeQueue("Q"));
@@ -172,7 +172,7 @@ TEST_F(StoreTest, ADeletedQueueAnswersQueueDeleted) {
 }
 
 // A process killed inside a unit of work: the next opener backs it out.
-TEST_F(StoreTest, ADeadOwnersUnitIsBackedOutByTheNextOpener) {
+TEST_F(QmgrStoreTest, ADeadOwnersUnitIsBackedOutByTheNextOpener) {
   put("request");
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -212,7 +212,7 @@ TEST_F(StoreTest, ADeadOwnersUnitIsBackedOutByTheNextOpener) {
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");  // the uncommitted put is gone
 }
 
-TEST_F(StoreTest, AWaitingGetWakesOnACommitInAnotherProcess) {
+TEST_F(QmgrStoreTest, AWaitingGetWakesOnACommitInAnotherProcess) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -233,7 +233,7 @@ TEST_F(StoreTest, AWaitingGetWakesOnACommitInAnotherProcess) {
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
 }
 
-TEST_F(StoreTest, ADeadCreatorsDynamicQueueIsDropped) {
+TEST_F(QmgrStoreTest, ADeadCreatorsDynamicQueueIsDropped) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -250,7 +250,7 @@ TEST_F(StoreTest, ADeadCreatorsDynamicQueueIsDropped) {
 
 // Threads of one process share the queue manager: every message is taken
 // exactly once.
-TEST_F(StoreTest, ThreadsShareTheQueueManager) {
+TEST_F(QmgrStoreTest, ThreadsShareTheQueueManager) {
   constexpr int kThreads = 4;
   constexpr int kEach = 50;
   std::vector<std::thread> putters;
