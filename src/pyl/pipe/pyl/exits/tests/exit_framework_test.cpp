@@ -76,10 +76,12 @@ TEST_F(ExitFrameworkTest, RoutingExitAppendedUnlessBridgeOrServiceProvider) {
 TEST_F(ExitFrameworkTest, TransportFamilyNameLoadsItsLevel5Library) {
   PylExitNames names{"pylmqs"};
   std::vector<PylExitInstance*> instances;
-  EXPECT_EQ(pylExitBuildList(handle_, names, 0, instances), 0);
+  EXPECT_EQ(pylExitBuildList(handle_, names, 0, instances), 1);
   EXPECT_EQ(names[0], "pylmqs5");
-  EXPECT_RECORDED(PYLRC_EXIT_FAILURE, 1);
-  EXPECT_EQ(errorText(), "pylmqs5");
+  EXPECT_EQ(instances.size(), 1u);
+  pyl::releaseIdleInstances(handle_);
+  instances.clear();
+  // Only the lower-case family name is completed.
   PylExitNames upper{"PYLMQS"};
   EXPECT_EQ(pylExitBuildList(handle_, upper, 0, instances), 0);
   EXPECT_EQ(upper[0], "PYLMQS");

@@ -1,0 +1,133 @@
+#include "qmgr_schema.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "pylxtra/pyl_error_codes.h"
+
+namespace mqs {
+namespace {
+
+constexpr int kBusyMillis = 30000;
+constexpr int kBusyPauseMicros = 250;
+
+// Another process holds the write lock for a few milliseconds at most:
+// short pauses instead of SQLite's growing sleeps keep a round trip quick.
+int retryWhileBusy(void*, int attempts) {
+  if (int64_t{attempts} * kBusyPauseMicros >= int64_t{kBusyMillis} * 1000) return 0;
+  usleep(kBusyPauseMicros);
+  return 1;
+}
+
+// Schema version 1. messages.state: 0 visible, 1 put in an open unit of
+// work, 2 got in an open unit of work; owner_* name the unit.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE qmgr_info(
+  key   TEXT PRIMARY KEY,
+  value TEXT NOT NULL);
+CREATE TABLE queues(
+  id            INTEGER PRIMARY KEY,
+  name          TEXT NOT NULL UNIQUE,
+  model         TEXT NOT NULL DEFAULT '',
+  dynamic       INTEGER NOT NULL DEFAULT 0,
+  creator_pid   INTEGER,
+  creator_start INTEGER,
+  created_ms    INTEGER NOT NULL);
+CREATE TABLE messages(
+  seq           INTEGER PRIMARY KEY AUTOINCREMENT,
+  queue_id      INTEGER NOT NULL,
+  state         INTEGER NOT NULL,
+  owner_pid     INTEGER,
+  owner_start   INTEGER,
+  owner_unit    INTEGER,
+  msg_id        BLOB NOT NULL,
+  correl_id     BLOB NOT NULL,
+  priority      INTEGER NOT NULL,
+  persistence   INTEGER NOT NULL,
+  expiry        INTEGER NOT NULL,
+  expires_ms    INTEGER,
+  msg_type      INTEGER NOT NULL,
+  format        INTEGER NOT NULL,
+  format_name   TEXT NOT NULL,
+  feedback      INTEGER NOT NULL,
+  reply_to      TEXT NOT NULL,
+  subject_style INTEGER NOT NULL,
+  subject       BLOB NOT NULL,
+  put_seconds   INTEGER NOT NULL,
+  put_millis    INTEGER NOT NULL,
+  backout_count INTEGER NOT NULL DEFAULT 0,
+  data          BLOB NOT NULL);
+CREATE INDEX messages_order ON messages(queue_id, state, priority DESC, seq);
+CREATE INDEX messages_pending ON messages(owner_pid, owner_start, owner_unit) WHERE state != 0;
+)sql";
+
+[[noreturn]] void refuse(const std::string& path, const std::string& why) {
+  throw QmgrError(PYLRC_TRANSPORT_FAILURE,
+                  "Queue manager file " + path + " refused: " + why + "; it is left as it is");
+}
+
+bool looksLikeSqlite(const std::string& path) {
+  static const char kHeader[16] = "SQLite format 3";  // and its NUL
+  char header[16] = {};
+  std::ifstream file(path, std::ios::binary);
+  return file.read(header, sizeof header) && std::memcmp(header, kHeader, sizeof header) == 0;
+}
+
+// Throws unless the open database is ours or a fresh one without tables.
+// Returns true when the schema is there.
+bool checkOwnership(Database& db, const std::string& path, const std::string& qmgr) {
+  const int64_t application = db.integer("PRAGMA application_id");
+  if (application == 0) {
+    if (db.integer("SELECT count(*) FROM sqlite_master") != 0)
+      refuse(path, "it is an SQLite file of another application");
+    return false;
+  }
+  if (application != kApplicationId) refuse(path, "it is an SQLite file of another application");
+  const int64_t version = db.integer("PRAGMA user_version");
+  if (version > kSchemaVersion || version < 1)
+    refuse(path, "its schema version " + std::to_string(version) + " is not known");
+  Statement owner(db, "SELECT value FROM qmgr_info WHERE key = 'name'");
+  if (!owner.step() || owner.text(0) != qmgr) refuse(path, "it belongs to another queue manager");
+  return true;
+}
+
+void createSchema(Database& db, const std::string& qmgr) {
+  db.exec(kSchema);
+  Statement name(db, "INSERT INTO qmgr_info(key, value) VALUES('name', ?1)");
+  name.bind(1, qmgr).run();
+  db.exec("PRAGMA application_id = 1347244341");  // kApplicationId
+  db.exec("PRAGMA user_version = 1");             // kSchemaVersion
+}
+
+}  // namespace
+
+static_assert(kApplicationId == 1347244341 && kSchemaVersion == 1);
+
+std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const std::string& qmgr) {
+  struct stat info {};
+  const bool exists = stat(path.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) refuse(path, "it is not a regular file");
+  if (exists && info.st_size > 0) {
+    if (!looksLikeSqlite(path)) refuse(path, "it is not an SQLite database");
+    // Read-only first, so a foreign file is not touched at all.
+    Database probe(path, SQLITE_OPEN_READONLY);
+    sqlite3_busy_timeout(probe.get(), kBusyMillis);
+    checkOwnership(probe, path, qmgr);
+  }
+  auto db = std::make_unique<Database>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  sqlite3_busy_handler(db->get(), retryWhileBusy, nullptr);
+  {
+    Transaction creating(*db);
+    if (!checkOwnership(*db, path, qmgr)) createSchema(*db, qmgr);
+    creating.commit();
+  }
+  // Commits are durable when they return: the log is synced every time.
+  db->exec("PRAGMA journal_mode = WAL");
+  db->exec("PRAGMA synchronous = FULL");
+  return db;
+}
+
+}  // namespace mqs

@@ -1,0 +1,96 @@
+// One queue manager: its database file and its wake word, shared by the
+// threads of a process; other processes open the same files. Units of work
+// belong to (this process, connection handle).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "message_record.h"
+#include "sql.h"
+#include "wake_word.h"
+
+namespace mqs {
+
+enum class Outcome { Done, NoMessage, TooSmall, NoQueue };
+
+// What a get does with the message it finds.
+enum class GetMode { Take, PeekFirst, PeekNext, PeekSame, TakePeeked };
+
+// Where a route's browse stands: the order key of the last browsed message.
+struct BrowseCursor {
+  bool set = false;
+  int64_t priority = 0;
+  int64_t sequence = 0;
+};
+
+struct Selection {
+  enum class By { Any, MsgId, CorrelId } by = By::Any;
+  MessageId id{};
+};
+
+struct GetRequest {
+  std::string queue;
+  GetMode mode = GetMode::Take;
+  Selection selection;
+  int64_t unit = 0;            // 0: outside a unit of work
+  int64_t deadlineMillis = 0;  // on the process clock; 0 no wait, -1 no limit
+  void* buffer = nullptr;
+  uint32_t bufferSize = 0;
+  BrowseCursor* cursor = nullptr;  // the route's
+};
+
+class QueueManager {
+ public:
+  // The process's instance of queue manager `name` in the configured
+  // folder, opened on first use; every call backs out the units of dead
+  // owners. Throws QmgrError.
+  static std::shared_ptr<QueueManager> open(const std::string& name);
+  // Every queue manager this process has open, for commit and backout.
+  static std::vector<std::shared_ptr<QueueManager>> allOpen();
+
+  QueueManager(const std::string& folder, const std::string& name);
+  QueueManager(const QueueManager&) = delete;
+  QueueManager& operator=(const QueueManager&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  // Defines the queue when it is missing: a temporary dynamic queue of this
+  // process when a model is named, else a local queue. true when created.
+  bool defineQueue(const std::string& queue, const std::string& model);
+  // Deletes a dynamic queue this process created (at its creator's close).
+  void dropDynamicQueue(const std::string& queue);
+  // Deletes the queue and its messages; false when there was none.
+  bool removeQueue(const std::string& queue);
+
+  // Stores the message (its msgId filled when zero) visible at once, or in
+  // `unit` until commit.
+  Outcome put(const std::string& queue, MessageRecord& message, int64_t unit);
+  // Finds, copies and takes or browses a message, waiting up to the
+  // request's deadline. On TooSmall `found` still holds the attributes and
+  // the data length.
+  Outcome get(const GetRequest& request, MessageRecord& found);
+
+  void commit(int64_t unit);
+  void backout(int64_t unit);
+  // Backs out the units of processes that have ended; the number of
+  // messages returned or removed.
+  int recoverDeadOwners();
+
+ private:
+  Outcome tryGet(const GetRequest& request, MessageRecord& found, bool& changed);
+  void endUnit(int64_t unit, bool commit);
+  // Inside a transaction: backs out one dead process's units and drops its
+  // dynamic queues; the number of messages changed.
+  int backOutOwner(int64_t pid, int64_t start);
+
+  std::string name_;
+  std::mutex mutex_;  // one SQLite connection per process and queue manager
+  std::unique_ptr<Database> db_;
+  std::unique_ptr<WakeWord> wake_;
+};
+
+}  // namespace mqs

@@ -1,0 +1,33 @@
+// The routes this process has open: route handle to queue manager, queue,
+// open options and browse cursor. Routes are used by their own thread; the
+// table's lock guards the map itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "queue_manager.h"
+
+namespace mqs {
+
+// Open option of a route whose puts and gets are outside units of work.
+inline constexpr uint32_t kNonTransactional = 0x20;
+
+struct Route {
+  std::shared_ptr<QueueManager> manager;
+  std::string queue;
+  uint32_t options = 0;
+  bool ownsDynamicQueue = false;  // created by this open: dropped at close
+  BrowseCursor cursor;
+  bool transactional() const { return !(options & kNonTransactional); }
+};
+
+void addRoute(uint32_t handle, Route route);
+// A copy of the route; false when it is not open.
+bool findRoute(uint32_t handle, Route& route);
+void keepCursor(uint32_t handle, const BrowseCursor& cursor);
+// Removes the route; false when it was not open.
+bool takeRoute(uint32_t handle, Route& route);
+
+}  // namespace mqs

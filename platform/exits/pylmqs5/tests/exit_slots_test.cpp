@@ -1,0 +1,194 @@
+// The exit's nine slots, called as the transport manager calls them.
+#include <cstring>
+#include <string>
+
+#include "pyl/pyl_exit.h"
+#include "pyl/pyl_message.h"
+#include "pyl/pyl_options.h"
+#include "pyl/pyl_transport.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "store_fixture.h"
+
+extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
+
+namespace {
+
+uint32_t recordedCode;
+std::string recordedText;
+
+void recordError(uint32_t returnCode, uint32_t, uint32_t, int32_t, uint32_t, int32_t, const char*,
+                 const char*, const char*, const char* message) {
+  recordedCode = returnCode;
+  recordedText = message ? message : "";
+}
+
+using OpenFn = int32_t (*)(PYLXCTL*, HSTOREQ, PYLROUTEDEF*);
+using CloseFn = int32_t (*)(PYLXCTL*, HSTOREQ);
+using PutFn = int32_t (*)(PYLXCTL*, PYLPUTOPT*, PYLSECDEF*, PYLXPUTREC*);
+using GetFn = int32_t (*)(PYLXCTL*, PYLGETOPT*, PYLSECDEF*, PYLXGETREC*);
+using SyncFn = int32_t (*)(PYLXCTL*, uint32_t, PYLSYNC*);
+using DeleteFn = int32_t (*)(PYLXCTL*, const char*);
+using HostFn = int32_t (*)(PYLXCTL*, char*);
+
+class ExitSlotsTest : public QmgrFolderTest {
+ protected:
+  void SetUp() override {
+    QmgrFolderTest::SetUp();
+    ASSERT_EQ(pylExitEntry(&descriptor_), 1);
+    services_[PYLCS_RECORD_ERROR] = reinterpret_cast<PYLCORESERVICE>(recordError);
+    recordedCode = 0;
+  }
+  template <class F>
+  F slot(uint32_t index) const {
+    return reinterpret_cast<F>(descriptor_->FunctionTable[index]);
+  }
+  // A route's own control block, as the core keeps one per route.
+  PYLXCTL control(HPYL connection = 5) {
+    PYLXCTL ctl{};
+    ctl.Version = PYLXCTL_VERSION;
+    ctl.hPyl = connection;
+    ctl.InterfaceLevel = 6;
+    ctl.FunctionTable = descriptor_->FunctionTable;
+    ctl.CoreServices = services_;
+    return ctl;
+  }
+  int32_t open(PYLXCTL& ctl, HSTOREQ route, const char* queue, uint32_t options = 7,
+               const char* model = "") {
+    PYLROUTEDEF def{};
+    def.Version = 2;
+    def.Options = options;
+    std::strcpy(def.QueueName, queue);
+    std::strcpy(def.ModelQueue, model);
+    return slot<OpenFn>(PYLXPORT_OPEN)(&ctl, route, &def);
+  }
+  int32_t put(PYLXCTL& ctl, const std::string& data, PYLPUTOPT* options = nullptr,
+              PYLXPUTREC* out = nullptr) {
+    PYLXPUTREC record{};
+    record.Version = 2;
+    record.Data = data.data();
+    record.DataLength = static_cast<uint32_t>(data.size());
+    record.Expiry = -1;
+    const int32_t result = slot<PutFn>(PYLXPORT_PUT)(&ctl, options, nullptr, &record);
+    if (out) *out = record;
+    return result;
+  }
+  int32_t get(PYLXCTL& ctl, std::string& data, uint32_t bits = 0, PYLXGETREC* out = nullptr,
+              uint32_t bufferSize = 256) {
+    char buffer[256];
+    PYLGETOPT options{};
+    options.Version = 3;
+    options.ReceiveOptions = bits;
+    PYLXGETREC record{};
+    if (out) std::memcpy(record.Selector, out->Selector, sizeof record.Selector);
+    record.Version = 2;
+    record.Buffer = buffer;
+    record.BufferSize = bufferSize;
+    const int32_t result = slot<GetFn>(PYLXPORT_GET)(&ctl, &options, nullptr, &record);
+    data = result ? std::string(buffer, record.DataLength) : "";
+    if (out) *out = record;
+    return result;
+  }
+  int32_t sync(PYLXCTL& ctl, uint32_t type) {
+    return slot<SyncFn>(PYLXPORT_SYNC)(&ctl, type, nullptr);
+  }
+
+  const PYLXIT* descriptor_ = nullptr;
+  PYLCORESERVICE services_[PYLCS_COUNT] = {};
+};
+
+TEST_F(ExitSlotsTest, DescribesAnMQSeriesTransportAtLevelSix) {
+  EXPECT_EQ(descriptor_->ExitType, PYLXTYPE_TRANSPORT);
+  EXPECT_EQ(descriptor_->InterfaceLevel, 6u);
+  EXPECT_EQ(descriptor_->Method, PYLXPORT_MQSERIES);
+  EXPECT_EQ(descriptor_->FunctionCount, PYLXPORT_FUNCTIONS);
+}
+
+TEST_F(ExitSlotsTest, PutsInAUnitBecomeVisibleAtCommitAndBackoutCountsReturns) {
+  PYLXCTL sender = control(5);
+  PYLXCTL receiver = control(6);
+  ASSERT_EQ(open(sender, 101, "Q@QM1"), 1);
+  ASSERT_EQ(open(receiver, 102, "Q@QM1"), 1);
+  PYLXPUTREC sent{};
+  ASSERT_EQ(put(sender, "hello", nullptr, &sent), 1);
+  std::string data;
+  EXPECT_EQ(get(receiver, data), 0);
+  EXPECT_EQ(recordedCode, PYLRC_NO_MSG_AVAILABLE);
+  ASSERT_EQ(sync(sender, 0), 1);
+  PYLXGETREC got{};
+  ASSERT_EQ(get(receiver, data, 0, &got), 1);
+  EXPECT_EQ(data, "hello");
+  EXPECT_EQ(std::memcmp(got.MsgId, sent.MsgId, PYLXPORT_ID), 0);
+  EXPECT_EQ(got.Result2, 0u);  // backout count
+  ASSERT_EQ(sync(receiver, 1), 1);
+  ASSERT_EQ(get(receiver, data, 0, &got), 1);
+  EXPECT_EQ(got.Result2, 1u);
+  ASSERT_EQ(sync(receiver, 0), 1);
+  EXPECT_EQ(get(receiver, data), 0);
+}
+
+TEST_F(ExitSlotsTest, ATooSmallBufferGives21WithTheNeededLength) {
+  PYLXCTL ctl = control();
+  ASSERT_EQ(open(ctl, 101, "Q@QM1", 7 | 0x20), 1);  // outside units of work
+  ASSERT_EQ(put(ctl, "0123456789"), 1);
+  std::string data;
+  PYLXGETREC got{};
+  EXPECT_EQ(get(ctl, data, 0, &got, 4), 0);
+  EXPECT_EQ(recordedCode, PYLRC_BUFFER_TOO_SMALL);
+  EXPECT_EQ(got.DataLength, 10u);
+  EXPECT_EQ(get(ctl, data), 1);
+  EXPECT_EQ(data, "0123456789");
+}
+
+TEST_F(ExitSlotsTest, SelectsByCorrelationIdentifier) {
+  PYLXCTL ctl = control();
+  ASSERT_EQ(open(ctl, 101, "Q@QM1", 7 | 0x20), 1);
+  PYLPUTOPT options{};
+  options.Options = PYLPOPT_CORRELID;
+  std::memset(options.CorrelId, 'A', sizeof options.CorrelId);
+  ASSERT_EQ(put(ctl, "for A", &options), 1);
+  std::memset(options.CorrelId, 'B', sizeof options.CorrelId);
+  ASSERT_EQ(put(ctl, "for B", &options), 1);
+  PYLXGETREC select{};
+  std::memset(select.Selector, 'B', sizeof select.Selector);
+  std::string data;
+  ASSERT_EQ(get(ctl, data, PYLGOPT_CORRELID, &select), 1);
+  EXPECT_EQ(data, "for B");
+}
+
+TEST_F(ExitSlotsTest, ADynamicQueueGoesWithItsCreatorsClose) {
+  PYLXCTL creator = control();
+  ASSERT_EQ(open(creator, 101, "REPLY/TMP/N/01@QM1", 7, "PYLMODEL"), 1);
+  ASSERT_EQ(put(creator, "x"), 1);
+  ASSERT_EQ(slot<CloseFn>(PYLXPORT_CLOSE)(&creator, 101), 1);
+  EXPECT_EQ(slot<DeleteFn>(PYLXPORT_DELETE)(&creator, "REPLY/TMP/N/01@QM1"), 0);
+  EXPECT_EQ(recordedCode, PYLRC_UNKNOWN_OBJECT);
+}
+
+TEST_F(ExitSlotsTest, ADeletedQueueAnswersQueueDeletedToItsRoutes) {
+  PYLXCTL ctl = control();
+  ASSERT_EQ(open(ctl, 101, "Q@QM1"), 1);
+  EXPECT_EQ(slot<DeleteFn>(PYLXPORT_DELETE)(&ctl, "Q@QM1"), 1);
+  std::string data;
+  EXPECT_EQ(get(ctl, data), 0);
+  EXPECT_EQ(recordedCode, PYLRC_Q_DELETED);
+}
+
+TEST_F(ExitSlotsTest, NamesThatCouldLeaveTheFolderAreRefused) {
+  PYLXCTL ctl = control();
+  for (const char* name : {"Q@../QM", "Q@a/b", "Q@QM@X", "Q*@QM", "@QM"}) {
+    recordedCode = 0;
+    EXPECT_EQ(open(ctl, 101, name), 0) << name;
+    EXPECT_EQ(recordedCode, PYLRC_INVALID_QNAME) << name;
+  }
+}
+
+TEST_F(ExitSlotsTest, TheHostNameIsTheDefaultQueueManager) {
+  setenv("PYLMQS_QMGR", "QMHOST", 1);
+  PYLXCTL ctl = control();
+  char host[PYLXPORT_HOST_SIZE];
+  ASSERT_EQ(slot<HostFn>(PYLXPORT_HOST_NAME)(&ctl, host), 1);
+  EXPECT_STREQ(host, "QMHOST");
+  unsetenv("PYLMQS_QMGR");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "qmgr_schema.h"
+#include "store_fixture.h"
+
+namespace {
+
+using SchemaTest = QmgrFolderTest;
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void expectRefusedUntouched(const std::string& path, const std::string& qmgr) {
+  const std::string before = contents(path);
+  try {
+    mqs::openQueueManagerFile(path, qmgr);
+    FAIL() << "opened " << path;
+  } catch (const mqs::QmgrError& error) {
+    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(contents(path), before);
+}
+
+TEST_F(SchemaTest, RandomBytesAreRefusedAndLeftAlone) {
+  std::mt19937 random(7);
+  std::string bytes(8192, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  std::ofstream(file("QM.qmgr"), std::ios::binary) << bytes;
+  expectRefusedUntouched(file("QM.qmgr"), "QM");
+}
+
+TEST_F(SchemaTest, AnotherApplicationsSqliteFileIsRefused) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file("QM.qmgr").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+  expectRefusedUntouched(file("QM.qmgr"), "QM");
+}
+
+TEST_F(SchemaTest, AFileOfAnotherQueueManagerIsRefused) {
+  mqs::openQueueManagerFile(file("QM.qmgr"), "QM");
+  expectRefusedUntouched(file("QM.qmgr"), "OTHER");
+}
+
+TEST_F(SchemaTest, ANewFileGetsTheSchemaAndReopens) {
+  {
+    auto db = mqs::openQueueManagerFile(file("QM.qmgr"), "QM");
+    EXPECT_EQ(db->integer("PRAGMA application_id"), mqs::kApplicationId);
+    EXPECT_EQ(db->integer("PRAGMA user_version"), mqs::kSchemaVersion);
+    EXPECT_EQ(db->integer("PRAGMA synchronous"), 2);  // FULL
+  }
+  EXPECT_NO_THROW(mqs::openQueueManagerFile(file("QM.qmgr"), "QM"));
+}
+
+TEST_F(SchemaTest, AnEmptyFileBecomesANewQueueManager) {
+  std::ofstream(file("QM.qmgr"), std::ios::binary).flush();
+  auto db = mqs::openQueueManagerFile(file("QM.qmgr"), "QM");
+  EXPECT_EQ(db->integer("PRAGMA application_id"), mqs::kApplicationId);
+}
+
+TEST_F(SchemaTest, ANewerSchemaIsRefused) {
+  { mqs::openQueueManagerFile(file("QM.qmgr"), "QM")->exec("PRAGMA user_version = 99"); }
+  expectRefusedUntouched(file("QM.qmgr"), "QM");
+}
+
+}  // namespace

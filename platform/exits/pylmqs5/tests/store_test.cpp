@@ -1,0 +1,290 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "oslayer/clock.h"
+#include "queue_manager.h"
+#include "store_fixture.h"
+
+namespace {
+
+using mqs::GetMode;
+using mqs::GetRequest;
+using mqs::MessageRecord;
+using mqs::Outcome;
+using mqs::QueueManager;
+
+class QmgrStoreTest : public QmgrFolderTest {
+ protected:
+  void SetUp() override {
+    QmgrFolderTest::SetUp();
+    qm_ = std::make_unique<QueueManager>(folder_, "QM");
+    qm_->defineQueue("Q", "");
+  }
+  void TearDown() override {
+    osl::setClockForTesting({});
+    qm_.reset();
+    QmgrFolderTest::TearDown();
+  }
+
+  MessageRecord message(const std::string& data, int32_t priority = 0) {
+    MessageRecord m;
+    m.data.assign(data.begin(), data.end());
+    m.priority = priority;
+    return m;
+  }
+  MessageRecord put(const std::string& data, int32_t priority = 0, int64_t unit = 0) {
+    MessageRecord m = message(data, priority);
+    EXPECT_EQ(qm_->put("Q", m, unit), Outcome::Done);
+    return m;
+  }
+  // Gets into a buffer; returns the data or "" when the outcome is not Done.
+  std::string get(GetRequest request, Outcome expected = Outcome::Done,
+                  MessageRecord* found = nullptr) {
+    char buffer[256] = {};
+    request.queue = "Q";
+    request.buffer = buffer;
+    if (request.bufferSize == 0) request.bufferSize = sizeof buffer;
+    request.cursor = &cursor_;
+    MessageRecord got;
+    EXPECT_EQ(qm_->get(request, got), expected);
+    if (found) *found = got;
+    return expected == Outcome::Done ? std::string(buffer, got.data.size()) : "";
+  }
+  GetRequest take(int64_t unit = 0) {
+    GetRequest request;
+    request.unit = unit;
+    return request;
+  }
+  GetRequest mode(GetMode m) {
+    GetRequest request;
+    request.mode = m;
+    return request;
+  }
+
+  std::unique_ptr<QueueManager> qm_;
+  mqs::BrowseCursor cursor_;
+};
+
+TEST_F(QmgrStoreTest, PriorityFirstThenArrival) {
+  put("A", 1);
+  put("B", 5);
+  put("C", 5);
+  put("D", 0);
+  for (const char* expected : {"B", "C", "A", "D"}) EXPECT_EQ(get(take()), expected);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+TEST_F(QmgrStoreTest, SelectsByMessageAndCorrelationIdentifier) {
+  MessageRecord first = message("first");
+  first.correlId.fill(1);
+  ASSERT_EQ(qm_->put("Q", first, 0), Outcome::Done);
+  MessageRecord second = message("second");
+  second.correlId.fill(2);
+  ASSERT_EQ(qm_->put("Q", second, 0), Outcome::Done);
+  EXPECT_FALSE(mqs::isZero(first.msgId));
+  EXPECT_NE(first.msgId, second.msgId);
+
+  GetRequest byCorrel = take();
+  byCorrel.selection.by = mqs::Selection::By::CorrelId;
+  byCorrel.selection.id.fill(2);
+  EXPECT_EQ(get(byCorrel), "second");
+  GetRequest byMsgId = take();
+  byMsgId.selection.by = mqs::Selection::By::MsgId;
+  byMsgId.selection.id = first.msgId;
+  EXPECT_EQ(get(byMsgId), "first");
+  EXPECT_EQ(get(byMsgId, Outcome::NoMessage), "");
+}
+
+TEST_F(QmgrStoreTest, BrowsesFirstNextSameAndGetsTheBrowsedOne) {
+  put("one");
+  put("two");
+  put("three");
+  EXPECT_EQ(get(mode(GetMode::PeekFirst)), "one");
+  EXPECT_EQ(get(mode(GetMode::PeekNext)), "two");
+  EXPECT_EQ(get(mode(GetMode::PeekSame)), "two");
+  EXPECT_EQ(get(mode(GetMode::TakePeeked)), "two");
+  EXPECT_EQ(get(mode(GetMode::PeekNext)), "three");
+  EXPECT_EQ(get(mode(GetMode::PeekNext), Outcome::NoMessage), "");
+  EXPECT_EQ(get(take()), "one");
+  EXPECT_EQ(get(take()), "three");
+}
+
+TEST_F(QmgrStoreTest, ExpiredMessagesAreNeverDelivered) {
+  const int64_t start = osl::wallClockMillis();
+  int64_t now = start;
+  osl::setClockForTesting([&] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
+  MessageRecord shortLived = message("short");
+  shortLived.expiry = 10;  // one second
+  ASSERT_EQ(qm_->put("Q", shortLived, 0), Outcome::Done);
+  MessageRecord longLived = message("long");
+  longLived.expiry = 600;
+  ASSERT_EQ(qm_->put("Q", longLived, 0), Outcome::Done);
+  now += 2000;
+  MessageRecord found;
+  EXPECT_EQ(get(take(), Outcome::Done, &found), "long");
+  EXPECT_GT(found.expiry, 500);  // what is left of its minute, in tenths
+  EXPECT_LE(found.expiry, 580);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+TEST_F(QmgrStoreTest, ATooSmallBufferLeavesTheMessageAndTellsItsLength) {
+  put("0123456789");
+  GetRequest small = take();
+  small.bufferSize = 3;
+  MessageRecord found;
+  get(small, Outcome::TooSmall, &found);
+  EXPECT_EQ(found.data.size(), 10u);
+  EXPECT_EQ(get(take()), "0123456789");
+}
+
+TEST_F(QmgrStoreTest, UnitsOfWorkCommitAndBackOut) {
+  put("uncommitted", 0, 7);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+  qm_->backout(7);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+
+  put("committed", 0, 7);
+  qm_->commit(7);
+  EXPECT_EQ(get(take(8)), "committed");
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+  qm_->backout(8);
+  MessageRecord found;
+  EXPECT_EQ(get(take(8), Outcome::Done, &found), "committed");
+  EXPECT_EQ(found.backoutCount, 1);
+  qm_->commit(8);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+TEST_F(QmgrStoreTest, ADeletedQueueAnswersQueueDeleted) {
+  put("x");
+  EXPECT_TRUE(qm_->removeQueue("Q"));
+  EXPECT_FALSE(qm_->removeQueue("Q"));
+  get(take(), Outcome::NoQueue);
+  MessageRecord m = message("y");
+  EXPECT_EQ(qm_->put("Q", m, 0), Outcome::NoQueue);
+}
+
+// A process killed inside a unit of work: the next opener backs it out.
+TEST_F(QmgrStoreTest, ADeadOwnersUnitIsBackedOutByTheNextOpener) {
+  put("request");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QueueManager own(folder_, "QM");
+    GetRequest request;
+    char buffer[64];
+    request.queue = "Q";
+    request.unit = 1;
+    request.buffer = buffer;
+    request.bufferSize = sizeof buffer;
+    MessageRecord got;
+    MessageRecord response = message("response");
+    const bool ok =
+        own.get(request, got) == Outcome::Done && own.put("Q", response, 1) == Outcome::Done;
+    (void)!write(ready[1], ok ? "y" : "n", 1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");  // taken, not committed
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+
+  QueueManager opener(folder_, "QM");
+  EXPECT_EQ(opener.recoverDeadOwners(), 2);
+  MessageRecord found;
+  EXPECT_EQ(get(take(), Outcome::Done, &found), "request");
+  EXPECT_EQ(found.backoutCount, 1);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");  // the uncommitted put is gone
+}
+
+TEST_F(QmgrStoreTest, AWaitingGetWakesOnACommitInAnotherProcess) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    QueueManager own(folder_, "QM");
+    MessageRecord m = message("wake");
+    own.put("Q", m, 3);
+    own.commit(3);
+    _exit(0);
+  }
+  const auto before = std::chrono::steady_clock::now();
+  GetRequest waiting = take();
+  waiting.deadlineMillis = osl::wallClockMillis() + 2000;
+  EXPECT_EQ(get(waiting), "wake");
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1900));
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+TEST_F(QmgrStoreTest, ADeadCreatorsDynamicQueueIsDropped) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QueueManager own(folder_, "QM");
+    own.defineQueue("REPLY/TMP/N/01", "PYLMODEL");
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_FALSE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // still there
+  qm_->recoverDeadOwners();
+  EXPECT_TRUE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // gone, made anew
+}
+
+// Threads of one process share the queue manager: every message is taken
+// exactly once.
+TEST_F(QmgrStoreTest, ThreadsShareTheQueueManager) {
+  constexpr int kThreads = 4;
+  constexpr int kEach = 50;
+  std::vector<std::thread> putters;
+  for (int t = 0; t < kThreads; ++t)
+    putters.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        MessageRecord m = message(std::to_string(t * kEach + i));
+        qm_->put("Q", m, 100 + t);
+        qm_->commit(100 + t);
+      }
+    });
+  std::vector<std::vector<int>> taken(kThreads);
+  std::vector<std::thread> getters;
+  for (int t = 0; t < kThreads; ++t)
+    getters.emplace_back([&, t] {
+      char buffer[32];
+      for (int i = 0; i < kEach; ++i) {
+        GetRequest request;
+        request.queue = "Q";
+        request.buffer = buffer;
+        request.bufferSize = sizeof buffer;
+        request.deadlineMillis = osl::wallClockMillis() + 20000;
+        MessageRecord got;
+        if (qm_->get(request, got) != Outcome::Done) return;
+        taken[t].push_back(std::stoi(std::string(buffer, got.data.size())));
+      }
+    });
+  for (auto& thread : putters) thread.join();
+  for (auto& thread : getters) thread.join();
+  std::vector<int> all;
+  for (const auto& list : taken) all.insert(all.end(), list.begin(), list.end());
+  std::sort(all.begin(), all.end());
+  ASSERT_EQ(all.size(), size_t{kThreads * kEach});
+  for (int i = 0; i < kThreads * kEach; ++i) EXPECT_EQ(all[i], i);
+}
+
+}  // namespace

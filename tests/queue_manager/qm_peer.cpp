@@ -1,0 +1,206 @@
+// A client or a server of the messaging function API, run as its own
+// process by the queue-manager tests:
+//   qm_peer client <element> <count>    sends <count> requests, each answered
+//   qm_peer server <count> [step...]    answers <count> requests
+// Server steps, done once before serving: "die-before-commit" (get, put the
+// response, then SIGKILL itself), "rollback-first" (get, put, roll back),
+// "small-buffer-first" (a get into 4 bytes must fail with 21), "no-wait"
+// (a get without wait must find nothing at once).
+// Exit status 0 when every step behaved.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "pyl/pyl.h"
+
+namespace {
+
+constexpr int32_t kWaitMillis = 20000;
+
+bool fail(const std::string& step) {
+  PYLERROR error{};
+  char text[512] = {};
+  uint32_t size = sizeof text;
+  pylGetLastError(&error);
+  pylFormatError(&error.Main, VELA_ERROR_ERROR_FULL, text, &size);
+  std::fprintf(stderr, "[%d] %s failed: %s\n", getpid(), step.c_str(), text);
+  return false;
+}
+
+uint32_t lastReturnCode() {
+  PYLERROR error{};
+  pylGetLastError(&error);
+  return error.Main.ReturnCode;
+}
+
+PYLAPPDEF appDef(const char* name) {
+  PYLAPPDEF def{};
+  def.Signature = PYLAPPDEF_SIGNATURE;
+  def.Version = 3;
+  std::snprintf(def.Name, sizeof def.Name, "%s", name);
+  return def;
+}
+
+PYLMSG message() {
+  PYLMSG m{};
+  m.Signature = PYLMSG_SIGNATURE;
+  m.Version = PYLMSG_VERSION_3;
+  m.Priority = PYL_FROM_PROFILE;
+  m.Persistence = 1;
+  m.Format = PYLFMT_BY_NAME;
+  m.Feedback = PYL_FROM_PROFILE;
+  m.Expiry = PYL_FROM_PROFILE;
+  m.CodePage = PYL_FROM_PROFILE;
+  m.Encoding = PYL_FROM_PROFILE;
+  std::strcpy(m.FormatName, "ECHOFMT");
+  return m;
+}
+
+void setData(PYLMSG& m, const std::string& data) {
+  m.MsgLen = static_cast<int32_t>(data.size());
+  m.MsgBuffer.BufLen = static_cast<uint32_t>(data.size());
+  m.MsgBuffer.pBuffer = const_cast<char*>(data.data());
+}
+
+PYLGETOPT getOptions(uint32_t bits, int32_t wait) {
+  PYLGETOPT options{};
+  options.Signature = PYLGETOPT_SIGNATURE;
+  options.Version = 3;
+  options.ReceiveOptions = bits | (wait ? PYLGOPT_WAIT : 0);
+  options.WaitLen = wait;
+  return options;
+}
+
+PYLSYNC syncRecord() {
+  PYLSYNC sync{};
+  sync.Signature = PYLSYNC_SIGNATURE;
+  sync.Version = 1;
+  sync.Type = PYLSYNC_LOCAL;
+  return sync;
+}
+
+std::string dataOf(const PYLMSG& m) {
+  return std::string(static_cast<const char*>(m.MsgBuffer.pBuffer), m.MsgLen > 0 ? m.MsgLen : 0);
+}
+
+// Gets a request into a library buffer; its data goes to `data`.
+bool getRequest(HPYL server, std::string& data, HTHEME& theme) {
+  PYLMSG request = message();
+  PYLGETOPT options = getOptions(PYLGOPT_AUTOALLOC, kWaitMillis);
+  if (!pylGetRequest(server, &request, &options, nullptr, &theme)) return fail("get request");
+  data = dataOf(request);
+  pylFreeBuffer(server, &request.MsgBuffer);
+  pylFreeBuffer(server, &request.TagBuffer);
+  return true;
+}
+
+bool putResponse(HPYL server, const std::string& request, HTHEME& theme) {
+  const std::string answer = "echo:" + request;
+  PYLMSG response = message();
+  setData(response, answer);
+  return pylPutResponse(server, &response, nullptr, nullptr, &theme) || fail("put response");
+}
+
+bool serverStep(HPYL server, const std::string& step) {
+  PYLSYNC sync = syncRecord();
+  std::string data;
+  HTHEME theme = 0;
+  if (step == "no-wait") {
+    PYLMSG request = message();
+    PYLGETOPT options = getOptions(PYLGOPT_AUTOALLOC, 0);
+    if (pylGetRequest(server, &request, &options, nullptr, &theme))
+      return fail("no-wait get found a message");
+    return lastReturnCode() == PYLRC_NO_MSG_AVAILABLE || fail("no-wait get");
+  }
+  if (step == "small-buffer-first") {
+    char small[4];
+    PYLMSG request = message();
+    request.MsgBuffer.BufLen = sizeof small;
+    request.MsgBuffer.pBuffer = small;
+    PYLGETOPT options = getOptions(0, kWaitMillis);
+    if (pylGetRequest(server, &request, &options, nullptr, &theme))
+      return fail("small get succeeded");
+    if (lastReturnCode() != 21) return fail("small get");
+    if (request.MsgLen <= 4) return fail("small get length");
+    return true;
+  }
+  if (!getRequest(server, data, theme) || !putResponse(server, data, theme)) return false;
+  if (step == "die-before-commit") {
+    std::printf("got %s\n", data.c_str());
+    std::fflush(stdout);
+    kill(getpid(), SIGKILL);
+  }
+  if (step == "rollback-first") return pylRollback(server, &sync) || fail("rollback");
+  std::fprintf(stderr, "unknown step %s\n", step.c_str());
+  return false;
+}
+
+int runServer(int count, char** steps, int stepCount) {
+  PYLAPPDEF def = appDef("QMSERVER");
+  HPYL server = 0;
+  if (!pylServerInitialize(&def, &server)) return fail("server initialise"), 1;
+  for (int s = 0; s < stepCount; ++s)
+    if (!serverStep(server, steps[s])) return 1;
+  PYLSYNC sync = syncRecord();
+  for (int served = 0; served < count; ++served) {
+    std::string data;
+    HTHEME theme = 0;
+    if (!getRequest(server, data, theme) || !putResponse(server, data, theme)) return 1;
+    if (!pylCommit(server, &sync)) return fail("server commit"), 1;
+  }
+  if (!pylTerminate(&server)) return fail("server terminate"), 1;
+  std::printf("served %d\n", count);
+  return 0;
+}
+
+int runClient(const char* element, int count) {
+  PYLAPPDEF def = appDef(element);
+  HPYL client = 0;
+  if (!pylClientInitialize(&def, &client)) return fail("client initialise"), 1;
+  PYLSYNC sync = syncRecord();
+  for (int i = 0; i < count; ++i) {
+    PYLSERVICE service{};
+    service.Signature = PYLSERVICE_SIGNATURE;
+    service.Version = 1;
+    std::strcpy(service.ServiceName, "ECHO");
+    const std::string data = std::string(element) + "-" + std::to_string(i);
+    PYLMSG request = message();
+    setData(request, data);
+    HTHEME theme = 0;
+    if (!pylPutRequest(client, &service, &request, nullptr, nullptr, &theme))
+      return fail("put request"), 1;
+    if (!pylCommit(client, &sync)) return fail("client commit"), 1;
+    PYLMSG response = message();
+    PYLGETOPT options =
+        getOptions(PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME | PYLGOPT_AUTOALLOC, kWaitMillis);
+    if (!pylGetResponse(client, &response, &options, nullptr, &theme))
+      return fail("get response " + data), 1;
+    const std::string answer = dataOf(response);
+    pylFreeBuffer(client, &response.MsgBuffer);
+    pylFreeBuffer(client, &response.TagBuffer);
+    if (answer != "echo:" + data) {
+      std::fprintf(stderr, "%s: response [%s] to [%s]\n", element, answer.c_str(), data.c_str());
+      return 1;
+    }
+    if (!pylCommit(client, &sync)) return fail("client commit of the get"), 1;
+    PYLHANDLE closing = theme;
+    if (!pylCloseHandle(client, &closing)) return fail("close theme"), 1;
+  }
+  if (!pylTerminate(&client)) return fail("client terminate"), 1;
+  std::printf("%s received %d\n", element, count);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "client") == 0)
+    return runClient(argv[2], std::atoi(argv[3]));
+  if (argc >= 3 && std::strcmp(argv[1], "server") == 0)
+    return runServer(std::atoi(argv[2]), argv + 3, argc - 3);
+  std::fprintf(stderr, "usage: qm_peer client <element> <count> | server <count> [step...]\n");
+  return 2;
+}
