@@ -191,9 +191,10 @@ function(vela_test name)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
   if(env)
-    # gtest_discover_tests splits unescaped lists into further properties.
-    string(REPLACE ";" "\\;" env "${env}")
-    list(APPEND props ENVIRONMENT "${env}")
+    # gtest_discover_tests (CMake 3.25) splits an ENVIRONMENT list into
+    # further properties however it is escaped, so the tests run through
+    # `cmake -E env`, which takes each setting as an argument of its own.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
