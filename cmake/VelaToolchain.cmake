@@ -24,11 +24,23 @@ if(VELA_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
+# ThreadSanitizer cannot share a process with AddressSanitizer; scripts/tsan
+# builds with it in a folder of its own.
+option(VELA_SANITIZE_THREAD "Build with ThreadSanitizer (scripts/tsan)" OFF)
+if(VELA_SANITIZE AND VELA_SANITIZE_THREAD)
+  message(FATAL_ERROR "VELA_SANITIZE and VELA_SANITIZE_THREAD exclude each other")
+endif()
+
 if(VELA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 else()
+  if(VELA_SANITIZE_THREAD)
+    # Every library names libtsan, so the check below holds here too.
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+  endif()
   # Shared libraries must name every library they need.
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,--no-undefined>)
 endif()

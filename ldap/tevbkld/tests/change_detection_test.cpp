@@ -1,10 +1,28 @@
 // ldap_cext_is_changed against the monitor database of a real server.
+#include <chrono>
+#include <thread>
+
 #include "handle_fixture.h"
 
 namespace tevbkld_test {
 namespace {
 
 using slapd_test::SlapdServer;
+
+// slapd counts an operation as completed only after it has sent the reply,
+// so the count may trail the other client's return by a moment: poll until
+// the handle has seen `mods` modifications (bounded), reporting whether any
+// call said "changed".
+bool seesModifications(st_ldapcext* h, int mods) {
+  bool changed = false;
+  for (int i = 0; i < 500 && h->last_mods < mods; ++i) {
+    if (ldap_cext_is_changed(h) == 1)
+      changed = true;
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return changed && h->last_mods == mods;
+}
 
 TEST(CextIsChanged, ModificationsOfAnotherClientAreSeenOnce) {
   SlapdServer server;
@@ -16,8 +34,7 @@ TEST(CextIsChanged, ModificationsOfAnotherClientAreSeenOnce) {
   EXPECT_EQ(h->last_mods, 0);
 
   ASSERT_EQ(slapd_test::ldapModify(server.settings(), testEntry("one") + "\n" + testEntry("two"), true), 0);
-  EXPECT_EQ(ldap_cext_is_changed(h.get()), 1);
-  EXPECT_EQ(h->last_mods, 2);
+  EXPECT_TRUE(seesModifications(h.get(), 2));
   EXPECT_EQ(ldap_cext_is_changed(h.get()), 0);
 
   ASSERT_EQ(slapd_test::ldapModify(server.settings(),
@@ -26,8 +43,7 @@ TEST(CextIsChanged, ModificationsOfAnotherClientAreSeenOnce) {
                                    "newrdn: cn=three\ndeleteoldrdn: 1\n\ndn: cn=one,dc=test\n"
                                    "changetype: delete\n"),
             0);
-  EXPECT_EQ(ldap_cext_is_changed(h.get()), 1);
-  EXPECT_EQ(h->last_mods, 5);
+  EXPECT_TRUE(seesModifications(h.get(), 5));
   // Searches are no modification.
   EXPECT_EQ(searchChildren(h.get(), "dc=test", 0).code, 0);
   EXPECT_EQ(ldap_cext_is_changed(h.get()), 0);

@@ -51,6 +51,15 @@ bool waitForIdleClose(st_ldapcext* h) {
   return false;
 }
 
+// The handle's timer thread, read under its lock: a cancelled timer thread
+// clears it under that lock as it ends.
+pthread_t timerThreadOf(st_ldapcext* h) {
+  pthread_mutex_lock(&h->mutex);
+  pthread_t thread = h->timer_thread;
+  pthread_mutex_unlock(&h->mutex);
+  return thread;
+}
+
 class CextIdleTimer : public testing::Test {
  protected:
   void SetUp() override {
@@ -63,15 +72,15 @@ class CextIdleTimer : public testing::Test {
 
 TEST_F(CextIdleTimer, SettingTheTimeOut) {
   EXPECT_EQ(ldap_cext_set_timeout(h_.get(), -1), 89);
-  EXPECT_EQ(h_->timer_thread, pthread_t{});
+  EXPECT_EQ(timerThreadOf(h_.get()), pthread_t{});
   EXPECT_EQ(ldap_cext_set_timeout(h_.get(), 10), 0);
   EXPECT_EQ(h_->idle_seconds, 30);
-  EXPECT_NE(h_->timer_thread, pthread_t{});
+  EXPECT_NE(timerThreadOf(h_.get()), pthread_t{});
   EXPECT_EQ(ldap_cext_set_timeout(h_.get(), 0), 0);
-  EXPECT_EQ(h_->timer_thread, pthread_t{});
+  EXPECT_EQ(timerThreadOf(h_.get()), pthread_t{});
   EXPECT_EQ(ldap_cext_set_timeout(h_.get(), 60), 0);
   EXPECT_EQ(h_->idle_seconds, 60);
-  EXPECT_NE(h_->timer_thread, pthread_t{});
+  EXPECT_NE(timerThreadOf(h_.get()), pthread_t{});
   EXPECT_EQ(ldap_cext_set_timeout(nullptr, 30), 89);
 }
 
@@ -109,7 +118,8 @@ TEST_F(CextIdleTimer, UnbindEndsTheTimerInEveryState) {
   ASSERT_EQ(ldap_cext_set_timeout(h_.get(), 30), 0);
   h_.reset();  // timer waiting
   ClockBehind clock(29);
-  Handle closed = openBound("ldap://127.0.0.1:" + std::to_string(server_.port()), server_.settings(), 0);
+  Handle closed =
+      openBound("ldap://127.0.0.1:" + std::to_string(server_.port()), server_.settings(), 0);
   ASSERT_EQ(ldap_cext_set_timeout(closed.get(), 30), 0);
   ASSERT_TRUE(waitForIdleClose(closed.get()));
   EXPECT_EQ(ldap_cext_unbind(closed.release()), 0);  // timer after the close

@@ -22,6 +22,19 @@ int retryWhileBusy(void*, int attempts) {
   return 1;
 }
 
+// Another process may hold the file while this one asks for the log mode:
+// SQLite reports that at once instead of calling the busy handler, so the
+// request is retried here for as long as a busy wait would last.
+void useWriteAheadLog(Database& db) {
+  for (int attempt = 0;; ++attempt) {
+    const int rc = sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    const int primary = rc & 0xff;
+    if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || !retryWhileBusy(nullptr, attempt))
+      db.fail("PRAGMA journal_mode = WAL");
+  }
+}
+
 // Schema version 1. messages.state: 0 visible, 1 put in an open unit of
 // work, 2 got in an open unit of work; owner_* name the unit.
 constexpr const char* kSchema = R"sql(
@@ -125,7 +138,7 @@ std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const st
     creating.commit();
   }
   // Commits are durable when they return: the log is synced every time.
-  db->exec("PRAGMA journal_mode = WAL");
+  useWriteAheadLog(*db);
   db->exec("PRAGMA synchronous = FULL");
   return db;
 }

@@ -32,6 +32,14 @@ class IlsData : public test::CoreTest {
            std::string(static_cast<char*>(out_.pBuffer), std::min(length, out_.BufLen));
   }
 
+  // The allocator may hand a released block's address out again, so a
+  // release shows in the number of the context's blocks, not in addresses.
+  static int contextBlockCount() {
+    int count = 0;
+    for (PylBlockHeader* b = pylContextAccess()->buffers.blocks.oldest; b; b = b->newer) ++count;
+    return count;
+  }
+
   HPYLILS handle_ = 0;
   PYLBUFFER out_{};
 };
@@ -79,9 +87,13 @@ TEST_F(IlsData, SmallCallerBufferIsReplacedByALibraryBlock) {
   void* first = nullptr;
   ASSERT_EQ(pylBufferAlloc(0, PYL_BLOCK_CONTEXT | PYL_BLOCK_APPLICATION, 2, &first), 1);
   out_ = PYLBUFFER{PYLBUFFER_LIBRARY, 2, first};
+  int blocksBefore = contextBlockCount();
   EXPECT_EQ(readNext(), "2:1:0123456789");
   EXPECT_EQ(out_.BufLen, 10u);
-  EXPECT_EQ(libraryBlock(first), nullptr);  // the earlier library buffer was released
+  EXPECT_EQ(contextBlockCount(), blocksBefore);  // the earlier library buffer was released
+  if (out_.pBuffer != first) {
+    EXPECT_EQ(libraryBlock(first), nullptr);
+  }
   EXPECT_TRUE(libraryBlock(out_.pBuffer)->flags & PYL_BLOCK_APPLICATION);
 }
 

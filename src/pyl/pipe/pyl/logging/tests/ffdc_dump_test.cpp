@@ -1,8 +1,6 @@
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <filesystem>
 #include <vector>
 
@@ -221,30 +219,48 @@ TEST_F(FfdcDumpTest, CheckDumpFollowsTheErrorTypeAndTheControl) {
   clearErrors();
 }
 
+// A clock that stands at one instant for its first readings, then shows
+// another; it counts how often it was read.
+class ClockMovingAfter {
+ public:
+  ClockMovingAfter(osl::WallTime standing, int standingReads, osl::WallTime moved) {
+    osl::setClockForTesting([this, standing, standingReads, moved] {
+      return readings_++ < standingReads ? standing : moved;
+    });
+  }
+  ~ClockMovingAfter() { osl::setClockForTesting({}); }
+  ClockMovingAfter(const ClockMovingAfter&) = delete;
+  ClockMovingAfter& operator=(const ClockMovingAfter&) = delete;
+
+  int readings() const { return readings_; }
+
+ private:
+  int readings_ = 0;
+};
+
 TEST(FfdcDumpName, AThousandNamesASecondThenTheClockMustMove) {
   const int64_t second = utcSeconds(2001, 2, 3, 4, 5, 6);
-  FixedClock clock({second, 7});
   FfdcDumpStamp stamp{second - 1, 0, 0};
-  EXPECT_EQ(ffdcNextDumpName(stamp),
-            "101020304050600"
-            "7000.FDC");
-  std::string last;
-  for (int i = 0; i < 999; ++i) last = ffdcNextDumpName(stamp);
-  EXPECT_EQ(last,
-            "101020304050600"
-            "7999.FDC");
-  // The next name waits until the clock shows another instant.
-  std::thread ticker([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    clock.set({second, 8});
-  });
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ffdcNextDumpName(stamp),
-            "101020304050600"
-            "8000.FDC");
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
-  ticker.join();
-  clock.set({second + 1, 500});
+  {
+    FixedClock clock({second, 7});
+    EXPECT_EQ(ffdcNextDumpName(stamp),
+              "101020304050600"
+              "7000.FDC");
+    std::string last;
+    for (int i = 0; i < 999; ++i) last = ffdcNextDumpName(stamp);
+    EXPECT_EQ(last,
+              "101020304050600"
+              "7999.FDC");
+  }
+  {
+    // The next name waits, reading the clock, until it shows another instant.
+    ClockMovingAfter clock({second, 7}, 5, {second, 8});
+    EXPECT_EQ(ffdcNextDumpName(stamp),
+              "101020304050600"
+              "8000.FDC");
+    EXPECT_GE(clock.readings(), 6);
+  }
+  FixedClock clock({second + 1, 500});
   EXPECT_EQ(ffdcNextDumpName(stamp),
             "101020304050750"
             "0000.FDC");
