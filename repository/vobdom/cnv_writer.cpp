@@ -12,10 +12,12 @@ namespace {
 constexpr const char* kFile = "vobdom_cnvwriter";
 constexpr const char* kRevision = "$Revision: 1.1 $";
 
-void sendConverted(VobOutputStream& stream, const VobNls& converter, const XMLCh* text,
-                   size_t length) {
+// Returns the substitutions the conversion made.
+uint32_t sendConverted(VobOutputStream& stream, const VobNls& converter, const XMLCh* text,
+                       size_t length) {
   const VobAutoBuffer<char> bytes = converter.fromUnicode(text, static_cast<int32_t>(length));
   if (bytes.length()) stream.write(bytes.data(), bytes.length());
+  return bytes.substitutions();
 }
 
 }  // namespace
@@ -78,9 +80,9 @@ void VobCnvWriter::write(const std::u16string& text) {
 void VobCnvWriter::commit() {
   if (m_buffer.empty()) return;
   if (!m_isPrefixed) {
-    sendConverted(m_stream, m_converter, &m_prefix, 1);
+    m_substitutions += sendConverted(m_stream, m_converter, &m_prefix, 1);
     m_isPrefixed = true;
   }
-  sendConverted(m_stream, m_converter, m_buffer.data(), m_buffer.size());
+  m_substitutions += sendConverted(m_stream, m_converter, m_buffer.data(), m_buffer.size());
   m_buffer.clear();
 }

@@ -1,8 +1,8 @@
 // VobCnvWriter: collects UTF-16 text and hands it, converted to the target
 // encoding, to a byte stream in blocks of about 4096 units. For UTF-16
 // targets it can put a byte-order mark before the first bytes. It escapes
-// nothing: characters the target cannot hold are what the converter makes
-// of them.
+// nothing: characters the target cannot hold become its substitution
+// character, and getSubstitutions counts them.
 #pragma once
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -40,6 +40,8 @@ class VOBDOM_EXPORT VobCnvWriter {
   void commit();
 
   const VobNls& getConverter() const { return m_converter; }
+  // Input sequences replaced so far by the converter.
+  uint32_t getSubstitutions() const { return m_substitutions; }
 
  private:
   VobOutputStream& m_stream;
@@ -49,4 +51,5 @@ class VOBDOM_EXPORT VobCnvWriter {
   bool m_isPrefixed = true;
   bool m_writeBom;
   XMLCh m_prefix = 0;
+  uint32_t m_substitutions = 0;
 };
