@@ -1,7 +1,6 @@
 #include "char_escape.h"
 
 #include "hex_text.h"
-#include "vobutil/code_page.h"
 #include "vobdom/dom_writer.h"
 #include "vobdom/uni_texts.h"
 
@@ -51,11 +50,6 @@ size_t appendReference(std::u16string& out, std::u16string_view text, size_t i) 
   return 1;
 }
 
-// Units of the character that starts at text[i].
-size_t characterUnits(std::u16string_view text, size_t i) {
-  return isHigh(text[i]) && i + 1 < text.size() && isLow(text[i + 1]) ? 2 : 1;
-}
-
 // Moves every run of characters the policy names out of the section.
 void appendReferencedCData(std::u16string& out, std::u16string_view text, VobRefPolicy& refs) {
   size_t i = 0;
@@ -72,20 +66,10 @@ void appendReferencedCData(std::u16string& out, std::u16string_view text, VobRef
 
 }  // namespace
 
-VobRefPolicy::VobRefPolicy(bool ascii, const VobNls& target)
-    : m_ascii(ascii), m_target(target), m_holdsAll(target.isUtf8() || target.isUtf16()) {}
+VobRefPolicy::VobRefPolicy(bool ascii, const VobNls& target) : m_ascii(ascii), m_held(target) {}
 
 bool VobRefPolicy::needsReference(std::u16string_view text, size_t i) {
-  if (m_ascii) return text[i] > 0x7F;
-  if (m_holdsAll) return false;
-  const size_t units = characterUnits(text, i);
-  const char32_t key =
-      units == 2 ? 0x10000 + ((text[i] - 0xD800u) << 10) + (text[i + 1] - 0xDC00u) : text[i];
-  auto [place, added] = m_held.try_emplace(key, false);
-  if (added)
-    place->second =
-        m_target.fromUnicode(text.data() + i, static_cast<int32_t>(units)).substitutions() == 0;
-  return !place->second;
+  return m_ascii ? text[i] > 0x7F : !m_held.holds(text, i);
 }
 
 const VobDomReplaceTable& vobReplaceTable(bool attribute, uint32_t options) {

@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
-class VobNls;
+#include "held_chars.h"
 
 // Characters to replace and their replacements: refs[i] replaces
 // symbols[i].
@@ -33,9 +32,7 @@ class VobRefPolicy {
 
  private:
   bool m_ascii;
-  const VobNls& m_target;
-  bool m_holdsAll;
-  std::unordered_map<char32_t, bool> m_held;
+  VobHeldChars m_held;
 };
 
 // Appends the text with the table's replacements; every character the

@@ -158,16 +158,21 @@ TEST(DomWriter, CharactersTheEncodingLacksBecomeReferences) {
   }
 }
 
-// A comment cannot hold a reference: the character is substituted, counted,
-// and the rest is still written.
+// A comment cannot hold a reference: the character becomes '?' (the code
+// page's own substitution character is not allowed in XML), is counted, and
+// the rest is still written.
 TEST(DomWriter, SubstitutionsOutsideTextAreCounted) {
   DocPtr doc(zemCreateDoc(u"a"));
-  zemAddComment(doc->getDocumentElement(), u"5\u20AC");
-  StringOutput out;
-  uint32_t substitutions = 0;
-  vobWriteNode(doc.get(), out, 0, "ISO-8859-1", nullptr, &substitutions);
-  EXPECT_EQ(out.bytes, "<a><!--5\x1A--></a>");
-  EXPECT_EQ(substitutions, 1u);
+  zemAddComment(doc->getDocumentElement(), u"5\u20AC\U0001F600\u00e9");
+  for (const auto& [encoding, written] :
+       {std::pair<const char*, std::string>{"ISO-8859-1", "<a><!--5??\xE9--></a>"},
+        {"IBM-037", "\x4C\x81\x6E\x4C\x5A\x60\x60\xF5\x6F\x6F\x51\x60\x60\x6E\x4C\x61\x81\x6E"}}) {
+    StringOutput out;
+    uint32_t substitutions = 0;
+    vobWriteNode(doc.get(), out, 0, encoding, nullptr, &substitutions);
+    EXPECT_EQ(out.bytes, written) << encoding;
+    EXPECT_EQ(substitutions, 2u) << encoding;
+  }
 }
 
 TEST(DomWriter, AttributeValues) {
