@@ -1,6 +1,7 @@
 // Identifier text as users and stored definitions write it: the first byte
 // picks the domain, the rest is UTF-8 text. An identifier that parses must
-// print as text that parses back to the same identifier.
+// print as text that parses back to the same identifier (the root prints
+// as the empty text, which names nothing).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -72,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;  // refused text is the expected outcome
   }
   const std::u16string printed = id.toString();
+  if (id.isSystem()) return 0;
   try {
     const VobId back = domain.parseId(printed);
     if (back != id || back.toString() != printed) std::abort();
