@@ -1,7 +1,9 @@
 // XML text from memory, as messages and stored definitions arrive: the
 // first byte picks the parse options, the rest is the document. A document
 // that parses must parse again after the writer wrote it, in UTF-8 and in
-// code pages that lack most characters.
+// code pages that lack most characters, unless the writer reported that it
+// had to substitute characters (in names, comments or processing
+// instructions, where no reference can stand for them).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!doc) std::abort();
   for (const char* encoding : {"UTF-8", "ISO-8859-1", "IBM-037"}) {
     StringOutput out;
-    vobWriteNode(doc.get(), out, VOB_WRITE_XML_DECL | (data[0] & VOB_WRITE_MARGINS), encoding);
+    uint32_t substitutions = 0;
+    vobWriteNode(doc.get(), out, VOB_WRITE_XML_DECL | (data[0] & VOB_WRITE_MARGINS), encoding,
+                 nullptr, &substitutions);
+    if (substitutions) continue;
     try {
       DocPtr back(vobParseDoc(out.bytes.data(), static_cast<uint32_t>(out.bytes.size()),
                               options & VOB_PARSE_NAMESPACES, nullptr));
