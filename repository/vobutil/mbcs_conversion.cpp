@@ -28,6 +28,7 @@ std::string vobToMbcs(const char16_t* text, uint32_t length, bool raise, uint32_
     if (raise)
       vobRaise(VOB_RC(VOBRC_INVALID_WCHAR), 1, VobError::ERROR,
                {"vobToMbcs", __LINE__, __FILE__, kRevision}, "Cannot convert with vobToMbcs()");
+    if (!substitutions) return {};
   }
   return converted.str();
 }
@@ -48,6 +49,7 @@ std::u16string vobToUnicode(const char* text, uint32_t length, bool raise,
       vobRaise(VOB_RC(VOBRC_INVALID_MBCHAR), 1, VobError::ERROR,
                {"vobToUnicode", __LINE__, __FILE__, kRevision},
                "Cannot convert with vobToUnicode()");
+    if (!substitutions) return {};
   }
   return converted.str();
 }

@@ -50,8 +50,10 @@ TEST(TextConversion, ProcessCodePage) {
   EXPECT_EQ(vobToMbcs(nullptr, 5, true), "");
   EXPECT_EQ(vobToMbcs(u"h\u00e9", VOB_NUL_TERMINATED, true), "h\xC3\xA9");
   EXPECT_EQ(vobToUnicode("h\xC3\xA9", VOB_NUL_TERMINATED, true), u"h\u00e9");
-  // Without raise the text converts with replacements, and the caller can
-  // count them.
+  // Without raise a caller that counts gets the text with replacements;
+  // one that does not count gets nothing, as before.
+  EXPECT_EQ(vobToMbcs(u"a\xD800", 2, false), "");
+  EXPECT_EQ(vobToUnicode("a\xC3", 2, false), u"");
   uint32_t substitutions = 9;
   EXPECT_EQ(vobToMbcs(u"a\xD800", 2, false, &substitutions), "a\xEF\xBF\xBD");
   EXPECT_EQ(substitutions, 1u);

@@ -26,10 +26,12 @@ VOBUTIL_EXPORT std::string vobToLdapString(const char16_t* text);
 
 // To and from the process code page. A text that does not convert whole
 // (invalid or cut input, a character the code page lacks) raises
-// VOBRC_INVALID_WCHAR (VOBRC_INVALID_MBCHAR) when raise is set; otherwise
-// the result holds U+FFFD or the code page's substitution character in
-// place of each such sequence, and *substitutions (when given) tells how
-// many there were. A null text or a length of 0 gives the empty string.
+// VOBRC_INVALID_WCHAR (VOBRC_INVALID_MBCHAR) when raise is set. Otherwise
+// a caller that passes `substitutions` gets the text with U+FFFD or the
+// code page's substitution character in place of each such sequence and
+// their count there; without it the result is the empty string, as callers
+// that trace or compare such texts expect. A null text or a length of 0
+// gives the empty string.
 VOBUTIL_EXPORT std::string vobToMbcs(const char16_t* text, uint32_t length, bool raise,
                                      uint32_t* substitutions = nullptr);
 VOBUTIL_EXPORT std::u16string vobToUnicode(const char* text, uint32_t length, bool raise,
