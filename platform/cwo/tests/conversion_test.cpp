@@ -50,50 +50,48 @@ TEST(Conversion, Utf8ProcessLocaleReplacesBrokenInput) {
   EXPECT_EQ(GCGetError(process), NLS1_NO_ERROR);
 }
 
+enum class Direction { ToUnicode, FromUnicode };
+
 struct LenientCase {
+  Direction direction;
   int32_t codePage;
   std::string bytes;
   std::u16string text;
   uint32_t substitutions;
 };
 
-// Invalid, unassigned and cut input bytes each become one U+FFFD; the rest
-// of the text converts.
-TEST(Conversion, InvalidInputBytesBecomeReplacementCharacters) {
+// Invalid, unassigned and cut input bytes each become one U+FFFD, a
+// character the target lacks its substitution character; the rest of the
+// text converts.
+TEST(Conversion, ReplacementsKeepTheRestOfTheText) {
+  constexpr auto in = Direction::ToUnicode;
+  constexpr auto out = Direction::FromUnicode;
   const LenientCase cases[] = {
-      {1252,
+      {in, 1252,
        "a\x81"
        "b\x80",
        u"a\xFFFD"
        "b\u20AC",
        1},
-      {943, "\x82\xA0x\x82", u"\u3042x\xFFFD", 1},
-      {943, "\x82", u"\xFFFD", 1},
-      {57352, "\xFF\xFEok", u"\xFFFD\xFFFDok", 2},
-      {37, "\xC1\xC2", u"AB", 0},
+      {in, 943, "\x82\xA0x\x82", u"\u3042x\xFFFD", 1},
+      {in, 943, "\x82", u"\xFFFD", 1},
+      {in, 57352, "\xFF\xFEok", u"\xFFFD\xFFFDok", 2},
+      {in, 37, "\xC1\xC2", u"AB", 0},
+      {out, 819, "5\x1A", u"5\u20AC", 1},
+      {out, 819, "\x1A\x1A!", u"\u4e2d\U0001F600!", 2},
+      {out, 37, "\xF5\x3F", u"5\u20AC", 1},
+      {out, 943, "\x82\xA0\x7F", u"\u3042\u0101", 1},
+      {out, 1252, "\x80", u"\u20AC", 0},
   };
   for (const LenientCase& c : cases) {
     NLS1_Locale* locale = NLS1_GetLocale(nullptr, c.codePage, 0, nullptr);
     ASSERT_NE(locale, nullptr) << c.codePage;
-    EXPECT_EQ(toUnicode(locale, c.bytes), c.text) << c.codePage;
+    if (c.direction == in)
+      EXPECT_EQ(toUnicode(locale, c.bytes), c.text) << c.codePage;
+    else
+      EXPECT_EQ(fromUnicode(locale, c.text), c.bytes) << c.codePage;
     EXPECT_EQ(GCGetSubstitutions(locale), c.substitutions) << c.codePage;
     EXPECT_EQ(GCGetError(locale), c.substitutions ? NLS1_SUBSTITUTED : NLS1_NO_ERROR);
-    GCReleaseLocale(locale, 0);
-  }
-}
-
-// A character the target lacks becomes its substitution character.
-TEST(Conversion, UnrepresentableCharactersBecomeSubstitutionCharacters) {
-  const LenientCase cases[] = {
-      {819, "5\x1A", u"5\u20AC", 1},   {819, "\x1A\x1A!", u"\u4e2d\U0001F600!", 2},
-      {37, "\xF5\x3F", u"5\u20AC", 1}, {943, "\x82\xA0\x7F", u"\u3042\u0101", 1},
-      {1252, "\x80", u"\u20AC", 0},
-  };
-  for (const LenientCase& c : cases) {
-    NLS1_Locale* locale = NLS1_GetLocale(nullptr, c.codePage, 0, nullptr);
-    ASSERT_NE(locale, nullptr) << c.codePage;
-    EXPECT_EQ(fromUnicode(locale, c.text), c.bytes) << c.codePage;
-    EXPECT_EQ(GCGetSubstitutions(locale), c.substitutions) << c.codePage;
     GCReleaseLocale(locale, 0);
   }
 }

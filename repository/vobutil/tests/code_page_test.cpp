@@ -58,6 +58,7 @@ TEST(CodePage, ConvertersRoundTrip) {
 }
 
 struct LossyCase {
+  bool toUnicode;
   const char16_t* codePage;
   std::string bytes;
   std::u16string text;
@@ -66,28 +67,28 @@ struct LossyCase {
 // One bad byte or one character the page lacks no longer empties the whole
 // result; the buffer counts what was replaced.
 TEST(CodePage, ConvertersKeepTheRestAndCountReplacements) {
-  const LossyCase fromUnicodeCases[] = {
-      {u"ISO-8859-1", "5\x1A", u"5\u20AC"},
-      {u"IBM-037", "\xF5\x3F", u"5\u20AC"},
-  };
-  for (const LossyCase& c : fromUnicodeCases) {
-    const auto bytes = VobNls(c.codePage).fromUnicode(c.text.data(), -1);
-    EXPECT_EQ(bytes.str(), c.bytes);
-    EXPECT_EQ(bytes.substitutions(), 1u);
-  }
-  const LossyCase toUnicodeCases[] = {
-      {u"windows-1252",
+  const LossyCase cases[] = {
+      {false, u"ISO-8859-1", "5\x1A", u"5\u20AC"},
+      {false, u"IBM-037", "\xF5\x3F", u"5\u20AC"},
+      {true, u"windows-1252",
        "a\x81"
        "b",
        u"a\xFFFD"
        "b"},
-      {u"IBM-943", "\x82\xA0\x82", u"\u3042\xFFFD"},
-      {u"UTF-8", "ok\xE2\x82", u"ok\xFFFD"},
+      {true, u"IBM-943", "\x82\xA0\x82", u"\u3042\xFFFD"},
+      {true, u"UTF-8", "ok\xE2\x82", u"ok\xFFFD"},
   };
-  for (const LossyCase& c : toUnicodeCases) {
-    const auto units = VobNls(c.codePage).toUnicode(c.bytes.data(), -1);
-    EXPECT_EQ(units.str(), c.text);
-    EXPECT_EQ(units.substitutions(), 1u);
+  for (const LossyCase& c : cases) {
+    const VobNls converter(c.codePage);
+    if (c.toUnicode) {
+      const auto units = converter.toUnicode(c.bytes.data(), -1);
+      EXPECT_EQ(units.str(), c.text);
+      EXPECT_EQ(units.substitutions(), 1u);
+    } else {
+      const auto bytes = converter.fromUnicode(c.text.data(), -1);
+      EXPECT_EQ(bytes.str(), c.bytes);
+      EXPECT_EQ(bytes.substitutions(), 1u);
+    }
   }
 }
 
