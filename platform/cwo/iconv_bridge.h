@@ -15,4 +15,17 @@ namespace cwo {
 int32_t iconvConvert(const char* from, const char* to, const void* in, size_t inBytes, void* out,
                      size_t outBytes, int32_t& error);
 
+// Which side of a lenient conversion is UTF-16LE.
+enum class Utf16Side { Source, Target };
+
+// Like iconvConvert between UTF-16LE and the character set `codepage`, but
+// never fails on the text: an invalid or cut input sequence becomes U+FFFD
+// (or, where the target lacks it, the target's substitution character), a
+// character the target cannot hold becomes the target's substitution
+// character (what U+001A maps to). substitutions counts the replaced input
+// sequences; error is NLS1_SUBSTITUTED when there were any and nothing
+// worse happened.
+int32_t iconvConvertLenient(const char* codepage, Utf16Side utf16, const void* in, size_t inBytes,
+                            void* out, size_t outBytes, int32_t& error, uint32_t& substitutions);
+
 }  // namespace cwo

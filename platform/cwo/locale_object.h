@@ -10,6 +10,7 @@
 struct NLS1_LocaleObject {
   const cwo::CodepageEntry* codepage = nullptr;
   std::atomic<int32_t> error{NLS1_NO_ERROR};
+  std::atomic<uint32_t> substitutions{0};  // of the last conversion
   bool isProcessLocale = false;
 };
 

@@ -50,21 +50,27 @@ size_t appendReference(std::u16string& out, std::u16string_view text, size_t i) 
   return 1;
 }
 
-// Moves every run of units above U+007F out of the section.
-void appendAsciiCData(std::u16string& out, std::u16string_view text) {
+// Moves every run of characters the policy names out of the section.
+void appendReferencedCData(std::u16string& out, std::u16string_view text, VobRefPolicy& refs) {
   size_t i = 0;
   while (i < text.size()) {
-    if (text[i] <= 0x7F) {
+    if (!refs.needsReference(text, i)) {
       out += text[i++];
       continue;
     }
     out += VobUni::s_endCData;
-    while (i < text.size() && text[i] > 0x7F) i += appendReference(out, text, i);
+    while (i < text.size() && refs.needsReference(text, i)) i += appendReference(out, text, i);
     out += VobUni::s_startCData;
   }
 }
 
 }  // namespace
+
+VobRefPolicy::VobRefPolicy(bool ascii, const VobNls& target) : m_ascii(ascii), m_held(target) {}
+
+bool VobRefPolicy::needsReference(std::u16string_view text, size_t i) {
+  return m_ascii ? text[i] > 0x7F : !m_held.holds(text, i);
+}
 
 const VobDomReplaceTable& vobReplaceTable(bool attribute, uint32_t options) {
   if (options & VOB_WRITE_CANONICAL) return attribute ? kCanonicalAttr : kCanonicalText;
@@ -73,13 +79,13 @@ const VobDomReplaceTable& vobReplaceTable(bool attribute, uint32_t options) {
 }
 
 void appendEscaped(std::u16string& out, std::u16string_view text, const VobDomReplaceTable& table,
-                   bool ascii) {
+                   VobRefPolicy& refs) {
   const std::u16string_view symbols(table.symbols);
   size_t run = 0;
   size_t i = 0;
   while (i < text.size()) {
     const size_t place = symbols.find(text[i]);
-    if (place == std::u16string_view::npos && !(ascii && text[i] > 0x7F)) {
+    if (place == std::u16string_view::npos && !refs.needsReference(text, i)) {
       ++i;
       continue;
     }
@@ -95,7 +101,7 @@ void appendEscaped(std::u16string& out, std::u16string_view text, const VobDomRe
   out.append(text.substr(run));
 }
 
-std::u16string cdataContent(std::u16string_view text, bool ascii) {
+std::u16string cdataContent(std::u16string_view text, VobRefPolicy& refs) {
   static constexpr std::u16string_view kStart = u"<![CDATA[";
   static constexpr std::u16string_view kEnd = u"]]>";
   std::u16string rewritten;
@@ -113,9 +119,8 @@ std::u16string cdataContent(std::u16string_view text, bool ascii) {
     }
   }
   rewritten.append(text.substr(from));
-  if (!ascii) return rewritten;
   std::u16string out;
-  appendAsciiCData(out, rewritten);
+  appendReferencedCData(out, rewritten, refs);
   return out;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "held_chars.h"
+
 // Characters to replace and their replacements: refs[i] replaces
 // symbols[i].
 struct VobDomReplaceTable {
@@ -19,15 +21,29 @@ struct VobDomReplaceTable {
 // The table for text or attribute values under the writer options.
 const VobDomReplaceTable& vobReplaceTable(bool attribute, uint32_t options);
 
-// Appends the text with the table's replacements; with `ascii` every
-// character above U+007F becomes one "&#x..;" reference.
+// Which characters must be written as references: with `ascii` every one
+// above U+007F, otherwise those the target encoding cannot hold, so that
+// no character of text or attribute values is lost to a substitution.
+class VobRefPolicy {
+ public:
+  VobRefPolicy(bool ascii, const VobNls& target);
+  // For the character that starts at text[i].
+  bool needsReference(std::u16string_view text, size_t i);
+
+ private:
+  bool m_ascii;
+  VobHeldChars m_held;
+};
+
+// Appends the text with the table's replacements; every character the
+// policy names becomes one "&#x..;" reference.
 void appendEscaped(std::u16string& out, std::u16string_view text, const VobDomReplaceTable& table,
-                   bool ascii);
+                   VobRefPolicy& refs);
 
 // The content to put between "<![CDATA[" and "]]>": "]]>" and "<![CDATA["
-// are moved out of the section, and with `ascii` so is every run of
-// characters above U+007F, as references.
-std::u16string cdataContent(std::u16string_view text, bool ascii);
+// are moved out of the section, and so is every run of characters the
+// policy names, as references.
+std::u16string cdataContent(std::u16string_view text, VobRefPolicy& refs);
 
 // The text to put between "<!--" and "-->": no "--" inside and no "-" at
 // the end.

@@ -1,5 +1,6 @@
 #include "vobdom/cnv_writer.h"
 
+#include "held_chars.h"
 #include "vobdom/uni_texts.h"
 #include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
@@ -11,12 +12,6 @@ namespace {
 
 constexpr const char* kFile = "vobdom_cnvwriter";
 constexpr const char* kRevision = "$Revision: 1.1 $";
-
-void sendConverted(VobOutputStream& stream, const VobNls& converter, const XMLCh* text,
-                   size_t length) {
-  const VobAutoBuffer<char> bytes = converter.fromUnicode(text, static_cast<int32_t>(length));
-  if (bytes.length()) stream.write(bytes.data(), bytes.length());
-}
 
 }  // namespace
 
@@ -78,9 +73,31 @@ void VobCnvWriter::write(const std::u16string& text) {
 void VobCnvWriter::commit() {
   if (m_buffer.empty()) return;
   if (!m_isPrefixed) {
-    sendConverted(m_stream, m_converter, &m_prefix, 1);
+    send(&m_prefix, 1);
     m_isPrefixed = true;
   }
-  sendConverted(m_stream, m_converter, m_buffer.data(), m_buffer.size());
+  send(m_buffer.data(), m_buffer.size());
   m_buffer.clear();
+}
+
+void VobCnvWriter::send(const XMLCh* text, size_t length) {
+  VobAutoBuffer<char> bytes = m_converter.fromUnicode(text, static_cast<int32_t>(length));
+  if (bytes.substitutions()) {
+    if (!m_held) m_held = std::make_unique<VobHeldChars>(m_converter);
+    const std::u16string_view view(text, length);
+    std::u16string held;
+    held.reserve(length);
+    for (size_t i = 0; i < length;) {
+      const size_t units = VobHeldChars::units(view, i);
+      if (m_held->holds(view, i)) {
+        held.append(view.substr(i, units));
+      } else {
+        held += u'?';
+        ++m_substitutions;
+      }
+      i += units;
+    }
+    bytes = m_converter.fromUnicode(held.data(), static_cast<int32_t>(held.size()));
+  }
+  if (bytes.length()) m_stream.write(bytes.data(), bytes.length());
 }

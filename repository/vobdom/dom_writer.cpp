@@ -2,6 +2,7 @@
 
 #include <xercesc/util/XMLUni.hpp>
 
+#include <memory>
 #include <string_view>
 
 #include "char_escape.h"
@@ -52,8 +53,10 @@ std::u16string vobMakeDocTypeDecl(const xercesc::DOMDocumentType* docType) {
 }
 
 std::u16string vobWriteNode(const DOMNode* node, VobOutputStream& stream, uint32_t options,
-                            const char* encoding, const xercesc::DOMDocumentType* docType) {
+                            const char* encoding, const xercesc::DOMDocumentType* docType,
+                            uint32_t* substitutions) {
   VobDomWriter writer(node, stream, options, encoding, docType);
+  if (substitutions) *substitutions = writer.getSubstitutions();
   return writer.getEncoding();
 }
 
@@ -62,11 +65,14 @@ VobDomWriter::VobDomWriter(const DOMNode* node, VobOutputStream& stream, uint32_
     : m_encoding(vobResolveEncodingName(encoding)),
       m_options(options),
       m_docType(docType),
-      m_writer(stream, encoding, true) {
+      m_writer(stream, encoding, true),
+      m_refs(std::make_unique<VobRefPolicy>(has(VOB_WRITE_ASCII), m_writer.getConverter())) {
   if (m_docType && node->getNodeType() != DOMNode::DOCUMENT_NODE) writeDocType(nullptr, 0);
   writeNode(node, 0);
   m_writer.commit();
 }
+
+VobDomWriter::~VobDomWriter() = default;
 
 void VobDomWriter::writeNode(Node node, int32_t level, Siblings siblings) {
   if (has(VOB_WRITE_CHILDREN_ONLY)) {
@@ -160,7 +166,7 @@ void VobDomWriter::writeElement(Node node, int32_t level) {
     const auto* attr = static_cast<const xercesc::DOMAttr*>(attributes->item(i));
     if (has(VOB_WRITE_SPECIFIED_ONLY) && !attr->getSpecified()) continue;
     text.assign(u" ").append(view(attr->getNodeName())).append(u"=\"");
-    appendEscaped(text, view(attr->getNodeValue()), table, has(VOB_WRITE_ASCII));
+    appendEscaped(text, view(attr->getNodeValue()), table, *m_refs);
     text += u'"';
     m_writer.write(text);
   }
@@ -203,8 +209,7 @@ void VobDomWriter::writeCharacterNode(Node node, int32_t level, Siblings sibling
 void VobDomWriter::writeText(Node node, int32_t level, Siblings siblings) {
   writeCharacterNode(node, level, siblings, [&] {
     std::u16string text;
-    appendEscaped(text, view(node->getNodeValue()), vobReplaceTable(false, m_options),
-                  has(VOB_WRITE_ASCII));
+    appendEscaped(text, view(node->getNodeValue()), vobReplaceTable(false, m_options), *m_refs);
     m_writer.write(text);
   });
 }
@@ -213,7 +218,7 @@ void VobDomWriter::writeCData(Node node, int32_t level, Siblings siblings) {
   if (has(VOB_WRITE_CANONICAL)) return writeText(node, level, siblings);
   writeCharacterNode(node, level, siblings, [&] {
     m_writer.write(VobUni::s_startCData, 0);
-    m_writer.write(cdataContent(view(node->getNodeValue()), has(VOB_WRITE_ASCII)));
+    m_writer.write(cdataContent(view(node->getNodeValue()), *m_refs));
     m_writer.write(VobUni::s_endCData, 0);
   });
 }

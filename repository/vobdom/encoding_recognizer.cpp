@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "vobdom/dom_helpers.h"
 #include "vobutil/error.h"
@@ -81,14 +82,38 @@ bool readWord(xercesc::BinInputStream& stream, bool ebcdic, unsigned char* held,
          VobEncRecognizer::load(stream, held + 1, count) == count;
 }
 
+// An XML encoding name: a Latin letter, then letters, digits, '.', '_'
+// and '-'. Anything else never reaches a transcoder, whose name handling
+// assumes such names.
+bool isEncodingName(const char16_t* name, uint32_t length) {
+  auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+  if (length == 0 || !letter(name[0])) return false;
+  for (uint32_t i = 1; i < length; ++i) {
+    const char16_t c = name[i];
+    if (!letter(c) && !(c >= u'0' && c <= u'9') && c != u'.' && c != u'_' && c != u'-')
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-const unsigned char* VobEncRecognizer::getXmlPrefix(bool e) { return e ? kEbcdicPrefix : kAsciiPrefix; }
-const unsigned char* VobEncRecognizer::getVersion(bool e) { return e ? kEbcdicVersion : kAsciiVersion; }
-const unsigned char* VobEncRecognizer::getEncoding(bool e) { return e ? kEbcdicEncoding : kAsciiEncoding; }
+const unsigned char* VobEncRecognizer::getXmlPrefix(bool e) {
+  return e ? kEbcdicPrefix : kAsciiPrefix;
+}
+const unsigned char* VobEncRecognizer::getVersion(bool e) {
+  return e ? kEbcdicVersion : kAsciiVersion;
+}
+const unsigned char* VobEncRecognizer::getEncoding(bool e) {
+  return e ? kEbcdicEncoding : kAsciiEncoding;
+}
 const unsigned char* VobEncRecognizer::getEqual(bool e) { return e ? kEbcdicEqual : kAsciiEqual; }
-const unsigned char* VobEncRecognizer::getDQuote(bool e) { return e ? kEbcdicDQuote : kAsciiDQuote; }
-const unsigned char* VobEncRecognizer::getSQuote(bool e) { return e ? kEbcdicSQuote : kAsciiSQuote; }
+const unsigned char* VobEncRecognizer::getDQuote(bool e) {
+  return e ? kEbcdicDQuote : kAsciiDQuote;
+}
+const unsigned char* VobEncRecognizer::getSQuote(bool e) {
+  return e ? kEbcdicSQuote : kAsciiSQuote;
+}
 
 uint32_t VobEncRecognizer::load(xercesc::BinInputStream& stream, unsigned char* buffer,
                                 uint32_t count) {
@@ -182,8 +207,9 @@ void VobEncRecognizer::getDeclEncoding(XMLRecognizer::Encodings kind,
   const auto* end = static_cast<const unsigned char*>(std::memchr(value, quote, count));
   if (!end) return;
   LocaleGuard guard(vobNlsGetLocale(ebcdic ? kEbcdicCodePage : kAsciiCodePage));
-  out = vobNlsToUnicode(reinterpret_cast<const char*>(value), static_cast<int32_t>(end - value),
-                        guard.locale);
+  VobAutoBuffer<char16_t> name = vobNlsToUnicode(reinterpret_cast<const char*>(value),
+                                                 static_cast<int32_t>(end - value), guard.locale);
+  if (isEncodingName(name.data(), name.length())) out = std::move(name);
 }
 
 VobUniString VobEncRecognizer::getFinalEncoding(XMLRecognizer::Encodings kind,

@@ -25,8 +25,8 @@ class CodePageTable {
     append(id, vobToUnicode(name, VOB_NUL_TERMINATED, false));
     append(VOB_CP_UTF16, u"UTF-16LE");
     append(VOB_CP_UTF16BE, u"UTF-16BE");
-    for (const char16_t* alias : {u"UTF-16", u"UTF-2", u"IBM-1200", u"IBM1200", u"CP1200",
-                                  u"ISO-10646-UCS-2"})
+    for (const char16_t* alias :
+         {u"UTF-16", u"UTF-2", u"IBM-1200", u"IBM1200", u"CP1200", u"ISO-10646-UCS-2"})
       append(VOB_CP_UTF16, alias);
     append(VOB_CP_UTF8, u"UTF-8");
   }
@@ -85,6 +85,22 @@ std::string invalidCodePageMessage(const char16_t* name) {
   return message;
 }
 
+// Decodes UTF-8 into out; a text cut inside its last sequence keeps what
+// comes before the cut and ends in U+FFFD instead of giving nothing.
+// Returns 1 for such a cut, else 0.
+uint32_t decodeUtf8KeepingPrefix(const char* text, uint32_t length, std::u16string& out) {
+  if (vobUtf8ToUtf16(text, length, out)) return 0;
+  // A sequence is at most six bytes long, so the cut lies in the last five.
+  for (uint32_t kept = length; kept-- > 0 && length - kept < 6;) {
+    if (vobUtf8ToUtf16(text, kept, out)) {
+      out += u'\xFFFD';
+      return 1;
+    }
+  }
+  out.assign(1, u'\xFFFD');
+  return 1;
+}
+
 }  // namespace
 
 const VobCodePage* vobGetCodePage(const char16_t* name) {
@@ -94,7 +110,8 @@ const VobCodePage* vobGetCodePage(const char16_t* name) {
   const TableNode* last = nullptr;
   if (const VobCodePage* found = table.find(upper, nullptr, last)) return found;
   const std::string mbcs = vobToMbcs(name, VOB_NUL_TERMINATED, false);
-  if (mbcs.size() > 32) vobutil::raiseNlsError("vobGetCodePage", __LINE__, invalidCodePageMessage(name));
+  if (mbcs.size() > 32)
+    vobutil::raiseNlsError("vobGetCodePage", __LINE__, invalidCodePageMessage(name));
   NLS1_CodepageInfo scratch{};
   const int32_t id = NLS1_GetCodepageId(mbcs.c_str(), &scratch);
   if (id <= 0) return nullptr;
@@ -136,11 +153,12 @@ VobAutoBuffer<char16_t> VobNls::toUnicode(const char* text, int32_t length) cons
   if (length < 0) length = static_cast<int32_t>(std::strlen(text));
   if (isUtf8()) {
     std::u16string units;
-    vobUtf8ToUtf16(text, static_cast<uint32_t>(length), units);
+    const uint32_t cut = decodeUtf8KeepingPrefix(text, static_cast<uint32_t>(length), units);
     auto buffer = VobAutoBuffer<char16_t>::allocate(units.size());
     std::memcpy(buffer.data(), units.data(), units.size() * sizeof(char16_t));
     buffer.data()[units.size()] = u'\0';
     buffer.setLength(static_cast<uint32_t>(units.size()));
+    buffer.setSubstitutions(cut);
     return buffer;
   }
   if (!isUtf16()) return vobNlsToUnicode(text, length, locale_);
@@ -150,7 +168,8 @@ VobAutoBuffer<char16_t> VobNls::toUnicode(const char* text, int32_t length) cons
   const bool bigEndian = codePage_->id == VOB_CP_UTF16BE;
   for (uint32_t i = 0; i < units; ++i) {
     const unsigned first = bytes[2 * i], second = bytes[2 * i + 1];
-    buffer.data()[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    buffer.data()[i] =
+        static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
   }
   buffer.data()[units] = u'\0';
   buffer.setLength(units);

@@ -89,6 +89,7 @@ VobAutoBuffer<char16_t> vobNlsToUnicode(const char* text, int32_t length, NLS1_L
   buffer.data()[units] = u'\0';
   buffer.data()[length] = u'\0';
   buffer.setLength(units);
+  buffer.setSubstitutions(state.substitutions);
   return buffer;
 }
 
@@ -107,5 +108,6 @@ VobAutoBuffer<char> vobNlsFromUnicode(const char16_t* text, int32_t length, NLS1
   buffer.data()[bytes] = '\0';
   buffer.data()[room] = '\0';
   buffer.setLength(bytes);
+  buffer.setSubstitutions(state.substitutions);
   return buffer;
 }

@@ -42,7 +42,10 @@ std::u16string textOf(const DOMNode* node) {
 std::u16string childTexts(const DOMNode* node) {
   std::u16string out;
   for (const DOMNode* c = node->getFirstChild(); c; c = c->getNextSibling())
-    out += u"[" + std::u16string(c->getNodeValue() ? c->getNodeValue() : u"<" + std::u16string(c->getNodeName()) + u">") + u"]";
+    out += u"[" +
+           std::u16string(c->getNodeValue() ? c->getNodeValue()
+                                            : u"<" + std::u16string(c->getNodeName()) + u">") +
+           u"]";
   return out;
 }
 
@@ -119,8 +122,8 @@ TEST(XmlParser, Utf8MarkMeansUtf8WhateverTheName) {
 
 TEST(XmlParser, ReadsCodePage037) {
   VobNls ebcdic(u"IBM037");
-  for (const char16_t* text : {u"<?xml version=\"1.0\" encoding=\"IBM037\"?><a>x\u00e9</a>",
-                               u"<a>x\u00e9</a>"}) {
+  for (const char16_t* text :
+       {u"<?xml version=\"1.0\" encoding=\"IBM037\"?><a>x\u00e9</a>", u"<a>x\u00e9</a>"}) {
     const VobAutoBuffer<char> bytes = ebcdic.fromUnicode(text, -1);
     DocPtr doc(vobParseDoc(bytes.data(), bytes.length(), 0, "IBM037"));
     EXPECT_EQ(textOf(doc->getDocumentElement()), u"x\u00e9");
@@ -170,15 +173,19 @@ TEST_F(EntityProbe, MessagesReadNoFileAndFetchNothing) {
 TEST_F(EntityProbe, EntityBombIsRefused) {
   std::string bomb = "<!DOCTYPE a [<!ENTITY e0 \"lollollollol\">";
   for (int i = 1; i < 6; ++i)
-    bomb += "<!ENTITY e" + std::to_string(i) + " \"" +
-            [&] { std::string s; for (int k = 0; k < 10; ++k) s += "&e" + std::to_string(i - 1) + ";"; return s; }() + "\">";
+    bomb += "<!ENTITY e" + std::to_string(i) + " \"" + [&] {
+      std::string s;
+      for (int k = 0; k < 10; ++k) s += "&e" + std::to_string(i - 1) + ";";
+      return s;
+    }() + "\">";
   bomb += "]><a>&e5;</a>";
   EXPECT_EQ(errorCode([&] { parse(bomb, 0x0A); }), VOBRC_DOM_INVALID_XML_DOCUMENT);
 }
 
 TEST_F(EntityProbe, ToolFilesMayReadLocalEntities) {
   std::ofstream(dir_ / "doc.xml") << "<!DOCTYPE a [<!ENTITY x SYSTEM \"secret\">]><a>&x;</a>";
-  DocPtr doc = reporting([&] { return vobParseDocFromFile((dir_ / "doc.xml").c_str(), 0, nullptr); });
+  DocPtr doc =
+      reporting([&] { return vobParseDocFromFile((dir_ / "doc.xml").c_str(), 0, nullptr); });
   EXPECT_EQ(textOf(doc->getDocumentElement()), u"TOPSECRET");
 }
 
@@ -219,6 +226,9 @@ TEST(EncodingRecognizer, Table) {
       {"<a/>", "native", u"UTF-8"},
       {"<a/>", "ibm037", u"UTF-8"},
       {"", "windows-1252", u"WINDOWS-1252"},
+      // A declared value that is no encoding name counts as no declaration.
+      {"<?xml version=\"1.0\" encoding=\"I\x87\x87SO-8859-1\"?><a/>", nullptr, u"UTF-8"},
+      {"<?xml encoding=\"8859-1\"?><a/>", "IBM-1252", u"IBM-1252"},
   };
   zemDomInit();
   for (const Case& c : cases) {

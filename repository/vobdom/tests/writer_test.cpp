@@ -125,6 +125,56 @@ TEST(DomWriter, EscapingTable) {
   }
 }
 
+// What the target encoding cannot hold goes as references where XML allows
+// them, so the written text is lossless; nothing is dropped.
+TEST(DomWriter, CharactersTheEncodingLacksBecomeReferences) {
+  DocPtr doc(zemCreateDoc(u"a"));
+  DOMNode* root = doc->getDocumentElement();
+  doc->getDocumentElement()->setAttribute(u"v", u"\u20AC\u00e9");
+  zemAddText(root, u"5\u20AC");
+  zemAddCDATA(root, u"x\u4e2d\U0001F600y");
+  struct Case {
+    const char* encoding;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"ISO-8859-1",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><a v=\"&#x20AC;\xE9\">5&#x20AC;"
+       "<![CDATA[x]]>&#x4E2D;&#x1F600;<![CDATA[y]]></a>"},
+      {"windows-1252",
+       "<?xml version=\"1.0\" encoding=\"WINDOWS-1252\" ?><a v=\"\x80\xE9\">5\x80"
+       "<![CDATA[x]]>&#x4E2D;&#x1F600;<![CDATA[y]]></a>"},
+  };
+  for (const Case& c : cases) {
+    StringOutput out;
+    uint32_t substitutions = 9;
+    vobWriteNode(doc.get(), out, VOB_WRITE_XML_DECL, c.encoding, nullptr, &substitutions);
+    EXPECT_EQ(out.bytes, c.written) << c.encoding;
+    EXPECT_EQ(substitutions, 0u) << c.encoding;
+    DocPtr back(vobParseDoc(out.bytes.data(), static_cast<uint32_t>(out.bytes.size()), 0, nullptr));
+    VobUniString content;
+    zemGetText(back->getDocumentElement(), content);
+    EXPECT_EQ(content.toUString(), u"5\u20ACx\u4e2d\U0001F600y") << c.encoding;
+  }
+}
+
+// A comment cannot hold a reference: the character becomes '?' (the code
+// page's own substitution character is not allowed in XML), is counted, and
+// the rest is still written.
+TEST(DomWriter, SubstitutionsOutsideTextAreCounted) {
+  DocPtr doc(zemCreateDoc(u"a"));
+  zemAddComment(doc->getDocumentElement(), u"5\u20AC\U0001F600\u00e9");
+  for (const auto& [encoding, written] :
+       {std::pair<const char*, std::string>{"ISO-8859-1", "<a><!--5??\xE9--></a>"},
+        {"IBM-037", "\x4C\x81\x6E\x4C\x5A\x60\x60\xF5\x6F\x6F\x51\x60\x60\x6E\x4C\x61\x81\x6E"}}) {
+    StringOutput out;
+    uint32_t substitutions = 0;
+    vobWriteNode(doc.get(), out, 0, encoding, nullptr, &substitutions);
+    EXPECT_EQ(out.bytes, written) << encoding;
+    EXPECT_EQ(substitutions, 2u) << encoding;
+  }
+}
+
 TEST(DomWriter, AttributeValues) {
   DocPtr doc(zemCreateDoc(u"a"));
   doc->getDocumentElement()->setAttribute(u"v", u"\"x\ty\"");

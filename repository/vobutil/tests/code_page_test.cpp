@@ -8,8 +8,8 @@ namespace {
 TEST(CodePage, TableLookups) {
   for (const char16_t* name : {u"utf-8", u"UTF-8", u"Utf-8"})
     EXPECT_EQ(vobGetCodePage(name)->id, VOB_CP_UTF8);
-  for (const char16_t* name : {u"UTF-16LE", u"utf-16", u"UTF-2", u"IBM-1200", u"IBM1200",
-                               u"CP1200", u"ISO-10646-UCS-2"})
+  for (const char16_t* name :
+       {u"UTF-16LE", u"utf-16", u"UTF-2", u"IBM-1200", u"IBM1200", u"CP1200", u"ISO-10646-UCS-2"})
     EXPECT_EQ(vobGetCodePage(name)->id, VOB_CP_UTF16) << static_cast<int>(name[0]);
   EXPECT_EQ(vobGetCodePage(u"UTF-16BE")->id, VOB_CP_UTF16BE);
   EXPECT_EQ(vobGetCodePage(nullptr), vobGetCodePage(u""));
@@ -57,6 +57,41 @@ TEST(CodePage, ConvertersRoundTrip) {
   EXPECT_FALSE(VobNls::isNativeUtf16(u"utf-16be"));
 }
 
+struct LossyCase {
+  bool toUnicode;
+  const char16_t* codePage;
+  std::string bytes;
+  std::u16string text;
+};
+
+// One bad byte or one character the page lacks no longer empties the whole
+// result; the buffer counts what was replaced.
+TEST(CodePage, ConvertersKeepTheRestAndCountReplacements) {
+  const LossyCase cases[] = {
+      {false, u"ISO-8859-1", "5\x1A", u"5\u20AC"},
+      {false, u"IBM-037", "\xF5\x3F", u"5\u20AC"},
+      {true, u"windows-1252",
+       "a\x81"
+       "b",
+       u"a\xFFFD"
+       "b"},
+      {true, u"IBM-943", "\x82\xA0\x82", u"\u3042\xFFFD"},
+      {true, u"UTF-8", "ok\xE2\x82", u"ok\xFFFD"},
+  };
+  for (const LossyCase& c : cases) {
+    const VobNls converter(c.codePage);
+    if (c.toUnicode) {
+      const auto units = converter.toUnicode(c.bytes.data(), -1);
+      EXPECT_EQ(units.str(), c.text);
+      EXPECT_EQ(units.substitutions(), 1u);
+    } else {
+      const auto bytes = converter.fromUnicode(c.text.data(), -1);
+      EXPECT_EQ(bytes.str(), c.bytes);
+      EXPECT_EQ(bytes.substitutions(), 1u);
+    }
+  }
+}
+
 TEST(CodePage, NlsFunctions) {
   auto empty = vobNlsToUnicode(nullptr, 3, nullptr);
   EXPECT_EQ(empty.data(), nullptr);
@@ -64,6 +99,7 @@ TEST(CodePage, NlsFunctions) {
   NLS1_Locale* locale = vobNlsGetLocale(1252);
   EXPECT_EQ(vobNlsGetLocaleTextInfoU(locale, NLS1_ITEM_CODEPAGE_NAME).str(), u"IBM-1252");
   EXPECT_EQ(vobNlsToUnicode("\x80", 1, locale).str(), u"\u20ac");
+  EXPECT_EQ(vobNlsToUnicode("\x80", 1, locale).substitutions(), 0u);
   EXPECT_THROW(vobNlsGetLocaleTextInfo(locale, 4711), VobErrorFull);
   GCReleaseLocale(locale, 0);
   EXPECT_THROW(vobNlsGetLocale(4711), VobErrorFull);

@@ -50,7 +50,15 @@ TEST(TextConversion, ProcessCodePage) {
   EXPECT_EQ(vobToMbcs(nullptr, 5, true), "");
   EXPECT_EQ(vobToMbcs(u"h\u00e9", VOB_NUL_TERMINATED, true), "h\xC3\xA9");
   EXPECT_EQ(vobToUnicode("h\xC3\xA9", VOB_NUL_TERMINATED, true), u"h\u00e9");
-  EXPECT_EQ(vobToMbcs(u"\xD800", 1, false), "");
+  // Without raise a caller that counts gets the text with replacements;
+  // one that does not count gets nothing, as before.
+  EXPECT_EQ(vobToMbcs(u"a\xD800", 2, false), "");
+  EXPECT_EQ(vobToUnicode("a\xC3", 2, false), u"");
+  uint32_t substitutions = 9;
+  EXPECT_EQ(vobToMbcs(u"a\xD800", 2, false, &substitutions), "a\xEF\xBF\xBD");
+  EXPECT_EQ(substitutions, 1u);
+  EXPECT_EQ(vobToMbcs(u"ab", 2, false, &substitutions), "ab");
+  EXPECT_EQ(substitutions, 0u);
   try {
     vobToMbcs(u"\xD800", 1, true);
     FAIL();
@@ -59,7 +67,8 @@ TEST(TextConversion, ProcessCodePage) {
     EXPECT_STREQ(error.getErrorMessage(),
                  "VOBRC_INVALID_WCHAR  Pos(1) ErrorType(ERROR),\nCannot convert with vobToMbcs()");
   }
-  EXPECT_EQ(vobToUnicode("\xC3", 1, false), u"");
+  EXPECT_EQ(vobToUnicode("a\xC3", 2, false, &substitutions), u"a\xFFFD");
+  EXPECT_EQ(substitutions, 1u);
   try {
     vobToUnicode("\xC3", 1, true);
     FAIL();

@@ -88,7 +88,8 @@ TEST(VobUniString, SubstrAndConversion) {
   EXPECT_EQ(text(s.substr(1, 3)), u"ell");
   EXPECT_EQ(text(s.substr(1)), u"ello");
   EXPECT_EQ(VobUniString("h\xC3\xA9").toString(), "h\xC3\xA9");
-  EXPECT_TRUE(VobUniString("\xC3").empty());
+  // A cut sequence is replaced, not the whole text dropped.
+  EXPECT_EQ(text(VobUniString("a\xC3")), u"a\xFFFD");
   VobUniString owned(0, "owned");
   VobUniString copy(owned);
   owned = VobUniString(u"other");

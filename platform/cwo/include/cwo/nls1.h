@@ -25,14 +25,15 @@ enum {
   NLS1_INVALID_LANGUAGE = 31,
   NLS1_INVALID_TYPE = 35,
   NLS1_BUFFER_TOO_SMALL = 40,  // not fatal: the output holds what fitted
+  NLS1_SUBSTITUTED = 41,       // not fatal: some characters were replaced
   NLS1_CONVERSION_FAILED = 50  // invalid input, or a character the target lacks
 };
 
 // Numeric locale items.
 enum {
   NLS1_ITEM_CODEPAGE_ID = 9,
-  NLS1_ITEM_MAX_BYTES = 85,     // most bytes one character takes
-  NLS1_ITEM_ASCII_BASED = 86    // 0 for an EBCDIC-based code page, else 1
+  NLS1_ITEM_MAX_BYTES = 85,   // most bytes one character takes
+  NLS1_ITEM_ASCII_BASED = 86  // 0 for an EBCDIC-based code page, else 1
 };
 // Text locale items.
 enum { NLS1_ITEM_CODEPAGE_NAME = 10 };
@@ -51,10 +52,12 @@ typedef struct NLS1_CodepageInfo {
   int32_t ebcdic;
 } NLS1_CodepageInfo;
 
-// Conversion state of the Ex conversions; GCInitState clears it.
+// Conversion state of the Ex conversions; GCInitState clears it. Each Ex
+// conversion adds the sequences it replaced to `substitutions`.
 typedef struct GCState {
   uint32_t flags;
-  uint32_t reserved[3];
+  uint32_t substitutions;
+  uint32_t reserved[2];
 } GCState;
 
 // The process locale (code page UTF-8); never released.
@@ -89,9 +92,15 @@ CWO_EXPORT int32_t NLS1_GetCodepageId(const char* name, NLS1_CodepageInfo* info)
 
 CWO_EXPORT int32_t GCInitState(NLS1_Locale* locale, GCState* state, uint32_t options);
 
-// Conversions. Each returns the units (bytes) written, or -1 when the input
-// is invalid or holds a character the target cannot express. A too small
-// output gives what fitted and the error NLS1_BUFFER_TOO_SMALL.
+// Conversions. Each returns the units (bytes) written, or -1 for bad
+// arguments. The text itself never makes them fail: an invalid or cut input
+// sequence becomes U+FFFD (or the target's substitution character where the
+// target lacks U+FFFD), a character the target cannot hold becomes the
+// target's substitution character, its form of U+001A (0x1A in the ISO and
+// Windows pages, 0x3F in EBCDIC ones, 0x7F in IBM-943). Each replaced sequence counts as one
+// substitution: the error is then NLS1_SUBSTITUTED, GCGetSubstitutions tells how many, and the Ex
+// forms add them to the state's `substitutions`. A too small output gives what fitted and the error
+// NLS1_BUFFER_TOO_SMALL.
 CWO_EXPORT int32_t GCStringToUnicode(char16_t* out, int32_t outUnits, NLS1_Locale* locale,
                                      const char* in, int32_t inBytes, uint32_t options);
 CWO_EXPORT int32_t GCStringToUnicodeEx(char16_t* out, int32_t outUnits, NLS1_Locale* locale,
@@ -102,6 +111,11 @@ CWO_EXPORT int32_t GCUnicodeToString(NLS1_Locale* locale, char* out, int32_t out
 CWO_EXPORT int32_t GCUnicodeToStringEx(NLS1_Locale* locale, char* out, GCState* state,
                                        int32_t outBytes, const char16_t* in, int32_t inUnits,
                                        uint32_t options);
+
+// Substitutions of the locale's last conversion (0 after a clean one). The
+// process locale is shared between threads: there the Ex forms' state is
+// the reliable count.
+CWO_EXPORT uint32_t GCGetSubstitutions(const NLS1_Locale* locale);
 
 // Bytes the UTF-16 text takes in the locale's code page, or -1.
 CWO_EXPORT int32_t GCByteLength(NLS1_Locale* locale, const char16_t* text, int32_t units);

@@ -1,13 +1,15 @@
 // VobCnvWriter: collects UTF-16 text and hands it, converted to the target
 // encoding, to a byte stream in blocks of about 4096 units. For UTF-16
 // targets it can put a byte-order mark before the first bytes. It escapes
-// nothing: characters the target cannot hold are what the converter makes
-// of them.
+// nothing: characters the target cannot hold become '?' (the converter's
+// own substitution character is a control character that XML does not
+// allow), and getSubstitutions counts them.
 #pragma once
 
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "vobdom_export.h"
@@ -17,6 +19,8 @@
 // The encoding a caller's name stands for: "UTF-8" for null, empty and
 // "NATIVE" (any case); otherwise the name, converted to UTF-16.
 VOBDOM_EXPORT std::u16string vobResolveEncodingName(const char* encoding);
+
+class VobHeldChars;
 
 class VOBDOM_EXPORT VobCnvWriter {
  public:
@@ -40,8 +44,12 @@ class VOBDOM_EXPORT VobCnvWriter {
   void commit();
 
   const VobNls& getConverter() const { return m_converter; }
+  // Characters replaced so far.
+  uint32_t getSubstitutions() const { return m_substitutions; }
 
  private:
+  void send(const XMLCh* text, size_t length);
+
   VobOutputStream& m_stream;
   VobNls m_converter;
   std::u16string m_buffer;
@@ -49,4 +57,6 @@ class VOBDOM_EXPORT VobCnvWriter {
   bool m_isPrefixed = true;
   bool m_writeBom;
   XMLCh m_prefix = 0;
+  uint32_t m_substitutions = 0;
+  std::unique_ptr<VobHeldChars> m_held;  // made at the first substitution
 };

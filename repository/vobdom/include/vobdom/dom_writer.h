@@ -5,6 +5,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "vobdom/cnv_writer.h"
@@ -24,23 +25,33 @@ inline constexpr uint32_t VOB_WRITE_WIDE_MARGINS = 0x100;
 // Writes the node (not null) to the stream and returns the encoding name
 // used. `encoding` is in the process code page; null, empty and "NATIVE"
 // mean UTF-8. A given `docType` takes the place of the document's own.
+// Characters of text and attribute values that the encoding cannot hold are
+// written as character references; elsewhere (names, comments, processing
+// instructions) they become the encoding's substitution character, and
+// *substitutions (when given) receives how many did.
 VOBDOM_EXPORT std::u16string vobWriteNode(const xercesc::DOMNode* node, VobOutputStream& stream,
                                           uint32_t options, const char* encoding,
-                                          const xercesc::DOMDocumentType* docType = nullptr);
+                                          const xercesc::DOMDocumentType* docType = nullptr,
+                                          uint32_t* substitutions = nullptr);
 
 // "<!DOCTYPE name PUBLIC "p" "s" [subset]>" and its shorter forms; empty
 // for null.
 VOBDOM_EXPORT std::u16string vobMakeDocTypeDecl(const xercesc::DOMDocumentType* docType);
 
 // Does the whole writing in its constructor.
+class VobRefPolicy;
+
 class VOBDOM_EXPORT VobDomWriter {
  public:
   VobDomWriter(const xercesc::DOMNode* node, VobOutputStream& stream, uint32_t options,
                const char* encoding, const xercesc::DOMDocumentType* docType);
   VobDomWriter(const VobDomWriter&) = delete;
   VobDomWriter& operator=(const VobDomWriter&) = delete;
+  ~VobDomWriter();
 
   const std::u16string& getEncoding() const { return m_encoding; }
+  // Characters written as the encoding's substitution character.
+  uint32_t getSubstitutions() const { return m_writer.getSubstitutions(); }
 
  private:
   using Node = const xercesc::DOMNode*;
@@ -72,4 +83,5 @@ class VOBDOM_EXPORT VobDomWriter {
   uint32_t m_options;
   const xercesc::DOMDocumentType* m_docType;
   VobCnvWriter m_writer;
+  std::unique_ptr<VobRefPolicy> m_refs;
 };

@@ -23,21 +23,27 @@ struct VobCodePage {
 };
 
 // The result of a conversion: text of `length` units followed by a 0 unit.
-// Ownership moves with the buffer.
+// `substitutions` counts the input sequences that the conversion replaced
+// (invalid or cut input by U+FFFD, characters the target lacks by its
+// substitution character); 0 for a lossless conversion. Ownership moves
+// with the buffer.
 template <typename T>
 class VobAutoBuffer {
  public:
   VobAutoBuffer() = default;
   VobAutoBuffer(T* data, uint32_t length, bool owns) : data_(data), length_(length), owns_(owns) {}
   VobAutoBuffer(VobAutoBuffer&& other) noexcept
-      : data_(std::exchange(other.data_, nullptr)), length_(std::exchange(other.length_, 0)),
-        owns_(std::exchange(other.owns_, false)) {}
+      : data_(std::exchange(other.data_, nullptr)),
+        length_(std::exchange(other.length_, 0)),
+        owns_(std::exchange(other.owns_, false)),
+        substitutions_(std::exchange(other.substitutions_, 0)) {}
   VobAutoBuffer& operator=(VobAutoBuffer&& other) noexcept {
     if (this != &other) {
       if (owns_) vobFree(data_);
       data_ = std::exchange(other.data_, nullptr);
       length_ = std::exchange(other.length_, 0);
       owns_ = std::exchange(other.owns_, false);
+      substitutions_ = std::exchange(other.substitutions_, 0);
     }
     return *this;
   }
@@ -58,12 +64,17 @@ class VobAutoBuffer {
   uint32_t length() const { return length_; }
   void setLength(uint32_t length) { length_ = length; }
   bool owns() const { return owns_; }
-  std::basic_string<T> str() const { return data_ ? std::basic_string<T>(data_, length_) : std::basic_string<T>(); }
+  uint32_t substitutions() const { return substitutions_; }
+  void setSubstitutions(uint32_t count) { substitutions_ = count; }
+  std::basic_string<T> str() const {
+    return data_ ? std::basic_string<T>(data_, length_) : std::basic_string<T>();
+  }
 
  private:
   T* data_ = nullptr;
   uint32_t length_ = 0;
   bool owns_ = false;
+  uint32_t substitutions_ = 0;
 };
 
 // The table entry for a name (case ignored), or null when the name is

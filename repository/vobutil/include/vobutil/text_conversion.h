@@ -24,11 +24,18 @@ VOBUTIL_EXPORT std::u16string vobFromLdapString(const char* text);
 VOBUTIL_EXPORT std::string vobToLdapString(const std::u16string& text);
 VOBUTIL_EXPORT std::string vobToLdapString(const char16_t* text);
 
-// To and from the process code page. A text that does not convert raises
-// VOBRC_INVALID_WCHAR (VOBRC_INVALID_MBCHAR) when raise is set, else gives
-// the empty string. A null text or a length of 0 gives the empty string.
-VOBUTIL_EXPORT std::string vobToMbcs(const char16_t* text, uint32_t length, bool raise);
-VOBUTIL_EXPORT std::u16string vobToUnicode(const char* text, uint32_t length, bool raise);
+// To and from the process code page. A text that does not convert whole
+// (invalid or cut input, a character the code page lacks) raises
+// VOBRC_INVALID_WCHAR (VOBRC_INVALID_MBCHAR) when raise is set. Otherwise
+// a caller that passes `substitutions` gets the text with U+FFFD or the
+// code page's substitution character in place of each such sequence and
+// their count there; without it the result is the empty string, as callers
+// that trace or compare such texts expect. A null text or a length of 0
+// gives the empty string.
+VOBUTIL_EXPORT std::string vobToMbcs(const char16_t* text, uint32_t length, bool raise,
+                                     uint32_t* substitutions = nullptr);
+VOBUTIL_EXPORT std::u16string vobToUnicode(const char* text, uint32_t length, bool raise,
+                                           uint32_t* substitutions = nullptr);
 
 VOBUTIL_EXPORT std::u16string vobToUpper(const std::u16string& text);
 VOBUTIL_EXPORT std::u16string vobToLower(const std::u16string& text);
