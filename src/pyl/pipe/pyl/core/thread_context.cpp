@@ -89,6 +89,9 @@ PylProcessMutexes& processMutexes() {
 }
 
 PylThreadContext* contextOfThread(pthread_t thread) {
+  if (remembered.context && pthread_equal(thread, pthread_self()) &&
+      remembered.ended == contextsEnded.load(std::memory_order_acquire))
+    return remembered.context;
   PylMutex& listMutex = processMutexes().contextList;
   if (listMutex.wait() != 0) return nullptr;
   PylThreadContext* context = findContext(thread);
