@@ -78,7 +78,7 @@ PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
   header->signature = PYL_MEMBLOCK_SIGNATURE;
   header->ownerHandle = ownerHandle;
   header->ownerThread = ownerThread;
-  header->flags = flags;
+  header->flags = flags & ~PYL_BLOCK_HANDLED;
   header->size = size;
   header->data = header + 1;
   *trailerOf(*header) = PYL_MEMBLOCK_SIGNATURE;
@@ -86,7 +86,7 @@ PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
 }
 
 void destroyBlock(PylBlockHeader* header) {
-  handleRetireBlock(header->data);
+  if (header->flags & PYL_BLOCK_HANDLED) handleRetireBlock(header->data);
   registry().remove(header->data);
   header->signature = 0;
   header->ownerHandle = 0;
@@ -163,6 +163,8 @@ int32_t bufferDuplicate(HPYL handle, uint32_t flags, const void* source, uint32_
 
 uint32_t handleForNewBlock(void* block, uint32_t signature) {
   uint32_t handle = handleCreate(block, signature);
+  if (PylBlockHeader* header = handle ? libraryBlock(block) : nullptr)
+    header->flags |= PYL_BLOCK_HANDLED;
   if (handle == 0) {
     pylBufferRelease(0, block);
     PYL_RECORD_ERROR(PYLRC_STORAGE_FAILURE, PYLOPTYPE_CLIB, ENOMEM, 3, PYLETYPE_ERROR,

@@ -9,6 +9,7 @@
 #include "core/pyl_mutex.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "core/route_handles.h"
 #include "core/thread_context.h"
 
 namespace pyl {
@@ -24,14 +25,14 @@ void setFirstConnection(PylThreadContext& context, HPYL handle) {
 }  // namespace
 
 PylConnection* resolveConnection(HPYL handle) {
-  switch (handleKind(handle)) {
+  uint32_t kind = 0;
+  void* block = handleLookupKind(handle, kind);
+  switch (kind) {
     case PYL_CONNECTION_SIGNATURE:
-      return handleBlock<PylConnection>(handle, PYL_CONNECTION_SIGNATURE);
-    case PYL_ROUTE_SIGNATURE: {
-      // A route block's second word is its connection's handle.
-      auto* route = static_cast<uint32_t*>(handleLookup(handle, PYL_ROUTE_SIGNATURE));
-      return route ? handleBlock<PylConnection>(route[1], PYL_CONNECTION_SIGNATURE) : nullptr;
-    }
+      return static_cast<PylConnection*>(block);
+    case PYL_ROUTE_SIGNATURE:
+      return handleBlock<PylConnection>(static_cast<PylRoute*>(block)->connection,
+                                        PYL_CONNECTION_SIGNATURE);
     default:
       return nullptr;
   }

@@ -1,7 +1,10 @@
 #include "core/handle_table.h"
 
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -11,64 +14,126 @@ namespace {
 constexpr uint32_t kSlotBits = 20;
 constexpr uint32_t kMaxSlots = (1u << kSlotBits) - 1;  // slot numbers 1 .. kMaxSlots
 constexpr uint32_t kGenerationMask = (1u << (32 - kSlotBits)) - 1;
+constexpr uint32_t kChunkBits = 10;
+constexpr uint32_t kChunkSlots = 1u << kChunkBits;
+constexpr uint32_t kChunks = (kMaxSlots >> kChunkBits) + 1;
 
-struct Entry {
-  void* block = nullptr;
-  uint32_t signature = 0;
-  uint32_t generation = 1;
+// Look-ups take no lock: they read a slot's fields and count themselves in
+// `readers` while they read the block's first word, and a retire waits for
+// that count to drop, so a block is never read after its handle is retired.
+// Slots live in chunks that never move, so a slot read races no growth.
+struct Slot {
+  std::atomic<void*> block{nullptr};
+  std::atomic<uint32_t> signature{0};
+  std::atomic<uint32_t> generation{1};
+  std::atomic<uint32_t> readers{0};
+};
+
+struct Decoded {
+  uint32_t slot;
+  uint32_t generation;
+};
+
+constexpr Decoded decode(uint32_t handle) {
+  const uint32_t raw = handle ^ PYL_HANDLE_MASK;
+  return {raw & kMaxSlots, raw >> kSlotBits};
+}
+
+// Counts a reader on a slot for as long as it lives.
+class ReaderMark {
+ public:
+  explicit ReaderMark(Slot& slot) : slot_(slot) { slot_.readers.fetch_add(1); }
+  ~ReaderMark() { slot_.readers.fetch_sub(1, std::memory_order_release); }
+  ReaderMark(const ReaderMark&) = delete;
+  ReaderMark& operator=(const ReaderMark&) = delete;
+
+ private:
+  Slot& slot_;
 };
 
 class HandleTable {
  public:
   uint32_t create(void* block, uint32_t signature) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writers_);
     uint32_t slot;
     if (!free_.empty()) {
       slot = free_.back();
       free_.pop_back();
     } else {
-      if (entries_.size() >= kMaxSlots) return 0;
-      entries_.emplace_back();
-      slot = static_cast<uint32_t>(entries_.size());
+      if (used_ >= kMaxSlots) return 0;
+      slot = used_ + 1;
+      if (!chunks_[slot >> kChunkBits].load(std::memory_order_relaxed))
+        chunks_[slot >> kChunkBits].store(new Slot[kChunkSlots], std::memory_order_release);
+      used_ = slot;
+      published_.store(slot, std::memory_order_release);
     }
-    Entry& e = entries_[slot - 1];
-    e.block = block;
-    e.signature = signature;
+    Slot& s = at(slot);
+    uint32_t generation = s.generation.load(std::memory_order_relaxed);
     // The encoded value 0 means "no handle" and is never handed out.
-    if (encode(slot, e.generation) == 0) e.generation = nextGeneration(e.generation);
+    if (encode(slot, generation) == 0) {
+      generation = nextGeneration(generation);
+      s.generation.store(generation);
+    }
+    s.signature.store(signature);
+    s.block.store(block);
     byBlock_[block] = slot;
-    return encode(slot, e.generation);
+    return encode(slot, generation);
   }
 
   void* lookup(uint32_t handle, uint32_t signature) {
-    std::lock_guard lock(mutex_);
-    const Entry* e = find(handle);
-    if (!e || e->signature != signature) return nullptr;
+    uint32_t kind = 0;
+    void* block = lookupKind(handle, kind);
+    return kind == signature ? block : nullptr;
+  }
+
+  // The block of a live handle whose first word still holds the handle's
+  // kind, and that kind; null (kind 0) otherwise.
+  void* lookupKind(uint32_t handle, uint32_t& kind) {
+    kind = 0;
+    Slot* s = find(handle);
+    if (!s) return nullptr;
+    ReaderMark mark(*s);
+    // Read after the mark: a retire that has not yet seen the mark has not
+    // yet changed the generation either, and then waits for the mark.
+    if (s->generation.load() != decode(handle).generation) return nullptr;
+    void* block = s->block.load();
+    const uint32_t signature = s->signature.load();
+    if (!block) return nullptr;
     uint32_t first;
-    std::memcpy(&first, e->block, sizeof first);
-    return first == signature ? e->block : nullptr;
+    std::memcpy(&first, block, sizeof first);
+    if (first != signature) return nullptr;
+    kind = signature;
+    return block;
   }
 
   uint32_t kind(uint32_t handle) {
-    std::lock_guard lock(mutex_);
-    const Entry* e = find(handle);
-    return e ? e->signature : 0;
+    Slot* s = find(handle);
+    if (!s) return 0;
+    const uint32_t generation = decode(handle).generation;
+    if (s->generation.load() != generation) return 0;
+    const uint32_t signature = s->signature.load();
+    const bool live = s->block.load() != nullptr;
+    // The slot was not retired (and perhaps reused) meanwhile.
+    return live && s->generation.load() == generation ? signature : 0;
   }
 
   uint32_t handleOf(const void* block) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writers_);
     auto it = byBlock_.find(block);
-    return it == byBlock_.end() ? 0 : encode(it->second, entries_[it->second - 1].generation);
+    return it == byBlock_.end() ? 0 : encode(it->second, at(it->second).generation.load());
   }
 
   void retire(const void* block) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writers_);
     auto it = byBlock_.find(block);
     if (it == byBlock_.end()) return;
-    Entry& e = entries_[it->second - 1];
-    e.block = nullptr;
-    e.signature = 0;
-    e.generation = nextGeneration(e.generation);
+    Slot& s = at(it->second);
+    s.generation.store(nextGeneration(s.generation.load()));
+    s.block.store(nullptr);
+    s.signature.store(0);
+    // A look-up that counted itself before the new generation may still be
+    // reading the block's first word.
+    while (s.readers.load() != 0) std::this_thread::yield();
     free_.push_back(it->second);
     byBlock_.erase(it);
   }
@@ -82,18 +147,23 @@ class HandleTable {
     return next == 0 ? 1 : next;
   }
 
-  const Entry* find(uint32_t handle) const {
-    if (handle == 0) return nullptr;
-    uint32_t raw = handle ^ PYL_HANDLE_MASK;
-    uint32_t slot = raw & kMaxSlots;
-    uint32_t generation = raw >> kSlotBits;
-    if (slot == 0 || slot > entries_.size()) return nullptr;
-    const Entry& e = entries_[slot - 1];
-    return (e.block && e.generation == generation) ? &e : nullptr;
+  Slot& at(uint32_t slot) {
+    return chunks_[slot >> kChunkBits].load(std::memory_order_acquire)[slot & (kChunkSlots - 1)];
   }
 
-  std::mutex mutex_;
-  std::vector<Entry> entries_;
+  // The slot a handle names, when that slot was ever handed out.
+  Slot* find(uint32_t handle) {
+    if (handle == 0) return nullptr;
+    const uint32_t slot = decode(handle).slot;
+    if (slot == 0 || slot > published_.load(std::memory_order_acquire)) return nullptr;
+    return &at(slot);
+  }
+
+  std::array<std::atomic<Slot*>, kChunks> chunks_{};
+  std::atomic<uint32_t> published_{0};  // highest slot handed out
+  // The rest is the writers' and guarded by their mutex.
+  std::mutex writers_;
+  uint32_t used_ = 0;
   std::vector<uint32_t> free_;
   std::unordered_map<const void*, uint32_t> byBlock_;
 };
@@ -110,6 +180,7 @@ uint32_t handleCreate(void* block, uint32_t signature) { return table().create(b
 void* handleLookup(uint32_t handle, uint32_t signature) {
   return table().lookup(handle, signature);
 }
+void* handleLookupKind(uint32_t handle, uint32_t& kind) { return table().lookupKind(handle, kind); }
 uint32_t handleKind(uint32_t handle) { return table().kind(handle); }
 uint32_t handleOf(const void* block) { return table().handleOf(block); }
 void handleRetireBlock(const void* block) { table().retire(block); }

@@ -1,6 +1,7 @@
 // The process-wide handle table. A handle is a 32-bit value (slot and
 // generation, combined with one fixed mask); it is looked up, never
 // dereferenced, so a stale, foreign or made-up handle is simply not found.
+// Look-ups take no lock; creating and retiring handles do.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@ uint32_t handleCreate(void* block, uint32_t signature);
 // The block of a live handle of the given kind whose first word still holds
 // that signature; null otherwise (0, stale, made up, other kind).
 void* handleLookup(uint32_t handle, uint32_t signature);
+
+// The block of a live handle whose first word still holds the handle's
+// kind, with that kind in `kind`; null and kind 0 otherwise.
+void* handleLookupKind(uint32_t handle, uint32_t& kind);
 
 // The kind (signature) of a live handle, 0 when there is none.
 uint32_t handleKind(uint32_t handle);

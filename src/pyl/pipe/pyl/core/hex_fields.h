@@ -2,6 +2,7 @@
 // every text trailer.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,19 +18,22 @@ inline void writeHex(char* field, int width, uint32_t value) {
   }
 }
 
+// The value of each character as a hexadecimal digit, -1 for a non-digit.
+inline constexpr auto kHexDigitValues = [] {
+  std::array<int8_t, 256> values{};
+  values.fill(-1);
+  for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<int8_t>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<int8_t>(c - 'A' + 10);
+  return values;
+}();
+
 // Reads width characters; false for anything but '0'-'9' and 'A'-'F'.
 inline bool readHex(const char* field, int width, uint32_t& value) {
   uint32_t result = 0;
   for (int i = 0; i < width; ++i) {
-    const char c = field[i];
-    uint32_t digit;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'A' && c <= 'F')
-      digit = static_cast<uint32_t>(c - 'A' + 10);
-    else
-      return false;
-    result = (result << 4) | digit;
+    const int8_t digit = kHexDigitValues[static_cast<uint8_t>(field[i])];
+    if (digit < 0) return false;
+    result = (result << 4) | static_cast<uint32_t>(digit);
   }
   value = result;
   return true;

@@ -14,6 +14,8 @@ namespace pyl {
 // Block flags.
 inline constexpr uint32_t PYL_BLOCK_CONTEXT = 0x1;       // owned by the thread context
 inline constexpr uint32_t PYL_BLOCK_APPLICATION = 0x10;  // handed to applications and exits
+// Set by the library alone: the block has a handle to retire when it goes.
+inline constexpr uint32_t PYL_BLOCK_HANDLED = 0x80000000;
 
 // Extra zeroed room behind the data of an application block.
 inline constexpr uint32_t PYL_APPLICATION_ROOM = 16;

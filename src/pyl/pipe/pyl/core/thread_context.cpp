@@ -1,5 +1,6 @@
 #include "core/thread_context.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "core/call_record.h"
@@ -17,6 +18,16 @@ namespace {
 
 // Head of the context list, newest first; guarded by the context-list mutex.
 PylThreadContext* contextListHead = nullptr;
+
+// Counts the contexts taken off the list (changed under the list mutex): a
+// thread's remembered context is good while the count is the one it saw.
+std::atomic<uint64_t> contextsEnded{0};
+
+struct RememberedContext {
+  PylThreadContext* context;
+  uint64_t ended;
+};
+thread_local RememberedContext remembered{};
 
 PylProcessMutexes* createProcessMutexes() {
   // Never destroyed: other threads may still wait on them while the process ends.
@@ -78,6 +89,9 @@ PylProcessMutexes& processMutexes() {
 }
 
 PylThreadContext* contextOfThread(pthread_t thread) {
+  if (remembered.context && pthread_equal(thread, pthread_self()) &&
+      remembered.ended == contextsEnded.load(std::memory_order_acquire))
+    return remembered.context;
   PylMutex& listMutex = processMutexes().contextList;
   if (listMutex.wait() != 0) return nullptr;
   PylThreadContext* context = findContext(thread);
@@ -94,11 +108,15 @@ bool contextIsTerminating(const PylThreadContext& context) {
 using namespace pyl;
 
 PylThreadContext* pylContextAccess() {
+  if (remembered.context && remembered.ended == contextsEnded.load(std::memory_order_acquire) &&
+      (remembered.context->flags & PYL_CTX_MUTEXES))
+    return remembered.context;
   pthread_t self = pthread_self();
   PylMutex& listMutex = processMutexes().contextList;
   if (listMutex.wait() != 0) return nullptr;
   PylThreadContext* context = findContext(self);
   if (!context && (context = createContext(self))) armThreadExitHook(context);
+  remembered = {context, contextsEnded.load(std::memory_order_relaxed)};
   listMutex.release();
   if (!context) return nullptr;
 
@@ -134,6 +152,7 @@ void pylTerminateThread(PylThreadContext* context) {
       break;
     }
   }
+  contextsEnded.fetch_add(1, std::memory_order_release);
   if (context->flags & PYL_CTX_MUTEXES) {
     context->buffers.mutex.destroy();
     context->node.mutex.destroy();

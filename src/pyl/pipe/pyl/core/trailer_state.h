@@ -21,6 +21,9 @@ struct PylTrailerState {
   uint32_t localBufferSize;
   void* translationBuffer;  // message data in another code page (context block)
   uint32_t translationBufferSize;
+  void* pendingTrailers;  // service trailers waiting for the send, one after another
+  uint32_t pendingTrailersSize;
+  uint32_t pendingTrailersUsed;
 };
 
 // The context's trailer state, created on first use; null when it cannot be.

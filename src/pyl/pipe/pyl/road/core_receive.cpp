@@ -109,7 +109,11 @@ void keepRawMessage(HPYL handle, const PYLXGETREQ& request, PylThreadContext& co
   if (!connection || length == 0) return;
   // Without room for the copy only the raw exception message is lost.
   SavedErrorStatus saved(context);
-  if (!pylBufferRealloc(handle, 0, length, &connection->rawMessage)) return;
+  // The copy of the last get is reused when it has room and is not much larger.
+  const PylBlockHeader* kept =
+      connection->rawMessage ? libraryBlock(connection->rawMessage) : nullptr;
+  const bool reuse = kept && kept->size >= length && kept->size / 2 <= length;
+  if (!reuse && !pylBufferRealloc(handle, 0, length, &connection->rawMessage)) return;
   std::memcpy(connection->rawMessage, request.Buffer, length);
   data.pRawData = connection->rawMessage;
   data.RawDataLen = length;

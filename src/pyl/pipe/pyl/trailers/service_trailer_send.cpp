@@ -20,23 +20,28 @@ namespace {
 
 constexpr uint32_t kBufferStep = 256;
 
-// A trailer waiting for the send, with its data behind the node.
+// A trailer waiting for the send, its data behind it. The waiting trailers
+// lie one after another in the thread's pending block, which is kept for
+// the next send: setting a trailer copies its data once and allocates
+// nothing while the block has room.
 struct PendingTrailer {
   uint32_t method;
   uint32_t persistent;
   uint32_t dataLength;
-  PendingTrailer* next;
-  PendingTrailer* previous;
+  uint32_t recordLength;  // this record with its data, to the next one
 
   char* data() { return reinterpret_cast<char*>(this + 1); }
 };
 
-// The context's pending list; a head whose block the thread has released
-// since (its last connection ended) counts as an empty list.
-PendingTrailer*& pendingHead(PylThreadContext& context) {
-  auto*& head = reinterpret_cast<PendingTrailer*&>(context.pendingServiceTrailers);
-  if (head && !libraryBlock(head)) head = nullptr;
-  return head;
+// The bytes of the pending block in use; 0 when none wait or the block was
+// released since (the thread's last connection ended).
+uint32_t pendingUsed(const PylThreadContext& context, PylTrailerState& state) {
+  if (state.pendingTrailers && !libraryBlock(state.pendingTrailers)) {
+    state.pendingTrailers = nullptr;
+    state.pendingTrailersSize = 0;
+  }
+  if (!state.pendingTrailers || !context.pendingServiceTrailers) state.pendingTrailersUsed = 0;
+  return state.pendingTrailersUsed;
 }
 
 PylThreadContext* contextOf(HPYL handle) {
@@ -59,27 +64,27 @@ int32_t pylServiceSetTrailer(HPYL handle, PylSendControl* send, uint32_t method,
   PYL_CORE_FUNCTION(fid::ServiceSetTrailer, "hPyl=%X send=%p method=%u persistent=%u", handle,
                     static_cast<void*>(send), method, persistent);
   PylThreadContext* context = contextOf(handle);
+  PylTrailerState* state = context ? trailerStateOf(*context) : nullptr;
   const uint32_t length = buffer && buffer->pBuffer ? buffer->BufLen : 0;
-  void* memory = nullptr;
-  if (!context || uint64_t{length} + sizeof(PendingTrailer) > UINT32_MAX ||
-      !pylBufferAlloc(0, PYL_BLOCK_CONTEXT, static_cast<uint32_t>(sizeof(PendingTrailer) + length),
-                      &memory)) {
+  const uint32_t used = state ? pendingUsed(*context, *state) : 0;
+  const uint64_t record = (uint64_t{sizeof(PendingTrailer)} + length + 3) & ~uint64_t{3};
+  const uint64_t needed = used + record;
+  const bool room = state && needed < UINT32_MAX - kBufferStep;
+  if (room && state->pendingTrailersSize < needed) {
+    const uint32_t size = grownSize(static_cast<uint32_t>(needed));
+    if (pylBufferRealloc(handle, PYL_BLOCK_CONTEXT, size, &state->pendingTrailers))
+      state->pendingTrailersSize = size;
+  }
+  if (!room || state->pendingTrailersSize < needed) {
     PYL_RECORD_CORE_ERROR(PYLRC_STORAGE_FAILURE, 1, PYLETYPE_ERROR,
                           "Unable to create storage for ILS trailer");
     PYL_RETURN(0);
   }
-  auto* node = static_cast<PendingTrailer*>(memory);
-  *node = PendingTrailer{method, persistent, length, nullptr, nullptr};
+  auto* node = reinterpret_cast<PendingTrailer*>(static_cast<char*>(state->pendingTrailers) + used);
+  *node = PendingTrailer{method, persistent, length, static_cast<uint32_t>(record)};
   if (length) std::memcpy(node->data(), buffer->pBuffer, length);
-  PendingTrailer*& head = pendingHead(*context);
-  if (!head) {
-    head = node;
-  } else {
-    PendingTrailer* last = head;
-    while (last->next) last = last->next;
-    last->next = node;
-    node->previous = last;
-  }
+  state->pendingTrailersUsed = static_cast<uint32_t>(needed);
+  context->pendingServiceTrailers = state->pendingTrailers;
   PYL_RETURN(1);
 }
 
@@ -87,12 +92,9 @@ int32_t pylServiceFreeTrailer(HPYL handle) {
   PYL_CORE_FUNCTION(fid::ServiceFreeTrailer, "hPyl=%X", handle);
   PylThreadContext* context = contextOf(handle);
   if (!context) PYL_RETURN(0);
-  PendingTrailer*& head = pendingHead(*context);
-  while (head) {
-    PendingTrailer* next = head->next;
-    pylBufferRelease(0, head);
-    head = next;
-  }
+  // The block stays for the next send.
+  context->pendingServiceTrailers = nullptr;
+  if (PylTrailerState* state = context->trailerState) state->pendingTrailersUsed = 0;
   PYL_RETURN(1);
 }
 
@@ -104,11 +106,16 @@ int32_t pylServiceCreateTrailer(HPYL handle, PylSendControl* send, uint32_t targ
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 1, PYLETYPE_ERROR, "Supplied HPYL is invalid");
     PYL_RETURN(0);
   }
-  for (PendingTrailer* node = pendingHead(*context); node; node = node->next) {
+  PylTrailerState* state = trailerStateOf(*context);
+  const uint32_t used = state ? pendingUsed(*context, *state) : 0;
+  for (uint32_t offset = 0; offset < used;) {
+    auto* node =
+        reinterpret_cast<PendingTrailer*>(static_cast<char*>(state->pendingTrailers) + offset);
     const uint32_t version = targetLevel >= PYL_LEVEL_LOCAL_CODE && node->persistent ? 2 : 1;
     PYLBUFFER data{0, node->dataLength, node->data()};
     if (!pylServiceAddTrailer(handle, send, node->method, version, node->persistent, &data))
       PYL_RETURN(0);
+    offset += node->recordLength;
   }
   // The headers take the form of the level the versions were chosen for.
   PYL_RETURN(normaliseHeaders(*send, targetLevel));

@@ -55,6 +55,23 @@ constexpr std::array<uint8_t, 256> inverseOf(const std::array<uint8_t, 256>& tab
 
 constexpr std::array<uint8_t, 256> kEbcdicToLocalExact = inverseOf(kLocalToEbcdic);
 
+// Eight bytes a step: the trailers of every message pass through here.
+void translateBytes(uint8_t* bytes, uint32_t size, const std::array<uint8_t, 256>& table) {
+  uint32_t i = 0;
+  for (; size - i >= 8; i += 8) {
+    uint8_t* b = bytes + i;
+    b[0] = table[b[0]];
+    b[1] = table[b[1]];
+    b[2] = table[b[2]];
+    b[3] = table[b[3]];
+    b[4] = table[b[4]];
+    b[5] = table[b[5]];
+    b[6] = table[b[6]];
+    b[7] = table[b[7]];
+  }
+  for (; i < size; ++i) bytes[i] = table[bytes[i]];
+}
+
 int32_t translateInPlace(void* data, uint32_t size, uint32_t mode,
                          const std::array<uint8_t, 256>& table) {
   PYL_TRACE_FUNCTION("data=%p size=%u mode=%u", data, size, mode);
@@ -64,8 +81,7 @@ int32_t translateInPlace(void* data, uint32_t size, uint32_t mode,
   }
   if (mode == PYLCODE_EBCDIC && data) {
     PYL_TRACE_NOTE("Translating between code pages %d and %d", PYLCP_LOCAL, PYLCP_EBCDIC);
-    auto* bytes = static_cast<uint8_t*>(data);
-    for (uint32_t i = 0; i < size; ++i) bytes[i] = table[bytes[i]];
+    translateBytes(static_cast<uint8_t*>(data), size, table);
   }
   return pylTrace.exit(1);
 }
@@ -76,8 +92,7 @@ uint8_t localToEbcdic(uint8_t byte) { return kLocalToEbcdic[byte]; }
 uint8_t ebcdicToLocal(uint8_t byte) { return kEbcdicToLocal[byte]; }
 
 void localiseExactly(void* data, uint32_t size) {
-  auto* bytes = static_cast<uint8_t*>(data);
-  for (uint32_t i = 0; i < size; ++i) bytes[i] = kEbcdicToLocalExact[bytes[i]];
+  translateBytes(static_cast<uint8_t*>(data), size, kEbcdicToLocalExact);
 }
 
 }  // namespace pyl

@@ -1,4 +1,8 @@
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "core/handle_table.h"
 #include "core/route_handles.h"
@@ -38,6 +42,63 @@ TEST(HandleTable, RetiredAndMadeUpHandlesAreNotFound) {
   for (uint32_t madeUp : {0u, 1u, 0xFFFFFFFFu, fresh ^ 0x00100000u, PYL_HANDLE_MASK})
     EXPECT_EQ(handleLookup(madeUp, PYL_ILSDATA_SIGNATURE), nullptr) << madeUp;
   handleRetireBlock(&second);
+}
+
+TEST(HandleTable, LookupKindGivesTheBlockAndItsKind) {
+  Block block{PYL_ROUTE_SIGNATURE, 3};
+  const uint32_t handle = handleCreate(&block, PYL_ROUTE_SIGNATURE);
+  uint32_t kind = 0;
+  EXPECT_EQ(handleLookupKind(handle, kind), &block);
+  EXPECT_EQ(kind, PYL_ROUTE_SIGNATURE);
+  block.signature = PYL_THEME_SIGNATURE;  // no longer what the handle was made for
+  EXPECT_EQ(handleLookupKind(handle, kind), nullptr);
+  EXPECT_EQ(kind, 0u);
+  handleRetireBlock(&block);
+  EXPECT_EQ(handleLookupKind(handle, kind), nullptr);
+  EXPECT_EQ(handleKind(handle), 0u);
+}
+
+// Readers look handles up while a writer closes them and frees their
+// blocks; the slot is reused at once, by a block of the other kind. A
+// look-up that races a close reads no freed block (the sanitizer would say
+// so) and never answers with the slot's next occupant.
+TEST(HandleTable, LookupRacingCloseNeverReadsAFreedBlock) {
+  constexpr int kBlocks = 20000;
+  constexpr int kReaders = 3;
+  constexpr uint32_t kKinds[] = {PYL_ILSDATA_SIGNATURE, PYL_THEME_SIGNATURE};
+  std::atomic<uint64_t> current{0};  // handle, and its kind in the high word
+  std::atomic<bool> done{false};
+  std::atomic<int> wrongKinds{0};
+  std::vector<std::vector<uint64_t>> seen(kReaders);
+  std::vector<std::thread> readers;
+  for (int r = 0; r < kReaders; ++r)
+    readers.emplace_back([&, r] {
+      while (!done.load()) {
+        const uint64_t published = current.load();
+        const auto handle = static_cast<uint32_t>(published);
+        const auto expected = static_cast<uint32_t>(published >> 32);
+        uint32_t kind = 0;
+        if (handleLookupKind(handle, kind) && kind != expected) ++wrongKinds;
+        const uint32_t known = handleKind(handle);
+        if (known != 0 && known != expected) ++wrongKinds;
+        if (handleLookup(handle, expected == kKinds[0] ? kKinds[1] : kKinds[0])) ++wrongKinds;
+        if (seen[r].size() < 64 && handle) seen[r].push_back(published);
+      }
+    });
+  for (int i = 0; i < kBlocks; ++i) {
+    const uint32_t kind = kKinds[i % 2];
+    auto block = std::make_unique<Block>(Block{kind, uint32_t(i)});
+    const uint32_t handle = handleCreate(block.get(), kind);
+    ASSERT_NE(handle, 0u);
+    current.store(uint64_t{kind} << 32 | handle);
+    handleRetireBlock(block.get());
+  }
+  done.store(true);
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(wrongKinds.load(), 0);
+  for (const auto& handles : seen)
+    for (uint64_t published : handles)
+      EXPECT_EQ(handleLookup(uint32_t(published), uint32_t(published >> 32)), nullptr);
 }
 
 TEST(HandleTable, RouteHandleLeadsToItsConnection) {

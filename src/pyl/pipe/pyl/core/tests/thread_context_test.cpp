@@ -92,5 +92,26 @@ TEST(ThreadContext, TerminatedContextIsReplacedByAFreshOne) {
   });
 }
 
+TEST(ThreadContext, ContextTerminatedByAnotherThreadIsReplaced) {
+  PylThreadContext* first = nullptr;
+  PylThreadContext* second = nullptr;
+  std::barrier step(2);
+  std::thread owner([&] {
+    first = pylContextAccess();
+    step.arrive_and_wait();  // the main thread terminates it
+    step.arrive_and_wait();
+    second = pylContextAccess();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(contextOfThread(pthread_self()), second);
+    pylTerminateThread(second);
+  });
+  step.arrive_and_wait();
+  ASSERT_NE(first, nullptr);
+  pylTerminateThread(first);
+  step.arrive_and_wait();
+  owner.join();
+  EXPECT_NE(second, nullptr);
+}
+
 }  // namespace
 }  // namespace pyl

@@ -190,6 +190,32 @@ TEST_F(ServiceTrailerTest, BufferGrowsInStepsOf256) {
   }
 }
 
+// The waiting trailers share one kept block: a free empties it without
+// releasing it, and a block the thread released meanwhile is dropped.
+TEST_F(ServiceTrailerTest, PendingTrailersReuseOneBlockUntilItIsReleased) {
+  const std::string big(300, 'p');
+  pend(3, big);
+  pend(4, "four");
+  void* const block = state()->pendingTrailers;
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(pylContextAccess()->pendingServiceTrailers, block);
+  EXPECT_EQ(created(320), trailer(3, big) + trailer(4, "four"));
+
+  pylServiceFreeTrailer(handle_);
+  EXPECT_EQ(pylContextAccess()->pendingServiceTrailers, nullptr);
+  EXPECT_NE(libraryBlock(block), nullptr) << "kept for the next send";
+  send_ = {};
+  pend(5, "five");
+  EXPECT_EQ(state()->pendingTrailers, block);
+  EXPECT_EQ(created(320), trailer(5, "five"));
+
+  pylBufferRelease(0, block);  // as the thread's blocks go when its last connection ends
+  send_ = {};
+  pend(6, "six");
+  EXPECT_NE(libraryBlock(state()->pendingTrailers), nullptr);
+  EXPECT_EQ(created(320), trailer(6, "six"));
+}
+
 TEST_F(ServiceTrailerTest, GrowingTheBlockKeepsTheTrailersAlreadyAdded) {
   send_ = {};
   std::string first(100, 'a');
