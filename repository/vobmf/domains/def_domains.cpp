@@ -1,0 +1,264 @@
+#include "vobmf/def_domains.h"
+
+#include "mf_raise.h"
+#include "vobcore/impl/id_impl.h"
+#include "vobcore/impl/id_parser.h"
+#include "vobcore/stanza/definition_stanza.h"
+#include "vobcore/stanza/free_form.h"
+#include "vobcore/stanza/stanza.h"
+#include "vobmf/inline_id.h"
+#include "vobutil/pool_ctrl.h"
+#include "vobutil/text_conversion.h"
+
+VOB_RTTI_DEFINE(VobDataDefDomain, VobNamespaceScopeDomain)
+VOB_RTTI_DEFINE(VobMapDefDomain, VobNamespaceScopeDomain)
+VOB_RTTI_DEFINE(VobFuncLibDefDomain, VobNamespaceScopeDomain)
+VOB_RTTI_DEFINE(VobXmlEntityDomain, VobUriBasedDomain)
+VOB_RTTI_DEFINE(VobXmlSchemaDomain, VobUriBasedDomain)
+
+namespace {
+
+const VobDefDomainLayout kDataDef{"MessageFormat",
+                                  "MetaDataEntry",
+                                  {"compatver", "definition", "mdrtype", "docname", "namespaceuri",
+                                   "handlenamespaces", "xmlschema"}};
+const VobDefDomainLayout kMapDef{
+    "MessageMap", "MessageMap", {"compatver", "definition", "mapdesc", "usermap"}};
+const VobDefDomainLayout kXmlEntity{
+    "XmlEntity", "MetaDataEntry", {"compatver", "definition", "mdrtype"}};
+const VobDefDomainLayout kFuncLib{
+    "FunctionLibrary", "MetaDataEntry", {"compatver", "definition", "mdrtype"}};
+const VobDefDomainLayout kXmlSchema{
+    "XmlSchema", "MetaDataEntry", {"compatver", "definition", "mdrtype", "namespaceuri"}};
+
+std::unique_ptr<VobFreeFormAdapter> layoutFreeForm(const VobDefDomainLayout& layout) {
+  VobAttrMap attributes;
+  setCommonAttributes(attributes, layout.objectClass);
+  for (const std::string& name : layout.attributes) attributes[name];
+  auto form = std::make_unique<VobFreeFormAdapter>(attributes);
+  form->setObjectclass(layout.objectClass);
+  return form;
+}
+
+std::unique_ptr<VobStanza> definitionStanza(const VobDefDomainLayout& layout, const VobId& id,
+                                            const char* version) {
+  auto stanza = std::make_unique<VobDefinitionStanza>(id);
+  if (version) {
+    // A version needs attributes to live in.
+    stanza->setFreeForm(layoutFreeForm(layout));
+    stanza->setVersion(vobToUnicode(version, VOB_NUL_TERMINATED, false));
+  }
+  return stanza;
+}
+
+std::vector<std::string> connectorRdns(const VobDefDomainLayout& layout) {
+  return {"Metadata", layout.name};
+}
+
+std::u16string connectorDn(const VobDefDomainLayout& layout) {
+  const std::string dn = std::string("dc=") + layout.name + ",dc=Metadata,";
+  return vobToUnicode(dn.c_str(), VOB_NUL_TERMINATED, false);
+}
+
+// The key's name part (with its separator) followed by its scope part.
+std::u16string joinedKey(const VobId& id) {
+  const VobLdapKey key = id.makeLdapKey();
+  return key.first + key.second;
+}
+
+}  // namespace
+
+// The five instances, built together on first use.
+struct VobDefDomainPool {
+  VobDataDefDomain dataDef;
+  VobMapDefDomain mapDef;
+  VobXmlEntityDomain xmlEntity;
+  VobFuncLibDefDomain funcLib;
+  VobXmlSchemaDomain xmlSchema;
+
+  static VobDefDomainPool& get() {
+    static VobPoolCtrl ctrl;
+    static VobPoolCtrlList list;
+    static VobMutex* const mutex = new VobMutex;
+    return vobPoolGet<VobDefDomainPool>(ctrl, *mutex, list, [] { return new VobDefDomainPool; });
+  }
+};
+
+// Message formats.
+
+VobDataDefDomain::VobDataDefDomain() : VobNamespaceScopeDomain(VOB_DOMAIN_MESSAGE_FORMAT) {}
+
+const VobDataDefDomain& VobDataDefDomain::getInstance() { return VobDefDomainPool::get().dataDef; }
+
+VobId VobDataDefDomain::newId() const { return VobDomainNamedIdImpl::create(*this); }
+
+VobId VobDataDefDomain::createId(VobIdParser& parser) const {
+  if (parser.peekToken() != VobIdParser::NAME) return parser.unexpectedToken();
+  if (!parser.isSystemName()) return VobNamespaceScopeDomain::createId(parser);
+  const std::u16string name = parser.tokenName();
+  VobId id;
+  if (const auto slot = VobSyntaxObjectInlineIdImpl::forName(name))
+    id = VobInlineIdImpl::create(slot);
+  else if (const auto item = VobGroupItemInlineIdImpl::forName(name))
+    id = VobInlineIdImpl::create(item);
+  else
+    return parser.unexpectedInlineId(name);
+  parser.nextToken();
+  id.setScope(createId(parser));
+  return id;
+}
+
+std::unique_ptr<VobFreeFormAdapter> VobDataDefDomain::createFreeForm() const {
+  return layoutFreeForm(kDataDef);
+}
+
+std::unique_ptr<VobStanza> VobDataDefDomain::createStanza(const VobId& id,
+                                                          const char* version) const {
+  return definitionStanza(kDataDef, id, version);
+}
+
+std::vector<std::string> VobDataDefDomain::parentConnectorRdns(const VobDomain&) const {
+  return connectorRdns(kDataDef);
+}
+
+std::u16string VobDataDefDomain::parentConnectorDn(const VobDomain&) const {
+  return connectorDn(kDataDef);
+}
+
+void VobDataDefDomain::completeXmlDocStanza(VobStanza& stanza, const std::u16string& docName,
+                                            const char16_t* namespaceUri, bool handleNamespaces,
+                                            const char16_t* xmlSchema) {
+  stanza.setAttrValue("docname", docName);
+  const char16_t* handle = u"no";
+  if (xmlSchema) {
+    stanza.setAttrValue("xmlschema",
+                        joinedKey(VobXmlSchemaDomain::getInstance().parseId(xmlSchema)));
+    handle = u"yes";
+  } else if (handleNamespaces) {
+    if (namespaceUri) stanza.setAttrValue("namespaceuri", namespaceUri);
+    handle = u"yes";
+  }
+  stanza.setAttrValue("handlenamespaces", handle);
+}
+
+// Message maps.
+
+VobMapDefDomain::VobMapDefDomain() : VobNamespaceScopeDomain(VOB_DOMAIN_MESSAGE_MAP) {}
+
+const VobMapDefDomain& VobMapDefDomain::getInstance() { return VobDefDomainPool::get().mapDef; }
+
+VobId VobMapDefDomain::newId() const { return VobDomainNamedIdImpl::create(*this); }
+
+std::unique_ptr<VobFreeFormAdapter> VobMapDefDomain::createFreeForm() const {
+  return layoutFreeForm(kMapDef);
+}
+
+std::unique_ptr<VobStanza> VobMapDefDomain::createStanza(const VobId& id,
+                                                         const char* version) const {
+  return definitionStanza(kMapDef, id, version);
+}
+
+std::vector<std::string> VobMapDefDomain::parentConnectorRdns(const VobDomain&) const {
+  return connectorRdns(kMapDef);
+}
+
+std::u16string VobMapDefDomain::parentConnectorDn(const VobDomain&) const {
+  return connectorDn(kMapDef);
+}
+
+void VobMapDefDomain::completeStanza(VobStanza& stanza, const VobId& source, const VobId& target,
+                                     bool userMap) {
+  const VobLdapKey from = source.makeLdapKey();
+  const VobLdapKey to = target.makeLdapKey();
+  stanza.setAttrValue("mapdesc", from.first + to.first + from.second + u";" + to.second);
+  if (userMap) stanza.setAttrValue("usermap", u"yes");
+}
+
+// Function libraries.
+
+VobFuncLibDefDomain::VobFuncLibDefDomain() : VobNamespaceScopeDomain(VOB_DOMAIN_FUNCTION_LIBRARY) {}
+
+const VobFuncLibDefDomain& VobFuncLibDefDomain::getInstance() {
+  return VobDefDomainPool::get().funcLib;
+}
+
+VobId VobFuncLibDefDomain::newId() const { return VobDomainNamedIdImpl::create(*this); }
+
+std::unique_ptr<VobFreeFormAdapter> VobFuncLibDefDomain::createFreeForm() const {
+  return layoutFreeForm(kFuncLib);
+}
+
+std::unique_ptr<VobStanza> VobFuncLibDefDomain::createStanza(const VobId& id,
+                                                             const char* version) const {
+  return definitionStanza(kFuncLib, id, version);
+}
+
+std::vector<std::string> VobFuncLibDefDomain::parentConnectorRdns(const VobDomain&) const {
+  return connectorRdns(kFuncLib);
+}
+
+std::u16string VobFuncLibDefDomain::parentConnectorDn(const VobDomain&) const {
+  return connectorDn(kFuncLib);
+}
+
+// XML entities.
+
+VobXmlEntityDomain::VobXmlEntityDomain() : VobUriBasedDomain(VOB_DOMAIN_XML_ENTITY) {}
+
+const VobXmlEntityDomain& VobXmlEntityDomain::getInstance() {
+  return VobDefDomainPool::get().xmlEntity;
+}
+
+VobId VobXmlEntityDomain::newId() const { return VobDomainNamedIdImpl::create(*this); }
+
+VobId VobXmlEntityDomain::createId(VobIdParser& parser) const {
+  return VobNamespaceScopeDomain::createId(parser);
+}
+
+std::unique_ptr<VobFreeFormAdapter> VobXmlEntityDomain::createFreeForm() const {
+  return layoutFreeForm(kXmlEntity);
+}
+
+std::unique_ptr<VobStanza> VobXmlEntityDomain::createStanza(const VobId& id,
+                                                            const char* version) const {
+  return definitionStanza(kXmlEntity, id, version);
+}
+
+std::vector<std::string> VobXmlEntityDomain::parentConnectorRdns(const VobDomain&) const {
+  return connectorRdns(kXmlEntity);
+}
+
+std::u16string VobXmlEntityDomain::parentConnectorDn(const VobDomain&) const {
+  return connectorDn(kXmlEntity);
+}
+
+// XML schemas.
+
+VobXmlSchemaDomain::VobXmlSchemaDomain() : VobUriBasedDomain(VOB_DOMAIN_XML_SCHEMA) {}
+
+const VobXmlSchemaDomain& VobXmlSchemaDomain::getInstance() {
+  return VobDefDomainPool::get().xmlSchema;
+}
+
+VobId VobXmlSchemaDomain::newId() const { return VobDomainNamedIdImpl::create(*this); }
+
+VobId VobXmlSchemaDomain::createId(VobIdParser& parser) const {
+  return VobNamespaceScopeDomain::createId(parser);
+}
+
+std::unique_ptr<VobFreeFormAdapter> VobXmlSchemaDomain::createFreeForm() const {
+  return layoutFreeForm(kXmlSchema);
+}
+
+std::unique_ptr<VobStanza> VobXmlSchemaDomain::createStanza(const VobId& id,
+                                                            const char* version) const {
+  return definitionStanza(kXmlSchema, id, version);
+}
+
+std::vector<std::string> VobXmlSchemaDomain::parentConnectorRdns(const VobDomain&) const {
+  return connectorRdns(kXmlSchema);
+}
+
+std::u16string VobXmlSchemaDomain::parentConnectorDn(const VobDomain&) const {
+  return connectorDn(kXmlSchema);
+}

@@ -1,0 +1,125 @@
+// The five domains of definitions: message formats (with the inline
+// identifiers of objects held inside a format), message maps, XML entities,
+// function libraries and XML schemas. All are scoped by namespaces; entries
+// lie in "dc=<domain name>,dc=Metadata," below the scope's entry. The five
+// instances are built together on first use and live until the process ends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vobcore/impl/namespace_scope_domain.h"
+#include "vobcore/impl/uri_based_domain.h"
+#include "vobmf_export.h"
+
+class VobStanza;
+
+// The parts every definition domain shares: entries of one object class
+// with a fixed list of further attributes, below "Metadata" and the
+// domain name.
+struct VOBMF_EXPORT VobDefDomainLayout {
+  const char* name;         // "MessageFormat", ...
+  const char* objectClass;  // "MetaDataEntry" or "MessageMap"
+  std::vector<std::string> attributes;
+};
+
+class VOBMF_EXPORT VobDataDefDomain : public VobNamespaceScopeDomain {
+  VOB_RTTI_DECLARE(VobDataDefDomain);
+
+ public:
+  static const VobDataDefDomain& getInstance();
+
+  VobId newId() const override;
+  // Names and also inline identifiers: the text of the holder, '.' and a
+  // system name ("$__len$", "$__item12$", ...).
+  VobId createId(VobIdParser& parser) const override;
+  std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override;
+  std::unique_ptr<VobStanza> createStanza(const VobId& id, const char* version) const override;
+  std::vector<std::string> parentConnectorRdns(const VobDomain& scopeDomain) const override;
+  std::u16string parentConnectorDn(const VobDomain& scopeDomain) const override;
+
+  // Fills the searchable attributes of an XML document definition's entry;
+  // null texts are absent values.
+  static void completeXmlDocStanza(VobStanza& stanza, const std::u16string& docName,
+                                   const char16_t* namespaceUri, bool handleNamespaces,
+                                   const char16_t* xmlSchema);
+
+ private:
+  friend struct VobDefDomainPool;
+  VobDataDefDomain();
+};
+
+class VOBMF_EXPORT VobMapDefDomain : public VobNamespaceScopeDomain {
+  VOB_RTTI_DECLARE(VobMapDefDomain);
+
+ public:
+  static const VobMapDefDomain& getInstance();
+
+  VobId newId() const override;
+  std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override;
+  std::unique_ptr<VobStanza> createStanza(const VobId& id, const char* version) const override;
+  std::vector<std::string> parentConnectorRdns(const VobDomain& scopeDomain) const override;
+  std::u16string parentConnectorDn(const VobDomain& scopeDomain) const override;
+
+  // "mapdesc" = "source;target;sourceScope;targetScope", and "usermap"
+  // "yes" for a user map (nothing otherwise).
+  static void completeStanza(VobStanza& stanza, const VobId& source, const VobId& target,
+                             bool userMap);
+
+ private:
+  friend struct VobDefDomainPool;
+  VobMapDefDomain();
+};
+
+class VOBMF_EXPORT VobFuncLibDefDomain : public VobNamespaceScopeDomain {
+  VOB_RTTI_DECLARE(VobFuncLibDefDomain);
+
+ public:
+  static const VobFuncLibDefDomain& getInstance();
+
+  VobId newId() const override;
+  std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override;
+  std::unique_ptr<VobStanza> createStanza(const VobId& id, const char* version) const override;
+  std::vector<std::string> parentConnectorRdns(const VobDomain& scopeDomain) const override;
+  std::u16string parentConnectorDn(const VobDomain& scopeDomain) const override;
+
+ private:
+  friend struct VobDefDomainPool;
+  VobFuncLibDefDomain();
+};
+
+class VOBMF_EXPORT VobXmlEntityDomain : public VobUriBasedDomain {
+  VOB_RTTI_DECLARE(VobXmlEntityDomain);
+
+ public:
+  static const VobXmlEntityDomain& getInstance();
+
+  VobId newId() const override;
+  VobId createId(VobIdParser& parser) const override;
+  std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override;
+  std::unique_ptr<VobStanza> createStanza(const VobId& id, const char* version) const override;
+  std::vector<std::string> parentConnectorRdns(const VobDomain& scopeDomain) const override;
+  std::u16string parentConnectorDn(const VobDomain& scopeDomain) const override;
+
+ private:
+  friend struct VobDefDomainPool;
+  VobXmlEntityDomain();
+};
+
+class VOBMF_EXPORT VobXmlSchemaDomain : public VobUriBasedDomain {
+  VOB_RTTI_DECLARE(VobXmlSchemaDomain);
+
+ public:
+  static const VobXmlSchemaDomain& getInstance();
+
+  VobId newId() const override;
+  VobId createId(VobIdParser& parser) const override;
+  std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override;
+  std::unique_ptr<VobStanza> createStanza(const VobId& id, const char* version) const override;
+  std::vector<std::string> parentConnectorRdns(const VobDomain& scopeDomain) const override;
+  std::u16string parentConnectorDn(const VobDomain& scopeDomain) const override;
+
+ private:
+  friend struct VobDefDomainPool;
+  VobXmlSchemaDomain();
+};

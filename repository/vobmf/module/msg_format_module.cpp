@@ -1,0 +1,44 @@
+#include "vobmf/msg_format_module.h"
+
+#include "vobmf/def_domains.h"
+#include "vobutil/pool_ctrl.h"
+
+struct VobMsgFormatModuleHolder {
+  static void install() {
+    static VobPoolCtrl ctrl;
+    static VobPoolCtrlList list;
+    static VobMutex* const mutex = new VobMutex;
+    vobPoolGet<VobMsgFormatModule>(ctrl, *mutex, list, [] { return new VobMsgFormatModule; });
+  }
+};
+
+void VobMsgFormatModule::install() { VobMsgFormatModuleHolder::install(); }
+
+void vobInitMsgFormatApi() { VobMsgFormatModule::install(); }
+
+VobRdfFactory* VobMsgFormatModule::reqCreateFactory(const VobDomain&) {
+  // The definition loaders are not part of this library yet.
+  return nullptr;
+}
+
+VobManager* VobMsgFormatModule::reqCreateManager(const VobTypeInfo&, VobRepositoryImpl&) {
+  // The format manager is not part of this library yet.
+  return nullptr;
+}
+
+const VobDomain* VobMsgFormatModule::reqGetDomain(VobDomainType type) {
+  switch (type) {
+    case VOB_DOMAIN_MESSAGE_FORMAT:
+      return &VobDataDefDomain::getInstance();
+    case VOB_DOMAIN_MESSAGE_MAP:
+      return &VobMapDefDomain::getInstance();
+    case VOB_DOMAIN_XML_ENTITY:
+      return &VobXmlEntityDomain::getInstance();
+    case VOB_DOMAIN_FUNCTION_LIBRARY:
+      return &VobFuncLibDefDomain::getInstance();
+    case VOB_DOMAIN_XML_SCHEMA:
+      return &VobXmlSchemaDomain::getInstance();
+    default:
+      return nullptr;
+  }
+}

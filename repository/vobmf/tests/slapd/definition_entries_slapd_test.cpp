@@ -1,0 +1,157 @@
+// Namespaces and definition entries stored in a real slapd through the
+// repository's stanza directory, with the test schema's repository classes.
+#include <gtest/gtest.h>
+
+#include "repository_test_support.h"
+#include "slapd_test/slapd_server.h"
+#include "tests/core_test_support.h"
+#include "vobcore/impl/namespace_domain.h"
+#include "vobcore/stanza/definition_stanza.h"
+#include "vobcore/stanza/search_set.h"
+#include "vobcore/stanza/stanza_dir.h"
+#include "vobmf/def_domains.h"
+
+namespace {
+
+using core_test::utf8;
+using repository_test::ScopedEnv;
+
+VobId ns(const char16_t* text) { return VobNamespaceDomain::getInstance().parseId(text); }
+
+// RDF/XML of several lines with text outside ASCII, as definitions have.
+constexpr const char16_t* kDefinition =
+    u"<?xml version=\"1.0\"?>\n<rdf:RDF "
+    u"xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+    u"  <mf:Group rdf:about=\"orders\" xmlns:mf=\"mf\"><mf:description>Bestellung \u00e4 "
+    u"\u20ac</mf:description></mf:Group>\n</rdf:RDF>\n";
+
+class DefinitionEntriesSlapdTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = new slapd_test::SlapdServer;
+    ASSERT_EQ(slapd_test::ldapModify(server->settings(),
+                                     "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+                                     "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\n"
+                                     "dc: Context\n\n"
+                                     "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\n"
+                                     "cn: ctx\ncommonroot: dc=test\nnamespace: ns1\nversion: 320\n",
+                                     true),
+              0);
+  }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+
+  std::unique_ptr<VobStanzaDirImpl> dir() const {
+    return std::make_unique<VobStanzaDirImpl>(nullptr, "",
+                                              server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  }
+  std::string auth() const {
+    return "\"" + server->settings().rootDn + ":" + server->settings().rootPassword + "\"";
+  }
+
+  static slapd_test::SlapdServer* server;
+  ScopedEnv node{"PYLNODENAME", "none"};
+  ScopedEnv ctime{"PYLCTIME", "0"};
+  ScopedEnv credentials{"PYLAUTH", auth()};
+};
+slapd_test::SlapdServer* DefinitionEntriesSlapdTest::server = nullptr;
+
+TEST_F(DefinitionEntriesSlapdTest, ContextRecordNamesTheNamespace) {
+  EXPECT_EQ(dir()->getNamespace().print(), ns(u"ns1").makeAbs().print());
+}
+
+TEST_F(DefinitionEntriesSlapdTest, NamespaceAndDefinitionReadBack) {
+  const VobId nameSpace = ns(u":stored");
+  const VobId id = VobDataDefDomain::getInstance().parseId(u":stored:orders");
+  {
+    std::unique_ptr<VobStanzaDirImpl> writer = dir();
+    std::unique_ptr<VobStanza> nsStanza = nameSpace.domain().createStanza(nameSpace, "320");
+    nsStanza->setDescription(u"stored namespace");
+    writer->add(*nsStanza);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    auto& definition = static_cast<VobDefinitionStanza&>(*stanza);
+    definition.setDefinition(kDefinition);
+    definition.setMdrType(u"Group");
+    definition.setCompatVersion(u"300");
+    writer->add(*stanza);
+  }
+  std::unique_ptr<VobStanzaDirImpl> reader = dir();
+  std::unique_ptr<VobStanza> readNs = reader->get(nameSpace);
+  ASSERT_NE(readNs, nullptr);
+  EXPECT_EQ(utf8(readNs->description()), "stored namespace");
+  std::unique_ptr<VobStanza> read = reader->get(id);
+  ASSERT_NE(read, nullptr);
+  const auto& definition = static_cast<const VobDefinitionStanza&>(*read);
+  EXPECT_EQ(definition.definition(), kDefinition);
+  EXPECT_EQ(utf8(definition.mdrType()), "Group");
+  EXPECT_EQ(utf8(definition.version()), "320");
+  EXPECT_EQ(utf8(definition.compatVersion()), "300");
+  EXPECT_EQ(utf8(definition.cn()), "orders");
+
+  VobUniTextList dns;
+  reader->searchEx("dc=Vela,dc=test", "(mdrtype=Group)", 2, dns);
+  ASSERT_EQ(dns.size(), 1u);
+  EXPECT_EQ(utf8(dns.front()), utf8(id.entryDn()) + "dc=Vela,dc=test");
+
+  // Adding the namespace wrote its context record, "namespace" included.
+  VobSearchSetList results;
+  VobSearchSet request(std::string("cn=stored,dc=Context,dc=Vela,dc=test"));
+  request.add("commonroot", u"");
+  request.add("namespace", u"");
+  reader->search(results, request, "objectclass=*", 0);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(utf8(results[0].get("namespace").second), "stored");
+}
+
+TEST_F(DefinitionEntriesSlapdTest, SearchableAttributesOfEveryKind) {
+  std::unique_ptr<VobStanzaDirImpl> writer = dir();
+  const VobId nameSpace = ns(u":kinds");
+  std::unique_ptr<VobStanza> nsStanza = nameSpace.domain().createStanza(nameSpace, nullptr);
+  writer->add(*nsStanza);
+
+  const VobDomain& formats = VobDataDefDomain::getInstance();
+  const VobId doc = formats.parseId(u":kinds:orderDoc");
+  std::unique_ptr<VobStanza> docStanza = formats.createStanza(doc, "320");
+  VobDataDefDomain::completeXmlDocStanza(*docStanza, u"Order", nullptr, false, u":kinds:'urn:o'");
+  writer->add(*docStanza);
+
+  const VobId map = VobMapDefDomain::getInstance().parseId(u":kinds:inToOut");
+  std::unique_ptr<VobStanza> mapStanza = map.domain().createStanza(map, "320");
+  VobMapDefDomain::completeStanza(*mapStanza, formats.parseId(u":kinds:in"),
+                                  formats.parseId(u":kinds:out"), true);
+  writer->add(*mapStanza);
+
+  for (const VobDomain* domain :
+       {static_cast<const VobDomain*>(&VobXmlEntityDomain::getInstance()),
+        static_cast<const VobDomain*>(&VobFuncLibDefDomain::getInstance()),
+        static_cast<const VobDomain*>(&VobXmlSchemaDomain::getInstance())}) {
+    const VobId id = domain->parseId(u":kinds:one");
+    std::unique_ptr<VobStanza> stanza = domain->createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<x/>");
+    writer->add(*stanza);
+  }
+
+  const struct {
+    const char* filter;
+    std::u16string dn;
+  } cases[] = {
+      {"(&(docname=Order)(xmlschema=urn:o^:kinds)(handlenamespaces=yes))", doc.entryDn()},
+      {"(&(mapdesc=in;out;:kinds;:kinds)(usermap=yes))", map.entryDn()},
+      {"(&(objectclass=MetaDataEntry)(cn=one))", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    VobUniTextList dns;
+    dir()->searchEx("cn=kinds,dc=Namespace,dc=Vela,dc=test", c.filter, 2, dns);
+    if (c.dn.empty()) {
+      EXPECT_EQ(dns.size(), 3u);
+    } else {
+      ASSERT_EQ(dns.size(), 1u);
+      EXPECT_EQ(utf8(dns.front()), utf8(c.dn) + "dc=Vela,dc=test");
+    }
+  }
+}
+
+}  // namespace
