@@ -1,0 +1,39 @@
+#include "vobmf/mf_error_msg.h"
+
+#include "vobutil/text_conversion.h"
+
+namespace {
+
+std::string mbcs(const std::u16string& text) {
+  return vobToMbcs(text.data(), static_cast<uint32_t>(text.size()), false);
+}
+
+// The text between apostrophes, cut after 200 bytes.
+std::string quoted200(const std::u16string& text) { return "'" + mbcs(text).substr(0, 200) + "'"; }
+
+}  // namespace
+
+std::string VobMfErrorMsg::rdfUnknownMapType(const RdfId& id) {
+  return "Unknown message map type: '" + mbcs(id.name()) + "'";
+}
+
+std::string VobMfErrorMsg::rdfUnknownFormatType(const RdfId& id) {
+  return "Unknown message format type: '" + mbcs(id.name()) + "'";
+}
+
+std::string VobMfErrorMsg::badArgs(const std::u16string& function, const std::u16string& args) {
+  return "The following argument(s) of " + mbcs(function) + " function is(are) invalid:\n" +
+         mbcs(args);
+}
+
+std::string VobMfErrorMsg::documentInvalid(const std::u16string& text) {
+  return "property 'document' error: " + quoted200(text);
+}
+
+std::string VobMfErrorMsg::invalidEncoding(const std::u16string& text) {
+  return "Invalid 'encoding' value: " + quoted200(text);
+}
+
+std::string VobMfErrorMsg::invalidNamespaceUri(const std::u16string& text) { return mbcs(text); }
+
+std::string VobMfErrorMsg::invalidNamespacePrefix(const std::u16string& text) { return mbcs(text); }
