@@ -1,6 +1,7 @@
 #include "vobmf/data_def.h"
 
 #include "vobmf/def_domains.h"
+#include "vobmf/primitive_def.h"
 
 VOB_RTTI_DEFINE(VobDataDefImpl, VobObjectImpl)
 VOB_RTTI_DEFINE(VobDataDef, VobObject)
@@ -10,11 +11,6 @@ const VobDomain& VobDataDefImpl::domain() const { return VobDataDefDomain::getIn
 VOB_RTTI_DEFINE(VobGroupDef, VobDataDef)
 VOB_RTTI_DEFINE(VobVariantDef, VobDataDef)
 VOB_RTTI_DEFINE(VobXmlDocDef, VobDataDef)
-VOB_RTTI_DEFINE(VobPrimitiveDef, VobDataDef)
-VOB_RTTI_DEFINE(VobNumberDef, VobPrimitiveDef)
-VOB_RTTI_DEFINE(VobDateTimeDef, VobPrimitiveDef)
-VOB_RTTI_DEFINE(VobBinaryDef, VobPrimitiveDef)
-VOB_RTTI_DEFINE(VobStringDef, VobPrimitiveDef)
 
 void VobVisitor::visitGroup(const VobGroupDef* def) { visitDef(def); }
 void VobVisitor::visitVariant(const VobVariantDef* def) { visitDef(def); }

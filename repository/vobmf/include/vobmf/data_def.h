@@ -8,6 +8,7 @@
 
 #include "vobcore/impl/object_impl.h"
 #include "vobcore/object.h"
+#include "vobmf/def_handle.h"
 #include "vobmf_export.h"
 #include "vobutil/rc.h"
 #include "vobutil/uni_string.h"
@@ -92,27 +93,8 @@ class VOBMF_EXPORT VobDataDef : public VobObject {
   ~VobDataDef() override = default;
 };
 
-// The handle classes of the definition kinds. Each kind's properties are
-// reached through its implementation; the handles add the visitor call.
-#define VOBMF_DECLARE_DEF_HANDLE(Class, Base, visit)                         \
-  class VOBMF_EXPORT Class : public Base {                                   \
-    VOB_RTTI_DECLARE(Class);                                                 \
-                                                                             \
-   public:                                                                   \
-    void accept(VobVisitor& visitor) const override { visitor.visit(this); } \
-                                                                             \
-   protected:                                                                \
-    explicit Class(VobDataDefImpl& impl) : Base(impl) {}                     \
-    ~Class() override = default;                                             \
-  }
-
+// The handles of the kinds whose properties are not reached through them
+// yet; primitive_def.h holds the primitive kinds.
 VOBMF_DECLARE_DEF_HANDLE(VobGroupDef, VobDataDef, visitGroup);
 VOBMF_DECLARE_DEF_HANDLE(VobVariantDef, VobDataDef, visitVariant);
 VOBMF_DECLARE_DEF_HANDLE(VobXmlDocDef, VobDataDef, visitXmlDoc);
-VOBMF_DECLARE_DEF_HANDLE(VobPrimitiveDef, VobDataDef, visitPrimitive);
-VOBMF_DECLARE_DEF_HANDLE(VobNumberDef, VobPrimitiveDef, visitNumber);
-VOBMF_DECLARE_DEF_HANDLE(VobDateTimeDef, VobPrimitiveDef, visitDateTime);
-VOBMF_DECLARE_DEF_HANDLE(VobBinaryDef, VobPrimitiveDef, visitBinary);
-VOBMF_DECLARE_DEF_HANDLE(VobStringDef, VobPrimitiveDef, visitString);
-
-#undef VOBMF_DECLARE_DEF_HANDLE

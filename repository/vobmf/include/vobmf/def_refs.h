@@ -17,9 +17,7 @@ class VOBMF_EXPORT VobPrimitiveDefRef : public VobRefBase {
       : VobRefBase(VobRefImpl(static_cast<VobObjectImpl*>(inlinePrimitive))) {}
 
   // The pinned (or inline) primitive; VOBRC_UNBOUND_REF when unpinned.
-  const VobPrimitiveDef* primitive() const {
-    return vobPtrCast<VobPrimitiveDef>(isInline() ? inlineObj() : getPtr());
-  }
+  const VobPrimitiveDef* primitive() const;
 };
 
 // The name of a group item that is referred to; copies are deep.

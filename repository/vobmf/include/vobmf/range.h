@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <ostream>
 #include <string>
 
 #include "vobmf_export.h"
@@ -83,3 +84,6 @@ class VOBMF_EXPORT VobRestriction {
  private:
   List m_list;
 };
+
+// Holders print their values through these.
+VOBMF_EXPORT std::ostream& operator<<(std::ostream& os, const VobRange& range);

@@ -4,6 +4,7 @@
 #include "tests/core_test_support.h"
 #include "vobmf/data_def.h"
 #include "vobmf/def_domains.h"
+#include "vobmf/primitive_def.h"
 #include "vobmf/range.h"
 
 namespace {

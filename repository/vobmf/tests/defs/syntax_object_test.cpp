@@ -3,6 +3,7 @@
 
 #include "tests/core_test_support.h"
 #include "vobmf/def_domains.h"
+#include "vobmf/primitive_def.h"
 #include "vobmf/syntax_object.h"
 
 namespace {
@@ -10,18 +11,6 @@ namespace {
 using core_test::raised;
 using core_test::utf8;
 using Scope = VobSyntaxObjectScope;
-
-class TestString : public VobStringDef {
- public:
-  explicit TestString(VobDataDefImpl& impl) : VobStringDef(impl) {}
-};
-class TestStringImpl : public VobDataDefImpl {
- public:
-  int32_t typeId() const override { return VOB_DEF_STRING; }
-
- private:
-  VobObject* makePeer() override { return new TestString(*this); }
-};
 
 TEST(SyntaxObjectTest, DefaultHasNoTypeAndAnUnsetValue) {
   const VobSyntaxObject object;
@@ -68,7 +57,7 @@ TEST(SyntaxObjectTest, CopiesAreIndependent) {
 }
 
 TEST(SyntaxObjectSlotTest, InlinePrimitiveIsNamedAfterTheSlot) {
-  VobCountRef<VobObjectImpl> inlined = new TestStringImpl;
+  VobCountRef<VobObjectImpl> inlined = new VobStringDefImpl;
   inlined->setId(VobDataDefDomain::getInstance().parseId(u"ns1:before"));
   VobSyntaxObjectSlot pad(VOBMF_SOTYPE_PAD);
   pad = VobSyntaxObjectImpl{VobPrimitiveDefRef(static_cast<VobDataDefImpl*>(inlined.get()))};
@@ -81,7 +70,7 @@ TEST(SyntaxObjectSlotTest, InlinePrimitiveIsNamedAfterTheSlot) {
   EXPECT_EQ(refs.size(), 1u);
 
   // A reference by identifier renames nothing.
-  VobCountRef<VobObjectImpl> other = new TestStringImpl;
+  VobCountRef<VobObjectImpl> other = new VobStringDefImpl;
   other->setId(VobDataDefDomain::getInstance().parseId(u"ns1:keep"));
   VobSyntaxObjectSlot length(VOBMF_SOTYPE_LENGTH);
   length = VobSyntaxObjectImpl{VobPrimitiveDefRef(other->id())};
