@@ -1,7 +1,7 @@
 #include "vobmf/data_def.h"
 
 #include "vobmf/def_domains.h"
-#include "vobmf/primitive_def.h"
+#include "vobmf/number_def.h"
 
 VOB_RTTI_DEFINE(VobDataDefImpl, VobObjectImpl)
 VOB_RTTI_DEFINE(VobDataDef, VobObject)

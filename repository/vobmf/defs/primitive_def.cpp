@@ -11,7 +11,6 @@ VOB_RTTI_DEFINE(VobPrimitiveDef, VobDataDef)
 VOB_RTTI_DEFINE(VobStringDef, VobPrimitiveDef)
 VOB_RTTI_DEFINE(VobBinaryDef, VobPrimitiveDef)
 VOB_RTTI_DEFINE(VobDateTimeDef, VobPrimitiveDef)
-VOB_RTTI_DEFINE(VobNumberDef, VobPrimitiveDef)
 
 namespace {
 
@@ -62,13 +61,11 @@ void VobPrimitiveDefImpl::init() {
   m_format = Holder<Scope::Format>(Scope::TEXT, VOBHOLDER_DEFAULT);
   m_prefixType = Holder<Scope::PrefixType>(Scope::NONE, VOBHOLDER_DEFAULT);
   m_lengthOptions = Holder<int32_t>(0, VOBHOLDER_DEFAULT);
-  m_width = Holder<VobRange>(VobRange(0, VobRange::kUnbounded), VOBHOLDER_DEFAULT);
+  resetWidth(VobRange(0, VobRange::kUnbounded));
   setDefaultJustify();
 }
 
-void VobPrimitiveDefImpl::setDefaultJustify() {
-  m_justify = Holder<Scope::Justify>(Scope::LEFT, VOBHOLDER_DEFAULT);
-}
+void VobPrimitiveDefImpl::setDefaultJustify() { resetJustify(Scope::LEFT); }
 
 char16_t VobPrimitiveDefImpl::padToUChar(VobRc& rc) const {
   VOBMF_CHECK(m_pad.hasValue(), "Internal error: pad().hasValue()");

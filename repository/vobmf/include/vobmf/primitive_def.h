@@ -82,6 +82,11 @@ class VOBMF_EXPORT VobPrimitiveDefImpl : public VobRawDefImpl {
   // Raw references, then the length's, then the pad's.
   std::vector<VobRefImpl*> getRefs() override;
   void init();
+  // The holder goes back to not set, keeping the value given.
+  void resetJustify(Scope::Justify justify) {
+    m_justify = Holder<Scope::Justify>(justify, VOBHOLDER_DEFAULT);
+  }
+  void resetWidth(const VobRange& width) { m_width = Holder<VobRange>(width, VOBHOLDER_DEFAULT); }
 
  private:
   Holder<Scope::Format> m_format;
@@ -252,6 +257,3 @@ class VOBMF_EXPORT VobDateTimeDef : public VobPrimitiveDef {
   friend class VobDateTimeDefImpl;
   explicit VobDateTimeDef(VobDateTimeDefImpl& impl) : VobPrimitiveDef(impl) {}
 };
-
-// Numbers: their properties come with their own implementation.
-VOBMF_DECLARE_DEF_HANDLE(VobNumberDef, VobPrimitiveDef, visitNumber);

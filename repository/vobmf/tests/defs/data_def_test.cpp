@@ -4,7 +4,7 @@
 #include "tests/core_test_support.h"
 #include "vobmf/data_def.h"
 #include "vobmf/def_domains.h"
-#include "vobmf/primitive_def.h"
+#include "vobmf/number_def.h"
 #include "vobmf/range.h"
 
 namespace {
@@ -95,21 +95,6 @@ TEST(RestrictionTest, ItemsKeepOrderAndCopiesAreIndependent) {
 
 namespace {
 
-// A definition kind of the tests: a number handle over a bare implementation.
-class TestNumber : public VobNumberDef {
- public:
-  explicit TestNumber(VobDataDefImpl& impl) : VobNumberDef(impl) {}
-};
-class TestNumberImpl : public VobDataDefImpl {
- public:
-  bool isRawDef() const override { return true; }
-  bool isPrimitiveDef() const override { return true; }
-  int32_t typeId() const override { return VOB_DEF_NUMBER; }
-
- private:
-  VobObject* makePeer() override { return new TestNumber(*this); }
-};
-
 struct Counting : VobVisitor {
   void visitDef(const VobDataDef*) override { ++defs; }
   void visitPrimitive(const VobPrimitiveDef* def) override {
@@ -121,7 +106,7 @@ struct Counting : VobVisitor {
 };
 
 TEST(DataDefTest, VisitorFallsBackToTheGeneralKinds) {
-  VobCountRef<VobObjectImpl> impl = new TestNumberImpl;
+  VobCountRef<VobObjectImpl> impl = new VobNumberDefImpl;
   const auto* def = vobPtrCast<VobDataDef>(impl->getPeer());
   ASSERT_NE(def, nullptr);
   EXPECT_NE(vobPtrCast<VobNumberDef>(impl->getPeer()), nullptr);
