@@ -106,6 +106,12 @@ const VobPrimitiveDef* VobPrimitiveDefRef::primitive() const {
   return vobPtrCast<VobPrimitiveDef>(isInline() ? inlineObj() : getPtr());
 }
 
+std::ostream& operator<<(std::ostream& os, const VobPrimitiveDefRef& ref) {
+  return os << ref.print();
+}
+
+std::ostream& operator<<(std::ostream& os, const VobGroupItemRef& ref) { return os << ref.name(); }
+
 // Strings.
 
 VobStringDefImpl::VobStringDefImpl() { setFormat(Scope::TEXT); }

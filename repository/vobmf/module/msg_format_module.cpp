@@ -1,6 +1,7 @@
 #include "vobmf/msg_format_module.h"
 
 #include "vobmf/def_domains.h"
+#include "vobmf/mf_factory.h"
 #include "vobutil/pool_ctrl.h"
 
 struct VobMsgFormatModuleHolder {
@@ -16,9 +17,10 @@ void VobMsgFormatModule::install() { VobMsgFormatModuleHolder::install(); }
 
 void vobInitMsgFormatApi() { VobMsgFormatModule::install(); }
 
-VobRdfFactory* VobMsgFormatModule::reqCreateFactory(const VobDomain&) {
-  // The definition loaders are not part of this library yet.
-  return nullptr;
+VobRdfFactory* VobMsgFormatModule::reqCreateFactory(const VobDomain& domain) {
+  // Only message formats have loaders so far; the framework finds no
+  // factory for the other definition kinds.
+  return domain.type() == VOB_DOMAIN_MESSAGE_FORMAT ? new VobMfFactory : nullptr;
 }
 
 VobManager* VobMsgFormatModule::reqCreateManager(const VobTypeInfo&, VobRepositoryImpl&) {

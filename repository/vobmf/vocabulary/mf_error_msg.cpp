@@ -21,6 +21,20 @@ std::string VobMfErrorMsg::rdfUnknownFormatType(const RdfId& id) {
   return "Unknown message format type: '" + mbcs(id.name()) + "'";
 }
 
+std::string VobMfErrorMsg::numberOfDigitsInvalid(int32_t digits) {
+  return "\n\tNon positive number of digits value specified: " + std::to_string(digits);
+}
+
+std::string VobMfErrorMsg::pointLocNegative(int32_t location) {
+  return "\n\tNegative point location specified for implicit decimal number: " +
+         std::to_string(location);
+}
+
+std::string VobMfErrorMsg::pointLocInconsistent(int32_t location, int32_t digits) {
+  return "\n\tSpecified point location (" + std::to_string(location) + ") and numberOfDigits (" +
+         std::to_string(digits) + ") values\n\texceed decimal places limit (31)";
+}
+
 std::string VobMfErrorMsg::badArgs(const std::u16string& function, const std::u16string& args) {
   return "The following argument(s) of " + mbcs(function) + " function is(are) invalid:\n" +
          mbcs(args);

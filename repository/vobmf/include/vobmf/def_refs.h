@@ -2,6 +2,7 @@
 // identifier or inline) and to a group item by name.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "vobcore/ref_base.h"
@@ -33,3 +34,7 @@ class VOBMF_EXPORT VobGroupItemRef {
  private:
   std::u16string m_name;
 };
+
+// Holders print their values through these.
+VOBMF_EXPORT std::ostream& operator<<(std::ostream& os, const VobPrimitiveDefRef& ref);
+VOBMF_EXPORT std::ostream& operator<<(std::ostream& os, const VobGroupItemRef& ref);

@@ -3,6 +3,7 @@
 // 200 bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "vobcore/rdf/model.h"
@@ -14,6 +15,10 @@ class VOBMF_EXPORT VobMfErrorMsg {
   static std::string rdfUnknownMapType(const RdfId& id);
   // "Unknown message format type: '<name>'".
   static std::string rdfUnknownFormatType(const RdfId& id);
+  // Number checks of loading, each beginning with a line break and a tab.
+  static std::string numberOfDigitsInvalid(int32_t digits);
+  static std::string pointLocNegative(int32_t location);
+  static std::string pointLocInconsistent(int32_t location, int32_t digits);
   static std::string badArgs(const std::u16string& function, const std::u16string& args);
   // "property 'document' error: '<text>'".
   static std::string documentInvalid(const std::u16string& text);

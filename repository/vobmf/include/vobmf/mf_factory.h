@@ -1,15 +1,42 @@
-// The vocabulary of stored definitions: the RDF schema "mf" whose numbered
-// elements name the stored types (0 to 10) and properties (11 to 77). The
-// loaders read and the writer of definitions writes with these codes.
+// Builds definitions from their stored RDF, and holds the vocabulary of
+// that text: the RDF schema "mf" whose numbered elements name the stored
+// types (0 to 10) and properties (11 to 77). Property problems are
+// collected (one "\tSchema error: " line each) and raised together as
+// VOBRC_RDFLOADER_ERROR by the object model; structural faults raise at once.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "vobcore/count_ref.h"
+#include "vobcore/impl/rdf_factory.h"
 #include "vobcore/rdf/model.h"
 #include "vobmf_export.h"
 
-class VOBMF_EXPORT VobMfFactory {
+class VobBinaryDefImpl;
+class VobDataDefImpl;
+class VobDateTimeDefImpl;
+class VobGroupItemRef;
+class VobNumberDefImpl;
+class VobPrimitiveDefImpl;
+class VobPrimitiveDefRef;
+class VobRange;
+class VobRawDefImpl;
+class VobRestriction;
+class VobStringDefImpl;
+class VobSyntaxObjectSlot;
+struct VobXlatEntry;
+template <typename T>
+class VobTypeHolder;
+
+class VOBMF_EXPORT VobMfFactory : public VobRdfFactory {
  public:
+  using Option = RdfInterpreterScope::PROP_OPT;
+  // Inline definitions nest at most this deep.
+  static constexpr int kMaxInlineDepth = 32;
+
+  VobMfFactory() = default;
+  ~VobMfFactory() override = default;
   // The codes of the schema's elements.
   enum Code : int32_t {
     T_STRING = 0,
@@ -102,4 +129,57 @@ class VOBMF_EXPORT VobMfFactory {
   static int32_t getCode(const RdfId& id);
   // "mf", the schema the RDF reader binds the empty prefix to.
   static const char16_t* schemaName() { return u"mf"; }
+  std::u16string schemaId() const override { return schemaName(); }
+
+  // A new format definition of any kind from its resource (inline ones too).
+  VobCountRef<VobDataDefImpl> loadFormat(const RdfResource& resource);
+  // The resource's type code in "mf", or -1.
+  static int32_t getType(RdfHelper& helper);
+
+  // Property readers: the property by its code, absent gives null/false.
+  const std::u16string* getLiteral(RdfHelper& helper, int32_t code, Option option);
+  const RdfResource* getResource(RdfHelper& helper, int32_t code, Option option);
+  const RdfValue* getValue(RdfHelper& helper, int32_t code, Option option);
+  bool getLiteral(VobTypeHolder<std::u16string>& holder, RdfHelper& helper, int32_t code,
+                  Option option);
+  bool getChar(VobTypeHolder<char16_t>& holder, RdfHelper& helper, int32_t code, Option option);
+  // Reports an invalid number as a property error; true when present.
+  bool getInt(VobTypeHolder<int32_t>& holder, RdfHelper& helper, int32_t code, Option option);
+  // A signed 32-bit decimal between optional blanks, else the error state
+  // "invalid integer number: (<text>)".
+  static void parseInt(VobTypeHolder<int32_t>& holder, const std::u16string& text);
+  // A table text sets the holder; another is a property syntax error.
+  bool getEnum(VobTypeHolder<int32_t>& holder, const VobXlatEntry& table, RdfHelper& helper,
+               int32_t code, Option option);
+  // A literal n (n to n) or a resource with "min" and "max".
+  bool getRange(VobTypeHolder<VobRange>& holder, RdfHelper& helper, int32_t code);
+  void initRange(VobTypeHolder<VobRange>& holder, const std::u16string& literal);
+  void initRange(VobTypeHolder<VobRange>& holder, const RdfResource& resource);
+  static void checkUnboundedRange(VobTypeHolder<VobRange>& holder, int32_t lbound, int32_t value);
+  // "definition": an identifier text or an inline definition.
+  bool getDefRef(VobTypeHolder<VobPrimitiveDefRef>& holder, RdfHelper& helper, Option option);
+  bool getItemRef(VobTypeHolder<VobGroupItemRef>& holder, RdfHelper& helper, int32_t code);
+  bool getRestriction(VobRestriction& restriction, RdfHelper& helper, int32_t code);
+  bool getSyntaxObject(VobSyntaxObjectSlot& slot, RdfHelper& helper, int32_t code, Option option);
+  void initSyntaxObject(VobSyntaxObjectSlot& slot, RdfHelper& helper, int32_t code);
+
+  // Loaders of the primitive kinds.
+  void loadRawDef(RdfHelper& helper, VobRawDefImpl& def);
+  void loadPrimitive(RdfHelper& helper, VobPrimitiveDefImpl& def);
+  VobCountRef<VobDataDefImpl> loadString(RdfHelper& helper);
+  VobCountRef<VobDataDefImpl> loadNumber(RdfHelper& helper);
+  VobCountRef<VobDataDefImpl> loadBinary(RdfHelper& helper);
+  VobCountRef<VobDataDefImpl> loadDateTime(RdfHelper& helper);
+
+ protected:
+  VobCountRef<VobObjectImpl> doLoadRdf(const Rdf& rdf, const VobStanza& stanza) override;
+
+ private:
+  void propertyError(int32_t code, const std::string& text);
+  void loadPrefix(const RdfResource& prefix, VobPrimitiveDefImpl& def);
+  void loadTextNumber(RdfHelper& helper, VobNumberDefImpl& number);
+  void checkDigits(VobNumberDefImpl& number, const VobTypeHolder<int32_t>& location,
+                   const VobTypeHolder<int32_t>& digits);
+
+  int m_depth = 0;
 };

@@ -69,6 +69,14 @@ class VOBMF_EXPORT VobNumberDefImpl : public VobPrimitiveDefImpl {
   const Holder<int32_t>& numberOfDigits() const { return m_numberOfDigits; }
   const Holder<int32_t>& signPosition() const { return m_signPosition; }
   const Holder<bool>& blankWhenZero() const { return m_blankWhenZero; }
+  // Modifiable holders, for loaders: changes through them have no side
+  // effects.
+  Holder<Binary>& binaryPresentation() { return m_binaryPresentation; }
+  Holder<char16_t>& groupSeparator() { return m_groupSeparator; }
+  Holder<char16_t>& decimalPoint() { return m_decimalPoint; }
+  Holder<int32_t>& numberOfDigits() { return m_numberOfDigits; }
+  Holder<int32_t>& signPosition() { return m_signPosition; }
+  Holder<bool>& blankWhenZero() { return m_blankWhenZero; }
 
   // Each presentation setter also sets the format; the width follows.
   void setTextPresentation(Text presentation);

@@ -56,6 +56,17 @@ class VOBMF_EXPORT VobPrimitiveDefImpl : public VobRawDefImpl {
   const Holder<Scope::Justify>& justify() const { return m_justify; }
   const VobRestriction& restriction() const { return m_restriction; }
   const Holder<std::u16string>& defaultValue() const { return m_defaultValue; }
+  // Modifiable holders, for loaders: changes through them have no side
+  // effects.
+  Holder<Scope::Format>& format() { return m_format; }
+  Holder<Scope::PrefixType>& prefixType() { return m_prefixType; }
+  VobSyntaxObjectSlot& length() { return m_length; }
+  Holder<int32_t>& lengthOptions() { return m_lengthOptions; }
+  VobSyntaxObjectSlot& pad() { return m_pad; }
+  Holder<VobRange>& width() { return m_width; }
+  Holder<Scope::Justify>& justify() { return m_justify; }
+  VobRestriction& restriction() { return m_restriction; }
+  Holder<std::u16string>& defaultValue() { return m_defaultValue; }
 
   void setFormat(Scope::Format format) { m_format = format; }
   void setPrefixType(Scope::PrefixType type) { m_prefixType = type; }
@@ -128,7 +139,9 @@ class VOBMF_EXPORT VobBinaryDefImpl : public VobPrimitiveDefImpl {
   Scope::Type type() const override { return Scope::TYPE_BINARY; }
 
   const Holder<Presentation>& textPresentation() const { return m_textPresentation; }
+  Holder<Presentation>& textPresentation() { return m_textPresentation; }
   const Holder<int32_t>& maxLineLength() const { return m_maxLineLength; }
+  Holder<int32_t>& maxLineLength() { return m_maxLineLength; }
   // Sets the presentation; an unset line length takes its default.
   void setTextPresentation(Presentation presentation);
   void setMaxLineLength(int32_t length) { m_maxLineLength = length; }
@@ -155,8 +168,11 @@ class VOBMF_EXPORT VobDateTimeDefImpl : public VobPrimitiveDefImpl {
   Scope::Type type() const override { return Scope::TYPE_DATETIME; }
 
   const Holder<Presentation>& binaryPresentation() const { return m_binaryPresentation; }
+  Holder<Presentation>& binaryPresentation() { return m_binaryPresentation; }
   const Holder<std::u16string>& textPresentation() const { return m_textPresentation; }
+  Holder<std::u16string>& textPresentation() { return m_textPresentation; }
   const Holder<int32_t>& cutOffYear() const { return m_cutOffYear; }
+  Holder<int32_t>& cutOffYear() { return m_cutOffYear; }
   // Each also sets the format: BINARY, TEXT.
   void setBinaryPresentation(Presentation presentation);
   void setTextPresentation(std::u16string pattern);
