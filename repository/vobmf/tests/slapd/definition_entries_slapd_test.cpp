@@ -10,6 +10,11 @@
 #include "vobcore/stanza/search_set.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/def_domains.h"
+#include "vobmf/msg_format_module.h"
+#include "vobcore/repository.h"
+#include "definition_fixtures.h"
+#include <filesystem>
+#include <stdexcept>
 
 namespace {
 
@@ -152,6 +157,70 @@ TEST_F(DefinitionEntriesSlapdTest, SearchableAttributesOfEveryKind) {
       EXPECT_EQ(utf8(dns.front()), utf8(c.dn) + "dc=Vela,dc=test");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture set stored into slapd and into an LDIF file loads back
+// through the repository to the same definitions from both.
+class FixtureSetTest : public DefinitionEntriesSlapdTest {
+ protected:
+  static void SetUpTestSuite() {
+    DefinitionEntriesSlapdTest::SetUpTestSuite();
+    vobInitMsgFormatApi();
+  }
+  static std::string ldifCopy() {
+    static const std::string path = [] {
+      char folder[] = "/tmp/vobmf-fixtures-XXXXXX";
+      if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
+      const std::string copy = std::string(folder) + "/definitions.ldif";
+      std::filesystem::copy_file(std::string(VELA_TEST_DATA_DIR) + "/tests/slapd/definitions.ldif",
+                                 copy);
+      static const struct Remover {
+        std::string dir;
+        ~Remover() { std::filesystem::remove_all(dir); }
+      } remover{folder};
+      return copy;
+    }();
+    return path;
+  }
+};
+
+TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
+  const std::string fileUrl = "file://" + ldifCopy() + "/cn=ctx,dc=Context,dc=Vela,dc=test";
+  fixtures::store(*dir());
+  {
+    VobStanzaDirImpl file(nullptr, "", fileUrl);
+    fixtures::store(file);
+  }
+  VobRepository fromServer(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobRepository fromFile(fileUrl);
+  for (const auto& [name, text] : fixtures::definitions()) {
+    SCOPED_TRACE(utf8(name));
+    const VobId id = fixtures::idOf(name);
+    const VobCountRef<VobObject> a = fromServer.get(id);
+    const VobCountRef<VobObject> b = fromFile.get(id);
+    EXPECT_EQ(a->id(), id);
+    EXPECT_EQ(b->id(), id);
+    EXPECT_EQ(fixtures::describe(a->impl()), fixtures::describe(b->impl()));
+    EXPECT_NE(vobPtrCast<VobPrimitiveDef>(a.get()), nullptr);
+  }
+  const auto& amount =
+      static_cast<const VobNumberDefImpl&>(fromServer.get(fixtures::idOf(u"amount"))->impl());
+  EXPECT_EQ(amount.description().value(), u"Betrag \u00e4");
+  // A stored decimal point: no default group separator.
+  EXPECT_TRUE(amount.decimalPoint().hasValue());
+  EXPECT_EQ(amount.groupSeparator().value(), 0);
+  const auto& zoned =
+      static_cast<const VobNumberDefImpl&>(fromFile.get(fixtures::idOf(u"zoned"))->impl());
+  EXPECT_EQ(zoned.width().value(), VobRange(10));
+  const auto& tagged =
+      static_cast<const VobStringDefImpl&>(fromServer.get(fixtures::idOf(u"tagged"))->impl());
+  EXPECT_EQ(tagged.prefixType().value(), VobPrimitiveDefScope::TAG_LENGTH);
+  EXPECT_EQ(tagged.lengthOptions().value(), VobPrimitiveDefScope::LENGTHOPT_INCSELF);
+  EXPECT_TRUE(tagged.length().value().primitiveRef().isInline());
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// A fixture set of stored definitions, written through the stanza
+// directory and compared after loading by a description of their
+// properties (state and value of every holder).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vobcore/impl/namespace_domain.h"
+#include "vobcore/stanza/definition_stanza.h"
+#include "vobcore/stanza/stanza_dir.h"
+#include "vobmf/def_domains.h"
+#include "vobmf/number_def.h"
+
+namespace fixtures {
+
+// Name and stored text of each definition, below the namespace "fixtures".
+inline const std::vector<std::pair<const char16_t*, const char16_t*>>& definitions() {
+  static const std::vector<std::pair<const char16_t*, const char16_t*>> set = {
+      {u"name",
+       u"<String justify=\"left\" pad=\" \" width=\"20\" defaultValue=\"n/a\">"
+       u"<restriction><value>A</value><value>B</value><predicate>len &gt; 0</predicate>"
+       u"</restriction></String>"},
+      {u"amount",
+       u"<Number format=\"text\" presentation=\"explicitDecimal\" pattern=\"#,##0.00\" "
+       u"decimalPoint=\".\"><description>Betrag \u00e4</description></Number>"},
+      {u"zoned",
+       u"<Number format=\"text\" presentation=\"zonedDecimal\" numberOfDigits=\"9\" "
+       u"signPosition=\"trailingSeparate\" decimalPointLocation=\"2\"/>"},
+      {u"packed",
+       u"<Number format=\"binary\" presentation=\"packedDecimal\" numberOfDigits=\"7\"/>"},
+      {u"counter", u"<Number format=\"binary\" presentation=\"int32\" byteOrder=\"bigEndian\"/>"},
+      {u"blob", u"<Binary format=\"text\" presentation=\"base64\" maxLineLength=\"64\"/>"},
+      {u"when", u"<DateTime format=\"text\" presentation=\"yyyy-MM-dd\" cutOffYear=\"40\"/>"},
+      {u"tagged",
+       u"<String><prefix type=\"tagLength\" tag=\"T:\"><length options=\"includesSelf\">"
+       u"<definition rdf:parseType=\"Inline\"><Number format=\"text\" "
+       u"presentation=\"integer\" width=\"4\"/></definition></length></prefix>"
+       u"<escape type=\"binary\" value=\"1B\"/></String>"},
+  };
+  return set;
+}
+
+inline VobId idOf(const char16_t* name) {
+  return VobDataDefDomain::getInstance().parseId(std::u16string(u":fixtures:") + name);
+}
+
+// The namespace and every definition of the set.
+inline void store(VobStanzaDir& dir) {
+  const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":fixtures");
+  std::unique_ptr<VobStanza> nsStanza = nameSpace.domain().createStanza(nameSpace, "320");
+  dir.add(*nsStanza);
+  for (const auto& [name, text] : definitions()) {
+    const VobId id = idOf(name);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
+    dir.add(*stanza);
+  }
+}
+
+inline void add(std::string& out, const char* name, const VobHolderBase& holder) {
+  out += std::string(name) + "[" + std::to_string(holder.state()) + "]=" + holder.print() + " ";
+}
+
+// Every property of a loaded primitive, with its holder's state.
+inline std::string describe(const VobObjectImpl& object) {
+  const auto& def = static_cast<const VobPrimitiveDefImpl&>(object);
+  std::string out = "type=" + std::to_string(def.typeId()) + " ";
+  add(out, "description", def.description());
+  add(out, "format", def.format());
+  add(out, "prefixType", def.prefixType());
+  add(out, "length", def.length());
+  add(out, "lengthOptions", def.lengthOptions());
+  add(out, "pad", def.pad());
+  add(out, "width", def.width());
+  add(out, "justify", def.justify());
+  add(out, "defaultValue", def.defaultValue());
+  add(out, "tag", def.tag());
+  add(out, "escape", def.escape());
+  add(out, "suffix", def.suffix());
+  add(out, "byteOrder", def.byteOrder());
+  add(out, "codepage", def.codepage());
+  out += "restrictions=" + std::to_string(def.restriction().list().size()) + " ";
+  if (const auto* number = dynamic_cast<const VobNumberDefImpl*>(&def)) {
+    add(out, "text", number->textPresentation());
+    add(out, "binary", number->binaryPresentation());
+    add(out, "pattern", number->textPattern());
+    add(out, "point", number->pointLocation());
+    add(out, "digits", number->numberOfDigits());
+    add(out, "sign", number->signPosition());
+    add(out, "decimalPoint", number->decimalPoint());
+    add(out, "groupSeparator", number->groupSeparator());
+  }
+  if (const auto* binary = dynamic_cast<const VobBinaryDefImpl*>(&def)) {
+    add(out, "presentation", binary->textPresentation());
+    add(out, "lineLength", binary->maxLineLength());
+  }
+  if (const auto* date = dynamic_cast<const VobDateTimeDefImpl*>(&def)) {
+    add(out, "pattern", date->textPresentation());
+    add(out, "cutOff", date->cutOffYear());
+  }
+  return out;
+}
+
+}  // namespace fixtures
