@@ -1,6 +1,7 @@
 #include "vobmf/data_def.h"
 
 #include "vobmf/def_domains.h"
+#include "vobmf/group_def.h"
 #include "vobmf/number_def.h"
 
 VOB_RTTI_DEFINE(VobDataDefImpl, VobObjectImpl)
@@ -8,8 +9,6 @@ VOB_RTTI_DEFINE(VobDataDef, VobObject)
 
 const VobDomain& VobDataDefImpl::domain() const { return VobDataDefDomain::getInstance(); }
 
-VOB_RTTI_DEFINE(VobGroupDef, VobDataDef)
-VOB_RTTI_DEFINE(VobVariantDef, VobDataDef)
 VOB_RTTI_DEFINE(VobXmlDocDef, VobDataDef)
 
 void VobVisitor::visitGroup(const VobGroupDef* def) { visitDef(def); }

@@ -106,9 +106,7 @@ const VobPrimitiveDef* VobPrimitiveDefRef::primitive() const {
   return vobPtrCast<VobPrimitiveDef>(isInline() ? inlineObj() : getPtr());
 }
 
-std::ostream& operator<<(std::ostream& os, const VobPrimitiveDefRef& ref) {
-  return os << ref.print();
-}
+std::ostream& operator<<(std::ostream& os, const VobDataDefRef& ref) { return os << ref.print(); }
 
 std::ostream& operator<<(std::ostream& os, const VobGroupItemRef& ref) { return os << ref.name(); }
 

@@ -4,10 +4,13 @@
 #include "vobcore/core_error_msg.h"
 #include "vobcore/impl/object_impl.h"
 #include "vobmf/def_domains.h"
+#include "vobmf/group_def.h"
+#include "vobmf/primitive_def.h"
+
+#include <utility>
 
 namespace {
 
-// No definition kind holds inline objects yet, so no holder has one to give.
 [[noreturn]] void unknownInline(VobObjectImpl* holder, const std::u16string& name) {
   const VobId context = holder ? holder->id() : VobId::null();
   VOBMF_RAISE(VOBRC_UNKNOWN_OBJECT, VobCoreErrorMsg::inlineObjUnknown(context, name));
@@ -48,7 +51,28 @@ const VobDomain& VobSyntaxObjectInlineIdImpl::domain() const {
 }
 
 VobObjectImpl* VobSyntaxObjectInlineIdImpl::select(VobObjectImpl* holder) const {
-  unknownInline(holder, name());
+  const std::u16string inlineName = name();
+  const VobRawDefImpl::SyntaxHolder* slot = nullptr;
+  if (holder) {
+    if (auto* group = vobPtrCast<VobGroupDefImpl>(holder)) {
+      if (m_type == VOBMF_SOTYPE_DELIMITER) slot = &std::as_const(*group).delimiter();
+    } else if (auto* primitive = vobPtrCast<VobPrimitiveDefImpl>(holder)) {
+      const VobPrimitiveDefImpl& def = *primitive;
+      if (m_type == VOBMF_SOTYPE_LENGTH) slot = &def.length();
+      if (m_type == VOBMF_SOTYPE_PAD) slot = &def.pad();
+    }
+    if (auto* raw = vobPtrCast<VobRawDefImpl>(holder)) {
+      const VobRawDefImpl& def = *raw;
+      if (m_type == VOBMF_SOTYPE_TAG) slot = &def.tag();
+      if (m_type == VOBMF_SOTYPE_SUFFIX) slot = &def.suffix();
+      if (m_type == VOBMF_SOTYPE_ESCAPE) slot = &def.escape();
+    }
+  }
+  // The slot's state is not looked at: an unset slot holds no reference.
+  if (slot && slot->value().type() == VobSyntaxObjectScope::PRIMITIVE_REF &&
+      slot->value().primitiveRef().isInline())
+    return &slot->value().primitiveRef().inlineObj()->impl();
+  unknownInline(holder, inlineName);
 }
 
 // Group items.
@@ -85,7 +109,13 @@ const VobDomain& VobGroupItemInlineIdImpl::domain() const {
 }
 
 VobObjectImpl* VobGroupItemInlineIdImpl::select(VobObjectImpl* holder) const {
-  unknownInline(holder, name());
+  const std::u16string inlineName = name();
+  auto* group = holder ? vobPtrCast<VobGroupDefImpl>(holder) : nullptr;
+  if (group && m_index < group->numItems()) {
+    const VobDataDefRef& ref = std::as_const(*group).itemAt(m_index).definition().value();
+    if (ref.isInline()) return &ref.inlineObj()->impl();
+  }
+  unknownInline(holder, inlineName);
 }
 
 // The inline identifier.

@@ -48,6 +48,12 @@ VobCountRef<VobDataDefImpl> VobMfFactory::loadFormat(const RdfResource& resource
     case T_NUMBER:
       def = loadNumber(helper);
       break;
+    case T_GROUP:
+      def = loadGroup(helper);
+      break;
+    case T_VARIANT:
+      def = loadVariant(helper);
+      break;
     case T_DATE_TIME:
       def = loadDateTime(helper);
       break;

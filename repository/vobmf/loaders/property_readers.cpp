@@ -125,11 +125,15 @@ void VobMfFactory::initRange(VobTypeHolder<VobRange>& holder, const std::u16stri
 
 void VobMfFactory::initRange(VobTypeHolder<VobRange>& holder, const RdfResource& resource) {
   RdfHelper helper(resource, *this);
+  initRange(holder, helper);
+  helper.checkUnexpected();
+}
+
+void VobMfFactory::initRange(VobTypeHolder<VobRange>& holder, RdfHelper& helper) {
   VobTypeHolder<int32_t> min(0, VOBHOLDER_DEFAULT);
   VobTypeHolder<int32_t> max(VobRange::kUnbounded, VOBHOLDER_DEFAULT);
   getInt(min, helper, P_MIN, RdfInterpreterScope::PROP_OPTIONAL);
   getInt(max, helper, P_MAX, RdfInterpreterScope::PROP_OPTIONAL);
-  helper.checkUnexpected();
   if (min.hasError() || max.hasError()) {
     std::string text;
     if (min.hasError()) text += "min=" + min.errorInfo() + " ";
@@ -157,14 +161,13 @@ bool VobMfFactory::getRange(VobTypeHolder<VobRange>& holder, RdfHelper& helper, 
   return true;
 }
 
-bool VobMfFactory::getDefRef(VobTypeHolder<VobPrimitiveDefRef>& holder, RdfHelper& helper,
+bool VobMfFactory::getDefRef(VobTypeHolder<VobDataDefRef>& holder, RdfHelper& helper,
                              Option option) {
   const RdfValue* value = getValue(helper, P_DEFINITION, option);
   if (!value) return false;
   if (value->isLiteral()) {
     try {
-      holder =
-          VobPrimitiveDefRef(VobDataDefDomain::getInstance().parseId(value->toLiteral()->value()));
+      holder = VobDataDefRef(VobDataDefDomain::getInstance().parseId(value->toLiteral()->value()));
     } catch (const VobErrorFull& error) {
       if (error.getReturnCode() != VOBRC_INVALID_IDSTR) throw;
       propertyError(P_DEFINITION, error.what());
@@ -173,7 +176,7 @@ bool VobMfFactory::getDefRef(VobTypeHolder<VobPrimitiveDefRef>& holder, RdfHelpe
     return true;
   }
   VobCountRef<VobDataDefImpl> inlined = loadFormat(*value->toResource());
-  holder = VobPrimitiveDefRef(inlined.get());
+  holder = VobDataDefRef(inlined.get());
   return true;
 }
 
@@ -234,11 +237,11 @@ void VobMfFactory::initSyntaxObject(VobSyntaxObjectSlot& slot, RdfHelper& helper
       slot = VobSyntaxObjectImpl(*text, VobSyntaxObjectScope::BINARY);
     return;
   }
-  VobTypeHolder<VobPrimitiveDefRef> definition;
+  VobTypeHolder<VobDataDefRef> definition;
   if (getDefRef(definition, helper, RdfInterpreterScope::PROP_OPTIONAL)) {
     const std::u16string* text = getLiteral(helper, P_VALUE, RdfInterpreterScope::PROP_OPTIONAL);
-    slot = text ? VobSyntaxObjectImpl(definition.value(), *text)
-                : VobSyntaxObjectImpl(definition.value());
+    const VobPrimitiveDefRef primitive(definition.value());
+    slot = text ? VobSyntaxObjectImpl(primitive, *text) : VobSyntaxObjectImpl(primitive);
     return;
   }
   VobTypeHolder<VobGroupItemRef> item;

@@ -93,8 +93,6 @@ class VOBMF_EXPORT VobDataDef : public VobObject {
   ~VobDataDef() override = default;
 };
 
-// The handles of the kinds whose properties are not reached through them
-// yet; primitive_def.h holds the primitive kinds.
-VOBMF_DECLARE_DEF_HANDLE(VobGroupDef, VobDataDef, visitGroup);
-VOBMF_DECLARE_DEF_HANDLE(VobVariantDef, VobDataDef, visitVariant);
+// The handle of XML documents, whose properties are not reached through it
+// yet; primitive_def.h and group_def.h hold the other kinds.
 VOBMF_DECLARE_DEF_HANDLE(VobXmlDocDef, VobDataDef, visitXmlDoc);

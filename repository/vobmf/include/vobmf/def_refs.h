@@ -9,13 +9,22 @@
 #include "vobmf/data_def.h"
 #include "vobmf_export.h"
 
-class VOBMF_EXPORT VobPrimitiveDefRef : public VobRefBase {
+// A reference to a message-format definition of any kind.
+class VOBMF_EXPORT VobDataDefRef : public VobRefBase {
+ public:
+  VobDataDefRef() = default;
+  explicit VobDataDefRef(const VobId& id) : VobRefBase(VobRefImpl(id)) {}
+  // Inline: the reference holds the definition itself.
+  explicit VobDataDefRef(VobDataDefImpl* inlineDef)
+      : VobRefBase(VobRefImpl(static_cast<VobObjectImpl*>(inlineDef))) {}
+};
+
+class VOBMF_EXPORT VobPrimitiveDefRef : public VobDataDefRef {
  public:
   VobPrimitiveDefRef() = default;
-  explicit VobPrimitiveDefRef(const VobId& id) : VobRefBase(VobRefImpl(id)) {}
-  // Inline: the reference holds the primitive itself.
-  explicit VobPrimitiveDefRef(VobDataDefImpl* inlinePrimitive)
-      : VobRefBase(VobRefImpl(static_cast<VobObjectImpl*>(inlinePrimitive))) {}
+  explicit VobPrimitiveDefRef(const VobId& id) : VobDataDefRef(id) {}
+  explicit VobPrimitiveDefRef(VobDataDefImpl* inlinePrimitive) : VobDataDefRef(inlinePrimitive) {}
+  explicit VobPrimitiveDefRef(const VobDataDefRef& ref) : VobDataDefRef(ref) {}
 
   // The pinned (or inline) primitive; VOBRC_UNBOUND_REF when unpinned.
   const VobPrimitiveDef* primitive() const;
@@ -36,5 +45,5 @@ class VOBMF_EXPORT VobGroupItemRef {
 };
 
 // Holders print their values through these.
-VOBMF_EXPORT std::ostream& operator<<(std::ostream& os, const VobPrimitiveDefRef& ref);
+VOBMF_EXPORT std::ostream& operator<<(std::ostream& os, const VobDataDefRef& ref);
 VOBMF_EXPORT std::ostream& operator<<(std::ostream& os, const VobGroupItemRef& ref);

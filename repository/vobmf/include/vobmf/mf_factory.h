@@ -19,7 +19,9 @@ class VobDateTimeDefImpl;
 class VobGroupItemRef;
 class VobNumberDefImpl;
 class VobPrimitiveDefImpl;
-class VobPrimitiveDefRef;
+class VobDataDefRef;
+class VobGroupDefImpl;
+class VobVariantDefImpl;
 class VobRange;
 class VobRawDefImpl;
 class VobRestriction;
@@ -155,9 +157,10 @@ class VOBMF_EXPORT VobMfFactory : public VobRdfFactory {
   bool getRange(VobTypeHolder<VobRange>& holder, RdfHelper& helper, int32_t code);
   void initRange(VobTypeHolder<VobRange>& holder, const std::u16string& literal);
   void initRange(VobTypeHolder<VobRange>& holder, const RdfResource& resource);
+  void initRange(VobTypeHolder<VobRange>& holder, RdfHelper& helper);
   static void checkUnboundedRange(VobTypeHolder<VobRange>& holder, int32_t lbound, int32_t value);
   // "definition": an identifier text or an inline definition.
-  bool getDefRef(VobTypeHolder<VobPrimitiveDefRef>& holder, RdfHelper& helper, Option option);
+  bool getDefRef(VobTypeHolder<VobDataDefRef>& holder, RdfHelper& helper, Option option);
   bool getItemRef(VobTypeHolder<VobGroupItemRef>& holder, RdfHelper& helper, int32_t code);
   bool getRestriction(VobRestriction& restriction, RdfHelper& helper, int32_t code);
   bool getSyntaxObject(VobSyntaxObjectSlot& slot, RdfHelper& helper, int32_t code, Option option);
@@ -170,6 +173,8 @@ class VOBMF_EXPORT VobMfFactory : public VobRdfFactory {
   VobCountRef<VobDataDefImpl> loadNumber(RdfHelper& helper);
   VobCountRef<VobDataDefImpl> loadBinary(RdfHelper& helper);
   VobCountRef<VobDataDefImpl> loadDateTime(RdfHelper& helper);
+  VobCountRef<VobDataDefImpl> loadGroup(RdfHelper& helper);
+  VobCountRef<VobDataDefImpl> loadVariant(RdfHelper& helper);
 
  protected:
   VobCountRef<VobObjectImpl> doLoadRdf(const Rdf& rdf, const VobStanza& stanza) override;
@@ -177,6 +182,9 @@ class VOBMF_EXPORT VobMfFactory : public VobRdfFactory {
  private:
   void propertyError(int32_t code, const std::string& text);
   void loadPrefix(const RdfResource& prefix, VobPrimitiveDefImpl& def);
+  void loadItem(const RdfResource& resource, VobGroupDefImpl& group);
+  // The next occurrence of a property that is a resource; null at the end.
+  const RdfResource* nextResource(RdfHelper& helper, int32_t code);
   void loadTextNumber(RdfHelper& helper, VobNumberDefImpl& number);
   void checkDigits(VobNumberDefImpl& number, const VobTypeHolder<int32_t>& location,
                    const VobTypeHolder<int32_t>& digits);

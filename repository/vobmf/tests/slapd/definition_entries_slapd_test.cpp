@@ -205,7 +205,7 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
     EXPECT_EQ(a->id(), id);
     EXPECT_EQ(b->id(), id);
     EXPECT_EQ(fixtures::describe(a->impl()), fixtures::describe(b->impl()));
-    EXPECT_NE(vobPtrCast<VobPrimitiveDef>(a.get()), nullptr);
+    EXPECT_NE(vobPtrCast<VobDataDef>(a.get()), nullptr);
   }
   const auto& amount =
       static_cast<const VobNumberDefImpl&>(fromServer.get(fixtures::idOf(u"amount"))->impl());
@@ -221,6 +221,12 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   EXPECT_EQ(tagged.prefixType().value(), VobPrimitiveDefScope::TAG_LENGTH);
   EXPECT_EQ(tagged.lengthOptions().value(), VobPrimitiveDefScope::LENGTHOPT_INCSELF);
   EXPECT_TRUE(tagged.length().value().primitiveRef().isInline());
+  const auto& record =
+      static_cast<const VobGroupDefImpl&>(fromFile.get(fixtures::idOf(u"record"))->impl());
+  ASSERT_EQ(record.numItems(), 3u);
+  EXPECT_EQ(record.itemAt(1).cardinality().value(), VobRange(0, 9));
+  EXPECT_EQ(utf8(record.itemAt(2).definition().value().inlineObj()->id().toString()),
+            ":fixtures:record.$__item2$");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/def_domains.h"
+#include "vobmf/group_def.h"
 #include "vobmf/number_def.h"
 
 namespace fixtures {
@@ -38,6 +39,17 @@ inline const std::vector<std::pair<const char16_t*, const char16_t*>>& definitio
        u"<definition rdf:parseType=\"Inline\"><Number format=\"text\" "
        u"presentation=\"integer\" width=\"4\"/></definition></length></prefix>"
        u"<escape type=\"binary\" value=\"1B\"/></String>"},
+      {u"record",
+       u"<Group type=\"delimited\" order=\"ordered\"><delimiter value=\";\" "
+       u"position=\"after\"/><items><item definition=\":fixtures:counter\"/>"
+       u"<item definition=\":fixtures:name\"><occurs min=\"0\" max=\"9\" "
+       u"item=\"counter\"/></item><item name=\"trailer\"><definition "
+       u"rdf:parseType=\"Inline\"><Group type=\"fixedWidth\"><items><item "
+       u"definition=\":fixtures:when\"/></items></Group></definition></item>"
+       u"</items></Group>"},
+      {u"choice",
+       u"<Variant><items><item definition=\":fixtures:record\"/>"
+       u"<item definition=\":fixtures:blob\"/></items></Variant>"},
   };
   return set;
 }
@@ -63,8 +75,30 @@ inline void add(std::string& out, const char* name, const VobHolderBase& holder)
   out += std::string(name) + "[" + std::to_string(holder.state()) + "]=" + holder.print() + " ";
 }
 
-// Every property of a loaded primitive, with its holder's state.
+// Every property of a loaded definition, with its holder's state.
 inline std::string describe(const VobObjectImpl& object) {
+  if (const auto* variant = dynamic_cast<const VobVariantDefImpl*>(&object)) {
+    std::string out = "variant";
+    for (uint32_t i = 0; i < variant->numTypes(); ++i)
+      out += " " + variant->typeAt(i).idRef().print();
+    return out;
+  }
+  if (const auto* group = dynamic_cast<const VobGroupDefImpl*>(&object)) {
+    std::string out = "group ";
+    add(out, "type", group->type());
+    add(out, "order", group->order());
+    add(out, "delimiter", group->delimiter());
+    add(out, "position", group->delimiterPosition());
+    for (uint32_t i = 0; i < group->numItems(); ++i) {
+      const VobGroupItem& item = group->itemAt(i);
+      out += "item " + vobToLdapString(item.itemName()) + " ";
+      add(out, "occurs", item.cardinality());
+      add(out, "count", item.cardinalityItem());
+      if (item.definition().value().isInline())
+        out += "{" + describe(item.definition().value().inlineObj()->impl()) + "} ";
+    }
+    return out;
+  }
   const auto& def = static_cast<const VobPrimitiveDefImpl&>(object);
   std::string out = "type=" + std::to_string(def.typeId()) + " ";
   add(out, "description", def.description());
