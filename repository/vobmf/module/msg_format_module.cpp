@@ -2,6 +2,7 @@
 
 #include "vobmf/def_domains.h"
 #include "vobmf/mf_factory.h"
+#include "vobmf/msg_format_manager.h"
 #include "vobutil/pool_ctrl.h"
 
 struct VobMsgFormatModuleHolder {
@@ -23,9 +24,10 @@ VobRdfFactory* VobMsgFormatModule::reqCreateFactory(const VobDomain& domain) {
   return domain.type() == VOB_DOMAIN_MESSAGE_FORMAT ? new VobMfFactory : nullptr;
 }
 
-VobManager* VobMsgFormatModule::reqCreateManager(const VobTypeInfo&, VobRepositoryImpl&) {
-  // The format manager is not part of this library yet.
-  return nullptr;
+VobManager* VobMsgFormatModule::reqCreateManager(const VobTypeInfo& type,
+                                                 VobRepositoryImpl& repository) {
+  return type == VobMsgFormatManager::rttiClassInfo() ? new VobMsgFormatManager(repository)
+                                                      : nullptr;
 }
 
 const VobDomain* VobMsgFormatModule::reqGetDomain(VobDomainType type) {

@@ -10,6 +10,7 @@
 #include "vobcore/stanza/search_set.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/def_domains.h"
+#include "vobmf/msg_format_manager.h"
 #include "vobmf/msg_format_module.h"
 #include "vobcore/repository.h"
 #include "definition_fixtures.h"
@@ -227,6 +228,71 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   EXPECT_EQ(record.itemAt(1).cardinality().value(), VobRange(0, 9));
   EXPECT_EQ(utf8(record.itemAt(2).definition().value().inlineObj()->id().toString()),
             ":fixtures:record.$__item2$");
+}
+
+}  // namespace
+
+namespace {
+
+// Binding relative format names from a namespace through the manager.
+class FormatBindingTest : public DefinitionEntriesSlapdTest {
+ protected:
+  static void SetUpTestSuite() {
+    DefinitionEntriesSlapdTest::SetUpTestSuite();
+    vobInitMsgFormatApi();
+  }
+  void SetUp() override {
+    std::unique_ptr<VobStanzaDirImpl> writer = dir();
+    for (const char16_t* text : {u":outer", u":outer.inner"}) {
+      const VobId nameSpace = ns(text);
+      std::unique_ptr<VobStanza> stanza = nameSpace.domain().createStanza(nameSpace, nullptr);
+      if (!writer->exists(nameSpace)) writer->add(*stanza);
+    }
+    for (const char16_t* text : {u"::orders", u":outer:orders", u":outer.inner:items", u"::abc"}) {
+      const VobId id = VobDataDefDomain::getInstance().parseId(text);
+      if (writer->exists(id)) continue;
+      std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+      static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String/>");
+      writer->add(*stanza);
+    }
+  }
+  VobId format(const char16_t* text) const { return VobDataDefDomain::getInstance().parseId(text); }
+};
+
+TEST_F(FormatBindingTest, RelativeNamesBindFromTheContextOutwards) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  EXPECT_EQ(&manager, &VobMsgFormatManager::get(repository));
+  const struct {
+    const char16_t* context;
+    const char16_t* name;
+    const char* bound;  // empty: not found
+  } cases[] = {
+      {u":outer.inner", u"orders", ":outer:orders"},  // the nearest scope wins over the root
+      {u":outer.inner", u"items", ":outer.inner:items"},
+      {u":outer", u"items", ""},
+      {u":outer", u"abc", ":abc"},  // the root
+      {u":outer.inner", u"missing", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.name));
+    const VobId bound = manager.findFormat(c.name, ns(c.context));
+    EXPECT_EQ(bound.isNull() ? std::string() : bound.print(), c.bound);
+  }
+  // An absolute identifier comes back as it is, found or not.
+  const VobId absolute = format(u":nowhere:thing");
+  EXPECT_EQ(manager.bindFormat(ns(u":outer"), absolute), absolute);
+}
+
+TEST_F(FormatBindingTest, NamesGoIntoTheFilterEscaped) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  // A name the domain would refuse, set without the check: unescaped it
+  // would select every entry whose cn begins with "a".
+  VobId hostile = VobDataDefDomain::getInstance().newId();
+  hostile.setName(u"a*)(cn=*");
+  EXPECT_TRUE(manager.bindFormat(ns(u":outer"), hostile).isNull());
+  EXPECT_EQ(manager.findFormat(u"abc", ns(u":outer")).print(), ":abc");
 }
 
 }  // namespace
