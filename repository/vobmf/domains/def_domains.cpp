@@ -68,6 +68,30 @@ std::u16string joinedKey(const VobId& id) {
 
 }  // namespace
 
+template <typename Base>
+std::unique_ptr<VobFreeFormAdapter> VobDefDomainBase<Base>::createFreeForm() const {
+  return layoutFreeForm(*m_layout);
+}
+
+template <typename Base>
+std::unique_ptr<VobStanza> VobDefDomainBase<Base>::createStanza(const VobId& id,
+                                                                const char* version) const {
+  return definitionStanza(*m_layout, id, version);
+}
+
+template <typename Base>
+std::vector<std::string> VobDefDomainBase<Base>::parentConnectorRdns(const VobDomain&) const {
+  return connectorRdns(*m_layout);
+}
+
+template <typename Base>
+std::u16string VobDefDomainBase<Base>::parentConnectorDn(const VobDomain&) const {
+  return connectorDn(*m_layout);
+}
+
+template class VobDefDomainBase<VobNamespaceScopeDomain>;
+template class VobDefDomainBase<VobUriBasedDomain>;
+
 // The five instances, built together on first use.
 struct VobDefDomainPool {
   VobDataDefDomain dataDef;
@@ -86,11 +110,9 @@ struct VobDefDomainPool {
 
 // Message formats.
 
-VobDataDefDomain::VobDataDefDomain() : VobNamespaceScopeDomain(VOB_DOMAIN_MESSAGE_FORMAT) {}
+VobDataDefDomain::VobDataDefDomain() : VobDefDomainBase(VOB_DOMAIN_MESSAGE_FORMAT, kDataDef) {}
 
 const VobDataDefDomain& VobDataDefDomain::getInstance() { return VobDefDomainPool::get().dataDef; }
-
-VobId VobDataDefDomain::newId() const { return VobDomainNamedIdImpl::create(*this); }
 
 VobId VobDataDefDomain::createId(VobIdParser& parser) const {
   if (parser.peekToken() != VobIdParser::NAME) return parser.unexpectedToken();
@@ -106,23 +128,6 @@ VobId VobDataDefDomain::createId(VobIdParser& parser) const {
   parser.nextToken();
   id.setScope(createId(parser));
   return id;
-}
-
-std::unique_ptr<VobFreeFormAdapter> VobDataDefDomain::createFreeForm() const {
-  return layoutFreeForm(kDataDef);
-}
-
-std::unique_ptr<VobStanza> VobDataDefDomain::createStanza(const VobId& id,
-                                                          const char* version) const {
-  return definitionStanza(kDataDef, id, version);
-}
-
-std::vector<std::string> VobDataDefDomain::parentConnectorRdns(const VobDomain&) const {
-  return connectorRdns(kDataDef);
-}
-
-std::u16string VobDataDefDomain::parentConnectorDn(const VobDomain&) const {
-  return connectorDn(kDataDef);
 }
 
 void VobDataDefDomain::completeXmlDocStanza(VobStanza& stanza, const std::u16string& docName,
@@ -143,28 +148,9 @@ void VobDataDefDomain::completeXmlDocStanza(VobStanza& stanza, const std::u16str
 
 // Message maps.
 
-VobMapDefDomain::VobMapDefDomain() : VobNamespaceScopeDomain(VOB_DOMAIN_MESSAGE_MAP) {}
+VobMapDefDomain::VobMapDefDomain() : VobDefDomainBase(VOB_DOMAIN_MESSAGE_MAP, kMapDef) {}
 
 const VobMapDefDomain& VobMapDefDomain::getInstance() { return VobDefDomainPool::get().mapDef; }
-
-VobId VobMapDefDomain::newId() const { return VobDomainNamedIdImpl::create(*this); }
-
-std::unique_ptr<VobFreeFormAdapter> VobMapDefDomain::createFreeForm() const {
-  return layoutFreeForm(kMapDef);
-}
-
-std::unique_ptr<VobStanza> VobMapDefDomain::createStanza(const VobId& id,
-                                                         const char* version) const {
-  return definitionStanza(kMapDef, id, version);
-}
-
-std::vector<std::string> VobMapDefDomain::parentConnectorRdns(const VobDomain&) const {
-  return connectorRdns(kMapDef);
-}
-
-std::u16string VobMapDefDomain::parentConnectorDn(const VobDomain&) const {
-  return connectorDn(kMapDef);
-}
 
 void VobMapDefDomain::completeStanza(VobStanza& stanza, const VobId& source, const VobId& target,
                                      bool userMap) {
@@ -176,89 +162,33 @@ void VobMapDefDomain::completeStanza(VobStanza& stanza, const VobId& source, con
 
 // Function libraries.
 
-VobFuncLibDefDomain::VobFuncLibDefDomain() : VobNamespaceScopeDomain(VOB_DOMAIN_FUNCTION_LIBRARY) {}
+VobFuncLibDefDomain::VobFuncLibDefDomain()
+    : VobDefDomainBase(VOB_DOMAIN_FUNCTION_LIBRARY, kFuncLib) {}
 
 const VobFuncLibDefDomain& VobFuncLibDefDomain::getInstance() {
   return VobDefDomainPool::get().funcLib;
 }
 
-VobId VobFuncLibDefDomain::newId() const { return VobDomainNamedIdImpl::create(*this); }
-
-std::unique_ptr<VobFreeFormAdapter> VobFuncLibDefDomain::createFreeForm() const {
-  return layoutFreeForm(kFuncLib);
-}
-
-std::unique_ptr<VobStanza> VobFuncLibDefDomain::createStanza(const VobId& id,
-                                                             const char* version) const {
-  return definitionStanza(kFuncLib, id, version);
-}
-
-std::vector<std::string> VobFuncLibDefDomain::parentConnectorRdns(const VobDomain&) const {
-  return connectorRdns(kFuncLib);
-}
-
-std::u16string VobFuncLibDefDomain::parentConnectorDn(const VobDomain&) const {
-  return connectorDn(kFuncLib);
-}
-
 // XML entities.
 
-VobXmlEntityDomain::VobXmlEntityDomain() : VobUriBasedDomain(VOB_DOMAIN_XML_ENTITY) {}
+VobXmlEntityDomain::VobXmlEntityDomain() : VobDefDomainBase(VOB_DOMAIN_XML_ENTITY, kXmlEntity) {}
 
 const VobXmlEntityDomain& VobXmlEntityDomain::getInstance() {
   return VobDefDomainPool::get().xmlEntity;
 }
 
-VobId VobXmlEntityDomain::newId() const { return VobDomainNamedIdImpl::create(*this); }
-
 VobId VobXmlEntityDomain::createId(VobIdParser& parser) const {
   return VobNamespaceScopeDomain::createId(parser);
 }
 
-std::unique_ptr<VobFreeFormAdapter> VobXmlEntityDomain::createFreeForm() const {
-  return layoutFreeForm(kXmlEntity);
-}
-
-std::unique_ptr<VobStanza> VobXmlEntityDomain::createStanza(const VobId& id,
-                                                            const char* version) const {
-  return definitionStanza(kXmlEntity, id, version);
-}
-
-std::vector<std::string> VobXmlEntityDomain::parentConnectorRdns(const VobDomain&) const {
-  return connectorRdns(kXmlEntity);
-}
-
-std::u16string VobXmlEntityDomain::parentConnectorDn(const VobDomain&) const {
-  return connectorDn(kXmlEntity);
-}
-
 // XML schemas.
 
-VobXmlSchemaDomain::VobXmlSchemaDomain() : VobUriBasedDomain(VOB_DOMAIN_XML_SCHEMA) {}
+VobXmlSchemaDomain::VobXmlSchemaDomain() : VobDefDomainBase(VOB_DOMAIN_XML_SCHEMA, kXmlSchema) {}
 
 const VobXmlSchemaDomain& VobXmlSchemaDomain::getInstance() {
   return VobDefDomainPool::get().xmlSchema;
 }
 
-VobId VobXmlSchemaDomain::newId() const { return VobDomainNamedIdImpl::create(*this); }
-
 VobId VobXmlSchemaDomain::createId(VobIdParser& parser) const {
   return VobNamespaceScopeDomain::createId(parser);
-}
-
-std::unique_ptr<VobFreeFormAdapter> VobXmlSchemaDomain::createFreeForm() const {
-  return layoutFreeForm(kXmlSchema);
-}
-
-std::unique_ptr<VobStanza> VobXmlSchemaDomain::createStanza(const VobId& id,
-                                                            const char* version) const {
-  return definitionStanza(kXmlSchema, id, version);
-}
-
-std::vector<std::string> VobXmlSchemaDomain::parentConnectorRdns(const VobDomain&) const {
-  return connectorRdns(kXmlSchema);
-}
-
-std::u16string VobXmlSchemaDomain::parentConnectorDn(const VobDomain&) const {
-  return connectorDn(kXmlSchema);
 }

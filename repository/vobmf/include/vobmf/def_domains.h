@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vobcore/impl/namespace_scope_domain.h"
+#include "vobcore/impl/id_impl.h"
 #include "vobcore/impl/uri_based_domain.h"
 #include "vobmf_export.h"
 
@@ -23,20 +24,41 @@ struct VOBMF_EXPORT VobDefDomainLayout {
   std::vector<std::string> attributes;
 };
 
-class VOBMF_EXPORT VobDataDefDomain : public VobNamespaceScopeDomain {
+// What the five domains share: their identifiers, entry layout and
+// containers, given by the domain's layout.
+template <typename Base>
+class VOBMF_EXPORT VobDefDomainBase : public Base {
+ public:
+  VobId newId() const override { return VobDomainNamedIdImpl::create(*this); }
+  std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override;
+  std::unique_ptr<VobStanza> createStanza(const VobId& id, const char* version) const override;
+  // "Metadata" and the domain name, a fresh copy each time.
+  std::vector<std::string> parentConnectorRdns(const VobDomain&) const override;
+  // "dc=<domain name>,dc=Metadata,".
+  std::u16string parentConnectorDn(const VobDomain&) const override;
+
+ protected:
+  VobDefDomainBase(VobDomainType type, const VobDefDomainLayout& layout)
+      : Base(type), m_layout(&layout) {}
+  VobDefDomainBase(const VobDefDomainBase&) = default;
+  VobDefDomainBase& operator=(const VobDefDomainBase&) = default;
+
+ private:
+  const VobDefDomainLayout* m_layout;
+};
+
+extern template class VobDefDomainBase<VobNamespaceScopeDomain>;
+extern template class VobDefDomainBase<VobUriBasedDomain>;
+
+class VOBMF_EXPORT VobDataDefDomain : public VobDefDomainBase<VobNamespaceScopeDomain> {
   VOB_RTTI_DECLARE(VobDataDefDomain);
 
  public:
   static const VobDataDefDomain& getInstance();
 
-  VobId newId() const override;
   // Names and also inline identifiers: the text of the holder, '.' and a
   // system name ("$__len$", "$__item12$", ...).
   VobId createId(VobIdParser& parser) const override;
-  std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override;
-  std::unique_ptr<VobStanza> createStanza(const VobId& id, const char* version) const override;
-  std::vector<std::string> parentConnectorRdns(const VobDomain& scopeDomain) const override;
-  std::u16string parentConnectorDn(const VobDomain& scopeDomain) const override;
 
   // Fills the searchable attributes of an XML document definition's entry;
   // null texts are absent values.
@@ -49,17 +71,11 @@ class VOBMF_EXPORT VobDataDefDomain : public VobNamespaceScopeDomain {
   VobDataDefDomain();
 };
 
-class VOBMF_EXPORT VobMapDefDomain : public VobNamespaceScopeDomain {
+class VOBMF_EXPORT VobMapDefDomain : public VobDefDomainBase<VobNamespaceScopeDomain> {
   VOB_RTTI_DECLARE(VobMapDefDomain);
 
  public:
   static const VobMapDefDomain& getInstance();
-
-  VobId newId() const override;
-  std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override;
-  std::unique_ptr<VobStanza> createStanza(const VobId& id, const char* version) const override;
-  std::vector<std::string> parentConnectorRdns(const VobDomain& scopeDomain) const override;
-  std::u16string parentConnectorDn(const VobDomain& scopeDomain) const override;
 
   // "mapdesc" = "source;target;sourceScope;targetScope", and "usermap"
   // "yes" for a user map (nothing otherwise).
@@ -71,53 +87,37 @@ class VOBMF_EXPORT VobMapDefDomain : public VobNamespaceScopeDomain {
   VobMapDefDomain();
 };
 
-class VOBMF_EXPORT VobFuncLibDefDomain : public VobNamespaceScopeDomain {
+class VOBMF_EXPORT VobFuncLibDefDomain : public VobDefDomainBase<VobNamespaceScopeDomain> {
   VOB_RTTI_DECLARE(VobFuncLibDefDomain);
 
  public:
   static const VobFuncLibDefDomain& getInstance();
-
-  VobId newId() const override;
-  std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override;
-  std::unique_ptr<VobStanza> createStanza(const VobId& id, const char* version) const override;
-  std::vector<std::string> parentConnectorRdns(const VobDomain& scopeDomain) const override;
-  std::u16string parentConnectorDn(const VobDomain& scopeDomain) const override;
 
  private:
   friend struct VobDefDomainPool;
   VobFuncLibDefDomain();
 };
 
-class VOBMF_EXPORT VobXmlEntityDomain : public VobUriBasedDomain {
+class VOBMF_EXPORT VobXmlEntityDomain : public VobDefDomainBase<VobUriBasedDomain> {
   VOB_RTTI_DECLARE(VobXmlEntityDomain);
 
  public:
   static const VobXmlEntityDomain& getInstance();
 
-  VobId newId() const override;
   VobId createId(VobIdParser& parser) const override;
-  std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override;
-  std::unique_ptr<VobStanza> createStanza(const VobId& id, const char* version) const override;
-  std::vector<std::string> parentConnectorRdns(const VobDomain& scopeDomain) const override;
-  std::u16string parentConnectorDn(const VobDomain& scopeDomain) const override;
 
  private:
   friend struct VobDefDomainPool;
   VobXmlEntityDomain();
 };
 
-class VOBMF_EXPORT VobXmlSchemaDomain : public VobUriBasedDomain {
+class VOBMF_EXPORT VobXmlSchemaDomain : public VobDefDomainBase<VobUriBasedDomain> {
   VOB_RTTI_DECLARE(VobXmlSchemaDomain);
 
  public:
   static const VobXmlSchemaDomain& getInstance();
 
-  VobId newId() const override;
   VobId createId(VobIdParser& parser) const override;
-  std::unique_ptr<VobFreeFormAdapter> createFreeForm() const override;
-  std::unique_ptr<VobStanza> createStanza(const VobId& id, const char* version) const override;
-  std::vector<std::string> parentConnectorRdns(const VobDomain& scopeDomain) const override;
-  std::u16string parentConnectorDn(const VobDomain& scopeDomain) const override;
 
  private:
   friend struct VobDefDomainPool;
