@@ -1,31 +1,12 @@
 #include "vobcore/core_error_msg.h"
 #include "vobcore/rdf/model.h"
 #include "vobmf/group_def.h"
+#include "loader_support.h"
 #include "vobmf/mf_factory.h"
 #include "vobmf/mf_xlat_tables.h"
 #include "vobutil/text_conversion.h"
 
-namespace {
-
-constexpr auto kOptional = RdfInterpreterScope::PROP_OPTIONAL;
-constexpr auto kRequired = RdfInterpreterScope::PROP_REQUIRED;
-constexpr auto kEach = RdfInterpreterScope::PROP_MULTIPLE;
-
-template <typename Enum>
-void readEnum(VobMfFactory& factory, VobTypeHolder<Enum>& holder, const VobXlatEntry& table,
-              RdfHelper& helper, int32_t code, RdfInterpreterScope::PROP_OPT option) {
-  VobTypeHolder<int32_t> value;
-  factory.getEnum(value, table, helper, code, option);
-  if (value.hasValue()) holder = static_cast<Enum>(value.value());
-}
-
-std::u16string trimBlanks(const std::u16string& text) {
-  const size_t first = text.find_first_not_of(u' ');
-  if (first == std::u16string::npos) return std::u16string();
-  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
-}
-
-}  // namespace
+using namespace vobmf_loader;
 
 const RdfResource* VobMfFactory::nextResource(RdfHelper& helper, int32_t code) {
   // A value of the wrong kind is reported and skipped, so that the

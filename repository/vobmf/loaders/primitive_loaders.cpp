@@ -2,31 +2,20 @@
 
 #include "vobcore/rdf/model.h"
 #include "vobmf/mf_error_msg.h"
+#include "loader_support.h"
 #include "vobmf/mf_factory.h"
 #include "vobmf/mf_xlat_tables.h"
 #include "vobmf/number_def.h"
 #include "vobutil/text_conversion.h"
 
-namespace {
+using namespace vobmf_loader;
 
-constexpr auto kOptional = RdfInterpreterScope::PROP_OPTIONAL;
-constexpr auto kRequired = RdfInterpreterScope::PROP_REQUIRED;
+namespace {
 
 std::u16string lowerAscii(std::u16string text) {
   for (char16_t& unit : text)
     if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
   return text;
-}
-
-// Reads an enumerated property into a holder of its enumeration type.
-template <typename Enum>
-bool readEnum(VobMfFactory& factory, VobTypeHolder<Enum>& holder, const VobXlatEntry& table,
-              RdfHelper& helper, int32_t code, RdfInterpreterScope::PROP_OPT option) {
-  VobTypeHolder<int32_t> value;
-  factory.getEnum(value, table, helper, code, option);
-  if (!value.hasValue()) return false;
-  holder = static_cast<Enum>(value.value());
-  return true;
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include "vobcore/core_error_msg.h"
 #include "vobcore/rdf/model.h"
 #include "vobmf/def_domains.h"
+#include "loader_support.h"
 #include "vobmf/mf_factory.h"
 #include "vobmf/mf_xlat_tables.h"
 #include "vobmf/primitive_def.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/xlat.h"
+
+using namespace vobmf_loader;
 
 namespace {
 
@@ -18,12 +21,6 @@ std::string mbcs(const std::u16string& text) {
 }
 
 bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::u16string trimBlanks(const std::u16string& text) {
-  const size_t first = text.find_first_not_of(u' ');
-  if (first == std::u16string::npos) return std::u16string();
-  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
-}
 
 }  // namespace
 
