@@ -7,6 +7,7 @@
 #include "vobcore/stanza/free_form.h"
 #include "vobcore/stanza/stanza.h"
 #include "vobmf/inline_id.h"
+#include "vobmf/xml_schema_def.h"
 #include "vobutil/pool_ctrl.h"
 #include "vobutil/text_conversion.h"
 
@@ -182,6 +183,12 @@ VobId VobXmlEntityDomain::createId(VobIdParser& parser) const {
 }
 
 // XML schemas.
+
+void VobXmlSchemaDomain::completeStanza(VobStanza& stanza, const char16_t* schemaDoc) {
+  VOBMF_CHECK(schemaDoc != nullptr, "Internal error: schemaDoc");
+  const std::u16string target = VobXmlSchemaDef::getTargetNamespace(schemaDoc);
+  if (!target.empty()) stanza.setAttrValue("namespaceuri", target);
+}
 
 VobXmlSchemaDomain::VobXmlSchemaDomain() : VobDefDomainBase(VOB_DOMAIN_XML_SCHEMA, kXmlSchema) {}
 

@@ -116,6 +116,9 @@ class VOBMF_EXPORT VobXmlSchemaDomain : public VobDefDomainBase<VobUriBasedDomai
 
  public:
   static const VobXmlSchemaDomain& getInstance();
+  // "namespaceuri" from the schema document's target namespace (nothing
+  // when it has none); a null document is an internal error.
+  static void completeStanza(VobStanza& stanza, const char16_t* schemaDoc);
 
   VobId createId(VobIdParser& parser) const override;
 

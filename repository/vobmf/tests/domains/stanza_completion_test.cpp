@@ -77,3 +77,42 @@ TEST(StanzaCompletionTest, MapDescriptionIsACompositeKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StanzaCompletionTest, SchemaTargetNamespace) {
+  const struct {
+    const char16_t* document;
+    std::optional<std::string> uri;  // nullopt: nothing written
+    const char* error;               // raised, or null
+  } cases[] = {
+      {u"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:o\"/>",
+       "urn:o", nullptr},
+      {u"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>", std::nullopt, nullptr},
+      {u"<other/>", std::nullopt,
+       "21054: property 'document' error: 'The root element name of an XML Schema should be "
+       "'schema'.'"},
+      {u"<schema", std::nullopt, "21054: property 'document' error: "},
+      // An external entity is never read.
+      {u"<!DOCTYPE schema [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+       u"<schema targetNamespace=\"x\"><a>&e;</a></schema>",
+       "x", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.document));
+    std::unique_ptr<VobStanza> stanza = stanzaOf(VobXmlSchemaDomain::getInstance(), u"ns1:s");
+    const std::string raised =
+        core_test::raised([&] { VobXmlSchemaDomain::completeStanza(*stanza, c.document); });
+    if (c.error) {
+      EXPECT_EQ(raised.rfind(c.error, 0), 0u) << raised;
+    } else {
+      EXPECT_EQ(raised, "none");
+    }
+    EXPECT_EQ(value(*stanza, "namespaceuri"), c.uri);
+  }
+  std::unique_ptr<VobStanza> stanza = stanzaOf(VobXmlSchemaDomain::getInstance(), u"ns1:s");
+  EXPECT_EQ(core_test::raised([&] { VobXmlSchemaDomain::completeStanza(*stanza, nullptr); }),
+            "21020: Internal error: schemaDoc");
+}
+
+}  // namespace
