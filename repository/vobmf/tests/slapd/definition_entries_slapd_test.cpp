@@ -284,6 +284,18 @@ TEST_F(FormatBindingTest, RelativeNamesBindFromTheContextOutwards) {
   EXPECT_EQ(manager.bindFormat(ns(u":outer"), absolute), absolute);
 }
 
+TEST_F(FormatBindingTest, ADirectoryChangeIsSeenByTheNextBind) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  EXPECT_TRUE(manager.findFormat(u"late", ns(u":outer")).isNull());
+  const VobId late = format(u":outer:late");
+  std::unique_ptr<VobStanza> stanza = late.domain().createStanza(late, "320");
+  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String/>");
+  dir()->add(*stanza);
+  // The cached empty result goes with the changed modification count.
+  EXPECT_EQ(manager.findFormat(u"late", ns(u":outer")).print(), ":outer:late");
+}
+
 TEST_F(FormatBindingTest, NamesGoIntoTheFilterEscaped) {
   VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
   VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
