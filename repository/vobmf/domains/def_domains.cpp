@@ -116,19 +116,28 @@ VobDataDefDomain::VobDataDefDomain() : VobDefDomainBase(VOB_DOMAIN_MESSAGE_FORMA
 const VobDataDefDomain& VobDataDefDomain::getInstance() { return VobDefDomainPool::get().dataDef; }
 
 VobId VobDataDefDomain::createId(VobIdParser& parser) const {
-  if (parser.peekToken() != VobIdParser::NAME) return parser.unexpectedToken();
-  if (!parser.isSystemName()) return VobNamespaceScopeDomain::createId(parser);
-  const std::u16string name = parser.tokenName();
-  VobId id;
-  if (const auto slot = VobSyntaxObjectInlineIdImpl::forName(name))
-    id = VobInlineIdImpl::create(slot);
-  else if (const auto item = VobGroupItemInlineIdImpl::forName(name))
-    id = VobInlineIdImpl::create(item);
-  else
-    return parser.unexpectedInlineId(name);
-  parser.nextToken();
-  id.setScope(createId(parser));
-  return id;
+  // The parser reads from the end: inline names come first, innermost
+  // first, then the holder. The chain is read in a loop and bounded.
+  std::vector<VobId> chain;
+  for (;;) {
+    if (parser.peekToken() != VobIdParser::NAME) return parser.unexpectedToken();
+    if (!parser.isSystemName()) break;
+    const std::u16string name = parser.tokenName();
+    if (chain.size() == kMaxInlineIdDepth) return parser.unexpectedInlineId(name);
+    if (const auto slot = VobSyntaxObjectInlineIdImpl::forName(name))
+      chain.push_back(VobInlineIdImpl::create(slot));
+    else if (const auto item = VobGroupItemInlineIdImpl::forName(name))
+      chain.push_back(VobInlineIdImpl::create(item));
+    else
+      return parser.unexpectedInlineId(name);
+    parser.nextToken();
+  }
+  VobId scope = VobNamespaceScopeDomain::createId(parser);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    it->setScope(scope);
+    scope = *it;
+  }
+  return scope;
 }
 
 void VobDataDefDomain::completeXmlDocStanza(VobStanza& stanza, const std::u16string& docName,

@@ -55,6 +55,8 @@ class VOBMF_EXPORT VobDataDefDomain : public VobDefDomainBase<VobNamespaceScopeD
 
  public:
   static const VobDataDefDomain& getInstance();
+  // Inline names one identifier may chain ("a.$__item1$.$__pad$" has two).
+  static constexpr size_t kMaxInlineIdDepth = 32;
 
   // Names and also inline identifiers: the text of the holder, '.' and a
   // system name ("$__len$", "$__item12$", ...).

@@ -109,3 +109,16 @@ TEST(InlineIdTest, MadeWithoutScopeUntilTheHolderIsKnown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InlineIdTest, ChainsAreBounded) {
+  std::u16string text = u"ns1:g";
+  for (size_t i = 0; i < VobDataDefDomain::kMaxInlineIdDepth; ++i) text += u".$__item1$";
+  const VobId deepest = format(text.c_str());
+  EXPECT_EQ(utf8(deepest.toString()), utf8(text));
+  text += u".$__pad$";
+  EXPECT_EQ(raised([&] { format(text.c_str()); }).substr(0, 6), "21014:");
+}
+
+}  // namespace
