@@ -1,5 +1,5 @@
-// The message-format loaders on arbitrary stored definition text, loaded
-// as the object model loads a definition entry.
+// The definition loaders on arbitrary stored definition text, loaded as
+// the object model loads a definition entry.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,20 +13,31 @@
 #include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+// One stored definition of the domain, loaded; refusals are expected.
+void loadAs(const VobDomain& domain, const uint8_t* data, size_t size) {
   try {
-    const VobId id = VobDataDefDomain::getInstance().parseId(u"ns1:fuzz");
+    const VobId id = domain.parseId(u"ns1:fuzz");
     std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
     std::u16string text;
     vobUtf8ToUtf16(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), text);
     static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
     VobMfFactory factory;
-    factory.init(VOB_DOMAIN_MESSAGE_FORMAT, *stanza);
+    factory.init(domain.type(), *stanza);
     std::unique_ptr<Rdf> rdf = factory.parseRdf(*stanza);
     VobCountRef<VobObjectImpl> object = factory.loadRdf(*rdf, *stanza);
     factory.checkError();
   } catch (const VobError&) {
     // Refused input is the expected outcome.
   }
+}
+
+}  // namespace
+
+// Every input is loaded as each kind of definition that has a loader.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  loadAs(VobDataDefDomain::getInstance(), data, size);
+  loadAs(VobFuncLibDefDomain::getInstance(), data, size);
   return 0;
 }

@@ -29,6 +29,7 @@ class DepthGuard {
 VobCountRef<VobObjectImpl> VobMfFactory::doLoadRdf(const Rdf& rdf, const VobStanza&) {
   const RdfResource& resource = *rdf.resources().front();
   if (domainType() == VOB_DOMAIN_MESSAGE_FORMAT) return loadFormat(resource).get();
+  if (domainType() == VOB_DOMAIN_FUNCTION_LIBRARY) return loadFuncLib(resource);
   VOBMF_RAISE(VOBRC_RDFLOADER_ERROR,
               "Unexpected domain type: " + std::to_string(static_cast<int>(domainType())));
 }

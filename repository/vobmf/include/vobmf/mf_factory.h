@@ -175,6 +175,11 @@ class VOBMF_EXPORT VobMfFactory : public VobRdfFactory {
   VobCountRef<VobDataDefImpl> loadDateTime(RdfHelper& helper);
   VobCountRef<VobDataDefImpl> loadGroup(RdfHelper& helper);
   VobCountRef<VobDataDefImpl> loadVariant(RdfHelper& helper);
+  // A function library from its domain resource (functions only for
+  // objects stored with version 320 or later).
+  VobCountRef<VobObjectImpl> loadFuncLib(const RdfResource& resource);
+  // The OR of every stored value-type text; true when one was found.
+  bool getValueType(VobTypeHolder<int32_t>& holder, RdfHelper& helper, int32_t code);
 
  protected:
   VobCountRef<VobObjectImpl> doLoadRdf(const Rdf& rdf, const VobStanza& stanza) override;

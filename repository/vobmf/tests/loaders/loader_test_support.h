@@ -21,15 +21,16 @@ struct Loaded {
   std::string text;   // the error's detail
 };
 
-inline Loaded load(const std::string& xml, const char* version = "320") {
-  const VobId id = VobDataDefDomain::getInstance().parseId(u"ns1:fmt");
+// Loads the text as the entry of "ns1:fmt" in the domain.
+inline Loaded loadIn(const VobDomain& domain, const std::string& xml, const char* version) {
+  const VobId id = domain.parseId(u"ns1:fmt");
   std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, version);
   static_cast<VobDefinitionStanza&>(*stanza).setDefinition(
       vobToUnicode(xml.c_str(), VOB_NUL_TERMINATED, false));
   Loaded loaded;
   try {
     VobMfFactory factory;
-    factory.init(VOB_DOMAIN_MESSAGE_FORMAT, *stanza);
+    factory.init(domain.type(), *stanza);
     std::unique_ptr<Rdf> rdf = factory.parseRdf(*stanza);
     loaded.object = factory.loadRdf(*rdf, *stanza);
     factory.checkError();
@@ -38,6 +39,10 @@ inline Loaded load(const std::string& xml, const char* version = "320") {
     loaded.text = error.what();
   }
   return loaded;
+}
+
+inline Loaded load(const std::string& xml, const char* version = "320") {
+  return loadIn(VobDataDefDomain::getInstance(), xml, version);
 }
 
 }  // namespace loader_test

@@ -222,6 +222,14 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   EXPECT_EQ(tagged.prefixType().value(), VobPrimitiveDefScope::TAG_LENGTH);
   EXPECT_EQ(tagged.lengthOptions().value(), VobPrimitiveDefScope::LENGTHOPT_INCSELF);
   EXPECT_TRUE(tagged.length().value().primitiveRef().isInline());
+  const VobCountRef<VobObject> libraryFromServer = fromServer.get(fixtures::libraryId());
+  const VobCountRef<VobObject> libraryFromFile = fromFile.get(fixtures::libraryId());
+  EXPECT_EQ(fixtures::describe(libraryFromServer->impl()),
+            fixtures::describe(libraryFromFile->impl()));
+  const auto* library = vobPtrCast<VobFuncLibDef>(libraryFromServer.get());
+  ASSERT_NE(library, nullptr);
+  ASSERT_EQ(library->funcList().size(), 1u);
+  EXPECT_EQ(library->funcList()[0].argList()[1].valueType().value(), 0x18);
   const auto& record =
       static_cast<const VobGroupDefImpl&>(fromFile.get(fixtures::idOf(u"record"))->impl());
   ASSERT_EQ(record.numItems(), 3u);

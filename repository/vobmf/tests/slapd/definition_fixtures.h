@@ -11,6 +11,7 @@
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/def_domains.h"
+#include "vobmf/func_lib_def.h"
 #include "vobmf/group_def.h"
 #include "vobmf/number_def.h"
 
@@ -54,6 +55,14 @@ inline const std::vector<std::pair<const char16_t*, const char16_t*>>& definitio
   return set;
 }
 
+// A function library stored beside the formats.
+constexpr const char16_t* kLibrary =
+    u"<FunctionLibrary><function name=\"concat\" resultType=\"string\" argCount=\"2\">"
+    u"<arg name=\"a\" type=\"string\"/><arg name=\"b\"><type>int</type><type>uint</type>"
+    u"</arg></function></FunctionLibrary>";
+
+inline VobId libraryId() { return VobFuncLibDefDomain::getInstance().parseId(u":fixtures:funcs"); }
+
 inline VobId idOf(const char16_t* name) {
   return VobDataDefDomain::getInstance().parseId(std::u16string(u":fixtures:") + name);
 }
@@ -69,6 +78,9 @@ inline void store(VobStanzaDir& dir) {
     static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
     dir.add(*stanza);
   }
+  std::unique_ptr<VobStanza> library = libraryId().domain().createStanza(libraryId(), "320");
+  static_cast<VobDefinitionStanza&>(*library).setDefinition(kLibrary);
+  dir.add(*library);
 }
 
 inline void add(std::string& out, const char* name, const VobHolderBase& holder) {
@@ -77,6 +89,19 @@ inline void add(std::string& out, const char* name, const VobHolderBase& holder)
 
 // Every property of a loaded definition, with its holder's state.
 inline std::string describe(const VobObjectImpl& object) {
+  if (const auto* library = dynamic_cast<const VobFuncLibDefImpl*>(&object)) {
+    std::string out = "library";
+    for (const VobFunctionDefImpl& function : library->funcList()) {
+      out += " " + vobToLdapString(function.name()) + " ";
+      add(out, "result", function.resultType());
+      add(out, "args", function.numArgs());
+      for (const VobFuncArgDefImpl& arg : function.argList()) {
+        out += vobToLdapString(arg.name()) + " ";
+        add(out, "type", arg.valueType());
+      }
+    }
+    return out;
+  }
   if (const auto* variant = dynamic_cast<const VobVariantDefImpl*>(&object)) {
     std::string out = "variant";
     for (uint32_t i = 0; i < variant->numTypes(); ++i)
