@@ -10,9 +10,12 @@
 
 #include "vobcore/holder.h"
 #include "vobcore/impl/object_impl.h"
+#include "vobcore/count_ref.h"
 #include "vobcore/object.h"
 #include "vobmf/range.h"
 #include "vobmf_export.h"
+
+class VobRepInterface;
 
 class VOBMF_EXPORT VobFuncArgDefImpl {
  public:
@@ -82,6 +85,13 @@ class VOBMF_EXPORT VobFuncLibDef : public VobObject {
     return vobRefCast<VobFuncLibDefImpl>(const_cast<VobObjectImpl&>(impl()));
   }
   const VobFuncLibDefImpl::Functions& funcList() const { return funcLibImpl().funcList(); }
+
+  using LibList = std::vector<VobCountRef<VobFuncLibDef>>;
+  // The libraries of fromScope, then of each enclosing namespace up to and
+  // including toScope (the root or a namespace enclosing fromScope, else
+  // VOBRC_BAD_PARAM). Scopes of other domains are an internal error.
+  static std::unique_ptr<LibList> findLibs(VobRepInterface& repository, const VobId& fromScope,
+                                           const VobId& toScope);
 
  private:
   friend class VobFuncLibDefImpl;

@@ -10,6 +10,7 @@
 #include "vobcore/stanza/search_set.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/def_domains.h"
+#include "vobmf/func_lib_def.h"
 #include "vobmf/msg_format_manager.h"
 #include "vobmf/msg_format_module.h"
 #include "vobcore/repository.h"
@@ -302,6 +303,30 @@ TEST_F(FormatBindingTest, ADirectoryChangeIsSeenByTheNextBind) {
   dir()->add(*stanza);
   // The cached empty result goes with the changed modification count.
   EXPECT_EQ(manager.findFormat(u"late", ns(u":outer")).print(), ":outer:late");
+}
+
+TEST_F(FormatBindingTest, FunctionLibrariesFromANamespaceOutwards) {
+  std::unique_ptr<VobStanzaDirImpl> writer = dir();
+  for (const char16_t* text : {u":outer.inner:innerLib", u":outer:outerLib", u"::rootLib"}) {
+    const VobId id = VobFuncLibDefDomain::getInstance().parseId(text);
+    if (writer->exists(id)) continue;
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(
+        u"<FunctionLibrary><function name=\"f\"/></FunctionLibrary>");
+    writer->add(*stanza);
+  }
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  auto names = [&](const VobId& from, const VobId& to) {
+    std::string out;
+    const auto libraries = VobFuncLibDef::findLibs(repository, from, to);
+    for (const VobCountRef<VobFuncLibDef>& library : *libraries) out += utf8(library->name()) + " ";
+    return out;
+  };
+  EXPECT_EQ(names(ns(u":outer.inner"), VobId::root()), "innerLib outerLib rootLib ");
+  EXPECT_EQ(names(ns(u":outer"), ns(u":outer")), "outerLib ");
+  EXPECT_EQ(core_test::raised([&] { names(ns(u":outer"), ns(u":outer.inner")); }),
+            "21032: The following argument(s) of VobFuncLibDef::findLibs function is(are) "
+            "invalid:\nfromScope, toScope");
 }
 
 TEST_F(FormatBindingTest, NamesGoIntoTheFilterEscaped) {
