@@ -16,6 +16,10 @@ class VOBMF_EXPORT VobMsgFormatModule : public VobModule {
   VobRdfFactory* reqCreateFactory(const VobDomain& domain) override;
   VobManager* reqCreateManager(const VobTypeInfo& type, VobRepositoryImpl& repository) override;
   const VobDomain* reqGetDomain(VobDomainType type) override;
+  // Texts that must keep their exact content (DTDs, entity values, schema
+  // documents, restriction values with blanks at an edge) become CDATA
+  // elements; "action" and "additionalXmlSchema" become text elements.
+  bool reqRdfToXmlSpecConv(const RdfProperty& property, xercesc::DOMElement& element) override;
 
  private:
   friend struct VobMsgFormatModuleHolder;
