@@ -39,5 +39,6 @@ void loadAs(const VobDomain& domain, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   loadAs(VobDataDefDomain::getInstance(), data, size);
   loadAs(VobFuncLibDefDomain::getInstance(), data, size);
+  loadAs(VobMapDefDomain::getInstance(), data, size);
   return 0;
 }

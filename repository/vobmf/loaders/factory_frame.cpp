@@ -30,6 +30,7 @@ VobCountRef<VobObjectImpl> VobMfFactory::doLoadRdf(const Rdf& rdf, const VobStan
   const RdfResource& resource = *rdf.resources().front();
   if (domainType() == VOB_DOMAIN_MESSAGE_FORMAT) return loadFormat(resource).get();
   if (domainType() == VOB_DOMAIN_FUNCTION_LIBRARY) return loadFuncLib(resource);
+  if (domainType() == VOB_DOMAIN_MESSAGE_MAP) return loadMap(resource);
   VOBMF_RAISE(VOBRC_RDFLOADER_ERROR,
               "Unexpected domain type: " + std::to_string(static_cast<int>(domainType())));
 }

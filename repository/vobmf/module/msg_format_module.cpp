@@ -24,11 +24,12 @@ void VobMsgFormatModule::install() { VobMsgFormatModuleHolder::install(); }
 void vobInitMsgFormatApi() { VobMsgFormatModule::install(); }
 
 VobRdfFactory* VobMsgFormatModule::reqCreateFactory(const VobDomain& domain) {
-  // Only message formats and function libraries have loaders so far; the
+  // Only message formats, maps and function libraries have loaders so far; the
   // framework finds no factory for the other definition kinds.
   const VobDomainType type = domain.type();
-  return type == VOB_DOMAIN_MESSAGE_FORMAT || type == VOB_DOMAIN_FUNCTION_LIBRARY ? new VobMfFactory
-                                                                                  : nullptr;
+  const bool loadable = type == VOB_DOMAIN_MESSAGE_FORMAT || type == VOB_DOMAIN_MESSAGE_MAP ||
+                        type == VOB_DOMAIN_FUNCTION_LIBRARY;
+  return loadable ? new VobMfFactory : nullptr;
 }
 
 VobManager* VobMsgFormatModule::reqCreateManager(const VobTypeInfo& type,

@@ -178,6 +178,11 @@ class VOBMF_EXPORT VobMfFactory : public VobRdfFactory {
   // A function library from its domain resource (functions only for
   // objects stored with version 320 or later).
   VobCountRef<VobObjectImpl> loadFuncLib(const RdfResource& resource);
+  // A message map from its domain resource.
+  VobCountRef<VobObjectImpl> loadMap(const RdfResource& resource);
+  // A required format identifier text into a reference; a bad text is
+  // reported.
+  bool getFormatRef(VobTypeHolder<VobDataDefRef>& holder, RdfHelper& helper, int32_t code);
   // The OR of every stored value-type text; true when one was found.
   bool getValueType(VobTypeHolder<int32_t>& holder, RdfHelper& helper, int32_t code);
 

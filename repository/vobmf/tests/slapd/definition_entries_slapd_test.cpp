@@ -231,6 +231,13 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   ASSERT_NE(library, nullptr);
   ASSERT_EQ(library->funcList().size(), 1u);
   EXPECT_EQ(library->funcList()[0].argList()[1].valueType().value(), 0x18);
+  const VobCountRef<VobObject> mapFromServer = fromServer.get(fixtures::mapId());
+  EXPECT_EQ(fixtures::describe(mapFromServer->impl()),
+            fixtures::describe(fromFile.get(fixtures::mapId())->impl()));
+  const auto* map = vobPtrCast<VobMapDef>(mapFromServer.get());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->source().value().idRef(), fixtures::idOf(u"record"));
+  EXPECT_EQ(map->actionAt(0), u"name = record.counter");
   const auto& record =
       static_cast<const VobGroupDefImpl&>(fromFile.get(fixtures::idOf(u"record"))->impl());
   ASSERT_EQ(record.numItems(), 3u);

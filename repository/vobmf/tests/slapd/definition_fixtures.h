@@ -13,6 +13,7 @@
 #include "vobmf/def_domains.h"
 #include "vobmf/func_lib_def.h"
 #include "vobmf/group_def.h"
+#include "vobmf/map_def.h"
 #include "vobmf/number_def.h"
 
 namespace fixtures {
@@ -55,6 +56,13 @@ inline const std::vector<std::pair<const char16_t*, const char16_t*>>& definitio
   return set;
 }
 
+// A message map between two of the formats.
+constexpr const char16_t* kMap =
+    u"<Map source=\":fixtures:record\" target=\":fixtures:name\"><actions>"
+    u"<action>name = record.counter</action></actions></Map>";
+
+inline VobId mapId() { return VobMapDefDomain::getInstance().parseId(u":fixtures:toName"); }
+
 // A function library stored beside the formats.
 constexpr const char16_t* kLibrary =
     u"<FunctionLibrary><function name=\"concat\" resultType=\"string\" argCount=\"2\">"
@@ -81,6 +89,10 @@ inline void store(VobStanzaDir& dir) {
   std::unique_ptr<VobStanza> library = libraryId().domain().createStanza(libraryId(), "320");
   static_cast<VobDefinitionStanza&>(*library).setDefinition(kLibrary);
   dir.add(*library);
+  std::unique_ptr<VobStanza> map = mapId().domain().createStanza(mapId(), "320");
+  static_cast<VobDefinitionStanza&>(*map).setDefinition(kMap);
+  VobMapDefDomain::completeStanza(*map, idOf(u"record"), idOf(u"name"), false);
+  dir.add(*map);
 }
 
 inline void add(std::string& out, const char* name, const VobHolderBase& holder) {
@@ -89,6 +101,11 @@ inline void add(std::string& out, const char* name, const VobHolderBase& holder)
 
 // Every property of a loaded definition, with its holder's state.
 inline std::string describe(const VobObjectImpl& object) {
+  if (const auto* map = dynamic_cast<const VobMapDefImpl*>(&object)) {
+    std::string out = "map " + map->print();
+    for (uint32_t i = 0; i < map->numActions(); ++i) out += vobToLdapString(map->actionAt(i)) + ";";
+    return out;
+  }
   if (const auto* library = dynamic_cast<const VobFuncLibDefImpl*>(&object)) {
     std::string out = "library";
     for (const VobFunctionDefImpl& function : library->funcList()) {
