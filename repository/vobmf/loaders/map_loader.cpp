@@ -11,15 +11,7 @@ using namespace vobmf_loader;
 bool VobMfFactory::getFormatRef(VobTypeHolder<VobDataDefRef>& holder, RdfHelper& helper,
                                 int32_t code) {
   const std::u16string* text = getLiteral(helper, code, kRequired);
-  if (!text) return false;
-  try {
-    holder = VobDataDefRef(VobDataDefDomain::getInstance().parseId(*text));
-  } catch (const VobErrorFull& error) {
-    if (error.getReturnCode() != VOBRC_INVALID_IDSTR) throw;
-    propertyError(code, error.what());
-    return false;
-  }
-  return true;
+  return text && setFormatId(holder, *text, code);
 }
 
 VobCountRef<VobObjectImpl> VobMfFactory::loadMap(const RdfResource& resource) {

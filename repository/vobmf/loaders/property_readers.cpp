@@ -158,20 +158,23 @@ bool VobMfFactory::getRange(VobTypeHolder<VobRange>& holder, RdfHelper& helper, 
   return true;
 }
 
+bool VobMfFactory::setFormatId(VobTypeHolder<VobDataDefRef>& holder, const std::u16string& text,
+                               int32_t code) {
+  try {
+    holder = VobDataDefRef(VobDataDefDomain::getInstance().parseId(text));
+  } catch (const VobErrorFull& error) {
+    if (error.getReturnCode() != VOBRC_INVALID_IDSTR) throw;
+    propertyError(code, error.what());
+    return false;
+  }
+  return true;
+}
+
 bool VobMfFactory::getDefRef(VobTypeHolder<VobDataDefRef>& holder, RdfHelper& helper,
                              Option option) {
   const RdfValue* value = getValue(helper, P_DEFINITION, option);
   if (!value) return false;
-  if (value->isLiteral()) {
-    try {
-      holder = VobDataDefRef(VobDataDefDomain::getInstance().parseId(value->toLiteral()->value()));
-    } catch (const VobErrorFull& error) {
-      if (error.getReturnCode() != VOBRC_INVALID_IDSTR) throw;
-      propertyError(P_DEFINITION, error.what());
-      return false;
-    }
-    return true;
-  }
+  if (value->isLiteral()) return setFormatId(holder, value->toLiteral()->value(), P_DEFINITION);
   VobCountRef<VobDataDefImpl> inlined = loadFormat(*value->toResource());
   holder = VobDataDefRef(inlined.get());
   return true;

@@ -193,6 +193,9 @@ class VOBMF_EXPORT VobMfFactory : public VobRdfFactory {
   void propertyError(int32_t code, const std::string& text);
   void loadPrefix(const RdfResource& prefix, VobPrimitiveDefImpl& def);
   void loadItem(const RdfResource& resource, VobGroupDefImpl& group);
+  // Parses a format identifier text into the holder; a text that is no
+  // identifier is reported against the property.
+  bool setFormatId(VobTypeHolder<VobDataDefRef>& holder, const std::u16string& text, int32_t code);
   // The next occurrence of a property that is a resource; null at the end.
   const RdfResource* nextResource(RdfHelper& helper, int32_t code);
   void loadTextNumber(RdfHelper& helper, VobNumberDefImpl& number);
