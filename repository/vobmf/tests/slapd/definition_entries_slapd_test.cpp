@@ -1,0 +1,350 @@
+// Namespaces and definition entries stored in a real slapd through the
+// repository's stanza directory, with the test schema's repository classes.
+#include <gtest/gtest.h>
+
+#include "repository_test_support.h"
+#include "slapd_test/slapd_server.h"
+#include "tests/core_test_support.h"
+#include "vobcore/impl/namespace_domain.h"
+#include "vobcore/stanza/definition_stanza.h"
+#include "vobcore/stanza/search_set.h"
+#include "vobcore/stanza/stanza_dir.h"
+#include "vobmf/def_domains.h"
+#include "vobmf/func_lib_def.h"
+#include "vobmf/msg_format_manager.h"
+#include "vobmf/msg_format_module.h"
+#include "vobcore/repository.h"
+#include "definition_fixtures.h"
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+using core_test::utf8;
+using repository_test::ScopedEnv;
+
+VobId ns(const char16_t* text) { return VobNamespaceDomain::getInstance().parseId(text); }
+
+// RDF/XML of several lines with text outside ASCII, as definitions have.
+constexpr const char16_t* kDefinition =
+    u"<?xml version=\"1.0\"?>\n<rdf:RDF "
+    u"xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+    u"  <mf:Group rdf:about=\"orders\" xmlns:mf=\"mf\"><mf:description>Bestellung \u00e4 "
+    u"\u20ac</mf:description></mf:Group>\n</rdf:RDF>\n";
+
+class DefinitionEntriesSlapdTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = new slapd_test::SlapdServer;
+    ASSERT_EQ(slapd_test::ldapModify(server->settings(),
+                                     "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+                                     "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\n"
+                                     "dc: Context\n\n"
+                                     "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\n"
+                                     "cn: ctx\ncommonroot: dc=test\nnamespace: ns1\nversion: 320\n",
+                                     true),
+              0);
+  }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+
+  std::unique_ptr<VobStanzaDirImpl> dir() const {
+    return std::make_unique<VobStanzaDirImpl>(nullptr, "",
+                                              server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  }
+  std::string auth() const {
+    return "\"" + server->settings().rootDn + ":" + server->settings().rootPassword + "\"";
+  }
+
+  static slapd_test::SlapdServer* server;
+  ScopedEnv node{"PYLNODENAME", "none"};
+  ScopedEnv ctime{"PYLCTIME", "0"};
+  ScopedEnv credentials{"PYLAUTH", auth()};
+};
+slapd_test::SlapdServer* DefinitionEntriesSlapdTest::server = nullptr;
+
+TEST_F(DefinitionEntriesSlapdTest, ContextRecordNamesTheNamespace) {
+  EXPECT_EQ(dir()->getNamespace().print(), ns(u"ns1").makeAbs().print());
+}
+
+TEST_F(DefinitionEntriesSlapdTest, NamespaceAndDefinitionReadBack) {
+  const VobId nameSpace = ns(u":stored");
+  const VobId id = VobDataDefDomain::getInstance().parseId(u":stored:orders");
+  {
+    std::unique_ptr<VobStanzaDirImpl> writer = dir();
+    std::unique_ptr<VobStanza> nsStanza = nameSpace.domain().createStanza(nameSpace, "320");
+    nsStanza->setDescription(u"stored namespace");
+    writer->add(*nsStanza);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    auto& definition = static_cast<VobDefinitionStanza&>(*stanza);
+    definition.setDefinition(kDefinition);
+    definition.setMdrType(u"Group");
+    definition.setCompatVersion(u"300");
+    writer->add(*stanza);
+  }
+  std::unique_ptr<VobStanzaDirImpl> reader = dir();
+  std::unique_ptr<VobStanza> readNs = reader->get(nameSpace);
+  ASSERT_NE(readNs, nullptr);
+  EXPECT_EQ(utf8(readNs->description()), "stored namespace");
+  std::unique_ptr<VobStanza> read = reader->get(id);
+  ASSERT_NE(read, nullptr);
+  const auto& definition = static_cast<const VobDefinitionStanza&>(*read);
+  EXPECT_EQ(definition.definition(), kDefinition);
+  EXPECT_EQ(utf8(definition.mdrType()), "Group");
+  EXPECT_EQ(utf8(definition.version()), "320");
+  EXPECT_EQ(utf8(definition.compatVersion()), "300");
+  EXPECT_EQ(utf8(definition.cn()), "orders");
+
+  VobUniTextList dns;
+  reader->searchEx("dc=Vela,dc=test", "(mdrtype=Group)", 2, dns);
+  ASSERT_EQ(dns.size(), 1u);
+  EXPECT_EQ(utf8(dns.front()), utf8(id.entryDn()) + "dc=Vela,dc=test");
+
+  // Adding the namespace wrote its context record, "namespace" included.
+  VobSearchSetList results;
+  VobSearchSet request(std::string("cn=stored,dc=Context,dc=Vela,dc=test"));
+  request.add("commonroot", u"");
+  request.add("namespace", u"");
+  reader->search(results, request, "objectclass=*", 0);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(utf8(results[0].get("namespace").second), "stored");
+}
+
+TEST_F(DefinitionEntriesSlapdTest, SearchableAttributesOfEveryKind) {
+  std::unique_ptr<VobStanzaDirImpl> writer = dir();
+  const VobId nameSpace = ns(u":kinds");
+  std::unique_ptr<VobStanza> nsStanza = nameSpace.domain().createStanza(nameSpace, nullptr);
+  writer->add(*nsStanza);
+
+  const VobDomain& formats = VobDataDefDomain::getInstance();
+  const VobId doc = formats.parseId(u":kinds:orderDoc");
+  std::unique_ptr<VobStanza> docStanza = formats.createStanza(doc, "320");
+  VobDataDefDomain::completeXmlDocStanza(*docStanza, u"Order", nullptr, false, u":kinds:'urn:o'");
+  writer->add(*docStanza);
+
+  const VobId map = VobMapDefDomain::getInstance().parseId(u":kinds:inToOut");
+  std::unique_ptr<VobStanza> mapStanza = map.domain().createStanza(map, "320");
+  VobMapDefDomain::completeStanza(*mapStanza, formats.parseId(u":kinds:in"),
+                                  formats.parseId(u":kinds:out"), true);
+  writer->add(*mapStanza);
+
+  for (const VobDomain* domain :
+       {static_cast<const VobDomain*>(&VobXmlEntityDomain::getInstance()),
+        static_cast<const VobDomain*>(&VobFuncLibDefDomain::getInstance()),
+        static_cast<const VobDomain*>(&VobXmlSchemaDomain::getInstance())}) {
+    const VobId id = domain->parseId(u":kinds:one");
+    std::unique_ptr<VobStanza> stanza = domain->createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<x/>");
+    writer->add(*stanza);
+  }
+
+  const struct {
+    const char* filter;
+    std::u16string dn;
+  } cases[] = {
+      {"(&(docname=Order)(xmlschema=urn:o^:kinds)(handlenamespaces=yes))", doc.entryDn()},
+      {"(&(mapdesc=in;out;:kinds;:kinds)(usermap=yes))", map.entryDn()},
+      {"(&(objectclass=MetaDataEntry)(cn=one))", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    VobUniTextList dns;
+    dir()->searchEx("cn=kinds,dc=Namespace,dc=Vela,dc=test", c.filter, 2, dns);
+    if (c.dn.empty()) {
+      EXPECT_EQ(dns.size(), 3u);
+    } else {
+      ASSERT_EQ(dns.size(), 1u);
+      EXPECT_EQ(utf8(dns.front()), utf8(c.dn) + "dc=Vela,dc=test");
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture set stored into slapd and into an LDIF file loads back
+// through the repository to the same definitions from both.
+class FixtureSetTest : public DefinitionEntriesSlapdTest {
+ protected:
+  static void SetUpTestSuite() {
+    DefinitionEntriesSlapdTest::SetUpTestSuite();
+    vobInitMsgFormatApi();
+  }
+  static std::string ldifCopy() {
+    static const std::string path = [] {
+      char folder[] = "/tmp/vobmf-fixtures-XXXXXX";
+      if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
+      const std::string copy = std::string(folder) + "/definitions.ldif";
+      std::filesystem::copy_file(std::string(VELA_TEST_DATA_DIR) + "/tests/slapd/definitions.ldif",
+                                 copy);
+      static const struct Remover {
+        std::string dir;
+        ~Remover() { std::filesystem::remove_all(dir); }
+      } remover{folder};
+      return copy;
+    }();
+    return path;
+  }
+};
+
+TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
+  const std::string fileUrl = "file://" + ldifCopy() + "/cn=ctx,dc=Context,dc=Vela,dc=test";
+  fixtures::store(*dir());
+  {
+    VobStanzaDirImpl file(nullptr, "", fileUrl);
+    fixtures::store(file);
+  }
+  VobRepository fromServer(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobRepository fromFile(fileUrl);
+  for (const auto& [name, text] : fixtures::definitions()) {
+    SCOPED_TRACE(utf8(name));
+    const VobId id = fixtures::idOf(name);
+    const VobCountRef<VobObject> a = fromServer.get(id);
+    const VobCountRef<VobObject> b = fromFile.get(id);
+    EXPECT_EQ(a->id(), id);
+    EXPECT_EQ(b->id(), id);
+    EXPECT_EQ(fixtures::describe(a->impl()), fixtures::describe(b->impl()));
+    EXPECT_NE(vobPtrCast<VobDataDef>(a.get()), nullptr);
+  }
+  const auto& amount =
+      static_cast<const VobNumberDefImpl&>(fromServer.get(fixtures::idOf(u"amount"))->impl());
+  EXPECT_EQ(amount.description().value(), u"Betrag \u00e4");
+  // A stored decimal point: no default group separator.
+  EXPECT_TRUE(amount.decimalPoint().hasValue());
+  EXPECT_EQ(amount.groupSeparator().value(), 0);
+  const auto& zoned =
+      static_cast<const VobNumberDefImpl&>(fromFile.get(fixtures::idOf(u"zoned"))->impl());
+  EXPECT_EQ(zoned.width().value(), VobRange(10));
+  const auto& tagged =
+      static_cast<const VobStringDefImpl&>(fromServer.get(fixtures::idOf(u"tagged"))->impl());
+  EXPECT_EQ(tagged.prefixType().value(), VobPrimitiveDefScope::TAG_LENGTH);
+  EXPECT_EQ(tagged.lengthOptions().value(), VobPrimitiveDefScope::LENGTHOPT_INCSELF);
+  EXPECT_TRUE(tagged.length().value().primitiveRef().isInline());
+  const VobCountRef<VobObject> libraryFromServer = fromServer.get(fixtures::libraryId());
+  const VobCountRef<VobObject> libraryFromFile = fromFile.get(fixtures::libraryId());
+  EXPECT_EQ(fixtures::describe(libraryFromServer->impl()),
+            fixtures::describe(libraryFromFile->impl()));
+  const auto* library = vobPtrCast<VobFuncLibDef>(libraryFromServer.get());
+  ASSERT_NE(library, nullptr);
+  ASSERT_EQ(library->funcList().size(), 1u);
+  EXPECT_EQ(library->funcList()[0].argList()[1].valueType().value(), 0x18);
+  const VobCountRef<VobObject> mapFromServer = fromServer.get(fixtures::mapId());
+  EXPECT_EQ(fixtures::describe(mapFromServer->impl()),
+            fixtures::describe(fromFile.get(fixtures::mapId())->impl()));
+  const auto* map = vobPtrCast<VobMapDef>(mapFromServer.get());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->source().value().idRef(), fixtures::idOf(u"record"));
+  EXPECT_EQ(map->actionAt(0), u"name = record.counter");
+  const auto& record =
+      static_cast<const VobGroupDefImpl&>(fromFile.get(fixtures::idOf(u"record"))->impl());
+  ASSERT_EQ(record.numItems(), 3u);
+  EXPECT_EQ(record.itemAt(1).cardinality().value(), VobRange(0, 9));
+  EXPECT_EQ(utf8(record.itemAt(2).definition().value().inlineObj()->id().toString()),
+            ":fixtures:record.$__item2$");
+}
+
+}  // namespace
+
+namespace {
+
+// Binding relative format names from a namespace through the manager.
+class FormatBindingTest : public DefinitionEntriesSlapdTest {
+ protected:
+  static void SetUpTestSuite() {
+    DefinitionEntriesSlapdTest::SetUpTestSuite();
+    vobInitMsgFormatApi();
+  }
+  void SetUp() override {
+    std::unique_ptr<VobStanzaDirImpl> writer = dir();
+    for (const char16_t* text : {u":outer", u":outer.inner"}) {
+      const VobId nameSpace = ns(text);
+      std::unique_ptr<VobStanza> stanza = nameSpace.domain().createStanza(nameSpace, nullptr);
+      if (!writer->exists(nameSpace)) writer->add(*stanza);
+    }
+    for (const char16_t* text : {u"::orders", u":outer:orders", u":outer.inner:items", u"::abc"}) {
+      const VobId id = VobDataDefDomain::getInstance().parseId(text);
+      if (writer->exists(id)) continue;
+      std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+      static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String/>");
+      writer->add(*stanza);
+    }
+  }
+  VobId format(const char16_t* text) const { return VobDataDefDomain::getInstance().parseId(text); }
+};
+
+TEST_F(FormatBindingTest, RelativeNamesBindFromTheContextOutwards) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  EXPECT_EQ(&manager, &VobMsgFormatManager::get(repository));
+  const struct {
+    const char16_t* context;
+    const char16_t* name;
+    const char* bound;  // empty: not found
+  } cases[] = {
+      {u":outer.inner", u"orders", ":outer:orders"},  // the nearest scope wins over the root
+      {u":outer.inner", u"items", ":outer.inner:items"},
+      {u":outer", u"items", ""},
+      {u":outer", u"abc", ":abc"},  // the root
+      {u":outer.inner", u"missing", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.name));
+    const VobId bound = manager.findFormat(c.name, ns(c.context));
+    EXPECT_EQ(bound.isNull() ? std::string() : bound.print(), c.bound);
+  }
+  // An absolute identifier comes back as it is, found or not.
+  const VobId absolute = format(u":nowhere:thing");
+  EXPECT_EQ(manager.bindFormat(ns(u":outer"), absolute), absolute);
+}
+
+TEST_F(FormatBindingTest, ADirectoryChangeIsSeenByTheNextBind) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  EXPECT_TRUE(manager.findFormat(u"late", ns(u":outer")).isNull());
+  const VobId late = format(u":outer:late");
+  std::unique_ptr<VobStanza> stanza = late.domain().createStanza(late, "320");
+  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String/>");
+  dir()->add(*stanza);
+  // The cached empty result goes with the changed modification count.
+  EXPECT_EQ(manager.findFormat(u"late", ns(u":outer")).print(), ":outer:late");
+}
+
+TEST_F(FormatBindingTest, FunctionLibrariesFromANamespaceOutwards) {
+  std::unique_ptr<VobStanzaDirImpl> writer = dir();
+  for (const char16_t* text : {u":outer.inner:innerLib", u":outer:outerLib", u"::rootLib"}) {
+    const VobId id = VobFuncLibDefDomain::getInstance().parseId(text);
+    if (writer->exists(id)) continue;
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(
+        u"<FunctionLibrary><function name=\"f\"/></FunctionLibrary>");
+    writer->add(*stanza);
+  }
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  auto names = [&](const VobId& from, const VobId& to) {
+    std::string out;
+    const auto libraries = VobFuncLibDef::findLibs(repository, from, to);
+    for (const VobCountRef<VobFuncLibDef>& library : *libraries) out += utf8(library->name()) + " ";
+    return out;
+  };
+  EXPECT_EQ(names(ns(u":outer.inner"), VobId::root()), "innerLib outerLib rootLib ");
+  EXPECT_EQ(names(ns(u":outer"), ns(u":outer")), "outerLib ");
+  EXPECT_EQ(core_test::raised([&] { names(ns(u":outer"), ns(u":outer.inner")); }),
+            "21032: The following argument(s) of VobFuncLibDef::findLibs function is(are) "
+            "invalid:\nfromScope, toScope");
+}
+
+TEST_F(FormatBindingTest, NamesGoIntoTheFilterEscaped) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  // A name the domain would refuse, set without the check: unescaped it
+  // would select every entry whose cn begins with "a".
+  VobId hostile = VobDataDefDomain::getInstance().newId();
+  hostile.setName(u"a*)(cn=*");
+  EXPECT_TRUE(manager.bindFormat(ns(u":outer"), hostile).isNull());
+  EXPECT_EQ(manager.findFormat(u"abc", ns(u":outer")).print(), ":abc");
+}
+
+}  // namespace

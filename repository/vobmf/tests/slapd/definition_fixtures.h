@@ -1,0 +1,182 @@
+// A fixture set of stored definitions, written through the stanza
+// directory and compared after loading by a description of their
+// properties (state and value of every holder).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vobcore/impl/namespace_domain.h"
+#include "vobcore/stanza/definition_stanza.h"
+#include "vobcore/stanza/stanza_dir.h"
+#include "vobmf/def_domains.h"
+#include "vobmf/func_lib_def.h"
+#include "vobmf/group_def.h"
+#include "vobmf/map_def.h"
+#include "vobmf/number_def.h"
+
+namespace fixtures {
+
+// Name and stored text of each definition, below the namespace "fixtures".
+inline const std::vector<std::pair<const char16_t*, const char16_t*>>& definitions() {
+  static const std::vector<std::pair<const char16_t*, const char16_t*>> set = {
+      {u"name",
+       u"<String justify=\"left\" pad=\" \" width=\"20\" defaultValue=\"n/a\">"
+       u"<restriction><value>A</value><value>B</value><predicate>len &gt; 0</predicate>"
+       u"</restriction></String>"},
+      {u"amount",
+       u"<Number format=\"text\" presentation=\"explicitDecimal\" pattern=\"#,##0.00\" "
+       u"decimalPoint=\".\"><description>Betrag \u00e4</description></Number>"},
+      {u"zoned",
+       u"<Number format=\"text\" presentation=\"zonedDecimal\" numberOfDigits=\"9\" "
+       u"signPosition=\"trailingSeparate\" decimalPointLocation=\"2\"/>"},
+      {u"packed",
+       u"<Number format=\"binary\" presentation=\"packedDecimal\" numberOfDigits=\"7\"/>"},
+      {u"counter", u"<Number format=\"binary\" presentation=\"int32\" byteOrder=\"bigEndian\"/>"},
+      {u"blob", u"<Binary format=\"text\" presentation=\"base64\" maxLineLength=\"64\"/>"},
+      {u"when", u"<DateTime format=\"text\" presentation=\"yyyy-MM-dd\" cutOffYear=\"40\"/>"},
+      {u"tagged",
+       u"<String><prefix type=\"tagLength\" tag=\"T:\"><length options=\"includesSelf\">"
+       u"<definition rdf:parseType=\"Inline\"><Number format=\"text\" "
+       u"presentation=\"integer\" width=\"4\"/></definition></length></prefix>"
+       u"<escape type=\"binary\" value=\"1B\"/></String>"},
+      {u"record",
+       u"<Group type=\"delimited\" order=\"ordered\"><delimiter value=\";\" "
+       u"position=\"after\"/><items><item definition=\":fixtures:counter\"/>"
+       u"<item definition=\":fixtures:name\"><occurs min=\"0\" max=\"9\" "
+       u"item=\"counter\"/></item><item name=\"trailer\"><definition "
+       u"rdf:parseType=\"Inline\"><Group type=\"fixedWidth\"><items><item "
+       u"definition=\":fixtures:when\"/></items></Group></definition></item>"
+       u"</items></Group>"},
+      {u"choice",
+       u"<Variant><items><item definition=\":fixtures:record\"/>"
+       u"<item definition=\":fixtures:blob\"/></items></Variant>"},
+  };
+  return set;
+}
+
+// A message map between two of the formats.
+constexpr const char16_t* kMap =
+    u"<Map source=\":fixtures:record\" target=\":fixtures:name\"><actions>"
+    u"<action>name = record.counter</action></actions></Map>";
+
+inline VobId mapId() { return VobMapDefDomain::getInstance().parseId(u":fixtures:toName"); }
+
+// A function library stored beside the formats.
+constexpr const char16_t* kLibrary =
+    u"<FunctionLibrary><function name=\"concat\" resultType=\"string\" argCount=\"2\">"
+    u"<arg name=\"a\" type=\"string\"/><arg name=\"b\"><type>int</type><type>uint</type>"
+    u"</arg></function></FunctionLibrary>";
+
+inline VobId libraryId() { return VobFuncLibDefDomain::getInstance().parseId(u":fixtures:funcs"); }
+
+inline VobId idOf(const char16_t* name) {
+  return VobDataDefDomain::getInstance().parseId(std::u16string(u":fixtures:") + name);
+}
+
+// The namespace and every definition of the set.
+inline void store(VobStanzaDir& dir) {
+  const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":fixtures");
+  std::unique_ptr<VobStanza> nsStanza = nameSpace.domain().createStanza(nameSpace, "320");
+  dir.add(*nsStanza);
+  for (const auto& [name, text] : definitions()) {
+    const VobId id = idOf(name);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
+    dir.add(*stanza);
+  }
+  std::unique_ptr<VobStanza> library = libraryId().domain().createStanza(libraryId(), "320");
+  static_cast<VobDefinitionStanza&>(*library).setDefinition(kLibrary);
+  dir.add(*library);
+  std::unique_ptr<VobStanza> map = mapId().domain().createStanza(mapId(), "320");
+  static_cast<VobDefinitionStanza&>(*map).setDefinition(kMap);
+  VobMapDefDomain::completeStanza(*map, idOf(u"record"), idOf(u"name"), false);
+  dir.add(*map);
+}
+
+inline void add(std::string& out, const char* name, const VobHolderBase& holder) {
+  out += std::string(name) + "[" + std::to_string(holder.state()) + "]=" + holder.print() + " ";
+}
+
+// Every property of a loaded definition, with its holder's state.
+inline std::string describe(const VobObjectImpl& object) {
+  if (const auto* map = dynamic_cast<const VobMapDefImpl*>(&object)) {
+    std::string out = "map " + map->print();
+    for (uint32_t i = 0; i < map->numActions(); ++i) out += vobToLdapString(map->actionAt(i)) + ";";
+    return out;
+  }
+  if (const auto* library = dynamic_cast<const VobFuncLibDefImpl*>(&object)) {
+    std::string out = "library";
+    for (const VobFunctionDefImpl& function : library->funcList()) {
+      out += " " + vobToLdapString(function.name()) + " ";
+      add(out, "result", function.resultType());
+      add(out, "args", function.numArgs());
+      for (const VobFuncArgDefImpl& arg : function.argList()) {
+        out += vobToLdapString(arg.name()) + " ";
+        add(out, "type", arg.valueType());
+      }
+    }
+    return out;
+  }
+  if (const auto* variant = dynamic_cast<const VobVariantDefImpl*>(&object)) {
+    std::string out = "variant";
+    for (uint32_t i = 0; i < variant->numTypes(); ++i)
+      out += " " + variant->typeAt(i).idRef().print();
+    return out;
+  }
+  if (const auto* group = dynamic_cast<const VobGroupDefImpl*>(&object)) {
+    std::string out = "group ";
+    add(out, "type", group->type());
+    add(out, "order", group->order());
+    add(out, "delimiter", group->delimiter());
+    add(out, "position", group->delimiterPosition());
+    for (uint32_t i = 0; i < group->numItems(); ++i) {
+      const VobGroupItem& item = group->itemAt(i);
+      out += "item " + vobToLdapString(item.itemName()) + " ";
+      add(out, "occurs", item.cardinality());
+      add(out, "count", item.cardinalityItem());
+      if (item.definition().value().isInline())
+        out += "{" + describe(item.definition().value().inlineObj()->impl()) + "} ";
+    }
+    return out;
+  }
+  const auto& def = static_cast<const VobPrimitiveDefImpl&>(object);
+  std::string out = "type=" + std::to_string(def.typeId()) + " ";
+  add(out, "description", def.description());
+  add(out, "format", def.format());
+  add(out, "prefixType", def.prefixType());
+  add(out, "length", def.length());
+  add(out, "lengthOptions", def.lengthOptions());
+  add(out, "pad", def.pad());
+  add(out, "width", def.width());
+  add(out, "justify", def.justify());
+  add(out, "defaultValue", def.defaultValue());
+  add(out, "tag", def.tag());
+  add(out, "escape", def.escape());
+  add(out, "suffix", def.suffix());
+  add(out, "byteOrder", def.byteOrder());
+  add(out, "codepage", def.codepage());
+  out += "restrictions=" + std::to_string(def.restriction().list().size()) + " ";
+  if (const auto* number = dynamic_cast<const VobNumberDefImpl*>(&def)) {
+    add(out, "text", number->textPresentation());
+    add(out, "binary", number->binaryPresentation());
+    add(out, "pattern", number->textPattern());
+    add(out, "point", number->pointLocation());
+    add(out, "digits", number->numberOfDigits());
+    add(out, "sign", number->signPosition());
+    add(out, "decimalPoint", number->decimalPoint());
+    add(out, "groupSeparator", number->groupSeparator());
+  }
+  if (const auto* binary = dynamic_cast<const VobBinaryDefImpl*>(&def)) {
+    add(out, "presentation", binary->textPresentation());
+    add(out, "lineLength", binary->maxLineLength());
+  }
+  if (const auto* date = dynamic_cast<const VobDateTimeDefImpl*>(&def)) {
+    add(out, "pattern", date->textPresentation());
+    add(out, "cutOff", date->cutOffYear());
+  }
+  return out;
+}
+
+}  // namespace fixtures

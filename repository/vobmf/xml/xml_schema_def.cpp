@@ -1,0 +1,43 @@
+#include "vobmf/xml_schema_def.h"
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <memory>
+
+#include "mf_raise.h"
+#include "vobdom/xml_parser.h"
+#include "vobmf/mf_error_msg.h"
+
+VOB_RTTI_DEFINE(VobXmlSchemaDef, VobObject)
+
+namespace {
+
+// Trimmed, namespace-aware, missing entities read as empty text.
+constexpr uint32_t kSchemaParseOptions =
+    VOB_PARSE_TRIM_WHITESPACE | VOB_PARSE_EMPTY_MISSING_ENTITY | VOB_PARSE_NAMESPACES;
+
+struct DocRelease {
+  void operator()(xercesc::DOMDocument* doc) const { doc->release(); }
+};
+
+[[noreturn]] void documentInvalid(const std::string& text) {
+  const std::u16string wide(text.begin(), text.end());
+  VOBMF_RAISE(VOBRC_XMLSCHEMA_ERROR, VobMfErrorMsg::documentInvalid(wide));
+}
+
+}  // namespace
+
+std::u16string VobXmlSchemaDef::getTargetNamespace(const std::u16string& document) {
+  std::unique_ptr<xercesc::DOMDocument, DocRelease> doc;
+  try {
+    doc.reset(vobParseDoc(document.data(), static_cast<uint32_t>(document.size() * 2),
+                          kSchemaParseOptions, "UTF-16LE"));
+  } catch (const VobErrorFull& error) {
+    documentInvalid(error.what());
+  }
+  const xercesc::DOMElement* root = doc ? doc->getDocumentElement() : nullptr;
+  const XMLCh* localName = root ? root->getLocalName() : nullptr;
+  if (!localName || std::u16string(localName) != u"schema")
+    documentInvalid("The root element name of an XML Schema should be 'schema'.");
+  return std::u16string(root->getAttribute(u"targetNamespace"));
+}
