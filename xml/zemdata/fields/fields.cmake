@@ -1,0 +1,9 @@
+# Fields: names, paths and diagnostic names of every field, and the lookup
+# of a field by path.
+list(APPEND ZEMDATA_SOURCES
+  fields/field_names.cpp
+  fields/path_lookup.cpp)
+
+list(APPEND ZEMDATA_TEST_SOURCES
+  fields/tests/path_lookup_test.cpp
+  fields/tests/field_names_test.cpp)
