@@ -2,8 +2,10 @@
 # of a field by path.
 list(APPEND ZEMDATA_SOURCES
   fields/field_names.cpp
-  fields/path_lookup.cpp)
+  fields/path_lookup.cpp
+  fields/xml_field.cpp)
 
 list(APPEND ZEMDATA_TEST_SOURCES
   fields/tests/path_lookup_test.cpp
-  fields/tests/field_names_test.cpp)
+  fields/tests/field_names_test.cpp
+  fields/tests/xml_field_test.cpp)

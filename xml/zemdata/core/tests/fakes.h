@@ -81,6 +81,7 @@ class FakeField : public ZemDcField {
     item.set(ZemDcPathItem::TYPE_FIELD, VobUniString(), -1, VobUniString(), ZemDcRef<ZemDcValue>());
   }
   int32_t getArrayIndex() const override { return 0; }
+  void write(VobRc&, ZemDataBuffer&, const ZemEncoding&, uint32_t) override {}
 
   ZemDcObjectRef value;
   std::vector<ZemDcTypeId> asked;

@@ -41,6 +41,7 @@ class TreeField : public ZemDcField, public ZemDcGroup {
              ZemDcRef<ZemDcValue>());
   }
   int32_t getArrayIndex() const override { return 0; }
+  void write(VobRc&, ZemDataBuffer&, const ZemEncoding&, uint32_t) override {}
 
   uint32_t getNumOfFields(uint32_t) const override {
     return static_cast<uint32_t>(children_.size());

@@ -9,6 +9,8 @@ class ZemDcField;
 class ZemDcPath;
 class ZemDcPathItem;
 class ZemUtRange;
+class ZemDataBuffer;
+class ZemEncoding;
 
 class ZEM_EXPORT ZemDcCharData : public virtual ZemDcObject {
  public:
@@ -72,7 +74,7 @@ class ZEM_EXPORT ZemDcQueriable : public virtual ZemDcObject {
                     const ZemDcPathItem* last, uint32_t options, const ZemDcPathItem*& errorStep);
 };
 
-class ZEM_EXPORT ZemDcGroup : public ZemDcQueriable {
+class ZEM_EXPORT ZemDcGroup : public virtual ZemDcQueriable {
  public:
   static constexpr ZemDcTypeId TYPE_ID = ZEMDC_GROUP;
   virtual uint32_t getNumOfFields(uint32_t options) const = 0;
@@ -106,6 +108,9 @@ class ZEM_EXPORT ZemDcField : public ZemDcSettable {
   // The steps of the ancestors and this field joined with ".", top first;
   // "#root" when they are all empty.
   virtual VobUniString getPath() const;
+  // Writes the field as its kind's text.
+  virtual void write(VobRc& rc, ZemDataBuffer& out, const ZemEncoding& encoding,
+                     uint32_t options) = 0;
   // The step's name as stored, without quotes, index or filter.
   VobUniString getName() const;
   // "#null", a field's name ("#root" when empty), "#value", or "#" and the
