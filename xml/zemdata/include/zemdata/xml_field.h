@@ -17,6 +17,8 @@ class ZEM_EXPORT ZemDcXmlField : public ZemDcField, public virtual ZemDcQueriabl
   // The document option that turns namespace handling on.
   static constexpr uint32_t DOC_NAMESPACES = 0x1;
 
+  // Public: parents delete the children they made.
+  ~ZemDcXmlField() override;
   ZemDcXmlField(const ZemDcXmlField&) = delete;
   ZemDcXmlField& operator=(const ZemDcXmlField&) = delete;
 
@@ -63,7 +65,6 @@ class ZEM_EXPORT ZemDcXmlField : public ZemDcField, public virtual ZemDcQueriabl
   // another field for a detached tree, which then holds the document.
   ZemDcXmlField(ZemDcXmlId* id, ZemDcXmlField* parent, ZemDcXmlField* doc,
                 const VobFastHeapRef& heap);
-  ~ZemDcXmlField() override;
   void clearDirty() { dirty_ = false; }
   // The document's option word; the document class gives it.
   virtual uint32_t getDocOptions() const { return 0; }
