@@ -64,6 +64,13 @@ uint32_t ZemDcXmlDoc::getBinOption(uint32_t options, uint32_t defaultForm) const
   return options | ((options_ & BINARY_HEX) ? ZemDcOptions::OPT_BINARY_HEX : defaultForm);
 }
 
+void ZemDcXmlField::setCanRedeclareMdrPfx(const ZemDcObjectRef& object, bool flag) {
+  ZemDcRef<ZemDcXmlField> field(object);
+  if (!field) return;
+  auto* doc = static_cast<ZemDcXmlDoc*>(field->getDoc()->cast(ZEMDC_XMLDOC));
+  if (doc) doc->setCanRedeclareMdrPfx(flag);
+}
+
 uint32_t ZemDcXmlDoc::getParseOpt() const {
   uint32_t parse = (options_ & NAMESPACES_DISABLED) ? 0x02 : 0x12;
   if (options_ & PRESERVE_SPACES) parse &= ~0x02u;

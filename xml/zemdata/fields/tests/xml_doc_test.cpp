@@ -106,6 +106,21 @@ TEST(ZemDcXmlDoc, StepsFromTheDocument) {
   EXPECT_EQ(doc->getValueLenRange(), ZemUtRange(1, 1));
 }
 
+TEST(ZemDcXmlDoc, CanRedeclareFlagThroughAnyFieldAndForAScope) {
+  ZemDcRef<TestDoc> doc = testDoc();
+  FakeNode* root = doc->addRoot("r");
+  EXPECT_TRUE(doc->getCanRedeclareMdrPfx());
+  ZemDcXmlField::setCanRedeclareMdrPfx(ZemDcRef<ZemDcField>(root), false);
+  EXPECT_FALSE(doc->getCanRedeclareMdrPfx());
+  ZemDcXmlField::setCanRedeclareMdrPfx(str("not a field"), true);  // ignored
+  EXPECT_FALSE(doc->getCanRedeclareMdrPfx());
+  {
+    ZemDcXmlDocMode mode(ZemDcRef<ZemDcXmlDoc>(doc), true);
+    EXPECT_TRUE(doc->getCanRedeclareMdrPfx());
+  }
+  EXPECT_FALSE(doc->getCanRedeclareMdrPfx());
+}
+
 TEST(ZemDcXmlDoc, EmptyDocumentHasOneFieldAndNoRoot) {
   ZemDcRef<TestDoc> doc = testDoc();
   VobRc rc;

@@ -44,6 +44,8 @@ class ZEM_EXPORT ZemDcXmlDoc : public ZemDcXmlField, public ZemDcGroup {
   // The options with a binary text form: as given when they choose one,
   // hexadecimal when the document asks for it, else the default.
   uint32_t getBinOption(uint32_t options, uint32_t defaultForm) const;
+  bool getCanRedeclareMdrPfx() const { return canRedeclare_; }
+  void setCanRedeclareMdrPfx(bool flag) { canRedeclare_ = flag; }
 
   // Removes the DOM document's children; the root field looks again.
   void setNothing() override;
@@ -81,4 +83,22 @@ class ZEM_EXPORT ZemDcXmlDoc : public ZemDcXmlField, public ZemDcGroup {
   bool domReleased_ = false;
   ZemDcXmlField* root_ = nullptr;
   ZemDcXmlId* rootId_ = nullptr;
+  bool canRedeclare_ = true;
+};
+
+// Sets a document's can-redeclare flag for a scope; the saved value comes
+// back when the mode goes.
+class ZEM_EXPORT ZemDcXmlDocMode {
+ public:
+  ZemDcXmlDocMode(const ZemDcRef<ZemDcXmlDoc>& doc, bool canRedeclare)
+      : doc_(doc), saved_(doc->getCanRedeclareMdrPfx()) {
+    doc_->setCanRedeclareMdrPfx(canRedeclare);
+  }
+  ~ZemDcXmlDocMode() { doc_->setCanRedeclareMdrPfx(saved_); }
+  ZemDcXmlDocMode(const ZemDcXmlDocMode&) = delete;
+  ZemDcXmlDocMode& operator=(const ZemDcXmlDocMode&) = delete;
+
+ private:
+  ZemDcRef<ZemDcXmlDoc> doc_;
+  bool saved_;
 };

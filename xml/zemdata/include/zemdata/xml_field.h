@@ -38,6 +38,8 @@ class ZEM_EXPORT ZemDcXmlField : public ZemDcField, public virtual ZemDcQueriabl
   void setTemporal() { temporal_ = true; }
   void resetTemporal() { temporal_ = false; }
   virtual const VobFastHeapRef& getHeap() const;
+  // Sets the document's flag when the object is a field of this family.
+  static void setCanRedeclareMdrPfx(const ZemDcObjectRef& object, bool flag);
 
   using ZemDcQueriable::getField;
   // The step as an identifier, looked up with getXmlField.
