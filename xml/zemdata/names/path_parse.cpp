@@ -138,7 +138,8 @@ class ZemDcPathParser {
     for (uint32_t i = start; i < stop; ++i) {
       if (!VobUniString::isDigit(text_[i])) return fail("Index is not a valid number.", start);
       number = number * 10 + static_cast<uint64_t>(text_[i] - u'0');
-      if (number > 0xFFFFFFFFu) return fail("Index is not a valid number.", start);
+      // Beyond int32 the index would wrap into "no index" or a negative one.
+      if (number > 0x7FFFFFFFu) return fail("Index is not a valid number.", start);
     }
     if (stop == start) return fail("Index is not a valid number.", start);
     pos_ = stop;
@@ -146,7 +147,7 @@ class ZemDcPathParser {
     if (pos_ >= length_ || text_[pos_] != u']')
       return fail("Index is not closed. ']' is expected.", stop);
     ++pos_;
-    index = static_cast<int32_t>(static_cast<uint32_t>(number));
+    index = static_cast<int32_t>(number);
     return true;
   }
 

@@ -7,6 +7,7 @@
 
 #include "vobutil/error.h"
 #include "zemdata/complex_type.h"
+#include "zemdata/field_path.h"
 #include "zemdata/interfaces.h"
 #include "zemdata/string_value.h"
 #include "zemdata/value.h"
@@ -74,6 +75,13 @@ class FakeField : public ZemDcField {
     value = ZemDcObjectRef();
     ++nothingCalls;
   }
+  // A top-level field named by an unset-looking plain step.
+  ZemDcRef<ZemDcField> getParent() const override { return ZemDcRef<ZemDcField>(); }
+  void getPathItem(ZemDcPathItem& item) const override {
+    item.set(ZemDcPathItem::TYPE_FIELD, VobUniString(), -1, VobUniString(), ZemDcRef<ZemDcValue>());
+  }
+  int32_t getArrayIndex() const override { return 0; }
+  void write(VobRc&, ZemDataBuffer&, const ZemEncoding&, uint32_t) override {}
 
   ZemDcObjectRef value;
   std::vector<ZemDcTypeId> asked;

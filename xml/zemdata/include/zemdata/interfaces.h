@@ -6,6 +6,11 @@
 #include "zemdata/object.h"
 
 class ZemDcField;
+class ZemDcPath;
+class ZemDcPathItem;
+class ZemUtRange;
+class ZemDataBuffer;
+class ZemEncoding;
 
 class ZEM_EXPORT ZemDcCharData : public virtual ZemDcObject {
  public:
@@ -34,6 +39,13 @@ class ZEM_EXPORT ZemDcSettable : public virtual ZemDcObject {
 class ZEM_EXPORT ZemDcQueriable : public virtual ZemDcObject {
  public:
   static constexpr ZemDcTypeId TYPE_ID = ZEMDC_QUERIABLE;
+  // The field that a path names from here; null with the reason, ending in
+  // " Path: <steps up to the failing one> .", in rc.
+  ZemDcRef<ZemDcField> getField(VobRc& rc, const ZemDcPath& path, uint32_t options);
+  ZemDcRef<ZemDcField> getField(VobRc& rc, const ZemDcPathItem* first, const ZemDcPathItem* last,
+                                uint32_t options);
+  // The child that one step names, or null; each field kind decides.
+  virtual ZemDcRef<ZemDcField> getField(VobRc& rc, const ZemDcPathItem& step, uint32_t options) = 0;
   // Keeps the first field found; a second sets 20209 "Specified path is
   // ambiguous." and leaves the result as it was.
   static void checkAmbiguousAndSet(VobRc& rc, ZemDcRef<ZemDcField>& result,
@@ -42,9 +54,27 @@ class ZEM_EXPORT ZemDcQueriable : public virtual ZemDcObject {
   // index, not a group); other codes stay.
   static void clearWrongFieldErrors(VobRc& rc);
   void* cast(ZemDcTypeId id) override;
+
+ private:
+  // The walk over the steps from this object; errorStep is the step at
+  // which it stopped (null before the first). Named apart from the public
+  // getField so that fields can bring those into scope with `using`.
+  virtual void walkPath(VobRc& rc, ZemDcRef<ZemDcField>& result, const ZemDcPathItem* first,
+                        const ZemDcPathItem* last, uint32_t options,
+                        const ZemDcPathItem*& errorStep);
+  static void getSubField(VobRc& rc, ZemDcRef<ZemDcField>& result,
+                          const ZemDcRef<ZemDcField>& field, const ZemDcPathItem* first,
+                          const ZemDcPathItem* last, uint32_t options,
+                          const ZemDcPathItem*& errorStep, bool throughWildcard);
+  // One step lookup whose find goes into result as checkAmbiguousAndSet
+  // would store it.
+  void getFieldInto(VobRc& rc, ZemDcRef<ZemDcField>& result, const ZemDcPathItem& step,
+                    uint32_t options);
+  void walkWildcard(VobRc& rc, ZemDcRef<ZemDcField>& result, const ZemDcPathItem* first,
+                    const ZemDcPathItem* last, uint32_t options, const ZemDcPathItem*& errorStep);
 };
 
-class ZEM_EXPORT ZemDcGroup : public ZemDcQueriable {
+class ZEM_EXPORT ZemDcGroup : public virtual ZemDcQueriable {
  public:
   static constexpr ZemDcTypeId TYPE_ID = ZEMDC_GROUP;
   virtual uint32_t getNumOfFields(uint32_t options) const = 0;
@@ -63,6 +93,29 @@ class ZEM_EXPORT ZemDcField : public ZemDcSettable {
   static constexpr ZemDcTypeId TYPE_ID = ZEMDC_FIELD;
   void* cast(ZemDcTypeId id) override;
   VobFastHeapRef createDefaultHeap() const override;
+
+  // The enclosing field, null at the top.
+  virtual ZemDcRef<ZemDcField> getParent() const = 0;
+  // The step that names this field inside its parent.
+  virtual void getPathItem(ZemDcPathItem& item) const = 0;
+  virtual int32_t getArrayIndex() const = 0;
+  // Any length: 0 to 4294967295.
+  virtual ZemUtRange getValueLenRange() const;
+  // Exactly one occurrence.
+  virtual ZemUtRange getArrayLenRange() const;
+  // None by default; rc stays as it was.
+  virtual ZemDcObjectRef getDefaultValue(VobRc& rc) const;
+  // The steps of the ancestors and this field joined with ".", top first;
+  // "#root" when they are all empty.
+  virtual VobUniString getPath() const;
+  // Writes the field as its kind's text.
+  virtual void write(VobRc& rc, ZemDataBuffer& out, const ZemEncoding& encoding,
+                     uint32_t options) = 0;
+  // The step's name as stored, without quotes, index or filter.
+  VobUniString getName() const;
+  // "#null", a field's name ("#root" when empty), "#value", or "#" and the
+  // type's name.
+  static VobUniString getDiagnosticName(const ZemDcObjectRef& object);
 };
 
 // Code-only messages of the data core and the field layer: the format with

@@ -20,8 +20,17 @@ inline constexpr uint32_t NO_EXCEPTION = 0x8;
 inline constexpr uint32_t COMPAT_FORMATS = 0x10;
 inline constexpr uint32_t OPT_BINARY_HEX = 0x80;
 inline constexpr uint32_t SHARE_ON_CLONE = 0x100;
+// A wildcard path search reports more than one match as ambiguous.
+inline constexpr uint32_t UNIQUE_MATCH = 0x400;
+// The path walk skips the wildcards at the front of the path.
+inline constexpr uint32_t SKIP_LEADING_WILDCARDS = 0x800;
 // An invalid array index sets its code without a message text.
 inline constexpr uint32_t NO_INDEX_MESSAGE = 0x1000;
+// Inside a wildcard path search: "not a group" is reported by code alone.
+inline constexpr uint32_t IN_WILDCARD_SEARCH = 0x1000;
+// The first attempt of a path lookup: without a schema only existing
+// children are given.
+inline constexpr uint32_t EXISTING_CHILDREN_FIRST = 0x2000;
 inline constexpr uint32_t OPT_BINARY_BASE64 = 0x4000;
 // Added by ZemDcSettable::set for the operations nested in a set.
 inline constexpr uint32_t IN_SET = 0x40000;

@@ -162,6 +162,9 @@ class FakeUnion : public ZemDcUnion {
   ZemDcRef<ZemDcField> getFieldAt(VobRc&, uint32_t, uint32_t) override {
     return ZemDcRef<ZemDcField>();
   }
+  ZemDcRef<ZemDcField> getField(VobRc&, const ZemDcPathItem&, uint32_t) override {
+    return ZemDcRef<ZemDcField>();
+  }
 };
 
 TEST(ZemDcUnion, AnswersGroupAndQueriable) {

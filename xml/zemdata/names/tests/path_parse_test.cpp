@@ -46,6 +46,8 @@ TEST(ZemDcPathParse, ValidPaths) {
       {"a[@k=x\\]y]", "a{@k=x]y}"},
       {"a[@k=]", "a{@k=null}"},
       {"a[@k=x][2]", "a[2]{@k=x}"},
+      {"a[@k=x\\]y][2]", "a[2]{@k=x]y}"},
+      {"a[2147483647]", "a[2147483647]"},
       {"a[@k = a b]", "a{@k = a b}"},  // name "@k ", value " a b"
       {"doc().a", "doc|a"},
       {"'*'", "*"},
@@ -89,6 +91,8 @@ TEST(ZemDcPathParse, Failures) {
       {"a[5 x]", "Index is not closed. ']' is expected. Pos: 3. Path: a[5 x] ."},
       {"a[5x]", "Index is not a valid number. Pos: 2. Path: a[5x] ."},
       {"a[99999999999]", "Index is not a valid number. Pos: 2. Path: a[99999999999] ."},
+      {"a[4294967295]", "Index is not a valid number. Pos: 2. Path: a[4294967295] ."},
+      {"a[2147483648]", "Index is not a valid number. Pos: 2. Path: a[2147483648] ."},
       {"a[x]", "Field name filter should be an attribute. '@' is expected. Pos: 2. Path: a[x] ."},
       {"a[@k]", "Missing '=' in filter. Pos: 2. Path: a[@k] ."},
       {"a[@=x]", "Empty filter attribute name."},

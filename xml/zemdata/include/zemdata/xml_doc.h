@@ -1,0 +1,104 @@
+// ZemDcXmlDoc: the field of a whole XML document, root of its field tree.
+// It owns the DOM document and the root element field, carries the option
+// word that every field of the tree reads, and answers the steps that start
+// at a document: "doc()" and the root element.
+#pragma once
+#include <cstdint>
+
+#include "zemdata/xml_field.h"
+
+namespace XERCES_CPP_NAMESPACE {
+class DOMDocument;
+}
+
+class ZEM_EXPORT ZemDcXmlDoc : public ZemDcXmlField, public ZemDcGroup {
+ public:
+  static constexpr ZemDcTypeId TYPE_ID = ZEMDC_XMLDOC;
+  // Option bits.
+  static constexpr uint32_t OLD_TEXT_FORMAT = 0x10;
+  static constexpr uint32_t PRESERVE_SPACES = 0x40;
+  static constexpr uint32_t PARSE_OPTION_4 = 0x80;
+  static constexpr uint32_t PARSE_OPTION_1 = 0x100;
+  static constexpr uint32_t NAMESPACES_DISABLED = 0x200;
+  static constexpr uint32_t BINARY_HEX = 0x1000;
+
+  // Takes the DOM document over (it may be null); namespaces are handled
+  // unless disabled.
+  ZemDcXmlDoc(uint32_t options, XERCES_CPP_NAMESPACE::DOMDocument* dom, const VobFastHeapRef& heap);
+  ~ZemDcXmlDoc() override;
+
+  ZemDcTypeId getClassId() const override { return ZEMDC_XMLDOC; }
+  void* cast(ZemDcTypeId id) override;
+  const ZemDcComplexType& getComplexType() const override { return getDocComplexType(); }
+  static const ZemDcComplexType& getDocComplexType();
+  // The DOM document has a child node.
+  bool hasActualValue() const override;
+
+  uint32_t getOptions() const { return options_; }
+  bool isSchemaTypes() const { return (options_ & OLD_TEXT_FORMAT) == 0; }
+  // Raises an internal error once the DOM document was released.
+  XERCES_CPP_NAMESPACE::DOMDocument* getDocument() const;
+  // The caller owns the DOM document from then on.
+  XERCES_CPP_NAMESPACE::DOMDocument* releaseDomNode();
+  ZemDcXmlField* getRoot() const { return root_; }
+  // The options with a binary text form: as given when they choose one,
+  // hexadecimal when the document asks for it, else the default.
+  uint32_t getBinOption(uint32_t options, uint32_t defaultForm) const;
+  bool getCanRedeclareMdrPfx() const { return canRedeclare_; }
+  void setCanRedeclareMdrPfx(bool flag) { canRedeclare_ = flag; }
+
+  // Removes the DOM document's children; the root field looks again.
+  void setNothing() override;
+  // "doc()".
+  void getPathItem(ZemDcPathItem& item) const override;
+  ZemUtRange getValueLenRange() const override;
+  ZemDcRef<ZemDcField> getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId>& id,
+                                   uint32_t options) override;
+  // Processing-instruction fields go once unreferenced; others stay.
+  void freeChild(ZemDcXmlField* child) override;
+
+  using ZemDcXmlField::getField;
+  ZemDcRef<ZemDcField> getField(VobRc& rc, const ZemDcPathItem& step, uint32_t options) override {
+    return ZemDcXmlField::getField(rc, step, options);
+  }
+  // Always one: the root element.
+  uint32_t getNumOfFields(uint32_t options) const override;
+  ZemDcRef<ZemDcField> getFieldAt(VobRc& rc, uint32_t index, uint32_t options) override;
+
+ protected:
+  // Takes both over; an old, different root field or identifier goes.
+  void setRoot(zemauto_ptr<ZemDcXmlId>& id, zemauto_ptr<ZemDcXmlField>& root);
+  // Takes the DOM document over; an old, different one is released.
+  void setDoc(XERCES_CPP_NAMESPACE::DOMDocument* dom);
+  // The parser's option bits for this document.
+  uint32_t getParseOpt() const;
+  uint32_t getDocOptions() const override { return options_; }
+
+ private:
+  ZemDcRef<ZemDcField> getElement(VobRc& rc, const ZemDcXmlId& id, uint32_t options);
+  bool checkFilter(const ZemDcXmlId& id);
+
+  uint32_t options_;
+  XERCES_CPP_NAMESPACE::DOMDocument* dom_;
+  bool domReleased_ = false;
+  ZemDcXmlField* root_ = nullptr;
+  ZemDcXmlId* rootId_ = nullptr;
+  bool canRedeclare_ = true;
+};
+
+// Sets a document's can-redeclare flag for a scope; the saved value comes
+// back when the mode goes.
+class ZEM_EXPORT ZemDcXmlDocMode {
+ public:
+  ZemDcXmlDocMode(const ZemDcRef<ZemDcXmlDoc>& doc, bool canRedeclare)
+      : doc_(doc), saved_(doc->getCanRedeclareMdrPfx()) {
+    doc_->setCanRedeclareMdrPfx(canRedeclare);
+  }
+  ~ZemDcXmlDocMode() { doc_->setCanRedeclareMdrPfx(saved_); }
+  ZemDcXmlDocMode(const ZemDcXmlDocMode&) = delete;
+  ZemDcXmlDocMode& operator=(const ZemDcXmlDocMode&) = delete;
+
+ private:
+  ZemDcRef<ZemDcXmlDoc> doc_;
+  bool saved_;
+};
