@@ -26,7 +26,9 @@ namespace tevbkld {
 // Holds the handle's mutex for a scope, with SIGPIPE held off.
 class HandleLock {
  public:
-  explicit HandleLock(st_ldapcext* handle) : handle_(handle) { pthread_mutex_lock(&handle_->mutex); }
+  explicit HandleLock(st_ldapcext* handle) : handle_(handle) {
+    pthread_mutex_lock(&handle_->mutex);
+  }
   ~HandleLock() { pthread_mutex_unlock(&handle_->mutex); }
   HandleLock(const HandleLock&) = delete;
   HandleLock& operator=(const HandleLock&) = delete;

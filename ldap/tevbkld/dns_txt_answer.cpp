@@ -33,9 +33,11 @@ std::optional<std::string> serverListFromTxtAnswer(std::span<const uint8_t> answ
   const uint8_t* end = begin + answer.size();
   if (read16(begin + 4) != 1 || read16(begin + 6) < 1) return std::nullopt;
   const uint8_t* p = begin + kHeaderSize;
-  if (!skipName(begin, end, p) || static_cast<size_t>(end - p) <= kQuestionTail) return std::nullopt;
+  if (!skipName(begin, end, p) || static_cast<size_t>(end - p) <= kQuestionTail)
+    return std::nullopt;
   p += kQuestionTail;
-  if (!skipName(begin, end, p) || static_cast<size_t>(end - p) < kRecordFixedPart) return std::nullopt;
+  if (!skipName(begin, end, p) || static_cast<size_t>(end - p) < kRecordFixedPart)
+    return std::nullopt;
   size_t dataLength = read16(p + 8);
   p += kRecordFixedPart;
   if (dataLength == 0) return std::nullopt;

@@ -113,7 +113,8 @@ void pingTimer(st_ldapcext* handle) {
 }
 
 void endTimers(st_ldapcext* handle) {
-  if (handle->timer_thread) trace("Unbind - cancelling timer (%lx)\n", threadId(handle->timer_thread));
+  if (handle->timer_thread)
+    trace("Unbind - cancelling timer (%lx)\n", threadId(handle->timer_thread));
   handle->cancel = 1;
   handle->free_on_exit = 1;
   handle->timer_thread = 0;

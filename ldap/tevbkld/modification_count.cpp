@@ -80,13 +80,15 @@ std::optional<int32_t> sumOfModifyingOperations(LDAP* ld) {
 ModificationCount readModificationCount(LDAP* ld) {
   ModificationCount out;
   Result result;
-  out.code = classicCode(
-      ldap_search_s(ld, kMonitorBase, LDAP_SCOPE_BASE, "(objectclass=*)", nullptr, 0, result.place()));
+  out.code = classicCode(ldap_search_s(ld, kMonitorBase, LDAP_SCOPE_BASE, "(objectclass=*)",
+                                       nullptr, 0, result.place()));
   if (out.code != LDAP_SUCCESS) return out;
   LDAPMessage* entry = ldap_first_entry(ld, result.get());
   if (!entry) return out;
-  if (auto count = firstNumber(ld, entry, kCountAttribute)) out.count = static_cast<int32_t>(*count);
-  else out.count = sumOfModifyingOperations(ld);
+  if (auto count = firstNumber(ld, entry, kCountAttribute))
+    out.count = static_cast<int32_t>(*count);
+  else
+    out.count = sumOfModifyingOperations(ld);
   return out;
 }
 

@@ -35,8 +35,10 @@ st_ldapcext* open(const char* servers, uint32_t flags) {
   applyDebugSetting();
   std::optional<std::string> list;
   int fromDns = servers ? 0 : 1;
-  if (servers) list = upperCased(servers);
-  else list = lookupServerList();
+  if (servers)
+    list = upperCased(servers);
+  else
+    list = lookupServerList();
   if (!list) return nullptr;
   OpenedServer opened = openFirstServer(*list, flags);
   if (!opened.ld) return nullptr;
@@ -76,7 +78,9 @@ st_ldapcext* ldap_cext_open(const char* servers, int /*port: the URLs carry it*/
   return guarded<st_ldapcext*>(nullptr, [&] { return tevbkld::open(servers, flags); });
 }
 
-int ldap_cext_unbind(st_ldapcext* h) { return guarded(kLocalError, [&] { return unbind(h); }); }
+int ldap_cext_unbind(st_ldapcext* h) {
+  return guarded(kLocalError, [&] { return unbind(h); });
+}
 
 int ldap_cext_unbind_s(st_ldapcext* h) { return ldap_cext_unbind(h); }
 

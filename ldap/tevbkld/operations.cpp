@@ -70,9 +70,9 @@ int search(st_ldapcext* h, const char* base, int scope, const char* filter, char
                        : ldap_search_s(ld, base, scope, filter, attrs, attrsonly, res);
     return classicCode(code);
   }};
-  int code = runWithFailover(h, options,
-                             timeout ? LostServerSet::kWithoutTimeLimit : LostServerSet::kWithTimeLimit,
-                             std::move(repetition));
+  int code = runWithFailover(
+      h, options, timeout ? LostServerSet::kWithoutTimeLimit : LostServerSet::kWithTimeLimit,
+      std::move(repetition));
   // A connection that the idle timer has dropped does not count as activity
   // until a search has reached a server again.
   if (!timeout && isConnected(h->ld)) pingTimer(h);
@@ -92,7 +92,8 @@ int ldap_cext_bind_s(st_ldapcext* h, const char* dn, const char* credentials, in
   return guarded(kNoMemory, [&] { return bindSynchronously(h, dn, credentials, method, options); });
 }
 
-int ldap_cext_simple_bind_s(st_ldapcext* h, const char* dn, const char* password, uint32_t options) {
+int ldap_cext_simple_bind_s(st_ldapcext* h, const char* dn, const char* password,
+                            uint32_t options) {
   return ldap_cext_bind_s(h, dn, password, LDAP_AUTH_SIMPLE, options);
 }
 
@@ -114,14 +115,15 @@ int ldap_cext_compare_s(st_ldapcext* h, const char* dn, const char* attr, const 
   if (!h) return kParamError;
   return guarded(kNoMemory, [&] {
     HandleLock lock(h);
-    Repetition compare{[&](LDAP* ld) { return classicCode(ldap_compare_s(ld, dn, attr, value)); },
-                       [](int code) { return code == LDAP_COMPARE_TRUE || code == LDAP_COMPARE_FALSE; }};
+    Repetition compare{
+        [&](LDAP* ld) { return classicCode(ldap_compare_s(ld, dn, attr, value)); },
+        [](int code) { return code == LDAP_COMPARE_TRUE || code == LDAP_COMPARE_FALSE; }};
     return runWithFailover(h, options, LostServerSet::kWithTimeLimit, std::move(compare));
   });
 }
 
-int ldap_cext_search_s(st_ldapcext* h, const char* base, int scope, const char* filter, char** attrs,
-                       int attrsonly, LDAPMessage** res, uint32_t options) {
+int ldap_cext_search_s(st_ldapcext* h, const char* base, int scope, const char* filter,
+                       char** attrs, int attrsonly, LDAPMessage** res, uint32_t options) {
   if (!h) return kParamError;
   return guarded(kNoMemory, [&] {
     return search(h, base, scope, filter, attrs, attrsonly, nullptr, res, options);

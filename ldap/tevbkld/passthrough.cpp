@@ -24,7 +24,8 @@ void lockedVoid(st_ldapcext* handle, Call&& call) {
 // A synchronous call: its code in classic form.
 template <class Call>
 int lockedCode(st_ldapcext* handle, Call&& call) {
-  return locked(handle, static_cast<int>(kParamError), [&](LDAP* ld) { return classicCode(call(ld)); });
+  return locked(handle, static_cast<int>(kParamError),
+                [&](LDAP* ld) { return classicCode(call(ld)); });
 }
 
 // An asynchronous call: the new message id, or -1.
@@ -43,12 +44,17 @@ struct UrlSearch {
   ~UrlSearch() {
     if (url) ldap_free_urldesc(url);
   }
-  bool parse(const char* text) { return text && ldap_url_parse(text, &url) == LDAP_URL_SUCCESS && url; }
-  int scope() const { return url->lud_scope == LDAP_SCOPE_DEFAULT ? LDAP_SCOPE_BASE : url->lud_scope; }
+  bool parse(const char* text) {
+    return text && ldap_url_parse(text, &url) == LDAP_URL_SUCCESS && url;
+  }
+  int scope() const {
+    return url->lud_scope == LDAP_SCOPE_DEFAULT ? LDAP_SCOPE_BASE : url->lud_scope;
+  }
   const char* filter() const { return url->lud_filter ? url->lud_filter : "(objectClass=*)"; }
 };
 
-int urlSearch(st_ldapcext* h, const char* text, int attrsonly, timeval* timeout, LDAPMessage** res) {
+int urlSearch(st_ldapcext* h, const char* text, int attrsonly, timeval* timeout,
+              LDAPMessage** res) {
   if (!res) return kParamError;
   *res = nullptr;
   UrlSearch search;
@@ -108,7 +114,8 @@ char** ldap_cext_get_values(st_ldapcext* h, LDAPMessage* entry, const char* attr
 }
 struct berval** ldap_cext_get_values_len(st_ldapcext* h, LDAPMessage* entry, const char* attr) {
   if (!entry || !attr) return nullptr;
-  return locked<berval**>(h, nullptr, [&](LDAP* ld) { return ldap_get_values_len(ld, entry, attr); });
+  return locked<berval**>(h, nullptr,
+                          [&](LDAP* ld) { return ldap_get_values_len(ld, entry, attr); });
 }
 int ldap_cext_modify(st_ldapcext* h, const char* dn, LDAPMod** mods) {
   return lockedStart(h, [&](LDAP* ld) { return ldap_modify(ld, dn, mods); });
@@ -142,9 +149,11 @@ LDAPMessage* ldap_cext_next_entry(st_ldapcext* h, LDAPMessage* entry) {
 void ldap_cext_perror(st_ldapcext* h, const char* text) {
   lockedVoid(h, [&](LDAP* ld) { ldap_perror(ld, text); });
 }
-int ldap_cext_result(st_ldapcext* h, int msgid, int all, struct timeval* timeout, LDAPMessage** result) {
+int ldap_cext_result(st_ldapcext* h, int msgid, int all, struct timeval* timeout,
+                     LDAPMessage** result) {
   return locked(h, -1, [&](LDAP* ld) {
-    return ldap_result(ld, msgid == LDAP_RES_ANY ? msgid : connectionMsgid(h, msgid), all, timeout, result);
+    return ldap_result(ld, msgid == LDAP_RES_ANY ? msgid : connectionMsgid(h, msgid), all, timeout,
+                       result);
   });
 }
 int ldap_cext_result2error(st_ldapcext* h, LDAPMessage* result, int freeit) {
@@ -185,7 +194,9 @@ void ldap_cext_set_cache_options(st_ldapcext*, unsigned long) {}
 void ldap_cext_uncache_entry(st_ldapcext*, const char*) {}
 void ldap_cext_uncache_request(st_ldapcext*, int) {}
 
-void ldap_cext_add_result_entry(LDAPMessage** list, LDAPMessage* e) { ldap_add_result_entry(list, e); }
+void ldap_cext_add_result_entry(LDAPMessage** list, LDAPMessage* e) {
+  ldap_add_result_entry(list, e);
+}
 int ldap_cext_count_values(char** vals) { return ldap_count_values(vals); }
 int ldap_cext_count_values_len(struct berval** vals) { return ldap_count_values_len(vals); }
 LDAPMessage* ldap_cext_delete_result_entry(LDAPMessage** list, LDAPMessage* e) {

@@ -34,8 +34,10 @@ void freeRecord(st_cextsearch* record) {
 }
 
 void unlink(st_ldapcext* handle, st_cextsearch* record) {
-  if (record->prev) record->prev->next = record->next;
-  else handle->searches = record->next;
+  if (record->prev)
+    record->prev->next = record->next;
+  else
+    handle->searches = record->next;
   if (record->next) record->next->prev = record->prev;
 }
 
@@ -59,8 +61,10 @@ bool recordSearch(st_ldapcext* handle, int msgid, const char* base, int scope, c
   st_cextsearch* last = handle->searches;
   while (last && last->next) last = last->next;
   record->prev = last;
-  if (last) last->next = record;
-  else handle->searches = record;
+  if (last)
+    last->next = record;
+  else
+    handle->searches = record;
   return true;
 }
 

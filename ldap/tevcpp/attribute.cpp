@@ -43,15 +43,18 @@ bool valueEquals(const DListItem& item, int type, const void* wanted) {
   if (value == nullptr || item.getType() != type) return false;
   switch (type) {
     case DLIST_INT:
-    case DLIST_LONG: return numberAt(value) == numberAt(wanted);
+    case DLIST_LONG:
+      return numberAt(value) == numberAt(wanted);
     case DLIST_BINARY: {
       const auto* have = static_cast<const Dbinary*>(value);
       const auto* want = static_cast<const Dbinary*>(wanted);
       return have->length == want->length &&
              (have->length == 0 || std::memcmp(have->data, want->data, have->length) == 0);
     }
-    case DLIST_STRING: return strcasecmp(static_cast<const char*>(value), static_cast<const char*>(wanted)) == 0;
-    default: return false;
+    case DLIST_STRING:
+      return strcasecmp(static_cast<const char*>(value), static_cast<const char*>(wanted)) == 0;
+    default:
+      return false;
   }
 }
 
@@ -79,7 +82,8 @@ int compareValues(int typeA, const void* a, int typeB, const void* b) {
     return numberFirst ? result : -result;
   }
   if ((binA || textA) && (binB || textB)) {
-    if (textA && textB) return sign(strcasecmp(static_cast<const char*>(a), static_cast<const char*>(b)));
+    if (textA && textB)
+      return sign(strcasecmp(static_cast<const char*>(a), static_cast<const char*>(b)));
     const Bytes first = bytesOf(typeA, a), second = bytesOf(typeB, b);
     return compareBinary(first.data, first.length, second.data, second.length);
   }
@@ -90,7 +94,8 @@ int compareValues(int typeA, const void* a, int typeB, const void* b) {
 
 Attribute::Attribute(const char* attributeName) : name(strdupTagged(attributeName)) {}
 
-Attribute::Attribute(const char* attributeName, Dbinary* binary) : name(strdupTagged(attributeName)) {
+Attribute::Attribute(const char* attributeName, Dbinary* binary)
+    : name(strdupTagged(attributeName)) {
   addValueItem(binary, DLIST_BINARY);
 }
 
@@ -102,7 +107,8 @@ Attribute::Attribute(const char* attributeName, long number) : name(strdupTagged
   addValue(number);
 }
 
-Attribute::Attribute(const char* attributeName, const char* text) : name(strdupTagged(attributeName)) {
+Attribute::Attribute(const char* attributeName, const char* text)
+    : name(strdupTagged(attributeName)) {
   addValue(text);
 }
 
@@ -136,13 +142,18 @@ bool Attribute::addValueItem(void* itemValue, int itemType) {
 }
 
 bool Attribute::addValue(const Dbinary* binary) {
-  return addValueItem(binary == nullptr ? nullptr : makeBinary(binary->data, binary->data ? binary->length : 0),
-                      DLIST_BINARY);
+  return addValueItem(
+      binary == nullptr ? nullptr : makeBinary(binary->data, binary->data ? binary->length : 0),
+      DLIST_BINARY);
 }
 
-bool Attribute::addValue(const char* text) { return addValueItem(strdupTagged(text), DLIST_STRING); }
+bool Attribute::addValue(const char* text) {
+  return addValueItem(strdupTagged(text), DLIST_STRING);
+}
 bool Attribute::addValue(int number) { return addValueItem(newNumber(number), DLIST_INT); }
-bool Attribute::addValue(long number) { return addValueItem(newNumber(static_cast<int32_t>(number)), DLIST_LONG); }
+bool Attribute::addValue(long number) {
+  return addValueItem(newNumber(static_cast<int32_t>(number)), DLIST_LONG);
+}
 
 int Attribute::size() const { return values == nullptr ? 0 : values->size(); }
 
@@ -167,11 +178,13 @@ DList* valueForms(DList* values, int formType, Convert convert) {
 }  // namespace
 
 DList* Attribute::getBinaryValues() const {
-  return valueForms(values, DLIST_BINARY, [](const DListItem& item) -> void* { return item.binaryValue(); });
+  return valueForms(values, DLIST_BINARY,
+                    [](const DListItem& item) -> void* { return item.binaryValue(); });
 }
 
 DList* Attribute::getStringValues() const {
-  return valueForms(values, DLIST_STRING, [](const DListItem& item) -> void* { return item.stringValue(); });
+  return valueForms(values, DLIST_STRING,
+                    [](const DListItem& item) -> void* { return item.stringValue(); });
 }
 
 DList* Attribute::getValuesOfType(int itemType) const {
@@ -191,8 +204,12 @@ namespace {
 bool removeMatch(DList* values, bool found) { return found && values->removeIt(); }
 }  // namespace
 
-bool Attribute::removeValue(const Dbinary* binary) { return removeMatch(values, hasValue(DLIST_BINARY, binary)); }
-bool Attribute::removeValue(const char* text) { return removeMatch(values, hasValue(DLIST_STRING, text)); }
+bool Attribute::removeValue(const Dbinary* binary) {
+  return removeMatch(values, hasValue(DLIST_BINARY, binary));
+}
+bool Attribute::removeValue(const char* text) {
+  return removeMatch(values, hasValue(DLIST_STRING, text));
+}
 bool Attribute::removeValue(int number) {
   const int32_t wanted = number;
   return removeMatch(values, hasValue(DLIST_INT, &wanted));
@@ -213,9 +230,11 @@ int32_t Attribute::attrcmp(const Attribute* other, bool ascending) const {
   if (other == nullptr || values == nullptr || other->values == nullptr) return 0;
   DListItem* mine = values->getFirstItem();
   DListItem* theirs = other->values->getFirstItem();
-  if (mine == nullptr || theirs == nullptr || mine->getPointer() == nullptr || theirs->getPointer() == nullptr)
+  if (mine == nullptr || theirs == nullptr || mine->getPointer() == nullptr ||
+      theirs->getPointer() == nullptr)
     return 0;
-  const int result = compareValues(mine->getType(), mine->getPointer(), theirs->getType(), theirs->getPointer());
+  const int result =
+      compareValues(mine->getType(), mine->getPointer(), theirs->getType(), theirs->getPointer());
   return ascending ? result : -result;
 }
 
@@ -228,7 +247,9 @@ Attribute* Attribute::copy(Mem mem) const {
 
 DListItem* Attribute::getFirstValueItem() { return values ? values->getFirstItem() : nullptr; }
 DListItem* Attribute::getNextValueItem() { return values ? values->getNextItem() : nullptr; }
-DListItem* Attribute::getPreviousValueItem() { return values ? values->getPreviousItem() : nullptr; }
+DListItem* Attribute::getPreviousValueItem() {
+  return values ? values->getPreviousItem() : nullptr;
+}
 DListItem* Attribute::getLastValueItem() { return values ? values->getLastItem() : nullptr; }
 void* Attribute::getValue() const { return values ? values->getValue() : nullptr; }
 void* Attribute::getFirstValue() { return values ? values->getFirst() : nullptr; }

@@ -10,10 +10,13 @@
 namespace {
 
 bool sameName(const Attribute* attribute, const char* name) {
-  return attribute != nullptr && attribute->getName() != nullptr && strcasecmp(attribute->getName(), name) == 0;
+  return attribute != nullptr && attribute->getName() != nullptr &&
+         strcasecmp(attribute->getName(), name) == 0;
 }
 
-Attribute* attributeOf(DListItem* item) { return item ? static_cast<Attribute*>(item->getPointer()) : nullptr; }
+Attribute* attributeOf(DListItem* item) {
+  return item ? static_cast<Attribute*>(item->getPointer()) : nullptr;
+}
 
 }  // namespace
 
@@ -28,7 +31,8 @@ bool AttributeSet::setValues(DList* list) {
 bool AttributeSet::add(Attribute* attribute) {
   if (attribute == nullptr) return false;
   if (attribute->getName() != nullptr && attributes != nullptr) {
-    for (DListItem* item = attributes->getFirstItem(); item != nullptr; item = attributes->getNextItem())
+    for (DListItem* item = attributes->getFirstItem(); item != nullptr;
+         item = attributes->getNextItem())
       if (sameName(attributeOf(item), attribute->getName())) return false;
   }
   if (attributes == nullptr) attributes = TevcppObjects::makeTagged<DList>(MEM_DEFAULT);
@@ -37,7 +41,8 @@ bool AttributeSet::add(Attribute* attribute) {
 
 Attribute* AttributeSet::getAttribute(const char* name) {
   if (name == nullptr || attributes == nullptr) return nullptr;
-  for (DListItem* item = attributes->getFirstItem(); item != nullptr; item = attributes->getNextItem())
+  for (DListItem* item = attributes->getFirstItem(); item != nullptr;
+       item = attributes->getNextItem())
     if (sameName(attributeOf(item), name)) return attributeOf(item);
   return nullptr;
 }
@@ -47,9 +52,13 @@ Attribute* AttributeSet::elementAt(int index) {
   return static_cast<Attribute*>(attributes->getValue());
 }
 
-bool AttributeSet::remove(const char* name) { return getAttribute(name) != nullptr && attributes->removeIt(); }
+bool AttributeSet::remove(const char* name) {
+  return getAttribute(name) != nullptr && attributes->removeIt();
+}
 
-bool AttributeSet::removeElementAt(int index) { return elementAt(index) != nullptr && attributes->removeIt(); }
+bool AttributeSet::removeElementAt(int index) {
+  return elementAt(index) != nullptr && attributes->removeIt();
+}
 
 bool AttributeSet::removeIt() { return attributes != nullptr && attributes->removeIt(); }
 
@@ -58,7 +67,8 @@ int AttributeSet::size() const { return attributes == nullptr ? 0 : attributes->
 AttributeSet* AttributeSet::copy(Mem mem) const {
   auto* duplicate = TevcppObjects::makeTagged<AttributeSet>(mem);
   if (attributes == nullptr) return duplicate;
-  for (DListItem* item = attributes->getFirstItem(); item != nullptr; item = attributes->getNextItem())
+  for (DListItem* item = attributes->getFirstItem(); item != nullptr;
+       item = attributes->getNextItem())
     if (const Attribute* attribute = attributeOf(item)) {
       Attribute* copied = attribute->copy(mem);
       if (!duplicate->add(copied)) TevcppObjects::destroy(copied);
@@ -66,10 +76,18 @@ AttributeSet* AttributeSet::copy(Mem mem) const {
   return duplicate;
 }
 
-DListItem* AttributeSet::getFirstAttributeItem() { return attributes ? attributes->getFirstItem() : nullptr; }
-DListItem* AttributeSet::getNextAttributeItem() { return attributes ? attributes->getNextItem() : nullptr; }
-DListItem* AttributeSet::getPreviousAttributeItem() { return attributes ? attributes->getPreviousItem() : nullptr; }
-DListItem* AttributeSet::getLastAttributeItem() { return attributes ? attributes->getLastItem() : nullptr; }
+DListItem* AttributeSet::getFirstAttributeItem() {
+  return attributes ? attributes->getFirstItem() : nullptr;
+}
+DListItem* AttributeSet::getNextAttributeItem() {
+  return attributes ? attributes->getNextItem() : nullptr;
+}
+DListItem* AttributeSet::getPreviousAttributeItem() {
+  return attributes ? attributes->getPreviousItem() : nullptr;
+}
+DListItem* AttributeSet::getLastAttributeItem() {
+  return attributes ? attributes->getLastItem() : nullptr;
+}
 Attribute* AttributeSet::getAttribute() const {
   return attributes ? static_cast<Attribute*>(attributes->getValue()) : nullptr;
 }

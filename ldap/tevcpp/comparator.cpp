@@ -56,7 +56,8 @@ bool CompareAttrNames::firstFlag() const {
 
 // -1, 0 or 1 by the attribute, or 2 / -2 when only a or only b has it, or 3
 // when neither has.
-int CompareAttrNames::compareByAttribute(DEntry* a, DEntry* b, const char* name, bool ascending) const {
+int CompareAttrNames::compareByAttribute(DEntry* a, DEntry* b, const char* name,
+                                         bool ascending) const {
   Attribute* first = a->getAttribute(name);
   Attribute* second = b->getAttribute(name);
   if (first == nullptr && second == nullptr) return 3;
@@ -67,7 +68,8 @@ int CompareAttrNames::compareByAttribute(DEntry* a, DEntry* b, const char* name,
 bool CompareAttrNames::listIsGreater(DEntry* a, DEntry* b, bool whenEqual) const {
   if (attrList == nullptr) return whenEqual;
   const DListItem* flagItem = orderList ? orderList->getFirstItem() : nullptr;
-  for (const DListItem* item = attrList->getFirstItem(); item != nullptr; item = item->getNextItem()) {
+  for (const DListItem* item = attrList->getFirstItem(); item != nullptr;
+       item = item->getNextItem()) {
     const bool flag = flagItem ? flagValue(flagItem->getPointer(), order) : order;
     if (flagItem) flagItem = flagItem->getNextItem();
     const char* name = static_cast<const char*>(item->getPointer());

@@ -3,9 +3,13 @@
 #include "tevcpp/dconnection.h"
 #include "tevcpp_objects.h"
 
-AttributeSet* DConnection::newAttributeSet() { return TevcppObjects::makeTagged<AttributeSet>(MEM_DEFAULT); }
+AttributeSet* DConnection::newAttributeSet() {
+  return TevcppObjects::makeTagged<AttributeSet>(MEM_DEFAULT);
+}
 Attribute* DConnection::newAttribute() { return TevcppObjects::makeTagged<Attribute>(MEM_DEFAULT); }
-Attribute* DConnection::newAttribute(const char* name) { return TevcppObjects::makeTagged<Attribute>(MEM_DEFAULT, name); }
+Attribute* DConnection::newAttribute(const char* name) {
+  return TevcppObjects::makeTagged<Attribute>(MEM_DEFAULT, name);
+}
 Attribute* DConnection::newAttribute(const char* name, Dbinary* value) {
   return TevcppObjects::makeTagged<Attribute>(MEM_DEFAULT, name, value);
 }
@@ -16,16 +20,21 @@ Attribute* DConnection::newAttribute(const char* name, const char* value) {
   return TevcppObjects::makeTagged<Attribute>(MEM_DEFAULT, name, value);
 }
 DEntry* DConnection::newDEntry() { return TevcppObjects::makeTagged<DEntry>(MEM_DEFAULT); }
-DEntry* DConnection::newDEntry(const char* dn) { return TevcppObjects::makeTagged<DEntry>(MEM_DEFAULT, dn); }
+DEntry* DConnection::newDEntry(const char* dn) {
+  return TevcppObjects::makeTagged<DEntry>(MEM_DEFAULT, dn);
+}
 DEntry* DConnection::newDEntry(const char* dn, AttributeSet* set) {
   return TevcppObjects::makeTagged<DEntry>(MEM_DEFAULT, dn, set);
 }
 DException* DConnection::newDException() { return TevcppObjects::make<DException>(); }
-DException* DConnection::newDException(const char* message) { return TevcppObjects::make<DException>(message); }
+DException* DConnection::newDException(const char* message) {
+  return TevcppObjects::make<DException>(message);
+}
 DException* DConnection::newDException(const char* message, int32_t code, const char* secondary) {
   return TevcppObjects::make<DException>(message, code, secondary);
 }
-DException* DConnection::newDException(const char* message, int32_t code, const char* secondary, const char* text) {
+DException* DConnection::newDException(const char* message, int32_t code, const char* secondary,
+                                       const char* text) {
   return TevcppObjects::make<DException>(message, code, secondary, text);
 }
 CompareAttrNames* DConnection::newCompareAttrNames(const char* name) {
@@ -34,8 +43,11 @@ CompareAttrNames* DConnection::newCompareAttrNames(const char* name) {
 CompareAttrNames* DConnection::newCompareAttrNames(const char* name, bool ascending) {
   return TevcppObjects::make<CompareAttrNames>(name, ascending);
 }
-CompareAttrNames* DConnection::newCompareAttrNames(DList* names) { return TevcppObjects::make<CompareAttrNames>(names); }
-CompareAttrNames* DConnection::newCompareAttrNames(DList* names, DList* orders, DException** error) {
+CompareAttrNames* DConnection::newCompareAttrNames(DList* names) {
+  return TevcppObjects::make<CompareAttrNames>(names);
+}
+CompareAttrNames* DConnection::newCompareAttrNames(DList* names, DList* orders,
+                                                   DException** error) {
   return TevcppObjects::make<CompareAttrNames>(names, orders, error);
 }
 DList* DConnection::newDList() { return TevcppObjects::makeTagged<DList>(MEM_DEFAULT); }
@@ -47,9 +59,13 @@ Modification* DConnection::newModification() { return TevcppObjects::make<Modifi
 Modification* DConnection::newModification(int operation, Attribute* attribute) {
   return TevcppObjects::make<Modification>(operation, attribute);
 }
-ModificationSet* DConnection::newModificationSet() { return TevcppObjects::make<ModificationSet>(); }
+ModificationSet* DConnection::newModificationSet() {
+  return TevcppObjects::make<ModificationSet>();
+}
 Results* DConnection::newResults() { return TevcppObjects::make<Results>(); }
-SearchConstraints* DConnection::newSearchConstraints() { return TevcppObjects::make<SearchConstraints>(); }
+SearchConstraints* DConnection::newSearchConstraints() {
+  return TevcppObjects::make<SearchConstraints>();
+}
 SearchConstraints* DConnection::newSearchConstraints(int32_t timeLimit, int32_t maxResults) {
   return TevcppObjects::make<SearchConstraints>(timeLimit, maxResults);
 }

@@ -12,8 +12,8 @@ DException* DException::copy() const {
 std::string DException::dumpText(int indent, bool /*compact*/) const {
   const char* secondary = ldapErrorCode != 0 ? ds_err2string(ldapErrorCode) : infoSMsg;
   return dump::header(indent, "DException") + dump::field(indent + 2, "infoMsg", infoMsg) +
-         dump::field(indent + 2, "infoSMsg", secondary) + dump::number(indent + 2, "errorCode", errorCode) +
-         dump::footer(indent);
+         dump::field(indent + 2, "infoSMsg", secondary) +
+         dump::number(indent + 2, "errorCode", errorCode) + dump::footer(indent);
 }
 
 char* DException::ToString() const { return dump::toText(dumpText(0, true)); }

@@ -62,8 +62,10 @@ bool DList::insertAt(int position, void* itemValue, int itemType) {
   auto* item = TevcppObjects::makeTagged<DListItem>(MEM_DEFAULT, itemValue, itemType);
   item->next = cursor;
   item->prev = cursor->prev;
-  if (cursor->prev != nullptr) cursor->prev->next = item;
-  else head = item;
+  if (cursor->prev != nullptr)
+    cursor->prev->next = item;
+  else
+    head = item;
   cursor->prev = item;
   ++count;
   return true;
@@ -81,8 +83,10 @@ bool DList::goTo(int position) {
 bool DList::removeIt() {
   if (cursor == nullptr) return false;
   DListItem* removed = cursor;
-  if (removed->prev != nullptr) removed->prev->next = removed->next;
-  else head = removed->next;
+  if (removed->prev != nullptr)
+    removed->prev->next = removed->next;
+  else
+    head = removed->next;
   if (removed->next != nullptr) {
     removed->next->prev = removed->prev;
     cursor = removed->next;
@@ -151,7 +155,8 @@ std::string DList::dumpText(int indent, bool compact) const {
   const bool framed = !(compact && indent != 0);
   const int itemIndent = framed ? indent + 2 : indent;
   std::string text = framed ? dump::header(indent, "DList") : std::string();
-  for (const DListItem* item = head; item != nullptr; item = item->next) text += item->dumpText(itemIndent, compact);
+  for (const DListItem* item = head; item != nullptr; item = item->next)
+    text += item->dumpText(itemIndent, compact);
   if (framed) text += dump::footer(indent);
   return text;
 }

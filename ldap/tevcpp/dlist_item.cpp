@@ -16,17 +16,28 @@ namespace {
 
 const char* typeName(int type) {
   switch (type) {
-    case DLIST_BOOL: return "bool";
-    case DLIST_INT: return "int";
-    case DLIST_LONG: return "long";
-    case DLIST_BINARY: return "binary";
-    case DLIST_STRING: return "string";
-    case DLIST_ATTRIBUTE: return "attribute";
-    case DLIST_MODIFICATION: return "modification";
-    case DLIST_ENTRY: return "entry";
-    case DLIST_EXCEPTION: return "exception";
-    case DLIST_ASYNVAL: return "asynval";
-    default: return "none";
+    case DLIST_BOOL:
+      return "bool";
+    case DLIST_INT:
+      return "int";
+    case DLIST_LONG:
+      return "long";
+    case DLIST_BINARY:
+      return "binary";
+    case DLIST_STRING:
+      return "string";
+    case DLIST_ATTRIBUTE:
+      return "attribute";
+    case DLIST_MODIFICATION:
+      return "modification";
+    case DLIST_ENTRY:
+      return "entry";
+    case DLIST_EXCEPTION:
+      return "exception";
+    case DLIST_ASYNVAL:
+      return "asynval";
+    default:
+      return "none";
   }
 }
 
@@ -66,13 +77,26 @@ void DListItem::freeValue() {
   value = nullptr;
   if (old == nullptr) return;
   switch (type) {
-    case DLIST_BINARY: freeBinary(static_cast<Dbinary*>(old)); break;
-    case DLIST_ATTRIBUTE: TevcppObjects::destroy(static_cast<Attribute*>(old)); break;
-    case DLIST_MODIFICATION: TevcppObjects::destroy(static_cast<Modification*>(old)); break;
-    case DLIST_ENTRY: TevcppObjects::destroy(static_cast<DEntry*>(old)); break;
-    case DLIST_EXCEPTION: TevcppObjects::destroy(static_cast<DException*>(old)); break;
-    case DLIST_NONE: break;
-    default: freeTagged(old); break;
+    case DLIST_BINARY:
+      freeBinary(static_cast<Dbinary*>(old));
+      break;
+    case DLIST_ATTRIBUTE:
+      TevcppObjects::destroy(static_cast<Attribute*>(old));
+      break;
+    case DLIST_MODIFICATION:
+      TevcppObjects::destroy(static_cast<Modification*>(old));
+      break;
+    case DLIST_ENTRY:
+      TevcppObjects::destroy(static_cast<DEntry*>(old));
+      break;
+    case DLIST_EXCEPTION:
+      TevcppObjects::destroy(static_cast<DException*>(old));
+      break;
+    case DLIST_NONE:
+      break;
+    default:
+      freeTagged(old);
+      break;
   }
 }
 
@@ -80,8 +104,10 @@ char* DListItem::stringValue() const {
   if (value == nullptr) return nullptr;
   switch (type) {
     case DLIST_INT:
-    case DLIST_LONG: return strdupTagged(std::to_string(numberOf(value)).c_str());
-    case DLIST_STRING: return strdupTagged(static_cast<const char*>(value));
+    case DLIST_LONG:
+      return strdupTagged(std::to_string(numberOf(value)).c_str());
+    case DLIST_STRING:
+      return strdupTagged(static_cast<const char*>(value));
     case DLIST_BINARY: {
       const auto* binary = static_cast<const Dbinary*>(value);
       if (binary->data == nullptr || binary->length == 0) return nullptr;
@@ -89,7 +115,8 @@ char* DListItem::stringValue() const {
       const bool terminated = binary->data[binary->length - 1] == '\0';
       return strdupTagged(binary->data, binary->length - (terminated ? 1 : 0));
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -109,7 +136,8 @@ Dbinary* DListItem::binaryValue() const {
       binary->data = text;
       return binary;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -126,25 +154,41 @@ std::string DListItem::dumpText(int indent, bool compact) const {
     const int objectIndent = compact ? indent : indent + 4;
     std::string object;
     switch (type) {
-      case DLIST_ATTRIBUTE: object = static_cast<const Attribute*>(value)->dumpText(objectIndent, compact); break;
-      case DLIST_MODIFICATION: object = static_cast<const Modification*>(value)->dumpText(objectIndent, compact); break;
-      case DLIST_ENTRY: object = static_cast<const DEntry*>(value)->dumpText(objectIndent, compact); break;
-      default: object = static_cast<const DException*>(value)->dumpText(objectIndent, compact); break;
+      case DLIST_ATTRIBUTE:
+        object = static_cast<const Attribute*>(value)->dumpText(objectIndent, compact);
+        break;
+      case DLIST_MODIFICATION:
+        object = static_cast<const Modification*>(value)->dumpText(objectIndent, compact);
+        break;
+      case DLIST_ENTRY:
+        object = static_cast<const DEntry*>(value)->dumpText(objectIndent, compact);
+        break;
+      default:
+        object = static_cast<const DException*>(value)->dumpText(objectIndent, compact);
+        break;
     }
     if (compact) return object;
     return dump::header(indent, "DListItem") + dump::field(indent + 2, "type", typeName(type)) +
            dump::nested(indent + 2, "value", &object) + dump::footer(indent);
   } else {
     switch (type) {
-      case DLIST_BOOL: valueText = *static_cast<const unsigned char*>(value) ? "TRUE" : "FALSE"; break;
+      case DLIST_BOOL:
+        valueText = *static_cast<const unsigned char*>(value) ? "TRUE" : "FALSE";
+        break;
       case DLIST_INT:
       case DLIST_LONG:
         valueText = std::to_string(numberOf(value));
         if (compact) valueText += "\n";
         break;
-      case DLIST_BINARY: valueText = binaryText(static_cast<const Dbinary*>(value)); break;
-      case DLIST_STRING: valueText = static_cast<const char*>(value); break;
-      default: valueText = "NULL"; break;
+      case DLIST_BINARY:
+        valueText = binaryText(static_cast<const Dbinary*>(value));
+        break;
+      case DLIST_STRING:
+        valueText = static_cast<const char*>(value);
+        break;
+      default:
+        valueText = "NULL";
+        break;
     }
   }
   if (compact) return dump::compactItem(indent, typeName(type), valueText);

@@ -5,7 +5,9 @@
 namespace dump {
 
 namespace {
-std::string blanks(int indent) { return std::string(indent > 0 ? static_cast<std::size_t>(indent) : 0, ' '); }
+std::string blanks(int indent) {
+  return std::string(indent > 0 ? static_cast<std::size_t>(indent) : 0, ' ');
+}
 }  // namespace
 
 std::string header(int indent, std::string_view className) {

@@ -37,7 +37,9 @@ bool DEntry::addAttribute(Attribute* attribute) {
   return attributes->add(attribute);
 }
 
-Attribute* DEntry::getAttribute(const char* name) { return attributes ? attributes->getAttribute(name) : nullptr; }
+Attribute* DEntry::getAttribute(const char* name) {
+  return attributes ? attributes->getAttribute(name) : nullptr;
+}
 
 int DEntry::size() const { return attributes ? attributes->size() : 0; }
 
@@ -48,15 +50,33 @@ DEntry* DEntry::copy(Mem mem) const {
   return duplicate;
 }
 
-DListItem* DEntry::getFirstAttributeItem() { return attributes ? attributes->getFirstAttributeItem() : nullptr; }
-DListItem* DEntry::getNextAttributeItem() { return attributes ? attributes->getNextAttributeItem() : nullptr; }
-DListItem* DEntry::getPreviousAttributeItem() { return attributes ? attributes->getPreviousAttributeItem() : nullptr; }
-DListItem* DEntry::getLastAttributeItem() { return attributes ? attributes->getLastAttributeItem() : nullptr; }
-Attribute* DEntry::getAttribute() const { return attributes ? attributes->getAttribute() : nullptr; }
-Attribute* DEntry::getFirstAttribute() { return attributes ? attributes->getFirstAttribute() : nullptr; }
-Attribute* DEntry::getNextAttribute() { return attributes ? attributes->getNextAttribute() : nullptr; }
-Attribute* DEntry::getPreviousAttribute() { return attributes ? attributes->getPreviousAttribute() : nullptr; }
-Attribute* DEntry::getLastAttribute() { return attributes ? attributes->getLastAttribute() : nullptr; }
+DListItem* DEntry::getFirstAttributeItem() {
+  return attributes ? attributes->getFirstAttributeItem() : nullptr;
+}
+DListItem* DEntry::getNextAttributeItem() {
+  return attributes ? attributes->getNextAttributeItem() : nullptr;
+}
+DListItem* DEntry::getPreviousAttributeItem() {
+  return attributes ? attributes->getPreviousAttributeItem() : nullptr;
+}
+DListItem* DEntry::getLastAttributeItem() {
+  return attributes ? attributes->getLastAttributeItem() : nullptr;
+}
+Attribute* DEntry::getAttribute() const {
+  return attributes ? attributes->getAttribute() : nullptr;
+}
+Attribute* DEntry::getFirstAttribute() {
+  return attributes ? attributes->getFirstAttribute() : nullptr;
+}
+Attribute* DEntry::getNextAttribute() {
+  return attributes ? attributes->getNextAttribute() : nullptr;
+}
+Attribute* DEntry::getPreviousAttribute() {
+  return attributes ? attributes->getPreviousAttribute() : nullptr;
+}
+Attribute* DEntry::getLastAttribute() {
+  return attributes ? attributes->getLastAttribute() : nullptr;
+}
 void DEntry::resetToBegin() {
   if (attributes) attributes->resetToBegin();
 }
@@ -74,5 +94,6 @@ std::string DEntry::dumpText(int indent, bool compact) const {
 char* DEntry::ToString() const { return dump::toText(dumpText(0, true)); }
 
 std::string DElement::dumpText(int indent, bool /*compact*/) const {
-  return dump::header(indent, "DElement") + dump::number(indent + 2, "type", type) + dump::footer(indent);
+  return dump::header(indent, "DElement") + dump::number(indent + 2, "type", type) +
+         dump::footer(indent);
 }

@@ -9,6 +9,8 @@ void ErrorSlot::failLdap(const char* message, int32_t code, int32_t ldapResult) 
 }
 
 void ErrorSlot::put(DException* error) const {
-  if (slot_ != nullptr) *slot_ = error;
-  else delete error;
+  if (slot_ != nullptr)
+    *slot_ = error;
+  else
+    delete error;
 }

@@ -15,7 +15,8 @@ AttrArray::~AttrArray() {
 
 bool LdapRequest::addMod(AttrArray& request, int op, Attribute* attribute) {
   std::vector<berval*> values;
-  for (DListItem* item = attribute->getFirstValueItem(); item != nullptr; item = attribute->getNextValueItem()) {
+  for (DListItem* item = attribute->getFirstValueItem(); item != nullptr;
+       item = attribute->getNextValueItem()) {
     Dbinary* form = item->binaryValue();
     if (form == nullptr) return false;
     request.forms.push_back(form);

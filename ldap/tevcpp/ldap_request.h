@@ -22,9 +22,9 @@ struct AttrArray {
   AttrArray(const AttrArray&) = delete;
   AttrArray& operator=(const AttrArray&) = delete;
 
-  std::vector<LDAPMod*> mods;     // ended by a null pointer once complete
-  std::vector<Dbinary*> forms;    // the values' binary forms
-  std::deque<berval> values;      // views of the forms; a deque keeps them in place
+  std::vector<LDAPMod*> mods;   // ended by a null pointer once complete
+  std::vector<Dbinary*> forms;  // the values' binary forms
+  std::deque<berval> values;    // views of the forms; a deque keeps them in place
 };
 
 // The prepared parameters of one search.
@@ -44,7 +44,7 @@ struct RenameTexts {
 struct AsynVal {
   int32_t operation;  // RES_SEARCH, RES_RENAME or RES_READ
   int32_t messageId;
-  void* data;         // SearchPar for a search or read, RenameTexts for a rename
+  void* data;  // SearchPar for a search or read, RenameTexts for a rename
 };
 
 class LdapRequest {

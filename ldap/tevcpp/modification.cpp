@@ -11,10 +11,14 @@ namespace {
 
 const char* opName(int op) {
   switch (op) {
-    case MOD_OP_ADD: return "ADD";
-    case MOD_OP_DELETE: return "DELETE";
-    case MOD_OP_REPLACE: return "REPLACE";
-    default: return "UNKNOWN";
+    case MOD_OP_ADD:
+      return "ADD";
+    case MOD_OP_DELETE:
+      return "DELETE";
+    case MOD_OP_REPLACE:
+      return "REPLACE";
+    default:
+      return "UNKNOWN";
   }
 }
 
@@ -37,7 +41,8 @@ bool Modification::setAttribute(Attribute* attr) {
 }
 
 std::string Modification::dumpText(int indent, bool compact) const {
-  std::string text = dump::header(indent, "Modification") + dump::field(indent + 2, "option", opName(op));
+  std::string text =
+      dump::header(indent, "Modification") + dump::field(indent + 2, "option", opName(op));
   if (compact && attribute != nullptr) {
     text += attribute->dumpText(indent + 2, true);
   } else {
@@ -63,7 +68,8 @@ bool ModificationSet::addModification(Modification* modification, int itemType) 
 }
 
 bool ModificationSet::add(int operation, Attribute* attribute) {
-  return addModification(TevcppObjects::make<Modification>(operation, attribute), DLIST_MODIFICATION);
+  return addModification(TevcppObjects::make<Modification>(operation, attribute),
+                         DLIST_MODIFICATION);
 }
 
 Modification* ModificationSet::elementAt(int index) {
@@ -71,7 +77,9 @@ Modification* ModificationSet::elementAt(int index) {
   return static_cast<Modification*>(values->getValue());
 }
 
-bool ModificationSet::removeElementAt(int index) { return elementAt(index) != nullptr && values->removeIt(); }
+bool ModificationSet::removeElementAt(int index) {
+  return elementAt(index) != nullptr && values->removeIt();
+}
 
 bool ModificationSet::remove(const char* attributeName) {
   if (values == nullptr || attributeName == nullptr) return false;
@@ -94,20 +102,38 @@ bool ModificationSet::remove(const char* attributeName) {
 
 int ModificationSet::size() const { return values ? values->size() : 0; }
 
-DListItem* ModificationSet::getFirstModificationItem() { return values ? values->getFirstItem() : nullptr; }
-DListItem* ModificationSet::getNextModificationItem() { return values ? values->getNextItem() : nullptr; }
-DListItem* ModificationSet::getPreviousModificationItem() { return values ? values->getPreviousItem() : nullptr; }
-DListItem* ModificationSet::getLastModificationItem() { return values ? values->getLastItem() : nullptr; }
-Modification* ModificationSet::getFirstModification() { return modificationOf(getFirstModificationItem()); }
-Modification* ModificationSet::getNextModification() { return modificationOf(getNextModificationItem()); }
-Modification* ModificationSet::getPreviousModification() { return modificationOf(getPreviousModificationItem()); }
-Modification* ModificationSet::getLastModification() { return modificationOf(getLastModificationItem()); }
+DListItem* ModificationSet::getFirstModificationItem() {
+  return values ? values->getFirstItem() : nullptr;
+}
+DListItem* ModificationSet::getNextModificationItem() {
+  return values ? values->getNextItem() : nullptr;
+}
+DListItem* ModificationSet::getPreviousModificationItem() {
+  return values ? values->getPreviousItem() : nullptr;
+}
+DListItem* ModificationSet::getLastModificationItem() {
+  return values ? values->getLastItem() : nullptr;
+}
+Modification* ModificationSet::getFirstModification() {
+  return modificationOf(getFirstModificationItem());
+}
+Modification* ModificationSet::getNextModification() {
+  return modificationOf(getNextModificationItem());
+}
+Modification* ModificationSet::getPreviousModification() {
+  return modificationOf(getPreviousModificationItem());
+}
+Modification* ModificationSet::getLastModification() {
+  return modificationOf(getLastModificationItem());
+}
 Modification* ModificationSet::getModification() const {
   return values ? static_cast<Modification*>(values->getValue()) : nullptr;
 }
 Attribute* ModificationSet::getFirstAttribute() { return attributeOf(getFirstModification()); }
 Attribute* ModificationSet::getNextAttribute() { return attributeOf(getNextModification()); }
-Attribute* ModificationSet::getPreviousAttribute() { return attributeOf(getPreviousModification()); }
+Attribute* ModificationSet::getPreviousAttribute() {
+  return attributeOf(getPreviousModification());
+}
 Attribute* ModificationSet::getLastAttribute() { return attributeOf(getLastModification()); }
 Attribute* ModificationSet::getAttribute() const { return attributeOf(getModification()); }
 void ModificationSet::resetToBegin() {

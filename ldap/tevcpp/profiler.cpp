@@ -30,16 +30,20 @@ ReportItems itemsOf(const char* variable) {
   ReportItems items;
   for (const std::string& word : wordsOf(std::getenv(variable))) {
     if (strcasecmp(word.c_str(), "all") == 0) return {true, true, true};
-    if (strcasecmp(word.c_str(), "absolute") == 0) items.absolute = true;
-    else if (strcasecmp(word.c_str(), "relative") == 0) items.relative = true;
-    else if (strcasecmp(word.c_str(), "unit") == 0) items.unit = true;
+    if (strcasecmp(word.c_str(), "absolute") == 0)
+      items.absolute = true;
+    else if (strcasecmp(word.c_str(), "relative") == 0)
+      items.relative = true;
+    else if (strcasecmp(word.c_str(), "unit") == 0)
+      items.unit = true;
   }
   return items;
 }
 
 unsigned hashOf(const char* name) {
   unsigned hash = 2166136261u;
-  for (const char* c = name; *c != '\0'; ++c) hash = (hash ^ static_cast<unsigned char>(std::tolower(*c))) * 16777619u;
+  for (const char* c = name; *c != '\0'; ++c)
+    hash = (hash ^ static_cast<unsigned char>(std::tolower(*c))) * 16777619u;
   return hash % Profiler::kNameSlots;
 }
 
@@ -64,8 +68,10 @@ void Profiler::openOutputFromEnvironment(const char* mode) {
 }
 
 void Profiler::closeOutput() {
-  if (output != nullptr && output != stdout) std::fclose(output);
-  else if (output == stdout) std::fflush(stdout);
+  if (output != nullptr && output != stdout)
+    std::fclose(output);
+  else if (output == stdout)
+    std::fflush(stdout);
   output = nullptr;
 }
 
@@ -117,7 +123,8 @@ void Profiler::declare(const char* name, const char* description, bool composite
   if (!enabled && !first) return;
   if (!declarationsOpen) {
     std::fprintf(stderr,
-                 "*** activity declaration ignore because the global activity\n\t  is closed, check the activity "
+                 "*** activity declaration ignore because the global activity\n\t  is closed, "
+                 "check the activity "
                  "nesting\n");
     return;
   }
@@ -142,7 +149,8 @@ void Profiler::declare(const char* name, const char* description, bool composite
       return;
     }
   }
-  std::fprintf(stderr, "*** too many activities (max is %d), current activity: %s\n", kNameSlots, name);
+  std::fprintf(stderr, "*** too many activities (max is %d), current activity: %s\n", kNameSlots,
+               name);
 }
 
 tev_activity_stats* Profiler::statsFor(tev_activity* activity, pthread_t thread) {
@@ -166,15 +174,19 @@ void Profiler::buildTree() {
     tev_activity* previous = nullptr;
     while (at < nesting.size() && nesting[at] != '\\') {
       if (nesting[at] != '1' || next >= activities.size()) {
-        std::fprintf(stderr, "*** incorrect sequence in the activity list\n*** internal use only (%s)\n*** list_index = %i\n",
+        std::fprintf(stderr,
+                     "*** incorrect sequence in the activity list\n*** internal use only (%s)\n*** "
+                     "list_index = %i\n",
                      nesting.c_str(), static_cast<int>(at));
         return false;
       }
       tev_activity* child = activities[next++];
       child->parent = composite;
       child->previousSibling = previous;
-      if (previous) previous->nextSibling = child;
-      else composite->firstChild = child;
+      if (previous)
+        previous->nextSibling = child;
+      else
+        composite->firstChild = child;
       previous = child;
       ++at;
       if (at < nesting.size() && nesting[at] == '/') {
@@ -191,12 +203,12 @@ void Profiler::buildTree() {
 
 namespace {
 
-void startFor(Profiler& profiler, tev_activity* activity, bool stopSiblings, bool counted, std::clock_t cpu,
-              std::time_t now, pthread_t thread);
+void startFor(Profiler& profiler, tev_activity* activity, bool stopSiblings, bool counted,
+              std::clock_t cpu, std::time_t now, pthread_t thread);
 void stopFor(Profiler& profiler, tev_activity* activity, pthread_t thread);
 
-void startFor(Profiler& profiler, tev_activity* activity, bool stopSiblings, bool counted, std::clock_t cpu,
-              std::time_t now, pthread_t thread) {
+void startFor(Profiler& profiler, tev_activity* activity, bool stopSiblings, bool counted,
+              std::clock_t cpu, std::time_t now, pthread_t thread) {
   tev_activity_stats* stats = profiler.statsFor(activity, thread);
   if (stats == nullptr) {
     std::fprintf(stderr, "*** Can not create activity for thread\n");
@@ -209,7 +221,8 @@ void startFor(Profiler& profiler, tev_activity* activity, bool stopSiblings, boo
   if (activity->parent != nullptr && activity->parent->profiled)
     startFor(profiler, activity->parent, stopSiblings, false, cpu, now, thread);
   if (!stopSiblings) return;
-  for (tev_activity* sibling = activity->previousSibling; sibling; sibling = sibling->previousSibling)
+  for (tev_activity* sibling = activity->previousSibling; sibling;
+       sibling = sibling->previousSibling)
     stopFor(profiler, sibling, thread);
   for (tev_activity* sibling = activity->nextSibling; sibling; sibling = sibling->nextSibling)
     stopFor(profiler, sibling, thread);
@@ -218,7 +231,8 @@ void startFor(Profiler& profiler, tev_activity* activity, bool stopSiblings, boo
 void stopFor(Profiler& profiler, tev_activity* activity, pthread_t thread) {
   tev_activity_stats* stats = profiler.statsFor(activity, thread);
   if (stats == nullptr || !stats->running()) return;
-  for (tev_activity* child = activity->firstChild; child; child = child->nextSibling) stopFor(profiler, child, thread);
+  for (tev_activity* child = activity->firstChild; child; child = child->nextSibling)
+    stopFor(profiler, child, thread);
   const int32_t cpu = millisecondsBetween(stats->cpuStart, std::clock());
   stats->cpuTotal += cpu;
   if (stats->count == 1) {
@@ -237,7 +251,8 @@ void startNamed(const char* name, bool stopSiblings) {
   if (!profiler.enabled) return;
   tev_activity* activity = profiler.find(name);
   if (activity == nullptr || !activity->profiled) return;
-  startFor(profiler, activity, stopSiblings, true, std::clock(), std::time(nullptr), pthread_self());
+  startFor(profiler, activity, stopSiblings, true, std::clock(), std::time(nullptr),
+           pthread_self());
 }
 
 }  // namespace
@@ -315,7 +330,9 @@ int32_t tev_profile_initial_sub_activities(tev_activity* activity) {
 
 int32_t tev_profile_initial_activities(void) {
   Profiler& profiler = Profiler::instance();
-  return profiler.activities.empty() ? 1 : tev_profile_initial_sub_activities(profiler.activities.front());
+  return profiler.activities.empty()
+             ? 1
+             : tev_profile_initial_sub_activities(profiler.activities.front());
 }
 
 }  // extern "C"

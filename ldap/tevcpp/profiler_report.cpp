@@ -43,13 +43,14 @@ double percentOf(double part, double whole) { return whole == 0 ? 0 : part * 100
 double perUnit(double total, int32_t count) { return count == 0 ? 0 : total / count; }
 
 void computeRelative(tev_activity* activity, tev_activity_stats& stats) {
-  const tev_activity_stats* parent = activity->parent ? recordOf(activity->parent, stats.thread) : nullptr;
+  const tev_activity_stats* parent =
+      activity->parent ? recordOf(activity->parent, stats.thread) : nullptr;
   stats.cpuRelative = parent ? percentOf(stats.cpuTotal, parent->cpuTotal) : 0;
   stats.elapsedRelative = parent ? percentOf(stats.elapsedTotal, parent->elapsedTotal) : 0;
 }
 
-std::string statisticsLines(const Profiler& profiler, tev_activity* activity, pthread_t thread, int indent,
-                            bool showAll) {
+std::string statisticsLines(const Profiler& profiler, tev_activity* activity, pthread_t thread,
+                            int indent, bool showAll) {
   const std::string pad(static_cast<std::size_t>(indent), ' ');
   tev_activity_stats* stats = recordOf(activity, thread);
   if (stats == nullptr) return format("%s%s: no activity\n", pad.c_str(), activity->name.c_str());
@@ -62,8 +63,9 @@ std::string statisticsLines(const Profiler& profiler, tev_activity* activity, pt
     if (cpu.absolute) line += format(" %.3fs", seconds(stats->cpuTotal));
     if (cpu.relative) line += format(" (%.2f%%)", stats->cpuRelative);
     if (cpu.unit)
-      line += format(" %.3fs/unit min: %.3fs/op max: %.3fs/op", perUnit(seconds(stats->cpuTotal), stats->count),
-                     seconds(stats->cpuMin), seconds(stats->cpuMax));
+      line += format(" %.3fs/unit min: %.3fs/op max: %.3fs/op",
+                     perUnit(seconds(stats->cpuTotal), stats->count), seconds(stats->cpuMin),
+                     seconds(stats->cpuMax));
     const ReportItems& elapsed = profiler.elapsedItems;
     if (elapsed.any()) line += " elapsed:";
     if (elapsed.absolute) line += format(" %ds", stats->elapsedTotal);
@@ -95,13 +97,15 @@ std::string totals(const Profiler& profiler) {
     allCounts += count;
     const double unit = perUnit(seconds(cpu), count);
     text += format(
-        "  %s:\n\tcount: %i\n\tthreads: %i\n\tCPU: %.3fs\n\telapsed: %us\n\tmin time: %.3f s/op\n\tunit time: %.3f "
+        "  %s:\n\tcount: %i\n\tthreads: %i\n\tCPU: %.3fs\n\telapsed: %us\n\tmin time: %.3f "
+        "s/op\n\tunit time: %.3f "
         "s/unit\n\tmax time: %.3f s/op\n\toperations: %.2f op/s\n",
-        activity->name.c_str(), count, threads, seconds(cpu), static_cast<unsigned>(elapsed), seconds(minimum), unit,
-        seconds(maximum), unit == 0 ? 0.0 : 1.0 / unit);
+        activity->name.c_str(), count, threads, seconds(cpu), static_cast<unsigned>(elapsed),
+        seconds(minimum), unit, seconds(maximum), unit == 0 ? 0.0 : 1.0 / unit);
   }
   if (profiler.processStart != 0 || profiler.processStop != 0) {
-    const double process = static_cast<double>(profiler.processStop - profiler.processStart) / CLOCKS_PER_SEC;
+    const double process =
+        static_cast<double>(profiler.processStop - profiler.processStart) / CLOCKS_PER_SEC;
     text += format("\nTotal CPU process time: %7.3fs, average unit time: %7.3fs/unit\n\n", process,
                    allCounts == 0 ? 0.0 : process / static_cast<double>(allCounts));
   }
@@ -111,34 +115,43 @@ std::string totals(const Profiler& profiler) {
 tev_activity* declaredOrReported(const Profiler& profiler, const char* name) {
   tev_activity* activity = profiler.find(name);
   if (activity == nullptr)
-    std::fprintf(stderr, "*** invalid activity name \"%s\" in activity_statistics macro\n", name ? name : "");
+    std::fprintf(stderr, "*** invalid activity name \"%s\" in activity_statistics macro\n",
+                 name ? name : "");
   return activity;
 }
 
 std::string itemText(tev_activity* activity, pthread_t thread, uint32_t items, bool labels) {
   const tev_activity_stats* stats = recordOf(activity, thread);
   if (stats == nullptr) return std::string();
-  const tev_activity_stats* parent = activity->parent ? recordOf(activity->parent, thread) : nullptr;
+  const tev_activity_stats* parent =
+      activity->parent ? recordOf(activity->parent, thread) : nullptr;
   auto label = [labels](const char* text) { return labels ? text : " "; };
   std::string text;
-  if (items & TEV_ITEM_CPU_TOTAL) text += format("%s%7.3fs", label("\nCPU total time: "), seconds(stats->cpuTotal));
+  if (items & TEV_ITEM_CPU_TOTAL)
+    text += format("%s%7.3fs", label("\nCPU total time: "), seconds(stats->cpuTotal));
   if (items & TEV_ITEM_CPU_RELATIVE)
-    text += format("%s%.2f%%", label("\nCPU relative time: "), parent ? percentOf(stats->cpuTotal, parent->cpuTotal) : 0.0);
+    text += format("%s%.2f%%", label("\nCPU relative time: "),
+                   parent ? percentOf(stats->cpuTotal, parent->cpuTotal) : 0.0);
   if (items & TEV_ITEM_CPU_UNIT)
     text += format("%s%.3fs/unit min: %.3fs/op max: %.3fs/op", label("\nCPU time per unit: "),
-                   perUnit(seconds(stats->cpuTotal), stats->count), seconds(stats->cpuMin), seconds(stats->cpuMax));
-  if (items & TEV_ITEM_ELAPSED_TOTAL) text += format("%s%ds", label("\nelapsed time: "), stats->elapsedTotal);
+                   perUnit(seconds(stats->cpuTotal), stats->count), seconds(stats->cpuMin),
+                   seconds(stats->cpuMax));
+  if (items & TEV_ITEM_ELAPSED_TOTAL)
+    text += format("%s%ds", label("\nelapsed time: "), stats->elapsedTotal);
   if (items & TEV_ITEM_ELAPSED_RELATIVE)
     text += format("%s%.2f%%", label("\nelapsed relative time: "),
                    parent ? percentOf(stats->elapsedTotal, parent->elapsedTotal) : 0.0);
   if (items & TEV_ITEM_ELAPSED_UNIT)
-    text += format("%s%7.3fs/unit", label("\nelapsed time per unit: "), perUnit(stats->elapsedTotal, stats->count));
+    text += format("%s%7.3fs/unit", label("\nelapsed time per unit: "),
+                   perUnit(stats->elapsedTotal, stats->count));
   if (items & TEV_ITEM_COUNT) text += format("%s%d", label("\ncount: "), stats->count);
-  if (items & TEV_ITEM_DESCRIPTION) text += format("%s%s", label("\ndescription: "), activity->description.c_str());
+  if (items & TEV_ITEM_DESCRIPTION)
+    text += format("%s%s", label("\ndescription: "), activity->description.c_str());
   return text;
 }
 
-std::string threadReport(tev_activity* activity, pthread_t thread, uint32_t items, uint32_t subItems, bool labels) {
+std::string threadReport(tev_activity* activity, pthread_t thread, uint32_t items,
+                         uint32_t subItems, bool labels) {
   std::string text = items != 0 ? itemText(activity, thread, items, labels) : std::string();
   if (subItems == 0) return text;
   for (tev_activity* child = activity->firstChild; child; child = child->nextSibling)
@@ -157,8 +170,9 @@ void tev_display_activity_statistics(const char* name) {
   if (activity == nullptr) return;
   std::FILE* out = profiler.output ? profiler.output : stdout;
   for (std::size_t i = 0; i < profiler.threads.size(); ++i)
-    std::fprintf(out, "Thread %u\n%s\n", static_cast<unsigned>(i),
-                 statisticsLines(profiler, activity, profiler.threads[i], 0, profiler.profileAll).c_str());
+    std::fprintf(
+        out, "Thread %u\n%s\n", static_cast<unsigned>(i),
+        statisticsLines(profiler, activity, profiler.threads[i], 0, profiler.profileAll).c_str());
   std::fprintf(out, "%s\n", totals(profiler).c_str());
 }
 

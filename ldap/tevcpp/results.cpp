@@ -12,15 +12,24 @@ namespace {
 
 const char* typeName(int type) {
   switch (type) {
-    case RES_SEARCH: return "RES_SEARCH";
-    case RES_ADD: return "RES_ADD";
-    case RES_RENAME: return "RES_RENAME";
-    case RES_REMOVE: return "RES_REMOVE";
-    case RES_AUTHENTICATE: return "RES_AUTHENTICATE";
-    case RES_MODIFY: return "RES_MODIFY";
-    case RES_READ: return "RES_READ";
-    case RES_COMPLETE: return "RES_COMPLETE";
-    default: return "RES_UNKNOWN";
+    case RES_SEARCH:
+      return "RES_SEARCH";
+    case RES_ADD:
+      return "RES_ADD";
+    case RES_RENAME:
+      return "RES_RENAME";
+    case RES_REMOVE:
+      return "RES_REMOVE";
+    case RES_AUTHENTICATE:
+      return "RES_AUTHENTICATE";
+    case RES_MODIFY:
+      return "RES_MODIFY";
+    case RES_READ:
+      return "RES_READ";
+    case RES_COMPLETE:
+      return "RES_COMPLETE";
+    default:
+      return "RES_UNKNOWN";
   }
 }
 
@@ -31,13 +40,20 @@ struct Expectation {
 
 Expectation expectationOf(int type) {
   switch (type) {
-    case RES_ADD: return {DEXC_ADD, msg::kCanNotAdd};
-    case RES_AUTHENTICATE: return {DEXC_AUTHENTICATE, msg::kCanNotAuthenticate};
-    case RES_REMOVE: return {DEXC_REMOVE, msg::kCanNotRemove};
-    case RES_MODIFY: return {DEXC_MODIFY, msg::kCanNotModify};
-    case RES_RENAME: return {DEXC_RENAME, msg::kCanNotRename};
-    case RES_SEARCH: return {DEXC_SEARCH, msg::kCanNotSearch};
-    default: return {DEXC_READ, msg::kCanNotRead};
+    case RES_ADD:
+      return {DEXC_ADD, msg::kCanNotAdd};
+    case RES_AUTHENTICATE:
+      return {DEXC_AUTHENTICATE, msg::kCanNotAuthenticate};
+    case RES_REMOVE:
+      return {DEXC_REMOVE, msg::kCanNotRemove};
+    case RES_MODIFY:
+      return {DEXC_MODIFY, msg::kCanNotModify};
+    case RES_RENAME:
+      return {DEXC_RENAME, msg::kCanNotRename};
+    case RES_SEARCH:
+      return {DEXC_SEARCH, msg::kCanNotSearch};
+    default:
+      return {DEXC_READ, msg::kCanNotRead};
   }
 }
 
@@ -81,7 +97,9 @@ SearchResults* Results::getSearchResult(DException** error) {
   return reportFor(RES_SEARCH, error) ? searchResult : nullptr;
 }
 
-DEntry* Results::getReadResult(DException** error) { return reportFor(RES_READ, error) ? readResult : nullptr; }
+DEntry* Results::getReadResult(DException** error) {
+  return reportFor(RES_READ, error) ? readResult : nullptr;
+}
 void Results::getAddResult(DException** error) { reportFor(RES_ADD, error); }
 void Results::getAuthenticateResult(DException** error) { reportFor(RES_AUTHENTICATE, error); }
 void Results::getRemoveResult(DException** error) { reportFor(RES_REMOVE, error); }
@@ -90,13 +108,15 @@ void Results::getModifyResult(DException** error) { reportFor(RES_MODIFY, error)
 
 std::string Results::dumpText(int indent, bool compact) const {
   const std::string read = readResult ? readResult->dumpText(indent + 4, compact) : std::string();
-  const std::string search = searchResult ? searchResult->dumpText(indent + 4, compact) : std::string();
+  const std::string search =
+      searchResult ? searchResult->dumpText(indent + 4, compact) : std::string();
   const std::string error = exception ? exception->dumpText(indent + 4, compact) : std::string();
   return dump::header(indent, "Results") + dump::field(indent + 2, "type", typeName(type)) +
          dump::number(indent + 2, "request id", id) +
          dump::nested(indent + 2, "read result", readResult ? &read : nullptr) +
          dump::nested(indent + 2, "search result", searchResult ? &search : nullptr) +
-         dump::nested(indent + 2, "request exception", exception ? &error : nullptr) + dump::footer(indent);
+         dump::nested(indent + 2, "request exception", exception ? &error : nullptr) +
+         dump::footer(indent);
 }
 
 char* Results::ToString() const { return dump::toText(dumpText(0, true)); }

@@ -3,7 +3,8 @@
 #include "dump_text.h"
 
 std::string SearchConstraints::dumpText(int indent, bool /*compact*/) const {
-  return dump::header(indent, "SearchConstraints") + dump::number(indent + 2, "time limit", timeLimit) +
+  return dump::header(indent, "SearchConstraints") +
+         dump::number(indent + 2, "time limit", timeLimit) +
          dump::number(indent + 2, "max results", maxResults) + dump::footer(indent);
 }
 

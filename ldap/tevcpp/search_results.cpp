@@ -11,7 +11,9 @@ namespace {
 
 bool isEntry(const DListItem* item) { return item != nullptr && item->getType() == DLIST_ENTRY; }
 
-DElement* elementOf(DListItem* item) { return item ? static_cast<DElement*>(item->getPointer()) : nullptr; }
+DElement* elementOf(DListItem* item) {
+  return item ? static_cast<DElement*>(item->getPointer()) : nullptr;
+}
 
 // The first entry item from item on (item included).
 DListItem* entryFrom(DListItem* item) {
@@ -63,12 +65,17 @@ DEntry* SearchResults::next() {
   return item ? static_cast<DEntry*>(item->getPointer()) : nullptr;
 }
 
-DElement* SearchResults::firstElement() { return values ? elementOf(values->getFirstItem()) : nullptr; }
+DElement* SearchResults::firstElement() {
+  return values ? elementOf(values->getFirstItem()) : nullptr;
+}
 
-DElement* SearchResults::nextElement() { return values ? elementOf(values->getNextItem()) : nullptr; }
+DElement* SearchResults::nextElement() {
+  return values ? elementOf(values->getNextItem()) : nullptr;
+}
 
 bool SearchResults::hasMoreElements() {
-  return values != nullptr && values->getCursor() != nullptr && values->getCursor()->getNextItem() != nullptr;
+  return values != nullptr && values->getCursor() != nullptr &&
+         values->getCursor()->getNextItem() != nullptr;
 }
 
 void SearchResults::sort(EntryComparator* comparator) {

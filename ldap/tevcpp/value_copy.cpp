@@ -5,7 +5,9 @@
 #include "tagged_memory.h"
 #include "tevcpp_objects.h"
 
-char* copyText(const char* text, Mem mem) { return mem == MEM_SHARED ? strdupShared(text) : strdupTagged(text); }
+char* copyText(const char* text, Mem mem) {
+  return mem == MEM_SHARED ? strdupShared(text) : strdupTagged(text);
+}
 
 int32_t* newNumber(int32_t number) {
   auto* block = static_cast<int32_t*>(allocTagged(sizeof number));
@@ -32,8 +34,10 @@ void* copyItemValue(const DListItem& item, Mem mem) {
       const auto* binary = static_cast<const Dbinary*>(value);
       return makeBinary(binary->data, binary->data == nullptr ? 0 : binary->length);
     }
-    case DLIST_STRING: return copyText(static_cast<const char*>(value), mem);
-    default: return nullptr;
+    case DLIST_STRING:
+      return copyText(static_cast<const char*>(value), mem);
+    default:
+      return nullptr;
   }
 }
 

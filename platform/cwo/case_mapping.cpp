@@ -18,8 +18,8 @@ char32_t mapCharacter(char32_t c, bool upper) {
     if (!upper && c >= U'A' && c <= U'Z') return c + 32;
     return c;
   }
-  const wint_t mapped = upper ? towupper_l(static_cast<wint_t>(c), ctype)
-                              : towlower_l(static_cast<wint_t>(c), ctype);
+  const wint_t mapped =
+      upper ? towupper_l(static_cast<wint_t>(c), ctype) : towlower_l(static_cast<wint_t>(c), ctype);
   return static_cast<char32_t>(mapped);
 }
 
@@ -28,8 +28,8 @@ char32_t mapCharacter(char32_t c, bool upper) {
 extern "C" int32_t GCMapStringU(NLS1_Locale* locale, uint32_t option, const char16_t* in,
                                 int32_t inUnits, char16_t* out, int32_t outUnits) {
   NLS1_Locale& loc = cwo::localeOrProcess(locale);
-  if ((option != GC_MAP_UPPERCASE && option != GC_MAP_LOWERCASE) || inUnits < 0 ||
-      outUnits < 0 || (!in && inUnits > 0) || (!out && outUnits > 0)) {
+  if ((option != GC_MAP_UPPERCASE && option != GC_MAP_LOWERCASE) || inUnits < 0 || outUnits < 0 ||
+      (!in && inUnits > 0) || (!out && outUnits > 0)) {
     loc.error = NLS1_INVALID_OPTION;
     return -1;
   }

@@ -13,7 +13,7 @@ struct CodepageEntry {
   const char* iconvName;  // the C library's name of the same character set
   int32_t maxBytes;       // most bytes one character takes
   bool ebcdic;
-  const char* aliases;    // further accepted names, '|'-separated
+  const char* aliases;  // further accepted names, '|'-separated
 };
 
 std::span<const CodepageEntry> catalog();

@@ -95,8 +95,8 @@ int32_t NLS1_GetLocaleTextInfo(NLS1_Locale* locale, int32_t item, char* buffer, 
   return cwo::textItem(locale, item, buffer, size);
 }
 
-int32_t NLS1_GetLocaleTextInfoU(NLS1_Locale* locale, int32_t item, char16_t* buffer,
-                                int32_t size, uint32_t /*options*/) {
+int32_t NLS1_GetLocaleTextInfoU(NLS1_Locale* locale, int32_t item, char16_t* buffer, int32_t size,
+                                uint32_t /*options*/) {
   return cwo::textItem(locale, item, buffer, size);
 }
 

@@ -5,8 +5,8 @@
 
 extern "C" int32_t NLS1_TranslateString(int32_t targetCodePage, char* target, int32_t targetSize,
                                         int32_t sourceCodePage, const char* source,
-                                        int32_t sourceLength, int32_t* /*unused*/,
-                                        uint32_t options, int32_t* error) {
+                                        int32_t sourceLength, int32_t* /*unused*/, uint32_t options,
+                                        int32_t* error) {
   int32_t scratch = NLS1_NO_ERROR;
   int32_t& code = error ? *error : scratch;
   if (options != 0 || targetSize < 0 || sourceLength < 0 || (!source && sourceLength > 0) ||

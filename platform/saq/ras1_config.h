@@ -12,7 +12,7 @@ namespace saq {
 struct TraceConfig {
   uint32_t globalLevel = 0;
   std::map<std::string, uint32_t> unitLevels;  // keys in lower case
-  std::string fileName;                         // empty: standard error
+  std::string fileName;                        // empty: standard error
 
   // Level for a unit, given its source path and component name.
   uint32_t levelFor(std::string_view sourcePath, std::string_view component) const;

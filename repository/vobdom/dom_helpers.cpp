@@ -99,16 +99,16 @@ xercesc::DOMEntityReference* zemAddEntRef(DOMNode* parent, const XMLCh* name) {
 
 xercesc::DOMProcessingInstruction* zemAddPi(DOMNode* parent, const XMLCh* target,
                                             const XMLCh* data) {
-  VOB_TRACE_ENTRY(<< "parent" << nodeTraceText(parent) << " target(" << traceText(target) << ") data("
-                  << traceText(data) << ") ");
-  return appendNew(parent, [&](DOMDocument& doc) {
-    return doc.createProcessingInstruction(target, data);
-  });
+  VOB_TRACE_ENTRY(<< "parent" << nodeTraceText(parent) << " target(" << traceText(target)
+                  << ") data(" << traceText(data) << ") ");
+  return appendNew(parent,
+                   [&](DOMDocument& doc) { return doc.createProcessingInstruction(target, data); });
 }
 
 xercesc::DOMText* zemSetText(DOMNode* node, const XMLCh* text) {
   VOB_TRACE_ENTRY(<< "node" << nodeTraceText(node) << " text(" << traceText(text) << ") ");
-  xercesc::DOMText* made = appendNew(node, [&](DOMDocument& doc) { return doc.createTextNode(text); });
+  xercesc::DOMText* made =
+      appendNew(node, [&](DOMDocument& doc) { return doc.createTextNode(text); });
   while (node->getFirstChild() != made) node->removeChild(node->getFirstChild());
   return made;
 }

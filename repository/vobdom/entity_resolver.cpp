@@ -18,8 +18,8 @@ RAS1_DEFINE_UNIT("VOBDOM");
 
 xercesc::InputSource* vobResolveEntity(xercesc::XMLScanner* scanner, const XMLCh*,
                                        const XMLCh* systemId, bool tolerateMissing) {
-  VOB_TRACE_ENTRY(<< "systemId(" << vobTraceStr(systemId) << ") tolerateMissing("
-                  << tolerateMissing << ") ");
+  VOB_TRACE_ENTRY(<< "systemId(" << vobTraceStr(systemId) << ") tolerateMissing(" << tolerateMissing
+                  << ") ");
   xercesc::ReaderMgr::LastExtEntityInfo last;
   scanner->getReaderMgr()->getLastExtEntityInfo(last);
   const XMLCh* base = last.systemId;
@@ -36,7 +36,8 @@ xercesc::InputSource* vobResolveEntity(xercesc::XMLScanner* scanner, const XMLCh
     source = std::make_unique<xercesc::LocalFileInputSource>(url.getPath());
   else
     source = std::make_unique<xercesc::LocalFileInputSource>(base, systemId);
-  if (tolerateMissing && !vobCanOpenLocalFile(source->getSystemId())) return vobEmptyEntitySource(systemId).release();
+  if (tolerateMissing && !vobCanOpenLocalFile(source->getSystemId()))
+    return vobEmptyEntitySource(systemId).release();
   vobRecognizeEncoding(*source, nullptr);
   return source.release();
 }

@@ -7,10 +7,18 @@
 
 namespace {
 
-constexpr const char* kTypeNames[] = {
-    "Element", "Attribute", "Text", "CDATASection", "EntityReference", "Entity",
-    "ProcessingInstruction", "Comment", "Document", "DocumentType", "DocumentFragment",
-    "Notation"};
+constexpr const char* kTypeNames[] = {"Element",
+                                      "Attribute",
+                                      "Text",
+                                      "CDATASection",
+                                      "EntityReference",
+                                      "Entity",
+                                      "ProcessingInstruction",
+                                      "Comment",
+                                      "Document",
+                                      "DocumentType",
+                                      "DocumentFragment",
+                                      "Notation"};
 
 }  // namespace
 

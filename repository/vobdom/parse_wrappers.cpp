@@ -107,7 +107,8 @@ xercesc::DOMDocument* vobParseDoc(uint32_t options, const char* encoding) {
   std::vector<char> input;
   char chunk[4096];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) input.insert(input.end(), chunk, chunk + got);
+  while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0)
+    input.insert(input.end(), chunk, chunk + got);
   return parseMemory(input.data(), static_cast<uint32_t>(input.size()), nullptr, options, encoding);
 }
 

@@ -16,11 +16,21 @@ constexpr uint32_t kExtraRoom = 10;
 
 void appendEscape(std::u16string& out, char16_t unit) {
   switch (unit) {
-    case u'!': out += u".ex."; return;
-    case u'#': out += u".pd."; return;
-    case u'$': out += u".ds."; return;
-    case u'@': out += u".at."; return;
-    case u'~': out += u".td."; return;
+    case u'!':
+      out += u".ex.";
+      return;
+    case u'#':
+      out += u".pd.";
+      return;
+    case u'$':
+      out += u".ds.";
+      return;
+    case u'@':
+      out += u".at.";
+      return;
+    case u'~':
+      out += u".td.";
+      return;
     default:
       out += u".H";
       appendHex(out, unit);

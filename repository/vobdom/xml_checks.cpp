@@ -35,7 +35,9 @@ bool invalidCharError(const XMLCh* text, uint32_t position, char* message) {
 
 bool isNcNameChar(XMLCh unit) { return unit != u':' && XMLChar1_0::isNameChar(unit); }
 bool isNcNameStart(XMLCh unit) { return unit != u':' && XMLChar1_0::isFirstNameChar(unit); }
-bool isAsciiLetter(XMLCh unit) { return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z'); }
+bool isAsciiLetter(XMLCh unit) {
+  return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+}
 bool isEncNameChar(XMLCh unit) {
   return isAsciiLetter(unit) || (unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'_' ||
          unit == u'-';
@@ -109,8 +111,9 @@ bool vobCheckXmlText(const XMLCh* text, uint32_t length, char* message) {
 
 bool vobCheckXmlName(const XMLCh* text, char* message) {
   return checked(text,
-                 firstBadUnit(text, 0, [](XMLCh u) { return XMLChar1_0::isFirstNameChar(u); },
-                              [](XMLCh u) { return XMLChar1_0::isNameChar(u); }),
+                 firstBadUnit(
+                     text, 0, [](XMLCh u) { return XMLChar1_0::isFirstNameChar(u); },
+                     [](XMLCh u) { return XMLChar1_0::isNameChar(u); }),
                  message);
 }
 

@@ -11,10 +11,9 @@ VobDataOutput& VobDataOutput::write(const void* bytes, uint32_t count) {
 }
 
 VobDataOutput& VobDataOutput::writeUInt32(uint32_t value) {
-  const unsigned char bytes[4] = {static_cast<unsigned char>(value),
-                                  static_cast<unsigned char>(value >> 8),
-                                  static_cast<unsigned char>(value >> 16),
-                                  static_cast<unsigned char>(value >> 24)};
+  const unsigned char bytes[4] = {
+      static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+      static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
   return write(bytes, 4);
 }
 
@@ -24,7 +23,8 @@ uint32_t VobDataInput::readSome(void* buffer, uint32_t count) {
   uint32_t total = 0;
   // Through a scratch buffer, so that a short read leaves the target as it was.
   while (total < count) {
-    const auto want = static_cast<std::streamsize>(std::min<uint32_t>(count - total, sizeof scratch));
+    const auto want =
+        static_cast<std::streamsize>(std::min<uint32_t>(count - total, sizeof scratch));
     const std::streamsize got = buffer_->sgetn(scratch, want);
     if (got <= 0) break;
     std::memcpy(static_cast<char*>(buffer) + total, scratch, static_cast<size_t>(got));
@@ -87,9 +87,9 @@ bool readField(VobDataInput& in, char* field, size_t width) {
 VobDataOutput& operator<<(VobDataOutput& out, const VobErrorFull& error) {
   const char* location = error.getLocation();
   const char* message = error.getErrorMessage();
-  for (uint32_t word : {error.getReturnCode(), error.getPosition(), error.getFailedLayer(),
-                        error.getReason(), static_cast<uint32_t>(error.getErrorType()),
-                        error.getReason()})
+  for (uint32_t word :
+       {error.getReturnCode(), error.getPosition(), error.getFailedLayer(), error.getReason(),
+        static_cast<uint32_t>(error.getErrorType()), error.getReason()})
     out.writeUInt32(word);
   writeText(out, location);
   writeText(out, message);

@@ -46,14 +46,21 @@ VobErrorImpl* makeRecord(uint32_t returnCode, uint32_t position, uint32_t failed
 }  // namespace
 
 VobErrorImpl& VobErrorImpl::emptyRecord() {
-  static VobErrorImpl record{0, 0, 0, 0, VobError::API, nullptr,
-                             const_cast<char*>(""), const_cast<char*>(""), true};
+  static VobErrorImpl record{
+      0, 0, 0, 0, VobError::API, nullptr, const_cast<char*>(""), const_cast<char*>(""), true};
   return record;
 }
 
 VobErrorImpl& VobErrorImpl::outOfMemoryRecord() {
-  static VobErrorImpl record{VOBRC_OUT_OF_MEMORY, 0, 0, 0, VobError::CRITICAL, nullptr,
-                             const_cast<char*>("Out of memory."), const_cast<char*>(""), true};
+  static VobErrorImpl record{VOBRC_OUT_OF_MEMORY,
+                             0,
+                             0,
+                             0,
+                             VobError::CRITICAL,
+                             nullptr,
+                             const_cast<char*>("Out of memory."),
+                             const_cast<char*>(""),
+                             true};
   return record;
 }
 

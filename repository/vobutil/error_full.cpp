@@ -24,8 +24,7 @@ VobErrorFull::VobErrorFull(uint32_t returnCode, const char* returnCodeName, uint
                            const char* failedLayerName, uint32_t reason, const char* reasonName,
                            uint32_t position, ErrorType errorType, uint32_t line,
                            const char* function, const char* fileVersion, const char* file,
-                           const char* build, const std::string& detail,
-                           const VobError* secondary)
+                           const char* build, const std::string& detail, const VobError* secondary)
     : VobErrorFull() {
   setReturnCode(returnCode, returnCodeName);
   setFailedLayer(failedLayer, failedLayerName);

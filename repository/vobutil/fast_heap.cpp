@@ -17,9 +17,8 @@ struct VobFastHeapSizeClass {
 
 namespace {
 
-constexpr uint32_t kClassSizes[VobFastHeap::kClassCount] = {8,   16,  24,  32,  48,  64,
-                                                            80,  104, 128, 152, 176, 198,
-                                                            222, 256, 384, 512};
+constexpr uint32_t kClassSizes[VobFastHeap::kClassCount] = {8,   16,  24,  32,  48,  64,  80,  104,
+                                                            128, 152, 176, 198, 222, 256, 384, 512};
 
 enum class Mode : int { UNKNOWN, OFF, ON };
 std::atomic<Mode> mode{Mode::UNKNOWN};
@@ -158,8 +157,8 @@ void VobMemStack::freeBlocks() {
 namespace {
 
 VobMemStackBlock* newBlock(uint32_t dataSize, VobMemStackBlock* previous) {
-  auto* block = static_cast<VobMemStackBlock*>(
-      VobNewRelay::newOper(sizeof(VobMemStackBlock) + dataSize));
+  auto* block =
+      static_cast<VobMemStackBlock*>(VobNewRelay::newOper(sizeof(VobMemStackBlock) + dataSize));
   block->remaining = dataSize;
   block->nextFree = reinterpret_cast<char*>(block + 1);
   block->previous = previous;

@@ -55,9 +55,7 @@ std::string VobLdapUtil::makeUrl(const std::string& ldifPath, const std::string&
   return url;
 }
 
-void VobLdapUtil::checkUrl(const std::string& url) {
-  VOB_TRACE_ENTRY(<< "url(" << url << ") ");
-}
+void VobLdapUtil::checkUrl(const std::string& url) { VOB_TRACE_ENTRY(<< "url(" << url << ") "); }
 
 VobUniString VobLdapUtil::dnEscape(const VobUniString& value) {
   VobUniString escaped;
@@ -100,11 +98,14 @@ bool vobGetVelaRegKey(const char* name, std::string& out) {
   VOB_TRACE_ENTRY(<< "name(" << name << ") ");
   if (!name) return false;
   if (trc.on(VOB_TRACE_FLOW))
-    trc.os(__LINE__) << "Flow - " << "read Vela registry configuration key" << std::flush;
+    trc.os(__LINE__) << "Flow - "
+                     << "read Vela registry configuration key" << std::flush;
   std::optional<std::string> value = osl::settingDefault(name);
   if (!value) return false;
   if (value->size() > kSettingLimit) value->resize(kSettingLimit);
-  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - " << "buf(" << *value << ") " << std::flush;
+  if (trc.on(VOB_TRACE_FLOW))
+    trc.os(__LINE__) << "Flow - "
+                     << "buf(" << *value << ") " << std::flush;
   out = *value;
   return true;
 }
@@ -113,7 +114,9 @@ bool vobGetPYLDIR(std::string& out) {
   VOB_TRACE_ENTRY();
   if (const char* value = std::getenv("PYLDIR")) {
     out = value;
-    if (trc.on(VOB_TRACE_STATE)) trc.os(__LINE__) << "State - " << "pyldir(" << out << ") " << std::flush;
+    if (trc.on(VOB_TRACE_STATE))
+      trc.os(__LINE__) << "State - "
+                       << "pyldir(" << out << ") " << std::flush;
     return true;
   }
   return vobGetVelaRegKey("PYLDIR", out);

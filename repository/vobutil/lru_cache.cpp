@@ -25,7 +25,8 @@ uint32_t LruCache::nextPrime(uint64_t n) {
 }
 
 LruCache::LruCache(VobUtCacheHelper& helper, uint32_t maxCount)
-    : helper_(helper), max_(maxCount),
+    : helper_(helper),
+      max_(maxCount),
       buckets_(nextPrime(std::min(maxCount, kInitialBucketLimit)), nullptr) {}
 
 LruCache::~LruCache() { clear(); }

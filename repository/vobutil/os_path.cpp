@@ -69,7 +69,8 @@ VobOsPath::StringList VobOsPath::glob(const char* pattern) {
       traceErrno(block, __LINE__, errno);
   }
   while (const dirent* entry = readdir(dir.get()))
-    if (fnmatch(namePattern.c_str(), entry->d_name, 0) == 0) result.push_back(prefix + entry->d_name);
+    if (fnmatch(namePattern.c_str(), entry->d_name, 0) == 0)
+      result.push_back(prefix + entry->d_name);
   std::sort(result.begin(), result.end());
   return result;
 }

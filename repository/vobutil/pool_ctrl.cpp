@@ -57,8 +57,9 @@ VobPoolCtrlList& vobUtilPoolList() {
 }
 
 void* VobPoolCtrl::init(VobMutex& mutex, InitFunction initFunction) {
-  return initWith(mutex, [](void* context) { reinterpret_cast<InitFunction>(context)(); },
-                  reinterpret_cast<void*>(initFunction));
+  return initWith(
+      mutex, [](void* context) { reinterpret_cast<InitFunction>(context)(); },
+      reinterpret_cast<void*>(initFunction));
 }
 
 void* VobPoolCtrl::initWith(VobMutex& mutex, void (*build)(void*), void* context) {
@@ -67,7 +68,9 @@ void* VobPoolCtrl::initWith(VobMutex& mutex, void (*build)(void*), void* context
   if (m_stat.load(std::memory_order_acquire) == FAILED) {
     RAS1_DEFINE_FUNCTION(block);
     VobFunctionTrace trc(block, __LINE__);
-    if (trc.on(VOB_TRACE_STATE)) trc.os(__LINE__) << "State - " << "Re-throw pending error" << std::flush;
+    if (trc.on(VOB_TRACE_STATE))
+      trc.os(__LINE__) << "State - "
+                       << "Re-throw pending error" << std::flush;
     m_impl->error->raise();
   }
   return m_data;
@@ -108,10 +111,10 @@ void VobPoolCtrl::initError(const VobError& error, ReleaseFunction release, VobP
   VobFunctionTrace trc(block, __LINE__);
   if (trc.entryTraced())
     trc.os(__LINE__) << "Args - this(" << this << ") m_stat(" << int(m_stat.load()) << ") m_impl("
-                     << m_impl << ") m_data(" << m_data << ") list(" << &list << ") "
-                     << std::flush;
+                     << m_impl << ") m_data(" << m_data << ") list(" << &list << ") " << std::flush;
   if (trc.on(VOB_TRACE_ERROR))
-    trc.os(__LINE__) << "!!! Error - " << "(" << error.getErrorMessage() << ")" << std::flush;
+    trc.os(__LINE__) << "!!! Error - "
+                     << "(" << error.getErrorMessage() << ")" << std::flush;
   record(nullptr, &error, release, list);
 }
 

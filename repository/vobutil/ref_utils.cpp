@@ -6,6 +6,12 @@ void VobUtRefUtils::raiseError(const void* /*ref*/, char /*kind*/) {
 }
 
 void VobUtRefUtils::trace(std::ostream& os, const void* ref, const void* object, int32_t count) {
-  os << "VobUtRef(" << "ref" << "(" << ref << ") " << "ptr" << "(" << object << ") " << "count"
-     << "(" << count << ") " << ")";
+  os << "VobUtRef("
+     << "ref"
+     << "(" << ref << ") "
+     << "ptr"
+     << "(" << object << ") "
+     << "count"
+     << "(" << count << ") "
+     << ")";
 }

@@ -14,8 +14,8 @@ constexpr const char* kRevision = "$Revision: 1.1 $";
 
 [[noreturn]] void raiseShlib(const char* function, uint32_t line, uint32_t position,
                              const std::string& text) {
-  vobRaise(VOB_RC(VOBRC_SHLIB_ERROR), position, VobError::ERROR,
-           {function, line, kFile, kRevision}, text);
+  vobRaise(VOB_RC(VOBRC_SHLIB_ERROR), position, VobError::ERROR, {function, line, kFile, kRevision},
+           text);
 }
 
 }  // namespace
@@ -30,9 +30,9 @@ VobSharedLib::~VobSharedLib() { unload(); }
 void VobSharedLib::load(const char* name) {
   if (!name) raiseShlib("VobSharedLib::load", 70, 0, "Invalid argument");
   if (!library_->load(name))
-    raiseShlib("VobSharedLib::load", 88, 0,
-               std::string("Can't load the dynamic library \"") + name + "\". " +
-                   library_->error());
+    raiseShlib(
+        "VobSharedLib::load", 88, 0,
+        std::string("Can't load the dynamic library \"") + name + "\". " + library_->error());
 }
 
 void VobSharedLib::unload() {

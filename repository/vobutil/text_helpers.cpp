@@ -40,7 +40,9 @@ std::u16string vobTrimSpaces(const std::u16string& text) {
   return trim(text, [](char16_t unit) { return unit == u' '; });
 }
 
-std::u16string vobTrimWhiteSpaces(const std::u16string& text) { return trim(text, vobIsWhiteSpace); }
+std::u16string vobTrimWhiteSpaces(const std::u16string& text) {
+  return trim(text, vobIsWhiteSpace);
+}
 
 std::u16string vobToUpper(const std::u16string& text) { return mapCase(text, GC_MAP_UPPERCASE); }
 std::u16string vobToLower(const std::u16string& text) { return mapCase(text, GC_MAP_LOWERCASE); }

@@ -179,7 +179,9 @@ vobtraceos& VobTraceStream::getOs(DumpCallback dump, LineCallback line, const vo
 const char* vobTraceStr(const char* text) { return text ? text : "{NULL}"; }
 
 VobFunctionTrace::VobFunctionTrace(RAS1_EPB& block, int line)
-    : block_(block), line_(line), level_(RAS1_Level(&block)),
+    : block_(block),
+      line_(line),
+      level_(RAS1_Level(&block)),
       entryTraced_((level_ & VOB_TRACE_FLOW) != 0) {
   if (entryTraced_) RAS1_Event(&block_, line_, RAS1_EVENT_ENTRY);
 }

@@ -30,8 +30,7 @@ void VobUniString::initFromText(const VobFastHeapRef* heap, const char16_t* text
     initCopy(heap, text, text + length);
 }
 
-void VobUniString::initFromMultibyte(const VobFastHeapRef* heap, const char* text,
-                                     uint32_t bytes) {
+void VobUniString::initFromMultibyte(const VobFastHeapRef* heap, const char* text, uint32_t bytes) {
   VobUniStringImpl::setEmptyImpl(*this);
   if (!text || bytes == 0) return;
   VobUniStringImpl::setHeapImpl(*this, bytes + 1, nullptr, nullptr, heapOf(heap));
@@ -62,8 +61,8 @@ VobUniString::VobUniString(const VobFastHeapRef& heap, const char16_t* text, uin
   initFromText(&heap, text, length, flags);
 }
 
-VobUniString::VobUniString(const VobFastHeapRef& heap, const char16_t* begin,
-                           const char16_t* end, int flags) {
+VobUniString::VobUniString(const VobFastHeapRef& heap, const char16_t* begin, const char16_t* end,
+                           int flags) {
   initFromText(&heap, begin, begin ? static_cast<uint32_t>(end - begin) : 0, flags);
 }
 
@@ -145,8 +144,9 @@ void VobUniString::initStatic(const char16_t* text, uint32_t length) {
 const VobUniString& VobUniString::emptyString() {
   static VobPoolCtrl ctrl;
   static VobMutex buildMutex;
-  return vobPoolGet<VobUniString>(ctrl, buildMutex, vobUtilPoolList(),
-                                  [] { return new VobUniString(fromStatic(u"", 0, NULL_TERMINATED)); });
+  return vobPoolGet<VobUniString>(ctrl, buildMutex, vobUtilPoolList(), [] {
+    return new VobUniString(fromStatic(u"", 0, NULL_TERMINATED));
+  });
 }
 
 char16_t* VobUniString::beginNc() {
@@ -236,8 +236,7 @@ VobUniString& VobUniString::insert(uint32_t position, uint32_t count, char16_t u
   resize(oldLength + count);
   copyOnWrite();
   char16_t* text = const_cast<char16_t*>(m_begin);
-  std::memmove(text + position + count, text + position,
-               (oldLength - position) * sizeof(char16_t));
+  std::memmove(text + position + count, text + position, (oldLength - position) * sizeof(char16_t));
   std::fill_n(text + position, count, unit);
   return *this;
 }

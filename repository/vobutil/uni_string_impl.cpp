@@ -211,7 +211,8 @@ class VobUniStringStaticHeapImpl final : public VobUniStringBufImpl {
  public:
   static VobUniStringStaticHeapImpl* make(uint32_t units) {
     if (units > kMaxUnits) VobErrorFull::throwBadAlloc();
-    void* block = VobNewRelay::newOper(sizeof(VobUniStringStaticHeapImpl) + size_t{units} * sizeof(char16_t));
+    void* block =
+        VobNewRelay::newOper(sizeof(VobUniStringStaticHeapImpl) + size_t{units} * sizeof(char16_t));
     return new (block) VobUniStringStaticHeapImpl;
   }
   void delRef() override {
@@ -240,9 +241,9 @@ struct ImplTable {
   VobUniStringBufImpl localCopyTerminated{BufKind::LOCAL_COPY, true};
   VobUniStringBufImpl localNoCopyTerminated{BufKind::LOCAL_NO_COPY, true};
   VobUniStringEmptyImpl empty;
-  VobUniStringImpl* entries[7] = {&staticPlain,         &staticTerminated,     &localCopy,
-                                  &localNoCopy,         &localCopyTerminated,
-                                  &localNoCopyTerminated, &empty};
+  VobUniStringImpl* entries[7] = {&staticPlain, &staticTerminated,    &localCopy,
+                                  &localNoCopy, &localCopyTerminated, &localNoCopyTerminated,
+                                  &empty};
 };
 
 ImplTable& implTable() {

@@ -20,7 +20,9 @@ class VobUniStringImpl {
   virtual void reserve(VobUniString& s, uint32_t units) = 0;
   virtual void resize(VobUniString& s, uint32_t units) = 0;
   virtual void copyTo(const VobUniString& source, VobUniString& target, VobFastHeap* heap) = 0;
-  virtual void substr(VobUniString& s, uint32_t position, uint32_t count) { narrow(s, position, count); }
+  virtual void substr(VobUniString& s, uint32_t position, uint32_t count) {
+    narrow(s, position, count);
+  }
   virtual const char16_t* str(const VobUniString& s) const { return s.m_begin; }
   virtual void unsharedCopy(const VobUniString& source, VobUniString& target) = 0;
 

@@ -51,8 +51,7 @@ int VobUniString::fastCompare(const VobUniString& other) const {
 }
 
 bool VobUniString::startsWith(const VobUniString& prefix) const {
-  return prefix.length() <= length() &&
-         std::equal(prefix.m_begin, prefix.m_end, m_begin);
+  return prefix.length() <= length() && std::equal(prefix.m_begin, prefix.m_end, m_begin);
 }
 
 bool VobUniString::startsWith(const char16_t* prefix) const {
@@ -214,7 +213,8 @@ uint32_t VobUniString::strtoul(const char16_t*& pointer, int base) const {
   uint32_t value = 0;
   while (p < m_end) {
     const int digit = digitValue(*p);
-    if (digit >= base || !accumulate(value, static_cast<uint32_t>(digit), static_cast<uint32_t>(base)))
+    if (digit >= base ||
+        !accumulate(value, static_cast<uint32_t>(digit), static_cast<uint32_t>(base)))
       break;
     ++p;
   }

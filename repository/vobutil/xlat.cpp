@@ -13,7 +13,8 @@ const VobXlatEntry* findRow(const VobXlatEntry* row, Match matches) {
 
 const VobXlatEntry* rowWithText(const VobXlatEntry* table, const std::string& text) {
   return findRow(table, [&](const VobXlatEntry& row) {
-    return std::strlen(row.text) == text.size() && std::memcmp(row.text, text.data(), text.size()) == 0;
+    return std::strlen(row.text) == text.size() &&
+           std::memcmp(row.text, text.data(), text.size()) == 0;
   });
 }
 

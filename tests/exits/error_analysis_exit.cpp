@@ -45,8 +45,14 @@ const std::array<PYLXFUNC, PYLXERR_FUNCTIONS> kTable{reinterpret_cast<PYLXFUNC>(
                                                      reinterpret_cast<PYLXFUNC>(terminate),
                                                      reinterpret_cast<PYLXFUNC>(analyse)};
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION, PYLXTYPE_ERROR_ANALYSIS,
-                         ERROR_EXIT_LEVEL, 1, ERROR_EXIT_LEVEL, 0, PYLXERR_FUNCTIONS,
+const PYLXIT kDescriptor{PYLXIT_SIGNATURE,
+                         PYLXIT_VERSION,
+                         PYLXTYPE_ERROR_ANALYSIS,
+                         ERROR_EXIT_LEVEL,
+                         1,
+                         ERROR_EXIT_LEVEL,
+                         0,
+                         PYLXERR_FUNCTIONS,
                          kTable.data()};
 
 }  // namespace

@@ -44,15 +44,16 @@ int32_t slot(PYLXCTL* ctl, uintptr_t, uintptr_t third, uintptr_t) {
 
 template <int... Slots>
 constexpr auto makeTable(std::integer_sequence<int, Slots...>) {
-  return std::array<PYLXFUNC, sizeof...(Slots) + 2>{
-      reinterpret_cast<PYLXFUNC>(initialise), reinterpret_cast<PYLXFUNC>(terminate),
-      reinterpret_cast<PYLXFUNC>(slot<Slots + 2>)...};
+  return std::array<PYLXFUNC, sizeof...(Slots) + 2>{reinterpret_cast<PYLXFUNC>(initialise),
+                                                    reinterpret_cast<PYLXFUNC>(terminate),
+                                                    reinterpret_cast<PYLXFUNC>(slot<Slots + 2>)...};
 }
 
 const auto kTable = makeTable(std::make_integer_sequence<int, TEST_EXIT_FUNCTIONS - 2>{});
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION, TEST_EXIT_TYPE, TEST_EXIT_LEVEL, 1,
-                         TEST_EXIT_METHOD, 0, TEST_EXIT_FUNCTIONS, kTable.data()};
+const PYLXIT kDescriptor{
+    PYLXIT_SIGNATURE,    PYLXIT_VERSION, TEST_EXIT_TYPE, TEST_EXIT_LEVEL, 1, TEST_EXIT_METHOD, 0,
+    TEST_EXIT_FUNCTIONS, kTable.data()};
 
 }  // namespace
 

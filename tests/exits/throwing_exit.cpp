@@ -12,9 +12,9 @@ int32_t terminate(PYLXCTL*, uint32_t) { return 1; }
 int32_t onSend(PYLXCTL*) { throw std::runtime_error("thrown by the test exit"); }
 int32_t onReceive(PYLXCTL*) { return 1; }
 
-const PYLXFUNC kTable[] = {reinterpret_cast<PYLXFUNC>(initialise),
-                           reinterpret_cast<PYLXFUNC>(terminate),
-                           reinterpret_cast<PYLXFUNC>(onSend), reinterpret_cast<PYLXFUNC>(onReceive)};
+const PYLXFUNC kTable[] = {
+    reinterpret_cast<PYLXFUNC>(initialise), reinterpret_cast<PYLXFUNC>(terminate),
+    reinterpret_cast<PYLXFUNC>(onSend), reinterpret_cast<PYLXFUNC>(onReceive)};
 
 const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION, PYLXTYPE_SERVICE, 5, 1, 9, 0, 4, kTable};
 

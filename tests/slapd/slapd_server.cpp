@@ -139,8 +139,9 @@ int ldapModify(const SlapdSettings& server, std::string_view ldif, bool add) {
     out << ldif;
     if (!out) throw std::runtime_error("cannot write " + file);
   }
-  std::vector<std::string> args{"/usr/bin/ldapmodify", "-x", "-H", server.url, "-D", server.rootDn,
-                                "-y", server.dir + "/rootpw"};
+  std::vector<std::string> args{
+      "/usr/bin/ldapmodify", "-x", "-H", server.url, "-D", server.rootDn, "-y",
+      server.dir + "/rootpw"};
   if (add) args.push_back("-a");
   pid_t pid = spawnChild(args, file);
   int status = waitChild(pid, std::chrono::seconds(30));

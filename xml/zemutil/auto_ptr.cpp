@@ -15,8 +15,11 @@ void zemCheckAutoPtr(const void* pointerObject, char op) {
   const char* opText = op == '*' ? "*" : "->";
   VOB_TRACE_ENTRY(<< "this(" << pointerObject << ") op(" << opText << ") ");
   if (trc.on(VOB_TRACE_ERROR))
-    trc.os(__LINE__) << "!!! Error - " << "Null auto-ptr " << "This" << "(" << pointerObject
-                     << ") " << " dereferenced by " << opText << std::flush;
+    trc.os(__LINE__) << "!!! Error - "
+                     << "Null auto-ptr "
+                     << "This"
+                     << "(" << pointerObject << ") "
+                     << " dereferenced by " << opText << std::flush;
   const std::string detail = VobInsert::subst(
       "NULL auto-ptr was dereferenced by %s operator. Contact Orvane Technical Support.",
       VobTextInsert(opText));

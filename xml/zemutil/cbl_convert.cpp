@@ -25,7 +25,8 @@ bool parseNumberText(const std::string& text, NumberText& number) {
     start = 1;
   }
   const size_t point = text.find('.', start);
-  number.integer = text.substr(start, point == std::string::npos ? std::string::npos : point - start);
+  number.integer =
+      text.substr(start, point == std::string::npos ? std::string::npos : point - start);
   number.fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
   return allDigits(number.integer) && allDigits(number.fraction) &&
          !(number.integer.empty() && number.fraction.empty());
@@ -127,7 +128,8 @@ ZemErrorCode ZemCblDecimal::convertToCobol(const std::string& number, std::strin
   if (result.isError()) return result;
   NumberText parsed;
   if (!parseNumberText(number, parsed))
-    return ZemErrorCode(ZEMEC_NUMBER_TEXT_INVALID, "Invalid decimal number text: '" + number + "'.");
+    return ZemErrorCode(ZEMEC_NUMBER_TEXT_INVALID,
+                        "Invalid decimal number text: '" + number + "'.");
   if (parsed.negative && field.getSign() == SIGN_NONE)
     return ZemErrorCode(ZEMEC_CBL_NEGATIVE_UNSIGNED);
   std::string stored;

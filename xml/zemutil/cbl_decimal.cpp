@@ -50,8 +50,7 @@ void ZemCblDecimal::placePoint(int32_t digits, int32_t point) {
 }
 
 bool ZemCblDecimal::isSignSeparate() const {
-  return sign_ == SIGN_LEADING_SEPARATE || sign_ == SIGN_TRAILING_SEPARATE ||
-         type_ == TYPE_PACKED;
+  return sign_ == SIGN_LEADING_SEPARATE || sign_ == SIGN_TRAILING_SEPARATE || type_ == TYPE_PACKED;
 }
 
 int32_t ZemCblDecimal::getWidth() const {
@@ -64,7 +63,9 @@ ZemErrorCode ZemCblDecimal::setPattern(const char* picture) {
   const std::string pattern = picture ? picture : "";
   size_t pos = 0;
   const auto symbolAt = [&](size_t at) {
-    return at < pattern.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[at]))) : '\0';
+    return at < pattern.size()
+               ? static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[at])))
+               : '\0';
   };
   isUnsigned_ = symbolAt(0) == 'S' ? 0 : 1;
   if (!isUnsigned_) ++pos;
@@ -128,8 +129,9 @@ ZemErrorCode ZemCblDecimal::validate() {
   if (std::llabs(int64_t{scale_}) + digits_ > 31) return ZemErrorCode(ZEMEC_CBL_TOO_WIDE);
   if (sign_ == SIGN_DEFAULT)
     sign_ = isUnsigned_ ? SIGN_NONE : (type_ == TYPE_PACKED ? SIGN_PACKED : SIGN_TRAILING);
-  const bool signFits = type_ == TYPE_ZONED ? (sign_ >= SIGN_NONE && sign_ <= SIGN_TRAILING_SEPARATE)
-                                            : (sign_ == SIGN_PACKED || sign_ == SIGN_NONE);
+  const bool signFits = type_ == TYPE_ZONED
+                            ? (sign_ >= SIGN_NONE && sign_ <= SIGN_TRAILING_SEPARATE)
+                            : (sign_ == SIGN_PACKED || sign_ == SIGN_NONE);
   if ((isUnsigned_ != 0) != (sign_ == SIGN_NONE) || !signFits)
     return ZemErrorCode(ZEMEC_CBL_SIGN_WRONG);
   if (encoding_ != ENCODING_EBCDIC && encoding_ != ENCODING_ASCII)

@@ -16,7 +16,8 @@ constexpr int8_t kSkipped = -3;
 constexpr std::array<int8_t, 256> makeClasses() {
   std::array<int8_t, 256> classes{};
   classes.fill(kInvalid);
-  for (int value = 0; value < 64; ++value) classes[static_cast<unsigned char>(kDigits[value])] = static_cast<int8_t>(value);
+  for (int value = 0; value < 64; ++value)
+    classes[static_cast<unsigned char>(kDigits[value])] = static_cast<int8_t>(value);
   classes['='] = kPadding;
   classes['\r'] = kSkipped;
   classes['\n'] = kSkipped;
@@ -58,8 +59,7 @@ ZemErrorCode decode(const Char* text, int32_t len, char* out, int32_t& produced,
 }
 
 template <typename Unit>
-ZemErrorCode encode(const char* data, int32_t len, Unit* out, int32_t& produced,
-                    int32_t lineLen) {
+ZemErrorCode encode(const char* data, int32_t len, Unit* out, int32_t& produced, int32_t lineLen) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(data);
   LineWriter<Unit> writer(out, lineLen);
   const int32_t fullGroups = (len - 1) / 3;

@@ -41,7 +41,8 @@ void checkStorage(const char* buff, uint32_t dataLen, uint32_t buffLen, const ch
 
 ZemDataBuffer::ZemDataBuffer() : impl_(std::make_unique<ZemDataBufferImpl>()) {}
 
-ZemDataBuffer::ZemDataBuffer(char* buff, uint32_t dataLen) : ZemDataBuffer(buff, dataLen, dataLen) {}
+ZemDataBuffer::ZemDataBuffer(char* buff, uint32_t dataLen)
+    : ZemDataBuffer(buff, dataLen, dataLen) {}
 
 ZemDataBuffer::ZemDataBuffer(char* buff, uint32_t dataLen, uint32_t buffLen) : ZemDataBuffer() {
   VOB_TRACE_ENTRY(<< "this(" << this << ") buff(" << static_cast<void*>(buff) << ") dataLen("
@@ -50,8 +51,7 @@ ZemDataBuffer::ZemDataBuffer(char* buff, uint32_t dataLen, uint32_t buffLen) : Z
   capture(buff, buffLen, dataLen, buff != nullptr);
 }
 
-ZemDataBuffer::ZemDataBuffer(const ZemDataBuffer& other)
-    : ZemDataBuffer() {
+ZemDataBuffer::ZemDataBuffer(const ZemDataBuffer& other) : ZemDataBuffer() {
   encoding_ = other.encoding_;
   if (other.impl_->dataLen == 0) return;
   extendBuffer(other.impl_->dataLen);
@@ -130,11 +130,15 @@ void ZemDataBuffer::setAutoAlloc(bool autoAlloc) { impl_->autoAlloc = autoAlloc;
 bool ZemDataBuffer::getAutoAlloc() const { return impl_->autoAlloc; }
 
 void ZemDataBuffer::trace(std::ostream& os) const {
-  os << "ZemDataBuffer(" << "this" << "(" << static_cast<const void*>(this) << ") " << ","
+  os << "ZemDataBuffer("
+     << "this"
+     << "(" << static_cast<const void*>(this) << ") "
+     << ","
      << "buffer(" << static_cast<const void*>(impl_->buffer) << "),"
-     << "dataLen(" << impl_->dataLen << ")," << "bufferLen(" << impl_->bufferLen << "),"
-     << "isOwnedByUser(" << (impl_->ownedByUser ? 1 : 0) << ")," << "autoAlloc("
-     << (impl_->autoAlloc ? 1 : 0) << ")";
+     << "dataLen(" << impl_->dataLen << "),"
+     << "bufferLen(" << impl_->bufferLen << "),"
+     << "isOwnedByUser(" << (impl_->ownedByUser ? 1 : 0) << "),"
+     << "autoAlloc(" << (impl_->autoAlloc ? 1 : 0) << ")";
 }
 
 char* ZemDataBuffer::allocate(uint32_t& size) { return static_cast<char*>(vobMalloc(size)); }

@@ -22,9 +22,9 @@ int zemThrow(uint32_t returnCode, const char* returnCodeName, uint32_t operation
   VOB_TRACE_ENTRY(<< "rc(" << returnCode << ") op(" << operation << ") pos(" << position
                   << ") line(" << line << ") file(" << vobTraceStr(file) << ") ");
   const std::string detailText(detail ? detail : "");
-  const VobErrorFull error(returnCode, returnCodeName, operation, operationName, reason,
-                           reasonName, position, errorType, static_cast<uint32_t>(line), function,
-                           revision, file, build, detailText, secondary);
+  const VobErrorFull error(returnCode, returnCodeName, operation, operationName, reason, reasonName,
+                           position, errorType, static_cast<uint32_t>(line), function, revision,
+                           file, build, detailText, secondary);
   zemThrow(error);
 }
 
@@ -39,9 +39,9 @@ int zemThrow(const VobErrorFull& error) {
 }
 
 void zemThrowCheck(const char* condition, int line, const char* file) {
-  const std::string detail = VobInsert::subst(
-      "Check failed '%s', file %s line %s. Contact Orvane Technical Support.",
-      VobTextInsert(condition), VobTextInsert(file), VobIntInsert(line));
+  const std::string detail =
+      VobInsert::subst("Check failed '%s', file %s line %s. Contact Orvane Technical Support.",
+                       VobTextInsert(condition), VobTextInsert(file), VobIntInsert(line));
   zemThrow(VOB_RC(ZEMRC_INTERNAL_ERROR), VOB_RC(ZEMOP_CORE), detail.c_str(), 0, line,
            "zemThrowCheck", "", file, zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
 }

@@ -18,7 +18,9 @@ struct DigitsRelease {
 };
 using DigitString = std::unique_ptr<char, DigitsRelease>;
 
-std::u16string widenAscii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+std::u16string widenAscii(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 // "[-]d.ddd" or "[-]d.0", then "E" and the exponent of the first digit.
 void writeScientific(char* out, bool negative, std::string_view digits, int decpt) {
@@ -113,7 +115,8 @@ ZemFloatType zemToString(double value, char* buffer) {
   else
     std::strcpy(buffer, specialText(kind));
   if (trc.on(VOB_TRACE_FLOW)) {
-    trc.os(__LINE__) << "Flow - " << "text(" << buffer << ") " << std::flush;
+    trc.os(__LINE__) << "Flow - "
+                     << "text(" << buffer << ") " << std::flush;
     trc.os(__LINE__) << "Return - " << static_cast<int>(kind) << std::flush;
   }
   return kind;

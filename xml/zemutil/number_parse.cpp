@@ -108,8 +108,8 @@ void zemFromString(const char* text, uint32_t& value) {
   const IntegerText scanned = scanInteger(orEmpty(text));
   constexpr uint64_t kMax = std::numeric_limits<uint32_t>::max();
   const bool outOfRange = scanned.overflow || scanned.magnitude > kMax;
-  const uint32_t magnitude = outOfRange ? static_cast<uint32_t>(kMax)
-                                        : static_cast<uint32_t>(scanned.magnitude);
+  const uint32_t magnitude =
+      outOfRange ? static_cast<uint32_t>(kMax) : static_cast<uint32_t>(scanned.magnitude);
   value = scanned.negative && !outOfRange ? 0u - magnitude : magnitude;
   if (!wellFormed(scanned) || outOfRange || (scanned.negative && value != 0))
     raiseConversion("String contains an invalid ulong number: '%s'.", text, "zemFromString",

@@ -16,7 +16,8 @@ struct RcName {
   const char* name;
 };
 
-#define RC_ROW(name) RcName{name, #name}
+#define RC_ROW(name) \
+  RcName { name, #name }
 
 constexpr std::array kRcNames = {
     RC_ROW(ZEMRC_OK),

@@ -20,11 +20,16 @@ void ZemPtrUtils::raiseError(const void* pointerObject, char op) {
            "zemutil/zemsptr", zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
 }
 
-void ZemRefUtils::trace(std::ostream& os, const void* pointer, const void* object,
-                        uint64_t count) {
+void ZemRefUtils::trace(std::ostream& os, const void* pointer, const void* object, uint64_t count) {
   char countText[ZEM_INT64_TEXT_SIZE];
-  os << "ZemRef(" << "ref" << "(" << pointer << ") " << "ptr" << "(" << object << ") " << "count"
-     << "(" << zemSprintfUint64(countText, count) << ") " << ")";
+  os << "ZemRef("
+     << "ref"
+     << "(" << pointer << ") "
+     << "ptr"
+     << "(" << object << ") "
+     << "count"
+     << "(" << zemSprintfUint64(countText, count) << ") "
+     << ")";
 }
 
 ZemRefCountBase::~ZemRefCountBase() = default;

@@ -86,9 +86,7 @@ class ThreadKey {
 
 const ThreadKey threadKey;
 
-void checkSlot(int slot) {
-  ZEM_CHECK(slot >= 0 && slot < ZemThreadMem::kSlotCount, kUnit);
-}
+void checkSlot(int slot) { ZEM_CHECK(slot >= 0 && slot < ZemThreadMem::kSlotCount, kUnit); }
 
 }  // namespace
 
@@ -124,7 +122,8 @@ ZemThreadObject* ZemThreadMem::setImpl(ZemThreadMemError& error, int, ZemThreadO
 }
 
 ZemThreadObject* ZemThreadMem::get(ZemThreadMemError& error, int slot) {
-  VOB_TRACE_ENTRY(<< "slot" << "(" << slot << ") ");
+  VOB_TRACE_ENTRY(<< "slot"
+                  << "(" << slot << ") ");
   checkSlot(slot);
   ZemThreadMem* store = threadKey.read(error);
   if (!store) return nullptr;
@@ -134,7 +133,10 @@ ZemThreadObject* ZemThreadMem::get(ZemThreadMemError& error, int slot) {
 }
 
 ZemThreadObject* ZemThreadMem::set(ZemThreadMemError& error, int slot, ZemThreadObject* object) {
-  VOB_TRACE_ENTRY(<< "slot" << "(" << slot << ") " << "o" << "(" << object << ") ");
+  VOB_TRACE_ENTRY(<< "slot"
+                  << "(" << slot << ") "
+                  << "o"
+                  << "(" << object << ") ");
   checkSlot(slot);
   ZemThreadMem* store = threadKey.read(error);
   if (!store || store->isOutOfMem()) {

@@ -56,9 +56,8 @@ char16_t* zemUcscpy(char16_t* target, const char16_t* source) {
 }
 
 int32_t zemUcstol(const char16_t* text, char16_t** end, int base) {
-  const long value = convertNarrow(text, end, [base](const char* p, char** stop) {
-    return std::strtol(p, stop, base);
-  });
+  const long value = convertNarrow(
+      text, end, [base](const char* p, char** stop) { return std::strtol(p, stop, base); });
   constexpr long kMin = std::numeric_limits<int32_t>::min();
   constexpr long kMax = std::numeric_limits<int32_t>::max();
   if (value < kMin || value > kMax) {

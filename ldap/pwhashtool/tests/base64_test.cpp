@@ -9,8 +9,8 @@ namespace {
 
 std::string encode(const std::string& bytes) {
   std::vector<char> out(tev_b64_encoded_size(bytes.size()));
-  EXPECT_EQ(tev_enc_b64_value(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                              bytes.size()),
+  EXPECT_EQ(tev_enc_b64_value(out.data(), out.size(),
+                              reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
             0);
   return out.data();
 }

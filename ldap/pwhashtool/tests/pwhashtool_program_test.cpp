@@ -29,7 +29,8 @@ std::string readAll(const std::string& path) {
 // Runs the tool through the shell with the given (already quoted) arguments.
 ToolRun run(const std::string& args) {
   std::string base = ::testing::TempDir() + "pwhashtool_" + std::to_string(::getpid());
-  std::string command = std::string(PWHASHTOOL_PATH) + " " + args + " >" + base + ".out 2>" + base + ".err";
+  std::string command =
+      std::string(PWHASHTOOL_PATH) + " " + args + " >" + base + ".out 2>" + base + ".err";
   int raw = std::system(command.c_str());
   ToolRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(base + ".out"), readAll(base + ".err")};
   std::remove((base + ".out").c_str());
@@ -51,7 +52,9 @@ TEST(PwhashtoolProgram, EmptyPassword) {
 }
 
 TEST(PwhashtoolProgram, LongAndNonAsciiPasswordsGive28Characters) {
-  for (const char* arg : {"'\xc3\xa9t\xc3\xa9 p\xc3\xa2le'", "'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'"}) {
+  for (const char* arg :
+       {"'\xc3\xa9t\xc3\xa9 p\xc3\xa2le'",
+        "'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'"}) {
     ToolRun r = run(arg);
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.out.size(), 5u + 28 + 1) << r.out;

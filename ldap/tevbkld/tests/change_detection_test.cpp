@@ -33,16 +33,19 @@ TEST(CextIsChanged, ModificationsOfAnotherClientAreSeenOnce) {
   EXPECT_EQ(ldap_cext_is_changed(h.get()), 0);
   EXPECT_EQ(h->last_mods, 0);
 
-  ASSERT_EQ(slapd_test::ldapModify(server.settings(), testEntry("one") + "\n" + testEntry("two"), true), 0);
+  ASSERT_EQ(
+      slapd_test::ldapModify(server.settings(), testEntry("one") + "\n" + testEntry("two"), true),
+      0);
   EXPECT_TRUE(seesModifications(h.get(), 2));
   EXPECT_EQ(ldap_cext_is_changed(h.get()), 0);
 
-  ASSERT_EQ(slapd_test::ldapModify(server.settings(),
-                                   "dn: cn=one,dc=test\nchangetype: modify\nreplace: quvoTestValue\n"
-                                   "quvoTestValue: x\n\ndn: cn=two,dc=test\nchangetype: modrdn\n"
-                                   "newrdn: cn=three\ndeleteoldrdn: 1\n\ndn: cn=one,dc=test\n"
-                                   "changetype: delete\n"),
-            0);
+  ASSERT_EQ(
+      slapd_test::ldapModify(server.settings(),
+                             "dn: cn=one,dc=test\nchangetype: modify\nreplace: quvoTestValue\n"
+                             "quvoTestValue: x\n\ndn: cn=two,dc=test\nchangetype: modrdn\n"
+                             "newrdn: cn=three\ndeleteoldrdn: 1\n\ndn: cn=one,dc=test\n"
+                             "changetype: delete\n"),
+      0);
   EXPECT_TRUE(seesModifications(h.get(), 5));
   // Searches are no modification.
   EXPECT_EQ(searchChildren(h.get(), "dc=test", 0).code, 0);

@@ -32,7 +32,8 @@ inline void putName(std::vector<uint8_t>& out, std::string_view name) {
 }
 
 // A reply to the TXT query of name whose first record holds the strings.
-inline std::vector<uint8_t> txtAnswer(std::string_view name, const std::vector<std::string>& strings,
+inline std::vector<uint8_t> txtAnswer(std::string_view name,
+                                      const std::vector<std::string>& strings,
                                       AnswerShape shape = {}) {
   std::vector<uint8_t> out;
   put16(out, 0x1234);  // id
@@ -45,8 +46,10 @@ inline std::vector<uint8_t> txtAnswer(std::string_view name, const std::vector<s
   put16(out, 16);  // TXT
   put16(out, 1);   // IN
   if (shape.answers == 0) return out;
-  if (shape.compressOwner) put16(out, 0xc00c);
-  else putName(out, name);
+  if (shape.compressOwner)
+    put16(out, 0xc00c);
+  else
+    putName(out, name);
   put16(out, 16);
   put16(out, 1);
   put16(out, 0);

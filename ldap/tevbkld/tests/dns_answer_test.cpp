@@ -53,9 +53,7 @@ TEST(DnsTxtAnswer, KeepsAtMost999Characters) {
   EXPECT_EQ(list->size(), 999u);
 }
 
-TEST(DnsTxtAnswer, EmptyRecordDataGivesNoList) {
-  EXPECT_FALSE(parse(txtAnswer("x", {})));
-}
+TEST(DnsTxtAnswer, EmptyRecordDataGivesNoList) { EXPECT_FALSE(parse(txtAnswer("x", {}))); }
 
 }  // namespace
 }  // namespace tevbkld

@@ -21,7 +21,8 @@ class CextFailover : public testing::Test {
   CextFailover() : password_(sharedPassword()), a_(password_), b_(password_) {}
   void SetUp() override {
     ASSERT_EQ(slapd_test::ldapModify(b_.settings(), testEntry("only-on-b"), true), 0);
-    list_ = "ldap://127.0.0.1:" + std::to_string(a_.port()) + ";ldap://127.0.0.1:" + std::to_string(b_.port());
+    list_ = "ldap://127.0.0.1:" + std::to_string(a_.port()) +
+            ";ldap://127.0.0.1:" + std::to_string(b_.port());
     h_ = openBound(list_, a_.settings(), LDAP_CEXT_FAILOVER);
     ASSERT_TRUE(h_);
     ASSERT_EQ(current(), serverUrl(a_.settings()));
@@ -76,7 +77,9 @@ TEST_F(CextFailover, WithoutTheFlagServerDownIsReturnedAtOnce) {
 
 TEST_F(CextFailover, CompareAndBindMoveToo) {
   a_.stop();
-  EXPECT_EQ(ldap_cext_compare_s(h_.get(), "cn=only-on-b,dc=test", "cn", "only-on-b", LDAP_CEXT_FAILOVER), 6);
+  EXPECT_EQ(
+      ldap_cext_compare_s(h_.get(), "cn=only-on-b,dc=test", "cn", "only-on-b", LDAP_CEXT_FAILOVER),
+      6);
   EXPECT_EQ(current(), serverUrl(b_.settings()));
   b_.stop();
   a_.start();

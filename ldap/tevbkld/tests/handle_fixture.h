@@ -38,10 +38,12 @@ inline int deadPort() {
 }
 
 // Opens list and binds as the server's root.
-inline Handle openBound(const std::string& list, const slapd_test::SlapdSettings& root, uint32_t flags) {
+inline Handle openBound(const std::string& list, const slapd_test::SlapdSettings& root,
+                        uint32_t flags) {
   Handle h(ldap_cext_open(list.c_str(), 0, flags));
   if (h) {
-    EXPECT_EQ(ldap_cext_simple_bind_s(h.get(), root.rootDn.c_str(), root.rootPassword.c_str(), 0), 0);
+    EXPECT_EQ(ldap_cext_simple_bind_s(h.get(), root.rootDn.c_str(), root.rootPassword.c_str(), 0),
+              0);
   }
   return h;
 }
@@ -54,8 +56,8 @@ struct Found {
 
 inline Found searchChildren(st_ldapcext* h, const std::string& base, uint32_t options) {
   LDAPMessage* res = nullptr;
-  Found found{ldap_cext_search_s(h, base.c_str(), LDAP_SCOPE_ONELEVEL, "(objectClass=*)", nullptr, 0,
-                                 &res, options),
+  Found found{ldap_cext_search_s(h, base.c_str(), LDAP_SCOPE_ONELEVEL, "(objectClass=*)", nullptr,
+                                 0, &res, options),
               {}};
   for (LDAPMessage* e = ldap_cext_first_entry(h, res); e; e = ldap_cext_next_entry(h, e)) {
     char* dn = ldap_cext_get_dn(h, e);

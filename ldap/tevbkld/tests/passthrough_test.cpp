@@ -47,7 +47,8 @@ TEST_F(CextLockedCalls, AddModifyRenameDelete) {
   EXPECT_EQ(ldap_cext_modify_s(h_.get(), "cn=p,dc=test", modify), 0);
 
   LDAPMessage* res = nullptr;
-  ASSERT_EQ(ldap_cext_url_search_s(h_.get(), "ldap:///cn=p,dc=test?quvoTestValue?base", 0, &res), 0);
+  ASSERT_EQ(ldap_cext_url_search_s(h_.get(), "ldap:///cn=p,dc=test?quvoTestValue?base", 0, &res),
+            0);
   LDAPMessage* entry = ldap_cext_first_entry(h_.get(), res);
   ASSERT_NE(entry, nullptr);
   char** values = ldap_cext_get_values(h_.get(), entry, "quvoTestValue");

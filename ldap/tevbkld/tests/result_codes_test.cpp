@@ -10,9 +10,15 @@ TEST(ResultCodes, ClientCodesBecomeClassicAndBack) {
   struct Case {
     int client;
     int classic;
-  } cases[] = {{LDAP_SERVER_DOWN, 0x51},   {LDAP_LOCAL_ERROR, 0x52}, {LDAP_ENCODING_ERROR, 0x53},
-               {LDAP_DECODING_ERROR, 0x54}, {LDAP_TIMEOUT, 0x55},     {LDAP_PARAM_ERROR, 0x59},
-               {LDAP_NO_MEMORY, 0x5a},     {LDAP_CONNECT_ERROR, 0x5b}, {LDAP_REFERRAL_LIMIT_EXCEEDED, 0x61}};
+  } cases[] = {{LDAP_SERVER_DOWN, 0x51},
+               {LDAP_LOCAL_ERROR, 0x52},
+               {LDAP_ENCODING_ERROR, 0x53},
+               {LDAP_DECODING_ERROR, 0x54},
+               {LDAP_TIMEOUT, 0x55},
+               {LDAP_PARAM_ERROR, 0x59},
+               {LDAP_NO_MEMORY, 0x5a},
+               {LDAP_CONNECT_ERROR, 0x5b},
+               {LDAP_REFERRAL_LIMIT_EXCEEDED, 0x61}};
   for (const auto& c : cases) {
     EXPECT_EQ(classicCode(c.client), c.classic) << c.client;
     EXPECT_EQ(clientCode(c.classic), c.client) << c.classic;

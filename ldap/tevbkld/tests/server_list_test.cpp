@@ -31,10 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ServerListTest,
     testing::Values(ListCase{"LDAP://A;JUNK;LDAP://B:1389", {"A:389", "B:1389"}},
                     ListCase{"ldap://a;junk;LDAP://b:1389", {"a:389", "b:1389"}},
-                    ListCase{"LDAP://", {"localhost:389"}},
-                    ListCase{"ldap://h:0", {"h:389"}},
-                    ListCase{"junk;more junk", {}},
-                    ListCase{"", {}},
+                    ListCase{"LDAP://", {"localhost:389"}}, ListCase{"ldap://h:0", {"h:389"}},
+                    ListCase{"junk;more junk", {}}, ListCase{"", {}},
                     ListCase{";;ldap://x:1;;", {"x:1"}},
                     ListCase{"ldaps://secure:636;ldap://plain", {"secure:636", "plain:389"}},
                     ListCase{"ldap://[::1]:1389", {"::1:1389"}}));

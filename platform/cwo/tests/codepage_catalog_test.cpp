@@ -13,10 +13,10 @@ TEST(CodepageCatalog, NamesAndIdsMapBothWays) {
     const char* name;
     int32_t id;
   };
-  for (const Case& c : {Case{"utf-8", 57352}, Case{"IBM-037", 37}, Case{"ibm037", 37},
-                        Case{"IBM-500", 500}, Case{"IBM-1047", 1047}, Case{"IBM-850", 850},
-                        Case{"windows-1252", 1252}, Case{"ISO8859-1", 819},
-                        Case{"iso-8859-1", 819}}) {
+  for (const Case& c :
+       {Case{"utf-8", 57352}, Case{"IBM-037", 37}, Case{"ibm037", 37}, Case{"IBM-500", 500},
+        Case{"IBM-1047", 1047}, Case{"IBM-850", 850}, Case{"windows-1252", 1252},
+        Case{"ISO8859-1", 819}, Case{"iso-8859-1", 819}}) {
     NLS1_CodepageInfo info{};
     EXPECT_EQ(NLS1_GetCodepageId(c.name, &info), c.id) << c.name;
     EXPECT_EQ(info.id, c.id);
@@ -33,9 +33,9 @@ TEST(CodepageCatalog, NamesAndIdsMapBothWays) {
 }
 
 TEST(CodepageCatalog, EveryCodepageHasAWorkingLocale) {
-  for (int32_t id : {57352, 1200, 367, 819, 912, 915, 813, 916, 920, 923, 437, 850, 852, 866,
-                     1250, 1251, 1252, 1253, 1254, 37, 273, 277, 278, 280, 284, 285, 297, 500,
-                     1047, 1140, 1141, 1148, 943, 954, 970, 1386, 950}) {
+  for (int32_t id : {57352, 1200, 367,  819,  912,  915,  813, 916, 920, 923,  437, 850, 852,
+                     866,   1250, 1251, 1252, 1253, 1254, 37,  273, 277, 278,  280, 284, 285,
+                     297,   500,  1047, 1140, 1141, 1148, 943, 954, 970, 1386, 950}) {
     int32_t error = -1;
     NLS1_Locale* locale = NLS1_GetLocale(nullptr, id, 0, &error);
     ASSERT_NE(locale, nullptr) << id;

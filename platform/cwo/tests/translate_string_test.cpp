@@ -26,16 +26,17 @@ TEST_P(TranslateStringTest, ConvertsAndRoundTrips) {
   EXPECT_EQ(std::string(out, n), t.expected);
 
   char back[64] = {};
-  const int32_t m = NLS1_TranslateString(t.from, back, sizeof back, t.to, out, n, nullptr, 0, &error);
+  const int32_t m =
+      NLS1_TranslateString(t.from, back, sizeof back, t.to, out, n, nullptr, 0, &error);
   EXPECT_EQ(std::string(back, m), t.source);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CodePages, TranslateStringTest,
-    ::testing::Values(Translation{850, 500, "A", "\xC1"}, Translation{850, 37, "Az9", "\xC1\xA9\xF9"},
-                      Translation{1252, 57352, "caf\xE9", "caf\xC3\xA9"},
-                      Translation{819, 850, "\xE9", "\x82"},
-                      Translation{57352, 500, "[]", "\x4A\x5A"}));
+INSTANTIATE_TEST_SUITE_P(CodePages, TranslateStringTest,
+                         ::testing::Values(Translation{850, 500, "A", "\xC1"},
+                                           Translation{850, 37, "Az9", "\xC1\xA9\xF9"},
+                                           Translation{1252, 57352, "caf\xE9", "caf\xC3\xA9"},
+                                           Translation{819, 850, "\xE9", "\x82"},
+                                           Translation{57352, 500, "[]", "\x4A\x5A"}));
 
 TEST(TranslateStringFailures, ReportsTheCodesCallersRead) {
   char out[2];

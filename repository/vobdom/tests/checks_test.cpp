@@ -20,7 +20,8 @@ TEST(XmlChecks, TextTable) {
   const TextCase cases[] = {
       {u"a\u0001", false, "Invalid character 0x1 at pos 1."},
       {std::u16string(u"abc") + char16_t(0xD800), false, "Low surrogate expected at pos: 4."},
-      {std::u16string(u"abc") + char16_t(0xD800) + u"a", false, "Low surrogate expected at pos: 4."},
+      {std::u16string(u"abc") + char16_t(0xD800) + u"a", false,
+       "Low surrogate expected at pos: 4."},
       {std::u16string(1, char16_t(0xDC00)), false, "Invalid character 0xDC00 at pos 0."},
       {std::u16string(1, char16_t(0xFFFE)), false, "Invalid character 0xFFFE at pos 0."},
       {std::u16string(u"a\0b", 3), false, "Invalid character 0x0 at pos 1."},
@@ -29,7 +30,8 @@ TEST(XmlChecks, TextTable) {
   };
   for (const TextCase& c : cases) {
     char message[100] = "";
-    EXPECT_EQ(vobCheckXmlText(c.text.data(), static_cast<uint32_t>(c.text.size()), message), c.valid);
+    EXPECT_EQ(vobCheckXmlText(c.text.data(), static_cast<uint32_t>(c.text.size()), message),
+              c.valid);
     EXPECT_STREQ(message, c.message);
   }
 }
@@ -55,7 +57,8 @@ TEST(XmlChecks, NameTable) {
   };
   for (const NameCase& c : cases) {
     char message[100] = "";
-    EXPECT_EQ(c.check(c.name.c_str(), message), *c.message == 0) << std::string(c.name.begin(), c.name.end());
+    EXPECT_EQ(c.check(c.name.c_str(), message), *c.message == 0)
+        << std::string(c.name.begin(), c.name.end());
     EXPECT_STREQ(message, c.message);
   }
 }

@@ -25,7 +25,8 @@ TEST(DomHelpers, SecondRootIsAHierarchyError) {
     FAIL() << "no DOMException";
   } catch (const xercesc::DOMException& e) {
     EXPECT_EQ(e.code, 3);
-    EXPECT_EQ(vobGetErrorMsg(e), "DOMException(3): A node is inserted somewhere it doesn't belong.");
+    EXPECT_EQ(vobGetErrorMsg(e),
+              "DOMException(3): A node is inserted somewhere it doesn't belong.");
   }
 }
 
@@ -113,8 +114,9 @@ TEST(DomHelpers, NodeTraceText) {
   zemAddElem(item, u"x");
   zemAddText(item, u"abc");
   std::ostringstream os;
-  os << static_cast<const DOMNode*>(item) << '|' << static_cast<const DOMNode*>(item->getLastChild())
-     << '|' << static_cast<const DOMNode*>(nullptr);
+  os << static_cast<const DOMNode*>(item) << '|'
+     << static_cast<const DOMNode*>(item->getLastChild()) << '|'
+     << static_cast<const DOMNode*>(nullptr);
   EXPECT_EQ(os.str(),
             "Node( type(Element) name(item) value(NULL) numOfChilds(2) Attr0( (id) (42) ) )|"
             "Node( type(Text) name(#text) value(abc) numOfChilds(0) )|Node( NULL )");

@@ -12,7 +12,9 @@ class EmptySchema : public VobXmlSchema {
   SchemaUpdateStatus update(const VobXmlDocDef&) override { return UNCHANGED; }
   SchemaType getSchemaType() const override { return NO_SCHEMA; }
   const VobSchElementDecl* getRootElementDecl() const override { return nullptr; }
-  const std::vector<const VobSchElementDecl*>& getGlobalElements() const override { return elements_; }
+  const std::vector<const VobSchElementDecl*>& getGlobalElements() const override {
+    return elements_;
+  }
   const std::vector<const XMLCh*>& getGlobalElementNames() const override { return names_; }
   bool getHandleNamespaces() const override { return false; }
 

@@ -52,7 +52,9 @@ class SimpleType : public VobSchSimpleTypeDef {
   const VobSchSimpleTypeDef* castToSimpleTypeDef() const override { return this; }
   int32_t getVariety() const override { return 0; }
   const std::vector<const VobSchSimpleTypeDef*>& getItemType() const override { return items_; }
-  const std::vector<std::pair<const XMLCh*, const XMLCh*>>& getFacets() const override { return facets_; }
+  const std::vector<std::pair<const XMLCh*, const XMLCh*>>& getFacets() const override {
+    return facets_;
+  }
   const std::vector<const XMLCh*>& getEnumeration() const override { return enums_; }
   int32_t getFinal() const override { return 0; }
   uint64_t getBuiltinDatatype() const override { return flags_; }

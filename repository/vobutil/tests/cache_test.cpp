@@ -21,7 +21,9 @@ class TextHelper : public VobUtCacheHelper {
   bool equal(const void* a, const void* b) const override {
     return std::string(static_cast<const char*>(a)) == static_cast<const char*>(b);
   }
-  const void* keyOf(void* entry) const override { return static_cast<std::string*>(entry)->c_str(); }
+  const void* keyOf(void* entry) const override {
+    return static_cast<std::string*>(entry)->c_str();
+  }
   void* create(const void* key, void* value) override {
     if (value == &failMarker) throw std::runtime_error("no entry");
     ++created;

@@ -9,14 +9,15 @@ TEST(VobFastHeap, SizeClasses) {
     size_t request;
     int sizeClass;  // -1: a large block
   };
-  for (const Case& c : {Case{0, 0}, Case{5, 1}, Case{8, 1}, Case{190, 11}, Case{192, 12},
-                        Case{214, 12}, Case{215, 13}, Case{504, 15}, Case{505, -1},
-                        Case{508, -1}, Case{509, -1}})
+  for (const Case& c :
+       {Case{0, 0}, Case{5, 1}, Case{8, 1}, Case{190, 11}, Case{192, 12}, Case{214, 12},
+        Case{215, 13}, Case{504, 15}, Case{505, -1}, Case{508, -1}, Case{509, -1}})
     EXPECT_EQ(VobFastHeap::sizeClassOf(VobFastHeap::grossSize(c.request)), c.sizeClass)
         << c.request;
-  const uint32_t expected[] = {8, 16, 24, 32, 48, 64, 80, 104, 128, 152, 176, 198, 222, 256,
-                               384, 512};
-  for (int i = 0; i < VobFastHeap::kClassCount; ++i) EXPECT_EQ(VobFastHeap::classSize(i), expected[i]);
+  const uint32_t expected[] = {8,   16,  24,  32,  48,  64,  80,  104,
+                               128, 152, 176, 198, 222, 256, 384, 512};
+  for (int i = 0; i < VobFastHeap::kClassCount; ++i)
+    EXPECT_EQ(VobFastHeap::classSize(i), expected[i]);
 }
 
 TEST(VobFastHeap, FreedBlocksAreReusedLastFirst) {

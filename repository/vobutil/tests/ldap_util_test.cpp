@@ -15,7 +15,8 @@ class LdapUtil : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("PYLDIR");
-    conf_ = std::filesystem::temp_directory_path() / ("vobldap" + std::to_string(getpid()) + ".conf");
+    conf_ =
+        std::filesystem::temp_directory_path() / ("vobldap" + std::to_string(getpid()) + ".conf");
     setenv("ORVANE_QUVO_SETTINGS", conf_.c_str(), 1);
   }
   void TearDown() override {

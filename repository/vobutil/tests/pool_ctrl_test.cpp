@@ -43,8 +43,8 @@ TEST(VobPoolCtrl, FailedBuildRethrowsTheSameErrorForever) {
   auto get = [&] {
     return vobPoolGet<int>(ctrl, mutex, vobUtilPoolList(), [&]() -> int* {
       ++calls;
-      VobErrorFull(VOB_RC(VOBRC_NLS_ERROR), VOBOP_REPOSITORY, "VOB", 0, "", 0, VobError::ERROR,
-                   1, "build", "", "x.cpp", "", "no table", nullptr)
+      VobErrorFull(VOB_RC(VOBRC_NLS_ERROR), VOBOP_REPOSITORY, "VOB", 0, "", 0, VobError::ERROR, 1,
+                   "build", "", "x.cpp", "", "no table", nullptr)
           .raise();
     });
   };

@@ -70,13 +70,19 @@ int32_t onReceive(PYLXCTL*, ReceiveRecord* record, PYLSERVACT_2*) {
   return journal.result;
 }
 
-const PYLXFUNC kTable[] = {reinterpret_cast<PYLXFUNC>(initialise),
-                           reinterpret_cast<PYLXFUNC>(terminate),
-                           reinterpret_cast<PYLXFUNC>(onSend),
-                           reinterpret_cast<PYLXFUNC>(onReceive)};
+const PYLXFUNC kTable[] = {
+    reinterpret_cast<PYLXFUNC>(initialise), reinterpret_cast<PYLXFUNC>(terminate),
+    reinterpret_cast<PYLXFUNC>(onSend), reinterpret_cast<PYLXFUNC>(onReceive)};
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION, PYLXTYPE_SERVICE, TEST_EXIT_LEVEL, 1,
-                         TEST_EXIT_METHOD,  PYLSVCOPT_TRAILER, 4, kTable};
+const PYLXIT kDescriptor{PYLXIT_SIGNATURE,
+                         PYLXIT_VERSION,
+                         PYLXTYPE_SERVICE,
+                         TEST_EXIT_LEVEL,
+                         1,
+                         TEST_EXIT_METHOD,
+                         PYLSVCOPT_TRAILER,
+                         4,
+                         kTable};
 
 }  // namespace
 

@@ -60,8 +60,9 @@ constexpr auto makeTable(std::integer_sequence<uint32_t, Slots...>) {
 
 const auto kTable = makeTable(std::make_integer_sequence<uint32_t, SM_FUNCTIONS - 2>{});
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION, PYLXTYPE_SYSMGMT, SM_LEVEL, 1,
-                         SM_METHOD, 0, SM_FUNCTIONS, kTable.data()};
+const PYLXIT kDescriptor{
+    PYLXIT_SIGNATURE, PYLXIT_VERSION, PYLXTYPE_SYSMGMT, SM_LEVEL, 1, SM_METHOD, 0,
+    SM_FUNCTIONS,     kTable.data()};
 
 }  // namespace
 

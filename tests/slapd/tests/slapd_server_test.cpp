@@ -50,7 +50,8 @@ TEST(SlapdFixture, TwoPrivateServersRunAtOnceAndStopOnDemand) {
 
   first.start();
   EXPECT_TRUE(slapd_test::acceptsConnections(first.port()));
-  EXPECT_EQ(slapd_test::ldapModify(first.settings(), entry(first.settings(), "after-restart"), true), 0);
+  EXPECT_EQ(
+      slapd_test::ldapModify(first.settings(), entry(first.settings(), "after-restart"), true), 0);
 }
 
 TEST(SlapdFixture, DestructorRemovesTheFolder) {

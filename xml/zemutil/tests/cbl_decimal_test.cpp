@@ -28,10 +28,12 @@ TEST(ZemCblDecimal, Pictures) {
     const char* picture;
     int digits, point, scale, code;
   } cases[] = {
-      {"S9(5)V99", 7, 2, 0, 0}, {"999PP", 3, 0, 2, 0},   {"PP999", 3, 5, -2, 0},
-      {"VPP999", 3, 5, -2, 0},  {"9P9", 0, 0, 0, 18},    {"PP9P", 0, 0, 0, 20},
-      {"V9V9", 0, 0, 0, 19},    {"9(0)", 0, 0, 0, 17},   {"9S", 0, 0, 0, 22},
-      {"X(5)", 0, 0, 0, 21},    {"PPV9", 0, 0, 0, 17},   {"(3)", 0, 0, 0, 17},
+      {"S9(5)V99", 7, 2, 0, 0}, {"999PP", 3, 0, 2, 0},
+      {"PP999", 3, 5, -2, 0},   {"VPP999", 3, 5, -2, 0},
+      {"9P9", 0, 0, 0, 18},     {"PP9P", 0, 0, 0, 20},
+      {"V9V9", 0, 0, 0, 19},    {"9(0)", 0, 0, 0, 17},
+      {"9S", 0, 0, 0, 22},      {"X(5)", 0, 0, 0, 21},
+      {"PPV9", 0, 0, 0, 17},    {"(3)", 0, 0, 0, 17},
       {"9(3", 0, 0, 0, 17},     {"9(99999999999)", 0, 0, 0, 23},
   };
   for (const auto& c : cases) {
@@ -55,7 +57,8 @@ struct ConversionCase {
 };
 
 TEST(ZemCblDecimal, ConversionsBothWays) {
-  const D zonedTrailing = fromPicture("S9(3)V99", D::TYPE_ZONED, D::SIGN_TRAILING, D::ENCODING_EBCDIC);
+  const D zonedTrailing =
+      fromPicture("S9(3)V99", D::TYPE_ZONED, D::SIGN_TRAILING, D::ENCODING_EBCDIC);
   const D packed5 = fromPicture("S9(5)", D::TYPE_PACKED, D::SIGN_PACKED, D::ENCODING_EBCDIC);
   const D packed4 = fromPicture("S9(4)", D::TYPE_PACKED, D::SIGN_PACKED, D::ENCODING_EBCDIC);
   const D leadingSeparate(3, 0, D::SIGN_LEADING_SEPARATE, D::ENCODING_ASCII, false);

@@ -13,9 +13,9 @@ namespace {
 
 std::string encode64(const std::string& data, int lineLen) {
   std::string out;
-  EXPECT_FALSE(ZemBinaryConverter::base64Encode(data.data(), static_cast<int>(data.size()), out,
-                                                lineLen)
-                   .isError());
+  EXPECT_FALSE(
+      ZemBinaryConverter::base64Encode(data.data(), static_cast<int>(data.size()), out, lineLen)
+          .isError());
   return out;
 }
 
@@ -40,13 +40,20 @@ TEST(ZemBase64, DecodingAndItsFailures) {
     int code;
     std::string result;
   } cases[] = {
-      {"QQ==", false, 0, "A"},          {"QUI=", false, 0, "AB"},
-      {"QUJD\r\nRA==", false, 0, "ABCD"}, {"QR==", false, 0, "A"},
-      {"QUJ=", false, 0, "AB"},         {"QQ==QQ==", false, 0, "\x41\x04\x10"},
-      {"Q", false, 25, ""},             {"QQ", false, 25, ""},
-      {"QQ=", false, 25, ""},           {"====", false, 25, ""},
-      {"\r\n", false, 25, ""},          {"QU JD", false, 24, ""},
-      {"QU JD", true, 0, "ABC"},        {"QU\xFFJD", false, 24, ""},
+      {"QQ==", false, 0, "A"},
+      {"QUI=", false, 0, "AB"},
+      {"QUJD\r\nRA==", false, 0, "ABCD"},
+      {"QR==", false, 0, "A"},
+      {"QUJ=", false, 0, "AB"},
+      {"QQ==QQ==", false, 0, "\x41\x04\x10"},
+      {"Q", false, 25, ""},
+      {"QQ", false, 25, ""},
+      {"QQ=", false, 25, ""},
+      {"====", false, 25, ""},
+      {"\r\n", false, 25, ""},
+      {"QU JD", false, 24, ""},
+      {"QU JD", true, 0, "ABC"},
+      {"QU\xFFJD", false, 24, ""},
   };
   for (const auto& c : cases) {
     std::string out = "stale";

@@ -151,12 +151,22 @@ TEST(ZemStrtod, EdgesOfTheReader) {
     int used;
     bool rangeError;
   } cases[] = {
-      {"", 0.0, 0, false},        {"   ", 0.0, 0, false},    {"-", 0.0, 0, false},
-      {"-x", 0.0, 0, false},      {"1e", 1.0, 1, false},     {"1e+", 1.0, 1, false},
-      {"1e99999", HUGE_VAL, 7, true},  {"-1e99999", -HUGE_VAL, 8, true},
-      {"1e-99999", 0.0, 8, true}, {"inf", 0.0, 0, false},    {"nan", 0.0, 0, false},
-      {".5", 0.5, 2, false},      {"5.", 5.0, 2, false},     {".", 0.0, 0, false},
-      {"0.1", 0.1, 3, false},     {"0x10", 0.0, 1, false},
+      {"", 0.0, 0, false},
+      {"   ", 0.0, 0, false},
+      {"-", 0.0, 0, false},
+      {"-x", 0.0, 0, false},
+      {"1e", 1.0, 1, false},
+      {"1e+", 1.0, 1, false},
+      {"1e99999", HUGE_VAL, 7, true},
+      {"-1e99999", -HUGE_VAL, 8, true},
+      {"1e-99999", 0.0, 8, true},
+      {"inf", 0.0, 0, false},
+      {"nan", 0.0, 0, false},
+      {".5", 0.5, 2, false},
+      {"5.", 5.0, 2, false},
+      {".", 0.0, 0, false},
+      {"0.1", 0.1, 3, false},
+      {"0x10", 0.0, 1, false},
   };
   for (const auto& c : cases) {
     errno = 0;

@@ -20,8 +20,9 @@ extern "C" {
 #endif
 
 /* Option bits of ldap_cext_open and of the operations. */
-#define LDAP_CEXT_FAILOVER 1 /* open: try the next server; operation: move when the server is lost */
-#define LDAP_CEXT_RECORD 2   /* ldap_cext_search: record the search for re-issue after a move */
+#define LDAP_CEXT_FAILOVER \
+  1                        /* open: try the next server; operation: move when the server is lost */
+#define LDAP_CEXT_RECORD 2 /* ldap_cext_search: record the search for re-issue after a move */
 
 /* One recorded asynchronous search; the texts are the handle's own copies. */
 typedef struct st_cextsearch {
@@ -79,17 +80,20 @@ TEVBKLD_EXPORT int ldap_cext_bind_s(st_ldapcext* h, const char* dn, const char* 
                                     int method, uint32_t options);
 TEVBKLD_EXPORT int ldap_cext_simple_bind_s(st_ldapcext* h, const char* dn, const char* password,
                                            uint32_t options);
-TEVBKLD_EXPORT int ldap_cext_bind(st_ldapcext* h, const char* dn, const char* credentials, int method);
+TEVBKLD_EXPORT int ldap_cext_bind(st_ldapcext* h, const char* dn, const char* credentials,
+                                  int method);
 TEVBKLD_EXPORT int ldap_cext_simple_bind(st_ldapcext* h, const char* dn, const char* password);
 
 /* Operations that move to another server with LDAP_CEXT_FAILOVER. */
 TEVBKLD_EXPORT int ldap_cext_compare_s(st_ldapcext* h, const char* dn, const char* attr,
                                        const char* value, uint32_t options);
-TEVBKLD_EXPORT int ldap_cext_search_s(st_ldapcext* h, const char* base, int scope, const char* filter,
-                                      char** attrs, int attrsonly, LDAPMessage** res, uint32_t options);
+TEVBKLD_EXPORT int ldap_cext_search_s(st_ldapcext* h, const char* base, int scope,
+                                      const char* filter, char** attrs, int attrsonly,
+                                      LDAPMessage** res, uint32_t options);
 TEVBKLD_EXPORT int ldap_cext_search_st(st_ldapcext* h, const char* base, int scope,
                                        const char* filter, char** attrs, int attrsonly,
-                                       struct timeval* timeout, LDAPMessage** res, uint32_t options);
+                                       struct timeval* timeout, LDAPMessage** res,
+                                       uint32_t options);
 /* Message id or -1. With LDAP_CEXT_RECORD | LDAP_CEXT_FAILOVER the search is
  * re-issued after a move; ldap_cext_result and ldap_cext_abandon then take
  * the id given here. */

@@ -36,10 +36,12 @@ TEVBKLD_EXPORT int ldap_cext_compare(struct st_ldapcext* h, const char* dn, cons
 TEVBKLD_EXPORT int ldap_cext_count_entries(struct st_ldapcext* h, LDAPMessage* chain);
 TEVBKLD_EXPORT int ldap_cext_delete(struct st_ldapcext* h, const char* dn);
 TEVBKLD_EXPORT int ldap_cext_delete_s(struct st_ldapcext* h, const char* dn);
-TEVBKLD_EXPORT char* ldap_cext_first_attribute(struct st_ldapcext* h, LDAPMessage* entry, BerElement** ber);
+TEVBKLD_EXPORT char* ldap_cext_first_attribute(struct st_ldapcext* h, LDAPMessage* entry,
+                                               BerElement** ber);
 TEVBKLD_EXPORT LDAPMessage* ldap_cext_first_entry(struct st_ldapcext* h, LDAPMessage* chain);
 TEVBKLD_EXPORT char* ldap_cext_get_dn(struct st_ldapcext* h, LDAPMessage* entry);
-TEVBKLD_EXPORT char** ldap_cext_get_values(struct st_ldapcext* h, LDAPMessage* entry, const char* attr);
+TEVBKLD_EXPORT char** ldap_cext_get_values(struct st_ldapcext* h, LDAPMessage* entry,
+                                           const char* attr);
 TEVBKLD_EXPORT struct berval** ldap_cext_get_values_len(struct st_ldapcext* h, LDAPMessage* entry,
                                                         const char* attr);
 TEVBKLD_EXPORT int ldap_cext_modify(struct st_ldapcext* h, const char* dn, LDAPMod** mods);
@@ -51,15 +53,17 @@ TEVBKLD_EXPORT int ldap_cext_modrdn2(struct st_ldapcext* h, const char* dn, cons
 TEVBKLD_EXPORT int ldap_cext_modrdn2_s(struct st_ldapcext* h, const char* dn, const char* newrdn,
                                        int deleteoldrdn);
 TEVBKLD_EXPORT int ldap_cext_msgdelete(struct st_ldapcext* h, int msgid);
-TEVBKLD_EXPORT char* ldap_cext_next_attribute(struct st_ldapcext* h, LDAPMessage* entry, BerElement* ber);
+TEVBKLD_EXPORT char* ldap_cext_next_attribute(struct st_ldapcext* h, LDAPMessage* entry,
+                                              BerElement* ber);
 TEVBKLD_EXPORT LDAPMessage* ldap_cext_next_entry(struct st_ldapcext* h, LDAPMessage* entry);
 TEVBKLD_EXPORT void ldap_cext_perror(struct st_ldapcext* h, const char* text);
-TEVBKLD_EXPORT int ldap_cext_result(struct st_ldapcext* h, int msgid, int all, struct timeval* timeout,
-                                    LDAPMessage** result);
+TEVBKLD_EXPORT int ldap_cext_result(struct st_ldapcext* h, int msgid, int all,
+                                    struct timeval* timeout, LDAPMessage** result);
 TEVBKLD_EXPORT int ldap_cext_result2error(struct st_ldapcext* h, LDAPMessage* result, int freeit);
-TEVBKLD_EXPORT int ldap_cext_sort_entries(struct st_ldapcext* h, LDAPMessage** chain, const char* attr,
-                                          cext_sort_entries_cmp* cmp);
-TEVBKLD_EXPORT int ldap_cext_sort_values(struct st_ldapcext* h, char** vals, cext_sort_values_cmp* cmp);
+TEVBKLD_EXPORT int ldap_cext_sort_entries(struct st_ldapcext* h, LDAPMessage** chain,
+                                          const char* attr, cext_sort_entries_cmp* cmp);
+TEVBKLD_EXPORT int ldap_cext_sort_values(struct st_ldapcext* h, char** vals,
+                                         cext_sort_values_cmp* cmp);
 /* Searches named by an LDAP URL (its host part is ignored: the search runs
  * on the handle's server). */
 TEVBKLD_EXPORT int ldap_cext_url_search(struct st_ldapcext* h, const char* url, int attrsonly);

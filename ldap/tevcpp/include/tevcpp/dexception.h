@@ -50,7 +50,10 @@ class TEVCPP_EXPORT DException : public DElement {
   DException(const char* message, int32_t code, const char* secondary)
       : DElement(DELEMENT_EXCEPTION), infoMsg(message), infoSMsg(secondary), errorCode(code) {}
   DException(const char* message, int32_t code, int32_t ldapResult)
-      : DElement(DELEMENT_EXCEPTION), infoMsg(message), errorCode(code), ldapErrorCode(ldapResult) {}
+      : DElement(DELEMENT_EXCEPTION),
+        infoMsg(message),
+        errorCode(code),
+        ldapErrorCode(ldapResult) {}
   DException(const char* message, int32_t code, const char* secondary, const char* /*unused*/)
       : DException(message, code, secondary) {}
   ~DException() override = default;

@@ -33,7 +33,8 @@ TEVCPP_EXPORT void tev_begin_activity(const char* name);
 TEVCPP_EXPORT void tev_stop_activity(const char* name);
 TEVCPP_EXPORT void tev_display_activity_statistics(const char* name);
 TEVCPP_EXPORT char* tev_get_statistics_report_for(const char* name);
-TEVCPP_EXPORT char* tev_profile_report(const char* name, uint32_t items, uint32_t subItems, char labels);
+TEVCPP_EXPORT char* tev_profile_report(const char* name, uint32_t items, uint32_t subItems,
+                                       char labels);
 TEVCPP_EXPORT int32_t tev_profile_initial_activities(void);
 TEVCPP_EXPORT int32_t tev_profile_initial_sub_activities(tev_activity* activity);
 TEVCPP_EXPORT void tev_profile_memfree(char* text);

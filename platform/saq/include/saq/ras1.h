@@ -37,8 +37,8 @@ inline constexpr int RAS1_EVENT_EXIT = 2;
 
 // Static data of one traced source unit.
 struct RAS1_UnitBlock {
-  uint32_t size;       // 180
-  uint32_t flags;      // 0x40000000
+  uint32_t size;   // 180
+  uint32_t flags;  // 0x40000000
   const char* file;
   uint32_t fileLen;
   const char* compiled;  // compile date and time
@@ -96,19 +96,25 @@ SAQ_EXPORT void RAS1_SetSink(RAS1_Sink sink, void* context);
 }  // extern "C"
 
 // Declares the unit block of the current source file.
-#define RAS1_DEFINE_UNIT(component)                                                       \
-  static const RAS1_UnitBlock RAS1__unit = {                                              \
-      180,         0x40000000u,         __FILE__, sizeof(__FILE__) - 1, __DATE__ " " __TIME__, \
-      sizeof(__DATE__ " " __TIME__) - 1, "$Revision: 1.3 $", 16,      component,          \
-      sizeof(component) - 1}
+#define RAS1_DEFINE_UNIT(component)                                            \
+  static const RAS1_UnitBlock RAS1__unit = {180,                               \
+                                            0x40000000u,                       \
+                                            __FILE__,                          \
+                                            sizeof(__FILE__) - 1,              \
+                                            __DATE__ " " __TIME__,             \
+                                            sizeof(__DATE__ " " __TIME__) - 1, \
+                                            "$Revision: 1.3 $",                \
+                                            16,                                \
+                                            component,                         \
+                                            sizeof(component) - 1}
 
 // Declares the function block of the enclosing function.
-#define RAS1_DEFINE_FUNCTION(var)                                                        \
-  static RAS1_FunctionBlock var = {&RAS1__unit,                                          \
-                                   __func__,                                             \
-                                   static_cast<uint32_t>(sizeof(__func__) - 1),          \
-                                   __LINE__,                                             \
-                                   &RAS1_changeCounter,                                  \
-                                   RAS1_DEFAULT_FUNCTION_LEVEL,                          \
-                                   {0},                                                  \
+#define RAS1_DEFINE_FUNCTION(var)                                               \
+  static RAS1_FunctionBlock var = {&RAS1__unit,                                 \
+                                   __func__,                                    \
+                                   static_cast<uint32_t>(sizeof(__func__) - 1), \
+                                   __LINE__,                                    \
+                                   &RAS1_changeCounter,                         \
+                                   RAS1_DEFAULT_FUNCTION_LEVEL,                 \
+                                   {0},                                         \
                                    {0xFFFFFFFFu}}

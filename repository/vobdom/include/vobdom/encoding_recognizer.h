@@ -18,8 +18,7 @@
 // counts only when the input is not UTF-16 or UCS-4, has no UTF-8
 // byte-order mark and declares no encoding; a supplied name that no code
 // page matches raises VOBRC_NLS_ERROR.
-VOBDOM_EXPORT VobUniString vobRecognizeEncoding(xercesc::InputSource& source,
-                                                const char* supplied);
+VOBDOM_EXPORT VobUniString vobRecognizeEncoding(xercesc::InputSource& source, const char* supplied);
 
 class VOBDOM_EXPORT VobEncRecognizer {
  public:

@@ -55,8 +55,8 @@ VOBDOM_EXPORT xercesc::DOMDocument* vobParseDocFromFile(const char* fileName, ui
 // protocol other than file: is not fetched and reads as empty text. The
 // scanner owns the result.
 VOBDOM_EXPORT xercesc::InputSource* vobResolveEntity(xercesc::XMLScanner* scanner,
-                                                     const XMLCh* publicId,
-                                                     const XMLCh* systemId, bool tolerateMissing);
+                                                     const XMLCh* publicId, const XMLCh* systemId,
+                                                     bool tolerateMissing);
 
 // One entry of the xml:space stack.
 struct VobXmlSpace {

@@ -26,15 +26,13 @@ class VobSchDecl;
 
 // Protected construction and copying that copy nothing, a public virtual
 // destructor: the shape every model interface has.
-#define VOB_SCHEMA_INTERFACE_BASE(Class, ...)                   \
- protected:                                                      \
-  Class() = default;                                             \
-  Class(const Class& other) __VA_OPT__(: __VA_ARGS__(other)) {   \
-    (void)other;                                                 \
-  }                                                              \
-  Class& operator=(const Class&) { return *this; }               \
-                                                                 \
- public:                                                         \
+#define VOB_SCHEMA_INTERFACE_BASE(Class, ...)                                  \
+ protected:                                                                    \
+  Class() = default;                                                           \
+  Class(const Class& other) __VA_OPT__( : __VA_ARGS__(other)) { (void)other; } \
+  Class& operator=(const Class&) { return *this; }                             \
+                                                                               \
+ public:                                                                       \
   virtual ~Class() {}
 #define VOB_SCHEMA_INTERFACE(Class) VOB_SCHEMA_INTERFACE_BASE(Class)
 
@@ -120,20 +118,48 @@ class VOBDOM_EXPORT VobSchSimpleTypeDef : public virtual VobSchTypeDef {
   VOB_SCHEMA_INTERFACE_BASE(VobSchSimpleTypeDef, VobSchTypeDef)
   // Built-in datatype flags: bit n stands for 2 to the power n.
   enum BuiltinDatatype : uint64_t {
-    DT_ANY_SIMPLE_TYPE = 1ull << 1, DT_STRING = 1ull << 2, DT_NORMALIZED_STRING = 1ull << 3,
-    DT_TOKEN = 1ull << 4, DT_LANGUAGE = 1ull << 5, DT_NAME = 1ull << 6, DT_NCNAME = 1ull << 7,
-    DT_ID = 1ull << 8, DT_IDREF = 1ull << 9, DT_ENTITY = 1ull << 10, DT_NMTOKEN = 1ull << 11,
-    DT_BOOLEAN = 1ull << 12, DT_BASE64_BINARY = 1ull << 13, DT_HEX_BINARY = 1ull << 14,
-    DT_FLOAT = 1ull << 15, DT_DECIMAL = 1ull << 16, DT_INTEGER = 1ull << 17,
-    DT_NON_POSITIVE_INTEGER = 1ull << 18, DT_NEGATIVE_INTEGER = 1ull << 19,
-    DT_LONG = 1ull << 20, DT_INT = 1ull << 21, DT_SHORT = 1ull << 22, DT_BYTE = 1ull << 23,
-    DT_NON_NEGATIVE_INTEGER = 1ull << 24, DT_UNSIGNED_LONG = 1ull << 25,
-    DT_UNSIGNED_INT = 1ull << 26, DT_UNSIGNED_SHORT = 1ull << 27,
-    DT_UNSIGNED_BYTE = 1ull << 28, DT_POSITIVE_INTEGER = 1ull << 29, DT_DOUBLE = 1ull << 30,
-    DT_ANY_URI = 1ull << 31, DT_QNAME = 1ull << 32, DT_NOTATION = 1ull << 33,
-    DT_DURATION = 1ull << 34, DT_DATE_TIME = 1ull << 35, DT_TIME = 1ull << 36,
-    DT_DATE = 1ull << 37, DT_G_YEAR_MONTH = 1ull << 38, DT_G_YEAR = 1ull << 39,
-    DT_G_MONTH_DAY = 1ull << 40, DT_G_DAY = 1ull << 41, DT_G_MONTH = 1ull << 42
+    DT_ANY_SIMPLE_TYPE = 1ull << 1,
+    DT_STRING = 1ull << 2,
+    DT_NORMALIZED_STRING = 1ull << 3,
+    DT_TOKEN = 1ull << 4,
+    DT_LANGUAGE = 1ull << 5,
+    DT_NAME = 1ull << 6,
+    DT_NCNAME = 1ull << 7,
+    DT_ID = 1ull << 8,
+    DT_IDREF = 1ull << 9,
+    DT_ENTITY = 1ull << 10,
+    DT_NMTOKEN = 1ull << 11,
+    DT_BOOLEAN = 1ull << 12,
+    DT_BASE64_BINARY = 1ull << 13,
+    DT_HEX_BINARY = 1ull << 14,
+    DT_FLOAT = 1ull << 15,
+    DT_DECIMAL = 1ull << 16,
+    DT_INTEGER = 1ull << 17,
+    DT_NON_POSITIVE_INTEGER = 1ull << 18,
+    DT_NEGATIVE_INTEGER = 1ull << 19,
+    DT_LONG = 1ull << 20,
+    DT_INT = 1ull << 21,
+    DT_SHORT = 1ull << 22,
+    DT_BYTE = 1ull << 23,
+    DT_NON_NEGATIVE_INTEGER = 1ull << 24,
+    DT_UNSIGNED_LONG = 1ull << 25,
+    DT_UNSIGNED_INT = 1ull << 26,
+    DT_UNSIGNED_SHORT = 1ull << 27,
+    DT_UNSIGNED_BYTE = 1ull << 28,
+    DT_POSITIVE_INTEGER = 1ull << 29,
+    DT_DOUBLE = 1ull << 30,
+    DT_ANY_URI = 1ull << 31,
+    DT_QNAME = 1ull << 32,
+    DT_NOTATION = 1ull << 33,
+    DT_DURATION = 1ull << 34,
+    DT_DATE_TIME = 1ull << 35,
+    DT_TIME = 1ull << 36,
+    DT_DATE = 1ull << 37,
+    DT_G_YEAR_MONTH = 1ull << 38,
+    DT_G_YEAR = 1ull << 39,
+    DT_G_MONTH_DAY = 1ull << 40,
+    DT_G_DAY = 1ull << 41,
+    DT_G_MONTH = 1ull << 42
   };
 
   virtual int32_t getVariety() const = 0;

@@ -16,9 +16,9 @@
 #include "vobutil_export.h"
 
 struct VobMemStackBlock {
-  uint32_t remaining;             // bytes still free in the data area
-  char* nextFree;                 // first free byte
-  VobMemStackBlock* previous;     // the block current before this one
+  uint32_t remaining;          // bytes still free in the data area
+  char* nextFree;              // first free byte
+  VobMemStackBlock* previous;  // the block current before this one
 };
 
 class VOBUTIL_EXPORT VobMemStack {

@@ -66,7 +66,8 @@ struct VOBUTIL_EXPORT VobPoolCtrl {
   template <typename Build>
   void* get(VobMutex& mutex, Build&& build) {
     if (m_stat.load(std::memory_order_acquire) == BUILT) return m_data;
-    return initWith(mutex, [](void* context) { (*static_cast<Build*>(context))(); }, &build);
+    return initWith(
+        mutex, [](void* context) { (*static_cast<Build*>(context))(); }, &build);
   }
   bool needInit() const { return m_stat.load(std::memory_order_acquire) == NOT_BUILT; }
   State state() const { return static_cast<State>(m_stat.load(std::memory_order_acquire)); }
@@ -90,8 +91,7 @@ struct VOBUTIL_EXPORT VobPoolCtrl {
 
  private:
   void* initWith(VobMutex& mutex, void (*build)(void*), void* context);
-  void record(void* object, const VobError* error, ReleaseFunction release,
-              VobPoolCtrlList& list);
+  void record(void* object, const VobError* error, ReleaseFunction release, VobPoolCtrlList& list);
 };
 
 // A singleton of type T built by `build` (returning T*), entered in the

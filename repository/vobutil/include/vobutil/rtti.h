@@ -59,23 +59,23 @@ T& vobRefCast(VobRttiBase& object) {
 }
 
 // In a participating class's body.
-#define VOB_RTTI_DECLARE(Class)                                                         \
- public:                                                                                \
-  static const VobTypeInfo& rttiClassInfo();                                            \
-  const VobTypeInfo& rttiTypeInfo() const override { return rttiClassInfo(); }         \
-  const void* rttiCast(const VobTypeInfo& type, const void* unused) const override;    \
+#define VOB_RTTI_DECLARE(Class)                                                     \
+ public:                                                                            \
+  static const VobTypeInfo& rttiClassInfo();                                        \
+  const VobTypeInfo& rttiTypeInfo() const override { return rttiClassInfo(); }      \
+  const void* rttiCast(const VobTypeInfo& type, const void* unused) const override; \
   using VobRttiBase::rttiCast
 
 // In the class's source file. A class directly below VobRttiBase passes
 // VobRttiBase as its base.
-#define VOB_RTTI_DEFINE(Class, Base)                                                    \
-  const VobTypeInfo& Class::rttiClassInfo() {                                           \
-    static const VobTypeInfo info(#Class, nullptr);                                     \
-    return info;                                                                        \
-  }                                                                                     \
-  const void* Class::rttiCast(const VobTypeInfo& type, const void* unused) const {      \
-    if (type == rttiClassInfo()) return static_cast<const Class*>(this);                \
-    return vobRttiBaseCast<Base>(this, type, unused);                                   \
+#define VOB_RTTI_DEFINE(Class, Base)                                               \
+  const VobTypeInfo& Class::rttiClassInfo() {                                      \
+    static const VobTypeInfo info(#Class, nullptr);                                \
+    return info;                                                                   \
+  }                                                                                \
+  const void* Class::rttiCast(const VobTypeInfo& type, const void* unused) const { \
+    if (type == rttiClassInfo()) return static_cast<const Class*>(this);           \
+    return vobRttiBaseCast<Base>(this, type, unused);                              \
   }
 
 template <typename Base, typename Derived>

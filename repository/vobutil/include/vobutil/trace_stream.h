@@ -41,8 +41,7 @@ class VOBUTIL_EXPORT vobtraceos : public std::ostream {
 class VOBUTIL_EXPORT VobTraceStream {
  public:
   using LineCallback = void (*)(const char* text, bool continued);
-  using DumpCallback = void (*)(const void* data, unsigned size, const char* text,
-                                bool continued);
+  using DumpCallback = void (*)(const void* data, unsigned size, const char* text, bool continued);
 
   VobTraceStream();
   ~VobTraceStream();  // unflushed text is dropped
@@ -99,7 +98,7 @@ class VOBUTIL_EXPORT VobFunctionTrace {
 // Declares the trace block of the enclosing function and its tracer `trc`,
 // which writes "Args - " (with whatever follows the macro's stream
 // expression) when the entry was traced. Use: VOB_TRACE_ENTRY(<< "x(" << x << ") ");
-#define VOB_TRACE_ENTRY(args)                                   \
-  RAS1_DEFINE_FUNCTION(RAS1__EPB_);                             \
-  VobFunctionTrace trc(RAS1__EPB_, __LINE__);                   \
+#define VOB_TRACE_ENTRY(args)                 \
+  RAS1_DEFINE_FUNCTION(RAS1__EPB_);           \
+  VobFunctionTrace trc(RAS1__EPB_, __LINE__); \
   if (trc.entryTraced()) trc.os(__LINE__) << "Args - " args << std::flush

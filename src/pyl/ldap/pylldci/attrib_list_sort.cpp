@@ -10,7 +10,9 @@
 
 namespace {
 
-bool beginsWithDigit(const char* value) { return value && std::isdigit(static_cast<unsigned char>(*value)); }
+bool beginsWithDigit(const char* value) {
+  return value && std::isdigit(static_cast<unsigned char>(*value));
+}
 
 // The leading decimal digits as an unsigned number, saturated at 32 bits.
 uint32_t leadingNumber(const char* value) {
@@ -39,8 +41,9 @@ bool pylAttribList::sortValues(const char* name, Less less) {
   std::vector<Payload> payloads;
   payloads.reserve(run.size());
   for (pylAttribListEntry* e : run) payloads.push_back({std::move(e->value_), e->known_});
-  std::stable_sort(payloads.begin(), payloads.end(),
-                   [&less](const Payload& a, const Payload& b) { return less(a.value.get(), b.value.get()); });
+  std::stable_sort(payloads.begin(), payloads.end(), [&less](const Payload& a, const Payload& b) {
+    return less(a.value.get(), b.value.get());
+  });
   for (size_t i = 0; i < run.size(); ++i) {
     run[i]->value_ = std::move(payloads[i].value);
     run[i]->known_ = payloads[i].known;
@@ -56,5 +59,6 @@ bool pylAttribList::sortSome(const char* name) {
 bool pylAttribList::sortSomeNumerically(const char* name) {
   for (const pylAttribListEntry* e = head_; e; e = e->next())
     if (pylTextEqualNoCase(e->attribute(), name) && !beginsWithDigit(e->value())) return false;
-  return sortValues(name, [](const char* a, const char* b) { return leadingNumber(a) < leadingNumber(b); });
+  return sortValues(
+      name, [](const char* a, const char* b) { return leadingNumber(a) < leadingNumber(b); });
 }

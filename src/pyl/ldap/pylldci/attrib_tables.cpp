@@ -16,10 +16,11 @@ struct TableSource {
 };
 
 const std::array<TableSource, 21> kTableSources = {{
-    {pylldci::kDERows},  {pylldci::kBSRows},  {pylldci::kBCRows},  {pylldci::kBERows},  {pylldci::kBGRows},
-    {pylldci::kMDRows},  {pylldci::kCLRows},  {pylldci::kSURows},  {pylldci::kLCRows},  {pylldci::kAURows},
-    {pylldci::kSNRows},  {pylldci::kEPRows},  {pylldci::kPPRows},  {pylldci::kGPRows},  {pylldci::kDTRows},
-    {pylldci::kFGCRows}, {pylldci::kFTMRows}, {pylldci::kFFMRows}, {pylldci::kLSRows},  {pylldci::kDERows},
+    {pylldci::kDERows},   {pylldci::kBSRows},  {pylldci::kBCRows}, {pylldci::kBERows},
+    {pylldci::kBGRows},   {pylldci::kMDRows},  {pylldci::kCLRows}, {pylldci::kSURows},
+    {pylldci::kLCRows},   {pylldci::kAURows},  {pylldci::kSNRows}, {pylldci::kEPRows},
+    {pylldci::kPPRows},   {pylldci::kGPRows},  {pylldci::kDTRows}, {pylldci::kFGCRows},
+    {pylldci::kFTMRows},  {pylldci::kFFMRows}, {pylldci::kLSRows}, {pylldci::kDERows},
     {pylldci::kNodeRows},
 }};
 
@@ -28,7 +29,8 @@ struct Tables {
   Tables() {
     for (size_t type = 0; type < kTableSources.size(); ++type)
       for (const AttrRowData& row : kTableSources[type].rows)
-        byType[type].store(row.index, row.name, row.release, row.required, row.multiValued, row.defaultValue);
+        byType[type].store(row.index, row.name, row.release, row.required, row.multiValued,
+                           row.defaultValue);
   }
 };
 
@@ -48,10 +50,11 @@ pylAttrVersion::~pylAttrVersion() {
   }
 }
 
-const pylAttrRow* pylAttrVersion::store(uint32_t index, const char* name, int32_t release, bool required,
-                                        bool multiValued, const char* defaultValue) {
+const pylAttrRow* pylAttrVersion::store(uint32_t index, const char* name, int32_t release,
+                                        bool required, bool multiValued, const char* defaultValue) {
   if (!name) return nullptr;
-  auto* row = new (std::nothrow) pylAttrRow(index, name, release, required, multiValued, defaultValue);
+  auto* row =
+      new (std::nothrow) pylAttrRow(index, name, release, required, multiValued, defaultValue);
   if (!row) return nullptr;
   row->setPrevious(last_);
   if (last_)
@@ -69,7 +72,8 @@ const pylAttrRow* pylAttrVersion::find(uint32_t index) const {
 }
 
 const pylAttrVersion* pylAttribTableFor(pylEntryType type) {
-  size_t slot = type >= 0 && static_cast<size_t>(type) < kTableSources.size() ? static_cast<size_t>(type) : 0;
+  size_t slot =
+      type >= 0 && static_cast<size_t>(type) < kTableSources.size() ? static_cast<size_t>(type) : 0;
   return &tables().byType[slot];
 }
 

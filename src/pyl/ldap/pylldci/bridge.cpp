@@ -30,7 +30,8 @@ bool pylBridgeImpl::setConnectedSubnets(int32_t count, const char* const* names)
   if (!names || count < 1) return refuse();
   bool result = !memberText(m_sciConnectedSubnet) || removeValues(m_sciConnectedSubnet);
   for (int32_t i = 0; result && i < count; ++i) {
-    pylAttribListEntry* added = names[i] ? attributes().store(rowName(m_sciConnectedSubnet), names[i]) : nullptr;
+    pylAttribListEntry* added =
+        names[i] ? attributes().store(rowName(m_sciConnectedSubnet), names[i]) : nullptr;
     if (added)
       added->setKnown();
     else

@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr pylKeyword kLoadBalanceWords[] = {{pylLoadBalanceLowCost, "lowcost"}, {pylLoadBalanceWeighted, "weighted"}};
+constexpr pylKeyword kLoadBalanceWords[] = {{pylLoadBalanceLowCost, "lowcost"},
+                                            {pylLoadBalanceWeighted, "weighted"}};
 constexpr const char* kLoadBalanceUnused = "unused";
 
 }  // namespace
@@ -13,7 +14,8 @@ constexpr const char* kLoadBalanceUnused = "unused";
 pylBusinessComponentImpl::pylBusinessComponentImpl()
     : pylTypedEntryImpl(pylETBusinessComponent, m_sciNumAttrs, {20001, 20002}) {}
 
-pylBusinessComponentImpl& pylBusinessComponentImpl::operator=(const pylBusinessComponentImpl& other) {
+pylBusinessComponentImpl& pylBusinessComponentImpl::operator=(
+    const pylBusinessComponentImpl& other) {
   if (&other == this) return *this;
   pylTypedEntryImpl::operator=(other);
   inputTypes_.clear();
@@ -27,14 +29,17 @@ void pylBusinessComponentImpl::sortImportedLists() {
 }
 
 pylLoadBalanceType pylBusinessComponentImpl::loadBalance() const {
-  return static_cast<pylLoadBalanceType>(keyword(m_sciLoadBalance, kLoadBalanceWords, pylLoadBalanceUnused));
+  return static_cast<pylLoadBalanceType>(
+      keyword(m_sciLoadBalance, kLoadBalanceWords, pylLoadBalanceUnused));
 }
 
 bool pylBusinessComponentImpl::setLoadBalance(pylLoadBalanceType type) {
   return setKeyword(m_sciLoadBalance, type, kLoadBalanceWords, kLoadBalanceUnused);
 }
 
-bool pylBusinessComponentImpl::isValidBcNamespace(const char* ns) const { return ns ? false : refuse(); }
+bool pylBusinessComponentImpl::isValidBcNamespace(const char* ns) const {
+  return ns ? false : refuse();
+}
 
 int pylBusinessComponentImpl::allMsgTypes(char*** out, bool input) {
   if (!out) return refuseNullOutput();

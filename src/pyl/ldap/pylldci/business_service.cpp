@@ -20,4 +20,3 @@ bool pylBusinessServiceImpl::addBComponent(const char* entry) {
   if (!std::isdigit(static_cast<unsigned char>(*entry))) return false;
   return addValue(m_sciRouteEntry, entry, true);
 }
-

@@ -10,7 +10,8 @@ const pylRouteDef& pylClientImpl::getQ() {
 }
 
 bool pylClientImpl::setQ(const pylRouteDef& queue) {
-  return setQueueMembers(queue_, queue, m_sciNetworknameLo, m_sciNetworknameHi, m_sciSubnet, m_scszDefHi);
+  return setQueueMembers(queue_, queue, m_sciNetworknameLo, m_sciNetworknameHi, m_sciSubnet,
+                         m_scszDefHi);
 }
 
 bool pylClientImpl::isValidMsgType(const char* type, bool input) const {

@@ -34,7 +34,8 @@ bool named(const char* text, const char* name) {
 
 }  // namespace
 
-pylDictionaryImpl::pylDictionaryImpl() : pylTypedEntryImpl(pylETDictionary, m_sciNumAttrs, {20044, 20045}) {}
+pylDictionaryImpl::pylDictionaryImpl()
+    : pylTypedEntryImpl(pylETDictionary, m_sciNumAttrs, {20044, 20045}) {}
 
 pylDictionaryImpl& pylDictionaryImpl::operator=(const pylDictionaryImpl& other) {
   if (&other == this) return *this;
@@ -47,7 +48,8 @@ pylDictionaryImpl& pylDictionaryImpl::operator=(const pylDictionaryImpl& other) 
 
 pylAttribListEntry* pylDictionaryImpl::findSetting(const char* name, int index) const {
   int matches = 0;
-  for (int position = 0; pylAttribListEntry* entry = attributes().find(rowName(m_sciEntry), position); ++position)
+  for (int position = 0;
+       pylAttribListEntry* entry = attributes().find(rowName(m_sciEntry), position); ++position)
     if (named(entry->value(), name) && matches++ == index) return entry;
   return nullptr;
 }
@@ -87,7 +89,8 @@ int pylDictionaryImpl::getAllEntryNames(char*** names) {
   int count = numEntries();
   if (count == 0) return 0;
   for (int i = 0; i < count; ++i)
-    if (!names_.add(std::string(split(valueAt(m_sciEntry, i)).name).c_str())) return refuse("Storage allocation failure.");
+    if (!names_.add(std::string(split(valueAt(m_sciEntry, i)).name).c_str()))
+      return refuse("Storage allocation failure.");
   // Callers of this interface take char**; the texts stay the entry's.
   *names = const_cast<char**>(names_.data());
   return *names ? count : 0;

@@ -63,8 +63,9 @@ bool pylDirEntryImpl::isReservedValue(const char* value, const char* word) {
 
 const char* pylDirEntryImpl::member(uint32_t slot) const {
   if (!hasMembers_ || slot >= numAttrs_ + m_sciBaseOffset) return nullptr;
-  const pylAttrRow* row = slot < m_sciBaseOffset ? baseTable_->find(slot)
-                                                 : pylAttribTableFor(schemaType())->find(slot - m_sciBaseOffset);
+  const pylAttrRow* row = slot < m_sciBaseOffset
+                              ? baseTable_->find(slot)
+                              : pylAttribTableFor(schemaType())->find(slot - m_sciBaseOffset);
   const pylAttribListEntry* entry = row ? attributes().find(row->name(), 0) : nullptr;
   return entry ? entry->value() : nullptr;
 }
@@ -98,7 +99,8 @@ bool pylDirEntryImpl::setMember(uint32_t index, const char* value) {
   bool result = true;
   if (isReservedValue(row->name(), m_scszVersion)) {
     foundVersion_ = leadingDecimal(entry->value());
-    if (foundVersion_ < leadingDecimal(row->defaultValue())) result = list.update(entry, row->defaultValue());
+    if (foundVersion_ < leadingDecimal(row->defaultValue()))
+      result = list.update(entry, row->defaultValue());
   } else if (value) {
     result = list.update(entry, value);
   }
@@ -143,7 +145,8 @@ bool pylDirEntryImpl::removeMember(uint32_t index) {
   if (!entry) return false;
   if (!row->multiValued()) return attributes().remove(entry);
   bool result = true;
-  forRun(row->name(), entry, [this, &result](pylAttribListEntry* e) { return result = attributes().remove(e); });
+  forRun(row->name(), entry,
+         [this, &result](pylAttribListEntry* e) { return result = attributes().remove(e); });
   return result;
 }
 

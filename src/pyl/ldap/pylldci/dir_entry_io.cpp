@@ -35,8 +35,8 @@ bool pylDirEntryImpl::attr_import(PYLXCTL* ctl) {
   for (uint32_t index = m_sciCN; index < m_sciBaseNumAttrs; ++index) {
     if (!setMember(index, nullptr)) {
       const pylAttrRow* row = baseTable() ? baseTable()->find(index) : nullptr;
-      pylldci::recordDirectoryError(ctl, PYLRC_LDAP_INVALID_RECORD, 1, row ? row->name() : "internal error",
-                                    __LINE__);
+      pylldci::recordDirectoryError(ctl, PYLRC_LDAP_INVALID_RECORD, 1,
+                                    row ? row->name() : "internal error", __LINE__);
       return failureTrace.exit(pylTrace.exit(false));
     }
   }

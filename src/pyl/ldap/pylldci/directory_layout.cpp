@@ -8,10 +8,26 @@
 namespace {
 
 constexpr std::array<const char*, 21> kClassNames = {
-    "Unknown",         "BusinessService",    "BusinessComponent", "BusinessElement",      "Bridge",
-    "MessageDescription", "Client",          "Startup",           "Location",             "Audit",
-    "SubnetUtils",     "ErrorProfile",       "PutProfile",        "GetProfile",           "Dictionary",
-    "GatewayConfiguration", "ToMessagePartner", "FromMessagePartner", "tevLdapServer",    "domain",
+    "Unknown",
+    "BusinessService",
+    "BusinessComponent",
+    "BusinessElement",
+    "Bridge",
+    "MessageDescription",
+    "Client",
+    "Startup",
+    "Location",
+    "Audit",
+    "SubnetUtils",
+    "ErrorProfile",
+    "PutProfile",
+    "GetProfile",
+    "Dictionary",
+    "GatewayConfiguration",
+    "ToMessagePartner",
+    "FromMessagePartner",
+    "tevLdapServer",
+    "domain",
     "Node",
 };
 
@@ -38,7 +54,9 @@ std::string gatewayTypeBase(const char* domain, const pylDirectoryBases& bases) 
 std::string pylProductBase(const std::string& commonRoot) { return "dc=Vela," + commonRoot; }
 std::string pylGatewayBase(const std::string& commonRoot) { return "dc=qor," + commonRoot; }
 
-const char* pylEntryClassName(pylEntryType type) { return known(type) ? kClassNames[type] : kClassNames[0]; }
+const char* pylEntryClassName(pylEntryType type) {
+  return known(type) ? kClassNames[type] : kClassNames[0];
+}
 
 const char* pylEntryObjectClass(pylEntryType type, bool named) {
   if (!known(type)) return nullptr;

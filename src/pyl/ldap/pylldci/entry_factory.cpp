@@ -31,25 +31,45 @@ std::unique_ptr<pylTypedEntryImpl> make() {
 
 std::unique_ptr<pylTypedEntryImpl> pylMakeTypedEntry(pylEntryType type) {
   switch (type) {
-    case pylETBusinessService: return make<pylBusinessServiceImpl>();
-    case pylETBusinessComponent: return make<pylBusinessComponentImpl>();
-    case pylETBusinessElement: return make<pylBusinessElementImpl>();
-    case pylETBridge: return make<pylBridgeImpl>();
-    case pylETMessageDescription: return make<pylMessageDescriptionImpl>();
-    case pylETClient: return make<pylClientImpl>();
-    case pylETStartup: return make<pylStartupImpl>();
-    case pylETLocation: return make<pylLocationImpl>();
-    case pylETAudit: return make<pylAuditImpl>();
-    case pylETSubnetUtils: return make<pylSubnetUtilsImpl>();
-    case pylETErrorProfile: return make<pylErrorProfileImpl>();
-    case pylETPutProfile: return make<pylPutProfileImpl>();
-    case pylETGetProfile: return make<pylGetProfileImpl>();
-    case pylETDictionary: return make<pylDictionaryImpl>();
-    case pylETGatewayConfiguration: return make<pylGatewayConfigurationImpl>();
-    case pylETToMessagePartner: return make<pylToMPConfigurationImpl>();
-    case pylETFromMessagePartner: return make<pylFromMPConfigurationImpl>();
-    case pylETLdapServer: return make<pylLdapServerImpl>();
-    case pylETNode: return make<pylNodeImpl>();
-    default: return nullptr;
+    case pylETBusinessService:
+      return make<pylBusinessServiceImpl>();
+    case pylETBusinessComponent:
+      return make<pylBusinessComponentImpl>();
+    case pylETBusinessElement:
+      return make<pylBusinessElementImpl>();
+    case pylETBridge:
+      return make<pylBridgeImpl>();
+    case pylETMessageDescription:
+      return make<pylMessageDescriptionImpl>();
+    case pylETClient:
+      return make<pylClientImpl>();
+    case pylETStartup:
+      return make<pylStartupImpl>();
+    case pylETLocation:
+      return make<pylLocationImpl>();
+    case pylETAudit:
+      return make<pylAuditImpl>();
+    case pylETSubnetUtils:
+      return make<pylSubnetUtilsImpl>();
+    case pylETErrorProfile:
+      return make<pylErrorProfileImpl>();
+    case pylETPutProfile:
+      return make<pylPutProfileImpl>();
+    case pylETGetProfile:
+      return make<pylGetProfileImpl>();
+    case pylETDictionary:
+      return make<pylDictionaryImpl>();
+    case pylETGatewayConfiguration:
+      return make<pylGatewayConfigurationImpl>();
+    case pylETToMessagePartner:
+      return make<pylToMPConfigurationImpl>();
+    case pylETFromMessagePartner:
+      return make<pylFromMPConfigurationImpl>();
+    case pylETLdapServer:
+      return make<pylLdapServerImpl>();
+    case pylETNode:
+      return make<pylNodeImpl>();
+    default:
+      return nullptr;
   }
 }

@@ -8,6 +8,7 @@ namespace pylldci {
 
 inline constexpr pylKeyword kTransWords[] = {
     {pylTransNone, "none"}, {pylTransLocal, "local"}, {pylTransGlobal, "global"}};
-inline constexpr pylKeyword kProfileTypeWords[] = {{pylProfOverride, "override"}, {pylProfDefault, "default"}};
+inline constexpr pylKeyword kProfileTypeWords[] = {{pylProfOverride, "override"},
+                                                   {pylProfDefault, "default"}};
 
 }  // namespace pylldci

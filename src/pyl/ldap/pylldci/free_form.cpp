@@ -96,21 +96,27 @@ void pylFreeFormImpl::manageCn(bool on) {
   cnManaged_ = on;
 }
 
-bool pylFreeFormImpl::isNULL() const { return dn_.empty() || objectclass_.empty() || list_->isNULL(); }
+bool pylFreeFormImpl::isNULL() const {
+  return dn_.empty() || objectclass_.empty() || list_->isNULL();
+}
 
 void pylFreeFormImpl::Display() const {
-  std::printf("\nStanza Name: %s,\nStanza type: %s,\nStanza Attribute:", dn_.c_str(), objectclass_.c_str());
+  std::printf("\nStanza Name: %s,\nStanza type: %s,\nStanza Attribute:", dn_.c_str(),
+              objectclass_.c_str());
   list_->Display();
 }
 
 char* pylFreeFormImpl::filter() const {
-  std::string text = "objectclass=" + pylEscapeFilterValue(std::string_view(objectclass_.c_str(), objectclass_.length()));
+  std::string text = "objectclass=" + pylEscapeFilterValue(std::string_view(objectclass_.c_str(),
+                                                                            objectclass_.length()));
   char* copy = new (std::nothrow) char[text.size() + 1];
   if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
   return copy;
 }
 
-bool pylFreeFormImpl::namesStale() const { return !namesStamp_ || *namesStamp_ != list_->changeCount(); }
+bool pylFreeFormImpl::namesStale() const {
+  return !namesStamp_ || *namesStamp_ != list_->changeCount();
+}
 
 const char** pylFreeFormImpl::getAttrNames() {
   if (!namesStale()) return names_.data();

@@ -11,7 +11,8 @@ constexpr const char* kObjectClassWord = "objectClass";
 
 }  // namespace
 
-pylFreeFormImpl::pylFreeFormImpl(st_ldapcext* ld, ldapmsg* entry, bool manageCn) : pylFreeFormImpl(manageCn) {
+pylFreeFormImpl::pylFreeFormImpl(st_ldapcext* ld, ldapmsg* entry, bool manageCn)
+    : pylFreeFormImpl(manageCn) {
   if (ld && entry) {
     if (char* dn = ldap_cext_get_dn(ld, entry)) {
       dn_ = dn;

@@ -21,7 +21,7 @@ void freeMod(LDAPMod* mod) {
   if (!mod) return;
   delete[] mod->mod_type;
   if (char** values = mod->mod_vals.modv_strvals) {
-    for (char** v = values; *v; ++v) delete[] *v;
+    for (char** v = values; *v; ++v) delete[] * v;
     delete[] values;
   }
   delete mod;

@@ -20,14 +20,17 @@ bool pylGatewayConfigurationImpl::isLoggingEnabled() const {
   return std::strchr(text(m_sciEnableLogging), '1') != nullptr;
 }
 
-bool pylGatewayConfigurationImpl::getAttribute(PYLXCTL* ctl, const char* name, char* buffer, int size) const {
+bool pylGatewayConfigurationImpl::getAttribute(PYLXCTL* ctl, const char* name, char* buffer,
+                                               int size) const {
   pylldci::FailureTraceBracket failureTrace(ctl, kFuncIdGetAttribute, name, buffer, size);
   if (!name || !buffer || size < 2) return failureTrace.exit(false);
   for (uint32_t index = 0; index < m_sciNumAttrs; ++index) {
     const char* rowText = rowName(index);
-    bool matches = index == m_sciWorkQueue ? std::strcmp(name, kWorkQueueName) == 0 : pylTextEqualNoCase(name, rowText);
+    bool matches = index == m_sciWorkQueue ? std::strcmp(name, kWorkQueueName) == 0
+                                           : pylTextEqualNoCase(name, rowText);
     if (!matches) continue;
-    const char* value = index == m_sciEnableLogging ? (isLoggingEnabled() ? "1" : "0") : text(index);
+    const char* value =
+        index == m_sciEnableLogging ? (isLoggingEnabled() ? "1" : "0") : text(index);
     size_t room = static_cast<size_t>(size);
     std::strncpy(buffer, value, room - 1);
     buffer[room - 1] = '\0';

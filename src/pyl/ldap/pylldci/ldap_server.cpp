@@ -4,11 +4,13 @@
 namespace {
 
 constexpr pylKeyword kTypeWords[] = {{pylRepMaster, "master"}, {pylRepReplica, "replica"}};
-constexpr pylKeyword kStatusWords[] = {{pylRepStatOn, "on"}, {pylRepStatInit, "init"}, {pylRepStatOff, "off"}};
+constexpr pylKeyword kStatusWords[] = {
+    {pylRepStatOn, "on"}, {pylRepStatInit, "init"}, {pylRepStatOff, "off"}};
 
 }  // namespace
 
-pylLdapServerImpl::pylLdapServerImpl() : pylTypedEntryImpl(pylETLdapServer, m_sciNumAttrs, {20081, 20082}) {}
+pylLdapServerImpl::pylLdapServerImpl()
+    : pylTypedEntryImpl(pylETLdapServer, m_sciNumAttrs, {20081, 20082}) {}
 
 pylRepType pylLdapServerImpl::replicationType() const {
   return static_cast<pylRepType>(keyword(m_sciReplicaType, kTypeWords, pylRepReplica));

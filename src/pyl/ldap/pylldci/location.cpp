@@ -10,7 +10,8 @@ constexpr pylKeyword kStyleWords[] = {
 
 }  // namespace
 
-pylLocationImpl::pylLocationImpl() : pylTypedEntryImpl(pylETLocation, m_sciNumAttrs, {20075, 20076}) {}
+pylLocationImpl::pylLocationImpl()
+    : pylTypedEntryImpl(pylETLocation, m_sciNumAttrs, {20075, 20076}) {}
 
 pylLocationImpl& pylLocationImpl::operator=(const pylLocationImpl& other) {
   if (&other == this) return *this;

@@ -5,11 +5,14 @@
 
 namespace {
 
-constexpr pylKeyword kStatusWords[] = {{pylOpStatusRunable, "runable"}, {pylOpStatusHalted, "halted"}};
+constexpr pylKeyword kStatusWords[] = {{pylOpStatusRunable, "runable"},
+                                       {pylOpStatusHalted, "halted"}};
 
 }  // namespace
 
-bool pylMPConfigurationImpl::isAuditingEnabled() const { return std::strchr(text(first_), '1') != nullptr; }
+bool pylMPConfigurationImpl::isAuditingEnabled() const {
+  return std::strchr(text(first_), '1') != nullptr;
+}
 
 pylOpStatusType pylMPConfigurationImpl::operationalStatus() const {
   return beginsWith(first_ + 5, "runable") ? pylOpStatusRunable : pylOpStatusHalted;
@@ -20,7 +23,9 @@ bool pylMPConfigurationImpl::setOperationalStatus(pylOpStatusType status) {
 }
 
 pylToMPConfigurationImpl::pylToMPConfigurationImpl()
-    : pylMPConfigurationImpl(pylETToMessagePartner, m_sciNumAttrs, {20088, 20089}, m_sciEnableAuditing) {}
+    : pylMPConfigurationImpl(pylETToMessagePartner, m_sciNumAttrs, {20088, 20089},
+                             m_sciEnableAuditing) {}
 
 pylFromMPConfigurationImpl::pylFromMPConfigurationImpl()
-    : pylMPConfigurationImpl(pylETFromMessagePartner, m_sciNumAttrs, {20090, 20091}, m_sciEnableAuditing) {}
+    : pylMPConfigurationImpl(pylETFromMessagePartner, m_sciNumAttrs, {20090, 20091},
+                             m_sciEnableAuditing) {}

@@ -27,7 +27,9 @@ bool pylNodeImpl::setFlagsOf(uint32_t index, int32_t flags, std::span<const pylO
 int32_t pylNodeImpl::logFlags() const { return flagsOf(m_sciLog, kLogWords); }
 bool pylNodeImpl::setLog(int32_t flags) { return setFlagsOf(m_sciLog, flags, kLogWords); }
 
-int32_t pylNodeImpl::failureTraceCondFlags() const { return flagsOf(m_sciFailuretracecond, kTraceCondWords); }
+int32_t pylNodeImpl::failureTraceCondFlags() const {
+  return flagsOf(m_sciFailuretracecond, kTraceCondWords);
+}
 bool pylNodeImpl::setFailureTraceCond(int32_t flags) {
   return setFlagsOf(m_sciFailuretracecond, flags, kTraceCondWords);
 }

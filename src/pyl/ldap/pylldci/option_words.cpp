@@ -3,7 +3,8 @@
 
 #include "pylldci/pyl_text_match.h"
 
-std::string pylOptionWordsText(uint32_t set, std::span<const pylOptionWord> words, const char* emptyWord) {
+std::string pylOptionWordsText(uint32_t set, std::span<const pylOptionWord> words,
+                               const char* emptyWord) {
   if (set == 0) return emptyWord ? emptyWord : "";
   std::string text;
   for (const pylOptionWord& word : words) {

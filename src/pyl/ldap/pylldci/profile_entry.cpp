@@ -39,7 +39,9 @@ int32_t pylProfileEntryImpl::lastWordOf(uint32_t index, std::span<const pylKeywo
   return found;
 }
 
-int32_t pylProfileEntryImpl::pubSubStyleOf(uint32_t index) const { return lastWordOf(index, kPubSubStyleWords); }
+int32_t pylProfileEntryImpl::pubSubStyleOf(uint32_t index) const {
+  return lastWordOf(index, kPubSubStyleWords);
+}
 
 bool pylProfileEntryImpl::setPubSubStyleOf(uint32_t index, int32_t style) {
   return setKeyword(index, style, kPubSubStyleSettable, "none");

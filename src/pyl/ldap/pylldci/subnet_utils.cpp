@@ -1,4 +1,5 @@
 // Subnet utilities entries.
 #include "pylldci/pyl_subnet_utils.h"
 
-pylSubnetUtilsImpl::pylSubnetUtilsImpl() : pylTypedEntryImpl(pylETSubnetUtils, m_sciNumAttrs, {20077, 20078}) {}
+pylSubnetUtilsImpl::pylSubnetUtilsImpl()
+    : pylTypedEntryImpl(pylETSubnetUtils, m_sciNumAttrs, {20077, 20078}) {}

@@ -10,7 +10,8 @@ namespace {
 bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
 // Names whose values are passwords or keys.
-constexpr const char* kSecretNames[] = {"velapassword", "userpassword", "receivekey", "sendkey", "nodekey"};
+constexpr const char* kSecretNames[] = {"velapassword", "userpassword", "receivekey", "sendkey",
+                                        "nodekey"};
 
 }  // namespace
 

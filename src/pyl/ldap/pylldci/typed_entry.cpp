@@ -6,7 +6,8 @@
 
 PYL_TRACE_UNIT("PYLLDTYP");
 
-pylTypedEntryImpl::pylTypedEntryImpl(pylEntryType type, uint32_t numAttrs, pylEntryEventCodes events)
+pylTypedEntryImpl::pylTypedEntryImpl(pylEntryType type, uint32_t numAttrs,
+                                     pylEntryEventCodes events)
     : pylDirEntryImpl(numAttrs), type_(type), events_(events), ownAttrs_(numAttrs) {}
 
 bool pylTypedEntryImpl::refuse(const char* message) {
@@ -24,7 +25,8 @@ bool pylTypedEntryImpl::unset(pylAttributeType t) {
   const char* name = pylAttribNameFor(t);
   if (name) {
     for (const pylAttrRow* row = table()->first(); row; row = row->next()) {
-      if (row->required() || !pylTextEqualNoCase(row->name(), name) || !unsetHandles(row->index())) continue;
+      if (row->required() || !pylTextEqualNoCase(row->name(), name) || !unsetHandles(row->index()))
+        continue;
       selectTable(table());
       return removeMember(row->index());
     }
@@ -43,7 +45,8 @@ bool pylTypedEntryImpl::validate() {
 bool pylTypedEntryImpl::attr_export(PYLXCTL* ctl) {
   PYL_TRACE_FUNCTION("(%p)", static_cast<void*>(ctl));
   pylldci::FailureTraceBracket failureTrace(ctl, events_.exportCode);
-  if (!pylDirEntryImpl::attr_export(ctl) || !converter()) return failureTrace.exit(pylTrace.exit(false));
+  if (!pylDirEntryImpl::attr_export(ctl) || !converter())
+    return failureTrace.exit(pylTrace.exit(false));
   selectTable(table());
   bool result = true;
   for (uint32_t index = 0; index < ownAttrs_; ++index) {
@@ -62,15 +65,16 @@ bool pylTypedEntryImpl::attr_import(PYLXCTL* ctl) {
   PYL_TRACE_FUNCTION("(%p)", static_cast<void*>(ctl));
   pylldci::FailureTraceBracket failureTrace(ctl, events_.importCode);
   setValid(false);
-  if (!converter() || !pylDirEntryImpl::attr_import(ctl)) return failureTrace.exit(pylTrace.exit(false));
+  if (!converter() || !pylDirEntryImpl::attr_import(ctl))
+    return failureTrace.exit(pylTrace.exit(false));
   sortImportedLists();
   selectTable(table());
   bool result = true;
   for (uint32_t index = 0; index < ownAttrs_; ++index) {
     if (!setMember(index, nullptr)) {
       const pylAttrRow* row = table()->find(index);
-      pylldci::recordDirectoryError(ctl, PYLRC_LDAP_INVALID_RECORD, 1, row ? row->name() : "internal error",
-                                    __LINE__);
+      pylldci::recordDirectoryError(ctl, PYLRC_LDAP_INVALID_RECORD, 1,
+                                    row ? row->name() : "internal error", __LINE__);
       result = false;
       break;
     }

@@ -4,7 +4,8 @@
 namespace {
 
 constexpr pylKeyword kEtoEWords[] = {{pylEtoEEte, "ete"}, {pylEtoEComponent, "component"}};
-constexpr pylKeyword kPerfControlWords[] = {{pylPerfAggregate, "aggregate"}, {pylPerfDetail, "detail"}};
+constexpr pylKeyword kPerfControlWords[] = {{pylPerfAggregate, "aggregate"},
+                                            {pylPerfDetail, "detail"}};
 constexpr pylKeyword kConnectionWords[] = {{pylConnRpc, "rpc"}};
 constexpr pylKeyword kOnWords[] = {{1, "on"}};
 
@@ -20,7 +21,9 @@ bool pylTypedEntryImpl::setEndToEndOf(uint32_t index, pylEtoEType control) {
 
 bool pylTypedEntryImpl::switchOf(uint32_t index) const { return keyword(index, kOnWords, 0) != 0; }
 
-bool pylTypedEntryImpl::setSwitchOf(uint32_t index, bool on) { return store(index, on ? "on" : "off"); }
+bool pylTypedEntryImpl::setSwitchOf(uint32_t index, bool on) {
+  return store(index, on ? "on" : "off");
+}
 
 pylPerfControlType pylTypedEntryImpl::perfControlOf(uint32_t index) const {
   return static_cast<pylPerfControlType>(keyword(index, kPerfControlWords, pylPerfNone));

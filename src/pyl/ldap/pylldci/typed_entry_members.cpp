@@ -46,13 +46,16 @@ int32_t pylTypedEntryImpl::number(uint32_t index, int32_t absent, bool emptyIsAb
   return static_cast<int32_t>(n);
 }
 
-bool pylTypedEntryImpl::setNumber(uint32_t index, int32_t value) { return store(index, std::to_string(value).c_str()); }
+bool pylTypedEntryImpl::setNumber(uint32_t index, int32_t value) {
+  return store(index, std::to_string(value).c_str());
+}
 
 bool pylTypedEntryImpl::beginsWith(uint32_t index, const char* word) const {
   return isReservedValue(memberText(index), word);
 }
 
-int32_t pylTypedEntryImpl::keyword(uint32_t index, std::span<const pylKeyword> words, int32_t other) const {
+int32_t pylTypedEntryImpl::keyword(uint32_t index, std::span<const pylKeyword> words,
+                                   int32_t other) const {
   for (const pylKeyword& k : words)
     if (beginsWith(index, k.word)) return k.value;
   return other;
@@ -69,7 +72,8 @@ int32_t pylTypedEntryImpl::optionWords(uint32_t index, std::span<const pylOption
   return pylOptionWordsValue(memberText(index), words);
 }
 
-bool pylTypedEntryImpl::setOptionWords(uint32_t index, int32_t set, std::span<const pylOptionWord> words,
+bool pylTypedEntryImpl::setOptionWords(uint32_t index, int32_t set,
+                                       std::span<const pylOptionWord> words,
                                        const char* emptyWord) {
   if (set < 0) return refuse();
   return store(index, pylOptionWordsText(static_cast<uint32_t>(set), words, emptyWord).c_str());

@@ -35,7 +35,8 @@ bool pylTypedEntryImpl::addValue(uint32_t index, const char* value, bool numeric
   if (!name) return false;
   pylAttribList& list = attributes();
   pylAttribListEntry* first = list.find(name, 0);
-  pylAttribListEntry* added = first ? list.insertAfter(first, name, value) : list.store(name, value);
+  pylAttribListEntry* added =
+      first ? list.insertAfter(first, name, value) : list.store(name, value);
   if (!added) return false;
   added->setKnown();
   if (!first) return true;
@@ -65,23 +66,25 @@ bool pylTypedEntryImpl::removeValueAt(uint32_t index, int position) {
   return entry && attributes().remove(entry);
 }
 
-pylRouteDef& pylTypedEntryImpl::queueFromMembers(pylRouteDef& queue, uint32_t lo, uint32_t hi, uint32_t subnet,
-                                                 const char* defaultHi) const {
+pylRouteDef& pylTypedEntryImpl::queueFromMembers(pylRouteDef& queue, uint32_t lo, uint32_t hi,
+                                                 uint32_t subnet, const char* defaultHi) const {
   const char* high = memberText(hi);
   if (defaultHi && isReservedValue(high, defaultHi)) high = "";
   queue.setQueue(memberText(lo), high, memberText(subnet));
   return queue;
 }
 
-bool pylTypedEntryImpl::setQueueMembers(pylRouteDef& own, const pylRouteDef& from, uint32_t lo, uint32_t hi,
-                                        uint32_t subnet, const char* emptyHi) {
+bool pylTypedEntryImpl::setQueueMembers(pylRouteDef& own, const pylRouteDef& from, uint32_t lo,
+                                        uint32_t hi, uint32_t subnet, const char* emptyHi) {
   own = from;
   const char* subnetName = own.getSubnet();
   const char* low = own.getLow();
   const char* high = own.getHi();
   bool complete = subnetName && low && high;
-  if (!complete) subnetName = low = high = "";
-  else if (emptyHi && !*high) high = emptyHi;
+  if (!complete)
+    subnetName = low = high = "";
+  else if (emptyHi && !*high)
+    high = emptyHi;
   store(subnet, subnetName);
   store(lo, low);
   store(hi, high);

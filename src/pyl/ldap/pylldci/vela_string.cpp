@@ -214,9 +214,7 @@ velaString& velaString::append(const velaString& str, size_type pos, size_type n
 
 velaString& velaString::append(const char* s, size_type n) { return appendRaw(s, s ? n : 0); }
 
-velaString& velaString::appendRaw(const char* s, size_type n) {
-  return insertRaw(len_, s, n);
-}
+velaString& velaString::appendRaw(const char* s, size_type n) { return insertRaw(len_, s, n); }
 
 velaString& velaString::append(size_type n, char c) { return insert(len_, n, c); }
 
@@ -448,14 +446,16 @@ velaString::size_type velaString::find_last_of(const char* s, size_type pos, siz
   }
 }
 
-velaString::size_type velaString::find_first_not_of(const char* s, size_type pos, size_type n) const {
+velaString::size_type velaString::find_first_not_of(const char* s, size_type pos,
+                                                    size_type n) const {
   if (pos >= len_) return npos;
   for (size_type i = pos; i < len_; ++i)
     if (!find(s, n, ptr_[i])) return i;
   return npos;
 }
 
-velaString::size_type velaString::find_last_not_of(const char* s, size_type pos, size_type n) const {
+velaString::size_type velaString::find_last_not_of(const char* s, size_type pos,
+                                                   size_type n) const {
   if (len_ == 0) return npos;
   for (size_type i = std::min(pos, len_ - 1);; --i) {
     if (!find(s, n, ptr_[i])) return i;

@@ -14,7 +14,8 @@ velaString& scratchString() {
 }
 
 bool inRange(const velaString* p, const velaString* first, const velaString* last) {
-  return first && std::greater_equal<const velaString*>()(p, first) && std::less<const velaString*>()(p, last);
+  return first && std::greater_equal<const velaString*>()(p, first) &&
+         std::less<const velaString*>()(p, last);
 }
 
 }  // namespace
@@ -56,7 +57,8 @@ void velaString_Vela_Allocator::destroy(velaString* p) const {
 
 velaString_Vela_Vector::velaString_Vela_Vector(const allocator_type& alloc) : allocator_(alloc) {}
 
-velaString_Vela_Vector::velaString_Vela_Vector(size_type n, const velaString& value, const allocator_type& alloc)
+velaString_Vela_Vector::velaString_Vela_Vector(size_type n, const velaString& value,
+                                               const allocator_type& alloc)
     : allocator_(alloc) {
   if (adopt(n)) {
     m_Ufill(first_, n, value);
@@ -159,7 +161,8 @@ void velaString_Vela_Vector::insertN(iterator pos, size_type n, Source source) {
   last_ += n;
 }
 
-velaString_Vela_Vector::iterator velaString_Vela_Vector::insert(iterator pos, const velaString& value) {
+velaString_Vela_Vector::iterator velaString_Vela_Vector::insert(iterator pos,
+                                                                const velaString& value) {
   size_type index = first_ ? static_cast<size_type>(pos - first_) : 0;
   insert(pos, 1, value);
   return first_ + index;
@@ -180,7 +183,9 @@ void velaString_Vela_Vector::insert(iterator pos, const_iterator first, const_it
           [first](size_type k) -> const velaString& { return first[k]; });
 }
 
-velaString_Vela_Vector::iterator velaString_Vela_Vector::erase(iterator pos) { return erase(pos, pos + 1); }
+velaString_Vela_Vector::iterator velaString_Vela_Vector::erase(iterator pos) {
+  return erase(pos, pos + 1);
+}
 
 velaString_Vela_Vector::iterator velaString_Vela_Vector::erase(iterator first, iterator last) {
   if (first == last) return first;
@@ -212,7 +217,8 @@ void velaString_Vela_Vector::m_Destroy(iterator first, iterator last) {
   for (; first != last; ++first) allocator_.destroy(first);
 }
 
-velaString_Vela_Vector::iterator velaString_Vela_Vector::m_Ucopy(const_iterator first, const_iterator last,
+velaString_Vela_Vector::iterator velaString_Vela_Vector::m_Ucopy(const_iterator first,
+                                                                 const_iterator last,
                                                                  iterator target) {
   for (; first != last; ++first, ++target) allocator_.construct(target, *first);
   return target;

@@ -43,8 +43,8 @@ void buildDataText(char (&data)[PYL_ERROR_DATA_SIZE], const char* sourceFile, in
   }
   std::string_view module = sourceFile ? pylGetFileName(sourceFile) : "Unknown";
   if (module.size() > kMaxModuleName) module.remove_prefix(module.size() - kMaxModuleName);
-  text.appendf("%s(%.*s:%d) %s(%s)", "Module", static_cast<int>(module.size()), module.data(),
-               line, "Build", pylGetBuildStamp());
+  text.appendf("%s(%.*s:%d) %s(%s)", "Module", static_cast<int>(module.size()), module.data(), line,
+               "Build", pylGetBuildStamp());
   // The whole area, so no bytes of an earlier result stay behind the text.
   std::memcpy(data, text.c_str(), sizeof data);
 }

@@ -32,8 +32,8 @@ class CallerText {
     count_ += 1 + label.size() + 1 + text.size() + suffix.size() + 1;
     if (count_ >= capacity_) return;
     char* out = buffer_ + at;
-    for (std::string_view part : {std::string_view(" "), label, std::string_view("("), text,
-                                  suffix, std::string_view(")")}) {
+    for (std::string_view part : {std::string_view(" "), label, std::string_view("("), text, suffix,
+                                  std::string_view(")")}) {
       if (part.empty()) continue;
       std::memcpy(out, part.data(), part.size());
       out += part.size();
@@ -64,8 +64,8 @@ extern "C" void pylDoFormatError(const PYLSUBERROR* result, uint32_t options, ch
                                  uint32_t* size) {
   if (!result || !size) return;
   pyl::ResultText text;
-  pyl::appendResultText(text, {result->CompCode, result->ReturnCode, result->OpType,
-                               result->Reason, result->Position, result->ErrorType});
+  pyl::appendResultText(text, {result->CompCode, result->ReturnCode, result->OpType, result->Reason,
+                               result->Position, result->ErrorType});
   if (result->CompCode == PYLCC_ERROR && (options & PYLFMT_DATA)) {
     text.append(" ");
     text.append({result->Data, strnlen(result->Data, sizeof result->Data)});

@@ -14,8 +14,8 @@ extern "C" char* pylFormatArgs(const char* format, ...) {
   va_copy(measure, args);
   const int needed = std::vsnprintf(nullptr, 0, format, measure);
   va_end(measure);
-  const size_t size =
-      std::max(pyl::estimateFormatSize(format, args), needed > 0 ? static_cast<size_t>(needed) + 1 : 1);
+  const size_t size = std::max(pyl::estimateFormatSize(format, args),
+                               needed > 0 ? static_cast<size_t>(needed) + 1 : 1);
   char* text = static_cast<char*>(std::malloc(size));
   if (text) std::vsnprintf(text, size, format, args);
   va_end(args);

@@ -96,7 +96,12 @@ size_t estimateFormatSize(const char* format, va_list callerArgs) {
         (void)va_arg(args, int);
         size += kCharOrStarPrecision;
         break;
-      case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
+      case 'd':
+      case 'i':
+      case 'o':
+      case 'u':
+      case 'x':
+      case 'X':
         if (isWideInteger(width))
           (void)va_arg(args, long long);
         else
@@ -106,7 +111,14 @@ size_t estimateFormatSize(const char* format, va_list callerArgs) {
       case 'n':
         (void)va_arg(args, void*);
         break;
-      case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+      case 'e':
+      case 'E':
+      case 'f':
+      case 'F':
+      case 'g':
+      case 'G':
+      case 'a':
+      case 'A':
         if (width == Width::kLongDouble)
           (void)va_arg(args, long double);
         else

@@ -9,8 +9,8 @@ namespace pyl {
 namespace {
 
 // One trace line: lineFormat with "%s" standing for the formatted text.
-void writeFormatted(RAS1_FunctionBlock& block, int line, const char* lineFormat,
-                    const char* format, va_list args) {
+void writeFormatted(RAS1_FunctionBlock& block, int line, const char* lineFormat, const char* format,
+                    va_list args) {
   va_list measure;
   va_copy(measure, args);
   const int needed = std::vsnprintf(nullptr, 0, format, measure);

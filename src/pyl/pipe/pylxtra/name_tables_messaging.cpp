@@ -3,7 +3,8 @@
 #include "name_table.h"
 #include "pylxtra/pyl_error_codes.h"
 
-#define PYL_NAMED(code) {code, #code}
+#define PYL_NAMED(code) \
+  { code, #code }
 
 namespace pyl {
 
@@ -172,16 +173,11 @@ const NamePair errorTypeNames[] = {
 
 // The LDIF store reports with the return codes of its own operations.
 const NamePair ldifCodeNames[] = {
-    PYL_NAMED(PYLRC_LDIF_GET_FAILURE),
-    PYL_NAMED(PYLRC_LDIF_OPEN_FAILURE),
-    PYL_NAMED(PYLRC_LDIF_SEARCH_FAILURE),
-    PYL_NAMED(PYLRC_LDIF_GET_DN_FAILURE),
-    PYL_NAMED(PYLRC_LDIF_NEXT_ENTRY_FAILURE),
-    PYL_NAMED(PYLRC_LDIF_COUNT_ENTRIES_FAILURE),
-    PYL_NAMED(PYLRC_LDIF_MODIFY_FAILURE),
-    PYL_NAMED(PYLRC_LDIF_DELETE_FAILURE),
-    PYL_NAMED(PYLRC_LDIF_ADD_FAILURE),
-    {0, nullptr},
+    PYL_NAMED(PYLRC_LDIF_GET_FAILURE),        PYL_NAMED(PYLRC_LDIF_OPEN_FAILURE),
+    PYL_NAMED(PYLRC_LDIF_SEARCH_FAILURE),     PYL_NAMED(PYLRC_LDIF_GET_DN_FAILURE),
+    PYL_NAMED(PYLRC_LDIF_NEXT_ENTRY_FAILURE), PYL_NAMED(PYLRC_LDIF_COUNT_ENTRIES_FAILURE),
+    PYL_NAMED(PYLRC_LDIF_MODIFY_FAILURE),     PYL_NAMED(PYLRC_LDIF_DELETE_FAILURE),
+    PYL_NAMED(PYLRC_LDIF_ADD_FAILURE),        {0, nullptr},
 };
 
 const NamePair cicsErrorNames[] = {

@@ -62,7 +62,8 @@ int32_t pylBuildSubNetMap(uint32_t handle, PYLSUBNETMAP* map) {
   map->Count = 0;
   if (!map->Bridges || bridgeCount == 0) return pylTrace.exit(1);
 
-  auto* subnets = static_cast<PYLSUBNETID*>(std::calloc(2 * size_t{bridgeCount}, sizeof(PYLSUBNETID)));
+  auto* subnets =
+      static_cast<PYLSUBNETID*>(std::calloc(2 * size_t{bridgeCount}, sizeof(PYLSUBNETID)));
   if (!subnets) return pylTrace.exit(1);
   uint32_t subnetCount = 0;
   for (uint32_t i = 0; i < bridgeCount; ++i) {
@@ -72,8 +73,8 @@ int32_t pylBuildSubNetMap(uint32_t handle, PYLSUBNETMAP* map) {
   map->SubnetCount = subnetCount;
 
   const size_t pairs = size_t{subnetCount} * (subnetCount - 1);
-  auto* routes = pairs ? static_cast<PYLSUBNETROUTE*>(std::calloc(pairs, sizeof(PYLSUBNETROUTE)))
-                       : nullptr;
+  auto* routes =
+      pairs ? static_cast<PYLSUBNETROUTE*>(std::calloc(pairs, sizeof(PYLSUBNETROUTE))) : nullptr;
   if (routes) {
     // The search reads the bridges through the map; the count must be theirs.
     PYLSUBNETMAP search = *map;
@@ -109,17 +110,18 @@ int32_t pylCalculateBridge(uint32_t handle, PYLSUBNETROUTE* route, const PYLSUBN
   return pylTrace.exit(1);
 }
 
-void pylCalculateRoute(uint32_t handle, const PYLSUBNETBRIDGE* arriving,
-                       const PYLSUBNETID* target, int32_t* bestLength, int32_t depth,
-                       uint32_t* path, const PYLSUBNETMAP* map) {
+void pylCalculateRoute(uint32_t handle, const PYLSUBNETBRIDGE* arriving, const PYLSUBNETID* target,
+                       int32_t* bestLength, int32_t depth, uint32_t* path,
+                       const PYLSUBNETMAP* map) {
   PYL_TRACE_FUNCTION("handle=%x depth=%d best=%d", handle, depth, bestLength ? *bestLength : -1);
   if (!arriving || !target || !bestLength || !path || !map || !map->Bridges) return;
   if (depth < 0 || depth >= static_cast<int32_t>(PYL_SUBNET_MAX_HOPS)) return;
 
   uint32_t localPath[PYL_SUBNET_MAX_HOPS] = {};
   std::memcpy(localPath, path, sizeof(uint32_t) * depth);
-  const int32_t limit =
-      *bestLength > static_cast<int32_t>(PYL_SUBNET_MAX_HOPS) - 1 ? PYL_SUBNET_MAX_HOPS : *bestLength;
+  const int32_t limit = *bestLength > static_cast<int32_t>(PYL_SUBNET_MAX_HOPS) - 1
+                            ? PYL_SUBNET_MAX_HOPS
+                            : *bestLength;
   const bool mayGoDeeper = depth < limit - 1;
 
   for (uint32_t i = 0; i < map->Count; ++i) {

@@ -18,9 +18,9 @@ struct SmJournal {
   void (*record)(void* context, HPYL connection, int32_t method, uint32_t level, uint32_t slot,
                  const void* record, const void* workflow) = nullptr;
   void* context = nullptr;
-  int32_t answer = 1;     // what the report slots answer
-  uint32_t throwSlot = 0; // a slot that throws instead; 0 for none
-  uint32_t terminate = 0; // what the termination slot writes
+  int32_t answer = 1;      // what the report slots answer
+  uint32_t throwSlot = 0;  // a slot that throws instead; 0 for none
+  uint32_t terminate = 0;  // what the termination slot writes
   // The status slot copies names, styles and performance type from here.
   bool fillStatus = false;
   PYLETESTATUS status{};

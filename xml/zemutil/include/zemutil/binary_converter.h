@@ -26,8 +26,8 @@ class ZEM_EXPORT ZemBinaryConverter {
 
   // Decoding skips CR, LF (and DEL for Base64); invalid characters stop it
   // unless ignoreInvalid (Base64 only) is set.
-  static ZemErrorCode base64Decode(const char16_t* text, int32_t len, char*& out,
-                                   int32_t& outLen, bool ignoreInvalid);
+  static ZemErrorCode base64Decode(const char16_t* text, int32_t len, char*& out, int32_t& outLen,
+                                   bool ignoreInvalid);
   static ZemErrorCode base64Decode(const char* text, int32_t len, char*& out, int32_t& outLen,
                                    bool ignoreInvalid);
   static ZemErrorCode base64Decode(const char16_t* text, int32_t len, std::string& out,
@@ -37,8 +37,8 @@ class ZEM_EXPORT ZemBinaryConverter {
 
   // The buffers hold the text and a terminating NUL; CR LF follows every
   // lineLen characters when lineLen is not 0.
-  static ZemErrorCode base64Encode(const char* data, int32_t len, char16_t*& out,
-                                   int32_t& outLen, int32_t lineLen);
+  static ZemErrorCode base64Encode(const char* data, int32_t len, char16_t*& out, int32_t& outLen,
+                                   int32_t lineLen);
   static ZemErrorCode base64Encode(const char* data, int32_t len, char*& out, int32_t& outLen,
                                    int32_t lineLen);
   static ZemErrorCode base64Encode(const char* data, int32_t len, std::u16string& out,
@@ -55,8 +55,8 @@ class ZEM_EXPORT ZemBinaryConverter {
                                 int32_t lineLen, bool upperCase);
   static ZemErrorCode hexEncode(const char* data, int32_t len, char*& out, int32_t& outLen,
                                 int32_t lineLen, bool upperCase);
-  static ZemErrorCode hexEncode(const char* data, int32_t len, std::u16string& out,
-                                int32_t lineLen, bool upperCase);
+  static ZemErrorCode hexEncode(const char* data, int32_t len, std::u16string& out, int32_t lineLen,
+                                bool upperCase);
   static ZemErrorCode hexEncode(const char* data, int32_t len, std::string& out, int32_t lineLen,
                                 bool upperCase);
 };

@@ -16,7 +16,9 @@ class ZEM_EXPORT ZemBitSet {
   // Units for n bits: (n - 1) / 32 + 1.
   static uint32_t bufferLen(uint32_t n) { return (n - 1) / 32 + 1; }
   // The valid bits of the last unit.
-  static uint32_t getLastMask(uint32_t n) { return n % 32 == 0 ? 0xFFFFFFFFu : (1u << (n % 32)) - 1; }
+  static uint32_t getLastMask(uint32_t n) {
+    return n % 32 == 0 ? 0xFFFFFFFFu : (1u << (n % 32)) - 1;
+  }
 
   // Binds nothing; init before any other use.
   ZemBitSet() = default;

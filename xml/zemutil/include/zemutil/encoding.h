@@ -12,7 +12,12 @@ struct ZemEncodingImpl;
 
 class ZEM_EXPORT ZemEncoding {
  public:
-  enum ByteOrder : int32_t { BYTEORDER_DEFAULT = 0, BYTEORDER_NATIVE = 1, BYTEORDER_LE = 2, BYTEORDER_BE = 3 };
+  enum ByteOrder : int32_t {
+    BYTEORDER_DEFAULT = 0,
+    BYTEORDER_NATIVE = 1,
+    BYTEORDER_LE = 2,
+    BYTEORDER_BE = 3
+  };
   static constexpr size_t kCodePageLength = 64;
 
   // A null name is the default code page.

@@ -29,7 +29,7 @@
 ZEM_EXPORT const char* zemBuildDate();
 
 // Checks a condition that only a fault of the program can break.
-#define ZEM_CHECK(condition, file) \
-  do {                             \
+#define ZEM_CHECK(condition, file)                               \
+  do {                                                           \
     if (!(condition)) zemThrowCheck(#condition, __LINE__, file); \
   } while (false)

@@ -41,8 +41,8 @@ ZEM_EXPORT char* zemDtoa(double d, int mode, int ndigits, int* decpt, int* sign,
 
 // The same for a value given as significand words (lowest word first) and
 // the binary exponent of their lowest bit, in the float or double format.
-ZEM_EXPORT char* zemGdtoa(const ZemFpFormat* format, int exponent, const uint32_t* bits,
-                          int* kind, int mode, int ndigits, int* decpt, char** end);
+ZEM_EXPORT char* zemGdtoa(const ZemFpFormat* format, int exponent, const uint32_t* bits, int* kind,
+                          int mode, int ndigits, int* decpt, char** end);
 
 // Releases a digit string of zemDtoa or zemGdtoa; null is ignored.
 ZEM_EXPORT void zemFreedtoa(char* digits);

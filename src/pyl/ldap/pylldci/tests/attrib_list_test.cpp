@@ -13,13 +13,15 @@ using pylldci_test::FakeFlatFileAttribute;
 
 std::vector<std::string> valuesOf(const pylAttribList& list, const char* name) {
   std::vector<std::string> out;
-  for (int i = 0; const pylAttribListEntry* e = list.find(name, i); ++i) out.emplace_back(e->value());
+  for (int i = 0; const pylAttribListEntry* e = list.find(name, i); ++i)
+    out.emplace_back(e->value());
   return out;
 }
 
 std::vector<std::string> order(const pylAttribList& list) {
   std::vector<std::string> out;
-  for (const pylAttribListEntry* e = list.head(); e; e = e->next()) out.push_back(std::string(e->attribute()) + "=" + e->value());
+  for (const pylAttribListEntry* e = list.head(); e; e = e->next())
+    out.push_back(std::string(e->attribute()) + "=" + e->value());
   return out;
 }
 
@@ -154,7 +156,8 @@ TEST(AttribList, DisplayMasksSecrets) {
   testing::internal::CaptureStdout();
   list.Display();
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("\n      Attribute Name: cn,\n      Attribute Value: visible\n"), std::string::npos);
+  EXPECT_NE(out.find("\n      Attribute Name: cn,\n      Attribute Value: visible\n"),
+            std::string::npos);
   EXPECT_EQ(out.find("hunter2"), std::string::npos);
 }
 

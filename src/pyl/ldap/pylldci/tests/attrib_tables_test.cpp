@@ -21,12 +21,29 @@ TEST(AttribTables, TablesByType) {
     const char* first;
   };
   const Case cases[] = {
-      {0, 3, "cn"},           {19, 3, "cn"},         {21, 3, "cn"},         {-4, 3, "cn"},
-      {1, 4, "routeentry"},   {2, 5, "element"},     {3, 26, "availability"}, {4, 25, "availability"},
-      {5, 6, "encryption"},   {6, 22, "etecontrol"}, {7, 3, "bridge"},      {8, 3, "locationstyle"},
-      {9, 5, "audit"},        {10, 3, "transformation"}, {11, 10, "actions"}, {12, 22, "requestopts"},
-      {13, 7, "responseopts"}, {14, 1, "entry"},     {15, 9, "workq"},      {16, 9, "businesscomponent"},
-      {17, 8, "clientgroup"}, {18, 3, "replicatype"}, {20, 41, "mqqmgr"},
+      {0, 3, "cn"},
+      {19, 3, "cn"},
+      {21, 3, "cn"},
+      {-4, 3, "cn"},
+      {1, 4, "routeentry"},
+      {2, 5, "element"},
+      {3, 26, "availability"},
+      {4, 25, "availability"},
+      {5, 6, "encryption"},
+      {6, 22, "etecontrol"},
+      {7, 3, "bridge"},
+      {8, 3, "locationstyle"},
+      {9, 5, "audit"},
+      {10, 3, "transformation"},
+      {11, 10, "actions"},
+      {12, 22, "requestopts"},
+      {13, 7, "responseopts"},
+      {14, 1, "entry"},
+      {15, 9, "workq"},
+      {16, 9, "businesscomponent"},
+      {17, 8, "clientgroup"},
+      {18, 3, "replicatype"},
+      {20, 41, "mqqmgr"},
   };
   int total = 0;
   for (const Case& c : cases) {

@@ -14,7 +14,8 @@ using pylldci_test::TypedEntry;
 
 Pairs listOf(const pylDirEntryImpl& entry) {
   Pairs out;
-  for (const pylAttribListEntry* e = entry.attributes().head(); e; e = e->next()) out.emplace_back(e->attribute(), e->value());
+  for (const pylAttribListEntry* e = entry.attributes().head(); e; e = e->next())
+    out.emplace_back(e->attribute(), e->value());
   return out;
 }
 

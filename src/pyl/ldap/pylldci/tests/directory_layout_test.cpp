@@ -4,7 +4,9 @@
 
 namespace {
 
-pylDirectoryBases basesUnder(const std::string& root) { return {pylProductBase(root), pylGatewayBase(root), {}}; }
+pylDirectoryBases basesUnder(const std::string& root) {
+  return {pylProductBase(root), pylGatewayBase(root), {}};
+}
 
 TEST(DirectoryLayout, DnForms) {
   pylDirectoryBases bases = basesUnder("o=x");
@@ -27,7 +29,8 @@ TEST(DirectoryLayout, DnForms) {
       {static_cast<pylEntryType>(21), "x", nullptr, ""},
       {pylETBase, "x", nullptr, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(pylComposeEntryDn(c.type, c.name, c.domain, bases), c.dn) << c.type;
+  for (const Case& c : cases)
+    EXPECT_EQ(pylComposeEntryDn(c.type, c.name, c.domain, bases), c.dn) << c.type;
 }
 
 TEST(DirectoryLayout, MissingBasesGiveEmptyDn) {

@@ -5,9 +5,11 @@ namespace {
 
 RecordingControlBlock* current = nullptr;
 
-void recordError(uint32_t returnCode, uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
-                 int32_t, const char*, const char*, const char*, const char* message) {
-  current->errors.push_back({returnCode, opType, reason, position, errorType, message ? message : ""});
+void recordError(uint32_t returnCode, uint32_t opType, uint32_t reason, int32_t position,
+                 uint32_t errorType, int32_t, const char*, const char*, const char*,
+                 const char* message) {
+  current->errors.push_back(
+      {returnCode, opType, reason, position, errorType, message ? message : ""});
 }
 
 const void* captureArgs(const char*, uintptr_t, uintptr_t, uintptr_t, ...) { return nullptr; }

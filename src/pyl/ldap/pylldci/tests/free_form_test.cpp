@@ -60,7 +60,7 @@ TEST(FreeForm, CnOfDnIsUnescaped) {
     const char* cn;  // null: no cn attribute
   };
   const Case cases[] = {
-      {"cn=a\\,b,o=x", "a,b"}, {"cn=a\\2cb", "a,b"}, {"CN=abc,o=x", nullptr},
+      {"cn=a\\,b,o=x", "a,b"}, {"cn=a\\2cb", "a,b"},   {"CN=abc,o=x", nullptr},
       {"cn=", nullptr},        {"cn=x+sn=y,o=z", "x"}, {"cn= padded ,o=x", " padded "},
   };
   for (const Case& c : cases) {

@@ -71,7 +71,8 @@ TEST(BusinessElement, AvailabilityRule) {
     int32_t availability, temporary, manager;
     bool available;
   };
-  for (const Case& c : {Case{1, 0, 0, true}, Case{1, 0, 1, false}, Case{2, 1, 0, false}, Case{1, 1, 1, true}}) {
+  for (const Case& c :
+       {Case{1, 0, 0, true}, Case{1, 0, 1, false}, Case{2, 1, 0, false}, Case{1, 1, 1, true}}) {
     pylBusinessElementImpl element;
     element.setAvailability(c.availability);
     element.setTempAvail(c.temporary);
@@ -82,7 +83,8 @@ TEST(BusinessElement, AvailabilityRule) {
 
 TEST(BusinessElement, ImportWithoutInlineServiceRecordsTheAttribute) {
   RecordingControlBlock block;
-  RecordingConverter in({{"cn", "el"}, {"subnet", "N"}, {"networknamehi", "H"}, {"networknamelo", "L"}});
+  RecordingConverter in(
+      {{"cn", "el"}, {"subnet", "N"}, {"networknamehi", "H"}, {"networknamelo", "L"}});
   pylBusinessElementImpl element;
   element.setConvert(block.get(), &in);
   EXPECT_FALSE(element.attr_import(block.get()));
@@ -90,7 +92,8 @@ TEST(BusinessElement, ImportWithoutInlineServiceRecordsTheAttribute) {
   ASSERT_EQ(block.errors.size(), 1u);
   EXPECT_EQ(block.errors[0].returnCode, static_cast<uint32_t>(PYLRC_LDAP_INVALID_RECORD));
   EXPECT_EQ(block.errors[0].text, "inlineservice");
-  EXPECT_NE(std::find(block.events.begin(), block.events.end(), std::make_pair(20004u, 1u)), block.events.end());
+  EXPECT_NE(std::find(block.events.begin(), block.events.end(), std::make_pair(20004u, 1u)),
+            block.events.end());
 }
 
 TEST(BusinessElement, IncompleteQueueBlanksOnlyPresentMembers) {
@@ -119,8 +122,13 @@ TEST(Bridge, OneConnectedSubnetIsSuccess) {
 }
 
 TEST(Client, SecondOutputMessageTypeIsKeptAsUnknown) {
-  RecordingConverter in({{"cn", "c"}, {"subnet", "N"}, {"networknamehi", "$$DEFAULT"}, {"networknamelo", "L"},
-                         {"inlineservice", "s"}, {"outmsglist", "A"}, {"outmsglist", "B"}});
+  RecordingConverter in({{"cn", "c"},
+                         {"subnet", "N"},
+                         {"networknamehi", "$$DEFAULT"},
+                         {"networknamelo", "L"},
+                         {"inlineservice", "s"},
+                         {"outmsglist", "A"},
+                         {"outmsglist", "B"}});
   pylClientImpl client;
   client.setConvert(nullptr, &in);
   ASSERT_TRUE(client.attr_import(nullptr));
@@ -133,7 +141,9 @@ TEST(Client, SecondOutputMessageTypeIsKeptAsUnknown) {
   RecordingConverter out;
   client.setConvert(nullptr, &out);
   ASSERT_TRUE(client.attr_export(nullptr));
-  EXPECT_EQ(std::count(out.written.begin(), out.written.end(), std::make_pair(std::string("outmsglist"), std::string("B"))), 1);
+  EXPECT_EQ(std::count(out.written.begin(), out.written.end(),
+                       std::make_pair(std::string("outmsglist"), std::string("B"))),
+            1);
 }
 
 struct FlagCase {
@@ -246,7 +256,8 @@ TEST(Dictionary, SettingsByWholeName) {
 }
 
 TEST(Dictionary, BlanksBeforeTheDelimiterStillMatch) {
-  RecordingConverter in({{"cn", "d"}, {"entry", "log =1"}, {"entry", "logging=2"}, {"entry", "log"}});
+  RecordingConverter in(
+      {{"cn", "d"}, {"entry", "log =1"}, {"entry", "logging=2"}, {"entry", "log"}});
   pylDictionaryImpl dictionary;
   dictionary.setConvert(nullptr, &in);
   ASSERT_TRUE(dictionary.attr_import(nullptr));
@@ -262,7 +273,8 @@ TEST(Dictionary, BlanksBeforeTheDelimiterStillMatch) {
 }
 
 TEST(Dictionary, BareTextsAndAllEntries) {
-  RecordingConverter in({{"cn", "d"}, {"entry", "x=1"}, {"entry", "flag"}, {"entry", "X=2"}, {"entry", "x=3"}});
+  RecordingConverter in(
+      {{"cn", "d"}, {"entry", "x=1"}, {"entry", "flag"}, {"entry", "X=2"}, {"entry", "x=3"}});
   pylDictionaryImpl dictionary;
   dictionary.setConvert(nullptr, &in);
   ASSERT_TRUE(dictionary.attr_import(nullptr));
@@ -319,7 +331,8 @@ TEST(Location, TokenizedNameCountsStoredPieces) {
 TEST(MessagePartner, SharedMembersSitAtEachTablesRows) {
   pylToMPConfigurationImpl to;
   pylFromMPConfigurationImpl from;
-  for (pylMPConfigurationImpl* entry : {static_cast<pylMPConfigurationImpl*>(&to), static_cast<pylMPConfigurationImpl*>(&from)}) {
+  for (pylMPConfigurationImpl* entry :
+       {static_cast<pylMPConfigurationImpl*>(&to), static_cast<pylMPConfigurationImpl*>(&from)}) {
     EXPECT_TRUE(entry->setAuditingEnabled(true));
     EXPECT_FALSE(entry->setOperationalStatus(static_cast<pylOpStatusType>(2)));
     EXPECT_EQ(entry->operationalStatus(), pylOpStatusHalted);

@@ -136,10 +136,11 @@ TEST(VelaString, Find) {
     velaString::size_type expected;
   };
   const Case cases[] = {
-      {"abc", "", 4, npos}, {"abc", "", 3, 3}, {"abc", "bc", 0, 1}, {"abcabc", "bc", 2, 4},
+      {"abc", "", 4, npos},     {"abc", "", 3, 3},     {"abc", "bc", 0, 1}, {"abcabc", "bc", 2, 4},
       {"abc", "abcd", 0, npos}, {"abc", "c", 3, npos}, {"aab", "ab", 0, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(velaString(c.text).find(c.pattern, c.pos), c.expected) << c.text << "/" << c.pattern;
+  for (const Case& c : cases)
+    EXPECT_EQ(velaString(c.text).find(c.pattern, c.pos), c.expected) << c.text << "/" << c.pattern;
 }
 
 TEST(VelaString, ReverseAndSetSearches) {

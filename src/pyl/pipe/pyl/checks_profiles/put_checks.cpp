@@ -130,7 +130,8 @@ void addThemeDefaults(uint32_t& options, uint32_t defaults) {
 int32_t checkCallOptions(const PYLPUTOPT& options, uint32_t callType, const HTHEME* theme) {
   uint32_t bits = options.Options;
   if (callType == PYLCALLTYPE_PUTRESPONSE && (bits & (PYLPOPT_NEWTHEME | PYLPOPT_DATAGRAM))) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 12, "NEWTHEME/DATAGRAM option invalid for PutResponse");
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 12,
+                         "NEWTHEME/DATAGRAM option invalid for PutResponse");
     return 0;
   }
   if (callType == PYLCALLTYPE_PUTRESPONSE && options.PSOptions != 0) {
@@ -142,7 +143,8 @@ int32_t checkCallOptions(const PYLPUTOPT& options, uint32_t callType, const HTHE
     return 0;
   }
   if (callType == PYLCALLTYPE_PUTEXCEPTION && (bits & (PYLPOPT_DATAGRAM | PYLPOPT_NOTIFY))) {
-    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 15, "NOTIFY/DATAGRAM option invalid for PutException");
+    PYL_RECORD_API_ERROR(PYLRC_INVALID_OPTIONS, 15,
+                         "NOTIFY/DATAGRAM option invalid for PutException");
     return 0;
   }
   if (!theme && (bits & (PYLPOPT_USETHEME | PYLPOPT_RETAINTHEME))) {

@@ -11,7 +11,7 @@ struct PylThreadContext;
 }
 
 // Flags and options.
-inline constexpr uint32_t PYLILS_CREATE = 0x1;   // pylILSDataAccess: new block
+inline constexpr uint32_t PYLILS_CREATE = 0x1;  // pylILSDataAccess: new block
 
 struct PYLILSBUF {
   uint32_t IlsType;

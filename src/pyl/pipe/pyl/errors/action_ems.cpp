@@ -72,7 +72,8 @@ bool putException(HPYL handle, PYLCALLRECORD& record, const ActionTarget& target
   PylSendControl send;
   pylBuildSendCtl(handle, &service, &put.control(), theme, flags, &send);
   send.workflow = record.Workflow;
-  return pylCorePutException(handle, &send, service.ServiceName, &put.message(), record.Exception) != 0;
+  return pylCorePutException(handle, &send, service.ServiceName, &put.message(),
+                             record.Exception) != 0;
 }
 
 }  // namespace

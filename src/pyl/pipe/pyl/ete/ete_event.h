@@ -12,7 +12,7 @@ struct PYLWFLOW_5;
 namespace pyl {
 struct PylConnection;
 struct PylTheme;
-}
+}  // namespace pyl
 
 namespace pyl::ete {
 

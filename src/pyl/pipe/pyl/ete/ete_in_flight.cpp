@@ -62,8 +62,7 @@ void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETE
 // The workflow handed to the exits with the event, if any: the new one of a
 // request, the rebuilt one of a response, or for a closed theme its
 // workflow's service without routes (held by closed).
-const PYLWFLOW_5* reportedWorkflow(const PylTheme& theme, int32_t eventType,
-                                   LibraryBlock& closed) {
+const PYLWFLOW_5* reportedWorkflow(const PylTheme& theme, int32_t eventType, LibraryBlock& closed) {
   if (callInProgressIs(PYLCALLTYPE_PUTREQUEST)) return newWorkflowOf(theme);
   if (eventType != PYLETE_EVENT_CLOSE) {
     if (theme.workflowRebuilt && callInProgressIs(PYLCALLTYPE_PUTRESPONSE))

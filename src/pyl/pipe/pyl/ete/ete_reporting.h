@@ -14,7 +14,7 @@ struct PYLMSG;
 namespace pyl {
 struct PylTheme;
 struct PylThreadContext;
-}
+}  // namespace pyl
 
 // In-flight data of the connection's current event (slot 3). 1, or 0 when
 // the record could not be built or an exit failed.

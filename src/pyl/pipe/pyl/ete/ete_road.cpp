@@ -126,7 +126,8 @@ void eteAfterReceive(HPYL handle, PylConnection& connection, const PylReceiveCon
     pylEteReportPerformance(handle, theme, &message, static_cast<uint32_t>(message.MsgLen));
   if (call == PYLCALLTYPE_GETRESPONSE && (flags & PYLETE_METHODS))
     pylEteReportAccumulated(handle, theme);
-  const bool closes = receive.getOptions && (receive.getOptions->ReceiveOptions & PYLGOPT_CLOSETHEME);
+  const bool closes =
+      receive.getOptions && (receive.getOptions->ReceiveOptions & PYLGOPT_CLOSETHEME);
   if (call == PYLCALLTYPE_GETREQUEST && closes) reportClose(handle, connection, *theme);
 }
 

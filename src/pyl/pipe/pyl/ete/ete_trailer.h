@@ -20,7 +20,7 @@ struct PylTheme;
 // A received end-to-end trailer and what it is processed with.
 struct PylEteRequest {
   HTHEME theme;
-  uint32_t kind;  // PYLETE_RECEIVED_TRAILER
+  uint32_t kind;         // PYLETE_RECEIVED_TRAILER
   PYLWFLOW_5* workflow;  // the received workflow; its routes take the carried components
   const char* trailer;
   uint32_t trailerLength;

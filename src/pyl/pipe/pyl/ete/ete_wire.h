@@ -32,8 +32,8 @@ struct TrailerHeader {
   uint32_t headerLength;
   uint32_t fixedLength;  // offset of the detail
   uint32_t totalLength;
-  uint32_t catcherLength;   // string 1
-  uint32_t tagLength;       // string 2
+  uint32_t catcherLength;  // string 1
+  uint32_t tagLength;      // string 2
   uint32_t flags;
   uint32_t hopNumber;
   uint32_t eventCount;
@@ -113,7 +113,7 @@ struct EventView {
 // error.
 enum class EventFault : uint32_t {
   None = 0,
-  Record = 1,               // too short or unreadable
+  Record = 1,  // too short or unreadable
   TagOrEnvironment = 5,
   BusinessNames = 6,
   Lengths = 7,

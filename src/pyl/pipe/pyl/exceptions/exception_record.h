@@ -27,5 +27,5 @@ int32_t pylErrorValidate(HPYL handle, PYLEXCEPTION* exception);
 // profile's flags ask, adding flags (none is cleared); the element and
 // system parts are cleared first. Error and user data are left alone. The
 // theme may be null. Records nothing.
-void pylBuildDefaultException(HPYL handle, const PYLERRPROFILE* profile,
-                              const pyl::PylTheme* theme, PYLEXCEPTION* exception);
+void pylBuildDefaultException(HPYL handle, const PYLERRPROFILE* profile, const pyl::PylTheme* theme,
+                              PYLEXCEPTION* exception);

@@ -6,9 +6,8 @@
 
 namespace {
 
-void store(PYLERROR& status, uint32_t returnCode, uint32_t errorType,
-           const char* message = "text", const char* file = "pylcore.cpp",
-           PYLSUBERROR** slot = nullptr) {
+void store(PYLERROR& status, uint32_t returnCode, uint32_t errorType, const char* message = "text",
+           const char* file = "pylcore.cpp", PYLSUBERROR** slot = nullptr) {
   pylStoreError(&status, slot, returnCode, PYLOPTYPE_PYL, 0, 1, errorType, 42, nullptr,
                 "$Revision: 1.3 $", file, message);
 }
@@ -76,9 +75,9 @@ TEST(PylStoreError, OtherStatusBitsAreLeftAlone) {
 TEST(PylStoreError, DataTextHoldsMessageModuleAndBuild) {
   PYLERROR status{};
   store(status, 7, PYLETYPE_API, "bad handle", "src\\pipe\\pylcore.cpp");
-  EXPECT_EQ(std::string(status.Main.Data),
-            std::string("Data(bad handle) Module(pylcore.cpp:42) Build(") + pylGetBuildStamp() +
-                ")");
+  EXPECT_EQ(
+      std::string(status.Main.Data),
+      std::string("Data(bad handle) Module(pylcore.cpp:42) Build(") + pylGetBuildStamp() + ")");
 }
 
 TEST(PylStoreError, LongMessageIsCutAndLeavesNoRoomForTheModule) {
@@ -119,8 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ModuleCase{"/src/pipe/pylcore.cpp", "Module(pylcore.cpp:42) "},
                       ModuleCase{"pylcore.c", "Module(pylcore.c:42) "},
                       ModuleCase{nullptr, "Module(Unknown:42) "},
-                      ModuleCase{"dir\\0123456789abcdefghij0123456789ABCDEFGHIJ0123456789klmnopqr.c",
-                                 "Module(abcdefghij0123456789ABCDEFGHIJ0123456789klmnopqr.c:42) "}));
+                      ModuleCase{
+                          "dir\\0123456789abcdefghij0123456789ABCDEFGHIJ0123456789klmnopqr.c",
+                          "Module(abcdefghij0123456789ABCDEFGHIJ0123456789klmnopqr.c:42) "}));
 
 TEST(PylStoreError, EmptyMessageLeavesOutTheDataPart) {
   EXPECT_EQ(moduleOf("a.c").rfind("Module(a.c:42) Build(", 0), 0u);

@@ -82,8 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{result(2, 46, 10, 0xab, 3, 2),
                  "Error(PYLRC_RESOURCE_PROBLEM) OpType(CT-Library) Reason(ab) Pos(3) "
                  "ErrorType(PYLETYPE_ERROR)"},
-        TextCase{result(2, 46, 3, 0x1f, -1, 0x20),
-                 "Error(PYLRC_RESOURCE_PROBLEM) OpType(3) Reason(1f) Pos(-1) ErrorType(UNKNOWN 20)"},
+        TextCase{
+            result(2, 46, 3, 0x1f, -1, 0x20),
+            "Error(PYLRC_RESOURCE_PROBLEM) OpType(3) Reason(1f) Pos(-1) ErrorType(UNKNOWN 20)"},
         TextCase{result(2, 0, 0x2a, 0, 0, 8 | 0x40 | 0x80),
                  "Error(PYLRC_OK) OpType(2a) Reason(0) Pos(0) ErrorType(PYLETYPE_API)"},
         TextCase{result(1, 20, 0, 0, 4, 8, "dropped"),
@@ -166,7 +167,6 @@ PYLSUBERRINFO_1 info(const char* data, const char* module, const char* build,
   i.LastLineNum = 77;
   return i;
 }
-
 
 TEST(PylDoFormatErrInfo, AppendsThePresentPiecesInOrder) {
   const PYLSUBERRINFO_1 record = info("bad", "pylcore.c", "QUVO", "pylPut");

@@ -27,8 +27,8 @@ Bytes dump(uint32_t signature, uint32_t version, size_t records) {
   putWord(bytes, 4, version);
   for (size_t i = 8; i < PYLFFDC_HEADER_SIZE; ++i) bytes[i] = static_cast<unsigned char>(i);
   for (size_t n = 0; n < records; ++n)
-    std::fill_n(bytes.begin() + PYLFFDC_HEADER_SIZE + n * PYLFFDC_RECORD_SIZE,
-                PYLFFDC_RECORD_SIZE, static_cast<unsigned char>(n + 1));
+    std::fill_n(bytes.begin() + PYLFFDC_HEADER_SIZE + n * PYLFFDC_RECORD_SIZE, PYLFFDC_RECORD_SIZE,
+                static_cast<unsigned char>(n + 1));
   return bytes;
 }
 
@@ -43,7 +43,8 @@ class FfdcReader : public ::testing::Test {
   std::string write(const std::string& name, const Bytes& bytes) {
     const fs::path path = folder_ / name;
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
 

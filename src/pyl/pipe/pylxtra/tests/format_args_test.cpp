@@ -38,8 +38,8 @@ TEST(EstimateFormatSize, StartsAt400AndAddsTextLengths) {
 TEST(EstimateFormatSize, WalksSixtyFourBitArgumentsAtTheirWidth) {
   // A 32-bit walk would take the wrong word for the text that follows.
   const std::string text(50, 't');
-  EXPECT_EQ(estimate("%lld %p %zu %f %Lf %s", 1LL << 40, static_cast<void*>(nullptr),
-                     size_t{7}, 1.5, 2.5L, text.c_str()),
+  EXPECT_EQ(estimate("%lld %p %zu %f %Lf %s", 1LL << 40, static_cast<void*>(nullptr), size_t{7},
+                     1.5, 2.5L, text.c_str()),
             450u);
   EXPECT_EQ(estimate("%" PRIu64 " %ld %s", uint64_t{1} << 60, -1L, text.c_str()), 450u);
 }

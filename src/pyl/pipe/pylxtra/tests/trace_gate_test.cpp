@@ -102,13 +102,13 @@ TEST_P(TracedFunction, WritesTheLinesItsLevelAsksFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, TracedFunction,
-    ::testing::Values(
-        LevelCase{std::nullopt, {}}, LevelCase{"NONE", {}}, LevelCase{"ERROR", {}},
-        LevelCase{"FLOW", {"Entry", "!!! - note 1", "Exit with 2"}},
-        LevelCase{"DETAIL", {"Entry", "Args - a=1 b=x", "!!! - note 1", "Exit with 2"}},
-        LevelCase{"ALL", {"Entry", "Args - a=1 b=x", "!!! - note 1", "Exit with 2"}},
-        LevelCase{"trace_gate_test=FLOW", {"Entry", "!!! - note 1", "Exit with 2"}},
-        LevelCase{"other_unit=ALL", {}}));
+    ::testing::Values(LevelCase{std::nullopt, {}}, LevelCase{"NONE", {}}, LevelCase{"ERROR", {}},
+                      LevelCase{"FLOW", {"Entry", "!!! - note 1", "Exit with 2"}},
+                      LevelCase{"DETAIL",
+                                {"Entry", "Args - a=1 b=x", "!!! - note 1", "Exit with 2"}},
+                      LevelCase{"ALL", {"Entry", "Args - a=1 b=x", "!!! - note 1", "Exit with 2"}},
+                      LevelCase{"trace_gate_test=FLOW", {"Entry", "!!! - note 1", "Exit with 2"}},
+                      LevelCase{"other_unit=ALL", {}}));
 
 TEST_F(TraceCapture, ErrorsAndExitWithoutValue) {
   configureTrace("FLOW");

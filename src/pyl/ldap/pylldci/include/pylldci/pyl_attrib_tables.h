@@ -17,7 +17,11 @@ class PYLLDCI_EXPORT pylAttrRow {
   pylAttrRow() = default;
   pylAttrRow(uint32_t index, const char* name, int32_t release, bool required, bool multiValued,
              const char* defaultValue)
-      : index_(index), name_(name), required_(required), release_(release), default_(defaultValue),
+      : index_(index),
+        name_(name),
+        required_(required),
+        release_(release),
+        default_(defaultValue),
         multiValued_(multiValued) {}
 
   uint32_t index() const { return index_; }
@@ -53,8 +57,8 @@ class PYLLDCI_EXPORT pylAttrVersion {
   ~pylAttrVersion();
 
   // Appends a row; null for a null name or when memory runs out.
-  const pylAttrRow* store(uint32_t index, const char* name, int32_t release, bool required, bool multiValued,
-                          const char* defaultValue);
+  const pylAttrRow* store(uint32_t index, const char* name, int32_t release, bool required,
+                          bool multiValued, const char* defaultValue);
   // The first row with that index, or null.
   const pylAttrRow* find(uint32_t index) const;
   const pylAttrRow* first() const { return first_; }

@@ -20,6 +20,6 @@ class PYLLDCI_EXPORT pylAuditImpl : public pylTypedEntryImpl {
   bool setBytesToLog(int32_t v) { return setNumber(m_sciBytes, v); }
 
  private:
-  static constexpr uint32_t m_sciAudit = 0, m_sciReplay = 1, m_sciLogGets = 2, m_sciLogPuts = 3, m_sciBytes = 4,
-                            m_sciNumAttrs = 5;
+  static constexpr uint32_t m_sciAudit = 0, m_sciReplay = 1, m_sciLogGets = 2, m_sciLogPuts = 3,
+                            m_sciBytes = 4, m_sciNumAttrs = 5;
 };

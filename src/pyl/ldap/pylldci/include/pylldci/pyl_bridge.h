@@ -51,7 +51,9 @@ class PYLLDCI_EXPORT pylBridgeImpl : public pylTypedEntryImpl {
   bool setAudit(const char* s) { return setAuditText(m_sciAuditRecord, s); }
 
   pylPerfControlType performanceControl() const { return perfControlOf(m_sciPerfControl); }
-  bool setPerformanceControl(pylPerfControlType control) { return setPerfControlOf(m_sciPerfControl, control); }
+  bool setPerformanceControl(pylPerfControlType control) {
+    return setPerfControlOf(m_sciPerfControl, control);
+  }
   pylConnectionType connType() const { return connectionOf(m_sciConnectionType); }
   bool setConnType(pylConnectionType type) { return setConnectionOf(m_sciConnectionType, type); }
   pylTransType transControl() const;
@@ -68,15 +70,16 @@ class PYLLDCI_EXPORT pylBridgeImpl : public pylTypedEntryImpl {
   bool setConnectedSubnets(int32_t count, const char* const* names);
 
  private:
-  static constexpr uint32_t m_sciAvailability = 0, m_sciPerfControl = 1, m_sciPerfInterval = 2, m_sciSubnet = 3,
-                            m_sciNetworknameHi = 4, m_sciNetworknameLo = 5, m_sciInlineService = 6,
-                            m_sciAutoStart = 7, m_sciEnvironmentStyle = 8, m_sciParameters = 9,
-                            m_sciMaxInstances = 10, m_sciMinInstances = 11, m_sciConnectedSubnet = 12,
-                            m_sciFileInformation = 13, m_sciConnectionType = 14, m_sciAuditRecord = 15,
-                            m_sciPrimaryLogFile = 16, m_sciPrimaryLogQueue = 17, m_sciErrorProfile = 18,
-                            m_sciBatchSize = 19, m_sciBatchInterval = 20, m_sciRetryCount = 21,
-                            m_sciTransControl = 22, m_sciMqTxQManager = 23, m_sciRetainInterval = 24,
-                            m_sciNumAttrs = 25;
+  static constexpr uint32_t m_sciAvailability = 0, m_sciPerfControl = 1, m_sciPerfInterval = 2,
+                            m_sciSubnet = 3, m_sciNetworknameHi = 4, m_sciNetworknameLo = 5,
+                            m_sciInlineService = 6, m_sciAutoStart = 7, m_sciEnvironmentStyle = 8,
+                            m_sciParameters = 9, m_sciMaxInstances = 10, m_sciMinInstances = 11,
+                            m_sciConnectedSubnet = 12, m_sciFileInformation = 13,
+                            m_sciConnectionType = 14, m_sciAuditRecord = 15,
+                            m_sciPrimaryLogFile = 16, m_sciPrimaryLogQueue = 17,
+                            m_sciErrorProfile = 18, m_sciBatchSize = 19, m_sciBatchInterval = 20,
+                            m_sciRetryCount = 21, m_sciTransControl = 22, m_sciMqTxQManager = 23,
+                            m_sciRetainInterval = 24, m_sciNumAttrs = 25;
 
   void sortImportedLists() override { sortValues(m_sciConnectedSubnet); }
 

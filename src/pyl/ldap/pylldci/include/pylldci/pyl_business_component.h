@@ -7,7 +7,11 @@
 #include "pylldci/pyl_text_array.h"
 #include "pylldci/pyl_typed_entry.h"
 
-enum pylLoadBalanceType : int32_t { pylLoadBalanceUnused = 0, pylLoadBalanceLowCost = 1, pylLoadBalanceWeighted = 2 };
+enum pylLoadBalanceType : int32_t {
+  pylLoadBalanceUnused = 0,
+  pylLoadBalanceLowCost = 1,
+  pylLoadBalanceWeighted = 2
+};
 
 class PYLLDCI_EXPORT pylBusinessComponentImpl : public pylTypedEntryImpl {
  public:
@@ -33,7 +37,9 @@ class PYLLDCI_EXPORT pylBusinessComponentImpl : public pylTypedEntryImpl {
   int numMsgTypes(bool input) const { return valueCount(listOf(input)); }
   const char* getMsgType(int index, bool input) const { return valueAt(listOf(input), index); }
   bool addMsgType(const char* type, bool input) { return addValue(listOf(input), type); }
-  bool removeMsgType(const char* type, bool input) { return removeValueBeginning(listOf(input), type); }
+  bool removeMsgType(const char* type, bool input) {
+    return removeValueBeginning(listOf(input), type);
+  }
   bool removeMsgType(int index, bool input) { return removeValueAt(listOf(input), index); }
   // Copies of the selected list, owned by the entry until the next call for
   // the same list; the count (0 leaves *out alone).

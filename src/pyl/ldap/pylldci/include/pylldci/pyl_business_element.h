@@ -55,7 +55,9 @@ class PYLLDCI_EXPORT pylBusinessElementImpl : public pylTypedEntryImpl {
   const char* subnet() const { return text(m_sciSubnet); }
 
   pylPerfControlType perfControl() const { return perfControlOf(m_sciPerfControl); }
-  bool setPerfControl(pylPerfControlType control) { return setPerfControlOf(m_sciPerfControl, control); }
+  bool setPerfControl(pylPerfControlType control) {
+    return setPerfControlOf(m_sciPerfControl, control);
+  }
   pylConnectionType connType() const { return connectionOf(m_sciConnectionType); }
   bool setConnType(pylConnectionType type) { return setConnectionOf(m_sciConnectionType, type); }
   const char* audit() const { return auditText(m_sciAuditRecord); }
@@ -73,15 +75,17 @@ class PYLLDCI_EXPORT pylBusinessElementImpl : public pylTypedEntryImpl {
 
  private:
   static constexpr const char* kRefusal = "Bad input received.";
-  static constexpr uint32_t m_sciAvailability = 0, m_sciClass = 1, m_sciNative = 2, m_sciPerfControl = 3,
-                            m_sciPerfInterval = 4, m_sciSubnet = 5, m_sciNetworknameHi = 6,
-                            m_sciNetworknameLo = 7, m_sciInlineService = 8, m_sciAutoStart = 9,
-                            m_sciEnvironmentStyle = 10, m_sciParameters = 11, m_sciMaxInstances = 12,
-                            m_sciMinInstances = 13, m_sciFileInformation = 14, m_sciConnectionType = 15,
-                            m_sciAuditRecord = 16, m_sciPrimaryLogFile = 17, m_sciPrimaryLogQueue = 18,
-                            m_sciErrorProfile = 19, m_sciVelaVersion = 20, m_sciCodePage = 21,
-                            m_sciConfirmation = 22, m_sciRetainInterval = 23, m_sciTempAvail = 24,
-                            m_sciAppMgrControl = 25, m_sciNumAttrs = 26;
+  static constexpr uint32_t m_sciAvailability = 0, m_sciClass = 1, m_sciNative = 2,
+                            m_sciPerfControl = 3, m_sciPerfInterval = 4, m_sciSubnet = 5,
+                            m_sciNetworknameHi = 6, m_sciNetworknameLo = 7, m_sciInlineService = 8,
+                            m_sciAutoStart = 9, m_sciEnvironmentStyle = 10, m_sciParameters = 11,
+                            m_sciMaxInstances = 12, m_sciMinInstances = 13,
+                            m_sciFileInformation = 14, m_sciConnectionType = 15,
+                            m_sciAuditRecord = 16, m_sciPrimaryLogFile = 17,
+                            m_sciPrimaryLogQueue = 18, m_sciErrorProfile = 19,
+                            m_sciVelaVersion = 20, m_sciCodePage = 21, m_sciConfirmation = 22,
+                            m_sciRetainInterval = 23, m_sciTempAvail = 24, m_sciAppMgrControl = 25,
+                            m_sciNumAttrs = 26;
 
   pylRouteDef queue_;
 };

@@ -49,7 +49,9 @@ class PYLLDCI_EXPORT pylClientImpl : public pylTypedEntryImpl {
   bool inflight() const { return switchOf(m_sciInflight); }
   bool setInflight(bool on) { return setSwitchOf(m_sciInflight, on); }
   pylPerfControlType performanceControl() const { return perfControlOf(m_sciPerfControl); }
-  bool setPerformanceControl(pylPerfControlType control) { return setPerfControlOf(m_sciPerfControl, control); }
+  bool setPerformanceControl(pylPerfControlType control) {
+    return setPerfControlOf(m_sciPerfControl, control);
+  }
   pylConnectionType connType() const { return connectionOf(m_sciConnectionType); }
   bool setConnType(pylConnectionType type) { return setConnectionOf(m_sciConnectionType, type); }
 
@@ -63,20 +65,24 @@ class PYLLDCI_EXPORT pylClientImpl : public pylTypedEntryImpl {
   int numMsgTypes(bool input) const { return valueCount(listOf(input)); }
   const char* getMsgType(int index, bool input) const { return valueAt(listOf(input), index); }
   bool addMsgType(const char* type, bool input) { return addValue(listOf(input), type); }
-  bool removeMsgType(const char* type, bool input) { return removeValueBeginning(listOf(input), type); }
+  bool removeMsgType(const char* type, bool input) {
+    return removeValueBeginning(listOf(input), type);
+  }
   bool removeMsgType(int index, bool input) { return removeValueAt(listOf(input), index); }
   // True when the list is empty or a value equals type ignoring case.
   bool isValidMsgType(const char* type, bool input) const;
 
  private:
   static constexpr const char* m_scszDefHi = "$$default";
-  static constexpr uint32_t m_sciEtEControl = 0, m_sciEtECatcher = 1, m_sciEtEInterval = 2, m_sciEtEMessages = 3,
-                            m_sciInflight = 4, m_sciPerfControl = 5, m_sciPerfInterval = 6, m_sciSubnet = 7,
-                            m_sciNetworknameHi = 8, m_sciNetworknameLo = 9, m_sciInlineService = 10,
-                            m_sciExpireInterval = 11, m_sciConnectionType = 12, m_sciAuditRecord = 13,
-                            m_sciPrimaryLogFile = 14, m_sciPrimaryLogQueue = 15, m_sciMsgList = 16,
-                            m_sciErrorProfile = 17, m_sciCodePage = 18, m_sciConfirmation = 19,
-                            m_sciRetainInterval = 20, m_sciOutMsgList = 21, m_sciNumAttrs = 22;
+  static constexpr uint32_t m_sciEtEControl = 0, m_sciEtECatcher = 1, m_sciEtEInterval = 2,
+                            m_sciEtEMessages = 3, m_sciInflight = 4, m_sciPerfControl = 5,
+                            m_sciPerfInterval = 6, m_sciSubnet = 7, m_sciNetworknameHi = 8,
+                            m_sciNetworknameLo = 9, m_sciInlineService = 10,
+                            m_sciExpireInterval = 11, m_sciConnectionType = 12,
+                            m_sciAuditRecord = 13, m_sciPrimaryLogFile = 14,
+                            m_sciPrimaryLogQueue = 15, m_sciMsgList = 16, m_sciErrorProfile = 17,
+                            m_sciCodePage = 18, m_sciConfirmation = 19, m_sciRetainInterval = 20,
+                            m_sciOutMsgList = 21, m_sciNumAttrs = 22;
 
   static uint32_t listOf(bool input) { return input ? m_sciMsgList : m_sciOutMsgList; }
   void sortImportedLists() override { sortValues(m_sciMsgList); }

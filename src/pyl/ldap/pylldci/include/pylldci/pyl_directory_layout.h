@@ -31,5 +31,5 @@ PYLLDCI_EXPORT const char* pylEntryObjectClass(pylEntryType type, bool named);
 // The DN of an entry (name and domain may be null or empty); without a name
 // the DN of the type's container. Empty when the base is missing or the type
 // unknown.
-PYLLDCI_EXPORT std::string pylComposeEntryDn(pylEntryType type, const char* name, const char* domain,
-                                             const pylDirectoryBases& bases);
+PYLLDCI_EXPORT std::string pylComposeEntryDn(pylEntryType type, const char* name,
+                                             const char* domain, const pylDirectoryBases& bases);

@@ -51,7 +51,8 @@ class PYLLDCI_EXPORT pylErrorProfileImpl : public pylTypedEntryImpl {
 
  private:
   static constexpr int32_t m_sclDefMaxMsg = 100;
-  static constexpr uint32_t m_sciActions = 0, m_sciVelaConfig = 1, m_sciTime = 2, m_sciSystemConfig = 3,
-                            m_sciMessage = 4, m_sciError = 5, m_sciEmsService = 6, m_sciEmsApiProfile = 7,
-                            m_sciNotifyApiProfile = 8, m_sciMaxMsg = 9, m_sciNumAttrs = 10;
+  static constexpr uint32_t m_sciActions = 0, m_sciVelaConfig = 1, m_sciTime = 2,
+                            m_sciSystemConfig = 3, m_sciMessage = 4, m_sciError = 5,
+                            m_sciEmsService = 6, m_sciEmsApiProfile = 7, m_sciNotifyApiProfile = 8,
+                            m_sciMaxMsg = 9, m_sciNumAttrs = 10;
 };

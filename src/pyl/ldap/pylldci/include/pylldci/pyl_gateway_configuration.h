@@ -9,7 +9,8 @@ class PYLLDCI_EXPORT pylGatewayConfigurationImpl : public pylTypedEntryImpl {
  public:
   static constexpr uint32_t m_sciWorkQueue = 0, m_sciWorkQueueManager = 1, m_sciEnableLogging = 2,
                             m_sciLogClientGroup = 3, m_sciLogService = 4, m_sciUClientGroup = 5,
-                            m_sciUService = 6, m_sciSecKeyPromptProc = 7, m_sciSecDLLPath = 8, m_sciNumAttrs = 9;
+                            m_sciUService = 6, m_sciSecKeyPromptProc = 7, m_sciSecDLLPath = 8,
+                            m_sciNumAttrs = 9;
 
   pylGatewayConfigurationImpl();
 

@@ -33,8 +33,9 @@ class PYLLDCI_EXPORT pylGetProfileImpl : public pylProfileEntryImpl {
 
  private:
   static constexpr int32_t m_sclDefWaitLength = -1;
-  static constexpr uint32_t m_sciRespOpts = 0, m_sciWait = 1, m_sciTransType = 2, m_sciErrorProfile = 3,
-                            m_sciProfileType = 4, m_sciMask = 5, m_sciPubSubStyle = 6, m_sciNumAttrs = 7;
+  static constexpr uint32_t m_sciRespOpts = 0, m_sciWait = 1, m_sciTransType = 2,
+                            m_sciErrorProfile = 3, m_sciProfileType = 4, m_sciMask = 5,
+                            m_sciPubSubStyle = 6, m_sciNumAttrs = 7;
 
   int32_t optionsFlags(uint32_t member) const;
   bool setOptions(int32_t set, uint32_t member);

@@ -12,5 +12,4 @@ extern "C" {
 PYLLDCI_EXPORT const char* pylLdapAttributeName(const char* modelName);
 // The model's name of a server attribute (null for null).
 PYLLDCI_EXPORT const char* pylModelAttributeName(const char* ldapName);
-
 }

@@ -22,5 +22,6 @@ class PYLLDCI_EXPORT pylLdapServerImpl : public pylTypedEntryImpl {
   bool setVelaDn(const char* s) { return setText(m_sciVelaDn, s); }
 
  private:
-  static constexpr uint32_t m_sciReplicaType = 0, m_sciReplicaStatus = 1, m_sciVelaDn = 2, m_sciNumAttrs = 3;
+  static constexpr uint32_t m_sciReplicaType = 0, m_sciReplicaStatus = 1, m_sciVelaDn = 2,
+                            m_sciNumAttrs = 3;
 };

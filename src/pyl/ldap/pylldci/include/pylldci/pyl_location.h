@@ -5,7 +5,12 @@
 #include "pylldci/pyl_text_array.h"
 #include "pylldci/pyl_typed_entry.h"
 
-enum pylLocStyle : int32_t { pylLocStyleNone = 0, pylLocStyleZip = 1, pylLocStyleArea = 2, pylLocStyleCoord = 3 };
+enum pylLocStyle : int32_t {
+  pylLocStyleNone = 0,
+  pylLocStyleZip = 1,
+  pylLocStyleArea = 2,
+  pylLocStyleCoord = 3
+};
 
 class PYLLDCI_EXPORT pylLocationImpl : public pylTypedEntryImpl {
  public:
@@ -29,7 +34,8 @@ class PYLLDCI_EXPORT pylLocationImpl : public pylTypedEntryImpl {
 
  private:
   static constexpr char m_sccDelimiter = ':';
-  static constexpr uint32_t m_sciLocationStyle = 0, m_sciLocationData = 1, m_sciNickname = 2, m_sciNumAttrs = 3;
+  static constexpr uint32_t m_sciLocationStyle = 0, m_sciLocationData = 1, m_sciNickname = 2,
+                            m_sciNumAttrs = 3;
 
   pylTextArray namePieces_;
 };

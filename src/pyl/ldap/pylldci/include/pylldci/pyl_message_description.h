@@ -28,5 +28,6 @@ class PYLLDCI_EXPORT pylMessageDescriptionImpl : public pylTypedEntryImpl {
   static constexpr const char* kBinary = "binary";
   static constexpr const char* kText = "text";
   static constexpr uint32_t m_sciEncryption = 0, m_sciAuthorization = 1, m_sciMessageType = 2,
-                            m_sciEtEControl = 3, m_sciAuditRecord = 4, m_sciInflight = 5, m_sciNumAttrs = 6;
+                            m_sciEtEControl = 3, m_sciAuditRecord = 4, m_sciInflight = 5,
+                            m_sciNumAttrs = 6;
 };

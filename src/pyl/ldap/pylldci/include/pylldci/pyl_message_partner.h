@@ -29,7 +29,8 @@ class PYLLDCI_EXPORT pylMPConfigurationImpl : public pylTypedEntryImpl {
   bool setOperationalStatus(pylOpStatusType status);
 
  protected:
-  pylMPConfigurationImpl(pylEntryType type, uint32_t numAttrs, pylEntryEventCodes events, uint32_t firstShared)
+  pylMPConfigurationImpl(pylEntryType type, uint32_t numAttrs, pylEntryEventCodes events,
+                         uint32_t firstShared)
       : pylTypedEntryImpl(type, numAttrs, events), first_(firstShared) {}
 
  private:
@@ -48,8 +49,8 @@ class PYLLDCI_EXPORT pylToMPConfigurationImpl : public pylMPConfigurationImpl {
   bool setLogReplyService(const char* s) { return setText(m_sciLogReplyService, s); }
 
  private:
-  static constexpr uint32_t m_sciBComponent = 0, m_sciLogReplyClientGroup = 1, m_sciLogReplyService = 2,
-                            m_sciEnableAuditing = 3, m_sciNumAttrs = 9;
+  static constexpr uint32_t m_sciBComponent = 0, m_sciLogReplyClientGroup = 1,
+                            m_sciLogReplyService = 2, m_sciEnableAuditing = 3, m_sciNumAttrs = 9;
 };
 
 class PYLLDCI_EXPORT pylFromMPConfigurationImpl : public pylMPConfigurationImpl {
@@ -62,5 +63,6 @@ class PYLLDCI_EXPORT pylFromMPConfigurationImpl : public pylMPConfigurationImpl 
   bool setBusinessService(const char* s) { return setText(m_sciBService, s); }
 
  private:
-  static constexpr uint32_t m_sciClientGroup = 0, m_sciBService = 1, m_sciEnableAuditing = 2, m_sciNumAttrs = 8;
+  static constexpr uint32_t m_sciClientGroup = 0, m_sciBService = 1, m_sciEnableAuditing = 2,
+                            m_sciNumAttrs = 8;
 };

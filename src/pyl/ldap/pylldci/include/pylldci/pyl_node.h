@@ -109,18 +109,20 @@ class PYLLDCI_EXPORT pylNodeImpl : public pylTypedEntryImpl {
 
  private:
   static constexpr const char* kRefusal = "Bad input received.";
-  static constexpr uint32_t m_sciMqqmgr = 0, m_sciMqqmodel = 1, m_sciNodekey = 2, m_sciCachesize = 3,
-                            m_sciCacheretain = 4, m_sciCtime = 5, m_sciCsize = 6, m_sciLog = 7,
-                            m_sciMqseriesv5 = 8, m_sciRtetime = 9, m_sciRtesize = 10, m_sciBritime = 11,
-                            m_sciLogfilename = 12, m_sciEms = 13, m_sciDeadletter = 14, m_sciMqoptions = 15,
+  static constexpr uint32_t m_sciMqqmgr = 0, m_sciMqqmodel = 1, m_sciNodekey = 2,
+                            m_sciCachesize = 3, m_sciCacheretain = 4, m_sciCtime = 5,
+                            m_sciCsize = 6, m_sciLog = 7, m_sciMqseriesv5 = 8, m_sciRtetime = 9,
+                            m_sciRtesize = 10, m_sciBritime = 11, m_sciLogfilename = 12,
+                            m_sciEms = 13, m_sciDeadletter = 14, m_sciMqoptions = 15,
                             m_sciPersist = 16, m_sciNodeprofile = 17, m_sciFailuretracesize = 18,
-                            m_sciFailuretracedir = 19, m_sciFailuretracecond = 20, m_sciMaxappl = 21,
-                            m_sciTransfersz = 22, m_sciChecktime = 23, m_sciLumtdays = 24, m_sciLumtentries = 25,
-                            m_sciLumtactive = 26, m_sciLumtcomplete = 27, m_sciLocation = 28, m_sciHttpproxy = 29,
-                            m_sciLogsize = 30, m_sciLognum = 31, m_sciLogging = 32, m_sciLogprefix = 33,
-                            m_sciNlslocaledir = 34, m_sciProfilefields = 35, m_sciTibMaxSize = 36,
-                            m_sciTibMaxTime = 37, m_sciTibMaxDepth = 38, m_sciMqPubSub = 39,
-                            m_sciConnIdleTimeout = 40, m_sciNumAttrs = 41;
+                            m_sciFailuretracedir = 19, m_sciFailuretracecond = 20,
+                            m_sciMaxappl = 21, m_sciTransfersz = 22, m_sciChecktime = 23,
+                            m_sciLumtdays = 24, m_sciLumtentries = 25, m_sciLumtactive = 26,
+                            m_sciLumtcomplete = 27, m_sciLocation = 28, m_sciHttpproxy = 29,
+                            m_sciLogsize = 30, m_sciLognum = 31, m_sciLogging = 32,
+                            m_sciLogprefix = 33, m_sciNlslocaledir = 34, m_sciProfilefields = 35,
+                            m_sciTibMaxSize = 36, m_sciTibMaxTime = 37, m_sciTibMaxDepth = 38,
+                            m_sciMqPubSub = 39, m_sciConnIdleTimeout = 40, m_sciNumAttrs = 41;
 
   int32_t flagsOf(uint32_t index, std::span<const pylOptionWord> words) const;
   bool setFlagsOf(uint32_t index, int32_t flags, std::span<const pylOptionWord> words);

@@ -62,16 +62,20 @@ class PYLLDCI_EXPORT pylPutProfileImpl : public pylProfileEntryImpl {
   int32_t overrides() const;
 
  private:
-  static constexpr uint32_t m_sciReqOpts = 0, m_sciPriority = 1, m_sciPersistence = 2, m_sciFormat = 3,
-                            m_sciFormatName = 4, m_sciFeedback = 5, m_sciExpiry = 6, m_sciCodePage = 7,
-                            m_sciEncoding = 8, m_sciTransType = 9, m_sciErrorProfile = 10, m_sciMsgData = 11,
-                            m_sciMsgType = 12, m_sciMsgSize = 13, m_sciTagData = 14, m_sciTagType = 15,
-                            m_sciTagSize = 16, m_sciProfileType = 17, m_sciMask = 18, m_sciPubSubStyle = 19,
-                            m_sciPubSubSubject = 20, m_sciPubSubOpts = 21, m_sciNumAttrs = 22;
+  static constexpr uint32_t m_sciReqOpts = 0, m_sciPriority = 1, m_sciPersistence = 2,
+                            m_sciFormat = 3, m_sciFormatName = 4, m_sciFeedback = 5,
+                            m_sciExpiry = 6, m_sciCodePage = 7, m_sciEncoding = 8,
+                            m_sciTransType = 9, m_sciErrorProfile = 10, m_sciMsgData = 11,
+                            m_sciMsgType = 12, m_sciMsgSize = 13, m_sciTagData = 14,
+                            m_sciTagType = 15, m_sciTagSize = 16, m_sciProfileType = 17,
+                            m_sciMask = 18, m_sciPubSubStyle = 19, m_sciPubSubSubject = 20,
+                            m_sciPubSubOpts = 21, m_sciNumAttrs = 22;
 
   // The message and tag members are reached only by name: unset leaves
   // them to the base.
-  bool unsetHandles(uint32_t index) const override { return index < m_sciMsgData || index > m_sciTagSize; }
+  bool unsetHandles(uint32_t index) const override {
+    return index < m_sciMsgData || index > m_sciTagSize;
+  }
   int32_t optionsFlags(uint32_t member) const;
   bool setOptions(int32_t set, uint32_t member);
 };

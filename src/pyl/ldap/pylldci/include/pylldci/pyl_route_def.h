@@ -17,7 +17,9 @@ class PYLLDCI_EXPORT pylRouteDefImpl {
   static constexpr const char* m_scszNetworknameLo = "networknamelo";
 
   pylRouteDefImpl() = default;
-  pylRouteDefImpl(const char* low, const char* high, const char* subnet) { setQueue(low, high, subnet); }
+  pylRouteDefImpl(const char* low, const char* high, const char* subnet) {
+    setQueue(low, high, subnet);
+  }
   pylRouteDefImpl(const pylRouteDefImpl& other) { *this = other; }
   // Copies the parts (never the queue text); a source lacking a part
   // leaves the target empty.
@@ -62,7 +64,9 @@ class PYLLDCI_EXPORT pylRouteDef {
 
   bool isValid() const { return impl_->isValid(); }
   const char* getQueue() { return impl_->getQueue(); }
-  bool setQueue(const char* low, const char* high, const char* subnet) { return impl_->setQueue(low, high, subnet); }
+  bool setQueue(const char* low, const char* high, const char* subnet) {
+    return impl_->setQueue(low, high, subnet);
+  }
   const char* getLow() const { return impl_->getLow(); }
   const char* getHi() const { return impl_->getHi(); }
   const char* getSubnet() const { return impl_->getSubnet(); }

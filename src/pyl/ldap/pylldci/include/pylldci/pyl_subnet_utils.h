@@ -16,6 +16,6 @@ class PYLLDCI_EXPORT pylSubnetUtilsImpl : public pylTypedEntryImpl {
   bool setErrorProfile(const char* s) { return setText(m_sciErrorProfile, s); }
 
  private:
-  static constexpr uint32_t m_sciTransformationBC = 0, m_sciExceptionMgtService = 1, m_sciErrorProfile = 2,
-                            m_sciNumAttrs = 3;
+  static constexpr uint32_t m_sciTransformationBC = 0, m_sciExceptionMgtService = 1,
+                            m_sciErrorProfile = 2, m_sciNumAttrs = 3;
 };

@@ -17,7 +17,6 @@ PYLLDCI_EXPORT const char* pylWordInText(const char* text, const char* word);
 // True for attributes whose values are secrets (passwords and keys): their
 // values are never traced or displayed in clear.
 PYLLDCI_EXPORT bool pylIsSecretAttribute(const char* name);
-
 }
 
 // The text shown in place of a secret value.

@@ -76,11 +76,13 @@ class PYLLDCI_EXPORT pylTypedEntryImpl : public pylDirEntryImpl {
   int32_t keyword(uint32_t index, std::span<const pylKeyword> words, int32_t other) const;
   // Stores the keyword of value, or other for a value without one; with
   // other null such a value stores nothing and gives false.
-  bool setKeyword(uint32_t index, int32_t value, std::span<const pylKeyword> words, const char* other);
+  bool setKeyword(uint32_t index, int32_t value, std::span<const pylKeyword> words,
+                  const char* other);
   // Flag-word sets: -1 for an absent or empty member. The setter refuses a
   // negative set and writes emptyWord for the empty one.
   int32_t optionWords(uint32_t index, std::span<const pylOptionWord> words) const;
-  bool setOptionWords(uint32_t index, int32_t set, std::span<const pylOptionWord> words, const char* emptyWord);
+  bool setOptionWords(uint32_t index, int32_t set, std::span<const pylOptionWord> words,
+                      const char* emptyWord);
   // Audit members: "none" (any case, as a prefix) reads as the empty text,
   // and the empty text is stored as "none".
   const char* auditText(uint32_t index) const;
@@ -104,8 +106,8 @@ class PYLLDCI_EXPORT pylTypedEntryImpl : public pylDirEntryImpl {
   // Copies from into own and the three members (an empty high name stored
   // as emptyHi when given); an incomplete route definition empties the
   // members that are present and gives false.
-  bool setQueueMembers(pylRouteDef& own, const pylRouteDef& from, uint32_t lo, uint32_t hi, uint32_t subnet,
-                       const char* emptyHi = nullptr);
+  bool setQueueMembers(pylRouteDef& own, const pylRouteDef& from, uint32_t lo, uint32_t hi,
+                       uint32_t subnet, const char* emptyHi = nullptr);
 
   // The values of a multi-valued member, positions from 0 in list order.
   int valueCount(uint32_t index) const;

@@ -151,7 +151,9 @@ class PYLLDCI_EXPORT velaString {
   allocator_type get_allocator() const { return allocator_; }
   // Copies up to n characters from pos into s (no NUL); the count copied.
   size_type copy(char* s, size_type n, size_type pos = 0) const;
-  velaString substr(size_type pos = 0, size_type n = npos) const { return velaString(*this, pos, n); }
+  velaString substr(size_type pos = 0, size_type n = npos) const {
+    return velaString(*this, pos, n);
+  }
 
   reference at(size_type pos);
   const_reference at(size_type pos) const;
@@ -167,23 +169,31 @@ class PYLLDCI_EXPORT velaString {
   reverse_iterator rend() { return reverse_iterator(begin()); }
   const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
-  size_type find(const velaString& str, size_type pos = 0) const { return find(pos, str.c_str(), str.len_); }
+  size_type find(const velaString& str, size_type pos = 0) const {
+    return find(pos, str.c_str(), str.len_);
+  }
   size_type find(const char* s, size_type pos = 0) const { return find(pos, s, length(s)); }
   size_type find(size_type pos, const char* s, size_type n) const;
-  size_type rfind(const velaString& str, size_type pos = npos) const { return rfind(str.c_str(), pos, str.len_); }
+  size_type rfind(const velaString& str, size_type pos = npos) const {
+    return rfind(str.c_str(), pos, str.len_);
+  }
   size_type rfind(const char* s, size_type pos = npos) const { return rfind(s, pos, length(s)); }
   size_type rfind(const char* s, size_type pos, size_type n) const;
   size_type rfind(char c, size_type pos = npos) const { return rfind(&c, pos, 1); }
   size_type find_first_of(const velaString& str, size_type pos = 0) const {
     return find_first_of(str.c_str(), pos, str.len_);
   }
-  size_type find_first_of(const char* s, size_type pos = 0) const { return find_first_of(s, pos, length(s)); }
+  size_type find_first_of(const char* s, size_type pos = 0) const {
+    return find_first_of(s, pos, length(s));
+  }
   size_type find_first_of(const char* s, size_type pos, size_type n) const;
   size_type find_first_of(char c, size_type pos = 0) const { return find(pos, &c, 1); }
   size_type find_last_of(const velaString& str, size_type pos = npos) const {
     return find_last_of(str.c_str(), pos, str.len_);
   }
-  size_type find_last_of(const char* s, size_type pos = npos) const { return find_last_of(s, pos, length(s)); }
+  size_type find_last_of(const char* s, size_type pos = npos) const {
+    return find_last_of(s, pos, length(s));
+  }
   size_type find_last_of(const char* s, size_type pos, size_type n) const;
   size_type find_last_of(char c, size_type pos = npos) const { return rfind(&c, pos, 1); }
   size_type find_first_not_of(const velaString& str, size_type pos = 0) const {
@@ -193,7 +203,9 @@ class PYLLDCI_EXPORT velaString {
     return find_first_not_of(s, pos, length(s));
   }
   size_type find_first_not_of(const char* s, size_type pos, size_type n) const;
-  size_type find_first_not_of(char c, size_type pos = 0) const { return find_first_not_of(&c, pos, 1); }
+  size_type find_first_not_of(char c, size_type pos = 0) const {
+    return find_first_not_of(&c, pos, 1);
+  }
   size_type find_last_not_of(const velaString& str, size_type pos = npos) const {
     return find_last_not_of(str.c_str(), pos, str.len_);
   }
@@ -201,7 +213,9 @@ class PYLLDCI_EXPORT velaString {
     return find_last_not_of(s, pos, length(s));
   }
   size_type find_last_not_of(const char* s, size_type pos, size_type n) const;
-  size_type find_last_not_of(char c, size_type pos = npos) const { return find_last_not_of(&c, pos, 1); }
+  size_type find_last_not_of(char c, size_type pos = npos) const {
+    return find_last_not_of(&c, pos, 1);
+  }
 
   // Results are -1, 0 or 1; characters compare as signed bytes.
   int compare(const velaString& str) const { return compare(0, len_, str.c_str(), str.len_); }
@@ -209,8 +223,11 @@ class PYLLDCI_EXPORT velaString {
   int compare(size_type pos, size_type len, const velaString& str) const {
     return compare(pos, len, str.c_str(), str.len_);
   }
-  int compare(size_type pos, size_type len, const velaString& str, size_type pos2, size_type count) const;
-  int compare(size_type pos, size_type len, const char* s) const { return compare(pos, len, s, length(s)); }
+  int compare(size_type pos, size_type len, const velaString& str, size_type pos2,
+              size_type count) const;
+  int compare(size_type pos, size_type len, const char* s) const {
+    return compare(pos, len, s, length(s));
+  }
   int compare(size_type pos, size_type len, const char* s, size_type count) const;
 
   // Character traits of the class.
@@ -249,7 +266,10 @@ class PYLLDCI_EXPORT velaString {
   bool copyBlock(size_type n);
   bool split();
   void freeze();
-  void eos(size_type n) { len_ = n; ptr_[n] = '\0'; }
+  void eos(size_type n) {
+    len_ = n;
+    ptr_[n] = '\0';
+  }
   velaString& appendRaw(const char* s, size_type n);
   velaString& insertRaw(size_type p0, const char* s, size_type n);
   velaString& replaceRaw(size_type p0, size_type len, const char* s, size_type count);
@@ -258,7 +278,9 @@ class PYLLDCI_EXPORT velaString {
   // string was left as it was (or nothing is to be written).
   bool reshape(size_type p0, size_type len, size_type count);
   size_type indexOf(const char* it) const { return static_cast<size_type>(it - c_str()); }
-  static size_type span(const char* first, const char* last) { return static_cast<size_type>(last - first); }
+  static size_type span(const char* first, const char* last) {
+    return static_cast<size_type>(last - first);
+  }
 
   velaCharAllocator allocator_;
   char* ptr_ = nullptr;

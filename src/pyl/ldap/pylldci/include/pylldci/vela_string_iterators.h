@@ -36,14 +36,38 @@ class vela_basic_str_reverse_iterator {
   Char& operator*() const { return *(base_ - 1); }
   Char* operator->() const { return base_ - 1; }
   Char& operator[](difference_type n) const { return *(base_ - n - 1); }
-  vela_basic_str_reverse_iterator& operator++() { --base_; return *this; }
-  vela_basic_str_reverse_iterator operator++(int) { auto old = *this; --base_; return old; }
-  vela_basic_str_reverse_iterator& operator--() { ++base_; return *this; }
-  vela_basic_str_reverse_iterator operator--(int) { auto old = *this; ++base_; return old; }
-  vela_basic_str_reverse_iterator& operator+=(difference_type n) { base_ -= n; return *this; }
-  vela_basic_str_reverse_iterator& operator-=(difference_type n) { base_ += n; return *this; }
-  vela_basic_str_reverse_iterator operator+(difference_type n) const { return vela_basic_str_reverse_iterator(base_ - n); }
-  vela_basic_str_reverse_iterator operator-(difference_type n) const { return vela_basic_str_reverse_iterator(base_ + n); }
+  vela_basic_str_reverse_iterator& operator++() {
+    --base_;
+    return *this;
+  }
+  vela_basic_str_reverse_iterator operator++(int) {
+    auto old = *this;
+    --base_;
+    return old;
+  }
+  vela_basic_str_reverse_iterator& operator--() {
+    ++base_;
+    return *this;
+  }
+  vela_basic_str_reverse_iterator operator--(int) {
+    auto old = *this;
+    ++base_;
+    return old;
+  }
+  vela_basic_str_reverse_iterator& operator+=(difference_type n) {
+    base_ -= n;
+    return *this;
+  }
+  vela_basic_str_reverse_iterator& operator-=(difference_type n) {
+    base_ += n;
+    return *this;
+  }
+  vela_basic_str_reverse_iterator operator+(difference_type n) const {
+    return vela_basic_str_reverse_iterator(base_ - n);
+  }
+  vela_basic_str_reverse_iterator operator-(difference_type n) const {
+    return vela_basic_str_reverse_iterator(base_ + n);
+  }
 
   bool operator==(const vela_basic_str_reverse_iterator& o) const { return base_ == o.base_; }
   bool operator!=(const vela_basic_str_reverse_iterator& o) const { return base_ != o.base_; }
@@ -61,7 +85,8 @@ class vela_basic_str_reverse_iterator {
 };
 
 template <class Char>
-vela_basic_str_reverse_iterator<Char> operator+(int32_t n, const vela_basic_str_reverse_iterator<Char>& it) {
+vela_basic_str_reverse_iterator<Char> operator+(int32_t n,
+                                                const vela_basic_str_reverse_iterator<Char>& it) {
   return it + n;
 }
 

@@ -123,9 +123,17 @@ class PYLLDCI_EXPORT velaString_Vela_Vector {
 
 // Equal when the sizes match and every pair of elements is equal byte for byte.
 PYLLDCI_EXPORT bool operator==(const velaString_Vela_Vector& l, const velaString_Vela_Vector& r);
-inline bool operator!=(const velaString_Vela_Vector& l, const velaString_Vela_Vector& r) { return !(l == r); }
+inline bool operator!=(const velaString_Vela_Vector& l, const velaString_Vela_Vector& r) {
+  return !(l == r);
+}
 // Lexicographic order of the elements.
 PYLLDCI_EXPORT bool operator<(const velaString_Vela_Vector& l, const velaString_Vela_Vector& r);
-inline bool operator>(const velaString_Vela_Vector& l, const velaString_Vela_Vector& r) { return r < l; }
-inline bool operator<=(const velaString_Vela_Vector& l, const velaString_Vela_Vector& r) { return !(r < l); }
-inline bool operator>=(const velaString_Vela_Vector& l, const velaString_Vela_Vector& r) { return !(l < r); }
+inline bool operator>(const velaString_Vela_Vector& l, const velaString_Vela_Vector& r) {
+  return r < l;
+}
+inline bool operator<=(const velaString_Vela_Vector& l, const velaString_Vela_Vector& r) {
+  return !(r < l);
+}
+inline bool operator>=(const velaString_Vela_Vector& l, const velaString_Vela_Vector& r) {
+  return !(l < r);
+}

@@ -95,7 +95,7 @@ class Checks : public test::CoreTest {
     c.spoil(call);
     gate(call);
     uint32_t defaults = call.callType == PYLCALLTYPE_PUTRESPONSE ? PYL_PUT_RESPONSE_THEME_DEFAULTS
-                                                                  : PYL_PUT_REQUEST_THEME_DEFAULTS;
+                                                                 : PYL_PUT_REQUEST_THEME_DEFAULTS;
     EXPECT_EQ(pylCheckPutParms(handle_, &call.service, &call.putControl, defaults),
               c.returnCode ? 0 : 1);
     if (c.returnCode) expectError(c);

@@ -21,7 +21,8 @@ class Profiles : public test::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     handle_ = test::newConnection();
-    ASSERT_EQ(pylErrorInitCall(handle_, 0, PYLCALLTYPE_PUTREQUEST, &context_, &connection_, &marked_), 1);
+    ASSERT_EQ(
+        pylErrorInitCall(handle_, 0, PYLCALLTYPE_PUTREQUEST, &context_, &connection_, &marked_), 1);
   }
   void TearDown() override {
     if (marked_) pylErrorEndCall(*context_);

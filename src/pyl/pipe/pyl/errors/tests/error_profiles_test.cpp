@@ -85,8 +85,7 @@ TEST_F(ErrorProfiles, SuccessLeavesAnOkResultAndNestedWorkRunsNoProfile) {
   PylThreadContext* context = nullptr;
   PylConnection* connection = nullptr;
   int32_t marked = 0;
-  ASSERT_EQ(pylErrorInitCall(server, 0, PYLCALLTYPE_GETREQUEST, &context, &connection, &marked),
-            1);
+  ASSERT_EQ(pylErrorInitCall(server, 0, PYLCALLTYPE_GETREQUEST, &context, &connection, &marked), 1);
   context->errorStatus.Main.ReturnCode = 12;
   pylErrorFinishCall(context, 1, marked);
   EXPECT_EQ(context->errorStatus.Status & PYLERRSTAT_MAIN, PYLERRSTAT_MAIN);

@@ -224,15 +224,14 @@ class EteHostileTrailer : public EteTrailerTest,
 
 TEST_P(EteHostileTrailer, IsRefusedAsInvalid) {
   const HostileTrailer& c = GetParam();
-  std::string trailer = send(client_, clientTheme(PYLETE_METHOD2 | PYLTHEME_ETE_REPORT),
-                             out_.get(), 2, PYLCALLTYPE_PUTREQUEST);
+  std::string trailer = send(client_, clientTheme(PYLETE_METHOD2 | PYLTHEME_ETE_REPORT), out_.get(),
+                             2, PYLCALLTYPE_PUTREQUEST);
   uint32_t componentOffset = 0;
   ASSERT_TRUE(readHexAt(trailer.data(), trailer.size(), 72, 4, componentOffset));
   const size_t at = c.offset < 0 ? componentOffset : static_cast<size_t>(c.offset);
   trailer.replace(at, std::strlen(c.bytes), c.bytes);
   clearErrors();
-  EXPECT_EQ(receive(server_, newTheme(server_), back_.get(), trailer, 5,
-                    PYLCALLTYPE_GETREQUEST),
+  EXPECT_EQ(receive(server_, newTheme(server_), back_.get(), trailer, 5, PYLCALLTYPE_GETREQUEST),
             0);
   EXPECT_EQ(mainError().returnCode, PYLRC_INVALID_TRAILER);
   EXPECT_EQ(mainReason(), c.reason);
@@ -252,12 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EteTrailerTest, RouteWithoutItsComponentIsRefused) {
-  const std::string trailer = send(client_, clientTheme(PYLETE_METHOD2), out_.get(), 2,
-                                   PYLCALLTYPE_PUTREQUEST);
+  const std::string trailer =
+      send(client_, clientTheme(PYLETE_METHOD2), out_.get(), 2, PYLCALLTYPE_PUTREQUEST);
   TestWorkflow twoServers{{PYL_APPTYPE_SERVER, "NEXT", 320}, {PYL_APPTYPE_CLIENT, "$$Client", 320}};
-  EXPECT_EQ(receive(server_, newTheme(server_), twoServers.get(), trailer, 5,
-                    PYLCALLTYPE_GETREQUEST),
-            0);
+  EXPECT_EQ(
+      receive(server_, newTheme(server_), twoServers.get(), trailer, 5, PYLCALLTYPE_GETREQUEST), 0);
   EXPECT_EQ(mainError().returnCode, PYLRC_INVALID_TRAILER);
   EXPECT_EQ(mainReason(), 3u);
 }

@@ -35,10 +35,10 @@ TEST(EteWire, EventRecordHasItsExactBytes) {
   const std::string record = writeSample();
   // 84 + element 6 + component 8 + node 16 + format 5 + tag 2 + 2 + 2 + 2.
   ASSERT_EQ(record.size(), 127u);
-  const std::string header =
-      std::string("007F0064") + "0002" + "00000008" + "FFFFFFFF" + "5F000000" + "01F4" +
-      std::string("NODE1\0\0\0\0\0\0\0\0\0\0\0", 16) + "0008" + "0006" + "0010" + "0005" +
-      "01010000" + "0002" + "0013" + "0002" + "0002" + "0002";
+  const std::string header = std::string("007F0064") + "0002" + "00000008" + "FFFFFFFF" +
+                             "5F000000" + "01F4" + std::string("NODE1\0\0\0\0\0\0\0\0\0\0\0", 16) +
+                             "0008" + "0006" + "0010" + "0005" + "01010000" + "0002" + "0013" +
+                             "0002" + "0002" + "0002";
   EXPECT_EQ(record.substr(0, 100), header);
   EXPECT_EQ(record.substr(100), "CLIENT$$ClientORDERT1BSBFOP");
 }
@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EteWire, TrailerHeaderRoundTripsBothVersions) {
-  TrailerHeader written{2, kHeaderV2, 90, 200, 3, 4, 0x12, 5, 6, 1, 8, 0xABCDEF01, 0x1234, 9, 10, 84};
+  TrailerHeader written{2, kHeaderV2, 90, 200,        3,      4, 0x12, 5,
+                        6, 1,         8,  0xABCDEF01, 0x1234, 9, 10,   84};
   std::string bytes(kHeaderV2, ' ');
   writeTrailerHeader(bytes.data(), written);
   EXPECT_EQ(bytes.substr(0, 12), "594C45540002");

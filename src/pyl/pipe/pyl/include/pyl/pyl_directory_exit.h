@@ -131,8 +131,7 @@ using PYLXDIR_MSG_FORMAT_FN = int32_t (*)(PYLXCTL*, const char* format, PYLMSGFM
 using PYLXDIR_INIT_FN = int32_t (*)(PYLXCTL*, const PYLAPPDEF*, PYLINITDTL*, PYLEXITLIST*);
 using PYLXDIR_NAMED_FN = int32_t (*)(PYLXCTL*, const char* name, void* record);
 using PYLXDIR_TRANSFORM_FN = int32_t (*)(PYLXCTL*, const PYLWROUTE_4* firstRoute,
-                                         const char* format, uint32_t question,
-                                         uint32_t* answer);
+                                         const char* format, uint32_t question, uint32_t* answer);
 using PYLXDIR_SEARCH_FN = int32_t (*)(PYLXCTL*, PYLDIRSEARCHREQ_1*, PYLDIRSEARCHRES_1*);
 using PYLXDIR_ITEM_FN = int32_t (*)(PYLXCTL*, const PYLDIRXITEMREQ*, PYLBUFFER*);
 using PYLXDIR_UPDATE_FN = int32_t (*)(PYLXCTL*, PYLDIRUPDATEOPT*, PYLBUFFER*);

@@ -26,12 +26,13 @@ inline constexpr uint32_t PYLERRDETAIL_VERSION_2 = 2;  // levels 5 and 6
 // points to live for the exit's call only.
 struct PYLERRDETAIL {
   uint32_t Version;
-  uint32_t Disallowed;        // the call's disallowed actions
-  PYLEXCEPTION* pException;   // the exception record of the error
-  PYLERRPROFILE* pProfile;    // the profile in force
-  PYLERRMSGDATA* pMsgData;    // the call's message data
+  uint32_t Disallowed;           // the call's disallowed actions
+  PYLEXCEPTION* pException;      // the exception record of the error
+  PYLERRPROFILE* pProfile;       // the profile in force
+  PYLERRMSGDATA* pMsgData;       // the call's message data
   PYLSERVACT_2* pServiceAction;  // of the failed send or receive; may be null
-  void* pWorkflow;  // PYLWFLOW_5 (levels 5, 6), PYLWFLOW_4 (level 4), PYLWFLOW_3 (level 3); may be null
+  void* pWorkflow;  // PYLWFLOW_5 (levels 5, 6), PYLWFLOW_4 (level 4), PYLWFLOW_3 (level 3); may be
+                    // null
 };
 
 inline constexpr uint32_t PYLERRRESULT_VERSION_1 = 1;  // during the call, levels 3 to 5

@@ -43,13 +43,13 @@ using PYLXFUNC = void (*)();
 
 // Exit descriptor: the library keeps it static; the core copies it.
 struct PYLXIT {
-  uint32_t Signature;      // PYLXIT_SIGNATURE
-  uint32_t Version;        // PYLXIT_VERSION
-  uint32_t ExitType;       // PYLXTYPE_...
-  uint32_t InterfaceLevel; // 3 to 6
-  uint32_t FunctionLevel;  // 1
-  int32_t Method;          // tells exits of one type apart; a transport's transport number
-  uint32_t Options;        // PYLXOPT_..., and the service and web calling options
+  uint32_t Signature;       // PYLXIT_SIGNATURE
+  uint32_t Version;         // PYLXIT_VERSION
+  uint32_t ExitType;        // PYLXTYPE_...
+  uint32_t InterfaceLevel;  // 3 to 6
+  uint32_t FunctionLevel;   // 1
+  int32_t Method;           // tells exits of one type apart; a transport's transport number
+  uint32_t Options;         // PYLXOPT_..., and the service and web calling options
   uint32_t FunctionCount;
   const PYLXFUNC* FunctionTable;
 };
@@ -59,11 +59,12 @@ using PYLCORESERVICE = void (*)();
 
 // Core service slots.
 enum : uint32_t {
-  PYLCS_BUFFER_ALLOC = 0,     // int32_t (HPYL, uint32_t flags, uint32_t size, void** data)
-  PYLCS_BUFFER_RELEASE = 1,   // void (HPYL, void* data)
-  PYLCS_CONVERT_STRING = 2,   // void (const char* source, char* target, uint32_t length, uint32_t direction)
-  PYLCS_CHECKSUM = 3,         // void (HPYL, const void* data, uint32_t length, uint32_t* checksum)
-  PYLCS_RECORD_ERROR = 4,     // pylRecordError
+  PYLCS_BUFFER_ALLOC = 0,    // int32_t (HPYL, uint32_t flags, uint32_t size, void** data)
+  PYLCS_BUFFER_RELEASE = 1,  // void (HPYL, void* data)
+  PYLCS_CONVERT_STRING =
+      2,  // void (const char* source, char* target, uint32_t length, uint32_t direction)
+  PYLCS_CHECKSUM = 3,      // void (HPYL, const void* data, uint32_t length, uint32_t* checksum)
+  PYLCS_RECORD_ERROR = 4,  // pylRecordError
   PYLCS_QUEUE_OPEN = 5,
   PYLCS_QUEUE_PUT = 6,
   PYLCS_QUEUE_CLOSE = 7,
@@ -72,11 +73,13 @@ enum : uint32_t {
   PYLCS_DIR_UPDATE_ITEM = 10,
   PYLCS_DIR_DELETE_ITEM = 11,
   PYLCS_DIR_MOD_COUNT = 12,
-  PYLCS_FFDC_CAPTURE = 13,    // const void* (const char* format, uintptr_t, uintptr_t, uintptr_t, ...)
-  PYLCS_FFDC_WRITE = 14,      // void (uint32_t functionId, uint32_t kind, const void* captured, uint32_t value)
-  PYLCS_XPORT_DATA = 15,      // int32_t (PYLXCTL*, void* request)
+  PYLCS_FFDC_CAPTURE =
+      13,  // const void* (const char* format, uintptr_t, uintptr_t, uintptr_t, ...)
+  PYLCS_FFDC_WRITE =
+      14,  // void (uint32_t functionId, uint32_t kind, const void* captured, uint32_t value)
+  PYLCS_XPORT_DATA = 15,  // int32_t (PYLXCTL*, void* request)
   PYLCS_COUNT = 16,
-  PYLCS_COUNT_LEVEL3 = 8      // exits at interface level 3 get slots 0 to 7
+  PYLCS_COUNT_LEVEL3 = 8  // exits at interface level 3 get slots 0 to 7
 };
 
 using PYLCS_RECORDERROR = void (*)(uint32_t returnCode, uint32_t opType, uint32_t reason,
@@ -87,15 +90,15 @@ using PYLCS_RECORDERROR = void (*)(uint32_t returnCode, uint32_t opType, uint32_
 // Exit control block: one per exit instance of a thread and one per chain
 // node of a connection.
 struct PYLXCTL {
-  uint32_t Version;         // PYLXCTL_VERSION
-  HPYL hPyl;                // the connection; passed back to the core services
-  uint32_t InterfaceLevel;  // from the descriptor
-  uintptr_t ThreadContext;  // the exit's own, kept per thread
-  uintptr_t HandleContext;  // the exit's own, kept per chain node
-  uintptr_t Reserved;       // 0
-  const PYLXFUNC* FunctionTable;          // from the descriptor
-  const PYLCORESERVICE* CoreServices;     // PYLCS_COUNT or PYLCS_COUNT_LEVEL3 slots
-  uintptr_t DirectoryHandle;              // the connection's directory exit's word
+  uint32_t Version;                    // PYLXCTL_VERSION
+  HPYL hPyl;                           // the connection; passed back to the core services
+  uint32_t InterfaceLevel;             // from the descriptor
+  uintptr_t ThreadContext;             // the exit's own, kept per thread
+  uintptr_t HandleContext;             // the exit's own, kept per chain node
+  uintptr_t Reserved;                  // 0
+  const PYLXFUNC* FunctionTable;       // from the descriptor
+  const PYLCORESERVICE* CoreServices;  // PYLCS_COUNT or PYLCS_COUNT_LEVEL3 slots
+  uintptr_t DirectoryHandle;           // the connection's directory exit's word
 };
 
 // Service-manager control record, version 3.
@@ -162,7 +165,7 @@ struct PYLXINIT {
   const char* BuildStamp;
   uint32_t ElementType;  // 1 server, 2 bridge, 3 client
   const PYLAPPDEF* AppDef;
-  void* InitDetails;     // PYLINITDTL*, or PYLINITDTL_3* at level 3
+  void* InitDetails;       // PYLINITDTL*, or PYLINITDTL_3* at level 3
   const void* OwnIlsData;  // service exits: their entry of the application's list
 };
 

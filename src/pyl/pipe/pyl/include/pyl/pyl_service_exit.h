@@ -13,9 +13,9 @@
 #include "pyl/pyl_workflow.h"
 
 // Calling options of a service exit's descriptor.
-inline constexpr uint32_t PYLSVCOPT_TRAILER = 0x1;         // called for its own trailer
-inline constexpr uint32_t PYLSVCOPT_NO_TRAILER = 0x2;      // also without, unless the partner is native
-inline constexpr uint32_t PYLSVCOPT_ALWAYS = 0x4;          // also for a native partner
+inline constexpr uint32_t PYLSVCOPT_TRAILER = 0x1;     // called for its own trailer
+inline constexpr uint32_t PYLSVCOPT_NO_TRAILER = 0x2;  // also without, unless the partner is native
+inline constexpr uint32_t PYLSVCOPT_ALWAYS = 0x4;      // also for a native partner
 inline constexpr uint32_t PYLSVCOPT_CONFIRMATIONS = 0x10;  // also for confirmation reports
 inline constexpr uint32_t PYLSVCOPT_PHASE1 = 0x200;        // belongs to the 0x200 passes
 

@@ -37,14 +37,14 @@ struct PYLWSERVICE_5 {
 
 // One hop of a version 5 workflow (944 bytes).
 struct PYLWROUTE_4 {
-  int32_t Type;                          // PYL_APPTYPE_...
-  char TargetQueue[PYL_NAME_FIELD];      // route name: queue@qmgr@subnet@transport
+  int32_t Type;                      // PYL_APPTYPE_...
+  char TargetQueue[PYL_NAME_FIELD];  // route name: queue@qmgr@subnet@transport
   char TargetElement[PYL_NAME_FIELD];
   char TargetComponent[PYL_NAME_FIELD];
   char Padding;
-  uint32_t Flags;                        // PYLWROUTE_...
-  int32_t TargetRelease;                 // product release of the target element
-  char TargetCodePage[PYL_NAME_FIELD];   // decimal text; "0": no conversion
+  uint32_t Flags;                       // PYLWROUTE_...
+  int32_t TargetRelease;                // product release of the target element
+  char TargetCodePage[PYL_NAME_FIELD];  // decimal text; "0": no conversion
   char SourceService[PYL_NAME_FIELD];
   char SourceFlow[PYL_NAME_FIELD];
   char SourceOperation[PYL_NAME_FIELD];
@@ -52,7 +52,7 @@ struct PYLWROUTE_4 {
 
 // Workflow, version 5: 812 + 944 x n bytes for n routes.
 struct PYLWFLOW_5 {
-  uint32_t Version;     // 5
+  uint32_t Version;  // 5
   uint32_t RouteCount;
   PYLWSERVICE_5 Service;
   PYLWROUTE_4 Routes[1];  // RouteCount entries
@@ -130,7 +130,8 @@ constexpr size_t pylWorkflowSize3(uint32_t routes) { return 412 + size_t{408} * 
 template <class Workflow>
 auto* pylWorkflowRoute(Workflow* workflow, uint32_t index) {
   using Route = std::remove_reference_t<decltype(workflow->Routes[0])>;
-  auto* base = reinterpret_cast<std::conditional_t<std::is_const_v<Workflow>, const char, char>*>(
-      workflow);
-  return reinterpret_cast<Route*>(base + offsetof(std::remove_const_t<Workflow>, Routes) + sizeof(Route) * index);
+  auto* base =
+      reinterpret_cast<std::conditional_t<std::is_const_v<Workflow>, const char, char>*>(workflow);
+  return reinterpret_cast<Route*>(base + offsetof(std::remove_const_t<Workflow>, Routes) +
+                                  sizeof(Route) * index);
 }

@@ -76,8 +76,8 @@ PYLXTRA_EXPORT void pylDoFormatError(const PYLSUBERROR* result, uint32_t options
                                      uint32_t* size);
 
 // The same for an error-information record.
-PYLXTRA_EXPORT void pylDoFormatErrInfo(const PYLSUBERRINFO_1* info, uint32_t options,
-                                       char* buffer, uint32_t* size);
+PYLXTRA_EXPORT void pylDoFormatErrInfo(const PYLSUBERRINFO_1* info, uint32_t options, char* buffer,
+                                       uint32_t* size);
 
 // The file name of a path: the part after its last '/' or '\'; null for null.
 PYLXTRA_EXPORT const char* pylGetFileName(const char* path);

@@ -16,9 +16,9 @@ inline constexpr size_t PYLFFDC_RECORD_SIZE = 32;
 
 // Results of the reader.
 inline constexpr int32_t PYLFFDC_OK = 0;
-inline constexpr int32_t PYLFFDC_IO_ERROR = -1;            // open, seek, read or close failed
+inline constexpr int32_t PYLFFDC_IO_ERROR = -1;  // open, seek, read or close failed
 inline constexpr int32_t PYLFFDC_BAD_SIGNATURE = 10;
-inline constexpr int32_t PYLFFDC_BAD_VERSION = 11;         // neither 1 nor 2
+inline constexpr int32_t PYLFFDC_BAD_VERSION = 11;          // neither 1 nor 2
 inline constexpr int32_t PYLFFDC_UNSUPPORTED_VERSION = 12;  // version 1
 inline constexpr int32_t PYLFFDC_MISSING_ARGUMENT = 20;
 

@@ -19,8 +19,8 @@ struct PYLSUBNETID {
 struct PYLSUBNETBRIDGE {
   PYLSUBNETID Source;
   PYLSUBNETID Target;
-  uint32_t Reserved;         // not used by the map
-  const uint32_t* Value;     // the bridge's value, collected by the routes
+  uint32_t Reserved;      // not used by the map
+  const uint32_t* Value;  // the bridge's value, collected by the routes
 };
 
 // One route: the values of its bridges in the order of travel. The names
@@ -58,8 +58,8 @@ PYLXTRA_EXPORT int32_t pylCalculateBridge(uint32_t handle, PYLSUBNETROUTE* route
 // path holds bridge-table indexes (room for PYL_SUBNET_MAX_HOPS); a route
 // shorter than *bestLength is written into path[0..] and *bestLength set.
 PYLXTRA_EXPORT void pylCalculateRoute(uint32_t handle, const PYLSUBNETBRIDGE* arriving,
-                                      const PYLSUBNETID* target, int32_t* bestLength,
-                                      int32_t depth, uint32_t* path, const PYLSUBNETMAP* map);
+                                      const PYLSUBNETID* target, int32_t* bestLength, int32_t depth,
+                                      uint32_t* path, const PYLSUBNETMAP* map);
 
 // Frees every route's bridge list and the table. Returns 1.
 PYLXTRA_EXPORT int32_t pylDestroySubNetMap(PYLSUBNETROUTE* routes, uint32_t count);

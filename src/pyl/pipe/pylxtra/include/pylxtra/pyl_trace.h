@@ -110,20 +110,24 @@ class PYLXTRA_EXPORT FunctionTrace {
 // Once per source file: the unit block and the unit's gate word.
 #define PYL_TRACE_UNIT(component) \
   RAS1_DEFINE_UNIT(component);    \
-  static std::atomic<uint32_t> pylTraceGate_{PYL_RAS_UNDECIDED}
+  static std::atomic<uint32_t> pylTraceGate_ { PYL_RAS_UNDECIDED }
 
 // First line of a traced function; declares the trace object `pylTrace`.
 #define PYL_TRACE_FUNCTION(...) PYL_TRACE_FUNCTION_MASK(PYL_LEVEL_ARGS, __VA_ARGS__)
 #define PYL_TRACE_API_FUNCTION(...) PYL_TRACE_FUNCTION_MASK(PYL_LEVEL_API_ARGS, __VA_ARGS__)
-#define PYL_TRACE_FUNCTION_MASK(mask, ...)                         \
-  RAS1_DEFINE_FUNCTION(pylTraceBlock_);                           \
+#define PYL_TRACE_FUNCTION_MASK(mask, ...)                            \
+  RAS1_DEFINE_FUNCTION(pylTraceBlock_);                               \
   ::pyl::FunctionTrace pylTrace(pylTraceGate_, pylTraceBlock_, mask); \
   if (pylTrace.wantsArgs()) pylTrace.writeArgs(pylFormatArgs(__VA_ARGS__))
 // For a function without arguments worth a line: entry and exit only.
-#define PYL_TRACE_FUNCTION_NO_ARGS()          \
-  RAS1_DEFINE_FUNCTION(pylTraceBlock_);       \
+#define PYL_TRACE_FUNCTION_NO_ARGS()    \
+  RAS1_DEFINE_FUNCTION(pylTraceBlock_); \
   ::pyl::FunctionTrace pylTrace(pylTraceGate_, pylTraceBlock_)
-#define PYL_TRACE_NOTE(...) \
-  do { if (pylTrace.on()) pylTrace.note(__LINE__, __VA_ARGS__); } while (0)
-#define PYL_TRACE_ERROR(...) \
-  do { if (pylTrace.on()) pylTrace.error(__LINE__, __VA_ARGS__); } while (0)
+#define PYL_TRACE_NOTE(...)                                  \
+  do {                                                       \
+    if (pylTrace.on()) pylTrace.note(__LINE__, __VA_ARGS__); \
+  } while (0)
+#define PYL_TRACE_ERROR(...)                                  \
+  do {                                                        \
+    if (pylTrace.on()) pylTrace.error(__LINE__, __VA_ARGS__); \
+  } while (0)
