@@ -1,54 +1,83 @@
-// Writing and reading directory items.
+// Writing and reading directory items. Every length is checked against the
+// used length, and that against the buffer, before anything is read.
 #include "item_format.h"
 
+#include <cstdint>
 #include <cstring>
 
-#include "pyl/pyl_directory.h"
+#include "pyl/pyl.h"
 
 namespace pylldap {
 
 namespace {
-constexpr size_t kMaxItem = 1u << 20;  // no directory entry comes near this
-constexpr size_t kMaxAttributes = 4096;
+
+constexpr size_t kHead = 28, kCountAt = 12, kFlagsAt = 16, kUsedAt = 20, kDnLengthAt = 24;
+constexpr size_t kMaxItem = 1u << 24;  // no directory entry comes near this
+
+size_t roundUp4(size_t value) { return (value + 3) & ~size_t{3}; }
+
+void putWord(std::string& out, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+uint32_t wordAt(const uint8_t* data, size_t at) {
+  return uint32_t{data[at]} | uint32_t{data[at + 1]} << 8 | uint32_t{data[at + 2]} << 16 |
+         uint32_t{data[at + 3]} << 24;
+}
+
 }  // namespace
 
 std::string encodeItem(const Item& item) {
-  std::string body = item.dn;
-  body.push_back('\0');
-  for (const auto& [name, value] : item.attributes) body += name + ": " + value + "\n";
-  body.push_back('\0');
-  const PYLDIRITEMHDR header{PYLDIRITEM_SIGNATURE, 1, sizeof(PYLDIRITEMHDR),
-                             static_cast<uint32_t>(item.dn.size())};
-  std::string out(reinterpret_cast<const char*>(&header), sizeof header);
-  return out + body;
+  std::string out(kHead, '\0');
+  out += item.dn;
+  out.push_back('\0');
+  for (const auto& [name, value] : item.attributes) {
+    out.resize(roundUp4(out.size()), '\0');
+    const size_t at = out.size();
+    out.resize(at + 8, '\0');
+    putWord(out, at, static_cast<uint32_t>(name.size()));
+    putWord(out, at + 4, static_cast<uint32_t>(value.size()));
+    out += name;
+    out.push_back('\0');
+    out += value;
+    out.push_back('\0');
+  }
+  putWord(out, 0, PYLDIRITEMBUF_SIGNATURE);
+  putWord(out, 4, 1);
+  putWord(out, kCountAt, static_cast<uint32_t>(item.attributes.size()));
+  putWord(out, kFlagsAt, PYLDIRITEM_HAS_DN);
+  putWord(out, kUsedAt, static_cast<uint32_t>(out.size()));
+  putWord(out, kDnLengthAt, static_cast<uint32_t>(item.dn.size()));
+  return out;
 }
 
 bool decodeItem(const PYLBUFFER& buffer, Item& item) {
-  PYLDIRITEMHDR header{};
-  if (!buffer.pBuffer || buffer.BufLen < sizeof header || buffer.BufLen > kMaxItem) return false;
-  std::memcpy(&header, buffer.pBuffer, sizeof header);
-  const size_t length = buffer.BufLen;
-  if (header.Signature != PYLDIRITEM_SIGNATURE || header.DnOffset > length ||
-      header.DnLength > length - header.DnOffset || header.DnLength == 0)
+  if (!buffer.pBuffer || buffer.BufLen < kHead || buffer.BufLen > kMaxItem) return false;
+  const auto* data = static_cast<const uint8_t*>(buffer.pBuffer);
+  if (!(wordAt(data, kFlagsAt) & PYLDIRITEM_HAS_DN)) return false;
+  const size_t used = wordAt(data, kUsedAt);
+  const size_t dnLength = wordAt(data, kDnLengthAt);
+  if (used > buffer.BufLen || kHead + dnLength + 1 > used || data[kHead + dnLength] != '\0' ||
+      dnLength == 0)
     return false;
-  const char* data = static_cast<const char*>(buffer.pBuffer);
-  item.dn.assign(data + header.DnOffset, header.DnLength);
+  const auto* text = reinterpret_cast<const char*>(data);
+  item.dn.assign(text + kHead, dnLength);
   item.attributes.clear();
-  // Attribute lines follow the DN's NUL when the item carries them.
-  size_t at = header.DnOffset + header.DnLength + 1;
-  const std::string rest =
-      at < length ? std::string(data + at, strnlen(data + at, length - at)) : std::string();
-  size_t start = 0;
-  while (start < rest.size()) {
-    size_t end = rest.find('\n', start);
-    if (end == std::string::npos) end = rest.size();
-    const std::string line = rest.substr(start, end - start);
-    start = end + 1;
-    if (line.empty()) continue;
-    const size_t colon = line.find(": ");
-    if (colon == std::string::npos || colon == 0) return false;
-    if (item.attributes.size() >= kMaxAttributes) return false;
-    item.attributes.emplace_back(line.substr(0, colon), line.substr(colon + 2));
+  const uint32_t entries = wordAt(data, kCountAt);
+  size_t offset = roundUp4(kHead + dnLength + 1);
+  for (uint32_t i = 0; i < entries; ++i) {
+    if (offset + 8 > used) return false;
+    const size_t nameLength = wordAt(data, offset);
+    const size_t valueLength = wordAt(data, offset + 4);
+    const size_t nameAt = offset + 8;
+    if (nameLength > used || valueLength > used) return false;
+    const size_t valueAt = nameAt + nameLength + 1;
+    if (valueAt + valueLength + 1 > used || data[valueAt - 1] != '\0' ||
+        data[valueAt + valueLength] != '\0')
+      return false;
+    item.attributes.emplace_back(std::string(text + nameAt, nameLength),
+                                 std::string(text + valueAt, valueLength));
+    offset = roundUp4(valueAt + valueLength + 1);
   }
   return true;
 }

@@ -1,6 +1,8 @@
-// A directory item as the exit hands it out and takes it back: the item
-// header, the DN and a NUL, then the entry's attributes as "name: value"
-// lines (the object class first) and a NUL.
+// A directory item as applications build and read it with the item calls of
+// the function API: a 28-byte head (signature, version, reserved, entry
+// count, flags, used length, DN length; little-endian words), the DN and its
+// NUL, then one entry per value (name length, value length, name, NUL,
+// value, NUL), each on a multiple of 4.
 #pragma once
 
 #include <string>
