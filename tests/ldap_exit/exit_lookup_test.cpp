@@ -100,7 +100,7 @@ TEST_P(ExitLookups, ElementsGiveTheirInitialisationDetails) {
   PYLINITDTL server{};
   PYLEXITLIST exits{};
   ASSERT_EQ(element(PYLXDIR_INIT_SERVER, "LXSERVER", server, exits), 1) << lastText;
-  EXPECT_STREQ(server.InputQueue, "LXSQ@QML@NETL");
+  EXPECT_STREQ(server.InputQueue, "LXSQ@QML@NETL@MQSeries");
   EXPECT_STREQ(server.Text1, "LXCOMP");
   EXPECT_EQ(server.Confirmation, 1u);
   EXPECT_STREQ(server.ErrorProfile, "LXERR");
@@ -109,7 +109,7 @@ TEST_P(ExitLookups, ElementsGiveTheirInitialisationDetails) {
 
   PYLINITDTL client{};
   ASSERT_EQ(element(PYLXDIR_INIT_CLIENT, "LXCLIENT", client, exits), 1) << lastText;
-  EXPECT_STREQ(client.InputQueue, "LXCQ@QML@NETL");
+  EXPECT_STREQ(client.InputQueue, "LXCQ@QML@NETL@MQSeries");
   EXPECT_EQ(client.Confirmation, 0u);
   EXPECT_STREQ(client.ErrorProfile, "LXERR");
 }
@@ -207,7 +207,7 @@ TEST_P(ExitLookups, ServicesGiveTheirRoutes) {
   ASSERT_EQ(service(&ctl_, 0, &control, workflow), 1) << lastText;
   EXPECT_STREQ(workflow->Routes[0].TargetComponent, "LXCOMP");
   EXPECT_STREQ(workflow->Routes[0].TargetElement, "LXSERVER");
-  EXPECT_STREQ(workflow->Routes[0].TargetQueue, "LXSQ@QML@NETL");
+  EXPECT_STREQ(workflow->Routes[0].TargetQueue, "LXSQ@QML@NETL@MQSeries");
 
   std::strcpy(workflow->Service.ServiceName, "NOSUCH");
   EXPECT_EQ(service(&ctl_, 0, &control, workflow), 0);

@@ -75,7 +75,7 @@ int32_t fillDetails(PYLXCTL* ctl, ElementFields& fields, PYLINITDTL* details, PY
   copyText(details->ReplyCodePage, fields.codePage);
   copyText(details->ErrorProfile, fields.errorProfile);
   details->Confirmation = fields.confirmation > 0 ? 1 : 0;
-  stateOf(ctl)->subnet = fields.subnet ? fields.subnet : "";
+  setOwnSubnet(*stateOf(ctl), fields.subnet);
   return fillExits(ctl, fields.services, exits) ? 1 : 0;
 }
 

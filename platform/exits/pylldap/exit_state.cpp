@@ -24,6 +24,23 @@ int32_t fail(PYLXCTL* ctl, uint32_t code, const char* text, int line) {
   return 0;
 }
 
+uint32_t transportNumber(const std::string& name) {
+  static constexpr struct {
+    const char* name;
+    uint32_t number;
+  } kTransports[] = {{"MQSeries", 1}, {"MSMQ", 2}, {"BMQ", 3}, {"TIB", 16}};
+  for (const auto& known : kTransports)
+    if (name == known.name) return known.number;
+  return 0;
+}
+
+void setOwnSubnet(ExitState& state, const char* subnetAndTransport) {
+  const std::string text = subnetAndTransport ? subnetAndTransport : "";
+  const size_t at = text.find('@');
+  state.subnet = text.substr(0, at);
+  state.transport = at == std::string::npos ? 0 : transportNumber(text.substr(at + 1));
+}
+
 void copyText(char* field, size_t size, const char* text) {
   std::memset(field, 0, size);
   if (text) std::memcpy(field, text, std::min(std::strlen(text), size - 1));

@@ -16,8 +16,10 @@ namespace pylldap {
 // One per chain node, kept in the control block's handle context word.
 struct ExitState {
   pylDirInterface* dir = nullptr;
-  std::string subnet;  // the element's own subnet, where bridge routes start
-  std::mutex lock;     // the core calls an instance from every thread
+  // The element's own subnet and transport, where its routes start.
+  std::string subnet;
+  uint32_t transport = 0;
+  std::mutex lock;  // the core calls an instance from every thread
 };
 
 ExitState* stateOf(PYLXCTL* ctl);
@@ -36,6 +38,12 @@ template <size_t N>
 void copyText(char (&field)[N], const std::string& text) {
   copyText(field, N, text.c_str());
 }
+
+// The directory's number of a transport name, 0 for one it does not know.
+uint32_t transportNumber(const std::string& name);
+
+// Takes the element's "subnet@transport" as the instance's own.
+void setOwnSubnet(ExitState& state, const char* subnetAndTransport);
 
 // Names from the core: at most the field's size, trailing blanks off.
 std::string nameOf(const char* text, size_t limit);

@@ -37,8 +37,8 @@ int32_t lookUpService(PYLXCTL* ctl, uint32_t flags, PYLSMCTRL_3* smCtrl, PYLWFLO
   // The core's exception-service flag is not a route-list flag.
   const uint32_t routeFlags = flags & (kRouteNoClientSlot | kRouteTransformation);
   uint32_t status = 0;
-  return state->dir->bldRoute(ctl, *workflow, *smCtrl, routeFlags, state->subnet.c_str(), 0,
-                              &status)
+  return state->dir->bldRoute(ctl, *workflow, *smCtrl, routeFlags, state->subnet.c_str(),
+                              state->transport, &status)
              ? 1
              : 0;
 }
@@ -50,8 +50,8 @@ int32_t lookUpBridge(PYLXCTL* ctl, const char* routeName, PYLWFLOW_5* workflow) 
   if (parts.size() < 3 || parts[2].empty())
     return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_BRIDGE, routeName);
   uint32_t status = 0;
-  return state->dir->getBridge(ctl, state->subnet.c_str(), 0, parts[2].c_str(), 0, *workflow,
-                               &status)
+  return state->dir->getBridge(ctl, state->subnet.c_str(), state->transport, parts[2].c_str(),
+                               parts.size() > 3 ? transportNumber(parts[3]) : 0, *workflow, &status)
              ? 1
              : 0;
 }

@@ -1,0 +1,211 @@
+// The messaging core with its default directory exit, pylldap, reading the
+// test configuration from an LDIF file or from slapd: a client and a server
+// set up, a request and its response over the loopback transport, an
+// unknown service, and the directory calls of the function API.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config_backend.h"
+#include "pyl/pyl.h"
+
+namespace {
+
+using ldap_exit_test::BackEndKind;
+using ldap_exit_test::ConfigBackEnd;
+
+constexpr int kPolls = 20000;
+
+PYLERROR lastError() {
+  PYLERROR error;
+  std::memset(&error, 0, sizeof error);
+  pylGetLastError(&error);
+  return error;
+}
+
+std::string lastErrorText() {
+  PYLERROR error = lastError();
+  char text[1024];
+  uint32_t size = sizeof text;
+  pylFormatError(&error.Main, VELA_ERROR_ERROR_FULL, text, &size);
+  return text;
+}
+
+PYLAPPDEF appDefOf(const char* name) {
+  PYLAPPDEF appDef;
+  std::memset(&appDef, 0, sizeof appDef);
+  appDef.Signature = PYLAPPDEF_SIGNATURE;
+  appDef.Version = 3;
+  std::strcpy(appDef.Name, name);
+  return appDef;
+}
+
+PYLMSG messageOf(const char* data) {
+  PYLMSG message;
+  std::memset(&message, 0, sizeof message);
+  message.Signature = PYLMSG_SIGNATURE;
+  message.Version = PYLMSG_VERSION_3;
+  message.Priority = PYL_FROM_PROFILE;
+  message.Persistence = PYL_FROM_PROFILE;
+  message.Format = PYLFMT_BY_NAME;
+  message.Feedback = PYL_FROM_PROFILE;
+  message.Expiry = PYL_FROM_PROFILE;
+  message.CodePage = PYL_FROM_PROFILE;
+  message.Encoding = PYL_FROM_PROFILE;
+  std::strcpy(message.FormatName, "LXFMT");
+  if (data) {
+    message.MsgLen = static_cast<int32_t>(std::strlen(data));
+    message.MsgBuffer.BufLen = static_cast<uint32_t>(std::strlen(data));
+    message.MsgBuffer.pBuffer = const_cast<char*>(data);
+  }
+  return message;
+}
+
+PYLGETOPT getOptionsOf(uint32_t receiveOptions) {
+  PYLGETOPT options;
+  std::memset(&options, 0, sizeof options);
+  options.Signature = PYLGETOPT_SIGNATURE;
+  options.Version = 3;
+  options.ReceiveOptions = receiveOptions;
+  return options;
+}
+
+PYLSERVICE serviceOf(const char* name) {
+  PYLSERVICE service;
+  std::memset(&service, 0, sizeof service);
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::strcpy(service.ServiceName, name);
+  return service;
+}
+
+bool commit(HPYL handle) {
+  PYLSYNC sync;
+  std::memset(&sync, 0, sizeof sync);
+  sync.Signature = PYLSYNC_SIGNATURE;
+  sync.Version = 1;
+  sync.Type = PYLSYNC_LOCAL;
+  return pylCommit(handle, &sync) == 1;
+}
+
+using GetCall = int32_t (*)(HPYL, PYLMSG*, PYLGETOPT*, PYLSYNC*, HTHEME*);
+
+// Gets into a library buffer, waiting while nothing has arrived yet.
+bool getPolling(GetCall get, HPYL handle, PYLMSG& message, PYLGETOPT& options, HTHEME& theme) {
+  for (int poll = 0; poll < kPolls; ++poll) {
+    if (get(handle, &message, &options, nullptr, &theme)) return true;
+    if (lastError().Main.ReturnCode != PYLRC_NO_MSG_AVAILABLE) return false;
+    const timespec pause{0, 1000000};
+    nanosleep(&pause, nullptr);
+  }
+  return false;
+}
+
+bool sameData(const PYLMSG& message, const char* expected) {
+  return message.MsgLen == static_cast<int32_t>(std::strlen(expected)) &&
+         std::memcmp(message.MsgBuffer.pBuffer, expected, std::strlen(expected)) == 0;
+}
+
+class CoreThroughLdapExit : public testing::TestWithParam<BackEndKind> {
+ protected:
+  void SetUp() override {
+    unsetenv("PYLDIREXITS");  // the core's default directory exit
+    config_ = ConfigBackEnd::make(GetParam());
+    setenv("PYLDIR", config_->settings().c_str(), 1);
+    if (!config_->user().empty()) {
+      user_ = config_->user();
+      password_ = config_->password();
+      PYLDIRACCESSOPT_1 access;
+      std::memset(&access, 0, sizeof access);
+      access.Signature = PYLDIRACCESSOPT_SIGNATURE;
+      access.Version = 1;
+      access.UserId = user_.c_str();
+      access.Password = password_.c_str();
+      ASSERT_EQ(pylDirSetAccess(&access), 1) << lastErrorText();
+    }
+  }
+  void TearDown() override {
+    for (HPYL* handle : {&client_, &server_}) {
+      if (*handle) {
+        EXPECT_EQ(pylTerminate(handle), 1) << lastErrorText();
+      }
+    }
+    unsetenv("PYLDIR");
+  }
+
+  void openBoth() {
+    PYLAPPDEF server = appDefOf("LXSERVER");
+    ASSERT_EQ(pylServerInitialize(&server, &server_), 1) << lastErrorText();
+    PYLAPPDEF client = appDefOf("LXCLIENT");
+    ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  }
+
+  std::unique_ptr<ConfigBackEnd> config_;
+  std::string user_, password_;
+  HPYL client_ = 0;
+  HPYL server_ = 0;
+};
+
+TEST_P(CoreThroughLdapExit, RequestAndResponseTravel) {
+  ASSERT_NO_FATAL_FAILURE(openBoth());
+  PYLSERVICE service = serviceOf("LXECHO");
+  PYLMSG request = messageOf("how many widgets?");
+  HTHEME theme = 0;
+  ASSERT_EQ(pylPutRequest(client_, &service, &request, nullptr, nullptr, &theme), 1)
+      << lastErrorText();
+  ASSERT_TRUE(commit(client_)) << lastErrorText();
+
+  PYLMSG received = messageOf(nullptr);
+  PYLGETOPT options = getOptionsOf(PYLGOPT_AUTOALLOC);
+  HTHEME serverTheme = 0;
+  ASSERT_TRUE(getPolling(pylGetRequest, server_, received, options, serverTheme))
+      << lastErrorText();
+  EXPECT_TRUE(sameData(received, "how many widgets?"));
+  PYLMSG response = messageOf("seven widgets");
+  ASSERT_EQ(pylPutResponse(server_, &response, nullptr, nullptr, &serverTheme), 1)
+      << lastErrorText();
+  ASSERT_TRUE(commit(server_)) << lastErrorText();
+  EXPECT_EQ(pylFreeBuffer(server_, &received.MsgBuffer), 1);
+  EXPECT_EQ(pylFreeBuffer(server_, &received.TagBuffer), 1);
+
+  PYLMSG answer = messageOf(nullptr);
+  PYLGETOPT answerOptions =
+      getOptionsOf(PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME | PYLGOPT_AUTOALLOC);
+  ASSERT_TRUE(getPolling(pylGetResponse, client_, answer, answerOptions, theme)) << lastErrorText();
+  EXPECT_TRUE(sameData(answer, "seven widgets"));
+  EXPECT_EQ(answer.MsgType, static_cast<uint32_t>(PYLMSGTYPE_RESPONSE));
+  ASSERT_TRUE(commit(client_)) << lastErrorText();
+  EXPECT_EQ(pylFreeBuffer(client_, &answer.MsgBuffer), 1);
+  EXPECT_EQ(pylFreeBuffer(client_, &answer.TagBuffer), 1);
+  PYLHANDLE closing = theme;
+  EXPECT_EQ(pylCloseHandle(client_, &closing), 1);
+}
+
+TEST_P(CoreThroughLdapExit, UnknownServiceIsNamed) {
+  PYLAPPDEF client = appDefOf("LXCLIENT");
+  ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  PYLSERVICE service = serviceOf("LXNOSUCH");
+  PYLMSG request = messageOf("lost");
+  HTHEME theme = 0;
+  ASSERT_EQ(pylPutRequest(client_, &service, &request, nullptr, nullptr, &theme), 0);
+  EXPECT_EQ(lastError().Main.ReturnCode, static_cast<uint32_t>(PYLRC_UNKNOWN_SERVICE));
+  EXPECT_NE(lastErrorText().find("LXNOSUCH"), std::string::npos) << lastErrorText();
+}
+
+TEST_P(CoreThroughLdapExit, UnknownElementFailsSetUp) {
+  PYLAPPDEF client = appDefOf("LXNOCLIENT");
+  EXPECT_EQ(pylClientInitialize(&client, &client_), 0);
+  EXPECT_EQ(client_, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, CoreThroughLdapExit,
+                         testing::Values(BackEndKind::File, BackEndKind::Slapd),
+                         [](const auto& info) { return ldap_exit_test::kindName(info.param); });
+
+}  // namespace
