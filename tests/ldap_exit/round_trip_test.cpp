@@ -204,6 +204,99 @@ TEST_P(CoreThroughLdapExit, UnknownElementFailsSetUp) {
   EXPECT_EQ(client_, 0u);
 }
 
+PYLDIRSEARCHREQ_1 searchOf(const char* start, const char* filter) {
+  PYLDIRSEARCHREQ_1 request;
+  std::memset(&request, 0, sizeof request);
+  request.Signature = PYLDIRSEARCHREQ_SIGNATURE;
+  request.Version = 1;
+  request.Options = PYLDOPT_USE_VELA_BASE;
+  request.StartPoint = start;
+  request.SearchType = PYLDSEARCH_ONE_LEVEL;
+  request.SearchName = filter;
+  return request;
+}
+
+PYLDIRUPDATEOPT updateOptionsOf(uint32_t rule) {
+  PYLDIRUPDATEOPT options;
+  std::memset(&options, 0, sizeof options);
+  options.Signature = PYLDIRUPDATEOPT_SIGNATURE;
+  options.Version = 1;
+  options.Options = rule;
+  return options;
+}
+
+// The number of entries the search finds, -1 when it fails.
+int found(HPYL handle, const char* start, const char* filter) {
+  PYLDIRSEARCHREQ_1 request = searchOf(start, filter);
+  PYLDIRSEARCHRES_1 result;
+  std::memset(&result, 0, sizeof result);
+  result.Signature = PYLDIRSEARCHRES_SIGNATURE;
+  result.Version = 1;
+  return pylDirLookUp(handle, &request, &result) == 1 ? static_cast<int>(result.FoundCount) : -1;
+}
+
+TEST_P(CoreThroughLdapExit, DirectoryCallsSearchReadUpdateAndDelete) {
+  PYLAPPDEF client = appDefOf("LXCLIENT");
+  ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  ASSERT_EQ(found(client_, "dc=Client", "objectclass=Client"), 1) << lastErrorText();
+
+  std::vector<char> room(4096);
+  PYLBUFFER item{0, static_cast<uint32_t>(room.size()), room.data()};
+  PYLDIRITEMREQ_1 read{PYLDIRITEMREQ_SIGNATURE, 1, 0};
+  ASSERT_EQ(pylDirGetItem(client_, &read, &item), 1) << lastErrorText();
+  char* text = nullptr;
+  ASSERT_EQ(pylDirGetValueEx(&item, "networknamelo", 0, &text), 1);
+  EXPECT_STREQ(text, "LXCQ");
+  ASSERT_EQ(pylDirGetDnEx(&item, &text), 1);
+  EXPECT_NE(std::string(text).find("LXCLIENT"), std::string::npos) << text;
+  read.Index = 1;
+  EXPECT_EQ(pylDirGetItem(client_, &read, &item), 0);  // one entry only
+  EXPECT_EQ(lastError().Main.ReturnCode, static_cast<uint32_t>(PYLRC_GET_ATTRIBUTE_FAILURE));
+
+  uint32_t before = 0;
+  ASSERT_EQ(pylDirGetModCount(client_, &before), 1) << lastErrorText();
+
+  const std::string dn = "cn=LXHERE,dc=Location,dc=Vela," + config_->root();
+  std::vector<char> newRoom(1024);
+  PYLBUFFER entry{0, static_cast<uint32_t>(newRoom.size()), newRoom.data()};
+  ASSERT_EQ(pylDirSetDnEx(&entry, dn.c_str()), 1);
+  ASSERT_EQ(pylDirSetItemEx(&entry, "objectclass", "Location"), 1);
+  ASSERT_EQ(pylDirSetItemEx(&entry, "cn", "LXHERE"), 1);
+  ASSERT_EQ(pylDirSetItemEx(&entry, "nickname", "here"), 1);
+  PYLDIRUPDATEOPT mustBeNew = updateOptionsOf(2);
+  ASSERT_EQ(pylDirUpdateItem(client_, &mustBeNew, &entry), 1) << lastErrorText();
+  EXPECT_EQ(found(client_, "dc=Location", "objectclass=Location"), 1);
+  EXPECT_EQ(pylDirUpdateItem(client_, &mustBeNew, &entry), 0);  // it is there now
+  EXPECT_EQ(lastError().Main.ReturnCode, static_cast<uint32_t>(PYLRC_UNKNOWN_OBJECT));
+
+  PYLDIRUPDATEOPT any = updateOptionsOf(0);
+  ASSERT_EQ(pylDirDeleteItem(client_, &any, &entry), 1) << lastErrorText();
+  EXPECT_EQ(found(client_, "dc=Location", "objectclass=Location"), 0);
+  EXPECT_EQ(pylDirDeleteItem(client_, &any, &entry), 0);  // gone
+
+  uint32_t after = 0;
+  ASSERT_EQ(pylDirGetModCount(client_, &after), 1) << lastErrorText();
+  // A server counts its changes; the file back end's count stands still.
+  if (GetParam() == BackEndKind::Slapd) {
+    EXPECT_NE(after, before);
+  } else {
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST_P(CoreThroughLdapExit, MalformedItemsAreRefused) {
+  PYLAPPDEF client = appDefOf("LXCLIENT");
+  ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  std::vector<char> room(64, 0);
+  PYLBUFFER item{0, static_cast<uint32_t>(room.size()), room.data()};
+  PYLDIRUPDATEOPT any = updateOptionsOf(0);
+  EXPECT_EQ(pylDirUpdateItem(client_, &any, &item), 0);  // no DN
+  ASSERT_EQ(pylDirSetDnEx(&item, "cn=x"), 1);
+  room[20] = 0x7f;  // a used length past the buffer
+  EXPECT_EQ(pylDirUpdateItem(client_, &any, &item), 0);
+  EXPECT_EQ(pylDirDeleteItem(client_, &any, &item), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, CoreThroughLdapExit,
                          testing::Values(BackEndKind::File, BackEndKind::Slapd),
                          [](const auto& info) { return ldap_exit_test::kindName(info.param); });

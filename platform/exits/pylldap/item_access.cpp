@@ -182,8 +182,9 @@ int32_t deleteItem(PYLXCTL* ctl, PYLDIRUPDATEOPT*, PYLBUFFER* buffer) {
   if (!buffer || !decodeItem(*buffer, item))
     return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, "not a directory item");
   pylDirInterface& dir = *stateOf(ctl)->dir;
-  const pylFreeForm entry(item.dn.c_str(), nullptr, false);
-  return dir.remove(ctl, entry) == 1 ? 1 : PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, item.dn.c_str());
+  return dir.remove(ctl, item.dn.c_str())
+             ? 1
+             : PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, item.dn.c_str());
 }
 
 int32_t modCount(PYLXCTL* ctl, uint32_t* count) {
