@@ -297,6 +297,66 @@ TEST_P(CoreThroughLdapExit, MalformedItemsAreRefused) {
   EXPECT_EQ(pylDirDeleteItem(client_, &any, &item), 0);
 }
 
+// The file back end reads its file when a connection is set up; its
+// modification count does not move when the file changes on disk, so a
+// connection sees the change from its next set-up on.
+TEST(LdapExitFile, ChangedFileIsSeenFromTheNextSetUp) {
+  unsetenv("PYLDIREXITS");
+  std::unique_ptr<ConfigBackEnd> config = ConfigBackEnd::make(BackEndKind::File);
+  setenv("PYLDIR", config->settings().c_str(), 1);
+  PYLAPPDEF definition = appDefOf("LXCLIENT");
+  HPYL client = 0;
+  ASSERT_EQ(pylClientInitialize(&definition, &client), 1) << lastErrorText();
+  uint32_t before = 0;
+  ASSERT_EQ(pylDirGetModCount(client, &before), 1);
+
+  std::ofstream(config->file(), std::ios::app)
+      << "\ndn: cn=LXLATER,dc=BusinessService,dc=Vela," << config->root()
+      << "\nobjectclass: BusinessService\ncn: LXLATER\nrouteentry: 10;LXCOMP\n";
+  PYLSERVICE later = serviceOf("LXLATER");
+  PYLMSG request = messageOf("later");
+  HTHEME theme = 0;
+  EXPECT_EQ(pylPutRequest(client, &later, &request, nullptr, nullptr, &theme), 0);
+  EXPECT_EQ(lastError().Main.ReturnCode, static_cast<uint32_t>(PYLRC_UNKNOWN_SERVICE));
+  uint32_t after = 0;
+  ASSERT_EQ(pylDirGetModCount(client, &after), 1);
+  EXPECT_EQ(after, before);
+  ASSERT_EQ(pylTerminate(&client), 1);
+
+  ASSERT_EQ(pylClientInitialize(&definition, &client), 1) << lastErrorText();
+  EXPECT_EQ(pylPutRequest(client, &later, &request, nullptr, nullptr, &theme), 1)
+      << lastErrorText();
+  EXPECT_EQ(pylTerminate(&client), 1);
+  unsetenv("PYLDIR");
+}
+
+// The initialisation profile names the element an application without a
+// name of its own sets up as (the file back end alone: the server's schema
+// has no such entries).
+TEST(LdapExitFile, InitialisationProfileNamesTheElement) {
+  unsetenv("PYLDIREXITS");
+  std::unique_ptr<ConfigBackEnd> config = ConfigBackEnd::make(BackEndKind::File);
+  std::ofstream(config->file(), std::ios::app)
+      << "\ndn: dc=InitProfile,dc=Vela," << config->root()
+      << "\nobjectclass: domain\ndc: InitProfile\n\ndn: cn=LXINIT,dc=InitProfile,dc=Vela,"
+      << config->root() << "\nobjectclass: InitProfile\ncn: LXINIT\nelementname: LXCLIENT\n";
+  setenv("PYLDIR", config->settings().c_str(), 1);
+  PYLAPPDEF definition = appDefOf("");
+  std::strcpy(definition.InitProfile, "LXINIT");
+  HPYL client = 0;
+  ASSERT_EQ(pylClientInitialize(&definition, &client), 1) << lastErrorText();
+  PYLSERVICE service = serviceOf("LXECHO");
+  PYLMSG request = messageOf("named by its profile");
+  HTHEME theme = 0;
+  EXPECT_EQ(pylPutRequest(client, &service, &request, nullptr, nullptr, &theme), 1)
+      << lastErrorText();
+  EXPECT_EQ(pylTerminate(&client), 1);
+
+  std::strcpy(definition.InitProfile, "LXNOINIT");
+  EXPECT_EQ(pylClientInitialize(&definition, &client), 0);
+  unsetenv("PYLDIR");
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, CoreThroughLdapExit,
                          testing::Values(BackEndKind::File, BackEndKind::Slapd),
                          [](const auto& info) { return ldap_exit_test::kindName(info.param); });
