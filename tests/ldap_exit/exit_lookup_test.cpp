@@ -215,6 +215,33 @@ TEST_P(ExitLookups, ServicesGiveTheirRoutes) {
   EXPECT_EQ(lastText, "NOSUCH");
 }
 
+TEST_P(ExitLookups, TransformationWhenTheComponentRefusesTheFormat) {
+  struct Case {
+    const char* component;
+    const char* format;
+    int32_t result;
+    uint32_t answer;
+  };
+  const Case cases[] = {{"LXORDERS", "LXFMT", 1, PYLXFORM_NEEDED},
+                        {"LXORDERS", "ORDER", 1, 0},
+                        {"LXCOMP", "LXFMT", 1, 0},  // no input list: anything goes
+                        {"LXNOCOMP", "LXFMT", 0, 0}};
+  auto transformation = slot<PYLXDIR_TRANSFORM_FN>(PYLXDIR_TRANSFORM);
+  for (const Case& c : cases) {
+    PYLWROUTE_4 route{};
+    std::strcpy(route.TargetComponent, c.component);
+    uint32_t answer = 99;
+    lastCode = 0;
+    EXPECT_EQ(transformation(&ctl_, &route, c.format, PYLXFORM_QUESTION, &answer), c.result)
+        << c.component << " " << c.format;
+    if (c.result) {
+      EXPECT_EQ(answer, c.answer) << c.component << " " << c.format;
+    } else {
+      EXPECT_EQ(lastCode, PYLRC_INVALID_COMPONENT);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, ExitLookups,
                          testing::Values(BackEndKind::File, BackEndKind::Slapd),
                          [](const auto& info) { return ldap_exit_test::kindName(info.param); });

@@ -2,6 +2,7 @@
 // test configuration from an LDIF file or from slapd: a client and a server
 // set up, a request and its response over the loopback transport, an
 // unknown service, and the directory calls of the function API.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
@@ -297,22 +298,31 @@ TEST_P(CoreThroughLdapExit, MalformedItemsAreRefused) {
   EXPECT_EQ(pylDirDeleteItem(client_, &any, &item), 0);
 }
 
-// The file back end reads its file when a connection is set up; its
-// modification count does not move when the file changes on disk, so a
-// connection sees the change from its next set-up on.
-TEST(LdapExitFile, ChangedFileIsSeenFromTheNextSetUp) {
+// The file back end reads its file when the process's first directory
+// connection opens, and its modification count does not move when the file
+// changes on disk: a set-up sees the change once every earlier connection
+// has ended.
+TEST(LdapExitFile, ChangedFileIsSeenOnceEveryConnectionEnded) {
+  // The test holds the exit libraries loaded: the leak checker cannot read
+  // the thread data of a library unloaded and loaded again.
+  for (const char* library :
+       {VELA_BINARY_DIR "/lib/libpylldap.so", VELA_PLUGIN_DIR "/libpylloopback.so"})
+    ASSERT_NE(dlopen(library, RTLD_NOW), nullptr) << dlerror();
   unsetenv("PYLDIREXITS");
   std::unique_ptr<ConfigBackEnd> config = ConfigBackEnd::make(BackEndKind::File);
   setenv("PYLDIR", config->settings().c_str(), 1);
-  PYLAPPDEF definition = appDefOf("LXCLIENT");
-  HPYL client = 0;
-  ASSERT_EQ(pylClientInitialize(&definition, &client), 1) << lastErrorText();
+  PYLAPPDEF serverDefinition = appDefOf("LXSERVER");
+  HPYL server = 0;
+  ASSERT_EQ(pylServerInitialize(&serverDefinition, &server), 1) << lastErrorText();
   uint32_t before = 0;
-  ASSERT_EQ(pylDirGetModCount(client, &before), 1);
+  ASSERT_EQ(pylDirGetModCount(server, &before), 1);
 
   std::ofstream(config->file(), std::ios::app)
       << "\ndn: cn=LXLATER,dc=BusinessService,dc=Vela," << config->root()
       << "\nobjectclass: BusinessService\ncn: LXLATER\nrouteentry: 10;LXCOMP\n";
+  PYLAPPDEF definition = appDefOf("LXCLIENT");
+  HPYL client = 0;
+  ASSERT_EQ(pylClientInitialize(&definition, &client), 1) << lastErrorText();
   PYLSERVICE later = serviceOf("LXLATER");
   PYLMSG request = messageOf("later");
   HTHEME theme = 0;
@@ -322,10 +332,12 @@ TEST(LdapExitFile, ChangedFileIsSeenFromTheNextSetUp) {
   ASSERT_EQ(pylDirGetModCount(client, &after), 1);
   EXPECT_EQ(after, before);
   ASSERT_EQ(pylTerminate(&client), 1);
+  ASSERT_EQ(pylTerminate(&server), 1);
 
   ASSERT_EQ(pylClientInitialize(&definition, &client), 1) << lastErrorText();
   EXPECT_EQ(pylPutRequest(client, &later, &request, nullptr, nullptr, &theme), 1)
       << lastErrorText();
+  EXPECT_TRUE(commit(client)) << lastErrorText();
   EXPECT_EQ(pylTerminate(&client), 1);
   unsetenv("PYLDIR");
 }
