@@ -79,47 +79,48 @@ int32_t fillDetails(PYLXCTL* ctl, ElementFields& fields, PYLINITDTL* details, PY
   return fillExits(ctl, fields.services, exits) ? 1 : 0;
 }
 
-bool validArguments(const PYLAPPDEF* appDef, PYLINITDTL* details, PYLEXITLIST* exits) {
-  return appDef && details && exits;
+// Reads the element's entry of the type and fills the details from the
+// fields `fieldsOf` takes from it.
+template <class Entry, class FieldsOf>
+int32_t lookUpElement(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details,
+                      PYLEXITLIST* exits, pylEntryType type, uint32_t unknown, FieldsOf fieldsOf) {
+  if (!appDef || !details || !exits)
+    return PYLLDAP_FAIL(ctl, PYLRC_INVALID_PARAMETER, "no application definition");
+  const std::string name = nameOf(appDef->Name, sizeof appDef->Name);
+  Entry entry;
+  if (!read(ctl, name, type, entry)) return PYLLDAP_FAIL(ctl, unknown, name.c_str());
+  ElementFields fields = fieldsOf(entry, name);
+  return fillDetails(ctl, fields, details, exits);
 }
 
 }  // namespace
 
 int32_t initClient(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, PYLEXITLIST* exits) {
-  if (!validArguments(appDef, details, exits))
-    return PYLLDAP_FAIL(ctl, PYLRC_INVALID_PARAMETER, "no application definition");
-  const std::string name = nameOf(appDef->Name, sizeof appDef->Name);
-  pylClient client;
-  if (!read(ctl, name, pylETClient, client))
-    return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_CLIENT, name.c_str());
-  ElementFields fields{client.getQ(),         client.codePage(), client.inlineServices(),
-                       client.errorProfile(), client.subnet(),   client.confirmation()};
-  return fillDetails(ctl, fields, details, exits);
+  return lookUpElement<pylClient>(
+      ctl, appDef, details, exits, pylETClient, PYLRC_UNKNOWN_CLIENT,
+      [](pylClient& client, const std::string&) {
+        return ElementFields{client.getQ(),         client.codePage(), client.inlineServices(),
+                             client.errorProfile(), client.subnet(),   client.confirmation()};
+      });
 }
 
 int32_t initServer(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, PYLEXITLIST* exits) {
-  if (!validArguments(appDef, details, exits))
-    return PYLLDAP_FAIL(ctl, PYLRC_INVALID_PARAMETER, "no application definition");
-  const std::string name = nameOf(appDef->Name, sizeof appDef->Name);
-  pylBusinessElement element;
-  if (!read(ctl, name, pylETBusinessElement, element))
-    return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_SERVER, name.c_str());
-  ElementFields fields{element.inputQ(),       element.codePage(), element.inlineService(),
-                       element.errorProfile(), element.subnet(),   element.confirmation()};
-  copyText(details->Text1, componentOf(ctl, name));
-  return fillDetails(ctl, fields, details, exits);
+  return lookUpElement<pylBusinessElement>(
+      ctl, appDef, details, exits, pylETBusinessElement, PYLRC_UNKNOWN_SERVER,
+      [&](pylBusinessElement& element, const std::string& name) {
+        copyText(details->Text1, componentOf(ctl, name));
+        return ElementFields{element.inputQ(),       element.codePage(), element.inlineService(),
+                             element.errorProfile(), element.subnet(),   element.confirmation()};
+      });
 }
 
 int32_t initBridge(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, PYLEXITLIST* exits) {
-  if (!validArguments(appDef, details, exits))
-    return PYLLDAP_FAIL(ctl, PYLRC_INVALID_PARAMETER, "no application definition");
-  const std::string name = nameOf(appDef->Name, sizeof appDef->Name);
-  pylBridge bridge;
-  if (!read(ctl, name, pylETBridge, bridge))
-    return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_BRIDGE, name.c_str());
-  ElementFields fields{bridge.inputQ(),       nullptr,         bridge.inlineService(),
-                       bridge.errorProfile(), bridge.subnet(), 0};
-  return fillDetails(ctl, fields, details, exits);
+  return lookUpElement<pylBridge>(
+      ctl, appDef, details, exits, pylETBridge, PYLRC_UNKNOWN_BRIDGE,
+      [](pylBridge& bridge, const std::string&) {
+        return ElementFields{bridge.inputQ(),       nullptr,         bridge.inlineService(),
+                             bridge.errorProfile(), bridge.subnet(), 0};
+      });
 }
 
 int32_t node(PYLXCTL* ctl, const char* name, void* record) {
