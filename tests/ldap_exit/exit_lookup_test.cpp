@@ -242,6 +242,25 @@ TEST_P(ExitLookups, TransformationWhenTheComponentRefusesTheFormat) {
   }
 }
 
+TEST_P(ExitLookups, BridgesLeadFromTheElementsSubnet) {
+  PYLINITDTL details{};
+  PYLEXITLIST exits{};
+  ASSERT_EQ(element(PYLXDIR_INIT_SERVER, "LXSERVER", details, exits), 1) << lastText;
+  std::vector<uint8_t> room(sizeof(PYLWFLOW_5) + 4 * sizeof(PYLWROUTE_4));
+  auto* workflow = reinterpret_cast<PYLWFLOW_5*>(room.data());
+  workflow->RouteCount = 4;
+  auto bridge = slot<PYLXDIR_BRIDGE_FN>(PYLXDIR_BRIDGE);
+  ASSERT_EQ(bridge(&ctl_, "FARQ@QMR@NETR@MQSeries", workflow), 1) << lastText;
+  ASSERT_EQ(workflow->RouteCount, 1u);
+  EXPECT_STREQ(workflow->Routes[0].TargetElement, "LXBRIDGE");
+  EXPECT_STREQ(workflow->Routes[0].TargetQueue, "LXBQ@QML@NETL@MQSeries");
+  workflow->RouteCount = 4;
+  EXPECT_EQ(bridge(&ctl_, "FARQ@QMX@NETX@MQSeries", workflow), 0);
+  EXPECT_EQ(lastCode, PYLRC_UNKNOWN_BRIDGE);
+  EXPECT_EQ(bridge(&ctl_, "no route name", workflow), 0);
+  EXPECT_EQ(lastCode, PYLRC_UNKNOWN_BRIDGE);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, ExitLookups,
                          testing::Values(BackEndKind::File, BackEndKind::Slapd),
                          [](const auto& info) { return ldap_exit_test::kindName(info.param); });
