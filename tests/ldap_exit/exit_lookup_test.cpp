@@ -96,6 +96,15 @@ TEST_P(ExitLookups, DescriptorIsADirectoryExit) {
   EXPECT_EQ(dlsym(library_, "initialise"), nullptr);  // only the entry point leaves it
 }
 
+TEST_P(ExitLookups, AnInstanceNotInitialisedAnswersNothing) {
+  PYLXCTL other = ctl_;
+  other.HandleContext = 0;
+  PYLNODEREC node{};
+  EXPECT_EQ(slot<PYLXDIR_NAMED_FN>(PYLXDIR_NODE)(&other, "LXNODE", &node), 0);
+  EXPECT_EQ(lastCode, PYLRC_DIRECTORY_UNAVAILABLE);
+  EXPECT_EQ(slot<PYLXTERMFUNC>(1)(&other, 0), 1);  // nothing to end
+}
+
 TEST_P(ExitLookups, ElementsGiveTheirInitialisationDetails) {
   PYLINITDTL server{};
   PYLEXITLIST exits{};
