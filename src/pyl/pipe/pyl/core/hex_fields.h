@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,6 +20,32 @@ inline void writeHex(char* field, int width, uint32_t value) {
   }
 }
 
+namespace hex_detail {
+
+inline constexpr uint64_t kOnes = 0x0101010101010101ull;
+inline constexpr uint64_t kHigh = kOnes * 0x80;
+
+// 0x80 in each byte that is '0'-'9' or 'A'-'F', 0 elsewhere.
+inline constexpr uint64_t digitBytes(uint64_t v) {
+  const uint64_t ascii = ~v & kHigh;
+  const uint64_t low7 = v & ~kHigh;
+  const uint64_t decimal = low7 ^ (kOnes * 0x30);  // '0'-'9' become 0-9
+  const uint64_t letter = low7 ^ (kOnes * 0x40);   // 'A'-'F' become 1-6
+  const uint64_t isDecimal = ~(decimal + kOnes * 0x76);
+  const uint64_t isLetter = (letter + kOnes * 0x7F) & ~(letter + kOnes * 0x79);
+  return ascii & (isDecimal | isLetter) & kHigh;
+}
+
+// The value of eight valid digits, the first one in the top byte.
+inline constexpr uint32_t digitsValue(uint64_t v) {
+  uint64_t x = (v & (kOnes * 0x0F)) + ((v >> 6) & kOnes) * 9;
+  x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+  return static_cast<uint32_t>(x | (x >> 16));
+}
+
+}  // namespace hex_detail
+
 // The value of each character as a hexadecimal digit, -1 for a non-digit.
 inline constexpr auto kHexDigitValues = [] {
   std::array<int8_t, 256> values{};
@@ -28,7 +56,17 @@ inline constexpr auto kHexDigitValues = [] {
 }();
 
 // Reads width characters; false for anything but '0'-'9' and 'A'-'F'.
+// Eight-digit fields (signatures, long lengths) are checked and converted in
+// one step; shorter ones cost less a character at a time.
 inline bool readHex(const char* field, int width, uint32_t& value) {
+  if (width == 8) {
+    uint64_t v;
+    std::memcpy(&v, field, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    if (hex_detail::digitBytes(v) != hex_detail::kHigh) return false;
+    value = hex_detail::digitsValue(v);
+    return true;
+  }
   uint32_t result = 0;
   for (int i = 0; i < width; ++i) {
     const int8_t digit = kHexDigitValues[static_cast<uint8_t>(field[i])];

@@ -30,6 +30,7 @@ list(APPEND PYL_TEST_SOURCES
   core/tests/child_process.cpp
   core/tests/failure_trace_test.cpp
   core/tests/handle_table_test.cpp
+  core/tests/hex_fields_test.cpp
   core/tests/ils_data_test.cpp
   core/tests/persistent_trailers_test.cpp
   core/tests/record_error_test.cpp

@@ -30,6 +30,9 @@ struct PylTheme {
   PylPersistList persistent;
   PYLWFLOW_5* requestWorkflow;
   PYLWFLOW_5* responseWorkflow;
+  // The response workflow a later receive replaced, kept for the next
+  // receive to fill instead of a new block.
+  PYLWFLOW_5* spareWorkflow;
   uint32_t workflowCacheKey[2];
   uint32_t confirmOnArrival;
   uint32_t confirmOnDelivery;

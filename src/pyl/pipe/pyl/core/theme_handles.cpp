@@ -132,6 +132,7 @@ void pylThemeRelease(PylThreadContext* /*caller*/, HTHEME theme) {
   releaseOwned(block->ete.data);
   block->ete.dataLength = 0;
   releaseOwned(block->responseWorkflow);
+  releaseOwned(block->spareWorkflow);
   releaseOwned(block->requestWorkflow);
   releaseOwned(block->receivedTrailers);
   block->receivedTrailersLength = 0;

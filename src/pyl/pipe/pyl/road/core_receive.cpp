@@ -136,8 +136,13 @@ void handWorkflowToTheme(HPYL handle, PylReceiveControl& receive) {
   if (context && context->callType == PYLCALLTYPE_GETRESPONSE) return;
   PylTheme* theme = handleBlock<PylTheme>(receive.theme, PYL_THEME_SIGNATURE);
   if (!theme || !receive.receivedWorkflow) return;
-  if (theme->responseWorkflow && theme->responseWorkflow != receive.receivedWorkflow)
-    pylBufferRelease(handle, theme->responseWorkflow);
+  if (PYLWFLOW_5* replaced = theme->responseWorkflow;
+      replaced && replaced != receive.receivedWorkflow) {
+    if (theme->spareWorkflow)
+      pylBufferRelease(handle, replaced);
+    else
+      theme->spareWorkflow = replaced;
+  }
   theme->responseWorkflow = receive.receivedWorkflow;
   receive.receivedWorkflow = nullptr;
   receive.flags &= ~PYLRECV_RELEASE_WORKFLOW;

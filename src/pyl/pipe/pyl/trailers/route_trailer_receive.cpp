@@ -15,6 +15,16 @@ PYL_TRACE_UNIT("PYLPIPE");
 
 namespace {
 constexpr uint32_t kCallGetResponse = 4;
+
+// The theme's spare workflow block, taken for this receive to fill; an
+// empty descriptor when it has none (or it is no longer live).
+PYLBUFFER takeSpareWorkflow(pyl::PylTheme* theme) {
+  if (!theme || !theme->spareWorkflow) return PYLBUFFER{};
+  void* spare = theme->spareWorkflow;
+  theme->spareWorkflow = nullptr;
+  const pyl::PylBlockHeader* header = pyl::libraryBlock(spare);
+  return header ? PYLBUFFER{PYLBUFFER_LIBRARY, header->size, spare} : PYLBUFFER{};
+}
 }  // namespace
 
 using namespace pyl;
@@ -30,9 +40,12 @@ int32_t pylRouteProcessTrailer(HPYL handle, PylReceiveControl* receive) {
                           "Invalid workflow route trailer");
     PYL_RETURN(0);
   }
-  PYLBUFFER workflow{};
-  if (!pylRouteGetWorkflow(handle, split.coreBlock + offset, split.routeTrailerLength, &workflow))
+  PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE);
+  PYLBUFFER workflow = takeSpareWorkflow(theme);
+  if (!pylRouteGetWorkflow(handle, split.coreBlock + offset, split.routeTrailerLength, &workflow)) {
+    releaseDescriptorBlock(workflow);
     PYL_RETURN(0);
+  }
   auto* received = static_cast<PYLWFLOW_5*>(workflow.pBuffer);
   PylThreadContext* context = pylContextAccess();
   if (context && context->callType == kCallGetResponse && received->RouteCount) {
@@ -42,7 +55,7 @@ int32_t pylRouteProcessTrailer(HPYL handle, PylReceiveControl* receive) {
     PYL_RETURN(0);
   }
   receive->receivedWorkflow = received;
-  if (PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE)) {
+  if (theme) {
     copyField(theme->ete.serviceName, received->Service.ServiceName);
     copyField(theme->ete.componentName, received->Service.Component);
   }

@@ -59,7 +59,9 @@ int32_t pylServiceParseTrailerBuffer(HPYL handle, const char* received,
   if (!ensureContextBuffer(state->serviceTrailer, state->serviceTrailerSize, length)) PYL_RETURN(0);
   char* copy = static_cast<char*>(state->serviceTrailer);
   std::memcpy(copy, received + lengths->dataLength, length);
-  char* tail = copy + length - PYLST_V1_HEADER;
+  // The last header is checked in a localised copy; the block stays as sent.
+  char tail[PYLST_V1_HEADER];
+  std::memcpy(tail, copy + length - PYLST_V1_HEADER, PYLST_V1_HEADER);
   pylDoLocaliseData(nullptr, tail, PYLST_V1_HEADER, state->codeMode);
   ServiceTrailerHeader header{};
   if (!readServiceSignature(tail, header)) {
@@ -73,7 +75,6 @@ int32_t pylServiceParseTrailerBuffer(HPYL handle, const char* received,
                           "Invalid Signature/Version on user trailer");
     PYL_RETURN(0);
   }
-  pylDoNormaliseData(nullptr, tail, PYLST_V1_HEADER, state->codeMode);
   *area = PylTrailerArea{copy, length};
   PYL_RETURN(1);
 }
