@@ -1,0 +1,144 @@
+/* The sample server: answers every request of the service with its own
+ * bytes, on as many threads as asked, each thread a server connection of
+ * its own with one unit of work per request.
+ *   pyl_sample_server [-t threads] [-n total] [-e element]
+ * It stops after `total` requests (0: never), or on SIGTERM or SIGINT, and
+ * prints how many it served. Exit status 0 when no step failed. */
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "sample_common.h"
+
+#define MAX_THREADS 64
+#define POLL_MILLIS 500
+
+static const char* element = "DEMOSERVER";
+static long total;
+static volatile sig_atomic_t stopping;
+static pthread_mutex_t count_lock = PTHREAD_MUTEX_INITIALIZER;
+static long served;
+static int failures;
+
+static void on_stop_signal(int signal_number) {
+  (void)signal_number;
+  stopping = 1;
+}
+
+/* Claims one of the `total` requests; with no total every request counts. */
+static int claim(void) {
+  int claimed;
+  pthread_mutex_lock(&count_lock);
+  claimed = total == 0 || served < total;
+  if (claimed) ++served;
+  pthread_mutex_unlock(&count_lock);
+  return claimed;
+}
+
+static void unclaim(void) {
+  pthread_mutex_lock(&count_lock);
+  --served;
+  pthread_mutex_unlock(&count_lock);
+}
+
+static int quota_done(void) {
+  int done;
+  pthread_mutex_lock(&count_lock);
+  done = total != 0 && served >= total;
+  pthread_mutex_unlock(&count_lock);
+  return done;
+}
+
+static void note_failure(const char* step) {
+  sample_report_failure(step);
+  pthread_mutex_lock(&count_lock);
+  ++failures;
+  pthread_mutex_unlock(&count_lock);
+}
+
+/* Gets one request and answers it; 0 when nothing came within the poll. */
+static int answer_one(HPYL server) {
+  PYLMSG request;
+  PYLMSG response;
+  PYLGETOPT options;
+  HTHEME theme = 0;
+  sample_message(&request, PYL_FROM_PROFILE);
+  sample_get_options(&options, PYLGOPT_AUTOALLOC, POLL_MILLIS);
+  if (!pylGetRequest(server, &request, &options, NULL, &theme)) {
+    if (sample_last_return_code() != PYLRC_NO_MSG_AVAILABLE) note_failure("get request");
+    return -1;
+  }
+  /* The answer keeps the request's persistence. */
+  sample_message(&response, request.Persistence);
+  sample_set_data(&response, request.MsgBuffer.pBuffer, (uint32_t)request.MsgLen);
+  if (!pylPutResponse(server, &response, NULL, NULL, &theme))
+    note_failure("put response");
+  else if (!sample_commit(server))
+    note_failure("server commit");
+  sample_free_message(server, &request);
+  return 1;
+}
+
+static void* serve(void* unused) {
+  PYLAPPDEF appDef;
+  HPYL server = 0;
+  (void)unused;
+  sample_appdef(&appDef, element);
+  if (!pylServerInitialize(&appDef, &server)) {
+    note_failure("server initialise");
+    stopping = 1;
+    return NULL;
+  }
+  while (!stopping && !quota_done()) {
+    if (!claim()) break;
+    if (answer_one(server) < 0) unclaim();
+  }
+  if (!pylTerminate(&server)) note_failure("server terminate");
+  return NULL;
+}
+
+static int usage(void) {
+  fprintf(stderr, "usage: pyl_sample_server [-t threads] [-n total] [-e element]\n");
+  return 2;
+}
+
+int main(int argc, char** argv) {
+  pthread_t threads[MAX_THREADS];
+  struct sigaction action;
+  long count = 1;
+  int option;
+  int started = 0;
+  int t;
+  while ((option = getopt(argc, argv, "t:n:e:")) != -1) {
+    switch (option) {
+      case 't':
+        count = strtol(optarg, NULL, 10);
+        break;
+      case 'n':
+        total = strtol(optarg, NULL, 10);
+        break;
+      case 'e':
+        element = optarg;
+        break;
+      default:
+        return usage();
+    }
+  }
+  if (count < 1 || count > MAX_THREADS || total < 0) return usage();
+
+  memset(&action, 0, sizeof action);
+  action.sa_handler = on_stop_signal;
+  sigaction(SIGTERM, &action, NULL);
+  sigaction(SIGINT, &action, NULL);
+
+  for (t = 0; t < count; ++t)
+    if (pthread_create(&threads[t], NULL, serve, NULL) == 0) ++started;
+  printf("server %s ready on %d threads\n", element, started);
+  fflush(stdout);
+  for (t = 0; t < started; ++t) pthread_join(threads[t], NULL);
+  printf("served %ld\n", served);
+  return failures || started != count ? 1 : 0;
+}
