@@ -237,9 +237,11 @@ const bool registered = [] {
           std::string(size.name) + (persistence ? "/persistent" : "/non-persistent");
       benchmark::RegisterBenchmark(("road/api/" + tail).c_str(), throughApi, size.bytes,
                                    persistence)
+          ->UseRealTime()
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark(("road/store/" + tail).c_str(), onTheStore, size.bytes,
                                    persistence)
+          ->UseRealTime()
           ->Unit(benchmark::kMicrosecond);
       bench::addComparison(std::string("road: ") + size.label + " request and response through " +
                                "the function API over pylmqs5, " +
