@@ -1,0 +1,111 @@
+// The directory exit's descriptor, its function table and the guard every
+// entry passes through: one instance's calls take turns, and nothing thrown
+// leaves the library.
+#include <array>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+#include "entries.h"
+#include "exit_state.h"
+#include "pylldc/pyl_dir_interface.h"
+#include "pylxtra/pyl_error_codes.h"
+
+namespace pylldap {
+
+namespace {
+constexpr int32_t kMethodLdap = 1;
+}  // namespace
+
+int32_t initialise(PYLXCTL* ctl, PYLXINIT* init, uint32_t) {
+  if (!ctl || !init) return PYLLDAP_FAIL(ctl, PYLRC_INVALID_PARAMETER, "no control block");
+  if (stateOf(ctl)) return 1;  // this chain node is set up already
+  auto state = std::make_unique<ExitState>();
+  state->dir = pylDirInterface::makeInterface(ctl, nullptr, nullptr);
+  if (!state->dir) return PYLLDAP_FAIL(ctl, PYLRC_DIRECTORY_UNAVAILABLE, "no directory");
+  const auto* details = static_cast<const PYLINITDTL*>(init->InitDetails);
+  if (details && details->DirectoryUser && details->DirectoryPassword &&
+      !state->dir->bindAs(ctl, details->DirectoryUser, details->DirectoryPassword)) {
+    pylDirInterface::deleteInterface(state->dir);
+    return PYLLDAP_FAIL(ctl, PYLRC_DIRECTORY_UNAVAILABLE, details->DirectoryUser);
+  }
+  ctl->HandleContext = reinterpret_cast<uintptr_t>(state.release());
+  return 1;
+}
+
+int32_t terminate(PYLXCTL* ctl, uint32_t) {
+  std::unique_ptr<ExitState> state(stateOf(ctl));
+  if (!state) return 1;
+  ctl->HandleContext = 0;
+  pylDirInterface::deleteInterface(state->dir);
+  return 1;
+}
+
+namespace {
+
+// Every entry but initialise and terminate needs the instance initialise
+// made.
+template <auto Function, bool NeedsState, class... Args>
+int32_t guarded(PYLXCTL* ctl, Args... args) noexcept {
+  try {
+    if constexpr (!NeedsState) {
+      return Function(ctl, args...);
+    } else {
+      ExitState* state = stateOf(ctl);
+      if (!state || !state->dir)
+        return PYLLDAP_FAIL(ctl, PYLRC_DIRECTORY_UNAVAILABLE, "directory exit not initialised");
+      std::lock_guard lock(state->lock);
+      return Function(ctl, args...);
+    }
+  } catch (const std::exception& caught) {
+    return PYLLDAP_FAIL(ctl, PYLRC_EXCEPTION_CAUGHT, caught.what());
+  } catch (...) {
+    return PYLLDAP_FAIL(ctl, PYLRC_EXCEPTION_CAUGHT, "unknown exception");
+  }
+}
+
+template <auto Function, bool NeedsState, class... Args>
+PYLXFUNC guardedEntry(int32_t (*)(PYLXCTL*, Args...)) {
+  return reinterpret_cast<PYLXFUNC>(&guarded<Function, NeedsState, Args...>);
+}
+
+template <auto Function, bool NeedsState = true>
+PYLXFUNC entry() {
+  return guardedEntry<Function, NeedsState>(Function);
+}
+
+// Slot 19 (a service's queue) is left empty: the core skips it.
+const std::array<PYLXFUNC, PYLXDIR_FUNCTIONS> kTable{entry<initialise, false>(),
+                                                     entry<terminate, false>(),
+                                                     entry<lookUpService>(),
+                                                     entry<lookUpBridge>(),
+                                                     entry<lookUpFormat>(),
+                                                     entry<initClient>(),
+                                                     entry<initServer>(),
+                                                     entry<initBridge>(),
+                                                     entry<errorProfile>(),
+                                                     entry<transformation>(),
+                                                     entry<subnet>(),
+                                                     entry<getProfile>(),
+                                                     entry<putProfile>(),
+                                                     entry<search>(),
+                                                     entry<readItem>(),
+                                                     entry<updateItem>(),
+                                                     entry<deleteItem>(),
+                                                     entry<modCount>(),
+                                                     entry<node>(),
+                                                     nullptr};
+
+const PYLXIT kDescriptor{
+    PYLXIT_SIGNATURE,  PYLXIT_VERSION, PYLXTYPE_ROUTER, PYLXDIR_LEVEL, 1, kMethodLdap, 0,
+    PYLXDIR_FUNCTIONS, kTable.data()};
+
+}  // namespace
+
+}  // namespace pylldap
+
+extern "C" __attribute__((visibility("default"))) int32_t pylExitEntry(const PYLXIT** descriptor) {
+  if (!descriptor) return 0;
+  *descriptor = &pylldap::kDescriptor;
+  return 1;
+}

@@ -1,0 +1,198 @@
+// Searches, the items they found, updates, deletes and the modification
+// count.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <string>
+
+#include "entries.h"
+#include "exit_state.h"
+#include "item_format.h"
+#include "pylldc/pyl_dir_interface.h"
+#include "pylldc/pyl_free_form.h"
+#include "pylxtra/pyl_error_codes.h"
+
+namespace pylldap {
+
+namespace {
+
+constexpr uint32_t kMustExist = 1, kMustNotExist = 2;
+// Field bits of an initialisation profile record.
+constexpr uint32_t kInitOptions = 0x1, kInitOptionsMask = 0x2, kInitElementType = 0x4,
+                   kInitElementName = 0x8, kInitModelQueue = 0x10;
+// Attributes of an initialisation-profile entry, in the order of the
+// record's profile names.
+const char* const kProfileNameAttributes[PYLINITPROF_NAMES] = {
+    "datagramput", "requestput",     "responseput",    "requestget",
+    "responseget", "peekrequestget", "peekresponseget"};
+
+pylSearchType searchTypeOf(uint32_t type) {
+  switch (type) {
+    case PYLDSEARCH_EXACT:
+      return pylSearchBase;
+    case PYLDSEARCH_ONE_LEVEL:
+      return pylSearchOneLevel;
+    default:
+      return pylSearchSubtree;
+  }
+}
+
+// The first value of the attribute in the found entry, or null.
+const char* firstValue(PYLXCTL* ctl, int index, const char* name) {
+  const char** values = nullptr;
+  return stateOf(ctl)->dir->getValue(ctl, index, name, values) == 1 && values ? values[0] : nullptr;
+}
+
+uint32_t numberOf(const char* text) {
+  return static_cast<uint32_t>(std::strtoul(text, nullptr, 0));
+}
+
+// Fills the initialisation profile record from the found entry: each field
+// the entry gives sets its bit of the field mask.
+int32_t fillInitProfile(PYLXCTL* ctl, int index, PYLBUFFER& buffer) {
+  if (!buffer.pBuffer || buffer.BufLen != sizeof(PYLINITPROFILE))
+    return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "not an initialisation profile record");
+  auto& profile = *static_cast<PYLINITPROFILE*>(buffer.pBuffer);
+  std::memset(&profile, 0, sizeof profile);
+  if (const char* text = firstValue(ctl, index, "profiletype"))
+    profile.ProfileType = numberOf(text);
+  if (const char* text = firstValue(ctl, index, "options")) {
+    profile.Options = numberOf(text);
+    profile.FieldMask |= kInitOptions;
+  }
+  if (const char* text = firstValue(ctl, index, "optionsmask")) {
+    profile.OptionsMask = numberOf(text);
+    profile.FieldMask |= kInitOptionsMask;
+  }
+  if (const char* text = firstValue(ctl, index, "elementtype")) {
+    profile.ElementType = static_cast<int32_t>(numberOf(text));
+    profile.FieldMask |= kInitElementType;
+  }
+  if (const char* text = firstValue(ctl, index, "elementname")) {
+    copyText(profile.ElementName, text);
+    profile.FieldMask |= kInitElementName;
+  }
+  if (const char* text = firstValue(ctl, index, "modelqueue")) {
+    copyText(profile.ModelQueue, text);
+    profile.FieldMask |= kInitModelQueue;
+  }
+  for (uint32_t i = 0; i < PYLINITPROF_NAMES; ++i)
+    if (const char* text = firstValue(ctl, index, kProfileNameAttributes[i])) {
+      copyText(profile.ProfileNames[i], text);
+      profile.FieldMask |= 0x20u << i;
+    }
+  return 1;
+}
+
+int32_t handOutItem(PYLXCTL* ctl, int index, PYLBUFFER& buffer) {
+  pylDirInterface& dir = *stateOf(ctl)->dir;
+  const char* dn = nullptr;
+  if (dir.getDN(ctl, index, dn) != 1 || !dn || !*dn)
+    return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "no such entry");
+  Item item{dn, {}};
+  const int count = dir.CountAttributes(ctl, index);
+  for (int position = 0; position < count; ++position) {
+    const char* name = nullptr;
+    const char** values = nullptr;
+    if (dir.getAttribute(ctl, index, position, name, values) != 1 || !name || !values) continue;
+    for (const char** value = values; *value; ++value) item.attributes.emplace_back(name, *value);
+  }
+  const std::string encoded = encodeItem(item);
+  if (!buffer.pBuffer || buffer.BufLen < encoded.size())
+    return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "item buffer too small");
+  std::memcpy(buffer.pBuffer, encoded.data(), encoded.size());
+  return 1;
+}
+
+// The item as a free-form entry: its object class from its attributes,
+// the values of each further name gathered in order.
+pylFreeForm entryOf(const Item& item) {
+  std::string objectClass;
+  std::vector<std::pair<std::string, std::vector<std::string>>> grouped;
+  for (const auto& [name, value] : item.attributes) {
+    if (strcasecmp(name.c_str(), "objectclass") == 0) {
+      if (objectClass.empty()) objectClass = value;
+      continue;
+    }
+    auto same = [&](const auto& group) {
+      return strcasecmp(group.first.c_str(), name.c_str()) == 0;
+    };
+    auto group = std::find_if(grouped.begin(), grouped.end(), same);
+    if (group == grouped.end()) group = grouped.insert(grouped.end(), {name, {}});
+    group->second.push_back(value);
+  }
+  pylFreeForm entry(item.dn.c_str(), objectClass.empty() ? nullptr : objectClass.c_str(), false);
+  for (const auto& [name, values] : grouped) {
+    std::vector<const char*> texts;
+    for (const std::string& value : values) texts.push_back(value.c_str());
+    texts.push_back(nullptr);
+    entry.setAttrValue(name.c_str(), texts.data());
+  }
+  return entry;
+}
+
+}  // namespace
+
+int32_t search(PYLXCTL* ctl, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRES_1* result) {
+  if (!request || !result || !request->SearchName)
+    return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, "no search");
+  pylDirInterface& dir = *stateOf(ctl)->dir;
+  const pylSearchType type = searchTypeOf(request->SearchType);
+  const int found =
+      (request->Options & PYLDOPT_USE_VELA_BASE)
+          ? dir.getEntriesFromBase(ctl, request->StartPoint, type, request->SearchName)
+          : dir.getEntries(ctl, request->StartPoint, type, request->SearchName);
+  if (found < 0) return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, request->SearchName);
+  result->FoundCount = static_cast<uint32_t>(found);
+  return 1;
+}
+
+int32_t readItem(PYLXCTL* ctl, const PYLDIRXITEMREQ* request, PYLBUFFER* buffer) {
+  if (!request || !buffer) return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "no request");
+  pylDirInterface& dir = *stateOf(ctl)->dir;
+  const int count = dir.CountEntries(ctl);
+  if (count <= 0 || request->Index >= static_cast<uint32_t>(count))
+    return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "no such entry");
+  const int index = static_cast<int>(request->Index);
+  return request->Form == PYLDITEM_RECORD ? fillInitProfile(ctl, index, *buffer)
+                                          : handOutItem(ctl, index, *buffer);
+}
+
+int32_t updateItem(PYLXCTL* ctl, PYLDIRUPDATEOPT* options, PYLBUFFER* buffer) {
+  Item item;
+  if (!buffer || !decodeItem(*buffer, item))
+    return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, "not a directory item");
+  pylDirInterface& dir = *stateOf(ctl)->dir;
+  const pylFreeForm entry = entryOf(item);
+  const bool exists = dir.exists(ctl, entry) == 1;
+  const uint32_t rule = options ? options->Options : 0;
+  if ((rule & kMustExist) && !exists)
+    return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, item.dn.c_str());
+  if ((rule & kMustNotExist) && exists)
+    return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, item.dn.c_str());
+  const int done = exists ? dir.modify(ctl, entry) : dir.add(ctl, entry);
+  return done == 1 ? 1 : PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, item.dn.c_str());
+}
+
+int32_t deleteItem(PYLXCTL* ctl, PYLDIRUPDATEOPT*, PYLBUFFER* buffer) {
+  Item item;
+  if (!buffer || !decodeItem(*buffer, item))
+    return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, "not a directory item");
+  pylDirInterface& dir = *stateOf(ctl)->dir;
+  return dir.remove(ctl, item.dn.c_str())
+             ? 1
+             : PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, item.dn.c_str());
+}
+
+int32_t modCount(PYLXCTL* ctl, uint32_t* count) {
+  if (!count) return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "no count");
+  const int value = stateOf(ctl)->dir->getModCount(ctl);
+  if (value < 0) return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "Directory Mod Count");
+  *count = static_cast<uint32_t>(value);
+  return 1;
+}
+
+}  // namespace pylldap

@@ -1,0 +1,376 @@
+// The messaging core with its default directory exit, pylldap, reading the
+// test configuration from an LDIF file or from slapd: a client and a server
+// set up, a request and its response over the loopback transport, an
+// unknown service, and the directory calls of the function API.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config_backend.h"
+#include "pyl/pyl.h"
+
+namespace {
+
+using ldap_exit_test::BackEndKind;
+using ldap_exit_test::ConfigBackEnd;
+
+constexpr int kPolls = 20000;
+
+PYLERROR lastError() {
+  PYLERROR error;
+  std::memset(&error, 0, sizeof error);
+  pylGetLastError(&error);
+  return error;
+}
+
+std::string lastErrorText() {
+  PYLERROR error = lastError();
+  char text[1024];
+  uint32_t size = sizeof text;
+  pylFormatError(&error.Main, VELA_ERROR_ERROR_FULL, text, &size);
+  return text;
+}
+
+PYLAPPDEF appDefOf(const char* name) {
+  PYLAPPDEF appDef;
+  std::memset(&appDef, 0, sizeof appDef);
+  appDef.Signature = PYLAPPDEF_SIGNATURE;
+  appDef.Version = 3;
+  std::strcpy(appDef.Name, name);
+  return appDef;
+}
+
+PYLMSG messageOf(const char* data) {
+  PYLMSG message;
+  std::memset(&message, 0, sizeof message);
+  message.Signature = PYLMSG_SIGNATURE;
+  message.Version = PYLMSG_VERSION_3;
+  message.Priority = PYL_FROM_PROFILE;
+  message.Persistence = PYL_FROM_PROFILE;
+  message.Format = PYLFMT_BY_NAME;
+  message.Feedback = PYL_FROM_PROFILE;
+  message.Expiry = PYL_FROM_PROFILE;
+  message.CodePage = PYL_FROM_PROFILE;
+  message.Encoding = PYL_FROM_PROFILE;
+  std::strcpy(message.FormatName, "LXFMT");
+  if (data) {
+    message.MsgLen = static_cast<int32_t>(std::strlen(data));
+    message.MsgBuffer.BufLen = static_cast<uint32_t>(std::strlen(data));
+    message.MsgBuffer.pBuffer = const_cast<char*>(data);
+  }
+  return message;
+}
+
+PYLGETOPT getOptionsOf(uint32_t receiveOptions) {
+  PYLGETOPT options;
+  std::memset(&options, 0, sizeof options);
+  options.Signature = PYLGETOPT_SIGNATURE;
+  options.Version = 3;
+  options.ReceiveOptions = receiveOptions;
+  return options;
+}
+
+PYLSERVICE serviceOf(const char* name) {
+  PYLSERVICE service;
+  std::memset(&service, 0, sizeof service);
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::strcpy(service.ServiceName, name);
+  return service;
+}
+
+bool commit(HPYL handle) {
+  PYLSYNC sync;
+  std::memset(&sync, 0, sizeof sync);
+  sync.Signature = PYLSYNC_SIGNATURE;
+  sync.Version = 1;
+  sync.Type = PYLSYNC_LOCAL;
+  return pylCommit(handle, &sync) == 1;
+}
+
+using GetCall = int32_t (*)(HPYL, PYLMSG*, PYLGETOPT*, PYLSYNC*, HTHEME*);
+
+// Gets into a library buffer, waiting while nothing has arrived yet.
+bool getPolling(GetCall get, HPYL handle, PYLMSG& message, PYLGETOPT& options, HTHEME& theme) {
+  for (int poll = 0; poll < kPolls; ++poll) {
+    if (get(handle, &message, &options, nullptr, &theme)) return true;
+    if (lastError().Main.ReturnCode != PYLRC_NO_MSG_AVAILABLE) return false;
+    const timespec pause{0, 1000000};
+    nanosleep(&pause, nullptr);
+  }
+  return false;
+}
+
+bool sameData(const PYLMSG& message, const char* expected) {
+  return message.MsgLen == static_cast<int32_t>(std::strlen(expected)) &&
+         std::memcmp(message.MsgBuffer.pBuffer, expected, std::strlen(expected)) == 0;
+}
+
+class CoreThroughLdapExit : public testing::TestWithParam<BackEndKind> {
+ protected:
+  void SetUp() override {
+    unsetenv("PYLDIREXITS");  // the core's default directory exit
+    config_ = ConfigBackEnd::make(GetParam());
+    setenv("PYLDIR", config_->settings().c_str(), 1);
+    if (!config_->user().empty()) {
+      user_ = config_->user();
+      password_ = config_->password();
+      PYLDIRACCESSOPT_1 access;
+      std::memset(&access, 0, sizeof access);
+      access.Signature = PYLDIRACCESSOPT_SIGNATURE;
+      access.Version = 1;
+      access.UserId = user_.c_str();
+      access.Password = password_.c_str();
+      ASSERT_EQ(pylDirSetAccess(&access), 1) << lastErrorText();
+    }
+  }
+  void TearDown() override {
+    for (HPYL* handle : {&client_, &server_}) {
+      if (*handle) {
+        EXPECT_EQ(pylTerminate(handle), 1) << lastErrorText();
+      }
+    }
+    unsetenv("PYLDIR");
+  }
+
+  void openBoth() {
+    PYLAPPDEF server = appDefOf("LXSERVER");
+    ASSERT_EQ(pylServerInitialize(&server, &server_), 1) << lastErrorText();
+    PYLAPPDEF client = appDefOf("LXCLIENT");
+    ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  }
+
+  std::unique_ptr<ConfigBackEnd> config_;
+  std::string user_, password_;
+  HPYL client_ = 0;
+  HPYL server_ = 0;
+};
+
+TEST_P(CoreThroughLdapExit, RequestAndResponseTravel) {
+  ASSERT_NO_FATAL_FAILURE(openBoth());
+  PYLSERVICE service = serviceOf("LXECHO");
+  PYLMSG request = messageOf("how many widgets?");
+  HTHEME theme = 0;
+  ASSERT_EQ(pylPutRequest(client_, &service, &request, nullptr, nullptr, &theme), 1)
+      << lastErrorText();
+  ASSERT_TRUE(commit(client_)) << lastErrorText();
+
+  PYLMSG received = messageOf(nullptr);
+  PYLGETOPT options = getOptionsOf(PYLGOPT_AUTOALLOC);
+  HTHEME serverTheme = 0;
+  ASSERT_TRUE(getPolling(pylGetRequest, server_, received, options, serverTheme))
+      << lastErrorText();
+  EXPECT_TRUE(sameData(received, "how many widgets?"));
+  PYLMSG response = messageOf("seven widgets");
+  ASSERT_EQ(pylPutResponse(server_, &response, nullptr, nullptr, &serverTheme), 1)
+      << lastErrorText();
+  ASSERT_TRUE(commit(server_)) << lastErrorText();
+  EXPECT_EQ(pylFreeBuffer(server_, &received.MsgBuffer), 1);
+  EXPECT_EQ(pylFreeBuffer(server_, &received.TagBuffer), 1);
+
+  PYLMSG answer = messageOf(nullptr);
+  PYLGETOPT answerOptions =
+      getOptionsOf(PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME | PYLGOPT_AUTOALLOC);
+  ASSERT_TRUE(getPolling(pylGetResponse, client_, answer, answerOptions, theme)) << lastErrorText();
+  EXPECT_TRUE(sameData(answer, "seven widgets"));
+  EXPECT_EQ(answer.MsgType, static_cast<uint32_t>(PYLMSGTYPE_RESPONSE));
+  ASSERT_TRUE(commit(client_)) << lastErrorText();
+  EXPECT_EQ(pylFreeBuffer(client_, &answer.MsgBuffer), 1);
+  EXPECT_EQ(pylFreeBuffer(client_, &answer.TagBuffer), 1);
+  PYLHANDLE closing = theme;
+  EXPECT_EQ(pylCloseHandle(client_, &closing), 1);
+}
+
+TEST_P(CoreThroughLdapExit, UnknownServiceIsNamed) {
+  PYLAPPDEF client = appDefOf("LXCLIENT");
+  ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  PYLSERVICE service = serviceOf("LXNOSUCH");
+  PYLMSG request = messageOf("lost");
+  HTHEME theme = 0;
+  ASSERT_EQ(pylPutRequest(client_, &service, &request, nullptr, nullptr, &theme), 0);
+  EXPECT_EQ(lastError().Main.ReturnCode, static_cast<uint32_t>(PYLRC_UNKNOWN_SERVICE));
+  EXPECT_NE(lastErrorText().find("LXNOSUCH"), std::string::npos) << lastErrorText();
+}
+
+TEST_P(CoreThroughLdapExit, UnknownElementFailsSetUp) {
+  PYLAPPDEF client = appDefOf("LXNOCLIENT");
+  EXPECT_EQ(pylClientInitialize(&client, &client_), 0);
+  EXPECT_EQ(client_, 0u);
+}
+
+PYLDIRSEARCHREQ_1 searchOf(const char* start, const char* filter) {
+  PYLDIRSEARCHREQ_1 request;
+  std::memset(&request, 0, sizeof request);
+  request.Signature = PYLDIRSEARCHREQ_SIGNATURE;
+  request.Version = 1;
+  request.Options = PYLDOPT_USE_VELA_BASE;
+  request.StartPoint = start;
+  request.SearchType = PYLDSEARCH_ONE_LEVEL;
+  request.SearchName = filter;
+  return request;
+}
+
+PYLDIRUPDATEOPT updateOptionsOf(uint32_t rule) {
+  PYLDIRUPDATEOPT options;
+  std::memset(&options, 0, sizeof options);
+  options.Signature = PYLDIRUPDATEOPT_SIGNATURE;
+  options.Version = 1;
+  options.Options = rule;
+  return options;
+}
+
+// The number of entries the search finds, -1 when it fails.
+int found(HPYL handle, const char* start, const char* filter) {
+  PYLDIRSEARCHREQ_1 request = searchOf(start, filter);
+  PYLDIRSEARCHRES_1 result;
+  std::memset(&result, 0, sizeof result);
+  result.Signature = PYLDIRSEARCHRES_SIGNATURE;
+  result.Version = 1;
+  return pylDirLookUp(handle, &request, &result) == 1 ? static_cast<int>(result.FoundCount) : -1;
+}
+
+TEST_P(CoreThroughLdapExit, DirectoryCallsSearchReadUpdateAndDelete) {
+  PYLAPPDEF client = appDefOf("LXCLIENT");
+  ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  ASSERT_EQ(found(client_, "dc=Client", "objectclass=Client"), 1) << lastErrorText();
+
+  std::vector<char> room(4096);
+  PYLBUFFER item{0, static_cast<uint32_t>(room.size()), room.data()};
+  PYLDIRITEMREQ_1 read{PYLDIRITEMREQ_SIGNATURE, 1, 0};
+  ASSERT_EQ(pylDirGetItem(client_, &read, &item), 1) << lastErrorText();
+  char* text = nullptr;
+  ASSERT_EQ(pylDirGetValueEx(&item, "networknamelo", 0, &text), 1);
+  EXPECT_STREQ(text, "LXCQ");
+  ASSERT_EQ(pylDirGetDnEx(&item, &text), 1);
+  EXPECT_NE(std::string(text).find("LXCLIENT"), std::string::npos) << text;
+  read.Index = 1;
+  EXPECT_EQ(pylDirGetItem(client_, &read, &item), 0);  // one entry only
+  EXPECT_EQ(lastError().Main.ReturnCode, static_cast<uint32_t>(PYLRC_GET_ATTRIBUTE_FAILURE));
+
+  uint32_t before = 0;
+  ASSERT_EQ(pylDirGetModCount(client_, &before), 1) << lastErrorText();
+
+  const std::string dn = "cn=LXHERE,dc=Location,dc=Vela," + config_->root();
+  std::vector<char> newRoom(1024);
+  PYLBUFFER entry{0, static_cast<uint32_t>(newRoom.size()), newRoom.data()};
+  ASSERT_EQ(pylDirSetDnEx(&entry, dn.c_str()), 1);
+  ASSERT_EQ(pylDirSetItemEx(&entry, "objectclass", "Location"), 1);
+  ASSERT_EQ(pylDirSetItemEx(&entry, "cn", "LXHERE"), 1);
+  ASSERT_EQ(pylDirSetItemEx(&entry, "nickname", "here"), 1);
+  PYLDIRUPDATEOPT mustBeNew = updateOptionsOf(2);
+  ASSERT_EQ(pylDirUpdateItem(client_, &mustBeNew, &entry), 1) << lastErrorText();
+  EXPECT_EQ(found(client_, "dc=Location", "objectclass=Location"), 1);
+  EXPECT_EQ(pylDirUpdateItem(client_, &mustBeNew, &entry), 0);  // it is there now
+  EXPECT_EQ(lastError().Main.ReturnCode, static_cast<uint32_t>(PYLRC_UNKNOWN_OBJECT));
+
+  PYLDIRUPDATEOPT any = updateOptionsOf(0);
+  ASSERT_EQ(pylDirDeleteItem(client_, &any, &entry), 1) << lastErrorText();
+  EXPECT_EQ(found(client_, "dc=Location", "objectclass=Location"), 0);
+  EXPECT_EQ(pylDirDeleteItem(client_, &any, &entry), 0);  // gone
+
+  uint32_t after = 0;
+  ASSERT_EQ(pylDirGetModCount(client_, &after), 1) << lastErrorText();
+  // A server counts its changes; the file back end's count stands still.
+  if (GetParam() == BackEndKind::Slapd) {
+    EXPECT_NE(after, before);
+  } else {
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST_P(CoreThroughLdapExit, MalformedItemsAreRefused) {
+  PYLAPPDEF client = appDefOf("LXCLIENT");
+  ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  std::vector<char> room(64, 0);
+  PYLBUFFER item{0, static_cast<uint32_t>(room.size()), room.data()};
+  PYLDIRUPDATEOPT any = updateOptionsOf(0);
+  EXPECT_EQ(pylDirUpdateItem(client_, &any, &item), 0);  // no DN
+  ASSERT_EQ(pylDirSetDnEx(&item, "cn=x"), 1);
+  room[20] = 0x7f;  // a used length past the buffer
+  EXPECT_EQ(pylDirUpdateItem(client_, &any, &item), 0);
+  EXPECT_EQ(pylDirDeleteItem(client_, &any, &item), 0);
+}
+
+// The file back end reads its file when the process's first directory
+// connection opens, and its modification count does not move when the file
+// changes on disk: a set-up sees the change once every earlier connection
+// has ended.
+TEST(LdapExitFile, ChangedFileIsSeenOnceEveryConnectionEnded) {
+  // The test holds the exit libraries loaded: the leak checker cannot read
+  // the thread data of a library unloaded and loaded again.
+  for (const char* library :
+       {VELA_BINARY_DIR "/lib/libpylldap.so", VELA_PLUGIN_DIR "/libpylloopback.so"})
+    ASSERT_NE(dlopen(library, RTLD_NOW), nullptr) << dlerror();
+  unsetenv("PYLDIREXITS");
+  std::unique_ptr<ConfigBackEnd> config = ConfigBackEnd::make(BackEndKind::File);
+  setenv("PYLDIR", config->settings().c_str(), 1);
+  PYLAPPDEF serverDefinition = appDefOf("LXSERVER");
+  HPYL server = 0;
+  ASSERT_EQ(pylServerInitialize(&serverDefinition, &server), 1) << lastErrorText();
+  uint32_t before = 0;
+  ASSERT_EQ(pylDirGetModCount(server, &before), 1);
+
+  std::ofstream(config->file(), std::ios::app)
+      << "\ndn: cn=LXLATER,dc=BusinessService,dc=Vela," << config->root()
+      << "\nobjectclass: BusinessService\ncn: LXLATER\nrouteentry: 10;LXCOMP\n";
+  PYLAPPDEF definition = appDefOf("LXCLIENT");
+  HPYL client = 0;
+  ASSERT_EQ(pylClientInitialize(&definition, &client), 1) << lastErrorText();
+  PYLSERVICE later = serviceOf("LXLATER");
+  PYLMSG request = messageOf("later");
+  HTHEME theme = 0;
+  EXPECT_EQ(pylPutRequest(client, &later, &request, nullptr, nullptr, &theme), 0);
+  EXPECT_EQ(lastError().Main.ReturnCode, static_cast<uint32_t>(PYLRC_UNKNOWN_SERVICE));
+  uint32_t after = 0;
+  ASSERT_EQ(pylDirGetModCount(client, &after), 1);
+  EXPECT_EQ(after, before);
+  ASSERT_EQ(pylTerminate(&client), 1);
+  ASSERT_EQ(pylTerminate(&server), 1);
+
+  ASSERT_EQ(pylClientInitialize(&definition, &client), 1) << lastErrorText();
+  EXPECT_EQ(pylPutRequest(client, &later, &request, nullptr, nullptr, &theme), 1)
+      << lastErrorText();
+  EXPECT_TRUE(commit(client)) << lastErrorText();
+  EXPECT_EQ(pylTerminate(&client), 1);
+  unsetenv("PYLDIR");
+}
+
+// The initialisation profile names the element an application without a
+// name of its own sets up as (the file back end alone: the server's schema
+// has no such entries).
+TEST(LdapExitFile, InitialisationProfileNamesTheElement) {
+  unsetenv("PYLDIREXITS");
+  std::unique_ptr<ConfigBackEnd> config = ConfigBackEnd::make(BackEndKind::File);
+  std::ofstream(config->file(), std::ios::app)
+      << "\ndn: dc=InitProfile,dc=Vela," << config->root()
+      << "\nobjectclass: domain\ndc: InitProfile\n\ndn: cn=LXINIT,dc=InitProfile,dc=Vela,"
+      << config->root() << "\nobjectclass: InitProfile\ncn: LXINIT\nelementname: LXCLIENT\n";
+  setenv("PYLDIR", config->settings().c_str(), 1);
+  PYLAPPDEF definition = appDefOf("");
+  std::strcpy(definition.InitProfile, "LXINIT");
+  HPYL client = 0;
+  ASSERT_EQ(pylClientInitialize(&definition, &client), 1) << lastErrorText();
+  PYLSERVICE service = serviceOf("LXECHO");
+  PYLMSG request = messageOf("named by its profile");
+  HTHEME theme = 0;
+  EXPECT_EQ(pylPutRequest(client, &service, &request, nullptr, nullptr, &theme), 1)
+      << lastErrorText();
+  EXPECT_EQ(pylTerminate(&client), 1);
+
+  std::strcpy(definition.InitProfile, "LXNOINIT");
+  EXPECT_EQ(pylClientInitialize(&definition, &client), 0);
+  unsetenv("PYLDIR");
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, CoreThroughLdapExit,
+                         testing::Values(BackEndKind::File, BackEndKind::Slapd),
+                         [](const auto& info) { return ldap_exit_test::kindName(info.param); });
+
+}  // namespace
