@@ -12,6 +12,12 @@ mkdir -p -- "$folder"
 export PYLMQS_QMGRDIR=$folder
 "$server" -t "$threads" -n "$requests" >"$folder/server.out" 2>&1 &
 server_pid=$!
+# The client starts once the server's connections are open.
+for _ in $(seq 1 300); do
+  grep -q ready "$folder/server.out" && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
 status=0
 "$client" -n "$requests" -b "$bytes" "$@" || status=$?
 wait "$server_pid" || status=$?

@@ -17,6 +17,7 @@
 
 #define MAX_REQUESTS 10000000L
 #define MAX_BYTES (4L * 1024 * 1024)
+#define TRAILER_ROOM 65536L
 
 typedef struct Settings {
   long requests;
@@ -73,7 +74,7 @@ static void fill(char* data, long bytes, long number) {
 }
 
 /* One request and its response; 1 answered, 0 lost, -1 a failure. */
-static int exchange(HPYL client, const Settings* s, char* data, long number) {
+static int exchange(HPYL client, const Settings* s, char* data, char* answer, long number) {
   PYLSERVICE service;
   PYLMSG request;
   PYLMSG response;
@@ -94,9 +95,11 @@ static int exchange(HPYL client, const Settings* s, char* data, long number) {
   if (!sample_commit(client)) return sample_report_failure("client commit"), -1;
   if (s->describe && number == 0) describe("request", &request);
 
+  /* A buffer with room for the trailers: the get is not tried twice. */
   sample_message(&response, PYL_FROM_PROFILE);
-  sample_get_options(&options, PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME | PYLGOPT_AUTOALLOC,
-                     s->waitMillis);
+  sample_set_data(&response, answer, (uint32_t)(s->bytes + TRAILER_ROOM));
+  response.MsgLen = 0;
+  sample_get_options(&options, PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME, s->waitMillis);
   if (!pylGetResponse(client, &response, &options, NULL, &theme)) {
     answered = sample_last_return_code() == PYLRC_NO_MSG_AVAILABLE ? 0 : -1;
     if (answered < 0) sample_report_failure("get response");
@@ -105,7 +108,6 @@ static int exchange(HPYL client, const Settings* s, char* data, long number) {
                memcmp(response.MsgBuffer.pBuffer, data, (size_t)s->bytes) == 0;
     if (!answered) fprintf(stderr, "request %ld: the response holds other bytes\n", number);
     if (s->describe && number == 0) describe("response", &response);
-    sample_free_message(client, &response);
     if (!sample_commit(client)) answered = -1, sample_report_failure("commit of the get");
   }
   closing = theme;
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
   HPYL client = 0;
   double* rounds;
   char* data;
+  char* answer;
   long sent = 0, answered = 0, lost = 0, failed = 0, n;
   double started, elapsed;
   int option;
@@ -165,14 +168,15 @@ int main(int argc, char** argv) {
 
   rounds = calloc((size_t)s.requests, sizeof *rounds);
   data = malloc((size_t)s.bytes);
-  if (!rounds || !data) return fprintf(stderr, "out of memory\n"), 1;
+  answer = malloc((size_t)(s.bytes + TRAILER_ROOM));
+  if (!rounds || !data || !answer) return fprintf(stderr, "out of memory\n"), 1;
   sample_appdef(&appDef, s.element);
   if (!pylClientInitialize(&appDef, &client)) return sample_report_failure("client initialise"), 1;
 
   started = now_micros();
   for (n = 0; n < s.requests && failed == 0; ++n) {
     const double begin = now_micros();
-    const int outcome = exchange(client, &s, data, n);
+    const int outcome = exchange(client, &s, data, answer, n);
     ++sent;
     if (outcome > 0)
       rounds[answered++] = now_micros() - begin;
@@ -196,5 +200,6 @@ int main(int argc, char** argv) {
       percentile(rounds, answered, 0.99), elapsed > 0 ? (double)answered * 1e6 / elapsed : 0);
   free(rounds);
   free(data);
+  free(answer);
   return answered == s.requests ? 0 : 1;
 }

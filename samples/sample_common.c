@@ -65,8 +65,3 @@ int32_t sample_commit(HPYL handle) {
   sync.Type = PYLSYNC_LOCAL;
   return pylCommit(handle, &sync);
 }
-
-void sample_free_message(HPYL handle, PYLMSG* message) {
-  pylFreeBuffer(handle, &message->MsgBuffer);
-  pylFreeBuffer(handle, &message->TagBuffer);
-}

@@ -15,7 +15,5 @@ void sample_message(PYLMSG* message, int32_t persistence);
 void sample_set_data(PYLMSG* message, void* data, uint32_t length);
 void sample_get_options(PYLGETOPT* options, uint32_t bits, int32_t waitMillis);
 int32_t sample_commit(HPYL handle);
-/* Frees the library buffers a get with PYLGOPT_AUTOALLOC handed over. */
-void sample_free_message(HPYL handle, PYLMSG* message);
 
 #endif

@@ -15,6 +15,7 @@
 
 #define MAX_THREADS 64
 #define POLL_MILLIS 500
+#define BUFFER_BYTES (4u * 1024 * 1024 + 65536)
 
 static const char* element = "DEMOSERVER";
 static long total;
@@ -22,6 +23,16 @@ static volatile sig_atomic_t stopping;
 static pthread_mutex_t count_lock = PTHREAD_MUTEX_INITIALIZER;
 static long served;
 static int failures;
+static pthread_cond_t opened_signal = PTHREAD_COND_INITIALIZER;
+static int opened;
+
+/* Counts a thread whose connection is open (or failed to open). */
+static void announce_opened(void) {
+  pthread_mutex_lock(&count_lock);
+  ++opened;
+  pthread_cond_signal(&opened_signal);
+  pthread_mutex_unlock(&count_lock);
+}
 
 static void on_stop_signal(int signal_number) {
   (void)signal_number;
@@ -60,13 +71,17 @@ static void note_failure(const char* step) {
 }
 
 /* Gets one request and answers it; 0 when nothing came within the poll. */
-static int answer_one(HPYL server) {
+static int answer_one(HPYL server, char* buffer) {
   PYLMSG request;
   PYLMSG response;
   PYLGETOPT options;
   HTHEME theme = 0;
+  /* Room for the largest request the sample client sends and its
+   * trailers, so that the get is not tried twice. */
   sample_message(&request, PYL_FROM_PROFILE);
-  sample_get_options(&options, PYLGOPT_AUTOALLOC, POLL_MILLIS);
+  sample_set_data(&request, buffer, BUFFER_BYTES);
+  request.MsgLen = 0;
+  sample_get_options(&options, 0, POLL_MILLIS);
   if (!pylGetRequest(server, &request, &options, NULL, &theme)) {
     if (sample_last_return_code() != PYLRC_NO_MSG_AVAILABLE) note_failure("get request");
     return -1;
@@ -78,25 +93,34 @@ static int answer_one(HPYL server) {
     note_failure("put response");
   else if (!sample_commit(server))
     note_failure("server commit");
-  sample_free_message(server, &request);
   return 1;
 }
 
 static void* serve(void* unused) {
   PYLAPPDEF appDef;
   HPYL server = 0;
+  char* buffer = malloc(BUFFER_BYTES);
   (void)unused;
+  if (!buffer) {
+    note_failure("buffer");
+    stopping = 1;
+    return NULL;
+  }
   sample_appdef(&appDef, element);
   if (!pylServerInitialize(&appDef, &server)) {
     note_failure("server initialise");
     stopping = 1;
+    announce_opened();
+    free(buffer);
     return NULL;
   }
+  announce_opened();
   while (!stopping && !quota_done()) {
     if (!claim()) break;
-    if (answer_one(server) < 0) unclaim();
+    if (answer_one(server, buffer) < 0) unclaim();
   }
   if (!pylTerminate(&server)) note_failure("server terminate");
+  free(buffer);
   return NULL;
 }
 
@@ -136,6 +160,11 @@ int main(int argc, char** argv) {
 
   for (t = 0; t < count; ++t)
     if (pthread_create(&threads[t], NULL, serve, NULL) == 0) ++started;
+  /* "ready" once every connection is open: a client started then finds
+   * the queue manager made. */
+  pthread_mutex_lock(&count_lock);
+  while (opened < started) pthread_cond_wait(&opened_signal, &count_lock);
+  pthread_mutex_unlock(&count_lock);
   printf("server %s ready on %d threads\n", element, started);
   fflush(stdout);
   for (t = 0; t < started; ++t) pthread_join(threads[t], NULL);
