@@ -84,6 +84,12 @@ bool exitedCleanly(pid_t pid) {
          WEXITSTATUS(status) == 0;
 }
 
+bool saysReady(const std::string& file) {
+  std::ifstream in(file);
+  std::string line;
+  return std::getline(in, line) && line.find("ready") != std::string::npos;
+}
+
 // The client's summary line: "sent S, answered A, lost L; round trip median
 // M us, 99th percentile P us; R requests/s".
 bool readReport(const std::string& file, ClientReport& report) {
@@ -114,6 +120,9 @@ void clientsAgainstServer(benchmark::State& state, int processes, bool persisten
         start({BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", std::to_string(processes), "-n",
                std::to_string(requests * processes)},
               environment, folder + "/server.out");
+    // Clients start once the server's connections are open.
+    for (int wait = 0; server > 0 && wait < 300 && !saysReady(folder + "/server.out"); ++wait)
+      usleep(100000);
     std::vector<pid_t> clients;
     for (int c = 0; c < processes; ++c) {
       std::vector<std::string> arguments = {BENCH_SAMPLES_DIR "/pyl_sample_client", "-n",
