@@ -1,0 +1,205 @@
+/* The sample client: sends N requests of a given size to the service, gets
+ * each response by its correlation (the request's theme) and prints a
+ * summary: sent, answered, lost, round trip median and 99th percentile,
+ * requests per second.
+ *   pyl_sample_client [-n requests] [-b bytes] [-p] [-v] [-x]
+ *                     [-e element] [-s service] [-w wait-ms]
+ * -p: persistent messages; -v: a progress line; -x: describe the first
+ * request and its response. Exit status 0 when every request was answered
+ * with its own bytes. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "sample_common.h"
+
+#define MAX_REQUESTS 10000000L
+#define MAX_BYTES (4L * 1024 * 1024)
+#define TRAILER_ROOM 65536L
+
+typedef struct Settings {
+  long requests;
+  long bytes;
+  int32_t persistence;
+  int progress;
+  int describe;
+  const char* element;
+  const char* service;
+  int32_t waitMillis;
+} Settings;
+
+static double now_micros(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec * 1e6 + (double)t.tv_nsec / 1e3;
+}
+
+static int by_value(const void* a, const void* b) {
+  const double x = *(const double*)a;
+  const double y = *(const double*)b;
+  return (x > y) - (x < y);
+}
+
+/* The value below which `share` of the sorted samples lie. */
+static double percentile(const double* sorted, long count, double share) {
+  long index;
+  if (count == 0) return 0;
+  index = (long)(share * (double)(count - 1) + 0.5);
+  return sorted[index];
+}
+
+static void print_id(const char* label, const uint8_t* id) {
+  int i;
+  printf("  %s ", label);
+  for (i = 0; i < PYL_ID_SIZE; ++i) printf("%02x", id[i]);
+  printf("\n");
+}
+
+static void describe(const char* what, const PYLMSG* message) {
+  printf("%s: type %d, %d bytes, format %s, persistence %d, priority %d\n", what, message->MsgType,
+         message->MsgLen, message->FormatName, message->Persistence, message->Priority);
+  print_id("message id", message->MsgId);
+  print_id("correl id ", message->CorrelId);
+  if (message->TagBuffer.pBuffer && message->TagLen > 0)
+    printf("  tag %d bytes\n", message->TagLen);
+}
+
+/* The request's bytes: its number, then a repeated pattern. */
+static void fill(char* data, long bytes, long number) {
+  long i;
+  int head = snprintf(data, (size_t)bytes, "request %ld ", number);
+  for (i = head < 0 ? 0 : head; i < bytes; ++i) data[i] = (char)('a' + i % 26);
+}
+
+/* One request and its response; 1 answered, 0 lost, -1 a failure. */
+static int exchange(HPYL client, const Settings* s, char* data, char* answer, long number) {
+  PYLSERVICE service;
+  PYLMSG request;
+  PYLMSG response;
+  PYLGETOPT options;
+  HTHEME theme = 0;
+  PYLHANDLE closing;
+  int answered;
+
+  memset(&service, 0, sizeof service);
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  snprintf(service.ServiceName, sizeof service.ServiceName, "%s", s->service);
+  fill(data, s->bytes, number);
+  sample_message(&request, s->persistence);
+  sample_set_data(&request, data, (uint32_t)s->bytes);
+  if (!pylPutRequest(client, &service, &request, NULL, NULL, &theme))
+    return sample_report_failure("put request"), -1;
+  if (!sample_commit(client)) return sample_report_failure("client commit"), -1;
+  if (s->describe && number == 0) describe("request", &request);
+
+  /* A buffer with room for the trailers: the get is not tried twice. */
+  sample_message(&response, PYL_FROM_PROFILE);
+  sample_set_data(&response, answer, (uint32_t)(s->bytes + TRAILER_ROOM));
+  response.MsgLen = 0;
+  sample_get_options(&options, PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME, s->waitMillis);
+  if (!pylGetResponse(client, &response, &options, NULL, &theme)) {
+    answered = sample_last_return_code() == PYLRC_NO_MSG_AVAILABLE ? 0 : -1;
+    if (answered < 0) sample_report_failure("get response");
+  } else {
+    answered = response.MsgLen == s->bytes &&
+               memcmp(response.MsgBuffer.pBuffer, data, (size_t)s->bytes) == 0;
+    if (!answered) fprintf(stderr, "request %ld: the response holds other bytes\n", number);
+    if (s->describe && number == 0) describe("response", &response);
+    if (!sample_commit(client)) answered = -1, sample_report_failure("commit of the get");
+  }
+  closing = theme;
+  if (!pylCloseHandle(client, &closing)) sample_report_failure("close theme");
+  return answered;
+}
+
+static int usage(void) {
+  fprintf(stderr,
+          "usage: pyl_sample_client [-n requests] [-b bytes] [-p] [-v] [-x] [-e element] "
+          "[-s service] [-w wait-ms]\n");
+  return 2;
+}
+
+int main(int argc, char** argv) {
+  Settings s = {1000, 1024, 0, 0, 0, "DEMOCLIENT", "DEMOSERVICE", 10000};
+  PYLAPPDEF appDef;
+  HPYL client = 0;
+  double* rounds;
+  char* data;
+  char* answer;
+  long sent = 0, answered = 0, lost = 0, failed = 0, n;
+  double started, elapsed;
+  int option;
+  while ((option = getopt(argc, argv, "n:b:pvxe:s:w:")) != -1) {
+    switch (option) {
+      case 'n':
+        s.requests = strtol(optarg, NULL, 10);
+        break;
+      case 'b':
+        s.bytes = strtol(optarg, NULL, 10);
+        break;
+      case 'p':
+        s.persistence = 1;
+        break;
+      case 'v':
+        s.progress = 1;
+        break;
+      case 'x':
+        s.describe = 1;
+        break;
+      case 'e':
+        s.element = optarg;
+        break;
+      case 's':
+        s.service = optarg;
+        break;
+      case 'w':
+        s.waitMillis = (int32_t)strtol(optarg, NULL, 10);
+        break;
+      default:
+        return usage();
+    }
+  }
+  if (s.requests < 1 || s.requests > MAX_REQUESTS || s.bytes < 16 || s.bytes > MAX_BYTES ||
+      s.waitMillis < 1)
+    return usage();
+
+  rounds = calloc((size_t)s.requests, sizeof *rounds);
+  data = malloc((size_t)s.bytes);
+  answer = malloc((size_t)(s.bytes + TRAILER_ROOM));
+  if (!rounds || !data || !answer) return fprintf(stderr, "out of memory\n"), 1;
+  sample_appdef(&appDef, s.element);
+  if (!pylClientInitialize(&appDef, &client)) return sample_report_failure("client initialise"), 1;
+
+  started = now_micros();
+  for (n = 0; n < s.requests && failed == 0; ++n) {
+    const double begin = now_micros();
+    const int outcome = exchange(client, &s, data, answer, n);
+    ++sent;
+    if (outcome > 0)
+      rounds[answered++] = now_micros() - begin;
+    else if (outcome == 0)
+      ++lost;
+    else
+      ++failed;
+    if (s.progress && (n + 1 == s.requests || (n + 1) % 50 == 0)) {
+      fprintf(stderr, "\rsent %ld  answered %ld  lost %ld", sent, answered, lost);
+      if (n + 1 == s.requests) fputc('\n', stderr);
+    }
+  }
+  elapsed = now_micros() - started;
+  if (!pylTerminate(&client)) sample_report_failure("client terminate");
+
+  qsort(rounds, (size_t)answered, sizeof *rounds, by_value);
+  printf(
+      "sent %ld, answered %ld, lost %ld; round trip median %.0f us, 99th percentile %.0f us; "
+      "%.0f requests/s\n",
+      sent, answered, lost + failed, percentile(rounds, answered, 0.5),
+      percentile(rounds, answered, 0.99), elapsed > 0 ? (double)answered * 1e6 / elapsed : 0);
+  free(rounds);
+  free(data);
+  free(answer);
+  return answered == s.requests ? 0 : 1;
+}

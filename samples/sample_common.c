@@ -1,0 +1,67 @@
+#include "sample_common.h"
+
+#include <stdio.h>
+#include <string.h>
+
+void sample_report_failure(const char* step) {
+  PYLERROR error;
+  char text[512];
+  uint32_t size = sizeof text;
+  memset(&error, 0, sizeof error);
+  pylGetLastError(&error);
+  text[0] = '\0';
+  pylFormatError(&error.Main, VELA_ERROR_ERROR_FULL, text, &size);
+  fprintf(stderr, "%s failed: %s\n", step, text);
+}
+
+uint32_t sample_last_return_code(void) {
+  PYLERROR error;
+  memset(&error, 0, sizeof error);
+  pylGetLastError(&error);
+  return error.Main.ReturnCode;
+}
+
+void sample_appdef(PYLAPPDEF* appDef, const char* name) {
+  memset(appDef, 0, sizeof *appDef);
+  appDef->Signature = PYLAPPDEF_SIGNATURE;
+  appDef->Version = 3;
+  snprintf(appDef->Name, sizeof appDef->Name, "%s", name);
+}
+
+void sample_message(PYLMSG* message, int32_t persistence) {
+  memset(message, 0, sizeof *message);
+  message->Signature = PYLMSG_SIGNATURE;
+  message->Version = PYLMSG_VERSION_3;
+  message->Priority = PYL_FROM_PROFILE;
+  message->Persistence = persistence;
+  message->Format = PYLFMT_BY_NAME;
+  message->Feedback = PYL_FROM_PROFILE;
+  message->Expiry = PYL_FROM_PROFILE;
+  message->CodePage = PYL_FROM_PROFILE;
+  message->Encoding = PYL_FROM_PROFILE;
+  strcpy(message->FormatName, SAMPLE_FORMAT);
+}
+
+void sample_set_data(PYLMSG* message, void* data, uint32_t length) {
+  message->MsgLen = (int32_t)length;
+  message->MsgBuffer.Status = 0;
+  message->MsgBuffer.BufLen = length;
+  message->MsgBuffer.pBuffer = data;
+}
+
+void sample_get_options(PYLGETOPT* options, uint32_t bits, int32_t waitMillis) {
+  memset(options, 0, sizeof *options);
+  options->Signature = PYLGETOPT_SIGNATURE;
+  options->Version = 3;
+  options->ReceiveOptions = bits | (waitMillis > 0 ? PYLGOPT_WAIT : 0u);
+  options->WaitLen = waitMillis;
+}
+
+int32_t sample_commit(HPYL handle) {
+  PYLSYNC sync;
+  memset(&sync, 0, sizeof sync);
+  sync.Signature = PYLSYNC_SIGNATURE;
+  sync.Version = 1;
+  sync.Type = PYLSYNC_LOCAL;
+  return pylCommit(handle, &sync);
+}

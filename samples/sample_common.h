@@ -1,0 +1,19 @@
+/* What the sample client and server share: the records they fill the same
+ * way, the unit-of-work end and the report of the last failure. */
+#ifndef SAMPLE_COMMON_H
+#define SAMPLE_COMMON_H
+
+#include "pyl/pyl.h"
+
+/* The format both sides name; the directory describes it. */
+#define SAMPLE_FORMAT "DEMOREQ"
+
+void sample_report_failure(const char* step);
+uint32_t sample_last_return_code(void);
+void sample_appdef(PYLAPPDEF* appDef, const char* name);
+void sample_message(PYLMSG* message, int32_t persistence);
+void sample_set_data(PYLMSG* message, void* data, uint32_t length);
+void sample_get_options(PYLGETOPT* options, uint32_t bits, int32_t waitMillis);
+int32_t sample_commit(HPYL handle);
+
+#endif

@@ -1,0 +1,173 @@
+/* The sample server: answers every request of the service with its own
+ * bytes, on as many threads as asked, each thread a server connection of
+ * its own with one unit of work per request.
+ *   pyl_sample_server [-t threads] [-n total] [-e element]
+ * It stops after `total` requests (0: never), or on SIGTERM or SIGINT, and
+ * prints how many it served. Exit status 0 when no step failed. */
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "sample_common.h"
+
+#define MAX_THREADS 64
+#define POLL_MILLIS 500
+#define BUFFER_BYTES (4u * 1024 * 1024 + 65536)
+
+static const char* element = "DEMOSERVER";
+static long total;
+static volatile sig_atomic_t stopping;
+static pthread_mutex_t count_lock = PTHREAD_MUTEX_INITIALIZER;
+static long served;
+static int failures;
+static pthread_cond_t opened_signal = PTHREAD_COND_INITIALIZER;
+static int opened;
+
+/* Counts a thread whose connection is open (or failed to open). */
+static void announce_opened(void) {
+  pthread_mutex_lock(&count_lock);
+  ++opened;
+  pthread_cond_signal(&opened_signal);
+  pthread_mutex_unlock(&count_lock);
+}
+
+static void on_stop_signal(int signal_number) {
+  (void)signal_number;
+  stopping = 1;
+}
+
+/* Claims one of the `total` requests; with no total every request counts. */
+static int claim(void) {
+  int claimed;
+  pthread_mutex_lock(&count_lock);
+  claimed = total == 0 || served < total;
+  if (claimed) ++served;
+  pthread_mutex_unlock(&count_lock);
+  return claimed;
+}
+
+static void unclaim(void) {
+  pthread_mutex_lock(&count_lock);
+  --served;
+  pthread_mutex_unlock(&count_lock);
+}
+
+static int quota_done(void) {
+  int done;
+  pthread_mutex_lock(&count_lock);
+  done = total != 0 && served >= total;
+  pthread_mutex_unlock(&count_lock);
+  return done;
+}
+
+static void note_failure(const char* step) {
+  sample_report_failure(step);
+  pthread_mutex_lock(&count_lock);
+  ++failures;
+  pthread_mutex_unlock(&count_lock);
+}
+
+/* Gets one request and answers it; 0 when nothing came within the poll. */
+static int answer_one(HPYL server, char* buffer) {
+  PYLMSG request;
+  PYLMSG response;
+  PYLGETOPT options;
+  HTHEME theme = 0;
+  /* Room for the largest request the sample client sends and its
+   * trailers, so that the get is not tried twice. */
+  sample_message(&request, PYL_FROM_PROFILE);
+  sample_set_data(&request, buffer, BUFFER_BYTES);
+  request.MsgLen = 0;
+  sample_get_options(&options, 0, POLL_MILLIS);
+  if (!pylGetRequest(server, &request, &options, NULL, &theme)) {
+    if (sample_last_return_code() != PYLRC_NO_MSG_AVAILABLE) note_failure("get request");
+    return -1;
+  }
+  /* The answer keeps the request's persistence. */
+  sample_message(&response, request.Persistence);
+  sample_set_data(&response, request.MsgBuffer.pBuffer, (uint32_t)request.MsgLen);
+  if (!pylPutResponse(server, &response, NULL, NULL, &theme))
+    note_failure("put response");
+  else if (!sample_commit(server))
+    note_failure("server commit");
+  return 1;
+}
+
+static void* serve(void* unused) {
+  PYLAPPDEF appDef;
+  HPYL server = 0;
+  char* buffer = malloc(BUFFER_BYTES);
+  (void)unused;
+  if (!buffer) {
+    note_failure("buffer");
+    stopping = 1;
+    return NULL;
+  }
+  sample_appdef(&appDef, element);
+  if (!pylServerInitialize(&appDef, &server)) {
+    note_failure("server initialise");
+    stopping = 1;
+    announce_opened();
+    free(buffer);
+    return NULL;
+  }
+  announce_opened();
+  while (!stopping && !quota_done()) {
+    if (!claim()) break;
+    if (answer_one(server, buffer) < 0) unclaim();
+  }
+  if (!pylTerminate(&server)) note_failure("server terminate");
+  free(buffer);
+  return NULL;
+}
+
+static int usage(void) {
+  fprintf(stderr, "usage: pyl_sample_server [-t threads] [-n total] [-e element]\n");
+  return 2;
+}
+
+int main(int argc, char** argv) {
+  pthread_t threads[MAX_THREADS];
+  struct sigaction action;
+  long count = 1;
+  int option;
+  int started = 0;
+  int t;
+  while ((option = getopt(argc, argv, "t:n:e:")) != -1) {
+    switch (option) {
+      case 't':
+        count = strtol(optarg, NULL, 10);
+        break;
+      case 'n':
+        total = strtol(optarg, NULL, 10);
+        break;
+      case 'e':
+        element = optarg;
+        break;
+      default:
+        return usage();
+    }
+  }
+  if (count < 1 || count > MAX_THREADS || total < 0) return usage();
+
+  memset(&action, 0, sizeof action);
+  action.sa_handler = on_stop_signal;
+  sigaction(SIGTERM, &action, NULL);
+  sigaction(SIGINT, &action, NULL);
+
+  for (t = 0; t < count; ++t)
+    if (pthread_create(&threads[t], NULL, serve, NULL) == 0) ++started;
+  /* "ready" once every connection is open: a client started then finds
+   * the queue manager made. */
+  pthread_mutex_lock(&count_lock);
+  while (opened < started) pthread_cond_wait(&opened_signal, &count_lock);
+  pthread_mutex_unlock(&count_lock);
+  printf("server %s ready on %d threads\n", element, started);
+  fflush(stdout);
+  for (t = 0; t < started; ++t) pthread_join(threads[t], NULL);
+  printf("served %ld\n", served);
+  return failures || started != count ? 1 : 0;
+}
