@@ -104,7 +104,7 @@ std::string fileSizeText() {
 const bool registered = [] {
   if (settings().file.empty()) return false;
   const std::string& n = settings().entries;
-  // From 100,000 entries on, one load of today's store takes minutes.
+  // Each load runs in a child process of its own; fewer at large sizes.
   const int repetitions = std::atol(n.c_str()) >= 50000 ? 1 : 3;
   benchmark::RegisterBenchmark(benchmarkName("load", "store").c_str(), storeLoad)
       ->UseManualTime()
