@@ -231,6 +231,36 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   ASSERT_NE(library, nullptr);
   ASSERT_EQ(library->funcList().size(), 1u);
   EXPECT_EQ(library->funcList()[0].argList()[1].valueType().value(), 0x18);
+  for (const VobId& id : {fixtures::schemaId(), fixtures::entityId()}) {
+    SCOPED_TRACE(id.print());
+    EXPECT_EQ(fixtures::describe(fromServer.get(id)->impl()),
+              fixtures::describe(fromFile.get(id)->impl()));
+  }
+  const auto* schema = vobPtrCast<VobXmlSchemaDef>(fromFile.get(fixtures::schemaId()).get());
+  ASSERT_NE(schema, nullptr);
+  EXPECT_EQ(schema->targetNamespace(), u"urn:fixtures:order");
+  EXPECT_EQ(schema->document().value(), fixtures::schemaDocument(u"urn:fixtures:order"));
+  const auto* entity = vobPtrCast<VobXmlEntityDef>(fromServer.get(fixtures::entityId()).get());
+  ASSERT_NE(entity, nullptr);
+  EXPECT_EQ(entity->value().value(), u"<!ELEMENT Memo (#PCDATA)>");
+  const VobCountRef<VobObject> orderDoc = fromServer.get(fixtures::idOf(u"orderDoc"));
+  const auto* order = vobPtrCast<VobXmlDocDef>(orderDoc.get());
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->xmlSchema().value().idRef(), fixtures::schemaId());
+  EXPECT_TRUE(order->handleNamespaces().value());
+  EXPECT_FALSE(order->useXmlSchemaTypes().value());
+  ASSERT_EQ(order->additionalXmlSchemaList().size(), 1u);
+  // Once pinned the namespace and prefix come from the schema.
+  EXPECT_FALSE(order->xmlSchema().value().isPinned());
+  EXPECT_FALSE(order->namespaceUri().hasValue());
+  EXPECT_EQ(core_test::raised([&] { orderDoc->pin(); }), "none");
+  EXPECT_EQ(order->namespaceUri().value(), u"urn:fixtures:order");
+  EXPECT_EQ(order->namespacePrefix().value(), u"ord");
+  const auto* memo = vobPtrCast<VobXmlDocDef>(fromFile.get(fixtures::idOf(u"dtdDoc")).get());
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->getQDocName(), u"m:Memo");
+  EXPECT_TRUE(memo->hasDtdRef());
+  EXPECT_EQ(memo->externalDtd().value().idRef(), fixtures::entityId());
   const VobCountRef<VobObject> mapFromServer = fromServer.get(fixtures::mapId());
   EXPECT_EQ(fixtures::describe(mapFromServer->impl()),
             fixtures::describe(fromFile.get(fixtures::mapId())->impl()));
