@@ -1,12 +1,14 @@
-// The per-repository finder of message formats: binds a possibly relative
-// format identifier, seen from a namespace, to the format it denotes (the
-// context first, then each enclosing namespace, last the root). One
-// directory search per name is cached until the directory's modification
-// count changes.
+// The per-repository finder of message formats and maps: binds a possibly
+// relative format identifier, seen from a namespace, to the format it
+// denotes (the context first, then each enclosing namespace, last the
+// root), and finds the maps between two formats from a namespace outwards.
+// One directory search per name is cached until the directory's
+// modification count changes.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vobcore/id.h"
 #include "vobcore/impl/manager.h"
@@ -14,6 +16,7 @@
 
 class VobRepository;
 class VobFmtBindCache;
+class VobFmtMapSearch;
 
 class VOBMF_EXPORT VobMsgFormatManager : public VobManager {
   VOB_RTTI_DECLARE(VobMsgFormatManager);
@@ -31,9 +34,22 @@ class VOBMF_EXPORT VobMsgFormatManager : public VobManager {
   // Absolute identifiers come back unchanged without a search; relative
   // ones are looked for in the context and its enclosing scopes.
   VobId bindFormat(const VobId& context, const VobId& id);
-  // The binding cache is emptied only when the modification count changes.
-  void clearCache() override {}
+  // The maps from the source to exactly that target, found from the
+  // repository's default namespace outwards; user maps never.
+  std::vector<VobId> findMaps(const VobId& source, const VobId& target);
+  // The maps to the first of the target texts (format identifier texts)
+  // that has maps in the nearest namespace, from `nameSpace` outwards
+  // (null: the default namespace); that text is written to `chosen`, which
+  // stays as it was when nothing is found.
+  std::vector<VobId> findMaps(const VobId& source, const std::vector<std::string>& targets,
+                              std::string& chosen, const VobId& nameSpace);
+  // Empties the map cache; the binding cache is emptied only when the
+  // modification count changes.
+  void clearCache() override;
+  void clearFmtMapCache();
 
  private:
   std::unique_ptr<VobFmtBindCache> m_bindCache;
+  // Destroyed first: it binds through the binding cache.
+  std::unique_ptr<VobFmtMapSearch> m_mapSearch;
 };

@@ -378,3 +378,116 @@ TEST_F(FormatBindingTest, NamesGoIntoTheFilterEscaped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Maps found from a namespace outwards by source and target.
+class MapFinderTest : public DefinitionEntriesSlapdTest {
+ protected:
+  static void SetUpTestSuite() {
+    DefinitionEntriesSlapdTest::SetUpTestSuite();
+    vobInitMsgFormatApi();
+  }
+  static VobId format(const char16_t* text) {
+    return VobDataDefDomain::getInstance().parseId(text);
+  }
+  // Test processes share the server: an entry is added once.
+  void addOnce(const VobId& id, VobStanza& stanza) const {
+    std::unique_ptr<VobStanzaDirImpl> writer = dir();
+    if (!writer->exists(id)) writer->add(stanza);
+  }
+  void addNamespace(const char16_t* text) const {
+    const VobId nameSpace = ns(text);
+    addOnce(nameSpace, *nameSpace.domain().createStanza(nameSpace, nullptr));
+  }
+  void addFormat(const char16_t* text) const {
+    const VobId id = format(text);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String/>");
+    addOnce(id, *stanza);
+  }
+  // A map; `userMap` is the stored "usermap" text (none when null).
+  void addMap(const char16_t* text, const char16_t* source, const char16_t* target,
+              const char16_t* userMap = nullptr) const {
+    const VobId id = VobMapDefDomain::getInstance().parseId(text);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<Map/>");
+    VobMapDefDomain::completeStanza(*stanza, format(source), format(target), false);
+    if (userMap) stanza->setAttrValue("usermap", userMap);
+    addOnce(id, *stanza);
+  }
+  void SetUp() override {
+    MapFinderTest& t = *this;
+    for (const char16_t* text : {u":mp", u":mp.sub", u":other"}) t.addNamespace(text);
+    for (const char16_t* text :
+         {u":mp:src", u":mp:src2", u":mp:a", u":mp:b", u":mp:c", u":other:src", u":mp:none"})
+      t.addFormat(text);
+    t.addMap(u":mp.sub:toA1", u":mp:src", u":mp:a");
+    t.addMap(u":mp.sub:toA2", u":mp:src", u":mp:a", u"y");
+    t.addMap(u":mp.sub:userA", u":mp:src", u":mp:a", u"YES");
+    t.addMap(u":mp.sub:userA2", u":mp:src", u":mp:a", u"Yes");
+    t.addMap(u":mp.sub:toB", u":mp:src", u":mp:b");
+    t.addMap(u":mp:toC", u":mp:src", u":mp:c");
+    t.addMap(u":mp.sub:src2ToB", u":mp:src2", u":mp:b");
+    t.addMap(u":mp:src2ToA", u":mp:src2", u":mp:a");
+    t.addMap(u":other:otherToA", u":other:src", u":mp:a");
+  }
+};
+
+std::string printed(const std::vector<VobId>& ids) {
+  std::string out;
+  for (const VobId& id : ids) out += id.print() + " ";
+  return out;
+}
+
+TEST_F(MapFinderTest, NearestNamespaceAndFirstTargetWin) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  const struct {
+    const char16_t* source;
+    std::vector<std::string> targets;
+    const char* maps;
+    const char* chosen;  // "unchanged" when nothing is found
+  } cases[] = {
+      // User maps ("YES", "Yes") are left out; "y" is no user-map mark.
+      {u":mp:src", {":mp:a", ":mp:b"}, ":mp.sub:toA1 :mp.sub:toA2 ", ":mp:a"},
+      {u":mp:src", {":mp:b", ":mp:a"}, ":mp.sub:toB ", ":mp:b"},
+      {u":mp:src", {":mp:c"}, ":mp:toC ", ":mp:c"},  // from the enclosing namespace
+      {u":mp:src2", {":mp:a", ":mp:b"}, ":mp.sub:src2ToB ", ":mp:b"},  // nearer beats order
+      {u":mp:none", {":mp:a"}, "", "unchanged"},
+      // Same source name, other namespace: its maps are not these.
+      {u":other:src", {":mp:b"}, "", "unchanged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.source) + " -> " + c.targets.front());
+    std::string chosen = "unchanged";
+    const std::vector<VobId> maps =
+        manager.findMaps(format(c.source), c.targets, chosen, ns(u":mp.sub"));
+    EXPECT_EQ(printed(maps), c.maps);
+    EXPECT_EQ(chosen, c.chosen);
+  }
+  std::string chosen;
+  EXPECT_EQ(printed(manager.findMaps(format(u":other:src"), {":mp:a"}, chosen, ns(u":other"))),
+            ":other:otherToA ");
+}
+
+TEST_F(MapFinderTest, SingleTargetFromTheDefaultNamespaceAndDirectoryChanges) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  // The default namespace ns1 lies in the root: maps of :mp.sub are not seen.
+  EXPECT_EQ(printed(VobMapDef::findMaps(repository, format(u":mp:src"), format(u":mp:a"))), "");
+  addMap(u"::rootMap", u":mp:src", u":mp:a");
+  EXPECT_EQ(printed(VobMapDef::findMaps(repository, format(u":mp:src"), format(u":mp:a"))),
+            ":rootMap ");
+  // A map description whose parts do not pair up names its entry.
+  const VobId bad = VobMapDefDomain::getInstance().parseId(u":mp:broken");
+  std::unique_ptr<VobStanza> stanza = bad.domain().createStanza(bad, "320");
+  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<Map/>");
+  stanza->setAttrValue("mapdesc", u"badsrc;x;y");
+  addOnce(bad, *stanza);
+  const std::string raised = core_test::raised(
+      [&] { VobMapDef::findMaps(repository, format(u":mp:badsrc"), format(u":mp:a")); });
+  EXPECT_EQ(raised.substr(0, 7), "21002: ") << raised;
+  EXPECT_NE(raised.find("cn=broken"), std::string::npos) << raised;
+}
+
+}  // namespace
