@@ -1,6 +1,7 @@
 #include "lru_cache.h"
 #include "map_search.h"
 #include "mf_raise.h"
+#include "xml_doc_search.h"
 #include "vobcore/impl/repository_impl.h"
 #include "vobcore/repository.h"
 #include "vobcore/stanza/dn_list.h"
@@ -27,6 +28,7 @@ class VobFmtBindCache {
 VobMsgFormatManager::VobMsgFormatManager(VobRepositoryImpl& repository)
     : VobManager(repository),
       m_bindCache(std::make_unique<VobFmtBindCache>(repository.modsCount())),
+      m_xmlDocSearch(std::make_unique<VobXmlDocSearch>(*this)),
       m_mapSearch(std::make_unique<VobFmtMapSearch>(*this)) {}
 
 VobMsgFormatManager::~VobMsgFormatManager() = default;
@@ -91,6 +93,21 @@ std::vector<VobId> VobMsgFormatManager::findMaps(const VobId& source,
   return maps;
 }
 
-void VobMsgFormatManager::clearCache() { clearFmtMapCache(); }
+VobId VobMsgFormatManager::findXmlDoc(const std::u16string& docName, const VobId& scopeId) {
+  return m_xmlDocSearch->find(scopeId, docName, false, std::u16string());
+}
+
+VobId VobMsgFormatManager::findXmlNamespaceDoc(const std::u16string& docName,
+                                               const std::u16string& namespaceUri,
+                                               const VobId& scopeId, bool) {
+  return m_xmlDocSearch->find(scopeId, docName, true, namespaceUri);
+}
+
+void VobMsgFormatManager::clearCache() {
+  clearFmtMapCache();
+  clearXmlDocCache();
+}
+
+void VobMsgFormatManager::clearXmlDocCache() { m_xmlDocSearch->reset(); }
 
 void VobMsgFormatManager::clearFmtMapCache() { m_mapSearch->clear(); }

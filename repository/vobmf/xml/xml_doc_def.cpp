@@ -5,6 +5,7 @@
 #include "mf_raise.h"
 #include "vobdom/xml_checks.h"
 #include "vobmf/mf_error_msg.h"
+#include "vobmf/msg_format_manager.h"
 #include "vobutil/text_conversion.h"
 
 VOB_RTTI_DEFINE(VobXmlDocDefImpl, VobDataDefImpl)
@@ -213,4 +214,14 @@ bool VobXmlDocDef::hasDtdRef() const {
   const Impl& def = xmlDocImpl();
   if (def.externalDtd().hasValue()) return true;
   return def.internalDtd().hasValue() && !vobTrimWhiteSpaces(def.internalDtd().value()).empty();
+}
+
+VobId VobXmlDocDef::searchDoc(VobRepository& repository, const std::u16string& docName) {
+  return VobMsgFormatManager::get(repository).findXmlDoc(docName, VobId());
+}
+
+VobId VobXmlDocDef::searchNamespace(VobRepository& repository, const std::u16string& docName,
+                                    const std::u16string& namespaceUri) {
+  return VobMsgFormatManager::get(repository)
+      .findXmlNamespaceDoc(docName, namespaceUri, VobId(), true);
 }

@@ -17,6 +17,7 @@
 class VobRepository;
 class VobFmtBindCache;
 class VobFmtMapSearch;
+class VobXmlDocSearch;
 
 class VOBMF_EXPORT VobMsgFormatManager : public VobManager {
   VOB_RTTI_DECLARE(VobMsgFormatManager);
@@ -43,13 +44,24 @@ class VOBMF_EXPORT VobMsgFormatManager : public VobManager {
   // stays as it was when nothing is found.
   std::vector<VobId> findMaps(const VobId& source, const std::vector<std::string>& targets,
                               std::string& chosen, const VobId& nameSpace);
-  // Empties the map cache; the binding cache is emptied only when the
-  // modification count changes.
+  // The XML document definition of a root element's raw name that does
+  // not handle namespaces, from the scope (null: the default namespace)
+  // outwards; null when none. Two in the deciding namespace raise
+  // VOBRC_INVALID_CFG.
+  VobId findXmlDoc(const std::u16string& docName, const VobId& scopeId);
+  // The same for a local name and a namespace URI: definitions handling
+  // namespaces with that URI (an empty URI also matches those that do not).
+  VobId findXmlNamespaceDoc(const std::u16string& docName, const std::u16string& namespaceUri,
+                            const VobId& scopeId, bool handleNamespaces);
+  // Empties the map and XML document caches; the binding cache is emptied
+  // only when the modification count changes.
   void clearCache() override;
   void clearFmtMapCache();
+  void clearXmlDocCache();
 
  private:
   std::unique_ptr<VobFmtBindCache> m_bindCache;
+  std::unique_ptr<VobXmlDocSearch> m_xmlDocSearch;
   // Destroyed first: it binds through the binding cache.
   std::unique_ptr<VobFmtMapSearch> m_mapSearch;
 };

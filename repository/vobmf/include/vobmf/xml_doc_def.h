@@ -155,6 +155,13 @@ class VOBMF_EXPORT VobXmlDocDef : public VobDataDef {
   // An external DTD, or an internal one that is not only white space.
   bool hasDtdRef() const;
 
+  // The definition of a document name (not handling namespaces), from the
+  // repository's default namespace outwards; null when none.
+  static VobId searchDoc(VobRepository& repository, const std::u16string& docName);
+  // The definition of a document name in a namespace URI; null when none.
+  static VobId searchNamespace(VobRepository& repository, const std::u16string& docName,
+                               const std::u16string& namespaceUri);
+
  private:
   friend class VobXmlDocDefImpl;
   explicit VobXmlDocDef(VobXmlDocDefImpl& impl) : VobDataDef(impl) {}

@@ -391,10 +391,16 @@ class MapFinderTest : public DefinitionEntriesSlapdTest {
   static VobId format(const char16_t* text) {
     return VobDataDefDomain::getInstance().parseId(text);
   }
-  // Test processes share the server: an entry is added once.
+  // Test processes share the server and run at the same time: an entry
+  // is added once, by whichever gets there first.
   void addOnce(const VobId& id, VobStanza& stanza) const {
     std::unique_ptr<VobStanzaDirImpl> writer = dir();
-    if (!writer->exists(id)) writer->add(stanza);
+    if (writer->exists(id)) return;
+    try {
+      writer->add(stanza);
+    } catch (const VobErrorFull&) {
+      if (!writer->exists(id)) throw;
+    }
   }
   void addNamespace(const char16_t* text) const {
     const VobId nameSpace = ns(text);
@@ -488,6 +494,100 @@ TEST_F(MapFinderTest, SingleTargetFromTheDefaultNamespaceAndDirectoryChanges) {
       [&] { VobMapDef::findMaps(repository, format(u":mp:badsrc"), format(u":mp:a")); });
   EXPECT_EQ(raised.substr(0, 7), "21002: ") << raised;
   EXPECT_NE(raised.find("cn=broken"), std::string::npos) << raised;
+}
+
+}  // namespace
+
+namespace {
+
+// XML document definitions found by document name and namespace URI.
+class XmlDocFinderTest : public MapFinderTest {
+ protected:
+  void addDoc(const char16_t* text, const char16_t* docName, const char16_t* uri,
+              const char16_t* schema, const char16_t* handle = nullptr) const {
+    const VobId id = format(text);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<XmlDocument/>");
+    VobDataDefDomain::completeXmlDocStanza(*stanza, docName, uri, uri != nullptr, schema);
+    if (handle) stanza->setAttrValue("handlenamespaces", handle);
+    addOnce(id, *stanza);
+  }
+  void addSchema(const char16_t* text, const std::u16string& target) const {
+    const VobId id = VobXmlSchemaDomain::getInstance().parseId(text);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(fixtures::schemaDefinition(target));
+    VobXmlSchemaDomain::completeStanza(*stanza, fixtures::schemaDocument(target).c_str());
+    addOnce(id, *stanza);
+  }
+  void SetUp() override {
+    for (const char16_t* text : {u":xd", u":xd.in"}) addNamespace(text);
+    addDoc(u":xd.in:twoA", u"Two", nullptr, nullptr);
+    addDoc(u":xd.in:twoB", u"Two", nullptr, nullptr);
+    addDoc(u":xd:twoParent", u"Two", nullptr, nullptr);
+    addDoc(u":xd:one", u"One", nullptr, nullptr);
+    addDoc(u"::rootOne", u"Root", nullptr, nullptr);
+    addDoc(u":xd.in:nsA", u"Ns", u"urn:a", nullptr);
+    addDoc(u":xd.in:nsAny", u"Ns", u"urn:b", nullptr, u"Yes");
+    addDoc(u":xd:schemaDoc", u"Sch", nullptr, u"'urn:s'");
+    addSchema(u":xd:'urn:s'", u"urn:inner");
+    addSchema(u"::'urn:s'", u"urn:root");
+    addDoc(u":xd.in:lost", u"Lost", nullptr, u"'urn:late'");
+  }
+};
+
+TEST_F(XmlDocFinderTest, InnermostNamespaceWithAMatchDecides) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  const struct {
+    const char16_t* scope;
+    const char16_t* name;
+    const char16_t* uri;  // null: findXmlDoc
+    const char* found;    // the identifier, or the error raised
+  } cases[] = {
+      {u":xd.in", u"Two", nullptr,
+       "21031: More than one matching XmlDoc definition found. "
+       "(twoA,twoB,...)"},
+      {u":xd", u"Two", nullptr, ":xd:twoParent"},
+      {u":xd.in", u"One", nullptr, ":xd:one"},
+      {u":xd.in", u"Root", nullptr, ":rootOne"},
+      {u":xd.in", u"Missing", nullptr, ""},
+      {u":xd.in", u"Ns", u"urn:a", ":xd.in:nsA"},
+      {u":xd.in", u"Ns", nullptr, ":xd.in:nsAny"},  // "Yes" is not "yes"
+      {u":xd.in", u"Ns", u"", ":xd.in:nsAny"},
+      {u":xd.in", u"Ns", u"urn:b", ""},
+      // Matched on the schema's target namespace: the nearest 'urn:s'.
+      {u":xd.in", u"Sch", u"urn:inner", ":xd:schemaDoc"},
+      {u":xd.in", u"Sch", u"urn:root", ""},
+      {u":xd.in", u"Sch", nullptr, ""},
+      // Escaped into the filter: only the literal name.
+      {u":xd.in", u"T*", nullptr, ""},
+      {u":xd.in", u"Lost", nullptr,
+       "21003: Unknown object: ''urn:late'', search context: ':xd.in'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.name));
+    std::string found;
+    const std::string error = core_test::raised([&] {
+      const VobId id = c.uri ? manager.findXmlNamespaceDoc(c.name, c.uri, ns(c.scope), true)
+                             : manager.findXmlDoc(c.name, ns(c.scope));
+      found = id.isNull() ? std::string() : id.print();
+    });
+    EXPECT_EQ(error == "none" ? found : error, c.found);
+  }
+  // A null scope starts at the default namespace ns1, below the root.
+  EXPECT_EQ(VobXmlDocDef::searchDoc(repository, u"Root").print(), ":rootOne");
+  EXPECT_TRUE(VobXmlDocDef::searchNamespace(repository, u"Ns", u"urn:a").isNull());
+}
+
+TEST_F(XmlDocFinderTest, ASchemaStoredLaterIsSeen) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  addDoc(u":xd:late", u"Late", nullptr, u"'urn:late2'");
+  EXPECT_EQ(core_test::raised([&] { manager.findXmlDoc(u"Late", ns(u":xd")); }).substr(0, 6),
+            "21003:");
+  addSchema(u":xd:'urn:late2'", u"urn:late2");
+  EXPECT_EQ(manager.findXmlNamespaceDoc(u"Late", u"urn:late2", ns(u":xd"), true).print(),
+            ":xd:late");
 }
 
 }  // namespace
