@@ -73,8 +73,8 @@ bool VobMfFactory::parseXmlId(const VobDomain& domain, const std::u16string& tex
   return true;
 }
 
-bool VobMfFactory::getXmlEntityRef(VobTypeHolder<VobXmlEntityRef>& holder, RdfHelper& helper,
-                                   VobXmlDocDefImpl&, int32_t code) {
+bool VobMfFactory::getXmlEntityRef(VobXmlEntitySlot& holder, RdfHelper& helper, VobXmlDocDefImpl&,
+                                   int32_t code) {
   const RdfValue* value = getValue(helper, code, kOptional);
   if (!value) return false;
   if (value->isResource()) {

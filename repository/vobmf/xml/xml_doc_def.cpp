@@ -4,6 +4,7 @@
 
 #include "mf_raise.h"
 #include "vobdom/xml_checks.h"
+#include "vobmf/inline_id.h"
 #include "vobmf/mf_error_msg.h"
 #include "vobmf/msg_format_manager.h"
 #include "vobutil/text_conversion.h"
@@ -52,6 +53,14 @@ std::string vobPrint(VobXmlDocDefScope::ValidateType type) {
       return "VALIDATE_INPUT_OUTPUT";
   }
   return "#" + std::to_string(static_cast<int32_t>(type));
+}
+
+VobXmlEntitySlot& VobXmlEntitySlot::operator=(const VobTypeHolder<VobXmlEntityRef>& other) {
+  VobTypeHolder<VobXmlEntityRef>::operator=(other);
+  if (hasValue() && value().isInline())
+    value().inlineObj()->impl().setId(
+        VobInlineIdImpl::create(VobXmlEntityInlineIdImpl(VOBMF_XETYPE_EXTERNAL_DTD)));
+  return *this;
 }
 
 VobXmlDocDefImpl::VobXmlDocDefImpl() { initXmlSchemaDefaults(); }

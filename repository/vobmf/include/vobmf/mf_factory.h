@@ -29,6 +29,7 @@ class VobRestriction;
 class VobStringDefImpl;
 class VobXmlDocDefImpl;
 class VobXmlEntityRef;
+class VobXmlEntitySlot;
 class VobXmlSchemaRef;
 class VobDomain;
 class VobId;
@@ -196,8 +197,8 @@ class VOBMF_EXPORT VobMfFactory : public VobRdfFactory {
   // with version 320 or later).
   VobCountRef<VobDataDefImpl> loadXmlDoc(RdfHelper& helper);
   // An identifier text or an inline entity; true when present.
-  bool getXmlEntityRef(VobTypeHolder<VobXmlEntityRef>& holder, RdfHelper& helper,
-                       VobXmlDocDefImpl& doc, int32_t code);
+  bool getXmlEntityRef(VobXmlEntitySlot& holder, RdfHelper& helper, VobXmlDocDefImpl& doc,
+                       int32_t code);
   // An identifier text or an inline schema; the default state when absent.
   VobTypeHolder<VobXmlSchemaRef> getXmlSchemaRef(RdfHelper& helper, VobXmlDocDefImpl& doc,
                                                  int32_t code);

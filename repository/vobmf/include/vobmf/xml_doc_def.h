@@ -29,6 +29,17 @@ struct VobXmlDocDefScope {
 VOBMF_EXPORT std::string vobPrint(VobXmlDocDefScope::DtdType type);
 VOBMF_EXPORT std::string vobPrint(VobXmlDocDefScope::ValidateType type);
 
+// The holder of an XML document's external DTD: an inline entity assigned
+// to it gets the inline identifier of that place.
+class VOBMF_EXPORT VobXmlEntitySlot : public VobTypeHolder<VobXmlEntityRef> {
+ public:
+  VobXmlEntitySlot() = default;
+  VobXmlEntitySlot& operator=(const VobTypeHolder<VobXmlEntityRef>& other);
+  VobXmlEntitySlot& operator=(const VobXmlEntityRef& ref) {
+    return *this = VobTypeHolder<VobXmlEntityRef>(ref);
+  }
+};
+
 class VOBMF_EXPORT VobXmlDocDefImpl : public VobDataDefImpl {
   VOB_RTTI_DECLARE(VobXmlDocDefImpl);
 
@@ -45,7 +56,7 @@ class VOBMF_EXPORT VobXmlDocDefImpl : public VobDataDefImpl {
   const VobTypeHolder<DtdType>& dtdType() const { return m_dtdType; }
   VobTypeHolder<std::u16string>& internalDtd() { return m_internalDtd; }
   const VobTypeHolder<std::u16string>& internalDtd() const { return m_internalDtd; }
-  VobTypeHolder<VobXmlEntityRef>& externalDtd() { return m_externalDtd; }
+  VobXmlEntitySlot& externalDtd() { return m_externalDtd; }
   const VobTypeHolder<VobXmlEntityRef>& externalDtd() const { return m_externalDtd; }
   VobTypeHolder<std::u16string>& docName() { return m_docName; }
   const VobTypeHolder<std::u16string>& docName() const { return m_docName; }
@@ -102,7 +113,7 @@ class VOBMF_EXPORT VobXmlDocDefImpl : public VobDataDefImpl {
 
   VobTypeHolder<DtdType> m_dtdType{VobXmlDocDefScope::NONE, VOBHOLDER_DEFAULT};
   VobTypeHolder<std::u16string> m_internalDtd;
-  VobTypeHolder<VobXmlEntityRef> m_externalDtd;
+  VobXmlEntitySlot m_externalDtd;
   VobTypeHolder<std::u16string> m_docName;
   VobTypeHolder<std::u16string> m_encoding;
   VobTypeHolder<ValidateType> m_validateType{VobXmlDocDefScope::VALIDATE_NONE, VOBHOLDER_DEFAULT};

@@ -3,6 +3,7 @@
 
 #include "tests/core_test_support.h"
 #include "vobmf/def_domains.h"
+#include "vobmf/inline_id.h"
 #include "vobmf/xml_doc_def.h"
 
 namespace {
@@ -100,6 +101,25 @@ TEST(XmlDocDefTest, DtdReferenceAndReferences) {
   def->internalDtd() = VobTypeHolder<std::u16string>();
   def->externalDtd() = VobXmlEntityRef(new VobXmlEntityDefImpl);
   EXPECT_TRUE(handle->hasDtdRef());
+}
+
+TEST(XmlDocDefTest, InlineExternalDtdIdentifier) {
+  EXPECT_EQ(VobXmlEntityInlineIdImpl::forName(u"$__externalDtd$").type(),
+            VOBMF_XETYPE_EXTERNAL_DTD);
+  EXPECT_FALSE(VobXmlEntityInlineIdImpl::forName(u"$__externalDtd"));
+  EXPECT_EQ(raised([] { VobXmlEntityInlineIdImpl().name(); }),
+            "21020: Internal error: m_type != VOBMF_XETYPE_UNKNOWN");
+
+  VobCountRef<VobXmlDocDefImpl> doc = new VobXmlDocDefImpl;
+  doc->setId(VobDataDefDomain::getInstance().parseId(u"ns1:memo"));
+  const VobXmlEntityInlineIdImpl component(VOBMF_XETYPE_EXTERNAL_DTD);
+  EXPECT_EQ(raised([&] { component.select(doc.get()); }),
+            "21003: Unknown inline component: '$__externalDtd$', search context: 'ns1:memo'");
+  auto* entity = new VobXmlEntityDefImpl;
+  doc->externalDtd() = VobXmlEntityRef(entity);
+  EXPECT_EQ(component.select(doc.get()), entity);
+  EXPECT_EQ(entity->id().name(), u"$__externalDtd$");
+  EXPECT_EQ(&entity->id().domain(), &VobXmlEntityDomain::getInstance());
 }
 
 TEST(XmlSchemaDefTest, TargetNamespaceAfterValidate) {

@@ -261,6 +261,12 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   EXPECT_EQ(memo->getQDocName(), u"m:Memo");
   EXPECT_TRUE(memo->hasDtdRef());
   EXPECT_EQ(memo->externalDtd().value().idRef(), fixtures::entityId());
+  const auto* note =
+      vobPtrCast<VobXmlDocDef>(fromServer.get(fixtures::idOf(u"inlineDtdDoc")).get());
+  ASSERT_NE(note, nullptr);
+  const VobObject* dtd = note->externalDtd().value().inlineObj();
+  EXPECT_EQ(utf8(dtd->id().toString()), ":fixtures:inlineDtdDoc.$__externalDtd$");
+  EXPECT_EQ(&dtd->id().domain(), &VobXmlEntityDomain::getInstance());
   const VobCountRef<VobObject> mapFromServer = fromServer.get(fixtures::mapId());
   EXPECT_EQ(fixtures::describe(mapFromServer->impl()),
             fixtures::describe(fromFile.get(fixtures::mapId())->impl()));
