@@ -29,6 +29,14 @@ std::string rejection(XmlCheck check, const std::u16string& text) {
   return check(text.c_str(), reason) ? std::string() : std::string(reason);
 }
 
+// A set text that the check refuses raises VOBRC_INVALID_VALUE with the
+// reason; an empty text passes unchecked when `emptyPasses`.
+void checkSet(XmlCheck check, const VobTypeHolder<std::u16string>& holder, bool emptyPasses) {
+  if (!holder.hasValue() || (emptyPasses && holder.value().empty())) return;
+  const std::string reason = rejection(check, holder.value());
+  if (!reason.empty()) VOBMF_RAISE(VOBRC_INVALID_VALUE, reason);
+}
+
 }  // namespace
 
 std::string vobPrint(VobXmlDocDefScope::DtdType type) {
@@ -139,26 +147,18 @@ void VobXmlDocDefImpl::setEncoding(const VobTypeHolder<std::u16string>& encoding
   checkEncoding();
 }
 
-void VobXmlDocDefImpl::checkEncoding() const {
-  if (!m_encoding.hasValue()) return;
-  const std::string reason = rejection(vobCheckXmlEncName, m_encoding.value());
-  if (!reason.empty()) VOBMF_RAISE(VOBRC_INVALID_VALUE, reason);
-}
+void VobXmlDocDefImpl::checkEncoding() const { checkSet(vobCheckXmlEncName, m_encoding, false); }
 
 void VobXmlDocDefImpl::setNamespaceUri(const VobTypeHolder<std::u16string>& uri) {
   VOBMF_CHECK(!m_xmlSchema.hasValue(), "Internal error: !m_xmlSchema.hasValue()");
   m_namespaceUri = uri;
-  if (!m_namespaceUri.hasValue()) return;
-  const std::string reason = rejection(vobCheckXmlUri, m_namespaceUri.value());
-  if (!reason.empty()) VOBMF_RAISE(VOBRC_INVALID_VALUE, reason);
+  checkSet(vobCheckXmlUri, m_namespaceUri, false);
 }
 
 void VobXmlDocDefImpl::setNamespacePrefix(const VobTypeHolder<std::u16string>& prefix) {
   VOBMF_CHECK(!m_xmlSchema.hasValue(), "Internal error: !m_xmlSchema.hasValue()");
   m_namespacePrefix = prefix;
-  if (!m_namespacePrefix.hasValue() || m_namespacePrefix.value().empty()) return;
-  const std::string reason = rejection(vobCheckXmlNcName, m_namespacePrefix.value());
-  if (!reason.empty()) VOBMF_RAISE(VOBRC_INVALID_VALUE, reason);
+  checkSet(vobCheckXmlNcName, m_namespacePrefix, true);
 }
 
 void VobXmlDocDefImpl::setXmlSchema(const VobTypeHolder<VobXmlSchemaRef>& schema) {
