@@ -28,6 +28,8 @@ void loadAs(const VobDomain& domain, const uint8_t* data, size_t size) {
     std::unique_ptr<Rdf> rdf = factory.parseRdf(*stanza);
     VobCountRef<VobObjectImpl> object = factory.loadRdf(*rdf, *stanza);
     factory.checkError();
+    // As the object loader does before sharing it (XML schemas parse here).
+    object->validate();
   } catch (const VobError&) {
     // Refused input is the expected outcome.
   }
@@ -40,5 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   loadAs(VobDataDefDomain::getInstance(), data, size);
   loadAs(VobFuncLibDefDomain::getInstance(), data, size);
   loadAs(VobMapDefDomain::getInstance(), data, size);
+  loadAs(VobXmlEntityDomain::getInstance(), data, size);
+  loadAs(VobXmlSchemaDomain::getInstance(), data, size);
   return 0;
 }

@@ -3,13 +3,12 @@
 #include "vobmf/def_domains.h"
 #include "vobmf/group_def.h"
 #include "vobmf/number_def.h"
+#include "vobmf/xml_doc_def.h"
 
 VOB_RTTI_DEFINE(VobDataDefImpl, VobObjectImpl)
 VOB_RTTI_DEFINE(VobDataDef, VobObject)
 
 const VobDomain& VobDataDefImpl::domain() const { return VobDataDefDomain::getInstance(); }
-
-VOB_RTTI_DEFINE(VobXmlDocDef, VobDataDef)
 
 void VobVisitor::visitGroup(const VobGroupDef* def) { visitDef(def); }
 void VobVisitor::visitVariant(const VobVariantDef* def) { visitDef(def); }

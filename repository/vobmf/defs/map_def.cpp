@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "vobmf/def_domains.h"
+#include "vobmf/msg_format_manager.h"
 
 VOB_RTTI_DEFINE(VobMapDefImpl, VobObjectImpl)
 VOB_RTTI_DEFINE(VobMapDef, VobObject)
@@ -32,3 +33,8 @@ std::vector<VobRefImpl*> VobMapDefImpl::getRefs() {
 }
 
 VobObject* VobMapDefImpl::makePeer() { return new VobMapDef(*this); }
+
+std::vector<VobId> VobMapDef::findMaps(VobRepository& repository, const VobId& source,
+                                       const VobId& target) {
+  return VobMsgFormatManager::get(repository).findMaps(source, target);
+}

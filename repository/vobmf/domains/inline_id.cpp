@@ -6,6 +6,7 @@
 #include "vobmf/def_domains.h"
 #include "vobmf/group_def.h"
 #include "vobmf/primitive_def.h"
+#include "vobmf/xml_doc_def.h"
 
 #include <utility>
 
@@ -114,6 +115,45 @@ VobObjectImpl* VobGroupItemInlineIdImpl::select(VobObjectImpl* holder) const {
   if (group && m_index < group->numItems()) {
     const VobDataDefRef& ref = std::as_const(*group).itemAt(m_index).definition().value();
     if (ref.isInline()) return &ref.inlineObj()->impl();
+  }
+  unknownInline(holder, inlineName);
+}
+
+// XML entities of XML document definitions.
+
+namespace {
+constexpr const char16_t* kExternalDtdName = u"$__externalDtd$";
+}
+
+VobXmlEntityInlineIdImpl VobXmlEntityInlineIdImpl::forName(const std::u16string& name) {
+  return VobXmlEntityInlineIdImpl(name == kExternalDtdName ? VOBMF_XETYPE_EXTERNAL_DTD
+                                                           : VOBMF_XETYPE_UNKNOWN);
+}
+
+void VobXmlEntityInlineIdImpl::setType(VobXmlEntityType type) {
+  m_type = type;
+  m_name = type == VOBMF_XETYPE_EXTERNAL_DTD ? kExternalDtdName : u"";
+}
+
+std::unique_ptr<VobInlineComponent> VobXmlEntityInlineIdImpl::clone() const {
+  return std::make_unique<VobXmlEntityInlineIdImpl>(*this);
+}
+
+std::u16string VobXmlEntityInlineIdImpl::name() const {
+  VOBMF_CHECK(m_type != VOBMF_XETYPE_UNKNOWN, "Internal error: m_type != VOBMF_XETYPE_UNKNOWN");
+  return m_name;
+}
+
+const VobDomain& VobXmlEntityInlineIdImpl::domain() const {
+  return VobXmlEntityDomain::getInstance();
+}
+
+VobObjectImpl* VobXmlEntityInlineIdImpl::select(VobObjectImpl* holder) const {
+  const std::u16string inlineName = name();
+  auto* doc = holder ? vobPtrCast<VobXmlDocDefImpl>(holder) : nullptr;
+  if (doc) {
+    const VobTypeHolder<VobXmlEntityRef>& dtd = std::as_const(*doc).externalDtd();
+    if (dtd.hasValue() && dtd.value().isInline()) return &dtd.value().inlineObj()->impl();
   }
   unknownInline(holder, inlineName);
 }

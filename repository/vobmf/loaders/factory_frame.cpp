@@ -31,6 +31,8 @@ VobCountRef<VobObjectImpl> VobMfFactory::doLoadRdf(const Rdf& rdf, const VobStan
   if (domainType() == VOB_DOMAIN_MESSAGE_FORMAT) return loadFormat(resource).get();
   if (domainType() == VOB_DOMAIN_FUNCTION_LIBRARY) return loadFuncLib(resource);
   if (domainType() == VOB_DOMAIN_MESSAGE_MAP) return loadMap(resource);
+  if (domainType() == VOB_DOMAIN_XML_ENTITY) return loadXmlEntity(resource);
+  if (domainType() == VOB_DOMAIN_XML_SCHEMA) return loadXmlSchema(resource);
   VOBMF_RAISE(VOBRC_RDFLOADER_ERROR,
               "Unexpected domain type: " + std::to_string(static_cast<int>(domainType())));
 }
@@ -61,6 +63,9 @@ VobCountRef<VobDataDefImpl> VobMfFactory::loadFormat(const RdfResource& resource
       break;
     case T_BINARY:
       def = loadBinary(helper);
+      break;
+    case T_XML_DOCUMENT:
+      def = loadXmlDoc(helper);
       break;
     default:
       VOBMF_RAISE(VOBRC_RDFLOADER_ERROR, VobMfErrorMsg::rdfUnknownFormatType(type));

@@ -1,7 +1,7 @@
-#include <list>
-#include <unordered_map>
-
+#include "lru_cache.h"
+#include "map_search.h"
 #include "mf_raise.h"
+#include "xml_doc_search.h"
 #include "vobcore/impl/repository_impl.h"
 #include "vobcore/repository.h"
 #include "vobcore/stanza/dn_list.h"
@@ -14,49 +14,22 @@
 
 VOB_RTTI_DEFINE(VobMsgFormatManager, VobManager)
 
-// Search results by format name, least recently used first out, emptied
-// when the directory's modification count changes.
+// Search results by format name.
 class VobFmtBindCache {
  public:
   static constexpr size_t kCapacity = 257;
 
-  explicit VobFmtBindCache(int modsCount) : m_modsCount(modsCount) {}
+  explicit VobFmtBindCache(int modsCount) : results(kCapacity, modsCount) {}
 
-  VobMutex& lock() { return m_lock; }
-  void follow(int modsCount) {
-    if (modsCount == m_modsCount) return;
-    m_modsCount = modsCount;
-    m_order.clear();
-    m_entries.clear();
-  }
-  const VobSearchSetList* find(const std::u16string& name) {
-    const auto found = m_entries.find(name);
-    if (found == m_entries.end()) return nullptr;
-    m_order.splice(m_order.begin(), m_order, found->second);
-    return &found->second->second;
-  }
-  const VobSearchSetList& insert(const std::u16string& name, VobSearchSetList results) {
-    VOBMF_CHECK(m_entries.count(name) == 0, "Internal error: ret.second");
-    m_order.emplace_front(name, std::move(results));
-    m_entries.emplace(name, m_order.begin());
-    if (m_order.size() > kCapacity) {
-      m_entries.erase(m_order.back().first);
-      m_order.pop_back();
-    }
-    return m_order.front().second;
-  }
-
- private:
-  using Entry = std::pair<std::u16string, VobSearchSetList>;
-  VobMutex m_lock{VobMutex::RECURSIVE};
-  int m_modsCount;
-  std::list<Entry> m_order;
-  std::unordered_map<std::u16string, std::list<Entry>::iterator> m_entries;
+  VobMutex lock{VobMutex::RECURSIVE};
+  VobMfLruCache<VobSearchSetList> results;
 };
 
 VobMsgFormatManager::VobMsgFormatManager(VobRepositoryImpl& repository)
     : VobManager(repository),
-      m_bindCache(std::make_unique<VobFmtBindCache>(repository.modsCount())) {}
+      m_bindCache(std::make_unique<VobFmtBindCache>(repository.modsCount())),
+      m_xmlDocSearch(std::make_unique<VobXmlDocSearch>(*this)),
+      m_mapSearch(std::make_unique<VobFmtMapSearch>(*this)) {}
 
 VobMsgFormatManager::~VobMsgFormatManager() = default;
 
@@ -70,10 +43,10 @@ VobId VobMsgFormatManager::findFormat(const std::u16string& name, const VobId& n
 
 VobId VobMsgFormatManager::bindFormat(const VobId& context, const VobId& id) {
   if (!id.isRelative()) return id;
-  std::lock_guard<VobMutex> guard(m_bindCache->lock());
-  m_bindCache->follow(rep().modsCount());
+  std::lock_guard<VobMutex> guard(m_bindCache->lock);
+  m_bindCache->results.follow(rep().modsCount());
   const std::u16string name = id.name();
-  const VobSearchSetList* results = m_bindCache->find(name);
+  const VobSearchSetList* results = m_bindCache->results.find(name);
   const std::u16string rootDn = getRootDn();
   if (!results) {
     VobSearchSet request(rootDn);
@@ -84,7 +57,7 @@ VobId VobMsgFormatManager::bindFormat(const VobId& context, const VobId& id) {
         "cn=" + VobLDAPDirInterfaceAdapter::escapeFilterValue(vobToLdapString(name));
     VobSearchSetList found;
     search(found, request, filter, 2);
-    results = &m_bindCache->insert(name, std::move(found));
+    results = &m_bindCache->results.insert(name, std::move(found));
   }
   const VobDnList dns(*results);
   VobId current = context;
@@ -101,3 +74,40 @@ VobId VobMsgFormatManager::bindFormat(const VobId& context, const VobId& id) {
     current = current.scope();
   }
 }
+
+std::vector<VobId> VobMsgFormatManager::findMaps(const VobId& source, const VobId& target) {
+  const std::u16string text = target.toString();
+  const std::vector<std::string> targets = {
+      vobToMbcs(text.data(), static_cast<uint32_t>(text.size()), true)};
+  std::vector<VobId> maps;
+  m_mapSearch->findMap(source, targets, maps, VobId::null());
+  return maps;
+}
+
+std::vector<VobId> VobMsgFormatManager::findMaps(const VobId& source,
+                                                 const std::vector<std::string>& targets,
+                                                 std::string& chosen, const VobId& nameSpace) {
+  std::vector<VobId> maps;
+  if (std::optional<std::string> found = m_mapSearch->findMap(source, targets, maps, nameSpace))
+    chosen = *found;
+  return maps;
+}
+
+VobId VobMsgFormatManager::findXmlDoc(const std::u16string& docName, const VobId& scopeId) {
+  return m_xmlDocSearch->find(scopeId, docName, false, std::u16string());
+}
+
+VobId VobMsgFormatManager::findXmlNamespaceDoc(const std::u16string& docName,
+                                               const std::u16string& namespaceUri,
+                                               const VobId& scopeId, bool) {
+  return m_xmlDocSearch->find(scopeId, docName, true, namespaceUri);
+}
+
+void VobMsgFormatManager::clearCache() {
+  clearFmtMapCache();
+  clearXmlDocCache();
+}
+
+void VobMsgFormatManager::clearXmlDocCache() { m_xmlDocSearch->reset(); }
+
+void VobMsgFormatManager::clearFmtMapCache() { m_mapSearch->clear(); }

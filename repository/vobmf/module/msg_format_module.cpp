@@ -24,11 +24,10 @@ void VobMsgFormatModule::install() { VobMsgFormatModuleHolder::install(); }
 void vobInitMsgFormatApi() { VobMsgFormatModule::install(); }
 
 VobRdfFactory* VobMsgFormatModule::reqCreateFactory(const VobDomain& domain) {
-  // Only message formats, maps and function libraries have loaders so far; the
-  // framework finds no factory for the other definition kinds.
   const VobDomainType type = domain.type();
   const bool loadable = type == VOB_DOMAIN_MESSAGE_FORMAT || type == VOB_DOMAIN_MESSAGE_MAP ||
-                        type == VOB_DOMAIN_FUNCTION_LIBRARY;
+                        type == VOB_DOMAIN_FUNCTION_LIBRARY || type == VOB_DOMAIN_XML_ENTITY ||
+                        type == VOB_DOMAIN_XML_SCHEMA;
   return loadable ? new VobMfFactory : nullptr;
 }
 

@@ -44,6 +44,12 @@ std::string VobMfErrorMsg::documentInvalid(const std::u16string& text) {
   return "property 'document' error: " + quoted200(text);
 }
 
+std::string VobMfErrorMsg::multipleXmlDocsFound(const VobId&, const std::u16string& first,
+                                                const std::u16string& last) {
+  return "More than one matching XmlDoc definition found. (" + mbcs(first) + "," + mbcs(last) +
+         ",...)";
+}
+
 std::string VobMfErrorMsg::invalidEncoding(const std::u16string& text) {
   return "Invalid 'encoding' value: " + quoted200(text);
 }

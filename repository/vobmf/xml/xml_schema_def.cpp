@@ -6,9 +6,12 @@
 
 #include "mf_raise.h"
 #include "vobdom/xml_parser.h"
+#include "vobdom/xml_checks.h"
+#include "vobmf/def_domains.h"
 #include "vobmf/mf_error_msg.h"
 
 VOB_RTTI_DEFINE(VobXmlSchemaDef, VobObject)
+VOB_RTTI_DEFINE(VobXmlSchemaDefImpl, VobObjectImpl)
 
 namespace {
 
@@ -41,3 +44,35 @@ std::u16string VobXmlSchemaDef::getTargetNamespace(const std::u16string& documen
     documentInvalid("The root element name of an XML Schema should be 'schema'.");
   return std::u16string(root->getAttribute(u"targetNamespace"));
 }
+
+const VobDomain& VobXmlSchemaDefImpl::domain() const { return VobXmlSchemaDomain::getInstance(); }
+
+VobObject* VobXmlSchemaDefImpl::makePeer() { return new VobXmlSchemaDef(*this); }
+
+void VobXmlSchemaDefImpl::setNamespacePrefix(const std::u16string& prefix) {
+  m_namespacePrefix = prefix;
+  char reason[128] = {};
+  if (!prefix.empty() && !vobCheckXmlNcName(prefix.c_str(), reason))
+    VOBMF_RAISE(VOBRC_INVALID_VALUE, reason);
+}
+
+const std::u16string& VobXmlSchemaDefImpl::targetNamespace() const {
+  VOBMF_CHECK(m_targetNamespace.hasValue(), "Internal error: m_targetNamespace.hasValue()");
+  return m_targetNamespace.value();
+}
+
+void VobXmlSchemaDefImpl::validate() const {
+  try {
+    m_targetNamespace = VobXmlSchemaDef::getTargetNamespace(
+        m_document.hasValue() ? m_document.value() : std::u16string());
+  } catch (const VobErrorFull& error) {
+    if (error.getReturnCode() != VOBRC_XMLSCHEMA_ERROR) throw;
+    VOBMF_RAISE(VOBRC_INVALID_OBJECT, error.what());
+  }
+}
+
+const VobXmlSchemaDef* VobXmlSchemaRef::schema() const {
+  return vobPtrCast<VobXmlSchemaDef>(isInline() ? inlineObj() : getPtr());
+}
+
+std::ostream& operator<<(std::ostream& os, const VobXmlSchemaRef& ref) { return os << ref.print(); }

@@ -92,7 +92,3 @@ class VOBMF_EXPORT VobDataDef : public VobObject {
   explicit VobDataDef(VobDataDefImpl& impl) : VobObject(impl) {}
   ~VobDataDef() override = default;
 };
-
-// The handle of XML documents, whose properties are not reached through it
-// yet; primitive_def.h and group_def.h hold the other kinds.
-VOBMF_DECLARE_DEF_HANDLE(VobXmlDocDef, VobDataDef, visitXmlDoc);

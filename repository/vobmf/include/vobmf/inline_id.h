@@ -79,6 +79,33 @@ class VOBMF_EXPORT VobGroupItemInlineIdImpl : public VobInlineComponent {
   uint32_t m_index;
 };
 
+enum VobXmlEntityType : int32_t { VOBMF_XETYPE_UNKNOWN = 0, VOBMF_XETYPE_EXTERNAL_DTD = 1 };
+
+// The XML entity held by an XML document definition ("$__externalDtd$").
+class VOBMF_EXPORT VobXmlEntityInlineIdImpl : public VobInlineComponent {
+ public:
+  explicit VobXmlEntityInlineIdImpl(VobXmlEntityType type = VOBMF_XETYPE_UNKNOWN) { setType(type); }
+
+  // The type whose inline name equals the text exactly, else unknown.
+  static VobXmlEntityInlineIdImpl forName(const std::u16string& name);
+
+  void setType(VobXmlEntityType type);
+  VobXmlEntityType type() const { return m_type; }
+  explicit operator bool() const { return m_type != VOBMF_XETYPE_UNKNOWN; }
+
+  std::unique_ptr<VobInlineComponent> clone() const override;
+  // VOBRC_INTERNAL_ERROR for the unknown type.
+  std::u16string name() const override;
+  // The XML entity domain.
+  const VobDomain& domain() const override;
+  // The inline external DTD of an XML document definition.
+  VobObjectImpl* select(VobObjectImpl* holder) const override;
+
+ private:
+  VobXmlEntityType m_type = VOBMF_XETYPE_UNKNOWN;
+  std::u16string m_name;
+};
+
 class VOBMF_EXPORT VobInlineIdImpl : public VobBaseIdImpl {
  public:
   // An identifier over the component, named by it, with a null scope.

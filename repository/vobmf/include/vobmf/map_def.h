@@ -12,6 +12,8 @@
 #include "vobmf/def_refs.h"
 #include "vobmf_export.h"
 
+class VobRepository;
+
 class VOBMF_EXPORT VobMapDefImpl : public VobObjectImpl {
   VOB_RTTI_DECLARE(VobMapDefImpl);
 
@@ -70,6 +72,12 @@ class VOBMF_EXPORT VobMapDef : public VobObject {
   bool isImplicit() const { return mapImpl().isImplicit(); }
   uint32_t numActions() const { return mapImpl().numActions(); }
   const std::u16string& actionAt(uint32_t index) const { return mapImpl().actionAt(index); }
+
+  // The maps from the source to the target format, from the repository's
+  // default namespace outwards (the nearest namespace with such maps gives
+  // all of its maps); user maps never.
+  static std::vector<VobId> findMaps(VobRepository& repository, const VobId& source,
+                                     const VobId& target);
 
  private:
   friend class VobMapDefImpl;

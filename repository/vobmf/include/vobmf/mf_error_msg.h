@@ -9,6 +9,8 @@
 #include "vobcore/rdf/model.h"
 #include "vobmf_export.h"
 
+class VobId;
+
 class VOBMF_EXPORT VobMfErrorMsg {
  public:
   // "Unknown message map type: '<name>'".
@@ -22,6 +24,10 @@ class VOBMF_EXPORT VobMfErrorMsg {
   static std::string badArgs(const std::u16string& function, const std::u16string& args);
   // "property 'document' error: '<text>'".
   static std::string documentInvalid(const std::u16string& text);
+  // "More than one matching XmlDoc definition found. (<first>,<last>,...)";
+  // the scope is not written.
+  static std::string multipleXmlDocsFound(const VobId& scope, const std::u16string& first,
+                                          const std::u16string& last);
   // "Invalid 'encoding' value: '<text>'".
   static std::string invalidEncoding(const std::u16string& text);
   static std::string invalidNamespaceUri(const std::u16string& text);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "vobcore/count_ref.h"
@@ -26,6 +27,12 @@ class VobRange;
 class VobRawDefImpl;
 class VobRestriction;
 class VobStringDefImpl;
+class VobXmlDocDefImpl;
+class VobXmlEntityRef;
+class VobXmlEntitySlot;
+class VobXmlSchemaRef;
+class VobDomain;
+class VobId;
 class VobSyntaxObjectSlot;
 struct VobXlatEntry;
 template <typename T>
@@ -183,6 +190,18 @@ class VOBMF_EXPORT VobMfFactory : public VobRdfFactory {
   // A required format identifier text into a reference; a bad text is
   // reported.
   bool getFormatRef(VobTypeHolder<VobDataDefRef>& holder, RdfHelper& helper, int32_t code);
+  // XML entities and schemas from their domain resources (inline ones too).
+  VobCountRef<VobObjectImpl> loadXmlEntity(const RdfResource& resource);
+  VobCountRef<VobObjectImpl> loadXmlSchema(const RdfResource& resource);
+  // An XML document format (namespaces and schemas only for objects stored
+  // with version 320 or later).
+  VobCountRef<VobDataDefImpl> loadXmlDoc(RdfHelper& helper);
+  // An identifier text or an inline entity; true when present.
+  bool getXmlEntityRef(VobXmlEntitySlot& holder, RdfHelper& helper, VobXmlDocDefImpl& doc,
+                       int32_t code);
+  // An identifier text or an inline schema; the default state when absent.
+  VobTypeHolder<VobXmlSchemaRef> getXmlSchemaRef(RdfHelper& helper, VobXmlDocDefImpl& doc,
+                                                 int32_t code);
   // The OR of every stored value-type text; true when one was found.
   bool getValueType(VobTypeHolder<int32_t>& holder, RdfHelper& helper, int32_t code);
 
@@ -201,6 +220,13 @@ class VOBMF_EXPORT VobMfFactory : public VobRdfFactory {
   void loadTextNumber(RdfHelper& helper, VobNumberDefImpl& number);
   void checkDigits(VobNumberDefImpl& number, const VobTypeHolder<int32_t>& location,
                    const VobTypeHolder<int32_t>& digits);
+
+  // Runs a checking setter; a refused value is reported against the
+  // property and gives false.
+  bool reportRejected(int32_t code, const std::function<void()>& setter);
+  bool parseXmlId(const VobDomain& domain, const std::u16string& text, int32_t code, VobId& id);
+  VobTypeHolder<bool> getFlag(RdfHelper& helper, const VobXlatEntry& table, int32_t code);
+  void loadXmlDocNamespaces(RdfHelper& helper, VobXmlDocDefImpl& doc);
 
   int m_depth = 0;
 };

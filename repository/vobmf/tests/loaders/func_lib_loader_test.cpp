@@ -67,9 +67,6 @@ TEST(FuncLibLoaderTest, OtherResourceTypesAreRefused) {
   const auto loaded = loadLibrary("<Map/>");
   EXPECT_EQ(loaded.code, 21024u);
   EXPECT_EQ(loaded.text, "Unknown function library type: Map");
-  const auto other = loadIn(VobXmlEntityDomain::getInstance(), "<XmlEntity/>", "320");
-  EXPECT_EQ(other.code, 21024u);
-  EXPECT_EQ(other.text, "Unexpected domain type: 5");
 }
 
 }  // namespace

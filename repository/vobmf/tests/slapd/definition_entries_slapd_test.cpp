@@ -231,6 +231,42 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   ASSERT_NE(library, nullptr);
   ASSERT_EQ(library->funcList().size(), 1u);
   EXPECT_EQ(library->funcList()[0].argList()[1].valueType().value(), 0x18);
+  for (const VobId& id : {fixtures::schemaId(), fixtures::entityId()}) {
+    SCOPED_TRACE(id.print());
+    EXPECT_EQ(fixtures::describe(fromServer.get(id)->impl()),
+              fixtures::describe(fromFile.get(id)->impl()));
+  }
+  const auto* schema = vobPtrCast<VobXmlSchemaDef>(fromFile.get(fixtures::schemaId()).get());
+  ASSERT_NE(schema, nullptr);
+  EXPECT_EQ(schema->targetNamespace(), u"urn:fixtures:order");
+  EXPECT_EQ(schema->document().value(), fixtures::schemaDocument(u"urn:fixtures:order"));
+  const auto* entity = vobPtrCast<VobXmlEntityDef>(fromServer.get(fixtures::entityId()).get());
+  ASSERT_NE(entity, nullptr);
+  EXPECT_EQ(entity->value().value(), u"<!ELEMENT Memo (#PCDATA)>");
+  const VobCountRef<VobObject> orderDoc = fromServer.get(fixtures::idOf(u"orderDoc"));
+  const auto* order = vobPtrCast<VobXmlDocDef>(orderDoc.get());
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->xmlSchema().value().idRef(), fixtures::schemaId());
+  EXPECT_TRUE(order->handleNamespaces().value());
+  EXPECT_FALSE(order->useXmlSchemaTypes().value());
+  ASSERT_EQ(order->additionalXmlSchemaList().size(), 1u);
+  // Once pinned the namespace and prefix come from the schema.
+  EXPECT_FALSE(order->xmlSchema().value().isPinned());
+  EXPECT_FALSE(order->namespaceUri().hasValue());
+  EXPECT_EQ(core_test::raised([&] { orderDoc->pin(); }), "none");
+  EXPECT_EQ(order->namespaceUri().value(), u"urn:fixtures:order");
+  EXPECT_EQ(order->namespacePrefix().value(), u"ord");
+  const auto* memo = vobPtrCast<VobXmlDocDef>(fromFile.get(fixtures::idOf(u"dtdDoc")).get());
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->getQDocName(), u"m:Memo");
+  EXPECT_TRUE(memo->hasDtdRef());
+  EXPECT_EQ(memo->externalDtd().value().idRef(), fixtures::entityId());
+  const auto* note =
+      vobPtrCast<VobXmlDocDef>(fromServer.get(fixtures::idOf(u"inlineDtdDoc")).get());
+  ASSERT_NE(note, nullptr);
+  const VobObject* dtd = note->externalDtd().value().inlineObj();
+  EXPECT_EQ(utf8(dtd->id().toString()), ":fixtures:inlineDtdDoc.$__externalDtd$");
+  EXPECT_EQ(&dtd->id().domain(), &VobXmlEntityDomain::getInstance());
   const VobCountRef<VobObject> mapFromServer = fromServer.get(fixtures::mapId());
   EXPECT_EQ(fixtures::describe(mapFromServer->impl()),
             fixtures::describe(fromFile.get(fixtures::mapId())->impl()));
@@ -345,6 +381,219 @@ TEST_F(FormatBindingTest, NamesGoIntoTheFilterEscaped) {
   hostile.setName(u"a*)(cn=*");
   EXPECT_TRUE(manager.bindFormat(ns(u":outer"), hostile).isNull());
   EXPECT_EQ(manager.findFormat(u"abc", ns(u":outer")).print(), ":abc");
+}
+
+}  // namespace
+
+namespace {
+
+// Maps found from a namespace outwards by source and target.
+class MapFinderTest : public DefinitionEntriesSlapdTest {
+ protected:
+  static void SetUpTestSuite() {
+    DefinitionEntriesSlapdTest::SetUpTestSuite();
+    vobInitMsgFormatApi();
+  }
+  static VobId format(const char16_t* text) {
+    return VobDataDefDomain::getInstance().parseId(text);
+  }
+  // Test processes share the server and run at the same time: an entry
+  // is added once, by whichever gets there first.
+  void addOnce(const VobId& id, VobStanza& stanza) const {
+    std::unique_ptr<VobStanzaDirImpl> writer = dir();
+    if (writer->exists(id)) return;
+    try {
+      writer->add(stanza);
+    } catch (const VobErrorFull&) {
+      if (!writer->exists(id)) throw;
+    }
+  }
+  void addNamespace(const char16_t* text) const {
+    const VobId nameSpace = ns(text);
+    addOnce(nameSpace, *nameSpace.domain().createStanza(nameSpace, nullptr));
+  }
+  void addFormat(const char16_t* text) const {
+    const VobId id = format(text);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String/>");
+    addOnce(id, *stanza);
+  }
+  // A map; `userMap` is the stored "usermap" text (none when null).
+  void addMap(const char16_t* text, const char16_t* source, const char16_t* target,
+              const char16_t* userMap = nullptr) const {
+    const VobId id = VobMapDefDomain::getInstance().parseId(text);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<Map/>");
+    VobMapDefDomain::completeStanza(*stanza, format(source), format(target), false);
+    if (userMap) stanza->setAttrValue("usermap", userMap);
+    addOnce(id, *stanza);
+  }
+  void SetUp() override {
+    MapFinderTest& t = *this;
+    for (const char16_t* text : {u":mp", u":mp.sub", u":other"}) t.addNamespace(text);
+    for (const char16_t* text :
+         {u":mp:src", u":mp:src2", u":mp:a", u":mp:b", u":mp:c", u":other:src", u":mp:none"})
+      t.addFormat(text);
+    t.addMap(u":mp.sub:toA1", u":mp:src", u":mp:a");
+    t.addMap(u":mp.sub:toA2", u":mp:src", u":mp:a", u"y");
+    t.addMap(u":mp.sub:userA", u":mp:src", u":mp:a", u"YES");
+    t.addMap(u":mp.sub:userA2", u":mp:src", u":mp:a", u"Yes");
+    t.addMap(u":mp.sub:toB", u":mp:src", u":mp:b");
+    t.addMap(u":mp:toC", u":mp:src", u":mp:c");
+    t.addMap(u":mp.sub:src2ToB", u":mp:src2", u":mp:b");
+    t.addMap(u":mp:src2ToA", u":mp:src2", u":mp:a");
+    t.addMap(u":other:otherToA", u":other:src", u":mp:a");
+  }
+};
+
+std::string printed(const std::vector<VobId>& ids) {
+  std::string out;
+  for (const VobId& id : ids) out += id.print() + " ";
+  return out;
+}
+
+TEST_F(MapFinderTest, NearestNamespaceAndFirstTargetWin) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  const struct {
+    const char16_t* source;
+    std::vector<std::string> targets;
+    const char* maps;
+    const char* chosen;  // "unchanged" when nothing is found
+  } cases[] = {
+      // User maps ("YES", "Yes") are left out; "y" is no user-map mark.
+      {u":mp:src", {":mp:a", ":mp:b"}, ":mp.sub:toA1 :mp.sub:toA2 ", ":mp:a"},
+      {u":mp:src", {":mp:b", ":mp:a"}, ":mp.sub:toB ", ":mp:b"},
+      {u":mp:src", {":mp:c"}, ":mp:toC ", ":mp:c"},  // from the enclosing namespace
+      {u":mp:src2", {":mp:a", ":mp:b"}, ":mp.sub:src2ToB ", ":mp:b"},  // nearer beats order
+      {u":mp:none", {":mp:a"}, "", "unchanged"},
+      // Same source name, other namespace: its maps are not these.
+      {u":other:src", {":mp:b"}, "", "unchanged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.source) + " -> " + c.targets.front());
+    std::string chosen = "unchanged";
+    const std::vector<VobId> maps =
+        manager.findMaps(format(c.source), c.targets, chosen, ns(u":mp.sub"));
+    EXPECT_EQ(printed(maps), c.maps);
+    EXPECT_EQ(chosen, c.chosen);
+  }
+  std::string chosen;
+  EXPECT_EQ(printed(manager.findMaps(format(u":other:src"), {":mp:a"}, chosen, ns(u":other"))),
+            ":other:otherToA ");
+}
+
+TEST_F(MapFinderTest, SingleTargetFromTheDefaultNamespaceAndDirectoryChanges) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  // The default namespace ns1 lies in the root: maps of :mp.sub are not seen.
+  EXPECT_EQ(printed(VobMapDef::findMaps(repository, format(u":mp:src"), format(u":mp:a"))), "");
+  addMap(u"::rootMap", u":mp:src", u":mp:a");
+  EXPECT_EQ(printed(VobMapDef::findMaps(repository, format(u":mp:src"), format(u":mp:a"))),
+            ":rootMap ");
+  // A map description whose parts do not pair up names its entry.
+  const VobId bad = VobMapDefDomain::getInstance().parseId(u":mp:broken");
+  std::unique_ptr<VobStanza> stanza = bad.domain().createStanza(bad, "320");
+  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<Map/>");
+  stanza->setAttrValue("mapdesc", u"badsrc;x;y");
+  addOnce(bad, *stanza);
+  const std::string raised = core_test::raised(
+      [&] { VobMapDef::findMaps(repository, format(u":mp:badsrc"), format(u":mp:a")); });
+  EXPECT_EQ(raised.substr(0, 7), "21002: ") << raised;
+  EXPECT_NE(raised.find("cn=broken"), std::string::npos) << raised;
+}
+
+}  // namespace
+
+namespace {
+
+// XML document definitions found by document name and namespace URI.
+class XmlDocFinderTest : public MapFinderTest {
+ protected:
+  void addDoc(const char16_t* text, const char16_t* docName, const char16_t* uri,
+              const char16_t* schema, const char16_t* handle = nullptr) const {
+    const VobId id = format(text);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<XmlDocument/>");
+    VobDataDefDomain::completeXmlDocStanza(*stanza, docName, uri, uri != nullptr, schema);
+    if (handle) stanza->setAttrValue("handlenamespaces", handle);
+    addOnce(id, *stanza);
+  }
+  void addSchema(const char16_t* text, const std::u16string& target) const {
+    const VobId id = VobXmlSchemaDomain::getInstance().parseId(text);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(fixtures::schemaDefinition(target));
+    VobXmlSchemaDomain::completeStanza(*stanza, fixtures::schemaDocument(target).c_str());
+    addOnce(id, *stanza);
+  }
+  void SetUp() override {
+    for (const char16_t* text : {u":xd", u":xd.in"}) addNamespace(text);
+    addDoc(u":xd.in:twoA", u"Two", nullptr, nullptr);
+    addDoc(u":xd.in:twoB", u"Two", nullptr, nullptr);
+    addDoc(u":xd:twoParent", u"Two", nullptr, nullptr);
+    addDoc(u":xd:one", u"One", nullptr, nullptr);
+    addDoc(u"::rootOne", u"Root", nullptr, nullptr);
+    addDoc(u":xd.in:nsA", u"Ns", u"urn:a", nullptr);
+    addDoc(u":xd.in:nsAny", u"Ns", u"urn:b", nullptr, u"Yes");
+    addDoc(u":xd:schemaDoc", u"Sch", nullptr, u"'urn:s'");
+    addSchema(u":xd:'urn:s'", u"urn:inner");
+    addSchema(u"::'urn:s'", u"urn:root");
+    addDoc(u":xd.in:lost", u"Lost", nullptr, u"'urn:late'");
+  }
+};
+
+TEST_F(XmlDocFinderTest, InnermostNamespaceWithAMatchDecides) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  const struct {
+    const char16_t* scope;
+    const char16_t* name;
+    const char16_t* uri;  // null: findXmlDoc
+    const char* found;    // the identifier, or the error raised
+  } cases[] = {
+      {u":xd.in", u"Two", nullptr,
+       "21031: More than one matching XmlDoc definition found. "
+       "(twoA,twoB,...)"},
+      {u":xd", u"Two", nullptr, ":xd:twoParent"},
+      {u":xd.in", u"One", nullptr, ":xd:one"},
+      {u":xd.in", u"Root", nullptr, ":rootOne"},
+      {u":xd.in", u"Missing", nullptr, ""},
+      {u":xd.in", u"Ns", u"urn:a", ":xd.in:nsA"},
+      {u":xd.in", u"Ns", nullptr, ":xd.in:nsAny"},  // "Yes" is not "yes"
+      {u":xd.in", u"Ns", u"", ":xd.in:nsAny"},
+      {u":xd.in", u"Ns", u"urn:b", ""},
+      // Matched on the schema's target namespace: the nearest 'urn:s'.
+      {u":xd.in", u"Sch", u"urn:inner", ":xd:schemaDoc"},
+      {u":xd.in", u"Sch", u"urn:root", ""},
+      {u":xd.in", u"Sch", nullptr, ""},
+      // Escaped into the filter: only the literal name.
+      {u":xd.in", u"T*", nullptr, ""},
+      {u":xd.in", u"Lost", nullptr,
+       "21003: Unknown object: ''urn:late'', search context: ':xd.in'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.name));
+    std::string found;
+    const std::string error = core_test::raised([&] {
+      const VobId id = c.uri ? manager.findXmlNamespaceDoc(c.name, c.uri, ns(c.scope), true)
+                             : manager.findXmlDoc(c.name, ns(c.scope));
+      found = id.isNull() ? std::string() : id.print();
+    });
+    EXPECT_EQ(error == "none" ? found : error, c.found);
+  }
+  // A null scope starts at the default namespace ns1, below the root.
+  EXPECT_EQ(VobXmlDocDef::searchDoc(repository, u"Root").print(), ":rootOne");
+  EXPECT_TRUE(VobXmlDocDef::searchNamespace(repository, u"Ns", u"urn:a").isNull());
+}
+
+TEST_F(XmlDocFinderTest, ASchemaStoredLaterIsSeen) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  addDoc(u":xd:late", u"Late", nullptr, u"'urn:late2'");
+  EXPECT_EQ(core_test::raised([&] { manager.findXmlDoc(u"Late", ns(u":xd")); }).substr(0, 6),
+            "21003:");
+  addSchema(u":xd:'urn:late2'", u"urn:late2");
+  EXPECT_EQ(manager.findXmlNamespaceDoc(u"Late", u"urn:late2", ns(u":xd"), true).print(),
+            ":xd:late");
 }
 
 }  // namespace

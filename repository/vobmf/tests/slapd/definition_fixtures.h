@@ -15,6 +15,7 @@
 #include "vobmf/group_def.h"
 #include "vobmf/map_def.h"
 #include "vobmf/number_def.h"
+#include "vobmf/xml_doc_def.h"
 
 namespace fixtures {
 
@@ -52,6 +53,19 @@ inline const std::vector<std::pair<const char16_t*, const char16_t*>>& definitio
       {u"choice",
        u"<Variant><items><item definition=\":fixtures:record\"/>"
        u"<item definition=\":fixtures:blob\"/></items></Variant>"},
+      {u"orderDoc",
+       u"<XmlDocument docName=\"Order\" encoding=\"UTF-8\" validate=\"input\" "
+       u"xmlSchema=\":fixtures:'urn:fixtures:order'\" useXmlSchemaTypes=\"no\">"
+       u"<additionalXmlSchema>:fixtures:'urn:fixtures:extra'</additionalXmlSchema>"
+       u"</XmlDocument>"},
+      {u"dtdDoc",
+       u"<XmlDocument dtdType=\"dtd\" docName=\"Memo\" formatMargins=\"no\" "
+       u"handleNamespaces=\"yes\" namespaceUri=\"urn:memo\" namespacePrefix=\"m\" "
+       u"externalDtd=\":fixtures:'memo.dtd'\"><internalDtd>&lt;!ELEMENT Memo ANY&gt;"
+       u"</internalDtd></XmlDocument>"},
+      {u"inlineDtdDoc",
+       u"<XmlDocument docName=\"Note\"><externalDtd rdf:parseType=\"Inline\"><XmlEntity "
+       u"systemId=\"note.dtd\" publicId=\"-//Vela//Note\"/></externalDtd></XmlDocument>"},
   };
   return set;
 }
@@ -71,6 +85,29 @@ constexpr const char16_t* kLibrary =
 
 inline VobId libraryId() { return VobFuncLibDefDomain::getInstance().parseId(u":fixtures:funcs"); }
 
+// An XML schema and an XML entity the XML documents refer to.
+// The schema document of a target namespace, and its stored definition.
+inline std::u16string schemaDocument(const std::u16string& target) {
+  return u"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"" + target +
+         u"\"><xs:element name=\"Order\"/></xs:schema>";
+}
+inline std::u16string schemaDefinition(const std::u16string& target) {
+  std::u16string escaped;
+  for (char16_t c : schemaDocument(target)) escaped += c == u'<' ? u"&lt;" : std::u16string(1, c);
+  return u"<XmlSchema namespacePrefix=\"ord\"><document>" + escaped + u"</document></XmlSchema>";
+}
+constexpr const char16_t* kSchemaTargets[] = {u"urn:fixtures:order", u"urn:fixtures:extra"};
+constexpr const char16_t* kEntity =
+    u"<XmlEntity systemId=\"memo.dtd\"><value>&lt;!ELEMENT Memo (#PCDATA)&gt;</value>"
+    u"</XmlEntity>";
+
+inline VobId schemaId(const std::u16string& target = kSchemaTargets[0]) {
+  return VobXmlSchemaDomain::getInstance().parseId(u":fixtures:'" + target + u"'");
+}
+inline VobId entityId() {
+  return VobXmlEntityDomain::getInstance().parseId(u":fixtures:'memo.dtd'");
+}
+
 inline VobId idOf(const char16_t* name) {
   return VobDataDefDomain::getInstance().parseId(std::u16string(u":fixtures:") + name);
 }
@@ -89,6 +126,16 @@ inline void store(VobStanzaDir& dir) {
   std::unique_ptr<VobStanza> library = libraryId().domain().createStanza(libraryId(), "320");
   static_cast<VobDefinitionStanza&>(*library).setDefinition(kLibrary);
   dir.add(*library);
+  for (const char16_t* target : kSchemaTargets) {
+    std::unique_ptr<VobStanza> schema =
+        schemaId(target).domain().createStanza(schemaId(target), "320");
+    static_cast<VobDefinitionStanza&>(*schema).setDefinition(schemaDefinition(target));
+    VobXmlSchemaDomain::completeStanza(*schema, schemaDocument(target).c_str());
+    dir.add(*schema);
+  }
+  std::unique_ptr<VobStanza> entity = entityId().domain().createStanza(entityId(), "320");
+  static_cast<VobDefinitionStanza&>(*entity).setDefinition(kEntity);
+  dir.add(*entity);
   std::unique_ptr<VobStanza> map = mapId().domain().createStanza(mapId(), "320");
   static_cast<VobDefinitionStanza&>(*map).setDefinition(kMap);
   VobMapDefDomain::completeStanza(*map, idOf(u"record"), idOf(u"name"), false);
@@ -118,6 +165,38 @@ inline std::string describe(const VobObjectImpl& object) {
       }
     }
     return out;
+  }
+  if (const auto* schema = dynamic_cast<const VobXmlSchemaDefImpl*>(&object))
+    return "schema " + vobToLdapString(schema->targetNamespace()) + " " +
+           vobToLdapString(schema->namespacePrefix()) + " " + schema->document().print();
+  if (const auto* entity = dynamic_cast<const VobXmlEntityDefImpl*>(&object)) {
+    std::string out = "entity ";
+    add(out, "systemId", entity->systemId());
+    add(out, "publicId", entity->publicId());
+    add(out, "value", entity->value());
+    return out;
+  }
+  if (const auto* doc = dynamic_cast<const VobXmlDocDefImpl*>(&object)) {
+    std::string out = "xmlDoc ";
+    add(out, "dtdType", doc->dtdType());
+    add(out, "internalDtd", doc->internalDtd());
+    add(out, "externalDtd", doc->externalDtd());
+    if (doc->externalDtd().hasValue() && doc->externalDtd().value().isInline())
+      out += "{" + describe(doc->externalDtd().value().inlineObj()->impl()) + "} ";
+    add(out, "docName", doc->docName());
+    add(out, "encoding", doc->encoding());
+    add(out, "validate", doc->validateType());
+    add(out, "formatMargins", doc->formatMargins());
+    add(out, "handleNamespaces", doc->handleNamespaces());
+    add(out, "useXmlSchemaTypes", doc->useXmlSchemaTypes());
+    add(out, "writeSchemaLocation", doc->writeSchemaLocation());
+    add(out, "preserveXmlSpaces", doc->preserveXmlSpaces());
+    add(out, "xmlSchema", doc->xmlSchema());
+    for (const VobXmlSchemaRef& extra : doc->additionalXmlSchemaList())
+      out += "additional " + extra.idRef().print() + " ";
+    add(out, "namespaceUri", doc->namespaceUri());
+    add(out, "namespacePrefix", doc->namespacePrefix());
+    return out + "qname=" + vobToLdapString(doc->getQDocName());
   }
   if (const auto* variant = dynamic_cast<const VobVariantDefImpl*>(&object)) {
     std::string out = "variant";
