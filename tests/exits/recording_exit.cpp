@@ -1,6 +1,9 @@
 // A test double: an exit of the type, interface level and method given at
 // build time that records every call and answers as its log says.
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "pyl/pyl_exit.h"
@@ -10,7 +13,23 @@ namespace {
 
 test_exits::ExitLog exitLog;
 
+// An exit at level 4 or more given its own inline-service data answers
+// with it.
+void answerOwnIlsData(PYLXINIT& init) {
+  if (init.Version < 4 || !init.OwnIlsData) return;
+  const auto* entry = static_cast<const PYLXILSENTRY*>(init.OwnIlsData);
+  const size_t length = std::min<size_t>(entry->Length, sizeof exitLog.lastOwnIls - 1);
+  std::memcpy(exitLog.lastOwnIls, entry + 1, length);
+  exitLog.lastOwnIls[length] = '\0';
+  exitLog.lastOwnIlsWord = entry->DataWord;
+  std::snprintf(exitLog.ilsAnswer, sizeof exitLog.ilsAnswer, "seen %s", exitLog.lastOwnIls);
+  init.IlsAnswer =
+      PYLBUFFER{0, static_cast<uint32_t>(std::strlen(exitLog.ilsAnswer)), exitLog.ilsAnswer};
+  init.IlsAnswerWord = entry->DataWord + 1;
+}
+
 int32_t initialise(PYLXCTL* ctl, PYLXINIT* init, uint32_t mode) {
+  answerOwnIlsData(*init);
   ++exitLog.initCalls;
   exitLog.lastInitMode = mode;
   exitLog.lastInitVersion = init->Version;

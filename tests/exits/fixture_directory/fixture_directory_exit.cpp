@@ -106,6 +106,7 @@ int32_t writeRoutes(PYLXCTL* ctl, PYLWFLOW_5* workflow, const std::vector<Fields
 
 int32_t initialise(PYLXCTL* ctl, PYLXINIT* init, uint32_t) {
   ctl->HandleContext = reinterpret_cast<uintptr_t>(&control);
+  ctl->DirectoryHandle = test_exits::kFixtureDirectoryWord;
   const auto* details = static_cast<const PYLINITDTL*>(init->InitDetails);
   control.directoryUserSeen = details->DirectoryUser != nullptr;
   return store.load(std::getenv(FIXTURE_VARIABLE)) ? 1 : 0;

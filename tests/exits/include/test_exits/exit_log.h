@@ -24,6 +24,11 @@ struct ExitLog {
   // return code it records through the core when it answers 0.
   uint32_t sendActions = 0;
   uint32_t failReturnCode = 0;
+  // Initialisation: the exit's own inline-service data it was given, and
+  // the answer it handed back ("seen " and that data, word one more).
+  char lastOwnIls[64] = {};
+  uint32_t lastOwnIlsWord = 0;
+  char ilsAnswer[72] = {};
 };
 
 }  // namespace test_exits

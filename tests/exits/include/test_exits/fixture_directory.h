@@ -8,6 +8,9 @@
 namespace test_exits {
 
 inline constexpr uint32_t kNoSlot = 0xFFFFFFFF;
+// The word the fixture directory exit leaves in its control block at
+// initialisation: the connection's exit word.
+inline constexpr uint32_t kFixtureDirectoryWord = 0x46495844;
 
 struct FixtureDirectoryControl {
   uint32_t calls[20] = {};

@@ -41,7 +41,14 @@ bool appDefValid(const PYLAPPDEF* appDef) {
          appDef->Version <= 3;
 }
 
-int32_t initializeBody(ApiCall& call, PYLAPPDEF* appDef, uint32_t initType, HPYL* handle) {
+// Where the service-provider call wants the exit word and the record as used.
+struct InitOutputs {
+  uint32_t* exitWord = nullptr;
+  void* initRecord = nullptr;
+};
+
+int32_t initializeBody(ApiCall& call, PYLAPPDEF* appDef, uint32_t initType, HPYL* handle,
+                       const InitOutputs& outputs) {
   if (!handle) return refuseArgument(PYLRC_INVALID_PARAMETER, 2, "NULL HPYL handle pointer");
   *handle = 0;
   if (!appDefValid(appDef))
@@ -56,18 +63,21 @@ int32_t initializeBody(ApiCall& call, PYLAPPDEF* appDef, uint32_t initType, HPYL
       return refuseArgument(PYLRC_INVALID_HANDLE, 7, "ILS Data Access Handle hFromILS not valid");
   }
   HPYL created = 0;
-  if (!connectionInitialize(initType, appDef, &created)) return 0;
-  // The exits hand no inline-service data back at initialisation.
-  if (appDef->Version == 3) appDef->hFromILS = 0;
+  PylSetUpRecords records;
+  records.initRecord = outputs.initRecord;
+  if (!connectionInitialize(initType, appDef, &created, &records)) return 0;
+  if (appDef->Version == 3) appDef->hFromILS = records.fromExits;
+  if (outputs.exitWord) *outputs.exitWord = records.exitWord;
   *handle = created;
   return 1;
 }
 
-int32_t initialize(PYLAPPDEF* appDef, uint32_t initType, HPYL* handle) {
+int32_t initialize(PYLAPPDEF* appDef, uint32_t initType, HPYL* handle,
+                   const InitOutputs& outputs = {}) {
   PYL_API_FUNCTION(apiid::Initialize, "%p, %X, %p", static_cast<void*>(appDef), initType,
                    static_cast<void*>(handle));
   PYL_API_RETURN(runApiCall(kInitialize, 0, [&](ApiCall& call) {
-    return initializeBody(call, appDef, initType, handle);
+    return initializeBody(call, appDef, initType, handle, outputs);
   }));
 }
 
@@ -110,7 +120,7 @@ PYL_EXPORT int32_t pylSPIInitialize(PYLAPPDEF* appDef, uint32_t elementType, HPY
   PYL_API_FUNCTION(apiid::SPIInitialize, "%p, %X, %p, %p, %p", static_cast<void*>(appDef),
                    elementType, static_cast<void*>(handle), static_cast<void*>(exitWord),
                    initRecord);
-  PYL_API_RETURN(initialize(appDef, elementType, handle));
+  PYL_API_RETURN(initialize(appDef, elementType, handle, InitOutputs{exitWord, initRecord}));
 }
 
 PYL_EXPORT int32_t pylTerminate(HPYL* handle) {

@@ -58,6 +58,8 @@ struct PylConnection {
   PylDirectoryState directory;
   PYLINITPROFILE initProfile;  // all zero when the element names none
   PYLAPPDEF appDef;            // the checked definition, version 3
+  HPYLILS ilsToExits;          // the definition's hToILS, handed to the exits at initialisation
+  HPYLILS ilsFromExits;        // what the exits handed back at initialisation
   char elementName[PYL_NAME_FIELD];
   char elementErrorProfile[PYL_NAME_FIELD];  // from the element's entry, trimmed
   void* rawMessage;  // connection block: the last message received, as received

@@ -7,6 +7,8 @@
 #include "directory/directory_access.h"
 #include "core/exit_guard.h"
 #include "exits/exits.h"
+#include "core/connection.h"
+#include "core/ils_data.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -20,22 +22,21 @@ struct Level3Records {
 };
 
 void makeLevel3Copy(const PYLXINIT& init, Level3Records& copy) {
-  const auto& d = *static_cast<const PYLINITDTL*>(init.InitDetails);
-  copy.details = {};
-  copy.details.Version = 3;
-  std::memcpy(copy.details.InputQueue, d.InputQueue, sizeof d.InputQueue);
-  std::memcpy(copy.details.DefaultService, d.DefaultService, sizeof d.DefaultService);
-  PYLSMCTRL_3 sm = d.SmCtrl;
-  sm.Version = 2;
-  std::memcpy(copy.details.SmCtrl2, &sm, PYLSMCTRL_2_SIZE);
-  copy.details.ConnectType = d.ConnectType;
-  std::memcpy(copy.details.Text1, d.Text1, sizeof d.Text1);
-  std::memcpy(copy.details.Text2, d.Text2, sizeof d.Text2);
-  copy.details.ReplyRouteFlags = d.ReplyRouteFlags;
+  pylExitShortDetails(*static_cast<const PYLINITDTL*>(init.InitDetails), copy.details);
   copy.init = init;
   copy.init.Version = 3;
   copy.init.InitDetails = &copy.details;
   copy.init.OwnIlsData = nullptr;
+}
+
+// Files what the exit handed back for the application under the exit's
+// type and method; nothing asked is no failure.
+int32_t keepIlsAnswer(HPYL handle, const PYLXINIT& init, const PYLXIT& d) {
+  if (d.InterfaceLevel < 4 || !init.IlsAnswer.pBuffer) return 1;
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection) return 1;
+  return pylILSDataStore(&connection->ilsFromExits, d.ExitType, static_cast<uint32_t>(d.Method),
+                         &init.IlsAnswer, init.IlsAnswerWord);
 }
 
 uint32_t terminateMode(const PylExitNode& node) {
@@ -50,6 +51,32 @@ uint32_t terminateMode(const PylExitNode& node) {
 }  // namespace pyl
 
 using namespace pyl;
+
+void pylExitShortDetails(const PYLINITDTL& d, PYLINITDTL_3& shortForm) {
+  shortForm = {};
+  shortForm.Version = 3;
+  std::memcpy(shortForm.InputQueue, d.InputQueue, sizeof d.InputQueue);
+  std::memcpy(shortForm.DefaultService, d.DefaultService, sizeof d.DefaultService);
+  PYLSMCTRL_3 sm = d.SmCtrl;
+  sm.Version = 2;
+  std::memcpy(shortForm.SmCtrl2, &sm, PYLSMCTRL_2_SIZE);
+  shortForm.ConnectType = d.ConnectType;
+  std::memcpy(shortForm.Text1, d.Text1, sizeof d.Text1);
+  std::memcpy(shortForm.Text2, d.Text2, sizeof d.Text2);
+  shortForm.ReplyRouteFlags = d.ReplyRouteFlags;
+}
+
+void pylExitFromShortDetails(const PYLINITDTL_3& shortForm, PYLINITDTL& d) {
+  std::memcpy(d.InputQueue, shortForm.InputQueue, sizeof d.InputQueue);
+  std::memcpy(d.DefaultService, shortForm.DefaultService, sizeof d.DefaultService);
+  const uint32_t version = d.SmCtrl.Version;
+  std::memcpy(&d.SmCtrl, shortForm.SmCtrl2, PYLSMCTRL_2_SIZE);
+  d.SmCtrl.Version = version;
+  d.ConnectType = shortForm.ConnectType;
+  std::memcpy(d.Text1, shortForm.Text1, sizeof d.Text1);
+  std::memcpy(d.Text2, shortForm.Text2, sizeof d.Text2);
+  d.ReplyRouteFlags = shortForm.ReplyRouteFlags;
+}
 
 int32_t pylExitDoInit(HPYL handle, PylExitNode* node, PYLXINIT* init, uintptr_t directoryHandle) {
   PYL_TRACE_FUNCTION("handle=%X node=%p", handle, static_cast<void*>(node));
@@ -81,6 +108,8 @@ int32_t pylExitDoInit(HPYL handle, PylExitNode* node, PYLXINIT* init, uintptr_t 
     if (d.InterfaceLevel == 6 && (d.ExitType == PYLXTYPE_ROUTER || d.ExitType == PYLXTYPE_SYSMGMT))
       pylDirGetAccessCreds(&details->DirectoryUser, &details->DirectoryPassword);
   }
+  init->IlsAnswer = {};
+  init->IlsAnswerWord = 0;
   PYL_TRACE_NOTE("Invoking exit %s method:[%d] at level:[%d]", instance.name, d.Method,
                  d.InterfaceLevel);
   const int32_t result = callExitSlot<PYLXINITFUNC>(d, PYLXSLOT_INIT, &node->ctl, given, mode);
@@ -100,6 +129,8 @@ int32_t pylExitDoInit(HPYL handle, PylExitNode* node, PYLXINIT* init, uintptr_t 
     if (PylConnectionExits* exits = connectionExits(handle))
       std::memcpy(exits->smExitWords, details->SmCtrl.ExitWords, sizeof exits->smExitWords);
   }
+  // The node is initialised: a failed answer is terminated with the rest.
+  if (!keepIlsAnswer(handle, *init, d)) return pylTrace.exit(0);
   return pylTrace.exit(result);
 }
 

@@ -2,10 +2,13 @@
 // the element's exits, chain by chain in a fixed order.
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "exits/exits.h"
+#include "exits/service_exit_common.h"
+#include "core/ils_data.h"
 #include "core/pyl_mutex.h"
 #include "pylxtra/pyl_error.h"
 #include "core/record_error.h"
@@ -36,13 +39,36 @@ PYLXINIT initRecord(const PylThreadContext& context, const PylConnection& connec
   return init;
 }
 
-// Service exits would get their entry of the application definition's
-// inline-service data list here; that list comes with the application
-// definition record, so every exit sees null for now.
-int32_t initialiseChain(HPYL handle, PylExitChain& chain, PYLXINIT& init, uintptr_t directory) {
+// A service exit's own entry of the application's inline-service data, in
+// the form the initialise function reads; empty when there is none.
+std::vector<unsigned char> ownIlsEntry(HPYLILS toExits, const PYLXIT& d,
+                                       PylThreadContext& context) {
+  std::vector<unsigned char> entry;
+  if (!toExits || d.ExitType != PYLXTYPE_SERVICE || d.InterfaceLevel < 4) return entry;
+  ScopedLibraryBuffer buffer;
+  uint32_t word = 0;
+  if (pylILSDataRetrieve(toExits, d.ExitType, static_cast<uint32_t>(d.Method), &buffer.get(),
+                         &word)) {
+    const PYLXILSENTRY header{d.ExitType, word, static_cast<uint32_t>(d.Method),
+                              buffer.get().BufLen};
+    const auto* data = static_cast<const unsigned char*>(buffer.get().pBuffer);
+    entry.resize(sizeof header + header.Length);
+    std::memcpy(entry.data(), &header, sizeof header);
+    if (header.Length) std::memcpy(entry.data() + sizeof header, data, header.Length);
+  }
+  // No data for this exit is no failure.
+  clearRecordedErrors(context);
+  return entry;
+}
+
+int32_t initialiseChain(HPYL handle, PylExitChain& chain, PYLXINIT& init, uintptr_t directory,
+                        HPYLILS toExits, PylThreadContext& context) {
   for (PylExitNode* node = chain.head; node; node = node->next) {
+    const std::vector<unsigned char> own = ownIlsEntry(toExits, node->descriptor, context);
+    init.OwnIlsData = own.empty() ? nullptr : own.data();
+    const int32_t ok = pylExitDoInit(handle, node, &init, directory);
     init.OwnIlsData = nullptr;
-    if (!pylExitDoInit(handle, node, &init, directory)) return 0;
+    if (!ok) return 0;
   }
   return 1;
 }
@@ -126,7 +152,8 @@ int32_t pylExitInitialize(HPYL handle, const PYLAPPDEF* appDef, PylExitNames& na
     PYLXINIT init = initRecord(*context, *connection, appDef, &exits.details);
     for (uint32_t type : kInitOrder) {
       if (!ok) break;
-      ok = initialiseChain(handle, exits.chains[type], init, exits.directoryHandle);
+      ok = initialiseChain(handle, exits.chains[type], init, exits.directoryHandle,
+                           connection->ilsToExits, *context);
     }
   }
   if (!ok) pylExitTerminate(handle, 0);

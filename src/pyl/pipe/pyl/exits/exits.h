@@ -44,6 +44,10 @@ int32_t pylExitAddToChain(HPYL handle, pyl::PylExitInstance* instance, uint32_t 
 int32_t pylExitDoInit(HPYL handle, pyl::PylExitNode* node, PYLXINIT* init,
                       uintptr_t directoryHandle);
 int32_t pylExitDoTerm(HPYL handle, pyl::PylExitNode* node);
+// The details in their earlier, level-3 form, and back: the fields that
+// form holds replace those of the full record.
+void pylExitShortDetails(const PYLINITDTL& details, PYLINITDTL_3& shortForm);
+void pylExitFromShortDetails(const PYLINITDTL_3& shortForm, PYLINITDTL& details);
 int32_t pylExitLoad(HPYL handle, pyl::PylExitLibrary& library);
 void pylExitUnload(HPYL handle, pyl::PylExitLibrary& library);
 

@@ -26,6 +26,7 @@
 #include "routes/transport_manager.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "core/ils_data.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -33,6 +34,8 @@ namespace pyl {
 namespace {
 
 constexpr uint32_t kElementTypeBits = 0xFFFF;
+// Callers' initialisation records below this version are in the level-3 form.
+constexpr uint32_t kFullDetailsVersion = 4;
 
 // The bytes of the caller's definition that its version holds; anything
 // else is left to the definition check to refuse.
@@ -76,6 +79,49 @@ void takeDetails(PylConnection& connection) {
             trimmedName(details.ErrorProfile, sizeof details.ErrorProfile).c_str());
   connection.routeCache.appOptions = connection.appDef.Options;
   copyField(connection.routeCache.inputModelQueue, connection.appDef.ModelQ);
+}
+
+// The caller's record seeds the details; pointers in it are not taken.
+void takeCallersDetails(const void* record, PYLINITDTL& details) {
+  uint32_t version = 0;
+  std::memcpy(&version, record, sizeof version);
+  if (version >= kFullDetailsVersion) {
+    std::memcpy(static_cast<void*>(&details), record, sizeof details);
+    details.DirectoryUser = nullptr;
+    details.DirectoryPassword = nullptr;
+    return;
+  }
+  PYLINITDTL_3 shortForm;
+  std::memcpy(static_cast<void*>(&shortForm), record, sizeof shortForm);
+  pylExitFromShortDetails(shortForm, details);
+}
+
+// The details as used, in the caller's form and with its version word.
+void giveCallersDetails(const PYLINITDTL& details, void* record) {
+  uint32_t version = 0;
+  std::memcpy(&version, record, sizeof version);
+  if (version >= kFullDetailsVersion) {
+    PYLINITDTL used = details;
+    used.Version = version;
+    std::memcpy(record, static_cast<const void*>(&used), sizeof used);
+    return;
+  }
+  PYLINITDTL_3 shortForm;
+  pylExitShortDetails(details, shortForm);
+  shortForm.Version = version;
+  std::memcpy(record, static_cast<const void*>(&shortForm), sizeof shortForm);
+}
+
+// The inline-service data handles of a version 3 definition (checked by
+// the caller): hToILS goes to the exits, their answers go into hFromILS or
+// a new handle. Returns the caller's hFromILS.
+HPYLILS takeIlsHandles(const PYLAPPDEF* appDef, PylConnection& connection) {
+  connection.ilsToExits = connection.ilsFromExits = 0;
+  if (!appDef || appDef->Signature != PYLAPPDEF_SIGNATURE || appDef->Version != PYLAPPDEF_VERSION_3)
+    return 0;
+  connection.ilsToExits = appDef->hToILS;
+  connection.ilsFromExits = appDef->hFromILS;
+  return appDef->hFromILS;
 }
 
 int32_t setUp(HPYL handle, PylConnection& connection, uint32_t initType, const PYLAPPDEF* caller) {
@@ -131,16 +177,28 @@ void endThreadScope(PylThreadContext& context) {
 
 }  // namespace
 
-int32_t connectionInitialize(uint32_t initType, const PYLAPPDEF* appDef, HPYL* handle) {
+int32_t connectionInitialize(uint32_t initType, const PYLAPPDEF* appDef, HPYL* handle,
+                             PylSetUpRecords* records) {
   PYL_CORE_FUNCTION(fid::Initialize, "initType=%X appDef=%p", initType, appDef);
   if (!handle) PYL_RETURN(0);
   *handle = 0;
   HPYL created = 0;
   if (!connectionCreate(static_cast<int32_t>(initType & kElementTypeBits), &created)) PYL_RETURN(0);
   PylConnection* connection = resolveConnection(created);
+  void* initRecord = records ? records->initRecord : nullptr;
+  if (initRecord) takeCallersDetails(initRecord, connection->exits.details);
+  const HPYLILS callersFromIls = takeIlsHandles(appDef, *connection);
   if (!setUp(created, *connection, initType, appDef)) {
+    // A handle made for the exits' answers goes with the connection.
+    if (!callersFromIls && connection->ilsFromExits)
+      pylILSDataClose(connection->context, connection->ilsFromExits);
     abandon(created, *connection->context);
     PYL_RETURN(0);
+  }
+  if (records) {
+    if (initRecord) giveCallersDetails(connection->exits.details, initRecord);
+    records->exitWord = static_cast<uint32_t>(connection->exits.directoryHandle);
+    records->fromExits = connection->ilsFromExits;
   }
   *handle = created;
   PYL_RETURN(1);

@@ -17,7 +17,20 @@ namespace pyl {
 // initialisation. On success *handle holds the connection and 1 is
 // returned; on failure the connection made so far is closed, *handle is 0,
 // and 0 is returned with the first error still recorded.
-int32_t connectionInitialize(uint32_t initType, const PYLAPPDEF* appDef, HPYL* handle);
+//
+// With records: the caller's initialisation record (version 4 or more the
+// full form, else the level-3 form) seeds the element's details and, on
+// success, receives them as used in its own form; the exit word receives
+// the word of the connection's directory exit; fromExits receives the
+// inline-service data the exits handed back (the definition's hFromILS,
+// or a new handle, or 0 when they handed none).
+struct PylSetUpRecords {
+  void* initRecord = nullptr;
+  uint32_t exitWord = 0;
+  HPYLILS fromExits = 0;
+};
+int32_t connectionInitialize(uint32_t initType, const PYLAPPDEF* appDef, HPYL* handle,
+                             PylSetUpRecords* records = nullptr);
 
 // Closes a connection of the calling thread: caches, unit of work, service
 // exits, routes, the other exits, its memory, and the thread's themes and

@@ -8,6 +8,8 @@
 #include "core/exit_registry.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/exit_log.h"
+#include "test_exits/fixture_directory.h"
+#include "pyl/pyl_exit.h"
 #include "core/thread_context.h"
 
 namespace pyl::test {
@@ -75,6 +77,126 @@ TEST_F(ApiInitializeTest, ElementTypeFourLeavesNoConnection) {
   EXPECT_EQ(error.text, "Invalid Initialization Element Type (4)");
   const PylThreadContext* context = contextOfThread(pthread_self());
   EXPECT_TRUE(!context || context->firstConnection == 0);
+}
+
+// The service-provider call hands back the directory exit's word and the
+// caller's record as used: the directory's answers over the caller's
+// fields, in the caller's form.
+TEST_F(ApiInitializeTest, ServiceProviderCallReturnsExitWordAndRecord) {
+  PYLAPPDEF definition = appDefinition("APICLIENT");
+  PYLINITDTL full{};
+  full.Version = 4;
+  std::strcpy(full.DefaultService, "CALLERSVC");
+  uint32_t word = 0;
+  HPYL handle = 0;
+  ASSERT_EQ(pylSPIInitialize(&definition, PYL_ELEMENT_CLIENT, &handle, &word, &full), 1)
+      << lastError().text;
+  track(handle);
+  EXPECT_EQ(word, test_exits::kFixtureDirectoryWord);
+  EXPECT_EQ(full.Version, 4u) << "the caller's form";
+  EXPECT_STREQ(full.InputQueue, "ACQ@QMA@NETA@MQSeries");
+  EXPECT_STREQ(full.DefaultService, "CALLERSVC");
+  EXPECT_EQ(full.Marker, PYLINITDTL_MARKER);
+  EXPECT_EQ(full.DirectoryUser, nullptr);
+  EXPECT_STREQ(resolveConnection(handle)->exits.details.DefaultService, "CALLERSVC");
+
+  // The earlier form is written no further than its own end.
+  struct {
+    PYLINITDTL_3 record;
+    uint32_t guard;
+  } shortForm{};
+  shortForm.record.Version = 3;
+  std::strcpy(shortForm.record.Text2, "CALLERTEXT");
+  shortForm.guard = 0xA5A5A5A5;
+  HPYL second = 0;
+  ASSERT_EQ(pylSPIInitialize(&definition, PYL_ELEMENT_CLIENT, &second, nullptr, &shortForm), 1)
+      << lastError().text;
+  track(second);
+  EXPECT_EQ(shortForm.record.Version, 3u);
+  EXPECT_STREQ(shortForm.record.InputQueue, "ACQ@QMA@NETA@MQSeries");
+  EXPECT_STREQ(shortForm.record.Text2, "CALLERTEXT");
+  EXPECT_EQ(shortForm.guard, 0xA5A5A5A5u);
+}
+
+TEST_F(ApiInitializeTest, FailedServiceProviderCallLeavesItsOutputs) {
+  PYLAPPDEF definition = appDefinition("APICLIENT");
+  PYLINITDTL full{};
+  full.Version = 4;
+  uint32_t word = 0x1234;
+  HPYL handle = 0;
+  EXPECT_EQ(pylSPIInitialize(&definition, 4, &handle, &word, &full), 0);
+  EXPECT_EQ(word, 0x1234u);
+  EXPECT_EQ(full.InputQueue[0], '\0');
+  definition.Name[0] = 'X';  // unknown to the directory
+  EXPECT_EQ(pylSPIInitialize(&definition, PYL_ELEMENT_CLIENT, &handle, &word, &full), 0);
+  EXPECT_EQ(word, 0x1234u);
+  EXPECT_EQ(full.InputQueue[0], '\0');
+}
+
+// The service exit of ILSCLIENT gets its entry of hToILS and answers with
+// "seen " and that data; the answer comes back through hFromILS.
+TEST_F(ApiInitializeTest, ServiceExitsExchangeInlineServiceDataAtInitialisation) {
+  constexpr uint32_t kMethod = 5;  // the recording service exit's
+  char data[] = "params";
+  PYLILSOPT store{};
+  store.Signature = PYLILSOPT_SIGNATURE;
+  store.Version = 1;
+  store.ILSType = PYLILSTYPE_SERVICE;
+  store.Method = kMethod;
+  store.DataBuf = PYLBUFFER{0, 6, data};
+  store.DataLen = 5;  // kept as given, whatever the size
+  HPYLILS toExits = 0;
+  ASSERT_EQ(pylSetILSData(&store, &toExits), 1) << lastError().text;
+  struct Case {
+    bool givenFrom;  // the caller hands its own hFromILS
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    HPYLILS given = 0;
+    if (c.givenFrom) {
+      store.Method = 9;  // another exit's data stays in the handle
+      ASSERT_EQ(pylSetILSData(&store, &given), 1) << lastError().text;
+      store.Method = kMethod;
+    }
+    PYLAPPDEF definition = appDefinition("ILSCLIENT");
+    definition.hToILS = toExits;
+    definition.hFromILS = given;
+    HPYL handle = 0;
+    ASSERT_EQ(pylClientInitialize(&definition, &handle), 1) << lastError().text;
+    track(handle);
+    ASSERT_NE(definition.hFromILS, 0u);
+    if (c.givenFrom) {
+      EXPECT_EQ(definition.hFromILS, given) << "answers go into the caller's";
+    }
+    PylExitNode* node = resolveConnection(handle)->exits.chains[PYLXTYPE_SERVICE].head;
+    ASSERT_NE(node, nullptr);
+    auto* log = reinterpret_cast<test_exits::ExitLog*>(node->ctl.HandleContext);
+    EXPECT_STREQ(log->lastOwnIls, "params");
+    EXPECT_EQ(log->lastOwnIlsWord, 5u);
+    PYLILSOPT read{};
+    read.Signature = PYLILSOPT_SIGNATURE;
+    read.ILSType = PYLILSTYPE_SERVICE;
+    read.Method = kMethod;
+    ASSERT_EQ(pylGetILSData(&read, definition.hFromILS), 1) << lastError().text;
+    EXPECT_EQ(std::string(static_cast<const char*>(read.DataBuf.pBuffer), read.DataBuf.BufLen),
+              "seen params");
+    EXPECT_EQ(read.DataLen, 6u);
+    EXPECT_EQ(pylFreeBuffer(0, &read.DataBuf), 1);
+    read.Method = 9;
+    EXPECT_EQ(pylGetILSData(&read, definition.hFromILS), c.givenFrom ? 1 : 0);
+    if (c.givenFrom) {
+      EXPECT_EQ(pylFreeBuffer(0, &read.DataBuf), 1);
+    }
+    PYLHANDLE closing = definition.hFromILS;
+    EXPECT_EQ(pylCloseHandle(0, &closing), 1) << lastError().text;
+  }
+  // Without data for it the exit is given none and answers none.
+  PYLAPPDEF plain = appDefinition("ILSCLIENT");
+  HPYL handle = 0;
+  ASSERT_EQ(pylClientInitialize(&plain, &handle), 1) << lastError().text;
+  track(handle);
+  EXPECT_EQ(plain.hFromILS, 0u);
+  PYLHANDLE closing = toExits;
+  EXPECT_EQ(pylCloseHandle(0, &closing), 1) << lastError().text;
 }
 
 // The recording transport exit (XPORTCLIENT) and the loopback transport

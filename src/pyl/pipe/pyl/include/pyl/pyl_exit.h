@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pyl/pyl_records.h"
 #include "pyl/pyl_types.h"
 
 struct PYLAPPDEF;
@@ -167,7 +168,22 @@ struct PYLXINIT {
   const PYLAPPDEF* AppDef;
   void* InitDetails;       // PYLINITDTL*, or PYLINITDTL_3* at level 3
   const void* OwnIlsData;  // service exits: their entry of the application's list
+  // Added behind the classic layout, read from exits at levels 4 to 6 only:
+  // inline-service data an exit hands the application at initialisation,
+  // filed under the exit's type and method (BufLen is the data length).
+  PYLBUFFER IlsAnswer;
+  uint32_t IlsAnswerWord;  // the data length word filed with it
 };
+
+// An exit's own inline-service data at initialisation (OwnIlsData): a
+// 16-byte header and the data bytes behind it.
+struct PYLXILSENTRY {
+  uint32_t IlsType;   // 2, user service
+  uint32_t DataWord;  // the data length word the application filed
+  uint32_t Method;
+  uint32_t Length;  // bytes of data that follow
+};
+static_assert(sizeof(PYLXILSENTRY) == 16);
 
 // Signatures of the slots every exit has.
 using PYLXINITFUNC = int32_t (*)(PYLXCTL* ctl, PYLXINIT* init, uint32_t mode);
