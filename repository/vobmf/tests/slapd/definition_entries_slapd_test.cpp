@@ -267,6 +267,23 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   const VobObject* dtd = note->externalDtd().value().inlineObj();
   EXPECT_EQ(utf8(dtd->id().toString()), ":fixtures:inlineDtdDoc.$__externalDtd$");
   EXPECT_EQ(&dtd->id().domain(), &VobXmlEntityDomain::getInstance());
+  // The entity is read through its identifier's text as well, from the
+  // repository, and the inline name of a document without one is unknown.
+  const VobId parsedDtd =
+      VobXmlEntityDomain::getInstance().parseId(u":fixtures:inlineDtdDoc.$__externalDtd$");
+  EXPECT_EQ(parsedDtd, dtd->id());
+  for (VobRepository* repository : {&fromServer, &fromFile}) {
+    const auto* read = vobPtrCast<VobXmlEntityDef>(repository->get(parsedDtd).get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->systemId().value(), u"note.dtd");
+    EXPECT_EQ(read->publicId().value(), u"-//Vela//Note");
+  }
+  EXPECT_EQ(core_test::raised([&] {
+              fromServer.get(
+                  VobXmlEntityDomain::getInstance().parseId(u":fixtures:dtdDoc.$__externalDtd$"));
+            }),
+            "21003: Unknown inline component: '$__externalDtd$', search context: "
+            "':fixtures:dtdDoc'");
   const VobCountRef<VobObject> mapFromServer = fromServer.get(fixtures::mapId());
   EXPECT_EQ(fixtures::describe(mapFromServer->impl()),
             fixtures::describe(fromFile.get(fixtures::mapId())->impl()));
