@@ -188,7 +188,27 @@ const VobXmlEntityDomain& VobXmlEntityDomain::getInstance() {
 }
 
 VobId VobXmlEntityDomain::createId(VobIdParser& parser) const {
-  return VobNamespaceScopeDomain::createId(parser);
+  if (parser.peekToken() != VobIdParser::NAME) return parser.unexpectedToken();
+  // '.' does not delimit URI names, so an entity held by an XML document
+  // definition ("ns:doc.$__externalDtd$") arrives as one name: the
+  // document's name, '.' and the inline name of the place.
+  const std::u16string last = parser.tokenName();
+  const size_t dot = last.rfind(u'.');
+  const std::u16string inlineName = dot == std::u16string::npos ? u"" : last.substr(dot + 1);
+  const bool systemName =
+      inlineName.size() >= 4 && inlineName.compare(0, 3, u"$__") == 0 && inlineName.back() == u'$';
+  if (!systemName) return VobNamespaceScopeDomain::createId(parser);
+  const auto component = VobXmlEntityInlineIdImpl::forName(inlineName);
+  if (!component) return parser.unexpectedInlineId(inlineName);
+  const VobDataDefDomain& holderDomain = VobDataDefDomain::getInstance();
+  const std::u16string holderName = vobTrimSpaces(last.substr(0, dot));
+  if (holderName.empty()) return parser.unexpectedToken();
+  VobId holder = holderDomain.newId();
+  holder.setName(holderDomain.validateName(holderName));
+  holder.setScope(createScopeId(parser));
+  VobId id = VobInlineIdImpl::create(component);
+  id.setScope(holder);
+  return id;
 }
 
 // XML schemas.

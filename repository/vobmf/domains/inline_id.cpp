@@ -178,6 +178,10 @@ void VobInlineIdImpl::setName(const std::u16string& name) {
 
 std::u16string VobInlineIdImpl::entryDn() const { return scope().entryDn(); }
 
+VobId VobInlineIdImpl::getContext() const {
+  return scope().isNull() ? VobBaseIdImpl::getContext() : scope().context();
+}
+
 VobIdImpl* VobInlineIdImpl::clone() const { return new VobInlineIdImpl(*this); }
 
 VobObjectImpl* VobInlineIdImpl::select(VobObjectImpl* owner) const {

@@ -11,6 +11,9 @@
 #include "vobmf/def_domains.h"
 #include "vobmf/msg_format_manager.h"
 #include "vobutil/text_conversion.h"
+#include "vobutil/trace_stream.h"
+
+RAS1_DEFINE_UNIT("VOBMF");
 
 namespace {
 
@@ -58,6 +61,7 @@ void VobFmtMapSearch::clear() {
 }
 
 VobFmtMapChEntry VobFmtMapSearch::buildLdapMatchList(const std::u16string& sourceName) {
+  VOB_TRACE_ENTRY(<< "this(" << this << ") ");
   VobSearchSet request(m_manager.getRootDn());
   for (const char* attribute : {"cn", "mapdesc", "usermap"}) request.add(attribute, u"");
   // Every map whose description begins with the source name; the name is
@@ -120,6 +124,8 @@ std::optional<std::string> VobFmtMapSearch::findMap(const VobId& source,
                                                     const std::vector<std::string>& targets,
                                                     std::vector<VobId>& maps,
                                                     const VobId& nameSpace) {
+  VOB_TRACE_ENTRY(<< "this(" << this << ") srcId(" << source.print() << ") ns(" << nameSpace.print()
+                  << ") ");
   std::lock_guard<VobMutex> guard(m_lock);
   m_cache.follow(m_manager.rep().modsCount());
   VobId current = m_manager.rep().checkDefaultNamespace(nameSpace);
@@ -129,8 +135,14 @@ std::optional<std::string> VobFmtMapSearch::findMap(const VobId& source,
     parsedTargets.push_back(VobDataDefDomain::getInstance().parseId(
         vobToUnicode(text.c_str(), VOB_NUL_TERMINATED, false)));
   for (;;) {
+    // The namespace being visited stands for the search node.
+    if (trc.on(VOB_TRACE_FLOW))
+      trc.os(__LINE__) << "Flow - curNode(" << current.print() << ")" << std::flush;
     for (size_t i = 0; i < targets.size(); ++i)
-      if (matchIn(entry, current, source, parsedTargets[i], maps)) return targets[i];
+      if (matchIn(entry, current, source, parsedTargets[i], maps)) {
+        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Return - " << targets[i] << std::flush;
+        return targets[i];
+      }
     if (current.isSystem()) return std::nullopt;
     current = current.scope();
   }

@@ -18,6 +18,7 @@ class VobMsgFormatManager;
 // One XML document definition's searchable attributes.
 struct VobXmlDocSrchLdapEntry {
   std::u16string cn;
+  std::string dn;
   bool handleNamespaces = false;
   // Its own "namespaceuri", or its schema's once the schema is resolved.
   std::u16string nmspUri;

@@ -106,6 +106,23 @@ class VOBMF_EXPORT VobXmlEntityInlineIdImpl : public VobInlineComponent {
   std::u16string m_name;
 };
 
+// The inline place of an XML schema. No definition holds a schema inline,
+// so it is only carried: it names no place and selects nothing.
+class VOBMF_EXPORT VobXmlSchemaInlineIdImpl {
+ public:
+  VobXmlSchemaInlineIdImpl() = default;
+  VobXmlSchemaInlineIdImpl(const VobXmlSchemaInlineIdImpl&) = default;
+  VobXmlSchemaInlineIdImpl& operator=(const VobXmlSchemaInlineIdImpl&) = default;
+  ~VobXmlSchemaInlineIdImpl() = default;
+
+  VobXmlEntityType type() const { return m_type; }
+  const std::u16string& name() const { return m_name; }
+
+ private:
+  VobXmlEntityType m_type = VOBMF_XETYPE_UNKNOWN;
+  std::u16string m_name;
+};
+
 class VOBMF_EXPORT VobInlineIdImpl : public VobBaseIdImpl {
  public:
   // An identifier over the component, named by it, with a null scope.
@@ -117,6 +134,9 @@ class VOBMF_EXPORT VobInlineIdImpl : public VobBaseIdImpl {
   void setName(const std::u16string& name) override;
   // The holder's entry.
   std::u16string entryDn() const override;
+  // The holder's context: the object loaded from that entry is the
+  // holder, whatever the inline object's own domain.
+  VobId getContext() const override;
   bool isInline() const override { return true; }
   VobIdImpl* clone() const override;
   VobObjectImpl* select(VobObjectImpl* owner) const override;

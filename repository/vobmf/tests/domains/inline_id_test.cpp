@@ -122,3 +122,44 @@ TEST(InlineIdTest, ChainsAreBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+VobId entity(const char16_t* text) { return VobXmlEntityDomain::getInstance().parseId(text); }
+
+TEST(InlineIdTest, ExternalDtdTextNamesTheDocumentsEntity) {
+  const VobId id = entity(u"ns1:memo.$__externalDtd$");
+  EXPECT_TRUE(VobIdImpl::get(id)->isInline());
+  EXPECT_EQ(utf8(id.name()), "$__externalDtd$");
+  EXPECT_EQ(&id.domain(), &VobXmlEntityDomain::getInstance());
+  EXPECT_EQ(id.scope(), format(u"ns1:memo"));
+  EXPECT_EQ(id.context(), format(u"ns1:memo"));
+  EXPECT_EQ(utf8(id.toString()), "ns1:memo.$__externalDtd$");
+  EXPECT_EQ(utf8(id.entryDn()), utf8(format(u"ns1:memo").entryDn()));
+  EXPECT_EQ(id, VobInlineIdImpl::create(VobXmlEntityInlineIdImpl(VOBMF_XETYPE_EXTERNAL_DTD))
+                    .compose(format(u"ns1:memo")));
+}
+
+TEST(InlineIdTest, EntityTextsOtherThanTheExternalDtd) {
+  // A plain entity name stays a plain identifier of the entity domain.
+  const VobId plain = entity(u"ns1:'memo.dtd'");
+  EXPECT_FALSE(VobIdImpl::get(plain)->isInline());
+  EXPECT_EQ(utf8(plain.name()), "memo.dtd");
+  for (const char16_t* text :
+       {u"ns1:memo.$__len$", u"ns1:memo.$__externalDtd$.$__externalDtd$", u"ns1:memo.$__item1$"}) {
+    SCOPED_TRACE(utf8(text));
+    EXPECT_EQ(raised([&] { entity(text); }).substr(0, 6), "21014:");
+  }
+}
+
+TEST(InlineIdTest, SchemaComponentCopiesItsFields) {
+  const VobXmlSchemaInlineIdImpl empty;
+  EXPECT_EQ(empty.type(), VOBMF_XETYPE_UNKNOWN);
+  EXPECT_TRUE(empty.name().empty());
+  VobXmlSchemaInlineIdImpl copy(empty);
+  EXPECT_EQ(copy.type(), empty.type());
+  copy = empty;
+  EXPECT_EQ(copy.name(), empty.name());
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "repository_test_support.h"
 #include "slapd_test/slapd_server.h"
 #include "tests/core_test_support.h"
+#include "tests/stanza/ldap_adapter_test_support.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/search_set.h"
@@ -267,6 +268,23 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   const VobObject* dtd = note->externalDtd().value().inlineObj();
   EXPECT_EQ(utf8(dtd->id().toString()), ":fixtures:inlineDtdDoc.$__externalDtd$");
   EXPECT_EQ(&dtd->id().domain(), &VobXmlEntityDomain::getInstance());
+  // The entity is read through its identifier's text as well, from the
+  // repository, and the inline name of a document without one is unknown.
+  const VobId parsedDtd =
+      VobXmlEntityDomain::getInstance().parseId(u":fixtures:inlineDtdDoc.$__externalDtd$");
+  EXPECT_EQ(parsedDtd, dtd->id());
+  for (VobRepository* repository : {&fromServer, &fromFile}) {
+    const auto* read = vobPtrCast<VobXmlEntityDef>(repository->get(parsedDtd).get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->systemId().value(), u"note.dtd");
+    EXPECT_EQ(read->publicId().value(), u"-//Vela//Note");
+  }
+  EXPECT_EQ(core_test::raised([&] {
+              fromServer.get(
+                  VobXmlEntityDomain::getInstance().parseId(u":fixtures:dtdDoc.$__externalDtd$"));
+            }),
+            "21003: Unknown inline component: '$__externalDtd$', search context: "
+            "':fixtures:dtdDoc'");
   const VobCountRef<VobObject> mapFromServer = fromServer.get(fixtures::mapId());
   EXPECT_EQ(fixtures::describe(mapFromServer->impl()),
             fixtures::describe(fromFile.get(fixtures::mapId())->impl()));
@@ -502,6 +520,27 @@ TEST_F(MapFinderTest, SingleTargetFromTheDefaultNamespaceAndDirectoryChanges) {
   EXPECT_NE(raised.find("cn=broken"), std::string::npos) << raised;
 }
 
+TEST_F(MapFinderTest, TracesTheWalkAndTheReset) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  ldap_adapter_test::TraceLines trace;
+  std::string chosen;
+  EXPECT_EQ(printed(manager.findMaps(format(u":mp:src"), {":mp:c"}, chosen, ns(u":mp.sub"))),
+            ":mp:toC ");
+  for (const char* line : {"Args - source(:mp:src) ns(:mp.sub) ", "srcId(:mp:src) ns(:mp.sub) ",
+                           "Flow - curNode(:mp.sub)", "Flow - curNode(:mp)", "Return - :mp:c",
+                           "Args - ctx(:mp) id(:mp:c) ", "Return - :mp:c"})
+    EXPECT_TRUE(trace.has(line)) << line;
+  EXPECT_FALSE(trace.has("Flow - curNode({RootId})"));
+  manager.findFormat(u"nothing", ns(u":mp.sub"));
+  for (const char* line : {"Flow - Searching in the scope: curCtx(:mp.sub) curScope(:mp.sub) ",
+                           "Flow - No format resolution found"})
+    EXPECT_TRUE(trace.has(line)) << line;
+  manager.clearCache();
+  EXPECT_TRUE(trace.has("State - FmtMap cached erased!"));
+  EXPECT_TRUE(trace.has("State - XmlDoc cached erased!"));
+}
+
 }  // namespace
 
 namespace {
@@ -583,6 +622,24 @@ TEST_F(XmlDocFinderTest, InnermostNamespaceWithAMatchDecides) {
   // A null scope starts at the default namespace ns1, below the root.
   EXPECT_EQ(VobXmlDocDef::searchDoc(repository, u"Root").print(), ":rootOne");
   EXPECT_TRUE(VobXmlDocDef::searchNamespace(repository, u"Ns", u"urn:a").isNull());
+}
+
+TEST_F(XmlDocFinderTest, TracesTheSearchAndTheSchemaResolution) {
+  VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
+  VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
+  ldap_adapter_test::TraceLines trace;
+  EXPECT_EQ(manager.findXmlNamespaceDoc(u"Sch", u"urn:inner", ns(u":xd.in"), true).print(),
+            ":xd:schemaDoc");
+  for (const char* line :
+       {"Args - docName(Sch) namespaceUri(urn:inner) scopeId(:xd.in) ", "Flow - scope(:xd.in) ",
+        "Flow - curNode(:xd.in) r.first(", "Flow - curNode(:xd) r.first(",
+        "Flow - trgXsId(:xd:'urn:s') ", "Flow - xsId(:xd:'urn:s') ", "xd.m_nmspUri(urn:inner) ",
+        "Return - :xd:schemaDoc", "Args - xde.cn()(schemaDoc) xde.m_handleNamespaces(1) "})
+    EXPECT_TRUE(trace.has(line)) << line;
+  trace.clear();
+  EXPECT_TRUE(manager.findXmlDoc(u"Missing", ns(u":xd")).isNull());
+  EXPECT_TRUE(trace.has("Args - docName(Missing) scopeId(:xd) "));
+  EXPECT_TRUE(trace.has("Return - {NullId}"));
 }
 
 TEST_F(XmlDocFinderTest, ASchemaStoredLaterIsSeen) {
