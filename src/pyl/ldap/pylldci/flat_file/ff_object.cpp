@@ -12,6 +12,7 @@
 
 #include "control_block.h"
 #include "pylldci/flat_file/pyl_dn_parts.h"
+#include "pylldci/pyl_directory_layout.h"
 #include "pylldci/pyl_free_form.h"
 #include "pylldci/pyl_text_match.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -19,30 +20,6 @@
 namespace {
 
 constexpr const char* kUnit = "pyllbff";
-
-constexpr std::array<const char*, 21> kTypeClasses = {
-    " ",
-    "BusinessService",
-    "BusinessComponent",
-    "BusinessElement",
-    "Bridge",
-    "MessageDescription",
-    "Client",
-    "Startup",
-    "Location",
-    "Audit",
-    "SubnetUtils",
-    "ErrorProfile",
-    "PutProfile",
-    "GetProfile",
-    "Dictionary",
-    "GatewayConfiguration",
-    "ToMessagePartner",
-    "FromMessagePartner",
-    "tevLdapServer",
-    "domain",
-    "Node",
-};
 
 void trimTrailingBlanks(char* name) {
   size_t length = std::strlen(name);
@@ -82,8 +59,9 @@ bool FFAttribute::set(const char* name, const char* value) {
 
 int32_t FFObject::typeOfClass(const char* objectClass) {
   if (!objectClass) return 0;
-  for (size_t i = 1; i < kTypeClasses.size(); ++i)
-    if (pylTextEqualNoCase(objectClass, kTypeClasses[i])) return static_cast<int32_t>(i);
+  for (int32_t type = 1; type <= pylETNode; ++type)
+    if (pylTextEqualNoCase(objectClass, pylEntryClassName(static_cast<pylEntryType>(type))))
+      return type;
   return 0;
 }
 
