@@ -3,7 +3,6 @@
 
 #include <strings.h>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
