@@ -139,9 +139,9 @@ namespace {
 TEST(LdapConnection, DnsSpecificationNamesTheEntryAndTheContext) {
   const std::pair<const char*, const char*> cases[] = {
       {"ldap.example/o=a", "o=a"}, {"/o=b", "o=b"}, {"ldap.example", ""}};
-  for (const auto& [spec, context] : cases) {
-    pylLdapConnection connection(nullptr, nullptr, spec);
-    EXPECT_STREQ(connection.contextDn(), context) << spec;
+  for (const auto& [dnsEntry, context] : cases) {
+    pylLdapConnection connection(nullptr, nullptr, dnsEntry);
+    EXPECT_STREQ(connection.contextDn(), context) << dnsEntry;
   }
   pylLdapConnection defaults(nullptr, nullptr, nullptr);
   EXPECT_EQ(defaults.contextDn(), nullptr);

@@ -79,12 +79,12 @@ void ZemXmlParser::elementDecl(const xercesc::DTDElementDecl& decl, bool isIgnor
 }
 
 void ZemXmlParser::parseContentNode(ZemElement& element, ZemContentNode::ZemCnode& holder,
-                                    const xercesc::ContentSpecNode* spec) {
-  if (!spec) return;
+                                    const xercesc::ContentSpecNode* contentNode) {
+  if (!contentNode) return;
   holder.reset(new ZemContentNode, true);
-  holder->type = spec->getType();
-  if (spec->getType() == xercesc::ContentSpecNode::Leaf) {
-    const xercesc::QName* name = spec->getElement();
+  holder->type = contentNode->getType();
+  if (contentNode->getType() == xercesc::ContentSpecNode::Leaf) {
+    const xercesc::QName* name = contentNode->getElement();
     const unsigned int uri = name ? name->getURI() : xercesc::XMLElementDecl::fgPCDataElemId;
     if (uri == xercesc::XMLElementDecl::fgPCDataElemId ||
         uri == xercesc::XMLElementDecl::fgInvalidElemId)
@@ -103,12 +103,12 @@ void ZemXmlParser::parseContentNode(ZemElement& element, ZemContentNode::ZemCnod
     }
     return;
   }
-  if (spec->getFirst()) {
-    parseContentNode(element, holder->first, spec->getFirst());
+  if (contentNode->getFirst()) {
+    parseContentNode(element, holder->first, contentNode->getFirst());
     holder->first->parent.reset(holder.get(), false);
   }
-  if (spec->getSecond()) {
-    parseContentNode(element, holder->second, spec->getSecond());
+  if (contentNode->getSecond()) {
+    parseContentNode(element, holder->second, contentNode->getSecond());
     holder->second->parent.reset(holder.get(), false);
   }
 }

@@ -86,10 +86,10 @@ bool ZemKindSet::intersect(const ZemKindSet& other) {
   return shrank;
 }
 
-ZemDFAModel::ZemDFAModel(VobRc& rc, const Spec* spec, const ZemXmlSchema* schema, bool isDtd)
+ZemDFAModel::ZemDFAModel(VobRc& rc, const Spec* contentNode, const ZemXmlSchema* schema, bool isDtd)
     : m_isDtd(isDtd) {
   ZemLeafAutomaton leaves;
-  if (!zemBuildLeafAutomaton(spec, isDtd, leaves)) {
+  if (!zemBuildLeafAutomaton(contentNode, isDtd, leaves)) {
     rc.setRc(ZEMRC_FORMAT_ERROR, "The content model of the schema is too complex.");
     return;
   }

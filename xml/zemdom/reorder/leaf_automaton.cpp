@@ -209,9 +209,9 @@ void minimize(ZemLeafAutomaton& automaton) {
 
 }  // namespace
 
-bool zemBuildLeafAutomaton(const Spec* spec, bool isDtd, ZemLeafAutomaton& automaton) {
+bool zemBuildLeafAutomaton(const Spec* contentNode, bool isDtd, ZemLeafAutomaton& automaton) {
   NfaBuilder nfa(isDtd, automaton.entries);
-  const Fragment whole = spec ? nfa.build(spec, 0) : nfa.empty();
+  const Fragment whole = contentNode ? nfa.build(contentNode, 0) : nfa.empty();
   if (nfa.tooLarge) return false;
   const size_t symbols = automaton.entries.size();
   std::map<StateSet, int32_t> known;

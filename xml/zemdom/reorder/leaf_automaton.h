@@ -1,4 +1,4 @@
-// The deterministic automaton of a content specification over its leaves
+// The deterministic automaton of a content model over its leaves
 // (elements and wildcards): an automaton with empty moves built from the
 // tree, then made deterministic by subsets. Maximum occurrences above
 // kLargeMax count as unbounded.
@@ -22,5 +22,5 @@ struct ZemLeafAutomaton {
 };
 
 // False when the specification is too large for the limits above.
-bool zemBuildLeafAutomaton(const xercesc::ContentSpecNode* spec, bool isDtd,
+bool zemBuildLeafAutomaton(const xercesc::ContentSpecNode* contentNode, bool isDtd,
                            ZemLeafAutomaton& automaton);

@@ -40,9 +40,9 @@ VobSchComplexTypeDef::ContentType contentTypeOf(int modelType) {
 }
 
 bool isPlainText(const xercesc::DTDElementDecl& decl) {
-  const xercesc::ContentSpecNode* spec = decl.getContentSpec();
+  const xercesc::ContentSpecNode* contentNode = decl.getContentSpec();
   return decl.getModelType() == xercesc::DTDElementDecl::Mixed_Simple &&
-         (!spec || spec->getType() == xercesc::ContentSpecNode::Leaf);
+         (!contentNode || contentNode->getType() == xercesc::ContentSpecNode::Leaf);
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ ZemSchTypeDef* ZemSchTypeDef::create(ZemXmlSchema* schema, const xercesc::Schema
 }
 
 ZemSchTypeDef* ZemSchTypeDef::create(ZemXmlSchema* schema, const xercesc::DTDElementDecl& decl) {
-  const xercesc::ContentSpecNode* spec = decl.getContentSpec();
+  const xercesc::ContentSpecNode* contentNode = decl.getContentSpec();
   const bool plainText = decl.getModelType() == xercesc::DTDElementDecl::Mixed_Simple &&
                          !decl.hasAttDefs() &&
-                         (!spec || spec->getType() == xercesc::ContentSpecNode::Leaf);
+                         (!contentNode || contentNode->getType() == xercesc::ContentSpecNode::Leaf);
   if (plainText) return ZemSchSimpleTypeDef::create(schema, static_cast<const void*>(&decl));
   return ZemSchComplexTypeDef::create(schema, static_cast<const void*>(&decl));
 }

@@ -1,5 +1,5 @@
 // ZemDFAModel: the content automaton of a complex type, over element kinds.
-// It is built from the type's content specification: an automaton over
+// It is built from the type's content model: an automaton over
 // the leaves (elements and wildcards), whose identical transition columns
 // are merged into kinds, so that every element of a document has at most
 // one kind. Each state knows the kinds possible on some path from it and
@@ -43,7 +43,7 @@ class ZEM_EXPORT ZemDFAModel {
   static constexpr int32_t kNone = -1;
 
   // rc is set (ZEMRC_FORMAT_ERROR) when the model is too large to build.
-  ZemDFAModel(VobRc& rc, const xercesc::ContentSpecNode* spec, const ZemXmlSchema* schema,
+  ZemDFAModel(VobRc& rc, const xercesc::ContentSpecNode* contentNode, const ZemXmlSchema* schema,
               bool isDtd);
 
   // The kind of an element child, or -1 when no leaf admits it.
@@ -61,7 +61,7 @@ class ZEM_EXPORT ZemDFAModel {
   // The leaf automaton and the automaton over kinds, for debugging.
   void dump(std::ostream& os) const;
 
-  // Leaves of the content specification.
+  // Leaves of the content model.
   struct Entry {
     int type;  // 0 element, 6 any, 7 any other, 8 any of a namespace
     uint32_t uri;

@@ -75,7 +75,7 @@ class ZEM_EXPORT ZemSchComplexTypeDef : public VobSchComplexTypeDef, public ZemS
   void setAttributeWildcard(const VobSchWildcard* wildcard) { m_attributeWildcard = wildcard; }
   void setProhibitedSubstitutions(int32_t set) { m_prohibited = set; }
 
-  // The content specification the automaton is built from, or null.
+  // The content model the automaton is built from, or null.
   const xercesc::ContentSpecNode* getContentSpec() const { return m_contentSpec; }
   const std::vector<ContentItem>& getContentItems();
   const LocalNameMap* getLocalNameMap(bool needLock);

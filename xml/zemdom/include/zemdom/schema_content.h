@@ -1,6 +1,6 @@
 // Content-model objects of the XML Schema model: particles, model groups,
 // wildcards and value constraints, each adopted once from the parser's
-// content specification tree or definitions.
+// content-model tree or definitions.
 #pragma once
 
 #include <xercesc/framework/XMLAttDef.hpp>
@@ -143,7 +143,7 @@ class ZEM_EXPORT ZemSchParticle : public VobSchParticle, public ZemSchAdoptable 
   const VobSchModelGroup* m_modelGroup = nullptr;
 };
 
-// The content-spec node kinds of Xerces-C 3.2 seen as the model sees them.
+// The content-model node kinds of Xerces-C 3.2 seen as the model sees them.
 struct ZEM_EXPORT ZemContentSpecKind {
   // Choice and sequence, including the 3.2 model-group variants.
   static bool isChoice(int type);

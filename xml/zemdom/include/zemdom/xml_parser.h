@@ -103,7 +103,7 @@ class ZEM_EXPORT ZemXmlParser : public VobXmlParser {
   static const char* updateEnc(const char* encoding);
   virtual void parseImpl(const void* data, uint32_t length, ZemXmlSchema** schema);
   void parseContentNode(ZemElement& element, ZemContentNode::ZemCnode& holder,
-                        const xercesc::ContentSpecNode* spec);
+                        const xercesc::ContentSpecNode* contentNode);
   ZemElement& findOrAddElement(const XMLCh* name);
   uint32_t declarationId(const XMLCh* qName) const;
 

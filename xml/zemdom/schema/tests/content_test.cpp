@@ -15,13 +15,13 @@ std::u16string text(const XMLCh* chars) { return chars ? chars : u"(null)"; }
 // The particle of an element's content model.
 const ZemSchParticle* contentOf(GrammarSchema& schema, const XMLCh* name) {
   const xercesc::XMLElementDecl* decl = schema.parserElement(name);
-  const xercesc::ContentSpecNode* spec = decl->getContentSpec();
+  const xercesc::ContentSpecNode* contentNode = decl->getContentSpec();
   const xercesc::ComplexTypeInfo* info = nullptr;
   if (schema.isXmlSchema()) {
     info = static_cast<const xercesc::SchemaElementDecl*>(decl)->getComplexTypeInfo();
-    spec = info->getContentSpec();
+    contentNode = info->getContentSpec();
   }
-  return ZemSchParticle::create(&schema, spec, nullptr, info);
+  return ZemSchParticle::create(&schema, contentNode, nullptr, info);
 }
 
 std::u16string names(const VobSchModelGroup& group) {

@@ -66,24 +66,24 @@ int lastLdapResult(st_ldapcext* ld) {
 
 }  // namespace pylldci
 
-pylLdapConnection::pylLdapConnection(PYLXCTL* ctl, const char* servers, const char* dnsSpec) {
+pylLdapConnection::pylLdapConnection(PYLXCTL* ctl, const char* servers, const char* dnsEntry) {
   std::string shown = traceable(servers);
-  PYL_TRACE_FUNCTION("(%p,%s,%s)", static_cast<void*>(ctl), shown.c_str(), textOrNull(dnsSpec));
+  PYL_TRACE_FUNCTION("(%p,%s,%s)", static_cast<void*>(ctl), shown.c_str(), textOrNull(dnsEntry));
   FailureTraceBracket failureTrace(
       ctl, kFuncIdLdapConstructor,
-      captureArgs(ctl, "(%p,%s,%s)", static_cast<void*>(ctl), shown.c_str(), textOrNull(dnsSpec)));
+      captureArgs(ctl, "(%p,%s,%s)", static_cast<void*>(ctl), shown.c_str(), textOrNull(dnsEntry)));
   if (servers) {
     m_szDsName = servers;
   } else {
     dnsMode_ = true;
     PYL_TRACE_NOTE("Using DNS to route LDAP requests.");
-    if (!dnsSpec) {
+    if (!dnsEntry) {
       PYL_TRACE_NOTE("Using default DNS Entry");
     } else {
-      std::string spec = dnsSpec;
-      size_t slash = spec.find('/');
-      std::string name = spec.substr(0, slash);
-      std::string context = slash == std::string::npos ? "" : spec.substr(slash + 1);
+      std::string entry = dnsEntry;
+      size_t slash = entry.find('/');
+      std::string name = entry.substr(0, slash);
+      std::string context = slash == std::string::npos ? "" : entry.substr(slash + 1);
       if (!name.empty()) {
         PYL_TRACE_NOTE("Setting DNS Entry to: %s", name.c_str());
         dnsName_ = name;

@@ -27,8 +27,8 @@ namespace pyl {
 namespace {
 
 // The profile runs inside the body, once for the get and once for the put.
-constexpr ApiCallSpec kBridgeGet{PYLCALLTYPE_BRIDGEGET, PYLGATE_BRIDGE_ONLY, false};
-constexpr ApiCallSpec kSetLdapService{PYLCALLTYPE_SETLDAPSERVICE, 0, true};
+constexpr ApiCallTraits kBridgeGet{PYLCALLTYPE_BRIDGEGET, PYLGATE_BRIDGE_ONLY, false};
+constexpr ApiCallTraits kSetLdapService{PYLCALLTYPE_SETLDAPSERVICE, 0, true};
 constexpr char kControlFormat[] = "pylBrdgCtrl01";
 constexpr uint32_t kReceiveForBridge = 0x30;
 constexpr uint32_t kSendForward = 0x600;

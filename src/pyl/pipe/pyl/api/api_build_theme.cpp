@@ -28,7 +28,7 @@ PYL_TRACE_UNIT("PYLAPI");
 namespace pyl {
 namespace {
 
-constexpr ApiCallSpec kBuildTheme{PYLCALLTYPE_BUILDTHEME, 0, true};
+constexpr ApiCallTraits kBuildTheme{PYLCALLTYPE_BUILDTHEME, 0, true};
 constexpr uint32_t kNeedsSource =
     PYLBTOPT_INSERTWF | PYLBTOPT_REPLACEWF | PYLBTOPT_CLOSE | PYLBTOPT_COPY;
 constexpr uint64_t kEteHead = 1588;

@@ -13,12 +13,12 @@ PYL_TRACE_UNIT("PYLAPI");
 namespace pyl {
 namespace {
 
-constexpr ApiCallSpec kLookUp{PYLCALLTYPE_DIRLOOKUP, 0, true};
-constexpr ApiCallSpec kGetItem{PYLCALLTYPE_DIRGETDN, 0, true};
-constexpr ApiCallSpec kUpdateItem{PYLCALLTYPE_DIRUPDATEITEM, 0, true};
-constexpr ApiCallSpec kDeleteItem{PYLCALLTYPE_DIRDELETEITEM, 0, true};
-constexpr ApiCallSpec kModCount{PYLCALLTYPE_DIRGETMODCOUNT, 0, true};
-constexpr ApiCallSpec kSetAccess{PYLCALLTYPE_DIRSETACCESS, PYLGATE_NO_HANDLE, false};
+constexpr ApiCallTraits kLookUp{PYLCALLTYPE_DIRLOOKUP, 0, true};
+constexpr ApiCallTraits kGetItem{PYLCALLTYPE_DIRGETDN, 0, true};
+constexpr ApiCallTraits kUpdateItem{PYLCALLTYPE_DIRUPDATEITEM, 0, true};
+constexpr ApiCallTraits kDeleteItem{PYLCALLTYPE_DIRDELETEITEM, 0, true};
+constexpr ApiCallTraits kModCount{PYLCALLTYPE_DIRGETMODCOUNT, 0, true};
+constexpr ApiCallTraits kSetAccess{PYLCALLTYPE_DIRSETACCESS, PYLGATE_NO_HANDLE, false};
 
 diritem::Item itemOf(const PYLBUFFER* item) {
   if (!item || !item->pBuffer) return {nullptr, 0};

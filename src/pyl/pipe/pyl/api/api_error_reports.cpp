@@ -26,8 +26,8 @@ PYL_TRACE_UNIT("PYLAPI");
 namespace pyl {
 namespace {
 
-constexpr ApiCallSpec kReportError{PYLCALLTYPE_REPORTERROR, PYLGATE_KEEP_QUEUE_NAME, false};
-constexpr ApiCallSpec kPutException{PYLCALLTYPE_PUTEXCEPTION, PYLGATE_KEEP_QUEUE_NAME, false};
+constexpr ApiCallTraits kReportError{PYLCALLTYPE_REPORTERROR, PYLGATE_KEEP_QUEUE_NAME, false};
+constexpr ApiCallTraits kPutException{PYLCALLTYPE_PUTEXCEPTION, PYLGATE_KEEP_QUEUE_NAME, false};
 constexpr uint32_t kAllElementParts = 0x3F;
 
 // The call record takes the theme of the caller's pointer.

@@ -20,7 +20,7 @@ PYL_TRACE_UNIT("PYLAPI");
 namespace pyl {
 namespace {
 
-constexpr ApiCallSpec kAllocBuffer{PYLCALLTYPE_GETBUFFER, PYLGATE_NO_HANDLE, true};
+constexpr ApiCallTraits kAllocBuffer{PYLCALLTYPE_GETBUFFER, PYLGATE_NO_HANDLE, true};
 
 bool holdsLibraryBlock(const PYLBUFFER& buffer) {
   return (buffer.Status & PYLBUFFER_LIBRARY) && buffer.pBuffer;
@@ -158,15 +158,16 @@ PYL_EXPORT int32_t pylFreeBuffer(HPYL handle, PYLBUFFER* buffer) {
   PYL_API_FUNCTION(apiid::FreeBuffer, "%lX, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(buffer));
   if (handle == 0 && buffer && holdsLibraryBlock(*buffer)) handle = blockOwner(*buffer);
-  const ApiCallSpec spec{PYLCALLTYPE_FREEBUFFER, handle ? 0u : PYLGATE_NO_HANDLE, true};
-  PYL_API_RETURN(runApiCall(spec, handle, [&](ApiCall& call) { return freeBody(call, buffer); }));
+  const ApiCallTraits traits{PYLCALLTYPE_FREEBUFFER, handle ? 0u : PYLGATE_NO_HANDLE, true};
+  PYL_API_RETURN(runApiCall(traits, handle, [&](ApiCall& call) { return freeBody(call, buffer); }));
 }
 
 PYL_EXPORT int32_t pylCloseHandle(HPYL handle, PYLHANDLE* closed) {
   PYL_API_FUNCTION(apiid::CloseHandle, "%lX, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(closed));
-  const ApiCallSpec spec{PYLCALLTYPE_CLOSEHANDLE, handle ? 0u : PYLGATE_NO_HANDLE, true};
-  PYL_API_RETURN(runApiCall(spec, handle, [&](ApiCall& call) { return closeBody(call, closed); }));
+  const ApiCallTraits traits{PYLCALLTYPE_CLOSEHANDLE, handle ? 0u : PYLGATE_NO_HANDLE, true};
+  PYL_API_RETURN(
+      runApiCall(traits, handle, [&](ApiCall& call) { return closeBody(call, closed); }));
 }
 
 }  // extern "C"

@@ -20,9 +20,9 @@ bool refusedAsBusy(const PylThreadContext* context) {
          context->errorStatus.Main.ReturnCode == PYLRC_CALL_IN_PROGRESS;
 }
 
-void finishApiCall(const ApiCallSpec& spec, ApiCall& call, int32_t result, bool refusedBusy) {
+void finishApiCall(const ApiCallTraits& traits, ApiCall& call, int32_t result, bool refusedBusy) {
   if (!call.context || refusedBusy) return;
-  if (spec.profile)
+  if (traits.profile)
     pylErrorFinishCall(call.context, result, call.marked);
   else if (call.marked)
     pylErrorEndCall(*call.context);

@@ -17,7 +17,7 @@ struct PylThreadContext;
 struct PylConnection;
 
 // What the frame knows of one export.
-struct ApiCallSpec {
+struct ApiCallTraits {
   uint32_t callType;   // PYLCALLTYPE_...
   uint32_t gateFlags;  // PYLGATE_...
   bool profile;        // the error profile runs at the end
@@ -36,7 +36,7 @@ void recordCaughtException(const char* what);
 
 // Runs the error profile (when the export has one) and releases the marks;
 // a call refused because another is in progress touches neither.
-void finishApiCall(const ApiCallSpec& spec, ApiCall& call, int32_t result, bool refusedBusy);
+void finishApiCall(const ApiCallTraits& traits, ApiCall& call, int32_t result, bool refusedBusy);
 
 // Releases the marks after a caught exception: the profile does not run.
 void abandonApiCall(ApiCall& call);
@@ -45,12 +45,12 @@ void abandonApiCall(ApiCall& call);
 bool refusedAsBusy(const PylThreadContext* context);
 
 template <class Body>
-int32_t runApiCall(const ApiCallSpec& spec, HPYL handle, Body&& body) {
+int32_t runApiCall(const ApiCallTraits& traits, HPYL handle, Body&& body) {
   ApiCall call{handle, nullptr, nullptr, 0};
   int32_t result = 0;
   bool refusedBusy = false;
   try {
-    result = pylErrorInitCall(handle, spec.gateFlags, spec.callType, &call.context,
+    result = pylErrorInitCall(handle, traits.gateFlags, traits.callType, &call.context,
                               &call.connection, &call.marked);
     if (result)
       result = body(call);
@@ -65,7 +65,7 @@ int32_t runApiCall(const ApiCallSpec& spec, HPYL handle, Body&& body) {
     abandonApiCall(call);
     return 0;
   }
-  finishApiCall(spec, call, result, refusedBusy);
+  finishApiCall(traits, call, result, refusedBusy);
   return result;
 }
 

@@ -19,8 +19,8 @@ PYL_TRACE_UNIT("PYLAPI");
 namespace pyl {
 namespace {
 
-constexpr ApiCallSpec kInitialize{PYLCALLTYPE_INITIALIZE, PYLGATE_NO_HANDLE, true};
-constexpr ApiCallSpec kTerminate{PYLCALLTYPE_TERMINATE, 0, false};
+constexpr ApiCallTraits kInitialize{PYLCALLTYPE_INITIALIZE, PYLGATE_NO_HANDLE, true};
+constexpr ApiCallTraits kTerminate{PYLCALLTYPE_TERMINATE, 0, false};
 constexpr uint32_t kDumpOnApiErrors = 2;
 
 // The end of the thread's last connection closes its open themes: the

@@ -92,7 +92,7 @@ PYL_EXPORT int32_t pylInterpretMessage(HPYL handle, uint32_t options, PYLMSG* me
                                        PYLMSGINFO* info) {
   PYL_API_FUNCTION(apiid::InterpretMessage, "%lX, %X, %p, %p", static_cast<unsigned long>(handle),
                    options, static_cast<void*>(message), static_cast<void*>(info));
-  constexpr ApiCallSpec kInterpret{PYLCALLTYPE_INTERPRETMSG, 0, false};
+  constexpr ApiCallTraits kInterpret{PYLCALLTYPE_INTERPRETMSG, 0, false};
   PYL_API_RETURN(runApiCall(kInterpret, handle, [&](ApiCall& call) {
     return interpretBody(call, options, message, info);
   }));

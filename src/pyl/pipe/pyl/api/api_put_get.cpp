@@ -25,10 +25,10 @@ namespace pyl {
 namespace {
 
 // The profile runs inside the bodies, before the clean-up.
-constexpr ApiCallSpec kPutRequest{PYLCALLTYPE_PUTREQUEST, PYLGATE_CLIENT_ONLY, false};
-constexpr ApiCallSpec kPutResponse{PYLCALLTYPE_PUTRESPONSE, PYLGATE_SERVER_ONLY, false};
-constexpr ApiCallSpec kGetRequest{PYLCALLTYPE_GETREQUEST, PYLGATE_SERVER_ONLY, false};
-constexpr ApiCallSpec kGetResponse{PYLCALLTYPE_GETRESPONSE, PYLGATE_CLIENT_ONLY, false};
+constexpr ApiCallTraits kPutRequest{PYLCALLTYPE_PUTREQUEST, PYLGATE_CLIENT_ONLY, false};
+constexpr ApiCallTraits kPutResponse{PYLCALLTYPE_PUTRESPONSE, PYLGATE_SERVER_ONLY, false};
+constexpr ApiCallTraits kGetRequest{PYLCALLTYPE_GETREQUEST, PYLGATE_SERVER_ONLY, false};
+constexpr ApiCallTraits kGetResponse{PYLCALLTYPE_GETRESPONSE, PYLGATE_CLIENT_ONLY, false};
 
 // The destination of a control message: the core looks up the bridge
 // route to the queue and puts the queue and element into the route entry.
@@ -208,7 +208,7 @@ PYL_EXPORT int32_t pylPutControlResponse(HPYL handle, PYLMSG* message, PYLPUTOPT
                    static_cast<unsigned long>(handle), static_cast<void*>(message),
                    static_cast<void*>(options), static_cast<void*>(sync),
                    static_cast<void*>(theme));
-  constexpr ApiCallSpec kControlResponse{PYLCALLTYPE_PUTRESPONSE, PYLGATE_NESTED, false};
+  constexpr ApiCallTraits kControlResponse{PYLCALLTYPE_PUTRESPONSE, PYLGATE_NESTED, false};
   PYL_API_RETURN(runApiCall(kControlResponse, handle, [&](ApiCall& call) {
     return putResponseBody(call, message, options, sync, theme, true);
   }));

@@ -20,8 +20,8 @@ PYL_TRACE_UNIT("PYLAPI");
 namespace pyl {
 namespace {
 
-constexpr ApiCallSpec kQueryContext{PYLCALLTYPE_QUERYCONTEXT, 0, true};
-constexpr ApiCallSpec kQuery{PYLCALLTYPE_QUERY, 0, false};
+constexpr ApiCallTraits kQueryContext{PYLCALLTYPE_QUERYCONTEXT, 0, true};
+constexpr ApiCallTraits kQuery{PYLCALLTYPE_QUERY, 0, false};
 constexpr uint32_t kTextItem = 132;
 constexpr uint32_t kAppDefItem = 420;
 // Items come in this order: the queue before its queue manager.

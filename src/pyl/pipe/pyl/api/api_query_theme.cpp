@@ -20,7 +20,7 @@ PYL_TRACE_UNIT("PYLAPI");
 namespace pyl {
 namespace {
 
-constexpr ApiCallSpec kQueryTheme{PYLCALLTYPE_QUERYTHEME, 0, true};
+constexpr ApiCallTraits kQueryTheme{PYLCALLTYPE_QUERYTHEME, 0, true};
 constexpr uint32_t kItemBits = 0x7F;
 constexpr uint32_t kEmptyWorkflow = 1756;  // a one-hop version 5 workflow
 

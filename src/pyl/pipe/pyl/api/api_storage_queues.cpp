@@ -32,13 +32,13 @@ namespace {
 
 // The open runs its error profile itself: a queue that must exist and
 // does not is no error.
-constexpr ApiCallSpec kOpen{PYLCALLTYPE_OPENSTORAGEQ, 0, false};
-constexpr ApiCallSpec kPut{PYLCALLTYPE_PUTTOSTORAGEQ, 0, false};
-constexpr ApiCallSpec kGet{PYLCALLTYPE_GETFROMSTORAGEQ, 0, false};
-constexpr ApiCallSpec kClose{PYLCALLTYPE_CLOSESTORAGEQ, 0, true};
-constexpr ApiCallSpec kDelete{PYLCALLTYPE_DELETESTORAGEQ, 0, true};
-constexpr ApiCallSpec kPurge{PYLCALLTYPE_PURGEQTOEMS, 0, true};
-constexpr ApiCallSpec kQmgrConnect{PYLCALLTYPE_QMGRCONNECT, 0, true};
+constexpr ApiCallTraits kOpen{PYLCALLTYPE_OPENSTORAGEQ, 0, false};
+constexpr ApiCallTraits kPut{PYLCALLTYPE_PUTTOSTORAGEQ, 0, false};
+constexpr ApiCallTraits kGet{PYLCALLTYPE_GETFROMSTORAGEQ, 0, false};
+constexpr ApiCallTraits kClose{PYLCALLTYPE_CLOSESTORAGEQ, 0, true};
+constexpr ApiCallTraits kDelete{PYLCALLTYPE_DELETESTORAGEQ, 0, true};
+constexpr ApiCallTraits kPurge{PYLCALLTYPE_PURGEQTOEMS, 0, true};
+constexpr ApiCallTraits kQmgrConnect{PYLCALLTYPE_QMGRCONNECT, 0, true};
 
 constexpr size_t kGeneratedPrefixMax = 10;
 constexpr size_t kRouteNameMax = 147;

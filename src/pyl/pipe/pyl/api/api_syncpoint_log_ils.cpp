@@ -95,7 +95,7 @@ extern "C" {
 PYL_EXPORT int32_t pylCommit(HPYL handle, PYLSYNC* sync) {
   PYL_API_FUNCTION(apiid::Commit, "%lX, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(sync));
-  constexpr ApiCallSpec kCommit{PYLCALLTYPE_COMMIT, 0, true};
+  constexpr ApiCallTraits kCommit{PYLCALLTYPE_COMMIT, 0, true};
   PYL_API_RETURN(runApiCall(kCommit, handle, [&](ApiCall& call) {
     return syncpointBody(call, sync, PYLSYNCTYPE_COMMIT, "Commit only permitted for PYLSYNC_LOCAL");
   }));
@@ -104,7 +104,7 @@ PYL_EXPORT int32_t pylCommit(HPYL handle, PYLSYNC* sync) {
 PYL_EXPORT int32_t pylRollback(HPYL handle, PYLSYNC* sync) {
   PYL_API_FUNCTION(apiid::Rollback, "%lX, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(sync));
-  constexpr ApiCallSpec kRollback{PYLCALLTYPE_ROLLBACK, 0, true};
+  constexpr ApiCallTraits kRollback{PYLCALLTYPE_ROLLBACK, 0, true};
   PYL_API_RETURN(runApiCall(kRollback, handle, [&](ApiCall& call) {
     return syncpointBody(call, sync, PYLSYNCTYPE_ROLLBACK,
                          "Rollback only permitted for PYLSYNC_LOCAL");
@@ -114,7 +114,7 @@ PYL_EXPORT int32_t pylRollback(HPYL handle, PYLSYNC* sync) {
 PYL_EXPORT int32_t pylDeleteQueue(HPYL handle, char* queueName) {
   PYL_API_FUNCTION(apiid::DeleteQueue, "%lX, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(queueName));
-  constexpr ApiCallSpec kDelete{PYLCALLTYPE_DELETESTORAGEQ, 0, true};
+  constexpr ApiCallTraits kDelete{PYLCALLTYPE_DELETESTORAGEQ, 0, true};
   PYL_API_RETURN(runApiCall(kDelete, handle, [&](ApiCall& call) -> int32_t {
     if (!queueName) return refuseArgument(PYLRC_INVALID_PARAMETER, 2, "Supplied Q name is NULL");
     return pylRouteCheckName(call.handle, queueName, kLocalSubnetOnly) &&
@@ -124,20 +124,20 @@ PYL_EXPORT int32_t pylDeleteQueue(HPYL handle, char* queueName) {
 
 PYL_EXPORT int32_t pylWriteLog(PYLLOGDATA* log) {
   PYL_API_FUNCTION(apiid::WriteLog, "%p", static_cast<void*>(log));
-  constexpr ApiCallSpec kWriteLog{PYLCALLTYPE_WRITELOG, PYLGATE_NO_HANDLE, true};
+  constexpr ApiCallTraits kWriteLog{PYLCALLTYPE_WRITELOG, PYLGATE_NO_HANDLE, true};
   PYL_API_RETURN(runApiCall(kWriteLog, 0, [&](ApiCall& call) { return logBody(call, log, 1); }));
 }
 
 PYL_EXPORT int32_t pylWriteSysLog(PYLLOGDATA* log) {
   PYL_API_FUNCTION(apiid::WriteSysLog, "%p", static_cast<void*>(log));
-  constexpr ApiCallSpec kWriteSysLog{PYLCALLTYPE_WRITESYSLOG, PYLGATE_NO_HANDLE, true};
+  constexpr ApiCallTraits kWriteSysLog{PYLCALLTYPE_WRITESYSLOG, PYLGATE_NO_HANDLE, true};
   PYL_API_RETURN(runApiCall(kWriteSysLog, 0, [&](ApiCall& call) { return logBody(call, log, 0); }));
 }
 
 PYL_EXPORT int32_t pylSendAlert(HPYL handle, PYLLOGDATA* alert) {
   PYL_API_FUNCTION(apiid::SendAlert, "%lX, %p", static_cast<unsigned long>(handle),
                    static_cast<void*>(alert));
-  constexpr ApiCallSpec kSendAlert{PYLCALLTYPE_SENDALERT, 0, true};
+  constexpr ApiCallTraits kSendAlert{PYLCALLTYPE_SENDALERT, 0, true};
   PYL_API_RETURN(runApiCall(kSendAlert, handle, [&](ApiCall& call) -> int32_t {
     return pylLogValidate(alert) && pylEteReportAlert(call.context, alert);
   }));
@@ -146,14 +146,14 @@ PYL_EXPORT int32_t pylSendAlert(HPYL handle, PYLLOGDATA* alert) {
 PYL_EXPORT int32_t pylSetILSData(PYLILSOPT* options, HPYLILS* handle) {
   PYL_API_FUNCTION(apiid::SetILSData, "%p, %p", static_cast<void*>(options),
                    static_cast<void*>(handle));
-  constexpr ApiCallSpec kSetIls{PYLCALLTYPE_SETILSDATA, PYLGATE_NO_HANDLE, true};
+  constexpr ApiCallTraits kSetIls{PYLCALLTYPE_SETILSDATA, PYLGATE_NO_HANDLE, true};
   PYL_API_RETURN(runApiCall(kSetIls, 0, [&](ApiCall&) { return setIlsBody(options, handle); }));
 }
 
 PYL_EXPORT int32_t pylGetILSData(PYLILSOPT* options, HPYLILS handle) {
   PYL_API_FUNCTION(apiid::GetILSData, "%p, %lX", static_cast<void*>(options),
                    static_cast<unsigned long>(handle));
-  constexpr ApiCallSpec kGetIls{PYLCALLTYPE_GETILSDATA, PYLGATE_NO_HANDLE, true};
+  constexpr ApiCallTraits kGetIls{PYLCALLTYPE_GETILSDATA, PYLGATE_NO_HANDLE, true};
   PYL_API_RETURN(runApiCall(kGetIls, 0, [&](ApiCall&) { return getIlsBody(options, handle); }));
 }
 

@@ -81,7 +81,7 @@ void takeDetails(PylConnection& connection) {
   copyField(connection.routeCache.inputModelQueue, connection.appDef.ModelQ);
 }
 
-// The caller's record seeds the details; pointers in it are not taken.
+// The caller's record is where the details start; pointers in it are not taken.
 void takeCallersDetails(const void* record, PYLINITDTL& details) {
   uint32_t version = 0;
   std::memcpy(&version, record, sizeof version);

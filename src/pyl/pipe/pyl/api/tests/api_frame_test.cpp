@@ -84,8 +84,8 @@ TEST_F(ApiFrameTest, CallsOfTheOtherElementTypeAreRefused) {
 TEST_F(ApiFrameTest, CaughtExceptionIsRecordedAndNextCallWorks) {
   HPYL client = openClient();
   track(client);
-  const ApiCallSpec spec{PYLCALLTYPE_APPLICATION, 0, true};
-  EXPECT_EQ(runApiCall(spec, client,
+  const ApiCallTraits traits{PYLCALLTYPE_APPLICATION, 0, true};
+  EXPECT_EQ(runApiCall(traits, client,
                        [](ApiCall&) -> int32_t { throw std::runtime_error("body failed"); }),
             0);
   const LastError caught = lastError();

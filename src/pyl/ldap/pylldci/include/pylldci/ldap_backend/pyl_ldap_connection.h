@@ -40,8 +40,8 @@ class PYLLDCI_EXPORT pylLdapUrlDesc {
 class PYLLDCI_EXPORT pylLdapConnection : public pylDirConnection {
  public:
   // servers: LDAP URLs separated by ";"; without them the servers come
-  // from DNS, and dnsSpec ("name[/contextDn]") names the DNS entry.
-  pylLdapConnection(PYLXCTL* ctl, const char* servers, const char* dnsSpec);
+  // from DNS, and dnsEntry ("name[/contextDn]") names the DNS entry.
+  pylLdapConnection(PYLXCTL* ctl, const char* servers, const char* dnsEntry);
   ~pylLdapConnection() override;
 
   int exists(PYLXCTL* ctl, const char* name, pylEntryType type, const char* gateway) override;
