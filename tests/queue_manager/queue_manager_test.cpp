@@ -31,8 +31,6 @@ class QueueManagerProcesses : public ::testing::Test {
     setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/fixture_directory.txt", 1);
     setenv("PYLNODENAME", "QMNODE", 1);
     setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
-    setenv("ORVANE_QUVO_LIBPATH", VELA_PLUGIN_DIR, 1);
-    setenv("PYLFAILURETRACEDIR", VELA_BINARY_DIR "/tests/ffdc", 1);
   }
   void TearDown() override {
     for (pid_t pid : running_) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);

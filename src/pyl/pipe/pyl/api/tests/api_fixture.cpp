@@ -58,10 +58,6 @@ void ApiTest::SetUpTestSuite() {
   setenv("PYL_FIXTURE_DIRECTORY", fixtureFile().c_str(), 1);
   setenv("PYLNODENAME", "APINODE", 1);
   setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
-  // The test's environment list keeps only its first entry: the exits'
-  // folder and the user log are set here as well.
-  setenv("ORVANE_QUVO_LIBPATH", VELA_PLUGIN_DIR, 0);
-  setenv("PYLLOGFILENAME", VELA_BINARY_DIR "/tests/ffdc/pyl_api_user.log", 0);
 }
 
 HPYL ApiTest::openClient(const char* name) {
