@@ -7,10 +7,16 @@
 #include <utility>
 
 #include "core/rc_set.h"
+#include "fields/xml_complex_types.h"
 #include "zemdata/complex_type.h"
 #include "zemdata/field_path.h"
 #include "zemdata/value.h"
+#include "zemdata/xml_elem.h"
+#include "zemdata/xml_pi_single.h"
+#include "zemdom/elem_ordering.h"
+#include "zemdom/schema_decl.h"
 #include "zemdom/schema_util.h"
+#include "zemdom/xml_schema.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -29,10 +35,23 @@ ZemDcXmlDoc::ZemDcXmlDoc(uint32_t options, XERCES_CPP_NAMESPACE::DOMDocument* do
     options_ |= DOC_NAMESPACES;
 }
 
+ZemDcXmlDoc::ZemDcXmlDoc(const ZemDcXmlDoc& other, const VobFastHeapRef& heap)
+    : ZemDcXmlField(new ZemDcXmlId(ZemDcXmlId::ID_DOC), nullptr, this, heap),
+      options_(other.options_),
+      dom_(nullptr),
+      canRedeclare_(other.canRedeclare_) {
+  if (XERCES_CPP_NAMESPACE::DOMDocument* source = other.getDocument())
+    dom_ = static_cast<XERCES_CPP_NAMESPACE::DOMDocument*>(source->cloneNode(true));
+}
+
 ZemDcXmlDoc::~ZemDcXmlDoc() {
-  // The root field's subtree may still read its identifier while it goes.
+  // Instruction fields that only the recently-used list kept go with it.
+  freeListedChildren();
+  // The root field's subtree may still read its identifier while it goes,
+  // so the field goes first.
   delete root_;
   delete rootId_;
+  schema_.reset();
   if (dom_) dom_->release();
 }
 
@@ -43,8 +62,7 @@ void* ZemDcXmlDoc::cast(ZemDcTypeId id) {
 }
 
 const ZemDcComplexType& ZemDcXmlDoc::getDocComplexType() {
-  static const ZemDcComplexTypeImpl type(ZEMDC_XMLDOC, ZEMDC_NONE, nullptr);
-  return type;
+  return ZemDcXmlComplexTypes::document();
 }
 
 bool ZemDcXmlDoc::hasActualValue() const { return dom_ && dom_->getFirstChild(); }
@@ -55,8 +73,25 @@ XERCES_CPP_NAMESPACE::DOMDocument* ZemDcXmlDoc::getDocument() const {
 }
 
 XERCES_CPP_NAMESPACE::DOMDocument* ZemDcXmlDoc::releaseDomNode() {
+  // No field may keep a node of the document it no longer owns.
+  if (root_) root_->setDirty();
   domReleased_ = true;
   return std::exchange(dom_, nullptr);
+}
+
+ZemXmlSchema& ZemDcXmlDoc::getSchema() const {
+  if (!schema_.get()) schema_.reset(new ZemXmlSchemaNone);
+  return *schema_;
+}
+
+bool ZemDcXmlDoc::hasSchema() const {
+  return schema_.get() && schema_->getSchemaType() != VobXmlSchema::NO_SCHEMA;
+}
+
+void ZemDcXmlDoc::setSchema(zemauto_ptr<ZemXmlSchema>& schema) { schema_ = schema; }
+
+const ZemSchDecl* ZemDcXmlDoc::findGlobalDecl(bool, const ZemDcXmlName&) const {
+  zemThrowCheck("0", __LINE__, UNIT);
 }
 
 uint32_t ZemDcXmlDoc::getBinOption(uint32_t options, uint32_t defaultForm) const {
@@ -77,6 +112,44 @@ uint32_t ZemDcXmlDoc::getParseOpt() const {
   if (options_ & PARSE_OPTION_4) parse |= 0x04;
   if (options_ & PARSE_OPTION_1) parse |= 0x01;
   return parse;
+}
+
+uint32_t ZemDcXmlDoc::prepareWrite(VobRc& rc, uint32_t options) {
+  if (!root_) return 0;
+  root_->createElement(rc);
+  if (rc.isError()) return 0;
+  return prepareWrite(rc, options, *root_);
+}
+
+uint32_t ZemDcXmlDoc::prepareWrite(VobRc& rc, uint32_t options, ZemDcXmlElem& element) {
+  if (!(options & 0x2) && hasSchema()) {
+    const ZemSchDecl* decl = element.getSchDecl();
+    ZemSchElementDecl* elementDecl =
+        decl ? const_cast<ZemSchDecl*>(decl)->toElementDecl() : nullptr;
+    ZemXmlElemOrdering::reorder(rc, element.getElement(), elementDecl, &getSchema());
+    if (rc.isError()) return 0;
+  }
+  uint32_t writer = (options & 0x1) ? 1 : 3;
+  if (options & 0x4) writer &= ~0x1u;
+  return writer;
+}
+
+void ZemDcXmlDoc::setValue(VobRc& rc, const ZemDcObjectRef& value, uint32_t options) {
+  if (value && value->canCast(ZEMDC_XMLDOC)) {
+    auto* source = static_cast<ZemDcXmlDoc*>(value->cast(ZEMDC_XMLDOC));
+    if (root_)
+      root_->set(
+          rc,
+          ZemDcObjectRef(source->getRoot() ? static_cast<ZemDcField*>(source->getRoot()) : nullptr),
+          options);
+    return;
+  }
+  if (value && value->canCast(ZEMDC_XMLELEM)) {
+    ZemDcAssignment::createAndAssign(rc, ZemDcObjectRef(static_cast<ZemDcField*>(this)), value,
+                                     options);
+    return;
+  }
+  zemThrowCheck("0", __LINE__, UNIT);
 }
 
 void ZemDcXmlDoc::setNothing() {
@@ -103,6 +176,14 @@ ZemDcRef<ZemDcField> ZemDcXmlDoc::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId>
     case ZemDcXmlId::ID_ELEM:
       found = getElement(rc, *id, options);
       break;
+    case ZemDcXmlId::ID_PI: {
+      // A new field on every lookup; freeChild deletes it once unreferenced.
+      if (!id.isOwner()) id.reset(new ZemDcXmlId(getHeap(), *id));
+      auto* pi = new (getHeap()) ZemDcXmlPiSingle(id.release(), this, getHeap());
+      pi->setFastHeap(getHeap());
+      found = ZemDcRef<ZemDcField>(static_cast<ZemDcField*>(pi));
+      break;
+    }
     default:
       break;
   }
@@ -110,8 +191,16 @@ ZemDcRef<ZemDcField> ZemDcXmlDoc::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId>
   return found;
 }
 
-ZemDcRef<ZemDcField> ZemDcXmlDoc::getElement(VobRc& rc, const ZemDcXmlId& id, uint32_t options) {
+int32_t ZemDcXmlDoc::resolveUriForName(ZemDcXmlName& name, bool ignoreDefinition) const {
+  return root_ ? root_->resolveUriForName(name, ignoreDefinition) : -1;
+}
+
+ZemDcRef<ZemDcField> ZemDcXmlDoc::getElement(VobRc& rc, ZemDcXmlId& id, uint32_t options) {
   if (!root_ || !rootId_) return ZemDcRef<ZemDcField>();
+  if (options_ & DOC_NAMESPACES) {
+    root_->resolveUri(rc, id);
+    if (rc.isError()) return ZemDcRef<ZemDcField>();
+  }
   if (id.getName().fastCompare(rootId_->getName()) != 0) return ZemDcRef<ZemDcField>();
   if (id.hasFilter() && !checkFilter(id)) return ZemDcRef<ZemDcField>();
   if (!id.isScalarIndex(options)) {
@@ -119,7 +208,7 @@ ZemDcRef<ZemDcField> ZemDcXmlDoc::getElement(VobRc& rc, const ZemDcXmlId& id, ui
                "Array subscript operator cannot be applied to the root element.");
     return ZemDcRef<ZemDcField>();
   }
-  return ZemDcRef<ZemDcField>(root_);
+  return ZemDcRef<ZemDcField>(static_cast<ZemDcField*>(root_));
 }
 
 bool ZemDcXmlDoc::checkFilter(const ZemDcXmlId& id) {
@@ -139,11 +228,12 @@ void ZemDcXmlDoc::freeChild(ZemDcXmlField* child) {
 uint32_t ZemDcXmlDoc::getNumOfFields(uint32_t) const { return 1; }
 
 ZemDcRef<ZemDcField> ZemDcXmlDoc::getFieldAt(VobRc&, uint32_t index, uint32_t) {
-  return index == 0 ? ZemDcRef<ZemDcField>(root_) : ZemDcRef<ZemDcField>();
+  return index == 0 && root_ ? ZemDcRef<ZemDcField>(static_cast<ZemDcField*>(root_))
+                             : ZemDcRef<ZemDcField>();
 }
 
-void ZemDcXmlDoc::setRoot(zemauto_ptr<ZemDcXmlId>& id, zemauto_ptr<ZemDcXmlField>& root) {
-  ZemDcXmlField* newRoot = root.release();
+void ZemDcXmlDoc::setRoot(zemauto_ptr<ZemDcXmlId>& id, zemauto_ptr<ZemDcXmlElem>& root) {
+  ZemDcXmlElem* newRoot = root.release();
   ZemDcXmlId* newId = id.release();
   if (root_ != newRoot) delete root_;
   if (rootId_ != newId) delete rootId_;
@@ -152,7 +242,10 @@ void ZemDcXmlDoc::setRoot(zemauto_ptr<ZemDcXmlId>& id, zemauto_ptr<ZemDcXmlField
 }
 
 void ZemDcXmlDoc::setDoc(XERCES_CPP_NAMESPACE::DOMDocument* dom) {
-  if (dom_ && dom_ != dom) dom_->release();
+  if (dom_ && dom_ != dom) {
+    if (root_) root_->setDirty();
+    dom_->release();
+  }
   dom_ = dom;
   domReleased_ = false;
 }

@@ -3,6 +3,8 @@
 
 #include "core/rc_set.h"
 #include "zemdata/field_path.h"
+#include "zemdata/xml_doc.h"
+#include "zemdata/xml_elem.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -77,6 +79,38 @@ ZemDcRef<ZemDcField> ZemDcXmlField::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlI
   return ZemDcRef<ZemDcField>();
 }
 
+int32_t ZemDcXmlField::resolveUriForName(ZemDcXmlName& name, bool ignoreDefinition) const {
+  const ZemDcXmlField* next = parent_ ? parent_ : getDoc();
+  if (next == this) return -1;
+  return next->resolveUriForName(name, ignoreDefinition);
+}
+
+void ZemDcXmlField::checkNsHandling(VobRc& rc) const {
+  if (!isNsEnabled())
+    zemDcSetRc(rc, ZEMRC_XMLNS_DISABLED, "XML namespaces handling is not enabled.");
+}
+
+ZemDcXmlElem* ZemDcXmlField::getXmlTopElem() const {
+  ZemDcXmlField* root = root_;
+  if (root->canCast(ZEMDC_XMLDOC))
+    return static_cast<ZemDcXmlDoc*>(root->cast(ZEMDC_XMLDOC))->getRoot();
+  if (root->canCast(ZEMDC_XMLELEM)) return static_cast<ZemDcXmlElem*>(root->cast(ZEMDC_XMLELEM));
+  // A repeating root: the topmost element field of this field's chain.
+  auto asElem = [](const ZemDcXmlField* field) {
+    return field && field->canCast(ZEMDC_XMLELEM)
+               ? static_cast<ZemDcXmlElem*>(const_cast<ZemDcXmlField*>(field)->cast(ZEMDC_XMLELEM))
+               : nullptr;
+  };
+  ZemDcXmlElem* top = asElem(this);
+  ZemDcRef<ZemDcField> parent = getParent();
+  while (ZemDcXmlElem* elem =
+             asElem(parent ? static_cast<ZemDcXmlField*>(parent->cast(ZEMDC_XMLFIELD)) : nullptr)) {
+    top = elem;
+    parent = elem->getParent();
+  }
+  return top;
+}
+
 ZemDcRef<ZemDcField> ZemDcXmlField::getParent() const {
   if (parent_ && parent_->canCast(ZEMDC_ARRAY)) return ZemDcRef<ZemDcField>(parent_->parent_);
   return ZemDcRef<ZemDcField>(parent_);
@@ -132,6 +166,18 @@ void ZemDcXmlField::freeField() {
 }
 
 void ZemDcXmlField::freeChild(ZemDcXmlField*) {}
+
+void ZemDcXmlField::freeListedChildren() {
+  ZEM_CHECK(root_ == this, UNIT);
+  for (ZemDcXmlField* field = record_->oldest; field;) {
+    ZemDcXmlField* newer = field->newer_;
+    if (field->parent_ == this && field->getRefCount() == 0) {
+      unlinkFromLru(field);
+      freeChild(field);
+    }
+    field = newer;
+  }
+}
 
 void ZemDcXmlField::referenced() {
   if (parent_) parent_->addRef();

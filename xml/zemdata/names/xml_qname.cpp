@@ -1,4 +1,5 @@
 #include "core/rc_set.h"
+#include "fields/xml_complex_types.h"
 #include "zemdata/complex_type.h"
 #include "zemdata/string_value.h"
 #include "zemdata/xml_name.h"
@@ -48,7 +49,7 @@ ZemDcRef<ZemDcXmlQName> ZemDcXmlQName::fromString(VobRc& rc, const VobFastHeapRe
 }
 
 const ZemDcComplexType& ZemDcXmlQName::getComplexType() const {
-  return ZemDcComplexTypeHelper::getValue(ZEMDC_XMLQNAME);
+  return ZemDcXmlComplexTypes::qname();
 }
 
 ZemDcObjectRef ZemDcXmlQName::clone(const VobFastHeapRef& heap, uint32_t) const {

@@ -6,6 +6,8 @@
 #include "zem_export.h"
 #include "zemdata/type_id.h"
 
+class ZemDcObject;
+
 class ZEM_EXPORT ZemDcComplexType {
  public:
   ZemDcComplexType() = default;
@@ -152,6 +154,10 @@ class ZEM_EXPORT ZemDcRepeatingType {
     ASSIGN_ARRAY_FROM_LIST = 14
   };
   explicit ZemDcRepeatingType(Kind kind) : kind_(kind) {}
+  // The kind of a definition (or any complex type), and of an object by its
+  // class and complex type.
+  explicit ZemDcRepeatingType(const ZemDcComplexType& definition);
+  explicit ZemDcRepeatingType(const ZemDcObject& object);
   Kind getKind() const { return kind_; }
   bool isScalar() const { return kind_ == SCALAR; }
   bool isUnknown() const { return kind_ == UNKNOWN; }

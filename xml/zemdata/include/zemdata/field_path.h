@@ -1,6 +1,7 @@
 // Field paths as the field layer parses them: the steps (ZemDcPathItem) and
 // the path (ZemDcPath), which keeps no two wildcards in a row.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "vobutil/uni_string.h"
@@ -95,20 +96,69 @@ class ZEM_EXPORT ZemDcPath {
   std::vector<ZemDcPathItem> items_;
 };
 
-class ZemDcArray;
+class ZemDcDefinition;
 
-// An assignment between two fields, chosen and implemented by the field
-// layer; counted, deleted by its last reference.
+// An assignment between two fields, chosen for a pair of definitions (the
+// target's and the source's) and applied to any number of field pairs with
+// them. Counted, deleted by its last reference; the stateless ones are
+// shared and never freed. Arguments: return code, target, source, options.
 class ZEM_EXPORT ZemDcAssignment : public ZemRefBase {
  public:
+  // Option bit of a nested assignment or choice.
+  static constexpr uint32_t NESTED = 0x40000;
+
   virtual void assign(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source,
-                      uint32_t options) = 0;
+                      uint32_t options) const = 0;
+  // Assigns a source that holds a value; otherwise sets the target to
+  // nothing.
+  void doAssign(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source,
+                uint32_t options) const;
+
+  // The assignment for a pair of definitions, with the field names of a
+  // failed nested choice added to the message.
+  static ZemRef<ZemDcAssignment> create(VobRc& rc, const ZemRef<ZemDcDefinition>& target,
+                                        const ZemRef<ZemDcDefinition>& source, uint32_t options);
+  // The same for the definitions of two objects (NONE for null).
+  static ZemRef<ZemDcAssignment> create(VobRc& rc, const ZemDcObjectRef& target,
+                                        const ZemDcObjectRef& source, uint32_t options);
+  // create, then assign when the choice succeeded.
+  static void createAndAssign(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source,
+                              uint32_t options);
+  // The chooser; nested choices call it directly.
+  static ZemRef<ZemDcAssignment> get(VobRc& rc, const ZemRef<ZemDcDefinition>& target,
+                                     const ZemRef<ZemDcDefinition>& source, uint32_t options);
+  // The settable assignment.
+  static ZemRef<ZemDcAssignment> getAnyAssignment();
+  // The options with the nested bit set.
+  static uint32_t setOptions(uint32_t options) { return options | NESTED; }
+
+  // "Cannot set <source> to <target>. <message>" with the diagnostic names
+  // of the definitions, or the complex type names of the objects.
+  static std::string appendFieldsInfo(const char* message, const ZemDcDefinition& target,
+                                      const ZemDcDefinition& source);
+  static std::string appendFieldsInfo(const char* message, const ZemDcObjectRef& target,
+                                      const ZemDcObjectRef& source);
+  // Adds the field names (definitions) or paths (objects) of a failure to
+  // the message of a failed return code.
+  static void addPathErrInfo(VobRc& rc, const ZemRef<ZemDcDefinition>& target,
+                             const ZemRef<ZemDcDefinition>& source, uint32_t options);
+  static void addPathErrInfo(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source,
+                             uint32_t options);
+
   // Sets 20018 "No matching fields found." when nothing was copied.
   static void checkCopied(VobRc& rc, bool copied);
 };
 
-// An assignment between two arrays, element by element.
+// An assignment of a source into one element of a target array.
 class ZEM_EXPORT ZemDcArrayAssignment : public ZemRefBase {
  public:
-  virtual void assign(VobRc& rc, ZemDcArray& target, ZemDcArray& source, uint32_t options) = 0;
+  virtual void assign(VobRc& rc, const ZemDcObjectRef& target, int32_t index,
+                      const ZemDcObjectRef& source, uint32_t options) const = 0;
+  // Assigns a source that holds a value; otherwise sets the element to null.
+  void doAssign(VobRc& rc, const ZemDcObjectRef& target, int32_t index,
+                const ZemDcObjectRef& source, uint32_t options) const;
+  // The element chooser.
+  static ZemRef<ZemDcArrayAssignment> create(VobRc& rc, const ZemRef<ZemDcDefinition>& target,
+                                             const ZemRef<ZemDcDefinition>& source,
+                                             uint32_t options);
 };

@@ -18,6 +18,7 @@
 #include "zem_export.h"
 #include "zemdata/options.h"
 #include "zemdata/type_id.h"
+#include "zemutil/ref_count.h"
 
 class ZemDcComplexType;
 class ZemDcObjectRef;
@@ -25,6 +26,7 @@ class ZemDcTypeIdList;
 template <typename T>
 class ZemDcRef;
 class ZemDcString;
+class ZemDcDefinition;
 
 class ZEM_EXPORT ZemDcObject : public VobFastHeapBase {
  public:
@@ -47,6 +49,8 @@ class ZEM_EXPORT ZemDcObject : public VobFastHeapBase {
   virtual VobUniString getComplexTypeName() const;
   // The part of the object that answers to the id, or null.
   virtual void* cast(ZemDcTypeId id);
+  // The object's field definition: by default the definition of its class.
+  virtual ZemRef<ZemDcDefinition> getDef() const;
   virtual const VobFastHeapRef& getFastHeap() const { return heap_; }
   virtual bool shouldBeClonedOnSet() const { return false; }
   virtual VobFastHeapRef createDefaultHeap() const { return VobFastHeapRef(); }
@@ -125,6 +129,8 @@ class ZEM_EXPORT ZemDcObjectRef {
   ZemDcObject& operator*() const { return *operator->(); }
   // False for null, else the object's hasValue.
   bool hasValue() const { return ptr_ != nullptr && ptr_->hasValue(); }
+  // The definition of Nothing for null, else the object's.
+  ZemRef<ZemDcDefinition> getDef() const;
   bool operator==(const ZemDcObjectRef& other) const { return ptr_ == other.ptr_; }
 
  private:

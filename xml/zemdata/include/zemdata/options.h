@@ -34,6 +34,18 @@ inline constexpr uint32_t EXISTING_CHILDREN_FIRST = 0x2000;
 inline constexpr uint32_t OPT_BINARY_BASE64 = 0x4000;
 // Added by ZemDcSettable::set for the operations nested in a set.
 inline constexpr uint32_t IN_SET = 0x40000;
+// The child identifier list of an element also lists what the element's
+// schema type declares, not only what its DOM node holds.
+inline constexpr uint32_t LIST_DECLARED_FIELDS = 0x20;
+// Element child lookups: the single view unless the declaration repeats,
+// the repeating view, the single view.
+inline constexpr uint32_t SINGLE_UNLESS_REPEATING = 0x8000;
+inline constexpr uint32_t REPEATING_VIEW = 0x10000;
+inline constexpr uint32_t SINGLE_VIEW = 0x80000;
+// A temporal child field while the element has cached none.
+inline constexpr uint32_t TEMPORAL_CHILD = 0x100000;
+// A temporal element field is created and never searched for.
+inline constexpr uint32_t CREATE_ONLY = 0x200000;
 // An index 0 counts as a scalar index.
 inline constexpr uint32_t ZERO_IS_SCALAR = 0x400000;
 }  // namespace ZemDcOptions

@@ -10,6 +10,8 @@
 #include "zemdata/xml_name.h"
 #include "zemutil/auto_ptr.h"
 
+class ZemDcXmlElem;
+
 class ZEM_EXPORT ZemDcXmlField : public ZemDcField, public virtual ZemDcQueriable {
  public:
   static constexpr ZemDcTypeId TYPE_ID = ZEMDC_XMLFIELD;
@@ -48,6 +50,15 @@ class ZEM_EXPORT ZemDcXmlField : public ZemDcField, public virtual ZemDcQueriabl
   // A class that keeps the identifier takes it out of the pointer.
   virtual ZemDcRef<ZemDcField> getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId>& id,
                                            uint32_t options);
+  // Resolves the name's unknown URI; the level of the declaration found
+  // (-1: bound nowhere). Fields that are not elements ask their parent.
+  virtual int32_t resolveUriForName(ZemDcXmlName& name, bool ignoreDefinition) const;
+  // 20215 "XML namespaces handling is not enabled." when it is off.
+  void checkNsHandling(VobRc& rc) const;
+  // The definition's binding of the prefix while redeclaring is locked.
+  bool searchSchemaPfxMap(const VobUniString& prefix, VobUniString& uri) const;
+  // The top element of the tree (no reference added), or null.
+  ZemDcXmlElem* getXmlTopElem() const;
   // The direct parent, or the element around a repetition for its items.
   ZemDcRef<ZemDcField> getParent() const override;
   int32_t getArrayIndex() const override { return -1; }
@@ -68,6 +79,9 @@ class ZEM_EXPORT ZemDcXmlField : public ZemDcField, public virtual ZemDcQueriabl
   ZemDcXmlField(ZemDcXmlId* id, ZemDcXmlField* parent, ZemDcXmlField* doc,
                 const VobFastHeapRef& heap);
   void clearDirty() { dirty_ = false; }
+  // On a root: hands this field's unreferenced children that only the
+  // recently-used list still holds to freeChild (a document going).
+  void freeListedChildren();
   // The document's option word; the document class gives it.
   virtual uint32_t getDocOptions() const { return 0; }
   void referenced() override;

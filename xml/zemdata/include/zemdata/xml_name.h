@@ -171,6 +171,9 @@ class ZEM_EXPORT ZemDcXmlId {
   void setIndex(int32_t index) { index_ = index; }
   const ZemDcXmlName& getName() const { return name_; }
   const ZemDcXmlName& getFilterName() const { return filterName_; }
+  // The names for namespace resolution to complete their URIs.
+  ZemDcXmlName& getNameToResolve() { return name_; }
+  ZemDcXmlName& getFilterNameToResolve() { return filterName_; }
   const ZemDcRef<ZemDcValue>& getFilterValue() const { return filterValue_; }
   // Copies the name and shares the value; the filter text stays.
   void setFilter(const ZemDcXmlName& name, const ZemDcRef<ZemDcValue>& value);

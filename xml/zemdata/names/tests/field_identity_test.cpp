@@ -129,7 +129,7 @@ class CountingAssignment : public ZemDcAssignment {
  public:
   explicit CountingAssignment(int& deleted) : deleted_(deleted) {}
   ~CountingAssignment() override { ++deleted_; }
-  void assign(VobRc& rc, const ZemDcObjectRef&, const ZemDcObjectRef&, uint32_t) override {
+  void assign(VobRc& rc, const ZemDcObjectRef&, const ZemDcObjectRef&, uint32_t) const override {
     checkCopied(rc, false);
   }
 

@@ -1,0 +1,93 @@
+#include "general_assignments.h"
+
+#include "views.h"
+
+#include <new>
+
+#include "vobutil/pool_ctrl.h"
+#include "zemutil/allocation.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+
+VobMutex g_lock;
+VobPoolCtrl g_ctrl;
+VobPoolCtrlList g_list;
+
+// Copies the source array into the target: element i of the source is
+// given to `each` with the target and its index.
+template <typename Each>
+void forEachElement(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source,
+                    uint32_t options, Each each) {
+  ZemDcRef<ZemDcArray> from = zemDcArrayView(rc, source, 0);
+  if (!from) return;
+  ZemDcRef<ZemDcArray> to = zemDcArrayView(rc, target, 0);
+  if (!to) return;
+  const uint32_t length = from->getLen();
+  to->setLen(length);
+  const uint32_t nested = ZemDcAssignment::setOptions(options);
+  for (uint32_t i = 0; i < length && rc.isOk(); ++i) {
+    ZemDcObjectRef element = from->getAt(rc, i, nested);
+    if (rc.isError()) break;
+    each(*to, i, element, nested);
+  }
+  ZemDcAssignment::addPathErrInfo(rc, target, source, options);
+}
+
+}  // namespace
+
+ZemDcRef<ZemDcSettable> zemDcSettableView(VobRc& rc, const ZemDcObjectRef& object,
+                                          uint32_t options) {
+  return zemDcView<ZemDcSettable>(rc, object, options, ZEMRC_READ_ONLY, "Field is read only.");
+}
+
+ZemDcRef<ZemDcArray> zemDcArrayView(VobRc& rc, const ZemDcObjectRef& object, uint32_t options) {
+  return zemDcView<ZemDcArray>(rc, object, options, ZEMRC_NOT_ARRAY, "Field is not array.");
+}
+
+void ZemDcSettableAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
+                                     const ZemDcObjectRef& source, uint32_t options) const {
+  ZemDcRef<ZemDcSettable> settable = zemDcSettableView(rc, target, options);
+  if (settable) settable->set(rc, source, options);
+}
+
+void ZemDcArrayCopyAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
+                                      const ZemDcObjectRef& source, uint32_t options) const {
+  forEachElement(rc, target, source, options,
+                 [&](ZemDcArray& to, uint32_t i, const ZemDcObjectRef& element, uint32_t nested) {
+                   to.setAt(rc, i, element, nested);
+                 });
+}
+
+void ZemDcArrayElementwiseAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
+                                             const ZemDcObjectRef& source, uint32_t options) const {
+  forEachElement(rc, target, source, options,
+                 [&](ZemDcArray& to, uint32_t i, const ZemDcObjectRef& element, uint32_t nested) {
+                   ZemDcObjectRef slot = to.getAt(rc, i, nested);
+                   if (rc.isOk()) element_->assign(rc, slot, element, nested);
+                 });
+}
+
+void ZemDcArraySetAtAssignment::assign(VobRc& rc, const ZemDcObjectRef& target, int32_t index,
+                                       const ZemDcObjectRef& source, uint32_t options) const {
+  ZemDcRef<ZemDcArray> array = zemDcArrayView(rc, target, options);
+  if (!array) return;
+  ZemDcArray::checkIndex(rc, index, options);
+  if (rc.isOk()) array->setAt(rc, static_cast<uint32_t>(index), source, options);
+}
+
+void ZemDcArrayItemAssignment::assign(VobRc& rc, const ZemDcObjectRef& target, int32_t index,
+                                      const ZemDcObjectRef& source, uint32_t options) const {
+  ZemDcRef<ZemDcArray> array = zemDcArrayView(rc, target, 0);
+  if (!array) return;
+  ZemDcArray::checkIndex(rc, index, options);
+  if (rc.isError()) return;
+  ZemDcObjectRef slot = array->getAt(rc, static_cast<uint32_t>(index), options);
+  if (rc.isOk()) element_->assign(rc, slot, source, options);
+}
+
+ZemDcStatelessAssignments& ZemDcStatelessAssignments::get() {
+  return vobPoolGet<ZemDcStatelessAssignments>(g_ctrl, g_lock, g_list, [] {
+    return new (zemOperatorNew(sizeof(ZemDcStatelessAssignments))) ZemDcStatelessAssignments();
+  });
+}

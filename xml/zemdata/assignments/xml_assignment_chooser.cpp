@@ -1,0 +1,74 @@
+// The choice among the XML assignments and the shared holder of the four
+// XML assignment objects.
+#include <new>
+
+#include "record_support.h"
+#include "vobutil/pool_ctrl.h"
+#include "zemdata/xml_assignment.h"
+#include "zemdom/schema_decl.h"
+#include "zemutil/allocation.h"
+
+namespace {
+
+VobMutex g_lock;
+VobPoolCtrl g_ctrl;
+VobPoolCtrlList g_list;
+
+// One of each, in this order; the holder's references keep them alive.
+struct ZemDcXmlAssignments {
+  ZemRef<ZemDcAssignment> sameDecl{new ZemDcXmlSameDeclAssignment()};
+  ZemRef<ZemDcAssignment> content{new ZemDcXmlFromXmlContentAssignment()};
+  ZemRef<ZemDcAssignment> fromDoc{new ZemDcXmlFromDocAssignment()};
+  ZemRef<ZemDcAssignment> toDoc{new ZemDcXmlToDocAssignment()};
+
+  static const ZemDcXmlAssignments& get() {
+    return vobPoolGet<ZemDcXmlAssignments>(g_ctrl, g_lock, g_list, [] {
+      return new (zemOperatorNew(sizeof(ZemDcXmlAssignments))) ZemDcXmlAssignments();
+    });
+  }
+};
+
+// Both have a declaration, and the target's is the any declaration or the
+// source's.
+bool zemSameXmlDecl(const ZemDcDefinition& target, const ZemDcDefinition& source) {
+  const ZemSchDecl* t = target.getSchDecl();
+  const ZemSchDecl* s = source.getSchDecl();
+  return t && s && (t->isAny() || t->equal(*s));
+}
+
+}  // namespace
+
+ZemRef<ZemDcAssignment> ZemDcXmlSameDeclAssignment::get() {
+  return ZemDcXmlAssignments::get().sameDecl;
+}
+
+ZemRef<ZemDcAssignment> ZemDcXmlFromXmlContentAssignment::get() {
+  return ZemDcXmlAssignments::get().content;
+}
+
+ZemRef<ZemDcAssignment> ZemDcXmlFromDocAssignment::get(VobRc&, const ZemRef<ZemDcDefinition>&,
+                                                       const ZemRef<ZemDcDefinition>&, uint32_t) {
+  return ZemDcXmlAssignments::get().fromDoc;
+}
+
+ZemRef<ZemDcAssignment> ZemDcXmlToDocAssignment::get(VobRc&, const ZemRef<ZemDcDefinition>&,
+                                                     const ZemRef<ZemDcDefinition>&, uint32_t) {
+  return ZemDcXmlAssignments::get().toDoc;
+}
+
+ZemRef<ZemDcAssignment> ZemDcXmlAssignment::get(VobRc& rc, const ZemRef<ZemDcDefinition>& target,
+                                                const ZemRef<ZemDcDefinition>& source,
+                                                uint32_t options) {
+  const ZemDcDefinition& t = *target;
+  const ZemDcDefinition& s = *source;
+  if (t.isSupportedType(ZEMDC_XMLATTR) || s.isSupportedType(ZEMDC_XMLATTR))
+    return getAnyAssignment();
+  if (t.isXmlDoc()) return ZemDcXmlToDocAssignment::get(rc, target, source, options);
+  if (s.isXmlDoc()) return ZemDcXmlFromDocAssignment::get(rc, target, source, options);
+  if (s.isSupportedType(ZEMDC_RAWGROUP))
+    return zemDcGetXmlFromRawAssignment(rc, target, source, options);
+  if (!s.isSupportedType(ZEMDC_XMLELEM)) return getAnyAssignment();
+  if (t.isXmlNsEnabled() == s.isXmlNsEnabled() && zemSameXmlDecl(t, s))
+    return ZemDcXmlSameDeclAssignment::get();
+  return ZemDcXmlFromXmlContentAssignment::get();
+}

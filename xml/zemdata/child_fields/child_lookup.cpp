@@ -1,0 +1,220 @@
+// The child field of an element for a child identifier: made once through
+// the element's children map and kept, or made temporal for one caller.
+#include <xercesc/dom/DOMElement.hpp>
+
+#include <memory>
+
+#include "child_fields/children_info.h"
+#include "core/rc_set.h"
+#include "vobutil/insert.h"
+#include "zemdata/array.h"
+#include "zemdata/xml_attr.h"
+#include "zemdata/xml_doc.h"
+#include "zemdata/xml_elem_array.h"
+#include "zemdata/xml_elem_scalar.h"
+#include "zemdata/xml_elem_unknown.h"
+#include "zemdom/schema_decl.h"
+#include "zemdom/schema_type.h"
+#include "zemdom/xml_schema.h"
+#include "zemutil/error_raise.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+
+constexpr const char* UNIT = "zemdata/zemdcxml";
+
+bool isNamed(const ZemDcXmlId& id) {
+  return id.getType() == ZemDcXmlId::ID_ELEM || id.getType() == ZemDcXmlId::ID_ATTR;
+}
+
+bool needsResolving(const ZemDcXmlId& id) {
+  if (id.getName().getUri().isUnknown()) return true;
+  return id.hasFilter() && id.getFilterName().getUri().isUnknown();
+}
+
+void setUnknownField(VobRc& rc, const ZemDcXmlId& id) {
+  zemDcSetRcBuilt(rc, ZEMRC_UNKNOWN_FIELD, [&] {
+    return VobInsert::subst("Unknown field '%s'.",
+                            VobUniInsert(zemDcShownText(id.getName().getName())));
+  });
+}
+
+// Copies a lent identifier onto the heap, so that it can be kept.
+void own(zemauto_ptr<ZemDcXmlId>& id, const VobFastHeapRef& heap) {
+  if (!id.isOwner()) id.reset(new ZemDcXmlId(heap, *id));
+}
+
+}  // namespace
+
+ZemDcXmlElem::ChildrenInfo& ZemDcXmlElem::createChildrenInfo() {
+  if (!children_) children_ = new ChildrenInfo;
+  return *children_;
+}
+
+void ZemDcXmlElem::setChildrenDirty() {
+  if (fieldsInfo_) fieldsInfo_->stale = true;
+  if (children_)
+    for (auto& entry : children_->children) entry.second->setDirty();
+}
+
+void ZemDcXmlElem::destroyChildren() {
+  delete children_;
+  children_ = nullptr;
+  delete fieldsInfo_;
+  fieldsInfo_ = nullptr;
+}
+
+std::unique_ptr<ZemDcXmlElem::ChildSlot> ZemDcXmlElem::makeSlot(ZemDcXmlId& id,
+                                                                const ZemSchDeclUse* use) {
+  switch (id.getType()) {
+    case ZemDcXmlId::ID_ELEM:
+      return std::make_unique<ElemSlot>(use);
+    case ZemDcXmlId::ID_ATTR:
+      return std::make_unique<FieldSlot>(
+          new ZemDcXmlAttr(&id, this, nullptr, use, isFilterOf(id), VobFastHeapRef()));
+    case ZemDcXmlId::ID_PI:
+      return std::make_unique<PiSlot>();
+    default:
+      zemThrowCheck("0", __LINE__, UNIT);
+  }
+}
+
+bool ZemDcXmlElem::isFilterOf(const ZemDcXmlId& id) const {
+  const ZemDcXmlName& filter = getId().getFilterName();
+  return !filter.empty() && filter.fastCompare(id.getName()) == 0;
+}
+
+ZemDcRef<ZemDcField> ZemDcXmlElem::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId>& id,
+                                               uint32_t options) {
+  return getXmlField(rc, id, nullptr, options);
+}
+
+ZemDcRef<ZemDcField> ZemDcXmlElem::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId>& id,
+                                               const ZemSchDeclUse* declUse, uint32_t options) {
+  using namespace ZemDcOptions;
+  const bool named = isNamed(*id);
+  if ((options & TEMPORAL_CHILD) && declUse && named && (!children_ || children_->children.empty()))
+    return id->getType() == ZemDcXmlId::ID_ELEM ? getTempXmlElem(rc, id, *declUse, options)
+                                                : getTempXmlAttr(rc, id, *declUse, options);
+  const int32_t index = id->getIndex();
+  if (id->getType() == ZemDcXmlId::ID_DOC) return ZemDcRef<ZemDcField>(getDoc());
+  if (index < -1) {
+    // -1 is the only negative index: it means none.
+    ZemDcArray::checkIndex(rc, index, 0);
+    return ZemDcRef<ZemDcField>();
+  }
+  own(id, getHeap());
+  // The child is found by name; the index picks the item afterwards.
+  if (index != -1) id->setIndex(-1);
+  if (isNsEnabled() && named && needsResolving(*id)) {
+    resolveUri(rc, *id);
+    if (rc.isError()) return ZemDcRef<ZemDcField>();
+  }
+
+  if (isTemporal()) {
+    // Nothing is cached below a temporal element.
+    const ZemSchDeclUse* use = declUse ? declUse : named ? findDeclUse(*id) : nullptr;
+    if (!use) {
+      setUnknownField(rc, *id);
+      return ZemDcRef<ZemDcField>();
+    }
+    if (!named) zemThrowCheck("0", __LINE__, UNIT);
+    return id->getType() == ZemDcXmlId::ID_ELEM ? getTempXmlElem(rc, id, *use, options)
+                                                : getTempXmlAttr(rc, id, *use, options);
+  }
+
+  ChildrenInfo& info = createChildrenInfo();
+  auto entry = info.children.find(id.get());
+  if (entry == info.children.end()) {
+    const ZemSchDeclUse* use = declUse ? declUse : named ? findDeclUse(*id) : nullptr;
+    if (named && !use) {
+      setUnknownField(rc, *id);
+      return ZemDcRef<ZemDcField>();
+    }
+    // Made before the map takes the key, so a failure leaves no entry.
+    std::unique_ptr<ChildSlot> slot = makeSlot(*id, use);
+    entry = info.children.emplace(id.get(), slot.get()).first;
+    slot.release();
+    id.release();  // the map owns it now
+  }
+
+  ZemDcXmlField* field = entry->second->getField(rc, *entry->first, *this, options);
+  if (!field || rc.isError()) return ZemDcRef<ZemDcField>();
+
+  if (index >= 0) {
+    ZemDcRef<ZemDcArray> array{ZemDcObjectRef(field)};
+    if (array) {
+      ZemDcObjectRef item = array->getAt(rc, static_cast<uint32_t>(index), 0);
+      if (!item || rc.isError()) return ZemDcRef<ZemDcField>();
+      return ZemDcRef<ZemDcField>(item);
+    }
+    if (!(index == 0 && (options & ZERO_IS_SCALAR))) {
+      zemDcSetRc(rc, ZEMRC_NOT_ARRAY, "The subcript operator cannot be used for not array.");
+      return ZemDcRef<ZemDcField>();
+    }
+  }
+  field->addToLru();
+  if ((options & EXISTING_CHILDREN_FIRST) && named && !zemDcDocOf(*this).hasSchema() &&
+      !field->hasActualValue()) {
+    rc.setRc(static_cast<int32_t>(ZEMRC_UNKNOWN_FIELD));
+    return ZemDcRef<ZemDcField>();
+  }
+  return ZemDcRef<ZemDcField>(field);
+}
+
+ZemDcRef<ZemDcField> ZemDcXmlElem::getTempXmlElem(VobRc& rc, zemauto_ptr<ZemDcXmlId>& id,
+                                                  const ZemSchDeclUse& declUse, uint32_t options) {
+  const VobFastHeapRef& heap = getHeap();
+  own(id, heap);
+  if (isNsEnabled() && needsResolving(*id)) {
+    resolveUri(rc, *id);
+    if (rc.isError()) return ZemDcRef<ZemDcField>();
+  }
+  ZemDcXmlElemBase* made;
+  if (declUse.hasUnknownCardinality())
+    made = new (heap) ZemDcXmlElemUnknown(id.get(), this, nullptr, &declUse, heap);
+  else if (declUse.getCardinality().getMax() < 2)
+    made = new (heap) ZemDcXmlElemScalar(id.get(), this, nullptr, &declUse, nullptr, heap);
+  else
+    made = new (heap) ZemDcXmlElemArrayChild(id.get(), this, nullptr, &declUse, heap);
+  made->setFastHeap(heap);
+  made->setTemporal();  // it owns the identifier now
+  id.release();
+  if (options & ZemDcOptions::CREATE_ONLY) made->addElemOpt(ELEM_CREATE_ONLY);
+  return ZemDcRef<ZemDcField>(made);
+}
+
+ZemDcRef<ZemDcField> ZemDcXmlElem::getTempXmlAttr(VobRc& rc, zemauto_ptr<ZemDcXmlId>& id,
+                                                  const ZemSchDeclUse& declUse, uint32_t) {
+  own(id, getHeap());
+  if (isNsEnabled() && needsResolving(*id)) {
+    resolveUri(rc, *id);
+    if (rc.isError()) return ZemDcRef<ZemDcField>();
+  }
+  const bool isFilter =
+      !getId().getFilterName().empty() && getId().getFilterName().fastCompare(id->getName()) == 0;
+  auto* made = new ZemDcXmlAttr(id.get(), this, nullptr, &declUse, isFilter, VobFastHeapRef());
+  made->setTemporal();  // it owns the identifier now
+  id.release();
+  return ZemDcRef<ZemDcField>(made);
+}
+
+const ZemSchDeclUse* ZemDcXmlElem::findDeclUse(const ZemDcXmlId& id) const {
+  const bool isAttr = id.getType() == ZemDcXmlId::ID_ATTR;
+  const ZemDcXmlName& name = id.getName();
+  const bool xsd = zemDcDocOf(*this).getSchema().getSchemaType() == VobXmlSchema::XML_SCHEMA;
+  auto* type = const_cast<ZemSchTypeDef*>(getSchTypeDef());
+  if (type) {
+    const ZemSchDeclUse* use = type->findDeclUse(isAttr, xsd ? name.getLocalPart() : name.getName(),
+                                                 name.getUri().get(), name.getPrefix(), true);
+    if (use) return use;
+  }
+  // A name the schema does not declare is reachable while the document holds it.
+  const XERCES_CPP_NAMESPACE::DOMElement* element = getElement();
+  if (!element) return nullptr;
+  if (isAttr)
+    return getAttr(element, name) ? ZemSchDeclUse::getAnyDecl(VobSchDecl::ATTRIBUTE_DECL) : nullptr;
+  if (id.getType() == ZemDcXmlId::ID_ELEM && findFirst(element->getFirstChild(), id))
+    return ZemSchDeclUse::getAnyDecl(VobSchDecl::ELEMENT_DECL);
+  return nullptr;
+}

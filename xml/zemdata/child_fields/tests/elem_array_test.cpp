@@ -1,0 +1,259 @@
+// Repeating elements: lazy search, length, trailing removal, items, the
+// bound on creation, the root array and the copy that clone makes.
+#include <gtest/gtest.h>
+
+#include "child_fields/children_info.h"
+#include "child_fields/tests/child_test_support.h"
+#include "zemdata/xml_elem_array.h"
+#include "zemdata/xml_elem_array_item.h"
+#include "zemdata/xml_elem_scalar.h"
+#include "zemdom/schema_decl.h"
+#include "zemutil/return_codes.h"
+
+using namespace child_test;
+
+namespace {
+
+constexpr const char* kMixed = "<p><a>1</a><b/><a>2</a><c/><a>3</a></p>";
+
+ZemDcRef<ZemDcXmlElemArray> repeating(ZemDcXmlElem& parent, const char* name) {
+  VobRc rc;
+  zemauto_ptr<ZemDcXmlId> id(
+      new ZemDcXmlId(ZemDcXmlId::ID_ELEM, ZemDcXmlName(VobUniString(name), false)));
+  ZemDcRef<ZemDcField> field = parent.getXmlField(rc, id, ZemDcOptions::REPEATING_VIEW);
+  EXPECT_TRUE(rc.isOk()) << rc.getMsg();
+  return field ? ZemDcRef<ZemDcXmlElemArray>(
+                     static_cast<ZemDcXmlElemArray*>(field->cast(ZEMDC_XMLELEMARRAY)))
+               : ZemDcRef<ZemDcXmlElemArray>();
+}
+
+ZemDcRef<ZemDcXmlElemArrayItem> item(ZemDcXmlElemArray& array, uint32_t index) {
+  VobRc rc;
+  ZemDcObjectRef made = array.getAt(rc, index, 0);
+  EXPECT_TRUE(rc.isOk()) << rc.getMsg();
+  return ZemDcRef<ZemDcXmlElemArrayItem>(
+      made ? static_cast<ZemDcXmlElemArrayItem*>(
+                 static_cast<ZemDcXmlElem*>(made->cast(ZEMDC_XMLELEM)))
+           : nullptr);
+}
+
+struct MixedChildren : ::testing::Test {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse(kMixed);
+  ZemDcRef<ZemDcXmlElem> p = at<ZemDcXmlElem>(*doc, "p");
+  ZemDcRef<ZemDcXmlElemArray> a = repeating(*p, "a");
+};
+
+}  // namespace
+
+TEST_F(MixedChildren, LengthCountsOnlyTheNameAndSkipsOthers) {
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->getClassId(), ZEMDC_XMLELEMARRAYCHILD);
+  EXPECT_EQ(a->getLen(), 3u);
+  EXPECT_EQ(ZemDcXmlElemBase::getText(a->findElement(2)).toString(), "3");
+  EXPECT_EQ(a->findElement(3), nullptr);
+}
+
+TEST_F(MixedChildren, ShrinkingRemovesOnlyTheTrailingElements) {
+  ZemDcRef<ZemDcXmlElemArrayItem> last = item(*a, 2);
+  ASSERT_TRUE(last->hasActualValue());
+  a->setLen(2);
+  EXPECT_EQ(text(*doc), "<p><a>1</a><b/><a>2</a><c/></p>");
+  EXPECT_EQ(a->getLen(), 2u);
+  // The item stays a valid object and finds nothing.
+  EXPECT_FALSE(last->hasActualValue());
+  EXPECT_EQ(last->getElement(), nullptr);
+}
+
+TEST_F(MixedChildren, SetNothingRemovesEveryElementOfTheNameOnly) {
+  a->setNothing();
+  EXPECT_EQ(text(*doc), "<p><b/><c/></p>");
+  EXPECT_EQ(a->getLen(), 0u);
+  EXPECT_FALSE(a->hasActualValue());
+}
+
+TEST_F(MixedChildren, GrowingAppendsEmptyElements) {
+  a->setLen(5);
+  EXPECT_EQ(text(*doc), "<p><a>1</a><b/><a>2</a><c/><a>3</a><a/><a/></p>");
+  EXPECT_EQ(a->getLen(), 5u);
+}
+
+TEST_F(MixedChildren, ItemsAreKeptPerIndex) {
+  ZemDcRef<ZemDcXmlElemArrayItem> first = item(*a, 1);
+  ZemDcRef<ZemDcXmlElemArrayItem> again = item(*a, 1);
+  EXPECT_EQ(first.get(), again.get());
+  EXPECT_EQ(first->getArrayIndex(), 1);
+  EXPECT_EQ(first->getClassId(), ZEMDC_XMLELEM);
+  EXPECT_EQ(ZemDcXmlElemBase::getText(first->getElement()).toString(), "2");
+  // The parent of an item is the element around the repetition.
+  EXPECT_EQ(first->getParent().get(), static_cast<ZemDcField*>(p.get()));
+}
+
+TEST_F(MixedChildren, AnIndexedPathGivesTheItem) {
+  ZemDcRef<ZemDcXmlElem> second = at<ZemDcXmlElem>(*doc, "p.a[1]");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->getArrayIndex(), 1);
+  EXPECT_EQ(ZemDcXmlElemBase::getText(second->getElement()).toString(), "2");
+}
+
+TEST(ElemArray, MissingParentGivesAnEmptyCompleteArray) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<r><x/></r>");
+  ZemDcRef<ZemDcXmlElem> r = at<ZemDcXmlElem>(*doc, "r");
+  ZemDcRef<ZemDcXmlElem> q = at<ZemDcXmlElem>(*r, "q");
+  ASSERT_TRUE(q);
+  ZemDcRef<ZemDcXmlElemArray> a = repeating(*q, "a");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->getLen(), 0u);
+  EXPECT_EQ(text(*doc), "<r><x/></r>");
+}
+
+TEST(ElemArray, CreatingThroughAHighItemFillsTheGap) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<r/>");
+  ZemDcRef<ZemDcXmlElem> r = at<ZemDcXmlElem>(*doc, "r");
+  ZemDcRef<ZemDcXmlElemArray> a = repeating(*r, "a");
+  ZemDcRef<ZemDcXmlElemArrayItem> seventh = item(*a, 7);
+  ASSERT_TRUE(seventh);
+  EXPECT_FALSE(seventh->hasActualValue());
+  VobRc rc;
+  seventh->setFieldText(rc, VobUniString("x"));
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(a->getLen(), 8u);
+  EXPECT_EQ(text(*doc), "<r><a/><a/><a/><a/><a/><a/><a/><a>x</a></r>");
+}
+
+TEST(ElemArray, InvalidIndexesGiveNoItem) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<r/>");
+  ZemDcRef<ZemDcXmlElemArray> a = repeating(*at<ZemDcXmlElem>(*doc, "r"), "a");
+  for (uint32_t index : {100000001u, 0xFFFFFFFFu}) {
+    VobRc rc;
+    EXPECT_FALSE(a->getAt(rc, index, 0)) << index;
+    EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_INVALID_INDEX)) << index;
+  }
+}
+
+TEST(ElemArray, CreationBeyondTheBoundIsRefusedAndCreatesNothing) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<r><a/></r>");
+  ZemDcRef<ZemDcXmlElemArray> a = repeating(*at<ZemDcXmlElem>(*doc, "r"), "a");
+  const uint32_t tooFar = 1 + ZemDcXmlElemArray::MAX_NEW_ELEMENTS;
+  ZemDcRef<ZemDcXmlElemArrayItem> far = item(*a, tooFar);
+  VobRc rc;
+  far->setFieldText(rc, VobUniString("x"));
+  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_INVALID_INDEX));
+  EXPECT_STREQ(rc.getMsg(),
+               "Invalid array index: 100001. At most 100000 new elements are created at once.");
+  a->setLen(tooFar + 1);
+  EXPECT_EQ(a->getLen(), 1u);
+  EXPECT_EQ(text(*doc), "<r><a/></r>");
+  // Just inside the bound works.
+  VobRc inside;
+  EXPECT_TRUE(a->createElement(inside, 2));
+  EXPECT_EQ(a->getLen(), 3u);
+}
+
+TEST(ElemArray, ItemLengthRangeFollowsTheMinimum) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<r/>");
+  ZemDcRef<ZemDcXmlElem> r = at<ZemDcXmlElem>(*doc, "r");
+  ZemSchDeclUse use(ZemSchElementDecl::getAnyElement(), ZemUtRange(2, 5), false);
+  VobRc rc;
+  zemauto_ptr<ZemDcXmlId> id(
+      new ZemDcXmlId(ZemDcXmlId::ID_ELEM, ZemDcXmlName(VobUniString("a"), false)));
+  ZemDcRef<ZemDcField> field = r->getXmlField(rc, id, &use, 0);
+  ASSERT_TRUE(field) << rc.getMsg();
+  auto* a = static_cast<ZemDcXmlElemArray*>(field->cast(ZEMDC_XMLELEMARRAY));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->getArrayLenRange(), ZemUtRange(2, 5));
+  EXPECT_EQ(item(*a, 1)->getArrayLenRange(), ZemUtRange(1, 1));
+  EXPECT_EQ(item(*a, 2)->getArrayLenRange(), ZemUtRange(0, 1));
+}
+
+TEST(ElemArrayRoot, ElementsAreDetachedAndMadeWhenAsked) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<r/>");
+  auto* root = new ZemDcXmlElemArrayRoot(new ZemDcXmlId(doc->getRoot()->getId()), doc.get());
+  ZemDcRef<ZemDcXmlElemArray> a(root);
+  EXPECT_EQ(a->getLen(), 0u);
+  EXPECT_EQ(a->getArrayLenRange(), ZemUtRange(0, ZemUtRange::kUnbounded));
+  a->setLen(3);
+  EXPECT_EQ(a->getLen(), 3u);
+  xercesc::DOMElement* first = a->findElement(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->getParentNode(), nullptr);
+  EXPECT_EQ(a->findElement(0), first);
+  EXPECT_EQ(a->findElement(5), nullptr);
+  EXPECT_EQ(text(*doc), "<r/>");
+}
+
+TEST_F(MixedChildren, CloneCopiesEveryElementAndItem) {
+  item(*a, 1)->declareNs(VobUniString("q"), VobUniString("urn:q"));
+  ZemDcObjectRef copy = a->clone(VobFastHeapRef(), 0);
+  auto* copied = static_cast<ZemDcXmlElemArray*>(copy->cast(ZEMDC_XMLELEMARRAY));
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->getClassId(), ZEMDC_XMLELEMARRAYROOT);
+  ASSERT_EQ(copied->getLen(), 3u);
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_NE(copied->findElement(i), a->findElement(i));
+    EXPECT_EQ(text(copied->findElement(i)), text(a->findElement(i)));
+  }
+  // The item of the source comes with its namespace declarations.
+  const ZemDcXmlElemBase::NsDeclMap* decls = item(*copied, 1)->getNsDecls();
+  ASSERT_TRUE(decls);
+  EXPECT_EQ(decls->at(VobUniString("q")).toString(), "urn:q");
+  EXPECT_FALSE(item(*copied, 0)->getNsDecls());
+  // The copy is independent of the document.
+  copied->setLen(1);
+  EXPECT_EQ(a->getLen(), 3u);
+}
+
+TEST(ElemScalar, UnderTheDocumentItIsTheDocumentElementWhateverItsName) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<r><x/></r>");
+  auto* other = new ZemDcXmlElemScalar(
+      new ZemDcXmlId(ZemDcXmlId::ID_ELEM, ZemDcXmlName(VobUniString("other"), false)), doc.get(),
+      nullptr, nullptr, ZemSchElementDecl::getAnyElement(), VobFastHeapRef());
+  other->setTemporal();
+  ZemDcRef<ZemDcXmlElem> held(other);
+  EXPECT_EQ(other->getElement(), doc->getDocument()->getDocumentElement());
+}
+
+TEST(ElemArray, AnItemAloneKeepsItsDocumentAlive) {
+  ZemDcRef<ZemDcXmlElem> second;
+  {
+    ZemDcRef<ZemDcXmlDocStandalone> doc = parse(kMixed);
+    second = at<ZemDcXmlElem>(*doc, "p.a[1]");
+  }
+  ASSERT_TRUE(second);
+  EXPECT_EQ(ZemDcXmlElemBase::getText(second->getElement()).toString(), "2");
+  EXPECT_EQ(second->getParent()->getName().toString(), "p");
+}
+
+TEST(ElemArray, TemporalArraysGiveTemporalItems) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse(kMixed);
+  ZemDcRef<ZemDcXmlElem> p = at<ZemDcXmlElem>(*doc, "p");
+  ZemSchDeclUse use(ZemSchElementDecl::getAnyElement(), ZemUtRange(0, 9), false);
+  zemauto_ptr<ZemDcXmlId> id(
+      new ZemDcXmlId(ZemDcXmlId::ID_ELEM, ZemDcXmlName(VobUniString("a"), false)));
+  VobRc rc;
+  ZemDcRef<ZemDcField> field = p->getXmlField(rc, id, &use, ZemDcOptions::TEMPORAL_CHILD);
+  auto* a = static_cast<ZemDcXmlElemArray*>(field->cast(ZEMDC_XMLELEMARRAY));
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->isTemporal());
+  ZemDcRef<ZemDcXmlElemArrayItem> third = item(*a, 2);
+  EXPECT_TRUE(third->isTemporal());
+  field = ZemDcRef<ZemDcField>();
+  // The item holds the array; both go with the item's last reference.
+  EXPECT_EQ(ZemDcXmlElemBase::getText(third->getElement()).toString(), "3");
+  third = ZemDcRef<ZemDcXmlElemArrayItem>();
+  EXPECT_EQ(text(*doc), kMixed);
+}
+
+TEST(ElemArray, ManyItemsThroughPathsStayUsable) {
+  std::string xml = "<p>";
+  for (int i = 0; i < 40; ++i) xml += "<a><v>" + std::to_string(i) + "</v></a>";
+  xml += "</p>";
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse(xml);
+  // More fields than the recently-used list holds.
+  for (int i = 0; i < 40; ++i) {
+    const std::string path = "p.a[" + std::to_string(i) + "].v";
+    ZemDcRef<ZemDcXmlElem> v = at<ZemDcXmlElem>(*doc, path.c_str());
+    ASSERT_TRUE(v) << path;
+    EXPECT_EQ(ZemDcXmlElemBase::getText(v->getElement()).toString(), std::to_string(i));
+  }
+  EXPECT_EQ(at<ZemDcXmlElem>(*doc, "p.a[39].v").get(), at<ZemDcXmlElem>(*doc, "p.a[39].v").get());
+}

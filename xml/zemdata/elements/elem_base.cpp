@@ -1,0 +1,104 @@
+// The element base: matching DOM elements against identifiers, finding
+// siblings, the parent element and the path step of an element field.
+#include <xercesc/dom/DOMAttr.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include <string_view>
+
+#include "zemdata/field_path.h"
+#include "zemdata/xml_elem.h"
+#include "zemdata/xml_elem_base.h"
+
+using XERCES_CPP_NAMESPACE::DOMAttr;
+using XERCES_CPP_NAMESPACE::DOMElement;
+using XERCES_CPP_NAMESPACE::DOMNode;
+
+namespace {
+// A null text reads as empty; same length, same code units.
+bool sameText(const char16_t* text, const VobUniString& expected) {
+  return std::u16string_view(text ? text : u"") ==
+         std::u16string_view(expected.data(), expected.length());
+}
+}  // namespace
+
+ZemDcXmlElemBase::ZemDcXmlElemBase(ZemDcXmlId* id, ZemDcXmlField* parent, ZemDcXmlField* doc,
+                                   const ZemSchDeclUse* declUse, const ZemSchDecl* decl,
+                                   const VobFastHeapRef& heap)
+    : ZemDcXmlTypedField(id, parent, doc, declUse, decl, heap) {}
+
+ZemDcXmlElemBase::ZemDcXmlElemBase(const ZemDcXmlElemBase& other, const VobFastHeapRef& heap)
+    : ZemDcXmlTypedField(other, heap) {}
+
+ZemDcXmlElemBase::~ZemDcXmlElemBase() { delete nsDecls_; }
+
+void* ZemDcXmlElemBase::cast(ZemDcTypeId id) {
+  if (id == ZEMDC_XMLELEMBASE) return this;
+  return ZemDcXmlTypedField::cast(id);
+}
+
+ZemDcXmlElem* ZemDcXmlElemBase::getParentElemField() const {
+  ZemDcXmlField* parent = getXmlParent();
+  if (!parent || parent->getId().getType() != ZemDcXmlId::ID_ELEM) return nullptr;
+  // An item's parent is its repetition; the element is above that.
+  if (!parent->canCast(ZEMDC_XMLELEM)) parent = parent->getXmlParent();
+  if (!parent || !parent->canCast(ZEMDC_XMLELEM)) return nullptr;
+  return static_cast<ZemDcXmlElem*>(parent->cast(ZEMDC_XMLELEM));
+}
+
+void ZemDcXmlElemBase::getPathItem(ZemDcPathItem& item) const {
+  const ZemDcXmlId& id = getId();
+  VobUniString name = id.getName().getName();
+  if (isNsEnabled()) {
+    VobNullRc ignored;
+    VobUniString prefix = const_cast<ZemDcXmlElemBase*>(this)->getTranslPrefix(ignored);
+    name = ZemDcXmlName::composeQName(prefix, id.getName().getLocalPart());
+  }
+  VobUniString filterName;
+  if (id.hasFilter()) filterName = VobUniString(u"@") + id.getFilterName().getName();
+  item.set(ZemDcPathItem::TYPE_FIELD, name, getArrayIndex(), filterName, id.getFilterValue());
+}
+
+ZemDcXmlName ZemDcXmlElemBase::getNodeName(const DOMNode* node) const {
+  return ZemDcXmlName(node, isNsEnabled());
+}
+
+DOMAttr* ZemDcXmlElemBase::getAttr(const DOMElement* element, const ZemDcXmlName& name) {
+  if (!element) return nullptr;
+  if (name.getUri().isUnknown()) return element->getAttributeNode(name.getName().c_str());
+  return element->getAttributeNodeNS(name.getUri().get().c_str(), name.getLocalPart().c_str());
+}
+
+bool ZemDcXmlElemBase::matchFilter(const char16_t* value, bool, const VobUniString& filter) {
+  return sameText(value, filter);
+}
+
+bool ZemDcXmlElemBase::matchElement(const DOMNode* node, const ZemDcXmlId& id) {
+  if (!node || node->getNodeType() != DOMNode::ELEMENT_NODE) return false;
+  const ZemDcXmlName& name = id.getName();
+  if (name.getUri().isUnknown()) {
+    if (!sameText(node->getNodeName(), name.getName())) return false;
+  } else if (!sameText(node->getNamespaceURI(), name.getUri().get()) || !node->getLocalName() ||
+             !sameText(node->getLocalName(), name.getLocalPart())) {
+    return false;
+  }
+  if (!id.hasFilter()) return true;
+  const DOMAttr* attr = getAttr(static_cast<const DOMElement*>(node), id.getFilterName());
+  return matchFilter(attr ? attr->getValue() : nullptr, attr != nullptr, id.getFilterString());
+}
+
+DOMElement* ZemDcXmlElemBase::findFirst(const DOMNode* node, const ZemDcXmlId& id) {
+  for (; node; node = node->getNextSibling())
+    if (matchElement(node, id))
+      return const_cast<DOMElement*>(static_cast<const DOMElement*>(node));
+  return nullptr;
+}
+
+DOMElement* ZemDcXmlElemBase::findFirst(const DOMNode* node) const {
+  return findFirst(node, getId());
+}
+
+DOMElement* ZemDcXmlElemBase::findNext(const DOMElement* element) const {
+  return element ? findFirst(element->getNextSibling(), getId()) : nullptr;
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "namespaces/tests/ns_test_support.h"
+#include "zemdata/xml_elem_cleaner.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+
+ZemDcObjectRef text(const char* value) {
+  VobRc rc;
+  return ZemDcObjectRef(ZemDcString::fromString(rc, VobFastHeapRef(), nsU(value), 0));
+}
+
+TEST(XmlAttr, ReadsWritesAndRemovesItsAttribute) {
+  NsFieldDoc doc = nsParsedDoc("<r><a k='1'/></r>");
+  ZemDcRef<ZemDcXmlAttr> k = nsAttr(doc.root(), "a.@k");
+  ASSERT_TRUE(k);
+  VobRc rc;
+  EXPECT_EQ(k->getCharData(rc), nsU("1"));
+  EXPECT_TRUE(k->hasValue() && k->hasActualValue());
+  k->setCharData(rc, nsU("2"));
+  EXPECT_EQ(doc.xml(), "<r><a k=\"2\"/></r>");
+  k->setNothing();
+  EXPECT_EQ(doc.xml(), "<r><a/></r>");
+  EXPECT_FALSE(k->hasActualValue());
+  k->setNothing();
+  EXPECT_EQ(doc.xml(), "<r><a/></r>");
+  EXPECT_TRUE(rc.isOk());
+  VobRc empty;
+  EXPECT_EQ(k->getCharData(empty), nsU(""));
+  EXPECT_EQ(empty.getRc(), static_cast<int32_t>(ZEMRC_EMPTY_FIELD));
+  EXPECT_STREQ(empty.getMsg(), "");
+}
+
+TEST(XmlAttr, AMissingElementIsReadWithoutMakingIt) {
+  NsFieldDoc doc = nsParsedDoc("<r/>");
+  ZemDcRef<ZemDcXmlAttr> k = nsAttr(doc.root(), "a.@k");
+  ASSERT_TRUE(k);
+  VobRc rc;
+  k->getCharData(rc);
+  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_EMPTY_FIELD));
+  EXPECT_EQ(doc.xml(), "<r/>");
+  VobRc setRc;
+  k->setCharData(setRc, nsU("v"));
+  EXPECT_TRUE(setRc.isOk()) << setRc.getMsg();
+  EXPECT_EQ(doc.xml(), "<r><a k=\"v\"/></r>");
+}
+
+TEST(XmlAttr, NamespacedAttributesDeclareTheirPrefix) {
+  NsFieldDoc doc = nsParsedDoc("<r xmlns:p='urn:other'/>");
+  doc.root().declareNs(nsU("p"), nsU("urn:a"));
+  doc.root().declareNs(nsU("q"), nsU("urn:q"));
+  ZemDcRef<ZemDcXmlAttr> p = nsAttr(doc.root(), "@p:k");
+  ZemDcRef<ZemDcXmlAttr> q = nsAttr(doc.root(), "@q:k");
+  ASSERT_TRUE(p && q);
+  VobRc rc;
+  p->setCharData(rc, nsU("1"));
+  q->setCharData(rc, nsU("2"));
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(doc.xml(),
+            "<r p1:k=\"1\" q:k=\"2\" xmlns:p=\"urn:other\" xmlns:p1=\"urn:a\" xmlns:q=\"urn:q\"/>");
+  EXPECT_EQ(p->getRealPrefix(rc), nsU("p1"));
+  EXPECT_EQ(p->getTranslPrefix(rc), nsU("p"));
+  ZemDcPathItem step;
+  p->getPathItem(step);
+  EXPECT_EQ(ZemDcPath::toString(&step, &step + 1), nsU("@p:k"));
+}
+
+TEST(XmlAttr, PathStepsAndSubFields) {
+  NsFieldDoc doc = nsParsedDoc("<r id='1'/>", ZemDcXmlDoc::NAMESPACES_DISABLED);
+  ZemDcRef<ZemDcXmlAttr> id = nsAttr(doc.root(), "@id");
+  ASSERT_TRUE(id);
+  ZemDcPathItem step;
+  id->getPathItem(step);
+  EXPECT_EQ(ZemDcPath::toString(&step, &step + 1), nsU("@id"));
+  VobRc rc;
+  EXPECT_FALSE(nsField(rc, *id, "x"));
+  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_NOT_GROUP));
+  EXPECT_STREQ(rc.getMsg(), "Field is not a group. Path: x .");
+  VobRc docRc;
+  ZemDcRef<ZemDcField> back = nsField(docRc, *id, "doc()");
+  EXPECT_EQ(back.get(), static_cast<ZemDcField*>(doc.doc.get()));
+}
+
+TEST(XmlAttr, TheFilterAttributeStaysWhileTheCleanerHoldsItsElement) {
+  NsFieldDoc doc = nsParsedDoc("<r><e k='1' o='x'>t</e></r>");
+  ZemDcRef<ZemDcXmlElem> e = nsElem(doc.root(), "e[@k=1]");
+  ASSERT_TRUE(e);
+  ZemDcRef<ZemDcXmlAttr> k = nsAttr(*e, "@k");
+  ZemDcRef<ZemDcXmlAttr> o = nsAttr(*e, "@o");
+  ASSERT_TRUE(k && o);
+  EXPECT_TRUE(k->isFilter());
+  EXPECT_FALSE(o->isFilter());
+  VobRc rc;
+  {
+    ZemDcXmlElemCleaner cleaner(e, false, false);
+    EXPECT_TRUE(e->isCleaning());
+    EXPECT_EQ(doc.xml(), "<r><e k=\"1\"/></r>");
+    k->setValue(rc, text("2"), 0);
+    k->setNothing();
+    o->setValue(rc, text("y"), 0);
+    EXPECT_EQ(doc.xml(), "<r><e k=\"1\" o=\"y\"/></r>");
+  }
+  EXPECT_FALSE(e->isCleaning());
+  EXPECT_TRUE(rc.isOk()) << rc.getMsg();
+  k->setNothing();
+  EXPECT_EQ(doc.xml(), "<r><e o=\"y\"/></r>");
+}
+
+TEST(XmlAttr, ValuesGoThroughTheTypeHandler) {
+  NsFieldDoc doc = nsParsedDoc("<r k='1'/>");
+  ZemDcRef<ZemDcXmlAttr> k = nsAttr(doc.root(), "@k");
+  ASSERT_TRUE(k);
+  VobRc rc;
+  k->setValue(rc, text("v w"), 0);
+  EXPECT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(doc.xml(), "<r k=\"v w\"/>");
+  ZemDcRef<ZemDcString> read(rc, ZemDcObjectRef(k.get()));
+  ASSERT_TRUE(read) << rc.getMsg();
+  EXPECT_EQ(read->getString(), nsU("v w"));
+}
+
+TEST(XmlAttr, CannotBeCloned) {
+  NsFieldDoc doc = nsParsedDoc("<r id='1'/>");
+  ZemDcRef<ZemDcXmlAttr> id = nsAttr(doc.root(), "@id");
+  ASSERT_TRUE(id);
+  EXPECT_EQ(nsRaisedCode([&] { id->clone(VobFastHeapRef(), 0); }), ZEMRC_INTERNAL_ERROR);
+}
+
+}  // namespace
