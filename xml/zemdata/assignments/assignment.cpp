@@ -2,6 +2,7 @@
 // and the messages of failed choices.
 #include "../core/rc_set.h"
 #include "general_assignments.h"
+#include "views.h"
 #include "vobutil/insert.h"
 #include "zemdata/definition.h"
 

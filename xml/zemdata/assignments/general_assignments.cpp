@@ -19,31 +19,21 @@ VobPoolCtrlList g_list;
 template <typename Each>
 void forEachElement(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source,
                     uint32_t options, Each each) {
-  ZemDcRef<ZemDcArray> from = zemDcArrayView(rc, source, 0);
-  if (!from) return;
-  ZemDcRef<ZemDcArray> to = zemDcArrayView(rc, target, 0);
-  if (!to) return;
-  const uint32_t length = from->getLen();
-  to->setLen(length);
-  const uint32_t nested = ZemDcAssignment::setOptions(options);
-  for (uint32_t i = 0; i < length && rc.isOk(); ++i) {
-    ZemDcObjectRef element = from->getAt(rc, i, nested);
-    if (rc.isError()) break;
-    each(*to, i, element, nested);
-  }
-  ZemDcAssignment::addPathErrInfo(rc, target, source, options);
+  zemDcRunNested(rc, target, source, options, [&](uint32_t nested) {
+    ZemDcRef<ZemDcArray> from;
+    ZemDcRef<ZemDcArray> to;
+    if (!zemDcViews(rc, source, from, target, to, ZEMRC_NOT_ARRAY, "Field is not array.")) return;
+    const uint32_t length = from->getLen();
+    to->setLen(length);
+    for (uint32_t i = 0; i < length && rc.isOk(); ++i) {
+      ZemDcObjectRef element = from->getAt(rc, i, nested);
+      if (rc.isError()) break;
+      each(*to, i, element, nested);
+    }
+  });
 }
 
 }  // namespace
-
-ZemDcRef<ZemDcSettable> zemDcSettableView(VobRc& rc, const ZemDcObjectRef& object,
-                                          uint32_t options) {
-  return zemDcView<ZemDcSettable>(rc, object, options, ZEMRC_READ_ONLY, "Field is read only.");
-}
-
-ZemDcRef<ZemDcArray> zemDcArrayView(VobRc& rc, const ZemDcObjectRef& object, uint32_t options) {
-  return zemDcView<ZemDcArray>(rc, object, options, ZEMRC_NOT_ARRAY, "Field is not array.");
-}
 
 void ZemDcSettableAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
                                      const ZemDcObjectRef& source, uint32_t options) const {

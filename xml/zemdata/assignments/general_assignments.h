@@ -5,12 +5,6 @@
 #include "zemdata/array.h"
 #include "zemdata/field_path.h"
 
-// Views an object as an interface; a view that cannot be made reports a
-// failure (its own, or the code given) and gives null.
-ZemDcRef<ZemDcSettable> zemDcSettableView(VobRc& rc, const ZemDcObjectRef& object,
-                                          uint32_t options);
-ZemDcRef<ZemDcArray> zemDcArrayView(VobRc& rc, const ZemDcObjectRef& object, uint32_t options);
-
 // Shared assignments: counting never frees them.
 class ZemDcStatelessAssignment : public ZemDcAssignment {
  protected:

@@ -21,6 +21,8 @@ XERCES_CPP_NAMESPACE_USE
 namespace {
 
 constexpr const char* kFile = "zemdata/zemdcasx";
+// Target lookups report a step that is no group by its code alone.
+constexpr uint32_t kQuietLookup = ZemDcOptions::IN_WILDCARD_SEARCH;
 
 using Content = ZemDcXmlFromXmlContentAssignment;
 
@@ -93,8 +95,10 @@ struct ContentCopy {
   void assignElements(bool mixed);
   bool getFields(ZemDcRef<ZemDcField>& targetField, ZemDcRef<ZemDcField>& sourceField,
                  const DOMNode* node, ZemDcXmlId::Type idType);
-  void copyChild(const DOMNode* child, const ZemDcRef<ZemDcField>& targetField,
-                 const ZemDcRef<ZemDcField>& sourceField);
+  // The node's field pair copied (an attribute set, an element by the
+  // repetition kinds); false when the copy is to stop.
+  bool copyNode(const DOMNode* node, ZemDcXmlId::Type idType);
+  void copyChild(const ZemDcRef<ZemDcField>& targetField, const ZemDcRef<ZemDcField>& sourceField);
   void copyByIndex(const ZemDcRef<ZemDcField>& targetField, const ZemDcRef<ZemDcField>& sourceField,
                    bool targetIsList);
   bool targetIsNillable() const;
@@ -127,14 +131,7 @@ void ContentCopy::assignAttributes() {
       continue;
     }
     if (!tNs && hasUri(attr)) continue;
-    ZemDcRef<ZemDcField> targetField;
-    ZemDcRef<ZemDcField> sourceField;
-    if (!getFields(targetField, sourceField, attr, ZemDcXmlId::ID_ATTR)) {
-      if (rc.isError()) return;
-      continue;
-    }
-    targetField->set(rc, sourceField, options);
-    if (rc.isError()) return;
+    if (!copyNode(attr, ZemDcXmlId::ID_ATTR)) return;
   }
 }
 
@@ -155,18 +152,22 @@ void ContentCopy::assignElements(bool mixed) {
       return;
     }
     if (!tNs && hasUri(child)) continue;
-    ZemDcRef<ZemDcField> targetField;
-    ZemDcRef<ZemDcField> sourceField;
-    if (!getFields(targetField, sourceField, child, ZemDcXmlId::ID_ELEM)) {
-      if (rc.isError()) return;
-      continue;
-    }
-    copyChild(child, targetField, sourceField);
-    if (rc.isError()) return;
+    if (!copyNode(child, ZemDcXmlId::ID_ELEM)) return;
   }
 }
 
-void ContentCopy::copyChild(const DOMNode*, const ZemDcRef<ZemDcField>& targetField,
+bool ContentCopy::copyNode(const DOMNode* node, ZemDcXmlId::Type idType) {
+  ZemDcRef<ZemDcField> targetField;
+  ZemDcRef<ZemDcField> sourceField;
+  if (!getFields(targetField, sourceField, node, idType)) return rc.isOk();
+  if (idType == ZemDcXmlId::ID_ATTR)
+    targetField->set(rc, sourceField, options);
+  else
+    copyChild(targetField, sourceField);
+  return rc.isOk();
+}
+
+void ContentCopy::copyChild(const ZemDcRef<ZemDcField>& targetField,
                             const ZemDcRef<ZemDcField>& sourceField) {
   const ZemDcRepeatingType::Kind sk = ZemDcRepeatingType(*sourceField).getKind();
   const ZemDcRepeatingType::Kind tk = ZemDcRepeatingType(*targetField).getKind();
@@ -208,12 +209,10 @@ void ContentCopy::copyChild(const DOMNode*, const ZemDcRef<ZemDcField>& targetFi
 
 void ContentCopy::copyByIndex(const ZemDcRef<ZemDcField>& targetField,
                               const ZemDcRef<ZemDcField>& sourceField, bool targetIsList) {
-  ZemDcRef<ZemDcArray> to =
-      zemDcView<ZemDcArray>(rc, targetField, 0, ZEMRC_NOT_ARRAY, "Field is not array.");
-  if (!to) return;
-  ZemDcRef<ZemDcArray> from =
-      zemDcView<ZemDcArray>(rc, sourceField, 0, ZEMRC_NOT_ARRAY, "Field is not array.");
-  if (!from) return;
+  ZemDcRef<ZemDcArray> to;
+  ZemDcRef<ZemDcArray> from;
+  if (!zemDcViews(rc, targetField, to, sourceField, from, ZEMRC_NOT_ARRAY, "Field is not array."))
+    return;
   const uint32_t n = to->getLen();
   ZemDcObjectRef occurrence = from->getAt(rc, n, options);
   if (rc.isError()) return;
@@ -250,7 +249,7 @@ bool ContentCopy::getFields(ZemDcRef<ZemDcField>& targetField, ZemDcRef<ZemDcFie
   }
   sourceField = source.getXmlField(rc, sourceId, options);
   if (rc.isError()) return false;
-  targetField = target.getXmlField(rc, targetId, options | ZemDcOptions::IN_WILDCARD_SEARCH);
+  targetField = target.getXmlField(rc, targetId, options | kQuietLookup);
   if (rc.getRc() == static_cast<int32_t>(ZEMRC_UNKNOWN_FIELD)) {
     rc.setOk();
     return false;
@@ -279,19 +278,16 @@ ZemDcXmlFromXmlContentAssignment::TypeField ZemDcXmlFromXmlContentAssignment::ge
 void ZemDcXmlFromXmlContentAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
                                               const ZemDcObjectRef& source,
                                               uint32_t options) const {
-  doAssign(rc, target, source, setOptions(options));
-  addPathErrInfo(rc, target, source, options);
+  zemDcRunNested(rc, target, source, options,
+                 [&](uint32_t nested) { doAssign(rc, target, source, nested); });
 }
 
 void ZemDcXmlFromXmlContentAssignment::doAssign(VobRc& rc, const ZemDcObjectRef& target,
                                                 const ZemDcObjectRef& source,
                                                 uint32_t options) const {
-  ZemDcRef<ZemDcXmlElem> to =
-      zemDcView<ZemDcXmlElem>(rc, target, 0, ZEMRC_NOT_XML_ELEMENT, "Field is not XML element.");
-  if (!to) return;
-  ZemDcRef<ZemDcXmlElem> from =
-      zemDcView<ZemDcXmlElem>(rc, source, 0, ZEMRC_NOT_XML_ELEMENT, "Field is not XML element.");
-  if (!from) return;
+  ZemDcRef<ZemDcXmlElem> to;
+  ZemDcRef<ZemDcXmlElem> from;
+  if (!zemDcElemViews(rc, target, to, source, from)) return;
   const uint32_t actions = getActions(getType(to), getType(from));
   if (actions == 0) {
     fail(rc, [&] { return appendFieldsInfo("Conversion impossible.", target, source); });

@@ -53,17 +53,12 @@ bool isCommentOrPi(const DOMNode* node) {
   return type == DOMNode::COMMENT_NODE || type == DOMNode::PROCESSING_INSTRUCTION_NODE;
 }
 
-template <typename T>
-ZemDcRef<T> viewAs(VobRc& rc, const ZemDcObjectRef& object) {
-  return zemDcView<T>(rc, object, 0, ZEMRC_CONVERSION_FAILED, "Conversion impossible.");
-}
-
 void toDoc(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source,
            uint32_t options) {
-  ZemDcRef<ZemDcXmlDoc> doc = viewAs<ZemDcXmlDoc>(rc, target);
-  if (!doc) return;
-  ZemDcRef<ZemDcXmlElem> elem = viewAs<ZemDcXmlElem>(rc, source);
-  if (!elem) return;
+  ZemDcRef<ZemDcXmlDoc> doc;
+  ZemDcRef<ZemDcXmlElem> elem;
+  if (!zemDcViews(rc, target, doc, source, elem, ZEMRC_CONVERSION_FAILED, "Conversion impossible."))
+    return;
   doc->setNothing();
   ZemDcXmlElem* root = doc->getRoot();
   ZemDcRef<ZemDcXmlElem> match = zemFindRootField(rc, *elem, *doc, false, options);
@@ -89,10 +84,10 @@ void toDoc(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source
 
 void fromDoc(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source,
              uint32_t options) {
-  ZemDcRef<ZemDcXmlDoc> doc = viewAs<ZemDcXmlDoc>(rc, source);
-  if (!doc) return;
-  ZemDcRef<ZemDcXmlElem> elem = viewAs<ZemDcXmlElem>(rc, target);
-  if (!elem) return;
+  ZemDcRef<ZemDcXmlDoc> doc;
+  ZemDcRef<ZemDcXmlElem> elem;
+  if (!zemDcViews(rc, source, doc, target, elem, ZEMRC_CONVERSION_FAILED, "Conversion impossible."))
+    return;
   DOMElement* to = elem->createElement(rc);
   if (rc.isError() || !to) return;
   zemCleanNode(to, false);
@@ -118,12 +113,12 @@ void fromDoc(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& sour
 
 void ZemDcXmlToDocAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
                                      const ZemDcObjectRef& source, uint32_t options) const {
-  toDoc(rc, target, source, setOptions(options));
-  addPathErrInfo(rc, target, source, options);
+  zemDcRunNested(rc, target, source, options,
+                 [&](uint32_t nested) { toDoc(rc, target, source, nested); });
 }
 
 void ZemDcXmlFromDocAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
                                        const ZemDcObjectRef& source, uint32_t options) const {
-  fromDoc(rc, target, source, setOptions(options));
-  addPathErrInfo(rc, target, source, options);
+  zemDcRunNested(rc, target, source, options,
+                 [&](uint32_t nested) { fromDoc(rc, target, source, nested); });
 }

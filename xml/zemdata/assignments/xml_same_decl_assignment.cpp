@@ -51,18 +51,15 @@ bool copyAttributes(const ZemDcXmlElem& target, DOMElement* to, const DOMElement
 
 void ZemDcXmlSameDeclAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
                                         const ZemDcObjectRef& source, uint32_t options) const {
-  doAssign(rc, target, source, setOptions(options));
-  addPathErrInfo(rc, target, source, options);
+  zemDcRunNested(rc, target, source, options,
+                 [&](uint32_t nested) { doAssign(rc, target, source, nested); });
 }
 
 void ZemDcXmlSameDeclAssignment::doAssign(VobRc& rc, const ZemDcObjectRef& target,
                                           const ZemDcObjectRef& source, uint32_t options) const {
-  ZemDcRef<ZemDcXmlElem> to =
-      zemDcView<ZemDcXmlElem>(rc, target, 0, ZEMRC_NOT_XML_ELEMENT, "Field is not XML element.");
-  if (!to) return;
-  ZemDcRef<ZemDcXmlElem> from =
-      zemDcView<ZemDcXmlElem>(rc, source, 0, ZEMRC_NOT_XML_ELEMENT, "Field is not XML element.");
-  if (!from) return;
+  ZemDcRef<ZemDcXmlElem> to;
+  ZemDcRef<ZemDcXmlElem> from;
+  if (!zemDcElemViews(rc, target, to, source, from)) return;
   const bool namespaces = to->isNsEnabled();
   if (namespaces != from->isNsEnabled()) {
     ZemDcXmlFromXmlContentAssignment::get()->assign(rc, target, source, options);

@@ -46,7 +46,7 @@ ZemDcXmlUnion::ZemDcXmlUnion(ZemDcXmlUnionTypeInfo& info, ZemDcXmlTypeHandlerFie
   count_ = static_cast<uint32_t>(types.size());
   members_ = new ZemDcXmlUnionMember*[count_ > 0 ? count_ : 1];
   for (uint32_t i = 0; i < count_; ++i)
-    members_[i] = new (VobFastHeapRef()) ZemDcXmlUnionMember(*this, *types[i]);
+    members_[i] = new (VobFastHeapRef{}) ZemDcXmlUnionMember(*this, *types[i]);
 }
 
 ZemDcXmlUnion::~ZemDcXmlUnion() {
@@ -64,7 +64,8 @@ void ZemDcXmlUnion::releaseMembers() {
 
 void ZemDcXmlUnion::invalidate() {
   releaseMembers();
-  if (getRefCount() == 0) delete this;
+  // While the last release runs, that release deletes the union.
+  if (getRefCount() == 0 && !releasing_) delete this;
 }
 
 void ZemDcXmlUnion::referenced() {
@@ -76,13 +77,14 @@ void ZemDcXmlUnion::referenced() {
 }
 
 void ZemDcXmlUnion::unreferenced() {
-  // The field may hold the last reference to the handler that owns this
-  // union, so the state is read before the field goes.
-  const bool invalid = !isValid();
+  // The field may hold the last reference to the handler, whose end
+  // invalidates this union.
+  releasing_ = true;
   if (std::exchange(holdsField_, false)) {
     if (ZemDcField* field = field_.getField()) field->delRef();
   }
-  if (invalid && getRefCount() == 0) delete this;
+  releasing_ = false;
+  if (!isValid() && getRefCount() == 0) delete this;
 }
 
 bool ZemDcXmlUnion::checkValid(VobRc& rc) const {

@@ -54,7 +54,7 @@ ZemDcXmlUnionTypeHandler::~ZemDcXmlUnionTypeHandler() {
 ZemDcXmlUnion& ZemDcXmlUnionTypeHandler::getUnion(ZemDcXmlTypeHandlerField& field) {
   if (!union_) {
     auto& info = static_cast<ZemDcXmlUnionTypeInfo&>(getTypeInfo());
-    union_ = new (VobFastHeapRef()) ZemDcXmlUnion(info, field);
+    union_ = new (VobFastHeapRef{}) ZemDcXmlUnion(info, field);
   }
   return *union_;
 }

@@ -93,7 +93,6 @@ void ZemDcXmlElem::FieldsInfo::create(ZemDcXmlElem& element, uint32_t options) {
     VobFunctionTrace*& slot;
     ~TraceScope() { slot = nullptr; }
   } scope{trace_ = &trc};
-  stale = false;
   builtWith = declared;
   ids.clear();
   if (ids.capacity() < 16) ids.reserve(16);
@@ -123,6 +122,8 @@ void ZemDcXmlElem::FieldsInfo::create(ZemDcXmlElem& element, uint32_t options) {
       addId(attributes, *attrs->item(i), element, domAttrFlags);
   }
   if (complex) addChildElements(element, *complex, node, flags);
+  // Only a finished list is fresh: a name that raised is tried again.
+  stale = false;
 }
 
 void ZemDcXmlElem::FieldsInfo::addChildElements(ZemDcXmlElem& element,

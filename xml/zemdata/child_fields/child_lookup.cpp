@@ -3,8 +3,10 @@
 #include <xercesc/dom/DOMElement.hpp>
 
 #include <memory>
+#include <utility>
 
 #include "child_fields/children_info.h"
+#include "child_fields/tree_walk.h"
 #include "core/rc_set.h"
 #include "vobutil/insert.h"
 #include "zemdata/array.h"
@@ -13,6 +15,7 @@
 #include "zemdata/xml_elem_array.h"
 #include "zemdata/xml_elem_scalar.h"
 #include "zemdata/xml_elem_unknown.h"
+#include "zemdata/xml_union.h"
 #include "zemdom/schema_decl.h"
 #include "zemdom/schema_type.h"
 #include "zemdom/xml_schema.h"
@@ -53,15 +56,20 @@ ZemDcXmlElem::ChildrenInfo& ZemDcXmlElem::createChildrenInfo() {
 
 void ZemDcXmlElem::setChildrenDirty() {
   if (fieldsInfo_) fieldsInfo_->stale = true;
-  if (children_)
-    for (auto& entry : children_->children) entry.second->setDirty();
+  if (!children_) return;
+  ZemDcTreeWalk<ZemDcXmlElem*>::run(getXmlRoot(), this, [](ZemDcXmlElem* element) {
+    if (element->children_)
+      for (auto& entry : element->children_->children) entry.second->setDirty();
+  });
 }
 
 void ZemDcXmlElem::destroyChildren() {
-  delete children_;
-  children_ = nullptr;
-  delete fieldsInfo_;
-  fieldsInfo_ = nullptr;
+  delete std::exchange(fieldsInfo_, nullptr);
+  ChildrenInfo* children = std::exchange(children_, nullptr);
+  if (!children) return;
+  // The children of a child go after it; no field's destructor reads its parent.
+  ZemDcTreeWalk<ChildrenInfo*>::run(getXmlRoot(), children,
+                                    [](ChildrenInfo* info) { delete info; });
 }
 
 std::unique_ptr<ZemDcXmlElem::ChildSlot> ZemDcXmlElem::makeSlot(ZemDcXmlId& id,
@@ -109,6 +117,12 @@ ZemDcRef<ZemDcField> ZemDcXmlElem::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId
   if (isNsEnabled() && named && needsResolving(*id)) {
     resolveUri(rc, *id);
     if (rc.isError()) return ZemDcRef<ZemDcField>();
+  }
+  if (id->getType() == ZemDcXmlId::ID_ELEM && getComplexType().isSupportedType(ZEMDC_UNION)) {
+    // A union-typed element answers with its members.
+    ZemDcRef<ZemDcXmlUnion> asUnion(rc, ZemDcObjectRef(static_cast<ZemDcXmlField*>(this)));
+    if (!asUnion || rc.isError()) return ZemDcRef<ZemDcField>();
+    return asUnion->getXmlField(rc, id->getName());
   }
 
   if (isTemporal()) {

@@ -2,6 +2,9 @@
 // index, created when first asked for and attached to no parent.
 #include <xercesc/dom/DOMElement.hpp>
 
+#include <algorithm>
+
+#include "child_fields/children_info.h"
 #include "zemdata/xml_doc.h"
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_elem_array.h"
@@ -24,7 +27,7 @@ ZemDcXmlElemArrayRoot::ZemDcXmlElemArrayRoot(ZemDcXmlId* id, ZemDcXmlField* doc)
 
 ZemDcXmlElemArrayRoot::ZemDcXmlElemArrayRoot(const ZemDcXmlElemArray& source, uint32_t,
                                              const VobFastHeapRef& heap)
-    : ZemDcXmlElemArray(source, heap) {
+    : ZemDcXmlElemArray(source, heap), dom_(zemDcDocOf(source).getDocument()) {
   copyElements(source);
 }
 
@@ -40,6 +43,12 @@ DOMElement* ZemDcXmlElemArrayRoot::findElement(uint32_t index) {
 }
 
 DOMElement* ZemDcXmlElemArrayRoot::createElement(VobRc& rc, uint32_t index) {
+  // Raises once the document gave its DOM away: the elements went with it.
+  XERCES_CPP_NAMESPACE::DOMDocument* dom = zemDcDocOf(*this).getDocument();
+  if (dom != dom_) {
+    std::fill(elements_.begin(), elements_.end(), nullptr);
+    dom_ = dom;
+  }
   if (index >= count_) {
     if (!checkGrowth(rc, index)) return nullptr;
     count_ = index + 1;

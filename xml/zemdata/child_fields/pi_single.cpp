@@ -43,7 +43,8 @@ bool sameTarget(const XMLCh* target, const VobUniString& name) {
 
 ZemDcXmlPiSingle::ZemDcXmlPiSingle(ZemDcXmlId* id, ZemDcXmlField* parent,
                                    const VobFastHeapRef& heap)
-    : ZemDcXmlField(id, parent, nullptr, heap) {}
+    : ZemDcXmlField(id, parent, nullptr, heap),
+      ownsId_(parent && parent->getId().getType() == ZemDcXmlId::ID_DOC) {}
 
 ZemDcXmlPiSingle::ZemDcXmlPiSingle(const ZemDcXmlPiSingle& source, const VobFastHeapRef& heap)
     : ZemDcXmlField(new ZemDcXmlId(heap, source.getId()), nullptr, source.getDoc(), heap) {
@@ -54,9 +55,8 @@ ZemDcXmlPiSingle::ZemDcXmlPiSingle(const ZemDcXmlPiSingle& source, const VobFast
 }
 
 ZemDcXmlPiSingle::~ZemDcXmlPiSingle() {
-  // Under a document the field owns its identifier, as a temporal one does.
-  ZemDcXmlField* parent = getXmlParent();
-  if (parent && parent->getId().getType() == ZemDcXmlId::ID_DOC) setTemporal();
+  // Freed as a temporal field frees its own.
+  if (ownsId_) setTemporal();
 }
 
 void* ZemDcXmlPiSingle::cast(ZemDcTypeId id) {
@@ -104,6 +104,8 @@ DOMProcessingInstruction* ZemDcXmlPiSingle::findPi() const {
 }
 
 const DOMProcessingInstruction* ZemDcXmlPiSingle::getPi() const {
+  // Raises once the document gave its DOM away: the instruction went with it.
+  asDocument(getDoc())->getDocument();
   if (isDirty()) {
     pi_ = findPi();
     // A missing instruction is not looked up again until made dirty.

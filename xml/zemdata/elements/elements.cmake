@@ -1,4 +1,4 @@
-# Elements: typed fields, the element base and single elements, and the
+# Elements: typed fields, the element base, the element field and the
 # standalone document.
 list(APPEND ZEMDATA_SOURCES
   elements/typed_field.cpp

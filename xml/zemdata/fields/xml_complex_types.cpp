@@ -28,7 +28,8 @@ XmlTypes* build() {
   // A document takes another document's root, or an element assigned to it.
   t->documentCanSet.add(ZEMDC_XMLDOC);
   t->documentCanSet.add(ZEMDC_XMLELEM);
-  t->qname.set(ZEMDC_XMLQNAME, ZEMDC_NONE, nullptr, &t->strings, nullptr);
+  // A QName gives its text through its text form, not as a supported type.
+  t->qname.set(ZEMDC_XMLQNAME, ZEMDC_NONE, nullptr, nullptr, nullptr);
   t->document.set(ZEMDC_XMLDOC, ZEMDC_NONE, nullptr, nullptr, &t->documentCanSet);
   t->pi.set(ZEMDC_XMLPISINGLE, ZEMDC_STRING, nullptr, &t->strings, &t->strings);
   return t;

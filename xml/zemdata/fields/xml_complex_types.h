@@ -4,7 +4,7 @@
 #include "zemdata/complex_type.h"
 
 struct ZEM_EXPORT ZemDcXmlComplexTypes {
-  // Type 45, no value type; gives a string.
+  // Type 45, no value type.
   static const ZemDcComplexType& qname();
   // Type 47; set from a document or an element.
   static const ZemDcComplexType& document();

@@ -28,6 +28,16 @@ struct NsRemovalQueue {
 };
 thread_local NsRemovalQueue* activeRemoval = nullptr;
 
+// Bindings that Namespaces in XML reserves: the "xmlns" prefix, "xml" to
+// another namespace, any prefix to the namespace of declarations. The DOM
+// refuses nodes made under them.
+bool isReservedBinding(const VobUniString& prefix, const VobUniString& uri) {
+  const VobUniString xml(xercesc::XMLUni::fgXMLString);
+  return prefix == VobUniString(xercesc::XMLUni::fgXMLNSString) ||
+         (prefix == xml && uri != VobUniString(xercesc::XMLUni::fgXMLURIName)) ||
+         uri == VobUniString(xercesc::XMLUni::fgXMLNSURIName);
+}
+
 void setLastStepNotElement(VobRc& rc) {
   zemDcSetRc(rc, ZEMRC_INVALID_FIELD_NAME,
              "Last field in namespace declaration path should be XML element.");
@@ -58,7 +68,8 @@ void ZemDcXmlElemBase::declareNs(VobRc& rc, const ZemDcPath& path, const VobUniS
   }
   ZemDcXmlDoc& doc = zemDcNsDocument(*this);
   // getSchema gives a document without one the empty schema.
-  if (!doc.getCanRedeclareMdrPfx() && doc.getSchema().getSchemaPrefixMap().count(prefix) != 0) {
+  if (isReservedBinding(prefix, uri) ||
+      (!doc.getCanRedeclareMdrPfx() && doc.getSchema().getSchemaPrefixMap().count(prefix) != 0)) {
     zemDcSetRcBuilt(rc, ZEMRC_INVALID_PARAM, [&] {
       return VobInsert::subst(
           "Prefix '%s' can't be redeclared because it is defined by MDR definition or reserved.",

@@ -61,15 +61,16 @@ void ZemDcXmlElem::resolveUri(VobRc& rc, ZemDcXmlId& id) const {
   ZemDcXmlName& name = id.getNameToResolve();
   const VobUniString prefix = name.getPrefix();
   if (id.getType() == ZemDcXmlId::ID_ATTR) {
+    // Declarations first: "xmlns" itself has no prefix, yet is one of them.
+    const VobUniString xmlns(xercesc::XMLUni::fgXMLNSString);
+    if (prefix == xmlns || name.getName() == xmlns) {
+      name.setUri(ZemDcUri(VobUniString(xercesc::XMLUni::fgXMLNSURIName)));
+      return;
+    }
     // An attribute without prefix is in no namespace.
     if (prefix.empty()) {
       name.setUri(ZemDcUri(VobUniString()));
       id.setNameDeclPos(1);
-      return;
-    }
-    const VobUniString xmlns(xercesc::XMLUni::fgXMLNSString);
-    if (prefix == xmlns || name.getName() == xmlns) {
-      name.setUri(ZemDcUri(VobUniString(xercesc::XMLUni::fgXMLNSURIName)));
       return;
     }
   }

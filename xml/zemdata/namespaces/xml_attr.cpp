@@ -7,6 +7,7 @@
 #include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/util/XMLUni.hpp>
 
 #include "core/rc_set.h"
 #include "namespaces/ns_dom.h"
@@ -17,6 +18,7 @@
 #include "zemdata/options.h"
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_type_info.h"
+#include "zemdata/xml_union.h"
 #include "zemdom/schema_decl.h"
 #include "zemdom/schema_util.h"
 #include "zemutil/error_raise.h"
@@ -92,13 +94,16 @@ DOMAttr* ZemDcXmlAttr::createAttr(VobRc& rc) {
     element->setAttributeNode(attr);
   } else {
     const VobUniString& uri = name.getUri().get();
-    VobUniString prefix;
-    parent->createNsDecl(rc, name, getId().getNameDeclPos(), prefix);
-    if (rc.isError()) return nullptr;
-    // The default namespace is not for attributes: one in a namespace needs
-    // a prefix, declared on its own element when none is in force.
-    if (prefix.empty() && !uri.empty())
-      prefix = zemDcDeclareOnElement(*element, VobUniString(), uri);
+    VobUniString prefix = name.getPrefix();
+    // A declaration itself needs none.
+    if (uri != VobUniString(xercesc::XMLUni::fgXMLNSURIName)) {
+      parent->createNsDecl(rc, name, getId().getNameDeclPos(), prefix);
+      if (rc.isError()) return nullptr;
+      // The default namespace is not for attributes: one in a namespace
+      // needs a prefix, declared on its own element when none is in force.
+      if (prefix.empty() && !uri.empty())
+        prefix = zemDcDeclareOnElement(*element, VobUniString(), uri);
+    }
     const VobUniString qName = ZemDcXmlName::composeQName(prefix, name.getLocalPart());
     attr = dom->createAttributeNS(uri.c_str(), qName.c_str());
     element->setAttributeNodeNS(attr);
@@ -204,6 +209,12 @@ void ZemDcXmlAttr::getPathItem(ZemDcPathItem& item) const {
 
 ZemDcRef<ZemDcField> ZemDcXmlAttr::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId>& id, uint32_t) {
   if (id->getType() == ZemDcXmlId::ID_DOC) return ZemDcRef<ZemDcField>(getXmlDoc());
+  if (getComplexType().isSupportedType(ZEMDC_UNION)) {
+    // A union-typed attribute answers with its members.
+    ZemDcRef<ZemDcXmlUnion> asUnion(rc, ZemDcObjectRef(static_cast<ZemDcXmlField*>(this)));
+    if (!asUnion || rc.isError()) return ZemDcRef<ZemDcField>();
+    return asUnion->getXmlField(rc, id->getName());
+  }
   zemDcSetRc(rc, ZEMRC_NOT_GROUP, "Field is not a group.");
   return ZemDcRef<ZemDcField>();
 }

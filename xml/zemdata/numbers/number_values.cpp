@@ -117,7 +117,7 @@ ZemDcRef<ZemDcNumber> ZemDcTextNumber<Self, Base, ID, KIND>::minus() const {
   else
     text = VobUniString(u"-") + text_;
   VobNullRc rc;
-  ZemDcObject* made = new (VobFastHeapRef()) Self(rc, text, true);
+  ZemDcObject* made = new (VobFastHeapRef{}) Self(rc, text, true);
   return ZemDcRef<ZemDcNumber>(static_cast<ZemDcNumber*>(made->cast(ZEMDC_NUMBER)));
 }
 

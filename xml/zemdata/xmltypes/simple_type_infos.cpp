@@ -7,6 +7,7 @@
 #include "zemdata/options.h"
 #include "zemdata/xml_type_handlers.h"
 #include "zemdata/xml_list.h"
+#include "zemdata/xml_union.h"
 #include "zemdata/xml_type_infos.h"
 #include "zemdom/schema_simple_type.h"
 #include "zemdom/xml_schema.h"
@@ -97,8 +98,7 @@ ZemDcXmlTypeInfo* zemDcCreateSimpleTypeInfo(ZemSchUpdateLock& lock, ZemSchSimple
     case ZemSchSimpleTypeDef::LIST:
       return new ZemDcXmlListTypeInfo(lock, type);
     case ZemSchSimpleTypeDef::UNION:
-      // Union fields are not part of this build.
-      zemThrowCheck("union", __LINE__, kZemDcXmlTypesUnit);
+      return new ZemDcXmlUnionTypeInfo(lock, type);
     default:
       break;
   }

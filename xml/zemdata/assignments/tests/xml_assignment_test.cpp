@@ -85,6 +85,25 @@ TEST(ZemDcXmlAssignment, ChoicesForXmlDefinitions) {
   }
 }
 
+TEST(ZemDcXmlAssignment, ArraysAndScalarsOfASchemaDoNotMix) {
+  auto doc = schemaDoc("<root><name>n</name><item><v>1</v></item></root>");
+  const std::pair<const char*, const char*> pairs[][2] = {
+      {{"root.name", "XmlElement(String)"}, {"root.item", "XmlElement(repeating,element_only)"}},
+      {{"root.item", "XmlElement(repeating,element_only)"}, {"root.name", "XmlElement(String)"}},
+  };
+  for (const auto& pair : pairs) {
+    VobRc rc;
+    ZemDcAssignment::createAndAssign(rc, fieldAt(doc, pair[0].first), fieldAt(doc, pair[1].first),
+                                     0);
+    EXPECT_EQ(rc.getRc(), 20202);
+    EXPECT_EQ(std::string(rc.getMsg()), std::string("Cannot set ") + pair[1].second + " to " +
+                                            pair[0].second +
+                                            ". Assignment between array and scalar is not "
+                                            "allowed.");
+  }
+  EXPECT_EQ(domText(*doc), "<root><name>n</name><item><v>1</v></item></root>");
+}
+
 TEST(ZemDcXmlAssignment, SharedAssignmentsAndCopies) {
   ZemRef<ZemDcAssignment> first = ZemDcXmlSameDeclAssignment::get();
   EXPECT_EQ(first.get(), ZemDcXmlSameDeclAssignment::get().get());
@@ -110,9 +129,12 @@ TEST(ZemDcXmlToXmlAssignment, NamespaceDeclarationNames) {
 // ---- same declaration ----
 
 TEST(ZemDcXmlSameDeclAssignment, CopiesTheSubtree) {
-  for (uint32_t options : {kNoNamespaces, kNamespaces}) {
-    auto target = parseDoc("<s><a/></s>", options);
-    auto source = parseDoc("<r><a x='1'>t<b>2</b><!--c--></a></r>", options);
+  // Different namespace handling goes through the content, to the same end.
+  const std::pair<uint32_t, uint32_t> modes[] = {
+      {kNoNamespaces, kNoNamespaces}, {kNamespaces, kNamespaces}, {kNoNamespaces, kNamespaces}};
+  for (const auto& [targetOptions, sourceOptions] : modes) {
+    auto target = parseDoc("<s><a/></s>", targetOptions);
+    auto source = parseDoc("<r><a x='1'>t<b>2</b><!--c--></a></r>", sourceOptions);
     // Children of standalone elements repeat or not as the document has
     // them: the unknown kinds assign as arrays, item by item.
     ZemRef<ZemDcAssignment> assignment = chosen(at(target, "s.a"), at(source, "r.a"));
@@ -279,6 +301,30 @@ TEST(ZemDcXmlFromXmlContentAssignment, Refusals) {
   }
 }
 
+TEST(ZemDcXmlFromXmlContentAssignment, NestedFailuresNameTheirFieldsRelatively) {
+  // Documents of different namespace handling copy every level by content.
+  auto target = schemaDoc("<other/>", kNoNamespaces);
+  auto source = schemaDoc("<root><name>n</name><item><v>1</v><v>2</v></item></root>", kNamespaces);
+  Outcome out = assign(target, "other", source, "root");
+  EXPECT_EQ(out.code, 20202);
+  EXPECT_EQ(out.message,
+            "Mismatch between definition and source XML document. Element v defined as scalar."
+            "  Target field: item[0] . Source field: item[0] .");
+}
+
+TEST(ZemDcXmlFromXmlContentAssignment, DeepDocumentsAreCopiedWhole) {
+  // Nearly as deep as the parser admits, copied level by level.
+  std::string xml;
+  for (int i = 0; i < 990; ++i) xml += "<a>";
+  xml += "x";
+  for (int i = 0; i < 990; ++i) xml += "</a>";
+  auto target = parseDoc("<a/>", kNoNamespaces);
+  auto source = parseDoc(xml, kNamespaces);
+  Outcome out = assign(target, "a", source, "a");
+  EXPECT_EQ(out.code, 0) << out.message;
+  EXPECT_EQ(out.target, xml);
+}
+
 TEST(ZemDcXmlFromXmlContentAssignment, InstanceAttributes) {
   const char* xsi = "xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'";
   auto nillable = schemaDoc("<other/>", kNamespaces);
@@ -299,39 +345,51 @@ TEST(ZemDcXmlFromXmlContentAssignment, InstanceAttributes) {
 
 // ---- documents ----
 
-TEST(ZemDcXmlDocAssignments, ElementIntoDocument) {
-  auto target = parseDoc("<s><old/></s>", kNoNamespaces);
-  auto source = parseDoc("<r><!--c--><x/><s k='1'>t</s><?p d?></r>", kNoNamespaces);
+TEST(ZemDcXmlDocAssignments, ElementIntoDocumentIsChosen) {
+  auto target = parseDoc("<s/>", kNoNamespaces);
+  auto source = parseDoc("<r><s/></r>", kNoNamespaces);
   VobNullRc unused;
   EXPECT_EQ(chosen(target, at(source, "r")).get(),
             ZemDcXmlToDocAssignment::get(unused, nullptr, nullptr, 0).get());
-  Outcome out = assign(target, "", source, "r");
-  EXPECT_EQ(out.code, 0) << out.message;
-  EXPECT_EQ(out.target, "<!--c--><s k=\"1\">t</s><?p d?>");
+  EXPECT_EQ(chosen(at(source, "r"), target).get(),
+            ZemDcXmlFromDocAssignment::get(unused, nullptr, nullptr, 0).get());
 }
 
-TEST(ZemDcXmlDocAssignments, ElementWithoutTheRootKeepsOnlyCommentsAndInstructions) {
-  auto target = parseDoc("<s><old/></s>", kNoNamespaces);
-  auto source = parseDoc("<r><!--c--><x/></r>", kNoNamespaces);
-  Outcome out = assign(target, "", source, "r");
-  EXPECT_EQ(out.code, 0) << out.message;
-  EXPECT_EQ(out.target, "<!--c-->");
-}
-
-TEST(ZemDcXmlDocAssignments, DocumentIntoElement) {
-  auto target = parseDoc("<r keep='1'><s>old</s><z/></r>", kNoNamespaces);
-  auto source = parseDoc("<!DOCTYPE s><!--c--><s x='1'>t<b>2</b></s><?p d?>", kNoNamespaces);
-  Outcome out = assign(target, "r", source, "");
-  EXPECT_EQ(out.code, 0) << out.message;
-  EXPECT_EQ(out.target, "<r keep=\"1\"><!--c--><s x=\"1\">t<b>2</b></s><?p d?></r>");
-}
-
-TEST(ZemDcXmlDocAssignments, NamespacedRootNeedsNamespaceHandling) {
-  auto target = parseDoc("<r/>", kNoNamespaces);
-  auto source = parseDoc("<s xmlns='urn:s'/>", kNamespaces);
-  Outcome out = assign(target, "r", source, "");
-  EXPECT_EQ(out.code, 20202);
-  EXPECT_EQ(out.message, "Namespace handling should be enabled for target.");
+TEST(ZemDcXmlDocAssignments, BetweenElementsAndDocuments) {
+  struct Case {
+    const char* target;
+    uint32_t targetOptions;
+    const char* targetPath;  // empty: the document
+    const char* source;
+    uint32_t sourceOptions;
+    const char* sourcePath;
+    int32_t code;
+    const char* message;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // The matching child becomes the root, comments and instructions
+      // stay where they were.
+      {"<s><old/></s>", kNoNamespaces, "", "<r><!--c--><x/><s k='1'>t</s><?p d?></r>",
+       kNoNamespaces, "r", 0, "", "<!--c--><s k=\"1\">t</s><?p d?>"},
+      // No child of the root's name: the document keeps only those.
+      {"<s><old/></s>", kNoNamespaces, "", "<r><!--c--><x/></r>", kNoNamespaces, "r", 0, "",
+       "<!--c-->"},
+      // The doctype stays behind; the attributes of the target stay.
+      {"<r keep='1'><s>old</s><z/></r>", kNoNamespaces, "r",
+       "<!DOCTYPE s><!--c--><s x='1'>t<b>2</b></s><?p d?>", kNoNamespaces, "", 0, "",
+       "<r keep=\"1\"><!--c--><s x=\"1\">t<b>2</b></s><?p d?></r>"},
+      {"<r/>", kNoNamespaces, "r", "<s xmlns='urn:s'/>", kNamespaces, "", 20202,
+       "Namespace handling should be enabled for target.", "<r/>"},
+  };
+  for (const Case& c : cases) {
+    auto target = parseDoc(c.target, c.targetOptions);
+    auto source = parseDoc(c.source, c.sourceOptions);
+    Outcome out = assign(target, c.targetPath, source, c.sourcePath);
+    EXPECT_EQ(out.code, c.code) << c.source;
+    EXPECT_EQ(out.message, c.message);
+    EXPECT_EQ(out.target, c.expected);
+  }
 }
 
 // ---- guards ----

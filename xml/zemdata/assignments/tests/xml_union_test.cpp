@@ -39,8 +39,8 @@ ZemDcObjectRef value(const char* text) {
 }
 
 TEST(ZemDcXmlUnion, TheFirstMemberThatReadsTheTextIsCurrent) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"<choice>42</choice>", "int"}, {"<choice>word</choice>", "string"}};
+  const std::pair<const char*, const char*> cases[] = {{"<choice>42</choice>", "int"},
+                                                       {"<choice>word</choice>", "string"}};
   for (const auto& [xml, type] : cases) {
     UnionDoc u(xml);
     EXPECT_EQ(u.currentType(), type) << xml;
@@ -85,15 +85,26 @@ TEST(ZemDcXmlUnion, ChangedTextIsParsedAgain) {
 }
 
 TEST(ZemDcXmlUnion, MembersByTypeName) {
-  UnionDoc u("<choice xmlns:xs='http://www.w3.org/2001/XMLSchema'>5</choice>", 0);
+  UnionDoc u("<choice>5</choice>", 0);
+  u.root().declareNs(VobUniString("xs"), VobUniString("http://www.w3.org/2001/XMLSchema"));
   VobRc rc;
-  ZemDcRef<ZemDcField> member = u.owner().getXmlField(rc, ZemDcXmlName(VobUniString("xs:int"), true));
+  ZemDcRef<ZemDcField> member =
+      u.owner().getXmlField(rc, ZemDcXmlName(VobUniString("xs:int"), true));
   ASSERT_TRUE(rc.isOk()) << rc.getMsg();
   ASSERT_TRUE(member);
   EXPECT_EQ(member.get(), static_cast<ZemDcField*>(u.owner().getFieldAt(rc, 0, 0).get()));
   ZemDcPathItem step;
   member->getPathItem(step);
   EXPECT_EQ(step.getField().toString(), "xs:int");
+
+  // Where no prefix is bound the step names the URI itself, and reads back.
+  UnionDoc plain("<choice>5</choice>", 0);
+  ZemDcRef<ZemDcField> first = plain.owner().getFieldAt(rc, 0, 0);
+  ZemDcPathItem uriStep;
+  first->getPathItem(uriStep);
+  EXPECT_EQ(uriStep.getField().toString(), "uri(http://www.w3.org/2001/XMLSchema):int");
+  EXPECT_EQ(plain.owner().getField(rc, uriStep, 0).get(), first.get());
+  EXPECT_TRUE(rc.isOk()) << rc.getMsg();
 
   VobRc unbound;
   EXPECT_FALSE(u.owner().getXmlField(unbound, ZemDcXmlName(VobUniString("q:int"), true)));
@@ -102,8 +113,7 @@ TEST(ZemDcXmlUnion, MembersByTypeName) {
   VobRc unknown;
   EXPECT_FALSE(u.owner().getXmlField(unknown, ZemDcXmlName(VobUniString("xs:date"), true)));
   EXPECT_EQ(unknown.getRc(), 20205);
-  EXPECT_STREQ(unknown.getMsg(),
-               "Unknown union member: xs:date;http://www.w3.org/2001/XMLSchema.");
+  EXPECT_STREQ(unknown.getMsg(), "Unknown union member: xs:date;http://www.w3.org/2001/XMLSchema.");
 }
 
 TEST(ZemDcXmlUnion, FieldComplexTypeFollowsTheCurrentMember) {
@@ -152,19 +162,22 @@ TEST(ZemDcXmlUnion, InvalidatedWhenTheHandlerGoes) {
   EXPECT_FALSE(held->getXmlField(after, ZemDcXmlName(VobUniString("int"), false)));
   EXPECT_EQ(after.getRc(), 20300);
   EXPECT_STREQ(after.getMsg(), "Invalid union field.");
-  member->set(after, value("1"), 0);
-  EXPECT_EQ(after.getRc(), 20300);
-  EXPECT_STREQ(after.getMsg(), "Union object is invalid.");
+  VobRc write;
+  member->set(write, value("1"), 0);
+  EXPECT_EQ(write.getRc(), 20300);
+  EXPECT_STREQ(write.getMsg(), "Union object is invalid.");
 }
 
 TEST(ZemDcXmlUnionTypeInfo, MergedRangesAndDefaults) {
   auto doc = schemaDoc("<holder/>");
-  auto& info = dynamic_cast<ZemDcXmlUnionTypeInfo&>(
-      ZemDcXmlTypeInfo::getTypeInfo(const_cast<ZemSchTypeDef&>(
+  auto& info =
+      dynamic_cast<ZemDcXmlUnionTypeInfo&>(ZemDcXmlTypeInfo::getTypeInfo(const_cast<ZemSchTypeDef&>(
           *AssignSchema::child(ZemDcDefinition::get(*doc->getRoot()->getSchDecl(), false, false),
                                "@d")
                ->getSchTypeDef())));
   EXPECT_EQ(info.getMemberTypeInfos().size(), 2u);
+  EXPECT_EQ(info.getValueLenRange().getMin(), 0u);
+  EXPECT_EQ(info.getArrayLenRange(), ZemUtRange(1, 1));
   EXPECT_TRUE(info.isVariableType());
   EXPECT_EQ(info.getValueComplexType().getType(), ZEMDC_XMLUNION);
   VobRc rc;

@@ -8,6 +8,7 @@
 #include "vobdom/dom_helpers.h"
 #include "zemdata/xml_elem_array.h"
 #include "zemdata/xml_elem_scalar.h"
+#include "zemdom/xml_parser.h"
 #include "zemutil/return_codes.h"
 
 using namespace child_test;
@@ -24,6 +25,11 @@ constexpr const char* kOrderXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001
     <xs:attribute name='kind' type='xs:string'/>
     <xs:attribute name='ver' type='xs:string' default='1'/>
   </xs:complexType></xs:element>
+  <xs:element name='choice'><xs:complexType><xs:sequence>
+    <xs:element name='u'>
+      <xs:simpleType><xs:union memberTypes='xs:int xs:string'/></xs:simpleType>
+    </xs:element>
+  </xs:sequence></xs:complexType></xs:element>
 </xs:schema>)";
 
 VobRc& scratch() {
@@ -31,28 +37,37 @@ VobRc& scratch() {
   return rc;
 }
 
-// A parsed document whose root element field has the schema's declaration.
+// A parsed document whose root element field has the schema's declaration
+// of the document element's name.
 class SchemaDoc : public ZemDcXmlDocStandalone {
  public:
-  explicit SchemaDoc(const std::string& xml)
+  SchemaDoc(const std::string& xml, uint32_t options)
       : ZemDcXmlDocStandalone(scratch(), VobFastHeapRef(), xml.data(),
-                              static_cast<uint32_t>(xml.size()), nullptr, NO_NAMESPACES, nullptr) {
+                              static_cast<uint32_t>(xml.size()), nullptr, options, nullptr) {
     auto* schema = new GrammarSchema(GrammarSchema::Kind::Xsd, kOrderXsd);
     schema->adoptGlobals();
     zemauto_ptr<ZemXmlSchema> owned(schema);
     setSchema(owned);
-    ZemSchElementDecl* decl = ZemSchElementDecl::create(schema, *schema->parserElement(u"order"));
-    zemauto_ptr<ZemDcXmlId> id(
-        new ZemDcXmlId(ZemDcXmlId::ID_ELEM, ZemDcXmlName(VobUniString("order"), false)));
+    const XMLCh* tag = getDocument()->getDocumentElement()->getTagName();
+    ZemSchElementDecl* decl = ZemSchElementDecl::create(schema, *schema->parserElement(tag));
+    // The schema has no target namespace.
+    ZemDcXmlName name(VobUniString(tag), isNsEnabled());
+    if (isNsEnabled()) name.setUri(ZemDcUri(VobUniString()));
+    zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(ZemDcXmlId::ID_ELEM, name));
     zemauto_ptr<ZemDcXmlElem> root(
         new (getHeap()) ZemDcXmlElemScalar(id.get(), this, this, nullptr, decl, getHeap()));
     root->setFastHeap(getHeap());
     setRoot(id, root);
   }
+  // As a definition-driven document does when it takes a new DOM.
+  void replaceDom(const std::string& xml) {
+    setDoc(zemParseDocImpl(xml.data(), static_cast<uint32_t>(xml.size()), 0, nullptr, nullptr,
+                           nullptr, nullptr, nullptr));
+  }
 };
 
-ZemDcRef<SchemaDoc> schemaDoc(const std::string& xml) {
-  return ZemDcRef<SchemaDoc>(new SchemaDoc(xml));
+ZemDcRef<SchemaDoc> schemaDoc(const std::string& xml, uint32_t options = NO_NAMESPACES) {
+  return ZemDcRef<SchemaDoc>(new SchemaDoc(xml, options));
 }
 
 zemauto_ptr<ZemDcXmlId> childId(ZemDcXmlId::Type type, const char* name, int32_t index = -1) {
@@ -135,6 +150,19 @@ TEST(ChildLookup, TheRepeatingViewOfASingleDeclaration) {
             ZEMDC_XMLELEMSCALAR);
 }
 
+TEST(ChildLookup, AUnionElementAnswersWithItsMembers) {
+  ZemDcRef<SchemaDoc> doc = schemaDoc("<choice><u>42</u></choice>", 0);
+  // Members are named by their types, in the XML Schema namespace.
+  at<ZemDcXmlElem>(*doc, "choice")
+      ->declareNs(VobUniString("xs"), VobUniString("http://www.w3.org/2001/XMLSchema"));
+  ZemDcRef<ZemDcField> member = at(*doc, "choice.u.xs:int");
+  ASSERT_TRUE(member);
+  EXPECT_TRUE(member->hasActualValue());
+  VobRc rc;
+  EXPECT_FALSE(lookup(rc, *doc, "choice.u.xs:date"));
+  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_UNKNOWN_FIELD));
+}
+
 TEST(ChildLookup, TemporalChildrenWhileNothingIsCached) {
   ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p/>");
   ZemDcRef<ZemDcXmlElem> p = at<ZemDcXmlElem>(*doc, "p");
@@ -150,6 +178,15 @@ TEST(ChildLookup, TemporalChildrenWhileNothingIsCached) {
   EXPECT_EQ(made->getElemOpt() & ZemDcXmlElemBase::ELEM_CREATE_ONLY,
             ZemDcXmlElemBase::ELEM_CREATE_ONLY);
   EXPECT_NE(temporal("a").get(), first.get());
+  VobRc rc;
+  zemauto_ptr<ZemDcXmlId> attrId = childId(ZemDcXmlId::ID_ATTR, "k");
+  ZemDcRef<ZemDcField> attr =
+      p->getXmlField(rc, attrId, ZemSchDeclUse::getAnyDecl(VobSchDecl::ATTRIBUTE_DECL),
+                     ZemDcOptions::TEMPORAL_CHILD);
+  ASSERT_TRUE(attr) << rc.getMsg();
+  EXPECT_EQ(attr->getClassId(), ZEMDC_XMLATTR);
+  EXPECT_TRUE(static_cast<ZemDcXmlField*>(attr->cast(ZEMDC_XMLFIELD))->isTemporal());
+  EXPECT_FALSE(attrId.get());  // the temporal field took it over
   // Once a child is cached the option gives cached children.
   at(*doc, "p.b");
   ZemDcRef<ZemDcField> cached = temporal("a");
@@ -241,8 +278,7 @@ TEST(ChildIdList, WildcardPathsVisitTheChildren) {
 }
 
 TEST(ChildLookup, WithNamespacesNamesAreFoundByUriAndLocalPart) {
-  ZemDcRef<ZemDcXmlDocStandalone> doc =
-      parse("<p xmlns:m='urn:n'><m:a>1</m:a><a>2</a></p>", 0);
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p xmlns:m='urn:n'><m:a>1</m:a><a>2</a></p>", 0);
   // Path prefixes are the caller's declarations, not the document's.
   at<ZemDcXmlElem>(*doc, "p")->declareNs(VobUniString("n"), VobUniString("urn:n"));
   ZemDcRef<ZemDcXmlElem> qualified = at<ZemDcXmlElem>(*doc, "p.n:a");
@@ -255,4 +291,35 @@ TEST(ChildLookup, WithNamespacesNamesAreFoundByUriAndLocalPart) {
   EXPECT_FALSE(lookup(rc, *doc, "p.q:a"));
   EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_INVALID_FIELD_NAME));
   EXPECT_STREQ(rc.getMsg(), "Unknown prefix 'q'. Path: p.q:a .");
+}
+
+TEST(ChildLookup, AVeryDeepChainOfChildFieldsGoesWithoutDeepRecursion) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p/>");
+  ZemDcRef<ZemDcXmlElem> last = at<ZemDcXmlElem>(*doc, "p");
+  ZemDcRef<ZemDcXmlElem> top = last;
+  for (int i = 0; i < 100000; ++i) {
+    VobRc rc;
+    zemauto_ptr<ZemDcXmlId> id = childId(ZemDcXmlId::ID_ELEM, "a");
+    ZemDcRef<ZemDcField> next = last->getXmlField(rc, id, 0);
+    ASSERT_TRUE(next) << i << ": " << rc.getMsg();
+    last = ZemDcRef<ZemDcXmlElem>(static_cast<ZemDcXmlElem*>(next->cast(ZEMDC_XMLELEM)));
+    last->getElement();  // clean, so that a dirty mark walks down to it
+  }
+  top->setDirty();
+  EXPECT_TRUE(last->isDirty());
+  last = ZemDcRef<ZemDcXmlElem>();
+  top = ZemDcRef<ZemDcXmlElem>();
+  doc = ZemDcRef<ZemDcXmlDocStandalone>();
+}
+
+TEST(ElemArrayRoot, ElementsOfAReplacedDomAreNotReachedAgain) {
+  ZemDcRef<SchemaDoc> doc = schemaDoc("<order><id/></order>");
+  ZemDcRef<ZemDcXmlElemArray> roots(
+      new ZemDcXmlElemArrayRoot(new ZemDcXmlId(doc->getRoot()->getId()), doc.get()));
+  roots->setLen(2);
+  ASSERT_EQ(roots->findElement(1)->getOwnerDocument(), doc->getDocument());
+  doc->replaceDom("<order><id>2</id></order>");
+  xercesc::DOMElement* again = roots->findElement(1);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->getOwnerDocument(), doc->getDocument());
 }

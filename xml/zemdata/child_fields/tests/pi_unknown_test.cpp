@@ -188,3 +188,11 @@ TEST(ElemArray, SettingAnItemValueCreatesTheElementsUpToIt) {
   setText(*third, "v");
   EXPECT_EQ(text(*doc), "<p><a/><a/><a>v</a></p>");
 }
+
+TEST(PiSingle, AfterTheDocumentGaveItsDomAwayTheFieldRaises) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<?t v?><r/>");
+  ZemDcRef<ZemDcXmlPiSingle> pi = piOf(*doc, "t");
+  ASSERT_TRUE(pi->hasActualValue());
+  doc->releaseDomNode()->release();
+  EXPECT_EQ(raisedCode([&] { pi->hasActualValue(); }), ZEMRC_INTERNAL_ERROR);
+}

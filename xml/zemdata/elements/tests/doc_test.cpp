@@ -202,11 +202,17 @@ TEST(ZemDcXmlDoc, SetNothingEmptiesTheDocument) {
 }
 
 TEST(ZemDcXmlDoc, ReleasedDomIsAnErrorNotACrash) {
-  ZemDcRef<ZemDcXmlDocStandalone> doc = parseDoc("<r><a>1</a></r>");
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parseDoc("<?t d?><r><a>1</a></r>");
   ZemDcXmlElem* a = elemAt(doc, "r.a");
   ASSERT_TRUE(a && a->getElement());
+  zemauto_ptr<ZemDcXmlId> id(
+      new ZemDcXmlId(ZemDcXmlId::ID_PI, ZemDcXmlName(VobUniString("t"), false)));
+  VobRc rc;
+  ZemDcRef<ZemDcXmlPiSingle> pi(ZemDcObjectRef(doc->getXmlField(rc, id, 0)));
+  ASSERT_TRUE(pi && pi->getPi());
   XERCES_CPP_NAMESPACE::DOMDocument* released = doc->releaseDomNode();
   released->release();
+  EXPECT_EQ(raised([&] { pi->getPi(); }).getReturnCode(), 21020u);
   // The cached element went with the document: nothing reaches it.
   EXPECT_EQ(raised([&] { a->getElement(); }).getReturnCode(), 21020u);
   EXPECT_EQ(raised([&] { doc->setNothing(); }).getReturnCode(), 21020u);
@@ -273,10 +279,24 @@ TEST(ZemDcXmlDoc, DocumentValueSetsTheRootElement) {
   target->set(rc, ZemDcObjectRef(static_cast<ZemDcField*>(source.get())), 0);
   EXPECT_EQ(rc.getRc(), 0) << (rc.getMsg() ? rc.getMsg() : "");
   EXPECT_EQ(written(*target), "<r><a>2</a></r>");
-  ZemDcRef<ZemDcXmlDocStandalone> other = parseDoc("<r><a>3</a></r>");
-  target->set(rc, ZemDcObjectRef(fieldAt(other, "r")), 0);
+  // An element holds a document's content: its child of the root's name.
+  ZemDcRef<ZemDcXmlDocStandalone> other = parseDoc("<w><r><a>3</a></r></w>");
+  target->set(rc, ZemDcObjectRef(fieldAt(other, "w")), 0);
   EXPECT_EQ(rc.getRc(), 0) << (rc.getMsg() ? rc.getMsg() : "");
   EXPECT_EQ(written(*target), "<r><a>3</a></r>");
+}
+
+TEST(ZemDcXmlDoc, OtherValuesAreRefusedBeforeTheyReachTheDocument) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parseDoc("<r>1</r>");
+  const ZemDcComplexType& type = doc->getComplexType();
+  EXPECT_EQ(type.getType(), ZEMDC_XMLDOC);
+  EXPECT_TRUE(type.canSet(ZEMDC_XMLDOC));
+  EXPECT_TRUE(type.canSet(ZEMDC_XMLELEM));
+  EXPECT_FALSE(type.canSet(ZEMDC_STRING));
+  VobRc rc;
+  doc->set(rc, str("2"), 0);
+  EXPECT_EQ(rc.getRc(), 20202);
+  EXPECT_EQ(written(*doc), "<r>1</r>");
 }
 
 }  // namespace

@@ -121,6 +121,26 @@ TEST(ZemDcXmlTypedField, ANewXsiTypeIsReadAfterTheAttributeChanges) {
   EXPECT_EQ(typeName(*r), "item");
 }
 
+TEST(ZemDcXmlTypedField, XsiTypeSetThroughItsAttributeFieldIsReadAgain) {
+  ZemDcRef<SchemaDoc> doc = rootWith("xsi:type='t:short'");
+  ZemDcXmlElem* r = doc->getRoot();
+  EXPECT_EQ(typeName(*r), "short");
+  zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(
+      ZemDcXmlId::ID_ATTR,
+      ZemDcXmlName(VobUniString("xsi"), VobUniString("type"),
+                   ZemDcUri(VobUniString("http://www.w3.org/2001/XMLSchema-instance")))));
+  VobRc rc;
+  ZemDcRef<ZemDcField> attr = r->getXmlField(rc, id, 0);
+  ASSERT_TRUE(attr) << (rc.getMsg() ? rc.getMsg() : "");
+  VobRc made;
+  ZemDcRef<ZemDcXmlQName> item = zemDcCreate<ZemDcXmlQName>(
+      VobFastHeapRef(), made,
+      ZemDcXmlName(VobUniString("t"), VobUniString("item"), ZemDcUri(VobUniString("urn:t"))));
+  attr->set(rc, ZemDcObjectRef(item), 0);
+  EXPECT_EQ(rc.getRc(), 0) << (rc.getMsg() ? rc.getMsg() : "");
+  EXPECT_EQ(typeName(*r), "item");
+}
+
 TEST(ZemDcXmlTypedField, NamePartsNeedNamespaceHandling) {
   ZemDcRef<SchemaDoc> doc = rootWith("");
   VobRc rc;

@@ -11,6 +11,7 @@
 #include "zemdata/xml_elem_base.h"
 
 XERCES_CPP_NAMESPACE_BEGIN
+class DOMDocument;
 class DOMElement;
 XERCES_CPP_NAMESPACE_END
 
@@ -121,4 +122,9 @@ class ZEM_EXPORT ZemDcXmlElemArrayRoot : public ZemDcXmlElemArray {
   void* cast(ZemDcTypeId id) override;
   XERCES_CPP_NAMESPACE::DOMElement* createElement(VobRc& rc, uint32_t index) override;
   XERCES_CPP_NAMESPACE::DOMElement* findElement(uint32_t index) override;
+
+ private:
+  // The DOM document the elements belong to; a document that replaced its
+  // DOM took them along.
+  XERCES_CPP_NAMESPACE::DOMDocument* dom_ = nullptr;
 };

@@ -44,4 +44,7 @@ class ZEM_EXPORT ZemDcXmlPiSingle : public ZemDcXmlField {
   XERCES_CPP_NAMESPACE::DOMNode* createParentNode(VobRc& rc);
 
   mutable XERCES_CPP_NAMESPACE::DOMProcessingInstruction* pi_ = nullptr;
+  // Under a document the field owns its identifier; under an element the
+  // element's children map does.
+  bool ownsId_ = false;
 };

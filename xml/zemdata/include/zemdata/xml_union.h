@@ -158,6 +158,7 @@ class ZEM_EXPORT ZemDcXmlUnion : public ZemDcUnion, public ZemDcSettable {
   ZemDcComplexTypeImpl* fieldType_ = nullptr;
   ZemDcTypeIdList fieldSupported_;
   bool holdsField_ = false;
+  bool releasing_ = false;
 };
 
 // One member type of a union field, seen as a field of its own over the
@@ -197,8 +198,7 @@ class ZEM_EXPORT ZemDcXmlUnionMember : public ZemDcField {
   void getPathItem(ZemDcPathItem& item) const override;
   int32_t getArrayIndex() const override { return 0; }
   // A member has no XML of its own: 20006.
-  void write(VobRc& rc, ZemDataBuffer& out, const ZemEncoding& encoding,
-             uint32_t options) override;
+  void write(VobRc& rc, ZemDataBuffer& out, const ZemEncoding& encoding, uint32_t options) override;
 
  protected:
   void setValue(VobRc& rc, const ZemDcObjectRef& value, uint32_t options) override;

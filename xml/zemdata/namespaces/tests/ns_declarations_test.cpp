@@ -57,6 +57,13 @@ TEST(NsDeclarations, PathFormChecksItsArguments) {
        "Last field in namespace declaration path should be XML element without [] operator."},
       {"p:x[@k=1]", "p", "urn:a", ZEMRC_INVALID_FIELD_NAME,
        "Last field in namespace declaration path should be XML element without [] operator."},
+      {"", "xmlns", "urn:a", ZEMRC_INVALID_PARAM,
+       "Prefix 'xmlns' can't be redeclared because it is defined by MDR definition or reserved."},
+      {"", "xml", "urn:a", ZEMRC_INVALID_PARAM,
+       "Prefix 'xml' can't be redeclared because it is defined by MDR definition or reserved."},
+      {"", "p", "http://www.w3.org/2000/xmlns/", ZEMRC_INVALID_PARAM,
+       "Prefix 'p' can't be redeclared because it is defined by MDR definition or reserved."},
+      {"", "xml", "http://www.w3.org/XML/1998/namespace", 0, ""},
       {"", "", "", 0, ""},
       {"", "p", "urn:a", 0, ""},
   };

@@ -39,11 +39,7 @@ class DefinedDoc : public ZemDcXmlDocStandalone {
   using ZemDcXmlDoc::declarePrefixes;
 };
 
-struct Defined {
-  ZemDcRef<DefinedDoc> doc;
-  ZemDcXmlElem& root() const { return *doc->getRoot(); }
-  std::string xml() const { return nsWrite(doc->getDocument()->getDocumentElement()); }
-};
+using Defined = NsDocOf<DefinedDoc>;
 
 Defined definedDoc(const std::string& text) {
   VobRc rc;

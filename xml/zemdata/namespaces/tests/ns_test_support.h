@@ -60,12 +60,15 @@ uint32_t nsRaisedCode(Action action) {
 
 inline VobUniString nsU(const char* text) { return VobUniString(text); }
 
-struct NsFieldDoc {
-  ZemDcRef<ZemDcXmlDocStandalone> doc;
+// A document field with its root element field and its text.
+template <typename Doc>
+struct NsDocOf {
+  ZemDcRef<Doc> doc;
 
   ZemDcXmlElem& root() const { return *doc->getRoot(); }
   std::string xml() const { return nsWrite(doc->getDocument()->getDocumentElement()); }
 };
+using NsFieldDoc = NsDocOf<ZemDcXmlDocStandalone>;
 
 inline NsFieldDoc nsParsedDoc(const std::string& text, uint32_t options = 0) {
   VobRc rc;

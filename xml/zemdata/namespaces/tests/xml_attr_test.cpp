@@ -66,6 +66,19 @@ TEST(XmlAttr, NamespacedAttributesDeclareTheirPrefix) {
   EXPECT_EQ(ZemDcPath::toString(&step, &step + 1), nsU("@p:k"));
 }
 
+TEST(XmlAttr, DeclarationsAreWrittenAsTheyAre) {
+  NsFieldDoc doc = nsParsedDoc("<r/>");
+  ZemDcRef<ZemDcXmlAttr> p = nsAttr(doc.root(), "@xmlns:p");
+  ZemDcRef<ZemDcXmlAttr> d = nsAttr(doc.root(), "@xmlns");
+  ASSERT_TRUE(p && d);
+  VobRc rc;
+  p->setCharData(rc, nsU("urn:p"));
+  d->setCharData(rc, nsU("urn:d"));
+  EXPECT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(doc.xml(), "<r xmlns=\"urn:d\" xmlns:p=\"urn:p\"/>");
+  EXPECT_EQ(p->getCharData(rc), nsU("urn:p"));
+}
+
 TEST(XmlAttr, PathStepsAndSubFields) {
   NsFieldDoc doc = nsParsedDoc("<r id='1'/>", ZemDcXmlDoc::NAMESPACES_DISABLED);
   ZemDcRef<ZemDcXmlAttr> id = nsAttr(doc.root(), "@id");

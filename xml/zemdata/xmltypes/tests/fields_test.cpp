@@ -10,6 +10,18 @@
 
 namespace {
 
+// Sets the number into the field (a public set), expects the document text, reads it back.
+void expectNumberRoundTrip(ZemDcField& field, const NsFieldDoc& doc, const char16_t* number,
+                           const std::string& xml) {
+  VobRc rc;
+  field.set(rc, parsedValue(ZEMDC_INT32, number), 0);
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(doc.xml(), xml);
+  ZemDcRef<ZemDcInt32> read(rc, ZemDcObjectRef(&field));
+  ASSERT_TRUE(read) << rc.getMsg();
+  EXPECT_EQ(VobUniString(std::to_string(read->getInt32()).c_str()), VobUniString(number));
+}
+
 TEST(HandlerFields, AttributeTextIsCheckedAndCached) {
   NsFieldDoc doc = nsParsedDoc("<r a='old'/>");
   ZemDcRef<ZemDcXmlAttr> a = nsAttr(doc.root(), "@a");
@@ -19,12 +31,7 @@ TEST(HandlerFields, AttributeTextIsCheckedAndCached) {
   EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_CONVERSION_FAILED));
   EXPECT_EQ(doc.xml(), "<r a=\"old\"/>");
 
-  a->setValue(rc, parsedValue(ZEMDC_INT32, u"5"), 0);
-  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
-  EXPECT_EQ(doc.xml(), "<r a=\"5\"/>");
-  ZemDcRef<ZemDcInt32> number(rc, ZemDcObjectRef(a.get()));
-  ASSERT_TRUE(number) << rc.getMsg();
-  EXPECT_EQ(number->getInt32(), 5);
+  expectNumberRoundTrip(*a, doc, u"5", "<r a=\"5\"/>");
   EXPECT_EQ(a->getComplexType().getType(), ZEMDC_XMLATTR);
 }
 
@@ -32,13 +39,7 @@ TEST(HandlerFields, ElementValuesGoThroughTheElementsHandler) {
   NsFieldDoc doc = nsParsedDoc("<r><c>old</c></r>");
   ZemDcRef<ZemDcXmlElem> c = nsElem(doc.root(), "c");
   ASSERT_TRUE(c);
-  VobRc rc;
-  c->setValue(rc, parsedValue(ZEMDC_INT32, u"12"), 0);
-  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
-  EXPECT_EQ(doc.xml(), "<r><c>12</c></r>");
-  ZemDcRef<ZemDcInt32> number(rc, ZemDcObjectRef(c.get()));
-  ASSERT_TRUE(number) << rc.getMsg();
-  EXPECT_EQ(number->getInt32(), 12);
+  expectNumberRoundTrip(*c, doc, u"12", "<r><c>12</c></r>");
 
   // Without schema a child may repeat: the unknown-element kind.
   const ZemDcComplexType& unknown = c->getComplexType();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "namespaces/tests/ns_test_support.h"
 #include "type_fixture.h"
 #include "zemdata/binary_value.h"
 #include "zemdata/bool_value.h"
@@ -68,6 +69,22 @@ TEST_F(HandlerTest, StringFieldCachesTheStringItWrote) {
 
   strings->reset();
   EXPECT_FALSE(atomic.getCachedValue());
+}
+
+TEST_F(HandlerTest, StringFieldsOfOldTextFormatDocumentsWriteOldForms) {
+  ZemDcObjectRef bytes = parsedValue(ZEMDC_BINARY, u"0A0B");
+  EXPECT_EQ(written(u"string", bytes, ZemDcOptions::OPT_BINARY_BASE64), u"Cgs=");
+  VobRc rc;
+  ZemDcObjectRef oldForm =
+      bytes->getObjectOfType(rc, ZEMDC_STRING, ZemDcOptions::COMPAT_FORMATS, VobFastHeapRef());
+  ASSERT_TRUE(oldForm) << rc.getMsg();
+  NsFieldDoc doc = nsParsedDoc("<r/>", ZemDcXmlDoc::OLD_TEXT_FORMAT);
+  TextField field;
+  field.placeAt(&doc.root(), doc.doc.get());
+  handler(u"string")->setValue(rc, &field, bytes, ZemDcOptions::OPT_BINARY_BASE64);
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(field.text(), stringOf(oldForm));
+  EXPECT_NE(field.text(), u"Cgs=");
 }
 
 TEST_F(HandlerTest, ReadsParseTheFieldTextOnce) {

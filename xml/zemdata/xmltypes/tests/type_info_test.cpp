@@ -8,7 +8,9 @@
 #include "zemdata/binary_value.h"
 #include "zemdata/number_values.h"
 #include "zemdata/type_table.h"
+#include "zemdata/xml_list.h"
 #include "zemdata/xml_type_infos.h"
+#include "zemdata/xml_union.h"
 
 namespace {
 
@@ -108,8 +110,9 @@ TEST_F(TypeInfoTest, ComplexTypesOfTheKindsOfAnIntField) {
 }
 
 TEST_F(TypeInfoTest, EveryKindOfEveryFixtureTypeIsBuilt) {
-  const char16_t* const elements[] = {u"int",   u"string", u"qname", u"group", u"empty",
-                                      u"dated", u"mixed",  u"ints",  u"hex",   u"millisUtc"};
+  const char16_t* const elements[] = {u"int",   u"string",    u"qname", u"group",
+                                      u"empty", u"dated",     u"mixed", u"ints",
+                                      u"hex",   u"millisUtc", u"either"};
   for (const char16_t* element : elements) {
     ZemDcXmlTypeInfo& info = types.info(element);
     for (uint32_t kind = 0; kind < FT::FIELD_TYPE_COUNT; ++kind) {
@@ -204,6 +207,16 @@ TEST_F(TypeInfoTest, BuiltinDatatypeChoosesTheValueType) {
   EXPECT_NE(dynamic_cast<ZemDcXmlValueTypeInfo*>(&types.info(u"anyURI")), nullptr);
   EXPECT_EQ(idsOf(types.info(u"string").getValueComplexType().getCanSetTypes()),
             plainStringCanSet());
+}
+
+TEST_F(TypeInfoTest, VarietyDecidesListsAndUnions) {
+  EXPECT_NE(dynamic_cast<ZemDcXmlListTypeInfo*>(&types.info(u"ints")), nullptr);
+  ZemDcXmlTypeInfo& either = types.info(u"either");
+  auto* unionInfo = dynamic_cast<ZemDcXmlUnionTypeInfo*>(&either);
+  ASSERT_NE(unionInfo, nullptr);
+  EXPECT_TRUE(either.isVariableType());
+  ASSERT_EQ(unionInfo->getMemberTypeInfos().size(), 2u);
+  EXPECT_EQ(unionInfo->getMemberTypeInfos()[0], &types.info(u"int"));
 }
 
 TEST_F(TypeInfoTest, LengthRangesComeFromTheFacets) {
