@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "child_fields/children_info.h"
-#include "child_fields/tree_walk.h"
+#include "fields/tree_walk.h"
 #include "core/rc_set.h"
 #include "vobutil/insert.h"
 #include "zemdata/array.h"

@@ -1,6 +1,8 @@
 // The tree links, reference counts and recently-used list of XML fields.
 #include "zemdata/xml_field.h"
 
+#include "fields/tree_walk.h"
+
 #include "core/rc_set.h"
 #include "zemdata/field_path.h"
 #include "zemdata/xml_doc.h"
@@ -179,15 +181,34 @@ void ZemDcXmlField::freeListedChildren() {
   }
 }
 
+namespace {
+// Counting a parent up or down can reach its own parent in turn; the walk
+// runs those steps in a loop so a deep chain costs no stack per level.
+struct ParentAddRef {
+  ZemDcXmlField* parent;
+};
+struct ParentDelRef {
+  ZemDcXmlField* parent;
+};
+}  // namespace
+
 void ZemDcXmlField::referenced() {
-  if (parent_) parent_->addRef();
+  if (!parent_) return;
+  ZemDcTreeWalk<ParentAddRef>::run(root_, ParentAddRef{parent_},
+                                   [](ParentAddRef step) { step.parent->addRef(); });
+}
+
+static void releaseParent(const ZemDcXmlField* root, ZemDcXmlField* parent) {
+  ZemDcTreeWalk<ParentDelRef>::run(root, ParentDelRef{parent},
+                                   [](ParentDelRef step) { step.parent->delRef(); });
 }
 
 void ZemDcXmlField::unreferenced() {
   ZemDcXmlField* parent = parent_;
+  ZemDcXmlField* root = root_;
   if (temporal_) {
     delete this;
-    if (parent) parent->delRef();
+    if (parent) releaseParent(root, parent);
     return;
   }
   if (!parent) {
@@ -196,5 +217,5 @@ void ZemDcXmlField::unreferenced() {
   }
   // The parent may free this field here; only the saved parent is used after.
   if (!isInLru(this)) freeField();
-  parent->delRef();
+  releaseParent(root, parent);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/tests/test_support.h"
 #include "zemdata/xml_elem_id_less.h"
 #include "zemdata/xml_name.h"
@@ -39,6 +41,43 @@ TEST(ZemDcXmlElemIdLess, IndexTakesNoPart) {
   ZemDcXmlElemIdLess less;
   EXPECT_FALSE(less(&first, &third));
   EXPECT_FALSE(less(&third, &first));
+}
+
+// A qualified name in no namespace, as namespace mode resolves it.
+ZemDcXmlName qualified(const char* text) {
+  ZemDcXmlName name(VobUniString(text), true);
+  name.setUri(ZemDcUri(VobUniString()));
+  return name;
+}
+
+ZemDcXmlId qualifiedId(const char* name, const char* filterName = nullptr) {
+  ZemDcRef<ZemDcValue> value;
+  if (!filterName) return ZemDcXmlId(ZemDcXmlId::ID_ELEM, qualified(name));
+  value = ZemDcRef<ZemDcValue>(str("v").toObjectRef());
+  return ZemDcXmlId(ZemDcXmlId::ID_ELEM, qualified(name), qualified(filterName), value, -1);
+}
+
+// In namespace mode an unfiltered identifier has a plain empty filter name
+// and a filtered one a qualified filter name: both orders must agree, or
+// the children map loses entries (and leaks their fields).
+TEST(ZemDcXmlElemIdLess, PlainAndQualifiedNamesOrderTheSameBothWays) {
+  ZemDcXmlId plain = qualifiedId("d");
+  ZemDcXmlId filtered = qualifiedId("d", "k");
+  ZemDcXmlElemIdLess less;
+  EXPECT_TRUE(less(&plain, &filtered));
+  EXPECT_FALSE(less(&filtered, &plain));
+
+  ZemDcXmlId other = qualifiedId("c");
+  std::map<ZemDcXmlId*, int, ZemDcXmlElemIdLess> map;
+  for (ZemDcXmlId* key : {&filtered, &other, &plain}) map.emplace(key, 0);
+  size_t visited = 0;
+  for (const auto& entry : map) {
+    (void)entry;
+    ++visited;
+  }
+  EXPECT_EQ(visited, 3u);
+  EXPECT_NE(map.find(&plain), map.end());
+  EXPECT_NE(map.find(&filtered), map.end());
 }
 
 }  // namespace

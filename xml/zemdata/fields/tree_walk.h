@@ -1,4 +1,4 @@
-// A walk over the cached child fields of one field tree that costs no stack
+// A walk over the fields of one field tree that costs no stack
 // per level: a call made for the same tree while a walk runs on the thread
 // queues its item for that walk instead of recursing, so a deep chain of
 // child fields is marked or destroyed in a loop.
