@@ -2,9 +2,10 @@
 // to the first newline, then an XML document. The document is parsed into
 // a standalone document, without a schema and with a small built-in XSD;
 // the field the path names is read as text and as its own type, written
-// back and removed, the groups are walked a bounded number of steps, and
+// back, assigned to and from its twin in a copy of the document, and
+// removed; the groups are walked a bounded number of steps, and
 // the whole document is written. A document the layer writes must parse
-// again.
+// again. fields.dict holds path and XML tokens for libFuzzer's -dict.
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>
 
@@ -211,6 +212,33 @@ void writeAndReparse(ZemDcXmlDoc& doc, uint32_t docOptions) {
   }
 }
 
+// A copy of the document must write as well; the field is assigned to its
+// twin in the copy, to itself, and back from the twin.
+void copyAndAssign(ZemDcXmlDoc& doc, const ZemDcPath* path, const ZemDcRef<ZemDcField>& field,
+                   uint32_t docOptions, uint32_t lookupOptions) {
+  ZemDcRef<ZemDcXmlDoc> copy(doc.clone(VobFastHeapRef(), 0));
+  if (!copy) return;
+  writeAndReparse(*copy, docOptions);
+  if (!field || !path) return;
+  VobRc rc;
+  ZemDcRef<ZemDcField> twin = copy->getField(rc, *path, lookupOptions);
+  trace("twin lookup", rc);
+  if (twin) {
+    VobRc setRc;
+    twin->set(setRc, field, lookupOptions);
+    trace("set twin", setRc);
+  }
+  VobRc selfRc;
+  field->set(selfRc, field, lookupOptions);
+  trace("set itself", selfRc);
+  if (twin) {
+    VobRc backRc;
+    field->set(backRc, twin, lookupOptions);
+    trace("set from twin", backRc);
+  }
+  writeAndReparse(*copy, docOptions);
+}
+
 // The path parser reads "pi()" as a plain name; the layer's own
 // processing-instruction step is made from a step named "pi()" (any
 // target) or "pi(target)". Null when the text is not a path.
@@ -251,6 +279,7 @@ void exercise(ZemDcXmlDoc& doc, const ZemDcPath* path, uint32_t docOptions, uint
   }
   tolerated([&] { walkGroups(ZemDcRef<ZemDcField>(&doc), groupOptions, calls); });
   if (tracing()) std::fprintf(stderr, "group calls: %u\n", calls);
+  tolerated([&] { copyAndAssign(doc, path, field, docOptions, lookupOptions); });
   if (field) tolerated([&] { field->setNothing(); });
   tolerated([&] { writeAndReparse(doc, docOptions); });
 }

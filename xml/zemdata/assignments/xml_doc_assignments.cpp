@@ -53,12 +53,19 @@ bool isCommentOrPi(const DOMNode* node) {
   return type == DOMNode::COMMENT_NODE || type == DOMNode::PROCESSING_INSTRUCTION_NODE;
 }
 
+// The document and the element of an assignment, whichever side each is
+// on; false with "Conversion impossible." when either view fails.
+bool docAndElem(VobRc& rc, const ZemDcObjectRef& docSide, const ZemDcObjectRef& elemSide,
+                ZemDcRef<ZemDcXmlDoc>& doc, ZemDcRef<ZemDcXmlElem>& elem) {
+  return zemDcViews(rc, docSide, doc, elemSide, elem, ZEMRC_CONVERSION_FAILED,
+                    "Conversion impossible.");
+}
+
 void toDoc(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source,
            uint32_t options) {
   ZemDcRef<ZemDcXmlDoc> doc;
   ZemDcRef<ZemDcXmlElem> elem;
-  if (!zemDcViews(rc, target, doc, source, elem, ZEMRC_CONVERSION_FAILED, "Conversion impossible."))
-    return;
+  if (!docAndElem(rc, target, source, doc, elem)) return;
   doc->setNothing();
   ZemDcXmlElem* root = doc->getRoot();
   ZemDcRef<ZemDcXmlElem> match = zemFindRootField(rc, *elem, *doc, false, options);
@@ -86,8 +93,7 @@ void fromDoc(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& sour
              uint32_t options) {
   ZemDcRef<ZemDcXmlDoc> doc;
   ZemDcRef<ZemDcXmlElem> elem;
-  if (!zemDcViews(rc, source, doc, target, elem, ZEMRC_CONVERSION_FAILED, "Conversion impossible."))
-    return;
+  if (!docAndElem(rc, source, target, doc, elem)) return;
   DOMElement* to = elem->createElement(rc);
   if (rc.isError() || !to) return;
   zemCleanNode(to, false);

@@ -12,8 +12,6 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-VobUniString textOf(const XMLCh* text) { return text ? VobUniString(text) : VobUniString(); }
-
 // The source's attribute that the target's filter names, or null.
 const DOMAttr* sourceFilterAttr(const ZemDcXmlElem& target, const DOMElement* source) {
   const ZemDcXmlName& filter = target.getId().getFilterName();
@@ -78,15 +76,15 @@ void ZemDcXmlSameDeclAssignment::doAssign(VobRc& rc, const ZemDcObjectRef& targe
 
   ZemDcXmlElemCleaner cleaner;
   if (namespaces) {
-    if (textOf(toElement->getNamespaceURI()).fastCompare(textOf(fromElement->getNamespaceURI())) !=
-        0) {
+    if (VobUniString(toElement->getNamespaceURI())
+            .fastCompare(VobUniString(fromElement->getNamespaceURI())) != 0) {
       ZemDcXmlFromXmlContentAssignment::get()->assign(rc, target, source, options);
       return;
     }
     ZemNsDeclMap map;
     map.collect(fromElement, false);
     const VobUniString declName = zemNsDeclAttrName(toElement->getPrefix());
-    const VobUniString uri = textOf(toElement->getNamespaceURI());
+    const VobUniString uri = VobUniString(toElement->getNamespaceURI());
     const bool hasPrefix = toElement->getPrefix() && *toElement->getPrefix();
     bool redeclare = false;
     if (uri.empty()) {

@@ -13,8 +13,6 @@ void setInvalid(VobRc& rc) {
   rc.setRc(static_cast<int32_t>(ZEMRC_INVALID_FIELD), std::string("Invalid union field."));
 }
 
-VobUniString textOf(const XMLCh* text) { return text ? VobUniString(text) : VobUniString(); }
-
 }  // namespace
 
 // ---- the complex type of the current member ----
@@ -214,8 +212,8 @@ ZemDcRef<ZemDcField> ZemDcXmlUnion::getXmlField(VobRc& rc, const ZemDcXmlName& n
   }
   for (uint32_t i = 0; i < count_; ++i) {
     const ZemSchTypeDef& type = members_[i]->getTypeInfo().getTypeDef();
-    if (textOf(type.getNamespaceUri()).fastCompare(resolved.getUri().get()) == 0 &&
-        textOf(type.getName()).fastCompare(resolved.getLocalPart()) == 0)
+    if (VobUniString(type.getNamespaceUri()).fastCompare(resolved.getUri().get()) == 0 &&
+        VobUniString(type.getName()).fastCompare(resolved.getLocalPart()) == 0)
       return ZemDcRef<ZemDcField>(members_[i]);
   }
   rc.setRc(static_cast<int32_t>(ZEMRC_UNKNOWN_FIELD),

@@ -1,16 +1,13 @@
 // One member type of a union field: the field's text read and written under
 // that type.
 #include "record_support.h"
+#include "xmltypes/check.h"
 #include "zemdata/field_path.h"
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_union.h"
 #include "zemdom/schema_type.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
-
-namespace {
-constexpr const char* kFile = "zemdata/zemdcxth";
-}
 
 ZemDcXmlUnionMember::ZemDcXmlUnionMember(ZemDcXmlUnion& owner, ZemDcXmlTypeInfo& info)
     : union_(owner), info_(info), handler_(info.createTypeHandler(VobFastHeapRef())) {}
@@ -37,7 +34,7 @@ void ZemDcXmlUnionMember::setDirty() {
 }
 
 void ZemDcXmlUnionMember::referenced() {
-  if (invalid_) zemThrowCheck("isValid()", __LINE__, kFile);
+  if (invalid_) zemThrowCheck("isValid()", __LINE__, kZemDcXmlTypesUnit);
   union_.addRef();
 }
 

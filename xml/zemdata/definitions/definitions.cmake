@@ -2,5 +2,6 @@
 list(APPEND ZEMDATA_SOURCES
   definitions/definition.cpp
   definitions/diagnostic_name.cpp)
-list(APPEND ZEMDATA_assignments_TESTS
-  definitions/tests/definition_test.cpp)
+list(APPEND ZEMDATA_definitions_TESTS
+  definitions/tests/definition_test.cpp
+  ../zemdom/schema/tests/grammar_schema.cpp)

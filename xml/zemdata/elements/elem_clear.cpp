@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "vobdom/dom_helpers.h"
+#include "zemdata/xml_assignment.h"
 #include "zemdata/xml_elem.h"
 
 using XERCES_CPP_NAMESPACE::DOMAttr;
@@ -62,9 +63,7 @@ void ZemDcXmlElem::clearElem(bool keepXsiType, bool keepOwnPrefixDecl) {
     removeAllBut(element, filter);
     return;
   }
-  std::u16string ownDecl(u"xmlns");
-  if (const char16_t* prefix = element->getPrefix(); prefix && *prefix)
-    ownDecl += u":" + std::u16string(prefix);
+  const VobUniString ownDecl = zemNsDeclAttrName(element->getPrefix());
   const DOMNamedNodeMap* attrs = element->getAttributes();
   uint32_t keptXsi = 0;
   uint32_t xsiDecls = 0;
@@ -72,7 +71,8 @@ void ZemDcXmlElem::clearElem(bool keepXsiType, bool keepOwnPrefixDecl) {
   for (uint32_t i = attrs->getLength(); i-- > 0;) {
     DOMAttr* attr = attrAt(attrs, i);
     if (attr == filter) continue;
-    if (keepOwnPrefixDecl && equals(attr->getNodeName(), ownDecl)) continue;
+    if (keepOwnPrefixDecl && equals(attr->getNodeName(), {ownDecl.data(), ownDecl.length()}))
+      continue;
     if (equals(attr->getNamespaceURI(), SchemaSymbols::fgURI_XSI)) {
       const char16_t* local = attr->getLocalName();
       if (equals(local, SchemaSymbols::fgXSI_SCHEMALOCATION) ||

@@ -5,6 +5,7 @@
 
 #include "core/rc_set.h"
 #include "namespaces/ns_dom.h"
+#include "xmltypes/xml_text_check.h"
 #include "zemdata/xml_doc.h"
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_elem_base.h"
@@ -29,6 +30,15 @@ DOMDocument& domOf(const ZemDcXmlField& field) {
   return *dom;
 }
 
+// An element whose filter or default attributes could not be added is not
+// the field's element: it goes again, and the caller gets none.
+DOMElement* keptUnlessFailed(bool failed, DOMElement* element) {
+  if (!failed) return element;
+  if (DOMNode* parent = element->getParentNode()) parent->removeChild(element);
+  element->release();
+  return nullptr;
+}
+
 // The prefix to write: none for a known empty URI.
 VobUniString prefixToWrite(const ZemDcXmlName& name) {
   return name.getUri().isNoNamespace() ? VobUniString() : name.getPrefix();
@@ -39,6 +49,7 @@ VobUniString prefixToWrite(const ZemDcXmlName& name) {
 DOMElement* ZemDcXmlElemBase::createElement(VobRc& rc) {
   DOMDocument& dom = domOf(*this);
   const ZemDcXmlName& name = getId().getName();
+  if (!zemDcCheckNodeName(rc, name, isNsEnabled())) return nullptr;
   DOMElement* element;
   if (!isNsEnabled()) {
     element = dom.createElement(name.getName().c_str());
@@ -49,14 +60,16 @@ DOMElement* ZemDcXmlElemBase::createElement(VobRc& rc) {
     const VobUniString prefix = name.getXmlPrefix();
     if (!prefix.empty() || !uri.empty()) addNsDecl(*element, prefix, uri);
   }
+  const bool wasOk = rc.isOk();
   addFilterAndAttrs(rc, element);
-  return element;
+  return keptUnlessFailed(wasOk && rc.isError(), element);
 }
 
 DOMElement* ZemDcXmlElemBase::addElement(VobRc& rc, DOMNode* parent) {
   DOMDocument& dom = domOf(*this);
   const ZemDcXmlId& id = getId();
   const ZemDcXmlName& name = id.getName();
+  if (!zemDcCheckNodeName(rc, name, isNsEnabled())) return nullptr;
   DOMElement* element;
   if (!isNsEnabled()) {
     element = dom.createElement(name.getName().c_str());
@@ -76,8 +89,9 @@ DOMElement* ZemDcXmlElemBase::addElement(VobRc& rc, DOMNode* parent) {
     if (declareHere) addNsDecl(*element, prefix, uri);
   }
   parent->appendChild(element);
+  const bool wasOk = rc.isOk();
   addFilterAndAttrs(rc, element);
-  return element;
+  return keptUnlessFailed(wasOk && rc.isError(), element);
 }
 
 void ZemDcXmlElemBase::addFilterAndAttrs(VobRc& rc, DOMElement* element) {
@@ -104,8 +118,12 @@ void ZemDcXmlElemBase::addFilterAndAttrs(VobRc& rc, DOMElement* element) {
 
 void ZemDcXmlElemBase::addAttr(VobRc& rc, DOMElement* element, ZemDcXmlName& name,
                                int32_t declLevel, const VobUniString& value) {
+  // A filter value comes from path text: a character that XML cannot hold
+  // would make a document that does not read back.
+  if (!zemDcCheckXmlText(rc, value)) return;
   if (!isNsEnabled()) {
-    element->setAttribute(name.getXmlName().c_str(), value.c_str());
+    if (zemDcCheckNodeName(rc, name, false))
+      element->setAttribute(name.getXmlName().c_str(), value.c_str());
     return;
   }
   if (name.getUri().isUnknown()) {
@@ -117,6 +135,7 @@ void ZemDcXmlElemBase::addAttr(VobRc& rc, DOMElement* element, ZemDcXmlName& nam
       return;
     }
   }
+  if (!zemDcCheckNodeName(rc, name, true)) return;
   VobUniString prefix;
   const VobUniString& uri = name.getUri().get();
   if (!name.getUri().isNoNamespace()) {

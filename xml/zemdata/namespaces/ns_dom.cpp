@@ -4,19 +4,17 @@
 #include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "core/rc_set.h"
 #include "vobdom/dom_helpers.h"
+#include "vobdom/xml_checks.h"
+#include "vobutil/insert.h"
+#include "zemdata/xml_assignment.h"
+#include "zemdata/xml_name.h"
 #include "zemutil/error_raise.h"
+#include "zemutil/return_codes.h"
 
 namespace {
 constexpr const char* UNIT = "zemdata/zemdcxml";
-}
-
-VobUniString zemDcNsDeclName(const VobUniString& prefix) {
-  VobUniString name(xercesc::XMLUni::fgXMLNSString);
-  if (prefix.empty()) return name;
-  name.append(u':');
-  name.append(prefix);
-  return name;
 }
 
 const xercesc::DOMAttr* zemDcFindNsDecl(const xercesc::DOMElement& element,
@@ -33,12 +31,12 @@ VobUniString zemDcNsDeclText(const xercesc::DOMAttr& decl) {
 void zemDcAddNsDecl(xercesc::DOMElement& element, const VobUniString& prefix,
                     const VobUniString& uri) {
   ZEM_CHECK(prefix.empty() || !uri.empty(), UNIT);
-  element.setAttributeNS(xercesc::XMLUni::fgXMLNSURIName, zemDcNsDeclName(prefix).c_str(),
+  element.setAttributeNS(xercesc::XMLUni::fgXMLNSURIName, zemNsDeclAttrName(prefix.c_str()).c_str(),
                          uri.c_str());
 }
 
 bool zemDcMustUndeclareDefault(const xercesc::DOMNode* parent) {
-  const VobUniString declName = zemDcNsDeclName(VobUniString());
+  const VobUniString declName = zemNsDeclAttrName(nullptr);
   for (const xercesc::DOMNode* node = parent;
        node && node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE;
        node = node->getParentNode()) {
@@ -62,7 +60,7 @@ VobUniString zemDcDeclareOnElement(xercesc::DOMElement& element, const VobUniStr
   // Every declaration taken by another URI moves on to the next candidate;
   // an element has finitely many, so a free one comes.
   for (uint32_t counter = prefix.empty() ? 2 : 1;; ++counter) {
-    const auto* decl = zemDcFindNsDecl(element, zemDcNsDeclName(candidate));
+    const auto* decl = zemDcFindNsDecl(element, zemNsDeclAttrName(candidate.c_str()));
     if (!decl) {
       zemDcAddNsDecl(element, candidate, uri);
       return candidate;
@@ -70,4 +68,31 @@ VobUniString zemDcDeclareOnElement(xercesc::DOMElement& element, const VobUniStr
     if (zemDcNsDeclText(*decl) == uri) return candidate;
     candidate = zemDcNumberedPrefix(base, counter);
   }
+}
+
+bool zemDcCheckNodeName(VobRc& rc, const ZemDcXmlName& name, bool namespaces) {
+  const VobUniString& local = namespaces ? name.getLocalPart() : name.getName();
+  if (local.empty()) {
+    char reason[128] = {};
+    vobCheckXmlName(local.c_str(), reason);
+    zemDcSetRcBuilt(rc, ZEMRC_INVALID_FIELD_NAME, [&] {
+      return VobInsert::subst("Invalid XML Name: %s.", VobTextInsert(reason));
+    });
+    return false;
+  }
+  if (!namespaces || name.getUri().isUnknown()) return true;
+  const VobUniString& uri = name.getUri().get();
+  const VobUniString& prefix = name.getPrefix();
+  const bool xmlns = uri == VobUniString(xercesc::XMLUni::fgXMLNSURIName);
+  const bool xml = uri == VobUniString(xercesc::XMLUni::fgXMLURIName);
+  if ((!xmlns || prefix == VobUniString(xercesc::XMLUni::fgXMLNSString) ||
+       name.getName() == VobUniString(xercesc::XMLUni::fgXMLNSString)) &&
+      (!xml || prefix == VobUniString(xercesc::XMLUni::fgXMLString)))
+    return true;
+  zemDcSetRcBuilt(rc, ZEMRC_INVALID_FIELD_NAME, [&] {
+    return VobInsert::subst("Namespace '%s' is reserved for prefix '%s'.",
+                            VobUniInsert(zemDcShownText(uri)),
+                            VobUniInsert(xmlns ? u"xmlns" : u"xml"));
+  });
+  return false;
 }

@@ -3,13 +3,13 @@
 #pragma once
 #include <xercesc/dom/DOMElement.hpp>
 
+#include "vobutil/rc.h"
 #include "vobutil/uni_string.h"
 
-// "xmlns" for the empty prefix, else "xmlns:" and the prefix.
-VobUniString zemDcNsDeclName(const VobUniString& prefix);
+class ZemDcXmlName;
 
-// The element's attribute of that declaration name, or null. An absent
-// attribute and one with an empty value are told apart.
+// The element's attribute of that declaration name (zemNsDeclAttrName), or
+// null. An absent attribute and one with an empty value are told apart.
 const xercesc::DOMAttr* zemDcFindNsDecl(const xercesc::DOMElement& element,
                                         const VobUniString& declName);
 
@@ -36,3 +36,11 @@ VobUniString zemDcDeclareOnElement(xercesc::DOMElement& element, const VobUniStr
 
 // The prefix with a decimal counter behind it.
 VobUniString zemDcNumberedPrefix(const VobUniString& base, uint32_t counter);
+
+// Whether the DOM can make an element or attribute of the name: it has a
+// local part, and in namespace mode its URI is not one that only a reserved
+// prefix may carry (the XML namespace with "xml", the namespace of
+// declarations with "xmlns"). Path text reaches these names, and the DOM
+// would raise or write a declaration that no parser reads back. 20303 in rc
+// otherwise.
+bool zemDcCheckNodeName(VobRc& rc, const ZemDcXmlName& name, bool namespaces);

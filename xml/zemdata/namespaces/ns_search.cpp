@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "namespaces/ns_dom.h"
+#include "zemdata/xml_assignment.h"
 #include "zemdata/xml_name.h"
 #include "zemutil/error_raise.h"
 
@@ -45,7 +46,7 @@ class Search {
   // An element above answered from its cache with the prefix in hand; it
   // holds here unless this element binds that prefix to another URI.
   ZemDcNsSearchResult confirmCached(size_t up) {
-    const auto* decl = zemDcFindNsDecl(*elements_[up], zemDcNsDeclName(prefix_));
+    const auto* decl = zemDcFindNsDecl(*elements_[up], zemNsDeclAttrName(prefix_.c_str()));
     if (decl && zemDcNsDeclText(*decl) != key_.second) return ZEMDC_NS_CONFLICT;
     chain_.storeCached(up, key_, prefix_);
     return ZEMDC_NS_CACHED;
@@ -61,7 +62,7 @@ class Search {
           return ZEMDC_NS_CACHED;
         }
       }
-      if (declName.empty()) declName = zemDcNsDeclName(prefix_);
+      if (declName.empty()) declName = zemNsDeclAttrName(prefix_.c_str());
       xercesc::DOMElement* element = chain_.makeElement(up, rc);
       if (!element) {
         failed_ = true;
@@ -131,7 +132,7 @@ bool zemDcCreateNsDecl(ZemDcNsChain& chain, VobRc& rc, const ZemDcXmlName& name,
   const VobUniString base = key.first.empty() ? VobUniString("zem") : key.first;
   for (uint32_t counter = 1;; ++counter) {
     prefix = zemDcNumberedPrefix(base, counter);
-    declName = zemDcNsDeclName(prefix);
+    declName = zemNsDeclAttrName(prefix.c_str());
     result = search(chain, rc, key, prefix, declName, depth, true, failed);
     if (failed) return false;
     if (result != ZEMDC_NS_CONFLICT) return true;

@@ -88,6 +88,7 @@ DOMAttr* ZemDcXmlAttr::createAttr(VobRc& rc) {
   if (!element) return nullptr;
   xercesc::DOMDocument* dom = element->getOwnerDocument();
   const ZemDcXmlName& name = getId().getName();
+  if (!zemDcCheckNodeName(rc, name, isNsEnabled())) return nullptr;
   DOMAttr* attr;
   if (name.getUri().isUnknown()) {
     attr = dom->createAttribute(name.getName().c_str());

@@ -4,6 +4,7 @@
 #include "vobdom/xml_checks.h"
 #include "vobutil/insert.h"
 #include "xmltypes/check.h"
+#include "xmltypes/xml_text_check.h"
 #include "zemdata/bool_value.h"
 #include "zemdata/conversion.h"
 #include "zemdata/date_time.h"
@@ -23,6 +24,16 @@ const VobUniString& textOf(const ZemDcObjectRef& string) {
 }
 
 }  // namespace
+
+bool zemDcCheckXmlText(VobRc& rc, const VobUniString& text) {
+  char reason[128] = {};
+  if (vobCheckXmlText(text.data(), text.length(), reason)) return true;
+  zemDcSetRcBuilt(rc, ZEMRC_CONVERSION_FAILED, [&] {
+    return VobInsert::subst("Cannot store text to XML, text contains not-allowed characters: %s.",
+                            VobTextInsert(reason));
+  });
+  return false;
+}
 
 void ZemDcXmlAtomicTypeHandler::setValue(VobRc& rc, ZemDcXmlTypeHandlerField* field,
                                          const ZemDcObjectRef& value, uint32_t options) {
@@ -96,16 +107,7 @@ VobUniString ZemDcXmlStringTypeHandler::toText(VobRc& rc, ZemDcXmlTypeHandlerFie
     ZemDcObjectRef string = value->getObjectOfType(rc, ZEMDC_STRING, 0, VobFastHeapRef());
     if (!string) zemThrowRcCore(rc);
     const VobUniString& text = textOf(string);
-    char reason[128] = {};
-    if (!vobCheckXmlText(text.data(), text.length(), reason)) {
-      zemDcSetRcBuilt(rc, ZEMRC_CONVERSION_FAILED, [&] {
-        return VobInsert::subst(
-            "Cannot store text to XML, text contains not-allowed characters: %s.",
-            VobTextInsert(reason));
-      });
-      return VobUniString();
-    }
-    return text;
+    return zemDcCheckXmlText(rc, text) ? text : VobUniString();
   }
   ZemDcObjectRef string =
       value->getObjectOfType(rc, ZEMDC_STRING, adjustOptions(field, options), VobFastHeapRef());

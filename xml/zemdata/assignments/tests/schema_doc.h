@@ -5,29 +5,17 @@
 
 #include "assignments/tests/assign_schema.h"
 #include "elements/tests/xml_test_docs.h"
-#include "zemdata/xml_elem_scalar.h"
-#include "zemdom/schema_decl.h"
+#include "fields/tests/schema_doc_base.h"
 
-class SchemaDoc : public ZemDcXmlDocStandalone {
+class SchemaDoc : public SchemaDocBase {
  public:
   // The text parsed; its root element is declared by the global element of
   // its name.
   SchemaDoc(VobRc& rc, const std::string& xml, uint32_t options)
-      : ZemDcXmlDocStandalone(rc, VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()),
-                              "UTF-8", options, nullptr) {
-    auto* schema = new GrammarSchema(GrammarSchema::Kind::Xsd, AssignSchema::read("assign.xsd"));
-    zemauto_ptr<ZemXmlSchema> owned(schema);
-    const ZemDcXmlName name = getRoot()->getId().getName();
-    const xercesc::XMLElementDecl* parsed =
-        schema->parserElement(name.getLocalPart().toUString().c_str());
-    if (!parsed) throw std::runtime_error("root not declared by the test schema");
-    ZemSchElementDecl* decl = ZemSchElementDecl::create(schema, *parsed);
-    zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(ZemDcXmlId::ID_ELEM, ZemDcXmlName(getHeap(), name)));
-    auto* root = new (getHeap()) ZemDcXmlElemScalar(id.get(), this, this, nullptr, decl, getHeap());
-    root->setFastHeap(getHeap());
-    zemauto_ptr<ZemDcXmlElem> rootField(root);
-    setRoot(id, rootField);
-    setSchema(owned);
+      : SchemaDocBase(rc, VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()), "UTF-8",
+                      options, nullptr) {
+    adoptSchema(new GrammarSchema(GrammarSchema::Kind::Xsd, AssignSchema::read("assign.xsd")),
+                getRoot()->getId().getName().getLocalPart().toUString().c_str());
   }
 };
 

@@ -2,8 +2,8 @@
 
 #include "assignments/general_assignments.h"
 #include "assignments/tests/schema_doc.h"
+#include "fields/tests/dom_text.h"
 #include "zemdata/xml_assignment.h"
-#include "zemdom/node_writer.h"
 #include "zemdata/xml_elem_cleaner.h"
 #include "zemutil/return_codes.h"
 
@@ -14,18 +14,6 @@ constexpr uint32_t kNamespaces = 0;
 
 ZemDcObjectRef at(const ZemDcRef<ZemDcXmlDocStandalone>& doc, const char* path) {
   return *path ? ZemDcObjectRef(fieldAt(doc, path)) : ZemDcObjectRef(doc);
-}
-
-// The document's DOM as text, without declaration, line ends or checks.
-std::string domText(ZemDcXmlDoc& doc) {
-  ZemDataBuffer buffer;
-  zemWriteNodeImpl(doc.getDocument(), buffer, 0, nullptr);
-  std::string text(buffer.getBuffer(), buffer.getDataLen());
-  if (text.rfind("<?xml ", 0) == 0) text.erase(0, text.find("?>") + 2);
-  std::string out;
-  for (char c : text)
-    if (c != '\n' && c != '\r') out += c;
-  return out;
 }
 
 // The chosen assignment of two fields.
@@ -47,6 +35,19 @@ Outcome assign(const ZemDcRef<ZemDcXmlDocStandalone>& target, const char* target
   VobRc rc;
   ZemDcAssignment::createAndAssign(rc, at(target, targetPath), at(source, sourcePath), 0);
   return {domText(*target), rc.getRc(), rc.getMsg() ? rc.getMsg() : ""};
+}
+
+// The assignment succeeds and leaves the target document as expected.
+::testing::AssertionResult copied(const ZemDcRef<ZemDcXmlDocStandalone>& target,
+                                  const char* targetPath,
+                                  const ZemDcRef<ZemDcXmlDocStandalone>& source,
+                                  const char* sourcePath, const std::string& expected) {
+  const Outcome out = assign(target, targetPath, source, sourcePath);
+  if (out.code != 0)
+    return ::testing::AssertionFailure() << "code " << out.code << ": " << out.message;
+  if (out.target != expected)
+    return ::testing::AssertionFailure() << "target " << out.target << "\nexpected " << expected;
+  return ::testing::AssertionSuccess();
 }
 
 // ---- the chooser ----
@@ -139,9 +140,7 @@ TEST(ZemDcXmlSameDeclAssignment, CopiesTheSubtree) {
     // them: the unknown kinds assign as arrays, item by item.
     ZemRef<ZemDcAssignment> assignment = chosen(at(target, "s.a"), at(source, "r.a"));
     EXPECT_NE(dynamic_cast<ZemDcArrayElementwiseAssignment*>(assignment.get()), nullptr);
-    Outcome out = assign(target, "s.a", source, "r.a");
-    EXPECT_EQ(out.code, 0) << out.message;
-    EXPECT_EQ(out.target, "<s><a x=\"1\">t<b>2</b><!--c--></a></s>");
+    EXPECT_TRUE(copied(target, "s.a", source, "r.a", "<s><a x=\"1\">t<b>2</b><!--c--></a></s>"));
   }
 }
 
@@ -179,26 +178,22 @@ TEST(ZemDcXmlSameDeclAssignment, DeclaresWhatTheCopyNeeds) {
   for (const NsCase& c : cases) {
     auto target = parseDoc(c.target, kNamespaces);
     auto source = parseDoc(c.source, kNamespaces);
-    Outcome out = assign(target, "s.a", source, "r.a");
-    EXPECT_EQ(out.code, 0) << out.message;
-    EXPECT_EQ(out.target, c.expected) << c.source;
+    EXPECT_TRUE(copied(target, "s.a", source, "r.a", c.expected)) << c.source;
   }
 }
 
 TEST(ZemDcXmlSameDeclAssignment, DeclarationsTravelAsAttributesWithoutNamespaces) {
   auto target = parseDoc("<s><a/></s>", kNoNamespaces);
   auto source = parseDoc("<r><a xmlns:q='urn:q' q:k='1'><q:b/></a></r>", kNoNamespaces);
-  Outcome out = assign(target, "s.a", source, "r.a");
-  EXPECT_EQ(out.code, 0) << out.message;
-  EXPECT_EQ(out.target, "<s><a q:k=\"1\" xmlns:q=\"urn:q\"><q:b/></a></s>");
+  EXPECT_TRUE(
+      copied(target, "s.a", source, "r.a", "<s><a q:k=\"1\" xmlns:q=\"urn:q\"><q:b/></a></s>"));
 }
 
 TEST(ZemDcXmlSameDeclAssignment, TheFilterAttributeStays) {
   auto target = parseDoc("<s><a k='1' old='o'/><a k='2'/></s>", kNoNamespaces);
   auto source = parseDoc("<r><a k='9' x='y'>t</a></r>", kNoNamespaces);
-  Outcome out = assign(target, "s.a[@k=1]", source, "r.a");
-  EXPECT_EQ(out.code, 0) << out.message;
-  EXPECT_EQ(out.target, "<s><a k=\"1\" x=\"y\">t</a><a k=\"2\"/></s>");
+  EXPECT_TRUE(
+      copied(target, "s.a[@k=1]", source, "r.a", "<s><a k=\"1\" x=\"y\">t</a><a k=\"2\"/></s>"));
 }
 
 TEST(ZemDcXmlSameDeclAssignment, DifferentNamespacesGoThroughTheContent) {
@@ -245,27 +240,22 @@ TEST(ZemDcXmlFromXmlContentAssignment, CopiesPiecesTheTargetKnows) {
       "<item><v>3</v></item><numbers>1 2</numbers></root>");
   EXPECT_EQ(chosen(target->getRoot(), source->getRoot()).get(),
             ZemDcXmlFromXmlContentAssignment::get().get());
-  Outcome out = assign(target, "other", source, "root");
-  EXPECT_EQ(out.code, 0) << out.message;
-  EXPECT_EQ(out.target,
-            "<other a=\"1\"><name>n</name><item><v>1</v></item><item><v>2</v></item>"
-            "<item><v>3</v></item></other>");
+  EXPECT_TRUE(copied(target, "other", source, "root",
+                     "<other a=\"1\"><name>n</name><item><v>1</v></item><item><v>2</v></item>"
+                     "<item><v>3</v></item></other>"));
 }
 
 TEST(ZemDcXmlFromXmlContentAssignment, MixedContentKeepsItsTextInOrder) {
   auto target = schemaDoc("<other><note>old</note></other>");
   auto source = schemaDoc("<root><note>a<b>x</b>c<![CDATA[d]]><!--k--></note></root>");
-  Outcome out = assign(target, "other.note", source, "root.note");
-  EXPECT_EQ(out.code, 0) << out.message;
-  EXPECT_EQ(out.target, "<other><note>a<b>x</b>c<![CDATA[d]]><!--k--></note></other>");
+  EXPECT_TRUE(copied(target, "other.note", source, "root.note",
+                     "<other><note>a<b>x</b>c<![CDATA[d]]><!--k--></note></other>"));
 }
 
 TEST(ZemDcXmlFromXmlContentAssignment, ValueOnlyLeavesTheTargetAsItIs) {
   auto target = schemaDoc("<text>x</text>");
   auto source = schemaDoc("<priced cur='EUR'>2.50</priced>");
-  Outcome out = assign(target, "text", source, "priced");
-  EXPECT_EQ(out.code, 0) << out.message;
-  EXPECT_EQ(out.target, "<text>2.5</text>");
+  EXPECT_TRUE(copied(target, "text", source, "priced", "<text>2.5</text>"));
 }
 
 TEST(ZemDcXmlFromXmlContentAssignment, Refusals) {
@@ -320,9 +310,7 @@ TEST(ZemDcXmlFromXmlContentAssignment, DeepDocumentsAreCopiedWhole) {
   for (int i = 0; i < 990; ++i) xml += "</a>";
   auto target = parseDoc("<a/>", kNoNamespaces);
   auto source = parseDoc(xml, kNamespaces);
-  Outcome out = assign(target, "a", source, "a");
-  EXPECT_EQ(out.code, 0) << out.message;
-  EXPECT_EQ(out.target, xml);
+  EXPECT_TRUE(copied(target, "a", source, "a", xml));
 }
 
 TEST(ZemDcXmlFromXmlContentAssignment, InstanceAttributes) {
@@ -330,17 +318,13 @@ TEST(ZemDcXmlFromXmlContentAssignment, InstanceAttributes) {
   auto nillable = schemaDoc("<other/>", kNamespaces);
   auto source =
       schemaDoc(std::string("<root ") + xsi + " xsi:nil='true' xsi:type='x' a='1'/>", kNamespaces);
-  Outcome out = assign(nillable, "other", source, "root");
-  EXPECT_EQ(out.code, 0) << out.message;
-  EXPECT_EQ(out.target,
-            "<other a=\"1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-            "xsi:nil=\"true\"/>");
+  EXPECT_TRUE(copied(nillable, "other", source, "root",
+                     "<other a=\"1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                     "xsi:nil=\"true\"/>"));
 
   auto notNillable = schemaDoc("<root/>", kNamespaces);
   auto nilSource = schemaDoc(std::string("<other ") + xsi + " xsi:nil='true' a='2'/>", kNamespaces);
-  out = assign(notNillable, "root", nilSource, "other");
-  EXPECT_EQ(out.code, 0) << out.message;
-  EXPECT_EQ(out.target, "<root a=\"2\"/>");
+  EXPECT_TRUE(copied(notNillable, "root", nilSource, "other", "<root a=\"2\"/>"));
 }
 
 // ---- documents ----

@@ -4,7 +4,7 @@
 
 #include "child_fields/children_info.h"
 #include "child_fields/tests/child_test_support.h"
-#include "schema/tests/grammar_schema.h"
+#include "fields/tests/schema_doc_base.h"
 #include "vobdom/dom_helpers.h"
 #include "zemdata/xml_elem_array.h"
 #include "zemdata/xml_elem_scalar.h"
@@ -39,25 +39,14 @@ VobRc& scratch() {
 
 // A parsed document whose root element field has the schema's declaration
 // of the document element's name.
-class SchemaDoc : public ZemDcXmlDocStandalone {
+class SchemaDoc : public SchemaDocBase {
  public:
   SchemaDoc(const std::string& xml, uint32_t options)
-      : ZemDcXmlDocStandalone(scratch(), VobFastHeapRef(), xml.data(),
-                              static_cast<uint32_t>(xml.size()), nullptr, options, nullptr) {
+      : SchemaDocBase(scratch(), VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()),
+                      nullptr, options, nullptr) {
     auto* schema = new GrammarSchema(GrammarSchema::Kind::Xsd, kOrderXsd);
     schema->adoptGlobals();
-    zemauto_ptr<ZemXmlSchema> owned(schema);
-    setSchema(owned);
-    const XMLCh* tag = getDocument()->getDocumentElement()->getTagName();
-    ZemSchElementDecl* decl = ZemSchElementDecl::create(schema, *schema->parserElement(tag));
-    // The schema has no target namespace.
-    ZemDcXmlName name(VobUniString(tag), isNsEnabled());
-    if (isNsEnabled()) name.setUri(ZemDcUri(VobUniString()));
-    zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(ZemDcXmlId::ID_ELEM, name));
-    zemauto_ptr<ZemDcXmlElem> root(
-        new (getHeap()) ZemDcXmlElemScalar(id.get(), this, this, nullptr, decl, getHeap()));
-    root->setFastHeap(getHeap());
-    setRoot(id, root);
+    adoptSchema(schema, getDocument()->getDocumentElement()->getTagName());
   }
   // As a definition-driven document does when it takes a new DOM.
   void replaceDom(const std::string& xml) {
@@ -99,9 +88,8 @@ TEST(ChildLookup, AnUndeclaredChildIsFoundOnlyWhileTheDocumentHoldsIt) {
   VobRc found;
   EXPECT_TRUE(child(found, *order, ZemDcXmlId::ID_ELEM, "extra", 0)) << found.getMsg();
   VobRc missing;
-  EXPECT_FALSE(child(missing, *order, ZemDcXmlId::ID_ELEM, "ghost", 0));
-  EXPECT_EQ(missing.getRc(), static_cast<int32_t>(ZEMRC_UNKNOWN_FIELD));
-  EXPECT_STREQ(missing.getMsg(), "Unknown field 'ghost'.");
+  EXPECT_TRUE(refused(child(missing, *order, ZemDcXmlId::ID_ELEM, "ghost", 0), missing,
+                      ZEMRC_UNKNOWN_FIELD, "Unknown field 'ghost'."));
   // The identifier stays with the caller when nothing is cached.
   zemauto_ptr<ZemDcXmlId> id = childId(ZemDcXmlId::ID_ELEM, "ghost");
   VobRc again;
@@ -113,9 +101,8 @@ TEST(ChildLookup, IndexesOnChildrenThatAreNoArrays) {
   ZemDcRef<SchemaDoc> doc = schemaDoc("<order kind='k'><id>1</id><note>n</note></order>");
   ZemDcRef<ZemDcXmlElem> order = at<ZemDcXmlElem>(*doc, "order");
   VobRc attr;
-  EXPECT_FALSE(child(attr, *order, ZemDcXmlId::ID_ATTR, "kind", 0, 2));
-  EXPECT_EQ(attr.getRc(), static_cast<int32_t>(ZEMRC_NOT_ARRAY));
-  EXPECT_STREQ(attr.getMsg(), "The subcript operator cannot be used for not array.");
+  EXPECT_TRUE(refused(child(attr, *order, ZemDcXmlId::ID_ATTR, "kind", 0, 2), attr, ZEMRC_NOT_ARRAY,
+                      "The subcript operator cannot be used for not array."));
   VobRc zero;
   EXPECT_FALSE(child(zero, *order, ZemDcXmlId::ID_ELEM, "note", 0, 0));
   EXPECT_STREQ(zero.getMsg(), "The subcript operator cannot be used for not array.");
@@ -129,9 +116,8 @@ TEST(ChildLookup, TheRepeatingViewOfASingleDeclaration) {
   ZemDcRef<SchemaDoc> doc = schemaDoc("<order><id>1</id><note>n</note></order>");
   ZemDcRef<ZemDcXmlElem> order = at<ZemDcXmlElem>(*doc, "order");
   VobRc rc;
-  EXPECT_FALSE(child(rc, *order, ZemDcXmlId::ID_ELEM, "note", ZemDcOptions::REPEATING_VIEW));
-  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_NOT_ARRAY));
-  EXPECT_STREQ(rc.getMsg(), "Field is not array.");
+  EXPECT_TRUE(refused(child(rc, *order, ZemDcXmlId::ID_ELEM, "note", ZemDcOptions::REPEATING_VIEW),
+                      rc, ZEMRC_NOT_ARRAY, "Field is not array."));
   // The single view stays made.
   VobRc single;
   EXPECT_EQ(
@@ -159,8 +145,7 @@ TEST(ChildLookup, AUnionElementAnswersWithItsMembers) {
   ASSERT_TRUE(member);
   EXPECT_TRUE(member->hasActualValue());
   VobRc rc;
-  EXPECT_FALSE(lookup(rc, *doc, "choice.u.xs:date"));
-  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_UNKNOWN_FIELD));
+  EXPECT_TRUE(refused(lookup(rc, *doc, "choice.u.xs:date"), rc, ZEMRC_UNKNOWN_FIELD));
 }
 
 TEST(ChildLookup, TemporalChildrenWhileNothingIsCached) {
@@ -197,9 +182,9 @@ TEST(ChildLookup, WithoutSchemaTheFirstAttemptGivesOnlyExistingChildren) {
   ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p><x/></p>");
   ZemDcRef<ZemDcXmlElem> p = at<ZemDcXmlElem>(*doc, "p");
   VobRc rc;
-  EXPECT_FALSE(child(rc, *p, ZemDcXmlId::ID_ELEM, "y", ZemDcOptions::EXISTING_CHILDREN_FIRST));
-  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_UNKNOWN_FIELD));
-  EXPECT_STREQ(rc.getMsg(), "");
+  EXPECT_TRUE(
+      refused(child(rc, *p, ZemDcXmlId::ID_ELEM, "y", ZemDcOptions::EXISTING_CHILDREN_FIRST), rc,
+              ZEMRC_UNKNOWN_FIELD, ""));
   VobRc existing;
   EXPECT_TRUE(child(existing, *p, ZemDcXmlId::ID_ELEM, "x", ZemDcOptions::EXISTING_CHILDREN_FIRST));
 }
@@ -207,9 +192,8 @@ TEST(ChildLookup, WithoutSchemaTheFirstAttemptGivesOnlyExistingChildren) {
 TEST(ChildLookup, IndexesOutsideTheirRangeAreRefused) {
   ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p><a/></p>");
   VobRc parsed;
-  EXPECT_FALSE(lookup(parsed, *doc, "p.a[2147483648]"));
-  EXPECT_EQ(parsed.getRc(), static_cast<int32_t>(ZEMRC_INVALID_FIELD_NAME));
-  EXPECT_STREQ(parsed.getMsg(), "Index is not a valid number. Pos: 4. Path: p.a[2147483648] .");
+  EXPECT_TRUE(refused(lookup(parsed, *doc, "p.a[2147483648]"), parsed, ZEMRC_INVALID_FIELD_NAME,
+                      "Index is not a valid number. Pos: 4. Path: p.a[2147483648] ."));
   VobRc negative;
   zemauto_ptr<ZemDcXmlId> id = childId(ZemDcXmlId::ID_ELEM, "a");
   id->setIndex(-5);
@@ -221,8 +205,7 @@ TEST(ChildLookup, IndexesOutsideTheirRangeAreRefused) {
 TEST(ChildLookup, TheRootWithAnIndex) {
   ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<r/>");
   VobRc rc;
-  EXPECT_FALSE(lookup(rc, *doc, "r[1]"));
-  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_NOT_ARRAY));
+  EXPECT_TRUE(refused(lookup(rc, *doc, "r[1]"), rc, ZEMRC_NOT_ARRAY));
   VobRc zero;
   EXPECT_TRUE(lookup(zero, *doc, "r[0]", ZemDcOptions::ZERO_IS_SCALAR)) << zero.getMsg();
 }
@@ -288,9 +271,8 @@ TEST(ChildLookup, WithNamespacesNamesAreFoundByUriAndLocalPart) {
   ASSERT_TRUE(plain);
   EXPECT_EQ(ZemDcXmlElemBase::getText(plain->getElement()).toString(), "2");
   VobRc rc;
-  EXPECT_FALSE(lookup(rc, *doc, "p.q:a"));
-  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_INVALID_FIELD_NAME));
-  EXPECT_STREQ(rc.getMsg(), "Unknown prefix 'q'. Path: p.q:a .");
+  EXPECT_TRUE(refused(lookup(rc, *doc, "p.q:a"), rc, ZEMRC_INVALID_FIELD_NAME,
+                      "Unknown prefix 'q'. Path: p.q:a ."));
 }
 
 TEST(ChildLookup, AVeryDeepChainOfChildFieldsGoesWithoutDeepRecursion) {

@@ -7,12 +7,11 @@
 
 #include <string>
 
-#include "vobutil/error.h"
+#include "core/tests/test_support.h"
+#include "fields/tests/dom_text.h"
 #include "zemdata/field_path.h"
 #include "zemdata/xml_doc_standalone.h"
 #include "zemdata/xml_elem.h"
-#include "zemdom/node_writer.h"
-#include "zemutil/data_buffer.h"
 
 namespace child_test {
 
@@ -47,19 +46,18 @@ ZemDcRef<T> at(ZemDcQueriable& from, const char* path, uint32_t options = 0) {
   return field ? ZemDcRef<T>(static_cast<T*>(field->cast(T::TYPE_ID))) : ZemDcRef<T>();
 }
 
-// The node as XML text, without declaration or line ends around it.
-inline std::string text(const xercesc::DOMNode* node) {
-  ZemDataBuffer buffer;
-  zemWriteNodeImpl(node, buffer, 0, nullptr);
-  std::string written(buffer.getBuffer(), buffer.getDataLen());
-  if (written.rfind("<?xml ", 0) == 0) written.erase(0, written.find("?>") + 2);
-  std::string out;
-  for (char c : written)
-    if (c != '\n' && c != '\r') out += c;
-  return out;
+// The lookup gave no field and left the code and, when one is given, the
+// message in rc.
+inline ::testing::AssertionResult refused(const ZemDcRef<ZemDcField>& found, const VobRc& rc,
+                                          uint32_t code, const char* message = nullptr) {
+  const char* got = rc.getMsg() ? rc.getMsg() : "(none)";
+  if (found) return ::testing::AssertionFailure() << "a field was found";
+  if (rc.getRc() != static_cast<int32_t>(code))
+    return ::testing::AssertionFailure() << "code " << rc.getRc() << ": " << got;
+  if (message && (!rc.getMsg() || std::string(got) != message))
+    return ::testing::AssertionFailure() << "message " << got;
+  return ::testing::AssertionSuccess();
 }
-
-inline std::string text(ZemDcXmlDoc& doc) { return text(doc.getDocument()); }
 
 // The child identifiers' names of an element, "@" before attributes.
 inline std::string childNames(ZemDcXmlElem& element, uint32_t options) {
@@ -72,17 +70,6 @@ inline std::string childNames(ZemDcXmlElem& element, uint32_t options) {
     names += child ? child->getName().toString() : "?";
   }
   return names;
-}
-
-// The code of the error that the action raises, or 0.
-template <typename Action>
-uint32_t raisedCode(Action action) {
-  try {
-    action();
-  } catch (const VobErrorFull& error) {
-    return error.getReturnCode();
-  }
-  return 0;
 }
 
 }  // namespace child_test

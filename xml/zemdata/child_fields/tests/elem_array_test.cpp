@@ -57,7 +57,7 @@ TEST_F(MixedChildren, ShrinkingRemovesOnlyTheTrailingElements) {
   ZemDcRef<ZemDcXmlElemArrayItem> last = item(*a, 2);
   ASSERT_TRUE(last->hasActualValue());
   a->setLen(2);
-  EXPECT_EQ(text(*doc), "<p><a>1</a><b/><a>2</a><c/></p>");
+  EXPECT_EQ(domText(*doc), "<p><a>1</a><b/><a>2</a><c/></p>");
   EXPECT_EQ(a->getLen(), 2u);
   // The item stays a valid object and finds nothing.
   EXPECT_FALSE(last->hasActualValue());
@@ -66,14 +66,14 @@ TEST_F(MixedChildren, ShrinkingRemovesOnlyTheTrailingElements) {
 
 TEST_F(MixedChildren, SetNothingRemovesEveryElementOfTheNameOnly) {
   a->setNothing();
-  EXPECT_EQ(text(*doc), "<p><b/><c/></p>");
+  EXPECT_EQ(domText(*doc), "<p><b/><c/></p>");
   EXPECT_EQ(a->getLen(), 0u);
   EXPECT_FALSE(a->hasActualValue());
 }
 
 TEST_F(MixedChildren, GrowingAppendsEmptyElements) {
   a->setLen(5);
-  EXPECT_EQ(text(*doc), "<p><a>1</a><b/><a>2</a><c/><a>3</a><a/><a/></p>");
+  EXPECT_EQ(domText(*doc), "<p><a>1</a><b/><a>2</a><c/><a>3</a><a/><a/></p>");
   EXPECT_EQ(a->getLen(), 5u);
 }
 
@@ -103,7 +103,7 @@ TEST(ElemArray, MissingParentGivesAnEmptyCompleteArray) {
   ZemDcRef<ZemDcXmlElemArray> a = repeating(*q, "a");
   ASSERT_TRUE(a);
   EXPECT_EQ(a->getLen(), 0u);
-  EXPECT_EQ(text(*doc), "<r><x/></r>");
+  EXPECT_EQ(domText(*doc), "<r><x/></r>");
 }
 
 TEST(ElemArray, CreatingThroughAHighItemFillsTheGap) {
@@ -117,7 +117,7 @@ TEST(ElemArray, CreatingThroughAHighItemFillsTheGap) {
   seventh->setFieldText(rc, VobUniString("x"));
   ASSERT_TRUE(rc.isOk()) << rc.getMsg();
   EXPECT_EQ(a->getLen(), 8u);
-  EXPECT_EQ(text(*doc), "<r><a/><a/><a/><a/><a/><a/><a/><a>x</a></r>");
+  EXPECT_EQ(domText(*doc), "<r><a/><a/><a/><a/><a/><a/><a/><a>x</a></r>");
 }
 
 TEST(ElemArray, InvalidIndexesGiveNoItem) {
@@ -142,7 +142,7 @@ TEST(ElemArray, CreationBeyondTheBoundIsRefusedAndCreatesNothing) {
                "Invalid array index: 100001. At most 100000 new elements are created at once.");
   a->setLen(tooFar + 1);
   EXPECT_EQ(a->getLen(), 1u);
-  EXPECT_EQ(text(*doc), "<r><a/></r>");
+  EXPECT_EQ(domText(*doc), "<r><a/></r>");
   // Just inside the bound works.
   VobRc inside;
   EXPECT_TRUE(a->createElement(inside, 2));
@@ -178,7 +178,7 @@ TEST(ElemArrayRoot, ElementsAreDetachedAndMadeWhenAsked) {
   EXPECT_EQ(first->getParentNode(), nullptr);
   EXPECT_EQ(a->findElement(0), first);
   EXPECT_EQ(a->findElement(5), nullptr);
-  EXPECT_EQ(text(*doc), "<r/>");
+  EXPECT_EQ(domText(*doc), "<r/>");
 }
 
 TEST_F(MixedChildren, CloneCopiesEveryElementAndItem) {
@@ -190,7 +190,7 @@ TEST_F(MixedChildren, CloneCopiesEveryElementAndItem) {
   ASSERT_EQ(copied->getLen(), 3u);
   for (uint32_t i = 0; i < 3; ++i) {
     EXPECT_NE(copied->findElement(i), a->findElement(i));
-    EXPECT_EQ(text(copied->findElement(i)), text(a->findElement(i)));
+    EXPECT_EQ(domText(copied->findElement(i)), domText(a->findElement(i)));
   }
   // The item of the source comes with its namespace declarations.
   const ZemDcXmlElemBase::NsDeclMap* decls = item(*copied, 1)->getNsDecls();
@@ -240,7 +240,7 @@ TEST(ElemArray, TemporalArraysGiveTemporalItems) {
   // The item holds the array; both go with the item's last reference.
   EXPECT_EQ(ZemDcXmlElemBase::getText(third->getElement()).toString(), "3");
   third = ZemDcRef<ZemDcXmlElemArrayItem>();
-  EXPECT_EQ(text(*doc), kMixed);
+  EXPECT_EQ(domText(*doc), kMixed);
 }
 
 TEST(ElemArray, ManyItemsThroughPathsStayUsable) {

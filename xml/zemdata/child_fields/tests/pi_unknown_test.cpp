@@ -52,11 +52,11 @@ TEST(PiSingle, StandsForTheFirstInstructionOfItsTarget) {
   EXPECT_EQ(pi->getPath().toString(), "doc().r.pi()");
   // Removing takes only that instruction; the next of the target follows.
   pi->setNothing();
-  EXPECT_EQ(text(*doc), "<r><?u x?><?t two?></r>");
+  EXPECT_EQ(domText(*doc), "<r><?u x?><?t two?></r>");
   EXPECT_EQ(piText(*pi), "two");
   pi->setNothing();
   pi->setNothing();
-  EXPECT_EQ(text(*doc), "<r><?u x?></r>");
+  EXPECT_EQ(domText(*doc), "<r><?u x?></r>");
   EXPECT_FALSE(pi->hasActualValue());
 }
 
@@ -68,7 +68,7 @@ TEST(PiSingle, AMissingInstructionIsEmptyAndWritingAppendsIt) {
   EXPECT_FALSE(none);
   EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_EMPTY_FIELD));
   setText(*pi, "data");
-  EXPECT_EQ(text(*doc), "<r><a/><?t data?></r>");
+  EXPECT_EQ(domText(*doc), "<r><a/><?t data?></r>");
 }
 
 TEST(PiSingle, UnderTheDocumentItIsWrittenBeforeTheRoot) {
@@ -76,7 +76,7 @@ TEST(PiSingle, UnderTheDocumentItIsWrittenBeforeTheRoot) {
   ZemDcRef<ZemDcXmlPiSingle> pi = piOf(*doc, "t");
   ASSERT_TRUE(pi);
   setText(*pi, "v");
-  EXPECT_EQ(text(*doc), "<?t v?><r><a/></r>");
+  EXPECT_EQ(domText(*doc), "<?t v?><r><a/></r>");
   EXPECT_EQ(pi->getPath().toString(), "doc().pi()");
   // Each lookup under a document makes a new field.
   ZemDcRef<ZemDcXmlPiSingle> again = piOf(*doc, "t");
@@ -89,7 +89,7 @@ TEST(PiSingle, WritingUnderAMissingElementCreatesTheElement) {
   ZemDcRef<ZemDcXmlPiSingle> pi = piOf(*at<ZemDcXmlElem>(*doc, "r.b"), "t");
   ASSERT_TRUE(pi);
   setText(*pi, "v");
-  EXPECT_EQ(text(*doc), "<r><a/><b><?t v?></b></r>");
+  EXPECT_EQ(domText(*doc), "<r><a/><b><?t v?></b></r>");
 }
 
 TEST(PiSingle, AnInstructionWithoutTargetIsNotMade) {
@@ -102,7 +102,7 @@ TEST(PiSingle, AnInstructionWithoutTargetIsNotMade) {
   VobRc written;
   pi->set(written, zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString("v")), 0);
   EXPECT_EQ(written.getRc(), static_cast<int32_t>(ZEMRC_INVALID_FIELD_NAME));
-  EXPECT_EQ(text(*doc), "<r/>");
+  EXPECT_EQ(domText(*doc), "<r/>");
 }
 
 TEST(PiSingle, DataThatWouldEndTheInstructionIsRefused) {
@@ -112,7 +112,7 @@ TEST(PiSingle, DataThatWouldEndTheInstructionIsRefused) {
   pi->set(rc, zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString("a?><x/><?t b")), 0);
   EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_INVALID_STRING));
   EXPECT_STREQ(rc.getMsg(), "Processing instruction data cannot contain '?>'.");
-  EXPECT_EQ(text(*doc), "<r/>");
+  EXPECT_EQ(domText(*doc), "<r/>");
 }
 
 TEST(PiSingle, CloneHoldsItsOwnDetachedInstruction) {
@@ -130,8 +130,7 @@ TEST(PiSingle, HasNoSubFieldsAndIsNoArray) {
   ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<r/>");
   ZemDcRef<ZemDcXmlPiSingle> pi = piOf(*doc, "t");
   VobRc rc;
-  EXPECT_FALSE(lookup(rc, *pi, "x"));
-  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_NOT_GROUP));
+  EXPECT_TRUE(refused(lookup(rc, *pi, "x"), rc, ZEMRC_NOT_GROUP));
   VobRc repeating;
   zemauto_ptr<ZemDcXmlId> id(
       new ZemDcXmlId(ZemDcXmlId::ID_PI, ZemDcXmlName(VobUniString("t"), false)));
@@ -158,7 +157,7 @@ TEST(ElemUnknown, SetNothingRemovesEveryElementOfTheName) {
   ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p><a>1</a><b/><a>2</a></p>");
   ZemDcRef<ZemDcXmlElemUnknown> a = at<ZemDcXmlElemUnknown>(*doc, "p.a");
   a->setNothing();
-  EXPECT_EQ(text(*doc), "<p><b/></p>");
+  EXPECT_EQ(domText(*doc), "<p><b/></p>");
   EXPECT_FALSE(a->hasActualValue());
 }
 
@@ -172,13 +171,13 @@ TEST(ElemUnknown, AnArrayValueGoesToTheRepeatingField) {
                   zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(value)), 0);
   a->set(rc, ZemDcObjectRef(static_cast<ZemDcArray*>(values.get())), 0);
   EXPECT_TRUE(rc.isOk()) << rc.getMsg();
-  EXPECT_EQ(text(*doc), "<p><a>x</a><b/><a>y</a><a>z</a></p>");
+  EXPECT_EQ(domText(*doc), "<p><a>x</a><b/><a>y</a><a>z</a></p>");
 }
 
 TEST(ElemUnknown, ASingleValueFillsTheFirstElementOnly) {
   ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p><a>1</a><b/><a>2</a></p>");
   setText(*at<ZemDcXmlElemUnknown>(*doc, "p.a"), "v");
-  EXPECT_EQ(text(*doc), "<p><a>v</a><b/><a>2</a></p>");
+  EXPECT_EQ(domText(*doc), "<p><a>v</a><b/><a>2</a></p>");
 }
 
 TEST(ElemArray, SettingAnItemValueCreatesTheElementsUpToIt) {
@@ -186,7 +185,7 @@ TEST(ElemArray, SettingAnItemValueCreatesTheElementsUpToIt) {
   ZemDcRef<ZemDcXmlElem> third = at<ZemDcXmlElem>(*doc, "p.a[2]");
   ASSERT_TRUE(third);
   setText(*third, "v");
-  EXPECT_EQ(text(*doc), "<p><a/><a/><a>v</a></p>");
+  EXPECT_EQ(domText(*doc), "<p><a/><a/><a>v</a></p>");
 }
 
 TEST(PiSingle, AfterTheDocumentGaveItsDomAwayTheFieldRaises) {
@@ -194,5 +193,5 @@ TEST(PiSingle, AfterTheDocumentGaveItsDomAwayTheFieldRaises) {
   ZemDcRef<ZemDcXmlPiSingle> pi = piOf(*doc, "t");
   ASSERT_TRUE(pi->hasActualValue());
   doc->releaseDomNode()->release();
-  EXPECT_EQ(raisedCode([&] { pi->hasActualValue(); }), ZEMRC_INTERNAL_ERROR);
+  EXPECT_EQ(raised([&] { pi->hasActualValue(); }).getReturnCode(), ZEMRC_INTERNAL_ERROR);
 }

@@ -108,6 +108,63 @@ TEST(ZemDcXmlElemBase, UnboundAttributePrefixAddsNothing) {
   EXPECT_EQ(written(*a), "<a/>");
 }
 
+// A filter value is path text: one that XML cannot hold makes no element,
+// so the document still writes as text that reads back.
+TEST(ZemDcXmlElemBase, FilterValueThatXmlCannotHoldMakesNoElement) {
+  const struct {
+    const char* path;
+    int rc;
+    const char* written;
+  } cases[] = {
+      {"r.c[@k=v].x", 0, "<r><c k=\"v\"><x>1</x></c></r>"},
+      {"r.c[@k=a\x02].x", 20202, "<r/>"},
+      {"r.c[@k=\x01]", 20202, "<r/>"},
+  };
+  for (uint32_t options : {0u, ZemDcXmlDoc::NAMESPACES_DISABLED}) {
+    for (const auto& c : cases) {
+      ZemDcRef<ZemDcXmlDocStandalone> doc = parseDoc("<r/>", options);
+      ZemDcRef<ZemDcField> field = fieldAt(doc, c.path);
+      ASSERT_TRUE(field) << c.path;
+      VobRc rc;
+      field->set(rc, str("1"), 0);
+      EXPECT_EQ(rc.getRc(), c.rc) << c.path;
+      if (c.rc != 0) {
+        EXPECT_NE(std::string(rc.getMsg()).find("text contains not-allowed characters"),
+                  std::string::npos)
+            << rc.getMsg();
+      }
+      EXPECT_EQ(written(*doc), c.written) << c.path << " options " << options;
+    }
+  }
+}
+
+// Element names from path text that no DOM element can carry: setting the
+// field is an error instead of a DOM exception or a declaration that no
+// parser reads back, and the document stays as it was.
+TEST(ZemDcXmlElemBase, NamesTheDomCannotCarryMakeNoElement) {
+  const struct {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"r.'uri(urn:a):'", "Invalid XML Name: "},
+      {"r.'uri(http://www.w3.org/2000/xmlns/):a'",
+       "Namespace 'http://www.w3.org/2000/xmlns/' is reserved for prefix 'xmlns'."},
+      {"r.'uri(http://www.w3.org/XML/1998/namespace):a'",
+       "Namespace 'http://www.w3.org/XML/1998/namespace' is reserved for prefix 'xml'."},
+  };
+  for (const auto& c : cases) {
+    ZemDcRef<ZemDcXmlDocStandalone> doc = parseDoc("<r/>");
+    ZemDcRef<ZemDcField> field = fieldAt(doc, c.path);
+    ASSERT_TRUE(field) << c.path;
+    VobRc rc;
+    field->set(rc, str("1"), 0);
+    EXPECT_EQ(rc.getRc(), 20303) << c.path;
+    EXPECT_EQ(std::string(rc.getMsg() ? rc.getMsg() : "").rfind(c.message, 0), 0u)
+        << c.path << ": " << (rc.getMsg() ? rc.getMsg() : "");
+    EXPECT_EQ(written(*doc), "<r/>") << c.path;
+  }
+}
+
 TEST(ZemDcXmlElemBase, TextRemovesNilOnlyInXmlSchemaDocuments) {
   ZemDcRef<SchemaDoc> doc = schemaDoc(
       "<t:r xmlns:t='urn:t' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "

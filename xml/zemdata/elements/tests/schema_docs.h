@@ -5,8 +5,7 @@
 #include <string>
 
 #include "elements/tests/xml_test_docs.h"
-#include "schema/tests/grammar_schema.h"
-#include "zemdata/xml_elem_scalar.h"
+#include "fields/tests/schema_doc_base.h"
 
 namespace {
 
@@ -32,32 +31,25 @@ constexpr const char* kTypesXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001
   </xs:sequence></xs:complexType></xs:element>
 </xs:schema>)";
 
-class SchemaDoc : public ZemDcXmlDocStandalone {
+class SchemaDoc : public SchemaDocBase {
  public:
   // Parsed, or empty when the text is empty; the root element field gets
   // the declaration of the schema's global element `root`.
   SchemaDoc(VobRc& rc, const std::string& xml, const char16_t* root, uint32_t options)
-      : ZemDcXmlDocStandalone(rc, VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()),
-                              nullptr, options, nullptr) {
-    adopt(root);
+      : SchemaDocBase(rc, VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()), nullptr,
+                      options, nullptr) {
+    adoptSchema(typesSchema(), root);
   }
   SchemaDoc(VobRc& rc, const ZemDcXmlName& name, uint32_t options)
-      : ZemDcXmlDocStandalone(rc, VobFastHeapRef(), name, options) {
-    adopt(name.getLocalPart().c_str());
+      : SchemaDocBase(rc, VobFastHeapRef(), name, options) {
+    adoptSchema(typesSchema(), name.getLocalPart().c_str());
   }
 
  private:
-  void adopt(const char16_t* root) {
+  static GrammarSchema* typesSchema() {
     auto* schema = new GrammarSchema(GrammarSchema::Kind::Xsd, kTypesXsd);
     schema->adoptGlobals();
-    zemauto_ptr<ZemXmlSchema> owned(schema);
-    setSchema(owned);
-    ZemSchElementDecl* decl = ZemSchElementDecl::create(schema, *schema->parserElement(root));
-    zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(getHeap(), *getRootId()));
-    zemauto_ptr<ZemDcXmlElem> field(
-        new (getHeap()) ZemDcXmlElemScalar(id.get(), this, this, nullptr, decl, getHeap()));
-    field->setFastHeap(getHeap());
-    setRoot(id, field);
+    return schema;
   }
 };
 

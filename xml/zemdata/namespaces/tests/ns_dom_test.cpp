@@ -8,15 +8,12 @@ namespace {
 
 VobUniString u(const char* text) { return VobUniString(text); }
 
-TEST(NsDom, DeclarationNamesAndWriting) {
-  EXPECT_EQ(zemDcNsDeclName(u("")), u("xmlns"));
-  EXPECT_EQ(zemDcNsDeclName(u("p")), u("xmlns:p"));
-
+TEST(NsDom, DeclarationsAreWritten) {
   NsDocPtr doc = nsParse("<r/>");
   xercesc::DOMElement& root = *doc->getDocumentElement();
   zemDcAddNsDecl(root, u("p"), u("urn:a"));
   zemDcAddNsDecl(root, u(""), u(""));
-  EXPECT_EQ(nsWrite(&root), "<r xmlns=\"\" xmlns:p=\"urn:a\"/>");
+  EXPECT_EQ(domText(&root), "<r xmlns=\"\" xmlns:p=\"urn:a\"/>");
   const auto* decl = zemDcFindNsDecl(root, u("xmlns:p"));
   ASSERT_NE(decl, nullptr);
   EXPECT_EQ(VobUniString(decl->getNamespaceURI()), VobUniString(xercesc::XMLUni::fgXMLNSURIName));
@@ -25,7 +22,8 @@ TEST(NsDom, DeclarationNamesAndWriting) {
   ASSERT_NE(zemDcFindNsDecl(root, u("xmlns")), nullptr);
   EXPECT_EQ(zemDcFindNsDecl(root, u("xmlns:q")), nullptr);
   // A prefix bound to no namespace is a fault of the caller.
-  EXPECT_EQ(nsRaisedCode([&] { zemDcAddNsDecl(root, u("q"), u("")); }), ZEMRC_INTERNAL_ERROR);
+  EXPECT_EQ(raised([&] { zemDcAddNsDecl(root, u("q"), u("")); }).getReturnCode(),
+            ZEMRC_INTERNAL_ERROR);
 }
 
 TEST(NsDom, NoNamespaceElementUndeclaresOnlyANonEmptyDefault) {
@@ -70,7 +68,7 @@ TEST(NsDom, AttributePrefixOnItsElement) {
     NsDocPtr doc = nsParse(c.xml);
     xercesc::DOMElement& root = *doc->getDocumentElement();
     EXPECT_EQ(zemDcDeclareOnElement(root, u(c.prefix), u("urn:a")), u(c.used)) << c.xml;
-    EXPECT_EQ(nsWrite(&root), c.written) << c.xml;
+    EXPECT_EQ(domText(&root), c.written) << c.xml;
   }
 }
 

@@ -105,7 +105,7 @@ TEST(NsSearch, DeclaresWhereTheLevelSaysOrReusesWhatIsThere) {
         << c.xml << " " << c.level;
     EXPECT_TRUE(rc.isOk());
     EXPECT_EQ(prefix, u(c.used)) << c.xml << " " << c.level;
-    EXPECT_EQ(nsWrite(doc->getDocumentElement()), c.written) << c.xml << " " << c.level;
+    EXPECT_EQ(domText(doc->getDocumentElement()), c.written) << c.xml << " " << c.level;
   }
 }
 
@@ -148,7 +148,7 @@ TEST(NsSearch, ACachedPrefixRedeclaredOnTheWayIsAConflict) {
   ASSERT_TRUE(zemDcCreateNsDecl(chain, rc, name("", "urn:a"), 0x7FFFFFFF, prefix));
   EXPECT_EQ(prefix, u("zem2"));
   EXPECT_EQ(
-      nsWrite(doc->getDocumentElement()),
+      domText(doc->getDocumentElement()),
       "<a xmlns:zem1=\"urn:a\" xmlns:zem2=\"urn:a\"><m xmlns:zem1=\"urn:other\"><c/></m></a>");
 }
 
@@ -160,7 +160,7 @@ TEST(NsSearch, AFailedElementEndsTheSearch) {
   VobUniString prefix;
   EXPECT_FALSE(zemDcCreateNsDecl(chain, rc, name("p", "urn:a"), 0x7FFFFFFF, prefix));
   EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_INVALID_PARAM));
-  EXPECT_EQ(nsWrite(doc->getDocumentElement()), "<a><b><c/></b></a>");
+  EXPECT_EQ(domText(doc->getDocumentElement()), "<a><b><c/></b></a>");
 }
 
 TEST(NsSearch, AnUnknownUriIsAFault) {
@@ -169,7 +169,7 @@ TEST(NsSearch, AnUnknownUriIsAFault) {
   VobRc rc;
   VobUniString prefix;
   ZemDcXmlName unknown(u("p"), u("x"));
-  EXPECT_EQ(nsRaisedCode([&] { zemDcCreateNsDecl(chain, rc, unknown, 1, prefix); }),
+  EXPECT_EQ(raised([&] { zemDcCreateNsDecl(chain, rc, unknown, 1, prefix); }).getReturnCode(),
             ZEMRC_INTERNAL_ERROR);
 }
 

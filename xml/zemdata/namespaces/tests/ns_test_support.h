@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "vobutil/error.h"
-#include "zemdom/node_writer.h"
+#include "core/tests/test_support.h"
+#include "fields/tests/dom_text.h"
 #include "zemdom/xml_parser.h"
 
 struct NsReleaseDoc {
@@ -21,33 +21,11 @@ inline NsDocPtr nsParse(const std::string& text) {
                                   nullptr, nullptr, nullptr, nullptr));
 }
 
-// The node as XML text, without declaration.
-inline std::string nsWrite(const xercesc::DOMNode* node) {
-  ZemDataBuffer buffer;
-  zemWriteNodeImpl(node, buffer, 0, nullptr);
-  std::string text(buffer.getBuffer(), buffer.getDataLen());
-  if (text.rfind("<?xml", 0) == 0) text.erase(0, text.find("?>") + 2);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  while (!text.empty() && (text.front() == '\n' || text.front() == '\r')) text.erase(0, 1);
-  return text;
-}
-
 // The element reached from the document element by first-child steps.
 inline xercesc::DOMElement* nsDescend(xercesc::DOMDocument& doc, int levels) {
   xercesc::DOMElement* element = doc.getDocumentElement();
   for (int i = 0; i < levels; ++i) element = element->getFirstElementChild();
   return element;
-}
-
-// The code of the internal error that the action raises, or 0.
-template <typename Action>
-uint32_t nsRaisedCode(Action action) {
-  try {
-    action();
-  } catch (const VobErrorFull& error) {
-    return error.getReturnCode();
-  }
-  return 0;
 }
 
 // ---- documents of fields ----
@@ -66,7 +44,7 @@ struct NsDocOf {
   ZemDcRef<Doc> doc;
 
   ZemDcXmlElem& root() const { return *doc->getRoot(); }
-  std::string xml() const { return nsWrite(doc->getDocument()->getDocumentElement()); }
+  std::string xml() const { return domText(doc->getDocument()->getDocumentElement()); }
 };
 using NsFieldDoc = NsDocOf<ZemDcXmlDocStandalone>;
 

@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "namespaces/tests/ns_test_support.h"
-#include "schema/tests/grammar_schema.h"
+#include "fields/tests/schema_doc_base.h"
 #include "zemdata/number_values.h"
-#include "zemdata/xml_elem_scalar.h"
 #include "zemutil/return_codes.h"
 
 namespace {
@@ -19,22 +18,14 @@ constexpr const char* kXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLS
 </xs:schema>)";
 
 // A parsed document whose root element field has the schema's declaration.
-class SchemaDoc : public ZemDcXmlDocStandalone {
+class SchemaDoc : public SchemaDocBase {
  public:
   SchemaDoc(VobRc& rc, const std::string& xml)
-      : ZemDcXmlDocStandalone(rc, VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()),
-                              nullptr, 0, nullptr) {
+      : SchemaDocBase(rc, VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()), nullptr,
+                      0, nullptr) {
     auto* schema = new GrammarSchema(GrammarSchema::Kind::Xsd, kXsd);
     schema->adoptGlobals();
-    zemauto_ptr<ZemXmlSchema> owned(schema);
-    setSchema(owned);
-    ZemSchElementDecl* decl = ZemSchElementDecl::create(schema, *schema->parserElement(u"e"));
-    zemauto_ptr<ZemDcXmlId> id(
-        new ZemDcXmlId(ZemDcXmlId::ID_ELEM, ZemDcXmlName(nsU(""), nsU("e"), ZemDcUri(nsU("")))));
-    zemauto_ptr<ZemDcXmlElem> root(
-        new (getHeap()) ZemDcXmlElemScalar(id.get(), this, this, nullptr, decl, getHeap()));
-    root->setFastHeap(getHeap());
-    setRoot(id, root);
+    adoptSchema(schema, u"e");
   }
 };
 

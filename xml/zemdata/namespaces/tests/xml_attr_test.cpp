@@ -6,11 +6,6 @@
 
 namespace {
 
-ZemDcObjectRef text(const char* value) {
-  VobRc rc;
-  return ZemDcObjectRef(ZemDcString::fromString(rc, VobFastHeapRef(), nsU(value), 0));
-}
-
 TEST(XmlAttr, ReadsWritesAndRemovesItsAttribute) {
   NsFieldDoc doc = nsParsedDoc("<r><a k='1'/></r>");
   ZemDcRef<ZemDcXmlAttr> k = nsAttr(doc.root(), "a.@k");
@@ -30,6 +25,43 @@ TEST(XmlAttr, ReadsWritesAndRemovesItsAttribute) {
   EXPECT_EQ(k->getCharData(empty), nsU(""));
   EXPECT_EQ(empty.getRc(), static_cast<int32_t>(ZEMRC_EMPTY_FIELD));
   EXPECT_STREQ(empty.getMsg(), "");
+}
+
+// Path text can name attributes that no DOM node can carry: an empty name,
+// or a namespace that only its reserved prefix may bind. Setting one is an
+// error (the DOM would raise, or a declaration would be written that no
+// parser reads back), and the document stays as it was.
+TEST(XmlAttr, NamesTheDomCannotCarryAreRefused) {
+  const struct {
+    const char* path;
+    uint32_t options;
+    const char* message;
+  } cases[] = {
+      {"@", 0, "Invalid XML Name: "},
+      {"@", ZemDcXmlDoc::NAMESPACES_DISABLED, "Invalid XML Name: "},
+      {"'@uri(urn:a):'", 0, "Invalid XML Name: "},
+      {"'@uri(http://www.w3.org/2000/xmlns/):a'", 0,
+       "Namespace 'http://www.w3.org/2000/xmlns/' is reserved for prefix 'xmlns'."},
+      {"'@uri(http://www.w3.org/XML/1998/namespace):a'", 0,
+       "Namespace 'http://www.w3.org/XML/1998/namespace' is reserved for prefix 'xml'."},
+  };
+  for (const auto& c : cases) {
+    NsFieldDoc doc = nsParsedDoc("<r/>", c.options);
+    ZemDcRef<ZemDcXmlAttr> attr = nsAttr(doc.root(), c.path);
+    ASSERT_TRUE(attr) << c.path;
+    VobRc rc;
+    attr->setCharData(rc, nsU("v"));
+    EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_INVALID_FIELD_NAME)) << c.path;
+    EXPECT_EQ(std::string(rc.getMsg() ? rc.getMsg() : "").rfind(c.message, 0), 0u)
+        << c.path << ": " << (rc.getMsg() ? rc.getMsg() : "");
+    EXPECT_EQ(doc.xml(), "<r/>") << c.path;
+  }
+  // A declaration is an attribute in the namespace of declarations.
+  NsFieldDoc doc = nsParsedDoc("<r/>");
+  VobRc rc;
+  nsAttr(doc.root(), "@xmlns:p")->setCharData(rc, nsU("urn:p"));
+  EXPECT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(doc.xml(), "<r xmlns:p=\"urn:p\"/>");
 }
 
 TEST(XmlAttr, AMissingElementIsReadWithoutMakingIt) {
@@ -109,9 +141,9 @@ TEST(XmlAttr, TheFilterAttributeStaysWhileTheCleanerHoldsItsElement) {
     ZemDcXmlElemCleaner cleaner(e, false, false);
     EXPECT_TRUE(e->isCleaning());
     EXPECT_EQ(doc.xml(), "<r><e k=\"1\"/></r>");
-    k->setValue(rc, text("2"), 0);
+    k->setValue(rc, str("2"), 0);
     k->setNothing();
-    o->setValue(rc, text("y"), 0);
+    o->setValue(rc, str("y"), 0);
     EXPECT_EQ(doc.xml(), "<r><e k=\"1\" o=\"y\"/></r>");
   }
   EXPECT_FALSE(e->isCleaning());
@@ -125,7 +157,7 @@ TEST(XmlAttr, ValuesGoThroughTheTypeHandler) {
   ZemDcRef<ZemDcXmlAttr> k = nsAttr(doc.root(), "@k");
   ASSERT_TRUE(k);
   VobRc rc;
-  k->setValue(rc, text("v w"), 0);
+  k->setValue(rc, str("v w"), 0);
   EXPECT_TRUE(rc.isOk()) << rc.getMsg();
   EXPECT_EQ(doc.xml(), "<r k=\"v w\"/>");
   ZemDcRef<ZemDcString> read(rc, ZemDcObjectRef(k.get()));
@@ -137,7 +169,7 @@ TEST(XmlAttr, CannotBeCloned) {
   NsFieldDoc doc = nsParsedDoc("<r id='1'/>");
   ZemDcRef<ZemDcXmlAttr> id = nsAttr(doc.root(), "@id");
   ASSERT_TRUE(id);
-  EXPECT_EQ(nsRaisedCode([&] { id->clone(VobFastHeapRef(), 0); }), ZEMRC_INTERNAL_ERROR);
+  EXPECT_EQ(raised([&] { id->clone(VobFastHeapRef(), 0); }).getReturnCode(), ZEMRC_INTERNAL_ERROR);
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST_F(QNameTest, ParsingOutsideAFieldUsesTheSchemaPrefixes) {
   ZemSchAttributeDecl* xsiType =
       ZemSchAttributeDecl::getSpecialAttribute(ZemSchAttributeDecl::XSI_TYPE);
   ZemDcXmlTypeInfo& noSchema = ZemDcXmlTypeInfo::getTypeInfo(TypesSchema::typeOf(*xsiType));
-  EXPECT_EQ(nsRaisedCode([&] { noSchema.parseValue(rc, nsU("a:b"), 0); }), ZEMRC_INTERNAL_ERROR);
+  EXPECT_EQ(raised([&] { noSchema.parseValue(rc, nsU("a:b"), 0); }).getReturnCode(),
+            ZEMRC_INTERNAL_ERROR);
 }
 
 TEST_F(QNameTest, SampleIsAStringTypeName) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/test_support.h"
 #include "schema/tests/grammar_schema.h"
 #include "values/value_parsers.h"
 #include "zemdata/string_value.h"

@@ -25,15 +25,6 @@ std::vector<int> plainStringCanSet() {
   return out;
 }
 
-uint32_t checkFailure(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const VobError& error) {
-    return error.getReturnCode();
-  }
-  return 0;
-}
-
 class TypeInfoTest : public ::testing::Test {
  protected:
   TypesSchema types;
@@ -125,7 +116,7 @@ TEST_F(TypeInfoTest, EveryKindOfEveryFixtureTypeIsBuilt) {
 
 TEST_F(TypeInfoTest, AKindAboveSevenFailsTheCheck) {
   ZemDcXmlTypeInfo& info = types.info(u"int");
-  EXPECT_EQ(checkFailure([&] { info.getComplexType(static_cast<FT::FieldType>(8)); }),
+  EXPECT_EQ(raised([&] { info.getComplexType(static_cast<FT::FieldType>(8)); }).getReturnCode(),
             ZEMRC_INTERNAL_ERROR);
 }
 
@@ -161,7 +152,7 @@ TEST_F(TypeInfoTest, ContentOfComplexTypesDecidesTheClass) {
   EXPECT_EQ(group.getValueLenRange(), ZemUtRange(0, 0));
   EXPECT_EQ(group.getArrayLenRange(), ZemUtRange(1, 1));
   VobRc rc;
-  EXPECT_EQ(checkFailure([&] { group.parseValue(rc, VobUniString(u"x"), 0); }),
+  EXPECT_EQ(raised([&] { group.parseValue(rc, VobUniString(u"x"), 0); }).getReturnCode(),
             ZEMRC_INTERNAL_ERROR);
 
   auto* dated = dynamic_cast<ZemDcXmlComplexTypeInfo*>(&types.info(u"dated"));
