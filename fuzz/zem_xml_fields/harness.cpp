@@ -146,7 +146,7 @@ void tolerated(Call call) {
 }
 
 // Calls getNumOfFields/getFieldAt breadth first from the field, at most
-// kMaxGroupCalls times in all.
+// kMaxGroupCalls times in all, and reads each child as text.
 void walkGroups(const ZemDcRef<ZemDcField>& start, uint32_t options, uint32_t& calls) {
   std::deque<std::pair<ZemDcRef<ZemDcField>, uint32_t>> queue;
   queue.emplace_back(start, 0);
@@ -160,7 +160,10 @@ void walkGroups(const ZemDcRef<ZemDcField>& start, uint32_t options, uint32_t& c
       ++calls;
       VobRc rc;
       ZemDcRef<ZemDcField> child = group->getFieldAt(rc, i, options);
-      if (child && depth + 1 < kMaxGroupDepth) queue.emplace_back(child, depth + 1);
+      if (!child) continue;
+      VobRc textRc;
+      child->getObjectOfType(textRc, ZEMDC_STRING, 0, child->getFastHeap());
+      if (depth + 1 < kMaxGroupDepth) queue.emplace_back(child, depth + 1);
     }
   }
 }
@@ -213,7 +216,8 @@ void writeAndReparse(ZemDcXmlDoc& doc, uint32_t docOptions) {
 }
 
 // A copy of the document must write as well; the field is assigned to its
-// twin in the copy, to itself, and back from the twin.
+// twin in the copy, to itself, and back from the twin; then the document
+// is assigned to the copy while the twin is held.
 void copyAndAssign(ZemDcXmlDoc& doc, const ZemDcPath* path, const ZemDcRef<ZemDcField>& field,
                    uint32_t docOptions, uint32_t lookupOptions) {
   ZemDcRef<ZemDcXmlDoc> copy(doc.clone(VobFastHeapRef(), 0));
@@ -236,6 +240,11 @@ void copyAndAssign(ZemDcXmlDoc& doc, const ZemDcPath* path, const ZemDcRef<ZemDc
     field->set(backRc, twin, lookupOptions);
     trace("set from twin", backRc);
   }
+  // The whole document into the copy while the twin is held.
+  VobRc docRc;
+  copy->set(docRc, ZemDcObjectRef(static_cast<ZemDcField*>(&doc)), lookupOptions);
+  trace("set document", docRc);
+  if (twin) twin->setNothing();
   writeAndReparse(*copy, docOptions);
 }
 

@@ -82,6 +82,14 @@ bool zemDcCheckNodeName(VobRc& rc, const ZemDcXmlName& name, bool namespaces) {
   }
   if (!namespaces || name.getUri().isUnknown()) return true;
   const VobUniString& uri = name.getUri().get();
+  // The URI of the "uri(" form is any text, and a declaration writes it.
+  char reason[128] = {};
+  if (!vobCheckXmlText(uri.data(), uri.length(), reason)) {
+    zemDcSetRcBuilt(rc, ZEMRC_INVALID_FIELD_NAME, [&] {
+      return VobInsert::subst("Invalid namespace URI: %s.", VobTextInsert(reason));
+    });
+    return false;
+  }
   const VobUniString& prefix = name.getPrefix();
   const bool xmlns = uri == VobUniString(xercesc::XMLUni::fgXMLNSURIName);
   const bool xml = uri == VobUniString(xercesc::XMLUni::fgXMLURIName);

@@ -38,9 +38,9 @@ VobUniString zemDcDeclareOnElement(xercesc::DOMElement& element, const VobUniStr
 VobUniString zemDcNumberedPrefix(const VobUniString& base, uint32_t counter);
 
 // Whether the DOM can make an element or attribute of the name: it has a
-// local part, and in namespace mode its URI is not one that only a reserved
-// prefix may carry (the XML namespace with "xml", the namespace of
-// declarations with "xmlns"). Path text reaches these names, and the DOM
-// would raise or write a declaration that no parser reads back. 20303 in rc
-// otherwise.
+// local part, and in namespace mode its URI is text that XML can hold and
+// not one that only a reserved prefix may carry (the XML namespace with
+// "xml", the namespace of declarations with "xmlns"). Path text reaches
+// these names, and the DOM would raise or write a declaration that no
+// parser reads back. 20303 in rc otherwise.
 bool zemDcCheckNodeName(VobRc& rc, const ZemDcXmlName& name, bool namespaces);

@@ -151,6 +151,7 @@ TEST(ZemDcXmlElemBase, NamesTheDomCannotCarryMakeNoElement) {
        "Namespace 'http://www.w3.org/2000/xmlns/' is reserved for prefix 'xmlns'."},
       {"r.'uri(http://www.w3.org/XML/1998/namespace):a'",
        "Namespace 'http://www.w3.org/XML/1998/namespace' is reserved for prefix 'xml'."},
+      {"r.'uri(urn:\x1d):a'", "Invalid namespace URI: Invalid character 0x1D at pos 4."},
   };
   for (const auto& c : cases) {
     ZemDcRef<ZemDcXmlDocStandalone> doc = parseDoc("<r/>");

@@ -44,6 +44,7 @@ TEST(XmlAttr, NamesTheDomCannotCarryAreRefused) {
        "Namespace 'http://www.w3.org/2000/xmlns/' is reserved for prefix 'xmlns'."},
       {"'@uri(http://www.w3.org/XML/1998/namespace):a'", 0,
        "Namespace 'http://www.w3.org/XML/1998/namespace' is reserved for prefix 'xml'."},
+      {"'@uri(urn:\x1d):a'", 0, "Invalid namespace URI: Invalid character 0x1D at pos 4."},
   };
   for (const auto& c : cases) {
     NsFieldDoc doc = nsParsedDoc("<r/>", c.options);
