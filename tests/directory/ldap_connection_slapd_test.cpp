@@ -136,7 +136,7 @@ TEST(LdapConnection, CacheSettingsFollowTheEnvironment) {
 
 namespace {
 
-TEST(LdapConnection, DnsSpecificationNamesTheEntryAndTheContext) {
+TEST(LdapConnection, DnsEntryNamesTheServerAndTheContext) {
   const std::pair<const char*, const char*> cases[] = {
       {"ldap.example/o=a", "o=a"}, {"/o=b", "o=b"}, {"ldap.example", ""}};
   for (const auto& [dnsEntry, context] : cases) {

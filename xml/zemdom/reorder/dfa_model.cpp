@@ -13,7 +13,7 @@
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
-using Spec = xercesc::ContentSpecNode;
+using XercesContentNode = xercesc::ContentSpecNode;
 
 namespace {
 
@@ -86,7 +86,8 @@ bool ZemKindSet::intersect(const ZemKindSet& other) {
   return shrank;
 }
 
-ZemDFAModel::ZemDFAModel(VobRc& rc, const Spec* contentNode, const ZemXmlSchema* schema, bool isDtd)
+ZemDFAModel::ZemDFAModel(VobRc& rc, const XercesContentNode* contentNode,
+                         const ZemXmlSchema* schema, bool isDtd)
     : m_isDtd(isDtd) {
   ZemLeafAutomaton leaves;
   if (!zemBuildLeafAutomaton(contentNode, isDtd, leaves)) {
@@ -119,7 +120,7 @@ void ZemDFAModel::buildKinds(const std::vector<Column>& columns, uint32_t emptyU
   for (size_t i = 0; i < m_entries.size(); ++i) {
     const Entry& entry = m_entries[i];
     switch (entry.type) {
-      case Spec::Leaf: {
+      case XercesContentNode::Leaf: {
         auto& names = record(m_isDtd ? 0 : entry.uri).names;
         auto found = names.find(entry.name);
         if (found == names.end())
@@ -128,14 +129,14 @@ void ZemDFAModel::buildKinds(const std::vector<Column>& columns, uint32_t emptyU
           overwrite(found->second, columns[i]);
         break;
       }
-      case Spec::Any_NS:
+      case XercesContentNode::Any_NS:
         makeOrOverwrite(record(entry.uri).any, columns[i]);
         break;
-      case Spec::Any_Other:
+      case XercesContentNode::Any_Other:
         makeOrOverwrite(record(entry.uri).other, columns[i]);
         otherSeen = true;
         break;
-      case Spec::Any:
+      case XercesContentNode::Any:
         makeOrOverwrite(anyColumn, columns[i]);
         break;
       default:

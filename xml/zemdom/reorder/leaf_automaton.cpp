@@ -9,7 +9,7 @@
 
 #include "zemdom/schema_content.h"
 
-using Spec = xercesc::ContentSpecNode;
+using XercesContentNode = xercesc::ContentSpecNode;
 using Kind = ZemContentSpecKind;
 
 namespace {
@@ -43,15 +43,15 @@ class NfaBuilder {
     return {state, state};
   }
 
-  Fragment build(const Spec* node, int depth) {
+  Fragment build(const XercesContentNode* node, int depth) {
     if (!node || tooLarge || depth > 500) {
       tooLarge = tooLarge || depth > 500;
       return empty();
     }
     const int type = node->getType();
     if (Kind::isRepetition(type)) {
-      const bool optional = type != Spec::OneOrMore;
-      const bool repeated = type != Spec::ZeroOrOne;
+      const bool optional = type != XercesContentNode::OneOrMore;
+      const bool repeated = type != XercesContentNode::ZeroOrOne;
       return occur([&] { return build(node->getFirst(), depth + 1); }, optional ? 0 : 1,
                    repeated ? -1 : 1);
     }
@@ -61,9 +61,10 @@ class NfaBuilder {
 
  private:
   // The node without its own occurrence bounds.
-  Fragment buildOnce(const Spec* node, int depth) {
+  Fragment buildOnce(const XercesContentNode* node, int depth) {
     const int type = node->getType();
-    if (type == Spec::Leaf || (Kind::isWildcard(type) && type != Spec::Any_NS_Choice)) {
+    if (type == XercesContentNode::Leaf ||
+        (Kind::isWildcard(type) && type != XercesContentNode::Any_NS_Choice)) {
       const int32_t symbol = entryOf(*node);
       if (symbol < 0) return empty();
       const Fragment fragment{newState(), newState()};
@@ -77,11 +78,11 @@ class NfaBuilder {
       link(first.end, -1, second.start);
       return {first.start, second.end};
     }
-    if (type == Spec::All) {
+    if (type == XercesContentNode::All) {
       // Any order: each member any number of times, a superset of the
       // orders the group admits.
       const Fragment loop = empty();
-      for (const Spec* member : {node->getFirst(), node->getSecond()}) {
+      for (const XercesContentNode* member : {node->getFirst(), node->getSecond()}) {
         if (!member) continue;
         const Fragment inner = build(member, depth + 1);
         link(loop.start, -1, inner.start);
@@ -91,7 +92,7 @@ class NfaBuilder {
     }
     // Choice, the namespace-list choice and anything else with operands.
     const Fragment fragment{newState(), newState()};
-    for (const Spec* branch : {node->getFirst(), node->getSecond()}) {
+    for (const XercesContentNode* branch : {node->getFirst(), node->getSecond()}) {
       if (!branch) continue;
       const Fragment inner = build(branch, depth + 1);
       link(fragment.start, -1, inner.start);
@@ -132,10 +133,10 @@ class NfaBuilder {
     return all;
   }
 
-  int32_t entryOf(const Spec& node) {
+  int32_t entryOf(const XercesContentNode& node) {
     const xercesc::QName* element = node.getElement();
     ZemDFAModel::Entry entry;
-    entry.type = node.getType() == Spec::Leaf ? 0 : node.getType() & 0x0F;
+    entry.type = node.getType() == XercesContentNode::Leaf ? 0 : node.getType() & 0x0F;
     entry.uri = element ? element->getURI() : 0;
     if (entry.type == 0) {
       if (!element || entry.uri == xercesc::XMLElementDecl::fgPCDataElemId) return -1;
@@ -143,7 +144,7 @@ class NfaBuilder {
       entry.name = name ? name : u"";
       if (entry.name.empty()) return -1;
     }
-    if (entry.type == Spec::Any) entry.uri = 0;
+    if (entry.type == XercesContentNode::Any) entry.uri = 0;
     for (size_t i = 0; i < m_entries.size(); ++i) {
       const ZemDFAModel::Entry& known = m_entries[i];
       if (known.type == entry.type && known.uri == entry.uri && known.name == entry.name)
@@ -209,7 +210,8 @@ void minimize(ZemLeafAutomaton& automaton) {
 
 }  // namespace
 
-bool zemBuildLeafAutomaton(const Spec* contentNode, bool isDtd, ZemLeafAutomaton& automaton) {
+bool zemBuildLeafAutomaton(const XercesContentNode* contentNode, bool isDtd,
+                           ZemLeafAutomaton& automaton) {
   NfaBuilder nfa(isDtd, automaton.entries);
   const Fragment whole = contentNode ? nfa.build(contentNode, 0) : nfa.empty();
   if (nfa.tooLarge) return false;

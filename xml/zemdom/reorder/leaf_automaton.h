@@ -21,6 +21,6 @@ struct ZemLeafAutomaton {
   std::vector<bool> final;
 };
 
-// False when the specification is too large for the limits above.
+// False when the content model is too large for the limits above.
 bool zemBuildLeafAutomaton(const xercesc::ContentSpecNode* contentNode, bool isDtd,
                            ZemLeafAutomaton& automaton);

@@ -4,27 +4,30 @@
 // processing (0x10 lax, 0x20 skip).
 #include "zemdom/schema_content.h"
 
-using Spec = xercesc::ContentSpecNode;
+using XercesContentNode = xercesc::ContentSpecNode;
 
 bool ZemContentSpecKind::isChoice(int type) {
-  return type == Spec::Choice || type == Spec::ModelGroupChoice;
+  return type == XercesContentNode::Choice || type == XercesContentNode::ModelGroupChoice;
 }
 
 bool ZemContentSpecKind::isSequence(int type) {
-  return type == Spec::Sequence || type == Spec::ModelGroupSequence;
+  return type == XercesContentNode::Sequence || type == XercesContentNode::ModelGroupSequence;
 }
 
 bool ZemContentSpecKind::isGroup(int type) {
-  return isChoice(type) || isSequence(type) || type == Spec::All;
+  return isChoice(type) || isSequence(type) || type == XercesContentNode::All;
 }
 
 bool ZemContentSpecKind::isWildcard(int type) {
-  if (type == Spec::Any_NS_Choice) return true;
+  if (type == XercesContentNode::Any_NS_Choice) return true;
   const int kind = type & 0x0F;
-  return type >= Spec::Any && type != Spec::All && type != Spec::Loop &&
-         (kind == Spec::Any || kind == Spec::Any_Other || kind == Spec::Any_NS);
+  return type >= XercesContentNode::Any && type != XercesContentNode::All &&
+         type != XercesContentNode::Loop &&
+         (kind == XercesContentNode::Any || kind == XercesContentNode::Any_Other ||
+          kind == XercesContentNode::Any_NS);
 }
 
 bool ZemContentSpecKind::isRepetition(int type) {
-  return type == Spec::ZeroOrOne || type == Spec::ZeroOrMore || type == Spec::OneOrMore;
+  return type == XercesContentNode::ZeroOrOne || type == XercesContentNode::ZeroOrMore ||
+         type == XercesContentNode::OneOrMore;
 }

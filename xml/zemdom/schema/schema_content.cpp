@@ -14,14 +14,16 @@
 
 RAS1_DEFINE_UNIT("ZEM");
 
-using Spec = xercesc::ContentSpecNode;
+using XercesContentNode = xercesc::ContentSpecNode;
 using Kind = ZemContentSpecKind;
 
 namespace {
 
 constexpr int32_t kUnbounded = -1;
 
-bool occursOnce(const Spec& node) { return node.getMinOccurs() == 1 && node.getMaxOccurs() == 1; }
+bool occursOnce(const XercesContentNode& node) {
+  return node.getMinOccurs() == 1 && node.getMaxOccurs() == 1;
+}
 
 // The process-wide any particle and wildcards.
 struct ProcessContent {
@@ -91,7 +93,7 @@ ZemSchWildcard* ZemSchWildcard::create(ZemXmlSchema* schema, const xercesc::Sche
   return wildcard;
 }
 
-ZemSchWildcard* ZemSchWildcard::create(ZemXmlSchema* schema, const Spec* node) {
+ZemSchWildcard* ZemSchWildcard::create(ZemXmlSchema* schema, const XercesContentNode* node) {
   if (!node || !Kind::isWildcard(node->getType())) return nullptr;
   ZemSchWildcard* wildcard = schema->addOrFindWildcard(node);
   wildcard->adoptContentSpecNode(schema, *node);
@@ -107,23 +109,25 @@ void ZemSchWildcard::adoptAny(ZemXmlSchema* schema, bool isAttribute) {
   m_isAttribute = isAttribute;
 }
 
-void ZemSchWildcard::adoptContentSpecNode(ZemXmlSchema* schema, const Spec& node) {
+void ZemSchWildcard::adoptContentSpecNode(ZemXmlSchema* schema, const XercesContentNode& node) {
   if (isAdopted()) return;
   setAdopted();
   m_schema = schema;
   // A namespace list arrives as a choice of one wildcard per namespace.
-  const Spec* first = &node;
-  while (first->getType() == Spec::Any_NS_Choice && first->getFirst()) first = first->getFirst();
+  const XercesContentNode* first = &node;
+  while (first->getType() == XercesContentNode::Any_NS_Choice && first->getFirst())
+    first = first->getFirst();
   const int type = first->getType();
-  const int kind = node.getType() == Spec::Any_NS_Choice ? Spec::Any_NS : type & 0x0F;
-  m_constraint = kind == Spec::Any_Other ? NOT_NAMESPACE
-                 : kind == Spec::Any_NS  ? NAMESPACE_LIST
-                                         : ANY_NAMESPACE;
+  const int kind =
+      node.getType() == XercesContentNode::Any_NS_Choice ? XercesContentNode::Any_NS : type & 0x0F;
+  m_constraint = kind == XercesContentNode::Any_Other ? NOT_NAMESPACE
+                 : kind == XercesContentNode::Any_NS  ? NAMESPACE_LIST
+                                                      : ANY_NAMESPACE;
   m_process = (type & 0xF0) == 0x10 ? LAX : (type & 0xF0) == 0x20 ? SKIP : STRICT;
   if (m_constraint == ANY_NAMESPACE) return;
-  std::vector<const Spec*> pending{&node};
+  std::vector<const XercesContentNode*> pending{&node};
   while (!pending.empty()) {
-    const Spec* current = pending.back();
+    const XercesContentNode* current = pending.back();
     pending.pop_back();
     if (!current->getFirst() && !current->getSecond()) {
       if (current->getElement())
@@ -194,7 +198,7 @@ void ZemSchWildcard::findDeclarationsMatchingWildcard() const {
 
 // ---- model groups
 
-ZemSchModelGroup* ZemSchModelGroup::create(ZemXmlSchema* schema, const Spec* node,
+ZemSchModelGroup* ZemSchModelGroup::create(ZemXmlSchema* schema, const XercesContentNode* node,
                                            ZemSchTypeDef* type,
                                            const xercesc::ComplexTypeInfo* info) {
   if (!node) return nullptr;
@@ -203,13 +207,15 @@ ZemSchModelGroup* ZemSchModelGroup::create(ZemXmlSchema* schema, const Spec* nod
   return group;
 }
 
-void ZemSchModelGroup::adoptContentSpecNode(ZemXmlSchema* schema, const Spec& node,
+void ZemSchModelGroup::adoptContentSpecNode(ZemXmlSchema* schema, const XercesContentNode& node,
                                             ZemSchTypeDef* type,
                                             const xercesc::ComplexTypeInfo* info) {
   if (isAdopted()) return;
   setAdopted();
   const int nodeType = node.getType();
-  m_compositor = Kind::isChoice(nodeType) ? CHOICE : nodeType == Spec::All ? ALL : SEQUENCE;
+  m_compositor = Kind::isChoice(nodeType)             ? CHOICE
+                 : nodeType == XercesContentNode::All ? ALL
+                                                      : SEQUENCE;
   if (schema->getSchemaType() == VobXmlSchema::DTD)
     processDtdTree(schema, node, type);
   else
@@ -217,15 +223,16 @@ void ZemSchModelGroup::adoptContentSpecNode(ZemXmlSchema* schema, const Spec& no
 }
 
 // A DTD group is a right-leaning chain of binary nodes.
-void ZemSchModelGroup::processDtdTree(ZemXmlSchema* schema, const Spec& node, ZemSchTypeDef* type) {
-  const Spec* current = &node;
+void ZemSchModelGroup::processDtdTree(ZemXmlSchema* schema, const XercesContentNode& node,
+                                      ZemSchTypeDef* type) {
+  const XercesContentNode* current = &node;
   while (current) {
-    const Spec* first = current->getFirst();
-    const bool unnamedLeaf = first && first->getType() == Spec::Leaf && first->getElement() &&
-                             !*first->getElement()->getLocalPart();
+    const XercesContentNode* first = current->getFirst();
+    const bool unnamedLeaf = first && first->getType() == XercesContentNode::Leaf &&
+                             first->getElement() && !*first->getElement()->getLocalPart();
     if (first && !unnamedLeaf)
       m_particles.push_back(ZemSchParticle::create(schema, first, type, nullptr));
-    const Spec* next = current->getSecond();
+    const XercesContentNode* next = current->getSecond();
     if (!next) return;
     const bool firstIsRepeatedGroup =
         first && Kind::isGroup(first->getType()) && !occursOnce(*first);
@@ -239,19 +246,19 @@ void ZemSchModelGroup::processDtdTree(ZemXmlSchema* schema, const Spec& node, Ze
 }
 
 // An XML Schema group is a left-leaning chain; walked without recursion.
-void ZemSchModelGroup::processSchemaTree(ZemXmlSchema* schema, const Spec& node,
+void ZemSchModelGroup::processSchemaTree(ZemXmlSchema* schema, const XercesContentNode& node,
                                          ZemSchTypeDef* type, const xercesc::ComplexTypeInfo* info,
                                          int) {
-  auto sameGroup = [](const Spec& a, const Spec& b) {
+  auto sameGroup = [](const XercesContentNode& a, const XercesContentNode& b) {
     return (Kind::isChoice(a.getType()) && Kind::isChoice(b.getType())) ||
            (Kind::isSequence(a.getType()) && Kind::isSequence(b.getType())) ||
-           (a.getType() == Spec::All && b.getType() == Spec::All);
+           (a.getType() == XercesContentNode::All && b.getType() == XercesContentNode::All);
   };
-  std::vector<const Spec*> seconds;
-  const Spec* current = &node;
+  std::vector<const XercesContentNode*> seconds;
+  const XercesContentNode* current = &node;
   while (current) {
     if (current->getSecond()) seconds.push_back(current->getSecond());
-    const Spec* left = current->getFirst();
+    const XercesContentNode* left = current->getFirst();
     if (left && left->getFirst() && sameGroup(*left, *current) &&
         (occursOnce(*left) || !Kind::isGroup(left->getType()))) {
       current = left;
@@ -266,10 +273,10 @@ void ZemSchModelGroup::processSchemaTree(ZemXmlSchema* schema, const Spec& node,
 
 // ---- particles
 
-ZemSchParticle* ZemSchParticle::create(ZemXmlSchema* schema, const Spec* node, ZemSchTypeDef* type,
-                                       const xercesc::ComplexTypeInfo* info) {
+ZemSchParticle* ZemSchParticle::create(ZemXmlSchema* schema, const XercesContentNode* node,
+                                       ZemSchTypeDef* type, const xercesc::ComplexTypeInfo* info) {
   if (!node || node->getMaxOccurs() == 0) return nullptr;
-  if (node->getType() == Spec::Leaf && node->getElement() &&
+  if (node->getType() == XercesContentNode::Leaf && node->getElement() &&
       node->getElement()->getURI() == xercesc::XMLElementDecl::fgPCDataElemId)
     return nullptr;
   ZemSchParticle* particle = schema->addOrFindParticle(node);
@@ -297,7 +304,7 @@ void ZemSchParticle::adoptAny(const VobSchWildcard* wildcard) {
 
 const XMLCh* ZemSchParticle::getQName() const { return m_element ? m_element->getQName() : u""; }
 
-void ZemSchParticle::adoptContentSpecNode(ZemXmlSchema* schema, const Spec& node,
+void ZemSchParticle::adoptContentSpecNode(ZemXmlSchema* schema, const XercesContentNode& node,
                                           ZemSchTypeDef* type,
                                           const xercesc::ComplexTypeInfo* info) {
   VOB_TRACE_ENTRY(<< "schema(" << static_cast<void*>(schema) << ") node(" << &node << ") ");
@@ -305,10 +312,10 @@ void ZemSchParticle::adoptContentSpecNode(ZemXmlSchema* schema, const Spec& node
   setAdopted();
   int32_t min = node.getMinOccurs();
   int32_t max = node.getMaxOccurs();
-  const Spec* term = &node;
+  const XercesContentNode* term = &node;
   if (Kind::isRepetition(node.getType()) && node.getFirst()) {
-    if (node.getType() != Spec::OneOrMore) min = 0;
-    if (node.getType() != Spec::ZeroOrOne) max = kUnbounded;
+    if (node.getType() != XercesContentNode::OneOrMore) min = 0;
+    if (node.getType() != XercesContentNode::ZeroOrOne) max = kUnbounded;
     term = node.getFirst();
     if (schema->isXmlSchema()) {
       min = term->getMinOccurs();
@@ -323,15 +330,15 @@ void ZemSchParticle::adoptContentSpecNode(ZemXmlSchema* schema, const Spec& node
       return;
     }
   }
-  if (!term->getElement() || term->getType() != Spec::Leaf) {
+  if (!term->getElement() || term->getType() != XercesContentNode::Leaf) {
     m_modelGroup = ZemSchModelGroup::create(schema, term, type, info);
     return;
   }
   adoptLeaf(schema, *term, type, info);
 }
 
-void ZemSchParticle::adoptLeaf(ZemXmlSchema* schema, const Spec& node, ZemSchTypeDef* type,
-                               const xercesc::ComplexTypeInfo* info) {
+void ZemSchParticle::adoptLeaf(ZemXmlSchema* schema, const XercesContentNode& node,
+                               ZemSchTypeDef* type, const xercesc::ComplexTypeInfo* info) {
   xercesc::Grammar* grammar = nullptr;
   const xercesc::XMLElementDecl* parserDecl =
       schema->findElementDecl(grammar, node.getElement(), info);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Spec = xercesc::ContentSpecNode;
+using XercesContentNode = xercesc::ContentSpecNode;
 
 const ZemElement& entry(const ZemElementList& elements, size_t index) {
   return *std::next(elements.begin(), static_cast<std::ptrdiff_t>(index));
@@ -59,15 +59,15 @@ TEST(ZemXmlParserDtd, SummarisesElementsInTheOrderMet) {
 
   EXPECT_EQ(a.modelType, xercesc::DTDElementDecl::Children);
   ASSERT_TRUE(a.content.get());
-  EXPECT_EQ(a.content->type, Spec::Choice);
+  EXPECT_EQ(a.content->type, XercesContentNode::Choice);
   EXPECT_EQ(a.content->parent.get(), nullptr);
   const ZemContentNode& plus = *a.content->first;
-  EXPECT_EQ(plus.type, Spec::OneOrMore);
+  EXPECT_EQ(plus.type, XercesContentNode::OneOrMore);
   EXPECT_EQ(plus.parent.get(), a.content.get());
   EXPECT_FALSE(plus.parent.isOwner());
-  EXPECT_EQ(plus.first->type, Spec::Leaf);
+  EXPECT_EQ(plus.first->type, XercesContentNode::Leaf);
   EXPECT_EQ(plus.first->id, b.id);
-  EXPECT_EQ(a.content->second->type, Spec::Leaf);
+  EXPECT_EQ(a.content->second->type, XercesContentNode::Leaf);
 
   EXPECT_NE(b.id, 0u);
   EXPECT_EQ(a.children.size(), 2u);
@@ -106,7 +106,7 @@ TEST(ZemXmlParserDtd, MixedContentHasACharacterDataLeaf) {
     const ZemContentNode* node = pending.back();
     pending.pop_back();
     if (!node) continue;
-    characterLeaf = characterLeaf || (node->type == Spec::Leaf && node->id == 0);
+    characterLeaf = characterLeaf || (node->type == XercesContentNode::Leaf && node->id == 0);
     pending.push_back(node->first.get());
     pending.push_back(node->second.get());
   }
