@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "core/rc_set.h"
-#include "vobdom/xml_checks.h"
-#include "vobutil/insert.h"
+#include "names/name_errors.h"
 #include "fields/xml_complex_types.h"
 #include "zemdata/field_path.h"
 #include "zemdata/string_value.h"
@@ -119,13 +118,7 @@ DOMProcessingInstruction* ZemDcXmlPiSingle::createPi(VobRc& rc) {
   if (!getXmlParent()) zemThrowCheck("0", __LINE__, UNIT);
   // A "pi()" step without target names no instruction that can be made.
   const VobUniString& target = getId().getName().getName();
-  char reason[128] = {};
-  if (!vobCheckXmlName(target.c_str(), reason)) {
-    zemDcSetRcBuilt(rc, ZEMRC_INVALID_FIELD_NAME, [&] {
-      return VobInsert::subst("Invalid XML Name: %s.", VobTextInsert(reason));
-    });
-    return nullptr;
-  }
+  if (!zemDcCheckXmlName(rc, target, false)) return nullptr;
   DOMNode* holder = createParentNode(rc);
   if (!holder) return nullptr;
   XERCES_CPP_NAMESPACE::DOMDocument* dom = asDocument(getDoc())->getDocument();

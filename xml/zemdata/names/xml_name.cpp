@@ -4,7 +4,6 @@
 
 #include "core/rc_set.h"
 #include "names/name_errors.h"
-#include "vobdom/xml_checks.h"
 #include "vobutil/insert.h"
 #include "vobutil/text_conversion.h"
 #include "zemutil/return_codes.h"
@@ -148,19 +147,7 @@ void ZemDcXmlName::setCopyOnShare() {
 void ZemDcXmlName::validate(VobRc& rc) const {
   if (flags_ & VALIDATED) return;
   const VobUniString& text = getName();
-  if (!text.empty()) {
-    char reason[128] = {};
-    const bool qualified = isQName();
-    const bool valid =
-        qualified ? vobCheckXmlQName(text.c_str(), reason) : vobCheckXmlName(text.c_str(), reason);
-    if (!valid) {
-      zemDcSetRcBuilt(rc, ZEMRC_INVALID_FIELD_NAME, [&] {
-        return VobInsert::subst(qualified ? "Invalid XML QName: %s." : "Invalid XML Name: %s.",
-                                VobTextInsert(reason));
-      });
-      return;
-    }
-  }
+  if (!text.empty() && !zemDcCheckXmlName(rc, text, isQName())) return;
   flags_ |= VALIDATED;
   uri_.validate(rc);
 }

@@ -5,6 +5,7 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "core/rc_set.h"
+#include "names/name_errors.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/xml_checks.h"
 #include "vobutil/insert.h"
@@ -72,14 +73,7 @@ VobUniString zemDcDeclareOnElement(xercesc::DOMElement& element, const VobUniStr
 
 bool zemDcCheckNodeName(VobRc& rc, const ZemDcXmlName& name, bool namespaces) {
   const VobUniString& local = namespaces ? name.getLocalPart() : name.getName();
-  if (local.empty()) {
-    char reason[128] = {};
-    vobCheckXmlName(local.c_str(), reason);
-    zemDcSetRcBuilt(rc, ZEMRC_INVALID_FIELD_NAME, [&] {
-      return VobInsert::subst("Invalid XML Name: %s.", VobTextInsert(reason));
-    });
-    return false;
-  }
+  if (local.empty()) return zemDcCheckXmlName(rc, local, false);
   if (!namespaces || name.getUri().isUnknown()) return true;
   const VobUniString& uri = name.getUri().get();
   // The URI of the "uri(" form is any text, and a declaration writes it.
