@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "dn_util.h"
-#include "tagged_memory.h"
+#include "dn/dn_util.h"
+#include "values/tagged_memory.h"
 #include "tevcpp/dn.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

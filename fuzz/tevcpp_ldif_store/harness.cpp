@@ -16,7 +16,7 @@
 #include "file_store/store.h"
 #include "tevcpp/dexception.h"
 #include "tevcpp/entry.h"
-#include "tevcpp_objects.h"
+#include "values/tevcpp_objects.h"
 
 namespace {
 

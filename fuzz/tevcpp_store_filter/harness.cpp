@@ -9,7 +9,7 @@
 #include "file_store/record.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/entry.h"
-#include "tevcpp_objects.h"
+#include "values/tevcpp_objects.h"
 
 namespace {
 

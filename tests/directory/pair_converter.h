@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "pylldci/pyl_attrib_list.h"
-#include "pylldci/pyl_entry_converter.h"
+#include "pylldci/entry_model/pyl_attrib_list.h"
+#include "pylldci/entry_model/pyl_entry_converter.h"
 
 namespace directory_test {
 

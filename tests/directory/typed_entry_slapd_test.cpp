@@ -17,9 +17,9 @@
 
 #include "ldif_fixture.h"
 #include "pair_converter.h"
-#include "pylldci/pyl_attrib_list.h"
-#include "pylldci/pyl_entry_converter.h"
-#include "pylldci/pyl_ldap_names.h"
+#include "pylldci/entry_model/pyl_attrib_list.h"
+#include "pylldci/entry_model/pyl_entry_converter.h"
+#include "pylldci/entry_model/pyl_ldap_names.h"
 #include "slapd_test/slapd_server.h"
 #include "typed_entry_cases.h"
 

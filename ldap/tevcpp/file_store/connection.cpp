@@ -5,19 +5,19 @@
 #include <cstdio>
 #include <fstream>
 
-#include "error_slot.h"
-#include "error_texts.h"
-#include "ldap_codes.h"
+#include "values/error_slot.h"
+#include "values/error_texts.h"
+#include "connection/ldap_codes.h"
 #include "file_store/node.h"
 #include "file_store/store.h"
-#include "dn_util.h"
+#include "dn/dn_util.h"
 #include "file_store/ldif_reader.h"
 #include "file_store/record.h"
 #include "oslayer/clock.h"
-#include "tagged_memory.h"
+#include "values/tagged_memory.h"
 #include "tevcpp/entry.h"
 #include "tevcpp/results.h"
-#include "tevcpp_objects.h"
+#include "values/tevcpp_objects.h"
 
 namespace {
 

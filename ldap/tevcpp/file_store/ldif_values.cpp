@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tagged_memory.h"
+#include "values/tagged_memory.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
 #include "tevcpp/entry.h"

@@ -8,7 +8,7 @@
 #include "oslayer/clock.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/entry.h"
-#include "tevcpp_objects.h"
+#include "values/tevcpp_objects.h"
 
 namespace {
 

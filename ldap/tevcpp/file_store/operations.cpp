@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "dn_util.h"
-#include "error_slot.h"
-#include "error_texts.h"
+#include "dn/dn_util.h"
+#include "values/error_slot.h"
+#include "values/error_texts.h"
 #include "file_store/connection.h"
 #include "file_store/filter.h"
 #include "file_store/node.h"
@@ -16,14 +16,14 @@
 #include "file_store/store.h"
 #include "file_store/ldif_values.h"
 #include "file_store/password_check.h"
-#include "tagged_memory.h"
+#include "values/tagged_memory.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
 #include "tevcpp/entry.h"
 #include "tevcpp/modification.h"
 #include "tevcpp/search_results.h"
-#include "tevcpp_objects.h"
-#include "value_copy.h"
+#include "values/tevcpp_objects.h"
+#include "values/value_copy.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "dn_util.h"
-#include "tagged_memory.h"
+#include "dn/dn_util.h"
+#include "values/tagged_memory.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
 #include "tevcpp/entry.h"
-#include "tevcpp_objects.h"
+#include "values/tevcpp_objects.h"
 
 // Block layout: number fields are 32-bit in host order, texts are a length
 // followed by the bytes and a zero byte, a value has a binary flag byte

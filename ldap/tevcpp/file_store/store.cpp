@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dn_util.h"
+#include "dn/dn_util.h"
 #include "file_store/node.h"
 #include "file_store/ldif_writer.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tagged_memory.h"
+#include "values/tagged_memory.h"
 
 inline std::string takeTaggedText(char* owned) {
   std::string copy = owned ? owned : "(null)";

@@ -6,7 +6,7 @@
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
 #include "writer/encoding_names.h"
-#include "zemdata/buffer_streams.h"
+#include "zemutil/buffer_streams.h"
 #include "zemdom/xml_parser.h"
 #include "zemutil/return_codes.h"
 

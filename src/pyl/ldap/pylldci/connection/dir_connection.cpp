@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control_block.h"
+#include "entry_model/control_block.h"
 #include "pylldci/connection/pyl_dir_connection.h"
-#include "pylldci/pyl_directory_layout.h"
+#include "pylldci/entry_model/pyl_directory_layout.h"
 
 namespace {
 

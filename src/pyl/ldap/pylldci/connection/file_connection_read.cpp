@@ -11,7 +11,7 @@
 #include "pylldci/flat_file/ff_filter.h"
 #include "pylldci/flat_file/flat_file_db.h"
 #include "pylldci/flat_file/pyl_lock.h"
-#include "pylldci/pyl_dn_escape.h"
+#include "pylldci/entry_model/pyl_dn_escape.h"
 #include "pylxtra/pyl_error_codes.h"
 
 using namespace pylldci;

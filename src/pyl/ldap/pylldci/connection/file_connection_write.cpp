@@ -9,7 +9,7 @@
 #include "pylldci/conversion/pyl_entry.h"
 #include "pylldci/flat_file/flat_file_db.h"
 #include "pylldci/flat_file/pyl_lock.h"
-#include "pylldci/pyl_directory_layout.h"
+#include "pylldci/entry_model/pyl_directory_layout.h"
 #include "pylxtra/pyl_error_codes.h"
 
 using namespace pylldci;

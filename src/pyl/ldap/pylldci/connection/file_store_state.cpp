@@ -1,6 +1,6 @@
 #include "file_store_state.h"
 
-#include "control_block.h"
+#include "entry_model/control_block.h"
 
 namespace pylldci {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <new>
 
-#include "control_block.h"
-#include "pylldci/pyl_attrib_list.h"
-#include "pylldci/pyl_ldap_names.h"
-#include "pylldci/pyl_text_match.h"
+#include "entry_model/control_block.h"
+#include "pylldci/entry_model/pyl_attrib_list.h"
+#include "pylldci/entry_model/pyl_ldap_names.h"
+#include "pylldci/entry_model/pyl_text_match.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "pylxtra/pyl_trace.h"
 #include "tevbkld/ldap_cext.h"

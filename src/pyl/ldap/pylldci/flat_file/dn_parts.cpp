@@ -2,7 +2,7 @@
 #include <cctype>
 
 #include "pylldci/flat_file/pyl_dn_parts.h"
-#include "pylldci/pyl_dn_escape.h"
+#include "pylldci/entry_model/pyl_dn_escape.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "pylldci/flat_file/ff_object.h"
 #include "pylldci/flat_file/ff_wildcard.h"
-#include "pylldci/pyl_text_match.h"
+#include "pylldci/entry_model/pyl_text_match.h"
 #include "pylxtra/pyl_trace.h"
 
 PYL_TRACE_UNIT("pyllbff");

@@ -9,11 +9,11 @@
 #include <new>
 #include <vector>
 
-#include "control_block.h"
+#include "entry_model/control_block.h"
 #include "pylldci/flat_file/pyl_dn_parts.h"
-#include "pylldci/pyl_directory_layout.h"
-#include "pylldci/pyl_free_form.h"
-#include "pylldci/pyl_text_match.h"
+#include "pylldci/entry_model/pyl_directory_layout.h"
+#include "pylldci/entry_model/pyl_free_form.h"
+#include "pylldci/entry_model/pyl_text_match.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "control_block.h"
+#include "entry_model/control_block.h"
 #include "pylldci/flat_file/ff_filter.h"
 #include "pylldci/flat_file/pyl_dn_parts.h"
 #include "pylxtra/pyl_error_codes.h"

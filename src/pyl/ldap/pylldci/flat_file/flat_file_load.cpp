@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "control_block.h"
+#include "entry_model/control_block.h"
 #include "pylldci/flat_file/flat_file_db.h"
 #include "pylxtra/pyl_error_codes.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "atomic_file.h"
-#include "control_block.h"
+#include "entry_model/control_block.h"
 #include "pylldci/flat_file/flat_file_db.h"
 #include "pylxtra/pyl_error_codes.h"
 

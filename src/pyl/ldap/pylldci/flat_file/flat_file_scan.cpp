@@ -4,7 +4,7 @@
 #include "pylldci/flat_file/ff_filter.h"
 #include "pylldci/flat_file/ff_wildcard.h"
 #include "pylldci/flat_file/flat_file_db.h"
-#include "pylldci/pyl_text_match.h"
+#include "pylldci/entry_model/pyl_text_match.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "control_block.h"
+#include "entry_model/control_block.h"
 
 namespace pylldci {
 

@@ -6,8 +6,8 @@
 
 #include "ldap_report.h"
 #include "pylldci/ldap_backend/pyl_ldap_connection.h"
-#include "pylldci/pyl_dn_escape.h"
-#include "pylldci/pyl_free_form.h"
+#include "pylldci/entry_model/pyl_dn_escape.h"
+#include "pylldci/entry_model/pyl_free_form.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "pylxtra/pyl_trace.h"
 #include "tevbkld/ldap_cext.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control_block.h"
-#include "pylldci/pyl_business_service.h"
-#include "pylldci/pyl_client.h"
+#include "entry_model/control_block.h"
+#include "pylldci/typed_entries/pyl_business_service.h"
+#include "pylldci/typed_entries/pyl_client.h"
 #include "pylldci/connection/pyl_dir_connection.h"
 #include "pylldci/routing/pyl_route_list.h"
 #include "pylxtra/pyl_error_codes.h"

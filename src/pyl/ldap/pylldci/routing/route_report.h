@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control_block.h"
+#include "entry_model/control_block.h"
 #include "pylldci/routing/pyl_time_stamp.h"
 
 namespace pylldci {

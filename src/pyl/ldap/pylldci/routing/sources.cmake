@@ -1,6 +1,11 @@
-# The subnet map of bridges and its reader/writer lock.
-set(PYLLDCI_ROUTING_SOURCES
-  routing/time_stamp.cpp routing/read_write_lock.cpp routing/subnet_network.cpp
-  routing/route_list.cpp routing/route_building.cpp)
-set(PYLLDCI_ROUTING_TESTS routing/tests/subnet_network_test.cpp routing/tests/read_write_lock_test.cpp
-  routing/tests/route_building_test.cpp)
+# The subnet map of bridges, its reader/writer lock and the route cache.
+list(APPEND PYLLDCI_SOURCES
+  routing/read_write_lock.cpp
+  routing/route_building.cpp
+  routing/route_list.cpp
+  routing/subnet_network.cpp
+  routing/time_stamp.cpp)
+list(APPEND PYLLDCI_STORE_TEST_SOURCES
+  routing/tests/read_write_lock_test.cpp
+  routing/tests/route_building_test.cpp
+  routing/tests/subnet_network_test.cpp)

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "control_block.h"
-#include "pylldci/pyl_attrib_list.h"
-#include "pylldci/pyl_dir_entry.h"
+#include "entry_model/control_block.h"
+#include "pylldci/entry_model/pyl_attrib_list.h"
+#include "pylldci/entry_model/pyl_dir_entry.h"
 
 namespace pylldci_test {
 

@@ -4,7 +4,7 @@
 
 #include "pylfldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_message_partner.h"
+#include "pylldci/typed_entries/pyl_message_partner.h"
 
 class PYLFLDC_EXPORT pylFromMPConfiguration : public pylEntryFacade<pylFromMPConfigurationImpl> {
  public:

@@ -4,7 +4,7 @@
 
 #include "pylfldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_gateway_configuration.h"
+#include "pylldci/typed_entries/pyl_gateway_configuration.h"
 
 class PYLFLDC_EXPORT pylGatewayConfiguration : public pylEntryFacade<pylGatewayConfigurationImpl> {
  public:

@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_audit.h"
+#include "pylldci/typed_entries/pyl_audit.h"
 
 class PYLLDC_EXPORT pylAudit : public pylEntryFacade<pylAuditImpl> {
  public:

@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_bridge.h"
+#include "pylldci/typed_entries/pyl_bridge.h"
 
 class PYLLDC_EXPORT pylBridge : public pylEntryFacade<pylBridgeImpl> {
  public:

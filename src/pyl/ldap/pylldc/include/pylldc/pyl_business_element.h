@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_business_element.h"
+#include "pylldci/typed_entries/pyl_business_element.h"
 
 class PYLLDC_EXPORT pylBusinessElement : public pylEntryFacade<pylBusinessElementImpl> {
  public:

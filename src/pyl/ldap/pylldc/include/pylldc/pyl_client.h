@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_client.h"
+#include "pylldci/typed_entries/pyl_client.h"
 
 class PYLLDC_EXPORT pylClient : public pylEntryFacade<pylClientImpl> {
  public:

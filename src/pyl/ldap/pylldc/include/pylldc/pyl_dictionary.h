@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_dictionary.h"
+#include "pylldci/typed_entries/pyl_dictionary.h"
 
 class PYLLDC_EXPORT pylDictionary : public pylEntryFacade<pylDictionaryImpl> {
  public:

@@ -11,7 +11,7 @@
 #include "pylldc_export.h"
 #include "pylldci/connection/pyl_dir_connection.h"
 #include "pylldci/interface/pyl_public_entry.h"
-#include "pylldci/pyl_entry_types.h"
+#include "pylldci/entry_model/pyl_entry_types.h"
 
 struct PYLXCTL;
 struct PYLWFLOW_5;

@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_error_profile.h"
+#include "pylldci/typed_entries/pyl_error_profile.h"
 
 class PYLLDC_EXPORT pylErrorProfile : public pylEntryFacade<pylErrorProfileImpl> {
  public:

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "pylldc_export.h"
-#include "pylldci/pyl_free_form.h"
+#include "pylldci/entry_model/pyl_free_form.h"
 
 struct PYLXCTL;
 struct st_ldapcext;

@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_ldap_server.h"
+#include "pylldci/typed_entries/pyl_ldap_server.h"
 
 class PYLLDC_EXPORT pylLdapServer : public pylEntryFacade<pylLdapServerImpl> {
  public:

@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_location.h"
+#include "pylldci/typed_entries/pyl_location.h"
 
 class PYLLDC_EXPORT pylLocation : public pylEntryFacade<pylLocationImpl> {
  public:

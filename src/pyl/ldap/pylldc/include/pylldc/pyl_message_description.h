@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_message_description.h"
+#include "pylldci/typed_entries/pyl_message_description.h"
 
 class PYLLDC_EXPORT pylMessageDescription : public pylEntryFacade<pylMessageDescriptionImpl> {
  public:

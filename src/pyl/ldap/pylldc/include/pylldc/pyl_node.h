@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_node.h"
+#include "pylldci/typed_entries/pyl_node.h"
 
 class PYLLDC_EXPORT pylNode : public pylEntryFacade<pylNodeImpl> {
  public:

@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_put_profile.h"
+#include "pylldci/typed_entries/pyl_put_profile.h"
 
 class PYLLDC_EXPORT pylPutProfile : public pylEntryFacade<pylPutProfileImpl> {
  public:

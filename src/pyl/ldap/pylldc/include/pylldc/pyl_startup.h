@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_startup.h"
+#include "pylldci/typed_entries/pyl_startup.h"
 
 class PYLLDC_EXPORT pylStartup : public pylEntryFacade<pylStartupImpl> {
  public:

@@ -4,7 +4,7 @@
 
 #include "pylldc_export.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_subnet_utils.h"
+#include "pylldci/typed_entries/pyl_subnet_utils.h"
 
 class PYLLDC_EXPORT pylSubnetUtils : public pylEntryFacade<pylSubnetUtilsImpl> {
  public:

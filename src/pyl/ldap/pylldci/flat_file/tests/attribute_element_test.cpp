@@ -4,7 +4,7 @@
 
 #include "pylldci/flat_file/ff_object.h"
 #include "pylldci/flat_file/flat_file_db.h"
-#include "pylldci/pyl_attrib_list.h"
+#include "pylldci/entry_model/pyl_attrib_list.h"
 
 namespace {
 

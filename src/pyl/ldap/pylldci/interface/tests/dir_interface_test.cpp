@@ -12,7 +12,7 @@
 #include "pyl/pyl_workflow.h"
 #include "pylldci/interface/pyl_dir_interface_impl.h"
 #include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/pyl_bridge.h"
+#include "pylldci/typed_entries/pyl_bridge.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "store_test_support.h"
 

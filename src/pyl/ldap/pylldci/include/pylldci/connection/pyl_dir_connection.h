@@ -14,8 +14,8 @@
 #include <string>
 
 #include "pylldci/connection/pyl_search_result.h"
-#include "pylldci/pyl_entry_types.h"
-#include "pylldci/pyl_free_form.h"
+#include "pylldci/entry_model/pyl_entry_types.h"
+#include "pylldci/entry_model/pyl_free_form.h"
 #include "pylldci_export.h"
 
 struct PYLXCTL;

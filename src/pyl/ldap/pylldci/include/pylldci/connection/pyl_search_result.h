@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pylldci/flat_file/pyl_llist.h"
-#include "pylldci/pyl_free_form.h"
+#include "pylldci/entry_model/pyl_free_form.h"
 #include "pylldci_export.h"
 
 struct st_ldapcext;

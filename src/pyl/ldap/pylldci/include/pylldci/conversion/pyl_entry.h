@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "pylldci/pyl_entry_converter.h"
+#include "pylldci/entry_model/pyl_entry_converter.h"
 #include "pylldci_export.h"
 
 struct st_ldapcext;

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "pylldci/connection/pyl_dir_connection.h"
-#include "pylldci/pyl_entry_types.h"
-#include "pylldci/pyl_free_form.h"
+#include "pylldci/entry_model/pyl_entry_types.h"
+#include "pylldci/entry_model/pyl_free_form.h"
 #include "pylldci/routing/pyl_subnet_network.h"
 #include "pylldci/settings/pyl_dir_settings.h"
 #include "pylldci_export.h"

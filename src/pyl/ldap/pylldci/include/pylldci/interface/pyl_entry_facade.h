@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "pylldci/interface/pyl_public_entry.h"
-#include "pylldci/pyl_dir_entry.h"
+#include "pylldci/entry_model/pyl_dir_entry.h"
 
 template <class Impl>
 class PYLLDCI_EXPORT pylEntryFacade : public pylDirEntry {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "pylldci/pyl_entry_types.h"
+#include "pylldci/entry_model/pyl_entry_types.h"
 #include "pylldci_export.h"
 
 struct PYLXCTL;

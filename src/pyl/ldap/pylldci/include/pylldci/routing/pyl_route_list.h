@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "pylldci/pyl_business_component.h"
+#include "pylldci/typed_entries/pyl_business_component.h"
 #include "pylldci/routing/pyl_time_stamp.h"
 #include "pylldci_export.h"
 

@@ -1,4 +1,0 @@
-// Audit entries.
-#include "pylldci/pyl_audit.h"
-
-pylAuditImpl::pylAuditImpl() : pylTypedEntryImpl(pylETAudit, m_sciNumAttrs, {20005, 20006}) {}

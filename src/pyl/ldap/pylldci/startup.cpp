@@ -1,4 +1,0 @@
-// Start-up entries.
-#include "pylldci/pyl_startup.h"
-
-pylStartupImpl::pylStartupImpl() : pylTypedEntryImpl(pylETStartup, m_sciNumAttrs, {20069, 20070}) {}

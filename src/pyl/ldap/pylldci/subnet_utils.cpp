@@ -1,5 +1,0 @@
-// Subnet utilities entries.
-#include "pylldci/pyl_subnet_utils.h"
-
-pylSubnetUtilsImpl::pylSubnetUtilsImpl()
-    : pylTypedEntryImpl(pylETSubnetUtils, m_sciNumAttrs, {20077, 20078}) {}
