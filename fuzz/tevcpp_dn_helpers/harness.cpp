@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "dn/dn_util.h"
-#include "values/tagged_memory.h"
 #include "tevcpp/dn.h"
+#include "values/tagged_memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // DNs are zero-ended texts.
@@ -18,14 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string normal = normalDnText(text.c_str());
   // The normal form is its own normal form and names the same entry.
   if (normalDnText(normal.c_str()) != normal) std::abort();
-  const std::string key = dnparts::dnKey(normal);
-  if (dnparts::dnKey(key) != key) std::abort();
+  const std::string key = ldapcore::dnKey(normal);
+  if (ldapcore::dnKey(key) != key) std::abort();
   // A parent is a tail of the DN.
-  const std::string_view parent = dnparts::parentOf(normal);
+  const std::string_view parent = ldapcore::parentOf(normal);
   if (parent.size() > normal.size()) std::abort();
   std::string_view type, value;
-  const std::string_view rdn = std::string_view(normal).substr(0, dnparts::firstRdnEnd(normal));
-  if (dnparts::splitAva(dnparts::firstAva(rdn), type, value)) dnparts::unescapeValue(value);
+  const std::string_view rdn = std::string_view(normal).substr(0, ldapcore::firstRdnEnd(normal));
+  if (ldapcore::splitAva(ldapcore::firstAva(rdn), type, value)) ldapcore::unescapeValue(value);
   freeTagged(normalizeDnUpper(text.c_str()));
   return 0;
 }

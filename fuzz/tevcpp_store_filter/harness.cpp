@@ -33,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::size_t newline = input.find('\n');
   const std::string first = input.substr(0, newline);
-  if (const auto filter = FFFilter::parseFilter(first))
-    FFFilter::evaluateFilter(*filter, sampleEntry());
+  if (const auto filter = FFSearchFilter::parseFilter(first))
+    FFSearchFilter::evaluateFilter(*filter, sampleEntry());
   if (newline != std::string::npos) {
     const std::string value = input.substr(newline + 1);
-    FFFilter::matchPattern(value.c_str(), first.c_str());
+    FFSearchFilter::matchPattern(value.c_str(), first.c_str());
   }
   return 0;
 }

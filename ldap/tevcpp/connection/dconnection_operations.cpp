@@ -5,15 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "dn/dn_util.h"
 #include "connection/ds_ldap.h"
-#include "values/error_slot.h"
-#include "connection/store_forward.h"
-#include "values/error_texts.h"
-#include "file_store/connection.h"
 #include "connection/ldap_request.h"
-#include "values/tagged_memory.h"
+#include "connection/store_forward.h"
+#include "dn/dn_util.h"
+#include "file_store/connection.h"
 #include "tevcpp/dconnection.h"
+#include "values/error_slot.h"
+#include "values/error_texts.h"
+#include "values/tagged_memory.h"
 #include "values/tevcpp_objects.h"
 
 namespace {
@@ -268,7 +268,7 @@ void DConnection::moveEntry(const char* dn, const char* newRdn, const char* newP
                             DException** error) {
   // The parent is found by RFC 4514: an escaped comma does not end the RDN.
   const std::string_view oldDn(dn);
-  const std::size_t rdnEnd = dnparts::firstRdnEnd(oldDn);
+  const std::size_t rdnEnd = ldapcore::firstRdnEnd(oldDn);
   if (rdnEnd == oldDn.size())
     return ErrorSlot(error).fail(msg::kCanNotRename, DEXC_RENAME, msg::kInvalidDn);
   const std::string renamedDn = std::string(newRdn) + "," + std::string(oldDn.substr(rdnEnd + 1));

@@ -1,39 +1,15 @@
-// DN texts as the library compares them. A DN is read by RFC 4514: a ','
-// or ';' separates RDNs and a '+' the values of one RDN unless a backslash
-// escapes it or it stands inside a quoted value; a backslash escapes the
-// one character after it, or a pair of hex digits stands for one byte.
+// DN texts as the library compares them; the RFC 4514 reading of a DN and
+// the key under which the file store finds it come from the core
+// (ldapcore/dn.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "ldapcore/dn.h"
+
 // normalizeDn as a string; empty for a null DN.
 std::string normalDnText(const char* dn);
 // Whether a normalized DN names the monitor entry.
 bool isMonitorDn(const std::string& normalDn);
-
-namespace dnparts {
-
-// Where the first RDN of dn ends: the position of its separator, or the
-// length of dn when it has one RDN.
-std::size_t firstRdnEnd(std::string_view dn);
-// The DN of the parent: the text behind the first RDN's separator; empty
-// for a DN of one RDN.
-std::string_view parentOf(std::string_view dn);
-// The first AVA of an RDN: the text before its first unescaped '+'.
-std::string_view firstAva(std::string_view rdn);
-// The type and the value text (escapes kept) of the first AVA of an RDN;
-// false when it holds no '='.
-bool splitAva(std::string_view rdn, std::string_view& type, std::string_view& value);
-// A value as written in a DN turned into the bytes it stands for: escapes
-// and quotes removed, unescaped blanks around it dropped.
-std::string unescapeValue(std::string_view value);
-// The key under which the store finds a DN: attribute types and values in
-// lower case, values in one escaped form with their blanks compared as a
-// directory server compares them (none at either end, a run inside as
-// one), the values of a multi-valued RDN in order, no blanks around
-// separators. Two DNs that name the same entry have the same key.
-std::string dnKey(std::string_view dn);
-
-}  // namespace dnparts

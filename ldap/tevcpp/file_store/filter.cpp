@@ -4,46 +4,14 @@
 #include <cstring>
 
 #include "file_store/record.h"
+#include "ldapcore/filter_value.h"
+#include "ldapcore/word_match.h"
 
 namespace {
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  return std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-}
-
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-// A pattern as written in a filter, with RFC 4515's hex escapes (\2a,
-// \28, \29, \5c, \00, ...) turned into the bytes they stand for; a byte
-// that the pattern match reads as a wildcard or escape keeps a backslash.
-// The pattern's own escapes (\*, \?, \\) stay as written.
-std::string decodeHexEscapes(const std::string& raw, bool& holdsNul) {
-  std::string pattern;
-  pattern.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\\' && i + 2 < raw.size() && isHex(raw[i + 1]) && isHex(raw[i + 2])) {
-      const char byte = static_cast<char>(hexValue(raw[i + 1]) * 16 + hexValue(raw[i + 2]));
-      i += 2;
-      if (byte == '\0') {
-        holdsNul = true;
-        continue;
-      }
-      if (byte == '*' || byte == '?' || byte == '\\') pattern.push_back('\\');
-      pattern.push_back(byte);
-    } else if (raw[i] == '\\' && i + 1 < raw.size()) {
-      pattern.push_back(raw[i]);
-      pattern.push_back(raw[++i]);
-    } else {
-      pattern.push_back(raw[i]);
-    }
-  }
-  return pattern;
-}
 
 // The position of one parse; nothing of it outlives the call.
 class FilterParser {
@@ -121,8 +89,8 @@ class FilterParser {
     // A backslash escapes the character after it, a backslash too.
     while (pos_ < text_.size() && text_[pos_] != ')') pos_ += text_[pos_] == '\\' ? 2 : 1;
     if (pos_ >= text_.size()) return nullptr;
-    node->term.pattern =
-        decodeHexEscapes(text_.substr(patternStart, pos_ - patternStart), node->term.holdsNul);
+    node->term.pattern = ldapcore::assertionPattern(
+        std::string_view(text_).substr(patternStart, pos_ - patternStart), node->term.holdsNul);
     return node;
   }
 
@@ -151,11 +119,11 @@ class FilterParser {
 
 }  // namespace
 
-std::unique_ptr<FFFilterNode> FFFilter::parseFilter(const std::string& text) {
+std::unique_ptr<FFFilterNode> FFSearchFilter::parseFilter(const std::string& text) {
   return FilterParser(text).parseWhole();
 }
 
-bool FFFilter::evaluateFilter(const FFFilterNode& node, const FFRecord& entry) {
+bool FFSearchFilter::evaluateFilter(const FFFilterNode& node, const FFRecord& entry) {
   switch (node.kind) {
     case FF_AND:
       for (const auto& operand : node.operands)
@@ -173,7 +141,7 @@ bool FFFilter::evaluateFilter(const FFFilterNode& node, const FFRecord& entry) {
 }
 
 // Every operator is evaluated as equality by pattern.
-bool FFFilter::matchTerm(const FFFilterTerm& term, const FFRecord& entry) {
+bool FFSearchFilter::matchTerm(const FFFilterTerm& term, const FFRecord& entry) {
   if (term.holdsNul) return false;
   bool matched = false;
   entry.forEachValueOf(term.attributeName, [&](const FFValue& value) {
@@ -182,4 +150,9 @@ bool FFFilter::matchTerm(const FFFilterTerm& term, const FFRecord& entry) {
     return matched;
   });
   return matched;
+}
+
+bool FFSearchFilter::matchPattern(const char* value, const char* pattern) {
+  if (value == nullptr || pattern == nullptr) return false;
+  return ldapcore::matchWords(value, pattern);
 }

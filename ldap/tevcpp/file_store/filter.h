@@ -1,5 +1,7 @@
 // Search filters of the LDIF file store: a recursive-descent parser whose
-// state lives in one call, and their evaluation on an entry.
+// state lives in one call, and their evaluation on an entry. Assertion
+// values have their RFC 4515 hex escapes decoded and are matched word-wise
+// by the core (ldapcore/).
 #pragma once
 
 #include <memory>
@@ -29,7 +31,7 @@ struct FFFilterNode {
   FFFilterTerm term;
 };
 
-class FFFilter {
+class FFSearchFilter {
  public:
   // The parsed filter, or null when the text is not a valid filter.
   static std::unique_ptr<FFFilterNode> parseFilter(const std::string& text);

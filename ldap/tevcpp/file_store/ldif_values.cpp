@@ -1,29 +1,15 @@
 #include "file_store/ldif_values.h"
 
-#include <lber.h>
-#include <ldif.h>
-
 #include <cstring>
-#include <vector>
 
-#include "values/tagged_memory.h"
+#include "ldapcore/ldif_line.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
 #include "tevcpp/entry.h"
+#include "values/tagged_memory.h"
 
 bool LdifValues::decodeBase64(std::string_view encoded, std::string& bytes) {
-  // The parser needs an attribute type and edits the line in place.
-  std::vector<char> line;
-  const std::string_view prefix = "v::";
-  line.insert(line.end(), prefix.begin(), prefix.end());
-  line.insert(line.end(), encoded.begin(), encoded.end());
-  line.push_back('\0');
-  berval type{}, value{};
-  int freeValue = 0;
-  if (ldif_parse_line2(line.data(), &type, &value, &freeValue) != 0) return false;
-  bytes.assign(value.bv_val != nullptr ? value.bv_val : "", value.bv_len);
-  if (freeValue) ber_memfree(value.bv_val);
-  return true;
+  return ldapcore::decodeLdifBase64(encoded, bytes);
 }
 
 namespace {

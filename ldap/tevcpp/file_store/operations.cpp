@@ -7,21 +7,21 @@
 #include <string_view>
 
 #include "dn/dn_util.h"
-#include "values/error_slot.h"
-#include "values/error_texts.h"
 #include "file_store/connection.h"
 #include "file_store/filter.h"
+#include "file_store/ldif_values.h"
 #include "file_store/node.h"
+#include "file_store/password_check.h"
 #include "file_store/record.h"
 #include "file_store/store.h"
-#include "file_store/ldif_values.h"
-#include "file_store/password_check.h"
-#include "values/tagged_memory.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
 #include "tevcpp/entry.h"
 #include "tevcpp/modification.h"
 #include "tevcpp/search_results.h"
+#include "values/error_slot.h"
+#include "values/error_texts.h"
+#include "values/tagged_memory.h"
 #include "values/tevcpp_objects.h"
 #include "values/value_copy.h"
 
@@ -31,11 +31,11 @@ namespace {
 // the DN has no '='.
 bool rdnValue(std::string_view dn, std::string& type, std::string& value) {
   std::string_view typeText, valueText;
-  if (!dnparts::splitAva(dnparts::firstAva(dn.substr(0, dnparts::firstRdnEnd(dn))), typeText,
-                         valueText))
+  if (!ldapcore::splitAva(ldapcore::firstAva(dn.substr(0, ldapcore::firstRdnEnd(dn))), typeText,
+                          valueText))
     return false;
   type = typeText;
-  value = dnparts::unescapeValue(valueText);
+  value = ldapcore::unescapeValue(valueText);
   return true;
 }
 
@@ -137,7 +137,7 @@ bool FFConnection::insertRecord(FFRecord& record, DException** error) {
   if (root == nullptr) return failLdap(LDAP_NO_SUCH_OBJECT);
   const std::string_view dn = record.dn();
   if (findEntryNode(dn) != nullptr) return failLdap(LDAP_ALREADY_EXISTS);
-  FFNode* parent = store.find(dnparts::parentOf(dn));
+  FFNode* parent = store.find(ldapcore::parentOf(dn));
   if (parent == nullptr) return failLdap(LDAP_NO_SUCH_OBJECT);
   if (dn.empty()) {
     root->setRecord(std::move(record));
@@ -227,7 +227,7 @@ void FFConnection::rename(const char* dn, const char* newRdn, const char* newPar
   // An entry cannot become its own child: the move would lose it.
   if (parentNode == node) return fail(LDAP_OPERATIONS_ERROR);
   const std::string rdn = normalDnText(newRdn);
-  const std::string parent = moving ? parentDn : std::string(dnparts::parentOf(oldDn));
+  const std::string parent = moving ? parentDn : std::string(ldapcore::parentOf(oldDn));
   const std::string newDn = parent.empty() ? rdn : rdn + "," + parent;
   if (findEntryNode(newDn) != nullptr) return fail(LDAP_ALREADY_EXISTS);
   std::string oldType, oldValue, newType, newValue;
@@ -332,12 +332,12 @@ SearchResults* FFConnection::search(const char* base, int32_t scope, const char*
   if (baseNode == nullptr)
     return slot.failLdap(msg::kCanNotSearch, DEXC_SEARCH, LDAP_NO_SUCH_OBJECT), nullptr;
   const std::string text = filter[0] == '(' ? std::string(filter) : "(" + std::string(filter) + ")";
-  const auto parsed = FFFilter::parseFilter(text);
+  const auto parsed = FFSearchFilter::parseFilter(text);
   if (!parsed) return slot.fail(msg::kCanNotSearch, DEXC_SEARCH, msg::kInvalidFilter), nullptr;
   SearchResults* results = nullptr;
   int32_t taken = 0;
   auto take = [&](FFNode* node) {
-    if (!node->hasEntry() || !FFFilter::evaluateFilter(*parsed, node->getRecord())) return;
+    if (!node->hasEntry() || !FFSearchFilter::evaluateFilter(*parsed, node->getRecord())) return;
     if (results == nullptr) results = TevcppObjects::make<SearchResults>();
     results->addEntry(resultEntry(node->getRecord(), attributeNames, namesOnly));
     ++taken;

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "dn/dn_util.h"
-#include "values/tagged_memory.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
 #include "tevcpp/entry.h"
+#include "values/tagged_memory.h"
 #include "values/tevcpp_objects.h"
 
 // Block layout: number fields are 32-bit in host order, texts are a length
@@ -83,7 +83,7 @@ FFValue FFRecord::Reader::value() {
 FFRecord::FFRecord(std::string_view dn, const std::vector<FFAttributeValues>& attributes) {
   std::string block;
   putText(block, dn);
-  putText(block, dnparts::dnKey(dn));
+  putText(block, ldapcore::dnKey(dn));
   putNumber(block, attributes.size());
   for (const FFAttributeValues& attribute : attributes) {
     putText(block, attribute.name);

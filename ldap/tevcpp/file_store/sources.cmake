@@ -11,9 +11,9 @@ list(APPEND TEVCPP_SOURCES
   file_store/node.cpp
   file_store/operations.cpp
   file_store/password_check.cpp
-  file_store/pattern.cpp
   file_store/record.cpp
   file_store/store.cpp)
 list(APPEND TEVCPP_TEST_SOURCES
+  file_store/tests/directory_cases_test.cpp
   file_store/tests/file_store_dn_test.cpp
   file_store/tests/file_store_test.cpp)

@@ -12,8 +12,9 @@
 #include <cstring>
 
 #include "dn/dn_util.h"
-#include "file_store/node.h"
 #include "file_store/ldif_writer.h"
+#include "file_store/node.h"
+#include "oslayer/file_replace.h"
 
 FFStore& FFStore::instance() {
   // Made once and never destroyed; the tree is freed at exit.
@@ -55,7 +56,7 @@ void FFStore::beginLoad(const char* url) {
 FFNode* FFStore::find(std::string_view dn) const {
   if (root_ == nullptr) return nullptr;
   if (dn.empty()) return root_;
-  const auto found = index_.find(dnparts::dnKey(dn));
+  const auto found = index_.find(ldapcore::dnKey(dn));
   return found == index_.end() ? nullptr : found->second;
 }
 
@@ -71,51 +72,11 @@ void FFStore::discard() {
   url_.clear();
 }
 
-namespace {
-
-// Writes the tree through fd and flushes it to the disk; fd is closed.
-bool writeAndSync(int fd, FFNode* root) {
-  std::FILE* out = fdopen(fd, "w");
-  if (out == nullptr) {
-    close(fd);
-    return false;
-  }
-  bool ok = LdifWriter(out).writeTree(root);
-  ok = std::fflush(out) == 0 && ok;
-  ok = fsync(fileno(out)) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  return ok;
-}
-
-// Keeps the current file as backup without ever leaving the name empty.
-bool keepBackup(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return errno == ENOENT;
-  const std::string backup = path + ".txt";
-  if (unlink(backup.c_str()) != 0 && errno != ENOENT) return false;
-  if (link(path.c_str(), backup.c_str()) == 0) return true;
-  // Without hard links, a copy through rename is the next best.
-  return rename(path.c_str(), backup.c_str()) == 0;
-}
-
-}  // namespace
-
 bool FFStore::save() const {
   if (path_.empty() || root_ == nullptr) return false;
-  std::string temporary = path_ + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  struct stat info {};
-  const mode_t mode = stat(path_.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-  if (fchmod(fd, mode) != 0) {
-    close(fd);
-    unlink(temporary.c_str());
-    return false;
-  }
-  if (!writeAndSync(fd, root_) || !keepBackup(path_) ||
-      rename(temporary.c_str(), path_.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  // The file as it was stays behind as the backup, kept just before the
+  // new contents take its name.
+  return osl::replaceFile(
+             path_, [this](std::FILE* out) { return LdifWriter(out).writeTree(root_); },
+             [this] { return osl::keepCopy(path_, path_ + ".txt"); }) == osl::ReplaceFailure::kNone;
 }

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
+#include "directory_case_runner.h"
+#include "directory_cases.h"
 #include "slapd_test/slapd_server.h"
 #include "taken_error.h"
 #include "tevcpp/dconnection.h"
@@ -231,6 +234,28 @@ TEST_F(SlapdTest, PlainHostUsesTheClientDirectly) {
   direct.deleteObject(root);
   direct.disconnect(&error);
   EXPECT_EQ(error, nullptr);
+}
+
+// The table both LDIF stores pass (file_store/tests, and the flat file of
+// the directory layer) answered by slapd itself.
+TEST_F(SlapdTest, AnswersTheSharedDirectoryCases) {
+  const std::string cases = "ou=cases," + base;
+  ASSERT_EQ(
+      slapd_test::ldapModify(SlapdServer::shared(), directory_cases::entriesLdif(cases), true), 0);
+  for (const directory_cases::Case& c : directory_cases::readCases()) {
+    std::string failure;
+    const std::set<std::string> found = tevcpp_test::answerCase(connection, c, cases, failure);
+    EXPECT_EQ(failure, "") << c;
+    EXPECT_EQ(found, c.labels) << c;
+  }
+  DException* error = nullptr;
+  SearchResults* all =
+      connection.search(cases.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
+  for (DEntry* entry = all ? all->first() : nullptr; entry; entry = all->next())
+    connection.remove(entry->getDN(), nullptr);
+  connection.deleteObject(all);
+  connection.deleteObject(error);
+  connection.remove(cases.c_str(), nullptr);
 }
 
 }  // namespace

@@ -113,6 +113,21 @@ TEST_F(StoreTest, EncodedValuesSurviveASave) {
   connection.deleteObject(entry);
 }
 
+// "definition:: " is the legal empty Base64 value: it reads as the empty
+// value, not as the text "::".
+TEST_F(StoreTest, AnEmptyBase64ValueIsTheEmptyValue) {
+  const std::string path =
+      write("store.ldif", "dn: o=acme\no: acme\ndefinition:: \ndescription::\n\n");
+  DConnection connection;
+  open(connection, path);
+  DException* error = nullptr;
+  DEntry* entry = connection.read("o=acme", &error);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(firstText(connection, entry, "definition"), "");
+  EXPECT_EQ(firstText(connection, entry, "description"), "");
+  connection.deleteObject(entry);
+}
+
 TEST_F(StoreTest, EndMarkerAndContinuationsAreRead) {
   const std::string path =
       write("store.ldif", "dn: o=acme\ndescription: one\n  two\no: acme\n\n++EOF++\n");

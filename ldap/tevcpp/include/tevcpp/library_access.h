@@ -10,7 +10,7 @@ class FFStore;
 class LdifReader;
 class LdifWriter;
 class LdifValues;
-class FFFilter;
+class FFSearchFilter;
 class LdapRequest;
 class LdapAnswer;
 class ErrorSlot;
@@ -26,7 +26,7 @@ struct TevcppTestPeer;
   friend class ::LdifReader;     \
   friend class ::LdifWriter;     \
   friend class ::LdifValues;     \
-  friend class ::FFFilter;       \
+  friend class ::FFSearchFilter; \
   friend class ::LdapRequest;    \
   friend class ::LdapAnswer;     \
   friend class ::ErrorSlot;      \

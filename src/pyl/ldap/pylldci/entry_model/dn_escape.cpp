@@ -3,15 +3,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+
+#include "ldapcore/dn.h"
+#include "ldapcore/filter_value.h"
 
 namespace {
-
-void appendHex(std::string& out, unsigned char c) {
-  char hex[4];
-  std::snprintf(hex, sizeof hex, "\\%02x", c);
-  out += hex;
-}
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -21,25 +17,7 @@ int hexDigit(char c) {
 
 }  // namespace
 
-std::string pylEscapeDnValue(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (size_t i = 0; i < value.size(); ++i) {
-    auto c = static_cast<unsigned char>(value[i]);
-    bool edgeSpace = c == ' ' && (i == 0 || i + 1 == value.size());
-    bool leadingHash = c == '#' && i == 0;
-    if (c < 0x20 || c == 0x7f) {
-      appendHex(out, c);
-    } else if (edgeSpace || leadingHash || c == '"' || c == '+' || c == ',' || c == ';' ||
-               c == '<' || c == '>' || c == '\\' || c == '=') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+std::string pylEscapeDnValue(std::string_view value) { return ldapcore::escapeDnValue(value); }
 
 namespace {
 
@@ -92,15 +70,7 @@ std::string pylFirstRdnValue(std::string_view dn, std::string_view type) {
 std::string pylUnescapeDnValue(std::string_view raw) { return unescape(raw, true); }
 
 std::string pylEscapeFilterValue(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    if (c == '*' || c == '(' || c == ')' || c == '\\' || c == '\0')
-      appendHex(out, static_cast<unsigned char>(c));
-    else
-      out += c;
-  }
-  return out;
+  return ldapcore::escapeAssertionValue(value);
 }
 
 std::string pylEscapeFileFilterValue(std::string_view value) {

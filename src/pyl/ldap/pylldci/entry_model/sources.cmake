@@ -24,6 +24,7 @@ list(APPEND PYLLDCI_MODEL_TEST_SOURCES
   entry_model/tests/attrib_list_test.cpp
   entry_model/tests/attrib_tables_test.cpp
   entry_model/tests/dir_entry_test.cpp
+  entry_model/tests/dn_escape_test.cpp
   entry_model/tests/directory_layout_test.cpp
   entry_model/tests/free_form_test.cpp
   entry_model/tests/vela_string_test.cpp

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include "ldapcore/filter_value.h"
+#include "pylldci/entry_model/pyl_text_match.h"
 #include "pylldci/flat_file/ff_object.h"
 #include "pylldci/flat_file/ff_wildcard.h"
-#include "pylldci/entry_model/pyl_text_match.h"
 #include "pylxtra/pyl_trace.h"
 
 PYL_TRACE_UNIT("pyllbff");
@@ -80,6 +81,7 @@ FFFilterItem::FFFilterItem(const char* text) {
     ++i;
   }
   value_.assign(text + start, i - start);
+  pattern_ = ldapcore::assertionPattern(value_, holdsNul_);
   used_ = i;
 }
 
@@ -94,7 +96,7 @@ bool FFFilterItem::matchObject(const FFObject* object) const {
     const char* v = a->getValue();
     switch (op_) {
       case kEquality:
-        if (match(v, value_.c_str())) return true;
+        if (!holdsNul_ && match(v, pattern_.c_str())) return true;
         break;
       case kGreaterOrEqual:
         if (compareNoCase(v, value_.c_str()) >= 0) return true;

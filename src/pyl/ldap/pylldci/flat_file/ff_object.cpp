@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "entry_model/control_block.h"
-#include "pylldci/flat_file/pyl_dn_parts.h"
+#include "ldapcore/dn.h"
 #include "pylldci/entry_model/pyl_directory_layout.h"
 #include "pylldci/entry_model/pyl_free_form.h"
 #include "pylldci/entry_model/pyl_text_match.h"
@@ -143,7 +143,7 @@ void FFObject::push(FFAttribute* attribute) {
 }
 
 bool FFObject::addParent(PYLXCTL* ctl, const char* dn) {
-  std::string parent = pylParentDn(dn);
+  std::string parent(ldapcore::parentOf(dn));
   if (parent.empty()) return true;
   auto* attribute = new (std::nothrow) FFAttribute(kParentName, parent.c_str());
   if (!attribute || !attribute->getName()) {

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "entry_model/control_block.h"
+#include "ldapcore/dn.h"
 #include "pylldci/flat_file/ff_filter.h"
-#include "pylldci/flat_file/pyl_dn_parts.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "pylxtra/pyl_trace.h"
 
@@ -71,14 +71,14 @@ FlatFileDB::~FlatFileDB() {
 
 FFObject* FlatFileDB::FindObject(const char* dn) const {
   if (!dn || !index_) return nullptr;
-  return static_cast<FFObject*>(index_->getHashEntry(pylNormalizeDn(dn).c_str()));
+  return static_cast<FFObject*>(index_->getHashEntry(ldapcore::dnKey(dn).c_str()));
 }
 
 void FlatFileDB::index(FFObject* object) {
   const char* dn = object->getDn();
   if (!dn || !index_) return;
-  object->indexKey_ = pylNormalizeDn(dn);
-  object->parentKey_ = pylNormalizeDn(pylParentDn(dn));
+  object->indexKey_ = ldapcore::dnKey(dn);
+  object->parentKey_ = ldapcore::dnKey(ldapcore::parentOf(dn));
   if (index_->addHashEntry(object->indexKey_.c_str(), object) != 0) return;
   try {
     object->pathKey_ = pathKeyOf(object->indexKey_);
@@ -183,7 +183,7 @@ bool FlatFileDB::RenameObject(PYLXCTL* ctl, FFObject* object, const char* oldRdn
 std::vector<FFObject*> FlatFileDB::Children(const char* dn) const {
   std::vector<FFObject*> found;
   if (!dn) return found;
-  auto siblings = children_.find(pylNormalizeDn(dn));
+  auto siblings = children_.find(ldapcore::dnKey(dn));
   if (siblings == children_.end()) return found;
   found.reserve(siblings->second.size());
   for (const auto& [sequence, object] : siblings->second) found.push_back(object);
@@ -193,7 +193,7 @@ std::vector<FFObject*> FlatFileDB::Children(const char* dn) const {
 std::vector<FFObject*> FlatFileDB::Subtree(const char* dn) const {
   std::vector<FFObject*> found;
   if (!dn) return found;
-  std::string base = pathKeyOf(pylNormalizeDn(dn));
+  std::string base = pathKeyOf(ldapcore::dnKey(dn));
   std::map<uint64_t, FFObject*> ordered;
   auto [first, last] = byPath_.equal_range(base);
   for (auto it = first; it != last; ++it) ordered.emplace(it->second->sequence_, it->second);

@@ -2,8 +2,8 @@
 // lines are dropped, each record becomes one object.
 #include <lber.h>
 // ldif.h needs FILE declared first.
-#include <cstdio>
 #include <ldif.h>
+#include <cstdio>
 
 #include <cctype>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "entry_model/control_block.h"
+#include "ldapcore/ldif_line.h"
 #include "pylldci/flat_file/flat_file_db.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -26,39 +27,11 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The attribute name of a line, for reports: never its value.
-std::string nameOfLine(const char* line) {
-  const char* colon = std::strchr(line, ':');
-  std::string name = colon ? std::string(line, colon - line) : std::string();
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
-  return name;
-}
-
 void removeContinuationMarkers(char* line) {
   char* out = line;
   for (char* in = line; *in; ++in)
     if (*in != '\r') *out++ = *in;
   *out = '\0';
-}
-
-// A value named by a URL would read a file or URL the data names.
-bool isUrlValue(const char* line) {
-  const char* colon = std::strchr(line, ':');
-  return colon && colon[1] == '<';
-}
-
-// A Base64 value is checked before the LDIF routines decode it: their
-// diagnostics would print a character of it, and it may be a password.
-bool isCleanBase64(const char* line) {
-  const char* colon = std::strchr(line, ':');
-  if (!colon || colon[1] != ':') return true;
-  std::string_view value(colon + 2);
-  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
-  for (char c : value)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=')
-      return false;
-  return true;
 }
 
 }  // namespace
@@ -86,6 +59,7 @@ bool FlatFileDB::LoadStream(PYLXCTL* ctl, std::FILE* in) {
   // record stays within its bound.
   std::string record;
   size_t lineStart = 0;
+  size_t lineNumber = 1;
   bool tooLong = false;
   auto endRecord = [&]() {
     if (!record.empty()) cacheone(ctl, record.data(), record.size());
@@ -98,9 +72,11 @@ bool FlatFileDB::LoadStream(PYLXCTL* ctl, std::FILE* in) {
     } else if (record[lineStart] == '#') {
       record.resize(lineStart);
     } else {
+      if (lineStart == 0) recordLine_ = lineNumber;
       record += '\n';
     }
     lineStart = record.size();
+    ++lineNumber;
   };
   for (int c; (c = std::getc(in)) != EOF;) {
     if (c == '\n') {
@@ -143,22 +119,17 @@ bool FlatFileDB::cacheone(PYLXCTL* ctl, char* record, size_t length) {
   char* next = record;
   while (char* line = ldif_getline(&next)) {
     removeContinuationMarkers(line);
-    std::string name = nameOfLine(line);
-    berval type{};
-    berval value{};
-    int freeValue = 0;
-    bool parsed = !isUrlValue(line) && isCleanBase64(line) &&
-                  ldif_parse_line2(line, &type, &value, &freeValue) == 0;
-    if (!parsed || !value.bv_val || value.bv_len == 0) {
-      if (parsed && freeValue) ber_memfree(value.bv_val);
+    // Named before the routines edit the line; a report never holds a value.
+    const std::string name = ldapcore::ldifLineName(line);
+    ldapcore::LdifAttributeLine parsed;
+    if (ldapcore::parseLdifLine(line, parsed) != ldapcore::LdifLineStatus::kValue ||
+        parsed.value.empty()) {
       pylldci::recordError(ctl, PYLRC_LDIF_INVALID_ATTR_FAILURE, PYLOPTYPE_LDIF,
                            PYLRC_LDIF_INVALID_ATTR_FAILURE, 2, name.c_str(), __LINE__, kUnit);
       continue;
     }
-    std::string typeText(type.bv_val, type.bv_len);
-    std::string valueText(value.bv_val, strnlen(value.bv_val, value.bv_len));
-    if (freeValue) ber_memfree(value.bv_val);
-    auto* attribute = new (std::nothrow) FFAttribute(typeText.c_str(), valueText.c_str());
+    parsed.value.resize(strnlen(parsed.value.c_str(), parsed.value.size()));
+    auto* attribute = new (std::nothrow) FFAttribute(parsed.name.c_str(), parsed.value.c_str());
     if (!attribute || !attribute->getName()) {
       delete attribute;
       pylldci::recordError(ctl, PYLRC_LDIF_READ_FAILURE, PYLOPTYPE_LDIF, PYLRC_RESOURCE_PROBLEM, 3,
@@ -166,6 +137,13 @@ bool FlatFileDB::cacheone(PYLXCTL* ctl, char* record, size_t length) {
       continue;
     }
     object->AddAttribute(ctl, attribute);
+  }
+  if (!object->getDn()) {
+    const std::string where = path_ + ":" + std::to_string(recordLine_);
+    pylldci::recordError(ctl, PYLRC_LDIF_READ_FAILURE, PYLOPTYPE_LDIF, PYLRC_LDIF_READ_FAILURE, 5,
+                         where.c_str(), __LINE__, kUnit);
+    delete object;
+    return false;
   }
   if (!AddObject(ctl, object)) {
     delete object;

@@ -2,13 +2,13 @@
 // values in value-scan order, one empty line after each object.
 #include <lber.h>
 // ldif.h needs FILE declared first.
-#include <cstdio>
 #include <ldif.h>
+#include <cstdio>
 
 #include <cstring>
 
-#include "atomic_file.h"
 #include "entry_model/control_block.h"
+#include "oslayer/file_replace.h"
 #include "pylldci/flat_file/flat_file_db.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -29,7 +29,7 @@ bool writeValue(std::FILE* out, const char* name, const char* value) {
 
 bool FlatFileDB::PrepareWrite(PYLXCTL*) {
   if (!backupPath_.empty() && !backupDone_) {
-    pylldci::keepCopy(path_, backupPath_);
+    osl::keepCopy(path_, backupPath_);
     backupDone_ = true;
   }
   return true;
@@ -63,21 +63,21 @@ bool FlatFileDB::Save(bool force, PYLXCTL* ctl) {
   if (path_.empty()) return false;
   PrepareWrite(ctl);
   bool linesWritten = false;
-  pylldci::ReplaceFailure failure = pylldci::replaceFile(path_, [&](std::FILE* out) {
+  osl::ReplaceFailure failure = osl::replaceFile(path_, [&](std::FILE* out) {
     linesWritten = writeObjects(ctl, out);
     return linesWritten;
   });
   switch (failure) {
-    case pylldci::ReplaceFailure::kNone:
+    case osl::ReplaceFailure::kNone:
       return true;
-    case pylldci::ReplaceFailure::kWrite:
+    case osl::ReplaceFailure::kWrite:
       // A failed line was reported where it failed; a failed flush is not.
       if (!linesWritten) return false;
       pylldci::recordError(ctl, PYLRC_LDIF_WRITE_FAILURE, PYLOPTYPE_LDIF, PYLRC_RESOURCE_PROBLEM, 2,
                            "fputs failed", __LINE__, kUnit);
       return false;
-    case pylldci::ReplaceFailure::kCreate:
-    case pylldci::ReplaceFailure::kCommit:
+    case osl::ReplaceFailure::kCreate:
+    case osl::ReplaceFailure::kCommit:
       pylldci::recordError(ctl, PYLRC_LDIF_WRITE_FAILURE, PYLOPTYPE_LDIF, PYLRC_LDIF_WRITE_FAILURE,
                            1, path_.c_str(), __LINE__, kUnit);
       return false;

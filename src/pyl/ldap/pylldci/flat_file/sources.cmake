@@ -1,9 +1,7 @@
-# The LDIF flat-file store: lock table, pointer list, hash table, DN parts,
-# wildcard matcher, objects, the store with its load, save and scans, and
+# The LDIF flat-file store: lock table, pointer list, hash table, the
+# wildcard module, objects, the store with its load, save and scans, and
 # its search filter.
 list(APPEND PYLLDCI_SOURCES
-  flat_file/atomic_file.cpp
-  flat_file/dn_parts.cpp
   flat_file/ff_filter.cpp
   flat_file/ff_object.cpp
   flat_file/ff_wildcard.cpp
@@ -17,7 +15,7 @@ list(APPEND PYLLDCI_SOURCES
 list(APPEND PYLLDCI_STORE_TEST_SOURCES
   flat_file/tests/attribute_element_test.cpp
   flat_file/tests/containers_test.cpp
-  flat_file/tests/dn_parts_test.cpp
+  flat_file/tests/directory_cases_test.cpp
   flat_file/tests/ff_filter_test.cpp
   flat_file/tests/flat_file_db_test.cpp
   flat_file/tests/flat_file_save_test.cpp

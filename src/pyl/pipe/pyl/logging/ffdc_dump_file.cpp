@@ -7,8 +7,9 @@
 #include <cstring>
 #include <memory>
 
-#include "oslayer/process.h"
 #include "core/thread_context.h"
+#include "oslayer/file_replace.h"
+#include "oslayer/process.h"
 
 namespace pyl {
 namespace {
@@ -52,11 +53,6 @@ void putResult(ByteBlock<PYL_FFDC_HEADER_SIZE>& block, size_t offset, const PYLS
   block.raw(offset + 4 * std::size(words), result.Data, sizeof result.Data);
   static_assert(4 * std::size(words) + sizeof result.Data == kResultSize);
 }
-
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 bool writeAll(FILE* file, const uint8_t* bytes, size_t length) {
   return std::fwrite(bytes, 1, length, file) == length;
@@ -113,23 +109,17 @@ FfdcRecordBytes encodeFfdcRecord(const PYLFFDCRECORD& record) {
 FfdcWriteResult writeFfdcFile(const std::string& folder, const std::string& name,
                               const FfdcHeaderBytes& header, const FfdcRingView& ring) {
   const std::string path = folder.empty() ? name : folder + "/" + name;
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return FfdcWriteResult::NotCreated;
-  bool written;
-  {
-    FilePtr file(fdopen(fd, "wb"));
-    if (!file) {
-      ::close(fd);
-      written = false;
-    } else {
-      written = writeContents(file.get(), header, ring);
-      written = (std::fclose(file.release()) == 0) && written;
-    }
+  // A dump may hold message data: readable by the owner only.
+  constexpr unsigned kOwnerOnly = 0600;
+  switch (osl::replaceFile(
+      path, [&](FILE* file) { return writeContents(file, header, ring); }, {}, kOwnerOnly)) {
+    case osl::ReplaceFailure::kNone:
+      return FfdcWriteResult::Written;
+    case osl::ReplaceFailure::kCreate:
+      return FfdcWriteResult::NotCreated;
+    default:
+      return FfdcWriteResult::Failed;
   }
-  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return FfdcWriteResult::Written;
-  std::remove(temporary.c_str());
-  return FfdcWriteResult::Failed;
 }
 
 }  // namespace pyl

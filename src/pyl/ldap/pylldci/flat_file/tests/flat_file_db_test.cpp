@@ -100,6 +100,42 @@ TEST(FlatFileLoad, BadLinesAreReportedByNameOnlyAndSkipped) {
   EXPECT_EQ(valuesOf(*a), (Values{{"dn", "cn=a,dc=x"}, {"objectclass", "top"}, {"sn", "kept"}}));
 }
 
+// A record from which no DN can be read is reported with the file and its
+// first line and left out, so that a save never writes what a load cannot
+// read again.
+TEST(FlatFileLoad, UnreadableRecordsAreReportedAndNeverSaved) {
+  TempFolder folder;
+  RecordingControlBlock ctl;
+  auto store = loadStore(folder,
+                         "garbage line\n\n# a comment\ndn: cn=a,dc=x\nobjectclass: top\n\n"
+                         "%%% junk\nmore junk\n",
+                         ctl.get());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->count(), 1);
+  std::vector<std::string> unreadable;
+  for (const RecordedError& e : ctl.errors)
+    if (e.returnCode == PYLRC_LDIF_READ_FAILURE) {
+      EXPECT_EQ(e.position, 5);
+      unreadable.push_back(e.text);
+    }
+  EXPECT_EQ(unreadable, (std::vector<std::string>{folder.path("dir.ldif") + ":1",
+                                                  folder.path("dir.ldif") + ":7"}));
+  ASSERT_TRUE(store->Save(true, nullptr));
+  EXPECT_EQ(readFile(folder.path("dir.ldif")), "dn: cn=a,dc=x\nobjectclass: top\n\n");
+  FlatFileDB again;
+  EXPECT_TRUE(again.Load(nullptr, folder.path("dir.ldif").c_str(), nullptr));
+  EXPECT_EQ(again.count(), 1);
+}
+
+TEST(FlatFileLoad, AFileOfJunkRecordsDoesNotLoad) {
+  TempFolder folder;
+  RecordingControlBlock ctl;
+  EXPECT_EQ(loadStore(folder, "junk\n\nmore: junk\n", ctl.get()), nullptr);
+  ASSERT_FALSE(ctl.errors.empty());
+  EXPECT_EQ(ctl.errors.back().returnCode, PYLRC_LDIF_OPEN_FAILURE);
+  EXPECT_EQ(ctl.errors.back().reason, PYLRC_LDIF_READ_FAILURE);
+}
+
 TEST(FlatFileLoad, DuplicateDnsBothLoadAndTheFirstIsFound) {
   TempFolder folder;
   RecordingControlBlock ctl;

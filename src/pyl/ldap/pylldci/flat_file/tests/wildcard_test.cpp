@@ -1,52 +1,19 @@
-// The word-wise wildcard matcher and its helpers.
+// The store's wildcard module: the matcher's entry point and its helpers.
 #include <gtest/gtest.h>
 
 #include "pylldci/flat_file/ff_wildcard.h"
 
 namespace {
 
-struct MatchCase {
-  const char* subject;
-  const char* pattern;
-  bool matches;
-};
-
-const MatchCase kCases[] = {
-    {"abc def", "def", true},
-    {"abcdef", "def", false},
-    {"x abc", "abc", true},
-    {" abc", "abc", false},
-    {"abc", "ABC", true},
-    {"aab", "ab", true},
-    {"abab", "ab", false},
-    {"aaa", "a", true},
-    {"abc", "a*", true},
-    {"abc", "*b*", true},
-    {"banana", "*nan*", true},
-    {"banana", "*ana", false},
-    {"abcb", "a*b", false},
-    {"abc", "a?c", true},
-    {"a*c", "a\\*c", true},
-    {"abc", "a\\*c", false},
-    {"abc", "????", false},
-    {"xy", "y*", false},
-    {"", "*", true},
-    {"", "", true},
-    {"a b", "", true},
-    {"ab", "", false},
-    {"cn=x,dc=dom1,dc=Vela", "*dc=dom1,*", true},
-    {"cn=x,dc=dom11,dc=Vela", "*dc=dom1,*", false},
-};
-
-class Wildcards : public testing::TestWithParam<MatchCase> {};
-
-TEST_P(Wildcards, MatchesAsTheStoreRuleSays) {
-  const MatchCase& c = GetParam();
-  EXPECT_EQ(substringwithwildcards(c.subject, 0, c.pattern, 0), c.matches)
-      << c.subject << " ~ " << c.pattern;
+// The matcher itself is the core's (ldapcore/word_match.h, tested there);
+// the store's entry point adds lengths, where 0 means the text's own.
+TEST(WildcardHelpers, LengthsCutTheTextsAndZeroMeansTheWholeText) {
+  EXPECT_TRUE(substringwithwildcards("abc def", 0, "def", 0));
+  EXPECT_FALSE(substringwithwildcards("abc def", 5, "def", 0));
+  EXPECT_TRUE(substringwithwildcards("abc def", 0, "abcdef", 3));
+  EXPECT_TRUE(substringwithwildcards("a*c", 0, "a\\*c", 0));
+  EXPECT_FALSE(substringwithwildcards("plain", 0, "*\\**", 0));
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, Wildcards, testing::ValuesIn(kCases));
 
 TEST(WildcardHelpers, AbsentTextsNeverMatch) {
   EXPECT_FALSE(substringwithwildcards(nullptr, 0, "*", 0));

@@ -49,6 +49,11 @@ class PYLLDCI_EXPORT FFFilterItem {
   bool valid_ = true;
   std::string name_;
   std::string value_;
+  // The value as the word matcher reads it: RFC 4515 hex escapes decoded,
+  // so that "\2a" stands for a literal '*'.
+  std::string pattern_;
+  // The value holds an escaped zero byte: no text value equals it.
+  bool holdsNul_ = false;
   size_t used_ = 0;
 };
 

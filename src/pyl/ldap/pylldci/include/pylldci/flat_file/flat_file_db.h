@@ -111,7 +111,9 @@ class PYLLDCI_EXPORT FlatFileDB {
   static bool substringwithwildcards(const char* subject, size_t subjectLength, const char* pattern,
                                      size_t patternLength);
 
-  // Builds one object of one LDIF record and adds it.
+  // Builds one object of one LDIF record and adds it. A record from which
+  // no DN can be read is reported with the file and its first line, and
+  // left out: written back it could not be read again.
   bool cacheone(PYLXCTL* ctl, char* record, size_t length);
 
   FFObject* head() const { return head_; }
@@ -142,4 +144,6 @@ class PYLLDCI_EXPORT FlatFileDB {
   bool backupDone_ = false;
   // Store records loaded with duplicates must not lose objects on save.
   bool loading_ = false;
+  // The file line where the record being loaded begins, for reports.
+  size_t recordLine_ = 0;
 };

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <vector>
 
-#include "dn/dn_util.h"
+#include "ldapcore/dn.h"
 
-namespace dnparts {
+namespace ldapcore {
 
 namespace {
 
@@ -67,9 +67,13 @@ void appendKeyValue(std::string& key, std::string_view raw) {
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const char c = lower(raw[i]);
     if (c == ' ' && raw[i - 1] == ' ') continue;
-    // Bytes the reading of a DN drops or ends at stay as hex escapes.
-    if (c == '\0' || c == '\n') {
-      key += c == '\0' ? "\\00" : "\\0a";
+    // Control bytes stay as hex escapes: the reading of a DN drops or ends
+    // at some of them, and a store may use one as a separator of its own.
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      key += '\\';
+      key += kHex[(c >> 4) & 0xf];
+      key += kHex[c & 0xf];
       continue;
     }
     if ((c == '#' && i == 0) || std::string_view(",+\"\\<>;=").find(c) != std::string_view::npos)
@@ -167,4 +171,27 @@ std::string dnKey(std::string_view dn) {
   return key;
 }
 
-}  // namespace dnparts
+std::string escapeDnValue(std::string_view value) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    const bool edgeSpace = c == ' ' && (i == 0 || i + 1 == value.size());
+    if (c < 0x20 || c == 0x7f) {
+      out += '\\';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else if (edgeSpace || (c == '#' && i == 0) ||
+               std::string_view("\"+,;<>\\=").find(static_cast<char>(c)) !=
+                   std::string_view::npos) {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace ldapcore

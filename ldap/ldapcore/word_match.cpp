@@ -1,57 +1,51 @@
-// Word-wise pattern matching of the file store's filter terms. The match is
-// searched word by word from the left without backtracking; the repeat
-// count lets a pattern that starts inside a run of equal letters match.
-#include <cctype>
-#include <cstring>
+// The word-wise matcher as a small state machine over the two texts.
+#include "ldapcore/word_match.h"
 
-#include "file_store/filter.h"
+#include <cctype>
+
+namespace ldapcore {
 
 namespace {
 
 int upper(char c) { return std::toupper(static_cast<unsigned char>(c)); }
 
-class PatternMatch {
+class WordMatch {
  public:
-  PatternMatch(const char* value, const char* pattern)
-      : value_(value),
-        pattern_(pattern),
-        valueLength_(std::strlen(value)),
-        patternLength_(std::strlen(pattern)) {}
+  WordMatch(std::string_view value, std::string_view pattern) : value_(value), pattern_(pattern) {}
 
   bool run();
 
  private:
-  char at(std::size_t i) const { return i < valueLength_ ? value_[i] : '\0'; }
-  bool atEnd() const { return v_ >= valueLength_; }
+  // Reading at or beyond the end gives the end (a zero character).
+  char at(std::size_t i) const { return i < value_.size() ? value_[i] : '\0'; }
+  bool atEnd() const { return v_ >= value_.size(); }
   bool endsWordWithin(std::size_t repeats) const;
   void skipWord();
   bool wildcard(int c, bool& literal);
   void matchingStep(int c);
-  void searchStep(int c);
+  bool searchStep(int c);
 
-  const char* value_;
-  const char* pattern_;
-  std::size_t valueLength_, patternLength_;
+  std::string_view value_;
+  std::string_view pattern_;
   std::size_t p_ = 0, v_ = 0, r_ = 0;
   bool escaped_ = false, matching_ = false, atWord_ = true, afterStar_ = false;
 };
 
-bool PatternMatch::endsWordWithin(std::size_t repeats) const {
+bool WordMatch::endsWordWithin(std::size_t repeats) const {
   for (std::size_t k = 1; k <= repeats; ++k)
-    if (v_ + k >= valueLength_ || value_[v_ + k] == ' ') return true;
+    if (v_ + k >= value_.size() || value_[v_ + k] == ' ') return true;
   return false;
 }
 
-void PatternMatch::skipWord() {
-  while (v_ < valueLength_) {
-    const char x = value_[v_++];
-    if (x == ' ') return;
+void WordMatch::skipWord() {
+  while (v_ < value_.size()) {
+    if (value_[v_++] == ' ') return;
     atWord_ = true;
   }
 }
 
 // The wildcard and escape characters; false when the match fails.
-bool PatternMatch::wildcard(int c, bool& literal) {
+bool WordMatch::wildcard(int c, bool& literal) {
   if (c == '?') {
     if (atEnd()) return false;
     if (escaped_) {
@@ -61,8 +55,7 @@ bool PatternMatch::wildcard(int c, bool& literal) {
     }
     if (!afterStar_ && !atWord_ && !matching_) skipWord();
     if (atEnd()) return false;
-    const char x = value_[v_++];
-    if (x != ' ') {
+    if (value_[v_++] != ' ') {
       if (!afterStar_) matching_ = true;
       ++p_;
     } else {
@@ -79,7 +72,7 @@ bool PatternMatch::wildcard(int c, bool& literal) {
       literal = true;
     }
   } else if (c == '*') {
-    if (v_ > valueLength_) return false;
+    if (v_ > value_.size()) return false;
     if (escaped_) {
       escaped_ = false;
       literal = true;
@@ -92,7 +85,7 @@ bool PatternMatch::wildcard(int c, bool& literal) {
   return true;
 }
 
-void PatternMatch::matchingStep(int c) {
+void WordMatch::matchingStep(int c) {
   if (upper(at(v_)) == c) {
     ++p_;
     ++v_;
@@ -111,9 +104,11 @@ void PatternMatch::matchingStep(int c) {
   p_ = 0;
 }
 
-void PatternMatch::searchStep(int c) {
+// Searches the rest of the value for c; false when it is not there. The
+// end marker (c 0) is found where a skipped word ends the value.
+bool WordMatch::searchStep(int c) {
   if (atEnd()) ++v_;
-  while (v_ < valueLength_) {
+  while (v_ < value_.size()) {
     if (!afterStar_ && !atWord_) skipWord();
     const char x = at(v_);
     ++v_;
@@ -122,20 +117,23 @@ void PatternMatch::searchStep(int c) {
       continue;
     }
     r_ = 0;
-    while (v_ + r_ < valueLength_ && upper(value_[v_ + r_]) == c) ++r_;
+    while (v_ + r_ < value_.size() && upper(value_[v_ + r_]) == c) ++r_;
     matching_ = true;
     afterStar_ = false;
     ++p_;
-    return;
+    return true;
   }
+  return false;
 }
 
-bool PatternMatch::run() {
-  if (std::strcmp(pattern_, "*") == 0) return true;
+bool WordMatch::run() {
+  if (pattern_ == "*") return true;
   // Every round moves v or p on; the bound only guards against a fault.
-  const std::size_t rounds = 4 * (valueLength_ + 2) * (patternLength_ + 2);
+  const std::size_t rounds = 4 * (value_.size() + 2) * (pattern_.size() + 2);
   for (std::size_t round = 0; round < rounds; ++round) {
-    if (p_ >= patternLength_) {
+    // The end of the pattern, once; a pattern position beyond it (an empty
+    // pattern matched the end of the value) no longer counts as the end.
+    if (p_ == pattern_.size()) {
       if (atEnd() || value_[v_] == ' ' || afterStar_) return true;
       if (r_ > 0) {
         if (endsWordWithin(r_)) return true;
@@ -147,15 +145,21 @@ bool PatternMatch::run() {
         matching_ = false;
       }
     }
-    if (v_ > valueLength_) return false;
-    const int c = upper(pattern_[p_]);
+    if (v_ > value_.size()) return false;
+    // Beyond the pattern its end marker is read, which equals only the end
+    // of the value.
+    const int c = p_ < pattern_.size() ? upper(pattern_[p_]) : 0;
     bool literal = false;
     if (!wildcard(c, literal)) return false;
     if ((c == '?' || c == '\\' || c == '*') && !literal) continue;
-    if (matching_)
+    if (matching_) {
       matchingStep(c);
-    else
-      searchStep(c);
+    } else if (!searchStep(c) && c != 0) {
+      // The character is nowhere in the rest of the value. Ending here also
+      // keeps an escaped '*' or '?' a literal: read again in a later round,
+      // its escape would be gone and it would act as a wildcard.
+      return false;
+    }
     escaped_ = false;
   }
   return false;
@@ -163,7 +167,8 @@ bool PatternMatch::run() {
 
 }  // namespace
 
-bool FFFilter::matchPattern(const char* value, const char* pattern) {
-  if (value == nullptr || pattern == nullptr) return false;
-  return PatternMatch(value, pattern).run();
+bool matchWords(std::string_view value, std::string_view pattern) {
+  return WordMatch(value, pattern).run();
 }
+
+}  // namespace ldapcore

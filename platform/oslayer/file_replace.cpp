@@ -1,5 +1,5 @@
 // Whole-file replacement through a temporary file and rename.
-#include "atomic_file.h"
+#include "oslayer/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,16 +7,18 @@
 
 #include <cerrno>
 
-namespace pylldci {
+namespace osl {
 
-ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                           const std::function<bool()>& beforeCommit, unsigned newFileMode) {
   std::string temporary = path + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
+  const int fd = mkstemp(temporary.data());
   if (fd < 0) return ReplaceFailure::kCreate;
   struct stat info {};
-  mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-  std::FILE* out = fchmod(fd, mode) == 0 ? fdopen(fd, "w") : nullptr;
-  if (!out) {
+  const mode_t mode =
+      stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : (newFileMode & 07777);
+  std::FILE* out = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
+  if (out == nullptr) {
     close(fd);
     unlink(temporary.c_str());
     return ReplaceFailure::kCreate;
@@ -29,7 +31,7 @@ ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std
     unlink(temporary.c_str());
     return ReplaceFailure::kWrite;
   }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
+  if ((beforeCommit && !beforeCommit()) || rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());
     return ReplaceFailure::kCommit;
   }
@@ -41,16 +43,16 @@ bool keepCopy(const std::string& path, const std::string& backup) {
   if (link(path.c_str(), backup.c_str()) == 0) return true;
   if (errno == ENOENT) return true;
   std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return errno == ENOENT;
-  ReplaceFailure failure = replaceFile(backup, [in](std::FILE* out) {
+  if (in == nullptr) return errno == ENOENT;
+  const ReplaceFailure failure = replaceFile(backup, [in](std::FILE* out) {
     char buffer[8192];
-    size_t n;
+    std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
       if (std::fwrite(buffer, 1, n, out) != n) return false;
-    return !std::ferror(in);
+    return std::ferror(in) == 0;
   });
   std::fclose(in);
   return failure == ReplaceFailure::kNone;
 }
 
-}  // namespace pylldci
+}  // namespace osl

@@ -1,0 +1,38 @@
+// Replacing a file whole: the new contents go to a temporary file in the
+// same folder, are flushed to the disk and then renamed over the old file,
+// so a failure never loses or cuts the old contents. Every writer of a file
+// the system rewrites (the LDIF stores, the failure-trace dumps) goes
+// through here.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "oslayer_export.h"
+
+namespace osl {
+
+enum class ReplaceFailure {
+  kNone,    // path holds the new contents
+  kCreate,  // no temporary file could be made beside path
+  kWrite,   // write answered false, or flushing the contents failed
+  kCommit   // the contents were written but could not be renamed over path
+};
+
+// Calls write with the temporary file (opened for binary writing, with the
+// permission bits of the file it replaces, newFileMode for a new one). On
+// any failure path is left as it was and the temporary file is removed.
+// beforeCommit, when given, runs after the contents are on the disk and
+// before the rename; its false result is a kCommit failure.
+OSLAYER_EXPORT ReplaceFailure replaceFile(const std::string& path,
+                                          const std::function<bool(std::FILE*)>& write,
+                                          const std::function<bool()>& beforeCommit = {},
+                                          unsigned newFileMode = 0644);
+
+// Makes backup a copy of path, replacing an older backup: a hard link where
+// the file system allows it, else a copy through replaceFile. A missing path
+// is not an error (there is nothing to keep).
+OSLAYER_EXPORT bool keepCopy(const std::string& path, const std::string& backup);
+
+}  // namespace osl
