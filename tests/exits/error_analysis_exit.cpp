@@ -5,6 +5,7 @@
 
 #include "pyl/pyl_error_analysis_exit.h"
 #include "pyl/pyl_exception.h"
+#include "pyl/pyl_exit_entry.h"
 #include "test_exits/error_analysis.h"
 
 namespace {
@@ -45,19 +46,9 @@ const std::array<PYLXFUNC, PYLXERR_FUNCTIONS> kTable{reinterpret_cast<PYLXFUNC>(
                                                      reinterpret_cast<PYLXFUNC>(terminate),
                                                      reinterpret_cast<PYLXFUNC>(analyse)};
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE,
-                         PYLXIT_VERSION,
-                         PYLXTYPE_ERROR_ANALYSIS,
-                         ERROR_EXIT_LEVEL,
-                         1,
-                         ERROR_EXIT_LEVEL,
-                         0,
-                         PYLXERR_FUNCTIONS,
-                         kTable.data()};
+const PYLXIT kDescriptor = pylExitDescriptor(PYLXTYPE_ERROR_ANALYSIS, ERROR_EXIT_LEVEL,
+                                             ERROR_EXIT_LEVEL, 0, PYLXERR_FUNCTIONS, kTable.data());
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t pylExitEntry(const PYLXIT** descriptor) {
-  *descriptor = &kDescriptor;
-  return 1;
-}
+PYL_EXIT_ENTRY_POINT(kDescriptor)

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "pyl/pyl_exit.h"
+#include "pyl/pyl_exit_entry.h"
 #include "test_exits/exit_log.h"
 
 namespace {
@@ -70,13 +71,9 @@ constexpr auto makeTable(std::integer_sequence<int, Slots...>) {
 
 const auto kTable = makeTable(std::make_integer_sequence<int, TEST_EXIT_FUNCTIONS - 2>{});
 
-const PYLXIT kDescriptor{
-    PYLXIT_SIGNATURE,    PYLXIT_VERSION, TEST_EXIT_TYPE, TEST_EXIT_LEVEL, 1, TEST_EXIT_METHOD, 0,
-    TEST_EXIT_FUNCTIONS, kTable.data()};
+const PYLXIT kDescriptor = pylExitDescriptor(TEST_EXIT_TYPE, TEST_EXIT_LEVEL, TEST_EXIT_METHOD, 0,
+                                             TEST_EXIT_FUNCTIONS, kTable.data());
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t pylExitEntry(const PYLXIT** descriptor) {
-  *descriptor = &kDescriptor;
-  return 1;
-}
+PYL_EXIT_ENTRY_POINT(kDescriptor)

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "pyl/pyl_exit.h"
+#include "pyl/pyl_exit_entry.h"
 
 namespace {
 
@@ -16,11 +17,8 @@ const PYLXFUNC kTable[] = {
     reinterpret_cast<PYLXFUNC>(initialise), reinterpret_cast<PYLXFUNC>(terminate),
     reinterpret_cast<PYLXFUNC>(onSend), reinterpret_cast<PYLXFUNC>(onReceive)};
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE, PYLXIT_VERSION, PYLXTYPE_SERVICE, 5, 1, 9, 0, 4, kTable};
+const PYLXIT kDescriptor = pylExitDescriptor(PYLXTYPE_SERVICE, 5, 9, 0, 4, kTable);
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t pylExitEntry(const PYLXIT** descriptor) {
-  *descriptor = &kDescriptor;
-  return 1;
-}
+PYL_EXIT_ENTRY_POINT(kDescriptor)

@@ -8,6 +8,7 @@
 
 #include "entries.h"
 #include "exit_state.h"
+#include "pyl/pyl_exit_entry.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -96,16 +97,11 @@ const std::array<PYLXFUNC, PYLXDIR_FUNCTIONS> kTable{entry<initialise, false>(),
                                                      entry<node>(),
                                                      nullptr};
 
-const PYLXIT kDescriptor{
-    PYLXIT_SIGNATURE,  PYLXIT_VERSION, PYLXTYPE_ROUTER, PYLXDIR_LEVEL, 1, kMethodLdap, 0,
-    PYLXDIR_FUNCTIONS, kTable.data()};
+const PYLXIT kDescriptor = pylExitDescriptor(PYLXTYPE_ROUTER, PYLXDIR_LEVEL, kMethodLdap, 0,
+                                             PYLXDIR_FUNCTIONS, kTable.data());
 
 }  // namespace
 
 }  // namespace pylldap
 
-extern "C" __attribute__((visibility("default"))) int32_t pylExitEntry(const PYLXIT** descriptor) {
-  if (!descriptor) return 0;
-  *descriptor = &pylldap::kDescriptor;
-  return 1;
-}
+PYL_EXIT_ENTRY_POINT(pylldap::kDescriptor)

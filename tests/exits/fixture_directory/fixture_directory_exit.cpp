@@ -16,6 +16,7 @@
 #include "pyl/pyl_appdef.h"
 #include "pyl/pyl_directory_exit.h"
 #include "pyl/pyl_error_profile.h"
+#include "pyl/pyl_exit_entry.h"
 #include "test_exits/fixture_directory.h"
 
 namespace {
@@ -385,13 +386,9 @@ const std::array<PYLXFUNC, PYLXDIR_FUNCTIONS> kTable{
     entry<putProfile>(),   entry<search>(),     entry<readItem>(),      entry<updateItem>(),
     entry<deleteItem>(),   entry<modCount>(),   entry<node>(),          entry<setService>()};
 
-const PYLXIT kDescriptor{
-    PYLXIT_SIGNATURE,  PYLXIT_VERSION, PYLXTYPE_ROUTER, PYLXDIR_LEVEL, 1, FIXTURE_METHOD, 0,
-    PYLXDIR_FUNCTIONS, kTable.data()};
+const PYLXIT kDescriptor = pylExitDescriptor(PYLXTYPE_ROUTER, PYLXDIR_LEVEL, FIXTURE_METHOD, 0,
+                                             PYLXDIR_FUNCTIONS, kTable.data());
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t pylExitEntry(const PYLXIT** descriptor) {
-  *descriptor = &kDescriptor;
-  return 1;
-}
+PYL_EXIT_ENTRY_POINT(kDescriptor)

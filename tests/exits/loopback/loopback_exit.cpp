@@ -7,6 +7,7 @@
 #include "loopback_store.h"
 #include "oslayer/clock.h"
 #include "pyl/pyl_exit.h"
+#include "pyl/pyl_exit_entry.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_transport.h"
@@ -222,19 +223,9 @@ const PYLXFUNC kTable[PYLXPORT_FUNCTIONS] = {
 
 constexpr uint32_t kInterfaceLevel = 6;
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE,
-                         PYLXIT_VERSION,
-                         PYLXTYPE_TRANSPORT,
-                         kInterfaceLevel,
-                         1,
-                         PYLXPORT_MQSERIES,
-                         0,
-                         PYLXPORT_FUNCTIONS,
-                         kTable};
+const PYLXIT kDescriptor = pylExitDescriptor(PYLXTYPE_TRANSPORT, kInterfaceLevel, PYLXPORT_MQSERIES,
+                                             0, PYLXPORT_FUNCTIONS, kTable);
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t pylExitEntry(const PYLXIT** descriptor) {
-  *descriptor = &kDescriptor;
-  return 1;
-}
+PYL_EXIT_ENTRY_POINT(kDescriptor)

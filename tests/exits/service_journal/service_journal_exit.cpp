@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pyl/pyl_exit.h"
+#include "pyl/pyl_exit_entry.h"
 #include "pyl/pyl_service_exit.h"
 #include "test_exits/service_journal.h"
 
@@ -74,19 +75,9 @@ const PYLXFUNC kTable[] = {
     reinterpret_cast<PYLXFUNC>(initialise), reinterpret_cast<PYLXFUNC>(terminate),
     reinterpret_cast<PYLXFUNC>(onSend), reinterpret_cast<PYLXFUNC>(onReceive)};
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE,
-                         PYLXIT_VERSION,
-                         PYLXTYPE_SERVICE,
-                         TEST_EXIT_LEVEL,
-                         1,
-                         TEST_EXIT_METHOD,
-                         PYLSVCOPT_TRAILER,
-                         4,
-                         kTable};
+const PYLXIT kDescriptor = pylExitDescriptor(PYLXTYPE_SERVICE, TEST_EXIT_LEVEL, TEST_EXIT_METHOD,
+                                             PYLSVCOPT_TRAILER, 4, kTable);
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t pylExitEntry(const PYLXIT** descriptor) {
-  *descriptor = &kDescriptor;
-  return 1;
-}
+PYL_EXIT_ENTRY_POINT(kDescriptor)

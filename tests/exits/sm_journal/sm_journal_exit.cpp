@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "pyl/pyl_ete_exit.h"
+#include "pyl/pyl_exit_entry.h"
 #include "test_exits/sm_journal.h"
 
 namespace {
@@ -60,13 +61,9 @@ constexpr auto makeTable(std::integer_sequence<uint32_t, Slots...>) {
 
 const auto kTable = makeTable(std::make_integer_sequence<uint32_t, SM_FUNCTIONS - 2>{});
 
-const PYLXIT kDescriptor{
-    PYLXIT_SIGNATURE, PYLXIT_VERSION, PYLXTYPE_SYSMGMT, SM_LEVEL, 1, SM_METHOD, 0,
-    SM_FUNCTIONS,     kTable.data()};
+const PYLXIT kDescriptor =
+    pylExitDescriptor(PYLXTYPE_SYSMGMT, SM_LEVEL, SM_METHOD, 0, SM_FUNCTIONS, kTable.data());
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t pylExitEntry(const PYLXIT** descriptor) {
-  *descriptor = &kDescriptor;
-  return 1;
-}
+PYL_EXIT_ENTRY_POINT(kDescriptor)
