@@ -12,20 +12,20 @@
 
 #include "comparison.h"
 #include "core/connection.h"
-#include "road/connection_setup.h"
 #include "core/handle_table.h"
-#include "road/message_road.h"
+#include "core/record_error.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 #include "oslayer/shared_library.h"
 #include "pyl/pyl_appdef.h"
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_transport.h"
+#include "road/connection_setup.h"
+#include "road/message_road.h"
 #include "routes/queue_layer.h"
-#include "core/record_error.h"
 #include "trailers/service_trailers.h"
-#include "core/theme_block.h"
-#include "core/thread_context.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <optional>
 
-#include "tevbkld/ldap_cext.h"
 #include "testing_hooks.h"
+#include "tevbkld/ldap_cext.h"
 
 namespace tevbkld {
 namespace {

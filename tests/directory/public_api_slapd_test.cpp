@@ -12,6 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "pylfldc/pyl_from_mp_configuration.h"
+#include "pylfldc/pyl_gateway_configuration.h"
+#include "pylfldc/pyl_to_mp_configuration.h"
 #include "pylldc/pyl_audit.h"
 #include "pylldc/pyl_bridge.h"
 #include "pylldc/pyl_business_component.h"
@@ -29,9 +32,6 @@
 #include "pylldc/pyl_put_profile.h"
 #include "pylldc/pyl_startup.h"
 #include "pylldc/pyl_subnet_utils.h"
-#include "pylfldc/pyl_from_mp_configuration.h"
-#include "pylfldc/pyl_gateway_configuration.h"
-#include "pylfldc/pyl_to_mp_configuration.h"
 #include "slapd_test/slapd_server.h"
 #include "typed_entry_cases.h"
 

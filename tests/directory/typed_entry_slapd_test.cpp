@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
-#include <strings.h>
-#include <memory>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include <cerrno>
 #include "slapd_test/slapd_server.h"
+#include <cerrno>
 
 #include <arpa/inet.h>
 #include <fcntl.h>

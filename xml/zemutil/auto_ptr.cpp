@@ -1,7 +1,7 @@
 // Raising and tracing of the owning pointer.
+#include "zemutil/auto_ptr.h"
 #include "vobutil/insert.h"
 #include "vobutil/trace_stream.h"
-#include "zemutil/auto_ptr.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/rc_names.h"
 

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "handle_fixture.h"
-#include "tests/dns_answer_builder.h"
 #include "testing_hooks.h"
+#include "tests/dns_answer_builder.h"
 
 namespace tevbkld_test {
 namespace {

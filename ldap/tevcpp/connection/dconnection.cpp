@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "connection/ds_ldap.h"
+#include "connection/store_forward.h"
+#include "file_store/connection.h"
+#include "tevbkld/ldap_cext.h"
 #include "values/dump_text.h"
 #include "values/error_slot.h"
-#include "connection/store_forward.h"
 #include "values/error_texts.h"
-#include "file_store/connection.h"
 #include "values/tagged_memory.h"
-#include "tevbkld/ldap_cext.h"
 #include "values/tevcpp_objects.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // DConnection as the factory of every value class.
-#include "values/tagged_memory.h"
 #include "tevcpp/dconnection.h"
+#include "values/tagged_memory.h"
 #include "values/tevcpp_objects.h"
 
 AttributeSet* DConnection::newAttributeSet() {

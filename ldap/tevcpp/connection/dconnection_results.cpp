@@ -3,13 +3,13 @@
 #include <string>
 
 #include "connection/ds_ldap.h"
-#include "values/error_slot.h"
-#include "connection/store_forward.h"
-#include "values/error_texts.h"
-#include "file_store/connection.h"
 #include "connection/ldap_request.h"
-#include "values/tagged_memory.h"
+#include "connection/store_forward.h"
+#include "file_store/connection.h"
 #include "tevcpp/dconnection.h"
+#include "values/error_slot.h"
+#include "values/error_texts.h"
+#include "values/tagged_memory.h"
 #include "values/tevcpp_objects.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "values/error_slot.h"
 #include "file_store/connection.h"
-#include "values/tagged_memory.h"
 #include "tevbkld/ldap_cext.h"
 #include "tevcpp/profiler.h"
+#include "values/error_slot.h"
+#include "values/tagged_memory.h"
 
 namespace {
 

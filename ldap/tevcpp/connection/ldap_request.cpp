@@ -1,8 +1,8 @@
 #include "connection/ldap_request.h"
 
-#include "values/tagged_memory.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
+#include "values/tagged_memory.h"
 
 AttrArray::~AttrArray() {
   for (LDAPMod* mod : mods) {

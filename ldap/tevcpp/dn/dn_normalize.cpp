@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "values/tagged_memory.h"
 #include "dn/dn_util.h"
 #include "tevcpp/dn.h"
+#include "values/tagged_memory.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The asynchronous forms of the file store: each runs its plain twin and
 // queues a complete result under the next message id.
-#include "values/error_slot.h"
 #include "file_store/connection.h"
 #include "tevcpp/dexception.h"
 #include "tevcpp/results.h"
+#include "values/error_slot.h"
 #include "values/tevcpp_objects.h"
 
 int32_t FFConnection::queue(int type, DException** error, DException* localError, DEntry* entry,

@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <fstream>
 
-#include "values/error_slot.h"
-#include "values/error_texts.h"
 #include "connection/ldap_codes.h"
-#include "file_store/node.h"
-#include "file_store/store.h"
 #include "dn/dn_util.h"
 #include "file_store/ldif_reader.h"
+#include "file_store/node.h"
 #include "file_store/record.h"
+#include "file_store/store.h"
 #include "oslayer/clock.h"
-#include "values/tagged_memory.h"
 #include "tevcpp/entry.h"
 #include "tevcpp/results.h"
+#include "values/error_slot.h"
+#include "values/error_texts.h"
+#include "values/tagged_memory.h"
 #include "values/tevcpp_objects.h"
 
 namespace {

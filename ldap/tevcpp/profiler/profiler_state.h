@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <string>
-#include <deque>
 #include <vector>
 
 struct tev_activity_stats {

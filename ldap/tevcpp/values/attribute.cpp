@@ -8,8 +8,8 @@
 
 #include "values/dump_text.h"
 #include "values/tagged_memory.h"
-#include "values/value_copy.h"
 #include "values/tevcpp_objects.h"
+#include "values/value_copy.h"
 
 namespace {
 

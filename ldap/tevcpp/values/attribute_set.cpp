@@ -2,9 +2,9 @@
 
 #include <strings.h>
 
-#include "values/dump_text.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
+#include "values/dump_text.h"
 #include "values/tevcpp_objects.h"
 
 namespace {

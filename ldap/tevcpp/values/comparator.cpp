@@ -2,13 +2,13 @@
 
 #include <strings.h>
 
+#include "tevcpp/attribute.h"
+#include "tevcpp/dlist.h"
+#include "tevcpp/entry.h"
 #include "values/dump_text.h"
 #include "values/error_slot.h"
 #include "values/error_texts.h"
 #include "values/tagged_memory.h"
-#include "tevcpp/attribute.h"
-#include "tevcpp/dlist.h"
-#include "tevcpp/entry.h"
 #include "values/tevcpp_objects.h"
 
 CompareAttrNames::CompareAttrNames(DList* names, DList* orders, DException** error)

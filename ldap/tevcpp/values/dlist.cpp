@@ -1,6 +1,6 @@
+#include "tevcpp/dlist.h"
 #include "values/dump_text.h"
 #include "values/tagged_memory.h"
-#include "tevcpp/dlist.h"
 #include "values/tevcpp_objects.h"
 
 namespace {

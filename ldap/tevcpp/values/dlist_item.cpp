@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "values/dump_text.h"
-#include "values/tagged_memory.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dexception.h"
 #include "tevcpp/dlist.h"
 #include "tevcpp/entry.h"
 #include "tevcpp/modification.h"
+#include "values/dump_text.h"
+#include "values/tagged_memory.h"
 #include "values/tevcpp_objects.h"
 
 namespace {

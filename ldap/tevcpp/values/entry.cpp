@@ -1,10 +1,10 @@
 #include "tevcpp/entry.h"
 
+#include "tevcpp/attribute.h"
 #include "values/dump_text.h"
 #include "values/tagged_memory.h"
-#include "tevcpp/attribute.h"
-#include "values/value_copy.h"
 #include "values/tevcpp_objects.h"
+#include "values/value_copy.h"
 
 DEntry::DEntry() : DElement(DELEMENT_ENTRY) {}
 

@@ -1,11 +1,11 @@
 #include "tevcpp/results.h"
 
-#include "values/dump_text.h"
-#include "values/error_slot.h"
-#include "values/error_texts.h"
 #include "tevcpp/dexception.h"
 #include "tevcpp/entry.h"
 #include "tevcpp/search_results.h"
+#include "values/dump_text.h"
+#include "values/error_slot.h"
+#include "values/error_texts.h"
 #include "values/tevcpp_objects.h"
 
 namespace {

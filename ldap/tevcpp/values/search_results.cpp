@@ -1,10 +1,10 @@
 #include "tevcpp/search_results.h"
 
-#include "values/dump_text.h"
 #include "tevcpp/comparator.h"
 #include "tevcpp/dexception.h"
 #include "tevcpp/dlist.h"
 #include "tevcpp/entry.h"
+#include "values/dump_text.h"
 #include "values/tevcpp_objects.h"
 
 namespace {

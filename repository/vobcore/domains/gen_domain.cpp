@@ -1,9 +1,9 @@
 #include "vobcore/impl/gen_domain.h"
 
 #include "core_check.h"
-#include "vobcore/stanza/free_form.h"
 #include "vobcore/impl/id_impl.h"
 #include "vobcore/impl/id_parser.h"
+#include "vobcore/stanza/free_form.h"
 #include "vobcore/stanza/stanza.h"
 #include "vobutil/text_conversion.h"
 

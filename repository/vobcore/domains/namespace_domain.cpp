@@ -1,9 +1,9 @@
 #include "vobcore/impl/namespace_domain.h"
 
 #include "process_locks.h"
-#include "vobcore/stanza/free_form.h"
 #include "vobcore/impl/id_impl.h"
 #include "vobcore/impl/id_parser.h"
+#include "vobcore/stanza/free_form.h"
 #include "vobcore/stanza/stanza.h"
 #include "vobutil/text_conversion.h"
 

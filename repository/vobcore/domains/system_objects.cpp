@@ -3,8 +3,8 @@
 // the next free id.
 #include "core_check.h"
 #include "process_locks.h"
-#include "vobcore/stanza/free_form.h"
 #include "vobcore/impl/system_domains.h"
+#include "vobcore/stanza/free_form.h"
 
 struct VobSystemObjects {
   VobRootDomain rootDomain;

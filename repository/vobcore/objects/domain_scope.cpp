@@ -2,10 +2,10 @@
 
 #include "core_check.h"
 #include "vobcore/impl/domain.h"
-#include "vobcore/namespace_object.h"
-#include "vobcore/object.h"
 #include "vobcore/impl/rep_interface.h"
 #include "vobcore/impl/repository_impl.h"
+#include "vobcore/namespace_object.h"
+#include "vobcore/object.h"
 
 VobDomainScopeImpl::VobDomainScopeImpl(VobNamespaceImpl* parent, const VobDomain& domain)
     : m_parent(parent), m_domain(&domain) {

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "core_check.h"
-#include "vobcore/object.h"
-#include "vobcore/ref_base.h"
 #include "vobcore/impl/rep_interface.h"
 #include "vobcore/impl/repository_impl.h"
+#include "vobcore/object.h"
+#include "vobcore/ref_base.h"
 
 namespace {
 

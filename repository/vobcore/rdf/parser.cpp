@@ -1,7 +1,7 @@
 #include "vobcore/rdf/parser.h"
 
-#include "parser_errors.h"
 #include "check.h"
+#include "parser_errors.h"
 #include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
 

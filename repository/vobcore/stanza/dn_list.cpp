@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core_check.h"
-#include "vobcore/impl/domain.h"
 #include "vobcore/id.h"
+#include "vobcore/impl/domain.h"
 #include "vobcore/stanza/dn_compare.h"
 #include "vobcore/stanza/search_set.h"
 #include "vobutil/text_conversion.h"

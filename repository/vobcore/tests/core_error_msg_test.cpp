@@ -3,8 +3,8 @@
 #include "core_test_support.h"
 #include "vobcore/accessor_error.h"
 #include "vobcore/core_error_msg.h"
-#include "vobcore/impl/count_base.h"
 #include "vobcore/count_ref.h"
+#include "vobcore/impl/count_base.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/rdf/model.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "vobcore/stanza/free_form.h"
 #include "vobcore/impl/gen_domain.h"
 #include "vobcore/impl/id_impl.h"
 #include "vobcore/impl/namespace_scope_domain.h"
-#include "vobcore/stanza/definition_stanza.h"
-#include "vobcore/stanza/stanza.h"
 #include "vobcore/impl/uri_based_domain.h"
+#include "vobcore/stanza/definition_stanza.h"
+#include "vobcore/stanza/free_form.h"
+#include "vobcore/stanza/stanza.h"
 #include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include <xercesc/dom/DOMException.hpp>
 #include "vobdom/raw_names.h"
 #include "vobdom/xml_checks.h"
-#include <xercesc/dom/DOMException.hpp>
 
 #include "vobutil/error.h"
 

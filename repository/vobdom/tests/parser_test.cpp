@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <functional>
-#include <unistd.h>
+#include <string>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 

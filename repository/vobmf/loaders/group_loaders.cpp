@@ -1,7 +1,7 @@
+#include "loader_support.h"
 #include "vobcore/core_error_msg.h"
 #include "vobcore/rdf/model.h"
 #include "vobmf/group_def.h"
-#include "loader_support.h"
 #include "vobmf/mf_factory.h"
 #include "vobmf/mf_xlat_tables.h"
 #include "vobutil/text_conversion.h"

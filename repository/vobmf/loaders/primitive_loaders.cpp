@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "loader_support.h"
 #include "vobcore/rdf/model.h"
 #include "vobmf/mf_error_msg.h"
-#include "loader_support.h"
 #include "vobmf/mf_factory.h"
 #include "vobmf/mf_xlat_tables.h"
 #include "vobmf/number_def.h"

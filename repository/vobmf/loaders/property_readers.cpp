@@ -1,11 +1,11 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "loader_support.h"
 #include "mf_raise.h"
 #include "vobcore/core_error_msg.h"
 #include "vobcore/rdf/model.h"
 #include "vobmf/def_domains.h"
-#include "loader_support.h"
 #include "vobmf/mf_factory.h"
 #include "vobmf/mf_xlat_tables.h"
 #include "vobmf/primitive_def.h"

@@ -1,7 +1,6 @@
 #include "lru_cache.h"
 #include "map_search.h"
 #include "mf_raise.h"
-#include "xml_doc_search.h"
 #include "vobcore/impl/repository_impl.h"
 #include "vobcore/repository.h"
 #include "vobcore/stanza/dn_list.h"
@@ -12,6 +11,7 @@
 #include "vobutil/pool_ctrl.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
+#include "xml_doc_search.h"
 
 RAS1_DEFINE_UNIT("VOBMF");
 

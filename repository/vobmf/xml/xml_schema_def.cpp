@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "mf_raise.h"
-#include "vobdom/xml_parser.h"
 #include "vobdom/xml_checks.h"
+#include "vobdom/xml_parser.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/mf_error_msg.h"
 

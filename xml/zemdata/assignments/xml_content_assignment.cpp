@@ -6,8 +6,8 @@
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include "views.h"
-#include "zemdata/array.h"
 #include "vobutil/insert.h"
+#include "zemdata/array.h"
 #include "zemdata/xml_assignment.h"
 #include "zemdata/xml_elem_cleaner.h"
 #include "zemdom/schema_complex_type.h"

@@ -4,11 +4,11 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "views.h"
+#include "vobdom/dom_helpers.h"
 #include "zemdata/xml_assignment.h"
 #include "zemdata/xml_doc.h"
 #include "zemdata/xml_elem.h"
 #include "zemutil/return_codes.h"
-#include "vobdom/dom_helpers.h"
 
 XERCES_CPP_NAMESPACE_USE
 

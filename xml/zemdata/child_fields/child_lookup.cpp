@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "child_fields/children_info.h"
-#include "fields/tree_walk.h"
 #include "core/rc_set.h"
+#include "fields/tree_walk.h"
 #include "vobutil/insert.h"
 #include "zemdata/array.h"
 #include "zemdata/xml_attr.h"

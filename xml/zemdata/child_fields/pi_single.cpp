@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/rc_set.h"
-#include "names/name_errors.h"
 #include "fields/xml_complex_types.h"
+#include "names/name_errors.h"
 #include "zemdata/field_path.h"
 #include "zemdata/string_value.h"
 #include "zemdata/xml_doc.h"

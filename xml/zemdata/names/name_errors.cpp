@@ -5,8 +5,8 @@
 #include "vobutil/insert.h"
 #include "vobutil/uni_string.h"
 #include "zemutil/error_raise.h"
-#include "zemutil/return_codes.h"
 #include "zemutil/rc_names.h"
+#include "zemutil/return_codes.h"
 
 void zemDcRaiseNameError(uint32_t code, const std::string& detail, int line, const char* function) {
   zemThrow(code, zemGetRcName(code), ZEMOP_CORE, "ZEMOP_CORE", detail.c_str(), 0, line, function,

@@ -9,8 +9,8 @@
 
 #include "child_fields/children_info.h"
 #include "core/rc_set.h"
-#include "vobutil/insert.h"
 #include "namespaces/ns_fields.h"
+#include "vobutil/insert.h"
 #include "zemdata/field_path.h"
 #include "zemdata/xml_elem_array.h"
 #include "zemdata/xml_elem_array_item.h"

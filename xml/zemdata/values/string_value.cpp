@@ -1,11 +1,11 @@
 #include "zemdata/string_value.h"
 
 #include "core/rc_set.h"
+#include "values/value_parsers.h"
 #include "vobutil/insert.h"
 #include "zemdata/array.h"
 #include "zemdata/compare_params.h"
 #include "zemdata/complex_type.h"
-#include "values/value_parsers.h"
 #include "zemutil/return_codes.h"
 
 const ZemDcComplexType& ZemDcString::getComplexType() const {

@@ -5,10 +5,10 @@
 #include "xmltypes/pattern.h"
 #include "xmltypes/type_info_factory.h"
 #include "zemdata/options.h"
-#include "zemdata/xml_type_handlers.h"
 #include "zemdata/xml_list.h"
-#include "zemdata/xml_union.h"
+#include "zemdata/xml_type_handlers.h"
 #include "zemdata/xml_type_infos.h"
+#include "zemdata/xml_union.h"
 #include "zemdom/schema_simple_type.h"
 #include "zemdom/xml_schema.h"
 

@@ -4,9 +4,9 @@
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include "schema/pool.h"
 #include "vobutil/insert.h"
 #include "vobutil/trace_stream.h"
-#include "schema/pool.h"
 #include "zemdom/schema_complex_type.h"
 #include "zemdom/schema_content.h"
 #include "zemdom/schema_simple_type.h"

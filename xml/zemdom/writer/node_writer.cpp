@@ -6,8 +6,8 @@
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
 #include "writer/encoding_names.h"
-#include "zemutil/buffer_streams.h"
 #include "zemdom/xml_parser.h"
+#include "zemutil/buffer_streams.h"
 #include "zemutil/return_codes.h"
 
 RAS1_DEFINE_UNIT("ZEM");

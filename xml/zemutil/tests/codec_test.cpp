@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "vobutil/fast_heap.h"
 #include "zemutil/allocation.h"
 #include "zemutil/binary_converter.h"
 #include "zemutil/bit_set.h"
 #include "zemutil/crc32.h"
-#include "vobutil/fast_heap.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // RFC 4515 hex escapes, and the dictionary's attribute name.
 #include <ldap.h>
 
-#include <string>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "store_fixture.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "values/tagged_memory.h"
 #include "tagged_text.h"
 #include "tevcpp/dconnection.h"
+#include "values/tagged_memory.h"
 
 namespace {
 

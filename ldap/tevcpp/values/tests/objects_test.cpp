@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "values/tagged_memory.h"
 #include "test_peer.h"
 #include "tevcpp/dconnection.h"
+#include "values/tagged_memory.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "vobcore/object.h"
 #include "vobcore/impl/object_impl.h"
+#include "vobcore/object.h"
 
 class VOBCORE_EXPORT VobGenObjectImpl : public VobObjectImpl {
  public:

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "vobcore/domain_type.h"
-#include "vobcore/object.h"
 #include "vobcore/impl/object_impl.h"
+#include "vobcore/object.h"
 
 class VobDomainScope;
 

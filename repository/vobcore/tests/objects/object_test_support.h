@@ -10,9 +10,9 @@
 
 #include "tests/core_test_support.h"
 #include "vobcore/core_error_msg.h"
-#include "vobcore/object.h"
 #include "vobcore/impl/ref_impl.h"
 #include "vobcore/impl/repository_impl.h"
+#include "vobcore/object.h"
 
 namespace object_test {
 

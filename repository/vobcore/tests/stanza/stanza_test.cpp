@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "tests/core_test_support.h"
+#include "vobcore/impl/namespace_domain.h"
 #include "vobcore/stanza/context_stanza.h"
 #include "vobcore/stanza/definition_stanza.h"
-#include "vobcore/impl/namespace_domain.h"
 
 namespace {
 

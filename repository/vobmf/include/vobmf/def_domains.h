@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "vobcore/impl/namespace_scope_domain.h"
 #include "vobcore/impl/id_impl.h"
+#include "vobcore/impl/namespace_scope_domain.h"
 #include "vobcore/impl/uri_based_domain.h"
 #include "vobmf_export.h"
 

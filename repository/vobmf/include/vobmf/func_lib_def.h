@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "vobcore/count_ref.h"
 #include "vobcore/holder.h"
 #include "vobcore/impl/object_impl.h"
-#include "vobcore/count_ref.h"
 #include "vobcore/object.h"
 #include "vobmf/range.h"
 #include "vobmf_export.h"

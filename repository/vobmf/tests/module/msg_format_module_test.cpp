@@ -8,10 +8,10 @@
 #include "vobcore/impl/module.h"
 #include "vobcore/rdf/model.h"
 #include "vobdom/xml_parser.h"
-#include "vobmf/mf_factory.h"
-#include "vobutil/text_conversion.h"
 #include "vobmf/def_domains.h"
+#include "vobmf/mf_factory.h"
 #include "vobmf/msg_format_module.h"
+#include "vobutil/text_conversion.h"
 
 namespace {
 

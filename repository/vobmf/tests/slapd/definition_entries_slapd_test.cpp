@@ -2,11 +2,15 @@
 // repository's stanza directory, with the test schema's repository classes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
+#include "definition_fixtures.h"
 #include "repository_test_support.h"
 #include "slapd_test/slapd_server.h"
 #include "tests/core_test_support.h"
 #include "tests/stanza/ldap_adapter_test_support.h"
 #include "vobcore/impl/namespace_domain.h"
+#include "vobcore/repository.h"
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/search_set.h"
 #include "vobcore/stanza/stanza_dir.h"
@@ -14,10 +18,6 @@
 #include "vobmf/func_lib_def.h"
 #include "vobmf/msg_format_manager.h"
 #include "vobmf/msg_format_module.h"
-#include "vobcore/repository.h"
-#include "definition_fixtures.h"
-#include <filesystem>
-#include <stdexcept>
 
 namespace {
 

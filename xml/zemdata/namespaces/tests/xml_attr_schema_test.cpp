@@ -1,8 +1,8 @@
 // Attribute fields whose attributes an XML Schema declares.
 #include <gtest/gtest.h>
 
-#include "namespaces/tests/ns_test_support.h"
 #include "fields/tests/schema_doc_base.h"
+#include "namespaces/tests/ns_test_support.h"
 #include "zemdata/number_values.h"
 #include "zemutil/return_codes.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
-#include <limits>
 
 #include "numbers/tests/number_support.h"
 #include "zemutil/return_codes.h"

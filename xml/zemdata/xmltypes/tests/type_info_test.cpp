@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "type_fixture.h"
-#include "zemdata/bool_value.h"
 #include "zemdata/binary_value.h"
+#include "zemdata/bool_value.h"
 #include "zemdata/number_values.h"
 #include "zemdata/type_table.h"
 #include "zemdata/xml_list.h"

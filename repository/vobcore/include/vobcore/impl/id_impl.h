@@ -5,8 +5,8 @@
 // unquoted and unescaped and are never validated here.
 #pragma once
 
-#include "vobcore/impl/count_base.h"
 #include "vobcore/id.h"
+#include "vobcore/impl/count_base.h"
 
 class VOBCORE_EXPORT VobBaseIdImpl : public VobIdImpl, public VobCountBase {
  public:

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "vobcore/impl/count_base.h"
 #include "vobcore/count_ref.h"
 #include "vobcore/holder.h"
 #include "vobcore/id.h"
+#include "vobcore/impl/count_base.h"
 #include "vobcore/version.h"
 #include "vobcore_export.h"
 #include "vobutil/pool_ctrl.h"

@@ -7,8 +7,8 @@
 
 #include "vobcore/count_ref.h"
 #include "vobcore/id.h"
-#include "vobcore/object.h"
 #include "vobcore/impl/object_impl.h"
+#include "vobcore/object.h"
 #include "vobcore_export.h"
 
 class VobRefBase;

@@ -6,8 +6,8 @@
 // with "<class>::<operation>".
 #pragma once
 
-#include "vobcore/impl/domain.h"
 #include "vobcore/id.h"
+#include "vobcore/impl/domain.h"
 
 class VOBCORE_EXPORT VobSystemName {
  public:

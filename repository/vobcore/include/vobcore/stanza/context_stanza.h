@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "vobcore/stanza/free_form.h"
 #include "vobcore/holder.h"
+#include "vobcore/stanza/free_form.h"
 #include "vobcore_export.h"
 
 class VOBCORE_EXPORT VobContextStanza {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "tevcpp/dconnection.h"
+#include "vobcore/holder.h"
 #include "vobcore/stanza/dir_interface_adapter.h"
 #include "vobcore/stanza/free_form.h"
-#include "vobcore/holder.h"
 #include "vobcore_export.h"
 
 template <typename T>

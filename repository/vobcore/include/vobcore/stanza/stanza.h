@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "vobcore/stanza/free_form.h"
 #include "vobcore/id.h"
+#include "vobcore/stanza/free_form.h"
 #include "vobcore_export.h"
 #include "vobutil/rtti.h"
 

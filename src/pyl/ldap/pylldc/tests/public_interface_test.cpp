@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "pylldc/pyl_location.h"
 #include "pylldc/pyl_dir_interface.h"
+#include "pylldc/pyl_location.h"
 
 namespace {
 

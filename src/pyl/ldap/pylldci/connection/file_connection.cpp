@@ -7,10 +7,10 @@
 #include "file_connection_report.h"
 #include "file_store_state.h"
 #include "pylldci/connection/pyl_file_connection.h"
-#include "pylldci/flat_file/flat_file_db.h"
-#include "pylldci/flat_file/pyl_lock.h"
 #include "pylldci/entry_model/pyl_directory_layout.h"
 #include "pylldci/entry_model/pyl_dn_escape.h"
+#include "pylldci/flat_file/flat_file_db.h"
+#include "pylldci/flat_file/pyl_lock.h"
 #include "pylxtra/pyl_error_codes.h"
 
 using namespace pylldci;

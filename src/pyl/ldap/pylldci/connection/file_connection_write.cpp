@@ -7,9 +7,9 @@
 #include "file_connection_report.h"
 #include "pylldci/connection/pyl_file_connection.h"
 #include "pylldci/conversion/pyl_entry.h"
+#include "pylldci/entry_model/pyl_directory_layout.h"
 #include "pylldci/flat_file/flat_file_db.h"
 #include "pylldci/flat_file/pyl_lock.h"
-#include "pylldci/entry_model/pyl_directory_layout.h"
 #include "pylxtra/pyl_error_codes.h"
 
 using namespace pylldci;

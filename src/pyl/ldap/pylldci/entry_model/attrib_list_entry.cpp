@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pylldci/flat_file/ff_object.h"
 #include "pylldci/entry_model/pyl_attrib_list.h"
+#include "pylldci/flat_file/ff_object.h"
 
 pylOwnedText pylCopyText(const char* text) { return pylOwnedText(text ? strdup(text) : nullptr); }
 

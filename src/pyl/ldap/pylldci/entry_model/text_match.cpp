@@ -1,7 +1,7 @@
 // Attribute-name comparisons and the secret-attribute rule.
+#include <strings.h>
 #include <cctype>
 #include <cstring>
-#include <strings.h>
 
 #include "pylldci/entry_model/pyl_text_match.h"
 

@@ -1,10 +1,10 @@
 // Predicate and filter scans over the store's objects, in store order.
 #include <cstring>
 
+#include "pylldci/entry_model/pyl_text_match.h"
 #include "pylldci/flat_file/ff_filter.h"
 #include "pylldci/flat_file/ff_wildcard.h"
 #include "pylldci/flat_file/flat_file_db.h"
-#include "pylldci/entry_model/pyl_text_match.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "pylldci/conversion/pyl_entry.h"
 #include "pylldci/flat_file/pyl_lock.h"
 #include "pylldci/interface/pyl_dir_interface_impl.h"
-#include "pylldci/typed_entries/pyl_bridge.h"
 #include "pylldci/routing/pyl_route_list.h"
+#include "pylldci/typed_entries/pyl_bridge.h"
 #include "pylxtra/pyl_error_codes.h"
 
 using namespace pylldci;

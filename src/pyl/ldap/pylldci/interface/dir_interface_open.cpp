@@ -6,14 +6,14 @@
 
 #include "connection/file_store_state.h"
 #include "interface_report.h"
-#include "route_cache_holder.h"
-#include "pylldci/flat_file/flat_file_db.h"
 #include "pylldci/connection/pyl_file_connection.h"
+#include "pylldci/flat_file/flat_file_db.h"
 #include "pylldci/flat_file/pyl_lock.h"
 #include "pylldci/interface/pyl_dir_interface_impl.h"
 #include "pylldci/ldap_backend/pyl_ldap_connection.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "pylxtra/pyl_trace.h"
+#include "route_cache_holder.h"
 #include "saq/bss1.h"
 
 PYL_TRACE_UNIT("pyllbdii");

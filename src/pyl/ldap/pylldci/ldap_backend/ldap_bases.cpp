@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "ldap_report.h"
-#include "pylldci/ldap_backend/pyl_ldap_connection.h"
 #include "pylldci/entry_model/pyl_dn_escape.h"
 #include "pylldci/entry_model/pyl_free_form.h"
+#include "pylldci/ldap_backend/pyl_ldap_connection.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "pylxtra/pyl_trace.h"
 #include "tevbkld/ldap_cext.h"

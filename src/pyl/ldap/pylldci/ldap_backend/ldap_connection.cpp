@@ -1,8 +1,8 @@
 // The LDAP back end: its handle, binding, client-cache settings and the
 // modification count.
+#include <strings.h>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "ldap_report.h"
 #include "oslayer/clock.h"

@@ -1,15 +1,15 @@
 // The LDAP back end's operations by entry name and type.
+#include <strings.h>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
-#include <vector>
 #include <new>
+#include <vector>
 
 #include "ldap_report.h"
 #include "pylldci/conversion/pyl_entry.h"
-#include "pylldci/ldap_backend/pyl_ldap_connection.h"
 #include "pylldci/entry_model/pyl_directory_layout.h"
 #include "pylldci/entry_model/pyl_dn_escape.h"
+#include "pylldci/ldap_backend/pyl_ldap_connection.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "tevbkld/ldap_cext.h"
 #include "tevbkld/ldap_cext_passthrough.h"

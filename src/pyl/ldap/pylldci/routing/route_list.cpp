@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "entry_model/control_block.h"
-#include "pylldci/typed_entries/pyl_business_service.h"
-#include "pylldci/typed_entries/pyl_client.h"
 #include "pylldci/connection/pyl_dir_connection.h"
 #include "pylldci/routing/pyl_route_list.h"
+#include "pylldci/typed_entries/pyl_business_service.h"
+#include "pylldci/typed_entries/pyl_client.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "route_report.h"
 #include "saq/bss1.h"

@@ -1,8 +1,8 @@
 // Parsing the directory settings text.
+#include <strings.h>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "oslayer/setting_default.h"
 #include "pylldci/settings/pyl_dir_settings.h"

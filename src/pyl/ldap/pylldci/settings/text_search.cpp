@@ -1,7 +1,7 @@
 // Case-blind text searches of the directory interface.
+#include <strings.h>
 #include <cctype>
 #include <cstring>
-#include <strings.h>
 
 #include "pylldci/settings/pyl_dir_settings.h"
 

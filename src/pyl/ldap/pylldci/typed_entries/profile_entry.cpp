@@ -1,8 +1,8 @@
 // Members shared by get and put profiles.
 #include "pylldci/typed_entries/pyl_profile_entry.h"
 
-#include "typed_entries/entry_keywords.h"
 #include "pylldci/entry_model/pyl_text_match.h"
+#include "typed_entries/entry_keywords.h"
 
 using pylldci::kProfileTypeWords;
 using pylldci::kTransWords;

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "core/ils_data.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/text_fields.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "trailers/trailer_block.h"
 
 namespace pyl {

@@ -4,16 +4,16 @@
 #include "api/api_checks.h"
 #include "api/api_frame.h"
 #include "api/api_ids.h"
+#include "api/api_put_steps.h"
+#include "checks_profiles/parameter_checks.h"
 #include "core/buffer_blocks.h"
 #include "core/connection.h"
-#include "api/api_put_steps.h"
 #include "core/handle_table.h"
 #include "core/ils_data.h"
 #include "core/memory_block.h"
-#include "checks_profiles/parameter_checks.h"
-#include "routes/queue_layer.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "routes/queue_layer.h"
 
 PYL_TRACE_UNIT("PYLAPI");
 

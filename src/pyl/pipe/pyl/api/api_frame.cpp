@@ -1,9 +1,9 @@
 #include "api/api_frame.h"
 
-#include "errors/error_profiles.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/thread_context.h"
+#include "errors/error_profiles.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLAPI");
 

@@ -4,15 +4,15 @@
 #include "api/api_checks.h"
 #include "api/api_frame.h"
 #include "api/api_ids.h"
-#include "core/connection.h"
-#include "road/connection_setup.h"
 #include "api/api_put_steps.h"
+#include "checks_profiles/parameter_checks.h"
+#include "core/connection.h"
+#include "core/failure_trace.h"
 #include "core/handle_table.h"
 #include "core/theme_block.h"
-#include "core/failure_trace.h"
-#include "checks_profiles/parameter_checks.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "road/connection_setup.h"
 
 PYL_TRACE_UNIT("PYLAPI");
 

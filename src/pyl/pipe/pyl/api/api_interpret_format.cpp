@@ -4,11 +4,11 @@
 #include "api/api_checks.h"
 #include "api/api_frame.h"
 #include "api/api_ids.h"
-#include "exceptions/ems_trailer.h"
-#include "trailers/message_interpretation.h"
 #include "checks_profiles/parameter_checks.h"
+#include "exceptions/ems_trailer.h"
 #include "pylxtra/pyl_error.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "trailers/message_interpretation.h"
 #include "trailers/trailer_block.h"
 
 PYL_TRACE_UNIT("PYLAPI");

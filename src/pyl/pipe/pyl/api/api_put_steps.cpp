@@ -3,15 +3,15 @@
 #include <cstring>
 
 #include "api/api_checks.h"
+#include "checks_profiles/profiles.h"
 #include "core/call_record.h"
 #include "core/connection.h"
-#include "errors/error_profiles.h"
-#include "checks_profiles/profiles.h"
-#include "trailers/service_trailers.h"
-#include "core/thread_context.h"
-#include "ete/ete_reporting.h"
 #include "core/handle_table.h"
 #include "core/theme_block.h"
+#include "core/thread_context.h"
+#include "errors/error_profiles.h"
+#include "ete/ete_reporting.h"
+#include "trailers/service_trailers.h"
 
 namespace pyl {
 namespace {

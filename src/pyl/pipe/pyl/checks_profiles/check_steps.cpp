@@ -1,9 +1,9 @@
 #include "checks_profiles/check_steps.h"
 
+#include "checks_profiles/parameter_checks.h"
 #include "core/api_error.h"
 #include "core/call_record.h"
 #include "core/ils_data.h"
-#include "checks_profiles/parameter_checks.h"
 
 namespace pyl {
 namespace {

@@ -1,11 +1,11 @@
 // Checks and completion of a get on the working copies of its control
 // record.
+#include "checks_profiles/check_steps.h"
+#include "checks_profiles/parameter_checks.h"
 #include "core/api_error.h"
 #include "core/call_record.h"
-#include "checks_profiles/check_steps.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "checks_profiles/parameter_checks.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -3,15 +3,15 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/api_error.h"
-#include "core/connection.h"
-#include "core/core_trace.h"
-#include "directory/directory_lookups.h"
-#include "core/function_ids.h"
 #include "checks_profiles/profile_common.h"
 #include "checks_profiles/profile_fields.h"
 #include "checks_profiles/profiles.h"
+#include "core/api_error.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
 #include "core/text_fields.h"
+#include "directory/directory_lookups.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -3,13 +3,13 @@
 // the theme settled.
 #include <cstring>
 
+#include "checks_profiles/profiles.h"
 #include "core/buffer_blocks.h"
 #include "core/core_trace.h"
-#include "ete/ete_reporting.h"
 #include "core/function_ids.h"
-#include "checks_profiles/profiles.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "ete/ete_reporting.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

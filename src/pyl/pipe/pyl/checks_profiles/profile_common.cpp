@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "checks_profiles/profiles.h"
 #include "core/api_error.h"
 #include "core/call_record.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "checks_profiles/profiles.h"
 #include "core/text_fields.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

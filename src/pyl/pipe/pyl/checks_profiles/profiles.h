@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "core/call_parties.h"
 #include "checks_profiles/put_get_control.h"
+#include "core/call_parties.h"
 #include "pyl/pyl_appdef.h"
 #include "pyl/pyl_profiles.h"
 

@@ -2,15 +2,15 @@
 // record.
 #include <cstring>
 
+#include "checks_profiles/check_steps.h"
+#include "checks_profiles/parameter_checks.h"
 #include "core/api_error.h"
 #include "core/call_gate.h"
 #include "core/call_record.h"
-#include "checks_profiles/check_steps.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "checks_profiles/parameter_checks.h"
-#include "pyl/pyl_transport.h"
 #include "core/text_fields.h"
+#include "pyl/pyl_transport.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

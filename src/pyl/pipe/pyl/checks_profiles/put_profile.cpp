@@ -2,17 +2,17 @@
 // force-on/off options.
 #include <cstring>
 
-#include "core/call_gate.h"
-#include "core/connection.h"
-#include "core/core_trace.h"
-#include "directory/directory_lookups.h"
-#include "core/function_ids.h"
 #include "checks_profiles/profile_common.h"
 #include "checks_profiles/profile_defaults.h"
 #include "checks_profiles/profile_fields.h"
 #include "checks_profiles/profiles.h"
 #include "checks_profiles/record_migration.h"
+#include "core/call_gate.h"
+#include "core/connection.h"
+#include "core/core_trace.h"
+#include "core/function_ids.h"
 #include "core/text_fields.h"
+#include "directory/directory_lookups.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "checks_profiles/parameter_checks.h"
 #include "core/api_error.h"
 #include "core/buffer_blocks.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "checks_profiles/parameter_checks.h"
 #include "core/text_fields.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

@@ -1,9 +1,9 @@
 #include <array>
 
-#include "core/core_trace.h"
 #include "conversion/message_utilities.h"
-#include "pylxtra/pyl_error_codes.h"
+#include "core/core_trace.h"
 #include "core/record_error.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

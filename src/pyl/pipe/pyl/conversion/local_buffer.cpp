@@ -1,14 +1,14 @@
 #include <cstring>
 
+#include "conversion/message_delivery.h"
 #include "core/buffer_blocks.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "conversion/message_delivery.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/thread_context.h"
 #include "core/trailer_state.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

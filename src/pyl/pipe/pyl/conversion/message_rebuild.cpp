@@ -1,18 +1,18 @@
 #include <cstring>
 
+#include "conversion/message_utilities.h"
 #include "core/buffer_blocks.h"
 #include "core/call_record.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
-#include "trailers/extra_reader.h"
 #include "core/function_ids.h"
-#include "conversion/message_utilities.h"
-#include "pyl/pyl_message.h"
-#include "pyl/pyl_transport.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/text_fields.h"
 #include "core/thread_context.h"
+#include "pyl/pyl_message.h"
+#include "pyl/pyl_transport.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "trailers/extra_reader.h"
 #include "trailers/trailer_split.h"
 #include "workflow/workflow.h"
 

@@ -4,18 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "conversion/message_delivery.h"
+#include "conversion/message_utilities.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "conversion/message_delivery.h"
-#include "conversion/message_utilities.h"
-#include "pyl/pyl_workflow.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/thread_context.h"
+#include "core/trailer_state.h"
+#include "pyl/pyl_workflow.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "trailers/trailer_block.h"
 #include "trailers/trailer_code.h"
-#include "core/trailer_state.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -2,15 +2,15 @@
 #include <climits>
 #include <cstring>
 
+#include "conversion/message_delivery.h"
 #include "core/buffer_blocks.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "conversion/message_delivery.h"
+#include "core/record_error.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -1,8 +1,8 @@
-#include "core/core_trace.h"
-#include "cwo/nls1.h"
 #include "conversion/message_utilities.h"
-#include "pylxtra/pyl_error_codes.h"
+#include "core/core_trace.h"
 #include "core/record_error.h"
+#include "cwo/nls1.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "trailers/trailer_code.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

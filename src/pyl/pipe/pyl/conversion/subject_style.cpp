@@ -1,7 +1,7 @@
 #include <array>
 
-#include "core/core_trace.h"
 #include "conversion/message_utilities.h"
+#include "core/core_trace.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -9,12 +9,12 @@
 #include "core/call_record.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
-#include "errors/error_profiles.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/thread_context.h"
+#include "errors/error_profiles.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

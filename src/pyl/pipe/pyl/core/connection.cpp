@@ -5,12 +5,12 @@
 
 #include "core/buffer_blocks.h"
 #include "core/handle_table.h"
-#include "oslayer/clock.h"
 #include "core/pyl_mutex.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/route_handles.h"
 #include "core/thread_context.h"
+#include "oslayer/clock.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
 namespace {

@@ -10,11 +10,11 @@
 #include "core/ete_info.h"
 #include "core/exit_registry.h"
 #include "core/memory_block.h"
+#include "core/pyl_mutex.h"
 #include "pyl/pyl_appdef.h"
 #include "pyl/pyl_profiles.h"
 #include "pyl/pyl_service.h"
 #include "pyl/pyl_types.h"
-#include "core/pyl_mutex.h"
 
 namespace pyl {
 

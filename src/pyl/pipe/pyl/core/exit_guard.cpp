@@ -1,8 +1,8 @@
 #include "core/exit_guard.h"
 
 #include "core/core_trace.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

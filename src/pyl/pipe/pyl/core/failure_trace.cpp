@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/thread_context.h"
 #include "logging/setting_words.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "saq/bss1.h"
-#include "core/thread_context.h"
 
 struct PYLFFDCARGS {
   pthread_t thread;

@@ -7,9 +7,9 @@
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -1,9 +1,9 @@
 #include "core/core_trace.h"
 #include "core/function_ids.h"
+#include "core/sys_config.h"
 #include "logging/setting_words.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "saq/bss1.h"
-#include "core/sys_config.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

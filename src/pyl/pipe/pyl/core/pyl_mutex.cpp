@@ -1,7 +1,7 @@
 #include "core/pyl_mutex.h"
 
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
 

@@ -6,9 +6,9 @@
 
 #include "core/core_trace.h"
 #include "core/function_ids.h"
+#include "core/thread_context.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -10,8 +10,8 @@
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -10,11 +10,11 @@
 
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "oslayer/process.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/text_fields.h"
 #include "core/thread_context.h"
+#include "oslayer/process.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

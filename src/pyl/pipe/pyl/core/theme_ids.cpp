@@ -4,12 +4,12 @@
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
-#include "oslayer/clock.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/theme_block.h"
 #include "core/theme_context.h"
 #include "core/thread_context.h"
+#include "oslayer/clock.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

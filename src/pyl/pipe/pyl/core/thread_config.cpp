@@ -5,11 +5,11 @@
 #include "core/call_record.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "oslayer/process.h"
-#include "saq/bss1.h"
 #include "core/sys_config.h"
 #include "core/text_fields.h"
 #include "core/thread_context.h"
+#include "oslayer/process.h"
+#include "saq/bss1.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -5,11 +5,11 @@
 
 #include "core/call_record.h"
 #include "core/core_trace.h"
-#include "directory/directory_access.h"
 #include "core/function_ids.h"
 #include "core/sys_config.h"
-#include "exits/thread_exit.h"
 #include "core/trailer_state.h"
+#include "directory/directory_access.h"
+#include "exits/thread_exit.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "core/memory_block.h"
+#include "core/pyl_mutex.h"
 #include "pyl/pyl_error_info.h"
 #include "pyl/pyl_types.h"
-#include "core/pyl_mutex.h"
 #include "pylxtra/pyl_error.h"
 
 struct PYLCALLRECORD;

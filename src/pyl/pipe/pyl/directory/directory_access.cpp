@@ -2,12 +2,12 @@
 #include "directory/directory_access.h"
 
 #include "core/core_trace.h"
-#include "directory/directory_lookups.h"
 #include "core/exit_service_call.h"
 #include "core/function_ids.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/thread_context.h"
+#include "directory/directory_lookups.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -9,11 +9,11 @@
 #include <new>
 
 #include "core/core_trace.h"
-#include "directory/directory_access.h"
 #include "core/function_ids.h"
 #include "core/pyl_mutex.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "directory/directory_access.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -9,13 +9,13 @@
 
 #include "core/buffer_blocks.h"
 #include "core/core_trace.h"
-#include "directory/directory_lookups.h"
 #include "core/function_ids.h"
+#include "core/record_error.h"
+#include "core/text_fields.h"
+#include "directory/directory_lookups.h"
 #include "directory/lookup_caches.h"
 #include "directory/lookup_text.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
-#include "core/text_fields.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -4,18 +4,18 @@
 #include <string>
 
 #include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "core/record_error.h"
+#include "core/route_names.h"
+#include "core/text_fields.h"
+#include "core/thread_context.h"
 #include "directory/directory_lookups.h"
 #include "directory/directory_walk.h"
 #include "directory/environment_data.h"
-#include "core/function_ids.h"
 #include "directory/lookup_text.h"
 #include "pyl/pyl_appdef.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
-#include "core/route_names.h"
 #include "saq/bss1.h"
-#include "core/text_fields.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

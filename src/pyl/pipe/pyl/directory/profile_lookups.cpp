@@ -2,12 +2,12 @@
 #include <string>
 
 #include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "core/record_error.h"
 #include "directory/directory_lookups.h"
 #include "directory/directory_walk.h"
-#include "core/function_ids.h"
 #include "directory/lookup_text.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

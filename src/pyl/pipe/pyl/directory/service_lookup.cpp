@@ -5,16 +5,16 @@
 
 #include "core/buffer_blocks.h"
 #include "core/core_trace.h"
+#include "core/function_ids.h"
+#include "core/record_error.h"
+#include "core/route_handles.h"
 #include "directory/directory_lookups.h"
 #include "directory/directory_walk.h"
-#include "core/function_ids.h"
 #include "directory/lookup_text.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 #include "directory/reply_route.h"
-#include "core/route_handles.h"
-#include "workflow/workflow.h"
 #include "directory/workflow_room.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

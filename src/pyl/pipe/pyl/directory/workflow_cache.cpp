@@ -8,16 +8,16 @@
 
 #include "core/buffer_blocks.h"
 #include "core/core_trace.h"
-#include "directory/directory_lookups.h"
 #include "core/function_ids.h"
-#include "directory/lookup_caches.h"
-#include "directory/lookup_text.h"
-#include "directory/reply_route.h"
 #include "core/route_handles.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
-#include "workflow/workflow.h"
+#include "directory/directory_lookups.h"
+#include "directory/lookup_caches.h"
+#include "directory/lookup_text.h"
+#include "directory/reply_route.h"
 #include "directory/workflow_room.h"
+#include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

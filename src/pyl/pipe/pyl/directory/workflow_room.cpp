@@ -1,8 +1,8 @@
 #include "directory/workflow_room.h"
 
+#include "core/record_error.h"
 #include "directory/directory_walk.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 #include "workflow/workflow.h"
 
 namespace pyl {

@@ -4,14 +4,14 @@
 
 #include "core/call_record.h"
 #include "core/core_trace.h"
+#include "core/handle_table.h"
+#include "core/theme_block.h"
 #include "errors/action_put.h"
 #include "errors/action_target.h"
 #include "errors/error_actions.h"
 #include "errors/error_function_ids.h"
 #include "errors/saved_error_status.h"
-#include "core/handle_table.h"
 #include "road/message_road.h"
-#include "core/theme_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

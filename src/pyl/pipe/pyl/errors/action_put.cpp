@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "checks_profiles/parameter_checks.h"
+#include "checks_profiles/profiles.h"
+#include "checks_profiles/record_migration.h"
 #include "core/buffer_blocks.h"
 #include "core/call_gate.h"
 #include "core/core_trace.h"
 #include "core/handle_table.h"
-#include "checks_profiles/parameter_checks.h"
-#include "checks_profiles/profiles.h"
-#include "checks_profiles/record_migration.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "core/call_record.h"
 #include "checks_profiles/put_get_control.h"
+#include "core/call_record.h"
 #include "pyl/pyl_service.h"
 #include "pyl/pyl_types.h"
 

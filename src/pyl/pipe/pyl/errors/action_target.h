@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/connection.h"
-#include "pyl/pyl_types.h"
 #include "core/thread_context.h"
+#include "pyl/pyl_types.h"
 
 namespace pyl {
 

@@ -6,15 +6,15 @@
 
 #include "core/call_record.h"
 #include "core/core_trace.h"
+#include "core/handle_table.h"
+#include "core/record_error.h"
+#include "core/theme_block.h"
 #include "errors/error_analysis.h"
 #include "errors/error_function_ids.h"
 #include "exceptions/exception_record.h"
 #include "exceptions/exception_trace.h"
-#include "core/handle_table.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
-#include "core/theme_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

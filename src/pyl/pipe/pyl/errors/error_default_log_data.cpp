@@ -6,13 +6,13 @@
 #include "core/buffer_blocks.h"
 #include "core/call_record.h"
 #include "core/core_trace.h"
+#include "core/memory_block.h"
+#include "core/thread_context.h"
 #include "errors/error_function_ids.h"
 #include "errors/error_profiles.h"
 #include "exceptions/exception_trace.h"
 #include "logging/pyl_log.h"
-#include "core/memory_block.h"
 #include "pyl/pyl_workflow.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -5,12 +5,12 @@
 #include "core/call_record.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/text_fields.h"
+#include "core/thread_context.h"
 #include "directory/directory_lookups.h"
 #include "errors/error_function_ids.h"
 #include "errors/error_profiles.h"
 #include "errors/saved_error_status.h"
-#include "core/text_fields.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

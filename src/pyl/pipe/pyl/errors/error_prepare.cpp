@@ -2,12 +2,12 @@
 #include "core/call_gate.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
-#include "errors/error_analysis.h"
-#include "errors/error_function_ids.h"
-#include "exceptions/exception_trace.h"
 #include "core/handle_table.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "errors/error_analysis.h"
+#include "errors/error_function_ids.h"
+#include "exceptions/exception_trace.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

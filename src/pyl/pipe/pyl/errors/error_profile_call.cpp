@@ -3,11 +3,11 @@
 #include "core/call_gate.h"
 #include "core/call_record.h"
 #include "core/core_trace.h"
+#include "core/record_error.h"
+#include "core/thread_context.h"
 #include "errors/error_function_ids.h"
 #include "errors/error_profiles.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

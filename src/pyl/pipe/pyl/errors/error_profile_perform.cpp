@@ -8,18 +8,18 @@
 #include "core/call_record.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/handle_table.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 #include "errors/error_actions.h"
 #include "errors/error_analysis.h"
 #include "errors/error_function_ids.h"
 #include "errors/error_profiles.h"
 #include "exceptions/error_profile.h"
 #include "exceptions/exception_record.h"
-#include "core/handle_table.h"
 #include "logging/pyl_log.h"
 #include "pyl/pyl_workflow.h"
-#include "core/text_fields.h"
-#include "core/theme_block.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -3,8 +3,8 @@
 // status the caller of the failed call reads.
 #pragma once
 
-#include "pylxtra/pyl_error.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error.h"
 
 namespace pyl {
 

@@ -4,12 +4,12 @@
 
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/theme_block.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_wire.h"
 #include "ete/library_block.h"
 #include "ete/sm_exit_walk.h"
-#include "core/theme_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -6,14 +6,14 @@
 
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/record_error.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_wire.h"
 #include "pyl/pyl_ete_exit.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
-#include "core/text_fields.h"
-#include "core/theme_block.h"
 #include "trailers/trailer_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

@@ -8,14 +8,14 @@
 #include "core/call_gate.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
-#include "ete/ete_function_ids.h"
-#include "ete/ete_trailer.h"
 #include "core/handle_table.h"
-#include "pyl/pyl_message.h"
-#include "pyl/pyl_workflow.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "ete/ete_function_ids.h"
+#include "ete/ete_trailer.h"
+#include "pyl/pyl_message.h"
+#include "pyl/pyl_workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

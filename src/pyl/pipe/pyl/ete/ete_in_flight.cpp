@@ -6,6 +6,8 @@
 #include "core/call_gate.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
@@ -13,8 +15,6 @@
 #include "ete/ete_workflows.h"
 #include "ete/library_block.h"
 #include "ete/sm_exit_walk.h"
-#include "core/text_fields.h"
-#include "core/theme_block.h"
 #include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

@@ -5,17 +5,17 @@
 #include "core/call_gate.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/name_field.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_workflows.h"
 #include "ete/library_block.h"
 #include "ete/sm_exit_walk.h"
-#include "core/name_field.h"
 #include "pyl/pyl_message.h"
-#include "core/text_fields.h"
-#include "core/theme_block.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

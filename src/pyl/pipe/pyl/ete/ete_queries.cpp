@@ -4,13 +4,13 @@
 
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/sm_exit_walk.h"
 #include "pyl/pyl_ete_exit.h"
-#include "core/text_fields.h"
-#include "core/theme_block.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -5,17 +5,17 @@
 #include "core/call_gate.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/handle_table.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_trailer.h"
 #include "ete/sm_exit_walk.h"
-#include "core/handle_table.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_workflow.h"
 #include "trailers/send_receive_control.h"
-#include "core/text_fields.h"
-#include "core/theme_block.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -3,22 +3,22 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/call_gate.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/handle_table.h"
+#include "core/hex_fields.h"
+#include "core/record_error.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_trailer.h"
 #include "ete/ete_wire.h"
-#include "core/call_gate.h"
-#include "core/handle_table.h"
-#include "core/hex_fields.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
-#include "core/theme_block.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -7,16 +7,16 @@
 #include "core/call_gate.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/handle_table.h"
+#include "core/record_error.h"
+#include "core/theme_block.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_trailer.h"
 #include "ete/ete_wire.h"
-#include "core/handle_table.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 #include "trailers/send_receive_control.h"
-#include "core/theme_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -1,8 +1,8 @@
 // Which of a theme's workflows an end-to-end report names.
 #pragma once
 
-#include "pyl/pyl_workflow.h"
 #include "core/theme_block.h"
+#include "pyl/pyl_workflow.h"
 
 namespace pyl::ete {
 

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "core/buffer_blocks.h"
+#include "core/function_ids.h"
+#include "core/hex_fields.h"
+#include "core/record_error.h"
 #include "exceptions/ems_trailer.h"
 #include "exceptions/ems_trailer_layout.h"
 #include "exceptions/exception_trace.h"
-#include "core/function_ids.h"
-#include "core/hex_fields.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 #include "trailers/trailer_block.h"
 #include "trailers/trailer_code.h"
 

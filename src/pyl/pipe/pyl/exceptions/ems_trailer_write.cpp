@@ -1,11 +1,11 @@
 // Sizing and writing the exception trailer.
 #include <cstring>
 
+#include "core/function_ids.h"
+#include "core/hex_fields.h"
 #include "exceptions/ems_trailer.h"
 #include "exceptions/ems_trailer_layout.h"
 #include "exceptions/exception_trace.h"
-#include "core/function_ids.h"
-#include "core/hex_fields.h"
 #include "trailers/trailer_block.h"
 #include "trailers/trailer_code.h"
 

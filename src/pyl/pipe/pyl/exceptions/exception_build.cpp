@@ -5,15 +5,15 @@
 
 #include "core/call_gate.h"
 #include "core/connection.h"
-#include "exceptions/exception_record.h"
-#include "exceptions/exception_trace.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
-#include "oslayer/clock.h"
-#include "oslayer/process.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "exceptions/exception_record.h"
+#include "exceptions/exception_trace.h"
+#include "oslayer/clock.h"
+#include "oslayer/process.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -1,10 +1,10 @@
 // The check of a caller's exception record.
+#include "checks_profiles/parameter_checks.h"
+#include "core/function_ids.h"
+#include "core/record_error.h"
 #include "exceptions/exception_record.h"
 #include "exceptions/exception_trace.h"
-#include "core/function_ids.h"
-#include "checks_profiles/parameter_checks.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -3,14 +3,14 @@
 #include <array>
 #include <cstdarg>
 
+#include "conversion/message_utilities.h"
 #include "core/buffer_blocks.h"
 #include "core/core_trace.h"
-#include "directory/directory_access.h"
 #include "core/failure_trace.h"
-#include "conversion/message_utilities.h"
+#include "core/record_error.h"
+#include "directory/directory_access.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "routes/queue_layer.h"
-#include "core/record_error.h"
 #include "routes/transport_manager.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

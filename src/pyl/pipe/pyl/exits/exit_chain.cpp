@@ -2,9 +2,9 @@
 // it into the connection.
 #include "core/buffer_blocks.h"
 #include "core/core_trace.h"
+#include "core/record_error.h"
 #include "exits/exits.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

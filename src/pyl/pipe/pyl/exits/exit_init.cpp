@@ -2,13 +2,13 @@
 #include <cstring>
 
 #include "core/buffer_blocks.h"
-#include "exits/core_service_table.h"
-#include "core/core_trace.h"
-#include "directory/directory_access.h"
-#include "core/exit_guard.h"
-#include "exits/exits.h"
 #include "core/connection.h"
+#include "core/core_trace.h"
+#include "core/exit_guard.h"
 #include "core/ils_data.h"
+#include "directory/directory_access.h"
+#include "exits/core_service_table.h"
+#include "exits/exits.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -1,19 +1,19 @@
 // The exits of a connection from set-up to end: directory exits first, then
 // the element's exits, chain by chain in a fixed order.
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 #include <vector>
 
 #include "core/connection.h"
 #include "core/core_trace.h"
-#include "exits/exits.h"
-#include "exits/service_exit_common.h"
 #include "core/ils_data.h"
 #include "core/pyl_mutex.h"
-#include "pylxtra/pyl_error.h"
 #include "core/record_error.h"
 #include "core/text_fields.h"
 #include "core/thread_context.h"
+#include "exits/exits.h"
+#include "exits/service_exit_common.h"
+#include "pylxtra/pyl_error.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

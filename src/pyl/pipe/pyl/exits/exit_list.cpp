@@ -1,17 +1,17 @@
 // Turning lists of library names into exit instances of the thread.
+#include <strings.h>
 #include <cerrno>
 #include <cstring>
-#include <strings.h>
 
 #include "core/buffer_blocks.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
-#include "exits/exits.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
-#include "saq/bss1.h"
 #include "core/text_fields.h"
 #include "core/thread_context.h"
+#include "exits/exits.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "saq/bss1.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

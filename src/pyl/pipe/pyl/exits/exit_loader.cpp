@@ -5,11 +5,11 @@
 
 #include "core/core_trace.h"
 #include "core/exit_guard.h"
-#include "exits/exits.h"
 #include "core/pyl_mutex.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/thread_context.h"
+#include "exits/exits.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

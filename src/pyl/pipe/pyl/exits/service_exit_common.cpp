@@ -7,8 +7,8 @@
 #include "core/core_trace.h"
 #include "core/exit_registry.h"
 #include "core/ils_data.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

@@ -9,13 +9,13 @@
 #include "core/function_ids.h"
 #include "core/handle_table.h"
 #include "core/persistent_trailers.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
-#include "exits/service_exit_common.h"
-#include "exits/service_exits.h"
-#include "trailers/service_trailers.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "exits/service_exit_common.h"
+#include "exits/service_exits.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "trailers/service_trailers.h"
 #include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

@@ -6,9 +6,9 @@
 #include "core/exit_registry.h"
 #include "core/handle_table.h"
 #include "core/persistent_trailers.h"
+#include "core/record_error.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
-#include "core/record_error.h"
 
 namespace pyl {
 

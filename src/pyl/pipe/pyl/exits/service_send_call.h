@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "exits/service_exit_common.h"
 #include "pyl/pyl_service_exit.h"
 #include "pyl/pyl_types.h"
 #include "trailers/send_receive_control.h"
-#include "exits/service_exit_common.h"
 
 namespace pyl {
 

@@ -2,9 +2,9 @@
 
 #include "core/buffer_blocks.h"
 #include "core/connection.h"
-#include "exits/exits.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "exits/exits.h"
 
 namespace pyl {
 namespace {

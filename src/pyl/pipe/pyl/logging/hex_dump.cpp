@@ -7,9 +7,9 @@
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/hex_fields.h"
+#include "core/record_error.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

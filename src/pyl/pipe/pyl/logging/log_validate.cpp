@@ -1,9 +1,9 @@
+#include "checks_profiles/parameter_checks.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "logging/pyl_log.h"
-#include "checks_profiles/parameter_checks.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "logging/pyl_log.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

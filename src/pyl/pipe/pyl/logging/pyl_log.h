@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
+#include "core/sys_config.h"  // pylGetLogLevel, pylLogInitialize
+#include "core/sys_log.h"     // pylSysLogEntry, pylEventLog
 #include "pyl/pyl_records.h"
 #include "pyl/pyl_types.h"
 #include "pylxtra/pyl_error.h"
-#include "core/sys_config.h"  // pylGetLogLevel, pylLogInitialize
-#include "core/sys_log.h"     // pylSysLogEntry, pylEventLog
 
 namespace pyl {
 struct PylThreadContext;

@@ -8,11 +8,11 @@
 
 #include "core/core_trace.h"
 #include "core/function_ids.h"
+#include "core/record_error.h"
+#include "core/thread_context.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 #include "saq/bss1.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -6,14 +6,14 @@
 
 #include "core/connection.h"
 #include "core/core_trace.h"
-#include "directory/environment_data.h"
-#include "road/environment_setup.h"
 #include "core/function_ids.h"
+#include "core/thread_context.h"
+#include "directory/environment_data.h"
 #include "directory/lookup_caches.h"
 #include "oslayer/process.h"
+#include "road/environment_setup.h"
 #include "routes/route_cache.h"
 #include "saq/bss1.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

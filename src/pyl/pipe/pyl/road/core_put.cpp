@@ -2,19 +2,19 @@
 // transport.
 #include <cstring>
 
+#include "conversion/message_delivery.h"
+#include "conversion/message_utilities.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
-#include "conversion/message_delivery.h"
-#include "road/message_road.h"
-#include "conversion/message_utilities.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/route_handles.h"
 #include "core/theme_block.h"
-#include "trailers/trailer_send.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "road/message_road.h"
 #include "routes/transport_manager.h"
+#include "trailers/trailer_send.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -3,27 +3,27 @@
 #include <algorithm>
 #include <cstring>
 
+#include "conversion/message_delivery.h"
 #include "core/buffer_blocks.h"
 #include "core/call_gate.h"
 #include "core/call_record.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
-#include "errors/saved_error_status.h"
-#include "ete/ete_road.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
-#include "directory/lookup_caches.h"
-#include "conversion/message_delivery.h"
-#include "road/message_road.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/route_handles.h"
-#include "exits/service_exits.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
-#include "trailers/trailer_split.h"
+#include "directory/lookup_caches.h"
+#include "errors/saved_error_status.h"
+#include "ete/ete_road.h"
+#include "exits/service_exits.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "road/message_road.h"
 #include "routes/transport_manager.h"
+#include "trailers/trailer_split.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -10,17 +10,17 @@
 
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/failure_trace.h"
+#include "core/function_ids.h"
+#include "core/record_error.h"
+#include "core/text_fields.h"
+#include "core/thread_context.h"
 #include "directory/directory_lookups.h"
 #include "directory/environment_data.h"
 #include "exits/exits.h"
-#include "core/failure_trace.h"
-#include "core/function_ids.h"
 #include "oslayer/process.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 #include "saq/bss1.h"
-#include "core/text_fields.h"
-#include "core/thread_context.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

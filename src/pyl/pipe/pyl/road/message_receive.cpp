@@ -3,11 +3,11 @@
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "road/message_road.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "routes/route_cache.h"
 #include "core/route_handles.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "road/message_road.h"
+#include "routes/route_cache.h"
 #include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

@@ -7,12 +7,12 @@
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/name_field.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "routes/queue_layer.h"
 #include "core/record_error.h"
-#include "routes/route_cache.h"
 #include "core/route_names.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "routes/queue_layer.h"
+#include "routes/route_cache.h"
 #include "routes/transport_manager.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

@@ -3,10 +3,10 @@
 
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "routes/queue_layer.h"
 #include "core/record_error.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "routes/queue_layer.h"
 #include "routes/transport_manager.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

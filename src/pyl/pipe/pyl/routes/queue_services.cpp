@@ -1,14 +1,14 @@
 // Queue services for exits: open, put and close as nested calls on the
 // connection whose call invoked the exit.
+#include "checks_profiles/parameter_checks.h"
+#include "checks_profiles/profiles.h"
 #include "core/core_trace.h"
 #include "core/exit_service_call.h"
 #include "core/function_ids.h"
-#include "checks_profiles/parameter_checks.h"
-#include "checks_profiles/profiles.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "routes/queue_layer.h"
 #include "core/record_error.h"
 #include "core/route_handles.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "routes/queue_layer.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -8,12 +8,12 @@
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "pyl/pyl_appdef.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "routes/queue_layer.h"
 #include "core/record_error.h"
 #include "core/route_handles.h"
 #include "core/thread_context.h"
+#include "pyl/pyl_appdef.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "routes/queue_layer.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -9,11 +9,11 @@
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/route_names.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "routes/transport_manager.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

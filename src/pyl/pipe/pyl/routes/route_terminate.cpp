@@ -4,8 +4,8 @@
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "routes/queue_layer.h"
 #include "core/route_handles.h"
+#include "routes/queue_layer.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -1,9 +1,9 @@
 // The transport manager's operations on a connection: syncpoint, queue
 // deletion, host name and queue-manager connect.
-#include "exits/core_service_table.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/thread_context.h"
+#include "exits/core_service_table.h"
 #include "routes/transport_calls.h"
 #include "routes/transport_manager.h"
 

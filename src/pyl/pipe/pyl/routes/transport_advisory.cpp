@@ -1,13 +1,13 @@
 #include <cstring>
 #include <string>
 
+#include "conversion/message_delivery.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "conversion/message_delivery.h"
-#include "pyl/pyl_transport.h"
 #include "core/sys_log.h"
 #include "core/thread_context.h"
+#include "pyl/pyl_transport.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -2,8 +2,8 @@
 
 #include "core/core_trace.h"
 #include "core/handle_table.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

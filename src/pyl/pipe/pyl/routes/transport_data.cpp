@@ -1,13 +1,13 @@
 // Transport data: the inline-service data a call hands its transport exit
 // and takes back, and the transport-data requests of transport exits.
 #include "core/buffer_blocks.h"
-#include "core/exit_service_call.h"
 #include "core/core_trace.h"
+#include "core/exit_service_call.h"
 #include "core/function_ids.h"
 #include "core/ils_data.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "routes/transport_calls.h"
 #include "routes/transport_manager.h"
 

@@ -5,9 +5,9 @@
 #include "core/function_ids.h"
 #include "core/handle_table.h"
 #include "core/name_field.h"
+#include "core/record_error.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
 #include "routes/transport_calls.h"
 #include "routes/transport_manager.h"
 

@@ -5,16 +5,16 @@
 #include <cstring>
 
 #include "core/buffer_blocks.h"
-#include "core/core_trace.h"
 #include "core/connection.h"
-#include "ete/ete_reporting.h"
-#include "ete/ete_trailer.h"
+#include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
-#include "trailers/message_interpretation.h"
-#include "pyl/pyl_workflow.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "ete/ete_reporting.h"
+#include "ete/ete_trailer.h"
+#include "pyl/pyl_workflow.h"
+#include "trailers/message_interpretation.h"
 #include "trailers/trailer_split.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

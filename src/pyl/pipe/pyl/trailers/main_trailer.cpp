@@ -3,9 +3,9 @@
 #include "core/core_trace.h"
 #include "core/hex_fields.h"
 #include "core/thread_context.h"
+#include "core/trailer_state.h"
 #include "trailers/trailer_block.h"
 #include "trailers/trailer_code.h"
-#include "core/trailer_state.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

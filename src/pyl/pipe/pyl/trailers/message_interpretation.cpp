@@ -6,10 +6,10 @@
 
 #include "core/buffer_blocks.h"
 #include "core/core_trace.h"
-#include "trailers/extra_reader.h"
 #include "core/function_ids.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "trailers/extra_reader.h"
 #include "trailers/route_trailer.h"
 #include "trailers/send_receive_control.h"
 #include "trailers/service_trailers.h"

@@ -3,8 +3,8 @@
 
 #include "core/core_trace.h"
 #include "core/hex_fields.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "trailers/trailer_block.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

@@ -6,9 +6,9 @@
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/hex_fields.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/text_fields.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -3,13 +3,13 @@
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
-#include "trailers/route_trailer.h"
-#include "trailers/send_receive_control.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "trailers/route_trailer.h"
+#include "trailers/send_receive_control.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -4,14 +4,14 @@
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "core/thread_context.h"
+#include "core/trailer_state.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "trailers/send_target.h"
 #include "trailers/service_trailer_header.h"
 #include "trailers/service_trailers.h"
-#include "core/thread_context.h"
 #include "trailers/trailer_code.h"
-#include "core/trailer_state.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -1,17 +1,17 @@
+#include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "core/connection.h"
 #include "core/handle_table.h"
 #include "core/hex_fields.h"
 #include "core/persistent_trailers.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
-#include "trailers/service_trailer_header.h"
-#include "trailers/service_trailers.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
-#include "trailers/trailer_code.h"
 #include "core/trailer_state.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "trailers/service_trailer_header.h"
+#include "trailers/service_trailers.h"
+#include "trailers/trailer_code.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/core_trace.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -1,12 +1,12 @@
 #include "core/core_trace.h"
 #include "core/hex_fields.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
-#include "trailers/route_trailer.h"
 #include "core/thread_context.h"
+#include "core/trailer_state.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "trailers/route_trailer.h"
 #include "trailers/trailer_block.h"
 #include "trailers/trailer_code.h"
-#include "core/trailer_state.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

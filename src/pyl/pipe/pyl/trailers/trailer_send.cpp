@@ -2,19 +2,19 @@
 
 #include "core/connection.h"
 #include "core/core_trace.h"
-#include "ete/ete_trailer.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
-#include "pyl/pyl_message.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
-#include "trailers/route_trailer.h"
-#include "trailers/send_target.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/trailer_state.h"
+#include "ete/ete_trailer.h"
+#include "pyl/pyl_message.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "trailers/route_trailer.h"
+#include "trailers/send_target.h"
 #include "trailers/trailer_code.h"
 #include "trailers/trailer_send.h"
-#include "core/trailer_state.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 

@@ -3,8 +3,8 @@
 #include "core/buffer_blocks.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

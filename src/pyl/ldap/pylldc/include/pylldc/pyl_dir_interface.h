@@ -10,8 +10,8 @@
 #include "pylldc/pyl_free_form.h"
 #include "pylldc_export.h"
 #include "pylldci/connection/pyl_dir_connection.h"
-#include "pylldci/interface/pyl_public_entry.h"
 #include "pylldci/entry_model/pyl_entry_types.h"
+#include "pylldci/interface/pyl_public_entry.h"
 
 struct PYLXCTL;
 struct PYLWFLOW_5;

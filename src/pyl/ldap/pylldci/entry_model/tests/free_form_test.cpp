@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "flat_file_fakes.h"
 #include <ldap.h>
+#include "flat_file_fakes.h"
 
 #include <set>
 #include <string>

@@ -2,9 +2,9 @@
 // compare and copy.
 #include <gtest/gtest.h>
 
+#include "pylldci/entry_model/pyl_attrib_list.h"
 #include "pylldci/flat_file/ff_object.h"
 #include "pylldci/flat_file/flat_file_db.h"
-#include "pylldci/entry_model/pyl_attrib_list.h"
 
 namespace {
 

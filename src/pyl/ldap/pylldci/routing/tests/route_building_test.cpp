@@ -14,10 +14,10 @@
 #include "pyl/pyl_workflow.h"
 #include "pylldci/interface/pyl_dir_interface_impl.h"
 #include "pylldci/interface/pyl_entry_facade.h"
+#include "pylldci/routing/pyl_route_list.h"
 #include "pylldci/typed_entries/pyl_business_component.h"
 #include "pylldci/typed_entries/pyl_business_element.h"
 #include "pylldci/typed_entries/pyl_business_service.h"
-#include "pylldci/routing/pyl_route_list.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "store_test_support.h"
 

@@ -73,8 +73,8 @@ TEST_P(TypedEntryRoundTrip, FixtureTextComesBackWhole) {
   const TypedEntryCase& c = GetParam();
   const auto entries =
       pylldci_test::readLdifFixture(VELA_TEST_DATA_DIR "/typed_entries/tests/typed_entries.ldif");
-  const auto defaults =
-      pylldci_test::readLdifFixture(VELA_TEST_DATA_DIR "/typed_entries/tests/typed_entry_defaults.ldif");
+  const auto defaults = pylldci_test::readLdifFixture(
+      VELA_TEST_DATA_DIR "/typed_entries/tests/typed_entry_defaults.ldif");
   const pylldci_test::LdifEntry& fixture = recordOf(entries, c.objectClass);
   auto entry = pylMakeTypedEntry(c.type);
   RecordingConverter in(fixture.attributes);

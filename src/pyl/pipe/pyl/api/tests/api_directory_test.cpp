@@ -6,8 +6,8 @@
 #include "api/tests/api_fixture.h"
 #include "api/tests/query_reader.h"
 #include "core/connection.h"
-#include "test_exits/fixture_directory.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "test_exits/fixture_directory.h"
 
 namespace pyl::test {
 namespace {

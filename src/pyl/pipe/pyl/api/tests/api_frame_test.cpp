@@ -2,10 +2,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "api/tests/api_fixture.h"
 #include "api/api_frame.h"
-#include "pylxtra/pyl_error_codes.h"
+#include "api/tests/api_fixture.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {
 namespace {

@@ -6,11 +6,11 @@
 #include "api/tests/api_fixture.h"
 #include "core/connection.h"
 #include "core/exit_registry.h"
+#include "core/thread_context.h"
+#include "pyl/pyl_exit.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/exit_log.h"
 #include "test_exits/fixture_directory.h"
-#include "pyl/pyl_exit.h"
-#include "core/thread_context.h"
 
 namespace pyl::test {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "checks_profiles/parameter_checks.h"
 #include "core/buffer_blocks.h"
 #include "core/call_gate.h"
 #include "core/call_record.h"
-#include "checks_profiles/parameter_checks.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/tests/test_support.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
 namespace {

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "checks_profiles/profile_fields.h"
+#include "checks_profiles/profiles.h"
 #include "core/call_gate.h"
 #include "core/call_record.h"
 #include "core/record_error.h"
-#include "checks_profiles/profile_fields.h"
-#include "checks_profiles/profiles.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/tests/test_support.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
 namespace {

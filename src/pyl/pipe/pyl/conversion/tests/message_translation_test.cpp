@@ -1,20 +1,20 @@
 #include <cstring>
 #include <string>
 
-#include "core/buffer_blocks.h"
-#include "cwo/nls1.h"
-#include "core/handle_table.h"
 #include "conversion/message_delivery.h"
+#include "core/buffer_blocks.h"
+#include "core/handle_table.h"
+#include "core/tests/test_support.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
+#include "core/trailer_state.h"
+#include "cwo/nls1.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_transport.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/tests/test_support.h"
-#include "core/text_fields.h"
-#include "core/theme_block.h"
 #include "trailers/trailer_send.h"
 #include "trailers/trailer_split.h"
-#include "core/trailer_state.h"
 #include "workflow/workflow.h"
 
 namespace pyl::test {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "conversion/message_utilities.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/tests/test_support.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "trailers/trailer_code.h"
 
 namespace pyl::test {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "core/buffer_blocks.h"
 #include "conversion/message_delivery.h"
+#include "core/buffer_blocks.h"
+#include "core/tests/test_support.h"
+#include "core/trailer_state.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/tests/test_support.h"
-#include "core/trailer_state.h"
 
 namespace pyl::test {
 namespace {

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "core/buffer_blocks.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/route_handles.h"
 #include "core/tests/test_support.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "core/call_gate.h"
 #include "core/call_record.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/route_handles.h"
 #include "core/tests/test_support.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "core/buffer_blocks.h"
 #include "core/ils_data.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/tests/test_support.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "core/buffer_blocks.h"
 #include "core/handle_table.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/tests/test_support.h"
 #include "core/theme_block.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
 namespace {

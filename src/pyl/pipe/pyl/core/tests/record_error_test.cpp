@@ -1,9 +1,9 @@
 #include <cstring>
 #include <string>
 
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/tests/test_support.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
 namespace {

@@ -1,7 +1,7 @@
-#include "core/buffer_blocks.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/route_handles.h"
+#include "core/buffer_blocks.h"
 #include "core/tests/test_support.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "workflow/workflow.h"
 
 namespace pyl {

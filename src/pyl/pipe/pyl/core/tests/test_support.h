@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/connection.h"
-#include "pyl/pyl_types.h"
 #include "core/thread_context.h"
+#include "pyl/pyl_types.h"
 #include "workflow/workflow.h"
 
 namespace pyl::test {

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/theme_exit_list.h"
 #include "core/tests/test_support.h"
+#include "core/theme_exit_list.h"
 
 namespace pyl::test {
 namespace {

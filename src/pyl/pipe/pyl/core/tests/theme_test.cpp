@@ -3,10 +3,10 @@
 #include <thread>
 
 #include "core/handle_table.h"
-#include "oslayer/clock.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/tests/test_support.h"
 #include "core/theme_block.h"
+#include "oslayer/clock.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
 namespace {

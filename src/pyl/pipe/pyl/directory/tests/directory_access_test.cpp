@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "core/call_gate.h"
-#include "exits/core_service_table.h"
 #include "directory/directory_access.h"
 #include "directory/tests/directory_fixture.h"
+#include "exits/core_service_table.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {

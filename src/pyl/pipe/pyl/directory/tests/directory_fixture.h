@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/tests/test_support.h"
 #include "exits/exits.h"
 #include "test_exits/fixture_directory.h"
-#include "core/tests/test_support.h"
 
 namespace pyl::test {
 

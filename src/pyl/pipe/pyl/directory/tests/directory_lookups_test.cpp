@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/buffer_blocks.h"
-#include "directory/tests/directory_fixture.h"
-#include "directory/directory_lookups.h"
-#include "pyl/pyl_appdef.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/route_handles.h"
 #include "core/text_fields.h"
+#include "directory/directory_lookups.h"
+#include "directory/tests/directory_fixture.h"
+#include "pyl/pyl_appdef.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {
 namespace {

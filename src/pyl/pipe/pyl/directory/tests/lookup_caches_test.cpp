@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/buffer_blocks.h"
-#include "directory/tests/directory_fixture.h"
-#include "directory/lookup_caches.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
+#include "directory/lookup_caches.h"
+#include "directory/tests/directory_fixture.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {
 namespace {

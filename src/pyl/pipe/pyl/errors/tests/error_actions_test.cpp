@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/call_gate.h"
+#include "core/text_fields.h"
 #include "errors/error_actions.h"
 #include "errors/error_profiles.h"
 #include "errors/tests/error_test_fixture.h"
@@ -16,7 +17,6 @@
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/sm_journal.h"
-#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {

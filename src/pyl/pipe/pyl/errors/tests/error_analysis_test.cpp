@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "core/call_gate.h"
+#include "core/text_fields.h"
 #include "errors/error_profiles.h"
 #include "errors/tests/error_test_fixture.h"
 #include "exceptions/error_profile.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/error_analysis.h"
-#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/call_gate.h"
+#include "core/text_fields.h"
 #include "errors/tests/error_test_fixture.h"
 #include "pyl/pyl_error_profile.h"
-#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {

@@ -11,12 +11,12 @@
 
 #include "core/buffer_blocks.h"
 #include "core/call_gate.h"
+#include "core/text_fields.h"
 #include "errors/tests/error_test_fixture.h"
 #include "exceptions/error_profile.h"
 #include "logging/pyl_log.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {

@@ -10,11 +10,11 @@
 #include "core/buffer_blocks.h"
 #include "core/call_gate.h"
 #include "core/connection.h"
+#include "core/record_error.h"
+#include "core/text_fields.h"
 #include "exceptions/ems_trailer.h"
 #include "exceptions/exception_record.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/record_error.h"
-#include "core/text_fields.h"
 
 namespace pyl::test {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/call_record.h"
+#include "core/thread_context.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error.h"
 #include "road/tests/message_road_fixture.h"
-#include "core/thread_context.h"
 
 namespace pyl::test {
 

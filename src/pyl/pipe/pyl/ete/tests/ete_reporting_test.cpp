@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "checks_profiles/profiles.h"
+#include "checks_profiles/put_get_control.h"
 #include "core/call_gate.h"
 #include "core/connection.h"
 #include "ete/ete_event.h"
@@ -13,8 +15,6 @@
 #include "ete/ete_trailer.h"
 #include "ete/tests/ete_test_support.h"
 #include "exits/exits.h"
-#include "checks_profiles/profiles.h"
-#include "checks_profiles/put_get_control.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pylxtra/pyl_error_codes.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/handle_table.h"
-#include "pyl/pyl_workflow.h"
-#include "road/tests/message_road_fixture.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "pyl/pyl_workflow.h"
+#include "road/tests/message_road_fixture.h"
 
 namespace pyl::test {
 

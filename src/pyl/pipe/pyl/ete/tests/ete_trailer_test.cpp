@@ -7,11 +7,11 @@
 
 #include "core/call_gate.h"
 #include "core/connection.h"
+#include "core/hex_fields.h"
 #include "ete/ete_event.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_trailer.h"
 #include "ete/tests/ete_test_support.h"
-#include "core/hex_fields.h"
 #include "pyl/pyl_message.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/send_receive_control.h"

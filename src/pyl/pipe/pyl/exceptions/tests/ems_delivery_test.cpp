@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,21 +17,21 @@
 #include "core/buffer_blocks.h"
 #include "core/call_gate.h"
 #include "core/connection.h"
-#include "road/connection_setup.h"
-#include "exceptions/tests/ems_test_support.h"
-#include "exceptions/ems_delivery.h"
-#include "exceptions/ems_trailer.h"
 #include "core/handle_table.h"
-#include "road/message_road.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "routes/queue_layer.h"
 #include "core/route_handles.h"
 #include "core/sys_log.h"
-#include "road/tests/message_road_fixture.h"
 #include "core/tests/scoped_env.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
 #include "core/trailer_state.h"
+#include "exceptions/ems_delivery.h"
+#include "exceptions/ems_trailer.h"
+#include "exceptions/tests/ems_test_support.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "road/connection_setup.h"
+#include "road/message_road.h"
+#include "road/tests/message_road_fixture.h"
+#include "routes/queue_layer.h"
 #include "trailers/trailer_block.h"
 
 namespace pyl::test {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/test_support.h"
 #include "exceptions/ems_trailer.h"
 #include "exceptions/tests/ems_test_support.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/tests/test_support.h"
 
 namespace pyl::test {
 namespace {

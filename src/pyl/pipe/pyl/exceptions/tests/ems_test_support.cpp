@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "core/text_fields.h"
 #include "exceptions/ems_trailer.h"
 #include "exceptions/exception_record.h"
-#include "core/text_fields.h"
 #include "trailers/trailer_code.h"
 
 namespace pyl::test {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/buffer_blocks.h"
-#include "exceptions/ems_trailer.h"
-#include "exceptions/tests/ems_test_support.h"
 #include "core/tests/test_support.h"
 #include "core/text_fields.h"
+#include "exceptions/ems_trailer.h"
+#include "exceptions/tests/ems_test_support.h"
 
 namespace pyl::test {
 namespace {

@@ -7,15 +7,15 @@
 
 #include "core/call_gate.h"
 #include "core/call_record.h"
-#include "exceptions/error_profile.h"
-#include "exceptions/exception_record.h"
 #include "core/handle_table.h"
-#include "oslayer/clock.h"
-#include "oslayer/process.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/tests/test_support.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
+#include "exceptions/error_profile.h"
+#include "exceptions/exception_record.h"
+#include "oslayer/clock.h"
+#include "oslayer/process.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <thread>
 
-#include "exits/core_service_table.h"
 #include "core/exit_guard.h"
+#include "core/tests/test_support.h"
+#include "exits/core_service_table.h"
 #include "exits/exits.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/exit_log.h"
-#include "core/tests/test_support.h"
 
 namespace pyl::test {
 namespace {

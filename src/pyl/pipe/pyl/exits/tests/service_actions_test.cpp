@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "pylxtra/pyl_error_codes.h"
+#include "core/tests/test_support.h"
 #include "exits/service_exit_common.h"
 #include "exits/service_exits.h"
-#include "core/tests/test_support.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {
 namespace {

@@ -4,19 +4,19 @@
 #include <cstring>
 #include <string>
 
-#include "exits/exits.h"
-#include "exits/service_exits.h"
 #include "core/handle_table.h"
 #include "core/persistent_trailers.h"
-#include "pyl/pyl_service_exit.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "trailers/send_receive_control.h"
-#include "trailers/service_trailers.h"
-#include "test_exits/exit_log.h"
 #include "core/tests/test_support.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
+#include "exits/exits.h"
+#include "exits/service_exits.h"
 #include "exits/tests/web_send_fixture.h"
+#include "pyl/pyl_service_exit.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "test_exits/exit_log.h"
+#include "trailers/send_receive_control.h"
+#include "trailers/service_trailers.h"
 #include "workflow/workflow.h"
 
 namespace pyl::test {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/handle_table.h"
+#include "core/text_fields.h"
+#include "core/theme_block.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "trailers/send_receive_control.h"
-#include "core/text_fields.h"
-#include "core/theme_block.h"
 #include "workflow/workflow.h"
 
 namespace pyl::test {

@@ -7,19 +7,19 @@
 
 #include "core/buffer_blocks.h"
 #include "core/connection.h"
-#include "road/connection_setup.h"
 #include "core/exit_registry.h"
 #include "core/failure_trace.h"
 #include "core/handle_table.h"
-#include "road/message_road.h"
-#include "pyl/pyl_service_exit.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "trailers/service_trailers.h"
-#include "test_exits/exit_log.h"
 #include "core/tests/test_support.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "exits/tests/web_send_fixture.h"
+#include "pyl/pyl_service_exit.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "road/connection_setup.h"
+#include "road/message_road.h"
+#include "test_exits/exit_log.h"
+#include "trailers/service_trailers.h"
 
 namespace pyl::test {
 namespace {

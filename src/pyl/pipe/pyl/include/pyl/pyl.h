@@ -20,9 +20,9 @@
 #ifdef __cplusplus
 /* The error records and codes are shared with the trace and error-text
  * library, whose header defines them for C++. */
+#include "pyl/pyl_directory.h"
 #include "pylxtra/pyl_error.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "pyl/pyl_directory.h"
 #endif
 
 /* ------------------------------------------------------------------ */

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pyl/pyl_records.h"
 #include "pyl/pyl_message.h"
+#include "pyl/pyl_records.h"
 #include "pyl/pyl_types.h"
 
 inline constexpr uint32_t PYLAPPDEF_VERSION_1 = 1;

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pyl/pyl_records.h"
 #include "pyl/pyl_message.h"
+#include "pyl/pyl_records.h"
 #include "pyl/pyl_types.h"
 
 static_assert(offsetof(PYLPUTOPT_2, CorrelId) == offsetof(PYLPUTOPT_1, CorrelId));

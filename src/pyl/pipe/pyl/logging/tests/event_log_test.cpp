@@ -1,8 +1,8 @@
 #include "logging/tests/user_log_fixture.h"
 
-#include "pylxtra/pyl_error_codes.h"
 #include "core/record_error.h"
 #include "core/sys_config.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {
 namespace {

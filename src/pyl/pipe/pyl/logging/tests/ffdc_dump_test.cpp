@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "core/failure_trace.h"
+#include "core/record_error.h"
+#include "core/sys_log.h"
+#include "core/tests/test_support.h"
+#include "core/text_fields.h"
 #include "logging/ffdc_dump_name.h"
 #include "logging/tests/logging_fixture.h"
 #include "oslayer/process.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "pylxtra/pyl_ffdc_reader.h"
-#include "core/record_error.h"
-#include "core/sys_log.h"
-#include "core/tests/test_support.h"
-#include "core/text_fields.h"
 
 namespace pyl::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "oslayer/clock.h"
 #include "core/tests/scoped_env.h"
+#include "oslayer/clock.h"
 
 namespace pyl::test {
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/sys_config.h"
 #include "core/tests/child_process.h"
+#include "core/tests/test_support.h"
 #include "logging/tests/logging_fixture.h"
 #include "oslayer/process.h"
-#include "core/sys_config.h"
-#include "core/tests/test_support.h"
 
 namespace pyl::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "pylxtra/pyl_error_codes.h"
 #include "core/tests/child_process.h"
 #include "logging/tests/user_log_fixture.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "logging/pyl_log.h"
-#include "logging/tests/logging_fixture.h"
 #include "core/tests/test_support.h"
 #include "core/text_fields.h"
 #include "core/thread_context.h"
+#include "logging/pyl_log.h"
+#include "logging/tests/logging_fixture.h"
 
 namespace pyl::test {
 

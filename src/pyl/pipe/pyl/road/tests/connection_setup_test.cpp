@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "core/connection.h"
-#include "directory/environment_data.h"
-#include "road/environment_setup.h"
 #include "core/failure_trace.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "test_exits/exit_log.h"
-#include "test_exits/fixture_directory.h"
 #include "core/tests/scoped_env.h"
 #include "core/tests/test_support.h"
 #include "core/thread_context.h"
+#include "directory/environment_data.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "road/environment_setup.h"
+#include "test_exits/exit_log.h"
+#include "test_exits/fixture_directory.h"
 
 namespace pyl::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "core/connection.h"
 #include "core/handle_table.h"
+#include "core/theme_block.h"
 #include "road/tests/message_road_fixture.h"
 #include "trailers/send_receive_control.h"
-#include "core/theme_block.h"
 
 namespace pyl::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "road/tests/message_road_fixture.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "road/tests/message_road_fixture.h"
 
 namespace pyl::test {
 namespace {

@@ -9,19 +9,19 @@
 #include <sstream>
 #include <string>
 
+#include "conversion/message_utilities.h"
 #include "core/buffer_blocks.h"
 #include "core/connection.h"
 #include "core/handle_table.h"
-#include "conversion/message_utilities.h"
-#include "road/tests/message_road_fixture.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "routes/queue_layer.h"
 #include "core/sys_log.h"
 #include "core/tests/scoped_env.h"
+#include "core/theme_block.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "road/tests/message_road_fixture.h"
+#include "routes/queue_layer.h"
+#include "routes/transport_manager.h"
 #include "test_exits/fixture_directory.h"
 #include "test_exits/loopback_advisory.h"
-#include "core/theme_block.h"
-#include "routes/transport_manager.h"
 
 namespace pyl::test {
 namespace {

@@ -8,15 +8,15 @@
 
 #include "core/buffer_blocks.h"
 #include "core/connection.h"
-#include "road/connection_setup.h"
 #include "core/exit_registry.h"
 #include "core/handle_table.h"
+#include "core/theme_block.h"
 #include "pyl/pyl_appdef.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "road/connection_setup.h"
 #include "routes/queue_layer.h"
-#include "trailers/service_trailers.h"
 #include "test_exits/service_journal.h"
-#include "core/theme_block.h"
+#include "trailers/service_trailers.h"
 
 namespace pyl::test {
 namespace {

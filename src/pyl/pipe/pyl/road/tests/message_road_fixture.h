@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "road/message_road.h"
+#include "core/tests/test_support.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
-#include "core/tests/test_support.h"
+#include "road/message_road.h"
 
 namespace pyl::test {
 

@@ -7,10 +7,10 @@
 
 #include "core/call_record.h"
 #include "core/handle_table.h"
-#include "road/tests/message_road_fixture.h"
+#include "core/theme_block.h"
 #include "pyl/pyl_service_exit.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/theme_block.h"
+#include "road/tests/message_road_fixture.h"
 #include "trailers/trailer_block.h"
 
 namespace pyl::test {

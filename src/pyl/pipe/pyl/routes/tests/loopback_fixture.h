@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "core/route_handles.h"
+#include "core/tests/test_support.h"
+#include "core/text_fields.h"
 #include "exits/exits.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "routes/queue_layer.h"
 #include "routes/route_cache.h"
-#include "core/route_handles.h"
-#include "core/tests/test_support.h"
-#include "core/text_fields.h"
 
 namespace pyl::test {
 

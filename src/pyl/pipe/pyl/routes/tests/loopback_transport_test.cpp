@@ -2,9 +2,9 @@
 #include <atomic>
 #include <thread>
 
-#include "routes/tests/loopback_fixture.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "routes/tests/loopback_fixture.h"
 #include "routes/transport_manager.h"
 
 namespace pyl::test {

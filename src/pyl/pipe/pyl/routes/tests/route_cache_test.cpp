@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "routes/tests/loopback_fixture.h"
+#include "core/route_handles.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "core/route_handles.h"
+#include "routes/tests/loopback_fixture.h"
 #include "routes/transport_manager.h"
 
 namespace pyl::test {

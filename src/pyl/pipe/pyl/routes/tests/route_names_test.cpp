@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
-#include "routes/tests/loopback_fixture.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/route_names.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "routes/tests/loopback_fixture.h"
 
 namespace pyl::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "conversion/message_delivery.h"
-#include "pyl/pyl_transport.h"
 #include "core/sys_log.h"
 #include "core/tests/test_support.h"
+#include "pyl/pyl_transport.h"
 
 namespace pyl::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "core/call_gate.h"
 #include "core/handle_table.h"
-#include "routes/tests/loopback_fixture.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/route_handles.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "routes/tests/loopback_fixture.h"
 #include "routes/transport_manager.h"
 
 namespace pyl::test {

@@ -6,14 +6,14 @@
 #include "core/handle_table.h"
 #include "core/hex_fields.h"
 #include "core/persistent_trailers.h"
+#include "core/tests/test_support.h"
+#include "core/theme_block.h"
+#include "core/trailer_state.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/service_trailer_header.h"
 #include "trailers/service_trailers.h"
-#include "core/tests/test_support.h"
-#include "core/theme_block.h"
 #include "trailers/trailer_block.h"
 #include "trailers/trailer_code.h"
-#include "core/trailer_state.h"
 
 namespace pyl::test {
 namespace {

@@ -4,13 +4,13 @@
 
 #include "core/buffer_blocks.h"
 #include "core/hex_fields.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "trailers/route_trailer.h"
 #include "core/tests/test_support.h"
 #include "core/text_fields.h"
+#include "core/trailer_state.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "trailers/route_trailer.h"
 #include "trailers/trailer_block.h"
 #include "trailers/trailer_code.h"
-#include "core/trailer_state.h"
 
 namespace pyl::test {
 namespace {

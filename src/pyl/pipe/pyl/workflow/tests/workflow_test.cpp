@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/buffer_blocks.h"
-#include "pylxtra/pyl_error_codes.h"
 #include "core/tests/test_support.h"
 #include "core/text_fields.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "workflow/workflow.h"
 
 namespace pyl {

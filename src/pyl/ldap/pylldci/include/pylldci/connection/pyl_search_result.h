@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pylldci/flat_file/pyl_llist.h"
 #include "pylldci/entry_model/pyl_free_form.h"
+#include "pylldci/flat_file/pyl_llist.h"
 #include "pylldci_export.h"
 
 struct st_ldapcext;

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "pylldci/interface/pyl_public_entry.h"
 #include "pylldci/entry_model/pyl_dir_entry.h"
+#include "pylldci/interface/pyl_public_entry.h"
 
 template <class Impl>
 class PYLLDCI_EXPORT pylEntryFacade : public pylDirEntry {

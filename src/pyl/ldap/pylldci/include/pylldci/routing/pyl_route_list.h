@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "pylldci/typed_entries/pyl_business_component.h"
 #include "pylldci/routing/pyl_time_stamp.h"
+#include "pylldci/typed_entries/pyl_business_component.h"
 #include "pylldci_export.h"
 
 struct PYLXCTL;
