@@ -1,10 +1,11 @@
 // LDIF attribute lines through ldif_parse_line2.
 #include "ldapcore/ldif_line.h"
 
-#include <lber.h>
 // ldif.h needs FILE declared first.
-#include <ldif.h>
 #include <cstdio>
+
+#include <lber.h>
+#include <ldif.h>
 
 #include <cctype>
 #include <vector>

@@ -1,9 +1,10 @@
 // Reading the LDIF file into the store: records end at an empty line, "#"
 // lines are dropped, each record becomes one object.
-#include <lber.h>
 // ldif.h needs FILE declared first.
-#include <ldif.h>
 #include <cstdio>
+
+#include <lber.h>
+#include <ldif.h>
 
 #include <cctype>
 #include <cstdlib>

@@ -1,9 +1,10 @@
 // Writing the store back to its file: every object in store order, its
 // values in value-scan order, one empty line after each object.
-#include <lber.h>
 // ldif.h needs FILE declared first.
-#include <ldif.h>
 #include <cstdio>
+
+#include <lber.h>
+#include <ldif.h>
 
 #include <cstring>
 
