@@ -222,8 +222,8 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   }
   EXPECT_EQ(readInAFreshProcess(fileUrl), described);
   // Whole definitions: restriction contents, referenced items, descriptions.
-  for (const char* part : {"restriction(1:A;1:B;2:len > 0;)", "ref=:fixtures:counter",
-                           "description[1]=Betrag \xc3\xa4"})
+  for (const char* part : {"restriction(1:A;2:len > 0;1:B;)", "ref=:fixtures:counter",
+                           "description[1]=Betrag \xc3\xa4", "ref=:fixtures:'urn:fixtures:order'"})
     EXPECT_NE(described.find(part), std::string::npos) << part << "\n" << described;
   for (const auto& [name, text] : fixtures::definitions()) {
     SCOPED_TRACE(utf8(name));

@@ -158,6 +158,14 @@ inline void add(std::string& out, const char* name, const VobHolderBase& holder)
   out += std::string(name) + "[" + std::to_string(holder.state()) + "]=" + holder.print() + " ";
 }
 
+// A reference: its holder, and the identifier it names unless inline.
+template <typename Ref>
+inline void addRef(std::string& out, const char* name, const VobTypeHolder<Ref>& holder) {
+  add(out, name, holder);
+  if (holder.hasValue() && !holder.value().isInline())
+    out += "ref=" + holder.value().idRef().print() + " ";
+}
+
 inline void add(std::string& out, const VobRestriction& restriction) {
   out += "restriction(";
   for (const VobRestrictionItem& item : restriction.list())
@@ -207,7 +215,7 @@ inline std::string describeKind(const VobObjectImpl& object) {
     std::string out = "xmlDoc ";
     add(out, "dtdType", doc->dtdType());
     add(out, "internalDtd", doc->internalDtd());
-    add(out, "externalDtd", doc->externalDtd());
+    addRef(out, "externalDtd", doc->externalDtd());
     if (doc->externalDtd().hasValue() && doc->externalDtd().value().isInline())
       out += "{" + describe(doc->externalDtd().value().inlineObj()->impl()) + "} ";
     add(out, "docName", doc->docName());
@@ -218,7 +226,7 @@ inline std::string describeKind(const VobObjectImpl& object) {
     add(out, "useXmlSchemaTypes", doc->useXmlSchemaTypes());
     add(out, "writeSchemaLocation", doc->writeSchemaLocation());
     add(out, "preserveXmlSpaces", doc->preserveXmlSpaces());
-    add(out, "xmlSchema", doc->xmlSchema());
+    addRef(out, "xmlSchema", doc->xmlSchema());
     for (const VobXmlSchemaRef& extra : doc->additionalXmlSchemaList())
       out += "additional " + extra.idRef().print() + " ";
     add(out, "namespaceUri", doc->namespaceUri());
@@ -241,9 +249,7 @@ inline std::string describeKind(const VobObjectImpl& object) {
       const VobGroupItem& item = group->itemAt(i);
       out += "item " + vobToLdapString(item.itemName()) + " ";
       add(out, "name", item.name());
-      add(out, "definition", item.definition());
-      if (item.definition().hasValue() && !item.definition().value().isInline())
-        out += "ref=" + item.definition().value().idRef().print() + " ";
+      addRef(out, "definition", item.definition());
       add(out, "occurs", item.cardinality());
       add(out, "count", item.cardinalityItem());
       add(out, item.restriction());
