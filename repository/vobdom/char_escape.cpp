@@ -6,8 +6,12 @@
 
 namespace {
 
+// A reader turns a raw CR (and CR LF) of text into LF, so a CR always goes
+// as a reference.
+constexpr XMLCh kTextSymbols[] = u"&<>\r";
 constexpr VobDomReplaceTable kText = {
-    VobUni::s_textSymbols, {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt}, {5, 4, 4}};
+    kTextSymbols, {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_ref13},
+    {5, 4, 4, 5}};
 constexpr VobDomReplaceTable kLineText = {
     VobUni::s_lineTextSymbols,
     {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_ref13, VobUni::s_ref10},
@@ -17,18 +21,9 @@ constexpr VobDomReplaceTable kCanonicalText = {
     {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_refQuot, VobUni::s_ref13,
      VobUni::s_ref10, VobUni::s_ref9},
     {5, 4, 4, 6, 5, 5, 4}};
+// A reader normalises a raw tab, line feed or carriage return of an
+// attribute value to a blank, so in every form they go as references.
 constexpr VobDomReplaceTable kAttr = {
-    VobUni::s_attrSymbols,
-    {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_refQuot},
-    {5, 4, 4, 6}};
-// A reader normalises a raw tab in an attribute value to a blank, so the
-// tab goes as a reference too, as in canonical form.
-constexpr VobDomReplaceTable kLineAttr = {
-    VobUni::s_canonicalAttrSymbols,
-    {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_refQuot, VobUni::s_ref13,
-     VobUni::s_ref10, VobUni::s_ref9},
-    {5, 4, 4, 6, 5, 5, 4}};
-constexpr VobDomReplaceTable kCanonicalAttr = {
     VobUni::s_canonicalAttrSymbols,
     {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_refQuot, VobUni::s_ref13,
      VobUni::s_ref10, VobUni::s_ref9},
@@ -73,9 +68,9 @@ bool VobRefPolicy::needsReference(std::u16string_view text, size_t i) {
 }
 
 const VobDomReplaceTable& vobReplaceTable(bool attribute, uint32_t options) {
-  if (options & VOB_WRITE_CANONICAL) return attribute ? kCanonicalAttr : kCanonicalText;
-  if (options & VOB_WRITE_ASCII) return attribute ? kLineAttr : kLineText;
-  return attribute ? kAttr : kText;
+  if (attribute) return kAttr;
+  if (options & VOB_WRITE_CANONICAL) return kCanonicalText;
+  return options & VOB_WRITE_ASCII ? kLineText : kText;
 }
 
 void appendEscaped(std::u16string& out, std::u16string_view text, const VobDomReplaceTable& table,

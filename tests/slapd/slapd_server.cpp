@@ -3,18 +3,23 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ldap.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -25,6 +30,7 @@ namespace {
 constexpr int kStartAttempts = 5;
 constexpr auto kStartLimit = std::chrono::seconds(10);
 constexpr auto kStopLimit = std::chrono::seconds(5);
+constexpr auto kCountLimit = std::chrono::seconds(30);
 
 // A port that nobody listens on right now (the kernel's choice).
 int freeLoopbackPort() {
@@ -84,6 +90,19 @@ int waitChild(pid_t pid, std::chrono::milliseconds limit) {
   }
 }
 
+// The operations a change file asks for: one per record ("dn:" line).
+int operationsIn(std::string_view ldif) {
+  int count = 0;
+  size_t at = 0;
+  while (at < ldif.size()) {
+    size_t end = ldif.find('\n', at);
+    if (end == std::string_view::npos) end = ldif.size();
+    if (ldif.compare(at, 3, "dn:") == 0) ++count;
+    at = end + 1;
+  }
+  return count;
+}
+
 std::string makeTempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/slapd-XXXXXX";
@@ -94,6 +113,45 @@ std::string makeTempDir() {
 }
 
 }  // namespace
+
+std::optional<long long> modifyingOperationsCompleted(const SlapdSettings& server) {
+  LDAP* ld = nullptr;
+  if (ldap_initialize(&ld, server.url.c_str()) != LDAP_SUCCESS) return std::nullopt;
+  const std::unique_ptr<LDAP, int (*)(LDAP*)> owner(ld, [](LDAP* l) {
+    return ldap_unbind_ext_s(l, nullptr, nullptr);
+  });
+  int version = LDAP_VERSION3;
+  ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+  char completed[] = "monitorOpCompleted";
+  char cn[] = "cn";
+  char* attributes[] = {cn, completed, nullptr};
+  LDAPMessage* result = nullptr;
+  const int code = ldap_search_ext_s(ld, "cn=Operations,cn=Monitor", LDAP_SCOPE_ONELEVEL,
+                                     "(objectClass=*)", attributes, 0, nullptr, nullptr, nullptr,
+                                     0, &result);
+  const std::unique_ptr<LDAPMessage, int (*)(LDAPMessage*)> results(result, ldap_msgfree);
+  if (code != LDAP_SUCCESS) return std::nullopt;
+  auto first = [&](LDAPMessage* entry, const char* name) {
+    std::string value;
+    if (berval** values = ldap_get_values_len(ld, entry, name)) {
+      if (values[0]) value.assign(values[0]->bv_val, values[0]->bv_len);
+      ldap_value_free_len(values);
+    }
+    return value;
+  };
+  long long sum = 0;
+  int found = 0;
+  for (LDAPMessage* e = ldap_first_entry(ld, result); e; e = ldap_next_entry(ld, e)) {
+    const std::string name = first(e, "cn");
+    for (const char* op : {"Add", "Modify", "Delete", "Modrdn"}) {
+      if (strcasecmp(name.c_str(), op) != 0) continue;
+      sum += std::strtoll(first(e, completed).c_str(), nullptr, 10);
+      ++found;
+    }
+  }
+  if (found == 0) return std::nullopt;
+  return sum;
+}
 
 bool acceptsConnections(int port) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -143,10 +201,22 @@ int ldapModify(const SlapdSettings& server, std::string_view ldif, bool add) {
       "/usr/bin/ldapmodify", "-x", "-H", server.url, "-D", server.rootDn, "-y",
       server.dir + "/rootpw"};
   if (add) args.push_back("-a");
+  const std::optional<long long> before = modifyingOperationsCompleted(server);
   pid_t pid = spawnChild(args, file);
   int status = waitChild(pid, std::chrono::seconds(30));
   std::filesystem::remove(file);
-  return status;
+  if (status != 0 || !before) return status;
+  // slapd counts an operation as completed only after it has sent the
+  // reply: callers that read the count next must see these operations.
+  const long long expected = *before + operationsIn(ldif);
+  const auto deadline = std::chrono::steady_clock::now() + kCountLimit;
+  for (;;) {
+    const std::optional<long long> now = modifyingOperationsCompleted(server);
+    if (now && *now >= expected) return status;
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw std::runtime_error("the monitor did not count the operations of ldapmodify");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 SlapdServer::SlapdServer(std::string rootPassword)

@@ -1,7 +1,4 @@
 // ldap_cext_is_changed against the monitor database of a real server.
-#include <chrono>
-#include <thread>
-
 #include "handle_fixture.h"
 
 namespace tevbkld_test {
@@ -9,19 +6,10 @@ namespace {
 
 using slapd_test::SlapdServer;
 
-// slapd counts an operation as completed only after it has sent the reply,
-// so the count may trail the other client's return by a moment: poll until
-// the handle has seen `mods` modifications (bounded), reporting whether any
-// call said "changed".
+// ldapModify returns once the server counts its operations as completed:
+// the next call says "changed" and has read all `mods` of them.
 bool seesModifications(st_ldapcext* h, int mods) {
-  bool changed = false;
-  for (int i = 0; i < 500 && h->last_mods < mods; ++i) {
-    if (ldap_cext_is_changed(h) == 1)
-      changed = true;
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return changed && h->last_mods == mods;
+  return ldap_cext_is_changed(h) == 1 && h->last_mods == mods;
 }
 
 TEST(CextIsChanged, ModificationsOfAnotherClientAreSeenOnce) {

@@ -112,7 +112,9 @@ int32_t handOutItem(PYLXCTL* ctl, int index, PYLBUFFER& buffer) {
 pylFreeForm entryOf(const Item& item) {
   std::string objectClass;
   std::vector<std::pair<std::string, std::vector<std::string>>> grouped;
-  for (const auto& [name, value] : item.attributes) {
+  for (const auto& attribute : item.attributes) {
+    const std::string& name = attribute.first;
+    const std::string& value = attribute.second;
     if (strcasecmp(name.c_str(), "objectclass") == 0) {
       if (objectClass.empty()) objectClass = value;
       continue;

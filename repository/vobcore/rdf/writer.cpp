@@ -7,7 +7,9 @@
 #include "vobdom/dom_helpers.h"
 #include "vobdom/dom_writer.h"
 #include "vobdom/uni_texts.h"
+#include "vobdom/xml_checks.h"
 #include "vobutil/output_stream.h"
+#include "vobutil/text_conversion.h"
 
 namespace {
 
@@ -41,6 +43,35 @@ bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 
 // its blanks to be kept.
 bool hasBlankEdge(const std::u16string& text) {
   return !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
+}
+
+// XML 1.0 has no form, not even a reference, for most control characters,
+// U+FFFE, U+FFFF and unpaired surrogates: a definition holding one would be
+// stored and then refused by every later read, so it is refused here.
+void checkCarried(const xercesc::DOMNode& holder, const XMLCh* value) {
+  if (value == nullptr) return;
+  char reason[100] = {};
+  if (vobCheckXmlText(value, static_cast<uint32_t>(std::char_traits<XMLCh>::length(value)),
+                      reason))
+    return;
+  const std::string name = vobToMbcs(holder.getNodeName(), VOB_NUL_TERMINATED, false);
+  vobRaise(VOB_RC(VOBRC_INVALID_VALUE), 0, VobError::ERROR,
+           {"RdfWriter::makeDefinition", __LINE__, __FILE__, "$Revision: 1.1 $"},
+           "The value of \"" + name + "\" holds a character that XML cannot carry: " + reason);
+}
+
+void checkCarriedBelow(const xercesc::DOMNode& node) {
+  if (const xercesc::DOMNamedNodeMap* attributes = node.getAttributes())
+    for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
+      checkCarried(*attributes->item(i), attributes->item(i)->getNodeValue());
+  for (const xercesc::DOMNode* child = node.getFirstChild(); child;
+       child = child->getNextSibling()) {
+    const auto type = child->getNodeType();
+    if (type == xercesc::DOMNode::TEXT_NODE || type == xercesc::DOMNode::CDATA_SECTION_NODE)
+      checkCarried(node, child->getNodeValue());
+    else
+      checkCarriedBelow(*child);
+  }
 }
 
 }  // namespace
@@ -96,17 +127,24 @@ xercesc::DOMElement* RdfWriter::makeElement(xercesc::DOMDocument* doc, const Rdf
       current->setAttribute(name.c_str(), text.c_str());
       continue;
     }
-    xercesc::DOMElement* child = zemAddElem(current, name.c_str());
-    if (hasBlankEdge(text)) child->setAttribute(VobUni::s_xmlSpace, VobUni::s_preserve);
-    if (!text.empty()) zemAddText(child, text.c_str());
+    addTextElement(*current, name.c_str(), text);
   }
   return result;
+}
+
+xercesc::DOMElement* RdfWriter::addTextElement(xercesc::DOMElement& parent, const XMLCh* name,
+                                               const std::u16string& text) {
+  xercesc::DOMElement* child = zemAddElem(&parent, name);
+  if (hasBlankEdge(text)) child->setAttribute(VobUni::s_xmlSpace, VobUni::s_preserve);
+  if (!text.empty()) zemAddText(child, text.c_str());
+  return child;
 }
 
 std::string RdfWriter::makeDefinition(const xercesc::DOMDocument* doc) {
   RDF_CHECK(doc != nullptr, "Null pointer assignment: doc");
   const xercesc::DOMElement* element = doc->getDocumentElement();
   RDF_CHECK(element != nullptr, "Null pointer assignment: el");
+  checkCarriedBelow(*element);
   std::ostringstream buffer;
   VobStdOutputStream stream(buffer);
   vobWriteNode(element, stream, kWriterOptions, nullptr);

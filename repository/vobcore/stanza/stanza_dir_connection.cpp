@@ -28,7 +28,7 @@ constexpr const char16_t* kDefaultRootDn = u"dc=Vela,dc=example,dc=com";
 constexpr const char* kFunctionSyncDirInfo = "VobStanzaDirImpl::syncDirInfo";
 constexpr const char* kFunctionSyncDirCtx = "VobStanzaDirImpl::syncDirCtx";
 
-// The override namespace and the lock of every modification-count refresh.
+// The override namespace of every stanza directory of the process.
 struct StanzaDirShared {
   VobId overrideNamespace;
 };
@@ -175,6 +175,7 @@ void VobStanzaDirImpl::readCredentials() {
 }
 
 VobDirInterfaceAdapter& VobStanzaDirImpl::conn() {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   if (!m_conn) {
     VOB_TRACE_ENTRY();
     VobLdapUtil::checkUrl(m_serverData);
@@ -201,42 +202,52 @@ VobDirInterfaceAdapter& VobStanzaDirImpl::conn() {
   return *m_conn;
 }
 
-const VobStanzaDirInfo& VobStanzaDirImpl::dirInfo() {
+VobStanzaDirInfo VobStanzaDirImpl::dirInfo() {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   conn();
   return m_info;
 }
 
 void VobStanzaDirImpl::checkConnect() {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   if (m_conn) m_conn->checkConnect();
 }
 
 void VobStanzaDirImpl::disconnect() { conn().disconnect(); }
 
 int VobStanzaDirImpl::modsCount() {
-  std::lock_guard<VobMutex> lock(sharedLock());
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   VobDirInterfaceAdapter& adapter = conn();
   if (m_info.checkCacheTimeout() && m_info.checkModsCount(adapter)) syncDirInfo();
   return m_info.m_modsCount;
 }
 
 void VobStanzaDirImpl::setUtilMode(bool on) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   conn();
   m_info.utilMode = on;
 }
 
-const VobNodeSettings& VobStanzaDirImpl::nodeSettings() {
+VobNodeSettings VobStanzaDirImpl::nodeSettings() {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   conn();
   return m_nodeSettings;
 }
 
-const std::u16string& VobStanzaDirImpl::getRootDn() { return dirInfo().rootDn; }
+const std::u16string& VobStanzaDirImpl::getRootDn() {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  conn();
+  return *m_rootDns.insert(m_info.rootDn).first;
+}
 
 VobId VobStanzaDirImpl::getNamespace() {
   {
     std::lock_guard<VobMutex> lock(sharedLock());
     if (!shared().overrideNamespace.isNull()) return shared().overrideNamespace;
   }
-  return dirInfo().nameSpace;
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  conn();
+  return m_info.nameSpace;
 }
 
 void VobStanzaDirImpl::syncDirInfo() {

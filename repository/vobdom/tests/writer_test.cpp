@@ -113,7 +113,7 @@ TEST(DomWriter, EscapingTable) {
     const char* written;
   };
   const Case cases[] = {
-      {0, u"<&>\"\r\n", "<a>&lt;&amp;&gt;\"\r\n</a>"},
+      {0, u"<&>\"\r\n\t", "<a>&lt;&amp;&gt;\"&#13;\n\t</a>"},
       {0x008, u"\u00e9\u20ac\r\n", "<a>&#xE9;&#x20AC;&#13;&#10;</a>"},
       {0x008, u"\U0001F600", "<a>&#x1F600;</a>"},
       {0x080, u"\"\t", "<a>&quot;&#9;</a>"},
@@ -178,8 +178,28 @@ TEST(DomWriter, SubstitutionsOutsideTextAreCounted) {
 TEST(DomWriter, AttributeValues) {
   DocPtr doc(zemCreateDoc(u"a"));
   doc->getDocumentElement()->setAttribute(u"v", u"\"x\ty\"");
-  EXPECT_EQ(writeToString(doc.get(), 0), "<a v=\"&quot;x\ty&quot;\"/>");
+  EXPECT_EQ(writeToString(doc.get(), 0), "<a v=\"&quot;x&#9;y&quot;\"/>");
   EXPECT_EQ(writeToString(doc.get(), 0x080), "<a v=\"&quot;x&#9;y&quot;\"></a>");
+}
+
+// Tabs, line feeds and carriage returns of attribute values and carriage
+// returns of text come back from a parse as they were, in every form.
+TEST(DomWriter, LineCharactersSurviveAWriteAndAParse) {
+  const std::u16string attribute = u"tab\there lf\ncr\rcrlf\r\n";
+  const std::u16string text = u"crlf\r\nx\rtab\t";
+  for (uint32_t options : {0u, 0x002u, 0x008u, 0x080u}) {
+    SCOPED_TRACE(options);
+    DocPtr doc(zemCreateDoc(u"a"));
+    doc->getDocumentElement()->setAttribute(u"v", attribute.c_str());
+    zemAddText(doc->getDocumentElement(), text.c_str());
+    const std::string written = writeToString(doc.get(), options);
+    DocPtr back(vobParseDoc(written.data(), static_cast<uint32_t>(written.size()), 0, nullptr));
+    EXPECT_EQ(std::u16string(back->getDocumentElement()->getAttribute(u"v")), attribute)
+        << written;
+    VobUniString content;
+    zemGetText(back->getDocumentElement(), content);
+    EXPECT_EQ(content.toUString(), text) << written;
+  }
 }
 
 TEST(DomWriter, CDataIsSplitAroundItsEnd) {

@@ -11,6 +11,7 @@
 #include "vobcore/id.h"
 #include "vobcore/impl/domain.h"
 #include "vobcore/stanza/dn_list.h"
+#include "vobcore/stanza/search_set.h"
 #include "vobutil/pool_ctrl.h"
 
 class VobMsgFormatManager;

@@ -11,6 +11,7 @@
 #include "lru_cache.h"
 #include "vobcore/id.h"
 #include "vobcore/stanza/dn_list.h"
+#include "vobcore/stanza/search_set.h"
 #include "vobutil/pool_ctrl.h"
 
 class VobMsgFormatManager;

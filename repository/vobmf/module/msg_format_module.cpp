@@ -3,6 +3,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "vobcore/rdf/model.h"
+#include "vobcore/rdf/writer.h"
 #include "vobdom/dom_helpers.h"
 
 #include "vobmf/def_domains.h"
@@ -71,11 +72,11 @@ bool hasBlankEdge(const std::u16string& text) {
 // An element named after the property, holding the literal text.
 void appendElement(const RdfProperty& property, xercesc::DOMElement& parent, bool cdata) {
   const std::u16string& text = property.value()->toLiteral()->value();
-  xercesc::DOMElement* child = zemAddElem(&parent, property.type().name().c_str());
-  if (cdata)
-    zemAddCDATA(child, text.c_str());
-  else
-    zemAddText(child, text.c_str());
+  if (!cdata) {
+    RdfWriter::addTextElement(parent, property.type().name().c_str(), text);
+    return;
+  }
+  zemAddCDATA(zemAddElem(&parent, property.type().name().c_str()), text.c_str());
 }
 
 }  // namespace

@@ -27,6 +27,26 @@ TEST(SlapdFixture, SharedServerTakesRootWritesWithTheProjectSchema) {
   EXPECT_EQ(slapd_test::ldapModify(s, "dn: cn=" + cn + ",dc=test\nchangetype: delete\n"), 0);
 }
 
+// A count read right after ldapModify has moved by every operation it
+// sent: adds, a modification, a rename and deletions.
+TEST(SlapdFixture, LdapModifyReturnsOnceTheMonitorCountsItsOperations) {
+  SlapdServer server;
+  const SlapdSettings& s = server.settings();
+  const std::optional<long long> start = slapd_test::modifyingOperationsCompleted(s);
+  ASSERT_TRUE(start);
+  ASSERT_EQ(slapd_test::ldapModify(s, entry(s, "a") + "\n" + entry(s, "b"), true), 0);
+  EXPECT_EQ(slapd_test::modifyingOperationsCompleted(s), *start + 2);
+  ASSERT_EQ(slapd_test::ldapModify(s,
+                                   "dn: cn=a,dc=test\nchangetype: modify\nreplace: quvoTestValue\n"
+                                   "quvoTestValue: y\n-\n\ndn: cn=b,dc=test\nchangetype: modrdn\n"
+                                   "newrdn: cn=c\ndeleteoldrdn: 1\n\ndn: cn=a,dc=test\n"
+                                   "changetype: delete\n\ndn: cn=c,dc=test\nchangetype: delete\n"),
+            0);
+  EXPECT_EQ(slapd_test::modifyingOperationsCompleted(s), *start + 6);
+  // A change that fails moves no count and is not waited for.
+  EXPECT_NE(slapd_test::ldapModify(s, "dn: cn=absent,dc=test\nchangetype: delete\n"), 0);
+}
+
 TEST(SlapdFixture, UnknownBindDnIsRefused) {
   SlapdServer server;
   SlapdSettings wrong = server.settings();

@@ -1,5 +1,7 @@
 // Comparing date and time values: component by component in equal zones,
 // otherwise both brought into UTC (poorer types as dateTimes at 00:00).
+#include <optional>
+
 #include "zemdata/compare_params.h"
 #include "zemdata/date_time.h"
 
@@ -39,9 +41,13 @@ bool sameZone(const ZemDcGBase& a, const ZemDcGBase& b, const ZemDcCompareParams
   return za->compare(zb, params) == ZemDcComparable::CMP_EQUAL;
 }
 
+// Hour 24 and second 60 name the instant that the next day or minute
+// starts with: components hold their order only without them.
+bool hasEndOfDayOrLeapSecond(const K& c) { return c.hour == 24 || c.second == 60; }
+
 // The value in UTC: times as times, dateTimes as they are, the poorer
-// types as dateTimes at 00:00:00.
-K inUtc(const ZemDcGBase& value, const ZemDcTimeZone& defaultZone) {
+// types as dateTimes at 00:00:00. Nothing when the year leaves the range.
+std::optional<K> inUtc(const ZemDcGBase& value, const ZemDcTimeZone& defaultZone) {
   VobNullRc rc;
   if (value.getClassId() == ZEMDC_TIME) {
     ZemDcTime copy(rc, value.getComponents(), value.getTimeZone(), true);
@@ -51,7 +57,7 @@ K inUtc(const ZemDcGBase& value, const ZemDcTimeZone& defaultZone) {
   ZemDcDateTime copy = value.getClassId() == ZEMDC_DATETIME
                            ? ZemDcDateTime(rc, value.getComponents(), value.getTimeZone(), true)
                            : ZemDcDateTime(value);
-  copy.normalize(defaultZone);
+  if (!copy.normalize(defaultZone)) return std::nullopt;
   return copy.getComponents();
 }
 
@@ -67,10 +73,14 @@ ZemDcComparable::CompareResult ZemDcGBase::compareAs(const ZemDcObjectRef& other
   const auto* that = static_cast<const ZemDcGBase*>(same->cast(ZEMDC_GBASE));
   if (!that) return CMP_NOT_COMPARABLE;
   const uint32_t kind = getComponentsType();
-  if (sameZone(*this, *that, params))
+  if (sameZone(*this, *that, params) && !hasEndOfDayOrLeapSecond(getComponents()) &&
+      !hasEndOfDayOrLeapSecond(that->getComponents()))
     return orderComponents(getComponents(), that->getComponents(), kind);
   ZemDcRef<ZemDcTimeZone> fallback = ZemDcCompareParams::getActual(params).getDefaultTimeZone();
   if (!fallback) fallback = ZemDcTimeZone::getUnknown();
   const uint32_t compared = getClassId() == ZEMDC_TIME ? K::TIME_KIND : K::DATE_KIND | K::TIME_KIND;
-  return orderComponents(inUtc(*this, *fallback), inUtc(*that, *fallback), compared);
+  const std::optional<K> mine = inUtc(*this, *fallback);
+  const std::optional<K> theirs = inUtc(*that, *fallback);
+  if (!mine || !theirs) return CMP_NOT_COMPARABLE;
+  return orderComponents(*mine, *theirs, compared);
 }

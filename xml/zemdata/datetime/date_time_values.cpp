@@ -1,5 +1,6 @@
 // The date and time values: checks, text forms, normalisation into UTC,
 // and conversion between the eight classes.
+#include <cstdint>
 #include <string>
 
 #include "core/rc_set.h"
@@ -210,15 +211,16 @@ ZemDcObjectRef ZemDcGBase::convert(VobRc& rc, const VobFastHeapRef& heap, ZemDcT
 
 // Signed arithmetic on the time with the zone's offset; the day carry
 // (-1, 0, +1) moves the date.
-void ZemDcGBase::normalizeInto(const ZemDcTimeZone& defaultZone, bool withDate) {
+bool ZemDcGBase::normalizeInto(const ZemDcTimeZone& defaultZone, bool withDate) {
   const ZemDcTimeZone& zone = getTimeZone(defaultZone);
-  if (comps_.hour != 24 && comps_.second != 60 && zone.getType() == ZemDcTimeZone::UTC) return;
+  if (comps_.hour != 24 && comps_.second != 60 && zone.getType() == ZemDcTimeZone::UTC)
+    return true;
   const int64_t sign = zone.getType() == ZemDcTimeZone::NEG ? 1 : -1;
   int64_t hourShift = static_cast<int64_t>(zone.getHours()) * sign;
   int64_t minuteShift = static_cast<int64_t>(zone.getMinutes()) * sign;
-  int64_t hour = comps_.hour, minute = comps_.minute;
-  if (comps_.second == 60) {
-    comps_.second = 0;
+  int64_t hour = comps_.hour, minute = comps_.minute, second = comps_.second;
+  if (second == 60) {
+    second = 0;
     ++minuteShift;
   }
   if (hour == 24) {
@@ -242,8 +244,6 @@ void ZemDcGBase::normalizeInto(const ZemDcTimeZone& defaultZone, bool withDate) 
     hour -= 24;
     carry = 1;
   }
-  comps_.hour = static_cast<uint32_t>(hour);
-  comps_.minute = static_cast<uint32_t>(minute);
   if (withDate && carry != 0) {
     int64_t day = static_cast<int64_t>(comps_.day) + carry;
     int64_t month = comps_.month;
@@ -261,11 +261,16 @@ void ZemDcGBase::normalizeInto(const ZemDcTimeZone& defaultZone, bool withDate) 
       month = 12;
       year = year == 1 ? -1 : year - 1;
     }
+    if (year < INT32_MIN || year > INT32_MAX) return false;
     if (lastOfPrevious) day = daysInMonth(static_cast<int32_t>(year), static_cast<uint32_t>(month));
     comps_.setDate(static_cast<int32_t>(year), static_cast<uint32_t>(month),
                    static_cast<uint32_t>(day));
   }
+  comps_.hour = static_cast<uint32_t>(hour);
+  comps_.minute = static_cast<uint32_t>(minute);
+  comps_.second = static_cast<uint32_t>(second);
   setUTC();
+  return true;
 }
 
 template <typename Self, ZemDcTypeId ID>

@@ -55,6 +55,9 @@ VobUniString zemDcNumberedPrefix(const VobUniString& base, uint32_t counter) {
 
 VobUniString zemDcDeclareOnElement(xercesc::DOMElement& element, const VobUniString& prefix,
                                    const VobUniString& uri) {
+  // The xml prefix is bound without a declaration.
+  if (uri == VobUniString(xercesc::XMLUni::fgXMLURIName))
+    return VobUniString(xercesc::XMLUni::fgXMLString);
   const VobUniString base("zem");
   // An attribute without prefix is in no namespace: it needs one of its own.
   VobUniString candidate = prefix.empty() ? zemDcNumberedPrefix(base, 1) : prefix;

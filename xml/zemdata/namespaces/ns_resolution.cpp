@@ -36,6 +36,11 @@ bool ZemDcXmlField::searchSchemaPfxMap(const VobUniString& prefix, VobUniString&
 int32_t ZemDcXmlElemBase::resolveUriForName(ZemDcXmlName& name, bool ignoreDefinition) const {
   if (!name.getUri().isUnknown()) return 0;
   const VobUniString& prefix = name.getPrefix();
+  // Bound in every document without a declaration, and never rebound.
+  if (prefix == VobUniString(xercesc::XMLUni::fgXMLString)) {
+    name.setUri(ZemDcUri(VobUniString(xercesc::XMLUni::fgXMLURIName)));
+    return 1;
+  }
   VobUniString uri;
   if (!ignoreDefinition && searchSchemaPfxMap(prefix, uri)) {
     name.setUri(ZemDcUri(uri));

@@ -2,6 +2,8 @@
 // an element answers, then settles the answer on the way back down.
 #include "namespaces/ns_search.h"
 
+#include <xercesc/util/XMLUni.hpp>
+
 #include <vector>
 
 #include "namespaces/ns_dom.h"
@@ -116,6 +118,11 @@ ZemDcNsSearchResult zemDcCheckAndCreateNs(ZemDcNsChain& chain, VobRc& rc, const 
 bool zemDcCreateNsDecl(ZemDcNsChain& chain, VobRc& rc, const ZemDcXmlName& name, int32_t level,
                        VobUniString& prefix) {
   ZEM_CHECK(!name.getUri().isUnknown(), UNIT);
+  // The xml prefix needs no declaration, and may have none but its own.
+  if (name.getUri().get() == VobUniString(xercesc::XMLUni::fgXMLURIName)) {
+    prefix = VobUniString(xercesc::XMLUni::fgXMLString);
+    return true;
+  }
   if (level == 0) level = DEFINITION_LEVEL;
   // A level below the start (a caller's "no level") declares at the start
   // at the latest, so the new node never gets a prefix declared nowhere.

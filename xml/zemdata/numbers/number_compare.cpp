@@ -1,6 +1,8 @@
 // Comparing numbers of any two classes: both are converted to a common
 // type (MH_API, codes only) and compared there; a second common type is
 // tried where the first cannot hold both.
+#include <cmath>
+
 #include "zemdata/num_helper.h"
 #include "zemdata/number_values.h"
 
@@ -48,9 +50,6 @@ R cmpAs(const ZemDcObjectRef& a, const ZemDcObjectRef& b) {
   if constexpr (requires { x->getText(); }) {
     return H::cmpNumber(x->getText(), y->getText());
   } else {
-    // Unordered floating values count as less.
-    if constexpr (std::is_floating_point_v<decltype(x->get())>)
-      if (x->get() != x->get() || y->get() != y->get()) return ZemDcComparable::CMP_LESS;
     return order(x->get(), y->get());
   }
 }
@@ -91,6 +90,15 @@ R compareIn(const ZemDcRef<ZemDcNumber>& a, const ZemDcRef<ZemDcNumber>& b, uint
   }
 }
 
+// Not-a-number has no place in the order, not even against itself.
+bool isNotANumber(const ZemDcRef<ZemDcNumber>& number) {
+  if (ZemDcRef<ZemDcDouble> d{ZemDcObjectRef(number), ZemDcOptions::NO_CONVERT})
+    return std::isnan(d->get());
+  if (ZemDcRef<ZemDcFloat> f{ZemDcObjectRef(number), ZemDcOptions::NO_CONVERT})
+    return std::isnan(f->get());
+  return false;
+}
+
 }  // namespace
 
 ZemDcComparable::CompareResult ZemDcNumHelper::compare(const ZemDcRef<ZemDcNumber>& a,
@@ -99,6 +107,7 @@ ZemDcComparable::CompareResult ZemDcNumHelper::compare(const ZemDcRef<ZemDcNumbe
   const TypeId ta = typeId(a->getClassId());
   const TypeId tb = typeId(b->getClassId());
   if (ta > FLOAT || tb > FLOAT) return ZemDcComparable::CMP_NOT_COMPARABLE;
+  if (isNotANumber(a) || isNotANumber(b)) return ZemDcComparable::CMP_NOT_COMPARABLE;
   const R first = compareIn(a, b, kFirst[ta][tb]);
   if (first != ZemDcComparable::CMP_NOT_COMPARABLE) return first;
   if (forEquality) return ZemDcComparable::CMP_LESS;

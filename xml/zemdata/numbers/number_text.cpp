@@ -283,9 +283,12 @@ template bool ZemDcNumHelper::doubleToInteger(double, int8_t&);
 template bool ZemDcNumHelper::doubleToInteger(double, uint8_t&);
 
 bool ZemDcNumHelper::checkFloatRange(double value, float& out) {
-  constexpr double kLargest = 3.4028234663852886e+38;
-  if (std::isfinite(value) && (value < -kLargest || value > kLargest)) return false;
-  out = static_cast<float>(value);
+  // Halfway between the largest float and 2^128: below it a value rounds to
+  // the largest float ("3.4028235E38", its own text, lies above that float).
+  constexpr double kRoundsToInfinity = 0x1.ffffffp+127;
+  if (std::isfinite(value) && std::fabs(value) >= kRoundsToInfinity) return false;
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  out = static_cast<float>(std::isfinite(value) ? std::clamp(value, -kLargest, kLargest) : value);
   return true;
 }
 

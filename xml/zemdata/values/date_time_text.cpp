@@ -101,6 +101,8 @@ bool readDuration(Reader& r, DurationParts& p) {
       uint32_t value = 0, digits = 0;
       if (!r.number(value, digits)) return r.fail("Expected a number.");
       if (r.take(u'.')) {
+        // The seconds come last and once.
+        if (next == 3) return r.fail("Invalid time component.");
         uint32_t fraction = 0;
         if (!readFraction(r, fraction)) return false;
         if (!r.take(u'S')) return r.fail("A fraction belongs to the seconds.");

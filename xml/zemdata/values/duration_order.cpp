@@ -10,6 +10,8 @@
 namespace {
 
 using Result = ZemDcComparable::CompareResult;
+// Instants in milliseconds: 32-bit year counts take them past 64 bits.
+using Instant = __int128;
 
 // The fields of a duration with its sign applied; seconds in milliseconds.
 struct Fields {
@@ -40,7 +42,7 @@ int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
 // The instant, in milliseconds, of a reference dateTime (at midnight UTC)
 // plus the duration: months first, then the time carrying into the days,
 // then the days counted through the calendar.
-int64_t addToReference(int64_t year, int64_t month, const Fields& d) {
+Instant addToReference(int64_t year, int64_t month, const Fields& d) {
   const int64_t months = month - 1 + d.month;
   const int64_t endMonth = floorMod(months, 12) + 1;
   const int64_t endYear = year + d.year + floorDiv(months, 12);
@@ -55,10 +57,11 @@ int64_t addToReference(int64_t year, int64_t month, const Fields& d) {
   hour = floorMod(hour, 24);
   // Every reference dateTime is the first of its month.
   const int64_t days = daysFromCivil(endYear, endMonth, 1) + d.day + carry;
-  return days * 86400000 + hour * 3600000 + minute * 60000 + millis;
+  return Instant{days} * 86400000 + hour * 3600000 + minute * 60000 + millis;
 }
 
-Result order(int64_t a, int64_t b) {
+template <typename Number>
+Result order(Number a, Number b) {
   return a < b ? ZemDcComparable::CMP_LESS
                : (a > b ? ZemDcComparable::CMP_GREATER : ZemDcComparable::CMP_EQUAL);
 }

@@ -3,8 +3,10 @@
 // typed holders add the value and print it.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 #include "vobcore_export.h"
 // The stream output of UTF-16 texts, which text holders print with.
@@ -78,7 +80,13 @@ class VobTypeHolder : public VobHolderBase {
   }
 
  protected:
-  void printValue(std::ostream& os) const override { os << m_value; }
+  void printValue(std::ostream& os) const override {
+    // A character prints as its code: streams print no UTF-16 characters.
+    if constexpr (std::is_same_v<T, char16_t>)
+      os << static_cast<uint32_t>(m_value);
+    else
+      os << m_value;
+  }
 
  private:
   T m_value{};

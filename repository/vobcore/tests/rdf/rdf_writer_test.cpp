@@ -102,7 +102,7 @@ TEST(RdfWriter, EdgeCasesOfTheForm) {
 
 TEST(RdfWriter, LiteralsSurviveAWriteAndARead) {
   const std::u16string texts[] = {u"tab\there",       u"cr\rlf\n",       u" blank-edged ",
-                                  u"\U0001F600 wide", u"quote\" & <lt>", u""};
+                                  u"\U0001F600 wide", u"quote\" & <lt>", u"", u"\uFFFD\uE000\uD7FF"};
   std::unique_ptr<RdfResource> resource(typed(u"T"));
   for (const std::u16string& text : texts) {
     resource->addProperty(id(u"single"), new RdfLiteral(text));
@@ -113,6 +113,33 @@ TEST(RdfWriter, LiteralsSurviveAWriteAndARead) {
   }
   resource->addProperty(id(u"wide"), new RdfLiteral(u"\U0001F600"));
   EXPECT_EQ(write(*resource), "<T wide=\"&#x1F600;\"/>");
+}
+
+// What XML cannot carry at all is refused when written, as an attribute
+// and as element text, rather than stored and refused by every later read.
+TEST(RdfWriter, CharactersXmlCannotCarryAreRefusedWhenWritten) {
+  const std::pair<std::u16string, const char*> cases[] = {
+      {u"a\u0001b", "Invalid character 0x1 at pos 1."},
+      {u"a\uFFFE", "Invalid character 0xFFFE at pos 1."},
+      {u"\uFFFF", "Invalid character 0xFFFF at pos 0."},
+      {std::u16string(u"x") + char16_t(0xD800), "Low surrogate expected at pos: 2."},
+      {std::u16string(1, char16_t(0xDC00)) + u"y", "Invalid character 0xDC00 at pos 0."},
+  };
+  for (const auto& [text, reason] : cases) {
+    for (int copies : {1, 2}) {
+      std::unique_ptr<RdfResource> resource(typed(u"T"));
+      for (int i = 0; i < copies; ++i) resource->addProperty(id(u"v"), new RdfLiteral(text));
+      try {
+        write(*resource);
+        ADD_FAILURE() << "no error for " << reason;
+      } catch (const VobErrorFull& error) {
+        EXPECT_EQ(error.getReturnCode(), VOBRC_INVALID_VALUE);
+        EXPECT_EQ(std::string(error.what()),
+                  std::string("The value of \"v\" holds a character that XML cannot carry: ") +
+                      reason);
+      }
+    }
+  }
 }
 
 TEST(RdfWriter, NestedResourcesRoundTrip) {

@@ -2,6 +2,9 @@
 // context and node records, credentials, settings and entry operations.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "repository_test_support.h"
 #include "slapd_test/slapd_server.h"
 #include "tests/core_test_support.h"
@@ -40,8 +43,8 @@ TEST_F(StanzaDirFileTest, NodeRecordSetsTimeoutsAndSettings) {
   EXPECT_EQ(dir.dirInfo().m_cacheTimeout, 0);
   EXPECT_TRUE(dir.dirInfo().idleTimeoutSet);
   EXPECT_EQ(dir.dirInfo().idleTimeout, 30);
-  const auto& entry = dir.nodeSettings().at("entry");
-  EXPECT_EQ(entry.size(), 3u);
+  const VobNodeSettings settings = dir.nodeSettings();
+  EXPECT_EQ(settings.at("entry").size(), 3u);
 }
 
 TEST_F(StanzaDirFileTest, NodeNameIsEscapedIntoTheDn) {
@@ -237,6 +240,40 @@ TEST_F(StanzaDirSlapdTest, ModsCountFollowsChangesOncePerTimeout) {
             0);
   clock += 1000;
   EXPECT_EQ(dir.modsCount(), last);
+  VobStanzaDirImpl::setClock(nullptr);
+}
+
+// One thread reads the root DN and the namespace (as the format finder
+// does) while another changes the directory and refreshes after each change.
+TEST_F(StanzaDirSlapdTest, RootDnAndNamespaceHoldWhileAnotherThreadRefreshes) {
+  static std::atomic<time_t> clock{1000};
+  VobStanzaDirImpl::setClock([] { return clock.load(); });
+  const auto& settings = server->settings();
+  VobStanzaDirImpl dir(nullptr, "", url("cn=ctx"), settings.rootDn, settings.rootPassword);
+  const int first = dir.modsCount();
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    while (!done) {
+      const std::u16string rootDn = dir.getRootDn();
+      EXPECT_EQ(utf8(rootDn), "dc=Vela,dc=test");
+      EXPECT_TRUE(dir.getNamespace().isRoot());
+      EXPECT_EQ(dir.dirInfo().m_cacheTimeout, 300);
+    }
+  });
+  const std::string failure = raised([&] {
+    for (int i = 0; i < 40; ++i) {
+      const std::string name = ":race" + std::to_string(i);
+      const VobId id = ns(std::u16string(name.begin(), name.end()).c_str());
+      std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, nullptr);
+      dir.add(*stanza);
+      clock += 1000;
+      dir.modsCount();
+    }
+  });
+  done = true;
+  reader.join();
+  EXPECT_EQ(failure, "none");
+  EXPECT_NE(dir.modsCount(), first);
   VobStanzaDirImpl::setClock(nullptr);
 }
 

@@ -46,6 +46,7 @@ class VOBMF_EXPORT VobMfFactory : public VobRdfFactory {
 
   VobMfFactory() = default;
   ~VobMfFactory() override = default;
+  using VobRdfFactory::propertyError;
   // The codes of the schema's elements.
   enum Code : int32_t {
     T_STRING = 0,

@@ -7,12 +7,6 @@
 #include "vobcore/count_ref.h"
 #include "vobmf/primitive_def.h"
 
-// Characters print as their code (streams print no UTF-16 characters).
-template <>
-inline void VobTypeHolder<char16_t>::printValue(std::ostream& os) const {
-  os << static_cast<uint32_t>(m_value);
-}
-
 struct VOBMF_EXPORT VobNumberDefScope {
   enum TextPresentation : int32_t {
     INTEGER = 0,

@@ -7,6 +7,8 @@
 
 #include "vobcore/impl/module.h"
 #include "vobcore/rdf/model.h"
+#include "vobcore/rdf/parser.h"
+#include "vobcore/rdf/writer.h"
 #include "vobdom/xml_parser.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/mf_factory.h"
@@ -93,6 +95,33 @@ TEST_F(SpecialConversionTest, ExactTextsBecomeCdataOrTextElements) {
     ASSERT_NE(child->getFirstChild(), nullptr);
     EXPECT_EQ(child->getFirstChild()->getNodeType(), c.node);
     EXPECT_EQ(std::u16string(child->getFirstChild()->getNodeValue()), c.text);
+  }
+}
+
+// Texts written as elements keep their edge blanks through a write and a
+// read of the definition.
+TEST_F(SpecialConversionTest, TextElementsKeepTheirEdgeBlanks) {
+  const RdfId mapType = VobMfFactory::getId(VobMfFactory::T_MAP);
+  for (const int32_t code : {VobMfFactory::P_ACTION, VobMfFactory::P_ADDITIONAL_XML_SCHEMA}) {
+    for (const std::u16string text : {u" a = b ", u"\ta\n", u"plain", u""}) {
+      SCOPED_TRACE(vobToLdapString(text.c_str()));
+      RdfResource resource;
+      resource.addProperty(RdfSyntax::getId(RdfSyntax::TYPE), new RdfIdRef(mapType));
+      resource.addProperty(VobMfFactory::getId(code), new RdfLiteral(text));
+      const std::string xml = RdfWriter::makeDefinition(
+          std::unique_ptr<xercesc::DOMDocument, Release>(RdfWriter::createDocument(&resource))
+              .get());
+      std::unique_ptr<xercesc::DOMDocument, Release> parsed(
+          vobParseDoc(xml.data(), static_cast<uint32_t>(xml.size()), 0x0A, nullptr));
+      RdfParserContext context;
+      context.addDefaultSchema(mapType.schema());
+      std::unique_ptr<Rdf> back(RdfParser().parseRdf(parsed.get(), context, u""));
+      ASSERT_EQ(back->resources().size(), 1u) << xml;
+      const RdfResource& read = *back->resources()[0];
+      ASSERT_EQ(read.properties().size(), 2u) << xml;
+      EXPECT_EQ(read.properties()[1]->type(), VobMfFactory::getId(code)) << xml;
+      EXPECT_EQ(read.properties()[1]->value()->toLiteral()->value(), text) << xml;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // repository's stanza directory, with the test schema's repository classes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include "definition_fixtures.h"
@@ -191,6 +192,19 @@ class FixtureSetTest : public DefinitionEntriesSlapdTest {
   }
 };
 
+// What the fixture reader prints for the URL: the saved file is read back
+// into a fresh LDIF store, which only a process of its own has.
+std::string readInAFreshProcess(const std::string& url) {
+  const std::string command = std::string(FIXTURE_READER) + " '" + url + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "popen failed";
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return status == 0 ? output : "exit status " + std::to_string(status) + ": " + output;
+}
+
 TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   const std::string fileUrl = "file://" + ldifCopy() + "/cn=ctx,dc=Context,dc=Vela,dc=test";
   fixtures::store(*dir());
@@ -200,15 +214,20 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   }
   VobRepository fromServer(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
   VobRepository fromFile(fileUrl);
+  std::string described;
+  for (const VobId& id : fixtures::allIds()) {
+    const VobCountRef<VobObject> read = fromServer.get(id);
+    EXPECT_EQ(read->id(), id);
+    described += fixtures::describe(read->impl()) + "\n";
+  }
+  EXPECT_EQ(readInAFreshProcess(fileUrl), described);
+  // Whole definitions: restriction contents, referenced items, descriptions.
+  for (const char* part : {"restriction(1:A;2:len > 0;1:B;)", "ref=:fixtures:counter",
+                           "description[1]=Betrag \xc3\xa4", "ref=:fixtures:'urn:fixtures:order'"})
+    EXPECT_NE(described.find(part), std::string::npos) << part << "\n" << described;
   for (const auto& [name, text] : fixtures::definitions()) {
     SCOPED_TRACE(utf8(name));
-    const VobId id = fixtures::idOf(name);
-    const VobCountRef<VobObject> a = fromServer.get(id);
-    const VobCountRef<VobObject> b = fromFile.get(id);
-    EXPECT_EQ(a->id(), id);
-    EXPECT_EQ(b->id(), id);
-    EXPECT_EQ(fixtures::describe(a->impl()), fixtures::describe(b->impl()));
-    EXPECT_NE(vobPtrCast<VobDataDef>(a.get()), nullptr);
+    EXPECT_NE(vobPtrCast<VobDataDef>(fromServer.get(fixtures::idOf(name)).get()), nullptr);
   }
   const auto& amount =
       static_cast<const VobNumberDefImpl&>(fromServer.get(fixtures::idOf(u"amount"))->impl());
@@ -225,18 +244,10 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
   EXPECT_EQ(tagged.lengthOptions().value(), VobPrimitiveDefScope::LENGTHOPT_INCSELF);
   EXPECT_TRUE(tagged.length().value().primitiveRef().isInline());
   const VobCountRef<VobObject> libraryFromServer = fromServer.get(fixtures::libraryId());
-  const VobCountRef<VobObject> libraryFromFile = fromFile.get(fixtures::libraryId());
-  EXPECT_EQ(fixtures::describe(libraryFromServer->impl()),
-            fixtures::describe(libraryFromFile->impl()));
   const auto* library = vobPtrCast<VobFuncLibDef>(libraryFromServer.get());
   ASSERT_NE(library, nullptr);
   ASSERT_EQ(library->funcList().size(), 1u);
   EXPECT_EQ(library->funcList()[0].argList()[1].valueType().value(), 0x18);
-  for (const VobId& id : {fixtures::schemaId(), fixtures::entityId()}) {
-    SCOPED_TRACE(id.print());
-    EXPECT_EQ(fixtures::describe(fromServer.get(id)->impl()),
-              fixtures::describe(fromFile.get(id)->impl()));
-  }
   const auto* schema = vobPtrCast<VobXmlSchemaDef>(fromFile.get(fixtures::schemaId()).get());
   ASSERT_NE(schema, nullptr);
   EXPECT_EQ(schema->targetNamespace(), u"urn:fixtures:order");
@@ -286,8 +297,6 @@ TEST_F(FixtureSetTest, SlapdAndLdifLoadEqualDefinitions) {
             "21003: Unknown inline component: '$__externalDtd$', search context: "
             "':fixtures:dtdDoc'");
   const VobCountRef<VobObject> mapFromServer = fromServer.get(fixtures::mapId());
-  EXPECT_EQ(fixtures::describe(mapFromServer->impl()),
-            fixtures::describe(fromFile.get(fixtures::mapId())->impl()));
   const auto* map = vobPtrCast<VobMapDef>(mapFromServer.get());
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->source().value().idRef(), fixtures::idOf(u"record"));

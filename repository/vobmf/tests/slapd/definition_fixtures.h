@@ -1,6 +1,7 @@
 // A fixture set of stored definitions, written through the stanza
 // directory and compared after loading by a description of their
-// properties (state and value of every holder).
+// properties (state and value of every holder, restriction contents,
+// descriptions, references).
 #pragma once
 
 #include <string>
@@ -142,12 +143,46 @@ inline void store(VobStanzaDir& dir) {
   dir.add(*map);
 }
 
+// Every stored object of the set: definitions, library, schemas, entity, map.
+inline std::vector<VobId> allIds() {
+  std::vector<VobId> ids;
+  for (const auto& [name, text] : definitions()) ids.push_back(idOf(name));
+  ids.push_back(libraryId());
+  for (const char16_t* target : kSchemaTargets) ids.push_back(schemaId(target));
+  ids.push_back(entityId());
+  ids.push_back(mapId());
+  return ids;
+}
+
 inline void add(std::string& out, const char* name, const VobHolderBase& holder) {
   out += std::string(name) + "[" + std::to_string(holder.state()) + "]=" + holder.print() + " ";
 }
 
+// A reference: its holder, and the identifier it names unless inline.
+template <typename Ref>
+inline void addRef(std::string& out, const char* name, const VobTypeHolder<Ref>& holder) {
+  add(out, name, holder);
+  if (holder.hasValue() && !holder.value().isInline())
+    out += "ref=" + holder.value().idRef().print() + " ";
+}
+
+inline void add(std::string& out, const VobRestriction& restriction) {
+  out += "restriction(";
+  for (const VobRestrictionItem& item : restriction.list())
+    out += std::to_string(item.type()) + ":" + vobToLdapString(item.data()) + ";";
+  out += ") ";
+}
+
+inline std::string describeKind(const VobObjectImpl& object);
+
 // Every property of a loaded definition, with its holder's state.
 inline std::string describe(const VobObjectImpl& object) {
+  std::string out;
+  add(out, "description", object.description());
+  return out + describeKind(object);
+}
+
+inline std::string describeKind(const VobObjectImpl& object) {
   if (const auto* map = dynamic_cast<const VobMapDefImpl*>(&object)) {
     std::string out = "map " + map->print();
     for (uint32_t i = 0; i < map->numActions(); ++i) out += vobToLdapString(map->actionAt(i)) + ";";
@@ -180,7 +215,7 @@ inline std::string describe(const VobObjectImpl& object) {
     std::string out = "xmlDoc ";
     add(out, "dtdType", doc->dtdType());
     add(out, "internalDtd", doc->internalDtd());
-    add(out, "externalDtd", doc->externalDtd());
+    addRef(out, "externalDtd", doc->externalDtd());
     if (doc->externalDtd().hasValue() && doc->externalDtd().value().isInline())
       out += "{" + describe(doc->externalDtd().value().inlineObj()->impl()) + "} ";
     add(out, "docName", doc->docName());
@@ -191,7 +226,7 @@ inline std::string describe(const VobObjectImpl& object) {
     add(out, "useXmlSchemaTypes", doc->useXmlSchemaTypes());
     add(out, "writeSchemaLocation", doc->writeSchemaLocation());
     add(out, "preserveXmlSpaces", doc->preserveXmlSpaces());
-    add(out, "xmlSchema", doc->xmlSchema());
+    addRef(out, "xmlSchema", doc->xmlSchema());
     for (const VobXmlSchemaRef& extra : doc->additionalXmlSchemaList())
       out += "additional " + extra.idRef().print() + " ";
     add(out, "namespaceUri", doc->namespaceUri());
@@ -213,8 +248,11 @@ inline std::string describe(const VobObjectImpl& object) {
     for (uint32_t i = 0; i < group->numItems(); ++i) {
       const VobGroupItem& item = group->itemAt(i);
       out += "item " + vobToLdapString(item.itemName()) + " ";
+      add(out, "name", item.name());
+      addRef(out, "definition", item.definition());
       add(out, "occurs", item.cardinality());
       add(out, "count", item.cardinalityItem());
+      add(out, item.restriction());
       if (item.definition().value().isInline())
         out += "{" + describe(item.definition().value().inlineObj()->impl()) + "} ";
     }
@@ -222,7 +260,6 @@ inline std::string describe(const VobObjectImpl& object) {
   }
   const auto& def = static_cast<const VobPrimitiveDefImpl&>(object);
   std::string out = "type=" + std::to_string(def.typeId()) + " ";
-  add(out, "description", def.description());
   add(out, "format", def.format());
   add(out, "prefixType", def.prefixType());
   add(out, "length", def.length());
@@ -236,7 +273,7 @@ inline std::string describe(const VobObjectImpl& object) {
   add(out, "suffix", def.suffix());
   add(out, "byteOrder", def.byteOrder());
   add(out, "codepage", def.codepage());
-  out += "restrictions=" + std::to_string(def.restriction().list().size()) + " ";
+  add(out, def.restriction());
   if (const auto* number = dynamic_cast<const VobNumberDefImpl*>(&def)) {
     add(out, "text", number->textPresentation());
     add(out, "binary", number->binaryPresentation());

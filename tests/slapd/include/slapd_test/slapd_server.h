@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,15 @@ SlapdSettings readSettings(const std::string& envFile);
 // Whether something accepts TCP connections on 127.0.0.1:port.
 bool acceptsConnections(int port);
 
+// The adds, modifications, deletions and renames the server's monitor
+// counts as completed; nothing when the monitor cannot be read.
+std::optional<long long> modifyingOperationsCompleted(const SlapdSettings& server);
+
 // Runs ldapmodify as the root DN of the server with the LDIF on its input
 // (entries with "changetype: add" or plain entries when add is true).
-// Returns the tool's exit status.
+// Returns the tool's exit status; on success only once the server's monitor
+// counts every operation of the LDIF (one per "dn:" record) as completed,
+// so that a modification count read next has moved.
 int ldapModify(const SlapdSettings& server, std::string_view ldif, bool add = false);
 
 class SlapdServer {

@@ -148,7 +148,7 @@ TEST(ZemDcBinary, CloneCopiesOntoAnotherHeap) {
   VobFastHeapRef heap = VobFastHeap::create(0);
   ZemDcRef<ZemDcBinary> copy(value->clone(heap, 0));
   ASSERT_TRUE(copy);
-  EXPECT_NE(copy.get(), value.get());
+  expectCloneOnto(ZemDcObjectRef(copy), ZemDcObjectRef(value), heap);
   EXPECT_EQ(contents(copy), contents(value));
 }
 

@@ -69,10 +69,8 @@ TEST(ZemDcObject, ClonesShareOrCopy) {
   EXPECT_EQ(text->clone(own, 0).get(), text.get());
   EXPECT_EQ(text->clone(VobFastHeapRef(), ZemDcOptions::SHARE_ON_CLONE).get(), text.get());
   ZemDcObjectRef copy = text->clone(other, 0);
-  EXPECT_NE(copy.get(), text.get());
-  EXPECT_EQ(copy->getFastHeap().get(), other.get());
-  EXPECT_EQ(copy->getRefCount(), 1u);
-  EXPECT_EQ(textOf(copy), "abc");
+  expectCloneOnto(copy, ZemDcObjectRef(text), other);
+  if (VobFastHeap::enabled()) EXPECT_EQ(copy->getRefCount(), 1u);
 }
 
 TEST(ZemDcObject, TracesNameAndText) {

@@ -39,8 +39,7 @@ TEST(ZemDcSettable, ClonesOntoTheTargetHeapUnlessShared) {
   ZemDcRef<ZemDcString> elsewhere = str("v", VobFastHeap::create(0));
   VobRc rc;
   target->set(rc, elsewhere, 0);
-  EXPECT_NE(target->value.get(), static_cast<ZemDcObject*>(elsewhere.get()));
-  EXPECT_EQ(target->value->getFastHeap().get(), target->getFastHeap().get());
+  expectCloneOnto(target->value, ZemDcObjectRef(elsewhere), target->getFastHeap());
   target->set(rc, elsewhere, ZemDcOptions::SHARE_ON_CLONE);
   EXPECT_EQ(target->value.get(), static_cast<ZemDcObject*>(elsewhere.get()));
 }

@@ -9,9 +9,11 @@
 
 #include "saq/ras1.h"
 #include "vobutil/error.h"
+#include "vobutil/fast_heap.h"
 #include "vobutil/uni_string.h"
 #include "zemdata/string_value.h"
 #include "zemdata/type_id.h"
+#include "zemdata/value.h"
 
 inline ZemDcTypeIdSet idSet(std::initializer_list<int> ids) {
   ZemDcTypeIdSet set;
@@ -72,4 +74,41 @@ std::string tracedBy(Call call) {
   std::string all;
   for (const std::string& line : lines) all += line + "\n";
   return all;
+}
+
+// A clone of `original` onto `target` is a copy on that heap with the same
+// text. With VOB_FAST_HEAP=off every heap is the one plain heap: a value
+// already on it is shared instead.
+inline void expectCloneOnto(const ZemDcObjectRef& clone, const ZemDcObjectRef& original,
+                            const VobFastHeapRef& target) {
+  ASSERT_TRUE(clone.hasValue());
+  if (original->getFastHeap().get() == target.get()) {
+    EXPECT_FALSE(VobFastHeap::enabled());
+    EXPECT_EQ(clone.get(), original.get());
+    return;
+  }
+  EXPECT_NE(clone.get(), original.get());
+  EXPECT_EQ(clone->getFastHeap().get(), target.get());
+  EXPECT_EQ(textOf(clone), textOf(original));
+}
+
+// One row of an order table: `a` compared with `b` gives `result`.
+struct OrderCase {
+  const char* a;
+  const char* b;
+  ZemDcComparable::CompareResult result;
+};
+
+// Checks every row both ways round (the reverse gives the inverted result);
+// `read` makes a value from a row's text.
+template <typename Read>
+void expectOrders(std::initializer_list<OrderCase> cases, Read read) {
+  for (const OrderCase& c : cases) {
+    const ZemDcObjectRef a(read(c.a));
+    const ZemDcObjectRef b(read(c.b));
+    ASSERT_TRUE(a.hasValue() && b.hasValue()) << c.a << " " << c.b;
+    EXPECT_EQ(ZemDcComparable::compare(a, b, nullptr), c.result) << c.a << " " << c.b;
+    EXPECT_EQ(ZemDcComparable::compare(b, a, nullptr), ZemDcComparable::invert(c.result))
+        << c.b << " " << c.a;
+  }
 }

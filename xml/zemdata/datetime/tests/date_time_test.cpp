@@ -223,6 +223,51 @@ TEST(ZemDcGBase, Compare) {
   EXPECT_EQ(cmp("2004-05-06", "2004-05-06+01:00"), C::CMP_GREATER);
 }
 
+// Hour 24 and second 60 are the first instant of the next day or minute:
+// the order holds with them in one zone and across zones.
+TEST(ZemDcGBase, OrderAroundHour24AndSecond60) {
+  expectOrders(
+      {
+          {"2004-05-06T24:00:00Z", "2004-05-07T00:00:00Z", C::CMP_EQUAL},
+          {"2004-05-06T24:00:00Z", "2004-05-07T01:00:00+01:00", C::CMP_EQUAL},
+          {"2004-05-07T00:00:00Z", "2004-05-07T01:00:00+01:00", C::CMP_EQUAL},
+          {"2004-05-06T24:00:00Z", "2004-05-07T00:00:00.5Z", C::CMP_LESS},
+          {"2004-05-06T24:00:00Z", "2004-05-06T23:59:59Z", C::CMP_GREATER},
+          {"2004-12-31T23:59:60Z", "2005-01-01T00:00:00Z", C::CMP_EQUAL},
+          {"2004-12-31T23:59:60.5Z", "2005-01-01T00:00:00Z", C::CMP_GREATER},
+          {"2004-12-31T23:59:60+01:00", "2004-12-31T23:00:00Z", C::CMP_EQUAL},
+          {"2004-05-06T24:00:00", "2004-05-07T00:00:00", C::CMP_EQUAL},
+          {"24:00:00Z", "00:00:00Z", C::CMP_EQUAL},
+          {"23:59:60Z", "00:00:00Z", C::CMP_EQUAL},
+      },
+      [](const char* text) { return parse(text); });
+}
+
+// A normalised year past the 32-bit range is refused, not wrapped.
+TEST(ZemDcDateTime, NormalizeRefusesAYearOutOfRange) {
+  const char* const texts[] = {"2147483647-12-31T23:00:00-02:00", "2147483647-12-31T24:00:00Z",
+                               "2147483647-12-31T23:59:60Z"};
+  for (const char* text : texts) {
+    ZemDcRef<ZemDcDateTime> value(parse(text));
+    ASSERT_TRUE(value) << text;
+    VobNullRc rc;
+    ZemDcDateTime copy(rc, value->getComponents(), value->getTimeZone(), true);
+    EXPECT_FALSE(copy.normalize(*ZemDcTimeZone::getUTC())) << text;
+    EXPECT_EQ(textOf(ZemDcObjectRef(copy.clone(VobFastHeapRef(), 0))),
+              textOf(ZemDcObjectRef(value)))
+        << text;
+    ZemDcRef<ZemDcComparable> comparable(ZemDcObjectRef(parse(text)));
+    EXPECT_EQ(comparable->compare(parse("2004-05-06T10:00:00Z"), nullptr), C::CMP_NOT_COMPARABLE)
+        << text;
+  }
+  VobNullRc rc;
+  ZemDcRef<ZemDcDateTime> edge(parse("2147483647-12-31T22:00:00-01:00"));
+  ZemDcDateTime copy(rc, edge->getComponents(), edge->getTimeZone(), true);
+  EXPECT_TRUE(copy.normalize(*ZemDcTimeZone::getUTC()));
+  EXPECT_EQ(textOf(ZemDcObjectRef(copy.clone(VobFastHeapRef(), 0))),
+            "2147483647-12-31T23:00:00.000Z");
+}
+
 TEST(ZemDcGBase, CheckingConstructorTraces) {
   const std::string all = tracedBy([] {
     VobRc rc;
@@ -238,8 +283,9 @@ TEST(ZemDcGBase, CloneSharesOnItsOwnHeap) {
       ZemDcGBase::fromString(rc, heap, VobUniString("2004-05-06+01:00"), 0);
   ASSERT_TRUE(value);
   EXPECT_EQ(value->clone(heap, 0).get(), ZemDcObjectRef(value).get());
-  ZemDcObjectRef copy = value->clone(VobFastHeap::create(0), 0);
-  EXPECT_NE(copy.get(), ZemDcObjectRef(value).get());
+  const VobFastHeapRef other = VobFastHeap::create(0);
+  ZemDcObjectRef copy = value->clone(other, 0);
+  expectCloneOnto(copy, ZemDcObjectRef(value), other);
   EXPECT_EQ(ZemDcRef<ZemDcGBase>(copy)->getTimeZone().get(), value->getTimeZone().get());
   EXPECT_EQ(textOf(copy), "2004-05-06+01:00");
 }

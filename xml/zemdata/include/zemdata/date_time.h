@@ -96,8 +96,9 @@ class ZEM_EXPORT ZemDcGBase : public ZemDcComparable, public ZemDcValue {
   ZemDcObjectRef convert(VobRc& rc, const VobFastHeapRef& heap, ZemDcTypeId type,
                          uint32_t options) const override;
   // Into UTC with the zone, resolving hour 24 and second 60; the day carry
-  // moves the date when withDate.
-  void normalizeInto(const ZemDcTimeZone& defaultZone, bool withDate);
+  // moves the date when withDate. False, and the value unchanged, when the
+  // year would leave the 32-bit range.
+  bool normalizeInto(const ZemDcTimeZone& defaultZone, bool withDate);
   CompareResult compareAs(const ZemDcObjectRef& other, const ZemDcCompareParams* params) const;
 
  private:
@@ -149,7 +150,7 @@ class ZEM_EXPORT ZemDcTime : public ZemDcGValue<ZemDcTime, ZEMDC_TIME> {
             const ZemDcRef<ZemDcTimeZone>& zone, bool isValidated)
       : ZemDcGValue(rc, ZemDcGComponents::of(0, 0, 0, hour, minute, second, nanosec), zone,
                     isValidated) {}
-  void normalize(const ZemDcTimeZone& defaultZone) { normalizeInto(defaultZone, false); }
+  bool normalize(const ZemDcTimeZone& defaultZone) { return normalizeInto(defaultZone, false); }
 };
 class ZEM_EXPORT ZemDcDateTime : public ZemDcGValue<ZemDcDateTime, ZEMDC_DATETIME> {
  public:
@@ -162,7 +163,9 @@ class ZEM_EXPORT ZemDcDateTime : public ZemDcGValue<ZemDcDateTime, ZEMDC_DATETIM
   // A dateTime at 00:00:00 from a poorer value: 2000 for a missing year,
   // 1 for a missing month or day; the same zone.
   explicit ZemDcDateTime(const ZemDcGBase& value);
-  void normalize(const ZemDcTimeZone& defaultZone) { normalizeInto(defaultZone, true); }
+  // False, and the value unchanged, when the year would leave the 32-bit
+  // range.
+  bool normalize(const ZemDcTimeZone& defaultZone) { return normalizeInto(defaultZone, true); }
 };
 class ZEM_EXPORT ZemDcGYear : public ZemDcGValue<ZemDcGYear, ZEMDC_GYEAR> {
  public:

@@ -65,6 +65,26 @@ TEST(XmlAttr, NamesTheDomCannotCarryAreRefused) {
   EXPECT_EQ(doc.xml(), "<r xmlns:p=\"urn:p\"/>");
 }
 
+// The xml prefix is bound in every document: its attributes are read,
+// written and used in filters without a declaration.
+TEST(XmlAttr, TheXmlPrefixIsAlwaysBound) {
+  NsFieldDoc doc = nsParsedDoc("<r xml:lang='en'><a/></r>");
+  VobRc rc;
+  ZemDcRef<ZemDcXmlAttr> lang = nsAttr(doc.root(), "@xml:lang");
+  ASSERT_TRUE(lang);
+  EXPECT_EQ(lang->getCharData(rc), nsU("en"));
+  EXPECT_TRUE(rc.isOk()) << rc.getMsg();
+  nsAttr(doc.root(), "a.@xml:space")->setCharData(rc, nsU("preserve"));
+  EXPECT_TRUE(rc.isOk()) << rc.getMsg();
+  nsElem(doc.root(), "b[@xml:lang=de]")->setCharData(rc, nsU("x"));
+  EXPECT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(doc.xml(),
+            "<r xml:lang=\"en\"><a xml:space=\"preserve\"/><b xml:lang=\"de\">x</b></r>");
+  VobRc found;
+  EXPECT_EQ(nsAttr(doc.root(), "b[@xml:lang=de].@xml:lang")->getCharData(found), nsU("de"));
+  EXPECT_TRUE(found.isOk()) << found.getMsg();
+}
+
 TEST(XmlAttr, AMissingElementIsReadWithoutMakingIt) {
   NsFieldDoc doc = nsParsedDoc("<r/>");
   ZemDcRef<ZemDcXmlAttr> k = nsAttr(doc.root(), "a.@k");

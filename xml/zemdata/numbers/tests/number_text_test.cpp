@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "numbers/tests/number_support.h"
 #include "zemutil/return_codes.h"
@@ -138,6 +139,12 @@ TEST(ZemDcNumHelper, DoubleToIntegerAndFloatRange) {
   EXPECT_FALSE(H::doubleToInteger(NAN, i8));
   float f = 0;
   EXPECT_TRUE(H::checkFloatRange(3.4028234663852886e38, f));
+  EXPECT_TRUE(H::checkFloatRange(3.4028235e38, f));
+  EXPECT_EQ(f, std::numeric_limits<float>::max());
+  EXPECT_TRUE(H::checkFloatRange(-3.4028235677973362e38, f));
+  EXPECT_EQ(f, -std::numeric_limits<float>::max());
+  EXPECT_FALSE(H::checkFloatRange(0x1.ffffffp+127, f));
+  EXPECT_FALSE(H::checkFloatRange(-0x1.ffffffp+127, f));
   EXPECT_FALSE(H::checkFloatRange(3.5e38, f));
   EXPECT_TRUE(H::checkFloatRange(INFINITY, f));
   EXPECT_TRUE(std::isinf(f));

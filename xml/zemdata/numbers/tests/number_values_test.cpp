@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -130,9 +131,7 @@ TEST(ZemDcNumber, CompareAcrossClasses) {
             C::EQ_NOT_EQUAL);
   EXPECT_EQ(cmp(flt(2.0f), num<ZemDcInt32>(16777217)), C::CMP_NOT_COMPARABLE);
   EXPECT_EQ(cmp(num<ZemDcInt32>(16777217), flt(2.0f)), C::CMP_GREATER);
-  EXPECT_EQ(cmp(dbl(NAN), dbl(1.0)), C::CMP_LESS);
-  // Through the common type: NaN has no decimal, so not comparable.
-  EXPECT_EQ(cmp(dbl(NAN), num<ZemDcInt64>(1)), C::CMP_NOT_COMPARABLE);
+  EXPECT_EQ(cmp(num<ZemDcInt32>(-5), flt(-2.5f)), C::CMP_LESS);
   EXPECT_EQ(cmp(num<ZemDcInt64>(0), textNum<ZemDcDecimal>("0")), C::CMP_EQUAL);
   EXPECT_EQ(ZemDcRef<ZemDcNumber>(num<ZemDcInt64>(0))->equal(textNum<ZemDcDecimal>("0"), nullptr),
             C::EQ_EQUAL);
@@ -142,6 +141,54 @@ TEST(ZemDcNumber, CompareAcrossClasses) {
   EXPECT_EQ(cmp(num<ZemDcInt32>(5), str("5")), C::CMP_NOT_COMPARABLE);
   EXPECT_EQ(ZemDcRef<ZemDcNumber>(num<ZemDcInt32>(5))->equal(str("5"), nullptr),
             C::EQ_NOT_COMPARABLE);
+}
+
+// Not-a-number is unordered against every number, itself included, and
+// equal to none.
+TEST(ZemDcNumber, NotANumberIsNotComparable) {
+  const ZemDcObjectRef others[] = {dbl(NAN), flt(NAN), dbl(1.0), flt(-1.0f), dbl(INFINITY),
+                                   num<ZemDcInt64>(1), num<ZemDcUInt8>(0),
+                                   textNum<ZemDcDecimal>("2.5")};
+  for (const ZemDcObjectRef& nan : {dbl(NAN), flt(NAN)}) {
+    for (const ZemDcObjectRef& other : others) {
+      SCOPED_TRACE(zemDcTraceForm(*nan) + " " + zemDcTraceForm(*other));
+      EXPECT_EQ(ZemDcRef<ZemDcNumber>(nan)->compare(other, nullptr), C::CMP_NOT_COMPARABLE);
+      EXPECT_EQ(ZemDcRef<ZemDcNumber>(other)->compare(nan, nullptr), C::CMP_NOT_COMPARABLE);
+      EXPECT_EQ(ZemDcRef<ZemDcNumber>(nan)->equal(other, nullptr), C::EQ_NOT_COMPARABLE);
+      EXPECT_EQ(ZemDcRef<ZemDcNumber>(other)->equal(nan, nullptr), C::EQ_NOT_COMPARABLE);
+    }
+  }
+}
+
+// The canonical text of a float reads back as the same float, the largest
+// and smallest magnitudes included.
+TEST(ZemDcNumber, FloatTextReadsBackEqual) {
+  const float values[] = {FLT_MAX, -FLT_MAX, FLT_MIN, 1.4e-45f, -1.4e-45f, 0.1f, 16777217.0f,
+                          3.4028233e38f};
+  for (float value : values) {
+    ZemDcObjectRef made = flt(value);
+    const std::string text = textOf(made);
+    VobRc rc;
+    ZemDcRef<ZemDcFloat> back(rc, str(text.c_str()));
+    ASSERT_TRUE(back) << text << ": " << (rc.getMsg() ? rc.getMsg() : "");
+    EXPECT_EQ(back->get(), value) << text;
+  }
+  EXPECT_EQ(textOf(flt(FLT_MAX)), "3.4028235E38");
+  // The largest double that still rounds to a finite float, and the first
+  // that does not.
+  VobRc rc;
+  ZemDcRef<ZemDcFloat> edge(rc, str("3.4028235677973362E38"));
+  ASSERT_TRUE(edge) << rc.getMsg();
+  EXPECT_EQ(edge->get(), FLT_MAX);
+  VobRc refused;
+  EXPECT_FALSE(ZemDcRef<ZemDcFloat>(refused, str("3.4028235677973366E38")));
+  EXPECT_TRUE(refused.isError());
+  VobRc fromDouble;
+  ZemDcRef<ZemDcFloat> narrowed(fromDouble, dbl(3.4028234663852886e38));
+  ASSERT_TRUE(narrowed);
+  ZemDcRef<ZemDcFloat> again(rc, str(textOf(ZemDcObjectRef(narrowed)).c_str()));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->get(), FLT_MAX);
 }
 
 TEST(ZemDcInteger, BitOperations) {

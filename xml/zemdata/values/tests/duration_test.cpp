@@ -58,14 +58,29 @@ TEST(ZemDcDuration, PartialOrder) {
             C::EQ_EQUAL);
 }
 
+// Year counts far past 292 million years keep their order.
+TEST(ZemDcDuration, OrderOfHugeDurations) {
+  using C = ZemDcComparable;
+  expectOrders(
+      {
+          {"P300000000Y", "P1D", C::CMP_GREATER},
+          {"-P4294967295Y", "P4294967295Y", C::CMP_LESS},
+          {"P4294967295Y", "P4294967294Y12M", C::CMP_EQUAL},
+          {"P4294967295YT4294967295H", "P4294967295Y", C::CMP_GREATER},
+          {"-P4294967295Y4294967295M4294967295D", "-P4294967295Y", C::CMP_LESS},
+      },
+      [](const char* text) {
+        VobRc rc;
+        return ZemDcDuration::fromString(rc, VobFastHeapRef(), VobUniString(text), 0);
+      });
+}
+
 TEST(ZemDcDuration, Clones) {
   VobFastHeapRef own = VobFastHeap::create(0);
   VobFastHeapRef other = VobFastHeap::create(0);
   ZemDcRef<ZemDcDuration> d = dur(true, 1, 2, 3, 4, 5, 6, 7, own);
   EXPECT_EQ(d->clone(own, 0).get(), static_cast<ZemDcObject*>(d.get()));
-  ZemDcObjectRef copy = d->clone(other, 0);
-  EXPECT_NE(copy.get(), static_cast<ZemDcObject*>(d.get()));
-  EXPECT_EQ(textOf(copy), textOf(d));
+  expectCloneOnto(d->clone(other, 0), ZemDcObjectRef(d), other);
 }
 
 TEST(ZemDcDuration, FromString) {
@@ -84,7 +99,14 @@ TEST(ZemDcDuration, FromString) {
                {"P1M1Y", nullptr},
                {"1D", nullptr},
                {"P99999999999D", nullptr},
-               {"PT1.S", nullptr}};
+               {"PT1.S", nullptr},
+               {"PT1H1.25S", "PT1H1.250000000S"},
+               {"PT1.5S2.5S", nullptr},
+               {"PT1H1.25S0.5S", nullptr},
+               {"PT5S1.5S", nullptr},
+               {"PT1.5S5S", nullptr},
+               {"P1D1D", nullptr},
+               {"PT1M1M", nullptr}};
   for (const auto& c : cases) {
     VobRc rc;
     ZemDcRef<ZemDcDuration> d =

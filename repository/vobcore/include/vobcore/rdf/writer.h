@@ -22,6 +22,10 @@ class VOBCORE_EXPORT RdfWriter {
   // element of a nested resource named by the tag.
   static xercesc::DOMElement* makeElement(xercesc::DOMDocument* doc, const RdfResource& resource,
                                           const XMLCh* tag);
+  // Appends a child element holding the text; blanks at the text's edges,
+  // which the reader trims otherwise, are kept by xml:space="preserve".
+  static xercesc::DOMElement* addTextElement(xercesc::DOMElement& parent, const XMLCh* name,
+                                             const std::u16string& text);
   // The document element as definition text: UTF-8 bytes, pure ASCII
   // (character references), no declaration, no line ends.
   static std::string makeDefinition(const xercesc::DOMDocument* doc);

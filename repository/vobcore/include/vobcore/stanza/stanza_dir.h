@@ -10,6 +10,8 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,15 +99,19 @@ class VOBCORE_EXPORT VobStanzaDirImpl : public VobStanzaDir {
   VobStanzaDirImpl& operator=(const VobStanzaDirImpl&) = delete;
   ~VobStanzaDirImpl() override;
 
-  // The adapter, connecting and synchronising on first use.
+  // The adapter, connecting and synchronising on first use. The adapter
+  // stays for the directory's life; it guards its own calls.
   VobDirInterfaceAdapter& conn();
-  const VobStanzaDirInfo& dirInfo();
+  // A copy of the directory information: a refresh may rewrite it at once.
+  VobStanzaDirInfo dirInfo();
   void checkConnect() override;
   void disconnect() override;
   int modsCount() override;
   void setUtilMode(bool on) override;
-  const VobNodeSettings& nodeSettings();
+  VobNodeSettings nodeSettings();
   PYLXCTL* pXCtl() const { return m_control; }
+  // The root DN; the text referred to stays valid for the directory's life
+  // even when a refresh changes the root DN.
   const std::u16string& getRootDn() override;
   VobId getNamespace() override;
   // The user the directory binds as (empty: anonymous).
@@ -143,7 +149,13 @@ class VOBCORE_EXPORT VobStanzaDirImpl : public VobStanzaDir {
   void import(VobFreeFormAdapter& form, const VobId& id);
   void addDomain(const std::u16string& dn);
 
+  // Guards the adapter's creation, the directory information, the node
+  // settings and the root DNs handed out: a refresh rewrites them while
+  // other threads read them.
+  std::recursive_mutex m_lock;
   VobStanzaDirInfo m_info;
+  // Every root DN handed out by reference, kept until the directory ends.
+  std::set<std::u16string> m_rootDns;
   std::unique_ptr<VobDirInterfaceAdapter> m_conn;
   // The adapter is connected but its context and node records were not
   // read successfully yet.
