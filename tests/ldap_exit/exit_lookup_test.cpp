@@ -24,11 +24,13 @@ using ldap_exit_test::BackEndKind;
 using ldap_exit_test::ConfigBackEnd;
 
 uint32_t lastCode = 0;
+uint32_t lastOpType = 0;
 std::string lastText;
 
-void recordError(uint32_t returnCode, uint32_t, uint32_t, int32_t, uint32_t, int32_t, const char*,
-                 const char*, const char*, const char* message) {
+void recordError(uint32_t returnCode, uint32_t opType, uint32_t, int32_t, uint32_t, int32_t,
+                 const char*, const char*, const char*, const char* message) {
   lastCode = returnCode;
+  lastOpType = opType;
   lastText = message ? message : "";
 }
 
@@ -219,8 +221,10 @@ TEST_P(ExitLookups, UnknownNamesGiveTheirResults) {
   };
   for (const UnknownCase& c : cases) {
     lastCode = 0;
+    lastOpType = 99;
     EXPECT_EQ(c.call(), 0) << c.what;
     EXPECT_EQ(lastCode, c.code) << c.what;
+    EXPECT_EQ(lastOpType, PYLOPTYPE_PYL) << c.what << ": the reason is a messaging code";
   }
 }
 

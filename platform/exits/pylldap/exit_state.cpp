@@ -9,7 +9,7 @@
 namespace pylldap {
 
 namespace {
-constexpr uint32_t kOpTypePyl = 1;
+constexpr uint32_t kOpTypePyl = PYLOPTYPE_PYL;  // the reason is a messaging code
 constexpr uint32_t kErrorTypeError = 2;
 constexpr uint32_t kErrorTypeReplace = 0x80;  // over the result recorded before
 }  // namespace
