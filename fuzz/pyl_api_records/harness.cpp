@@ -39,8 +39,7 @@ void directoryItem(std::vector<uint8_t>& bytes) {
   }
   // What is appended reads back as the last entry.
   uint32_t before = 0;
-  if (pyl::diritem::count(item, before) &&
-      pyl::diritem::append(item, "objectClass", "person")) {
+  if (pyl::diritem::count(item, before) && pyl::diritem::append(item, "objectClass", "person")) {
     const char* name = nullptr;
     const char* value = nullptr;
     if (!pyl::diritem::attributeAt(item, before, name, value) ||

@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string encoded = pylldap::encodeItem(item);
   const PYLBUFFER again{0, static_cast<uint32_t>(encoded.size()), encoded.data()};
   pylldap::Item back;
-  if (!pylldap::decodeItem(again, back) || back.dn != item.dn ||
-      back.attributes != item.attributes)
+  if (!pylldap::decodeItem(again, back) || back.dn != item.dn || back.attributes != item.attributes)
     std::abort();
   return 0;
 }

@@ -22,8 +22,7 @@ namespace {
 int32_t record(PYLXCTL* ctl, uint32_t code, uint32_t errorType, const char* text, int line) {
   if (!ctl || !ctl->CoreServices || !ctl->CoreServices[PYLCS_RECORD_ERROR]) return 0;
   auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
-  record(code, kOpTypePyl, code, 1, errorType, line, nullptr, nullptr, "pylldap",
-         text ? text : "");
+  record(code, kOpTypePyl, code, 1, errorType, line, nullptr, nullptr, "pylldap", text ? text : "");
   return 0;
 }
 }  // namespace

@@ -95,10 +95,10 @@ int32_t fillInitProfile(PYLXCTL* ctl, int index, PYLBUFFER& buffer) {
 int32_t placeItem(PYLXCTL* ctl, const std::string& encoded, PYLBUFFER& buffer) {
   const auto size = static_cast<uint32_t>(encoded.size());
   if (!buffer.pBuffer || buffer.BufLen < size || (buffer.Status & PYLBUFFER_LIBRARY)) {
-    const auto allocate = reinterpret_cast<PYLCS_BUFFERALLOC>(
-        ctl->CoreServices[PYLCS_BUFFER_ALLOC]);
-    const auto release = reinterpret_cast<PYLCS_BUFFERRELEASE>(
-        ctl->CoreServices[PYLCS_BUFFER_RELEASE]);
+    const auto allocate =
+        reinterpret_cast<PYLCS_BUFFERALLOC>(ctl->CoreServices[PYLCS_BUFFER_ALLOC]);
+    const auto release =
+        reinterpret_cast<PYLCS_BUFFERRELEASE>(ctl->CoreServices[PYLCS_BUFFER_RELEASE]);
     if ((buffer.Status & PYLBUFFER_LIBRARY) && buffer.pBuffer) release(0, buffer.pBuffer);
     buffer = PYLBUFFER{};
     void* block = nullptr;

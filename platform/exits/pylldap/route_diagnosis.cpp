@@ -67,8 +67,8 @@ void blameComponent(PYLXCTL* ctl, Blame& blame, const char* component, const std
   for (int i = 0; i < entry.numBElements(); ++i)
     anyServes = elementServes(ctl, blame, entry.getBElementName(i), component) || anyServes;
   if (!anyServes)
-    blame.record(PYLRC_NO_AVAILABLE_ELEMENT,
-                 "No business element of component [%s] is available", component);
+    blame.record(PYLRC_NO_AVAILABLE_ELEMENT, "No business element of component [%s] is available",
+                 component);
 }
 
 }  // namespace

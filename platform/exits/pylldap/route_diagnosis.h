@@ -14,8 +14,8 @@ namespace pylldap {
 // the service from a route: a service without route entries, a component or
 // element that is not there, a component that lists no element, an element
 // that lacks an attribute it needs or has no valid input queue, or a
-// component none of whose elements is available. False when every entry looks sound (the cache's own result
-// then stands).
+// component none of whose elements is available. False when every entry looks sound (the cache's
+// own result then stands).
 bool blameMissingRoute(PYLXCTL* ctl, const std::string& service);
 
 }  // namespace pylldap

@@ -286,7 +286,8 @@ int32_t search(PYLXCTL* ctl, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRES_1* resu
 
 int32_t readItem(PYLXCTL* ctl, const PYLDIRXITEMREQ* request, PYLBUFFER* buffer) {
   if (!enter(ctl, PYLXDIR_GET_ITEM)) return 0;
-  if (request->EntryNumber >= lastFound.size()) return fail(ctl, kAttributeFailure, "no such entry");
+  if (request->EntryNumber >= lastFound.size())
+    return fail(ctl, kAttributeFailure, "no such entry");
   const std::string& dn = lastFound[request->EntryNumber];
   if (request->Form == PYLDITEM_RECORD) {
     const std::string name = dn.substr(3, dn.find(',') - 3);
@@ -302,8 +303,9 @@ int32_t readItem(PYLXCTL* ctl, const PYLDIRXITEMREQ* request, PYLBUFFER* buffer)
   const size_t size = PYLDIRITEM_HEAD + dn.size() + 1;
   if (!buffer->pBuffer || buffer->BufLen < size)
     return fail(ctl, kAttributeFailure, "buffer too small");
-  const uint32_t head[7] = {PYLDIRITEMBUF_SIGNATURE, 1, 0, 0, PYLDIRITEM_HAS_DN,
-                            static_cast<uint32_t>(size), static_cast<uint32_t>(dn.size())};
+  const uint32_t head[7] = {
+      PYLDIRITEMBUF_SIGNATURE,         1, 0, 0, PYLDIRITEM_HAS_DN, static_cast<uint32_t>(size),
+      static_cast<uint32_t>(dn.size())};
   std::memcpy(buffer->pBuffer, head, sizeof head);
   std::memcpy(static_cast<char*>(buffer->pBuffer) + PYLDIRITEM_HEAD, dn.c_str(), dn.size() + 1);
   return 1;

@@ -25,16 +25,30 @@ bool pylBusinessComponent::removeBElement(int index) { return impl_->removeBElem
 // The input list is the implementation's list of direction "input", the
 // output list the other.
 int pylBusinessComponent::numMsgTypes() const { return impl_->numMsgTypes(true); }
-const char* pylBusinessComponent::getMsgType(int index) const { return impl_->getMsgType(index, true); }
+const char* pylBusinessComponent::getMsgType(int index) const {
+  return impl_->getMsgType(index, true);
+}
 bool pylBusinessComponent::addMsgType(const char* type) { return impl_->addMsgType(type, true); }
-bool pylBusinessComponent::removeMsgType(const char* type) { return impl_->removeMsgType(type, true); }
+bool pylBusinessComponent::removeMsgType(const char* type) {
+  return impl_->removeMsgType(type, true);
+}
 bool pylBusinessComponent::removeMsgType(int index) { return impl_->removeMsgType(index, true); }
-bool pylBusinessComponent::isValidMsgType(const char* type) const { return impl_->isValidMsgType(type, true); }
+bool pylBusinessComponent::isValidMsgType(const char* type) const {
+  return impl_->isValidMsgType(type, true);
+}
 int pylBusinessComponent::numOutMsgTypes() const { return impl_->numMsgTypes(false); }
-const char* pylBusinessComponent::getOutMsgType(int index) const { return impl_->getMsgType(index, false); }
-bool pylBusinessComponent::addOutMsgType(const char* type) { return impl_->addMsgType(type, false); }
-bool pylBusinessComponent::removeOutMsgType(const char* type) { return impl_->removeMsgType(type, false); }
-bool pylBusinessComponent::removeOutMsgType(int index) { return impl_->removeMsgType(index, false); }
+const char* pylBusinessComponent::getOutMsgType(int index) const {
+  return impl_->getMsgType(index, false);
+}
+bool pylBusinessComponent::addOutMsgType(const char* type) {
+  return impl_->addMsgType(type, false);
+}
+bool pylBusinessComponent::removeOutMsgType(const char* type) {
+  return impl_->removeMsgType(type, false);
+}
+bool pylBusinessComponent::removeOutMsgType(int index) {
+  return impl_->removeMsgType(index, false);
+}
 bool pylBusinessComponent::isValidOutMsgType(const char* type) const {
   return impl_->isValidMsgType(type, false);
 }
