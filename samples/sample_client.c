@@ -58,8 +58,13 @@ static void print_id(const char* label, const uint8_t* id) {
 }
 
 static void describe(const char* what, const PYLMSG* message) {
-  printf("%s: type %d, %d bytes, format %s, persistence %d, priority %d\n", what, message->MsgType,
-         message->MsgLen, message->FormatName, message->Persistence, message->Priority);
+  char priority[32];
+  if (message->Priority == PYL_FROM_PROFILE)
+    snprintf(priority, sizeof priority, "from the put profile");
+  else
+    snprintf(priority, sizeof priority, "%d", message->Priority);
+  printf("%s: type %d, %d bytes, format %s, persistence %d, priority %s\n", what, message->MsgType,
+         message->MsgLen, message->FormatName, message->Persistence, priority);
   print_id("message id", message->MsgId);
   print_id("correl id ", message->CorrelId);
   if (message->TagBuffer.pBuffer && message->TagLen > 0)
