@@ -90,19 +90,19 @@ bool saysReady(const std::string& file) {
   return std::getline(in, line) && line.find("ready") != std::string::npos;
 }
 
-// The client's summary line: "sent S, answered A, lost L; round trip median
-// M us, 99th percentile P us; R requests/s".
+// The client's summary line: "sent S, answered A, lost L, refused R, failed
+// F; round trip median M us, 99th percentile P us; R requests/s".
 bool readReport(const std::string& file, ClientReport& report) {
   std::ifstream in(file);
   std::string line;
   while (std::getline(in, line)) {
-    long sent = 0, lost = 0;
+    long sent = 0, lost = 0, refused = 0, failed = 0;
     if (std::sscanf(line.c_str(),
-                    "sent %ld, answered %ld, lost %ld; round trip median %lf us, 99th "
-                    "percentile %lf us; %lf requests/s",
-                    &sent, &report.answered, &lost, &report.medianMicros, &report.p99Micros,
-                    &report.perSecond) == 6)
-      return lost == 0 && report.answered == sent;
+                    "sent %ld, answered %ld, lost %ld, refused %ld, failed %ld; round trip "
+                    "median %lf us, 99th percentile %lf us; %lf requests/s",
+                    &sent, &report.answered, &lost, &refused, &failed, &report.medianMicros,
+                    &report.p99Micros, &report.perSecond) == 8)
+      return lost == 0 && refused == 0 && failed == 0 && report.answered == sent;
   }
   return false;
 }

@@ -58,8 +58,13 @@ static void print_id(const char* label, const uint8_t* id) {
 }
 
 static void describe(const char* what, const PYLMSG* message) {
-  printf("%s: type %d, %d bytes, format %s, persistence %d, priority %d\n", what, message->MsgType,
-         message->MsgLen, message->FormatName, message->Persistence, message->Priority);
+  char priority[32];
+  if (message->Priority == PYL_FROM_PROFILE)
+    snprintf(priority, sizeof priority, "from the put profile");
+  else
+    snprintf(priority, sizeof priority, "%d", message->Priority);
+  printf("%s: type %d, %d bytes, format %s, persistence %d, priority %s\n", what, message->MsgType,
+         message->MsgLen, message->FormatName, message->Persistence, priority);
   print_id("message id", message->MsgId);
   print_id("correl id ", message->CorrelId);
   if (message->TagBuffer.pBuffer && message->TagLen > 0)
@@ -73,11 +78,15 @@ static void fill(char* data, long bytes, long number) {
   for (i = head < 0 ? 0 : head; i < bytes; ++i) data[i] = (char)('a' + i % 26);
 }
 
-/* One request and its response; 1 answered, 0 lost, -1 a failure. */
+enum { ANSWERED = 1, LOST = 0, FAILED = -1, REFUSED = -2 };
+
+/* One request and its response: answered, lost (no response came), refused
+ * (the put or its commit failed) or failed (the get failed). */
 static int exchange(HPYL client, const Settings* s, char* data, char* answer, long number) {
   PYLSERVICE service;
   PYLMSG request;
   PYLMSG response;
+  PYLPUTOPT putOptions;
   PYLGETOPT options;
   HTHEME theme = 0;
   PYLHANDLE closing;
@@ -90,9 +99,11 @@ static int exchange(HPYL client, const Settings* s, char* data, char* answer, lo
   fill(data, s->bytes, number);
   sample_message(&request, s->persistence);
   sample_set_data(&request, data, (uint32_t)s->bytes);
-  if (!pylPutRequest(client, &service, &request, NULL, NULL, &theme))
-    return sample_report_failure("put request"), -1;
-  if (!sample_commit(client)) return sample_report_failure("client commit"), -1;
+  /* The put profile gives what the message leaves to it (its priority). */
+  sample_put_options(&putOptions, SAMPLE_PUT_PROFILE);
+  if (!pylPutRequest(client, &service, &request, &putOptions, NULL, &theme))
+    return sample_report_failure("put request"), REFUSED;
+  if (!sample_commit(client)) return sample_report_failure("client commit"), REFUSED;
   if (s->describe && number == 0) describe("request", &request);
 
   /* A buffer with room for the trailers: the get is not tried twice. */
@@ -101,14 +112,14 @@ static int exchange(HPYL client, const Settings* s, char* data, char* answer, lo
   response.MsgLen = 0;
   sample_get_options(&options, PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME, s->waitMillis);
   if (!pylGetResponse(client, &response, &options, NULL, &theme)) {
-    answered = sample_last_return_code() == PYLRC_NO_MSG_AVAILABLE ? 0 : -1;
+    answered = sample_last_return_code() == PYLRC_NO_MSG_AVAILABLE ? LOST : FAILED;
     if (answered < 0) sample_report_failure("get response");
   } else {
     answered = response.MsgLen == s->bytes &&
                memcmp(response.MsgBuffer.pBuffer, data, (size_t)s->bytes) == 0;
     if (!answered) fprintf(stderr, "request %ld: the response holds other bytes\n", number);
     if (s->describe && number == 0) describe("response", &response);
-    if (!sample_commit(client)) answered = -1, sample_report_failure("commit of the get");
+    if (!sample_commit(client)) answered = FAILED, sample_report_failure("commit of the get");
   }
   closing = theme;
   if (!pylCloseHandle(client, &closing)) sample_report_failure("close theme");
@@ -129,7 +140,7 @@ int main(int argc, char** argv) {
   double* rounds;
   char* data;
   char* answer;
-  long sent = 0, answered = 0, lost = 0, failed = 0, n;
+  long sent = 0, answered = 0, lost = 0, refused = 0, failed = 0, n;
   double started, elapsed;
   int option;
   while ((option = getopt(argc, argv, "n:b:pvxe:s:w:")) != -1) {
@@ -174,14 +185,16 @@ int main(int argc, char** argv) {
   if (!pylClientInitialize(&appDef, &client)) return sample_report_failure("client initialise"), 1;
 
   started = now_micros();
-  for (n = 0; n < s.requests && failed == 0; ++n) {
+  for (n = 0; n < s.requests && failed == 0 && refused == 0; ++n) {
     const double begin = now_micros();
     const int outcome = exchange(client, &s, data, answer, n);
     ++sent;
-    if (outcome > 0)
+    if (outcome == ANSWERED)
       rounds[answered++] = now_micros() - begin;
-    else if (outcome == 0)
+    else if (outcome == LOST)
       ++lost;
+    else if (outcome == REFUSED)
+      ++refused;
     else
       ++failed;
     if (s.progress && (n + 1 == s.requests || (n + 1) % 50 == 0)) {
@@ -194,9 +207,9 @@ int main(int argc, char** argv) {
 
   qsort(rounds, (size_t)answered, sizeof *rounds, by_value);
   printf(
-      "sent %ld, answered %ld, lost %ld; round trip median %.0f us, 99th percentile %.0f us; "
-      "%.0f requests/s\n",
-      sent, answered, lost + failed, percentile(rounds, answered, 0.5),
+      "sent %ld, answered %ld, lost %ld, refused %ld, failed %ld; round trip median %.0f us, "
+      "99th percentile %.0f us; %.0f requests/s\n",
+      sent, answered, lost, refused, failed, percentile(rounds, answered, 0.5),
       percentile(rounds, answered, 0.99), elapsed > 0 ? (double)answered * 1e6 / elapsed : 0);
   free(rounds);
   free(data);

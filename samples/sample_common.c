@@ -49,6 +49,13 @@ void sample_set_data(PYLMSG* message, void* data, uint32_t length) {
   message->MsgBuffer.pBuffer = data;
 }
 
+void sample_put_options(PYLPUTOPT* options, const char* profile) {
+  memset(options, 0, sizeof *options);
+  options->Signature = PYLPUTOPT_SIGNATURE;
+  options->Version = 3;
+  snprintf(options->APIProfile, sizeof options->APIProfile, "%s", profile);
+}
+
 void sample_get_options(PYLGETOPT* options, uint32_t bits, int32_t waitMillis) {
   memset(options, 0, sizeof *options);
   options->Signature = PYLGETOPT_SIGNATURE;

@@ -7,12 +7,15 @@
 
 /* The format both sides name; the directory describes it. */
 #define SAMPLE_FORMAT "DEMOREQ"
+/* The put profile the client's requests name. */
+#define SAMPLE_PUT_PROFILE "DEMOPUT"
 
 void sample_report_failure(const char* step);
 uint32_t sample_last_return_code(void);
 void sample_appdef(PYLAPPDEF* appDef, const char* name);
 void sample_message(PYLMSG* message, int32_t persistence);
 void sample_set_data(PYLMSG* message, void* data, uint32_t length);
+void sample_put_options(PYLPUTOPT* options, const char* profile);
 void sample_get_options(PYLGETOPT* options, uint32_t bits, int32_t waitMillis);
 int32_t sample_commit(HPYL handle);
 

@@ -4,14 +4,15 @@
 // The first byte chooses the reader; the rest is the record.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
-#include "api/api_dir_items.h"
 #include "api/api_ete_events.h"
 #include "api/api_theme_input.h"
 #include "core/buffer_blocks.h"
+#include "directory/directory_item.h"
 #include "pyl/pyl_workflow.h"
 
 namespace {
@@ -36,7 +37,15 @@ void directoryItem(std::vector<uint8_t>& bytes) {
     }
     if (pyl::diritem::valueOf(item, "cn", i, value)) touch(value);
   }
-  pyl::diritem::append(item, "objectClass", "person");
+  // What is appended reads back as the last entry.
+  uint32_t before = 0;
+  if (pyl::diritem::count(item, before) && pyl::diritem::append(item, "objectClass", "person")) {
+    const char* name = nullptr;
+    const char* value = nullptr;
+    if (!pyl::diritem::attributeAt(item, before, name, value) ||
+        std::strcmp(name, "objectClass") != 0 || std::strcmp(value, "person") != 0)
+      std::abort();
+  }
   pyl::diritem::setDn(item, "cn=fuzz");
 }
 

@@ -24,11 +24,13 @@ using ldap_exit_test::BackEndKind;
 using ldap_exit_test::ConfigBackEnd;
 
 uint32_t lastCode = 0;
+uint32_t lastOpType = 0;
 std::string lastText;
 
-void recordError(uint32_t returnCode, uint32_t, uint32_t, int32_t, uint32_t, int32_t, const char*,
-                 const char*, const char*, const char* message) {
+void recordError(uint32_t returnCode, uint32_t opType, uint32_t, int32_t, uint32_t, int32_t,
+                 const char*, const char*, const char*, const char* message) {
   lastCode = returnCode;
+  lastOpType = opType;
   lastText = message ? message : "";
 }
 
@@ -123,6 +125,27 @@ TEST_P(ExitLookups, ElementsGiveTheirInitialisationDetails) {
   EXPECT_STREQ(client.ErrorProfile, "LXERR");
 }
 
+// The reply route to an element: its release (this one) and its route
+// flags, 2 when its inline services convert XML.
+TEST_P(ExitLookups, ElementsGiveTheirReplyRoute) {
+  struct Case {
+    uint32_t slot;
+    const char* name;
+    uint32_t flags;
+  };
+  const Case cases[] = {{PYLXDIR_INIT_CLIENT, "LXCLIENT", 0},
+                        {PYLXDIR_INIT_CLIENT, "LXXMLCLIENT", 2},
+                        {PYLXDIR_INIT_SERVER, "LXSERVER", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PYLINITDTL details{};
+    PYLEXITLIST exits{};
+    ASSERT_EQ(element(c.slot, c.name, details, exits), 1) << lastText;
+    EXPECT_EQ(details.ReplyRouteNumber, 320u);
+    EXPECT_EQ(details.ReplyRouteFlags, c.flags);
+  }
+}
+
 TEST_P(ExitLookups, RecordsOfNodesSubnetsAndProfiles) {
   PYLNODEREC node{};
   ASSERT_EQ(named(PYLXDIR_NODE, "LXNODE", &node), 1) << lastText;
@@ -198,8 +221,10 @@ TEST_P(ExitLookups, UnknownNamesGiveTheirResults) {
   };
   for (const UnknownCase& c : cases) {
     lastCode = 0;
+    lastOpType = 99;
     EXPECT_EQ(c.call(), 0) << c.what;
     EXPECT_EQ(lastCode, c.code) << c.what;
+    EXPECT_EQ(lastOpType, PYLOPTYPE_PYL) << c.what << ": the reason is a messaging code";
   }
 }
 
@@ -222,6 +247,40 @@ TEST_P(ExitLookups, ServicesGiveTheirRoutes) {
   EXPECT_EQ(service(&ctl_, 0, &control, workflow), 0);
   EXPECT_EQ(lastCode, PYLRC_UNKNOWN_SERVICE);
   EXPECT_EQ(lastText, "NOSUCH");
+}
+
+// A service the route cache cannot route: the exit's result names the
+// entry that is missing or wrong.
+TEST_P(ExitLookups, DirectoryMistakesNameTheEntry) {
+  struct Case {
+    const char* service;
+    uint32_t code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"LXNOROUTE", PYLRC_INVALID_SERVICE, "Business service [LXNOROUTE] has no route"},
+      {"LXLOSTCOMP", PYLRC_INVALID_COMPONENT,
+       "Business component [LXNOSUCHCOMP] of service [LXLOSTCOMP] not found"},
+      {"LXLOSTELEM", PYLRC_INVALID_ELEMENT,
+       "Business element [LXNOSUCHELEMENT] of component [LXLOSTELEMENT] not found"},
+      {"LXNOQUEUESVC", PYLRC_INVALID_ELEMENT,
+       "Business element [LXNOQUEUE] cannot be read: it lacks one of subnet, networknamehi, "
+       "networknamelo, inlineservice"},
+  };
+  std::vector<uint8_t> room(sizeof(PYLWFLOW_5) + 4 * sizeof(PYLWROUTE_4));
+  auto* workflow = reinterpret_cast<PYLWFLOW_5*>(room.data());
+  auto service = slot<PYLXDIR_SERVICE_FN>(PYLXDIR_SERVICE);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.service);
+    std::memset(room.data(), 0, room.size());
+    std::strcpy(workflow->Service.ServiceName, c.service);
+    workflow->RouteCount = 4;
+    PYLSMCTRL_3 control{};
+    lastCode = 0;
+    EXPECT_EQ(service(&ctl_, 0, &control, workflow), 0);
+    EXPECT_EQ(lastCode, c.code);
+    EXPECT_EQ(lastText, c.text);
+  }
 }
 
 TEST_P(ExitLookups, TransformationWhenTheComponentRefusesTheFormat) {

@@ -30,12 +30,16 @@ PYLERROR lastError() {
   return error;
 }
 
-std::string lastErrorText() {
-  PYLERROR error = lastError();
+std::string errorText(PYLSUBERROR& info) {
   char text[1024];
   uint32_t size = sizeof text;
-  pylFormatError(&error.Main, VELA_ERROR_ERROR_FULL, text, &size);
+  pylFormatError(&info, VELA_ERROR_ERROR_FULL, text, &size);
   return text;
+}
+
+std::string lastErrorText() {
+  PYLERROR error = lastError();
+  return errorText(error.Main);
 }
 
 PYLAPPDEF appDefOf(const char* name) {
@@ -174,6 +178,8 @@ TEST_P(CoreThroughLdapExit, RequestAndResponseTravel) {
   ASSERT_TRUE(commit(server_)) << lastErrorText();
   EXPECT_EQ(pylFreeBuffer(server_, &received.MsgBuffer), 1);
   EXPECT_EQ(pylFreeBuffer(server_, &received.TagBuffer), 1);
+  // The server on the client's thread has a theme of its own.
+  EXPECT_NE(serverTheme, theme);
 
   PYLMSG answer = messageOf(nullptr);
   PYLGETOPT answerOptions =
@@ -199,6 +205,25 @@ TEST_P(CoreThroughLdapExit, UnknownServiceIsNamed) {
   EXPECT_NE(lastErrorText().find("LXNOSUCH"), std::string::npos) << lastErrorText();
 }
 
+// The core calls a service the exit cannot route unknown; beneath that the
+// exit's own result names the entry to mend.
+TEST_P(CoreThroughLdapExit, DirectoryMistakeShowsBeneathUnknownService) {
+  PYLAPPDEF client = appDefOf("LXCLIENT");
+  ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  PYLSERVICE service = serviceOf("LXLOSTCOMP");
+  PYLMSG request = messageOf("lost");
+  HTHEME theme = 0;
+  ASSERT_EQ(pylPutRequest(client_, &service, &request, nullptr, nullptr, &theme), 0);
+  PYLERROR error = lastError();
+  EXPECT_EQ(error.Main.ReturnCode, static_cast<uint32_t>(PYLRC_UNKNOWN_SERVICE));
+  EXPECT_NE(errorText(error.Main).find("LXLOSTCOMP"), std::string::npos);
+  EXPECT_EQ(error.Sub.ReturnCode, static_cast<uint32_t>(PYLRC_INVALID_COMPONENT));
+  EXPECT_NE(errorText(error.Sub).find("Business component [LXNOSUCHCOMP] of service "
+                                      "[LXLOSTCOMP] not found"),
+            std::string::npos)
+      << errorText(error.Sub);
+}
+
 TEST_P(CoreThroughLdapExit, UnknownElementFailsSetUp) {
   PYLAPPDEF client = appDefOf("LXNOCLIENT");
   EXPECT_EQ(pylClientInitialize(&client, &client_), 0);
@@ -211,7 +236,7 @@ PYLDIRSEARCHREQ_1 searchOf(const char* start, const char* filter) {
   request.Signature = PYLDIRSEARCHREQ_SIGNATURE;
   request.Version = 1;
   request.Options = PYLDOPT_USE_VELA_BASE;
-  request.StartPoint = start;
+  request.StartingPoint = start;
   request.SearchType = PYLDSEARCH_ONE_LEVEL;
   request.SearchName = filter;
   return request;
@@ -233,26 +258,62 @@ int found(HPYL handle, const char* start, const char* filter) {
   std::memset(&result, 0, sizeof result);
   result.Signature = PYLDIRSEARCHRES_SIGNATURE;
   result.Version = 1;
-  return pylDirLookUp(handle, &request, &result) == 1 ? static_cast<int>(result.FoundCount) : -1;
+  // The search tells the directory's modification count as it stood.
+  uint32_t before = 0, after = 0;
+  EXPECT_EQ(pylDirGetModCount(handle, &before), 1);
+  if (pylDirLookUp(handle, &request, &result) != 1) return -1;
+  EXPECT_EQ(pylDirGetModCount(handle, &after), 1);
+  EXPECT_GE(result.ModCount, before);
+  EXPECT_LE(result.ModCount, after);
+  EXPECT_GT(after, 0u);
+  return static_cast<int>(result.Matches);
 }
 
 TEST_P(CoreThroughLdapExit, DirectoryCallsSearchReadUpdateAndDelete) {
   PYLAPPDEF client = appDefOf("LXCLIENT");
   ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
-  ASSERT_EQ(found(client_, "dc=Client", "objectclass=Client"), 1) << lastErrorText();
+  ASSERT_EQ(found(client_, "dc=Client", "cn=LXCLIENT"), 1) << lastErrorText();
 
-  std::vector<char> room(4096);
-  PYLBUFFER item{0, static_cast<uint32_t>(room.size()), room.data()};
+  // An empty descriptor gets the item in a library block of the size it needs.
+  PYLBUFFER item{0, 0, nullptr};
   PYLDIRITEMREQ_1 read{PYLDIRITEMREQ_SIGNATURE, 1, 0};
   ASSERT_EQ(pylDirGetItem(client_, &read, &item), 1) << lastErrorText();
+  EXPECT_EQ(item.Status, PYLBUFFER_LIBRARY);
+  ASSERT_NE(item.pBuffer, nullptr);
+  uint32_t used = 0;
+  std::memcpy(&used, static_cast<char*>(item.pBuffer) + 20, sizeof used);
+  EXPECT_EQ(item.BufLen, used);
   char* text = nullptr;
   ASSERT_EQ(pylDirGetValueEx(&item, "networknamelo", 0, &text), 1);
   EXPECT_STREQ(text, "LXCQ");
   ASSERT_EQ(pylDirGetDnEx(&item, &text), 1);
   EXPECT_NE(std::string(text).find("LXCLIENT"), std::string::npos) << text;
-  read.Index = 1;
+  // The block of an earlier get is given back and a fresh one handed out.
+  ASSERT_EQ(pylDirGetItem(client_, &read, &item), 1) << lastErrorText();
+  EXPECT_EQ(item.Status, PYLBUFFER_LIBRARY);
+  EXPECT_EQ(item.BufLen, used);
+  read.EntryNumber = 1;
   EXPECT_EQ(pylDirGetItem(client_, &read, &item), 0);  // one entry only
   EXPECT_EQ(lastError().Main.ReturnCode, static_cast<uint32_t>(PYLRC_GET_ATTRIBUTE_FAILURE));
+  EXPECT_EQ(pylFreeBuffer(client_, &item), 1);
+  EXPECT_EQ(item.pBuffer, nullptr);
+
+  // A buffer of the caller's that is too small is left alone: the item comes
+  // in a library block instead; one with room is filled in place.
+  read.EntryNumber = 0;
+  std::vector<char> small(16, 'x');
+  PYLBUFFER cramped{0, static_cast<uint32_t>(small.size()), small.data()};
+  ASSERT_EQ(pylDirGetItem(client_, &read, &cramped), 1) << lastErrorText();
+  EXPECT_EQ(cramped.Status, PYLBUFFER_LIBRARY);
+  EXPECT_EQ(cramped.BufLen, used);
+  EXPECT_EQ(small, std::vector<char>(16, 'x'));
+  EXPECT_EQ(pylFreeBuffer(client_, &cramped), 1);
+  std::vector<char> room(used);
+  PYLBUFFER roomy{0, used, room.data()};
+  ASSERT_EQ(pylDirGetItem(client_, &read, &roomy), 1) << lastErrorText();
+  EXPECT_EQ(roomy.pBuffer, room.data());
+  ASSERT_EQ(pylDirGetValueEx(&roomy, "networknamelo", 0, &text), 1);
+  EXPECT_STREQ(text, "LXCQ");
 
   uint32_t before = 0;
   ASSERT_EQ(pylDirGetModCount(client_, &before), 1) << lastErrorText();

@@ -14,38 +14,42 @@ namespace {
 
 using slapd_test::SlapdServer;
 
-// Runs the process clock behind by the given seconds while it lives.
+// Runs the process clock behind by the given seconds while it lives, or
+// until it is put right.
 class ClockBehind {
  public:
-  explicit ClockBehind(int seconds) {
+  explicit ClockBehind(int seconds) { setBehind(seconds); }
+  ~ClockBehind() { putRight(); }
+  static void setBehind(int seconds) {
     osl::setClockForTesting([seconds] {
       auto now = std::chrono::system_clock::now().time_since_epoch();
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
       return osl::WallTime{ms / 1000 - seconds, static_cast<uint32_t>(ms % 1000)};
     });
   }
-  ~ClockBehind() { osl::setClockForTesting({}); }
+  static void putRight() { osl::setClockForTesting({}); }
 };
 
-// Whether the client's descriptor still leads to the server.
+// Whether the client's descriptor still leads to the server, read under
+// the handle's lock as every caller of the client does: the idle timer
+// closes the connection under that lock.
 bool socketOpen(st_ldapcext* h) {
+  pthread_mutex_lock(&h->mutex);
   int fd = -1;
-  if (ldap_get_option(h->ld, LDAP_OPT_DESC, &fd) != LDAP_OPT_SUCCESS || fd < 0) return false;
-  char target[256] = {};
-  std::string link = "/proc/self/fd/" + std::to_string(fd);
-  ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-  return n > 0 && std::string(target, n).rfind("socket:", 0) == 0;
+  bool open = false;
+  if (ldap_get_option(h->ld, LDAP_OPT_DESC, &fd) == LDAP_OPT_SUCCESS && fd >= 0) {
+    char target[256] = {};
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+    open = n > 0 && std::string(target, n).rfind("socket:", 0) == 0;
+  }
+  pthread_mutex_unlock(&h->mutex);
+  return open;
 }
 
 bool waitForIdleClose(st_ldapcext* h) {
   for (int i = 0; i < 2000; ++i) {  // generous: loaded CI machines are slow
-    {
-      // Read under the handle's lock, as every caller of the client does.
-      pthread_mutex_lock(&h->mutex);
-      bool open = socketOpen(h);
-      pthread_mutex_unlock(&h->mutex);
-      if (!open) return true;
-    }
+    if (!socketOpen(h)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -88,13 +92,19 @@ TEST_F(CextIdleTimer, NextCallAfterTheIdleCloseWorksWithFailover) {
   ClockBehind clock(29);  // the 30-second deadline falls a second from now
   ASSERT_EQ(ldap_cext_set_timeout(h_.get(), 30), 0);
   ASSERT_TRUE(waitForIdleClose(h_.get()));
+  // With the clock right, the search's ping puts the next close a whole
+  // time-out away, however slowly the machine runs.
+  ClockBehind::putRight();
   Found found = searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER);
   EXPECT_EQ(found.code, 0);
   EXPECT_TRUE(socketOpen(h_.get()));
   // Still bound as root after the reconnect.
   EXPECT_EQ(slapd_test::ldapModify(server_.settings(), testEntry("t"), true), 0);
   EXPECT_EQ(ldap_cext_delete_s(h_.get(), "cn=t,dc=test"), 0);
-  // The search pinged the timer: it closes the connection again later.
+  // A search pings the timer with the clock behind again: it closes the
+  // connection once more a second later.
+  ClockBehind::setBehind(29);
+  EXPECT_EQ(searchChildren(h_.get(), "dc=test", 0).code, 0);
   ASSERT_TRUE(waitForIdleClose(h_.get()));
 }
 

@@ -1,5 +1,6 @@
 // The initialisation records of clients, servers and bridges, the node
 // record and the subnet record.
+#include <cstring>
 #include <string>
 
 #include "entries.h"
@@ -17,13 +18,6 @@
 namespace pylldap {
 
 namespace {
-
-// Reads the named entry; false (nothing recorded) when there is none.
-bool read(PYLXCTL* ctl, const std::string& name, pylEntryType type, pylDirEntry& entry) {
-  pylDirInterface& dir = *stateOf(ctl)->dir;
-  return !name.empty() && dir.exists(ctl, name.c_str(), type) &&
-         dir.get(ctl, name.c_str(), type, &entry);
-}
 
 // The element's exit libraries: its inline services, separated by commas,
 // semicolons or blanks.
@@ -61,6 +55,16 @@ std::string componentOf(PYLXCTL* ctl, const std::string& element) {
   return found;
 }
 
+// The release of the elements this exit serves: they run this library.
+constexpr uint32_t kOwnRelease = 320;
+// Route flag: the element converts XML through its inline service.
+constexpr uint32_t kRouteXmlConversion = 2;
+
+// The route flags of the reply route to the element.
+uint32_t replyRouteFlags(const char* services) {
+  return services && strcasestr(services, "zemilsc") ? kRouteXmlConversion : 0;
+}
+
 struct ElementFields {
   pylRouteDef queue;
   const char* codePage;
@@ -73,6 +77,10 @@ struct ElementFields {
 int32_t fillDetails(PYLXCTL* ctl, ElementFields& fields, PYLINITDTL* details, PYLEXITLIST* exits) {
   copyText(details->InputQueue, fields.queue.getQueue());
   copyText(details->ReplyCodePage, fields.codePage);
+  // The reply route to the element: without its release the core would
+  // answer it at level 0, in the oldest trailer forms and unconverted.
+  details->ReplyRouteFlags = replyRouteFlags(fields.services);
+  details->ReplyRouteNumber = kOwnRelease;
   copyText(details->ErrorProfile, fields.errorProfile);
   details->Confirmation = fields.confirmation > 0 ? 1 : 0;
   setOwnSubnet(*stateOf(ctl), fields.subnet);
@@ -88,7 +96,7 @@ int32_t lookUpElement(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details
     return PYLLDAP_FAIL(ctl, PYLRC_INVALID_PARAMETER, "no application definition");
   const std::string name = nameOf(appDef->Name, sizeof appDef->Name);
   Entry entry;
-  if (!read(ctl, name, type, entry)) return PYLLDAP_FAIL(ctl, unknown, name.c_str());
+  if (!readEntry(ctl, name, type, entry)) return PYLLDAP_FAIL(ctl, unknown, name.c_str());
   ElementFields fields = fieldsOf(entry, name);
   return fillDetails(ctl, fields, details, exits);
 }
@@ -126,7 +134,7 @@ int32_t initBridge(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, P
 int32_t node(PYLXCTL* ctl, const char* name, void* record) {
   const std::string wanted = nameOf(name, PYLNODE_TEXT);
   pylNode entry;
-  if (!record || !read(ctl, wanted, pylETNode, entry))
+  if (!record || !readEntry(ctl, wanted, pylETNode, entry))
     return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_NODE, wanted.c_str());
   auto& node = *static_cast<PYLNODEREC*>(record);
   std::memset(&node, 0, sizeof node);
@@ -149,7 +157,7 @@ int32_t node(PYLXCTL* ctl, const char* name, void* record) {
 int32_t subnet(PYLXCTL* ctl, const char* name, void* record) {
   const std::string wanted = nameOf(name, PYL_NAME_FIELD);
   pylSubnetUtils entry;
-  if (!record || !read(ctl, wanted, pylETSubnetUtils, entry))
+  if (!record || !readEntry(ctl, wanted, pylETSubnetUtils, entry))
     return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, wanted.c_str());
   auto& details = *static_cast<PYLSUBNETDTL*>(record);
   copyText(details.ExceptionService, entry.exceptionMgtService());

@@ -3,25 +3,42 @@
 
 #include <algorithm>
 
+#include "pylldc/pyl_dir_interface.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pylldap {
 
 namespace {
-constexpr uint32_t kOpTypePyl = 1;
+constexpr uint32_t kOpTypePyl = PYLOPTYPE_PYL;  // the reason is a messaging code
 constexpr uint32_t kErrorTypeError = 2;
+constexpr uint32_t kErrorTypeReplace = 0x80;  // over the result recorded before
 }  // namespace
 
 ExitState* stateOf(PYLXCTL* ctl) {
   return ctl ? reinterpret_cast<ExitState*>(ctl->HandleContext) : nullptr;
 }
 
-int32_t fail(PYLXCTL* ctl, uint32_t code, const char* text, int line) {
+namespace {
+int32_t record(PYLXCTL* ctl, uint32_t code, uint32_t errorType, const char* text, int line) {
   if (!ctl || !ctl->CoreServices || !ctl->CoreServices[PYLCS_RECORD_ERROR]) return 0;
   auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
-  record(code, kOpTypePyl, code, 1, kErrorTypeError, line, nullptr, nullptr, "pylldap",
-         text ? text : "");
+  record(code, kOpTypePyl, code, 1, errorType, line, nullptr, nullptr, "pylldap", text ? text : "");
   return 0;
+}
+}  // namespace
+
+int32_t fail(PYLXCTL* ctl, uint32_t code, const char* text, int line) {
+  return record(ctl, code, kErrorTypeError, text, line);
+}
+
+int32_t failReplacing(PYLXCTL* ctl, uint32_t code, const char* text, int line) {
+  return record(ctl, code, kErrorTypeError | kErrorTypeReplace, text, line);
+}
+
+bool readEntry(PYLXCTL* ctl, const std::string& name, pylEntryType type, pylDirEntry& entry) {
+  pylDirInterface& dir = *stateOf(ctl)->dir;
+  return !name.empty() && dir.exists(ctl, name.c_str(), type) &&
+         dir.get(ctl, name.c_str(), type, &entry);
 }
 
 uint32_t transportNumber(const std::string& name) {

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "pyl/pyl_exit.h"
-
-class pylDirInterface;
+#include "pylldc/pyl_dir_interface.h"
 
 namespace pylldap {
 
@@ -27,6 +26,12 @@ ExitState* stateOf(PYLXCTL* ctl);
 // Records the failure through the core's error service; returns 0.
 int32_t fail(PYLXCTL* ctl, uint32_t code, const char* text, int line);
 #define PYLLDAP_FAIL(ctl, code, text) ::pylldap::fail(ctl, code, text, __LINE__)
+// As fail, but the result replaces one recorded before in the same call.
+int32_t failReplacing(PYLXCTL* ctl, uint32_t code, const char* text, int line);
+
+// Reads the named entry of the type; false (nothing recorded) when there is
+// none.
+bool readEntry(PYLXCTL* ctl, const std::string& name, pylEntryType type, pylDirEntry& entry);
 
 // Copies text into a fixed field, cut to fit and NUL-terminated; null is empty.
 void copyText(char* field, size_t size, const char* text);

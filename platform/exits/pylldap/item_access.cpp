@@ -87,6 +87,29 @@ int32_t fillInitProfile(PYLXCTL* ctl, int index, PYLBUFFER& buffer) {
   return 1;
 }
 
+// The item goes into the caller's own buffer when it has room; otherwise
+// into a library block of the connection, which the caller frees with
+// pylFreeBuffer, its length telling the size the item needs. A library
+// block the descriptor held before is given back first (the core checks
+// that it is one) rather than trusted with its claimed length.
+int32_t placeItem(PYLXCTL* ctl, const std::string& encoded, PYLBUFFER& buffer) {
+  const auto size = static_cast<uint32_t>(encoded.size());
+  if (!buffer.pBuffer || buffer.BufLen < size || (buffer.Status & PYLBUFFER_LIBRARY)) {
+    const auto allocate =
+        reinterpret_cast<PYLCS_BUFFERALLOC>(ctl->CoreServices[PYLCS_BUFFER_ALLOC]);
+    const auto release =
+        reinterpret_cast<PYLCS_BUFFERRELEASE>(ctl->CoreServices[PYLCS_BUFFER_RELEASE]);
+    if ((buffer.Status & PYLBUFFER_LIBRARY) && buffer.pBuffer) release(0, buffer.pBuffer);
+    buffer = PYLBUFFER{};
+    void* block = nullptr;
+    // The core has recorded why it could not allocate.
+    if (!allocate(ctl->hPyl, 0, size, &block)) return 0;
+    buffer = PYLBUFFER{PYLBUFFER_LIBRARY, size, block};
+  }
+  std::memcpy(buffer.pBuffer, encoded.data(), size);
+  return 1;
+}
+
 int32_t handOutItem(PYLXCTL* ctl, int index, PYLBUFFER& buffer) {
   pylDirInterface& dir = *stateOf(ctl)->dir;
   const char* dn = nullptr;
@@ -100,11 +123,7 @@ int32_t handOutItem(PYLXCTL* ctl, int index, PYLBUFFER& buffer) {
     if (dir.getAttribute(ctl, index, position, name, values) != 1 || !name || !values) continue;
     for (const char** value = values; *value; ++value) item.attributes.emplace_back(name, *value);
   }
-  const std::string encoded = encodeItem(item);
-  if (!buffer.pBuffer || buffer.BufLen < encoded.size())
-    return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "item buffer too small");
-  std::memcpy(buffer.pBuffer, encoded.data(), encoded.size());
-  return 1;
+  return placeItem(ctl, encodeItem(item), buffer);
 }
 
 // The item as a free-form entry: its object class from its attributes,
@@ -143,12 +162,15 @@ int32_t search(PYLXCTL* ctl, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRES_1* resu
     return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, "no search");
   pylDirInterface& dir = *stateOf(ctl)->dir;
   const pylSearchType type = searchTypeOf(request->SearchType);
+  // Read before the search, so that the entries found stay the last ones.
+  const int count = dir.getModCount(ctl);
   const int found =
       (request->Options & PYLDOPT_USE_VELA_BASE)
-          ? dir.getEntriesFromBase(ctl, request->StartPoint, type, request->SearchName)
-          : dir.getEntries(ctl, request->StartPoint, type, request->SearchName);
+          ? dir.getEntriesFromBase(ctl, request->StartingPoint, type, request->SearchName)
+          : dir.getEntries(ctl, request->StartingPoint, type, request->SearchName);
   if (found < 0) return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, request->SearchName);
-  result->FoundCount = static_cast<uint32_t>(found);
+  result->Matches = static_cast<uint32_t>(found);
+  result->ModCount = count < 0 ? 0 : static_cast<uint32_t>(count);
   return 1;
 }
 
@@ -156,9 +178,9 @@ int32_t readItem(PYLXCTL* ctl, const PYLDIRXITEMREQ* request, PYLBUFFER* buffer)
   if (!request || !buffer) return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "no request");
   pylDirInterface& dir = *stateOf(ctl)->dir;
   const int count = dir.CountEntries(ctl);
-  if (count <= 0 || request->Index >= static_cast<uint32_t>(count))
+  if (count <= 0 || request->EntryNumber >= static_cast<uint32_t>(count))
     return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "no such entry");
-  const int index = static_cast<int>(request->Index);
+  const int index = static_cast<int>(request->EntryNumber);
   return request->Form == PYLDITEM_RECORD ? fillInitProfile(ctl, index, *buffer)
                                           : handOutItem(ctl, index, *buffer);
 }

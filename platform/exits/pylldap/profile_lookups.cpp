@@ -26,9 +26,7 @@ template <class Entry>
 bool readProfile(PYLXCTL* ctl, const char* name, pylEntryType type, Entry& entry,
                  std::string& wanted) {
   wanted = nameOf(name, PYL_NAME_FIELD);
-  pylDirInterface& dir = *stateOf(ctl)->dir;
-  return !wanted.empty() && dir.exists(ctl, wanted.c_str(), type) &&
-         dir.get(ctl, wanted.c_str(), type, &entry);
+  return readEntry(ctl, wanted, type, entry);
 }
 
 }  // namespace

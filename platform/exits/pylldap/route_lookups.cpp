@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exit_state.h"
+#include "route_diagnosis.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "pylldc/pyl_message_description.h"
 #include "pylldci/routing/pyl_route_list.h"
@@ -37,10 +38,14 @@ int32_t lookUpService(PYLXCTL* ctl, uint32_t flags, PYLSMCTRL_3* smCtrl, PYLWFLO
   // The core's exception-service flag is not a route-list flag.
   const uint32_t routeFlags = flags & (kRouteNoClientSlot | kRouteTransformation);
   uint32_t status = 0;
-  return state->dir->bldRoute(ctl, *workflow, *smCtrl, routeFlags, state->subnet.c_str(),
-                              state->transport, &status)
-             ? 1
-             : 0;
+  const uint32_t room = workflow->RouteCount;
+  if (state->dir->bldRoute(ctl, *workflow, *smCtrl, routeFlags, state->subnet.c_str(),
+                           state->transport, &status))
+    return 1;
+  // Too little room: the core asks again with the count written.
+  if (workflow->RouteCount > room) return 0;
+  blameMissingRoute(ctl, name);
+  return 0;
 }
 
 int32_t lookUpBridge(PYLXCTL* ctl, const char* routeName, PYLWFLOW_5* workflow) {

@@ -268,7 +268,7 @@ bool endsWithIgnoringCase(const std::string& text, const std::string& tail) {
 int32_t search(PYLXCTL* ctl, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRES_1* result) {
   if (!enter(ctl, PYLXDIR_SEARCH)) return 0;
   const std::string filter = request->SearchName;
-  const std::string start = request->StartPoint ? request->StartPoint : "";
+  const std::string start = request->StartingPoint ? request->StartingPoint : "";
   const std::string prefix = "objectclass=";
   if (strncasecmp(filter.c_str(), prefix.c_str(), prefix.size()) != 0)
     return fail(ctl, kUnknownObject, request->SearchName);
@@ -280,14 +280,16 @@ int32_t search(PYLXCTL* ctl, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRES_1* resu
     if (placed && strcasecmp(item.objectClass.c_str(), filter.c_str() + prefix.size()) == 0)
       lastFound.push_back(item.dn);
   }
-  result->FoundCount = static_cast<uint32_t>(lastFound.size());
+  result->Matches = static_cast<uint32_t>(lastFound.size());
+  result->ModCount = control.modCount;
   return 1;
 }
 
 int32_t readItem(PYLXCTL* ctl, const PYLDIRXITEMREQ* request, PYLBUFFER* buffer) {
   if (!enter(ctl, PYLXDIR_GET_ITEM)) return 0;
-  if (request->Index >= lastFound.size()) return fail(ctl, kAttributeFailure, "no such entry");
-  const std::string& dn = lastFound[request->Index];
+  if (request->EntryNumber >= lastFound.size())
+    return fail(ctl, kAttributeFailure, "no such entry");
+  const std::string& dn = lastFound[request->EntryNumber];
   if (request->Form == PYLDITEM_RECORD) {
     const std::string name = dn.substr(3, dn.find(',') - 3);
     const Fields* profile = store.find("initprofile", name);
@@ -298,23 +300,26 @@ int32_t readItem(PYLXCTL* ctl, const PYLDIRXITEMREQ* request, PYLBUFFER* buffer)
     copyText(record->ElementName, text(*profile, 1));
     return 1;
   }
-  const size_t size = sizeof(PYLDIRITEMHDR) + dn.size() + 1;
+  // The item holds the DN alone: the 28-byte head and the DN with its NUL.
+  const size_t size = PYLDIRITEM_HEAD + dn.size() + 1;
   if (!buffer->pBuffer || buffer->BufLen < size)
     return fail(ctl, kAttributeFailure, "buffer too small");
-  const PYLDIRITEMHDR header{PYLDIRITEM_SIGNATURE, 1, sizeof(PYLDIRITEMHDR),
-                             static_cast<uint32_t>(dn.size())};
-  std::memcpy(buffer->pBuffer, &header, sizeof header);
-  std::memcpy(static_cast<char*>(buffer->pBuffer) + sizeof header, dn.c_str(), dn.size() + 1);
+  const uint32_t head[7] = {
+      PYLDIRITEMBUF_SIGNATURE,         1, 0, 0, PYLDIRITEM_HAS_DN, static_cast<uint32_t>(size),
+      static_cast<uint32_t>(dn.size())};
+  std::memcpy(buffer->pBuffer, head, sizeof head);
+  std::memcpy(static_cast<char*>(buffer->pBuffer) + PYLDIRITEM_HEAD, dn.c_str(), dn.size() + 1);
   return 1;
 }
 
+// The DN of an item, checked against the buffer.
 std::string dnOf(const PYLBUFFER* buffer) {
-  PYLDIRITEMHDR header{};
-  if (!buffer->pBuffer || buffer->BufLen < sizeof header) return {};
-  std::memcpy(&header, buffer->pBuffer, sizeof header);
-  if (header.DnOffset > buffer->BufLen || header.DnLength > buffer->BufLen - header.DnOffset)
-    return {};
-  return std::string(static_cast<const char*>(buffer->pBuffer) + header.DnOffset, header.DnLength);
+  uint32_t head[7] = {};
+  if (!buffer->pBuffer || buffer->BufLen < sizeof head) return {};
+  std::memcpy(head, buffer->pBuffer, sizeof head);
+  const uint32_t flags = head[4], dnLength = head[6];
+  if (!(flags & PYLDIRITEM_HAS_DN) || dnLength >= buffer->BufLen - PYLDIRITEM_HEAD) return {};
+  return std::string(static_cast<const char*>(buffer->pBuffer) + PYLDIRITEM_HEAD, dnLength);
 }
 
 int32_t updateItem(PYLXCTL* ctl, PYLDIRUPDATEOPT*, PYLBUFFER* buffer) {

@@ -22,23 +22,37 @@ const char* pylBusinessComponent::getBElementName(int index) const {
 bool pylBusinessComponent::addBElement(const char* name) { return impl_->addBElement(name); }
 bool pylBusinessComponent::removeBElement(const char* name) { return impl_->removeBElement(name); }
 bool pylBusinessComponent::removeBElement(int index) { return impl_->removeBElement(index); }
-int pylBusinessComponent::numMsgTypes(bool input) const { return impl_->numMsgTypes(input); }
-const char* pylBusinessComponent::getMsgType(int index, bool input) const {
-  return impl_->getMsgType(index, input);
+// The input list is the implementation's list of direction "input", the
+// output list the other.
+int pylBusinessComponent::numMsgTypes() const { return impl_->numMsgTypes(true); }
+const char* pylBusinessComponent::getMsgType(int index) const {
+  return impl_->getMsgType(index, true);
 }
-bool pylBusinessComponent::addMsgType(const char* type, bool input) {
-  return impl_->addMsgType(type, input);
+bool pylBusinessComponent::addMsgType(const char* type) { return impl_->addMsgType(type, true); }
+bool pylBusinessComponent::removeMsgType(const char* type) {
+  return impl_->removeMsgType(type, true);
 }
-bool pylBusinessComponent::removeMsgType(const char* type, bool input) {
-  return impl_->removeMsgType(type, input);
+bool pylBusinessComponent::removeMsgType(int index) { return impl_->removeMsgType(index, true); }
+bool pylBusinessComponent::isValidMsgType(const char* type) const {
+  return impl_->isValidMsgType(type, true);
 }
-bool pylBusinessComponent::removeMsgType(int index, bool input) {
-  return impl_->removeMsgType(index, input);
+int pylBusinessComponent::numOutMsgTypes() const { return impl_->numMsgTypes(false); }
+const char* pylBusinessComponent::getOutMsgType(int index) const {
+  return impl_->getMsgType(index, false);
+}
+bool pylBusinessComponent::addOutMsgType(const char* type) {
+  return impl_->addMsgType(type, false);
+}
+bool pylBusinessComponent::removeOutMsgType(const char* type) {
+  return impl_->removeMsgType(type, false);
+}
+bool pylBusinessComponent::removeOutMsgType(int index) {
+  return impl_->removeMsgType(index, false);
+}
+bool pylBusinessComponent::isValidOutMsgType(const char* type) const {
+  return impl_->isValidMsgType(type, false);
 }
 int pylBusinessComponent::allMsgTypes(char*** out, bool input) {
   return impl_->allMsgTypes(out, input);
-}
-bool pylBusinessComponent::isValidMsgType(const char* type, bool input) const {
-  return impl_->isValidMsgType(type, input);
 }
 bool pylBusinessComponent::isUsable() const { return impl_->isUsable(); }

@@ -47,15 +47,19 @@ pylConnectionType pylClient::connType() const { return impl_->connType(); }
 bool pylClient::setConnType(pylConnectionType type) { return impl_->setConnType(type); }
 const pylRouteDef& pylClient::getQ() { return impl_->getQ(); }
 bool pylClient::setQ(const pylRouteDef& queue) { return impl_->setQ(queue); }
-int pylClient::numMsgTypes(bool input) const { return impl_->numMsgTypes(input); }
-const char* pylClient::getMsgType(int index, bool input) const {
-  return impl_->getMsgType(index, input);
-}
-bool pylClient::addMsgType(const char* type, bool input) { return impl_->addMsgType(type, input); }
-bool pylClient::removeMsgType(const char* type, bool input) {
-  return impl_->removeMsgType(type, input);
-}
-bool pylClient::removeMsgType(int index, bool input) { return impl_->removeMsgType(index, input); }
-bool pylClient::isValidMsgType(const char* type, bool input) const {
-  return impl_->isValidMsgType(type, input);
+// The input list is the implementation's list of direction "input", the
+// output list the other.
+int pylClient::numMsgTypes() const { return impl_->numMsgTypes(true); }
+const char* pylClient::getMsgType(int index) const { return impl_->getMsgType(index, true); }
+bool pylClient::addMsgType(const char* type) { return impl_->addMsgType(type, true); }
+bool pylClient::removeMsgType(const char* type) { return impl_->removeMsgType(type, true); }
+bool pylClient::removeMsgType(int index) { return impl_->removeMsgType(index, true); }
+bool pylClient::isValidMsgType(const char* type) const { return impl_->isValidMsgType(type, true); }
+int pylClient::numOutMsgTypes() const { return impl_->numMsgTypes(false); }
+const char* pylClient::getOutMsgType(int index) const { return impl_->getMsgType(index, false); }
+bool pylClient::addOutMsgType(const char* type) { return impl_->addMsgType(type, false); }
+bool pylClient::removeOutMsgType(const char* type) { return impl_->removeMsgType(type, false); }
+bool pylClient::removeOutMsgType(int index) { return impl_->removeMsgType(index, false); }
+bool pylClient::isValidOutMsgType(const char* type) const {
+  return impl_->isValidMsgType(type, false);
 }

@@ -71,6 +71,37 @@ TEST(PublicEntries, SettersAndGettersAreTheImplementations) {
   EXPECT_STREQ(node.Value().mqQMgr(), "QM1");
 }
 
+// The input and output message lists of a component and of a client: the
+// input calls take no direction, the output calls are their own.
+template <class Entry>
+void messageListsKeptApart() {
+  Entry entry;
+  ASSERT_TRUE(entry.addMsgType("ORDER"));
+  ASSERT_TRUE(entry.addMsgType("QUERY"));
+  ASSERT_TRUE(entry.addOutMsgType("INVOICE"));
+  EXPECT_EQ(entry.numMsgTypes(), 2);
+  EXPECT_EQ(entry.numOutMsgTypes(), 1);
+  EXPECT_STREQ(entry.getMsgType(1), "QUERY");
+  EXPECT_STREQ(entry.getOutMsgType(0), "INVOICE");
+  EXPECT_TRUE(entry.isValidMsgType("ORDER"));
+  EXPECT_FALSE(entry.isValidMsgType("INVOICE"));
+  EXPECT_TRUE(entry.isValidOutMsgType("INVOICE"));
+  EXPECT_FALSE(entry.isValidOutMsgType("ORDER"));
+  EXPECT_TRUE(entry.removeMsgType("ORDER"));
+  EXPECT_TRUE(entry.removeOutMsgType(0));
+  EXPECT_EQ(entry.numMsgTypes(), 1);
+  EXPECT_EQ(entry.numOutMsgTypes(), 0);
+  EXPECT_TRUE(entry.addOutMsgType("RECEIPT"));
+  EXPECT_TRUE(entry.removeOutMsgType("RECEIPT"));
+  EXPECT_TRUE(entry.removeMsgType(0));
+  EXPECT_EQ(entry.numMsgTypes(), 0);
+}
+
+TEST(PublicEntries, ComponentsAndClientsKeepTheirMessageListsApart) {
+  messageListsKeptApart<pylBusinessComponent>();
+  messageListsKeptApart<pylClient>();
+}
+
 TEST(PublicEntries, CopiesOwnTheirImplementation) {
   pylClient client;
   client.setName("c1");

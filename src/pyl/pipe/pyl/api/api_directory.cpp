@@ -2,7 +2,7 @@
 // item reads and updates; the item calls read and build the item buffer
 // locally and record nothing.
 #include "api/api_checks.h"
-#include "api/api_dir_items.h"
+#include "directory/directory_item.h"
 #include "api/api_frame.h"
 #include "api/api_ids.h"
 #include "directory/directory_access.h"

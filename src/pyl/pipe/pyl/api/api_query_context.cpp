@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "api/api_bytes.h"
+#include "core/byte_words.h"
 #include "api/api_checks.h"
 #include "api/api_frame.h"
 #include "api/api_ids.h"

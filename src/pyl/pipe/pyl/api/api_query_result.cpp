@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "api/api_bytes.h"
+#include "core/byte_words.h"
 #include "api/api_checks.h"
 #include "core/buffer_blocks.h"
 #include "pylxtra/pyl_error_codes.h"

@@ -2,7 +2,7 @@
 // records a theme build takes back.
 #include <cstring>
 
-#include "api/api_bytes.h"
+#include "core/byte_words.h"
 #include "api/api_checks.h"
 #include "api/api_frame.h"
 #include "api/api_ids.h"

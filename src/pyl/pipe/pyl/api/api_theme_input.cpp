@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "api/api_bytes.h"
+#include "core/byte_words.h"
 #include "api/api_checks.h"
 #include "core/buffer_blocks.h"
 #include "core/memory_block.h"

@@ -179,10 +179,16 @@ void pylThemeCheckDuplicate(HPYL handle, const uint8_t* id, PylTheme** found) {
   *found = nullptr;
   PylThreadContext* context = themeContext(handle);
   if (!context) return;
+  // A thread's connections share its theme list, but not their themes: a
+  // server must not take over the theme of a request its own thread's
+  // client sent.
+  const PylConnection* receiver = resolveConnection(handle);
   ScopedMutexWait lock(context->node.mutex);
   if (!lock.held()) return;
   forEachTheme(*context, [&](HTHEME, PylTheme* theme) {
     if (!theme) return false;
+    if (receiver && theme->connection && resolveConnection(theme->connection) != receiver)
+      return true;
     bool matches =
         (theme->idSet && std::memcmp(theme->themeId, id, PYL_THEME_ID_SIZE) == 0) ||
         (theme->requestIdSet && std::memcmp(theme->requestMsgId, id, PYL_THEME_ID_SIZE) == 0);

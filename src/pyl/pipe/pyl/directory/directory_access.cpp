@@ -53,7 +53,7 @@ int32_t pylCoreDirLookUp(HPYL handle, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRE
     refuse(1, "Search request/response structure or search name is NULL");
     PYL_RETURN(0);
   }
-  if (!request->StartPoint && !(request->Options & PYLDOPT_USE_VELA_BASE)) {
+  if (!request->StartingPoint && !(request->Options & PYLDOPT_USE_VELA_BASE)) {
     refuse(4, "Either specify a search start point or use the PYLDOPT_USE_VELA_BASE option");
     PYL_RETURN(0);
   }
@@ -66,7 +66,7 @@ int32_t pylCoreDirLookUp(HPYL handle, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRE
     refuse(3, "Specify only one search type");
     PYL_RETURN(0);
   }
-  PYL_TRACE_NOTE("Starting point - %s", request->StartPoint ? request->StartPoint : "");
+  PYL_TRACE_NOTE("Starting point - %s", request->StartingPoint ? request->StartingPoint : "");
   PYL_TRACE_NOTE("Search Name - %s", request->SearchName);
   PYL_RETURN(pylGenLookUp(handle, request, result));
 }
@@ -81,7 +81,7 @@ int32_t pylCoreDirGetItem(HPYL handle, const PYLDIRITEMREQ_1* request, PYLBUFFER
     refuse(2, "Invalid Signature/Version for PYLDIRITEMREQ strucure");
     PYL_RETURN(0);
   }
-  PYL_TRACE_NOTE("Search Item - %d", static_cast<int>(request->Index));
+  PYL_TRACE_NOTE("Search Item - %d", static_cast<int>(request->EntryNumber));
   PYL_RETURN(pylItemLookUp(handle, request, item));
 }
 

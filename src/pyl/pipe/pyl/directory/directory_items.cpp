@@ -55,17 +55,17 @@ int32_t pylGenLookUp(HPYL handle, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRES_1*
 }
 
 int32_t pylItemLookUp(HPYL handle, const PYLDIRITEMREQ_1* request, PYLBUFFER* item) {
-  PYL_CORE_FUNCTION(fid::ItemLookUp, "hPyl=%X index=%u", handle, request->Index);
-  if (readItem(handle, {1, request->Index, PYLDITEM_ITEM}, item) == WalkOutcome::Answered)
+  PYL_CORE_FUNCTION(fid::ItemLookUp, "hPyl=%X index=%u", handle, request->EntryNumber);
+  if (readItem(handle, {1, request->EntryNumber, PYLDITEM_ITEM}, item) == WalkOutcome::Answered)
     PYL_RETURN(1);
   char text[48];
-  std::snprintf(text, sizeof text, "Attribute Nbr = %d", static_cast<int>(request->Index));
+  std::snprintf(text, sizeof text, "Attribute Nbr = %d", static_cast<int>(request->EntryNumber));
   PYL_RECORD_CORE_ERROR(PYLRC_GET_ATTRIBUTE_FAILURE, 1, kReplace, text);
   PYL_RETURN(0);
 }
 
 int32_t pylCoreItemLookUp(HPYL handle, const PYLDIRXITEMREQ* request, PYLBUFFER* item) {
-  PYL_CORE_FUNCTION(fid::CoreItemLookUp, "hPyl=%X index=%u", handle, request->Index);
+  PYL_CORE_FUNCTION(fid::CoreItemLookUp, "hPyl=%X index=%u", handle, request->EntryNumber);
   // Nothing is recorded: the caller records its own error.
   PYL_RETURN(readItem(handle, *request, item) == WalkOutcome::Failed ? 0 : 1);
 }

@@ -121,8 +121,8 @@ int32_t pylInitProfileLookUp(HPYL handle, const char* name, PYLINITPROFILE* prof
   PYLDIRSEARCHREQ_1 request{PYLDIRSEARCHREQ_SIGNATURE, 1,
                             PYLDOPT_USE_VELA_BASE,     startPoint.c_str(),
                             PYLDSEARCH_EXACT,          "objectclass=InitProfile"};
-  PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, {}};
-  bool found = pylGenLookUp(handle, &request, &result) && result.FoundCount == 1;
+  PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, 0};
+  bool found = pylGenLookUp(handle, &request, &result) && result.Matches == 1;
   if (found) {
     std::memset(profile, 0, sizeof *profile);
     PYLBUFFER buffer{0, sizeof *profile, profile};

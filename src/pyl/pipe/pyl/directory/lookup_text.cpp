@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "pyl/pyl_directory.h"
+#include "directory/directory_item.h"
 
 namespace pyl {
 
@@ -27,13 +27,9 @@ std::string_view thirdField(std::string_view name) {
 }
 
 std::string_view itemDn(const PYLBUFFER* item) {
-  if (!item || !item->pBuffer || item->BufLen < sizeof(PYLDIRITEMHDR)) return {};
-  PYLDIRITEMHDR header;
-  std::memcpy(&header, item->pBuffer, sizeof header);
-  if (header.Signature != PYLDIRITEM_SIGNATURE || header.DnLength == 0) return {};
-  if (header.DnOffset > item->BufLen || header.DnLength > item->BufLen - header.DnOffset) return {};
-  const char* dn = static_cast<const char*>(item->pBuffer) + header.DnOffset;
-  return {dn, strnlen(dn, header.DnLength)};
+  if (!item || !item->pBuffer) return {};
+  const char* dn = diritem::dn({static_cast<uint8_t*>(item->pBuffer), item->BufLen});
+  return dn ? std::string_view(dn) : std::string_view();
 }
 
 }  // namespace pyl

@@ -2,6 +2,7 @@
 list(APPEND PYL_SOURCES
   directory/directory_access.cpp
   directory/directory_credentials.cpp
+  directory/directory_item.cpp
   directory/directory_items.cpp
   directory/directory_walk.cpp
   directory/format_cache.cpp

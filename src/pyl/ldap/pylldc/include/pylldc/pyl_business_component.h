@@ -23,12 +23,20 @@ class PYLLDC_EXPORT pylBusinessComponent : public pylEntryFacade<pylBusinessComp
   bool addBElement(const char* name);
   bool removeBElement(const char* name);
   bool removeBElement(int index);
-  int numMsgTypes(bool input) const;
-  const char* getMsgType(int index, bool input) const;
-  bool addMsgType(const char* type, bool input);
-  bool removeMsgType(const char* type, bool input);
-  bool removeMsgType(int index, bool input);
+  // The input message types: the formats the entry accepts (empty: any).
+  int numMsgTypes() const;
+  const char* getMsgType(int index) const;
+  bool addMsgType(const char* type);
+  bool removeMsgType(const char* type);
+  bool removeMsgType(int index);
+  bool isValidMsgType(const char* type) const;
+  // The output message types: the formats the entry may send (empty: any).
+  int numOutMsgTypes() const;
+  const char* getOutMsgType(int index) const;
+  bool addOutMsgType(const char* type);
+  bool removeOutMsgType(const char* type);
+  bool removeOutMsgType(int index);
+  bool isValidOutMsgType(const char* type) const;
   int allMsgTypes(char*** out, bool input);
-  bool isValidMsgType(const char* type, bool input) const;
   bool isUsable() const;
 };

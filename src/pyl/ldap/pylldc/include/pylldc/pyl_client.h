@@ -50,10 +50,18 @@ class PYLLDC_EXPORT pylClient : public pylEntryFacade<pylClientImpl> {
   bool setConnType(pylConnectionType type);
   const pylRouteDef& getQ();
   bool setQ(const pylRouteDef& queue);
-  int numMsgTypes(bool input) const;
-  const char* getMsgType(int index, bool input) const;
-  bool addMsgType(const char* type, bool input);
-  bool removeMsgType(const char* type, bool input);
-  bool removeMsgType(int index, bool input);
-  bool isValidMsgType(const char* type, bool input) const;
+  // The input message types: the formats the entry accepts (empty: any).
+  int numMsgTypes() const;
+  const char* getMsgType(int index) const;
+  bool addMsgType(const char* type);
+  bool removeMsgType(const char* type);
+  bool removeMsgType(int index);
+  bool isValidMsgType(const char* type) const;
+  // The output message types: the formats the entry may send (empty: any).
+  int numOutMsgTypes() const;
+  const char* getOutMsgType(int index) const;
+  bool addOutMsgType(const char* type);
+  bool removeOutMsgType(const char* type);
+  bool removeOutMsgType(int index);
+  bool isValidOutMsgType(const char* type) const;
 };

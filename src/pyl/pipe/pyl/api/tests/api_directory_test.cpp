@@ -36,7 +36,7 @@ TEST_F(ApiDirectoryTest, ConnectionCallsCheckTheirRecords) {
   HPYL client = openClient();
   track(client);
   PYLDIRSEARCHREQ_1 request{PYLDIRSEARCHREQ_SIGNATURE, 1, 0, nullptr, 0, nullptr};
-  PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, {}};
+  PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, 0};
   EXPECT_EQ(pylDirLookUp(client, &request, &result), 0);
   EXPECT_EQ(lastError().position, 1);
   request.SearchName = "cn=x";
@@ -101,6 +101,30 @@ TEST_F(ApiDirectoryTest, ItemBuiltAndReadBack) {
   EXPECT_STREQ(name, "sn");
   EXPECT_STREQ(value, "family");
   EXPECT_EQ(pylDirGetAttributeAtEx(&item, 3, &name, &value), 0);
+}
+
+// A used length that runs past the last entry leaves slack behind it; the
+// next entry goes right behind the last, where the readers find it.
+TEST_F(ApiDirectoryTest, EntryAppendedBehindTheLastWhateverTheSlack) {
+  std::vector<uint8_t> bytes(128, 'Z');
+  PYLBUFFER item = descriptor(bytes);
+  ASSERT_EQ(pylDirSetDnEx(&item, "o=x"), 1);
+  ASSERT_EQ(pylDirSetItemEx(&item, "a", "b"), 1);
+  const uint32_t used = wordAt(bytes.data(), 20);
+  for (int i = 0; i < 4; ++i) bytes[20 + i] = static_cast<uint8_t>((used + 7) >> (8 * i));
+  ASSERT_EQ(pylDirSetItemEx(&item, "cn", "next"), 1);
+  uint32_t count = 0;
+  ASSERT_EQ(pylDirCountAttributesEx(&item, &count), 1);
+  EXPECT_EQ(count, 2u);
+  char* name = nullptr;
+  char* value = nullptr;
+  ASSERT_EQ(pylDirGetAttributeAtEx(&item, 1, &name, &value), 1);
+  EXPECT_STREQ(name, "cn");
+  EXPECT_STREQ(value, "next");
+  ASSERT_EQ(pylDirGetValueEx(&item, "CN", 0, &value), 1);
+  EXPECT_STREQ(value, "next");
+  EXPECT_EQ(wordAt(bytes.data(), 20), ((used + 7 + 3) & ~3u) + 2 + 4 + 10)
+      << "the used length grows as the item calls always counted it";
 }
 
 TEST_F(ApiDirectoryTest, LengthsRunningPastTheItemAreRefused) {

@@ -104,7 +104,7 @@ TEST_P(SearchCheckTest, RefusesAtItsPosition) {
   const SearchCheckCase& c = GetParam();
   PYLDIRSEARCHREQ_1 request{c.requestSignature, 1,           c.options, c.startPoint,
                             c.searchType,       c.searchName};
-  PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, {}};
+  PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, 0};
   const int32_t accepted = pylCoreDirLookUp(handle_, &request, &result);
   if (c.position == 0) {
     EXPECT_EQ(accepted, 1);

@@ -5,6 +5,7 @@
 #include "core/buffer_blocks.h"
 #include "core/route_handles.h"
 #include "core/text_fields.h"
+#include "directory/directory_item.h"
 #include "directory/directory_lookups.h"
 #include "directory/tests/directory_fixture.h"
 #include "pyl/pyl_appdef.h"
@@ -329,9 +330,9 @@ TEST_F(LookUpTest, SearchReadUpdateDeleteAndCount) {
   loadDirectory();
   PYLDIRSEARCHREQ_1 request{PYLDIRSEARCHREQ_SIGNATURE, 1, 0, "dc=test", PYLDSEARCH_SUBTREE,
                             "objectclass=Widget"};
-  PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, {}};
+  PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, 0};
   ASSERT_EQ(pylGenLookUp(handle_, &request, &result), 1);
-  EXPECT_EQ(result.FoundCount, 2u);
+  EXPECT_EQ(result.Matches, 2u);
 
   char room[128] = {};
   PYLBUFFER item{0, sizeof room, room};
@@ -350,6 +351,26 @@ TEST_F(LookUpTest, SearchReadUpdateDeleteAndCount) {
   EXPECT_EQ(mainText(), "cn=b,dc=test");
 }
 
+// An item an application built with the item calls names the failed
+// update or delete by its DN.
+TEST_F(LookUpTest, ApplicationItemNamesTheFailedChange) {
+  loadDirectory();
+  uint8_t room[128] = {};
+  const diritem::Item built{room, sizeof room};
+  ASSERT_TRUE(diritem::setDn(built, "cn=gone,dc=test"));
+  ASSERT_TRUE(diritem::append(built, "objectclass", "Widget"));
+  PYLBUFFER item{0, sizeof room, room};
+  PYLDIRUPDATEOPT options{PYLDIRUPDATEOPT_SIGNATURE, 1, 0, {}, {}};
+  for (auto change : {pylUpdateItem, pylDeleteItem}) {
+    EXPECT_EQ(change(handle_, &options, &item), 0);
+    EXPECT_RECORDED(PYLRC_UNKNOWN_OBJECT, 1);
+    EXPECT_EQ(mainText(), "cn=gone,dc=test");
+  }
+  PYLBUFFER empty{0, sizeof room, nullptr};
+  EXPECT_EQ(pylDeleteItem(handle_, &options, &empty), 0);
+  EXPECT_EQ(mainText(), "Unknown DN");
+}
+
 TEST_F(LookUpTest, ItemNobodyServesIsNamedByItsNumber) {
   loadDirectory();
   char room[64] = {};
@@ -363,7 +384,7 @@ TEST_F(LookUpTest, ItemNobodyServesIsNamedByItsNumber) {
 TEST_F(LookUpTest, FailedSearchIsUnknownObjectUnlessTheExitSaidSo) {
   loadDirectory();
   PYLDIRSEARCHREQ_1 request{PYLDIRSEARCHREQ_SIGNATURE, 1, 0, "dc=test", PYLDSEARCH_SUBTREE, "cn=*"};
-  PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, {}};
+  PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, 0};
   control().failSlot = PYLXDIR_SEARCH;
   control().failCode = PYLRC_LDAP_SEARCH_FAILURE;
   EXPECT_EQ(pylGenLookUp(handle_, &request, &result), 0);

@@ -38,42 +38,126 @@
 #define PYLETYPE_TRANSIENT 4u
 #define PYLETYPE_API 8u
 
-#define PYLRC_OK 0u
-#define PYLRC_INVALID_CONTEXT 1u
-#define PYLRC_INVALID_OPTIONS 2u
-#define PYLRC_INVALID_ROUTE 3u
-#define PYLRC_INVALID_THEME 4u
-#define PYLRC_INVALID_MESSAGE 5u
-#define PYLRC_INVALID_PARAMETER 7u
-#define PYLRC_INVALID_APPDEF 8u
-#define PYLRC_INVALID_SERVICE 9u
-#define PYLRC_INVALID_HANDLE 10u
-#define PYLRC_CONTEXT_MISMATCH 11u
-#define PYLRC_NON_LOCALQ 13u
-#define PYLRC_INVALID_SYNCTYPE 14u
-#define PYLRC_INVALID_SECURITY 15u
-#define PYLRC_CALL_IN_PROGRESS 16u
-#define PYLRC_BUFFER_EXISTS 17u
-#define PYLRC_NO_DATA_AVAILABLE 18u
-#define PYLRC_NO_MSG_AVAILABLE 20u
-#define PYLRC_NOT_SUPPORTED 23u
-#define PYLRC_INVALID_TRAILER 25u
-#define PYLRC_MESSAGE_SUPPRESSED 26u
-#define PYLRC_BUFFER_ERROR 29u
-#define PYLRC_Q_DELETED 30u
-#define PYLRC_STORAGE_FAILURE 41u
-#define PYLRC_EXCEPTION_CAUGHT 44u
-#define PYLRC_NOT_ACCESSIBLE 45u
-#define PYLRC_RESOURCE_PROBLEM 46u
-#define PYLRC_TRANSPORT_UNAVAILABLE 47u
-#define PYLRC_MUTEX_FAILURE 48u
-#define PYLRC_HANDLE_BROKEN 51u
-#define PYLRC_SYSCONFIG_FAILURE 52u
-#define PYLRC_UNKNOWN_SERVICE 60u
-#define PYLRC_INVALID_QNAME 65u
-#define PYLRC_UNKNOWN_ERRPROFILE 74u
-#define PYLRC_INVALID_PS_OPTIONS 140u
-#define PYLRC_INVALID_SUBJECT 141u
+/* Return codes, one line each. The same numbers serve the whole messaging
+ * family (exits included); the position of a result tells which check of
+ * the call failed, and the Data text names what it was about. */
+#define PYLRC_OK 0u                           /* the call did what was asked */
+#define PYLRC_INVALID_CONTEXT 1u              /* no usable context for the thread or handle */
+#define PYLRC_INVALID_OPTIONS 2u              /* an options record or option bits are wrong */
+#define PYLRC_INVALID_ROUTE 3u                /* a route or route handle is wrong or gone */
+#define PYLRC_INVALID_THEME 4u                /* not one of the connection's open themes */
+#define PYLRC_INVALID_MESSAGE 5u              /* the message record or a field of it is wrong */
+#define PYLRC_INVALID_RESPONSE 6u             /* a response has no request to answer */
+#define PYLRC_INVALID_PARAMETER 7u            /* an argument is missing or out of range */
+#define PYLRC_INVALID_APPDEF 8u               /* the application definition is wrong */
+#define PYLRC_INVALID_SERVICE 9u              /* the service record or service entry is wrong */
+#define PYLRC_INVALID_HANDLE 10u              /* not a handle the library handed out */
+#define PYLRC_CONTEXT_MISMATCH 11u            /* the handle belongs to another thread */
+#define PYLRC_NONXACTIONAL 12u                /* the transport has no unit of work */
+#define PYLRC_NON_LOCALQ 13u                  /* the queue is not local to the queue manager */
+#define PYLRC_INVALID_SYNCTYPE 14u            /* the sync record asks for no usable unit of work */
+#define PYLRC_INVALID_SECURITY 15u            /* the security record is wrong */
+#define PYLRC_CALL_IN_PROGRESS 16u            /* a call of the thread is still running */
+#define PYLRC_BUFFER_EXISTS 17u               /* the buffer already holds a library block */
+#define PYLRC_NO_DATA_AVAILABLE 18u           /* nothing matched (inline-service data, query) */
+#define PYLRC_NO_MSG_AVAILABLE 20u            /* no message arrived within the wait */
+#define PYLRC_BUFFER_TOO_SMALL 21u            /* too small; the size needed was written back */
+#define PYLRC_BUFFER_OVERFLOW 22u             /* data ran past the end of its buffer */
+#define PYLRC_NOT_SUPPORTED 23u               /* the call or option is not available here */
+#define PYLRC_VALIDATION_FAILED 24u           /* a workflow or record failed its validation */
+#define PYLRC_INVALID_TRAILER 25u             /* the message's trailers are damaged */
+#define PYLRC_MESSAGE_SUPPRESSED 26u          /* an inline service kept the message back */
+#define PYLRC_BACKED_OUT 27u                  /* the unit of work was rolled back */
+#define PYLRC_ACCESS_DENIED 28u               /* the transport refused access */
+#define PYLRC_BUFFER_ERROR 29u                /* a descriptor claims a block it does not hold */
+#define PYLRC_Q_DELETED 30u                   /* the queue was deleted */
+#define PYLRC_Q_FULL 31u                      /* the queue is full */
+#define PYLRC_MSG_UNAVAILABLE 32u             /* the message is held by another reader */
+#define PYLRC_SIGNAL_ACCEPTED 33u             /* the wait will be signalled */
+#define PYLRC_SIGNAL_INVALID 34u              /* the signal request is wrong */
+#define PYLRC_SIGNAL_OUTSTANDING 35u          /* a signal is already pending */
+#define PYLRC_ROUTING_FAILURE 40u             /* the message could not be routed */
+#define PYLRC_STORAGE_FAILURE 41u             /* memory ran out */
+#define PYLRC_TRANSPORT_FAILURE 42u           /* the transport failed (its reason is its own) */
+#define PYLRC_EXIT_FAILURE 43u                /* an exit failed or could not be loaded */
+#define PYLRC_EXCEPTION_CAUGHT 44u            /* an exception was caught in the call or an exit */
+#define PYLRC_NOT_ACCESSIBLE 45u              /* a resource the call needs cannot be reached */
+#define PYLRC_RESOURCE_PROBLEM 46u            /* the transport lacks a resource */
+#define PYLRC_TRANSPORT_UNAVAILABLE 47u       /* the transport is not running or not installed */
+#define PYLRC_MUTEX_FAILURE 48u               /* a mutex could not be made, taken or released */
+#define PYLRC_INVALID_MSGTYPE 49u             /* the message type does not fit the call */
+#define PYLRC_CACHE_FAILURE 50u               /* a cache could not be filled */
+#define PYLRC_HANDLE_BROKEN 51u               /* the connection to the transport broke */
+#define PYLRC_SYSCONFIG_FAILURE 52u           /* the process settings could not be read */
+#define PYLRC_TRANSFORM_DISALLOWED 53u        /* the transformation service may not be used */
+#define PYLRC_INVALID_OUTMSGFORMAT 54u        /* the target does not accept the message's format */
+#define PYLRC_INVALID_NAMESPACE 55u           /* the namespace is not valid for the component */
+#define PYLRC_UNKNOWN_INITPROFILE 57u         /* no such initialisation profile */
+#define PYLRC_UPDATE_FAILED 58u               /* a directory update failed */
+#define PYLRC_DELETE_FAILED 59u               /* a directory delete failed */
+#define PYLRC_UNKNOWN_SERVICE 60u             /* the service cannot be routed (sub result: why) */
+#define PYLRC_UNKNOWN_MSGFORMAT 61u           /* the directory holds no such message description */
+#define PYLRC_UNKNOWN_CLIENT 62u              /* the directory holds no such client */
+#define PYLRC_UNKNOWN_SERVER 63u              /* the directory holds no such business element */
+#define PYLRC_UNKNOWN_BRIDGE 64u              /* the directory holds no such bridge */
+#define PYLRC_INVALID_QNAME 65u               /* a queue or route name is malformed */
+#define PYLRC_CONFIG_ERROR 66u                /* the configuration contradicts itself */
+#define PYLRC_DIRECTORY_UNAVAILABLE 67u       /* the directory cannot be reached */
+#define PYLRC_BRIDGE_UNAVAILABLE 68u          /* no bridge leads to the target subnet */
+#define PYLRC_INVALID_COMPONENT 69u           /* a business component is missing or wrong */
+#define PYLRC_INVALID_ELEMENT 70u             /* a business element is missing or wrong */
+#define PYLRC_INVALID_SERVERNAME 71u          /* a directory server name is wrong */
+#define PYLRC_INVALID_FILENAME 72u            /* a file name is wrong or refused */
+#define PYLRC_WAIT_CANCELLED 73u              /* the wait was cancelled */
+#define PYLRC_UNKNOWN_ERRPROFILE 74u          /* the directory holds no such error profile */
+#define PYLRC_UNKNOWN_PUTPROFILE 75u          /* the directory holds no such put profile */
+#define PYLRC_UNKNOWN_GETPROFILE 76u          /* the directory holds no such get profile */
+#define PYLRC_UNKNOWN_OBJECT 77u              /* unknown directory entry or search (text: which) */
+#define PYLRC_GET_ATTRIBUTE_FAILURE 78u       /* an entry or attribute cannot be read */
+#define PYLRC_UNKNOWN_NODE 79u                /* the directory holds no such node */
+#define PYLRC_LDAP_GET_FAILURE 80u            /* LDAP server: reading failed */
+#define PYLRC_LDAP_OPEN_FAILURE 81u           /* LDAP server: the connection cannot be opened */
+#define PYLRC_LDAP_BIND_FAILURE 82u           /* LDAP server: the bind was refused */
+#define PYLRC_LDAP_SEARCH_FAILURE 83u         /* LDAP server: the search failed */
+#define PYLRC_LDAP_FIRST_ENTRY_FAILURE 84u    /* LDAP server: no first entry */
+#define PYLRC_LDAP_GET_DN_FAILURE 85u         /* LDAP server: no DN */
+#define PYLRC_LDAP_NEXT_ENTRY_FAILURE 86u     /* LDAP server: no next entry */
+#define PYLRC_LDAP_COUNT_ENTRIES_FAILURE 87u  /* LDAP server: entries could not be counted */
+#define PYLRC_LDAP_MODIFY_FAILURE 88u         /* LDAP server: the modify failed */
+#define PYLRC_LDAP_DELETE_FAILURE 89u         /* LDAP server: the delete failed */
+#define PYLRC_LDAP_ADD_FAILURE 90u            /* LDAP server: the add failed */
+#define PYLRC_LDAP_UNBIND_FAILURE 92u         /* LDAP server: the unbind failed */
+#define PYLRC_LDAP_CONNECTION_LOST 95u        /* LDAP server: the connection was lost */
+#define PYLRC_LDAP_INVALID_GATEWAY 96u        /* LDAP server: the gateway entry is wrong */
+#define PYLRC_LDAP_MODRDN_FAILURE 97u         /* LDAP server: the rename failed */
+#define PYLRC_LDAP_IMPORT_FAILURE 98u         /* LDAP server: an entry could not be read in */
+#define PYLRC_LDAP_EXPORT_FAILURE 99u         /* LDAP server: an entry cannot be written out */
+#define PYLRC_LDAP_MODCOUNT_FAILURE 100u      /* LDAP server: no modification count */
+#define PYLRC_LDAP_INVALID_RECORD 101u        /* LDAP server: a record is malformed */
+#define PYLRC_LDIF_GET_FAILURE 120u           /* LDIF file: reading failed */
+#define PYLRC_LDIF_OPEN_FAILURE 121u          /* LDIF file: it could not be opened */
+#define PYLRC_LDIF_SEARCH_FAILURE 123u        /* LDIF file: the search failed */
+#define PYLRC_LDIF_GET_DN_FAILURE 124u        /* LDIF file: no DN */
+#define PYLRC_LDIF_NEXT_ENTRY_FAILURE 125u    /* LDIF file: no next entry */
+#define PYLRC_LDIF_COUNT_ENTRIES_FAILURE 126u /* LDIF file: entries could not be counted */
+#define PYLRC_LDIF_MODIFY_FAILURE 127u        /* LDIF file: the modify failed */
+#define PYLRC_LDIF_DELETE_FAILURE 128u        /* LDIF file: the delete failed */
+#define PYLRC_LDIF_ADD_FAILURE 129u           /* LDIF file: the add failed */
+#define PYLRC_LDIF_INVALID_GATEWAY 131u       /* LDIF file: the gateway entry is wrong */
+#define PYLRC_LDIF_RENAME_FAILURE 132u        /* LDIF file: the rename failed */
+#define PYLRC_LDIF_INVALID_ATTR_FAILURE 133u  /* LDIF file: an attribute is malformed */
+#define PYLRC_LDIF_READ_FAILURE 134u          /* LDIF file: it could not be read */
+#define PYLRC_LDIF_WRITE_FAILURE 135u         /* LDIF file: it could not be written */
+#define PYLRC_INVALID_PS_OPTIONS 140u         /* the publish/subscribe options are wrong */
+#define PYLRC_INVALID_SUBJECT 141u            /* a publish/subscribe subject is wrong */
+#define PYLRC_THREAD_INIT_FAILURE 142u        /* the thread could not be set up */
+#define PYLRC_PERSISTENCE_NOT_SUPPORTED 143u  /* the transport cannot keep messages persistent */
+#define PYLRC_MSGID_NOT_SUPPORTED 144u        /* the transport cannot select by message id */
+#define PYLRC_CORRELID_NOT_SUPPORTED 145u     /* the transport cannot select by correlation id */
+#define PYLRC_PEEK_NOT_SUPPORTED 146u         /* the transport cannot browse */
+#define PYLRC_FASTPATH_ERROR 148u             /* the fast path failed */
+#define PYLRC_NO_AVAILABLE_ELEMENT 149u       /* no business element of the component is up */
+#define PYLRC_CANNOT_REDEFINE_DIR_ACCESS 150u /* directory access already set to another pair */
 
 #define PYLERRSTAT_MAIN 0x1u
 #define PYLERRSTAT_SUB 0x2u
@@ -372,10 +456,10 @@ typedef struct PYLQMGRDEF {
 /* ------------------------------------------------------------------ */
 /* Directory                                                           */
 
-#define PYLDIRITEMBUF_SIGNATURE 0x59444948u /* "YDIH": the head of a directory item */
-#define PYLDIRITEM_HAS_DN 0x1u
-
 #ifndef __cplusplus
+#define PYLDIRITEMBUF_SIGNATURE 0x59444948u /* "YDIH": the head of a directory item */
+#define PYLDIRITEM_HAS_DN 0x1u              /* flags of the item: a DN is set */
+#define PYLDIRITEM_HEAD 28u                 /* the DN follows the head */
 #define PYLDIRACCESSOPT_SIGNATURE 0x59444143u
 #define PYLDIRSEARCHREQ_SIGNATURE 0x59445251u
 #define PYLDIRSEARCHRES_SIGNATURE 0x59445253u
@@ -392,25 +476,25 @@ typedef struct PYLDIRACCESSOPT_1 {
 } PYLDIRACCESSOPT_1;
 
 typedef struct PYLDIRSEARCHREQ_1 {
-  uint32_t Signature;     /* PYLDIRSEARCHREQ_SIGNATURE */
-  uint32_t Version;       /* 1 */
-  uint32_t Options;       /* PYLDOPT_... */
-  const char* StartPoint; /* DN to search under */
-  uint32_t SearchType;    /* 0 exact, 1 one level, 2 subtree */
-  const char* SearchName; /* the name or filter */
+  uint32_t Signature;        /* PYLDIRSEARCHREQ_SIGNATURE */
+  uint32_t Version;          /* 1 */
+  uint32_t Options;          /* PYLDOPT_... */
+  const char* StartingPoint; /* DN to search under */
+  uint32_t SearchType;       /* 0 exact, 1 one level, 2 subtree */
+  const char* SearchName;    /* the name or filter */
 } PYLDIRSEARCHREQ_1;
 
 typedef struct PYLDIRSEARCHRES_1 {
-  uint32_t Signature;    /* PYLDIRSEARCHRES_SIGNATURE */
-  uint32_t Version;      /* 1 */
-  uint32_t FoundCount;   /* entries found */
-  uintptr_t ExitData[8]; /* kept by the directory exit */
+  uint32_t Signature; /* PYLDIRSEARCHRES_SIGNATURE */
+  uint32_t Version;   /* 1 */
+  uint32_t Matches;   /* entries found, numbered from 0 for pylDirGetItem */
+  uint32_t ModCount;  /* the directory's modification count at the search */
 } PYLDIRSEARCHRES_1;
 
 typedef struct PYLDIRITEMREQ_1 {
-  uint32_t Signature; /* PYLDIRITEMREQ_SIGNATURE */
-  uint32_t Version;   /* 1 */
-  uint32_t Index;     /* entry of the last search */
+  uint32_t Signature;   /* PYLDIRITEMREQ_SIGNATURE */
+  uint32_t Version;     /* 1 */
+  uint32_t EntryNumber; /* entry of the last search, from 0 */
 } PYLDIRITEMREQ_1;
 
 typedef struct PYLDIRUPDATEOPT {
@@ -425,16 +509,37 @@ typedef struct PYLDIRUPDATEOPT {
 /* ------------------------------------------------------------------ */
 /* The calls                                                           */
 
+/* Every call returns nonzero for success; a failure is recorded in the
+ * thread's error status (pylGetLastError), whose main result carries the
+ * return code. Besides the codes each group names below, every call that
+ * takes a handle may record the frame's: 1 INVALID_CONTEXT, 10
+ * INVALID_HANDLE, 11 CONTEXT_MISMATCH, 16 CALL_IN_PROGRESS, 41
+ * STORAGE_FAILURE, 44 EXCEPTION_CAUGHT; and a call that reaches an exit may
+ * record the exit's own codes (transport, directory, inline services). */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
+/* Connections. Records 7 INVALID_PARAMETER, 8 INVALID_APPDEF, 57
+ * UNKNOWN_INITPROFILE, 62 UNKNOWN_CLIENT, 63 UNKNOWN_SERVER, 64
+ * UNKNOWN_BRIDGE, 67 DIRECTORY_UNAVAILABLE, 43 EXIT_FAILURE, 47
+ * TRANSPORT_UNAVAILABLE, 52 SYSCONFIG_FAILURE. */
 PYL_EXPORT int32_t pylClientInitialize(PYLAPPDEF* appDef, HPYL* handle);
 PYL_EXPORT int32_t pylServerInitialize(PYLAPPDEF* appDef, HPYL* handle);
 PYL_EXPORT int32_t pylSPIInitialize(PYLAPPDEF* appDef, uint32_t elementType, HPYL* handle,
                                     uint32_t* exitWord, void* initRecord);
 PYL_EXPORT int32_t pylTerminate(HPYL* handle);
 
+/* Requests and responses. Records 2 INVALID_OPTIONS, 4 INVALID_THEME, 5
+ * INVALID_MESSAGE, 6 INVALID_RESPONSE, 7 INVALID_PARAMETER, 9
+ * INVALID_SERVICE, 14 INVALID_SYNCTYPE, 20 NO_MSG_AVAILABLE, 21
+ * BUFFER_TOO_SMALL, 25 INVALID_TRAILER, 26 MESSAGE_SUPPRESSED, 29
+ * BUFFER_ERROR, 42 TRANSPORT_FAILURE, 49 INVALID_MSGTYPE, 53
+ * TRANSFORM_DISALLOWED, 54 INVALID_OUTMSGFORMAT, 60 UNKNOWN_SERVICE, 61
+ * UNKNOWN_MSGFORMAT, 64 UNKNOWN_BRIDGE, 65 INVALID_QNAME, 68
+ * BRIDGE_UNAVAILABLE, 75 UNKNOWN_PUTPROFILE, 76 UNKNOWN_GETPROFILE, 140
+ * INVALID_PS_OPTIONS, 141 INVALID_SUBJECT. */
 PYL_EXPORT int32_t pylPutRequest(HPYL handle, PYLSERVICE* service, PYLMSG* message,
                                  PYLPUTOPT* options, PYLSYNC* sync, HTHEME* theme);
 PYL_EXPORT int32_t pylPutControlRequest(HPYL handle, PYLSERVICE* service, PYLMSG* message,
@@ -449,11 +554,15 @@ PYL_EXPORT int32_t pylPutResponse(HPYL handle, PYLMSG* message, PYLPUTOPT* optio
 PYL_EXPORT int32_t pylPutControlResponse(HPYL handle, PYLMSG* message, PYLPUTOPT* options,
                                          PYLSYNC* sync, HTHEME* theme);
 
+/* Reading a message's trailers. Records 5 INVALID_MESSAGE, 7
+ * INVALID_PARAMETER, 25 INVALID_TRAILER. */
 PYL_EXPORT int32_t pylInterpretMessage(HPYL handle, uint32_t options, PYLMSG* message,
                                        PYLMSGINFO* info);
 
-/* No result: the text is cut to *length - 1 characters; *length becomes the
- * size needed when it did not fit. */
+/* Errors and exceptions. pylFormatError has no result: the text is cut to
+ * *length - 1 characters; *length becomes the size needed when it did not
+ * fit. The exception calls record 2 INVALID_OPTIONS, 5 INVALID_MESSAGE, 7
+ * INVALID_PARAMETER and what a put records. */
 PYL_EXPORT void pylFormatError(const void* result, uint32_t format, char* text, uint32_t* length);
 PYL_EXPORT int32_t pylReportError(HPYL handle, PYLEPOPT_1* options, PYLMSG* message,
                                   PYLEXCEPTION* exception, PYLSYNC* sync, HTHEME* theme);
@@ -461,23 +570,34 @@ PYL_EXPORT int32_t pylPutException(HPYL handle, PYLSERVICE* service, PYLMSG* mes
                                    PYLEXCEPTION* exception, PYLPUTOPT* options, PYLSYNC* sync,
                                    HTHEME* theme);
 
+/* The thread's error status, and library buffers and handles. Records 7
+ * INVALID_PARAMETER, 10 INVALID_HANDLE, 29 BUFFER_ERROR. */
 PYL_EXPORT int32_t pylGetLastError(PYLERROR* error);
 PYL_EXPORT int32_t pylGetError(PYLERRINFO_1* info);
 PYL_EXPORT int32_t pylSPIAllocBuffer(HPYL handle, PYLBUFFER* buffer, uint32_t size);
 PYL_EXPORT int32_t pylFreeBuffer(HPYL handle, PYLBUFFER* buffer);
 PYL_EXPORT int32_t pylCloseHandle(HPYL handle, PYLHANDLE* closed);
 
+/* Units of work and queues. Records 7 INVALID_PARAMETER, 14
+ * INVALID_SYNCTYPE, 27 BACKED_OUT, 42 TRANSPORT_FAILURE, 65 INVALID_QNAME. */
 PYL_EXPORT int32_t pylCommit(HPYL handle, PYLSYNC* sync);
 PYL_EXPORT int32_t pylRollback(HPYL handle, PYLSYNC* sync);
 PYL_EXPORT int32_t pylDeleteQueue(HPYL handle, char* queueName);
 
+/* The user log, the system log and alerts. Records 2 INVALID_OPTIONS, 7
+ * INVALID_PARAMETER, 72 INVALID_FILENAME. */
 PYL_EXPORT int32_t pylWriteLog(PYLLOGDATA* log);
 PYL_EXPORT int32_t pylWriteSysLog(PYLLOGDATA* log);
 PYL_EXPORT int32_t pylSendAlert(HPYL handle, PYLLOGDATA* alert);
 
+/* Inline-service data. Records 2 INVALID_OPTIONS, 7 INVALID_PARAMETER, 18
+ * NO_DATA_AVAILABLE, 29 BUFFER_ERROR. */
 PYL_EXPORT int32_t pylSetILSData(PYLILSOPT* options, HPYLILS* handle);
 PYL_EXPORT int32_t pylGetILSData(PYLILSOPT* options, HPYLILS handle);
 
+/* Themes, contexts and queries. Records 2 INVALID_OPTIONS, 4 INVALID_THEME,
+ * 7 INVALID_PARAMETER, 9 INVALID_SERVICE, 18 NO_DATA_AVAILABLE, 23
+ * NOT_SUPPORTED, 29 BUFFER_ERROR, and what a service look-up records. */
 PYL_EXPORT int32_t pylBuildTheme(HPYL handle, HTHEME source, uint32_t options, PYLBUFFER* data,
                                  HTHEME* theme);
 PYL_EXPORT int32_t pylQueryTheme(HPYL handle, HTHEME theme, uint32_t options, PYLBUFFER* result);
@@ -485,6 +605,9 @@ PYL_EXPORT int32_t pylQueryContext(HPYL handle, uint32_t options, PYLBUFFER* res
 PYL_EXPORT int32_t pylQuery(HPYL handle, PYLQUERYOPT_1* options, PYLQUERYRES_1* result,
                             PYLBUFFER* buffer);
 
+/* Storage queues. Records 2 INVALID_OPTIONS, 7 INVALID_PARAMETER, 20
+ * NO_MSG_AVAILABLE, 23 NOT_SUPPORTED, 42 TRANSPORT_FAILURE, 65
+ * INVALID_QNAME. */
 PYL_EXPORT int32_t pylOpenStorageQueue(HPYL handle, PYLSTORQUEUEDEF* definition, HSTOREQ* queue);
 PYL_EXPORT int32_t pylPutToStorageQueue(HPYL handle, HSTOREQ queue, PYLMSG* message,
                                         PYLPUTOPT* options, PYLSYNC* sync, HTHEME* theme);
@@ -495,10 +618,18 @@ PYL_EXPORT int32_t pylDeleteStorageQueue(HPYL handle, PYLSTORQUEUEDEF* definitio
 PYL_EXPORT int32_t pylSPIPurgeQToEMS(HPYL handle, char* queueName);
 PYL_EXPORT int32_t pylSPIQmgrConnect(HPYL handle, PYLQMGRDEF* definition);
 
+/* Bridges and the directory's service queues. Records 7 INVALID_PARAMETER,
+ * 9 INVALID_SERVICE, and what a get and a put record. */
 PYL_EXPORT int32_t pylSPIBridgeForward(HPYL handle, PYLGETOPT* options, PYLSYNC* sync,
                                        int32_t* terminate);
 PYL_EXPORT int32_t pylSPISetLdapService(HPYL handle, PYLSERVICE* service, char* queueName);
 
+/* The directory. Records 7 INVALID_PARAMETER, 41 STORAGE_FAILURE, 48
+ * MUTEX_FAILURE, 77 UNKNOWN_OBJECT (the search or DN), 78
+ * GET_ATTRIBUTE_FAILURE ("Attribute Nbr = n", "Directory Mod Count"), 150
+ * CANNOT_REDEFINE_DIR_ACCESS. pylDirGetItem hands the entry out in a
+ * library block (freed with pylFreeBuffer) unless the caller's own buffer
+ * has room; BufLen tells its size. */
 PYL_EXPORT int32_t pylDirLookUp(HPYL handle, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRES_1* result);
 PYL_EXPORT int32_t pylDirGetItem(HPYL handle, PYLDIRITEMREQ_1* request, PYLBUFFER* item);
 PYL_EXPORT int32_t pylDirUpdateItem(HPYL handle, PYLDIRUPDATEOPT* options, PYLBUFFER* item);

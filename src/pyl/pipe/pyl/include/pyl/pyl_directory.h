@@ -32,24 +32,25 @@ struct PYLDIRSEARCHREQ_1 {
   uint32_t Signature;      // PYLDIRSEARCHREQ_SIGNATURE
   uint32_t Version;        // 1
   uint32_t Options;        // PYLDOPT_...
-  const char* StartPoint;  // DN to search from
+  const char* StartingPoint;  // DN to search under; may be null with PYLDOPT_USE_VELA_BASE
   uint32_t SearchType;     // PYLDSEARCH_...
   const char* SearchName;  // the filter
 };
 
-// The directory exit fills the words behind the found count.
-inline constexpr int PYLDIRSEARCHRES_EXIT_WORDS = 8;
+// Filled by the directory exit that answers; it keeps the found entries for
+// the item reads that follow on the same connection.
 struct PYLDIRSEARCHRES_1 {
   uint32_t Signature;  // PYLDIRSEARCHRES_SIGNATURE
   uint32_t Version;    // 1
-  uint32_t FoundCount;
-  uintptr_t ExitData[PYLDIRSEARCHRES_EXIT_WORDS];
+  uint32_t Matches;    // entries found, numbered from 0 for pylDirGetItem
+  uint32_t ModCount;   // the directory's modification count at the search
 };
+static_assert(sizeof(PYLDIRSEARCHRES_1) == 16);
 
 struct PYLDIRITEMREQ_1 {
   uint32_t Signature;  // PYLDIRITEMREQ_SIGNATURE
   uint32_t Version;    // 1
-  uint32_t Index;      // of the found entry to read
+  uint32_t EntryNumber;  // which entry of the last search, from 0
 };
 
 // Passed unchanged to the directory exit.
@@ -61,12 +62,13 @@ struct PYLDIRUPDATEOPT {
   char Password[132];  // that user's password
 };
 
-// Header of a directory item as the directory exit hands it out (item form
-// 12): the DN is DnLength characters at DnOffset, both inside the buffer.
-inline constexpr uint32_t PYLDIRITEM_SIGNATURE = 0x59444954;
-struct PYLDIRITEMHDR {
-  uint32_t Signature;  // PYLDIRITEM_SIGNATURE
-  uint32_t Version;    // 1
-  uint32_t DnOffset;
-  uint32_t DnLength;
-};
+// A directory item (the data of a PYLBUFFER): a 28-byte head of 32-bit
+// words in the machine's byte order (signature, version, reserved, number
+// of attribute entries, flags, used length, DN length), the DN and its NUL
+// at offset 28, then one entry per value (name length, value length, name,
+// NUL, value, NUL), each starting on a multiple of 4. Built with
+// pylDirSetDnEx and pylDirSetItemEx, read with pylDirGetDnEx and its kin;
+// the directory exits hand one out for pylDirGetItem in a library block.
+inline constexpr uint32_t PYLDIRITEMBUF_SIGNATURE = 0x59444948;  // "YDIH"
+inline constexpr uint32_t PYLDIRITEM_HAS_DN = 0x1;               // flags: a DN is set
+inline constexpr uint32_t PYLDIRITEM_HEAD = 28;

@@ -113,7 +113,7 @@ inline constexpr uint32_t PYLDITEM_RECORD = 11;  // fill the caller's record
 inline constexpr uint32_t PYLDITEM_ITEM = 12;    // hand out the item
 struct PYLDIRXITEMREQ {
   uint32_t One;  // 1
-  uint32_t Index;
+  uint32_t EntryNumber;
   uint32_t Form;  // PYLDITEM_...
 };
 

@@ -83,6 +83,13 @@ enum : uint32_t {
   PYLCS_COUNT_LEVEL3 = 8  // exits at interface level 3 get slots 0 to 7
 };
 
+// A block of size bytes: owned by the connection handle gives (freed with
+// it, or by the application with pylFreeBuffer), or by the calling thread
+// with flags 0x1 and handle 0. 1, or 0 with the failure recorded.
+using PYLCS_BUFFERALLOC = int32_t (*)(HPYL handle, uint32_t flags, uint32_t size, void** data);
+// Gives back a block of the allocation service.
+using PYLCS_BUFFERRELEASE = void (*)(HPYL handle, void* data);
+
 using PYLCS_RECORDERROR = void (*)(uint32_t returnCode, uint32_t opType, uint32_t reason,
                                    int32_t position, uint32_t errorType, int32_t line,
                                    const char* function, const char* revision,

@@ -1,10 +1,10 @@
-#include "api/api_dir_items.h"
+#include "directory/directory_item.h"
 
 #include <strings.h>
 
 #include <cstring>
 
-#include "api/api_bytes.h"
+#include "core/byte_words.h"
 #include "pyl/pyl.h"
 
 namespace pyl::diritem {
@@ -123,24 +123,22 @@ bool append(const Item& item, const char* name, const char* value) {
   const uint64_t used = usedLength(item);
   if (!used || !name || !value) return false;
   const uint32_t entries = loadWord(item.data + kCountAt);
-  // The existing entries must end within the used length.
+  // The new entry goes right behind the existing ones, where the readers
+  // look for it, whatever slack the used length holds behind them.
   uint64_t end = firstEntry(item);
   if (entries && !walk(item, used, entries, [&](uint32_t i, const Entry& entry) {
         if (i + 1 == entries) end = entry.next;
         return i + 1 == entries;
       }))
     return false;
-  const uint64_t at = roundUp4(used);
-  if (end > at) return false;
   const uint64_t nameLength = std::strlen(name);
   const uint64_t valueLength = std::strlen(value);
-  const uint64_t needed = at + nameLength + valueLength + 10;
+  const uint64_t needed = roundUp4(used) + nameLength + valueLength + 10;
   if (needed > item.size || needed > UINT32_MAX) return false;
-  storeWord(item.data + at, static_cast<uint32_t>(nameLength));
-  storeWord(item.data + at + 4, static_cast<uint32_t>(valueLength));
-  std::memcpy(item.data + at + 8, name, nameLength + 1);
-  std::memcpy(item.data + at + 9 + nameLength, value, valueLength + 1);
-  std::memset(item.data + used, 0, at - used);
+  storeWord(item.data + end, static_cast<uint32_t>(nameLength));
+  storeWord(item.data + end + 4, static_cast<uint32_t>(valueLength));
+  std::memcpy(item.data + end + 8, name, nameLength + 1);
+  std::memcpy(item.data + end + 9 + nameLength, value, valueLength + 1);
   storeWord(item.data + kCountAt, entries + 1);
   storeWord(item.data + kUsedAt, static_cast<uint32_t>(needed));
   return true;
