@@ -371,7 +371,9 @@ class DamagedStoreTest : public QmgrFolderTest {
       const std::string text = error.what();
       EXPECT_NE(text.find(file("QM.qmgr")), std::string::npos) << text;
       EXPECT_NE(text.find("is damaged"), std::string::npos) << text;
-      if (idReadable) EXPECT_NE(text.find(mqs::idText(ids_[0])), std::string::npos) << text;
+      if (idReadable) {
+        EXPECT_NE(text.find(mqs::idText(ids_[0])), std::string::npos) << text;
+      }
     }
     ASSERT_EQ(qm_->get(request, got), Outcome::Done);
     EXPECT_EQ(std::string(buffer, got.data.size()), "next");
