@@ -147,6 +147,7 @@ QueueManager::QueueManager(const std::string& folder, const std::string& name) :
   const std::string path = folder + "/" + name + ".qmgr";
   shared_ = std::make_unique<SharedState>(folder + "/" + name + ".sync");
   db_ = openQueueManagerFile(path, name);
+  checkpointer_ = std::make_unique<LogCheckpointer>(path, db_->get());
   walPath_ = path + "-wal";
 }
 
@@ -456,7 +457,8 @@ int QueueManager::recoverDeadOwners() {
     std::set<std::pair<int64_t, int64_t>> dead;
     {
       auto owners = db_->prepared(
-          "SELECT DISTINCT owner_pid, owner_start FROM messages WHERE state IN (1, 2)"
+          "SELECT DISTINCT owner_pid, owner_start FROM messages"
+          " WHERE state != 0 AND owner_pid IS NOT NULL"  // the pending index
           " UNION SELECT DISTINCT creator_pid, creator_start FROM queues WHERE dynamic = 1");
       while (owners->step()) {
         const ProcessIdentity owner{owners->integer(0), owners->integer(1)};

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "log_checkpointer.h"
 #include "message_record.h"
 #include "shared_state.h"
 #include "sql.h"
@@ -119,6 +120,7 @@ class QueueManager {
   std::string walPath_;
   std::mutex mutex_;  // one SQLite connection per process and queue manager
   std::unique_ptr<Database> db_;
+  std::unique_ptr<LogCheckpointer> checkpointer_;  // goes before the connection
   std::unique_ptr<SharedState> shared_;
   std::map<int64_t, Unit> units_;
   int walFd_ = -1;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <chrono>
@@ -286,6 +287,17 @@ TEST_F(QmgrStoreTest, AWaitingGetNoticesADeadOwner) {
   MessageRecord found;
   EXPECT_EQ(get(waiting, Outcome::Done, &found), "request");
   EXPECT_EQ(found.backoutCount, 1);
+}
+
+// The log is copied into the file by the queue manager's own checkpoint
+// thread: the file grows while the log is written, without any close.
+TEST_F(QmgrStoreTest, TheLogIsCheckpointedWhileOpen) {
+  const std::string big(3000, 'x');
+  for (int i = 0; i < 1500; ++i) put(big);
+  const auto fileSize = [&] { return std::filesystem::file_size(file("QM.qmgr")); };
+  for (int polls = 0; polls < 3000 && fileSize() < 2'000'000; ++polls)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(fileSize(), 2'000'000u);
 }
 
 // Threads of one process share the queue manager: every message is taken
