@@ -24,7 +24,7 @@ class LogCheckpointer {
   LogCheckpointer(const LogCheckpointer&) = delete;
   LogCheckpointer& operator=(const LogCheckpointer&) = delete;
 
-  static constexpr int kLogPages = 1000;
+  static constexpr int kLogPages = 4000;  // 16 MiB of 4-KiB pages
 
  private:
   static int onCommit(void* self, sqlite3*, const char*, int pages);
