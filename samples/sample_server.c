@@ -15,7 +15,10 @@
 
 #define MAX_THREADS 64
 #define POLL_MILLIS 500
-#define BUFFER_BYTES (4u * 1024 * 1024 + 65536)
+/* Room for the sample client's largest request (32 KB) and its trailers;
+ * a larger one arrives in a library buffer. A get clears the buffer behind
+ * the message, so a buffer much larger than the messages costs every get. */
+#define BUFFER_BYTES (64u * 1024)
 
 static const char* element = "DEMOSERVER";
 static long total;
@@ -76,12 +79,10 @@ static int answer_one(HPYL server, char* buffer) {
   PYLMSG response;
   PYLGETOPT options;
   HTHEME theme = 0;
-  /* Room for the largest request the sample client sends and its
-   * trailers, so that the get is not tried twice. */
   sample_message(&request, PYL_FROM_PROFILE);
   sample_set_data(&request, buffer, BUFFER_BYTES);
   request.MsgLen = 0;
-  sample_get_options(&options, 0, POLL_MILLIS);
+  sample_get_options(&options, PYLGOPT_AUTOALLOC, POLL_MILLIS);
   if (!pylGetRequest(server, &request, &options, NULL, &theme)) {
     if (sample_last_return_code() != PYLRC_NO_MSG_AVAILABLE) note_failure("get request");
     return -1;
@@ -93,6 +94,7 @@ static int answer_one(HPYL server, char* buffer) {
     note_failure("put response");
   else if (!sample_commit(server))
     note_failure("server commit");
+  if (request.MsgBuffer.pBuffer != buffer) pylFreeBuffer(server, &request.MsgBuffer);
   return 1;
 }
 

@@ -1,11 +1,20 @@
 // A client or a server of the messaging function API, run as its own
 // process by the queue-manager tests:
 //   qm_peer client <element> <count>    sends <count> requests, each answered
+//   qm_peer client <element> <count> die-after-response
+//                                       ... and SIGKILLs itself before the
+//                                       commit of its first response
 //   qm_peer server <count> [step...]    answers <count> requests
+//   qm_peer two-connections             one thread, two client connections:
+//                                       put "first" on one, "second" on the
+//                                       other, roll that back, put "third",
+//                                       end both without a commit
 // Server steps, done once before serving: "die-before-commit" (get, put the
 // response, then SIGKILL itself), "rollback-first" (get, put, roll back),
 // "small-buffer-first" (a get into 4 bytes must fail with 21), "no-wait"
-// (a get without wait must find nothing at once).
+// (a get without wait must find nothing at once), "rollback-then-check"
+// (get, roll back, get again: the backout count is 1 and the priority a
+// real one).
 // Exit status 0 when every step behaved.
 #include <signal.h>
 #include <unistd.h>
@@ -127,6 +136,20 @@ bool serverStep(HPYL server, const std::string& step) {
     if (request.MsgLen <= 4) return fail("small get length");
     return true;
   }
+  if (step == "rollback-then-check") {
+    if (!getRequest(server, data, theme) || !pylRollback(server, &sync)) return fail("first get");
+    PYLMSG again = message();
+    PYLGETOPT options = getOptions(PYLGOPT_AUTOALLOC, kWaitMillis);
+    if (!pylGetRequest(server, &again, &options, nullptr, &theme)) return fail("second get");
+    data = dataOf(again);
+    pylFreeBuffer(server, &again.MsgBuffer);
+    pylFreeBuffer(server, &again.TagBuffer);
+    if (again.BackoutCount != 1 || again.Priority < 0 || again.Priority > 9) {
+      std::fprintf(stderr, "backout count %d, priority %d\n", again.BackoutCount, again.Priority);
+      return false;
+    }
+    return putResponse(server, data, theme) && (pylCommit(server, &sync) || fail("commit"));
+  }
   if (!getRequest(server, data, theme) || !putResponse(server, data, theme)) return false;
   if (step == "die-before-commit") {
     std::printf("got %s\n", data.c_str());
@@ -156,7 +179,34 @@ int runServer(int count, char** steps, int stepCount) {
   return 0;
 }
 
-int runClient(const char* element, int count) {
+bool putRequest(HPYL client, const std::string& data, HTHEME& theme) {
+  PYLSERVICE service{};
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::strcpy(service.ServiceName, "ECHO");
+  PYLMSG request = message();
+  setData(request, data);
+  return pylPutRequest(client, &service, &request, nullptr, nullptr, &theme) || fail("put " + data);
+}
+
+int runTwoConnections() {
+  PYLAPPDEF first = appDef("QMCLIENT1");
+  PYLAPPDEF second = appDef("QMCLIENT2");
+  HPYL one = 0;
+  HPYL two = 0;
+  if (!pylClientInitialize(&first, &one) || !pylClientInitialize(&second, &two))
+    return fail("initialise"), 1;
+  PYLSYNC sync = syncRecord();
+  HTHEME themes[3] = {};
+  if (!putRequest(one, "first", themes[0]) || !putRequest(two, "second", themes[1])) return 1;
+  if (!pylRollback(two, &sync)) return fail("rollback of the second"), 1;
+  if (!putRequest(two, "third", themes[2])) return 1;
+  if (!pylTerminate(&one) || !pylTerminate(&two)) return fail("terminate"), 1;
+  std::printf("ended both\n");
+  return 0;
+}
+
+int runClient(const char* element, int count, bool dieAfterResponse) {
   PYLAPPDEF def = appDef(element);
   HPYL client = 0;
   if (!pylClientInitialize(&def, &client)) return fail("client initialise"), 1;
@@ -181,6 +231,11 @@ int runClient(const char* element, int count) {
     const std::string answer = dataOf(response);
     pylFreeBuffer(client, &response.MsgBuffer);
     pylFreeBuffer(client, &response.TagBuffer);
+    if (dieAfterResponse) {
+      std::printf("got %s\n", answer.c_str());
+      std::fflush(stdout);
+      kill(getpid(), SIGKILL);
+    }
     if (answer != "echo:" + data) {
       std::fprintf(stderr, "%s: response [%s] to [%s]\n", element, answer.c_str(), data.c_str());
       return 1;
@@ -198,7 +253,9 @@ int runClient(const char* element, int count) {
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "client") == 0)
-    return runClient(argv[2], std::atoi(argv[3]));
+    return runClient(argv[2], std::atoi(argv[3]),
+                     argc >= 5 && std::strcmp(argv[4], "die-after-response") == 0);
+  if (argc == 2 && std::strcmp(argv[1], "two-connections") == 0) return runTwoConnections();
   if (argc >= 3 && std::strcmp(argv[1], "server") == 0)
     return runServer(std::atoi(argv[2]), argv + 3, argc - 3);
   std::fprintf(stderr, "usage: qm_peer client <element> <count> | server <count> [step...]\n");

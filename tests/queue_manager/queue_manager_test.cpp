@@ -127,9 +127,9 @@ TEST_F(QueueManagerProcesses, AServerKilledBeforeCommitLosesNothing) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << output("dying");
   ASSERT_NE(output("dying").find("got QMCLIENT1-0"), std::string::npos);
   {
-    // Opening the queue manager backs the dead server's unit out.
+    // The waiting client or this open backs the dead server's unit out.
     mqs::QueueManager qm(folder_, "QMT");
-    EXPECT_EQ(qm.recoverDeadOwners(), 2);
+    qm.recoverDeadOwners();
     const auto requests = browse(qm, "QSRV");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].backoutCount, 1);
@@ -161,6 +161,44 @@ TEST_F(QueueManagerProcesses, ADynamicReplyQueueServesItsClientAndGoes) {
   mqs::QueueManager qm(folder_, "QMT");
   mqs::Database db(folder_ + "/QMT.qmgr", SQLITE_OPEN_READONLY);
   EXPECT_EQ(db.integer("SELECT count(*) FROM queues WHERE name LIKE 'REPLY/%'"), 0);
+}
+
+// Every connection's unit of work ends with the connection, not only the
+// thread's last one; a rollback ends only the unit of the connection named.
+TEST_F(QueueManagerProcesses, TwoConnectionsOnOneThreadEachEndTheirOwnUnit) {
+  expectSuccess(start("two", {"two-connections"}), "two");
+  mqs::QueueManager qm(folder_, "QMT");
+  qm.recoverDeadOwners();
+  std::vector<std::string> found;
+  for (const auto& message : browse(qm, "QSRV"))
+    found.emplace_back(message.data.begin(), message.data.end());
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].rfind("first", 0), 0u) << found[0];
+  EXPECT_EQ(found[1].rfind("third", 0), 0u) << found[1];
+}
+
+// A killed client's dynamic reply queue goes, with the response it held.
+TEST_F(QueueManagerProcesses, AKilledClientsReplyQueueGoesWithIt) {
+  setenv("PYLMQS_QMGR", "QMT", 1);  // the host name completes REPLY*@@...
+  const pid_t server = start("server", {"server", "1"});
+  const pid_t client = start("client", {"client", "QMCLIENTR", "1", "die-after-response"});
+  const int status = finish(client);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << output("client");
+  expectSuccess(server, "server");
+  unsetenv("PYLMQS_QMGR");
+  mqs::QueueManager qm(folder_, "QMT");
+  qm.recoverDeadOwners();
+  mqs::Database db(folder_ + "/QMT.qmgr", SQLITE_OPEN_READONLY);
+  EXPECT_EQ(db.integer("SELECT count(*) FROM queues WHERE name LIKE 'REPLY/%'"), 0);
+  EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 0);
+}
+
+// The application's message shows the backout count and a real priority.
+TEST_F(QueueManagerProcesses, ARolledBackRequestShowsItsBackoutCount) {
+  const pid_t server = start("server", {"server", "0", "rollback-then-check"});
+  const pid_t client = start("client", {"client", "QMCLIENT1", "1"});
+  expectSuccess(client, "client");
+  expectSuccess(server, "server");
 }
 
 TEST_F(QueueManagerProcesses, AGetWithoutWaitFindsNothingAtOnce) {

@@ -103,7 +103,12 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
     route.queue = name.queue;
     route.options = definition->Options;
     const std::string model = fieldText(definition->ModelQueue, PYLXPORT_NAME);
-    route.ownsDynamicQueue = route.manager->defineQueue(route.queue, model) && !model.empty();
+    if (definition->Options & kMustExist) {
+      if (!route.manager->hasQueue(route.queue))
+        throw QmgrError(PYLRC_UNKNOWN_OBJECT, "Unknown queue [" + route.queue + "]");
+    } else {
+      route.ownsDynamicQueue = route.manager->defineQueue(route.queue, model) && !model.empty();
+    }
     addRoute(handle, std::move(route));
     ctl->HandleContext = handle;
     return 1;
@@ -144,6 +149,26 @@ MessageId correlationOf(const PYLPUTOPT* options, const PYLXPUTREC& record) {
   return id;
 }
 
+// Message types as the queue manager reports them: what a native receiver
+// needs to know whether a response is expected.
+constexpr int32_t kRequest = 1;
+constexpr int32_t kReply = 2;
+constexpr int32_t kReport = 4;
+constexpr int32_t kDatagram = 8;
+
+int32_t messageTypeOf(int32_t replyKind) {
+  switch (replyKind) {
+    case 1:
+      return kRequest;
+    case 2:
+      return kReply;
+    case 4:
+      return kReport;
+    default:
+      return kDatagram;
+  }
+}
+
 int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* record) {
   return guarded(ctl, 12, [&] {
     if (!record || (record->DataLength && !record->Data))
@@ -162,8 +187,11 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
     message.persistence = record->Persistence;
     message.format = record->Format;
     message.formatName = fieldText(record->FormatName, PYLXPORT_NAME);
-    if (record->NativeRoute == 1 || record->RequestFlag1 == 1 || record->RequestFlag2 == 1)
+    message.msgType = kDatagram;
+    if (record->NativeRoute == 1 || record->RequestFlag1 == 1 || record->RequestFlag2 == 1) {
       message.replyTo = fieldText(record->ReplyTo, PYLXPORT_NAME);
+      message.msgType = messageTypeOf(record->ReplyKind);
+    }
     keepSubject(options, message);
     const osl::WallTime now = osl::wallClock();
     message.putSeconds = static_cast<int32_t>(now.seconds);
@@ -187,8 +215,8 @@ GetMode modeOf(uint32_t options) {
 }
 
 int64_t deadlineOf(const PYLGETOPT* options) {
-  if (!options || !(options->ReceiveOptions & PYLGOPT_WAIT) || options->WaitLen == 0) return 0;
-  if (options->WaitLen < 0) return -1;
+  // A negative wait length is no wait at all: nothing may block for ever.
+  if (!options || !(options->ReceiveOptions & PYLGOPT_WAIT) || options->WaitLen <= 0) return 0;
   return osl::wallClockMillis() + options->WaitLen;
 }
 

@@ -19,6 +19,7 @@ struct MessageRecord {
   int32_t priority = 0;
   int32_t persistence = 0;
   int32_t expiry = -1;  // tenths of a second, -1 never; on a get what is left
+  int64_t expiresMillis = 0;  // epoch milliseconds when it expires; 0 never
   int32_t msgType = 0;
   int32_t format = 0;
   std::string formatName;
@@ -30,6 +31,9 @@ struct MessageRecord {
   int32_t putMillis = 0;
   int32_t backoutCount = 0;
   std::vector<uint8_t> data;
+  uint32_t checksum = 0;  // of header and data, as stored
+
+  bool persistent() const { return persistence != 0; }
 };
 
 bool isZero(const MessageId& id);

@@ -5,7 +5,10 @@
 
 #include <cstring>
 #include <fstream>
+#include <utility>
+#include <vector>
 
+#include "message_check.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace mqs {
@@ -35,8 +38,9 @@ void useWriteAheadLog(Database& db) {
   }
 }
 
-// Schema version 1. messages.state: 0 visible, 1 put in an open unit of
-// work, 2 got in an open unit of work; owner_* name the unit.
+// Schema version 2. messages.state: 0 visible, 1 put in an open unit of
+// work (files of version 1 only), 2 got in an open unit of work, 3 damaged
+// and kept aside; owner_* name the unit; checksum covers header and data.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE qmgr_info(
   key   TEXT PRIMARY KEY,
@@ -72,7 +76,8 @@ CREATE TABLE messages(
   put_seconds   INTEGER NOT NULL,
   put_millis    INTEGER NOT NULL,
   backout_count INTEGER NOT NULL DEFAULT 0,
-  data          BLOB NOT NULL);
+  data          BLOB NOT NULL,
+  checksum      INTEGER);
 CREATE INDEX messages_order ON messages(queue_id, state, priority DESC, seq);
 CREATE INDEX messages_pending ON messages(owner_pid, owner_start, owner_unit) WHERE state != 0;
 )sql";
@@ -112,12 +117,44 @@ void createSchema(Database& db, const std::string& qmgr) {
   Statement name(db, "INSERT INTO qmgr_info(key, value) VALUES('name', ?1)");
   name.bind(1, qmgr).run();
   db.exec("PRAGMA application_id = 1347244341");  // kApplicationId
-  db.exec("PRAGMA user_version = 1");             // kSchemaVersion
+  db.exec("PRAGMA user_version = 2");             // kSchemaVersion
 }
 
 }  // namespace
 
-static_assert(kApplicationId == 1347244341 && kSchemaVersion == 1);
+static_assert(kApplicationId == 1347244341 && kSchemaVersion == 2);
+
+namespace {
+
+// Version 1 to 2: every message gets its checksum; one that cannot be read
+// is kept aside.
+void addChecksums(Database& db) {
+  db.exec("ALTER TABLE messages ADD COLUMN checksum INTEGER");
+  std::vector<std::pair<int64_t, int64_t>> sums;  // seq, checksum or -1
+  {
+    Statement rows(db, (std::string("SELECT ") + kMessageColumns + " FROM messages").c_str());
+    while (rows.step()) {
+      MessageRecord message;
+      std::string why;
+      const bool good = readMessageRow(rows, message, why, false);
+      sums.emplace_back(rows.integer(0), good ? int64_t{messageChecksum(message)} : -1);
+    }
+  }
+  Statement sum(db, "UPDATE messages SET checksum = ?2 WHERE seq = ?1");
+  Statement aside(db, "UPDATE messages SET state = 3 WHERE seq = ?1");
+  for (const auto& [seq, checksum] : sums) {
+    if (checksum >= 0) {
+      sum.bind(1, seq).bind(2, checksum).run();
+      sum.reset();
+    } else {
+      aside.bind(1, seq).run();
+      aside.reset();
+    }
+  }
+  db.exec("PRAGMA user_version = 2");
+}
+
+}  // namespace
 
 std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const std::string& qmgr) {
   struct stat info {};
@@ -134,12 +171,16 @@ std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const st
   sqlite3_busy_handler(db->get(), retryWhileBusy, nullptr);
   {
     Transaction creating(*db);
-    if (!checkOwnership(*db, path, qmgr)) createSchema(*db, qmgr);
+    if (!checkOwnership(*db, path, qmgr))
+      createSchema(*db, qmgr);
+    else if (db->integer("PRAGMA user_version") == 1)
+      addChecksums(*db);
     creating.commit();
   }
-  // Commits are durable when they return: the log is synced every time.
   useWriteAheadLog(*db);
-  db->exec("PRAGMA synchronous = FULL");
+  // The log is flushed by the queue manager when a commit must be durable
+  // (and by SQLite around checkpoints), not on every commit.
+  db->exec("PRAGMA synchronous = NORMAL");
   return db;
 }
 

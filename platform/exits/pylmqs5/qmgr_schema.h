@@ -14,7 +14,7 @@ namespace mqs {
 // PRAGMA application_id of every queue-manager file ("PMQ5").
 inline constexpr int64_t kApplicationId = 0x504D5135;
 // PRAGMA user_version: the schema version this code writes and reads.
-inline constexpr int64_t kSchemaVersion = 1;
+inline constexpr int64_t kSchemaVersion = 2;
 
 // Opens the file of queue manager `qmgr`, creating the schema in a missing
 // or empty file. Throws QmgrError naming the file when it is not an SQLite

@@ -1,13 +1,17 @@
 #include "queue_manager.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <utility>
 
+#include "message_check.h"
 #include "oslayer/clock.h"
 #include "process_identity.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -17,16 +21,16 @@
 namespace mqs {
 namespace {
 
-enum State : int64_t { kVisible = 0, kPutPending = 1, kGotPending = 2 };
+// States of a stored message. Puts of a unit are kept in memory, so state 1
+// is met only in files of an older version.
+enum State : int64_t { kVisible = 0, kPutPending = 1, kGotPending = 2, kDamaged = 3 };
 
-// A waiting get looks again at least this often, so a clock moved by a test
-// or a missed wake-up costs no more than this.
+// A waiting get also looks for dead owners this often, and sees a clock
+// moved by a test no later than this.
 constexpr int64_t kLongestSleepMillis = 250;
-
-constexpr const char* kColumns =
-    "seq, msg_id, correl_id, priority, persistence, expiry, expires_ms, msg_type, format, "
-    "format_name, feedback, reply_to, subject_style, subject, put_seconds, put_millis, "
-    "backout_count, data";
+// Expired messages are left out of every search; they are deleted at most
+// this often.
+constexpr int64_t kExpirySweepMillis = 1000;
 
 std::mutex& registryMutex() {
   static std::mutex mutex;
@@ -56,40 +60,9 @@ MessageId newMessageId(int64_t nowMillis) {
   return id;
 }
 
-void copyId(std::span<const uint8_t> from, MessageId& to) {
-  to.fill(0);
-  std::memcpy(to.data(), from.data(), std::min(from.size(), kIdSize));
-}
-
-MessageRecord readRow(const Statement& row, int64_t nowMillis) {
-  MessageRecord m;
-  m.sequence = row.integer(0);
-  copyId(row.blob(1), m.msgId);
-  copyId(row.blob(2), m.correlId);
-  m.priority = static_cast<int32_t>(row.integer(3));
-  m.persistence = static_cast<int32_t>(row.integer(4));
-  m.expiry = static_cast<int32_t>(row.integer(5));
-  if (!row.isNull(6))  // what is left of its life, in tenths, at least 1
-    m.expiry = static_cast<int32_t>(std::max<int64_t>(1, (row.integer(6) - nowMillis + 99) / 100));
-  m.msgType = static_cast<int32_t>(row.integer(7));
-  m.format = static_cast<int32_t>(row.integer(8));
-  m.formatName = row.text(9);
-  m.feedback = static_cast<int32_t>(row.integer(10));
-  m.replyTo = row.text(11);
-  m.subjectStyle = static_cast<uint32_t>(row.integer(12));
-  const auto subject = row.blob(13);
-  m.subject.assign(subject.begin(), subject.end());
-  m.putSeconds = static_cast<int32_t>(row.integer(14));
-  m.putMillis = static_cast<int32_t>(row.integer(15));
-  m.backoutCount = static_cast<int32_t>(row.integer(16));
-  const auto data = row.blob(17);
-  m.data.assign(data.begin(), data.end());
-  return m;
-}
-
 // The search of a get, built from fixed pieces only; every value is bound.
 std::string selectText(const GetRequest& request) {
-  std::string sql = std::string("SELECT ") + kColumns +
+  std::string sql = std::string("SELECT ") + kMessageColumns +
                     " FROM messages WHERE queue_id = ?1 AND state = 0"
                     " AND (expires_ms IS NULL OR expires_ms > ?2)";
   if (request.selection.by == Selection::By::MsgId) sql += " AND msg_id = ?3";
@@ -102,22 +75,36 @@ std::string selectText(const GetRequest& request) {
   return sql + " ORDER BY priority DESC, seq LIMIT 1";
 }
 
-bool queueId(Database& db, const std::string& queue, int64_t& id) {
-  Statement find(db, "SELECT id FROM queues WHERE name = ?1");
-  find.bind(1, queue);
-  if (!find.step()) return false;
-  id = find.integer(0);
-  return true;
-}
-
-void deleteQueueRows(Database& db, int64_t id) {
-  Statement messages(db, "DELETE FROM messages WHERE queue_id = ?1");
-  messages.bind(1, id).run();
-  Statement queue(db, "DELETE FROM queues WHERE id = ?1");
-  queue.bind(1, id).run();
-}
+bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMode::TakePeeked; }
 
 }  // namespace
+
+// A write transaction: the shared write lock, then BEGIN IMMEDIATE, so
+// writers of all processes queue on the lock instead of polling SQLite's.
+// Commit tells whether it must reach the disk; leaving without commit rolls
+// back.
+class QueueManager::Writing {
+ public:
+  explicit Writing(QueueManager& qm) : qm_(qm), lock_(*qm.shared_) {
+    qm_.db_->prepared("BEGIN IMMEDIATE")->run();
+  }
+  ~Writing() {
+    if (open_) sqlite3_exec(qm_.db_->get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Writing(const Writing&) = delete;
+  Writing& operator=(const Writing&) = delete;
+  // The durable-commit number to wait for, or 0.
+  uint64_t commit(bool durable) {
+    qm_.db_->prepared("COMMIT")->run();
+    open_ = false;
+    return durable ? qm_.shared_->noteDurableCommit() : 0;
+  }
+
+ private:
+  QueueManager& qm_;
+  WriterLock lock_;
+  bool open_ = true;
+};
 
 bool isZero(const MessageId& id) {
   return std::all_of(id.begin(), id.end(), [](uint8_t b) { return b == 0; });
@@ -157,239 +144,363 @@ QueueManager::QueueManager(const std::string& folder, const std::string& name) :
   if (error)
     throw QmgrError(PYLRC_TRANSPORT_UNAVAILABLE,
                     "Cannot create queue-manager folder " + folder + ": " + error.message());
-  db_ = openQueueManagerFile(folder + "/" + name + ".qmgr", name);
-  wake_ = std::make_unique<WakeWord>(folder + "/" + name + ".wake");
+  const std::string path = folder + "/" + name + ".qmgr";
+  shared_ = std::make_unique<SharedState>(folder + "/" + name + ".sync");
+  db_ = openQueueManagerFile(path, name);
+  checkpointer_ = std::make_unique<LogCheckpointer>(path, db_->get());
+  walPath_ = path + "-wal";
+}
+
+QueueManager::~QueueManager() {
+  if (walFd_ >= 0) close(walFd_);
+}
+
+// Commits are written to the log without waiting; a commit that must be
+// durable waits here for a flush of the log, which one caller makes for
+// every commit written before it (of all processes).
+void QueueManager::waitForDisk(uint64_t commit) {
+  if (commit == 0) return;
+  shared_->flushThrough(commit, [this] {
+    if (walFd_ < 0) walFd_ = ::open(walPath_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (walFd_ < 0 || fdatasync(walFd_) != 0)
+      throw QmgrError(PYLRC_TRANSPORT_FAILURE, "Cannot flush the log " + walPath_ + ": " +
+                                                   std::strerror(errno));
+  });
+}
+
+bool QueueManager::queueId(const std::string& queue, int64_t& id) {
+  auto find = db_->prepared("SELECT id FROM queues WHERE name = ?1");
+  find->bind(1, queue);
+  if (!find->step()) return false;
+  id = find->integer(0);
+  return true;
+}
+
+bool QueueManager::hasQueue(const std::string& queue) {
+  std::lock_guard lock(mutex_);
+  int64_t id = 0;
+  return queueId(queue, id);
 }
 
 bool QueueManager::defineQueue(const std::string& queue, const std::string& model) {
-  std::lock_guard lock(mutex_);
-  Transaction defining(*db_);
-  int64_t id = 0;
-  if (queueId(*db_, queue, id)) return false;
-  const ProcessIdentity self = thisProcess();
-  Statement insert(
-      *db_,
-      "INSERT INTO queues(name, model, dynamic, creator_pid, creator_start, created_ms)"
-      " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-  insert.bind(1, queue).bind(2, model).bind(3, int64_t{model.empty() ? 0 : 1});
-  insert.bind(4, self.pid).bind(5, self.start).bind(6, osl::wallClockMillis()).run();
-  defining.commit();
+  uint64_t durable = 0;
+  {
+    std::lock_guard lock(mutex_);
+    int64_t id = 0;
+    if (queueId(queue, id)) return false;
+    Writing defining(*this);
+    if (queueId(queue, id)) return false;
+    const ProcessIdentity self = thisProcess();
+    auto insert = db_->prepared(
+        "INSERT INTO queues(name, model, dynamic, creator_pid, creator_start, created_ms)"
+        " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    insert->bind(1, queue).bind(2, model).bind(3, int64_t{model.empty() ? 0 : 1});
+    insert->bind(4, self.pid).bind(5, self.start).bind(6, osl::wallClockMillis()).run();
+    durable = defining.commit(model.empty());
+  }
+  waitForDisk(durable);
   return true;
 }
 
+namespace {
+
+void deleteQueueRows(Database& db, int64_t id) {
+  db.prepared("DELETE FROM messages WHERE queue_id = ?1")->bind(1, id).run();
+  db.prepared("DELETE FROM queues WHERE id = ?1")->bind(1, id).run();
+}
+
+}  // namespace
+
 void QueueManager::dropDynamicQueue(const std::string& queue) {
-  std::lock_guard lock(mutex_);
-  Transaction dropping(*db_);
-  int64_t id = 0;
-  if (!queueId(*db_, queue, id)) return;
-  deleteQueueRows(*db_, id);
-  dropping.commit();
-  wake_->signal();
+  {
+    std::lock_guard lock(mutex_);
+    Writing dropping(*this);
+    int64_t id = 0;
+    if (!queueId(queue, id)) return;
+    deleteQueueRows(*db_, id);
+    dropping.commit(false);
+  }
+  shared_->signal(queue);
 }
 
 bool QueueManager::removeQueue(const std::string& queue) {
+  uint64_t durable = 0;
   {
     std::lock_guard lock(mutex_);
-    Transaction removing(*db_);
+    Writing removing(*this);
     int64_t id = 0;
-    if (!queueId(*db_, queue, id)) return false;
+    if (!queueId(queue, id)) return false;
     deleteQueueRows(*db_, id);
-    removing.commit();
+    durable = removing.commit(true);
   }
-  wake_->signal();  // waiting gets learn that the queue is gone
+  waitForDisk(durable);
+  shared_->signal(queue);  // waiting gets learn that the queue is gone
   return true;
+}
+
+void QueueManager::insert(int64_t queueId, const MessageRecord& message) {
+  auto insert = db_->prepared(
+      "INSERT INTO messages(queue_id, state, msg_id, correl_id, priority, persistence, expiry,"
+      " expires_ms, msg_type, format, format_name, feedback, reply_to, subject_style, subject,"
+      " put_seconds, put_millis, data, checksum)"
+      " VALUES(?1, 0, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17,"
+      " ?18)");
+  insert->bind(1, queueId).bind(2, message.msgId).bind(3, message.correlId);
+  insert->bind(4, int64_t{message.priority}).bind(5, int64_t{message.persistence});
+  insert->bind(6, int64_t{message.expiry});
+  if (message.expiresMillis)
+    insert->bind(7, message.expiresMillis);
+  else
+    insert->bindNull(7);
+  insert->bind(8, int64_t{message.msgType}).bind(9, int64_t{message.format});
+  insert->bind(10, message.formatName).bind(11, int64_t{message.feedback});
+  insert->bind(12, message.replyTo).bind(13, int64_t{message.subjectStyle});
+  insert->bind(14, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(message.subject.data()),
+                                            message.subject.size()));
+  insert->bind(15, int64_t{message.putSeconds}).bind(16, int64_t{message.putMillis});
+  insert->bind(17, message.data).bind(18, int64_t{message.checksum}).run();
 }
 
 Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int64_t unit) {
   const int64_t now = osl::wallClockMillis();
   if (isZero(message.msgId)) message.msgId = newMessageId(now);
+  message.expiresMillis = message.expiry > 0 ? now + int64_t{message.expiry} * 100 : 0;
+  message.checksum = messageChecksum(message);
+  uint64_t durable = 0;
   {
     std::lock_guard lock(mutex_);
-    Transaction putting(*db_);
     int64_t id = 0;
-    if (!queueId(*db_, queue, id)) return Outcome::NoQueue;
-    const ProcessIdentity self = thisProcess();
-    Statement insert(
-        *db_,
-        "INSERT INTO messages(queue_id, state, owner_pid, owner_start, owner_unit, msg_id,"
-        " correl_id, priority, persistence, expiry, expires_ms, msg_type, format, format_name,"
-        " feedback, reply_to, subject_style, subject, put_seconds, put_millis, data)"
-        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18,"
-        " ?19, ?20, ?21)");
-    insert.bind(1, id).bind(2, int64_t{unit ? kPutPending : kVisible});
-    if (unit)
-      insert.bind(3, self.pid).bind(4, self.start).bind(5, unit);
-    else
-      insert.bindNull(3).bindNull(4).bindNull(5);
-    insert.bind(6, message.msgId).bind(7, message.correlId);
-    insert.bind(8, int64_t{message.priority}).bind(9, int64_t{message.persistence});
-    insert.bind(10, int64_t{message.expiry});
-    if (message.expiry > 0)
-      insert.bind(11, now + int64_t{message.expiry} * 100);
-    else
-      insert.bindNull(11);
-    insert.bind(12, int64_t{message.msgType}).bind(13, int64_t{message.format});
-    insert.bind(14, message.formatName).bind(15, int64_t{message.feedback});
-    insert.bind(16, message.replyTo).bind(17, int64_t{message.subjectStyle});
-    insert.bind(18,
-                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(message.subject.data()),
-                                         message.subject.size()));
-    insert.bind(19, int64_t{message.putSeconds}).bind(20, int64_t{message.putMillis});
-    insert.bind(21, message.data).run();
+    if (!queueId(queue, id)) return Outcome::NoQueue;
+    if (unit) {  // written at commit, with the rest of the unit
+      units_[unit].puts.emplace_back(queue, message);
+      return Outcome::Done;
+    }
+    Writing putting(*this);
+    if (!queueId(queue, id)) return Outcome::NoQueue;
+    insert(id, message);
     message.sequence = sqlite3_last_insert_rowid(db_->get());
-    putting.commit();
+    durable = putting.commit(message.persistent());
   }
-  if (!unit) wake_->signal();
+  waitForDisk(durable);
+  shared_->signal(queue);
   return Outcome::Done;
 }
 
-Outcome QueueManager::tryGet(const GetRequest& request, MessageRecord& found, bool& changed) {
-  std::lock_guard lock(mutex_);
-  Transaction getting(*db_);
-  int64_t id = 0;
-  if (!queueId(*db_, request.queue, id)) return Outcome::NoQueue;
-  const int64_t now = osl::wallClockMillis();
-  // Expired messages are never delivered: they go before any search.
-  Statement expired(*db_,
-                    "DELETE FROM messages WHERE queue_id = ?1 AND state = 0"
-                    " AND expires_ms IS NOT NULL AND expires_ms <= ?2");
-  expired.bind(1, id).bind(2, now).run();
-  changed = db_->changes() > 0;
+void QueueManager::deleteExpired(int64_t queueId, int64_t now) {
+  if (now - lastExpirySweep_ < kExpirySweepMillis && now >= lastExpirySweep_) return;
+  lastExpirySweep_ = now;
+  db_->prepared("DELETE FROM messages WHERE queue_id = ?1 AND state = 0"
+                " AND expires_ms IS NOT NULL AND expires_ms <= ?2")
+      ->bind(1, queueId)
+      .bind(2, now)
+      .run();
+}
 
-  if ((request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked) &&
-      !(request.cursor && request.cursor->set)) {
-    getting.commit();
-    return Outcome::NoMessage;
-  }
-  const std::string sql = selectText(request);
-  Statement select(*db_, sql.c_str());
-  select.bind(1, id).bind(2, now);
-  if (request.selection.by != Selection::By::Any) select.bind(3, request.selection.id);
-  if (request.cursor && request.cursor->set && sql.find("?4") != sql.npos)
-    select.bind(4, request.cursor->priority);
-  if (request.cursor && request.cursor->set && sql.find("?5") != sql.npos)
-    select.bind(5, request.cursor->sequence);
-  if (!select.step()) {
-    getting.commit();
-    return Outcome::NoMessage;
-  }
-  found = readRow(select, now);
-  if (found.data.size() > request.bufferSize) {
-    getting.commit();
-    return Outcome::TooSmall;
-  }
-  if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
-  const bool takes = request.mode == GetMode::Take || request.mode == GetMode::TakePeeked;
-  if (!takes && request.cursor) {
-    request.cursor->set = true;
-    request.cursor->priority = found.priority;
-    request.cursor->sequence = found.sequence;
-  } else if (request.unit) {
+bool QueueManager::claim(const GetRequest& request, int64_t sequence) {
+  if (request.unit) {
     const ProcessIdentity self = thisProcess();
-    Statement take(*db_,
-                   "UPDATE messages SET state = 2, owner_pid = ?2, owner_start = ?3,"
-                   " owner_unit = ?4 WHERE seq = ?1");
-    take.bind(1, found.sequence).bind(2, self.pid).bind(3, self.start).bind(4, request.unit).run();
+    db_->prepared("UPDATE messages SET state = 2, owner_pid = ?2, owner_start = ?3,"
+                  " owner_unit = ?4 WHERE seq = ?1 AND state = 0")
+        ->bind(1, sequence)
+        .bind(2, self.pid)
+        .bind(3, self.start)
+        .bind(4, request.unit)
+        .run();
   } else {
-    Statement take(*db_, "DELETE FROM messages WHERE seq = ?1");
-    take.bind(1, found.sequence).run();
+    db_->prepared("DELETE FROM messages WHERE seq = ?1 AND state = 0")->bind(1, sequence).run();
   }
-  getting.commit();
-  return Outcome::Done;
+  return db_->changes() == 1;
+}
+
+void QueueManager::keepAside(int64_t sequence, const std::string& why,
+                             const MessageRecord& found) {
+  {
+    Writing keeping(*this);
+    db_->prepared("UPDATE messages SET state = 3 WHERE seq = ?1 AND state = 0")
+        ->bind(1, sequence)
+        .run();
+    keeping.commit(false);
+  }
+  throw QmgrError(PYLRC_TRANSPORT_FAILURE,
+                  "Message " + std::to_string(sequence) + " (identifier " + idText(found.msgId) +
+                      ") in queue manager file " + db_->path() + " is damaged: " + why +
+                      "; it is kept aside and not delivered");
+}
+
+Outcome QueueManager::tryGet(const GetRequest& request, MessageRecord& found, uint64_t& durable) {
+  std::lock_guard lock(mutex_);
+  for (;;) {
+    int64_t id = 0;
+    if (!queueId(request.queue, id)) return Outcome::NoQueue;
+    if ((request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked) &&
+        !(request.cursor && request.cursor->set))
+      return Outcome::NoMessage;
+    const int64_t now = osl::wallClockMillis();
+    int64_t sequence = 0;
+    std::string why;
+    bool good = false;
+    {
+      // A read only: a get that finds nothing writes nothing.
+      const std::string sql = selectText(request);
+      auto select = db_->prepared(sql);
+      select->bind(1, id).bind(2, now);
+      if (request.selection.by != Selection::By::Any) select->bind(3, request.selection.id);
+      if (request.cursor && request.cursor->set && sql.find("?4") != sql.npos)
+        select->bind(4, request.cursor->priority);
+      if (request.cursor && request.cursor->set && sql.find("?5") != sql.npos)
+        select->bind(5, request.cursor->sequence);
+      if (!select->step()) return Outcome::NoMessage;
+      sequence = select->integer(0);
+      found = MessageRecord{};
+      good = readMessageRow(*select, found, why, true);
+    }
+    if (!good) keepAside(sequence, why, found);
+    found.expiry = remainingExpiry(found, now);
+    if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
+    if (!takes(request.mode)) {
+      if (request.cursor) {
+        request.cursor->set = true;
+        request.cursor->priority = found.priority;
+        request.cursor->sequence = found.sequence;
+      }
+    } else {
+      Writing taking(*this);
+      if (!claim(request, sequence)) continue;  // another taker was first: look again
+      deleteExpired(id, now);
+      // A get in a unit is final at commit; one outside must last now.
+      durable = taking.commit(!request.unit && found.persistent());
+      if (request.unit)
+        units_[request.unit].gets.push_back({sequence, request.queue, found.persistent()});
+    }
+    if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
+    return Outcome::Done;
+  }
 }
 
 Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
   for (;;) {
-    const uint32_t seen = wake_->current();
-    bool changed = false;
-    const Outcome outcome = tryGet(request, found, changed);
+    const uint32_t seen = shared_->word(request.queue);
+    uint64_t durable = 0;
+    const Outcome outcome = tryGet(request, found, durable);
+    waitForDisk(durable);
     if (outcome != Outcome::NoMessage || request.deadlineMillis == 0) return outcome;
-    int64_t sleep = kLongestSleepMillis;
-    if (request.deadlineMillis > 0) {
-      const int64_t left = request.deadlineMillis - osl::wallClockMillis();
-      if (left <= 0) return Outcome::NoMessage;
-      sleep = std::min(sleep, left);
+    const int64_t now = osl::wallClockMillis();
+    const int64_t left = request.deadlineMillis - now;
+    if (left <= 0) return Outcome::NoMessage;
+    // A message held by a dead process comes back to this waiting get too.
+    const int64_t lastCheck = lastOwnerCheck_.load(std::memory_order_relaxed);
+    if (now - lastCheck >= kLongestSleepMillis || now < lastCheck) {
+      lastOwnerCheck_.store(now, std::memory_order_relaxed);
+      if (recoverDeadOwners() > 0) continue;
     }
-    wake_->wait(seen, sleep);
+    shared_->wait(request.queue, seen, std::min(kLongestSleepMillis, left));
   }
 }
 
-void QueueManager::endUnit(int64_t unit, bool commit) {
-  const ProcessIdentity self = thisProcess();
-  bool changed = false;
+void QueueManager::commit(int64_t unitId) {
+  uint64_t durable = 0;
+  std::set<std::string> changed;
   {
     std::lock_guard lock(mutex_);
-    Transaction ending(*db_);
-    // Commit: puts become visible, gets final. Backout: the reverse, and a
-    // returned message counts one more backout.
-    Statement puts(*db_, commit ? "UPDATE messages SET state = 0, owner_pid = NULL,"
-                                  " owner_start = NULL, owner_unit = NULL"
-                                  " WHERE state = 1 AND owner_pid = ?1 AND owner_start = ?2"
-                                  " AND owner_unit = ?3"
-                                : "DELETE FROM messages WHERE state = 1 AND owner_pid = ?1"
-                                  " AND owner_start = ?2 AND owner_unit = ?3");
-    puts.bind(1, self.pid).bind(2, self.start).bind(3, unit).run();
-    changed = commit && db_->changes() > 0;
-    Statement gets(*db_, commit ? "DELETE FROM messages WHERE state = 2 AND owner_pid = ?1"
-                                  " AND owner_start = ?2 AND owner_unit = ?3"
-                                : "UPDATE messages SET state = 0, owner_pid = NULL,"
-                                  " owner_start = NULL, owner_unit = NULL,"
-                                  " backout_count = backout_count + 1"
-                                  " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2"
-                                  " AND owner_unit = ?3");
-    gets.bind(1, self.pid).bind(2, self.start).bind(3, unit).run();
-    changed = changed || (!commit && db_->changes() > 0);
-    ending.commit();
+    auto found = units_.find(unitId);
+    if (found == units_.end()) return;
+    const Unit& unit = found->second;
+    bool persistent = false;
+    Writing ending(*this);
+    for (const PendingGet& got : unit.gets) {
+      db_->prepared("DELETE FROM messages WHERE seq = ?1 AND state = 2")->bind(1, got.sequence).run();
+      persistent = persistent || got.persistent;
+    }
+    for (const auto& [queue, message] : unit.puts) {
+      int64_t id = 0;
+      if (!queueId(queue, id)) continue;  // deleted since: its messages went with it
+      insert(id, message);
+      persistent = persistent || message.persistent();
+      changed.insert(queue);
+    }
+    durable = ending.commit(persistent);
+    units_.erase(found);  // kept until here, so a failed commit can still be backed out
   }
-  if (changed) wake_->signal();
+  waitForDisk(durable);
+  for (const std::string& queue : changed) shared_->signal(queue);
 }
 
-void QueueManager::commit(int64_t unit) { endUnit(unit, true); }
-void QueueManager::backout(int64_t unit) { endUnit(unit, false); }
+void QueueManager::backout(int64_t unitId) {
+  std::set<std::string> changed;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = units_.find(unitId);
+    if (found == units_.end()) return;
+    Unit unit = std::move(found->second);
+    units_.erase(found);
+    if (unit.gets.empty()) return;  // puts of the unit were never written
+    Writing ending(*this);
+    for (const PendingGet& got : unit.gets) {
+      db_->prepared("UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+                    " owner_unit = NULL, backout_count = backout_count + 1"
+                    " WHERE seq = ?1 AND state = 2")
+          ->bind(1, got.sequence)
+          .run();
+      changed.insert(got.queue);
+    }
+    ending.commit(false);
+  }
+  for (const std::string& queue : changed) shared_->signal(queue);
+}
 
 int QueueManager::recoverDeadOwners() {
   int recovered = 0;
+  std::vector<std::string> touched;
   {
     std::lock_guard lock(mutex_);
-    // Reading first: most opens find no dead owner and take no write lock.
+    // Reading first: most looks find no dead owner and take no write lock.
     std::set<std::pair<int64_t, int64_t>> dead;
     {
-      Statement owners(*db_,
-                       "SELECT DISTINCT owner_pid, owner_start FROM messages WHERE state != 0"
-                       " UNION SELECT DISTINCT creator_pid, creator_start FROM queues"
-                       " WHERE dynamic = 1");
-      while (owners.step())
-        if (!processAlive(ProcessIdentity{owners.integer(0), owners.integer(1)}))
-          dead.emplace(owners.integer(0), owners.integer(1));
+      auto owners = db_->prepared(
+          "SELECT DISTINCT owner_pid, owner_start FROM messages"
+          " WHERE state != 0 AND owner_pid IS NOT NULL"  // the pending index
+          " UNION SELECT DISTINCT creator_pid, creator_start FROM queues WHERE dynamic = 1");
+      while (owners->step()) {
+        const ProcessIdentity owner{owners->integer(0), owners->integer(1)};
+        if (!processAlive(owner)) dead.emplace(owner.pid, owner.start);
+      }
     }
     if (dead.empty()) return 0;
-    Transaction recovering(*db_);
-    for (const auto& [pid, start] : dead) recovered += backOutOwner(pid, start);
-    recovering.commit();
+    Writing recovering(*this);
+    for (const auto& [pid, start] : dead) recovered += backOutOwner(pid, start, touched);
+    recovering.commit(false);
   }
-  if (recovered) wake_->signal();
+  for (const std::string& queue : touched) shared_->signal(queue);
   return recovered;
 }
 
-int QueueManager::backOutOwner(int64_t pid, int64_t start) {
-  Statement puts(*db_,
-                 "DELETE FROM messages WHERE state = 1 AND owner_pid = ?1 AND owner_start = ?2");
-  puts.bind(1, pid).bind(2, start).run();
+int QueueManager::backOutOwner(int64_t pid, int64_t start, std::vector<std::string>& touched) {
+  auto queuesOf = db_->prepared(
+      "SELECT DISTINCT q.name FROM messages m JOIN queues q ON q.id = m.queue_id"
+      " WHERE m.state = 2 AND m.owner_pid = ?1 AND m.owner_start = ?2");
+  queuesOf->bind(1, pid).bind(2, start);
+  while (queuesOf->step()) touched.push_back(queuesOf->text(0));
+  db_->prepared("DELETE FROM messages WHERE state = 1 AND owner_pid = ?1 AND owner_start = ?2")
+      ->bind(1, pid)
+      .bind(2, start)
+      .run();
   int changed = db_->changes();
-  Statement gets(*db_,
-                 "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
-                 " owner_unit = NULL, backout_count = backout_count + 1"
-                 " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2");
-  gets.bind(1, pid).bind(2, start).run();
+  db_->prepared("UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+                " owner_unit = NULL, backout_count = backout_count + 1"
+                " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2")
+      ->bind(1, pid)
+      .bind(2, start)
+      .run();
   changed += db_->changes();
-  Statement dynamic(*db_,
-                    "SELECT id FROM queues WHERE dynamic = 1 AND creator_pid = ?1"
-                    " AND creator_start = ?2");
-  dynamic.bind(1, pid).bind(2, start);
   std::vector<int64_t> ids;
-  while (dynamic.step()) ids.push_back(dynamic.integer(0));
+  {
+    auto dynamic = db_->prepared(
+        "SELECT id FROM queues WHERE dynamic = 1 AND creator_pid = ?1 AND creator_start = ?2");
+    dynamic->bind(1, pid).bind(2, start);
+    while (dynamic->step()) ids.push_back(dynamic->integer(0));
+  }
   for (int64_t id : ids) deleteQueueRows(*db_, id);
-  return changed;
+  return changed + static_cast<int>(ids.size());
 }
 
 }  // namespace mqs

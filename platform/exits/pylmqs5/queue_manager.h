@@ -1,17 +1,22 @@
-// One queue manager: its database file and its wake word, shared by the
+// One queue manager: its database file and its shared state, used by the
 // threads of a process; other processes open the same files. Units of work
-// belong to (this process, connection handle).
+// belong to (this process, connection handle): their puts wait in memory
+// and their gets hold their messages, until commit writes both in one
+// transaction.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "log_checkpointer.h"
 #include "message_record.h"
+#include "shared_state.h"
 #include "sql.h"
-#include "wake_word.h"
 
 namespace mqs {
 
@@ -58,6 +63,8 @@ class QueueManager {
 
   const std::string& name() const { return name_; }
 
+  // true when the queue is defined.
+  bool hasQueue(const std::string& queue);
   // Defines the queue when it is missing: a temporary dynamic queue of this
   // process when a model is named, else a local queue. true when created.
   bool defineQueue(const std::string& queue, const std::string& model);
@@ -66,31 +73,62 @@ class QueueManager {
   // Deletes the queue and its messages; false when there was none.
   bool removeQueue(const std::string& queue);
 
-  // Stores the message (its msgId filled when zero) visible at once, or in
-  // `unit` until commit.
+  // Stores the message (its msgId filled when zero) visible at once, or
+  // keeps it with `unit` until commit. A persistent message stored outside
+  // a unit is on the disk when this returns.
   Outcome put(const std::string& queue, MessageRecord& message, int64_t unit);
   // Finds, copies and takes or browses a message, waiting up to the
   // request's deadline. On TooSmall `found` still holds the attributes and
   // the data length.
   Outcome get(const GetRequest& request, MessageRecord& found);
 
+  // Ends the unit: its puts become visible and its gets final in one
+  // transaction, on the disk when it holds a persistent message.
   void commit(int64_t unit);
+  // Ends the unit: its puts vanish, its gets return with one more backout.
   void backout(int64_t unit);
   // Backs out the units of processes that have ended; the number of
   // messages returned or removed.
   int recoverDeadOwners();
 
  private:
-  Outcome tryGet(const GetRequest& request, MessageRecord& found, bool& changed);
-  void endUnit(int64_t unit, bool commit);
-  // Inside a transaction: backs out one dead process's units and drops its
+  struct PendingGet {
+    int64_t sequence;
+    std::string queue;
+    bool persistent;
+  };
+  struct Unit {
+    std::vector<std::pair<std::string, MessageRecord>> puts;
+    std::vector<PendingGet> gets;
+  };
+  class Writing;
+
+  Outcome tryGet(const GetRequest& request, MessageRecord& found, uint64_t& durable);
+  // Inside a write: takes message `sequence` off the queue for the request;
+  // false when another taker was first.
+  bool claim(const GetRequest& request, int64_t sequence);
+  void keepAside(int64_t sequence, const std::string& why, const MessageRecord& found);
+  void deleteExpired(int64_t queueId, int64_t now);
+  bool queueId(const std::string& queue, int64_t& id);
+  void insert(int64_t queueId, const MessageRecord& message);
+  void waitForDisk(uint64_t commit);
+  // Inside a write: backs out one dead process's units and drops its
   // dynamic queues; the number of messages changed.
-  int backOutOwner(int64_t pid, int64_t start);
+  int backOutOwner(int64_t pid, int64_t start, std::vector<std::string>& touched);
 
   std::string name_;
+  std::string walPath_;
   std::mutex mutex_;  // one SQLite connection per process and queue manager
   std::unique_ptr<Database> db_;
-  std::unique_ptr<WakeWord> wake_;
+  std::unique_ptr<LogCheckpointer> checkpointer_;  // goes before the connection
+  std::unique_ptr<SharedState> shared_;
+  std::map<int64_t, Unit> units_;
+  int walFd_ = -1;
+  int64_t lastExpirySweep_ = 0;
+  std::atomic<int64_t> lastOwnerCheck_{0};
+
+ public:
+  ~QueueManager();
 };
 
 }  // namespace mqs

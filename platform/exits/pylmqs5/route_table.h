@@ -13,6 +13,8 @@ namespace mqs {
 
 // Open option of a route whose puts and gets are outside units of work.
 inline constexpr uint32_t kNonTransactional = 0x20;
+// Open option of a route whose queue must be there already.
+inline constexpr uint32_t kMustExist = 0x800;
 
 struct Route {
   std::shared_ptr<QueueManager> manager;

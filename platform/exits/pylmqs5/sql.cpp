@@ -15,7 +15,16 @@ Database::Database(const std::string& path, int flags) : path_(path) {
   sqlite3_extended_result_codes(db_, 1);
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+  statements_.clear();  // finalised before the connection closes
+  sqlite3_close(db_);
+}
+
+CachedStatement Database::prepared(const std::string& sql) {
+  auto& slot = statements_[sql];
+  if (!slot) slot = std::make_unique<Statement>(*this, sql.c_str());
+  return CachedStatement(*slot);
+}
 
 void Database::fail(const char* what) const {
   const int code = sqlite3_errcode(db_);
@@ -76,6 +85,11 @@ bool Statement::step() {
 void Statement::run() {
   while (step()) {
   }
+}
+
+void Statement::reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
 }
 
 int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }

@@ -6,12 +6,17 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace mqs {
+
+class Statement;
+class CachedStatement;
 
 // A failure of the queue manager: its text is meant for the caller's error
 // status; returnCode is the messaging return code it maps to.
@@ -40,10 +45,16 @@ class Database {
   int64_t integer(const char* sql);
   int changes() const { return sqlite3_changes(db_); }
   [[noreturn]] void fail(const char* what) const;
+  const std::string& path() const { return path_; }
+
+  // The statement for an SQL text of our own, prepared on its first use and
+  // kept with the connection; reset when the returned handle goes.
+  CachedStatement prepared(const std::string& sql);
 
  private:
   sqlite3* db_ = nullptr;
   std::string path_;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
 };
 
 class Statement {
@@ -62,15 +73,33 @@ class Statement {
   bool step();
   // Runs a statement that returns no rows.
   void run();
+  // Ready for another use: no row, no bindings, no open read.
+  void reset();
 
   int64_t integer(int column) const;
   std::string text(int column) const;
   std::span<const uint8_t> blob(int column) const;
   bool isNull(int column) const;
+  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
+  int type(int column) const { return sqlite3_column_type(stmt_, column); }
 
  private:
   Database& db_;
   sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A statement of the connection's cache, in use until this handle goes.
+class CachedStatement {
+ public:
+  explicit CachedStatement(Statement& statement) : statement_(&statement) {}
+  ~CachedStatement() { statement_->reset(); }
+  CachedStatement(const CachedStatement&) = delete;
+  CachedStatement& operator=(const CachedStatement&) = delete;
+  Statement* operator->() const { return statement_; }
+  Statement& operator*() const { return *statement_; }
+
+ private:
+  Statement* statement_;
 };
 
 // BEGIN IMMEDIATE ... COMMIT, rolled back when it is left without commit.

@@ -1,4 +1,8 @@
 // The exit's nine slots, called as the transport manager calls them.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -62,8 +66,8 @@ class ExitSlotsTest : public QmgrFolderTest {
     return slot<OpenFn>(PYLXPORT_OPEN)(&ctl, route, &def);
   }
   int32_t put(PYLXCTL& ctl, const std::string& data, PYLPUTOPT* options = nullptr,
-              PYLXPUTREC* out = nullptr) {
-    PYLXPUTREC record{};
+              PYLXPUTREC* out = nullptr, const PYLXPUTREC& base = PYLXPUTREC{}) {
+    PYLXPUTREC record = base;
     record.Version = 2;
     record.Data = data.data();
     record.DataLength = static_cast<uint32_t>(data.size());
@@ -73,11 +77,12 @@ class ExitSlotsTest : public QmgrFolderTest {
     return result;
   }
   int32_t get(PYLXCTL& ctl, std::string& data, uint32_t bits = 0, PYLXGETREC* out = nullptr,
-              uint32_t bufferSize = 256) {
+              uint32_t bufferSize = 256, int32_t waitMillis = 0) {
     char buffer[256];
     PYLGETOPT options{};
     options.Version = 3;
     options.ReceiveOptions = bits;
+    options.WaitLen = waitMillis;
     PYLXGETREC record{};
     if (out) std::memcpy(record.Selector, out->Selector, sizeof record.Selector);
     record.Version = 2;
@@ -171,6 +176,69 @@ TEST_F(ExitSlotsTest, ADeletedQueueAnswersQueueDeletedToItsRoutes) {
   std::string data;
   EXPECT_EQ(get(ctl, data), 0);
   EXPECT_EQ(recordedCode, PYLRC_Q_DELETED);
+}
+
+TEST_F(ExitSlotsTest, AQueueThatMustExistIsNotCreated) {
+  PYLXCTL ctl = control();
+  EXPECT_EQ(open(ctl, 101, "MISSING@QM1", 7 | 0x800), 0);
+  EXPECT_EQ(recordedCode, PYLRC_UNKNOWN_OBJECT);
+  EXPECT_EQ(slot<DeleteFn>(PYLXPORT_DELETE)(&ctl, "MISSING@QM1"), 0);  // still not there
+  ASSERT_EQ(open(ctl, 102, "MISSING@QM1", 7 | 0x10), 1);
+  ASSERT_EQ(open(ctl, 103, "MISSING@QM1", 7 | 0x800), 1);
+}
+
+// The reply kind of the put becomes the message type a get reports: a
+// native receiver needs it to route its response.
+TEST_F(ExitSlotsTest, TheReplyKindBecomesTheMessageType) {
+  struct Case {
+    uint32_t nativeRoute;
+    int32_t replyKind;
+    const char* replyTo;
+    int32_t msgType;
+  };
+  const Case cases[] = {{1, 1, "REPLYQ@QM1", 1},   // request
+                        {1, 2, "", 2},             // response
+                        {1, 4, "", 4},             // report
+                        {1, 0, "", 8},             // datagram
+                        {0, 0, "", 8}};            // the kind was not written
+  PYLXCTL ctl = control();
+  ASSERT_EQ(open(ctl, 101, "Q@QM1", 7 | 0x20), 1);
+  for (const Case& c : cases) {
+    PYLXPUTREC base{};
+    base.NativeRoute = c.nativeRoute;
+    base.ReplyKind = c.replyKind;
+    std::strcpy(base.ReplyTo, c.replyTo);
+    ASSERT_EQ(put(ctl, "m", nullptr, nullptr, base), 1);
+    std::string data;
+    PYLXGETREC got{};
+    ASSERT_EQ(get(ctl, data, 0, &got), 1);
+    EXPECT_EQ(got.MsgType, c.msgType) << c.replyKind;
+    EXPECT_STREQ(got.ReplyTo, c.replyTo);
+  }
+}
+
+// A negative wait length does not wait at all (it used to wait for ever);
+// the get runs in a child so that a hang fails the test instead of the run.
+TEST_F(ExitSlotsTest, ANegativeWaitLengthDoesNotWait) {
+  PYLXCTL ctl = control();
+  ASSERT_EQ(open(ctl, 101, "Q@QM1"), 1);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string data;
+    const bool ok = get(ctl, data, PYLGOPT_WAIT, nullptr, 256, -1) == 0 &&
+                    recordedCode == PYLRC_NO_MSG_AVAILABLE;
+    _exit(ok ? 0 : 1);
+  }
+  int status = -1;
+  for (int polls = 0; polls < 3000 && waitpid(child, &status, WNOHANG) == 0; ++polls)
+    usleep(10000);
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "a get with wait length -1 was still waiting after 30 seconds";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(ExitSlotsTest, NamesThatCouldLeaveTheFolderAreRefused) {

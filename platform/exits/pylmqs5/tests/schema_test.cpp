@@ -55,7 +55,8 @@ TEST_F(SchemaTest, ANewFileGetsTheSchemaAndReopens) {
     auto db = mqs::openQueueManagerFile(file("QM.qmgr"), "QM");
     EXPECT_EQ(db->integer("PRAGMA application_id"), mqs::kApplicationId);
     EXPECT_EQ(db->integer("PRAGMA user_version"), mqs::kSchemaVersion);
-    EXPECT_EQ(db->integer("PRAGMA synchronous"), 2);  // FULL
+    // NORMAL: the queue manager flushes the log itself when a commit must last.
+    EXPECT_EQ(db->integer("PRAGMA synchronous"), 1);
   }
   EXPECT_NO_THROW(mqs::openQueueManagerFile(file("QM.qmgr"), "QM"));
 }
@@ -64,6 +65,28 @@ TEST_F(SchemaTest, AnEmptyFileBecomesANewQueueManager) {
   std::ofstream(file("QM.qmgr"), std::ios::binary).flush();
   auto db = mqs::openQueueManagerFile(file("QM.qmgr"), "QM");
   EXPECT_EQ(db->integer("PRAGMA application_id"), mqs::kApplicationId);
+}
+
+// A file of version 1 gets the checksums of its messages on first open; a
+// row that cannot be read is kept aside.
+TEST_F(SchemaTest, AVersionOneFileGetsChecksums) {
+  {
+    auto db = mqs::openQueueManagerFile(file("QM.qmgr"), "QM");
+    db->exec("INSERT INTO queues(name, created_ms) VALUES('Q', 0)");
+    for (const char* id : {"zeroblob(24)", "x''"})
+      db->exec((std::string("INSERT INTO messages(queue_id, state, msg_id, correl_id, priority,"
+                            " persistence, expiry, msg_type, format, format_name, feedback,"
+                            " reply_to, subject_style, subject, put_seconds, put_millis, data)"
+                            " VALUES(1, 0, ") +
+                id + ", zeroblob(24), 0, 1, -1, 8, 0, '', 0, '', 0, x'', 0, 0, x'6869')")
+                   .c_str());
+    db->exec("ALTER TABLE messages DROP COLUMN checksum");
+    db->exec("PRAGMA user_version = 1");
+  }
+  auto db = mqs::openQueueManagerFile(file("QM.qmgr"), "QM");
+  EXPECT_EQ(db->integer("PRAGMA user_version"), 2);
+  EXPECT_EQ(db->integer("SELECT count(*) FROM messages WHERE state = 0 AND checksum > 0"), 1);
+  EXPECT_EQ(db->integer("SELECT count(*) FROM messages WHERE state = 3"), 1);
 }
 
 TEST_F(SchemaTest, ANewerSchemaIsRefused) {

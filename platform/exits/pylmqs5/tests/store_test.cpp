@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
 
+#include "message_check.h"
 #include "oslayer/clock.h"
 #include "queue_manager.h"
 #include "store_fixture.h"
@@ -205,7 +209,7 @@ TEST_F(QmgrStoreTest, ADeadOwnersUnitIsBackedOutByTheNextOpener) {
   close(ready[1]);
 
   QueueManager opener(folder_, "QM");
-  EXPECT_EQ(opener.recoverDeadOwners(), 2);
+  EXPECT_EQ(opener.recoverDeadOwners(), 1);  // the put of its unit was never written
   MessageRecord found;
   EXPECT_EQ(get(take(), Outcome::Done, &found), "request");
   EXPECT_EQ(found.backoutCount, 1);
@@ -248,6 +252,54 @@ TEST_F(QmgrStoreTest, ADeadCreatorsDynamicQueueIsDropped) {
   EXPECT_TRUE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // gone, made anew
 }
 
+// A get already waiting learns of a dead owner's unit without any new open
+// of the queue manager.
+TEST_F(QmgrStoreTest, AWaitingGetNoticesADeadOwner) {
+  put("request");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QueueManager own(folder_, "QM");
+    GetRequest request;
+    char buffer[64];
+    request.queue = "Q";
+    request.unit = 1;
+    request.buffer = buffer;
+    request.bufferSize = sizeof buffer;
+    MessageRecord got;
+    const bool ok = own.get(request, got) == Outcome::Done;
+    (void)!write(ready[1], ok ? "y" : "n", 1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");  // this instance is open already
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  GetRequest waiting = take();
+  waiting.deadlineMillis = osl::wallClockMillis() + 30000;
+  MessageRecord found;
+  EXPECT_EQ(get(waiting, Outcome::Done, &found), "request");
+  EXPECT_EQ(found.backoutCount, 1);
+}
+
+// The log is copied into the file by the queue manager's own checkpoint
+// thread: the file grows while the log is written, without any close.
+TEST_F(QmgrStoreTest, TheLogIsCheckpointedWhileOpen) {
+  const std::string big(3000, 'x');
+  for (int i = 0; i < 1500; ++i) put(big);
+  const auto fileSize = [&] { return std::filesystem::file_size(file("QM.qmgr")); };
+  for (int polls = 0; polls < 3000 && fileSize() < 2'000'000; ++polls)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(fileSize(), 2'000'000u);
+}
+
 // Threads of one process share the queue manager: every message is taken
 // exactly once.
 TEST_F(QmgrStoreTest, ThreadsShareTheQueueManager) {
@@ -285,6 +337,112 @@ TEST_F(QmgrStoreTest, ThreadsShareTheQueueManager) {
   std::sort(all.begin(), all.end());
   ASSERT_EQ(all.size(), size_t{kThreads * kEach});
   for (int i = 0; i < kThreads * kEach; ++i) EXPECT_EQ(all[i], i);
+}
+
+}  // namespace
+
+namespace {
+
+// Damage done to a stored message behind the queue manager's back: each is
+// found by the get, which fails naming the file and the message, and keeps
+// the message aside; the next message is delivered.
+class DamagedStoreTest : public QmgrFolderTest {
+ protected:
+  void SetUp() override {
+    QmgrFolderTest::SetUp();
+    qm_ = std::make_unique<QueueManager>(folder_, "QM");
+    qm_->defineQueue("Q", "");
+    for (const std::string& data : {std::string(4000, 'D'), std::string("next")}) {
+      MessageRecord m;
+      m.data.assign(data.begin(), data.end());
+      ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
+      ids_.push_back(m.msgId);
+    }
+  }
+  void TearDown() override {
+    qm_.reset();
+    QmgrFolderTest::TearDown();
+  }
+  // Closes the queue manager and leaves everything in the main file.
+  void closeAndCheckpoint() {
+    qm_.reset();
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  void expectDamagedThenNext(bool idReadable = true) {
+    char buffer[8192];
+    GetRequest request;
+    request.queue = "Q";
+    request.buffer = buffer;
+    request.bufferSize = sizeof buffer;
+    MessageRecord got;
+    try {
+      qm_->get(request, got);
+      ADD_FAILURE() << "a damaged message was delivered";
+    } catch (const mqs::QmgrError& error) {
+      const std::string text = error.what();
+      EXPECT_NE(text.find(file("QM.qmgr")), std::string::npos) << text;
+      EXPECT_NE(text.find("is damaged"), std::string::npos) << text;
+      if (idReadable) {
+        EXPECT_NE(text.find(mqs::idText(ids_[0])), std::string::npos) << text;
+      }
+    }
+    ASSERT_EQ(qm_->get(request, got), Outcome::Done);
+    EXPECT_EQ(std::string(buffer, got.data.size()), "next");
+    EXPECT_EQ(qm_->get(request, got), Outcome::NoMessage);
+    qm_.reset();
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 1);  // kept aside
+  }
+
+  std::unique_ptr<QueueManager> qm_;
+  std::vector<mqs::MessageId> ids_;
+};
+
+TEST_F(DamagedStoreTest, FlippedBytesInTheFileAreFoundOnGet) {
+  closeAndCheckpoint();
+  std::fstream file(this->file("QM.qmgr"), std::ios::in | std::ios::out | std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  const size_t at = bytes.find(std::string(200, 'D'));
+  ASSERT_NE(at, std::string::npos);
+  for (size_t i = 0; i < 64; ++i) bytes[at + 100 + i] ^= 0x5A;
+  file.seekp(0);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  expectDamagedThenNext();
+}
+
+// Columns a damaged or foreign file may hold; SQLite's own check passes.
+TEST_F(DamagedStoreTest, EveryColumnIsCheckedBeforeUse) {
+  const char* damages[] = {
+      "msg_id = x''",          "correl_id = 'text'",       "priority = 42",
+      "data = 'text'",         "subject = zeroblob(600)",  "format_name = zeroblob(4)",
+      "put_millis = -5",       "backout_count = -1",       "checksum = 'x'",
+      "expires_ms = 'soon'",   "reply_to = printf('%.200c', 'R')", "msg_type = 1e100",
+  };
+  closeAndCheckpoint();
+  for (const char* damage : damages) {
+    SCOPED_TRACE(damage);
+    {
+      mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+      db.exec((std::string("UPDATE messages SET state = 0, ") + damage +
+               " WHERE seq = (SELECT min(seq) FROM messages)").c_str());
+    }
+    qm_ = std::make_unique<QueueManager>(folder_, "QM");
+    expectDamagedThenNext(std::strstr(damage, "msg_id") == nullptr);
+    // Put the next one back for the following case, damaged again anew.
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+    db.exec("DELETE FROM messages");
+    qm_ = std::make_unique<QueueManager>(folder_, "QM");
+    for (const std::string& data : {std::string(4000, 'D'), std::string("next")}) {
+      MessageRecord m;
+      m.data.assign(data.begin(), data.end());
+      m.msgId = ids_[data == "next" ? 1 : 0];
+      ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
+    }
+    qm_.reset();
+  }
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ void copyMessageInfo(const PylMsgTrailer& trailer, const PylTransportReport& tra
                      PYLMSG& message) {
   PYL_TRACE_FUNCTION_NO_ARGS();
   message.MsgType = trailer.msgType;
+  message.Priority = transport.priority;
+  message.BackoutCount = transport.backoutCount;
   message.Persistence = trailer.persistence;
   message.Feedback = trailer.feedback;
   message.CodePage = trailer.codePage;

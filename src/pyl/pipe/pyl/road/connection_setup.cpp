@@ -211,10 +211,9 @@ int32_t connectionTerminate(HPYL handle) {
   context.flags |= PYL_CTX_TERMINATING;
   pylCacheMsgDisable(handle);
   pylCacheRouteDisable(handle);
-  // Outstanding work is the thread's: only its last connection ends it, and
-  // TIB keeps no unit of work.
-  const bool lastConnection = context.firstConnection == handle && context.lastConnection == handle;
-  if (lastConnection && connection->transportType != PYL_TRANSPORT_TIB &&
+  // Every connection's outstanding work ends with it (another connection of
+  // the thread would never end it); TIB keeps no unit of work.
+  if (connection->transportType != PYL_TRANSPORT_TIB &&
       connection->exits.chains[PYLXTYPE_TRANSPORT].head) {
     const bool rollback = connection->appDef.Options & PYLAPPOPT_ROLLBACK_AT_END;
     PYLSYNC local{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};

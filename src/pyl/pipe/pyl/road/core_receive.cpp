@@ -86,6 +86,8 @@ void takeAnswer(const PYLXGETREQ& request, PylReceiveControl& receive) {
   report.msgType = request.MsgType;
   report.format = request.Format;
   report.priority = request.Priority;
+  // Transports that count backouts report them in the second result word.
+  report.backoutCount = static_cast<int32_t>(request.Result2);
   report.persistence = request.Persistence;
   report.expiry = request.Expiry;
   report.feedback = request.Feedback;

@@ -61,6 +61,8 @@ Age ageOf(const PylConnection& connection, const PylRouteCacheEntry& entry) {
 
 void clearEntry(PylRouteCacheEntry& entry) { entry = PylRouteCacheEntry{}; }
 
+constexpr char kDefaultModelQueue[] = "PYLMODEL";
+
 PYLQROUTEDEF inputQueueDefinition(const PylConnection& connection) {
   const PylRouteCache& cache = connection.routeCache;
   PYLQROUTEDEF definition{};
@@ -71,6 +73,10 @@ PYLQROUTEDEF inputQueueDefinition(const PylConnection& connection) {
     definition.Options |= PYL_INPUT_NONTRANSACTIONAL;
   std::memcpy(definition.RouteName, connection.exits.details.InputQueue, PYLQROUTE_NAME);
   std::memcpy(definition.ModelQueue, cache.inputModelQueue, PYLQROUTE_NAME);
+  // A generated input queue is a temporary one: without a model of the
+  // application's own the transport would keep it after a crash.
+  if (cache.dynamicInputQueue && !definition.ModelQueue[0])
+    std::memcpy(definition.ModelQueue, kDefaultModelQueue, sizeof kDefaultModelQueue);
   return definition;
 }
 

@@ -37,7 +37,8 @@ int32_t pylXportSyncpoint(HPYL handle, uint32_t syncType, PYLSYNC* sync) {
        instance = instance->next) {
     if (!isLiveTransport(*instance)) continue;
     PYLXCTL& ctl = instance->ctl;
-    ctl.hPyl = handle;
+    // The unit of work is the connection's, also when a route names it.
+    ctl.hPyl = connectionHandle(*connection);
     // An instance's own control block serves only here; it needs the
     // service table its exit records errors through.
     if (!ctl.CoreServices)

@@ -80,6 +80,7 @@ struct PylTransportReport {
   char formatName[PYL_FORMAT_NAME + 1];  // only for a named format
   int32_t putSeconds;
   int32_t putMillis;
+  int32_t backoutCount;
 };
 
 // The received service-trailer block (a copy in the thread's buffers).

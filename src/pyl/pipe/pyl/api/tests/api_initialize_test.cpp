@@ -201,8 +201,9 @@ TEST_F(ApiInitializeTest, ServiceExitsExchangeInlineServiceDataAtInitialisation)
 
 // The recording transport exit (XPORTCLIENT) and the loopback transport
 // (APICLIENT) are both transport instances of the thread: a syncpoint of
-// either connection reaches both.
-TEST_F(ApiInitializeTest, OnlyTheLastConnectionCommits) {
+// either connection reaches both. Each connection ends its own unit of
+// work: another connection of the thread would never end it.
+TEST_F(ApiInitializeTest, EveryConnectionEndsItsUnitOfWork) {
   HPYL loopback = openClient();
   HPYL recording = openClient("XPORTCLIENT");
   ASSERT_NE(loopback, 0u);
@@ -211,9 +212,9 @@ TEST_F(ApiInitializeTest, OnlyTheLastConnectionCommits) {
   ASSERT_NE(log, nullptr);
   const uint32_t before = log->slotCalls[kSyncSlot];
   ASSERT_EQ(pylTerminate(&loopback), 1);
-  EXPECT_EQ(log->slotCalls[kSyncSlot], before) << "another connection of the thread remains";
-  ASSERT_EQ(pylTerminate(&recording), 1);
   EXPECT_EQ(log->slotCalls[kSyncSlot], before + 1);
+  ASSERT_EQ(pylTerminate(&recording), 1);
+  EXPECT_EQ(log->slotCalls[kSyncSlot], before + 2);
   EXPECT_EQ(contextOfThread(pthread_self()), nullptr) << "the last one takes the context along";
 }
 

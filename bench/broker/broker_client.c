@@ -1,0 +1,132 @@
+/* The broker peer of the sample client: sends N requests of a given size to
+ * the broker's request queue, each with its own correlation id and this
+ * client's reply queue, waits for each response and acknowledges it, and
+ * prints the sample client's summary line. With -p the messages are
+ * persistent, the reply queue durable and every publish waits for the
+ * broker's confirmation (the broker's form of a committed put).
+ *   broker_client -P port [-n requests] [-b bytes] [-p] */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "broker_link.h"
+
+#define WAIT_SECONDS 10
+
+static int by_value(const void* a, const void* b) {
+  const double x = *(const double*)a;
+  const double y = *(const double*)b;
+  return (x > y) - (x < y);
+}
+
+static double percentile(const double* sorted, long count, double share) {
+  return count ? sorted[(long)(share * (double)(count - 1) + 0.5)] : 0;
+}
+
+/* Waits for the response with correlation id `id` and, when `confirms`, for
+ * the confirmation of the request. 1 answered with `data`, 0 lost, -1 a
+ * failure. */
+static int await_response(amqp_connection_state_t connection, int confirms, const char* id,
+                          const char* data, long bytes) {
+  int confirmed = !confirms, answered = 0;
+  while (!confirmed || !answered) {
+    struct timeval wait = {WAIT_SECONDS, 0};
+    amqp_envelope_t response;
+    amqp_rpc_reply_t got;
+    amqp_maybe_release_buffers(connection);
+    got = amqp_consume_message(connection, &response, &wait, 0);
+    if (got.reply_type == AMQP_RESPONSE_NORMAL) {
+      const amqp_bytes_t body = response.message.body;
+      const amqp_bytes_t correl = response.message.properties.correlation_id;
+      const int mine = correl.len == strlen(id) && memcmp(correl.bytes, id, correl.len) == 0;
+      answered = mine && body.len == (size_t)bytes && memcmp(body.bytes, data, body.len) == 0;
+      if (amqp_basic_ack(connection, 1, response.delivery_tag, 0) != AMQP_STATUS_OK) answered = -1;
+      amqp_destroy_envelope(&response);
+      if (!answered) return fprintf(stderr, "a response with other bytes\n"), -1;
+      if (answered < 0) return -1;
+    } else if (got.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION &&
+               got.library_error == AMQP_STATUS_UNEXPECTED_STATE) {
+      amqp_frame_t frame;  /* the confirmation arrives between deliveries */
+      if (amqp_simple_wait_frame(connection, &frame) != AMQP_STATUS_OK) return -1;
+      if (frame.frame_type == AMQP_FRAME_METHOD && frame.payload.method.id == AMQP_BASIC_ACK_METHOD)
+        confirmed = 1;
+    } else if (got.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION &&
+               got.library_error == AMQP_STATUS_TIMEOUT) {
+      return 0;
+    } else {
+      return -1;
+    }
+  }
+  return 1;
+}
+
+int main(int argc, char** argv) {
+  long requests = 1000, bytes = 1024, n, answered = 0, lost = 0, failed = 0;
+  int port = 0, persistent = 0, option;
+  char reply_queue[64];
+  amqp_connection_state_t connection;
+  amqp_basic_properties_t properties;
+  double *rounds, started, elapsed;
+  char* data;
+  while ((option = getopt(argc, argv, "P:n:b:p")) != -1) {
+    if (option == 'P') port = atoi(optarg);
+    else if (option == 'n') requests = strtol(optarg, NULL, 10);
+    else if (option == 'b') bytes = strtol(optarg, NULL, 10);
+    else if (option == 'p') persistent = 1;
+    else return 2;
+  }
+  if (port <= 0 || requests < 1 || bytes < 16 || bytes > 4L * 1024 * 1024) {
+    fprintf(stderr, "usage: broker_client -P port [-n requests] [-b bytes] [-p]\n");
+    return 2;
+  }
+  rounds = calloc((size_t)requests, sizeof *rounds);
+  data = malloc((size_t)bytes);
+  if (!rounds || !data) return 1;
+  connection = broker_connect(port, persistent);
+  if (!connection || !broker_declare_requests(connection)) return 1;
+  snprintf(reply_queue, sizeof reply_queue, "bench.reply.%ld", (long)getpid());
+  amqp_queue_declare(connection, 1, amqp_cstring_bytes(reply_queue), 0, persistent, 0, 0,
+                     amqp_empty_table);
+  amqp_basic_consume(connection, 1, amqp_cstring_bytes(reply_queue), amqp_empty_bytes, 0, 0, 0,
+                     amqp_empty_table);
+  if (!broker_ok(connection, "reply queue")) return 1;
+
+  memset(&properties, 0, sizeof properties);
+  properties._flags =
+      AMQP_BASIC_CORRELATION_ID_FLAG | AMQP_BASIC_REPLY_TO_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG;
+  properties.reply_to = amqp_cstring_bytes(reply_queue);
+  properties.delivery_mode = persistent ? 2 : 1;
+  started = broker_now_micros();
+  for (n = 0; n < requests && failed == 0; ++n) {
+    const double begin = broker_now_micros();
+    char id[32];
+    long i;
+    int outcome;
+    int head = snprintf(data, (size_t)bytes, "request %ld ", n);
+    for (i = head; i < bytes; ++i) data[i] = (char)('a' + i % 26);
+    snprintf(id, sizeof id, "%ld", n);
+    properties.correlation_id = amqp_cstring_bytes(id);
+    amqp_bytes_t body = {(size_t)bytes, data};
+    outcome = amqp_basic_publish(connection, 1, amqp_empty_bytes,
+                                 amqp_cstring_bytes(BROKER_REQUEST_QUEUE), 0, 0, &properties,
+                                 body) == AMQP_STATUS_OK
+                  ? await_response(connection, persistent, id, data, bytes)
+                  : -1;
+    if (outcome > 0) rounds[answered++] = broker_now_micros() - begin;
+    else if (outcome == 0) ++lost;
+    else ++failed;
+  }
+  elapsed = broker_now_micros() - started;
+  amqp_queue_delete(connection, 1, amqp_cstring_bytes(reply_queue), 0, 0);
+  broker_close(connection);
+  qsort(rounds, (size_t)answered, sizeof *rounds, by_value);
+  printf(
+      "sent %ld, answered %ld, lost %ld, refused 0, failed %ld; round trip median %.0f us, "
+      "99th percentile %.0f us; %.0f requests/s\n",
+      n, answered, lost, failed, percentile(rounds, answered, 0.5),
+      percentile(rounds, answered, 0.99), elapsed > 0 ? (double)answered * 1e6 / elapsed : 0);
+  free(rounds);
+  free(data);
+  return answered == requests ? 0 : 1;
+}

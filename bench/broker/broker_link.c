@@ -1,0 +1,64 @@
+#include "broker_link.h"
+
+#include <amqp_tcp_socket.h>
+#include <stdio.h>
+#include <time.h>
+
+amqp_connection_state_t broker_connect(int port, int confirms) {
+  amqp_connection_state_t connection = amqp_new_connection();
+  amqp_socket_t* socket = connection ? amqp_tcp_socket_new(connection) : NULL;
+  if (!socket || amqp_socket_open(socket, "127.0.0.1", port) != AMQP_STATUS_OK) {
+    fprintf(stderr, "cannot reach the broker on 127.0.0.1:%d\n", port);
+    if (connection) amqp_destroy_connection(connection);
+    return NULL;
+  }
+  amqp_rpc_reply_t login =
+      amqp_login(connection, "/", 0, 131072, 0, AMQP_SASL_METHOD_PLAIN, "guest", "guest");
+  if (login.reply_type != AMQP_RESPONSE_NORMAL) {
+    fprintf(stderr, "the broker refused the login\n");
+    amqp_destroy_connection(connection);
+    return NULL;
+  }
+  amqp_channel_open(connection, 1);
+  if (!broker_ok(connection, "channel open") ||
+      (confirms && (amqp_confirm_select(connection, 1), !broker_ok(connection, "confirm select")))) {
+    amqp_destroy_connection(connection);
+    return NULL;
+  }
+  return connection;
+}
+
+int broker_ok(amqp_connection_state_t connection, const char* what) {
+  amqp_rpc_reply_t reply = amqp_get_rpc_reply(connection);
+  if (reply.reply_type == AMQP_RESPONSE_NORMAL) return 1;
+  fprintf(stderr, "%s failed (reply type %d)\n", what, (int)reply.reply_type);
+  return 0;
+}
+
+int broker_declare_requests(amqp_connection_state_t connection) {
+  amqp_queue_declare(connection, 1, amqp_cstring_bytes(BROKER_REQUEST_QUEUE), 0, 1, 0, 0,
+                     amqp_empty_table);
+  return broker_ok(connection, "request queue declare");
+}
+
+int broker_wait_confirm(amqp_connection_state_t connection) {
+  for (;;) {
+    amqp_frame_t frame;
+    if (amqp_simple_wait_frame(connection, &frame) != AMQP_STATUS_OK) return 0;
+    if (frame.frame_type != AMQP_FRAME_METHOD) continue;
+    if (frame.payload.method.id == AMQP_BASIC_ACK_METHOD) return 1;
+    if (frame.payload.method.id == AMQP_BASIC_NACK_METHOD) return 0;
+  }
+}
+
+void broker_close(amqp_connection_state_t connection) {
+  amqp_channel_close(connection, 1, AMQP_REPLY_SUCCESS);
+  amqp_connection_close(connection, AMQP_REPLY_SUCCESS);
+  amqp_destroy_connection(connection);
+}
+
+double broker_now_micros(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec * 1e6 + (double)t.tv_nsec / 1e3;
+}

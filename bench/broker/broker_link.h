@@ -1,0 +1,29 @@
+/* What the broker peers of the road share: a connection to the throw-away
+ * broker on loopback and the names of the job's queues. */
+#ifndef BROKER_LINK_H
+#define BROKER_LINK_H
+
+#include <amqp.h>
+
+#define BROKER_REQUEST_QUEUE "bench.requests"
+
+/* Logs in as guest on 127.0.0.1:port and opens channel 1, in confirm mode
+ * when `confirms`; NULL (with a message on stderr) on failure. */
+amqp_connection_state_t broker_connect(int port, int confirms);
+
+/* 1 when the broker's last answer to an RPC is a success, else a message on
+ * stderr naming `what` and 0. */
+int broker_ok(amqp_connection_state_t connection, const char* what);
+
+/* Declares the durable request queue on channel 1. */
+int broker_declare_requests(amqp_connection_state_t connection);
+
+/* Reads frames until the broker confirms the last publish; 0 on failure. */
+int broker_wait_confirm(amqp_connection_state_t connection);
+
+void broker_close(amqp_connection_state_t connection);
+
+/* Microseconds on the monotonic clock. */
+double broker_now_micros(void);
+
+#endif

@@ -1,0 +1,160 @@
+#include "shared_state.h"
+
+#include <fcntl.h>
+#include <linux/futex.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+
+#include "pylxtra/pyl_error_codes.h"
+#include "sql.h"
+
+namespace mqs {
+
+namespace {
+constexpr uint32_t kSlots = 256;
+constexpr uint32_t kReady = 0x53594E31;  // "SYN1": set up and usable
+}  // namespace
+
+struct SharedState::Layout {
+  uint32_t magic;
+  uint32_t slots;
+  pthread_mutex_t writer;
+  pthread_mutex_t flusher;
+  uint64_t durableCommits;
+  uint64_t flushedCommits;
+  uint32_t words[kSlots];
+  uint32_t waiters[kSlots];
+};
+
+namespace {
+
+constexpr off_t kFileSize = 8192;
+static_assert(sizeof(SharedState::Layout) <= kFileSize);
+
+long futex(uint32_t* word, int op, uint32_t value, const timespec* timeout) {
+  return syscall(SYS_futex, word, op, value, timeout, nullptr, 0);
+}
+
+// FNV-1a: the same slot in every process.
+uint32_t slotOf(std::string_view queue) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : queue) hash = (hash ^ c) * 16777619u;
+  return hash % kSlots;
+}
+
+void initMutex(pthread_mutex_t* mutex) {
+  pthread_mutexattr_t attributes;
+  pthread_mutexattr_init(&attributes);
+  pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+  pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+  pthread_mutex_init(mutex, &attributes);
+  pthread_mutexattr_destroy(&attributes);
+}
+
+// A holder that died leaves the lock to the next taker; what it held it for
+// (an SQLite transaction) SQLite rolls back itself.
+void lockRobust(pthread_mutex_t* mutex) {
+  const int rc = pthread_mutex_lock(mutex);
+  if (rc == EOWNERDEAD) {
+    pthread_mutex_consistent(mutex);
+  } else if (rc != 0) {
+    throw QmgrError(PYLRC_RESOURCE_PROBLEM,
+                    std::string("Cannot take the queue manager's lock: ") + std::strerror(rc));
+  }
+}
+
+[[noreturn]] void failFile(const std::string& path, const char* what, int error) {
+  throw QmgrError(PYLRC_TRANSPORT_FAILURE,
+                  std::string("Cannot ") + what + " " + path + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+SharedState::SharedState(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) failFile(path, "open", errno);
+  // The first process sets the file up; the others wait on the file lock.
+  if (flock(fd, LOCK_EX) != 0) {
+    const int error = errno;
+    close(fd);
+    failFile(path, "lock", error);
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      (info.st_size < kFileSize && ftruncate(fd, kFileSize) != 0)) {
+    const int error = errno ? errno : EINVAL;
+    close(fd);
+    failFile(path, "size", error);
+  }
+  void* map = mmap(nullptr, kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (map == MAP_FAILED) {
+    const int error = errno;
+    close(fd);
+    failFile(path, "map", error);
+  }
+  layout_ = static_cast<Layout*>(map);
+  if (layout_->magic != kReady || layout_->slots != kSlots) {
+    std::memset(layout_, 0, sizeof *layout_);
+    initMutex(&layout_->writer);
+    initMutex(&layout_->flusher);
+    layout_->slots = kSlots;
+    __atomic_store_n(&layout_->magic, kReady, __ATOMIC_RELEASE);
+  }
+  flock(fd, LOCK_UN);
+  close(fd);
+}
+
+SharedState::~SharedState() { munmap(layout_, kFileSize); }
+
+void SharedState::lockWriter() { lockRobust(&layout_->writer); }
+void SharedState::unlockWriter() { pthread_mutex_unlock(&layout_->writer); }
+
+uint64_t SharedState::noteDurableCommit() {
+  return __atomic_add_fetch(&layout_->durableCommits, 1, __ATOMIC_SEQ_CST);
+}
+
+void SharedState::flushThrough(uint64_t number, const std::function<void()>& flush) {
+  if (__atomic_load_n(&layout_->flushedCommits, __ATOMIC_ACQUIRE) >= number) return;
+  lockRobust(&layout_->flusher);
+  struct Unlock {
+    pthread_mutex_t* mutex;
+    ~Unlock() { pthread_mutex_unlock(mutex); }
+  } unlock{&layout_->flusher};
+  if (__atomic_load_n(&layout_->flushedCommits, __ATOMIC_ACQUIRE) >= number) return;
+  // Every commit counted so far has written its log frames: one flush now
+  // makes them all durable.
+  const uint64_t covered = __atomic_load_n(&layout_->durableCommits, __ATOMIC_ACQUIRE);
+  flush();
+  __atomic_store_n(&layout_->flushedCommits, covered, __ATOMIC_RELEASE);
+}
+
+uint32_t SharedState::word(std::string_view queue) const {
+  return __atomic_load_n(&layout_->words[slotOf(queue)], __ATOMIC_ACQUIRE);
+}
+
+void SharedState::signal(std::string_view queue) {
+  const uint32_t slot = slotOf(queue);
+  __atomic_add_fetch(&layout_->words[slot], 1, __ATOMIC_SEQ_CST);
+  if (__atomic_load_n(&layout_->waiters[slot], __ATOMIC_SEQ_CST) != 0)
+    futex(&layout_->words[slot], FUTEX_WAKE, INT_MAX, nullptr);
+}
+
+void SharedState::wait(std::string_view queue, uint32_t seen, int64_t millis) {
+  if (millis <= 0) return;
+  const uint32_t slot = slotOf(queue);
+  const timespec timeout{static_cast<time_t>(millis / 1000),
+                         static_cast<long>((millis % 1000) * 1000000)};
+  __atomic_add_fetch(&layout_->waiters[slot], 1, __ATOMIC_SEQ_CST);
+  futex(&layout_->words[slot], FUTEX_WAIT, seen, &timeout);
+  __atomic_sub_fetch(&layout_->waiters[slot], 1, __ATOMIC_SEQ_CST);
+}
+
+}  // namespace mqs
