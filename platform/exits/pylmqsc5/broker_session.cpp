@@ -140,6 +140,7 @@ void BrokerSession::openChannels() {
 }
 
 void BrokerSession::openChannel(uint16_t channel) {
+  channelPrefetch_[channel] = 0;
   amqp_channel_open(conn_, channel);
   check(amqp_get_rpc_reply(conn_), channel, "open a channel");
   if (channel == kUnitChannel) {
@@ -162,7 +163,7 @@ void BrokerSession::check(amqp_rpc_reply_t reply, uint16_t channel, const std::s
     amqp_channel_close_ok_t ok{};
     amqp_send_method(conn_, channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
     channelClosed(channel, code, text);
-    throw BrokerError(codeOfRefusal(code), "The broker refused to " + what + ": " + text);
+    throw BrokerError(codeOfRefusal(code), "The broker refused to " + what + ": " + text, code);
   }
   if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
       reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
@@ -254,12 +255,15 @@ void BrokerSession::ensureDeclared(Route& route) {
   try {
     declare(route, passive);
   } catch (const BrokerError& error) {
-    if (error.returnCode() == PYLRC_UNKNOWN_OBJECT)
+    if (error.replyCode() == AMQP_NOT_FOUND)
       throw BrokerError(PYLRC_UNKNOWN_OBJECT, "Unknown queue [" + route.spec.queue + "]");
-    if (passive || error.returnCode() != PYLRC_TRANSPORT_FAILURE) throw;
-    // Declared before with other arguments (PRECONDITION_FAILED): take it
-    // as it is.
-    declare(route, true);
+    if (passive && error.replyCode() == AMQP_RESOURCE_LOCKED) {
+      // The exclusive queue of the connection that reads it: it is there.
+    } else if (!passive && error.replyCode() == AMQP_PRECONDITION_FAILED) {
+      declare(route, true);  // declared before with other arguments: taken as it is
+    } else {
+      throw;
+    }
   }
   route.declaredEpoch = epoch_;
 }
@@ -293,13 +297,17 @@ void BrokerSession::closeRoute(uint32_t handle) {
 
 void BrokerSession::giveBack(const Delivery& delivery) {
   if (!conn_) return;
-  if (delivery.channel == kUnitChannel) {
-    // Acknowledgements on the unit's channel wait for its end.
-    unitReturns_.push_back(delivery.tag);
-    unitActive_ = true;
-  } else if (amqp_basic_nack(conn_, delivery.channel, delivery.tag, 0, 1) != AMQP_STATUS_OK) {
+  if (amqp_basic_nack(conn_, delivery.channel, delivery.tag, 0, 1) != AMQP_STATUS_OK)
     lost("while returning a message");
+  if (delivery.channel != kUnitChannel) return;
+  // On the unit's channel the return waits for a commit: the open unit's,
+  // or one of its own when no unit is open.
+  if (unitActive_) {
+    unitReturns_.push_back(delivery.tag);
+    return;
   }
+  amqp_tx_commit(conn_, kUnitChannel);
+  check(amqp_get_rpc_reply(conn_), kUnitChannel, "return a message");
 }
 
 Outcome BrokerSession::put(uint32_t handle, const MessageRecord& message, bool inUnit) {
@@ -373,7 +381,7 @@ bool BrokerSession::pumpFrame(const timeval* timeout) {
       amqp_channel_close_ok_t ok{};
       amqp_send_method(conn_, channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
       channelClosed(channel, code, text);
-      throw BrokerError(codeOfRefusal(code), "The broker closed a channel: " + text);
+      throw BrokerError(codeOfRefusal(code), "The broker closed a channel: " + text, code);
     }
     case AMQP_CONNECTION_CLOSE_METHOD: {
       const auto* close = static_cast<amqp_connection_close_t*>(decoded);
@@ -442,33 +450,68 @@ void BrokerSession::takeReturn(uint16_t channel) {
 
 void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefetch) {
   const uint16_t channel = channelOf(route);
-  if (!route.consumerTag.empty()) {
-    amqp_basic_cancel(conn_, channel, bytesOf(route.consumerTag));
-    check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.spec.queue + "]");
-    route.consumerTag.clear();
+  if (!route.consumerTag.empty()) cancelConsumer(route, true);
+  if (channelPrefetch_[channel] != prefetch) {
+    amqp_basic_qos(conn_, channel, 0, prefetch, 0);
+    check(amqp_get_rpc_reply(conn_), channel, "set the prefetch of [" + route.spec.queue + "]");
+    channelPrefetch_[channel] = prefetch;
   }
-  amqp_basic_qos(conn_, channel, 0, prefetch, 0);
-  check(amqp_get_rpc_reply(conn_), channel, "set the prefetch of [" + route.spec.queue + "]");
   const std::string tag = "pylmqsc5." + std::to_string(handle) + "." + std::to_string(++nextConsumer_);
-  const bool exclusive = route.spec.exclusiveInput && !route.spec.dynamic;
-  amqp_basic_consume(conn_, channel, bytesOf(route.spec.queue), bytesOf(tag), 0, 0, exclusive,
-                     amqp_empty_table);
-  check(amqp_get_rpc_reply(conn_), channel, "read queue [" + route.spec.queue + "]");
+  if (isShared(route)) {
+    // Started for each waiting get without waiting for the broker's
+    // answer; a refusal closes the channel and shows in the wait.
+    amqp_basic_consume_t consume{};
+    consume.queue = bytesOf(route.spec.queue);
+    consume.consumer_tag = bytesOf(tag);
+    consume.nowait = 1;
+    consume.arguments = amqp_empty_table;
+    if (amqp_send_method(conn_, channel, AMQP_BASIC_CONSUME_METHOD, &consume) != AMQP_STATUS_OK)
+      lost("while starting a consumer");
+  } else {
+    const bool exclusive = route.spec.exclusiveInput && !route.spec.dynamic;
+    amqp_basic_consume(conn_, channel, bytesOf(route.spec.queue), bytesOf(tag), 0, 0, exclusive,
+                       amqp_empty_table);
+    check(amqp_get_rpc_reply(conn_), channel, "read queue [" + route.spec.queue + "]");
+  }
   route.consumerTag = tag;
   route.prefetch = prefetch;
   consumers_[tag] = handle;
 }
 
+void BrokerSession::cancelConsumer(Route& route, bool waitForBroker) {
+  const uint16_t channel = channelOf(route);
+  amqp_basic_cancel_t cancel{};
+  cancel.consumer_tag = bytesOf(route.consumerTag);
+  cancel.nowait = waitForBroker ? 0 : 1;
+  if (waitForBroker) {
+    amqp_basic_cancel(conn_, channel, cancel.consumer_tag);
+    check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.spec.queue + "]");
+  } else if (amqp_send_method(conn_, channel, AMQP_BASIC_CANCEL_METHOD, &cancel) !=
+             AMQP_STATUS_OK) {
+    lost("while ending a consumer");
+  }
+  route.consumerTag.clear();
+}
+
+bool BrokerSession::isShared(const Route& route) const {
+  return !route.spec.dynamic && !route.spec.exclusiveInput;
+}
+
 void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
-  // A queue others read gets one message at a time, so they share the
-  // work; the broker sends no more while that many are unacknowledged,
-  // and gets of an open unit are acknowledged only at its commit.
-  const bool single = route.spec.dynamic || route.spec.exclusiveInput;
-  const size_t unacknowledged = route.held.size() + static_cast<size_t>(route.unitGets);
+  // A queue others read has a consumer only while a get waits, with one
+  // message at a time, so nothing waits in this process that another
+  // could take. The broker sends no more while that many are
+  // unacknowledged, and gets of an open unit are acknowledged at commit.
   const uint16_t wanted =
-      single ? static_cast<uint16_t>(kHeldLimit)
-             : static_cast<uint16_t>(std::min<size_t>(unacknowledged + 1, UINT16_MAX));
+      isShared(route) ? static_cast<uint16_t>(std::min<int>(route.unitGets + 1, UINT16_MAX))
+                      : static_cast<uint16_t>(kHeldLimit);
   if (route.consumerTag.empty() || route.prefetch < wanted) startConsumer(handle, route, wanted);
+}
+
+void BrokerSession::stopWaiting(Route& route) {
+  // A delivery that crossed the cancel is held and handed out next.
+  cancelConsumer(route, true);
+  drainFrames();
 }
 
 bool BrokerSession::pullOne(Route& route) {
@@ -530,6 +573,8 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
       if (length) std::memcpy(request.buffer, it->message.data.data(), length);
       const Delivery taken = std::move(*it);
       route.held.erase(it);
+      // Cancelled before the acknowledgement frees the consumer's credit.
+      if (isShared(route) && !route.consumerTag.empty()) cancelConsumer(route, false);
       settle(route, taken);
       return Outcome::Done;
     }
@@ -540,6 +585,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
                             " messages wait ahead of the one selected on queue [" +
                             route.spec.queue + "]");
     if (!request.wait) {
+      if (isShared(route) && !route.consumerTag.empty()) stopWaiting(route);
       // A get without wait asks the queue itself: what a consumer has not
       // yet been sent is no less there.
       if (pullOne(route)) continue;
@@ -552,7 +598,11 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
       pumpFrame(nullptr);
     } else {
       const timeval left = timeLeft(request.deadline);
-      if (left.tv_sec == 0 && left.tv_usec == 0) return Outcome::NoMessage;
+      if (left.tv_sec == 0 && left.tv_usec == 0) {
+        if (isShared(route)) stopWaiting(route);
+        if (!route.held.empty()) continue;
+        return Outcome::NoMessage;
+      }
       pumpFrame(&left);
     }
   }
@@ -574,9 +624,6 @@ void BrokerSession::commit() {
                       "backed out");
   }
   if (!unitActive_ || !conn_) return;
-  for (uint64_t tag : unitReturns_)
-    if (amqp_basic_nack(conn_, kUnitChannel, tag, 0, 1) != AMQP_STATUS_OK)
-      lost("while returning a message");
   unitUndelivered_ = 0;
   amqp_tx_commit(conn_, kUnitChannel);
   check(amqp_get_rpc_reply(conn_), kUnitChannel, "commit");

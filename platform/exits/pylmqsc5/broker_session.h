@@ -103,6 +103,11 @@ class BrokerSession {
   void declare(const Route& route, bool passive);
   void ensureConsumer(uint32_t handle, Route& route);
   void startConsumer(uint32_t handle, Route& route, uint16_t prefetch);
+  void cancelConsumer(Route& route, bool waitForBroker);
+  // Ends a shared queue's consumer after a wait that found nothing; what
+  // crossed the cancel is held.
+  void stopWaiting(Route& route);
+  bool isShared(const Route& route) const;
   bool pullOne(Route& route);
   bool findHeld(Route& route, const Selection& selection, std::deque<Delivery>::iterator& found);
   void settle(Route& route, const Delivery& delivery);
@@ -133,6 +138,7 @@ class BrokerSession {
   std::map<uint32_t, Route> routes_;
   std::map<std::string, uint32_t> consumers_;  // consumer tag -> route
   uint64_t nextConsumer_ = 0;
+  std::map<uint16_t, uint16_t> channelPrefetch_;
 
   // The unit of work on channel 1.
   bool unitActive_ = false;
