@@ -266,8 +266,7 @@ TEST_F(BrokerProcesses, ABrokerRestartLosesNoCommittedRequest) {
   expectSuccess(client, "client");
   const std::string out = output("client");
   EXPECT_NE(out.find("FIXEDCLIENT received 200"), std::string::npos) << out;
-  EXPECT_NE(out.find("down: "), std::string::npos) << out;
-  EXPECT_NE(out.find("(47)"), std::string::npos) << out;
+  EXPECT_NE(out.find("down: Error(PYLRC_TRANSPORT_UNAVAILABLE)"), std::string::npos) << out;
   kill(server, SIGTERM);
   expectSuccess(server, "server");
 }
