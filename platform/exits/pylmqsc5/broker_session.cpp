@@ -114,18 +114,20 @@ void BrokerSession::connect() {
   wipe(settings_.password);
   if (login.reply_type != AMQP_RESPONSE_NORMAL) {
     uint32_t code = PYLRC_TRANSPORT_UNAVAILABLE;
-    std::string why;
+    std::string text = "The connection to the broker at " + settings_.describe() +
+                       " ended during the login";
     if (login.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
         login.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
       const auto* close = static_cast<const amqp_connection_close_t*>(login.reply.decoded);
       code = codeOfRefusal(close->reply_code);
-      why = textOf(close->reply_text);
+      text = "The broker at " + settings_.describe() +
+             " refused the login: " + textOf(close->reply_text);
     } else if (login.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION) {
-      why = amqp_error_string2(login.library_error);
+      text += std::string(": ") + amqp_error_string2(login.library_error);
     }
     amqp_destroy_connection(conn_);
     conn_ = nullptr;
-    throw BrokerError(code, "The broker at " + settings_.describe() + " refused the login: " + why);
+    throw BrokerError(code, text);
   }
   const timeval rpcLimit{kRpcTimeoutSeconds, 0};
   amqp_set_rpc_timeout(conn_, &rpcLimit);
@@ -278,16 +280,10 @@ void BrokerSession::openRoute(uint32_t handle, const RouteSpec& spec) {
 void BrokerSession::closeRoute(uint32_t handle) {
   auto found = routes_.find(handle);
   if (found == routes_.end()) return;
-  Route route = std::move(found->second);
+  if (conn_ && !found->second.consumerTag.empty()) cancelConsumer(found->second, true);
+  const Route route = std::move(found->second);
   routes_.erase(found);
   if (!conn_) return;
-  const uint16_t channel = channelOf(route);
-  if (!route.consumerTag.empty()) {
-    amqp_basic_cancel(conn_, channel, bytesOf(route.consumerTag));
-    check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.spec.queue + "]");
-    drainFrames();  // deliveries sent before the cancel went to this consumer
-    consumers_.erase(route.consumerTag);
-  }
   for (const Delivery& delivery : route.held) giveBack(delivery);
   if (route.spec.dynamic && route.spec.input && route.declaredEpoch == epoch_) {
     amqp_queue_delete(conn_, kAdminChannel, bytesOf(route.spec.queue), 0, 0);
@@ -480,17 +476,21 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
 
 void BrokerSession::cancelConsumer(Route& route, bool waitForBroker) {
   const uint16_t channel = channelOf(route);
-  amqp_basic_cancel_t cancel{};
-  cancel.consumer_tag = bytesOf(route.consumerTag);
-  cancel.nowait = waitForBroker ? 0 : 1;
-  if (waitForBroker) {
-    amqp_basic_cancel(conn_, channel, cancel.consumer_tag);
-    check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.spec.queue + "]");
-  } else if (amqp_send_method(conn_, channel, AMQP_BASIC_CANCEL_METHOD, &cancel) !=
-             AMQP_STATUS_OK) {
-    lost("while ending a consumer");
-  }
+  const std::string tag = route.consumerTag;
   route.consumerTag.clear();
+  if (waitForBroker) {
+    amqp_basic_cancel(conn_, channel, bytesOf(tag));
+    check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.spec.queue + "]");
+    drainFrames();  // deliveries sent before the cancel are the route's
+  } else {
+    amqp_basic_cancel_t cancel{};
+    cancel.consumer_tag = bytesOf(tag);
+    cancel.nowait = 1;
+    if (amqp_send_method(conn_, channel, AMQP_BASIC_CANCEL_METHOD, &cancel) != AMQP_STATUS_OK)
+      lost("while ending a consumer");
+  }
+  // A delivery for the tag from now on goes back to the queue.
+  consumers_.erase(tag);
 }
 
 bool BrokerSession::isShared(const Route& route) const {
@@ -506,12 +506,6 @@ void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
       isShared(route) ? static_cast<uint16_t>(std::min<int>(route.unitGets + 1, UINT16_MAX))
                       : static_cast<uint16_t>(kHeldLimit);
   if (route.consumerTag.empty() || route.prefetch < wanted) startConsumer(handle, route, wanted);
-}
-
-void BrokerSession::stopWaiting(Route& route) {
-  // A delivery that crossed the cancel is held and handed out next.
-  cancelConsumer(route, true);
-  drainFrames();
 }
 
 bool BrokerSession::pullOne(Route& route) {
@@ -585,7 +579,8 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
                             " messages wait ahead of the one selected on queue [" +
                             route.spec.queue + "]");
     if (!request.wait) {
-      if (isShared(route) && !route.consumerTag.empty()) stopWaiting(route);
+      // A delivery that crossed the cancel is held and handed out.
+      if (isShared(route) && !route.consumerTag.empty()) cancelConsumer(route, true);
       // A get without wait asks the queue itself: what a consumer has not
       // yet been sent is no less there.
       if (pullOne(route)) continue;
@@ -599,9 +594,11 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
     } else {
       const timeval left = timeLeft(request.deadline);
       if (left.tv_sec == 0 && left.tv_usec == 0) {
-        if (isShared(route)) stopWaiting(route);
-        if (!route.held.empty()) continue;
-        return Outcome::NoMessage;
+        // A shared queue's delivery that crossed the cancel is handed out.
+        if (!isShared(route) || route.consumerTag.empty()) return Outcome::NoMessage;
+        cancelConsumer(route, true);
+        if (route.held.empty()) return Outcome::NoMessage;
+        continue;
       }
       pumpFrame(&left);
     }

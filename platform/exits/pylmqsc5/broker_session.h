@@ -103,10 +103,9 @@ class BrokerSession {
   void declare(const Route& route, bool passive);
   void ensureConsumer(uint32_t handle, Route& route);
   void startConsumer(uint32_t handle, Route& route, uint16_t prefetch);
+  // Without waiting for the broker only when nothing can cross the cancel;
+  // waiting, what crossed it is held by the route.
   void cancelConsumer(Route& route, bool waitForBroker);
-  // Ends a shared queue's consumer after a wait that found nothing; what
-  // crossed the cancel is held.
-  void stopWaiting(Route& route);
   bool isShared(const Route& route) const;
   bool pullOne(Route& route);
   bool findHeld(Route& route, const Selection& selection, std::deque<Delivery>::iterator& found);
