@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Puts the sample configuration where the directory exit pylldap reads it
 # and prints the PYLDIR value that names it:
-#   sample_directory.sh file HOME   the LDIF file, copied to HOME/etc
-#   sample_directory.sh ldap HOME   a throw-away slapd in HOME/slapd, loaded
-#                                   with it (stop it with: tests/slapd/
+#   sample_directory.sh file HOME [TRANSPORT]   the LDIF file, copied to HOME/etc
+#   sample_directory.sh ldap HOME [TRANSPORT]   a throw-away slapd in HOME/slapd,
+#                                   loaded with it (stop it with: tests/slapd/
 #                                   slapd-fixture destroy HOME/slapd)
+# TRANSPORT names the transport exit in place of the sample's pylmqs5.
 # What it did goes to stderr; the PYLDIR value alone to stdout.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-kind=$1 home=$2
+kind=$1 home=$2 transport=${3:-pylmqs5}
+[[ $transport =~ ^[A-Za-z0-9_]+$ ]] || { echo "sample_directory.sh: bad transport name" >&2; exit 2; }
 mkdir -p "$home/etc"
+sed "s/^inlineservice: pylmqs5\$/inlineservice: $transport/" "$here/sample.ldif" >"$home/etc/sample.ldif"
 case $kind in
   file)
-    cp "$here/sample.ldif" "$home/etc/sample.ldif"
     echo "file://$home/etc/sample.ldif/cn=context,o=demo"
     ;;
   ldap)
@@ -21,7 +23,7 @@ case $kind in
     # shellcheck source=/dev/null
     source "$slapd_dir/slapd.env"
     # The fixture server's suffix stands in for the sample's root entry.
-    sed -e '/^dn: o=demo$/,/^$/d' -e "s/o=demo\$/$SLAPD_BASE_DN/" "$here/sample.ldif" |
+    sed -e '/^dn: o=demo$/,/^$/d' -e "s/o=demo\$/$SLAPD_BASE_DN/" "$home/etc/sample.ldif" |
       ldapadd -x -H "$SLAPD_URL" -D "$SLAPD_ROOT_DN" -y "$slapd_dir/rootpw" \
         >"$home/etc/ldapadd.out" || {
       echo "slapd refused the sample configuration (see $home/etc/ldapadd.out)" >&2

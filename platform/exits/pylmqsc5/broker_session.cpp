@@ -1,0 +1,673 @@
+#include "broker_session.h"
+
+#include <amqp_framing.h>
+#include <amqp_tcp_socket.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "broker_error.h"
+#include "message_properties.h"
+#include "oslayer/clock.h"
+#include "pylxtra/pyl_error_codes.h"
+
+namespace mqsc {
+namespace {
+
+constexpr uint16_t kUnitChannel = 1;
+constexpr uint16_t kConfirmChannel = 2;
+constexpr uint16_t kAdminChannel = 3;
+constexpr int kFrameMax = 131072;
+// A queue that one connection reads holds unselected messages in the exit;
+// beyond this many the selection fails rather than grow without bound.
+constexpr size_t kHeldLimit = 1000;
+// An RPC that the broker does not answer ends the connection.
+constexpr int kRpcTimeoutSeconds = 60;
+
+amqp_bytes_t bytesOf(const std::string& text) {
+  return amqp_bytes_t{text.size(), const_cast<char*>(text.data())};
+}
+
+std::string textOf(amqp_bytes_t bytes) {
+  return bytes.bytes ? std::string(static_cast<const char*>(bytes.bytes), bytes.len) : "";
+}
+
+// The return code of a refusal by the broker.
+uint32_t codeOfRefusal(uint16_t replyCode) {
+  switch (replyCode) {
+    case 404: return PYLRC_UNKNOWN_OBJECT;                 // NOT_FOUND
+    case 403: case 405: case 530: return PYLRC_ACCESS_DENIED;  // refused, locked, not allowed
+    default: return PYLRC_TRANSPORT_FAILURE;
+  }
+}
+
+// Kernel keepalives find a dead peer while nothing is sent, without the
+// heartbeats an idle application could not answer.
+void keepAlive(int fd) {
+  int on = 1, idle = 30, interval = 10, count = 3;
+  setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+bool hasExpired(const MessageRecord& message, int64_t nowMillis) {
+  return message.expiry > 0 && message.putMillis + int64_t{message.expiry} * 100 <= nowMillis;
+}
+
+bool matches(const Selection& selection, const MessageRecord& message) {
+  switch (selection.by) {
+    case Selection::By::Any: return true;
+    case Selection::By::MsgId: return message.msgId == selection.id;
+    case Selection::By::CorrelId: return message.correlId == selection.id;
+  }
+  return false;
+}
+
+timeval timeLeft(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+      deadline - std::chrono::steady_clock::now());
+  const int64_t us = std::max<int64_t>(0, left.count());
+  return timeval{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+}
+
+}  // namespace
+
+BrokerSession::~BrokerSession() {
+  if (!conn_) return;
+  // Closing returns every unacknowledged message to its queue and drops
+  // the exclusive queues; an open unit is rolled back by the broker.
+  amqp_connection_close(conn_, AMQP_REPLY_SUCCESS);
+  amqp_destroy_connection(conn_);
+  conn_ = nullptr;
+}
+
+void BrokerSession::connect() {
+  if (conn_) return;
+  settings_ = readBrokerSettings();
+  conn_ = amqp_new_connection();
+  amqp_socket_t* socket = conn_ ? amqp_tcp_socket_new(conn_) : nullptr;
+  if (!socket) {
+    wipe(settings_.password);
+    if (conn_) amqp_destroy_connection(conn_);
+    conn_ = nullptr;
+    throw BrokerError(PYLRC_RESOURCE_PROBLEM, "Cannot make a broker connection");
+  }
+  timeval limit{settings_.connectSeconds, 0};
+  const int status = amqp_socket_open_noblock(socket, settings_.host.c_str(), settings_.port, &limit);
+  if (status != AMQP_STATUS_OK) {
+    wipe(settings_.password);
+    amqp_destroy_connection(conn_);
+    conn_ = nullptr;
+    throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE, "Cannot reach the broker at " +
+                                                       settings_.describe() + ": " +
+                                                       amqp_error_string2(status));
+  }
+  keepAlive(amqp_socket_get_sockfd(socket));
+  const amqp_rpc_reply_t login =
+      amqp_login(conn_, settings_.vhost.c_str(), 0, kFrameMax, settings_.heartbeatSeconds,
+                 AMQP_SASL_METHOD_PLAIN, settings_.user.c_str(), settings_.password.c_str());
+  wipe(settings_.password);
+  if (login.reply_type != AMQP_RESPONSE_NORMAL) {
+    uint32_t code = PYLRC_TRANSPORT_UNAVAILABLE;
+    std::string text = "The connection to the broker at " + settings_.describe() +
+                       " ended during the login";
+    if (login.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
+        login.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
+      const auto* close = static_cast<const amqp_connection_close_t*>(login.reply.decoded);
+      code = codeOfRefusal(close->reply_code);
+      text = "The broker at " + settings_.describe() +
+             " refused the login: " + textOf(close->reply_text);
+    } else if (login.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION) {
+      text += std::string(": ") + amqp_error_string2(login.library_error);
+    }
+    amqp_destroy_connection(conn_);
+    conn_ = nullptr;
+    throw BrokerError(code, text);
+  }
+  const timeval rpcLimit{kRpcTimeoutSeconds, 0};
+  amqp_set_rpc_timeout(conn_, &rpcLimit);
+  ++epoch_;
+  openChannels();
+}
+
+void BrokerSession::openChannels() {
+  openChannel(kUnitChannel);
+  openChannel(kConfirmChannel);
+  openChannel(kAdminChannel);
+}
+
+void BrokerSession::openChannel(uint16_t channel) {
+  channelPrefetch_[channel] = 0;
+  amqp_channel_open(conn_, channel);
+  check(amqp_get_rpc_reply(conn_), channel, "open a channel");
+  if (channel == kUnitChannel) {
+    amqp_tx_select(conn_, channel);
+    check(amqp_get_rpc_reply(conn_), channel, "start transactions");
+  } else if (channel == kConfirmChannel) {
+    amqp_confirm_select(conn_, channel);
+    check(amqp_get_rpc_reply(conn_), channel, "start publisher confirms");
+    published_ = confirmed_ = refused_ = 0;
+  }
+}
+
+void BrokerSession::check(amqp_rpc_reply_t reply, uint16_t channel, const std::string& what) {
+  if (reply.reply_type == AMQP_RESPONSE_NORMAL) return;
+  if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
+      reply.reply.id == AMQP_CHANNEL_CLOSE_METHOD) {
+    const auto* close = static_cast<const amqp_channel_close_t*>(reply.reply.decoded);
+    const uint16_t code = close->reply_code;
+    const std::string text = textOf(close->reply_text);
+    amqp_channel_close_ok_t ok{};
+    amqp_send_method(conn_, channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+    channelClosed(channel, code, text);
+    throw BrokerError(codeOfRefusal(code), "The broker refused to " + what + ": " + text, code);
+  }
+  if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
+      reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
+    const auto* close = static_cast<const amqp_connection_close_t*>(reply.reply.decoded);
+    lost("the broker closed it (" + textOf(close->reply_text) + ")");
+  }
+  if (reply.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION)
+    lost(std::string("while trying to ") + what + ": " + amqp_error_string2(reply.library_error));
+  lost("while trying to " + what);
+}
+
+void BrokerSession::channelClosed(uint16_t channel, uint16_t, const std::string&) {
+  // The broker returns what the channel held; its consumers are gone.
+  for (auto& [handle, route] : routes_) {
+    if (channelOf(route) != channel) continue;
+    route.held.clear();
+    route.consumerTag.clear();
+    route.unitGets = 0;
+  }
+  if (channel == kUnitChannel) {
+    unitLost_ = unitLost_ || unitActive_;
+    unitActive_ = false;
+    unitGets_.clear();
+    unitReturns_.clear();
+  }
+  openChannel(channel);
+}
+
+void BrokerSession::lost(const std::string& why) {
+  if (conn_) amqp_destroy_connection(conn_);
+  conn_ = nullptr;
+  resetState();
+  throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE,
+                    "Connection to the broker at " + settings_.describe() + " lost: " + why);
+}
+
+void BrokerSession::resetState() {
+  for (auto& [handle, route] : routes_) {
+    route.held.clear();
+    route.consumerTag.clear();
+    route.cancelledByBroker = false;
+    route.unitGets = 0;
+  }
+  consumers_.clear();
+  unitLost_ = unitLost_ || unitActive_;
+  unitActive_ = false;
+  unitGets_.clear();
+  unitReturns_.clear();
+  unitUndelivered_ = 0;
+}
+
+BrokerSession::Route& BrokerSession::routeOf(uint32_t handle) {
+  auto found = routes_.find(handle);
+  if (found == routes_.end()) throw BrokerError(PYLRC_INVALID_ROUTE, "Route not open");
+  return found->second;
+}
+
+uint16_t BrokerSession::channelOf(const Route& route) const {
+  return route.spec.transactional ? kUnitChannel : kConfirmChannel;
+}
+
+void BrokerSession::declare(const Route& route, bool passive) {
+  const RouteSpec& spec = route.spec;
+  const bool exclusive = spec.dynamic && spec.input;
+  amqp_table_entry_t entries[1]{};
+  amqp_table_t arguments{0, entries};
+  if (!exclusive && settings_.queueType == QueueType::Quorum) {
+    entries[0].key = amqp_cstring_bytes("x-queue-type");
+    entries[0].value.kind = AMQP_FIELD_KIND_UTF8;
+    entries[0].value.value.bytes = amqp_cstring_bytes("quorum");
+    arguments.num_entries = 1;
+  } else if (settings_.maxPriority > 0) {
+    entries[0].key = amqp_cstring_bytes("x-max-priority");
+    entries[0].value.kind = AMQP_FIELD_KIND_I32;
+    entries[0].value.value.i32 = settings_.maxPriority;
+    arguments.num_entries = 1;
+  }
+  amqp_queue_declare(conn_, kAdminChannel, bytesOf(spec.queue), passive, !exclusive, exclusive, 0,
+                     passive ? amqp_empty_table : arguments);
+  check(amqp_get_rpc_reply(conn_), kAdminChannel, "declare queue [" + spec.queue + "]");
+}
+
+void BrokerSession::ensureDeclared(Route& route) {
+  connect();
+  if (route.declaredEpoch == epoch_) return;
+  // A put-only route to a dynamic queue must find it: it belongs to the
+  // connection that reads it.
+  const bool passive = route.spec.dynamic && !route.spec.input;
+  try {
+    declare(route, passive);
+  } catch (const BrokerError& error) {
+    if (error.replyCode() == AMQP_NOT_FOUND)
+      throw BrokerError(PYLRC_UNKNOWN_OBJECT, "Unknown queue [" + route.spec.queue + "]");
+    if (passive && error.replyCode() == AMQP_RESOURCE_LOCKED) {
+      // The exclusive queue of the connection that reads it: it is there.
+    } else if (!passive && error.replyCode() == AMQP_PRECONDITION_FAILED) {
+      declare(route, true);  // declared before with other arguments: taken as it is
+    } else {
+      throw;
+    }
+  }
+  route.declaredEpoch = epoch_;
+}
+
+void BrokerSession::openRoute(uint32_t handle, const RouteSpec& spec) {
+  Route route;
+  route.spec = spec;
+  ensureDeclared(route);
+  routes_[handle] = std::move(route);
+}
+
+void BrokerSession::closeRoute(uint32_t handle) {
+  auto found = routes_.find(handle);
+  if (found == routes_.end()) return;
+  if (conn_ && !found->second.consumerTag.empty()) cancelConsumer(found->second, true);
+  const Route route = std::move(found->second);
+  routes_.erase(found);
+  if (!conn_) return;
+  for (const Delivery& delivery : route.held) giveBack(delivery);
+  if (route.spec.dynamic && route.spec.input && route.declaredEpoch == epoch_) {
+    amqp_queue_delete(conn_, kAdminChannel, bytesOf(route.spec.queue), 0, 0);
+    check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + route.spec.queue + "]");
+  }
+}
+
+void BrokerSession::giveBack(const Delivery& delivery) {
+  if (!conn_) return;
+  if (amqp_basic_nack(conn_, delivery.channel, delivery.tag, 0, 1) != AMQP_STATUS_OK)
+    lost("while returning a message");
+  if (delivery.channel != kUnitChannel) return;
+  // On the unit's channel the return waits for a commit: the open unit's,
+  // or one of its own when no unit is open.
+  if (unitActive_) {
+    unitReturns_.push_back(delivery.tag);
+    return;
+  }
+  amqp_tx_commit(conn_, kUnitChannel);
+  check(amqp_get_rpc_reply(conn_), kUnitChannel, "return a message");
+}
+
+Outcome BrokerSession::put(uint32_t handle, const MessageRecord& message, bool inUnit) {
+  Route& route = routeOf(handle);
+  ensureDeclared(route);
+  const OutgoingProperties properties(message);
+  const amqp_bytes_t body{message.data.size(),
+                          const_cast<uint8_t*>(message.data.data())};
+  const uint16_t channel = inUnit ? kUnitChannel : kConfirmChannel;
+  if (!inUnit) returned_ = false;
+  const int status = amqp_basic_publish(conn_, channel, amqp_empty_bytes,
+                                        bytesOf(route.spec.queue), 1, 0, properties.get(), body);
+  if (status != AMQP_STATUS_OK) lost(std::string("while publishing: ") + amqp_error_string2(status));
+  if (inUnit) {
+    unitActive_ = true;
+    return Outcome::Done;
+  }
+  waitForConfirm(++published_);
+  return returned_ ? Outcome::NoQueue : Outcome::Done;
+}
+
+void BrokerSession::waitForConfirm(uint64_t sequence) {
+  while (confirmed_ < sequence && refused_ < sequence) pumpFrame(nullptr);
+  if (refused_ >= sequence)
+    throw BrokerError(PYLRC_TRANSPORT_FAILURE, "The broker could not take the message");
+}
+
+bool BrokerSession::pumpFrame(const timeval* timeout) {
+  amqp_frame_t frame{};
+  const int status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
+  if (status == AMQP_STATUS_TIMEOUT) return false;
+  if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
+  if (frame.frame_type != AMQP_FRAME_METHOD) return true;  // heartbeats and strays
+  const uint16_t channel = frame.channel;
+  void* decoded = frame.payload.method.decoded;
+  switch (frame.payload.method.id) {
+    case AMQP_BASIC_DELIVER_METHOD:
+      takeDelivery(channel, *static_cast<amqp_basic_deliver_t*>(decoded));
+      break;
+    case AMQP_BASIC_ACK_METHOD:
+      if (channel == kConfirmChannel) {
+        const auto* ack = static_cast<amqp_basic_ack_t*>(decoded);
+        confirmed_ = ack->multiple ? std::max(confirmed_, ack->delivery_tag)
+                                   : std::max(confirmed_, ack->delivery_tag);
+      }
+      break;
+    case AMQP_BASIC_NACK_METHOD:
+      if (channel == kConfirmChannel)
+        refused_ = std::max(refused_, static_cast<amqp_basic_nack_t*>(decoded)->delivery_tag);
+      break;
+    case AMQP_BASIC_RETURN_METHOD:
+      takeReturn(channel);
+      break;
+    case AMQP_BASIC_CANCEL_METHOD: {
+      // The broker ends a consumer when its queue is deleted.
+      const auto* cancel = static_cast<amqp_basic_cancel_t*>(decoded);
+      auto consumer = consumers_.find(textOf(cancel->consumer_tag));
+      if (consumer != consumers_.end()) {
+        if (auto route = routes_.find(consumer->second); route != routes_.end()) {
+          route->second.cancelledByBroker = true;
+          route->second.consumerTag.clear();
+        }
+        consumers_.erase(consumer);
+      }
+      break;
+    }
+    case AMQP_CHANNEL_CLOSE_METHOD: {
+      const auto* close = static_cast<amqp_channel_close_t*>(decoded);
+      const uint16_t code = close->reply_code;
+      const std::string text = textOf(close->reply_text);
+      amqp_channel_close_ok_t ok{};
+      amqp_send_method(conn_, channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+      channelClosed(channel, code, text);
+      throw BrokerError(codeOfRefusal(code), "The broker closed a channel: " + text, code);
+    }
+    case AMQP_CONNECTION_CLOSE_METHOD: {
+      const auto* close = static_cast<amqp_connection_close_t*>(decoded);
+      const std::string text = textOf(close->reply_text);
+      amqp_connection_close_ok_t ok{};
+      amqp_send_method(conn_, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
+      lost("the broker closed it (" + text + ")");
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+void BrokerSession::drainFrames() {
+  const timeval now{0, 0};
+  while (amqp_frames_enqueued(conn_) || amqp_data_in_buffer(conn_)) {
+    if (!pumpFrame(&now)) break;
+  }
+}
+
+Delivery BrokerSession::readDelivery(uint16_t channel, uint64_t tag, bool redelivered) {
+  Delivery delivery;
+  delivery.channel = channel;
+  delivery.tag = tag;
+  amqp_message_t message{};
+  const amqp_rpc_reply_t read = amqp_read_message(conn_, channel, &message, 0);
+  if (read.reply_type != AMQP_RESPONSE_NORMAL) {
+    amqp_destroy_message(&message);
+    lost("while reading a delivery");
+  }
+  DeliveredProperties properties = decodeProperties(message.properties);
+  delivery.message = std::move(properties.header);
+  const auto* body = static_cast<const uint8_t*>(message.body.bytes);
+  if (body) delivery.message.data.assign(body, body + message.body.len);
+  amqp_destroy_message(&message);
+  // The queue's delivery count where it keeps one; at least 1 for a
+  // message the broker delivered before.
+  delivery.message.backoutCount = static_cast<int32_t>(
+      std::min<int64_t>(INT32_MAX, std::max<int64_t>(properties.deliveryCount, redelivered)));
+  return delivery;
+}
+
+void BrokerSession::takeDelivery(uint16_t channel, const amqp_basic_deliver_t& deliver) {
+  const std::string consumerTag = textOf(deliver.consumer_tag);
+  Delivery delivery = readDelivery(channel, deliver.delivery_tag, deliver.redelivered);
+  auto consumer = consumers_.find(consumerTag);
+  auto route = consumer == consumers_.end() ? routes_.end() : routes_.find(consumer->second);
+  if (route == routes_.end())
+    giveBack(delivery);
+  else
+    route->second.held.push_back(std::move(delivery));
+}
+
+void BrokerSession::takeReturn(uint16_t channel) {
+  amqp_message_t message{};
+  const amqp_rpc_reply_t read = amqp_read_message(conn_, channel, &message, 0);
+  amqp_destroy_message(&message);
+  if (read.reply_type != AMQP_RESPONSE_NORMAL) lost("while reading a returned message");
+  if (channel == kConfirmChannel) {
+    returned_ = true;
+  } else {
+    ++unitUndelivered_;
+  }
+}
+
+void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefetch) {
+  const uint16_t channel = channelOf(route);
+  if (!route.consumerTag.empty()) cancelConsumer(route, true);
+  if (channelPrefetch_[channel] != prefetch) {
+    amqp_basic_qos(conn_, channel, 0, prefetch, 0);
+    check(amqp_get_rpc_reply(conn_), channel, "set the prefetch of [" + route.spec.queue + "]");
+    channelPrefetch_[channel] = prefetch;
+  }
+  const std::string tag = "pylmqsc5." + std::to_string(handle) + "." + std::to_string(++nextConsumer_);
+  if (isShared(route)) {
+    // Started for each waiting get without waiting for the broker's
+    // answer; a refusal closes the channel and shows in the wait.
+    amqp_basic_consume_t consume{};
+    consume.queue = bytesOf(route.spec.queue);
+    consume.consumer_tag = bytesOf(tag);
+    consume.nowait = 1;
+    consume.arguments = amqp_empty_table;
+    if (amqp_send_method(conn_, channel, AMQP_BASIC_CONSUME_METHOD, &consume) != AMQP_STATUS_OK)
+      lost("while starting a consumer");
+  } else {
+    const bool exclusive = route.spec.exclusiveInput && !route.spec.dynamic;
+    amqp_basic_consume(conn_, channel, bytesOf(route.spec.queue), bytesOf(tag), 0, 0, exclusive,
+                       amqp_empty_table);
+    check(amqp_get_rpc_reply(conn_), channel, "read queue [" + route.spec.queue + "]");
+  }
+  route.consumerTag = tag;
+  route.prefetch = prefetch;
+  consumers_[tag] = handle;
+}
+
+void BrokerSession::cancelConsumer(Route& route, bool waitForBroker) {
+  const uint16_t channel = channelOf(route);
+  const std::string tag = route.consumerTag;
+  route.consumerTag.clear();
+  if (waitForBroker) {
+    amqp_basic_cancel(conn_, channel, bytesOf(tag));
+    check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.spec.queue + "]");
+    drainFrames();  // deliveries sent before the cancel are the route's
+  } else {
+    amqp_basic_cancel_t cancel{};
+    cancel.consumer_tag = bytesOf(tag);
+    cancel.nowait = 1;
+    if (amqp_send_method(conn_, channel, AMQP_BASIC_CANCEL_METHOD, &cancel) != AMQP_STATUS_OK)
+      lost("while ending a consumer");
+  }
+  // A delivery for the tag from now on goes back to the queue.
+  consumers_.erase(tag);
+}
+
+bool BrokerSession::isShared(const Route& route) const {
+  return !route.spec.dynamic && !route.spec.exclusiveInput;
+}
+
+void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
+  // A queue others read has a consumer only while a get waits, with one
+  // message at a time, so nothing waits in this process that another
+  // could take. The broker sends no more while that many are
+  // unacknowledged, and gets of an open unit are acknowledged at commit.
+  const uint16_t wanted =
+      isShared(route) ? static_cast<uint16_t>(std::min<int>(route.unitGets + 1, UINT16_MAX))
+                      : static_cast<uint16_t>(kHeldLimit);
+  if (route.consumerTag.empty() || route.prefetch < wanted) startConsumer(handle, route, wanted);
+}
+
+bool BrokerSession::pullOne(Route& route) {
+  const uint16_t channel = channelOf(route);
+  const amqp_rpc_reply_t reply = amqp_basic_get(conn_, channel, bytesOf(route.spec.queue), 0);
+  check(reply, channel, "get from queue [" + route.spec.queue + "]");
+  if (reply.reply.id != AMQP_BASIC_GET_OK_METHOD) return false;
+  const auto* ok = static_cast<const amqp_basic_get_ok_t*>(reply.reply.decoded);
+  const uint64_t tag = ok->delivery_tag;
+  const bool redelivered = ok->redelivered;
+  route.held.push_back(readDelivery(channel, tag, redelivered));
+  return true;
+}
+
+bool BrokerSession::findHeld(Route& route, const Selection& selection,
+                             std::deque<Delivery>::iterator& found) {
+  const int64_t now = osl::wallClockMillis();
+  for (auto it = route.held.begin(); it != route.held.end();) {
+    if (hasExpired(it->message, now)) {
+      // Expired while held: never delivered, settled like a get.
+      const Delivery expired = std::move(*it);
+      it = route.held.erase(it);
+      settle(route, expired);
+      continue;
+    }
+    if (matches(selection, it->message)) {
+      found = it;
+      return true;
+    }
+    ++it;
+  }
+  return false;
+}
+
+void BrokerSession::settle(Route& route, const Delivery& delivery) {
+  if (amqp_basic_ack(conn_, delivery.channel, delivery.tag, 0) != AMQP_STATUS_OK)
+    lost("while acknowledging a message");
+  if (delivery.channel == kUnitChannel) {
+    unitGets_.push_back(delivery.tag);
+    ++route.unitGets;
+    unitActive_ = true;
+  }
+}
+
+Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRecord& found,
+                           uint32_t& length) {
+  Route& route = routeOf(handle);
+  ensureDeclared(route);
+  bool lookedAgain = false;
+  for (;;) {
+    drainFrames();
+    std::deque<Delivery>::iterator it;
+    if (findHeld(route, request.selection, it)) {
+      length = static_cast<uint32_t>(it->message.data.size());
+      found = it->message;
+      found.data.clear();
+      found.expiry = remainingExpiry(it->message, osl::wallClockMillis());
+      if (length > request.bufferSize) return Outcome::TooSmall;
+      if (length) std::memcpy(request.buffer, it->message.data.data(), length);
+      const Delivery taken = std::move(*it);
+      route.held.erase(it);
+      // Cancelled before the acknowledgement frees the consumer's credit.
+      if (isShared(route) && !route.consumerTag.empty()) cancelConsumer(route, false);
+      settle(route, taken);
+      return Outcome::Done;
+    }
+    if (route.cancelledByBroker) return Outcome::NoQueue;
+    if (route.held.size() >= kHeldLimit)
+      throw BrokerError(PYLRC_RESOURCE_PROBLEM,
+                        "More than " + std::to_string(kHeldLimit) +
+                            " messages wait ahead of the one selected on queue [" +
+                            route.spec.queue + "]");
+    if (!request.wait) {
+      // A delivery that crossed the cancel is held and handed out.
+      if (isShared(route) && !route.consumerTag.empty()) cancelConsumer(route, true);
+      // A get without wait asks the queue itself: what a consumer has not
+      // yet been sent is no less there.
+      if (pullOne(route)) continue;
+      if (lookedAgain) return Outcome::NoMessage;
+      lookedAgain = true;  // deliveries that crossed the empty answer
+      continue;
+    }
+    ensureConsumer(handle, route);
+    if (request.deadline == std::chrono::steady_clock::time_point::max()) {
+      pumpFrame(nullptr);
+    } else {
+      const timeval left = timeLeft(request.deadline);
+      if (left.tv_sec == 0 && left.tv_usec == 0) {
+        // A shared queue's delivery that crossed the cancel is handed out.
+        if (!isShared(route) || route.consumerTag.empty()) return Outcome::NoMessage;
+        cancelConsumer(route, true);
+        if (route.held.empty()) return Outcome::NoMessage;
+        continue;
+      }
+      pumpFrame(&left);
+    }
+  }
+}
+
+void BrokerSession::endUnit() {
+  unitActive_ = false;
+  unitGets_.clear();
+  unitReturns_.clear();
+  for (auto& [handle, route] : routes_) route.unitGets = 0;
+}
+
+void BrokerSession::commit() {
+  if (unitLost_) {
+    unitLost_ = false;
+    if (conn_ && unitActive_) rollback();
+    throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE,
+                      "The connection to the broker was lost during the unit of work; it was "
+                      "backed out");
+  }
+  if (!unitActive_ || !conn_) return;
+  unitUndelivered_ = 0;
+  amqp_tx_commit(conn_, kUnitChannel);
+  check(amqp_get_rpc_reply(conn_), kUnitChannel, "commit");
+  endUnit();
+  drainFrames();
+  if (unitUndelivered_ > 0) {
+    const int count = unitUndelivered_;
+    unitUndelivered_ = 0;
+    throw BrokerError(PYLRC_Q_DELETED, "Committed, but " + std::to_string(count) +
+                                           " message(s) of the unit found no queue");
+  }
+}
+
+void BrokerSession::rollback() {
+  unitLost_ = false;
+  if (!unitActive_ || !conn_) {
+    endUnit();
+    return;
+  }
+  amqp_tx_rollback(conn_, kUnitChannel);
+  check(amqp_get_rpc_reply(conn_), kUnitChannel, "roll back");
+  // The broker keeps rolled-back gets unacknowledged on the channel: they
+  // go back to their queues now, with the held ones given back.
+  const bool returning = !unitGets_.empty() || !unitReturns_.empty();
+  for (const auto* tags : {&unitGets_, &unitReturns_})
+    for (uint64_t tag : *tags)
+      if (amqp_basic_nack(conn_, kUnitChannel, tag, 0, 1) != AMQP_STATUS_OK)
+        lost("while returning a message");
+  if (returning) {
+    amqp_tx_commit(conn_, kUnitChannel);
+    check(amqp_get_rpc_reply(conn_), kUnitChannel, "return the unit's messages");
+  }
+  endUnit();
+}
+
+bool BrokerSession::deleteQueue(const std::string& queue) {
+  connect();
+  amqp_queue_declare(conn_, kAdminChannel, bytesOf(queue), 1, 0, 0, 0, amqp_empty_table);
+  try {
+    check(amqp_get_rpc_reply(conn_), kAdminChannel, "find queue [" + queue + "]");
+  } catch (const BrokerError& error) {
+    if (error.returnCode() == PYLRC_UNKNOWN_OBJECT) return false;
+    throw;
+  }
+  amqp_queue_delete(conn_, kAdminChannel, bytesOf(queue), 0, 0);
+  check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + queue + "]");
+  return true;
+}
+
+}  // namespace mqsc

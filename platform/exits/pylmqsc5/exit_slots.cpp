@@ -1,0 +1,257 @@
+// The transport exit "pylmqsc5": the nine slots over a broker session per
+// core connection. Interface level 6, transport number 1 (MQSeries).
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "broker_error.h"
+#include "broker_settings.h"
+#include "pyl/pyl_exit.h"
+#include "pylmqsc5_export.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "queue_names.h"
+#include "session_registry.h"
+#include "transport_records.h"
+
+namespace {
+
+using namespace mqsc;
+
+// Open options the exit reads besides the access bits.
+constexpr uint32_t kOpenGet = 0x2;
+constexpr uint32_t kOpenBrowse = 0x4;
+constexpr uint32_t kOpenExclusive = 0x8;
+constexpr uint32_t kOpenNonTransactional = 0x20;
+
+void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position,
+                 const std::string& text) {
+  if (!ctl || !ctl->CoreServices || !ctl->CoreServices[PYLCS_RECORD_ERROR]) return;
+  auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
+  const uint32_t type = returnCode == PYLRC_NO_MSG_AVAILABLE ? PYLETYPE_TRANSIENT : PYLETYPE_ERROR;
+  record(returnCode, PYLOPTYPE_PYL, returnCode, position, type, __LINE__, nullptr, nullptr,
+         __FILE__, text.c_str());
+}
+
+// Runs a slot's body; whatever it throws becomes the recorded error.
+template <class Body>
+int32_t guarded(const PYLXCTL* ctl, int32_t position, Body body) {
+  try {
+    return body();
+  } catch (const BrokerError& error) {
+    recordError(ctl, error.returnCode(), position, error.what());
+  } catch (const std::exception& error) {
+    recordError(ctl, PYLRC_TRANSPORT_FAILURE, position, error.what());
+  } catch (...) {
+    recordError(ctl, PYLRC_TRANSPORT_FAILURE, position, "Unknown failure in the broker exit");
+  }
+  return 0;
+}
+
+int32_t answer(const PYLXCTL* ctl, Outcome outcome, const std::string& queue) {
+  switch (outcome) {
+    case Outcome::Done:
+      return 1;
+    case Outcome::NoMessage:
+      recordError(ctl, PYLRC_NO_MSG_AVAILABLE, 1, "No message available");
+      break;
+    case Outcome::TooSmall:
+      recordError(ctl, PYLRC_BUFFER_TOO_SMALL, 2, "Buffer too small");
+      break;
+    case Outcome::NoQueue:
+      recordError(ctl, PYLRC_Q_DELETED, 3, "Queue deleted [" + queue + "]");
+      break;
+  }
+  return 0;
+}
+
+uint32_t routeOf(const PYLXCTL* ctl) { return static_cast<uint32_t>(ctl->HandleContext); }
+
+BrokerSession& routeSession(const PYLXCTL* ctl, uint32_t route) {
+  BrokerSession* session = existingSession(ctl->hPyl);
+  if (!session || !session->hasRoute(route)) throw BrokerError(PYLRC_INVALID_ROUTE, "Route not open");
+  return *session;
+}
+
+int32_t initialise(PYLXCTL*, PYLXINIT*, uint32_t) { return 1; }
+
+int32_t terminate(PYLXCTL* ctl, uint32_t) {
+  return guarded(ctl, 9, [&] {
+    endSession(ctl->hPyl);
+    return 1;
+  });
+}
+
+int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
+  return guarded(ctl, 10, [&] {
+    if (!definition) throw BrokerError(PYLRC_INVALID_PARAMETER, "No queue definition");
+    BrokerSession& session = sessionFor(ctl->hPyl);
+    if (handle == 0) {  // a queue-manager connection
+      session.connect();
+      return 1;
+    }
+    const QualifiedName name =
+        resolveQueueName(fieldText(definition->QueueName, PYLXPORT_NAME), defaultQueueManager());
+    RouteSpec spec;
+    spec.queue = name.brokerQueue();
+    spec.input = (definition->Options & (kOpenGet | kOpenBrowse)) != 0;
+    spec.transactional = !(definition->Options & kOpenNonTransactional);
+    spec.exclusiveInput = (definition->Options & kOpenExclusive) != 0;
+    spec.dynamic = isDynamicName(name.queue) ||
+                   (definition->Version >= 2 &&
+                    !fieldText(definition->ModelQueue, PYLXPORT_NAME).empty());
+    session.openRoute(handle, spec);
+    ctl->HandleContext = handle;
+    return 1;
+  });
+}
+
+int32_t closeQueue(PYLXCTL* ctl, HSTOREQ handle) {
+  return guarded(ctl, 11, [&] {
+    if (BrokerSession* session = existingSession(ctl->hPyl)) session->closeRoute(handle);
+    return 1;
+  });
+}
+
+int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* record) {
+  return guarded(ctl, 12, [&] {
+    if (!record || (record->DataLength && !record->Data))
+      throw BrokerError(PYLRC_INVALID_PARAMETER, "Put record without data");
+    const uint32_t route = routeOf(ctl);
+    BrokerSession& session = routeSession(ctl, route);
+    const MessageRecord message = messageOfPut(options, *record);
+    const bool nosync = options && (options->Options & PYLPOPT_NOSYNC);
+    const bool inUnit = !nosync && session.routeSpec(route).transactional;
+    const Outcome outcome = session.put(route, message, inUnit);
+    if (outcome == Outcome::Done) {
+      std::memcpy(record->MsgId, message.msgId.data(), kIdSize);
+      std::memcpy(record->CorrelId, message.correlId.data(), kIdSize);
+    }
+    return answer(ctl, outcome, session.routeSpec(route).queue);
+  });
+}
+
+// Explicit selection by the options' bits; a receive of a theme's
+// responses (use-theme, not any-theme) hands the theme's identifier as
+// selector, and its responses carry it as correlation identifier.
+Selection selectionOf(uint32_t options, const PYLXGETREC& record) {
+  Selection selection;
+  std::memcpy(selection.id.data(), record.Selector, kIdSize);
+  if (options & PYLGOPT_MSGID)
+    selection.by = Selection::By::MsgId;
+  else if ((options & PYLGOPT_CORRELID) ||
+           ((options & PYLGOPT_USETHEME) && !(options & PYLGOPT_ANYTHEME) && !isZero(selection.id)))
+    selection.by = Selection::By::CorrelId;
+  return selection;
+}
+
+void refuseWhatAmqpCannotDo(uint32_t bits, const Selection& selection, const RouteSpec& spec) {
+  if (bits & (PYLGOPT_PEEKFIRST | PYLGOPT_PEEKNEXT | PYLGOPT_PEEKSAME | PYLGOPT_GETPEEKED))
+    throw BrokerError(PYLRC_PEEK_NOT_SUPPORTED,
+                      "Browsing is not supported over the broker (AMQP has no browse): queue [" +
+                          spec.queue + "]");
+  if (selection.by == Selection::By::Any || spec.dynamic || spec.exclusiveInput) return;
+  const bool byMsgId = selection.by == Selection::By::MsgId;
+  throw BrokerError(
+      byMsgId ? PYLRC_MSGID_NOT_SUPPORTED : PYLRC_CORRELID_NOT_SUPPORTED,
+      std::string("Selection by ") + (byMsgId ? "message" : "correlation") +
+          " identifier is served only on a queue one connection reads (a dynamic reply queue, "
+          "or an input queue opened exclusive); queue [" + spec.queue + "] is shared");
+}
+
+GetRequest requestOf(const PYLGETOPT* options, const PYLXGETREC& record, uint32_t bits) {
+  GetRequest request;
+  request.selection = selectionOf(bits, record);
+  request.buffer = record.Buffer;
+  request.bufferSize = record.BufferSize;
+  if (options && (bits & PYLGOPT_WAIT) && options->WaitLen != 0) {
+    request.wait = true;
+    request.deadline = options->WaitLen < 0
+                           ? std::chrono::steady_clock::time_point::max()
+                           : std::chrono::steady_clock::now() +
+                                 std::chrono::milliseconds(options->WaitLen);
+  }
+  return request;
+}
+
+int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* record) {
+  return guarded(ctl, 13, [&] {
+    if (!record || (record->BufferSize && !record->Buffer))
+      throw BrokerError(PYLRC_INVALID_PARAMETER, "Get record without buffer");
+    record->DataLength = 0;
+    record->MessageLength = 0;
+    const uint32_t route = routeOf(ctl);
+    BrokerSession& session = routeSession(ctl, route);
+    const uint32_t bits = options ? options->ReceiveOptions : 0;
+    const GetRequest request = requestOf(options, *record, bits);
+    refuseWhatAmqpCannotDo(bits, request.selection, session.routeSpec(route));
+    MessageRecord found;
+    uint32_t length = 0;
+    const Outcome outcome = session.get(route, request, found, length);
+    if (outcome == Outcome::Done || outcome == Outcome::TooSmall)
+      fillGetRecord(found, length, *record);
+    return answer(ctl, outcome, session.routeSpec(route).queue);
+  });
+}
+
+int32_t syncpoint(PYLXCTL* ctl, uint32_t type, PYLSYNC*) {
+  return guarded(ctl, 14, [&] {
+    BrokerSession* session = existingSession(ctl->hPyl);
+    if (!session) return 1;
+    if (type == 0)
+      session->commit();
+    else
+      session->rollback();
+    return 1;
+  });
+}
+
+int32_t deleteQueue(PYLXCTL* ctl, const char* queue) {
+  return guarded(ctl, 15, [&] {
+    if (!queue) throw BrokerError(PYLRC_INVALID_PARAMETER, "No queue name");
+    const QualifiedName name =
+        resolveQueueName(fieldText(queue, PYLXPORT_NAME), defaultQueueManager());
+    if (sessionFor(ctl->hPyl).deleteQueue(name.brokerQueue())) return 1;
+    recordError(ctl, PYLRC_UNKNOWN_OBJECT, 7, "Unknown queue [" + name.brokerQueue() + "]");
+    return 0;
+  });
+}
+
+int32_t hostName(PYLXCTL* ctl, char* host) {
+  return guarded(ctl, 16, [&] {
+    if (!host) throw BrokerError(PYLRC_INVALID_PARAMETER, "No host name buffer");
+    const std::string name = defaultQueueManager();
+    const size_t length = std::min<size_t>(name.size(), PYLXPORT_HOST_SIZE - 1);
+    std::memcpy(host, name.data(), length);
+    host[length] = '\0';
+    return 1;
+  });
+}
+
+template <class F>
+PYLXFUNC entry(F function) {
+  return reinterpret_cast<PYLXFUNC>(function);
+}
+
+const PYLXFUNC kTable[PYLXPORT_FUNCTIONS] = {
+    entry(initialise), entry(terminate), entry(openQueue),   entry(closeQueue), entry(putMessage),
+    entry(getMessage), entry(syncpoint), entry(deleteQueue), entry(hostName)};
+
+constexpr uint32_t kInterfaceLevel = 6;
+
+const PYLXIT kDescriptor{PYLXIT_SIGNATURE,
+                         PYLXIT_VERSION,
+                         PYLXTYPE_TRANSPORT,
+                         kInterfaceLevel,
+                         1,
+                         PYLXPORT_MQSERIES,
+                         0,
+                         PYLXPORT_FUNCTIONS,
+                         kTable};
+
+}  // namespace
+
+extern "C" PYLMQSC5_EXPORT int32_t pylExitEntry(const PYLXIT** descriptor) {
+  if (!descriptor) return 0;
+  *descriptor = &kDescriptor;
+  return 1;
+}

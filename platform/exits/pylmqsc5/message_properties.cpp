@@ -1,0 +1,207 @@
+#include "message_properties.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace mqsc {
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+constexpr size_t kMaxNameText = 131;  // the records' 132-character fields
+constexpr size_t kMaxSubject = 500;   // the get record's result area
+
+amqp_bytes_t bytesOf(const std::string& text) {
+  return amqp_bytes_t{text.size(), const_cast<char*>(text.data())};
+}
+
+std::string_view viewOf(const amqp_bytes_t& bytes) {
+  if (!bytes.bytes) return {};
+  return {static_cast<const char*>(bytes.bytes), bytes.len};
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+amqp_table_entry_t integerEntry(const char* key, int64_t value) {
+  amqp_table_entry_t entry{};
+  entry.key = amqp_cstring_bytes(key);
+  entry.value.kind = AMQP_FIELD_KIND_I64;
+  entry.value.value.i64 = value;
+  return entry;
+}
+
+amqp_table_entry_t bytesEntry(const char* key, const std::string& value) {
+  amqp_table_entry_t entry{};
+  entry.key = amqp_cstring_bytes(key);
+  entry.value.kind = AMQP_FIELD_KIND_BYTES;
+  entry.value.value.bytes = bytesOf(value);
+  return entry;
+}
+
+// Any integer kind; false for other kinds.
+bool integerOf(const amqp_field_value_t& value, int64_t& out) {
+  switch (value.kind) {
+    case AMQP_FIELD_KIND_I8: out = value.value.i8; return true;
+    case AMQP_FIELD_KIND_U8: out = value.value.u8; return true;
+    case AMQP_FIELD_KIND_I16: out = value.value.i16; return true;
+    case AMQP_FIELD_KIND_U16: out = value.value.u16; return true;
+    case AMQP_FIELD_KIND_I32: out = value.value.i32; return true;
+    case AMQP_FIELD_KIND_U32: out = value.value.u32; return true;
+    case AMQP_FIELD_KIND_I64: out = value.value.i64; return true;
+    case AMQP_FIELD_KIND_U64:
+      out = static_cast<int64_t>(std::min<uint64_t>(value.value.u64, INT64_MAX));
+      return true;
+    default: return false;
+  }
+}
+
+int32_t clampTo32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+bool textOf(const amqp_field_value_t& value, std::string_view& out) {
+  if (value.kind != AMQP_FIELD_KIND_UTF8 && value.kind != AMQP_FIELD_KIND_BYTES) return false;
+  out = viewOf(value.value.bytes);
+  return true;
+}
+
+// A decimal text of at most 18 digits; false for anything else.
+bool decimalOf(std::string_view text, int64_t& out) {
+  if (text.empty() || text.size() > 18) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+void takeHeader(std::string_view key, const amqp_field_value_t& value, DeliveredProperties& out) {
+  MessageRecord& m = out.header;
+  int64_t number = 0;
+  std::string_view text;
+  if (key == "pyl-format" && integerOf(value, number)) {
+    m.format = clampTo32(number);
+  } else if (key == "pyl-format-name" && textOf(value, text)) {
+    m.formatName = text.substr(0, kMaxNameText);
+  } else if (key == "pyl-expiry" && integerOf(value, number)) {
+    m.expiry = clampTo32(number);
+  } else if (key == "pyl-put-ms" && integerOf(value, number)) {
+    m.putMillis = number;
+  } else if (key == "pyl-subject-style" && integerOf(value, number)) {
+    m.subjectStyle = static_cast<uint32_t>(std::clamp<int64_t>(number, 0, UINT32_MAX));
+  } else if (key == "pyl-subject" && textOf(value, text)) {
+    m.subject = text.substr(0, kMaxSubject);
+  } else if (key == "x-delivery-count" && integerOf(value, number)) {
+    out.deliveryCount = std::max<int64_t>(0, number);
+  }
+}
+
+}  // namespace
+
+bool isZero(const MessageId& id) {
+  return std::all_of(id.begin(), id.end(), [](uint8_t b) { return b == 0; });
+}
+
+std::string idText(const MessageId& id) {
+  std::string text;
+  text.reserve(2 * kIdSize);
+  for (uint8_t b : id) {
+    text += kHex[b >> 4];
+    text += kHex[b & 0xF];
+  }
+  return text;
+}
+
+MessageId idFromText(std::string_view text) {
+  MessageId id{};
+  bool hex = text.size() == 2 * kIdSize;
+  for (size_t i = 0; hex && i < kIdSize; ++i) {
+    const int high = hexValue(text[2 * i]);
+    const int low = hexValue(text[2 * i + 1]);
+    hex = high >= 0 && low >= 0;
+    if (hex) id[i] = static_cast<uint8_t>(high << 4 | low);
+  }
+  if (!hex) {
+    id.fill(0);
+    std::memcpy(id.data(), text.data(), std::min(text.size(), kIdSize));
+  }
+  return id;
+}
+
+OutgoingProperties::OutgoingProperties(const MessageRecord& m)
+    : messageId_(idText(m.msgId)), correlationId_(isZero(m.correlId) ? "" : idText(m.correlId)) {
+  amqp_basic_properties_t& p = properties_;
+  p._flags = AMQP_BASIC_MESSAGE_ID_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG |
+             AMQP_BASIC_PRIORITY_FLAG | AMQP_BASIC_TIMESTAMP_FLAG | AMQP_BASIC_HEADERS_FLAG;
+  p.message_id = bytesOf(messageId_);
+  p.delivery_mode = m.persistence == 1 ? 2 : 1;
+  p.priority = static_cast<uint8_t>(std::clamp(m.priority, 0, 9));
+  p.timestamp = static_cast<uint64_t>(std::max<int64_t>(0, m.putMillis / 1000));
+  if (!correlationId_.empty()) {
+    p._flags |= AMQP_BASIC_CORRELATION_ID_FLAG;
+    p.correlation_id = bytesOf(correlationId_);
+  }
+  if (m.msgType != 0) {
+    type_ = std::to_string(m.msgType);
+    p._flags |= AMQP_BASIC_TYPE_FLAG;
+    p.type = bytesOf(type_);
+  }
+  if (!m.replyTo.empty()) {
+    p._flags |= AMQP_BASIC_REPLY_TO_FLAG;
+    p.reply_to = bytesOf(m.replyTo);
+  }
+  if (m.expiry > 0) {
+    expiration_ = std::to_string(int64_t{m.expiry} * 100);
+    p._flags |= AMQP_BASIC_EXPIRATION_FLAG;
+    p.expiration = bytesOf(expiration_);
+  }
+  int count = 0;
+  headers_[count++] = integerEntry("pyl-format", m.format);
+  headers_[count++] = integerEntry("pyl-expiry", m.expiry);
+  headers_[count++] = integerEntry("pyl-put-ms", m.putMillis);
+  if (!m.formatName.empty()) headers_[count++] = bytesEntry("pyl-format-name", m.formatName);
+  if (!m.subject.empty()) {
+    headers_[count++] = integerEntry("pyl-subject-style", m.subjectStyle);
+    headers_[count++] = bytesEntry("pyl-subject", m.subject);
+  }
+  p.headers.num_entries = count;
+  p.headers.entries = headers_.data();
+}
+
+DeliveredProperties decodeProperties(const amqp_basic_properties_t& p) {
+  DeliveredProperties out;
+  MessageRecord& m = out.header;
+  const amqp_flags_t flags = p._flags;
+  if (flags & AMQP_BASIC_MESSAGE_ID_FLAG) m.msgId = idFromText(viewOf(p.message_id));
+  if (flags & AMQP_BASIC_CORRELATION_ID_FLAG) m.correlId = idFromText(viewOf(p.correlation_id));
+  if (flags & AMQP_BASIC_PRIORITY_FLAG) m.priority = std::min<int32_t>(p.priority, 9);
+  if (flags & AMQP_BASIC_DELIVERY_MODE_FLAG) m.persistence = p.delivery_mode == 2 ? 1 : 0;
+  if (flags & AMQP_BASIC_REPLY_TO_FLAG) m.replyTo = viewOf(p.reply_to).substr(0, kMaxNameText);
+  int64_t number = 0;
+  // Only the types a put gives (request, reply, report, datagram): the core
+  // reads other values as its own advisories.
+  if ((flags & AMQP_BASIC_TYPE_FLAG) && decimalOf(viewOf(p.type), number) &&
+      (number == 1 || number == 2 || number == 4 || number == 8))
+    m.msgType = static_cast<int32_t>(number);
+  // A foreign message's TTL, when it has no expiry of ours.
+  if ((flags & AMQP_BASIC_EXPIRATION_FLAG) && decimalOf(viewOf(p.expiration), number))
+    m.expiry = clampTo32((number + 99) / 100);
+  if (flags & AMQP_BASIC_TIMESTAMP_FLAG)
+    m.putMillis = static_cast<int64_t>(std::min<uint64_t>(p.timestamp, INT64_MAX / 1000)) * 1000;
+  if ((flags & AMQP_BASIC_HEADERS_FLAG) && p.headers.entries) {
+    for (int i = 0; i < p.headers.num_entries; ++i)
+      takeHeader(viewOf(p.headers.entries[i].key), p.headers.entries[i].value, out);
+  }
+  return out;
+}
+
+int32_t remainingExpiry(const MessageRecord& message, int64_t nowMillis) {
+  if (message.expiry <= 0) return -1;
+  const int64_t ends = message.putMillis + int64_t{message.expiry} * 100;
+  return clampTo32(std::max<int64_t>(1, (ends - nowMillis + 99) / 100));
+}
+
+}  // namespace mqsc

@@ -1,0 +1,57 @@
+// How a message travels as AMQP 0-9-1 properties:
+//   message_id, correlation_id  the 24-byte identifiers as 48 hex digits
+//   type                        the message type (decimal), when given
+//   reply_to                    the reply-to queue ("queue@qmgr")
+//   expiration                  per-message TTL: expiry tenths x 100 ms
+//   priority, delivery_mode     0 to 9; 2 when persistent, else 1
+//   timestamp                   put time, seconds
+//   headers                     pyl-format, pyl-format-name, pyl-expiry,
+//                               pyl-put-ms, pyl-subject-style, pyl-subject
+// and how the properties of a delivery, from any program, come back.
+#pragma once
+
+#include <amqp.h>
+#include <amqp_framing.h>
+
+#include <array>
+#include <string>
+
+#include "message_record.h"
+
+namespace mqsc {
+
+// Owns the texts and the header table that an amqp_basic_properties_t
+// built from a message points into; lives as long as the publish.
+class OutgoingProperties {
+ public:
+  explicit OutgoingProperties(const MessageRecord& message);
+  OutgoingProperties(const OutgoingProperties&) = delete;
+  OutgoingProperties& operator=(const OutgoingProperties&) = delete;
+
+  const amqp_basic_properties_t* get() const { return &properties_; }
+
+ private:
+  std::string messageId_, correlationId_, type_, expiration_;
+  std::array<amqp_table_entry_t, 6> headers_{};
+  amqp_basic_properties_t properties_{};
+};
+
+// What a delivery carries besides its body. Every length and number from
+// the wire is checked: a field that does not fit is cut or left at its
+// default, never over-read.
+struct DeliveredProperties {
+  MessageRecord header;   // everything but data and backoutCount
+  int64_t deliveryCount = 0;  // the queue's x-delivery-count, 0 when none
+};
+
+DeliveredProperties decodeProperties(const amqp_basic_properties_t& properties);
+
+// What is left of a message's life, in tenths (at least 1), or -1.
+int32_t remainingExpiry(const MessageRecord& message, int64_t nowMillis);
+
+// 48 hex digits; a foreign identifier of other form is taken as bytes
+// (at most 24).
+std::string idText(const MessageId& id);
+MessageId idFromText(std::string_view text);
+
+}  // namespace mqsc

@@ -1,0 +1,37 @@
+// Queue and queue-manager names as the core gives them, and the broker
+// queue each one becomes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mqsc {
+
+inline constexpr size_t kMaxQmgrName = 48;
+inline constexpr size_t kMaxQueueName = 48;
+
+// 1 to 48 characters: letters, digits and . _ - % only.
+bool validQueueManagerName(std::string_view name);
+// 1 to 48 printable characters without blanks, '@' or '*'; the broker's
+// own "amq." names are refused.
+bool validQueueName(std::string_view name);
+
+struct QualifiedName {
+  std::string queue;
+  std::string qmgr;  // never empty once resolved
+
+  // The broker queue: "queue@qmgr", so queues of two queue managers that
+  // share a broker stay apart.
+  std::string brokerQueue() const { return queue + "@" + qmgr; }
+};
+
+// "queue@qmgr" or "queue" (trailing blanks cut; an empty queue manager
+// becomes `defaultQmgr`). Throws BrokerError 65 for a name that is not
+// allowed, with the name in the text.
+QualifiedName resolveQueueName(std::string_view text, const std::string& defaultQmgr);
+
+// A temporary dynamic queue: the core made its name from a model ending in
+// "*" ("PREFIX/TMP/node/24 hex digits"), or the open named a model queue.
+bool isDynamicName(std::string_view queue);
+
+}  // namespace mqsc

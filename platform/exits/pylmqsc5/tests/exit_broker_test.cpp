@@ -1,0 +1,260 @@
+// The exit's slots against a real broker: units of work, backout counts,
+// selection, refusals, deletion, the login.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "exit_driver.h"
+#include "oslayer/clock.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "rabbitmq_test/broker_server.h"
+
+namespace {
+
+using mqsc_test::ExitDriver;
+using mqsc_test::lastError;
+
+constexpr int32_t kWait = 10000;
+
+class ExitOverBroker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rabbitmq_test::exportSettings(rabbitmq_test::BrokerServer::shared());
+    setenv("PYLMQSC_QMGR", "QMX", 1);
+    unsetenv("PYLMQSC_QUEUE_TYPE");
+    lastError() = {};
+  }
+  // A queue name of this test alone: the fixture's broker serves the run.
+  static std::string queue(const std::string& base) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = base + "." + info->name();
+    name = name.substr(0, 40) + "." + std::to_string(getpid() % 100000);
+    return name + "@QMX";
+  }
+  static std::string idWith(char fill) { return std::string(PYLXPORT_ID, fill); }
+  static const uint8_t* bytes(const std::string& id) {
+    return reinterpret_cast<const uint8_t*>(id.data());
+  }
+};
+
+TEST_F(ExitOverBroker, PutsShowAtCommitAndGetsAreFinalAtCommit) {
+  const std::string q = queue("UNIT");
+  ExitDriver sender(101), receiver(102);
+  ASSERT_EQ(sender.open(1, q), 1) << lastError().text;
+  ASSERT_EQ(receiver.open(2, q), 1) << lastError().text;
+  ASSERT_EQ(sender.put(1, "first"), 1) << lastError().text;
+  EXPECT_EQ(receiver.get(2).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
+  ASSERT_EQ(sender.commit(), 1) << lastError().text;
+  auto got = receiver.get(2, 0, kWait);
+  ASSERT_EQ(got.ok, 1) << lastError().text;
+  EXPECT_EQ(got.data, "first");
+  EXPECT_EQ(got.record.Result2, 0u);
+  EXPECT_STREQ(got.record.FormatName, "ECHOFMT");
+  ASSERT_EQ(receiver.commit(), 1);
+  // Committed: a third connection finds nothing.
+  ExitDriver other(103);
+  ASSERT_EQ(other.open(3, q), 1);
+  EXPECT_EQ(other.get(3).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
+}
+
+TEST_F(ExitOverBroker, AMessageOutsideAUnitIsThereWhenThePutReturns) {
+  const std::string q = queue("NOSYNC");
+  ExitDriver sender(111), receiver(112);
+  ASSERT_EQ(sender.open(1, q), 1) << lastError().text;
+  ASSERT_EQ(receiver.open(2, q), 1);
+  ASSERT_EQ(sender.put(1, "now", PYLPOPT_NOSYNC), 1) << lastError().text;
+  auto got = receiver.get(2);  // no wait: the queue itself is asked
+  ASSERT_EQ(got.ok, 1) << lastError().text;
+  EXPECT_EQ(got.data, "now");
+}
+
+// The backout count of a message rolled back twice, by queue type: a
+// quorum queue counts deliveries, a classic queue only marks redelivery.
+TEST_F(ExitOverBroker, RollbackReturnsTheMessageAtOnceWithItsBackoutCount) {
+  const struct {
+    const char* type;
+    uint32_t counts[3];
+  } cases[] = {{"classic", {0, 1, 1}}, {"quorum", {0, 1, 2}}};
+  HPYL connection = 120;
+  for (const auto& c : cases) {
+    setenv("PYLMQSC_QUEUE_TYPE", c.type, 1);
+    const std::string q = queue(std::string("BACKOUT.") + c.type);
+    ExitDriver sender(++connection), receiver(++connection);
+    ASSERT_EQ(sender.open(1, q), 1) << lastError().text;
+    ASSERT_EQ(sender.put(1, "again"), 1);
+    ASSERT_EQ(sender.commit(), 1);
+    ASSERT_EQ(receiver.open(2, q), 1);
+    for (uint32_t expected : c.counts) {
+      auto got = receiver.get(2, 0, kWait);
+      ASSERT_EQ(got.ok, 1) << c.type << ": " << lastError().text;
+      EXPECT_EQ(got.data, "again");
+      EXPECT_EQ(got.record.Result2, expected) << c.type;
+      ASSERT_EQ(receiver.rollback(), 1) << lastError().text;
+    }
+    // Back on the queue at once: another connection gets it without waiting.
+    ExitDriver third(++connection);
+    ASSERT_EQ(third.open(3, q), 1);
+    EXPECT_EQ(third.get(3).ok, 1) << c.type << ": " << lastError().text;
+  }
+}
+
+TEST_F(ExitOverBroker, TwoGetsInOneUnitOfASharedQueue) {
+  const std::string q = queue("TWOGETS");
+  ExitDriver sender(131), receiver(132);
+  ASSERT_EQ(sender.open(1, q), 1);
+  ASSERT_EQ(sender.put(1, "a"), 1);
+  ASSERT_EQ(sender.put(1, "b"), 1);
+  ASSERT_EQ(sender.commit(), 1);
+  ASSERT_EQ(receiver.open(2, q), 1);
+  EXPECT_EQ(receiver.get(2, 0, kWait).data, "a");
+  EXPECT_EQ(receiver.get(2, 0, kWait).data, "b") << lastError().text;
+  ASSERT_EQ(receiver.commit(), 1);
+}
+
+TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD0000000100020003@QMX";
+  ExitDriver client(141), server(142);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(server.open(2, reply, 0x1), 1) << lastError().text;
+  for (char c : {'a', 'b', 'c'}) {
+    const std::string id = idWith(c);
+    ASSERT_EQ(server.put(2, std::string("for ") + c, 0, bytes(id)), 1) << lastError().text;
+  }
+  ASSERT_EQ(server.commit(), 1);
+  const std::string wanted = idWith('c');
+  auto got = client.get(1, PYLGOPT_CORRELID, kWait, bytes(wanted));
+  ASSERT_EQ(got.ok, 1) << lastError().text;
+  EXPECT_EQ(got.data, "for c");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(got.record.CorrelId), PYLXPORT_ID), wanted);
+  EXPECT_EQ(client.get(1, 0, kWait).data, "for a");
+  EXPECT_EQ(client.get(1, 0, kWait).data, "for b");
+  ASSERT_EQ(client.commit(), 1);
+  // The dynamic queue goes with its route.
+  ASSERT_EQ(client.close(1), 1);
+  EXPECT_EQ(server.remove(reply), 0);
+  EXPECT_EQ(lastError().code, PYLRC_UNKNOWN_OBJECT);
+}
+
+TEST_F(ExitOverBroker, SelectionOnASharedQueueAndBrowsingAreRefusedClearly) {
+  const std::string q = queue("SHARED");
+  ExitDriver reader(151);
+  ASSERT_EQ(reader.open(1, q), 1);
+  const std::string id = idWith('x');
+  const struct {
+    uint32_t bits;
+    uint32_t code;
+    const char* says;
+  } cases[] = {
+      {PYLGOPT_CORRELID, PYLRC_CORRELID_NOT_SUPPORTED, "Selection by correlation identifier"},
+      {PYLGOPT_MSGID, PYLRC_MSGID_NOT_SUPPORTED, "Selection by message identifier"},
+      {PYLGOPT_USETHEME, PYLRC_CORRELID_NOT_SUPPORTED, "is shared"},
+      {PYLGOPT_PEEKFIRST, PYLRC_PEEK_NOT_SUPPORTED, "AMQP has no browse"},
+      {PYLGOPT_PEEKNEXT, PYLRC_PEEK_NOT_SUPPORTED, "Browsing is not supported"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(reader.get(1, c.bits, 0, bytes(id)).ok, 0);
+    EXPECT_EQ(lastError().code, c.code) << c.bits;
+    EXPECT_NE(lastError().text.find(c.says), std::string::npos) << lastError().text;
+    EXPECT_NE(lastError().text.find(q), std::string::npos) << lastError().text;
+  }
+  // Opened exclusive, the same queue serves selection.
+  ExitDriver owner(152);
+  ASSERT_EQ(owner.open(2, q, 0x16 | 0x8), 1) << lastError().text;
+  ASSERT_EQ(owner.put(2, "mine", 0, bytes(id)), 1);
+  ASSERT_EQ(owner.commit(), 1);
+  EXPECT_EQ(owner.get(2, PYLGOPT_CORRELID, kWait, bytes(id)).data, "mine") << lastError().text;
+}
+
+TEST_F(ExitOverBroker, ATooSmallBufferKeepsTheMessageForTheRetry) {
+  const std::string q = queue("SMALL");
+  ExitDriver d(161);
+  ASSERT_EQ(d.open(1, q), 1);
+  const std::string big(3000, 'z');
+  ASSERT_EQ(d.put(1, big), 1);
+  ASSERT_EQ(d.commit(), 1);
+  auto small = d.get(1, 0, kWait, nullptr, 100);
+  EXPECT_EQ(small.ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_BUFFER_TOO_SMALL);
+  EXPECT_EQ(small.record.DataLength, 3000u);
+  auto again = d.get(1, 0, 0, nullptr, 4096);
+  ASSERT_EQ(again.ok, 1) << lastError().text;
+  EXPECT_EQ(again.data, big);
+}
+
+TEST_F(ExitOverBroker, AnExpiredMessageIsNeverDelivered) {
+  const std::string q = queue("EXPIRY");
+  ExitDriver d(171);
+  ASSERT_EQ(d.open(1, q), 1);
+  ASSERT_EQ(d.put(1, "brief", 0, nullptr, nullptr, 1), 1);  // a tenth of a second
+  ASSERT_EQ(d.put(1, "lasting", 0, nullptr, nullptr, 600), 1);
+  ASSERT_EQ(d.commit(), 1);
+  const int64_t putAt = osl::wallClockMillis();
+  while (osl::wallClockMillis() < putAt + 300) std::this_thread::yield();
+  auto got = d.get(1, 0, kWait);
+  ASSERT_EQ(got.ok, 1) << lastError().text;
+  EXPECT_EQ(got.data, "lasting");
+  EXPECT_GT(got.record.Expiry, 500);
+  EXPECT_LE(got.record.Expiry, 600);
+}
+
+TEST_F(ExitOverBroker, DeleteAndHostName) {
+  const std::string q = queue("DELETE");
+  ExitDriver d(181);
+  ASSERT_EQ(d.open(1, q), 1);
+  ASSERT_EQ(d.close(1), 1);
+  EXPECT_EQ(d.remove(q), 1) << lastError().text;
+  EXPECT_EQ(d.remove(q), 0);
+  EXPECT_EQ(lastError().code, PYLRC_UNKNOWN_OBJECT);
+  EXPECT_EQ(d.hostName(), "QMX");
+  EXPECT_EQ(d.open(2, "BAD NAME@QMX"), 0);
+  EXPECT_EQ(lastError().code, PYLRC_INVALID_QNAME);
+}
+
+TEST_F(ExitOverBroker, AWrongPasswordIsRefusedWithoutShowingIt) {
+  const std::string wrong = "not-the-password-" + std::to_string(getpid());
+  setenv("PYLMQSC_PASSWORD", wrong.c_str(), 1);
+  ExitDriver d(191);
+  EXPECT_EQ(d.connect(), 0);
+  EXPECT_EQ(lastError().code, PYLRC_ACCESS_DENIED);
+  EXPECT_NE(lastError().text.find("refused the login"), std::string::npos) << lastError().text;
+  EXPECT_NE(lastError().text.find("user [vela]"), std::string::npos) << lastError().text;
+  EXPECT_EQ(lastError().text.find(wrong), std::string::npos) << lastError().text;
+  unsetenv("PYLMQSC_PASSWORD");
+  EXPECT_EQ(d.connect(), 0);
+  EXPECT_EQ(lastError().code, PYLRC_CONFIG_ERROR);
+  EXPECT_NE(lastError().text.find("PYLMQSC_PASSWORD is not set"), std::string::npos);
+}
+
+// A broker of its own: killed under a connection, then started again.
+TEST(ExitBrokerLoss, ALostConnectionGives47AndTheNextCallReconnects) {
+  rabbitmq_test::BrokerServer broker;
+  rabbitmq_test::exportSettings(broker.settings());
+  setenv("PYLMQSC_QMGR", "QMX", 1);
+  ExitDriver d(201);
+  ASSERT_EQ(d.open(1, "LOSS@QMX"), 1) << lastError().text;
+  ASSERT_EQ(d.put(1, "kept"), 1);
+  ASSERT_EQ(d.commit(), 1);
+  ASSERT_EQ(d.put(1, "in a unit the broker loses"), 1);
+  broker.kill();
+  EXPECT_EQ(d.get(1, 0, kWait).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+  EXPECT_EQ(d.commit(), 0);  // the unit went with the connection
+  EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+  EXPECT_EQ(d.get(1).ok, 0);  // while it is down
+  EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+  broker.start();
+  auto got = d.get(1, 0, kWait);
+  ASSERT_EQ(got.ok, 1) << lastError().text;
+  EXPECT_EQ(got.data, "kept");
+  ASSERT_EQ(d.commit(), 1) << lastError().text;
+  EXPECT_EQ(d.get(1).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The core's transport records, turned into the exit's message and back.
+#pragma once
+
+#include <string>
+
+#include "message_record.h"
+#include "pyl/pyl_message.h"
+#include "pyl/pyl_options.h"
+#include "pyl/pyl_transport.h"
+
+namespace mqsc {
+
+// A fixed-size name field: up to its first NUL, trailing blanks cut.
+std::string fieldText(const char* field, size_t size);
+
+// The message a put sends: identifiers from the put options (or the
+// record's identifier as correlation identifier), attributes, reply-to when
+// the record carries one, the first subject, the put time. A new message
+// identifier unless the options give one.
+MessageRecord messageOfPut(const PYLPUTOPT* options, const PYLXPUTREC& record);
+
+// Every out field of the get record but the data: identifiers, attributes,
+// reply-to, format name, put time, the subject style and subject in the
+// first result word and the result area, the backout count in the second.
+void fillGetRecord(const MessageRecord& message, uint32_t length, PYLXGETREC& record);
+
+}  // namespace mqsc

@@ -1,0 +1,274 @@
+// Clients and servers as separate processes over the broker exit, with
+// their configuration in an LDIF file read by the directory exit pylldap,
+// driven through the messaging function API (broker_peer). The test looks
+// at the broker itself only to check what is left on it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "exit_driver.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "rabbitmq_test/broker_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using mqsc_test::ExitDriver;
+using mqsc_test::lastError;
+
+constexpr auto kPatience = std::chrono::seconds(180);
+
+class BrokerProcesses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pylmqsc5-procs-XXXXXX";
+    home_ = mkdtemp(pattern);
+    fs::create_directories(home_ + "/etc");
+    fs::create_directories(home_ + "/ffdc");
+    // Queues of this test alone on the run's broker: a queue manager of
+    // its own.
+    static int tests = 0;
+    qmgr_ = "QM" + std::to_string(getpid()) + "." + std::to_string(++tests);
+    std::string ldif = contents(VELA_TEST_DATA_DIR "/broker.ldif");
+    for (size_t at; (at = ldif.find("DEMOQM")) != std::string::npos;)
+      ldif.replace(at, 6, qmgr_);
+    std::ofstream(home_ + "/etc/broker.ldif") << ldif;
+    useBroker(rabbitmq_test::BrokerServer::shared());
+    setenv("ORVANE_QUVO_HOME", home_.c_str(), 1);
+    setenv("PYLDIREXITS", "pylldap", 1);
+    setenv("PYLNODENAME", "DEMONODE", 1);
+    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    setenv("PYLFAILURETRACEDIR", (home_ + "/ffdc").c_str(), 1);
+    setenv("PYLMQSC_QMGR", qmgr_.c_str(), 1);
+  }
+  void TearDown() override {
+    for (pid_t pid : running_) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    fs::remove_all(home_);
+  }
+
+  // The broker's settings go into the settings file, with the directory;
+  // the password is read from there, never from the command line.
+  void useBroker(const rabbitmq_test::BrokerSettings& broker, const std::string& password = {}) {
+    broker_ = broker;
+    for (const char* name : {"PYLMQSC_HOST", "PYLMQSC_PORT", "PYLMQSC_VHOST", "PYLMQSC_USER",
+                             "PYLMQSC_PASSWORD"})
+      unsetenv(name);
+    std::ofstream conf(home_ + "/etc/quvo.conf", std::ios::trunc);
+    conf << "PYLDIR=file://" << home_ << "/etc/broker.ldif/cn=context,o=demo\n"
+         << "PYLMQSC_HOST=" << broker.host << "\nPYLMQSC_PORT=" << broker.port
+         << "\nPYLMQSC_VHOST=" << broker.vhost << "\nPYLMQSC_USER=" << broker.user
+         << "\nPYLMQSC_PASSWORD=" << (password.empty() ? broker.password : password) << "\n";
+    fs::permissions(home_ + "/etc/quvo.conf", fs::perms::owner_read | fs::perms::owner_write);
+  }
+
+  // Starts broker_peer with `args`; its output goes to <home>/<tag>.out.
+  pid_t start(const std::string& tag, std::vector<std::string> args) {
+    const std::string out = home_ + "/" + tag + ".out";
+    args.insert(args.begin(), BROKER_PEER);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      std::vector<char*> argv;
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    running_.push_back(pid);
+    return pid;
+  }
+  int finish(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::erase(running_, pid);
+    return status;
+  }
+  void expectSuccess(pid_t pid, const std::string& tag) {
+    const int status = finish(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tag << ": " << output(tag);
+  }
+  std::string output(const std::string& tag) const { return contents(home_ + "/" + tag + ".out"); }
+  static std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Waits until the peer's output holds `text` (false when it ended first
+  // or did not get there in time).
+  bool waitForOutput(pid_t pid, const std::string& tag, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (output(tag).find(text) != std::string::npos) return true;
+      if (waitpid(pid, nullptr, WNOHANG) == pid) {
+        std::erase(running_, pid);
+        return output(tag).find(text) != std::string::npos;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  std::string queue(const std::string& name) const { return name + "@" + qmgr_; }
+  std::string requests() const { return queue("DEMO.REQUESTS"); }
+
+  std::string home_;
+  std::string qmgr_;
+  rabbitmq_test::BrokerSettings broker_;
+  std::vector<pid_t> running_;
+};
+
+// The queues of this test still on the broker, reply queues among them.
+std::vector<std::string> queuesOf(const std::string& dir, const std::string& qmgr) {
+  std::vector<std::string> found;
+  for (const std::string& name : rabbitmq_test::listQueues(dir))
+    if (name.ends_with("@" + qmgr)) found.push_back(name);
+  return found;
+}
+
+TEST_F(BrokerProcesses, AClientAndAServerExchangeAThousandRequests) {
+  const pid_t server = start("server", {"server", "1000"});
+  const pid_t client = start("client", {"client", "DEMOCLIENT", "1000"});
+  expectSuccess(client, "client");
+  expectSuccess(server, "server");
+  EXPECT_NE(output("client").find("DEMOCLIENT received 1000 down 0"), std::string::npos);
+  ExitDriver look(9001);
+  ASSERT_EQ(look.open(1, requests()), 1) << lastError().text;
+  EXPECT_EQ(look.get(1).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
+}
+
+TEST_F(BrokerProcesses, FourClientsGetTheirOwnResponsesFromOneServer) {
+  const pid_t server = start("server", {"server", "1000", "persistent"});
+  std::vector<pid_t> clients;
+  for (int c = 1; c <= 4; ++c)
+    clients.push_back(start("client" + std::to_string(c),
+                            {"client", "DEMOCLIENT", "250", "persistent"}));
+  // Each client checks that every response is the echo of its own request.
+  for (int c = 1; c <= 4; ++c) expectSuccess(clients[c - 1], "client" + std::to_string(c));
+  expectSuccess(server, "server");
+  EXPECT_NE(output("server").find("served 1000"), std::string::npos) << output("server");
+  // None left, none twice: the server served exactly 1000 and the request
+  // queue is empty.
+  ExitDriver look(9002);
+  ASSERT_EQ(look.open(1, requests()), 1) << lastError().text;
+  EXPECT_EQ(look.get(1).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
+}
+
+TEST_F(BrokerProcesses, AServerKilledBeforeCommitLosesNothing) {
+  const pid_t client = start("client", {"client", "DEMOCLIENT", "1", "persistent"});
+  const pid_t dying = start("dying", {"server", "0", "persistent", "die-before-commit"});
+  const int status = finish(dying);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << output("dying");
+  ASSERT_NE(output("dying").find("got DEMOCLIENT-"), std::string::npos) << output("dying");
+  {
+    // The request is back on its queue with its backout count raised; the
+    // uncommitted response never reached the client.
+    ExitDriver look(9003);
+    ASSERT_EQ(look.open(1, requests()), 1) << lastError().text;
+    auto got = look.get(1, 0, 30000);
+    ASSERT_EQ(got.ok, 1) << lastError().text;
+    EXPECT_GE(got.record.Result2, 1u);
+    ASSERT_EQ(look.rollback(), 1) << lastError().text;
+  }
+  const pid_t server = start("server", {"server", "1", "persistent"});
+  expectSuccess(client, "client");
+  expectSuccess(server, "server");
+}
+
+TEST_F(BrokerProcesses, AClientKilledMidRunLeavesNoReplyQueue) {
+  const pid_t server = start("server", {"server", "0"});
+  const pid_t client = start("client", {"client", "DEMOCLIENT", "100000"});
+  ASSERT_TRUE(waitForOutput(client, "client", "answered 20")) << output("client");
+  const std::regex reply("^REPLY/TMP/.*");
+  auto replyQueues = [&] {
+    int count = 0;
+    for (const std::string& name : queuesOf(broker_.dir, qmgr_))
+      count += std::regex_match(name, reply);
+    return count;
+  };
+  EXPECT_EQ(replyQueues(), 1);
+  kill(client, SIGKILL);
+  finish(client);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (replyQueues() != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(replyQueues(), 0);
+  kill(server, SIGTERM);
+  expectSuccess(server, "server");
+}
+
+TEST_F(BrokerProcesses, SelectionOnTheSharedRequestQueueIsRefusedClearly) {
+  expectSuccess(start("server", {"select-shared"}), "server");
+  const std::string out = output("server");
+  EXPECT_NE(out.find("refused 145"), std::string::npos) << out;
+  EXPECT_NE(out.find("Selection by correlation identifier is served only on a queue one "
+                     "connection reads"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(requests()), std::string::npos) << out;
+}
+
+TEST_F(BrokerProcesses, AWrongPasswordGivesAClearErrorAndNoTraceHoldsIt) {
+  const std::string wrong = "Wr0ng-" + std::to_string(getpid()) + "-secret";
+  useBroker(broker_, wrong);
+  setenv("SAQ_RAS1", "ALL", 1);
+  setenv("SAQ_RAS1_FILE", (home_ + "/trace.log").c_str(), 1);
+  setenv("PYLLOG", "ERROR,API", 1);
+  setenv("PYLLOGFILENAME", (home_ + "/pyluser.log").c_str(), 1);
+  const int status = finish(start("client", {"client", "DEMOCLIENT", "1"}));
+  unsetenv("SAQ_RAS1");
+  unsetenv("SAQ_RAS1_FILE");
+  unsetenv("PYLLOG");
+  unsetenv("PYLLOGFILENAME");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output("client");
+  const std::string out = output("client");
+  EXPECT_NE(out.find("client initialise failed (28)"), std::string::npos) << out;
+  EXPECT_NE(out.find("refused the login"), std::string::npos) << out;
+  // Neither the wrong password nor the right one is in any file the run
+  // wrote, but the settings file that holds it.
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(home_)) {
+    if (!entry.is_regular_file() || entry.path() == home_ + "/etc/quvo.conf") continue;
+    ++files;
+    const std::string text = contents(entry.path());
+    EXPECT_EQ(text.find(wrong), std::string::npos) << entry.path();
+    EXPECT_EQ(text.find(broker_.password), std::string::npos) << entry.path();
+  }
+  EXPECT_GE(files, 3);  // the output, the trace and the LDIF at least
+  EXPECT_TRUE(fs::exists(home_ + "/trace.log"));
+}
+
+// A broker of its own, stopped and started while a persistent run goes on.
+TEST_F(BrokerProcesses, ABrokerRestartLosesNoCommittedRequest) {
+  rabbitmq_test::BrokerServer broker;
+  useBroker(broker.settings());
+  const pid_t server = start("server", {"server", "0", "persistent", "retry"});
+  const pid_t client =
+      start("client", {"client", "FIXEDCLIENT", "200", "persistent", "exclusive", "retry"});
+  ASSERT_TRUE(waitForOutput(client, "client", "answered 30")) << output("client");
+  broker.stop();
+  // Calls made while it is down fail with 47.
+  EXPECT_TRUE(waitForOutput(client, "client", "down:")) << output("client");
+  broker.start();
+  expectSuccess(client, "client");
+  const std::string out = output("client");
+  EXPECT_NE(out.find("FIXEDCLIENT received 200"), std::string::npos) << out;
+  EXPECT_NE(out.find("down: Error(PYLRC_TRANSPORT_UNAVAILABLE)"), std::string::npos) << out;
+  kill(server, SIGTERM);
+  expectSuccess(server, "server");
+}
+
+}  // namespace
