@@ -123,32 +123,25 @@ std::string standaloneFallback(const char* why, const char* traceText) {
   return "";
 }
 
-TEST(ZemDataCoreBinding, WithoutRecordLibraryTheStandaloneServes) {
-  inFreshProcess([] {
-    searchOnly(freshFolder());
-    return standaloneFallback("no library", "Could not load zemmdr library:");
-  });
-}
+struct FallbackCase {
+  const char* variant;  // null: an empty folder
+  const char* traceText;
+};
 
-TEST(ZemDataCoreBinding, LibraryWithoutEntryPoint) {
-  inFreshProcess([] {
-    searchOnly(variantFolder("no_entry"));
-    return standaloneFallback("no entry", "Could not load zemmdr library:");
-  });
-}
-
-TEST(ZemDataCoreBinding, EntryPointReturningNull) {
-  inFreshProcess([] {
-    searchOnly(variantFolder("null"));
-    return standaloneFallback("null core", "!!! Error - zemmdr returned no record support");
-  });
-}
-
-TEST(ZemDataCoreBinding, EntryPointRaising) {
-  inFreshProcess([] {
-    searchOnly(variantFolder("throws"));
-    return standaloneFallback("raising entry", "Could not load zemmdr library:");
-  });
+TEST(ZemDataCoreBinding, WithoutUsableRecordSupportTheStandaloneServes) {
+  const FallbackCase cases[] = {
+      {nullptr, "Could not load zemmdr library:"},
+      {"no_entry", "Could not load zemmdr library:"},
+      {"null", "!!! Error - zemmdr returned no record support"},
+      {"throws", "Could not load zemmdr library:"},
+  };
+  for (const FallbackCase& c : cases) {
+    SCOPED_TRACE(c.variant ? c.variant : "no library");
+    inFreshProcess([&] {
+      searchOnly(c.variant ? variantFolder(c.variant) : freshFolder());
+      return standaloneFallback(c.variant ? c.variant : "no library", c.traceText);
+    });
+  }
 }
 
 TEST(ZemDataCoreBinding, LibraryInTheCurrentFolderIsNeverLoaded) {
