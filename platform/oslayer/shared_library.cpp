@@ -14,18 +14,22 @@ namespace {
 
 std::atomic<bool> searchProjectFolder{true};
 
+// Only absolute folders: a relative one would search the current folder,
+// which the user of a program does not control.
+bool isAbsolute(std::string_view folder) { return !folder.empty() && folder.front() == '/'; }
+
 std::vector<std::string> searchFolders() {
   std::vector<std::string> folders;
-  if (std::string own = projectLibraryFolder(); searchProjectFolder && !own.empty())
+  if (std::string own = projectLibraryFolder(); searchProjectFolder && isAbsolute(own))
     folders.push_back(own);
-  if (const char* home = std::getenv("ORVANE_QUVO_HOME"); home && *home)
+  if (const char* home = std::getenv("ORVANE_QUVO_HOME"); home && isAbsolute(home))
     folders.push_back(std::string(home) + "/lib");
   if (const char* list = std::getenv("ORVANE_QUVO_LIBPATH")) {
     std::string_view rest(list);
     while (!rest.empty()) {
       auto colon = rest.find(':');
       std::string_view folder = rest.substr(0, colon);
-      if (!folder.empty()) folders.emplace_back(folder);
+      if (isAbsolute(folder)) folders.emplace_back(folder);
       if (colon == std::string_view::npos) break;
       rest.remove_prefix(colon + 1);
     }

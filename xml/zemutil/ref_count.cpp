@@ -37,11 +37,11 @@ ZemTSRefCountBase::~ZemTSRefCountBase() = default;
 ZemRefBase::~ZemRefBase() = default;
 
 void ZemRefBase::addRef() {
-  if (++count_ == 1) referenced();
+  if (!shared_ && ++count_ == 1) referenced();
 }
 
 void ZemRefBase::delRef() {
-  if (--count_ == 0) unreferenced();
+  if (!shared_ && --count_ == 0) unreferenced();
 }
 
 void ZemTSRefCountPtrBase::addRef(ZemTSRefCountBase& object) {

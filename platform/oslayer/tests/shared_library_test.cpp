@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -61,6 +63,43 @@ TEST_F(SharedLibraryTest, SearchesEveryFolderOfTheLibraryPathSetting) {
   osl::FreeLibraryHandle(handle);
   EXPECT_EQ(osl::LoadLibraryByName("a/b"), nullptr);
   EXPECT_FALSE(osl::LastLoadError().empty());
+}
+
+// A folder whose lib/ leads to the probe; from inside it, relative
+// settings would find the probe if they were searched.
+TEST_F(SharedLibraryTest, RelativeFoldersAreNeverSearched) {
+  char pattern[] = "/tmp/oslayer_relative_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(symlink(VELA_PLUGIN_DIR, (folder + "/lib").c_str()), 0);
+  char* here = getcwd(nullptr, 0);
+  ASSERT_NE(here, nullptr);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  for (const char* folders : {"lib", "./lib", "lib/", "x/../lib"}) {
+    setLibraryPath(folders);
+    osl::SharedLibrary lib;
+    EXPECT_FALSE(lib.load("oslayer_probe")) << folders << " found " << lib.path();
+  }
+  setLibraryPath(folder + "/lib");
+  osl::SharedLibrary absolute;
+  EXPECT_TRUE(absolute.load("oslayer_probe")) << absolute.error();
+
+  const char* oldHome = std::getenv("ORVANE_QUVO_HOME");
+  const std::optional<std::string> savedHome =
+      oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
+  setenv("ORVANE_QUVO_HOME", ".", 1);
+  setLibraryPath("");
+  osl::SharedLibrary home;
+  EXPECT_FALSE(home.load("oslayer_probe")) << home.path();
+  if (savedHome)
+    setenv("ORVANE_QUVO_HOME", savedHome->c_str(), 1);
+  else
+    unsetenv("ORVANE_QUVO_HOME");
+
+  ASSERT_EQ(chdir(here), 0);
+  free(here);
+  unlink((folder + "/lib").c_str());
+  rmdir(folder.c_str());
 }
 
 TEST_F(SharedLibraryTest, ProjectFolderIsSearchedFirstUnlessATestLeavesItOut) {

@@ -2,7 +2,7 @@
 // kinds it decides by.
 #include "../core/rc_set.h"
 #include "general_assignments.h"
-#include "record_support.h"
+#include "zemdata/data_core.h"
 #include "zemdata/definition.h"
 #include "zemdata/type_table.h"
 #include "zemdata/xml_assignment.h"
@@ -61,7 +61,7 @@ ZemRef<ZemDcAssignment> ZemDcAssignment::get(VobRc& rc, const ZemRef<ZemDcDefini
   if (kind == ZemDcRepeatingType::ASSIGN_NONE)
     return refuse(rc, "Assignment between array and scalar is not allowed.", t, s);
   if (kind == ZemDcRepeatingType::ASSIGN_SCALAR) {
-    if (t.isRawField()) return zemDcGetRawAssignment(rc, target, source, options);
+    if (t.isRawField()) return ZemDataCore::get().getRawAssignment(rc, target, source, options);
     if (t.isSupportedType(ZEMDC_XMLELEMBASE) || t.isXmlDoc())
       return ZemDcXmlAssignment::get(rc, target, source, options);
     if (s.canGet(t.getCanSetTypes(), options) || s.isUnion()) return getAnyAssignment();

@@ -6,7 +6,6 @@ list(APPEND ZEMDATA_SOURCES
   assignments/general_assignments.cpp
   assignments/path_err_info.cpp
   assignments/ns_decl_map.cpp
-  assignments/record_support.cpp
   assignments/xml_assignment_chooser.cpp
   assignments/xml_content_assignment.cpp
   assignments/xml_doc_assignments.cpp

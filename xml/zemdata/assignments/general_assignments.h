@@ -5,17 +5,15 @@
 #include "zemdata/array.h"
 #include "zemdata/field_path.h"
 
-// Shared assignments: counting never frees them.
+// Shared assignments: handles on any thread neither count nor free them.
 class ZemDcStatelessAssignment : public ZemDcAssignment {
  protected:
-  void referenced() override {}
-  void unreferenced() override {}
+  ZemDcStatelessAssignment() { setShared(); }
 };
 
 class ZemDcStatelessArrayAssignment : public ZemDcArrayAssignment {
  protected:
-  void referenced() override {}
-  void unreferenced() override {}
+  ZemDcStatelessArrayAssignment() { setShared(); }
 };
 
 class ZemDcSettableAssignment : public ZemDcStatelessAssignment {

@@ -2,7 +2,7 @@
 // XML assignment objects.
 #include <new>
 
-#include "record_support.h"
+#include "zemdata/data_core.h"
 #include "vobutil/pool_ctrl.h"
 #include "zemdata/xml_assignment.h"
 #include "zemdom/schema_decl.h"
@@ -14,12 +14,20 @@ VobMutex g_lock;
 VobPoolCtrl g_ctrl;
 VobPoolCtrlList g_list;
 
-// One of each, in this order; the holder's references keep them alive.
+// One of each, in this order. Threads share them, so handles do not count
+// them and they live until the process ends.
+template <typename T>
+ZemRef<ZemDcAssignment> zemSharedAssignment() {
+  auto* made = new T();
+  made->setShared();
+  return ZemRef<ZemDcAssignment>(made);
+}
+
 struct ZemDcXmlAssignments {
-  ZemRef<ZemDcAssignment> sameDecl{new ZemDcXmlSameDeclAssignment()};
-  ZemRef<ZemDcAssignment> content{new ZemDcXmlFromXmlContentAssignment()};
-  ZemRef<ZemDcAssignment> fromDoc{new ZemDcXmlFromDocAssignment()};
-  ZemRef<ZemDcAssignment> toDoc{new ZemDcXmlToDocAssignment()};
+  ZemRef<ZemDcAssignment> sameDecl = zemSharedAssignment<ZemDcXmlSameDeclAssignment>();
+  ZemRef<ZemDcAssignment> content = zemSharedAssignment<ZemDcXmlFromXmlContentAssignment>();
+  ZemRef<ZemDcAssignment> fromDoc = zemSharedAssignment<ZemDcXmlFromDocAssignment>();
+  ZemRef<ZemDcAssignment> toDoc = zemSharedAssignment<ZemDcXmlToDocAssignment>();
 
   static const ZemDcXmlAssignments& get() {
     return vobPoolGet<ZemDcXmlAssignments>(g_ctrl, g_lock, g_list, [] {
@@ -66,7 +74,7 @@ ZemRef<ZemDcAssignment> ZemDcXmlAssignment::get(VobRc& rc, const ZemRef<ZemDcDef
   if (t.isXmlDoc()) return ZemDcXmlToDocAssignment::get(rc, target, source, options);
   if (s.isXmlDoc()) return ZemDcXmlFromDocAssignment::get(rc, target, source, options);
   if (s.isSupportedType(ZEMDC_RAWGROUP))
-    return zemDcGetXmlFromRawAssignment(rc, target, source, options);
+    return ZemDataCore::get().getXmlFromRawAssignment(rc, target, source, options);
   if (!s.isSupportedType(ZEMDC_XMLELEM)) return getAnyAssignment();
   if (t.isXmlNsEnabled() == s.isXmlNsEnabled() && zemSameXmlDecl(t, s))
     return ZemDcXmlSameDeclAssignment::get();

@@ -1,7 +1,8 @@
 // One member type of a union field: the field's text read and written under
 // that type.
-#include "record_support.h"
 #include "xmltypes/check.h"
+#include "zemdata/data_core.h"
+#include "zemdata/definition.h"
 #include "zemdata/field_path.h"
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_union.h"
@@ -79,7 +80,7 @@ ZemDcObjectRef ZemDcXmlUnionMember::convert(VobRc& rc, const VobFastHeapRef&, Ze
 }
 
 ZemRef<ZemDcDefinition> ZemDcXmlUnionMember::getDef() const {
-  return zemDcGetUnionMemberDef(*this);
+  return ZemDataCore::get().getUnionMemberDef(*this);
 }
 
 // ---- writing ----

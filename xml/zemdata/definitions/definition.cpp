@@ -198,6 +198,8 @@ ZemRef<ZemDcDefinition> ZemDcDefinition::getArrayElementDef() const {
   if (isAny()) return getAny();
   if (!isArray()) return getNone();
   if (elementDef_) return elementDef_;
+  // An array that does not say what it holds (a variable) holds anything.
+  if (!getArrayElementType()) return getAny();
   ZemRef<ZemDcDefinition> element = clone();
   element->setComplexType(getArrayElementType(), false);
   return element;

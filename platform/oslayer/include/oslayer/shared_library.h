@@ -2,7 +2,8 @@
 // function libraries: "pylmqs5" is lib"pylmqs5".so, searched in the project's
 // library folder, then $ORVANE_QUVO_HOME/lib, then each folder of
 // ORVANE_QUVO_LIBPATH (':'-separated). Names with a path separator or ".."
-// are refused, so data can never point the loader at another file.
+// are refused, so data can never point the loader at another file; relative
+// folders are skipped, so the current folder is never searched.
 #pragma once
 
 #include <string>

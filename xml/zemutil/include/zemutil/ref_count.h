@@ -2,7 +2,8 @@
 // drive them:
 //  - ZemRefCountBase: plain count, one thread at a time;
 //  - ZemTSRefCountBase: count changed atomically, shared across threads;
-//  - ZemRefBase: plain count with first-reference and last-reference hooks.
+//  - ZemRefBase: plain count with first-reference and last-reference hooks,
+//    or no count at all for a shared process-wide object.
 // A copy of a counted object is a new object: its count starts at 0.
 #pragma once
 
@@ -64,6 +65,10 @@ class ZEM_EXPORT ZemRefBase {
   // Calls unreferenced when the count becomes 0.
   void delRef();
   int32_t getRefCount() const { return count_; }
+  // For a process-wide object that threads share: from now on handles
+  // leave its count alone and never free it. Call it before the object is
+  // published.
+  void setShared() { shared_ = true; }
 
  protected:
   virtual void referenced() {}
@@ -72,6 +77,7 @@ class ZEM_EXPORT ZemRefBase {
 
  private:
   int32_t count_ = 0;
+  bool shared_ = false;
 };
 
 // Counting of a ZemTSRefCountBase: the decrement that reaches 0 deletes.
