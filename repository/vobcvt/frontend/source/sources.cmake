@@ -1,0 +1,3 @@
+set(FRONTEND_SOURCE_SOURCES
+  source/source_reader.cpp source/include_levels.cpp source/scanner.cpp source/scanner_texts.cpp)
+set(FRONTEND_SOURCE_TESTS source/tests/source_reader_test.cpp source/tests/scanner_test.cpp)
