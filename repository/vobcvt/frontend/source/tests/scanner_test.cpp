@@ -155,13 +155,8 @@ TEST_F(ScannerTest, MessagesOfTheScanner) {
     open_source(c.text, true);
     codes();
     EXPECT_EQ(message_count(kError), 1) << c.text;
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    write_messages(out);
-    std::fclose(out);
-    EXPECT_NE(std::string(buffer, size).find(c.message), std::string::npos) << std::string(buffer, size);
-    std::free(buffer);
+    const std::string text = written_messages();
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
     ResetScanner();
   }
 }

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,6 +74,18 @@ class FrontendTest : public ::testing::Test {
       out.push_back(code);
     }
     return out;
+  }
+
+  // The stored messages as write_messages prints them; the store is emptied.
+  static std::string written_messages() {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    write_messages(out);
+    std::fclose(out);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
   }
 
   std::string dir_;

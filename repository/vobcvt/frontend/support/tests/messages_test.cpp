@@ -8,17 +8,6 @@ namespace {
 
 using testing::FrontendTest;
 
-std::string written() {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  write_messages(out);
-  std::fclose(out);
-  std::string text(buffer, size);
-  std::free(buffer);
-  return text;
-}
-
 class MessagesTest : public FrontendTest {};
 
 TEST_F(MessagesTest, SortedByPositionWithNoPositionFirst) {
@@ -27,7 +16,7 @@ TEST_F(MessagesTest, SortedByPositionWithNoPositionFirst) {
   report_text("five", kError, tPosition{5, 1, file});
   report_text("two", kWarning, tPosition{2, 12, file});
   report_text("none", kNote, no_position);
-  EXPECT_EQ(written(),
+  EXPECT_EQ(written_messages(),
             "Note        none\n"
             "\"a.cpy\":   2, 12: Warning     two\n"
             "\"a.cpy\":   5,  1: Error       five\n");
@@ -43,7 +32,7 @@ TEST_F(MessagesTest, InformationFormsAndLongTexts) {
   report_text("with ident", kError, tPosition{3, 1, file}, MessageInfo::of_ident(make_ident("NAME")));
   report_text("long", kError, tPosition{4, 1, file},
               MessageInfo::of_text("abcdefghij abcdefghij abcdefghijklmno more words"));
-  EXPECT_EQ(written(),
+  EXPECT_EQ(written_messages(),
             "\"b.cpy\":   1,  1: Error       error code: 99\n"
             "\"b.cpy\":   2,  1: Error       with number: 42\n"
             "\"b.cpy\":   3,  1: Error       with ident: NAME\n"
@@ -60,7 +49,7 @@ TEST_F(MessagesTest, SyntaxErrorPrintsOneFoundExpectedLinePerSourceLine) {
   report_message(kRestartPoint, kInformation, at);
   report_message(kSyntaxError, kError, tPosition{7, 9, at.File});
   report_message(kTokenFound, kInformation, tPosition{7, 9, at.File}, MessageInfo::of_text("name"));
-  EXPECT_EQ(written(), "\"c.cpy\":   7,  3: Error       found/expected : _EOF_ / level_number CD\n");
+  EXPECT_EQ(written_messages(), "\"c.cpy\":   7,  3: Error       found/expected : _EOF_ / level_number CD\n");
   EXPECT_EQ(message_count(kError), 2);
 }
 
@@ -68,7 +57,7 @@ TEST_F(MessagesTest, TheMessageAfterTheLimitBecomesTooManyMessages) {
   store_messages(true);
   const tIdent file = make_ident("d.cpy");
   for (uint32_t i = 1; i <= 2501; ++i) report_text("m", kWarning, tPosition{i, 1, file});
-  const std::string text = written();
+  const std::string text = written_messages();
   EXPECT_EQ(text.rfind("Restriction too many messages\n", 0), 0u) << text.substr(0, 80);
   std::size_t lines = 0;
   for (char c : text) lines += c == '\n';
@@ -81,7 +70,7 @@ TEST_F(MessagesTest, AFatalMessageWhileStoringWritesAndLeaves) {
   report_text("first", kError, no_position);
   EXPECT_THROW(report_message(kOutOfMemory, kFatal, no_position, MessageInfo::of_text("Scanner")),
                testing::FatalStop);
-  EXPECT_EQ(written(), "");  // already written to standard error
+  EXPECT_EQ(written_messages(), "");  // already written to standard error
 }
 
 }  // namespace
