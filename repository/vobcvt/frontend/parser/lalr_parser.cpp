@@ -91,7 +91,7 @@ int LalrParser::LookAhead(int k) {
 }
 
 int LalrParser::TrialParse(int trial) {
-  if (trial < 1 || trial >= tables_.start_count) return 1;
+  if (trial < tables_.goal_count || trial >= tables_.start_count) return 1;
   if (next_ >= buffer_.size()) {
     buffer_.clear();
     buffer_.push_back({token_, attr_});
@@ -122,6 +122,7 @@ int LalrParser::TrialParse(int trial) {
 ParseValue LalrParser::token_value() const {
   ParseValue value;
   value.token = attr_;
+  value.code = static_cast<uint16_t>(token_);
   return value;
 }
 
@@ -156,7 +157,7 @@ bool LalrParser::reduce(uint16_t rule, std::size_t floor) {
 
 int LalrParser::run(int start) {
   const std::size_t floor = sp_;
-  if (start == 0) push(tables_.root_state, ParseValue{});
+  if (start < tables_.goal_count) push(tables_.root_state, ParseValue{});
   push(tables_.start_states[start], ParseValue{});
   int errors = 0;
   bool repairing = false;
@@ -230,7 +231,7 @@ int LalrParser::run(int start) {
 }
 
 int LalrParser::Parse(int start) {
-  if (start < 0 || start >= tables_.start_count) return 1;
+  if (start < 0 || start >= tables_.goal_count) return 1;
   try {
     states_.assign(initial_stack_, 0);
     room_ = initial_stack_;

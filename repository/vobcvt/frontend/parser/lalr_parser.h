@@ -20,7 +20,7 @@ namespace vobcbl {
 // The semantic attribute of a stack entry: a terminal's token attribute,
 // or what a rule's action left.
 struct ParseValue {
-  tScanAttribute token;
+  tScanAttribute token;  // with code, the terminal's code, for a terminal
   Tree tree = NoTree;
   Tree tree2 = NoTree;
   tPosition pos;
@@ -44,18 +44,21 @@ class LalrParser {
   LalrParser(const LalrParser&) = delete;
   LalrParser& operator=(const LalrParser&) = delete;
 
-  // Parses from the goal (0) or a trial sub-grammar's start (1 on); returns
-  // the number of syntax errors, 0 when the input was accepted as it stands.
+  // Parses from a goal (0 on) up to its stop terminal, which stays the
+  // current token; returns the number of syntax errors, 0 when the input
+  // was accepted as it stands.
   int Parse(int start = 0);
 
   // For decisions: the code of the k-th token after the current one (0: the
   // current one) without consuming any; 0 past the end of input.
   int LookAhead(int k);
   // For decisions: the error count of a trial parse of sub-grammar `trial`
-  // over the coming tokens, which are read again afterwards; 0: recognised.
+  // (numbered after the goals) over the coming tokens, which are read again afterwards; 0: recognised.
   int TrialParse(int trial);
 
   int current_token() const { return token_; }
+  // The value k entries below the top of the stack (0: the top).
+  const ParseValue& stack_value(std::size_t k = 0) const { return values_[sp_ - 1 - k]; }
   const tScanAttribute& current_attribute() const { return attr_; }
   // End of the token before the current one: the end of what was just reduced.
   tPosition previous_end() const { return previous_end_; }

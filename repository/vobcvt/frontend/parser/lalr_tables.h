@@ -63,8 +63,9 @@ struct LalrTables {
   const uint16_t* continuation;  // per state: the terminal whose insertion ends soonest
   const DecisionEntry* decisions;
   uint16_t decision_count;
-  const uint16_t* start_states;  // 0: the goal; 1 on: the trial sub-grammars
+  const uint16_t* start_states;  // the goals, then the trial sub-grammars
   uint16_t start_count;
+  uint16_t goal_count;
   uint16_t root_state;  // the state below every start state
   const uint16_t* start_tokens;  // the pseudo-token shifted from root_state into each start state
 };

@@ -26,6 +26,7 @@ struct Levels {
   Tree chain = NoTree;
   ReplacingStarter starter = nullptr;
   bool replacing = false;
+  int entry_context = 0;
 };
 
 Levels& levels() {
@@ -42,6 +43,7 @@ void start_include_levels() {
   l.shift = 0;
   l.chain = NoTree;
   l.replacing = false;
+  l.entry_context = 0;
   set_close_hook(&LeaveIncludeLevel);
 }
 
@@ -109,6 +111,8 @@ uint16_t level_shift() { return levels().shift; }
 Tree copy_chain() { return levels().chain; }
 void set_copy_chain(Tree head) { levels().chain = head; }
 void set_replacing_starter(ReplacingStarter starter) { levels().starter = starter; }
+int entry_context() { return levels().entry_context; }
+void set_entry_context(int context) { levels().entry_context = context; }
 bool replacing_pass_active() { return levels().replacing; }
 void set_replacing_pass_active(bool active) { levels().replacing = active; }
 

@@ -33,6 +33,12 @@ uint16_t level_shift();
 Tree copy_chain();
 void set_copy_chain(Tree head);
 
+// Where the main parser stands in an entry (0 after an entry, 2 after a
+// level number, 3 after "77", 1 inside a REPLACING pass): the synthetic
+// line a COPY there asks for when its member cannot be found.
+int entry_context();
+void set_entry_context(int context);
+
 // The REPLACING pass of a COPY statement, when the front end has one:
 // starts a pass over the member just opened.
 using ReplacingStarter = void (*)(tIdent file, Tree replacing, bool for_copy);

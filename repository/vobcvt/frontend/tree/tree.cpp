@@ -69,6 +69,11 @@ void release_tree() {
 
 std::size_t tree_memory() { return arena().in_use; }
 
+Tree object_mark() {
+  static Node mark{0, 0};
+  return &mark;
+}
+
 bool is_type(Tree t, int k) {
   if (t == NoTree || k < 1 || k > kNodeKinds) return false;
   return k <= t->Kind && t->Kind <= kLast[k];

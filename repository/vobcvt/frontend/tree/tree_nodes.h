@@ -760,6 +760,10 @@ Tree make_notext();
 Tree make_text(Tree next, tIdent file, int32_t line, tStringRef content);
 Tree make_decl(Tree next, tIdent ident, tPosition pos, tPosition end_pos, tPosition last_end, uint16_t level, Tree children, Tree parent, Tree entry, Tree hash_next, uint16_t section);
 
+// The mark in an identifier's `object` that keeps the declaration check
+// from resolving it (names of directive operands).
+Tree object_mark();
+
 // Kind k's node when t has that kind or a subkind of it, else null.
 bool is_type(Tree t, int k);
 template <class T>

@@ -8,14 +8,17 @@
 // A grammar file holds one declaration or rule a line ("#" starts a comment):
 //   %tables NAME                     the LalrTables object written
 //   %token NAME CODE                 a terminal and its scanner code
-//   %goal SYMBOL                     the goal (start 0)
-//   %trial SYMBOL                    a trial sub-grammar (starts 1, 2, ...)
+//   %goal SYMBOL [STOP]              a goal (starts 0, 1, ...): the parse stops
+//                                    before STOP (a terminal; the end of
+//                                    input when none is named)
+//   %trial SYMBOL                    a trial sub-grammar (starts after the goals)
+//   %expect N                        conflicts left to bison's choice (shift)
 //   %decision TERMINAL LABEL TEST true|false
 //       where TERMINAL conflicts between the rule LABEL and one other
 //       action, TEST decides: the rule is reduced when TEST returns the
 //       value given, else the other action is taken
 //   lhs : symbols... [LABEL] => action
-// Every conflict must be settled by a decision; any other is an error.
+// Every other conflict must be settled by a decision.
 #include <expat.h>
 
 #include <algorithm>
@@ -46,10 +49,16 @@ struct Decision {
   bool when = true;
 };
 
+struct Goal {
+  std::string symbol;
+  std::string stop;  // empty: the end of input
+};
+
 struct Grammar {
   std::string tables;
   std::vector<std::pair<std::string, int>> tokens;
-  std::string goal;
+  std::vector<Goal> goals;
+  int expect = 0;
   std::vector<std::string> trials;
   std::vector<Decision> decisions;
   std::vector<Rule> rules;
@@ -81,7 +90,11 @@ Grammar read_grammar(const char* path) {
       if (!(words >> name >> code) || code < 0 || code >= kTokenOffset) fail(where() + "bad %token");
       g.tokens.emplace_back(name, code);
     } else if (first == "%goal") {
-      words >> g.goal;
+      Goal goal;
+      words >> goal.symbol >> goal.stop;
+      g.goals.push_back(goal);
+    } else if (first == "%expect") {
+      words >> g.expect;
     } else if (first == "%trial") {
       std::string symbol;
       words >> symbol;
@@ -108,7 +121,7 @@ Grammar read_grammar(const char* path) {
       g.rules.push_back(r);
     }
   }
-  if (g.tables.empty() || g.goal.empty()) fail(std::string(path) + ": %tables and %goal are needed");
+  if (g.tables.empty() || g.goals.empty()) fail(std::string(path) + ": %tables and %goal are needed");
   return g;
 }
 
@@ -117,11 +130,13 @@ void write_bison(const Grammar& g, const char* out_path) {
   out << "%define lr.default-reduction accepting\n";
   for (const auto& [name, code] : g.tokens)
     out << "%token " << name << " " << (code == 0 ? 0 : code + kTokenOffset) << "\n";
-  const std::size_t starts = 1 + g.trials.size();
+  const std::size_t starts = g.goals.size() + g.trials.size();
   for (std::size_t i = 0; i < starts; ++i) out << "%token START_" << i << " " << kStartTokenBase + i << "\n";
   out << "%start goal_all_\n%%\n";
-  out << "goal_all_ : START_0 " << g.goal << "\n";
-  for (std::size_t i = 0; i < g.trials.size(); ++i) out << "  | START_" << i + 1 << " " << g.trials[i] << "\n";
+  for (std::size_t i = 0; i < g.goals.size(); ++i)
+    out << (i == 0 ? "goal_all_ : " : "  | ") << "START_" << i << " " << g.goals[i].symbol << " " << g.goals[i].stop << "\n";
+  for (std::size_t i = 0; i < g.trials.size(); ++i)
+    out << "  | START_" << g.goals.size() + i << " " << g.trials[i] << "\n";
   out << "  ;\n";
   for (const Rule& r : g.rules) {
     out << r.lhs << " :";
@@ -264,7 +279,7 @@ struct Tables {
         if (it.rule > 0 && it.dot == static_cast<int>(r.rules[it.rule].rhs.size())) lr0_rule[s] = it.rule;
       }
     }
-    for (std::size_t i = 0; i < 1 + g.trials.size(); ++i) {
+    for (std::size_t i = 0; i < g.goals.size() + g.trials.size(); ++i) {
       const std::string token = "START_" + std::to_string(i);
       int target = -1;
       for (const Transition& t : r.states[0].transitions)
@@ -343,6 +358,8 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
   std::vector<uint32_t> t_index{0}, g_index{0};
   std::vector<std::string> t_entries, g_entries;
   std::vector<int> continuation;
+  int left_to_bison = 0;
+  std::vector<std::string> left_notes;
   for (std::size_t s = 0; s < r.states.size(); ++s) {
     const State& st = r.states[s];
     // Terminal actions: shifts and reductions by look-ahead.
@@ -353,9 +370,13 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
       const int code = r.terminal_code.at(tr.symbol);
       if (code >= kStartTokenBase) continue;
       std::pair<int, int> act = t.target(tr.state, true);
-      // Shifting the end of input after the goal is the stop.
-      for (const Item& it : r.states[tr.state].items)
+      // Shifting the end of input after the goal, or a goal's stop
+      // terminal, is the stop.
+      for (const Item& it : r.states[tr.state].items) {
         if (it.rule == 0 && it.dot == 2) act = {kStop, 0};
+        if (it.rule > 0 && it.rule < t.first_rule && r.rules[it.rule].rhs.size() == 3 && it.dot == 3)
+          act = {kStop, 0};
+      }
       by_code[code].push_back(act);
       enabled[code] = act;
     }
@@ -377,6 +398,15 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
           const int rule = t.label_rule.at(d.label);
           for (const auto& a : acts)
             if (a.first == kReduce && a.second == rule) chosen = &d;
+        }
+        if (!chosen && enabled.count(code)) {
+          // Left to bison's choice, which %expect counts.
+          ++left_to_bison;
+          std::string rules;
+          for (const auto& a : acts) rules += " " + std::to_string(a.first) + ":" + std::to_string(a.second);
+          left_notes.push_back("state " + std::to_string(s) + " on " + name + ":" + rules);
+          t_entries.push_back("{" + std::to_string(code) + ", " + act_text(enabled[code].first, enabled[code].second) + "}");
+          continue;
         }
         if (!chosen || acts.size() != 2) {
           std::string rules;
@@ -401,8 +431,10 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
     for (const Transition& tr : st.transitions) {
       if (tr.shift) continue;
       std::pair<int, int> act = t.target(tr.state, false);
-      for (std::size_t k = 0; k < g.trials.size(); ++k)
-        if (static_cast<int>(s) == t.start_states[k + 1] && tr.symbol == g.trials[k]) act = {kAccept, static_cast<int>(k + 1)};
+      for (std::size_t k = 0; k < g.trials.size(); ++k) {
+        const std::size_t start = g.goals.size() + k;
+        if (static_cast<int>(s) == t.start_states[start] && tr.symbol == g.trials[k]) act = {kAccept, static_cast<int>(start)};
+      }
       gotos.emplace_back(t.nonterminal_number.at(tr.symbol), act_text(act.first, act.second));
     }
     std::sort(gotos.begin(), gotos.end());
@@ -435,6 +467,10 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
     continuation.push_back(best.empty() ? 0 : r.terminal_code.at(best));
   }
 
+  if (left_to_bison != g.expect) {
+    for (const std::string& note : left_notes) std::cerr << "lalr_gen: left to bison: " << note << "\n";
+    fail(std::to_string(left_to_bison) + " conflicts left to bison, " + std::to_string(g.expect) + " expected");
+  }
   std::ofstream out(out_path);
   out << "// Written by lalr_gen from the grammar " << g.tables << "; do not edit.\n";
   out << "#include \"parser/lalr_tables.h\"\n\nnamespace vobcbl {\n\n";
@@ -468,7 +504,7 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
   out << "const LalrTables " << g.tables << " = {\"" << g.tables << "\", " << terminal_count << ", "
       << r.states.size() << ", kTerminalIndex, kTerminalEntries, kGotoIndex, kGotoEntries, kRules, "
       << r.rules.size() << ", kContinuation, kDecisions, " << decisions.size() << ", kStartStates, "
-      << t.start_states.size() << ", 0, kStartTokens};\n\n}  // namespace vobcbl\n";
+      << t.start_states.size() << ", " << g.goals.size() << ", 0, kStartTokens};\n\n}  // namespace vobcbl\n";
 }
 
 }  // namespace
