@@ -1,7 +1,8 @@
 // The copybook importer's source reader and token scanner on arbitrary
 // text, in fixed and free format, with the COPY-statement and pseudo-text
-// modes entered where the parser would: every token is a known terminal,
-// every text stays within its bound, and the scan ends.
+// modes entered where the parser would, and the directive parser run on
+// the COPY and *INCLURE statements of every other pass: every token is a
+// known terminal, every text stays within its bound, and the scan ends.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "directive/directive_parser.h"
 #include "names/keyword_table.h"
 #include "names/terminals.h"
 #include "source/include_levels.h"
@@ -21,6 +23,7 @@
 #include "support/idents.h"
 #include "support/messages.h"
 #include "support/string_memory.h"
+#include "tree/operand_words.h"
 #include "tree/tree_nodes.h"
 
 namespace {
@@ -37,7 +40,7 @@ void check_token(int code) {
   if (code != tEOF && Attribute.Position.Line == 0) std::abort();
 }
 
-void scan_once(const std::string& path, bool free) {
+void scan_once(const std::string& path, bool free, bool directives) {
   using namespace vobcbl;
   begin_idents();
   build_keyword_table();
@@ -47,6 +50,9 @@ void scan_once(const std::string& path, bool free) {
   release_tree();
   Begin_rFsearch(false);  // no folders: include lines find nothing
   try {
+    StartTrafo();
+    init_directive_names();
+    set_directive_chain(make_nostatement());
     StartScanner(free);
     PushInputFile(path);
     EnterIncludeLevel(make_ident(path));
@@ -56,7 +62,11 @@ void scan_once(const std::string& path, bool free) {
       check_token(code);
       if (code == tEOF) break;
       // Enter the modes the parsers select, as they would.
-      if (code == kwCOPY && !copy_mode) {
+      if (directives && (code == kwCOPY || code == tInclure)) {
+        check_token(parse_directive(code));
+        if (copy_mode) LeaveCopyStatementMode();
+        copy_mode = false;
+      } else if (code == kwCOPY && !copy_mode) {
         EnterCopyStatementMode();
         copy_mode = true;
       } else if (code == tPeriod && copy_mode) {
@@ -90,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  scan_once(path, false);
-  scan_once(path, true);
+  scan_once(path, false, size % 2 == 0);
+  scan_once(path, true, size % 2 == 1);
   close(fd);
   return 0;
 }

@@ -825,7 +825,8 @@ void DefaultAttribute(int code, tScanAttribute& attribute) {
 
 void EnterCopyStatementMode() {
   scan::State& s = state();
-  s.saved_dialect = dialect_set();
+  // Entered twice, the set to go back to stays the first one.
+  if (dialect_set() != kDialectCopyStatement) s.saved_dialect = dialect_set();
   set_dialect_set(kDialectCopyStatement);
   s.mode = Mode::CopyStatement;
 }
