@@ -158,6 +158,16 @@ TEST_F(DirectiveParserTest, InclureWithOptions) {
   EXPECT_EQ(level_shift(), 2);
 }
 
+TEST_F(DirectiveParserTest, NamesInAreaA) {
+  set_replacing_starter([](tIdent, Tree, bool) {});
+  EXPECT_EQ(parse("COPY\n       A REPLACING\n       ==\n       X Y== BY Z."), tPeriod);
+  set_replacing_starter(nullptr);
+  EXPECT_EQ(name_text(copy()->text_name), "A");
+  Tree words = phrase(0)->from;
+  EXPECT_EQ(name_text(static_cast<n_expression*>(words)->item), "X");
+  EXPECT_EQ(message_count(kError), 0);
+}
+
 TEST_F(DirectiveParserTest, OtherTokensParseNothing) {
   EXPECT_EQ(parse("COPY A."), tPeriod);
   Tree chain = directive_chain();
