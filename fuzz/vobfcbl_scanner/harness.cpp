@@ -82,7 +82,7 @@ void scan_once(const std::string& path, bool free, bool directives) {
   std::FILE* sink = std::fopen("/dev/null", "w");
   write_messages(sink);
   std::fclose(sink);
-  ResetScanner();
+  StopScanner();
   release_tree();
   Close_rFsearch();
 }

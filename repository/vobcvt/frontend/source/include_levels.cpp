@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "source/replacing.h"
+#include "source/scanner.h"
 #include "source/source_reader.h"
 #include "support/copy_search.h"
 #include "support/exit_hooks.h"
@@ -24,7 +26,6 @@ struct Levels {
   char prefix = ' ';
   uint16_t shift = 0;
   Tree chain = NoTree;
-  ReplacingStarter starter = nullptr;
   bool replacing = false;
   int entry_context = 0;
 };
@@ -61,6 +62,8 @@ void EnterIncludeLevel(tIdent file) {
 void LeaveIncludeLevel() {
   Levels& l = levels();
   if (l.saved.empty()) return;
+  if (include_level() == replacing_level()) EnterEndOfMemberMode();
+  EndReplacing();
   const Saved s = l.saved.back();
   l.saved.pop_back();
   set_current_file(s.file);
@@ -92,13 +95,7 @@ bool OpenInclude(tIdent name, tPosition position, Tree statement) {
   EnterIncludeLevel(file);
   if (auto* copy = as<n_s_copy>(statement, k_s_copy)) {
     copy->file = file;
-    if (is_type(copy->replacing, k_copy_replacing)) {
-      if (levels().starter) {
-        levels().starter(file, copy->replacing, true);
-      } else {
-        report_text("REPLACING is not supported", kRestriction, position);
-      }
-    }
+    if (is_type(copy->replacing, k_copy_replacing)) BeginReplacing(file, copy->replacing, true);
   } else if (auto* inclure = as<n_s_inclure>(statement, k_s_inclure)) {
     inclure->file = file;
   }
@@ -110,7 +107,6 @@ char include_prefix() { return levels().prefix; }
 uint16_t level_shift() { return levels().shift; }
 Tree copy_chain() { return levels().chain; }
 void set_copy_chain(Tree head) { levels().chain = head; }
-void set_replacing_starter(ReplacingStarter starter) { levels().starter = starter; }
 int entry_context() { return levels().entry_context; }
 void set_entry_context(int context) { levels().entry_context = context; }
 bool replacing_pass_active() { return levels().replacing; }

@@ -39,10 +39,6 @@ void set_copy_chain(Tree head);
 int entry_context();
 void set_entry_context(int context);
 
-// The REPLACING pass of a COPY statement, when the front end has one:
-// starts a pass over the member just opened.
-using ReplacingStarter = void (*)(tIdent file, Tree replacing, bool for_copy);
-void set_replacing_starter(ReplacingStarter starter);
 // Whether a REPLACING pass is running (the scanner then hands out separators
 // and leaves COPY to the directive parser).
 bool replacing_pass_active();

@@ -6,7 +6,9 @@
 
 #include "names/keyword_table.h"
 #include "names/terminals.h"
+#include "directive/directive_parser.h"
 #include "source/include_levels.h"
+#include "source/replacing.h"
 #include "source/scanner_state.h"
 #include "source/source_reader.h"
 #include "support/idents.h"
@@ -256,6 +258,16 @@ bool word_piece(int c) { return is_word_char(c) || c == '-'; }
 // A word of the source in normal mode, with the words that act specially.
 int scan_word(std::size_t length) {
   std::string spelling = peek_text(length);
+  if (replacing_pass_active() && state().mode != Mode::CopyStatement) {
+    const std::string word = normalised(spelling);
+    // REPLACE ends the region and is read again after it.
+    if (word == "REPLACE") return kRegionEnd;
+    if (word == "COPY" || word == "INCLUDE") {
+      consume(length);
+      const int code = RunStatementParser(kwCOPY);
+      return code == 0 ? end_of_input() : code;
+    }
+  }
   consume(length);
   const bool continued = continue_token(spelling, word_piece);
   const std::string word = normalised(spelling);
@@ -687,6 +699,11 @@ int scan_line_start() {
     const tPosition star = scan_position();
     consume(14);
     select(Mode::InclureLine);
+    if (replacing_pass_active()) {
+      Attribute.Position = tPosition{star.Line, static_cast<uint16_t>(star.Column + 7), star.File};
+      const int code = RunStatementParser(tInclure);
+      return code == 0 ? end_of_input() : code;
+    }
     Attribute.Position = tPosition{star.Line, static_cast<uint16_t>(star.Column + 7), star.File};
     Attribute.value1 = make_ident("INCLURE");
     Attribute.value2 = 0;
@@ -728,6 +745,10 @@ int scan_line_start() {
 int scan_token() {
   State& s = state();
   for (;;) {
+    if (s.mode == Mode::EndOfMember) {
+      restore_previous();
+      return kRegionEnd;
+    }
     if (input_depth() == 0) return end_of_input();
     compact_buffer();
     if (at(0) < 0) {
@@ -749,6 +770,7 @@ int scan_token() {
         case Mode::IncludeName: token = scan_include_name(); break;
         case Mode::InclureLine: token = scan_inclure_line(); break;
         case Mode::RedefinesPrefix: token = scan_redefines_prefix(); break;
+        case Mode::EndOfMember: token = kScanOn; break;
       }
     }
     if (token != kScanOn) return token;
@@ -756,6 +778,18 @@ int scan_token() {
 }
 
 }  // namespace
+
+int raw_token() {
+  const int code = scan_token();
+  if (code != tEOF && code != tExecute) {
+    Attribute.EndPosition = position_back(1);
+    if (Attribute.EndPosition.Line != Attribute.Position.Line && Attribute.EndPosition.Column == 0)
+      Attribute.EndPosition = Attribute.Position;
+  }
+  Attribute.replaced = 0;
+  return code;
+}
+
 }  // namespace scan
 
 using scan::Mode;
@@ -764,13 +798,17 @@ using scan::state;
 void StartScanner(bool free) {
   start_reader(free);
   start_include_levels();
+  start_replacing();
   scan::State& s = state();
   s = scan::State{};
   s.comments = make_notext();
   Attribute = tScanAttribute{};
 }
 
-void StopScanner() { ResetScanner(); }
+void StopScanner() {
+  stop_replacing();
+  ResetScanner();
+}
 
 void ResetScanner() {
   reset_reader();
@@ -780,13 +818,12 @@ void ResetScanner() {
 }
 
 int NextToken() {
-  int code = scan::scan_token();
-  if (code != tEOF && code != tExecute) {
-    Attribute.EndPosition = position_back(1);
-    if (Attribute.EndPosition.Line != Attribute.Position.Line && Attribute.EndPosition.Column == 0)
-      Attribute.EndPosition = Attribute.Position;
+  if (replacing_pass_active()) run_replacing_pass();
+  int code = scan::raw_token();
+  if (code != tEOF && mapping_active()) {
+    map_replaced_position(Attribute.Position);
+    if (code != tExecute || Attribute.EndPosition.Line != 0) map_replaced_position(Attribute.EndPosition);
   }
-  Attribute.replaced = 0;
   if ((code == tName || code == tParagraphName) && Attribute.Position.Column <= area_a_end())
     code = tNameInAreaA;
   return code;
@@ -842,6 +879,8 @@ void EnterPseudoTextMode() {
   scan::select(Mode::PseudoText);
   s.saved_position = scan_position();
 }
+
+void EnterEndOfMemberMode() { scan::select(Mode::EndOfMember); }
 
 void EnterRedefinesPrefixMode() {
   if (include_prefix() != ' ') scan::select(Mode::RedefinesPrefix);

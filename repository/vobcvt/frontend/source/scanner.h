@@ -40,6 +40,9 @@ void EnterCopyStatementMode();
 void LeaveCopyStatementMode();
 void EnterPseudoTextMode();
 void EnterRedefinesPrefixMode();
+// At the end of the member that started a REPLACING pass: the next token
+// is the end of the region.
+void EnterEndOfMemberMode();
 
 // The comment lines met since the list was last taken (text elements,
 // newest first, ended by notext).

@@ -17,6 +17,7 @@ enum class Mode {
   IncludeName,
   InclureLine,
   RedefinesPrefix,
+  EndOfMember,
 };
 
 struct State {
@@ -63,5 +64,11 @@ void skip_rest_of_line();
 int end_of_input();
 
 constexpr int kScanOn = -2;
+// The end of a REPLACING region (end-of-member mode, or REPLACE inside it).
+constexpr int kRegionEnd = -1;
+
+// The automaton's next token with its end position set and its flag byte
+// cleared; no REPLACING pass and no position mapping.
+int raw_token();
 
 }  // namespace vobcbl::scan

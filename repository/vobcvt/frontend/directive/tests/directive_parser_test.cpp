@@ -83,9 +83,7 @@ TEST_F(DirectiveParserTest, TextNamesAndOptions) {
 }
 
 TEST_F(DirectiveParserTest, ReplacingPhrasesInSourceOrder) {
-  set_replacing_starter([](tIdent, Tree, bool) {});
   EXPECT_EQ(parse("COPY A REPLACING ==X Y== BY ==Z== LEADING ==P== BY Q."), tPeriod);
-  set_replacing_starter(nullptr);
   n_copy_replacing* first = phrase(0);
   n_copy_replacing* second = phrase(1);
   ASSERT_NE(first, nullptr);
@@ -104,11 +102,9 @@ TEST_F(DirectiveParserTest, ReplacingPhrasesInSourceOrder) {
 }
 
 TEST_F(DirectiveParserTest, OperandsAfterBy) {
-  set_replacing_starter([](tIdent, Tree, bool) {});
   EXPECT_EQ(parse("COPY A REPLACING ==X== BY A(1:2) ==Y== BY A(1 2)\n"
                   "               ==W== BY A ( BY ==V==."),
             tPeriod);
-  set_replacing_starter(nullptr);
   auto* ref = as<n_ref_modification>(phrase(0)->to, k_ref_modification);
   ASSERT_NE(ref, nullptr);
   EXPECT_EQ(static_cast<n_integer*>(static_cast<n_expression*>(ref->bounds)->item)->value, 1);
@@ -123,11 +119,9 @@ TEST_F(DirectiveParserTest, OperandsAfterBy) {
 }
 
 TEST_F(DirectiveParserTest, FunctionsInSubscripts) {
-  set_replacing_starter([](tIdent, Tree, bool) {});
   EXPECT_EQ(parse("COPY A REPLACING ==X== BY T(FUNCTION CURRENT-DATE (1:8))\n"
                   "               ==Y== BY T(FUNCTION LENGTH(Z))."),
             tPeriod);
-  set_replacing_starter(nullptr);
   auto* first = as<n_subscription>(phrase(0)->to, k_subscription);
   ASSERT_NE(first, nullptr);
   auto* ref = as<n_ref_modification>(static_cast<n_expression*>(first->subscripts)->item, k_ref_modification);
@@ -159,9 +153,7 @@ TEST_F(DirectiveParserTest, InclureWithOptions) {
 }
 
 TEST_F(DirectiveParserTest, NamesInAreaA) {
-  set_replacing_starter([](tIdent, Tree, bool) {});
   EXPECT_EQ(parse("COPY\n       A REPLACING\n       ==\n       X Y== BY Z."), tPeriod);
-  set_replacing_starter(nullptr);
   EXPECT_EQ(name_text(copy()->text_name), "A");
   Tree words = phrase(0)->from;
   EXPECT_EQ(name_text(static_cast<n_expression*>(words)->item), "X");

@@ -47,7 +47,7 @@ class FrontendTest : public ::testing::Test {
       set_exit_routine(m, &throw_fatal);
   }
   void TearDown() override {
-    ResetScanner();
+    StopScanner();
     release_tree();
     std::filesystem::remove_all(dir_);
   }
