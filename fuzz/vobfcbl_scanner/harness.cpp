@@ -1,8 +1,10 @@
 // The copybook importer's source reader and token scanner on arbitrary
 // text, in fixed and free format, with the COPY-statement and pseudo-text
 // modes entered where the parser would, and the directive parser run on
-// the COPY and *INCLURE statements of every other pass: every token is a
-// known terminal, every text stays within its bound, and the scan ends.
+// the COPY and *INCLURE statements of every other pass. The text is also
+// the member "M" of the copy-member search, so "COPY M REPLACING ..." runs
+// a REPLACING pass over it. Every token is a known terminal, every text
+// stays within its bound, the scan ends and no temporary file is left.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -29,6 +31,27 @@
 namespace {
 
 struct FatalStop {};
+
+// A folder of this process that holds the member M, removed at exit.
+const std::string& member_folder() {
+  static const std::string folder = [] {
+    char pattern[] = "/tmp/vobfcbl_fuzz_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    std::string path = made ? made : "";
+    if (!path.empty()) {
+      setenv("TMPDIR", path.c_str(), 1);
+      static std::string removed;
+      removed = path;
+      std::atexit([] {
+        std::string command_free_path = removed + "/M";
+        unlink(command_free_path.c_str());
+        rmdir(removed.c_str());
+      });
+    }
+    return path;
+  }();
+  return folder;
+}
 [[noreturn]] void stop() { throw FatalStop{}; }
 
 void check_token(int code) {
@@ -48,7 +71,10 @@ void scan_once(const std::string& path, bool free, bool directives) {
   begin_messages();
   store_messages(true);
   release_tree();
-  Begin_rFsearch(false);  // no folders: include lines find nothing
+  Begin_rFsearch(false);
+  rAddDir(member_folder());
+  rAddExtension("");
+  rReadAllDirs();
   try {
     StartTrafo();
     init_directive_names();
@@ -100,6 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  if (!member_folder().empty()) {
+    std::FILE* member = std::fopen((member_folder() + "/M").c_str(), "wb");
+    if (member) {
+      if (size > 0) std::fwrite(data, 1, size, member);
+      std::fclose(member);
+    }
+  }
   scan_once(path, false, size % 2 == 0);
   scan_once(path, true, size % 2 == 1);
   close(fd);
