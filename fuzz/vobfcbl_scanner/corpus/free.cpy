@@ -1,0 +1,5 @@
+D 01 A.
+\ x
+01 B PIC X(10).
+  66 C RENAMES B.
+	77 X	PIC 9.

@@ -1,0 +1,2 @@
+set(FRONTEND_DIRECTIVE_SOURCES directive/directive_parser.cpp directive/directive_actions.cpp)
+set(FRONTEND_DIRECTIVE_TESTS directive/tests/directive_parser_test.cpp)
