@@ -23,13 +23,13 @@ class ConnectorSlapdTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     const slapd_test::SlapdSettings& server = slapd_test::SlapdServer::shared();
-    // Another test of the run may have made the entries already.
-    slapd_test::ldapModify(server,
-                           "dn: dc=VobTool,dc=test\nobjectclass: domain\ndc: VobTool\n\n"
-                           "dn: dc=Context,dc=VobTool,dc=test\nobjectclass: domain\ndc: Context\n\n"
-                           "dn: cn=ctx,dc=Context,dc=VobTool,dc=test\nobjectclass: context\n"
-                           "cn: ctx\ncommonroot: dc=test\nnamespace: ns1\nversion: 320\n",
-                           true);
+    // One entry per call: another test of the run may have made some already.
+    for (const char* entry :
+         {"dn: dc=VobTool,dc=test\nobjectclass: domain\ndc: VobTool\n",
+          "dn: dc=Context,dc=VobTool,dc=test\nobjectclass: domain\ndc: Context\n",
+          "dn: cn=ctx,dc=Context,dc=VobTool,dc=test\nobjectclass: context\ncn: ctx\n"
+          "commonroot: dc=test\nnamespace: ns1\nversion: 320\n"})
+      slapd_test::ldapModify(server, entry, true);
   }
   void SetUp() override {
     traced.clear();
