@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "vobcore/id.h"
+#include "vobcore/stanza/stanza.h"
 #include "vobcore/version.h"
 #include "vobtool/importer.h"
 #include "vobtool_export.h"
 
 class VobDomain;
 class VobNode;
-class VobStanza;
 class VobStanzaDir;
 
 // The RDF syntax namespace the root element declares for "rdf".
