@@ -8,8 +8,12 @@ RAS1_DEFINE_UNIT("VOBCMDUT");
 VobCmdLine::VobCmdLine(int argc, const char* const* argv) : m_argc(argc), m_argv(argv) {
   VOB_TRACE_ENTRY(<< "argc(" << argc << ") ");
   if (trc.on(VOB_TRACE_DETAIL)) {
+    // The value of -w is a password: it never reaches the trace.
     std::string all;
-    for (int i = 0; i < argc; ++i) all += (i ? " " : "") + std::string(argv[i] ? argv[i] : "");
+    for (int i = 0; i < argc; ++i) {
+      const bool secret = i > 1 && argv[i - 1] && std::string(argv[i - 1]) == "-w";
+      all += (i ? " " : "") + std::string(secret ? "********" : argv[i] ? argv[i] : "");
+    }
     trc.os(__LINE__) << "Detail - Command Line: " << all << std::flush;
   }
 }

@@ -102,3 +102,28 @@ TEST_F(ConnectorSlapdTest, ContextReplacesThatOfPyldir) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLineTrace, PasswordValueIsMasked) {
+  traced.clear();
+  setenv("SAQ_RAS1", "ALL", 1);
+  RAS1_Reconfigure();
+  RAS1_SetSink(collect, nullptr);
+  const char* argv[] = {"tool", "-D", "cn=u", "-w", "Very-Secret-99"};
+  VobCmdLine line(5, argv);
+  VobCmdConnectionInterpreter connection;
+  connection.interpret(line);
+  RAS1_SetSink(nullptr, nullptr);
+  setenv("SAQ_RAS1", "NONE", 1);
+  RAS1_Reconfigure();
+  EXPECT_EQ(connection.getConnData().password, "Very-Secret-99");
+  bool sawCommandLine = false;
+  for (const std::string& line : traced) {
+    EXPECT_EQ(line.find("Very-Secret-99"), std::string::npos) << line;
+    sawCommandLine = sawCommandLine || line.find("Command Line: ") != std::string::npos;
+  }
+  EXPECT_TRUE(sawCommandLine);
+}
+
+}  // namespace
