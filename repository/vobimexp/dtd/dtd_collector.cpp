@@ -1,7 +1,7 @@
 #include "vobmf/group_def.h"
 #include "vobtool/dtd_generator.h"
 #include "vobtool_check.h"
-#include "../mfwriter/rdf_build.h"
+#include "mfwriter/rdf_build.h"
 
 void VobDtdGenerator::addFormat(const VobDataDef& def) { addDefinition(def, u"", true); }
 

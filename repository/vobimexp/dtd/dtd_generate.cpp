@@ -8,7 +8,7 @@
 #include "vobutil/output_stream.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
-#include "../mfwriter/rdf_build.h"
+#include "mfwriter/rdf_build.h"
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
 

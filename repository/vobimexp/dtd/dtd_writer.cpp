@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "tool_support.h"
+
 #include "vobdom/raw_names.h"
 #include "vobtool/dtd_generator.h"
 #include "vobutil/output_stream.h"
@@ -10,11 +12,9 @@ namespace {
 constexpr size_t kWrapColumn = 72;
 constexpr const char* kIndent = "         ";
 
-std::string mbcs(const std::u16string& text) {
-  return vobToMbcs(text.c_str(), static_cast<uint32_t>(text.size()), false);
-}
-
 }  // namespace
+
+using vobtool::mbcs;
 
 VobDtdWriter::VobDtdWriter(const VobDtdGenerator& generator, VobOutputStream& out)
     : m_generator(generator), m_out(out), m_unordered(generator.unorderedStyle()) {

@@ -1,6 +1,8 @@
 // Producing the export file from a selection tree.
 #include <sstream>
 
+#include "tool_support.h"
+
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobdom/dom_helpers.h"
@@ -22,10 +24,6 @@ RAS1_DEFINE_UNIT("VOBCMDUT");
 const char16_t* const kVobRdfSyntaxNs = u"http://www.w3.org/1999/02/22-rdf-syntax-ns#";
 
 namespace {
-
-struct ReleaseDoc {
-  void operator()(xercesc::DOMDocument* doc) const { doc->release(); }
-};
 
 [[noreturn]] void raiseExport(uint32_t code, const char* name, int line, const std::string& text) {
   vobRaise(code, name, 1, VobError::ERROR,
@@ -73,7 +71,7 @@ std::u16string VobExportWriter::versionText(const VobStanza& stanza, bool compat
 std::string VobExportWriter::write(const VobNode& root) {
   VOB_TRACE_ENTRY();
   zemDomInit();
-  const std::unique_ptr<xercesc::DOMDocument, ReleaseDoc> doc(zemCreateDoc(VobToolUni::s_RootElementName));
+  const std::unique_ptr<xercesc::DOMDocument, vobtool::ReleaseDoc> doc(zemCreateDoc(VobToolUni::s_RootElementName));
   xercesc::DOMElement* top = doc->getDocumentElement();
   top->setAttribute(u"xmlns:rdf", kVobRdfSyntaxNs);
   std::vector<std::u16string> path;
@@ -87,7 +85,7 @@ std::string VobExportWriter::write(const VobNode& root) {
 
 void VobExportWriter::addNamespace(xercesc::DOMElement& parent, const VobNode& node,
                                    std::vector<std::u16string>& path) {
-  if (path.size() > static_cast<size_t>(VobImportFile::kMaxDepth))
+  if (path.size() > static_cast<size_t>(vobtool::kMaxNamespaceDepth))
     raiseExport(VOB_RC(VOBRC_BAD_PARAM), __LINE__, "Namespaces nested too deep");
   const VobId nameSpace = VobUtilityHelper::nsRdnsToId(path);
   for (const std::unique_ptr<VobNode>& child : node.getChildList()) {

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "tool_support.h"
+
 #include "vobcore/impl/domain.h"
 #include "vobcore/impl/gen_domain.h"
 #include "vobcore/impl/namespace_domain.h"
@@ -37,10 +39,6 @@ struct VobImportFile::Context {
 };
 
 namespace {
-
-struct ReleaseDoc {
-  void operator()(xercesc::DOMDocument* doc) const { doc->release(); }
-};
 
 bool named(const xercesc::DOMNode& node, const char16_t* name) {
   return std::u16string(node.getNodeName()) == name;
@@ -149,7 +147,7 @@ VobStanza& VobImportFile::prepare(std::unique_ptr<VobStanza> stanza) {
 void VobImportFile::read(const std::string& fileName) {
   VOB_TRACE_ENTRY(<< "file(" << fileName << ") ");
   const uint32_t options = VOB_PARSE_TRIM_WHITESPACE | VOB_PARSE_EMPTY_MISSING_ENTITY;
-  const std::unique_ptr<xercesc::DOMDocument, ReleaseDoc> doc(
+  const std::unique_ptr<xercesc::DOMDocument, vobtool::ReleaseDoc> doc(
       fileName.empty() ? vobParseDoc(options, nullptr)
                        : vobParseDocFromFile(fileName.c_str(), options, nullptr));
   read(*doc, fileName);

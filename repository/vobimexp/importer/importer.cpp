@@ -1,5 +1,7 @@
 #include "vobtool/importer.h"
 
+#include "tool_support.h"
+
 #include <iomanip>
 #include <iostream>
 
@@ -53,11 +55,9 @@ std::string fill(const std::string& format, const std::string& first, const std:
   return out;
 }
 
-std::string mbcs(const std::u16string& text) {
-  return vobToMbcs(text.c_str(), static_cast<uint32_t>(text.size()), false);
-}
-
 }  // namespace
+
+using vobtool::mbcs;
 
 void VobImpError::error(uint32_t code, const char* codeName, const std::string& message,
                         int32_t type) {

@@ -1,5 +1,7 @@
 #include "rdf_build.h"
 
+#include "tool_support.h"
+
 #include <xercesc/dom/DOM.hpp>
 
 #include "vobcore/rdf/writer.h"
@@ -20,10 +22,7 @@ void addType(RdfResource& resource, int32_t typeCode) {
 }
 
 std::u16string renderDefinition(const RdfResource& resource, VobFreeForm& fform) {
-  struct Release {
-    void operator()(xercesc::DOMDocument* doc) const { doc->release(); }
-  };
-  const std::unique_ptr<xercesc::DOMDocument, Release> doc(RdfWriter::createDocument(&resource));
+  const std::unique_ptr<xercesc::DOMDocument, vobtool::ReleaseDoc> doc(RdfWriter::createDocument(&resource));
   fform.setAttrValue("definition", RdfWriter::makeDefinition(doc.get()));
   const XMLCh* tag = doc->getDocumentElement()->getTagName();
   return std::u16string(tag);

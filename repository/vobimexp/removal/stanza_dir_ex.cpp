@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "tool_support.h"
+
 #include "vobcore/impl/domain.h"
 #include "vobcore/impl/gen_domain.h"
 #include "vobcore/impl/namespace_domain.h"
@@ -24,8 +26,6 @@ namespace {
 
 // The directory's delete failure, a missing entry included.
 constexpr uint32_t kDeleteFailure = 89;
-// Namespaces nest in the directory; a deeper tree is refused, not recursed.
-constexpr int kMaxNamespaceDepth = 256;
 
 VobId childId(const VobDomain& domain, const std::u16string& name, const VobId& scope) {
   VobId id = domain.newId();
@@ -74,7 +74,7 @@ void VobStanzaDirEx::removeEntry(const VobId& id, int32_t* count) {
 
 void VobStanzaDirEx::removeNamespace(const VobId& ns, int32_t* count, int depth) {
   VOB_TRACE_ENTRY(<< "ns(" << ns.print() << ") ");
-  if (depth > kMaxNamespaceDepth)
+  if (depth > vobtool::kMaxNamespaceDepth)
     raiseTool(VOB_RC(VOBRC_BAD_PARAM), __LINE__, "Namespaces nested too deep below " + ns.print());
   VobStanzaDirImpl& dir = *proxy();
   struct Group {

@@ -1,5 +1,7 @@
 #include "vobtool/result_list.h"
 
+#include "tool_support.h"
+
 #include "vobcore/impl/domain.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/stanza/search_set.h"
@@ -13,13 +15,6 @@
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
-
-namespace {
-
-// Namespaces nest in the directory; a deeper tree is refused, not recursed.
-constexpr int kMaxNamespaceDepth = 256;
-
-}  // namespace
 
 VobNode* VobNode::find(const std::u16string& name) const {
   for (const std::unique_ptr<VobNode>& child : m_children)
@@ -112,7 +107,7 @@ void VobResultBuilder::process(const VobNamespaceFilter& nsFilter, const VobData
 void VobResultBuilder::process(std::vector<std::u16string>& path, const VobDataFilter& dataFilter,
                                int depth) {
   VOB_TRACE_ENTRY();
-  if (depth > kMaxNamespaceDepth)
+  if (depth > vobtool::kMaxNamespaceDepth)
     vobRaise(VOB_RC(VOBRC_BAD_PARAM), 1, VobError::ERROR,
              {"VobResultBuilder::process", __LINE__, __FILE__, "1.0"}, "Namespaces nested too deep");
   VobNode* node = m_result.add(path, dataFilter.doesMatchAll(), dataFilter.withSubNamespaces());

@@ -1,5 +1,7 @@
 #include "vobtool/utility_helper.h"
 
+#include "tool_support.h"
+
 #include <cstdlib>
 #include <iostream>
 
@@ -19,13 +21,7 @@
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
 
-namespace {
-
-std::string mbcs(const std::u16string& text) {
-  return vobToMbcs(text.c_str(), static_cast<uint32_t>(text.size()), false);
-}
-
-}  // namespace
+using vobtool::mbcs;
 
 std::u16string VobUtilityHelper::makeEntryTypeName(const VobDomain& domain) {
   switch (static_cast<int>(domain.type())) {
