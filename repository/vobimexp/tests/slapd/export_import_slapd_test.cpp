@@ -19,9 +19,12 @@
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobdom/xml_parser.h"
 #include "vobmf/msg_format_module.h"
+#include "vobcore/repository.h"
+#include "vobtool/dtd_generator.h"
 #include "vobtool/export_file.h"
 #include "vobtool/result_list.h"
 #include "vobutil/error.h"
+#include "vobutil/output_stream.h"
 
 namespace {
 
@@ -217,6 +220,46 @@ TEST_F(ExportImportTest, FiltersSelectByMask) {
   noSub.back().dataFilter.withSubNamespaces(false);
   EXPECT_EQ(names(noSub), "\n fixtures*\n  FunctionLibraries\n   funcs\n");
   EXPECT_EQ(names({}), "\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExportImportTest, DtdOfStoredFormats) try {
+  VobRepository repository(connect(source->url() + kContext));
+  const std::vector<VobId> formats{fixtures::idOf(u"record")};
+  std::ostringstream text;
+  VobStdOutputStream stream(text);
+  vobGenerateDTD(repository, formats, stream, false);
+  EXPECT_EQ(text.str(),
+            "<!-- ================================================ -->\n"
+            "<!-- DTD for Raw Vela Message Format :fixtures:record -->\n"
+            "<!-- ================================================ -->\n\n"
+            "<!ELEMENT record (counter,name*,trailer)>\n\n"
+            "<!ELEMENT counter (#PCDATA)>\n\n"
+            "<!ELEMENT name (#PCDATA)>\n\n"
+            "<!ELEMENT trailer (when)>\n\n"
+            "<!ELEMENT when (#PCDATA)>\n\n");
+
+  // One file per format in the current folder, each reported.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vobtool-dtd-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  testing::internal::CaptureStdout();
+  vobGenerateDTDEx(repository, formats, nullptr, false, 1, false);
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(out, "Exported :fixtures:record\n");
+  std::ifstream file(folder / "record.dtd");
+  std::stringstream written;
+  written << file.rdbuf();
+  EXPECT_EQ(written.str(), text.str());
+  std::filesystem::remove_all(folder);
+} catch (const VobError& error) {
+  FAIL() << error.getErrorMessage();
 }
 
 }  // namespace
