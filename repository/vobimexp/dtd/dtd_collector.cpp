@@ -1,0 +1,51 @@
+#include "vobmf/group_def.h"
+#include "vobtool/dtd_generator.h"
+#include "vobtool_check.h"
+#include "mfwriter/rdf_build.h"
+
+void VobDtdGenerator::addFormat(const VobDataDef& def) { addDefinition(def, u"", true); }
+
+void VobDtdGenerator::addDefinition(const VobDataDef& def, const std::u16string& name,
+                                    bool formatRoot) {
+  const std::u16string element = name.empty() ? def.name() : name;
+  const VobId id = def.id();
+  const bool primitive = def.isPrimitiveDef();
+  const auto found = m_records.find(element);
+  if (found != m_records.end()) {
+    for (VobDtdElementDef& record : found->second) {
+      if (record.id == id || (primitive && record.primitive)) {
+        if (formatRoot) record.formatRoot = true;
+        return;
+      }
+    }
+  } else {
+    m_elements.push_back(element);
+  }
+  VobDtdElementDef record{id, primitive, formatRoot, {}};
+  const VobGroupDef* group = def.typeId() == VOB_DEF_GROUP ? &mfwriter::castTo<VobGroupDef>(def) : nullptr;
+  if (group)
+    for (uint32_t i = 0; i < group->numItems(); ++i)
+      record.children.push_back(
+          {group->itemAt(i).itemName(), group->itemAt(i).cardinality().value()});
+  m_records[element].push_back(std::move(record));
+  if (!group) return;
+  for (uint32_t i = 0; i < group->numItems(); ++i) {
+    const VobGroupItem& item = group->itemAt(i);
+    const VobDataDefRef& ref = item.definition().value();
+    // An inline definition is the item's own; a stored one is resolved.
+    const VobCountRef<VobObject> stored = ref.isInline() ? VobCountRef<VobObject>() : ref.get();
+    const VobObject& object = ref.isInline() ? *ref.inlineObj() : *stored;
+    addDefinition(mfwriter::castTo<VobDataDef>(object), item.itemName(), false);
+  }
+}
+
+void VobDtdGenerator::clear() {
+  m_elements.clear();
+  m_records.clear();
+}
+
+const std::vector<VobDtdElementDef>& VobDtdGenerator::records(const std::u16string& name) const {
+  const auto found = m_records.find(name);
+  VOBTOOL_CHECK(found != m_records.end(), "Internal error: element");
+  return found->second;
+}

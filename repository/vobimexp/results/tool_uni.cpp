@@ -1,0 +1,35 @@
+#include "vobtool/tool_uni.h"
+
+const char16_t* const VobToolUni::s_RootElementName = u"VelaDirectory";
+const char16_t* const VobToolUni::s_DomainNamespace = u"Namespace";
+const char16_t* const VobToolUni::s_DomainMsgFmt = u"MessageFormats";
+const char16_t* const VobToolUni::s_DomainMsgMap = u"MessageMaps";
+const char16_t* const VobToolUni::s_DomainXmlEntity = u"XmlEntities";
+const char16_t* const VobToolUni::s_DomainObjectInterface = u"ObjectInterfaces";
+const char16_t* const VobToolUni::s_DomainFuncLibrary = u"FunctionLibraries";
+const char16_t* const VobToolUni::s_DomainXmlSchema = u"XmlSchemas";
+const char16_t* const VobToolUni::s_ElementDescription = u"description";
+const char16_t* const VobToolUni::s_AttrName = u"name";
+const char16_t* const VobToolUni::s_AttrVersion = u"version";
+const char16_t* const VobToolUni::s_AttrDescription = u"description";
+const char16_t* const VobToolUni::s_AttrType = u"type";
+const char16_t* const VobToolUni::s_user = u"user";
+const char16_t* const VobToolUni::s_source = u"source";
+const char16_t* const VobToolUni::s_target = u"target";
+const char16_t* const VobToolUni::s_DocName = u"docName";
+const char16_t* const VobToolUni::s_NamespaceUri = u"namespaceUri";
+const char16_t* const VobToolUni::s_HandleNamespaces = u"handleNamespaces";
+const char16_t* const VobToolUni::s_xmlSchema = u"xmlSchema";
+const char16_t* const VobToolUni::s_AttrActive = u"active";
+const char16_t* const VobToolUni::s_AttrConnector = u"connector";
+const char16_t* const VobToolUni::s_AttrInstanceId = u"instanceId";
+const char16_t* const VobToolUni::s_AttrPublicId = u"publicId";
+const char16_t* const VobToolUni::s_AttrSystemId = u"systemId";
+const char16_t* const VobToolUni::s_AttrDtdType = u"dtdType";
+const char16_t* const VobToolUni::s_AttrValidateType = u"valiateType";
+const char16_t* const VobToolUni::s_ElementDefinition = u"definition";
+const char16_t* const VobToolUni::s_ElementExternalDtd = u"externalDtd";
+const char16_t* const VobToolUni::s_ElementInternalDtd = u"internalDtd";
+const char16_t* const VobToolUni::s_ElementMapping = u"mapping";
+const char16_t* const VobToolUni::s_ElementObjectInstance = u"ObjectInstance";
+const char16_t* const VobToolUni::s_ElementValue = u"value";
