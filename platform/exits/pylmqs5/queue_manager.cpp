@@ -258,7 +258,8 @@ void QueueManager::insert(int64_t queueId, const MessageRecord& message) {
   insert->bind(14, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(message.subject.data()),
                                             message.subject.size()));
   insert->bind(15, int64_t{message.putSeconds}).bind(16, int64_t{message.putMillis});
-  insert->bind(17, message.data).bind(18, int64_t{message.checksum}).run();
+  // The statement is reset when `insert` goes, while the message still lives.
+  insert->bindInPlace(17, message.data).bind(18, int64_t{message.checksum}).run();
 }
 
 Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int64_t unit) {
@@ -272,7 +273,8 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
     int64_t id = 0;
     if (!queueId(queue, id)) return Outcome::NoQueue;
     if (unit) {  // written at commit, with the rest of the unit
-      units_[unit].puts.emplace_back(queue, message);
+      // The caller reads only the identifiers back: the data moves.
+      units_[unit].puts.emplace_back(queue, std::move(message));
       return Outcome::Done;
     }
     Writing putting(*this);

@@ -74,8 +74,9 @@ class QueueManager {
   bool removeQueue(const std::string& queue);
 
   // Stores the message (its msgId filled when zero) visible at once, or
-  // keeps it with `unit` until commit. A persistent message stored outside
-  // a unit is on the disk when this returns.
+  // keeps it with `unit` until commit (its data and texts move there; its
+  // identifiers stay). A persistent message stored outside a unit is on the
+  // disk when this returns.
   Outcome put(const std::string& queue, MessageRecord& message, int64_t unit);
   // Finds, copies and takes or browses a message, waiting up to the
   // request's deadline. On TooSmall `found` still holds the attributes and

@@ -70,6 +70,14 @@ Statement& Statement::bind(int index, std::span<const uint8_t> blob) {
   return *this;
 }
 
+Statement& Statement::bindInPlace(int index, std::span<const uint8_t> blob) {
+  static const uint8_t kEmpty = 0;
+  const void* data = blob.empty() ? &kEmpty : blob.data();
+  if (sqlite3_bind_blob64(stmt_, index, data, blob.size(), SQLITE_STATIC) != SQLITE_OK)
+    db_.fail("bind");
+  return *this;
+}
+
 Statement& Statement::bindNull(int index) {
   if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) db_.fail("bind");
   return *this;

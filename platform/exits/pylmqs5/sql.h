@@ -68,6 +68,8 @@ class Statement {
   Statement& bind(int index, int64_t value);
   Statement& bind(int index, std::string_view text);
   Statement& bind(int index, std::span<const uint8_t> blob);
+  // A blob that stays where it is until the statement is reset: not copied.
+  Statement& bindInPlace(int index, std::span<const uint8_t> blob);
   Statement& bindNull(int index);
   // true while a row is there; false when done.
   bool step();
