@@ -52,7 +52,7 @@ std::vector<std::string> childEnvironment(const std::string& home, const std::st
   for (const auto& [name, value] : bench::readAssignments(bench::setting("RABBITMQ_ENV_FILE")))
     if (name.starts_with("PYLMQSC_")) env.push_back(name + "=" + value);
   for (const std::string& extra :
-       {"ORVANE_QUVO_HOME=" + home, std::string("PYLDIREXITS=pylldap"),
+       {"ORVANE_QUVO_HOME=" + home, "PYLFAILURETRACEDIR=" + home, std::string("PYLDIREXITS=pylldap"),
         std::string("PYLNODENAME=DEMONODE"), "PYLMQSC_QMGR=" + qmgr,
         std::string("NLS1_LOCALEDIR=/usr/share/locale"),
         std::string("ORVANE_QUVO_LIBPATH=") + BENCH_LIBRARY_DIR})

@@ -6,7 +6,8 @@
  * own bytes (prefetch 1, acknowledged after the response is sent); the
  * client sends REQUESTS requests of BYTES bytes, each with an exclusive
  * reply queue as reply_to, and waits for each response. -p: persistent
- * messages, confirmed by the broker before they count as sent. Settings
+ * messages, confirmed by the broker (the client takes its request's
+ * confirmation and the response in whichever order they come). Settings
  * as the exit reads them: PYLMQSC_HOST, _PORT, _USER, _PASSWORD. The
  * client prints the sample client's summary line. */
 #define _POSIX_C_SOURCE 200809L
@@ -19,6 +20,8 @@
 #include <time.h>
 
 static int persistent;
+
+enum { CONSUME_CHANNEL = 1, PUBLISH_CHANNEL = 2 };
 
 static void die(const char* what) {
   fprintf(stderr, "plain_peer: %s failed\n", what);
@@ -44,26 +47,39 @@ static amqp_connection_state_t connect_broker(void) {
                  setting("PYLMQSC_USER", ""), setting("PYLMQSC_PASSWORD", ""))
           .reply_type != AMQP_RESPONSE_NORMAL)
     die("login");
-  amqp_channel_open(conn, 1);
+  amqp_channel_open(conn, CONSUME_CHANNEL);
+  check(conn, "channel");
+  amqp_channel_open(conn, PUBLISH_CHANNEL);
   check(conn, "channel");
   if (persistent) {
-    amqp_confirm_select(conn, 1);
+    amqp_confirm_select(conn, PUBLISH_CHANNEL);
     check(conn, "confirm select");
   }
   return conn;
 }
 
-/* Waits for the broker's confirmation of the last publish; deliveries that
- * arrive meanwhile are kept for the caller. */
-static void await_confirm(amqp_connection_state_t conn) {
-  for (;;) {
+/* Waits for the broker's confirmation of the last publish and, when asked
+ * for, a delivery (its body length), in whichever order they come. */
+static size_t await_frames(amqp_connection_state_t conn, int confirm, int delivery) {
+  size_t length = 0;
+  while (confirm || delivery) {
     amqp_frame_t frame;
-    if (amqp_simple_wait_frame(conn, &frame) != AMQP_STATUS_OK) die("confirm wait");
-    if (frame.frame_type == AMQP_FRAME_METHOD && frame.payload.method.id == AMQP_BASIC_ACK_METHOD)
-      return;
-    if (frame.frame_type == AMQP_FRAME_METHOD)
-      die("confirm: unexpected method");
+    if (amqp_simple_wait_frame(conn, &frame) != AMQP_STATUS_OK) die("wait");
+    if (frame.frame_type != AMQP_FRAME_METHOD) continue;
+    if (frame.payload.method.id == AMQP_BASIC_ACK_METHOD) {
+      confirm = 0;
+    } else if (frame.payload.method.id == AMQP_BASIC_DELIVER_METHOD && delivery) {
+      amqp_message_t message;
+      if (amqp_read_message(conn, frame.channel, &message, 0).reply_type != AMQP_RESPONSE_NORMAL)
+        die("read message");
+      length = message.body.len;
+      amqp_destroy_message(&message);
+      delivery = 0;
+    } else {
+      die("unexpected method");
+    }
   }
+  return length;
 }
 
 static void publish(amqp_connection_state_t conn, amqp_bytes_t queue, amqp_bytes_t body,
@@ -77,9 +93,9 @@ static void publish(amqp_connection_state_t conn, amqp_bytes_t queue, amqp_bytes
     p._flags |= AMQP_BASIC_REPLY_TO_FLAG;
     p.reply_to = reply_to;
   }
-  if (amqp_basic_publish(conn, 1, amqp_empty_bytes, queue, 0, 0, &p, body) != AMQP_STATUS_OK)
+  if (amqp_basic_publish(conn, PUBLISH_CHANNEL, amqp_empty_bytes, queue, 0, 0, &p, body) !=
+      AMQP_STATUS_OK)
     die("publish");
-  if (persistent) await_confirm(conn);
 }
 
 static double now_micros(void) {
@@ -94,16 +110,17 @@ static int by_value(const void* a, const void* b) {
 }
 
 static void declare(amqp_connection_state_t conn, const char* queue) {
-  amqp_queue_declare(conn, 1, amqp_cstring_bytes(queue), 0, 1, 0, 0, amqp_empty_table);
+  amqp_queue_declare(conn, CONSUME_CHANNEL, amqp_cstring_bytes(queue), 0, 1, 0, 0,
+                     amqp_empty_table);
   check(conn, "declare");
 }
 
 static int serve(const char* queue, long total) {
   amqp_connection_state_t conn = connect_broker();
   declare(conn, queue);
-  amqp_basic_qos(conn, 1, 0, 1, 0);
+  amqp_basic_qos(conn, CONSUME_CHANNEL, 0, 1, 0);
   check(conn, "qos");
-  amqp_basic_consume(conn, 1, amqp_cstring_bytes(queue), amqp_empty_bytes, 0, 0, 0,
+  amqp_basic_consume(conn, CONSUME_CHANNEL, amqp_cstring_bytes(queue), amqp_empty_bytes, 0, 0, 0,
                      amqp_empty_table);
   check(conn, "consume");
   printf("ready\n");
@@ -115,7 +132,9 @@ static int serve(const char* queue, long total) {
       die("consume message");
     publish(conn, envelope.message.properties.reply_to, envelope.message.body, amqp_empty_bytes,
             envelope.message.properties.correlation_id);
-    if (amqp_basic_ack(conn, 1, envelope.delivery_tag, 0) != AMQP_STATUS_OK) die("ack");
+    if (persistent) await_frames(conn, 1, 0);
+    if (amqp_basic_ack(conn, CONSUME_CHANNEL, envelope.delivery_tag, 0) != AMQP_STATUS_OK)
+      die("ack");
     amqp_destroy_envelope(&envelope);
   }
   printf("served %ld\n", total);
@@ -128,10 +147,11 @@ static int send_requests(const char* queue, long requests, long bytes) {
   amqp_connection_state_t conn = connect_broker();
   declare(conn, queue);
   amqp_queue_declare_ok_t* reply =
-      amqp_queue_declare(conn, 1, amqp_empty_bytes, 0, 0, 1, 1, amqp_empty_table);
+      amqp_queue_declare(conn, CONSUME_CHANNEL, amqp_empty_bytes, 0, 0, 1, 1, amqp_empty_table);
   check(conn, "reply queue");
   amqp_bytes_t reply_queue = amqp_bytes_malloc_dup(reply->queue);
-  amqp_basic_consume(conn, 1, reply_queue, amqp_empty_bytes, 0, 1, 1, amqp_empty_table);
+  amqp_basic_consume(conn, CONSUME_CHANNEL, reply_queue, amqp_empty_bytes, 0, 1, 1,
+                     amqp_empty_table);
   check(conn, "consume replies");
   char* data = malloc((size_t)bytes);
   double* trips = malloc(sizeof(double) * (size_t)requests);
@@ -145,12 +165,8 @@ static int send_requests(const char* queue, long requests, long bytes) {
     snprintf(id, sizeof id, "%ld", i);
     const double sent = now_micros();
     publish(conn, amqp_cstring_bytes(queue), body, reply_queue, amqp_cstring_bytes(id));
-    amqp_envelope_t envelope;
     amqp_maybe_release_buffers(conn);
-    if (amqp_consume_message(conn, &envelope, NULL, 0).reply_type != AMQP_RESPONSE_NORMAL)
-      die("response");
-    if (envelope.message.body.len == (size_t)bytes) trips[answered++] = now_micros() - sent;
-    amqp_destroy_envelope(&envelope);
+    if (await_frames(conn, persistent, 1) == (size_t)bytes) trips[answered++] = now_micros() - sent;
   }
   const double seconds = (now_micros() - start) / 1e6;
   qsort(trips, (size_t)answered, sizeof *trips, by_value);

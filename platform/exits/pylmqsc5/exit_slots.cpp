@@ -211,6 +211,9 @@ int32_t deleteQueue(PYLXCTL* ctl, const char* queue) {
     const QualifiedName name =
         resolveQueueName(fieldText(queue, PYLXPORT_NAME), defaultQueueManager());
     if (sessionFor(ctl->hPyl).deleteQueue(name.brokerQueue())) return 1;
+    // A temporary dynamic queue went with its route (or its connection):
+    // the core's deletion at termination finds it gone, as it should.
+    if (isDynamicName(name.queue)) return 1;
     recordError(ctl, PYLRC_UNKNOWN_OBJECT, 7, "Unknown queue [" + name.brokerQueue() + "]");
     return 0;
   });

@@ -135,10 +135,11 @@ TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
   EXPECT_EQ(client.get(1, 0, kWait).data, "for a");
   EXPECT_EQ(client.get(1, 0, kWait).data, "for b");
   ASSERT_EQ(client.commit(), 1);
-  // The dynamic queue goes with its route.
+  // The dynamic queue goes with its route; deleting it then is no error.
   ASSERT_EQ(client.close(1), 1);
-  EXPECT_EQ(server.remove(reply), 0);
-  EXPECT_EQ(lastError().code, PYLRC_UNKNOWN_OBJECT);
+  EXPECT_EQ(server.open(3, reply, 0x1), 0);
+  EXPECT_EQ(lastError().code, PYLRC_UNKNOWN_OBJECT) << lastError().text;
+  EXPECT_EQ(server.remove(reply), 1) << lastError().text;
 }
 
 TEST_F(ExitOverBroker, SelectionOnASharedQueueAndBrowsingAreRefusedClearly) {
