@@ -3,6 +3,8 @@
 // root is refused and a missing entry fails with the delete failure.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -31,6 +33,9 @@ class RemovalSlapdTest : public ::testing::Test {
           // The repository's entries lie below its root "dc=Vela,<commonroot>".
           "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n",
           "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n",
+          // Made here, so that tests running beside each other never race
+          // to make the container of top-level namespaces.
+          "dn: dc=Namespace,dc=Vela,dc=test\nobjectclass: domain\ndc: Namespace\n",
           "dn: dc=Context,dc=VobTool,dc=test\nobjectclass: domain\ndc: Context\n",
           "dn: cn=rmctx,dc=Context,dc=VobTool,dc=test\nobjectclass: context\ncn: rmctx\n"
           "commonroot: dc=test\nnamespace: ns1\nversion: 320\n"})
@@ -68,8 +73,22 @@ class RemovalSlapdTest : public ::testing::Test {
     dir->add(*stanza);
   }
 
-  static VobId ns(const char16_t* text) { return VobNamespaceDomain::getInstance().parseId(text); }
-  static VobId format(const char16_t* text) { return VobDataDefDomain::getInstance().parseId(text); }
+  // Names carry the process id: test programs share the one server.
+  static std::u16string unique(std::u16string text) {
+    const std::string pid = std::to_string(getpid());
+    for (size_t at = text.find(u":rm"); at != std::u16string::npos; at = text.find(u":rm", at + 3))
+      text.insert(at + 3, std::u16string(pid.begin(), pid.end()));
+    return text;
+  }
+  static VobId ns(const char16_t* text) {
+    return VobNamespaceDomain::getInstance().parseId(unique(text));
+  }
+  static VobId format(const char16_t* text) {
+    return VobDataDefDomain::getInstance().parseId(unique(text));
+  }
+  static VobId in(const VobDomain& domain, const char16_t* text) {
+    return domain.parseId(unique(text));
+  }
 
   std::unique_ptr<VobStanzaDir> dir;
 };
@@ -80,14 +99,14 @@ TEST_F(RemovalSlapdTest, NamespaceLeafFirstWithItsCount) try {
   addNamespace(outer);
   addNamespace(inner);
   addDefinition(format(u":rm.inner:deep"), u"Group");
-  addDefinition(VobMapDefDomain::getInstance().parseId(u":rm:m1"));
-  addDefinition(VobMapDefDomain::getInstance().parseId(u":rm:m2"));
+  addDefinition(in(VobMapDefDomain::getInstance(), u":rm:m1"));
+  addDefinition(in(VobMapDefDomain::getInstance(), u":rm:m2"));
   addDefinition(format(u":rm:grp"), u"Group");
   addDefinition(format(u":rm:doc"), u"XmlDocument");
   addDefinition(format(u":rm:str"), u"String");
-  addDefinition(VobXmlEntityDomain::getInstance().parseId(u":rm:'e.dtd'"));
-  addDefinition(VobXmlSchemaDomain::getInstance().parseId(u":rm:'urn:s'"));
-  addDefinition(VobFuncLibDefDomain::getInstance().parseId(u":rm:lib"));
+  addDefinition(in(VobXmlEntityDomain::getInstance(), u":rm:'e.dtd'"));
+  addDefinition(in(VobXmlSchemaDomain::getInstance(), u":rm:'urn:s'"));
+  addDefinition(in(VobFuncLibDefDomain::getInstance(), u":rm:lib"));
   addDescriptor(format(u":rm:grp"));
   addDescriptor(format(u":rm:str"));
   ASSERT_TRUE(dir->exists(format(u":rm:grp")));
@@ -100,7 +119,11 @@ TEST_F(RemovalSlapdTest, NamespaceLeafFirstWithItsCount) try {
   EXPECT_FALSE(dir->exists(format(u":rm:grp")));
   // The group's descriptor went with it; a string format has none to remove.
   EXPECT_FALSE(dir->exists(vobMsgDescDomain().parseId(format(u":rm:grp").makeAbs().toString())));
-  EXPECT_TRUE(dir->exists(vobMsgDescDomain().parseId(format(u":rm:str").makeAbs().toString())));
+  const VobId stringDescriptor =
+      vobMsgDescDomain().parseId(format(u":rm:str").makeAbs().toString());
+  EXPECT_TRUE(dir->exists(stringDescriptor));
+  // The shared server stays as the test found it.
+  VobStanzaDirEx(dir.get()).remove(stringDescriptor, nullptr);
 } catch (const VobError& error) {
   FAIL() << error.getErrorMessage() << " " << error.getLocation() << " " << (dynamic_cast<const VobErrorFull*>(&error) ? dynamic_cast<const VobErrorFull*>(&error)->what() : "");
 }
