@@ -89,6 +89,10 @@ TEST_F(ReplacingTest, ACopyInsideTheRegionIsExpandedInTheSamePass) {
   EXPECT_EQ(after_copy("           COPY X REPLACING ==A(1)== BY ==B==.\n"),
             (Spellings{"B", ".", "B", "E", ".", "D", "."}));
   EXPECT_EQ(message_count(kError), 0);
+  // The period after COPY Y keeps its own place in X.
+  EXPECT_EQ(tokens_[1].Position.Column, 23);
+  EXPECT_EQ(tokens_[1].EndPosition.Column, 23);
+  EXPECT_EQ(tokens_[1].Position.File, make_ident(dir_ + "/X"));
 }
 
 TEST_F(ReplacingTest, NestedReplacingIsRefused) {
