@@ -265,6 +265,7 @@ int scan_word(std::size_t length) {
     if (word == "COPY" || word == "INCLUDE") {
       consume(length);
       const int code = RunStatementParser(kwCOPY);
+      state().end_position_set = true;
       return code == 0 ? end_of_input() : code;
     }
   }
@@ -702,6 +703,7 @@ int scan_line_start() {
     if (replacing_pass_active()) {
       Attribute.Position = tPosition{star.Line, static_cast<uint16_t>(star.Column + 7), star.File};
       const int code = RunStatementParser(tInclure);
+      s.end_position_set = true;
       return code == 0 ? end_of_input() : code;
     }
     Attribute.Position = tPosition{star.Line, static_cast<uint16_t>(star.Column + 7), star.File};
@@ -780,8 +782,9 @@ int scan_token() {
 }  // namespace
 
 int raw_token() {
+  state().end_position_set = false;
   const int code = scan_token();
-  if (code != tEOF && code != tExecute) {
+  if (code != tEOF && code != tExecute && !state().end_position_set) {
     Attribute.EndPosition = position_back(1);
     if (Attribute.EndPosition.Line != Attribute.Position.Line && Attribute.EndPosition.Column == 0)
       Attribute.EndPosition = Attribute.Position;

@@ -27,6 +27,7 @@ struct State {
   uint32_t saved_dialect = 0;
   tPosition saved_position;  // start of the construct being collected
   Tree comments = NoTree;
+  bool end_position_set = false;  // the directive parser left the token's end
 };
 
 State& state();

@@ -9,22 +9,12 @@ class DirectiveParserTest : public testing::FrontendTest {
  protected:
   void SetUp() override {
     FrontendTest::SetUp();
-    StartTrafo();
-    init_directive_names();
-    set_directive_chain(make_nostatement());
-    store_messages(true);
-  }
-  void TearDown() override {
-    Close_rFsearch();
-    FrontendTest::TearDown();
+    start_directives();
   }
   // Scans up to the statement's first token and parses the statement.
   int parse(const std::string& statement) {
     write_file("A", "       05  FROM-A PIC X.\n");
-    Begin_rFsearch(false);
-    rAddDir(dir_);
-    rAddExtension("");
-    rReadAllDirs();
+    search_test_folder();
     open_source("           " + statement + "\n");
     const int first = NextToken();
     return parse_directive(first);

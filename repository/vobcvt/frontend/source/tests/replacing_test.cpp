@@ -1,9 +1,7 @@
 #include <filesystem>
 
-#include "directive/directive_parser.h"
 #include "source/replacing.h"
 #include "support/tests/frontend_fixture.h"
-#include "tree/operand_words.h"
 
 namespace vobcbl {
 namespace {
@@ -12,24 +10,17 @@ class ReplacingTest : public testing::FrontendTest {
  protected:
   void SetUp() override {
     FrontendTest::SetUp();
-    StartTrafo();
-    init_directive_names();
-    set_directive_chain(make_nostatement());
-    store_messages(true);
+    start_directives();
     setenv("TMPDIR", dir_.c_str(), 1);
   }
   void TearDown() override {
     unsetenv("TMPDIR");
-    Close_rFsearch();
     FrontendTest::TearDown();
   }
   // Opens the main text, hands its COPY statement to the directive parser
   // and returns the spelling of every token after it.
   std::vector<std::string> after_copy(const std::string& main) {
-    Begin_rFsearch(false);
-    rAddDir(dir_);
-    rAddExtension("");
-    rReadAllDirs();
+    search_test_folder();
     open_source(main);
     EXPECT_EQ(NextToken(), kwCOPY);
     EXPECT_EQ(parse_directive(kwCOPY), tPeriod);
@@ -98,6 +89,10 @@ TEST_F(ReplacingTest, ACopyInsideTheRegionIsExpandedInTheSamePass) {
   EXPECT_EQ(after_copy("           COPY X REPLACING ==A(1)== BY ==B==.\n"),
             (Spellings{"B", ".", "B", "E", ".", "D", "."}));
   EXPECT_EQ(message_count(kError), 0);
+  // The period after COPY Y keeps its own place in X.
+  EXPECT_EQ(tokens_[1].Position.Column, 23);
+  EXPECT_EQ(tokens_[1].EndPosition.Column, 23);
+  EXPECT_EQ(tokens_[1].Position.File, make_ident(dir_ + "/X"));
 }
 
 TEST_F(ReplacingTest, NestedReplacingIsRefused) {
@@ -109,10 +104,7 @@ TEST_F(ReplacingTest, NestedReplacingIsRefused) {
 
 TEST_F(ReplacingTest, TheTemporaryFileGoesWhenTheScannerStops) {
   write_file("X", "           A.\n");
-  Begin_rFsearch(false);
-  rAddDir(dir_);
-  rAddExtension("");
-  rReadAllDirs();
+  search_test_folder();
   open_source("           COPY X REPLACING ==A== BY ==B==.\n");
   NextToken();
   parse_directive(kwCOPY);

@@ -209,10 +209,7 @@ TEST_F(ScannerTest, CopyStatementMode) {
 
 TEST_F(ScannerTest, IncludeLineOpensTheMember) {
   write_file("MEMB", "       05  B PIC X.\n");
-  Begin_rFsearch(false);
-  rAddDir(dir_);
-  rAddExtension("");
-  rReadAllDirs();
+  search_test_folder();
   open_source("-INC MEMB\n       01 A.\n");
   EXPECT_EQ(codes(), (Codes{6, 1, 191, 1, 306, 12, 6, 304, 12}));
 }

@@ -6,13 +6,7 @@
 namespace vobcbl {
 namespace {
 
-class CopySearchTest : public testing::FrontendTest {
- protected:
-  void TearDown() override {
-    Close_rFsearch();
-    FrontendTest::TearDown();
-  }
-};
+class CopySearchTest : public testing::FrontendTest {};
 
 TEST_F(CopySearchTest, DirectoriesInOrderExtensionsLastAddedFirst) {
   std::filesystem::create_directories(dir_ + "/one");

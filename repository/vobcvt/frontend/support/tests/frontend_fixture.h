@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "directive/directive_parser.h"
 #include "names/keyword_table.h"
 #include "names/terminals.h"
 #include "source/include_levels.h"
@@ -24,6 +25,7 @@
 #include "support/idents.h"
 #include "support/messages.h"
 #include "support/string_memory.h"
+#include "tree/operand_words.h"
 #include "tree/tree_nodes.h"
 
 namespace vobcbl::testing {
@@ -47,6 +49,7 @@ class FrontendTest : public ::testing::Test {
       set_exit_routine(m, &throw_fatal);
   }
   void TearDown() override {
+    Close_rFsearch();
     StopScanner();
     release_tree();
     std::filesystem::remove_all(dir_);
@@ -56,6 +59,22 @@ class FrontendTest : public ::testing::Test {
     const std::string path = dir_ + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
+  }
+
+  // Copy members are sought in the test's folder, by their names as given.
+  void search_test_folder() {
+    Begin_rFsearch(false);
+    rAddDir(dir_);
+    rAddExtension("");
+    rReadAllDirs();
+  }
+
+  // What the directive parser and the REPLACING pass need, messages stored.
+  void start_directives() {
+    StartTrafo();
+    init_directive_names();
+    set_directive_chain(make_nostatement());
+    store_messages(true);
   }
 
   // Starts the scanner on a source text written to a file.
