@@ -29,12 +29,12 @@ struct PYLDIRACCESSOPT_1 {
 };
 
 struct PYLDIRSEARCHREQ_1 {
-  uint32_t Signature;      // PYLDIRSEARCHREQ_SIGNATURE
-  uint32_t Version;        // 1
-  uint32_t Options;        // PYLDOPT_...
+  uint32_t Signature;         // PYLDIRSEARCHREQ_SIGNATURE
+  uint32_t Version;           // 1
+  uint32_t Options;           // PYLDOPT_...
   const char* StartingPoint;  // DN to search under; may be null with PYLDOPT_USE_VELA_BASE
-  uint32_t SearchType;     // PYLDSEARCH_...
-  const char* SearchName;  // the filter
+  uint32_t SearchType;        // PYLDSEARCH_...
+  const char* SearchName;     // the filter
 };
 
 // Filled by the directory exit that answers; it keeps the found entries for
@@ -48,8 +48,8 @@ struct PYLDIRSEARCHRES_1 {
 static_assert(sizeof(PYLDIRSEARCHRES_1) == 16);
 
 struct PYLDIRITEMREQ_1 {
-  uint32_t Signature;  // PYLDIRITEMREQ_SIGNATURE
-  uint32_t Version;    // 1
+  uint32_t Signature;    // PYLDIRITEMREQ_SIGNATURE
+  uint32_t Version;      // 1
   uint32_t EntryNumber;  // which entry of the last search, from 0
 };
 
