@@ -50,14 +50,13 @@ JobResult runOurs(const Job& job, const std::string& folder) {
 
 JobResult runBroker(const Job& job, const std::string& port, const std::string& folder) {
   std::vector<std::vector<std::string>> clients(
-      job.clients,
-      withPersistence({BENCH_BROKER_DIR "/broker_client", "-P", port, "-n",
-                       std::to_string(job.requests), "-b", std::to_string(job.bytes)},
-                      job.persistent));
-  return runJob(withPersistence({BENCH_BROKER_DIR "/broker_server", "-P", port, "-t",
-                                 std::to_string(job.clients), "-n",
-                                 std::to_string(job.requests * job.clients)},
-                                job.persistent),
+      job.clients, withPersistence({BENCH_BROKER_DIR "/broker_client", "-P", port, "-n",
+                                    std::to_string(job.requests), "-b", std::to_string(job.bytes)},
+                                   job.persistent));
+  return runJob(withPersistence(
+                    {BENCH_BROKER_DIR "/broker_server", "-P", port, "-t",
+                     std::to_string(job.clients), "-n", std::to_string(job.requests * job.clients)},
+                    job.persistent),
                 clients, childEnvironment(folder), folder);
 }
 
@@ -114,11 +113,11 @@ void oursBesideBroker(benchmark::State& state, Job job) {
   state.counters["ours/s"] = median(ours.perSecond);
   state.counters["broker/s"] = median(broker.perSecond);
   state.counters["ratio"] = ratio;
-  std::printf("| broker: %s %s, %d client%s: requests/s (median / 99th percentile round trip) | %s "
-              "| %s | %.2f |\n",
-              sizeText(job.bytes).c_str(), job.persistent ? "persistent" : "non-persistent",
-              job.clients, job.clients > 1 ? "s" : "", ours.text().c_str(), broker.text().c_str(),
-              ratio);
+  std::printf(
+      "| broker: %s %s, %d client%s: requests/s (median / 99th percentile round trip) | %s "
+      "| %s | %.2f |\n",
+      sizeText(job.bytes).c_str(), job.persistent ? "persistent" : "non-persistent", job.clients,
+      job.clients > 1 ? "s" : "", ours.text().c_str(), broker.text().c_str(), ratio);
   std::fflush(stdout);
   std::filesystem::remove_all(folder);
 }
@@ -127,11 +126,11 @@ const bool registered = [] {
   for (bool persistent : {false, true})
     for (long bytes : {100L, 1024L, 32768L})
       for (int clients : {1, 2, 4})
-        benchmark::RegisterBenchmark(("broker/" + std::to_string(bytes) + "/" +
-                                      (persistent ? "persistent" : "non-persistent") + "/" +
-                                      std::to_string(clients))
-                                         .c_str(),
-                                     oursBesideBroker, Job{bytes, persistent, clients, 0})
+        benchmark::RegisterBenchmark(
+            ("broker/" + std::to_string(bytes) + "/" +
+             (persistent ? "persistent" : "non-persistent") + "/" + std::to_string(clients))
+                .c_str(),
+            oursBesideBroker, Job{bytes, persistent, clients, 0})
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "comparison.h"
-#include "sample_processes.h"
 #include "road_env.h"
 #include "run_env.h"
+#include "sample_processes.h"
 
 namespace {
 
@@ -30,14 +30,14 @@ void clientsAgainstServer(benchmark::State& state, int processes, bool persisten
     std::filesystem::create_directories(folder);
     std::vector<std::vector<std::string>> clients;
     for (int c = 0; c < processes; ++c) {
-      clients.push_back({BENCH_SAMPLES_DIR "/pyl_sample_client", "-n", std::to_string(requests),
-                         "-b", "1024"});
+      clients.push_back(
+          {BENCH_SAMPLES_DIR "/pyl_sample_client", "-n", std::to_string(requests), "-b", "1024"});
       if (persistent) clients.back().push_back("-p");
     }
-    const JobResult job = runJob({BENCH_SAMPLES_DIR "/pyl_sample_server", "-t",
-                                  std::to_string(processes), "-n",
-                                  std::to_string(requests * processes)},
-                                 clients, childEnvironment(folder), folder);
+    const JobResult job =
+        runJob({BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", std::to_string(processes), "-n",
+                std::to_string(requests * processes)},
+               clients, childEnvironment(folder), folder);
     if (!job.clean) {
       state.SkipWithError(("a sample process failed; its output is in " + folder).c_str());
       return;

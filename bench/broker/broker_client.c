@@ -47,7 +47,7 @@ static int await_response(amqp_connection_state_t connection, int confirms, cons
       if (answered < 0) return -1;
     } else if (got.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION &&
                got.library_error == AMQP_STATUS_UNEXPECTED_STATE) {
-      amqp_frame_t frame;  /* the confirmation arrives between deliveries */
+      amqp_frame_t frame; /* the confirmation arrives between deliveries */
       if (amqp_simple_wait_frame(connection, &frame) != AMQP_STATUS_OK) return -1;
       if (frame.frame_type == AMQP_FRAME_METHOD && frame.payload.method.id == AMQP_BASIC_ACK_METHOD)
         confirmed = 1;
@@ -70,11 +70,16 @@ int main(int argc, char** argv) {
   double *rounds, started, elapsed;
   char* data;
   while ((option = getopt(argc, argv, "P:n:b:p")) != -1) {
-    if (option == 'P') port = atoi(optarg);
-    else if (option == 'n') requests = strtol(optarg, NULL, 10);
-    else if (option == 'b') bytes = strtol(optarg, NULL, 10);
-    else if (option == 'p') persistent = 1;
-    else return 2;
+    if (option == 'P')
+      port = atoi(optarg);
+    else if (option == 'n')
+      requests = strtol(optarg, NULL, 10);
+    else if (option == 'b')
+      bytes = strtol(optarg, NULL, 10);
+    else if (option == 'p')
+      persistent = 1;
+    else
+      return 2;
   }
   if (port <= 0 || requests < 1 || bytes < 16 || bytes > 4L * 1024 * 1024) {
     fprintf(stderr, "usage: broker_client -P port [-n requests] [-b bytes] [-p]\n");
@@ -113,9 +118,12 @@ int main(int argc, char** argv) {
                                  body) == AMQP_STATUS_OK
                   ? await_response(connection, persistent, id, data, bytes)
                   : -1;
-    if (outcome > 0) rounds[answered++] = broker_now_micros() - begin;
-    else if (outcome == 0) ++lost;
-    else ++failed;
+    if (outcome > 0)
+      rounds[answered++] = broker_now_micros() - begin;
+    else if (outcome == 0)
+      ++lost;
+    else
+      ++failed;
   }
   elapsed = broker_now_micros() - started;
   amqp_queue_delete(connection, 1, amqp_cstring_bytes(reply_queue), 0, 0);

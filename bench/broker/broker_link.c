@@ -21,7 +21,8 @@ amqp_connection_state_t broker_connect(int port, int confirms) {
   }
   amqp_channel_open(connection, 1);
   if (!broker_ok(connection, "channel open") ||
-      (confirms && (amqp_confirm_select(connection, 1), !broker_ok(connection, "confirm select")))) {
+      (confirms &&
+       (amqp_confirm_select(connection, 1), !broker_ok(connection, "confirm select")))) {
     amqp_destroy_connection(connection);
     return NULL;
   }

@@ -59,17 +59,15 @@ static int answer_one(amqp_connection_state_t connection) {
   int ok;
   amqp_maybe_release_buffers(connection);
   got = amqp_consume_message(connection, &request, &poll, 0);
-  if (got.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION &&
-      got.library_error == AMQP_STATUS_TIMEOUT)
+  if (got.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION && got.library_error == AMQP_STATUS_TIMEOUT)
     return 0;
   if (got.reply_type != AMQP_RESPONSE_NORMAL) return -1;
   memset(&properties, 0, sizeof properties);
   properties._flags = AMQP_BASIC_CORRELATION_ID_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG;
   properties.correlation_id = request.message.properties.correlation_id;
   properties.delivery_mode = request.message.properties.delivery_mode;
-  ok = amqp_basic_publish(connection, 1, amqp_empty_bytes,
-                          request.message.properties.reply_to, 0, 0, &properties,
-                          request.message.body) == AMQP_STATUS_OK &&
+  ok = amqp_basic_publish(connection, 1, amqp_empty_bytes, request.message.properties.reply_to, 0,
+                          0, &properties, request.message.body) == AMQP_STATUS_OK &&
        (!confirms || broker_wait_confirm(connection)) &&
        amqp_basic_ack(connection, 1, request.delivery_tag, 0) == AMQP_STATUS_OK;
   amqp_destroy_envelope(&request);
@@ -82,8 +80,8 @@ static void* serve(void* unused) {
   (void)unused;
   if (connection && broker_declare_requests(connection)) {
     amqp_basic_qos(connection, 1, 0, 1, 0);
-    amqp_basic_consume(connection, 1, amqp_cstring_bytes(BROKER_REQUEST_QUEUE), amqp_empty_bytes,
-                       0, 0, 0, amqp_empty_table);
+    amqp_basic_consume(connection, 1, amqp_cstring_bytes(BROKER_REQUEST_QUEUE), amqp_empty_bytes, 0,
+                       0, 0, amqp_empty_table);
     failed = !broker_ok(connection, "consume");
   } else {
     failed = 1;
@@ -103,11 +101,16 @@ int main(int argc, char** argv) {
   long count = 1;
   int started = 0, option, t;
   while ((option = getopt(argc, argv, "P:t:n:p")) != -1) {
-    if (option == 'P') port = atoi(optarg);
-    else if (option == 't') count = strtol(optarg, NULL, 10);
-    else if (option == 'n') total = strtol(optarg, NULL, 10);
-    else if (option == 'p') confirms = 1;
-    else return 2;
+    if (option == 'P')
+      port = atoi(optarg);
+    else if (option == 't')
+      count = strtol(optarg, NULL, 10);
+    else if (option == 'n')
+      total = strtol(optarg, NULL, 10);
+    else if (option == 'p')
+      confirms = 1;
+    else
+      return 2;
   }
   if (port <= 0 || count < 1 || count > MAX_THREADS || total < 0) {
     fprintf(stderr, "usage: broker_server -P port [-t threads] [-n total] [-p]\n");

@@ -52,9 +52,9 @@ std::vector<std::string> childEnvironment(const std::string& home, const std::st
   for (const auto& [name, value] : bench::readAssignments(bench::setting("RABBITMQ_ENV_FILE")))
     if (name.starts_with("PYLMQSC_")) env.push_back(name + "=" + value);
   for (const std::string& extra :
-       {"ORVANE_QUVO_HOME=" + home, "PYLFAILURETRACEDIR=" + home, std::string("PYLDIREXITS=pylldap"),
-        std::string("PYLNODENAME=DEMONODE"), "PYLMQSC_QMGR=" + qmgr,
-        std::string("NLS1_LOCALEDIR=/usr/share/locale"),
+       {"ORVANE_QUVO_HOME=" + home, "PYLFAILURETRACEDIR=" + home,
+        std::string("PYLDIREXITS=pylldap"), std::string("PYLNODENAME=DEMONODE"),
+        "PYLMQSC_QMGR=" + qmgr, std::string("NLS1_LOCALEDIR=/usr/share/locale"),
         std::string("ORVANE_QUVO_LIBPATH=") + BENCH_LIBRARY_DIR})
     env.push_back(extra);
   return env;
@@ -123,12 +123,11 @@ void requestsOverBroker(benchmark::State& state, Road road, int clients, bool pe
     const std::vector<std::string> env = childEnvironment(home, "BQ" + tag);
     const std::string queue = "PLAIN." + tag;
     std::vector<std::string> serverArgs =
-        road == Road::Plain
-            ? std::vector<std::string>{BENCH_PLAIN_PEER, "server", queue,
-                                       std::to_string(requests * clients)}
-            : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_server", "-t",
-                                       std::to_string(clients), "-n",
-                                       std::to_string(requests * clients)};
+        road == Road::Plain ? std::vector<std::string>{BENCH_PLAIN_PEER, "server", queue,
+                                                       std::to_string(requests * clients)}
+                            : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_server", "-t",
+                                                       std::to_string(clients), "-n",
+                                                       std::to_string(requests * clients)};
     if (persistent && road == Road::Plain) serverArgs.push_back("-p");
     const pid_t server = spawn(serverArgs, env, home + "/server.out");
     for (int wait = 0; server > 0 && wait < 600 && !saysReady(home + "/server.out"); ++wait)
@@ -186,8 +185,7 @@ const bool registered = [] {
     }
     bench::addComparison("pylmqsc5: " + kind + " time per request of 4 clients against 1 " +
                              "(function API over pylmqsc5; goal at most 0.4, 2.5 times the rate)",
-                         "pylmqsc5/api/4/" + kind, "pylmqsc5/api/1/" + kind,
-                         bench::Quantity::Time);
+                         "pylmqsc5/api/4/" + kind, "pylmqsc5/api/1/" + kind, bench::Quantity::Time);
   }
   return true;
 }();

@@ -170,10 +170,11 @@ static int send_requests(const char* queue, long requests, long bytes) {
   }
   const double seconds = (now_micros() - start) / 1e6;
   qsort(trips, (size_t)answered, sizeof *trips, by_value);
-  printf("sent %ld, answered %ld, lost %ld; round trip median %.0f us, 99th percentile %.0f us; "
-         "%.1f requests/s\n",
-         requests, answered, requests - answered, answered ? trips[answered / 2] : 0.0,
-         answered ? trips[(answered * 99) / 100] : 0.0, answered / seconds);
+  printf(
+      "sent %ld, answered %ld, lost %ld; round trip median %.0f us, 99th percentile %.0f us; "
+      "%.1f requests/s\n",
+      requests, answered, requests - answered, answered ? trips[answered / 2] : 0.0,
+      answered ? trips[(answered * 99) / 100] : 0.0, answered / seconds);
   amqp_connection_close(conn, AMQP_REPLY_SUCCESS);
   amqp_destroy_connection(conn);
   return answered == requests ? 0 : 1;

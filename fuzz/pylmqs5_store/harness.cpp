@@ -44,7 +44,8 @@ void readEveryQueue(const std::string& file) {
   char buffer[4096];
   for (const std::string& queue : queueNames(file)) {
     mqs::BrowseCursor cursor;
-    for (mqs::GetMode mode : {mqs::GetMode::PeekFirst, mqs::GetMode::PeekNext, mqs::GetMode::Take}) {
+    for (mqs::GetMode mode :
+         {mqs::GetMode::PeekFirst, mqs::GetMode::PeekNext, mqs::GetMode::Take}) {
       mqs::GetRequest request;
       request.queue = queue;
       request.mode = mode;
@@ -66,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove_all(folder());
   std::filesystem::create_directories(folder());
   const std::string file = folder() + "/QM.qmgr";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                              static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   try {
     readEveryQueue(file);
   } catch (const mqs::QmgrError&) {

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   init_amqp_pool(&pool, 4096);
   std::string encoded(reinterpret_cast<const char*>(data), size);
   size_t offset = 0;
-  if (amqp_decode_table(amqp_bytes_t{encoded.size(), encoded.data()}, &pool, &p.headers,
-                        &offset) == AMQP_STATUS_OK)
+  if (amqp_decode_table(amqp_bytes_t{encoded.size(), encoded.data()}, &pool, &p.headers, &offset) ==
+      AMQP_STATUS_OK)
     p._flags |= AMQP_BASIC_HEADERS_FLAG;
   const mqsc::DeliveredProperties decoded = mqsc::decodeProperties(p);
   (void)mqsc::remainingExpiry(decoded.header, 0);

@@ -10,7 +10,8 @@ namespace {
 // as a reference.
 constexpr XMLCh kTextSymbols[] = u"&<>\r";
 constexpr VobDomReplaceTable kText = {
-    kTextSymbols, {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_ref13},
+    kTextSymbols,
+    {VobUni::s_refAmp, VobUni::s_refLt, VobUni::s_refGt, VobUni::s_ref13},
     {5, 4, 4, 5}};
 constexpr VobDomReplaceTable kLineText = {
     VobUni::s_lineTextSymbols,

@@ -247,8 +247,8 @@ int runClient(const char* element, long count, bool exclusive) {
   HPYL client = 0;
   if (!pylClientInitialize(&def, &client)) return fail("client initialise"), 1;
   for (long i = 0; i < count; ++i) {
-    if (!exchange(client, std::string(element) + "-" + std::to_string(getpid()) + "-" +
-                              std::to_string(i)))
+    if (!exchange(client,
+                  std::string(element) + "-" + std::to_string(getpid()) + "-" + std::to_string(i)))
       return 1;
     std::printf("answered %ld\n", i + 1);
     std::fflush(stdout);
@@ -282,18 +282,23 @@ int main(int argc, char** argv) {
   const bool isClient = argc >= 4 && std::strcmp(argv[1], "client") == 0;
   const bool isServer = argc >= 3 && std::strcmp(argv[1], "server") == 0;
   if (!isClient && !isServer) {
-    std::fprintf(stderr, "usage: broker_peer client <element> <count> [persistent] [exclusive] "
-                         "[retry] | server <count> [persistent] [retry] [step...]\n");
+    std::fprintf(stderr,
+                 "usage: broker_peer client <element> <count> [persistent] [exclusive] "
+                 "[retry] | server <count> [persistent] [retry] [step...]\n");
     return 2;
   }
   int first = isClient ? 4 : 3;
   bool exclusive = false;
   for (; first < argc; ++first) {
     const std::string word = argv[first];
-    if (word == "persistent") persistent = true;
-    else if (word == "retry") retrying = true;
-    else if (word == "exclusive") exclusive = true;
-    else break;
+    if (word == "persistent")
+      persistent = true;
+    else if (word == "retry")
+      retrying = true;
+    else if (word == "exclusive")
+      exclusive = true;
+    else
+      break;
   }
   if (isClient) return runClient(argv[2], std::atol(argv[3]), exclusive);
   return runServer(std::atol(argv[2]), argc - first, argv + first);

@@ -42,8 +42,7 @@ class BrokerProcesses : public ::testing::Test {
     static int tests = 0;
     qmgr_ = "QM" + std::to_string(getpid()) + "." + std::to_string(++tests);
     std::string ldif = contents(VELA_TEST_DATA_DIR "/broker.ldif");
-    for (size_t at; (at = ldif.find("DEMOQM")) != std::string::npos;)
-      ldif.replace(at, 6, qmgr_);
+    for (size_t at; (at = ldif.find("DEMOQM")) != std::string::npos;) ldif.replace(at, 6, qmgr_);
     std::ofstream(home_ + "/etc/broker.ldif") << ldif;
     useBroker(rabbitmq_test::BrokerServer::shared());
     setenv("ORVANE_QUVO_HOME", home_.c_str(), 1);
@@ -62,8 +61,8 @@ class BrokerProcesses : public ::testing::Test {
   // the password is read from there, never from the command line.
   void useBroker(const rabbitmq_test::BrokerSettings& broker, const std::string& password = {}) {
     broker_ = broker;
-    for (const char* name : {"PYLMQSC_HOST", "PYLMQSC_PORT", "PYLMQSC_VHOST", "PYLMQSC_USER",
-                             "PYLMQSC_PASSWORD"})
+    for (const char* name :
+         {"PYLMQSC_HOST", "PYLMQSC_PORT", "PYLMQSC_VHOST", "PYLMQSC_USER", "PYLMQSC_PASSWORD"})
       unsetenv(name);
     std::ofstream conf(home_ + "/etc/quvo.conf", std::ios::trunc);
     conf << "PYLDIR=file://" << home_ << "/etc/broker.ldif/cn=context,o=demo\n"
@@ -153,8 +152,8 @@ TEST_F(BrokerProcesses, FourClientsGetTheirOwnResponsesFromOneServer) {
   const pid_t server = start("server", {"server", "1000", "persistent"});
   std::vector<pid_t> clients;
   for (int c = 1; c <= 4; ++c)
-    clients.push_back(start("client" + std::to_string(c),
-                            {"client", "DEMOCLIENT", "250", "persistent"}));
+    clients.push_back(
+        start("client" + std::to_string(c), {"client", "DEMOCLIENT", "250", "persistent"}));
   // Each client checks that every response is the echo of its own request.
   for (int c = 1; c <= 4; ++c) expectSuccess(clients[c - 1], "client" + std::to_string(c));
   expectSuccess(server, "server");

@@ -31,8 +31,8 @@ int run(const std::vector<std::string>& args, const std::string& output = {}) {
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    const int out = ::open(output.empty() ? "/dev/null" : output.c_str(),
-                           O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out =
+        ::open(output.empty() ? "/dev/null" : output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out >= 0) ::dup2(out, 1);
     ::execv(argv[0], argv.data());
     ::_exit(127);

@@ -117,18 +117,17 @@ std::string makeTempDir() {
 std::optional<long long> modifyingOperationsCompleted(const SlapdSettings& server) {
   LDAP* ld = nullptr;
   if (ldap_initialize(&ld, server.url.c_str()) != LDAP_SUCCESS) return std::nullopt;
-  const std::unique_ptr<LDAP, int (*)(LDAP*)> owner(ld, [](LDAP* l) {
-    return ldap_unbind_ext_s(l, nullptr, nullptr);
-  });
+  const std::unique_ptr<LDAP, int (*)(LDAP*)> owner(
+      ld, [](LDAP* l) { return ldap_unbind_ext_s(l, nullptr, nullptr); });
   int version = LDAP_VERSION3;
   ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
   char completed[] = "monitorOpCompleted";
   char cn[] = "cn";
   char* attributes[] = {cn, completed, nullptr};
   LDAPMessage* result = nullptr;
-  const int code = ldap_search_ext_s(ld, "cn=Operations,cn=Monitor", LDAP_SCOPE_ONELEVEL,
-                                     "(objectClass=*)", attributes, 0, nullptr, nullptr, nullptr,
-                                     0, &result);
+  const int code =
+      ldap_search_ext_s(ld, "cn=Operations,cn=Monitor", LDAP_SCOPE_ONELEVEL, "(objectClass=*)",
+                        attributes, 0, nullptr, nullptr, nullptr, 0, &result);
   const std::unique_ptr<LDAPMessage, int (*)(LDAPMessage*)> results(result, ldap_msgfree);
   if (code != LDAP_SUCCESS) return std::nullopt;
   auto first = [&](LDAPMessage* entry, const char* name) {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "exit_state.h"
-#include "route_diagnosis.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "pylldc/pyl_message_description.h"
 #include "pylldci/routing/pyl_route_list.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "route_diagnosis.h"
 
 namespace pylldap {
 

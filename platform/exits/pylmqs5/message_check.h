@@ -17,8 +17,8 @@ inline constexpr const char* kMessageColumns =
     "format_name, feedback, reply_to, subject_style, subject, put_seconds, put_millis, "
     "backout_count, data, checksum";
 
-inline constexpr size_t kMaxNameText = 131;   // a 132-byte field with its NUL
-inline constexpr size_t kMaxSubject = 500;    // the get record's result area
+inline constexpr size_t kMaxNameText = 131;  // a 132-byte field with its NUL
+inline constexpr size_t kMaxSubject = 500;   // the get record's result area
 inline constexpr size_t kMaxDataBytes = 1u << 30;
 
 // CRC-32 of the header fields (all but the backout count, which a rollback

@@ -18,7 +18,7 @@ struct MessageRecord {
   MessageId correlId{};
   int32_t priority = 0;
   int32_t persistence = 0;
-  int32_t expiry = -1;  // tenths of a second, -1 never; on a get what is left
+  int32_t expiry = -1;        // tenths of a second, -1 never; on a get what is left
   int64_t expiresMillis = 0;  // epoch milliseconds when it expires; 0 never
   int32_t msgType = 0;
   int32_t format = 0;

@@ -163,8 +163,8 @@ void QueueManager::waitForDisk(uint64_t commit) {
   shared_->flushThrough(commit, [this] {
     if (walFd_ < 0) walFd_ = ::open(walPath_.c_str(), O_RDONLY | O_CLOEXEC);
     if (walFd_ < 0 || fdatasync(walFd_) != 0)
-      throw QmgrError(PYLRC_TRANSPORT_FAILURE, "Cannot flush the log " + walPath_ + ": " +
-                                                   std::strerror(errno));
+      throw QmgrError(PYLRC_TRANSPORT_FAILURE,
+                      "Cannot flush the log " + walPath_ + ": " + std::strerror(errno));
   });
 }
 
@@ -255,8 +255,9 @@ void QueueManager::insert(int64_t queueId, const MessageRecord& message) {
   insert->bind(8, int64_t{message.msgType}).bind(9, int64_t{message.format});
   insert->bind(10, message.formatName).bind(11, int64_t{message.feedback});
   insert->bind(12, message.replyTo).bind(13, int64_t{message.subjectStyle});
-  insert->bind(14, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(message.subject.data()),
-                                            message.subject.size()));
+  insert->bind(14,
+               std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(message.subject.data()),
+                                        message.subject.size()));
   insert->bind(15, int64_t{message.putSeconds}).bind(16, int64_t{message.putMillis});
   // The statement is reset when `insert` goes, while the message still lives.
   insert->bindInPlace(17, message.data).bind(18, int64_t{message.checksum}).run();
@@ -291,8 +292,9 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
 void QueueManager::deleteExpired(int64_t queueId, int64_t now) {
   if (now - lastExpirySweep_ < kExpirySweepMillis && now >= lastExpirySweep_) return;
   lastExpirySweep_ = now;
-  db_->prepared("DELETE FROM messages WHERE queue_id = ?1 AND state = 0"
-                " AND expires_ms IS NOT NULL AND expires_ms <= ?2")
+  db_->prepared(
+         "DELETE FROM messages WHERE queue_id = ?1 AND state = 0"
+         " AND expires_ms IS NOT NULL AND expires_ms <= ?2")
       ->bind(1, queueId)
       .bind(2, now)
       .run();
@@ -301,8 +303,9 @@ void QueueManager::deleteExpired(int64_t queueId, int64_t now) {
 bool QueueManager::claim(const GetRequest& request, int64_t sequence) {
   if (request.unit) {
     const ProcessIdentity self = thisProcess();
-    db_->prepared("UPDATE messages SET state = 2, owner_pid = ?2, owner_start = ?3,"
-                  " owner_unit = ?4 WHERE seq = ?1 AND state = 0")
+    db_->prepared(
+           "UPDATE messages SET state = 2, owner_pid = ?2, owner_start = ?3,"
+           " owner_unit = ?4 WHERE seq = ?1 AND state = 0")
         ->bind(1, sequence)
         .bind(2, self.pid)
         .bind(3, self.start)
@@ -314,8 +317,7 @@ bool QueueManager::claim(const GetRequest& request, int64_t sequence) {
   return db_->changes() == 1;
 }
 
-void QueueManager::keepAside(int64_t sequence, const std::string& why,
-                             const MessageRecord& found) {
+void QueueManager::keepAside(int64_t sequence, const std::string& why, const MessageRecord& found) {
   {
     Writing keeping(*this);
     db_->prepared("UPDATE messages SET state = 3 WHERE seq = ?1 AND state = 0")
@@ -323,10 +325,10 @@ void QueueManager::keepAside(int64_t sequence, const std::string& why,
         .run();
     keeping.commit(false);
   }
-  throw QmgrError(PYLRC_TRANSPORT_FAILURE,
-                  "Message " + std::to_string(sequence) + " (identifier " + idText(found.msgId) +
-                      ") in queue manager file " + db_->path() + " is damaged: " + why +
-                      "; it is kept aside and not delivered");
+  throw QmgrError(PYLRC_TRANSPORT_FAILURE, "Message " + std::to_string(sequence) + " (identifier " +
+                                               idText(found.msgId) + ") in queue manager file " +
+                                               db_->path() + " is damaged: " + why +
+                                               "; it is kept aside and not delivered");
 }
 
 Outcome QueueManager::tryGet(const GetRequest& request, MessageRecord& found, uint64_t& durable) {
@@ -410,7 +412,9 @@ void QueueManager::commit(int64_t unitId) {
     bool persistent = false;
     Writing ending(*this);
     for (const PendingGet& got : unit.gets) {
-      db_->prepared("DELETE FROM messages WHERE seq = ?1 AND state = 2")->bind(1, got.sequence).run();
+      db_->prepared("DELETE FROM messages WHERE seq = ?1 AND state = 2")
+          ->bind(1, got.sequence)
+          .run();
       persistent = persistent || got.persistent;
     }
     for (const auto& [queue, message] : unit.puts) {
@@ -438,9 +442,10 @@ void QueueManager::backout(int64_t unitId) {
     if (unit.gets.empty()) return;  // puts of the unit were never written
     Writing ending(*this);
     for (const PendingGet& got : unit.gets) {
-      db_->prepared("UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
-                    " owner_unit = NULL, backout_count = backout_count + 1"
-                    " WHERE seq = ?1 AND state = 2")
+      db_->prepared(
+             "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+             " owner_unit = NULL, backout_count = backout_count + 1"
+             " WHERE seq = ?1 AND state = 2")
           ->bind(1, got.sequence)
           .run();
       changed.insert(got.queue);
@@ -487,9 +492,10 @@ int QueueManager::backOutOwner(int64_t pid, int64_t start, std::vector<std::stri
       .bind(2, start)
       .run();
   int changed = db_->changes();
-  db_->prepared("UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
-                " owner_unit = NULL, backout_count = backout_count + 1"
-                " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2")
+  db_->prepared(
+         "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+         " owner_unit = NULL, backout_count = backout_count + 1"
+         " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2")
       ->bind(1, pid)
       .bind(2, start)
       .run();

@@ -38,9 +38,14 @@ std::string textOf(amqp_bytes_t bytes) {
 // The return code of a refusal by the broker.
 uint32_t codeOfRefusal(uint16_t replyCode) {
   switch (replyCode) {
-    case 404: return PYLRC_UNKNOWN_OBJECT;                 // NOT_FOUND
-    case 403: case 405: case 530: return PYLRC_ACCESS_DENIED;  // refused, locked, not allowed
-    default: return PYLRC_TRANSPORT_FAILURE;
+    case 404:
+      return PYLRC_UNKNOWN_OBJECT;  // NOT_FOUND
+    case 403:
+    case 405:
+    case 530:
+      return PYLRC_ACCESS_DENIED;  // refused, locked, not allowed
+    default:
+      return PYLRC_TRANSPORT_FAILURE;
   }
 }
 
@@ -61,9 +66,12 @@ bool hasExpired(const MessageRecord& message, int64_t nowMillis) {
 
 bool matches(const Selection& selection, const MessageRecord& message) {
   switch (selection.by) {
-    case Selection::By::Any: return true;
-    case Selection::By::MsgId: return message.msgId == selection.id;
-    case Selection::By::CorrelId: return message.correlId == selection.id;
+    case Selection::By::Any:
+      return true;
+    case Selection::By::MsgId:
+      return message.msgId == selection.id;
+    case Selection::By::CorrelId:
+      return message.correlId == selection.id;
   }
   return false;
 }
@@ -98,14 +106,15 @@ void BrokerSession::connect() {
     throw BrokerError(PYLRC_RESOURCE_PROBLEM, "Cannot make a broker connection");
   }
   timeval limit{settings_.connectSeconds, 0};
-  const int status = amqp_socket_open_noblock(socket, settings_.host.c_str(), settings_.port, &limit);
+  const int status =
+      amqp_socket_open_noblock(socket, settings_.host.c_str(), settings_.port, &limit);
   if (status != AMQP_STATUS_OK) {
     wipe(settings_.password);
     amqp_destroy_connection(conn_);
     conn_ = nullptr;
-    throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE, "Cannot reach the broker at " +
-                                                       settings_.describe() + ": " +
-                                                       amqp_error_string2(status));
+    throw BrokerError(
+        PYLRC_TRANSPORT_UNAVAILABLE,
+        "Cannot reach the broker at " + settings_.describe() + ": " + amqp_error_string2(status));
   }
   keepAlive(amqp_socket_get_sockfd(socket));
   const amqp_rpc_reply_t login =
@@ -114,8 +123,8 @@ void BrokerSession::connect() {
   wipe(settings_.password);
   if (login.reply_type != AMQP_RESPONSE_NORMAL) {
     uint32_t code = PYLRC_TRANSPORT_UNAVAILABLE;
-    std::string text = "The connection to the broker at " + settings_.describe() +
-                       " ended during the login";
+    std::string text =
+        "The connection to the broker at " + settings_.describe() + " ended during the login";
     if (login.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
         login.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
       const auto* close = static_cast<const amqp_connection_close_t*>(login.reply.decoded);
@@ -310,13 +319,13 @@ Outcome BrokerSession::put(uint32_t handle, const MessageRecord& message, bool i
   Route& route = routeOf(handle);
   ensureDeclared(route);
   const OutgoingProperties properties(message);
-  const amqp_bytes_t body{message.data.size(),
-                          const_cast<uint8_t*>(message.data.data())};
+  const amqp_bytes_t body{message.data.size(), const_cast<uint8_t*>(message.data.data())};
   const uint16_t channel = inUnit ? kUnitChannel : kConfirmChannel;
   if (!inUnit) returned_ = false;
-  const int status = amqp_basic_publish(conn_, channel, amqp_empty_bytes,
-                                        bytesOf(route.spec.queue), 1, 0, properties.get(), body);
-  if (status != AMQP_STATUS_OK) lost(std::string("while publishing: ") + amqp_error_string2(status));
+  const int status = amqp_basic_publish(conn_, channel, amqp_empty_bytes, bytesOf(route.spec.queue),
+                                        1, 0, properties.get(), body);
+  if (status != AMQP_STATUS_OK)
+    lost(std::string("while publishing: ") + amqp_error_string2(status));
   if (inUnit) {
     unitActive_ = true;
     return Outcome::Done;
@@ -452,7 +461,8 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
     check(amqp_get_rpc_reply(conn_), channel, "set the prefetch of [" + route.spec.queue + "]");
     channelPrefetch_[channel] = prefetch;
   }
-  const std::string tag = "pylmqsc5." + std::to_string(handle) + "." + std::to_string(++nextConsumer_);
+  const std::string tag =
+      "pylmqsc5." + std::to_string(handle) + "." + std::to_string(++nextConsumer_);
   if (isShared(route)) {
     // Started for each waiting get without waiting for the broker's
     // answer; a refusal closes the channel and shows in the wait.
@@ -502,9 +512,9 @@ void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
   // message at a time, so nothing waits in this process that another
   // could take. The broker sends no more while that many are
   // unacknowledged, and gets of an open unit are acknowledged at commit.
-  const uint16_t wanted =
-      isShared(route) ? static_cast<uint16_t>(std::min<int>(route.unitGets + 1, UINT16_MAX))
-                      : static_cast<uint16_t>(kHeldLimit);
+  const uint16_t wanted = isShared(route)
+                              ? static_cast<uint16_t>(std::min<int>(route.unitGets + 1, UINT16_MAX))
+                              : static_cast<uint16_t>(kHeldLimit);
   if (route.consumerTag.empty() || route.prefetch < wanted) startConsumer(handle, route, wanted);
 }
 

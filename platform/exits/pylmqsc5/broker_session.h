@@ -29,11 +29,11 @@ struct Delivery {
 };
 
 struct RouteSpec {
-  std::string queue;           // the broker's queue name
-  bool input = false;          // opened for gets
-  bool transactional = true;   // puts and gets in units of work
-  bool dynamic = false;        // a temporary dynamic queue
-  bool exclusiveInput = false; // opened for this connection alone
+  std::string queue;            // the broker's queue name
+  bool input = false;           // opened for gets
+  bool transactional = true;    // puts and gets in units of work
+  bool dynamic = false;         // a temporary dynamic queue
+  bool exclusiveInput = false;  // opened for this connection alone
 };
 
 struct Selection {

@@ -68,7 +68,8 @@ uint32_t routeOf(const PYLXCTL* ctl) { return static_cast<uint32_t>(ctl->HandleC
 
 BrokerSession& routeSession(const PYLXCTL* ctl, uint32_t route) {
   BrokerSession* session = existingSession(ctl->hPyl);
-  if (!session || !session->hasRoute(route)) throw BrokerError(PYLRC_INVALID_ROUTE, "Route not open");
+  if (!session || !session->hasRoute(route))
+    throw BrokerError(PYLRC_INVALID_ROUTE, "Route not open");
   return *session;
 }
 
@@ -96,9 +97,9 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
     spec.input = (definition->Options & (kOpenGet | kOpenBrowse)) != 0;
     spec.transactional = !(definition->Options & kOpenNonTransactional);
     spec.exclusiveInput = (definition->Options & kOpenExclusive) != 0;
-    spec.dynamic = isDynamicName(name.queue) ||
-                   (definition->Version >= 2 &&
-                    !fieldText(definition->ModelQueue, PYLXPORT_NAME).empty());
+    spec.dynamic =
+        isDynamicName(name.queue) ||
+        (definition->Version >= 2 && !fieldText(definition->ModelQueue, PYLXPORT_NAME).empty());
     session.openRoute(handle, spec);
     ctl->HandleContext = handle;
     return 1;
@@ -155,7 +156,8 @@ void refuseWhatAmqpCannotDo(uint32_t bits, const Selection& selection, const Rou
       byMsgId ? PYLRC_MSGID_NOT_SUPPORTED : PYLRC_CORRELID_NOT_SUPPORTED,
       std::string("Selection by ") + (byMsgId ? "message" : "correlation") +
           " identifier is served only on a queue one connection reads (a dynamic reply queue, "
-          "or an input queue opened exclusive); queue [" + spec.queue + "] is shared");
+          "or an input queue opened exclusive); queue [" +
+          spec.queue + "] is shared");
 }
 
 GetRequest requestOf(const PYLGETOPT* options, const PYLXGETREC& record, uint32_t bits) {
@@ -165,10 +167,9 @@ GetRequest requestOf(const PYLGETOPT* options, const PYLXGETREC& record, uint32_
   request.bufferSize = record.BufferSize;
   if (options && (bits & PYLGOPT_WAIT) && options->WaitLen != 0) {
     request.wait = true;
-    request.deadline = options->WaitLen < 0
-                           ? std::chrono::steady_clock::time_point::max()
-                           : std::chrono::steady_clock::now() +
-                                 std::chrono::milliseconds(options->WaitLen);
+    request.deadline = options->WaitLen < 0 ? std::chrono::steady_clock::time_point::max()
+                                            : std::chrono::steady_clock::now() +
+                                                  std::chrono::milliseconds(options->WaitLen);
   }
   return request;
 }

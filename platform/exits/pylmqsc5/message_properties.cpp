@@ -47,17 +47,32 @@ amqp_table_entry_t bytesEntry(const char* key, const std::string& value) {
 // Any integer kind; false for other kinds.
 bool integerOf(const amqp_field_value_t& value, int64_t& out) {
   switch (value.kind) {
-    case AMQP_FIELD_KIND_I8: out = value.value.i8; return true;
-    case AMQP_FIELD_KIND_U8: out = value.value.u8; return true;
-    case AMQP_FIELD_KIND_I16: out = value.value.i16; return true;
-    case AMQP_FIELD_KIND_U16: out = value.value.u16; return true;
-    case AMQP_FIELD_KIND_I32: out = value.value.i32; return true;
-    case AMQP_FIELD_KIND_U32: out = value.value.u32; return true;
-    case AMQP_FIELD_KIND_I64: out = value.value.i64; return true;
+    case AMQP_FIELD_KIND_I8:
+      out = value.value.i8;
+      return true;
+    case AMQP_FIELD_KIND_U8:
+      out = value.value.u8;
+      return true;
+    case AMQP_FIELD_KIND_I16:
+      out = value.value.i16;
+      return true;
+    case AMQP_FIELD_KIND_U16:
+      out = value.value.u16;
+      return true;
+    case AMQP_FIELD_KIND_I32:
+      out = value.value.i32;
+      return true;
+    case AMQP_FIELD_KIND_U32:
+      out = value.value.u32;
+      return true;
+    case AMQP_FIELD_KIND_I64:
+      out = value.value.i64;
+      return true;
     case AMQP_FIELD_KIND_U64:
       out = static_cast<int64_t>(std::min<uint64_t>(value.value.u64, INT64_MAX));
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -134,8 +149,8 @@ MessageId idFromText(std::string_view text) {
 OutgoingProperties::OutgoingProperties(const MessageRecord& m)
     : messageId_(idText(m.msgId)), correlationId_(isZero(m.correlId) ? "" : idText(m.correlId)) {
   amqp_basic_properties_t& p = properties_;
-  p._flags = AMQP_BASIC_MESSAGE_ID_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG |
-             AMQP_BASIC_PRIORITY_FLAG | AMQP_BASIC_TIMESTAMP_FLAG | AMQP_BASIC_HEADERS_FLAG;
+  p._flags = AMQP_BASIC_MESSAGE_ID_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG | AMQP_BASIC_PRIORITY_FLAG |
+             AMQP_BASIC_TIMESTAMP_FLAG | AMQP_BASIC_HEADERS_FLAG;
   p.message_id = bytesOf(messageId_);
   p.delivery_mode = m.persistence == 1 ? 2 : 1;
   p.priority = static_cast<uint8_t>(std::clamp(m.priority, 0, 9));

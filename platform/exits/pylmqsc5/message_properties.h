@@ -40,7 +40,7 @@ class OutgoingProperties {
 // the wire is checked: a field that does not fit is cut or left at its
 // default, never over-read.
 struct DeliveredProperties {
-  MessageRecord header;   // everything but data and backoutCount
+  MessageRecord header;       // everything but data and backoutCount
   int64_t deliveryCount = 0;  // the queue's x-delivery-count, 0 when none
 };
 

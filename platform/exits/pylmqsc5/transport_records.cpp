@@ -35,7 +35,8 @@ MessageId correlationOf(const PYLPUTOPT* options, const PYLXPUTREC& record) {
   const uint32_t bits = options ? options->Options : 0;
   if (bits & PYLPOPT_CORRELID)
     std::memcpy(id.data(), options->CorrelId, kIdSize);
-  else if (!((bits & PYLPOPT_MSGID) && std::memcmp(record.Identifier, options->MsgId, kIdSize) == 0))
+  else if (!((bits & PYLPOPT_MSGID) &&
+             std::memcmp(record.Identifier, options->MsgId, kIdSize) == 0))
     std::memcpy(id.data(), record.Identifier, kIdSize);
   return id;
 }

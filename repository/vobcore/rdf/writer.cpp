@@ -51,8 +51,7 @@ bool hasBlankEdge(const std::u16string& text) {
 void checkCarried(const xercesc::DOMNode& holder, const XMLCh* value) {
   if (value == nullptr) return;
   char reason[100] = {};
-  if (vobCheckXmlText(value, static_cast<uint32_t>(std::char_traits<XMLCh>::length(value)),
-                      reason))
+  if (vobCheckXmlText(value, static_cast<uint32_t>(std::char_traits<XMLCh>::length(value)), reason))
     return;
   const std::string name = vobToMbcs(holder.getNodeName(), VOB_NUL_TERMINATED, false);
   vobRaise(VOB_RC(VOBRC_INVALID_VALUE), 0, VobError::ERROR,

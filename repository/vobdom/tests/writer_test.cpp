@@ -194,8 +194,7 @@ TEST(DomWriter, LineCharactersSurviveAWriteAndAParse) {
     zemAddText(doc->getDocumentElement(), text.c_str());
     const std::string written = writeToString(doc.get(), options);
     DocPtr back(vobParseDoc(written.data(), static_cast<uint32_t>(written.size()), 0, nullptr));
-    EXPECT_EQ(std::u16string(back->getDocumentElement()->getAttribute(u"v")), attribute)
-        << written;
+    EXPECT_EQ(std::u16string(back->getDocumentElement()->getAttribute(u"v")), attribute) << written;
     VobUniString content;
     zemGetText(back->getDocumentElement(), content);
     EXPECT_EQ(content.toUString(), text) << written;

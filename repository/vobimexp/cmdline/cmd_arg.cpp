@@ -18,7 +18,8 @@ bool VobCmdArg::read(VobCmdLine& line, std::string& value) {
     trc.os(__LINE__) << "Detail - Handle switch=" << m_option << " Peeked switch=" << peeked
                      << std::flush;
   if (peeked != m_option) {
-    if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Do not handle this switch" << std::flush;
+    if (trc.on(VOB_TRACE_FLOW))
+      trc.os(__LINE__) << "Flow - Do not handle this switch" << std::flush;
     return false;
   }
   if (m_hit && m_onceOnly) {
@@ -33,7 +34,8 @@ bool VobCmdArg::read(VobCmdLine& line, std::string& value) {
     return true;
   }
   if (line.eof()) {
-    if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Eof reached before argument" << std::flush;
+    if (trc.on(VOB_TRACE_FLOW))
+      trc.os(__LINE__) << "Flow - Eof reached before argument" << std::flush;
     VobCmdError::error(m_option, VobCmdError::MissedArgument);
   }
   std::string param = line.peekParam();

@@ -40,13 +40,20 @@ void VobCmdError::trace(const std::string& message, bool withUsage) {
 
 void VobCmdError::error(const std::string& text, int32_t kind) {
   switch (kind) {
-    case AlreadyDefined: trace(VobUtilityErrorMsg::optAlreadyDefined(text), true);
-    case MissedOption: trace(VobUtilityErrorMsg::optMissedOption(text), true);
-    case MissedArgument: trace(VobUtilityErrorMsg::optMissedArgument(text), true);
-    case BadArgument: trace(VobUtilityErrorMsg::optBadArgument(text), true);
-    case UnknownOption: trace(VobUtilityErrorMsg::optUnknownOption(text), true);
-    case PlainMessage: trace(text, true);
-    default: return;
+    case AlreadyDefined:
+      trace(VobUtilityErrorMsg::optAlreadyDefined(text), true);
+    case MissedOption:
+      trace(VobUtilityErrorMsg::optMissedOption(text), true);
+    case MissedArgument:
+      trace(VobUtilityErrorMsg::optMissedArgument(text), true);
+    case BadArgument:
+      trace(VobUtilityErrorMsg::optBadArgument(text), true);
+    case UnknownOption:
+      trace(VobUtilityErrorMsg::optUnknownOption(text), true);
+    case PlainMessage:
+      trace(text, true);
+    default:
+      return;
   }
 }
 

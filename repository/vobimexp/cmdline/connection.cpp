@@ -10,8 +10,8 @@ RAS1_DEFINE_UNIT("VOBCMDUT");
 
 std::ostream& operator<<(std::ostream& os, const VobConnData& data) {
   return os << "host(" << data.host << ") port(" << data.port << ") userId(" << data.userId
-            << ") password(" << (data.password.empty() ? "" : "********") << ") ldif("
-            << data.ldif << ") ctx(" << data.ctx << ")" << std::endl;
+            << ") password(" << (data.password.empty() ? "" : "********") << ") ldif(" << data.ldif
+            << ") ctx(" << data.ctx << ")" << std::endl;
 }
 
 bool VobCmdConnectionInterpreter::interpret(VobCmdLine& line) {
@@ -51,8 +51,8 @@ void VobCmdConnectionInterpreter::check() {
 
 void VobConnector::parseUrl() {
   VOB_TRACE_ENTRY();
-  m_prsUrl = VobLdapUtil::makeUrl(m_connData.ldif, m_connData.host, m_connData.port,
-                                  m_connData.ctx);
+  m_prsUrl =
+      VobLdapUtil::makeUrl(m_connData.ldif, m_connData.host, m_connData.port, m_connData.ctx);
   if (trc.on(VOB_TRACE_STATE)) trc.os(__LINE__) << "State - URL(" << m_prsUrl << ")" << std::flush;
 }
 

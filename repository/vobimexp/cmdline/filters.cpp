@@ -19,7 +19,7 @@ bool matchText(const Text& name, const Text& mask) {
 // Kinds that a selection without kind switches, or "-all", takes.
 constexpr VobDomainType kAllKinds[] = {VOB_DOMAIN_MESSAGE_FORMAT, VOB_DOMAIN_MESSAGE_MAP,
                                        VOB_TOOL_OBJECT_INTERFACE, VOB_DOMAIN_XML_ENTITY,
-                                       VOB_DOMAIN_XML_SCHEMA, VOB_DOMAIN_FUNCTION_LIBRARY};
+                                       VOB_DOMAIN_XML_SCHEMA,     VOB_DOMAIN_FUNCTION_LIBRARY};
 constexpr VobDomainType kAllSwitchKinds[] = {VOB_DOMAIN_MESSAGE_FORMAT, VOB_DOMAIN_MESSAGE_MAP,
                                              VOB_DOMAIN_XML_ENTITY, VOB_DOMAIN_XML_SCHEMA,
                                              VOB_DOMAIN_FUNCTION_LIBRARY};
@@ -96,7 +96,8 @@ bool VobCmdFilterInterpreter::interpret(VobCmdLine& line) {
   VOB_TRACE_ENTRY();
   std::string value;
   if (m_ns.read(line, value)) {
-    if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Read the 'Namespace' switch" << std::flush;
+    if (trc.on(VOB_TRACE_FLOW))
+      trc.os(__LINE__) << "Flow - Read the 'Namespace' switch" << std::flush;
     m_filterList.emplace_back(value);
     return true;
   }

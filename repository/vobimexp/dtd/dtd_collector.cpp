@@ -1,7 +1,7 @@
+#include "mfwriter/rdf_build.h"
 #include "vobmf/group_def.h"
 #include "vobtool/dtd_generator.h"
 #include "vobtool_check.h"
-#include "mfwriter/rdf_build.h"
 
 void VobDtdGenerator::addFormat(const VobDataDef& def) { addDefinition(def, u"", true); }
 
@@ -22,7 +22,8 @@ void VobDtdGenerator::addDefinition(const VobDataDef& def, const std::u16string&
     m_elements.push_back(element);
   }
   VobDtdElementDef record{id, primitive, formatRoot, {}};
-  const VobGroupDef* group = def.typeId() == VOB_DEF_GROUP ? &mfwriter::castTo<VobGroupDef>(def) : nullptr;
+  const VobGroupDef* group =
+      def.typeId() == VOB_DEF_GROUP ? &mfwriter::castTo<VobGroupDef>(def) : nullptr;
   if (group)
     for (uint32_t i = 0; i < group->numItems(); ++i)
       record.children.push_back(

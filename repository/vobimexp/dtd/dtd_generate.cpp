@@ -1,6 +1,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "mfwriter/rdf_build.h"
 #include "vobcore/repository.h"
 #include "vobmf/group_def.h"
 #include "vobtool/dtd_generator.h"
@@ -8,7 +9,6 @@
 #include "vobutil/output_stream.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
-#include "mfwriter/rdf_build.h"
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
 

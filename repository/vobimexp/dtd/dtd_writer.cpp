@@ -32,8 +32,9 @@ void VobDtdWriter::write() {
   m_firstBanner = true;
   for (const std::u16string& element : m_generator.elements()) {
     const std::vector<VobDtdElementDef>& records = m_generator.records(element);
-    const auto root = std::find_if(records.begin(), records.end(),
-                                   [](const VobDtdElementDef& record) { return record.formatRoot; });
+    const auto root =
+        std::find_if(records.begin(), records.end(),
+                     [](const VobDtdElementDef& record) { return record.formatRoot; });
     if (root != records.end()) writeBanner(root->id.toString());
     const std::vector<std::u16string> pieces = makeContentModel(records);
     const VobUniString name = vobRawToXmlName(VobUniString(element));

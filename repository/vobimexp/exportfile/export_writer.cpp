@@ -32,22 +32,34 @@ namespace {
 
 const VobDomain& domainOf(VobDomainType kind) {
   switch (static_cast<int>(kind)) {
-    case 3: return VobDataDefDomain::getInstance();
-    case 4: return VobMapDefDomain::getInstance();
-    case 5: return VobXmlEntityDomain::getInstance();
-    case 8: return VobFuncLibDefDomain::getInstance();
-    case 9: return VobXmlSchemaDomain::getInstance();
-    default: raiseExport(VOB_RC(VOBRC_BAD_PARAM), __LINE__, "The export file holds no definitions of kind " + std::to_string(kind));
+    case 3:
+      return VobDataDefDomain::getInstance();
+    case 4:
+      return VobMapDefDomain::getInstance();
+    case 5:
+      return VobXmlEntityDomain::getInstance();
+    case 8:
+      return VobFuncLibDefDomain::getInstance();
+    case 9:
+      return VobXmlSchemaDomain::getInstance();
+    default:
+      raiseExport(VOB_RC(VOBRC_BAD_PARAM), __LINE__,
+                  "The export file holds no definitions of kind " + std::to_string(kind));
   }
 }
 
 const char16_t* placeholderOf(VobDomainType kind) {
   switch (static_cast<int>(kind)) {
-    case 3: return u"Group";
-    case 4: return u"Map";
-    case 5: return u"XmlEntity";
-    case 8: return u"FunctionLibrary";
-    default: return u"XmlSchema";
+    case 3:
+      return u"Group";
+    case 4:
+      return u"Map";
+    case 5:
+      return u"XmlEntity";
+    case 8:
+      return u"FunctionLibrary";
+    default:
+      return u"XmlSchema";
   }
 }
 
@@ -71,7 +83,8 @@ std::u16string VobExportWriter::versionText(const VobStanza& stanza, bool compat
 std::string VobExportWriter::write(const VobNode& root) {
   VOB_TRACE_ENTRY();
   zemDomInit();
-  const std::unique_ptr<xercesc::DOMDocument, vobtool::ReleaseDoc> doc(zemCreateDoc(VobToolUni::s_RootElementName));
+  const std::unique_ptr<xercesc::DOMDocument, vobtool::ReleaseDoc> doc(
+      zemCreateDoc(VobToolUni::s_RootElementName));
   xercesc::DOMElement* top = doc->getDocumentElement();
   top->setAttribute(u"xmlns:rdf", kVobRdfSyntaxNs);
   std::vector<std::u16string> path;
@@ -97,7 +110,8 @@ void VobExportWriter::addNamespace(xercesc::DOMElement& parent, const VobNode& n
         const VobId id = VobUtilityHelper::nsRdnsToId(path);
         std::unique_ptr<VobStanza> stanza = m_dir.get(id);
         if (!stanza)
-          raiseExport(VOB_RC(VOBRC_UNKNOWN_OBJECT), __LINE__, "Cannot read the namespace " + id.print());
+          raiseExport(VOB_RC(VOBRC_UNKNOWN_OBJECT), __LINE__,
+                      "Cannot read the namespace " + id.print());
         if (!stanza->version().empty())
           element->setAttribute(VobToolUni::s_AttrVersion, stanza->version().c_str());
         if (!stanza->description().empty())
@@ -114,7 +128,8 @@ void VobExportWriter::addNamespace(xercesc::DOMElement& parent, const VobNode& n
           addDefinition(*container, *definition, nameSpace);
         break;
       }
-      case VobNode::DefinitionNode: domainOf(child->getDomainId());
+      case VobNode::DefinitionNode:
+        domainOf(child->getDomainId());
     }
   }
 }
@@ -148,5 +163,6 @@ void VobExportWriter::addDefinition(xercesc::DOMElement& container, const VobNod
   element->setAttribute(VobToolUni::s_AttrName, node.getName().c_str());
   element->setAttribute(VobToolUni::s_AttrVersion, versionText(*stanza, m_compat).c_str());
   if (!stanza->description().empty())
-    zemAddText(zemAddElem(element, VobToolUni::s_ElementDescription), stanza->description().c_str());
+    zemAddText(zemAddElem(element, VobToolUni::s_ElementDescription),
+               stanza->description().c_str());
 }

@@ -114,7 +114,8 @@ VobId formatId(const std::u16string& text) {
 bool equalsIgnoreCase(const std::string& a, const char* b) {
   size_t i = 0;
   for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return i == a.size() && !b[i];
 }
@@ -136,7 +137,8 @@ VobImportFile::~VobImportFile() = default;
 
 VobStanza& VobImportFile::prepare(std::unique_ptr<VobStanza> stanza) {
   if (m_owned.size() >= kMaxEntries)
-    VobImpError::error(VOBIMP_ERR_UNEXPECTED_ELEMENT, VobImpError::Error, u"(too many entries)", u" ");
+    VobImpError::error(VOBIMP_ERR_UNEXPECTED_ELEMENT, VobImpError::Error, u"(too many entries)",
+                       u" ");
   // The domain's whole attribute set, so that every attribute can be set.
   stanza->setFreeForm(stanza->id().domain().createFreeForm());
   m_owned.push_back(std::move(stanza));
@@ -168,11 +170,13 @@ void VobImportFile::read(xercesc::DOMDocument& doc, const std::string& source) {
 void VobImportFile::readNode(const VobId& parent, xercesc::DOMNode& node, Context& context,
                              int depth) {
   const auto type = node.getNodeType();
-  if (type == xercesc::DOMNode::PROCESSING_INSTRUCTION_NODE || type == xercesc::DOMNode::COMMENT_NODE)
+  if (type == xercesc::DOMNode::PROCESSING_INSTRUCTION_NODE ||
+      type == xercesc::DOMNode::COMMENT_NODE)
     return;
   if (type == xercesc::DOMNode::ELEMENT_NODE) {
     auto& element = static_cast<xercesc::DOMElement&>(node);
-    if (named(node, VobToolUni::s_ElementDescription)) return readDescription(element, context, false);
+    if (named(node, VobToolUni::s_ElementDescription))
+      return readDescription(element, context, false);
     if (named(node, VobToolUni::s_DomainNamespace)) return readNamespace(parent, element, depth);
     if (containerDomain(node)) return readContainer(parent, element, depth);
   }
@@ -204,8 +208,7 @@ void VobImportFile::readNamespace(const VobId& parent, xercesc::DOMElement& elem
   }
 }
 
-void VobImportFile::readDescription(xercesc::DOMElement& element, Context& context,
-                                    bool conflict) {
+void VobImportFile::readDescription(xercesc::DOMElement& element, Context& context, bool conflict) {
   if (context.isRoot) fail(VOBIMP_ERR_UNEXPECTED_ELEMENT, element);
   if (conflict) fail(VOBIMP_ERR_DESCRIPTION_CONFLICT, *element.getParentNode());
   context.flags.turnOn(VobContext::Description, &element);
@@ -257,14 +260,16 @@ void VobImportFile::readDefinition(const VobId& parent, xercesc::DOMElement& ele
     const std::u16string uri = attribute(element, VobToolUni::s_NamespaceUri);
     const bool hasSchema = hasAttribute(element, VobToolUni::s_xmlSchema);
     const std::u16string schema = attribute(element, VobToolUni::s_xmlSchema);
-    VobDataDefDomain::completeXmlDocStanza(stanza, docName, hasUri ? uri.c_str() : nullptr,
-                                           attribute(element, VobToolUni::s_HandleNamespaces) == u"yes",
-                                           hasSchema ? schema.c_str() : nullptr);
+    VobDataDefDomain::completeXmlDocStanza(
+        stanza, docName, hasUri ? uri.c_str() : nullptr,
+        attribute(element, VobToolUni::s_HandleNamespaces) == u"yes",
+        hasSchema ? schema.c_str() : nullptr);
   }
   if (&domain == &VobMapDefDomain::getInstance())
-    VobMapDefDomain::completeStanza(stanza, formatId(attribute(element, VobToolUni::s_source)),
-                                    formatId(attribute(element, VobToolUni::s_target)),
-                                    attribute(element, VobToolUni::s_AttrType) == VobToolUni::s_user);
+    VobMapDefDomain::completeStanza(
+        stanza, formatId(attribute(element, VobToolUni::s_source)),
+        formatId(attribute(element, VobToolUni::s_target)),
+        attribute(element, VobToolUni::s_AttrType) == VobToolUni::s_user);
   if (&domain == &VobXmlSchemaDomain::getInstance()) {
     xercesc::XMLBuffer buffer;
     if (const XMLCh* document = VobMdrUtil::getLiteral(&element, u"document", buffer))
@@ -312,7 +317,8 @@ void VobImportFile::store() {
       dir().add(*stanza);
     } catch (const VobError& error) {
       if (error.getReturnCode() != VOBRC_STANZA_ALREADY_EXISTS) throw;
-      VobUtilityErrorMsg::warning(VobUtilityErrorMsg::descriptorAlreadyExists(stanza.get()).c_str());
+      VobUtilityErrorMsg::warning(
+          VobUtilityErrorMsg::descriptorAlreadyExists(stanza.get()).c_str());
     }
   }
 }

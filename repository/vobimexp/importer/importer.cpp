@@ -89,11 +89,16 @@ void VobContext::turnOn(Flag flag, const xercesc::DOMNode* node) {
 
 const char* VobContext::toString(uint32_t flag) {
   switch (flag) {
-    case MessageMap: return "MessageMap";
-    case MessageFormat: return "MessageFormat";
-    case Description: return "Description";
-    case Definition: return "Definition";
-    default: return "Unknown";
+    case MessageMap:
+      return "MessageMap";
+    case MessageFormat:
+      return "MessageFormat";
+    case Description:
+      return "Description";
+    case Definition:
+      return "Definition";
+    default:
+      return "Unknown";
   }
 }
 
@@ -150,7 +155,8 @@ void VobImporter::addEntry(VobStanza& stanza, const std::u16string& typeName,
   } catch (const VobError& error) {
     if (error.getReturnCode() != VOBRC_STANZA_ALREADY_EXISTS) {
       if (trc.on(VOB_TRACE_ERROR))
-        trc.os(__LINE__) << "!!! Error - " << VobUtilityErrorMsg::unexpectedException() << std::flush;
+        trc.os(__LINE__) << "!!! Error - " << VobUtilityErrorMsg::unexpectedException()
+                         << std::flush;
       throw;
     }
     if (!m_overwrite) {
@@ -166,7 +172,8 @@ void VobImporter::addEntry(VobStanza& stanza, const std::u16string& typeName,
 }
 
 void VobImporter::printTotal(std::ostream& os, bool withError) {
-  os << std::endl << "Import has finished " << (withError ? "with error" : "successfully") << std::endl;
+  os << std::endl
+     << "Import has finished " << (withError ? "with error" : "successfully") << std::endl;
   if (m_skipped > 0) os << std::setw(6) << m_skipped << " entries skipped" << std::endl;
   if (m_replaced > 0) os << std::setw(6) << m_replaced << " entries replaced" << std::endl;
   os << std::setw(6) << m_added << " entries added" << std::endl;

@@ -24,9 +24,7 @@ std::unique_ptr<VobStanza> stanzaOver(const VobObject& object, VobFreeForm* ffor
   return object.impl().getStanza(std::unique_ptr<VobFreeForm>(fform));
 }
 
-bool isInlineOrNull(const VobId& id) {
-  return id.isNull() || VobIdImpl::get(id)->isInline();
-}
+bool isInlineOrNull(const VobId& id) { return id.isNull() || VobIdImpl::get(id)->isInline(); }
 
 }  // namespace
 
@@ -35,8 +33,12 @@ std::unique_ptr<VobStanza> VobMfRdfWriter::fillStanza(const VobObject* object,
   VOB_TRACE_ENTRY(<< "object(" << object->print() << ") ");
   std::unique_ptr<VobStanza> stanza;
   switch (object->domain().type()) {
-    case VOB_DOMAIN_MESSAGE_FORMAT: stanza = makeStanza(&castTo<VobDataDef>(*object), fform); break;
-    case VOB_DOMAIN_MESSAGE_MAP: stanza = makeStanza(&castTo<VobMapDef>(*object), fform); break;
+    case VOB_DOMAIN_MESSAGE_FORMAT:
+      stanza = makeStanza(&castTo<VobDataDef>(*object), fform);
+      break;
+    case VOB_DOMAIN_MESSAGE_MAP:
+      stanza = makeStanza(&castTo<VobMapDef>(*object), fform);
+      break;
     case VOB_DOMAIN_XML_ENTITY:
       stanza = makeStanza(&castTo<VobXmlEntityDef>(*object), fform);
       break;
@@ -46,7 +48,8 @@ std::unique_ptr<VobStanza> VobMfRdfWriter::fillStanza(const VobObject* object,
     case VOB_DOMAIN_XML_SCHEMA:
       stanza = makeStanza(&castTo<VobXmlSchemaDef>(*object), fform);
       break;
-    default: return nullptr;
+    default:
+      return nullptr;
   }
   if (object->version() < VobVersion())
     stanza->setAttrValue("compatver", object->version().toString());
@@ -98,14 +101,29 @@ VobMfRdfWriter::Resource VobMfRdfWriter::makeDataDef(const VobDataDef* def) cons
   VOB_TRACE_ENTRY(<< "typeId(" << def->typeId() << ") ");
   Resource resource;
   switch (def->typeId()) {
-    case VOB_DEF_GROUP: resource = makeGroup(&castTo<VobGroupDef>(*def)); break;
-    case VOB_DEF_VARIANT: resource = makeVariant(&castTo<VobVariantDef>(*def)); break;
-    case VOB_DEF_NUMBER: resource = makeNumber(&castTo<VobNumberDef>(*def)); break;
-    case VOB_DEF_STRING: resource = makeString(&castTo<VobStringDef>(*def)); break;
-    case VOB_DEF_BINARY: resource = makeBinary(&castTo<VobBinaryDef>(*def)); break;
-    case VOB_DEF_DATE_TIME: resource = makeDateTime(&castTo<VobDateTimeDef>(*def)); break;
-    case VOB_DEF_XML_DOC: resource = makeXmlDoc(&castTo<VobXmlDocDef>(*def)); break;
-    default: VOBTOOL_CHECK(false, "Internal error: false");
+    case VOB_DEF_GROUP:
+      resource = makeGroup(&castTo<VobGroupDef>(*def));
+      break;
+    case VOB_DEF_VARIANT:
+      resource = makeVariant(&castTo<VobVariantDef>(*def));
+      break;
+    case VOB_DEF_NUMBER:
+      resource = makeNumber(&castTo<VobNumberDef>(*def));
+      break;
+    case VOB_DEF_STRING:
+      resource = makeString(&castTo<VobStringDef>(*def));
+      break;
+    case VOB_DEF_BINARY:
+      resource = makeBinary(&castTo<VobBinaryDef>(*def));
+      break;
+    case VOB_DEF_DATE_TIME:
+      resource = makeDateTime(&castTo<VobDateTimeDef>(*def));
+      break;
+    case VOB_DEF_XML_DOC:
+      resource = makeXmlDoc(&castTo<VobXmlDocDef>(*def));
+      break;
+    default:
+      VOBTOOL_CHECK(false, "Internal error: false");
   }
   if (def->description().hasValue() && isInlineOrNull(def->id()))
     add(*resource, VobMfFactory::P_DESCRIPTION, literal(def->description().value()));

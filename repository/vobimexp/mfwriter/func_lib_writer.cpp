@@ -18,7 +18,8 @@ void VobMfRdfWriter::addValueType(RdfResource& resource, const VobTypeHolder<int
     return;
   }
   for (uint32_t bit = 1; bit != 0; bit <<= 1)
-    if (bits & bit) add(resource, code, tableText(VobMfXlatTables::valueType(), static_cast<int32_t>(bit)));
+    if (bits & bit)
+      add(resource, code, tableText(VobMfXlatTables::valueType(), static_cast<int32_t>(bit)));
 }
 
 std::unique_ptr<VobStanza> VobMfRdfWriter::makeStanza(const VobFuncLibDef* def,

@@ -10,9 +10,11 @@ VobMfRdfWriter::Resource VobMfRdfWriter::makeGroup(const VobGroupDef* def) const
   const VobGroupDefImpl& group = def->groupImpl();
   auto resource = std::make_unique<RdfResource>();
   if (group.order().hasValue())
-    add(*resource, VobMfFactory::P_ORDER, tableText(VobMfXlatTables::grOrder(), group.order().value()));
+    add(*resource, VobMfFactory::P_ORDER,
+        tableText(VobMfXlatTables::grOrder(), group.order().value()));
   if (group.type().hasValue())
-    add(*resource, VobMfFactory::P_TYPE, tableText(VobMfXlatTables::grType(), group.type().value()));
+    add(*resource, VobMfFactory::P_TYPE,
+        tableText(VobMfXlatTables::grType(), group.type().value()));
   if (group.delimiter().hasValue() && group.type().value() == VobGroupDefScope::DELIMITED) {
     Value delimiter = makeSyntaxObject(group.delimiter().value());
     if (delimiter->isLiteral()) {
@@ -28,7 +30,8 @@ VobMfRdfWriter::Resource VobMfRdfWriter::makeGroup(const VobGroupDef* def) const
   if (group.tag().hasValue())
     add(*resource, VobMfFactory::P_TAG, makeSyntaxObject(group.tag().value()));
   if (group.align().hasValue())
-    add(*resource, VobMfFactory::P_ALIGNMENT, tableText(VobMfXlatTables::grAlign(), group.align().value()));
+    add(*resource, VobMfFactory::P_ALIGNMENT,
+        tableText(VobMfXlatTables::grAlign(), group.align().value()));
   makeRawDef(group, *resource);
   if (group.numItems() > 0) {
     auto items = std::make_unique<RdfResource>();
@@ -48,10 +51,12 @@ void VobMfRdfWriter::makeRawDef(const VobRawDefImpl& def, RdfResource& resource)
   if (def.allowsByteOrder() && def.byteOrder().hasValue()) {
     const VobByteOrder& order = def.byteOrder().value();
     add(resource, VobMfFactory::P_BYTE_ORDER,
-        order.isNative() ? literal(u"native") : tableText(VobMfXlatTables::rawByteOrder(), order.get()));
+        order.isNative() ? literal(u"native")
+                         : tableText(VobMfXlatTables::rawByteOrder(), order.get()));
   }
   if (def.allowsCodepage() && def.codepage().hasValue()) {
     const VobCodepage& codepage = def.codepage().value();
-    add(resource, VobMfFactory::P_CODEPAGE, literal(codepage.isNative() ? u"native" : codepage.getName()));
+    add(resource, VobMfFactory::P_CODEPAGE,
+        literal(codepage.isNative() ? u"native" : codepage.getName()));
   }
 }

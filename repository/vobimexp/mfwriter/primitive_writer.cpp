@@ -102,7 +102,8 @@ VobMfRdfWriter::Resource VobMfRdfWriter::makeNumber(const VobNumberDef* def) con
     }
   }
   if (number.allowsNumberOfDigits() && number.numberOfDigits().hasValue())
-    add(*resource, VobMfFactory::P_NUMBER_OF_DIGITS, mfwriter::number(number.numberOfDigits().value()));
+    add(*resource, VobMfFactory::P_NUMBER_OF_DIGITS,
+        mfwriter::number(number.numberOfDigits().value()));
   if (number.allowsPointLocation() && number.pointLocation().hasValue())
     add(*resource, VobMfFactory::P_DECIMAL_POINT_LOCATION,
         mfwriter::number(number.pointLocation().value()));

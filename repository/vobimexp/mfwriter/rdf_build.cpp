@@ -22,7 +22,8 @@ void addType(RdfResource& resource, int32_t typeCode) {
 }
 
 std::u16string renderDefinition(const RdfResource& resource, VobFreeForm& fform) {
-  const std::unique_ptr<xercesc::DOMDocument, vobtool::ReleaseDoc> doc(RdfWriter::createDocument(&resource));
+  const std::unique_ptr<xercesc::DOMDocument, vobtool::ReleaseDoc> doc(
+      RdfWriter::createDocument(&resource));
   fform.setAttrValue("definition", RdfWriter::makeDefinition(doc.get()));
   const XMLCh* tag = doc->getDocumentElement()->getTagName();
   return std::u16string(tag);

@@ -2,8 +2,8 @@
 // objects, references written inline or by identifier, and group items.
 #include "rdf_build.h"
 #include "vobmf/group_def.h"
-#include "vobmf/primitive_def.h"
 #include "vobmf/mf_xlat_tables.h"
+#include "vobmf/primitive_def.h"
 #include "vobmf/xml_entity_def.h"
 #include "vobmf/xml_schema_def.h"
 #include "vobtool/mf_rdf_writer.h"
@@ -48,7 +48,8 @@ VobMfRdfWriter::Resource VobMfRdfWriter::makeRestriction(const VobRestriction& r
     VOBTOOL_CHECK(item.type() != VobRestrictionItem::NONE,
                   "Internal error: ritem.type() != VobRestrictionItem::NONE");
     add(*resource,
-        item.type() == VobRestrictionItem::VALUE ? VobMfFactory::P_VALUE : VobMfFactory::P_PREDICATE,
+        item.type() == VobRestrictionItem::VALUE ? VobMfFactory::P_VALUE
+                                                 : VobMfFactory::P_PREDICATE,
         literal(item.data()));
   }
   return resource;
@@ -58,7 +59,8 @@ VobMfRdfWriter::Value VobMfRdfWriter::makeSyntaxObject(const VobSyntaxObject& ob
   switch (object.type()) {
     case VobSyntaxObjectScope::NONE:
       VOBTOOL_CHECK(false, "Internal error: so.type() != VobSyntaxObject::NONE");
-    case VobSyntaxObjectScope::CHARACTER: return literal(valueText(object));
+    case VobSyntaxObjectScope::CHARACTER:
+      return literal(valueText(object));
     case VobSyntaxObjectScope::BINARY: {
       auto resource = std::make_unique<RdfResource>();
       add(*resource, VobMfFactory::P_TYPE,
@@ -78,13 +80,15 @@ VobMfRdfWriter::Value VobMfRdfWriter::makeSyntaxObject(const VobSyntaxObject& ob
       add(*resource, VobMfFactory::P_ITEM, literal(object.itemRef().name()));
       return resource;
     }
-    default: VOBTOOL_CHECK(false, "Internal error: 0");
+    default:
+      VOBTOOL_CHECK(false, "Internal error: 0");
   }
   return nullptr;
 }
 
 VobMfRdfWriter::Value VobMfRdfWriter::makePrimitiveRef(const VobPrimitiveDefRef& ref) const {
-  return refValue<VobPrimitiveDef>(ref, [this](const VobPrimitiveDef* def) { return makeDataDef(def); });
+  return refValue<VobPrimitiveDef>(ref,
+                                   [this](const VobPrimitiveDef* def) { return makeDataDef(def); });
 }
 
 VobMfRdfWriter::Value VobMfRdfWriter::makeDataDefRef(const VobDataDefRef& ref) const {
@@ -92,13 +96,13 @@ VobMfRdfWriter::Value VobMfRdfWriter::makeDataDefRef(const VobDataDefRef& ref) c
 }
 
 VobMfRdfWriter::Value VobMfRdfWriter::makeXmlEntityRef(const VobXmlEntityRef& ref) const {
-  return refValue<VobXmlEntityDef>(ref,
-                                   [this](const VobXmlEntityDef* def) { return makeXmlEntity(def); });
+  return refValue<VobXmlEntityDef>(
+      ref, [this](const VobXmlEntityDef* def) { return makeXmlEntity(def); });
 }
 
 VobMfRdfWriter::Value VobMfRdfWriter::makeXmlSchemaRef(const VobXmlSchemaRef& ref) const {
-  return refValue<VobXmlSchemaDef>(ref,
-                                   [this](const VobXmlSchemaDef* def) { return makeXmlSchema(def); });
+  return refValue<VobXmlSchemaDef>(
+      ref, [this](const VobXmlSchemaDef* def) { return makeXmlSchema(def); });
 }
 
 VobMfRdfWriter::Resource VobMfRdfWriter::makeItem(const VobGroupItem& item) const {

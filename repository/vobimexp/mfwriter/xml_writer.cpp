@@ -16,7 +16,8 @@ void addText(RdfResource& resource, int32_t code, const VobTypeHolder<std::u16st
 }
 
 void addFlag(RdfResource& resource, int32_t code, const VobTypeHolder<bool>& flag) {
-  if (flag.hasValue()) add(resource, code, tableText(VobMfXlatTables::yesNo(), flag.value() ? 1 : 0));
+  if (flag.hasValue())
+    add(resource, code, tableText(VobMfXlatTables::yesNo(), flag.value() ? 1 : 0));
 }
 
 }  // namespace
@@ -24,7 +25,8 @@ void addFlag(RdfResource& resource, int32_t code, const VobTypeHolder<bool>& fla
 VobMfRdfWriter::Resource VobMfRdfWriter::makeXmlDoc(const VobXmlDocDef* def) const {
   auto resource = std::make_unique<RdfResource>();
   if (def->dtdType().hasValue())
-    add(*resource, VobMfFactory::P_DTD_TYPE, tableText(VobMfXlatTables::docType(), def->dtdType().value()));
+    add(*resource, VobMfFactory::P_DTD_TYPE,
+        tableText(VobMfXlatTables::docType(), def->dtdType().value()));
   if (def->validateType().hasValue())
     add(*resource, VobMfFactory::P_VALIDATE,
         tableText(VobMfXlatTables::docValType(), def->validateType().value()));

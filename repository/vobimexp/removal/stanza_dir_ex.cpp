@@ -34,8 +34,8 @@ VobId childId(const VobDomain& domain, const std::u16string& name, const VobId& 
 }
 
 void raiseTool(uint32_t code, const char* name, int line, const std::string& text) {
-  vobRaise(code, name, 1, VobError::ERROR, {"VobStanzaDirEx", static_cast<uint32_t>(line), __FILE__, "1.0"},
-           text);
+  vobRaise(code, name, 1, VobError::ERROR,
+           {"VobStanzaDirEx", static_cast<uint32_t>(line), __FILE__, "1.0"}, text);
 }
 
 }  // namespace
@@ -125,7 +125,8 @@ void VobStanzaDirEx::removeNamespace(const VobId& ns, int32_t* count, int depth)
     const bool exists = conn().exists(*form);
     if (exists) conn().remove(*form);
     if (trc.on(VOB_TRACE_FLOW))
-      trc.os(__LINE__) << "Flow - " << (exists ? "Context record removed" : "Context record not exists")
+      trc.os(__LINE__) << "Flow - "
+                       << (exists ? "Context record removed" : "Context record not exists")
                        << std::flush;
   }
   removeDomains(ns);
@@ -158,7 +159,8 @@ void VobStanzaDirEx::removeMsgDesc(const VobId& formatId, const std::u16string& 
       mdrType != VobMfFactory::getId(VobMfFactory::T_XML_DOCUMENT).name())
     return;
   const VobId descriptor = vobMsgDescDomain().parseId(formatId.makeAbs().toString());
-  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - mdId " << descriptor.print() << std::flush;
+  if (trc.on(VOB_TRACE_FLOW))
+    trc.os(__LINE__) << "Flow - mdId " << descriptor.print() << std::flush;
   try {
     remove(descriptor, nullptr);
   } catch (const VobError& error) {

@@ -32,13 +32,20 @@ VobResultList::VobResultList()
 
 const char16_t* VobResultList::groupName(VobDomainType kind) {
   switch (static_cast<int>(kind)) {
-    case 3: return VobToolUni::s_DomainMsgFmt;
-    case 4: return VobToolUni::s_DomainMsgMap;
-    case 5: return VobToolUni::s_DomainXmlEntity;
-    case 6: return VobToolUni::s_DomainObjectInterface;
-    case 8: return VobToolUni::s_DomainFuncLibrary;
-    case 9: return VobToolUni::s_DomainXmlSchema;
-    default: return u"";
+    case 3:
+      return VobToolUni::s_DomainMsgFmt;
+    case 4:
+      return VobToolUni::s_DomainMsgMap;
+    case 5:
+      return VobToolUni::s_DomainXmlEntity;
+    case 6:
+      return VobToolUni::s_DomainObjectInterface;
+    case 8:
+      return VobToolUni::s_DomainFuncLibrary;
+    case 9:
+      return VobToolUni::s_DomainXmlSchema;
+    default:
+      return u"";
   }
 }
 
@@ -63,10 +70,11 @@ VobNode* VobResultList::add(VobNode* nameSpace, VobDomainType kind, const std::u
     const std::u16string groupText = groupName(kind);
     group = nullptr;
     for (const std::unique_ptr<VobNode>& child : nameSpace->getChildList())
-      if (child->getType() == VobNode::DomainNode && child->getName() == groupText) group = child.get();
+      if (child->getType() == VobNode::DomainNode && child->getName() == groupText)
+        group = child.get();
     if (!group)
-      group = nameSpace->addChildNode(std::unique_ptr<VobNode>(
-          new VobNode(groupText, VobNode::DomainNode, kind, false, true)));
+      group = nameSpace->addChildNode(
+          std::unique_ptr<VobNode>(new VobNode(groupText, VobNode::DomainNode, kind, false, true)));
   }
   if (VobNode* found = group->find(name)) return found;
   return group->addChildNode(
@@ -78,7 +86,8 @@ void VobResultBuilder::build() {
   for (const VobFilter& filter : m_filters) process(filter.namespaceFilter, filter.dataFilter);
 }
 
-void VobResultBuilder::process(const VobNamespaceFilter& nsFilter, const VobDataFilter& dataFilter) {
+void VobResultBuilder::process(const VobNamespaceFilter& nsFilter,
+                               const VobDataFilter& dataFilter) {
   VOB_TRACE_ENTRY();
   std::vector<std::u16string> path = nsFilter.getNamespaceRdns();
   const VobId id = VobUtilityHelper::nsRdnsToId(path);
@@ -91,7 +100,8 @@ void VobResultBuilder::process(const VobNamespaceFilter& nsFilter, const VobData
     }
     return;
   }
-  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - The Mask has been specified" << std::flush;
+  if (trc.on(VOB_TRACE_FLOW))
+    trc.os(__LINE__) << "Flow - The Mask has been specified" << std::flush;
   VobUniTextList names;
   m_dir->list(id, VobNamespaceDomain::getInstance(), names);
   for (const std::u16string& name : names) {
@@ -109,7 +119,8 @@ void VobResultBuilder::process(std::vector<std::u16string>& path, const VobDataF
   VOB_TRACE_ENTRY();
   if (depth > vobtool::kMaxNamespaceDepth)
     vobRaise(VOB_RC(VOBRC_BAD_PARAM), 1, VobError::ERROR,
-             {"VobResultBuilder::process", __LINE__, __FILE__, "1.0"}, "Namespaces nested too deep");
+             {"VobResultBuilder::process", __LINE__, __FILE__, "1.0"},
+             "Namespaces nested too deep");
   VobNode* node = m_result.add(path, dataFilter.doesMatchAll(), dataFilter.withSubNamespaces());
   const VobId id = VobUtilityHelper::nsRdnsToId(path);
   const auto listKind = [&](VobDomainType kind, const VobDomain& domain) {
@@ -122,9 +133,9 @@ void VobResultBuilder::process(std::vector<std::u16string>& path, const VobDataF
   };
   listKind(VOB_DOMAIN_MESSAGE_MAP, VobMapDefDomain::getInstance());
   if (const VobMask* mask = dataFilter.getMask(VOB_DOMAIN_MESSAGE_FORMAT)) {
-    VobSearchSet request(vobToLdapString(
-        VobDataDefDomain::getInstance().parentConnectorDn(id.domain()) + id.entryDn() +
-        m_dir->getRootDn()));
+    VobSearchSet request(
+        vobToLdapString(VobDataDefDomain::getInstance().parentConnectorDn(id.domain()) +
+                        id.entryDn() + m_dir->getRootDn()));
     request.add("cn", u"");
     request.add("mdrtype", u"");
     VobSearchSetList results;
@@ -142,7 +153,8 @@ void VobResultBuilder::process(std::vector<std::u16string>& path, const VobDataF
   listKind(VOB_DOMAIN_XML_SCHEMA, VobXmlSchemaDomain::getInstance());
   listKind(VOB_DOMAIN_FUNCTION_LIBRARY, VobFuncLibDefDomain::getInstance());
   if (!dataFilter.withSubNamespaces()) {
-    if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Does not process the Namespace" << std::flush;
+    if (trc.on(VOB_TRACE_FLOW))
+      trc.os(__LINE__) << "Flow - Does not process the Namespace" << std::flush;
     return;
   }
   VobUniTextList subNamespaces;

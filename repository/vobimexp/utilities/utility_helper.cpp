@@ -25,15 +25,24 @@ using vobtool::mbcs;
 
 std::u16string VobUtilityHelper::makeEntryTypeName(const VobDomain& domain) {
   switch (static_cast<int>(domain.type())) {
-    case 2: return u"namespace";
-    case 3: return u"message format";
-    case 4: return u"message map";
-    case 5: return u"xml entity";
-    case 6: return u"obj interface";
-    case 7: return u"obj instance";
-    case 8: return u"func library";
-    case 9: return u"xml schema";
-    default: return u"";
+    case 2:
+      return u"namespace";
+    case 3:
+      return u"message format";
+    case 4:
+      return u"message map";
+    case 5:
+      return u"xml entity";
+    case 6:
+      return u"obj interface";
+    case 7:
+      return u"obj instance";
+    case 8:
+      return u"func library";
+    case 9:
+      return u"xml schema";
+    default:
+      return u"";
   }
 }
 
@@ -44,7 +53,8 @@ void VobUtilityHelper::makeEntryName(const VobId& id, std::u16string& typeName,
   if (!entryName.empty() && entryName[0] == u':') entryName.erase(0, 1);
 }
 
-std::string VobUtilityHelper::trace(const char* action, const VobId& id, bool print, int32_t count) {
+std::string VobUtilityHelper::trace(const char* action, const VobId& id, bool print,
+                                    int32_t count) {
   VOB_TRACE_ENTRY();
   std::u16string typeName;
   std::u16string entryName;
@@ -112,8 +122,9 @@ void VobUtilityHelper::getIdListByMask(VobRepository& repository, const std::str
     nameMask = text.substr(colon + 1);
   }
   VobStanzaDir& dir = repository.impl().dir();
-  const std::u16string base = VobDataDefDomain::getInstance().parentConnectorDn(nameSpace.domain()) +
-                              nameSpace.entryDn() + dir.getRootDn();
+  const std::u16string base =
+      VobDataDefDomain::getInstance().parentConnectorDn(nameSpace.domain()) + nameSpace.entryDn() +
+      dir.getRootDn();
   VobSearchSet request(vobToLdapString(base));
   request.add("cn", u"");
   VobSearchSetList results;

@@ -2,8 +2,8 @@
 // XML assignment objects.
 #include <new>
 
-#include "zemdata/data_core.h"
 #include "vobutil/pool_ctrl.h"
+#include "zemdata/data_core.h"
 #include "zemdata/xml_assignment.h"
 #include "zemdom/schema_decl.h"
 #include "zemutil/allocation.h"

@@ -213,8 +213,7 @@ ZemDcObjectRef ZemDcGBase::convert(VobRc& rc, const VobFastHeapRef& heap, ZemDcT
 // (-1, 0, +1) moves the date.
 bool ZemDcGBase::normalizeInto(const ZemDcTimeZone& defaultZone, bool withDate) {
   const ZemDcTimeZone& zone = getTimeZone(defaultZone);
-  if (comps_.hour != 24 && comps_.second != 60 && zone.getType() == ZemDcTimeZone::UTC)
-    return true;
+  if (comps_.hour != 24 && comps_.second != 60 && zone.getType() == ZemDcTimeZone::UTC) return true;
   const int64_t sign = zone.getType() == ZemDcTimeZone::NEG ? 1 : -1;
   int64_t hourShift = static_cast<int64_t>(zone.getHours()) * sign;
   int64_t minuteShift = static_cast<int64_t>(zone.getMinutes()) * sign;

@@ -196,11 +196,11 @@ TEST_F(ExitSlotsTest, TheReplyKindBecomesTheMessageType) {
     const char* replyTo;
     int32_t msgType;
   };
-  const Case cases[] = {{1, 1, "REPLYQ@QM1", 1},   // request
-                        {1, 2, "", 2},             // response
-                        {1, 4, "", 4},             // report
-                        {1, 0, "", 8},             // datagram
-                        {0, 0, "", 8}};            // the kind was not written
+  const Case cases[] = {{1, 1, "REPLYQ@QM1", 1},  // request
+                        {1, 2, "", 2},            // response
+                        {1, 4, "", 4},            // report
+                        {1, 0, "", 8},            // datagram
+                        {0, 0, "", 8}};           // the kind was not written
   PYLXCTL ctl = control();
   ASSERT_EQ(open(ctl, 101, "Q@QM1", 7 | 0x20), 1);
   for (const Case& c : cases) {
@@ -231,8 +231,7 @@ TEST_F(ExitSlotsTest, ANegativeWaitLengthDoesNotWait) {
     _exit(ok ? 0 : 1);
   }
   int status = -1;
-  for (int polls = 0; polls < 3000 && waitpid(child, &status, WNOHANG) == 0; ++polls)
-    usleep(10000);
+  for (int polls = 0; polls < 3000 && waitpid(child, &status, WNOHANG) == 0; ++polls) usleep(10000);
   if (waitpid(child, &status, WNOHANG) == 0) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <chrono>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -416,10 +416,18 @@ TEST_F(DamagedStoreTest, FlippedBytesInTheFileAreFoundOnGet) {
 // Columns a damaged or foreign file may hold; SQLite's own check passes.
 TEST_F(DamagedStoreTest, EveryColumnIsCheckedBeforeUse) {
   const char* damages[] = {
-      "msg_id = x''",          "correl_id = 'text'",       "priority = 42",
-      "data = 'text'",         "subject = zeroblob(600)",  "format_name = zeroblob(4)",
-      "put_millis = -5",       "backout_count = -1",       "checksum = 'x'",
-      "expires_ms = 'soon'",   "reply_to = printf('%.200c', 'R')", "msg_type = 1e100",
+      "msg_id = x''",
+      "correl_id = 'text'",
+      "priority = 42",
+      "data = 'text'",
+      "subject = zeroblob(600)",
+      "format_name = zeroblob(4)",
+      "put_millis = -5",
+      "backout_count = -1",
+      "checksum = 'x'",
+      "expires_ms = 'soon'",
+      "reply_to = printf('%.200c', 'R')",
+      "msg_type = 1e100",
   };
   closeAndCheckpoint();
   for (const char* damage : damages) {
@@ -427,7 +435,8 @@ TEST_F(DamagedStoreTest, EveryColumnIsCheckedBeforeUse) {
     {
       mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
       db.exec((std::string("UPDATE messages SET state = 0, ") + damage +
-               " WHERE seq = (SELECT min(seq) FROM messages)").c_str());
+               " WHERE seq = (SELECT min(seq) FROM messages)")
+                  .c_str());
     }
     qm_ = std::make_unique<QueueManager>(folder_, "QM");
     expectDamagedThenNext(std::strstr(damage, "msg_id") == nullptr);

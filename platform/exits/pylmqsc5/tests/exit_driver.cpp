@@ -100,8 +100,8 @@ int32_t ExitDriver::put(HSTOREQ route, const std::string& data, uint32_t putOpti
   return result;
 }
 
-GetResult ExitDriver::get(HSTOREQ route, uint32_t bits, int32_t waitMillis,
-                          const uint8_t* selector, uint32_t bufferSize) {
+GetResult ExitDriver::get(HSTOREQ route, uint32_t bits, int32_t waitMillis, const uint8_t* selector,
+                          uint32_t bufferSize) {
   std::vector<char> buffer(bufferSize);
   PYLGETOPT options{};
   options.Version = 3;

@@ -101,8 +101,9 @@ TEST(RdfWriter, EdgeCasesOfTheForm) {
 }
 
 TEST(RdfWriter, LiteralsSurviveAWriteAndARead) {
-  const std::u16string texts[] = {u"tab\there",       u"cr\rlf\n",       u" blank-edged ",
-                                  u"\U0001F600 wide", u"quote\" & <lt>", u"", u"\uFFFD\uE000\uD7FF"};
+  const std::u16string texts[] = {u"tab\there",         u"cr\rlf\n",       u" blank-edged ",
+                                  u"\U0001F600 wide",   u"quote\" & <lt>", u"",
+                                  u"\uFFFD\uE000\uD7FF"};
   std::unique_ptr<RdfResource> resource(typed(u"T"));
   for (const std::u16string& text : texts) {
     resource->addProperty(id(u"single"), new RdfLiteral(text));
@@ -134,9 +135,9 @@ TEST(RdfWriter, CharactersXmlCannotCarryAreRefusedWhenWritten) {
         ADD_FAILURE() << "no error for " << reason;
       } catch (const VobErrorFull& error) {
         EXPECT_EQ(error.getReturnCode(), VOBRC_INVALID_VALUE);
-        EXPECT_EQ(std::string(error.what()),
-                  std::string("The value of \"v\" holds a character that XML cannot carry: ") +
-                      reason);
+        EXPECT_EQ(
+            std::string(error.what()),
+            std::string("The value of \"v\" holds a character that XML cannot carry: ") + reason);
       }
     }
   }

@@ -28,13 +28,18 @@ Tree name_of(const tScanAttribute& t) {
   return marked(make_name(t.Position, t.EndPosition, t.value1, t.value2, t.replaced));
 }
 
-tPosition pos_of(Tree t) { return is_type(t, k_expression_c) ? static_cast<n_expression_c*>(t)->pos : no_position; }
-tPosition end_of(Tree t) { return is_type(t, k_expression_c) ? static_cast<n_expression_c*>(t)->end_pos : no_position; }
+tPosition pos_of(Tree t) {
+  return is_type(t, k_expression_c) ? static_cast<n_expression_c*>(t)->pos : no_position;
+}
+tPosition end_of(Tree t) {
+  return is_type(t, k_expression_c) ? static_cast<n_expression_c*>(t)->end_pos : no_position;
+}
 
-Tree qualification(const tScanAttribute& selector, tIdent ident, tIdent spelling, const ParseValue& of_in,
-                   Tree qualifier, tPosition end) {
-  return marked(make_qualification(selector.Position, end, ident, spelling, selector.replaced, selector.EndPosition,
-                                   qualifier, static_cast<uint8_t>(of_in.code), of_in.pos));
+Tree qualification(const tScanAttribute& selector, tIdent ident, tIdent spelling,
+                   const ParseValue& of_in, Tree qualifier, tPosition end) {
+  return marked(make_qualification(selector.Position, end, ident, spelling, selector.replaced,
+                                   selector.EndPosition, qualifier,
+                                   static_cast<uint8_t>(of_in.code), of_in.pos));
 }
 
 // Puts a statement at the head of the COPY chain and opens its member.
@@ -45,33 +50,43 @@ bool chain_and_open(Tree statement, n_statement* s, const tScanAttribute& name) 
   return OpenInclude(name.value1, name.Position, statement);
 }
 
-void finish_copy(LalrParser& p, Tree text_name, const tScanAttribute& name, uint16_t option, Tree replacing,
-                 ParseValue& r) {
-  Tree copy = make_s_copy(state().chain, state().start, p.previous_end(), text_name, option, replacing);
+void finish_copy(LalrParser& p, Tree text_name, const tScanAttribute& name, uint16_t option,
+                 Tree replacing, ParseValue& r) {
+  Tree copy =
+      make_s_copy(state().chain, state().start, p.previous_end(), text_name, option, replacing);
   chain_and_open(copy, static_cast<n_statement*>(copy), name);
   r.tree = copy;
 }
 
 uint16_t operator_code(int token) {
   switch (token) {
-    case tPlus: return 142;
-    case tMinus: return 143;
-    case tAmpersand: return 250;
-    case tStar: return 243;
-    case tSlash: return 244;
-    case tPower: return 245;
-    default: return 0;
+    case tPlus:
+      return 142;
+    case tMinus:
+      return 143;
+    case tAmpersand:
+      return 250;
+    case tStar:
+      return 243;
+    case tSlash:
+      return 244;
+    case tPower:
+      return 245;
+    default:
+      return 0;
   }
 }
 
 Tree ref_modification(Tree modified, const ParseValue& ref_mod, tPosition end) {
   // A reference modifier's value: the bounds, "(" as pos and ":" as end.
-  return marked(make_ref_modification(pos_of(modified), end, modified, ref_mod.tree, ref_mod.end, ref_mod.pos));
+  return marked(make_ref_modification(pos_of(modified), end, modified, ref_mod.tree, ref_mod.end,
+                                      ref_mod.pos));
 }
 
-Tree call(const tScanAttribute& function, const tScanAttribute& name, tPosition end, Tree arguments, tPosition paren) {
-  return marked(make_function_call(function.Position, end, name.value1, name.Position, name.value2, name.EndPosition,
-                                   name.replaced, arguments, paren));
+Tree call(const tScanAttribute& function, const tScanAttribute& name, tPosition end, Tree arguments,
+          tPosition paren) {
+  return marked(make_function_call(function.Position, end, name.value1, name.Position, name.value2,
+                                   name.EndPosition, name.replaced, arguments, paren));
 }
 
 }  // namespace
@@ -85,13 +100,16 @@ void dir_store_inclure(LalrParser&, ParseValue* rhs, ParseValue& r) {
   r.tree = rhs[0].tree;
   state().chain = r.tree;
 }
-void dir_copy_begin(LalrParser&, ParseValue*, ParseValue&) { set_synthetic_request(entry_context()); }
+void dir_copy_begin(LalrParser&, ParseValue*, ParseValue&) {
+  set_synthetic_request(entry_context());
+}
 void dir_copy(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   finish_copy(p, name_of(rhs[0].token), rhs[0].token, rhs[1].code, rhs[2].tree, r);
 }
 void dir_copy_qualified(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   const tScanAttribute& first = rhs[0].token;
-  Tree name = qualification(first, first.value1, first.value2, rhs[1], name_of(rhs[2].token), rhs[2].token.EndPosition);
+  Tree name = qualification(first, first.value1, first.value2, rhs[1], name_of(rhs[2].token),
+                            rhs[2].token.EndPosition);
   finish_copy(p, name, first, rhs[3].code, rhs[4].tree, r);
 }
 void dir_text_name_string(LalrParser&, ParseValue* rhs, ParseValue& r) {
@@ -120,7 +138,8 @@ void dir_phrase(LalrParser&, ParseValue* rhs, ParseValue& r) {
   r.tree = make_copy_replacing(NoTree, rhs[0].tree, rhs[2].tree, rhs[0].flag, rhs[2].flag, 0);
 }
 void dir_phrase_mode(LalrParser&, ParseValue* rhs, ParseValue& r) {
-  r.tree = make_copy_replacing(NoTree, rhs[1].tree, rhs[3].tree, rhs[1].flag, rhs[3].flag, rhs[0].code);
+  r.tree =
+      make_copy_replacing(NoTree, rhs[1].tree, rhs[3].tree, rhs[1].flag, rhs[3].flag, rhs[0].code);
 }
 void dir_code_leading(LalrParser&, ParseValue*, ParseValue& r) { r.code = 86; }
 void dir_code_trailing(LalrParser&, ParseValue*, ParseValue& r) { r.code = 88; }
@@ -129,8 +148,10 @@ void dir_code_trailing(LalrParser&, ParseValue*, ParseValue& r) { r.code = 88; }
 void dir_inclure(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   const char prefix = static_cast<char>(rhs[1].code);
   const uint16_t shift = static_cast<uint16_t>(rhs[1].number);
-  Tree inclure = make_s_inclure(make_nostatement(), state().start, p.previous_end(), name_of(rhs[0].token), prefix, shift);
-  if (chain_and_open(inclure, static_cast<n_statement*>(inclure), rhs[0].token)) SetIncludePrefix(prefix, shift);
+  Tree inclure = make_s_inclure(make_nostatement(), state().start, p.previous_end(),
+                                name_of(rhs[0].token), prefix, shift);
+  if (chain_and_open(inclure, static_cast<n_statement*>(inclure), rhs[0].token))
+    SetIncludePrefix(prefix, shift);
   r.tree = inclure;
 }
 void dir_inclure_none(LalrParser&, ParseValue*, ParseValue& r) {
@@ -141,7 +162,8 @@ void dir_inclure_number(LalrParser&, ParseValue* rhs, ParseValue& r) {
   const std::string_view option = ident_text(rhs[1].token.value1);
   const std::string_view digits = string_text(rhs[2].token.value1);
   if (!option.empty() && option[0] == 'I') r.number = static_cast<int32_t>(rhs[2].token.value2);
-  if (!option.empty() && option[0] == 'P' && !digits.empty()) r.code = static_cast<uint8_t>(digits[0]);
+  if (!option.empty() && option[0] == 'P' && !digits.empty())
+    r.code = static_cast<uint8_t>(digits[0]);
 }
 void dir_inclure_name(LalrParser&, ParseValue* rhs, ParseValue& r) {
   const std::string_view second = ident_text(rhs[2].token.value1);
@@ -199,7 +221,8 @@ void dir_illegal(LalrParser&, ParseValue* rhs, ParseValue& r) {
 }
 void dir_integer(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   const tScanAttribute& t = rhs[0].token;
-  r.tree = make_integer(t.Position, p.previous_end(), static_cast<int32_t>(t.value2), t.value1, t.replaced);
+  r.tree = make_integer(t.Position, p.previous_end(), static_cast<int32_t>(t.value2), t.value1,
+                        t.replaced);
 }
 void dir_real(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   const tScanAttribute& t = rhs[0].token;
@@ -210,7 +233,8 @@ void dir_string(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   r.tree = make_string(t.Position, p.previous_end(), t.value1, t.value2, t.replaced);
 }
 void dir_special_level(LalrParser&, ParseValue* rhs, ParseValue& r) {
-  r.token.value2 = static_cast<uint32_t>(std::atoi(std::string(string_text(rhs[0].token.value1)).c_str()));
+  r.token.value2 =
+      static_cast<uint32_t>(std::atoi(std::string(string_text(rhs[0].token.value1)).c_str()));
 }
 
 // Identifiers
@@ -218,12 +242,13 @@ void dir_ref_modification(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   r.tree = ref_modification(rhs[0].tree, rhs[1], p.previous_end());
 }
 void dir_subscription(LalrParser& p, ParseValue* rhs, ParseValue& r) {
-  r.tree = marked(make_subscription(pos_of(rhs[0].tree), p.previous_end(), rhs[0].tree, reverse_list(rhs[2].tree),
-                                    rhs[1].token.Position));
+  r.tree = marked(make_subscription(pos_of(rhs[0].tree), p.previous_end(), rhs[0].tree,
+                                    reverse_list(rhs[2].tree), rhs[1].token.Position));
 }
 void dir_subscription_ref(LalrParser& p, ParseValue* rhs, ParseValue& r) {
-  Tree subscription = marked(make_subscription(pos_of(rhs[0].tree), rhs[3].token.Position, rhs[0].tree,
-                                               reverse_list(rhs[2].tree), rhs[1].token.Position));
+  Tree subscription =
+      marked(make_subscription(pos_of(rhs[0].tree), rhs[3].token.Position, rhs[0].tree,
+                               reverse_list(rhs[2].tree), rhs[1].token.Position));
   r.tree = ref_modification(subscription, rhs[4], p.previous_end());
 }
 void dir_qualification(LalrParser& p, ParseValue* rhs, ParseValue& r) {
@@ -234,15 +259,18 @@ void dir_call_plain(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   r.tree = call(rhs[0].token, rhs[1].token, p.previous_end(), make_noexpression_l(), no_position);
 }
 void dir_call_plain_ref(LalrParser& p, ParseValue* rhs, ParseValue& r) {
-  Tree c = call(rhs[0].token, rhs[1].token, rhs[1].token.EndPosition, make_noexpression_l(), no_position);
+  Tree c = call(rhs[0].token, rhs[1].token, rhs[1].token.EndPosition, make_noexpression_l(),
+                no_position);
   r.tree = ref_modification(c, rhs[2], p.previous_end());
   static_cast<n_ref_modification*>(r.tree)->pos = rhs[0].token.Position;
 }
 void dir_call_arguments(LalrParser& p, ParseValue* rhs, ParseValue& r) {
-  r.tree = call(rhs[0].token, rhs[1].token, p.previous_end(), reverse_list(rhs[3].tree), rhs[2].token.Position);
+  r.tree = call(rhs[0].token, rhs[1].token, p.previous_end(), reverse_list(rhs[3].tree),
+                rhs[2].token.Position);
 }
 void dir_call_arguments_ref(LalrParser& p, ParseValue* rhs, ParseValue& r) {
-  Tree c = call(rhs[0].token, rhs[1].token, rhs[4].token.Position, reverse_list(rhs[3].tree), rhs[2].token.Position);
+  Tree c = call(rhs[0].token, rhs[1].token, rhs[4].token.Position, reverse_list(rhs[3].tree),
+                rhs[2].token.Position);
   r.tree = ref_modification(c, rhs[5], p.previous_end());
 }
 void dir_keyword_function(LalrParser&, ParseValue* rhs, ParseValue& r) {
@@ -275,19 +303,21 @@ void dir_bounds_start_length(LalrParser&, ParseValue* rhs, ParseValue& r) {
 void dir_binary(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   const tScanAttribute& op = rhs[1].token;
   const tPosition op_end = rhs[1].code == tPower ? op.EndPosition : op.Position;
-  r.tree = make_binary(pos_of(rhs[0].tree), p.previous_end(), rhs[0].tree, operator_code(rhs[1].code), op.Position,
-                       op_end, rhs[2].tree);
+  r.tree = make_binary(pos_of(rhs[0].tree), p.previous_end(), rhs[0].tree,
+                       operator_code(rhs[1].code), op.Position, op_end, rhs[2].tree);
 }
 void dir_unary(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   const tScanAttribute& op = rhs[0].token;
-  r.tree = make_unary(op.Position, p.previous_end(), operator_code(rhs[0].code), op.Position, op.Position, rhs[1].tree);
+  r.tree = make_unary(op.Position, p.previous_end(), operator_code(rhs[0].code), op.Position,
+                      op.Position, rhs[1].tree);
 }
 void dir_parentheses(LalrParser&, ParseValue* rhs, ParseValue& r) {
   r.tree = make_parentheses(rhs[0].token.Position, rhs[2].token.Position, rhs[1].tree);
 }
 void dir_length_of(LalrParser&, ParseValue* rhs, ParseValue& r) {
   const tScanAttribute& length = rhs[0].token;
-  r.tree = make_unary(length.Position, end_of(rhs[2].tree), 254, length.Position, length.EndPosition, rhs[2].tree);
+  r.tree = make_unary(length.Position, end_of(rhs[2].tree), 254, length.Position,
+                      length.EndPosition, rhs[2].tree);
 }
 void dir_in(LalrParser&, ParseValue* rhs, ParseValue& r) {
   r.code = 0;

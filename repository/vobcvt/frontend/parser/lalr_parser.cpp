@@ -17,7 +17,8 @@ constexpr std::size_t kMaxExpectedText = 5000;
 bool is_shift(Act a) { return a.kind == ActKind::Shift || a.kind == ActKind::ReadReduce; }
 
 const TableEntry* find(const TableEntry* begin, const TableEntry* end, uint16_t symbol) {
-  const TableEntry* it = std::lower_bound(begin, end, symbol, [](const TableEntry& e, uint16_t s) { return e.symbol < s; });
+  const TableEntry* it = std::lower_bound(
+      begin, end, symbol, [](const TableEntry& e, uint16_t s) { return e.symbol < s; });
   return it != end && it->symbol == symbol ? it : nullptr;
 }
 
@@ -31,7 +32,8 @@ LalrParser::LalrParser(const LalrTables& tables, TokenSource source, std::size_t
 Act LalrParser::terminal_action(uint16_t state, int token) const {
   if (state >= tables_.state_count || token < 0 || token >= tables_.terminal_count) return {};
   const TableEntry* e = find(tables_.terminal_entries + tables_.terminal_index[state],
-                             tables_.terminal_entries + tables_.terminal_index[state + 1], static_cast<uint16_t>(token));
+                             tables_.terminal_entries + tables_.terminal_index[state + 1],
+                             static_cast<uint16_t>(token));
   return e ? e->act : Act{};
 }
 
@@ -185,7 +187,8 @@ int LalrParser::run(int start) {
           *source_.attribute = attr_;
           source_.default_attribute(insert, inserted.token);
           if (messages_)
-            report_message(kTokenInserted, kRepair, attr_.Position, MessageInfo::of_text(name_of(insert)));
+            report_message(kTokenInserted, kRepair, attr_.Position,
+                           MessageInfo::of_text(name_of(insert)));
           if (c.kind == ActKind::Shift) {
             push(c.value, inserted);
           } else {
@@ -262,8 +265,10 @@ std::string_view LalrParser::name_of(int code) const {
 // Whether terminal leads to a shift or the stop from the current stack,
 // reductions included, on a copy of the stack's states.
 bool LalrParser::simulate_accepts(int terminal) const {
-  std::vector<uint16_t> stack(states_.begin() + static_cast<std::ptrdiff_t>(sp_ > kSimulationLimit ? sp_ - kSimulationLimit : 0),
-                              states_.begin() + static_cast<std::ptrdiff_t>(sp_));
+  std::vector<uint16_t> stack(
+      states_.begin() +
+          static_cast<std::ptrdiff_t>(sp_ > kSimulationLimit ? sp_ - kSimulationLimit : 0),
+      states_.begin() + static_cast<std::ptrdiff_t>(sp_));
   for (int steps = 0; steps < kMaxRepairSteps && !stack.empty(); ++steps) {
     const Act a = repair_act(terminal_action(stack.back(), terminal));
     if (is_shift(a) || a.kind == ActKind::Stop || a.kind == ActKind::Accept) return true;
@@ -287,8 +292,10 @@ bool LalrParser::simulate_accepts(int terminal) const {
 std::vector<bool> LalrParser::restart_set() const {
   std::vector<bool> set(tables_.terminal_count, false);
   set[0] = true;
-  std::vector<uint16_t> stack(states_.begin() + static_cast<std::ptrdiff_t>(sp_ > kSimulationLimit ? sp_ - kSimulationLimit : 0),
-                              states_.begin() + static_cast<std::ptrdiff_t>(sp_));
+  std::vector<uint16_t> stack(
+      states_.begin() +
+          static_cast<std::ptrdiff_t>(sp_ > kSimulationLimit ? sp_ - kSimulationLimit : 0),
+      states_.begin() + static_cast<std::ptrdiff_t>(sp_));
   auto reduce_copy = [&](uint16_t rule) {
     for (;;) {
       const RuleInfo& info = tables_.rules[rule];
@@ -301,7 +308,8 @@ std::vector<bool> LalrParser::restart_set() const {
       rule = g.value;
     }
   };
-  for (int steps = 0; steps < kMaxRepairSteps && !stack.empty() && stack.size() <= 4 * kSimulationLimit; ++steps) {
+  for (int steps = 0;
+       steps < kMaxRepairSteps && !stack.empty() && stack.size() <= 4 * kSimulationLimit; ++steps) {
     const uint16_t state = stack.back();
     for (int t = 0; t < tables_.terminal_count; ++t) {
       const Act a = repair_act(terminal_action(state, t));
@@ -325,10 +333,12 @@ std::vector<bool> LalrParser::restart_set() const {
 void LalrParser::recover() {
   if (messages_) {
     report_message(kSyntaxError, kError, attr_.Position);
-    report_message(kTokenFound, kInformation, attr_.Position, MessageInfo::of_text(name_of(token_)));
+    report_message(kTokenFound, kInformation, attr_.Position,
+                   MessageInfo::of_text(name_of(token_)));
     std::string expected;
     for (int t = 0; t < tables_.terminal_count; ++t) {
-      if (terminal_action(states_[sp_ - 1], t).kind == ActKind::Error || !simulate_accepts(t)) continue;
+      if (terminal_action(states_[sp_ - 1], t).kind == ActKind::Error || !simulate_accepts(t))
+        continue;
       const std::string_view name = name_of(t);
       if (expected.size() + name.size() + 1 >= kMaxExpectedText) break;
       if (!expected.empty()) expected += ' ';

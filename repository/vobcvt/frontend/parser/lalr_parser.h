@@ -53,7 +53,8 @@ class LalrParser {
   // current one) without consuming any; 0 past the end of input.
   int LookAhead(int k);
   // For decisions: the error count of a trial parse of sub-grammar `trial`
-  // (numbered after the goals) over the coming tokens, which are read again afterwards; 0: recognised.
+  // (numbered after the goals) over the coming tokens, which are read again afterwards; 0:
+  // recognised.
   int TrialParse(int trial);
 
   int current_token() const { return token_; }

@@ -54,7 +54,7 @@ struct LalrTables {
   const char* name;
   uint16_t terminal_count;
   uint16_t state_count;
-  const uint32_t* terminal_index;  // state_count + 1 offsets into terminal_entries
+  const uint32_t* terminal_index;      // state_count + 1 offsets into terminal_entries
   const TableEntry* terminal_entries;  // sorted by symbol within a state
   const uint32_t* goto_index;
   const TableEntry* goto_entries;
@@ -66,7 +66,7 @@ struct LalrTables {
   const uint16_t* start_states;  // the goals, then the trial sub-grammars
   uint16_t start_count;
   uint16_t goal_count;
-  uint16_t root_state;  // the state below every start state
+  uint16_t root_state;           // the state below every start state
   const uint16_t* start_tokens;  // the pseudo-token shifted from root_state into each start state
 };
 

@@ -27,14 +27,22 @@ constexpr int kMaxDepth = 10000;
 
 const char* operator_text(uint16_t code) {
   switch (code) {
-    case 254: return " LENGTH OF ";
-    case 250: return " & ";
-    case 244: return " / ";
-    case 143: return " - ";
-    case 142: return " + ";
-    case 245: return " ** ";
-    case 243: return " * ";
-    default: return "";
+    case 254:
+      return " LENGTH OF ";
+    case 250:
+      return " & ";
+    case 244:
+      return " / ";
+    case 143:
+      return " - ";
+    case 142:
+      return " + ";
+    case 245:
+      return " ** ";
+    case 243:
+      return " * ";
+    default:
+      return "";
   }
 }
 
@@ -106,7 +114,8 @@ void write(ReplacementOutput& o, Tree t, int depth) {
       write(o, static_cast<n_expression*>(start)->item, depth + 1);
       o.write(":");
       Tree length = list_next(start);
-      if (is_type(length, k_expression)) write(o, static_cast<n_expression*>(length)->item, depth + 1);
+      if (is_type(length, k_expression))
+        write(o, static_cast<n_expression*>(length)->item, depth + 1);
     }
     o.write(")");
   } else if (auto* text = as<n_pseudo_text>(t, k_pseudo_text)) {

@@ -94,14 +94,16 @@ const Buffered& token_at(std::size_t i) {
   Pass& p = pass();
   while (p.tokens.size() <= i) {
     if (!p.tokens.empty() && (p.tokens.back().code <= 0)) return p.tokens.back();
-    if (p.tokens.size() >= kMaxReplacingTokens) replacing_fatal("Scanner: REPLACING pattern too long");
+    if (p.tokens.size() >= kMaxReplacingTokens)
+      replacing_fatal("Scanner: REPLACING pattern too long");
     p.tokens.push_back(read_token());
   }
   return p.tokens[i];
 }
 
 bool is_integer(int code) {
-  return code == tUnsignedInteger || code == tPlusInteger || code == tMinusInteger || code == tLevelNumber;
+  return code == tUnsignedInteger || code == tPlusInteger || code == tMinusInteger ||
+         code == tLevelNumber;
 }
 bool is_name(int code) { return code == tName || code == tNameInAreaA || code == tParagraphName; }
 
@@ -122,13 +124,16 @@ std::string element_text(Tree item) {
   return {};
 }
 
-std::string without_delimiters(const std::string& s) { return s.size() >= 2 ? s.substr(1, s.size() - 2) : std::string(); }
+std::string without_delimiters(const std::string& s) {
+  return s.size() >= 2 ? s.substr(1, s.size() - 2) : std::string();
+}
 
 bool ordinary_match(Tree item, const Buffered& b) {
   const int code = b.code;
   if (auto* n = as<n_name>(item, k_name)) {
     if (is_name(code)) return b.attribute.value1 == n->ident;
-    if (code == tUnsignedInteger || code == tLevelNumber) return string_text(b.attribute.value1) == ident_text(n->ident);
+    if (code == tUnsignedInteger || code == tLevelNumber)
+      return string_text(b.attribute.value1) == ident_text(n->ident);
     const int keyword = keyword_token(n->ident);
     return keyword != 0 && keyword == code;
   }
@@ -136,7 +141,8 @@ bool ordinary_match(Tree item, const Buffered& b) {
   if (is_type(item, k_real)) return code == tReal && token_text(b) == element_text(item);
   if (is_type(item, k_string)) {
     if (code == tString) return token_text(b) == element_text(item);
-    return code == tName && std::string(ident_text(b.attribute.value1)) == without_delimiters(element_text(item));
+    return code == tName &&
+           std::string(ident_text(b.attribute.value1)) == without_delimiters(element_text(item));
   }
   if (is_type(item, k_pseudo_text)) {
     const std::string text = element_text(item);
@@ -211,7 +217,8 @@ void place(const Buffered& b) {
   const tIdent last_file = p.mapping.empty() ? no_ident : p.mapping.back().file;
   if (static_cast<int64_t>(o.line) + p.line_difference != at.Line ||
       static_cast<int64_t>(o.column) + p.column_difference != at.Column || last_file != at.File)
-    add_mapping(o.line, o.column, at.File, static_cast<int32_t>(at.Line) - static_cast<int32_t>(o.line),
+    add_mapping(o.line, o.column, at.File,
+                static_cast<int32_t>(at.Line) - static_cast<int32_t>(o.line),
                 static_cast<int32_t>(at.Column) - static_cast<int32_t>(o.column));
 }
 
@@ -219,12 +226,32 @@ void write_token_text(const Buffered& b) {
   ReplacementOutput& o = pass().output;
   const tScanAttribute& a = b.attribute;
   switch (b.code) {
-    case tName: case tNameInAreaA: case tParagraphName: o.write(ident_text(a.value2)); return;
-    case tUnsignedInteger: case tPlusInteger: case tMinusInteger: case tLevelNumber:
-    case t66: case t77: case t78: case t88: case tPseudoText: o.write(string_text(a.value1)); return;
-    case tReal: case tString: o.write(string_text(a.value2)); return;
-    case tIllegalCharacter: o.write(std::string(1, a.character)); return;
-    case tLow: o.write(";"); return;
+    case tName:
+    case tNameInAreaA:
+    case tParagraphName:
+      o.write(ident_text(a.value2));
+      return;
+    case tUnsignedInteger:
+    case tPlusInteger:
+    case tMinusInteger:
+    case tLevelNumber:
+    case t66:
+    case t77:
+    case t78:
+    case t88:
+    case tPseudoText:
+      o.write(string_text(a.value1));
+      return;
+    case tReal:
+    case tString:
+      o.write(string_text(a.value2));
+      return;
+    case tIllegalCharacter:
+      o.write(std::string(1, a.character));
+      return;
+    case tLow:
+      o.write(";");
+      return;
     case tInclure:
       if (o.column != 7) o.write("\n      ");
       o.write("*INCLURE");
@@ -246,8 +273,10 @@ void write_token_text(const Buffered& b) {
     default:
       break;
   }
-  if (b.code >= tFirstKeyword && b.code <= tLastKeyword) o.write(ident_text(a.value1));
-  else o.write(TokenName(b.code));
+  if (b.code >= tFirstKeyword && b.code <= tLastKeyword)
+    o.write(ident_text(a.value1));
+  else
+    o.write(TokenName(b.code));
 }
 
 void copy_token(const Buffered& b) {
@@ -263,7 +292,8 @@ void write_operand(Tree operand) {
   WriteReplacementText(pass().output, operand);
 }
 
-void replace(const n_copy_replacing* clause, std::size_t start, std::size_t count, std::size_t matched) {
+void replace(const n_copy_replacing* clause, std::size_t start, std::size_t count,
+             std::size_t matched) {
   Pass& p = pass();
   const Buffered& first = p.tokens[start];
   place(first);
@@ -283,8 +313,10 @@ void replace(const n_copy_replacing* clause, std::size_t start, std::size_t coun
   const tPosition end = last.attribute.EndPosition;
   ReplacementOutput& o = p.output;
   const int64_t column = static_cast<int64_t>(o.column) - 1;
-  if (static_cast<int64_t>(o.line) + p.line_difference != end.Line || column + p.column_difference != end.Column)
-    add_mapping(o.line, static_cast<uint16_t>(column), end.File, static_cast<int32_t>(end.Line) - static_cast<int32_t>(o.line),
+  if (static_cast<int64_t>(o.line) + p.line_difference != end.Line ||
+      column + p.column_difference != end.Column)
+    add_mapping(o.line, static_cast<uint16_t>(column), end.File,
+                static_cast<int32_t>(end.Line) - static_cast<int32_t>(o.line),
                 static_cast<int32_t>(end.Column - column));
 }
 
@@ -304,7 +336,8 @@ void end_region() {
   set_replacing_pass_active(false);
   close_mapping();
   p.output.write("\n");
-  if (std::fflush(p.out) != 0 || std::ferror(p.out)) replacing_fatal("Scanner: cannot write the REPLACING file");
+  if (std::fflush(p.out) != 0 || std::ferror(p.out))
+    replacing_fatal("Scanner: cannot write the REPLACING file");
   std::fclose(p.out);
   p.out = nullptr;
   p.tokens.clear();
@@ -415,7 +448,8 @@ void map_replaced_position(tPosition& position) {
   }
   const Mapping& m = p.mapping[p.cursor - 1];
   position.Line = static_cast<uint32_t>(static_cast<int64_t>(position.Line) + m.line_difference);
-  position.Column = static_cast<uint16_t>(static_cast<int64_t>(position.Column) + m.column_difference);
+  position.Column =
+      static_cast<uint16_t>(static_cast<int64_t>(position.Column) + m.column_difference);
   position.File = m.file;
 }
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "directive/directive_parser.h"
 #include "names/keyword_table.h"
 #include "names/terminals.h"
-#include "directive/directive_parser.h"
 #include "source/include_levels.h"
 #include "source/replacing.h"
 #include "source/scanner_state.h"
@@ -54,8 +54,10 @@ void consume(std::size_t n) {
     const int c = at(0);
     if (c < 0) return;
     advance(1);
-    if (c == '\n') new_line();
-    else if (c == '\t') tab_stop();
+    if (c == '\n')
+      new_line();
+    else if (c == '\t')
+      tab_stop();
   }
 }
 
@@ -208,8 +210,14 @@ void name_values(const std::string& spelling) {
 
 bool keeps_spelling(int token) {
   switch (token) {
-    case kwALL: case 70 /* DB */: case kwFUNCTION: case kwIN: case kwLENGTH: case kwOF:
-    case 186 /* PAGE */: case 235 /* STANDARD-1 */:
+    case kwALL:
+    case 70 /* DB */:
+    case kwFUNCTION:
+    case kwIN:
+    case kwLENGTH:
+    case kwOF:
+    case 186 /* PAGE */:
+    case 235 /* STANDARD-1 */:
       return true;
     default:
       return false;
@@ -251,7 +259,9 @@ bool continue_token(std::string& text, PieceChar piece_char) {
   }
 }
 
-bool number_piece(int c) { return is_digit(c) || c == '.' || c == ',' || upper(c) == 'E' || c == '+' || c == '-'; }
+bool number_piece(int c) {
+  return is_digit(c) || c == '.' || c == ',' || upper(c) == 'E' || c == '+' || c == '-';
+}
 bool paragraph_piece(int c) { return is_digit(c) || c == '-'; }
 bool word_piece(int c) { return is_word_char(c) || c == '-'; }
 
@@ -278,7 +288,8 @@ int scan_word(std::size_t length) {
       scan_note();
       return kScanOn;
     }
-    if ((word == "SKIP1" || word == "SKIP2" || word == "SKIP3" || word == "EJECT") && active(word.c_str())) {
+    if ((word == "SKIP1" || word == "SKIP2" || word == "SKIP3" || word == "EJECT") &&
+        active(word.c_str())) {
       if (at(0) == '.') consume(1);
       return kScanOn;
     }
@@ -289,8 +300,10 @@ int scan_word(std::size_t length) {
     if (word == "PIC" || word == "PICTURE") {
       Attribute.value1 = make_ident(word);
       Attribute.value2 = 0;
-      if (continued) state().picture_flag = true;
-      else if (!replacing_pass_active()) select(Mode::Picture);
+      if (continued)
+        state().picture_flag = true;
+      else if (!replacing_pass_active())
+        select(Mode::Picture);
       return kwPICTURE;
     }
     if (word == "COPY" || word == "INCLUDE") {
@@ -391,11 +404,23 @@ int operator_token() {
     const char* text;
     int token;
   };
-  static const Op ops[] = {{"**", tPower}, {"<=", tLessEqual}, {"<>", tNotEqual}, {">=", tGreaterEqual},
-                           {"==", tPseudoDelimiter}, {"&", tAmpersand}, {"(", tLeftParen},
-                           {")", tRightParen}, {"*", tStar}, {"+", tPlus}, {"-", tMinus},
-                           {".", tPeriod}, {"/", tSlash}, {":", tColon}, {"<", tLess},
-                           {"=", tEqual}, {">", tGreater}};
+  static const Op ops[] = {{"**", tPower},
+                           {"<=", tLessEqual},
+                           {"<>", tNotEqual},
+                           {">=", tGreaterEqual},
+                           {"==", tPseudoDelimiter},
+                           {"&", tAmpersand},
+                           {"(", tLeftParen},
+                           {")", tRightParen},
+                           {"*", tStar},
+                           {"+", tPlus},
+                           {"-", tMinus},
+                           {".", tPeriod},
+                           {"/", tSlash},
+                           {":", tColon},
+                           {"<", tLess},
+                           {"=", tEqual},
+                           {">", tGreater}};
   for (const Op& op : ops) {
     const std::size_t n = std::strlen(op.text);
     if (peek_text(n) == op.text) {
@@ -433,13 +458,18 @@ int scan_normal() {
     case ',':
       consume(1);
       return (replacing_pass_active() || s.picture_flag) ? tComma : kScanOn;
-    case '\f': case 0x1a: case '\r': case ' ':
+    case '\f':
+    case 0x1a:
+    case '\r':
+    case ' ':
       consume(1);
       return kScanOn;
-    case '\n': case '\t':
+    case '\n':
+    case '\t':
       consume(1);
       return kScanOn;
-    case '\'': case '"':
+    case '\'':
+    case '"':
       return scan_literal(1, static_cast<char>(c));
     default:
       break;
@@ -483,7 +513,8 @@ int scan_normal() {
   if (copy_mode) {
     // Member names and paths are one word in the operands of COPY.
     auto copy_word_char = [](int d) {
-      return is_word_char(d) || d == '-' || d == '*' || d == '+' || d == '/' || d == '<' || d == '>';
+      return is_word_char(d) || d == '-' || d == '*' || d == '+' || d == '/' || d == '<' ||
+             d == '>';
     };
     std::size_t n = 0;
     bool substance = false;
@@ -554,10 +585,14 @@ int scan_picture_string() {
   const int c = at(0);
   const bool continuation_after = continues_at(1);
   switch (c) {
-    case '+': case '-':
+    case '+':
+    case '-':
       if (is_digit(at(1))) return scan_number();
       [[fallthrough]];
-    case '*': case '/': case '(': case ')':
+    case '*':
+    case '/':
+    case '(':
+    case ')':
       return operator_token();
     case ',':
       if (continuation_after) {
@@ -717,7 +752,8 @@ int scan_line_start() {
       text = peek_text(run(0, [](int d) { return d >= 0 && d != '\n'; }));
     } else {
       const std::string line = peek_text(run(0, [](int d) { return d >= 0 && d != '\n'; }));
-      text = std::string(1, static_cast<char>(c)) + (line.size() > 7 ? line.substr(7) : std::string());
+      text =
+          std::string(1, static_cast<char>(c)) + (line.size() > 7 ? line.substr(7) : std::string());
     }
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.size() > kMaxTokenText) text.resize(kMaxTokenText);
@@ -765,14 +801,30 @@ int scan_token() {
     if (token == -1) {
       switch (s.mode) {
         case Mode::Normal:
-        case Mode::CopyStatement: token = scan_normal(); break;
-        case Mode::Picture: token = scan_picture_start(); break;
-        case Mode::PictureString: token = scan_picture_string(); break;
-        case Mode::PseudoText: token = scan_pseudo_text(); break;
-        case Mode::IncludeName: token = scan_include_name(); break;
-        case Mode::InclureLine: token = scan_inclure_line(); break;
-        case Mode::RedefinesPrefix: token = scan_redefines_prefix(); break;
-        case Mode::EndOfMember: token = kScanOn; break;
+        case Mode::CopyStatement:
+          token = scan_normal();
+          break;
+        case Mode::Picture:
+          token = scan_picture_start();
+          break;
+        case Mode::PictureString:
+          token = scan_picture_string();
+          break;
+        case Mode::PseudoText:
+          token = scan_pseudo_text();
+          break;
+        case Mode::IncludeName:
+          token = scan_include_name();
+          break;
+        case Mode::InclureLine:
+          token = scan_inclure_line();
+          break;
+        case Mode::RedefinesPrefix:
+          token = scan_redefines_prefix();
+          break;
+        case Mode::EndOfMember:
+          token = kScanOn;
+          break;
       }
     }
     if (token != kScanOn) return token;
@@ -825,7 +877,8 @@ int NextToken() {
   int code = scan::raw_token();
   if (code != tEOF && mapping_active()) {
     map_replaced_position(Attribute.Position);
-    if (code != tExecute || Attribute.EndPosition.Line != 0) map_replaced_position(Attribute.EndPosition);
+    if (code != tExecute || Attribute.EndPosition.Line != 0)
+      map_replaced_position(Attribute.EndPosition);
   }
   if ((code == tName || code == tParagraphName) && Attribute.Position.Column <= area_a_end())
     code = tNameInAreaA;
@@ -838,18 +891,26 @@ void DefaultAttribute(int code, tScanAttribute& attribute) {
   attribute.Position = position;
   attribute.EndPosition = no_position;
   switch (code) {
-    case tName: case tParagraphName: case tNameInAreaA:
+    case tName:
+    case tParagraphName:
+    case tNameInAreaA:
       attribute.value1 = attribute.value2 = no_ident;
       break;
-    case tUnsignedInteger: case tPlusInteger: case tMinusInteger:
+    case tUnsignedInteger:
+    case tPlusInteger:
+    case tMinusInteger:
       attribute.value1 = put_string("");
-      attribute.value2 = code == tUnsignedInteger ? 0u : code == tPlusInteger ? 1u : static_cast<uint32_t>(-1);
+      attribute.value2 = code == tUnsignedInteger ? 0u
+                         : code == tPlusInteger   ? 1u
+                                                  : static_cast<uint32_t>(-1);
       break;
     case tLevelNumber:
       attribute.value1 = put_string("");
       attribute.value2 = 1;
       break;
-    case tReal: case tString: case tPseudoText:
+    case tReal:
+    case tString:
+    case tPseudoText:
       attribute.value1 = attribute.value2 = put_string("");
       break;
     case tExecute:

@@ -38,7 +38,9 @@ inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 inline bool is_word_char(int c) { return is_letter(c) || is_digit(c) || c == '_' || c == '$'; }
 inline bool is_white(int c) { return c == ' ' || c == '\t'; }
-inline bool is_hex(int c) { return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+inline bool is_hex(int c) {
+  return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 inline int upper(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 // The characters at the scan position, as text.

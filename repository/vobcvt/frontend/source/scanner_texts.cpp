@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "names/terminals.h"
-#include "source/source_reader.h"
 #include "source/scanner_state.h"
+#include "source/source_reader.h"
 #include "support/idents.h"
 #include "support/messages.h"
 #include "support/string_memory.h"
@@ -22,7 +22,6 @@ bool next_input() {
   }
   return true;
 }
-
 
 // A literal closed at the end of its line whose next line continues it.
 bool literal_continues(char delimiter) {
@@ -105,8 +104,10 @@ int scan_literal(std::size_t prefix_length, char delimiter) {
     std::size_t k = 0;
     while (at(k) == ' ') ++k;
     report_text("continuation of string expected", kError, line_start);
-    if (k > 0) consume(at(k) == delimiter ? k + 1 : k);
-    else consume(1);
+    if (k > 0)
+      consume(at(k) == delimiter ? k + 1 : k);
+    else
+      consume(1);
     break;
   }
   Attribute.Position = start;
@@ -140,7 +141,8 @@ int scan_exec(std::size_t matched, const std::string& kind) {
       consume(1);
       continue;
     }
-    lines = make_text(lines, current_file(), static_cast<int32_t>(line), put_string(line_text + "\n"));
+    lines =
+        make_text(lines, current_file(), static_cast<int32_t>(line), put_string(line_text + "\n"));
     line_text.clear();
     consume(1);
     line = current_line();

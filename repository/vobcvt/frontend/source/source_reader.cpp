@@ -63,13 +63,16 @@ bool compiler_option_line(const std::string& s) {
   for (const char* word : {"CBL", "PROCESS"}) {
     if (!equal_folded(s, i, word)) continue;
     const std::size_t after = i + std::strlen(word);
-    if (after < s.size() && (s[after] == '\t' || s[after] == '\n' || s[after] == '\r' || s[after] == ' '))
+    if (after < s.size() &&
+        (s[after] == '\t' || s[after] == '\n' || s[after] == '\r' || s[after] == ' '))
       return true;
   }
   return false;
 }
 
-bool starts_with(const std::string& s, const char* text) { return s.compare(0, std::strlen(text), text) == 0; }
+bool starts_with(const std::string& s, const char* text) {
+  return s.compare(0, std::strlen(text), text) == 0;
+}
 
 // Normalises one line read as it stands; returns it as the scanner sees it.
 void normalise(std::string& s) {
@@ -106,7 +109,8 @@ void normalise(std::string& s) {
     if (debugging || (conditional && full_keyword_set())) s = "\n";
     return;
   }
-  if (full_keyword_set() && (s[0] == '\\' || starts_with(s, "D ") || starts_with(s, "d "))) s = "\n";
+  if (full_keyword_set() && (s[0] == '\\' || starts_with(s, "D ") || starts_with(s, "d ")))
+    s = "\n";
 }
 
 }  // namespace
@@ -249,7 +253,10 @@ tPosition position_back(std::size_t k) {
   if (r.inputs.empty()) return no_position;
   const Input& in = r.inputs.back();
   const int64_t column = static_cast<int64_t>(in.pos) - static_cast<int64_t>(k) - in.line_start;
-  return tPosition{in.line, static_cast<uint16_t>(column < 0 ? 0 : column > 65535 ? 65535 : column),
+  return tPosition{in.line,
+                   static_cast<uint16_t>(column < 0       ? 0
+                                         : column > 65535 ? 65535
+                                                          : column),
                    in.file_ident};
 }
 
@@ -317,8 +324,10 @@ tIdent current_file() {
 
 void set_current_file(tIdent file) {
   Reader& r = reader();
-  if (r.inputs.empty()) r.file_outside = file;
-  else r.inputs.back().file_ident = file;
+  if (r.inputs.empty())
+    r.file_outside = file;
+  else
+    r.inputs.back().file_ident = file;
 }
 
 void set_close_hook(CloseHook hook) { reader().close_hook = hook; }

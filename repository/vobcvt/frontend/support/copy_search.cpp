@@ -41,9 +41,9 @@ std::string native(std::string_view path) {
 bool readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
 
 bool equal_folded(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -77,7 +77,8 @@ std::optional<std::string> in_directory(const Directory& d, const std::string& f
   std::string lower = file;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string capital = lower;
-  if (!capital.empty()) capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
+  if (!capital.empty())
+    capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
   for (const std::string& candidate : {file, lower, capital})
     if (readable(d.path + candidate)) return d.path + candidate;
   return std::nullopt;
@@ -102,8 +103,10 @@ void rAddDir(std::string_view directory, bool at_end) {
   d.path = native(directory);
   if (!is_separator(d.path.back())) d.path += '/';
   auto& list = search().directories;
-  if (at_end) list.push_back(std::move(d));
-  else list.insert(list.begin(), std::move(d));
+  if (at_end)
+    list.push_back(std::move(d));
+  else
+    list.insert(list.begin(), std::move(d));
 }
 
 void rAddExtension(std::string_view extension) {

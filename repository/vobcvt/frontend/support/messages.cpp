@@ -31,24 +31,36 @@ Store& store() {
 
 const char* code_text(int code) {
   switch (code) {
-    case kTooManyMessages: return "too many messages";
-    case kInternalError: return "internal error";
-    case kOutOfMemory: return "out of memory";
-    case kFileStackUnderflow: return "file stack underflow (too many calls of CloseFile)";
-    case kCannotOpenInput: return "cannot open input file";
-    case kSyntaxError: return "syntax error";
-    case kExpectedTokens: return "expected tokens";
-    case kRestartPoint: return "restart point";
-    case kTokenInserted: return "token inserted ";
-    case kTokenFound: return "token found    ";
-    case kTreeOutOfMemory: return "tree out of memory";
-    default: return nullptr;
+    case kTooManyMessages:
+      return "too many messages";
+    case kInternalError:
+      return "internal error";
+    case kOutOfMemory:
+      return "out of memory";
+    case kFileStackUnderflow:
+      return "file stack underflow (too many calls of CloseFile)";
+    case kCannotOpenInput:
+      return "cannot open input file";
+    case kSyntaxError:
+      return "syntax error";
+    case kExpectedTokens:
+      return "expected tokens";
+    case kRestartPoint:
+      return "restart point";
+    case kTokenInserted:
+      return "token inserted ";
+    case kTokenFound:
+      return "token found    ";
+    case kTreeOutOfMemory:
+      return "tree out of memory";
+    default:
+      return nullptr;
   }
 }
 
 const char* class_word(int message_class) {
-  static const char* const words[] = {"", "Fatal", "Restriction", "Error", "Warning",
-                                      "Repair", "Note", "Information"};
+  static const char* const words[] = {"",        "Fatal",  "Restriction", "Error",
+                                      "Warning", "Repair", "Note",        "Information"};
   return message_class >= 1 && message_class <= 7 ? words[message_class] : "";
 }
 
@@ -73,11 +85,16 @@ std::string cut_text(const std::string& text) {
 
 std::string info_text(const MessageInfo& info) {
   switch (info.kind) {
-    case MessageInfo::Kind::None: return {};
-    case MessageInfo::Kind::Number: return std::to_string(info.number);
-    case MessageInfo::Kind::Text: return cut_text(info.text);
-    case MessageInfo::Kind::Ident: return std::string(ident_text(info.ident));
-    case MessageInfo::Kind::Position: return position_text(info.position);
+    case MessageInfo::Kind::None:
+      return {};
+    case MessageInfo::Kind::Number:
+      return std::to_string(info.number);
+    case MessageInfo::Kind::Text:
+      return cut_text(info.text);
+    case MessageInfo::Kind::Ident:
+      return std::string(ident_text(info.ident));
+    case MessageInfo::Kind::Position:
+      return position_text(info.position);
   }
   return {};
 }
@@ -88,8 +105,8 @@ std::string message_text(const Message& m) {
   return "error code: " + std::to_string(m.code);
 }
 
-void write_line(std::FILE* out, const tPosition& position, int message_class, const std::string& text,
-                const std::string& info) {
+void write_line(std::FILE* out, const tPosition& position, int message_class,
+                const std::string& text, const std::string& info) {
   std::string line;
   if (position.Line != 0) line = position_text(position) + ": ";
   std::string word = class_word(message_class);

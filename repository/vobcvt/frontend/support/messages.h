@@ -46,10 +46,30 @@ struct MessageInfo {
   tPosition position = no_position;
 
   static MessageInfo none() { return {}; }
-  static MessageInfo of_number(long n) { MessageInfo i; i.kind = Kind::Number; i.number = n; return i; }
-  static MessageInfo of_text(std::string_view t) { MessageInfo i; i.kind = Kind::Text; i.text = t; return i; }
-  static MessageInfo of_ident(tIdent id) { MessageInfo i; i.kind = Kind::Ident; i.ident = id; return i; }
-  static MessageInfo of_position(tPosition p) { MessageInfo i; i.kind = Kind::Position; i.position = p; return i; }
+  static MessageInfo of_number(long n) {
+    MessageInfo i;
+    i.kind = Kind::Number;
+    i.number = n;
+    return i;
+  }
+  static MessageInfo of_text(std::string_view t) {
+    MessageInfo i;
+    i.kind = Kind::Text;
+    i.text = t;
+    return i;
+  }
+  static MessageInfo of_ident(tIdent id) {
+    MessageInfo i;
+    i.kind = Kind::Ident;
+    i.ident = id;
+    return i;
+  }
+  static MessageInfo of_position(tPosition p) {
+    MessageInfo i;
+    i.kind = Kind::Position;
+    i.position = p;
+    return i;
+  }
 };
 
 // Clears the store and the counts; storing off.
@@ -58,7 +78,8 @@ void store_messages(bool on);
 // A message given by its code (texts above; other codes print "error code: N").
 void report_message(int code, int message_class, tPosition position, MessageInfo info = {});
 // A message given by its text.
-void report_text(std::string_view text, int message_class, tPosition position, MessageInfo info = {});
+void report_text(std::string_view text, int message_class, tPosition position,
+                 MessageInfo info = {});
 // Messages of a class reported since begin_messages, stored or not.
 long message_count(int message_class);
 // Writes the stored messages sorted by file, line, column and arrival, and

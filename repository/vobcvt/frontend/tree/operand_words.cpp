@@ -33,17 +33,26 @@ Tree symbol_word(tPosition pos, tPosition end, const char* text) {
   return make_pseudo_text(pos, end, put_string(text));
 }
 
-Tree name_word(tPosition pos, tPosition end, tIdent ident) { return make_name(pos, end, ident, ident, 0); }
+Tree name_word(tPosition pos, tPosition end, tIdent ident) {
+  return make_name(pos, end, ident, ident, 0);
+}
 
 const char* operator_text(uint16_t code) {
   switch (code) {
-    case 250: return "&";
-    case 244: return "/";
-    case 143: return "-";
-    case 142: return "+";
-    case 245: return "**";
-    case 243: return "*";
-    default: return nullptr;
+    case 250:
+      return "&";
+    case 244:
+      return "/";
+    case 143:
+      return "-";
+    case 142:
+      return "+";
+    case 245:
+      return "**";
+    case 243:
+      return "*";
+    default:
+      return nullptr;
   }
 }
 
@@ -60,7 +69,8 @@ void push_operator(std::vector<Step>& work, uint16_t code, tPosition pos, tPosit
 // Pushes the elements of an expression list, last first.
 void push_list(std::vector<Step>& work, Tree list) {
   std::vector<Tree> items;
-  for (Tree e = list; is_type(e, k_expression); e = list_next(e)) items.push_back(static_cast<n_expression*>(e)->item);
+  for (Tree e = list; is_type(e, k_expression); e = list_next(e))
+    items.push_back(static_cast<n_expression*>(e)->item);
   for (auto it = items.rbegin(); it != items.rend(); ++it) work.push_back({*it, false});
 }
 
@@ -90,7 +100,9 @@ Tree ReplacingOperandWords(Tree operand) {
       push_list(work, n);
     } else if (auto* q = as<n_qualification>(n, k_qualification)) {
       work.push_back({q->qualifier, false});
-      work.push_back({name_word(q->of_in_pos, shifted(q->of_in_pos, 1), q->of_in ? texts().of : texts().in), true});
+      work.push_back(
+          {name_word(q->of_in_pos, shifted(q->of_in_pos, 1), q->of_in ? texts().of : texts().in),
+           true});
       work.push_back({make_name(q->pos, q->name_end, q->ident, q->spelling, q->replaced), true});
     } else if (auto* b = as<n_binary>(n, k_binary)) {
       work.push_back({b->right, false});
@@ -114,11 +126,13 @@ Tree ReplacingOperandWords(Tree operand) {
         push_list(work, f->arguments);
         work.push_back({symbol_word(f->paren_pos, f->paren_pos, "("), true});
       }
-      work.push_back({make_name(f->name_pos, f->name_end, f->ident, f->spelling, f->replaced), true});
+      work.push_back(
+          {make_name(f->name_pos, f->name_end, f->ident, f->spelling, f->replaced), true});
       work.push_back({name_word(f->pos, shifted(f->pos, 7), texts().function), true});
     } else if (auto* r = as<n_ref_modification>(n, k_ref_modification)) {
       std::vector<Tree> bounds;
-      for (Tree e = r->bounds; is_type(e, k_expression); e = list_next(e)) bounds.push_back(static_cast<n_expression*>(e)->item);
+      for (Tree e = r->bounds; is_type(e, k_expression); e = list_next(e))
+        bounds.push_back(static_cast<n_expression*>(e)->item);
       work.push_back({symbol_word(r->end_pos, r->end_pos, ")"), true});
       if (bounds.size() > 1) work.push_back({bounds[1], false});
       work.push_back({symbol_word(r->colon_pos, r->colon_pos, ":"), true});
@@ -136,14 +150,17 @@ void compute_white_space(Tree words) {
   for (Tree e = words; is_type(e, k_expression); e = list_next(e)) {
     auto* word = as<n_expression_word>(e, k_expression_word);
     auto* item = static_cast<n_expression*>(e)->item;
-    auto* node = is_type(item, k_expression_c) || is_type(item, k_pseudo_text) ? static_cast<n_expression_c*>(item) : nullptr;
+    auto* node = is_type(item, k_expression_c) || is_type(item, k_pseudo_text)
+                     ? static_cast<n_expression_c*>(item)
+                     : nullptr;
     if (!word || !node) {
       report_text("internal error in compute_white_space", kError, node ? node->pos : no_position);
       before = nullptr;
       continue;
     }
     if (before) {
-      const bool adjacent = node->pos.File == before->end_pos.File && node->pos.Line == before->end_pos.Line &&
+      const bool adjacent = node->pos.File == before->end_pos.File &&
+                            node->pos.Line == before->end_pos.Line &&
                             node->pos.Column == before->end_pos.Column + 1;
       if (!adjacent) word->word = kWhiteSpaceMark;
     }

@@ -89,9 +89,11 @@ Tree* next_link(Tree t) {
   if (is_type(t, k_data_description_entry)) return &static_cast<n_data_description_entry*>(t)->next;
   if (is_type(t, k_data_clause)) return &static_cast<n_data_clause*>(t)->next;
   if (is_type(t, k_a_de_scending)) return &static_cast<n_a_de_scending*>(t)->next;
-  if (is_type(t, k_communication_description)) return &static_cast<n_communication_description*>(t)->next;
+  if (is_type(t, k_communication_description))
+    return &static_cast<n_communication_description*>(t)->next;
   if (is_type(t, k_report_description_e)) return &static_cast<n_report_description_e*>(t)->next;
-  if (is_type(t, k_report_group_description)) return &static_cast<n_report_group_description*>(t)->next;
+  if (is_type(t, k_report_group_description))
+    return &static_cast<n_report_group_description*>(t)->next;
   if (is_type(t, k_report_clause)) return &static_cast<n_report_clause*>(t)->next;
   if (is_type(t, k_report_group_clause)) return &static_cast<n_report_group_clause*>(t)->next;
   if (is_type(t, k_statement)) return &static_cast<n_statement*>(t)->next;

@@ -2,7 +2,16 @@
 
 namespace vobcbl {
 
-Tree make_data_division(Tree schema_section, Tree file_section, Tree subschema_section, Tree working_storage, Tree virtual_storage, Tree local_storage, Tree linkage, Tree communication, Tree report, Tree screen, tPosition pos, tPosition schema_pos, tPosition schema_end, tPosition file_pos, tPosition file_end, tPosition subschema_pos, tPosition subschema_end, tPosition working_pos, tPosition working_end, tPosition virtual_pos, tPosition virtual_end, tPosition local_pos, tPosition local_end, tPosition linkage_pos, tPosition linkage_end, tPosition communication_pos, tPosition communication_end, tPosition report_pos, tPosition report_end, tPosition screen_pos, tPosition screen_end, tPosition end_pos) {
+Tree make_data_division(Tree schema_section, Tree file_section, Tree subschema_section,
+                        Tree working_storage, Tree virtual_storage, Tree local_storage,
+                        Tree linkage, Tree communication, Tree report, Tree screen, tPosition pos,
+                        tPosition schema_pos, tPosition schema_end, tPosition file_pos,
+                        tPosition file_end, tPosition subschema_pos, tPosition subschema_end,
+                        tPosition working_pos, tPosition working_end, tPosition virtual_pos,
+                        tPosition virtual_end, tPosition local_pos, tPosition local_end,
+                        tPosition linkage_pos, tPosition linkage_end, tPosition communication_pos,
+                        tPosition communication_end, tPosition report_pos, tPosition report_end,
+                        tPosition screen_pos, tPosition screen_end, tPosition end_pos) {
   auto* n = new_node<n_data_division>(k_data_division);
   n->schema_section = schema_section;
   n->file_section = file_section;
@@ -58,7 +67,9 @@ Tree make_nodata_description_entry() {
   return n;
 }
 
-Tree make_format_1(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, tPosition level_pos, tPosition end_pos, Tree clauses) {
+Tree make_format_1(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident,
+                   tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced,
+                   tPosition level_pos, tPosition end_pos, Tree clauses) {
   auto* n = new_node<n_format_1>(k_format_1);
   n->next = next;
   n->level = level;
@@ -75,7 +86,11 @@ Tree make_format_1(Tree next, uint16_t level, tStringRef level_spelling, tIdent 
   return n;
 }
 
-Tree make_format_2(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, tPosition level_pos, tPosition end_pos, tIdent qualifier_ident, tPosition qualifier_pos, tIdent qualifier_spelling, tPosition qualifier_end, Tree renames, Tree renames_thru) {
+Tree make_format_2(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident,
+                   tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced,
+                   tPosition level_pos, tPosition end_pos, tIdent qualifier_ident,
+                   tPosition qualifier_pos, tIdent qualifier_spelling, tPosition qualifier_end,
+                   Tree renames, Tree renames_thru) {
   auto* n = new_node<n_format_2>(k_format_2);
   n->next = next;
   n->level = level;
@@ -97,7 +112,9 @@ Tree make_format_2(Tree next, uint16_t level, tStringRef level_spelling, tIdent 
   return n;
 }
 
-Tree make_format_3(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, tPosition level_pos, tPosition end_pos, Tree values, Tree false_value) {
+Tree make_format_3(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident,
+                   tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced,
+                   tPosition level_pos, tPosition end_pos, Tree values, Tree false_value) {
   auto* n = new_node<n_format_3>(k_format_3);
   n->next = next;
   n->level = level;
@@ -115,7 +132,9 @@ Tree make_format_3(Tree next, uint16_t level, tStringRef level_spelling, tIdent 
   return n;
 }
 
-Tree make_format_4(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, tPosition level_pos, tPosition end_pos, Tree value) {
+Tree make_format_4(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident,
+                   tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced,
+                   tPosition level_pos, tPosition end_pos, Tree value) {
   auto* n = new_node<n_format_4>(k_format_4);
   n->next = next;
   n->level = level;
@@ -132,7 +151,9 @@ Tree make_format_4(Tree next, uint16_t level, tStringRef level_spelling, tIdent 
   return n;
 }
 
-Tree make_format_copy(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, tPosition level_pos, tPosition end_pos, Tree clauses, Tree entries) {
+Tree make_format_copy(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident,
+                      tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced,
+                      tPosition level_pos, tPosition end_pos, Tree clauses, Tree entries) {
   auto* n = new_node<n_format_copy>(k_format_copy);
   n->next = next;
   n->level = level;
@@ -189,7 +210,9 @@ Tree make_redefines(Tree next, tPosition pos, tPosition end_pos, uint16_t code, 
   return n;
 }
 
-Tree make_picture(Tree next, tPosition pos, tPosition end_pos, uint16_t code, tPosition string_pos, tPosition string_end, tStringRef string, tStringRef spelling, uint8_t replaced, Tree depending) {
+Tree make_picture(Tree next, tPosition pos, tPosition end_pos, uint16_t code, tPosition string_pos,
+                  tPosition string_end, tStringRef string, tStringRef spelling, uint8_t replaced,
+                  Tree depending) {
   auto* n = new_node<n_picture>(k_picture);
   n->next = next;
   n->pos = pos;
@@ -204,7 +227,8 @@ Tree make_picture(Tree next, tPosition pos, tPosition end_pos, uint16_t code, tP
   return n;
 }
 
-Tree make_usage(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint16_t usage, uint8_t native) {
+Tree make_usage(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint16_t usage,
+                uint8_t native) {
   auto* n = new_node<n_usage>(k_usage);
   n->next = next;
   n->pos = pos;
@@ -215,7 +239,8 @@ Tree make_usage(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint
   return n;
 }
 
-Tree make_usage_obj_ref(Tree next, tPosition pos, tPosition end_pos, uint16_t code, Tree class_name) {
+Tree make_usage_obj_ref(Tree next, tPosition pos, tPosition end_pos, uint16_t code,
+                        Tree class_name) {
   auto* n = new_node<n_usage_obj_ref>(k_usage_obj_ref);
   n->next = next;
   n->pos = pos;
@@ -235,7 +260,9 @@ Tree make_sign(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint1
   return n;
 }
 
-Tree make_occurs(Tree next, tPosition pos, tPosition end_pos, uint16_t code, int32_t min, tPosition min_pos, tPosition min_end, int32_t max, tPosition max_pos, tPosition max_end, Tree depending, Tree keys, Tree indexes) {
+Tree make_occurs(Tree next, tPosition pos, tPosition end_pos, uint16_t code, int32_t min,
+                 tPosition min_pos, tPosition min_end, int32_t max, tPosition max_pos,
+                 tPosition max_end, Tree depending, Tree keys, Tree indexes) {
   auto* n = new_node<n_occurs>(k_occurs);
   n->next = next;
   n->pos = pos;
@@ -283,7 +310,13 @@ Tree make_nocommunication_description() {
   return n;
 }
 
-Tree make_input(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t initial, Tree records, tPosition pos, tPosition records_end, const NameSlot& queue, const NameSlot& sub_queue_1, const NameSlot& sub_queue_2, const NameSlot& sub_queue_3, const NameSlot& message_date, const NameSlot& message_time, const NameSlot& symbolic_source, const NameSlot& text_length, const NameSlot& end_key, const NameSlot& status_key, const NameSlot& message_count) {
+Tree make_input(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end,
+                uint8_t initial, Tree records, tPosition pos, tPosition records_end,
+                const NameSlot& queue, const NameSlot& sub_queue_1, const NameSlot& sub_queue_2,
+                const NameSlot& sub_queue_3, const NameSlot& message_date,
+                const NameSlot& message_time, const NameSlot& symbolic_source,
+                const NameSlot& text_length, const NameSlot& end_key, const NameSlot& status_key,
+                const NameSlot& message_count) {
   auto* n = new_node<n_input>(k_input);
   n->next = next;
   n->ident = ident;
@@ -308,7 +341,12 @@ Tree make_input(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tP
   return n;
 }
 
-Tree make_output(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t initial, Tree records, tPosition pos, tPosition records_end, const NameSlot& destination_count, const NameSlot& text_length, const NameSlot& status_key, int32_t destination_table, tPosition destination_table_pos, tPosition destination_table_end, Tree indexed_by, const NameSlot& error_key, const NameSlot& symbolic_destination) {
+Tree make_output(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end,
+                 uint8_t initial, Tree records, tPosition pos, tPosition records_end,
+                 const NameSlot& destination_count, const NameSlot& text_length,
+                 const NameSlot& status_key, int32_t destination_table,
+                 tPosition destination_table_pos, tPosition destination_table_end, Tree indexed_by,
+                 const NameSlot& error_key, const NameSlot& symbolic_destination) {
   auto* n = new_node<n_output>(k_output);
   n->next = next;
   n->ident = ident;
@@ -331,7 +369,11 @@ Tree make_output(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, t
   return n;
 }
 
-Tree make_i_o(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t initial, Tree records, tPosition pos, tPosition records_end, const NameSlot& message_date, const NameSlot& message_time, const NameSlot& symbolic_terminal, const NameSlot& text_length, const NameSlot& end_key, const NameSlot& status_key) {
+Tree make_i_o(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end,
+              uint8_t initial, Tree records, tPosition pos, tPosition records_end,
+              const NameSlot& message_date, const NameSlot& message_time,
+              const NameSlot& symbolic_terminal, const NameSlot& text_length,
+              const NameSlot& end_key, const NameSlot& status_key) {
   auto* n = new_node<n_i_o>(k_i_o);
   n->next = next;
   n->ident = ident;
@@ -364,7 +406,9 @@ Tree make_noreport_description() {
   return n;
 }
 
-Tree make_report_description(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, Tree clauses, Tree groups, tPosition pos, tPosition groups_end) {
+Tree make_report_description(Tree next, tIdent ident, tPosition name_pos, tIdent spelling,
+                             tPosition name_end, Tree clauses, Tree groups, tPosition pos,
+                             tPosition groups_end) {
   auto* n = new_node<n_report_description>(k_report_description);
   n->next = next;
   n->ident = ident;
@@ -391,7 +435,9 @@ Tree make_noreport_group_description() {
   return n;
 }
 
-Tree make_report_group_description(Tree next, uint16_t level, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, Tree clauses, tPosition level_pos, tPosition end_pos) {
+Tree make_report_group_description(Tree next, uint16_t level, tIdent ident, tPosition name_pos,
+                                   tIdent spelling, tPosition name_end, Tree clauses,
+                                   tPosition level_pos, tPosition end_pos) {
   auto* n = new_node<n_report_group_description>(k_report_group_description);
   n->next = next;
   n->level = level;
@@ -439,7 +485,8 @@ Tree make_r_control(Tree next, tPosition pos, tPosition end_pos, uint8_t final, 
   return n;
 }
 
-Tree make_r_page(Tree next, tPosition pos, tPosition end_pos, int32_t lines, tPosition lines_pos, tPosition lines_end, Tree limits) {
+Tree make_r_page(Tree next, tPosition pos, tPosition end_pos, int32_t lines, tPosition lines_pos,
+                 tPosition lines_end, Tree limits) {
   auto* n = new_node<n_r_page>(k_r_page);
   n->next = next;
   n->pos = pos;
@@ -466,7 +513,8 @@ Tree make_noreport_group_clause() {
   return n;
 }
 
-Tree make_g_line_number(Tree next, tPosition pos, tPosition end_pos, uint16_t mode, int32_t number, tPosition number_pos, tPosition number_end) {
+Tree make_g_line_number(Tree next, tPosition pos, tPosition end_pos, uint16_t mode, int32_t number,
+                        tPosition number_pos, tPosition number_end) {
   auto* n = new_node<n_g_line_number>(k_g_line_number);
   n->next = next;
   n->pos = pos;
@@ -478,7 +526,8 @@ Tree make_g_line_number(Tree next, tPosition pos, tPosition end_pos, uint16_t mo
   return n;
 }
 
-Tree make_g_next_group(Tree next, tPosition pos, tPosition end_pos, uint16_t mode, int32_t number, tPosition number_pos, tPosition number_end) {
+Tree make_g_next_group(Tree next, tPosition pos, tPosition end_pos, uint16_t mode, int32_t number,
+                       tPosition number_pos, tPosition number_end) {
   auto* n = new_node<n_g_next_group>(k_g_next_group);
   n->next = next;
   n->pos = pos;
@@ -509,7 +558,8 @@ Tree make_g_usage(Tree next, tPosition pos, tPosition end_pos, uint16_t usage) {
   return n;
 }
 
-Tree make_g_picture(Tree next, tPosition pos, tPosition end_pos, tPosition string_pos, tPosition string_end, tStringRef string) {
+Tree make_g_picture(Tree next, tPosition pos, tPosition end_pos, tPosition string_pos,
+                    tPosition string_end, tStringRef string) {
   auto* n = new_node<n_g_picture>(k_g_picture);
   n->next = next;
   n->pos = pos;
@@ -545,7 +595,8 @@ Tree make_g_blank(Tree next, tPosition pos, tPosition end_pos) {
   return n;
 }
 
-Tree make_g_column(Tree next, tPosition pos, tPosition end_pos, int32_t column, tPosition column_pos, tPosition column_end) {
+Tree make_g_column(Tree next, tPosition pos, tPosition end_pos, int32_t column,
+                   tPosition column_pos, tPosition column_end) {
   auto* n = new_node<n_g_column>(k_g_column);
   n->next = next;
   n->pos = pos;
@@ -574,7 +625,8 @@ Tree make_g_value(Tree next, tPosition pos, tPosition end_pos, Tree operand) {
   return n;
 }
 
-Tree make_g_sum(Tree next, tPosition pos, tPosition end_pos, Tree operands, Tree upon, uint8_t reset, Tree reset_on) {
+Tree make_g_sum(Tree next, tPosition pos, tPosition end_pos, Tree operands, Tree upon,
+                uint8_t reset, Tree reset_on) {
   auto* n = new_node<n_g_sum>(k_g_sum);
   n->next = next;
   n->pos = pos;
@@ -606,7 +658,8 @@ Tree make_nostatement() {
   return n;
 }
 
-Tree make_s_execute(Tree next, tPosition pos, tPosition end_pos, uint32_t exec_value, uint32_t exec_value_2, uint32_t exec_value_3, Tree operands) {
+Tree make_s_execute(Tree next, tPosition pos, tPosition end_pos, uint32_t exec_value,
+                    uint32_t exec_value_2, uint32_t exec_value_3, Tree operands) {
   auto* n = new_node<n_s_execute>(k_s_execute);
   n->next = next;
   n->pos = pos;
@@ -620,7 +673,8 @@ Tree make_s_execute(Tree next, tPosition pos, tPosition end_pos, uint32_t exec_v
   return n;
 }
 
-Tree make_s_copy(Tree next, tPosition pos, tPosition end_pos, Tree text_name, uint16_t option, Tree replacing) {
+Tree make_s_copy(Tree next, tPosition pos, tPosition end_pos, Tree text_name, uint16_t option,
+                 Tree replacing) {
   auto* n = new_node<n_s_copy>(k_s_copy);
   n->next = next;
   n->pos = pos;
@@ -645,7 +699,8 @@ Tree make_s_replace(Tree next, tPosition pos, tPosition end_pos, Tree replacing)
   return n;
 }
 
-Tree make_s_inclure(Tree next, tPosition pos, tPosition end_pos, Tree text_name, char prefix, uint16_t level_shift) {
+Tree make_s_inclure(Tree next, tPosition pos, tPosition end_pos, Tree text_name, char prefix,
+                    uint16_t level_shift) {
   auto* n = new_node<n_s_inclure>(k_s_inclure);
   n->next = next;
   n->pos = pos;
@@ -665,7 +720,8 @@ Tree make_nocopy_replacing() {
   return n;
 }
 
-Tree make_copy_replacing(Tree next, Tree from, Tree to, uint8_t from_is_text, uint8_t to_is_text, uint16_t mode) {
+Tree make_copy_replacing(Tree next, Tree from, Tree to, uint8_t from_is_text, uint8_t to_is_text,
+                         uint16_t mode) {
   auto* n = new_node<n_copy_replacing>(k_copy_replacing);
   n->next = next;
   n->from = from;
@@ -710,7 +766,8 @@ Tree make_expression_word(Tree next, Tree item, uint16_t word) {
   return n;
 }
 
-Tree make_binary(tPosition pos, tPosition end_pos, Tree left, uint16_t operator_, tPosition operator_pos, tPosition operator_end, Tree right) {
+Tree make_binary(tPosition pos, tPosition end_pos, Tree left, uint16_t operator_,
+                 tPosition operator_pos, tPosition operator_end, Tree right) {
   auto* n = new_node<n_binary>(k_binary);
   n->pos = pos;
   n->end_pos = end_pos;
@@ -722,7 +779,8 @@ Tree make_binary(tPosition pos, tPosition end_pos, Tree left, uint16_t operator_
   return n;
 }
 
-Tree make_unary(tPosition pos, tPosition end_pos, uint16_t operator_, tPosition operator_pos, tPosition operator_end, Tree operand) {
+Tree make_unary(tPosition pos, tPosition end_pos, uint16_t operator_, tPosition operator_pos,
+                tPosition operator_end, Tree operand) {
   auto* n = new_node<n_unary>(k_unary);
   n->pos = pos;
   n->end_pos = end_pos;
@@ -752,7 +810,9 @@ Tree make_name(tPosition pos, tPosition end_pos, tIdent ident, tIdent spelling, 
   return n;
 }
 
-Tree make_qualification(tPosition pos, tPosition end_pos, tIdent ident, tIdent spelling, uint8_t replaced, tPosition name_end, Tree qualifier, uint8_t of_in, tPosition of_in_pos) {
+Tree make_qualification(tPosition pos, tPosition end_pos, tIdent ident, tIdent spelling,
+                        uint8_t replaced, tPosition name_end, Tree qualifier, uint8_t of_in,
+                        tPosition of_in_pos) {
   auto* n = new_node<n_qualification>(k_qualification);
   n->pos = pos;
   n->end_pos = end_pos;
@@ -775,7 +835,8 @@ Tree make_noexpression(tPosition pos, tPosition end_pos) {
   return n;
 }
 
-Tree make_subscription(tPosition pos, tPosition end_pos, Tree subscripted, Tree subscripts, tPosition paren_pos) {
+Tree make_subscription(tPosition pos, tPosition end_pos, Tree subscripted, Tree subscripts,
+                       tPosition paren_pos) {
   auto* n = new_node<n_subscription>(k_subscription);
   n->pos = pos;
   n->end_pos = end_pos;
@@ -786,7 +847,9 @@ Tree make_subscription(tPosition pos, tPosition end_pos, Tree subscripted, Tree 
   return n;
 }
 
-Tree make_function_call(tPosition pos, tPosition end_pos, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, Tree arguments, tPosition paren_pos) {
+Tree make_function_call(tPosition pos, tPosition end_pos, tIdent ident, tPosition name_pos,
+                        tIdent spelling, tPosition name_end, uint8_t replaced, Tree arguments,
+                        tPosition paren_pos) {
   auto* n = new_node<n_function_call>(k_function_call);
   n->pos = pos;
   n->end_pos = end_pos;
@@ -801,7 +864,8 @@ Tree make_function_call(tPosition pos, tPosition end_pos, tIdent ident, tPositio
   return n;
 }
 
-Tree make_ref_modification(tPosition pos, tPosition end_pos, Tree modified, Tree bounds, tPosition colon_pos, tPosition paren_pos) {
+Tree make_ref_modification(tPosition pos, tPosition end_pos, Tree modified, Tree bounds,
+                           tPosition colon_pos, tPosition paren_pos) {
   auto* n = new_node<n_ref_modification>(k_ref_modification);
   n->pos = pos;
   n->end_pos = end_pos;
@@ -813,7 +877,8 @@ Tree make_ref_modification(tPosition pos, tPosition end_pos, Tree modified, Tree
   return n;
 }
 
-Tree make_integer(tPosition pos, tPosition end_pos, int32_t value, tStringRef spelling, uint8_t replaced) {
+Tree make_integer(tPosition pos, tPosition end_pos, int32_t value, tStringRef spelling,
+                  uint8_t replaced) {
   auto* n = new_node<n_integer>(k_integer);
   n->pos = pos;
   n->end_pos = end_pos;
@@ -823,7 +888,8 @@ Tree make_integer(tPosition pos, tPosition end_pos, int32_t value, tStringRef sp
   return n;
 }
 
-Tree make_real(tPosition pos, tPosition end_pos, uint32_t value, tStringRef spelling, uint8_t replaced) {
+Tree make_real(tPosition pos, tPosition end_pos, uint32_t value, tStringRef spelling,
+               uint8_t replaced) {
   auto* n = new_node<n_real>(k_real);
   n->pos = pos;
   n->end_pos = end_pos;
@@ -833,7 +899,8 @@ Tree make_real(tPosition pos, tPosition end_pos, uint32_t value, tStringRef spel
   return n;
 }
 
-Tree make_string(tPosition pos, tPosition end_pos, tStringRef value, tStringRef spelling, uint8_t replaced) {
+Tree make_string(tPosition pos, tPosition end_pos, tStringRef value, tStringRef spelling,
+                 uint8_t replaced) {
   auto* n = new_node<n_string>(k_string);
   n->pos = pos;
   n->end_pos = end_pos;
@@ -874,7 +941,9 @@ Tree make_text(Tree next, tIdent file, int32_t line, tStringRef content) {
   return n;
 }
 
-Tree make_decl(Tree next, tIdent ident, tPosition pos, tPosition end_pos, tPosition last_end, uint16_t level, Tree children, Tree parent, Tree entry, Tree hash_next, uint16_t section) {
+Tree make_decl(Tree next, tIdent ident, tPosition pos, tPosition end_pos, tPosition last_end,
+               uint16_t level, Tree children, Tree parent, Tree entry, Tree hash_next,
+               uint16_t section) {
   auto* n = new_node<n_decl>(k_decl);
   n->next = next;
   n->ident = ident;

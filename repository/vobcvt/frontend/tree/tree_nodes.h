@@ -522,7 +522,7 @@ struct n_statement : n_statement_l {
   Tree next;
   tPosition pos;
   tPosition end_pos;
-  Tree chain;  // set later
+  Tree chain;       // set later
   uint8_t chained;  // set later
 };
 struct n_s_execute : n_statement {
@@ -677,88 +677,157 @@ struct n_decl : Node {
 
 // Constructors: the attributes in order, inherited ones first, without
 // those set later.
-Tree make_data_division(Tree schema_section, Tree file_section, Tree subschema_section, Tree working_storage, Tree virtual_storage, Tree local_storage, Tree linkage, Tree communication, Tree report, Tree screen, tPosition pos, tPosition schema_pos, tPosition schema_end, tPosition file_pos, tPosition file_end, tPosition subschema_pos, tPosition subschema_end, tPosition working_pos, tPosition working_end, tPosition virtual_pos, tPosition virtual_end, tPosition local_pos, tPosition local_end, tPosition linkage_pos, tPosition linkage_end, tPosition communication_pos, tPosition communication_end, tPosition report_pos, tPosition report_end, tPosition screen_pos, tPosition screen_end, tPosition end_pos);
+Tree make_data_division(Tree schema_section, Tree file_section, Tree subschema_section,
+                        Tree working_storage, Tree virtual_storage, Tree local_storage,
+                        Tree linkage, Tree communication, Tree report, Tree screen, tPosition pos,
+                        tPosition schema_pos, tPosition schema_end, tPosition file_pos,
+                        tPosition file_end, tPosition subschema_pos, tPosition subschema_end,
+                        tPosition working_pos, tPosition working_end, tPosition virtual_pos,
+                        tPosition virtual_end, tPosition local_pos, tPosition local_end,
+                        tPosition linkage_pos, tPosition linkage_end, tPosition communication_pos,
+                        tPosition communication_end, tPosition report_pos, tPosition report_end,
+                        tPosition screen_pos, tPosition screen_end, tPosition end_pos);
 Tree make_noschema_description();
 Tree make_nofile_description();
 Tree make_nodata_description_entry();
-Tree make_format_1(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, tPosition level_pos, tPosition end_pos, Tree clauses);
-Tree make_format_2(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, tPosition level_pos, tPosition end_pos, tIdent qualifier_ident, tPosition qualifier_pos, tIdent qualifier_spelling, tPosition qualifier_end, Tree renames, Tree renames_thru);
-Tree make_format_3(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, tPosition level_pos, tPosition end_pos, Tree values, Tree false_value);
-Tree make_format_4(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, tPosition level_pos, tPosition end_pos, Tree value);
-Tree make_format_copy(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, tPosition level_pos, tPosition end_pos, Tree clauses, Tree entries);
+Tree make_format_1(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident,
+                   tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced,
+                   tPosition level_pos, tPosition end_pos, Tree clauses);
+Tree make_format_2(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident,
+                   tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced,
+                   tPosition level_pos, tPosition end_pos, tIdent qualifier_ident,
+                   tPosition qualifier_pos, tIdent qualifier_spelling, tPosition qualifier_end,
+                   Tree renames, Tree renames_thru);
+Tree make_format_3(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident,
+                   tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced,
+                   tPosition level_pos, tPosition end_pos, Tree values, Tree false_value);
+Tree make_format_4(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident,
+                   tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced,
+                   tPosition level_pos, tPosition end_pos, Tree value);
+Tree make_format_copy(Tree next, uint16_t level, tStringRef level_spelling, tIdent ident,
+                      tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced,
+                      tPosition level_pos, tPosition end_pos, Tree clauses, Tree entries);
 Tree make_data_desc_copy(Tree next, Tree statement);
 Tree make_d_comment(Tree next, Tree text);
 Tree make_nodata_clause();
 Tree make_data_clause(Tree next, tPosition pos, tPosition end_pos, uint16_t code);
 Tree make_redefines(Tree next, tPosition pos, tPosition end_pos, uint16_t code, Tree redefined);
-Tree make_picture(Tree next, tPosition pos, tPosition end_pos, uint16_t code, tPosition string_pos, tPosition string_end, tStringRef string, tStringRef spelling, uint8_t replaced, Tree depending);
-Tree make_usage(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint16_t usage, uint8_t native);
-Tree make_usage_obj_ref(Tree next, tPosition pos, tPosition end_pos, uint16_t code, Tree class_name);
+Tree make_picture(Tree next, tPosition pos, tPosition end_pos, uint16_t code, tPosition string_pos,
+                  tPosition string_end, tStringRef string, tStringRef spelling, uint8_t replaced,
+                  Tree depending);
+Tree make_usage(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint16_t usage,
+                uint8_t native);
+Tree make_usage_obj_ref(Tree next, tPosition pos, tPosition end_pos, uint16_t code,
+                        Tree class_name);
 Tree make_sign(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint16_t sign);
-Tree make_occurs(Tree next, tPosition pos, tPosition end_pos, uint16_t code, int32_t min, tPosition min_pos, tPosition min_end, int32_t max, tPosition max_pos, tPosition max_end, Tree depending, Tree keys, Tree indexes);
+Tree make_occurs(Tree next, tPosition pos, tPosition end_pos, uint16_t code, int32_t min,
+                 tPosition min_pos, tPosition min_end, int32_t max, tPosition max_pos,
+                 tPosition max_end, Tree depending, Tree keys, Tree indexes);
 Tree make_value_is(Tree next, tPosition pos, tPosition end_pos, uint16_t code, Tree values);
 Tree make_noa_de_scending();
 Tree make_a_de_scending(Tree next, uint16_t order, Tree keys);
 Tree make_nocommunication_description();
-Tree make_input(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t initial, Tree records, tPosition pos, tPosition records_end, const NameSlot& queue, const NameSlot& sub_queue_1, const NameSlot& sub_queue_2, const NameSlot& sub_queue_3, const NameSlot& message_date, const NameSlot& message_time, const NameSlot& symbolic_source, const NameSlot& text_length, const NameSlot& end_key, const NameSlot& status_key, const NameSlot& message_count);
-Tree make_output(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t initial, Tree records, tPosition pos, tPosition records_end, const NameSlot& destination_count, const NameSlot& text_length, const NameSlot& status_key, int32_t destination_table, tPosition destination_table_pos, tPosition destination_table_end, Tree indexed_by, const NameSlot& error_key, const NameSlot& symbolic_destination);
-Tree make_i_o(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t initial, Tree records, tPosition pos, tPosition records_end, const NameSlot& message_date, const NameSlot& message_time, const NameSlot& symbolic_terminal, const NameSlot& text_length, const NameSlot& end_key, const NameSlot& status_key);
+Tree make_input(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end,
+                uint8_t initial, Tree records, tPosition pos, tPosition records_end,
+                const NameSlot& queue, const NameSlot& sub_queue_1, const NameSlot& sub_queue_2,
+                const NameSlot& sub_queue_3, const NameSlot& message_date,
+                const NameSlot& message_time, const NameSlot& symbolic_source,
+                const NameSlot& text_length, const NameSlot& end_key, const NameSlot& status_key,
+                const NameSlot& message_count);
+Tree make_output(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end,
+                 uint8_t initial, Tree records, tPosition pos, tPosition records_end,
+                 const NameSlot& destination_count, const NameSlot& text_length,
+                 const NameSlot& status_key, int32_t destination_table,
+                 tPosition destination_table_pos, tPosition destination_table_end, Tree indexed_by,
+                 const NameSlot& error_key, const NameSlot& symbolic_destination);
+Tree make_i_o(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end,
+              uint8_t initial, Tree records, tPosition pos, tPosition records_end,
+              const NameSlot& message_date, const NameSlot& message_time,
+              const NameSlot& symbolic_terminal, const NameSlot& text_length,
+              const NameSlot& end_key, const NameSlot& status_key);
 Tree make_communication_desc_copy(Tree next, Tree statement);
 Tree make_noreport_description();
-Tree make_report_description(Tree next, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, Tree clauses, Tree groups, tPosition pos, tPosition groups_end);
+Tree make_report_description(Tree next, tIdent ident, tPosition name_pos, tIdent spelling,
+                             tPosition name_end, Tree clauses, Tree groups, tPosition pos,
+                             tPosition groups_end);
 Tree make_report_desc_copy(Tree next, Tree statement);
 Tree make_noreport_group_description();
-Tree make_report_group_description(Tree next, uint16_t level, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, Tree clauses, tPosition level_pos, tPosition end_pos);
+Tree make_report_group_description(Tree next, uint16_t level, tIdent ident, tPosition name_pos,
+                                   tIdent spelling, tPosition name_end, Tree clauses,
+                                   tPosition level_pos, tPosition end_pos);
 Tree make_noreport_clause();
 Tree make_r_global(Tree next, tPosition pos, tPosition end_pos);
 Tree make_r_code(Tree next, tPosition pos, tPosition end_pos, Tree code_value);
 Tree make_r_control(Tree next, tPosition pos, tPosition end_pos, uint8_t final, Tree names);
-Tree make_r_page(Tree next, tPosition pos, tPosition end_pos, int32_t lines, tPosition lines_pos, tPosition lines_end, Tree limits);
+Tree make_r_page(Tree next, tPosition pos, tPosition end_pos, int32_t lines, tPosition lines_pos,
+                 tPosition lines_end, Tree limits);
 Tree make_r_copy(Tree next, tPosition pos, tPosition end_pos, Tree statement);
 Tree make_noreport_group_clause();
-Tree make_g_line_number(Tree next, tPosition pos, tPosition end_pos, uint16_t mode, int32_t number, tPosition number_pos, tPosition number_end);
-Tree make_g_next_group(Tree next, tPosition pos, tPosition end_pos, uint16_t mode, int32_t number, tPosition number_pos, tPosition number_end);
+Tree make_g_line_number(Tree next, tPosition pos, tPosition end_pos, uint16_t mode, int32_t number,
+                        tPosition number_pos, tPosition number_end);
+Tree make_g_next_group(Tree next, tPosition pos, tPosition end_pos, uint16_t mode, int32_t number,
+                       tPosition number_pos, tPosition number_end);
 Tree make_g_type(Tree next, tPosition pos, tPosition end_pos, uint16_t type, Tree operand);
 Tree make_g_usage(Tree next, tPosition pos, tPosition end_pos, uint16_t usage);
-Tree make_g_picture(Tree next, tPosition pos, tPosition end_pos, tPosition string_pos, tPosition string_end, tStringRef string);
+Tree make_g_picture(Tree next, tPosition pos, tPosition end_pos, tPosition string_pos,
+                    tPosition string_end, tStringRef string);
 Tree make_g_sign(Tree next, tPosition pos, tPosition end_pos, uint16_t sign);
 Tree make_g_justified(Tree next, tPosition pos, tPosition end_pos);
 Tree make_g_blank(Tree next, tPosition pos, tPosition end_pos);
-Tree make_g_column(Tree next, tPosition pos, tPosition end_pos, int32_t column, tPosition column_pos, tPosition column_end);
+Tree make_g_column(Tree next, tPosition pos, tPosition end_pos, int32_t column,
+                   tPosition column_pos, tPosition column_end);
 Tree make_g_source(Tree next, tPosition pos, tPosition end_pos, Tree operand);
 Tree make_g_value(Tree next, tPosition pos, tPosition end_pos, Tree operand);
-Tree make_g_sum(Tree next, tPosition pos, tPosition end_pos, Tree operands, Tree upon, uint8_t reset, Tree reset_on);
+Tree make_g_sum(Tree next, tPosition pos, tPosition end_pos, Tree operands, Tree upon,
+                uint8_t reset, Tree reset_on);
 Tree make_g_group(Tree next, tPosition pos, tPosition end_pos);
 Tree make_noscreen_description();
 Tree make_nostatement();
-Tree make_s_execute(Tree next, tPosition pos, tPosition end_pos, uint32_t exec_value, uint32_t exec_value_2, uint32_t exec_value_3, Tree operands);
-Tree make_s_copy(Tree next, tPosition pos, tPosition end_pos, Tree text_name, uint16_t option, Tree replacing);
+Tree make_s_execute(Tree next, tPosition pos, tPosition end_pos, uint32_t exec_value,
+                    uint32_t exec_value_2, uint32_t exec_value_3, Tree operands);
+Tree make_s_copy(Tree next, tPosition pos, tPosition end_pos, Tree text_name, uint16_t option,
+                 Tree replacing);
 Tree make_s_replace(Tree next, tPosition pos, tPosition end_pos, Tree replacing);
-Tree make_s_inclure(Tree next, tPosition pos, tPosition end_pos, Tree text_name, char prefix, uint16_t level_shift);
+Tree make_s_inclure(Tree next, tPosition pos, tPosition end_pos, Tree text_name, char prefix,
+                    uint16_t level_shift);
 Tree make_nocopy_replacing();
-Tree make_copy_replacing(Tree next, Tree from, Tree to, uint8_t from_is_text, uint8_t to_is_text, uint16_t mode);
+Tree make_copy_replacing(Tree next, Tree from, Tree to, uint8_t from_is_text, uint8_t to_is_text,
+                         uint16_t mode);
 Tree make_noidentifier();
 Tree make_identifier(Tree next, Tree item);
 Tree make_noexpression_l();
 Tree make_expression(Tree next, Tree item);
 Tree make_expression_word(Tree next, Tree item, uint16_t word);
-Tree make_binary(tPosition pos, tPosition end_pos, Tree left, uint16_t operator_, tPosition operator_pos, tPosition operator_end, Tree right);
-Tree make_unary(tPosition pos, tPosition end_pos, uint16_t operator_, tPosition operator_pos, tPosition operator_end, Tree operand);
+Tree make_binary(tPosition pos, tPosition end_pos, Tree left, uint16_t operator_,
+                 tPosition operator_pos, tPosition operator_end, Tree right);
+Tree make_unary(tPosition pos, tPosition end_pos, uint16_t operator_, tPosition operator_pos,
+                tPosition operator_end, Tree operand);
 Tree make_parentheses(tPosition pos, tPosition end_pos, Tree inner);
 Tree make_name(tPosition pos, tPosition end_pos, tIdent ident, tIdent spelling, uint8_t replaced);
-Tree make_qualification(tPosition pos, tPosition end_pos, tIdent ident, tIdent spelling, uint8_t replaced, tPosition name_end, Tree qualifier, uint8_t of_in, tPosition of_in_pos);
+Tree make_qualification(tPosition pos, tPosition end_pos, tIdent ident, tIdent spelling,
+                        uint8_t replaced, tPosition name_end, Tree qualifier, uint8_t of_in,
+                        tPosition of_in_pos);
 Tree make_noexpression(tPosition pos, tPosition end_pos);
-Tree make_subscription(tPosition pos, tPosition end_pos, Tree subscripted, Tree subscripts, tPosition paren_pos);
-Tree make_function_call(tPosition pos, tPosition end_pos, tIdent ident, tPosition name_pos, tIdent spelling, tPosition name_end, uint8_t replaced, Tree arguments, tPosition paren_pos);
-Tree make_ref_modification(tPosition pos, tPosition end_pos, Tree modified, Tree bounds, tPosition colon_pos, tPosition paren_pos);
-Tree make_integer(tPosition pos, tPosition end_pos, int32_t value, tStringRef spelling, uint8_t replaced);
-Tree make_real(tPosition pos, tPosition end_pos, uint32_t value, tStringRef spelling, uint8_t replaced);
-Tree make_string(tPosition pos, tPosition end_pos, tStringRef value, tStringRef spelling, uint8_t replaced);
+Tree make_subscription(tPosition pos, tPosition end_pos, Tree subscripted, Tree subscripts,
+                       tPosition paren_pos);
+Tree make_function_call(tPosition pos, tPosition end_pos, tIdent ident, tPosition name_pos,
+                        tIdent spelling, tPosition name_end, uint8_t replaced, Tree arguments,
+                        tPosition paren_pos);
+Tree make_ref_modification(tPosition pos, tPosition end_pos, Tree modified, Tree bounds,
+                           tPosition colon_pos, tPosition paren_pos);
+Tree make_integer(tPosition pos, tPosition end_pos, int32_t value, tStringRef spelling,
+                  uint8_t replaced);
+Tree make_real(tPosition pos, tPosition end_pos, uint32_t value, tStringRef spelling,
+               uint8_t replaced);
+Tree make_string(tPosition pos, tPosition end_pos, tStringRef value, tStringRef spelling,
+                 uint8_t replaced);
 Tree make_figurative_literal(tPosition pos, tPosition end_pos, uint16_t code);
 Tree make_pseudo_text(tPosition pos, tPosition end_pos, uint32_t text);
 Tree make_notext();
 Tree make_text(Tree next, tIdent file, int32_t line, tStringRef content);
-Tree make_decl(Tree next, tIdent ident, tPosition pos, tPosition end_pos, tPosition last_end, uint16_t level, Tree children, Tree parent, Tree entry, Tree hash_next, uint16_t section);
+Tree make_decl(Tree next, tIdent ident, tPosition pos, tPosition end_pos, tPosition last_end,
+               uint16_t level, Tree children, Tree parent, Tree entry, Tree hash_next,
+               uint16_t section);
 
 // The mark in an identifier's `object` that keeps the declaration check
 // from resolving it (names of directive operands).
@@ -767,7 +836,9 @@ Tree object_mark();
 // Kind k's node when t has that kind or a subkind of it, else null.
 bool is_type(Tree t, int k);
 template <class T>
-T* as(Tree t, int k) { return is_type(t, k) ? static_cast<T*>(t) : nullptr; }
+T* as(Tree t, int k) {
+  return is_type(t, k) ? static_cast<T*>(t) : nullptr;
+}
 // Turns a list of element nodes around in place; the terminator stays last.
 Tree reverse_list(Tree list);
 // The next element of a list element; its terminator for the last one.

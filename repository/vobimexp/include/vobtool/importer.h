@@ -34,8 +34,7 @@ class VOBTOOL_EXPORT VobImpError {
 
   // Error raises a full error of the repository layer; any other type
   // prints "WARNING: " and the message.
-  static void error(uint32_t code, const char* codeName, const std::string& message,
-                    int32_t type);
+  static void error(uint32_t code, const char* codeName, const std::string& message, int32_t type);
   // The code's text filled with the two texts; returns false (Error throws).
   static bool error(uint32_t code, int32_t type, const std::u16string& first,
                     const std::u16string& second);

@@ -81,8 +81,7 @@ class VOBTOOL_EXPORT VobMfRdfWriter {
   Value makeXmlSchemaRef(const VobXmlSchemaRef& ref) const;
   Resource makeItem(const VobGroupItem& item) const;
   // One property per set bit of the value-type mask ("any" for -1).
-  void addValueType(RdfResource& resource, const VobTypeHolder<int32_t>& mask,
-                    int32_t code) const;
+  void addValueType(RdfResource& resource, const VobTypeHolder<int32_t>& mask, int32_t code) const;
 
  private:
   void makeRawDef(const VobRawDefImpl& def, RdfResource& resource) const;

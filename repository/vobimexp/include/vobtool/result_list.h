@@ -37,7 +37,10 @@ class VOBTOOL_EXPORT VobNode {
  private:
   friend class VobResultList;
   VobNode(std::u16string name, NodeType type, VobDomainType domain, bool whole, bool withSubNodes)
-      : m_domain(domain), m_type(type), m_name(std::move(name)), m_whole(whole),
+      : m_domain(domain),
+        m_type(type),
+        m_name(std::move(name)),
+        m_whole(whole),
         m_withSubNodes(withSubNodes) {}
   VobNode* find(const std::u16string& name) const;
   VobNode* addChildNode(std::unique_ptr<VobNode> node);

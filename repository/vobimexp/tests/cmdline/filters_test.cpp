@@ -9,11 +9,12 @@ namespace {
 
 TEST(Mask, Matching) {
   const std::tuple<const char*, const char*, bool> cases[] = {
-      {"", "*", true},     {"ab", "ab*", true},  {"abc", "ab*", true}, {"a", "ab*", false},
-      {"abz", "ab*cd", true}, {"x", "*cd", true}, {"ab", "ab", true},  {"abc", "ab", false},
-      {"ab", "AB*", false}, {"a?", "a?", true},   {"ab", "a?", false}};
+      {"", "*", true},        {"ab", "ab*", true}, {"abc", "ab*", true}, {"a", "ab*", false},
+      {"abz", "ab*cd", true}, {"x", "*cd", true},  {"ab", "ab", true},   {"abc", "ab", false},
+      {"ab", "AB*", false},   {"a?", "a?", true},  {"ab", "a?", false}};
   for (const auto& [name, mask, expected] : cases) {
-    EXPECT_EQ(VobMask::match(std::string(name), std::string(mask)), expected) << name << " " << mask;
+    EXPECT_EQ(VobMask::match(std::string(name), std::string(mask)), expected)
+        << name << " " << mask;
     EXPECT_EQ(VobMask::match(vobFromLdapString(name), vobFromLdapString(mask)), expected);
   }
 }
@@ -34,7 +35,8 @@ TEST(Mask, ListAndMatchAll) {
 
 std::string path(const VobNamespaceFilter& filter) {
   std::string out;
-  for (const std::u16string& rdn : filter.getNamespaceRdns()) out += "[" + vobToLdapString(rdn) + "]";
+  for (const std::u16string& rdn : filter.getNamespaceRdns())
+    out += "[" + vobToLdapString(rdn) + "]";
   return out;
 }
 
@@ -45,12 +47,18 @@ TEST(NamespaceFilter, Texts) {
     bool hasMask;
     const char* mask;  // null: getMask gives null
   };
-  const Row rows[] = {{"a.b.c", "[a][b][c]", false, nullptr}, {":a.b", "[a][b]", false, nullptr},
-                      {"a.b*", "[a]", true, "b*"},         {"a.*", "[a]", true, nullptr},
-                      {"*", "", true, nullptr},            {"a*.b", "[a*][b]", false, nullptr},
-                      {"a..b", "[a][][b]", false, nullptr}, {"a.", "[a]", false, nullptr},
-                      {":", "[]", false, nullptr},         {"::a", "[:a]", false, nullptr},
-                      {"", "", false, nullptr},            {"X.P*", "[X]", true, "P*"}};
+  const Row rows[] = {{"a.b.c", "[a][b][c]", false, nullptr},
+                      {":a.b", "[a][b]", false, nullptr},
+                      {"a.b*", "[a]", true, "b*"},
+                      {"a.*", "[a]", true, nullptr},
+                      {"*", "", true, nullptr},
+                      {"a*.b", "[a*][b]", false, nullptr},
+                      {"a..b", "[a][][b]", false, nullptr},
+                      {"a.", "[a]", false, nullptr},
+                      {":", "[]", false, nullptr},
+                      {"::a", "[:a]", false, nullptr},
+                      {"", "", false, nullptr},
+                      {"X.P*", "[X]", true, "P*"}};
   for (const Row& row : rows) {
     const VobNamespaceFilter filter(row.text);
     EXPECT_EQ(path(filter), row.path) << row.text;
@@ -67,8 +75,8 @@ TEST(DataFilter, MatchAllNeedsFiveKinds) {
   VobDataFilter data;
   EXPECT_TRUE(data.isEmpty());
   EXPECT_FALSE(data.doesMatchAll());
-  for (VobDomainType kind : {VOB_DOMAIN_MESSAGE_FORMAT, VOB_DOMAIN_MESSAGE_MAP, VOB_DOMAIN_XML_ENTITY,
-                             VOB_DOMAIN_XML_SCHEMA})
+  for (VobDomainType kind : {VOB_DOMAIN_MESSAGE_FORMAT, VOB_DOMAIN_MESSAGE_MAP,
+                             VOB_DOMAIN_XML_ENTITY, VOB_DOMAIN_XML_SCHEMA})
     data.add(kind, "*");
   EXPECT_FALSE(data.doesMatchAll());
   data.add(VOB_DOMAIN_FUNCTION_LIBRARY, "*");

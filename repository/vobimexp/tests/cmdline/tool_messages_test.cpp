@@ -13,7 +13,8 @@ TEST(ToolMessages, OptionMakers) {
   EXPECT_EQ(VobUtilityErrorMsg::optBadArgument("p"), "Bad argument for option 'p'");
   EXPECT_EQ(VobUtilityErrorMsg::optMissedOption("f"), "Missed option 'f'");
   const std::string longOption(2000, 'o');
-  EXPECT_EQ(VobUtilityErrorMsg::optUnknownOption(longOption), "Unknown option '" + longOption + "'");
+  EXPECT_EQ(VobUtilityErrorMsg::optUnknownOption(longOption),
+            "Unknown option '" + longOption + "'");
   EXPECT_EQ(VobUtilityErrorMsg::optUnknownOption("%s%%"), "Unknown option '%s%%'");
 }
 

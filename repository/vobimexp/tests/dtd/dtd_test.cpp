@@ -23,7 +23,8 @@ std::string expand(int32_t limit, int32_t lb, int32_t ub) {
   std::vector<std::u16string> pieces;
   VobDtdOrderedFormatter(limit).expand(pieces, {u"a", VobRange(lb, ub)});
   std::string out;
-  for (const std::u16string& piece : pieces) out += (out.empty() ? "" : ",") + vobToLdapString(piece);
+  for (const std::u16string& piece : pieces)
+    out += (out.empty() ? "" : ",") + vobToLdapString(piece);
   return out;
 }
 
@@ -56,8 +57,8 @@ TEST(DtdContentModel, TheDocumentedDeclarations) {
   const auto a = VobDtdChild{u"a", kOnce};
   const auto b = VobDtdChild{u"b", kOnce};
   const auto c = VobDtdChild{u"c", kOnce};
-  EXPECT_EQ(join(sequence.makeContentModel({group({a, {u"b", VobRange(0, 1)},
-                                                   {u"c", VobRange(0, VobRange::kUnbounded)}})})),
+  EXPECT_EQ(join(sequence.makeContentModel(
+                {group({a, {u"b", VobRange(0, 1)}, {u"c", VobRange(0, VobRange::kUnbounded)}})})),
             "(a,b?,c*)>");
   EXPECT_EQ(join(sequence.makeContentModel({group({{u"a", VobRange(2, 3)}})})), "(a,a,a?)>");
   EXPECT_EQ(join(choice.makeContentModel({group({a, b, c})})), "(a|b|c)*>");
@@ -108,11 +109,10 @@ TEST_F(DtdWriterTest, FormatWithOneStringItem) {
 }
 
 TEST_F(DtdWriterTest, EmptyGroupAndPrimitivesUnderOneName) {
-  EXPECT_EQ(write("<Group type=\"implied\"><items>" +
-                  item("e", "", "<Group type=\"implied\"/>") +
-                  item("v", "<occurs min=\"0\"/>", "<String format=\"text\"/>") +
-                  "</items></Group>"),
-            kBanner + "<!ELEMENT fmt (e,v*)>\n\n<!ELEMENT e EMPTY>\n\n<!ELEMENT v (#PCDATA)>\n\n");
+  EXPECT_EQ(
+      write("<Group type=\"implied\"><items>" + item("e", "", "<Group type=\"implied\"/>") +
+            item("v", "<occurs min=\"0\"/>", "<String format=\"text\"/>") + "</items></Group>"),
+      kBanner + "<!ELEMENT fmt (e,v*)>\n\n<!ELEMENT e EMPTY>\n\n<!ELEMENT v (#PCDATA)>\n\n");
 }
 
 TEST_F(DtdWriterTest, LongDeclarationsWrapAtSeventyTwo) {

@@ -22,9 +22,9 @@ struct ReleaseDoc {
 // raised, or 0.
 uint32_t readText(VobImportFile& reader, const std::string& text) {
   try {
-    const std::unique_ptr<xercesc::DOMDocument, ReleaseDoc> doc(vobParseDoc(
-        text.data(), static_cast<uint32_t>(text.size()),
-        VOB_PARSE_TRIM_WHITESPACE | VOB_PARSE_EMPTY_MISSING_ENTITY, nullptr));
+    const std::unique_ptr<xercesc::DOMDocument, ReleaseDoc> doc(
+        vobParseDoc(text.data(), static_cast<uint32_t>(text.size()),
+                    VOB_PARSE_TRIM_WHITESPACE | VOB_PARSE_EMPTY_MISSING_ENTITY, nullptr));
     reader.read(*doc, "test");
   } catch (const VobError& error) {
     return error.getReturnCode();
@@ -33,7 +33,8 @@ uint32_t readText(VobImportFile& reader, const std::string& text) {
 }
 
 std::string file(const std::string& body) {
-  return "<?xml version=\"1.0\"?>\n<VelaDirectory xmlns:rdf=\"urn:rdf\">" + body + "</VelaDirectory>";
+  return "<?xml version=\"1.0\"?>\n<VelaDirectory xmlns:rdf=\"urn:rdf\">" + body +
+         "</VelaDirectory>";
 }
 
 class ImportFileTest : public ::testing::Test {
@@ -57,12 +58,13 @@ TEST_F(ImportFileTest, MalformedFilesStopTheImport) {
       {file("<Namespace name=\"a\"><description z=\"1\">x</description></Namespace>"), 23204},
       {file("<MessageFormats><Group/></MessageFormats>"), 23205},
       {file("stray text"), 23203},
-      {file(std::string(300, '<').replace(0, 300, "") + [] {
-         std::string deep;
-         for (int i = 0; i < 300; ++i) deep += "<Namespace name=\"n\">";
-         for (int i = 0; i < 300; ++i) deep += "</Namespace>";
-         return deep;
-       }()),
+      {file(std::string(300, '<').replace(0, 300, "") +
+            [] {
+              std::string deep;
+              for (int i = 0; i < 300; ++i) deep += "<Namespace name=\"n\">";
+              for (int i = 0; i < 300; ++i) deep += "</Namespace>";
+              return deep;
+            }()),
        23203}};
   for (const auto& [text, code] : cases) {
     VobImportFile reader(nullptr);
@@ -72,16 +74,17 @@ TEST_F(ImportFileTest, MalformedFilesStopTheImport) {
 
 TEST_F(ImportFileTest, EntriesVersionsAndDescriptors) {
   VobImportFile reader(nullptr);
-  ASSERT_EQ(readText(reader, file("<!-- c --><Namespace name=\"a\" version=\"320\">"
-                                  "<description>  kept  </description>"
-                                  "<MessageFormats><Group name=\"g\" version=\"310\" type=\"implied\">"
-                                  "<description>grp</description></Group>"
-                                  "<String name=\"s\" version=\"330\"/></MessageFormats>"
-                                  "<Namespace name=\"b\"><MessageFormats><Group name=\"g\" "
-                                  "type=\"implied\"/></MessageFormats></Namespace>"
-                                  "<MessageMaps><Map name=\"m\" source=\"a b\" target=\":a:g\" "
-                                  "type=\"user\"/></MessageMaps></Namespace>")),
-            0u);
+  ASSERT_EQ(
+      readText(reader, file("<!-- c --><Namespace name=\"a\" version=\"320\">"
+                            "<description>  kept  </description>"
+                            "<MessageFormats><Group name=\"g\" version=\"310\" type=\"implied\">"
+                            "<description>grp</description></Group>"
+                            "<String name=\"s\" version=\"330\"/></MessageFormats>"
+                            "<Namespace name=\"b\"><MessageFormats><Group name=\"g\" "
+                            "type=\"implied\"/></MessageFormats></Namespace>"
+                            "<MessageMaps><Map name=\"m\" source=\"a b\" target=\":a:g\" "
+                            "type=\"user\"/></MessageMaps></Namespace>")),
+      0u);
   const auto& entries = reader.prepared();
   ASSERT_EQ(entries.size(), 6u);
   EXPECT_EQ(entries[0]->id().print(), ":a");

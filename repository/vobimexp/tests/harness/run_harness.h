@@ -15,8 +15,7 @@ struct Result {
   int code = -1;
 };
 
-inline Result run(const std::vector<std::string>& args,
-                  const std::vector<std::string>& env = {}) {
+inline Result run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
   int fds[2];
   Result result;
   if (pipe(fds) != 0) return result;

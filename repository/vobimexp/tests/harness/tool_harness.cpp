@@ -87,9 +87,9 @@ class SelectTool : public VobCmdInterpreter {
       for (const std::u16string& rdn : filter.namespaceFilter.getNamespaceRdns())
         std::cout << "[" << vobToLdapString(rdn) << "]";
       const VobMask* mask = filter.namespaceFilter.getMask();
-      std::cout << " mask=" << (mask ? mask->masks().front() : "") << " all="
-                << filter.dataFilter.doesMatchAll() << " sub="
-                << filter.dataFilter.withSubNamespaces() << std::endl;
+      std::cout << " mask=" << (mask ? mask->masks().front() : "")
+                << " all=" << filter.dataFilter.doesMatchAll()
+                << " sub=" << filter.dataFilter.withSubNamespaces() << std::endl;
     }
   }
 

@@ -100,7 +100,8 @@ TEST_F(RdfWriterTest, UserMapWithTwoActions) {
 }
 
 TEST_F(RdfWriterTest, OlderVersionsGetCompatver) {
-  const std::pair<const char*, const char16_t*> cases[] = {{"310", u"310"}, {"320", u""}, {"330", u""}};
+  const std::pair<const char*, const char16_t*> cases[] = {
+      {"310", u"310"}, {"320", u""}, {"330", u""}};
   for (const auto& [version, compat] : cases) {
     const loader_test::Loaded loaded =
         loadText(VobDataDefDomain::getInstance(), u"<String/>", version);
@@ -140,7 +141,8 @@ TEST_F(RdfWriterTest, PropertiesInTheirOrder) {
        "format width codepage justify pad restriction defaultValue prefix @String"},
       {u"<Number decimalPointLocation=\"-2\" numberOfDigits=\"5\" blankWhenZero=\"yes\" "
        u"signPosition=\"leading\" presentation=\"zonedDecimal\" format=\"text\"/>",
-       "format presentation signPosition blankWhenZero numberOfDigits decimalPointLocation @Number"},
+       "format presentation signPosition blankWhenZero numberOfDigits decimalPointLocation "
+       "@Number"},
       {u"<XmlDocument namespaceUri=\"urn:m\" namespacePrefix=\"m\" handleNamespaces=\"yes\" "
        u"docName=\"Memo\" dtdType=\"dtd\" validate=\"input\"/>",
        "dtdType validate docName handleNamespaces namespacePrefix namespaceUri @XmlDocument"}};
@@ -169,14 +171,15 @@ TEST_F(RdfWriterTest, SharedValues) {
   restriction.addValue(u"B");
   restriction.addPredicate(u"P");
   EXPECT_EQ(names(*writer.makeRestriction(restriction)), "value value predicate");
-  EXPECT_EQ(vobToLdapString(
-                writer.makeSyntaxObject(VobSyntaxObjectImpl(VobSyntaxObjectScope::CHARACTER))
-                    ->toLiteral()
-                    ->value()),
-            "");
-  EXPECT_EQ(names(*writer.makeSyntaxObject(VobSyntaxObjectImpl(u"1B", VobSyntaxObjectScope::BINARY))
-                       ->toResource()),
-            "type value");
+  EXPECT_EQ(
+      vobToLdapString(writer.makeSyntaxObject(VobSyntaxObjectImpl(VobSyntaxObjectScope::CHARACTER))
+                          ->toLiteral()
+                          ->value()),
+      "");
+  EXPECT_EQ(
+      names(*writer.makeSyntaxObject(VobSyntaxObjectImpl(u"1B", VobSyntaxObjectScope::BINARY))
+                 ->toResource()),
+      "type value");
   try {
     writer.makeSyntaxObject(VobSyntaxObjectImpl(VobSyntaxObjectScope::NONE));
     FAIL() << "a syntax object of no kind written";

@@ -15,11 +15,11 @@
 
 #include "slapd/definition_fixtures.h"
 #include "slapd_test/slapd_server.h"
+#include "vobcore/repository.h"
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobdom/xml_parser.h"
 #include "vobmf/msg_format_module.h"
-#include "vobcore/repository.h"
 #include "vobtool/dtd_generator.h"
 #include "vobtool/export_file.h"
 #include "vobtool/result_list.h"
@@ -50,8 +50,9 @@ std::unique_ptr<VobStanzaDir> connect(const std::string& url) {
 // switches make it.
 VobFilterList fixturesFilter() {
   VobFilterList filters{VobFilter("fixtures")};
-  for (VobDomainType kind : {VOB_DOMAIN_MESSAGE_FORMAT, VOB_DOMAIN_MESSAGE_MAP, VOB_DOMAIN_XML_ENTITY,
-                             VOB_DOMAIN_XML_SCHEMA, VOB_DOMAIN_FUNCTION_LIBRARY})
+  for (VobDomainType kind :
+       {VOB_DOMAIN_MESSAGE_FORMAT, VOB_DOMAIN_MESSAGE_MAP, VOB_DOMAIN_XML_ENTITY,
+        VOB_DOMAIN_XML_SCHEMA, VOB_DOMAIN_FUNCTION_LIBRARY})
     filters.back().dataFilter.add(kind, "*");
   return filters;
 }
@@ -67,9 +68,9 @@ std::string exportFrom(VobStanzaDir& dir, int32_t* errors = nullptr) {
 }
 
 void importInto(VobImportFile& importer, const std::string& text) {
-  const std::unique_ptr<xercesc::DOMDocument, ReleaseDoc> doc(vobParseDoc(
-      text.data(), static_cast<uint32_t>(text.size()),
-      VOB_PARSE_TRIM_WHITESPACE | VOB_PARSE_EMPTY_MISSING_ENTITY, nullptr));
+  const std::unique_ptr<xercesc::DOMDocument, ReleaseDoc> doc(
+      vobParseDoc(text.data(), static_cast<uint32_t>(text.size()),
+                  VOB_PARSE_TRIM_WHITESPACE | VOB_PARSE_EMPTY_MISSING_ENTITY, nullptr));
   importer.read(*doc, "memory");
   importer.store();
 }
@@ -81,7 +82,8 @@ void storeSource(VobStanzaDir& dir) {
   nsStanza->setDescription(u"inner namespace");
   dir.add(*nsStanza);
   const auto add = [&](const char16_t* name, const char16_t* text, const char16_t* compat) {
-    const VobId id = VobDataDefDomain::getInstance().parseId(std::u16string(u":fixtures.sub:") + name);
+    const VobId id =
+        VobDataDefDomain::getInstance().parseId(std::u16string(u":fixtures.sub:") + name);
     std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
     // The directory keeps no empty value: an empty text is no attribute.
     if (*text) static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
@@ -144,8 +146,8 @@ TEST_F(ExportImportTest, RoundTripIsByteIdentical) try {
   EXPECT_GT(slapdImport.addedCount(), 15);
 
   // Into an empty LDIF store.
-  const std::string folder = std::filesystem::temp_directory_path() /
-                             ("vobtool-ldif-" + std::to_string(getpid()));
+  const std::string folder =
+      std::filesystem::temp_directory_path() / ("vobtool-ldif-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   {
     std::ofstream ldif(folder + "/store.ldif");
@@ -206,7 +208,8 @@ TEST_F(ExportImportTest, FiltersSelectByMask) {
     builder.build();
     std::string out;
     std::function<void(const VobNode&, int)> walk = [&](const VobNode& node, int depth) {
-      out += std::string(depth, ' ') + vobToLdapString(node.getName()) + (node.isActive() ? "*" : "") + "\n";
+      out += std::string(depth, ' ') + vobToLdapString(node.getName()) +
+             (node.isActive() ? "*" : "") + "\n";
       for (const auto& child : node.getChildList()) walk(*child, depth + 1);
     };
     walk(*builder.getResult().getRoot(), 0);

@@ -125,7 +125,10 @@ TEST_F(RemovalSlapdTest, NamespaceLeafFirstWithItsCount) try {
   // The shared server stays as the test found it.
   VobStanzaDirEx(dir.get()).remove(stringDescriptor, nullptr);
 } catch (const VobError& error) {
-  FAIL() << error.getErrorMessage() << " " << error.getLocation() << " " << (dynamic_cast<const VobErrorFull*>(&error) ? dynamic_cast<const VobErrorFull*>(&error)->what() : "");
+  FAIL() << error.getErrorMessage() << " " << error.getLocation() << " "
+         << (dynamic_cast<const VobErrorFull*>(&error)
+                 ? dynamic_cast<const VobErrorFull*>(&error)->what()
+                 : "");
 }
 
 TEST_F(RemovalSlapdTest, EmptyNamespaceAndNullCount) try {
@@ -139,7 +142,10 @@ TEST_F(RemovalSlapdTest, EmptyNamespaceAndNullCount) try {
   VobStanzaDirEx(dir.get()).remove(empty, nullptr);
   EXPECT_FALSE(dir->exists(empty));
 } catch (const VobError& error) {
-  FAIL() << error.getErrorMessage() << " " << error.getLocation() << " " << (dynamic_cast<const VobErrorFull*>(&error) ? dynamic_cast<const VobErrorFull*>(&error)->what() : "");
+  FAIL() << error.getErrorMessage() << " " << error.getLocation() << " "
+         << (dynamic_cast<const VobErrorFull*>(&error)
+                 ? dynamic_cast<const VobErrorFull*>(&error)->what()
+                 : "");
 }
 
 TEST_F(RemovalSlapdTest, RootRefusedMissingEntryFails) {

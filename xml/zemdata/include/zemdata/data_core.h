@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <ostream>
 
+#include <xercesc/util/XercesDefs.hpp>
 #include "vobutil/fast_heap.h"
 #include "vobutil/rc.h"
 #include "vobutil/uni_string.h"
-#include <xercesc/util/XercesDefs.hpp>
 
 #include "zem_export.h"
 #include "zemdata/object.h"

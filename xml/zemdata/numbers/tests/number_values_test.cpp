@@ -146,9 +146,9 @@ TEST(ZemDcNumber, CompareAcrossClasses) {
 // Not-a-number is unordered against every number, itself included, and
 // equal to none.
 TEST(ZemDcNumber, NotANumberIsNotComparable) {
-  const ZemDcObjectRef others[] = {dbl(NAN), flt(NAN), dbl(1.0), flt(-1.0f), dbl(INFINITY),
-                                   num<ZemDcInt64>(1), num<ZemDcUInt8>(0),
-                                   textNum<ZemDcDecimal>("2.5")};
+  const ZemDcObjectRef others[] = {
+      dbl(NAN),      flt(NAN),           dbl(1.0),           flt(-1.0f),
+      dbl(INFINITY), num<ZemDcInt64>(1), num<ZemDcUInt8>(0), textNum<ZemDcDecimal>("2.5")};
   for (const ZemDcObjectRef& nan : {dbl(NAN), flt(NAN)}) {
     for (const ZemDcObjectRef& other : others) {
       SCOPED_TRACE(zemDcTraceForm(*nan) + " " + zemDcTraceForm(*other));
@@ -163,8 +163,8 @@ TEST(ZemDcNumber, NotANumberIsNotComparable) {
 // The canonical text of a float reads back as the same float, the largest
 // and smallest magnitudes included.
 TEST(ZemDcNumber, FloatTextReadsBackEqual) {
-  const float values[] = {FLT_MAX, -FLT_MAX, FLT_MIN, 1.4e-45f, -1.4e-45f, 0.1f, 16777217.0f,
-                          3.4028233e38f};
+  const float values[] = {FLT_MAX,   -FLT_MAX, FLT_MIN,     1.4e-45f,
+                          -1.4e-45f, 0.1f,     16777217.0f, 3.4028233e38f};
   for (float value : values) {
     ZemDcObjectRef made = flt(value);
     const std::string text = textOf(made);

@@ -98,13 +98,17 @@ TEST_F(DirectiveParserTest, OperandsAfterBy) {
   auto* ref = as<n_ref_modification>(phrase(0)->to, k_ref_modification);
   ASSERT_NE(ref, nullptr);
   EXPECT_EQ(static_cast<n_integer*>(static_cast<n_expression*>(ref->bounds)->item)->value, 1);
-  EXPECT_EQ(static_cast<n_integer*>(static_cast<n_expression*>(list_next(ref->bounds))->item)->value, 2);
+  EXPECT_EQ(
+      static_cast<n_integer*>(static_cast<n_expression*>(list_next(ref->bounds))->item)->value, 2);
   auto* sub = as<n_subscription>(phrase(1)->to, k_subscription);
   ASSERT_NE(sub, nullptr);
   EXPECT_TRUE(is_type(list_next(list_next(sub->subscripts)), k_noexpression_l));
   EXPECT_EQ(name_text(phrase(2)->to), "A");
   // "(" became the next phrase's operand.
-  EXPECT_EQ(string_text(static_cast<n_pseudo_text*>(static_cast<n_expression*>(phrase(3)->from)->item)->text), "(");
+  EXPECT_EQ(
+      string_text(
+          static_cast<n_pseudo_text*>(static_cast<n_expression*>(phrase(3)->from)->item)->text),
+      "(");
   EXPECT_EQ(message_count(kError), 0);
 }
 
@@ -114,7 +118,8 @@ TEST_F(DirectiveParserTest, FunctionsInSubscripts) {
             tPeriod);
   auto* first = as<n_subscription>(phrase(0)->to, k_subscription);
   ASSERT_NE(first, nullptr);
-  auto* ref = as<n_ref_modification>(static_cast<n_expression*>(first->subscripts)->item, k_ref_modification);
+  auto* ref = as<n_ref_modification>(static_cast<n_expression*>(first->subscripts)->item,
+                                     k_ref_modification);
   ASSERT_NE(ref, nullptr);
   auto* date = as<n_function_call>(ref->modified, k_function_call);
   ASSERT_NE(date, nullptr);
@@ -122,7 +127,8 @@ TEST_F(DirectiveParserTest, FunctionsInSubscripts) {
   EXPECT_TRUE(is_type(date->arguments, k_noexpression_l));
   auto* second = as<n_subscription>(phrase(1)->to, k_subscription);
   ASSERT_NE(second, nullptr);
-  auto* length = as<n_function_call>(static_cast<n_expression*>(second->subscripts)->item, k_function_call);
+  auto* length =
+      as<n_function_call>(static_cast<n_expression*>(second->subscripts)->item, k_function_call);
   ASSERT_NE(length, nullptr);
   EXPECT_EQ(ident_text(length->ident), "LENGTH");
   EXPECT_TRUE(is_type(length->arguments, k_expression));

@@ -20,17 +20,19 @@ TEST_F(KeywordTableTest, SpellingsAndSynonyms) {
     const char* word;
     int token;
   } cases[] = {
-      {"    COMP-3", 52}, {"    comp-3", 52}, {"    comp_3", 52}, {"    COMPUTATIONAL-3", 52},
-      {"    ZERO", 279},  {"    ZEROS", 281}, {"    ZEROES", 281}, {"    PIC", 191},
-      {"    THRU", 253},  {"    THROUGH", 253}, {"    COMP-9", tName}, {"    CORR", tName},
-      {"    TITLES", tName}, {"    VALUE", kwVALUE}, {"    NULLS", 169}, {"    NULL", 168},
+      {"    COMP-3", 52},          {"    comp-3", 52},     {"    comp_3", 52},
+      {"    COMPUTATIONAL-3", 52}, {"    ZERO", 279},      {"    ZEROS", 281},
+      {"    ZEROES", 281},         {"    PIC", 191},       {"    THRU", 253},
+      {"    THROUGH", 253},        {"    COMP-9", tName},  {"    CORR", tName},
+      {"    TITLES", tName},       {"    VALUE", kwVALUE}, {"    NULLS", 169},
+      {"    NULL", 168},
   };
   for (const Case& c : cases) EXPECT_EQ(token_of(c.word), c.token) << c.word;
 }
 
 TEST_F(KeywordTableTest, TokenZeroWordsAreNamesForTheWordRule) {
-  for (const char* word : {"EJECT", "TITLE", "CORR", "EOP", "UNIT", "EXEC", "OTHERWISE", "TIMEOUT",
-                           "NOTE", "SKIP1"})
+  for (const char* word :
+       {"EJECT", "TITLE", "CORR", "EOP", "UNIT", "EXEC", "OTHERWISE", "TIMEOUT", "NOTE", "SKIP1"})
     EXPECT_EQ(keyword_token(make_ident(word)), 0) << word;
   EXPECT_TRUE(keyword_active(make_ident("EJECT")));
 }

@@ -87,7 +87,8 @@ Grammar read_grammar(const char* path) {
     } else if (first == "%token") {
       std::string name;
       int code = -1;
-      if (!(words >> name >> code) || code < 0 || code >= kTokenOffset) fail(where() + "bad %token");
+      if (!(words >> name >> code) || code < 0 || code >= kTokenOffset)
+        fail(where() + "bad %token");
       g.tokens.emplace_back(name, code);
     } else if (first == "%goal") {
       Goal goal;
@@ -115,13 +116,16 @@ Grammar read_grammar(const char* path) {
           words >> r.action;
           break;
         }
-        if (word.front() == '[' && word.back() == ']') r.label = word.substr(1, word.size() - 2);
-        else r.rhs.push_back(word);
+        if (word.front() == '[' && word.back() == ']')
+          r.label = word.substr(1, word.size() - 2);
+        else
+          r.rhs.push_back(word);
       }
       g.rules.push_back(r);
     }
   }
-  if (g.tables.empty() || g.goals.empty()) fail(std::string(path) + ": %tables and %goal are needed");
+  if (g.tables.empty() || g.goals.empty())
+    fail(std::string(path) + ": %tables and %goal are needed");
   return g;
 }
 
@@ -131,10 +135,12 @@ void write_bison(const Grammar& g, const char* out_path) {
   for (const auto& [name, code] : g.tokens)
     out << "%token " << name << " " << (code == 0 ? 0 : code + kTokenOffset) << "\n";
   const std::size_t starts = g.goals.size() + g.trials.size();
-  for (std::size_t i = 0; i < starts; ++i) out << "%token START_" << i << " " << kStartTokenBase + i << "\n";
+  for (std::size_t i = 0; i < starts; ++i)
+    out << "%token START_" << i << " " << kStartTokenBase + i << "\n";
   out << "%start goal_all_\n%%\n";
   for (std::size_t i = 0; i < g.goals.size(); ++i)
-    out << (i == 0 ? "goal_all_ : " : "  | ") << "START_" << i << " " << g.goals[i].symbol << " " << g.goals[i].stop << "\n";
+    out << (i == 0 ? "goal_all_ : " : "  | ") << "START_" << i << " " << g.goals[i].symbol << " "
+        << g.goals[i].stop << "\n";
   for (std::size_t i = 0; i < g.trials.size(); ++i)
     out << "  | START_" << g.goals.size() + i << " " << g.trials[i] << "\n";
   out << "  ;\n";
@@ -196,9 +202,12 @@ void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** a) {
   } else if (n == "terminal") {
     const int token = std::stoi(attr(a, "token-number"));
     int code = -1;
-    if (token == 0) code = 0;
-    else if (token >= kStartTokenBase) code = token;
-    else if (token >= kTokenOffset) code = token - kTokenOffset;
+    if (token == 0)
+      code = 0;
+    else if (token >= kStartTokenBase)
+      code = token;
+    else if (token >= kTokenOffset)
+      code = token - kTokenOffset;
     if (code >= 0) r.terminal_code[attr(a, "name")] = code;
   } else if (n == "nonterminal") {
     r.nonterminals.push_back(attr(a, "name"));
@@ -212,8 +221,9 @@ void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** a) {
         {std::string(attr(a, "type")) == "shift", attr(a, "symbol"), std::stoi(attr(a, "state"))});
   } else if (n == "reduction") {
     const std::string rule = attr(a, "rule");
-    r.states.back().reductions.push_back(
-        {attr(a, "symbol"), rule == "accept" ? -1 : std::stoi(rule), std::string(attr(a, "enabled")) == "true"});
+    r.states.back().reductions.push_back({attr(a, "symbol"),
+                                          rule == "accept" ? -1 : std::stoi(rule),
+                                          std::string(attr(a, "enabled")) == "true"});
   }
   r.path.push_back(n);
 }
@@ -223,7 +233,8 @@ void XMLCALL on_end(void* data, const XML_Char* name) {
   const std::string n = name;
   r.path.pop_back();
   if (n == "lhs" && !r.rules.empty()) r.rules.back().lhs = r.text;
-  if (n == "symbol" && r.path.size() >= 2 && r.path.back() == "rhs") r.rules.back().rhs.push_back(r.text);
+  if (n == "symbol" && r.path.size() >= 2 && r.path.back() == "rhs")
+    r.rules.back().rhs.push_back(r.text);
   r.text.clear();
 }
 
@@ -242,13 +253,15 @@ Report read_report(const char* path) {
   XML_SetUserData(p, &r);
   XML_SetElementHandler(p, on_start, on_end);
   XML_SetCharacterDataHandler(p, on_text);
-  if (XML_Parse(p, xml.data(), static_cast<int>(xml.size()), 1) != XML_STATUS_OK) fail("bad bison report");
+  if (XML_Parse(p, xml.data(), static_cast<int>(xml.size()), 1) != XML_STATUS_OK)
+    fail("bad bison report");
   XML_ParserFree(p);
   return r;
 }
 
 std::string act_text(int kind, int value) {
-  static const char* const kinds[] = {"Error", "Shift", "ReadReduce", "Reduce", "Stop", "Accept", "Decide"};
+  static const char* const kinds[] = {"Error", "Shift",  "ReadReduce", "Reduce",
+                                      "Stop",  "Accept", "Decide"};
   return "{ActKind::" + std::string(kinds[kind]) + ", " + std::to_string(value) + "}";
 }
 enum { kError, kShift, kReadReduce, kReduce, kStop, kAccept, kDecide };
@@ -265,18 +278,21 @@ struct Tables {
   int first_rule = 0;  // bison number of the grammar's first rule
 
   Tables(const Grammar& grammar, const Report& report) : g(grammar), r(report) {
-    for (std::size_t i = 0; i < r.nonterminals.size(); ++i) nonterminal_number[r.nonterminals[i]] = static_cast<int>(i);
+    for (std::size_t i = 0; i < r.nonterminals.size(); ++i)
+      nonterminal_number[r.nonterminals[i]] = static_cast<int>(i);
     first_rule = static_cast<int>(r.rules.size() - g.rules.size());
     for (std::size_t i = 0; i < g.rules.size(); ++i) {
       rule_of[first_rule + static_cast<int>(i)] = &g.rules[i];
-      if (!g.rules[i].label.empty()) label_rule[g.rules[i].label] = first_rule + static_cast<int>(i);
+      if (!g.rules[i].label.empty())
+        label_rule[g.rules[i].label] = first_rule + static_cast<int>(i);
     }
     lr0_rule.assign(r.states.size(), -1);
     for (std::size_t s = 0; s < r.states.size(); ++s) {
       const State& st = r.states[s];
       if (st.items.size() == 1 && st.transitions.empty()) {
         const Item& it = st.items[0];
-        if (it.rule > 0 && it.dot == static_cast<int>(r.rules[it.rule].rhs.size())) lr0_rule[s] = it.rule;
+        if (it.rule > 0 && it.dot == static_cast<int>(r.rules[it.rule].rhs.size()))
+          lr0_rule[s] = it.rule;
       }
     }
     for (std::size_t i = 0; i < g.goals.size() + g.trials.size(); ++i) {
@@ -333,7 +349,8 @@ struct Shortest {
     return total > INT_MAX / 2 ? INT_MAX / 2 : static_cast<int>(total);
   }
   // The first terminal of the shortest derivation of symbols[from...], or "".
-  std::string first(const std::vector<std::string>& symbols, std::size_t from, int depth = 0) const {
+  std::string first(const std::vector<std::string>& symbols, std::size_t from,
+                    int depth = 0) const {
     if (depth > 200) return {};
     for (std::size_t i = from; i < symbols.size(); ++i) {
       const std::string& s = symbols[i];
@@ -374,7 +391,8 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
       // terminal, is the stop.
       for (const Item& it : r.states[tr.state].items) {
         if (it.rule == 0 && it.dot == 2) act = {kStop, 0};
-        if (it.rule > 0 && it.rule < t.first_rule && r.rules[it.rule].rhs.size() == 3 && it.dot == 3)
+        if (it.rule > 0 && it.rule < t.first_rule && r.rules[it.rule].rhs.size() == 3 &&
+            it.dot == 3)
           act = {kStop, 0};
       }
       by_code[code].push_back(act);
@@ -403,15 +421,19 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
           // Left to bison's choice, which %expect counts.
           ++left_to_bison;
           std::string rules;
-          for (const auto& a : acts) rules += " " + std::to_string(a.first) + ":" + std::to_string(a.second);
+          for (const auto& a : acts)
+            rules += " " + std::to_string(a.first) + ":" + std::to_string(a.second);
           left_notes.push_back("state " + std::to_string(s) + " on " + name + ":" + rules);
-          t_entries.push_back("{" + std::to_string(code) + ", " + act_text(enabled[code].first, enabled[code].second) + "}");
+          t_entries.push_back("{" + std::to_string(code) + ", " +
+                              act_text(enabled[code].first, enabled[code].second) + "}");
           continue;
         }
         if (!chosen || acts.size() != 2) {
           std::string rules;
-          for (const auto& a : acts) rules += " " + std::to_string(a.first) + ":" + std::to_string(a.second);
-          fail("state " + std::to_string(s) + ": conflict on " + name + " not settled by a decision:" + rules);
+          for (const auto& a : acts)
+            rules += " " + std::to_string(a.first) + ":" + std::to_string(a.second);
+          fail("state " + std::to_string(s) + ": conflict on " + name +
+               " not settled by a decision:" + rules);
         }
         const int rule = t.label_rule.at(chosen->label);
         const std::pair<int, int> reduce{kReduce, rule};
@@ -419,11 +441,13 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
         const std::pair<int, int> repair = enabled.count(code) ? enabled[code] : other;
         declared.insert("bool " + chosen->test + "(LalrParser&);");
         decisions.push_back("{&" + chosen->test + ", " + (chosen->when ? "true" : "false") + ", " +
-                            act_text(reduce.first, reduce.second) + ", " + act_text(other.first, other.second) +
-                            ", " + act_text(repair.first, repair.second) + "}");
+                            act_text(reduce.first, reduce.second) + ", " +
+                            act_text(other.first, other.second) + ", " +
+                            act_text(repair.first, repair.second) + "}");
         act = {kDecide, static_cast<int>(decisions.size() - 1)};
       }
-      t_entries.push_back("{" + std::to_string(code) + ", " + act_text(act.first, act.second) + "}");
+      t_entries.push_back("{" + std::to_string(code) + ", " + act_text(act.first, act.second) +
+                          "}");
     }
     t_index.push_back(static_cast<uint32_t>(t_entries.size()));
     // Nonterminal transitions; in a trial's start state its symbol accepts.
@@ -433,12 +457,14 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
       std::pair<int, int> act = t.target(tr.state, false);
       for (std::size_t k = 0; k < g.trials.size(); ++k) {
         const std::size_t start = g.goals.size() + k;
-        if (static_cast<int>(s) == t.start_states[start] && tr.symbol == g.trials[k]) act = {kAccept, static_cast<int>(start)};
+        if (static_cast<int>(s) == t.start_states[start] && tr.symbol == g.trials[k])
+          act = {kAccept, static_cast<int>(start)};
       }
       gotos.emplace_back(t.nonterminal_number.at(tr.symbol), act_text(act.first, act.second));
     }
     std::sort(gotos.begin(), gotos.end());
-    for (const auto& [n, text] : gotos) g_entries.push_back("{" + std::to_string(n) + ", " + text + "}");
+    for (const auto& [n, text] : gotos)
+      g_entries.push_back("{" + std::to_string(n) + ", " + text + "}");
     g_index.push_back(static_cast<uint32_t>(g_entries.size()));
     // Continuation: the item nearest to its end; the first terminal of the
     // rest's shortest derivation, or a look-ahead that completes it.
@@ -447,7 +473,8 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
     for (const Item& it : st.items) {
       if (it.rule == 0) continue;
       const XRule& rule = r.rules[it.rule];
-      const int cost = shortest.of(rule.rhs, static_cast<std::size_t>(it.dot)) + (it.dot == 0 ? 1000 : 0);
+      const int cost =
+          shortest.of(rule.rhs, static_cast<std::size_t>(it.dot)) + (it.dot == 0 ? 1000 : 0);
       if (cost >= best_cost) continue;
       std::string first = shortest.first(rule.rhs, static_cast<std::size_t>(it.dot));
       if (first.empty()) {
@@ -455,12 +482,15 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
         // the end of input first.
         int code = INT_MAX;
         for (const Reduction& rd : st.reductions)
-          if (rd.rule >= 0 && rd.symbol != "$default") code = std::min(code, r.terminal_code.at(rd.symbol));
+          if (rd.rule >= 0 && rd.symbol != "$default")
+            code = std::min(code, r.terminal_code.at(rd.symbol));
         if (code == INT_MAX) continue;
         for (const auto& [n, c] : r.terminal_code)
           if (c == code) first = n;
       }
-      if (first.empty() || !r.terminal_code.count(first) || r.terminal_code.at(first) >= kStartTokenBase) continue;
+      if (first.empty() || !r.terminal_code.count(first) ||
+          r.terminal_code.at(first) >= kStartTokenBase)
+        continue;
       best_cost = cost;
       best = first;
     }
@@ -468,14 +498,17 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
   }
 
   if (left_to_bison != g.expect) {
-    for (const std::string& note : left_notes) std::cerr << "lalr_gen: left to bison: " << note << "\n";
-    fail(std::to_string(left_to_bison) + " conflicts left to bison, " + std::to_string(g.expect) + " expected");
+    for (const std::string& note : left_notes)
+      std::cerr << "lalr_gen: left to bison: " << note << "\n";
+    fail(std::to_string(left_to_bison) + " conflicts left to bison, " + std::to_string(g.expect) +
+         " expected");
   }
   std::ofstream out(out_path);
   out << "// Written by lalr_gen from the grammar " << g.tables << "; do not edit.\n";
   out << "#include \"parser/lalr_tables.h\"\n\nnamespace vobcbl {\n\n";
   for (const Rule& rule : g.rules)
-    if (!rule.action.empty()) declared.insert("void " + rule.action + "(LalrParser&, ParseValue*, ParseValue&);");
+    if (!rule.action.empty())
+      declared.insert("void " + rule.action + "(LalrParser&, ParseValue*, ParseValue&);");
   for (const std::string& d : declared) out << d << "\n";
   out << "\nnamespace {\n\n";
   auto list = [&out](const char* type, const char* name, const auto& items) {
@@ -484,19 +517,25 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
     out << "};\n\n";
   };
   list("uint32_t", "kTerminalIndex", t_index);
-  list("TableEntry", "kTerminalEntries", t_entries.empty() ? std::vector<std::string>{"{0, {}}"} : t_entries);
+  list("TableEntry", "kTerminalEntries",
+       t_entries.empty() ? std::vector<std::string>{"{0, {}}"} : t_entries);
   list("uint32_t", "kGotoIndex", g_index);
-  list("TableEntry", "kGotoEntries", g_entries.empty() ? std::vector<std::string>{"{0, {}}"} : g_entries);
+  list("TableEntry", "kGotoEntries",
+       g_entries.empty() ? std::vector<std::string>{"{0, {}}"} : g_entries);
   std::vector<std::string> rules;
   for (std::size_t i = 0; i < r.rules.size(); ++i) {
     const auto found = t.rule_of.find(static_cast<int>(i));
-    const std::string action = found != t.rule_of.end() && !found->second->action.empty() ? "&" + found->second->action : "nullptr";
+    const std::string action = found != t.rule_of.end() && !found->second->action.empty()
+                                   ? "&" + found->second->action
+                                   : "nullptr";
     rules.push_back("{" + std::to_string(r.rules[i].rhs.size()) + ", " +
-                    std::to_string(i == 0 ? 0 : t.nonterminal_number.at(r.rules[i].lhs)) + ", " + action + "}");
+                    std::to_string(i == 0 ? 0 : t.nonterminal_number.at(r.rules[i].lhs)) + ", " +
+                    action + "}");
   }
   list("RuleInfo", "kRules", rules);
   list("uint16_t", "kContinuation", continuation);
-  list("DecisionEntry", "kDecisions", decisions.empty() ? std::vector<std::string>{"{nullptr, false, {}, {}, {}}"} : decisions);
+  list("DecisionEntry", "kDecisions",
+       decisions.empty() ? std::vector<std::string>{"{nullptr, false, {}, {}, {}}"} : decisions);
   list("uint16_t", "kStartStates", t.start_states);
   list("uint16_t", "kStartTokens", t.start_tokens);
   out << "}  // namespace\n\n";
@@ -504,7 +543,8 @@ void write_tables(const Grammar& g, const Report& r, const char* out_path) {
   out << "const LalrTables " << g.tables << " = {\"" << g.tables << "\", " << terminal_count << ", "
       << r.states.size() << ", kTerminalIndex, kTerminalEntries, kGotoIndex, kGotoEntries, kRules, "
       << r.rules.size() << ", kContinuation, kDecisions, " << decisions.size() << ", kStartStates, "
-      << t.start_states.size() << ", " << g.goals.size() << ", 0, kStartTokens};\n\n}  // namespace vobcbl\n";
+      << t.start_states.size() << ", " << g.goals.size()
+      << ", 0, kStartTokens};\n\n}  // namespace vobcbl\n";
 }
 
 }  // namespace

@@ -27,7 +27,14 @@ void feed_default(int, tScanAttribute& a) {
   a.Position = feed_attribute.Position;
 }
 
-enum : int { N = tName, I = tUnsignedInteger, D = tPeriod, EQ = tEqual, L = tLeftParen, R = tRightParen };
+enum : int {
+  N = tName,
+  I = tUnsignedInteger,
+  D = tPeriod,
+  EQ = tEqual,
+  L = tLeftParen,
+  R = tRightParen
+};
 
 class LalrParserTest : public testing::FrontendTest {
  protected:

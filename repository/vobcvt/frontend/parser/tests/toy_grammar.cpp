@@ -13,7 +13,9 @@ namespace vobcbl {
 void toy_item(LalrParser&, ParseValue*, ParseValue&) { toy::reduced.push_back("item"); }
 void toy_relation(LalrParser&, ParseValue*, ParseValue&) { toy::reduced.push_back("relation"); }
 void toy_bare(LalrParser&, ParseValue*, ParseValue&) { toy::reduced.push_back("bare"); }
-void toy_subscripted(LalrParser&, ParseValue*, ParseValue&) { toy::reduced.push_back("subscripted"); }
+void toy_subscripted(LalrParser&, ParseValue*, ParseValue&) {
+  toy::reduced.push_back("subscripted");
+}
 void toy_nested(LalrParser&, ParseValue* rhs, ParseValue& result) {
   result.number = rhs[1].number + 1;
   toy::reduced.push_back("nested");

@@ -35,9 +35,14 @@ class ReplacingTest : public testing::FrontendTest {
   }
   std::string spelling(int code) {
     switch (code) {
-      case tName: case tNameInAreaA: return std::string(ident_text(Attribute.value2));
-      case tUnsignedInteger: case tLevelNumber: return std::string(string_text(Attribute.value1));
-      default: return std::string(TokenName(code));
+      case tName:
+      case tNameInAreaA:
+        return std::string(ident_text(Attribute.value2));
+      case tUnsignedInteger:
+      case tLevelNumber:
+        return std::string(string_text(Attribute.value1));
+      default:
+        return std::string(TokenName(code));
     }
   }
   std::size_t temporary_files() {
@@ -98,7 +103,8 @@ TEST_F(ReplacingTest, ACopyInsideTheRegionIsExpandedInTheSamePass) {
 TEST_F(ReplacingTest, NestedReplacingIsRefused) {
   write_file("X", "           COPY Y REPLACING ==E== BY ==F==.\n");
   write_file("Y", "           E.\n");
-  EXPECT_EQ(after_copy("           COPY X REPLACING ==A== BY ==B==.\n"), (Spellings{".", "E", "."}));
+  EXPECT_EQ(after_copy("           COPY X REPLACING ==A== BY ==B==.\n"),
+            (Spellings{".", "E", "."}));
   EXPECT_EQ(message_count(kRestriction), 1);
 }
 

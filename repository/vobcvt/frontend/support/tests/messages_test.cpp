@@ -29,7 +29,8 @@ TEST_F(MessagesTest, InformationFormsAndLongTexts) {
   const tIdent file = make_ident("b.cpy");
   report_message(99, kError, tPosition{1, 1, file});
   report_text("with number", kError, tPosition{2, 1, file}, MessageInfo::of_number(42));
-  report_text("with ident", kError, tPosition{3, 1, file}, MessageInfo::of_ident(make_ident("NAME")));
+  report_text("with ident", kError, tPosition{3, 1, file},
+              MessageInfo::of_ident(make_ident("NAME")));
   report_text("long", kError, tPosition{4, 1, file},
               MessageInfo::of_text("abcdefghij abcdefghij abcdefghijklmno more words"));
   EXPECT_EQ(written_messages(),
@@ -49,7 +50,8 @@ TEST_F(MessagesTest, SyntaxErrorPrintsOneFoundExpectedLinePerSourceLine) {
   report_message(kRestartPoint, kInformation, at);
   report_message(kSyntaxError, kError, tPosition{7, 9, at.File});
   report_message(kTokenFound, kInformation, tPosition{7, 9, at.File}, MessageInfo::of_text("name"));
-  EXPECT_EQ(written_messages(), "\"c.cpy\":   7,  3: Error       found/expected : _EOF_ / level_number CD\n");
+  EXPECT_EQ(written_messages(),
+            "\"c.cpy\":   7,  3: Error       found/expected : _EOF_ / level_number CD\n");
   EXPECT_EQ(message_count(kError), 2);
 }
 

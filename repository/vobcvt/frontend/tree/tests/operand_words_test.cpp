@@ -1,5 +1,5 @@
-#include "support/tests/frontend_fixture.h"
 #include "tree/operand_words.h"
+#include "support/tests/frontend_fixture.h"
 
 namespace vobcbl {
 namespace {
@@ -13,7 +13,8 @@ class OperandWordsTest : public testing::FrontendTest {
   tPosition at(uint16_t column) { return tPosition{3, column, make_ident("m.cpy")}; }
   Tree name(const char* text, uint16_t column) {
     const tIdent id = make_ident(text);
-    return make_name(at(column), at(static_cast<uint16_t>(column + std::strlen(text) - 1)), id, id, 0);
+    return make_name(at(column), at(static_cast<uint16_t>(column + std::strlen(text) - 1)), id, id,
+                     0);
   }
   // The words as text, a "_" in front of each word white space precedes.
   std::string words_text(Tree words) {
@@ -21,9 +22,12 @@ class OperandWordsTest : public testing::FrontendTest {
     for (Tree e = words; is_type(e, k_expression); e = list_next(e)) {
       auto* w = static_cast<n_expression_word*>(e);
       if (w->word == kWhiteSpaceMark) out += "_";
-      if (auto* n = as<n_name>(w->item, k_name)) out += ident_text(n->spelling);
-      else if (auto* p = as<n_pseudo_text>(w->item, k_pseudo_text)) out += string_text(p->text);
-      else if (auto* i = as<n_integer>(w->item, k_integer)) out += string_text(i->spelling);
+      if (auto* n = as<n_name>(w->item, k_name))
+        out += ident_text(n->spelling);
+      else if (auto* p = as<n_pseudo_text>(w->item, k_pseudo_text))
+        out += string_text(p->text);
+      else if (auto* i = as<n_integer>(w->item, k_integer))
+        out += string_text(i->spelling);
       out += " ";
     }
     return out;
@@ -33,7 +37,8 @@ class OperandWordsTest : public testing::FrontendTest {
 TEST_F(OperandWordsTest, QualificationGivesItsWordsWithOfAtItsPlace) {
   // A OF B, A in column 12, OF in 14, B in 17.
   Tree b = name("B", 17);
-  Tree q = make_qualification(at(12), at(17), make_ident("A"), make_ident("A"), 0, at(12), b, 1, at(14));
+  Tree q =
+      make_qualification(at(12), at(17), make_ident("A"), make_ident("A"), 0, at(12), b, 1, at(14));
   Tree words = ReplacingOperandWords(q);
   compute_white_space(words);
   EXPECT_EQ(words_text(words), "A _OF _B ");
@@ -58,7 +63,8 @@ TEST_F(OperandWordsTest, SubscriptionAndReferenceModification) {
 }
 
 TEST_F(OperandWordsTest, WordsApartAreMarked) {
-  Tree list = make_expression_word(make_expression_word(make_noexpression_l(), name("Y", 16), 0), name("X", 12), 0);
+  Tree list = make_expression_word(make_expression_word(make_noexpression_l(), name("Y", 16), 0),
+                                   name("X", 12), 0);
   compute_white_space(list);
   EXPECT_EQ(words_text(list), "X _Y ");
   // Something that is not a word is reported and passed over.

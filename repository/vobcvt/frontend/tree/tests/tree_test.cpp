@@ -22,8 +22,8 @@ TEST_F(TreeTest, KindTest) {
   EXPECT_STREQ(kind_name(k_decl), "decl");
   EXPECT_STREQ(kind_name(0), "NoTree");
   // The layout of a data entry as the walk reads it.
-  Tree entry = make_format_1(make_nodata_description_entry(), 5, put_string("05"), make_ident("A"), p,
-                             make_ident("a"), p, 0, p, p, make_nodata_clause());
+  Tree entry = make_format_1(make_nodata_description_entry(), 5, put_string("05"), make_ident("A"),
+                             p, make_ident("a"), p, 0, p, p, make_nodata_clause());
   auto* f = as<n_format_1>(entry, k_format_1);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->level, 5);

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/byte_words.h"
 #include "api/api_checks.h"
 #include "api/api_ete_events.h"
 #include "api/api_frame.h"
@@ -13,6 +12,7 @@
 #include "api/api_theme_input.h"
 #include "checks_profiles/parameter_checks.h"
 #include "core/buffer_blocks.h"
+#include "core/byte_words.h"
 #include "core/connection.h"
 #include "core/handle_table.h"
 #include "core/record_error.h"

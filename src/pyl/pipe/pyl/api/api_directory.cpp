@@ -2,10 +2,10 @@
 // item reads and updates; the item calls read and build the item buffer
 // locally and record nothing.
 #include "api/api_checks.h"
-#include "directory/directory_item.h"
 #include "api/api_frame.h"
 #include "api/api_ids.h"
 #include "directory/directory_access.h"
+#include "directory/directory_item.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLAPI");

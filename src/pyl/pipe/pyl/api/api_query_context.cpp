@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/byte_words.h"
 #include "api/api_checks.h"
 #include "api/api_frame.h"
 #include "api/api_ids.h"
 #include "api/api_query_result.h"
 #include "checks_profiles/parameter_checks.h"
 #include "core/buffer_blocks.h"
+#include "core/byte_words.h"
 #include "core/connection.h"
 #include "directory/directory_lookups.h"
 #include "pyl/pyl_workflow.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/byte_words.h"
 #include "api/api_checks.h"
 #include "core/buffer_blocks.h"
+#include "core/byte_words.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {

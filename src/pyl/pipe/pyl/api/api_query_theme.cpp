@@ -2,13 +2,13 @@
 // records a theme build takes back.
 #include <cstring>
 
-#include "core/byte_words.h"
 #include "api/api_checks.h"
 #include "api/api_frame.h"
 #include "api/api_ids.h"
 #include "api/api_query_result.h"
 #include "checks_profiles/parameter_checks.h"
 #include "core/buffer_blocks.h"
+#include "core/byte_words.h"
 #include "core/connection.h"
 #include "core/theme_block.h"
 #include "pyl/pyl_workflow.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/byte_words.h"
 #include "api/api_checks.h"
 #include "core/buffer_blocks.h"
+#include "core/byte_words.h"
 #include "core/memory_block.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
