@@ -233,12 +233,12 @@ BrokerSession::Route& BrokerSession::routeOf(uint32_t handle) {
 }
 
 uint16_t BrokerSession::channelOf(const Route& route) const {
-  return route.spec.transactional ? kUnitChannel : kConfirmChannel;
+  return route.target.transactional ? kUnitChannel : kConfirmChannel;
 }
 
 void BrokerSession::declare(const Route& route, bool passive) {
-  const RouteSpec& spec = route.spec;
-  const bool exclusive = spec.dynamic && spec.input;
+  const RouteTarget& target = route.target;
+  const bool exclusive = target.dynamic && target.input;
   amqp_table_entry_t entries[1]{};
   amqp_table_t arguments{0, entries};
   if (!exclusive && settings_.queueType == QueueType::Quorum) {
@@ -252,9 +252,9 @@ void BrokerSession::declare(const Route& route, bool passive) {
     entries[0].value.value.i32 = settings_.maxPriority;
     arguments.num_entries = 1;
   }
-  amqp_queue_declare(conn_, kAdminChannel, bytesOf(spec.queue), passive, !exclusive, exclusive, 0,
+  amqp_queue_declare(conn_, kAdminChannel, bytesOf(target.queue), passive, !exclusive, exclusive, 0,
                      passive ? amqp_empty_table : arguments);
-  check(amqp_get_rpc_reply(conn_), kAdminChannel, "declare queue [" + spec.queue + "]");
+  check(amqp_get_rpc_reply(conn_), kAdminChannel, "declare queue [" + target.queue + "]");
 }
 
 void BrokerSession::ensureDeclared(Route& route) {
@@ -262,12 +262,12 @@ void BrokerSession::ensureDeclared(Route& route) {
   if (route.declaredEpoch == epoch_) return;
   // A put-only route to a dynamic queue must find it: it belongs to the
   // connection that reads it.
-  const bool passive = route.spec.dynamic && !route.spec.input;
+  const bool passive = route.target.dynamic && !route.target.input;
   try {
     declare(route, passive);
   } catch (const BrokerError& error) {
     if (error.replyCode() == AMQP_NOT_FOUND)
-      throw BrokerError(PYLRC_UNKNOWN_OBJECT, "Unknown queue [" + route.spec.queue + "]");
+      throw BrokerError(PYLRC_UNKNOWN_OBJECT, "Unknown queue [" + route.target.queue + "]");
     if (passive && error.replyCode() == AMQP_RESOURCE_LOCKED) {
       // The exclusive queue of the connection that reads it: it is there.
     } else if (!passive && error.replyCode() == AMQP_PRECONDITION_FAILED) {
@@ -279,9 +279,9 @@ void BrokerSession::ensureDeclared(Route& route) {
   route.declaredEpoch = epoch_;
 }
 
-void BrokerSession::openRoute(uint32_t handle, const RouteSpec& spec) {
+void BrokerSession::openRoute(uint32_t handle, const RouteTarget& target) {
   Route route;
-  route.spec = spec;
+  route.target = target;
   ensureDeclared(route);
   routes_[handle] = std::move(route);
 }
@@ -294,9 +294,9 @@ void BrokerSession::closeRoute(uint32_t handle) {
   routes_.erase(found);
   if (!conn_) return;
   for (const Delivery& delivery : route.held) giveBack(delivery);
-  if (route.spec.dynamic && route.spec.input && route.declaredEpoch == epoch_) {
-    amqp_queue_delete(conn_, kAdminChannel, bytesOf(route.spec.queue), 0, 0);
-    check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + route.spec.queue + "]");
+  if (route.target.dynamic && route.target.input && route.declaredEpoch == epoch_) {
+    amqp_queue_delete(conn_, kAdminChannel, bytesOf(route.target.queue), 0, 0);
+    check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + route.target.queue + "]");
   }
 }
 
@@ -322,8 +322,8 @@ Outcome BrokerSession::put(uint32_t handle, const MessageRecord& message, bool i
   const amqp_bytes_t body{message.data.size(), const_cast<uint8_t*>(message.data.data())};
   const uint16_t channel = inUnit ? kUnitChannel : kConfirmChannel;
   if (!inUnit) returned_ = false;
-  const int status = amqp_basic_publish(conn_, channel, amqp_empty_bytes, bytesOf(route.spec.queue),
-                                        1, 0, properties.get(), body);
+  const int status = amqp_basic_publish(conn_, channel, amqp_empty_bytes,
+                                        bytesOf(route.target.queue), 1, 0, properties.get(), body);
   if (status != AMQP_STATUS_OK)
     lost(std::string("while publishing: ") + amqp_error_string2(status));
   if (inUnit) {
@@ -458,7 +458,7 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
   if (!route.consumerTag.empty()) cancelConsumer(route, true);
   if (channelPrefetch_[channel] != prefetch) {
     amqp_basic_qos(conn_, channel, 0, prefetch, 0);
-    check(amqp_get_rpc_reply(conn_), channel, "set the prefetch of [" + route.spec.queue + "]");
+    check(amqp_get_rpc_reply(conn_), channel, "set the prefetch of [" + route.target.queue + "]");
     channelPrefetch_[channel] = prefetch;
   }
   const std::string tag =
@@ -467,17 +467,17 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
     // Started for each waiting get without waiting for the broker's
     // answer; a refusal closes the channel and shows in the wait.
     amqp_basic_consume_t consume{};
-    consume.queue = bytesOf(route.spec.queue);
+    consume.queue = bytesOf(route.target.queue);
     consume.consumer_tag = bytesOf(tag);
     consume.nowait = 1;
     consume.arguments = amqp_empty_table;
     if (amqp_send_method(conn_, channel, AMQP_BASIC_CONSUME_METHOD, &consume) != AMQP_STATUS_OK)
       lost("while starting a consumer");
   } else {
-    const bool exclusive = route.spec.exclusiveInput && !route.spec.dynamic;
-    amqp_basic_consume(conn_, channel, bytesOf(route.spec.queue), bytesOf(tag), 0, 0, exclusive,
+    const bool exclusive = route.target.exclusiveInput && !route.target.dynamic;
+    amqp_basic_consume(conn_, channel, bytesOf(route.target.queue), bytesOf(tag), 0, 0, exclusive,
                        amqp_empty_table);
-    check(amqp_get_rpc_reply(conn_), channel, "read queue [" + route.spec.queue + "]");
+    check(amqp_get_rpc_reply(conn_), channel, "read queue [" + route.target.queue + "]");
   }
   route.consumerTag = tag;
   route.prefetch = prefetch;
@@ -490,7 +490,7 @@ void BrokerSession::cancelConsumer(Route& route, bool waitForBroker) {
   route.consumerTag.clear();
   if (waitForBroker) {
     amqp_basic_cancel(conn_, channel, bytesOf(tag));
-    check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.spec.queue + "]");
+    check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.target.queue + "]");
     drainFrames();  // deliveries sent before the cancel are the route's
   } else {
     amqp_basic_cancel_t cancel{};
@@ -504,7 +504,7 @@ void BrokerSession::cancelConsumer(Route& route, bool waitForBroker) {
 }
 
 bool BrokerSession::isShared(const Route& route) const {
-  return !route.spec.dynamic && !route.spec.exclusiveInput;
+  return !route.target.dynamic && !route.target.exclusiveInput;
 }
 
 void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
@@ -520,8 +520,8 @@ void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
 
 bool BrokerSession::pullOne(Route& route) {
   const uint16_t channel = channelOf(route);
-  const amqp_rpc_reply_t reply = amqp_basic_get(conn_, channel, bytesOf(route.spec.queue), 0);
-  check(reply, channel, "get from queue [" + route.spec.queue + "]");
+  const amqp_rpc_reply_t reply = amqp_basic_get(conn_, channel, bytesOf(route.target.queue), 0);
+  check(reply, channel, "get from queue [" + route.target.queue + "]");
   if (reply.reply.id != AMQP_BASIC_GET_OK_METHOD) return false;
   const auto* ok = static_cast<const amqp_basic_get_ok_t*>(reply.reply.decoded);
   const uint64_t tag = ok->delivery_tag;
@@ -587,7 +587,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
       throw BrokerError(PYLRC_RESOURCE_PROBLEM,
                         "More than " + std::to_string(kHeldLimit) +
                             " messages wait ahead of the one selected on queue [" +
-                            route.spec.queue + "]");
+                            route.target.queue + "]");
     if (!request.wait) {
       // A delivery that crossed the cancel is held and handed out.
       if (isShared(route) && !route.consumerTag.empty()) cancelConsumer(route, true);

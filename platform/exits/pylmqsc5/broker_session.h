@@ -28,7 +28,7 @@ struct Delivery {
   MessageRecord message;  // its backoutCount already worked out
 };
 
-struct RouteSpec {
+struct RouteTarget {
   std::string queue;            // the broker's queue name
   bool input = false;           // opened for gets
   bool transactional = true;    // puts and gets in units of work
@@ -64,13 +64,13 @@ class BrokerSession {
   bool connected() const { return conn_ != nullptr; }
 
   // Declares the route's queue (again after a reconnection) and keeps it.
-  void openRoute(uint32_t handle, const RouteSpec& spec);
+  void openRoute(uint32_t handle, const RouteTarget& target);
   // Cancels its consumer, returns what it held; a dynamic queue the route
   // declared is dropped.
   void closeRoute(uint32_t handle);
   bool hasRoute(uint32_t handle) const { return routes_.count(handle) != 0; }
   // The open route's description; throws BrokerError 3 when it is not open.
-  const RouteSpec& routeSpec(uint32_t handle) { return routeOf(handle).spec; }
+  const RouteTarget& routeTarget(uint32_t handle) { return routeOf(handle).target; }
 
   // Publishes; `message.msgId` must be set. In a unit: visible at commit.
   // Outside: the broker has confirmed it when this returns.
@@ -88,7 +88,7 @@ class BrokerSession {
 
  private:
   struct Route {
-    RouteSpec spec;
+    RouteTarget target;
     uint64_t declaredEpoch = 0;
     std::string consumerTag;
     uint16_t prefetch = 0;

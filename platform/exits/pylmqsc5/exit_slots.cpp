@@ -92,15 +92,15 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
     }
     const QualifiedName name =
         resolveQueueName(fieldText(definition->QueueName, PYLXPORT_NAME), defaultQueueManager());
-    RouteSpec spec;
-    spec.queue = name.brokerQueue();
-    spec.input = (definition->Options & (kOpenGet | kOpenBrowse)) != 0;
-    spec.transactional = !(definition->Options & kOpenNonTransactional);
-    spec.exclusiveInput = (definition->Options & kOpenExclusive) != 0;
-    spec.dynamic =
+    RouteTarget target;
+    target.queue = name.brokerQueue();
+    target.input = (definition->Options & (kOpenGet | kOpenBrowse)) != 0;
+    target.transactional = !(definition->Options & kOpenNonTransactional);
+    target.exclusiveInput = (definition->Options & kOpenExclusive) != 0;
+    target.dynamic =
         isDynamicName(name.queue) ||
         (definition->Version >= 2 && !fieldText(definition->ModelQueue, PYLXPORT_NAME).empty());
-    session.openRoute(handle, spec);
+    session.openRoute(handle, target);
     ctl->HandleContext = handle;
     return 1;
   });
@@ -121,13 +121,13 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
     BrokerSession& session = routeSession(ctl, route);
     const MessageRecord message = messageOfPut(options, *record);
     const bool nosync = options && (options->Options & PYLPOPT_NOSYNC);
-    const bool inUnit = !nosync && session.routeSpec(route).transactional;
+    const bool inUnit = !nosync && session.routeTarget(route).transactional;
     const Outcome outcome = session.put(route, message, inUnit);
     if (outcome == Outcome::Done) {
       std::memcpy(record->MsgId, message.msgId.data(), kIdSize);
       std::memcpy(record->CorrelId, message.correlId.data(), kIdSize);
     }
-    return answer(ctl, outcome, session.routeSpec(route).queue);
+    return answer(ctl, outcome, session.routeTarget(route).queue);
   });
 }
 
@@ -145,19 +145,19 @@ Selection selectionOf(uint32_t options, const PYLXGETREC& record) {
   return selection;
 }
 
-void refuseWhatAmqpCannotDo(uint32_t bits, const Selection& selection, const RouteSpec& spec) {
+void refuseWhatAmqpCannotDo(uint32_t bits, const Selection& selection, const RouteTarget& target) {
   if (bits & (PYLGOPT_PEEKFIRST | PYLGOPT_PEEKNEXT | PYLGOPT_PEEKSAME | PYLGOPT_GETPEEKED))
     throw BrokerError(PYLRC_PEEK_NOT_SUPPORTED,
                       "Browsing is not supported over the broker (AMQP has no browse): queue [" +
-                          spec.queue + "]");
-  if (selection.by == Selection::By::Any || spec.dynamic || spec.exclusiveInput) return;
+                          target.queue + "]");
+  if (selection.by == Selection::By::Any || target.dynamic || target.exclusiveInput) return;
   const bool byMsgId = selection.by == Selection::By::MsgId;
   throw BrokerError(
       byMsgId ? PYLRC_MSGID_NOT_SUPPORTED : PYLRC_CORRELID_NOT_SUPPORTED,
       std::string("Selection by ") + (byMsgId ? "message" : "correlation") +
           " identifier is served only on a queue one connection reads (a dynamic reply queue, "
           "or an input queue opened exclusive); queue [" +
-          spec.queue + "] is shared");
+          target.queue + "] is shared");
 }
 
 GetRequest requestOf(const PYLGETOPT* options, const PYLXGETREC& record, uint32_t bits) {
@@ -184,13 +184,13 @@ int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* rec
     BrokerSession& session = routeSession(ctl, route);
     const uint32_t bits = options ? options->ReceiveOptions : 0;
     const GetRequest request = requestOf(options, *record, bits);
-    refuseWhatAmqpCannotDo(bits, request.selection, session.routeSpec(route));
+    refuseWhatAmqpCannotDo(bits, request.selection, session.routeTarget(route));
     MessageRecord found;
     uint32_t length = 0;
     const Outcome outcome = session.get(route, request, found, length);
     if (outcome == Outcome::Done || outcome == Outcome::TooSmall)
       fillGetRecord(found, length, *record);
-    return answer(ctl, outcome, session.routeSpec(route).queue);
+    return answer(ctl, outcome, session.routeTarget(route).queue);
   });
 }
 

@@ -10,9 +10,9 @@ namespace {
 
 using namespace mqsc;
 
-MessageId idOf(uint8_t seed) {
+MessageId idOf(uint8_t first) {
   MessageId id{};
-  for (size_t i = 0; i < id.size(); ++i) id[i] = static_cast<uint8_t>(seed + i);
+  for (size_t i = 0; i < id.size(); ++i) id[i] = static_cast<uint8_t>(first + i);
   return id;
 }
 
