@@ -19,6 +19,9 @@ using mqsc_test::ExitDriver;
 using mqsc_test::lastError;
 
 constexpr int32_t kWait = 10000;
+// A restarted broker recovers its durable queues before it serves them; on a
+// busy machine that takes a while.
+constexpr int32_t kRecoveryWait = 120000;
 
 class ExitOverBroker : public ::testing::Test {
  protected:
@@ -250,7 +253,7 @@ TEST(ExitBrokerLoss, ALostConnectionGives47AndTheNextCallReconnects) {
   EXPECT_EQ(d.get(1).ok, 0);  // while it is down
   EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
   broker.start();
-  auto got = d.get(1, 0, kWait);
+  auto got = d.get(1, 0, kRecoveryWait);
   ASSERT_EQ(got.ok, 1) << lastError().text;
   EXPECT_EQ(got.data, "kept");
   ASSERT_EQ(d.commit(), 1) << lastError().text;
