@@ -10,7 +10,6 @@
 #include "exit_state.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "pylldc/pyl_message_description.h"
-#include "pylldci/routing/pyl_route_list.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "route_diagnosis.h"
 
@@ -36,7 +35,7 @@ int32_t lookUpService(PYLXCTL* ctl, uint32_t flags, PYLSMCTRL_3* smCtrl, PYLWFLO
   if (name.empty() || !state->dir->exists(ctl, name.c_str(), pylETBusinessService))
     return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_SERVICE, name.c_str());
   // The core's exception-service flag is not a route-list flag.
-  const uint32_t routeFlags = flags & (kRouteNoClientSlot | kRouteTransformation);
+  const uint32_t routeFlags = flags & (pylRouteNoClientSlot | pylRouteTransformation);
   uint32_t status = 0;
   const uint32_t room = workflow->RouteCount;
   if (state->dir->bldRoute(ctl, *workflow, *smCtrl, routeFlags, state->subnet.c_str(),

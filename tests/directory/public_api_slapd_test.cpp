@@ -32,6 +32,8 @@
 #include "pylldc/pyl_put_profile.h"
 #include "pylldc/pyl_startup.h"
 #include "pylldc/pyl_subnet_utils.h"
+#include "pylldci/conversion/pyl_entry.h"
+#include "pylldci/typed_entries/pyl_entry_factory.h"
 #include "slapd_test/slapd_server.h"
 #include "typed_entry_cases.h"
 
@@ -41,17 +43,26 @@ using pylldci_test::TypedEntryCase;
 
 constexpr const char* kGateway = "east";
 
-// A public entry of the type and its implementation, to fill and check.
-struct PublicEntry {
-  std::unique_ptr<pylDirEntry> entry;
-  pylTypedEntryImpl* impl = nullptr;
-};
+// A public entry of the type.
+using PublicEntry = std::unique_ptr<pylDirEntry>;
 
 template <class Entry>
 PublicEntry make() {
-  auto entry = std::make_unique<Entry>();
-  pylTypedEntryImpl* impl = &entry->Value();
-  return {std::move(entry), impl};
+  return std::make_unique<Entry>();
+}
+
+// Moves the values of one entry into another the way the directory does:
+// the source exports into a converter, the target imports from it.
+template <class From, class To>
+bool transfer(From& from, To& to) {
+  pylEntry converter(true);
+  from.setConvert(nullptr, &converter);
+  bool moved = from.attr_export(nullptr);
+  from.setConvert(nullptr, nullptr);
+  to.setConvert(nullptr, &converter);
+  moved = moved && to.attr_import(nullptr);
+  to.setConvert(nullptr, nullptr);
+  return moved;
 }
 
 PublicEntry makePublic(pylEntryType type) {
@@ -207,16 +218,21 @@ void roundTripEveryClass(BackEnd& backEnd) {
   ASSERT_TRUE(dir->addGateway(nullptr, kGateway));
   for (const TypedEntryCase& c : pylldci_test::typedEntryCases()) {
     SCOPED_TRACE(c.objectClass);
+    std::unique_ptr<pylTypedEntryImpl> filled = pylMakeTypedEntry(c.type);
+    ASSERT_TRUE(filled);
+    ASSERT_TRUE(filled->setName("api-entry"));
+    c.fill(*filled);
     PublicEntry written = makePublic(c.type);
-    ASSERT_TRUE(written.entry);
-    ASSERT_TRUE(written.entry->setName("api-entry"));
-    c.fill(*written.impl);
-    ASSERT_TRUE(dir->add(nullptr, *written.entry, gatewayOf(c.type)));
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(transfer(*filled, *written));
+    ASSERT_TRUE(dir->add(nullptr, *written, gatewayOf(c.type)));
     PublicEntry read = makePublic(c.type);
-    ASSERT_TRUE(dir->get(nullptr, "api-entry", c.type, read.entry.get(), gatewayOf(c.type)));
-    EXPECT_STREQ(read.entry->getName(), "api-entry");
-    c.check(*read.impl);
-    EXPECT_TRUE(dir->modify(nullptr, *read.entry, gatewayOf(c.type)));
+    ASSERT_TRUE(dir->get(nullptr, "api-entry", c.type, read.get(), gatewayOf(c.type)));
+    EXPECT_STREQ(read->getName(), "api-entry");
+    std::unique_ptr<pylTypedEntryImpl> checked = pylMakeTypedEntry(c.type);
+    ASSERT_TRUE(transfer(*read, *checked));
+    c.check(*checked);
+    EXPECT_TRUE(dir->modify(nullptr, *read, gatewayOf(c.type)));
     EXPECT_TRUE(dir->remove(nullptr, "api-entry", c.type, gatewayOf(c.type)));
     EXPECT_FALSE(dir->exists(nullptr, "api-entry", c.type, gatewayOf(c.type)));
   }

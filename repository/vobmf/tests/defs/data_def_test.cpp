@@ -1,7 +1,7 @@
 // The definition roots: escaped literals, ranges and restrictions.
 #include <gtest/gtest.h>
 
-#include "tests/core_test_support.h"
+#include "core_test_support.h"
 #include "vobmf/data_def.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/number_def.h"

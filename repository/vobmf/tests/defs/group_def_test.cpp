@@ -1,7 +1,7 @@
 // Groups, their items and inline item definitions; variants.
 #include <gtest/gtest.h>
 
-#include "tests/core_test_support.h"
+#include "core_test_support.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/group_def.h"
 #include "vobmf/inline_id.h"

@@ -2,7 +2,7 @@
 // pads and references.
 #include <gtest/gtest.h>
 
-#include "tests/core_test_support.h"
+#include "core_test_support.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/primitive_def.h"
 

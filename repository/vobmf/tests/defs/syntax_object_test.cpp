@@ -1,7 +1,7 @@
 // Syntax objects and their slots.
 #include <gtest/gtest.h>
 
-#include "tests/core_test_support.h"
+#include "core_test_support.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/primitive_def.h"
 #include "vobmf/syntax_object.h"

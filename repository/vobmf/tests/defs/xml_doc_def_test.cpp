@@ -1,7 +1,7 @@
 // XML document, schema and entity definitions.
 #include <gtest/gtest.h>
 
-#include "tests/core_test_support.h"
+#include "core_test_support.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/inline_id.h"
 #include "vobmf/xml_doc_def.h"

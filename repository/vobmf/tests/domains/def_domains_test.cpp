@@ -2,7 +2,7 @@
 // and the one pool they live in.
 #include <gtest/gtest.h>
 
-#include "tests/core_test_support.h"
+#include "core_test_support.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobmf/def_domains.h"

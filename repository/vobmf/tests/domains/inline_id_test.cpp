@@ -2,7 +2,7 @@
 // message-format domain that parses them.
 #include <gtest/gtest.h>
 
-#include "tests/core_test_support.h"
+#include "core_test_support.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/inline_id.h"
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "tests/core_test_support.h"
+#include "core_test_support.h"
 #include "vobmf/def_domains.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include "core_test_support.h"
 #include "definition_fixtures.h"
 #include "repository_test_support.h"
 #include "slapd_test/slapd_server.h"
-#include "tests/core_test_support.h"
-#include "tests/stanza/ldap_adapter_test_support.h"
+#include "stanza/ldap_adapter_test_support.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/repository.h"
 #include "vobcore/stanza/definition_stanza.h"

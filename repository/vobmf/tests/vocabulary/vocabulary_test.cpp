@@ -1,7 +1,7 @@
 // The stored vocabulary: schema codes, enumeration texts and messages.
 #include <gtest/gtest.h>
 
-#include "tests/core_test_support.h"
+#include "core_test_support.h"
 #include "vobmf/mf_error_msg.h"
 #include "vobmf/mf_factory.h"
 #include "vobmf/mf_xlat_tables.h"

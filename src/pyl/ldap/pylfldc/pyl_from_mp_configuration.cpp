@@ -1,39 +1,48 @@
 // The public FromMPConfiguration entry's operations, each its implementation's.
 #include "pylfldc/pyl_from_mp_configuration.h"
 
-pylFromMPConfiguration::pylFromMPConfiguration() = default;
-pylFromMPConfiguration::~pylFromMPConfiguration() = default;
-pylFromMPConfiguration::pylFromMPConfiguration(const pylFromMPConfiguration& other) = default;
-pylFromMPConfiguration& pylFromMPConfiguration::operator=(const pylFromMPConfiguration& other) =
-    default;
+#include "pylldci/typed_entries/pyl_message_partner.h"
 
-const char* pylFromMPConfiguration::clientGroup() const { return impl_->clientGroup(); }
-bool pylFromMPConfiguration::setClientGroup(const char* s) { return impl_->setClientGroup(s); }
-const char* pylFromMPConfiguration::businessService() const { return impl_->businessService(); }
+pylFromMPConfiguration::pylFromMPConfiguration()
+    : pylTypedEntry(std::make_unique<pylFromMPConfigurationImpl>()) {}
+pylFromMPConfiguration::~pylFromMPConfiguration() = default;
+pylFromMPConfiguration::pylFromMPConfiguration(const pylFromMPConfiguration& other)
+    : pylTypedEntry(copyOf<pylFromMPConfigurationImpl>(other)) {}
+pylFromMPConfiguration& pylFromMPConfiguration::operator=(const pylFromMPConfiguration& other) {
+  assignFrom<pylFromMPConfigurationImpl>(other);
+  return *this;
+}
+pylFromMPConfigurationImpl& pylFromMPConfiguration::impl() const {
+  return implAs<pylFromMPConfigurationImpl>();
+}
+
+const char* pylFromMPConfiguration::clientGroup() const { return impl().clientGroup(); }
+bool pylFromMPConfiguration::setClientGroup(const char* s) { return impl().setClientGroup(s); }
+const char* pylFromMPConfiguration::businessService() const { return impl().businessService(); }
 bool pylFromMPConfiguration::setBusinessService(const char* s) {
-  return impl_->setBusinessService(s);
+  return impl().setBusinessService(s);
 }
-bool pylFromMPConfiguration::isAuditingEnabled() const { return impl_->isAuditingEnabled(); }
-bool pylFromMPConfiguration::setAuditingEnabled(bool on) { return impl_->setAuditingEnabled(on); }
-const char* pylFromMPConfiguration::auditClientGroup() const { return impl_->auditClientGroup(); }
+bool pylFromMPConfiguration::isAuditingEnabled() const { return impl().isAuditingEnabled(); }
+bool pylFromMPConfiguration::setAuditingEnabled(bool on) { return impl().setAuditingEnabled(on); }
+const char* pylFromMPConfiguration::auditClientGroup() const { return impl().auditClientGroup(); }
 bool pylFromMPConfiguration::setAuditClientGroup(const char* s) {
-  return impl_->setAuditClientGroup(s);
+  return impl().setAuditClientGroup(s);
 }
-const char* pylFromMPConfiguration::auditService() const { return impl_->auditService(); }
-bool pylFromMPConfiguration::setAuditService(const char* s) { return impl_->setAuditService(s); }
+const char* pylFromMPConfiguration::auditService() const { return impl().auditService(); }
+bool pylFromMPConfiguration::setAuditService(const char* s) { return impl().setAuditService(s); }
 const char* pylFromMPConfiguration::receiveSecurityKey() const {
-  return impl_->receiveSecurityKey();
+  return impl().receiveSecurityKey();
 }
 bool pylFromMPConfiguration::setReceiveSecurityKey(const char* s) {
-  return impl_->setReceiveSecurityKey(s);
+  return impl().setReceiveSecurityKey(s);
 }
-const char* pylFromMPConfiguration::sendSecurityKey() const { return impl_->sendSecurityKey(); }
+const char* pylFromMPConfiguration::sendSecurityKey() const { return impl().sendSecurityKey(); }
 bool pylFromMPConfiguration::setSendSecurityKey(const char* s) {
-  return impl_->setSendSecurityKey(s);
+  return impl().setSendSecurityKey(s);
 }
 pylOpStatusType pylFromMPConfiguration::operationalStatus() const {
-  return impl_->operationalStatus();
+  return impl().operationalStatus();
 }
 bool pylFromMPConfiguration::setOperationalStatus(pylOpStatusType status) {
-  return impl_->setOperationalStatus(status);
+  return impl().setOperationalStatus(status);
 }

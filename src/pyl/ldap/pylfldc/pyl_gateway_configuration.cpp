@@ -1,49 +1,58 @@
 // The public GatewayConfiguration entry's operations, each its implementation's.
 #include "pylfldc/pyl_gateway_configuration.h"
 
-pylGatewayConfiguration::pylGatewayConfiguration() = default;
-pylGatewayConfiguration::~pylGatewayConfiguration() = default;
-pylGatewayConfiguration::pylGatewayConfiguration(const pylGatewayConfiguration& other) = default;
-pylGatewayConfiguration& pylGatewayConfiguration::operator=(const pylGatewayConfiguration& other) =
-    default;
+#include "pylldci/typed_entries/pyl_gateway_configuration.h"
 
-const char* pylGatewayConfiguration::workQueue() const { return impl_->workQueue(); }
-bool pylGatewayConfiguration::setWorkQueue(const char* s) { return impl_->setWorkQueue(s); }
-const char* pylGatewayConfiguration::workQueueManager() const { return impl_->workQueueManager(); }
+pylGatewayConfiguration::pylGatewayConfiguration()
+    : pylTypedEntry(std::make_unique<pylGatewayConfigurationImpl>()) {}
+pylGatewayConfiguration::~pylGatewayConfiguration() = default;
+pylGatewayConfiguration::pylGatewayConfiguration(const pylGatewayConfiguration& other)
+    : pylTypedEntry(copyOf<pylGatewayConfigurationImpl>(other)) {}
+pylGatewayConfiguration& pylGatewayConfiguration::operator=(const pylGatewayConfiguration& other) {
+  assignFrom<pylGatewayConfigurationImpl>(other);
+  return *this;
+}
+pylGatewayConfigurationImpl& pylGatewayConfiguration::impl() const {
+  return implAs<pylGatewayConfigurationImpl>();
+}
+
+const char* pylGatewayConfiguration::workQueue() const { return impl().workQueue(); }
+bool pylGatewayConfiguration::setWorkQueue(const char* s) { return impl().setWorkQueue(s); }
+const char* pylGatewayConfiguration::workQueueManager() const { return impl().workQueueManager(); }
 bool pylGatewayConfiguration::setWorkQueueManager(const char* s) {
-  return impl_->setWorkQueueManager(s);
+  return impl().setWorkQueueManager(s);
 }
-bool pylGatewayConfiguration::isLoggingEnabled() const { return impl_->isLoggingEnabled(); }
-bool pylGatewayConfiguration::setLoggingEnabled(bool on) { return impl_->setLoggingEnabled(on); }
-const char* pylGatewayConfiguration::logClientGroup() const { return impl_->logClientGroup(); }
+bool pylGatewayConfiguration::isLoggingEnabled() const { return impl().isLoggingEnabled(); }
+bool pylGatewayConfiguration::setLoggingEnabled(bool on) { return impl().setLoggingEnabled(on); }
+const char* pylGatewayConfiguration::logClientGroup() const { return impl().logClientGroup(); }
 bool pylGatewayConfiguration::setLogClientGroup(const char* s) {
-  return impl_->setLogClientGroup(s);
+  return impl().setLogClientGroup(s);
 }
-const char* pylGatewayConfiguration::logService() const { return impl_->logService(); }
-bool pylGatewayConfiguration::setLogService(const char* s) { return impl_->setLogService(s); }
+const char* pylGatewayConfiguration::logService() const { return impl().logService(); }
+bool pylGatewayConfiguration::setLogService(const char* s) { return impl().setLogService(s); }
 const char* pylGatewayConfiguration::undeliverableClientGroup() const {
-  return impl_->undeliverableClientGroup();
+  return impl().undeliverableClientGroup();
 }
 bool pylGatewayConfiguration::setUndeliverableClientGroup(const char* s) {
-  return impl_->setUndeliverableClientGroup(s);
+  return impl().setUndeliverableClientGroup(s);
 }
 const char* pylGatewayConfiguration::undeliverableService() const {
-  return impl_->undeliverableService();
+  return impl().undeliverableService();
 }
 bool pylGatewayConfiguration::setUndeliverableService(const char* s) {
-  return impl_->setUndeliverableService(s);
+  return impl().setUndeliverableService(s);
 }
 const char* pylGatewayConfiguration::securityKeyProcessPath() const {
-  return impl_->securityKeyProcessPath();
+  return impl().securityKeyProcessPath();
 }
 bool pylGatewayConfiguration::setSecurityKeyProcessPath(const char* s) {
-  return impl_->setSecurityKeyProcessPath(s);
+  return impl().setSecurityKeyProcessPath(s);
 }
-const char* pylGatewayConfiguration::securityDLLPath() const { return impl_->securityDLLPath(); }
+const char* pylGatewayConfiguration::securityDLLPath() const { return impl().securityDLLPath(); }
 bool pylGatewayConfiguration::setSecurityDLLPath(const char* s) {
-  return impl_->setSecurityDLLPath(s);
+  return impl().setSecurityDLLPath(s);
 }
 bool pylGatewayConfiguration::getAttribute(PYLXCTL* ctl, const char* name, char* buffer,
                                            int size) const {
-  return impl_->getAttribute(ctl, name, buffer, size);
+  return impl().getAttribute(ctl, name, buffer, size);
 }

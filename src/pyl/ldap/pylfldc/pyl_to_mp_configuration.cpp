@@ -1,44 +1,54 @@
 // The public ToMPConfiguration entry's operations, each its implementation's.
 #include "pylfldc/pyl_to_mp_configuration.h"
 
-pylToMPConfiguration::pylToMPConfiguration() = default;
-pylToMPConfiguration::~pylToMPConfiguration() = default;
-pylToMPConfiguration::pylToMPConfiguration(const pylToMPConfiguration& other) = default;
-pylToMPConfiguration& pylToMPConfiguration::operator=(const pylToMPConfiguration& other) = default;
+#include "pylldci/typed_entries/pyl_message_partner.h"
 
-const char* pylToMPConfiguration::businessComponent() const { return impl_->businessComponent(); }
+pylToMPConfiguration::pylToMPConfiguration()
+    : pylTypedEntry(std::make_unique<pylToMPConfigurationImpl>()) {}
+pylToMPConfiguration::~pylToMPConfiguration() = default;
+pylToMPConfiguration::pylToMPConfiguration(const pylToMPConfiguration& other)
+    : pylTypedEntry(copyOf<pylToMPConfigurationImpl>(other)) {}
+pylToMPConfiguration& pylToMPConfiguration::operator=(const pylToMPConfiguration& other) {
+  assignFrom<pylToMPConfigurationImpl>(other);
+  return *this;
+}
+pylToMPConfigurationImpl& pylToMPConfiguration::impl() const {
+  return implAs<pylToMPConfigurationImpl>();
+}
+
+const char* pylToMPConfiguration::businessComponent() const { return impl().businessComponent(); }
 bool pylToMPConfiguration::setBusinessComponent(const char* s) {
-  return impl_->setBusinessComponent(s);
+  return impl().setBusinessComponent(s);
 }
 const char* pylToMPConfiguration::logReplyClientGroup() const {
-  return impl_->logReplyClientGroup();
+  return impl().logReplyClientGroup();
 }
 bool pylToMPConfiguration::setLogReplyClientGroup(const char* s) {
-  return impl_->setLogReplyClientGroup(s);
+  return impl().setLogReplyClientGroup(s);
 }
-const char* pylToMPConfiguration::logReplyService() const { return impl_->logReplyService(); }
+const char* pylToMPConfiguration::logReplyService() const { return impl().logReplyService(); }
 bool pylToMPConfiguration::setLogReplyService(const char* s) {
-  return impl_->setLogReplyService(s);
+  return impl().setLogReplyService(s);
 }
-bool pylToMPConfiguration::isAuditingEnabled() const { return impl_->isAuditingEnabled(); }
-bool pylToMPConfiguration::setAuditingEnabled(bool on) { return impl_->setAuditingEnabled(on); }
-const char* pylToMPConfiguration::auditClientGroup() const { return impl_->auditClientGroup(); }
+bool pylToMPConfiguration::isAuditingEnabled() const { return impl().isAuditingEnabled(); }
+bool pylToMPConfiguration::setAuditingEnabled(bool on) { return impl().setAuditingEnabled(on); }
+const char* pylToMPConfiguration::auditClientGroup() const { return impl().auditClientGroup(); }
 bool pylToMPConfiguration::setAuditClientGroup(const char* s) {
-  return impl_->setAuditClientGroup(s);
+  return impl().setAuditClientGroup(s);
 }
-const char* pylToMPConfiguration::auditService() const { return impl_->auditService(); }
-bool pylToMPConfiguration::setAuditService(const char* s) { return impl_->setAuditService(s); }
-const char* pylToMPConfiguration::receiveSecurityKey() const { return impl_->receiveSecurityKey(); }
+const char* pylToMPConfiguration::auditService() const { return impl().auditService(); }
+bool pylToMPConfiguration::setAuditService(const char* s) { return impl().setAuditService(s); }
+const char* pylToMPConfiguration::receiveSecurityKey() const { return impl().receiveSecurityKey(); }
 bool pylToMPConfiguration::setReceiveSecurityKey(const char* s) {
-  return impl_->setReceiveSecurityKey(s);
+  return impl().setReceiveSecurityKey(s);
 }
-const char* pylToMPConfiguration::sendSecurityKey() const { return impl_->sendSecurityKey(); }
+const char* pylToMPConfiguration::sendSecurityKey() const { return impl().sendSecurityKey(); }
 bool pylToMPConfiguration::setSendSecurityKey(const char* s) {
-  return impl_->setSendSecurityKey(s);
+  return impl().setSendSecurityKey(s);
 }
 pylOpStatusType pylToMPConfiguration::operationalStatus() const {
-  return impl_->operationalStatus();
+  return impl().operationalStatus();
 }
 bool pylToMPConfiguration::setOperationalStatus(pylOpStatusType status) {
-  return impl_->setOperationalStatus(status);
+  return impl().setOperationalStatus(status);
 }

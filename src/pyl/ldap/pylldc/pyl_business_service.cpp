@@ -1,26 +1,36 @@
 // The public BusinessService entry's operations, each its implementation's.
 #include "pylldc/pyl_business_service.h"
 
-pylBusinessService::pylBusinessService() = default;
-pylBusinessService::~pylBusinessService() = default;
-pylBusinessService::pylBusinessService(const pylBusinessService& other) = default;
-pylBusinessService& pylBusinessService::operator=(const pylBusinessService& other) = default;
+#include "pylldci/typed_entries/pyl_business_service.h"
 
-pylEtoEType pylBusinessService::endToEndControl() const { return impl_->endToEndControl(); }
+pylBusinessService::pylBusinessService()
+    : pylTypedEntry(std::make_unique<pylBusinessServiceImpl>()) {}
+pylBusinessService::~pylBusinessService() = default;
+pylBusinessService::pylBusinessService(const pylBusinessService& other)
+    : pylTypedEntry(copyOf<pylBusinessServiceImpl>(other)) {}
+pylBusinessService& pylBusinessService::operator=(const pylBusinessService& other) {
+  assignFrom<pylBusinessServiceImpl>(other);
+  return *this;
+}
+pylBusinessServiceImpl& pylBusinessService::impl() const {
+  return implAs<pylBusinessServiceImpl>();
+}
+
+pylEtoEType pylBusinessService::endToEndControl() const { return impl().endToEndControl(); }
 bool pylBusinessService::setEndToEndControl(pylEtoEType control) {
-  return impl_->setEndToEndControl(control);
+  return impl().setEndToEndControl(control);
 }
-const char* pylBusinessService::audit() const { return impl_->audit(); }
-bool pylBusinessService::setAudit(const char* audit) { return impl_->setAudit(audit); }
-bool pylBusinessService::inflight() const { return impl_->inflight(); }
-bool pylBusinessService::setInflight(bool on) { return impl_->setInflight(on); }
-int pylBusinessService::numBComponents() const { return impl_->numBComponents(); }
+const char* pylBusinessService::audit() const { return impl().audit(); }
+bool pylBusinessService::setAudit(const char* audit) { return impl().setAudit(audit); }
+bool pylBusinessService::inflight() const { return impl().inflight(); }
+bool pylBusinessService::setInflight(bool on) { return impl().setInflight(on); }
+int pylBusinessService::numBComponents() const { return impl().numBComponents(); }
 const char* pylBusinessService::getBComponentName(int index, int whole) const {
-  return impl_->getBComponentName(index, whole);
+  return impl().getBComponentName(index, whole);
 }
-bool pylBusinessService::addBComponent(const char* entry) { return impl_->addBComponent(entry); }
+bool pylBusinessService::addBComponent(const char* entry) { return impl().addBComponent(entry); }
 bool pylBusinessService::removeBComponent(const char* entry) {
-  return impl_->removeBComponent(entry);
+  return impl().removeBComponent(entry);
 }
-bool pylBusinessService::removeBComponent(int index) { return impl_->removeBComponent(index); }
-bool pylBusinessService::isUsable() const { return impl_->isUsable(); }
+bool pylBusinessService::removeBComponent(int index) { return impl().removeBComponent(index); }
+bool pylBusinessService::isUsable() const { return impl().isUsable(); }

@@ -63,19 +63,17 @@ int pylDirInterface::getModCount(PYLXCTL* ctl) {
 }
 
 int pylDirInterface::exists(PYLXCTL* ctl, const pylFreeForm& entry) {
-  return impl_->exists(ctl, entry.Value());
+  return impl_->exists(ctl, *entry.impl_);
 }
-int pylDirInterface::get(PYLXCTL* ctl, pylFreeForm& entry) {
-  return impl_->get(ctl, entry.Value());
-}
+int pylDirInterface::get(PYLXCTL* ctl, pylFreeForm& entry) { return impl_->get(ctl, *entry.impl_); }
 int pylDirInterface::add(PYLXCTL* ctl, const pylFreeForm& entry) {
-  return impl_->add(ctl, entry.Value());
+  return impl_->add(ctl, *entry.impl_);
 }
 int pylDirInterface::remove(PYLXCTL* ctl, const pylFreeForm& entry) {
-  return impl_->remove(ctl, entry.Value());
+  return impl_->remove(ctl, *entry.impl_);
 }
 int pylDirInterface::modify(PYLXCTL* ctl, const pylFreeForm& entry) {
-  return impl_->modify(ctl, entry.Value());
+  return impl_->modify(ctl, *entry.impl_);
 }
 int pylDirInterface::move(PYLXCTL* ctl, const char* dn, const char* newDn) {
   return impl_->move(ctl, dn, newDn);

@@ -1,6 +1,7 @@
 // The public free-form entry: each operation is its implementation's.
 #include "pylldc/pyl_free_form.h"
 
+#include "pylldci/entry_model/pyl_free_form.h"
 #include "pylldci/flat_file/ff_object.h"
 
 pylFreeForm::pylFreeForm() : impl_(std::make_unique<pylFreeFormImpl>()) {}

@@ -20,10 +20,9 @@ TEST(GatewayEntries, SettersReachTheImplementation) {
   pylGatewayConfiguration gateway;
   ASSERT_TRUE(gateway.setWorkQueue("WQ"));
   EXPECT_STREQ(gateway.workQueue(), "WQ");
-  EXPECT_STREQ(gateway.Value().workQueue(), "WQ");
   pylToMPConfiguration to;
   ASSERT_TRUE(to.setBusinessComponent("bc"));
-  EXPECT_STREQ(to.Value().businessComponent(), "bc");
+  EXPECT_STREQ(to.businessComponent(), "bc");
   pylFromMPConfiguration copy;
   ASSERT_TRUE(copy.setClientGroup("cg"));
   pylFromMPConfiguration other(copy);

@@ -61,14 +61,12 @@ TEST(PublicEntries, SettersAndGettersAreTheImplementations) {
   pylBridge bridge;
   ASSERT_TRUE(bridge.setMaxInstances(7));
   EXPECT_EQ(bridge.maxInstances(), 7);
-  EXPECT_EQ(bridge.Value().maxInstances(), 7);
   pylBusinessService service;
   ASSERT_TRUE(service.addBComponent("10;Charge"));
   EXPECT_EQ(service.numBComponents(), 1);
   EXPECT_STREQ(service.getBComponentName(0, 0), "Charge");
   pylNode node;
   ASSERT_TRUE(node.setMqQMgr("QM1"));
-  EXPECT_STREQ(node.Value().mqQMgr(), "QM1");
 }
 
 // The input and output message lists of a component and of a client: the

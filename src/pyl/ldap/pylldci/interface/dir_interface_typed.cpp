@@ -2,10 +2,10 @@
 #include <cstdlib>
 
 #include "interface_report.h"
+#include "pylldc/pyl_dir_entry.h"
 #include "pylldci/conversion/pyl_entry.h"
 #include "pylldci/entry_model/pyl_dir_entry.h"
 #include "pylldci/interface/pyl_dir_interface_impl.h"
-#include "pylldci/interface/pyl_public_entry.h"
 #include "pylxtra/pyl_error_codes.h"
 
 using namespace pylldci;

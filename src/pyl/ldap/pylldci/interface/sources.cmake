@@ -6,6 +6,5 @@ list(APPEND PYLLDCI_SOURCES
   interface/dir_interface_open.cpp
   interface/dir_interface_routes.cpp
   interface/dir_interface_settings.cpp
-  interface/dir_interface_typed.cpp
-  interface/public_entry.cpp)
+  interface/dir_interface_typed.cpp)
 list(APPEND PYLLDCI_STORE_TEST_SOURCES interface/tests/dir_interface_test.cpp)

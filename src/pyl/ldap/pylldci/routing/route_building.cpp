@@ -63,7 +63,7 @@ bool isCandidate(const pylRouteList::pylCacheEntry& element, uint32_t flags, con
     reason = "Native Element not allowed";
     return false;
   }
-  bool local = (flags & kRouteLocalSubnet) || (element.native && !(flags & kRouteNoClientSlot));
+  bool local = (flags & pylRouteLocalSubnet) || (element.native && !(flags & pylRouteNoClientSlot));
   if (local && !inSubnet(element.queue, subnet, transport)) {
     reason = "Element must be in the local subnet";
     return false;
@@ -164,7 +164,7 @@ bool pylRouteList::setRouteEntry(PYLXCTL* ctl, const char* component, const char
   route->Flags = element->routeFlags;
   if (!slot->inputTypes.empty()) route->Flags |= kRestrictedInput;
   if (!slot->outputTypes.empty()) route->Flags |= kRestrictedOutput;
-  if ((flags & kRouteTransformation) &&
+  if ((flags & pylRouteTransformation) &&
       (route->Type == kNativeServerRoute || (route->Flags & kRestrictedInput))) {
     reportRouteError(ctl, PYLRC_CONFIG_ERROR, 0, PYLRC_CONFIG_ERROR, 1,
                      "Transform component cannot be native or have restricted message list",
@@ -297,7 +297,7 @@ bool pylRouteList::bldServiceRoute(PYLXCTL* ctl, PYLWFLOW_5& workflow, PYLSMCTRL
     return fail();
   }
   uint32_t components = static_cast<uint32_t>(service->numBComponents());
-  uint32_t needed = components + ((flags & kRouteNoClientSlot) ? 0 : 1);
+  uint32_t needed = components + ((flags & pylRouteNoClientSlot) ? 0 : 1);
   uint32_t provided = workflow.RouteCount;
   workflow.RouteCount = needed;
   if (provided < needed) {

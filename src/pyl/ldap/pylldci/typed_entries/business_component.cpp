@@ -12,12 +12,13 @@ constexpr const char* kLoadBalanceUnused = "unused";
 }  // namespace
 
 pylBusinessComponentImpl::pylBusinessComponentImpl()
-    : pylTypedEntryImpl(pylETBusinessComponent, m_sciNumAttrs, {20001, 20002}) {}
+    : pylMessageListEntryImpl(pylETBusinessComponent, m_sciNumAttrs, {20001, 20002}, m_sciMsgList,
+                              m_sciOutMsgList) {}
 
 pylBusinessComponentImpl& pylBusinessComponentImpl::operator=(
     const pylBusinessComponentImpl& other) {
   if (&other == this) return *this;
-  pylTypedEntryImpl::operator=(other);
+  pylMessageListEntryImpl::operator=(other);
   inputTypes_.clear();
   outputTypes_.clear();
   return *this;

@@ -3,7 +3,9 @@
 
 #include "pylldci/entry_model/pyl_text_match.h"
 
-pylClientImpl::pylClientImpl() : pylTypedEntryImpl(pylETClient, m_sciNumAttrs, {20073, 20074}) {}
+pylClientImpl::pylClientImpl()
+    : pylMessageListEntryImpl(pylETClient, m_sciNumAttrs, {20073, 20074}, m_sciMsgList,
+                              m_sciOutMsgList) {}
 
 const pylRouteDef& pylClientImpl::getQ() {
   return queueFromMembers(queue_, m_sciNetworknameLo, m_sciNetworknameHi, m_sciSubnet, m_scszDefHi);

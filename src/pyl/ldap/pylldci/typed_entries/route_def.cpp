@@ -3,7 +3,26 @@
 
 #include "pylldci/entry_model/pyl_text_match.h"
 
+pylRouteDef::pylRouteDef() : impl_(std::make_unique<pylRouteDefImpl>()) {}
+pylRouteDef::pylRouteDef(const char* low, const char* high, const char* subnet)
+    : impl_(std::make_unique<pylRouteDefImpl>(low, high, subnet)) {}
+pylRouteDef::pylRouteDef(const pylRouteDef& other)
+    : impl_(std::make_unique<pylRouteDefImpl>(*other.impl_)) {}
+pylRouteDef& pylRouteDef::operator=(const pylRouteDef& other) {
+  *impl_ = *other.impl_;
+  return *this;
+}
 pylRouteDef::~pylRouteDef() = default;
+
+bool pylRouteDef::isValid() const { return impl_->isValid(); }
+const char* pylRouteDef::getQueue() { return impl_->getQueue(); }
+bool pylRouteDef::setQueue(const char* low, const char* high, const char* subnet) {
+  return impl_->setQueue(low, high, subnet);
+}
+const char* pylRouteDef::getLow() const { return impl_->getLow(); }
+const char* pylRouteDef::getHi() const { return impl_->getHi(); }
+const char* pylRouteDef::getSubnet() const { return impl_->getSubnet(); }
+bool pylRouteDef::matchesSubnet(const char* subnet) const { return impl_->matchesSubnet(subnet); }
 
 void pylRouteDefImpl::clear() {
   valid_ = false;

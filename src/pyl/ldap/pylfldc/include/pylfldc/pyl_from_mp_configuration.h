@@ -3,10 +3,11 @@
 #pragma once
 
 #include "pylfldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_message_partner.h"
+#include "pylldc/pyl_typed_entry.h"
 
-class PYLFLDC_EXPORT pylFromMPConfiguration : public pylEntryFacade<pylFromMPConfigurationImpl> {
+class pylFromMPConfigurationImpl;
+
+class PYLFLDC_EXPORT pylFromMPConfiguration : public pylTypedEntry {
  public:
   pylFromMPConfiguration();
   ~pylFromMPConfiguration() override;
@@ -29,4 +30,7 @@ class PYLFLDC_EXPORT pylFromMPConfiguration : public pylEntryFacade<pylFromMPCon
   bool setSendSecurityKey(const char* s);
   pylOpStatusType operationalStatus() const;
   bool setOperationalStatus(pylOpStatusType status);
+
+ private:
+  pylFromMPConfigurationImpl& impl() const;
 };

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "pylfldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_gateway_configuration.h"
+#include "pylldc/pyl_typed_entry.h"
 
-class PYLFLDC_EXPORT pylGatewayConfiguration : public pylEntryFacade<pylGatewayConfigurationImpl> {
+class pylGatewayConfigurationImpl;
+
+class PYLFLDC_EXPORT pylGatewayConfiguration : public pylTypedEntry {
  public:
   pylGatewayConfiguration();
   ~pylGatewayConfiguration() override;
@@ -32,4 +33,7 @@ class PYLFLDC_EXPORT pylGatewayConfiguration : public pylEntryFacade<pylGatewayC
   const char* securityDLLPath() const;
   bool setSecurityDLLPath(const char* s);
   bool getAttribute(PYLXCTL* ctl, const char* name, char* buffer, int size) const;
+
+ private:
+  pylGatewayConfigurationImpl& impl() const;
 };

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "pylfldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_message_partner.h"
+#include "pylldc/pyl_typed_entry.h"
 
-class PYLFLDC_EXPORT pylToMPConfiguration : public pylEntryFacade<pylToMPConfigurationImpl> {
+class pylToMPConfigurationImpl;
+
+class PYLFLDC_EXPORT pylToMPConfiguration : public pylTypedEntry {
  public:
   pylToMPConfiguration();
   ~pylToMPConfiguration() override;
@@ -31,4 +32,7 @@ class PYLFLDC_EXPORT pylToMPConfiguration : public pylEntryFacade<pylToMPConfigu
   bool setSendSecurityKey(const char* s);
   pylOpStatusType operationalStatus() const;
   bool setOperationalStatus(pylOpStatusType status);
+
+ private:
+  pylToMPConfigurationImpl& impl() const;
 };

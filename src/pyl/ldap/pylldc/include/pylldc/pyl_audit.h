@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_audit.h"
 
-class PYLLDC_EXPORT pylAudit : public pylEntryFacade<pylAuditImpl> {
+class pylAuditImpl;
+
+class PYLLDC_EXPORT pylAudit : public pylTypedEntry {
  public:
   pylAudit();
   ~pylAudit() override;
@@ -23,4 +24,7 @@ class PYLLDC_EXPORT pylAudit : public pylEntryFacade<pylAuditImpl> {
   bool setLogPuts(int32_t v);
   int32_t bytesToLog() const;
   bool setBytesToLog(int32_t v);
+
+ private:
+  pylAuditImpl& impl() const;
 };

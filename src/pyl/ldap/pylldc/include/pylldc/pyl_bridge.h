@@ -2,11 +2,13 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_route_def.h"
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_bridge.h"
 
-class PYLLDC_EXPORT pylBridge : public pylEntryFacade<pylBridgeImpl> {
+class pylBridgeImpl;
+
+class PYLLDC_EXPORT pylBridge : public pylTypedEntry {
  public:
   pylBridge();
   ~pylBridge() override;
@@ -61,4 +63,7 @@ class PYLLDC_EXPORT pylBridge : public pylEntryFacade<pylBridgeImpl> {
   int32_t numberOfSubnets() const;
   const char* connectedSubnet(int32_t index) const;
   bool setConnectedSubnets(int32_t count, const char* const* names);
+
+ private:
+  pylBridgeImpl& impl() const;
 };

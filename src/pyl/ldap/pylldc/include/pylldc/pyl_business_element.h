@@ -2,11 +2,13 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_route_def.h"
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_business_element.h"
 
-class PYLLDC_EXPORT pylBusinessElement : public pylEntryFacade<pylBusinessElementImpl> {
+class pylBusinessElementImpl;
+
+class PYLLDC_EXPORT pylBusinessElement : public pylTypedEntry {
  public:
   pylBusinessElement();
   ~pylBusinessElement() override;
@@ -63,4 +65,7 @@ class PYLLDC_EXPORT pylBusinessElement : public pylEntryFacade<pylBusinessElemen
   bool isAvailable() const;
   const pylRouteDef& inputQ();
   bool setInputQ(const pylRouteDef& queue);
+
+ private:
+  pylBusinessElementImpl& impl() const;
 };

@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_business_service.h"
 
-class PYLLDC_EXPORT pylBusinessService : public pylEntryFacade<pylBusinessServiceImpl> {
+class pylBusinessServiceImpl;
+
+class PYLLDC_EXPORT pylBusinessService : public pylTypedEntry {
  public:
   pylBusinessService();
   ~pylBusinessService() override;
@@ -25,4 +26,7 @@ class PYLLDC_EXPORT pylBusinessService : public pylEntryFacade<pylBusinessServic
   bool removeBComponent(const char* entry);
   bool removeBComponent(int index);
   bool isUsable() const;
+
+ private:
+  pylBusinessServiceImpl& impl() const;
 };

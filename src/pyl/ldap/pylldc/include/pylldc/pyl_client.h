@@ -2,11 +2,13 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_message_list_entry.h"
+#include "pylldc/pyl_route_def.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_client.h"
 
-class PYLLDC_EXPORT pylClient : public pylEntryFacade<pylClientImpl> {
+class pylClientImpl;
+
+class PYLLDC_EXPORT pylClient : public pylMessageListEntry {
  public:
   pylClient();
   ~pylClient() override;
@@ -50,18 +52,7 @@ class PYLLDC_EXPORT pylClient : public pylEntryFacade<pylClientImpl> {
   bool setConnType(pylConnectionType type);
   const pylRouteDef& getQ();
   bool setQ(const pylRouteDef& queue);
-  // The input message types: the formats the entry accepts (empty: any).
-  int numMsgTypes() const;
-  const char* getMsgType(int index) const;
-  bool addMsgType(const char* type);
-  bool removeMsgType(const char* type);
-  bool removeMsgType(int index);
-  bool isValidMsgType(const char* type) const;
-  // The output message types: the formats the entry may send (empty: any).
-  int numOutMsgTypes() const;
-  const char* getOutMsgType(int index) const;
-  bool addOutMsgType(const char* type);
-  bool removeOutMsgType(const char* type);
-  bool removeOutMsgType(int index);
-  bool isValidOutMsgType(const char* type) const;
+
+ private:
+  pylClientImpl& impl() const;
 };

@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_dictionary.h"
 
-class PYLLDC_EXPORT pylDictionary : public pylEntryFacade<pylDictionaryImpl> {
+class pylDictionaryImpl;
+
+class PYLLDC_EXPORT pylDictionary : public pylTypedEntry {
  public:
   pylDictionary();
   ~pylDictionary() override;
@@ -20,4 +21,7 @@ class PYLLDC_EXPORT pylDictionary : public pylEntryFacade<pylDictionaryImpl> {
   int getAllEntryNames(char*** names);
   int getAllEntries(char*** names, char*** values);
   bool setAllEntries(char** names, char** values, int count);
+
+ private:
+  pylDictionaryImpl& impl() const;
 };

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "pylldc/pyl_dir_entry.h"
+#include "pylldc/pyl_entry_types.h"
 #include "pylldc/pyl_free_form.h"
+#include "pylldc/pyl_route_flags.h"
 #include "pylldc_export.h"
-#include "pylldci/connection/pyl_dir_connection.h"
-#include "pylldci/entry_model/pyl_entry_types.h"
-#include "pylldci/interface/pyl_public_entry.h"
 
 struct PYLXCTL;
 struct PYLWFLOW_5;
@@ -75,6 +75,7 @@ class PYLLDC_EXPORT pylDirInterface {
   bool refreshCaches(PYLXCTL* ctl);
   bool isValidMsgType(PYLXCTL* ctl, const char* name, uint32_t appType, const char* msgType,
                       uint32_t flags, uint32_t* outFlags);
+  // flags: the route-building flags of pylldc/pyl_route_flags.h.
   bool bldRoute(PYLXCTL* ctl, PYLWFLOW_5& workflow, PYLSMCTRL_3& control, uint32_t flags,
                 const char* subnet, uint32_t transport, uint32_t* status);
   bool getBridge(PYLXCTL* ctl, const char* sourceSubnet, uint32_t sourceTransport,
@@ -94,8 +95,6 @@ class PYLLDC_EXPORT pylDirInterface {
   int32_t getBRITime();
   bool setBRITime(int32_t seconds);
   bool persist(bool on);
-
-  pylDirInterfaceImpl& Value() { return *impl_; }
 
  private:
   explicit pylDirInterface(pylDirInterfaceImpl* impl);

@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_error_profile.h"
 
-class PYLLDC_EXPORT pylErrorProfile : public pylEntryFacade<pylErrorProfileImpl> {
+class pylErrorProfileImpl;
+
+class PYLLDC_EXPORT pylErrorProfile : public pylTypedEntry {
  public:
   pylErrorProfile();
   ~pylErrorProfile() override;
@@ -45,4 +46,7 @@ class PYLLDC_EXPORT pylErrorProfile : public pylEntryFacade<pylErrorProfileImpl>
   bool setError(int32_t set);
   int32_t maxMsg() const;
   bool setMaxMsg(int32_t limit);
+
+ private:
+  pylErrorProfileImpl& impl() const;
 };

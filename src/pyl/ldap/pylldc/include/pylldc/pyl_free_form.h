@@ -1,18 +1,22 @@
 // pylFreeForm: the public schema-less directory entry (a DN, an object
 // class and named attributes with lists of values). It owns one
-// implementation object and passes every operation on to it.
+// implementation object and passes every operation on to it. The
+// constructors from an LDAP result, a stored flat-file object or an
+// implementation object serve the directory's own layers; the types they
+// take stay opaque here.
 #pragma once
 
 #include <memory>
 
 #include "pylldc_export.h"
-#include "pylldci/entry_model/pyl_free_form.h"
 
 struct PYLXCTL;
 struct st_ldapcext;
 struct ldapmsg;
 struct ldapmod;
 class FFObject;
+class pylFreeFormImpl;
+class pylDirInterface;
 
 class PYLLDC_EXPORT pylFreeForm {
  public:
@@ -34,8 +38,6 @@ class PYLLDC_EXPORT pylFreeForm {
   bool operator<(const pylFreeForm&) const { return false; }
   bool operator>(const pylFreeForm&) const { return false; }
 
-  pylFreeFormImpl& Value() { return *impl_; }
-  const pylFreeFormImpl& Value() const { return *impl_; }
   bool cnManaged() const;
   void manageCn(bool on);
   bool isNULL() const;
@@ -61,5 +63,8 @@ class PYLLDC_EXPORT pylFreeForm {
   virtual bool attr_import(PYLXCTL* ctl);
 
  private:
+  // The interface hands the implementation object to its own.
+  friend class pylDirInterface;
+
   std::unique_ptr<pylFreeFormImpl> impl_;
 };

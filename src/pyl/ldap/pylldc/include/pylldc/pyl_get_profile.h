@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_get_profile.h"
 
-class PYLLDC_EXPORT pylGetProfile : public pylEntryFacade<pylGetProfileImpl> {
+class pylGetProfileImpl;
+
+class PYLLDC_EXPORT pylGetProfile : public pylTypedEntry {
  public:
   pylGetProfile();
   ~pylGetProfile() override;
@@ -32,4 +33,7 @@ class PYLLDC_EXPORT pylGetProfile : public pylEntryFacade<pylGetProfileImpl> {
   int32_t pubSubStyle() const;
   bool setPubSubStyle(int32_t style);
   int32_t overrides() const;
+
+ private:
+  pylGetProfileImpl& impl() const;
 };

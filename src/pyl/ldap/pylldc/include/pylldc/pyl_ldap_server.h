@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_ldap_server.h"
 
-class PYLLDC_EXPORT pylLdapServer : public pylEntryFacade<pylLdapServerImpl> {
+class pylLdapServerImpl;
+
+class PYLLDC_EXPORT pylLdapServer : public pylTypedEntry {
  public:
   pylLdapServer();
   ~pylLdapServer() override;
@@ -19,4 +20,7 @@ class PYLLDC_EXPORT pylLdapServer : public pylEntryFacade<pylLdapServerImpl> {
   bool setReplicationStatus(pylRepStatType status);
   const char* velaDn() const;
   bool setVelaDn(const char* s);
+
+ private:
+  pylLdapServerImpl& impl() const;
 };

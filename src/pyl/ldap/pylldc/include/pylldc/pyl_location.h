@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_location.h"
 
-class PYLLDC_EXPORT pylLocation : public pylEntryFacade<pylLocationImpl> {
+class pylLocationImpl;
+
+class PYLLDC_EXPORT pylLocation : public pylTypedEntry {
  public:
   pylLocation();
   ~pylLocation() override;
@@ -20,4 +21,7 @@ class PYLLDC_EXPORT pylLocation : public pylEntryFacade<pylLocationImpl> {
   const char* nickname() const;
   bool setNickname(const char* s);
   int getTokenizedName(char*** out);
+
+ private:
+  pylLocationImpl& impl() const;
 };

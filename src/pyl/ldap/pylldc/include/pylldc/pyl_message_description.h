@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_message_description.h"
 
-class PYLLDC_EXPORT pylMessageDescription : public pylEntryFacade<pylMessageDescriptionImpl> {
+class pylMessageDescriptionImpl;
+
+class PYLLDC_EXPORT pylMessageDescription : public pylTypedEntry {
  public:
   pylMessageDescription();
   ~pylMessageDescription() override;
@@ -27,4 +28,7 @@ class PYLLDC_EXPORT pylMessageDescription : public pylEntryFacade<pylMessageDesc
   bool setAudit(const char* s);
   bool inflight() const;
   bool setInflight(bool on);
+
+ private:
+  pylMessageDescriptionImpl& impl() const;
 };

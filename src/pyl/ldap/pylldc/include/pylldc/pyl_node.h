@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_node.h"
 
-class PYLLDC_EXPORT pylNode : public pylEntryFacade<pylNodeImpl> {
+class pylNodeImpl;
+
+class PYLLDC_EXPORT pylNode : public pylTypedEntry {
  public:
   pylNode();
   ~pylNode() override;
@@ -99,4 +100,7 @@ class PYLLDC_EXPORT pylNode : public pylEntryFacade<pylNodeImpl> {
   bool setMqOptions(int32_t options);
   int32_t persist() const;
   bool setPersist(int32_t on);
+
+ private:
+  pylNodeImpl& impl() const;
 };

@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_put_profile.h"
 
-class PYLLDC_EXPORT pylPutProfile : public pylEntryFacade<pylPutProfileImpl> {
+class pylPutProfileImpl;
+
+class PYLLDC_EXPORT pylPutProfile : public pylTypedEntry {
  public:
   pylPutProfile();
   ~pylPutProfile() override;
@@ -50,4 +51,7 @@ class PYLLDC_EXPORT pylPutProfile : public pylEntryFacade<pylPutProfileImpl> {
   int32_t pubSubOpts() const;
   bool setPubSubOpts(int32_t option);
   int32_t overrides() const;
+
+ private:
+  pylPutProfileImpl& impl() const;
 };

@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_startup.h"
 
-class PYLLDC_EXPORT pylStartup : public pylEntryFacade<pylStartupImpl> {
+class pylStartupImpl;
+
+class PYLLDC_EXPORT pylStartup : public pylTypedEntry {
  public:
   pylStartup();
   ~pylStartup() override;
@@ -25,4 +26,7 @@ class PYLLDC_EXPORT pylStartup : public pylEntryFacade<pylStartupImpl> {
   bool addBridge(const char* name);
   bool removeBridge(const char* name);
   bool removeBridge(int index);
+
+ private:
+  pylStartupImpl& impl() const;
 };

@@ -2,11 +2,12 @@
 // implementation object's.
 #pragma once
 
+#include "pylldc/pyl_typed_entry.h"
 #include "pylldc_export.h"
-#include "pylldci/interface/pyl_entry_facade.h"
-#include "pylldci/typed_entries/pyl_subnet_utils.h"
 
-class PYLLDC_EXPORT pylSubnetUtils : public pylEntryFacade<pylSubnetUtilsImpl> {
+class pylSubnetUtilsImpl;
+
+class PYLLDC_EXPORT pylSubnetUtils : public pylTypedEntry {
  public:
   pylSubnetUtils();
   ~pylSubnetUtils() override;
@@ -19,4 +20,7 @@ class PYLLDC_EXPORT pylSubnetUtils : public pylEntryFacade<pylSubnetUtilsImpl> {
   bool setExceptionMgtService(const char* s);
   const char* errorProfile() const;
   bool setErrorProfile(const char* s);
+
+ private:
+  pylSubnetUtilsImpl& impl() const;
 };

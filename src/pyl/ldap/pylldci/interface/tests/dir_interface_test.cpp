@@ -7,11 +7,11 @@
 #include <string>
 
 #include "connection/tests/directory_files.h"
+#include "entry_facade.h"
 #include "entry_test_support.h"
 #include "oslayer/clock.h"
 #include "pyl/pyl_workflow.h"
 #include "pylldci/interface/pyl_dir_interface_impl.h"
-#include "pylldci/interface/pyl_entry_facade.h"
 #include "pylldci/typed_entries/pyl_bridge.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "store_test_support.h"

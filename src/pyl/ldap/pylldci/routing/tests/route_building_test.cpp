@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "connection/tests/directory_files.h"
+#include "entry_facade.h"
 #include "entry_test_support.h"
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_workflow.h"
 #include "pylldci/interface/pyl_dir_interface_impl.h"
-#include "pylldci/interface/pyl_entry_facade.h"
 #include "pylldci/routing/pyl_route_list.h"
 #include "pylldci/typed_entries/pyl_business_component.h"
 #include "pylldci/typed_entries/pyl_business_element.h"
@@ -125,7 +125,7 @@ TEST_F(RouteBuilding, ThreeComponentsNeedAFourthSlotForTheClient) {
   EXPECT_STREQ(routes[2].TargetElement, "e3");
   EXPECT_STREQ(routes[2].TargetQueue, "q@qm@S1@MQSeries");
   EXPECT_EQ(routes[2].Type, 1);
-  EXPECT_TRUE(build("S", workflow, 3, kRouteNoClientSlot));
+  EXPECT_TRUE(build("S", workflow, 3, pylRouteNoClientSlot));
 }
 
 TEST_F(RouteBuilding, WeightedSharesFollowTheCostClasses) {

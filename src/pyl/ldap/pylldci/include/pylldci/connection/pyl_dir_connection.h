@@ -13,17 +13,14 @@
 #include <optional>
 #include <string>
 
+#include "pylldc/pyl_entry_types.h"
 #include "pylldci/connection/pyl_search_result.h"
-#include "pylldci/entry_model/pyl_entry_types.h"
 #include "pylldci/entry_model/pyl_free_form.h"
 #include "pylldci_export.h"
 
 struct PYLXCTL;
 struct st_ldapcext;
 class pylEntry;
-
-// Search scopes.
-enum pylSearchType : int32_t { pylSearchBase = 0, pylSearchOneLevel = 1, pylSearchSubtree = 2 };
 
 class PYLLDCI_EXPORT pylDirConnection {
  public:

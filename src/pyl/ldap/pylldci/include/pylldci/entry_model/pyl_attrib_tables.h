@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "pylldci/entry_model/pyl_entry_types.h"
+#include "pylldc/pyl_entry_types.h"
 #include "pylldci_export.h"
 
 // One row of a table.

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
+#include "pylldc/pyl_entry_types.h"
 #include "pylldci/entry_model/pyl_attrib_tables.h"
 #include "pylldci/entry_model/pyl_entry_converter.h"
-#include "pylldci/entry_model/pyl_entry_types.h"
 #include "pylldci/entry_model/pyl_free_form.h"
 #include "pylldci/entry_model/pyl_text_array.h"
 #include "pylldci_export.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "pylldci/entry_model/pyl_entry_types.h"
+#include "pylldc/pyl_entry_types.h"
 #include "pylldci_export.h"
 
 // The bases of the messaging configuration below a common root. A base is

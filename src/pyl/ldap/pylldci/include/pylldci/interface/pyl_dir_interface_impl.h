@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "pylldc/pyl_entry_types.h"
 #include "pylldci/connection/pyl_dir_connection.h"
-#include "pylldci/entry_model/pyl_entry_types.h"
 #include "pylldci/entry_model/pyl_free_form.h"
 #include "pylldci/routing/pyl_subnet_network.h"
 #include "pylldci/settings/pyl_dir_settings.h"

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "pylldc/pyl_route_flags.h"
 #include "pylldci/routing/pyl_time_stamp.h"
 #include "pylldci/typed_entries/pyl_business_component.h"
 #include "pylldci_export.h"
@@ -28,11 +29,6 @@ class pylDirConnection;
 class pylDirInterfaceImpl;
 class pylClientImpl;
 class pylBusinessServiceImpl;
-
-// Route-building flags the cache reads.
-inline constexpr uint32_t kRouteNoClientSlot = 1;    // no slot beyond the components
-inline constexpr uint32_t kRouteLocalSubnet = 2;     // every element in the caller's subnet
-inline constexpr uint32_t kRouteTransformation = 8;  // a transformation route
 
 class PYLLDCI_EXPORT pylRouteList {
  public:

@@ -5,19 +5,14 @@
 #pragma once
 
 #include "pylldci/entry_model/pyl_text_array.h"
-#include "pylldci/typed_entries/pyl_typed_entry.h"
+#include "pylldci/typed_entries/pyl_message_list_entry.h"
 
-enum pylLoadBalanceType : int32_t {
-  pylLoadBalanceUnused = 0,
-  pylLoadBalanceLowCost = 1,
-  pylLoadBalanceWeighted = 2
-};
-
-class PYLLDCI_EXPORT pylBusinessComponentImpl : public pylTypedEntryImpl {
+class PYLLDCI_EXPORT pylBusinessComponentImpl : public pylMessageListEntryImpl {
  public:
   pylBusinessComponentImpl();
   // A copy holds no message-type arrays of its own until it hands some out.
-  pylBusinessComponentImpl(const pylBusinessComponentImpl& other) : pylTypedEntryImpl(other) {}
+  pylBusinessComponentImpl(const pylBusinessComponentImpl& other)
+      : pylMessageListEntryImpl(other) {}
   pylBusinessComponentImpl& operator=(const pylBusinessComponentImpl& other);
 
   pylLoadBalanceType loadBalance() const;
@@ -34,18 +29,11 @@ class PYLLDCI_EXPORT pylBusinessComponentImpl : public pylTypedEntryImpl {
   bool removeBElement(const char* name) { return removeValueBeginning(m_sciElement, name); }
   bool removeBElement(int index) { return removeValueAt(m_sciElement, index); }
 
-  int numMsgTypes(bool input) const { return valueCount(listOf(input)); }
-  const char* getMsgType(int index, bool input) const { return valueAt(listOf(input), index); }
-  bool addMsgType(const char* type, bool input) { return addValue(listOf(input), type); }
-  bool removeMsgType(const char* type, bool input) {
-    return removeValueBeginning(listOf(input), type);
-  }
-  bool removeMsgType(int index, bool input) { return removeValueAt(listOf(input), index); }
   // Copies of the selected list, owned by the entry until the next call for
   // the same list; the count (0 leaves *out alone).
   int allMsgTypes(char*** out, bool input);
   // True when the list is empty or type stands as a whole word in a value.
-  bool isValidMsgType(const char* type, bool input) const;
+  bool isValidMsgType(const char* type, bool input) const override;
 
   bool isUsable() const { return isValid() && numBElements() > 0; }
 
@@ -57,7 +45,6 @@ class PYLLDCI_EXPORT pylBusinessComponentImpl : public pylTypedEntryImpl {
   static constexpr uint32_t m_sciBCNamespace = 4;
   static constexpr uint32_t m_sciNumAttrs = 5;
 
-  static uint32_t listOf(bool input) { return input ? m_sciMsgList : m_sciOutMsgList; }
   void sortImportedLists() override;
 
   pylTextArray inputTypes_;

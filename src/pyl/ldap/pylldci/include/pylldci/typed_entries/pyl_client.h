@@ -9,9 +9,9 @@
 // addMsgType are known.
 #pragma once
 
-#include "pylldci/typed_entries/pyl_typed_entry.h"
+#include "pylldci/typed_entries/pyl_message_list_entry.h"
 
-class PYLLDCI_EXPORT pylClientImpl : public pylTypedEntryImpl {
+class PYLLDCI_EXPORT pylClientImpl : public pylMessageListEntryImpl {
  public:
   pylClientImpl();
 
@@ -62,15 +62,8 @@ class PYLLDCI_EXPORT pylClientImpl : public pylTypedEntryImpl {
   // incomplete queue empties them and gives false.
   bool setQ(const pylRouteDef& queue);
 
-  int numMsgTypes(bool input) const { return valueCount(listOf(input)); }
-  const char* getMsgType(int index, bool input) const { return valueAt(listOf(input), index); }
-  bool addMsgType(const char* type, bool input) { return addValue(listOf(input), type); }
-  bool removeMsgType(const char* type, bool input) {
-    return removeValueBeginning(listOf(input), type);
-  }
-  bool removeMsgType(int index, bool input) { return removeValueAt(listOf(input), index); }
   // True when the list is empty or a value equals type ignoring case.
-  bool isValidMsgType(const char* type, bool input) const;
+  bool isValidMsgType(const char* type, bool input) const override;
 
  private:
   static constexpr const char* m_scszDefHi = "$$default";
@@ -84,7 +77,6 @@ class PYLLDCI_EXPORT pylClientImpl : public pylTypedEntryImpl {
                             m_sciCodePage = 18, m_sciConfirmation = 19, m_sciRetainInterval = 20,
                             m_sciOutMsgList = 21, m_sciNumAttrs = 22;
 
-  static uint32_t listOf(bool input) { return input ? m_sciMsgList : m_sciOutMsgList; }
   void sortImportedLists() override { sortValues(m_sciMsgList); }
 
   pylRouteDef queue_;

@@ -4,9 +4,6 @@
 
 #include "pylldci/typed_entries/pyl_typed_entry.h"
 
-enum pylRepType : int32_t { pylRepMaster = 0, pylRepReplica = 1 };
-enum pylRepStatType : int32_t { pylRepStatOn = 0, pylRepStatOff = 1, pylRepStatInit = 2 };
-
 class PYLLDCI_EXPORT pylLdapServerImpl : public pylTypedEntryImpl {
  public:
   pylLdapServerImpl();

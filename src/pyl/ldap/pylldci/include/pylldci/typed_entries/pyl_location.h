@@ -5,13 +5,6 @@
 #include "pylldci/entry_model/pyl_text_array.h"
 #include "pylldci/typed_entries/pyl_typed_entry.h"
 
-enum pylLocStyle : int32_t {
-  pylLocStyleNone = 0,
-  pylLocStyleZip = 1,
-  pylLocStyleArea = 2,
-  pylLocStyleCoord = 3
-};
-
 class PYLLDCI_EXPORT pylLocationImpl : public pylTypedEntryImpl {
  public:
   pylLocationImpl();

@@ -6,8 +6,6 @@
 
 #include "pylldci/typed_entries/pyl_typed_entry.h"
 
-enum pylOpStatusType : int32_t { pylOpStatusHalted = 0, pylOpStatusRunable = 1 };
-
 // The members both partner configurations have, from the row of
 // "enableauditing" on.
 class PYLLDCI_EXPORT pylMPConfigurationImpl : public pylTypedEntryImpl {

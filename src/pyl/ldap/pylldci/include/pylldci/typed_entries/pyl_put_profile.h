@@ -5,8 +5,6 @@
 
 #include "pylldci/typed_entries/pyl_profile_entry.h"
 
-enum pylMsgPersistType : int32_t { pylPersistNo = 0, pylPersistYes = 1 };
-
 class PYLLDCI_EXPORT pylPutProfileImpl : public pylProfileEntryImpl {
  public:
   pylPutProfileImpl();

@@ -1,12 +1,11 @@
-// The queue at which a program of the messaging system receives: low
-// network name, high network name and subnet, written as the queue text
-// "low@high@subnet". Empty (no parts, not valid) or set (all three parts).
+// The parts of a route definition (pylRouteDef): empty (no parts, not
+// valid) or set (all three parts).
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "pylldc/pyl_route_def.h"
 #include "pylldci_export.h"
 
 class PYLLDCI_EXPORT pylRouteDefImpl {
@@ -47,31 +46,4 @@ class PYLLDCI_EXPORT pylRouteDefImpl {
   std::optional<std::string> high_;
   std::optional<std::string> subnet_;
   std::optional<std::string> queue_;
-};
-
-// The value class handed to callers: each object owns its implementation.
-class PYLLDCI_EXPORT pylRouteDef {
- public:
-  pylRouteDef() : impl_(std::make_unique<pylRouteDefImpl>()) {}
-  pylRouteDef(const char* low, const char* high, const char* subnet)
-      : impl_(std::make_unique<pylRouteDefImpl>(low, high, subnet)) {}
-  pylRouteDef(const pylRouteDef& other) : impl_(std::make_unique<pylRouteDefImpl>(*other.impl_)) {}
-  pylRouteDef& operator=(const pylRouteDef& other) {
-    *impl_ = *other.impl_;
-    return *this;
-  }
-  ~pylRouteDef();
-
-  bool isValid() const { return impl_->isValid(); }
-  const char* getQueue() { return impl_->getQueue(); }
-  bool setQueue(const char* low, const char* high, const char* subnet) {
-    return impl_->setQueue(low, high, subnet);
-  }
-  const char* getLow() const { return impl_->getLow(); }
-  const char* getHi() const { return impl_->getHi(); }
-  const char* getSubnet() const { return impl_->getSubnet(); }
-  bool matchesSubnet(const char* subnet) const { return impl_->matchesSubnet(subnet); }
-
- private:
-  std::unique_ptr<pylRouteDefImpl> impl_;
 };

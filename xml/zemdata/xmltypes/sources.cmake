@@ -8,5 +8,4 @@ list(APPEND ZEMDATA_SOURCES
 list(APPEND ZEMDATA_xmltypes_TESTS
   xmltypes/tests/type_info_test.cpp xmltypes/tests/handler_test.cpp
   xmltypes/tests/sample_test.cpp xmltypes/tests/qname_test.cpp
-  xmltypes/tests/list_test.cpp xmltypes/tests/fields_test.cpp
-  ../zemdom/schema/tests/grammar_schema.cpp)
+  xmltypes/tests/list_test.cpp xmltypes/tests/fields_test.cpp)

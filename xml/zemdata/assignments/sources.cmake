@@ -20,5 +20,4 @@ list(APPEND ZEMDATA_assignments_TESTS
   assignments/tests/general_assignment_test.cpp
   assignments/tests/compare_defaults_test.cpp
   assignments/tests/xml_assignment_test.cpp
-  assignments/tests/xml_union_test.cpp
-  ../zemdom/schema/tests/grammar_schema.cpp)
+  assignments/tests/xml_union_test.cpp)

@@ -17,5 +17,4 @@ list(APPEND ZEMDATA_namespaces_TESTS
   namespaces/tests/ns_dom_fields_test.cpp
   namespaces/tests/ns_definition_test.cpp
   namespaces/tests/xml_attr_test.cpp
-  namespaces/tests/xml_attr_schema_test.cpp
-  ../zemdom/schema/tests/grammar_schema.cpp)
+  namespaces/tests/xml_attr_schema_test.cpp)

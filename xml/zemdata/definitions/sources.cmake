@@ -3,5 +3,4 @@ list(APPEND ZEMDATA_SOURCES
   definitions/definition.cpp
   definitions/diagnostic_name.cpp)
 list(APPEND ZEMDATA_definitions_TESTS
-  definitions/tests/definition_test.cpp
-  ../zemdom/schema/tests/grammar_schema.cpp)
+  definitions/tests/definition_test.cpp)

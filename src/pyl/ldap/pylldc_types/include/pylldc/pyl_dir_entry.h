@@ -1,23 +1,23 @@
 // pylDirEntry: the abstract base of the public typed entry classes. The
-// directory interface reads and writes entries through it; each public
-// class passes every operation on to its own implementation object.
+// directory interface reads and writes entries through its operations
+// (schemaType, getName, setConvert, attr_export, attr_import), so a program
+// may also pass an entry class of its own.
 #pragma once
 
 #include <cstdint>
 
-#include "pylldci/entry_model/pyl_entry_types.h"
-#include "pylldci_export.h"
+#include "pylldc/pyl_dir_export.h"
+#include "pylldc/pyl_entry_types.h"
 
 struct PYLXCTL;
-class pylEntry;
 class pylEntryConverter;
 
-class PYLLDCI_EXPORT pylDirEntry {
+class PYLDIR_EXPORT pylDirEntry {
  public:
   pylDirEntry() = default;
   pylDirEntry(const pylDirEntry&) = default;
   pylDirEntry& operator=(const pylDirEntry&) = default;
-  virtual ~pylDirEntry();
+  virtual ~pylDirEntry() = default;
 
   virtual pylEntryType schemaType() const = 0;
   virtual bool unset(pylAttributeType type) = 0;
@@ -31,6 +31,8 @@ class PYLLDCI_EXPORT pylDirEntry {
   virtual bool setDescription(const char* text) = 0;
   virtual int32_t version(bool found) const = 0;
   virtual int unknowns(char*** names, char*** values) = 0;
+  // The converter is the directory interface's: it binds one for the
+  // length of a read or write.
   virtual void setConvert(PYLXCTL* ctl, pylEntryConverter* converter) = 0;
   virtual bool attr_export(PYLXCTL* ctl) = 0;
   virtual bool attr_import(PYLXCTL* ctl) = 0;

@@ -1,4 +1,6 @@
-// Entry types of the messaging configuration and attribute-name numbers.
+// The words shared by the directory API and its implementation: entry
+// types, attribute-name numbers and the enumerated settings of the typed
+// entries.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,9 @@ enum pylEntryType : int32_t {
   pylETNode = 20,
 };
 
+// Search scopes.
+enum pylSearchType : int32_t { pylSearchBase = 0, pylSearchOneLevel = 1, pylSearchSubtree = 2 };
+
 // The number of an attribute name in the attribute-name table (1 to 174).
 enum pylAttributeType : int32_t {
   pylAttrFirst = 1,
@@ -45,3 +50,23 @@ enum pylConnectionType : int32_t { pylConnLocal = 0, pylConnRpc = 1 };
 enum pylTransType : int32_t { pylTransNone = 0, pylTransLocal = 1, pylTransGlobal = 2 };
 // Profile type of get and put profiles.
 enum pylProfType : int32_t { pylProfDefault = 0, pylProfOverride = 1 };
+// Load balancing of business components.
+enum pylLoadBalanceType : int32_t {
+  pylLoadBalanceUnused = 0,
+  pylLoadBalanceLowCost = 1,
+  pylLoadBalanceWeighted = 2
+};
+// Style of a location's data.
+enum pylLocStyle : int32_t {
+  pylLocStyleNone = 0,
+  pylLocStyleZip = 1,
+  pylLocStyleArea = 2,
+  pylLocStyleCoord = 3
+};
+// Role and replication state of a directory server.
+enum pylRepType : int32_t { pylRepMaster = 0, pylRepReplica = 1 };
+enum pylRepStatType : int32_t { pylRepStatOn = 0, pylRepStatOff = 1, pylRepStatInit = 2 };
+// Persistence of put profiles.
+enum pylMsgPersistType : int32_t { pylPersistNo = 0, pylPersistYes = 1 };
+// Operational status of a message partner's configuration.
+enum pylOpStatusType : int32_t { pylOpStatusHalted = 0, pylOpStatusRunable = 1 };

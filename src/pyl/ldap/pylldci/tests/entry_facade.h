@@ -1,15 +1,16 @@
-// pylEntryFacade: a public entry that owns one implementation object of
-// its entry type and passes every operation of pylDirEntry on to it. The
-// public entry classes derive from it and add their type's accessors.
+// pylEntryFacade: a stand-in for a program's own pylDirEntry class, for the
+// tests that hand typed entries to the directory interface without the
+// public library: it owns one implementation object and passes every
+// operation on to it.
 #pragma once
 
 #include <memory>
 
+#include "pylldc/pyl_dir_entry.h"
 #include "pylldci/entry_model/pyl_dir_entry.h"
-#include "pylldci/interface/pyl_public_entry.h"
 
 template <class Impl>
-class PYLLDCI_EXPORT pylEntryFacade : public pylDirEntry {
+class pylEntryFacade : public pylDirEntry {
  public:
   pylEntryFacade() : impl_(std::make_unique<Impl>()) {}
   // A copy owns a copy of the implementation object.

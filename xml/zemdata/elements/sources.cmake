@@ -14,5 +14,4 @@ list(APPEND ZEMDATA_elements_TESTS
   elements/tests/doc_test.cpp
   elements/tests/elem_test.cpp
   elements/tests/typed_field_test.cpp
-  elements/tests/elem_base_test.cpp
-  ../zemdom/schema/tests/grammar_schema.cpp)
+  elements/tests/elem_base_test.cpp)

@@ -15,5 +15,4 @@ list(APPEND ZEMDATA_SOURCES
 list(APPEND ZEMDATA_child_fields_TESTS
   child_fields/tests/elem_array_test.cpp
   child_fields/tests/pi_unknown_test.cpp
-  child_fields/tests/child_lookup_test.cpp
-  ../zemdom/schema/tests/grammar_schema.cpp)
+  child_fields/tests/child_lookup_test.cpp)
