@@ -154,15 +154,17 @@ TEST_F(ExitOverBroker, AReplyQueuesGetsFollowTheUnit) {
   ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
   ASSERT_EQ(client.open(2, q), 1) << lastError().text;
   ASSERT_EQ(server.open(3, reply, 0x1), 1) << lastError().text;
-  ASSERT_EQ(server.put(3, "one"), 1);
-  ASSERT_EQ(server.put(3, "two"), 1);
-  ASSERT_EQ(server.commit(), 1);
   const struct {
+    const char* sent;  // by the server before the step, or null
     const char* data;
     uint32_t backout;
     bool commit;
-  } steps[] = {{"one", 0, false}, {"one", 1, true}, {"two", 0, true}};
+  } steps[] = {{"one", "one", 0, false}, {nullptr, "one", 1, true}, {"two", "two", 0, true}};
   for (const auto& step : steps) {
+    if (step.sent) {
+      ASSERT_EQ(server.put(3, step.sent), 1);
+      ASSERT_EQ(server.commit(), 1);
+    }
     auto got = client.get(1, 0, kWait);
     ASSERT_EQ(got.ok, 1) << lastError().text;
     EXPECT_EQ(got.data, step.data);
