@@ -1,7 +1,7 @@
 // The sample job over the embedded queue manager beside the same job over a
 // real broker: the sample server and clients (pylmqs5) against the broker
-// peers (broker/, rabbitmq-c) on the throw-away RabbitMQ that scripts/bench
-// starts on loopback and names by BENCH_BROKER_PORT. 100 B, 1 KB and 32 KB;
+// peers (broker/, rabbitmq-c) on the tests' throw-away RabbitMQ that
+// scripts/bench starts and names by its env file (RABBITMQ_ENV_FILE). 100 B, 1 KB and 32 KB;
 // persistent (the broker: durable queues, persistent messages, publisher
 // confirms) and not; 1, 2 and 4 clients against a server of as many
 // threads. Rounds alternate between the two; each row prints the medians.
@@ -49,6 +49,8 @@ JobResult runOurs(const Job& job, const std::string& folder) {
 }
 
 JobResult runBroker(const Job& job, const std::string& port, const std::string& folder) {
+  std::vector<std::string> environment = childEnvironment(folder);
+  for (const std::string& setting : bench::brokerSettings()) environment.push_back(setting);
   std::vector<std::vector<std::string>> clients(
       job.clients, withPersistence({BENCH_BROKER_DIR "/broker_client", "-P", port, "-n",
                                     std::to_string(job.requests), "-b", std::to_string(job.bytes)},
@@ -57,7 +59,7 @@ JobResult runBroker(const Job& job, const std::string& port, const std::string& 
                     {BENCH_BROKER_DIR "/broker_server", "-P", port, "-t",
                      std::to_string(job.clients), "-n", std::to_string(job.requests * job.clients)},
                     job.persistent),
-                clients, childEnvironment(folder), folder);
+                clients, environment, folder);
 }
 
 double median(std::vector<double> values) {
@@ -85,7 +87,8 @@ std::string sizeText(long bytes) {
 }
 
 void oursBesideBroker(benchmark::State& state, Job job) {
-  const std::string port = bench::setting("BENCH_BROKER_PORT");
+  const std::string port =
+      bench::readAssignments(bench::setting("RABBITMQ_ENV_FILE"))["PYLMQSC_PORT"];
   if (port.empty()) {
     state.SkipWithError("no broker: scripts/bench --only broker starts one");
     return;

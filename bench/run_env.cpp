@@ -21,6 +21,15 @@ std::map<std::string, std::string> readAssignments(const std::string& path) {
   return values;
 }
 
+std::vector<std::string> brokerSettings() {
+  std::vector<std::string> out;
+  const std::string file = setting("RABBITMQ_ENV_FILE");
+  if (file.empty()) return out;
+  for (const auto& [name, value] : readAssignments(file))
+    if (name.starts_with("PYLMQSC_")) out.push_back(name + "=" + value);
+  return out;
+}
+
 double residentBytes(const std::string& process) {
   std::ifstream in("/proc/" + process + "/status");
   for (std::string line; std::getline(in, line);)

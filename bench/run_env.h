@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -12,6 +13,11 @@ std::string setting(const char* name);
 // KEY=VALUE lines of a file (such as the env file of the test slapd); empty
 // when the file cannot be read.
 std::map<std::string, std::string> readAssignments(const std::string& path);
+
+// The broker exit's settings (PYLMQSC_HOST, _PORT, _USER, _PASSWORD...) of
+// the throw-away broker whose env file RABBITMQ_ENV_FILE names, as
+// NAME=VALUE; empty without one.
+std::vector<std::string> brokerSettings();
 
 // The resident memory of a process ("self" or a process id), in bytes; -1
 // when unknown.

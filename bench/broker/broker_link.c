@@ -2,7 +2,14 @@
 
 #include <amqp_tcp_socket.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <time.h>
+
+/* The login of the throw-away broker, as the broker exit reads it. */
+static const char* login_setting(const char* name) {
+  const char* value = getenv(name);
+  return value ? value : "";
+}
 
 amqp_connection_state_t broker_connect(int port, int confirms) {
   amqp_connection_state_t connection = amqp_new_connection();
@@ -13,7 +20,8 @@ amqp_connection_state_t broker_connect(int port, int confirms) {
     return NULL;
   }
   amqp_rpc_reply_t login =
-      amqp_login(connection, "/", 0, 131072, 0, AMQP_SASL_METHOD_PLAIN, "guest", "guest");
+      amqp_login(connection, "/", 0, 131072, 0, AMQP_SASL_METHOD_PLAIN,
+                 login_setting("PYLMQSC_USER"), login_setting("PYLMQSC_PASSWORD"));
   if (login.reply_type != AMQP_RESPONSE_NORMAL) {
     fprintf(stderr, "the broker refused the login\n");
     amqp_destroy_connection(connection);

@@ -7,7 +7,8 @@
 
 #define BROKER_REQUEST_QUEUE "bench.requests"
 
-/* Logs in as guest on 127.0.0.1:port and opens channel 1, in confirm mode
+/* Logs in on 127.0.0.1:port as PYLMQSC_USER with PYLMQSC_PASSWORD (the
+ * throw-away broker's env file) and opens channel 1, in confirm mode
  * when `confirms`; NULL (with a message on stderr) on failure. */
 amqp_connection_state_t broker_connect(int port, int confirms);
 

@@ -1,8 +1,5 @@
 #include "qmgr_location.h"
 
-#include <unistd.h>
-
-#include <cctype>
 #include <cstdlib>
 
 #include "pylxtra/pyl_error_codes.h"
@@ -19,32 +16,7 @@ std::string queueManagerFolder() {
 }
 
 std::string defaultQueueManager() {
-  if (const char* name = std::getenv("PYLMQS_QMGR"); name && validQueueManagerName(name))
-    return name;
-  char host[256] = {};
-  gethostname(host, sizeof host - 1);
-  std::string name;
-  for (const char* c = host; *c && name.size() < kMaxQmgrName; ++c)
-    name += std::isalnum(static_cast<unsigned char>(*c))
-                ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c)))
-                : '_';
-  return name.empty() ? "QMGR" : name;
-}
-
-bool validQueueManagerName(std::string_view name) {
-  if (name.empty() || name.size() > kMaxQmgrName || name.find("..") != name.npos) return false;
-  for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-' &&
-        c != '%')
-      return false;
-  return name != ".";
-}
-
-bool validQueueName(std::string_view name) {
-  if (name.empty() || name.size() > kMaxQueueName) return false;
-  for (char c : name)
-    if (static_cast<unsigned char>(c) <= ' ' || c == '@' || c == '*' || c == 0x7f) return false;
-  return true;
+  return exitcommon::defaultQueueManager(std::getenv("PYLMQS_QMGR"));
 }
 
 bool splitQualifiedName(std::string_view text, QualifiedName& out) {

@@ -4,10 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "queue_manager_names.h"
+
 namespace mqs {
 
-inline constexpr size_t kMaxQmgrName = 48;
-inline constexpr size_t kMaxQueueName = 48;
+using exitcommon::kMaxQmgrName;
+using exitcommon::kMaxQueueName;
+using exitcommon::validQueueManagerName;
+using exitcommon::validQueueName;
 
 // The folder of the queue-manager files: PYLMQS_QMGRDIR when it is set,
 // else $ORVANE_QUVO_HOME/var/qmgr. Throws QmgrError when neither is set.
@@ -17,13 +21,8 @@ std::string queueManagerFolder();
 // machine's host name in upper case, cut to a valid name.
 std::string defaultQueueManager();
 
-// A queue-manager name becomes a file name: letters, digits and . _ - %
-// only, no "..", 1 to kMaxQmgrName characters.
-bool validQueueManagerName(std::string_view name);
-
-// Queue names are stored, never turned into paths: 1 to kMaxQueueName
-// printable characters without '@', '*' or blanks.
-bool validQueueName(std::string_view name);
+// A queue-manager name becomes a file name (validQueueManagerName refuses
+// ".." and "."); queue names are stored, never turned into paths.
 
 struct QualifiedName {
   std::string queue;

@@ -20,6 +20,7 @@ namespace {
 constexpr uint16_t kUnitChannel = 1;
 constexpr uint16_t kConfirmChannel = 2;
 constexpr uint16_t kAdminChannel = 3;
+constexpr uint16_t kReplyChannel = 4;
 constexpr int kFrameMax = 131072;
 // A queue that one connection reads holds unselected messages in the exit;
 // beyond this many the selection fails rather than grow without bound.
@@ -148,6 +149,7 @@ void BrokerSession::openChannels() {
   openChannel(kUnitChannel);
   openChannel(kConfirmChannel);
   openChannel(kAdminChannel);
+  openChannel(kReplyChannel);
 }
 
 void BrokerSession::openChannel(uint16_t channel) {
@@ -199,6 +201,9 @@ void BrokerSession::channelClosed(uint16_t channel, uint16_t, const std::string&
     unitActive_ = false;
     unitGets_.clear();
     unitReturns_.clear();
+  } else if (channel == kReplyChannel) {
+    unitLost_ = unitLost_ || !unitReplyGets_.empty();
+    unitReplyGets_.clear();
   }
   openChannel(channel);
 }
@@ -219,10 +224,11 @@ void BrokerSession::resetState() {
     route.unitGets = 0;
   }
   consumers_.clear();
-  unitLost_ = unitLost_ || unitActive_;
+  unitLost_ = unitLost_ || unitActive_ || !unitReplyGets_.empty();
   unitActive_ = false;
   unitGets_.clear();
   unitReturns_.clear();
+  unitReplyGets_.clear();
   unitUndelivered_ = 0;
 }
 
@@ -233,6 +239,9 @@ BrokerSession::Route& BrokerSession::routeOf(uint32_t handle) {
 }
 
 uint16_t BrokerSession::channelOf(const Route& route) const {
+  // A queue the connection itself created goes with the connection: its
+  // gets need no transaction, as nothing of it can come back twice.
+  if (route.target.dynamic && route.target.input) return kReplyChannel;
   return route.target.transactional ? kUnitChannel : kConfirmChannel;
 }
 
@@ -281,6 +290,7 @@ void BrokerSession::ensureDeclared(Route& route) {
 
 void BrokerSession::openRoute(uint32_t handle, const RouteTarget& target) {
   Route route;
+  route.handle = handle;
   route.target = target;
   ensureDeclared(route);
   routes_[handle] = std::move(route);
@@ -295,6 +305,8 @@ void BrokerSession::closeRoute(uint32_t handle) {
   if (!conn_) return;
   for (const Delivery& delivery : route.held) giveBack(delivery);
   if (route.target.dynamic && route.target.input && route.declaredEpoch == epoch_) {
+    // Its messages go with it, those the open unit got included.
+    std::erase_if(unitReplyGets_, [&](const ReplyGet& get) { return get.handle == handle; });
     amqp_queue_delete(conn_, kAdminChannel, bytesOf(route.target.queue), 0, 0);
     check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + route.target.queue + "]");
   }
@@ -551,8 +563,13 @@ bool BrokerSession::findHeld(Route& route, const Selection& selection,
 }
 
 void BrokerSession::settle(Route& route, const Delivery& delivery) {
-  if (amqp_basic_ack(conn_, delivery.channel, delivery.tag, 0) != AMQP_STATUS_OK)
-    lost("while acknowledging a message");
+  if (delivery.channel == kReplyChannel && route.target.transactional) {
+    // Acknowledged at commit, returned at rollback.
+    unitReplyGets_.push_back({route.handle, delivery.tag});
+    ++route.unitGets;
+    return;
+  }
+  acknowledge(delivery.channel, delivery.tag);
   if (delivery.channel == kUnitChannel) {
     unitGets_.push_back(delivery.tag);
     ++route.unitGets;
@@ -615,25 +632,38 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
   }
 }
 
+void BrokerSession::acknowledge(uint16_t channel, uint64_t tag) {
+  if (amqp_basic_ack(conn_, channel, tag, 0) != AMQP_STATUS_OK)
+    lost("while acknowledging a message");
+}
+
 void BrokerSession::endUnit() {
   unitActive_ = false;
   unitGets_.clear();
   unitReturns_.clear();
+  unitReplyGets_.clear();
   for (auto& [handle, route] : routes_) route.unitGets = 0;
 }
 
 void BrokerSession::commit() {
   if (unitLost_) {
     unitLost_ = false;
-    if (conn_ && unitActive_) rollback();
+    if (conn_) rollback();
     throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE,
                       "The connection to the broker was lost during the unit of work; it was "
                       "backed out");
   }
-  if (!unitActive_ || !conn_) return;
+  if (!conn_) return;
+  if (!unitActive_) {
+    // Only gets of the connection's own queues: nothing to wait for.
+    for (const ReplyGet& get : unitReplyGets_) acknowledge(kReplyChannel, get.tag);
+    endUnit();
+    return;
+  }
   unitUndelivered_ = 0;
   amqp_tx_commit(conn_, kUnitChannel);
   check(amqp_get_rpc_reply(conn_), kUnitChannel, "commit");
+  for (const ReplyGet& get : unitReplyGets_) acknowledge(kReplyChannel, get.tag);
   endUnit();
   drainFrames();
   if (unitUndelivered_ > 0) {
@@ -646,6 +676,10 @@ void BrokerSession::commit() {
 
 void BrokerSession::rollback() {
   unitLost_ = false;
+  if (conn_)
+    for (const ReplyGet& get : unitReplyGets_)
+      if (amqp_basic_nack(conn_, kReplyChannel, get.tag, 0, 1) != AMQP_STATUS_OK)
+        lost("while returning a message");
   if (!unitActive_ || !conn_) {
     endUnit();
     return;

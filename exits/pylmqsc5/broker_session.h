@@ -2,7 +2,9 @@
 // used only by that connection's thread. Channel 1 is transactional and
 // carries the units of work; channel 2 is in confirm mode and carries what
 // is outside them; channel 3 declares and deletes queues, so a refused
-// declaration never ends a unit of work.
+// declaration never ends a unit of work; channel 4 reads the connection's
+// own (dynamic) queues, whose gets a unit acknowledges at its commit
+// without a transaction.
 #pragma once
 
 #include <amqp.h>
@@ -88,6 +90,7 @@ class BrokerSession {
 
  private:
   struct Route {
+    uint32_t handle = 0;
     RouteTarget target;
     uint64_t declaredEpoch = 0;
     std::string consumerTag;
@@ -110,6 +113,7 @@ class BrokerSession {
   bool pullOne(Route& route);
   bool findHeld(Route& route, const Selection& selection, std::deque<Delivery>::iterator& found);
   void settle(Route& route, const Delivery& delivery);
+  void acknowledge(uint16_t channel, uint64_t tag);
   void giveBack(const Delivery& delivery);
 
   // Reads and handles one frame; false when none came in time (null: no
@@ -144,7 +148,12 @@ class BrokerSession {
   bool unitLost_ = false;  // the connection went while the unit had work
   std::vector<uint64_t> unitGets_;
   std::vector<uint64_t> unitReturns_;  // held deliveries to give back at its end
-  int unitUndelivered_ = 0;            // publishes the broker returned
+  struct ReplyGet {
+    uint32_t handle;  // the route
+    uint64_t tag;     // on channel 4, acknowledged at commit
+  };
+  std::vector<ReplyGet> unitReplyGets_;
+  int unitUndelivered_ = 0;  // publishes the broker returned
   std::string undeliveredQueue_;
 
   // Publisher confirms on channel 2.

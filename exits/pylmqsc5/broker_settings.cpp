@@ -1,9 +1,7 @@
 #include "broker_settings.h"
 
 #include <string.h>
-#include <unistd.h>
 
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
@@ -11,7 +9,7 @@
 #include "broker_error.h"
 #include "oslayer/setting_default.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "queue_names.h"
+#include "queue_manager_names.h"
 
 namespace mqsc {
 namespace {
@@ -73,15 +71,8 @@ void wipe(std::string& secret) {
 }
 
 std::string defaultQueueManager() {
-  if (auto name = setting("PYLMQSC_QMGR"); name && validQueueManagerName(*name)) return *name;
-  char host[256] = {};
-  gethostname(host, sizeof host - 1);
-  std::string name;
-  for (const char* c = host; *c && name.size() < kMaxQmgrName; ++c)
-    name += std::isalnum(static_cast<unsigned char>(*c))
-                ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c)))
-                : '_';
-  return name.empty() ? "QMGR" : name;
+  const auto name = setting("PYLMQSC_QMGR");
+  return exitcommon::defaultQueueManager(name ? name->c_str() : nullptr);
 }
 
 }  // namespace mqsc

@@ -11,6 +11,7 @@
 #include "pylxtra/pyl_error_codes.h"
 #include "queue_names.h"
 #include "session_registry.h"
+#include "slot_errors.h"
 #include "transport_records.h"
 
 namespace {
@@ -23,45 +24,17 @@ constexpr uint32_t kOpenBrowse = 0x4;
 constexpr uint32_t kOpenExclusive = 0x8;
 constexpr uint32_t kOpenNonTransactional = 0x20;
 
-void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position,
-                 const std::string& text) {
-  if (!ctl || !ctl->CoreServices || !ctl->CoreServices[PYLCS_RECORD_ERROR]) return;
-  auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
-  const uint32_t type = returnCode == PYLRC_NO_MSG_AVAILABLE ? PYLETYPE_TRANSIENT : PYLETYPE_ERROR;
-  record(returnCode, PYLOPTYPE_PYL, returnCode, position, type, __LINE__, nullptr, nullptr,
-         __FILE__, text.c_str());
-}
+using exitcommon::entry;
+using exitcommon::recordError;
 
-// Runs a slot's body; whatever it throws becomes the recorded error.
 template <class Body>
 int32_t guarded(const PYLXCTL* ctl, int32_t position, Body body) {
-  try {
-    return body();
-  } catch (const BrokerError& error) {
-    recordError(ctl, error.returnCode(), position, error.what());
-  } catch (const std::exception& error) {
-    recordError(ctl, PYLRC_TRANSPORT_FAILURE, position, error.what());
-  } catch (...) {
-    recordError(ctl, PYLRC_TRANSPORT_FAILURE, position, "Unknown failure in the broker exit");
-  }
-  return 0;
+  return exitcommon::guarded<BrokerError>(ctl, position, "Unknown failure in the broker exit",
+                                          body);
 }
 
 int32_t answer(const PYLXCTL* ctl, Outcome outcome, const std::string& queue) {
-  switch (outcome) {
-    case Outcome::Done:
-      return 1;
-    case Outcome::NoMessage:
-      recordError(ctl, PYLRC_NO_MSG_AVAILABLE, 1, "No message available");
-      break;
-    case Outcome::TooSmall:
-      recordError(ctl, PYLRC_BUFFER_TOO_SMALL, 2, "Buffer too small");
-      break;
-    case Outcome::NoQueue:
-      recordError(ctl, PYLRC_Q_DELETED, 3, "Queue deleted [" + queue + "]");
-      break;
-  }
-  return 0;
+  return exitcommon::answer(ctl, outcome, "Queue deleted [" + queue + "]");
 }
 
 uint32_t routeOf(const PYLXCTL* ctl) { return static_cast<uint32_t>(ctl->HandleContext); }
@@ -131,20 +104,6 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
   });
 }
 
-// Explicit selection by the options' bits; a receive of a theme's
-// responses (use-theme, not any-theme) hands the theme's identifier as
-// selector, and its responses carry it as correlation identifier.
-Selection selectionOf(uint32_t options, const PYLXGETREC& record) {
-  Selection selection;
-  std::memcpy(selection.id.data(), record.Selector, kIdSize);
-  if (options & PYLGOPT_MSGID)
-    selection.by = Selection::By::MsgId;
-  else if ((options & PYLGOPT_CORRELID) ||
-           ((options & PYLGOPT_USETHEME) && !(options & PYLGOPT_ANYTHEME) && !isZero(selection.id)))
-    selection.by = Selection::By::CorrelId;
-  return selection;
-}
-
 void refuseWhatAmqpCannotDo(uint32_t bits, const Selection& selection, const RouteTarget& target) {
   if (bits & (PYLGOPT_PEEKFIRST | PYLGOPT_PEEKNEXT | PYLGOPT_PEEKSAME | PYLGOPT_GETPEEKED))
     throw BrokerError(PYLRC_PEEK_NOT_SUPPORTED,
@@ -162,7 +121,7 @@ void refuseWhatAmqpCannotDo(uint32_t bits, const Selection& selection, const Rou
 
 GetRequest requestOf(const PYLGETOPT* options, const PYLXGETREC& record, uint32_t bits) {
   GetRequest request;
-  request.selection = selectionOf(bits, record);
+  request.selection = exitcommon::selectionOf<Selection>(bits, record);
   request.buffer = record.Buffer;
   request.bufferSize = record.BufferSize;
   if (options && (bits & PYLGOPT_WAIT) && options->WaitLen != 0) {
@@ -223,17 +182,9 @@ int32_t deleteQueue(PYLXCTL* ctl, const char* queue) {
 int32_t hostName(PYLXCTL* ctl, char* host) {
   return guarded(ctl, 16, [&] {
     if (!host) throw BrokerError(PYLRC_INVALID_PARAMETER, "No host name buffer");
-    const std::string name = defaultQueueManager();
-    const size_t length = std::min<size_t>(name.size(), PYLXPORT_HOST_SIZE - 1);
-    std::memcpy(host, name.data(), length);
-    host[length] = '\0';
+    exitcommon::copyHostName(defaultQueueManager(), host);
     return 1;
   });
-}
-
-template <class F>
-PYLXFUNC entry(F function) {
-  return reinterpret_cast<PYLXFUNC>(function);
 }
 
 const PYLXFUNC kTable[PYLXPORT_FUNCTIONS] = {

@@ -116,10 +116,6 @@ void takeHeader(std::string_view key, const amqp_field_value_t& value, Delivered
 
 }  // namespace
 
-bool isZero(const MessageId& id) {
-  return std::all_of(id.begin(), id.end(), [](uint8_t b) { return b == 0; });
-}
-
 std::string idText(const MessageId& id) {
   std::string text;
   text.reserve(2 * kIdSize);

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "transport_fields.h"
+
 namespace mqsc {
 
-inline constexpr size_t kIdSize = 24;
-using MessageId = std::array<uint8_t, kIdSize>;
+inline constexpr size_t kIdSize = exitcommon::kIdSize;
+using MessageId = exitcommon::Identifier;
 
 struct MessageRecord {
   MessageId msgId{};
@@ -28,6 +30,6 @@ struct MessageRecord {
   std::vector<uint8_t> data;
 };
 
-bool isZero(const MessageId& id);
+inline bool isZero(const MessageId& id) { return exitcommon::isZeroId(id); }
 
 }  // namespace mqsc

@@ -4,6 +4,7 @@
 
 #include "broker_error.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "queue_manager_names.h"
 
 namespace mqsc {
 namespace {
@@ -12,20 +13,8 @@ bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) !=
 
 }  // namespace
 
-bool validQueueManagerName(std::string_view name) {
-  if (name.empty() || name.size() > kMaxQmgrName) return false;
-  for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-' &&
-        c != '%')
-      return false;
-  return true;
-}
-
-bool validQueueName(std::string_view name) {
-  if (name.empty() || name.size() > kMaxQueueName || name.starts_with("amq.")) return false;
-  for (char c : name)
-    if (static_cast<unsigned char>(c) <= ' ' || c == '@' || c == '*' || c == 0x7f) return false;
-  return true;
+bool validBrokerQueueName(std::string_view name) {
+  return exitcommon::validQueueName(name) && !name.starts_with("amq.");
 }
 
 QualifiedName resolveQueueName(std::string_view text, const std::string& defaultQmgr) {
@@ -35,7 +24,7 @@ QualifiedName resolveQueueName(std::string_view text, const std::string& default
   name.queue = text.substr(0, at);
   name.qmgr = at == text.npos ? std::string() : std::string(text.substr(at + 1));
   if (name.qmgr.empty()) name.qmgr = defaultQmgr;
-  if (!validQueueName(name.queue) || !validQueueManagerName(name.qmgr))
+  if (!validBrokerQueueName(name.queue) || !exitcommon::validQueueManagerName(name.qmgr))
     throw BrokerError(PYLRC_INVALID_QNAME, "Invalid queue name [" + std::string(text) + "]");
   return name;
 }

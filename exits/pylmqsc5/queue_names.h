@@ -7,14 +7,9 @@
 
 namespace mqsc {
 
-inline constexpr size_t kMaxQmgrName = 48;
-inline constexpr size_t kMaxQueueName = 48;
-
-// 1 to 48 characters: letters, digits and . _ - % only.
-bool validQueueManagerName(std::string_view name);
-// 1 to 48 printable characters without blanks, '@' or '*'; the broker's
-// own "amq." names are refused.
-bool validQueueName(std::string_view name);
+// A queue name both exits take that is not one of the broker's own "amq."
+// names.
+bool validBrokerQueueName(std::string_view name);
 
 struct QualifiedName {
   std::string queue;

@@ -7,11 +7,11 @@
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_transport.h"
+#include "transport_fields.h"
 
 namespace mqsc {
 
-// A fixed-size name field: up to its first NUL, trailing blanks cut.
-std::string fieldText(const char* field, size_t size);
+using exitcommon::fieldText;
 
 // The message a put sends: identifiers from the put options (or the
 // record's identifier as correlation identifier), attributes, reply-to when

@@ -145,6 +145,43 @@ TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
   EXPECT_EQ(server.remove(reply), 1) << lastError().text;
 }
 
+// A reply queue is read outside the transaction: its gets are still
+// returned at rollback and final at commit, with a put in the same unit.
+TEST_F(ExitOverBroker, AReplyQueuesGetsFollowTheUnit) {
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD0000000100020004@QMX";
+  const std::string q = queue("REPLYUNIT");
+  ExitDriver client(143), server(144);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(client.open(2, q), 1) << lastError().text;
+  ASSERT_EQ(server.open(3, reply, 0x1), 1) << lastError().text;
+  const struct {
+    const char* sent;  // by the server before the step, or null
+    const char* data;
+    uint32_t backout;
+    bool commit;
+  } steps[] = {{"one", "one", 0, false}, {nullptr, "one", 1, true}, {"two", "two", 0, true}};
+  for (const auto& step : steps) {
+    if (step.sent) {
+      ASSERT_EQ(server.put(3, step.sent), 1);
+      ASSERT_EQ(server.commit(), 1);
+    }
+    auto got = client.get(1, 0, kWait);
+    ASSERT_EQ(got.ok, 1) << lastError().text;
+    EXPECT_EQ(got.data, step.data);
+    EXPECT_EQ(got.record.Result2, step.backout) << step.data;
+    ASSERT_EQ(client.put(2, std::string("after ") + step.data), 1);
+    ASSERT_EQ(step.commit ? client.commit() : client.rollback(), 1) << lastError().text;
+  }
+  EXPECT_EQ(client.rollback(), 1);  // nothing open: nothing comes back
+  EXPECT_EQ(client.get(1).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
+  // Only the committed units' puts are there.
+  ASSERT_EQ(server.open(4, q), 1);
+  for (const char* expected : {"after one", "after two"})
+    EXPECT_EQ(server.get(4, 0, kWait).data, expected);
+  EXPECT_EQ(server.get(4).ok, 0);
+}
+
 TEST_F(ExitOverBroker, SelectionOnASharedQueueAndBrowsingAreRefusedClearly) {
   const std::string q = queue("SHARED");
   ExitDriver reader(151);

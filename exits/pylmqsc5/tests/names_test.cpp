@@ -26,7 +26,7 @@ TEST(QueueNames, QualifiedNamesBecomeBrokerQueues) {
 
 TEST(QueueNames, NamesThatAreNotAllowedAreRefusedWithTheName) {
   for (const char* text : {"", "@QM", "A B@QM", "A*@QM", "amq.gen-x@QM", "Q@QM@X", "Q@Q/M", "Q@Q M",
-                           "Q@0123456789012345678901234567890123456789012345678"}) {
+                           "Q@Q..M", "Q@0123456789012345678901234567890123456789012345678"}) {
     try {
       resolveQueueName(text, "QM");
       ADD_FAILURE() << text << " was taken";

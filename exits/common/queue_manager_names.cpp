@@ -1,0 +1,37 @@
+#include "queue_manager_names.h"
+
+#include <unistd.h>
+
+#include <cctype>
+
+namespace exitcommon {
+
+bool validQueueManagerName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxQmgrName || name.find("..") != name.npos) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-' &&
+        c != '%')
+      return false;
+  return name != ".";
+}
+
+bool validQueueName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxQueueName) return false;
+  for (char c : name)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '@' || c == '*' || c == 0x7f) return false;
+  return true;
+}
+
+std::string defaultQueueManager(const char* configured) {
+  if (configured && validQueueManagerName(configured)) return configured;
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  std::string name;
+  for (const char* c = host; *c && name.size() < kMaxQmgrName; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c))
+                ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c)))
+                : '_';
+  return name.empty() ? "QMGR" : name;
+}
+
+}  // namespace exitcommon

@@ -1,0 +1,23 @@
+#include "slot_errors.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace exitcommon {
+
+void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position,
+                 const std::string& text) {
+  if (!ctl || !ctl->CoreServices || !ctl->CoreServices[PYLCS_RECORD_ERROR]) return;
+  auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
+  const uint32_t type = returnCode == PYLRC_NO_MSG_AVAILABLE ? PYLETYPE_TRANSIENT : PYLETYPE_ERROR;
+  record(returnCode, PYLOPTYPE_PYL, returnCode, position, type, __LINE__, nullptr, nullptr,
+         __FILE__, text.c_str());
+}
+
+void copyHostName(const std::string& name, char* host) {
+  const size_t length = std::min<size_t>(name.size(), PYLXPORT_HOST_SIZE - 1);
+  std::memcpy(host, name.data(), length);
+  host[length] = '\0';
+}
+
+}  // namespace exitcommon

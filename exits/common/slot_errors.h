@@ -1,0 +1,62 @@
+// How a transport exit's slots report failures to the core: through the
+// core's record-error service, never by throwing across the slot.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "pyl/pyl_exit.h"
+#include "pyl/pyl_transport.h"
+#include "pylxtra/pyl_error_codes.h"
+
+namespace exitcommon {
+
+// Records a failure of slot `position` (20 "no message" as transient).
+void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position,
+                 const std::string& text);
+
+// Runs a slot's body; whatever it throws becomes the recorded error: an
+// `Error` (with returnCode()) its own code, anything else 42.
+template <class Error, class Body>
+int32_t guarded(const PYLXCTL* ctl, int32_t position, const char* unknownFailure, Body body) {
+  try {
+    return body();
+  } catch (const Error& error) {
+    recordError(ctl, error.returnCode(), position, error.what());
+  } catch (const std::exception& error) {
+    recordError(ctl, PYLRC_TRANSPORT_FAILURE, position, error.what());
+  } catch (...) {
+    recordError(ctl, PYLRC_TRANSPORT_FAILURE, position, unknownFailure);
+  }
+  return 0;
+}
+
+// The slot's answer to a put or get outcome (Done, NoMessage, TooSmall,
+// NoQueue): 1, or 0 with the error recorded.
+template <class Outcome>
+int32_t answer(const PYLXCTL* ctl, Outcome outcome, const std::string& queueDeleted) {
+  switch (outcome) {
+    case Outcome::Done:
+      return 1;
+    case Outcome::NoMessage:
+      recordError(ctl, PYLRC_NO_MSG_AVAILABLE, 1, "No message available");
+      break;
+    case Outcome::TooSmall:
+      recordError(ctl, PYLRC_BUFFER_TOO_SMALL, 2, "Buffer too small");
+      break;
+    case Outcome::NoQueue:
+      recordError(ctl, PYLRC_Q_DELETED, 3, queueDeleted);
+      break;
+  }
+  return 0;
+}
+
+// The host-name slot's answer: `name`, cut to the field, NUL-terminated.
+void copyHostName(const std::string& name, char* host);
+
+template <class F>
+PYLXFUNC entry(F function) {
+  return reinterpret_cast<PYLXFUNC>(function);
+}
+
+}  // namespace exitcommon
