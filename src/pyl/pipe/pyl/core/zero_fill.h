@@ -1,0 +1,17 @@
+#pragma once
+#include <cstddef>
+#include <cstring>
+
+namespace pyl {
+
+// Zeroes a caller's buffer behind a message. Pieces of 1 KiB stay below the
+// size where the C library turns to a repeated string instruction: as fast
+// here, and an instruction profile counts the stores rather than each byte.
+inline void zeroFill(void* at, size_t length) {
+  constexpr size_t kPiece = 1024;
+  auto* bytes = static_cast<char*>(at);
+  for (; length > kPiece; length -= kPiece, bytes += kPiece) std::memset(bytes, 0, kPiece);
+  std::memset(bytes, 0, length);
+}
+
+}  // namespace pyl
