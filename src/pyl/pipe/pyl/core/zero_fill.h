@@ -10,8 +10,12 @@ namespace pyl {
 inline void zeroFill(void* at, size_t length) {
   constexpr size_t kPiece = 1024;
   auto* bytes = static_cast<char*>(at);
-  for (; length > kPiece; length -= kPiece, bytes += kPiece) std::memset(bytes, 0, kPiece);
-  std::memset(bytes, 0, length);
+  while (length) {
+    const size_t piece = length < kPiece ? length : kPiece;
+    std::memset(bytes, 0, piece);
+    bytes += piece;
+    length -= piece;
+  }
 }
 
 }  // namespace pyl
