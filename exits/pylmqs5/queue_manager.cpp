@@ -419,7 +419,11 @@ void QueueManager::commit(int64_t unitId) {
     }
     for (const auto& [queue, message] : unit.puts) {
       int64_t id = 0;
-      if (!queueId(queue, id)) continue;  // deleted since: its messages went with it
+      // Nothing of the unit is written (the transaction rolls back) and the
+      // unit stays, for the application to back out.
+      if (!queueId(queue, id))
+        throw QmgrError(PYLRC_Q_DELETED, "Commit failed: queue [" + queue +
+                                             "] was deleted before the put to it was committed");
       insert(id, message);
       persistent = persistent || message.persistent();
       changed.insert(queue);

@@ -84,7 +84,9 @@ class QueueManager {
   Outcome get(const GetRequest& request, MessageRecord& found);
 
   // Ends the unit: its puts become visible and its gets final in one
-  // transaction, on the disk when it holds a persistent message.
+  // transaction, on the disk when it holds a persistent message. A put to a
+  // queue deleted meanwhile fails the whole commit (QmgrError, queue
+  // deleted) and leaves the unit open.
   void commit(int64_t unit);
   // Ends the unit: its puts vanish, its gets return with one more backout.
   void backout(int64_t unit);

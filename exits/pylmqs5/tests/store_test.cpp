@@ -13,6 +13,7 @@
 
 #include "message_check.h"
 #include "oslayer/clock.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "queue_manager.h"
 #include "store_fixture.h"
 
@@ -21,6 +22,7 @@ namespace {
 using mqs::GetMode;
 using mqs::GetRequest;
 using mqs::MessageRecord;
+using mqs::QmgrError;
 using mqs::Outcome;
 using mqs::QueueManager;
 
@@ -173,6 +175,28 @@ TEST_F(QmgrStoreTest, ADeletedQueueAnswersQueueDeleted) {
   get(take(), Outcome::NoQueue);
   MessageRecord m = message("y");
   EXPECT_EQ(qm_->put("Q", m, 0), Outcome::NoQueue);
+}
+
+// A unit's put to a queue deleted before commit is never dropped silently:
+// the commit fails, writes nothing, and the unit can still be backed out.
+TEST_F(QmgrStoreTest, ACommitWhosePutsQueueWasDeletedFailsAndWritesNothing) {
+  put("kept");
+  EXPECT_EQ(get(take(7)), "kept");
+  ASSERT_TRUE(qm_->defineQueue("GONE", ""));
+  MessageRecord m = message("lost?");
+  ASSERT_EQ(qm_->put("GONE", m, 7), Outcome::Done);
+  ASSERT_TRUE(qm_->removeQueue("GONE"));
+  try {
+    qm_->commit(7);
+    ADD_FAILURE() << "the commit succeeded";
+  } catch (const QmgrError& error) {
+    EXPECT_EQ(error.returnCode(), static_cast<uint32_t>(PYLRC_Q_DELETED));
+    EXPECT_NE(std::string(error.what()).find("[GONE]"), std::string::npos) << error.what();
+  }
+  qm_->backout(7);
+  MessageRecord found;
+  EXPECT_EQ(get(take(), Outcome::Done, &found), "kept");
+  EXPECT_EQ(found.backoutCount, 1);
 }
 
 // A process killed inside a unit of work: the next opener backs it out.

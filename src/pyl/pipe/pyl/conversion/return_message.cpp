@@ -8,6 +8,7 @@
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/record_error.h"
+#include "core/zero_fill.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -78,13 +79,13 @@ void deliverPart(ReturnedPart& part, bool zeroRest) {
     const PylBlockHeader* header = libraryBlock(part.block);
     const uint32_t size = header ? header->size : part.length;
     if (size > part.length)
-      std::memset(static_cast<char*>(part.block) + part.length, 0, size - part.length);
+      zeroFill(static_cast<char*>(part.block) + part.length, size - part.length);
     part.descriptor = PYLBUFFER{PYLBUFFER_LIBRARY, size, part.block};
   } else if (part.descriptor.pBuffer) {
     auto* target = static_cast<char*>(part.descriptor.pBuffer);
     if (part.length && target != part.source) std::memmove(target, part.source, part.length);
     const uint32_t room = callerRoom(part.descriptor);
-    if (zeroRest && room > part.length) std::memset(target + part.length, 0, room - part.length);
+    if (zeroRest && room > part.length) zeroFill(target + part.length, room - part.length);
   }
   part.callerLength = static_cast<int32_t>(part.length);
 }

@@ -3,13 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <unordered_set>
 
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
+#include "core/live_addresses.h"
 #include "core/record_error.h"
 #include "core/thread_context.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -23,28 +22,8 @@ constexpr char kCorruptBlock[] = "Corrupt or invalid memory block";
 
 // The data addresses of all live blocks: a pointer is read as a block only
 // when the library handed it out.
-class BlockRegistry {
- public:
-  void add(const void* data) {
-    std::lock_guard lock(mutex_);
-    live_.insert(data);
-  }
-  void remove(const void* data) {
-    std::lock_guard lock(mutex_);
-    live_.erase(data);
-  }
-  bool contains(const void* data) {
-    std::lock_guard lock(mutex_);
-    return live_.count(data) != 0;
-  }
-
- private:
-  std::mutex mutex_;
-  std::unordered_set<const void*> live_;
-};
-
-BlockRegistry& registry() {
-  static BlockRegistry* created = new BlockRegistry;  // outlives every block
+LiveAddresses& registry() {
+  static LiveAddresses* created = new LiveAddresses;  // outlives every block
   return *created;
 }
 

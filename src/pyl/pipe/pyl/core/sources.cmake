@@ -9,6 +9,7 @@ list(APPEND PYL_SOURCES
   core/exit_guard.cpp
   core/failure_trace.cpp
   core/handle_table.cpp
+  core/live_addresses.cpp
   core/ils_data.cpp
   core/log_level.cpp
   core/persistent_trailers.cpp
@@ -30,6 +31,7 @@ list(APPEND PYL_TEST_SOURCES
   core/tests/child_process.cpp
   core/tests/failure_trace_test.cpp
   core/tests/handle_table_test.cpp
+  core/tests/live_addresses_test.cpp
   core/tests/hex_fields_test.cpp
   core/tests/ils_data_test.cpp
   core/tests/persistent_trailers_test.cpp

@@ -165,14 +165,14 @@ struct ExceptionPut {
       std::memcpy(options.MsgId, send.putOptions->MsgId, PYL_ID_SIZE);
       std::memcpy(options.CorrelId, send.putOptions->CorrelId, PYL_ID_SIZE);
     }
-    request.Data = data;
-    request.DataLength = total;
-    request.UserDataLength = send.msgLength;
-    request.Expiry = notZero(message.Expiry);
-    request.Priority = notZero(message.Priority);
-    request.Persistence = message.Persistence;
+    request.record.Data = data;
+    request.record.DataLength = total;
+    request.record.UserDataLength = send.msgLength;
+    request.record.Expiry = notZero(message.Expiry);
+    request.record.Priority = notZero(message.Priority);
+    request.record.Persistence = message.Persistence;
     request.PutOptions = &options;
-    if (theme) std::memcpy(request.Identifier, theme->themeId, PYLXPORT_ID);
+    if (theme) std::memcpy(request.record.Identifier, theme->themeId, PYLXPORT_ID);
   }
   ExceptionPut(const ExceptionPut&) = delete;
   ExceptionPut& operator=(const ExceptionPut&) = delete;

@@ -57,17 +57,17 @@ void chooseReply(const PylConnection& connection, const PylSendControl& send, co
   const bool datagram = send.putOptions && (send.putOptions->Options & PYLPOPT_DATAGRAM);
   if (connection.elementType == PYL_ELEMENT_CLIENT) {
     const bool pubSub = send.putOptions && send.putOptions->pSubjects;
-    request.ReplyKind = datagram ? 0 : 1;
+    request.record.ReplyKind = datagram ? 0 : 1;
     if (!datagram || pubSub) queue = connection.exits.details.InputQueue;
   } else if (send.workflow->RouteCount <= 1) {
-    request.ReplyKind = datagram ? 0 : ((message.MsgType & 4) ? 4 : 2);
+    request.record.ReplyKind = datagram ? 0 : ((message.MsgType & 4) ? 4 : 2);
   } else {
-    request.ReplyKind = 1;
+    request.record.ReplyKind = 1;
     queue = pylWorkflowRoute(send.workflow, send.workflow->RouteCount - 1)->TargetQueue;
   }
   if (!queue && (send.flags & (PYLSEND_CONFIRM_ARRIVAL | PYLSEND_CONFIRM_DELIVERY)))
     queue = connection.exits.details.InputQueue;
-  if (queue) queueAndManager(queue, request.ReplyTo);
+  if (queue) queueAndManager(queue, request.record.ReplyTo);
 }
 
 // The put options the transport gets: the caller's, or a copy whose first
@@ -157,29 +157,29 @@ int32_t pylCorePutMessage(HSTOREQ route, PylSendControl* send, PYLMSG* message) 
 
   const bool native = block->kind == kNativeRoute;
   PYLXPUTREQ request{};
-  request.Data = buffer;
-  request.DataLength = native ? send->msgLength : total;
-  request.UserDataLength = send->msgLength;
-  std::memcpy(request.Identifier, theme->themeId, PYLXPORT_ID);
-  request.Expiry = message->Expiry;
-  request.Priority = message->Priority;
-  request.Persistence = message->Persistence;
+  request.record.Data = buffer;
+  request.record.DataLength = native ? send->msgLength : total;
+  request.record.UserDataLength = send->msgLength;
+  std::memcpy(request.record.Identifier, theme->themeId, PYLXPORT_ID);
+  request.record.Expiry = message->Expiry;
+  request.record.Priority = message->Priority;
+  request.record.Persistence = message->Persistence;
   if (native) chooseReply(*connection, *send, *message, request);
-  request.NativeRoute = native ? 1 : 0;
-  request.SendWord = reinterpret_cast<const PYLMSGFMTDTL*>(send->formatDetails)->SendRequest;
+  request.record.NativeRoute = native ? 1 : 0;
+  request.record.SendWord = reinterpret_cast<const PYLMSGFMTDTL*>(send->formatDetails)->SendRequest;
   TransportOptions converted;
   request.PutOptions = transportOptions(send->putOptions, block->transport, converted);
   request.Security = send->security;
-  request.RequestFlag1 = (send->flags & PYLSEND_CONFIRM_ARRIVAL) ? 1 : 0;
-  request.RequestFlag2 = (send->flags & PYLSEND_CONFIRM_DELIVERY) ? 1 : 0;
-  request.Format = message->Format;
-  std::memcpy(request.FormatName, message->FormatName, PYLXPORT_NAME);
+  request.record.RequestFlag1 = (send->flags & PYLSEND_CONFIRM_ARRIVAL) ? 1 : 0;
+  request.record.RequestFlag2 = (send->flags & PYLSEND_CONFIRM_DELIVERY) ? 1 : 0;
+  request.record.Format = message->Format;
+  std::memcpy(request.record.FormatName, message->FormatName, PYLXPORT_NAME);
   const int32_t put = pylXportPutMessage(route, &request);
   if (put) {
-    std::memcpy(message->MsgId, request.MsgId, PYL_ID_SIZE);
-    std::memcpy(message->CorrelId, request.CorrelId, PYL_ID_SIZE);
+    std::memcpy(message->MsgId, request.record.MsgId, PYL_ID_SIZE);
+    std::memcpy(message->CorrelId, request.record.CorrelId, PYL_ID_SIZE);
     const bool keepId = native && (send->flags & PYLSEND_REQUEST);
-    if (keepId) std::memcpy(theme->requestMsgId, request.MsgId, PYL_ID_SIZE);
+    if (keepId) std::memcpy(theme->requestMsgId, request.record.MsgId, PYL_ID_SIZE);
     theme->requestIdSet = keepId ? 1 : 0;
   }
   // The caller's buffer holds only its data again.

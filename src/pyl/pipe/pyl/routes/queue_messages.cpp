@@ -69,20 +69,20 @@ int32_t pylQueuePut(HPYL handle, HSTOREQ queue, PYLPUTOPT* options, PYLSECDEF* s
   }
   if (!messageFitsBuffer(*message)) PYL_RETURN(0);
   PYLXPUTREQ request{};
-  request.Data = message->MsgBuffer.pBuffer;
-  request.DataLength = static_cast<uint32_t>(message->MsgLen);
-  request.UserDataLength = request.DataLength;
-  request.Expiry = message->Expiry;
-  request.Priority = message->Priority;
-  request.Persistence = message->Persistence;
-  request.Format = message->Format;
-  std::memcpy(request.FormatName, message->FormatName, PYLXPORT_NAME);
-  chosenIdentifier(*options, options->Options, request.Identifier);
+  request.record.Data = message->MsgBuffer.pBuffer;
+  request.record.DataLength = static_cast<uint32_t>(message->MsgLen);
+  request.record.UserDataLength = request.record.DataLength;
+  request.record.Expiry = message->Expiry;
+  request.record.Priority = message->Priority;
+  request.record.Persistence = message->Persistence;
+  request.record.Format = message->Format;
+  std::memcpy(request.record.FormatName, message->FormatName, PYLXPORT_NAME);
+  chosenIdentifier(*options, options->Options, request.record.Identifier);
   request.PutOptions = options;
   request.Security = security;
   if (!pylXportPutMessage(queue, &request)) PYL_RETURN(0);
-  std::memcpy(message->MsgId, request.MsgId, PYL_ID_SIZE);
-  std::memcpy(message->CorrelId, request.CorrelId, PYL_ID_SIZE);
+  std::memcpy(message->MsgId, request.record.MsgId, PYL_ID_SIZE);
+  std::memcpy(message->CorrelId, request.record.CorrelId, PYL_ID_SIZE);
   PYL_RETURN(1);
 }
 

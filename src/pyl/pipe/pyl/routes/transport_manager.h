@@ -14,27 +14,14 @@ struct PylConnection;
 struct PylExitNode;
 }  // namespace pyl
 
-// A put as the caller asks for it.
+// A put as the caller asks for it: the caller fills the exit's record
+// itself (its version and queue name are the route's, set on the way; the
+// reply fields go only to native routes and confirmations); the identifiers
+// the exit chose come back in it.
 struct PYLXPUTREQ {
-  const void* Data;
-  uint32_t DataLength;
-  uint32_t UserDataLength;
-  uint8_t Identifier[PYLXPORT_ID];
-  uint8_t MsgId[PYLXPORT_ID];     // out
-  uint8_t CorrelId[PYLXPORT_ID];  // out
-  int32_t Expiry;
-  int32_t Priority;
-  int32_t Persistence;
-  int32_t ReplyKind;
-  char ReplyTo[PYLXPORT_NAME];
-  uint32_t NativeRoute;  // 1: the route leads to a native application
-  uint32_t SendWord;
+  PYLXPUTREC record;
   PYLPUTOPT* PutOptions;
   PYLSECDEF* Security;
-  uint32_t RequestFlag1;
-  uint32_t RequestFlag2;
-  int32_t Format;
-  char FormatName[PYLXPORT_NAME];
 };
 
 // A get as the caller asks for it; the out fields are the exit's answer.

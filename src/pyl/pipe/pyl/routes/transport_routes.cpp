@@ -35,26 +35,16 @@ void copyBounded(char (&target)[N], const char* source, size_t maxChars) {
   std::memset(target + length, 0, N - length);
 }
 
-void fillPutRecord(const PylRoute& route, const PYLXPUTREQ& request, PYLXPUTREC& record) {
+// The route's part of a put record the caller filled.
+void completePutRecord(const PylRoute& route, PYLXPUTREC& record) {
   record.Version = transportRecordVersion(route.transportCtl.InterfaceLevel);
-  record.Data = request.Data;
-  record.DataLength = request.DataLength;
-  record.UserDataLength = request.UserDataLength;
-  std::memcpy(record.Identifier, request.Identifier, PYLXPORT_ID);
-  record.Expiry = request.Expiry;
-  record.Priority = request.Priority;
-  record.Persistence = request.Persistence;
-  if (request.NativeRoute == 1 || request.RequestFlag1 == 1 || request.RequestFlag2 == 1) {
-    record.ReplyKind = request.ReplyKind;
-    std::memcpy(record.ReplyTo, request.ReplyTo, PYLXPORT_NAME);
+  if (record.NativeRoute != 1 && record.RequestFlag1 != 1 && record.RequestFlag2 != 1) {
+    record.ReplyKind = 0;
+    std::memset(record.ReplyTo, 0, sizeof record.ReplyTo);
   }
-  record.NativeRoute = request.NativeRoute;
-  record.SendWord = request.SendWord;
-  record.RequestFlag1 = request.RequestFlag1;
-  record.RequestFlag2 = request.RequestFlag2;
   std::memcpy(record.QueueName, route.qualifiedName, PYLXPORT_NAME);
-  record.Format = request.Format;
-  copyBounded(record.FormatName, request.FormatName, PYLXPORT_NAME);
+  const size_t formatLength = strnlen(record.FormatName, PYLXPORT_NAME);
+  std::memset(record.FormatName + formatLength, 0, PYLXPORT_NAME - formatLength);
 }
 
 // The data length of an exit's answer must describe bytes inside the
@@ -146,17 +136,15 @@ int32_t pylXportPutMessage(HSTOREQ route, PYLXPUTREQ* request) {
   if (!block) PYL_RETURN(0);
   PylConnection* connection = transportConnection(block->transportCtl.hPyl);
   if (!connection) PYL_RETURN(0);
-  PYLXPUTREC record{};
-  fillPutRecord(*block, *request, record);
+  PYLXPUTREC& record = request->record;
+  completePutRecord(*block, record);
   setRecordVersion(request->PutOptions, 3);
   setRecordVersion(request->Security, 1);
   transportDataIn(*connection, block->transport);
   if (!callRouteExit<PutFn>(*block, PYLXPORT_PUT, request->PutOptions, request->Security, &record))
     PYL_RETURN(0);
-  if (pylTrace.on() && request->Data)
-    RAS1_Dump(&pylTraceBlock_, __LINE__, request->Data, request->DataLength, "Message Sent");
-  std::memcpy(request->MsgId, record.MsgId, PYLXPORT_ID);
-  std::memcpy(request->CorrelId, record.CorrelId, PYLXPORT_ID);
+  if (pylTrace.on() && record.Data)
+    RAS1_Dump(&pylTraceBlock_, __LINE__, record.Data, record.DataLength, "Message Sent");
   PYL_RETURN(transportDataOut(*connection, block->transport));
 }
 

@@ -50,10 +50,10 @@ bool localiseOnce(char* text, uint32_t length, char*& processed, uint32_t mode) 
 // One step of the ordered walk: the trailer that ends at position. Fills
 // header, data start and persistence; 0 with the error recorded. Notes go
 // to the walk's trace.
-int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, const PylTrailerArea& area,
-                       PylTheme* theme, char* position, char*& processed, uint32_t phase,
-                       ServiceTrailerHeader& header, const char*& data, bool& persistent) {
-  const uint32_t mode = receivedCodeMode(handle);
+int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, uint32_t mode,
+                       const PylTrailerArea& area, PylTheme* theme, char* position,
+                       char*& processed, uint32_t phase, ServiceTrailerHeader& header,
+                       const char*& data, bool& persistent) {
   const bool beforeConversion = phase == PYLST_PHASE_BEFORE_CONVERSION;
   const bool roomForHeader = position - area.start >= static_cast<ptrdiff_t>(PYLST_V1_HEADER);
   char* tail = position - PYLST_V1_HEADER;
@@ -116,11 +116,12 @@ int32_t pylFindNxtTrailerOnRec(HPYL handle, const PylTrailerArea* area, PylTheme
   char* const end = area->start + area->length;
   if (*position < area->start || *position > end || *processed < area->start || *processed > end)
     return pylTrace.exit(refuse(2, "Invalid user ILS trailer received"));
+  const uint32_t mode = receivedCodeMode(handle);
   while (*position != area->start) {
     ServiceTrailerHeader header{};
     const char* dataStart = nullptr;
     bool persistent = false;
-    if (!walkOneTrailer(pylTrace, handle, *area, theme, *position, *processed, phase, header,
+    if (!walkOneTrailer(pylTrace, handle, mode, *area, theme, *position, *processed, phase, header,
                         dataStart, persistent))
       return pylTrace.exit(0);
     if (header.method == method) {
