@@ -38,7 +38,7 @@ ZemDcRawField::ZemDcRawField(const ZemDcRawField& source, ZemDcRawParent* parent
       type_(source.type_) {
   if (parent) {
     ZEM_CHECK(!source.isRoot(), kFile);
-    def_ = &itemDef(*groupItem_);
+    def_ = &zemGroupItemDef(*groupItem_);
     root_ = parent->isRoot() ? parent : parent->root();
   } else if (!(options & NO_DEF_HOLD)) {
     defHold_ = const_cast<VobDataDef*>(def_);
@@ -47,7 +47,7 @@ ZemDcRawField::ZemDcRawField(const ZemDcRawField& source, ZemDcRawParent* parent
 
 ZemDcRawField::~ZemDcRawField() = default;
 
-const VobDataDef& ZemDcRawField::itemDef(const VobGroupItem& item) {
+const VobDataDef& zemGroupItemDef(const VobGroupItem& item) {
   const VobDataDefRef& ref = item.definition().value();
   const VobDataDef* def =
       vobPtrCast<VobDataDef>(ref.isInline() ? ref.inlineObj() : ref.getPtr());
@@ -70,7 +70,7 @@ ZemDcRawField* ZemDcRawField::create(const VobDataDef& def, const VobFastHeapRef
 }
 
 ZemDcRawField* ZemDcRawField::create(ZemDcRawParent& parent, const VobGroupItem& item) {
-  const VobDataDef& def = itemDef(item);
+  const VobDataDef& def = zemGroupItemDef(item);
   const ZemDcRawFieldType* type = getType(def);
   ZEM_CHECK(type != nullptr, kFile);
   if (item.cardinality().value().ubound() == 1) return type->create(parent, def, &item, -1);

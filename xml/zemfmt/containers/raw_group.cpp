@@ -141,7 +141,7 @@ ZemDcRawGroup::HRDType ZemDcRawGroup::hasReqDef() const {
   HRDType result = HRD_NO_DEFAULTS;
   for (uint32_t i = 0; i < def.numItems() && result != HRD_MISSING; ++i) {
     const VobGroupItem& item = def.itemAt(i);
-    const VobDataDef& itemDefinition = itemDef(item);
+    const VobDataDef& itemDefinition = zemGroupItemDef(item);
     const bool required = item.cardinality().value().lbound() > 0;
     if (itemDefinition.typeId() != VOB_DEF_GROUP) {
       const auto& primitive = vobRefCast<VobPrimitiveDef>(const_cast<VobDataDef&>(itemDefinition));

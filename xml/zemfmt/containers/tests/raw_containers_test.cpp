@@ -216,7 +216,9 @@ TEST_F(OrderTree, PathStepsOnAGroup) {
     ZemDcRef<ZemDcField> found = root->getField(rc, step, c.options);
     EXPECT_EQ(rc.getRc(), static_cast<int32_t>(c.code));
     EXPECT_EQ(found.isNull(), c.code != 0);
-    if (c.message) EXPECT_EQ(std::string(rc.getMsg() ? rc.getMsg() : ""), c.message);
+    if (c.message) {
+      EXPECT_EQ(std::string(rc.getMsg() ? rc.getMsg() : ""), c.message);
+    }
   }
   VobRc rc;
   EXPECT_FALSE(root->getFieldAt(rc, 4, 0));

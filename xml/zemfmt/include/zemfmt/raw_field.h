@@ -15,6 +15,10 @@
 
 class ZemDcRawParent;
 
+// The definition of a group item (inline or pinned); an unresolved
+// reference fails the internal check.
+ZEMMDR_EXPORT const VobDataDef& zemGroupItemDef(const VobGroupItem& item);
+
 class ZEMMDR_EXPORT ZemDcRawField : public ZemDcField {
  public:
   static constexpr ZemDcTypeId TYPE_ID = ZEMDC_RAWFIELD;
@@ -80,8 +84,6 @@ class ZEMMDR_EXPORT ZemDcRawField : public ZemDcField {
                 uint32_t options);
   // The child container of one item: an array when it may repeat.
   static ZemDcRawField* create(ZemDcRawParent& parent, const VobGroupItem& item);
-  // The definition of a group item, which must be resolved.
-  static const VobDataDef& itemDef(const VobGroupItem& item);
 
   ZemDcRawParent* parent() const { return parent_; }
   ZemDcRawParent* root() const { return root_; }
