@@ -5,7 +5,6 @@
 #include "vobmf/group_def.h"
 #include "vobmf/primitive_def.h"
 #include "vobutil/text_conversion.h"
-#include "zemfmt/format_handling.h"
 #include "zemfmt/raw_field.h"
 
 namespace {
@@ -91,9 +90,3 @@ void ZemValidator::visitNumber(const VobNumberDef*) {}
 void ZemValidator::visitDateTime(const VobDateTimeDef*) {}
 void ZemValidator::visitBinary(const VobBinaryDef*) {}
 void ZemValidator::visitString(const VobStringDef*) {}
-
-ZemCachedFmtData* ZemFormatHandling::validate(const VobDataDef& def) {
-  ZemValidator validator{VobFastHeapRef()};
-  validator.validate(def);
-  return validator.getPreparedData();
-}
