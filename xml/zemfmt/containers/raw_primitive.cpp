@@ -1,5 +1,6 @@
 #include "zemfmt/raw_primitive.h"
 
+#include "vobmf/primitive_def.h"
 #include "zemutil/error_raise.h"
 
 namespace {
@@ -24,6 +25,61 @@ ZemDcRawPrimitive::ZemDcRawPrimitive(const ZemDcRawPrimitive& source, ZemDcRawPa
 }
 
 ZemDcRawPrimitive::~ZemDcRawPrimitive() = default;
+
+ZemDcRef<ZemDcValue> ZemDcRawPrimitive::createValue(VobRc& rc, const VobUniString& text,
+                                                    uint32_t options) const {
+  return ZemDcValue::fromString(rc, getFastHeap(), getValueType(), text, options);
+}
+
+ZemDcRef<ZemDcValue> ZemDcRawPrimitive::createValueFromLDAP(VobRc& rc, const VobFastHeapRef& heap,
+                                                            ZemDcTypeId type,
+                                                            const std::u16string& text,
+                                                            uint32_t options) {
+  VobUniString resolved;
+  zemScanString(rc, text, resolved);
+  if (rc.isError()) return ZemDcRef<ZemDcValue>();
+  return ZemDcValue::fromString(rc, heap, type, resolved, options);
+}
+
+ZemDcRef<ZemDcValue> ZemDcRawPrimitive::createValueFromLDAP(VobRc& rc, const std::u16string& text,
+                                                            uint32_t options) const {
+  return createValueFromLDAP(rc, getFastHeap(), getValueType(), text, getTextFormatOpt(options));
+}
+
+void ZemDcRawPrimitive::setString(VobRc& rc, const VobUniString& text, uint32_t options) {
+  ZemDcRef<ZemDcValue> made = createValue(rc, text, options);
+  if (rc.isOk()) setValue(made);
+}
+
+ZemDcObjectRef ZemDcRawPrimitive::getDefaultValue(VobRc&) const {
+  if (!defaultValue_) {
+    const auto& def = vobRefCast<VobPrimitiveDef>(const_cast<VobDataDef&>(getDataDef()));
+    if (!def.defaultValue().hasValue()) return ZemDcObjectRef();
+    VobRc rc;
+    defaultValue_ = createValueFromLDAP(rc, def.defaultValue().value(), 0);
+    ZEM_CHECK(rc.isOk(), kFile);
+  }
+  return ZemDcObjectRef(defaultValue_.get());
+}
+
+bool ZemDcRawPrimitive::hasValue() const {
+  if (value_) return true;
+  if (isArrayElement() && !isRequired()) return false;
+  VobRc rc;
+  if (!getDefaultValue(rc)) return false;
+  // A default counts while the structure around the field is present.
+  for (const ZemDcRawField* field = this; (field = field->getRawParent()) != nullptr;) {
+    if (field->hasActualValue()) return true;
+    if (!field->hasValue()) return false;
+  }
+  return true;
+}
+
+ZemDcRef<ZemDcValue> ZemDcRawPrimitive::getValue() const {
+  if (value_) return value_;
+  if (!hasValue()) return ZemDcRef<ZemDcValue>();
+  return defaultValue_;
+}
 
 void* ZemDcRawPrimitive::cast(ZemDcTypeId id) {
   return id == ZEMDC_RAWPRIMITIVE ? this : ZemDcRawField::cast(id);
@@ -56,7 +112,7 @@ void ZemDcRawPrimitive::setValue(VobRc&, const ZemDcObjectRef& object, uint32_t 
 }
 
 ZemDcObjectRef ZemDcRawPrimitive::getSupportedType(VobRc&, ZemDcTypeId) const {
-  return ZemDcObjectRef(value_.get());
+  return ZemDcObjectRef(getValue().get());
 }
 
 ZemDcRawField* ZemDcRawPrimitive::import(ZemDcRawParent* parent, const VobFastHeapRef& heap,

@@ -118,11 +118,12 @@ void ZemDcRawPrimitive::setInt(VobRc& rc, int32_t n) {
 }
 
 int32_t ZemDcRawPrimitive::getInt(VobRc& rc) const {
-  if (!value_) {
+  const ZemDcRef<ZemDcValue> current = getValue();
+  if (!current) {
     rc.setRc(static_cast<int32_t>(ZEMRC_EMPTY_FIELD), std::string("Field is empty."));
     return 0;
   }
-  ZemDcValue* value = value_.get();
+  ZemDcValue* value = current.get();
   switch (value->getClassId()) {
     case ZEMDC_INT8: return static_cast<ZemDcInt8*>(value->cast(ZEMDC_INT8))->get();
     case ZEMDC_UINT8: return static_cast<ZemDcUInt8*>(value->cast(ZEMDC_UINT8))->get();

@@ -364,3 +364,68 @@ TEST_F(OrderTree, AnActorPathNamesTheCurrentFieldAndTheAction) {
 }
 
 }  // namespace
+
+namespace {
+
+// Record: opt [0..1] of Opt {n (Int32, default 7), m (string)}, req (Int32,
+// default 5).
+struct DefaultsTree : ::testing::Test {
+  DefaultsTree() {
+    auto& n = defs.binary(NumberScope::INT32);
+    n.setDefaultValue(VobTypeHolder<std::u16string>(u"7"));
+    auto& opt = defs.make<VobGroupDefImpl>();
+    Defs::add(opt, n, u"n");
+    Defs::add(opt, defs.make<VobStringDefImpl>(), u"m");
+    auto& req = defs.binary(NumberScope::INT32);
+    req.setDefaultValue(VobTypeHolder<std::u16string>(u"5"));
+    auto& record = defs.make<VobGroupDefImpl>();
+    Defs::add(record, opt, u"opt", VobRange(0, 1));
+    Defs::add(record, req, u"req");
+    root = ZemDcRef<ZemDcRawGroup>(static_cast<ZemDcRawGroup*>(
+        ZemDcRawField::create(Defs::handle(record), VobFastHeapRef(), false, false)));
+  }
+  ZemDcRef<ZemDcRawPrimitive> field(ZemDcRawField* group, uint32_t index) {
+    return ZemDcRef<ZemDcRawPrimitive>(static_cast<ZemDcRawPrimitive*>(
+        static_cast<ZemDcRawGroup*>(group)->getRawFieldAt(index).get()));
+  }
+  ZemDcRawField* opt() { return root->getRawFieldAt(0).get(); }
+
+  Defs defs;
+  ZemDcRef<ZemDcRawGroup> root;
+};
+
+TEST_F(DefaultsTree, ADefaultCountsWhileItsGroupIsPresent) {
+  VobRc rc;
+  EXPECT_EQ(field(root.get(), 1)->getInt(rc), 5);
+  EXPECT_TRUE(rc.isOk());
+  EXPECT_TRUE(root->hasValue());
+  EXPECT_FALSE(root->hasActualValue());
+
+  VobRc absent;
+  EXPECT_FALSE(field(opt(), 0)->hasValue());
+  EXPECT_EQ(field(opt(), 0)->getInt(absent), 0);
+  EXPECT_EQ(absent.getRc(), static_cast<int32_t>(ZEMRC_EMPTY_FIELD));
+
+  VobRc set;
+  field(opt(), 1)->setString(set, VobUniString(u"here"), 0);
+  ASSERT_TRUE(set.isOk());
+  EXPECT_EQ(field(opt(), 0)->getInt(set), 7);
+  EXPECT_FALSE(field(opt(), 0)->hasActualValue());
+  EXPECT_EQ(root->getSetCount(), 1);
+}
+
+TEST_F(DefaultsTree, TextsThatDoNotReadLeaveTheFieldAsItWas) {
+  VobRc rc;
+  ZemDcRef<ZemDcRawPrimitive> req = field(root.get(), 1);
+  req->setInt(rc, 11);
+  VobRc bad;
+  req->setString(bad, VobUniString(u"eleven"), 0);
+  EXPECT_TRUE(bad.isError());
+  EXPECT_EQ(req->getInt(rc), 11);
+  VobRc escape;
+  EXPECT_FALSE(ZemDcRawPrimitive::createValueFromLDAP(escape, VobFastHeapRef(), ZEMDC_STRING,
+                                                      u"ends\\", 0));
+  EXPECT_EQ(escape.getRc(), static_cast<int32_t>(ZEMRC_CONVERSION_FAILED));
+}
+
+}  // namespace

@@ -19,12 +19,31 @@ class ZEMMDR_EXPORT ZemDcRawPrimitive : public ZemDcRawField {
   bool hasActualValue() const override { return !value_.isNull(); }
   VobFastHeapRef createDefaultHeap() const override;
 
-  ZemDcRef<ZemDcValue> getValue() const { return value_; }
+  // The value set, else the definition's default when the field has a
+  // value by default; null otherwise.
+  ZemDcRef<ZemDcValue> getValue() const;
+  // Set, or supplied by the definition's default while the enclosing
+  // structure is present.
+  bool hasValue() const override;
+  // The definition's default value (made once), or null.
+  ZemDcObjectRef getDefaultValue(VobRc& rc) const override;
   ZemDcTypeId getValueType() const { return getType()->getValueTypeId(); }
   // Stores a value of the field's value type (null clears) and reports a
   // flip of presence to the parent.
   void setValue(const ZemDcRef<ZemDcValue>& value);
   void setNothing() override { setValue(ZemDcRef<ZemDcValue>()); }
+
+  // A value of the field's value type read from the text.
+  ZemDcRef<ZemDcValue> createValue(VobRc& rc, const VobUniString& text, uint32_t options) const;
+  // The same from a stored definition text with backslash escapes.
+  ZemDcRef<ZemDcValue> createValueFromLDAP(VobRc& rc, const std::u16string& text,
+                                           uint32_t options) const;
+  static ZemDcRef<ZemDcValue> createValueFromLDAP(VobRc& rc, const VobFastHeapRef& heap,
+                                                  ZemDcTypeId type, const std::u16string& text,
+                                                  uint32_t options);
+  // Stores the value read from the text; a text that does not read leaves
+  // the field as it was.
+  void setString(VobRc& rc, const VobUniString& text, uint32_t options);
 
   // The number n in the field's number type; a number that does not fit
   // sets 20202 and leaves the field as it was.
@@ -44,4 +63,5 @@ class ZEMMDR_EXPORT ZemDcRawPrimitive : public ZemDcRawField {
 
  private:
   ZemDcRef<ZemDcValue> value_;
+  mutable ZemDcRef<ZemDcValue> defaultValue_;
 };
