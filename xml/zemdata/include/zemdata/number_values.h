@@ -48,19 +48,9 @@ class ZemDcNativeNumber : public Base {
 #define ZEMDC_NATIVE_INSTANCE(Name, Base, Type, Id) \
   class Name;                                       \
   extern template class ZEM_EXPORT ZemDcNativeNumber<Name, Base, Type, Id>
-ZEMDC_NATIVE_INSTANCE(ZemDcInt64, ZemDcInteger, int64_t, ZEMDC_INT64);
-ZEMDC_NATIVE_INSTANCE(ZemDcUInt64, ZemDcInteger, uint64_t, ZEMDC_UINT64);
-ZEMDC_NATIVE_INSTANCE(ZemDcInt32, ZemDcInteger, int32_t, ZEMDC_INT32);
-ZEMDC_NATIVE_INSTANCE(ZemDcUInt32, ZemDcInteger, uint32_t, ZEMDC_UINT32);
-ZEMDC_NATIVE_INSTANCE(ZemDcInt16, ZemDcInteger, int16_t, ZEMDC_INT16);
-ZEMDC_NATIVE_INSTANCE(ZemDcUInt16, ZemDcInteger, uint16_t, ZEMDC_UINT16);
-ZEMDC_NATIVE_INSTANCE(ZemDcInt8, ZemDcInteger, int8_t, ZEMDC_INT8);
-ZEMDC_NATIVE_INSTANCE(ZemDcUInt8, ZemDcInteger, uint8_t, ZEMDC_UINT8);
-ZEMDC_NATIVE_INSTANCE(ZemDcDouble, ZemDcNumber, double, ZEMDC_DOUBLE);
-ZEMDC_NATIVE_INSTANCE(ZemDcFloat, ZemDcNumber, float, ZEMDC_FLOAT);
-#undef ZEMDC_NATIVE_INSTANCE
 
 #define ZEMDC_FIXED_INTEGER(Name, Type, Id, Getter)                                \
+  ZEMDC_NATIVE_INSTANCE(Name, ZemDcInteger, Type, Id);                             \
   class ZEM_EXPORT Name : public ZemDcNativeNumber<Name, ZemDcInteger, Type, Id> { \
    public:                                                                         \
     using ZemDcNativeNumber::ZemDcNativeNumber;                                    \
@@ -129,6 +119,7 @@ class ZEM_EXPORT ZemDcDecimal
                                            const VobUniString& text, uint32_t options);
 };
 
+ZEMDC_NATIVE_INSTANCE(ZemDcDouble, ZemDcNumber, double, ZEMDC_DOUBLE);
 class ZEM_EXPORT ZemDcDouble
     : public ZemDcNativeNumber<ZemDcDouble, ZemDcNumber, double, ZEMDC_DOUBLE> {
  public:
@@ -138,6 +129,7 @@ class ZEM_EXPORT ZemDcDouble
                                           const VobUniString& text, uint32_t options);
 };
 
+ZEMDC_NATIVE_INSTANCE(ZemDcFloat, ZemDcNumber, float, ZEMDC_FLOAT);
 class ZEM_EXPORT ZemDcFloat
     : public ZemDcNativeNumber<ZemDcFloat, ZemDcNumber, float, ZEMDC_FLOAT> {
  public:
@@ -146,3 +138,4 @@ class ZEM_EXPORT ZemDcFloat
   static ZemDcRef<ZemDcFloat> fromString(VobRc& rc, const VobFastHeapRef& heap,
                                          const VobUniString& text, uint32_t options);
 };
+#undef ZEMDC_NATIVE_INSTANCE
