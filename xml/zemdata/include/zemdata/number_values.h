@@ -43,7 +43,14 @@ class ZemDcNativeNumber : public Base {
   T value_;
 };
 
+// The instances are made once in the library and exported, so that other
+// libraries can make and read these values.
+#define ZEMDC_NATIVE_INSTANCE(Name, Base, Type, Id) \
+  class Name;                                       \
+  extern template class ZEM_EXPORT ZemDcNativeNumber<Name, Base, Type, Id>
+
 #define ZEMDC_FIXED_INTEGER(Name, Type, Id, Getter)                                \
+  ZEMDC_NATIVE_INSTANCE(Name, ZemDcInteger, Type, Id);                             \
   class ZEM_EXPORT Name : public ZemDcNativeNumber<Name, ZemDcInteger, Type, Id> { \
    public:                                                                         \
     using ZemDcNativeNumber::ZemDcNativeNumber;                                    \
@@ -112,6 +119,7 @@ class ZEM_EXPORT ZemDcDecimal
                                            const VobUniString& text, uint32_t options);
 };
 
+ZEMDC_NATIVE_INSTANCE(ZemDcDouble, ZemDcNumber, double, ZEMDC_DOUBLE);
 class ZEM_EXPORT ZemDcDouble
     : public ZemDcNativeNumber<ZemDcDouble, ZemDcNumber, double, ZEMDC_DOUBLE> {
  public:
@@ -121,6 +129,7 @@ class ZEM_EXPORT ZemDcDouble
                                           const VobUniString& text, uint32_t options);
 };
 
+ZEMDC_NATIVE_INSTANCE(ZemDcFloat, ZemDcNumber, float, ZEMDC_FLOAT);
 class ZEM_EXPORT ZemDcFloat
     : public ZemDcNativeNumber<ZemDcFloat, ZemDcNumber, float, ZEMDC_FLOAT> {
  public:
@@ -129,3 +138,4 @@ class ZEM_EXPORT ZemDcFloat
   static ZemDcRef<ZemDcFloat> fromString(VobRc& rc, const VobFastHeapRef& heap,
                                          const VobUniString& text, uint32_t options);
 };
+#undef ZEMDC_NATIVE_INSTANCE

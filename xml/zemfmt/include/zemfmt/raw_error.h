@@ -52,3 +52,27 @@ ZEMMDR_EXPORT std::string zemRawSecondaryText(const VobError* secondary);
                                                  const std::string& message,
                                                  const std::string& description,
                                                  const std::string& definition);
+
+class ZemActor;
+
+// Raises the ZemRawError of a mismatch where the actor stands: as
+// zemRaiseRawError with the actor's description.
+[[noreturn]] ZEMMDR_EXPORT void zemThrowRawError(uint32_t code, const char* codeText,
+                                                 uint32_t position, const VobError* secondary,
+                                                 const std::string& message, ZemActor& actor,
+                                                 const std::string& definition);
+
+// Writes one failure entry to the actor's debug stream: the indented
+// "Failure: <message>", the secondary text after a blank when a secondary
+// error is given, then the actor's read description for `length` bytes.
+// Nothing without a debug stream.
+ZEMMDR_EXPORT void zemLogRawFailure(ZemActor& actor, const std::string& message,
+                                    const VobError* secondary, uint32_t length);
+
+// The failure protocol of a raw item: the failure entry when the actor has
+// a debug stream, then the light error in light-error mode, else the full
+// error.
+[[noreturn]] ZEMMDR_EXPORT void zemRawMismatch(ZemActor& actor, uint32_t code,
+                                               const char* codeText, const VobError* secondary,
+                                               const std::string& message, uint32_t length,
+                                               const std::string& definition);

@@ -1,0 +1,193 @@
+// The format cache over a real repository: an LDIF directory file in a
+// private folder, with definitions written through the stanza directory.
+#include "zemfmt/fmt_cache.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "vobcore/impl/namespace_domain.h"
+#include "vobcore/stanza/definition_stanza.h"
+#include "vobcore/stanza/stanza_dir.h"
+#include "vobmf/def_domains.h"
+
+namespace {
+
+constexpr const char* kDirectory =
+    "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
+    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
+    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
+    "commonroot: dc=test\nnamespace: fmt\n\n"
+    "dn: dc=Node,dc=Vela,dc=test\nobjectclass: domain\ndc: Node\n\n"
+    "dn: cn=small,dc=Node,dc=Vela,dc=test\nobjectclass: Node\ncn: small\nctime: 0\n"
+    "entry: zemFmtCacheSize=3:1\n";
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The directory file of this process, removed at exit.
+const std::string& directoryUrl() {
+  static const std::string url = [] {
+    char folder[] = "/tmp/zemmdr-cache-XXXXXX";
+    if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
+    const std::string path = std::string(folder) + "/formats.ldif";
+    std::ofstream(path) << kDirectory;
+    static const struct Remover {
+      std::string dir;
+      ~Remover() { std::filesystem::remove_all(dir); }
+    } remover{folder};
+    return "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
+  }();
+  return url;
+}
+
+VobId formatId(const std::u16string& text) {
+  return VobDataDefDomain::getInstance().parseId(text);
+}
+
+void storeDefinition(VobStanzaDir& dir, const std::u16string& name, const char16_t* text) {
+  const VobId id = formatId(u":fmt:" + name);
+  std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
+  dir.add(*stanza);
+}
+
+class FmtCacheTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    VobStanzaDirImpl dir(nullptr, "", directoryUrl());
+    const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":fmt");
+    dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
+    for (const char16_t* name : {u"f1", u"f2", u"f3", u"f4", u"f5"})
+      storeDefinition(dir, name, u"<String width=\"5\"/>");
+    storeDefinition(dir, u"choice",
+                    u"<Variant><items><item definition=\":fmt:f1\"/></items></Variant>");
+    storeDefinition(dir, u"bad",
+                    u"<Group type=\"implied\"><items><item definition=\":fmt:choice\"/></items></Group>");
+    storeDefinition(dir, u"dangling",
+                    u"<Group type=\"implied\"><items><item definition=\":fmt:missing\"/></items></Group>");
+  }
+
+  ZemCachedFmtPtr get(const char16_t* name) { return cache->getFormat(formatId(name), nullptr); }
+
+  ScopedEnv node{"PYLNODENAME", "small"};
+  ScopedEnv ctime{"PYLCTIME", "0"};
+  ScopedEnv auth{"PYLAUTH", std::nullopt};
+  VobRepository repository{directoryUrl()};
+  std::unique_ptr<ZemFmtCache> cache = [this] {
+    const auto [size, bucketSize] = ZemFmtCache::readSize(repository);
+    return std::make_unique<ZemFmtCache>(size, bucketSize, repository);
+  }();
+};
+
+TEST_F(FmtCacheTest, TheNodeSettingSizesTheCache) {
+  EXPECT_EQ(ZemFmtCache::readSize(repository), std::make_pair(3, 1));
+  EXPECT_EQ(cache->capacity(), 4u);
+  ScopedEnv other{"PYLNODENAME", "none"};
+  EXPECT_EQ(ZemFmtCache::readSize(VobRepository(directoryUrl())), std::make_pair(512, 2));
+}
+
+TEST_F(FmtCacheTest, TheLeastRecentlyUsedFormatIsEvicted) {
+  const ZemCachedFmtPtr f1 = get(u":fmt:f1");
+  const ZemCachedFmtPtr f2 = get(u":fmt:f2");
+  const ZemCachedFmtPtr f3 = get(u":fmt:f3");
+  const ZemCachedFmtPtr f4 = get(u":fmt:f4");
+  EXPECT_EQ(cache->count(), 4u);
+  EXPECT_EQ(get(u":fmt:f1"), f1);  // touched: f2 is now the oldest
+  const ZemCachedFmtPtr f5 = get(u":fmt:f5");
+  EXPECT_EQ(cache->count(), 4u);
+  EXPECT_EQ(get(u":fmt:f3"), f3);
+  EXPECT_EQ(get(u":fmt:f4"), f4);
+  EXPECT_EQ(get(u":fmt:f1"), f1);
+  EXPECT_EQ(get(u":fmt:f5"), f5);
+  // The evicted format lives on while it is held, and comes back new.
+  EXPECT_EQ(f2->getDef().id(), formatId(u":fmt:f2"));
+  EXPECT_NE(get(u":fmt:f2"), f2);
+}
+
+TEST_F(FmtCacheTest, RelativeAndAbsoluteIdentifiersShareOneEntry) {
+  const ZemCachedFmtPtr relative = get(u"f3");
+  const ZemCachedFmtPtr absolute = get(u":fmt:f3");
+  EXPECT_EQ(relative, absolute);
+  EXPECT_EQ(cache->count(), 1u);
+  EXPECT_EQ(relative->getDef().id(), formatId(u":fmt:f3"));
+}
+
+TEST_F(FmtCacheTest, EmptyingTheCacheDropsOnlyItsOwnCounts) {
+  const ZemCachedFmtPtr before = get(u":fmt:f1");
+  EXPECT_EQ(before->getRefCount(), 2);
+  cache->clearCache();
+  EXPECT_EQ(cache->count(), 0u);
+  EXPECT_EQ(before->getRefCount(), 1);
+  EXPECT_NE(get(u":fmt:f1"), before);
+}
+
+TEST_F(FmtCacheTest, AFormatThatFailsValidationIsNotCached) {
+  get(u":fmt:f1");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      get(u":fmt:bad");
+      ADD_FAILURE() << "validated";
+    } catch (const VobErrorFull& error) {
+      EXPECT_EQ(error.getReturnCode(), 21002u);
+      EXPECT_NE(std::string(error.getErrorMessage()).find("Unsupported type of definition"),
+                std::string::npos)
+          << error.getErrorMessage();
+    }
+    EXPECT_EQ(cache->count(), 1u);
+  }
+}
+
+TEST_F(FmtCacheTest, AMissingReferenceIsAnInvalidDefinition) {
+  try {
+    get(u":fmt:dangling");
+    ADD_FAILURE() << "loaded";
+  } catch (const VobError& error) {
+    EXPECT_EQ(error.getReturnCode(), 21002u) << error.getErrorMessage();
+    EXPECT_NE(std::string(error.getErrorMessage()).find("missing"), std::string::npos)
+        << error.getErrorMessage();
+  }
+  EXPECT_EQ(cache->count(), 0u);
+}
+
+TEST_F(FmtCacheTest, AGivenDefinitionOtherThanTheCachedOneIsNotStored) {
+  const ZemCachedFmtPtr cached = get(u":fmt:f4");
+  const VobCountRef<VobObject> copy = cached->getDef().clone();
+  const auto* other = vobPtrCast<VobDataDef>(copy.get());
+  ASSERT_NE(other, nullptr);
+  const ZemCachedFmtPtr fresh = cache->getFormat(formatId(u":fmt:f4"), other);
+  EXPECT_NE(fresh, cached);
+  EXPECT_EQ(&fresh->getDef(), other);
+  EXPECT_EQ(get(u":fmt:f4"), cached);
+  EXPECT_EQ(cache->getFormat(formatId(u":fmt:f4"), &cached->getDef()), cached);
+}
+
+}  // namespace

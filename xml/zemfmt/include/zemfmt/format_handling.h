@@ -1,0 +1,32 @@
+// ZemFormatHandling: the door through which the system parses, formats and
+// checks record messages. Each call builds its own actor and destroys it
+// before returning. The record engine reads and writes in the code page of
+// the definition; UTF-16 messages are converted around it.
+#pragma once
+#include <string>
+
+#include "vobmf/data_def.h"
+#include "zemmdr_export.h"
+#include "zemutil/encoding.h"
+
+class ZemCachedFmtData;
+
+class ZEMMDR_EXPORT ZemFormatHandling {
+ public:
+  // Checks a record format definition; the first problem raises. The
+  // prepared data of a record definition is null.
+  static ZemCachedFmtData* validate(const VobDataDef& def);
+
+  // Whether the encoding asks for UTF-16 in the machine's byte order.
+  // UTF-16 in the other order raises "Unsupported byte order is specified
+  // for Unicode." (20005 when parsing, 20006 when formatting).
+  static bool isUnicode(const ZemEncoding& encoding, bool parsing);
+  // The encoding a parsed message was in: the caller's when it names a
+  // code page, else the definition's code page (or the machine's); byte
+  // order 2 or 3, and "UTF-16LE"/"UTF-16BE" as "UTF-16" with its order.
+  static ZemEncoding usedEncoding(const ZemEncoding& given, const VobDataDef& root);
+};
+
+// The code page a record definition names, or empty when it has none or
+// names the machine's.
+ZEMMDR_EXPORT std::u16string zemDefCodepage(const VobDataDef& def);

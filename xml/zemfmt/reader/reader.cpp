@@ -1,0 +1,162 @@
+#include "zemfmt/reader.h"
+
+#include <cstring>
+
+#include "vobutil/insert.h"
+#include "zemfmt/actor.h"
+#include "zemfmt/byte_order.h"
+#include "zemfmt/raw_error.h"
+#include "zemfmt/text_helper.h"
+#include "zemutil/data_buffer.h"
+#include "zemutil/error_raise.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+
+constexpr const char* kFile = "zemfmt/zemrrdr";
+constexpr const char* kRevision = "$Revision: 1.1 $";
+
+// Inserts printed as unsigned decimal.
+class UnsignedInsert : public VobInsert {
+ public:
+  explicit UnsignedInsert(uint32_t value) : value_(value) {}
+  void print(std::string& text) const override { text += std::to_string(value_); }
+
+ private:
+  uint32_t value_;
+};
+
+[[noreturn]] void raiseParseError(const std::string& message, const char* function) {
+  zemThrow(ZEMRC_PARSE_ERROR, "ZEMRC_PARSE_ERROR", ZEMOP_CONVERSION, "ZEMOP_CONVERSION",
+           message.c_str(), 0, __LINE__, function, kRevision, kFile, zemBuildDate(), nullptr,
+           VobError::ERROR, 0, nullptr);
+}
+
+}  // namespace
+
+ZemReader::ZemReader(ZemActor& actor, const ZemDataBuffer& input)
+    : readHelper_(input), actor_(actor) {}
+
+ZemReader::~ZemReader() = default;
+
+uint32_t ZemReader::getDataLen() const { return readHelper_.getPosition() + available(); }
+
+bool ZemReader::checkAvailable(uint32_t n) {
+  const uint32_t left = available();
+  if (left >= n) return true;
+  if (actor_.isLightErrorMode()) throw ZemRawLightError();
+  raiseParseError(
+      VobInsert::subst("Unexpected end of data. %s bytes were read, but %s bytes are expected.",
+                       UnsignedInsert(left), UnsignedInsert(n)),
+      "checkAvailable");
+}
+
+uint32_t ZemReader::takeOpenRun(uint32_t count) {
+  const auto* data = reinterpret_cast<const unsigned char*>(getData());
+  uint32_t taken = 0;
+  while (taken < count && available() > 0) {
+    if (firstByteCount(data[getPosition()]) != 0 && detectStopper()) break;
+    setPosition(getPosition() + 1);
+    ++taken;
+  }
+  return taken;
+}
+
+uint32_t ZemReader::takeRun(uint32_t count, bool fixed) {
+  if (!fixed) return count == 0 ? 0 : takeOpenRun(count);
+  if (available() < count) return 0;
+  setPosition(getPosition() + count);
+  return count;
+}
+
+void ZemReader::readString(VobUniString& out, uint32_t count, bool fixed) {
+  const uint32_t start = getPosition();
+  const uint32_t run = takeRun(count, fixed);
+  if (run == 0) {
+    out = VobUniString();
+    return;
+  }
+  // Conversion problems of a text run are not reported here; the value's
+  // own checks see the substituted text.
+  VobUniString text;
+  actor_.getRawContext().getNls().toUnicode(text, getData() + start, static_cast<int32_t>(run));
+  out = text;
+}
+
+void ZemReader::checkWidth(uint32_t width, uint32_t minimum, uint32_t maximum,
+                           const char* function) {
+  const char* format = nullptr;
+  uint32_t bound = 0;
+  if (width < minimum) {
+    format = "Field width (%s) is smaller than specified by the definition (%s).";
+    bound = minimum;
+  } else if (maximum != NO_MAXIMUM && width > maximum) {
+    format = "Field width (%s) is bigger than specified by the definition (%s).";
+    bound = maximum;
+  }
+  if (!format) return;
+  if (actor_.isLightErrorMode()) throw ZemRawLightError();
+  raiseParseError(VobInsert::subst(format, UnsignedInsert(width), UnsignedInsert(bound)),
+                  function);
+}
+
+uint32_t ZemReader::readString(VobUniString& out, uint32_t minimum, uint32_t maximum,
+                               int32_t justification, std::optional<char16_t> pad) {
+  readString(out, maximum, minimum == maximum);
+  const uint32_t width = out.length();
+  checkWidth(width, minimum, maximum, "ZemReader::readString");
+  if (pad) ZemTextHelper::stripPads(out, justification, *pad);
+  return width;
+}
+
+uint32_t ZemReader::readBin(ZemDataBuffer& out, uint32_t count, bool fixed) {
+  const uint32_t start = getPosition();
+  const uint32_t run = takeRun(count, fixed);
+  if (run == 0) {
+    out.setDataLen(0);
+    return 0;
+  }
+  // The buffer refers to the input; the input outlives the parse.
+  out.set(const_cast<char*>(getData()) + start, run);
+  return out.getDataLen();
+}
+
+uint32_t ZemReader::readBin(ZemDataBuffer& out, uint32_t minimum, uint32_t maximum) {
+  const uint32_t width = readBin(out, maximum, minimum == maximum);
+  checkWidth(width, minimum, maximum, "ZemReader::readBin");
+  return width;
+}
+
+template <typename T>
+T ZemReader::readValue() {
+  checkAvailable(sizeof(T));
+  T value;
+  readHelper_.read(&value, sizeof(T));
+  zemSwapBytes(&value, sizeof(T), actor_.getRawContext().getByteOrder(),
+               VobByteOrder::getNative());
+  return value;
+}
+
+uint8_t ZemReader::readUInt8() { return readValue<uint8_t>(); }
+uint16_t ZemReader::readUInt16() { return readValue<uint16_t>(); }
+uint32_t ZemReader::readUInt32() { return readValue<uint32_t>(); }
+uint64_t ZemReader::readUInt64() { return readValue<uint64_t>(); }
+float ZemReader::readFloat() { return readValue<float>(); }
+double ZemReader::readDouble() { return readValue<double>(); }
+
+bool ZemReader::detectStopper() {
+  if (isDetecting() || stoppers().empty() || available() == 0) return false;
+  const uint32_t noted = getPosition();
+  if (firstByteCount(static_cast<unsigned char>(getData()[noted])) == 0) return false;
+  bool found = false;
+  for (ZemRawStopper* stopper : stoppers()) {
+    setPosition(noted);
+    if (stopper->detect(actor_)) {
+      found = true;
+      break;
+    }
+    if (stopper->endsSearch()) break;
+  }
+  setPosition(noted);
+  return found;
+}

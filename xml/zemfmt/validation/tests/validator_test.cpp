@@ -1,0 +1,133 @@
+// Validation of definitions built in memory: record layouts the engine can
+// hold pass, kinds it cannot hold are refused naming where they sit, and
+// contradicting XML document settings are refused in their order.
+#include "zemfmt/validator.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "vobmf/def_domains.h"
+#include "vobmf/group_def.h"
+#include "vobmf/number_def.h"
+#include "vobmf/primitive_def.h"
+#include "vobmf/xml_doc_def.h"
+#include "vobmf/xml_schema_def.h"
+#include "zemfmt/dc_mdr.h"
+#include "zemfmt/format_handling.h"
+#include "zemfmt/raw_error.h"
+
+namespace {
+
+VobId formatId(const char16_t* text) { return VobDataDefDomain::getInstance().parseId(text); }
+
+struct Defs {
+  std::vector<VobCountRef<VobObjectImpl>> kept;
+  template <typename Impl>
+  Impl& make(const char16_t* id) {
+    kept.emplace_back(new Impl);
+    auto& impl = static_cast<Impl&>(*kept.back());
+    impl.setId(formatId(id));
+    return impl;
+  }
+  static void add(VobGroupDefImpl& group, VobDataDefImpl& def, const char16_t* name) {
+    VobGroupItemImpl item{VobDataDefRef(&def)};
+    item.setName(name);
+    group.addItem(VobGroupItem(item));
+  }
+  static const VobDataDef& handle(VobDataDefImpl& impl) {
+    return *vobPtrCast<VobDataDef>(impl.getPeer());
+  }
+};
+
+TEST(ValidatorTest, SupportedLayoutsPassAndGiveNoPreparedData) {
+  Defs defs;
+  auto& inner = defs.make<VobGroupDefImpl>(u"ns1:Inner");
+  Defs::add(inner, defs.make<VobStringDefImpl>(u"ns1:s"), u"s");
+  auto& outer = defs.make<VobGroupDefImpl>(u"ns1:Outer");
+  Defs::add(outer, inner, u"in");
+  Defs::add(outer, defs.make<VobNumberDefImpl>(u"ns1:n"), u"n");
+  EXPECT_EQ(ZemFormatHandling::validate(Defs::handle(outer)), nullptr);
+  VobRc rc;
+  EXPECT_EQ(ZemDcMdr::get().validate(rc, Defs::handle(outer)), nullptr);
+  EXPECT_TRUE(rc.isOk());
+}
+
+TEST(ValidatorTest, UnsupportedKindsAreRefusedWhereTheySit) {
+  Defs defs;
+  auto& outer = defs.make<VobGroupDefImpl>(u"ns1:Outer");
+  auto& inner = defs.make<VobGroupDefImpl>(u"ns1:Inner");
+  Defs::add(inner, defs.make<VobVariantDefImpl>(u"ns1:choice"), u"pick");
+  Defs::add(outer, defs.make<VobStringDefImpl>(u"ns1:s"), u"s");
+  Defs::add(outer, inner, u"in");
+  ZemValidator validator{VobFastHeapRef()};
+  try {
+    validator.validate(Defs::handle(outer));
+    ADD_FAILURE() << "accepted";
+  } catch (const ZemRawError& error) {
+    EXPECT_EQ(error.getReturnCode(), 21002u);
+    const std::string text = error.getErrString();
+    EXPECT_EQ(text.find("Unsupported type of definition '"), 0u) << text;
+    EXPECT_NE(text.find("\nAction Path: 'in.pick'"), std::string::npos) << text;
+  }
+  EXPECT_EQ(validator.getPath(), "");
+  VobRc rc;
+  EXPECT_EQ(ZemDcMdr::get().validate(rc, Defs::handle(outer)), nullptr);
+  EXPECT_EQ(rc.getRc(), 21002);
+  EXPECT_NE(std::string(rc.getMsg()).find("Unsupported type of definition"), std::string::npos);
+  VobRc quiet(VobRc::NULL_RC);
+  ZemDcMdr::get().validate(quiet, Defs::handle(outer));
+  EXPECT_EQ(quiet.getRc(), 21002);
+}
+
+TEST(ValidatorTest, AGroupInsideItselfIsWalkedOnce) {
+  Defs defs;
+  auto& group = defs.make<VobGroupDefImpl>(u"ns1:Tree");
+  Defs::add(group, defs.make<VobStringDefImpl>(u"ns1:leaf"), u"leaf");
+  Defs::add(group, group, u"child");
+  EXPECT_EQ(ZemFormatHandling::validate(Defs::handle(group)), nullptr);
+  group.removeItems();  // the inline self reference would keep the group alive
+}
+
+TEST(ValidatorTest, ContradictingXmlDocumentSettingsInTheirOrder) {
+  struct Case {
+    bool validate;
+    bool schema;
+    bool namespaces;
+    bool schemaTypes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {true, false, false, false,
+       "If the validate property is not none then either XML schema or DTD should be "
+       "specified."},
+      {false, true, false, false,
+       "handleNamespaces should be set to 'yes' if xmlSchema is specified."},
+      {false, true, true, false,
+       "useXmlSchemaTypes should be set to 'yes' if xmlSchema is specified."},
+      {false, true, true, true, nullptr},
+      {false, false, false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    Defs defs;
+    auto& doc = defs.make<VobXmlDocDefImpl>(u"ns1:Doc");
+    if (c.validate) doc.validateType() = VobTypeHolder<VobXmlDocDefScope::ValidateType>(
+                        VobXmlDocDefScope::VALIDATE_INPUT);
+    if (c.schema)
+      doc.setXmlSchema(VobTypeHolder<VobXmlSchemaRef>(
+          VobXmlSchemaRef(VobXmlSchemaDomain::getInstance().parseId(u"ns1:'urn:x'"))));
+    doc.setHandleNamespaces(VobTypeHolder<bool>(c.namespaces));
+    doc.setUseXmlSchemaTypes(VobTypeHolder<bool>(c.schemaTypes));
+    VobRc rc;
+    ZemDcMdr::get().validate(rc, Defs::handle(doc));
+    if (!c.reason) {
+      EXPECT_TRUE(rc.isOk()) << rc.getMsg();
+      continue;
+    }
+    EXPECT_EQ(rc.getRc(), 21002);
+    EXPECT_EQ(std::string(rc.getMsg()),
+              "Invalid object: '" + Defs::handle(doc).print() + "'\n" + c.reason);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+# The validator actor and the validation entry of the record engine.
+list(APPEND ZEMMDR_SOURCES validation/validator.cpp)
+list(APPEND ZEMMDR_TEST_SOURCES validation/tests/validator_test.cpp)
