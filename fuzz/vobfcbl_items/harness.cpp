@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int32_t kUsages[] = {0,  14, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76,
-                               77, 78, 79, 80, 81, 82, 83, 84, 85, 91, 424};
+constexpr int32_t kUsages[] = {0,  14, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75,
+                               76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 91, 424};
 constexpr int32_t kSigns[] = {0, 86, 87, 88, 89, 90};
 constexpr int32_t kFigurative[] = {131, 257, 267, 259, 260, 261, 262, 263,
                                    264, 265, 266, 269, 268, 154, 0};
@@ -25,8 +25,6 @@ constexpr int32_t kFigurative[] = {131, 257, 267, 259, 260, 261, 262, 263,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = std::freopen("/dev/null", "w", stderr) != nullptr;
-  (void)quiet;
   if (size < 3) return 0;
   const uint8_t usage = data[0], sign = data[1], flags = data[2];
   const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
@@ -53,8 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* value = new VobCblValue;
     value->m_all = flags & 64;
     switch ((sign >> 3) % 3) {
-      case 0: value->setStrValue(literal.c_str()); break;
-      case 1: value->setNumValue(literal.c_str()); break;
+      case 0:
+        value->setStrValue(literal.c_str());
+        break;
+      case 1:
+        value->setNumValue(literal.c_str());
+        break;
       default:
         value->setFigConst(kFigurative[static_cast<uint8_t>(literal[0]) %
                                        (sizeof kFigurative / sizeof *kFigurative)]);
