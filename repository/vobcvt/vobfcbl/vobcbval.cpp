@@ -27,7 +27,7 @@ std::string literalText(const char* text) {
 
 // A repeated value fills at most this many units; longer items keep a
 // shorter default instead of an image that could exhaust memory.
-constexpr int kMaxFillUnits = 16 * 1024 * 1024;
+constexpr int kMaxFillUnits = 1024 * 1024;
 
 }  // namespace
 
@@ -116,7 +116,7 @@ std::string VobCblValue::getValueImage(int reqLength) const {
   std::string image = m_value;
   const bool repeats = m_all && m_type != NULL_TERMINATED && m_type != NUMERIC;
   if (reqLength > kMaxFillUnits && repeats) {
-    VobCvtLog::instance().warning("VALUE is repeated for the first 16777216 characters only.");
+    VobCvtLog::instance().warning("VALUE is repeated for the first 1048576 characters only.");
     reqLength = kMaxFillUnits;
   }
   if (reqLength != -1) {
