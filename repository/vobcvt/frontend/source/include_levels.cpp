@@ -23,6 +23,8 @@ struct Saved {
 
 struct Levels {
   std::vector<Saved> saved;
+  // Per level, the COPY chain head saved when it was last entered.
+  std::vector<Tree> entered_chain;
   char prefix = ' ';
   uint16_t shift = 0;
   Tree chain = NoTree;
@@ -40,6 +42,7 @@ Levels& levels() {
 void start_include_levels() {
   Levels& l = levels();
   l.saved.clear();
+  l.entered_chain.clear();
   l.prefix = ' ';
   l.shift = 0;
   l.chain = NoTree;
@@ -55,6 +58,8 @@ void EnterIncludeLevel(tIdent file) {
     leave_module(Module::Scanner);
   }
   l.saved.push_back(Saved{current_file(), l.prefix, l.shift, l.chain});
+  if (l.entered_chain.size() <= l.saved.size()) l.entered_chain.resize(l.saved.size() + 1, NoTree);
+  l.entered_chain[l.saved.size()] = l.chain;
   set_current_file(file);
   reset_area_a();
 }
@@ -106,6 +111,11 @@ uint32_t include_level() { return static_cast<uint32_t>(levels().saved.size()); 
 char include_prefix() { return levels().prefix; }
 uint16_t level_shift() { return levels().shift; }
 Tree copy_chain() { return levels().chain; }
+void restore_chain_of_level_above() {
+  Levels& l = levels();
+  const std::size_t above = l.saved.size() + 1;
+  if (above < l.entered_chain.size()) l.chain = l.entered_chain[above];
+}
 void set_copy_chain(Tree head) { levels().chain = head; }
 int entry_context() { return levels().entry_context; }
 void set_entry_context(int context) { levels().entry_context = context; }

@@ -32,6 +32,10 @@ uint16_t level_shift();
 // Head of the chain of COPY and INCLURE statements of the current level.
 Tree copy_chain();
 void set_copy_chain(Tree head);
+// At the end of a REPLACING region: the head saved when the level above the
+// current one was last entered becomes current again (kept when it never
+// was), so statements met in the region are not chained twice.
+void restore_chain_of_level_above();
 
 // Where the main parser stands in an entry (0 after an entry, 2 after a
 // level number, 3 after "77", 1 inside a REPLACING pass): the synthetic

@@ -343,6 +343,7 @@ void end_region() {
   p.tokens.clear();
   p.first = 0;
   PushInputFile(p.temporary);
+  restore_chain_of_level_above();
   EnterIncludeLevel(p.replaced_file);
   set_line_limit(line_limit() + kReplacingLineRaise);
 }

@@ -1,6 +1,8 @@
 #include <filesystem>
 
+#include "source/include_levels.h"
 #include "source/replacing.h"
+#include "source/source_reader.h"
 #include "support/tests/frontend_fixture.h"
 
 namespace vobcbl {
@@ -106,6 +108,26 @@ TEST_F(ReplacingTest, NestedReplacingIsRefused) {
   EXPECT_EQ(after_copy("           COPY X REPLACING ==A== BY ==B==.\n"),
             (Spellings{".", "E", "."}));
   EXPECT_EQ(message_count(kRestriction), 1);
+}
+
+TEST_F(ReplacingTest, TheChainGoesBackToTheLevelAboveWhenTheRegionEnds) {
+  write_file("Y", "           E.\n");
+  search_test_folder();
+  open_source("           COPY Y. COPY MISSING. REPLACE OFF.\n");
+  BeginReplacing(current_file(), make_nocopy_replacing(), false);
+  // The first token comes once the region has been read to its end.
+  std::vector<std::string> out{spelling(NextToken())};
+  // The region ended at REPLACE in the main source. COPY MISSING was
+  // chained after COPY Y had entered level 2; the head saved then is
+  // current again.
+  const Tree head = copy_chain();
+  for (int code = NextToken(); code != 0 && out.size() < 100; code = NextToken())
+    out.push_back(spelling(code));
+  EXPECT_EQ(out, (Spellings{".", "E", ".", ".", "REPLACE", "OFF", "."}));
+  EXPECT_EQ(message_count(kError), 1);
+  ASSERT_TRUE(is_type(head, k_s_copy));
+  const auto* name = static_cast<const n_name*>(static_cast<n_s_copy*>(head)->text_name);
+  EXPECT_EQ(ident_text(name->ident), "Y");
 }
 
 TEST_F(ReplacingTest, TheTemporaryFileGoesWhenTheScannerStops) {
