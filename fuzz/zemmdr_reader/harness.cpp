@@ -45,13 +45,30 @@ void readOne(ZemParser& parser, uint8_t op) {
   VobUniString text;
   ZemDataBuffer bytes;
   switch (op & 7) {
-    case 0: reader.readString(text, width, width, op & 1, u' '); break;
-    case 1: reader.readString(text, 0, width == 0 ? ZemReader::NO_MAXIMUM : width, 2, std::nullopt); break;
-    case 2: reader.readBin(bytes, width / 2, width); break;
-    case 3: reader.readUInt16(); reader.readUInt32(); break;
-    case 4: reader.readUInt64(); reader.readDouble(); break;
-    case 5: reader.readUInt8(); reader.readFloat(); break;
-    case 6: parser.describeRead(static_cast<int32_t>(width) - 8); break;
+    case 0:
+      reader.readString(text, width, width, op & 1, u' ');
+      break;
+    case 1:
+      reader.readString(text, 0, width == 0 ? ZemReader::NO_MAXIMUM : width, 2, std::nullopt);
+      break;
+    case 2:
+      reader.readBin(bytes, width / 2, width);
+      break;
+    case 3:
+      reader.readUInt16();
+      reader.readUInt32();
+      break;
+    case 4:
+      reader.readUInt64();
+      reader.readDouble();
+      break;
+    case 5:
+      reader.readUInt8();
+      reader.readFloat();
+      break;
+    case 6:
+      parser.describeRead(static_cast<int32_t>(width) - 8);
+      break;
     default:
       parser.logPosition(reader.getPosition() - width % (reader.getPosition() + 1),
                          reader.getPosition() + width);

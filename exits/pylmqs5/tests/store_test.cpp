@@ -22,8 +22,8 @@ namespace {
 using mqs::GetMode;
 using mqs::GetRequest;
 using mqs::MessageRecord;
-using mqs::QmgrError;
 using mqs::Outcome;
+using mqs::QmgrError;
 using mqs::QueueManager;
 
 class QmgrStoreTest : public QmgrFolderTest {

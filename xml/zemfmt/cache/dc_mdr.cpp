@@ -30,8 +30,7 @@ void checkXmlDocOptions(const VobXmlDocDef& def) {
   };
   for (uint32_t position = 0; position < 3; ++position) {
     if (!checks[position].failed) continue;
-    const std::string detail =
-        "Invalid object: '" + def.print() + "'\n" + checks[position].reason;
+    const std::string detail = "Invalid object: '" + def.print() + "'\n" + checks[position].reason;
     zemThrow(VOBRC_INVALID_OBJECT, "VOBRC_INVALID_OBJECT", ZEMOP_CONVERSION, "ZEMOP_CONVERSION",
              detail.c_str(), position, __LINE__, "ZemXmlFormatHandling::validate",
              "$Revision: 1.1 $", "zemdom/zemdcfmt", zemBuildDate(), nullptr, VobError::ERROR, 0,

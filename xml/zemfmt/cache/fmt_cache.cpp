@@ -30,7 +30,8 @@ struct ZemFmtCache::Entry {
   ZemCachedFmtPtr format;
 };
 
-ZemFmtCache::ZemFmtCache(int size, int bucketSize) : ZemFmtCache(size, bucketSize, VobRepository()) {}
+ZemFmtCache::ZemFmtCache(int size, int bucketSize)
+    : ZemFmtCache(size, bucketSize, VobRepository()) {}
 
 ZemFmtCache::ZemFmtCache(int size, int bucketSize, const VobRepository& repository)
     : store_(VobUtCacheImplFactory::create(VobUtCacheImplFactory::LRU, *this,
@@ -91,7 +92,8 @@ ZemCachedFmtPtr ZemFmtCache::getFormat(const VobId& id, const VobDataDef* def) {
   std::lock_guard<std::mutex> guard(lock_);
   const int mods = repository_.modsCount();
   if (mods != modsCount_) {
-    if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Erasing format definition cache." << std::flush;
+    if (trc.on(VOB_TRACE_DETAIL))
+      trc.os(__LINE__) << "Erasing format definition cache." << std::flush;
     store_->clear();
     modsCount_ = mods;
   }
@@ -126,7 +128,8 @@ ZemCachedFmtPtr ZemFmtCache::getFormat(const VobId& id, const VobDataDef* def) {
 void ZemFmtCache::clearCache() {
   VOB_TRACE_ENTRY();
   std::lock_guard<std::mutex> guard(lock_);
-  if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Erasing format definition cache." << std::flush;
+  if (trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Erasing format definition cache." << std::flush;
   modsCount_ = repository_.modsCount();
   store_->clear();
 }

@@ -45,7 +45,8 @@ void ZemDcRawArray::setLen(uint32_t length) {
 }
 
 void ZemDcRawArray::expand(int32_t index) {
-  if (index >= 0 && static_cast<uint32_t>(index) >= length_) setLen(static_cast<uint32_t>(index) + 1);
+  if (index >= 0 && static_cast<uint32_t>(index) >= length_)
+    setLen(static_cast<uint32_t>(index) + 1);
 }
 
 ZemDcRawField* ZemDcRawArray::createAt(uint32_t index) {
@@ -68,9 +69,8 @@ bool ZemDcRawArray::isValidIndex(uint32_t index) const {
 
 ZemDcObjectRef ZemDcRawArray::getAt(VobRc& rc, uint32_t index, uint32_t options) {
   if (!isValidIndex(index)) {
-    zemRawSetRc(rc, ZEMRC_INVALID_INDEX, !(options & ZemDcOptions::NO_INDEX_MESSAGE), [&] {
-      return VobInsert::subst("Invalid array index: %s.", VobIntInsert(index));
-    });
+    zemRawSetRc(rc, ZEMRC_INVALID_INDEX, !(options & ZemDcOptions::NO_INDEX_MESSAGE),
+                [&] { return VobInsert::subst("Invalid array index: %s.", VobIntInsert(index)); });
     return ZemDcObjectRef();
   }
   return ZemDcObjectRef(createAt(index));
@@ -79,9 +79,8 @@ ZemDcObjectRef ZemDcRawArray::getAt(VobRc& rc, uint32_t index, uint32_t options)
 void ZemDcRawArray::setAt(VobRc& rc, uint32_t index, const ZemDcObjectRef& value,
                           uint32_t options) {
   if (!isValidIndex(index)) {
-    zemRawSetRc(rc, ZEMRC_INVALID_INDEX, true, [&] {
-      return VobInsert::subst("Invalid array index: %s.", VobIntInsert(index));
-    });
+    zemRawSetRc(rc, ZEMRC_INVALID_INDEX, true,
+                [&] { return VobInsert::subst("Invalid array index: %s.", VobIntInsert(index)); });
     return;
   }
   createAt(index)->set(rc, value, options);
@@ -125,8 +124,7 @@ ZemDcRawField* ZemDcRawArray::import(ZemDcRawParent* parent, const VobFastHeapRe
   copy->length_ = length_;
   for (const auto& [index, element] : elements_) {
     if (index >= length_) break;
-    copy->elements_[index].reset(
-        element->import(copy, heap, static_cast<int32_t>(index), options));
+    copy->elements_[index].reset(element->import(copy, heap, static_cast<int32_t>(index), options));
   }
   return copy;
 }

@@ -49,8 +49,7 @@ ZemDcRawField::~ZemDcRawField() = default;
 
 const VobDataDef& zemGroupItemDef(const VobGroupItem& item) {
   const VobDataDefRef& ref = item.definition().value();
-  const VobDataDef* def =
-      vobPtrCast<VobDataDef>(ref.isInline() ? ref.inlineObj() : ref.getPtr());
+  const VobDataDef* def = vobPtrCast<VobDataDef>(ref.isInline() ? ref.inlineObj() : ref.getPtr());
   ZEM_CHECK(def != nullptr, kFile);
   return *def;
 }
@@ -114,8 +113,7 @@ ZemUtRange ZemDcRawField::getValueLenRange() const {
 ZemUtRange ZemDcRawField::getArrayLenRange() const {
   if (isRoot() || !groupItem_) return ZemUtRange(1, 1);
   const VobRange& cardinality = groupItem_->cardinality().value();
-  if (isArrayElement())
-    return ZemUtRange(arrayIndex_ < cardinality.lbound() ? 1 : 0, 1);
+  if (isArrayElement()) return ZemUtRange(arrayIndex_ < cardinality.lbound() ? 1 : 0, 1);
   return ZemUtRange(static_cast<uint32_t>(cardinality.lbound()),
                     unboundedAsMax(cardinality.ubound()));
 }
@@ -160,8 +158,7 @@ void ZemDcRawField::unreferenced() {
 
 ZemDcRawParent::ZemDcRawParent(const ZemDcRawParent& source, ZemDcRawParent* parent,
                                int32_t arrayIndex, uint32_t options)
-    : ZemDcRawField(source, parent, arrayIndex, options),
-      setCount_(source.setCount_) {}
+    : ZemDcRawField(source, parent, arrayIndex, options), setCount_(source.setCount_) {}
 
 void* ZemDcRawParent::cast(ZemDcTypeId id) {
   return id == ZEMDC_RAWPARENT ? this : ZemDcRawField::cast(id);

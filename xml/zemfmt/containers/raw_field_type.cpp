@@ -43,16 +43,20 @@ ZemDcTypeId numberType(const VobNumberDef& def) {
   using N = VobNumberDefScope;
   if (def.format().value() == VobPrimitiveDefScope::TEXT) {
     switch (def.textPresentation().value()) {
-      case N::INTEGER: return ZEMDC_BIGINTEGER;
+      case N::INTEGER:
+        return ZEMDC_BIGINTEGER;
       case N::DECIMAL_IMPLICIT:
-      case N::DECIMAL_EXPLICIT: return ZEMDC_DECIMAL;
-      case N::SCIENTIFIC: return ZEMDC_DOUBLE;
-      case N::ZONED_DECIMAL: return decimalOrInteger(def);
+      case N::DECIMAL_EXPLICIT:
+        return ZEMDC_DECIMAL;
+      case N::SCIENTIFIC:
+        return ZEMDC_DOUBLE;
+      case N::ZONED_DECIMAL:
+        return decimalOrInteger(def);
     }
     return ZEMDC_NONE;
   }
-  static const ZemDcTypeId binary[] = {ZEMDC_UINT8,  ZEMDC_INT8,   ZEMDC_UINT16, ZEMDC_INT16,
-                                       ZEMDC_UINT32, ZEMDC_INT32,  ZEMDC_UINT64, ZEMDC_INT64,
+  static const ZemDcTypeId binary[] = {ZEMDC_UINT8,  ZEMDC_INT8,  ZEMDC_UINT16, ZEMDC_INT16,
+                                       ZEMDC_UINT32, ZEMDC_INT32, ZEMDC_UINT64, ZEMDC_INT64,
                                        ZEMDC_FLOAT,  ZEMDC_DOUBLE};
   const int32_t presentation = def.binaryPresentation().value();
   if (presentation == N::PACKED_DECIMAL) return decimalOrInteger(def);
@@ -84,15 +88,20 @@ ZemDcRawFieldType::ZemDcRawFieldType(ZemDcTypeId id)
 
 const ZemDcRawFieldType* ZemDcRawFieldType::getType(const VobDataDef& def) {
   switch (def.typeId()) {
-    case VOB_DEF_GROUP: return lookup(ZEMDC_RAWGROUP);
+    case VOB_DEF_GROUP:
+      return lookup(ZEMDC_RAWGROUP);
     case VOB_DEF_NUMBER: {
       const ZemDcTypeId id = numberType(as<VobNumberDef>(def));
       return id == ZEMDC_NONE ? nullptr : lookup(id);
     }
-    case VOB_DEF_STRING: return lookup(ZEMDC_STRING);
-    case VOB_DEF_BINARY: return lookup(ZEMDC_BINARY);
-    case VOB_DEF_DATE_TIME: return lookup(dateTimeType(as<VobDateTimeDef>(def)));
-    default: zemThrowCheck("0", __LINE__, kFile);
+    case VOB_DEF_STRING:
+      return lookup(ZEMDC_STRING);
+    case VOB_DEF_BINARY:
+      return lookup(ZEMDC_BINARY);
+    case VOB_DEF_DATE_TIME:
+      return lookup(dateTimeType(as<VobDateTimeDef>(def)));
+    default:
+      zemThrowCheck("0", __LINE__, kFile);
   }
 }
 

@@ -16,8 +16,8 @@ constexpr const char* kFile = "zemdata/zemdcraw";
 
 void ZemDcRawGroup::Slot::operator()(ZemDcRawField* child) const { delete child; }
 
-ZemDcRawGroup::ZemDcRawGroup(const VobGroupDef& def, const ZemDcRawFieldType* type,
-                             bool noDefHold, const VobFastHeapRef&)
+ZemDcRawGroup::ZemDcRawGroup(const VobGroupDef& def, const ZemDcRawFieldType* type, bool noDefHold,
+                             const VobFastHeapRef&)
     : ZemDcRawParent(def, type, noDefHold), children_(def.numItems()) {}
 
 ZemDcRawGroup::ZemDcRawGroup(ZemDcRawParent& parent, const VobDataDef& def,
@@ -96,8 +96,8 @@ ZemDcRef<ZemDcField> ZemDcRawGroup::getField(VobRc& rc, const ZemDcPathItem& ste
   if (child->isArray()) {
     ZemDcObjectRef element =
         static_cast<ZemDcRawArray*>(child)->getAt(rc, static_cast<uint32_t>(step.getIndex()), 0);
-    return ZemDcRef<ZemDcField>(
-        element ? static_cast<ZemDcField*>(element->cast(ZEMDC_FIELD)) : nullptr);
+    return ZemDcRef<ZemDcField>(element ? static_cast<ZemDcField*>(element->cast(ZEMDC_FIELD))
+                                        : nullptr);
   }
   if (step.getIndex() == 0 && (options & ZemDcOptions::ZERO_IS_SCALAR))
     return ZemDcRef<ZemDcField>(child);

@@ -20,8 +20,7 @@ ZemDcRawPrimitive::ZemDcRawPrimitive(const ZemDcRawPrimitive& source, ZemDcRawPa
                                      int32_t arrayIndex, uint32_t options,
                                      const VobFastHeapRef& heap)
     : ZemDcRawField(source, parent, arrayIndex, options) {
-  if (source.value_)
-    value_ = ZemDcRef<ZemDcValue>(source.value_->clone(heap, options));
+  if (source.value_) value_ = ZemDcRef<ZemDcValue>(source.value_->clone(heap, options));
 }
 
 ZemDcRawPrimitive::~ZemDcRawPrimitive() = default;
@@ -100,8 +99,8 @@ void ZemDcRawPrimitive::setValue(VobRc&, const ZemDcObjectRef& object, uint32_t 
   ZemDcObjectRef converted;
   if (getValueType() == ZEMDC_STRING) {
     if (object) {
-      converted = object->getObjectOfType(rc, ZEMDC_STRING, getTextFormatOpt(options),
-                                          getFastHeap());
+      converted =
+          object->getObjectOfType(rc, ZEMDC_STRING, getTextFormatOpt(options), getFastHeap());
       ZEM_CHECK(rc.isOk(), kFile);
     }
   } else {

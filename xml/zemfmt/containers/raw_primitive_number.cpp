@@ -13,9 +13,9 @@ namespace {
 constexpr const char* kNegative = "Negative number cannot be converted to an unsigned number.";
 
 void notFit(VobRc& rc, const std::string& number, const char* type) {
-  rc.setRc(static_cast<int32_t>(ZEMRC_CONVERSION_FAILED),
-           VobInsert::subst("Number %s does not fit %s.", VobTextInsert(number),
-                            VobTextInsert(type)));
+  rc.setRc(
+      static_cast<int32_t>(ZEMRC_CONVERSION_FAILED),
+      VobInsert::subst("Number %s does not fit %s.", VobTextInsert(number), VobTextInsert(type)));
 }
 
 void failed(VobRc& rc, const char* message) {
@@ -55,23 +55,34 @@ bool inRange(VobRc& rc, ZemDcTypeId type, int32_t n) {
 ZemDcRef<ZemDcValue> made(const VobFastHeapRef& heap, ZemDcTypeId type, int32_t n) {
   VobRc rc;
   switch (type) {
-    case ZEMDC_INT8: return zemDcCreate<ZemDcInt8>(heap, static_cast<int8_t>(n));
-    case ZEMDC_UINT8: return zemDcCreate<ZemDcUInt8>(heap, static_cast<uint8_t>(n));
-    case ZEMDC_INT16: return zemDcCreate<ZemDcInt16>(heap, static_cast<int16_t>(n));
-    case ZEMDC_UINT16: return zemDcCreate<ZemDcUInt16>(heap, static_cast<uint16_t>(n));
-    case ZEMDC_INT32: return zemDcCreate<ZemDcInt32>(heap, n);
-    case ZEMDC_UINT32: return zemDcCreate<ZemDcUInt32>(heap, static_cast<uint32_t>(n));
-    case ZEMDC_INT64: return zemDcCreate<ZemDcInt64>(heap, static_cast<int64_t>(n));
-    case ZEMDC_UINT64: return zemDcCreate<ZemDcUInt64>(heap, static_cast<uint64_t>(n));
-    case ZEMDC_FLOAT: return zemDcCreate<ZemDcFloat>(heap, static_cast<float>(n));
-    case ZEMDC_DOUBLE: return zemDcCreate<ZemDcDouble>(heap, static_cast<double>(n));
+    case ZEMDC_INT8:
+      return zemDcCreate<ZemDcInt8>(heap, static_cast<int8_t>(n));
+    case ZEMDC_UINT8:
+      return zemDcCreate<ZemDcUInt8>(heap, static_cast<uint8_t>(n));
+    case ZEMDC_INT16:
+      return zemDcCreate<ZemDcInt16>(heap, static_cast<int16_t>(n));
+    case ZEMDC_UINT16:
+      return zemDcCreate<ZemDcUInt16>(heap, static_cast<uint16_t>(n));
+    case ZEMDC_INT32:
+      return zemDcCreate<ZemDcInt32>(heap, n);
+    case ZEMDC_UINT32:
+      return zemDcCreate<ZemDcUInt32>(heap, static_cast<uint32_t>(n));
+    case ZEMDC_INT64:
+      return zemDcCreate<ZemDcInt64>(heap, static_cast<int64_t>(n));
+    case ZEMDC_UINT64:
+      return zemDcCreate<ZemDcUInt64>(heap, static_cast<uint64_t>(n));
+    case ZEMDC_FLOAT:
+      return zemDcCreate<ZemDcFloat>(heap, static_cast<float>(n));
+    case ZEMDC_DOUBLE:
+      return zemDcCreate<ZemDcDouble>(heap, static_cast<double>(n));
     case ZEMDC_BIGINTEGER:
       return ZemDcBigInteger::fromString(
           rc, heap, ZemDcNumHelper::toBigInteger(heap, static_cast<int64_t>(n)), 0);
     case ZEMDC_DECIMAL:
       return ZemDcDecimal::fromString(rc, heap,
                                       ZemDcNumHelper::toDecimal(heap, static_cast<int64_t>(n)), 0);
-    default: return ZemDcRef<ZemDcValue>();
+    default:
+      return ZemDcRef<ZemDcValue>();
   }
 }
 
@@ -125,11 +136,16 @@ int32_t ZemDcRawPrimitive::getInt(VobRc& rc) const {
   }
   ZemDcValue* value = current.get();
   switch (value->getClassId()) {
-    case ZEMDC_INT8: return static_cast<ZemDcInt8*>(value->cast(ZEMDC_INT8))->get();
-    case ZEMDC_UINT8: return static_cast<ZemDcUInt8*>(value->cast(ZEMDC_UINT8))->get();
-    case ZEMDC_INT16: return static_cast<ZemDcInt16*>(value->cast(ZEMDC_INT16))->get();
-    case ZEMDC_UINT16: return static_cast<ZemDcUInt16*>(value->cast(ZEMDC_UINT16))->get();
-    case ZEMDC_INT32: return static_cast<ZemDcInt32*>(value->cast(ZEMDC_INT32))->get();
+    case ZEMDC_INT8:
+      return static_cast<ZemDcInt8*>(value->cast(ZEMDC_INT8))->get();
+    case ZEMDC_UINT8:
+      return static_cast<ZemDcUInt8*>(value->cast(ZEMDC_UINT8))->get();
+    case ZEMDC_INT16:
+      return static_cast<ZemDcInt16*>(value->cast(ZEMDC_INT16))->get();
+    case ZEMDC_UINT16:
+      return static_cast<ZemDcUInt16*>(value->cast(ZEMDC_UINT16))->get();
+    case ZEMDC_INT32:
+      return static_cast<ZemDcInt32*>(value->cast(ZEMDC_INT32))->get();
     case ZEMDC_UINT32:
       return narrowed(rc, static_cast<ZemDcUInt32*>(value->cast(ZEMDC_UINT32))->get());
     case ZEMDC_INT64:
@@ -144,6 +160,8 @@ int32_t ZemDcRawPrimitive::getInt(VobRc& rc) const {
       return fromText(rc, static_cast<ZemDcBigInteger*>(value->cast(ZEMDC_BIGINTEGER))->getText());
     case ZEMDC_DECIMAL:
       return fromText(rc, static_cast<ZemDcDecimal*>(value->cast(ZEMDC_DECIMAL))->getText());
-    default: failed(rc, "Field is not a number."); return 0;
+    default:
+      failed(rc, "Field is not a number.");
+      return 0;
   }
 }

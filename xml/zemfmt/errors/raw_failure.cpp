@@ -25,9 +25,8 @@ void zemLogRawFailure(ZemActor& actor, const std::string& message, const VobErro
   debug->flush();
 }
 
-void zemRawMismatch(ZemActor& actor, uint32_t code, const char* codeText,
-                    const VobError* secondary, const std::string& message, uint32_t length,
-                    const std::string& definition) {
+void zemRawMismatch(ZemActor& actor, uint32_t code, const char* codeText, const VobError* secondary,
+                    const std::string& message, uint32_t length, const std::string& definition) {
   if (actor.getDebug()) zemLogRawFailure(actor, message, secondary, length);
   if (actor.isLightErrorMode()) throw ZemRawLightError();
   zemThrowRawError(code, codeText, 0, secondary, message, actor, definition);

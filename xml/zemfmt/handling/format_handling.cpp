@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* kFile = "zemfmt/zemfmt";
 
-bool machineIsLittleEndian() { return VobByteOrder::getNative() == VobByteOrder::LITTLE_ENDIAN_ORDER; }
+bool machineIsLittleEndian() {
+  return VobByteOrder::getNative() == VobByteOrder::LITTLE_ENDIAN_ORDER;
+}
 
 ZemEncoding::ByteOrder machineOrder() {
   return machineIsLittleEndian() ? ZemEncoding::BYTEORDER_LE : ZemEncoding::BYTEORDER_BE;
@@ -72,7 +74,8 @@ ZemEncoding ZemFormatHandling::usedEncoding(const ZemEncoding& given, const VobD
     used.setCodePage(multibyte(zemDefCodepage(root)).c_str());
     if (given.getByteOrder() == ZemEncoding::BYTEORDER_DEFAULT) {
       const VobRawDefImpl* raw = rawImpl(root);
-      const bool stated = raw && raw->byteOrder().hasValue() && !raw->byteOrder().value().isNative();
+      const bool stated =
+          raw && raw->byteOrder().hasValue() && !raw->byteOrder().value().isNative();
       const VobByteOrder::Type order =
           stated ? raw->byteOrder().value().get() : VobByteOrder::getNative();
       used.setByteOrder(order == VobByteOrder::LITTLE_ENDIAN_ORDER ? ZemEncoding::BYTEORDER_LE

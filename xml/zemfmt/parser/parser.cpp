@@ -8,8 +8,8 @@ ZemRawParseContext::ZemRawParseContext(ZemActor& actor, const ZemDataBuffer& inp
 
 ZemRawParseContext::~ZemRawParseContext() = default;
 
-ZemParser::ZemParser(ZemDataBuffer& input, std::ostream* debug,
-                     const VobFastHeapRef& containerHeap, const VobFastHeapRef& heap)
+ZemParser::ZemParser(ZemDataBuffer& input, std::ostream* debug, const VobFastHeapRef& containerHeap,
+                     const VobFastHeapRef& heap)
     : ZemIOActor(PARSER, input, debug, containerHeap, heap) {}
 
 ZemParser::~ZemParser() { currentField() = ZemDcRef<ZemDcField>(); }

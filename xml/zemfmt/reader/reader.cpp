@@ -96,8 +96,7 @@ void ZemReader::checkWidth(uint32_t width, uint32_t minimum, uint32_t maximum,
   }
   if (!format) return;
   if (actor_.isLightErrorMode()) throw ZemRawLightError();
-  raiseParseError(VobInsert::subst(format, UnsignedInsert(width), UnsignedInsert(bound)),
-                  function);
+  raiseParseError(VobInsert::subst(format, UnsignedInsert(width), UnsignedInsert(bound)), function);
 }
 
 uint32_t ZemReader::readString(VobUniString& out, uint32_t minimum, uint32_t maximum,
@@ -132,8 +131,7 @@ T ZemReader::readValue() {
   checkAvailable(sizeof(T));
   T value;
   readHelper_.read(&value, sizeof(T));
-  zemSwapBytes(&value, sizeof(T), actor_.getRawContext().getByteOrder(),
-               VobByteOrder::getNative());
+  zemSwapBytes(&value, sizeof(T), actor_.getRawContext().getByteOrder(), VobByteOrder::getNative());
   return value;
 }
 

@@ -48,9 +48,7 @@ ZemValidator::ZemValidator(const VobFastHeapRef& heap)
 
 ZemValidator::~ZemValidator() = default;
 
-ZemRawContext* ZemValidator::createRawContext() {
-  return new (getHeap()) ZemRawValidateContext();
-}
+ZemRawContext* ZemValidator::createRawContext() { return new (getHeap()) ZemRawValidateContext(); }
 
 ZemRawValidateContext& ZemValidator::context() {
   return static_cast<ZemRawValidateContext&>(getRawContext());

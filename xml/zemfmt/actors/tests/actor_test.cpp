@@ -78,8 +78,8 @@ TEST_F(ActorTest, UnsupportedDefinitionKindsAreRefusedByEveryActor) {
   Def<VobVariantDefImpl, VobVariantDef> variant(u"ns1:choice");
   ZemParser parser(input, nullptr, VobFastHeapRef(), VobFastHeapRef());
   parser.setFormatName("F");
-  for (const VobDataDef* def :
-       {static_cast<const VobDataDef*>(&doc.get()), static_cast<const VobDataDef*>(&variant.get())}) {
+  for (const VobDataDef* def : {static_cast<const VobDataDef*>(&doc.get()),
+                                static_cast<const VobDataDef*>(&variant.get())}) {
     try {
       def->accept(parser);
       ADD_FAILURE() << "accepted";
@@ -89,10 +89,9 @@ TEST_F(ActorTest, UnsupportedDefinitionKindsAreRefusedByEveryActor) {
       std::string id;
       const std::u16string text = def->id().toString();
       id.assign(text.begin(), text.end());
-      EXPECT_EQ(error.getErrString(), "Unsupported type of definition '" + id +
-                                          "'.\nFormat: 'F'\nAction Path: ''" +
-                                          (def->print().empty() ? std::string()
-                                                                : "\nDefinition: '" + def->print() + "'"))
+      EXPECT_EQ(error.getErrString(),
+                "Unsupported type of definition '" + id + "'.\nFormat: 'F'\nAction Path: ''" +
+                    (def->print().empty() ? std::string() : "\nDefinition: '" + def->print() + "'"))
           << error.getErrString();
     }
   }

@@ -41,9 +41,7 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-VobId formatId(const std::u16string& text) {
-  return VobDataDefDomain::getInstance().parseId(text);
-}
+VobId formatId(const std::u16string& text) { return VobDataDefDomain::getInstance().parseId(text); }
 
 class FmtCacheSlapdTest : public ::testing::Test {
  protected:

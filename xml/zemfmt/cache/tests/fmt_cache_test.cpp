@@ -69,9 +69,7 @@ const std::string& directoryUrl() {
   return url;
 }
 
-VobId formatId(const std::u16string& text) {
-  return VobDataDefDomain::getInstance().parseId(text);
-}
+VobId formatId(const std::u16string& text) { return VobDataDefDomain::getInstance().parseId(text); }
 
 void storeDefinition(VobStanzaDir& dir, const std::u16string& name, const char16_t* text) {
   const VobId id = formatId(u":fmt:" + name);
@@ -90,10 +88,12 @@ class FmtCacheTest : public ::testing::Test {
       storeDefinition(dir, name, u"<String width=\"5\"/>");
     storeDefinition(dir, u"choice",
                     u"<Variant><items><item definition=\":fmt:f1\"/></items></Variant>");
-    storeDefinition(dir, u"bad",
-                    u"<Group type=\"implied\"><items><item definition=\":fmt:choice\"/></items></Group>");
-    storeDefinition(dir, u"dangling",
-                    u"<Group type=\"implied\"><items><item definition=\":fmt:missing\"/></items></Group>");
+    storeDefinition(
+        dir, u"bad",
+        u"<Group type=\"implied\"><items><item definition=\":fmt:choice\"/></items></Group>");
+    storeDefinition(
+        dir, u"dangling",
+        u"<Group type=\"implied\"><items><item definition=\":fmt:missing\"/></items></Group>");
   }
 
   ZemCachedFmtPtr get(const char16_t* name) { return cache->getFormat(formatId(name), nullptr); }

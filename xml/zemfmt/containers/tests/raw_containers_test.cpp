@@ -296,7 +296,8 @@ TEST_F(OrderTree, ClonesCopyValuesUpToTheLength) {
   EXPECT_EQ(primitiveOf(copied->getRawAt(3).get(), 0)->getInt(rc), 4);
   EXPECT_EQ(copied->getGroupItem(), lines()->getGroupItem());
 
-  ZemDcObjectRef unheld = root->getRawFieldAt(0)->clone(VobFastHeapRef(), ZemDcRawField::NO_DEF_HOLD);
+  ZemDcObjectRef unheld =
+      root->getRawFieldAt(0)->clone(VobFastHeapRef(), ZemDcRawField::NO_DEF_HOLD);
   EXPECT_TRUE(static_cast<ZemDcRawField*>(unheld->cast(ZEMDC_RAWFIELD))->isRoot());
 }
 
@@ -423,8 +424,8 @@ TEST_F(DefaultsTree, TextsThatDoNotReadLeaveTheFieldAsItWas) {
   EXPECT_TRUE(bad.isError());
   EXPECT_EQ(req->getInt(rc), 11);
   VobRc escape;
-  EXPECT_FALSE(ZemDcRawPrimitive::createValueFromLDAP(escape, VobFastHeapRef(), ZEMDC_STRING,
-                                                      u"ends\\", 0));
+  EXPECT_FALSE(
+      ZemDcRawPrimitive::createValueFromLDAP(escape, VobFastHeapRef(), ZEMDC_STRING, u"ends\\", 0));
   EXPECT_EQ(escape.getRc(), static_cast<int32_t>(ZEMRC_CONVERSION_FAILED));
 }
 

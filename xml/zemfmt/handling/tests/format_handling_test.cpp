@@ -89,7 +89,8 @@ TEST(FormatHandlingTest, TheReportedEncodingOfAParsedMessage) {
       {&plain, "UTF-16", E::BYTEORDER_NATIVE, "UTF-16", E::BYTEORDER_LE},
   };
   for (const Case& c : cases) {
-    const ZemEncoding used = ZemFormatHandling::usedEncoding(ZemEncoding(c.codePage, c.order), *c.def);
+    const ZemEncoding used =
+        ZemFormatHandling::usedEncoding(ZemEncoding(c.codePage, c.order), *c.def);
     EXPECT_EQ(std::string(used.getCodePage()), c.reportedPage) << (c.codePage ? c.codePage : "-");
     EXPECT_EQ(used.getByteOrder(), c.reportedOrder) << (c.codePage ? c.codePage : "-");
   }

@@ -44,8 +44,7 @@ class ZEMMDR_EXPORT ZemDcRawArray : public ZemDcRawParent, public ZemDcArray {
   ZemUtRange getArrayLenRange() const override;
   void setNothing() override { setLen(0); }
   // Arrays are not written on their own: 20315.
-  void write(VobRc& rc, ZemDataBuffer& out, const ZemEncoding& encoding,
-             uint32_t options) override;
+  void write(VobRc& rc, ZemDataBuffer& out, const ZemEncoding& encoding, uint32_t options) override;
   // Elements below the item's minimum, and those before a later element
   // with a value, are required.
   bool isRequiredElement(int32_t index) const;

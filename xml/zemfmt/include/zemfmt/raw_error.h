@@ -72,7 +72,7 @@ ZEMMDR_EXPORT void zemLogRawFailure(ZemActor& actor, const std::string& message,
 // The failure protocol of a raw item: the failure entry when the actor has
 // a debug stream, then the light error in light-error mode, else the full
 // error.
-[[noreturn]] ZEMMDR_EXPORT void zemRawMismatch(ZemActor& actor, uint32_t code,
-                                               const char* codeText, const VobError* secondary,
+[[noreturn]] ZEMMDR_EXPORT void zemRawMismatch(ZemActor& actor, uint32_t code, const char* codeText,
+                                               const VobError* secondary,
                                                const std::string& message, uint32_t length,
                                                const std::string& definition);

@@ -48,8 +48,7 @@ class ZEMMDR_EXPORT ZemDcRawField : public ZemDcField {
   ZemUtRange getArrayLenRange() const override;
   // Formats the tree under this container into out; formatting errors go
   // to rc, internal errors are raised.
-  void write(VobRc& rc, ZemDataBuffer& out, const ZemEncoding& encoding,
-             uint32_t options) override;
+  void write(VobRc& rc, ZemDataBuffer& out, const ZemEncoding& encoding, uint32_t options) override;
   // Record containers hand out no heap of their own: fails the internal
   // check "0".
   virtual VobFastHeap& getHeap();

@@ -43,5 +43,4 @@ class ZEMMDR_EXPORT ZemDcRawFieldType {
 
 // Resolves the backslash escapes of a stored definition text; any failure
 // becomes 20202 with the definition layer's message.
-ZEMMDR_EXPORT VobUniString& zemScanString(VobRc& rc, const std::u16string& text,
-                                          VobUniString& out);
+ZEMMDR_EXPORT VobUniString& zemScanString(VobRc& rc, const std::u16string& text, VobUniString& out);

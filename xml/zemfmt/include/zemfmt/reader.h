@@ -38,8 +38,8 @@ class ZEMMDR_EXPORT ZemReader : public ZemRawStopperMgr {
   // more characters than the bounds raise 20005 (the light error in
   // light-error mode). With a pad, pads are stripped on the justified side
   // (0 left, 1 centre, 2 right). Returns the characters before stripping.
-  uint32_t readString(VobUniString& out, uint32_t minimum, uint32_t maximum,
-                      int32_t justification, std::optional<char16_t> pad);
+  uint32_t readString(VobUniString& out, uint32_t minimum, uint32_t maximum, int32_t justification,
+                      std::optional<char16_t> pad);
 
   // A run of bytes as readString takes it; the buffer refers to the input's
   // storage (no copy). Returns the bytes read.

@@ -77,9 +77,9 @@ TEST(ParserDumpTest, DescribeReadDumpsTheLastBytes) {
   Dump dump(kAlphabet);
   dump.parser.getReader().setPosition(12);
   const std::string path = "         Action Path: ''\n";
-  EXPECT_EQ(dump.parser.describeRead(2),
-            path + dumped("         Position: 10 (0xA), length: 2, data: \"...56789", "AB",
-                          "CDEFG..."));
+  EXPECT_EQ(
+      dump.parser.describeRead(2),
+      path + dumped("         Position: 10 (0xA), length: 2, data: \"...56789", "AB", "CDEFG..."));
   for (int32_t length : {13, -1}) {
     const std::string text = dump.parser.describeRead(length);
     EXPECT_NE(text.find("Position: 12 (0xC), length: 0"), std::string::npos) << text;

@@ -167,7 +167,8 @@ TEST(ReaderTest, IntegersNeedTheirBytes) {
 
 TEST(ReaderTest, ValuesFollowTheRecordByteOrder) {
   const std::string bytes("\x01\x01\x02\x01\x02\x03\x04\x01\x02\x03\x04\x05\x06\x07\x08", 15);
-  for (VobByteOrder::Type order : {VobByteOrder::BIG_ENDIAN_ORDER, VobByteOrder::LITTLE_ENDIAN_ORDER}) {
+  for (VobByteOrder::Type order :
+       {VobByteOrder::BIG_ENDIAN_ORDER, VobByteOrder::LITTLE_ENDIAN_ORDER}) {
     Input in(bytes);
     in.parser.getRawContext().setByteOrder(order);
     const bool big = order == VobByteOrder::BIG_ENDIAN_ORDER;
@@ -191,8 +192,7 @@ TEST(ReaderTest, BinaryRunsReferToTheInput) {
   EXPECT_EQ(std::string(out.getBuffer(), out.getDataLen()), "0123");
   EXPECT_EQ(in.reader().readBin(out, 20, true), 0u);
   EXPECT_EQ(in.reader().getPosition(), 4u);
-  EXPECT_EQ(raised([&] { in.reader().readBin(out, 1u, 3u); }),
-            "");
+  EXPECT_EQ(raised([&] { in.reader().readBin(out, 1u, 3u); }), "");
   EXPECT_EQ(std::string(out.getBuffer(), out.getDataLen()), "456");
   EXPECT_EQ(raised([&] { in.reader().readBin(out, 5u, 9u); }),
             "Field width (3) is smaller than specified by the definition (5).");

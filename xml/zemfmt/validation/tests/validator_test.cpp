@@ -111,8 +111,9 @@ TEST(ValidatorTest, ContradictingXmlDocumentSettingsInTheirOrder) {
   for (const Case& c : cases) {
     Defs defs;
     auto& doc = defs.make<VobXmlDocDefImpl>(u"ns1:Doc");
-    if (c.validate) doc.validateType() = VobTypeHolder<VobXmlDocDefScope::ValidateType>(
-                        VobXmlDocDefScope::VALIDATE_INPUT);
+    if (c.validate)
+      doc.validateType() =
+          VobTypeHolder<VobXmlDocDefScope::ValidateType>(VobXmlDocDefScope::VALIDATE_INPUT);
     if (c.schema)
       doc.setXmlSchema(VobTypeHolder<VobXmlSchemaRef>(
           VobXmlSchemaRef(VobXmlSchemaDomain::getInstance().parseId(u"ns1:'urn:x'"))));
