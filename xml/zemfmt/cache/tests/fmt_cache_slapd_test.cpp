@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "scoped_env.h"
 #include "slapd_test/slapd_server.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/stanza/definition_stanza.h"
@@ -17,29 +18,6 @@
 namespace {
 
 constexpr const char* kContext = "/cn=ctx,dc=Context,dc=Vela,dc=test";
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 VobId formatId(const std::u16string& text) { return VobDataDefDomain::getInstance().parseId(text); }
 

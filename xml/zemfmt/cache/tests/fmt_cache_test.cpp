@@ -1,6 +1,7 @@
 // The format cache over a real repository: an LDIF directory file in a
 // private folder, with definitions written through the stanza directory.
 #include "zemfmt/fmt_cache.h"
+#include "scoped_env.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,30 +29,6 @@ constexpr const char* kDirectory =
     "dn: dc=Node,dc=Vela,dc=test\nobjectclass: domain\ndc: Node\n\n"
     "dn: cn=small,dc=Node,dc=Vela,dc=test\nobjectclass: Node\ncn: small\nctime: 0\n"
     "entry: zemFmtCacheSize=3:1\n";
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // The directory file of this process, removed at exit.
 const std::string& directoryUrl() {
