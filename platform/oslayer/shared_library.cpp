@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "testing_hooks.h"
+#include "oslayer/testing_hooks.h"
 
 namespace osl {
 namespace {

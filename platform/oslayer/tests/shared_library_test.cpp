@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "testing_hooks.h"
+#include "oslayer/testing_hooks.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ endforeach()
 # Linked against the shared zem, the one the record libraries link too.
 vela_test(zem_datacore_tests
   SOURCES ${ZEMDATA_datacore_TESTS}
-  LINKS zem oslayer saq
+  LINKS zem oslayer oslayer_testing saq
   DEPENDS ${ZEM_TEST_MDR_LIBRARIES}
-  INCLUDES ${CMAKE_SOURCE_DIR}/platform ${CMAKE_CURRENT_SOURCE_DIR}
+  INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}
   DEFINES ZEM_TEST_MDR_DIR="${VELA_PLUGIN_DIR}")
