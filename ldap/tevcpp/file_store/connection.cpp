@@ -3,7 +3,7 @@
 #include "file_store/connection.h"
 
 #include <cstdio>
-#include <fstream>
+#include <memory>
 
 #include "connection/ldap_codes.h"
 #include "dn/dn_util.h"
@@ -20,6 +20,10 @@
 #include "values/tevcpp_objects.h"
 
 namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 // Tags default allocations "SHAR" while the tree is built.
 class SharedAllocScope {
@@ -93,16 +97,17 @@ void FFConnection::loadFile(const char* url, DException** error) {
   const ErrorSlot slot(error);
   FFStore& store = FFStore::instance();
   store.beginLoad(url);
-  std::ifstream in(store.path(), std::ios::binary);
+  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(store.path().c_str(), "rb"));
   if (!in) {
     store.discard();
     slot.failLdap(msg::kCanNotConnect, DEXC_CONNECT, ds_classic_code(LDAP_SERVER_DOWN));
     return;
   }
   std::deque<FFRecord> pending;
-  LdifReader reader(in);
+  LdifReader reader(in.get());
   LdifRecord parsed;
-  while (reader.nextRecord(parsed)) {
+  ldapcore::LdifReadStatus status;
+  while ((status = reader.nextRecord(parsed)) == ldapcore::LdifReadStatus::kRecord) {
     FFRecord record(normalDnText(parsed.dn.c_str()), parsed.attributes);
     DException* failure = nullptr;
     if (addRecord(record, &failure)) continue;
@@ -119,6 +124,14 @@ void FFConnection::loadFile(const char* url, DException** error) {
       slot.put(failure);
       return;
     }
+  }
+  if (status != ldapcore::LdifReadStatus::kEnd) {
+    // A line past the reader's bounds, or a failed read: the file is not
+    // held in part.
+    store.discard();
+    dirty = false;
+    slot.failLdap(msg::kCanNotConnect, DEXC_CONNECT, ds_classic_code(LDAP_SERVER_DOWN));
+    return;
   }
   if (!addPendingEntries(pending, error)) {
     store.discard();

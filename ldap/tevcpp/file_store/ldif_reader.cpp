@@ -3,13 +3,19 @@
 #include <strings.h>
 
 #include <cctype>
-#include <cstdio>
 
 #include "file_store/ldif_values.h"
 
 namespace {
 
-constexpr const char* kEndMarker = "++EOF++";
+// Any white space continues a line, but a lone one stands alone; trailing
+// blanks come off. A last line "++EOF++" needs nothing: it has no colon.
+ldapcore::LdifReadRules fileRules() {
+  ldapcore::LdifReadRules rules;
+  rules.loneBlankContinues = false;
+  rules.trimTrailingBlanks = true;
+  return rules;
+}
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -32,34 +38,7 @@ std::string dnOf(const std::string& line) {
 
 }  // namespace
 
-bool LdifReader::readPhysicalLine(std::string& line) {
-  if (hasLookahead_) {
-    line.swap(lookahead_);
-    hasLookahead_ = false;
-    return true;
-  }
-  if (!std::getline(in_, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
-bool LdifReader::nextLogicalLine(std::string& line) {
-  if (!readPhysicalLine(line)) return false;
-  std::string following;
-  while (readPhysicalLine(following)) {
-    if (following.size() >= 2 && isSpace(following[0])) {
-      line.append(following, 1, std::string::npos);
-      continue;
-    }
-    lookahead_.swap(following);
-    hasLookahead_ = true;
-    break;
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  // A last line holding the end marker is the end of the input.
-  if (line == kEndMarker && !hasLookahead_) return false;
-  return true;
-}
+LdifReader::LdifReader(std::FILE* in) : lines_(in, fileRules()) {}
 
 void LdifReader::addAttributeLine(LdifRecord& record, const std::string& line) {
   const std::size_t colon = line.find(':');
@@ -102,18 +81,19 @@ void LdifReader::decodeBase64Values(LdifRecord& record) {
     }
 }
 
-bool LdifReader::nextRecord(LdifRecord& record) {
-  std::string line;
+// A "dn:" line opens a record; the lines of a block before it are ignored.
+ldapcore::LdifReadStatus LdifReader::nextRecord(LdifRecord& record) {
   for (;;) {
-    if (!nextLogicalLine(line)) return false;
-    if (line.size() >= 3 && strncasecmp(line.c_str(), "dn:", 3) == 0) break;
+    const ldapcore::LdifReadStatus status = lines_.next(block_);
+    if (status != ldapcore::LdifReadStatus::kRecord) return status;
+    auto line = block_.lines.begin();
+    while (line != block_.lines.end() && strncasecmp(line->c_str(), "dn:", 3) != 0) ++line;
+    if (line == block_.lines.end()) continue;
+    record.dn = dnOf(*line);
+    record.attributes.clear();
+    while (++line != block_.lines.end())
+      if (line->find(':') != std::string::npos) addAttributeLine(record, *line);
+    decodeBase64Values(record);
+    return status;
   }
-  record.dn = dnOf(line);
-  record.attributes.clear();
-  while (nextLogicalLine(line) && !line.empty()) {
-    if (line[0] == '#' || line.find(':') == std::string::npos) continue;
-    addAttributeLine(record, line);
-  }
-  decodeBase64Values(record);
-  return true;
 }
