@@ -1,12 +1,6 @@
 // Reading the LDIF file into the store: records end at an empty line, "#"
 // lines are dropped, each record becomes one object.
-// ldif.h needs FILE declared first.
 #include <cstdio>
-
-#include <lber.h>
-#include <ldif.h>
-
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,6 +10,7 @@
 
 #include "entry_model/control_block.h"
 #include "ldapcore/ldif_line.h"
+#include "ldapcore/ldif_record.h"
 #include "pylldci/flat_file/flat_file_db.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -27,13 +22,6 @@ constexpr uint32_t kFuncIdLoad = 20007;
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
-
-void removeContinuationMarkers(char* line) {
-  char* out = line;
-  for (char* in = line; *in; ++in)
-    if (*in != '\r') *out++ = *in;
-  *out = '\0';
-}
 
 }  // namespace
 
@@ -56,50 +44,23 @@ bool FlatFileDB::Load(PYLXCTL* ctl, const char* path, const char* backupPath) {
 bool FlatFileDB::LoadStream(PYLXCTL* ctl, std::FILE* in) {
   loaded_ = false;
   loading_ = true;
-  // The record grows line by line; a line is taken whole only while the
-  // record stays within its bound.
-  std::string record;
-  size_t lineStart = 0;
-  size_t lineNumber = 1;
-  bool tooLong = false;
-  auto endRecord = [&]() {
-    if (!record.empty()) cacheone(ctl, record.data(), record.size());
-    record.clear();
-  };
-  auto endLine = [&]() {
-    if (record.size() > lineStart && record.back() == '\r') record.pop_back();
-    if (record.size() == lineStart) {
-      endRecord();
-    } else if (record[lineStart] == '#') {
-      record.resize(lineStart);
-    } else {
-      if (lineStart == 0) recordLine_ = lineNumber;
-      record += '\n';
-    }
-    lineStart = record.size();
-    ++lineNumber;
-  };
-  for (int c; (c = std::getc(in)) != EOF;) {
-    if (c == '\n') {
-      endLine();
-      continue;
-    }
-    if (record.size() + 2 > kMaxRecordBytes) {
-      tooLong = true;
-      break;
-    }
-    record += static_cast<char>(c);
+  ldapcore::LdifReadRules rules;
+  rules.dropCommentLinesFirst = true;
+  rules.maxLineBytes = rules.maxRecordBytes = kMaxRecordBytes;
+  ldapcore::LdifRecordReader reader(in, rules);
+  ldapcore::LdifRecord record;
+  ldapcore::LdifReadStatus status;
+  while ((status = reader.next(record)) == ldapcore::LdifReadStatus::kRecord) {
+    recordLine_ = record.firstLine;
+    cacheone(ctl, record);
   }
-  if (!tooLong && record.size() > lineStart) endLine();
-  if (tooLong) {
-    loading_ = false;
+  loading_ = false;
+  if (status == ldapcore::LdifReadStatus::kTooLong) {
     pylldci::recordError(ctl, PYLRC_LDIF_OPEN_FAILURE, PYLOPTYPE_LDIF, PYLRC_RESOURCE_PROBLEM, 3,
                          nullptr, __LINE__, kUnit);
     return false;
   }
-  endRecord();
-  loading_ = false;
-  if (std::ferror(in) || count_ == 0) {
+  if (status == ldapcore::LdifReadStatus::kReadError || count_ == 0) {
     pylldci::recordError(ctl, PYLRC_LDIF_OPEN_FAILURE, PYLOPTYPE_LDIF, PYLRC_LDIF_READ_FAILURE, 4,
                          nullptr, __LINE__, kUnit);
     return false;
@@ -109,21 +70,19 @@ bool FlatFileDB::LoadStream(PYLXCTL* ctl, std::FILE* in) {
   return true;
 }
 
-bool FlatFileDB::cacheone(PYLXCTL* ctl, char* record, size_t length) {
-  if (!record || length == 0) return false;
+bool FlatFileDB::cacheone(PYLXCTL* ctl, const ldapcore::LdifRecord& record) {
+  if (record.lines.empty()) return false;
   auto* object = new (std::nothrow) FFObject;
   if (!object) {
     pylldci::recordError(ctl, PYLRC_LDIF_READ_FAILURE, PYLOPTYPE_LDIF, PYLRC_RESOURCE_PROBLEM, 1,
                          nullptr, __LINE__, kUnit);
     return false;
   }
-  char* next = record;
-  while (char* line = ldif_getline(&next)) {
-    removeContinuationMarkers(line);
+  for (std::string line : record.lines) {
     // Named before the routines edit the line; a report never holds a value.
     const std::string name = ldapcore::ldifLineName(line);
     ldapcore::LdifAttributeLine parsed;
-    if (ldapcore::parseLdifLine(line, parsed) != ldapcore::LdifLineStatus::kValue ||
+    if (ldapcore::parseLdifLine(line.data(), parsed) != ldapcore::LdifLineStatus::kValue ||
         parsed.value.empty()) {
       pylldci::recordError(ctl, PYLRC_LDIF_INVALID_ATTR_FAILURE, PYLOPTYPE_LDIF,
                            PYLRC_LDIF_INVALID_ATTR_FAILURE, 2, name.c_str(), __LINE__, kUnit);

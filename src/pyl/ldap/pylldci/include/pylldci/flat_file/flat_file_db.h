@@ -24,6 +24,9 @@
 
 struct PYLXCTL;
 class FFFilter;
+namespace ldapcore {
+struct LdifRecord;
+}
 
 struct FFPredicate {
   std::string name;
@@ -114,7 +117,7 @@ class PYLLDCI_EXPORT FlatFileDB {
   // Builds one object of one LDIF record and adds it. A record from which
   // no DN can be read is reported with the file and its first line, and
   // left out: written back it could not be read again.
-  bool cacheone(PYLXCTL* ctl, char* record, size_t length);
+  bool cacheone(PYLXCTL* ctl, const ldapcore::LdifRecord& record);
 
   FFObject* head() const { return head_; }
   int32_t count() const { return count_; }
