@@ -19,5 +19,6 @@ list(APPEND PYLLDCI_STORE_TEST_SOURCES
   flat_file/tests/ff_filter_test.cpp
   flat_file/tests/flat_file_db_test.cpp
   flat_file/tests/flat_file_save_test.cpp
+  flat_file/tests/ldif_record_cases_test.cpp
   flat_file/tests/store_test_support.cpp
   flat_file/tests/wildcard_test.cpp)
