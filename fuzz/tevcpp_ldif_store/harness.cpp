@@ -1,7 +1,8 @@
 // The LDIF file store's loader on an arbitrary file: records, continuation
 // lines, Base64 values, DNs with escapes, parents after their children and
 // duplicates; each input is loaded into a fresh store, read back by every
-// DN it stored, and saved.
+// DN it stored, and saved. The record reader under it also reads each input
+// with small bounds, under both stores' rules, so that its bounds are met.
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include "file_store/connection.h"
 #include "file_store/node.h"
 #include "file_store/store.h"
+#include "ldapcore/ldif_record.h"
 #include "tevcpp/dexception.h"
 #include "tevcpp/entry.h"
 #include "values/tevcpp_objects.h"
@@ -38,6 +40,32 @@ const std::string& storeFile() {
   return path;
 }
 
+// Records read within the bounds; none is empty, none holds a comment line.
+void readRecords(const uint8_t* data, size_t size, bool flatFileRules) {
+  std::FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+  if (in == nullptr) return;
+  ldapcore::LdifReadRules rules;
+  rules.loneBlankContinues = flatFileRules;
+  rules.dropCommentLinesFirst = flatFileRules;
+  rules.trimTrailingBlanks = !flatFileRules;
+  rules.maxLineBytes = 64;
+  rules.maxRecordBytes = 256;
+  rules.maxRecordLines = 8;
+  ldapcore::LdifRecordReader reader(in, rules);
+  ldapcore::LdifRecord record;
+  while (reader.next(record) == ldapcore::LdifReadStatus::kRecord) {
+    size_t bytes = 0;
+    for (const std::string& line : record.lines) {
+      if (line.empty() || line[0] == '#') std::abort();
+      bytes += line.size();
+    }
+    if (record.lines.empty() || record.lines.size() > rules.maxRecordLines ||
+        bytes > rules.maxRecordBytes || record.firstLine == 0)
+      std::abort();
+  }
+  std::fclose(in);
+}
+
 void forgetStore() {
   std::lock_guard<std::recursive_mutex> guard(FFStore::instance().mutex());
   FFStore::instance().discard();
@@ -46,6 +74,10 @@ void forgetStore() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 0) {
+    readRecords(data, size, false);
+    readRecords(data, size, true);
+  }
   std::FILE* out = std::fopen(storeFile().c_str(), "wb");
   if (out == nullptr) return 0;
   std::fwrite(data, 1, size, out);
