@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <type_traits>
 
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_transport.h"
@@ -31,22 +32,25 @@ int32_t guarded(const PYLXCTL* ctl, int32_t position, const char* unknownFailure
   return 0;
 }
 
+template <class Outcome, class = void>
+constexpr bool kHasNoRoute = false;
+template <class Outcome>
+constexpr bool kHasNoRoute<Outcome, std::void_t<decltype(Outcome::NoRoute)>> = true;
+
 // The slot's answer to a put or get outcome (Done, NoMessage, TooSmall,
-// NoQueue): 1, or 0 with the error recorded.
+// NoQueue, and NoRoute where the exit has it): 1, or 0 with the error
+// recorded.
 template <class Outcome>
 int32_t answer(const PYLXCTL* ctl, Outcome outcome, const std::string& queueDeleted) {
-  switch (outcome) {
-    case Outcome::Done:
-      return 1;
-    case Outcome::NoMessage:
-      recordError(ctl, PYLRC_NO_MSG_AVAILABLE, 1, "No message available");
-      break;
-    case Outcome::TooSmall:
-      recordError(ctl, PYLRC_BUFFER_TOO_SMALL, 2, "Buffer too small");
-      break;
-    case Outcome::NoQueue:
-      recordError(ctl, PYLRC_Q_DELETED, 3, queueDeleted);
-      break;
+  if (outcome == Outcome::Done) return 1;
+  if (outcome == Outcome::NoMessage) {
+    recordError(ctl, PYLRC_NO_MSG_AVAILABLE, 1, "No message available");
+  } else if (outcome == Outcome::TooSmall) {
+    recordError(ctl, PYLRC_BUFFER_TOO_SMALL, 2, "Buffer too small");
+  } else if (outcome == Outcome::NoQueue) {
+    recordError(ctl, PYLRC_Q_DELETED, 3, queueDeleted);
+  } else if constexpr (kHasNoRoute<Outcome>) {
+    if (outcome == Outcome::NoRoute) recordError(ctl, PYLRC_INVALID_ROUTE, 4, "Route not open");
   }
   return 0;
 }

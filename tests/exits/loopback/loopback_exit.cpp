@@ -12,6 +12,7 @@
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_transport.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "slot_errors.h"
 #include "test_exits/loopback_advisory.h"
 
 namespace {
@@ -24,32 +25,11 @@ constexpr char kHostName[] = "LOOPHOST";
 constexpr uint32_t kNonTransactional = 0x20;  // open option of the route
 constexpr uint32_t kSubjectArea = sizeof PYLXGETREC::ResultArea;
 
-void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position, const char* text) {
-  auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
-  const uint32_t type = returnCode == PYLRC_NO_MSG_AVAILABLE ? PYLETYPE_TRANSIENT : PYLETYPE_ERROR;
-  record(returnCode, PYLOPTYPE_PYL, returnCode, position, type, __LINE__, nullptr, nullptr,
-         __FILE__, text);
-}
+using exitcommon::recordError;
 
-// Records the failure of a store outcome; 1 for Done.
+// A store outcome as the slot's answer: 1, or 0 with the error recorded.
 int32_t answer(const PYLXCTL* ctl, Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Done:
-      return 1;
-    case Outcome::NoMessage:
-      recordError(ctl, PYLRC_NO_MSG_AVAILABLE, 1, "No message available");
-      break;
-    case Outcome::TooSmall:
-      recordError(ctl, PYLRC_BUFFER_TOO_SMALL, 2, "Buffer too small");
-      break;
-    case Outcome::NoQueue:
-      recordError(ctl, PYLRC_Q_DELETED, 3, "Queue deleted");
-      break;
-    case Outcome::NoRoute:
-      recordError(ctl, PYLRC_INVALID_ROUTE, 4, "Route not open");
-      break;
-  }
-  return 0;
+  return exitcommon::answer(ctl, outcome, "Queue deleted");
 }
 
 bool transactional(uint32_t route) {
@@ -208,14 +188,11 @@ int32_t deleteQueue(PYLXCTL* ctl, const char* queue) {
 }
 
 int32_t hostName(PYLXCTL*, char* host) {
-  std::memcpy(host, kHostName, sizeof kHostName);
+  exitcommon::copyHostName(kHostName, host);
   return 1;
 }
 
-template <class F>
-PYLXFUNC entry(F function) {
-  return reinterpret_cast<PYLXFUNC>(function);
-}
+using exitcommon::entry;
 
 const PYLXFUNC kTable[PYLXPORT_FUNCTIONS] = {
     entry(initialise), entry(terminate), entry(openQueue),   entry(closeQueue), entry(putMessage),
