@@ -34,10 +34,10 @@ struct LdifRecord {
 };
 
 enum class LdifReadStatus {
-  kRecord,     // a record with at least one line was read
-  kEnd,        // the input is used up
-  kTooLong,    // a line or record past its bound: the input cannot be read whole
-  kReadError   // the stream failed
+  kRecord,    // a record with at least one line was read
+  kEnd,       // the input is used up
+  kTooLong,   // a line or record past its bound: the input cannot be read whole
+  kReadError  // the stream failed
 };
 
 class LdifRecordReader {

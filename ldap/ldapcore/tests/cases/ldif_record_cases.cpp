@@ -48,8 +48,8 @@ std::vector<Case> cases() {
        true,
        {{"cn=n,o=x", "description", "after"}}},
       {"a line past the bound",
-       base + "dn: cn=long,o=x\n" + person + "cn: long\ndescription: " +
-           std::string(16 * 1024 * 1024 + 1, 'x') + "\n",
+       base + "dn: cn=long,o=x\n" + person +
+           "cn: long\ndescription: " + std::string(16 * 1024 * 1024 + 1, 'x') + "\n",
        false,
        {}},
   };
