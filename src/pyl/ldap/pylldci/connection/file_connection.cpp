@@ -144,7 +144,7 @@ const char* pylFileConnection::getBaseDn(PYLXCTL* ctl) {
   std::optional<std::string> root;
   if (!m_szContextDn) {
     reportFileError(ctl, PYLRC_CONFIG_ERROR, PYLRC_CONFIG_ERROR, 3, "No context schema specified",
-                    __LINE__, kOpTypeDirectoryConfiguration);
+                    __LINE__, kOpTypeConfiguration);
   } else {
     pylLock lock(kStoreLock);
     FlatFileDB* store = FlatFileDB::GetFFPtr();
@@ -160,7 +160,7 @@ const char* pylFileConnection::getBaseDn(PYLXCTL* ctl) {
     } else {
       std::string text = *m_szContextDn + ": no commonroot attribute";
       reportFileError(ctl, PYLRC_CONFIG_ERROR, PYLRC_CONFIG_ERROR, 1, text.c_str(), __LINE__,
-                      kOpTypeDirectoryConfiguration);
+                      kOpTypeConfiguration);
     }
   }
   if (root && !holds(root->c_str())) {

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "entry_model/control_block.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pylldci {
 
 inline constexpr const char* kFileConnectionUnit = "pyllbfi";
-inline constexpr uint32_t kOpTypeDirectoryConfiguration = 100;
 
 inline constexpr uint32_t kFuncIdFileExists = 20051;
 inline constexpr uint32_t kFuncIdFileCheckBase = 20052;
@@ -31,7 +31,7 @@ inline constexpr uint32_t kFuncIdFileGetDNList = 20130;
 
 // An LDIF error of the file back end (operation type LDIF unless given).
 inline void reportFileError(PYLXCTL* ctl, uint32_t returnCode, uint32_t reason, int32_t position,
-                            const char* text, int line, uint32_t opType = 7) {
+                            const char* text, int line, uint32_t opType = PYLOPTYPE_LDIF) {
   recordError(ctl, returnCode, opType, reason, position, text, line, kFileConnectionUnit);
 }
 

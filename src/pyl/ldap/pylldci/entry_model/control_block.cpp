@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "pylxtra/pyl_error_codes.h"
+
 namespace {
 
 using pylldci::CaptureArgsService;
@@ -13,7 +15,6 @@ constexpr size_t kRecordErrorSlot = 4;
 constexpr size_t kCaptureArgsSlot = 13;
 constexpr size_t kWriteRecordSlot = 14;
 constexpr uint32_t kMinimumTraceLevel = 4;
-constexpr uint32_t kOpTypeLdap = 6;
 constexpr uint32_t kKindEntry = 1;
 constexpr uint32_t kKindExitWithResult = 2;
 constexpr uint32_t kKindExitWithoutResult = 7;
@@ -39,7 +40,7 @@ void recordDirectoryError(PYLXCTL* ctl, uint32_t returnCode, int32_t position, c
   const pylldci::CoreService* services = servicesOf(ctl);
   if (!services || !services[kRecordErrorSlot]) return;
   reinterpret_cast<RecordErrorService>(services[kRecordErrorSlot])(
-      returnCode, kOpTypeLdap, returnCode, position, kErrorTypeTransient, line, nullptr, nullptr,
+      returnCode, PYLOPTYPE_LDAP, returnCode, position, kErrorTypeTransient, line, nullptr, nullptr,
       "pylldci", text);
 }
 

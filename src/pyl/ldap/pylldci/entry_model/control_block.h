@@ -51,6 +51,9 @@ void recordDirectoryError(PYLXCTL* ctl, uint32_t returnCode, int32_t position, c
 // the sub error) is given where a failure follows one already recorded.
 inline constexpr uint32_t kErrorTypeTransient = 4;
 inline constexpr uint32_t kErrorTypeTransientKeepMain = 0x44;
+// The operation type of configuration errors; the other types are the
+// core's PYLOPTYPE_ codes.
+inline constexpr uint32_t kOpTypeConfiguration = 100;
 void recordError(PYLXCTL* ctl, uint32_t returnCode, uint32_t opType, uint32_t reason,
                  int32_t position, const char* text, int line, const char* unit,
                  uint32_t errorType = kErrorTypeTransient);

@@ -113,7 +113,7 @@ const char* pylLdapConnection::getBaseDn(PYLXCTL* ctl) {
     ldapmsg* result = nullptr;
     if (search(m_szContextDn->c_str(), LDAP_SCOPE_BASE, kContextFilter, nullptr, 0, &result) != 0) {
       std::string text = "Unable to locate context schema " + *m_szContextDn;
-      reportLdapError(ctl, PYLRC_LDAP_GET_DN_FAILURE, kOpTypeLdap, PYLRC_LDAP_GET_DN_FAILURE, 1,
+      reportLdapError(ctl, PYLRC_LDAP_GET_DN_FAILURE, PYLOPTYPE_LDAP, PYLRC_LDAP_GET_DN_FAILURE, 1,
                       text.c_str(), __LINE__);
       failed = true;
     } else if (LDAPMessage* entry = ldap_cext_first_entry(m_pLdap, asMessage(result))) {
@@ -138,7 +138,7 @@ const char* pylLdapConnection::getBaseDn(PYLXCTL* ctl) {
   }
   if (!failed && root && !baseExists(*root)) {
     std::string text = "commonroot " + *root + " was not found in the directory";
-    reportLdapError(ctl, PYLRC_LDIF_GET_DN_FAILURE, kOpTypeLdif, PYLRC_CONFIG_ERROR, 4,
+    reportLdapError(ctl, PYLRC_LDIF_GET_DN_FAILURE, PYLOPTYPE_LDIF, PYLRC_CONFIG_ERROR, 4,
                     text.c_str(), __LINE__);
     root.reset();
   }

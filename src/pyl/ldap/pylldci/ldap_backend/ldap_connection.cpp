@@ -140,14 +140,14 @@ bool pylLdapConnection::openHandle(PYLXCTL* ctl) {
   releaseHandle();
   m_pLdap = ldap_cext_open(textOf(m_szDsName), 0, LDAP_CEXT_FAILOVER);
   if (!m_pLdap) {
-    reportLdapError(ctl, PYLRC_LDAP_OPEN_FAILURE, kOpTypeMessaging, PYLRC_LDAP_OPEN_FAILURE, 1,
+    reportLdapError(ctl, PYLRC_LDAP_OPEN_FAILURE, PYLOPTYPE_PYL, PYLRC_LDAP_OPEN_FAILURE, 1,
                     nullptr, __LINE__);
     return false;
   }
   int bound =
       ldap_cext_simple_bind_s(m_pLdap, textOf(m_szUser), textOf(m_szPass), LDAP_CEXT_FAILOVER);
   if (bound != 0) {
-    reportLdapError(ctl, PYLRC_LDAP_BIND_FAILURE, kOpTypeLdap, static_cast<uint32_t>(bound),
+    reportLdapError(ctl, PYLRC_LDAP_BIND_FAILURE, PYLOPTYPE_LDAP, static_cast<uint32_t>(bound),
                     m_szUser ? 2 : 3, nullptr, __LINE__);
     releaseHandle();
     return false;
@@ -175,8 +175,8 @@ bool pylLdapConnection::checkHandle(PYLXCTL* ctl) {
   char* server = ldap_cext_get_server(m_pLdap);
   PYL_TRACE_NOTE("Server Name: %s\n", textOrNull(server));
   if (!server) {
-    reportLdapError(ctl, PYLRC_LDAP_CONNECTION_LOST, kOpTypeMessaging, PYLRC_LDAP_CONNECTION_LOST,
-                    4, nullptr, __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_CONNECTION_LOST, PYLOPTYPE_PYL, PYLRC_LDAP_CONNECTION_LOST, 4,
+                    nullptr, __LINE__);
     m_szServer.reset();
     m_connected = false;
     return false;
@@ -236,8 +236,8 @@ bool pylLdapConnection::bindAs(PYLXCTL* ctl, const char* user, const char* passw
     m_pLdap = nullptr;
     m_connected = false;
     if (unbound != 0) {
-      reportLdapError(ctl, PYLRC_LDAP_UNBIND_FAILURE, kOpTypeLdap, static_cast<uint32_t>(unbound),
-                      3, nullptr, __LINE__);
+      reportLdapError(ctl, PYLRC_LDAP_UNBIND_FAILURE, PYLOPTYPE_LDAP,
+                      static_cast<uint32_t>(unbound), 3, nullptr, __LINE__);
       result = false;
     }
   }

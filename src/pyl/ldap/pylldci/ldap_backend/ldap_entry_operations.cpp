@@ -65,7 +65,8 @@ int pylLdapConnection::add(PYLXCTL* ctl, const pylFreeFormImpl& entry) {
   EntryMods mods(copy, LDAP_MOD_ADD);
   if (!mods.built() || ldap_cext_add_s(m_pLdap, entry.getDN(), mods.list()) != 0) {
     int reason = mods.built() ? lastResult() : LDAP_NO_MEMORY;
-    reportLdapError(ctl, PYLRC_LDAP_ADD_FAILURE, kOpTypeLdap, reason, 1, entry.getDN(), __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_ADD_FAILURE, PYLOPTYPE_LDAP, reason, 1, entry.getDN(),
+                    __LINE__);
     return failureTrace.exit(reason == kLdapServerDown ? -1 : 0);
   }
   ldap_cext_flush_cache(m_pLdap);
@@ -85,7 +86,7 @@ int pylLdapConnection::modify(PYLXCTL* ctl, const pylFreeFormImpl& entry) {
   ldapmsg* result = nullptr;
   if (search(entry.getDN(), LDAP_SCOPE_BASE, kAnyObject, nullptr, 0, &result) != 0) {
     int reason = lastResult();
-    reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, kOpTypeLdap, reason, 1, entry.getDN(),
+    reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, PYLOPTYPE_LDAP, reason, 1, entry.getDN(),
                     __LINE__);
     if (result) ldap_cext_msgfree(asMessage(result));
     return failureTrace.exit(reason == kLdapServerDown ? -1 : 0);
@@ -98,7 +99,7 @@ int pylLdapConnection::modify(PYLXCTL* ctl, const pylFreeFormImpl& entry) {
     if (old.getAttrsToDelete(deletions, copy)) {
       if (ldap_cext_modify_s(m_pLdap, old.getDN(), reinterpret_cast<LDAPMod**>(deletions)) != 0) {
         int reason = lastResult();
-        reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, kOpTypeLdap, reason, 1, old.getDN(),
+        reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, PYLOPTYPE_LDAP, reason, 1, old.getDN(),
                         __LINE__);
         failure = reason == kLdapServerDown ? -1 : -2;
       }
@@ -111,7 +112,7 @@ int pylLdapConnection::modify(PYLXCTL* ctl, const pylFreeFormImpl& entry) {
   if (!replacements.built() ||
       ldap_cext_modify_s(m_pLdap, entry.getDN(), replacements.list()) != 0) {
     int reason = replacements.built() ? lastResult() : LDAP_NO_MEMORY;
-    reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, kOpTypeLdap, reason, 2, entry.getDN(),
+    reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, PYLOPTYPE_LDAP, reason, 2, entry.getDN(),
                     __LINE__);
     return failureTrace.exit(reason == kLdapServerDown ? -1 : 0);
   }
@@ -132,7 +133,7 @@ int pylLdapConnection::modifyDn(PYLXCTL* ctl, const char* dn, const char* newDn)
   ldapmsg* result = nullptr;
   if (search(dn, LDAP_SCOPE_BASE, kAnyObject, nullptr, 0, &result) != 0) {
     int reason = lastResult();
-    reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, kOpTypeLdap, reason, 1, dn, __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, PYLOPTYPE_LDAP, reason, 1, dn, __LINE__);
     if (result) ldap_cext_msgfree(asMessage(result));
     return failureTrace.exit(reason == kLdapServerDown ? -1 : 0);
   }
@@ -143,7 +144,7 @@ int pylLdapConnection::modifyDn(PYLXCTL* ctl, const char* dn, const char* newDn)
     EntryMods mods(moved, LDAP_MOD_ADD);
     if (!mods.built() || ldap_cext_add_s(m_pLdap, newDn, mods.list()) != 0) {
       int reason = mods.built() ? lastResult() : LDAP_NO_MEMORY;
-      reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, kOpTypeLdap, reason, 2, newDn, __LINE__);
+      reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, PYLOPTYPE_LDAP, reason, 2, newDn, __LINE__);
       answer = reason == kLdapServerDown ? -1 : 0;
     } else {
       answer = remove(ctl, dn);
@@ -156,7 +157,7 @@ int pylLdapConnection::modifyDn(PYLXCTL* ctl, const char* dn, const char* newDn)
 int pylLdapConnection::modifyRdn(PYLXCTL* ctl, const char* dn, const char* newRdn) {
   if (!m_pLdap || !dn || !newRdn) return -1;
   if (ldap_cext_modrdn_s(m_pLdap, dn, newRdn) != 0) {
-    reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, kOpTypeLdap, lastResult(), 1, dn, __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_MODIFY_FAILURE, PYLOPTYPE_LDAP, lastResult(), 1, dn, __LINE__);
     return -1;
   }
   return 1;
@@ -172,7 +173,8 @@ int pylLdapConnection::getEntries(PYLXCTL* ctl, const char* base, pylSearchType 
   if (!base || !filter) return failureTrace.exit(-1);
   ldapmsg* result = nullptr;
   if (search(base, scopeOf(type), filter, nullptr, 0, &result) != 0) {
-    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, lastResult(), 1, base, __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, PYLOPTYPE_LDAP, lastResult(), 1, base,
+                    __LINE__);
     if (result) ldap_cext_msgfree(asMessage(result));
     return failureTrace.exit(-1);
   }
@@ -212,7 +214,7 @@ bool pylLdapConnection::searchOneLevel(PYLXCTL* ctl, const char* base, const cha
   ldapmsg* result = nullptr;
   if (search(base, LDAP_SCOPE_ONELEVEL, filter, attributes, 0, &result) != 0) {
     int reason = lastResult();
-    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, reason, 2, base, __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, PYLOPTYPE_LDAP, reason, 2, base, __LINE__);
     if (reason == kLdapServerDown) {
       if (result) ldap_cext_msgfree(asMessage(result));
       return false;

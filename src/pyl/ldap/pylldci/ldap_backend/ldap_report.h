@@ -11,10 +11,6 @@ namespace pylldci {
 
 inline constexpr const char* kLdapConnectionUnit = "pyllbld";
 inline constexpr int kLdapServerDown = 81;
-inline constexpr uint32_t kOpTypeMessaging = 0;
-inline constexpr uint32_t kOpTypeLdap = 6;
-inline constexpr uint32_t kOpTypeLdif = 7;
-inline constexpr uint32_t kOpTypeConfiguration = 100;
 
 inline constexpr uint32_t kFuncIdLdapExists = 20092;
 inline constexpr uint32_t kFuncIdLdapAdd = 20093;

@@ -103,7 +103,7 @@ int pylLdapConnection::countAtBase(PYLXCTL* ctl, const char* dn, char** attribut
   ldapmsg* result = nullptr;
   int answer = 0;
   if (search(dn, LDAP_SCOPE_BASE, kAnyObject, attributes, 1, &result) != 0) {
-    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, lastResult(), 1, dn, __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, PYLOPTYPE_LDAP, lastResult(), 1, dn, __LINE__);
     answer = downOrFailed();
   } else {
     answer = ldap_cext_count_entries(m_pLdap, asMessage(result)) > 0 ? 1 : 0;
@@ -123,13 +123,14 @@ int pylLdapConnection::get(PYLXCTL* ctl, const char* name, pylEntryType type, py
   int code = search(dn.c_str(), LDAP_SCOPE_BASE, kAnyObject, nullptr, 0, &m_getRes);
   if (code != 0) {
     int reason = lastResult();
-    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, reason, 1, dn.c_str(), __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, PYLOPTYPE_LDAP, reason, 1, dn.c_str(),
+                    __LINE__);
     return failureTrace.exit(reason == kLdapServerDown ? -1 : 0);
   }
   if (ldap_cext_count_entries(m_pLdap, asMessage(m_getRes)) <= 0) return failureTrace.exit(0);
   LDAPMessage* entry = ldap_cext_first_entry(m_pLdap, asMessage(m_getRes));
   if (!entry) {
-    reportLdapError(ctl, PYLRC_LDAP_FIRST_ENTRY_FAILURE, kOpTypeLdap, lastResult(), 2, name,
+    reportLdapError(ctl, PYLRC_LDAP_FIRST_ENTRY_FAILURE, PYLOPTYPE_LDAP, lastResult(), 2, name,
                     __LINE__);
     return failureTrace.exit(0);
   }
@@ -160,7 +161,8 @@ int pylLdapConnection::list(PYLXCTL* ctl, pylEntryType type, char*** names, cons
   ldapmsg* result = nullptr;
   if (search(base.c_str(), scope, listFilter(type), attributes, 0, &result) != 0) {
     int reason = lastResult();
-    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, reason, 2, base.c_str(), __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, PYLOPTYPE_LDAP, reason, 2, base.c_str(),
+                    __LINE__);
     if (result) ldap_cext_msgfree(asMessage(result));
     return failureTrace.exit(reason == kLdapServerDown ? -1 : 0);
   }
@@ -194,7 +196,7 @@ int pylLdapConnection::add(PYLXCTL* ctl, const char* name, pylEntryType type, py
   MergedMods mods(reinterpret_cast<LDAPMod**>(attributes->getEntry()));
   if (ldap_cext_add_s(m_pLdap, dn.c_str(), mods.list()) != 0) {
     int reason = lastResult();
-    reportLdapError(ctl, PYLRC_LDAP_ADD_FAILURE, kOpTypeLdap, reason, 1, name, __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_ADD_FAILURE, PYLOPTYPE_LDAP, reason, 1, name, __LINE__);
     return failureTrace.exit(reason == kLdapServerDown ? -1 : 0);
   }
   ldap_cext_flush_cache(m_pLdap);
@@ -217,7 +219,7 @@ int pylLdapConnection::remove(PYLXCTL* ctl, const char* dn) {
   if (!dn) return failureTrace.exit(0);
   if (ldap_cext_delete_s(m_pLdap, dn) != 0) {
     int reason = lastResult();
-    reportLdapError(ctl, PYLRC_LDAP_DELETE_FAILURE, kOpTypeLdap, reason, 1, dn, __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_DELETE_FAILURE, PYLOPTYPE_LDAP, reason, 1, dn, __LINE__);
     return failureTrace.exit(reason == kLdapServerDown ? -1 : 0);
   }
   ldap_cext_uncache_entry(m_pLdap, dn);
@@ -244,13 +246,13 @@ int pylLdapConnection::move(PYLXCTL* ctl, const char* name, const char* newName,
   std::string rdn = (type == pylETGatewayDomain ? "dc=" : "cn=") + pylEscapeDnValue(newName);
   if (dn.empty()) return failureTrace.exit(0);
   if (rdn.size() >= kMaxRdnLength) {
-    reportLdapError(ctl, PYLRC_LDAP_MODRDN_FAILURE, kOpTypeLdap, LDAP_PARAM_ERROR, 1, newName,
+    reportLdapError(ctl, PYLRC_LDAP_MODRDN_FAILURE, PYLOPTYPE_LDAP, LDAP_PARAM_ERROR, 1, newName,
                     __LINE__);
     return failureTrace.exit(0);
   }
   if (ldap_cext_modrdn2_s(m_pLdap, dn.c_str(), rdn.c_str(), 1) != 0) {
     int reason = lastResult();
-    reportLdapError(ctl, PYLRC_LDAP_MODRDN_FAILURE, kOpTypeLdap, reason, 1, newName, __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_MODRDN_FAILURE, PYLOPTYPE_LDAP, reason, 1, newName, __LINE__);
     return failureTrace.exit(reason == kLdapServerDown ? -1 : 0);
   }
   return failureTrace.exit(1);
@@ -270,14 +272,15 @@ int pylLdapConnection::getSubtree(PYLXCTL* ctl, pylEntryType type, pylEntry** ou
   const char* filter = type == pylETLdapServer ? "(objectclass=tevLdapServer)" : kAnyObject;
   if (search(base.c_str(), LDAP_SCOPE_SUBTREE, filter, nullptr, 0, &m_getRes) != 0) {
     int reason = lastResult();
-    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, reason, 2, base.c_str(), __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, PYLOPTYPE_LDAP, reason, 2, base.c_str(),
+                    __LINE__);
     return failureTrace.exit(reason == kLdapServerDown ? -1 : 0);
   }
   int count = ldap_cext_count_entries(m_pLdap, asMessage(m_getRes));
   if (count <= 0 || !out) return failureTrace.exit(count < 0 ? 0 : count);
   pylEntry* converters = new (std::nothrow) pylEntry[count];
   if (!converters) {
-    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, kOpTypeLdap, 46, 1, base.c_str(), __LINE__);
+    reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, PYLOPTYPE_LDAP, 46, 1, base.c_str(), __LINE__);
     return failureTrace.exit(0);
   }
   int index = 0;
