@@ -35,10 +35,10 @@ constexpr const char* kDirectory =
     "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
     "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
     "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: fmt\n\n";
+    "commonroot: dc=test\nnamespace: fac\n\n";
 
 void storeDefinition(VobStanzaDir& dir, const std::u16string& name, const char16_t* text) {
-  const VobId id = VobDataDefDomain::getInstance().parseId(u":fmt:" + name);
+  const VobId id = VobDataDefDomain::getInstance().parseId(u":fac:" + name);
   std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
   static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
   dir.add(*stanza);
@@ -57,10 +57,10 @@ void makeDirectory() {
       std::ofstream(path) << kDirectory;
       const std::string url = "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
       VobStanzaDirImpl dir(nullptr, "", url);
-      const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":fmt");
+      const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":fac");
       dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
       storeDefinition(dir, u"ORD",
-                      u"<Group type=\"implied\"><items><item name=\"id\" definition=\":fmt:ID\"/>"
+                      u"<Group type=\"implied\"><items><item name=\"id\" definition=\":fac:ID\"/>"
                       u"</items></Group>");
       storeDefinition(dir, u"ID", u"<String width=\"4\"/>");
       storeDefinition(dir, u"memo", u"<XmlDocument docName=\"Memo\"/>");
@@ -75,7 +75,13 @@ void makeDirectory() {
 
 class DcMdrTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { makeDirectory(); }
+  static void SetUpTestSuite() {
+    try {
+      makeDirectory();
+    } catch (const VobError& error) {
+      FAIL() << "directory: " << error.getErrorMessage();
+    }
+  }
 
   ZemDcObjectRef parse(VobRc& rc, VobUniString& name, std::string text, uint32_t options) {
     ZemDataBuffer data(text.data(), static_cast<uint32_t>(text.size()));
