@@ -24,7 +24,9 @@ VobMutex g_lock;
 VobPoolCtrl g_ctrl;
 VobPoolCtrlList g_list;
 
-std::string unsupported(const char* what) { return std::string("Unsupported feature: ") + what + "."; }
+std::string unsupported(const char* what) {
+  return std::string("Unsupported feature: ") + what + ".";
+}
 
 }  // namespace
 
@@ -71,8 +73,7 @@ ZemCachedFmtData* ZemDcMdr::validate(VobRc& rc, const VobDataDef& def) {
   VOB_TRACE_ENTRY(<< "Def(" << def.print() << ") ");
   try {
     if (def.isRawDef()) return ZemFormatHandling::validate(def);
-    return ZemXmlFormatHandling::validate(
-        vobRefCast<VobXmlDocDef>(const_cast<VobDataDef&>(def)));
+    return ZemXmlFormatHandling::validate(vobRefCast<VobXmlDocDef>(const_cast<VobDataDef&>(def)));
   } catch (const VobErrorFull& error) {
     zemStoreFullError(rc, error);
     return nullptr;

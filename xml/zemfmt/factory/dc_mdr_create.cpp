@@ -8,11 +8,7 @@
 RAS1_DEFINE_UNIT("ZEMMDR");
 
 namespace {
-
 using Opt = ZemDataCoreOptions;
-
-bool standaloneOnly(uint32_t options) { return (options & Opt::SUPPORT_MASK) == Opt::STANDALONE; }
-
 }  // namespace
 
 ZemDcObjectRef ZemDcMdr::createObject(VobRc& rc, const VobFastHeapRef& heap,
@@ -33,7 +29,7 @@ ZemDcObjectRef ZemDcMdr::createObject(VobRc& rc, const VobFastHeapRef& heap, Vob
   const auto standalone = [&] {
     return ZemDcStandaloneXml::get().createObject(rc, heap, name, nsUri, options & ~Opt::RECORDS);
   };
-  if (standaloneOnly(options)) return standalone();
+  if (zemFactoryStandaloneOnly(options)) return standalone();
   try {
     return createObject(rc, heap, zemFactoryFormat(name), options);
   } catch (const VobError& error) {

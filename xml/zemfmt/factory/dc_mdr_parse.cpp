@@ -9,12 +9,7 @@
 RAS1_DEFINE_UNIT("ZEMMDR");
 
 namespace {
-
 using Opt = ZemDataCoreOptions;
-
-// Standalone XML asked for and records not: no definition is consulted.
-bool standaloneOnly(uint32_t options) { return (options & Opt::SUPPORT_MASK) == Opt::STANDALONE; }
-
 }  // namespace
 
 ZemDcObjectRef ZemDcMdr::parse(VobRc& rc, const VobFastHeapRef& heap, const ZemCachedFmtPtr& format,
@@ -47,7 +42,7 @@ ZemDcObjectRef ZemDcMdr::parse(VobRc& rc, const VobFastHeapRef& heap, VobUniStri
                                std::ostream* log, uint32_t options, ZemEncoding* usedEncoding) {
   VOB_TRACE_ENTRY(<< "options(" << options << ") ");
   ZemDcStandaloneXml& standalone = ZemDcStandaloneXml::get();
-  if (standaloneOnly(options)) {
+  if (zemFactoryStandaloneOnly(options)) {
     name = VobUniString();
     return standalone.parse(rc, heap, name, data, encoding, log, options, usedEncoding);
   }
@@ -61,7 +56,8 @@ ZemDcObjectRef ZemDcMdr::parse(VobRc& rc, const VobFastHeapRef& heap, VobUniStri
         return ZemDcObjectRef();
     }
   } else if (!(options & Opt::RECORDS)) {
-    rc.setRc(static_cast<int32_t>(ZEMRC_INVALID_FORMAT_NAME), std::string("Empty formatName passed."));
+    rc.setRc(static_cast<int32_t>(ZEMRC_INVALID_FORMAT_NAME),
+             std::string("Empty formatName passed."));
     return ZemDcObjectRef();
   }
   // Recognising the format from the message needs the message recogniser;

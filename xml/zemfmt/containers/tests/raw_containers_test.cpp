@@ -439,8 +439,8 @@ TEST_F(OrderTree, TextReadsFollowTheValueClass) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {NumberScope::UINT8, 255, u"255"},     {NumberScope::INT8, -128, u"-128"},
-      {NumberScope::UINT32, 7, u"7"},        {NumberScope::INT64, -70000, u"-70000"},
+      {NumberScope::UINT8, 255, u"255"},      {NumberScope::INT8, -128, u"-128"},
+      {NumberScope::UINT32, 7, u"7"},         {NumberScope::INT64, -70000, u"-70000"},
       {NumberScope::FLOAT, 1024, u"1.024E3"}, {NumberScope::DOUBLE, -3, u"-3.0E0"},
   };
   for (const Case& c : cases) {
@@ -484,7 +484,8 @@ TEST(RawPrimitiveTest, StringsFromStoredTextsResolveTheirEscapes) {
       ZemDcRawPrimitive::createStringFromLDAP(rc, VobFastHeapRef(), u"a\\tb");
   ASSERT_TRUE(made) << rc.getMsg();
   EXPECT_EQ(made->getClassId(), ZEMDC_STRING);
-  EXPECT_EQ(static_cast<ZemDcString*>(made->cast(ZEMDC_STRING))->getString(), VobUniString(u"a\tb"));
+  EXPECT_EQ(static_cast<ZemDcString*>(made->cast(ZEMDC_STRING))->getString(),
+            VobUniString(u"a\tb"));
 
   VobRc broken;
   EXPECT_FALSE(ZemDcRawPrimitive::createStringFromLDAP(broken, VobFastHeapRef(), u"ends\\"));

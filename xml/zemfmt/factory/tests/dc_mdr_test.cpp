@@ -4,8 +4,8 @@
 #include "zemfmt/dc_mdr.h"
 
 #include <gtest/gtest.h>
-#include <xercesc/dom/DOMDocument.hpp>
 #include <unistd.h>
+#include <xercesc/dom/DOMDocument.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -176,11 +176,11 @@ TEST_F(DcMdrTest, ARecordFormatCreatesAnEmptyRecord) {
   ASSERT_TRUE(made) << rc.getMsg();
   EXPECT_EQ(made->getClassId(), ZEMDC_RAWGROUP);
   EXPECT_FALSE(made->hasActualValue());
-  EXPECT_EQ(&made->getComplexType(),
-            &ZemDcMdr::getType(zemGetFmtCache()
-                                   .getFormat(VobDataDefDomain::getInstance().parseId(u"ORD"),
-                                              nullptr)
-                                   ->getDef()));
+  EXPECT_EQ(
+      &made->getComplexType(),
+      &ZemDcMdr::getType(zemGetFmtCache()
+                             .getFormat(VobDataDefDomain::getInstance().parseId(u"ORD"), nullptr)
+                             ->getDef()));
 
   ZemDcObjectRef asArray = create(rc, name, Opt::RECORDS | Opt::ARRAY_ROOT);
   ASSERT_TRUE(asArray) << rc.getMsg();
@@ -193,11 +193,11 @@ TEST_F(DcMdrTest, XmlDocumentDefinitionsAreReportedAsNotBuilt) {
   EXPECT_FALSE(create(rc, name, Opt::RECORDS));
   EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_NOT_SUPPORTED));
   EXPECT_STREQ(rc.getMsg(), "Unsupported feature: containers of XML document definitions.");
-  EXPECT_EQ(&ZemDcMdr::getType(zemGetFmtCache()
-                                   .getFormat(VobDataDefDomain::getInstance().parseId(u"memo"),
-                                              nullptr)
-                                   ->getDef()),
-            &ZemDcXmlDoc::getDocComplexType());
+  EXPECT_EQ(
+      &ZemDcMdr::getType(zemGetFmtCache()
+                             .getFormat(VobDataDefDomain::getInstance().parseId(u"memo"), nullptr)
+                             ->getDef()),
+      &ZemDcXmlDoc::getDocComplexType());
 }
 
 TEST_F(DcMdrTest, WriteXmlOfANamedRecordFormatIsRefused) {

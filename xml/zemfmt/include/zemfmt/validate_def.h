@@ -16,8 +16,7 @@ extern "C" {
 ZEMMDR_EXPORT void zemValidateDef(VobRepInterface* repository, const VobObject* object,
                                   std::list<std::string>* messages);
 }
-typedef void (*ZemValidateDefFunction)(VobRepInterface*, const VobObject*,
-                                       std::list<std::string>*);
+typedef void (*ZemValidateDefFunction)(VobRepInterface*, const VobObject*, std::list<std::string>*);
 
 // The problems of the object, as zemValidateDef lists them.
 ZEMMDR_EXPORT std::list<std::string> zemValidate(VobRepInterface& repository,

@@ -18,8 +18,8 @@
 #include "vobmf/xml_schema_def.h"
 #include "zemfmt/cached_xml.h"
 #include "zemfmt/dc_mdr.h"
-#include "zemfmt/mdr_utils.h"
 #include "zemfmt/format_handling.h"
+#include "zemfmt/mdr_utils.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/validate_def.h"
 
@@ -142,8 +142,7 @@ TEST(ValidatorTest, AnXmlDocumentGetsPreparedDataWithAnEmptyAttributeMap) {
   Defs defs;
   auto& doc = defs.make<VobXmlDocDefImpl>(u"ns1:Plain");
   VobRc rc;
-  const std::unique_ptr<ZemCachedFmtData> prepared(
-      ZemDcMdr::get().validate(rc, Defs::handle(doc)));
+  const std::unique_ptr<ZemCachedFmtData> prepared(ZemDcMdr::get().validate(rc, Defs::handle(doc)));
   ASSERT_TRUE(rc.isOk()) << rc.getMsg();
   const auto* xml = dynamic_cast<const ZemCachedXml*>(prepared.get());
   ASSERT_NE(xml, nullptr);
