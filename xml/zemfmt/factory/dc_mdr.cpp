@@ -12,6 +12,7 @@
 #include "zemfmt/fmt_cache.h"
 #include "zemfmt/format_handling.h"
 #include "zemfmt/raw_field_type.h"
+#include "zemfmt/stored_error.h"
 #include "zemfmt/xml_format_handling.h"
 #include "zemutil/allocation.h"
 #include "zemutil/return_codes.h"
@@ -43,14 +44,6 @@ void zemFactoryRaiseNotBuilt(const char* what) {
   VobRc rc;
   zemFactoryNotBuilt(rc, what);
   zemThrowRcCore(rc);
-}
-
-void zemStoreFullError(VobRc& rc, const VobErrorFull& error) {
-  if (error.getReturnCode() == ZEMRC_INTERNAL_ERROR) throw;  // the error being handled
-  if (rc.type() == VobRc::NULL_RC)
-    rc.setRc(static_cast<int32_t>(error.getReturnCode()));
-  else
-    rc.setRc(static_cast<int32_t>(error.getReturnCode()), error.getErrString());
 }
 
 ZemDcMdr::~ZemDcMdr() = default;

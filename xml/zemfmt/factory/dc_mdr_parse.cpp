@@ -4,6 +4,7 @@
 #include "vobutil/trace_stream.h"
 #include "zemfmt/dc_mdr.h"
 #include "zemfmt/format_handling.h"
+#include "zemfmt/stored_error.h"
 #include "zemutil/return_codes.h"
 
 RAS1_DEFINE_UNIT("ZEMMDR");
@@ -27,10 +28,8 @@ ZemDcObjectRef ZemDcMdr::parse(VobRc& rc, const VobFastHeapRef& heap, const ZemC
       zemFactoryNotBuilt(rc, "containers of XML document definitions");
       return ZemDcObjectRef();
     }
-    (void)log;
-    (void)usedEncoding;
-    zemFactoryNotBuilt(rc, "parsing records");
-    return ZemDcObjectRef();
+    // The caller's options are for the XML side; records parse with none.
+    return ZemFormatHandling::parse(format, data, encoding, log, 0, heap, usedEncoding);
   } catch (const VobErrorFull& error) {
     zemStoreFullError(rc, error);
     return ZemDcObjectRef();

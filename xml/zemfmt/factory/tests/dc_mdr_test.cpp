@@ -22,6 +22,7 @@
 #include "zemfmt/fmt_cache.h"
 #include "zemfmt/raw_field_type.h"
 #include "zemfmt/raw_group.h"
+#include "zemfmt/raw_primitive.h"
 #include "zemutil/data_buffer.h"
 #include "zemutil/encoding.h"
 #include "zemutil/return_codes.h"
@@ -83,10 +84,12 @@ class DcMdrTest : public ::testing::Test {
     }
   }
 
+  // XML in UTF-8; records in the definition's code page (the native one).
   ZemDcObjectRef parse(VobRc& rc, VobUniString& name, std::string text, uint32_t options) {
     ZemDataBuffer data(text.data(), static_cast<uint32_t>(text.size()));
-    return factory.parse(rc, VobFastHeap::create(0), name, data, ZemEncoding("UTF-8"), nullptr,
-                         options, nullptr);
+    const ZemEncoding encoding = text.starts_with("<") ? ZemEncoding("UTF-8") : ZemEncoding();
+    return factory.parse(rc, VobFastHeap::create(0), name, data, encoding, nullptr, options,
+                         nullptr);
   }
   ZemDcObjectRef create(VobRc& rc, VobUniString& name, uint32_t options) {
     return factory.createObject(rc, VobFastHeap::create(0), name, VobUniString(), options);
@@ -221,6 +224,46 @@ TEST_F(DcMdrTest, WriteXmlWithoutANameWritesTheNodeAsItIs) {
   factory.writeXml(xml->getDocument(), VobUniString(), out, ZemEncoding("UTF-8"), 0);
   const std::string text(out.getBuffer(), out.getDataLen());
   EXPECT_NE(text.find("<a><b>x</b></a>"), std::string::npos) << text;
+}
+
+// A record of a stored definition read by name and written back.
+TEST_F(DcMdrTest, ARecordParsedByNameIsWrittenBackAsItCame) {
+  VobRc rc;
+  VobUniString name(u" ID ");
+  ZemDcObjectRef parsed = parse(rc, name, "AB7D", Opt::ROOT_ELEMENT);
+  ASSERT_TRUE(parsed) << rc.getMsg();
+  EXPECT_EQ(name, VobUniString(u"ID"));
+  auto* record = static_cast<ZemDcRawPrimitive*>(parsed->cast(ZEMDC_RAWPRIMITIVE));
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->getString(rc), VobUniString(u"AB7D"));
+
+  ZemDataBuffer out;
+  record->write(rc, out, ZemEncoding(), 0);
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(std::string(out.getBuffer(), out.getDataLen()), "AB7D");
+}
+
+TEST_F(DcMdrTest, RecordParseErrorsGoToTheReturnCode) {
+  struct Case {
+    const char* data;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"AB", "Field width (0) is smaller than specified by the definition (4)."},
+      {"ABCDE", "Extra data in message."},
+  };
+  for (const Case& c : cases) {
+    VobRc rc;
+    VobUniString name(u"ID");
+    EXPECT_FALSE(parse(rc, name, c.data, 0));
+    EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_PARSE_ERROR)) << c.data;
+    EXPECT_NE(std::string(rc.getMsg()).find(c.message), std::string::npos) << rc.getMsg();
+    // A code-only return code gets the code alone.
+    VobNullRc bare;
+    EXPECT_FALSE(parse(bare, name, c.data, 0));
+    EXPECT_EQ(bare.getRc(), static_cast<int32_t>(ZEMRC_PARSE_ERROR));
+    EXPECT_STREQ(bare.getMsg(), "");
+  }
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 
 class ZemCachedFmtData;
 class ZemDcComplexType;
-class VobErrorFull;
 
 class ZEMMDR_EXPORT ZemDcMdr : public ZemDataCore {
  public:
@@ -71,11 +70,6 @@ class ZEMMDR_EXPORT ZemDcMdr : public ZemDataCore {
   // caller). Failures go to rc, null returned; internal errors are raised.
   ZemCachedFmtData* validate(VobRc& rc, const VobDataDef& def);
 };
-
-// Stores a caught error in rc: its code, with its detail text when rc keeps
-// messages. The internal error 21020 is raised again: call it only from
-// the handler of that error.
-void zemStoreFullError(VobRc& rc, const VobErrorFull& error);
 
 extern "C" {
 // The factory as the field layer's ZemDataCore; null when it cannot be
