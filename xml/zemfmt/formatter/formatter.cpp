@@ -29,7 +29,11 @@ ZemFormatter::ZemFormatter(ZemRawContext& parent, ZemDataBuffer& output,
                            const VobFastHeapRef& containerHeap, const VobFastHeapRef& heap)
     : ZemFormatter(output, containerHeap, heap) {
   ZemRawContext& own = getRawContext();
-  own.swapNls(std::unique_ptr<ZemNls>(parent.getNls().clone(getHeap())));
+  // A converter of its own for the parent's page: a clone would share the
+  // parent's locale and die with it.
+  const ZemNls& parentNls = parent.getNls();
+  own.swapNls(parentNls.isNative() ? std::make_unique<ZemNls>()
+                                   : std::make_unique<ZemNls>(parentNls.getCodePage()));
   own.setByteOrder(parent.getByteOrder());
 }
 

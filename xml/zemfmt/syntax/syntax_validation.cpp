@@ -53,7 +53,8 @@ void ZemRawSyntaxObject::validate(ZemActor& actor) {
 
 void ZemRawSyntaxObject::checkDefinition(ZemActor& actor) {
   const Type type = soDef_.type();
-  const VobTextInsert typeName(vobPrint(type));
+  const std::string printedType = vobPrint(type);
+  const VobTextInsert typeName(printedType);
   if (type == VobSyntaxObjectScope::ITEM_REF)
     refuse(actor, VobInsert::subst("Unsupported feature: %s.",
                                    VobTextInsert("SyntaxObject type: Item reference.")));
