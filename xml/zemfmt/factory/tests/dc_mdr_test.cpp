@@ -252,6 +252,16 @@ TEST_F(DcMdrTest, RecordParseErrorsGoToTheReturnCode) {
       {"AB", "Field width (0) is smaller than specified by the definition (4)."},
       {"ABCDE", "Extra data in message."},
   };
+  {
+    // Groups are not read yet: their format does not validate.
+    VobRc rc;
+    VobUniString name(u"ORD");
+    EXPECT_FALSE(parse(rc, name, "ABCD", 0));
+    EXPECT_EQ(rc.getRc(), static_cast<int32_t>(VOBRC_INVALID_OBJECT));
+    EXPECT_NE(std::string(rc.getMsg()).find("Unsupported type of definition ':fac:ORD'."),
+              std::string::npos)
+        << rc.getMsg();
+  }
   for (const Case& c : cases) {
     VobRc rc;
     VobUniString name(u"ID");
