@@ -253,7 +253,7 @@ TEST_F(DcMdrTest, RecordParseErrorsGoToTheReturnCode) {
       {"ABCDE", "Extra data in message."},
   };
   {
-    // Groups are not read yet: their format does not validate.
+    // Groups are not read yet: the parser refuses them.
     VobRc rc;
     VobUniString name(u"ORD");
     EXPECT_FALSE(parse(rc, name, "ABCD", 0));
