@@ -3,7 +3,9 @@
 #include "vobcore/version.h"
 #include "vobmf/primitive_def.h"
 #include "zemdata/field_path.h"
+#include "zemfmt/format_handling.h"
 #include "zemfmt/raw_array.h"
+#include "zemfmt/stored_error.h"
 #include "zemutil/error_raise.h"
 
 namespace {
@@ -118,11 +120,13 @@ ZemUtRange ZemDcRawField::getArrayLenRange() const {
                     unboundedAsMax(cardinality.ubound()));
 }
 
-void ZemDcRawField::write(VobRc& rc, ZemDataBuffer&, const ZemEncoding&, uint32_t) {
-  // The record formatter is the next step of the record engine; until it
-  // exists a record tree cannot be written.
-  rc.setRc(static_cast<int32_t>(ZEMRC_NOT_SUPPORTED),
-           std::string("Unsupported feature: writing a raw field."));
+void ZemDcRawField::write(VobRc& rc, ZemDataBuffer& out, const ZemEncoding& encoding, uint32_t) {
+  // The caller's options are not the formatter's.
+  try {
+    ZemFormatHandling::format(ZemDcRef<ZemDcRawField>(this), out, encoding, 0);
+  } catch (const VobErrorFull& error) {
+    zemStoreFullError(rc, error);
+  }
 }
 
 VobFastHeap& ZemDcRawField::getHeap() { zemThrowCheck("0", __LINE__, kFile); }

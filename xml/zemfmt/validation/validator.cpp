@@ -5,7 +5,9 @@
 #include "vobmf/group_def.h"
 #include "vobmf/primitive_def.h"
 #include "vobutil/text_conversion.h"
+#include "zemfmt/raw_binary.h"
 #include "zemfmt/raw_field.h"
+#include "zemfmt/raw_string.h"
 
 namespace {
 
@@ -82,9 +84,17 @@ void ZemValidator::visitGroup(const VobGroupDef* def) {
   }
 }
 
-// The primitives' own checks come with their raw items; reaching them here
-// means the record can hold them.
+// The checks of numbers and date-times come with their raw items; reaching
+// them here means the record can hold them.
 void ZemValidator::visitNumber(const VobNumberDef*) {}
 void ZemValidator::visitDateTime(const VobDateTimeDef*) {}
-void ZemValidator::visitBinary(const VobBinaryDef*) {}
-void ZemValidator::visitString(const VobStringDef*) {}
+
+void ZemValidator::visitBinary(const VobBinaryDef* def) {
+  ZemRawBinary item(*def);
+  item.validate(*this);
+}
+
+void ZemValidator::visitString(const VobStringDef* def) {
+  ZemRawString item(*def);
+  item.validate(*this);
+}

@@ -17,6 +17,8 @@
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/def_domains.h"
+#include "zemfmt/cached_xml.h"
+#include "zemfmt/mdr_utils.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ class FmtCacheTest : public ::testing::Test {
     storeDefinition(
         dir, u"bad",
         u"<Group type=\"implied\"><items><item definition=\":fmt:choice\"/></items></Group>");
+    storeDefinition(dir, u"memo", u"<XmlDocument docName=\"Memo\"/>");
     storeDefinition(
         dir, u"dangling",
         u"<Group type=\"implied\"><items><item definition=\":fmt:missing\"/></items></Group>");
@@ -165,6 +168,24 @@ TEST_F(FmtCacheTest, AGivenDefinitionOtherThanTheCachedOneIsNotStored) {
   EXPECT_EQ(&fresh->getDef(), other);
   EXPECT_EQ(get(u":fmt:f4"), cached);
   EXPECT_EQ(cache->getFormat(formatId(u":fmt:f4"), &cached->getDef()), cached);
+}
+
+TEST_F(FmtCacheTest, DescriptorNamesAreRelativeToTheDefaultNamespace) {
+  EXPECT_EQ(ZemMdrUtils::getMessageDescriptorName(get(u":fmt:f1")->getDef()), VobUniString(u"f1"));
+  EXPECT_EQ(ZemMdrUtils::getMessageDescriptorName(formatId(u":other:f1"), repository),
+            VobUniString(u":other:f1"));
+}
+
+TEST_F(FmtCacheTest, OnlyXmlDocumentsWithAttributesHaveAnAttributeMap) {
+  const ZemCachedFmtPtr memo = get(u":fmt:memo");
+  ASSERT_NE(dynamic_cast<const ZemCachedXml*>(memo->getData()), nullptr);
+  EXPECT_EQ(ZemCachedXml::getAttrMap(memo), nullptr);
+  auto& prepared = const_cast<ZemCachedXml&>(static_cast<const ZemCachedXml&>(*memo->getData()));
+  prepared.getAttrMap()[u"Memo"][u"lang"] = {u"en", true};
+  ASSERT_NE(ZemCachedXml::getAttrMap(memo), nullptr);
+  EXPECT_EQ(ZemCachedXml::getAttrMap(memo)->at(u"Memo").at(u"lang").first, u"en");
+  EXPECT_EQ(ZemCachedXml::getAttrMap(get(u":fmt:f1")), nullptr);
+  EXPECT_THROW(ZemCachedXml::getAttrMap(ZemCachedFmtPtr()), VobErrorFull);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "zemdata/field_path.h"
 #include "zemdata/number_values.h"
 #include "zemdata/options.h"
+#include "zemdata/string_value.h"
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_array.h"
 #include "zemfmt/raw_group.h"
@@ -430,3 +431,63 @@ TEST_F(DefaultsTree, TextsThatDoNotReadLeaveTheFieldAsItWas) {
 }
 
 }  // namespace
+
+TEST_F(OrderTree, TextReadsFollowTheValueClass) {
+  struct Case {
+    NumberScope::BinaryPresentation presentation;
+    int32_t n;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {NumberScope::UINT8, 255, u"255"},      {NumberScope::INT8, -128, u"-128"},
+      {NumberScope::UINT32, 7, u"7"},         {NumberScope::INT64, -70000, u"-70000"},
+      {NumberScope::FLOAT, 1024, u"1.024E3"}, {NumberScope::DOUBLE, -3, u"-3.0E0"},
+  };
+  for (const Case& c : cases) {
+    ZemDcRef<ZemDcRawPrimitive> field(static_cast<ZemDcRawPrimitive*>(ZemDcRawField::create(
+        Defs::handle(defs.binary(c.presentation)), VobFastHeapRef(), false, false)));
+    VobRc rc;
+    EXPECT_TRUE(field->getString(rc).empty());
+    EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_EMPTY_FIELD));
+    EXPECT_STREQ(rc.getMsg(), "Field is empty.");
+    VobRc ok;
+    field->setInt(ok, c.n);
+    EXPECT_EQ(field->getString(ok), VobUniString(c.text)) << c.n;
+    EXPECT_TRUE(ok.isOk());
+  }
+  ZemDcRef<ZemDcRawPrimitive> id = primitiveOf(root.get(), 0);
+  VobRc rc;
+  id->setString(rc, VobUniString(u"A-17"), 0);
+  EXPECT_EQ(id->getString(rc), VobUniString(u"A-17"));
+}
+
+TEST_F(OrderTree, ConvertGivesTheValueAsTheTypeOrReportsAnEmptyField) {
+  ZemDcRef<ZemDcRawPrimitive> note = primitiveOf(root.get(), 3);
+  VobRc empty;
+  EXPECT_FALSE(note->getObjectOfType(empty, ZEMDC_STRING, 0, VobFastHeapRef()));
+  EXPECT_EQ(empty.getRc(), static_cast<int32_t>(ZEMRC_EMPTY_FIELD));
+  EXPECT_STREQ(empty.getMsg(), "Field is empty.");
+
+  VobRc rc;
+  note->setInt(rc, 42);
+  ZemDcRef<ZemDcString> text(rc, ZemDcObjectRef(note.get()));
+  ASSERT_TRUE(text) << rc.getMsg();
+  EXPECT_EQ(text->getString(), VobUniString(u"42"));
+  ZemDcRef<ZemDcInt64> number(rc, ZemDcObjectRef(note.get()));
+  ASSERT_TRUE(number);
+  EXPECT_EQ(number->get(), 42);
+}
+
+TEST(RawPrimitiveTest, StringsFromStoredTextsResolveTheirEscapes) {
+  VobRc rc;
+  ZemDcRef<ZemDcValue> made =
+      ZemDcRawPrimitive::createStringFromLDAP(rc, VobFastHeapRef(), u"a\\tb");
+  ASSERT_TRUE(made) << rc.getMsg();
+  EXPECT_EQ(made->getClassId(), ZEMDC_STRING);
+  EXPECT_EQ(static_cast<ZemDcString*>(made->cast(ZEMDC_STRING))->getString(),
+            VobUniString(u"a\tb"));
+
+  VobRc broken;
+  EXPECT_FALSE(ZemDcRawPrimitive::createStringFromLDAP(broken, VobFastHeapRef(), u"ends\\"));
+  EXPECT_EQ(broken.getRc(), static_cast<int32_t>(ZEMRC_CONVERSION_FAILED));
+}

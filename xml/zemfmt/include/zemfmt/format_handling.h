@@ -3,16 +3,34 @@
 // before returning. The record engine reads and writes in the code page of
 // the definition; UTF-16 messages are converted around it.
 #pragma once
+#include <ostream>
 #include <string>
 
 #include "vobmf/data_def.h"
+#include "zemfmt/cached_fmt.h"
+#include "zemfmt/raw_field.h"
 #include "zemmdr_export.h"
+#include "zemutil/data_buffer.h"
 #include "zemutil/encoding.h"
 
 class ZemCachedFmtData;
 
 class ZEMMDR_EXPORT ZemFormatHandling {
  public:
+  // Reads a record message into a new container tree on the heap; the whole
+  // input must be taken ("Extra data in message." otherwise). UTF-16 input
+  // is converted to the definition's code page first. The encoding the
+  // message was in goes to `used` when given. A definition that is not a
+  // record definition gives an empty reference.
+  static ZemDcRef<ZemDcRawField> parse(const ZemCachedFmtPtr& format, const ZemDataBuffer& input,
+                                       const ZemEncoding& encoding, std::ostream* debug,
+                                       unsigned int options, const VobFastHeapRef& heap,
+                                       ZemEncoding* used);
+  // Writes the tree into the output from its first byte, in the encoding
+  // (UTF-16 with a byte-order mark when it asks for UTF-16).
+  static void format(const ZemDcRef<ZemDcRawField>& tree, ZemDataBuffer& output,
+                     const ZemEncoding& encoding, unsigned int options);
+
   // Checks a record format definition; the first problem raises. The
   // prepared data of a record definition is null.
   static ZemCachedFmtData* validate(const VobDataDef& def);

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "zemfmt/actor.h"
+#include "zemfmt/raw_field.h"
 #include "zemfmt/reader.h"
+#include "zemutil/encoding.h"
 #include "zemmdr_export.h"
 
 // The raw context of a parse: converter, byte order and the reader, which
@@ -35,6 +37,12 @@ class ZEMMDR_EXPORT ZemParser : public ZemIOActor {
 
   // The reader of the raw context (built on first use).
   ZemReader& getReader();
+
+  // Reads the root's definition from the input at the read position, in
+  // the encoding given or else the definition's code page and byte order.
+  void parse(const ZemDcRef<ZemDcRawField>& root, const ZemEncoding* encoding);
+  void visitString(const VobStringDef* def) override;
+  void visitBinary(const VobBinaryDef* def) override;
 
   // describe, then "\nCurrent raw format position: '<position>'" once the
   // raw context exists.

@@ -18,8 +18,9 @@ class ZEMMDR_EXPORT ZemRawItem : public VobFastHeapBase {
 
   // Reads the item from the actor's raw context into its current field.
   virtual void parse(ZemActor& actor) = 0;
-  // Writes the item from the actor's current field.
-  virtual void format(ZemActor& actor) = 0;
+  // Writes the item from the actor's current field; false when there was
+  // nothing to write.
+  virtual bool format(ZemActor& actor) = 0;
   // Checks the item's definition.
   virtual void validate(ZemActor& actor) = 0;
   // The bytes the item took in the last parse; -1 before.

@@ -41,6 +41,10 @@ class ZEMMDR_EXPORT ZemDcRawPrimitive : public ZemDcRawField {
   static ZemDcRef<ZemDcValue> createValueFromLDAP(VobRc& rc, const VobFastHeapRef& heap,
                                                   ZemDcTypeId type, const std::u16string& text,
                                                   uint32_t options);
+  // A string value holding the stored definition text with its escapes
+  // resolved; null and 20202 when the text does not resolve.
+  static ZemDcRef<ZemDcValue> createStringFromLDAP(VobRc& rc, const VobFastHeapRef& heap,
+                                                   const std::u16string& text);
   // Stores the value read from the text; a text that does not read leaves
   // the field as it was.
   void setString(VobRc& rc, const VobUniString& text, uint32_t options);
@@ -52,6 +56,10 @@ class ZEMMDR_EXPORT ZemDcRawPrimitive : public ZemDcRawField {
   // or 20202 on every error.
   int32_t getInt(VobRc& rc) const;
 
+  // The value as text: numbers in decimal, other values through their
+  // string form; empty and 20204 when the field has no value.
+  VobUniString getString(VobRc& rc) const;
+
   ZemDcRawField* import(ZemDcRawParent* parent, const VobFastHeapRef& heap, int32_t arrayIndex,
                         uint32_t options) const override;
 
@@ -60,6 +68,9 @@ class ZEMMDR_EXPORT ZemDcRawPrimitive : public ZemDcRawField {
                     uint32_t options, const VobFastHeapRef& heap);
   void setValue(VobRc& rc, const ZemDcObjectRef& value, uint32_t options) override;
   ZemDcObjectRef getSupportedType(VobRc& rc, ZemDcTypeId type) const override;
+  // The current value as the type; 20204 "Field is empty." without one.
+  ZemDcObjectRef convert(VobRc& rc, const VobFastHeapRef& heap, ZemDcTypeId type,
+                         uint32_t options) const override;
 
  private:
   ZemDcRef<ZemDcValue> value_;

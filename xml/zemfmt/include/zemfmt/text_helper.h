@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "vobcore/holder.h"
+#include "vobmf/syntax_object.h"
 #include "vobutil/uni_string.h"
 #include "zemmdr_export.h"
 
@@ -12,4 +14,10 @@ struct ZEMMDR_EXPORT ZemTextHelper {
   // Removes the pad characters on the side the justification leaves for
   // padding: the end for left, the front for right, both for centre.
   static void stripPads(VobUniString& text, int32_t justification, char16_t pad);
+  // Pads a text shorter than the width: at the end for left, in front for
+  // right, half (rounded down) in front and the rest behind for centre.
+  static void justifyText(VobUniString& text, uint32_t width, int32_t justification, char16_t pad);
+  // The one character of a pad syntax object: a character (or an escape
+  // of one) or two hex digits of a byte value.
+  static char16_t getPadChar(const VobTypeHolder<VobSyntaxObject>& pad);
 };

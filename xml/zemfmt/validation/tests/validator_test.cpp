@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "vobmf/def_domains.h"
@@ -13,9 +16,12 @@
 #include "vobmf/primitive_def.h"
 #include "vobmf/xml_doc_def.h"
 #include "vobmf/xml_schema_def.h"
+#include "zemfmt/cached_xml.h"
 #include "zemfmt/dc_mdr.h"
 #include "zemfmt/format_handling.h"
+#include "zemfmt/mdr_utils.h"
 #include "zemfmt/raw_error.h"
+#include "zemfmt/validate_def.h"
 
 namespace {
 
@@ -120,7 +126,8 @@ TEST(ValidatorTest, ContradictingXmlDocumentSettingsInTheirOrder) {
     doc.setHandleNamespaces(VobTypeHolder<bool>(c.namespaces));
     doc.setUseXmlSchemaTypes(VobTypeHolder<bool>(c.schemaTypes));
     VobRc rc;
-    ZemDcMdr::get().validate(rc, Defs::handle(doc));
+    const std::unique_ptr<ZemCachedFmtData> prepared(
+        ZemDcMdr::get().validate(rc, Defs::handle(doc)));
     if (!c.reason) {
       EXPECT_TRUE(rc.isOk()) << rc.getMsg();
       continue;
@@ -129,6 +136,58 @@ TEST(ValidatorTest, ContradictingXmlDocumentSettingsInTheirOrder) {
     EXPECT_EQ(std::string(rc.getMsg()),
               "Invalid object: '" + Defs::handle(doc).print() + "'\n" + c.reason);
   }
+}
+
+TEST(ValidatorTest, AnXmlDocumentGetsPreparedDataWithAnEmptyAttributeMap) {
+  Defs defs;
+  auto& doc = defs.make<VobXmlDocDefImpl>(u"ns1:Plain");
+  VobRc rc;
+  const std::unique_ptr<ZemCachedFmtData> prepared(ZemDcMdr::get().validate(rc, Defs::handle(doc)));
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  const auto* xml = dynamic_cast<const ZemCachedXml*>(prepared.get());
+  ASSERT_NE(xml, nullptr);
+  EXPECT_TRUE(xml->getAttrMap().empty());
+}
+
+TEST(ValidatorTest, InternalDtdsOfOnlyBlanksCountAsAbsent) {
+  struct Case {
+    const char16_t* text;  // null: not set
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {nullptr, u""},
+      {u"   ", u""},
+      {u"  <!ELEMENT Memo ANY> ", u"<!ELEMENT Memo ANY>"},
+  };
+  for (const Case& c : cases) {
+    Defs defs;
+    auto& doc = defs.make<VobXmlDocDefImpl>(u"ns1:Memo");
+    if (c.text) doc.internalDtd() = VobTypeHolder<std::u16string>(std::u16string(c.text));
+    const auto& def = *vobPtrCast<VobXmlDocDef>(doc.getPeer());
+    EXPECT_EQ(ZemMdrUtils::getInternalDtd(def), VobUniString(c.expected));
+    EXPECT_EQ(ZemMdrUtils::hasInternalDtd(def), *c.expected != u'\0');
+  }
+}
+
+TEST(ValidatorTest, ValidateDefListsProblemsOfDefinitionsOnly) {
+  Defs defs;
+  auto& good = defs.make<VobXmlDocDefImpl>(u"ns1:Good");
+  auto& bad = defs.make<VobXmlDocDefImpl>(u"ns1:Bad");
+  bad.validateType() =
+      VobTypeHolder<VobXmlDocDefScope::ValidateType>(VobXmlDocDefScope::VALIDATE_INPUT);
+  defs.kept.emplace_back(new VobXmlSchemaDefImpl);
+  const VobObject* schema = defs.kept.back()->getPeer();
+
+  std::list<std::string> messages;
+  zemValidateDef(nullptr, &Defs::handle(good), &messages);
+  zemValidateDef(nullptr, schema, &messages);
+  EXPECT_TRUE(messages.empty());
+  zemValidateDef(nullptr, &Defs::handle(bad), &messages);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front(), "Invalid object: '" + Defs::handle(bad).print() +
+                                  "'\nIf the validate property is not none then either XML "
+                                  "schema or DTD should be specified.");
+  zemValidateDef(nullptr, &Defs::handle(bad), nullptr);  // no list: nothing to report into
 }
 
 }  // namespace

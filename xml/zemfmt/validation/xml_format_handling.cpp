@@ -1,8 +1,9 @@
-#include "zemfmt/dc_mdr.h"
+#include "zemfmt/xml_format_handling.h"
 
-#include "vobmf/xml_doc_def.h"
+#include <memory>
+
 #include "vobutil/trace_stream.h"
-#include "zemfmt/format_handling.h"
+#include "zemfmt/cached_xml.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -10,9 +11,9 @@ RAS1_DEFINE_UNIT("ZEMMDR");
 
 namespace {
 
-// The settings of an XML document definition that contradict each other;
-// the first failing check raises with its position.
-void checkXmlDocOptions(const VobXmlDocDef& def) {
+// The settings that contradict each other; the first failing check raises
+// with its rank as position.
+void checkOptions(const VobXmlDocDef& def) {
   const bool schema = def.xmlSchema().hasValue();
   struct Check {
     bool failed;
@@ -40,24 +41,11 @@ void checkXmlDocOptions(const VobXmlDocDef& def) {
 
 }  // namespace
 
-ZemDcMdr& ZemDcMdr::get() {
-  static ZemDcMdr factory;
-  return factory;
-}
-
-ZemCachedFmtData* ZemDcMdr::validate(VobRc& rc, const VobDataDef& def) {
+ZemCachedFmtData* ZemXmlFormatHandling::validate(const VobXmlDocDef& def) {
   VOB_TRACE_ENTRY(<< "Def(" << def.print() << ") ");
-  try {
-    if (def.isRawDef()) return ZemFormatHandling::validate(def);
-    if (const auto* doc = vobPtrCast<VobXmlDocDef>(const_cast<VobDataDef*>(&def)))
-      checkXmlDocOptions(*doc);
-    return nullptr;
-  } catch (const VobErrorFull& error) {
-    if (error.getReturnCode() == ZEMRC_INTERNAL_ERROR) throw;
-    if (rc.type() == VobRc::NULL_RC)
-      rc.setRc(static_cast<int32_t>(error.getReturnCode()));
-    else
-      rc.setRc(static_cast<int32_t>(error.getReturnCode()), error.getErrString());
-    return nullptr;
-  }
+  checkOptions(def);
+  auto prepared = std::make_unique<ZemCachedXml>();
+  if (trc.on(VOB_TRACE_FLOW))
+    trc.os(__LINE__) << "Return - " << static_cast<const void*>(prepared.get()) << std::flush;
+  return prepared.release();
 }

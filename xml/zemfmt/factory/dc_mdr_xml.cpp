@@ -1,0 +1,39 @@
+// Writing XML, and the requests that belong to XML document definitions.
+#include "factory/factory_support.h"
+#include "vobutil/trace_stream.h"
+#include "zemdom/node_writer.h"
+#include "zemfmt/dc_mdr.h"
+#include "zemutil/error_raise.h"
+#include "zemutil/return_codes.h"
+
+RAS1_DEFINE_UNIT("ZEMMDR");
+
+void ZemDcMdr::writeXml(const XERCES_CPP_NAMESPACE::DOMNode* node, const VobUniString& formatName,
+                        ZemDataBuffer& out, const ZemEncoding& encoding, uint32_t options) {
+  VOB_TRACE_ENTRY(<< "zemWriteNode options(" << options << ") ");
+  if (formatName.empty()) {
+    zemWriteNodeImpl(node, out, options, &encoding);
+    return;
+  }
+  const ZemCachedFmtPtr format = zemFactoryFormat(formatName);
+  if (format->getDef().typeId() != VOB_DEF_XML_DOC)
+    zemThrow(ZEMRC_INVALID_TYPEID, "ZEMRC_INVALID_TYPEID", ZEMOP_CORE, "ZEMOP_CORE",
+             "Definition should be XmlDocument.", 0, __LINE__, "zemWriteNode", "$Revision: 1.1 $",
+             "zemdata/zemdcmdr", zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
+  zemFactoryRaiseNotBuilt("writing XML by an XML document definition");
+}
+
+ZemRef<ZemDcAssignment> ZemDcMdr::getXmlFromRawAssignment(VobRc&, const ZemRef<ZemDcDefinition>&,
+                                                          const ZemRef<ZemDcDefinition>&,
+                                                          uint32_t) {
+  zemFactoryRaiseNotBuilt("assignments from record containers to XML");
+}
+
+ZemRef<ZemDcAssignment> ZemDcMdr::getRawAssignment(VobRc&, const ZemRef<ZemDcDefinition>&,
+                                                   const ZemRef<ZemDcDefinition>&, uint32_t) {
+  zemFactoryRaiseNotBuilt("assignments into record containers");
+}
+
+ZemRef<ZemDcDefinition> ZemDcMdr::getUnionMemberDef(const ZemDcXmlUnionMember&) {
+  zemFactoryRaiseNotBuilt("definitions of XML union members");
+}

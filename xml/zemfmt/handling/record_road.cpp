@@ -1,0 +1,72 @@
+// The road of a record message: a tree read from a buffer, a tree written
+// into one, with UTF-16 messages converted around the engine, which works
+// in the definition's code page.
+#include "vobmf/raw_def.h"
+#include "zemfmt/def_text.h"
+#include "zemfmt/format_handling.h"
+#include "zemfmt/formatter.h"
+#include "zemfmt/parser.h"
+#include "zemfmt/raw_error.h"
+#include "zemutil/error_raise.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+
+constexpr const char* kFile = "zemfmt/zemfmt";
+
+// The converter of a tree's code page (or the native one).
+std::unique_ptr<ZemNls> formatNls(const VobDataDef& root) {
+  const std::u16string codepage = zemDefCodepage(root);
+  return codepage.empty() ? std::make_unique<ZemNls>() : std::make_unique<ZemNls>(codepage);
+}
+
+}  // namespace
+
+ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
+                                                 const ZemDataBuffer& input,
+                                                 const ZemEncoding& encoding, std::ostream* debug,
+                                                 unsigned int, const VobFastHeapRef& heap,
+                                                 ZemEncoding* used) {
+  const VobDataDef& def = format->getDef();
+  if (!def.isRawDef()) return ZemDcRef<ZemDcRawField>();
+  const ZemDcRef<ZemDcRawField> tree(ZemDcRawField::create(def, heap, false, false));
+  if (!tree) zemThrowCheck("!( rc.isError() || tree.isNull() )", __LINE__, kFile);
+
+  ZemDataBuffer converted;
+  const ZemDataBuffer* toParse = &input;
+  const ZemEncoding* handedOn = &encoding;
+  if (isUnicode(encoding, true)) {
+    const std::unique_ptr<ZemNls> nls = formatNls(def);
+    // An odd last byte is no whole unit and is left out.
+    nls->fromUnicode(converted, reinterpret_cast<const char16_t*>(input.getBuffer()),
+                     static_cast<int32_t>(input.getDataLen() / 2), true);
+    toParse = &converted;
+    handedOn = nullptr;
+  }
+  ZemParser parser(const_cast<ZemDataBuffer&>(*toParse), debug, tree->getFastHeap(),
+                   tree->getFastHeap());
+  parser.parse(tree, handedOn);
+  if (parser.getReader().getPosition() < toParse->getDataLen())
+    zemThrowRawError(ZEMRC_PARSE_ERROR, "(20000+5)", 0, nullptr,
+                     "Extra data in message.", parser, zemDefText(def));
+  if (used) *used = usedEncoding(encoding, def);
+  return tree;
+}
+
+void ZemFormatHandling::format(const ZemDcRef<ZemDcRawField>& tree, ZemDataBuffer& output,
+                               const ZemEncoding& encoding, unsigned int) {
+  if (!tree) zemThrowCheck("0", __LINE__, kFile);
+  const VobFastHeapRef& heap = tree->getFastHeap();
+  if (!isUnicode(encoding, false)) {
+    ZemFormatter formatter(output, heap, heap);
+    formatter.format(tree, &encoding);
+    return;
+  }
+  ZemDataBuffer local;
+  {
+    ZemFormatter formatter(local, heap, heap);
+    formatter.format(tree, nullptr);
+  }
+  const std::unique_ptr<ZemNls> nls = formatNls(tree->getDataDef());
+  nls->toUnicode(output, local.getBuffer(), static_cast<int32_t>(local.getDataLen()), true);
+}

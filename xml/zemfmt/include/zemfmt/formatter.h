@@ -1,0 +1,42 @@
+// ZemFormatter: the actor that writes a tree of record containers as a
+// record message. Its raw context holds the writer over the output; a
+// formatter made from another context writes in that context's code page
+// and byte order (syntax objects encode their stopper bytes this way).
+#pragma once
+#include "zemfmt/actor.h"
+#include "zemfmt/raw_field.h"
+#include "zemfmt/writer.h"
+#include "zemmdr_export.h"
+#include "zemutil/encoding.h"
+
+class ZEMMDR_EXPORT ZemRawFormatContext : public ZemRawContext {
+ public:
+  ZemRawFormatContext(ZemActor& actor, ZemDataBuffer& output);
+  ~ZemRawFormatContext() override;
+
+  ZemWriter& getWriter() { return writer_; }
+
+ private:
+  ZemWriter writer_;
+};
+
+class ZEMMDR_EXPORT ZemFormatter : public ZemIOActor {
+ public:
+  // The output (kept by address) outlives the formatter; so do the heaps.
+  ZemFormatter(ZemDataBuffer& output, const VobFastHeapRef& containerHeap,
+               const VobFastHeapRef& heap);
+  // Writes with a copy of the parent context's converter and its byte order.
+  ZemFormatter(ZemRawContext& parent, ZemDataBuffer& output, const VobFastHeapRef& containerHeap,
+               const VobFastHeapRef& heap);
+  ~ZemFormatter() override;
+
+  // Writes the container's definition from the first byte of the output.
+  void format(const ZemDcRef<ZemDcRawField>& valueToFormat, const ZemEncoding* encoding);
+  ZemWriter& getWriter();
+
+  void visitString(const VobStringDef* def) override;
+  void visitBinary(const VobBinaryDef* def) override;
+
+ protected:
+  ZemRawContext* createRawContext() override;
+};

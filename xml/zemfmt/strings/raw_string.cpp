@@ -1,0 +1,102 @@
+#include "zemfmt/raw_string.h"
+
+#include <optional>
+
+#include "vobutil/return_codes.h"
+#include "zemdata/string_value.h"
+#include "zemfmt/actor.h"
+#include "zemfmt/raw_io.h"
+#include "zemfmt/reader.h"
+#include "zemfmt/text_helper.h"
+#include "zemfmt/writer.h"
+#include "zemutil/error_raise.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+
+constexpr const char* kFile = "zemfmt/zemrstr";
+
+VobUniString textOf(const ZemRawPrimitive::ValueRef& value) {
+  VobRc rc;
+  const ZemDcRef<ZemDcString> text(rc, value);
+  ZEM_CHECK(rc.isOk() && text.get() != nullptr, kFile);
+  return text->getString();
+}
+
+std::optional<char16_t> padOf(const VobPrimitiveDef& def) {
+  if (!def.pad().hasValue()) return std::nullopt;
+  return ZemTextHelper::getPadChar(def.pad());
+}
+
+}  // namespace
+
+void ZemRawString::parseTextValue(ZemActor& actor) {
+  if (readsByRestrictions()) {
+    setLength(static_cast<int32_t>(parseByRestrictions(actor)));
+    return;
+  }
+  uint32_t minimum = 0;
+  uint32_t maximum = 0;
+  lengthBounds(minimum, maximum);
+  VobUniString text;
+  const uint32_t read = zemReaderOf(actor).readString(text, minimum, maximum,
+                                                      getDef().justify().value(), padOf(getDef()));
+  VobRc rc;
+  storeValue(ZemDcString::fromString(rc, getContainer()->getFastHeap(), text, 0));
+  setLength(static_cast<int32_t>(read));
+}
+
+uint32_t ZemRawString::parseByRestrictions(ZemActor& actor) {
+  createRestrictions(actor);
+  ZemReader& reader = zemReaderOf(actor);
+  const uint32_t start = reader.getPosition();
+  VobUniString read;
+  try {
+    reader.readString(read, minRestrictionLength(), maxRestrictionLength(),
+                      getDef().justify().value(), std::nullopt);
+  } catch (...) {
+    reader.setPosition(start);
+    throw;
+  }
+  reader.setPosition(start);
+  for (const ValueRef& candidate : candidates()) {
+    const VobUniString text = textOf(candidate);
+    if (text.length() > read.length() ||
+        !std::equal(text.begin(), text.end(), read.begin()))
+      continue;
+    // One byte per character in the record's single-byte code page.
+    reader.setPosition(start + text.length());
+    VobRc rc;
+    storeValue(ZemDcString::fromString(rc, getContainer()->getFastHeap(), text, 0));
+    setMatchedByRestrictions();
+    return text.length();
+  }
+  mismatch(actor, ZEMRC_RESTRICTION_FAILED, "(20000+4)", "Parsed value fails restriction values.",
+           read.length());
+}
+
+bool ZemRawString::formatTextValue(ZemActor& actor) {
+  VobUniString text = textOf(valueToWrite(actor));
+  const int32_t lower = getDef().width().value().lbound();
+  if (const std::optional<char16_t> pad = padOf(getDef()); pad && lower > 0)
+    ZemTextHelper::justifyText(text, static_cast<uint32_t>(lower), getDef().justify().value(),
+                               *pad);
+  zemWriterOf(actor).writeString(text);
+  return true;
+}
+
+uint32_t ZemRawString::getTextValueLength(ZemActor&, const ValueRef& value) {
+  if (!value) return 0;
+  uint32_t length = textOf(value).length();
+  const int32_t lower = getDef().width().value().lbound();
+  if (getDef().pad().hasValue() && lower > 0 && length < static_cast<uint32_t>(lower))
+    length = static_cast<uint32_t>(lower);
+  return length;
+}
+
+void ZemRawString::validate(ZemActor& actor) {
+  ZemRawPrimitive::validate(actor);
+  if (isBinaryFormat(getDef()))
+    raise(actor, VOBRC_INVALID_OBJECT, "(21000+2)",
+          "Binary format could not be specified for a String primitive.");
+}

@@ -1,0 +1,158 @@
+// String fields through the record road: pads and justification, reads by
+// restriction values, primitive-reference suffixes, width errors and the
+// checks of string definitions.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "../../items/tests/record_fixture.h"
+#include "zemfmt/raw_string.h"
+#include "zemfmt/validator.h"
+#include "zemutil/return_codes.h"
+
+using namespace zemtest;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+VobSyntaxObject literal(const char16_t* text) { return VobSyntaxObject(VobSyntaxObjectImpl(text)); }
+
+struct Padded {
+  VobPrimitiveDefScope::Justify justify;
+  int32_t width;
+  const char16_t* value;
+  const char* record;
+};
+
+TEST(RawString, PadsAreAppliedAndStrippedByJustification) {
+  const Padded cases[] = {
+      {VobPrimitiveDefScope::RIGHT, 5, u"42", "00042"},
+      {VobPrimitiveDefScope::LEFT, 5, u"42", "42000"},
+      {VobPrimitiveDefScope::CENTER, 7, u"abc", "00abc00"},
+      {VobPrimitiveDefScope::CENTER, 8, u"abc", "00abc000"},
+  };
+  for (const Padded& c : cases) {
+    Defs defs;
+    auto& def = defs.string(VobRange(c.width));
+    def.setPad(literal(u"0"));
+    def.setJustify(c.justify);
+    EXPECT_EQ(format(treeWith(Defs::handle(def), c.value)), c.record) << c.record;
+    EXPECT_EQ(stringOf(parse(Defs::handle(def), c.record)), c.value) << c.record;
+  }
+}
+
+TEST(RawString, OpenWidthFieldIsReadByItsListedValuesInOrder) {
+  Defs defs;
+  auto& longFirst = defs.string(VobRange(1, 10));
+  longFirst.setRestriction(Defs::values({u"AB", u"A"}));
+  longFirst.setSuffix(literal(u";"));
+  EXPECT_EQ(stringOf(parse(Defs::handle(longFirst), "AB;")), u"AB");
+
+  // A value listed first shadows a longer one it begins: B is left over.
+  auto& shortFirst = defs.string(VobRange(1, 10));
+  shortFirst.setRestriction(Defs::values({u"A", u"AB"}));
+  shortFirst.setSuffix(literal(u";"));
+  EXPECT_THAT(errorOf([&] { parse(Defs::handle(shortFirst), "AB;"); }),
+              StartsWith("Parsed Suffix 'B' does not match required ';'."));
+
+  uint32_t code = 0;
+  EXPECT_THAT(errorOf([&] { parse(Defs::handle(longFirst), "C;"); }, &code),
+              StartsWith("Parsed value fails restriction values."));
+  EXPECT_EQ(code, ZEMRC_RESTRICTION_FAILED);
+}
+
+TEST(RawString, SuffixReferringToAListedPrimitiveStopsAtEachValue) {
+  Defs defs;
+  auto& separator = defs.string(VobRange(1), u":fmt:Sep");
+  separator.setRestriction(Defs::values({u",", u";"}));
+  separator.setDefaultValue(VobTypeHolder<std::u16string>(u","));
+  auto& field = defs.string(VobRange(1, 10));
+  field.setSuffix(VobSyntaxObject(VobSyntaxObjectImpl(VobPrimitiveDefRef(&separator))));
+  for (const char* record : {"a1;", "a1,"})
+    EXPECT_EQ(stringOf(parse(Defs::handle(field), record)), u"a1") << record;
+  // Written with the referred primitive's default.
+  EXPECT_EQ(format(treeWith(Defs::handle(field), u"a1")), "a1,");
+  EXPECT_THAT(errorOf([&] { parse(Defs::handle(field), "a1:"); }),
+              HasSubstr("Field width (0) is smaller than specified by the definition (1)."));
+}
+
+TEST(RawString, WidthAndRestrictionFailures) {
+  Defs defs;
+  auto& fixed = defs.string(VobRange(5));
+  EXPECT_THAT(errorOf([&] { parse(Defs::handle(fixed), "abc"); }),
+              StartsWith("Field width (0) is smaller than specified by the definition (5)."));
+  uint32_t code = 0;
+  EXPECT_THAT(errorOf([&] { parse(Defs::handle(fixed), "abcdef"); }, &code),
+              StartsWith("Extra data in message."));
+  EXPECT_EQ(code, ZEMRC_PARSE_ERROR);
+  EXPECT_EQ(stringOf(parse(Defs::handle(fixed), "abcde")), u"abcde");
+
+  auto& listed = defs.string(VobRange(2));
+  listed.setRestriction(Defs::values({u"AA"}));
+  EXPECT_THAT(errorOf([&] { format(treeWith(Defs::handle(listed), u"BB")); }, &code),
+              StartsWith("Value to format fails restriction values."));
+  EXPECT_EQ(code, ZEMRC_RESTRICTION_FAILED);
+  EXPECT_THAT(errorOf([&] { format(treeWith(Defs::handle(fixed), u"abc")); }, &code),
+              StartsWith("Value does not meet primitive width. Value width: '3'."));
+  EXPECT_EQ(code, ZEMRC_FORMAT_ERROR);
+}
+
+struct Refused {
+  const char* name;
+  void (*shape)(Defs&, VobStringDefImpl&);
+  const char* message;
+};
+
+TEST(RawString, ValidationRefusesBrokenDefinitions) {
+  const Refused cases[] = {
+      {"two-character pad",
+       [](Defs&, VobStringDefImpl& def) {
+         def.setPad(literal(u"ab"));
+       },
+       "Pad symbol can not be more than one symbol or byte."},
+      {"length on a string",
+       [](Defs& defs, VobStringDefImpl& def) {
+         def.setPrefixType(VobPrimitiveDefScope::LENGTH);
+         def.setLength(VobSyntaxObject(
+             VobSyntaxObjectImpl(VobPrimitiveDefRef(&defs.string(VobRange(4), u":fmt:L")))));
+       },
+       "Length refers to not-number primitive. Primitive type: 'TYPE_STRING'."},
+      {"length counting a missing tag",
+       [](Defs& defs, VobStringDefImpl& def) {
+         def.setPrefixType(VobPrimitiveDefScope::LENGTH);
+         def.setLengthOptions(VobPrimitiveDefScope::LENGTHOPT_INCTAG);
+         def.setLength(VobSyntaxObject(
+             VobSyntaxObjectImpl(VobPrimitiveDefRef(&defs.string(VobRange(4), u":fmt:L")))));
+       },
+       "Invalid length options: 'Includes Tag'."},
+      {"default outside the list",
+       [](Defs&, VobStringDefImpl& def) {
+         def.setRestriction(Defs::values({u"A", u"B"}));
+         def.setDefaultValue(VobTypeHolder<std::u16string>(u"C"));
+       },
+       "Default value fails restriction values."},
+      {"binary format",
+       [](Defs&, VobStringDefImpl& def) { def.setFormat(VobPrimitiveDefScope::BINARY); },
+       "Binary format could not be specified for a String primitive."},
+      {"tag without tag prefix",
+       [](Defs&, VobStringDefImpl& def) { def.setTag(literal(u"T")); },
+       "Appropriate prefix type is not specified for the specified tag. Prefix type: 'NONE'."},
+  };
+  for (const Refused& c : cases) {
+    Defs defs;
+    auto& def = defs.string(VobRange(1));
+    c.shape(defs, def);
+    uint32_t code = 0;
+    EXPECT_THAT(errorOf([&] { ZemFormatHandling::validate(Defs::handle(def)); }, &code),
+                StartsWith(c.message))
+        << c.name;
+    EXPECT_EQ(code, VOBRC_INVALID_OBJECT) << c.name;
+  }
+  Defs defs;
+  auto& good = defs.string(VobRange(1, 3));
+  good.setRestriction(Defs::values({u"A", u"BB"}));
+  good.setDefaultValue(VobTypeHolder<std::u16string>(u"BB"));
+  EXPECT_EQ(ZemFormatHandling::validate(Defs::handle(good)), nullptr);
+}
+
+}  // namespace
