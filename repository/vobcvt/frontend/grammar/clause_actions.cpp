@@ -92,9 +92,12 @@ void cbl_next_clause(LalrParser&, ParseValue* rhs, ParseValue& r) {
   r.tree = rhs[1].tree;
 }
 
+// The redefined item is the newest declaration of the name (the entry
+// before this one at its level); another item of that name elsewhere makes
+// no ambiguity. A name not declared yet is left to the check.
 void cbl_redefines(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   Tree name = name_node(rhs[1].token);
-  check_names(name);
+  static_cast<n_name*>(name)->object = lookup(rhs[1].token.value1);
   r.tree = make_redefines(NoTree, rhs[0].token.Position, p.previous_end(), 54, name);
 }
 
