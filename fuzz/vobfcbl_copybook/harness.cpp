@@ -15,6 +15,8 @@
 #include <cstring>
 #include <string>
 
+#include "vobfcbl_member_folder.h"
+
 #include "support/copy_search.h"
 #include "vobcbrun.h"
 #include "vobcvtlog.h"
@@ -22,24 +24,7 @@
 
 namespace {
 
-const std::string& member_folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/vobfcbl_fuzz_copybook_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string path = made ? made : "";
-    if (!path.empty()) {
-      setenv("TMPDIR", path.c_str(), 1);
-      static std::string removed;
-      removed = path;
-      std::atexit([] {
-        unlink((removed + "/M").c_str());
-        rmdir(removed.c_str());
-      });
-    }
-    return path;
-  }();
-  return folder;
-}
+const std::string& member_folder() { return vobfcbl_member_folder(); }
 
 bool temporary_file_left() {
   DIR* dir = opendir(member_folder().c_str());

@@ -75,7 +75,7 @@ void addRestrictions(const n_decl* decl, const VobCblObjCtx& item, VobPrimitiveD
 
 // Puts a converted item where it belongs: the exporter, the parent group, or both.
 void placeDef(VobCblDefRef& def, VobCblObjCtx& item, const std::string& itemName,
-           const std::string& defName, bool isRedefined, VobGroupDefImpl* parentGrp) {
+              const std::string& defName, bool isRedefined, VobGroupDefImpl* parentGrp) {
   if (!item.redefinesName.empty()) {
     exportDef(*def, defName);
     redefinesWarning(defName, "redefining");

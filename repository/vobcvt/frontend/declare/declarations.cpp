@@ -154,7 +154,9 @@ Tree lookup(tIdent ident) {
 }
 
 std::size_t candidate_count() { return state().candidate_count; }
-Tree candidate(std::size_t i) { return i < state().candidate_count ? state().candidates[i] : NoTree; }
+Tree candidate(std::size_t i) {
+  return i < state().candidate_count ? state().candidates[i] : NoTree;
+}
 
 namespace {
 

@@ -156,8 +156,8 @@ void dir_replace(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   r.tree = state().last = replace;
 }
 void dir_replace_off(LalrParser& p, ParseValue*, ParseValue& r) {
-  r.tree = make_s_replace(make_nostatement(), state().start, p.previous_end(),
-                          make_nocopy_replacing());
+  r.tree =
+      make_s_replace(make_nostatement(), state().start, p.previous_end(), make_nocopy_replacing());
   static_cast<n_statement*>(r.tree)->chained = 1;
   state().last = r.tree;
 }

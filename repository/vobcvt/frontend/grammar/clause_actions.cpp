@@ -17,40 +17,74 @@ using grammar::state;
 // Clause, usage and sign codes of the keywords that give them.
 uint16_t clause_code(int token) {
   switch (token) {
-    case 96: return 6;     // EXTERNAL
-    case 116: return 55;   // GLOBAL
-    case 247: return 60;   // SYNCHRONIZED
-    case 140: return 61;   // SYNCHRONIZED LEFT
-    case 220: return 62;   // SYNCHRONIZED RIGHT
-    case 133: return 63;   // JUSTIFIED
-    case 31: return 64;    // BLANK WHEN ZERO
-    case 30: return 66;    // BINARY
-    case 46: return 67;    // COMPUTATIONAL
-    case 80: return 14;    // DISPLAY
-    case 127: return 68;   // INDEX
-    case 184: return 69;   // PACKED-DECIMAL
-    case 47: return 70;    // COMPUTATIONAL-0
-    case 48: return 71;
-    case 51: return 72;
-    case 52: return 73;
-    case 53: return 74;
-    case 54: return 75;
-    case 55: return 76;
-    case 56: return 77;
-    case 57: return 78;
-    case 49: return 79;    // COMPUTATIONAL-11
-    case 50: return 80;    // COMPUTATIONAL-12
-    case 58: return 81;    // COMPUTATIONAL-X
-    case 193: return 82;   // POINTER
-    case 81: return 83;    // DISPLAY-1
-    case 196: return 84;   // PROCEDURE-POINTER
-    case 72: return 91;    // DB-KEY
-    case 66: return 424;   // CURSOR
-    case 139: return 86;   // LEADING
-    case 259: return 88;   // TRAILING
-    case 23: return 92;    // ASCENDING
-    case 76: return 93;    // DESCENDING
-    default: return 0;
+    case 96:
+      return 6;  // EXTERNAL
+    case 116:
+      return 55;  // GLOBAL
+    case 247:
+      return 60;  // SYNCHRONIZED
+    case 140:
+      return 61;  // SYNCHRONIZED LEFT
+    case 220:
+      return 62;  // SYNCHRONIZED RIGHT
+    case 133:
+      return 63;  // JUSTIFIED
+    case 31:
+      return 64;  // BLANK WHEN ZERO
+    case 30:
+      return 66;  // BINARY
+    case 46:
+      return 67;  // COMPUTATIONAL
+    case 80:
+      return 14;  // DISPLAY
+    case 127:
+      return 68;  // INDEX
+    case 184:
+      return 69;  // PACKED-DECIMAL
+    case 47:
+      return 70;  // COMPUTATIONAL-0
+    case 48:
+      return 71;
+    case 51:
+      return 72;
+    case 52:
+      return 73;
+    case 53:
+      return 74;
+    case 54:
+      return 75;
+    case 55:
+      return 76;
+    case 56:
+      return 77;
+    case 57:
+      return 78;
+    case 49:
+      return 79;  // COMPUTATIONAL-11
+    case 50:
+      return 80;  // COMPUTATIONAL-12
+    case 58:
+      return 81;  // COMPUTATIONAL-X
+    case 193:
+      return 82;  // POINTER
+    case 81:
+      return 83;  // DISPLAY-1
+    case 196:
+      return 84;  // PROCEDURE-POINTER
+    case 72:
+      return 91;  // DB-KEY
+    case 66:
+      return 424;  // CURSOR
+    case 139:
+      return 86;  // LEADING
+    case 259:
+      return 88;  // TRAILING
+    case 23:
+      return 92;  // ASCENDING
+    case 76:
+      return 93;  // DESCENDING
+    default:
+      return 0;
   }
 }
 
@@ -69,10 +103,10 @@ Tree occurs(LalrParser& p, ParseValue* rhs, const ParseValue* min, const ParseVa
             Tree depending, const ParseValue& keys, const ParseValue& indexes) {
   const tPosition none = no_position;
   return make_occurs(NoTree, rhs[0].token.Position, p.previous_end(), 59,
-                     min ? static_cast<int32_t>(min->token.value2) : -1, min ? min->token.Position : none,
-                     min ? min->token.EndPosition : none, static_cast<int32_t>(max.token.value2),
-                     max.token.Position, max.token.EndPosition, depending,
-                     reverse_list(keys.tree), indexes.tree);
+                     min ? static_cast<int32_t>(min->token.value2) : -1,
+                     min ? min->token.Position : none, min ? min->token.EndPosition : none,
+                     static_cast<int32_t>(max.token.value2), max.token.Position,
+                     max.token.EndPosition, depending, reverse_list(keys.tree), indexes.tree);
 }
 
 Tree no_depending() { return make_noexpression(no_position, no_position); }

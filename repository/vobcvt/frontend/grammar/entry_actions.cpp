@@ -45,9 +45,9 @@ Tree declared(Tree node, uint16_t level, const tScanAttribute& name, tPosition e
 Tree format_1(const ParseValue& level, const ParseValue& name, Tree clauses, tPosition end,
               Tree next) {
   const tScanAttribute& n = name.token;
-  Tree node = make_format_1(next, level_of(level), level_text(level), n.value1, n.Position,
-                            n.value2, n.EndPosition, n.replaced, level.token.Position, end,
-                            reverse_list(clauses));
+  Tree node =
+      make_format_1(next, level_of(level), level_text(level), n.value1, n.Position, n.value2,
+                    n.EndPosition, n.replaced, level.token.Position, end, reverse_list(clauses));
   return declared<n_format_1>(node, level_of(level), n, end);
 }
 
@@ -58,11 +58,10 @@ Tree format_2(LalrParser& p, ParseValue* rhs, const tScanAttribute* qualifier,
   const tScanAttribute& n = rhs[2].token;
   const tScanAttribute none{no_position, no_position};
   const tScanAttribute& q = qualifier ? *qualifier : none;
-  Tree node = make_format_2(NoTree, 66, level_text(rhs[1]), n.value1, n.Position, n.value2,
-                            n.EndPosition, n.replaced, rhs[1].token.Position, p.previous_end(),
-                            qualifier ? q.value1 : no_ident, q.Position,
-                            qualifier ? q.value2 : no_ident, q.EndPosition, object.tree,
-                            object.tree2);
+  Tree node = make_format_2(
+      NoTree, 66, level_text(rhs[1]), n.value1, n.Position, n.value2, n.EndPosition, n.replaced,
+      rhs[1].token.Position, p.previous_end(), qualifier ? q.value1 : no_ident, q.Position,
+      qualifier ? q.value2 : no_ident, q.EndPosition, object.tree, object.tree2);
   return declared<n_format_2>(node, 66, n, p.previous_end());
 }
 
@@ -139,8 +138,8 @@ void cbl_format_copy(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   const tScanAttribute& n = rhs[3].token;
   const uint16_t level = level_of(rhs[1]);
   Tree header = make_format_copy(make_data_desc_copy(NoTree, rhs[4].tree), level,
-                                 level_text(rhs[1]), n.value1, n.Position, n.value2,
-                                 n.EndPosition, n.replaced, rhs[1].token.Position, rhs[4].end,
+                                 level_text(rhs[1]), n.value1, n.Position, n.value2, n.EndPosition,
+                                 n.replaced, rhs[1].token.Position, rhs[4].end,
                                  make_nodata_clause(), make_nodata_description_entry());
   declared<n_format_copy>(header, level, n, rhs[4].end);
   r.tree = format_1(rhs[6], rhs[7], rhs[8].tree, p.previous_end(), header);
@@ -171,9 +170,9 @@ void cbl_format_3(LalrParser& p, ParseValue* rhs, ParseValue& r) {
 
 void cbl_format_4(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   const tScanAttribute& n = rhs[2].token;
-  Tree node = make_format_4(NoTree, 78, level_text(rhs[1]), n.value1, n.Position, n.value2,
-                            n.EndPosition, n.replaced, rhs[1].token.Position, p.previous_end(),
-                            rhs[5].tree);
+  Tree node =
+      make_format_4(NoTree, 78, level_text(rhs[1]), n.value1, n.Position, n.value2, n.EndPosition,
+                    n.replaced, rhs[1].token.Position, p.previous_end(), rhs[5].tree);
   r.tree = declared<n_format_4>(node, 78, n, p.previous_end());
 }
 

@@ -18,32 +18,47 @@ Tree name_node(const tScanAttribute& t) {
 // Singular and plural spellings share a token; the length tells them apart.
 uint16_t figurative_code(int token, std::size_t length) {
   switch (token) {
-    case 233: return length == 5 ? 259 : 260;    // SPACE, SPACES
-    case 122: return length == 10 ? 261 : 262;   // HIGH-VALUE, HIGH-VALUES
-    case 152: return length == 9 ? 263 : 264;    // LOW-VALUE, LOW-VALUES
-    case 200: return length == 5 ? 265 : 266;    // QUOTE, QUOTES
-    case 279: return 131;                        // ZERO
-    case 281: return length == 5 ? 257 : 267;    // ZEROS, ZEROES
-    case 164: return 214;                        // NEXT
-    default: return 0;
+    case 233:
+      return length == 5 ? 259 : 260;  // SPACE, SPACES
+    case 122:
+      return length == 10 ? 261 : 262;  // HIGH-VALUE, HIGH-VALUES
+    case 152:
+      return length == 9 ? 263 : 264;  // LOW-VALUE, LOW-VALUES
+    case 200:
+      return length == 5 ? 265 : 266;  // QUOTE, QUOTES
+    case 279:
+      return 131;  // ZERO
+    case 281:
+      return length == 5 ? 257 : 267;  // ZEROS, ZEROES
+    case 164:
+      return 214;  // NEXT
+    default:
+      return 0;
   }
 }
 
 uint16_t operator_code(int token) {
   switch (token) {
-    case tPlus: return 142;
-    case tMinus: return 143;
-    case tStar: return 243;
-    case tSlash: return 244;
-    case 21: return 247;   // AND
-    case 180: return 248;  // OR
-    default: return 0;
+    case tPlus:
+      return 142;
+    case tMinus:
+      return 143;
+    case tStar:
+      return 243;
+    case tSlash:
+      return 244;
+    case 21:
+      return 247;  // AND
+    case 180:
+      return 248;  // OR
+    default:
+      return 0;
   }
 }
 
 Tree unary(LalrParser& p, const tScanAttribute& keyword, uint16_t code, Tree operand) {
-  return make_unary(keyword.Position, p.previous_end(), code, keyword.Position,
-                    keyword.EndPosition, operand);
+  return make_unary(keyword.Position, p.previous_end(), code, keyword.Position, keyword.EndPosition,
+                    operand);
 }
 
 Tree binary(LalrParser& p, Tree left, uint16_t code, tPosition op, tPosition op_end, Tree right) {
@@ -55,9 +70,9 @@ Tree binary(LalrParser& p, Tree left, uint16_t code, tPosition op, tPosition op_
 void cbl_name(LalrParser&, ParseValue* rhs, ParseValue& r) { r.tree = name_node(rhs[0].token); }
 void cbl_qualification(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   const tScanAttribute& t = rhs[0].token;
-  r.tree = make_qualification(t.Position, p.previous_end(), t.value1, t.value2, t.replaced,
-                              t.EndPosition, rhs[2].tree, static_cast<uint8_t>(rhs[1].code),
-                              rhs[1].pos);
+  r.tree =
+      make_qualification(t.Position, p.previous_end(), t.value1, t.value2, t.replaced,
+                         t.EndPosition, rhs[2].tree, static_cast<uint8_t>(rhs[1].code), rhs[1].pos);
 }
 
 void cbl_figurative(LalrParser&, ParseValue* rhs, ParseValue& r) {

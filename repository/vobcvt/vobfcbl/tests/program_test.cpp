@@ -40,9 +40,7 @@ class ProgramTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  bool exists(const std::string& name) const {
-    return std::filesystem::exists(m_dir + "/" + name);
-  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(m_dir + "/" + name); }
   // Runs the program in the test's folder (arguments are the test's own,
   // without quotes); REPLACING files go to the folder too.
   ProgramRun run(const std::string& args) {
@@ -111,8 +109,10 @@ TEST_F(ProgramTest, RedefinedAndRedefiningItemsStandAlone) {
         "          05 B REDEFINES A PIC 9(4).\n");
   const ProgramRun r = run("-i a.cpy");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_THAT(r.err, HasSubstr("Standalone definition 'R_A' was generated \n\tfor redefined item."));
-  EXPECT_THAT(r.err, HasSubstr("Standalone definition 'R_B' was generated \n\tfor redefining item."));
+  EXPECT_THAT(r.err,
+              HasSubstr("Standalone definition 'R_A' was generated \n\tfor redefined item."));
+  EXPECT_THAT(r.err,
+              HasSubstr("Standalone definition 'R_B' was generated \n\tfor redefining item."));
   EXPECT_THAT(r.err, HasSubstr("Info: Definition exported 'R_A'.\nInfo: Definition exported "
                                "'R_B'.\nInfo: Definition exported 'R'."));
   const std::string mdr = read("a.mdr");

@@ -86,11 +86,8 @@ TEST(WalkNamesTest, RestrictionTextEscapes) {
   const struct {
     std::u16string value, text;
   } cases[] = {
-      {u" A", u"\\h0020A"},
-      {u"A B", u"A B"},
-      {u" ", u"\\h0020"},
-      {u"A\n", u"A\\h000A"},
-      {u"A ", u"A\\h0020"},
+      {u" A", u"\\h0020A"},  {u"A B", u"A B"},     {u" ", u"\\h0020"},
+      {u"A\n", u"A\\h000A"}, {u"A ", u"A\\h0020"},
   };
   for (const auto& c : cases) EXPECT_EQ(vobCblRestrictionText(c.value), c.text);
 }

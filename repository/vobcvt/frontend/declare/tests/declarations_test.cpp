@@ -80,17 +80,18 @@ TEST_F(DeclarationsTest, QualifierListsMatchAtAnyDepth) {
       "             10 B.\n"
       "                15 A PIC X.\n");
   const tPosition p = no_position;
-  Tree q = make_qualification(p, p, make_ident("A"), make_ident("A"), 0, p,
-                              make_qualification(p, p, make_ident("B"), make_ident("B"), 0, p,
-                                                 make_name(p, p, make_ident("C"), make_ident("C"), 0),
-                                                 1, p),
-                              1, p);
+  Tree q = make_qualification(
+      p, p, make_ident("A"), make_ident("A"), 0, p,
+      make_qualification(p, p, make_ident("B"), make_ident("B"), 0, p,
+                         make_name(p, p, make_ident("C"), make_ident("C"), 0), 1, p),
+      1, p);
   Tree list = qualification2list(q);
   std::vector<std::string> names;
   for (Tree t = list; is_type(t, k_identifier); t = list_next(t)) {
     Tree item = static_cast<n_identifier*>(t)->item;
-    names.emplace_back(ident_text(is_type(item, k_name) ? static_cast<n_name*>(item)->ident
-                                                        : static_cast<n_qualification*>(item)->ident));
+    names.emplace_back(ident_text(is_type(item, k_name)
+                                      ? static_cast<n_name*>(item)->ident
+                                      : static_cast<n_qualification*>(item)->ident));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"}));
   Tree matched = MatchQualifierList(reverse_list(list), globals());

@@ -37,10 +37,8 @@ TEST_F(MainGrammarTest, PicturesAreNormalisedAndKeptAsWritten) {
     const char* normalised;
     const char* written;
   } cases[] = {
-      {"s9(05)", "S9(5)", "s9(5)"},
-      {"X(010)", "X(10)", "X(10)"},
-      {"9(5)V99", "9(5)V99", "9(5)V99"},
-      {"---,--9.99", "---,--9.99", "---,--9.99"},
+      {"s9(05)", "S9(5)", "s9(5)"},      {"X(010)", "X(10)", "X(10)"},
+      {"9(5)V99", "9(5)V99", "9(5)V99"}, {"---,--9.99", "---,--9.99", "---,--9.99"},
       {"ZZ9.99-", "ZZ9.99-", "ZZ9.99-"},
   };
   for (const auto& c : cases) {
@@ -81,13 +79,8 @@ TEST_F(MainGrammarTest, ClauseCodes) {
     codes.push_back(entry);
   }
   const std::vector<std::vector<uint16_t>> expected = {
-      {},
-      {56, 57, 73, 58, 89},
-      {57, 69, 56},
-      {56, 59, 0xFFFF, 10, 0},
-      {56},
-      {56, 59, 1, 10, 1},
-      {56, 65, 63},
+      {},   {56, 57, 73, 58, 89}, {57, 69, 56}, {56, 59, 0xFFFF, 10, 0},
+      {56}, {56, 59, 1, 10, 1},   {56, 65, 63},
   };
   EXPECT_EQ(codes, expected);
   EXPECT_EQ(message_count(kError), 0);
