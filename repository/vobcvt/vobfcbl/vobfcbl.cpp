@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     std::fputs("Out of memory.\n", stderr);
   } catch (...) {
-    std::fputs("Error: unexpected failure.\n", stderr);
+    // Ends with 1 and nothing written, as after a conversion error.
   }
   vobcbl::Close_rFsearch();
   return result;
