@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "vobfcbl_member_folder.h"
+
 #include "directive/directive_parser.h"
 #include "names/keyword_table.h"
 #include "names/terminals.h"
@@ -32,26 +34,7 @@ namespace {
 
 struct FatalStop {};
 
-// A folder of this process that holds the member M, removed at exit.
-const std::string& member_folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/vobfcbl_fuzz_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string path = made ? made : "";
-    if (!path.empty()) {
-      setenv("TMPDIR", path.c_str(), 1);
-      static std::string removed;
-      removed = path;
-      std::atexit([] {
-        std::string command_free_path = removed + "/M";
-        unlink(command_free_path.c_str());
-        rmdir(removed.c_str());
-      });
-    }
-    return path;
-  }();
-  return folder;
-}
+const std::string& member_folder() { return vobfcbl_member_folder(); }
 [[noreturn]] void stop() { throw FatalStop{}; }
 
 void check_token(int code) {

@@ -56,6 +56,12 @@ VobCvtExporter::~VobCvtExporter() {
 
 VobCvtExporter* VobCvtExporter::current() { return g_current; }
 
+bool VobCvtExporter::contains(const std::u16string& name) const {
+  for (const VobCountRef<VobObjectImpl>& definition : m_definitions)
+    if (definition->name() == name) return true;
+  return false;
+}
+
 bool VobCvtExporter::add(VobObjectImpl* definition) {
   m_definitions.emplace_back(definition);
   return true;

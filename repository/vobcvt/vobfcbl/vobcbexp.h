@@ -20,6 +20,8 @@ class VobCvtExporter {
   // The exporter of the running conversion, or null.
   static VobCvtExporter* current();
   bool add(VobObjectImpl* definition);
+  // Whether a definition of that name was added.
+  bool contains(const std::u16string& name) const;
   // Writes the file. Nothing at all is written when no definition was
   // added; a file that cannot be opened or written raises VobCvtError after
   // its message.

@@ -8,6 +8,7 @@
 #include "names/terminals.h"
 #include "parser/lalr_parser.h"
 #include "source/include_levels.h"
+#include "source/replacing.h"
 #include "source/scanner.h"
 #include "source/source_reader.h"
 #include "support/idents.h"
@@ -94,11 +95,11 @@ Tree call(const tScanAttribute& function, const tScanAttribute& name, tPosition 
 // Statements
 void dir_store_copy(LalrParser&, ParseValue* rhs, ParseValue& r) {
   r.tree = rhs[1].tree;
-  state().chain = r.tree;
+  state().chain = state().last = r.tree;
 }
 void dir_store_inclure(LalrParser&, ParseValue* rhs, ParseValue& r) {
   r.tree = rhs[0].tree;
-  state().chain = r.tree;
+  state().chain = state().last = r.tree;
 }
 void dir_copy_begin(LalrParser&, ParseValue*, ParseValue&) {
   set_synthetic_request(entry_context());
@@ -143,6 +144,23 @@ void dir_phrase_mode(LalrParser&, ParseValue* rhs, ParseValue& r) {
 }
 void dir_code_leading(LalrParser&, ParseValue*, ParseValue& r) { r.code = 86; }
 void dir_code_trailing(LalrParser&, ParseValue*, ParseValue& r) { r.code = 88; }
+
+// REPLACE: not chained; the pass covers the rest of the source after the
+// statement's period.
+void dir_replace(LalrParser& p, ParseValue* rhs, ParseValue& r) {
+  Tree list = reverse_list(rhs[1].tree);
+  Tree replace = make_s_replace(make_nostatement(), state().start, p.previous_end(), list);
+  static_cast<n_statement*>(replace)->chained = 1;
+  LeaveCopyStatementMode();
+  BeginReplacing(p.current_attribute().Position.File, list, false);
+  r.tree = state().last = replace;
+}
+void dir_replace_off(LalrParser& p, ParseValue*, ParseValue& r) {
+  r.tree =
+      make_s_replace(make_nostatement(), state().start, p.previous_end(), make_nocopy_replacing());
+  static_cast<n_statement*>(r.tree)->chained = 1;
+  state().last = r.tree;
+}
 
 // *INCLURE: the prefix character travels in code, the level shift in number.
 void dir_inclure(LalrParser& p, ParseValue* rhs, ParseValue& r) {

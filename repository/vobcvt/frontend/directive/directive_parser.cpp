@@ -29,15 +29,17 @@ void init_directive_names() {
 
 int parse_directive(int token) {
   directive::State& s = directive::state();
-  const int goal = token == kwCOPY ? 0 : token == tInclure ? 1 : -1;
+  const int goal = token == kwCOPY ? 0 : token == tInclure ? 1 : token == kwREPLACE ? 2 : -1;
   if (goal < 0) return s.give_back;
   s.start = Attribute.Position;
+  s.last = NoTree;
   LalrParser parser(directive_tables, TokenSource{}, 100);
   parser.Parse(goal);
   s.give_back = parser.current_token();
   return s.give_back;
 }
 
+Tree last_directive() { return directive::state().last; }
 Tree directive_chain() { return directive::state().chain; }
 void set_directive_chain(Tree chain) { directive::state().chain = chain; }
 

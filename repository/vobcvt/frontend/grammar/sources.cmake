@@ -1,0 +1,4 @@
+set(FRONTEND_GRAMMAR_SOURCES
+  grammar/main_parser.cpp grammar/entry_actions.cpp grammar/clause_actions.cpp
+  grammar/operand_actions.cpp)
+set(FRONTEND_GRAMMAR_TESTS grammar/tests/main_grammar_test.cpp)

@@ -1,0 +1,241 @@
+// The program run as a real process on copybooks written by the test:
+// switches, the file it writes, its messages and its exit code.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vobfcbl_program_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+  void write(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(m_dir + "/" + name).parent_path());
+    std::ofstream(m_dir + "/" + name) << text;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(m_dir + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(m_dir + "/" + name); }
+  // Runs the program in the test's folder (arguments are the test's own,
+  // without quotes); REPLACING files go to the folder too.
+  ProgramRun run(const std::string& args) {
+    const std::string command = "cd " + m_dir + " && TMPDIR=" + m_dir + " " VOBFCBL_PROGRAM " " +
+                                args + " >" + m_dir + "/.out 2>" + m_dir + "/.err";
+    ProgramRun r;
+    const int status = std::system(command.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = read(".out");
+    r.err = read(".err");
+    std::filesystem::remove(m_dir + "/.out");
+    std::filesystem::remove(m_dir + "/.err");
+    return r;
+  }
+  std::size_t temporaryFiles() const {
+    std::size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(m_dir))
+      n += e.path().filename().string().rfind("vobfcbl_replacing_", 0) == 0;
+    return n;
+  }
+
+  std::string m_dir;
+};
+
+constexpr const char* kRecord =
+    "       01 R.\n"
+    "          05 A PIC X(4).\n";
+
+TEST_F(ProgramTest, OutputNamedAfterTheInput) {
+  write("a.cpy", kRecord);
+  write("data/cust", kRecord);
+  const struct {
+    const char* args;
+    const char* file;
+  } cases[] = {
+      {"-i a.cpy", "a.mdr"},
+      {"-i data/cust", "data/cust.mdr"},
+      {"-i a.cpy -o x.xml", "x.xml"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.exitCode, 0) << c.args << r.err;
+    EXPECT_TRUE(exists(c.file)) << c.args;
+    EXPECT_THAT(read(c.file), HasSubstr("<Group name=\"R\""));
+  }
+}
+
+TEST_F(ProgramTest, NamespacePathNestsNamespaces) {
+  write("a.cpy", kRecord);
+  const ProgramRun r = run("-i a.cpy -ns A.B");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Info: Namespace exported 'A'.\nInfo: Namespace exported 'B'."));
+  const std::string mdr = read("a.mdr");
+  const auto a = mdr.find("<Namespace name=\"A\">");
+  const auto b = mdr.find("<Namespace name=\"B\">");
+  const auto formats = mdr.find("<MessageFormats>");
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, formats);
+}
+
+TEST_F(ProgramTest, RedefinedAndRedefiningItemsStandAlone) {
+  write("a.cpy",
+        "       01 R.\n"
+        "          05 A PIC X(4).\n"
+        "          05 B REDEFINES A PIC 9(4).\n");
+  const ProgramRun r = run("-i a.cpy");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err,
+              HasSubstr("Standalone definition 'R_A' was generated \n\tfor redefined item."));
+  EXPECT_THAT(r.err,
+              HasSubstr("Standalone definition 'R_B' was generated \n\tfor redefining item."));
+  EXPECT_THAT(r.err, HasSubstr("Info: Definition exported 'R_A'.\nInfo: Definition exported "
+                               "'R_B'.\nInfo: Definition exported 'R'."));
+  const std::string mdr = read("a.mdr");
+  EXPECT_THAT(mdr, HasSubstr("<item definition=\"R_A\" name=\"A\"/>"));
+  EXPECT_THAT(mdr, Not(HasSubstr("name=\"B\"")));
+}
+
+TEST_F(ProgramTest, RenamesAndConditionNamesAloneExportNothing) {
+  write("a.cpy",
+        "       88 C VALUE 1.\n"
+        "       66 RN RENAMES C.\n");
+  const ProgramRun r = run("-i a.cpy");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Warning: RENAMES keyword was ignored."));
+  EXPECT_THAT(r.err, HasSubstr("Warning: Nothing to export. No converted definitions exist."));
+  EXPECT_FALSE(exists("a.mdr"));
+}
+
+TEST_F(ProgramTest, FailuresWriteNoFile) {
+  const struct {
+    const char* source;
+    const char* message;
+  } cases[] = {
+      {"       01 A PIC X VALUE.\n", "Error: Cobol source contains errors. Conversion stopped."},
+      {"       01 R.\n           COPY NOWHERE.\n", "cannot access include file"},
+      {"       01 A PIC X(4) COMP.\n", "Unknown usage is specified."},
+      {"       01 R.\n          05 A PIC X.\n          05 A PIC X.\n", "name multiply declared"},
+  };
+  for (const auto& c : cases) {
+    write("a.cpy", c.source);
+    const ProgramRun r = run("-i a.cpy");
+    EXPECT_EQ(r.exitCode, 1) << c.source;
+    EXPECT_THAT(r.err, HasSubstr(c.message)) << c.source;
+    EXPECT_FALSE(exists("a.mdr")) << c.source;
+  }
+}
+
+TEST_F(ProgramTest, IncludeLevel32IsFatalAndLeavesNoTemporaryFile) {
+  write("a.cpy", "       01 R.\n           COPY LOOPMEM REPLACING ==X== BY ==Y==.\n");
+  write("LOOPMEM.cpy", "           COPY LOOPMEM.\n");
+  const ProgramRun r = run("-i a.cpy");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_THAT(r.err, HasSubstr("too many nested COPY's"));
+  EXPECT_THAT(r.err, HasSubstr("Error: Cobol source contains errors. Conversion stopped."));
+  EXPECT_EQ(temporaryFiles(), 0u);
+  EXPECT_FALSE(exists("a.mdr"));
+}
+
+TEST_F(ProgramTest, CopyMembersAreSoughtInTheGivenFolders) {
+  write("lib/CUSTMEM.cbl", "          05 A PIC X.\n");
+  write("a.cpy", "       01 R.\n           COPY CUSTMEM.\n");
+  EXPECT_EQ(run("-i a.cpy").exitCode, 1);
+  const ProgramRun r = run("-i a.cpy -d lib -e cbl");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(read("a.mdr"), HasSubstr("<item name=\"A\""));
+}
+
+TEST_F(ProgramTest, CommandLineErrors) {
+  write("a.cpy", kRecord);
+  const struct {
+    const char* args;
+    int exitCode;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"-?", 0, "Usage: vobfcbl [options]", ""},
+      {"-i a.cpy -x", 1, "Error: Unknown option '-x'", ""},
+      {"", 1, "Usage: vobfcbl", "Error: Missed input file."},
+      {"-i a.cpy -compat 200", 1, "Bad argument for option 'compat'", ""},
+      {"-i a.cpy -compat x300", 1, "Bad argument for option 'compat'", ""},
+      {"-i a.cpy -c -c", 1, "ERROR: ", ""},
+      {"-i a.cpy -compat 0x12C -r -r", 0, "", ""},
+      {"-i a.cpy -o /nonexistent/x.mdr", 1, "", ""},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr(c.out)) << c.args;
+    EXPECT_THAT(r.err, HasSubstr(c.err)) << c.args;
+  }
+}
+
+TEST_F(ProgramTest, FillersCardinalityAndDescriptions) {
+  write("a.cpy",
+        "       01 R.\n"
+        "          05 PIC X.\n"
+        "          05 FILLER PIC X.\n"
+        "          05 T PIC X OCCURS 1 TO 10 DEPENDING ON N.\n"
+        "          05 N PIC 99.\n");
+  const ProgramRun r = run("-i a.cpy -dnd");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("cardinality item 'N' specified \n\tfor item 'T' does not "
+                               "preceding the array."));
+  const std::string mdr = read("a.mdr");
+  EXPECT_THAT(mdr, HasSubstr("name=\"FILLER1\""));
+  EXPECT_THAT(mdr, HasSubstr("name=\"FILLER2\""));
+  EXPECT_THAT(mdr, Not(HasSubstr("description")));
+}
+
+TEST_F(ProgramTest, RestrictionsFromConditionNames) {
+  write("a.cpy",
+        "       01 S PIC X.\n"
+        "          88 YES VALUE 'Y'.\n"
+        "          88 NO VALUE 'N'.\n");
+  ASSERT_EQ(run("-i a.cpy -r").exitCode, 0);
+  EXPECT_THAT(read("a.mdr"), HasSubstr("<value>Y</value>"));
+  ASSERT_EQ(run("-i a.cpy -r -compat 300").exitCode, 0);
+  EXPECT_THAT(read("a.mdr"), Not(HasSubstr("<restriction>")));
+}
+
+TEST_F(ProgramTest, DuplicateStandAloneDefinitionsAreReported) {
+  write("a.cpy",
+        "       01 R.\n"
+        "          05 FILLER.\n"
+        "             10 A PIC X.\n"
+        "             10 B REDEFINES A PIC X.\n"
+        "          05 FILLER.\n"
+        "             10 A PIC X.\n"
+        "             10 B REDEFINES A PIC X.\n");
+  const ProgramRun r = run("-i a.cpy");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_THAT(r.err, HasSubstr("Duplicate definition 'R_FILLER_A' was generated."));
+  EXPECT_FALSE(exists("a.mdr"));
+}
+
+}  // namespace
