@@ -520,10 +520,12 @@ bool BrokerSession::isShared(const Route& route) const {
 }
 
 void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
-  // A queue others read has a consumer only while a get waits, with one
-  // message at a time, so nothing waits in this process that another
-  // could take. The broker sends no more while that many are
-  // unacknowledged, and gets of an open unit are acknowledged at commit.
+  // A queue others read has a consumer from a waiting get until a wait
+  // runs out, a rollback or the route's close, with credit for one message
+  // more than the open unit got: at most one waits in this process that
+  // another reader could take. The broker sends no more while that many
+  // are unacknowledged, and gets of an open unit are acknowledged at
+  // commit.
   const uint16_t wanted = isShared(route)
                               ? static_cast<uint16_t>(std::min<int>(route.unitGets + 1, UINT16_MAX))
                               : static_cast<uint16_t>(kHeldLimit);
@@ -594,8 +596,9 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
       if (length) std::memcpy(request.buffer, it->message.data.data(), length);
       const Delivery taken = std::move(*it);
       route.held.erase(it);
-      // Cancelled before the acknowledgement frees the consumer's credit.
-      if (isShared(route) && !route.consumerTag.empty()) cancelConsumer(route, false);
+      // A shared queue's consumer stays for the reader's next get: starting
+      // and cancelling one for every message costs the broker more than the
+      // message. Its credit frees when the unit settles the get.
       settle(route, taken);
       return Outcome::Done;
     }
@@ -676,16 +679,20 @@ void BrokerSession::commit() {
 
 void BrokerSession::rollback() {
   unitLost_ = false;
-  if (conn_)
+  if (conn_) {
     for (const ReplyGet& get : unitReplyGets_)
       if (amqp_basic_nack(conn_, kReplyChannel, get.tag, 0, 1) != AMQP_STATUS_OK)
         lost("while returning a message");
-  if (!unitActive_ || !conn_) {
+    returnSharedDeliveries();
+  }
+  if (!conn_ || (!unitActive_ && unitReturns_.empty())) {
     endUnit();
     return;
   }
-  amqp_tx_rollback(conn_, kUnitChannel);
-  check(amqp_get_rpc_reply(conn_), kUnitChannel, "roll back");
+  if (unitActive_) {
+    amqp_tx_rollback(conn_, kUnitChannel);
+    check(amqp_get_rpc_reply(conn_), kUnitChannel, "roll back");
+  }
   // The broker keeps rolled-back gets unacknowledged on the channel: they
   // go back to their queues now, with the held ones given back.
   const bool returning = !unitGets_.empty() || !unitReturns_.empty();
@@ -698,6 +705,18 @@ void BrokerSession::rollback() {
     check(amqp_get_rpc_reply(conn_), kUnitChannel, "return the unit's messages");
   }
   endUnit();
+}
+
+void BrokerSession::returnSharedDeliveries() {
+  // A shared queue's consumer would be sent the returned messages again,
+  // and what it holds unread waits for no one: both go to the queue for
+  // any reader.
+  for (auto& [handle, route] : routes_) {
+    if (!isShared(route) || channelOf(route) != kUnitChannel) continue;
+    if (!route.consumerTag.empty()) cancelConsumer(route, false);
+    for (const Delivery& delivery : route.held) unitReturns_.push_back(delivery.tag);
+    route.held.clear();
+  }
 }
 
 bool BrokerSession::deleteQueue(const std::string& queue) {

@@ -115,6 +115,9 @@ class BrokerSession {
   void settle(Route& route, const Delivery& delivery);
   void acknowledge(uint16_t channel, uint64_t tag);
   void giveBack(const Delivery& delivery);
+  // At rollback: ends the consumers of shared queues on the unit's channel
+  // and queues what they hold for return.
+  void returnSharedDeliveries();
 
   // Reads and handles one frame; false when none came in time (null: no
   // limit).
