@@ -90,6 +90,7 @@ BrokerSession::~BrokerSession() {
   if (!conn_) return;
   // Closing returns every unacknowledged message to its queue and drops
   // the exclusive queues; an open unit is rolled back by the broker.
+  cork_.flush();
   amqp_connection_close(conn_, AMQP_REPLY_SUCCESS);
   amqp_destroy_connection(conn_);
   conn_ = nullptr;
@@ -118,6 +119,7 @@ void BrokerSession::connect() {
         "Cannot reach the broker at " + settings_.describe() + ": " + amqp_error_string2(status));
   }
   keepAlive(amqp_socket_get_sockfd(socket));
+  cork_.attach(amqp_socket_get_sockfd(socket));
   const amqp_rpc_reply_t login =
       amqp_login(conn_, settings_.vhost.c_str(), 0, kFrameMax, settings_.heartbeatSeconds,
                  AMQP_SASL_METHOD_PLAIN, settings_.user.c_str(), settings_.password.c_str());
@@ -154,9 +156,11 @@ void BrokerSession::openChannels() {
 
 void BrokerSession::openChannel(uint16_t channel) {
   channelPrefetch_[channel] = 0;
+  cork_.flush();
   amqp_channel_open(conn_, channel);
   check(amqp_get_rpc_reply(conn_), channel, "open a channel");
   if (channel == kUnitChannel) {
+    commitsSent_ = commitsDone_ = 0;
     amqp_tx_select(conn_, channel);
     check(amqp_get_rpc_reply(conn_), channel, "start transactions");
   } else if (channel == kConfirmChannel) {
@@ -261,6 +265,7 @@ void BrokerSession::declare(const Route& route, bool passive) {
     entries[0].value.value.i32 = settings_.maxPriority;
     arguments.num_entries = 1;
   }
+  cork_.flush();
   amqp_queue_declare(conn_, kAdminChannel, bytesOf(target.queue), passive, !exclusive, exclusive, 0,
                      passive ? amqp_empty_table : arguments);
   check(amqp_get_rpc_reply(conn_), kAdminChannel, "declare queue [" + target.queue + "]");
@@ -307,6 +312,7 @@ void BrokerSession::closeRoute(uint32_t handle) {
   if (route.target.dynamic && route.target.input && route.declaredEpoch == epoch_) {
     // Its messages go with it, those the open unit got included.
     std::erase_if(unitReplyGets_, [&](const ReplyGet& get) { return get.handle == handle; });
+    cork_.flush();
     amqp_queue_delete(conn_, kAdminChannel, bytesOf(route.target.queue), 0, 0);
     check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + route.target.queue + "]");
   }
@@ -314,6 +320,7 @@ void BrokerSession::closeRoute(uint32_t handle) {
 
 void BrokerSession::giveBack(const Delivery& delivery) {
   if (!conn_) return;
+  cork_.hold();
   if (amqp_basic_nack(conn_, delivery.channel, delivery.tag, 0, 1) != AMQP_STATUS_OK)
     lost("while returning a message");
   if (delivery.channel != kUnitChannel) return;
@@ -323,6 +330,7 @@ void BrokerSession::giveBack(const Delivery& delivery) {
     unitReturns_.push_back(delivery.tag);
     return;
   }
+  cork_.flush();
   amqp_tx_commit(conn_, kUnitChannel);
   check(amqp_get_rpc_reply(conn_), kUnitChannel, "return a message");
 }
@@ -334,6 +342,7 @@ Outcome BrokerSession::put(uint32_t handle, const MessageRecord& message, bool i
   const amqp_bytes_t body{message.data.size(), const_cast<uint8_t*>(message.data.data())};
   const uint16_t channel = inUnit ? kUnitChannel : kConfirmChannel;
   if (!inUnit) returned_ = false;
+  cork_.hold();
   const int status = amqp_basic_publish(conn_, channel, amqp_empty_bytes,
                                         bytesOf(route.target.queue), 1, 0, properties.get(), body);
   if (status != AMQP_STATUS_OK)
@@ -353,6 +362,7 @@ void BrokerSession::waitForConfirm(uint64_t sequence) {
 }
 
 bool BrokerSession::pumpFrame(const timeval* timeout) {
+  if (!timeout || timeout->tv_sec != 0 || timeout->tv_usec != 0) cork_.flush();
   amqp_frame_t frame{};
   const int status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
   if (status == AMQP_STATUS_TIMEOUT) return false;
@@ -377,6 +387,9 @@ bool BrokerSession::pumpFrame(const timeval* timeout) {
       break;
     case AMQP_BASIC_RETURN_METHOD:
       takeReturn(channel);
+      break;
+    case AMQP_TX_COMMIT_OK_METHOD:
+      if (channel == kUnitChannel) ++commitsDone_;
       break;
     case AMQP_BASIC_CANCEL_METHOD: {
       // The broker ends a consumer when its queue is deleted.
@@ -469,6 +482,7 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
   const uint16_t channel = channelOf(route);
   if (!route.consumerTag.empty()) cancelConsumer(route, true);
   if (channelPrefetch_[channel] != prefetch) {
+    cork_.flush();
     amqp_basic_qos(conn_, channel, 0, prefetch, 0);
     check(amqp_get_rpc_reply(conn_), channel, "set the prefetch of [" + route.target.queue + "]");
     channelPrefetch_[channel] = prefetch;
@@ -483,10 +497,12 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
     consume.consumer_tag = bytesOf(tag);
     consume.nowait = 1;
     consume.arguments = amqp_empty_table;
+    cork_.hold();
     if (amqp_send_method(conn_, channel, AMQP_BASIC_CONSUME_METHOD, &consume) != AMQP_STATUS_OK)
       lost("while starting a consumer");
   } else {
     const bool exclusive = route.target.exclusiveInput && !route.target.dynamic;
+    cork_.flush();
     amqp_basic_consume(conn_, channel, bytesOf(route.target.queue), bytesOf(tag), 0, 0, exclusive,
                        amqp_empty_table);
     check(amqp_get_rpc_reply(conn_), channel, "read queue [" + route.target.queue + "]");
@@ -501,6 +517,7 @@ void BrokerSession::cancelConsumer(Route& route, bool waitForBroker) {
   const std::string tag = route.consumerTag;
   route.consumerTag.clear();
   if (waitForBroker) {
+    cork_.flush();
     amqp_basic_cancel(conn_, channel, bytesOf(tag));
     check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.target.queue + "]");
     drainFrames();  // deliveries sent before the cancel are the route's
@@ -508,6 +525,7 @@ void BrokerSession::cancelConsumer(Route& route, bool waitForBroker) {
     amqp_basic_cancel_t cancel{};
     cancel.consumer_tag = bytesOf(tag);
     cancel.nowait = 1;
+    cork_.hold();
     if (amqp_send_method(conn_, channel, AMQP_BASIC_CANCEL_METHOD, &cancel) != AMQP_STATUS_OK)
       lost("while ending a consumer");
   }
@@ -534,6 +552,7 @@ void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
 
 bool BrokerSession::pullOne(Route& route) {
   const uint16_t channel = channelOf(route);
+  cork_.flush();
   const amqp_rpc_reply_t reply = amqp_basic_get(conn_, channel, bytesOf(route.target.queue), 0);
   check(reply, channel, "get from queue [" + route.target.queue + "]");
   if (reply.reply.id != AMQP_BASIC_GET_OK_METHOD) return false;
@@ -636,6 +655,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
 }
 
 void BrokerSession::acknowledge(uint16_t channel, uint64_t tag) {
+  cork_.hold();
   if (amqp_basic_ack(conn_, channel, tag, 0) != AMQP_STATUS_OK)
     lost("while acknowledging a message");
 }
@@ -664,8 +684,7 @@ void BrokerSession::commit() {
     return;
   }
   unitUndelivered_ = 0;
-  amqp_tx_commit(conn_, kUnitChannel);
-  check(amqp_get_rpc_reply(conn_), kUnitChannel, "commit");
+  commitUnit();
   for (const ReplyGet& get : unitReplyGets_) acknowledge(kReplyChannel, get.tag);
   endUnit();
   drainFrames();
@@ -677,11 +696,27 @@ void BrokerSession::commit() {
   }
 }
 
+void BrokerSession::commitUnit() {
+  // Sent with the unit's frames still corked, so the broker reads them in
+  // one go; the answer is awaited like any frame.
+  cork_.hold();
+  amqp_tx_commit_t commit{};
+  if (amqp_send_method(conn_, kUnitChannel, AMQP_TX_COMMIT_METHOD, &commit) != AMQP_STATUS_OK)
+    lost("while committing");
+  const uint64_t sent = ++commitsSent_;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+  while (commitsDone_ < sent) {
+    const timeval left = timeLeft(deadline);
+    if ((left.tv_sec == 0 && left.tv_usec == 0) || !pumpFrame(&left))
+      lost("the broker did not answer the commit");
+  }
+}
+
 void BrokerSession::rollback() {
   unitLost_ = false;
   if (conn_) {
     for (const ReplyGet& get : unitReplyGets_)
-      if (amqp_basic_nack(conn_, kReplyChannel, get.tag, 0, 1) != AMQP_STATUS_OK)
+      if (cork_.hold(), amqp_basic_nack(conn_, kReplyChannel, get.tag, 0, 1) != AMQP_STATUS_OK)
         lost("while returning a message");
     returnSharedDeliveries();
   }
@@ -690,6 +725,7 @@ void BrokerSession::rollback() {
     return;
   }
   if (unitActive_) {
+    cork_.flush();
     amqp_tx_rollback(conn_, kUnitChannel);
     check(amqp_get_rpc_reply(conn_), kUnitChannel, "roll back");
   }
@@ -698,9 +734,10 @@ void BrokerSession::rollback() {
   const bool returning = !unitGets_.empty() || !unitReturns_.empty();
   for (const auto* tags : {&unitGets_, &unitReturns_})
     for (uint64_t tag : *tags)
-      if (amqp_basic_nack(conn_, kUnitChannel, tag, 0, 1) != AMQP_STATUS_OK)
+      if (cork_.hold(), amqp_basic_nack(conn_, kUnitChannel, tag, 0, 1) != AMQP_STATUS_OK)
         lost("while returning a message");
   if (returning) {
+    cork_.flush();
     amqp_tx_commit(conn_, kUnitChannel);
     check(amqp_get_rpc_reply(conn_), kUnitChannel, "return the unit's messages");
   }
@@ -721,6 +758,7 @@ void BrokerSession::returnSharedDeliveries() {
 
 bool BrokerSession::deleteQueue(const std::string& queue) {
   connect();
+  cork_.flush();
   amqp_queue_declare(conn_, kAdminChannel, bytesOf(queue), 1, 0, 0, 0, amqp_empty_table);
   try {
     check(amqp_get_rpc_reply(conn_), kAdminChannel, "find queue [" + queue + "]");
@@ -728,6 +766,7 @@ bool BrokerSession::deleteQueue(const std::string& queue) {
     if (error.returnCode() == PYLRC_UNKNOWN_OBJECT) return false;
     throw;
   }
+  cork_.flush();
   amqp_queue_delete(conn_, kAdminChannel, bytesOf(queue), 0, 0);
   check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + queue + "]");
   return true;
