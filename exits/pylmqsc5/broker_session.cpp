@@ -119,7 +119,6 @@ void BrokerSession::connect() {
         "Cannot reach the broker at " + settings_.describe() + ": " + amqp_error_string2(status));
   }
   keepAlive(amqp_socket_get_sockfd(socket));
-  cork_.attach(amqp_socket_get_sockfd(socket));
   const amqp_rpc_reply_t login =
       amqp_login(conn_, settings_.vhost.c_str(), 0, kFrameMax, settings_.heartbeatSeconds,
                  AMQP_SASL_METHOD_PLAIN, settings_.user.c_str(), settings_.password.c_str());
@@ -143,6 +142,7 @@ void BrokerSession::connect() {
   }
   const timeval rpcLimit{kRpcTimeoutSeconds, 0};
   amqp_set_rpc_timeout(conn_, &rpcLimit);
+  cork_.attach(amqp_socket_get_sockfd(socket));
   ++epoch_;
   openChannels();
 }
@@ -215,6 +215,7 @@ void BrokerSession::channelClosed(uint16_t channel, uint16_t, const std::string&
 void BrokerSession::lost(const std::string& why) {
   if (conn_) amqp_destroy_connection(conn_);
   conn_ = nullptr;
+  cork_.attach(-1);  // its descriptor may soon name another file
   resetState();
   throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE,
                     "Connection to the broker at " + settings_.describe() + " lost: " + why);
