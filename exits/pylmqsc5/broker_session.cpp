@@ -321,9 +321,7 @@ void BrokerSession::closeRoute(uint32_t handle) {
 
 void BrokerSession::giveBack(const Delivery& delivery) {
   if (!conn_) return;
-  cork_.hold();
-  if (amqp_basic_nack(conn_, delivery.channel, delivery.tag, 0, 1) != AMQP_STATUS_OK)
-    lost("while returning a message");
+  requeue(delivery.channel, delivery.tag);
   if (delivery.channel != kUnitChannel) return;
   // On the unit's channel the return waits for a commit: the open unit's,
   // or one of its own when no unit is open.
@@ -661,6 +659,12 @@ void BrokerSession::acknowledge(uint16_t channel, uint64_t tag) {
     lost("while acknowledging a message");
 }
 
+void BrokerSession::requeue(uint16_t channel, uint64_t tag) {
+  cork_.hold();
+  if (amqp_basic_nack(conn_, channel, tag, 0, 1) != AMQP_STATUS_OK)
+    lost("while returning a message");
+}
+
 void BrokerSession::endUnit() {
   unitActive_ = false;
   unitGets_.clear();
@@ -716,9 +720,7 @@ void BrokerSession::commitUnit() {
 void BrokerSession::rollback() {
   unitLost_ = false;
   if (conn_) {
-    for (const ReplyGet& get : unitReplyGets_)
-      if (cork_.hold(), amqp_basic_nack(conn_, kReplyChannel, get.tag, 0, 1) != AMQP_STATUS_OK)
-        lost("while returning a message");
+    for (const ReplyGet& get : unitReplyGets_) requeue(kReplyChannel, get.tag);
     returnSharedDeliveries();
   }
   if (!conn_ || (!unitActive_ && unitReturns_.empty())) {
@@ -734,9 +736,7 @@ void BrokerSession::rollback() {
   // go back to their queues now, with the held ones given back.
   const bool returning = !unitGets_.empty() || !unitReturns_.empty();
   for (const auto* tags : {&unitGets_, &unitReturns_})
-    for (uint64_t tag : *tags)
-      if (cork_.hold(), amqp_basic_nack(conn_, kUnitChannel, tag, 0, 1) != AMQP_STATUS_OK)
-        lost("while returning a message");
+    for (uint64_t tag : *tags) requeue(kUnitChannel, tag);
   if (returning) {
     cork_.flush();
     amqp_tx_commit(conn_, kUnitChannel);

@@ -115,6 +115,8 @@ class BrokerSession {
   bool findHeld(Route& route, const Selection& selection, std::deque<Delivery>::iterator& found);
   void settle(Route& route, const Delivery& delivery);
   void acknowledge(uint16_t channel, uint64_t tag);
+  // Returns a delivery to its queue (on the unit's channel: at its commit).
+  void requeue(uint16_t channel, uint64_t tag);
   void giveBack(const Delivery& delivery);
   // At rollback: ends the consumers of shared queues on the unit's channel
   // and queues what they hold for return.
