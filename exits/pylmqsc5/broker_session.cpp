@@ -90,6 +90,7 @@ BrokerSession::~BrokerSession() {
   if (!conn_) return;
   // Closing returns every unacknowledged message to its queue and drops
   // the exclusive queues; an open unit is rolled back by the broker.
+  cork_.flush();
   amqp_connection_close(conn_, AMQP_REPLY_SUCCESS);
   amqp_destroy_connection(conn_);
   conn_ = nullptr;
@@ -141,6 +142,7 @@ void BrokerSession::connect() {
   }
   const timeval rpcLimit{kRpcTimeoutSeconds, 0};
   amqp_set_rpc_timeout(conn_, &rpcLimit);
+  cork_.attach(amqp_socket_get_sockfd(socket));
   ++epoch_;
   openChannels();
 }
@@ -154,9 +156,11 @@ void BrokerSession::openChannels() {
 
 void BrokerSession::openChannel(uint16_t channel) {
   channelPrefetch_[channel] = 0;
+  cork_.flush();
   amqp_channel_open(conn_, channel);
   check(amqp_get_rpc_reply(conn_), channel, "open a channel");
   if (channel == kUnitChannel) {
+    commitsSent_ = commitsDone_ = 0;
     amqp_tx_select(conn_, channel);
     check(amqp_get_rpc_reply(conn_), channel, "start transactions");
   } else if (channel == kConfirmChannel) {
@@ -211,6 +215,7 @@ void BrokerSession::channelClosed(uint16_t channel, uint16_t, const std::string&
 void BrokerSession::lost(const std::string& why) {
   if (conn_) amqp_destroy_connection(conn_);
   conn_ = nullptr;
+  cork_.attach(-1);  // its descriptor may soon name another file
   resetState();
   throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE,
                     "Connection to the broker at " + settings_.describe() + " lost: " + why);
@@ -261,6 +266,7 @@ void BrokerSession::declare(const Route& route, bool passive) {
     entries[0].value.value.i32 = settings_.maxPriority;
     arguments.num_entries = 1;
   }
+  cork_.flush();
   amqp_queue_declare(conn_, kAdminChannel, bytesOf(target.queue), passive, !exclusive, exclusive, 0,
                      passive ? amqp_empty_table : arguments);
   check(amqp_get_rpc_reply(conn_), kAdminChannel, "declare queue [" + target.queue + "]");
@@ -307,6 +313,7 @@ void BrokerSession::closeRoute(uint32_t handle) {
   if (route.target.dynamic && route.target.input && route.declaredEpoch == epoch_) {
     // Its messages go with it, those the open unit got included.
     std::erase_if(unitReplyGets_, [&](const ReplyGet& get) { return get.handle == handle; });
+    cork_.flush();
     amqp_queue_delete(conn_, kAdminChannel, bytesOf(route.target.queue), 0, 0);
     check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + route.target.queue + "]");
   }
@@ -314,8 +321,7 @@ void BrokerSession::closeRoute(uint32_t handle) {
 
 void BrokerSession::giveBack(const Delivery& delivery) {
   if (!conn_) return;
-  if (amqp_basic_nack(conn_, delivery.channel, delivery.tag, 0, 1) != AMQP_STATUS_OK)
-    lost("while returning a message");
+  requeue(delivery.channel, delivery.tag);
   if (delivery.channel != kUnitChannel) return;
   // On the unit's channel the return waits for a commit: the open unit's,
   // or one of its own when no unit is open.
@@ -323,6 +329,7 @@ void BrokerSession::giveBack(const Delivery& delivery) {
     unitReturns_.push_back(delivery.tag);
     return;
   }
+  cork_.flush();
   amqp_tx_commit(conn_, kUnitChannel);
   check(amqp_get_rpc_reply(conn_), kUnitChannel, "return a message");
 }
@@ -334,6 +341,7 @@ Outcome BrokerSession::put(uint32_t handle, const MessageRecord& message, bool i
   const amqp_bytes_t body{message.data.size(), const_cast<uint8_t*>(message.data.data())};
   const uint16_t channel = inUnit ? kUnitChannel : kConfirmChannel;
   if (!inUnit) returned_ = false;
+  cork_.hold();
   const int status = amqp_basic_publish(conn_, channel, amqp_empty_bytes,
                                         bytesOf(route.target.queue), 1, 0, properties.get(), body);
   if (status != AMQP_STATUS_OK)
@@ -353,6 +361,7 @@ void BrokerSession::waitForConfirm(uint64_t sequence) {
 }
 
 bool BrokerSession::pumpFrame(const timeval* timeout) {
+  if (!timeout || timeout->tv_sec != 0 || timeout->tv_usec != 0) cork_.flush();
   amqp_frame_t frame{};
   const int status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
   if (status == AMQP_STATUS_TIMEOUT) return false;
@@ -377,6 +386,9 @@ bool BrokerSession::pumpFrame(const timeval* timeout) {
       break;
     case AMQP_BASIC_RETURN_METHOD:
       takeReturn(channel);
+      break;
+    case AMQP_TX_COMMIT_OK_METHOD:
+      if (channel == kUnitChannel) ++commitsDone_;
       break;
     case AMQP_BASIC_CANCEL_METHOD: {
       // The broker ends a consumer when its queue is deleted.
@@ -469,6 +481,7 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
   const uint16_t channel = channelOf(route);
   if (!route.consumerTag.empty()) cancelConsumer(route, true);
   if (channelPrefetch_[channel] != prefetch) {
+    cork_.flush();
     amqp_basic_qos(conn_, channel, 0, prefetch, 0);
     check(amqp_get_rpc_reply(conn_), channel, "set the prefetch of [" + route.target.queue + "]");
     channelPrefetch_[channel] = prefetch;
@@ -483,10 +496,12 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
     consume.consumer_tag = bytesOf(tag);
     consume.nowait = 1;
     consume.arguments = amqp_empty_table;
+    cork_.hold();
     if (amqp_send_method(conn_, channel, AMQP_BASIC_CONSUME_METHOD, &consume) != AMQP_STATUS_OK)
       lost("while starting a consumer");
   } else {
     const bool exclusive = route.target.exclusiveInput && !route.target.dynamic;
+    cork_.flush();
     amqp_basic_consume(conn_, channel, bytesOf(route.target.queue), bytesOf(tag), 0, 0, exclusive,
                        amqp_empty_table);
     check(amqp_get_rpc_reply(conn_), channel, "read queue [" + route.target.queue + "]");
@@ -501,6 +516,7 @@ void BrokerSession::cancelConsumer(Route& route, bool waitForBroker) {
   const std::string tag = route.consumerTag;
   route.consumerTag.clear();
   if (waitForBroker) {
+    cork_.flush();
     amqp_basic_cancel(conn_, channel, bytesOf(tag));
     check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.target.queue + "]");
     drainFrames();  // deliveries sent before the cancel are the route's
@@ -508,6 +524,7 @@ void BrokerSession::cancelConsumer(Route& route, bool waitForBroker) {
     amqp_basic_cancel_t cancel{};
     cancel.consumer_tag = bytesOf(tag);
     cancel.nowait = 1;
+    cork_.hold();
     if (amqp_send_method(conn_, channel, AMQP_BASIC_CANCEL_METHOD, &cancel) != AMQP_STATUS_OK)
       lost("while ending a consumer");
   }
@@ -520,10 +537,12 @@ bool BrokerSession::isShared(const Route& route) const {
 }
 
 void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
-  // A queue others read has a consumer only while a get waits, with one
-  // message at a time, so nothing waits in this process that another
-  // could take. The broker sends no more while that many are
-  // unacknowledged, and gets of an open unit are acknowledged at commit.
+  // A queue others read has a consumer from a waiting get until a wait
+  // runs out, a rollback or the route's close, with credit for one message
+  // more than the open unit got: at most one waits in this process that
+  // another reader could take. The broker sends no more while that many
+  // are unacknowledged, and gets of an open unit are acknowledged at
+  // commit.
   const uint16_t wanted = isShared(route)
                               ? static_cast<uint16_t>(std::min<int>(route.unitGets + 1, UINT16_MAX))
                               : static_cast<uint16_t>(kHeldLimit);
@@ -532,6 +551,7 @@ void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
 
 bool BrokerSession::pullOne(Route& route) {
   const uint16_t channel = channelOf(route);
+  cork_.flush();
   const amqp_rpc_reply_t reply = amqp_basic_get(conn_, channel, bytesOf(route.target.queue), 0);
   check(reply, channel, "get from queue [" + route.target.queue + "]");
   if (reply.reply.id != AMQP_BASIC_GET_OK_METHOD) return false;
@@ -594,8 +614,9 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
       if (length) std::memcpy(request.buffer, it->message.data.data(), length);
       const Delivery taken = std::move(*it);
       route.held.erase(it);
-      // Cancelled before the acknowledgement frees the consumer's credit.
-      if (isShared(route) && !route.consumerTag.empty()) cancelConsumer(route, false);
+      // A shared queue's consumer stays for the reader's next get: starting
+      // and cancelling one for every message costs the broker more than the
+      // message. Its credit frees when the unit settles the get.
       settle(route, taken);
       return Outcome::Done;
     }
@@ -633,8 +654,15 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
 }
 
 void BrokerSession::acknowledge(uint16_t channel, uint64_t tag) {
+  cork_.hold();
   if (amqp_basic_ack(conn_, channel, tag, 0) != AMQP_STATUS_OK)
     lost("while acknowledging a message");
+}
+
+void BrokerSession::requeue(uint16_t channel, uint64_t tag) {
+  cork_.hold();
+  if (amqp_basic_nack(conn_, channel, tag, 0, 1) != AMQP_STATUS_OK)
+    lost("while returning a message");
 }
 
 void BrokerSession::endUnit() {
@@ -661,8 +689,7 @@ void BrokerSession::commit() {
     return;
   }
   unitUndelivered_ = 0;
-  amqp_tx_commit(conn_, kUnitChannel);
-  check(amqp_get_rpc_reply(conn_), kUnitChannel, "commit");
+  commitUnit();
   for (const ReplyGet& get : unitReplyGets_) acknowledge(kReplyChannel, get.tag);
   endUnit();
   drainFrames();
@@ -674,34 +701,65 @@ void BrokerSession::commit() {
   }
 }
 
+void BrokerSession::commitUnit() {
+  // Sent with the unit's frames still corked, so the broker reads them in
+  // one go; the answer is awaited like any frame.
+  cork_.hold();
+  amqp_tx_commit_t commit{};
+  if (amqp_send_method(conn_, kUnitChannel, AMQP_TX_COMMIT_METHOD, &commit) != AMQP_STATUS_OK)
+    lost("while committing");
+  const uint64_t sent = ++commitsSent_;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+  while (commitsDone_ < sent) {
+    const timeval left = timeLeft(deadline);
+    if ((left.tv_sec == 0 && left.tv_usec == 0) || !pumpFrame(&left))
+      lost("the broker did not answer the commit");
+  }
+}
+
 void BrokerSession::rollback() {
   unitLost_ = false;
-  if (conn_)
-    for (const ReplyGet& get : unitReplyGets_)
-      if (amqp_basic_nack(conn_, kReplyChannel, get.tag, 0, 1) != AMQP_STATUS_OK)
-        lost("while returning a message");
-  if (!unitActive_ || !conn_) {
+  if (conn_) {
+    for (const ReplyGet& get : unitReplyGets_) requeue(kReplyChannel, get.tag);
+    returnSharedDeliveries();
+  }
+  if (!conn_ || (!unitActive_ && unitReturns_.empty())) {
     endUnit();
     return;
   }
-  amqp_tx_rollback(conn_, kUnitChannel);
-  check(amqp_get_rpc_reply(conn_), kUnitChannel, "roll back");
+  if (unitActive_) {
+    cork_.flush();
+    amqp_tx_rollback(conn_, kUnitChannel);
+    check(amqp_get_rpc_reply(conn_), kUnitChannel, "roll back");
+  }
   // The broker keeps rolled-back gets unacknowledged on the channel: they
   // go back to their queues now, with the held ones given back.
   const bool returning = !unitGets_.empty() || !unitReturns_.empty();
   for (const auto* tags : {&unitGets_, &unitReturns_})
-    for (uint64_t tag : *tags)
-      if (amqp_basic_nack(conn_, kUnitChannel, tag, 0, 1) != AMQP_STATUS_OK)
-        lost("while returning a message");
+    for (uint64_t tag : *tags) requeue(kUnitChannel, tag);
   if (returning) {
+    cork_.flush();
     amqp_tx_commit(conn_, kUnitChannel);
     check(amqp_get_rpc_reply(conn_), kUnitChannel, "return the unit's messages");
   }
   endUnit();
 }
 
+void BrokerSession::returnSharedDeliveries() {
+  // A shared queue's consumer would be sent the returned messages again,
+  // and what it holds unread waits for no one: both go to the queue for
+  // any reader.
+  for (auto& [handle, route] : routes_) {
+    if (!isShared(route) || channelOf(route) != kUnitChannel) continue;
+    if (!route.consumerTag.empty()) cancelConsumer(route, false);
+    for (const Delivery& delivery : route.held) unitReturns_.push_back(delivery.tag);
+    route.held.clear();
+  }
+}
+
 bool BrokerSession::deleteQueue(const std::string& queue) {
   connect();
+  cork_.flush();
   amqp_queue_declare(conn_, kAdminChannel, bytesOf(queue), 1, 0, 0, 0, amqp_empty_table);
   try {
     check(amqp_get_rpc_reply(conn_), kAdminChannel, "find queue [" + queue + "]");
@@ -709,6 +767,7 @@ bool BrokerSession::deleteQueue(const std::string& queue) {
     if (error.returnCode() == PYLRC_UNKNOWN_OBJECT) return false;
     throw;
   }
+  cork_.flush();
   amqp_queue_delete(conn_, kAdminChannel, bytesOf(queue), 0, 0);
   check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + queue + "]");
   return true;

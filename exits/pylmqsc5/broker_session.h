@@ -18,6 +18,7 @@
 
 #include "broker_settings.h"
 #include "message_record.h"
+#include "output_cork.h"
 
 namespace mqsc {
 
@@ -114,7 +115,12 @@ class BrokerSession {
   bool findHeld(Route& route, const Selection& selection, std::deque<Delivery>::iterator& found);
   void settle(Route& route, const Delivery& delivery);
   void acknowledge(uint16_t channel, uint64_t tag);
+  // Returns a delivery to its queue (on the unit's channel: at its commit).
+  void requeue(uint16_t channel, uint64_t tag);
   void giveBack(const Delivery& delivery);
+  // At rollback: ends the consumers of shared queues on the unit's channel
+  // and queues what they hold for return.
+  void returnSharedDeliveries();
 
   // Reads and handles one frame; false when none came in time (null: no
   // limit).
@@ -124,6 +130,8 @@ class BrokerSession {
   void takeDelivery(uint16_t channel, const amqp_basic_deliver_t& deliver);
   void takeReturn(uint16_t channel);
   void waitForConfirm(uint64_t sequence);
+  // Commits the unit's transaction; a channel the broker closes throws.
+  void commitUnit();
 
   void openChannels();
   void openChannel(uint16_t channel);
@@ -137,6 +145,7 @@ class BrokerSession {
 
   BrokerSettings settings_;
   amqp_connection_state_t conn_ = nullptr;
+  OutputCork cork_;
   uint64_t epoch_ = 0;  // counts connections
   std::map<uint32_t, Route> routes_;
   std::map<std::string, uint32_t> consumers_;  // consumer tag -> route
@@ -146,6 +155,8 @@ class BrokerSession {
   // The unit of work on channel 1.
   bool unitActive_ = false;
   bool unitLost_ = false;  // the connection went while the unit had work
+  uint64_t commitsSent_ = 0;  // on the unit's channel since it opened
+  uint64_t commitsDone_ = 0;
   std::vector<uint64_t> unitGets_;
   std::vector<uint64_t> unitReturns_;  // held deliveries to give back at its end
   struct ReplyGet {

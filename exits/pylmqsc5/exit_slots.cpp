@@ -7,7 +7,7 @@
 #include "broker_error.h"
 #include "broker_settings.h"
 #include "pyl/pyl_exit.h"
-#include "pylmqsc5_export.h"
+#include "pyl/pyl_exit_entry.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "queue_names.h"
 #include "session_registry.h"
@@ -193,20 +193,9 @@ const PYLXFUNC kTable[PYLXPORT_FUNCTIONS] = {
 
 constexpr uint32_t kInterfaceLevel = 6;
 
-const PYLXIT kDescriptor{PYLXIT_SIGNATURE,
-                         PYLXIT_VERSION,
-                         PYLXTYPE_TRANSPORT,
-                         kInterfaceLevel,
-                         1,
-                         PYLXPORT_MQSERIES,
-                         0,
-                         PYLXPORT_FUNCTIONS,
-                         kTable};
+const PYLXIT kDescriptor = pylExitDescriptor(PYLXTYPE_TRANSPORT, kInterfaceLevel, PYLXPORT_MQSERIES,
+                                             0, PYLXPORT_FUNCTIONS, kTable);
 
 }  // namespace
 
-extern "C" PYLMQSC5_EXPORT int32_t pylExitEntry(const PYLXIT** descriptor) {
-  if (!descriptor) return 0;
-  *descriptor = &kDescriptor;
-  return 1;
-}
+PYL_EXIT_ENTRY_POINT(kDescriptor)

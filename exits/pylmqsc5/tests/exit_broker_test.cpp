@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <set>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 namespace {
 
 using mqsc_test::ExitDriver;
+using mqsc_test::GetResult;
 using mqsc_test::lastError;
 
 constexpr int32_t kWait = 10000;
@@ -118,6 +120,30 @@ TEST_F(ExitOverBroker, TwoGetsInOneUnitOfASharedQueue) {
   EXPECT_EQ(receiver.get(2, 0, kWait).data, "a");
   EXPECT_EQ(receiver.get(2, 0, kWait).data, "b") << lastError().text;
   ASSERT_EQ(receiver.commit(), 1);
+}
+
+// A reader of a shared queue keeps its consumer between gets, so it may
+// hold the next message after a commit; closing gives it back. Each
+// message is got once, none is lost.
+TEST_F(ExitOverBroker, AReaderGivesBackWhatItHeldBetweenGets) {
+  const std::string q = queue("HELD");
+  ExitDriver sender(135), first(136), second(137);
+  ASSERT_EQ(sender.open(1, q), 1);
+  for (const char* data : {"m1", "m2", "m3"}) ASSERT_EQ(sender.put(1, data), 1);
+  ASSERT_EQ(sender.commit(), 1);
+  ASSERT_EQ(first.open(2, q), 1);
+  ASSERT_EQ(second.open(3, q), 1);
+  EXPECT_EQ(first.get(2, 0, kWait).data, "m1") << lastError().text;
+  ASSERT_EQ(first.commit(), 1);
+  std::multiset<std::string> rest;
+  const GetResult before = second.get(3);  // m2 may wait in the first reader
+  if (before.ok) rest.insert(before.data);
+  ASSERT_EQ(second.commit(), 1);
+  ASSERT_EQ(first.close(2), 1) << lastError().text;
+  for (GetResult got; (got = second.get(3, 0, rest.size() < 2 ? kWait : 0)).ok;)
+    rest.insert(got.data);
+  ASSERT_EQ(second.commit(), 1);
+  EXPECT_EQ(rest, (std::multiset<std::string>{"m2", "m3"}));
 }
 
 TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
