@@ -37,8 +37,12 @@ ZemDcObjectRef create(VobRc& rc, const char* name, const char* uri, uint32_t opt
   VobUniString rootName(name);
   ZemDcObjectRef made = ZemDcStandaloneXml::get().createObject(rc, VobFastHeap::create(0), rootName,
                                                                VobUniString(uri), options);
-  if (made) EXPECT_TRUE(rootName.empty());
-  if (!(options & kStandalone)) EXPECT_EQ(rootName.toString(), name);
+  if (made) {
+    EXPECT_TRUE(rootName.empty());
+  }
+  if (!(options & kStandalone)) {
+    EXPECT_EQ(rootName.toString(), name);
+  }
   return made;
 }
 
