@@ -14,4 +14,5 @@ list(APPEND ZEMMAP_SOURCES
 
 list(APPEND ZEMMAP_TEST_SOURCES
   machine/tests/debug_info_test.cpp
-  machine/tests/machine_test.cpp)
+  machine/tests/machine_test.cpp
+  machine/tests/xml_source_test.cpp)

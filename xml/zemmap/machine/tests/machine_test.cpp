@@ -290,6 +290,32 @@ TEST_F(Machine, FailureInANestedRunReachesTheCaller) {
   EXPECT_NE(message.find("boom"), std::string::npos);
 }
 
+TEST_F(Machine, ArrayIndexZeroFailsInCompatibilityMode) {
+  // value, array, index pushed in that order; the assignment is never
+  // reached on these ways.
+  auto run = [&](ZemDcObjectRef value, int32_t version) {
+    TestMap map({u"#target.list[0] = v"}, version);
+    Program p;
+    p.code.getVarTable().declare(VobUniString(u"#source"), false);
+    p.code.getVarTable().declare(VobUniString(u"#target"), false);
+    p.add<ZemMpOpLiteral>(value);
+    p.add<ZemMpOpGetVar>(1);
+    p.add<ZemMpOpLiteral>(number(0));
+    p.add<ZemMpOpSetArrayElement>(ZemRef<ZemDcArrayAssignment>())
+        .setStatementInfo(ZemMpStDebugInfo(0, 14, 0));
+    VobRc runRc;
+    vm.eval(runRc, p.code, ZemDcObjectRef(), &map, nullptr, nullptr);
+    return std::string(runRc.getMsg() ? runRc.getMsg() : "");
+  };
+  const std::string failed = run(number(1), 310);
+  EXPECT_NE(failed.find("Map evaluation failed. Map 'ORDERS.MAP' action 1 L:1 C:1 - L:1 C:15.\n"
+                        "In Wyn 3.1 compatibility mode array index should start from 1."),
+            std::string::npos)
+      << failed;
+  EXPECT_EQ(run(ZemDcObjectRef(), 310), "");
+  EXPECT_EQ(run(ZemDcObjectRef(), 320), "");
+}
+
 TEST_F(Machine, PrintFormsNameTheirMembers) {
   std::ostringstream os;
   ZemMpOpSetVar(-2).print(os);
