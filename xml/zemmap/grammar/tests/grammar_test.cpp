@@ -133,3 +133,9 @@ TEST(SyntaxTree, FailedParseFreesUnattachedNodes) {
 }
 
 }  // namespace
+
+namespace {
+TEST(CurrentGrammarLiterals, RejectedLiteralEndsTheParseAtItsStart) {
+  EXPECT_EQ(parseText(u"x = 1 +\n  1e999"), "error 2:3 String contains an invalid number: 1e999.");
+}
+}  // namespace

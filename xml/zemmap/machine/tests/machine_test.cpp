@@ -45,7 +45,15 @@ class TestMap : public ZemMpMapContext {
 };
 
 // Builds a program one operation at a time, each with a statement record.
+// "#source" is local 0 and, for a map, "#target" local 1.
 struct Program {
+  explicit Program(bool map = false) {
+    declare(u"#source", false);
+    if (map) declare(u"#target", false);
+  }
+  int32_t declare(const char16_t* name, bool global) {
+    return code.getVarTable().declare(VobUniString(name), global);
+  }
   ZemMpCode code;
   template <typename Op, typename... Args>
   Op& add(Args&&... args) {
@@ -57,7 +65,6 @@ struct Program {
   ZemMpPos last() const { return std::prev(code.end()); }
 };
 
-constexpr ZemMpFuncSignature kOneAny{1, 1, ZEMDC_ANY, {{ZEMDC_ANY, 0}}, 0};
 constexpr ZemMpFuncSignature kNoArgs{0, 0, ZEMDC_ANY, {}, 0};
 
 int gCalls = 0;
@@ -82,7 +89,6 @@ class Machine : public testing::Test {
 TEST_F(Machine, NothingAndLeavesOneNothingAndSkipsTheRightSide) {
   // NOTHING && count()
   Program p;
-  p.code.getVarTable().declare(VobUniString(u"#source"), false);
   p.add<ZemMpOpLiteral>(ZemDcObjectRef());
   auto& jump = p.add<ZemMpOpFalseGoto>();
   p.add<ZemMpOpFuncCall>(gCount, ZemMpCallableRef(&gCount), 0);
@@ -105,7 +111,6 @@ TEST_F(Machine, NothingAndLeavesOneNothingAndSkipsTheRightSide) {
 
 TEST_F(Machine, ConditionThatIsNoBooleanFailsAtTheStatement) {
   Program p;
-  p.code.getVarTable().declare(VobUniString(u"#source"), false);
   p.add<ZemMpOpLiteral>(zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(u"maybe")))
       .setStatementInfo(ZemMpStDebugInfo(0, 4, -1));
   auto& jump = p.add<ZemMpOpTrueGoto>();
@@ -123,9 +128,7 @@ TEST_F(Machine, ConditionThatIsNoBooleanFailsAtTheStatement) {
 TEST_F(Machine, FailureInAMapActionNamesMapActionLineAndColumn) {
   const std::u16string action = u"x = fail();";
   TestMap map({u"a = 1;", u"b = 2;", action});
-  Program p;
-  p.code.getVarTable().declare(VobUniString(u"#source"), false);
-  p.code.getVarTable().declare(VobUniString(u"#target"), false);
+  Program p(true);
   p.add<ZemMpOpFuncCall>(gFail, ZemMpCallableRef(&gFail), 0)
       .setStatementInfo(ZemMpStDebugInfo(5, 5, 2));
   const ZemDcObjectRef result = vm.eval(rc, p.code, ZemDcObjectRef(), &map, nullptr, nullptr);
@@ -139,7 +142,6 @@ TEST_F(Machine, FailureInAMapActionNamesMapActionLineAndColumn) {
 TEST_F(Machine, FailureInTheImplicitAssignmentHasNoExcerpt) {
   TestMap map({});
   Program p;
-  p.code.getVarTable().declare(VobUniString(u"#source"), false);
   p.add<ZemMpOpFuncCall>(gFail, ZemMpCallableRef(&gFail), 0);
   vm.eval(rc, p.code, ZemDcObjectRef(), &map, nullptr, nullptr);
   EXPECT_EQ(std::string(rc.getMsg()),
@@ -148,9 +150,7 @@ TEST_F(Machine, FailureInTheImplicitAssignmentHasNoExcerpt) {
 
 TEST_F(Machine, MapRunReturnsTheTarget) {
   TestMap map({u"x"});
-  Program p;
-  p.code.getVarTable().declare(VobUniString(u"#source"), false);
-  p.code.getVarTable().declare(VobUniString(u"#target"), false);
+  Program p(true);
   const ZemDcObjectRef result = vm.eval(rc, p.code, number(1), &map, nullptr, nullptr);
   ASSERT_TRUE(rc.isOk());
   ASSERT_TRUE(result);
@@ -161,9 +161,8 @@ TEST_F(Machine, MapRunReturnsTheTarget) {
 TEST_F(Machine, GlobalsPersistAcrossRunsAndLocalsReset) {
   // set: global g = 5; local l = 7;   read: g and l
   Program set;
-  set.code.getVarTable().declare(VobUniString(u"#source"), false);
-  const int32_t g = set.code.getVarTable().declare(VobUniString(u"g"), true);
-  const int32_t l = set.code.getVarTable().declare(VobUniString(u"l"), false);
+  const int32_t g = set.declare(u"g", true);
+  const int32_t l = set.declare(u"l", false);
   set.add<ZemMpOpLiteral>(number(5));
   set.add<ZemMpOpSetVar>(g);
   set.add<ZemMpOpLiteral>(number(7));
@@ -172,9 +171,8 @@ TEST_F(Machine, GlobalsPersistAcrossRunsAndLocalsReset) {
 
   auto reader = [](const char16_t* name, bool global) {
     auto p = std::make_unique<Program>();
-    p->code.getVarTable().declare(VobUniString(u"#source"), false);
-    p->code.getVarTable().declare(VobUniString(u"other"), true);
-    const int32_t index = p->code.getVarTable().declare(VobUniString(name), global);
+    p->declare(u"other", true);
+    const int32_t index = p->declare(name, global);
     p->add<ZemMpOpGetVar>(index);
     return p;
   };
@@ -196,8 +194,7 @@ TEST_F(Machine, GlobalsPersistAcrossRunsAndLocalsReset) {
 TEST_F(Machine, ConditionalAssignmentSkipsNothingAndKeepsTheStack) {
   // x ?= NOTHING, then x
   Program p;
-  p.code.getVarTable().declare(VobUniString(u"#source"), false);
-  const int32_t x = p.code.getVarTable().declare(VobUniString(u"x"), false);
+  const int32_t x = p.declare(u"x", false);
   p.add<ZemMpOpLiteral>(number(1));
   p.add<ZemMpOpSetVar>(x);
   p.add<ZemMpOpLiteral>(ZemDcObjectRef());
@@ -215,7 +212,6 @@ TEST_F(Machine, ConditionalAssignmentSkipsNothingAndKeepsTheStack) {
 
 TEST_F(Machine, LiteralsGiveIndependentClones) {
   Program p;
-  p.code.getVarTable().declare(VobUniString(u"#source"), false);
   const ZemDcObjectRef literal = zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(u"v"));
   p.add<ZemMpOpLiteral>(literal);
   const ZemDcObjectRef first = vm.eval(rc, p.code, ZemDcObjectRef(), nullptr, nullptr, u"");
@@ -227,7 +223,6 @@ TEST_F(Machine, LiteralsGiveIndependentClones) {
 
 TEST_F(Machine, PoppingAnEmptyStackIsAnInternalError) {
   Program p;
-  p.code.getVarTable().declare(VobUniString(u"#source"), false);
   p.add<ZemMpPop>();
   try {
     vm.eval(rc, p.code, ZemDcObjectRef(), nullptr, nullptr, u"");
@@ -237,7 +232,6 @@ TEST_F(Machine, PoppingAnEmptyStackIsAnInternalError) {
   }
   // The machine is idle again and runs the next program.
   Program ok;
-  ok.code.getVarTable().declare(VobUniString(u"#source"), false);
   ok.add<ZemMpOpLiteral>(number(3));
   EXPECT_EQ(valueOf(vm.eval(rc, ok.code, ZemDcObjectRef(), nullptr, nullptr, u"")), 3);
 }
@@ -251,16 +245,14 @@ ZemMpBuiltinFunc gRunNested("runNested", kNoArgs, &runNested);
 
 TEST_F(Machine, NestedRunsKeepTheCallersFrame) {
   Program inner;
-  inner.code.getVarTable().declare(VobUniString(u"#source"), false);
-  const int32_t innerLocal = inner.code.getVarTable().declare(VobUniString(u"x"), false);
+  const int32_t innerLocal = inner.declare(u"x", false);
   inner.add<ZemMpOpLiteral>(number(9));
   inner.add<ZemMpOpSetVar>(innerLocal);
   inner.add<ZemMpOpGetVar>(innerLocal);
   gNested = &inner.code;
 
   Program outer;
-  outer.code.getVarTable().declare(VobUniString(u"#source"), false);
-  const int32_t x = outer.code.getVarTable().declare(VobUniString(u"x"), false);
+  const int32_t x = outer.declare(u"x", false);
   outer.add<ZemMpOpLiteral>(number(1));
   outer.add<ZemMpOpSetVar>(x);
   outer.add<ZemMpOpFuncCall>(gRunNested, ZemMpCallableRef(&gRunNested), 0);
@@ -273,12 +265,10 @@ TEST_F(Machine, NestedRunsKeepTheCallersFrame) {
 
 TEST_F(Machine, FailureInANestedRunReachesTheCaller) {
   Program inner;
-  inner.code.getVarTable().declare(VobUniString(u"#source"), false);
   inner.add<ZemMpOpFuncCall>(gFail, ZemMpCallableRef(&gFail), 0)
       .setStatementInfo(ZemMpStDebugInfo(0, 6, -1));
   gNested = &inner.code;
   Program outer;
-  outer.code.getVarTable().declare(VobUniString(u"#source"), false);
   outer.add<ZemMpOpFuncCall>(gRunNested, ZemMpCallableRef(&gRunNested), 0)
       .setStatementInfo(ZemMpStDebugInfo(0, 0, -1));
   vm.eval(rc, outer.code, ZemDcObjectRef(), nullptr, nullptr, u"c");
@@ -295,9 +285,7 @@ TEST_F(Machine, ArrayIndexZeroFailsInCompatibilityMode) {
   // reached on these ways.
   auto run = [&](ZemDcObjectRef value, int32_t version) {
     TestMap map({u"#target.list[0] = v"}, version);
-    Program p;
-    p.code.getVarTable().declare(VobUniString(u"#source"), false);
-    p.code.getVarTable().declare(VobUniString(u"#target"), false);
+    Program p(true);
     p.add<ZemMpOpLiteral>(value);
     p.add<ZemMpOpGetVar>(1);
     p.add<ZemMpOpLiteral>(number(0));

@@ -109,6 +109,7 @@ const Case kNumbers[] = {
     {u"01777777777777777777777", "OCTAL:01777777777777777777777=UInt64(18446744073709551615)"},
     {u"02000000000000000000000", "error 1:1 Octal integer is too big."},
     {u"0123456701234567012345670", "error 1:3 Extra digits in an octal integer."},
+    {u"x 1e999", "ID:x error 1:3 String contains an invalid number: 1e999."},
 };
 INSTANTIATE_TEST_SUITE_P(Numbers, CurrentTokens, testing::ValuesIn(kNumbers));
 
