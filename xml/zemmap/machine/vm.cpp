@@ -1,6 +1,7 @@
 #include "machine/vm.h"
 
-#include <sstream>
+#include <algorithm>
+#include <iterator>
 
 #include "vobutil/insert.h"
 #include "vobutil/rc.h"

@@ -46,7 +46,8 @@ void ZemMpVm::printDebug(VobRc& rc, const ZemDcObjectRef& value) {
   if (!value) {
     line += "NOTHING";
   } else {
-    line += value.getDef()->getDiagnosticName();
+    const ZemRef<ZemDcDefinition> def = value.getDef();
+    line += def ? def->getDiagnosticName() : value->getComplexTypeName().toString();
     VobNullRc ignored;
     const ZemDcObjectRef text =
         value->getObjectOfType(ignored, ZEMDC_STRING, 0, VobFastHeapRef());

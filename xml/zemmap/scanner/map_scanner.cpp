@@ -29,11 +29,6 @@ ZemMpScanner::ZemMpScanner(const char16_t* text) : text_(text ? text : u"") {}
 
 ZemMpScanner::~ZemMpScanner() = default;
 
-int ZemMpScanner::next() {
-  const int kind = scan();
-  return kind;
-}
-
 void ZemMpScanner::release(ZemMpToken* token) {
   if (token == nullptr || !token->inUse) return;
   token->inUse = false;
@@ -105,7 +100,7 @@ bool ZemMpScanner::tooLong(int32_t length) {
   return true;
 }
 
-int ZemMpScanner::scan() {
+int ZemMpScanner::next() {
   if (!skipSpaceAndComments()) return ZEMMP_TOK_ERROR;
   const char16_t unit = text_[pos_];
   if (unit == 0) return ZEMMP_TOK_END;

@@ -52,7 +52,6 @@ class ZemMpScanner {
   virtual bool hasStatementTokens() const = 0;
 
  private:
-  int scan();
   bool skipSpaceAndComments();
   int scanWord();
   int scanNumber();

@@ -367,6 +367,33 @@ TEST_F(DebugChannel, NamesAreExactAndFilesStayInTheLogsFolder) {
   EXPECT_FALSE(std::filesystem::exists(home_ / "escape"));
 }
 
+void printDebug(ZemDcObjectRef&, VobRc& rc, ZemMpVm& vm, int32_t, ZemDcObjectRef* args) {
+  vm.printDebug(rc, args[0]);
+}
+constexpr ZemMpFuncSignature kDebugValue{
+    1, 1, ZEMDC_NOTHING, {{ZEMDC_ANY, ZEMMP_PARAM_ACCEPTS_NOTHING}}, 0};
+ZemMpBuiltinFunc gPrintDebug("printDebug", kDebugValue, &printDebug);
+
+TEST_F(DebugChannel, LinesOfAMapNameTheActionFromZero) {
+  auto run = [&](ZemDcObjectRef value, ZemMpMapContext* map) {
+    Program p(map != nullptr);
+    p.add<ZemMpOpLiteral>(value);
+    p.add<ZemMpOpFuncCall>(gPrintDebug, ZemMpCallableRef(&gPrintDebug), 1)
+        .setStatementInfo(ZemMpStDebugInfo(4, 16, 0));
+    p.add<ZemMpPop>();
+    if (map == nullptr) p.add<ZemMpOpLiteral>(ZemDcObjectRef());
+    vm.eval(rc, p.code, ZemDcObjectRef(), map, nullptr, u"printDebug(x)");
+  };
+  vm.setDebugOut(VobUniString(u"map.log"));
+  TestMap map({u"\n   printDebug(\"hi\")"});
+  run(zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(u"hi")), &map);
+  run(ZemDcObjectRef(), nullptr);
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  const std::string lines = written("map.log");
+  EXPECT_EQ(lines.rfind("Map ORDERS.MAP, action 0, line 2, column 4. ", 0), 0u) << lines;
+  EXPECT_NE(lines.find(" : hi\nNOTHING\n"), std::string::npos) << lines;
+}
+
 TEST(VarTable, DeclarationsSwitchVisibility) {
   ZemMpVarTable vars;
   EXPECT_EQ(vars.declare(VobUniString(u"#source"), false), 0);
