@@ -1,0 +1,73 @@
+// Reading children: of record groups by position, of XML fields (and XML
+// unions) by identifier, of any group by one path step. A NOTHING parent
+// gives NOTHING.
+#include <ostream>
+
+#include "machine/operations.h"
+#include "machine/vm.h"
+#include "vobutil/rc.h"
+#include "zemdata/interfaces.h"
+#include "zemdata/xml_field.h"
+#include "zemdata/xml_union.h"
+#include "zemutil/error_raise.h"
+#include "zemutil/return_codes.h"
+
+void ZemMpOpGetRawField::getField(ZemDcObjectRef& result, VobRc& rc, ZemMpVm&,
+                                  const ZemDcObjectRef& parent) const {
+  if (!parent) return;
+  const ZemDcObjectRef record = parent->getObjectOfType(rc, ZEMDC_RAWGROUP, 0, VobFastHeapRef());
+  if (rc.isError() || !record) return;
+  auto* group = static_cast<ZemDcGroup*>(record->cast(ZEMDC_GROUP));
+  if (group == nullptr) zemThrowCheck("group != nullptr", __LINE__, __FILE__);
+  VobRc lookup;
+  result = group->getFieldAt(lookup, m_fieldIndex, 0);
+  if (!lookup.isOk()) zemThrowCheck("rc.isOk()", __LINE__, __FILE__);
+}
+
+void ZemMpOpGetRawField::print(std::ostream& os) const {
+  os << "ZemMpOpGetRawField(m_fieldIndex(" << m_fieldIndex << ") )";
+}
+
+ZemMpOpGetXmlField::ZemMpOpGetXmlField(zemauto_ptr<ZemDcXmlId>& id, uint32_t options)
+    : m_id(id), options_(options) {
+  if (m_id.get() != nullptr) m_id->setCopyOnShare();
+}
+
+void ZemMpOpGetXmlField::getField(ZemDcObjectRef& result, VobRc& rc, ZemMpVm&,
+                                  const ZemDcObjectRef& parent) const {
+  if (!parent) return;
+  const ZemDcRef<ZemDcXmlField> field(rc, parent);
+  if (rc.isOk() && field) {
+    // A field may keep the identifier it is given, and the program is
+    // shared: each lookup gets its own copy.
+    zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(*m_id));
+    result = field->getXmlField(rc, id, options_);
+    return;
+  }
+  if (rc.getRc() != static_cast<int32_t>(ZEMRC_UNSUPPORTED_TYPE)) return;
+  rc.setOk();
+  const ZemDcRef<ZemDcXmlUnion> xmlUnion(rc, parent);
+  if (xmlUnion) result = xmlUnion->getXmlField(rc, ZemDcXmlName(m_id->getName()));
+}
+
+void ZemMpOpGetXmlField::print(std::ostream& os) const {
+  os << "ZemMpOpGetXmlField(m_id->getName().getName()(" << m_id->getName().getName().toString()
+     << ") )";
+}
+
+ZemMpOpGetField::ZemMpOpGetField(const VobUniString& name, uint32_t options)
+    : m_pi(ZemDcPathItem::TYPE_FIELD, name, -1, VobUniString(), ZemDcRef<ZemDcValue>()),
+      options_(options) {
+  m_pi.setCopyOnShare();
+}
+
+void ZemMpOpGetField::getField(ZemDcObjectRef& result, VobRc& rc, ZemMpVm&,
+                               const ZemDcObjectRef& parent) const {
+  if (!parent) return;
+  const ZemDcRef<ZemDcGroup> group(rc, parent);
+  if (group) result = group->getField(rc, m_pi, options_);
+}
+
+void ZemMpOpGetField::print(std::ostream& os) const {
+  os << "ZemMpOpGetField(m_pi.getField()(" << m_pi.getField().toString() << ") )";
+}
