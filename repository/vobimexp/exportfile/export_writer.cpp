@@ -117,6 +117,7 @@ void VobExportWriter::addNamespace(xercesc::DOMElement& parent, const VobNode& n
         if (!stanza->description().empty())
           zemAddText(zemAddElem(element, VobToolUni::s_ElementDescription),
                      stanza->description().c_str());
+        retrieved(id);
         addNamespace(*element, *child, path);
         path.pop_back();
         break;
@@ -134,6 +135,11 @@ void VobExportWriter::addNamespace(xercesc::DOMElement& parent, const VobNode& n
   }
 }
 
+void VobExportWriter::retrieved(const VobId& id) {
+  ++m_entries;
+  VobUtilityHelper::trace("retrieved", id, m_verbose, -1);
+}
+
 void VobExportWriter::addDefinition(xercesc::DOMElement& container, const VobNode& node,
                                     const VobId& nameSpace) {
   VOB_TRACE_ENTRY();
@@ -141,6 +147,7 @@ void VobExportWriter::addDefinition(xercesc::DOMElement& container, const VobNod
   id.set(node.getName(), nameSpace, true);
   std::unique_ptr<VobStanza> stanza = m_dir.get(id);
   if (!stanza) raiseExport(VOB_RC(VOBRC_UNKNOWN_OBJECT), __LINE__, "Cannot read " + id.print());
+  retrieved(id);
   const std::u16string definition = stanza->getAttrValue("definition", false);
   xercesc::DOMElement* element = nullptr;
   if (!definition.empty()) {

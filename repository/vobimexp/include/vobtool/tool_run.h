@@ -1,0 +1,22 @@
+// The error scopes of a repository tool's main. A step that fails with a
+// repository error prints the error's one line and ends the tool with exit
+// code 1, after the totals "with error" when the step has totals; memory
+// exhaustion prints "Out of memory." and ends the tool without totals.
+#pragma once
+
+#include <functional>
+
+#include "vobtool_export.h"
+
+struct VobConnData;
+class VobStanzaDir;
+
+class VOBTOOL_EXPORT VobToolRun {
+ public:
+  // Runs step; returns only when it succeeded.
+  static void step(const std::function<void()>& body,
+                   const std::function<void()>& totalsWithError = {});
+  // Installs the message-format module and connects (utility mode); the
+  // caller owns the result. Failures end the tool as in step.
+  static VobStanzaDir* connect(const VobConnData& data);
+};

@@ -1,0 +1,109 @@
+// vobdel: removes the repository entries that the filters select.
+#include <iostream>
+#include <memory>
+
+#include "deleter.h"
+#include "vobcore/stanza/stanza_dir.h"
+#include "vobtool/cmd_interpreter.h"
+#include "vobtool/connection.h"
+#include "vobtool/filters.h"
+#include "vobtool/result_list.h"
+#include "vobtool/tool_run.h"
+#include "vobutil/trace_stream.h"
+
+RAS1_DEFINE_UNIT("VOBCMDUT");
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: vobdel [connection] [filter] [options] \n"
+    "\n"
+    "connection: [-ldif file] [-h host] [-p port] [-ctx record] [-D user] [-w pwd]\n"
+    "\n"
+    "\t-ldif file   - ldif file. Cannot be used together with -h -p options\n"
+    "\t-h host      - host, the ldap server is running on\n"
+    "\t-p port      - port, the ldap server is listening on\n"
+    "\t-ctx record  - context record\n"
+    "\n"
+    "\t-D user      - LDAP User ID  for authentication\n"
+    "\t-w pwd       - LDAP Password for authentication\n"
+    "\n"
+    "filter: <[-ns objname] <[{-mf|-mm|-oi|-xe|-fl|-all} objname]> [-s0]>\n"
+    "\n"
+    "\t-ns          - namespace object\n"
+    "\t-mm          - message map object\n"
+    "\t-mf          - message format object\n"
+    "\t-oi          - object interface object\n"
+    "\t-xe          - xml entity object\n"
+    "\t-fl          - function library object\n"
+    "\t-all         - all supported objects\n"
+    "\t-s0          - does not process the subnamespaces\n"
+    "\tobjname      - specifies the object name to process.\n"
+    "\n"
+    "options: [-v|-q] [-?]\n"
+    "\n"
+    "\t-v           - verbose mode on (default)\n"
+    "\t-q           - verbose mode off\n"
+    "\t-?           - prints this usage message\n";
+
+// No arguments print the usage text (exit 1); "-?" is an unknown option.
+class VobDeleteCmdLineParser : public VobCmdInterpreter {
+ public:
+  VobDeleteCmdLineParser() : m_help(kUsage, "") {}
+
+  bool interpret(VobCmdLine& line) override {
+    if (line.eof()) m_help.forceHelp(1);
+    while (!line.eof()) {
+      if (m_verbose.read(line)) {
+        m_isVerbose = true;
+      } else if (m_quiet.read(line)) {
+        m_isVerbose = false;
+      } else if (!m_conn.interpret(line) && !m_filter.interpret(line)) {
+        line.reportUnknownOption();
+      }
+    }
+    m_conn.check();
+    m_filter.check();
+    return true;
+  }
+
+  const VobConnData& connData() const { return m_conn.getConnData(); }
+  const VobFilterList& filters() const { return m_filter.getFilterList(); }
+  bool verbose() const { return m_isVerbose; }
+
+ private:
+  VobCmdHelpInterpreter m_help;
+  VobCmdConnectionInterpreter m_conn;
+  VobCmdFilterInterpreter m_filter;
+  VobCmdArg m_verbose{"v", false, true};
+  VobCmdArg m_quiet{"q", false, true};
+  bool m_isVerbose = true;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  VOB_TRACE_ENTRY(<< "argc(" << argc << ") ");
+  std::cout << std::endl;
+  VobCmdLine line(argc, argv);
+  VobDeleteCmdLineParser parser;
+  parser.interpret(line);
+  if (trc.on(VOB_TRACE_FLOW))
+    trc.os(__LINE__) << "Flow - Parsing the command line done." << std::flush;
+
+  const std::unique_ptr<VobStanzaDir> dir(VobToolRun::connect(parser.connData()));
+  VobResultBuilder builder(dir.get(), parser.filters());
+  VobToolRun::step([&] { builder.build(); });
+
+  // The list is complete before the first removal.
+  VobDeleter deleter(builder.getResult(), *dir);
+  deleter.setVerbose(parser.verbose());
+  VobToolRun::step(
+      [&] {
+        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Deleting..." << std::flush;
+        deleter.deleteAll();
+        deleter.printTotal(std::cout, false);
+      },
+      [&] { deleter.printTotal(std::cout, true); });
+  return 0;
+}
