@@ -12,7 +12,7 @@
 RAS1_DEFINE_UNIT("VOBCMDUT");
 
 void VobToolRun::step(const std::function<void()>& body,
-                      const std::function<void()>& totalsWithError) {
+                      const std::function<void()>& totalsWithError, int errorCode) {
   try {
     body();
     return;
@@ -30,7 +30,7 @@ void VobToolRun::step(const std::function<void()>& body,
       std::cout << VobUtilityHelper::makeErrorMsg(error) << std::endl;
     }
   }
-  VobUtilityHelper::appExit(1);
+  VobUtilityHelper::appExit(errorCode);
 }
 
 VobStanzaDir* VobToolRun::connect(const VobConnData& data) {

@@ -13,9 +13,10 @@ class VobStanzaDir;
 
 class VOBTOOL_EXPORT VobToolRun {
  public:
-  // Runs step; returns only when it succeeded.
+  // Runs body; returns only when it succeeded. A repository error ends
+  // the tool with errorCode.
   static void step(const std::function<void()>& body,
-                   const std::function<void()>& totalsWithError = {});
+                   const std::function<void()>& totalsWithError = {}, int errorCode = 1);
   // Installs the message-format module and connects (utility mode); the
   // caller owns the result. Failures end the tool as in step.
   static VobStanzaDir* connect(const VobConnData& data);
