@@ -12,12 +12,9 @@ RAS1_DEFINE_UNIT("VOBEDIM");
 
 int main(int argc, char** argv) {
   VOB_TRACE_ENTRY(<< "argc(" << argc << ") ");
-  std::cout << std::endl;
-  VobCmdLine line(argc, argv);
   VobQelImporterCmdLine cmdLine(kVobQelUsage);
-  VobToolRun::step([&] { cmdLine.interpret(line); });
-  if (trc.on(VOB_TRACE_FLOW))
-    trc.os(__LINE__) << "Flow - Parsing the command line done." << std::flush;
+  // Without -u and -D the check raises: a repository error, no totals.
+  VobToolRun::step([&] { VobToolRun::parse(argc, argv, cmdLine); });
 
   std::unique_ptr<VobStanzaDir> dir(VobToolRun::connect(cmdLine.connData()));
   std::unique_ptr<VobQelImporter> importer;

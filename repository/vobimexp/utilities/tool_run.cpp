@@ -4,6 +4,7 @@
 #include <new>
 
 #include "vobmf/msg_format_module.h"
+#include "vobtool/cmd_interpreter.h"
 #include "vobtool/connection.h"
 #include "vobtool/utility_helper.h"
 #include "vobutil/error.h"
@@ -31,6 +32,15 @@ void VobToolRun::step(const std::function<void()>& body,
     }
   }
   VobUtilityHelper::appExit(errorCode);
+}
+
+void VobToolRun::parse(int argc, char** argv, VobCmdInterpreter& parser) {
+  VOB_TRACE_ENTRY(<< "argc(" << argc << ") ");
+  std::cout << std::endl;
+  VobCmdLine line(argc, argv);
+  parser.interpret(line);
+  if (trc.on(VOB_TRACE_FLOW))
+    trc.os(__LINE__) << "Flow - Parsing the command line done." << std::flush;
 }
 
 VobStanzaDir* VobToolRun::connect(const VobConnData& data) {

@@ -3,7 +3,7 @@
 #include <iomanip>
 
 #include "tool_support.h"
-#include "vobmf/def_domains.h"
+#include "vobcore/impl/domain.h"
 #include "vobtool/result_list.h"
 #include "vobtool/stanza_dir_ex.h"
 #include "vobtool/utility_helper.h"
@@ -12,25 +12,6 @@
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
 
-namespace {
-
-const VobDomain& domainOf(VobDomainType type) {
-  switch (static_cast<int>(type)) {
-    case 3:
-      return VobDataDefDomain::getInstance();
-    case 4:
-      return VobMapDefDomain::getInstance();
-    case 5:
-      return VobXmlEntityDomain::getInstance();
-    case 8:
-      return VobFuncLibDefDomain::getInstance();
-    default:
-      VOBTOOL_CHECK(type == 9, "definition kind");
-      return VobXmlSchemaDomain::getInstance();
-  }
-}
-
-}  // namespace
 
 void VobDeleter::deleteAll() {
   VOB_TRACE_ENTRY();
@@ -65,7 +46,7 @@ void VobDeleter::deleteNamespaceNode(const Path& path) {
 
 void VobDeleter::deleteDefinitionNode(const VobNode& node, const Path& path, VobDomainType type) {
   const VobId scope = VobUtilityHelper::nsRdnsToId(path);
-  VobId id = domainOf(type).newId();
+  VobId id = VobUtilityHelper::definitionDomain(type).newId();
   id.set(node.getName(), scope, true);
   int32_t count = 0;
   VobStanzaDirEx dirEx(&m_dir);

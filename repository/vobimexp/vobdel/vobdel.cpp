@@ -9,37 +9,16 @@
 #include "vobtool/filters.h"
 #include "vobtool/result_list.h"
 #include "vobtool/tool_run.h"
+#include "vobtool/usage_text.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: vobdel [connection] [filter] [options] \n"
-    "\n"
-    "connection: [-ldif file] [-h host] [-p port] [-ctx record] [-D user] [-w pwd]\n"
-    "\n"
-    "\t-ldif file   - ldif file. Cannot be used together with -h -p options\n"
-    "\t-h host      - host, the ldap server is running on\n"
-    "\t-p port      - port, the ldap server is listening on\n"
-    "\t-ctx record  - context record\n"
-    "\n"
-    "\t-D user      - LDAP User ID  for authentication\n"
-    "\t-w pwd       - LDAP Password for authentication\n"
-    "\n"
-    "filter: <[-ns objname] <[{-mf|-mm|-oi|-xe|-fl|-all} objname]> [-s0]>\n"
-    "\n"
-    "\t-ns          - namespace object\n"
-    "\t-mm          - message map object\n"
-    "\t-mf          - message format object\n"
-    "\t-oi          - object interface object\n"
-    "\t-xe          - xml entity object\n"
-    "\t-fl          - function library object\n"
-    "\t-all         - all supported objects\n"
-    "\t-s0          - does not process the subnamespaces\n"
-    "\tobjname      - specifies the object name to process.\n"
-    "\n"
+const std::string kUsage =
+    std::string("Usage: vobdel [connection] [filter] [options] \n\n") + kVobUsageConnection +
+    kVobUsageFilter +
     "options: [-v|-q] [-?]\n"
     "\n"
     "\t-v           - verbose mode on (default)\n"
@@ -84,12 +63,8 @@ class VobDeleteCmdLineParser : public VobCmdInterpreter {
 
 int main(int argc, char** argv) {
   VOB_TRACE_ENTRY(<< "argc(" << argc << ") ");
-  std::cout << std::endl;
-  VobCmdLine line(argc, argv);
   VobDeleteCmdLineParser parser;
-  parser.interpret(line);
-  if (trc.on(VOB_TRACE_FLOW))
-    trc.os(__LINE__) << "Flow - Parsing the command line done." << std::flush;
+  VobToolRun::parse(argc, argv, parser);
 
   const std::unique_ptr<VobStanzaDir> dir(VobToolRun::connect(parser.connData()));
   VobResultBuilder builder(dir.get(), parser.filters());

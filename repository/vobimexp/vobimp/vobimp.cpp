@@ -8,25 +8,15 @@
 #include "vobtool/connection.h"
 #include "vobtool/export_file.h"
 #include "vobtool/tool_run.h"
+#include "vobtool/usage_text.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: vobimp [connection] [options]\n"
-    "\n"
-    "connection: [-ldif file] [-h host] [-p port] [-ctx record] [-D user] [-w pwd]\n"
-    "\n"
-    "\t-ldif file   - ldif file. Cannot be used together with -h -p options\n"
-    "\t-h host      - host, the ldap server is running on\n"
-    "\t-p port      - port, the ldap server is listening on\n"
-    "\t-ctx record  - context record\n"
-    "\n"
-    "\t-D user      - LDAP User ID  for authentication\n"
-    "\t-w pwd       - LDAP Password for authentication\n"
-    "\n"
+const std::string kUsage =
+    std::string("Usage: vobimp [connection] [options]\n\n") + kVobUsageConnection +
     "options: [-f file] [-nocompat|-compat xxx][-o] [-v|-q] [-?]\n"
     "\n"
     "\t-f file      - imports entries from the `file'\n"
@@ -91,12 +81,8 @@ class VobMDRImportCmdLineParser : public VobCmdInterpreter {
 
 int main(int argc, char** argv) {
   VOB_TRACE_ENTRY(<< "argc(" << argc << ") ");
-  std::cout << std::endl;
-  VobCmdLine line(argc, argv);
   VobMDRImportCmdLineParser parser;
-  parser.interpret(line);
-  if (trc.on(VOB_TRACE_FLOW))
-    trc.os(__LINE__) << "Flow - Parsing the command line done." << std::flush;
+  VobToolRun::parse(argc, argv, parser);
 
   const std::unique_ptr<VobStanzaDir> dir(VobToolRun::connect(parser.connData()));
   VobImportFile importer(dir.get());

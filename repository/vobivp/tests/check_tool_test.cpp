@@ -10,17 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "harness/repository_base.h"
 #include "harness/run_harness.h"
 
 namespace {
 
-constexpr const char* kContext = "cn=ctx,dc=Context,dc=Vela,dc=test";
-constexpr const char* kStore =
-    "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: ns1\nversion: 320\n\n";
 // "clean" holds valid definitions only, one level down too; "faulty" a
 // delimited group without its delimiter.
 constexpr const char* kContent =
@@ -33,27 +27,25 @@ constexpr const char* kContent =
     "<Group name=\"g\" type=\"delimited\"><items><item definition=\":faulty:ok\"/></items>"
     "</Group></MessageFormats></Namespace></VelaDirectory>";
 
-std::string tool(const char* name) { return std::string(VOB_TOOLS_BIN) + "/" + name; }
-
 class CheckToolTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder = std::filesystem::temp_directory_path() / ("vobcheck-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/store.ldif") << kStore;
+    harness::writeEmptyStore(folder + "/store.ldif");
     std::ofstream(folder + "/content.xml") << kContent;
     const harness::Result imported =
-        harness::runProgram(tool("vobimp"), conn({"-f", folder + "/content.xml", "-q"}));
+        harness::runProgram(harness::toolPath("vobimp"), conn({"-f", folder + "/content.xml", "-q"}));
     ASSERT_EQ(imported.code, 0) << imported.out;
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
   static std::vector<std::string> conn(std::vector<std::string> args) {
-    args.insert(args.begin(), {"-ldif", folder + "/store.ldif", "-ctx", kContext});
+    args.insert(args.begin(), {"-ldif", folder + "/store.ldif", "-ctx", harness::kContext});
     return args;
   }
   static harness::Result check(std::vector<std::string> args) {
-    return harness::runProgram(tool("vobcheck"), conn(std::move(args)), {"PYLNODENAME=none"});
+    return harness::runProgram(harness::toolPath("vobcheck"), conn(std::move(args)), {"PYLNODENAME=none"});
   }
 
   static std::string folder;

@@ -11,17 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "harness/repository_base.h"
 #include "harness/run_harness.h"
 #include "slapd_test/slapd_server.h"
 
 namespace {
 
-constexpr const char* kContext = "cn=ctx,dc=Context,dc=Vela,dc=test";
-constexpr const char* kBase =
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: ns1\nversion: 320\n";
 // A record of strings and numbers with an included header structure, a
 // variant with its discriminator, and a built-in structure that is dropped.
 constexpr const char* kIni =
@@ -64,16 +59,9 @@ constexpr const char* kExpress =
     "          </items>\n"
     "        </Group>\n";
 
-std::string tool(const char* name) { return std::string(VOB_TOOLS_BIN) + "/" + name; }
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The LDIF text with its folded lines joined.
 std::string unfolded(const std::string& path) {
-  std::string text = readFile(path);
+  std::string text = harness::readFile(path);
   for (size_t at; (at = text.find("\n ")) != std::string::npos;) text.erase(at, 2);
   return text;
 }
@@ -85,18 +73,17 @@ class VobedimTest : public ::testing::Test {
              ("vobedim-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/store.ldif") << "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-                                          << kBase << "\n";
+    harness::writeEmptyStore(folder + "/store.ldif");
     std::ofstream(folder + "/order.ini") << kIni;
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
   std::vector<std::string> ldif(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"-ldif", folder + "/store.ldif", "-ctx", kContext});
+    args.insert(args.begin(), {"-ldif", folder + "/store.ldif", "-ctx", harness::kContext});
     return args;
   }
   static harness::Result run(const char* name, const std::vector<std::string>& args) {
-    return harness::runProgram(tool(name), args, {"PYLNODENAME=none"});
+    return harness::runProgram(harness::toolPath(name), args, {"PYLNODENAME=none"});
   }
 
   std::string folder;
@@ -162,7 +149,7 @@ TEST_F(VobedimTest, RerunsRefuseOrReplace) {
 // A file that fails while it is read stores nothing.
 TEST_F(VobedimTest, BadFileStoresNothing) {
   std::ofstream(folder + "/bad.ini") << "FORMAT A\nCHAR 4 INCLUDE X\nFORMAT B\nINT 3 INCLUDE Y\n";
-  const std::string before = readFile(folder + "/store.ldif");
+  const std::string before = harness::readFile(folder + "/store.ldif");
   const harness::Result bad = run("vobedim", ldif({"-u", "u", folder + "/bad.ini"}));
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.out.find("File '" + folder + "/bad.ini', line 4: Internal error: 0"),
@@ -170,7 +157,7 @@ TEST_F(VobedimTest, BadFileStoresNothing) {
       << bad.out;
   EXPECT_NE(bad.out.find("Import has finished with error\n     0 entries added\n"),
             std::string::npos);
-  EXPECT_EQ(readFile(folder + "/store.ldif"), before);
+  EXPECT_EQ(harness::readFile(folder + "/store.ldif"), before);
 }
 
 struct LineCase {
@@ -190,9 +177,9 @@ TEST_F(VobedimTest, CommandLineErrors) {
       {{"-ldif", "/x.ldif", ini}, 1,
        "Unknown user name. Neither -w not -u command line switches are specified."},
       {{"-o", "-o", ini}, 1, "ERROR: Option 'o' has been already defined\n"},
-      {{"-u", "u", "-ldif", folder + "/store.ldif", "-ctx", kContext, folder + "/none*.ini"}, 1,
+      {{"-u", "u", "-ldif", folder + "/store.ldif", "-ctx", harness::kContext, folder + "/none*.ini"}, 1,
        "WARNING: file name not matched: "},
-      {{"-u", "u", "-ldif", folder + "/store.ldif", "-ctx", kContext, folder + "/none*.ini"}, 1,
+      {{"-u", "u", "-ldif", folder + "/store.ldif", "-ctx", harness::kContext, folder + "/none*.ini"}, 1,
        "ERROR: No Quellar INI file is found on command line.\n"},
   };
   for (const LineCase& test : cases) {
@@ -206,11 +193,11 @@ TEST_F(VobedimTest, CommandLineErrors) {
 TEST_F(VobedimTest, ImportsIntoSlapd) {
   constexpr const char* kPassword = "vobedim-secret-9";
   slapd_test::SlapdServer server(kPassword);
-  ASSERT_EQ(slapd_test::ldapModify(server.settings(), kBase, true), 0);
+  ASSERT_EQ(slapd_test::ldapModify(server.settings(), harness::kBase, true), 0);
   const std::vector<std::string> args = {"-h",  "127.0.0.1", "-p", std::to_string(server.port()),
                                          "-D",  server.settings().rootDn, "-w", kPassword,
-                                         "-ns", ":Editor", "-ctx", kContext, folder + "/order.ini"};
-  const harness::Result imported = harness::runProgram(tool("vobedim"), args, {"PYLNODENAME=none"});
+                                         "-ns", ":Editor", "-ctx", harness::kContext, folder + "/order.ini"};
+  const harness::Result imported = harness::runProgram(harness::toolPath("vobedim"), args, {"PYLNODENAME=none"});
   EXPECT_EQ(imported.out.find(kPassword), std::string::npos);
   EXPECT_NE(imported.out.find("message format added     Editor:Express\n"), std::string::npos)
       << imported.out;
@@ -219,7 +206,7 @@ TEST_F(VobedimTest, ImportsIntoSlapd) {
   // The stored dictionaries are read back and rewritten.
   std::vector<std::string> again = args;
   again.insert(again.begin(), "-o");
-  const harness::Result replaced = harness::runProgram(tool("vobedim"), again, {"PYLNODENAME=none"});
+  const harness::Result replaced = harness::runProgram(harness::toolPath("vobedim"), again, {"PYLNODENAME=none"});
   EXPECT_EQ(replaced.code, 0) << replaced.out;
   EXPECT_NE(replaced.out.find(" replaced                Quelmsg_DataFilters\n"), std::string::npos)
       << replaced.out;

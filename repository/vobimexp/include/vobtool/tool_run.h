@@ -8,6 +8,7 @@
 
 #include "vobtool_export.h"
 
+class VobCmdInterpreter;
 struct VobConnData;
 class VobStanzaDir;
 
@@ -17,6 +18,9 @@ class VOBTOOL_EXPORT VobToolRun {
   // the tool with errorCode.
   static void step(const std::function<void()>& body,
                    const std::function<void()>& totalsWithError = {}, int errorCode = 1);
+  // The start of a tool: one empty line, then the whole command line read
+  // by the parser (whose errors end the tool).
+  static void parse(int argc, char** argv, VobCmdInterpreter& parser);
   // Installs the message-format module and connects (utility mode); the
   // caller owns the result. Failures end the tool as in step.
   static VobStanzaDir* connect(const VobConnData& data);

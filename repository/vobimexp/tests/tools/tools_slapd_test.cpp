@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/repository_base.h"
 #include "harness/run_harness.h"
 #include "slapd/definition_fixtures.h"
 #include "slapd_test/slapd_server.h"
@@ -27,19 +28,6 @@
 namespace {
 
 constexpr const char* kPassword = "tools-secret-41";
-constexpr const char* kContext = "cn=ctx,dc=Context,dc=Vela,dc=test";
-constexpr const char* kBase =
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: ns1\nversion: 320\n";
-
-std::string tool(const char* name) { return std::string(VOB_TOOLS_BIN) + "/" + name; }
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The user attributes of every entry below the repository root, entries
 // and their lines sorted, so that two directories compare by content.
@@ -75,11 +63,11 @@ class ToolsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     vobInitMsgFormatApi();
     server = new slapd_test::SlapdServer(kPassword);
-    ASSERT_EQ(slapd_test::ldapModify(server->settings(), kBase, true), 0);
+    ASSERT_EQ(slapd_test::ldapModify(server->settings(), harness::kBase, true), 0);
     setenv("PYLNODENAME", "none", 1);
     try {
       std::unique_ptr<VobStanzaDir> dir(VobStanzaDir::makeInterface(
-          nullptr, "", server->url() + "/" + kContext, server->settings().rootDn, kPassword));
+          nullptr, "", server->url() + "/" + harness::kContext, server->settings().rootDn, kPassword));
       dir->setUtilMode(true);
       fixtures::store(*dir);
       const VobId sub = VobNamespaceDomain::getInstance().parseId(u":fixtures.sub");
@@ -109,7 +97,7 @@ class ToolsTest : public ::testing::Test {
   static std::vector<std::string> ldap(std::vector<std::string> args,
                                        const std::string& password = kPassword) {
     const std::vector<std::string> conn{"-h",  "127.0.0.1", "-p", std::to_string(server->port()),
-                                        "-ctx", kContext,    "-D", server->settings().rootDn,
+                                        "-ctx", harness::kContext,    "-D", server->settings().rootDn,
                                         "-w",  password};
     args.insert(args.begin(), conn.begin(), conn.end());
     return args;
@@ -117,15 +105,14 @@ class ToolsTest : public ::testing::Test {
   // A new LDIF store holding only the repository's base entries.
   std::vector<std::string> emptyLdif(std::vector<std::string> args) const {
     const std::string store = folder + "/store.ldif";
-    if (!std::filesystem::exists(store))
-      std::ofstream(store) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n" << kBase << "\n";
-    const std::vector<std::string> conn{"-ldif", store, "-ctx", kContext};
+    if (!std::filesystem::exists(store)) harness::writeEmptyStore(store);
+    const std::vector<std::string> conn{"-ldif", store, "-ctx", harness::kContext};
     args.insert(args.begin(), conn.begin(), conn.end());
     return args;
   }
   static harness::Result run(const char* name, const std::vector<std::string>& args,
                              const std::string& input = {}) {
-    harness::Result result = harness::runProgram(tool(name), args, {"PYLNODENAME=none"}, input);
+    harness::Result result = harness::runProgram(harness::toolPath(name), args, {"PYLNODENAME=none"}, input);
     EXPECT_EQ(result.out.find(kPassword), std::string::npos) << result.out;
     return result;
   }
@@ -156,7 +143,7 @@ std::string cycle(const std::function<harness::Result(const char*, std::vector<s
   EXPECT_EQ(imported.code, 0) << imported.out;
   EXPECT_EQ(imported.out.find(" added "), std::string::npos) << "-q prints no entry lines";
   EXPECT_NE(imported.out.find("Import has finished successfully\n"), std::string::npos);
-  return readFile(file);
+  return harness::readFile(file);
 }
 
 // The fixtures were stored as raw texts; the first import stores them as
