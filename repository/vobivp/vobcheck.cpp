@@ -1,6 +1,7 @@
 // vobcheck: checks the definitions stored in a namespace of the repository.
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "check_cmd_line.h"
 #include "validation.h"
@@ -20,6 +21,12 @@ namespace {
 
 // A run that ends on a repository error exits with this code.
 constexpr int kFailedRun = 2;
+
+// One connection of the run; made anew every so many passes.
+struct Connection {
+  explicit Connection(VobStanzaDir* dir) : repository(std::unique_ptr<VobStanzaDir>(dir)) {}
+  VobRepository repository;
+};
 
 VobNamespace& namespaceOf(VobRepository& repository, const VobId& id,
                           VobCountRef<VobObject>& holder) {
@@ -54,19 +61,19 @@ int main(int argc, char** argv) {
         VobMsgFormatModule::install();
         if (!parser.isSyntaxOnly()) checker.loadValidators();
         VobConnector connector(parser.getConnData());
-        std::unique_ptr<VobRepository> repository;
+        std::optional<Connection> connection;
         for (int32_t pass = 0; pass < parser.loopCount(); ++pass) {
           if (pass % parser.connCount() == 0) {
             if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Disconnecting..." << std::flush;
-            repository.reset();
-            repository = std::make_unique<VobRepository>(
-                std::unique_ptr<VobStanzaDir>(connector.connect()));
+            connection.reset();
+            connection.emplace(connector.connect());
           }
           VobCountRef<VobObject> holder;
-          VobNamespace& nameSpace = namespaceOf(*repository, parser.nameSpace(), holder);
+          VobNamespace& nameSpace =
+              namespaceOf(connection->repository, parser.nameSpace(), holder);
           checker.validateNamespace(nameSpace, parser.withSubNamespaces());
         }
-        repository.reset();
+        connection.reset();
         if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Done" << std::flush;
         checker.printTotal(std::cout, false);
       },
