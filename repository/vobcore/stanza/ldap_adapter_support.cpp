@@ -1,5 +1,7 @@
 #include "ldap_adapter_support.h"
 
+#include <strings.h>
+
 #include "process_locks.h"
 #include "vobutil/error.h"
 #include "vobutil/trace_stream.h"
@@ -24,4 +26,12 @@ void vobLdapRaise(uint32_t returnCode, const char* returnCodeName, const char* f
                      VobError::ERROR, line, function, "$Revision: 1.1 $", file, vobBuildDate(),
                      detail, nullptr);
   error.logRaise();
+}
+
+const char* vobLdapAttributeName(const std::string& modelName) {
+  return strcasecmp(modelName.c_str(), "entry") == 0 ? "dictionaryentry" : modelName.c_str();
+}
+
+const char* vobModelAttributeName(const char* ldapName) {
+  return strcasecmp(ldapName, "dictionaryentry") == 0 ? "entry" : ldapName;
 }

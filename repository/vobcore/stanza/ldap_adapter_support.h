@@ -21,6 +21,12 @@ inline constexpr uint32_t PYLRC_LDAP_DELETE_FAILURE = 89;
 inline constexpr uint32_t PYLRC_LDAP_ADD_FAILURE = 90;
 inline constexpr uint32_t PYLRC_LDAP_UNBIND_FAILURE = 92;
 
+// The dictionary attribute "entry" shares its name with an operational
+// attribute of directory servers, which keep it as "dictionaryentry"; every
+// other name is the same on both sides. LDIF stores keep "entry".
+const char* vobLdapAttributeName(const std::string& modelName);
+const char* vobModelAttributeName(const char* ldapName);
+
 // Serialises the directory requests of every adapter of the process.
 VobMutex& vobLdapAdapterLock();
 using VobLdapLockGuard = std::lock_guard<VobMutex>;

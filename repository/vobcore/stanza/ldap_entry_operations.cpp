@@ -100,7 +100,7 @@ std::string chosenObjectclass(const std::string& current, const VobAttrValueList
 // A new attribute holding the values as texts.
 Attribute* newTextAttribute(DConnection& conn, const std::string& name,
                             const VobAttrValueList& values) {
-  VobLdapOwned<Attribute> attribute(conn, conn.newAttribute(name.c_str()));
+  VobLdapOwned<Attribute> attribute(conn, conn.newAttribute(vobLdapAttributeName(name)));
   VOBCORE_CHECK(attribute.get() != nullptr, "Internal error: m_obj");
   for (const std::string& value : values) attribute->addValue(value.c_str());
   return attribute.release();
@@ -110,7 +110,7 @@ Attribute* newTextAttribute(DConnection& conn, const std::string& name,
 // lacks the attribute.
 bool firstValueOf(DConnection& conn, DEntry& entry, const std::string& name,
                   std::u16string& value) {
-  Attribute* attribute = entry.getAttribute(name.c_str());
+  Attribute* attribute = entry.getAttribute(vobLdapAttributeName(name));
   if (attribute == nullptr) return false;
   VobLdapOwned<DList> texts(conn, attribute->getStringValues());
   const void* first = texts.get() ? texts->getFirst() : nullptr;
@@ -124,7 +124,7 @@ DList* requestedNames(DConnection& conn, const VobSearchSet& request) {
   VobLdapOwned<DList> names(conn, conn.newDList());
   VOBCORE_CHECK(names.get() != nullptr, "Internal error: m_obj");
   for (const auto& pair : request.model())
-    names->append(const_cast<char*>(pair.first.c_str()), DLIST_STRING, true);
+    names->append(const_cast<char*>(vobLdapAttributeName(pair.first)), DLIST_STRING, true);
   return names.release();
 }
 
@@ -135,7 +135,7 @@ bool isNeverModified(const std::string& name) { return name == "cn" || name == "
 // attribute the entry has (deleting a missing one would fail).
 void addChange(DConnection& conn, ModificationSet& changes, DEntry& entry, const std::string& name,
                const VobAttrValueList& values) {
-  if (values.empty() && entry.getAttribute(name.c_str()) == nullptr) return;
+  if (values.empty() && entry.getAttribute(vobLdapAttributeName(name)) == nullptr) return;
   const int operation = values.empty() ? MOD_OP_DELETE : MOD_OP_REPLACE;
   VobLdapOwned<Attribute> attribute(conn, newTextAttribute(conn, name, values));
   if (changes.add(operation, attribute.get())) attribute.release();
@@ -211,7 +211,8 @@ bool VobLDAPDirInterfaceAdapter::get(VobFreeFormAdapter& form) {
   for (int i = 0; i < attributes->size(); ++i) {
     const Attribute* attribute = attributes->elementAt(i);
     if (attribute != nullptr && attribute->getName() != nullptr)
-      storeAttribute(form, attribute->getName(), valuesOf(m_conn, trc, *attribute));
+      storeAttribute(form, vobModelAttributeName(attribute->getName()),
+                     valuesOf(m_conn, trc, *attribute));
   }
   return true;
 }

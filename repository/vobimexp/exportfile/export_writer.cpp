@@ -30,24 +30,6 @@ namespace {
            {"VobExportWriter", static_cast<uint32_t>(line), __FILE__, "1.0"}, text);
 }
 
-const VobDomain& domainOf(VobDomainType kind) {
-  switch (static_cast<int>(kind)) {
-    case 3:
-      return VobDataDefDomain::getInstance();
-    case 4:
-      return VobMapDefDomain::getInstance();
-    case 5:
-      return VobXmlEntityDomain::getInstance();
-    case 8:
-      return VobFuncLibDefDomain::getInstance();
-    case 9:
-      return VobXmlSchemaDomain::getInstance();
-    default:
-      raiseExport(VOB_RC(VOBRC_BAD_PARAM), __LINE__,
-                  "The export file holds no definitions of kind " + std::to_string(kind));
-  }
-}
-
 const char16_t* placeholderOf(VobDomainType kind) {
   switch (static_cast<int>(kind)) {
     case 3:
@@ -117,30 +99,37 @@ void VobExportWriter::addNamespace(xercesc::DOMElement& parent, const VobNode& n
         if (!stanza->description().empty())
           zemAddText(zemAddElem(element, VobToolUni::s_ElementDescription),
                      stanza->description().c_str());
+        retrieved(id);
         addNamespace(*element, *child, path);
         path.pop_back();
         break;
       }
       case VobNode::DomainNode: {
-        domainOf(child->getDomainId());
+        VobUtilityHelper::definitionDomain(child->getDomainId());
         xercesc::DOMElement* container = zemAddElem(&parent, child->getName().c_str());
         for (const std::unique_ptr<VobNode>& definition : child->getChildList())
           addDefinition(*container, *definition, nameSpace);
         break;
       }
       case VobNode::DefinitionNode:
-        domainOf(child->getDomainId());
+        VobUtilityHelper::definitionDomain(child->getDomainId());
     }
   }
+}
+
+void VobExportWriter::retrieved(const VobId& id) {
+  ++m_entries;
+  VobUtilityHelper::trace("retrieved", id, m_verbose, -1);
 }
 
 void VobExportWriter::addDefinition(xercesc::DOMElement& container, const VobNode& node,
                                     const VobId& nameSpace) {
   VOB_TRACE_ENTRY();
-  VobId id = domainOf(node.getDomainId()).newId();
+  VobId id = VobUtilityHelper::definitionDomain(node.getDomainId()).newId();
   id.set(node.getName(), nameSpace, true);
   std::unique_ptr<VobStanza> stanza = m_dir.get(id);
   if (!stanza) raiseExport(VOB_RC(VOBRC_UNKNOWN_OBJECT), __LINE__, "Cannot read " + id.print());
+  retrieved(id);
   const std::u16string definition = stanza->getAttrValue("definition", false);
   xercesc::DOMElement* element = nullptr;
   if (!definition.empty()) {

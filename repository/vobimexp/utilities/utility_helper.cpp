@@ -78,6 +78,25 @@ std::string VobUtilityHelper::makeErrorMsg(const VobError& error) {
   return "ERROR: " + message;
 }
 
+const VobDomain& VobUtilityHelper::definitionDomain(VobDomainType kind) {
+  switch (static_cast<int>(kind)) {
+    case 3:
+      return VobDataDefDomain::getInstance();
+    case 4:
+      return VobMapDefDomain::getInstance();
+    case 5:
+      return VobXmlEntityDomain::getInstance();
+    case 8:
+      return VobFuncLibDefDomain::getInstance();
+    case 9:
+      return VobXmlSchemaDomain::getInstance();
+    default:
+      vobRaise(VOB_RC(VOBRC_BAD_PARAM), 1, VobError::ERROR,
+               {"VobUtilityHelper::definitionDomain", __LINE__, __FILE__, "1.0"},
+               "No definitions of kind " + std::to_string(kind));
+  }
+}
+
 VobId VobUtilityHelper::nsRdnsToId(const std::vector<std::u16string>& rdns) {
   VobId id = VobId::root();
   for (const std::u16string& rdn : rdns) {

@@ -39,6 +39,10 @@ class VOBTOOL_EXPORT VobExportWriter {
   // and count as errors; any other failure raises before anything exists.
   std::string write(const VobNode& root);
   int32_t errorCount() const { return m_errors; }
+  // Namespace and definition elements written; each is reported with
+  // "retrieved" when verbose (the root namespace is neither).
+  int32_t entryCount() const { return m_entries; }
+  void setVerbose(bool on) { m_verbose = on; }
 
   // The version text a definition's entry gives in the file.
   static std::u16string versionText(const VobStanza& stanza, bool compat);
@@ -47,10 +51,13 @@ class VOBTOOL_EXPORT VobExportWriter {
   void addNamespace(xercesc::DOMElement& parent, const VobNode& node,
                     std::vector<std::u16string>& path);
   void addDefinition(xercesc::DOMElement& container, const VobNode& node, const VobId& nameSpace);
+  void retrieved(const VobId& id);
 
   VobStanzaDir& m_dir;
   bool m_compat;
+  bool m_verbose = false;
   int32_t m_errors = 0;
+  int32_t m_entries = 0;
 };
 
 class VOBTOOL_EXPORT VobImportFile : public VobImporter {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "vobcore/domain_type.h"
 #include "vobcore/id.h"
 #include "vobtool_export.h"
 
@@ -30,6 +31,9 @@ class VOBTOOL_EXPORT VobUtilityHelper {
   // "ERROR" or "WARNI".
   static std::string makeErrorMsg(const VobError& error);
   static VobId nsRdnsToId(const std::vector<std::u16string>& rdns);
+  // The domain of a definition kind (3, 4, 5, 8, 9); any other kind
+  // raises VOBRC_BAD_PARAM.
+  static const VobDomain& definitionDomain(VobDomainType kind);
   [[noreturn]] static void appExit(int code);
   // Each argument expanded; one that matches nothing is warned about.
   static std::vector<std::string> globArgs(const std::vector<std::string>& arguments);

@@ -1,7 +1,8 @@
-// Runs the tool harness with an argument vector (no shell) and collects
-// its standard output and exit code.
+// Runs a program (the tool harness unless named) with an argument vector
+// (no shell) and collects its standard output and exit code.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,9 @@ struct Result {
   int code = -1;
 };
 
-inline Result run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+// Standard input is empty, or the named file.
+inline Result runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env = {}, const std::string& input = {}) {
   int fds[2];
   Result result;
   if (pipe(fds) != 0) return result;
@@ -24,11 +27,14 @@ inline Result run(const std::vector<std::string>& args, const std::vector<std::s
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
+    const int in = open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
+    if (in < 0) _exit(126);
+    dup2(in, 0);
     for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
-    std::vector<char*> argv{const_cast<char*>(VOBTOOL_HARNESS)};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(VOBTOOL_HARNESS, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(fds[1]);
@@ -40,5 +46,11 @@ inline Result run(const std::vector<std::string>& args, const std::vector<std::s
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
+
+#ifdef VOBTOOL_HARNESS
+inline Result run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  return runProgram(VOBTOOL_HARNESS, args, env);
+}
+#endif
 
 }  // namespace harness

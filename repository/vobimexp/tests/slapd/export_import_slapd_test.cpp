@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "harness/repository_base.h"
 #include "slapd/definition_fixtures.h"
 #include "slapd_test/slapd_server.h"
 #include "vobcore/repository.h"
@@ -29,16 +30,13 @@
 namespace {
 
 constexpr const char* kPassword = "roundtrip-secret-7";
-constexpr const char* kContext = "/cn=ctx,dc=Context,dc=Vela,dc=test";
-constexpr const char* kBase =
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: ns1\nversion: 320\n";
 
 struct ReleaseDoc {
   void operator()(xercesc::DOMDocument* doc) const { doc->release(); }
 };
+
+// The repository's URL on a server or LDIF store.
+std::string at(const std::string& url) { return url + "/" + harness::kContext; }
 
 std::unique_ptr<VobStanzaDir> connect(const std::string& url) {
   std::unique_ptr<VobStanzaDir> dir(VobStanzaDir::makeInterface(nullptr, "", url));
@@ -102,12 +100,12 @@ class ExportImportTest : public ::testing::Test {
     vobInitMsgFormatApi();
     source = new slapd_test::SlapdServer(kPassword);
     target = new slapd_test::SlapdServer(kPassword);
-    ASSERT_EQ(slapd_test::ldapModify(source->settings(), kBase, true), 0);
-    ASSERT_EQ(slapd_test::ldapModify(target->settings(), kBase, true), 0);
+    ASSERT_EQ(slapd_test::ldapModify(source->settings(), harness::kBase, true), 0);
+    ASSERT_EQ(slapd_test::ldapModify(target->settings(), harness::kBase, true), 0);
     setenv("PYLNODENAME", "none", 1);
     setenv("PYLAUTH", ("\"" + source->settings().rootDn + ":" + kPassword + "\"").c_str(), 1);
     try {
-      storeSource(*connect(source->url() + kContext));
+      storeSource(*connect(at(source->url())));
     } catch (const VobError& error) {
       FAIL() << error.getErrorMessage();
     }
@@ -128,7 +126,7 @@ slapd_test::SlapdServer* ExportImportTest::source = nullptr;
 slapd_test::SlapdServer* ExportImportTest::target = nullptr;
 
 TEST_F(ExportImportTest, RoundTripIsByteIdentical) try {
-  std::unique_ptr<VobStanzaDir> from = connect(source->url() + kContext);
+  std::unique_ptr<VobStanzaDir> from = connect(at(source->url()));
   int32_t errors = 0;
   const std::string exported = exportFrom(*from, &errors);
   EXPECT_EQ(errors, 1);
@@ -138,7 +136,7 @@ TEST_F(ExportImportTest, RoundTripIsByteIdentical) try {
       << exported;
 
   // Into an empty slapd.
-  std::unique_ptr<VobStanzaDir> to = connect(target->url() + kContext);
+  std::unique_ptr<VobStanzaDir> to = connect(at(target->url()));
   VobImportFile slapdImport(to.get());
   slapdImport.setVerboseMode(false);
   importInto(slapdImport, exported);
@@ -149,12 +147,9 @@ TEST_F(ExportImportTest, RoundTripIsByteIdentical) try {
   const std::string folder =
       std::filesystem::temp_directory_path() / ("vobtool-ldif-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
+  harness::writeEmptyStore(folder + "/store.ldif");
   {
-    std::ofstream ldif(folder + "/store.ldif");
-    ldif << "dn: dc=test\nobjectclass: domain\ndc: test\n\n" << kBase << "\n";
-  }
-  {
-    std::unique_ptr<VobStanzaDir> store = connect("file://" + folder + "/store.ldif" + kContext);
+    std::unique_ptr<VobStanzaDir> store = connect(at("file://" + folder + "/store.ldif"));
     VobImportFile ldifImport(store.get());
     ldifImport.setVerboseMode(false);
     importInto(ldifImport, exported);
@@ -166,7 +161,7 @@ TEST_F(ExportImportTest, RoundTripIsByteIdentical) try {
 }
 
 TEST_F(ExportImportTest, ExistingEntriesSkippedReplacedOrRefused) {
-  std::unique_ptr<VobStanzaDir> dir = connect(target->url() + kContext);
+  std::unique_ptr<VobStanzaDir> dir = connect(at(target->url()));
   const std::string text =
       "<VelaDirectory><Namespace name=\"rules\"><MessageFormats><String name=\"s\" "
       "format=\"text\"/></MessageFormats></Namespace></VelaDirectory>";
@@ -191,7 +186,7 @@ TEST_F(ExportImportTest, ExistingEntriesSkippedReplacedOrRefused) {
     EXPECT_EQ(total.str(),
               "\nImport has finished with error\n     1 entries skipped\n     0 entries added\n");
   }
-  std::unique_ptr<VobStanzaDir> fresh = connect(target->url() + kContext);
+  std::unique_ptr<VobStanzaDir> fresh = connect(at(target->url()));
   VobImportFile overwrite(fresh.get());
   overwrite.setVerboseMode(false);
   overwrite.setOvrMode(true);
@@ -202,7 +197,7 @@ TEST_F(ExportImportTest, ExistingEntriesSkippedReplacedOrRefused) {
 }
 
 TEST_F(ExportImportTest, FiltersSelectByMask) {
-  std::unique_ptr<VobStanzaDir> dir = connect(source->url() + kContext);
+  std::unique_ptr<VobStanzaDir> dir = connect(at(source->url()));
   const auto names = [&](const VobFilterList& filters) {
     VobResultBuilder builder(dir.get(), filters);
     builder.build();
@@ -230,7 +225,7 @@ TEST_F(ExportImportTest, FiltersSelectByMask) {
 namespace {
 
 TEST_F(ExportImportTest, DtdOfStoredFormats) try {
-  VobRepository repository(connect(source->url() + kContext));
+  VobRepository repository(connect(at(source->url())));
   const std::vector<VobId> formats{fixtures::idOf(u"record")};
   std::ostringstream text;
   VobStdOutputStream stream(text);

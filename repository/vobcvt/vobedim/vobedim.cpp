@@ -1,0 +1,31 @@
+// vobedim: imports the definitions of a message-editor INI file.
+#include <iostream>
+#include <memory>
+
+#include "qel_cmd_line.h"
+#include "qel_importer.h"
+#include "vobcore/stanza/stanza_dir.h"
+#include "vobtool/tool_run.h"
+#include "vobutil/trace_stream.h"
+
+RAS1_DEFINE_UNIT("VOBEDIM");
+
+int main(int argc, char** argv) {
+  VOB_TRACE_ENTRY(<< "argc(" << argc << ") ");
+  VobQelImporterCmdLine cmdLine(kVobQelUsage);
+  // Without -u and -D the check raises: a repository error, no totals.
+  VobToolRun::step([&] { VobToolRun::parse(argc, argv, cmdLine); });
+
+  std::unique_ptr<VobStanzaDir> dir(VobToolRun::connect(cmdLine.connData()));
+  std::unique_ptr<VobQelImporter> importer;
+  VobToolRun::step([&] { importer = std::make_unique<VobQelImporter>(std::move(dir), cmdLine); });
+  VobToolRun::step(
+      [&] {
+        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Importing..." << std::flush;
+        importer->go();
+        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Importing done" << std::flush;
+        importer->printTotal(std::cout, false);
+      },
+      [&] { importer->printTotal(std::cout, true); });
+  return 0;
+}

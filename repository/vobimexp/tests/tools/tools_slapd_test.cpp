@@ -1,0 +1,267 @@
+// The export, import and delete programs run as processes against private
+// slapd servers and LDIF files: a namespace with every definition kind
+// goes out, is removed and comes back equal; failures end with exit code 1
+// and leave nothing half-imported; the password is never printed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/repository_base.h"
+#include "harness/run_harness.h"
+#include "slapd/definition_fixtures.h"
+#include "slapd_test/slapd_server.h"
+#include "vobcore/stanza/stanza_dir.h"
+#include "vobmf/msg_format_module.h"
+#include "vobutil/error.h"
+
+namespace {
+
+constexpr const char* kPassword = "tools-secret-41";
+
+// The user attributes of every entry below the repository root, entries
+// and their lines sorted, so that two directories compare by content.
+std::string dumpEntries(const slapd_test::SlapdSettings& server) {
+  const std::string command = "ldapsearch -x -LLL -o ldif-wrap=no -H " + server.url + " -D " +
+                              server.rootDn + " -w " + server.rootPassword +
+                              " -b dc=Namespace,dc=Vela,dc=test 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string text;
+  char buffer[4096];
+  for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+    text.append(buffer, n);
+  std::vector<std::string> entries;
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  const auto flush = [&] {
+    std::sort(lines.begin(), lines.end());
+    std::string entry;
+    for (const std::string& line : lines) entry += line + "\n";
+    if (!entry.empty()) entries.push_back(entry);
+    lines.clear();
+  };
+  for (std::string line; std::getline(in, line);) line.empty() ? flush() : lines.push_back(line);
+  flush();
+  std::sort(entries.begin(), entries.end());
+  std::string all;
+  for (const std::string& entry : entries) all += entry + "\n";
+  return all;
+}
+
+class ToolsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    vobInitMsgFormatApi();
+    server = new slapd_test::SlapdServer(kPassword);
+    ASSERT_EQ(slapd_test::ldapModify(server->settings(), harness::kBase, true), 0);
+    setenv("PYLNODENAME", "none", 1);
+    try {
+      std::unique_ptr<VobStanzaDir> dir(VobStanzaDir::makeInterface(
+          nullptr, "", server->url() + "/" + harness::kContext, server->settings().rootDn, kPassword));
+      dir->setUtilMode(true);
+      fixtures::store(*dir);
+      const VobId sub = VobNamespaceDomain::getInstance().parseId(u":fixtures.sub");
+      std::unique_ptr<VobStanza> nsStanza = sub.domain().createStanza(sub, "320");
+      nsStanza->setDescription(u"inner namespace");
+      dir->add(*nsStanza);
+      const VobId old = VobDataDefDomain::getInstance().parseId(u":fixtures.sub:old");
+      std::unique_ptr<VobStanza> stanza = old.domain().createStanza(old, "320");
+      static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String format=\"text\"/>");
+      stanza->setCompatVersion(u"310");
+      stanza->setDescription(u"about \u00e4");
+      dir->add(*stanza);
+    } catch (const VobError& error) {
+      FAIL() << error.getErrorMessage();
+    }
+  }
+  static void TearDownTestSuite() { delete server; }
+
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("vobtools-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  static std::vector<std::string> ldap(std::vector<std::string> args,
+                                       const std::string& password = kPassword) {
+    const std::vector<std::string> conn{"-h",  "127.0.0.1", "-p", std::to_string(server->port()),
+                                        "-ctx", harness::kContext,    "-D", server->settings().rootDn,
+                                        "-w",  password};
+    args.insert(args.begin(), conn.begin(), conn.end());
+    return args;
+  }
+  // A new LDIF store holding only the repository's base entries.
+  std::vector<std::string> emptyLdif(std::vector<std::string> args) const {
+    const std::string store = folder + "/store.ldif";
+    if (!std::filesystem::exists(store)) harness::writeEmptyStore(store);
+    const std::vector<std::string> conn{"-ldif", store, "-ctx", harness::kContext};
+    args.insert(args.begin(), conn.begin(), conn.end());
+    return args;
+  }
+  static harness::Result run(const char* name, const std::vector<std::string>& args,
+                             const std::string& input = {}) {
+    harness::Result result = harness::runProgram(harness::toolPath(name), args, {"PYLNODENAME=none"}, input);
+    EXPECT_EQ(result.out.find(kPassword), std::string::npos) << result.out;
+    return result;
+  }
+
+  static slapd_test::SlapdServer* server;
+  std::string folder;
+};
+slapd_test::SlapdServer* ToolsTest::server = nullptr;
+
+// One export, delete and import of the namespace "fixtures"; the export
+// file's text.
+std::string cycle(const std::function<harness::Result(const char*, std::vector<std::string>)>& run,
+                  const std::string& file) {
+  harness::Result exported = run("vobexp", {"-ns", "fixtures", "-f", file});
+  EXPECT_EQ(exported.code, 0) << exported.out;
+  EXPECT_NE(exported.out.find("\nnamespace retrieved      fixtures\n"), std::string::npos)
+      << exported.out;
+  EXPECT_NE(exported.out.find("\nmessage format retrieved fixtures.sub:old\n"), std::string::npos);
+  EXPECT_NE(exported.out.find("Export has finished successfully\n"), std::string::npos);
+  EXPECT_EQ(exported.out.find("errors found"), std::string::npos);
+
+  harness::Result deleted = run("vobdel", {"-ns", "fixtures"});
+  EXPECT_EQ(deleted.code, 0) << deleted.out;
+  EXPECT_NE(deleted.out.find("namespace deleted        fixtures ( "), std::string::npos)
+      << deleted.out;
+
+  harness::Result imported = run("vobimp", {"-f", file, "-q"});
+  EXPECT_EQ(imported.code, 0) << imported.out;
+  EXPECT_EQ(imported.out.find(" added "), std::string::npos) << "-q prints no entry lines";
+  EXPECT_NE(imported.out.find("Import has finished successfully\n"), std::string::npos);
+  return harness::readFile(file);
+}
+
+// The fixtures were stored as raw texts; the first import stores them as
+// the importer writes every definition, and from then on a cycle changes
+// nothing.
+TEST_F(ToolsTest, ExportDeleteImportGivesTheSameEntriesAndFile) {
+  const auto viaLdap = [](const char* name, std::vector<std::string> args) {
+    return run(name, ldap(std::move(args)));
+  };
+  const std::string first = cycle(viaLdap, folder + "/first.xml");
+  for (const char* kind : {"<MessageFormats>", "<MessageMaps>", "<XmlEntities>", "<XmlSchemas>",
+                           "<FunctionLibraries>", "version=\"310\""})
+    EXPECT_NE(first.find(kind), std::string::npos) << kind;
+  const std::string entries = dumpEntries(server->settings());
+  ASSERT_NE(entries.find("cn=amount"), std::string::npos) << entries;
+  ASSERT_NE(entries.find("mdrtype: Group"), std::string::npos) << entries;
+
+  const std::string second = cycle(viaLdap, folder + "/second.xml");
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(dumpEntries(server->settings()), entries);
+
+  // The same file through standard input into an empty LDIF store.
+  harness::Result intoLdif = run("vobimp", emptyLdif({}), folder + "/first.xml");
+  ASSERT_EQ(intoLdif.code, 0) << intoLdif.out;
+  harness::Result fromLdif = run("vobexp", emptyLdif({"-ns", "fixtures", "-q"}));
+  ASSERT_EQ(fromLdif.code, 0) << fromLdif.out;
+  EXPECT_NE(fromLdif.out.find(first), std::string::npos) << fromLdif.out;
+}
+
+// The counts of a whole namespace, single definitions and the root.
+TEST_F(ToolsTest, DeleteCountsLeafFirstAndKeepsTheRoot) {
+  const std::string text = folder + "/in.xml";
+  std::ofstream(text) << "<VelaDirectory><Namespace name=\"d\"><MessageFormats>"
+                         "<String name=\"s\" format=\"text\"/><Group name=\"g\" type=\"implied\"/>"
+                         "</MessageFormats><Namespace name=\"e\"><MessageMaps/></Namespace>"
+                         "</Namespace><Namespace name=\"f\"/></VelaDirectory>";
+  ASSERT_EQ(run("vobimp", emptyLdif({"-f", text})).code, 0);
+
+  harness::Result single = run("vobdel", emptyLdif({"-ns", "d", "-mf", "s", "-s0"}));
+  ASSERT_EQ(single.code, 0) << single.out;
+  EXPECT_NE(single.out.find("\nmessage format deleted   d:s\n\nDelete has finished successfully\n"
+                            "     1 entries deleted\n"),
+            std::string::npos)
+      << single.out;
+
+  harness::Result missing = run("vobdel", emptyLdif({"-ns", "nothing"}));
+  EXPECT_EQ(missing.code, 0);
+  EXPECT_NE(missing.out.find("     0 entries deleted\n"), std::string::npos) << missing.out;
+
+  // Everything below the root goes; the root and its context stay.
+  harness::Result all = run("vobdel", emptyLdif({"-all", "*"}));
+  ASSERT_EQ(all.code, 0) << all.out;
+  EXPECT_NE(all.out.find("namespace deleted        d ( "), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("namespace deleted        f\n"), std::string::npos) << all.out;
+  harness::Result rest = run("vobexp", emptyLdif({"-q"}));
+  ASSERT_EQ(rest.code, 0) << rest.out;
+  EXPECT_NE(rest.out.find("<VelaDirectory xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/>"),
+            std::string::npos)
+      << rest.out;
+  EXPECT_NE(rest.out.find("     0 entries retrieved\n"), std::string::npos);
+}
+
+// A file that breaks after good entries stores none of them.
+TEST_F(ToolsTest, FailedImportLeavesNothingBehind) {
+  const std::string text = folder + "/bad.xml";
+  std::ofstream(text) << "<VelaDirectory><Namespace name=\"h\"><MessageFormats>"
+                         "<String name=\"s\" format=\"text\"/></MessageFormats></Namespace>"
+                         "<Unknown/></VelaDirectory>";
+  harness::Result bad = run("vobimp", emptyLdif({"-f", text}));
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.out.find("ERROR: "), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("Import has finished with error\n     0 entries added\n"),
+            std::string::npos)
+      << bad.out;
+  harness::Result after = run("vobexp", emptyLdif({"-ns", "h", "-q"}));
+  EXPECT_NE(after.out.find("     0 entries retrieved\n"), std::string::npos) << after.out;
+}
+
+struct ExitCase {
+  const char* tool;
+  std::vector<std::string> args;
+  int code;
+  const char* printed;
+};
+
+TEST_F(ToolsTest, CommandLineAndRunErrorsExitWithOne) {
+  const std::vector<ExitCase> cases = {
+      {"vobimp", {"-?"}, 1, "ERROR: Unknown option '-?'\nUsage: vobimp [connection] [options]\n"},
+      {"vobimp", {"-nocompat", "-compat", "310"}, 1, "ERROR: Unknown option '-compat'\n"},
+      {"vobimp", {"-o", "-o"}, 1, "ERROR: Option 'o' has been already defined\n"},
+      {"vobimp", {"-p", "38x"}, 1, "ERROR: Bad argument for option 'p'\n"},
+      {"vobimp", {"-ldif", "x", "-h", "y"}, 1, "ERROR: Specify either -ldif or -h -p\n"},
+      {"vobimp", {"-f"}, 1, "ERROR: Missed argument for option 'f' \n"},
+      {"vobexp", {"-v", "-v"}, 1, "ERROR: Option 'v' has been already defined\n"},
+      {"vobexp", {"-?"}, 1, "ERROR: Unknown option '-?'\nUsage: vobexp [connection] [filter]"},
+      {"vobdel", {}, 1, "\nUsage: vobdel [connection] [filter] [options] \n"},
+      {"vobdel", {"-s0", "-s0"}, 1, "ERROR: Option 's0' has been already defined\n"},
+      {"vobdel", {"stray"}, 1, "ERROR: Unknown option 'stray'\n"},
+  };
+  for (const ExitCase& test : cases) {
+    const harness::Result result = run(test.tool, test.args);
+    EXPECT_EQ(result.code, test.code) << test.tool << " " << result.out;
+    EXPECT_NE(result.out.find(test.printed), std::string::npos) << test.tool << result.out;
+  }
+
+  // Run-time failures: a missing input, an unwritable output, a refused bind.
+  harness::Result noFile = run("vobimp", emptyLdif({"-f", folder + "/none.xml"}));
+  EXPECT_EQ(noFile.code, 1);
+  EXPECT_NE(noFile.out.find("Import has finished with error\n"), std::string::npos) << noFile.out;
+  harness::Result noFolder = run("vobexp", emptyLdif({"-f", folder + "/no/such.xml", "-q"}));
+  EXPECT_EQ(noFolder.code, 1);
+  EXPECT_NE(noFolder.out.find("Cannot write the XML document"), std::string::npos) << noFolder.out;
+  EXPECT_NE(noFolder.out.find("Export has finished with error\n"), std::string::npos);
+  // The wrong password holds the right one, which run() looks for.
+  harness::Result refused = run("vobexp", ldap({"-q"}, std::string(kPassword) + "x"));
+  EXPECT_EQ(refused.code, 1) << refused.out;
+  EXPECT_NE(refused.out.find("ERROR: "), std::string::npos);
+  EXPECT_EQ(refused.out.find("Export has finished"), std::string::npos) << refused.out;
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The check tool run as a process over LDIF stores that the import tool
+// fills: clean, invalid and missing definitions, the passes of -l and -c,
+// and the full check that needs the validation libraries.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "harness/repository_base.h"
+#include "harness/run_harness.h"
+
+namespace {
+
+// "clean" holds valid definitions only, one level down too; "faulty" a
+// delimited group without its delimiter.
+constexpr const char* kContent =
+    "<VelaDirectory><Namespace name=\"clean\"><MessageFormats>"
+    "<String name=\"s\" format=\"text\"/></MessageFormats><MessageMaps>"
+    "<Map name=\"m\" source=\":clean:s\" target=\":clean:s\" type=\"user\"/></MessageMaps>"
+    "<Namespace name=\"sub\"><MessageFormats><Number name=\"n\" format=\"text\" "
+    "presentation=\"integer\"/></MessageFormats></Namespace></Namespace>"
+    "<Namespace name=\"faulty\"><MessageFormats><String name=\"ok\" format=\"text\"/>"
+    "<Group name=\"g\" type=\"delimited\"><items><item definition=\":faulty:ok\"/></items>"
+    "</Group></MessageFormats></Namespace></VelaDirectory>";
+
+class CheckToolTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = std::filesystem::temp_directory_path() / ("vobcheck-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    harness::writeEmptyStore(folder + "/store.ldif");
+    std::ofstream(folder + "/content.xml") << kContent;
+    const harness::Result imported =
+        harness::runProgram(harness::toolPath("vobimp"), conn({"-f", folder + "/content.xml", "-q"}));
+    ASSERT_EQ(imported.code, 0) << imported.out;
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+  static std::vector<std::string> conn(std::vector<std::string> args) {
+    args.insert(args.begin(), {"-ldif", folder + "/store.ldif", "-ctx", harness::kContext});
+    return args;
+  }
+  static harness::Result check(std::vector<std::string> args) {
+    return harness::runProgram(harness::toolPath("vobcheck"), conn(std::move(args)), {"PYLNODENAME=none"});
+  }
+
+  static std::string folder;
+};
+std::string CheckToolTest::folder;
+
+struct CheckCase {
+  std::vector<std::string> args;
+  int code;
+  const char* printed;
+};
+
+TEST_F(CheckToolTest, ReportsEachDefinitionAndExitsByTheResult) {
+  const std::vector<CheckCase> cases = {
+      {{"-ns", ":clean", "-syntax_only"},
+       0,
+       "Validating message format \":clean:s\" : success\n"
+       "Validating message map \":clean:m\" : success\n"
+       "Validating message format \":clean.sub:n\" : success\n"
+       "\nvobcheck done\n     3 definition(s) processed\n"},
+      {{"-ns", ":clean", "-syntax_only", "-s0"},
+       0,
+       "Validating message map \":clean:m\" : success\n\nvobcheck done\n"
+       "     2 definition(s) processed\n"},
+      {{"-ns", ":faulty", "-syntax_only"},
+       1,
+       "Validating message format \":faulty:ok\" : success\n"
+       "Validating message format \":faulty:g\" : error\nInvalid object: ':faulty:g'\n"},
+      {{"-ns", ":faulty", "-syntax_only"},
+       1,
+       "\nvobcheck done\n     2 definition(s) processed\n     1 invalid definition(s) found\n"},
+      {{"-ns", ":clean", "-syntax_only", "-s0", "-l", "0x3", "-c", "2"},
+       0,
+       "     6 definition(s) processed\n"},
+      {{"-syntax_only", "-l", "0"}, 0, "\nvobcheck done\n     0 definition(s) processed\n"},
+      {{"-ns", ":missing", "-syntax_only"},
+       1,
+       "ERROR: Bad argument for option 'ns'\nNamespace ':missing' does not exist\n"},
+      {{"-l", "3x"}, 1, "ERROR: Bad argument for option 'l'\nUsage: vobcheck"},
+      {{"-c", "0"}, 1, "ERROR: Bad argument for option 'c'\n"},
+      {{"-s"}, 1, "ERROR: Unknown option '-s'\n"},
+      {{"-?"}, 1, "ERROR: Unknown option '-?'\n"},
+      {{"-s0", "-s0"}, 1, "ERROR: Option 's0' has been already defined\n"},
+  };
+  for (const CheckCase& test : cases) {
+    const harness::Result result = check(test.args);
+    EXPECT_EQ(result.code, test.code) << result.out;
+    EXPECT_NE(result.out.find(test.printed), std::string::npos) << result.out;
+  }
+}
+
+// The full check binds "zemValidateDef" and "zemValidateMap" by name; until
+// both libraries export them the run stops before connecting.
+TEST_F(CheckToolTest, FullCheckWithoutTheValidationEntriesFails) {
+  const harness::Result result = check({"-ns", ":clean"});
+  EXPECT_EQ(result.code, 2) << result.out;
+  EXPECT_NE(result.out.find("ERROR: VOBRC_SHLIB_ERROR"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\nvobcheck failed\n     0 definition(s) processed\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("Validating"), std::string::npos);
+}
+
+}  // namespace
