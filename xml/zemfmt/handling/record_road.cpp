@@ -47,8 +47,8 @@ ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
                    tree->getFastHeap());
   parser.parse(tree, handedOn);
   if (parser.getReader().getPosition() < toParse->getDataLen())
-    zemThrowRawError(ZEMRC_PARSE_ERROR, "(20000+5)", 0, nullptr,
-                     "Extra data in message.", parser, zemDefText(def));
+    zemThrowRawError(ZEMRC_PARSE_ERROR, "(20000+5)", 0, nullptr, "Extra data in message.", parser,
+                     zemDefText(def));
   if (used) *used = usedEncoding(encoding, def);
   return tree;
 }

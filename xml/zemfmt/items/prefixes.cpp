@@ -90,7 +90,8 @@ void ZemRawPrimitive::parsePrefix(ZemActor& actor) {
 void ZemRawPrimitive::parseLength(ZemActor& actor, ZemRawSOLocker& tag, ZemRawSOLocker& length) {
   VobRc rc;
   const int32_t read = need(length, "lengthSo.get()").getLengthValue(rc);
-  if (rc.isError()) mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", 0);
+  if (rc.isError())
+    mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", 0);
   std::ostream* debug = actor.getDebug();
   const std::string indent(static_cast<size_t>(actor.getLogIndent() > 0 ? actor.getLogIndent() : 0),
                            ' ');

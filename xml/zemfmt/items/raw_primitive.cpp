@@ -47,7 +47,8 @@ ZemRawPrimitive::~ZemRawPrimitive() = default;
 
 bool ZemRawPrimitive::isBinaryFormat(const VobPrimitiveDef& def) {
   const auto& format = def.format();
-  return (format.hasValue() || format.hasDefault()) && format.value() == VobPrimitiveDefScope::BINARY;
+  return (format.hasValue() || format.hasDefault()) &&
+         format.value() == VobPrimitiveDefScope::BINARY;
 }
 
 void ZemRawPrimitive::parse(ZemActor& actor) {
@@ -82,7 +83,8 @@ bool ZemRawPrimitive::format(ZemActor& actor) {
   if (!container_->hasValue()) return false;
   if (!hasExternalRestriction_ && container_->hasActualValue() &&
       !checkRestrictions(actor, container_->getValue()))
-    raise(actor, ZEMRC_RESTRICTION_FAILED, "(20000+4)", "Value to format fails restriction values.");
+    raise(actor, ZEMRC_RESTRICTION_FAILED, "(20000+4)",
+          "Value to format fails restriction values.");
   formatPrefix(actor);
   if (isBinaryFormat(def_))
     formatBinValue(actor);
@@ -97,9 +99,8 @@ bool ZemRawPrimitive::format(ZemActor& actor) {
 int32_t ZemRawPrimitive::getOutLength(ZemActor& actor, const ZemDcObjectRef& value) {
   ValueRef subject = asValue(value);
   if (!subject && container_) subject = container_->getValue();
-  const uint32_t length = isBinaryFormat(def_)
-                              ? getBinValueLength(actor, subject)
-                              : getTextValueLength(actor, subject);
+  const uint32_t length =
+      isBinaryFormat(def_) ? getBinValueLength(actor, subject) : getTextValueLength(actor, subject);
   // Widths are signed; a longer value is out of every width anyway.
   return length > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(length);
 }

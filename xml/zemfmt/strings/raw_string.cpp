@@ -61,8 +61,7 @@ uint32_t ZemRawString::parseByRestrictions(ZemActor& actor) {
   reader.setPosition(start);
   for (const ValueRef& candidate : candidates()) {
     const VobUniString text = textOf(candidate);
-    if (text.length() > read.length() ||
-        !std::equal(text.begin(), text.end(), read.begin()))
+    if (text.length() > read.length() || !std::equal(text.begin(), text.end(), read.begin()))
       continue;
     // One byte per character in the record's single-byte code page.
     reader.setPosition(start + text.length());

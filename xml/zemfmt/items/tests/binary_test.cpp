@@ -55,7 +55,8 @@ TEST(RawBinary, TextFormsRoundTrip) {
   const VobDataDef& hex = Defs::handle(textBinary(defs, VobRange(4, 8), VobBinaryDefScope::HEX, 0));
   EXPECT_EQ(binaryOf(parse(hex, "0aFf")), "\x0a\xff");
   uint32_t code = 0;
-  EXPECT_THAT(errorOf([&] { parse(hex, "0aFx"); }, &code), StartsWith("HEX-encoded binary contains an invalid symbol: 'x'."));
+  EXPECT_THAT(errorOf([&] { parse(hex, "0aFx"); }, &code),
+              StartsWith("HEX-encoded binary contains an invalid symbol: 'x'."));
   EXPECT_EQ(code, ZEMRC_PARSE_ERROR);
 }
 
@@ -65,7 +66,8 @@ TEST(RawBinary, PaddedEmptyValueAndBinaryForm) {
   padded.setPad(VobSyntaxObject(VobSyntaxObjectImpl(u"*")));
   EXPECT_EQ(format(binaryTree(Defs::handle(padded), "")), "******");
   const VobDataDef& raw = Defs::handle(defs.binary(VobRange(4), Scope::BINARY));
-  EXPECT_EQ(format(binaryTree(raw, std::string("\0\x01\x02\x03", 4))), std::string("\0\x01\x02\x03", 4));
+  EXPECT_EQ(format(binaryTree(raw, std::string("\0\x01\x02\x03", 4))),
+            std::string("\0\x01\x02\x03", 4));
   EXPECT_EQ(binaryOf(parse(raw, "wxyz")), "wxyz");
 }
 
