@@ -9,6 +9,7 @@
 #include "zemfmt/raw_io.h"
 #include "zemfmt/raw_string.h"
 #include "zemfmt/syntax_object.h"
+#include "zemfmt/text_helper.h"
 #include "zemutil/error_raise.h"
 
 namespace {
@@ -125,6 +126,11 @@ void ZemRawPrimitive::lengthBounds(uint32_t& minimum, uint32_t& maximum) const {
   minimum = width.lbound() > 0 ? static_cast<uint32_t>(width.lbound()) : 0;
   maximum = width.isUnbounded() || width.ubound() < 0 ? ZemReader::NO_MAXIMUM
                                                       : static_cast<uint32_t>(width.ubound());
+}
+
+std::optional<char16_t> ZemRawPrimitive::padChar() const {
+  if (!def_.pad().hasValue()) return std::nullopt;
+  return ZemTextHelper::getPadChar(def_.pad());
 }
 
 ZemRawPrimitive::ValueRef ZemRawPrimitive::valueToWrite(ZemActor&) const {
