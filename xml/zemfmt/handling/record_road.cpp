@@ -1,6 +1,9 @@
 // The road of a record message: a tree read from a buffer, a tree written
 // into one, with UTF-16 messages converted around the engine, which works
 // in the definition's code page.
+#include <cstring>
+#include <string>
+
 #include "vobmf/raw_def.h"
 #include "zemfmt/def_text.h"
 #include "zemfmt/format_handling.h"
@@ -37,9 +40,11 @@ ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
   const ZemEncoding* handedOn = &encoding;
   if (isUnicode(encoding, true)) {
     const std::unique_ptr<ZemNls> nls = formatNls(def);
-    // An odd last byte is no whole unit and is left out.
-    nls->fromUnicode(converted, reinterpret_cast<const char16_t*>(input.getBuffer()),
-                     static_cast<int32_t>(input.getDataLen() / 2), true);
+    // An odd last byte is no whole unit and is left out; the units are
+    // copied out since the caller's bytes need not be aligned for them.
+    std::u16string units(input.getDataLen() / 2, u'\0');
+    if (!units.empty()) std::memcpy(units.data(), input.getBuffer(), units.size() * 2);
+    nls->fromUnicode(converted, units.data(), static_cast<int32_t>(units.size()), true);
     toParse = &converted;
     handedOn = nullptr;
   }

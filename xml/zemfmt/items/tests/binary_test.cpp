@@ -73,11 +73,11 @@ TEST(RawBinary, PaddedEmptyValueAndBinaryForm) {
 
 // A field of open width in binary form facing the bytes.
 std::string readByValues(const VobDataDef& def, const std::string& record, uint32_t& position,
-                         std::string& value) {
+                         std::string& value, uint32_t* code = nullptr) {
   ZemDataBuffer input = bytes(record);
   ZemParser parser(input, nullptr, VobFastHeapRef(), VobFastHeapRef());
   const ZemDcRef<ZemDcRawField> tree(ZemDcRawField::create(def, VobFastHeapRef(), false, false));
-  const std::string error = errorOf([&] { parser.parse(tree, nullptr); });
+  const std::string error = errorOf([&] { parser.parse(tree, nullptr); }, code);
   position = parser.getReader().getPosition();
   value = binaryOf(tree);
   return error;
@@ -92,8 +92,10 @@ TEST(RawBinary, OpenWidthBytesAreMatchedByTheFirstListedValue) {
   EXPECT_EQ(readByValues(Defs::handle(def), "ABCD", position, value), "");
   EXPECT_EQ(position, 2u);
   EXPECT_EQ(value, "AB");
-  EXPECT_THAT(readByValues(Defs::handle(def), "XYZ", position, value),
+  uint32_t code = 0;
+  EXPECT_THAT(readByValues(Defs::handle(def), "XYZ", position, value, &code),
               StartsWith("Parsed value fails restriction values."));
+  EXPECT_EQ(code, ZEMRC_RESTRICTION_FAILED);
   EXPECT_EQ(position, 0u);
   EXPECT_EQ(value, "<none>");
 }
