@@ -5,6 +5,7 @@
 // message that parses is written back and must parse again.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -127,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string again(written.getBuffer() ? written.getBuffer() : "", written.getDataLen());
   try {
     parseOnce(format, again, encoding, nullptr);
-  } catch (const VobError&) {
+  } catch (const VobError& error) {
+    if (getenv("ZEM_FUZZ_TRACE")) fprintf(stderr, "%s\n", error.getErrorMessage());
     abort();
   }
   return 0;

@@ -1,5 +1,5 @@
-#include "zemfmt/def_text.h"
 #include "zemfmt/formatter.h"
+#include "zemfmt/def_text.h"
 
 #include "vobutil/return_codes.h"
 #include "zemfmt/encoding_raw_helper.h"

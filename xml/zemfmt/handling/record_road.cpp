@@ -1,6 +1,9 @@
 // The road of a record message: a tree read from a buffer, a tree written
 // into one, with UTF-16 messages converted around the engine, which works
 // in the definition's code page.
+#include <cstring>
+#include <string>
+
 #include "vobmf/raw_def.h"
 #include "zemfmt/def_text.h"
 #include "zemfmt/format_handling.h"
@@ -37,9 +40,13 @@ ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
   const ZemEncoding* handedOn = &encoding;
   if (isUnicode(encoding, true)) {
     const std::unique_ptr<ZemNls> nls = formatNls(def);
-    // An odd last byte is no whole unit and is left out.
-    nls->fromUnicode(converted, reinterpret_cast<const char16_t*>(input.getBuffer()),
-                     static_cast<int32_t>(input.getDataLen() / 2), true);
+    // An odd last byte is no whole unit and is left out; the units are
+    // copied out since the caller's bytes need not be aligned for them.
+    std::u16string units(input.getDataLen() / 2, u'\0');
+    if (!units.empty()) std::memcpy(units.data(), input.getBuffer(), units.size() * 2);
+    // The mark is skipped here: the converter keeps a mark that stands alone.
+    if (!units.empty() && units[0] == u'\uFEFF') units.erase(0, 1);
+    nls->fromUnicode(converted, units.data(), static_cast<int32_t>(units.size()), false);
     toParse = &converted;
     handedOn = nullptr;
   }
@@ -47,8 +54,8 @@ ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
                    tree->getFastHeap());
   parser.parse(tree, handedOn);
   if (parser.getReader().getPosition() < toParse->getDataLen())
-    zemThrowRawError(ZEMRC_PARSE_ERROR, "(20000+5)", 0, nullptr,
-                     "Extra data in message.", parser, zemDefText(def));
+    zemThrowRawError(ZEMRC_PARSE_ERROR, "(20000+5)", 0, nullptr, "Extra data in message.", parser,
+                     zemDefText(def));
   if (used) *used = usedEncoding(encoding, def);
   return tree;
 }

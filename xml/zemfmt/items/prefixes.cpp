@@ -20,15 +20,6 @@ constexpr int32_t kIncludesTag = 2;
 // it settles (one more digit each time).
 constexpr int kMaxLengthSettling = 12;
 
-class UnsignedInsert : public VobInsert {
- public:
-  explicit UnsignedInsert(uint64_t value) : value_(value) {}
-  void print(std::string& text) const override { text += std::to_string(value_); }
-
- private:
-  uint64_t value_;
-};
-
 Scope::PrefixType prefixTypeOf(const VobPrimitiveDef& def) {
   return def.prefixType().hasValue() ? def.prefixType().value() : Scope::NONE;
 }
@@ -65,6 +56,16 @@ void inOrder(Scope::PrefixType type, ZemRawSOLocker& tag, ZemRawSOLocker& length
   }
 }
 
+// The tag and length syntax objects of a primitive for one call.
+struct PrefixLockers {
+  PrefixLockers(ZemActor& actor, const VobPrimitiveDef& def) {
+    tag.createSo(def.tag(), actor, def);
+    length.createSo(def.length(), actor, def);
+  }
+  ZemRawSOLocker tag{ZemRawSyntaxObject::SR_PRIMITIVE_TAG};
+  ZemRawSOLocker length{ZemRawSyntaxObject::SR_PRIMITIVE_LENGTH};
+};
+
 uint32_t bytesTaken(const ZemRawSyntaxObject& so) {
   const int32_t taken = so.getLength();
   return taken < 0 ? 0 : static_cast<uint32_t>(taken);
@@ -75,10 +76,9 @@ uint32_t bytesTaken(const ZemRawSyntaxObject& so) {
 void ZemRawPrimitive::parsePrefix(ZemActor& actor) {
   const Scope::PrefixType type = prefixTypeOf(def_);
   if (type == Scope::NONE) return;
-  ZemRawSOLocker tag(ZemRawSyntaxObject::SR_PRIMITIVE_TAG);
-  ZemRawSOLocker length(ZemRawSyntaxObject::SR_PRIMITIVE_LENGTH);
-  tag.createSo(def_.tag(), actor, def_);
-  length.createSo(def_.length(), actor, def_);
+  PrefixLockers lockers(actor, def_);
+  ZemRawSOLocker& tag = lockers.tag;
+  ZemRawSOLocker& length = lockers.length;
   inOrder(type, tag, length, [&](ZemRawSOLocker& locker, const char* check) {
     need(locker, check);
     locker.parseSo(actor);
@@ -90,7 +90,8 @@ void ZemRawPrimitive::parsePrefix(ZemActor& actor) {
 void ZemRawPrimitive::parseLength(ZemActor& actor, ZemRawSOLocker& tag, ZemRawSOLocker& length) {
   VobRc rc;
   const int32_t read = need(length, "lengthSo.get()").getLengthValue(rc);
-  if (rc.isError()) mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", 0);
+  if (rc.isError())
+    mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", 0);
   std::ostream* debug = actor.getDebug();
   const std::string indent(static_cast<size_t>(actor.getLogIndent() > 0 ? actor.getLogIndent() : 0),
                            ' ');
@@ -100,7 +101,7 @@ void ZemRawPrimitive::parseLength(ZemActor& actor, ZemRawSOLocker& tag, ZemRawSO
     if (number < taken)
       mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)",
                VobInsert::subst("Length value is less than the length of the prefix. Length: '%s'.",
-                                UnsignedInsert(static_cast<uint32_t>(read))),
+                                VobIntInsert(read)),
                0);
     number -= taken;
   };
@@ -110,7 +111,7 @@ void ZemRawPrimitive::parseLength(ZemActor& actor, ZemRawSOLocker& tag, ZemRawSO
   if (!def_.width().value().includes(static_cast<int32_t>(number)))
     mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)",
              VobInsert::subst("Length value is not within the primitive's width. Length: '%s'.",
-                              UnsignedInsert(number)),
+                              VobIntInsert(number)),
              0);
   knownLength_ = static_cast<int32_t>(number);
   if (debug) *debug << ", data length: " << number << '\n';
@@ -121,13 +122,12 @@ void ZemRawPrimitive::formatPrefix(ZemActor& actor) {
   if (!def_.width().value().includes(valueLength))
     raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)",
           VobInsert::subst("Value does not meet primitive width. Value width: '%s'.",
-                           UnsignedInsert(static_cast<uint32_t>(valueLength))));
+                           VobIntInsert(valueLength)));
   const Scope::PrefixType type = prefixTypeOf(def_);
   if (type == Scope::NONE) return;
-  ZemRawSOLocker tag(ZemRawSyntaxObject::SR_PRIMITIVE_TAG);
-  ZemRawSOLocker length(ZemRawSyntaxObject::SR_PRIMITIVE_LENGTH);
-  tag.createSo(def_.tag(), actor, def_);
-  length.createSo(def_.length(), actor, def_);
+  PrefixLockers lockers(actor, def_);
+  ZemRawSOLocker& tag = lockers.tag;
+  ZemRawSOLocker& length = lockers.length;
   if (type != Scope::TAG) {
     const int32_t options = lengthOptionsOf(def_);
     int64_t counted = valueLength;
@@ -160,8 +160,7 @@ void ZemRawPrimitive::formatPrefix(ZemActor& actor) {
     }
     if (rc.isError())
       raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)",
-            VobInsert::subst("Length value is wrong. Length: '%s'.",
-                             UnsignedInsert(static_cast<uint64_t>(number))) +
+            VobInsert::subst("Length value is wrong. Length: '%s'.", VobIntInsert(number)) +
                 (rc.getMsg() ? rc.getMsg() : ""));
   }
   inOrder(type, tag, length, [&](ZemRawSOLocker& locker, const char* check) {

@@ -2,8 +2,8 @@
 #include "vobutil/insert.h"
 #include "vobutil/return_codes.h"
 #include "vobutil/text_conversion.h"
-#include "zemfmt/def_text.h"
 #include "zemfmt/actor.h"
+#include "zemfmt/def_text.h"
 #include "zemfmt/raw_primitive_item.h"
 #include "zemfmt/syntax_object.h"
 #include "zemfmt/validator.h"
@@ -77,10 +77,9 @@ void ZemRawPrimitive::validateDefinition(ZemActor& actor) {
     refuse("Format property is missed for primitive.");
   const int32_t type = def_.prefixType().hasValue() ? def_.prefixType().value() : Scope::NONE;
   const int32_t options = def_.lengthOptions().hasValue() ? def_.lengthOptions().value() : 0;
-  const bool lengthType = type == Scope::LENGTH || type == Scope::LENGTH_TAG ||
-                          type == Scope::TAG_LENGTH;
-  const bool tagType = type == Scope::TAG || type == Scope::LENGTH_TAG ||
-                       type == Scope::TAG_LENGTH;
+  const bool lengthType =
+      type == Scope::LENGTH || type == Scope::LENGTH_TAG || type == Scope::TAG_LENGTH;
+  const bool tagType = type == Scope::TAG || type == Scope::LENGTH_TAG || type == Scope::TAG_LENGTH;
   const VobTextInsert typeName(prefixTypeName(type));
   if (type == Scope::LENGTH && (options & Scope::LENGTHOPT_INCTAG))
     refuse(VobInsert::subst("Invalid length options: '%s'.",

@@ -27,15 +27,17 @@ const ZemDcBinary& bytesOf(const ZemRawPrimitive::ValueRef& value) {
   return *binary;
 }
 
-std::optional<char16_t> padOf(const VobPrimitiveDef& def) {
-  if (!def.pad().hasValue()) return std::nullopt;
-  return ZemTextHelper::getPadChar(def.pad());
-}
-
 }  // namespace
 
 const VobBinaryDef& ZemRawBinary::binaryDef() const {
   return static_cast<const VobBinaryDef&>(getDef());
+}
+
+void ZemRawBinary::storeBytes(const void* bytes, uint32_t count) {
+  auto* value = new (getContainer()->getFastHeap()) ZemDcBinary();
+  const ValueRef held(value);
+  value->setData(bytes, count);
+  storeValue(held);
 }
 
 void ZemRawBinary::parseTextValue(ZemActor& actor) {
@@ -43,8 +45,8 @@ void ZemRawBinary::parseTextValue(ZemActor& actor) {
   uint32_t maximum = 0;
   lengthBounds(minimum, maximum);
   VobUniString text;
-  const uint32_t read = zemReaderOf(actor).readString(text, minimum, maximum,
-                                                      getDef().justify().value(), padOf(getDef()));
+  const uint32_t read =
+      zemReaderOf(actor).readString(text, minimum, maximum, getDef().justify().value(), padChar());
   setLength(static_cast<int32_t>(read));
   std::string bytes;
   ZemErrorCode err;
@@ -60,10 +62,7 @@ void ZemRawBinary::parseTextValue(ZemActor& actor) {
       zemThrowCheck("0", __LINE__, kFile);
   }
   if (err.isError()) mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", err.getString(), read);
-  auto* value = new (getContainer()->getFastHeap()) ZemDcBinary();
-  const ValueRef held(value);
-  value->setData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  storeValue(held);
+  storeBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 void ZemRawBinary::parseBinValue(ZemActor& actor) {
@@ -77,10 +76,7 @@ void ZemRawBinary::parseBinValue(ZemActor& actor) {
   ZemDataBuffer read;
   const uint32_t count = zemReaderOf(actor).readBin(read, minimum, maximum);
   setLength(static_cast<int32_t>(count));
-  auto* value = new (getContainer()->getFastHeap()) ZemDcBinary();
-  const ValueRef held(value);
-  value->setData(read.getBuffer(), count);
-  storeValue(held);
+  storeBytes(read.getBuffer(), count);
 }
 
 uint32_t ZemRawBinary::parseByRestrictions(ZemActor& actor) {
@@ -88,14 +84,8 @@ uint32_t ZemRawBinary::parseByRestrictions(ZemActor& actor) {
   ZemReader& reader = zemReaderOf(actor);
   const uint32_t start = reader.getPosition();
   ZemDataBuffer read;
-  uint32_t count = 0;
-  try {
-    count = reader.readBin(read, minRestrictionLength(), maxRestrictionLength());
-  } catch (...) {
-    reader.setPosition(start);
-    throw;
-  }
-  reader.setPosition(start);
+  const uint32_t count = lookAhead(
+      reader, [&] { return reader.readBin(read, minRestrictionLength(), maxRestrictionLength()); });
   const auto* got = reinterpret_cast<const uint8_t*>(read.getBuffer());
   for (const ValueRef& candidate : candidates()) {
     const ZemDcBinary& allowed = bytesOf(candidate);
@@ -103,10 +93,7 @@ uint32_t ZemRawBinary::parseByRestrictions(ZemActor& actor) {
     if (length > count || (length != 0 && std::memcmp(allowed.getData(), got, length) != 0))
       continue;
     reader.setPosition(start + length);
-    auto* value = new (getContainer()->getFastHeap()) ZemDcBinary();
-    const ValueRef held(value);
-    value->setData(got, length);
-    storeValue(held);
+    storeBytes(got, length);
     setMatchedByRestrictions();
     return length;
   }
@@ -134,7 +121,7 @@ bool ZemRawBinary::formatTextValue(ZemActor& actor) {
   if (err.isError()) raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)", err.getString());
   VobUniString text(encoded);
   const int32_t lower = getDef().width().value().lbound();
-  if (const std::optional<char16_t> pad = padOf(getDef()); pad && lower > 0)
+  if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
     ZemTextHelper::justifyText(text, static_cast<uint32_t>(lower), getDef().justify().value(),
                                *pad);
   zemWriterOf(actor).writeString(text);

@@ -1,5 +1,5 @@
-#include "zemfmt/def_text.h"
 #include "zemfmt/raw_literals.h"
+#include "zemfmt/def_text.h"
 
 #include "vobcore/version.h"
 #include "vobutil/insert.h"
@@ -59,8 +59,8 @@ std::string zemLiteralOwnerText(ZemActor& actor, const VobDataDef& owner) {
 
 std::string zemShortHex(const std::string& bytes) {
   std::string hex;
-  const ZemErrorCode err = ZemBinaryConverter::hexEncode(
-      bytes.data(), static_cast<int32_t>(bytes.size()), hex, 0, true);
+  const ZemErrorCode err =
+      ZemBinaryConverter::hexEncode(bytes.data(), static_cast<int32_t>(bytes.size()), hex, 0, true);
   ZEM_CHECK(!err.isError(), kFile);
   if (hex.size() <= 30) return hex;
   return hex.substr(0, 10) + "..." + hex.substr(hex.size() - 11);
@@ -102,14 +102,14 @@ ZemRawBinLiteral::ZemRawBinLiteral(ZemActor& actor, const VobDataDef& owner,
     : owner_(owner) {
   const char* function = "ZemRawBinLiteral::ZemRawBinLiteral";
   if (owner.version().code() >= kHexLiteralVersion) {
-    const ZemErrorCode err = ZemBinaryConverter::hexDecode(
-        value.data(), static_cast<int32_t>(value.size()), bytes_);
+    const ZemErrorCode err =
+        ZemBinaryConverter::hexDecode(value.data(), static_cast<int32_t>(value.size()), bytes_);
     if (err.isError()) refuseValue(err.getString(), function);
     return;
   }
   VobRc rc;
-  const ZemDcRef<ZemDcBinary> list =
-      ZemDcBinary::fromString(rc, actor.getHeap(), VobUniString(value), ZemDcOptions::COMPAT_FORMATS);
+  const ZemDcRef<ZemDcBinary> list = ZemDcBinary::fromString(
+      rc, actor.getHeap(), VobUniString(value), ZemDcOptions::COMPAT_FORMATS);
   if (rc.isError() || !list) refuseValue(rc.getMsg() ? rc.getMsg() : "", function);
   bytes_.assign(reinterpret_cast<const char*>(list->getData()), list->getDataLen());
 }

@@ -9,6 +9,7 @@
 #include "zemfmt/raw_io.h"
 #include "zemfmt/raw_string.h"
 #include "zemfmt/syntax_object.h"
+#include "zemfmt/text_helper.h"
 #include "zemutil/error_raise.h"
 
 namespace {
@@ -47,7 +48,8 @@ ZemRawPrimitive::~ZemRawPrimitive() = default;
 
 bool ZemRawPrimitive::isBinaryFormat(const VobPrimitiveDef& def) {
   const auto& format = def.format();
-  return (format.hasValue() || format.hasDefault()) && format.value() == VobPrimitiveDefScope::BINARY;
+  return (format.hasValue() || format.hasDefault()) &&
+         format.value() == VobPrimitiveDefScope::BINARY;
 }
 
 void ZemRawPrimitive::parse(ZemActor& actor) {
@@ -82,7 +84,8 @@ bool ZemRawPrimitive::format(ZemActor& actor) {
   if (!container_->hasValue()) return false;
   if (!hasExternalRestriction_ && container_->hasActualValue() &&
       !checkRestrictions(actor, container_->getValue()))
-    raise(actor, ZEMRC_RESTRICTION_FAILED, "(20000+4)", "Value to format fails restriction values.");
+    raise(actor, ZEMRC_RESTRICTION_FAILED, "(20000+4)",
+          "Value to format fails restriction values.");
   formatPrefix(actor);
   if (isBinaryFormat(def_))
     formatBinValue(actor);
@@ -97,9 +100,8 @@ bool ZemRawPrimitive::format(ZemActor& actor) {
 int32_t ZemRawPrimitive::getOutLength(ZemActor& actor, const ZemDcObjectRef& value) {
   ValueRef subject = asValue(value);
   if (!subject && container_) subject = container_->getValue();
-  const uint32_t length = isBinaryFormat(def_)
-                              ? getBinValueLength(actor, subject)
-                              : getTextValueLength(actor, subject);
+  const uint32_t length =
+      isBinaryFormat(def_) ? getBinValueLength(actor, subject) : getTextValueLength(actor, subject);
   // Widths are signed; a longer value is out of every width anyway.
   return length > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(length);
 }
@@ -124,6 +126,11 @@ void ZemRawPrimitive::lengthBounds(uint32_t& minimum, uint32_t& maximum) const {
   minimum = width.lbound() > 0 ? static_cast<uint32_t>(width.lbound()) : 0;
   maximum = width.isUnbounded() || width.ubound() < 0 ? ZemReader::NO_MAXIMUM
                                                       : static_cast<uint32_t>(width.ubound());
+}
+
+std::optional<char16_t> ZemRawPrimitive::padChar() const {
+  if (!def_.pad().hasValue()) return std::nullopt;
+  return ZemTextHelper::getPadChar(def_.pad());
 }
 
 ZemRawPrimitive::ValueRef ZemRawPrimitive::valueToWrite(ZemActor&) const {

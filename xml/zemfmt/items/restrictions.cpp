@@ -5,8 +5,8 @@
 #include "vobutil/return_codes.h"
 #include "vobutil/text_conversion.h"
 #include "zemdata/compare_params.h"
-#include "zemfmt/def_text.h"
 #include "zemfmt/actor.h"
+#include "zemfmt/def_text.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_primitive_item.h"
 #include "zemfmt/text_helper.h"
@@ -33,8 +33,8 @@ bool isReportable(const VobErrorFull& error) {
 
 void outsideWidth(VobRc& rc, uint32_t length) {
   rc.setRc(static_cast<int32_t>(VOBRC_INVALID_OBJECT),
-           "Length value is not within the primitive's width. Length: '" +
-               std::to_string(length) + "'.");
+           "Length value is not within the primitive's width. Length: '" + std::to_string(length) +
+               "'.");
 }
 
 }  // namespace

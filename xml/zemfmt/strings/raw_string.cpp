@@ -1,5 +1,6 @@
 #include "zemfmt/raw_string.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "vobutil/return_codes.h"
@@ -23,11 +24,6 @@ VobUniString textOf(const ZemRawPrimitive::ValueRef& value) {
   return text->getString();
 }
 
-std::optional<char16_t> padOf(const VobPrimitiveDef& def) {
-  if (!def.pad().hasValue()) return std::nullopt;
-  return ZemTextHelper::getPadChar(def.pad());
-}
-
 }  // namespace
 
 void ZemRawString::parseTextValue(ZemActor& actor) {
@@ -39,8 +35,8 @@ void ZemRawString::parseTextValue(ZemActor& actor) {
   uint32_t maximum = 0;
   lengthBounds(minimum, maximum);
   VobUniString text;
-  const uint32_t read = zemReaderOf(actor).readString(text, minimum, maximum,
-                                                      getDef().justify().value(), padOf(getDef()));
+  const uint32_t read =
+      zemReaderOf(actor).readString(text, minimum, maximum, getDef().justify().value(), padChar());
   VobRc rc;
   storeValue(ZemDcString::fromString(rc, getContainer()->getFastHeap(), text, 0));
   setLength(static_cast<int32_t>(read));
@@ -51,18 +47,13 @@ uint32_t ZemRawString::parseByRestrictions(ZemActor& actor) {
   ZemReader& reader = zemReaderOf(actor);
   const uint32_t start = reader.getPosition();
   VobUniString read;
-  try {
-    reader.readString(read, minRestrictionLength(), maxRestrictionLength(),
-                      getDef().justify().value(), std::nullopt);
-  } catch (...) {
-    reader.setPosition(start);
-    throw;
-  }
-  reader.setPosition(start);
+  lookAhead(reader, [&] {
+    return reader.readString(read, minRestrictionLength(), maxRestrictionLength(),
+                             getDef().justify().value(), std::nullopt);
+  });
   for (const ValueRef& candidate : candidates()) {
     const VobUniString text = textOf(candidate);
-    if (text.length() > read.length() ||
-        !std::equal(text.begin(), text.end(), read.begin()))
+    if (text.length() > read.length() || !std::equal(text.begin(), text.end(), read.begin()))
       continue;
     // One byte per character in the record's single-byte code page.
     reader.setPosition(start + text.length());
@@ -78,7 +69,7 @@ uint32_t ZemRawString::parseByRestrictions(ZemActor& actor) {
 bool ZemRawString::formatTextValue(ZemActor& actor) {
   VobUniString text = textOf(valueToWrite(actor));
   const int32_t lower = getDef().width().value().lbound();
-  if (const std::optional<char16_t> pad = padOf(getDef()); pad && lower > 0)
+  if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
     ZemTextHelper::justifyText(text, static_cast<uint32_t>(lower), getDef().justify().value(),
                                *pad);
   zemWriterOf(actor).writeString(text);

@@ -99,8 +99,8 @@ void ZemRawSyntaxObject::createPrimitiveActionObj(ZemActor& actor) {
   if (!created->getContainer()) {
     const ZemDcObjectRef field(ZemDcRawField::create(*def, actor.getHeap(), false, false));
     ZEM_CHECK(field && field->getClassId() == ZEMDC_RAWPRIMITIVE, kFile);
-    created->setContainer(
-        ZemDcRef<ZemDcRawPrimitive>(static_cast<ZemDcRawPrimitive*>(field->cast(ZEMDC_RAWPRIMITIVE))));
+    created->setContainer(ZemDcRef<ZemDcRawPrimitive>(
+        static_cast<ZemDcRawPrimitive*>(field->cast(ZEMDC_RAWPRIMITIVE))));
   }
   if (!soDef_.value().hasValue()) return;
   VobRc rc;
@@ -190,9 +190,9 @@ int32_t ZemRawSyntaxObject::getOutLength(ZemActor& actor, const ZemDcObjectRef& 
 }
 
 int32_t ZemRawSyntaxObject::getLengthValue(VobRc& rc) {
-  ZEM_CHECK(getRole() == SR_PRIMITIVE_LENGTH &&
-                soDef().type() == VobSyntaxObjectScope::PRIMITIVE_REF,
-            kFile);
+  ZEM_CHECK(
+      getRole() == SR_PRIMITIVE_LENGTH && soDef().type() == VobSyntaxObjectScope::PRIMITIVE_REF,
+      kFile);
   const int32_t value = primitive().getContainer()->getInt(rc);
   if (rc.isError()) return 0;
   if (value < 0) {
@@ -204,9 +204,9 @@ int32_t ZemRawSyntaxObject::getLengthValue(VobRc& rc) {
 }
 
 void ZemRawSyntaxObject::setLengthValue(VobRc& rc, ZemActor& actor, int32_t value) {
-  ZEM_CHECK(getRole() == SR_PRIMITIVE_LENGTH &&
-                soDef().type() == VobSyntaxObjectScope::PRIMITIVE_REF,
-            kFile);
+  ZEM_CHECK(
+      getRole() == SR_PRIMITIVE_LENGTH && soDef().type() == VobSyntaxObjectScope::PRIMITIVE_REF,
+      kFile);
   createActionObj(actor);
   primitive().getContainer()->setInt(rc, value);
 }

@@ -2,8 +2,8 @@
 #include "vobmf/primitive_def.h"
 #include "vobutil/insert.h"
 #include "vobutil/return_codes.h"
-#include "zemfmt/def_text.h"
 #include "zemfmt/actor.h"
+#include "zemfmt/def_text.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_primitive_item.h"
 #include "zemfmt/syntax_object.h"
@@ -68,17 +68,18 @@ void ZemRawSyntaxObject::checkDefinition(ZemActor& actor) {
                                    "type. SyntaxObject type is: '%s'.",
                                    typeName));
   if (role_ == SR_PRIMITIVE_LENGTH && type != VobSyntaxObjectScope::PRIMITIVE_REF)
-    refuse(actor,
-           VobInsert::subst("Length type is not ItemRef or PrimitiveRef. Type is: '%s'.", typeName));
+    refuse(actor, VobInsert::subst("Length type is not ItemRef or PrimitiveRef. Type is: '%s'.",
+                                   typeName));
   if (type != VobSyntaxObjectScope::PRIMITIVE_REF) return;
 
   const VobPrimitiveDefRef& ref = soDef_.primitiveRef();
   VobObject* referred = ref.isInline() ? ref.inlineObj() : ref.getPtr();
   const VobPrimitiveDef* def = referred ? vobPtrCast<VobPrimitiveDef>(referred) : nullptr;
   if (!def)
-    refuse(actor, VobInsert::subst("SyntaxObject with type primitiveRef refers to not-primitive "
-                                   "datatype. Datatype: '%s'.",
-                                   VobTextInsert(referred ? referred->id().print() : std::string())));
+    refuse(actor,
+           VobInsert::subst("SyntaxObject with type primitiveRef refers to not-primitive "
+                            "datatype. Datatype: '%s'.",
+                            VobTextInsert(referred ? referred->id().print() : std::string())));
   const PrimitiveType primitiveType = def->type();
   const VobTextInsert primitiveName(primitiveTypeName(primitiveType));
   if (isStopperSO() && primitiveType != VobPrimitiveDefScope::TYPE_STRING &&
@@ -93,18 +94,23 @@ void ZemRawSyntaxObject::checkDefinition(ZemActor& actor) {
       refuse(actor, VobInsert::subst("Length refers to not-number primitive. Primitive type: '%s'.",
                                      primitiveName));
   } else if (!ownValue && !hasDefaultAndList(*def)) {
-    refuse(actor, "SyntaxObject value or default value and restriction list must be provided for "
-                  "PrimitiveRef SyntaxObject.");
+    refuse(actor,
+           "SyntaxObject value or default value and restriction list must be provided for "
+           "PrimitiveRef SyntaxObject.");
   }
   const bool fixedWidth = def->width().value().isOrdinary();
   if (!fixedWidth && !ownValue && !hasDefaultAndList(*def))
-    refuse(actor, "Syntax Object refers to the wrong primitive. Primitive must be fixed-width or "
-                  "have a restriction list.");
+    refuse(actor,
+           "Syntax Object refers to the wrong primitive. Primitive must be fixed-width or "
+           "have a restriction list.");
   if (primitiveType == VobPrimitiveDefScope::TYPE_NUMBER && !fixedWidth)
-    refuse(actor, "Syntax Object refers to an invalid Number definition. Number must be "
-                  "fixed-width.");
-  const bool prefixed = def->prefixType().hasValue() && def->prefixType().value() != VobPrimitiveDefScope::NONE;
+    refuse(actor,
+           "Syntax Object refers to an invalid Number definition. Number must be "
+           "fixed-width.");
+  const bool prefixed =
+      def->prefixType().hasValue() && def->prefixType().value() != VobPrimitiveDefScope::NONE;
   if (def->suffix().hasValue() || prefixed)
-    refuse(actor, "SyntaxObject with PrimitiveRef type refers to primitive with syntax object "
-                  "defined.");
+    refuse(actor,
+           "SyntaxObject with PrimitiveRef type refers to primitive with syntax object "
+           "defined.");
 }

@@ -9,8 +9,8 @@
 #include "zemfmt/actor.h"
 #include "zemfmt/raw_field.h"
 #include "zemfmt/reader.h"
-#include "zemutil/encoding.h"
 #include "zemmdr_export.h"
+#include "zemutil/encoding.h"
 
 // The raw context of a parse: converter, byte order and the reader, which
 // is also the stopper manager.

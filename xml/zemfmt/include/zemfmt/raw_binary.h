@@ -19,6 +19,8 @@ class ZEMMDR_EXPORT ZemRawBinary : public ZemRawPrimitive {
 
  private:
   const VobBinaryDef& binaryDef() const;
+  // Stores a new binary value of the bytes in the container.
+  void storeBytes(const void* bytes, uint32_t count);
   // The bytes the matched value took.
   uint32_t parseByRestrictions(ZemActor& actor);
 };

@@ -6,12 +6,14 @@
 // write and measure the value itself.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "vobmf/primitive_def.h"
 #include "zemdata/value.h"
 #include "zemfmt/raw_item.h"
 #include "zemfmt/raw_primitive.h"
+#include "zemfmt/reader.h"
 #include "zemmdr_export.h"
 
 class ZemRawSOLocker;
@@ -69,6 +71,19 @@ class ZEMMDR_EXPORT ZemRawPrimitive : public ZemRawItem {
   // The known length as both bounds when a prefix gave one, else the
   // width's bounds (an unbounded width has no maximum).
   void lengthBounds(uint32_t& minimum, uint32_t& maximum) const;
+  // The definition's pad character, when it has a pad.
+  std::optional<char16_t> padChar() const;
+  // Runs a read of what comes next and puts the reader back where it was,
+  // also when the read fails.
+  template <typename Read>
+  static auto lookAhead(ZemReader& reader, Read read) {
+    struct Restore {
+      ZemReader& reader;
+      uint32_t position;
+      ~Restore() { reader.setPosition(position); }
+    } restore{reader, reader.getPosition()};
+    return read();
+  }
   // The value a format writes: the container's value or its default.
   ValueRef valueToWrite(ZemActor& actor) const;
   // The value is found by trying the allowed values (open width, no pad).

@@ -55,7 +55,8 @@ TEST(RawBinary, TextFormsRoundTrip) {
   const VobDataDef& hex = Defs::handle(textBinary(defs, VobRange(4, 8), VobBinaryDefScope::HEX, 0));
   EXPECT_EQ(binaryOf(parse(hex, "0aFf")), "\x0a\xff");
   uint32_t code = 0;
-  EXPECT_THAT(errorOf([&] { parse(hex, "0aFx"); }, &code), StartsWith("HEX-encoded binary contains an invalid symbol: 'x'."));
+  EXPECT_THAT(errorOf([&] { parse(hex, "0aFx"); }, &code),
+              StartsWith("HEX-encoded binary contains an invalid symbol: 'x'."));
   EXPECT_EQ(code, ZEMRC_PARSE_ERROR);
 }
 
@@ -65,17 +66,18 @@ TEST(RawBinary, PaddedEmptyValueAndBinaryForm) {
   padded.setPad(VobSyntaxObject(VobSyntaxObjectImpl(u"*")));
   EXPECT_EQ(format(binaryTree(Defs::handle(padded), "")), "******");
   const VobDataDef& raw = Defs::handle(defs.binary(VobRange(4), Scope::BINARY));
-  EXPECT_EQ(format(binaryTree(raw, std::string("\0\x01\x02\x03", 4))), std::string("\0\x01\x02\x03", 4));
+  EXPECT_EQ(format(binaryTree(raw, std::string("\0\x01\x02\x03", 4))),
+            std::string("\0\x01\x02\x03", 4));
   EXPECT_EQ(binaryOf(parse(raw, "wxyz")), "wxyz");
 }
 
 // A field of open width in binary form facing the bytes.
 std::string readByValues(const VobDataDef& def, const std::string& record, uint32_t& position,
-                         std::string& value) {
+                         std::string& value, uint32_t* code = nullptr) {
   ZemDataBuffer input = bytes(record);
   ZemParser parser(input, nullptr, VobFastHeapRef(), VobFastHeapRef());
   const ZemDcRef<ZemDcRawField> tree(ZemDcRawField::create(def, VobFastHeapRef(), false, false));
-  const std::string error = errorOf([&] { parser.parse(tree, nullptr); });
+  const std::string error = errorOf([&] { parser.parse(tree, nullptr); }, code);
   position = parser.getReader().getPosition();
   value = binaryOf(tree);
   return error;
@@ -90,8 +92,10 @@ TEST(RawBinary, OpenWidthBytesAreMatchedByTheFirstListedValue) {
   EXPECT_EQ(readByValues(Defs::handle(def), "ABCD", position, value), "");
   EXPECT_EQ(position, 2u);
   EXPECT_EQ(value, "AB");
-  EXPECT_THAT(readByValues(Defs::handle(def), "XYZ", position, value),
+  uint32_t code = 0;
+  EXPECT_THAT(readByValues(Defs::handle(def), "XYZ", position, value, &code),
               StartsWith("Parsed value fails restriction values."));
+  EXPECT_EQ(code, ZEMRC_RESTRICTION_FAILED);
   EXPECT_EQ(position, 0u);
   EXPECT_EQ(value, "<none>");
 }

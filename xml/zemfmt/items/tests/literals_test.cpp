@@ -74,8 +74,9 @@ TEST_F(LiteralRun, BinaryLiteralComparesBytesAndShortensLongHex) {
   EXPECT_EQ(length, 2);
   EXPECT_EQ(formatted<ZemRawBinLiteral>(u"0d0a"), "\r\n");
   const std::u16string sixteen = u"000102030405060708090A0B0C0D0E0F";
-  const std::string expected = "Parsed Tag '7878787878...87878787878' does not match required "
-                               "'0001020304...A0B0C0D0E0F'.";
+  const std::string expected =
+      "Parsed Tag '7878787878...87878787878' does not match required "
+      "'0001020304...A0B0C0D0E0F'.";
   EXPECT_THAT(parseAs<ZemRawBinLiteral>(sixteen, std::string(16, 'x'), "Tag"),
               StartsWith(expected));
   EXPECT_EQ(zemShortHex(std::string(15, '\x11')), std::string(30, '1'));

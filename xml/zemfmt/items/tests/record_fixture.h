@@ -97,9 +97,9 @@ inline std::u16string stringOf(const ZemDcRef<ZemDcRawField>& tree) {
 inline std::string binaryOf(const ZemDcRef<ZemDcRawField>& tree) {
   const auto value = primitive(tree)->getValue();
   auto* binary = value ? static_cast<ZemDcBinary*>(value->cast(ZEMDC_BINARY)) : nullptr;
-  return binary ? std::string(reinterpret_cast<const char*>(binary->getData()),
-                              binary->getDataLen())
-                : "<none>";
+  return binary
+             ? std::string(reinterpret_cast<const char*>(binary->getData()), binary->getDataLen())
+             : "<none>";
 }
 
 // A new tree of the definition holding the text as its value.

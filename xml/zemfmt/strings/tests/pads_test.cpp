@@ -18,9 +18,12 @@ struct Justified {
 
 TEST(Pads, JustifyTextSplitsThePadsByJustification) {
   const Justified cases[] = {
-      {ZemTextHelper::LEFT, 5, u"42", u"42***"},     {ZemTextHelper::RIGHT, 5, u"42", u"***42"},
-      {ZemTextHelper::CENTRE, 7, u"abc", u"**abc**"}, {ZemTextHelper::CENTRE, 8, u"abc", u"**abc***"},
-      {ZemTextHelper::RIGHT, 2, u"long", u"long"},   {ZemTextHelper::LEFT, 0, u"", u""},
+      {ZemTextHelper::LEFT, 5, u"42", u"42***"},
+      {ZemTextHelper::RIGHT, 5, u"42", u"***42"},
+      {ZemTextHelper::CENTRE, 7, u"abc", u"**abc**"},
+      {ZemTextHelper::CENTRE, 8, u"abc", u"**abc***"},
+      {ZemTextHelper::RIGHT, 2, u"long", u"long"},
+      {ZemTextHelper::LEFT, 0, u"", u""},
   };
   for (const Justified& c : cases) {
     VobUniString text(c.text);

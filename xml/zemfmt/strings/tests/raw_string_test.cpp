@@ -105,10 +105,7 @@ struct Refused {
 
 TEST(RawString, ValidationRefusesBrokenDefinitions) {
   const Refused cases[] = {
-      {"two-character pad",
-       [](Defs&, VobStringDefImpl& def) {
-         def.setPad(literal(u"ab"));
-       },
+      {"two-character pad", [](Defs&, VobStringDefImpl& def) { def.setPad(literal(u"ab")); },
        "Pad symbol can not be more than one symbol or byte."},
       {"length on a string",
        [](Defs& defs, VobStringDefImpl& def) {
@@ -134,8 +131,7 @@ TEST(RawString, ValidationRefusesBrokenDefinitions) {
       {"binary format",
        [](Defs&, VobStringDefImpl& def) { def.setFormat(VobPrimitiveDefScope::BINARY); },
        "Binary format could not be specified for a String primitive."},
-      {"tag without tag prefix",
-       [](Defs&, VobStringDefImpl& def) { def.setTag(literal(u"T")); },
+      {"tag without tag prefix", [](Defs&, VobStringDefImpl& def) { def.setTag(literal(u"T")); },
        "Appropriate prefix type is not specified for the specified tag. Prefix type: 'NONE'."},
   };
   for (const Refused& c : cases) {

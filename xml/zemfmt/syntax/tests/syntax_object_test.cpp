@@ -129,8 +129,7 @@ TEST(SyntaxObject, ValidationRefusesByRoleAndType) {
                 StartsWith(c.message))
         << c.name;
     EXPECT_EQ(code, VOBRC_INVALID_OBJECT) << c.name;
-    EXPECT_EQ(definition, zemDefText(owner) + "." + ZemRawSyntaxObject::roleName(c.role))
-        << c.name;
+    EXPECT_EQ(definition, zemDefText(owner) + "." + ZemRawSyntaxObject::roleName(c.role)) << c.name;
     EXPECT_EQ(validator.getPath(), "") << c.name;
   }
 }

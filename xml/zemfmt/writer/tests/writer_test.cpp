@@ -38,7 +38,8 @@ TEST(Writer, NumbersFollowTheCallersOrderElseTheDefinitionsAndTheScopeRestoresIt
     ZemFormatter formatter(out, VobFastHeapRef(), VobFastHeapRef());
     const ZemNls* before = &formatter.getRawContext().getNls();
     {
-      ZemEncodingRawHelper scope(formatter, Defs::handle(def), c.encodingGiven ? &c.encoding : nullptr);
+      ZemEncodingRawHelper scope(formatter, Defs::handle(def),
+                                 c.encodingGiven ? &c.encoding : nullptr);
       formatter.getWriter().writeUInt16(0x1234);
     }
     EXPECT_EQ(text(out), c.expected) << c.name;
