@@ -1,6 +1,5 @@
 // A test double of a transport exit: queues kept in this library, shared by
 // the threads of the process. Interface level 6, transport number 1.
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "pylxtra/pyl_error_codes.h"
 #include "slot_errors.h"
 #include "test_exits/loopback_advisory.h"
+#include "test_exits/loopback_control.h"
 
 namespace {
 
@@ -37,11 +37,9 @@ bool transactional(uint32_t route) {
   return Store::instance().routeOptions(route, options) && !(options & kNonTransactional);
 }
 
-// A test makes the transport of one queue unavailable by naming the queue
-// in PYL_LOOPBACK_UNAVAILABLE: puts and gets on it fail with 47.
+// Puts and gets on the queue a test named unavailable fail with 47.
 bool unavailable(const PYLXCTL* ctl, uint32_t route) {
-  const char* down = std::getenv("PYL_LOOPBACK_UNAVAILABLE");
-  if (!down || !*down || Store::instance().routeQueue(route) != down) return false;
+  if (!Store::instance().unavailable(route)) return false;
   recordError(ctl, PYLRC_TRANSPORT_UNAVAILABLE, 8, "Transport unavailable");
   return true;
 }
@@ -206,3 +204,8 @@ const PYLXIT kDescriptor = pylExitDescriptor(PYLXTYPE_TRANSPORT, kInterfaceLevel
 }  // namespace
 
 PYL_EXIT_ENTRY_POINT(kDescriptor)
+
+extern "C" __attribute__((visibility("default"))) void pylLoopbackSetUnavailable(
+    const char* queue) {
+  Store::instance().setUnavailable(queue ? queue : "");
+}

@@ -67,10 +67,17 @@ bool Store::routeOptions(uint32_t route, uint32_t& options) {
   return true;
 }
 
-std::string Store::routeQueue(uint32_t route) {
+void Store::setUnavailable(const std::string& queue) {
+  std::lock_guard lock(mutex_);
+  unavailable_ = queue;
+  anyUnavailable_.store(!queue.empty());
+}
+
+bool Store::unavailable(uint32_t route) {
+  if (!anyUnavailable_.load(std::memory_order_relaxed)) return false;
   std::lock_guard lock(mutex_);
   auto found = routes_.find(route);
-  return found == routes_.end() ? std::string() : found->second.queue;
+  return found != routes_.end() && found->second.queue == unavailable_;
 }
 
 Outcome Store::put(uint32_t route, StoredMessage message, uint32_t unit,

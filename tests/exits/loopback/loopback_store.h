@@ -2,6 +2,7 @@
 // every thread of the process, keyed by "queue@queue-manager".
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -63,8 +64,10 @@ class Store {
   void open(uint32_t route, const std::string& queue, uint32_t options);
   void close(uint32_t route);
   bool routeOptions(uint32_t route, uint32_t& options);
-  // The queue the route was opened on; empty for an unknown route.
-  std::string routeQueue(uint32_t route);
+  // Names the one queue whose transport is unavailable; empty for none.
+  void setUnavailable(const std::string& queue);
+  // The route was opened on the queue named unavailable.
+  bool unavailable(uint32_t route);
   Outcome put(uint32_t route, StoredMessage message, uint32_t unit, uint8_t (&msgId)[kIdSize]);
   // Copies the message into the buffer; `found` gets its attributes and,
   // after TooSmall, still the length it needs.
@@ -89,6 +92,9 @@ class Store {
   std::condition_variable changed_;
   std::map<std::string, Queue> queues_;
   std::map<uint32_t, Route> routes_;
+  // Read on every put and get without the mutex: most runs name no queue.
+  std::atomic<bool> anyUnavailable_{false};
+  std::string unavailable_;
   uint64_t nextSequence_ = 1;
 };
 

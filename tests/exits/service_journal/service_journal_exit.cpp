@@ -41,7 +41,7 @@ uint32_t versionOf(const T* record) {
 // record/options/message/format, and whether a workflow copy came.
 void noteVersions(const char* direction, uint32_t record, uint32_t options, const void* message,
                   const PYLMSGFMTDTL* format, const void* workflow) {
-  if (TEST_EXIT_LEVEL != 3) return;
+  if (TEST_EXIT_LEVEL != 3 || !journal.record) return;
   char event[64];
   std::snprintf(event, sizeof event, "%s%s:v%u/%u/%u/%u/%s", direction, TEST_EXIT_LETTER, record,
                 options, versionOf(static_cast<const PYLMSG_2*>(message)), versionOf(format),
@@ -61,6 +61,8 @@ int32_t onSend(PYLXCTL*, SendRecord* record, PYLSERVACT_2* actions) {
 int32_t onReceive(PYLXCTL*, ReceiveRecord* record, PYLSERVACT_2*) {
   noteVersions("r", record->Version, versionOf(record->pGetOptions), record->pMessage,
                record->pFormat, record->pWorkflow);
+  // Formatting is the costly part; a run without a journal skips it.
+  if (!journal.record) return journal.result;
   char event[64];
   if (record->pTrailer && record->TrailerLength < 32)
     std::snprintf(event, sizeof event, "r%s:%.*s", TEST_EXIT_LETTER,

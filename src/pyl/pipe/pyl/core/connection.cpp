@@ -22,9 +22,17 @@ void setFirstConnection(PylThreadContext& context, HPYL handle) {
   context.firstConnection = handle;
 }
 
-}  // namespace
+// The shortcut of the innermost ResolvedConnectionScope of the thread, and
+// how many connections the thread has detached: a scope that outlived a
+// detach does not bring back its connection.
+struct ResolvedShortcut {
+  HPYL handle = 0;
+  PylConnection* connection = nullptr;
+  uint64_t detaches = 0;
+};
+thread_local ResolvedShortcut shortcut;
 
-PylConnection* resolveConnection(HPYL handle) {
+PylConnection* lookUpConnection(HPYL handle) {
   uint32_t kind = 0;
   void* block = handleLookupKind(handle, kind);
   switch (kind) {
@@ -38,7 +46,28 @@ PylConnection* resolveConnection(HPYL handle) {
   }
 }
 
-HPYL connectionHandle(const PylConnection& connection) { return handleOf(&connection); }
+}  // namespace
+
+PylConnection* resolveConnection(HPYL handle) {
+  if (handle != 0 && handle == shortcut.handle) return shortcut.connection;
+  return lookUpConnection(handle);
+}
+
+ResolvedConnectionScope::ResolvedConnectionScope(HPYL handle, PylConnection* connection)
+    : savedHandle_(shortcut.handle),
+      savedConnection_(shortcut.connection),
+      savedDetaches_(shortcut.detaches) {
+  shortcut.handle = connection ? handle : 0;
+  shortcut.connection = connection;
+}
+
+ResolvedConnectionScope::~ResolvedConnectionScope() {
+  const bool detached = shortcut.detaches != savedDetaches_;
+  shortcut.handle = detached ? 0 : savedHandle_;
+  shortcut.connection = detached ? nullptr : savedConnection_;
+}
+
+HPYL connectionHandle(const PylConnection& connection) { return connection.self; }
 
 int32_t connectionCreate(int32_t elementType, HPYL* handle) {
   PylThreadContext* context = pylContextAccess();
@@ -58,6 +87,7 @@ int32_t connectionCreate(int32_t elementType, HPYL* handle) {
     return 0;
   }
   connection->signature = PYL_CONNECTION_SIGNATURE;
+  connection->self = created;
   connection->context = context;
   connection->ownerThread = context->ownerThread;
   osl::WallTime now = osl::wallClock();
@@ -75,6 +105,8 @@ int32_t connectionCreate(int32_t elementType, HPYL* handle) {
 }
 
 void connectionDetach(PylConnection& connection) {
+  ++shortcut.detaches;
+  if (shortcut.connection == &connection) shortcut = ResolvedShortcut{0, nullptr, shortcut.detaches};
   PylThreadContext& context = *connection.context;
   auto* next = handleBlock<PylConnection>(connection.next, PYL_CONNECTION_SIGNATURE);
   auto* previous = handleBlock<PylConnection>(connection.previous, PYL_CONNECTION_SIGNATURE);

@@ -37,6 +37,7 @@ struct PylRouteList {
 // behind them.
 struct PylConnection {
   uint32_t signature;  // PYL_CONNECTION_SIGNATURE
+  HPYL self;           // its own handle, kept so the road needs no reverse look-up
   PylThreadContext* context;
   pthread_t ownerThread;
   int32_t timeSeconds;
@@ -74,6 +75,23 @@ struct PylConnection {
 // The connection a connection or route handle leads to; null for any other
 // handle.
 PylConnection* resolveConnection(HPYL handle);
+
+// For the life of the object, the calling thread resolves the handle to the
+// connection found when it was made, without the handle table: one road
+// call resolves its handle dozens of times. Ending the connection on this
+// thread ends the shortcut. Scopes nest.
+class ResolvedConnectionScope {
+ public:
+  ResolvedConnectionScope(HPYL handle, PylConnection* connection);
+  ~ResolvedConnectionScope();
+  ResolvedConnectionScope(const ResolvedConnectionScope&) = delete;
+  ResolvedConnectionScope& operator=(const ResolvedConnectionScope&) = delete;
+
+ private:
+  HPYL savedHandle_;
+  PylConnection* savedConnection_;
+  uint64_t savedDetaches_;
+};
 
 // The encoded handle of a connection block.
 HPYL connectionHandle(const PylConnection& connection);

@@ -55,6 +55,7 @@ int32_t pylReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* mes
   const HPYL handle = receive->handle;
   PylConnection* connection = resolveConnection(handle);
   if (!connection) PYL_RETURN(0);
+  ResolvedConnectionScope resolved(handle, connection);
   if (connection->routeCache.routesDisabled && !pylCacheRouteEnable(handle)) PYL_RETURN(0);
   if (!route) route = connection->routeCache.inputRoute;
   PylRoute* block = nullptr;

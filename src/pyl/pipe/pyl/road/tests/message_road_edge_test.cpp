@@ -1,5 +1,7 @@
 // Edge cases of the road on one thread: message types, refused sends,
 // native routes, buffers too small and formats the receiver does not know.
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,13 +10,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "conversion/message_utilities.h"
 #include "core/buffer_blocks.h"
 #include "core/connection.h"
 #include "core/handle_table.h"
 #include "core/sys_log.h"
-#include "core/tests/scoped_env.h"
 #include "core/theme_block.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "road/tests/message_road_fixture.h"
@@ -22,9 +24,44 @@
 #include "routes/transport_manager.h"
 #include "test_exits/fixture_directory.h"
 #include "test_exits/loopback_advisory.h"
+#include "test_exits/loopback_control.h"
 
 namespace pyl::test {
 namespace {
+
+// The loopback library the core loaded, found by its file name.
+int findLoopback(dl_phdr_info* info, size_t, void* path) {
+  const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+  if (!name.ends_with("/libpylloopback.so")) return 0;
+  *static_cast<std::string*>(path) = name;
+  return 1;
+}
+
+// Makes one loopback queue's transport unavailable for the life of the
+// object.
+class ScopedLoopbackDown {
+ public:
+  explicit ScopedLoopbackDown(const char* queue) {
+    std::string path;
+    dl_iterate_phdr(findLoopback, &path);
+    library_ = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (library_)
+      set_ = reinterpret_cast<test_exits::LoopbackSetUnavailable>(
+          dlsym(library_, test_exits::kLoopbackSetUnavailable));
+    EXPECT_NE(set_, nullptr) << "the loopback exit is not loaded";
+    if (set_) set_(queue);
+  }
+  ~ScopedLoopbackDown() {
+    if (set_) set_(nullptr);
+    if (library_) dlclose(library_);
+  }
+  ScopedLoopbackDown(const ScopedLoopbackDown&) = delete;
+  ScopedLoopbackDown& operator=(const ScopedLoopbackDown&) = delete;
+
+ private:
+  void* library_ = nullptr;
+  test_exits::LoopbackSetUnavailable set_ = nullptr;
+};
 
 class MessageRoadEdges : public MessageRoadTest {
  protected:
@@ -60,7 +97,7 @@ class MessageRoadEdges : public MessageRoadTest {
   void expectRoutesResetByLostTransport(const char* queue, Call call) {
     const PylRouteCache& cache = resolveConnection(client_)->routeCache;
     {
-      ScopedEnv down("PYL_LOOPBACK_UNAVAILABLE", queue);
+      ScopedLoopbackDown down(queue);
       EXPECT_EQ(call(), 0);
       EXPECT_RECORDED(PYLRC_TRANSPORT_UNAVAILABLE, 8);
       EXPECT_EQ(cache.routesDisabled, 1);
