@@ -154,7 +154,7 @@ class BrokerSession {
 
   // The unit of work on channel 1.
   bool unitActive_ = false;
-  bool unitLost_ = false;  // the connection went while the unit had work
+  bool unitLost_ = false;     // the connection went while the unit had work
   uint64_t commitsSent_ = 0;  // on the unit's channel since it opened
   uint64_t commitsDone_ = 0;
   std::vector<uint64_t> unitGets_;

@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VobQelVariantEntry variant;
     VobQelRowFilterEntry row;
     VobQelColumnFilterEntry column;
-    for (VobQelDictEntry* entry : {static_cast<VobQelDictEntry*>(&variant),
-                                   static_cast<VobQelDictEntry*>(&row),
-                                   static_cast<VobQelDictEntry*>(&column)}) {
+    for (VobQelDictEntry* entry :
+         {static_cast<VobQelDictEntry*>(&variant), static_cast<VobQelDictEntry*>(&row),
+          static_cast<VobQelDictEntry*>(&column)}) {
       try {
         entry->fromText(line);
         entry->toText();

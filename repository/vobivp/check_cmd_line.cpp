@@ -48,8 +48,8 @@ VobCheckCmdLineParser::VobCheckCmdLineParser() : m_help(kUsage, "") {}
 bool VobCheckCmdLineParser::interpret(VobCmdLine& line) {
   while (!line.eof()) {
     if (m_s0.readBool(line, m_isS0) || m_syntaxOnly.readBool(line, m_isSyntaxOnly) ||
-        m_loop.read(line, m_loopText) || m_conns.read(line, m_connText) ||
-        m_conn.interpret(line) || m_ns.interpret(line))
+        m_loop.read(line, m_loopText) || m_conns.read(line, m_connText) || m_conn.interpret(line) ||
+        m_ns.interpret(line))
       continue;
     line.reportUnknownOption();
   }

@@ -29,8 +29,8 @@ void printValidating(const VobId& nameSpace, const std::u16string& name, const V
   if (!nameSpace.isRoot())
     place = nameSpace.print() +
             vobtool::mbcs(std::u16string(1, domain.parentDelim(nameSpace.domain()))) + place;
-  std::cout << "Validating " << vobtool::mbcs(VobUtilityHelper::makeEntryTypeName(domain))
-            << " \"" << place << "\" : " << std::flush;
+  std::cout << "Validating " << vobtool::mbcs(VobUtilityHelper::makeEntryTypeName(domain)) << " \""
+            << place << "\" : " << std::flush;
 }
 
 bool isLoadError(uint32_t code) {
@@ -76,7 +76,7 @@ void VobChecker::validateDefinition(VobDomainScope& scope, const std::u16string&
   try {
     VobCountRef<VobObject> object = scope.get(name);
     const VobValidateFunc validate = scope.domainType() == VOB_DOMAIN_MESSAGE_FORMAT ? m_validateDef
-                                     : scope.domainType() == VOB_DOMAIN_MESSAGE_MAP ? m_validateMap
+                                     : scope.domainType() == VOB_DOMAIN_MESSAGE_MAP  ? m_validateMap
                                                                                      : nullptr;
     if (validate) {
       std::list<std::string> messages;

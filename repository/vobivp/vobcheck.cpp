@@ -51,9 +51,9 @@ int main(int argc, char** argv) {
   if (trc.on(VOB_TRACE_FLOW))
     trc.os(__LINE__) << "Flow - Parsing the command line done." << std::flush;
   if (trc.on(VOB_TRACE_STATE))
-    trc.os(__LINE__) << "State - " << parser.getConnData() << " loopCount("
-                     << parser.loopCount() << ") connCount(" << parser.connCount()
-                     << ") syntaxOnly(" << parser.isSyntaxOnly() << ")" << std::flush;
+    trc.os(__LINE__) << "State - " << parser.getConnData() << " loopCount(" << parser.loopCount()
+                     << ") connCount(" << parser.connCount() << ") syntaxOnly("
+                     << parser.isSyntaxOnly() << ")" << std::flush;
 
   VobChecker checker;
   VobToolRun::step(
@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
             connection.emplace(connector.connect());
           }
           VobCountRef<VobObject> holder;
-          VobNamespace& nameSpace =
-              namespaceOf(connection->repository, parser.nameSpace(), holder);
+          VobNamespace& nameSpace = namespaceOf(connection->repository, parser.nameSpace(), holder);
           checker.validateNamespace(nameSpace, parser.withSubNamespaces());
         }
         connection.reset();

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <set>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <thread>
 

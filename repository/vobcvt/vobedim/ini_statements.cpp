@@ -50,7 +50,8 @@ void vobQelRaiseAt(const std::string& source, int32_t line, const std::string& t
            where + text);
 }
 
-void VobQelFilterCollector::addStruct(const VobQelFieldStatement& field, const std::string& source) {
+void VobQelFilterCollector::addStruct(const VobQelFieldStatement& field,
+                                      const std::string& source) {
   const VobQelName name(field.name);
   if (name.isSysName()) return;
   // Also what stops a structure that includes itself.
@@ -89,8 +90,7 @@ std::unique_ptr<VobQelIniFileStatement> VobQelIniFileStatement::create(
 void VobQelIniFileStatement::parseFile(const char* fname, VobQelStatementHandler& handler) {
   VOB_TRACE_ENTRY(<< "fname(" << (fname ? fname : "NULL") << ") ");
   std::ifstream fin(fname ? fname : "", std::ios::binary);
-  if (!fin.good())
-    vobQelRaiseAt(fname ? fname : "", 0, "Internal error: fin.good()");
+  if (!fin.good()) vobQelRaiseAt(fname ? fname : "", 0, "Internal error: fin.good()");
   parseStream(fin, fname, handler);
 }
 
@@ -101,13 +101,13 @@ void VobQelIniFileStatement::parseStream(std::istream& in, const std::string& so
   size_t statements = 0;
   for (int32_t lineNum = 1; !in.eof(); ++lineNum) {
     if (trc.on(VOB_TRACE_FLOW))
-      trc.os(__LINE__) << "Flow - lineNum(" << lineNum << ") fin.rdstate()(" << in.rdstate()
-                       << ")" << std::flush;
+      trc.os(__LINE__) << "Flow - lineNum(" << lineNum << ") fin.rdstate()(" << in.rdstate() << ")"
+                       << std::flush;
     if (!tokenizer.readLine(in, VobQelIniLimits::kMaxLineLength))
-      vobQelRaiseAt(source, lineNum,
-                    "Line longer than " + std::to_string(VobQelIniLimits::kMaxLineLength) +
-                        " characters",
-                    false);
+      vobQelRaiseAt(
+          source, lineNum,
+          "Line longer than " + std::to_string(VobQelIniLimits::kMaxLineLength) + " characters",
+          false);
     if (in.bad()) vobQelRaiseAt(source, lineNum, "Internal error: !fin.bad()");
     // A comment has its "*" in column 1.
     if (tokenizer.skipDelims(" ") || tokenizer.line()[0] == '*') continue;

@@ -67,7 +67,8 @@ class VobQelIniFileStatement {
   // Hands this statement over to the handler.
   virtual void execute(std::unique_ptr<VobQelIniFileStatement> self,
                        VobQelStatementHandler& handler) = 0;
-  virtual void collectFilters(VobQelFilterCollector& collector, const std::string& source) const = 0;
+  virtual void collectFilters(VobQelFilterCollector& collector,
+                              const std::string& source) const = 0;
   virtual void parse(VobStringTokenizer& tokenizer) = 0;
 
   Kind kind() const { return m_kind; }

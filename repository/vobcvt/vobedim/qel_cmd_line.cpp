@@ -38,9 +38,11 @@ bool VobQelImporterCmdLine::interpret(VobCmdLine& line) {
   VOB_TRACE_ENTRY(<< "");
   while (!line.eof()) {
     if (m_overwrite.readBool(line, m_isOverwrite)) {
-      if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Read 'overwrite' switch" << std::flush;
+      if (trc.on(VOB_TRACE_FLOW))
+        trc.os(__LINE__) << "Flow - Read 'overwrite' switch" << std::flush;
     } else if (m_user.read(line, m_userName)) {
-      if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Read '-u verbose' switch" << std::flush;
+      if (trc.on(VOB_TRACE_FLOW))
+        trc.os(__LINE__) << "Flow - Read '-u verbose' switch" << std::flush;
     } else if (m_verbose.read(line)) {
       m_isVerbose = true;
     } else if (m_quiet.read(line)) {

@@ -42,12 +42,13 @@ void VobQelImporter::queueNamespaces() {
     queue(std::move(*stanza));
 }
 
-void VobQelImporter::addDefinition(const VobCountRef<VobGroupDefImpl>& def, const VobId& nameSpace) {
+void VobQelImporter::addDefinition(const VobCountRef<VobGroupDefImpl>& def,
+                                   const VobId& nameSpace) {
   VobId id = def->id();
   id.setScope(nameSpace);
   def->setId(id);
-  std::unique_ptr<VobStanza> stanza = VobMfRdfWriter().fillStanza(
-      def->getPeer(), def->domain().createFreeForm().release());
+  std::unique_ptr<VobStanza> stanza =
+      VobMfRdfWriter().fillStanza(def->getPeer(), def->domain().createFreeForm().release());
   queue(std::move(stanza));
 }
 

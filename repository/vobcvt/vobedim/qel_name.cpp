@@ -16,14 +16,25 @@ int compareNoCase(const std::string& a, const std::string& b) {
 
 const std::vector<VobQelName>& sysNames() {
   static const std::vector<VobQelName> names = [] {
-    std::vector<VobQelName> list = {
-        VobQelName("MQDEAD"),   VobQelName("MQXMIT", "WithMQMDE"), VobQelName("MQXMIT", "WithHREF"),
-        VobQelName("MQXMIT*"),  VobQelName("MQMH1"),   VobQelName("MQMH1_2"),
-        VobQelName("MQMT"),     VobQelName("MQEVENT"), VobQelName("MQADMIN"),
-        VobQelName("MQHMDE"),   VobQelName("MQIMS"),   VobQelName("MQHREF"),
-        VobQelName("MQMD"),     VobQelName("XMIT_MDE"), VobQelName("XMIT_REF"),
-        VobQelName("4"),        VobQelName("3"),       VobQelName("5"),
-        VobQelName("6")};
+    std::vector<VobQelName> list = {VobQelName("MQDEAD"),
+                                    VobQelName("MQXMIT", "WithMQMDE"),
+                                    VobQelName("MQXMIT", "WithHREF"),
+                                    VobQelName("MQXMIT*"),
+                                    VobQelName("MQMH1"),
+                                    VobQelName("MQMH1_2"),
+                                    VobQelName("MQMT"),
+                                    VobQelName("MQEVENT"),
+                                    VobQelName("MQADMIN"),
+                                    VobQelName("MQHMDE"),
+                                    VobQelName("MQIMS"),
+                                    VobQelName("MQHREF"),
+                                    VobQelName("MQMD"),
+                                    VobQelName("XMIT_MDE"),
+                                    VobQelName("XMIT_REF"),
+                                    VobQelName("4"),
+                                    VobQelName("3"),
+                                    VobQelName("5"),
+                                    VobQelName("6")};
     std::sort(list.begin(), list.end());
     return list;
   }();

@@ -12,7 +12,6 @@
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
 
-
 void VobDeleter::deleteAll() {
   VOB_TRACE_ENTRY();
   Path path;

@@ -16,14 +16,13 @@ RAS1_DEFINE_UNIT("VOBCMDUT");
 
 namespace {
 
-const std::string kUsage =
-    std::string("Usage: vobdel [connection] [filter] [options] \n\n") + kVobUsageConnection +
-    kVobUsageFilter +
-    "options: [-v|-q] [-?]\n"
-    "\n"
-    "\t-v           - verbose mode on (default)\n"
-    "\t-q           - verbose mode off\n"
-    "\t-?           - prints this usage message\n";
+const std::string kUsage = std::string("Usage: vobdel [connection] [filter] [options] \n\n") +
+                           kVobUsageConnection + kVobUsageFilter +
+                           "options: [-v|-q] [-?]\n"
+                           "\n"
+                           "\t-v           - verbose mode on (default)\n"
+                           "\t-q           - verbose mode off\n"
+                           "\t-?           - prints this usage message\n";
 
 // No arguments print the usage text (exit 1); "-?" is an unknown option.
 class VobDeleteCmdLineParser : public VobCmdInterpreter {

@@ -16,16 +16,15 @@ RAS1_DEFINE_UNIT("VOBCMDUT");
 
 namespace {
 
-const std::string kUsage =
-    std::string("Usage: vobexp [connection] [filter] [options]\n\n") + kVobUsageConnection +
-    kVobUsageFilter +
-    "options: [-f file] [-nocompat] [-v|-q] [-?] \n"
-    "\n"
-    "\t-f file      - writes entries to `file'\n"
-    "\t-nocompat    - turns off MDR compatibility mode\n"
-    "\t-v           - verbose mode on (default)\n"
-    "\t-q           - verbose mode off\n"
-    "\t-?           - prints this usage message\n";
+const std::string kUsage = std::string("Usage: vobexp [connection] [filter] [options]\n\n") +
+                           kVobUsageConnection + kVobUsageFilter +
+                           "options: [-f file] [-nocompat] [-v|-q] [-?] \n"
+                           "\n"
+                           "\t-f file      - writes entries to `file'\n"
+                           "\t-nocompat    - turns off MDR compatibility mode\n"
+                           "\t-v           - verbose mode on (default)\n"
+                           "\t-q           - verbose mode off\n"
+                           "\t-?           - prints this usage message\n";
 
 // "-?" is listed but not read: it is an unknown option.
 class VobExportCmdLineParser : public VobCmdInterpreter {

@@ -15,17 +15,17 @@ RAS1_DEFINE_UNIT("VOBCMDUT");
 
 namespace {
 
-const std::string kUsage =
-    std::string("Usage: vobimp [connection] [options]\n\n") + kVobUsageConnection +
-    "options: [-f file] [-nocompat|-compat xxx][-o] [-v|-q] [-?]\n"
-    "\n"
-    "\t-f file      - imports entries from the `file'\n"
-    "\t-compat xxx  - forces MDR compatibility mode\n"
-    "\t-nocompat    - turns off MDR compatibility mode\n"
-    "\t-o           - overwrites the existing entries\n"
-    "\t-v           - verbose mode on (default)\n"
-    "\t-q           - verbose mode off\n"
-    "\t-?           - prints this usage message\n";
+const std::string kUsage = std::string("Usage: vobimp [connection] [options]\n\n") +
+                           kVobUsageConnection +
+                           "options: [-f file] [-nocompat|-compat xxx][-o] [-v|-q] [-?]\n"
+                           "\n"
+                           "\t-f file      - imports entries from the `file'\n"
+                           "\t-compat xxx  - forces MDR compatibility mode\n"
+                           "\t-nocompat    - turns off MDR compatibility mode\n"
+                           "\t-o           - overwrites the existing entries\n"
+                           "\t-v           - verbose mode on (default)\n"
+                           "\t-q           - verbose mode off\n"
+                           "\t-?           - prints this usage message\n";
 
 // "-?" is listed but not read: it is an unknown option. Once "-nocompat"
 // was read, "-compat" is one too.

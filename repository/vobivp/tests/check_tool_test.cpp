@@ -34,8 +34,8 @@ class CheckToolTest : public ::testing::Test {
     std::filesystem::create_directories(folder);
     harness::writeEmptyStore(folder + "/store.ldif");
     std::ofstream(folder + "/content.xml") << kContent;
-    const harness::Result imported =
-        harness::runProgram(harness::toolPath("vobimp"), conn({"-f", folder + "/content.xml", "-q"}));
+    const harness::Result imported = harness::runProgram(
+        harness::toolPath("vobimp"), conn({"-f", folder + "/content.xml", "-q"}));
     ASSERT_EQ(imported.code, 0) << imported.out;
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
@@ -45,7 +45,8 @@ class CheckToolTest : public ::testing::Test {
     return args;
   }
   static harness::Result check(std::vector<std::string> args) {
-    return harness::runProgram(harness::toolPath("vobcheck"), conn(std::move(args)), {"PYLNODENAME=none"});
+    return harness::runProgram(harness::toolPath("vobcheck"), conn(std::move(args)),
+                               {"PYLNODENAME=none"});
   }
 
   static std::string folder;

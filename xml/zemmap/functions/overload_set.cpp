@@ -27,9 +27,10 @@ ZemMpCallableRef ZemMpOverloadSet::bind(VobRc& rc, ZemMpCallInfo& info) {
     }
   }
   if (chosen == nullptr) {
-    rc.setRc(ZEMRC_INVALID_MAP,
-             VobStaticString{lastIsOperator ? "Operands have not appropriate types for this operator."
-                                            : "No overloaded functions match the passed parameters."});
+    rc.setRc(
+        ZEMRC_INVALID_MAP,
+        VobStaticString{lastIsOperator ? "Operands have not appropriate types for this operator."
+                                       : "No overloaded functions match the passed parameters."});
     return ZemMpCallableRef();
   }
   if (!callable) return ZemMpCallableRef();

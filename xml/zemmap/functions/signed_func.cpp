@@ -11,7 +11,8 @@
 namespace {
 uint32_t conversionOptions(const ZemMpSignedFunc& function, int index, const ZemMpVm* vm) {
   // A receiver is never converted.
-  if (index == 0 && function.isMethod()) return ZemDcOptions::NO_CONVERT | ZemDcOptions::NO_TO_STRING;
+  if (index == 0 && function.isMethod())
+    return ZemDcOptions::NO_CONVERT | ZemDcOptions::NO_TO_STRING;
   if (vm != nullptr && vm->is31Compatible()) {
     return ZemDcOptions::NO_TO_STRING | ZemDcOptions::COMPAT_FORMATS;
   }
@@ -54,7 +55,8 @@ ZemMpCallableRef ZemMpSignedFunc::bindAtCompileTime(VobRc& rc, ZemMpCallInfo& in
                                 VobIntInsert(i + 1)));
       return ZemMpCallableRef();
     }
-    if ((param.flags & ZEMMP_PARAM_LITERAL_TO_BIND) && (info.values == nullptr || !info.values[i])) {
+    if ((param.flags & ZEMMP_PARAM_LITERAL_TO_BIND) &&
+        (info.values == nullptr || !info.values[i])) {
       deferred = true;
     }
   }

@@ -72,8 +72,8 @@ bool isComparison(const ZemMpStNode* inner) {
 ZemMpStNode* zemMpIndexOrFilter(ZemMpParseContext& ctx, ZemMpStNode* base, ZemMpStNode* inner,
                                 ZemMpToken* open, ZemMpToken* close) {
   const int baseType = base->getType();
-  const bool fieldLike = baseType == ZEMMPST_TYPEID(ZemMpStField) ||
-                         baseType == ZEMMPST_TYPEID(ZemMpStBinaryOp);
+  const bool fieldLike =
+      baseType == ZEMMPST_TYPEID(ZemMpStField) || baseType == ZEMMPST_TYPEID(ZemMpStBinaryOp);
   if (!isComparison(inner) || !fieldLike) {
     auto* node =
         new ZemMpStBinaryOp(ctx.tree, open->start, close->start, ZEMMP_BOP_INDEX, base, inner);

@@ -7,7 +7,7 @@ constexpr int32_t kMaxExcerpt = 72;
 constexpr int32_t kMarkLength = 6;  // " ->>> " and " <<<- "
 constexpr int32_t kContext = 10;    // characters kept on either side of a long span
 constexpr int32_t kSpanTail = 12;
-constexpr int32_t kLineLead = 56;   // lead of a line-and-column excerpt
+constexpr int32_t kLineLead = 56;  // lead of a line-and-column excerpt
 
 const char16_t kOpen[] = u" ->>> ";
 const char16_t kClose[] = u" <<<- ";

@@ -20,10 +20,11 @@ void ZemMpVm::reportError(VobRc& rc, const ZemMpStDebugInfo& info, const char16_
   }
   const std::string name = map != nullptr ? map->getMapName() : std::string();
   if (info.getStart() == -1) {
-    rc.setRc(code, map != nullptr
-                       ? VobInsert::subst("Map evaluation failed. Map '%s', implicit assignment.\n%s",
-                                          VobTextInsert(name), VobTextInsert(old))
-                       : VobInsert::subst("Expression evaluation failed. %s", VobTextInsert(old)));
+    rc.setRc(code,
+             map != nullptr
+                 ? VobInsert::subst("Map evaluation failed. Map '%s', implicit assignment.\n%s",
+                                    VobTextInsert(name), VobTextInsert(old))
+                 : VobInsert::subst("Expression evaluation failed. %s", VobTextInsert(old)));
     return;
   }
   const ZemMpLineCol from = zemPosToLineCol(text, info.getStart());
@@ -35,8 +36,8 @@ void ZemMpVm::reportError(VobRc& rc, const ZemMpStDebugInfo& info, const char16_
     result = map != nullptr
                  ? VobInsert::subst("Map evaluation failed. Map '%s' action %s L:%s C:%s.\n%s\n%s",
                                     mapName, action, line, column, message, marked)
-                 : VobInsert::subst("Expression evaluation failed L:%s C:%s.\n%s\n%s", line,
-                                    column, message, marked);
+                 : VobInsert::subst("Expression evaluation failed L:%s C:%s.\n%s\n%s", line, column,
+                                    message, marked);
   } else {
     const ZemMpLineCol to = zemPosToLineCol(text, info.getEnd());
     const VobIntInsert line2(to.line), column2(to.column);

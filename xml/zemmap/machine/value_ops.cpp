@@ -48,6 +48,9 @@ void ZemMpOpLiteral::get(ZemDcObjectRef& result, VobRc&, ZemMpVm& vm) const {
 
 void ZemMpOpLiteral::print(std::ostream& os) const {
   os << "ZemMpOpLiteral(";
-  if (value_) value_->trace(os); else os << "NOTHING";
+  if (value_)
+    value_->trace(os);
+  else
+    os << "NOTHING";
   os << ')';
 }

@@ -163,15 +163,15 @@ ZemDcObjectRef ZemMpVm::eval(VobRc& rc, const ZemMpCode& program, const ZemDcObj
 }
 
 std::string ZemMpVm::debugPrefix() const {
-  if (current_ == nullptr || current_->map == nullptr || current_->ip == current_->program->begin()) {
+  if (current_ == nullptr || current_->map == nullptr ||
+      current_->ip == current_->program->begin()) {
     return std::string();
   }
   // The running call is the operation just before the instruction pointer.
   const ZemMpStDebugInfo& info = (*std::prev(current_->ip))->getStatementInfo();
   const VobUniString action = current_->map->getActionText(info.getAction());
   const ZemMpLineCol at = zemPosToLineCol(action.c_str(), info.getStart());
-  return VobInsert::subst("Map %s, action %s, line %s, column %s. ",
-                          VobTextInsert(current_->map->getMapName()),
-                          VobIntInsert(info.getAction()), VobIntInsert(at.line),
-                          VobIntInsert(at.column));
+  return VobInsert::subst(
+      "Map %s, action %s, line %s, column %s. ", VobTextInsert(current_->map->getMapName()),
+      VobIntInsert(info.getAction()), VobIntInsert(at.line), VobIntInsert(at.column));
 }

@@ -49,8 +49,7 @@ void ZemMpVm::printDebug(VobRc& rc, const ZemDcObjectRef& value) {
     const ZemRef<ZemDcDefinition> def = value.getDef();
     line += def ? def->getDiagnosticName() : value->getComplexTypeName().toString();
     VobNullRc ignored;
-    const ZemDcObjectRef text =
-        value->getObjectOfType(ignored, ZEMDC_STRING, 0, VobFastHeapRef());
+    const ZemDcObjectRef text = value->getObjectOfType(ignored, ZEMDC_STRING, 0, VobFastHeapRef());
     if (text) {
       line += " : ";
       line += static_cast<ZemDcString*>(text->cast(ZEMDC_STRING))->getString().toString();
@@ -65,15 +64,16 @@ void ZemMpVm::writeDebugLine(VobRc& rc, const std::string& line) {
     std::ofstream file;
     if (!path.empty()) file.open(path, std::ios::app);
     if (file) file << line << '\n';
-    if (!file.is_open() || !file) rc.setRc(ZEMRC_MAP_ERROR, VobStaticString{"Error in writing to debug file."});
+    if (!file.is_open() || !file)
+      rc.setRc(ZEMRC_MAP_ERROR, VobStaticString{"Error in writing to debug file."});
     return;
   }
   std::ostream& out = debugMode_ == DEBUG_STDOUT ? std::cout : std::cerr;
   out << line << std::endl;
   if (!out) {
-    rc.setRc(ZEMRC_MAP_ERROR, VobStaticString{debugMode_ == DEBUG_STDOUT
-                                                  ? "Error in writing to stdout."
-                                                  : "Error in writing to stderr."});
+    rc.setRc(ZEMRC_MAP_ERROR,
+             VobStaticString{debugMode_ == DEBUG_STDOUT ? "Error in writing to stdout."
+                                                        : "Error in writing to stderr."});
     out.clear();
   }
 }

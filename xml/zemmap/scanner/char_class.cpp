@@ -37,8 +37,17 @@ bool zemMpIsQuotedPart(char16_t unit) {
   if (unit >= 0x80) return isNonAsciiName(unit);
   if (isAsciiLetter(unit) || isAsciiDigit(unit)) return true;
   switch (unit) {
-    case u'!': case u'#': case u'$': case u'(': case u')': case u'-': case u'.':
-    case u':': case u'@': case u'_': case u'~':
+    case u'!':
+    case u'#':
+    case u'$':
+    case u'(':
+    case u')':
+    case u'-':
+    case u'.':
+    case u':':
+    case u'@':
+    case u'_':
+    case u'~':
       return true;
     default:
       return false;

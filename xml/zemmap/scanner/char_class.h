@@ -4,11 +4,11 @@
 #pragma once
 
 enum class ZemMpCharClass {
-  End,            // U+0000
-  Ascii,          // U+0001 to U+007F except U+0002 and U+0003
-  Letter,         // a non-ASCII XML letter
-  NameChar,       // a non-ASCII XML name character that is no letter
-  Other,          // any other unit, U+0002 and U+0003
+  End,       // U+0000
+  Ascii,     // U+0001 to U+007F except U+0002 and U+0003
+  Letter,    // a non-ASCII XML letter
+  NameChar,  // a non-ASCII XML name character that is no letter
+  Other,     // any other unit, U+0002 and U+0003
 };
 
 ZemMpCharClass zemMpClassify(char16_t unit);

@@ -22,16 +22,26 @@ int hexValue(char16_t unit) {
 
 char16_t simpleEscape(char16_t unit) {
   switch (unit) {
-    case u'a': return 0x07;
-    case u'b': return 0x08;
-    case u'f': return 0x0C;
-    case u'n': return 0x0A;
-    case u'r': return 0x0D;
-    case u't': return 0x09;
-    case u'v': return 0x0B;
-    case u'"': return u'"';
-    case u'\\': return u'\\';
-    default: return 0;
+    case u'a':
+      return 0x07;
+    case u'b':
+      return 0x08;
+    case u'f':
+      return 0x0C;
+    case u'n':
+      return 0x0A;
+    case u'r':
+      return 0x0D;
+    case u't':
+      return 0x09;
+    case u'v':
+      return 0x0B;
+    case u'"':
+      return u'"';
+    case u'\\':
+      return u'\\';
+    default:
+      return 0;
   }
 }
 }  // namespace

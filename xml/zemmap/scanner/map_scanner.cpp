@@ -148,7 +148,8 @@ int ZemMpScanner::scanWord() {
   }
   pos_ = end;
   ZemMpToken& token = newToken(word == Word::Token ? kind : ZEMMP_TOK_ID, start, length);
-  if (word == Word::Identifier) token.text = VobUniString(text_ + start, static_cast<uint32_t>(length));
+  if (word == Word::Identifier)
+    token.text = VobUniString(text_ + start, static_cast<uint32_t>(length));
   return token.kind;
 }
 
@@ -228,9 +229,25 @@ int ZemMpScanner::scanOperator() {
   } else {
     length = 1;
     switch (unit) {
-      case u'!': case u'%': case u'&': case u'(': case u')': case u'*': case u'+':
-      case u',': case u'-': case u'.': case u'/': case u'<': case u'=': case u'>':
-      case u'[': case u']': case u'^': case u'|': case u'~':
+      case u'!':
+      case u'%':
+      case u'&':
+      case u'(':
+      case u')':
+      case u'*':
+      case u'+':
+      case u',':
+      case u'-':
+      case u'.':
+      case u'/':
+      case u'<':
+      case u'=':
+      case u'>':
+      case u'[':
+      case u']':
+      case u'^':
+      case u'|':
+      case u'~':
         kind = unit;
         break;
       case u';':

@@ -11,9 +11,9 @@ struct WordEntry {
 };
 
 constexpr WordEntry kCurrentKeywords[] = {
-    {u"global", ZEMMP_TOK_GLOBAL}, {u"local", ZEMMP_TOK_LOCAL},   {u"if", ZEMMP_TOK_IF},
+    {u"global", ZEMMP_TOK_GLOBAL},  {u"local", ZEMMP_TOK_LOCAL},    {u"if", ZEMMP_TOK_IF},
     {u"#source", ZEMMP_TOK_SOURCE}, {u"#target", ZEMMP_TOK_TARGET}, {u"NOTHING", ZEMMP_TOK_NOTHING},
-    {u"null", ZEMMP_TOK_NOTHING},   {u"true", ZEMMP_TOK_TRUE},     {u"false", ZEMMP_TOK_FALSE},
+    {u"null", ZEMMP_TOK_NOTHING},   {u"true", ZEMMP_TOK_TRUE},      {u"false", ZEMMP_TOK_FALSE},
 };
 constexpr WordEntry kCompatKeywords[] = {
     {u"#source", ZEMMP_TOK_SOURCE},
@@ -22,9 +22,15 @@ constexpr WordEntry kCompatKeywords[] = {
 };
 // Matched in any letter case.
 constexpr WordEntry kWordOperators[] = {
-    {u"lt", '<'},          {u"le", ZEMMP_TOK_LE}, {u"gt", '>'},
-    {u"ge", ZEMMP_TOK_GE}, {u"eq", ZEMMP_TOK_EQ}, {u"ne", ZEMMP_TOK_NE},
-    {u"and", ZEMMP_TOK_AND}, {u"or", ZEMMP_TOK_OR}, {u"not", '!'},
+    {u"lt", '<'},
+    {u"le", ZEMMP_TOK_LE},
+    {u"gt", '>'},
+    {u"ge", ZEMMP_TOK_GE},
+    {u"eq", ZEMMP_TOK_EQ},
+    {u"ne", ZEMMP_TOK_NE},
+    {u"and", ZEMMP_TOK_AND},
+    {u"or", ZEMMP_TOK_OR},
+    {u"not", '!'},
 };
 constexpr WordEntry kCompatBooleans[] = {{u"true", ZEMMP_TOK_TRUE}, {u"false", ZEMMP_TOK_FALSE}};
 constexpr std::u16string_view kReserved[] = {u"break", u"continue", u"for",  u"while",

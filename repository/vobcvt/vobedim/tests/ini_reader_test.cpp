@@ -76,8 +76,8 @@ struct FailCase {
 TEST_F(IniReaderTest, FailuresNameFileAndLine) {
   std::string deep;
   for (int i = 0; i < 70; ++i)
-    deep += "DEFSTRUCT S" + std::to_string(i) + "\nSTRUCT 0 INCLUDE S" + std::to_string(i + 1) +
-            "\n";
+    deep +=
+        "DEFSTRUCT S" + std::to_string(i) + "\nSTRUCT 0 INCLUDE S" + std::to_string(i + 1) + "\n";
   const std::vector<FailCase> cases = {
       {"\nCHAR 4 INCLUDE X\n", "File 'case.ini', line 2: Internal error: m_curMsgDef"},
       {"FORMAT F\nINT 3 INCLUDE X\n", "File 'case.ini', line 2: Internal error: 0"},
@@ -119,8 +119,8 @@ TEST_F(IniReaderTest, BuildsGroupsPathsAndDiscriminators) {
   EXPECT_EQ(narrow(order.id().toString()), "Express");
   EXPECT_EQ(order.type().value(), VobGroupDefScope::IMPLIED);
   ASSERT_EQ(order.numItems(), 6u);
-  EXPECT_EQ(it->filterPaths(), (std::vector<std::string>{"Kind", "Hdr.Len", "mqmd2.Inner", "Total",
-                                                         "Rest"}));
+  EXPECT_EQ(it->filterPaths(),
+            (std::vector<std::string>{"Kind", "Hdr.Len", "mqmd2.Inner", "Total", "Rest"}));
   ASSERT_TRUE(it->hasDiscriminator());
   EXPECT_EQ(it->discriminator(), "Kind==\"EXPR\"");
 

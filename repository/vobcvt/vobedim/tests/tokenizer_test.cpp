@@ -32,7 +32,8 @@ TEST(StringTokenizerTest, CutsAtTheDelimitersOfEachCall) {
   for (const TokenCase& test : cases) {
     VobStringTokenizer tokenizer(test.line);
     for (const Step& step : test.steps) {
-      const bool result = step.delims ? tokenizer.nextToken(step.delims) : tokenizer.skipDelims(" ");
+      const bool result =
+          step.delims ? tokenizer.nextToken(step.delims) : tokenizer.skipDelims(" ");
       EXPECT_EQ(result, step.result) << test.line;
       EXPECT_EQ(tokenizer.token(), step.token) << test.line;
     }

@@ -90,8 +90,7 @@ class VobedimTest : public ::testing::Test {
 };
 
 TEST_F(VobedimTest, ImportsDefinitionsAndDictionaries) {
-  const harness::Result imported =
-      run("vobedim", ldif({"-D", "cn=admin", folder + "/order.ini"}));
+  const harness::Result imported = run("vobedim", ldif({"-D", "cn=admin", folder + "/order.ini"}));
   ASSERT_EQ(imported.code, 0) << imported.out;
   EXPECT_EQ(imported.out,
             "\nnamespace added          OrvaneSamples\n"
@@ -140,8 +139,9 @@ TEST_F(VobedimTest, RerunsRefuseOrReplace) {
   const harness::Result replaced =
       run("vobedim", ldif({"-u", "other", "-o", "-q", folder + "/order.ini"}));
   EXPECT_EQ(replaced.code, 0) << replaced.out;
-  EXPECT_NE(replaced.out.find("     2 entries skipped\n     4 entries replaced\n     0 entries added\n"),
-            std::string::npos)
+  EXPECT_NE(
+      replaced.out.find("     2 entries skipped\n     4 entries replaced\n     0 entries added\n"),
+      std::string::npos)
       << replaced.out;
   EXPECT_NE(unfolded(folder + "/store.ldif").find(";other;"), std::string::npos);
 }
@@ -169,17 +169,23 @@ struct LineCase {
 TEST_F(VobedimTest, CommandLineErrors) {
   const std::string ini = folder + "/order.ini";
   const std::vector<LineCase> cases = {
-      {{}, 1,
+      {{},
+       1,
        "\nERROR: No Quellar INI file is found on command line.\nUsage: vobedim [connection] "
        "[options] ini_file \n"},
       {{"-?"}, 0, "\nUsage: vobedim [connection] [options] ini_file \n"},
       {{ini, ini}, 1, "ERROR: only one Quellar INI file can be specified.\n"},
-      {{"-ldif", "/x.ldif", ini}, 1,
+      {{"-ldif", "/x.ldif", ini},
+       1,
        "Unknown user name. Neither -w not -u command line switches are specified."},
       {{"-o", "-o", ini}, 1, "ERROR: Option 'o' has been already defined\n"},
-      {{"-u", "u", "-ldif", folder + "/store.ldif", "-ctx", harness::kContext, folder + "/none*.ini"}, 1,
+      {{"-u", "u", "-ldif", folder + "/store.ldif", "-ctx", harness::kContext,
+        folder + "/none*.ini"},
+       1,
        "WARNING: file name not matched: "},
-      {{"-u", "u", "-ldif", folder + "/store.ldif", "-ctx", harness::kContext, folder + "/none*.ini"}, 1,
+      {{"-u", "u", "-ldif", folder + "/store.ldif", "-ctx", harness::kContext,
+        folder + "/none*.ini"},
+       1,
        "ERROR: No Quellar INI file is found on command line.\n"},
   };
   for (const LineCase& test : cases) {
@@ -194,10 +200,21 @@ TEST_F(VobedimTest, ImportsIntoSlapd) {
   constexpr const char* kPassword = "vobedim-secret-9";
   slapd_test::SlapdServer server(kPassword);
   ASSERT_EQ(slapd_test::ldapModify(server.settings(), harness::kBase, true), 0);
-  const std::vector<std::string> args = {"-h",  "127.0.0.1", "-p", std::to_string(server.port()),
-                                         "-D",  server.settings().rootDn, "-w", kPassword,
-                                         "-ns", ":Editor", "-ctx", harness::kContext, folder + "/order.ini"};
-  const harness::Result imported = harness::runProgram(harness::toolPath("vobedim"), args, {"PYLNODENAME=none"});
+  const std::vector<std::string> args = {"-h",
+                                         "127.0.0.1",
+                                         "-p",
+                                         std::to_string(server.port()),
+                                         "-D",
+                                         server.settings().rootDn,
+                                         "-w",
+                                         kPassword,
+                                         "-ns",
+                                         ":Editor",
+                                         "-ctx",
+                                         harness::kContext,
+                                         folder + "/order.ini"};
+  const harness::Result imported =
+      harness::runProgram(harness::toolPath("vobedim"), args, {"PYLNODENAME=none"});
   EXPECT_EQ(imported.out.find(kPassword), std::string::npos);
   EXPECT_NE(imported.out.find("message format added     Editor:Express\n"), std::string::npos)
       << imported.out;
@@ -206,7 +223,8 @@ TEST_F(VobedimTest, ImportsIntoSlapd) {
   // The stored dictionaries are read back and rewritten.
   std::vector<std::string> again = args;
   again.insert(again.begin(), "-o");
-  const harness::Result replaced = harness::runProgram(harness::toolPath("vobedim"), again, {"PYLNODENAME=none"});
+  const harness::Result replaced =
+      harness::runProgram(harness::toolPath("vobedim"), again, {"PYLNODENAME=none"});
   EXPECT_EQ(replaced.code, 0) << replaced.out;
   EXPECT_NE(replaced.out.find(" replaced                Quelmsg_DataFilters\n"), std::string::npos)
       << replaced.out;

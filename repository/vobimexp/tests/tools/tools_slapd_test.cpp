@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -66,8 +66,9 @@ class ToolsTest : public ::testing::Test {
     ASSERT_EQ(slapd_test::ldapModify(server->settings(), harness::kBase, true), 0);
     setenv("PYLNODENAME", "none", 1);
     try {
-      std::unique_ptr<VobStanzaDir> dir(VobStanzaDir::makeInterface(
-          nullptr, "", server->url() + "/" + harness::kContext, server->settings().rootDn, kPassword));
+      std::unique_ptr<VobStanzaDir> dir(
+          VobStanzaDir::makeInterface(nullptr, "", server->url() + "/" + harness::kContext,
+                                      server->settings().rootDn, kPassword));
       dir->setUtilMode(true);
       fixtures::store(*dir);
       const VobId sub = VobNamespaceDomain::getInstance().parseId(u":fixtures.sub");
@@ -96,9 +97,10 @@ class ToolsTest : public ::testing::Test {
 
   static std::vector<std::string> ldap(std::vector<std::string> args,
                                        const std::string& password = kPassword) {
-    const std::vector<std::string> conn{"-h",  "127.0.0.1", "-p", std::to_string(server->port()),
-                                        "-ctx", harness::kContext,    "-D", server->settings().rootDn,
-                                        "-w",  password};
+    const std::vector<std::string> conn{
+        "-h",   "127.0.0.1",       "-p", std::to_string(server->port()),
+        "-ctx", harness::kContext, "-D", server->settings().rootDn,
+        "-w",   password};
     args.insert(args.begin(), conn.begin(), conn.end());
     return args;
   }
@@ -112,7 +114,8 @@ class ToolsTest : public ::testing::Test {
   }
   static harness::Result run(const char* name, const std::vector<std::string>& args,
                              const std::string& input = {}) {
-    harness::Result result = harness::runProgram(harness::toolPath(name), args, {"PYLNODENAME=none"}, input);
+    harness::Result result =
+        harness::runProgram(harness::toolPath(name), args, {"PYLNODENAME=none"}, input);
     EXPECT_EQ(result.out.find(kPassword), std::string::npos) << result.out;
     return result;
   }
@@ -200,8 +203,9 @@ TEST_F(ToolsTest, DeleteCountsLeafFirstAndKeepsTheRoot) {
   EXPECT_NE(all.out.find("namespace deleted        f\n"), std::string::npos) << all.out;
   harness::Result rest = run("vobexp", emptyLdif({"-q"}));
   ASSERT_EQ(rest.code, 0) << rest.out;
-  EXPECT_NE(rest.out.find("<VelaDirectory xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/>"),
-            std::string::npos)
+  EXPECT_NE(
+      rest.out.find("<VelaDirectory xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/>"),
+      std::string::npos)
       << rest.out;
   EXPECT_NE(rest.out.find("     0 entries retrieved\n"), std::string::npos);
 }

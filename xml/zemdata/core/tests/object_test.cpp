@@ -70,7 +70,9 @@ TEST(ZemDcObject, ClonesShareOrCopy) {
   EXPECT_EQ(text->clone(VobFastHeapRef(), ZemDcOptions::SHARE_ON_CLONE).get(), text.get());
   ZemDcObjectRef copy = text->clone(other, 0);
   expectCloneOnto(copy, ZemDcObjectRef(text), other);
-  if (VobFastHeap::enabled()) EXPECT_EQ(copy->getRefCount(), 1u);
+  if (VobFastHeap::enabled()) {
+    EXPECT_EQ(copy->getRefCount(), 1u);
+  }
 }
 
 TEST(ZemDcObject, TracesNameAndText) {

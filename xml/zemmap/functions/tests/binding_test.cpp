@@ -7,8 +7,8 @@
 #include "machine/operations.h"
 #include "machine/vm.h"
 #include "vobutil/rc.h"
-#include "zemdata/bool_value.h"
 #include "zemdata/binary_value.h"
+#include "zemdata/bool_value.h"
 #include "zemdata/number_values.h"
 #include "zemdata/string_value.h"
 
@@ -29,7 +29,8 @@ void answerArgType(ZemDcObjectRef& result, VobRc&, int32_t, ZemDcObjectRef* args
 }
 
 constexpr ZemMpFuncSignature kBool1{1, 1, ZEMDC_STRING, {{ZEMDC_BOOLEAN, 0}}, 0};
-constexpr ZemMpFuncSignature kString2{2, 2, ZEMDC_STRING, {{ZEMDC_STRING, 0}, {ZEMDC_STRING, 0}}, 0};
+constexpr ZemMpFuncSignature kString2{
+    2, 2, ZEMDC_STRING, {{ZEMDC_STRING, 0}, {ZEMDC_STRING, 0}}, 0};
 constexpr ZemMpFuncSignature kString1{1, 1, ZEMDC_STRING, {{ZEMDC_STRING, 0}}, 0};
 constexpr ZemMpFuncSignature kTakesNothing{
     1, 1, ZEMDC_STRING, {{ZEMDC_ANY, ZEMMP_PARAM_ACCEPTS_NOTHING}}, 0};

@@ -15,8 +15,8 @@ struct Case {
 class CurrentGrammar : public testing::TestWithParam<Case> {};
 
 TEST_P(CurrentGrammar, BuildsTheTree) {
-  EXPECT_EQ(parseText(GetParam().text), GetParam().tree) << testing::PrintToString(
-      std::u16string(GetParam().text).size());
+  EXPECT_EQ(parseText(GetParam().text), GetParam().tree)
+      << testing::PrintToString(std::u16string(GetParam().text).size());
 }
 
 const Case kTrees[] = {

@@ -5,8 +5,8 @@
 #include "vobutil/rc.h"
 
 namespace {
-const char* const kBinary[] = {"*", "/", "%", "+", "-", "<", "<=", ">", ">=", "==",
-                               "!=", "&", "^", "|", "&&", "||", "."};
+const char* const kBinary[] = {
+    "*", "/", "%", "+", "-", "<", "<=", ">", ">=", "==", "!=", "&", "^", "|", "&&", "||", "."};
 const char* const kUnary[] = {"!", "~", "-", "+", "all"};
 
 void print(std::ostream& os, const ZemMpStNode& node);
@@ -20,14 +20,25 @@ void printList(std::ostream& os, const std::vector<ZemMpStNode*>& nodes, const c
 
 void printField(std::ostream& os, const ZemMpStField& field) {
   switch (field.getRefKind()) {
-    case ZEMMP_REF_SOURCE: os << "#source"; break;
-    case ZEMMP_REF_TARGET: os << "#target"; break;
-    case ZEMMP_REF_QUOTED: os << '\'' << field.getName().toString() << '\''; break;
-    default: os << field.getName().toString(); break;
+    case ZEMMP_REF_SOURCE:
+      os << "#source";
+      break;
+    case ZEMMP_REF_TARGET:
+      os << "#target";
+      break;
+    case ZEMMP_REF_QUOTED:
+      os << '\'' << field.getName().toString() << '\'';
+      break;
+    default:
+      os << field.getName().toString();
+      break;
   }
   if (!field.getFilterName().empty()) {
     os << '[' << field.getFilterName().toString() << '=';
-    if (field.getFilterValue()) os << *field.getFilterValue(); else os << "NOTHING";
+    if (field.getFilterValue())
+      os << *field.getFilterValue();
+    else
+      os << "NOTHING";
     os << ']';
   }
 }
@@ -36,7 +47,10 @@ void print(std::ostream& os, const ZemMpStNode& node) {
   switch (node.getType()) {
     case ZemMpStLiteral::TYPE_ID: {
       const auto& value = static_cast<const ZemMpStLiteral&>(node).getValue();
-      if (value) os << *value; else os << "NOTHING";
+      if (value)
+        os << *value;
+      else
+        os << "NOTHING";
       break;
     }
     case ZemMpStUnaryOp::TYPE_ID: {

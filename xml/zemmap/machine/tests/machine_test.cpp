@@ -180,14 +180,16 @@ TEST_F(Machine, GlobalsPersistAcrossRunsAndLocalsReset) {
   const auto readLocal = reader(u"l", false);
 
   vm.eval(rc, set.code, ZemDcObjectRef(), nullptr, nullptr, u"");
-  const ZemDcObjectRef global = vm.eval(rc, readGlobal->code, ZemDcObjectRef(), nullptr, nullptr, u"");
+  const ZemDcObjectRef global =
+      vm.eval(rc, readGlobal->code, ZemDcObjectRef(), nullptr, nullptr, u"");
   ASSERT_TRUE(global);
   EXPECT_EQ(valueOf(global), 5);
   EXPECT_TRUE(vm.eval(rc, readLocal->code, ZemDcObjectRef(), nullptr, nullptr, u"").isNull());
 
   VobRc otherRc;
   ZemMpVm other(VobFastHeapRef(), otherRc);
-  EXPECT_TRUE(other.eval(otherRc, readGlobal->code, ZemDcObjectRef(), nullptr, nullptr, u"").isNull());
+  EXPECT_TRUE(
+      other.eval(otherRc, readGlobal->code, ZemDcObjectRef(), nullptr, nullptr, u"").isNull());
   EXPECT_TRUE(rc.isOk());
 }
 

@@ -10,30 +10,54 @@ namespace {
 
 const char* kindName(int kind) {
   switch (kind) {
-    case ZEMMP_TOK_ID: return "ID";
-    case ZEMMP_TOK_QUOTED: return "QUOTED";
-    case ZEMMP_TOK_INTEGER: return "INTEGER";
-    case ZEMMP_TOK_HEX: return "HEX";
-    case ZEMMP_TOK_OCTAL: return "OCTAL";
-    case ZEMMP_TOK_DECIMAL: return "DECIMAL";
-    case ZEMMP_TOK_FLOAT: return "FLOAT";
-    case ZEMMP_TOK_STRING: return "STRING";
-    case ZEMMP_TOK_GLOBAL: return "GLOBAL";
-    case ZEMMP_TOK_LOCAL: return "LOCAL";
-    case ZEMMP_TOK_IF: return "IF";
-    case ZEMMP_TOK_SOURCE: return "SOURCE";
-    case ZEMMP_TOK_TARGET: return "TARGET";
-    case ZEMMP_TOK_NOTHING: return "NOTHING";
-    case ZEMMP_TOK_TRUE: return "TRUE";
-    case ZEMMP_TOK_FALSE: return "FALSE";
-    case ZEMMP_TOK_LE: return "<=";
-    case ZEMMP_TOK_GE: return ">=";
-    case ZEMMP_TOK_EQ: return "==";
-    case ZEMMP_TOK_NE: return "!=";
-    case ZEMMP_TOK_AND: return "&&";
-    case ZEMMP_TOK_OR: return "||";
-    case ZEMMP_TOK_COND_ASSIGN: return "?=";
-    default: return nullptr;
+    case ZEMMP_TOK_ID:
+      return "ID";
+    case ZEMMP_TOK_QUOTED:
+      return "QUOTED";
+    case ZEMMP_TOK_INTEGER:
+      return "INTEGER";
+    case ZEMMP_TOK_HEX:
+      return "HEX";
+    case ZEMMP_TOK_OCTAL:
+      return "OCTAL";
+    case ZEMMP_TOK_DECIMAL:
+      return "DECIMAL";
+    case ZEMMP_TOK_FLOAT:
+      return "FLOAT";
+    case ZEMMP_TOK_STRING:
+      return "STRING";
+    case ZEMMP_TOK_GLOBAL:
+      return "GLOBAL";
+    case ZEMMP_TOK_LOCAL:
+      return "LOCAL";
+    case ZEMMP_TOK_IF:
+      return "IF";
+    case ZEMMP_TOK_SOURCE:
+      return "SOURCE";
+    case ZEMMP_TOK_TARGET:
+      return "TARGET";
+    case ZEMMP_TOK_NOTHING:
+      return "NOTHING";
+    case ZEMMP_TOK_TRUE:
+      return "TRUE";
+    case ZEMMP_TOK_FALSE:
+      return "FALSE";
+    case ZEMMP_TOK_LE:
+      return "<=";
+    case ZEMMP_TOK_GE:
+      return ">=";
+    case ZEMMP_TOK_EQ:
+      return "==";
+    case ZEMMP_TOK_NE:
+      return "!=";
+    case ZEMMP_TOK_AND:
+      return "&&";
+    case ZEMMP_TOK_OR:
+      return "||";
+    case ZEMMP_TOK_COND_ASSIGN:
+      return "?=";
+    default:
+      return nullptr;
   }
 }
 
@@ -52,7 +76,10 @@ std::string scanAll(ZemMpScanner& scanner) {
     }
     ZemMpToken* token = scanner.currentToken();
     const char* name = kindName(kind);
-    if (name != nullptr) os << name; else os << static_cast<char>(kind);
+    if (name != nullptr)
+      os << name;
+    else
+      os << static_cast<char>(kind);
     if (!token->text.empty()) os << ':' << token->text.toString();
     if (token->value) os << '=' << *token->value;
     scanner.release(token);
@@ -85,7 +112,8 @@ const Case kTokens[] = {
     {u"NOT x not x Not x", "! ID:x ! ID:x ! ID:x"},
     {u"aNd Or LT le gt GE eq NE", "&& || < <= > >= == !="},
     {u"#source.x #sourceX #", "SOURCE . ID:x ID:#sourceX ID:#"},
-    {u"@type xsd:date $count order-line a_1", "ID:@type ID:xsd:date ID:$count ID:order-line ID:a_1"},
+    {u"@type xsd:date $count order-line a_1",
+     "ID:@type ID:xsd:date ID:$count ID:order-line ID:a_1"},
     {u"global local if While", "GLOBAL LOCAL IF ID:While"},
     {u"'a.b' 'or'", "QUOTED:a.b QUOTED:or"},
     {u"<= < = ?= == != && || ; ~ ^", "<= < = ?= == != && || ; ~ ^"},

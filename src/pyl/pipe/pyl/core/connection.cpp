@@ -106,7 +106,8 @@ int32_t connectionCreate(int32_t elementType, HPYL* handle) {
 
 void connectionDetach(PylConnection& connection) {
   ++shortcut.detaches;
-  if (shortcut.connection == &connection) shortcut = ResolvedShortcut{0, nullptr, shortcut.detaches};
+  if (shortcut.connection == &connection)
+    shortcut = ResolvedShortcut{0, nullptr, shortcut.detaches};
   PylThreadContext& context = *connection.context;
   auto* next = handleBlock<PylConnection>(connection.next, PYL_CONNECTION_SIGNATURE);
   auto* previous = handleBlock<PylConnection>(connection.previous, PYL_CONNECTION_SIGNATURE);
