@@ -22,15 +22,28 @@ struct ZemMpParseContext {
 
 // Token kinds of the scanner as each grammar's own token numbers; X(scanner
 // kind, grammar token name). Single characters are passed as they are.
-#define ZEMMP_SHARED_TOKENS(X)                                                                   \
-  X(ZEMMP_TOK_ID, TK_ID)                                                                         \
-  X(ZEMMP_TOK_QUOTED, TK_QUOTED) X(ZEMMP_TOK_INTEGER, TK_INTEGER) X(ZEMMP_TOK_HEX, TK_HEX)       \
-      X(ZEMMP_TOK_OCTAL, TK_OCTAL) X(ZEMMP_TOK_DECIMAL, TK_DECIMAL) X(ZEMMP_TOK_FLOAT, TK_FLOAT) \
-          X(ZEMMP_TOK_STRING, TK_STRING) X(ZEMMP_TOK_SOURCE, TK_SOURCE)                          \
-              X(ZEMMP_TOK_TARGET, TK_TARGET) X(ZEMMP_TOK_NOTHING, TK_NOTHING)                    \
-                  X(ZEMMP_TOK_TRUE, TK_TRUE) X(ZEMMP_TOK_FALSE, TK_FALSE) X(ZEMMP_TOK_LE, TK_LE) \
-                      X(ZEMMP_TOK_GE, TK_GE) X(ZEMMP_TOK_EQ, TK_EQ) X(ZEMMP_TOK_NE, TK_NE)       \
-                          X(ZEMMP_TOK_AND, TK_AND) X(ZEMMP_TOK_OR, TK_OR)
+// clang-format off
+#define ZEMMP_SHARED_TOKENS(X)     \
+  X(ZEMMP_TOK_ID, TK_ID)           \
+  X(ZEMMP_TOK_QUOTED, TK_QUOTED)   \
+  X(ZEMMP_TOK_INTEGER, TK_INTEGER) \
+  X(ZEMMP_TOK_HEX, TK_HEX)         \
+  X(ZEMMP_TOK_OCTAL, TK_OCTAL)     \
+  X(ZEMMP_TOK_DECIMAL, TK_DECIMAL) \
+  X(ZEMMP_TOK_FLOAT, TK_FLOAT)     \
+  X(ZEMMP_TOK_STRING, TK_STRING)   \
+  X(ZEMMP_TOK_SOURCE, TK_SOURCE)   \
+  X(ZEMMP_TOK_TARGET, TK_TARGET)   \
+  X(ZEMMP_TOK_NOTHING, TK_NOTHING) \
+  X(ZEMMP_TOK_TRUE, TK_TRUE)       \
+  X(ZEMMP_TOK_FALSE, TK_FALSE)     \
+  X(ZEMMP_TOK_LE, TK_LE)           \
+  X(ZEMMP_TOK_GE, TK_GE)           \
+  X(ZEMMP_TOK_EQ, TK_EQ)           \
+  X(ZEMMP_TOK_NE, TK_NE)           \
+  X(ZEMMP_TOK_AND, TK_AND)         \
+  X(ZEMMP_TOK_OR, TK_OR)
+// clang-format on
 
 #define ZEMMP_CURRENT_ONLY_TOKENS(X) \
   X(ZEMMP_TOK_GLOBAL, TK_GLOBAL)     \
