@@ -4,6 +4,7 @@
 #include "vobutil/insert.h"
 #include "vobutil/return_codes.h"
 #include "vobutil/text_conversion.h"
+#include "zemfmt/def_text.h"
 #include "zemfmt/raw_error.h"
 
 namespace {
@@ -37,7 +38,7 @@ void ZemActor::visitDef(const VobDataDef* def) {
   const std::string message =
       VobInsert::subst("Unsupported type of definition '%s'.", VobTextInsert(id));
   zemThrowRawError(VOBRC_INVALID_OBJECT, "(21000+2)", 0, nullptr, message, *this,
-                   def ? def->print() : std::string());
+                   def ? zemDefText(*def) : std::string());
 }
 
 std::string ZemActor::describe() const {

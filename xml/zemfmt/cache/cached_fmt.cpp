@@ -3,6 +3,7 @@
 #include "vobutil/trace_stream.h"
 #include "zemdata/conversion.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/def_text.h"
 #include "zemutil/error_raise.h"
 
 RAS1_DEFINE_UNIT("ZEMMDR");
@@ -10,7 +11,7 @@ RAS1_DEFINE_UNIT("ZEMMDR");
 ZemCachedFmtData::~ZemCachedFmtData() = default;
 
 ZemCachedFmt::ZemCachedFmt(const VobDataDef& def) : def_(const_cast<VobDataDef*>(&def)) {
-  VOB_TRACE_ENTRY(<< "Def(" << def.print() << ") ");
+  VOB_TRACE_ENTRY(<< "Def(" << zemDefText(def) << ") ");
   VobRc rc;
   data_ = ZemDcMdr::get().validate(rc, def);
   if (rc.isError()) {

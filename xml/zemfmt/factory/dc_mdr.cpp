@@ -9,6 +9,7 @@
 #include "vobutil/trace_stream.h"
 #include "zemdata/conversion.h"
 #include "zemdata/xml_doc.h"
+#include "zemfmt/def_text.h"
 #include "zemfmt/fmt_cache.h"
 #include "zemfmt/format_handling.h"
 #include "zemfmt/raw_field_type.h"
@@ -63,7 +64,7 @@ ZemDataCore* zemGetDcMdr() {
 }
 
 ZemCachedFmtData* ZemDcMdr::validate(VobRc& rc, const VobDataDef& def) {
-  VOB_TRACE_ENTRY(<< "Def(" << def.print() << ") ");
+  VOB_TRACE_ENTRY(<< "Def(" << zemDefText(def) << ") ");
   try {
     if (def.isRawDef()) return ZemFormatHandling::validate(def);
     return ZemXmlFormatHandling::validate(vobRefCast<VobXmlDocDef>(const_cast<VobDataDef&>(def)));

@@ -44,9 +44,7 @@ ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
     // copied out since the caller's bytes need not be aligned for them.
     std::u16string units(input.getDataLen() / 2, u'\0');
     if (!units.empty()) std::memcpy(units.data(), input.getBuffer(), units.size() * 2);
-    // The mark is skipped here: the converter keeps a mark that stands alone.
-    if (!units.empty() && units[0] == u'\uFEFF') units.erase(0, 1);
-    nls->fromUnicode(converted, units.data(), static_cast<int32_t>(units.size()), false);
+    nls->fromUnicode(converted, units.data(), static_cast<int32_t>(units.size()), true);
     toParse = &converted;
     handedOn = nullptr;
   }

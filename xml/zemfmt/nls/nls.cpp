@@ -184,7 +184,7 @@ ZemErrorCode ZemNls::fromUnicode(ZemDataBuffer& out, const char16_t* text, int32
     out.setDataLen(0);
     return ZemErrorCode();
   }
-  if (removeMark && length >= 2 && text[0] == kMark) {
+  if (removeMark && length >= 1 && text[0] == kMark) {
     ++text;
     --length;
   }

@@ -5,6 +5,7 @@
 #include "vobmf/group_def.h"
 #include "vobmf/primitive_def.h"
 #include "vobutil/text_conversion.h"
+#include "zemfmt/def_text.h"
 #include "zemfmt/raw_binary.h"
 #include "zemfmt/raw_field.h"
 #include "zemfmt/raw_string.h"
@@ -66,7 +67,7 @@ std::string ZemValidator::getPath() const {
 }
 
 void ZemValidator::validate(const VobDataDef& def) {
-  if (getFormatName().empty()) setFormatName(def.print());
+  if (getFormatName().empty()) setFormatName(zemDefText(def));
   def.accept(*this);
 }
 

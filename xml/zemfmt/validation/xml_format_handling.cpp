@@ -4,6 +4,7 @@
 
 #include "vobutil/trace_stream.h"
 #include "zemfmt/cached_xml.h"
+#include "zemfmt/def_text.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -31,7 +32,8 @@ void checkOptions(const VobXmlDocDef& def) {
   };
   for (uint32_t position = 0; position < 3; ++position) {
     if (!checks[position].failed) continue;
-    const std::string detail = "Invalid object: '" + def.print() + "'\n" + checks[position].reason;
+    const std::string detail =
+        "Invalid object: '" + zemDefText(def) + "'\n" + checks[position].reason;
     zemThrow(VOBRC_INVALID_OBJECT, "VOBRC_INVALID_OBJECT", ZEMOP_CONVERSION, "ZEMOP_CONVERSION",
              detail.c_str(), position, __LINE__, "ZemXmlFormatHandling::validate",
              "$Revision: 1.1 $", "zemdom/zemdcfmt", zemBuildDate(), nullptr, VobError::ERROR, 0,
@@ -42,7 +44,7 @@ void checkOptions(const VobXmlDocDef& def) {
 }  // namespace
 
 ZemCachedFmtData* ZemXmlFormatHandling::validate(const VobXmlDocDef& def) {
-  VOB_TRACE_ENTRY(<< "Def(" << def.print() << ") ");
+  VOB_TRACE_ENTRY(<< "Def(" << zemDefText(def) << ") ");
   checkOptions(def);
   auto prepared = std::make_unique<ZemCachedXml>();
   if (trc.on(VOB_TRACE_FLOW))

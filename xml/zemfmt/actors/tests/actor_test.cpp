@@ -9,6 +9,7 @@
 #include "vobmf/def_domains.h"
 #include "vobmf/group_def.h"
 #include "vobmf/xml_doc_def.h"
+#include "zemfmt/def_text.h"
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_error.h"
 #include "zemutil/data_buffer.h"
@@ -73,25 +74,36 @@ TEST_F(ActorTest, ScopesRestoreWhatTheyChangedWhenAnErrorPasses) {
   EXPECT_EQ(parser.getReader().getPosition(), 0u);
 }
 
-TEST_F(ActorTest, UnsupportedDefinitionKindsAreRefusedByEveryActor) {
+TEST_F(ActorTest, UnsupportedDefinitionKindsAreRefusedNamingTheDefinition) {
   Def<VobXmlDocDefImpl, VobXmlDocDef> doc(u"ns1:doc");
   Def<VobVariantDefImpl, VobVariantDef> variant(u"ns1:choice");
+  Group group(u"ns1:Outer");  // the parser reads no groups yet
+  struct Case {
+    const VobDataDef* def;
+    const char* name;
+  };
+  const Case cases[] = {
+      {&doc.get(), "doc"},
+      {&variant.get(), "choice"},
+      {&group.get(), "Outer"},
+  };
   ZemParser parser(input, nullptr, VobFastHeapRef(), VobFastHeapRef());
   parser.setFormatName("F");
-  for (const VobDataDef* def : {static_cast<const VobDataDef*>(&doc.get()),
-                                static_cast<const VobDataDef*>(&variant.get())}) {
+  for (const Case& c : cases) {
     try {
-      def->accept(parser);
-      ADD_FAILURE() << "accepted";
+      c.def->accept(parser);
+      ADD_FAILURE() << "accepted " << c.name;
     } catch (const ZemRawError& error) {
       EXPECT_EQ(error.getReturnCode(), 21002u);
       EXPECT_STREQ(error.getReturnCodeName(), "(21000+2)");
       std::string id;
-      const std::u16string text = def->id().toString();
+      const std::u16string text = c.def->id().toString();
       id.assign(text.begin(), text.end());
-      EXPECT_EQ(error.getErrString(),
-                "Unsupported type of definition '" + id + "'.\nFormat: 'F'\nAction Path: ''" +
-                    (def->print().empty() ? std::string() : "\nDefinition: '" + def->print() + "'"))
+      const std::string named = zemDefText(*c.def);
+      EXPECT_NE(named.find(c.name), std::string::npos) << named;
+      EXPECT_EQ(error.getErrString(), "Unsupported type of definition '" + id +
+                                          "'.\nFormat: 'F'\nAction Path: ''\nDefinition: '" +
+                                          named + "'")
           << error.getErrString();
     }
   }

@@ -17,6 +17,9 @@ TEST(RecordRoad, Utf16MessagesAreConvertedAroundTheEngine) {
       "A\0B\0C\0",
       8);
   EXPECT_EQ(stringOf(parse(def, utf16, ZemEncoding("utf-16le"))), u"ABC");
+  // A message holding only its mark is the empty text.
+  const VobDataDef& optional = Defs::handle(defs.string(VobRange(0, 5)));
+  EXPECT_EQ(stringOf(parse(optional, std::string("\xFF\xFE", 2), ZemEncoding("UTF-16LE"))), u"");
   // An odd last byte is no whole unit.
   EXPECT_EQ(stringOf(parse(def, std::string("A\0B\0C", 5), ZemEncoding("UTF-16LE"))), u"AB");
   ZemDataBuffer out;

@@ -116,17 +116,24 @@ TEST(ZemNls, ToUnicodeIntoABufferWithAMark) {
 }
 
 TEST(ZemNls, FromUnicodeSkipsALeadingMarkWhenAsked) {
+  struct Case {
+    std::u16string units;
+    int32_t length;  // -1: up to the terminator
+    std::string expected;
+  };
+  const Case cases[] = {
+      {u"\uFEFF", 1, ""}, {u"\uFEFFA", 2, "A"}, {u"\uFEFFAB", 3, "AB"},
+      {u"A", 1, "A"},     {u"AB", -1, "AB"},    {u"", 0, ""},
+  };
   ZemNls nls("ISO-8859-1");
-  const char16_t marked[] = {0xFEFF, u'A', 0};
-  ZemDataBuffer out;
-  EXPECT_FALSE(nls.fromUnicode(out, marked, 2, true).isError());
-  EXPECT_EQ(bytesOf(out), "A");
+  for (const Case& c : cases) {
+    ZemDataBuffer out;
+    EXPECT_FALSE(nls.fromUnicode(out, c.units.c_str(), c.length, true).isError());
+    EXPECT_EQ(bytesOf(out), c.expected) << c.units.size() << " units";
+  }
   ZemDataBuffer kept;
-  nls.fromUnicode(kept, marked + 1, -1, true);
-  EXPECT_EQ(bytesOf(kept), "A");
-  ZemDataBuffer shortText;
-  nls.fromUnicode(shortText, marked, 1, true);
-  EXPECT_EQ(shortText.getDataLen(), 1u) << "a single unit is never taken for a mark";
+  nls.fromUnicode(kept, u"\uFEFF", 1, false);
+  EXPECT_EQ(kept.getDataLen(), 1u) << "the mark is converted when it is not to be removed";
 }
 
 TEST(ZemNls, MarkHelpers) {

@@ -18,6 +18,7 @@
 #include "vobmf/xml_schema_def.h"
 #include "zemfmt/cached_xml.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/def_text.h"
 #include "zemfmt/format_handling.h"
 #include "zemfmt/mdr_utils.h"
 #include "zemfmt/raw_error.h"
@@ -75,6 +76,9 @@ TEST(ValidatorTest, UnsupportedKindsAreRefusedWhereTheySit) {
     const std::string text = error.getErrString();
     EXPECT_EQ(text.find("Unsupported type of definition '"), 0u) << text;
     EXPECT_NE(text.find("\nAction Path: 'in.pick'"), std::string::npos) << text;
+    const std::string format = zemDefText(Defs::handle(outer));
+    EXPECT_NE(format.find("Outer"), std::string::npos) << format;
+    EXPECT_NE(text.find("\nFormat: '" + format + "'"), std::string::npos) << text;
   }
   EXPECT_EQ(validator.getPath(), "");
   VobRc rc;
@@ -133,8 +137,9 @@ TEST(ValidatorTest, ContradictingXmlDocumentSettingsInTheirOrder) {
       continue;
     }
     EXPECT_EQ(rc.getRc(), 21002);
-    EXPECT_EQ(std::string(rc.getMsg()),
-              "Invalid object: '" + Defs::handle(doc).print() + "'\n" + c.reason);
+    const std::string named = zemDefText(Defs::handle(doc));
+    EXPECT_NE(named.find("Doc"), std::string::npos) << named;
+    EXPECT_EQ(std::string(rc.getMsg()), "Invalid object: '" + named + "'\n" + c.reason);
   }
 }
 
@@ -184,7 +189,7 @@ TEST(ValidatorTest, ValidateDefListsProblemsOfDefinitionsOnly) {
   EXPECT_TRUE(messages.empty());
   zemValidateDef(nullptr, &Defs::handle(bad), &messages);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages.front(), "Invalid object: '" + Defs::handle(bad).print() +
+  EXPECT_EQ(messages.front(), "Invalid object: '" + zemDefText(Defs::handle(bad)) +
                                   "'\nIf the validate property is not none then either XML "
                                   "schema or DTD should be specified.");
   zemValidateDef(nullptr, &Defs::handle(bad), nullptr);  // no list: nothing to report into
