@@ -1,8 +1,10 @@
 // Raising helpers of the repository layer.
 #include "vobutil/error.h"
 
+// The compile time of this file, not of the configure run: a date set at
+// configure time would rebuild and relink the library after every configure.
 #ifndef VOBUTIL_BUILD_DATE
-#define VOBUTIL_BUILD_DATE "unknown"
+#define VOBUTIL_BUILD_DATE __DATE__ " " __TIME__
 #endif
 
 const char* vobBuildDate() { return VOBUTIL_BUILD_DATE; }

@@ -6,8 +6,10 @@
 #include "vobutil/trace_stream.h"
 #include "zemutil/error_raise.h"
 
+// The compile time of this file, not of the configure run: a date set at
+// configure time would rebuild and relink the library after every configure.
 #ifndef ZEM_BUILD_DATE
-#define ZEM_BUILD_DATE "unknown"
+#define ZEM_BUILD_DATE __DATE__ " " __TIME__
 #endif
 
 RAS1_DEFINE_UNIT("ZEM");
