@@ -5,6 +5,7 @@
 #include "zemfmt/actor.h"
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_binary.h"
+#include "zemfmt/raw_datetime.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_io.h"
 #include "zemfmt/raw_string.h"
@@ -170,8 +171,10 @@ ZemRawPrimitive* zemNewRawPrimitive(ZemActor& actor, const VobPrimitiveDef& def,
       return new (heap) ZemRawString(def);
     case VobPrimitiveDefScope::TYPE_BINARY:
       return new (heap) ZemRawBinary(def);
+    case VobPrimitiveDefScope::TYPE_DATETIME:
+      return new (heap) ZemRawDateTime(def);
     default:
-      // Numbers and date-times are not read by the engine yet.
+      // Numbers are not read by the engine yet.
       actor.visitDef(&def);
       zemThrowCheck("0", __LINE__, kFile);
   }

@@ -5,6 +5,8 @@
 #include "zemfmt/encoding_raw_helper.h"
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_binary.h"
+#include "zemfmt/raw_datetime.h"
+#include "zemfmt/raw_record_group.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_io.h"
 #include "zemfmt/raw_string.h"
@@ -37,5 +39,15 @@ void ZemParser::visitString(const VobStringDef*) {
 
 void ZemParser::visitBinary(const VobBinaryDef*) {
   ZemRawBinary item(zemCurrentPrimitive(*this));
+  item.parse(*this);
+}
+
+void ZemParser::visitGroup(const VobGroupDef*) {
+  ZemRawGroup item(zemCurrentGroup(*this));
+  item.parse(*this);
+}
+
+void ZemParser::visitDateTime(const VobDateTimeDef*) {
+  ZemRawDateTime item(zemCurrentPrimitive(*this));
   item.parse(*this);
 }
