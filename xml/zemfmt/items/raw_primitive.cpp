@@ -7,6 +7,7 @@
 #include "zemfmt/raw_binary.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_io.h"
+#include "zemfmt/raw_number.h"
 #include "zemfmt/raw_string.h"
 #include "zemfmt/syntax_object.h"
 #include "zemfmt/text_helper.h"
@@ -170,8 +171,10 @@ ZemRawPrimitive* zemNewRawPrimitive(ZemActor& actor, const VobPrimitiveDef& def,
       return new (heap) ZemRawString(def);
     case VobPrimitiveDefScope::TYPE_BINARY:
       return new (heap) ZemRawBinary(def);
+    case VobPrimitiveDefScope::TYPE_NUMBER:
+      return new (heap) ZemRawNumber(def);
     default:
-      // Numbers and date-times are not read by the engine yet.
+      // Date-times are not read by the engine yet.
       actor.visitDef(&def);
       zemThrowCheck("0", __LINE__, kFile);
   }

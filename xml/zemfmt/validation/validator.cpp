@@ -8,6 +8,7 @@
 #include "zemfmt/def_text.h"
 #include "zemfmt/raw_binary.h"
 #include "zemfmt/raw_field.h"
+#include "zemfmt/raw_number.h"
 #include "zemfmt/raw_string.h"
 
 namespace {
@@ -85,9 +86,13 @@ void ZemValidator::visitGroup(const VobGroupDef* def) {
   }
 }
 
-// The checks of numbers and date-times come with their raw items; reaching
-// them here means the record can hold them.
-void ZemValidator::visitNumber(const VobNumberDef*) {}
+void ZemValidator::visitNumber(const VobNumberDef* def) {
+  ZemRawNumber item(*def);
+  item.validate(*this);
+}
+
+// The checks of date-times come with their raw items; reaching them here
+// means the record can hold them.
 void ZemValidator::visitDateTime(const VobDateTimeDef*) {}
 
 void ZemValidator::visitBinary(const VobBinaryDef* def) {

@@ -35,6 +35,7 @@ class ZEMMDR_EXPORT ZemFormatter : public ZemIOActor {
   ZemWriter& getWriter();
 
   void visitString(const VobStringDef* def) override;
+  void visitNumber(const VobNumberDef* def) override;
   void visitBinary(const VobBinaryDef* def) override;
 
  protected:

@@ -42,6 +42,7 @@ class ZEMMDR_EXPORT ZemParser : public ZemIOActor {
   // the encoding given or else the definition's code page and byte order.
   void parse(const ZemDcRef<ZemDcRawField>& root, const ZemEncoding* encoding);
   void visitString(const VobStringDef* def) override;
+  void visitNumber(const VobNumberDef* def) override;
   void visitBinary(const VobBinaryDef* def) override;
 
   // describe, then "\nCurrent raw format position: '<position>'" once the
