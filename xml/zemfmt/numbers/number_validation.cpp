@@ -4,6 +4,7 @@
 #include "vobutil/return_codes.h"
 #include "zemfmt/actor.h"
 #include "zemfmt/raw_number.h"
+#include "zempatt/number_converter.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ void ZemRawNumber::validate(ZemActor& actor) {
     }
     if (presentation == N::ZONED_DECIMAL && def.pad().hasValue())
       refuse("Pad symbol can not be specified for Zoned Decimal.");
+    VobRc rc;
+    const ZemNumberConverter check(rc, def, true);
+    if (rc.isError()) refuse(rc.getMsg() ? rc.getMsg() : "");
   }
   ZemRawPrimitive::validate(actor);
 }

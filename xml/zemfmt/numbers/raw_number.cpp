@@ -10,6 +10,7 @@
 #include "zemfmt/writer.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
+#include "zempatt/number_converter.h"
 
 namespace {
 
@@ -34,13 +35,28 @@ void ZemRawNumber::conversionFailed(const std::string& message, const char* func
 
 void ZemRawNumber::parseTextValue(ZemActor& actor) {
   if (parsePackedZoned(actor)) return;
-  actor.visitDef(&getDef());
+  VobRc rc;
+  const ZemNumberConverter converter(rc, numberDef(), false);
+  ZEM_CHECK(rc.isOk(), kFile);
+  uint32_t minimum = 0;
+  uint32_t maximum = 0;
+  lengthBounds(minimum, maximum);
+  VobUniString text;
+  const uint32_t read =
+      zemReaderOf(actor).readString(text, minimum, maximum, getDef().justify().value(), padChar());
+  setLength(static_cast<int32_t>(read));
+  converter.parse(rc, text, *getContainer());
+  if (rc.isError())
+    mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", read);
 }
 
 bool ZemRawNumber::formatTextValue(ZemActor& actor) {
   if (formatPackedZoned(actor)) return true;
-  actor.visitDef(&getDef());
-  return false;
+  const VobUniString text = formatTextNumberToStr(actor, valueToWrite(actor));
+  // A fixed width was taken for granted by the prefix; the text must meet it.
+  checkWidth(actor, static_cast<int32_t>(text.length()));
+  zemWriterOf(actor).writeString(text);
+  return true;
 }
 
 uint32_t ZemRawNumber::getTextValueLength(ZemActor& actor, const ValueRef& value) {
@@ -57,7 +73,19 @@ uint32_t ZemRawNumber::getTextValueLength(ZemActor& actor, const ValueRef& value
   return formatTextNumberToStr(actor, value).length();
 }
 
-VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor& actor, const ValueRef&) {
-  actor.visitDef(&getDef());
-  return VobUniString();
+VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& value) {
+  if (value.get() == cachedValue_ && cachedValue_) return textCache_;
+  VobRc rc;
+  const ZemNumberConverter converter(rc, numberDef(), false);
+  ZEM_CHECK(rc.isOk(), kFile);
+  ZEM_CHECK(value.get() != nullptr, kFile);
+  converter.formatNumber(rc, value, textCache_);
+  if (rc.isError())
+    conversionFailed(rc.getMsg() ? rc.getMsg() : "", "ZemRawNumber::formatTextNumberToStr");
+  cachedValue_ = value.get();
+  const int32_t lower = getDef().width().value().lbound();
+  if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
+    ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower),
+                               getDef().justify().value(), *pad);
+  return textCache_;
 }
