@@ -8,6 +8,7 @@
 #include "zemfmt/raw_record_group.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_io.h"
+#include "zemfmt/raw_number.h"
 #include "zemfmt/raw_string.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
@@ -65,6 +66,11 @@ void ZemFormatter::format(const ZemDcRef<ZemDcRawField>& valueToFormat,
 
 void ZemFormatter::visitString(const VobStringDef*) {
   ZemRawString item(zemCurrentPrimitive(*this));
+  item.format(*this);
+}
+
+void ZemFormatter::visitNumber(const VobNumberDef*) {
+  ZemRawNumber item(zemCurrentPrimitive(*this));
   item.format(*this);
 }
 

@@ -8,6 +8,7 @@
 #include "zemfmt/raw_datetime.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_io.h"
+#include "zemfmt/raw_number.h"
 #include "zemfmt/raw_string.h"
 #include "zemfmt/syntax_object.h"
 #include "zemfmt/text_helper.h"
@@ -173,8 +174,9 @@ ZemRawPrimitive* zemNewRawPrimitive(ZemActor& actor, const VobPrimitiveDef& def,
       return new (heap) ZemRawBinary(def);
     case VobPrimitiveDefScope::TYPE_DATETIME:
       return new (heap) ZemRawDateTime(def);
+    case VobPrimitiveDefScope::TYPE_NUMBER:
+      return new (heap) ZemRawNumber(def);
     default:
-      // Numbers are not read by the engine yet.
       actor.visitDef(&def);
       zemThrowCheck("0", __LINE__, kFile);
   }

@@ -9,6 +9,7 @@
 #include "zemfmt/raw_record_group.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_io.h"
+#include "zemfmt/raw_number.h"
 #include "zemfmt/raw_string.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
@@ -34,6 +35,11 @@ void ZemParser::parse(const ZemDcRef<ZemDcRawField>& root, const ZemEncoding* en
 
 void ZemParser::visitString(const VobStringDef*) {
   ZemRawString item(zemCurrentPrimitive(*this));
+  item.parse(*this);
+}
+
+void ZemParser::visitNumber(const VobNumberDef*) {
+  ZemRawNumber item(zemCurrentPrimitive(*this));
   item.parse(*this);
 }
 

@@ -10,6 +10,7 @@
 #include "zemfmt/raw_binary.h"
 #include "zemfmt/raw_datetime.h"
 #include "zemfmt/raw_error.h"
+#include "zemfmt/raw_number.h"
 #include "zemfmt/raw_record_group.h"
 #include "zemfmt/raw_string.h"
 
@@ -51,9 +52,10 @@ void ZemValidator::visitGroup(const VobGroupDef* def) {
   item.validate(*this);
 }
 
-// The checks of numbers come with their raw item; reaching one here means
-// the record can hold it.
-void ZemValidator::visitNumber(const VobNumberDef*) {}
+void ZemValidator::visitNumber(const VobNumberDef* def) {
+  ZemRawNumber item(*def);
+  item.validate(*this);
+}
 
 void ZemValidator::visitDateTime(const VobDateTimeDef* def) {
   ZemRawDateTime item(*def);

@@ -36,6 +36,7 @@ class ZEMMDR_EXPORT ZemFormatter : public ZemIOActor {
 
   void visitGroup(const VobGroupDef* def) override;
   void visitString(const VobStringDef* def) override;
+  void visitNumber(const VobNumberDef* def) override;
   void visitDateTime(const VobDateTimeDef* def) override;
   void visitBinary(const VobBinaryDef* def) override;
 

@@ -43,6 +43,7 @@ class ZEMMDR_EXPORT ZemParser : public ZemIOActor {
   void parse(const ZemDcRef<ZemDcRawField>& root, const ZemEncoding* encoding);
   void visitGroup(const VobGroupDef* def) override;
   void visitString(const VobStringDef* def) override;
+  void visitNumber(const VobNumberDef* def) override;
   void visitDateTime(const VobDateTimeDef* def) override;
   void visitBinary(const VobBinaryDef* def) override;
 

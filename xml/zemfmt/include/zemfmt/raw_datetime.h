@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "vobutil/uni_string.h"
-#include "zemfmt/datetime_format.h"
+#include "zempatt/datetime_format.h"
 #include "zemfmt/raw_primitive_item.h"
 
 class ZEMMDR_EXPORT ZemRawDateTime : public ZemRawPrimitive {

@@ -96,6 +96,8 @@ class ZEMMDR_EXPORT ZemRawPrimitive : public ZemRawItem {
   // The failure protocol of a parse: entry, light error or full error.
   [[noreturn]] void mismatch(ZemActor& actor, uint32_t code, const char* codeText,
                              const std::string& message, uint32_t length) const;
+  // 20006 when a value of the length is out of the width.
+  void checkWidth(ZemActor& actor, int32_t length) const;
   // The full error of a format run or a definition problem.
   [[noreturn]] void raise(ZemActor& actor, uint32_t code, const char* codeText,
                           const std::string& message, const VobError* secondary = nullptr) const;

@@ -53,7 +53,9 @@ TEST(ValidatorTest, SupportedLayoutsPassAndGiveNoPreparedData) {
   Defs::add(inner, defs.make<VobStringDefImpl>(u"ns1:s"), u"s");
   auto& outer = defs.make<VobGroupDefImpl>(u"ns1:Outer");
   Defs::add(outer, inner, u"in");
-  Defs::add(outer, defs.make<VobNumberDefImpl>(u"ns1:n"), u"n");
+  auto& number = defs.make<VobNumberDefImpl>(u"ns1:n");
+  number.setTextPresentation(VobNumberDefScope::INTEGER);
+  Defs::add(outer, number, u"n");
   EXPECT_EQ(ZemFormatHandling::validate(Defs::handle(outer)), nullptr);
   VobRc rc;
   EXPECT_EQ(ZemDcMdr::get().validate(rc, Defs::handle(outer)), nullptr);

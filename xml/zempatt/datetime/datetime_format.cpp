@@ -1,6 +1,6 @@
-#include "zemfmt/datetime_format.h"
+#include "zempatt/datetime_format.h"
 
-#include "datetimes/datetime_elements.h"
+#include "datetime/datetime_elements.h"
 #include "vobutil/insert.h"
 #include "zemdata/type_table.h"
 #include "zemutil/error_raise.h"

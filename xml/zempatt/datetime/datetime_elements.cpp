@@ -1,7 +1,7 @@
 // The elements of a date-time pattern: fixed-width numbers, the two-digit
 // year with its cut-off, and delimiter runs in which a space stands for
 // one to four spaces of the text.
-#include "datetimes/datetime_elements.h"
+#include "datetime/datetime_elements.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 #include "zemdata/date_time.h"
-#include "zemfmt/datetime_format.h"
+#include "zempatt/datetime_format.h"
 
 namespace {
 

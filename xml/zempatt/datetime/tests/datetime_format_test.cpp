@@ -1,6 +1,6 @@
 // Date-time patterns: what a pattern is made of, which patterns are
 // refused, how texts read and values write, two-digit years and spaces.
-#include "zemfmt/datetime_format.h"
+#include "zempatt/datetime_format.h"
 
 #include <gtest/gtest.h>
 

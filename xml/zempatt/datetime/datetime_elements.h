@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "zemfmt/datetime_format.h"
+#include "zempatt/datetime_format.h"
 
 // YY: two digits; a value below the cut-off is in the 2000s, else in the
 // 1900s.
