@@ -4,4 +4,5 @@ list(APPEND ZEMMDR_SOURCES groups/raw_group.cpp groups/group_validate.cpp groups
      groups/group_format.cpp groups/cardinality.cpp)
 list(APPEND ZEMMDR_TEST_SOURCES groups/tests/group_validate_test.cpp
      groups/tests/group_parse_test.cpp groups/tests/group_format_test.cpp
-     groups/tests/cardinality_test.cpp)
+     groups/tests/cardinality_test.cpp groups/tests/counted_parse_test.cpp
+     groups/tests/record_round_trip_test.cpp)

@@ -38,6 +38,13 @@ struct GroupDefs : Defs {
     def.setBinaryPresentation(VobTypeHolder<VobNumberDefScope::BinaryPresentation>(type));
     return def;
   }
+  // A text integer read up to its width (or a stopper), written as is.
+  VobNumberDefImpl& textNumber(const char16_t* id, VobRange width) {
+    auto& def = make<VobNumberDefImpl>(id);
+    def.setTextPresentation(VobNumberDefScope::INTEGER);
+    def.setWidth(width);
+    return def;
+  }
   static VobGroupItemImpl& add(VobGroupDefImpl& group, VobDataDefImpl& def, const char16_t* name,
                                VobRange cardinality = VobRange(1)) {
     VobGroupItemImpl item{VobDataDefRef(&def)};
