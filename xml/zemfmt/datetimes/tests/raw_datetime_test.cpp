@@ -4,6 +4,8 @@
 
 #include "groups/tests/group_fixture.h"
 #include "zemdata/date_time.h"
+#include "zemfmt/raw_datetime.h"
+#include "zemfmt/validator.h"
 
 namespace {
 
@@ -66,6 +68,21 @@ TEST(RawDateTimeTest, APatternNarrowerThanTheFieldNeedsAPad) {
   auto& wide = dateTime(defs, u"YYYY-MM-DD HH:mm", VobRange(10), u":fmt:W");
   EXPECT_EQ(firstLine(errorOf([&] { ZemFormatHandling::validate(Defs::handle(wide)); })),
             "Pattern does not meet primitive width. Pattern width: '16'");
+}
+
+TEST(RawDateTimeTest, MeasuringAValueThenWritingItGivesTheSameText) {
+  Defs defs;
+  auto& padded = dateTime(defs, u"HH:mm", VobRange(8));
+  padded.setPad(literal(u"*"));
+  padded.setJustify(VobPrimitiveDefScope::CENTER);
+  const VobDataDef& def = Defs::handle(padded);
+  const auto tree = parse(def, "*09:30**");
+  ZemValidator actor{VobFastHeapRef()};
+  ZemRawDateTime item(vobRefCast<VobDateTimeDef>(const_cast<VobDataDef&>(def)));
+  const auto value = zemAsPrimitive(tree)->getValue();
+  EXPECT_EQ(item.getOutLength(actor, ZemDcObjectRef(value.get())), 8);
+  EXPECT_EQ(item.formatTextDateTimeToStr(actor, value).toString(), "*09:30**");
+  EXPECT_EQ(format(tree), "*09:30**");
 }
 
 TEST(RawDateTimeTest, DefinitionsWithoutAUsablePatternAreRefused) {
