@@ -78,12 +78,8 @@ std::unique_ptr<ZemDateTimeFormat> ZemRawDateTime::checkedFormat() const {
 }
 
 void ZemRawDateTime::parseTextValue(ZemActor& actor) {
-  uint32_t minimum = 0;
-  uint32_t maximum = 0;
-  lengthBounds(minimum, maximum);
   VobUniString text;
-  const uint32_t read =
-      zemReaderOf(actor).readString(text, minimum, maximum, getDef().justify().value(), padChar());
+  const uint32_t read = readTextValue(actor, text);
   setLength(static_cast<int32_t>(read));
   const std::unique_ptr<ZemDateTimeFormat> format = checkedFormat();
   VobRc rc;

@@ -53,6 +53,22 @@ bool tryParse(ZemActor& actor, ZemRawSOLocker& locker) {
   }
 }
 
+// The delimiter after an occurrence: required after it (AFTER), else
+// tried; a missing tried delimiter ends the group at the end position.
+void parseTrailingDelimiter(ZemActor& actor, ZemRawSOLocker& delimiter, bool after,
+                            bool& isEndGroup, uint32_t& endPosition) {
+  ZemReader& reader = zemReaderOf(actor);
+  if (after) {
+    delimiter.parseSo(actor);
+    return;
+  }
+  endPosition = reader.getPosition();
+  if (!tryParse(actor, delimiter)) {
+    reader.setPosition(endPosition);
+    isEndGroup = true;
+  }
+}
+
 void parseField(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field) {
   static_cast<ZemParser&>(actor).parse(field, nullptr);
 }
@@ -251,17 +267,8 @@ bool ZemRawGroup::parseItem(ZemActor& actor, const ZemDcRef<ZemDcRawField>& fiel
   // An empty value counts as absent, whatever delimiter follows it.
   const uint32_t valueEnd = reader.getPosition();
 
-  if (!skipDelimiter && !before) {
-    if (after) {
-      delimiter.parseSo(actor);
-    } else {
-      endPosition = reader.getPosition();
-      if (!tryParse(actor, delimiter)) {
-        reader.setPosition(endPosition);
-        isEndGroup = true;
-      }
-    }
-  }
+  if (!skipDelimiter && !before)
+    parseTrailingDelimiter(actor, delimiter, after, isEndGroup, endPosition);
   if (!isOptional && !isVariableLength) return parsed;
   if (parsed && valueEnd > restore) return true;
   field->setNothing();
@@ -361,16 +368,7 @@ bool ZemRawGroup::parseItem(ZemActor& actor, ZemItemHandler& handler, ZemRawSOLo
     handler.undo();
     skipDelimiter = true;
   }
-  if (!skipDelimiter && position != Scope::BEFORE) {
-    if (position == Scope::AFTER) {
-      delimiter.parseSo(actor);
-    } else {
-      endPosition = reader.getPosition();
-      if (!tryParse(actor, delimiter)) {
-        reader.setPosition(endPosition);
-        isEndGroup = true;
-      }
-    }
-  }
+  if (!skipDelimiter && position != Scope::BEFORE)
+    parseTrailingDelimiter(actor, delimiter, position == Scope::AFTER, isEndGroup, endPosition);
   return parsed;
 }
