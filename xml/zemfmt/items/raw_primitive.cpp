@@ -130,13 +130,6 @@ void ZemRawPrimitive::lengthBounds(uint32_t& minimum, uint32_t& maximum) const {
                                                       : static_cast<uint32_t>(width.ubound());
 }
 
-uint32_t ZemRawPrimitive::readTextValue(ZemActor& actor, VobUniString& text) const {
-  uint32_t minimum = 0;
-  uint32_t maximum = 0;
-  lengthBounds(minimum, maximum);
-  return zemReaderOf(actor).readString(text, minimum, maximum, def_.justify().value(), padChar());
-}
-
 std::optional<char16_t> ZemRawPrimitive::padChar() const {
   if (!def_.pad().hasValue()) return std::nullopt;
   return ZemTextHelper::getPadChar(def_.pad());

@@ -31,8 +31,12 @@ void ZemRawString::parseTextValue(ZemActor& actor) {
     setLength(static_cast<int32_t>(parseByRestrictions(actor)));
     return;
   }
+  uint32_t minimum = 0;
+  uint32_t maximum = 0;
+  lengthBounds(minimum, maximum);
   VobUniString text;
-  const uint32_t read = readTextValue(actor, text);
+  const uint32_t read =
+      zemReaderOf(actor).readString(text, minimum, maximum, getDef().justify().value(), padChar());
   VobRc rc;
   storeValue(ZemDcString::fromString(rc, getContainer()->getFastHeap(), text, 0));
   setLength(static_cast<int32_t>(read));

@@ -71,9 +71,6 @@ class ZEMMDR_EXPORT ZemRawPrimitive : public ZemRawItem {
   // The known length as both bounds when a prefix gave one, else the
   // width's bounds (an unbounded width has no maximum).
   void lengthBounds(uint32_t& minimum, uint32_t& maximum) const;
-  // Reads the value's text within the length bounds, pads stripped by the
-  // justification; the characters read.
-  uint32_t readTextValue(ZemActor& actor, VobUniString& text) const;
   // The definition's pad character, when it has a pad.
   std::optional<char16_t> padChar() const;
   // Runs a read of what comes next and puts the reader back where it was,
