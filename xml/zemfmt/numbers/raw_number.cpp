@@ -74,7 +74,7 @@ uint32_t ZemRawNumber::getTextValueLength(ZemActor& actor, const ValueRef& value
 }
 
 VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& value) {
-  if (value.get() == cachedValue_ && cachedValue_) return textCache_;
+  if (cachedValue_ && value.get() == cachedValue_.get()) return textCache_;
   VobRc rc;
   const ZemNumberConverter converter(rc, numberDef(), false);
   ZEM_CHECK(rc.isOk(), kFile);
@@ -82,7 +82,7 @@ VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& valu
   converter.formatNumber(rc, value, textCache_);
   if (rc.isError())
     conversionFailed(rc.getMsg() ? rc.getMsg() : "", "ZemRawNumber::formatTextNumberToStr");
-  cachedValue_ = value.get();
+  cachedValue_ = value;
   const int32_t lower = getDef().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
     ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower),
