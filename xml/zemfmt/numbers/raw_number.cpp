@@ -38,13 +38,8 @@ void ZemRawNumber::parseTextValue(ZemActor& actor) {
   VobRc rc;
   const ZemNumberConverter converter(rc, numberDef(), false);
   ZEM_CHECK(rc.isOk(), kFile);
-  uint32_t minimum = 0;
-  uint32_t maximum = 0;
-  lengthBounds(minimum, maximum);
   VobUniString text;
-  const uint32_t read =
-      zemReaderOf(actor).readString(text, minimum, maximum, getDef().justify().value(), padChar());
-  setLength(static_cast<int32_t>(read));
+  const uint32_t read = readValueText(actor, text);
   converter.parse(rc, text, *getContainer());
   if (rc.isError())
     mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", read);
