@@ -1,10 +1,11 @@
-// A 1-KB fixed record of 40 fields (text, packed, zoned and binary) parsed
+// A 1-KB fixed record of 40 fields (text, packed, zoned, binary, dates) parsed
 // and written again through a stored record definition, beside a reader
 // and writer hand-written in C++ for the same layout.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,13 +24,14 @@ namespace {
 
 using N = VobNumberDefScope;
 
-// The layout: ten each of text (76 bytes), packed (15 digits, 2 places,
-// 8 bytes), zoned (12 digits, 2 places, trailing sign) and binary (four
-// INT32, six INT64), big-endian, interleaved: 1024 bytes.
-constexpr int kEach = 10;
-constexpr size_t kTextWidth = 76;
+// The layout: eight each of text (92 bytes), packed (15 digits, 2 places,
+// 8 bytes), zoned (12 digits, 2 places, trailing sign), binary (four INT32,
+// four INT64, big-endian) and dates ("YYYY-MM-DD"), interleaved: 1024 bytes.
+constexpr int kEach = 8;
+constexpr size_t kTextWidth = 92;
 constexpr size_t kPackedWidth = 8;
 constexpr size_t kZonedWidth = 12;
+constexpr size_t kDateWidth = 10;
 constexpr size_t kRecordBytes = 1024;
 size_t binaryWidth(int i) { return i < 4 ? 4 : 8; }
 
@@ -63,6 +65,10 @@ struct StoredDefinition {
     auto& int64 = make<VobNumberDefImpl>(u":bench:Int64");
     int64.setBinaryPresentation(VobTypeHolder<N::BinaryPresentation>(N::INT64));
 
+    auto& date = make<VobDateTimeDefImpl>(u":bench:Date");
+    date.setTextPresentation(u"YYYY-MM-DD");
+    date.setWidth(VobRange(static_cast<int32_t>(kDateWidth)));
+
     auto& record = make<VobGroupDefImpl>(u":bench:Record");
     record.setType(VobGroupDefScope::FIXED_WIDTH);
     const auto add = [&](VobDataDefImpl& def, const std::u16string& name) {
@@ -76,6 +82,7 @@ struct StoredDefinition {
       add(packed, u"packed" + n);
       add(zoned, u"zoned" + n);
       add(i < 4 ? int32 : int64, u"binary" + n);
+      add(date, u"date" + n);
     }
     format = ZemCachedFmtPtr(new ZemCachedFmt(*vobPtrCast<VobDataDef>(record.getPeer())));
   }
@@ -118,6 +125,7 @@ const std::string& sampleRecord() {
       out += packedBytes((i % 2 ? -1 : 1) * (1234567890123LL + i));
       out += zonedBytes((i % 3 ? 1 : -1) * (98765432100LL + i));
       out += bigEndian(static_cast<uint64_t>(-1000 * i - 7), binaryWidth(i));
+      out += "2026-0" + std::to_string(i + 1) + "-2" + std::to_string(i);
     }
     return out;
   }();
@@ -131,7 +139,32 @@ struct Fields {
   std::array<int64_t, kEach> packed{};
   std::array<int64_t, kEach> zoned{};
   std::array<int64_t, kEach> binary{};
+  std::array<std::array<int, 3>, kEach> date{};
 };
+
+int number(const unsigned char* p, size_t count) {
+  int value = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (p[i] < '0' || p[i] > '9') return -1;
+    value = value * 10 + (p[i] - '0');
+  }
+  return value;
+}
+
+bool readDate(const unsigned char* p, std::array<int, 3>& date) {
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (p[4] != '-' || p[7] != '-') return false;
+  date = {number(p, 4), number(p + 5, 2), number(p + 8, 2)};
+  const bool leap = date[0] % 4 == 0 && (date[0] % 100 != 0 || date[0] % 400 == 0);
+  return date[0] >= 0 && date[1] >= 1 && date[1] <= 12 && date[2] >= 1 &&
+         date[2] <= (date[1] == 2 && !leap ? 28 : kDays[date[1] - 1]);
+}
+
+void writeDate(const std::array<int, 3>& date, std::string& out) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date[0], date[1], date[2]);
+  out += text;
+}
 
 bool readPacked(const unsigned char* p, int64_t& out) {
   int64_t value = 0;
@@ -181,6 +214,8 @@ bool readRecord(const std::string& record, Fields& fields) {
     fields.binary[static_cast<size_t>(i)] =
         binaryWidth(i) == 4 ? static_cast<int32_t>(value) : static_cast<int64_t>(value);
     p += binaryWidth(i);
+    if (!readDate(p, fields.date[static_cast<size_t>(i)])) return false;
+    p += kDateWidth;
   }
   return true;
 }
@@ -194,6 +229,7 @@ void writeRecord(const Fields& fields, std::string& out) {
     out += packedBytes(fields.packed[static_cast<size_t>(i)]);
     out += zonedBytes(fields.zoned[static_cast<size_t>(i)]);
     out += bigEndian(static_cast<uint64_t>(fields.binary[static_cast<size_t>(i)]), binaryWidth(i));
+    writeDate(fields.date[static_cast<size_t>(i)], out);
   }
 }
 
