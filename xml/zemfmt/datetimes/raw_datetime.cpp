@@ -79,8 +79,7 @@ std::unique_ptr<ZemDateTimeFormat> ZemRawDateTime::checkedFormat() const {
 
 void ZemRawDateTime::parseTextValue(ZemActor& actor) {
   VobUniString text;
-  const uint32_t read = readTextValue(actor, text);
-  setLength(static_cast<int32_t>(read));
+  const uint32_t read = readValueText(actor, text);
   const std::unique_ptr<ZemDateTimeFormat> format = checkedFormat();
   VobRc rc;
   ValueRef value;

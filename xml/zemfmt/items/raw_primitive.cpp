@@ -130,6 +130,16 @@ void ZemRawPrimitive::lengthBounds(uint32_t& minimum, uint32_t& maximum) const {
                                                       : static_cast<uint32_t>(width.ubound());
 }
 
+uint32_t ZemRawPrimitive::readValueText(ZemActor& actor, VobUniString& text) {
+  uint32_t minimum = 0;
+  uint32_t maximum = 0;
+  lengthBounds(minimum, maximum);
+  const uint32_t read =
+      zemReaderOf(actor).readString(text, minimum, maximum, def_.justify().value(), padChar());
+  setLength(static_cast<int32_t>(read));
+  return read;
+}
+
 std::optional<char16_t> ZemRawPrimitive::padChar() const {
   if (!def_.pad().hasValue()) return std::nullopt;
   return ZemTextHelper::getPadChar(def_.pad());

@@ -38,13 +38,8 @@ void ZemRawNumber::parseTextValue(ZemActor& actor) {
   VobRc rc;
   const ZemNumberConverter converter(rc, numberDef(), false);
   ZEM_CHECK(rc.isOk(), kFile);
-  uint32_t minimum = 0;
-  uint32_t maximum = 0;
-  lengthBounds(minimum, maximum);
   VobUniString text;
-  const uint32_t read =
-      zemReaderOf(actor).readString(text, minimum, maximum, getDef().justify().value(), padChar());
-  setLength(static_cast<int32_t>(read));
+  const uint32_t read = readValueText(actor, text);
   converter.parse(rc, text, *getContainer());
   if (rc.isError())
     mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", read);
@@ -74,7 +69,7 @@ uint32_t ZemRawNumber::getTextValueLength(ZemActor& actor, const ValueRef& value
 }
 
 VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& value) {
-  if (value.get() == cachedValue_ && cachedValue_) return textCache_;
+  if (cachedValue_ && value.get() == cachedValue_.get()) return textCache_;
   VobRc rc;
   const ZemNumberConverter converter(rc, numberDef(), false);
   ZEM_CHECK(rc.isOk(), kFile);
@@ -82,7 +77,7 @@ VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& valu
   converter.formatNumber(rc, value, textCache_);
   if (rc.isError())
     conversionFailed(rc.getMsg() ? rc.getMsg() : "", "ZemRawNumber::formatTextNumberToStr");
-  cachedValue_ = value.get();
+  cachedValue_ = value;
   const int32_t lower = getDef().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
     ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower),

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "vobutil/insert.h"
+#include "message_text.h"
 #include "zempatt/number_converter.h"
 
 namespace {
@@ -9,10 +10,6 @@ namespace {
 using N = VobNumberDefScope;
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-std::string narrow(std::u16string_view text) {
-  return VobUniString(std::u16string(text)).toString();
-}
 
 int32_t count(std::u16string_view text, std::u16string_view of) {
   return static_cast<int32_t>(std::count_if(
@@ -34,7 +31,8 @@ void ZemNumberConverter::parseText(VobRc& rc, std::u16string_view text,
   const auto fail = [&](const std::string& message) { rc.setRc(-1, message); };
   const auto notMatching = [&] {
     fail(VobInsert::subst("Number '%s' does not correspond to the specified pattern: '%s'.",
-                          VobTextInsert(narrow(text)), VobTextInsert(narrow(pattern_.toText()))));
+                          VobTextInsert(zemMessageText(text)),
+                          VobTextInsert(zemMessageText(pattern_.toText()))));
   };
   if (text.empty()) return fail("Invalid number(empty). ");
   const ZemNumberSubpattern& positive = pattern_.positive;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vobutil/insert.h"
+#include "message_text.h"
 #include "zempatt/number_converter.h"
 #include "zemutil/number_text.h"
 
@@ -114,7 +115,7 @@ void ZemNumberConverter::formatDouble(VobRc& rc, double value, std::u16string& o
 }
 
 bool ZemNumberConverter::parseDouble(VobRc& rc, std::u16string_view text, double& value) {
-  const std::string narrow = VobUniString(std::u16string(text)).toString();
+  const std::string narrow = zemMessageText(text);
   char* end = nullptr;
   const bool read = !narrow.empty() && !std::isspace(static_cast<unsigned char>(narrow[0])) &&
                     zemFromString(narrow.c_str(), value, &end);

@@ -48,7 +48,8 @@ class ZEMMDR_EXPORT ZemRawNumber : public ZemRawPrimitive {
   [[noreturn]] void conversionFailed(const std::string& message, const char* function) const;
 
   VobUniString textCache_;
-  const ZemDcValue* cachedValue_ = nullptr;
+  // Held, so that a new value never takes the address of a freed one.
+  ValueRef cachedValue_;
 };
 
 // The descriptor of a zoned (text) or packed (binary) number definition in

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "number_fixture.h"
+#include <sstream>
+
+#include "zemfmt/parser.h"
 #include "zemfmt/validator.h"
 #include "zemutil/return_codes.h"
 
@@ -59,6 +62,22 @@ TEST(TextNumbers, AFixedWidthIsHeldWhenWriting) {
               StartsWith("Value does not meet primitive width. Value width: '2'."));
   EXPECT_EQ(code, ZEMRC_FORMAT_ERROR);
   EXPECT_EQ(format(treeWith(Defs::handle(impl), u"7")), "7");
+}
+
+TEST(TextNumbers, RefusedTextsThrowTheLightErrorWhileAlternativesAreTried) {
+  Defs defs;
+  const VobDataDef& def = Defs::handle(textNumber(defs, N::INTEGER, VobRange(5)));
+  ZemDataBuffer input = bytes("12x45");
+  std::ostringstream log;
+  ZemParser parser(input, &log, VobFastHeapRef(), VobFastHeapRef());
+  parser.setLightErrorMode(true);
+  const ZemDcRef<ZemDcRawField> tree(ZemDcRawField::create(def, VobFastHeapRef(), false, false));
+  EXPECT_THROW(parser.parse(tree, nullptr), ZemRawLightError);
+  // The entry dumps the five characters read.
+  EXPECT_NE(log.str().find("Failure: Illegal character in number."), std::string::npos)
+      << log.str();
+  EXPECT_NE(log.str().find("length: 5"), std::string::npos) << log.str();
+  EXPECT_FALSE(primitive(tree)->getValue());
 }
 
 std::string validated(const VobDataDef& def) {

@@ -33,22 +33,28 @@ struct NumberDefs {
 
 inline std::string narrow(const std::u16string& text) { return VobUniString(text).toString(); }
 
-// The written text, or the refusal's message after "error: ".
-inline std::string written(const VobNumberDef& def, const char16_t* number) {
+// What a converter run gave, or the refusal's message after "error: ".
+template <typename Run>
+std::string converted(const VobNumberDef& def, Run run) {
   VobRc rc;
   const ZemNumberConverter converter(rc, def, false);
   std::u16string out;
-  if (rc.isOk()) converter.format(rc, number, out);
+  if (rc.isOk()) run(converter, rc, out);
   return rc.isOk() ? narrow(out) : "error: " + std::string(rc.getMsg() ? rc.getMsg() : "");
 }
 
-// The canonical text read, or the refusal's message after "error: ".
+// The written text of canonical number text.
+inline std::string written(const VobNumberDef& def, const char16_t* number) {
+  return converted(def, [&](const ZemNumberConverter& converter, VobRc& rc, std::u16string& out) {
+    converter.format(rc, number, out);
+  });
+}
+
+// The canonical text read from a text.
 inline std::string read(const VobNumberDef& def, const char16_t* text) {
-  VobRc rc;
-  const ZemNumberConverter converter(rc, def, false);
-  std::u16string out;
-  if (rc.isOk()) converter.parseText(rc, text, out);
-  return rc.isOk() ? narrow(out) : "error: " + std::string(rc.getMsg() ? rc.getMsg() : "");
+  return converted(def, [&](const ZemNumberConverter& converter, VobRc& rc, std::u16string& out) {
+    converter.parseText(rc, text, out);
+  });
 }
 
 // The check's message, "" when the definition passes.
