@@ -425,14 +425,7 @@ class DamagedStoreTest : public QmgrFolderTest {
 
 TEST_F(DamagedStoreTest, FlippedBytesInTheFileAreFoundOnGet) {
   closeAndCheckpoint();
-  std::fstream file(this->file("QM.qmgr"), std::ios::in | std::ios::out | std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), {});
-  const size_t at = bytes.find(std::string(200, 'D'));
-  ASSERT_NE(at, std::string::npos);
-  for (size_t i = 0; i < 64; ++i) bytes[at + 100 + i] ^= 0x5A;
-  file.seekp(0);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
+  ASSERT_TRUE(flipBytesAfter(file("QM.qmgr"), std::string(200, 'D')));
   qm_ = std::make_unique<QueueManager>(folder_, "QM");
   expectDamagedThenNext();
 }
