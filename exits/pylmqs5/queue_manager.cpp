@@ -132,7 +132,8 @@ std::unique_ptr<Database> QueueManager::borrow() {
       return db;
     }
   }
-  std::unique_ptr<Database> db = openQueueManagerFile(path_, name_);
+  // The file was checked when the first connection opened it.
+  std::unique_ptr<Database> db = connectQueueManagerFile(path_);
   checkpointer_->watch(db->get());
   return db;
 }
@@ -186,7 +187,10 @@ QueueManager::QueueManager(const std::string& folder, const std::string& name) :
   path_ = folder + "/" + name + ".qmgr";
   shared_ = std::make_unique<SharedState>(folder + "/" + name + ".sync");
   checkpointer_ = std::make_unique<LogCheckpointer>(path_);
-  giveBack(borrow());  // the file is checked (or made) now, not at the first call
+  // The file is checked (or made) now, once, before this process holds it.
+  std::unique_ptr<Database> first = openQueueManagerFile(path_, name_);
+  checkpointer_->watch(first->get());
+  giveBack(std::move(first));
   walPath_ = path_ + "-wal";
 }
 
