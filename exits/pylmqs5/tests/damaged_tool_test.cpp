@@ -6,13 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "message_check.h"
-#include "queue_manager.h"
-#include "store_fixture.h"
+#include "damaged_store_fixture.h"
 
 namespace {
 
-using mqs::GetRequest;
 using mqs::MessageRecord;
 using mqs::Outcome;
 using mqs::QueueManager;
@@ -36,43 +33,19 @@ ToolRun runTool(const std::string& arguments) {
   return run;
 }
 
-class DamagedToolTest : public QmgrFolderTest {
+// The first of two messages damaged and kept aside by a get, which
+// delivered the second.
+class DamagedToolTest : public DamagedStoreTest {
  protected:
-  // Two messages on Q; the first is damaged in the file and kept aside by
-  // a get, which delivers the second.
   void SetUp() override {
-    QmgrFolderTest::SetUp();
-    {
-      QueueManager qm(folder_, "QM");
-      qm.defineQueue("Q", "");
-      for (const std::string& data : {std::string(4000, 'D'), std::string("next")}) {
-        MessageRecord m;
-        m.data.assign(data.begin(), data.end());
-        ASSERT_EQ(qm.put("Q", m, 0), Outcome::Done);
-        ids_.push_back(m.msgId);
-      }
-    }
-    {
-      mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
-      db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    }
-    ASSERT_TRUE(flipBytesAfter(file("QM.qmgr"), std::string(200, 'D')));
-    QueueManager qm(folder_, "QM");
-    char buffer[8192];
-    GetRequest request;
-    request.queue = "Q";
-    request.buffer = buffer;
-    request.bufferSize = sizeof buffer;
-    MessageRecord got;
-    EXPECT_THROW(qm.get(request, got), mqs::QmgrError);
-    ASSERT_EQ(qm.get(request, got), Outcome::Done);
+    DamagedStoreTest::SetUp();
+    damageFirstMessage();
+    expectDamagedThenNext();
   }
   int64_t messagesInFile() {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
     return db.integer("SELECT count(*) FROM messages");
   }
-
-  std::vector<mqs::MessageId> ids_;
 };
 
 TEST_F(DamagedToolTest, ListsTheMessageKeptAside) {

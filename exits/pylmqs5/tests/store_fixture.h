@@ -5,8 +5,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 class QmgrFolderTest : public ::testing::Test {
@@ -22,15 +20,3 @@ class QmgrFolderTest : public ::testing::Test {
   std::string folder_;
 };
 
-// Flips 64 bytes inside the first stored copy of `marker` (at least 164
-// bytes) in the file, as a failing disk would; false when it is not there.
-inline bool flipBytesAfter(const std::string& path, const std::string& marker) {
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), {});
-  const size_t at = bytes.find(marker);
-  if (marker.size() < 164 || at == std::string::npos) return false;
-  for (size_t i = 0; i < 64; ++i) bytes[at + 100 + i] ^= 0x5A;
-  file.seekp(0);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
-}
