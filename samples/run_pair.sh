@@ -2,6 +2,8 @@
 # Runs the sample server and the sample client as two processes over the
 # embedded queue manager, in a fresh queue-manager folder:
 #   run_pair.sh SERVER CLIENT FOLDER REQUESTS BYTES THREADS [client option...]
+# REQUESTS may be a list such as 5+1: one client process after the other,
+# each with its count, against the same server.
 # With SAMPLE_DIRECTORY=file or ldap, the directory exit pylldap reads the
 # sample configuration from its LDIF file or from a throw-away slapd loaded
 # with it (sample_directory.sh); otherwise the environment names the exit.
@@ -9,8 +11,11 @@
 # served exactly that many.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-server=$1 client=$2 folder=$3 requests=$4 bytes=$5 threads=$6
+server=$1 client=$2 folder=$3 runs=$4 bytes=$5 threads=$6
 shift 6
+IFS=+ read -ra counts <<<"$runs"
+requests=0
+for count in "${counts[@]}"; do requests=$((requests + count)); done
 rm -rf -- "$folder"
 mkdir -p -- "$folder"
 export PYLMQS_QMGRDIR=$folder
@@ -29,7 +34,19 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 status=0
-"$client" -n "$requests" -b "$bytes" "$@" || status=$?
+for count in "${counts[@]}"; do
+  "$client" -n "$count" -b "$bytes" "$@" || status=$?
+done
+# The server stops once it has served them all; one that hangs is stopped.
+for _ in $(seq 1 300); do
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$server_pid" 2>/dev/null; then
+  echo "the server did not stop after $requests requests" >&2
+  kill -TERM "$server_pid" 2>/dev/null || true
+  status=1
+fi
 wait "$server_pid" || status=$?
 cat "$folder/server.out"
 grep -qx "served $requests" "$folder/server.out" || status=1

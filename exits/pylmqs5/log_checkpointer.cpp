@@ -4,9 +4,9 @@
 
 namespace mqs {
 
-LogCheckpointer::LogCheckpointer(const std::string& path, sqlite3* db) : path_(path) {
-  sqlite3_wal_hook(db, onCommit, this);
-}
+LogCheckpointer::LogCheckpointer(const std::string& path) : path_(path) {}
+
+void LogCheckpointer::watch(sqlite3* db) { sqlite3_wal_hook(db, onCommit, this); }
 
 LogCheckpointer::~LogCheckpointer() {
   {

@@ -17,9 +17,11 @@ class Database;
 
 class LogCheckpointer {
  public:
-  // Checkpoints the database at `path` once the log of `db` holds
-  // kLogPages pages; takes over the connection's own automatic checkpoint.
-  LogCheckpointer(const std::string& path, sqlite3* db);
+  // Checkpoints the database at `path` once the log of a watched
+  // connection holds kLogPages pages.
+  explicit LogCheckpointer(const std::string& path);
+  // Takes over the connection's own automatic checkpoint.
+  void watch(sqlite3* db);
   ~LogCheckpointer();
   LogCheckpointer(const LogCheckpointer&) = delete;
   LogCheckpointer& operator=(const LogCheckpointer&) = delete;

@@ -25,6 +25,12 @@ int retryWhileBusy(void*, int attempts) {
   return 1;
 }
 
+void waitWhileBusy(Database& db) { sqlite3_busy_handler(db.get(), retryWhileBusy, nullptr); }
+
+// The log is flushed by the queue manager when a commit must be durable
+// (and by SQLite around checkpoints), not on every commit.
+void flushOnlyWhenAsked(Database& db) { db.exec("PRAGMA synchronous = NORMAL"); }
+
 // Another process may hold the file while this one asks for the log mode:
 // SQLite reports that at once instead of calling the busy handler, so the
 // request is retried here for as long as a busy wait would last.
@@ -168,7 +174,7 @@ std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const st
     checkOwnership(probe, path, qmgr);
   }
   auto db = std::make_unique<Database>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  sqlite3_busy_handler(db->get(), retryWhileBusy, nullptr);
+  waitWhileBusy(*db);
   {
     Transaction creating(*db);
     if (!checkOwnership(*db, path, qmgr))
@@ -178,9 +184,15 @@ std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const st
     creating.commit();
   }
   useWriteAheadLog(*db);
-  // The log is flushed by the queue manager when a commit must be durable
-  // (and by SQLite around checkpoints), not on every commit.
-  db->exec("PRAGMA synchronous = NORMAL");
+  flushOnlyWhenAsked(*db);
+  return db;
+}
+
+std::unique_ptr<Database> connectQueueManagerFile(const std::string& path) {
+  // The log mode is kept in the file; the rest is the connection's own.
+  auto db = std::make_unique<Database>(path, SQLITE_OPEN_READWRITE);
+  waitWhileBusy(*db);
+  flushOnlyWhenAsked(*db);
   return db;
 }
 

@@ -20,6 +20,13 @@ inline constexpr int64_t kSchemaVersion = 2;
 // or empty file. Throws QmgrError naming the file when it is not an SQLite
 // file, is another application's SQLite file, belongs to another queue
 // manager or has a newer schema; such a file is not written to.
+// The checks read the file outside SQLite, and closing any descriptor of a
+// file drops every lock this process holds on it, SQLite's too: call it
+// only while no connection of this process has the file open.
 std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const std::string& qmgr);
+
+// A further connection to a file this process opened (and so checked) with
+// openQueueManagerFile, with the same settings.
+std::unique_ptr<Database> connectQueueManagerFile(const std::string& path);
 
 }  // namespace mqs

@@ -85,26 +85,66 @@ bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMode::Take
 // back.
 class QueueManager::Writing {
  public:
-  explicit Writing(QueueManager& qm) : qm_(qm), lock_(*qm.shared_) {
-    qm_.db_->prepared("BEGIN IMMEDIATE")->run();
+  Writing(QueueManager& qm, Database& db) : qm_(qm), db_(db), lock_(*qm.shared_) {
+    db_.prepared("BEGIN IMMEDIATE")->run();
   }
   ~Writing() {
-    if (open_) sqlite3_exec(qm_.db_->get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (open_) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
   Writing(const Writing&) = delete;
   Writing& operator=(const Writing&) = delete;
   // The durable-commit number to wait for, or 0.
   uint64_t commit(bool durable) {
-    qm_.db_->prepared("COMMIT")->run();
+    db_.prepared("COMMIT")->run();
     open_ = false;
     return durable ? qm_.shared_->noteDurableCommit() : 0;
   }
 
  private:
   QueueManager& qm_;
+  Database& db_;
   WriterLock lock_;
   bool open_ = true;
 };
+
+// A connection of the pool for one call: threads read at the same time and
+// queue only for the write lock.
+class QueueManager::Borrowed {
+ public:
+  explicit Borrowed(QueueManager& qm) : qm_(qm), db_(qm.borrow()) {}
+  ~Borrowed() { qm_.giveBack(std::move(db_)); }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+  Database& operator*() const { return *db_; }
+  Database* operator->() const { return db_.get(); }
+
+ private:
+  QueueManager& qm_;
+  std::unique_ptr<Database> db_;
+};
+
+std::unique_ptr<Database> QueueManager::borrow() {
+  {
+    std::lock_guard lock(poolMutex_);
+    if (!idle_.empty()) {
+      std::unique_ptr<Database> db = std::move(idle_.back());
+      idle_.pop_back();
+      return db;
+    }
+  }
+  // The file was checked when the first connection opened it.
+  std::unique_ptr<Database> db = connectQueueManagerFile(path_);
+  checkpointer_->watch(db->get());
+  return db;
+}
+
+void QueueManager::giveBack(std::unique_ptr<Database> db) {
+  // A statement left open (a failed call) would hold a read snapshot.
+  sqlite3_stmt* open = nullptr;
+  while ((open = sqlite3_next_stmt(db->get(), open)) != nullptr) sqlite3_reset(open);
+  std::lock_guard lock(poolMutex_);
+  idle_.push_back(std::move(db));
+}
 
 bool isZero(const MessageId& id) {
   return std::all_of(id.begin(), id.end(), [](uint8_t b) { return b == 0; });
@@ -144,11 +184,14 @@ QueueManager::QueueManager(const std::string& folder, const std::string& name) :
   if (error)
     throw QmgrError(PYLRC_TRANSPORT_UNAVAILABLE,
                     "Cannot create queue-manager folder " + folder + ": " + error.message());
-  const std::string path = folder + "/" + name + ".qmgr";
+  path_ = folder + "/" + name + ".qmgr";
   shared_ = std::make_unique<SharedState>(folder + "/" + name + ".sync");
-  db_ = openQueueManagerFile(path, name);
-  checkpointer_ = std::make_unique<LogCheckpointer>(path, db_->get());
-  walPath_ = path + "-wal";
+  checkpointer_ = std::make_unique<LogCheckpointer>(path_);
+  // The file is checked (or made) now, once, before this process holds it.
+  std::unique_ptr<Database> first = openQueueManagerFile(path_, name_);
+  checkpointer_->watch(first->get());
+  giveBack(std::move(first));
+  walPath_ = path_ + "-wal";
 }
 
 QueueManager::~QueueManager() {
@@ -161,6 +204,7 @@ QueueManager::~QueueManager() {
 void QueueManager::waitForDisk(uint64_t commit) {
   if (commit == 0) return;
   shared_->flushThrough(commit, [this] {
+    std::lock_guard lock(walMutex_);
     if (walFd_ < 0) walFd_ = ::open(walPath_.c_str(), O_RDONLY | O_CLOEXEC);
     if (walFd_ < 0 || fdatasync(walFd_) != 0)
       throw QmgrError(PYLRC_TRANSPORT_FAILURE,
@@ -168,30 +212,34 @@ void QueueManager::waitForDisk(uint64_t commit) {
   });
 }
 
-bool QueueManager::queueId(const std::string& queue, int64_t& id) {
-  auto find = db_->prepared("SELECT id FROM queues WHERE name = ?1");
+namespace {
+
+bool queueId(Database& db, const std::string& queue, int64_t& id) {
+  auto find = db.prepared("SELECT id FROM queues WHERE name = ?1");
   find->bind(1, queue);
   if (!find->step()) return false;
   id = find->integer(0);
   return true;
 }
 
+}  // namespace
+
 bool QueueManager::hasQueue(const std::string& queue) {
-  std::lock_guard lock(mutex_);
+  Borrowed db(*this);
   int64_t id = 0;
-  return queueId(queue, id);
+  return queueId(*db, queue, id);
 }
 
 bool QueueManager::defineQueue(const std::string& queue, const std::string& model) {
   uint64_t durable = 0;
   {
-    std::lock_guard lock(mutex_);
+    Borrowed db(*this);
     int64_t id = 0;
-    if (queueId(queue, id)) return false;
-    Writing defining(*this);
-    if (queueId(queue, id)) return false;
+    if (queueId(*db, queue, id)) return false;
+    Writing defining(*this, *db);
+    if (queueId(*db, queue, id)) return false;
     const ProcessIdentity self = thisProcess();
-    auto insert = db_->prepared(
+    auto insert = db->prepared(
         "INSERT INTO queues(name, model, dynamic, creator_pid, creator_start, created_ms)"
         " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     insert->bind(1, queue).bind(2, model).bind(3, int64_t{model.empty() ? 0 : 1});
@@ -213,11 +261,11 @@ void deleteQueueRows(Database& db, int64_t id) {
 
 void QueueManager::dropDynamicQueue(const std::string& queue) {
   {
-    std::lock_guard lock(mutex_);
-    Writing dropping(*this);
+    Borrowed db(*this);
+    Writing dropping(*this, *db);
     int64_t id = 0;
-    if (!queueId(queue, id)) return;
-    deleteQueueRows(*db_, id);
+    if (!queueId(*db, queue, id)) return;
+    deleteQueueRows(*db, id);
     dropping.commit(false);
   }
   shared_->signal(queue);
@@ -226,11 +274,11 @@ void QueueManager::dropDynamicQueue(const std::string& queue) {
 bool QueueManager::removeQueue(const std::string& queue) {
   uint64_t durable = 0;
   {
-    std::lock_guard lock(mutex_);
-    Writing removing(*this);
+    Borrowed db(*this);
+    Writing removing(*this, *db);
     int64_t id = 0;
-    if (!queueId(queue, id)) return false;
-    deleteQueueRows(*db_, id);
+    if (!queueId(*db, queue, id)) return false;
+    deleteQueueRows(*db, id);
     durable = removing.commit(true);
   }
   waitForDisk(durable);
@@ -238,8 +286,10 @@ bool QueueManager::removeQueue(const std::string& queue) {
   return true;
 }
 
-void QueueManager::insert(int64_t queueId, const MessageRecord& message) {
-  auto insert = db_->prepared(
+namespace {
+
+void insertMessage(Database& db, int64_t queueId, const MessageRecord& message) {
+  auto insert = db.prepared(
       "INSERT INTO messages(queue_id, state, msg_id, correl_id, priority, persistence, expiry,"
       " expires_ms, msg_type, format, format_name, feedback, reply_to, subject_style, subject,"
       " put_seconds, put_millis, data, checksum)"
@@ -263,6 +313,8 @@ void QueueManager::insert(int64_t queueId, const MessageRecord& message) {
   insert->bindInPlace(17, message.data).bind(18, int64_t{message.checksum}).run();
 }
 
+}  // namespace
+
 Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int64_t unit) {
   const int64_t now = osl::wallClockMillis();
   if (isZero(message.msgId)) message.msgId = newMessageId(now);
@@ -270,18 +322,19 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
   message.checksum = messageChecksum(message);
   uint64_t durable = 0;
   {
-    std::lock_guard lock(mutex_);
+    Borrowed db(*this);
     int64_t id = 0;
-    if (!queueId(queue, id)) return Outcome::NoQueue;
+    if (!queueId(*db, queue, id)) return Outcome::NoQueue;
     if (unit) {  // written at commit, with the rest of the unit
       // The caller reads only the identifiers back: the data moves.
+      std::lock_guard lock(unitsMutex_);
       units_[unit].puts.emplace_back(queue, std::move(message));
       return Outcome::Done;
     }
-    Writing putting(*this);
-    if (!queueId(queue, id)) return Outcome::NoQueue;
-    insert(id, message);
-    message.sequence = sqlite3_last_insert_rowid(db_->get());
+    Writing putting(*this, *db);
+    if (!queueId(*db, queue, id)) return Outcome::NoQueue;
+    insertMessage(*db, id, message);
+    message.sequence = sqlite3_last_insert_rowid(db->get());
     durable = putting.commit(message.persistent());
   }
   waitForDisk(durable);
@@ -289,10 +342,11 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
   return Outcome::Done;
 }
 
-void QueueManager::deleteExpired(int64_t queueId, int64_t now) {
-  if (now - lastExpirySweep_ < kExpirySweepMillis && now >= lastExpirySweep_) return;
-  lastExpirySweep_ = now;
-  db_->prepared(
+void QueueManager::deleteExpired(Database& db, int64_t queueId, int64_t now) {
+  const int64_t last = lastExpirySweep_.load(std::memory_order_relaxed);
+  if (now - last < kExpirySweepMillis && now >= last) return;
+  lastExpirySweep_.store(now, std::memory_order_relaxed);
+  db.prepared(
          "DELETE FROM messages WHERE queue_id = ?1 AND state = 0"
          " AND expires_ms IS NOT NULL AND expires_ms <= ?2")
       ->bind(1, queueId)
@@ -300,10 +354,10 @@ void QueueManager::deleteExpired(int64_t queueId, int64_t now) {
       .run();
 }
 
-bool QueueManager::claim(const GetRequest& request, int64_t sequence) {
+bool QueueManager::claim(Database& db, const GetRequest& request, int64_t sequence) {
   if (request.unit) {
     const ProcessIdentity self = thisProcess();
-    db_->prepared(
+    db.prepared(
            "UPDATE messages SET state = 2, owner_pid = ?2, owner_start = ?3,"
            " owner_unit = ?4 WHERE seq = ?1 AND state = 0")
         ->bind(1, sequence)
@@ -312,30 +366,70 @@ bool QueueManager::claim(const GetRequest& request, int64_t sequence) {
         .bind(4, request.unit)
         .run();
   } else {
-    db_->prepared("DELETE FROM messages WHERE seq = ?1 AND state = 0")->bind(1, sequence).run();
+    db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = 0")->bind(1, sequence).run();
   }
-  return db_->changes() == 1;
+  return db.changes() == 1;
 }
 
-void QueueManager::keepAside(int64_t sequence, const std::string& why, const MessageRecord& found) {
+void QueueManager::keepAside(Database& db, int64_t sequence, const std::string& why,
+                             const MessageRecord& found) {
   {
-    Writing keeping(*this);
-    db_->prepared("UPDATE messages SET state = 3 WHERE seq = ?1 AND state = 0")
+    Writing keeping(*this, db);
+    db.prepared("UPDATE messages SET state = 3 WHERE seq = ?1 AND state = 0")
         ->bind(1, sequence)
         .run();
     keeping.commit(false);
   }
   throw QmgrError(PYLRC_TRANSPORT_FAILURE, "Message " + std::to_string(sequence) + " (identifier " +
                                                idText(found.msgId) + ") in queue manager file " +
-                                               db_->path() + " is damaged: " + why +
+                                               db.path() + " is damaged: " + why +
                                                "; it is kept aside and not delivered");
 }
 
-Outcome QueueManager::tryGet(const GetRequest& request, MessageRecord& found, uint64_t& durable) {
-  std::lock_guard lock(mutex_);
+std::vector<DamagedMessage> QueueManager::damagedMessages() {
+  Borrowed db(*this);
+  std::vector<DamagedMessage> found;
+  auto rows = db->prepared(
+      "SELECT m.seq, q.name, m.msg_id, length(m.data) FROM messages m"
+      " LEFT JOIN queues q ON q.id = m.queue_id WHERE m.state = 3 ORDER BY m.seq");
+  while (rows->step()) {
+    // Only what can be read is shown: the columns of a damaged row are
+    // untrusted like any other.
+    DamagedMessage message;
+    message.sequence = rows->integer(0);
+    if (rows->type(1) == SQLITE_TEXT) message.queue = rows->text(1);
+    const std::span<const uint8_t> id =
+        rows->type(2) == SQLITE_BLOB ? rows->blob(2) : std::span<const uint8_t>();
+    if (id.size() == kIdSize) {
+      MessageId copy{};
+      std::copy(id.begin(), id.end(), copy.begin());
+      message.msgIdText = idText(copy);
+    } else {
+      message.msgIdText = "?";
+    }
+    if (rows->type(3) == SQLITE_INTEGER) message.dataBytes = rows->integer(3);
+    found.push_back(std::move(message));
+  }
+  return found;
+}
+
+int QueueManager::removeDamaged(int64_t sequence) {
+  Borrowed db(*this);
+  Writing removing(*this, *db);
+  if (sequence == 0)
+    db->prepared("DELETE FROM messages WHERE state = 3")->run();
+  else
+    db->prepared("DELETE FROM messages WHERE state = 3 AND seq = ?1")->bind(1, sequence).run();
+  const int removed = db->changes();
+  removing.commit(false);
+  return removed;
+}
+
+Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRecord& found,
+                             uint64_t& durable) {
   for (;;) {
     int64_t id = 0;
-    if (!queueId(request.queue, id)) return Outcome::NoQueue;
+    if (!queueId(db, request.queue, id)) return Outcome::NoQueue;
     if ((request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked) &&
         !(request.cursor && request.cursor->set))
       return Outcome::NoMessage;
@@ -346,7 +440,7 @@ Outcome QueueManager::tryGet(const GetRequest& request, MessageRecord& found, ui
     {
       // A read only: a get that finds nothing writes nothing.
       const std::string sql = selectText(request);
-      auto select = db_->prepared(sql);
+      auto select = db.prepared(sql);
       select->bind(1, id).bind(2, now);
       if (request.selection.by != Selection::By::Any) select->bind(3, request.selection.id);
       if (request.cursor && request.cursor->set && sql.find("?4") != sql.npos)
@@ -358,7 +452,7 @@ Outcome QueueManager::tryGet(const GetRequest& request, MessageRecord& found, ui
       found = MessageRecord{};
       good = readMessageRow(*select, found, why, true);
     }
-    if (!good) keepAside(sequence, why, found);
+    if (!good) keepAside(db, sequence, why, found);
     found.expiry = remainingExpiry(found, now);
     if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
     if (!takes(request.mode)) {
@@ -368,13 +462,15 @@ Outcome QueueManager::tryGet(const GetRequest& request, MessageRecord& found, ui
         request.cursor->sequence = found.sequence;
       }
     } else {
-      Writing taking(*this);
-      if (!claim(request, sequence)) continue;  // another taker was first: look again
-      deleteExpired(id, now);
+      Writing taking(*this, db);
+      if (!claim(db, request, sequence)) continue;  // another taker was first: look again
+      deleteExpired(db, id, now);
       // A get in a unit is final at commit; one outside must last now.
       durable = taking.commit(!request.unit && found.persistent());
-      if (request.unit)
+      if (request.unit) {
+        std::lock_guard lock(unitsMutex_);
         units_[request.unit].gets.push_back({sequence, request.queue, found.persistent()});
+      }
     }
     if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
     return Outcome::Done;
@@ -385,7 +481,11 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
   for (;;) {
     const uint32_t seen = shared_->word(request.queue);
     uint64_t durable = 0;
-    const Outcome outcome = tryGet(request, found, durable);
+    Outcome outcome;
+    {
+      Borrowed db(*this);
+      outcome = tryGet(*db, request, found, durable);
+    }
     waitForDisk(durable);
     if (outcome != Outcome::NoMessage || request.deadlineMillis == 0) return outcome;
     const int64_t now = osl::wallClockMillis();
@@ -404,15 +504,15 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
 void QueueManager::commit(int64_t unitId) {
   uint64_t durable = 0;
   std::set<std::string> changed;
-  {
-    std::lock_guard lock(mutex_);
-    auto found = units_.find(unitId);
-    if (found == units_.end()) return;
-    const Unit& unit = found->second;
+  bool found = false;
+  Unit unit = takeUnit(unitId, found);
+  if (!found) return;
+  try {
+    Borrowed db(*this);
     bool persistent = false;
-    Writing ending(*this);
+    Writing ending(*this, *db);
     for (const PendingGet& got : unit.gets) {
-      db_->prepared("DELETE FROM messages WHERE seq = ?1 AND state = 2")
+      db->prepared("DELETE FROM messages WHERE seq = ?1 AND state = 2")
           ->bind(1, got.sequence)
           .run();
       persistent = persistent || got.persistent;
@@ -421,15 +521,17 @@ void QueueManager::commit(int64_t unitId) {
       int64_t id = 0;
       // Nothing of the unit is written (the transaction rolls back) and the
       // unit stays, for the application to back out.
-      if (!queueId(queue, id))
+      if (!queueId(*db, queue, id))
         throw QmgrError(PYLRC_Q_DELETED, "Commit failed: queue [" + queue +
                                              "] was deleted before the put to it was committed");
-      insert(id, message);
+      insertMessage(*db, id, message);
       persistent = persistent || message.persistent();
       changed.insert(queue);
     }
     durable = ending.commit(persistent);
-    units_.erase(found);  // kept until here, so a failed commit can still be backed out
+  } catch (...) {
+    restoreUnit(unitId, std::move(unit));  // so a failed commit can still be backed out
+    throw;
   }
   waitForDisk(durable);
   for (const std::string& queue : changed) shared_->signal(queue);
@@ -438,15 +540,13 @@ void QueueManager::commit(int64_t unitId) {
 void QueueManager::backout(int64_t unitId) {
   std::set<std::string> changed;
   {
-    std::lock_guard lock(mutex_);
-    auto found = units_.find(unitId);
-    if (found == units_.end()) return;
-    Unit unit = std::move(found->second);
-    units_.erase(found);
+    bool found = false;
+    Unit unit = takeUnit(unitId, found);
     if (unit.gets.empty()) return;  // puts of the unit were never written
-    Writing ending(*this);
+    Borrowed db(*this);
+    Writing ending(*this, *db);
     for (const PendingGet& got : unit.gets) {
-      db_->prepared(
+      db->prepared(
              "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
              " owner_unit = NULL, backout_count = backout_count + 1"
              " WHERE seq = ?1 AND state = 2")
@@ -459,15 +559,51 @@ void QueueManager::backout(int64_t unitId) {
   for (const std::string& queue : changed) shared_->signal(queue);
 }
 
+namespace {
+
+// Inside a write: backs out one dead process's units and drops its dynamic
+// queues; the number of messages changed.
+int backOutOwner(Database& db, int64_t pid, int64_t start, std::vector<std::string>& touched) {
+  auto queuesOf = db.prepared(
+      "SELECT DISTINCT q.name FROM messages m JOIN queues q ON q.id = m.queue_id"
+      " WHERE m.state = 2 AND m.owner_pid = ?1 AND m.owner_start = ?2");
+  queuesOf->bind(1, pid).bind(2, start);
+  while (queuesOf->step()) touched.push_back(queuesOf->text(0));
+  db.prepared("DELETE FROM messages WHERE state = 1 AND owner_pid = ?1 AND owner_start = ?2")
+      ->bind(1, pid)
+      .bind(2, start)
+      .run();
+  int changed = db.changes();
+  db.prepared(
+         "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+         " owner_unit = NULL, backout_count = backout_count + 1"
+         " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2")
+      ->bind(1, pid)
+      .bind(2, start)
+      .run();
+  changed += db.changes();
+  std::vector<int64_t> ids;
+  {
+    auto dynamic = db.prepared(
+        "SELECT id FROM queues WHERE dynamic = 1 AND creator_pid = ?1 AND creator_start = ?2");
+    dynamic->bind(1, pid).bind(2, start);
+    while (dynamic->step()) ids.push_back(dynamic->integer(0));
+  }
+  for (int64_t id : ids) deleteQueueRows(db, id);
+  return changed + static_cast<int>(ids.size());
+}
+
+}  // namespace
+
 int QueueManager::recoverDeadOwners() {
   int recovered = 0;
   std::vector<std::string> touched;
   {
-    std::lock_guard lock(mutex_);
+    Borrowed db(*this);
     // Reading first: most looks find no dead owner and take no write lock.
     std::set<std::pair<int64_t, int64_t>> dead;
     {
-      auto owners = db_->prepared(
+      auto owners = db->prepared(
           "SELECT DISTINCT owner_pid, owner_start FROM messages"
           " WHERE state != 0 AND owner_pid IS NOT NULL"  // the pending index
           " UNION SELECT DISTINCT creator_pid, creator_start FROM queues WHERE dynamic = 1");
@@ -477,42 +613,32 @@ int QueueManager::recoverDeadOwners() {
       }
     }
     if (dead.empty()) return 0;
-    Writing recovering(*this);
-    for (const auto& [pid, start] : dead) recovered += backOutOwner(pid, start, touched);
+    Writing recovering(*this, *db);
+    for (const auto& [pid, start] : dead) recovered += backOutOwner(*db, pid, start, touched);
     recovering.commit(false);
   }
   for (const std::string& queue : touched) shared_->signal(queue);
   return recovered;
 }
 
-int QueueManager::backOutOwner(int64_t pid, int64_t start, std::vector<std::string>& touched) {
-  auto queuesOf = db_->prepared(
-      "SELECT DISTINCT q.name FROM messages m JOIN queues q ON q.id = m.queue_id"
-      " WHERE m.state = 2 AND m.owner_pid = ?1 AND m.owner_start = ?2");
-  queuesOf->bind(1, pid).bind(2, start);
-  while (queuesOf->step()) touched.push_back(queuesOf->text(0));
-  db_->prepared("DELETE FROM messages WHERE state = 1 AND owner_pid = ?1 AND owner_start = ?2")
-      ->bind(1, pid)
-      .bind(2, start)
-      .run();
-  int changed = db_->changes();
-  db_->prepared(
-         "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
-         " owner_unit = NULL, backout_count = backout_count + 1"
-         " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2")
-      ->bind(1, pid)
-      .bind(2, start)
-      .run();
-  changed += db_->changes();
-  std::vector<int64_t> ids;
-  {
-    auto dynamic = db_->prepared(
-        "SELECT id FROM queues WHERE dynamic = 1 AND creator_pid = ?1 AND creator_start = ?2");
-    dynamic->bind(1, pid).bind(2, start);
-    while (dynamic->step()) ids.push_back(dynamic->integer(0));
-  }
-  for (int64_t id : ids) deleteQueueRows(*db_, id);
-  return changed + static_cast<int>(ids.size());
+QueueManager::Unit QueueManager::takeUnit(int64_t unitId, bool& found) {
+  std::lock_guard lock(unitsMutex_);
+  auto at = units_.find(unitId);
+  found = at != units_.end();
+  if (!found) return Unit{};
+  Unit unit = std::move(at->second);
+  units_.erase(at);
+  return unit;
+}
+
+void QueueManager::restoreUnit(int64_t unitId, Unit&& unit) {
+  std::lock_guard lock(unitsMutex_);
+  Unit& kept = units_[unitId];
+  // Whatever the unit did since goes behind what it did before.
+  unit.puts.insert(unit.puts.end(), std::make_move_iterator(kept.puts.begin()),
+                   std::make_move_iterator(kept.puts.end()));
+  unit.gets.insert(unit.gets.end(), kept.gets.begin(), kept.gets.end());
+  kept = std::move(unit);
 }
 
 }  // namespace mqs

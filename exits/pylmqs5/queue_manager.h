@@ -1,5 +1,6 @@
 // One queue manager: its database file and its shared state, used by the
-// threads of a process; other processes open the same files. Units of work
+// threads of a process, each call on a connection of its own from a small
+// pool; other processes open the same files. Units of work
 // belong to (this process, connection handle): their puts wait in memory
 // and their gets hold their messages, until commit writes both in one
 // transaction.
@@ -35,6 +36,14 @@ struct BrowseCursor {
 struct Selection {
   enum class By { Any, MsgId, CorrelId } by = By::Any;
   MessageId id{};
+};
+
+// A message kept aside as damaged, as far as its columns can be read.
+struct DamagedMessage {
+  int64_t sequence = 0;
+  std::string queue;      // empty when its queue is gone
+  std::string msgIdText;  // 48 hexadecimal digits, or "?" when unreadable
+  int64_t dataBytes = -1;  // -1 when unreadable
 };
 
 struct GetRequest {
@@ -94,6 +103,12 @@ class QueueManager {
   // messages returned or removed.
   int recoverDeadOwners();
 
+  // The messages kept aside as damaged, in arrival order.
+  std::vector<DamagedMessage> damagedMessages();
+  // Deletes damaged message `sequence`, or every damaged message with 0;
+  // the number deleted (0 when `sequence` names no damaged message).
+  int removeDamaged(int64_t sequence);
+
  private:
   struct PendingGet {
     int64_t sequence;
@@ -105,29 +120,37 @@ class QueueManager {
     std::vector<PendingGet> gets;
   };
   class Writing;
+  class Borrowed;
 
-  Outcome tryGet(const GetRequest& request, MessageRecord& found, uint64_t& durable);
+  std::unique_ptr<Database> borrow();
+  void giveBack(std::unique_ptr<Database> db);
+
+  Outcome tryGet(Database& db, const GetRequest& request, MessageRecord& found,
+                 uint64_t& durable);
   // Inside a write: takes message `sequence` off the queue for the request;
   // false when another taker was first.
-  bool claim(const GetRequest& request, int64_t sequence);
-  void keepAside(int64_t sequence, const std::string& why, const MessageRecord& found);
-  void deleteExpired(int64_t queueId, int64_t now);
-  bool queueId(const std::string& queue, int64_t& id);
-  void insert(int64_t queueId, const MessageRecord& message);
+  bool claim(Database& db, const GetRequest& request, int64_t sequence);
+  void keepAside(Database& db, int64_t sequence, const std::string& why,
+                 const MessageRecord& found);
+  void deleteExpired(Database& db, int64_t queueId, int64_t now);
   void waitForDisk(uint64_t commit);
-  // Inside a write: backs out one dead process's units and drops its
-  // dynamic queues; the number of messages changed.
-  int backOutOwner(int64_t pid, int64_t start, std::vector<std::string>& touched);
+  // Moves the unit's record out (an empty one when there is none) and puts
+  // it back, for a commit that failed.
+  Unit takeUnit(int64_t unitId, bool& found);
+  void restoreUnit(int64_t unitId, Unit&& unit);
 
   std::string name_;
+  std::string path_;
   std::string walPath_;
-  std::mutex mutex_;  // one SQLite connection per process and queue manager
-  std::unique_ptr<Database> db_;
-  std::unique_ptr<LogCheckpointer> checkpointer_;  // goes before the connection
+  std::unique_ptr<LogCheckpointer> checkpointer_;  // goes before the connections
+  std::mutex poolMutex_;
+  std::vector<std::unique_ptr<Database>> idle_;  // connections no call holds
   std::unique_ptr<SharedState> shared_;
+  std::mutex unitsMutex_;
   std::map<int64_t, Unit> units_;
+  std::mutex walMutex_;
   int walFd_ = -1;
-  int64_t lastExpirySweep_ = 0;
+  std::atomic<int64_t> lastExpirySweep_{0};
   std::atomic<int64_t> lastOwnerCheck_{0};
 
  public:

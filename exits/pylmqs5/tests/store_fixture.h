@@ -19,3 +19,4 @@ class QmgrFolderTest : public ::testing::Test {
 
   std::string folder_;
 };
+

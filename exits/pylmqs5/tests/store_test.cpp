@@ -15,6 +15,7 @@
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "queue_manager.h"
+#include "damaged_store_fixture.h"
 #include "store_fixture.h"
 
 namespace {
@@ -367,73 +368,8 @@ TEST_F(QmgrStoreTest, ThreadsShareTheQueueManager) {
 
 namespace {
 
-// Damage done to a stored message behind the queue manager's back: each is
-// found by the get, which fails naming the file and the message, and keeps
-// the message aside; the next message is delivered.
-class DamagedStoreTest : public QmgrFolderTest {
- protected:
-  void SetUp() override {
-    QmgrFolderTest::SetUp();
-    qm_ = std::make_unique<QueueManager>(folder_, "QM");
-    qm_->defineQueue("Q", "");
-    for (const std::string& data : {std::string(4000, 'D'), std::string("next")}) {
-      MessageRecord m;
-      m.data.assign(data.begin(), data.end());
-      ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
-      ids_.push_back(m.msgId);
-    }
-  }
-  void TearDown() override {
-    qm_.reset();
-    QmgrFolderTest::TearDown();
-  }
-  // Closes the queue manager and leaves everything in the main file.
-  void closeAndCheckpoint() {
-    qm_.reset();
-    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
-    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-  }
-  void expectDamagedThenNext(bool idReadable = true) {
-    char buffer[8192];
-    GetRequest request;
-    request.queue = "Q";
-    request.buffer = buffer;
-    request.bufferSize = sizeof buffer;
-    MessageRecord got;
-    try {
-      qm_->get(request, got);
-      ADD_FAILURE() << "a damaged message was delivered";
-    } catch (const mqs::QmgrError& error) {
-      const std::string text = error.what();
-      EXPECT_NE(text.find(file("QM.qmgr")), std::string::npos) << text;
-      EXPECT_NE(text.find("is damaged"), std::string::npos) << text;
-      if (idReadable) {
-        EXPECT_NE(text.find(mqs::idText(ids_[0])), std::string::npos) << text;
-      }
-    }
-    ASSERT_EQ(qm_->get(request, got), Outcome::Done);
-    EXPECT_EQ(std::string(buffer, got.data.size()), "next");
-    EXPECT_EQ(qm_->get(request, got), Outcome::NoMessage);
-    qm_.reset();
-    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
-    EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 1);  // kept aside
-  }
-
-  std::unique_ptr<QueueManager> qm_;
-  std::vector<mqs::MessageId> ids_;
-};
-
 TEST_F(DamagedStoreTest, FlippedBytesInTheFileAreFoundOnGet) {
-  closeAndCheckpoint();
-  std::fstream file(this->file("QM.qmgr"), std::ios::in | std::ios::out | std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), {});
-  const size_t at = bytes.find(std::string(200, 'D'));
-  ASSERT_NE(at, std::string::npos);
-  for (size_t i = 0; i < 64; ++i) bytes[at + 100 + i] ^= 0x5A;
-  file.seekp(0);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  damageFirstMessage();
   expectDamagedThenNext();
 }
 

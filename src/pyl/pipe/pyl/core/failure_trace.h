@@ -2,6 +2,7 @@
 // function of the core writes on entry and exit.
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
@@ -90,8 +91,10 @@ int32_t pylFfdcDump(const pyl::PylThreadContext* context);
 
 namespace pyl {
 
-// The trace flags (PYLFFDC_ON, ...), read without a lock.
-uint32_t ffdcFlags();
+// The trace flags (PYLFFDC_ON, ...), read without a lock: every traced
+// call reads them.
+extern constinit std::atomic<uint32_t> ffdcFlagWord;
+inline uint32_t ffdcFlags() { return ffdcFlagWord.load(std::memory_order_relaxed); }
 
 // Whether PYLFFDCCTL begins with prefix, case ignored.
 bool ffdcControlStartsWith(const char* prefix);

@@ -1,4 +1,7 @@
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "core/failure_trace.h"
 #include "core/record_error.h"
@@ -96,6 +99,50 @@ TEST_F(FailureTrace, DumpDecisionFollowsErrorTypeAndConditions) {
   EXPECT_FALSE(pylFfdcWantsDump(context));
   unsetenv("PYLFFDCCTL");
   unsetenv("PYLFAILURETRACECOND");
+}
+
+// Threads write at once while copies of the ring are taken: no record is
+// lost, none is seen half written.
+TEST_F(FailureTrace, ThreadsWritingAtOnceLoseNoRecord) {
+  constexpr uint32_t kThreads = 4, kEach = 3000;
+  startTrace(kThreads * kEach * 2);  // two records a call
+  std::atomic<bool> writing{true};
+  std::atomic<uint32_t> torn{0};
+  std::thread copier([&] {
+    std::vector<PYLFFDCRECORD> records(kThreads * kEach * 2);
+    while (writing) {
+      const uint32_t count = ffdcCopyRecords(records.data(), static_cast<uint32_t>(records.size()));
+      for (uint32_t i = 0; i < count; ++i) {
+        uint32_t value = 0;
+        std::memcpy(&value, records[i].Data, 4);
+        if (records[i].Kind == PYLFFDC_EXIT_VALUE && value != records[i].FunctionId) ++torn;
+      }
+    }
+  });
+  std::vector<std::thread> writers;
+  for (uint32_t t = 0; t < kThreads; ++t)
+    writers.emplace_back([t] {
+      for (uint32_t i = 0; i < kEach; ++i) {
+        const uint32_t id = t * kEach + i + 1;
+        pylFfdcRecord(id, PYLFFDC_ENTRY, nullptr, 0);
+        pylFfdcRecord(id, PYLFFDC_EXIT_VALUE, nullptr, id);
+      }
+    });
+  for (std::thread& w : writers) w.join();
+  writing = false;
+  copier.join();
+  EXPECT_EQ(torn.load(), 0u);
+  std::vector<PYLFFDCRECORD> records(kThreads * kEach * 2);
+  ASSERT_EQ(ffdcCopyRecords(records.data(), static_cast<uint32_t>(records.size())),
+            kThreads * kEach * 2);
+  std::vector<uint32_t> seen(kThreads * kEach + 1, 0);
+  for (const PYLFFDCRECORD& r : records) {
+    ASSERT_GE(r.FunctionId, 1u);
+    ASSERT_LE(r.FunctionId, kThreads * kEach);
+    seen[r.FunctionId] += r.Kind == PYLFFDC_ENTRY ? 1 : 10;
+  }
+  for (uint32_t id = 1; id <= kThreads * kEach; ++id) ASSERT_EQ(seen[id], 11u) << id;
+  EXPECT_TRUE(ffdcFlags() & PYLFFDC_WRAPPED);  // the last record filled the ring
 }
 
 TEST_F(FailureTrace, WrongInitialisationRecordIsRefused) {
