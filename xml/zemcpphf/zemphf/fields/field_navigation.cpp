@@ -175,74 +175,73 @@ void ZemMhFieldImpl::declareNs(const VobUniString& name, const VobUniString& pre
   checkRc(rc);
 }
 
-VobUniString ZemMhFieldImpl::getNsPrefix() {
-  VobRc rc;
-  ZemDcRef<ZemDcXmlElem> element(rc, object_, ms_dcFlags);
-  if (element) {
-    VobUniString prefix = element->getRealPrefix(rc);
-    checkRc(rc);
-    return prefix;
-  }
-  VobRc attrRc;
-  ZemDcRef<ZemDcXmlAttr> attribute(attrRc, object_, ms_dcFlags);
-  checkRc(attrRc, ZEMRC_NOT_XML_FIELD, "Field is not an XML field.");
-  VobUniString prefix = attribute->getRealPrefix(attrRc);
-  checkRc(attrRc);
-  return prefix;
-}
-
-VobUniString ZemMhFieldImpl::getNsUri() {
-  VobRc rc;
-  ZemDcRef<ZemDcXmlTypedField> field(rc, object_, ms_dcFlags);
-  checkRc(rc, ZEMRC_NOT_XML_FIELD, "Field is not an XML field.");
-  VobUniString uri = field->getUri(rc);
-  checkRc(rc);
-  return uri;
-}
-
-VobUniString ZemMhFieldImpl::getLocalPart() {
-  VobRc rc;
-  ZemDcRef<ZemDcXmlTypedField> field(rc, object_, ms_dcFlags);
-  checkRc(rc, ZEMRC_NOT_XML_FIELD, "Field is not an XML field.");
-  VobUniString local = field->getLocalPart(rc);
-  checkRc(rc);
-  return local;
-}
-
 namespace {
 
+// The object as the XML kind T (options ms_dcFlags); code with text when it
+// is none.
+template <typename T>
+ZemDcRef<T> xmlView(const ZemMhFieldImpl& impl, int code, const char* text) {
+  VobRc rc;
+  ZemDcRef<T> view(rc, impl.getObject(), ZemMhFieldImpl::ms_dcFlags);
+  impl.checkRc(rc, code, text);
+  return view;
+}
+
+// A text that the view reads with a result code, checked.
+template <typename T, typename Read>
+VobUniString readText(const ZemMhFieldImpl& impl, const ZemDcRef<T>& view, Read read) {
+  VobRc rc;
+  VobUniString text = read(*view, rc);
+  impl.checkRc(rc);
+  return text;
+}
+
+constexpr const char* kNotXmlField = "Field is not an XML field.";
 constexpr const char* kNotElement = "Field is not an XML element.";
 
 }  // namespace
 
-VobUniString ZemMhFieldImpl::getCharData() {
+VobUniString ZemMhFieldImpl::getNsPrefix() {
   VobRc rc;
-  ZemDcRef<ZemDcXmlElem> element(rc, object_, ms_dcFlags);
-  checkRc(rc, ZEMRC_NOT_XML_ELEMENT, kNotElement);
-  VobUniString text = element->getCharData(rc);
-  checkRc(rc);
-  return text;
+  const ZemDcRef<ZemDcXmlElem> element(rc, object_, ms_dcFlags);
+  if (element)
+    return readText(*this, element,
+                    [](const ZemDcXmlElem& e, VobRc& r) { return e.getRealPrefix(r); });
+  return readText(*this, xmlView<ZemDcXmlAttr>(*this, ZEMRC_NOT_XML_FIELD, kNotXmlField),
+                  [](const ZemDcXmlAttr& a, VobRc& r) { return a.getRealPrefix(r); });
+}
+
+VobUniString ZemMhFieldImpl::getNsUri() {
+  return readText(*this, xmlView<ZemDcXmlTypedField>(*this, ZEMRC_NOT_XML_FIELD, kNotXmlField),
+                  [](const ZemDcXmlTypedField& f, VobRc& rc) { return f.getUri(rc); });
+}
+
+VobUniString ZemMhFieldImpl::getLocalPart() {
+  return readText(*this, xmlView<ZemDcXmlTypedField>(*this, ZEMRC_NOT_XML_FIELD, kNotXmlField),
+                  [](const ZemDcXmlTypedField& f, VobRc& rc) { return f.getLocalPart(rc); });
+}
+
+VobUniString ZemMhFieldImpl::getCharData() {
+  return readText(*this, xmlView<ZemDcXmlElem>(*this, ZEMRC_NOT_XML_ELEMENT, kNotElement),
+                  [](const ZemDcXmlElem& e, VobRc& rc) { return e.getCharData(rc); });
 }
 
 void ZemMhFieldImpl::setCharData(const VobUniString& text) {
+  const ZemDcRef<ZemDcXmlElem> element =
+      xmlView<ZemDcXmlElem>(*this, ZEMRC_NOT_XML_ELEMENT, kNotElement);
   VobRc rc;
-  ZemDcRef<ZemDcXmlElem> element(rc, object_, ms_dcFlags);
-  checkRc(rc, ZEMRC_NOT_XML_ELEMENT, kNotElement);
   element->setCharData(rc, text);
   checkRc(rc);
 }
 
 void ZemMhFieldImpl::setNil() {
+  const ZemDcRef<ZemDcXmlElem> element =
+      xmlView<ZemDcXmlElem>(*this, ZEMRC_NOT_XML_ELEMENT, kNotElement);
   VobRc rc;
-  ZemDcRef<ZemDcXmlElem> element(rc, object_, ms_dcFlags);
-  checkRc(rc, ZEMRC_NOT_XML_ELEMENT, kNotElement);
   element->setNil(rc);
   checkRc(rc);
 }
 
 bool ZemMhFieldImpl::isNil() const {
-  VobRc rc;
-  ZemDcRef<ZemDcXmlElem> element(rc, object_, ms_dcFlags);
-  checkRc(rc, ZEMRC_NOT_XML_ELEMENT, kNotElement);
-  return element->isNil();
+  return xmlView<ZemDcXmlElem>(*this, ZEMRC_NOT_XML_ELEMENT, kNotElement)->isNil();
 }

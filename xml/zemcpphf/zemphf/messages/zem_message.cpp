@@ -2,15 +2,12 @@
 
 #include <utility>
 
-#include "core/trace.h"
 #include "fields/null_impl.h"
 #include "handles/guard.h"
 #include "messages/message_steps.h"
 #include "strings/str_access.h"
 #include "zemphf/zem_mh_msg_impl.h"
 #include "zemutil/data_buffer.h"
-
-RAS1_DEFINE_UNIT("ZEM");
 
 namespace {
 

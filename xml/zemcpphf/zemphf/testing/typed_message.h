@@ -58,6 +58,15 @@ inline Handle typedMessage(const std::string& xml = "<root/>", unsigned createOp
   return Handle(new ZemMhMsgImpl(doc, VobUniString(), nullptr, createOptions));
 }
 
+inline ZemStr u8(const char* text) { return ZemStr(text, ZemStr::UTF8); }
+inline std::string text(const ZemStr& s) { return std::string(s.getUtf8(), s.getUtf8Len()); }
+// The field's value as text.
+inline std::string text(const ZemField& field) {
+  ZemStr value;
+  field.get(value);
+  return text(value);
+}
+
 // Runs the call and gives the code of the error it raised (0 for none) and
 // its detail text.
 template <typename Call>

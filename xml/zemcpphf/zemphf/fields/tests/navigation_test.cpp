@@ -8,10 +8,11 @@
 
 namespace {
 
+using zemphf_test::text;
+using zemphf_test::u8;
+
 using zemphf_test::codeOf;
 
-ZemStr u8(const char* text) { return ZemStr(text, ZemStr::UTF8); }
-std::string text(const ZemStr& s) { return std::string(s.getUtf8(), s.getUtf8Len()); }
 
 ZemMessage standalone(const std::string& xml) {
   return ZemMessage(xml.data(), static_cast<unsigned>(xml.size()), ZemStr(),

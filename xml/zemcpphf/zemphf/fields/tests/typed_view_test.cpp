@@ -7,15 +7,12 @@
 
 namespace {
 
+using zemphf_test::text;
+using zemphf_test::u8;
+
 using zemphf_test::codeOf;
 using zemphf_test::typedMessage;
 
-ZemStr u8(const char* text) { return ZemStr(text, ZemStr::UTF8); }
-std::string text(const ZemField& field) {
-  ZemStr value;
-  field.get(value);
-  return std::string(value.getUtf8(), value.getUtf8Len());
-}
 
 TEST(TypedViewTest, HexViewStoresAndReadsBytes) {
   const zemphf_test::Handle msg = typedMessage();

@@ -10,11 +10,13 @@
 
 namespace {
 
+using zemphf_test::text;
+using zemphf_test::u8;
+
 using zemphf_test::codeOf;
 using zemphf_test::Handle;
 using zemphf_test::typedMessage;
 
-ZemStr u8(const char* text) { return ZemStr(text, ZemStr::UTF8); }
 
 TEST(ZemFieldTest, DefaultHandleIsInvalid) {
   const ZemField field;

@@ -15,15 +15,11 @@
 
 namespace {
 
+using zemphf_test::text;
+using zemphf_test::u8;
+
 using zemphf_test::codeOf;
 
-ZemStr u8(const char* text) { return ZemStr(text, ZemStr::UTF8); }
-std::string text(const ZemStr& s) { return std::string(s.getUtf8(), s.getUtf8Len()); }
-std::string text(const ZemField& field) {
-  ZemStr value;
-  field.get(value);
-  return text(value);
-}
 std::string bytes(const ZemDataBuffer& buffer) {
   return std::string(buffer.getBuffer(), buffer.getDataLen());
 }
