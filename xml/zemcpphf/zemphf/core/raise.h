@@ -25,7 +25,7 @@ inline constexpr const char* UNIT_NULL_IMPL = "zemcpphf/zempnuli";
                         const char* unit, VobError::ErrorType type, int line);
 
 // Raises the DOM failure 21301 "Unexpected DOM exception. <text>".
-[[noreturn]] void raiseDomError(const std::string& domText, const char* function,
-                                const char* unit, int line);
+[[noreturn]] void raiseDomError(const std::string& domText, const char* function, const char* unit,
+                                int line);
 
 }  // namespace zemphf

@@ -217,7 +217,9 @@ unsigned ZemMhFieldImpl::getFlags() const {
   return flags;
 }
 
-bool ZemMhFieldImpl::isArray() const { return object_->getComplexType().isSupportedType(ZEMDC_ARRAY); }
+bool ZemMhFieldImpl::isArray() const {
+  return object_->getComplexType().isSupportedType(ZEMDC_ARRAY);
+}
 
 bool ZemMhFieldImpl::isGroup() const { return (getFlags() & ZemField::FLAG_GROUP) != 0; }
 

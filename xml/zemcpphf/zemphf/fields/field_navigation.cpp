@@ -142,8 +142,8 @@ void ZemMhFieldImpl::setEmpty() {
 
 ZemMhFieldIface* ZemMhFieldImpl::applyFormat(const ZemFieldFormat& format) {
   const int f = format.getFormat();
-  ZEMPHF_TRACE("ZemMhFieldImpl::applyFormat", << "this(" << static_cast<const void*>(this)
-                                              << ") format(" << f << ") ");
+  ZEMPHF_TRACE("ZemMhFieldImpl::applyFormat",
+               << "this(" << static_cast<const void*>(this) << ") format(" << f << ") ");
   if (f == ZemFieldFormat::NONE) {
     capture();
     ZEMPHF_TRACE_RETURN(static_cast<const void*>(this));
@@ -155,10 +155,11 @@ ZemMhFieldIface* ZemMhFieldImpl::applyFormat(const ZemFieldFormat& format) {
   const ZemField::Type type = getType();
   if (type != ZemField::TYPE_STRING && type != ZemField::TYPE_XMLELEM &&
       type != ZemField::TYPE_XMLATTR)
-    raiseField(ZEMRC_INVALID_OPTIONS, withPath("Field format is invalid for this field.", getPath()),
+    raiseField(ZEMRC_INVALID_OPTIONS,
+               withPath("Field format is invalid for this field.", getPath()),
                "ZemMhFieldImpl::applyFormat", __LINE__, VobError::API);
-  ZemMhFieldIface* view =
-      new ZemMhTypedImpl(object_, defaultValue_, createOptions_, static_cast<ZemFieldFormat::Format>(f));
+  ZemMhFieldIface* view = new ZemMhTypedImpl(object_, defaultValue_, createOptions_,
+                                             static_cast<ZemFieldFormat::Format>(f));
   ZEMPHF_TRACE_RETURN(static_cast<const void*>(view));
   return view;
 }

@@ -42,7 +42,6 @@ void ZemMhFieldImpl::store(const ZemDcRef<ZemDcSettable>& settable, const ZemDcO
   checkConv(rc);
 }
 
-
 void ZemMhFieldImpl::set(const VobUniString& value) {
   const ZemDcRef<ZemDcSettable> settable = settableView();
   store(settable, zemDcCreate<ZemDcString>(VobFastHeapRef(), value));
@@ -170,7 +169,8 @@ bool hasFraction(ZemDateEx::Status status) {
 }  // namespace
 
 void ZemMhFieldImpl::set(const ZemDateEx& value) {
-  ZEMPHF_TRACE("ZemMhFieldImpl::set(ZemDateEx)", << "this(" << static_cast<const void*>(this) << ") ");
+  ZEMPHF_TRACE("ZemMhFieldImpl::set(ZemDateEx)",
+               << "this(" << static_cast<const void*>(this) << ") ");
   const ZemDcRef<ZemDcSettable> settable = settableView();
   ZemDateAccess::check(value);
   const ZemTimeZone& zoneValue = value.getTimeZone();

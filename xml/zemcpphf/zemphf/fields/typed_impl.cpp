@@ -66,8 +66,8 @@ ZemMhFieldIface* ZemMhTypedImpl::getDefault() const {
 }
 
 ZemUtRange ZemMhTypedImpl::getValueLenRange() {
-  ZEMPHF_TRACE("ZemMhTypedImpl::getValueLenRange", << "this(" << static_cast<const void*>(this)
-                                                   << ") ");
+  ZEMPHF_TRACE("ZemMhTypedImpl::getValueLenRange",
+               << "this(" << static_cast<const void*>(this) << ") ");
   const ZemUtRange text = ZemMhFieldImpl::getValueLenRange();
   const auto decoded = [this](uint32_t n) -> uint32_t {
     if (n == ZemUtRange::kUnbounded) return n;
@@ -108,8 +108,8 @@ void ZemMhTypedImpl::get(ZemDataBuffer& value) const {
   std::string bytes;
   ZemErrorCode result;
   if (format_ == ZemFieldFormat::BINARY_HEX) {
-    result = ZemBinaryConverter::hexDecode(encoded.data(), static_cast<int32_t>(encoded.size()),
-                                           bytes);
+    result =
+        ZemBinaryConverter::hexDecode(encoded.data(), static_cast<int32_t>(encoded.size()), bytes);
   } else {
     // White space between the groups is not part of the data.
     std::erase_if(encoded, [](char16_t c) { return c == u' ' || c == u'\t'; });

@@ -36,9 +36,9 @@ auto run(const char* function, Body&& body) {
 ZemField::ZemField() : m_impl(&ZemMhNullImpl::get()) { FIELD_TRACE("ZemField::ZemField", ); }
 
 ZemField::ZemField(const ZemField& f) : m_impl(f.m_impl) {
-  FIELD_TRACE("ZemField::ZemField(const ZemField&)",
-              << "&f(" << static_cast<const void*>(&f) << ") f.m_impl("
-              << static_cast<const void*>(f.m_impl) << ") ");
+  FIELD_TRACE("ZemField::ZemField(const ZemField&)", << "&f(" << static_cast<const void*>(&f)
+                                                     << ") f.m_impl("
+                                                     << static_cast<const void*>(f.m_impl) << ") ");
   m_impl->capture();
 }
 
@@ -68,12 +68,12 @@ ZemField::~ZemField() {
 
 // Queries
 
-#define FIELD_QUERY(Result, method, name, call)          \
-  Result ZemField::method() const {                      \
-    FIELD_TRACE(name, );                                 \
-    Result result = run(name, [&] { return call; });     \
-    ZEMPHF_TRACE_RETURN(result);                         \
-    return result;                                       \
+#define FIELD_QUERY(Result, method, name, call)      \
+  Result ZemField::method() const {                  \
+    FIELD_TRACE(name, );                             \
+    Result result = run(name, [&] { return call; }); \
+    ZEMPHF_TRACE_RETURN(result);                     \
+    return result;                                   \
   }
 
 FIELD_QUERY(ZemField::Type, getType, "ZemField::getType", m_impl->getType())
@@ -91,12 +91,12 @@ FIELD_QUERY(unsigned int, getArrayLen, "ZemField::getArrayLen", m_impl->getArray
 FIELD_QUERY(unsigned int, getFlags, "ZemField::getFlags",
             m_impl->isInvalid() ? 0u : m_impl->getFlags())
 
-#define FIELD_TEXT_QUERY(method, name, call)                          \
-  ZemStr ZemField::method() const {                                   \
-    FIELD_TRACE(name, );                                              \
+#define FIELD_TEXT_QUERY(method, name, call)                                \
+  ZemStr ZemField::method() const {                                         \
+    FIELD_TRACE(name, );                                                    \
     ZemStr result = run(name, [&] { return ZemStrAccess::fromUni(call); }); \
-    ZEMPHF_TRACE_RETURN(form(result));                                \
-    return result;                                                    \
+    ZEMPHF_TRACE_RETURN(form(result));                                      \
+    return result;                                                          \
   }
 
 FIELD_TEXT_QUERY(getName, "ZemField::getName", m_impl->getName())
@@ -106,12 +106,12 @@ FIELD_TEXT_QUERY(getNsUri, "ZemField::getNsUri", m_impl->getNsUri())
 FIELD_TEXT_QUERY(getLocalPart, "ZemField::getLocalPart", m_impl->getLocalPart())
 FIELD_TEXT_QUERY(getCharacterData, "ZemField::getCharacterData", m_impl->getCharData())
 
-#define FIELD_RANGE_QUERY(method, name, call)                                         \
-  ZemRange ZemField::method() const {                                                 \
-    FIELD_TRACE(name, );                                                              \
-    ZemRange result = run(name, [&] { return ZemRangeAccess::fromUt(call); });     \
-    ZEMPHF_TRACE_RETURN(form(result));                                                \
-    return result;                                                                    \
+#define FIELD_RANGE_QUERY(method, name, call)                                  \
+  ZemRange ZemField::method() const {                                          \
+    FIELD_TRACE(name, );                                                       \
+    ZemRange result = run(name, [&] { return ZemRangeAccess::fromUt(call); }); \
+    ZEMPHF_TRACE_RETURN(form(result));                                         \
+    return result;                                                             \
   }
 
 FIELD_RANGE_QUERY(getValueLenRange, "ZemField::getValueLenRange", m_impl->getValueLenRange())
@@ -129,22 +129,19 @@ unsigned int ZemField::getNumOfFields(unsigned int opt) const {
 
 ZemField ZemField::getField(const ZemStr& name, SearchOpt opt) const {
   FIELD_TRACE("ZemField::getField(ZemStr)", << "name(" << form(name) << ") opt(" << opt << ") ");
-  return run("ZemField::getField(ZemStr)", [&] {
-    return ZemField(m_impl->getField(ZemStrAccess::toUni(name), opt, false));
-  });
+  return run("ZemField::getField(ZemStr)",
+             [&] { return ZemField(m_impl->getField(ZemStrAccess::toUni(name), opt, false)); });
 }
 
 ZemField ZemField::findField(const ZemStr& name, SearchOpt opt) const {
   FIELD_TRACE("ZemField::findField", << "name(" << form(name) << ") opt(" << opt << ") ");
-  return run("ZemField::findField", [&] {
-    return ZemField(m_impl->getField(ZemStrAccess::toUni(name), opt, true));
-  });
+  return run("ZemField::findField",
+             [&] { return ZemField(m_impl->getField(ZemStrAccess::toUni(name), opt, true)); });
 }
 
 ZemField ZemField::getField(unsigned int index, unsigned int opt) const {
   FIELD_TRACE("ZemField::getField(size_t)", << "idx(" << index << ") opt(" << opt << ") ");
-  return run("ZemField::getField(size_t)",
-             [&] { return ZemField(m_impl->getField(index, opt)); });
+  return run("ZemField::getField(size_t)", [&] { return ZemField(m_impl->getField(index, opt)); });
 }
 
 ZemField ZemField::at(unsigned int i) const {
@@ -200,10 +197,10 @@ void ZemField::setCharacterData(const ZemStr& text) {
 
 // Setters
 
-#define FIELD_SET(Arg, name, item, call)            \
-  void ZemField::set(Arg val) const {               \
-    FIELD_TRACE(name, << "val(" << item << ") ");   \
-    run(name, [&] { call; });                       \
+#define FIELD_SET(Arg, name, item, call)          \
+  void ZemField::set(Arg val) const {             \
+    FIELD_TRACE(name, << "val(" << item << ") "); \
+    run(name, [&] { call; });                     \
   }
 
 FIELD_SET(int, "ZemField::set(int)", val, m_impl->set(val))
@@ -278,12 +275,11 @@ void ZemField::set(const ZemField& f) const {
 
 // Getters
 
-#define FIELD_GET(Arg, name, item, call)                        \
-  void ZemField::get(Arg& val) const {                          \
-    FIELD_TRACE(name, );                                        \
-    run(name, [&] { call; });                                   \
-    if (trc.on(VOB_TRACE_FLOW))                                 \
-      trc.os(__LINE__) << "Flow - val(" << item << ") " << std::flush; \
+#define FIELD_GET(Arg, name, item, call)                                                         \
+  void ZemField::get(Arg& val) const {                                                           \
+    FIELD_TRACE(name, );                                                                         \
+    run(name, [&] { call; });                                                                    \
+    if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - val(" << item << ") " << std::flush; \
   }
 
 FIELD_GET(int, "ZemField::get(int)", val, m_impl->get(val))
@@ -297,8 +293,8 @@ FIELD_GET(ZemDateEx, "ZemField::get(ZemDateEx)", form(val), m_impl->get(val, fal
 // The long forms read 64 bits and write the variable only on success.
 FIELD_GET(long, "ZemField::get(long)", val, ZEMINT64 read = 0; m_impl->get(read);
           val = static_cast<long>(read))
-FIELD_GET(unsigned long, "ZemField::get(unsigned long)", val, ZEMUINT64 read = 0;
-          m_impl->get(read); val = static_cast<unsigned long>(read))
+FIELD_GET(unsigned long, "ZemField::get(unsigned long)", val, ZEMUINT64 read = 0; m_impl->get(read);
+          val = static_cast<unsigned long>(read))
 FIELD_GET(ZemStr, "ZemField::get(ZemStr)", form(val), VobUniString read; m_impl->get(read);
           val = ZemStrAccess::fromUni(read))
 

@@ -18,8 +18,8 @@ void checkNameForType(const VobUniString& formatName, uint32_t type) {
   if (!formatName.empty() && type == ZemMsgCreateOptions::STANDALONE) refused = "STANDALONE";
   if (refused)
     raise(ZEMRC_INVALID_OPTIONS,
-          std::string("ZemMessage message type is invalid: ") + refused + " .",
-          "zemParseMessage", UNIT_MESSAGE, VobError::API, __LINE__);
+          std::string("ZemMessage message type is invalid: ") + refused + " .", "zemParseMessage",
+          UNIT_MESSAGE, VobError::API, __LINE__);
 }
 
 }  // namespace
@@ -34,9 +34,8 @@ ZemMhMsgImpl* parseMessage(const void* data, uint32_t length, const VobUniString
   // The buffer lends the caller's bytes to the parser; nothing writes them.
   const ZemDataBuffer buffer(static_cast<char*>(const_cast<void*>(data)), data ? length : 0);
   VobRc rc;
-  ZemDcObjectRef root = ZemDataCore::get().parse(rc, VobFastHeapRef(), name, buffer,
-                                                 create.encoding, nullptr, create.getDcFlags(),
-                                                 &found);
+  ZemDcObjectRef root = ZemDataCore::get().parse(
+      rc, VobFastHeapRef(), name, buffer, create.encoding, nullptr, create.getDcFlags(), &found);
   if (rc.isError()) zemThrowRcHf(rc);
   return new ZemMhMsgImpl(root, name, &found, create.options);
 }
@@ -46,8 +45,8 @@ ZemMhMsgImpl* createMessage(const VobUniString& formatName, const ZemMsgCreateOp
   create.check();
   VobUniString name = formatName;
   VobRc rc;
-  ZemDcObjectRef root =
-      ZemDataCore::get().createObject(rc, VobFastHeapRef(), name, create.nsUri, create.getDcFlags());
+  ZemDcObjectRef root = ZemDataCore::get().createObject(rc, VobFastHeapRef(), name, create.nsUri,
+                                                        create.getDcFlags());
   if (rc.isError()) zemThrowRcHf(rc);
   return new ZemMhMsgImpl(root, name, nullptr, create.options);
 }

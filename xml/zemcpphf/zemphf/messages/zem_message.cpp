@@ -27,9 +27,8 @@ ZemMsgCreateOptions optionsOf(ZemMessage::Type type, const ZemEncoding& encoding
 ZemMessage::ZemMessage() = default;
 
 ZemMessage::ZemMessage(const ZemStr& formatName, const ZemMsgCreateOptions& options) {
-  m_impl = run("ZemMessage::ZemMessage", [&] {
-    return zemphf::createMessage(ZemStrAccess::toUni(formatName), options);
-  });
+  m_impl = run("ZemMessage::ZemMessage",
+               [&] { return zemphf::createMessage(ZemStrAccess::toUni(formatName), options); });
 }
 
 ZemMessage::ZemMessage(const ZemStr& formatName, Type type)

@@ -35,7 +35,5 @@ class ZemOptAccess {
   static const ZemMhCreateOptImpl& impl(const ZemMsgCreateOptions& options) {
     return *options.impl_;
   }
-  static const ZemMhWriteOptImpl& impl(const ZemMsgWriteOptions& options) {
-    return *options.impl_;
-  }
+  static const ZemMhWriteOptImpl& impl(const ZemMsgWriteOptions& options) { return *options.impl_; }
 };

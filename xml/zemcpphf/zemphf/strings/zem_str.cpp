@@ -86,8 +86,7 @@ bool ZemStr::operator==(const char* text) const {
 
 bool ZemStr::operator==(const char16_t* text) const { return *this == ZemStr(text, MEASURE); }
 
-ZemStr::ZemStr(const VobUniString& text)
-    : ZemStr(ZemStr(text.data(), text.length()).copy()) {}
+ZemStr::ZemStr(const VobUniString& text) : ZemStr(ZemStr(text.data(), text.length()).copy()) {}
 
 ZemStr::ZemStr(const std::u16string& text)
     : ZemStr(ZemStr(text.data(), static_cast<unsigned int>(text.size())).copy()) {}

@@ -10,8 +10,8 @@
 RAS1_DEFINE_UNIT("ZEM");
 
 void ZemMhDateImpl::check() const {
-  ZEMPHF_TRACE("ZemMhDateImpl::check", << "this(" << static_cast<const void*>(this)
-                                       << ") m_status(" << static_cast<int>(status) << ") ");
+  ZEMPHF_TRACE("ZemMhDateImpl::check", << "this(" << static_cast<const void*>(this) << ") m_status("
+                                       << static_cast<int>(status) << ") ");
   if (status < ZemDateEx::NONE || status > ZemDateEx::GMONTH)
     zemphf::raise(20210, "Invalid status of the date object " + std::to_string(status) + ".",
                   "ZemMhDateImpl::check", zemphf::UNIT_DATE, VobError::ERROR, __LINE__);

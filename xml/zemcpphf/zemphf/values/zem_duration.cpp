@@ -37,9 +37,7 @@ void ZemDuration::setMinutes(unsigned int minutes) { impl_->minutes = minutes; }
 unsigned int ZemDuration::getSeconds() const { return impl_->seconds; }
 void ZemDuration::setSeconds(unsigned int seconds) { impl_->seconds = seconds; }
 unsigned int ZemDuration::getMicroseconds() const { return impl_->microseconds; }
-void ZemDuration::setMicroseconds(unsigned int microseconds) {
-  impl_->microseconds = microseconds;
-}
+void ZemDuration::setMicroseconds(unsigned int microseconds) { impl_->microseconds = microseconds; }
 unsigned int ZemDuration::getMilliseconds() const { return impl_->microseconds / 1000; }
 void ZemDuration::setMilliseconds(unsigned int milliseconds) {
   // Saturated, never wrapped: storing the duration refuses it.

@@ -59,10 +59,10 @@ TEST(FieldImplTest, MessageOperationsOnAFieldAreInternalErrors) {
   ValueImpl value(false);
   ZemDataBuffer out;
   std::string detail = "x";
-  for (auto call : {+[](ZemMhFieldImpl* f) { f->clone(); },
-                    +[](ZemMhFieldImpl* f) { f->getFormatName(); },
-                    +[](ZemMhFieldImpl* f) { f->getXmlDocName(); },
-                    +[](ZemMhFieldImpl* f) { f->getLastEnc(); }}) {
+  for (auto call :
+       {+[](ZemMhFieldImpl* f) { f->clone(); }, +[](ZemMhFieldImpl* f) { f->getFormatName(); },
+        +[](ZemMhFieldImpl* f) { f->getXmlDocName(); },
+        +[](ZemMhFieldImpl* f) { f->getLastEnc(); }}) {
     EXPECT_EQ(codeOf([&] { call(value.operator->()); }, &detail), 21020u);
     EXPECT_EQ(detail, "");
   }

@@ -13,10 +13,9 @@ using zemphf_test::u8;
 
 using zemphf_test::codeOf;
 
-
 ZemMessage standalone(const std::string& xml) {
-  return ZemMessage(xml.data(), static_cast<unsigned>(xml.size()), ZemStr(),
-                    ZemMessage::STANDALONE, ZemEncoding("UTF-8"));
+  return ZemMessage(xml.data(), static_cast<unsigned>(xml.size()), ZemStr(), ZemMessage::STANDALONE,
+                    ZemEncoding("UTF-8"));
 }
 
 class NavigationTest : public ::testing::Test {

@@ -15,7 +15,6 @@ using zemphf_test::u8;
 using zemphf_test::codeOf;
 using zemphf_test::typedMessage;
 
-
 TEST(SettersTest, Table) {
   // Each row sets one value on a fresh message; a stored value reads back
   // as the text given, a refused one leaves the field's old text.
@@ -40,25 +39,29 @@ TEST(SettersTest, Table) {
       {"tm", "", [](const ZemField& f) { f.set(ZemDateEx(23, 59, 60, 0)); }, 0, "23:59:60.000"},
       {"tm", "", [](const ZemField& f) { f.set(ZemDateEx(24, 0, 0, 0)); }, 0, "24:00:00.000"},
       {"tm", "", [](const ZemField& f) { f.set(ZemDateEx(12, 0, 60, 0)); }, 20210, ""},
-      {"dt", "", [](const ZemField& f) {
+      {"dt", "",
+       [](const ZemField& f) {
          ZemDateEx date(2012, 5, 15);
          date.setHours(25);
          f.set(date);
-       }, 0, "2012-05-15"},
-      {"gy", "", [](const ZemField& f) {
+       },
+       0, "2012-05-15"},
+      {"gy", "",
+       [](const ZemField& f) {
          ZemDateEx year;
          year.setYear(1999);
          year.setStatus(ZemDateEx::GYEAR);
          f.set(year);
-       }, 0, "1999"},
+       },
+       0, "1999"},
       {"dt", "", [](const ZemField& f) { f.set(ZemDateEx()); }, 20210, ""},
       {"hex", "", [](const ZemField& f) { f.set("\x01\xAB", 2); }, 0, "01AB"},
   };
   for (const auto& c : cases) {
-    const std::string xml = std::string("<root>") +
-                            (*c.old ? std::string("<") + c.field + ">" + c.old + "</" + c.field + ">"
-                                    : std::string()) +
-                            "</root>";
+    const std::string xml =
+        std::string("<root>") +
+        (*c.old ? std::string("<") + c.field + ">" + c.old + "</" + c.field + ">" : std::string()) +
+        "</root>";
     const zemphf_test::Handle msg = typedMessage(xml);
     const ZemField field = msg.getField(u8(c.field));
     std::string detail;

@@ -13,7 +13,6 @@ using zemphf_test::u8;
 using zemphf_test::codeOf;
 using zemphf_test::typedMessage;
 
-
 TEST(TypedViewTest, HexViewStoresAndReadsBytes) {
   const zemphf_test::Handle msg = typedMessage();
   const ZemField str = msg.getField(u8("str"));
@@ -55,9 +54,9 @@ TEST(TypedViewTest, FormatRules) {
   same.set(u8("x"));
   EXPECT_EQ(text(str), "x");
   std::string detail;
-  EXPECT_EQ(codeOf([&] { msg.getField(u8("i32")).applyFormat(ZemFieldFormat::BINARY_HEX); },
-                   &detail),
-            20402u);
+  EXPECT_EQ(
+      codeOf([&] { msg.getField(u8("i32")).applyFormat(ZemFieldFormat::BINARY_HEX); }, &detail),
+      20402u);
   EXPECT_EQ(detail.rfind("Field format is invalid for this field.\nField: ", 0), 0u) << detail;
   const ZemField view = str.applyFormat(ZemFieldFormat::BINARY_HEX);
   EXPECT_EQ(codeOf([&] { view.applyFormat(ZemFieldFormat::BINARY_HEX); }), 20402u);

@@ -14,7 +14,6 @@ using zemphf_test::u8;
 
 using zemphf_test::codeOf;
 
-
 TEST(AccessTest, NumbersAsText) {
   const zemphf_test::Handle msg = zemphf_test::typedMessage();
   const ZemField i32 = msg.getField(u8("i32"));

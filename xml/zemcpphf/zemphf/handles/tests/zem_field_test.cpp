@@ -17,7 +17,6 @@ using zemphf_test::codeOf;
 using zemphf_test::Handle;
 using zemphf_test::typedMessage;
 
-
 TEST(ZemFieldTest, DefaultHandleIsInvalid) {
   const ZemField field;
   EXPECT_TRUE(field.isInvalid());

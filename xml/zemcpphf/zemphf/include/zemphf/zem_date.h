@@ -100,7 +100,9 @@ class ZEMPHF_EXPORT ZemDate {
 
   ZemDate() = default;
   ZemDate(int year, int month, int day) { setDate(year, month, day); }
-  ZemDate(int hours, int minutes, int seconds, int msecs) { setTime(hours, minutes, seconds, msecs); }
+  ZemDate(int hours, int minutes, int seconds, int msecs) {
+    setTime(hours, minutes, seconds, msecs);
+  }
   ZemDate(int year, int month, int day, int hours, int minutes, int seconds, int msecs) {
     set(year, month, day, hours, minutes, seconds, msecs);
   }

@@ -69,9 +69,9 @@ class ZEMPHF_EXPORT ZemStr {
   explicit ZemStr(const VobUniString& text);
   explicit ZemStr(const std::u16string& text);
   ZemStr(const std::string& text, CharEnc enc);
-  operator VobUniString() const;  // NOLINT: the library's own conversion
+  operator VobUniString() const;    // NOLINT: the library's own conversion
   operator std::u16string() const;  // NOLINT
-  operator std::string() const;  // NOLINT: the native form
+  operator std::string() const;     // NOLINT: the native form
   std::string getStr(CharEnc enc) const;
 
   ZemStrImpl* impl_ = nullptr;

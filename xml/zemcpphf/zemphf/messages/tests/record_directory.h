@@ -28,11 +28,12 @@ inline void makeRecordDirectory() {
       if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
       folder = pattern;
       const std::string path = folder + "/formats.ldif";
-      std::ofstream(path) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-                             "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-                             "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-                             "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-                             "commonroot: dc=test\nnamespace: phf\n\n";
+      std::ofstream(path)
+          << "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
+             "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+             "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
+             "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
+             "commonroot: dc=test\nnamespace: phf\n\n";
       const std::string url = "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
       VobStanzaDirImpl dir(nullptr, "", url);
       const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":phf");

@@ -42,7 +42,8 @@ class MessageTest : public ::testing::Test {
 
 TEST_F(MessageTest, RecordParsedChangedAndWritten) {
   const std::string data = "AB7D";
-  const ZemMessage msg(data.data(), 4, u8("ID"), ZemMsgCreateOptions(ZemMsgCreateOptions::FORMAT_NAME));
+  const ZemMessage msg(data.data(), 4, u8("ID"),
+                       ZemMsgCreateOptions(ZemMsgCreateOptions::FORMAT_NAME));
   EXPECT_EQ(text(msg.getFormatName()), "ID");
   EXPECT_TRUE(msg.getXmlDocName().isEmpty());
   EXPECT_EQ(text(msg), "AB7D");
@@ -138,9 +139,9 @@ TEST_F(MessageTest, MessageTypeAndNameChecks) {
   };
   for (const auto& c : cases) {
     std::string detail;
-    EXPECT_EQ(codeOf([&] { ZemMessage("<a/>", 4, u8(c.name), ZemMsgCreateOptions(c.options)); },
-                     &detail),
-              20402u)
+    EXPECT_EQ(
+        codeOf([&] { ZemMessage("<a/>", 4, u8(c.name), ZemMsgCreateOptions(c.options)); }, &detail),
+        20402u)
         << c.options;
     EXPECT_EQ(detail, c.error);
   }
@@ -150,7 +151,12 @@ TEST_F(MessageTest, MessageTypeAndNameChecks) {
   EXPECT_EQ(codeOf([&] { ZemMessage("<a/>", 4, ZemStr(), badOrder); }, &detail), 20402u);
   EXPECT_EQ(detail, "Byte order is invalid: 4 .");
   const ZemMessage msg = xml("<a/>");
-  EXPECT_EQ(codeOf([&] { ZemDataBuffer b; msg.write(b, ZemMsgWriteOptions(1)); }, &detail),
+  EXPECT_EQ(codeOf(
+                [&] {
+                  ZemDataBuffer b;
+                  msg.write(b, ZemMsgWriteOptions(1));
+                },
+                &detail),
             20402u);
   EXPECT_EQ(detail, "Unknown message extraction option specified.");
 }

@@ -46,8 +46,9 @@ TEST(ZemStrTest, InvalidUtf8IsKeptButDoesNotConvert) {
   const ZemStr text(bad, ZemStr::UTF8);
   EXPECT_EQ(text.getUtf8(), bad);
   EXPECT_EQ(text.getUtf8Len(), 2u);
-  for (auto read : {+[](const ZemStr& s) { s.getUtf16(); }, +[](const ZemStr& s) { s.getNative(); },
-                    +[](const ZemStr& s) { s.getUtf16Len(); }, +[](const ZemStr& s) { s.copy(); }}) {
+  for (auto read :
+       {+[](const ZemStr& s) { s.getUtf16(); }, +[](const ZemStr& s) { s.getNative(); },
+        +[](const ZemStr& s) { s.getUtf16Len(); }, +[](const ZemStr& s) { s.copy(); }}) {
     std::string detail;
     EXPECT_EQ(codeOf([&] { read(text); }, &detail), 20307u);
     EXPECT_EQ(detail, "The UTF-8 string is not valid.");
