@@ -91,6 +91,21 @@ TEST_F(MessageTest, XmlParsedChangedAndWritten) {
   EXPECT_STREQ(msg.getLastEncoding().getCodePage(), zero.getEncoding().getCodePage());
 }
 
+TEST_F(MessageTest, EncodingsOfParseAndWrite) {
+  std::string data = "<a>\xC3\xA9</a>";
+  ZemDataBuffer buffer(data.data(), static_cast<uint32_t>(data.size()));
+  buffer.setEncoding(ZemEncoding("UTF-8"));
+  const ZemMessage msg(buffer, ZemMessage::STANDALONE);
+  EXPECT_EQ(text(msg), "\xC3\xA9");
+  EXPECT_STREQ(msg.getLastEncoding().getCodePage(), "UTF-8");
+  ZemDataBuffer out;
+  msg.write(out, ZemEncoding("UTF-16LE"));
+  EXPECT_STREQ(out.getEncoding().getCodePage(), msg.getLastEncoding().getCodePage());
+  const std::string written = bytes(out);
+  ASSERT_GE(written.size(), 2u);
+  EXPECT_TRUE(written.find(std::string("<\0a\0", 4)) != std::string::npos) << written.size();
+}
+
 TEST_F(MessageTest, CopiesAndAssignmentsAreIndependent) {
   ZemMessage source = xml("<a><b>x</b></a>");
   ZemMessage copy(source);
