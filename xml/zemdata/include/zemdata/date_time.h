@@ -136,6 +136,25 @@ class ZemDcGValue : public ZemDcGBase {
   }
 };
 
+// The instances are made once in the library and exported, so that other
+// libraries can build these values.
+class ZemDcDate;
+extern template class ZEM_EXPORT ZemDcGValue<ZemDcDate, ZEMDC_DATE>;
+class ZemDcTime;
+extern template class ZEM_EXPORT ZemDcGValue<ZemDcTime, ZEMDC_TIME>;
+class ZemDcDateTime;
+extern template class ZEM_EXPORT ZemDcGValue<ZemDcDateTime, ZEMDC_DATETIME>;
+class ZemDcGYear;
+extern template class ZEM_EXPORT ZemDcGValue<ZemDcGYear, ZEMDC_GYEAR>;
+class ZemDcGYearMonth;
+extern template class ZEM_EXPORT ZemDcGValue<ZemDcGYearMonth, ZEMDC_GYEARMONTH>;
+class ZemDcGMonth;
+extern template class ZEM_EXPORT ZemDcGValue<ZemDcGMonth, ZEMDC_GMONTH>;
+class ZemDcGDay;
+extern template class ZEM_EXPORT ZemDcGValue<ZemDcGDay, ZEMDC_GDAY>;
+class ZemDcGMonthDay;
+extern template class ZEM_EXPORT ZemDcGValue<ZemDcGMonthDay, ZEMDC_GMONTHDAY>;
+
 class ZEM_EXPORT ZemDcDate : public ZemDcGValue<ZemDcDate, ZEMDC_DATE> {
  public:
   using ZemDcGValue::ZemDcGValue;

@@ -1,0 +1,248 @@
+// Moving through the field tree and changing its shape: children, lookup by
+// path, array elements and length, parent, default value, emptying,
+// formatted views, namespaces, character data and nil.
+#include <string>
+
+#include "core/trace.h"
+#include "fields/field_raise.h"
+#include "fields/null_impl.h"
+#include "fields/typed_impl.h"
+#include "zemdata/array.h"
+#include "zemdata/field_path.h"
+#include "zemdata/interfaces.h"
+#include "zemdata/type_table.h"
+#include "zemdata/xml_attr.h"
+#include "zemdata/xml_doc.h"
+#include "zemdata/xml_elem.h"
+#include "zemdata/xml_elem_base.h"
+#include "zemdata/xml_typed_field.h"
+#include "zemphf/zem_mh_field_impl.h"
+#include "zemutil/return_codes.h"
+
+RAS1_DEFINE_UNIT("ZEM");
+
+using zemphf::raiseField;
+using zemphf::withPath;
+
+namespace {
+
+constexpr uint32_t kScalarAsArray = 0x800;
+
+}  // namespace
+
+unsigned ZemMhFieldImpl::getNumOfFields(unsigned options) const {
+  const uint32_t o = zemMhCheckFeatureOpt(options, ZemField::GET_SCHEMA_FIELDS);
+  if (defaultValue_) return 0;
+  ZemDcRef<ZemDcGroup> group(object_);
+  return group ? group->getNumOfFields(o) : 0;
+}
+
+ZemMhFieldIface* ZemMhFieldImpl::getField(unsigned index, unsigned options) const {
+  zemMhCheckIndex(index);
+  const uint32_t o = zemMhCheckFeatureOpt(options, ZemField::GET_SCHEMA_FIELDS);
+  VobRc rc;
+  ZemDcRef<ZemDcGroup> group(rc, object_, 0);
+  checkGroup(rc);
+  ZemDcRef<ZemDcField> child = group->getFieldAt(rc, index, o);
+  checkRc(rc);
+  if (!child) return &ZemMhNullImpl::get();
+  return make(child);
+}
+
+ZemMhFieldIface* ZemMhFieldImpl::getField(const VobUniString& name, ZemField::SearchOpt opt,
+                                          bool find) const {
+  zemMhCheckSearchOpt(opt);
+  VobRc rc;
+  ZemDcRef<ZemDcQueriable> queriable(rc, object_, 0);
+  checkGroup(rc);
+  ZemDcPath path;
+  path.parse(rc, name);
+  checkRc(rc);
+  if (opt != ZemField::EXACT && !path.empty() &&
+      path.begin()->getType() != ZemDcPathItem::TYPE_WILDCARD)
+    path.push_front(ZemDcPathItem(ZemDcPathItem::TYPE_WILDCARD));
+  uint32_t options = getDcOptions();
+  if (opt == ZemField::UNIQUE) options |= ZemDcOptions::UNIQUE_MATCH;
+  ZemDcRef<ZemDcField> found = queriable->getField(rc, path, options);
+  if (find && rc.getRc() == static_cast<int32_t>(ZEMRC_UNKNOWN_FIELD)) return &ZemMhNullImpl::get();
+  checkRc(rc);
+  if (!found) return &ZemMhNullImpl::get();
+  return make(found);
+}
+
+bool ZemMhFieldImpl::actingAsArray(const VobRc& rc) const {
+  return rc.getRc() == static_cast<int32_t>(ZEMRC_UNSUPPORTED_TYPE) &&
+         (createOptions_ & kScalarAsArray) != 0;
+}
+
+unsigned ZemMhFieldImpl::getArrayLen() const {
+  VobRc rc;
+  ZemDcRef<ZemDcArray> array(rc, object_, 0);
+  if (actingAsArray(rc)) return isEmpty() ? 0 : 1;
+  checkArray(rc);
+  return array->getLen();
+}
+
+void ZemMhFieldImpl::setArrayLen(unsigned len) {
+  VobRc rc;
+  ZemDcRef<ZemDcArray> array(rc, object_, 0);
+  if (actingAsArray(rc) && len <= 1) {
+    if (len == 0) setEmpty();
+    return;
+  }
+  checkArray(rc);
+  array->setLen(len);
+}
+
+ZemMhFieldIface* ZemMhFieldImpl::at(unsigned index) const {
+  zemMhCheckIndex(index);
+  VobRc rc;
+  ZemDcRef<ZemDcArray> array(rc, object_, 0);
+  if (actingAsArray(rc) && index == 0) {
+    const_cast<ZemMhFieldImpl*>(this)->capture();
+    return const_cast<ZemMhFieldImpl*>(this);
+  }
+  checkArray(rc);
+  ZemDcObjectRef element = ZemDcArrayElement::getAt(rc, array, index, 0);
+  checkRc(rc);
+  if (!element) return &ZemMhNullImpl::get();
+  return make(element);
+}
+
+ZemMhFieldIface* ZemMhFieldImpl::getParent() const {
+  ZemDcRef<ZemDcField> field(object_);
+  if (!field) return &ZemMhNullImpl::get();
+  ZemDcRef<ZemDcField> parent = field->getParent();
+  if (!parent) return &ZemMhNullImpl::get();
+  const bool document =
+      !parent->getParent() && ZemDcType::getType(parent->getClassId()).canCast(ZEMDC_XMLDOC);
+  if (!document) return make(parent);
+  VobRc rc;
+  ZemDcRef<ZemDcXmlDoc> doc(rc, parent, ms_dcFlags);
+  checkRc(rc);
+  return make(doc);
+}
+
+ZemMhFieldIface* ZemMhFieldImpl::getDefault() const {
+  ZemDcRef<ZemDcField> field(object_);
+  if (!field) return &ZemMhNullImpl::get();
+  VobRc rc;
+  ZemDcObjectRef value = field->getDefaultValue(rc);
+  checkRc(rc);
+  if (!value) return &ZemMhNullImpl::get();
+  return new ZemMhFieldImpl(value, true, createOptions_);
+}
+
+void ZemMhFieldImpl::setEmpty() {
+  VobRc rc;
+  ZemDcRef<ZemDcField> field(rc, object_, 0);
+  checkReadOnly(rc);
+  field->setNothing();
+}
+
+ZemMhFieldIface* ZemMhFieldImpl::applyFormat(const ZemFieldFormat& format) {
+  const int f = format.getFormat();
+  ZEMPHF_TRACE("ZemMhFieldImpl::applyFormat",
+               << "this(" << static_cast<const void*>(this) << ") format(" << f << ") ");
+  if (f == ZemFieldFormat::NONE) {
+    capture();
+    ZEMPHF_TRACE_RETURN(static_cast<const void*>(this));
+    return this;
+  }
+  if (f < 0 || f > 2)
+    raiseField(ZEMRC_INVALID_OPTIONS, "Field format is invalid: " + std::to_string(f) + " .",
+               "ZemMhFieldImpl::applyFormat", __LINE__, VobError::API);
+  const ZemField::Type type = getType();
+  if (type != ZemField::TYPE_STRING && type != ZemField::TYPE_XMLELEM &&
+      type != ZemField::TYPE_XMLATTR)
+    raiseField(ZEMRC_INVALID_OPTIONS,
+               withPath("Field format is invalid for this field.", getPath()),
+               "ZemMhFieldImpl::applyFormat", __LINE__, VobError::API);
+  ZemMhFieldIface* view = new ZemMhTypedImpl(object_, defaultValue_, createOptions_,
+                                             static_cast<ZemFieldFormat::Format>(f));
+  ZEMPHF_TRACE_RETURN(static_cast<const void*>(view));
+  return view;
+}
+
+void ZemMhFieldImpl::declareNs(const VobUniString& name, const VobUniString& prefix,
+                               const VobUniString& uri) {
+  VobRc rc;
+  ZemDcRef<ZemDcXmlElemBase> element(rc, object_, ms_dcFlags);
+  checkRc(rc, ZEMRC_NOT_XML_ELEMENT, "declareNs() cannot be called for field of this type.");
+  ZemDcPath path;
+  path.parse(rc, name);
+  checkRc(rc);
+  element->declareNs(rc, path, prefix, uri, 0);
+  checkRc(rc);
+}
+
+namespace {
+
+// The object as the XML kind T (options ms_dcFlags); code with text when it
+// is none.
+template <typename T>
+ZemDcRef<T> xmlView(const ZemMhFieldImpl& impl, int code, const char* text) {
+  VobRc rc;
+  ZemDcRef<T> view(rc, impl.getObject(), ZemMhFieldImpl::ms_dcFlags);
+  impl.checkRc(rc, code, text);
+  return view;
+}
+
+// A text that the view reads with a result code, checked.
+template <typename T, typename Read>
+VobUniString readText(const ZemMhFieldImpl& impl, const ZemDcRef<T>& view, Read read) {
+  VobRc rc;
+  VobUniString text = read(*view, rc);
+  impl.checkRc(rc);
+  return text;
+}
+
+constexpr const char* kNotXmlField = "Field is not an XML field.";
+constexpr const char* kNotElement = "Field is not an XML element.";
+
+}  // namespace
+
+VobUniString ZemMhFieldImpl::getNsPrefix() {
+  VobRc rc;
+  const ZemDcRef<ZemDcXmlElem> element(rc, object_, ms_dcFlags);
+  if (element)
+    return readText(*this, element,
+                    [](const ZemDcXmlElem& e, VobRc& r) { return e.getRealPrefix(r); });
+  return readText(*this, xmlView<ZemDcXmlAttr>(*this, ZEMRC_NOT_XML_FIELD, kNotXmlField),
+                  [](const ZemDcXmlAttr& a, VobRc& r) { return a.getRealPrefix(r); });
+}
+
+VobUniString ZemMhFieldImpl::getNsUri() {
+  return readText(*this, xmlView<ZemDcXmlTypedField>(*this, ZEMRC_NOT_XML_FIELD, kNotXmlField),
+                  [](const ZemDcXmlTypedField& f, VobRc& rc) { return f.getUri(rc); });
+}
+
+VobUniString ZemMhFieldImpl::getLocalPart() {
+  return readText(*this, xmlView<ZemDcXmlTypedField>(*this, ZEMRC_NOT_XML_FIELD, kNotXmlField),
+                  [](const ZemDcXmlTypedField& f, VobRc& rc) { return f.getLocalPart(rc); });
+}
+
+VobUniString ZemMhFieldImpl::getCharData() {
+  return readText(*this, xmlView<ZemDcXmlElem>(*this, ZEMRC_NOT_XML_ELEMENT, kNotElement),
+                  [](const ZemDcXmlElem& e, VobRc& rc) { return e.getCharData(rc); });
+}
+
+void ZemMhFieldImpl::setCharData(const VobUniString& text) {
+  const ZemDcRef<ZemDcXmlElem> element =
+      xmlView<ZemDcXmlElem>(*this, ZEMRC_NOT_XML_ELEMENT, kNotElement);
+  VobRc rc;
+  element->setCharData(rc, text);
+  checkRc(rc);
+}
+
+void ZemMhFieldImpl::setNil() {
+  const ZemDcRef<ZemDcXmlElem> element =
+      xmlView<ZemDcXmlElem>(*this, ZEMRC_NOT_XML_ELEMENT, kNotElement);
+  VobRc rc;
+  element->setNil(rc);
+  checkRc(rc);
+}
+
+bool ZemMhFieldImpl::isNil() const {
+  return xmlView<ZemDcXmlElem>(*this, ZEMRC_NOT_XML_ELEMENT, kNotElement)->isNil();
+}

@@ -1,0 +1,27 @@
+// The library's doors for its binding and conversion callers, kept out of
+// the handle classes' public surface:
+// - the handle API sets and reads a field's value as number text;
+// - the conversion engine presents a data object as a message (a plain
+//   field implementation: field operations work, the message operations
+//   raise 21020).
+#pragma once
+
+#include "zemphf/zem_field.h"
+#include "zemphf/zem_message.h"
+#include "zemphf_export.h"
+
+class ZemDcObjectRef;
+
+class ZEMPHF_EXPORT ZemFieldAccess {
+ public:
+  // The data core parses the text as a number (20202 when it is none) and
+  // stores it converted to the field's type.
+  static void setNumber(const ZemField& field, const ZemStr& digits);
+  // The field's own text form, when its value is a number.
+  static ZemStr getNumber(const ZemField& field);
+};
+
+class ZEMPHF_EXPORT ZemMessageAccess {
+ public:
+  static ZemMessage fromObject(const ZemDcObjectRef& object);
+};

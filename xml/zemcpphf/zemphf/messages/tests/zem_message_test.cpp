@@ -1,0 +1,189 @@
+// Messages through the real data-core facade: the record-format library
+// loaded by name with a stored definition, and standalone XML.
+#include "zemphf/zem_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "messages/tests/record_directory.h"
+#include "testing/typed_message.h"
+#include "vobutil/error.h"
+#include "zemphf/zem_mh_field_impl.h"
+#include "zemutil/data_buffer.h"
+#include "zemutil/encoding.h"
+
+namespace {
+
+using zemphf_test::text;
+using zemphf_test::u8;
+
+using zemphf_test::codeOf;
+
+std::string bytes(const ZemDataBuffer& buffer) {
+  return std::string(buffer.getBuffer(), buffer.getDataLen());
+}
+
+ZemMessage xml(const std::string& data) {
+  return ZemMessage(data.data(), static_cast<unsigned>(data.size()), ZemStr(),
+                    ZemMessage::STANDALONE, ZemEncoding("UTF-8"));
+}
+
+class MessageTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    try {
+      zemphf_test::makeRecordDirectory();
+    } catch (const VobError& error) {
+      FAIL() << "directory: " << error.getErrorMessage();
+    }
+  }
+};
+
+TEST_F(MessageTest, RecordParsedChangedAndWritten) {
+  const std::string data = "AB7D";
+  const ZemMessage msg(data.data(), 4, u8("ID"),
+                       ZemMsgCreateOptions(ZemMsgCreateOptions::FORMAT_NAME));
+  EXPECT_EQ(text(msg.getFormatName()), "ID");
+  EXPECT_TRUE(msg.getXmlDocName().isEmpty());
+  EXPECT_EQ(text(msg), "AB7D");
+  EXPECT_EQ(msg.getType(), ZemField::TYPE_STRING);
+  EXPECT_TRUE(msg.isRoot());
+  msg.set(u8("WXYZ"));
+  ZemDataBuffer out;
+  msg.write(out);
+  EXPECT_EQ(bytes(out), "WXYZ");
+  const ZemMessage copy = msg;
+  copy.set(u8("QRST"));
+  EXPECT_EQ(text(msg), "WXYZ");
+  EXPECT_EQ(text(copy), "QRST");
+  std::string detail;
+  EXPECT_EQ(codeOf([&] { copy.getLastEncoding(); }, &detail), 20702u);
+  EXPECT_EQ(detail, "No write was performed.");
+  EXPECT_EQ(codeOf([&] { msg.getLastEncoding(); }), 0u);
+}
+
+TEST_F(MessageTest, RecordFailuresComeFromTheDataCore) {
+  EXPECT_NE(codeOf([] { ZemMessage("AB", 2, u8("ID"), ZemMsgCreateOptions(0x10)); }), 0u);
+  EXPECT_NE(codeOf([] { ZemMessage("ABCD", 4, u8("nothere"), ZemMsgCreateOptions(0x10)); }), 0u);
+  const ZemMessage created(u8("ID"), ZemMessage::MDR);
+  EXPECT_TRUE(created.isEmpty());
+  created.set(u8("ABCD"));
+  ZemDataBuffer out;
+  created.write(out);
+  EXPECT_EQ(bytes(out), "ABCD");
+}
+
+TEST_F(MessageTest, XmlParsedChangedAndWritten) {
+  const ZemMessage msg = xml("<a><b>x</b></a>");
+  EXPECT_EQ(text(msg.getXmlDocName()), "a");
+  EXPECT_TRUE(msg.getFormatName().isEmpty());
+  EXPECT_EQ(text(msg.getName()), "a");
+  msg.getField(u8("b")).set(u8("y"));
+  ZemDataBuffer out;
+  msg.write(out, ZemMsgWriteOptions(ZemMsgWriteOptions::NO_MARGINS));
+  EXPECT_NE(bytes(out).find("<a><b>y</b></a>"), std::string::npos) << bytes(out);
+  ZemDataBuffer plain;
+  msg.write(plain);
+  ZemDataBuffer zero;
+  msg.write(zero, ZemMsgWriteOptions(0));
+  EXPECT_EQ(bytes(plain), bytes(zero));
+  EXPECT_STREQ(msg.getLastEncoding().getCodePage(), zero.getEncoding().getCodePage());
+}
+
+TEST_F(MessageTest, EncodingsOfParseAndWrite) {
+  std::string data = "<a>\xC3\xA9</a>";
+  ZemDataBuffer buffer(data.data(), static_cast<uint32_t>(data.size()));
+  buffer.setEncoding(ZemEncoding("UTF-8"));
+  const ZemMessage msg(buffer, ZemMessage::STANDALONE);
+  EXPECT_EQ(text(msg), "\xC3\xA9");
+  EXPECT_STREQ(msg.getLastEncoding().getCodePage(), "UTF-8");
+  ZemDataBuffer out;
+  msg.write(out, ZemEncoding("UTF-16LE"));
+  EXPECT_STREQ(out.getEncoding().getCodePage(), msg.getLastEncoding().getCodePage());
+  const std::string written = bytes(out);
+  ASSERT_GE(written.size(), 2u);
+  EXPECT_TRUE(written.find(std::string("<\0a\0", 4)) != std::string::npos) << written.size();
+}
+
+TEST_F(MessageTest, CopiesAndAssignmentsAreIndependent) {
+  ZemMessage source = xml("<a><b>x</b></a>");
+  ZemMessage copy(source);
+  copy.getField(u8("b")).set(u8("changed"));
+  EXPECT_EQ(text(source.getField(u8("b"))), "x");
+  ZemMessage assigned;
+  assigned = source;
+  source.getField(u8("b")).set(u8("again"));
+  EXPECT_EQ(text(assigned.getField(u8("b"))), "x");
+  assigned = assigned;
+  EXPECT_EQ(text(assigned.getField(u8("b"))), "x");
+  EXPECT_EQ(codeOf([&] { copy.getLastEncoding(); }), 20702u);
+  EXPECT_EQ(codeOf([&] { source.getLastEncoding(); }), 0u);
+  const ZemMessage invalid;
+  const ZemMessage invalidCopy(invalid);
+  EXPECT_TRUE(invalidCopy.isInvalid());
+}
+
+TEST_F(MessageTest, InvalidMessages) {
+  const ZemMessage msg;
+  std::string detail;
+  ZemDataBuffer out;
+  for (auto call : {+[](const ZemMessage& m) { m.getFormatName(); },
+                    +[](const ZemMessage& m) { m.getXmlDocName(); },
+                    +[](const ZemMessage& m) { m.getLastEncoding(); },
+                    +[](const ZemMessage& m) {
+                      ZemDataBuffer b;
+                      m.write(b);
+                    }}) {
+    EXPECT_EQ(codeOf([&] { call(msg); }, &detail), 20301u);
+    EXPECT_EQ(detail, "Message is invalid.");
+  }
+  EXPECT_EQ(codeOf([&] { msg.getNumOfFields(); }), 20300u);
+}
+
+TEST_F(MessageTest, MessageTypeAndNameChecks) {
+  const struct {
+    const char* name;
+    unsigned options;
+    const char* error;
+  } cases[] = {
+      {"", 0, "ZemMessage message type is invalid: 0 ."},
+      {"", 0x10, "ZemMessage message type is invalid: FORMAT_NAME ."},
+      {"ID", 0x1, "ZemMessage message type is invalid: STANDALONE ."},
+      {"", 0x1010, "Unknown message creation option specified."},
+  };
+  for (const auto& c : cases) {
+    std::string detail;
+    EXPECT_EQ(
+        codeOf([&] { ZemMessage("<a/>", 4, u8(c.name), ZemMsgCreateOptions(c.options)); }, &detail),
+        20402u)
+        << c.options;
+    EXPECT_EQ(detail, c.error);
+  }
+  ZemMsgCreateOptions badOrder(ZemMsgCreateOptions::STANDALONE);
+  badOrder.getEncoding().setByteOrder(static_cast<ZemEncoding::ByteOrder>(4));
+  std::string detail;
+  EXPECT_EQ(codeOf([&] { ZemMessage("<a/>", 4, ZemStr(), badOrder); }, &detail), 20402u);
+  EXPECT_EQ(detail, "Byte order is invalid: 4 .");
+  const ZemMessage msg = xml("<a/>");
+  EXPECT_EQ(codeOf(
+                [&] {
+                  ZemDataBuffer b;
+                  msg.write(b, ZemMsgWriteOptions(1));
+                },
+                &detail),
+            20402u);
+  EXPECT_EQ(detail, "Unknown message extraction option specified.");
+}
+
+TEST_F(MessageTest, NewStandaloneMessages) {
+  const ZemMessage msg(u8("Memo"), ZemMessage::STANDALONE);
+  EXPECT_EQ(text(msg.getXmlDocName()), "Memo");
+  msg.getField(u8("to")).set(u8("you"));
+  ZemDataBuffer out;
+  msg.write(out, ZemMsgWriteOptions(ZemMsgWriteOptions::NO_MARGINS));
+  EXPECT_NE(bytes(out).find("<Memo><to>you</to></Memo>"), std::string::npos) << bytes(out);
+  EXPECT_EQ(ZemMhFieldImpl::ms_dcFlags & 0x01u, 0x01u);
+}
+
+}  // namespace
