@@ -13,9 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "vobcore/impl/namespace_domain.h"
-#include "vobcore/stanza/definition_stanza.h"
-#include "vobcore/stanza/stanza_dir.h"
+#include "factory/tests/ldif_formats.h"
 #include "vobmf/def_domains.h"
 #include "vobutil/return_codes.h"
 #include "zemdata/xml_doc.h"
@@ -31,47 +29,13 @@ namespace {
 
 using Opt = ZemDataCoreOptions;
 
-constexpr const char* kDirectory =
-    "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: fac\n\n";
-
-void storeDefinition(VobStanzaDir& dir, const std::u16string& name, const char16_t* text) {
-  const VobId id = VobDataDefDomain::getInstance().parseId(u":fac:" + name);
-  std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
-  dir.add(*stanza);
-}
-
-// The directory of this process, named by PYLDIR before the first use of
-// the shared connection and removed at exit.
 void makeDirectory() {
-  static const struct Directory {
-    std::string folder;
-    Directory() {
-      char pattern[] = "/tmp/zemmdr-factory-XXXXXX";
-      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-      folder = pattern;
-      const std::string path = folder + "/formats.ldif";
-      std::ofstream(path) << kDirectory;
-      const std::string url = "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
-      VobStanzaDirImpl dir(nullptr, "", url);
-      const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":fac");
-      dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
-      storeDefinition(dir, u"ORD",
-                      u"<Group type=\"implied\"><items><item name=\"id\" definition=\":fac:ID\"/>"
-                      u"</items></Group>");
-      storeDefinition(dir, u"ID", u"<String width=\"4\"/>");
-      storeDefinition(dir, u"memo", u"<XmlDocument docName=\"Memo\"/>");
-      setenv("PYLDIR", url.c_str(), 1);
-      setenv("PYLNODENAME", "none", 1);
-      setenv("PYLCTIME", "0", 1);
-      unsetenv("PYLAUTH");
-    }
-    ~Directory() { std::filesystem::remove_all(folder); }
-  } directory;
+  zem_test::makeFormatDirectory(
+      u"fac", {{u"ORD",
+                u"<Group type=\"implied\"><items><item name=\"id\" definition=\":fac:ID\"/>"
+                u"</items></Group>"},
+               {u"ID", u"<String width=\"4\"/>"},
+               {u"memo", u"<XmlDocument docName=\"Memo\"/>"}});
 }
 
 class DcMdrTest : public ::testing::Test {
