@@ -3,6 +3,7 @@
 #include "vobutil/trace_stream.h"
 #include "zemdom/node_writer.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/xml_mdr_io.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -20,7 +21,8 @@ void ZemDcMdr::writeXml(const XERCES_CPP_NAMESPACE::DOMNode* node, const VobUniS
     zemThrow(ZEMRC_INVALID_TYPEID, "ZEMRC_INVALID_TYPEID", ZEMOP_CORE, "ZEMOP_CORE",
              "Definition should be XmlDocument.", 0, __LINE__, "zemWriteNode", "$Revision: 1.1 $",
              "zemdata/zemdcmdr", zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
-  zemFactoryRaiseNotBuilt("writing XML by an XML document definition");
+  zemWriteNodeImpl(static_cast<const VobXmlDocDef&>(format->getDef()), node, out, options,
+                   &encoding);
 }
 
 ZemRef<ZemDcAssignment> ZemDcMdr::getXmlFromRawAssignment(VobRc&, const ZemRef<ZemDcDefinition>&,

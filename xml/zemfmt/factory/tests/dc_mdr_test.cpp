@@ -154,17 +154,59 @@ TEST_F(DcMdrTest, ARecordFormatCreatesAnEmptyRecord) {
   EXPECT_EQ(asArray->getClassId(), ZEMDC_RAWARRAY);
 }
 
-TEST_F(DcMdrTest, XmlDocumentDefinitionsAreReportedAsNotBuilt) {
+TEST_F(DcMdrTest, XmlDocumentDefinitionsMakeDocumentsBoundToThem) {
   VobRc rc;
   VobUniString name(u"memo");
-  EXPECT_FALSE(create(rc, name, Opt::RECORDS));
-  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_NOT_SUPPORTED));
-  EXPECT_STREQ(rc.getMsg(), "Unsupported feature: containers of XML document definitions.");
+  ZemDcObjectRef made = create(rc, name, Opt::RECORDS);
+  ASSERT_TRUE(made) << rc.getMsg();
+  ASSERT_EQ(made->getClassId(), ZEMDC_XMLDOC);
+  auto* doc = static_cast<ZemDcXmlDoc*>(made->cast(ZEMDC_XMLDOC));
+  EXPECT_NE(doc->getCachedFmt(), nullptr);
+  ZemDataBuffer out;
+  doc->write(rc, out, ZemEncoding("UTF-8"), 0);
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(std::string(out.getBuffer(), out.getDataLen()), "<?xml version=\"1.0\" ?>\n<Memo/>\n");
   EXPECT_EQ(
       &ZemDcMdr::getType(zemGetFmtCache()
                              .getFormat(VobDataDefDomain::getInstance().parseId(u"memo"), nullptr)
                              ->getDef()),
       &ZemDcXmlDoc::getDocComplexType());
+
+  ZemDcObjectRef root = parse(rc, name, "<Memo>x</Memo>", Opt::ROOT_ELEMENT);
+  ASSERT_TRUE(root) << rc.getMsg();
+  EXPECT_EQ(root->getClassId(), ZEMDC_XMLELEMSCALAR);
+
+  // The root is checked whether or not the definition validates.
+  EXPECT_FALSE(parse(rc, name, "<Other/>", 0));
+  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_DOC_TYPE_MISMATCH));
+}
+
+TEST_F(DcMdrTest, RecognitionNamesTheFormatItFound) {
+  struct Case {
+    const char16_t* name;
+    const char* message;
+    uint32_t options;
+    int32_t code;
+    const char16_t* nameAfter;
+  };
+  const Case cases[] = {
+      {u"", "<Memo/>", Opt::RECORDS, 0, u"memo"},
+      {u"gone", "<Memo/>", Opt::RECORDS, 0, u"memo"},
+      {u"", "<Unknown/>", Opt::RECORDS, VOBRC_UNKNOWN_OBJECT, u""},
+      {u"", "<Unknown/>", Opt::RECORDS | Opt::STANDALONE, 0, u""},
+      {u"", "<?xml version=\"1.0\"?>", Opt::RECORDS, ZEMRC_PARSE_ERROR, u""},
+      {u"", "AB7D", Opt::RECORDS, ZEMRC_PARSE_ERROR, u""},
+      {u"gone", "AB7D", Opt::RECORDS, VOBRC_UNKNOWN_OBJECT, u"gone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    VobRc rc;
+    VobUniString name(c.name);
+    ZemDcObjectRef parsed = parse(rc, name, c.message, c.options);
+    EXPECT_EQ(rc.getRc(), c.code) << rc.getMsg();
+    EXPECT_EQ(parsed.get() != nullptr, c.code == 0);
+    EXPECT_EQ(name, VobUniString(c.nameAfter));
+  }
 }
 
 TEST_F(DcMdrTest, WriteXmlOfANamedRecordFormatIsRefused) {
