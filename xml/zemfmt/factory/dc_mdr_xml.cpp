@@ -3,6 +3,7 @@
 #include "vobutil/trace_stream.h"
 #include "zemdom/node_writer.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/raw_assignments.h"
 #include "zemfmt/xml_mdr_io.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
@@ -25,15 +26,18 @@ void ZemDcMdr::writeXml(const XERCES_CPP_NAMESPACE::DOMNode* node, const VobUniS
                    &encoding);
 }
 
-ZemRef<ZemDcAssignment> ZemDcMdr::getXmlFromRawAssignment(VobRc&, const ZemRef<ZemDcDefinition>&,
-                                                          const ZemRef<ZemDcDefinition>&,
-                                                          uint32_t) {
-  zemFactoryRaiseNotBuilt("assignments from record containers to XML");
+ZemRef<ZemDcAssignment> ZemDcMdr::getXmlFromRawAssignment(VobRc& rc,
+                                                          const ZemRef<ZemDcDefinition>& target,
+                                                          const ZemRef<ZemDcDefinition>& source,
+                                                          uint32_t options) {
+  return ZemDcXmlFromRawAssignment::get(rc, target, source, options);
 }
 
-ZemRef<ZemDcAssignment> ZemDcMdr::getRawAssignment(VobRc&, const ZemRef<ZemDcDefinition>&,
-                                                   const ZemRef<ZemDcDefinition>&, uint32_t) {
-  zemFactoryRaiseNotBuilt("assignments into record containers");
+ZemRef<ZemDcAssignment> ZemDcMdr::getRawAssignment(VobRc& rc,
+                                                   const ZemRef<ZemDcDefinition>& target,
+                                                   const ZemRef<ZemDcDefinition>& source,
+                                                   uint32_t options) {
+  return ZemDcRawAssignment::get(rc, target, source, options);
 }
 
 ZemRef<ZemDcDefinition> ZemDcMdr::getUnionMemberDef(const ZemDcXmlUnionMember&) {

@@ -24,10 +24,15 @@ inline void makeXmlFormats() {
         u"<internalDtd>&lt;!ELEMENT note (#PCDATA)&gt;</internalDtd></XmlDocument>"},
        {u"REC",
         u"<Group type=\"implied\"><items><item name=\"a\" definition=\":xs:F4\"/>"
-        u"<item name=\"b\" definition=\":xs:F4\" cardinality=\"0..1\"/>"
+        u"<item name=\"b\" definition=\":xs:F4\"><occurs min=\"0\" max=\"1\"/></item>"
         u"<item name=\"c\" definition=\":xs:F4\"/></items></Group>"},
        {u"F4", u"<String width=\"4\"/>"},
-       {u"recxml", u"<XmlDocument docName=\"REC\"/>"}});
+       {u"recxml", u"<XmlDocument docName=\"REC\"/>"},
+       {u"RECA",
+        u"<Group type=\"implied\"><items><item name=\"r\" definition=\":xs:F4\">"
+        u"<occurs min=\"0\" max=\"3\"/></item><item name=\"1st\" definition=\":xs:F4\"/>"
+        u"</items></Group>"},
+       {u"recaxml", u"<XmlDocument docName=\"RECA\"/>"}});
 }
 
 }  // namespace zem_test
