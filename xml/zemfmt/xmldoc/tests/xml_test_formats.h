@@ -32,7 +32,12 @@ inline void makeXmlFormats() {
         u"<Group type=\"implied\"><items><item name=\"r\" definition=\":xs:F4\">"
         u"<occurs min=\"0\" max=\"3\"/></item><item name=\"1st\" definition=\":xs:F4\"/>"
         u"</items></Group>"},
-       {u"recaxml", u"<XmlDocument docName=\"RECA\"/>"}});
+       {u"recaxml", u"<XmlDocument docName=\"RECA\"/>"},
+       {u"ADBC",
+        u"<Group type=\"implied\"><items><item name=\"a\" definition=\":xs:F4\"/>"
+        u"<item name=\"b\" definition=\":xs:F4\"/><item name=\"c\" definition=\":xs:F4\"/>"
+        u"<item name=\"d\" definition=\":xs:F4\"/><item name=\"z\" definition=\":xs:F4\"/>"
+        u"</items></Group>"}});
 }
 
 }  // namespace zem_test
