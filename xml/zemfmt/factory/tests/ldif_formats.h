@@ -42,6 +42,33 @@ inline void completeXmlDoc(VobStanza& stanza, const std::u16string& text) {
                                          attributeOf(text, u"handleNamespaces") == u"yes", nullptr);
 }
 
+// Stores the namespace and the definitions in the directory at the URL.
+inline void storeFormats(const std::string& url, const std::u16string& nameSpace,
+                         const StoredFormats& formats) {
+  VobStanzaDirImpl dir(nullptr, "", url);
+  const VobId nsId = VobNamespaceDomain::getInstance().parseId(u":" + nameSpace);
+  dir.add(*nsId.domain().createStanza(nsId, "320"));
+  for (const auto& [name, text] : formats) {
+    const VobId id = VobDataDefDomain::getInstance().parseId(u":" + nameSpace + u":" + name);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text.c_str());
+    completeXmlDoc(*stanza, text);
+    dir.add(*stanza);
+  }
+}
+
+// Names the directory at the URL as the process's repository (before the
+// first use of the shared connection).
+inline void useDirectory(const std::string& url, const char* credentials) {
+  setenv("PYLDIR", url.c_str(), 1);
+  setenv("PYLNODENAME", "none", 1);
+  setenv("PYLCTIME", "0", 1);
+  if (credentials)
+    setenv("PYLAUTH", credentials, 1);
+  else
+    unsetenv("PYLAUTH");
+}
+
 // The folder of the directory file; the first call makes it.
 inline const std::string& makeFormatDirectory(const std::u16string& nameSpace,
                                               const StoredFormats& formats) {
@@ -61,20 +88,8 @@ inline const std::string& makeFormatDirectory(const std::u16string& nameSpace,
                              "commonroot: dc=test\nnamespace: "
                           << nsText << "\n\n";
       const std::string url = "file://" + ldif + "/cn=ctx,dc=Context,dc=Vela,dc=test";
-      VobStanzaDirImpl dir(nullptr, "", url);
-      const VobId nsId = VobNamespaceDomain::getInstance().parseId(u":" + ns);
-      dir.add(*nsId.domain().createStanza(nsId, "320"));
-      for (const auto& [name, text] : stored) {
-        const VobId id = VobDataDefDomain::getInstance().parseId(u":" + ns + u":" + name);
-        std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-        static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text.c_str());
-        completeXmlDoc(*stanza, text);
-        dir.add(*stanza);
-      }
-      setenv("PYLDIR", url.c_str(), 1);
-      setenv("PYLNODENAME", "none", 1);
-      setenv("PYLCTIME", "0", 1);
-      unsetenv("PYLAUTH");
+      storeFormats(url, ns, stored);
+      useDirectory(url, nullptr);
     }
     ~Directory() { std::filesystem::remove_all(folder); }
   } directory(nameSpace, formats);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "rawxml/tests/round_trip.h"
 #include "vobdom/raw_names.h"
 #include "xmldoc/tests/xml_test_formats.h"
 #include "zemdata/field_path.h"
@@ -33,34 +34,13 @@ class RawXmlAssignmentTest : public ::testing::Test {
     }
   }
 
-  static ZemDcObjectRef create(const char16_t* format, uint32_t options = 0) {
-    VobRc rc;
-    VobUniString name(format);
-    ZemDcObjectRef made =
-        ZemDcMdr::get().createObject(rc, VobFastHeap::create(0), name, VobUniString(), options);
-    EXPECT_TRUE(made) << rc.getMsg();
-    return made;
+  static ZemDcObjectRef create(const char16_t* format) { return zem_test::createByName(format); }
+  static ZemDcObjectRef parseRoot(const char16_t* format, const std::string& text) {
+    ZemDcObjectRef doc = zem_test::parseByName(format, text);
+    return doc ? zem_test::rootOf(doc) : doc;
   }
-  static ZemDcObjectRef parseRoot(const char16_t* format, std::string text) {
-    VobRc rc;
-    VobUniString name(format);
-    ZemDataBuffer data(text.data(), static_cast<uint32_t>(text.size()));
-    ZemDcObjectRef doc = ZemDcMdr::get().parse(rc, VobFastHeap::create(0), name, data,
-                                               ZemEncoding("UTF-8"), nullptr, 0, nullptr);
-    EXPECT_TRUE(doc) << rc.getMsg();
-    if (!doc) return doc;
-    return ZemDcObjectRef(static_cast<ZemDcXmlDoc*>(doc->cast(ZEMDC_XMLDOC))->getRoot());
-  }
-  static ZemDcObjectRef rootOf(const ZemDcObjectRef& doc) {
-    return ZemDcObjectRef(static_cast<ZemDcXmlDoc*>(doc->cast(ZEMDC_XMLDOC))->getRoot());
-  }
-  static std::string written(const ZemDcObjectRef& doc) {
-    VobRc rc;
-    ZemDataBuffer out;
-    static_cast<ZemDcXmlDoc*>(doc->cast(ZEMDC_XMLDOC))->write(rc, out, ZemEncoding("UTF-8"), 0);
-    EXPECT_TRUE(rc.isOk()) << rc.getMsg();
-    return std::string(out.getBuffer(), out.getDataLen());
-  }
+  static ZemDcObjectRef rootOf(const ZemDcObjectRef& doc) { return zem_test::rootOf(doc); }
+  static std::string written(const ZemDcObjectRef& doc) { return zem_test::writtenXml(doc); }
   static ZemDcRawPrimitive& item(const ZemDcObjectRef& record, uint32_t index) {
     auto* group = static_cast<ZemDcRawGroup*>(record->cast(ZEMDC_RAWGROUP));
     return *static_cast<ZemDcRawPrimitive*>(
@@ -130,17 +110,7 @@ TEST_F(RawXmlAssignmentTest, RepeatingItemsAndEscapedNames) {
 }
 
 TEST_F(RawXmlAssignmentTest, AnXmlMessageThroughARecordComesBackByteForByte) {
-  const std::string message = "<?xml version=\"1.0\" ?>\n<REC>\n  <a>AAAA</a>\n  <c>CCCC</c>\n</REC>\n";
-  ZemDcObjectRef root = parseRoot(u"recxml", message);
-  ASSERT_TRUE(root);
-  ZemDcObjectRef record = create(u"REC");
-  VobRc rc;
-  ZemDcAssignment::createAndAssign(rc, record, root, 0);
-  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
-  ZemDcObjectRef back = create(u"recxml");
-  ZemDcAssignment::createAndAssign(rc, rootOf(back), record, 0);
-  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
-  EXPECT_EQ(written(back), message);
+  zem_test::expectRoundTripThroughARecord();
 }
 
 TEST_F(RawXmlAssignmentTest, GroupsOfOtherDefinitionsPairItemsByName) {

@@ -6,10 +6,8 @@
 
 namespace zem_test {
 
-inline void makeXmlFormats() {
-  makeFormatDirectory(
-      u"xs",
-      {{u"order", u"<XmlDocument docName=\"order\"/>"},
+inline StoredFormats xmlFormats() {
+  return {{u"order", u"<XmlDocument docName=\"order\"/>"},
        {u"porder",
         u"<XmlDocument docName=\"po\" handleNamespaces=\"yes\" namespaceUri=\"urn:po\" "
         u"namespacePrefix=\"p\"/>"},
@@ -37,7 +35,9 @@ inline void makeXmlFormats() {
         u"<Group type=\"implied\"><items><item name=\"a\" definition=\":xs:F4\"/>"
         u"<item name=\"b\" definition=\":xs:F4\"/><item name=\"c\" definition=\":xs:F4\"/>"
         u"<item name=\"d\" definition=\":xs:F4\"/><item name=\"z\" definition=\":xs:F4\"/>"
-        u"</items></Group>"}});
+        u"</items></Group>"}};
 }
+
+inline void makeXmlFormats() { makeFormatDirectory(u"xs", xmlFormats()); }
 
 }  // namespace zem_test
