@@ -57,11 +57,9 @@ ZemDcRawGroupFromXmlAssignment::ZemDcRawGroupFromXmlAssignment(
 void ZemDcRawGroupFromXmlAssignment::doAssign(VobRc& rc, const ZemDcObjectRef& target,
                                               const ZemDcObjectRef& source,
                                               uint32_t options) const {
-  ZemDcRef<ZemDcRawGroup> group(rc, target);
-  if (!group) return;
-  ZemDcRef<ZemDcXmlElem> elem(rc, source);
-  if (!elem) return;
-  group->setNothing();
+  ZemDcRef<ZemDcRawGroup> group;
+  ZemDcRef<ZemDcXmlElem> elem;
+  if (!zemMdrGroupFromElement(rc, target, source, group, elem)) return;
   if (!elem->hasValue()) return;
   const xercesc::DOMElement* dom = elem->getElement();
   if (!dom) zemThrowCheck("elem", __LINE__, kFile);

@@ -36,11 +36,9 @@ ZemRef<ZemDcAssignment> ZemDcRawGroupFromTypedXmlAssignment::get(
 void ZemDcRawGroupFromTypedXmlAssignment::doAssign(VobRc& rc, const ZemDcObjectRef& target,
                                                    const ZemDcObjectRef& source,
                                                    uint32_t options) const {
-  ZemDcRef<ZemDcRawGroup> group(rc, target);
-  if (!group) return;
-  ZemDcRef<ZemDcXmlElem> elem(rc, source);
-  if (!elem) return;
-  group->setNothing();
+  ZemDcRef<ZemDcRawGroup> group;
+  ZemDcRef<ZemDcXmlElem> elem;
+  if (!zemMdrGroupFromElement(rc, target, source, group, elem)) return;
   const ZemSchTypeDef* type = elem->getSchTypeDef();
   if (!type || !const_cast<ZemSchTypeDef*>(type)->getSchema()) {
     ZemDcRawGroupFromXmlAssignment byName(rc, ZemDcDefinition::get(target),

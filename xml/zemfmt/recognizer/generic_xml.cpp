@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vobutil/text_conversion.h"
+#include "zemfmt/def_property.h"
 #include "zemfmt/msg_recognizer.h"
 
 namespace {
@@ -24,12 +25,11 @@ std::string zemCrtGenericXml(const VobXmlDocDef* def) {
   text += u"<";
   if (def && !def->getDocName().empty()) {
     text += def->getQDocName();
-    const bool namespaces = def->handleNamespaces().hasValue() && def->handleNamespaces().value();
-    const std::u16string uri = def->namespaceUri().hasValue() ? def->namespaceUri().value() : u"";
+    const bool namespaces = zemFlagOn(def->handleNamespaces());
+    const std::u16string uri = zemTextOf(def->namespaceUri());
     if (namespaces && !uri.empty()) {
       text += u" xmlns";
-      const std::u16string prefix =
-          def->namespacePrefix().hasValue() ? def->namespacePrefix().value() : u"";
+      const std::u16string prefix = zemTextOf(def->namespacePrefix());
       if (!prefix.empty()) text += u":" + prefix;
       text += u"=\"" + uri + u"\"";
     }

@@ -12,6 +12,7 @@
 #include "zemdom/xml_schema.h"
 #include "zemfmt/cached_xml.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/def_property.h"
 #include "zemfmt/raw_field.h"
 #include "zemfmt/raw_field_type.h"
 #include "zemutil/error_raise.h"
@@ -146,8 +147,7 @@ const VobDataDef* ZemDcMdrDefinition::getDataDef() const {
 bool ZemDcMdrDefinition::isXmlNsEnabled() const {
   const VobDataDef* def = getDataDef();
   if (!isXmlDocDef(def)) return ZemDcDefinition::isXmlNsEnabled();
-  const auto& flag = static_cast<const VobXmlDocDef*>(def)->handleNamespaces();
-  return flag.hasValue() && flag.value();
+  return zemFlagOn(static_cast<const VobXmlDocDef*>(def)->handleNamespaces());
 }
 
 const ZemXmlSchema* ZemDcMdrDefinition::getXmlSchema() const {

@@ -16,6 +16,7 @@
 #include "zemdom/schema_decl.h"
 #include "zemdom/xml_schema.h"
 #include "zemfmt/cached_xml.h"
+#include "zemfmt/def_property.h"
 #include "zemfmt/mdr_definition.h"
 #include "zemfmt/xml_mdr_io.h"
 #include "zemutil/error_raise.h"
@@ -32,10 +33,10 @@ const VobXmlDocDef& docDefOf(const ZemCachedFmtPtr& format) {
   return static_cast<const VobXmlDocDef&>(format->getDef());
 }
 
-bool flag(const VobTypeHolder<bool>& holder) { return holder.hasValue() && holder.value(); }
+bool flag(const VobTypeHolder<bool>& holder) { return zemFlagOn(holder); }
 
 VobUniString textOf(const VobTypeHolder<std::u16string>& holder) {
-  return holder.hasValue() ? VobUniString(holder.value()) : VobUniString();
+  return VobUniString(zemTextOf(holder));
 }
 
 // The schema of the cached format, borrowed.
@@ -217,7 +218,7 @@ void ZemDcXmlDocMdr::write(VobRc& rc, ZemDataBuffer& out, const ZemEncoding& enc
   uint32_t writerOptions = prepareWrite(rc, options);
   if (rc.isError()) return;
   const auto& margins = getDocDef().formatMargins();
-  if (margins.hasValue() && !margins.value()) writerOptions &= ~0x2u;
+  if (zemHasProperty(margins) && !margins.value()) writerOptions &= ~0x2u;
   zemWriteNodeImpl(getDocDef(), getDocument(), out, writerOptions, &encoding);
 }
 
@@ -226,7 +227,7 @@ void ZemDcXmlDocMdr::writeElement(VobRc& rc, ZemDcXmlElem& element, ZemDataBuffe
   uint32_t writerOptions = prepareWrite(rc, options, element);
   if (rc.isError()) return;
   const auto& margins = getDocDef().formatMargins();
-  if (margins.hasValue() && !margins.value()) writerOptions &= ~0x2u;
+  if (zemHasProperty(margins) && !margins.value()) writerOptions &= ~0x2u;
   const xercesc::DOMElement* node = element.getElement();
   if (!node) {
     rc.setRc(static_cast<int32_t>(ZEMRC_EMPTY_FIELD), std::string("Empty field."));

@@ -12,6 +12,7 @@
 #include "vobutil/trace_stream.h"
 #include "xmlscan/prolog_offsets.h"
 #include "xmlscan/root_scanner.h"
+#include "zemfmt/def_property.h"
 #include "zemfmt/xml_mdr_io.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/rc_names.h"
@@ -150,8 +151,8 @@ void ZemBufInputSource::preParseBuffer(const char* encodingHint) {
   info_.insertPos = offsets.hasDocType ? offsets.docTypeStart : offsets.xmlDeclEnd;
   info_.docTypeEnd = offsets.docTypeEnd;
 
-  const bool namespaces = def_.handleNamespaces().hasValue() && def_.handleNamespaces().value();
-  const std::u16string defUri = def_.namespaceUri().hasValue() ? def_.namespaceUri().value() : u"";
+  const bool namespaces = zemFlagOn(def_.handleNamespaces());
+  const std::u16string defUri = zemTextOf(def_.namespaceUri());
   if (namespaces && info_.rootUri != defUri)
     raiseMismatch("The URI of the root element '" + utf8(info_.rootUri) +
                   "' does not match the URI specified by the data definition: '" + utf8(defUri) +

@@ -11,6 +11,7 @@
 #include "vobdom/dom_writer.h"
 #include "vobmf/xml_entity_def.h"
 #include "vobutil/trace_stream.h"
+#include "zemfmt/def_property.h"
 #include "zemfmt/xml_mdr_io.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/rc_names.h"
@@ -45,14 +46,14 @@ xercesc::DOMDocumentType* zemMakeDocTypeDecl(const VobXmlDocDef& def) {
   if (def.externalDtd().hasValue()) {
     VobCountRef<VobObject> object = def.externalDtd().value().get();
     if (const auto* entity = vobPtrCast<VobXmlEntityDef>(object.get())) {
-      if (entity->publicId().hasValue()) publicId = entity->publicId().value();
+      publicId = zemTextOf(entity->publicId());
       systemId = entity->name();
     }
   }
   xercesc::DOMImplementation* dom = xercesc::DOMImplementation::getImplementation();
   xercesc::DOMDocumentType* type =
       dom->createDocumentType(name.c_str(), orNull(publicId), orNull(systemId));
-  if (def.internalDtd().hasValue() && !blank(def.internalDtd().value()))
+  if (!blank(zemTextOf(def.internalDtd())))
     InternalSubset::set(type, def.internalDtd().value().c_str());
   return type;
 }

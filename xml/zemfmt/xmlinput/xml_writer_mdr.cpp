@@ -5,6 +5,7 @@
 #include "vobdom/dom_writer.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
+#include "zemfmt/def_property.h"
 #include "zemfmt/xml_mdr_io.h"
 #include "zemdom/node_writer.h"
 #include "zemutil/buffer_streams.h"
@@ -27,15 +28,15 @@ void zemWriteNodeImpl(const VobXmlDocDef& def, const xercesc::DOMNode* node, Zem
   std::string target;
   if (const char* given = zemGetCodePage(encoding); given && *given) {
     target = given;
-  } else if (def.encoding().hasValue()) {
+  } else if (zemHasProperty(def.encoding())) {
     target = vobToMbcs(def.encoding().value().c_str(), VOB_NUL_TERMINATED, false);
   }
-  const auto validation = def.validateType().hasValue() ? def.validateType().value()
+  const auto validation = zemHasProperty(def.validateType()) ? def.validateType().value()
                                                         : VobXmlDocDefScope::VALIDATE_NONE;
   const bool validate = validation == VobXmlDocDefScope::VALIDATE_OUTPUT ||
                         validation == VobXmlDocDefScope::VALIDATE_INPUT_OUTPUT;
   xercesc::DOMDocumentType* docType = nullptr;
-  if (def.dtdType().hasValue() && def.dtdType().value() == VobXmlDocDefScope::DTD) {
+  if (zemHasProperty(def.dtdType()) && def.dtdType().value() == VobXmlDocDefScope::DTD) {
     docType = zemMakeDocTypeDecl(def);
     options |= VOB_WRITE_DOCTYPE;
   }

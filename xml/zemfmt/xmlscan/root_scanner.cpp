@@ -12,8 +12,9 @@
 
 namespace {
 constexpr XMLByte kNoBytes[] = {0};
-// Entity expansions one scan may make.
-constexpr XMLSize_t kEntityExpansionLimit = 50000;
+// Entity expansions one scan may make (only the root's attribute values
+// expand entities before the scan stops).
+constexpr XMLSize_t kEntityExpansionLimit = 1000;
 
 std::u16string textOf(const XMLCh* text) { return text ? std::u16string(text) : std::u16string(); }
 }  // namespace

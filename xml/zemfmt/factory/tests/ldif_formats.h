@@ -37,17 +37,37 @@ inline std::u16string attributeOf(const std::u16string& text, const std::u16stri
 inline void completeXmlDoc(VobStanza& stanza, const std::u16string& text) {
   if (!text.starts_with(u"<XmlDocument")) return;
   const std::u16string uri = attributeOf(text, u"namespaceUri");
+  const std::u16string schema = attributeOf(text, u"xmlSchema");
   VobDataDefDomain::completeXmlDocStanza(stanza, attributeOf(text, u"docName"),
                                          uri.empty() ? nullptr : uri.c_str(),
-                                         attributeOf(text, u"handleNamespaces") == u"yes", nullptr);
+                                         attributeOf(text, u"handleNamespaces") == u"yes",
+                                         schema.empty() ? nullptr : schema.c_str());
 }
 
-// Stores the namespace and the definitions in the directory at the URL.
+// (name in the namespace, schema document): XML Schemas kept as the
+// repository keeps them, with the namespace prefix "p<n>" of their order.
+using StoredSchemas = std::vector<std::pair<std::u16string, std::u16string>>;
+
+// Stores the namespace, the XML Schemas and the definitions in the
+// directory at the URL.
 inline void storeFormats(const std::string& url, const std::u16string& nameSpace,
-                         const StoredFormats& formats) {
+                         const StoredFormats& formats, const StoredSchemas& schemas = {}) {
   VobStanzaDirImpl dir(nullptr, "", url);
   const VobId nsId = VobNamespaceDomain::getInstance().parseId(u":" + nameSpace);
   dir.add(*nsId.domain().createStanza(nsId, "320"));
+  int prefix = 0;
+  for (const auto& [name, document] : schemas) {
+    const VobId id = VobXmlSchemaDomain::getInstance().parseId(u":" + nameSpace + u":" + name);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    std::u16string escaped;
+    for (char16_t c : document) escaped += c == u'<' ? u"&lt;" : std::u16string(1, c);
+    const std::u16string text = u"<XmlSchema namespacePrefix=\"p" +
+                                std::u16string(1, static_cast<char16_t>(u'0' + prefix++)) +
+                                u"\"><document>" + escaped + u"</document></XmlSchema>";
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text.c_str());
+    VobXmlSchemaDomain::completeStanza(*stanza, document.c_str());
+    dir.add(*stanza);
+  }
   for (const auto& [name, text] : formats) {
     const VobId id = VobDataDefDomain::getInstance().parseId(u":" + nameSpace + u":" + name);
     std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
@@ -71,11 +91,12 @@ inline void useDirectory(const std::string& url, const char* credentials) {
 
 // The folder of the directory file; the first call makes it.
 inline const std::string& makeFormatDirectory(const std::u16string& nameSpace,
-                                              const StoredFormats& formats) {
+                                              const StoredFormats& formats,
+                                              const StoredSchemas& schemas = {}) {
   static const struct Directory {
     std::string folder;
     std::string ldif;
-    Directory(const std::u16string& ns, const StoredFormats& stored) {
+    Directory(const std::u16string& ns, const StoredFormats& stored, const StoredSchemas& xsds) {
       char pattern[] = "/tmp/zemmdr-formats-XXXXXX";
       if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
       folder = pattern;
@@ -88,11 +109,11 @@ inline const std::string& makeFormatDirectory(const std::u16string& nameSpace,
                              "commonroot: dc=test\nnamespace: "
                           << nsText << "\n\n";
       const std::string url = "file://" + ldif + "/cn=ctx,dc=Context,dc=Vela,dc=test";
-      storeFormats(url, ns, stored);
+      storeFormats(url, ns, stored, xsds);
       useDirectory(url, nullptr);
     }
     ~Directory() { std::filesystem::remove_all(folder); }
-  } directory(nameSpace, formats);
+  } directory(nameSpace, formats, schemas);
   return directory.ldif;
 }
 

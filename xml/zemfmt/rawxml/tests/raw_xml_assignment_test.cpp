@@ -24,16 +24,8 @@ namespace {
 
 using Opt = ZemDataCoreOptions;
 
-class RawXmlAssignmentTest : public ::testing::Test {
+class RawXmlAssignmentTest : public zem_test::XmlFormatsTest {
  protected:
-  static void SetUpTestSuite() {
-    try {
-      zem_test::makeXmlFormats();
-    } catch (const VobError& error) {
-      FAIL() << "directory: " << error.getErrorMessage();
-    }
-  }
-
   static ZemDcObjectRef create(const char16_t* format) { return zem_test::createByName(format); }
   static ZemDcObjectRef parseRoot(const char16_t* format, const std::string& text) {
     ZemDcObjectRef doc = zem_test::parseByName(format, text);

@@ -24,15 +24,8 @@ constexpr const char* kXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLS
   </xs:complexType></xs:element>
 </xs:schema>)";
 
-class TypedMapTest : public ::testing::Test {
+class TypedMapTest : public zem_test::XmlFormatsTest {
  protected:
-  static void SetUpTestSuite() {
-    try {
-      zem_test::makeXmlFormats();
-    } catch (const VobError& error) {
-      FAIL() << "directory: " << error.getErrorMessage();
-    }
-  }
   static ZemCachedFmtPtr format(const char16_t* name) {
     return zemGetFmtCache().getFormat(
         VobDataDefDomain::getInstance().parseId(std::u16string(u":xs:") + name), nullptr);

@@ -11,16 +11,8 @@
 
 namespace {
 
-class MsgRecognizerTest : public ::testing::Test {
+class MsgRecognizerTest : public zem_test::XmlFormatsTest {
  protected:
-  static void SetUpTestSuite() {
-    try {
-      zem_test::makeXmlFormats();
-    } catch (const VobError& error) {
-      FAIL() << "directory: " << error.getErrorMessage();
-    }
-  }
-
   static ZemMsgRecognizer recognize(const std::string& message) {
     ZemMsgRecognizer recognizer;
     recognizer.recognize(message.data(), static_cast<uint32_t>(message.size()));
@@ -96,6 +88,12 @@ TEST_F(MsgRecognizerTest, ExternalDoctypesAndEntitiesAreNeverRead) {
                               "\" [<!ENTITY % p SYSTEM \"http://127.0.0.1:1/x\"> %p;]><order/>";
   EXPECT_EQ(recognize(message).getState(), ZemMsgRecognizer::REC_FOUND);
   std::remove(dtd.c_str());
+}
+
+TEST_F(MsgRecognizerTest, NestedEntitiesInTheRootsAttributesEndTheScan) {
+  const std::string message = zem_test::nestedEntities("order", "<order a=\"&l10;\"/>");
+  // The declaration was seen; the root is not reached.
+  EXPECT_EQ(recognize(message).getState(), ZemMsgRecognizer::REC_NO_ROOT);
 }
 
 TEST_F(MsgRecognizerTest, GenericXmlTexts) {

@@ -2,6 +2,10 @@
 // document definitions with and without namespaces and DTDs, and the
 // record formats they are assigned to.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "factory/tests/ldif_formats.h"
 
 namespace zem_test {
@@ -35,9 +39,46 @@ inline StoredFormats xmlFormats() {
         u"<Group type=\"implied\"><items><item name=\"a\" definition=\":xs:F4\"/>"
         u"<item name=\"b\" definition=\":xs:F4\"/><item name=\"c\" definition=\":xs:F4\"/>"
         u"<item name=\"d\" definition=\":xs:F4\"/><item name=\"z\" definition=\":xs:F4\"/>"
-        u"</items></Group>"}};
+        u"</items></Group>"},
+       {u"inv",
+        u"<XmlDocument docName=\"inv\" xmlSchema=\"'urn:inv.xsd'\" validate=\"input\"/>"},
+       {u"twice",
+        u"<XmlDocument docName=\"inv\" xmlSchema=\"'urn:inv.xsd'\">"
+        u"<additionalXmlSchema>'urn:inv.xsd'</additionalXmlSchema></XmlDocument>"}};
 }
 
-inline void makeXmlFormats() { makeFormatDirectory(u"xs", xmlFormats()); }
+inline StoredSchemas xmlSchemas() {
+  return {{u"'urn:inv.xsd'",
+           u"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:inv\" "
+           u"elementFormDefault=\"qualified\"><xs:element name=\"inv\"><xs:complexType>"
+           u"<xs:sequence><xs:element name=\"n\" type=\"xs:int\"/></xs:sequence>"
+           u"</xs:complexType></xs:element></xs:schema>"}};
+}
+
+inline void makeXmlFormats() { makeFormatDirectory(u"xs", xmlFormats(), xmlSchemas()); }
+
+// The tests of one program share the process's repository of these formats.
+class XmlFormatsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    try {
+      makeXmlFormats();
+    } catch (const VobError& error) {
+      FAIL() << "directory: " << error.getErrorMessage();
+    }
+  }
+};
+
+// A document type declaration whose entities nest ten deep, ten references
+// each (ten thousand million expansions), and the element that uses them.
+inline std::string nestedEntities(const std::string& root, const std::string& useInRoot) {
+  std::string text = "<!DOCTYPE " + root + " [<!ENTITY l0 \"ha\">";
+  for (int i = 1; i <= 10; ++i) {
+    text += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) text += "&l" + std::to_string(i - 1) + ";";
+    text += "\">";
+  }
+  return text + "]>" + useInRoot;
+}
 
 }  // namespace zem_test

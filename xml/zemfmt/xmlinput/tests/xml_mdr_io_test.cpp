@@ -22,20 +22,13 @@
 #include "xmldoc/tests/xml_test_formats.h"
 #include "xmlinput/buf_input_source.h"
 #include "zemfmt/fmt_cache.h"
+#include "vobutil/return_codes.h"
 #include "zemutil/return_codes.h"
 
 namespace {
 
-class XmlMdrIoTest : public ::testing::Test {
+class XmlMdrIoTest : public zem_test::XmlFormatsTest {
  protected:
-  static void SetUpTestSuite() {
-    try {
-      zem_test::makeXmlFormats();
-    } catch (const VobError& error) {
-      FAIL() << "directory: " << error.getErrorMessage();
-    }
-  }
-
   static const VobXmlDocDef& def(const char16_t* name) {
     static std::vector<ZemCachedFmtPtr> held;
     held.push_back(zemGetFmtCache().getFormat(
@@ -156,17 +149,39 @@ TEST_F(XmlMdrIoTest, FileAndHttpDoctypesAreNeverOpened) {
 }
 
 TEST_F(XmlMdrIoTest, BillionLaughsFailsWithAClearError) {
-  std::string text = "<!DOCTYPE order [<!ENTITY l0 \"ha\">";
-  for (int i = 1; i <= 10; ++i) {
-    text += "<!ENTITY l" + std::to_string(i) + " \"";
-    for (int k = 0; k < 10; ++k) text += "&l" + std::to_string(i - 1) + ";";
-    text += "\">";
-  }
-  text += "]><order>&l10;</order>";
+  const std::string text = zem_test::nestedEntities("order", "<order>&l10;</order>");
   uint32_t code = 0;
   const std::string got = parse(u"order", text, &code);
   EXPECT_EQ(code, ZEMRC_PARSE_ERROR);
   EXPECT_NE(got.find("entit"), std::string::npos) << got;
+}
+
+TEST_F(XmlMdrIoTest, XmlSchemasComeFromTheRepositoryOnly) {
+  struct Case {
+    const char* text;
+    uint32_t code;
+  } cases[] = {
+      {"<i:inv xmlns:i=\"urn:inv\"><i:n>5</i:n></i:inv>", 0},
+      {"<i:inv xmlns:i=\"urn:inv\"><i:n>five</i:n></i:inv>", ZEMRC_PARSE_ERROR},
+      // Locations that the document names are never read.
+      {"<i:inv xmlns:i=\"urn:inv\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+       "xsi:schemaLocation=\"urn:inv file:///etc/passwd urn:x http://127.0.0.1:1/x.xsd\">"
+       "<i:n>7</i:n></i:inv>",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    uint32_t code = 0;
+    const std::string got = parse(u"inv", c.text, &code);
+    EXPECT_EQ(code, c.code) << got;
+  }
+}
+
+TEST_F(XmlMdrIoTest, ASchemaReferencedTwiceIsRefusedBeforeReading) {
+  uint32_t code = 0;
+  const std::string got = parse(u"twice", "not even XML", &code);
+  EXPECT_EQ(code, VOBRC_INVALID_OBJECT);
+  EXPECT_NE(got.find("Multiple references to XML Schema"), std::string::npos) << got;
 }
 
 TEST_F(XmlMdrIoTest, WritingPutsTheDoctypeInAndValidatesOutput) {
