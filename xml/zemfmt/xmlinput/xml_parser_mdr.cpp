@@ -65,6 +65,8 @@ class ZemXmlParserMdr : public ZemXmlParser {
         def_(def),
         defHold_(const_cast<VobXmlDocDef*>(&def)),
         schemas_(zemMdrDocSchemas(def)) {
+    security_.setEntityExpansionLimit(kEntityExpansionLimit);
+    setSecurityManager(&security_);
     if (!def.xmlSchema().hasValue()) return;
     setDoSchema(true);
     setValidationSchemaFullChecking(true);

@@ -5,6 +5,7 @@
 #pragma once
 #include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
 #include <string>
@@ -49,10 +50,16 @@ class ZemRootScanner : public xercesc::SAXParser {
     xercesc::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId) override;
   };
 
+  // Reports errors as well as fatal errors by throwing them.
+  class Errors : public xercesc::HandlerBase {
+   public:
+    void error(const xercesc::SAXParseException& exc) override { throw exc; }
+  };
+
   ZemRootInfo info_;
   bool done_ = false;
   bool namespaces_;
   Events events_;
-  xercesc::HandlerBase errors_;
+  Errors errors_;
   xercesc::SecurityManager security_;
 };

@@ -149,11 +149,15 @@ TEST_F(XmlMdrIoTest, FileAndHttpDoctypesAreNeverOpened) {
 }
 
 TEST_F(XmlMdrIoTest, BillionLaughsFailsWithAClearError) {
-  const std::string text = zem_test::nestedEntities("order", "<order>&l10;</order>");
-  uint32_t code = 0;
-  const std::string got = parse(u"order", text, &code);
-  EXPECT_EQ(code, ZEMRC_PARSE_ERROR);
-  EXPECT_NE(got.find("entit"), std::string::npos) << got;
+  // In the content, and in the root's attributes that the scan before the
+  // parse reads.
+  for (const char* use : {"<order>&l10;</order>", "<order a=\"&l10;\"/>"}) {
+    SCOPED_TRACE(use);
+    uint32_t code = 0;
+    const std::string got = parse(u"order", zem_test::nestedEntities("order", use), &code);
+    EXPECT_EQ(code, ZEMRC_PARSE_ERROR);
+    EXPECT_NE(got.find("more than '1000' entity expansions"), std::string::npos) << got;
+  }
 }
 
 TEST_F(XmlMdrIoTest, XmlSchemasComeFromTheRepositoryOnly) {
