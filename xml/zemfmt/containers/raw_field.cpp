@@ -4,6 +4,7 @@
 #include "vobmf/primitive_def.h"
 #include "zemdata/field_path.h"
 #include "zemfmt/format_handling.h"
+#include "zemfmt/mdr_definition.h"
 #include "zemfmt/raw_array.h"
 #include "zemfmt/stored_error.h"
 #include "zemutil/error_raise.h"
@@ -175,4 +176,9 @@ void ZemDcRawParent::childStateChanged(bool set, int32_t index) {
     return;
   }
   if (--setCount_ == 0) stateChanged(false);
+}
+
+ZemRef<ZemDcDefinition> ZemDcRawField::getDef() const {
+  if (groupItem_) return ZemDcMdrDefinition::get(*groupItem_, isArrayElement());
+  return ZemDcMdrDefinition::get(*def_, !isArrayElement() && isArray());
 }

@@ -3,7 +3,10 @@
 #include "vobutil/return_codes.h"
 #include "vobutil/trace_stream.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemdata/xml_elem.h"
+#include "zemdata/xml_elem_array.h"
 #include "zemfmt/raw_field.h"
+#include "zemfmt/xml_doc_mdr.h"
 
 RAS1_DEFINE_UNIT("ZEMMDR");
 
@@ -19,8 +22,17 @@ ZemDcObjectRef ZemDcMdr::createObject(VobRc& rc, const VobFastHeapRef& heap,
   if (def.isRawDef())
     return ZemDcObjectRef(static_cast<ZemDcField*>(
         ZemDcRawField::create(def, heap, (options & Opt::ARRAY_ROOT) != 0, false)));
-  zemFactoryNotBuilt(rc, "containers of XML document definitions");
-  return ZemDcObjectRef();
+  auto* doc = new ZemDcXmlDocMdr(rc, heap, format, options);
+  ZemDcObjectRef made(static_cast<ZemDcField*>(doc));
+  if (rc.isError()) return ZemDcObjectRef();
+  if (options & Opt::ARRAY_ROOT) {
+    auto* id = new ZemDcXmlId(doc->getRoot()->getId());
+    return ZemDcObjectRef(static_cast<ZemDcField*>(new ZemDcXmlElemArrayRoot(id, doc)));
+  }
+  doc->getRoot()->createElement(rc);
+  if (rc.isError()) return ZemDcObjectRef();
+  if (options & Opt::ROOT_ELEMENT) return ZemDcObjectRef(static_cast<ZemDcField*>(doc->getRoot()));
+  return made;
 }
 
 ZemDcObjectRef ZemDcMdr::createObject(VobRc& rc, const VobFastHeapRef& heap, VobUniString& name,

@@ -4,6 +4,10 @@
 #include "vobutil/trace_stream.h"
 #include "zemfmt/dc_mdr.h"
 #include "zemfmt/format_handling.h"
+#include "zemfmt/mdr_utils.h"
+#include "zemfmt/msg_recognizer.h"
+#include "zemdata/xml_elem.h"
+#include "zemfmt/xml_doc_mdr.h"
 #include "zemfmt/stored_error.h"
 #include "zemutil/return_codes.h"
 
@@ -25,8 +29,13 @@ ZemDcObjectRef ZemDcMdr::parse(VobRc& rc, const VobFastHeapRef& heap, const ZemC
   try {
     const VobDataDef& def = format->getDef();
     if (def.typeId() == VOB_DEF_XML_DOC) {
-      zemFactoryNotBuilt(rc, "containers of XML document definitions");
-      return ZemDcObjectRef();
+      auto* doc = new ZemDcXmlDocMdr(rc, format, data.getBuffer(), data.getDataLen(),
+                                     encoding.getCodePage(), options, usedEncoding);
+      ZemDcObjectRef made(static_cast<ZemDcField*>(doc));
+      if (rc.isError()) return ZemDcObjectRef();
+      if (options & Opt::ROOT_ELEMENT)
+        return ZemDcObjectRef(static_cast<ZemDcField*>(doc->getRoot()));
+      return made;
     }
     // The caller's options are for the XML side; records parse with none.
     return ZemFormatHandling::parse(format, data, encoding, log, 0, heap, usedEncoding);
@@ -59,13 +68,33 @@ ZemDcObjectRef ZemDcMdr::parse(VobRc& rc, const VobFastHeapRef& heap, VobUniStri
              std::string("Empty formatName passed."));
     return ZemDcObjectRef();
   }
-  // Recognising the format from the message needs the message recogniser;
-  // until it exists only the standalone fallback is offered.
-  if (!(options & Opt::STANDALONE)) {
-    if (name.empty()) zemFactoryNotBuilt(rc, "recognising the format of a message");
+  ZemMsgRecognizer recognizer;
+  const ZemMsgRecognizer::RecState state = recognizer.recognize(data.getBuffer(), data.getDataLen());
+  // A named format that is missing keeps its error unless the message is
+  // standalone XML that may be read without one.
+  if (!name.empty() &&
+      (state == ZemMsgRecognizer::REC_NOT_XML ||
+       (state == ZemMsgRecognizer::REC_NO_DEFINITION && !(options & Opt::STANDALONE))))
     return ZemDcObjectRef();
-  }
   rc.setOk();
-  name = VobUniString();
-  return standalone.parse(rc, heap, name, data, encoding, log, options, usedEncoding);
+  if (state == ZemMsgRecognizer::REC_FOUND) {
+    try {
+      name = VobUniString(recognizer.getDataDefId().toString());
+      const ZemCachedFmtPtr format = zemFactoryFormat(name);
+      name = ZemMdrUtils::getMessageDescriptorName(format->getDef());
+      return parse(rc, heap, format, data, encoding, log, options, usedEncoding);
+    } catch (const VobError& error) {
+      rc.setErrorObj(error);
+      return ZemDcObjectRef();
+    }
+  }
+  if (options & Opt::STANDALONE) {
+    name = VobUniString();
+    return standalone.parse(rc, heap, name, data, encoding, log, options, usedEncoding);
+  }
+  if (state == ZemMsgRecognizer::REC_NO_DEFINITION)
+    rc.setRc(static_cast<int32_t>(VOBRC_UNKNOWN_OBJECT), std::string("Could not find format."));
+  else
+    rc.setRc(static_cast<int32_t>(ZEMRC_PARSE_ERROR), std::string("XML is not well-formed."));
+  return ZemDcObjectRef();
 }

@@ -3,6 +3,8 @@
 #include "vobutil/trace_stream.h"
 #include "zemdom/node_writer.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/raw_assignments.h"
+#include "zemfmt/xml_mdr_io.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -20,18 +22,22 @@ void ZemDcMdr::writeXml(const XERCES_CPP_NAMESPACE::DOMNode* node, const VobUniS
     zemThrow(ZEMRC_INVALID_TYPEID, "ZEMRC_INVALID_TYPEID", ZEMOP_CORE, "ZEMOP_CORE",
              "Definition should be XmlDocument.", 0, __LINE__, "zemWriteNode", "$Revision: 1.1 $",
              "zemdata/zemdcmdr", zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
-  zemFactoryRaiseNotBuilt("writing XML by an XML document definition");
+  zemWriteNodeImpl(static_cast<const VobXmlDocDef&>(format->getDef()), node, out, options,
+                   &encoding);
 }
 
-ZemRef<ZemDcAssignment> ZemDcMdr::getXmlFromRawAssignment(VobRc&, const ZemRef<ZemDcDefinition>&,
-                                                          const ZemRef<ZemDcDefinition>&,
-                                                          uint32_t) {
-  zemFactoryRaiseNotBuilt("assignments from record containers to XML");
+ZemRef<ZemDcAssignment> ZemDcMdr::getXmlFromRawAssignment(VobRc& rc,
+                                                          const ZemRef<ZemDcDefinition>& target,
+                                                          const ZemRef<ZemDcDefinition>& source,
+                                                          uint32_t options) {
+  return ZemDcXmlFromRawAssignment::get(rc, target, source, options);
 }
 
-ZemRef<ZemDcAssignment> ZemDcMdr::getRawAssignment(VobRc&, const ZemRef<ZemDcDefinition>&,
-                                                   const ZemRef<ZemDcDefinition>&, uint32_t) {
-  zemFactoryRaiseNotBuilt("assignments into record containers");
+ZemRef<ZemDcAssignment> ZemDcMdr::getRawAssignment(VobRc& rc,
+                                                   const ZemRef<ZemDcDefinition>& target,
+                                                   const ZemRef<ZemDcDefinition>& source,
+                                                   uint32_t options) {
+  return ZemDcRawAssignment::get(rc, target, source, options);
 }
 
 ZemRef<ZemDcDefinition> ZemDcMdr::getUnionMemberDef(const ZemDcXmlUnionMember&) {

@@ -13,9 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "vobcore/impl/namespace_domain.h"
-#include "vobcore/stanza/definition_stanza.h"
-#include "vobcore/stanza/stanza_dir.h"
+#include "factory/tests/ldif_formats.h"
 #include "vobmf/def_domains.h"
 #include "vobutil/return_codes.h"
 #include "zemdata/xml_doc.h"
@@ -31,53 +29,19 @@ namespace {
 
 using Opt = ZemDataCoreOptions;
 
-constexpr const char* kDirectory =
-    "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: fac\n\n";
-
-void storeDefinition(VobStanzaDir& dir, const std::u16string& name, const char16_t* text) {
-  const VobId id = VobDataDefDomain::getInstance().parseId(u":fac:" + name);
-  std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
-  dir.add(*stanza);
-}
-
-// The directory of this process, named by PYLDIR before the first use of
-// the shared connection and removed at exit.
 void makeDirectory() {
-  static const struct Directory {
-    std::string folder;
-    Directory() {
-      char pattern[] = "/tmp/zemmdr-factory-XXXXXX";
-      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-      folder = pattern;
-      const std::string path = folder + "/formats.ldif";
-      std::ofstream(path) << kDirectory;
-      const std::string url = "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
-      VobStanzaDirImpl dir(nullptr, "", url);
-      const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":fac");
-      dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
-      storeDefinition(dir, u"ORD",
-                      u"<Group type=\"implied\"><items><item name=\"id\" definition=\":fac:ID\"/>"
-                      u"</items></Group>");
-      storeDefinition(dir, u"ID", u"<String width=\"4\"/>");
-      storeDefinition(dir, u"CYA",
-                      u"<Group type=\"implied\"><items><item name=\"b\" definition=\":fac:CYB\"/>"
-                      u"</items></Group>");
-      storeDefinition(dir, u"CYB",
-                      u"<Group type=\"implied\"><items><item name=\"a\" definition=\":fac:CYA\"/>"
-                      u"</items></Group>");
-      storeDefinition(dir, u"memo", u"<XmlDocument docName=\"Memo\"/>");
-      setenv("PYLDIR", url.c_str(), 1);
-      setenv("PYLNODENAME", "none", 1);
-      setenv("PYLCTIME", "0", 1);
-      unsetenv("PYLAUTH");
-    }
-    ~Directory() { std::filesystem::remove_all(folder); }
-  } directory;
+  zem_test::makeFormatDirectory(
+      u"fac", {{u"ORD",
+                u"<Group type=\"implied\"><items><item name=\"id\" definition=\":fac:ID\"/>"
+                u"</items></Group>"},
+               {u"ID", u"<String width=\"4\"/>"},
+               {u"CYA",
+                u"<Group type=\"implied\"><items><item name=\"b\" definition=\":fac:CYB\"/>"
+                u"</items></Group>"},
+               {u"CYB",
+                u"<Group type=\"implied\"><items><item name=\"a\" definition=\":fac:CYA\"/>"
+                u"</items></Group>"},
+               {u"memo", u"<XmlDocument docName=\"Memo\"/>"}});
 }
 
 class DcMdrTest : public ::testing::Test {
@@ -196,17 +160,59 @@ TEST_F(DcMdrTest, ARecordFormatCreatesAnEmptyRecord) {
   EXPECT_EQ(asArray->getClassId(), ZEMDC_RAWARRAY);
 }
 
-TEST_F(DcMdrTest, XmlDocumentDefinitionsAreReportedAsNotBuilt) {
+TEST_F(DcMdrTest, XmlDocumentDefinitionsMakeDocumentsBoundToThem) {
   VobRc rc;
   VobUniString name(u"memo");
-  EXPECT_FALSE(create(rc, name, Opt::RECORDS));
-  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_NOT_SUPPORTED));
-  EXPECT_STREQ(rc.getMsg(), "Unsupported feature: containers of XML document definitions.");
+  ZemDcObjectRef made = create(rc, name, Opt::RECORDS);
+  ASSERT_TRUE(made) << rc.getMsg();
+  ASSERT_EQ(made->getClassId(), ZEMDC_XMLDOC);
+  auto* doc = static_cast<ZemDcXmlDoc*>(made->cast(ZEMDC_XMLDOC));
+  EXPECT_NE(doc->getCachedFmt(), nullptr);
+  ZemDataBuffer out;
+  doc->write(rc, out, ZemEncoding("UTF-8"), 0);
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(std::string(out.getBuffer(), out.getDataLen()), "<?xml version=\"1.0\" ?>\n<Memo/>\n");
   EXPECT_EQ(
       &ZemDcMdr::getType(zemGetFmtCache()
                              .getFormat(VobDataDefDomain::getInstance().parseId(u"memo"), nullptr)
                              ->getDef()),
       &ZemDcXmlDoc::getDocComplexType());
+
+  ZemDcObjectRef root = parse(rc, name, "<Memo>x</Memo>", Opt::ROOT_ELEMENT);
+  ASSERT_TRUE(root) << rc.getMsg();
+  EXPECT_EQ(root->getClassId(), ZEMDC_XMLELEMSCALAR);
+
+  // The root is checked whether or not the definition validates.
+  EXPECT_FALSE(parse(rc, name, "<Other/>", 0));
+  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_DOC_TYPE_MISMATCH));
+}
+
+TEST_F(DcMdrTest, RecognitionNamesTheFormatItFound) {
+  struct Case {
+    const char16_t* name;
+    const char* message;
+    uint32_t options;
+    int32_t code;
+    const char16_t* nameAfter;
+  };
+  const Case cases[] = {
+      {u"", "<Memo/>", Opt::RECORDS, 0, u"memo"},
+      {u"gone", "<Memo/>", Opt::RECORDS, 0, u"memo"},
+      {u"", "<Unknown/>", Opt::RECORDS, VOBRC_UNKNOWN_OBJECT, u""},
+      {u"", "<Unknown/>", Opt::RECORDS | Opt::STANDALONE, 0, u""},
+      {u"", "<?xml version=\"1.0\"?>", Opt::RECORDS, ZEMRC_PARSE_ERROR, u""},
+      {u"", "AB7D", Opt::RECORDS, ZEMRC_PARSE_ERROR, u""},
+      {u"gone", "AB7D", Opt::RECORDS, VOBRC_UNKNOWN_OBJECT, u"gone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    VobRc rc;
+    VobUniString name(c.name);
+    ZemDcObjectRef parsed = parse(rc, name, c.message, c.options);
+    EXPECT_EQ(rc.getRc(), c.code) << rc.getMsg();
+    EXPECT_EQ(parsed.get() != nullptr, c.code == 0);
+    EXPECT_EQ(name, VobUniString(c.nameAfter));
+  }
 }
 
 TEST_F(DcMdrTest, WriteXmlOfANamedRecordFormatIsRefused) {

@@ -3,6 +3,7 @@
 // name. The definition's schema model joins it with the XML Schema support.
 #pragma once
 #include "zemdom/xml_parser.h"
+#include "zemdom/xml_schema.h"
 #include "zemfmt/cached_fmt.h"
 #include "zemmdr_export.h"
 
@@ -20,6 +21,12 @@ class ZEMMDR_EXPORT ZemCachedXml : public ZemCachedFmtData {
   // null format raises the null-pointer error.
   static const ZemAttrMap* getAttrMap(const ZemCachedFmtPtr& format);
 
+  // The definition's schema model, counted; null until the XML Schema and
+  // DTD models of definitions exist (documents then use no schema).
+  ZemXmlSchema* getSchema() const { return schema_.get(); }
+  void setSchema(ZemXmlSchema* schema) { schema_ = ZemXmlSchemaPtr(schema); }
+
  private:
   ZemAttrMap attrMap_;
+  ZemXmlSchemaPtr schema_;
 };

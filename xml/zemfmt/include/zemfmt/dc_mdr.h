@@ -3,10 +3,10 @@
 // layer binds this library (zemGetDcMdr). Given a format by name or as a
 // cached format it parses a message into a container or creates an empty
 // one; every request that needs no definition goes to the field layer's
-// standalone XML support. Record definitions give record containers; the
-// containers of XML document definitions, the message recogniser and the
-// assignments between record and XML containers are not built yet and
-// report 20315 "Unsupported feature: ...".
+// standalone XML support. Record definitions give record containers, XML
+// document definitions documents bound to them (ZemDcXmlDocMdr); option
+// RECORDS recognises the format of a message whose name is empty or
+// missing (ZemMsgRecognizer).
 #pragma once
 #include <ostream>
 

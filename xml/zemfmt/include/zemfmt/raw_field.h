@@ -38,6 +38,9 @@ class ZEMMDR_EXPORT ZemDcRawField : public ZemDcField {
   const ZemDcComplexType& getComplexType() const override;
   ZemDcObjectRef clone(const VobFastHeapRef& heap, uint32_t options) const override;
   void* cast(ZemDcTypeId id) override;
+  // The definition bridge's definition of this field: its group item's
+  // (an element of an array: the single form), or the root's definition.
+  ZemRef<ZemDcDefinition> getDef() const override;
 
   ZemDcRef<ZemDcField> getParent() const override;
   // A named step with the item's name and the element index; a root's

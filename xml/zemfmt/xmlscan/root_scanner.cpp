@@ -1,0 +1,88 @@
+// The scan to the root element: a progressive parse stepped token by token
+// until the root starts.
+#include "xmlscan/root_scanner.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
+#include <xercesc/framework/XMLValidator.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/internal/XMLScanner.hpp>
+#include <xercesc/validators/DTD/DTDElementDecl.hpp>
+
+namespace {
+constexpr XMLByte kNoBytes[] = {0};
+// Entity expansions one scan may make (only the root's attribute values
+// expand entities before the scan stops).
+constexpr XMLSize_t kEntityExpansionLimit = 1000;
+
+std::u16string textOf(const XMLCh* text) { return text ? std::u16string(text) : std::u16string(); }
+}  // namespace
+
+ZemRootScanner::ZemRootScanner(bool namespaces, bool reportErrors) : namespaces_(namespaces) {
+  setValidationScheme(Val_Never);
+  setDoSchema(false);
+  setLoadExternalDTD(false);
+  setDoNamespaces(namespaces);
+  setDisableDefaultEntityResolution(true);
+  security_.setEntityExpansionLimit(kEntityExpansionLimit);
+  setSecurityManager(&security_);
+  // The parser passes the scanner's events on only while a document
+  // handler is set; the one set does nothing itself.
+  setDocumentHandler(&events_);
+  setDTDHandler(&events_);
+  setEntityResolver(&events_);
+  if (reportErrors) setErrorHandler(&errors_);
+}
+
+ZemRootScanner::~ZemRootScanner() = default;
+
+bool ZemRootScanner::scan(xercesc::InputSource& source) {
+  info_ = ZemRootInfo();
+  done_ = false;
+  xercesc::XMLPScanToken token;
+  if (!parseFirst(source, token)) return info_.rootSeen;
+  bool going = true;
+  while (going && !done_) going = parseNext(token);
+  // A scan that ended in an error has already let its token go.
+  try {
+    parseReset(token);
+  } catch (const xercesc::XMLException&) {
+  }
+  return info_.rootSeen;
+}
+
+void ZemRootScanner::XMLDecl(const XMLCh*, const XMLCh* encoding, const XMLCh*, const XMLCh*) {
+  info_.xmlDeclSeen = true;
+  info_.encoding = textOf(encoding);
+}
+
+void ZemRootScanner::doctypeDecl(const xercesc::DTDElementDecl&, const XMLCh*, const XMLCh*,
+                                 bool hasIntSubset, bool) {
+  info_.docTypeSeen = true;
+  info_.hasIntSubset = hasIntSubset;
+}
+
+void ZemRootScanner::startElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId,
+                                  const XMLCh* elemPrefix,
+                                  const xercesc::RefVectorOf<xercesc::XMLAttr>&, XMLSize_t, bool,
+                                  bool) {
+  if (done_) return;
+  info_.rootSeen = true;
+  info_.rawName = textOf(elemDecl.getFullName());
+  if (namespaces_) {
+    info_.localName = textOf(elemDecl.getBaseName());
+    info_.prefix = textOf(elemPrefix);
+    if (urlId != getScanner().getEmptyNamespaceId())
+      info_.uri = textOf(getScanner().getURIText(urlId));
+  } else {
+    info_.localName = info_.rawName;
+  }
+  done_ = true;
+}
+
+void ZemRootScanner::endDocument() { done_ = true; }
+
+xercesc::InputSource* ZemRootScanner::Events::resolveEntity(const XMLCh*, const XMLCh* systemId) {
+  return new xercesc::MemBufInputSource(kNoBytes, 0, systemId, false);
+}
