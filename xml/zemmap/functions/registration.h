@@ -27,3 +27,4 @@ ZemMpFuncRegistry& zemMpGetFuncRegistry();
 
 // The families' routines (each defined beside its functions).
 void zemMpRegisterOperators(ZemMpFuncRegistry& registry);
+void zemMpRegisterMapFunc(ZemMpFuncRegistry& registry);
