@@ -103,6 +103,8 @@ const ZemMpCode& ZemMap::getProgram() const { return impl_->program; }
 
 std::string ZemMapRun::getMapName() const { return map_.getMap().id().print(); }
 
+VobId ZemMapRun::getScope() const { return map_.getMap().id().scope(); }
+
 int32_t ZemMapRun::getVersion() const { return map_.getMap().version().code(); }
 
 VobUniString ZemMapRun::getActionText(int32_t index) const {

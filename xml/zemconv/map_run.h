@@ -9,6 +9,7 @@ class ZemMapRun : public ZemMpMapContext {
   const ZemMap& getOwner() const { return map_; }
 
   std::string getMapName() const override;
+  VobId getScope() const override;
   int32_t getVersion() const override;
   VobUniString getActionText(int32_t index) const override;
   ZemDcObjectRef createTarget(VobRc& rc, const VobFastHeapRef& heap) override;

@@ -7,6 +7,7 @@
 #include "functions/registration.h"
 #include "functions/registry.h"
 #include "machine/vm.h"
+#include "map_run.h"
 #include "vobutil/error.h"
 #include "zemconv/map.h"
 #include "zemconv/map_cache.h"
@@ -134,6 +135,17 @@ TEST_F(MapCall, TheCycleCheckWalksTheChainOutwards) {
   EXPECT_EQ(ZemMapCycle::print(inner.checkCycle(conv_test::mapId(u":conv:item"))),
             ":conv:item->:conv:item");
   EXPECT_TRUE(inner.checkCycle(conv_test::mapId(u":conv:suffix")).empty());
+}
+
+TEST_F(MapCall, LookupsAskTheRunningMapsNamespace) {
+  const ZemCachedMapPtr copy = zemGetMapCache().getMap(conv_test::mapId(u"copy"), nullptr, nullptr);
+  ZemMapRun run(copy->getMap());
+  EXPECT_EQ(run.getScope().print(), conv_test::mapId(u":conv:copy").scope().print());
+  // Outside a run: the default namespace of the process cache's repository.
+  ZemMpCallInfo info;
+  info.vm = &vm;
+  EXPECT_EQ(info.getScope().print(), run.getScope().print());
+  EXPECT_EQ(&info.getMapCache(), &zemGetMapCache());
 }
 
 }  // namespace
