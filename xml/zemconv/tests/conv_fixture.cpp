@@ -69,6 +69,10 @@ const std::vector<StoredMap>& storedMaps() {
       {u"old", u"ID4", u"TXT8", {u"#target = #source + \"-old\""}, "310"},
       {u"callsCopy", u"ID4", u"TXT8", {u"#target = map(\"copy\", #source) + \"-cp!\""}, "320"},
       {u"callsOne", u"ID4", u"ID4", {u"#target = map(\"copy\")"}, "320"},
+      {u"oldCase", u"ID4", u"TXT8",
+       {u"#target = IF(true, MAP(\"copy\", #source)) + \"-old\"", u"#target = NOTHING"}, "310"},
+      {u"newCase", u"ID4", u"ID4", {u"#target = MAP(\"copy\", #source)"}, "320"},
+      {u"vars", u"ID4", u"TXT8", {u"local v = #source + \"-v\";", u"#target = v + \"!!\""}, "320"},
       {u"dynamic", u"ID4", u"ID4", {u"local n = \"dynamic\";", u"#target = map(n, #source)"}, "320"},
       {u"failing", u"ID4", u"TXT8", {u"#target = #source + \"-bad\"", u"#target = 1 / 0"}, "320"},
   };

@@ -41,6 +41,16 @@ TEST_F(Convert, RecordToRecordThroughAStoredMap) {
   EXPECT_EQ(convert(u"old", "OLD1"), "OLD1-old");
 }
 
+TEST_F(Convert, CompatibilityModeAndVariablesAcrossActions) {
+  // Below 3.2.0: names in any case, and "=" skips NOTHING as "?=" does.
+  EXPECT_EQ(convert(u"oldCase", "OLD1"), "OLD1-old");
+  EXPECT_EQ(convert(u"newCase", "NEW1"),
+            "error 20001: Map validation failed. Map ':conv:newCase' action 1 L:1 C:11 - L:1 C:30.\n"
+            "Unknown function 'MAP'.\n#target =  ->>> MAP(\"copy\", #source) <<<- ");
+  // A local of the first action is read in the second.
+  EXPECT_EQ(convert(u"vars", "AB7D"), "AB7D-v!!");
+}
+
 TEST_F(Convert, InputFormatCheck) {
   EXPECT_EQ(convert(u"suffix", "AB7D", true, "id4"), "AB7D-ok!");
   EXPECT_EQ(convert(u"suffix", "AB7D", true, ":CONV:Id4"), "AB7D-ok!");
