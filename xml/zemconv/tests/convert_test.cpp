@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "conv_fixture.h"
 #include "vobutil/error.h"
@@ -78,6 +81,31 @@ TEST_F(Convert, CompileErrorsNameMapActionAndSpan) {
   EXPECT_EQ(convert(u"badIf", "AB7D"),
             "error 20001: Map validation failed. Map ':conv:badIf' action 2 L:1 C:11 - L:1 C:27.\n"
             "Wrong number of parameters.\n#target =  ->>> if(true, 1, 2, 3) <<<- ");
+}
+
+TEST_F(Convert, ThreadsShareTheCacheAndTheCompiledMaps) {
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&wrong, t] {
+      for (int i = 0; i < 40; ++i) {
+        const bool calls = (i + t) % 2 == 0;
+        std::string text = "T" + std::to_string(t) + "N" + std::to_string(i % 10);
+        ZemDataBuffer input(text.data(), static_cast<uint32_t>(text.size()));
+        ZemDataBuffer output;
+        try {
+          zemConvert(zemGetMapCache(), conv_test::mapId(calls ? u"callsCopy" : u"suffix"), input,
+                     output, false, nullptr);
+          const std::string expected = text + (calls ? "-cp!" : "-ok!");
+          if (std::string(output.getBuffer(), output.getDataLen()) != expected) ++wrong;
+        } catch (const VobError&) {
+          ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
