@@ -1,0 +1,20 @@
+#include "builtins/builtin_library.h"
+
+#include "builtins/cobol_number_funcs.h"
+#include "builtins/conversion_funcs.h"
+#include "builtins/date_time_funcs.h"
+#include "builtins/decimal_funcs.h"
+#include "builtins/run_setting_funcs.h"
+#include "builtins/text_binary_funcs.h"
+
+// The order is the order overloads are tried in: the one-argument
+// conversions come before the other forms of "string", "binary",
+// "datetime", "date" and "time".
+void zemMpRegisterBuiltins(ZemMpFuncRegistry& registry) {
+  zemMpRegisterCobolNumberFuncs(registry);
+  zemMpRegisterConversions(registry);
+  zemMpRegisterDateTimeFuncs(registry);
+  zemMpRegisterTextBinaryFuncs(registry);
+  zemMpRegisterDecimalFuncs(registry);
+  zemMpRegisterRunSettingFuncs(registry);
+}
