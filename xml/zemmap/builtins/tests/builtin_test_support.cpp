@@ -1,6 +1,6 @@
 #include "builtins/tests/builtin_test_support.h"
 
-#include "builtins/builtin_library.h"
+#include "functions/registration.h"
 #include "zemdata/binary_value.h"
 #include "zemdata/definition.h"
 #include "zemdata/number_values.h"
@@ -47,14 +47,7 @@ std::vector<uint8_t> zemTestBytes(const ZemDcObjectRef& value) {
   return std::vector<uint8_t>(binary->getData(), binary->getData() + binary->getDataLen());
 }
 
-const ZemMpFuncRegistry& BuiltinCall::registry() {
-  static ZemMpFuncRegistry* built = [] {
-    auto* registry = new ZemMpFuncRegistry;
-    zemMpRegisterBuiltins(*registry);
-    return registry;
-  }();
-  return *built;
-}
+const ZemMpFuncRegistry& BuiltinCall::registry() { return zemMpGetFuncRegistry(); }
 
 ZemDcObjectRef BuiltinCall::call(const char* name, std::vector<ZemDcObjectRef> args,
                                  bool isMethod) {

@@ -29,7 +29,7 @@ std::vector<uint8_t> zemTestBytes(const ZemDcObjectRef& value);
 
 class BuiltinCall : public testing::Test {
  protected:
-  // The registry with the built-in library and the value types.
+  // The process-wide registry.
   static const ZemMpFuncRegistry& registry();
 
   // The function of the name (member syntax when isMethod) bound at run

@@ -1,0 +1,15 @@
+#include "functions/registration.h"
+
+#include <iterator>
+
+namespace {
+// One line per family, in the order their members are tried.
+constexpr ZemMpRegistrationStep kZemMpRegistrationSteps[] = {
+    zemMpRegisterOperators,
+    zemMpRegisterBuiltins,
+};
+}  // namespace
+
+ZemMpRegistrationSteps zemMpRegistrationSteps() {
+  return {kZemMpRegistrationSteps, std::size(kZemMpRegistrationSteps)};
+}
