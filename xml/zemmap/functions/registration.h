@@ -29,3 +29,5 @@ ZemMpFuncRegistry& zemMpGetFuncRegistry();
 void zemMpRegisterOperators(ZemMpFuncRegistry& registry);
 // The built-in library after the map call (builtins/builtin_library.cpp).
 void zemMpRegisterBuiltins(ZemMpFuncRegistry& registry);
+// The value types and their members (values/value_type_registration.cpp).
+void zemMpRegisterValueTypes(ZemMpFuncRegistry& registry);

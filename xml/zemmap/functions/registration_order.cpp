@@ -7,6 +7,7 @@ namespace {
 constexpr ZemMpRegistrationStep kZemMpRegistrationSteps[] = {
     zemMpRegisterOperators,
     zemMpRegisterBuiltins,
+    zemMpRegisterValueTypes,
 };
 }  // namespace
 
