@@ -139,6 +139,29 @@ TEST_F(ValueCtors, StringConvertsAnyValueWithATextForm) {
   EXPECT_EQ(outcome("String", {zemTestParse(ZEMDC_DATE, u"2004-01-02")}), "ok 2004-01-02");
 }
 
+TEST_F(ValueCtors, ConversionFormsConvertOrPassTheirArgument) {
+  EXPECT_EQ(outcome("Integer", {s(u"12")}), "ok 12");
+  EXPECT_TRUE(call("Integer", {s(u"12")})->canCast(ZEMDC_INTEGER));
+  EXPECT_EQ(outcome("Boolean", {s(u"true")}), "ok true");
+  const ZemDcObjectRef value = i(7);
+  // A value of a derived type comes back as it is.
+  EXPECT_EQ(call("Number", {value}).get(), value.get());
+  EXPECT_EQ(outcome("Decimal", {s(u"x")}).rfind("20002 Error in converting 1 parameter: ", 0), 0u);
+}
+
+TEST_F(ValueCtors, StringOfAValueKnownOnlyAtRunTimeBindsThen) {
+  ZemMpFunction* string = registry().findFunction(rc, VobUniString(u"String"), false, false);
+  static int compiler = 0;
+  ZemMpCallInfo info;
+  info.compiler = reinterpret_cast<ZemMpCompiler*>(&compiler);
+  info.count = 1;
+  info.defs = {ZemDcDefinition::getAny()};
+  ZemDcObjectRef literal;
+  info.values = &literal;
+  EXPECT_TRUE(string->bind(rc, info)) << failure();
+  EXPECT_EQ(info.resultDef->getType(), ZEMDC_STRING);
+}
+
 TEST_F(ValueCtors, AnEmptyArgumentGivesNothingWithoutRunning) {
   EXPECT_EQ(outcome("Date", {ZemDcObjectRef(), i(1), i(1)}), "0 ");
 }
