@@ -6,11 +6,13 @@
 #include "builtins/decimal_funcs.h"
 #include "builtins/run_setting_funcs.h"
 #include "builtins/text_binary_funcs.h"
+#include "dictionaries/convert_by_dict.h"
 
 // The order is the order overloads are tried in: the one-argument
 // conversions come before the other forms of "string", "binary",
 // "datetime", "date" and "time".
 void zemMpRegisterBuiltins(ZemMpFuncRegistry& registry) {
+  zemMpRegisterConvertByDictionary(registry);
   zemMpRegisterCobolNumberFuncs(registry);
   zemMpRegisterConversions(registry);
   zemMpRegisterDateTimeFuncs(registry);

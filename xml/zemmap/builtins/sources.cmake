@@ -19,4 +19,5 @@ list(APPEND ZEMMAP_TEST_SOURCES
   builtins/tests/text_binary_test.cpp
   builtins/tests/decimal_test.cpp
   builtins/tests/cobol_number_test.cpp
-  builtins/tests/run_setting_test.cpp)
+  builtins/tests/run_setting_test.cpp
+  builtins/tests/compiled_call_test.cpp)

@@ -8,6 +8,17 @@
 #include "functions/signed_func.h"
 
 class VobRepInterface;
+class ZemMpFuncRegistry;
+
+// The registered function: every bind makes a new callable from the
+// bind's arguments and the repository of the bind's map cache.
+class ZemMpConvertByDictSigned : public ZemMpSignedFunc {
+ public:
+  ZemMpConvertByDictSigned();
+  ZemMpCallableRef getCallable(VobRc& rc, ZemMpCallInfo& info) override;
+};
+
+void zemMpRegisterConvertByDictionary(ZemMpFuncRegistry& registry);
 
 class ZemMpConvertByDictFunc : public ZemMpSignedCallable {
  public:

@@ -7,7 +7,8 @@ list(APPEND ZEMMAP_SOURCES
   functions/overload_set.cpp
   functions/registry.cpp
   functions/registration_order.cpp
-  functions/process_registry.cpp)
+  functions/process_registry.cpp
+  functions/call_info.cpp)
 
 list(APPEND ZEMMAP_TEST_SOURCES
   functions/tests/binding_test.cpp

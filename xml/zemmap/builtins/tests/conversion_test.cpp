@@ -61,6 +61,7 @@ class VersionedMap : public ZemMpMapContext {
  public:
   explicit VersionedMap(int32_t version) : version_(version) {}
   std::string getMapName() const override { return "VERSIONED.MAP"; }
+  VobId getScope() const override { return VobId(); }
   int32_t getVersion() const override { return version_; }
   VobUniString getActionText(int32_t) const override { return VobUniString(u"#target.v = x"); }
   ZemDcObjectRef createTarget(VobRc& rc, const VobFastHeapRef&) override {

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "builtins/tests/builtin_test_support.h"
+#include "compiler/compiler.h"
 #include "dictionaries/convert_by_dict.h"
 #include "dictionaries/dictionary_domain.h"
 #include "vobcore/gen_object.h"
@@ -17,6 +19,8 @@
 #include "vobcore/repository.h"
 #include "vobcore/stanza/stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
+#include "zemconv/map_cache.h"
+#include "zemdata/string_value.h"
 
 namespace {
 
@@ -54,12 +58,50 @@ void storeDictionary(VobStanzaDir& dir, const char* name,
   dir.add(*dictionary.detachStanza());
 }
 
+// The compiler's context over the test repository; nothing else is
+// looked up.
+class RepositoryContext : public ZemMapCacheIntf {
+ public:
+  explicit RepositoryContext(VobRepInterface& repository) : repository_(repository) {}
+  ZemCachedMapPtr getMap(const VobId&, const ZemMapCycle*, const VobMapDef*) override {
+    throw std::logic_error("map requested");
+  }
+  ZemCachedFmtPtr getFormat(const VobId&, const VobDataDef*) override {
+    throw std::logic_error("format requested");
+  }
+  VobRepInterface& getRep() override { return repository_; }
+  bool isRuntimeCache() override { return false; }
+
+ private:
+  VobRepInterface& repository_;
+};
+
 class Dictionaries : public BuiltinCall {
  protected:
   static void SetUpTestSuite() {
     VobStanzaDirImpl dir(nullptr, "", directoryUrl());
     storeDictionary(dir, "Codes", {u"A=1", u"B=2", u"A=3", u"X", u"E=x=y"});
     storeDictionary(dir, "Empty", {});
+    // Calls bound at run time read through the process-wide cache, made
+    // anew over this directory.
+    setenv("PYLDIR", directoryUrl().c_str(), 1);
+    setenv("PYLNODENAME", "none", 1);
+    setenv("PYLCTIME", "0", 1);
+    unsetenv("PYLAUTH");
+    zemDelMapCache();
+  }
+  static void TearDownTestSuite() { zemDelMapCache(); }
+
+  // The value's text, "NOTHING", or the compile or run failure's message.
+  std::string run(const char16_t* text) {
+    RepositoryContext context(repository);
+    ZemMpCode program;
+    ZemMpCompiler::compileExpression(rc, context, VobUniString(text), ZemRef<ZemDcDefinition>(),
+                                     program);
+    if (rc.isError()) return std::string("compile: ") + rc.getMsg();
+    const ZemDcObjectRef result = vm.eval(rc, program, ZemDcObjectRef(), nullptr, nullptr, text);
+    if (rc.isError()) return std::string("run: ") + rc.getMsg();
+    return zemTestText(result);
   }
 
   // The table a compile-time bind of the literal name and option reads.
@@ -116,6 +158,22 @@ TEST_F(Dictionaries, FailuresOfTheBind) {
   ASSERT_TRUE(empty) << failure();
   EXPECT_EQ(empty->getTable().size(), 0u);
   EXPECT_EQ(lookUp(*empty, u"A"), "NOTHING");
+}
+
+TEST_F(Dictionaries, CalledFromExpressionText) {
+  EXPECT_EQ(run(u"convertByDictionary(\"Codes\", \"B\")"), "2");
+  EXPECT_EQ(run(u"convertByDictionary(\"Codes\", \"B\", \"DICT_MATCH_VALUE\")"), "NOTHING");
+  const std::string unknown = run(u"convertByDictionary(\"D\", \"A\")");
+  EXPECT_EQ(unknown.rfind("compile: ", 0), 0u) << unknown;
+  EXPECT_NE(unknown.find("\nDictionary 'D' is not defined.\n"), std::string::npos) << unknown;
+}
+
+TEST_F(Dictionaries, ANameThatIsNoLiteralIsReadAtEveryRun) {
+  EXPECT_EQ(run(u"convertByDictionary(\"Co\" + \"des\", \"E\")"), "x=y");
+  rc.setOk();
+  const std::string unknown = run(u"convertByDictionary(\"D\" + \"\", \"A\")");
+  EXPECT_EQ(unknown.rfind("run: ", 0), 0u) << unknown;
+  EXPECT_NE(unknown.find("\nDictionary 'D' is not defined.\n"), std::string::npos) << unknown;
 }
 
 TEST(DictionaryTable, EntriesSplitAtTheFirstEqualsSign) {

@@ -30,6 +30,7 @@ class TestMap : public ZemMpMapContext {
   explicit TestMap(std::vector<std::u16string> actions, int32_t version = 320)
       : actions_(std::move(actions)), version_(version) {}
   std::string getMapName() const override { return "ORDERS.MAP"; }
+  VobId getScope() const override { return VobId(); }
   int32_t getVersion() const override { return version_; }
   VobUniString getActionText(int32_t index) const override {
     if (index < 0 || static_cast<size_t>(index) >= actions_.size()) return VobUniString();
