@@ -1,5 +1,6 @@
 #include "builtins/tests/builtin_test_support.h"
 
+#include "compiler/compiler.h"
 #include "functions/registration.h"
 #include "zemdata/binary_value.h"
 #include "zemdata/definition.h"
@@ -76,6 +77,16 @@ ZemMpCallableRef BuiltinCall::bindAtCompileTime(const char* name,
   literals.resize(types.size());
   info.values = literals.data();
   return function->bind(rc, info);
+}
+
+std::string BuiltinCall::runText(ZemMapCacheIntf& context, const char16_t* text) {
+  ZemMpCode program;
+  ZemMpCompiler::compileExpression(rc, context, VobUniString(text), ZemRef<ZemDcDefinition>(),
+                                   program);
+  if (rc.isError()) return std::string("compile: ") + rc.getMsg();
+  const ZemDcObjectRef result = vm.eval(rc, program, ZemDcObjectRef(), nullptr, nullptr, text);
+  if (rc.isError()) return std::string("run: ") + rc.getMsg();
+  return zemTestText(result);
 }
 
 std::string BuiltinCall::failure() const {

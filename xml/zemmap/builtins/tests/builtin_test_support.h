@@ -13,6 +13,8 @@
 #include "vobutil/rc.h"
 #include "zemdata/object.h"
 
+class ZemMapCacheIntf;
+
 // Values of the argument types.
 ZemDcObjectRef zemTestString(const char16_t* text);
 ZemDcObjectRef zemTestInt32(int32_t value);
@@ -42,6 +44,9 @@ class BuiltinCall : public testing::Test {
   // values given (null where the argument is no literal).
   ZemMpCallableRef bindAtCompileTime(const char* name, const std::vector<ZemDcTypeId>& types,
                                      std::vector<ZemDcObjectRef> literals);
+  // The expression text compiled in the context and run: the value's
+  // text, "NOTHING", or "compile: " or "run: " and the failure's message.
+  std::string runText(ZemMapCacheIntf& context, const char16_t* text);
   // The failure as "code message".
   std::string failure() const;
 

@@ -5,11 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "compiler/compiler.h"
-#include "machine/vm.h"
-#include "vobutil/rc.h"
+#include "builtins/tests/builtin_test_support.h"
 #include "zemconv/map_cache.h"
-#include "zemdata/string_value.h"
 
 namespace {
 
@@ -26,21 +23,11 @@ class NoLookups : public ZemMapCacheIntf {
   bool isRuntimeCache() override { return true; }
 };
 
-class CompiledCalls : public testing::Test {
+class CompiledCalls : public BuiltinCall {
  protected:
-  // The value's text, "NOTHING", or the compile or run failure's message.
   std::string run(const char16_t* text) {
-    ZemMpCode program;
-    VobRc rc;
-    ZemMpCompiler::compileExpression(rc, cache, VobUniString(text), ZemRef<ZemDcDefinition>(),
-                                     program);
-    if (rc.isError()) return std::string("compile: ") + rc.getMsg();
-    ZemMpVm vm(VobFastHeapRef(), rc);
-    const ZemDcObjectRef result = vm.eval(rc, program, ZemDcObjectRef(), nullptr, nullptr, text);
-    if (rc.isError()) return std::string("run: ") + rc.getMsg();
-    if (!result) return "NOTHING";
-    const ZemDcRef<ZemDcString> shown(rc, result);
-    return shown ? shown->getString().toString() : "?";
+    rc.setOk();
+    return runText(cache, text);
   }
   static bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;

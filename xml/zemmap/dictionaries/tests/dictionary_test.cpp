@@ -1,107 +1,33 @@
-// Dictionaries read from a real repository: an LDIF directory file in a
-// private folder, the entries written through the stanza directory.
+// Dictionaries read from a real repository, the entries written through
+// the stanza directory.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "builtins/tests/builtin_test_support.h"
-#include "compiler/compiler.h"
+#include "builtins/tests/test_repository.h"
 #include "dictionaries/convert_by_dict.h"
-#include "dictionaries/dictionary_domain.h"
-#include "vobcore/gen_object.h"
-#include "vobcore/impl/gen_domain.h"
-#include "vobcore/repository.h"
-#include "vobcore/stanza/stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
-#include "zemconv/map_cache.h"
-#include "zemdata/string_value.h"
 
 namespace {
 
-constexpr const char* kDirectory =
-    "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: dict\n\n";
-
-// The directory file of this process, removed at exit.
-const std::string& directoryUrl() {
-  static const std::string url = [] {
-    char folder[] = "/tmp/zemmap-dict-XXXXXX";
-    if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
-    const std::string path = std::string(folder) + "/dictionaries.ldif";
-    std::ofstream(path) << kDirectory;
-    static const struct Remover {
-      std::string dir;
-      ~Remover() { std::filesystem::remove_all(dir); }
-    } remover{folder};
-    return "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
-  }();
-  return url;
-}
-
-void storeDictionary(VobStanzaDir& dir, const char* name,
-                     const std::vector<std::u16string>& entries) {
-  const VobGenDomain& domain = zemMpDictionaryDomain();
-  const VobId id = domain.parseId(name);
-  VobCountRef<VobGenObjectImpl> object = new VobGenObjectImpl(domain.createStanza(id, "300"));
-  object->setId(id);
-  auto& dictionary = static_cast<VobGenObject&>(*object->getPeer());
-  ASSERT_TRUE(dictionary.setAttrValueList("entry", entries));
-  dir.add(*dictionary.detachStanza());
-}
-
-// The compiler's context over the test repository; nothing else is
-// looked up.
-class RepositoryContext : public ZemMapCacheIntf {
- public:
-  explicit RepositoryContext(VobRepInterface& repository) : repository_(repository) {}
-  ZemCachedMapPtr getMap(const VobId&, const ZemMapCycle*, const VobMapDef*) override {
-    throw std::logic_error("map requested");
-  }
-  ZemCachedFmtPtr getFormat(const VobId&, const VobDataDef*) override {
-    throw std::logic_error("format requested");
-  }
-  VobRepInterface& getRep() override { return repository_; }
-  bool isRuntimeCache() override { return false; }
-
- private:
-  VobRepInterface& repository_;
-};
+using zemmap_test::RepositoryContext;
 
 class Dictionaries : public BuiltinCall {
  protected:
   static void SetUpTestSuite() {
-    VobStanzaDirImpl dir(nullptr, "", directoryUrl());
-    storeDictionary(dir, "Codes", {u"A=1", u"B=2", u"A=3", u"X", u"E=x=y"});
-    storeDictionary(dir, "Empty", {});
-    // Calls bound at run time read through the process-wide cache, made
-    // anew over this directory.
-    setenv("PYLDIR", directoryUrl().c_str(), 1);
-    setenv("PYLNODENAME", "none", 1);
-    setenv("PYLCTIME", "0", 1);
-    unsetenv("PYLAUTH");
-    zemDelMapCache();
+    VobStanzaDirImpl dir(nullptr, "", zemmap_test::directoryUrl());
+    zemmap_test::storeDictionary(dir, "Codes", {u"A=1", u"B=2", u"A=3", u"X", u"E=x=y"});
+    zemmap_test::storeDictionary(dir, "Empty", {});
+    zemmap_test::useDirectoryForRuntimeBinds();
   }
   static void TearDownTestSuite() { zemDelMapCache(); }
 
-  // The value's text, "NOTHING", or the compile or run failure's message.
   std::string run(const char16_t* text) {
-    RepositoryContext context(repository);
-    ZemMpCode program;
-    ZemMpCompiler::compileExpression(rc, context, VobUniString(text), ZemRef<ZemDcDefinition>(),
-                                     program);
-    if (rc.isError()) return std::string("compile: ") + rc.getMsg();
-    const ZemDcObjectRef result = vm.eval(rc, program, ZemDcObjectRef(), nullptr, nullptr, text);
-    if (rc.isError()) return std::string("run: ") + rc.getMsg();
-    return zemTestText(result);
+    RepositoryContext context;
+    return runText(context, text);
   }
 
   // The table a compile-time bind of the literal name and option reads.
@@ -120,7 +46,7 @@ class Dictionaries : public BuiltinCall {
     return zemTestText(call.invoke(rc, vm, 2, args.data()));
   }
 
-  VobRepository repository{directoryUrl()};
+  VobRepository repository{zemmap_test::directoryUrl()};
 };
 
 TEST_F(Dictionaries, ByNameTheLaterEntryWins) {
