@@ -76,6 +76,12 @@ TEST_F(MessageFuncs, ConvertMakesANewMessageOfTheFormat) {
   EXPECT_EQ(run(u"String(convert(\"ID\" + \"4\", \"wxyz\"))"), "wxyz");
 }
 
+TEST_F(MessageFuncs, FormatStringWritesARecordMessage) {
+  EXPECT_EQ(run(u"formatString(parseString(\"abcd\", \"ID4\"))"), "abcd");
+  EXPECT_EQ(run(u"string(formatBinary(convert(\"ID4\", \"abcd\"), \"IBM037\"), \"HEX\")"),
+            "81828384");
+}
+
 TEST_F(MessageFuncs, ConvertOfAnArrayGivesOneMessagePerElement) {
   ZemMpFunction* convert = registry().findFunction(rc, VobUniString(u"convert"), false, false);
   ASSERT_NE(convert, nullptr);
