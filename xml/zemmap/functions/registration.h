@@ -28,3 +28,7 @@ ZemMpFuncRegistry& zemMpGetFuncRegistry();
 // The families' routines (each defined beside its functions).
 void zemMpRegisterOperators(ZemMpFuncRegistry& registry);
 void zemMpRegisterMapFunc(ZemMpFuncRegistry& registry);
+// The built-in library after the map call (builtins/builtin_library.cpp).
+void zemMpRegisterBuiltins(ZemMpFuncRegistry& registry);
+// The value types and their members (values/value_type_registration.cpp).
+void zemMpRegisterValueTypes(ZemMpFuncRegistry& registry);

@@ -8,6 +8,8 @@ constexpr ZemMpRegistrationStep kZemMpRegistrationSteps[] = {
     zemMpRegisterOperators,
     // The built-in library, the map call first.
     zemMpRegisterMapFunc,
+    zemMpRegisterBuiltins,
+    zemMpRegisterValueTypes,
 };
 }  // namespace
 
