@@ -79,7 +79,9 @@ void makeDirectory() {
       dir.add(*stanza);
       setenv("PYLDIR", url.c_str(), 1);
       setenv("PYLNODENAME", "none", 1);
-      setenv("PYLCTIME", "0", 1);
+      // The directory's own cache time-out: a conversion then reads only
+      // the remembered modification count, as in a running server.
+      unsetenv("PYLCTIME");
     }
     ~Directory() { std::filesystem::remove_all(folder); }
   } directory;
