@@ -23,8 +23,11 @@
 namespace {
 
 constexpr ZemMpFuncSignature kMapSignature{
-    1, 2, ZEMDC_ANY,
-    {{ZEMDC_STRING, ZEMMP_PARAM_LITERAL_TO_BIND}, {ZEMDC_ANY, ZEMMP_PARAM_ACCEPTS_NOTHING}}, 0};
+    1,
+    2,
+    ZEMDC_ANY,
+    {{ZEMDC_STRING, ZEMMP_PARAM_LITERAL_TO_BIND}, {ZEMDC_ANY, ZEMMP_PARAM_ACCEPTS_NOTHING}},
+    0};
 
 VobUniString nameOf(const ZemDcObjectRef& value) {
   const ZemDcRef<ZemDcString> text(value);
@@ -44,8 +47,7 @@ ZemMpCallableRef ZemMpMapFunc::getCallable(VobRc& rc, ZemMpCallInfo& info) {
 ZemMpMapCall::ZemMpMapCall(VobRc& rc, ZemMpCallInfo& info) {
   if (info.compiler != nullptr) {
     const ZemMpCompiler& compiler = *info.compiler;
-    load(rc, nameOf(info.values[0]), compiler.getContext(), compiler.getMap(),
-         compiler.getCycle());
+    load(rc, nameOf(info.values[0]), compiler.getContext(), compiler.getMap(), compiler.getCycle());
     if (rc.isError()) return;
     // A missing value argument is NOTHING.
     const ZemRef<ZemDcDefinition> value =
@@ -75,10 +77,9 @@ void ZemMpMapCall::load(VobRc& rc, const VobUniString& name, ZemMapCacheIntf& ca
   if (chain != nullptr) {
     const std::vector<VobId> cycle = chain->checkCycle(def->id());
     if (!cycle.empty()) {
-      rc.setRc(ZEMRC_INVALID_MAP,
-               VobInsert::subst("Map '%s' recursively calls itself.\n%s",
-                                VobTextInsert(name.toString()),
-                                VobTextInsert(ZemMapCycle::print(cycle))));
+      rc.setRc(ZEMRC_INVALID_MAP, VobInsert::subst("Map '%s' recursively calls itself.\n%s",
+                                                   VobTextInsert(name.toString()),
+                                                   VobTextInsert(ZemMapCycle::print(cycle))));
       return;
     }
   }

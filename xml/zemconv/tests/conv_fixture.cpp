@@ -47,10 +47,14 @@ const StoredFormat kFormats[] = {
 std::u16string escaped(const std::u16string& text) {
   std::u16string out;
   for (char16_t c : text) {
-    if (c == u'<') out += u"&lt;";
-    else if (c == u'&') out += u"&amp;";
-    else if (c == u'"') out += u"&quot;";
-    else out += c;
+    if (c == u'<')
+      out += u"&lt;";
+    else if (c == u'&')
+      out += u"&amp;";
+    else if (c == u'"')
+      out += u"&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -69,11 +73,18 @@ const std::vector<StoredMap>& storedMaps() {
       {u"old", u"ID4", u"TXT8", {u"#target = #source + \"-old\""}, "310"},
       {u"callsCopy", u"ID4", u"TXT8", {u"#target = map(\"copy\", #source) + \"-cp!\""}, "320"},
       {u"callsOne", u"ID4", u"ID4", {u"#target = map(\"copy\")"}, "320"},
-      {u"oldCase", u"ID4", u"TXT8",
-       {u"#target = IF(true, MAP(\"copy\", #source)) + \"-old\"", u"#target = NOTHING"}, "310"},
+      {u"oldCase",
+       u"ID4",
+       u"TXT8",
+       {u"#target = IF(true, MAP(\"copy\", #source)) + \"-old\"", u"#target = NOTHING"},
+       "310"},
       {u"newCase", u"ID4", u"ID4", {u"#target = MAP(\"copy\", #source)"}, "320"},
       {u"vars", u"ID4", u"TXT8", {u"local v = #source + \"-v\";", u"#target = v + \"!!\""}, "320"},
-      {u"dynamic", u"ID4", u"ID4", {u"local n = \"dynamic\";", u"#target = map(n, #source)"}, "320"},
+      {u"dynamic",
+       u"ID4",
+       u"ID4",
+       {u"local n = \"dynamic\";", u"#target = map(n, #source)"},
+       "320"},
       {u"failing", u"ID4", u"TXT8", {u"#target = #source + \"-bad\"", u"#target = 1 / 0"}, "320"},
   };
   return maps;
@@ -95,7 +106,8 @@ void storeDefinitions(VobStanzaDir& dir) {
   const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":conv");
   dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
   for (const StoredFormat& format : kFormats) {
-    const VobId id = VobDataDefDomain::getInstance().parseId(std::u16string(u":conv:") + format.name);
+    const VobId id =
+        VobDataDefDomain::getInstance().parseId(std::u16string(u":conv:") + format.name);
     std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
     static_cast<VobDefinitionStanza&>(*stanza).setDefinition(format.text);
     dir.add(*stanza);
@@ -113,8 +125,9 @@ void storeDefinitions(VobStanzaDir& dir) {
     text += u"</Map>";
     std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, map.version);
     static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
-    VobMapDefDomain::completeStanza(*stanza, formatId((u":conv:" + std::u16string(map.source)).c_str()),
-                                   formatId((u":conv:" + std::u16string(map.target)).c_str()), false);
+    VobMapDefDomain::completeStanza(
+        *stanza, formatId((u":conv:" + std::u16string(map.source)).c_str()),
+        formatId((u":conv:" + std::u16string(map.target)).c_str()), false);
     dir.add(*stanza);
   }
 }

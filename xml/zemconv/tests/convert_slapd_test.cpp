@@ -26,14 +26,15 @@ class ConvertSlapd : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     server = new slapd_test::SlapdServer;
-    ASSERT_EQ(slapd_test::ldapModify(server->settings(),
-                                     "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-                                     "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\n"
-                                     "dc: Context\n\n"
-                                     "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\n"
-                                     "cn: ctx\ncommonroot: dc=test\nnamespace: conv\nversion: 320\n",
-                                     true),
-              0);
+    ASSERT_EQ(
+        slapd_test::ldapModify(server->settings(),
+                               "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+                               "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\n"
+                               "dc: Context\n\n"
+                               "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\n"
+                               "cn: ctx\ncommonroot: dc=test\nnamespace: conv\nversion: 320\n",
+                               true),
+        0);
     setenv("PYLNODENAME", "none", 1);
     setenv("PYLCTIME", "0", 1);
     const std::string auth =

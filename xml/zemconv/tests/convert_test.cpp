@@ -47,9 +47,10 @@ TEST_F(Convert, RecordToRecordThroughAStoredMap) {
 TEST_F(Convert, CompatibilityModeAndVariablesAcrossActions) {
   // Below 3.2.0: names in any case, and "=" skips NOTHING as "?=" does.
   EXPECT_EQ(convert(u"oldCase", "OLD1"), "OLD1-old");
-  EXPECT_EQ(convert(u"newCase", "NEW1"),
-            "error 20001: Map validation failed. Map ':conv:newCase' action 1 L:1 C:11 - L:1 C:30.\n"
-            "Unknown function 'MAP'.\n#target =  ->>> MAP(\"copy\", #source) <<<- ");
+  EXPECT_EQ(
+      convert(u"newCase", "NEW1"),
+      "error 20001: Map validation failed. Map ':conv:newCase' action 1 L:1 C:11 - L:1 C:30.\n"
+      "Unknown function 'MAP'.\n#target =  ->>> MAP(\"copy\", #source) <<<- ");
   // A local of the first action is read in the second.
   EXPECT_EQ(convert(u"vars", "AB7D"), "AB7D-v!!");
 }
@@ -67,9 +68,9 @@ TEST_F(Convert, FailuresKeepTheOutputUntouched) {
   char data[] = "AB";
   ZemDataBuffer input(data, 2);
   ZemDataBuffer output;
-  EXPECT_THROW(zemConvert(zemGetMapCache(), conv_test::mapId(u"suffix"), input, output, false,
-                          nullptr),
-               VobError);
+  EXPECT_THROW(
+      zemConvert(zemGetMapCache(), conv_test::mapId(u"suffix"), input, output, false, nullptr),
+      VobError);
   EXPECT_EQ(output.getDataLen(), 0u);
   const std::string failed = convert(u"failing", "AB7D");
   EXPECT_EQ(failed.rfind("error 20002: Map evaluation failed. Map ':conv:failing' action 2", 0), 0u)

@@ -6,12 +6,12 @@
 #include "conv_fixture.h"
 #include "vobcore/repository.h"
 #include "vobcore/stanza/stanza.h"
-#include "vobmf/map_def.h"
-#include "zemconv/map_cycle.h"
 #include "vobcore/stanza/stanza_dir.h"
+#include "vobmf/map_def.h"
 #include "vobutil/error.h"
 #include "zemconv/map.h"
 #include "zemconv/map_cache.h"
+#include "zemconv/map_cycle.h"
 #include "zemfmt/fmt_cache.h"
 
 namespace {
@@ -27,7 +27,9 @@ class CountingDir : public VobStanzaDir {
   void list(const VobId& scope, const VobDomain& domain, VobUniTextList& names) override {
     dir_.list(scope, domain, names);
   }
-  void clearDomain(const VobId& id, const VobDomain& domain) override { dir_.clearDomain(id, domain); }
+  void clearDomain(const VobId& id, const VobDomain& domain) override {
+    dir_.clearDomain(id, domain);
+  }
   void move(const VobId& from, const VobId& to) override { dir_.move(from, to); }
   void rename(const VobId& id, const std::u16string& name) override { dir_.rename(id, name); }
   VobId getNamespace() override { return dir_.getNamespace(); }
@@ -117,9 +119,12 @@ TEST_F(MapCache, TheNodeSettingAndItsFallBacks) {
     const char* node;
     std::pair<int, int> size;
   } const cases[] = {
-      {"one", {1, 1}}, {"hundred", {100, 2}}, {"none", {256, 2}},
+      {"one", {1, 1}},
+      {"hundred", {100, 2}},
+      {"none", {256, 2}},
       // Not positive, or a capacity past the limit: the defaults.
-      {"zero", {256, 2}}, {"huge", {256, 2}},
+      {"zero", {256, 2}},
+      {"huge", {256, 2}},
   };
   for (const Case& c : cases) {
     NodeName node(c.node);

@@ -42,7 +42,8 @@ class MapCall : public testing::Test {
   }
   // Calls "map" as a run-time bound call does.
   ZemDcObjectRef call(std::vector<ZemDcObjectRef> args) {
-    ZemMpFunction* map = zemMpGetFuncRegistry().findFunction(rc, VobUniString(u"map"), false, false);
+    ZemMpFunction* map =
+        zemMpGetFuncRegistry().findFunction(rc, VobUniString(u"map"), false, false);
     EXPECT_NE(map, nullptr);
     ZemMpCallInfo info;
     info.count = static_cast<int32_t>(args.size());
@@ -118,7 +119,8 @@ TEST_F(MapCall, AComputedNameThatNamesTheRunningMapStopsTheRun) {
   } catch (const VobError& error) {
     const std::string message = conv_test::messageOf(error);
     EXPECT_EQ(error.getReturnCode(), 20002u);
-    EXPECT_EQ(message.rfind("Map evaluation failed. Map ':conv:dynamic' action 2", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("Map evaluation failed. Map ':conv:dynamic' action 2", 0), 0u)
+        << message;
     EXPECT_NE(message.find("Map 'dynamic' recursively calls itself.\n:conv:dynamic->:conv:dynamic"),
               std::string::npos)
         << message;

@@ -17,8 +17,8 @@ void ZemMpCompiler::fail(int32_t start, int32_t end, const std::string& message)
 }
 
 void ZemMpCompiler::failSyntax(int32_t line, int32_t column, const std::string& message) {
-  raise(Failure{line, column, -1, -1,
-                VobInsert::subst("Syntax error. %s", VobTextInsert(message))});
+  raise(
+      Failure{line, column, -1, -1, VobInsert::subst("Syntax error. %s", VobTextInsert(message))});
 }
 
 void ZemMpCompiler::raise(const Failure& failure) {
@@ -36,7 +36,8 @@ void ZemMpCompiler::raise(const Failure& failure) {
   } else {
     std::string marked;
     if (failure.start != -1) {
-      marked = ZemMpStDebugInfo(failure.start, failure.end, action_).getErrExpr(text_.c_str())
+      marked = ZemMpStDebugInfo(failure.start, failure.end, action_)
+                   .getErrExpr(text_.c_str())
                    .toString();
       const ZemMpLineCol from = zemPosToLineCol(text_.c_str(), failure.start);
       line = from.line;
@@ -51,19 +52,18 @@ void ZemMpCompiler::raise(const Failure& failure) {
                                       mapName, action, l, message, excerpt)
                    : VobInsert::subst("Invalid expression L:%s.\n%s\n%s", l, message, excerpt);
     } else if (failure.start == failure.end) {
-      text = isMap ? VobInsert::subst(
-                         "Map validation failed. Map '%s' action %s L:%s C:%s.\n%s\n%s", mapName,
-                         action, l, c, message, excerpt)
-                   : VobInsert::subst("Invalid expression L:%s C:%s.\n%s\n%s", l, c, message,
-                                      excerpt);
+      text =
+          isMap ? VobInsert::subst("Map validation failed. Map '%s' action %s L:%s C:%s.\n%s\n%s",
+                                   mapName, action, l, c, message, excerpt)
+                : VobInsert::subst("Invalid expression L:%s C:%s.\n%s\n%s", l, c, message, excerpt);
     } else {
       const ZemMpLineCol to = zemPosToLineCol(text_.c_str(), failure.end);
       const VobIntInsert l2(to.line), c2(to.column);
       text = isMap ? VobInsert::subst(
                          "Map validation failed. Map '%s' action %s L:%s C:%s - L:%s C:%s.\n%s\n%s",
                          mapName, action, l, c, l2, c2, message, excerpt)
-                   : VobInsert::subst("Invalid expression L:%s C:%s - L:%s C:%s.\n%s\n%s", l, c,
-                                      l2, c2, message, excerpt);
+                   : VobInsert::subst("Invalid expression L:%s C:%s - L:%s C:%s.\n%s\n%s", l, c, l2,
+                                      c2, message, excerpt);
     }
   }
   VobRc rc;

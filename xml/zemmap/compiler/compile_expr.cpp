@@ -46,8 +46,7 @@ ZemMpCompiler::Result ZemMpCompiler::compileExpr(const ZemMpStNode& node, Mode m
   }
 }
 
-ZemMpCompiler::Result ZemMpCompiler::readRoot(int32_t variable,
-                                              const ZemRef<ZemDcDefinition>& def,
+ZemMpCompiler::Result ZemMpCompiler::readRoot(int32_t variable, const ZemRef<ZemDcDefinition>& def,
                                               const ZemMpStNode& at) {
   return {def, emit(std::make_unique<ZemMpOpGetVar>(variable), at)};
 }
@@ -57,7 +56,8 @@ ZemMpCompiler::Result ZemMpCompiler::compileField(const ZemMpStField& node, Mode
     case ZEMMP_REF_ID: {
       const int32_t variable = program_.getVarTable().find(node.getName());
       if (variable != kZemMpNoVariable) {
-        if (!node.getFilterName().empty()) fail(node, "XML selector can't be specified for variable.");
+        if (!node.getFilterName().empty())
+          fail(node, "XML selector can't be specified for variable.");
         return {ZemDcDefinition::getAny(), emit(std::make_unique<ZemMpOpGetVar>(variable), node)};
       }
       [[fallthrough]];
@@ -90,8 +90,8 @@ ZemMpCompiler::Result ZemMpCompiler::selectField(const Result& base, const ZemMp
       emitRead(std::make_unique<ZemMpOpGetField>(node.getName(), option));
     } else {
       VobRc rc;
-      const ZemDcPathItem step(ZemDcPathItem::TYPE_FIELD, node.getName(), -1,
-                               node.getFilterName(), filterValue);
+      const ZemDcPathItem step(ZemDcPathItem::TYPE_FIELD, node.getName(), -1, node.getFilterName(),
+                               filterValue);
       zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(rc, step, true));
       if (rc.isError()) fail(node, rc.getMsg() ? rc.getMsg() : "");
       emitRead(std::make_unique<ZemMpOpGetXmlField>(id, option));
@@ -182,7 +182,8 @@ ZemMpCompiler::Result ZemMpCompiler::compileLogical(const ZemMpStBinaryOp& node)
   auto toEnd = std::make_unique<ZemMpOpGoto>();
   ZemMpOpGoto* jump = toEnd.get();
   emit(std::move(toEnd), node);
-  const ZemMpPos decided = emit(std::make_unique<ZemMpOpLiteral>(ZemDcObjectRef(ZemDcBool::get(!isAnd))), node);
+  const ZemMpPos decided =
+      emit(std::make_unique<ZemMpOpLiteral>(ZemDcObjectRef(ZemDcBool::get(!isAnd))), node);
   const ZemMpPos end = emit(std::make_unique<ZemMpOpNop>(), node);
   branch->setTarget(decided, program_);
   branch->setNothingTarget(end);
@@ -205,10 +206,9 @@ ZemMpCompiler::Result ZemMpCompiler::compileUnary(const ZemMpStUnaryOp& node) {
 
 ZemMpCompiler::Result ZemMpCompiler::compileCall(const ZemMpStCall& node) {
   const VobUniString& name = node.getName();
-  const bool isIf =
-      name == VobUniString(u"if") ||
-      (compatibility_ && name.size() == 2 && (name[0] == u'i' || name[0] == u'I') &&
-       (name[1] == u'f' || name[1] == u'F'));
+  const bool isIf = name == VobUniString(u"if") ||
+                    (compatibility_ && name.size() == 2 && (name[0] == u'i' || name[0] == u'I') &&
+                     (name[1] == u'f' || name[1] == u'F'));
   if (isIf) return compileIf(node);
   VobRc rc;
   ZemMpFunction* function =

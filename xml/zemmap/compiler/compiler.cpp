@@ -3,9 +3,9 @@
 
 #include "functions/registry.h"
 #include "machine/operations.h"
+#include "vobcore/impl/rep_interface.h"
 #include "vobmf/map_def.h"
 #include "vobutil/rc.h"
-#include "vobcore/impl/rep_interface.h"
 #include "zemconv/map_cache.h"
 #include "zemdata/field_path.h"
 #include "zemutil/error_raise.h"
@@ -160,11 +160,10 @@ void ZemMpCompiler::compileAssignment(const ZemMpStAssign& node) {
   const ZemMpStNode& target = node.getTarget();
   const bool indexed = target.getType() == ZemMpStBinaryOp::TYPE_ID &&
                        static_cast<const ZemMpStBinaryOp&>(target).getOperator() == ZEMMP_BOP_INDEX;
-  const bool variable =
-      target.getType() == ZemMpStField::TYPE_ID &&
-      static_cast<const ZemMpStField&>(target).getRefKind() == ZEMMP_REF_ID &&
-      program_.getVarTable().find(static_cast<const ZemMpStField&>(target).getName()) !=
-          kZemMpNoVariable;
+  const bool variable = target.getType() == ZemMpStField::TYPE_ID &&
+                        static_cast<const ZemMpStField&>(target).getRefKind() == ZEMMP_REF_ID &&
+                        program_.getVarTable().find(
+                            static_cast<const ZemMpStField&>(target).getName()) != kZemMpNoVariable;
   if (indexed) {
     const auto& element = static_cast<const ZemMpStBinaryOp&>(target);
     setIndexNode(&element);

@@ -12,8 +12,11 @@
 namespace {
 
 constexpr ZemMpFuncSignature kCompareSignature{
-    2, 2, ZEMDC_BOOLEAN,
-    {{ZEMDC_ANY, ZEMMP_PARAM_ACCEPTS_NOTHING}, {ZEMDC_ANY, ZEMMP_PARAM_ACCEPTS_NOTHING}}, 0};
+    2,
+    2,
+    ZEMDC_BOOLEAN,
+    {{ZEMDC_ANY, ZEMMP_PARAM_ACCEPTS_NOTHING}, {ZEMDC_ANY, ZEMMP_PARAM_ACCEPTS_NOTHING}},
+    0};
 
 bool capable(const ZemDcDefinition& def) {
   return def.getType() == ZEMDC_NOTHING || def.isSupportedType(ZEMDC_COMPARABLE) || def.isAny();
@@ -41,16 +44,23 @@ ZemRef<ZemDcDefinition> argumentDef(const ZemMpCallInfo& info, size_t index) {
 ZemMpCmpOp::ZemMpCmpOp(const char* name, ZemMpStBinaryCode code)
     : ZemMpStaticOperator(name, kCompareSignature), code_(code) {
   switch (code) {
-    case ZEMMP_BOP_EQ: mode_ = ZemDcComparable::EQ_EQUAL, accepted1_ = accepted2_ = 3; break;
-    case ZEMMP_BOP_NE: mode_ = ZemDcComparable::EQ_NOT_EQUAL, accepted1_ = accepted2_ = 3; break;
-    case ZEMMP_BOP_LT: mode_ = 2, accepted1_ = accepted2_ = ZemDcComparable::CMP_LESS; break;
+    case ZEMMP_BOP_EQ:
+      mode_ = ZemDcComparable::EQ_EQUAL, accepted1_ = accepted2_ = 3;
+      break;
+    case ZEMMP_BOP_NE:
+      mode_ = ZemDcComparable::EQ_NOT_EQUAL, accepted1_ = accepted2_ = 3;
+      break;
+    case ZEMMP_BOP_LT:
+      mode_ = 2, accepted1_ = accepted2_ = ZemDcComparable::CMP_LESS;
+      break;
     case ZEMMP_BOP_LE:
       mode_ = 2, accepted1_ = ZemDcComparable::CMP_LESS, accepted2_ = ZemDcComparable::CMP_EQUAL;
       break;
-    case ZEMMP_BOP_GT: mode_ = 2, accepted1_ = accepted2_ = ZemDcComparable::CMP_GREATER; break;
+    case ZEMMP_BOP_GT:
+      mode_ = 2, accepted1_ = accepted2_ = ZemDcComparable::CMP_GREATER;
+      break;
     default:
-      mode_ = 2, accepted1_ = ZemDcComparable::CMP_GREATER,
-      accepted2_ = ZemDcComparable::CMP_EQUAL;
+      mode_ = 2, accepted1_ = ZemDcComparable::CMP_GREATER, accepted2_ = ZemDcComparable::CMP_EQUAL;
       break;
   }
 }

@@ -13,5 +13,5 @@ class ZemDataBuffer;
 // format, in any letter case, else 20015. Raises every failure; `output`
 // is untouched before the write.
 ZEMCONV_EXPORT VobId zemConvert(ZemMapCacheIntf& cache, const VobId& mapId,
-                                const ZemDataBuffer& input, ZemDataBuffer& output,
-                                bool checkFormat, const char* inputFormat);
+                                const ZemDataBuffer& input, ZemDataBuffer& output, bool checkFormat,
+                                const char* inputFormat);

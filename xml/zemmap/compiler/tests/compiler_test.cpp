@@ -34,7 +34,8 @@ class NoCache : public ZemMapCacheIntf {
 // record text field, "d" a date and "b" a binary.
 class RecordDef : public ZemDcDefinition {
  public:
-  explicit RecordDef(ZemDcTypeId type, ZemDcTypeId value = ZEMDC_NONE) : type_(type, value, nullptr) {
+  explicit RecordDef(ZemDcTypeId type, ZemDcTypeId value = ZEMDC_NONE)
+      : type_(type, value, nullptr) {
     supported_.add(type);
     if (value != ZEMDC_NONE) supported_.add(value);
     type_.setSupportedTypes(supported_);
@@ -46,11 +47,13 @@ class RecordDef : public ZemDcDefinition {
         {u"name", ZEMDC_RAWPRIMITIVE}, {u"d", ZEMDC_DATE}, {u"b", ZEMDC_BINARY}};
     const auto found = fields.find(name.c_str());
     if (found == fields.end()) {
-      rc.setRc(ZEMRC_UNKNOWN_FIELD, VobInsert::subst("Unknown field %s.", VobTextInsert(name.toString())));
+      rc.setRc(ZEMRC_UNKNOWN_FIELD,
+               VobInsert::subst("Unknown field %s.", VobTextInsert(name.toString())));
       return ZemRef<ZemDcDefinition>();
     }
     index = static_cast<uint32_t>(std::distance(fields.begin(), found));
-    if (found->second == ZEMDC_RAWPRIMITIVE) return ZemRef<ZemDcDefinition>(new RecordDef(ZEMDC_RAWPRIMITIVE, ZEMDC_STRING));
+    if (found->second == ZEMDC_RAWPRIMITIVE)
+      return ZemRef<ZemDcDefinition>(new RecordDef(ZEMDC_RAWPRIMITIVE, ZEMDC_STRING));
     return ZemDcDefinition::get(found->second);
   }
 
@@ -98,12 +101,15 @@ TEST_F(Compiler, ErrorsCarryTheSpanOfTheFaultyNode) {
   } const cases[] = {
       {u"1 + zz", "Invalid expression L:1 C:5 - L:1 C:6.\nUnknown field zz.\n1 +  ->>> zz <<<- "},
       {u"if(true, 1, 2, 3)",
-       "Invalid expression L:1 C:1 - L:1 C:17.\nWrong number of parameters.\n ->>> if(true, 1, 2, 3) <<<- "},
+       "Invalid expression L:1 C:1 - L:1 C:17.\nWrong number of parameters.\n ->>> if(true, 1, 2, "
+       "3) <<<- "},
       // An operator's span is its own token.
-      {u"d == b", "Invalid expression L:1 C:3 - L:1 C:4.\nObjects Date and Binary are not comparable.\n"
-                  "d  ->>> == <<<-  b"},
+      {u"d == b",
+       "Invalid expression L:1 C:3 - L:1 C:4.\nObjects Date and Binary are not comparable.\n"
+       "d  ->>> == <<<-  b"},
       {u"name[@x == 1]",
-       "Invalid expression L:1 C:1 - L:1 C:4.\nFilter for raw field is not allowed.\n ->>> name <<<- [@x == 1]"},
+       "Invalid expression L:1 C:1 - L:1 C:4.\nFilter for raw field is not allowed.\n ->>> name "
+       "<<<- [@x == 1]"},
       {u"1 +", nullptr},
   };
   for (const Case& c : cases) {
@@ -121,7 +127,8 @@ TEST_F(Compiler, ErrorsCarryTheSpanOfTheFaultyNode) {
 TEST_F(Compiler, ExpressionShapesAreCheckedFirst) {
   EXPECT_EQ(compileError(u""), "Syntax error: Expression is empty.");
   EXPECT_EQ(code, static_cast<int32_t>(ZEMRC_INVALID_MAP));
-  EXPECT_EQ(compileError(u"local x = 1; x = 2;"), "Syntax error: Last statement should be expression.");
+  EXPECT_EQ(compileError(u"local x = 1; x = 2;"),
+            "Syntax error: Last statement should be expression.");
   EXPECT_EQ(compileError(u"local x = 1; x + 1;"), "");
 }
 
@@ -129,9 +136,10 @@ TEST_F(Compiler, TypeChecksNameTheOperand) {
   EXPECT_EQ(compileError(u"b and true"),
             "Invalid expression L:1 C:3 - L:1 C:5.\nThe left operand should be of Boolean type.\n"
             "b  ->>> and <<<-  true");
-  EXPECT_EQ(compileError(u"if(b, 1)"),
-            "Invalid expression L:1 C:1 - L:1 C:8.\nThe first parameter should be of Boolean type.\n"
-            " ->>> if(b, 1) <<<- ");
+  EXPECT_EQ(
+      compileError(u"if(b, 1)"),
+      "Invalid expression L:1 C:1 - L:1 C:8.\nThe first parameter should be of Boolean type.\n"
+      " ->>> if(b, 1) <<<- ");
 }
 
 TEST_F(Compiler, JumpsOfIfAndLogicalOperators) {

@@ -80,7 +80,7 @@ TEST_F(Operators, ArithmeticBitsAndUnaries) {
     const char* expected;
   } const cases[] = {
       {0, 6, 7, "4.2E1"}, {1, 7, 2, "3.5E0"}, {2, 7, 4, "3.0E0"}, {4, 2, 5, "-3.0E0"},
-      {11, 12, 10, "8"}, {12, 12, 10, "6"}, {13, 12, 10, "14"},
+      {11, 12, 10, "8"},  {12, 12, 10, "6"},  {13, 12, 10, "14"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shown(binaryOp(c.code, integer(c.left), integer(c.right))), c.expected)
@@ -91,9 +91,9 @@ TEST_F(Operators, ArithmeticBitsAndUnaries) {
   EXPECT_EQ(shown(run(registry.getUnaryOperator(1), {integer(0)})), "-1");
   EXPECT_EQ(shown(run(registry.getUnaryOperator(0), {ZemDcBool::get(true)})), "false");
   // An unsigned value has no negation of its own type.
-  EXPECT_EQ(shown(run(registry.getUnaryOperator(2),
-                      {zemDcCreate<ZemDcUInt32>(VobFastHeapRef(), 7u)})),
-            "-7.0E0");
+  EXPECT_EQ(
+      shown(run(registry.getUnaryOperator(2), {zemDcCreate<ZemDcUInt32>(VobFastHeapRef(), 7u)})),
+      "-7.0E0");
   EXPECT_TRUE(rc.isOk()) << rc.getMsg();
   EXPECT_EQ(shown(binaryOp(1, integer(1), integer(0))), "NOTHING");
   EXPECT_STREQ(rc.getMsg(), "Divide by 0.");
@@ -107,9 +107,9 @@ TEST_F(Operators, NothingOperandsSkipTheOperatorButReachComparisons) {
     ZemDcObjectRef left, right;
     const char* expected;
   } const cases[] = {
-      {9, kNothing, kNothing, "true"},   {10, kNothing, integer(1), "true"},
-      {5, kNothing, integer(1), "true"}, {7, integer(1), kNothing, "true"},
-      {9, integer(3), integer(3), "true"}, {6, integer(3), integer(3), "true"},
+      {9, kNothing, kNothing, "true"},      {10, kNothing, integer(1), "true"},
+      {5, kNothing, integer(1), "true"},    {7, integer(1), kNothing, "true"},
+      {9, integer(3), integer(3), "true"},  {6, integer(3), integer(3), "true"},
       {8, integer(2), integer(3), "false"}, {10, text(u"a"), text(u"a"), "false"},
   };
   for (const Case& c : cases)
