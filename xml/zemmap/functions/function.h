@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vobcore/id.h"
 #include "zemdata/definition.h"
 #include "zemdata/object.h"
 #include "zemutil/ref_count.h"
@@ -48,6 +49,12 @@ class ZemMpCompiler;
 // One bind: made by the compiler (context set, definitions and literal
 // values) or by a call operation at run time (machine and actual values).
 struct ZemMpCallInfo {
+  // Where functions that look something up while they are bound look: the
+  // compiler's cache and scope at compile time, the process-wide cache and
+  // the running map's scope at run time.
+  ZemMapCacheIntf& getMapCache() const;
+  VobId getScope() const;
+
   ZemMpCompiler* compiler = nullptr;
   int32_t count = 0;
   std::vector<ZemRef<ZemDcDefinition>> defs;

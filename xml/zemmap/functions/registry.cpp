@@ -35,14 +35,18 @@ void ZemMpFuncRegistry::registerFunction(ZemMpFunction& function) {
 
 void ZemMpFuncRegistry::registerBinaryOperator(int code, ZemMpFunction& function) {
   ZEM_CHECK(code >= 0 && code < kBinaryOperators, __FILE__);
-  binary_[static_cast<size_t>(code)].add(function);
+  Entry& entry = binary_[static_cast<size_t>(code)];
+  entry.add(function);
   function.setOperator(true);
+  entry.get()->setOperator(true);
 }
 
 void ZemMpFuncRegistry::registerUnaryOperator(int code, ZemMpFunction& function) {
   ZEM_CHECK(code >= 0 && code < kUnaryOperators, __FILE__);
-  unary_[static_cast<size_t>(code)].add(function);
+  Entry& entry = unary_[static_cast<size_t>(code)];
+  entry.add(function);
   function.setOperator(true);
+  entry.get()->setOperator(true);
 }
 
 ZemMpFunction* ZemMpFuncRegistry::getBinaryOperator(int code) const {

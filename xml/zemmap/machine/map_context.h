@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vobcore/id.h"
 #include "vobutil/uni_string.h"
 #include "zemdata/object.h"
 
@@ -15,6 +16,8 @@ class ZemMpMapContext {
   virtual ~ZemMpMapContext() = default;
   // The map definition's identifier as messages print it.
   virtual std::string getMapName() const = 0;
+  // The namespace that holds the map definition.
+  virtual VobId getScope() const = 0;
   // The version code of the map definition (320 for 3.2.0).
   virtual int32_t getVersion() const = 0;
   // The text of an action, counted from 0; empty for no such action.

@@ -10,6 +10,7 @@ list(APPEND ZEMMAP_SOURCES
   machine/value_ops.cpp
   machine/vm.cpp
   machine/vm_debug.cpp
+  machine/vm_scope.cpp
   machine/error_report.cpp)
 
 list(APPEND ZEMMAP_TEST_SOURCES

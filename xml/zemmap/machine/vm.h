@@ -47,6 +47,9 @@ class ZemMpVm {
   ZemMpMapContext* getMap() const;
   ZemMapCycle* getMapChain() const;
   bool is31Compatible() const;
+  // The running map's namespace; without a map the default namespace of
+  // the process map cache's repository.
+  VobId getScope() const;
   uint32_t getAssignOptions() const;
   const VobFastHeapRef& getHeap() const { return heap_; }
   const ZemDcRef<ZemDcTimeZone>& getTimeZone() const { return timeZone_; }

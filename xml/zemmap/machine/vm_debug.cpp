@@ -1,7 +1,9 @@
 // The debug channel of the built-ins setDebugOut and printDebug.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 #include "machine/vm.h"
@@ -12,8 +14,9 @@
 #include "zemutil/return_codes.h"
 
 namespace {
-// A debug file name comes from the map text: it is a bare name, and the
-// file goes to the logs folder of the suite home. Empty when refused.
+// A debug file name comes from the map text (or message data): it is a
+// bare name, and the file goes to the logs folder of the suite home. Empty
+// when refused.
 std::string debugFilePath(const std::string& name) {
   if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
       name.find("..") != std::string::npos) {
@@ -22,6 +25,15 @@ std::string debugFilePath(const std::string& name) {
   const char* home = std::getenv("ORVANE_QUVO_HOME");
   if (home == nullptr || *home == 0) return std::string();
   return std::string(home) + "/logs/" + name;
+}
+
+// Appends one line; a symbolic link in place of the file is not followed.
+bool appendLine(const std::string& path, const std::string& line) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
+  if (fd < 0) return false;
+  const std::string text = line + '\n';
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return ::close(fd) == 0 && written;
 }
 }  // namespace
 
@@ -61,10 +73,7 @@ void ZemMpVm::printDebug(VobRc& rc, const ZemDcObjectRef& value) {
 void ZemMpVm::writeDebugLine(VobRc& rc, const std::string& line) {
   if (debugMode_ == DEBUG_FILE) {
     const std::string path = debugFilePath(debugFile_);
-    std::ofstream file;
-    if (!path.empty()) file.open(path, std::ios::app);
-    if (file) file << line << '\n';
-    if (!file.is_open() || !file)
+    if (path.empty() || !appendLine(path, line))
       rc.setRc(ZEMRC_MAP_ERROR, VobStaticString{"Error in writing to debug file."});
     return;
   }

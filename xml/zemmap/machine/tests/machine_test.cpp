@@ -30,6 +30,7 @@ class TestMap : public ZemMpMapContext {
   explicit TestMap(std::vector<std::u16string> actions, int32_t version = 320)
       : actions_(std::move(actions)), version_(version) {}
   std::string getMapName() const override { return "ORDERS.MAP"; }
+  VobId getScope() const override { return VobId(); }
   int32_t getVersion() const override { return version_; }
   VobUniString getActionText(int32_t index) const override {
     if (index < 0 || static_cast<size_t>(index) >= actions_.size()) return VobUniString();
@@ -367,6 +368,18 @@ TEST_F(DebugChannel, NamesAreExactAndFilesStayInTheLogsFolder) {
     EXPECT_STREQ(writeRc.getMsg(), "Error in writing to debug file.");
   }
   EXPECT_FALSE(std::filesystem::exists(home_ / "escape"));
+
+  // A link in the logs folder is not followed out of it.
+  std::ofstream(home_ / "outside") << "kept\n";
+  std::filesystem::create_symlink(home_ / "outside", home_ / "logs" / "link");
+  VobRc linkRc;
+  vm.setDebugOut(VobUniString(u"link"));
+  vm.printDebug(linkRc, ZemDcObjectRef());
+  EXPECT_EQ(linkRc.getRc(), 20002);
+  std::ifstream outside(home_ / "outside");
+  std::stringstream kept;
+  kept << outside.rdbuf();
+  EXPECT_EQ(kept.str(), "kept\n");
 }
 
 void printDebug(ZemDcObjectRef&, VobRc& rc, ZemMpVm& vm, int32_t, ZemDcObjectRef* args) {

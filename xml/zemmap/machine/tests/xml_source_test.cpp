@@ -51,6 +51,7 @@ ZemMpBuiltinFunc gReadSwitch("readSwitch", kNoArgs, &readSwitch);
 class XmlTargetMap : public ZemMpMapContext {
  public:
   std::string getMapName() const override { return "XML.MAP"; }
+  VobId getScope() const override { return VobId(); }
   int32_t getVersion() const override { return 320; }
   VobUniString getActionText(int32_t) const override { return VobUniString(u"#target.name = x"); }
   ZemDcObjectRef createTarget(VobRc& rc, const VobFastHeapRef&) override {

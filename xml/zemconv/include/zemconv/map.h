@@ -1,0 +1,51 @@
+// ZemMap: one compiled conversion map: the stack machine's program made
+// from the map's actions, the map's source and target formats, and the
+// run from a source object to the target object. Read-only once built,
+// so any number of threads convert with it at once.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "vobutil/fast_heap.h"
+#include "zemconv/map_cache.h"
+#include "zemconv_export.h"
+#include "zemdata/object.h"
+#include "zemfmt/cached_xml.h"
+
+class VobDataDef;
+class VobMapDef;
+
+class ZemMpVm;
+class ZemMpCode;
+
+class ZEMCONV_EXPORT ZemMap {
+ public:
+  // Fetches the source and target formats through the cache and compiles
+  // the map; a compile error is raised and no object exists.
+  ZemMap(const VobMapDef& def, ZemMapCacheIntf& cache, const ZemMapCycle* chain);
+  ZemMap(const ZemMap&) = delete;
+  ZemMap& operator=(const ZemMap&) = delete;
+  ~ZemMap();
+
+  // Runs the map on the source (an XML document runs on its root element,
+  // another definition is first copied into a new source field, null gives
+  // an empty source field). With a null machine the call makes its own on
+  // the heap. Raises the run's error.
+  ZemDcObjectRef convert(const ZemDcObjectRef& source, const VobFastHeapRef& heap, ZemMpVm* vm,
+                         const ZemMapCycle* chain) const;
+
+  const VobMapDef& getMap() const;
+  const VobDataDef& getSource() const;
+  const VobDataDef& getTarget() const;
+  const ZemCachedFmtPtr& getSrcFmt() const;
+  const ZemCachedFmtPtr& getTgtFmt() const;
+  const ZemAttrMap* getSrcAttrMap() const;
+  const ZemAttrMap* getTgtAttrMap() const;
+  // Stored below version 320: the older grammar and rules.
+  bool is31Compatible() const;
+  const ZemMpCode& getProgram() const;
+
+ private:
+  class Impl;
+  Impl* impl_;
+};

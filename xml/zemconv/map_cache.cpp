@@ -1,0 +1,170 @@
+#include "zemconv/map_cache.h"
+
+#include <mutex>
+
+#include "vobcore/accessor_error.h"
+#include "vobcore/repository.h"
+#include "vobmf/map_def.h"
+#include "vobmf/msg_format_module.h"
+#include "vobutil/cache.h"
+#include "vobutil/pool_ctrl.h"
+#include "vobutil/trace_stream.h"
+#include "zemconv/map.h"
+#include "zemfmt/fmt_cache.h"
+
+RAS1_DEFINE_UNIT("ZEMCONV");
+
+namespace {
+
+constexpr int kDefaultSize = 256;
+constexpr int kDefaultBucketSize = 2;
+
+// One lock for every map cache of the process, held for a whole request
+// including the compile of a missed map; a compile's nested requests on
+// the same thread enter it again.
+VobMutex& cacheLock() {
+  static VobMutex lock(VobMutex::RECURSIVE);
+  return lock;
+}
+
+const VobMapDef& asMapDef(const VobCountRef<VobObject>& object) {
+  const auto* def = vobPtrCast<VobMapDef>(object.get());
+  if (def == nullptr) VobAccessorError::badCast(*object, VobMapDef::rttiClassInfo());
+  return *def;
+}
+
+}  // namespace
+
+ZemCachedMap::ZemCachedMap(const VobMapDef& def, ZemMapCacheIntf& cache, const ZemMapCycle* chain)
+    : map_(std::make_unique<ZemMap>(def, cache, chain)) {}
+
+ZemCachedMap::~ZemCachedMap() = default;
+
+class ZemMapCache::Impl : public VobUtCacheHelper {
+ public:
+  struct Entry {
+    VobId key;
+    ZemCachedMapPtr map;
+  };
+
+  Impl(ZemFmtCache& formats, int cacheSize, int bucketSize)
+      : formats(formats),
+        store(VobUtCacheImplFactory::create(
+            VobUtCacheImplFactory::LRU, *this,
+            static_cast<uint32_t>(cacheSize) * static_cast<uint32_t>(bucketSize) + 1)),
+        modsCount(formats.getRep().modsCount()) {}
+  ~Impl() override { VobUtCacheImplFactory::destroy(VobUtCacheImplFactory::LRU, store); }
+
+  uint32_t hash(const void* key) const override { return static_cast<const VobId*>(key)->hash(); }
+  bool equal(const void* stored, const void* sought) const override {
+    return *static_cast<const VobId*>(stored) == *static_cast<const VobId*>(sought);
+  }
+  const void* keyOf(void* entry) const override { return &static_cast<Entry*>(entry)->key; }
+  void* create(const void* key, void* value) override {
+    return new Entry{*static_cast<const VobId*>(key),
+                     ZemCachedMapPtr(static_cast<ZemCachedMap*>(value))};
+  }
+  void release(void* entry) override { delete static_cast<Entry*>(entry); }
+
+  void clear(VobFunctionTrace& trc) {
+    if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Erasing map cache." << std::flush;
+    store->clear();
+  }
+
+  ZemFmtCache& formats;
+  VobUtCacheImpl* store;
+  int modsCount;
+};
+
+ZemMapCache::ZemMapCache(ZemFmtCache& formats, int cacheSize, int bucketSize)
+    : impl_(std::make_unique<Impl>(formats, cacheSize, bucketSize)) {
+  VobMsgFormatModule::install();
+}
+
+ZemMapCache::~ZemMapCache() {
+  std::lock_guard<VobMutex> guard(cacheLock());
+  impl_->store->clear();
+}
+
+std::pair<int, int> ZemMapCache::readSize(const VobRepository& repository) {
+  try {
+    return repository.getNodeCacheSize("zemMapCacheSize", kDefaultSize, kDefaultBucketSize);
+  } catch (const VobError&) {
+    return {kDefaultSize, kDefaultBucketSize};
+  }
+}
+
+ZemCachedMapPtr ZemMapCache::getMap(const VobId& id, const ZemMapCycle* chain,
+                                    const VobMapDef* def) {
+  VOB_TRACE_ENTRY(<< "id(" << id.print() << ") ");
+  std::lock_guard<VobMutex> guard(cacheLock());
+  VobRepository& repository = impl_->formats.getRep();
+  if (chain == nullptr) {
+    // Only top-level requests look for changes: a nested request runs
+    // inside a compile or a run that started from the current contents.
+    const int mods = repository.modsCount();
+    if (mods != impl_->modsCount) {
+      impl_->clear(trc);
+      impl_->modsCount = mods;
+    }
+  }
+  VobCountRef<VobObject> found;
+  VobId key = id;
+  if (id.isRelative()) {
+    found = repository.get(id);
+    key = asMapDef(found).id();
+    if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Resolved: " << key.print() << std::flush;
+  }
+  if (auto* entry = static_cast<Impl::Entry*>(impl_->store->find(&key))) {
+    if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Found in the cache" << std::flush;
+    return entry->map;
+  }
+  if (!found) found = def != nullptr ? const_cast<VobMapDef*>(def) : repository.get(key);
+  const VobMapDef& mapDef = asMapDef(found);
+  const_cast<VobMapDef&>(mapDef).pin();
+  // Compiled under the lock; a compile error leaves no entry.
+  ZemCachedMapPtr map(new ZemCachedMap(mapDef, *this, chain));
+  bool created = false;
+  auto* stored = static_cast<Impl::Entry*>(impl_->store->insert(&key, map.get(), created));
+  if (!created) stored->map = map;
+  return map;
+}
+
+ZemCachedFmtPtr ZemMapCache::getFormat(const VobId& id, const VobDataDef* def) {
+  return impl_->formats.getFormat(id, def);
+}
+
+VobRepInterface& ZemMapCache::getRep() { return impl_->formats.getRep(); }
+
+void ZemMapCache::clearCache() {
+  VOB_TRACE_ENTRY();
+  std::lock_guard<VobMutex> guard(cacheLock());
+  impl_->modsCount = impl_->formats.getRep().modsCount();
+  impl_->clear(trc);
+}
+
+uint32_t ZemMapCache::count() const {
+  std::lock_guard<VobMutex> guard(cacheLock());
+  return impl_->store->count();
+}
+
+uint32_t ZemMapCache::capacity() const { return impl_->store->maxCount(); }
+
+namespace {
+VobMutex g_holderLock;
+VobPoolCtrl g_holderCtrl;
+VobPoolCtrlList g_holderList;
+}  // namespace
+
+ZemMapCacheIntf& zemGetMapCache() {
+  return vobPoolGet<ZemMapCache>(g_holderCtrl, g_holderLock, g_holderList, [] {
+    ZemFmtCache& formats = zemGetFmtCache();
+    const auto [size, bucketSize] = ZemMapCache::readSize(formats.getRep());
+    return new ZemMapCache(formats, size, bucketSize);
+  });
+}
+
+void zemDelMapCache() {
+  std::lock_guard<VobMutex> guard(g_holderLock);
+  delete static_cast<ZemMapCache*>(g_holderCtrl.release());
+}

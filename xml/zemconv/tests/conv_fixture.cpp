@@ -1,0 +1,158 @@
+#include "conv_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "vobcore/impl/namespace_domain.h"
+#include "vobcore/stanza/definition_stanza.h"
+#include "vobcore/stanza/stanza_dir.h"
+#include "vobmf/def_domains.h"
+#include "vobutil/error.h"
+
+namespace conv_test {
+namespace {
+
+constexpr const char* kDirectory =
+    "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
+    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
+    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
+    "commonroot: dc=test\nnamespace: conv\n\n"
+    "dn: dc=Node,dc=Vela,dc=test\nobjectclass: domain\ndc: Node\n\n"
+    "dn: cn=one,dc=Node,dc=Vela,dc=test\nobjectclass: Node\ncn: one\nctime: 0\n"
+    "entry: zemMapCacheSize=1:1\n\n"
+    "dn: cn=hundred,dc=Node,dc=Vela,dc=test\nobjectclass: Node\ncn: hundred\nctime: 0\n"
+    "entry: zemMapCacheSize=100\n\n"
+    "dn: cn=zero,dc=Node,dc=Vela,dc=test\nobjectclass: Node\ncn: zero\nctime: 0\n"
+    "entry: zemMapCacheSize=0:2\n\n"
+    "dn: cn=huge,dc=Node,dc=Vela,dc=test\nobjectclass: Node\ncn: huge\nctime: 0\n"
+    "entry: zemMapCacheSize=2147483647:2147483647\n";
+
+struct StoredFormat {
+  const char16_t* name;
+  const char16_t* text;
+};
+
+const StoredFormat kFormats[] = {
+    {u"ID4", u"<String width=\"4\"/>"},
+    {u"TXT8", u"<String width=\"8\"/>"},
+    {u"OTHER", u"<String width=\"4\"/>"},
+};
+
+std::u16string escaped(const std::u16string& text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    if (c == u'<')
+      out += u"&lt;";
+    else if (c == u'&')
+      out += u"&amp;";
+    else if (c == u'"')
+      out += u"&quot;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::vector<StoredMap>& storedMaps() {
+  static const std::vector<StoredMap> maps{
+      {u"suffix", u"ID4", u"TXT8", {u"#target = #source + \"-ok!\""}, "320"},
+      {u"copy", u"ID4", u"ID4", {}, "320"},
+      {u"self", u"ID4", u"ID4", {u"#target = map(\"self\", #source)"}, "320"},
+      {u"A", u"ID4", u"ID4", {u"#target = map(\"B\", #source)"}, "320"},
+      {u"B", u"ID4", u"ID4", {u"#target = map(\"A\", #source)"}, "320"},
+      {u"item", u"ID4", u"ID4", {u"#target ?= if(#source != \"SKIP\", #source)"}, "320"},
+      {u"badIf", u"ID4", u"ID4", {u"#target = #source", u"#target = if(true, 1, 2, 3)"}, "320"},
+      {u"old", u"ID4", u"TXT8", {u"#target = #source + \"-old\""}, "310"},
+      {u"callsCopy", u"ID4", u"TXT8", {u"#target = map(\"copy\", #source) + \"-cp!\""}, "320"},
+      {u"callsOne", u"ID4", u"ID4", {u"#target = map(\"copy\")"}, "320"},
+      {u"oldCase",
+       u"ID4",
+       u"TXT8",
+       {u"#target = IF(true, MAP(\"copy\", #source)) + \"-old\"", u"#target = NOTHING"},
+       "310"},
+      {u"newCase", u"ID4", u"ID4", {u"#target = MAP(\"copy\", #source)"}, "320"},
+      {u"vars", u"ID4", u"TXT8", {u"local v = #source + \"-v\";", u"#target = v + \"!!\""}, "320"},
+      {u"dynamic",
+       u"ID4",
+       u"ID4",
+       {u"local n = \"dynamic\";", u"#target = map(n, #source)"},
+       "320"},
+      {u"failing", u"ID4", u"TXT8", {u"#target = #source + \"-bad\"", u"#target = 1 / 0"}, "320"},
+  };
+  return maps;
+}
+
+std::string messageOf(const VobError& error) {
+  const std::string message = error.getErrorMessage();
+  const size_t header = message.find(" ErrorType(");
+  const size_t line = message.find('\n');
+  return header != std::string::npos && line != std::string::npos && header < line
+             ? message.substr(line + 1)
+             : message;
+}
+
+VobId mapId(const char16_t* name) { return VobMapDefDomain::getInstance().parseId(name); }
+VobId formatId(const char16_t* name) { return VobDataDefDomain::getInstance().parseId(name); }
+
+void storeDefinitions(VobStanzaDir& dir) {
+  const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":conv");
+  dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
+  for (const StoredFormat& format : kFormats) {
+    const VobId id =
+        VobDataDefDomain::getInstance().parseId(std::u16string(u":conv:") + format.name);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(format.text);
+    dir.add(*stanza);
+  }
+  for (const StoredMap& map : storedMaps()) {
+    const VobId id = VobMapDefDomain::getInstance().parseId(std::u16string(u":conv:") + map.name);
+    std::u16string text = std::u16string(u"<Map source=\":conv:") + map.source +
+                          u"\" target=\":conv:" + map.target + u"\">";
+    if (!map.actions.empty()) {
+      text += u"<actions>";
+      for (const std::u16string& action : map.actions)
+        text += u"<action>" + escaped(action) + u"</action>";
+      text += u"</actions>";
+    }
+    text += u"</Map>";
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, map.version);
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
+    VobMapDefDomain::completeStanza(
+        *stanza, formatId((u":conv:" + std::u16string(map.source)).c_str()),
+        formatId((u":conv:" + std::u16string(map.target)).c_str()), false);
+    dir.add(*stanza);
+  }
+}
+
+const std::string& directoryUrl() {
+  static const struct Directory {
+    std::string folder;
+    std::string url;
+    Directory() {
+      char pattern[] = "/tmp/zemconv-XXXXXX";
+      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+      folder = pattern;
+      const std::string path = folder + "/maps.ldif";
+      std::ofstream(path) << kDirectory;
+      url = "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
+      VobStanzaDirImpl dir(nullptr, "", url);
+      storeDefinitions(dir);
+      setenv("PYLDIR", url.c_str(), 1);
+      setenv("PYLNODENAME", "none", 1);
+      setenv("PYLCTIME", "0", 1);
+      unsetenv("PYLAUTH");
+    }
+    ~Directory() { std::filesystem::remove_all(folder); }
+  } directory;
+  return directory.url;
+}
+
+}  // namespace conv_test

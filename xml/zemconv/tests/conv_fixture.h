@@ -1,0 +1,34 @@
+// The stored definitions the conversion tests run: an LDIF file directory
+// with namespace ":conv" (named by PYLDIR before the first repository use)
+// holding record formats of text fields and the maps between them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "vobcore/id.h"
+
+class VobStanzaDir;
+class VobError;
+
+namespace conv_test {
+
+struct StoredMap {
+  const char16_t* name;
+  const char16_t* source;
+  const char16_t* target;
+  std::vector<std::u16string> actions;
+  const char* version;
+};
+
+// The formats and maps every test sees.
+const std::vector<StoredMap>& storedMaps();
+// Stores the formats and maps into a directory.
+void storeDefinitions(VobStanzaDir& dir);
+// The file URL of this process's directory, made on first use.
+const std::string& directoryUrl();
+VobId mapId(const char16_t* name);
+VobId formatId(const char16_t* name);
+// An error's message without the header line of its code.
+std::string messageOf(const VobError& error);
+
+}  // namespace conv_test

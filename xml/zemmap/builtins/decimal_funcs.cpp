@@ -1,0 +1,69 @@
+#include "builtins/decimal_funcs.h"
+
+#include <string>
+
+#include "builtins/routine_args.h"
+#include "functions/builtin_func.h"
+#include "functions/registry.h"
+#include "machine/vm.h"
+#include "vobutil/insert.h"
+#include "zemdata/number_values.h"
+#include "zemdata/string_value.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+constexpr ZemMpFuncSignature kExplicitDec{
+    3, 3, ZEMDC_NUMBER, {{ZEMDC_STRING, 0}, {ZEMDC_UINT8, 0}, {ZEMDC_STRING, 0}}, 0};
+
+bool isDigitText(const VobUniString& text) {
+  if (text.empty()) return false;
+  for (const char16_t unit : text) {
+    if (unit < u'0' || unit > u'9') return false;
+  }
+  return true;
+}
+
+void explicitDec(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm, int32_t, ZemDcObjectRef* args) {
+  result = zemMpExplicitDecimal(rc, vm.getHeap(), zemMpArg<ZemDcString>(args, 0).getString(),
+                                zemMpArg<ZemDcUInt8>(args, 1).get(),
+                                zemMpArg<ZemDcString>(args, 2).getString());
+}
+}  // namespace
+
+ZemDcObjectRef zemMpExplicitDecimal(VobRc& rc, const VobFastHeapRef& heap,
+                                    const VobUniString& digits, uint32_t scale,
+                                    const VobUniString& sign) {
+  const VobUniString trimmed = digits.trimWs();
+  if (!isDigitText(trimmed)) {
+    rc.setRc(ZEMRC_MAP_ERROR, VobStaticString{"Invalid implicit decimal number."});
+    return ZemDcObjectRef();
+  }
+  if (scale > trimmed.length()) {
+    rc.setRc(ZEMRC_MAP_ERROR,
+             VobInsert::subst("Scale is invalid: %s .", VobIntInsert(static_cast<int64_t>(scale))));
+    return ZemDcObjectRef();
+  }
+  const bool negative = sign == u"-";
+  if (!negative && sign != u"+") {
+    // The sign text is shown cut to its first 16 units.
+    const std::u16string shown = sign.substr(0, 16).toUString();
+    rc.setRc(ZEMRC_MAP_ERROR, std::string("Invalid sign. ") +
+                                  VobInsert::subst("Sign should be '+' or '-', but '%s' passed.",
+                                                   VobUniInsert(shown)));
+    return ZemDcObjectRef();
+  }
+  const uint32_t whole = trimmed.length() - scale;
+  VobUniString text;
+  if (negative) text.append(u'-');
+  text.append(trimmed.begin(), trimmed.begin() + whole);
+  text.append(u'.');
+  text.append(trimmed.begin() + whole, trimmed.end());
+  ZemDcRef<ZemDcDecimal> value = ZemDcDecimal::fromString(rc, heap, text, 0);
+  if (rc.isError()) return ZemDcObjectRef();
+  return value;
+}
+
+void zemMpRegisterDecimalFuncs(ZemMpFuncRegistry& registry) {
+  static ZemMpBuiltinFunc explicitDecimal("explicitDec", kExplicitDec, &explicitDec);
+  registry.registerFunction(explicitDecimal);
+}

@@ -1,0 +1,15 @@
+// Numbers from digit strings with an implied decimal point: "explicitDec"
+// reads one given its scale and sign.
+#pragma once
+#include <cstdint>
+
+#include "zemdata/object.h"
+
+class ZemMpFuncRegistry;
+void zemMpRegisterDecimalFuncs(ZemMpFuncRegistry& registry);
+
+// The decimal of the digits with `scale` of them after the point and the
+// sign ("+" or "-"); NOTHING with rc set on a bad digit text, scale or sign.
+ZemDcObjectRef zemMpExplicitDecimal(VobRc& rc, const VobFastHeapRef& heap,
+                                    const VobUniString& digits, uint32_t scale,
+                                    const VobUniString& sign);

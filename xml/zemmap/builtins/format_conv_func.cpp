@@ -1,0 +1,59 @@
+#include "builtins/format_conv_func.h"
+
+#include "builtins/format_lookup.h"
+#include "functions/registry.h"
+#include "machine/vm.h"
+#include "zemdata/array.h"
+#include "zemdata/interfaces.h"
+#include "zemfmt/dc_mdr.h"
+
+namespace {
+constexpr ZemMpFuncSignature kConvert{
+    2, 2, ZEMDC_ANY, {{ZEMDC_STRING, ZEMMP_PARAM_LITERAL_TO_BIND}, {ZEMDC_ANY, 0}}, 0};
+// The options of a new message made by a map.
+constexpr uint32_t kCreateOptions = 32;
+// Added to the run's assignment options when a new message is set.
+constexpr uint32_t kSetOptions = 4;
+}  // namespace
+
+ZemMpFormatConvFunc::ZemMpFormatConvFunc() : ZemMpSignedFunc("convert", kConvert) {}
+
+ZemMpCallableRef ZemMpFormatConvFunc::getCallable(VobRc& rc, ZemMpCallInfo& info) {
+  const ZemCachedFmtPtr format = zemMpLookUpFormat(rc, info, 0);
+  if (rc.isError() || !format) return ZemMpCallableRef();
+  return ZemMpCallableRef(new ZemMpFormatConvCall(format));
+}
+
+ZemDcObjectRef ZemMpFormatConvCall::newMessage(VobRc& rc, ZemMpVm& vm, const ZemDcObjectRef& value,
+                                               uint32_t options) const {
+  ZemDcObjectRef message = ZemDcMdr::get().createObject(rc, vm.getHeap(), format_, kCreateOptions);
+  if (rc.isError() || !message) return ZemDcObjectRef();
+  zemMpLockMdrPrefix(message);
+  ZemDcSettable::set(rc, message, value, options | kSetOptions);
+  if (rc.isError()) return ZemDcObjectRef();
+  return message;
+}
+
+ZemDcObjectRef ZemMpFormatConvCall::invoke(VobRc& rc, ZemMpVm& vm, int32_t, ZemDcObjectRef* args) {
+  const uint32_t options = vm.getAssignOptions();
+  if (!args[1]->canCast(ZEMDC_ARRAY)) return newMessage(rc, vm, args[1], options);
+
+  auto* source = static_cast<ZemDcArray*>(args[1]->cast(ZEMDC_ARRAY));
+  ZemDcRef<ZemDcObjectArray> messages = zemDcCreate<ZemDcObjectArray>(vm.getHeap());
+  const uint32_t length = source->getLen();
+  messages->reserve(length);
+  for (uint32_t i = 0; i < length; ++i) {
+    const ZemDcObjectRef element = source->getAt(rc, i, 0);
+    if (rc.isError()) return ZemDcObjectRef();
+    const ZemDcObjectRef message = newMessage(rc, vm, element, options);
+    if (rc.isError()) return ZemDcObjectRef();
+    messages->setAt(rc, i, message, options);
+    if (rc.isError()) return ZemDcObjectRef();
+  }
+  return messages;
+}
+
+void zemMpRegisterFormatConversion(ZemMpFuncRegistry& registry) {
+  static ZemMpFormatConvFunc convert;
+  registry.registerFunction(convert);
+}

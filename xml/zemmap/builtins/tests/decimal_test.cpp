@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "builtins/tests/builtin_test_support.h"
+
+namespace {
+
+class ExplicitDec : public BuiltinCall {};
+
+TEST_F(ExplicitDec, DigitsScaleAndSign) {
+  struct Case {
+    const char16_t* digits;
+    int32_t scale;
+    const char16_t* sign;
+    const char* expected;
+  } cases[] = {
+      {u" 12345 ", 2, u"-", "-123.45"},
+      {u"12345", 5, u"+", "0.12345"},
+      {u"12345", 0, u"+", "12345.0"},
+      {u"007", 1, u"+", "0.7"},
+      {u"12345", 6, u"+", "20002 Scale is invalid: 6 ."},
+      {u"12a45", 6, u"x", "20002 Invalid implicit decimal number."},
+      {u"   ", 0, u"+", "20002 Invalid implicit decimal number."},
+      {u"-12", 0, u"+", "20002 Invalid implicit decimal number."},
+      {u"12", 0, u" -", "20002 Invalid sign. Sign should be '+' or '-', but ' -' passed."},
+      {u"12", 0, u"", "20002 Invalid sign. Sign should be '+' or '-', but '' passed."},
+      {u"12", 0, u"0123456789abcdefXYZ",
+       "20002 Invalid sign. Sign should be '+' or '-', but '0123456789abcdef' passed."},
+  };
+  for (const Case& c : cases) {
+    rc.setOk();
+    const ZemDcObjectRef result =
+        call("explicitDec", {zemTestString(c.digits), zemTestInt32(c.scale), zemTestString(c.sign)});
+    if (result) {
+      EXPECT_EQ(result->getClassId(), ZEMDC_DECIMAL);
+      EXPECT_EQ(zemTestText(result), c.expected);
+    } else {
+      EXPECT_EQ(failure(), c.expected);
+    }
+  }
+}
+
+TEST_F(ExplicitDec, AScaleAboveAByteFailsItsConversion) {
+  EXPECT_FALSE(call("explicitDec", {zemTestString(u"1"), zemTestInt32(300), zemTestString(u"+")}));
+  EXPECT_EQ(std::string(rc.getMsg()).rfind("Error in converting 2 parameter: ", 0), 0u)
+      << failure();
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "machine/vm.h"
+#include "vobcore/impl/rep_interface.h"
+#include "zemconv/map_cache.h"
+
+VobId ZemMpVm::getScope() const {
+  if (const ZemMpMapContext* map = getMap()) return map->getScope();
+  return zemGetMapCache().getRep().defaultNamespace();
+}
