@@ -4,9 +4,11 @@
 
 #include <string>
 
-// Thrown by the exit routine of the front end after a Fatal message; the
-// program's recovery point catches it.
-struct VobCblFatalStop {};
+#include "support/exit_hooks.h"
+
+// Thrown after a Fatal front-end message, by the driver's exit hook or by a
+// module without one; the program's recovery point catches it.
+using VobCblFatalStop = vobcbl::FatalStop;
 
 // Installs vobCblExitHook in every front-end module.
 void vobCblInstallExitHook();
