@@ -173,9 +173,9 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_usage_obj_ref: {
         const auto* clause = static_cast<const n_usage_obj_ref*>(node);
-        item.usage = USAGE_OBJECT_REFERENCE;
+        item.usage = clause->usage;
         append(item, vobCblClauseName(clause->code));
-        append(item, vobCblClauseName(USAGE_OBJECT_REFERENCE));
+        append(item, vobCblClauseName(clause->usage));
         node = clause->next;
         continue;
       }
