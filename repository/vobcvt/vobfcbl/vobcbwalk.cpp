@@ -145,13 +145,36 @@ void convertOne(n_decl* decl, VobCblGrpCtx& grpCtx, VobGroupDefImpl* parentGrp) 
   placeDef(def, item, itemName, defName, isRedefined, parentGrp);
 }
 
+// A communication description (CD) or report description (RD) has no
+// layout of its own; the records of a CD stand alone like any record.
+void describedElsewhere(n_decl* decl, VobCblGrpCtx& grpCtx) {
+  const std::string name(ident_text(decl->ident));
+  const VobCblSourcePlace where{std::string(ident_text(decl->pos.File)), decl->pos.Line,
+                                decl->pos.Column};
+  {
+    VobCblItemContext context(name.c_str(), &where);
+    VobCvtLog::instance().warning(decl->level == 95 ? "CD keyword was ignored."
+                                                    : "RD keyword was ignored.");
+  }
+  for (Tree record = decl->children; record != NoTree; record = declOf(record)->next)
+    if (is_type(declOf(record)->entry, k_data_description_entry))
+      convertOne(declOf(record), grpCtx, nullptr);
+}
+
 }  // namespace
 
 void vobCblTraverseDecl(Tree decl, VobCblGrpCtx& grpCtx, VobGroupDefImpl* parentGrp) {
   for (; decl != NoTree; decl = declOf(decl)->next) {
+    n_decl* d = declOf(decl);
     // Condition names are read with the item they belong to.
-    if (declOf(decl)->level == 88) continue;
-    convertOne(declOf(decl), grpCtx, parentGrp);
+    if (d->level == 88) continue;
+    if (d->level == 95 || d->level == 96) {
+      describedElsewhere(d, grpCtx);
+      continue;
+    }
+    // Report groups lay out printed lines, not records.
+    if (!is_type(d->entry, k_data_description_entry)) continue;
+    convertOne(d, grpCtx, parentGrp);
   }
 }
 

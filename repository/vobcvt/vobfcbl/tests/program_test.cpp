@@ -131,6 +131,37 @@ TEST_F(ProgramTest, RenamesAndConditionNamesAloneExportNothing) {
   EXPECT_FALSE(exists("a.mdr"));
 }
 
+TEST_F(ProgramTest, TheRecordsOfACommunicationDescriptionStandAlone) {
+  write("a.cpy",
+        "       CD IN-CD FOR INPUT QUEUE IS Q1 STATUS KEY IS SK.\n"
+        "       01 IN-REC.\n"
+        "          05 IN-TEXT PIC X(80).\n"
+        "          05 IN-N PIC 9(4) COMP.\n"
+        "       01 IN-REC-2 PIC X(5).\n");
+  const ProgramRun r = run("-i a.cpy");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("(IN-CD) \n\tWarning: CD keyword was ignored."));
+  EXPECT_THAT(r.err, HasSubstr("Info: Definition exported 'IN-REC'."));
+  EXPECT_THAT(r.err, HasSubstr("Info: Definition exported 'IN-REC-2'."));
+  const std::string mdr = read("a.mdr");
+  EXPECT_THAT(mdr, HasSubstr("name=\"IN-TEXT\""));
+  EXPECT_THAT(mdr, Not(HasSubstr("Q1")));
+}
+
+TEST_F(ProgramTest, AReportDescriptionExportsNothing) {
+  write("a.cpy",
+        "       RD R CONTROL IS N PAGE LIMIT 60.\n"
+        "       01 H TYPE PAGE HEADING.\n"
+        "          05 LINE 1 COLUMN 1 PIC X(10) VALUE 'TITLE'.\n"
+        "       01 N TYPE DETAIL LINE PLUS 1.\n"
+        "          05 COLUMN 5 PIC ZZ9 SOURCE N.\n");
+  const ProgramRun r = run("-i a.cpy");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("(R) \n\tWarning: RD keyword was ignored."));
+  EXPECT_THAT(r.err, HasSubstr("Warning: Nothing to export. No converted definitions exist."));
+  EXPECT_FALSE(exists("a.mdr"));
+}
+
 TEST_F(ProgramTest, FailuresWriteNoFile) {
   const struct {
     const char* source;
