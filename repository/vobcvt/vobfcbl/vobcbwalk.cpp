@@ -12,7 +12,10 @@
 #include "vobmf/primitive_def.h"
 #include "vobutil/rc.h"
 #include "vobutil/text_conversion.h"
+#include "vobutil/trace_stream.h"
 #include "vobutil/uni_string.h"
+
+RAS1_DEFINE_UNIT("VOBFCBL");
 
 using namespace vobcbl;
 
@@ -51,6 +54,7 @@ void redefinesWarning(const std::string& defName, const char* which) {
 
 // The values of the item's level-88 entries become its restriction list.
 void addRestrictions(const n_decl* decl, const VobCblObjCtx& item, VobPrimitiveDefImpl& def) {
+  VOB_TRACE_ENTRY(<< "");
   VobRestriction restriction;
   const int length = item.picture ? item.picture->getSize() : -1;
   for (Tree c = decl->children; c != NoTree; c = declOf(c)->next) {
@@ -60,7 +64,10 @@ void addRestrictions(const n_decl* decl, const VobCblObjCtx& item, VobPrimitiveD
       VobCblObjCtx value;
       vobCblExtractObj(static_cast<n_expression*>(v)->item, value);
       if (!value.value || value.value->m_type == VobCblValue::NONE) continue;
-      VobUniString text(unicode(value.value->getValueImage(length)));
+      const std::string image = value.value->getValueImage(length);
+      if (trc.on(VOB_TRACE_DETAIL))
+        trc.os(__LINE__) << "Detail - Add value restriction: (" << image << ")" << std::flush;
+      VobUniString text(unicode(image));
       VobRc rc;
       def.stripPads(rc, text);
       if (rc.isError()) {
@@ -76,12 +83,18 @@ void addRestrictions(const n_decl* decl, const VobCblObjCtx& item, VobPrimitiveD
 // Puts a converted item where it belongs: the exporter, the parent group, or both.
 void placeDef(VobCblDefRef& def, VobCblObjCtx& item, const std::string& itemName,
               const std::string& defName, bool isRedefined, VobGroupDefImpl* parentGrp) {
+  VOB_TRACE_ENTRY(<< "itemName(" << itemName << ") defName(" << defName << ") ");
+  auto detail = [&trc](const std::string& text) {
+    if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Detail - " << text << std::flush;
+  };
   if (!item.redefinesName.empty()) {
+    detail("The item redefines: " + item.redefinesName);
     exportDef(*def, defName);
     redefinesWarning(defName, "redefining");
     return;
   }
   if (isRedefined) {
+    detail("The item is redefined.");
     exportDef(*def, defName);
     if (!parentGrp) return;
     VobGroupItem groupItem;
@@ -92,21 +105,27 @@ void placeDef(VobCblDefRef& def, VobCblObjCtx& item, const std::string& itemName
     return;
   }
   if (!parentGrp) {
+    detail("Standalone definition.");
     exportDef(*def, defName);
     return;
   }
+  detail("Simple item.");
   VobGroupItem groupItem;
   groupItem.impl().setName(unicode(itemName));
   groupItem.impl().definition() = VobDataDefRef(def.get());
   if (item.cardinality.hasValue()) {
+    detail("Cardinality is specified.");
     if (item.dependingOn.empty()) {
       groupItem.impl().setCardinality(item.cardinality.value());
     } else {
+      detail("Cardinality item is specified.");
       const std::u16string counter = unicode(item.dependingOn);
-      if (parentGrp->findItemIndex(counter) == VobGroupDefImpl::kNoItem)
+      if (parentGrp->findItemIndex(counter) == VobGroupDefImpl::kNoItem) {
+        detail("Cardinality item not found.");
         VobCvtLog::instance().warning("cardinality item '" + item.dependingOn +
                                       "' specified \n\tfor item '" + itemName +
                                       "' does not preceding the array.");
+      }
       groupItem.impl().setCardinality(item.cardinality.value(), VobGroupItemRef(counter));
     }
   }
@@ -114,9 +133,13 @@ void placeDef(VobCblDefRef& def, VobCblObjCtx& item, const std::string& itemName
 }
 
 void convertOne(n_decl* decl, VobCblGrpCtx& grpCtx, VobGroupDefImpl* parentGrp) {
+  VOB_TRACE_ENTRY(<< "decl(" << ident_text(decl->ident) << ") ");
   const VobCblOptions& options = VobCblOptions::instance();
   VobCblObjCtx item;
-  if (isGroup(decl)) item.typeMask = kVobCblGroupMask;
+  if (isGroup(decl)) {
+    item.typeMask = kVobCblGroupMask;
+    if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Detail - Type is group" << std::flush;
+  }
   vobCblAheadObjExtr(decl->entry, item);
   const VobCblSourcePlace where{std::string(ident_text(decl->pos.File)), decl->pos.Line,
                                 decl->pos.Column};
@@ -132,7 +155,11 @@ void convertOne(n_decl* decl, VobCblGrpCtx& grpCtx, VobGroupDefImpl* parentGrp) 
   if (!options.noDescription)
     def->setDescription(VobTypeHolder<std::u16string>(unicode(item.description + ".")));
   if (auto* group = dynamic_cast<VobGroupDefImpl*>(def.get())) {
-    if (!item.redefinesName.empty()) item.name += "_REDEFINES_" + item.redefinesName;
+    if (!item.redefinesName.empty()) {
+      item.name += "_REDEFINES_" + item.redefinesName;
+      if (trc.on(VOB_TRACE_DETAIL))
+        trc.os(__LINE__) << "Detail - redefinesName: " << item.name << std::flush;
+    }
     VobCblGrpCtx inner;
     inner.inherit(grpCtx, item);
     vobCblTraverseDecl(decl->children, inner, group);
