@@ -21,9 +21,9 @@
 
 #include "vobfcbl_member_folder.h"
 
+#include "run/vobcbrun.h"
+#include "settings/vobcvtlog.h"
 #include "support/copy_search.h"
-#include "vobcbrun.h"
-#include "vobcvtlog.h"
 #include "vobutil/error.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <new>
 #include <string>
 
+#include "run/vobcbrun.h"
+#include "settings/vobcvtlog.h"
 #include "support/copy_search.h"
-#include "vobcbrun.h"
-#include "vobcvtlog.h"
 #include "vobtool/cmd_line.h"
 #include "vobtool/tool_messages.h"
 #include "vobutil/error.h"

@@ -1,4 +1,4 @@
-#include "cobol_fixture.h"
+#include "tests/cobol_fixture.h"
 
 #include <sys/wait.h>
 

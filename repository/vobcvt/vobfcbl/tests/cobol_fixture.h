@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vobcbobj.h"
+#include "items/vobcbobj.h"
 #include "vobmf/number_def.h"
 
 namespace cobol_test {

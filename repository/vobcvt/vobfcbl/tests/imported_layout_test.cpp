@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cobol_fixture.h"
 #include "loaders/loader_test_support.h"
+#include "tests/cobol_fixture.h"
 #include "vobmf/group_def.h"
 #include "vobmf/msg_format_module.h"
 #include "vobmf/number_def.h"
