@@ -1,6 +1,7 @@
 // Record messages of fixture definitions from arbitrary bytes. The first
 // byte chooses the definition (strings with pads, tags, suffixes and
-// listed values; binaries as hex, Base64 or bytes), whether the message is
+// listed values; binaries as hex, Base64 or bytes; groups ordered and
+// unordered with optional, counted and repeated items; date-times), whether the message is
 // UTF-16 and whether a debug stream is kept; the rest is the message. A
 // message that parses is written back and must parse again.
 #include <cstddef>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "vobmf/def_domains.h"
+#include "vobmf/group_def.h"
+#include "vobmf/number_def.h"
 #include "vobmf/primitive_def.h"
 #include "zemfmt/format_handling.h"
 #include "zemfmt/raw_error.h"
@@ -32,6 +35,86 @@ struct Fixtures {
     impl.setId(VobDataDefDomain::getInstance().parseId(id));
     return impl;
   }
+  static void item(VobGroupDefImpl& group, VobDataDefImpl& def, const char16_t* name,
+                   VobRange cardinality = VobRange(1), const char16_t* counter = nullptr) {
+    VobGroupItemImpl entry{VobDataDefRef(&def)};
+    entry.setName(name);
+    if (counter)
+      entry.setCardinality(cardinality, VobGroupItemRef(counter));
+    else
+      entry.setCardinality(cardinality);
+    group.addItem(VobGroupItem(entry));
+  }
+  VobStringDefImpl& text(const char16_t* id, VobRange width) {
+    auto& def = make<VobStringDefImpl>(id);
+    def.setWidth(width);
+    return def;
+  }
+  VobDateTimeDefImpl& date(const char16_t* id, const char16_t* pattern, VobRange width) {
+    auto& def = make<VobDateTimeDefImpl>(id);
+    def.setTextPresentation(pattern);
+    def.setWidth(width);
+    return def;
+  }
+  VobNumberDefImpl& count(const char16_t* id, VobRange width) {
+    auto& def = make<VobNumberDefImpl>(id);
+    def.setTextPresentation(VobNumberDefScope::INTEGER);
+    def.setWidth(width);
+    return def;
+  }
+  VobGroupDefImpl& group(const char16_t* id, VobGroupDefScope::Type type,
+                         VobGroupDefScope::Order order) {
+    auto& def = make<VobGroupDefImpl>(id);
+    def.setType(type);
+    def.setOrder(order);
+    return def;
+  }
+
+  void addGroups() {
+    using G = VobGroupDefScope;
+    // a, b? and c between commas, framed by a tag and a suffix.
+    auto& between = group(u":fuzz:Between", G::DELIMITED, G::ORDERED);
+    between.setDelimited(G::BETWEEN, literal(u","));
+    between.setTag(literal(u"<"));
+    between.setSuffix(literal(u">"));
+    item(between, text(u":fuzz:a", VobRange(1, 8)), u"a");
+    item(between, text(u":fuzz:b", VobRange(0, 8)), u"b", VobRange(0, 1));
+    item(between, text(u":fuzz:c", VobRange(0, 8)), u"c", VobRange(1, 3));
+    add(between);
+
+    // Tagged items in any order, one of them repeated.
+    auto& unordered = group(u":fuzz:Unordered", G::DELIMITED, G::UNORDERED);
+    unordered.setDelimited(G::AFTER, literal(u";"));
+    auto& x = text(u":fuzz:x", VobRange(1, 4));
+    x.setPrefixType(VobPrimitiveDefScope::TAG);
+    x.setTag(literal(u"X="));
+    auto& y = text(u":fuzz:y", VobRange(2));
+    y.setPrefixType(VobPrimitiveDefScope::TAG);
+    y.setTag(literal(u"Y="));
+    item(unordered, x, u"x", VobRange(0, 4));
+    item(unordered, y, u"y");
+    add(unordered);
+
+    // A count read first, the counted occurrences, a trailer.
+    auto& counted = group(u":fuzz:Counted", G::IMPLIED, G::ORDERED);
+    item(counted, count(u":fuzz:n", VobRange(1, 3)), u"n");
+    auto& pair = group(u":fuzz:Pair", G::DELIMITED, G::ORDERED);
+    pair.setDelimited(G::BEFORE, literal(u"/"));
+    item(pair, text(u":fuzz:k", VobRange(1, 3)), u"k");
+    item(pair, count(u":fuzz:v", VobRange(0, 4)), u"v", VobRange(0, 1));
+    item(counted, pair, u"pair", VobRange(0, 99), u"n");
+    item(counted, text(u":fuzz:end", VobRange(1)), u"end");
+    add(counted);
+
+    // Date-times of each kind between pipes.
+    auto& dates = group(u":fuzz:Dates", G::DELIMITED, G::ORDERED);
+    dates.setDelimited(G::BETWEEN, literal(u"|"));
+    item(dates, date(u":fuzz:day", u"YYYY-MM-DD", VobRange(10)), u"day");
+    item(dates, date(u":fuzz:short", u"YYMMDD", VobRange(6)), u"short", VobRange(0, 1));
+    item(dates, date(u":fuzz:time", u"HH mm", VobRange(5, 8)), u"time", VobRange(0, 2));
+    add(dates);
+  }
+
   void add(VobDataDefImpl& impl) {
     formats.emplace_back(new ZemCachedFmt(*vobPtrCast<VobDataDef>(impl.getPeer())));
   }
@@ -91,6 +174,7 @@ struct Fixtures {
     ebcdic.setCodepage(VobTypeHolder<VobCodepage>(VobCodepage(u"IBM-037")));
     ebcdic.setSuffix(literal(u"."));
     add(ebcdic);
+    addGroups();
   }
 };
 

@@ -35,6 +35,12 @@ const ZemDcComplexType& ZemDcRawArray::getComplexType() const {
 
 VobFastHeapRef ZemDcRawArray::createDefaultHeap() const { return VobFastHeap::create(0); }
 
+uint32_t ZemDcRawArray::getActualLen() const {
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
+    if (it->first < length_ && it->second->hasActualValue()) return it->first + 1;
+  return 0;
+}
+
 void ZemDcRawArray::setLen(uint32_t length) {
   if (length < length_) {
     // Clear from the end; the elements stay for later use.

@@ -4,8 +4,11 @@
 #include "vobutil/return_codes.h"
 #include "zemfmt/encoding_raw_helper.h"
 #include "zemfmt/raw_binary.h"
+#include "zemfmt/raw_datetime.h"
+#include "zemfmt/raw_record_group.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_io.h"
+#include "zemfmt/raw_number.h"
 #include "zemfmt/raw_string.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
@@ -66,7 +69,22 @@ void ZemFormatter::visitString(const VobStringDef*) {
   item.format(*this);
 }
 
+void ZemFormatter::visitNumber(const VobNumberDef*) {
+  ZemRawNumber item(zemCurrentPrimitive(*this));
+  item.format(*this);
+}
+
 void ZemFormatter::visitBinary(const VobBinaryDef*) {
   ZemRawBinary item(zemCurrentPrimitive(*this));
+  item.format(*this);
+}
+
+void ZemFormatter::visitGroup(const VobGroupDef*) {
+  ZemRawGroup item(zemCurrentGroup(*this));
+  item.format(*this);
+}
+
+void ZemFormatter::visitDateTime(const VobDateTimeDef*) {
+  ZemRawDateTime item(zemCurrentPrimitive(*this));
   item.format(*this);
 }

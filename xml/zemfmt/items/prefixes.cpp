@@ -117,12 +117,16 @@ void ZemRawPrimitive::parseLength(ZemActor& actor, ZemRawSOLocker& tag, ZemRawSO
   if (debug) *debug << ", data length: " << number << '\n';
 }
 
-void ZemRawPrimitive::formatPrefix(ZemActor& actor) {
-  const int32_t valueLength = getOutLength(actor, ZemDcObjectRef());
-  if (!def_.width().value().includes(valueLength))
+void ZemRawPrimitive::checkWidth(ZemActor& actor, int32_t length) const {
+  if (!def_.width().value().includes(length))
     raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)",
           VobInsert::subst("Value does not meet primitive width. Value width: '%s'.",
-                           VobIntInsert(valueLength)));
+                           VobIntInsert(length)));
+}
+
+void ZemRawPrimitive::formatPrefix(ZemActor& actor) {
+  const int32_t valueLength = getOutLength(actor, ZemDcObjectRef());
+  checkWidth(actor, valueLength);
   const Scope::PrefixType type = prefixTypeOf(def_);
   if (type == Scope::NONE) return;
   PrefixLockers lockers(actor, def_);

@@ -41,13 +41,8 @@ void ZemRawBinary::storeBytes(const void* bytes, uint32_t count) {
 }
 
 void ZemRawBinary::parseTextValue(ZemActor& actor) {
-  uint32_t minimum = 0;
-  uint32_t maximum = 0;
-  lengthBounds(minimum, maximum);
   VobUniString text;
-  const uint32_t read =
-      zemReaderOf(actor).readString(text, minimum, maximum, getDef().justify().value(), padChar());
-  setLength(static_cast<int32_t>(read));
+  const uint32_t read = readValueText(actor, text);
   std::string bytes;
   ZemErrorCode err;
   switch (binaryDef().textPresentation().value()) {

@@ -5,8 +5,10 @@
 #include "zemfmt/actor.h"
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_binary.h"
+#include "zemfmt/raw_datetime.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_io.h"
+#include "zemfmt/raw_number.h"
 #include "zemfmt/raw_string.h"
 #include "zemfmt/syntax_object.h"
 #include "zemfmt/text_helper.h"
@@ -128,6 +130,16 @@ void ZemRawPrimitive::lengthBounds(uint32_t& minimum, uint32_t& maximum) const {
                                                       : static_cast<uint32_t>(width.ubound());
 }
 
+uint32_t ZemRawPrimitive::readValueText(ZemActor& actor, VobUniString& text) {
+  uint32_t minimum = 0;
+  uint32_t maximum = 0;
+  lengthBounds(minimum, maximum);
+  const uint32_t read =
+      zemReaderOf(actor).readString(text, minimum, maximum, def_.justify().value(), padChar());
+  setLength(static_cast<int32_t>(read));
+  return read;
+}
+
 std::optional<char16_t> ZemRawPrimitive::padChar() const {
   if (!def_.pad().hasValue()) return std::nullopt;
   return ZemTextHelper::getPadChar(def_.pad());
@@ -170,8 +182,11 @@ ZemRawPrimitive* zemNewRawPrimitive(ZemActor& actor, const VobPrimitiveDef& def,
       return new (heap) ZemRawString(def);
     case VobPrimitiveDefScope::TYPE_BINARY:
       return new (heap) ZemRawBinary(def);
+    case VobPrimitiveDefScope::TYPE_DATETIME:
+      return new (heap) ZemRawDateTime(def);
+    case VobPrimitiveDefScope::TYPE_NUMBER:
+      return new (heap) ZemRawNumber(def);
     default:
-      // Numbers and date-times are not read by the engine yet.
       actor.visitDef(&def);
       zemThrowCheck("0", __LINE__, kFile);
   }

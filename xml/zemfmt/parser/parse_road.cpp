@@ -5,8 +5,11 @@
 #include "zemfmt/encoding_raw_helper.h"
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_binary.h"
+#include "zemfmt/raw_datetime.h"
+#include "zemfmt/raw_record_group.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_io.h"
+#include "zemfmt/raw_number.h"
 #include "zemfmt/raw_string.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
@@ -35,7 +38,22 @@ void ZemParser::visitString(const VobStringDef*) {
   item.parse(*this);
 }
 
+void ZemParser::visitNumber(const VobNumberDef*) {
+  ZemRawNumber item(zemCurrentPrimitive(*this));
+  item.parse(*this);
+}
+
 void ZemParser::visitBinary(const VobBinaryDef*) {
   ZemRawBinary item(zemCurrentPrimitive(*this));
+  item.parse(*this);
+}
+
+void ZemParser::visitGroup(const VobGroupDef*) {
+  ZemRawGroup item(zemCurrentGroup(*this));
+  item.parse(*this);
+}
+
+void ZemParser::visitDateTime(const VobDateTimeDef*) {
+  ZemRawDateTime item(zemCurrentPrimitive(*this));
   item.parse(*this);
 }

@@ -31,15 +31,10 @@ void ZemRawString::parseTextValue(ZemActor& actor) {
     setLength(static_cast<int32_t>(parseByRestrictions(actor)));
     return;
   }
-  uint32_t minimum = 0;
-  uint32_t maximum = 0;
-  lengthBounds(minimum, maximum);
   VobUniString text;
-  const uint32_t read =
-      zemReaderOf(actor).readString(text, minimum, maximum, getDef().justify().value(), padChar());
+  readValueText(actor, text);
   VobRc rc;
   storeValue(ZemDcString::fromString(rc, getContainer()->getFastHeap(), text, 0));
-  setLength(static_cast<int32_t>(read));
 }
 
 uint32_t ZemRawString::parseByRestrictions(ZemActor& actor) {

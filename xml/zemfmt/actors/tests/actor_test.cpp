@@ -77,7 +77,6 @@ TEST_F(ActorTest, ScopesRestoreWhatTheyChangedWhenAnErrorPasses) {
 TEST_F(ActorTest, UnsupportedDefinitionKindsAreRefusedNamingTheDefinition) {
   Def<VobXmlDocDefImpl, VobXmlDocDef> doc(u"ns1:doc");
   Def<VobVariantDefImpl, VobVariantDef> variant(u"ns1:choice");
-  Group group(u"ns1:Outer");  // the parser reads no groups yet
   struct Case {
     const VobDataDef* def;
     const char* name;
@@ -85,7 +84,6 @@ TEST_F(ActorTest, UnsupportedDefinitionKindsAreRefusedNamingTheDefinition) {
   const Case cases[] = {
       {&doc.get(), "doc"},
       {&variant.get(), "choice"},
-      {&group.get(), "Outer"},
   };
   ZemParser parser(input, nullptr, VobFastHeapRef(), VobFastHeapRef());
   parser.setFormatName("F");

@@ -138,7 +138,7 @@ TEST_F(FmtCacheTest, AFormatThatFailsValidationIsNotCached) {
       ADD_FAILURE() << "validated";
     } catch (const VobErrorFull& error) {
       EXPECT_EQ(error.getReturnCode(), 21002u);
-      EXPECT_NE(std::string(error.getErrorMessage()).find("Unsupported type of definition"),
+      EXPECT_NE(std::string(error.getErrorMessage()).find("Unsupported data definition"),
                 std::string::npos)
           << error.getErrorMessage();
     }

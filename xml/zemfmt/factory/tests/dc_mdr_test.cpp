@@ -64,6 +64,12 @@ void makeDirectory() {
                       u"<Group type=\"implied\"><items><item name=\"id\" definition=\":fac:ID\"/>"
                       u"</items></Group>");
       storeDefinition(dir, u"ID", u"<String width=\"4\"/>");
+      storeDefinition(dir, u"CYA",
+                      u"<Group type=\"implied\"><items><item name=\"b\" definition=\":fac:CYB\"/>"
+                      u"</items></Group>");
+      storeDefinition(dir, u"CYB",
+                      u"<Group type=\"implied\"><items><item name=\"a\" definition=\":fac:CYA\"/>"
+                      u"</items></Group>");
       storeDefinition(dir, u"memo", u"<XmlDocument docName=\"Memo\"/>");
       setenv("PYLDIR", url.c_str(), 1);
       setenv("PYLNODENAME", "none", 1);
@@ -253,14 +259,22 @@ TEST_F(DcMdrTest, RecordParseErrorsGoToTheReturnCode) {
       {"ABCDE", "Extra data in message."},
   };
   {
-    // Groups are not read yet: the parser refuses them.
     VobRc rc;
     VobUniString name(u"ORD");
+    EXPECT_TRUE(parse(rc, name, "ABCD", 0));
+    EXPECT_TRUE(rc.isOk()) << (rc.getMsg() ? rc.getMsg() : "");
+  }
+  {
+    // Stored groups that hold each other.
+    VobRc rc;
+    VobUniString name(u"CYA");
     EXPECT_FALSE(parse(rc, name, "ABCD", 0));
     EXPECT_EQ(rc.getRc(), static_cast<int32_t>(VOBRC_INVALID_OBJECT));
-    EXPECT_NE(std::string(rc.getMsg()).find("Unsupported type of definition ':fac:ORD'."),
+    const std::string message = rc.getMsg() ? rc.getMsg() : "";
+    EXPECT_NE(message.find("\nCircular reference for definition ':fac:CYA' was found.\n"),
               std::string::npos)
-        << rc.getMsg();
+        << message;
+    EXPECT_NE(message.find("Action Path: 'b.a'"), std::string::npos) << message;
   }
   for (const Case& c : cases) {
     VobRc rc;

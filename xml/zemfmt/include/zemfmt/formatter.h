@@ -34,7 +34,10 @@ class ZEMMDR_EXPORT ZemFormatter : public ZemIOActor {
   void format(const ZemDcRef<ZemDcRawField>& valueToFormat, const ZemEncoding* encoding);
   ZemWriter& getWriter();
 
+  void visitGroup(const VobGroupDef* def) override;
   void visitString(const VobStringDef* def) override;
+  void visitNumber(const VobNumberDef* def) override;
+  void visitDateTime(const VobDateTimeDef* def) override;
   void visitBinary(const VobBinaryDef* def) override;
 
  protected:

@@ -41,7 +41,10 @@ class ZEMMDR_EXPORT ZemParser : public ZemIOActor {
   // Reads the root's definition from the input at the read position, in
   // the encoding given or else the definition's code page and byte order.
   void parse(const ZemDcRef<ZemDcRawField>& root, const ZemEncoding* encoding);
+  void visitGroup(const VobGroupDef* def) override;
   void visitString(const VobStringDef* def) override;
+  void visitNumber(const VobNumberDef* def) override;
+  void visitDateTime(const VobDateTimeDef* def) override;
   void visitBinary(const VobBinaryDef* def) override;
 
   // describe, then "\nCurrent raw format position: '<position>'" once the

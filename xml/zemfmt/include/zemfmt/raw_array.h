@@ -50,6 +50,9 @@ class ZEMMDR_EXPORT ZemDcRawArray : public ZemDcRawParent, public ZemDcArray {
   bool isRequiredElement(int32_t index) const;
   // The number of elements made so far (at most the indexes asked for).
   size_t getElementCount() const { return elements_.size(); }
+  // One past the highest index below the length whose element has an
+  // actual value; 0 when none has one.
+  uint32_t getActualLen() const;
 
   ZemDcRawField* import(ZemDcRawParent* parent, const VobFastHeapRef& heap, int32_t arrayIndex,
                         uint32_t options) const override;

@@ -71,6 +71,9 @@ class ZEMMDR_EXPORT ZemRawPrimitive : public ZemRawItem {
   // The known length as both bounds when a prefix gave one, else the
   // width's bounds (an unbounded width has no maximum).
   void lengthBounds(uint32_t& minimum, uint32_t& maximum) const;
+  // Reads the value's text between those bounds, pads stripped by the
+  // justification, and keeps the characters read as the item's length.
+  uint32_t readValueText(ZemActor& actor, VobUniString& text);
   // The definition's pad character, when it has a pad.
   std::optional<char16_t> padChar() const;
   // Runs a read of what comes next and puts the reader back where it was,
@@ -96,6 +99,8 @@ class ZEMMDR_EXPORT ZemRawPrimitive : public ZemRawItem {
   // The failure protocol of a parse: entry, light error or full error.
   [[noreturn]] void mismatch(ZemActor& actor, uint32_t code, const char* codeText,
                              const std::string& message, uint32_t length) const;
+  // 20006 when a value of the length is out of the width.
+  void checkWidth(ZemActor& actor, int32_t length) const;
   // The full error of a format run or a definition problem.
   [[noreturn]] void raise(ZemActor& actor, uint32_t code, const char* codeText,
                           const std::string& message, const VobError* secondary = nullptr) const;

@@ -97,6 +97,8 @@ class ZEMMDR_EXPORT ZemRawSOLocker {
   void validateSo(ZemActor& actor);
 
   ZemRawSyntaxObject* get() const { return so_.get(); }
+  // Deletes the syntax object now, which ends its stopper registration.
+  void release() { so_.reset(); }
 
  private:
   std::unique_ptr<ZemRawSyntaxObject> so_;

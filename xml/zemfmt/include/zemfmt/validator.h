@@ -53,3 +53,15 @@ class ZEMMDR_EXPORT ZemValidator : public ZemActor {
   std::list<std::string> path_;
   ZemCachedFmtData* prepared_ = nullptr;
 };
+
+// Keeps a name on the validator's path for a scope.
+class ZEMMDR_EXPORT ZemValidatorPathScope {
+ public:
+  ZemValidatorPathScope(ZemValidator& validator, std::string name);
+  ZemValidatorPathScope(const ZemValidatorPathScope&) = delete;
+  ZemValidatorPathScope& operator=(const ZemValidatorPathScope&) = delete;
+  ~ZemValidatorPathScope();
+
+ private:
+  std::list<std::string>& path_;
+};

@@ -1,5 +1,5 @@
 // Tag prefixes around a value, and the width every written value is held
-// to. (Length prefixes need the number fields of the record engine.)
+// to. (Length prefixes, held in number fields: numbers/tests.)
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

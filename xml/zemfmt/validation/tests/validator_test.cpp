@@ -53,7 +53,9 @@ TEST(ValidatorTest, SupportedLayoutsPassAndGiveNoPreparedData) {
   Defs::add(inner, defs.make<VobStringDefImpl>(u"ns1:s"), u"s");
   auto& outer = defs.make<VobGroupDefImpl>(u"ns1:Outer");
   Defs::add(outer, inner, u"in");
-  Defs::add(outer, defs.make<VobNumberDefImpl>(u"ns1:n"), u"n");
+  auto& number = defs.make<VobNumberDefImpl>(u"ns1:n");
+  number.setTextPresentation(VobNumberDefScope::INTEGER);
+  Defs::add(outer, number, u"n");
   EXPECT_EQ(ZemFormatHandling::validate(Defs::handle(outer)), nullptr);
   VobRc rc;
   EXPECT_EQ(ZemDcMdr::get().validate(rc, Defs::handle(outer)), nullptr);
@@ -74,7 +76,7 @@ TEST(ValidatorTest, UnsupportedKindsAreRefusedWhereTheySit) {
   } catch (const ZemRawError& error) {
     EXPECT_EQ(error.getReturnCode(), 21002u);
     const std::string text = error.getErrString();
-    EXPECT_EQ(text.find("Unsupported type of definition '"), 0u) << text;
+    EXPECT_EQ(text.find("Unsupported data definition: '"), 0u) << text;
     EXPECT_NE(text.find("\nAction Path: 'in.pick'"), std::string::npos) << text;
     const std::string format = zemDefText(Defs::handle(outer));
     EXPECT_NE(format.find("Outer"), std::string::npos) << format;
@@ -84,18 +86,23 @@ TEST(ValidatorTest, UnsupportedKindsAreRefusedWhereTheySit) {
   VobRc rc;
   EXPECT_EQ(ZemDcMdr::get().validate(rc, Defs::handle(outer)), nullptr);
   EXPECT_EQ(rc.getRc(), 21002);
-  EXPECT_NE(std::string(rc.getMsg()).find("Unsupported type of definition"), std::string::npos);
+  EXPECT_NE(std::string(rc.getMsg()).find("Unsupported data definition"), std::string::npos);
   VobRc quiet(VobRc::NULL_RC);
   ZemDcMdr::get().validate(quiet, Defs::handle(outer));
   EXPECT_EQ(quiet.getRc(), 21002);
 }
 
-TEST(ValidatorTest, AGroupInsideItselfIsWalkedOnce) {
+TEST(ValidatorTest, AGroupInsideItselfIsACircularReference) {
   Defs defs;
   auto& group = defs.make<VobGroupDefImpl>(u"ns1:Tree");
   Defs::add(group, defs.make<VobStringDefImpl>(u"ns1:leaf"), u"leaf");
   Defs::add(group, group, u"child");
-  EXPECT_EQ(ZemFormatHandling::validate(Defs::handle(group)), nullptr);
+  try {
+    ZemFormatHandling::validate(Defs::handle(group));
+    ADD_FAILURE() << "accepted";
+  } catch (const ZemRawError& error) {
+    EXPECT_EQ(std::string(error.getErrString()).find("Circular reference for definition '"), 0u);
+  }
   group.removeItems();  // the inline self reference would keep the group alive
 }
 

@@ -6,6 +6,7 @@
 #include "../../items/tests/record_fixture.h"
 #include "zemfmt/encoding_raw_helper.h"
 #include "zemfmt/formatter.h"
+#include "vobutil/return_codes.h"
 #include "zemutil/return_codes.h"
 
 using namespace zemtest;
@@ -85,9 +86,10 @@ TEST(Writer, ACodePageThatCannotServeIsReported) {
                 StartsWith(expected))
         << c.page;
     EXPECT_EQ(code, ZEMRC_FORMAT_ERROR) << c.page;
+    // The format is refused when it is cached, before any parse.
     EXPECT_THAT(errorOf([&] { parse(Defs::handle(def), "AB"); }, &code), StartsWith(expected))
         << c.page;
-    EXPECT_EQ(code, ZEMRC_PARSE_ERROR) << c.page;
+    EXPECT_EQ(code, VOBRC_INVALID_OBJECT) << c.page;
   }
 }
 

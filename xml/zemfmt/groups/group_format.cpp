@@ -1,0 +1,117 @@
+// Writing a group: the tag, the cardinality items brought up to date, the
+// items in definition order with the delimiter placed by its position, and
+// the suffix. Nothing is tried: every failure ends the format.
+#include <string>
+
+#include "vobutil/insert.h"
+#include "zemfmt/cardinality.h"
+#include "zemfmt/formatter.h"
+#include "zemfmt/raw_primitive.h"
+#include "zemfmt/raw_record_group.h"
+#include "zemfmt/syntax_object.h"
+#include "groups/group_wrap.h"
+
+namespace {
+
+using Scope = VobGroupDefScope;
+
+std::string nameOf(const ZemDcRawField& field) {
+  return VobUniString(field.getGroupItem()->itemName()).toString();
+}
+
+}  // namespace
+
+bool ZemRawGroup::format(ZemActor& actor) {
+  {
+    ZemRawSOLocker tag(ZemRawSyntaxObject::SR_GROUP_TAG);
+    tag.createSo(def_.tag(), actor, def_);
+    tag.formatSo(actor);
+  }
+  ZemRawSOLocker delimiter(ZemRawSyntaxObject::SR_GROUP_DELIMITER);
+  if (def_.type().value() == Scope::DELIMITED) delimiter.createSo(def_.delimiter(), actor, def_);
+  const Scope::DelimiterPosition position = def_.delimiterPosition().value();
+  bool delimiterDue = position == Scope::BEFORE;
+
+  const uint32_t n = container_->getNumOfFields(0);
+  // Counts first, so that a cardinality item written before its item
+  // already holds it.
+  for (uint32_t i = n; i-- > 0;) {
+    const ZemDcRef<ZemDcRawField> field = container_->getRawFieldAt(i);
+    const VobGroupItem& item = *field->getGroupItem();
+    if (const ZemDcRef<ZemDcRawArray> array = zemAsArray(field)) {
+      const int32_t length = getArrayOutLength(*array);
+      if (!zemCardinalityOf(item).includes(length))
+        formatFailure(actor, field,
+                      VobInsert::subst("Array's length for item '%s' is not within cardinality "
+                                       "range. Array length: '%s'.",
+                                       VobTextInsert(nameOf(*field)), VobIntInsert(length)));
+    }
+    if (item.cardinalityItem().hasValue())
+      zemGroupWrapped([&] { setCardinalityRefVal(actor, *container_, field); },
+                      [&](const VobErrorFull& error) {
+                        formatFailure(actor, field,
+                                      VobInsert::subst("Failed to set cardinality item value for "
+                                                       "item '%s'.",
+                                                       VobTextInsert(nameOf(*field))),
+                                      &error);
+                      });
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    const ZemDcRef<ZemDcRawField> field = container_->getRawFieldAt(i);
+    if (zemAsArray(field))
+      formatArray(actor, field, delimiter, delimiterDue);
+    else
+      formatSingle(actor, field, delimiter, delimiterDue);
+  }
+  if (delimiterDue && position == Scope::AFTER) delimiter.formatSo(actor);
+  delimiter.release();
+  ZemRawSOLocker suffix(ZemRawSyntaxObject::SR_GROUP_SUFFIX);
+  suffix.createSo(def_.suffix(), actor, def_);
+  suffix.formatSo(actor);
+  return true;
+}
+
+void ZemRawGroup::formatArray(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field,
+                              ZemRawSOLocker& delimiter, bool& delimiterDue) {
+  const ZemDcRef<ZemDcRawArray> array = zemAsArray(field);
+  const int32_t length = getArrayOutLength(*array);
+  for (int32_t j = 0; j < length; ++j) {
+    const ZemDcRef<ZemDcRawField> element = array->getRawAt(static_cast<uint32_t>(j));
+    const ZemDcRef<ZemDcRawPrimitive> primitive = zemAsPrimitive(element);
+    if (primitive && !primitive->hasValue())
+      formatFailure(actor, element,
+                    VobInsert::subst("Required item '%s' is not set.",
+                                     VobTextInsert(nameOf(*field))));
+    if (delimiterDue) delimiter.formatSo(actor);
+    formatItem(actor, element);
+    delimiterDue = true;
+  }
+}
+
+void ZemRawGroup::formatSingle(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field,
+                               ZemRawSOLocker& delimiter, bool& delimiterDue) {
+  const int32_t lower = zemCardinalityOf(*field->getGroupItem()).lbound();
+  const ZemDcRef<ZemDcRawPrimitive> primitive = zemAsPrimitive(field);
+  if (primitive && !primitive->hasValue() && lower != 0)
+    formatFailure(actor, field,
+                  VobInsert::subst("Required item '%s' is not set.", VobTextInsert(nameOf(*field))));
+  // An optional field of an unordered group without a value takes no place
+  // among the delimiters.
+  const bool slot = field->hasActualValue() || lower != 0 ||
+                    def_.order().value() == Scope::ORDERED || (primitive && primitive->hasValue());
+  if (slot) {
+    if (delimiterDue) delimiter.formatSo(actor);
+    delimiterDue = true;
+  }
+  if (field->isGroup() || field->hasActualValue() || lower != 0) formatItem(actor, field);
+}
+
+void ZemRawGroup::formatItem(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field) {
+  zemGroupWrapped([&] { static_cast<ZemFormatter&>(actor).format(field, nullptr); },
+                  [&](const VobErrorFull& error) {
+                    formatFailure(actor, field,
+                                  VobInsert::subst("Failed to format group item '%s'.",
+                                                   VobTextInsert(zemFieldName(*field))),
+                                  &error);
+                  });
+}

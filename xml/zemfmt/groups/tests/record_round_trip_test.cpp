@@ -1,0 +1,101 @@
+// A whole order record: a fixed header with a date and a big-endian
+// binary, a one-byte count, the counted array of delimited lines holding numbers and times, an
+// optional note and a trailer. It reads and writes back byte for byte.
+#include <gtest/gtest.h>
+
+#include "groups/tests/group_fixture.h"
+
+namespace {
+
+using namespace zemtest;
+using Scope = VobGroupDefScope;
+
+struct OrderRecord {
+  GroupDefs defs;
+  VobGroupDefImpl& order;
+
+  OrderRecord() : order(defs.group(u":fmt:Order")) {
+    auto& header = defs.group(u":fmt:Header", Scope::FIXED_WIDTH);
+    GroupDefs::add(header, defs.text(u":fmt:Id", VobRange(6)), u"id");
+    auto& day = defs.make<VobDateTimeDefImpl>(u":fmt:Day");
+    day.setTextPresentation(u"YYYYMMDD");
+    day.setWidth(VobRange(8));
+    GroupDefs::add(header, day, u"day");
+    auto& branch = defs.binaryNumber(u":fmt:Branch", VobNumberDefScope::INT16);
+    branch.setByteOrder(VobTypeHolder<VobByteOrder>(VobByteOrder(VobByteOrder::BIG_ENDIAN_ORDER)));
+    GroupDefs::add(header, branch, u"branch");
+
+    auto& line = defs.delimited(u":fmt:Line", Scope::BETWEEN, Scope::ORDERED, u";");
+    line.setSuffix(literal(u"|"));
+    GroupDefs::add(line, defs.text(u":fmt:Sku", VobRange(1, 8)), u"sku");
+    GroupDefs::add(line, defs.textNumber(u":fmt:Qty", VobRange(1, 4)), u"qty");
+    auto& at = defs.make<VobDateTimeDefImpl>(u":fmt:At");
+    at.setTextPresentation(u"HH:mm");
+    at.setWidth(VobRange(5));
+    GroupDefs::add(line, at, u"at", VobRange(0, 1));
+
+    auto& note = defs.text(u":fmt:Note", VobRange(1, 20));
+    note.setPrefixType(VobPrimitiveDefScope::TAG);
+    note.setTag(literal(u"N="));
+    note.setSuffix(literal(u"\\n"));
+
+    GroupDefs::add(order, header, u"header");
+    GroupDefs::add(order, defs.binaryNumber(u":fmt:Count", VobNumberDefScope::UINT8), u"lines");
+    GroupDefs::addCounted(order, line, u"line", VobRange(0, 9), u"lines");
+    GroupDefs::add(order, note, u"note", VobRange(0, 1));
+    GroupDefs::add(order, defs.text(u":fmt:End", VobRange(3)), u"end");
+  }
+  const VobDataDef& def() { return Defs::handle(order); }
+};
+
+std::string record(const std::string& lines, char count, const std::string& rest) {
+  return std::string("ORD00120040229") + std::string("\x01\x02", 2) + std::string(1, count) +
+         lines + rest;
+}
+
+TEST(RecordRoundTripTest, AnOrderReadsAndWritesBackByteForByte) {
+  OrderRecord r;
+  ASSERT_EQ(errorOf([&] { ZemFormatHandling::validate(r.def()); }), "");
+  const std::string cases[] = {
+      record("ABC;12;09:30|XY;7;|", 2, "N=rush\nEND"),
+      record("", 0, "END"),
+      record("Q;1;23:59|", 1, "N=x\nEND"),
+  };
+  // An ordered group keeps the delimiter of an absent optional item.
+  for (const std::string& data : cases) {
+    const auto tree = parse(r.def(), data);
+    EXPECT_EQ(format(tree), data);
+  }
+  const auto tree = parse(r.def(), cases[0]);
+  const auto header = child(tree, 0);
+  VobRc rc;
+  EXPECT_EQ(zemAsPrimitive(child(header, 2))->getInt(rc), 258);
+  const auto lines = arrayOf(child(tree, 2));
+  ASSERT_EQ(lines->getLen(), 2u);
+  EXPECT_EQ(textOf(child(lines->getRawAt(0), 0)), u"ABC");
+  EXPECT_EQ(zemAsPrimitive(child(lines->getRawAt(1), 1))->getInt(rc), 7);
+  EXPECT_FALSE(child(lines->getRawAt(1), 2)->hasActualValue());
+  EXPECT_EQ(textOf(child(tree, 3)), u"rush");
+}
+
+TEST(RecordRoundTripTest, ALineAddedToTheTreeUpdatesTheCount) {
+  OrderRecord r;
+  const auto tree = parse(r.def(), record("", 0, "END"));
+  const auto added = arrayOf(child(tree, 2))->getRawAt(0);
+  setText(child(added, 0), u"NEW");
+  setText(child(added, 1), u"5");
+  EXPECT_EQ(format(tree), record("NEW;5;|", 1, "END"));
+}
+
+TEST(RecordRoundTripTest, DamagedOrdersAreRefused) {
+  OrderRecord r;
+  for (const std::string& data : {record("ABC;12;09:30|", 2, "END"),
+                                  record("ABC;x;09:30|", 1, "END"),
+                                  record("ABC;1;25:30|", 1, "END"), std::string("ORD001200402")}) {
+    uint32_t code = 0;
+    errorOf([&] { parse(r.def(), data); }, &code);
+    EXPECT_EQ(code, 20005u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// ZemRawNumber: the raw primitive of a number field. Text numbers go
+// through the number converter (presentation and pattern); binary numbers
+// are 1- to 8-byte integers or IEEE floats in the record's byte order;
+// packed decimals (binary) and zoned decimals (text) go through the COBOL
+// decimal descriptor.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "vobmf/number_def.h"
+#include "vobutil/rc.h"
+#include "vobutil/uni_string.h"
+#include "zemfmt/raw_primitive_item.h"
+#include "zemutil/cbl_decimal.h"
+
+class ZEMMDR_EXPORT ZemRawNumber : public ZemRawPrimitive {
+ public:
+  using ZemRawPrimitive::ZemRawPrimitive;
+
+  void validate(ZemActor& actor) override;
+
+  // The field's text, padded and justified to the width's lower bound when
+  // the definition has a pad. The text of the last value object is kept.
+  VobUniString formatTextNumberToStr(ZemActor& actor, const ValueRef& value);
+
+  // Packed and zoned decimals. Each reports false, touching nothing, when
+  // the definition is neither.
+  bool parsePackedZoned(ZemActor& actor);
+  bool formatPackedZoned(ZemActor& actor);
+  // The field bytes of the value in the encoding (ASCII or EBCDIC); a
+  // descriptor or value that does not fit sets 20006 in rc.
+  bool formatPackedZonedToStr(VobRc& rc, const ValueRef& value, std::string& bytes, bool ascii);
+
+ protected:
+  bool formatBinValue(ZemActor& actor) override;
+  bool formatTextValue(ZemActor& actor) override;
+  uint32_t getBinValueLength(ZemActor& actor, const ValueRef& value) override;
+  uint32_t getTextValueLength(ZemActor& actor, const ValueRef& value) override;
+  void parseTextValue(ZemActor& actor) override;
+  void parseBinValue(ZemActor& actor) override;
+
+ private:
+  const VobNumberDef& numberDef() const;
+  // The lower bound of the width.
+  uint32_t minWidth() const;
+  // 20202 from a length or text computation.
+  [[noreturn]] void conversionFailed(const std::string& message, const char* function) const;
+
+  VobUniString textCache_;
+  // Held, so that a new value never takes the address of a freed one.
+  ValueRef cachedValue_;
+};
+
+// The descriptor of a zoned (text) or packed (binary) number definition in
+// the encoding, or none for every other definition.
+ZEMMDR_EXPORT std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDef& def,
+                                                                bool ebcdic);

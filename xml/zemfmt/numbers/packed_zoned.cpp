@@ -1,0 +1,104 @@
+// Packed decimals (binary) and zoned decimals (text): the field's bytes
+// and a decimal text pass through the COBOL decimal descriptor; the
+// container turns the text into its value.
+#include "vobutil/text_conversion.h"
+#include "zemdata/number_values.h"
+#include "zemfmt/actor.h"
+#include "zemfmt/raw_io.h"
+#include "zemfmt/raw_number.h"
+#include "zemfmt/reader.h"
+#include "zemfmt/writer.h"
+#include "zemutil/data_buffer.h"
+#include "zemutil/error_raise.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+
+constexpr const char* kFile = "zemfmt/zemrnum";
+using N = VobNumberDefScope;
+
+template <typename T>
+T valueOr(const VobTypeHolder<T>& holder, T fallback) {
+  return holder.hasValue() || holder.hasDefault() ? holder.value() : fallback;
+}
+
+bool isAscii(ZemActor& actor) { return actor.getRawContext().getNls().isAsciiBased(); }
+
+// The decimal text of a big integer or decimal value.
+std::string decimalTextOf(const ZemRawPrimitive::ValueRef& value) {
+  ZEM_CHECK(value.get() != nullptr, kFile);
+  const VobUniString* text = nullptr;
+  if (auto* integer = static_cast<ZemDcBigInteger*>(value->cast(ZEMDC_BIGINTEGER)))
+    text = &integer->getText();
+  else if (auto* decimal = static_cast<ZemDcDecimal*>(value->cast(ZEMDC_DECIMAL)))
+    text = &decimal->getText();
+  else
+    zemThrowCheck("0", __LINE__, kFile);
+  return text->toString();
+}
+
+}  // namespace
+
+std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDef& def, bool ebcdic) {
+  const auto encoding = ebcdic ? ZemCblDecimal::ENCODING_EBCDIC : ZemCblDecimal::ENCODING_ASCII;
+  const int32_t digits = valueOr(def.numberOfDigits(), 0);
+  const int32_t point = valueOr(def.pointLocation(), 0);
+  const bool blank = valueOr(def.blankWhenZero(), false);
+  const int32_t format = valueOr(def.format(), static_cast<VobPrimitiveDefScope::Format>(-1));
+  if (format == VobPrimitiveDefScope::TEXT &&
+      valueOr(def.textPresentation(), static_cast<N::TextPresentation>(-1)) == N::ZONED_DECIMAL)
+    return ZemCblDecimal(digits, point,
+                         static_cast<ZemCblDecimal::Sign>(valueOr(def.signPosition(), 0)),
+                         encoding, blank);
+  if (format == VobPrimitiveDefScope::BINARY &&
+      valueOr(def.binaryPresentation(), static_cast<N::BinaryPresentation>(-1)) ==
+          N::PACKED_DECIMAL)
+    return ZemCblDecimal(digits, point, encoding, blank);
+  return std::nullopt;
+}
+
+bool ZemRawNumber::parsePackedZoned(ZemActor& actor) {
+  std::optional<ZemCblDecimal> decimal = zemCreateCblDecimal(numberDef(), !isAscii(actor));
+  if (!decimal) return false;
+  ZemReader& reader = zemReaderOf(actor);
+  const VobRange& width = getDef().width().value();
+  ZemDataBuffer field;
+  const uint32_t read = reader.readBin(field, width.lbound() > 0 ? width.lbound() : 0,
+                                       width.isUnbounded() || width.ubound() < 0
+                                           ? ZemReader::NO_MAXIMUM
+                                           : static_cast<uint32_t>(width.ubound()));
+  setLength(static_cast<int32_t>(read));
+  std::string text;
+  ZemErrorCode err = decimal->validate();
+  if (!err.isError())
+    err = decimal->convertFromCobol(std::string(field.getBuffer() ? field.getBuffer() : "", read),
+                                    text);
+  if (err.isError()) mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", err.getString(), read);
+  VobRc rc;
+  const ValueRef value = getContainer()->createValue(rc, VobUniString(text.c_str()), 0);
+  if (rc.isError() || !value)
+    mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", read);
+  storeValue(value);
+  return true;
+}
+
+bool ZemRawNumber::formatPackedZonedToStr(VobRc& rc, const ValueRef& value, std::string& bytes,
+                                          bool ascii) {
+  std::optional<ZemCblDecimal> decimal = zemCreateCblDecimal(numberDef(), !ascii);
+  if (!decimal) return false;
+  ZemErrorCode err = decimal->validate();
+  if (!err.isError()) err = decimal->convertToCobol(decimalTextOf(value), bytes);
+  if (err.isError()) rc.setRc(static_cast<int32_t>(ZEMRC_FORMAT_ERROR), err.getString());
+  return true;
+}
+
+bool ZemRawNumber::formatPackedZoned(ZemActor& actor) {
+  if (!zemCreateCblDecimal(numberDef(), true)) return false;
+  const ValueRef value = valueToWrite(actor);
+  VobRc rc;
+  std::string bytes;
+  formatPackedZonedToStr(rc, value, bytes, isAscii(actor));
+  if (rc.isError()) raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)", rc.getMsg() ? rc.getMsg() : "");
+  zemWriterOf(actor).writeBin(bytes);
+  return true;
+}

@@ -1,0 +1,86 @@
+// The text side of a number field: zoned decimals through the decimal
+// descriptor, every other text presentation through the number converter.
+#include "zemfmt/raw_number.h"
+
+#include "vobutil/return_codes.h"
+#include "zemfmt/actor.h"
+#include "zemfmt/raw_io.h"
+#include "zemfmt/reader.h"
+#include "zemfmt/text_helper.h"
+#include "zemfmt/writer.h"
+#include "zemutil/error_raise.h"
+#include "zemutil/return_codes.h"
+#include "zempatt/number_converter.h"
+
+namespace {
+
+constexpr const char* kFile = "zemfmt/zemrnum";
+
+}  // namespace
+
+const VobNumberDef& ZemRawNumber::numberDef() const {
+  return static_cast<const VobNumberDef&>(getDef());
+}
+
+uint32_t ZemRawNumber::minWidth() const {
+  const int32_t lower = getDef().width().value().lbound();
+  return lower > 0 ? static_cast<uint32_t>(lower) : 0;
+}
+
+void ZemRawNumber::conversionFailed(const std::string& message, const char* function) const {
+  zemThrow(ZEMRC_CONVERSION_FAILED, "ZEMRC_CONVERSION_FAILED", ZEMOP_CONVERSION,
+           "ZEMOP_CONVERSION", message.c_str(), 0, __LINE__, function, "$Revision: 1.1 $", kFile,
+           zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
+}
+
+void ZemRawNumber::parseTextValue(ZemActor& actor) {
+  if (parsePackedZoned(actor)) return;
+  VobRc rc;
+  const ZemNumberConverter converter(rc, numberDef(), false);
+  ZEM_CHECK(rc.isOk(), kFile);
+  VobUniString text;
+  const uint32_t read = readValueText(actor, text);
+  converter.parse(rc, text, *getContainer());
+  if (rc.isError())
+    mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", read);
+}
+
+bool ZemRawNumber::formatTextValue(ZemActor& actor) {
+  if (formatPackedZoned(actor)) return true;
+  const VobUniString text = formatTextNumberToStr(actor, valueToWrite(actor));
+  // A fixed width was taken for granted by the prefix; the text must meet it.
+  checkWidth(actor, static_cast<int32_t>(text.length()));
+  zemWriterOf(actor).writeString(text);
+  return true;
+}
+
+uint32_t ZemRawNumber::getTextValueLength(ZemActor& actor, const ValueRef& value) {
+  if (actor.getKind() == ZemActor::VALIDATOR) {
+    VobRc rc;
+    std::string bytes;
+    if (value && formatPackedZonedToStr(rc, value, bytes, false)) {
+      if (rc.isError()) conversionFailed(rc.getMsg() ? rc.getMsg() : "", "getTextValueLength");
+      return static_cast<uint32_t>(bytes.size());
+    }
+    return formatTextNumberToStr(actor, value).length();
+  }
+  if (getDef().width().value().isOrdinary()) return minWidth();
+  return formatTextNumberToStr(actor, value).length();
+}
+
+VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& value) {
+  if (cachedValue_ && value.get() == cachedValue_.get()) return textCache_;
+  VobRc rc;
+  const ZemNumberConverter converter(rc, numberDef(), false);
+  ZEM_CHECK(rc.isOk(), kFile);
+  ZEM_CHECK(value.get() != nullptr, kFile);
+  converter.formatNumber(rc, value, textCache_);
+  if (rc.isError())
+    conversionFailed(rc.getMsg() ? rc.getMsg() : "", "ZemRawNumber::formatTextNumberToStr");
+  cachedValue_ = value;
+  const int32_t lower = getDef().width().value().lbound();
+  if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
+    ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower),
+                               getDef().justify().value(), *pad);
+  return textCache_;
+}
