@@ -34,7 +34,8 @@ std::string decimalTextOf(const ZemRawPrimitive::ValueRef& value) {
     text = &decimal->getText();
   else
     zemThrowCheck("0", __LINE__, kFile);
-  return text->toString();
+  // Canonical number text is ASCII.
+  return std::string(text->data(), text->data() + text->length());
 }
 
 }  // namespace
@@ -75,7 +76,8 @@ bool ZemRawNumber::parsePackedZoned(ZemActor& actor) {
                                     text);
   if (err.isError()) mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", err.getString(), read);
   VobRc rc;
-  const ValueRef value = getContainer()->createValue(rc, VobUniString(text.c_str()), 0);
+  const ValueRef value =
+      getContainer()->createValue(rc, VobUniString(std::u16string(text.begin(), text.end())), 0);
   if (rc.isError() || !value)
     mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", read);
   storeValue(value);

@@ -15,7 +15,7 @@ struct NumberDefs {
   std::vector<VobCountRef<VobObjectImpl>> kept;
 
   // A text number of the presentation and pattern (none when null); a pad
-  // of a blank unless told otherwise.
+  // of a blank unless told otherwise; implicit decimals have two places.
   VobNumberDefImpl& make(N::TextPresentation kind, const char16_t* pattern = nullptr,
                          VobRange width = VobRange(0, VobRange::kUnbounded), bool pad = true) {
     kept.emplace_back(new VobNumberDefImpl);
@@ -24,6 +24,7 @@ struct NumberDefs {
     def.setWidth(width);
     if (pattern) def.setTextPattern(pattern);
     if (pad) def.setPad(VobSyntaxObject(VobSyntaxObjectImpl(u" ")));
+    if (kind == N::DECIMAL_IMPLICIT) def.setPointLocation(2);
     return def;
   }
   static const VobNumberDef& handle(VobNumberDefImpl& impl) {

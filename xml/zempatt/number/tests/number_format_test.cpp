@@ -36,7 +36,6 @@ TEST(NumberFormat, PatternsLayDigitsGroupsAndSigns) {
   for (const FormatCase& c : cases) {
     NumberDefs defs;
     auto& def = defs.make(c.kind, c.pattern);
-    if (c.kind == N::DECIMAL_IMPLICIT) def.setPointLocation(2);
     EXPECT_EQ(written(NumberDefs::handle(def), c.number), c.text) << narrow(c.pattern);
   }
 }

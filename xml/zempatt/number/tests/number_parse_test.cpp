@@ -43,12 +43,10 @@ TEST(NumberParse, TextsReadThroughTheMatchingPart) {
   for (const ReadCase& c : cases) {
     NumberDefs defs;
     auto& def = defs.make(c.kind, c.pattern);
-    if (c.kind == N::DECIMAL_IMPLICIT) def.setPointLocation(2);
     EXPECT_EQ(read(NumberDefs::handle(def), c.text), c.number) << narrow(c.text);
   }
   NumberDefs defs;
   auto& implicit = defs.make(N::DECIMAL_IMPLICIT, u"#");
-  implicit.setPointLocation(2);
   EXPECT_EQ(read(NumberDefs::handle(implicit), u"1"),
             std::string(notMatching));
 }

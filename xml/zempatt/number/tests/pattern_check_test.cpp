@@ -42,7 +42,6 @@ TEST(PatternCheck, TheFirstFaultIsReported) {
   for (const CheckCase& c : cases) {
     NumberDefs defs;
     auto& def = defs.make(c.kind, c.pattern, c.width);
-    if (c.kind == N::DECIMAL_IMPLICIT) def.setPointLocation(2);
     EXPECT_EQ(checked(NumberDefs::handle(def)), c.message) << narrow(c.pattern ? c.pattern : u"");
   }
 }
