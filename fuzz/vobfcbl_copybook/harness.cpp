@@ -4,6 +4,9 @@
 // member "M" of the copy-member search, so it may copy itself. Whatever the
 // input, the run ends (fatal stops, conversion and repository errors are
 // ordinary outcomes) and no REPLACING temporary file is left behind.
+// The importer writes its messages to standard error; libFuzzer is asked to
+// close it for the target (-close_fd_mask=2), which keeps its own report
+// lines and the sanitizers' reports on a copy of the stream.
 #include <dirent.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -14,12 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "vobfcbl_member_folder.h"
 
+#include "run/vobcbrun.h"
+#include "settings/vobcvtlog.h"
 #include "support/copy_search.h"
-#include "vobcbrun.h"
-#include "vobcvtlog.h"
 #include "vobutil/error.h"
 
 namespace {
@@ -56,9 +60,20 @@ void run_once(const std::string& path, bool free) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> args;
+  static char closeStderr[] = "-close_fd_mask=2";
+  args.assign(*argv, *argv + *argc);
+  for (char* arg : args)
+    if (std::strncmp(arg, "-close_fd_mask=", 15) == 0) return 0;
+  args.insert(args.begin() + 1, closeStderr);
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = std::freopen("/dev/null", "w", stderr) != nullptr;
-  (void)quiet;
   vobCblInstallExitHook();
   if (member_folder().empty()) return 0;
   const int fd = memfd_create("copybook", 0);

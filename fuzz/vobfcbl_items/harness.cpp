@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "vobcbdef.h"
-#include "vobcvtlog.h"
+#include "items/vobcbdef.h"
+#include "settings/vobcvtlog.h"
 #include "vobmf/primitive_def.h"
 #include "vobutil/error.h"
 

@@ -4,12 +4,15 @@
 #include <new>
 #include <string>
 
+#include "run/vobcbrun.h"
+#include "settings/vobcvtlog.h"
 #include "support/copy_search.h"
-#include "vobcbrun.h"
-#include "vobcvtlog.h"
 #include "vobtool/cmd_line.h"
 #include "vobtool/tool_messages.h"
 #include "vobutil/error.h"
+#include "vobutil/trace_stream.h"
+
+RAS1_DEFINE_UNIT("VOBFCBL");
 
 namespace {
 
@@ -48,7 +51,14 @@ void readCompat(const std::string& value) {
   VobCblOptions::instance().compat = 300;
 }
 
+std::string optArg(const std::string& value) { return " optArg(" + value + ")"; }
+
 Arguments readCommandLine(int argc, char** argv) {
+  VOB_TRACE_ENTRY(<< "argc(" << argc << ") ");
+  // A "Detail - " line for every switch taken.
+  auto detail = [&trc](const char* label, const std::string& shown) {
+    if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Detail - " << label << shown << std::flush;
+  };
   VobCblOptions& options = VobCblOptions::instance();
   VobCmdLine line(argc, argv);
   VobCmdArg ns("ns", true, true), in("i", true, true), out("o", true, true);
@@ -59,35 +69,47 @@ Arguments readCommandLine(int argc, char** argv) {
   Arguments args;
   std::string value;
   while (!line.eof()) {
-    if (ns.read(line, options.namespaceName) || in.read(line, args.input) ||
-        out.read(line, options.outputFile) || comma.readBool(line, options.commaIsDecimalPoint) ||
-        freeForm.readBool(line, args.freeFormat) ||
-        noDescription.readBool(line, options.noDescription))
-      continue;
-    if (dir.read(line, value)) {
+    if (ns.read(line, options.namespaceName)) {
+      detail("Namespace switch", optArg(options.namespaceName));
+    } else if (in.read(line, args.input)) {
+      detail("Input filename switch", optArg(args.input));
+    } else if (out.read(line, options.outputFile)) {
+      detail("Output filename switch", optArg(options.outputFile));
+    } else if (comma.readBool(line, options.commaIsDecimalPoint)) {
+      detail("Decimal point is comma switch", "");
+    } else if (freeForm.readBool(line, args.freeFormat)) {
+      detail("Free format switch", "");
+    } else if (noDescription.readBool(line, options.noDescription)) {
+      detail("Debug No Description switch", "");
+    } else if (dir.read(line, value)) {
+      detail("Copy directory switch", optArg(value));
       vobcbl::rAddDir(value);
-      continue;
-    }
-    if (ext.read(line, value)) {
+    } else if (ext.read(line, value)) {
+      detail("Copy extension switch", optArg(value));
       vobcbl::rAddExtension(value[0] == '.' ? value : "." + value);
-      continue;
-    }
-    if (textNumbers.readBool(line, options.textNumbers) ||
-        ascii.readBool(line, options.packedDefaultAsAscii))
-      continue;
-    if (compat.read(line, value)) {
+    } else if (textNumbers.readBool(line, options.textNumbers)) {
+      detail("Text numbers as strings switch", "");
+    } else if (ascii.readBool(line, options.packedDefaultAsAscii)) {
+      detail("Packed decimaldefault value as ASCII switch", "");
+    } else if (compat.read(line, value)) {
+      detail("-compat switch: ", value);
       readCompat(value);
-      continue;
+    } else if (restrictions.readBool(line, options.restrictions)) {
+      detail("-r switch: ", options.restrictions ? "1" : "0");
+    } else if (help.read(line)) {
+      VobCmdError::printUsageAndExit(0);
+    } else {
+      if (trc.on(VOB_TRACE_ERROR))
+        trc.os(__LINE__) << "!!! Error - Illegal argument." << std::flush;
+      std::printf("Error: %s\n", VobUtilityErrorMsg::optUnknownOption(line.peek()).c_str());
+      VobCmdError::printUsageAndExit(1);
     }
-    if (restrictions.readBool(line, options.restrictions)) continue;
-    if (help.read(line)) VobCmdError::printUsageAndExit(0);
-    std::printf("Error: %s\n", VobUtilityErrorMsg::optUnknownOption(line.peek()).c_str());
-    VobCmdError::printUsageAndExit(1);
   }
   return args;
 }
 
 int convert(int argc, char** argv) {
+  VOB_TRACE_ENTRY(<< "");
   const Arguments args = readCommandLine(argc, argv);
   vobcbl::rAddDir("./");
   vobcbl::rAddExtension(".cpy");
@@ -97,7 +119,12 @@ int convert(int argc, char** argv) {
     VobCmdError::printUsageAndExit(1);
   }
   VobCblOptions& options = VobCblOptions::instance();
-  if (options.outputFile.empty()) options.outputFile = vobCblDefaultOutput(args.input);
+  if (options.outputFile.empty()) {
+    options.outputFile = vobCblDefaultOutput(args.input);
+    if (trc.on(VOB_TRACE_DETAIL))
+      trc.os(__LINE__) << "Detail - Output filename is generated from input: " << options.outputFile
+                       << std::flush;
+  }
   vobcbl::rReadAllDirs();
   return vobCblRun(args.input, args.freeFormat);
 }
@@ -105,6 +132,11 @@ int convert(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  VOB_TRACE_ENTRY(<< "VOBFCBL ");
+  // One trace line for how the run ended.
+  auto traced = [&trc](const char* text, const char* detail = "") {
+    if (trc.on(VOB_TRACE_ERROR)) trc.os(__LINE__) << text << detail << std::flush;
+  };
   VobCmdError::setUsageText(kUsage, "");
   vobcbl::Begin_rFsearch(false);
   vobCblInstallExitHook();
@@ -112,16 +144,21 @@ int main(int argc, char** argv) {
   try {
     result = convert(argc, argv);
   } catch (const VobCblFatalStop&) {
+    traced("Cobol parser's C exception catched. Exiting.");
     vobCblReportFatalStop();
   } catch (const VobError& error) {
+    traced("VobError catched: ", error.getErrorMessage());
     std::fprintf(stderr, "Error: %s\n", error.getErrorMessage());
   } catch (const VobCvtError&) {
     // The message was written before the throw.
+    traced("VobCvtError catched.");
   } catch (const std::bad_alloc&) {
     std::fputs("Out of memory.\n", stderr);
   } catch (...) {
     // Ends with 1 and nothing written, as after a conversion error.
+    traced("Unknown exception catched");
   }
   vobcbl::Close_rFsearch();
+  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Exit(" << result << ")" << std::flush;
   return result;
 }

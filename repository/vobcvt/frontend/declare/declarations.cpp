@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "names/keyword_table.h"
 #include "support/idents.h"
 #include "support/messages.h"
 
@@ -21,6 +22,7 @@ struct State {
   std::array<Tree, kMaxCandidates> candidates{};
   std::size_t candidate_count = 0;
   tIdent filler = no_ident;
+  std::array<tIdent, 3> rms{};  // RMS-STS, RMS-STV, RMS-FILENAME
   uint16_t section = 0;
   bool reports = false;
 };
@@ -76,9 +78,7 @@ void init_declarations() {
   clear_decl_hash();
   s.stack.fill(LevelEntry{});
   s.filler = make_ident("FILLER");
-  make_ident("RMS-STS");
-  make_ident("RMS-STV");
-  make_ident("RMS-FILENAME");
+  s.rms = {make_ident("RMS-STS"), make_ident("RMS-STV"), make_ident("RMS-FILENAME")};
   s.root = make_decl(NoTree, no_ident, no_position, no_position, no_position, 0, NoTree, NoTree,
                      NoTree, NoTree, 0);
   s.stack[0] = LevelEntry{1, s.root};
@@ -176,7 +176,13 @@ Tree lookup_qualified(tIdent ident, Tree qualifier) {
   n_decl* q = as_decl(qualifier);
   if (!q || ident == no_ident) return NoTree;
   if (Tree direct = find_sibling(q->children, ident)) return direct;
-  return search_below(qualifier, ident, 0);
+  if (Tree below = search_below(qualifier, ident, 0)) return below;
+  // The file status fields of the dialects that have them qualify as
+  // members of any file.
+  const State& s = state();
+  const bool rms = ident == s.rms[0] || ident == s.rms[1] || ident == s.rms[2];
+  if (rms && (dialect_set() & kDialectRmsFields) != 0) return lookup(ident);
+  return NoTree;
 }
 
 }  // namespace vobcbl

@@ -76,7 +76,44 @@ void check(Tree t, int depth) {
     switch (t->Kind) {
       case k_data_division:
         check(static_cast<n_data_division*>(t)->working_storage, depth + 1);
+        check(static_cast<n_data_division*>(t)->communication, depth + 1);
+        check(static_cast<n_data_division*>(t)->report, depth + 1);
         return;
+      case k_input:
+      case k_i_o:
+        check(static_cast<n_communication_desc*>(t)->records, depth + 1);
+        break;
+      case k_output:
+        check(static_cast<n_output*>(t)->indexed_by, depth + 1);
+        check(static_cast<n_output*>(t)->records, depth + 1);
+        break;
+      case k_report_description:
+        check(static_cast<n_report_description*>(t)->clauses, depth + 1);
+        check(static_cast<n_report_description*>(t)->groups, depth + 1);
+        break;
+      case k_r_code:
+        check(static_cast<n_r_code*>(t)->code_value, depth + 1);
+        break;
+      case k_r_control:
+        check(static_cast<n_r_control*>(t)->names, depth + 1);
+        break;
+      case k_report_group_description:
+        check(static_cast<n_report_group_description*>(t)->clauses, depth + 1);
+        break;
+      case k_g_type:
+        check(static_cast<n_g_type*>(t)->operand, depth + 1);
+        break;
+      case k_g_source:
+        check(static_cast<n_g_source*>(t)->operand, depth + 1);
+        break;
+      case k_g_value:
+        check(static_cast<n_g_value*>(t)->operand, depth + 1);
+        break;
+      case k_g_sum:
+        check(static_cast<n_g_sum*>(t)->operands, depth + 1);
+        check(static_cast<n_g_sum*>(t)->upon, depth + 1);
+        check(static_cast<n_g_sum*>(t)->reset_on, depth + 1);
+        break;
       case k_format_1:
         check(static_cast<n_format_1*>(t)->clauses, depth + 1);
         break;

@@ -214,19 +214,28 @@ void cbl_usage_cursor(LalrParser&, ParseValue* rhs, ParseValue& r) {
   r.pos = rhs[2].token.Position;
   r.flag = 0;
 }
+static Tree object_reference(LalrParser& p, tPosition pos, const ParseValue& object_class) {
+  return make_usage_obj_ref(NoTree, pos, p.previous_end(), 57, 85, object_class.flag,
+                            object_class.tree);
+}
 void cbl_usage_object_reference(LalrParser& p, ParseValue* rhs, ParseValue& r) {
-  r.tree = make_usage_obj_ref(NoTree, rhs[0].token.Position, p.previous_end(), 57, rhs[4].tree);
+  r.tree = object_reference(p, rhs[0].token.Position, rhs[4]);
 }
 void cbl_object_reference(LalrParser& p, ParseValue* rhs, ParseValue& r) {
-  r.tree = make_usage_obj_ref(NoTree, rhs[0].token.Position, p.previous_end(), 57, rhs[2].tree);
+  r.tree = object_reference(p, rhs[0].token.Position, rhs[2]);
 }
 void cbl_class_name(LalrParser&, ParseValue* rhs, ParseValue& r) {
   r.tree = name_node(rhs[0].token);
+  r.flag = 0;
 }
 void cbl_metaclass(LalrParser&, ParseValue* rhs, ParseValue& r) {
   r.tree = name_node(rhs[2].token);
+  r.flag = 1;
 }
-void cbl_no_class(LalrParser&, ParseValue*, ParseValue& r) { r.tree = no_depending(); }
+void cbl_no_class(LalrParser&, ParseValue*, ParseValue& r) {
+  r.tree = no_depending();
+  r.flag = 0;
+}
 
 static Tree sign(LalrParser& p, tPosition pos, const ParseValue& position) {
   return make_sign(NoTree, pos, p.previous_end(), 58, static_cast<uint16_t>(position.number));

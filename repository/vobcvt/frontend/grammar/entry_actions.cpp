@@ -65,22 +65,41 @@ Tree format_2(LalrParser& p, ParseValue* rhs, const tScanAttribute* qualifier,
   return declared<n_format_2>(node, 66, n, p.previous_end());
 }
 
-}  // namespace
+// The data division of a bare list: the list goes to its place, every
+// other place is empty.
+Tree division(LalrParser& p, Tree working, Tree communication, Tree report) {
+  const tPosition n = no_position;
+  state().root =
+      make_data_division(make_noschema_description(), make_nofile_description(),
+                         make_nodata_description_entry(), working, make_nodata_description_entry(),
+                         make_nodata_description_entry(), make_nodata_description_entry(),
+                         communication, report, make_noscreen_description(), state().list_start, n,
+                         n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, p.previous_end());
+  return state().root;
+}
 
-void cbl_data_entries_start(LalrParser& p, ParseValue*, ParseValue&) {
-  set_section_code(5);
+void start_list(LalrParser& p, uint16_t section) {
+  set_section_code(section);
   state().list_start = p.current_attribute().Position;
 }
 
+}  // namespace
+
+void cbl_data_entries_start(LalrParser& p, ParseValue*, ParseValue&) { start_list(p, 5); }
+void cbl_cd_entries_start(LalrParser& p, ParseValue*, ParseValue&) { start_list(p, 9); }
+void cbl_rd_entries_start(LalrParser& p, ParseValue*, ParseValue&) { start_list(p, 10); }
+
 void cbl_entries(LalrParser& p, ParseValue* rhs, ParseValue& r) {
-  const tPosition n = no_position;
-  state().root = make_data_division(
-      make_noschema_description(), make_nofile_description(), make_nodata_description_entry(),
-      reverse_list(rhs[1].tree), make_nodata_description_entry(), make_nodata_description_entry(),
-      make_nodata_description_entry(), make_nocommunication_description(),
-      make_noreport_description(), make_noscreen_description(), state().list_start, n, n, n, n, n,
-      n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, p.previous_end());
-  r.tree = state().root;
+  r.tree = division(p, reverse_list(rhs[1].tree), make_nocommunication_description(),
+                    make_noreport_description());
+}
+void cbl_cd_entries(LalrParser& p, ParseValue* rhs, ParseValue& r) {
+  r.tree = division(p, make_nodata_description_entry(), reverse_list(rhs[1].tree),
+                    make_noreport_description());
+}
+void cbl_rd_entries(LalrParser& p, ParseValue* rhs, ParseValue& r) {
+  r.tree = division(p, make_nodata_description_entry(), make_nocommunication_description(),
+                    reverse_list(rhs[1].tree));
 }
 
 void cbl_first_entry(LalrParser&, ParseValue* rhs, ParseValue& r) {

@@ -11,6 +11,8 @@ namespace vobcbl {
 
 constexpr uint32_t kDialectAll = 0x19d7ffff;
 constexpr uint32_t kDialectCopyStatement = 0x80000000;
+// The dialects whose RMS-STS, RMS-STV and RMS-FILENAME need no qualifier.
+constexpr uint32_t kDialectRmsFields = 0x800000 | 0x1000000;
 
 // Enters every keyword spelling; call right after begin_idents().
 void build_keyword_table();

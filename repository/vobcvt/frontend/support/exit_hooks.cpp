@@ -1,7 +1,5 @@
 #include "support/exit_hooks.h"
 
-#include <cstdlib>
-
 #include "support/messages.h"
 
 namespace vobcbl {
@@ -11,7 +9,7 @@ ExitRoutine routines[static_cast<int>(Module::Count)] = {};
 
 }  // namespace
 
-void default_exit() { std::exit(1); }
+void default_exit() { throw FatalStop{}; }
 
 void set_exit_routine(Module module, ExitRoutine routine) {
   routines[static_cast<int>(module)] = routine;

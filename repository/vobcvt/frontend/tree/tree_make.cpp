@@ -239,13 +239,15 @@ Tree make_usage(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint
   return n;
 }
 
-Tree make_usage_obj_ref(Tree next, tPosition pos, tPosition end_pos, uint16_t code,
-                        Tree class_name) {
+Tree make_usage_obj_ref(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint16_t usage,
+                        uint8_t native, Tree class_name) {
   auto* n = new_node<n_usage_obj_ref>(k_usage_obj_ref);
   n->next = next;
   n->pos = pos;
   n->end_pos = end_pos;
   n->code = code;
+  n->usage = usage;
+  n->native = native;
   n->class_name = class_name;
   return n;
 }

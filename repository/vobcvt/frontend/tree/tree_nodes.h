@@ -325,7 +325,8 @@ struct n_usage : n_data_clause {
   uint16_t usage;
   uint8_t native;
 };
-struct n_usage_obj_ref : n_data_clause {
+// usage 85 (OBJECT REFERENCE); native is the METACLASS flag.
+struct n_usage_obj_ref : n_usage {
   Tree class_name;
 };
 struct n_sign : n_data_clause {
@@ -717,8 +718,8 @@ Tree make_picture(Tree next, tPosition pos, tPosition end_pos, uint16_t code, tP
                   Tree depending);
 Tree make_usage(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint16_t usage,
                 uint8_t native);
-Tree make_usage_obj_ref(Tree next, tPosition pos, tPosition end_pos, uint16_t code,
-                        Tree class_name);
+Tree make_usage_obj_ref(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint16_t usage,
+                        uint8_t native, Tree class_name);
 Tree make_sign(Tree next, tPosition pos, tPosition end_pos, uint16_t code, uint16_t sign);
 Tree make_occurs(Tree next, tPosition pos, tPosition end_pos, uint16_t code, int32_t min,
                  tPosition min_pos, tPosition min_end, int32_t max, tPosition max_pos,

@@ -1,10 +1,11 @@
-#include "cobol_fixture.h"
+#include "tests/cobol_fixture.h"
 
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace cobol_test {
@@ -143,6 +144,66 @@ double decodeNumber(const VobNumberDefImpl& number, const std::string& bytes) {
   double value = 0;
   for (const char d : digits) value = value * 10 + (d - '0');
   return scaled(negative ? -value : value);
+}
+
+const char* const kCodes[kEntries] = {"A1", "B2", "C3"};
+const int kQuantities[kEntries] = {-11, 22, -333};
+
+std::string layoutCopybook() {
+  std::ostringstream text;
+  text << "      * The record of the layout test.\n"
+          "       01 REC.\n";
+  for (const Field& f : kFields) {
+    text << "          05 " << f.name;
+    if (f.picture) text << " PIC " << f.picture;
+    text << usageWord(f.usage) << signWords(f.sign) << ".\n";
+  }
+  text << "          05 F-STATUS PIC X.\n"
+          "             88 F-ACTIVE VALUE 'A'.\n"
+          "             88 F-CLOSED VALUE 'C'.\n"
+          "          05 F-TABLE OCCURS 3 TIMES.\n"
+          "             10 F-CODE PIC X(2).\n"
+          "             10 F-QTY PIC S9(3) COMP-3.\n";
+  return text.str();
+}
+
+namespace {
+
+// Stores the values, prints LENGTH OF every field (of the first table
+// entry for the table's fields) and of the record.
+std::string layoutStatements() {
+  std::ostringstream text;
+  for (const Field& f : kFields) text << "           MOVE " << f.value << " TO " << f.name << ".\n";
+  text << "           SET F-ACTIVE TO TRUE.\n";
+  for (int i = 0; i < kEntries; ++i)
+    text << "           MOVE '" << kCodes[i] << "' TO F-CODE(" << i + 1 << ").\n"
+         << "           MOVE " << kQuantities[i] << " TO F-QTY(" << i + 1 << ").\n";
+  for (const Field& f : kFields) text << "           DISPLAY LENGTH OF " << f.name << ".\n";
+  text << "           DISPLAY LENGTH OF F-STATUS.\n"
+          "           DISPLAY LENGTH OF F-CODE(1).\n"
+          "           DISPLAY LENGTH OF F-QTY(1).\n"
+          "           DISPLAY LENGTH OF REC.\n";
+  return text.str();
+}
+
+}  // namespace
+
+LayoutRecord writeLayoutRecord(const std::string& dir) {
+  LayoutRecord out;
+  std::ofstream(dir + "/CUSTREC.cpy") << layoutCopybook();
+  std::ofstream(dir + "/recw.cbl")
+      << writerProgram("           COPY CUSTREC.\n", layoutStatements());
+  if (run(std::string(VOBFCBL_COBC) + " -x -I " + dir + " -o " + dir + "/recw " + dir +
+          "/recw.cbl") != 0)
+    out.error = "the COBOL program did not compile";
+  else if (run(dir + "/recw " + dir + "/rec.bin > " + dir + "/lengths.txt") != 0)
+    out.error = "the COBOL program failed";
+  std::ifstream in(dir + "/lengths.txt");
+  for (long n; in >> n;) out.lengths.push_back(n);
+  if (out.error.empty() && out.lengths.size() != std::size(kFields) + 4)
+    out.error = "the program printed " + std::to_string(out.lengths.size()) + " lengths";
+  out.record = readAll(dir + "/rec.bin");
+  return out;
 }
 
 }  // namespace cobol_test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vobcbobj.h"
+#include "items/vobcbobj.h"
 #include "vobmf/number_def.h"
 
 namespace cobol_test {
@@ -36,5 +36,23 @@ int run(const std::string& command);
 std::string readAll(const std::string& path);
 // The field's bytes read as the definition describes them.
 double decodeNumber(const VobNumberDefImpl& number, const std::string& bytes);
+
+// The layout record REC: every field of kFields, a status byte with two
+// condition names (F-ACTIVE 'A' set, F-CLOSED 'C') and a table F-TABLE of
+// kEntries entries of a code and a packed quantity.
+constexpr int kEntries = 3;
+extern const char* const kCodes[kEntries];
+extern const int kQuantities[kEntries];
+std::string layoutCopybook();
+
+// The layout copybook written as CUSTREC.cpy into the folder, and the record
+// a GnuCOBOL program that copies it wrote: its bytes and the LENGTH OF each
+// field (of the first table entry for the table's fields) and of the record.
+struct LayoutRecord {
+  std::string error;  // empty when the program was built and ran
+  std::string record;
+  std::vector<long> lengths;
+};
+LayoutRecord writeLayoutRecord(const std::string& dir);
 
 }  // namespace cobol_test

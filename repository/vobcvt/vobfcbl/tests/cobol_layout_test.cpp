@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "cobol_fixture.h"
-#include "number_fixture.h"
-#include "vobcbdef.h"
+#include "items/vobcbdef.h"
+#include "pictures/tests/number_fixture.h"
+#include "tests/cobol_fixture.h"
 #include "vobmf/number_def.h"
 
 namespace {

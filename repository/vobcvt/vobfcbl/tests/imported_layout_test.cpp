@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cobol_fixture.h"
 #include "loaders/loader_test_support.h"
+#include "tests/cobol_fixture.h"
 #include "vobmf/group_def.h"
 #include "vobmf/msg_format_module.h"
 #include "vobmf/number_def.h"
@@ -23,46 +23,6 @@
 namespace {
 
 using namespace cobol_test;
-
-// The table group: three entries of a code and a packed quantity.
-constexpr int kEntries = 3;
-const char* const kCodes[kEntries] = {"A1", "B2", "C3"};
-const int kQuantities[kEntries] = {-11, 22, -333};
-
-std::string copybook() {
-  std::ostringstream text;
-  text << "      * The record of the layout test.\n"
-          "       01 REC.\n";
-  for (const Field& f : kFields) {
-    text << "          05 " << f.name;
-    if (f.picture) text << " PIC " << f.picture;
-    text << usageWord(f.usage) << signWords(f.sign) << ".\n";
-  }
-  text << "          05 F-STATUS PIC X.\n"
-          "             88 F-ACTIVE VALUE 'A'.\n"
-          "             88 F-CLOSED VALUE 'C'.\n"
-          "          05 F-TABLE OCCURS 3 TIMES.\n"
-          "             10 F-CODE PIC X(2).\n"
-          "             10 F-QTY PIC S9(3) COMP-3.\n";
-  return text.str();
-}
-
-// Stores the values, prints LENGTH OF every field (of the first table
-// entry for the table's fields) and of the record.
-std::string statements() {
-  std::ostringstream text;
-  for (const Field& f : kFields) text << "           MOVE " << f.value << " TO " << f.name << ".\n";
-  text << "           SET F-ACTIVE TO TRUE.\n";
-  for (int i = 0; i < kEntries; ++i)
-    text << "           MOVE '" << kCodes[i] << "' TO F-CODE(" << i + 1 << ").\n"
-         << "           MOVE " << kQuantities[i] << " TO F-QTY(" << i + 1 << ").\n";
-  for (const Field& f : kFields) text << "           DISPLAY LENGTH OF " << f.name << ".\n";
-  text << "           DISPLAY LENGTH OF F-STATUS.\n"
-          "           DISPLAY LENGTH OF F-CODE(1).\n"
-          "           DISPLAY LENGTH OF F-QTY(1).\n"
-          "           DISPLAY LENGTH OF REC.\n";
-  return text.str();
-}
 
 // The stored text of the record's group as the definition file holds it,
 // without the name and description the file adds.
@@ -96,20 +56,11 @@ class ImportedLayoutTest : public ::testing::Test {
 };
 
 TEST_F(ImportedLayoutTest, CopybookDefinitionsReadWhatTheProgramWrites) {
-  std::ofstream(m_dir + "/CUSTREC.cpy") << copybook();
-  std::ofstream(m_dir + "/recw.cbl") << writerProgram("           COPY CUSTREC.\n", statements());
-  ASSERT_EQ(run(std::string(VOBFCBL_COBC) + " -x -I " + m_dir + " -o " + m_dir + "/recw " + m_dir +
-                "/recw.cbl"),
-            0);
-  ASSERT_EQ(run(m_dir + "/recw " + m_dir + "/rec.bin > " + m_dir + "/lengths.txt"), 0);
+  const LayoutRecord written = writeLayoutRecord(m_dir);
+  ASSERT_TRUE(written.error.empty()) << written.error;
   ASSERT_EQ(run("cd " + m_dir + " && " VOBFCBL_PROGRAM " -i CUSTREC.cpy -r -dnd 2>/dev/null"), 0);
-  std::vector<long> lengths;
-  {
-    std::ifstream in(m_dir + "/lengths.txt");
-    for (long n; in >> n;) lengths.push_back(n);
-  }
-  ASSERT_EQ(lengths.size(), std::size(kFields) + 4);
-  const std::string record = readAll(m_dir + "/rec.bin");
+  const std::vector<long>& lengths = written.lengths;
+  const std::string& record = written.record;
 
   const auto loaded = loader_test::load(groupText(readAll(m_dir + "/CUSTREC.mdr")));
   ASSERT_EQ(loaded.code, 0u) << loaded.text;

@@ -42,10 +42,12 @@ class ProgramTest : public ::testing::Test {
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(m_dir + "/" + name); }
   // Runs the program in the test's folder (arguments are the test's own,
-  // without quotes); REPLACING files go to the folder too.
-  ProgramRun run(const std::string& args) {
-    const std::string command = "cd " + m_dir + " && TMPDIR=" + m_dir + " " VOBFCBL_PROGRAM " " +
-                                args + " >" + m_dir + "/.out 2>" + m_dir + "/.err";
+  // without quotes); REPLACING files go to the folder too. env: further
+  // NAME=value settings.
+  ProgramRun run(const std::string& args, const std::string& env = "") {
+    const std::string command = "cd " + m_dir + " && TMPDIR=" + m_dir + " " + env +
+                                " " VOBFCBL_PROGRAM " " + args + " >" + m_dir + "/.out 2>" + m_dir +
+                                "/.err";
     ProgramRun r;
     const int status = std::system(command.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -129,6 +131,63 @@ TEST_F(ProgramTest, RenamesAndConditionNamesAloneExportNothing) {
   EXPECT_THAT(r.err, HasSubstr("Warning: RENAMES keyword was ignored."));
   EXPECT_THAT(r.err, HasSubstr("Warning: Nothing to export. No converted definitions exist."));
   EXPECT_FALSE(exists("a.mdr"));
+}
+
+TEST_F(ProgramTest, TheRecordsOfACommunicationDescriptionStandAlone) {
+  write("a.cpy",
+        "       CD IN-CD FOR INPUT QUEUE IS Q1 STATUS KEY IS SK.\n"
+        "       01 IN-REC.\n"
+        "          05 IN-TEXT PIC X(80).\n"
+        "          05 IN-N PIC 9(4) COMP.\n"
+        "       01 IN-REC-2 PIC X(5).\n");
+  const ProgramRun r = run("-i a.cpy");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("(IN-CD) \n\tWarning: CD keyword was ignored."));
+  EXPECT_THAT(r.err, HasSubstr("Info: Definition exported 'IN-REC'."));
+  EXPECT_THAT(r.err, HasSubstr("Info: Definition exported 'IN-REC-2'."));
+  const std::string mdr = read("a.mdr");
+  EXPECT_THAT(mdr, HasSubstr("name=\"IN-TEXT\""));
+  EXPECT_THAT(mdr, Not(HasSubstr("Q1")));
+}
+
+TEST_F(ProgramTest, AReportDescriptionExportsNothing) {
+  write("a.cpy",
+        "       RD R CONTROL IS N PAGE LIMIT 60.\n"
+        "       01 H TYPE PAGE HEADING.\n"
+        "          05 LINE 1 COLUMN 1 PIC X(10) VALUE 'TITLE'.\n"
+        "       01 N TYPE DETAIL LINE PLUS 1.\n"
+        "          05 COLUMN 5 PIC ZZ9 SOURCE N.\n");
+  const ProgramRun r = run("-i a.cpy");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("(R) \n\tWarning: RD keyword was ignored."));
+  EXPECT_THAT(r.err, HasSubstr("Warning: Nothing to export. No converted definitions exist."));
+  EXPECT_FALSE(exists("a.mdr"));
+}
+
+TEST_F(ProgramTest, TraceLinesWhenTracingIsOn) {
+  write("a.cpy",
+        "       01 R.\n"
+        "          05 N PIC 9.\n"
+        "             88 SMALL VALUES 1 2.\n"
+        "          05 T PIC X OCCURS 1 TO 5 DEPENDING ON N.\n"
+        "          05 G.\n"
+        "             10 A PIC X(2).\n"
+        "          05 B REDEFINES G PIC 9(2).\n");
+  ASSERT_EQ(run("-i a.cpy -ns A.B -r").exitCode, 0);
+  EXPECT_FALSE(exists("trace.log"));
+  const ProgramRun r = run("-i a.cpy -ns A.B -r", "SAQ_RAS1=ALL SAQ_RAS1_FILE=trace.log");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string trace = read("trace.log");
+  for (const char* line :
+       {"main: Args - VOBFCBL", "Detail - Input filename switch optArg(a.cpy)",
+        "Detail - Namespace switch optArg(A.B)", "Detail - -r switch: 1",
+        "Detail - Output filename is generated from input: a.mdr", "Detail - Type is group",
+        "Detail - Add value restriction: (1)", "Detail - Cardinality item is specified.",
+        "Detail - The item is redefined.", "Detail - The item redefines: G",
+        "Detail - Simple item.", "Detail - Standalone definition.", "Flow - Exit(0)"})
+    EXPECT_THAT(trace, HasSubstr(line));
+  EXPECT_THAT(run("-x", "SAQ_RAS1=ALL SAQ_RAS1_FILE=trace2.log").exitCode, 1);
+  EXPECT_THAT(read("trace2.log"), HasSubstr("!!! Error - Illegal argument."));
 }
 
 TEST_F(ProgramTest, FailuresWriteNoFile) {

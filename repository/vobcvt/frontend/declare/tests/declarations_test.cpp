@@ -1,4 +1,5 @@
 #include "grammar/tests/grammar_fixture.h"
+#include "names/keyword_table.h"
 #include "tree/qualification.h"
 
 namespace vobcbl {
@@ -98,6 +99,35 @@ TEST_F(DeclarationsTest, QualifierListsMatchAtAnyDepth) {
   EXPECT_EQ(name(matched), "C");
   EXPECT_EQ(name(static_cast<n_qualification*>(q)->object), "A");
   EXPECT_EQ(MatchQualifierList(make_noidentifier(), globals()), object_mark());
+}
+
+TEST_F(DeclarationsTest, RmsStatusFieldsQualifyUnderAnyRecordInTheirDialects) {
+  parse(
+      "       01 F.\n"
+      "          05 X PIC 9.\n"
+      "       01 RMS-STS PIC 9(9) COMP.\n"
+      "       01 RMS-STV PIC 9(9) COMP.\n");
+  Tree f = next(globals());
+  Tree sts = next(f);
+  const struct {
+    uint32_t dialects;
+    const char* name;
+    Tree expected;
+  } cases[] = {
+      {kDialectAll, "RMS-STS", sts},
+      {kDialectAll, "RMS-STV", next(sts)},
+      {0x800000, "RMS-STS", sts},
+      {0x1000000, "RMS-STS", sts},
+      {kDialectAll & ~kDialectRmsFields, "RMS-STS", NoTree},
+      {kDialectAll, "RMS-FILENAME", NoTree},  // none declared
+      {kDialectAll, "Y", NoTree},
+  };
+  for (const auto& c : cases) {
+    set_dialect_set(c.dialects);
+    EXPECT_EQ(lookup_qualified(make_ident(c.name), f), c.expected) << c.name << " " << c.dialects;
+  }
+  set_dialect_set(kDialectAll);
+  EXPECT_EQ(lookup_qualified(make_ident("X"), f), children(f));
 }
 
 }  // namespace

@@ -86,6 +86,33 @@ TEST_F(MainGrammarTest, ClauseCodes) {
   EXPECT_EQ(message_count(kError), 0);
 }
 
+TEST_F(MainGrammarTest, ObjectReferencesCarryTheMetaclassFlag) {
+  const struct {
+    const char* clause;
+    uint8_t metaclass;
+    bool named;
+  } cases[] = {
+      {"USAGE IS OBJECT REFERENCE METACLASS OF ACCT", 1, true},
+      {"OBJECT REFERENCE METACLASS ACCT", 1, true},
+      {"OBJECT REFERENCE ACCT", 0, true},
+      {"USAGE OBJECT REFERENCE", 0, false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    // The class name is resolved like any data name.
+    Tree root = parse(std::string("       01 A ") + c.clause + ".\n       01 ACCT PIC X.\n");
+    EXPECT_EQ(message_count(kError), 0) << c.clause;
+    auto* ref = as<n_usage_obj_ref>(first<n_format_1>(root, k_format_1)->clauses, k_usage_obj_ref);
+    ASSERT_NE(ref, nullptr) << c.clause;
+    EXPECT_TRUE(is_type(ref, k_usage));
+    EXPECT_EQ(ref->code, 57);
+    EXPECT_EQ(ref->usage, 85);
+    EXPECT_EQ(ref->native, c.metaclass) << c.clause;
+    EXPECT_EQ(is_type(ref->class_name, k_name), c.named) << c.clause;
+    TearDown();
+  }
+}
+
 TEST_F(MainGrammarTest, ConditionValuesWithThrough) {
   Tree root = parse(
       "       01 S PIC 9.\n"

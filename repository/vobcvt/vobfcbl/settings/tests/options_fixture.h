@@ -1,0 +1,12 @@
+// Every test starts from the settings a run without switches has.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "settings/vobcvtlog.h"
+
+class ConvertTest : public ::testing::Test {
+ protected:
+  void SetUp() override { VobCblOptions::instance() = VobCblOptions{}; }
+  void TearDown() override { VobCblOptions::instance() = VobCblOptions{}; }
+};
