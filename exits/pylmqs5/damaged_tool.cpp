@@ -17,8 +17,7 @@
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: pylmqs5damaged QMGR [--remove SEQUENCE | --remove-all]\n";
+constexpr char kUsage[] = "usage: pylmqs5damaged QMGR [--remove SEQUENCE | --remove-all]\n";
 
 int usage() {
   std::fputs(kUsage, stderr);
@@ -66,8 +65,7 @@ int run(int argc, char** argv) {
   const int removed = qm.removeDamaged(sequence);
   std::printf("%d damaged message(s) removed from %s\n", removed, path.c_str());
   if (argc == 4 && removed == 0) {
-    std::fprintf(stderr, "pylmqs5damaged: %s holds no damaged message %s\n", path.c_str(),
-                 argv[3]);
+    std::fprintf(stderr, "pylmqs5damaged: %s holds no damaged message %s\n", path.c_str(), argv[3]);
     return 1;
   }
   return 0;

@@ -347,8 +347,8 @@ void QueueManager::deleteExpired(Database& db, int64_t queueId, int64_t now) {
   if (now - last < kExpirySweepMillis && now >= last) return;
   lastExpirySweep_.store(now, std::memory_order_relaxed);
   db.prepared(
-         "DELETE FROM messages WHERE queue_id = ?1 AND state = 0"
-         " AND expires_ms IS NOT NULL AND expires_ms <= ?2")
+        "DELETE FROM messages WHERE queue_id = ?1 AND state = 0"
+        " AND expires_ms IS NOT NULL AND expires_ms <= ?2")
       ->bind(1, queueId)
       .bind(2, now)
       .run();
@@ -358,8 +358,8 @@ bool QueueManager::claim(Database& db, const GetRequest& request, int64_t sequen
   if (request.unit) {
     const ProcessIdentity self = thisProcess();
     db.prepared(
-           "UPDATE messages SET state = 2, owner_pid = ?2, owner_start = ?3,"
-           " owner_unit = ?4 WHERE seq = ?1 AND state = 0")
+          "UPDATE messages SET state = 2, owner_pid = ?2, owner_start = ?3,"
+          " owner_unit = ?4 WHERE seq = ?1 AND state = 0")
         ->bind(1, sequence)
         .bind(2, self.pid)
         .bind(3, self.start)
@@ -547,9 +547,9 @@ void QueueManager::backout(int64_t unitId) {
     Writing ending(*this, *db);
     for (const PendingGet& got : unit.gets) {
       db->prepared(
-             "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
-             " owner_unit = NULL, backout_count = backout_count + 1"
-             " WHERE seq = ?1 AND state = 2")
+            "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+            " owner_unit = NULL, backout_count = backout_count + 1"
+            " WHERE seq = ?1 AND state = 2")
           ->bind(1, got.sequence)
           .run();
       changed.insert(got.queue);
@@ -575,9 +575,9 @@ int backOutOwner(Database& db, int64_t pid, int64_t start, std::vector<std::stri
       .run();
   int changed = db.changes();
   db.prepared(
-         "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
-         " owner_unit = NULL, backout_count = backout_count + 1"
-         " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2")
+        "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+        " owner_unit = NULL, backout_count = backout_count + 1"
+        " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2")
       ->bind(1, pid)
       .bind(2, start)
       .run();

@@ -41,8 +41,8 @@ struct Selection {
 // A message kept aside as damaged, as far as its columns can be read.
 struct DamagedMessage {
   int64_t sequence = 0;
-  std::string queue;      // empty when its queue is gone
-  std::string msgIdText;  // 48 hexadecimal digits, or "?" when unreadable
+  std::string queue;       // empty when its queue is gone
+  std::string msgIdText;   // 48 hexadecimal digits, or "?" when unreadable
   int64_t dataBytes = -1;  // -1 when unreadable
 };
 
@@ -125,8 +125,7 @@ class QueueManager {
   std::unique_ptr<Database> borrow();
   void giveBack(std::unique_ptr<Database> db);
 
-  Outcome tryGet(Database& db, const GetRequest& request, MessageRecord& found,
-                 uint64_t& durable);
+  Outcome tryGet(Database& db, const GetRequest& request, MessageRecord& found, uint64_t& durable);
   // Inside a write: takes message `sequence` off the queue for the request;
   // false when another taker was first.
   bool claim(Database& db, const GetRequest& request, int64_t sequence);

@@ -18,9 +18,7 @@ using N = VobNumberDefScope;
 const N::TextPresentation kKinds[] = {N::INTEGER, N::DECIMAL_IMPLICIT, N::DECIMAL_EXPLICIT,
                                       N::SCIENTIFIC};
 
-std::u16string widen(const uint8_t* data, size_t size) {
-  return std::u16string(data, data + size);
-}
+std::u16string widen(const uint8_t* data, size_t size) { return std::u16string(data, data + size); }
 
 }  // namespace
 

@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     parse(def, again, nullptr)->release();
   } catch (const VobError& error) {
-    if (getenv("ZEM_FUZZ_TRACE")) fprintf(stderr, "%s\n%s\n", error.getErrorMessage(), again.c_str());
+    if (getenv("ZEM_FUZZ_TRACE"))
+      fprintf(stderr, "%s\n%s\n", error.getErrorMessage(), again.c_str());
     abort();
   }
   return 0;

@@ -19,4 +19,3 @@ class QmgrFolderTest : public ::testing::Test {
 
   std::string folder_;
 };
-

@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "damaged_store_fixture.h"
 #include "message_check.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "queue_manager.h"
-#include "damaged_store_fixture.h"
 #include "store_fixture.h"
 
 namespace {

@@ -54,8 +54,7 @@ std::unique_ptr<ZemDateTimeFormat> ZemRawDateTime::createDateTimeFormatter(ZemAc
   VobRc rc;
   auto format = std::make_unique<ZemDateTimeFormat>(
       rc, VobUniString(def.textPresentation().value()), cutOffYear(def));
-  if (rc.isError())
-    raise(actor, VOBRC_INVALID_OBJECT, "(21000+2)", rc.getMsg() ? rc.getMsg() : "");
+  if (rc.isError()) raise(actor, VOBRC_INVALID_OBJECT, "(21000+2)", rc.getMsg() ? rc.getMsg() : "");
   const VobRange width = def.width().value();
   const int32_t minimum = format->getMinWidth();
   if ((width.isBounded() && minimum > width.ubound()) ||
@@ -70,8 +69,9 @@ std::unique_ptr<ZemDateTimeFormat> ZemRawDateTime::checkedFormat() const {
   const VobDateTimeDef& def = dateTimeDef(getDef());
   VobRc rc;
   auto format = std::make_unique<ZemDateTimeFormat>(
-      rc, VobUniString(def.textPresentation().hasValue() ? def.textPresentation().value()
-                                                         : std::u16string()),
+      rc,
+      VobUniString(def.textPresentation().hasValue() ? def.textPresentation().value()
+                                                     : std::u16string()),
       cutOffYear(def));
   if (rc.isError()) zemThrowCheck("rc.isOk()", __LINE__, kFile);
   return format;
@@ -93,7 +93,7 @@ void ZemRawDateTime::parseTextValue(ZemActor& actor) {
 }
 
 const VobUniString& ZemRawDateTime::formatTextDateTimeToStr(ZemActor& actor,
-                                                             const ValueRef& value) {
+                                                            const ValueRef& value) {
   if (value && value.get() == m_lastValue) return m_lastText;
   const std::unique_ptr<ZemDateTimeFormat> format = checkedFormat();
   const ValueRef typed = asClass(value, classOf(*format));
@@ -101,8 +101,7 @@ const VobUniString& ZemRawDateTime::formatTextDateTimeToStr(ZemActor& actor,
   VobRc rc;
   VobUniString text;
   format->format(rc, typed, text);
-  if (rc.isError())
-    raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)", rc.getMsg() ? rc.getMsg() : "");
+  if (rc.isError()) raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)", rc.getMsg() ? rc.getMsg() : "");
   std::u16string padded = text.toUString();
   const int32_t lower = getDef().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0) {

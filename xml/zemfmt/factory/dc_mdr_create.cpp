@@ -2,9 +2,9 @@
 #include "factory/factory_support.h"
 #include "vobutil/return_codes.h"
 #include "vobutil/trace_stream.h"
-#include "zemfmt/dc_mdr.h"
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_elem_array.h"
+#include "zemfmt/dc_mdr.h"
 #include "zemfmt/raw_field.h"
 #include "zemfmt/xml_doc_mdr.h"
 

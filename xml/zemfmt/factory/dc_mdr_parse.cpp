@@ -2,13 +2,13 @@
 #include "factory/factory_support.h"
 #include "vobutil/return_codes.h"
 #include "vobutil/trace_stream.h"
+#include "zemdata/xml_elem.h"
 #include "zemfmt/dc_mdr.h"
 #include "zemfmt/format_handling.h"
 #include "zemfmt/mdr_utils.h"
 #include "zemfmt/msg_recognizer.h"
-#include "zemdata/xml_elem.h"
-#include "zemfmt/xml_doc_mdr.h"
 #include "zemfmt/stored_error.h"
+#include "zemfmt/xml_doc_mdr.h"
 #include "zemutil/return_codes.h"
 
 RAS1_DEFINE_UNIT("ZEMMDR");
@@ -69,7 +69,8 @@ ZemDcObjectRef ZemDcMdr::parse(VobRc& rc, const VobFastHeapRef& heap, VobUniStri
     return ZemDcObjectRef();
   }
   ZemMsgRecognizer recognizer;
-  const ZemMsgRecognizer::RecState state = recognizer.recognize(data.getBuffer(), data.getDataLen());
+  const ZemMsgRecognizer::RecState state =
+      recognizer.recognize(data.getBuffer(), data.getDataLen());
   // A named format that is missing keeps its error unless the message is
   // standalone XML that may be read without one.
   if (!name.empty() &&

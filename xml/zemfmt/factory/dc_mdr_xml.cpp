@@ -33,8 +33,7 @@ ZemRef<ZemDcAssignment> ZemDcMdr::getXmlFromRawAssignment(VobRc& rc,
   return ZemDcXmlFromRawAssignment::get(rc, target, source, options);
 }
 
-ZemRef<ZemDcAssignment> ZemDcMdr::getRawAssignment(VobRc& rc,
-                                                   const ZemRef<ZemDcDefinition>& target,
+ZemRef<ZemDcAssignment> ZemDcMdr::getRawAssignment(VobRc& rc, const ZemRef<ZemDcDefinition>& target,
                                                    const ZemRef<ZemDcDefinition>& source,
                                                    uint32_t options) {
   return ZemDcRawAssignment::get(rc, target, source, options);

@@ -4,9 +4,9 @@
 
 #include "vobutil/insert.h"
 #include "vobutil/return_codes.h"
+#include "zemfmt/actor.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_primitive.h"
-#include "zemfmt/actor.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -23,18 +23,18 @@ constexpr const char* kFile = "zemfmt/zemrir";
 
 [[noreturn]] void outOfRange(ZemActor& actor, const std::string& value) {
   if (actor.isLightErrorMode()) throw ZemRawLightError();
-  raiseConversion(
-      ZEMRC_PARSE_ERROR, "ZEMRC_PARSE_ERROR",
-      VobInsert::subst("Cardinality item value is not within item's cardinality range. Value: '%s'.",
-                       VobTextInsert(value)),
-      "getCardinalityRef");
+  raiseConversion(ZEMRC_PARSE_ERROR, "ZEMRC_PARSE_ERROR",
+                  VobInsert::subst(
+                      "Cardinality item value is not within item's cardinality range. Value: '%s'.",
+                      VobTextInsert(value)),
+                  "getCardinalityRef");
 }
 
 }  // namespace
 
 ZemDcRef<ZemDcRawArray> zemAsArray(const ZemDcRef<ZemDcRawField>& field) {
-  return ZemDcRef<ZemDcRawArray>(
-      field ? static_cast<ZemDcRawArray*>(field->cast(ZEMDC_RAWARRAY)) : nullptr);
+  return ZemDcRef<ZemDcRawArray>(field ? static_cast<ZemDcRawArray*>(field->cast(ZEMDC_RAWARRAY))
+                                       : nullptr);
 }
 
 ZemDcRef<ZemDcRawPrimitive> zemAsPrimitive(const ZemDcRef<ZemDcRawField>& field) {
@@ -157,9 +157,7 @@ std::string ZemItemHandler::getItemName() const {
   return VobUniString(item_->itemName()).toString();
 }
 
-std::string ZemItemHandler::getCurrentFieldName() const {
-  return zemFieldName(*getCurrentField());
-}
+std::string ZemItemHandler::getCurrentFieldName() const { return zemFieldName(*getCurrentField()); }
 
 std::list<ZemItemHandler> createItemHandlers(ZemDcRawGroup& container) {
   std::list<ZemItemHandler> handlers;

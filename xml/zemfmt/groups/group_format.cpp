@@ -3,13 +3,13 @@
 // the suffix. Nothing is tried: every failure ends the format.
 #include <string>
 
+#include "groups/group_wrap.h"
 #include "vobutil/insert.h"
 #include "zemfmt/cardinality.h"
 #include "zemfmt/formatter.h"
 #include "zemfmt/raw_primitive.h"
 #include "zemfmt/raw_record_group.h"
 #include "zemfmt/syntax_object.h"
-#include "groups/group_wrap.h"
 
 namespace {
 
@@ -79,9 +79,9 @@ void ZemRawGroup::formatArray(ZemActor& actor, const ZemDcRef<ZemDcRawField>& fi
     const ZemDcRef<ZemDcRawField> element = array->getRawAt(static_cast<uint32_t>(j));
     const ZemDcRef<ZemDcRawPrimitive> primitive = zemAsPrimitive(element);
     if (primitive && !primitive->hasValue())
-      formatFailure(actor, element,
-                    VobInsert::subst("Required item '%s' is not set.",
-                                     VobTextInsert(nameOf(*field))));
+      formatFailure(
+          actor, element,
+          VobInsert::subst("Required item '%s' is not set.", VobTextInsert(nameOf(*field))));
     if (delimiterDue) delimiter.formatSo(actor);
     formatItem(actor, element);
     delimiterDue = true;
@@ -93,8 +93,9 @@ void ZemRawGroup::formatSingle(ZemActor& actor, const ZemDcRef<ZemDcRawField>& f
   const int32_t lower = zemCardinalityOf(*field->getGroupItem()).lbound();
   const ZemDcRef<ZemDcRawPrimitive> primitive = zemAsPrimitive(field);
   if (primitive && !primitive->hasValue() && lower != 0)
-    formatFailure(actor, field,
-                  VobInsert::subst("Required item '%s' is not set.", VobTextInsert(nameOf(*field))));
+    formatFailure(
+        actor, field,
+        VobInsert::subst("Required item '%s' is not set.", VobTextInsert(nameOf(*field))));
   // An optional field of an unordered group without a value takes no place
   // among the delimiters.
   const bool slot = field->hasActualValue() || lower != 0 ||

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "groups/group_wrap.h"
 #include "vobutil/insert.h"
 #include "zemfmt/actor.h"
 #include "zemfmt/cardinality.h"
@@ -14,7 +15,6 @@
 #include "zemfmt/raw_record_group.h"
 #include "zemfmt/reader.h"
 #include "zemfmt/syntax_object.h"
-#include "groups/group_wrap.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ void logValue(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field) {
   const ZemDcRef<ZemDcRawPrimitive> primitive = zemAsPrimitive(field);
   if (!primitive) return;
   VobRc rc;
-  *debug << '\n' << indent(actor) << "    Value: \"" << primitive->getString(rc).toString() << "\"\n";
+  *debug << '\n'
+         << indent(actor) << "    Value: \"" << primitive->getString(rc).toString() << "\"\n";
 }
 
 // Reads the syntax object in light-error mode; false when it is not there.
@@ -114,10 +115,11 @@ int32_t ZemRawGroup::countOf(ZemActor& actor, const ZemDcRef<ZemDcRawField>& fie
                              const VobGroupItem& item) {
   return zemGroupWrapped([&] { return getCardinalityRef(actor, *container_, item); },
                          [&](const VobErrorFull& error) {
-                           parseFailure(actor, field,
-                                        VobInsert::subst("Cardinality item for item '%s' is invalid.",
-                                                         VobTextInsert(nameOf(item))),
-                                        &error);
+                           parseFailure(
+                               actor, field,
+                               VobInsert::subst("Cardinality item for item '%s' is invalid.",
+                                                VobTextInsert(nameOf(item))),
+                               &error);
                          });
 }
 
@@ -150,10 +152,10 @@ void ZemRawGroup::parseOrdered(ZemActor& actor) {
       zemGroupWrapped(
           [&] { return parseItem(actor, field, delimiter, last, isEndGroup, endPosition); },
           [&](const VobErrorFull& error) {
-            parseFailure(actor, field,
-                         VobInsert::subst("Failed to parse group item '%s'.",
-                                          VobTextInsert(nameOf(item))),
-                         &error);
+            parseFailure(
+                actor, field,
+                VobInsert::subst("Failed to parse group item '%s'.", VobTextInsert(nameOf(item))),
+                &error);
           });
     }
   }
@@ -161,14 +163,14 @@ void ZemRawGroup::parseOrdered(ZemActor& actor) {
   if (!isRestOptional(actor, k)) {
     const ZemDcRef<ZemDcRawField> field = container_->getRawFieldAt(k);
     if (const ZemDcRef<ZemDcRawArray> array = zemAsArray(field))
-      parseFailure(actor, field,
-                   VobInsert::subst("Array's length for item '%s' is not within cardinality "
-                                    "range. Array length: '%s'.",
-                                    VobTextInsert(zemFieldName(*field)),
-                                    VobIntInsert(array->getLen())));
-    parseFailure(actor, field,
-                 VobInsert::subst("Required item '%s' is absent.",
-                                  VobTextInsert(zemFieldName(*field))));
+      parseFailure(
+          actor, field,
+          VobInsert::subst("Array's length for item '%s' is not within cardinality "
+                           "range. Array length: '%s'.",
+                           VobTextInsert(zemFieldName(*field)), VobIntInsert(array->getLen())));
+    parseFailure(
+        actor, field,
+        VobInsert::subst("Required item '%s' is absent.", VobTextInsert(zemFieldName(*field))));
   }
   if (def_.delimiterPosition().value() == Scope::BETWEEN) reader.setPosition(endPosition);
 }
@@ -301,8 +303,7 @@ void ZemRawGroup::parseUnordered(ZemActor& actor) {
         if (!parsed) break;
         // A counted item met before its count is tried again in a later
         // pass, when the count may have been read.
-        if (handler.isCounted() && handler.bound() == -1 &&
-            !handler.setBound(actor, *container_)) {
+        if (handler.isCounted() && handler.bound() == -1 && !handler.setBound(actor, *container_)) {
           reader.setPosition(passStart);
           handler.undo();
           break;
@@ -322,19 +323,19 @@ void ZemRawGroup::finalCheck(ZemActor& actor, ZemItemHandler& handler) {
   // Occurrences that were not accepted leave nothing behind.
   if (handler.upper() > 1) handler.undo();
   if (handler.bound() <= 0) return;
-  const bool wrong = handler.isCounted() ? handler.count() != handler.bound()
-                                         : handler.count() > handler.upper() ||
-                                               handler.count() < handler.lower();
+  const bool wrong = handler.isCounted()
+                         ? handler.count() != handler.bound()
+                         : handler.count() > handler.upper() || handler.count() < handler.lower();
   if (!wrong) return;
   if (handler.upper() > 1)
-    parseFailure(actor, handler.field(),
-                 VobInsert::subst("Array's length for item '%s' is not within cardinality range. "
-                                  "Array length: '%s'.",
-                                  VobTextInsert(handler.getItemName()),
-                                  VobIntInsert(handler.count())));
-  parseFailure(actor, handler.field(),
-               VobInsert::subst("Required item '%s' is absent.",
-                                VobTextInsert(handler.getItemName())));
+    parseFailure(
+        actor, handler.field(),
+        VobInsert::subst("Array's length for item '%s' is not within cardinality range. "
+                         "Array length: '%s'.",
+                         VobTextInsert(handler.getItemName()), VobIntInsert(handler.count())));
+  parseFailure(
+      actor, handler.field(),
+      VobInsert::subst("Required item '%s' is absent.", VobTextInsert(handler.getItemName())));
 }
 
 bool ZemRawGroup::parseItem(ZemActor& actor, ZemItemHandler& handler, ZemRawSOLocker& delimiter,

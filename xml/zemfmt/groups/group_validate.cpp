@@ -2,6 +2,7 @@
 // features the engine reads, a usable syntax, and items the group can hold.
 #include <string>
 
+#include "groups/group_wrap.h"
 #include "vobmf/number_def.h"
 #include "vobutil/insert.h"
 #include "vobutil/return_codes.h"
@@ -13,7 +14,6 @@
 #include "zemfmt/validator.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
-#include "groups/group_wrap.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ const char* alignName(VobGroupDefScope::Align align) {
 
 [[noreturn]] void refuseCounter(const char* message) {
   zemThrow(VOBRC_INVALID_OBJECT, "VOBRC_INVALID_OBJECT", ZEMOP_CONVERSION, "ZEMOP_CONVERSION",
-           message, 0, __LINE__, "ZemRawGroup::validate", "$Revision: 1.1 $", kFile,
-           zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
+           message, 0, __LINE__, "ZemRawGroup::validate", "$Revision: 1.1 $", kFile, zemBuildDate(),
+           nullptr, VobError::ERROR, 0, nullptr);
 }
 
 // The item's definition; an unresolved reference is an unknown object.
@@ -57,9 +57,9 @@ void ZemRawGroup::validate(ZemActor& actor) {
   if (def_.align().hasValue()) {
     const VobGroupDefScope::Align align = def_.align().value();
     if (align != VobGroupDefScope::ALIGN_DEFAULT && align != VobGroupDefScope::ALIGN_NONE)
-      invalid(actor, VobInsert::subst("Unsupported feature: %s.",
-                                      VobTextInsert(std::string("Align = \"") + alignName(align) +
-                                                    "\"")));
+      invalid(actor,
+              VobInsert::subst("Unsupported feature: %s.",
+                               VobTextInsert(std::string("Align = \"") + alignName(align) + "\"")));
   }
   if (def_.escape().hasValue())
     invalid(actor, VobInsert::subst("Unsupported feature: %s.", VobTextInsert("Escape")));
@@ -103,8 +103,8 @@ void ZemRawGroup::validateItem(ZemActor& actor, uint32_t index) {
   auto itemInvalid = [&](const VobErrorFull& error) {
     invalid(actor, VobInsert::subst("Group item '%s' is invalid.", VobTextInsert(name)), &error);
   };
-  const VobDataDef& def = zemGroupWrapped([&]() -> const VobDataDef& { return itemDefinition(item); },
-                                          itemInvalid);
+  const VobDataDef& def =
+      zemGroupWrapped([&]() -> const VobDataDef& { return itemDefinition(item); }, itemInvalid);
   if (!ZemDataDefHelper::isSupportedDef(def))
     invalid(actor, VobInsert::subst("Unsupported data definition: '%s' for item '%s'.",
                                     VobTextInsert(utf8(def.id().toString())), VobTextInsert(name)));
@@ -127,9 +127,10 @@ void ZemRawGroup::validateItem(ZemActor& actor, uint32_t index) {
             refuseCounter("Cardinality item must preceed the field it is specified for.");
         },
         [&](const VobErrorFull& error) {
-          invalid(actor,
-                  VobInsert::subst("Cardinality item is invalid for item '%s'.", VobTextInsert(name)),
-                  &error);
+          invalid(
+              actor,
+              VobInsert::subst("Cardinality item is invalid for item '%s'.", VobTextInsert(name)),
+              &error);
         });
   }
   zemGroupWrapped([&] { validator.validate(def); }, itemInvalid);

@@ -1,5 +1,6 @@
 #include "zemfmt/raw_record_group.h"
 
+#include "groups/group_wrap.h"
 #include "vobutil/insert.h"
 #include "vobutil/return_codes.h"
 #include "zemfmt/actor.h"
@@ -7,7 +8,6 @@
 #include "zemfmt/raw_error.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
-#include "groups/group_wrap.h"
 
 namespace {
 constexpr const char* kFile = "zemfmt/zemrgrp";
@@ -45,8 +45,7 @@ void ZemRawGroup::formatFailure(ZemActor& actor, const ZemDcRef<ZemDcRawField>& 
                                 const std::string& message, const VobError* secondary) const {
   auto& io = static_cast<ZemIOActor&>(actor);
   ZemFieldScope scope(io.currentField(), ZemDcRef<ZemDcField>(field.get()));
-  zemThrowRawError(ZEMRC_FORMAT_ERROR, "(20000+6)", 0, secondary, message, actor,
-                   zemDefText(def_));
+  zemThrowRawError(ZEMRC_FORMAT_ERROR, "(20000+6)", 0, secondary, message, actor, zemDefText(def_));
 }
 
 void ZemRawGroup::invalid(ZemActor& actor, const std::string& message,

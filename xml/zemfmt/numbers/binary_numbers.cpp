@@ -120,7 +120,8 @@ bool ZemRawNumber::formatBinValue(ZemActor& actor) {
       writer.writeUInt64(sameBits<uint64_t>(bitsOf<ZemDcDouble>(value)));
       break;
     case N::PACKED_DECIMAL:
-      if (!formatPackedZoned(actor)) zemThrowCheck("formatPackedZoned( formatter )", __LINE__, kFile);
+      if (!formatPackedZoned(actor))
+        zemThrowCheck("formatPackedZoned( formatter )", __LINE__, kFile);
       break;
     default:
       zemThrowCheck("0", __LINE__, kFile);

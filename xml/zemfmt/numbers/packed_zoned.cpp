@@ -49,8 +49,8 @@ std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDef& def, bool e
   if (format == VobPrimitiveDefScope::TEXT &&
       valueOr(def.textPresentation(), static_cast<N::TextPresentation>(-1)) == N::ZONED_DECIMAL)
     return ZemCblDecimal(digits, point,
-                         static_cast<ZemCblDecimal::Sign>(valueOr(def.signPosition(), 0)),
-                         encoding, blank);
+                         static_cast<ZemCblDecimal::Sign>(valueOr(def.signPosition(), 0)), encoding,
+                         blank);
   if (format == VobPrimitiveDefScope::BINARY &&
       valueOr(def.binaryPresentation(), static_cast<N::BinaryPresentation>(-1)) ==
           N::PACKED_DECIMAL)

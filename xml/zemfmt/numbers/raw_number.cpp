@@ -8,9 +8,9 @@
 #include "zemfmt/reader.h"
 #include "zemfmt/text_helper.h"
 #include "zemfmt/writer.h"
+#include "zempatt/number_converter.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
-#include "zempatt/number_converter.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ uint32_t ZemRawNumber::minWidth() const {
 }
 
 void ZemRawNumber::conversionFailed(const std::string& message, const char* function) const {
-  zemThrow(ZEMRC_CONVERSION_FAILED, "ZEMRC_CONVERSION_FAILED", ZEMOP_CONVERSION,
-           "ZEMOP_CONVERSION", message.c_str(), 0, __LINE__, function, "$Revision: 1.1 $", kFile,
-           zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
+  zemThrow(ZEMRC_CONVERSION_FAILED, "ZEMRC_CONVERSION_FAILED", ZEMOP_CONVERSION, "ZEMOP_CONVERSION",
+           message.c_str(), 0, __LINE__, function, "$Revision: 1.1 $", kFile, zemBuildDate(),
+           nullptr, VobError::ERROR, 0, nullptr);
 }
 
 void ZemRawNumber::parseTextValue(ZemActor& actor) {
@@ -80,7 +80,7 @@ VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& valu
   cachedValue_ = value;
   const int32_t lower = getDef().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
-    ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower),
-                               getDef().justify().value(), *pad);
+    ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower), getDef().justify().value(),
+                               *pad);
   return textCache_;
 }

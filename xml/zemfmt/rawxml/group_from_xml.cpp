@@ -46,8 +46,8 @@ ZemDcRawGroupFromXmlAssignment::ZemDcRawGroupFromXmlAssignment(
     const VobUniString name = vobRawToXmlName(VobUniString(group.itemAt(i).itemName()));
     if (!names_.emplace(name, i).second) {
       zemMdrSetRc(rc, ZEMRC_FIELD_NOT_UNIQUE, [&] {
-        return appendFieldsInfo(("Field '" + name.toString() + "' is not unique.").c_str(),
-                                *target, *source);
+        return appendFieldsInfo(("Field '" + name.toString() + "' is not unique.").c_str(), *target,
+                                *source);
       });
       return;
     }
@@ -100,8 +100,7 @@ void ZemDcRawGroupFromXmlAssignment::doAssign(VobRc& rc, const ZemDcObjectRef& t
     if (!field) continue;
     if (field->isArray()) {
       zemMdrSetRc(rc, ZEMRC_CONVERSION_FAILED, [&] {
-        return "Cannot set " + nameOf(attribute, namespaces).toString() +
-               " attribute to an array.";
+        return "Cannot set " + nameOf(attribute, namespaces).toString() + " attribute to an array.";
       });
       return;
     }

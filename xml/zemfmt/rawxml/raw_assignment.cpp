@@ -4,9 +4,9 @@
 #include "zemdata/xml_elem.h"
 #include "zemdom/schema_type.h"
 #include "zemdom/xml_schema.h"
+#include "zemfmt/mdr_definition.h"
 #include "zemfmt/raw_assignments.h"
 #include "zemfmt/raw_group.h"
-#include "zemfmt/mdr_definition.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -49,7 +49,8 @@ ZemRef<ZemDcAssignment> ZemDcRawGroupAssignment::get(VobRc& rc,
                                                      uint32_t options) {
   const ZemDcDefinition& s = *source;
   if (s.isSupportedType(ZEMDC_XMLELEM)) {
-    if (zemMdrTypedXml(s)) return ZemDcRawGroupFromTypedXmlAssignment::get(rc, target, source, options);
+    if (zemMdrTypedXml(s))
+      return ZemDcRawGroupFromTypedXmlAssignment::get(rc, target, source, options);
     return ZemDcRawGroupFromXmlAssignment::get(rc, target, source, options);
   }
   if (s.isSupportedType(ZEMDC_RAWGROUP)) {

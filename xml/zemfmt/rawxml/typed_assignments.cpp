@@ -46,9 +46,8 @@ void ZemDcRawGroupFromTypedXmlAssignment::doAssign(VobRc& rc, const ZemDcObjectR
     if (rc.isOk()) byName.doAssign(rc, target, source, options);
     return;
   }
-  const ZemDcTypedMap* map =
-      ZemDcTypedMap::get(rc, type, documentFormat(*elem), group->getGroupDef(),
-                         ZemDcTypedMap::XML_TO_RAW, options);
+  const ZemDcTypedMap* map = ZemDcTypedMap::get(
+      rc, type, documentFormat(*elem), group->getGroupDef(), ZemDcTypedMap::XML_TO_RAW, options);
   if (rc.isOk() && map) map->xmlToRaw(rc, group, elem, options);
 }
 
@@ -69,8 +68,7 @@ void ZemDcXmlTypedFromRawAssignment::assign(VobRc& rc, const ZemDcRef<ZemDcXmlEl
     ZemDcXmlNoSchemaFromRawAssignment().assign(rc, target, source, options);
     return;
   }
-  const ZemDcTypedMap* map =
-      ZemDcTypedMap::get(rc, type, documentFormat(*target), source->getGroupDef(),
-                         ZemDcTypedMap::RAW_TO_XML, options);
+  const ZemDcTypedMap* map = ZemDcTypedMap::get(
+      rc, type, documentFormat(*target), source->getGroupDef(), ZemDcTypedMap::RAW_TO_XML, options);
   if (rc.isOk() && map) map->rawToXml(rc, target, source, options);
 }

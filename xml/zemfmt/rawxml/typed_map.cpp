@@ -31,7 +31,9 @@ class ZemDcTypedMapCache : public ZemUtUserData {
   std::map<const VobGroupDef*, std::unique_ptr<ZemDcTypedMap>> maps;
 };
 
-bool isAttribute(const ZemSchDecl& decl) { return decl.getDeclType() == VobSchDecl::ATTRIBUTE_DECL; }
+bool isAttribute(const ZemSchDecl& decl) {
+  return decl.getDeclType() == VobSchDecl::ATTRIBUTE_DECL;
+}
 
 VobUniString textOr(const XMLCh* text) { return VobUniString(text ? text : u""); }
 
@@ -75,8 +77,8 @@ ZemDcTypedMap* ZemDcTypedMap::get(VobRc& rc, const ZemSchTypeDef* type,
 
 ZemRef<ZemDcAssignment> ZemDcTypedMap::itemAssignment(VobRc& rc, const ZemCachedFmtPtr& format,
                                                       const ZemSchDeclUse& use,
-                                                      const VobGroupItem& item,
-                                                      Direction direction, uint32_t options) {
+                                                      const VobGroupItem& item, Direction direction,
+                                                      uint32_t options) {
   const ZemRef<ZemDcDefinition> xml = ZemDcMdrDefinition::get(format, use);
   const ZemRef<ZemDcDefinition> raw = ZemDcMdrDefinition::get(item, false);
   return direction == XML_TO_RAW ? ZemDcAssignment::create(rc, raw, xml, options)

@@ -48,9 +48,8 @@ class ZemDcTypedMap {
   void build(VobRc& rc, ZemSchTypeDef& type, const ZemCachedFmtPtr& format,
              const VobGroupDef& group, Direction direction, uint32_t options);
   static ZemRef<ZemDcAssignment> itemAssignment(VobRc& rc, const ZemCachedFmtPtr& format,
-                                                const ZemSchDeclUse& use,
-                                                const VobGroupItem& item, Direction direction,
-                                                uint32_t options);
+                                                const ZemSchDeclUse& use, const VobGroupItem& item,
+                                                Direction direction, uint32_t options);
 
   std::vector<Item> items_;
   uint32_t status_ = 0;

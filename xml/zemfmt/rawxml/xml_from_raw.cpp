@@ -49,9 +49,9 @@ void ZemDcXmlNoSchemaFromRawAssignment::assign(VobRc& rc, const ZemDcRef<ZemDcXm
     ZemDcRef<ZemDcRawField> field = source->getRawFieldAt(i);
     if (!field->hasValue()) continue;
     const VobUniString text = vobRawToXmlName(field->getName());
-    const ZemDcXmlName name = namespaces ? ZemDcXmlName(VobUniString(), text,
-                                                        ZemDcUri(VobUniString()))
-                                         : ZemDcXmlName(text, false);
+    const ZemDcXmlName name = namespaces
+                                  ? ZemDcXmlName(VobUniString(), text, ZemDcUri(VobUniString()))
+                                  : ZemDcXmlName(text, false);
     zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(ZemDcXmlId::ID_ELEM, name, -1));
     ZemDcObjectRef xml = target->getXmlField(rc, id, options);
     if (rc.isError()) return;

@@ -48,7 +48,9 @@ std::string zemCrtGenericXml(const char* rootName, const char* dtd) {
   if (root.empty()) return toUtf8(text + u"<noname/>");
   if (dtd) {
     text += xercesc::XMLUni::fgDocTypeString;
-    text += u" " + root + u" [" + vobToUnicode(dtd, static_cast<uint32_t>(std::char_traits<char>::length(dtd)), true) + u"]>";
+    text += u" " + root + u" [" +
+            vobToUnicode(dtd, static_cast<uint32_t>(std::char_traits<char>::length(dtd)), true) +
+            u"]>";
   }
   return toUtf8(text + u"<" + root + u"/>");
 }

@@ -44,8 +44,7 @@ ZemMsgRecognizer::RecState ZemMsgRecognizer::recognize(const void* message, uint
   detail(trc, __LINE__, "Doing XML Auto-Recognize.");
   zemDomInit();
   cleanup();
-  xercesc::MemBufInputSource source(static_cast<const XMLByte*>(message), length, kSystemId,
-                                    false);
+  xercesc::MemBufInputSource source(static_cast<const XMLByte*>(message), length, kSystemId, false);
   try {
     vobRecognizeEncoding(source, nullptr);
   } catch (const VobError&) {

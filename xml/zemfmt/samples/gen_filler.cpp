@@ -166,22 +166,22 @@ void ZemGenFiller::visitString(const VobStringDef* def) {
   std::string text = "String_" + std::to_string(counter_);
   ++counter_;
   const VobRange width = def->width().value();
-  if (width.isBounded() && width.ubound() >= 0 &&
-      text.size() > static_cast<size_t>(width.ubound()))
+  if (width.isBounded() && width.ubound() >= 0 && text.size() > static_cast<size_t>(width.ubound()))
     text.resize(static_cast<size_t>(width.ubound()));
   const bool fill = !def->pad().hasValue() && width.lbound() > 0 &&
                     text.size() < static_cast<size_t>(width.lbound());
   if (!fill) {
-    set(ZemDcObjectRef(zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(text.c_str())).get()));
+    set(ZemDcObjectRef(
+        zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(text.c_str())).get()));
     return;
   }
   try {
     text.resize(static_cast<size_t>(width.lbound()), '_');
-    set(ZemDcObjectRef(zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(text.c_str())).get()));
+    set(ZemDcObjectRef(
+        zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(text.c_str())).get()));
   } catch (...) {
     const std::u16string id = def->id().toString();
-    throw ZemGenError("Not enough memory to generate field '" + VobUniString(id).toString() +
-                      "'.");
+    throw ZemGenError("Not enough memory to generate field '" + VobUniString(id).toString() + "'.");
   }
 }
 

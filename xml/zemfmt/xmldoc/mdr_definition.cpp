@@ -100,7 +100,7 @@ ZemRef<ZemDcDefinition> ZemDcMdrDefinition::get(VobRc& rc, const ZemCachedFmtPtr
   if (!decl || !type || decl->getDeclType() == VobSchDecl::ATTRIBUTE_DECL)
     return ZemRef<ZemDcDefinition>(made.get());
   using Kind = ZemDcXmlTypeInfo::FieldType;
-  Kind kind = use.hasUnknownCardinality()       ? ZemDcXmlTypeHandler::FT_UNKNOWN_ELEM
+  Kind kind = use.hasUnknownCardinality()         ? ZemDcXmlTypeHandler::FT_UNKNOWN_ELEM
               : use.getCardinality().getMax() > 1 ? ZemDcXmlTypeHandler::FT_REPEATING_ELEM
                                                   : ZemDcXmlTypeHandler::FT_SINGLE_ELEM;
   if (options & kAsArray) {
@@ -215,8 +215,8 @@ bool ZemDcMdrDefinition::sameField(const ZemDcDefinition& other) const {
   if (getDataDef() && other.getDataDef() == getDataDef() && !getSchDecl()) return true;
   const ZemSchDecl* mine = getSchDecl();
   const ZemSchDecl* theirs = other.getSchDecl();
-  if (!mine || !theirs || !mine->equal(*theirs)) return other.getDataDef() == getDataDef() &&
-                                                        !mine && !theirs;
+  if (!mine || !theirs || !mine->equal(*theirs))
+    return other.getDataDef() == getDataDef() && !mine && !theirs;
   const ZemSchTypeDef* a = getSchTypeDef();
   const ZemSchTypeDef* b = other.getSchTypeDef();
   if (!a || !b) return false;

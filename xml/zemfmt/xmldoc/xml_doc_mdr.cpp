@@ -70,8 +70,7 @@ uint32_t ZemDcXmlDocMdr::updateOpt(uint32_t options, const ZemCachedFmtPtr& form
 
 ZemDcXmlDocMdr::ZemDcXmlDocMdr(VobRc& rc, const VobFastHeapRef&, const ZemCachedFmtPtr& format,
                                uint32_t options)
-    : ZemDcXmlDoc(updateOpt(options, format), vobCreateDoc(), VobFastHeapRef()),
-      format_(format) {
+    : ZemDcXmlDoc(updateOpt(options, format), vobCreateDoc(), VobFastHeapRef()), format_(format) {
   zemauto_ptr<ZemXmlSchema> schema = cachedSchema(format_);
   if (schema.get()) setSchema(schema);
   init(rc);
@@ -122,9 +121,8 @@ void ZemDcXmlDocMdr::init(VobRc& rc) {
   // its root element may be any element.
   const auto* rootDecl = dynamic_cast<const ZemSchElementDecl*>(getSchema().getRootElementDecl());
   if (!rootDecl) zemThrowCheck("rdecl", __LINE__, kFile);
-  auto* root = new (getHeap()) ZemDcXmlElemScalar(id.get(), this, this, nullptr,
-                                                  const_cast<ZemSchElementDecl*>(rootDecl),
-                                                  getHeap());
+  auto* root = new (getHeap()) ZemDcXmlElemScalar(
+      id.get(), this, this, nullptr, const_cast<ZemSchElementDecl*>(rootDecl), getHeap());
   root->setFastHeap(getHeap());
   zemauto_ptr<ZemDcXmlElem> owned(root);
   setRoot(id, owned);
@@ -199,8 +197,7 @@ void ZemDcXmlDocMdr::writeSchemaLocations(VobRc& rc) {
     ZemDcSettable::set(rc, ZemDcObjectRef(field), zemDcCreate<ZemDcString>(getHeap(), text), 0);
     return rc.isOk();
   };
-  if (!list.empty() &&
-      !setAttribute(xercesc::SchemaSymbols::fgXSI_SCHEMALOCACTION, list, true)) {
+  if (!list.empty() && !setAttribute(xercesc::SchemaSymbols::fgXSI_SCHEMALOCACTION, list, true)) {
     initialising_ = false;
     return;
   }

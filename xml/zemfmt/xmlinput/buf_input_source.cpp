@@ -30,10 +30,9 @@ std::string utf8(const std::u16string& text) {
 }
 
 [[noreturn]] void raiseMismatch(const std::string& message) {
-  zemThrow(ZEMRC_DOC_TYPE_MISMATCH, zemGetRcName(ZEMRC_DOC_TYPE_MISMATCH), ZEMOP_CORE,
-           "ZEMOP_CORE", message.c_str(), 0, __LINE__, "ZemBufInputSource::preParseBuffer",
-           "$Revision: 1.1 $", "zemdom/zembufis", zemBuildDate(), nullptr, VobError::ERROR, 0,
-           nullptr);
+  zemThrow(ZEMRC_DOC_TYPE_MISMATCH, zemGetRcName(ZEMRC_DOC_TYPE_MISMATCH), ZEMOP_CORE, "ZEMOP_CORE",
+           message.c_str(), 0, __LINE__, "ZemBufInputSource::preParseBuffer", "$Revision: 1.1 $",
+           "zemdom/zembufis", zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
 }
 
 // Delivers the buffer up to the end of the XML declaration, the prolog up
@@ -80,9 +79,9 @@ class ZemBufInputStream : public xercesc::BinInputStream {
           phase_ = 2;
         }
       } else if (phase_ == 2) {
-        insertRead_ += static_cast<uint32_t>(copy(
-            reinterpret_cast<const XMLByte*>(insert_.data()) + insertRead_,
-            insert_.size() - insertRead_));
+        insertRead_ += static_cast<uint32_t>(
+            copy(reinterpret_cast<const XMLByte*>(insert_.data()) + insertRead_,
+                 insert_.size() - insertRead_));
         if (insertRead_ == insert_.size()) phase_ = 3;
       } else {
         const uint32_t copiedNow =
@@ -108,9 +107,8 @@ class ZemBufInputStream : public xercesc::BinInputStream {
 
 }  // namespace
 
-ZemBufInputSource::ZemBufInputSource(const XMLByte* buffer, uint32_t count,
-                                     const VobXmlDocDef& def, const char* encodingHint,
-                                     uint32_t options)
+ZemBufInputSource::ZemBufInputSource(const XMLByte* buffer, uint32_t count, const VobXmlDocDef& def,
+                                     const char* encodingHint, uint32_t options)
     : MemBufInputSource(buffer, count, u"ZemBufInputSource", false),
       buffer_(buffer),
       length_(count),

@@ -54,8 +54,9 @@ std::vector<const VobXmlSchemaDef*> zemMdrDocSchemas(const VobXmlDocDef& def) {
                            "ZemXmlParserMdr::valSchemaLocations", 0);
       if (targets[i] == targets[k])
         zemMdrRaiseInvalid(def,
-                           "XML Schema '" + schemas[i]->print() + "' has the same targetNamespace '" +
-                               mbcs(targets[i]) + "' as XML Schema '" + schemas[k]->print() + "'.",
+                           "XML Schema '" + schemas[i]->print() +
+                               "' has the same targetNamespace '" + mbcs(targets[i]) +
+                               "' as XML Schema '" + schemas[k]->print() + "'.",
                            "ZemXmlParserMdr::valSchemaLocations", 1);
     }
   return schemas;

@@ -64,8 +64,9 @@ void zemGetDocTypeString(std::string& out, const VobXmlDocDef& def, const char* 
   const std::u16string text = vobMakeDocTypeDecl(type);
   type->release();
   xercesc::XMLTransService::Codes code = xercesc::XMLTransService::Ok;
-  const std::u16string name(encoding && *encoding ? std::u16string(encoding, encoding + strlen(encoding))
-                                                  : std::u16string(u"UTF-8"));
+  const std::u16string name(encoding && *encoding
+                                ? std::u16string(encoding, encoding + strlen(encoding))
+                                : std::u16string(u"UTF-8"));
   std::unique_ptr<xercesc::XMLTranscoder> transcoder(
       xercesc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(name.c_str(), code, 4096));
   if (!transcoder || code != xercesc::XMLTransService::Ok)
@@ -78,8 +79,8 @@ void zemGetDocTypeString(std::string& out, const VobXmlDocDef& def, const char* 
   for (XMLSize_t done = 0; done < text.size();) {
     XMLSize_t eaten = 0;
     const XMLSize_t made =
-        transcoder->transcodeTo(text.data() + done, text.size() - done, bytes, sizeof bytes,
-                                eaten, xercesc::XMLTranscoder::UnRep_RepChar);
+        transcoder->transcodeTo(text.data() + done, text.size() - done, bytes, sizeof bytes, eaten,
+                                xercesc::XMLTranscoder::UnRep_RepChar);
     if (eaten == 0) break;
     out.append(reinterpret_cast<const char*>(bytes), made);
     done += eaten;

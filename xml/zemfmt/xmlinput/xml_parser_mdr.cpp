@@ -3,8 +3,8 @@
 // schema locations, its external DTD served from the repository, and the
 // buffer input source with the definition's document type declaration.
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include <cstring>
@@ -43,8 +43,7 @@ uint32_t effectiveOptions(const VobXmlDocDef& def, uint32_t options) {
   const bool validating =
       ((options & Opt::VALIDATE) || validatesInput(def)) && !(options & Opt::NO_VALIDATE);
   if (!(options & Opt::NO_DEF_VALIDATE) && validating) options |= Opt::VALIDATE;
-  if (zemFlagOn(def.handleNamespaces()))
-    options |= Opt::NAMESPACES;
+  if (zemFlagOn(def.handleNamespaces())) options |= Opt::NAMESPACES;
   return options;
 }
 
@@ -89,8 +88,7 @@ class ZemXmlParserMdr : public ZemXmlParser {
     }
     // The external subset is the definition's, whatever the document
     // names; every other external entity reads as empty text.
-    if (resource->getResourceIdentifierType() ==
-            xercesc::XMLResourceIdentifier::ExternalEntity &&
+    if (resource->getResourceIdentifierType() == xercesc::XMLResourceIdentifier::ExternalEntity &&
         !inDocument_ && def_.externalDtd().hasValue()) {
       VobCountRef<VobObject> object = def_.externalDtd().value().get();
       const auto* entity = vobPtrCast<VobXmlEntityDef>(object.get());
@@ -171,8 +169,7 @@ xercesc::DOMDocument* zemParseDocImpl(const VobXmlDocDef* def, const void* data,
                                       ZemEncoding* docEncoding) {
   VOB_TRACE_ENTRY(<< "options(" << options << ") ");
   if (!def)
-    return zemParseDocImpl(data, length, options, encoding, attrMap, elements, schema,
-                           docEncoding);
+    return zemParseDocImpl(data, length, options, encoding, attrMap, elements, schema, docEncoding);
   std::string defEncoding;
   if ((!encoding || !*encoding) && zemHasProperty(def->encoding())) {
     defEncoding = vobToMbcs(def->encoding().value().c_str(), VOB_NUL_TERMINATED, false);

@@ -5,9 +5,9 @@
 #include "vobdom/dom_writer.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
+#include "zemdom/node_writer.h"
 #include "zemfmt/def_property.h"
 #include "zemfmt/xml_mdr_io.h"
-#include "zemdom/node_writer.h"
 #include "zemutil/buffer_streams.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/rc_names.h"
@@ -15,7 +15,8 @@
 RAS1_DEFINE_UNIT("ZEMMDR");
 
 namespace {
-constexpr uint32_t kCallerOptions = VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS | VOB_WRITE_SPECIFIED_ONLY;
+constexpr uint32_t kCallerOptions =
+    VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS | VOB_WRITE_SPECIFIED_ONLY;
 }  // namespace
 
 void zemWriteNodeImpl(const VobXmlDocDef& def, const xercesc::DOMNode* node, ZemDataBuffer& out,
@@ -32,7 +33,7 @@ void zemWriteNodeImpl(const VobXmlDocDef& def, const xercesc::DOMNode* node, Zem
     target = vobToMbcs(def.encoding().value().c_str(), VOB_NUL_TERMINATED, false);
   }
   const auto validation = zemHasProperty(def.validateType()) ? def.validateType().value()
-                                                        : VobXmlDocDefScope::VALIDATE_NONE;
+                                                             : VobXmlDocDefScope::VALIDATE_NONE;
   const bool validate = validation == VobXmlDocDefScope::VALIDATE_OUTPUT ||
                         validation == VobXmlDocDefScope::VALIDATE_INPUT_OUTPUT;
   xercesc::DOMDocumentType* docType = nullptr;
@@ -44,8 +45,8 @@ void zemWriteNodeImpl(const VobXmlDocDef& def, const xercesc::DOMNode* node, Zem
   {
     ZemDataBufferOutputStream stream(out);
     try {
-      written = vobWriteNode(node, stream, options, target.empty() ? nullptr : target.c_str(),
-                             docType);
+      written =
+          vobWriteNode(node, stream, options, target.empty() ? nullptr : target.c_str(), docType);
     } catch (...) {
       if (docType) docType->release();
       throw;
@@ -53,10 +54,9 @@ void zemWriteNodeImpl(const VobXmlDocDef& def, const xercesc::DOMNode* node, Zem
   }
   if (docType) docType->release();
   if (validate) {
-    xercesc::DOMDocument* check =
-        zemParseDocImpl(&def, out.getBuffer(), out.getDataLen(), 0x81,
-                        target.empty() ? nullptr : target.c_str(), nullptr, nullptr, nullptr,
-                        nullptr);
+    xercesc::DOMDocument* check = zemParseDocImpl(&def, out.getBuffer(), out.getDataLen(), 0x81,
+                                                  target.empty() ? nullptr : target.c_str(),
+                                                  nullptr, nullptr, nullptr, nullptr);
     check->release();
   }
   zemSetEncoding(out.getEncoding(), written);

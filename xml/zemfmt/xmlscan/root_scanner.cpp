@@ -5,9 +5,9 @@
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/framework/XMLValidator.hpp>
+#include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
-#include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/validators/DTD/DTDElementDecl.hpp>
 
 namespace {

@@ -20,7 +20,7 @@ ZemEncoding::ByteOrder zemMpParseByteOrder(VobRc& rc, const ZemDcObjectRef& name
   for (const auto& entry : kNames) {
     if (value == entry.name) return entry.order;
   }
-  rc.setRc(ZEMRC_MAP_ERROR, VobInsert::subst("Wrong byteorder parameter: %s.",
-                                             VobUniInsert(value.toUString())));
+  rc.setRc(ZEMRC_MAP_ERROR,
+           VobInsert::subst("Wrong byteorder parameter: %s.", VobUniInsert(value.toUString())));
   return ZemEncoding::BYTEORDER_DEFAULT;
 }

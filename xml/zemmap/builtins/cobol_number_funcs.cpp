@@ -54,9 +54,8 @@ ZemMpCallableRef ZemMpCblNumFunc::getCallable(VobRc& rc, ZemMpCallInfo& info) {
   if (rc.isError()) return ZemMpCallableRef();
   const ZemErrorCode patternError = descriptor.setPattern(pattern.c_str());
   if (patternError.isError()) {
-    rc.setRc(ZEMRC_INVALID_MAP,
-             VobInsert::subst("Invalid pattern '%s'.", VobTextInsert(pattern)) + " " +
-                 patternError.getString());
+    rc.setRc(ZEMRC_INVALID_MAP, VobInsert::subst("Invalid pattern '%s'.", VobTextInsert(pattern)) +
+                                    " " + patternError.getString());
     return ZemMpCallableRef();
   }
   if (info.count > 2) {
@@ -64,8 +63,8 @@ ZemMpCallableRef ZemMpCblNumFunc::getCallable(VobRc& rc, ZemMpCallInfo& info) {
     if (rc.isError()) return ZemMpCallableRef();
     ZemCblDecimal::Sign sign = ZemCblDecimal::SIGN_DEFAULT;
     if (!signPositionOf(position, sign)) {
-      rc.setRc(ZEMRC_INVALID_MAP, VobInsert::subst("Invalid signPosition constant: '%s'.",
-                                                   VobTextInsert(position)));
+      rc.setRc(ZEMRC_INVALID_MAP,
+               VobInsert::subst("Invalid signPosition constant: '%s'.", VobTextInsert(position)));
       return ZemMpCallableRef();
     }
     descriptor.setSign(sign);
@@ -107,7 +106,8 @@ ZemDcObjectRef ZemMpCblNumCall::fromCobol(VobRc& rc, ZemMpVm& vm, ZemDcObjectRef
     rc.setRc(ZEMRC_MAP_ERROR, error.getString());
     return ZemDcObjectRef();
   }
-  ZemDcRef<ZemDcNumber> value = ZemDcNumber::fromString(rc, vm.getHeap(), VobUniString(number.c_str()), 0);
+  ZemDcRef<ZemDcNumber> value =
+      ZemDcNumber::fromString(rc, vm.getHeap(), VobUniString(number.c_str()), 0);
   if (rc.isError()) return ZemDcObjectRef();
   return value;
 }
@@ -121,7 +121,8 @@ void zemMpRegisterCobolNumberFuncs(ZemMpFuncRegistry& registry) {
                                        ZemMpCblNumFunc::ZONED_TO_NUMBER);
   static ZemMpCblNumFunc numberToZoned("numberToZoned", kNumberToZoned,
                                        ZemMpCblNumFunc::NUMBER_TO_ZONED);
-  for (ZemMpCblNumFunc* function : {&packedToNumber, &numberToPacked, &zonedToNumber, &numberToZoned}) {
+  for (ZemMpCblNumFunc* function :
+       {&packedToNumber, &numberToPacked, &zonedToNumber, &numberToZoned}) {
     registry.registerFunction(*function);
   }
 }

@@ -8,7 +8,12 @@
 
 class ZemMpCblNumFunc : public ZemMpSignedFunc {
  public:
-  enum Kind { NUMBER_TO_ZONED = 0, NUMBER_TO_PACKED = 1, ZONED_TO_NUMBER = 2, PACKED_TO_NUMBER = 3 };
+  enum Kind {
+    NUMBER_TO_ZONED = 0,
+    NUMBER_TO_PACKED = 1,
+    ZONED_TO_NUMBER = 2,
+    PACKED_TO_NUMBER = 3
+  };
 
   ZemMpCblNumFunc(const char* name, const ZemMpFuncSignature& signature, Kind kind)
       : ZemMpSignedFunc(name, signature), kind_(kind) {}

@@ -21,7 +21,8 @@ ZemDcObjectRef ZemMpConvertFunc::invoke(VobRc& rc, ZemMpVm& vm, int32_t, ZemDcOb
   // Maps stored before 3.2 keep the older text forms.
   const uint32_t options = vm.is31Compatible() ? ZemDcOptions::COMPAT_FORMATS : 0;
   VobNullRc notArray;
-  ZemDcRef<ZemDcArray> source(notArray, args[0], ZemDcOptions::NO_CONVERT | ZemDcOptions::NO_TO_STRING);
+  ZemDcRef<ZemDcArray> source(notArray, args[0],
+                              ZemDcOptions::NO_CONVERT | ZemDcOptions::NO_TO_STRING);
   if (!source) return convertValue(rc, *args[0], target_, options);
 
   ZemDcRef<ZemDcObjectArray> result = zemDcCreate<ZemDcObjectArray>(vm.getHeap());

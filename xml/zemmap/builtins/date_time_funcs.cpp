@@ -42,8 +42,8 @@ uint32_t optionalUInt32(ZemDcObjectRef* args, int32_t count, int32_t index) {
 bool millisToNanos(VobRc& rc, uint32_t millis, uint32_t& nanos) {
   const uint64_t wide = millis * kNanosPerMilli;
   if (wide > 999999999) {
-    rc.setRc(ZEMRC_INVALID_DATETIME,
-             VobInsert::subst("Invalid nanoseconds: %s.", VobIntInsert(static_cast<int64_t>(wide))));
+    rc.setRc(ZEMRC_INVALID_DATETIME, VobInsert::subst("Invalid nanoseconds: %s.",
+                                                      VobIntInsert(static_cast<int64_t>(wide))));
     return false;
   }
   nanos = static_cast<uint32_t>(wide);
@@ -77,9 +77,9 @@ void dateTimeFromDateAndTime(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm, int
 void dateFromNumbers(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm, int32_t count,
                      ZemDcObjectRef* args) {
   if (!countWithin(rc, count, 3, 3)) return;
-  const ZemDcGComponents parts =
-      ZemDcGComponents::of(zemMpArg<ZemDcInt32>(args, 0).get(),
-                           zemMpArg<ZemDcUInt32>(args, 1).get(), zemMpArg<ZemDcUInt32>(args, 2).get());
+  const ZemDcGComponents parts = ZemDcGComponents::of(zemMpArg<ZemDcInt32>(args, 0).get(),
+                                                      zemMpArg<ZemDcUInt32>(args, 1).get(),
+                                                      zemMpArg<ZemDcUInt32>(args, 2).get());
   result = zemMpNewDateTime(rc, vm.getHeap(), ZEMDC_DATE, parts, ZemDcTimeZone::getUnknown());
 }
 
@@ -88,9 +88,9 @@ void timeFromNumbers(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm, int32_t cou
   if (!countWithin(rc, count, 2, 4)) return;
   uint32_t nanos = 0;
   if (!millisToNanos(rc, optionalUInt32(args, count, 3), nanos)) return;
-  const ZemDcGComponents parts =
-      ZemDcGComponents::of(0, 0, 0, zemMpArg<ZemDcUInt32>(args, 0).get(),
-                           zemMpArg<ZemDcUInt32>(args, 1).get(), optionalUInt32(args, count, 2), nanos);
+  const ZemDcGComponents parts = ZemDcGComponents::of(0, 0, 0, zemMpArg<ZemDcUInt32>(args, 0).get(),
+                                                      zemMpArg<ZemDcUInt32>(args, 1).get(),
+                                                      optionalUInt32(args, count, 2), nanos);
   result = zemMpNewDateTime(rc, vm.getHeap(), ZEMDC_TIME, parts, ZemDcTimeZone::getUnknown());
 }
 
@@ -105,8 +105,7 @@ void yearPart(ZemDcObjectRef& result, VobRc&, ZemMpVm& vm, int32_t, ZemDcObjectR
   result = zemDcCreate<ZemDcInt32>(vm.getHeap(), dateOrTime(args).getYear());
 }
 
-void millisecondsPart(ZemDcObjectRef& result, VobRc&, ZemMpVm& vm, int32_t,
-                      ZemDcObjectRef* args) {
+void millisecondsPart(ZemDcObjectRef& result, VobRc&, ZemMpVm& vm, int32_t, ZemDcObjectRef* args) {
   result = zemDcCreate<ZemDcUInt32>(
       vm.getHeap(), static_cast<uint32_t>(dateOrTime(args).getNanosec() / kNanosPerMilli));
 }
@@ -126,9 +125,8 @@ void zemMpRegisterDateTimeFuncs(ZemMpFuncRegistry& registry) {
   static ZemMpBuiltinFunc minutes("minutes", kPartOfTime, &unsignedPart<&ZemDcGBase::getMinute>);
   static ZemMpBuiltinFunc seconds("seconds", kPartOfTime, &unsignedPart<&ZemDcGBase::getSecond>);
   static ZemMpBuiltinFunc mseconds("mseconds", kPartOfTime, &millisecondsPart);
-  for (ZemMpBuiltinFunc* function :
-       {&dateTime, &dateTimeOfTwo, &date, &time, &year, &month, &day, &hours, &minutes, &seconds,
-        &mseconds}) {
+  for (ZemMpBuiltinFunc* function : {&dateTime, &dateTimeOfTwo, &date, &time, &year, &month, &day,
+                                     &hours, &minutes, &seconds, &mseconds}) {
     registry.registerFunction(*function);
   }
 }

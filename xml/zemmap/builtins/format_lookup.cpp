@@ -19,8 +19,8 @@ ZemCachedFmtPtr zemMpLookUpFormat(VobRc& rc, const ZemMpCallInfo& info, int32_t 
     ZemMapCacheIntf& cache = info.getMapCache();
     const VobId id = VobDataDefDomain::getInstance().parseId(name->getString().toUString());
     const VobCountRef<VobObject> object = cache.getRep().get(info.getScope(), id);
-    const auto* def = static_cast<const VobDataDef*>(
-        object->rttiCast(VobDataDef::rttiClassInfo(), nullptr));
+    const auto* def =
+        static_cast<const VobDataDef*>(object->rttiCast(VobDataDef::rttiClassInfo(), nullptr));
     if (def == nullptr) VobAccessorError::badCast(*object, VobDataDef::rttiClassInfo());
     return cache.getFormat(def->id(), nullptr);
   } catch (const VobError& error) {

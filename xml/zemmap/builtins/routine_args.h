@@ -14,4 +14,3 @@ T& zemMpArg(ZemDcObjectRef* args, int32_t index) {
   ZEM_CHECK(value != nullptr, __FILE__);
   return *value;
 }
-

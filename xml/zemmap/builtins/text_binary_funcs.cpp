@@ -50,8 +50,8 @@ void binaryToString(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm, int32_t coun
   const ZemDcBinary& data = zemMpArg<ZemDcBinary>(args, 0);
   const int32_t lineLength = count > 2 ? zemMpArg<ZemDcUInt16>(args, 2).get() : 0;
   result = zemDcCreate<ZemDcString>(
-      vm.getHeap(), ZemDcBinary::toString(data.getData(), data.getDataLen(), option, lineLength,
-                                          vm.getHeap()));
+      vm.getHeap(),
+      ZemDcBinary::toString(data.getData(), data.getDataLen(), option, lineLength, vm.getHeap()));
 }
 
 void stringToBinary(ZemDcObjectRef& result, VobRc& rc, ZemMpVm&, int32_t, ZemDcObjectRef* args) {
@@ -62,8 +62,7 @@ void stringToBinary(ZemDcObjectRef& result, VobRc& rc, ZemMpVm&, int32_t, ZemDcO
 }
 
 // The field written into a new buffer; false with the writer's error.
-bool writeField(VobRc& rc, ZemDcObjectRef* args, const ZemEncoding& encoding,
-                ZemDataBuffer& out) {
+bool writeField(VobRc& rc, ZemDcObjectRef* args, const ZemEncoding& encoding, ZemDataBuffer& out) {
   zemMpArg<ZemDcField>(args, 0).write(rc, out, encoding, kWriteOptions);
   return rc.isOk();
 }
@@ -74,8 +73,8 @@ void formatString(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm, int32_t, ZemDc
   // The written text starts with its byte-order mark.
   const uint32_t units = out.getDataLen() / 2;
   const char16_t* text = reinterpret_cast<const char16_t*>(out.getBuffer());
-  result = zemDcCreate<ZemDcString>(
-      vm.getHeap(), units > 1 ? VobUniString(text + 1, units - 1) : VobUniString());
+  result = zemDcCreate<ZemDcString>(vm.getHeap(),
+                                    units > 1 ? VobUniString(text + 1, units - 1) : VobUniString());
 }
 
 void formatBinary(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm, int32_t count,

@@ -37,8 +37,8 @@ void ZemMpDictTable::read(VobRc& rc, VobRepInterface& repository, const VobUniSt
     entries = dictionary->attrValueList("entry");
   } catch (const VobError& error) {
     if (error.getReturnCode() == VOBRC_UNKNOWN_OBJECT) {
-      rc.setRc(ZEMRC_MAP_ERROR, VobInsert::subst("Dictionary '%s' is not defined.",
-                                                 VobUniInsert(name.toUString())));
+      rc.setRc(ZEMRC_MAP_ERROR,
+               VobInsert::subst("Dictionary '%s' is not defined.", VobUniInsert(name.toUString())));
     } else {
       rc.setRc(ZEMRC_MAP_ERROR, std::string(error.getErrorMessage()));
     }

@@ -16,8 +16,7 @@ ZemMpCallableRef ZemMpStringConvFunc::getCallable(VobRc& rc, ZemMpCallInfo& info
   if (info.compiler != nullptr && !info.defs.empty()) {
     // A type known only at run time is checked then.
     const ZemRef<ZemDcDefinition>& def = info.defs.front();
-    if (def && !def->isAny() && def->getType() != ZEMDC_NOTHING &&
-        !def->canGet(ZEMDC_STRING, 0)) {
+    if (def && !def->isAny() && def->getType() != ZEMDC_NOTHING && !def->canGet(ZEMDC_STRING, 0)) {
       rc.setRc(ZEMRC_INVALID_MAP, VobStaticString{kNoText});
       return ZemMpCallableRef();
     }

@@ -5,13 +5,13 @@
 #include "builtins/date_time_value.h"
 #include "builtins/routine_args.h"
 #include "values/value_type_funcs.h"
+#include "vobutil/error.h"
 #include "vobutil/insert.h"
 #include "zemdata/duration.h"
 #include "zemdata/number_values.h"
 #include "zemdata/string_value.h"
 #include "zemdata/xml_name.h"
 #include "zemutil/return_codes.h"
-#include "vobutil/error.h"
 
 namespace {
 constexpr double kNanosPerSecond = 1000000000.0;
@@ -50,8 +50,8 @@ void splitSeconds(double seconds, uint32_t& whole, uint32_t& nanos) {
   nanos = static_cast<uint32_t>(std::floor((seconds - floor) * kNanosPerSecond));
 }
 
-void newDateTime(ZemDcObjectRef& result, VobRc& rc, ZemDcTypeId kind,
-                 const ZemDcGComponents& parts, const ZemDcRef<ZemDcTimeZone>& zone) {
+void newDateTime(ZemDcObjectRef& result, VobRc& rc, ZemDcTypeId kind, const ZemDcGComponents& parts,
+                 const ZemDcRef<ZemDcTimeZone>& zone) {
   result = zemMpNewDateTime(rc, VobFastHeapRef(), kind, parts, zone);
 }
 
@@ -102,9 +102,9 @@ void timeZone(ZemDcObjectRef& result, VobRc& rc, int32_t, ZemDcObjectRef* args) 
     failWithText(rc, "Wrong timezone sign: %s.", sign);
     return;
   }
-  ZemDcRef<ZemDcTimeZone> zone = zemDcCreate<ZemDcTimeZone>(
-      VobFastHeapRef(), rc, type, zemMpArg<ZemDcUInt8>(args, 1).get(),
-      zemMpArg<ZemDcUInt8>(args, 2).get(), false);
+  ZemDcRef<ZemDcTimeZone> zone =
+      zemDcCreate<ZemDcTimeZone>(VobFastHeapRef(), rc, type, zemMpArg<ZemDcUInt8>(args, 1).get(),
+                                 zemMpArg<ZemDcUInt8>(args, 2).get(), false);
   if (rc.isOk()) result = zone;
 }
 

@@ -24,9 +24,7 @@ ZemDcObjectRef newString(const VobUniString& text) {
 ZemDcObjectRef newUInt32(uint32_t value) {
   return zemDcCreate<ZemDcUInt32>(VobFastHeapRef(), value);
 }
-ZemDcObjectRef newDouble(double value) {
-  return zemDcCreate<ZemDcDouble>(VobFastHeapRef(), value);
-}
+ZemDcObjectRef newDouble(double value) { return zemDcCreate<ZemDcDouble>(VobFastHeapRef(), value); }
 
 int32_t sliceEnd(int32_t count, ZemDcObjectRef* args) {
   return count > 2 ? zemMpArg<ZemDcInt32>(args, 2).get() : kToTheEnd;

@@ -9,7 +9,9 @@ namespace {
 
 constexpr const char* kFile = "zempatt/zemdtfmt";
 
-bool isDelimiter(char16_t c) { return c == u'/' || c == u'.' || c == u'-' || c == u':' || c == u' '; }
+bool isDelimiter(char16_t c) {
+  return c == u'/' || c == u'.' || c == u'-' || c == u':' || c == u' ';
+}
 
 bool isPatternLetter(char16_t c) {
   return c == u'Y' || c == u'M' || c == u'D' || c == u'H' || c == u'm' || c == u's' || c == u'S';
@@ -124,8 +126,9 @@ void ZemDateTimeFormat::format(VobRc& rc, const ZemDcRef<ZemDcValue>& value,
   std::u16string text;
   for (const auto& element : elements_) {
     if (!element->format(parts, text)) {
-      rc.setRc(-1, VobInsert::subst("Error during formatting %s.",
-                                    VobTextInsert(ZemDateTimeComponents::kindName(element->kind()))));
+      rc.setRc(-1,
+               VobInsert::subst("Error during formatting %s.",
+                                VobTextInsert(ZemDateTimeComponents::kindName(element->kind()))));
       return;
     }
   }

@@ -57,11 +57,11 @@ void ZemNumberPattern::init(VobRc& rc, const VobNumberDef& def) {
   decimalPoint = def.decimalPoint().hasValue() ? def.decimalPoint().value() : u'.';
   split(rc);
   if (rc.isError()) return;
-  const int32_t implicitPoint =
-      has(def.textPresentation()) && def.textPresentation().value() == N::DECIMAL_IMPLICIT &&
-              def.pointLocation().hasValue()
-          ? def.pointLocation().value()
-          : -1;
+  const int32_t implicitPoint = has(def.textPresentation()) &&
+                                        def.textPresentation().value() == N::DECIMAL_IMPLICIT &&
+                                        def.pointLocation().hasValue()
+                                    ? def.pointLocation().value()
+                                    : -1;
   analyse(rc, positive, width, implicitPoint);
   if (rc.isError()) return;
   analyse(rc, negative, width, implicitPoint);
@@ -137,7 +137,8 @@ void ZemNumberPattern::analyse(VobRc& rc, ZemNumberSubpattern& sub, const VobRan
       firstZero == std::u16string_view::npos ? 0 : static_cast<int32_t>(integer.size() - firstZero);
   const std::u16string_view fraction = view(sub.fraction);
   const size_t lastZero = fraction.rfind(u'0');
-  sub.minFractionChars = lastZero == std::u16string_view::npos ? 0 : static_cast<int32_t>(lastZero) + 1;
+  sub.minFractionChars =
+      lastZero == std::u16string_view::npos ? 0 : static_cast<int32_t>(lastZero) + 1;
   const size_t comma = integer.find(u',');
   if (comma != std::u16string_view::npos && comma <= 1) {
     const size_t nextComma = integer.find(u',', comma + 1);

@@ -1,8 +1,8 @@
 // Reading a number text through the pattern into canonical number text.
 #include <algorithm>
 
-#include "vobutil/insert.h"
 #include "message_text.h"
+#include "vobutil/insert.h"
 #include "zempatt/number_converter.h"
 
 namespace {
@@ -12,8 +12,9 @@ using N = VobNumberDefScope;
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 int32_t count(std::u16string_view text, std::u16string_view of) {
-  return static_cast<int32_t>(std::count_if(
-      text.begin(), text.end(), [&](char16_t c) { return of.find(c) != std::u16string_view::npos; }));
+  return static_cast<int32_t>(std::count_if(text.begin(), text.end(), [&](char16_t c) {
+    return of.find(c) != std::u16string_view::npos;
+  }));
 }
 
 bool matches(const ZemNumberPattern& pattern, const ZemNumberSubpattern& sub,
@@ -46,9 +47,9 @@ void ZemNumberConverter::parseText(VobRc& rc, std::u16string_view text,
   for (const ZemNumberSubpattern* candidate : order)
     if (!sub && matches(pattern_, *candidate, text)) sub = candidate;
   if (!sub) return notMatching();
-  const std::u16string_view middle = text.substr(
-      static_cast<size_t>(sub->prefix.length()),
-      text.size() - static_cast<size_t>(sub->prefix.length() + sub->suffix.length()));
+  const std::u16string_view middle =
+      text.substr(static_cast<size_t>(sub->prefix.length()),
+                  text.size() - static_cast<size_t>(sub->prefix.length() + sub->suffix.length()));
   if (middle.empty()) return notMatching();
 
   const std::u16string_view integerSymbols = pattern_.view(sub->integer);

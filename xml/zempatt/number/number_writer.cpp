@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "vobutil/insert.h"
 #include "message_text.h"
+#include "vobutil/insert.h"
 #include "zempatt/number_converter.h"
 
 namespace {
@@ -213,8 +213,7 @@ void ZemNumberConverter::placeDigits(VobRc& rc, const ZemNumberSubpattern& sub,
 
 void ZemNumberConverter::format(VobRc& rc, std::u16string_view number, std::u16string& out) const {
   if (!isCanonical(number)) {
-    rc.setRc(-1, VobInsert::subst("Invalid number: '%s'.",
-                                  VobTextInsert(zemMessageText(number))));
+    rc.setRc(-1, VobInsert::subst("Invalid number: '%s'.", VobTextInsert(zemMessageText(number))));
     return;
   }
   if (number == u"0" && pattern_.hasZeroText) {

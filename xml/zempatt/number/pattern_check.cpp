@@ -13,12 +13,14 @@ constexpr int32_t kMinScientificWidth = 7;
 // The first fault of one number part, or null.
 const char* partFault(const ZemNumberPattern& pattern, const ZemNumberSubpattern& sub,
                       int32_t presentation) {
-  const std::u16string_view digits = std::u16string_view(pattern.text).substr(
-      static_cast<size_t>(sub.integer.begin),
-      static_cast<size_t>(sub.suffix.begin - sub.integer.begin));
+  const std::u16string_view digits =
+      std::u16string_view(pattern.text)
+          .substr(static_cast<size_t>(sub.integer.begin),
+                  static_cast<size_t>(sub.suffix.begin - sub.integer.begin));
   const auto points = std::count(digits.begin(), digits.end(), u'.');
   if (points > 1) return "It has more than one decimal point.";
-  if (points == 1 && presentation == N::INTEGER) return "Integer number can not have decimal point.";
+  if (points == 1 && presentation == N::INTEGER)
+    return "Integer number can not have decimal point.";
   if (points == 1 && presentation == N::DECIMAL_IMPLICIT)
     return "Implicit decimal can not have decimal point.";
   const int32_t pointChar = sub.hasPoint && sub.minFractionChars > 0 ? 1 : 0;
@@ -80,7 +82,8 @@ void ZemNumberConverter::validatePattern(VobRc& rc) {
     const char* prefix;
     bool checked;
   } parts[] = {
-      {p.positive, parted ? "Invalid positive part of pattern. " : "Invalid decimal pattern. ", true},
+      {p.positive, parted ? "Invalid positive part of pattern. " : "Invalid decimal pattern. ",
+       true},
       {p.negative, parted ? "Invalid negative part of pattern. " : "Invalid decimal pattern. ",
        p.hasNegative},
   };

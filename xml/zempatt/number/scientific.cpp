@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "vobutil/insert.h"
 #include "message_text.h"
+#include "vobutil/insert.h"
 #include "zempatt/number_converter.h"
 #include "zemutil/number_text.h"
 
@@ -95,9 +95,10 @@ void ZemNumberConverter::formatDouble(VobRc& rc, double value, std::u16string& o
       exponentForm = true;
     } else {
       const size_t lead = static_cast<size_t>(exponent) + 1;
-      const bool nines = digits.size() > lead &&
-                         digits.find_first_not_of('9') >= lead && digits[lead] >= '5';
-      exponentForm = static_cast<int64_t>(exponent) + (nines ? 1 : 0) + (negative ? 1 : 0) + 1 > width;
+      const bool nines =
+          digits.size() > lead && digits.find_first_not_of('9') >= lead && digits[lead] >= '5';
+      exponentForm =
+          static_cast<int64_t>(exponent) + (nines ? 1 : 0) + (negative ? 1 : 0) + 1 > width;
     }
   }
   if (!exponentForm) {
@@ -107,8 +108,7 @@ void ZemNumberConverter::formatDouble(VobRc& rc, double value, std::u16string& o
   const int32_t magnitude = std::abs(exponent);
   const int64_t keep =
       static_cast<int64_t>(width) - 3 - (magnitude > 9 ? 1 : 0) - (magnitude > 99 ? 1 : 0);
-  roundMantissa(mantissa, static_cast<size_t>(std::max<int64_t>(keep, negative ? 2 : 1)),
-                exponent);
+  roundMantissa(mantissa, static_cast<size_t>(std::max<int64_t>(keep, negative ? 2 : 1)), exponent);
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "e%+d", exponent);
   out = wide(mantissa + suffix);

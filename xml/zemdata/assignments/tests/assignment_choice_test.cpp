@@ -122,8 +122,8 @@ TEST(ZemDcAssignment, RecordTargetsNeedTheRecordSupport) {
                                         FieldTypes::def(types.stringValue), 0));
   // The record library, bound from the project's library folder, gives an
   // XML element its assignment from a record group.
-  ZemRef<ZemDcAssignment> fromRecord = ZemDcAssignment::get(
-      rc, FieldTypes::def(types.single), FieldTypes::def(types.recordGroup), 0);
+  ZemRef<ZemDcAssignment> fromRecord = ZemDcAssignment::get(rc, FieldTypes::def(types.single),
+                                                            FieldTypes::def(types.recordGroup), 0);
   EXPECT_TRUE(rc.isOk()) << rc.getMsg();
   EXPECT_TRUE(fromRecord);
 }

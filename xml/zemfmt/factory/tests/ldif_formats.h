@@ -38,10 +38,9 @@ inline void completeXmlDoc(VobStanza& stanza, const std::u16string& text) {
   if (!text.starts_with(u"<XmlDocument")) return;
   const std::u16string uri = attributeOf(text, u"namespaceUri");
   const std::u16string schema = attributeOf(text, u"xmlSchema");
-  VobDataDefDomain::completeXmlDocStanza(stanza, attributeOf(text, u"docName"),
-                                         uri.empty() ? nullptr : uri.c_str(),
-                                         attributeOf(text, u"handleNamespaces") == u"yes",
-                                         schema.empty() ? nullptr : schema.c_str());
+  VobDataDefDomain::completeXmlDocStanza(
+      stanza, attributeOf(text, u"docName"), uri.empty() ? nullptr : uri.c_str(),
+      attributeOf(text, u"handleNamespaces") == u"yes", schema.empty() ? nullptr : schema.c_str());
 }
 
 // (name in the namespace, schema document): XML Schemas kept as the
@@ -102,12 +101,13 @@ inline const std::string& makeFormatDirectory(const std::u16string& nameSpace,
       folder = pattern;
       ldif = folder + "/formats.ldif";
       const std::string nsText(ns.begin(), ns.end());
-      std::ofstream(ldif) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-                             "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-                             "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-                             "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-                             "commonroot: dc=test\nnamespace: "
-                          << nsText << "\n\n";
+      std::ofstream(ldif)
+          << "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
+             "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+             "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
+             "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
+             "commonroot: dc=test\nnamespace: "
+          << nsText << "\n\n";
       const std::string url = "file://" + ldif + "/cn=ctx,dc=Context,dc=Vela,dc=test";
       storeFormats(url, ns, stored, xsds);
       useDirectory(url, nullptr);

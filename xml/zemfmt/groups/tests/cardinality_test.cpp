@@ -61,9 +61,10 @@ TEST(CardinalityTest, CountsOutsideTheRangeAreBadDataNamingTheValue) {
     const std::string text =
         errorOf([&] { getCardinalityRef(c.actor, c.container(), c.x()); }, &code);
     EXPECT_EQ(code, 20005u) << k.value;
-    EXPECT_EQ(firstLine(text),
-              std::string("Cardinality item value is not within item's cardinality range. Value: '") +
-                  k.value + "'.")
+    EXPECT_EQ(
+        firstLine(text),
+        std::string("Cardinality item value is not within item's cardinality range. Value: '") +
+            k.value + "'.")
         << text;
     ZemLightErrorScope light(c.actor, true);
     EXPECT_THROW(getCardinalityRef(c.actor, c.container(), c.x()), ZemRawLightError);

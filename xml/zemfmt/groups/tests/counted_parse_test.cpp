@@ -14,8 +14,7 @@ using Scope = VobGroupDefScope;
 struct CountedRecord {
   GroupDefs defs;
   VobGroupDefImpl& group;
-  CountedRecord(VobRange xRange, VobRange nWidth = VobRange(1))
-      : group(defs.group(u":fmt:R")) {
+  CountedRecord(VobRange xRange, VobRange nWidth = VobRange(1)) : group(defs.group(u":fmt:R")) {
     GroupDefs::add(group, defs.textNumber(u":fmt:n", nWidth), u"n");
     GroupDefs::addCounted(group, defs.text(u":fmt:x", VobRange(2)), u"x", xRange, u"n");
     GroupDefs::add(group, defs.text(u":fmt:y", VobRange(1)), u"y");

@@ -16,9 +16,9 @@ TEST(GroupFormatTest, TheSixLayoutsOfAnAbsentOptionalItem) {
     Scope::Order order;
     const char* expected;
   } cases[] = {
-      {Scope::BEFORE, Scope::ORDERED, ",A,,C"},  {Scope::BEFORE, Scope::UNORDERED, ",A,C"},
-      {Scope::BETWEEN, Scope::ORDERED, "A,,C"},  {Scope::BETWEEN, Scope::UNORDERED, "A,C"},
-      {Scope::AFTER, Scope::ORDERED, "A,,C,"},   {Scope::AFTER, Scope::UNORDERED, "A,C,"},
+      {Scope::BEFORE, Scope::ORDERED, ",A,,C"}, {Scope::BEFORE, Scope::UNORDERED, ",A,C"},
+      {Scope::BETWEEN, Scope::ORDERED, "A,,C"}, {Scope::BETWEEN, Scope::UNORDERED, "A,C"},
+      {Scope::AFTER, Scope::ORDERED, "A,,C,"},  {Scope::AFTER, Scope::UNORDERED, "A,C,"},
   };
   for (const Case& c : cases) {
     GroupDefs defs;

@@ -17,8 +17,7 @@ using Scope = VobGroupDefScope;
 struct OptionalMiddle {
   GroupDefs defs;
   VobGroupDefImpl& group;
-  explicit OptionalMiddle(Scope::DelimiterPosition position,
-                          Scope::Order order = Scope::ORDERED)
+  explicit OptionalMiddle(Scope::DelimiterPosition position, Scope::Order order = Scope::ORDERED)
       : group(defs.delimited(u":fmt:G", position, order)) {
     GroupDefs::add(group, defs.text(u":fmt:a"), u"a");
     GroupDefs::add(group, defs.text(u":fmt:b"), u"b", VobRange(0, 1));
@@ -115,9 +114,8 @@ struct Unordered {
   GroupDefs defs;
   VobGroupDefImpl& group;
   Unordered(Scope::Type type, VobRange aCardinality = VobRange(1))
-      : group(type == Scope::DELIMITED
-                  ? defs.delimited(u":fmt:U", Scope::BETWEEN, Scope::UNORDERED)
-                  : defs.group(u":fmt:U", type, Scope::UNORDERED)) {
+      : group(type == Scope::DELIMITED ? defs.delimited(u":fmt:U", Scope::BETWEEN, Scope::UNORDERED)
+                                       : defs.group(u":fmt:U", type, Scope::UNORDERED)) {
     auto& a = defs.text(u":fmt:a", VobRange(2));
     a.setPrefixType(VobPrimitiveDefScope::TAG);
     a.setTag(literal(u"A:"));

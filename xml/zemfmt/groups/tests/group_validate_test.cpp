@@ -68,8 +68,7 @@ TEST(GroupValidateTest, GroupPropertiesTheEngineDoesNotReadAreRefused) {
        "Unsupported feature: Align = \"ALIGN_NATIVE\"."},
       {[](VobGroupDefImpl& g) { g.setAlign(Scope::ALIGN_4); },
        "Unsupported feature: Align = \"ALIGN_4\"."},
-      {[](VobGroupDefImpl& g) { g.setEscape(literal(u"\\")); },
-       "Unsupported feature: Escape."},
+      {[](VobGroupDefImpl& g) { g.setEscape(literal(u"\\")); }, "Unsupported feature: Escape."},
       {[](VobGroupDefImpl& g) { g.type().setError("bad"); }, "Group type is not specified."},
       {[](VobGroupDefImpl& g) { g.setType(Scope::DELIMITED); },
        "Delimiter is not specified for the delimited group."},
@@ -154,10 +153,10 @@ TEST(GroupValidateTest, CardinalityItemsMustBeEarlierSingleNumbers) {
   for (const Case& c : cases) {
     GroupDefs defs;
     auto& group = defs.group(u":fmt:G", Scope::IMPLIED, c.order);
-    VobDataDefImpl& counter = c.counterIsNumber
-                                  ? static_cast<VobDataDefImpl&>(
-                                        defs.binaryNumber(u":fmt:n", VobNumberDefScope::INT8))
-                                  : defs.text(u":fmt:n", VobRange(1));
+    VobDataDefImpl& counter =
+        c.counterIsNumber
+            ? static_cast<VobDataDefImpl&>(defs.binaryNumber(u":fmt:n", VobNumberDefScope::INT8))
+            : defs.text(u":fmt:n", VobRange(1));
     if (c.counterFirst) GroupDefs::add(group, counter, u"n", c.counterRange);
     GroupDefs::addCounted(group, defs.text(u":fmt:x", VobRange(1)), u"x", VobRange(0, 5), u"n");
     if (!c.counterFirst) GroupDefs::add(group, counter, u"n", c.counterRange);
@@ -172,8 +171,8 @@ TEST(GroupValidateTest, CardinalityItemsMustBeEarlierSingleNumbers) {
   GroupDefs defs;
   auto& group = defs.group(u":fmt:G");
   GroupDefs::addCounted(group, defs.text(u":fmt:x", VobRange(1)), u"x", VobRange(0, 5), u"none");
-  EXPECT_EQ(firstLine(validationError(Defs::handle(group))).rfind(
-                "Cardinality item is invalid for item 'x'.", 0),
+  EXPECT_EQ(firstLine(validationError(Defs::handle(group)))
+                .rfind("Cardinality item is invalid for item 'x'.", 0),
             0u);
 }
 

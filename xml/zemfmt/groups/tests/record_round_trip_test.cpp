@@ -89,9 +89,9 @@ TEST(RecordRoundTripTest, ALineAddedToTheTreeUpdatesTheCount) {
 
 TEST(RecordRoundTripTest, DamagedOrdersAreRefused) {
   OrderRecord r;
-  for (const std::string& data : {record("ABC;12;09:30|", 2, "END"),
-                                  record("ABC;x;09:30|", 1, "END"),
-                                  record("ABC;1;25:30|", 1, "END"), std::string("ORD001200402")}) {
+  for (const std::string& data :
+       {record("ABC;12;09:30|", 2, "END"), record("ABC;x;09:30|", 1, "END"),
+        record("ABC;1;25:30|", 1, "END"), std::string("ORD001200402")}) {
     uint32_t code = 0;
     errorOf([&] { parse(r.def(), data); }, &code);
     EXPECT_EQ(code, 20005u);

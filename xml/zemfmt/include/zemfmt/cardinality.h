@@ -20,8 +20,7 @@ class ZEMMDR_EXPORT ZemItemRefValueResolver {
  public:
   // The container's field of the referred item; an unknown name fails the
   // internal check.
-  static ZemDcRef<ZemDcRawField> resolveValue(ZemDcRawGroup& container,
-                                              const VobGroupItemRef& ref);
+  static ZemDcRef<ZemDcRawField> resolveValue(ZemDcRawGroup& container, const VobGroupItemRef& ref);
   // The referred item; an unknown name raises 21008.
   static const VobGroupItem& resolveItem(const VobGroupItemRef& ref, const VobGroupDef& def);
 };

@@ -42,8 +42,7 @@ class ZEMMDR_EXPORT ZemDcMdrDefinition : public ZemDcDefinition {
   ZemDcRef<ZemDcField> createField(VobRc& rc, const VobFastHeapRef& heap,
                                    uint32_t options) const override;
   ZemRef<ZemDcDefinition> getFieldDef(VobRc& rc, const VobUniString& name, uint32_t& index,
-                                      zemauto_ptr<ZemDcXmlId>& id,
-                                      uint32_t options) const override;
+                                      zemauto_ptr<ZemDcXmlId>& id, uint32_t options) const override;
   ZemRef<ZemDcDefinition> getRootXmlElement() const override;
   VobUniString getFieldName() const override;
   bool sameField(const ZemDcDefinition& other) const override;

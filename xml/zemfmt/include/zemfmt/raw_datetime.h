@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "vobutil/uni_string.h"
-#include "zempatt/datetime_format.h"
 #include "zemfmt/raw_primitive_item.h"
+#include "zempatt/datetime_format.h"
 
 class ZEMMDR_EXPORT ZemRawDateTime : public ZemRawPrimitive {
  public:

@@ -55,4 +55,4 @@ class ZEMMDR_EXPORT ZemRawNumber : public ZemRawPrimitive {
 // The descriptor of a zoned (text) or packed (binary) number definition in
 // the encoding, or none for every other definition.
 ZEMMDR_EXPORT std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDef& def,
-                                                                bool ebcdic);
+                                                               bool ebcdic);

@@ -41,12 +41,11 @@ class ZEMMDR_EXPORT ZemRawGroup : public ZemRawItem {
   bool parseItem(ZemActor& actor, ZemItemHandler& handler, ZemRawSOLocker& delimiter,
                  int32_t position, bool& isEndGroup, uint32_t& endPosition);
   bool isRestOptional(ZemActor& actor, uint32_t& index);
-  int32_t countOf(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field,
-                  const VobGroupItem& item);
+  int32_t countOf(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field, const VobGroupItem& item);
   void finalCheck(ZemActor& actor, ZemItemHandler& handler);
 
-  void formatArray(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field,
-                   ZemRawSOLocker& delimiter, bool& delimiterDue);
+  void formatArray(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field, ZemRawSOLocker& delimiter,
+                   bool& delimiterDue);
   void formatSingle(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field,
                     ZemRawSOLocker& delimiter, bool& delimiterDue);
   void formatItem(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field);

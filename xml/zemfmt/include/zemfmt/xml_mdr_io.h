@@ -33,8 +33,7 @@ struct ZemMdrParseOptions {
 ZEMMDR_EXPORT xercesc::DOMDocument* zemParseDocImpl(const VobXmlDocDef* def, const void* data,
                                                     uint32_t length, uint32_t options,
                                                     const char* encoding, ZemAttrMap* attrMap,
-                                                    ZemElementList* elements,
-                                                    ZemXmlSchema** schema,
+                                                    ZemElementList* elements, ZemXmlSchema** schema,
                                                     ZemEncoding* docEncoding);
 
 // Writes the node for the definition: its encoding when none is given, its

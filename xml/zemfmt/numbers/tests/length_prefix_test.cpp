@@ -88,8 +88,8 @@ TEST(LengthPrefix, BinaryLengthsFollowTheRecordsByteOrder) {
 TEST(LengthPrefix, ALengthTheFieldCannotHoldIsAFormatError) {
   Defs defs;
   auto& length = binaryNumber(defs, VobNumberDefScope::INT8, u":fmt:L");
-  const VobDataDef& def = Defs::handle(
-      lengthPrefixed(defs, length, P::LENGTH, P::LENGTHOPT_NONE, VobRange(0, 1000)));
+  const VobDataDef& def =
+      Defs::handle(lengthPrefixed(defs, length, P::LENGTH, P::LENGTHOPT_NONE, VobRange(0, 1000)));
   const std::u16string value(200, u'x');
   uint32_t code = 0;
   EXPECT_THAT(errorOf([&] { format(treeWith(def, value)); }, &code),

@@ -94,8 +94,9 @@ TEST(ZonedDecimal, WritesZonesAndSignsOfTheEncoding) {
       {3, 0, 3, u"45", &kAscii, "\x2B\x30\x34\x35", nullptr},
       {3, 0, 4, u"-45", &kEbcdic, "\xF0\xF4\xF5\x60", nullptr},
       {2, 2, 0, u"0.5", &kEbcdic, "\xF5\xF0", nullptr},
-      {3, 0, 0, u"-1", &kAscii, "", "Negative number can not be converted to unsigned Packed or "
-                                    "Zoned Decimal."},
+      {3, 0, 0, u"-1", &kAscii, "",
+       "Negative number can not be converted to unsigned Packed or "
+       "Zoned Decimal."},
       {3, 0, 2, u"1000", &kEbcdic, "", kTooBig},
   };
   for (const WriteCase& c : cases) {

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "number_fixture.h"
 #include <sstream>
+#include "number_fixture.h"
 
 #include "zemfmt/parser.h"
 #include "zemfmt/validator.h"
@@ -108,8 +108,9 @@ TEST(TextNumbers, DefinitionChecksComeInOrder) {
   padded.setPad(VobSyntaxObject(VobSyntaxObjectImpl(u" ")));
   EXPECT_THAT(validated(Defs::handle(padded)),
               StartsWith("Pad symbol can not be specified for Zoned Decimal."));
-  EXPECT_THAT(validated(Defs::handle(zoned(defs, 32, 0, 2))),
-              StartsWith("Packed or Zoned Decimal is too wide. Width should be not great then 31."));
+  EXPECT_THAT(
+      validated(Defs::handle(zoned(defs, 32, 0, 2))),
+      StartsWith("Packed or Zoned Decimal is too wide. Width should be not great then 31."));
   EXPECT_THAT(validated(Defs::handle(packed(defs, 0, 0))),
               StartsWith("Wrong number of digits is specified for Packed or Zoned Decimal."));
   auto& bare = defs.make<VobNumberDefImpl>(u":fmt:B");

@@ -78,8 +78,7 @@ TEST_F(RawXmlAssignmentTest, AnAttributeIntoAnArrayIsRefused) {
   VobRc rc;
   ZemDcAssignment::createAndAssign(rc, record, root, 0);
   EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_CONVERSION_FAILED));
-  EXPECT_NE(std::string(rc.getMsg()).find("Cannot set r attribute to an array."),
-            std::string::npos)
+  EXPECT_NE(std::string(rc.getMsg()).find("Cannot set r attribute to an array."), std::string::npos)
       << rc.getMsg();
 }
 
@@ -87,8 +86,8 @@ TEST_F(RawXmlAssignmentTest, RepeatingItemsAndEscapedNames) {
   // "1st" cannot be an XML name: only its escaped name matches.
   const std::string escaped = vobRawToXmlName(VobUniString(u"1st")).toString();
   ASSERT_NE(escaped, "1st");
-  ZemDcObjectRef root = parseRoot(
-      u"recaxml", "<RECA><r>1</r><r>2</r><" + escaped + ">yes</" + escaped + "></RECA>");
+  ZemDcObjectRef root =
+      parseRoot(u"recaxml", "<RECA><r>1</r><r>2</r><" + escaped + ">yes</" + escaped + "></RECA>");
   ASSERT_TRUE(root);
   ZemDcObjectRef record = create(u"RECA");
   VobRc rc;

@@ -76,10 +76,9 @@ TEST_F(TypedMapTest, UnderADtdAnElementBeatsAnAttribute) {
   ASSERT_TRUE(dtd.grammar());
   const ZemCachedFmtPtr group = format(u"ADBC");
   VobRc rc;
-  ZemDcTypedMap* map =
-      ZemDcTypedMap::get(rc, typeOf(dtd, u"T"), format(u"order"),
-                         static_cast<const VobGroupDef&>(group->getDef()),
-                         ZemDcTypedMap::XML_TO_RAW, 0);
+  ZemDcTypedMap* map = ZemDcTypedMap::get(rc, typeOf(dtd, u"T"), format(u"order"),
+                                          static_cast<const VobGroupDef&>(group->getDef()),
+                                          ZemDcTypedMap::XML_TO_RAW, 0);
   ASSERT_TRUE(rc.isOk()) << rc.getMsg();
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(order(*map), (std::vector<std::string>{"a", "z", "@c"}));

@@ -97,8 +97,8 @@ TEST(GenFillerTest, NumbersByTypeAndListedValuesFirst) {
     N::BinaryPresentation type;
     int32_t value;
   } cases[] = {
-      {N::UINT8, 7},       {N::INT8, -7},      {N::UINT16, 262},    {N::INT16, -134},
-      {N::UINT32, 32774},  {N::INT64, -32774}, {N::DOUBLE, -32774},
+      {N::UINT8, 7},      {N::INT8, -7},      {N::UINT16, 262},    {N::INT16, -134},
+      {N::UINT32, 32774}, {N::INT64, -32774}, {N::DOUBLE, -32774},
   };
   for (const Case& c : cases) {
     GroupDefs defs;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../../items/tests/record_fixture.h"
+#include "vobutil/return_codes.h"
 #include "zemfmt/encoding_raw_helper.h"
 #include "zemfmt/formatter.h"
-#include "vobutil/return_codes.h"
 #include "zemutil/return_codes.h"
 
 using namespace zemtest;

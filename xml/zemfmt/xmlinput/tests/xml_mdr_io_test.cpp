@@ -19,10 +19,10 @@
 
 #include "vobdom/dom_helpers.h"
 #include "vobmf/def_domains.h"
+#include "vobutil/return_codes.h"
 #include "xmldoc/tests/xml_test_formats.h"
 #include "xmlinput/buf_input_source.h"
 #include "zemfmt/fmt_cache.h"
-#include "vobutil/return_codes.h"
 #include "zemutil/return_codes.h"
 
 namespace {
@@ -41,8 +41,8 @@ class XmlMdrIoTest : public zem_test::XmlFormatsTest {
     *code = 0;
     try {
       xercesc::DOMDocument* doc =
-          zemParseDocImpl(&def(name), text.data(), static_cast<uint32_t>(text.size()), 0,
-                          nullptr, nullptr, nullptr, nullptr, nullptr);
+          zemParseDocImpl(&def(name), text.data(), static_cast<uint32_t>(text.size()), 0, nullptr,
+                          nullptr, nullptr, nullptr, nullptr);
       ZemDataBuffer out;
       zemWriteNodeImpl(def(u"order"), doc->getDocumentElement(), out, 0, nullptr);
       doc->release();

@@ -20,9 +20,7 @@ ZemDcObjectRef zemTestUInt32(uint32_t value) {
 ZemDcObjectRef zemTestDouble(double value) {
   return zemDcCreate<ZemDcDouble>(VobFastHeapRef(), value);
 }
-ZemDcObjectRef zemTestDecimal(const char16_t* text) {
-  return zemTestParse(ZEMDC_DECIMAL, text);
-}
+ZemDcObjectRef zemTestDecimal(const char16_t* text) { return zemTestParse(ZEMDC_DECIMAL, text); }
 ZemDcObjectRef zemTestBinary(std::initializer_list<uint8_t> bytes) {
   ZemDcRef<ZemDcBinary> value = zemDcCreate<ZemDcBinary>(VobFastHeapRef());
   value->setData(bytes.begin(), static_cast<uint32_t>(bytes.size()));
@@ -52,8 +50,7 @@ const ZemMpFuncRegistry& BuiltinCall::registry() { return zemMpGetFuncRegistry()
 
 ZemDcObjectRef BuiltinCall::call(const char* name, std::vector<ZemDcObjectRef> args,
                                  bool isMethod) {
-  ZemMpFunction* function =
-      registry().findFunction(rc, VobUniString(name), isMethod, false);
+  ZemMpFunction* function = registry().findFunction(rc, VobUniString(name), isMethod, false);
   if (function == nullptr) return ZemDcObjectRef();
   ZemMpCallInfo info;
   info.count = static_cast<int32_t>(args.size());

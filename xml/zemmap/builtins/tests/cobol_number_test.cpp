@@ -22,8 +22,7 @@ class CobolNumbers : public BuiltinCall {
     lastCall = callable;
     args[0] = value;
     ZemMpFunction* function = registry().findFunction(rc, VobUniString(name), false, false);
-    return callable->call(rc, *function, vm, static_cast<int32_t>(args.size()), args.data(),
-                          false);
+    return callable->call(rc, *function, vm, static_cast<int32_t>(args.size()), args.data(), false);
   }
   const ZemCblDecimal& lastDescriptor() const {
     return static_cast<ZemMpCblNumCall*>(lastCall.get())->getDescriptor();
@@ -79,8 +78,7 @@ TEST_F(CobolNumbers, RunFailures) {
 TEST_F(CobolNumbers, APatternHeldInAVariableBindsAtRunTime) {
   EXPECT_FALSE(bindAtCompileTime("numberToPacked", {ZEMDC_DECIMAL, ZEMDC_STRING}, {}));
   EXPECT_TRUE(rc.isOk()) << failure();
-  const ZemDcObjectRef packed =
-      call("numberToPacked", {zemTestDecimal(u"5"), zemTestString(u"9")});
+  const ZemDcObjectRef packed = call("numberToPacked", {zemTestDecimal(u"5"), zemTestString(u"9")});
   ASSERT_EQ(zemTestBytes(packed).size(), 1u) << failure();
   EXPECT_EQ(zemTestBytes(packed)[0] >> 4, 5);
   EXPECT_EQ(zemTestText(call("packedToNumber", {packed, zemTestString(u"9")})), "5");

@@ -63,8 +63,9 @@ TEST_F(CompiledCalls, ValueTypesAndMembers) {
 }
 
 TEST_F(CompiledCalls, ZonedAndPackedBindWhenCompiled) {
-  EXPECT_EQ(run(u"packedToNumber(numberToPacked(Decimal(\"-123.45\"), \"S9(3)V99\"), \"S9(3)V99\")"),
-            "-123.45");
+  EXPECT_EQ(
+      run(u"packedToNumber(numberToPacked(Decimal(\"-123.45\"), \"S9(3)V99\"), \"S9(3)V99\")"),
+      "-123.45");
   const std::string sign = run(u"numberToZoned(Decimal(\"1\"), \"S9\", \"sign_none\")");
   EXPECT_EQ(sign.rfind("compile: ", 0), 0u) << sign;
   EXPECT_TRUE(contains(sign, "Invalid signPosition constant: 'sign_none'.")) << sign;

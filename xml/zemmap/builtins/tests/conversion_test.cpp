@@ -55,7 +55,6 @@ TEST_F(Conversions, AnArrayElementThatFailsEndsTheCall) {
   EXPECT_TRUE(rc.isError());
 }
 
-
 // A map of a given version whose target is a new document <out/>.
 class VersionedMap : public ZemMpMapContext {
  public:
@@ -85,8 +84,8 @@ class ConversionInAMap : public BuiltinCall {
     ZemMpCode code;
     code.getVarTable().declare(VobUniString(u"#source"), false);
     code.getVarTable().declare(VobUniString(u"#target"), false);
-    code.append(std::make_unique<ZemMpOpLiteral>(
-        zemTestParse(ZEMDC_DATETIME, u"2004-10-07T03:00:00")));
+    code.append(
+        std::make_unique<ZemMpOpLiteral>(zemTestParse(ZEMDC_DATETIME, u"2004-10-07T03:00:00")));
     code.append(std::make_unique<ZemMpOpFuncCall>(*string, ZemMpCallableRef(), 1));
     code.append(std::make_unique<ZemMpOpGetVar>(1));
     code.append(std::make_unique<ZemMpOpGetField>(VobUniString(u"v"), 0));

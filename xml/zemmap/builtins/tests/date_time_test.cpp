@@ -14,8 +14,8 @@ class DateTimeFuncs : public BuiltinCall {
 };
 
 TEST_F(DateTimeFuncs, DateTimeFromFourToSevenNumbers) {
-  const ZemDcObjectRef four = call("datetime", {zemTestInt32(2004), zemTestInt32(10),
-                                                zemTestInt32(7), zemTestInt32(3)});
+  const ZemDcObjectRef four =
+      call("datetime", {zemTestInt32(2004), zemTestInt32(10), zemTestInt32(7), zemTestInt32(3)});
   EXPECT_EQ(zemTestText(four), "2004-10-07T03:00:00.000");
   EXPECT_EQ(value(four).getTimeZone()->getType(), ZemDcTimeZone::UNKNOWN);
   const ZemDcObjectRef seven =

@@ -28,8 +28,8 @@ TEST_F(ExplicitDec, DigitsScaleAndSign) {
   };
   for (const Case& c : cases) {
     rc.setOk();
-    const ZemDcObjectRef result =
-        call("explicitDec", {zemTestString(c.digits), zemTestInt32(c.scale), zemTestString(c.sign)});
+    const ZemDcObjectRef result = call(
+        "explicitDec", {zemTestString(c.digits), zemTestInt32(c.scale), zemTestString(c.sign)});
     if (result) {
       EXPECT_EQ(result->getClassId(), ZEMDC_DECIMAL);
       EXPECT_EQ(zemTestText(result), c.expected);

@@ -47,8 +47,9 @@ TEST_F(MessageFuncs, ParseStringGivesAMessageOfTheFormat) {
 
 TEST_F(MessageFuncs, ParseBinaryWithCodePageAndByteOrder) {
   EXPECT_EQ(run(u"String(parseBinary(binary(\"61626364\", \"HEX\"), \"ID4\"))"), "abcd");
-  EXPECT_EQ(run(u"String(parseBinary(binary(\"fffe6100620063006400\", \"HEX\"), \"ID4\", \"UTF-16\"))"),
-            "abcd");
+  EXPECT_EQ(
+      run(u"String(parseBinary(binary(\"fffe6100620063006400\", \"HEX\"), \"ID4\", \"UTF-16\"))"),
+      "abcd");
   // The code page is the data's, not the definition's.
   EXPECT_EQ(run(u"String(parseBinary(binary(\"81828384\", \"HEX\"), \"ID4\", \"IBM037\", "
                 u"\"BYTEORDER_DEFAULT\"))"),

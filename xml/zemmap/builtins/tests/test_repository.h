@@ -22,7 +22,8 @@ void useDirectoryForRuntimeBinds();
 // Stores a message-format definition ":msg:<name>" of the text.
 void storeFormat(VobStanzaDir& dir, const char16_t* name, const char16_t* text);
 // Stores a dictionary with the "entry" values.
-void storeDictionary(VobStanzaDir& dir, const char* name, const std::vector<std::u16string>& entries);
+void storeDictionary(VobStanzaDir& dir, const char* name,
+                     const std::vector<std::u16string>& entries);
 
 // The compiler's context over the directory: its repository and formats.
 class RepositoryContext : public ZemMapCacheIntf {

@@ -74,9 +74,8 @@ TEST_F(TextBinaryFuncs, FormatStringDropsTheByteOrderMark) {
 
 TEST_F(TextBinaryFuncs, FormatBinaryInACodePageAndByteOrder) {
   const ZemDcObjectRef doc = parseDoc("<a>x</a>");
-  const std::vector<uint8_t> bigEndian =
-      zemTestBytes(call("formatBinary", {doc, zemTestString(u"UTF-16"),
-                                         zemTestString(u"BYTEORDER_BE")}));
+  const std::vector<uint8_t> bigEndian = zemTestBytes(
+      call("formatBinary", {doc, zemTestString(u"UTF-16"), zemTestString(u"BYTEORDER_BE")}));
   ASSERT_TRUE(rc.isOk()) << failure();
   ASSERT_GE(bigEndian.size(), 4u);
   EXPECT_EQ(bigEndian[0], 0xfe);
@@ -87,8 +86,8 @@ TEST_F(TextBinaryFuncs, FormatBinaryInACodePageAndByteOrder) {
   const std::string written(utf8.begin(), utf8.end());
   EXPECT_NE(written.find("<a>x</a>"), std::string::npos) << written;
 
-  EXPECT_FALSE(call("formatBinary", {doc, zemTestString(u"UTF-16"),
-                                     zemTestString(u"BYTEORDER_be")}));
+  EXPECT_FALSE(
+      call("formatBinary", {doc, zemTestString(u"UTF-16"), zemTestString(u"BYTEORDER_be")}));
   EXPECT_EQ(failure(), "20002 Wrong byteorder parameter: BYTEORDER_be.");
 }
 

@@ -25,17 +25,19 @@ class DictionarySlapd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     server = new slapd_test::SlapdServer;
-    ASSERT_EQ(slapd_test::ldapModify(server->settings(),
-                                     "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-                                     "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\n"
-                                     "dc: Context\n\n"
-                                     "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\n"
-                                     "cn: ctx\ncommonroot: dc=test\nnamespace: dict\nversion: 320\n",
-                                     true),
-              0);
-    setenv("PYLAUTH",
-           ("\"" + server->settings().rootDn + ":" + server->settings().rootPassword + "\"").c_str(),
-           1);
+    ASSERT_EQ(
+        slapd_test::ldapModify(server->settings(),
+                               "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+                               "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\n"
+                               "dc: Context\n\n"
+                               "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\n"
+                               "cn: ctx\ncommonroot: dc=test\nnamespace: dict\nversion: 320\n",
+                               true),
+        0);
+    setenv(
+        "PYLAUTH",
+        ("\"" + server->settings().rootDn + ":" + server->settings().rootPassword + "\"").c_str(),
+        1);
   }
   static void TearDownTestSuite() {
     unsetenv("PYLAUTH");
@@ -59,9 +61,8 @@ TEST_F(DictionarySlapd, EntriesWrittenAndReadThroughTheDirectory) {
     dir.add(*dictionary.detachStanza());
   }
   VobRepository repository(server->url() + kContext);
-  for (const auto& [option, key, expected] :
-       {std::tuple{u"DICT_MATCH_NAME", u"FR", "France"},
-        std::tuple{u"DICT_MATCH_VALUE", u"Germany", "DE"}}) {
+  for (const auto& [option, key, expected] : {std::tuple{u"DICT_MATCH_NAME", u"FR", "France"},
+                                              std::tuple{u"DICT_MATCH_VALUE", u"Germany", "DE"}}) {
     std::vector<ZemDcObjectRef> literals{
         zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(u"Countries")), ZemDcObjectRef(),
         zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(option))};

@@ -154,10 +154,10 @@ TEST(DateTimeFormatTest, ValuesWriteAndTwoDigitYearsOnlyWhereTheyReadBack) {
   // A cut-off above 99 never writes three digits.
   EXPECT_EQ(write(u"YYMMDD", date(2099, 1, 1), 150).value, "990101");
   EXPECT_FALSE(write(u"YYMMDD", date(2120, 1, 1), 150).ok);
-  EXPECT_EQ(write(u"HH:mm:ss.SSS",
-                  value(ZEMDC_TIME, ZemDcGComponents::of(0, 0, 0, 1, 2, 3, 999000000)))
-                .value,
-            "01:02:03.999");
+  EXPECT_EQ(
+      write(u"HH:mm:ss.SSS", value(ZEMDC_TIME, ZemDcGComponents::of(0, 0, 0, 1, 2, 3, 999000000)))
+          .value,
+      "01:02:03.999");
   const Outcome negative = write(u"YYYY-MM-DD", date(-5, 1, 1));
   EXPECT_EQ(negative.message, "Negaitive year is not supported.");
 }

@@ -63,6 +63,5 @@ class ZEMMDR_EXPORT ZemNumberPattern {
 
  private:
   void split(VobRc& rc);
-  void analyse(VobRc& rc, ZemNumberSubpattern& sub, const VobRange& width,
-               int32_t implicitPoint);
+  void analyse(VobRc& rc, ZemNumberSubpattern& sub, const VobRange& width, int32_t implicitPoint);
 };

@@ -59,26 +59,25 @@ TEST(NumberFormat, SymbolsOfTheDefinitionReplaceSeparatorAndPoint) {
 
 TEST(NumberFormat, AFixedWidthWithoutPadIsFilledWithZeros) {
   NumberDefs defs;
-  const VobNumberDef& def =
-      NumberDefs::handle(defs.make(N::INTEGER, nullptr, VobRange(5), false));
+  const VobNumberDef& def = NumberDefs::handle(defs.make(N::INTEGER, nullptr, VobRange(5), false));
   EXPECT_EQ(written(def, u"42"), "00042");
   EXPECT_EQ(written(def, u"123456"), "error: Number can not be formatted. Width is too small.");
   NumberDefs fraction;
-  EXPECT_EQ(written(NumberDefs::handle(fraction.make(N::DECIMAL_EXPLICIT, u"#.##", VobRange(5),
-                                                     false)),
-                    u"1.5"),
-            "01.50");
+  EXPECT_EQ(
+      written(NumberDefs::handle(fraction.make(N::DECIMAL_EXPLICIT, u"#.##", VobRange(5), false)),
+              u"1.5"),
+      "01.50");
 }
 
 TEST(NumberFormat, ScientificChoosesThePlainOrTheExponentForm) {
   NumberDefs defs;
-  const VobNumberDef& def =
-      NumberDefs::handle(defs.make(N::SCIENTIFIC, nullptr, VobRange(0, 10)));
+  const VobNumberDef& def = NumberDefs::handle(defs.make(N::SCIENTIFIC, nullptr, VobRange(0, 10)));
   const struct {
     double value;
     const char* text;
-  } cases[] = {{1.5e-5, "1.5e-5"},   {0.00123, "0.00123"},       {123.45, "123.45"},
-               {1e10, "1e+10"},      {-2.5, "-2.5"},             {0.0, "0"},
+  } cases[] = {{1.5e-5, "1.5e-5"},      {0.00123, "0.00123"},
+               {123.45, "123.45"},      {1e10, "1e+10"},
+               {-2.5, "-2.5"},          {0.0, "0"},
                {1.0 / 3, ".333333333"}, {123456789012.0, "1.2346e+11"}};
   for (const auto& c : cases) {
     VobRc rc;
@@ -98,8 +97,8 @@ TEST(NumberFormat, NumbersBeyondTheWorkAreaAreRefused) {
   const std::u16string longFraction = u"1." + std::u16string(100000, u'4');
   EXPECT_EQ(written(def, longFraction.c_str()), "1.44");
   NumberDefs wide;
-  const VobNumberDef& padded = NumberDefs::handle(
-      wide.make(N::INTEGER, nullptr, VobRange(5000), false));
+  const VobNumberDef& padded =
+      NumberDefs::handle(wide.make(N::INTEGER, nullptr, VobRange(5000), false));
   EXPECT_EQ(written(padded, u"1"), "error: Number can not be formatted. It is too long.");
   EXPECT_EQ(written(def, u"12a"), "error: Invalid number: '12a'.");
 }

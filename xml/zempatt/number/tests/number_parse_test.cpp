@@ -18,24 +18,28 @@ struct ReadCase {
 };
 
 TEST(NumberParse, TextsReadThroughTheMatchingPart) {
-  const char* const notMatching = "error: Number '1' does not correspond to the specified "
-                                  "pattern: '#'.";
+  const char* const notMatching =
+      "error: Number '1' does not correspond to the specified "
+      "pattern: '#'.";
   const ReadCase cases[] = {
       {N::DECIMAL_EXPLICIT, u"0.00;(0.00)", u"(5.00)", "-5.00"},
       {N::DECIMAL_EXPLICIT, u"0.00;(0.00)", u"5.00", "5.00"},
       {N::DECIMAL_EXPLICIT, u"#,##0.00", u"1,234,567.89", "1234567.89"},
-      {N::DECIMAL_EXPLICIT, u"#,##0.00", u"1.5", "error: Number '1.5' does not correspond to the "
-                                                 "specified pattern: '#,##0.00'."},
+      {N::DECIMAL_EXPLICIT, u"#,##0.00", u"1.5",
+       "error: Number '1.5' does not correspond to the "
+       "specified pattern: '#,##0.00'."},
       {N::DECIMAL_EXPLICIT, u"#.##", u"1.2.3", "error: Number has more than one decimal point."},
       {N::DECIMAL_EXPLICIT, u"#.##", u".5", "0.5"},
       {N::DECIMAL_EXPLICIT, u"#.##", u"", "error: Invalid number(empty). "},
       {N::INTEGER, u"#", u"-42", "-42"},
       {N::INTEGER, u"#", u"4.2", "error: Integer number can not have decimal point."},
       {N::INTEGER, u"#", u"4x", "error: Illegal character in number."},
-      {N::INTEGER, u"$#", u"42", "error: Number '42' does not correspond to the specified "
-                                 "pattern: '$#'."},
-      {N::INTEGER, u"$#", u"$", "error: Number '$' does not correspond to the specified "
-                                "pattern: '$#'."},
+      {N::INTEGER, u"$#", u"42",
+       "error: Number '42' does not correspond to the specified "
+       "pattern: '$#'."},
+      {N::INTEGER, u"$#", u"$",
+       "error: Number '$' does not correspond to the specified "
+       "pattern: '$#'."},
       {N::DECIMAL_IMPLICIT, u"#", u"12345", "123.45"},
       {N::DECIMAL_IMPLICIT, u"#", u"45", "0.45"},
       {N::DECIMAL_IMPLICIT, u"#", u"1.5", "error: Implicit decimal can not have decimal point."},
@@ -47,8 +51,7 @@ TEST(NumberParse, TextsReadThroughTheMatchingPart) {
   }
   NumberDefs defs;
   auto& implicit = defs.make(N::DECIMAL_IMPLICIT, u"#");
-  EXPECT_EQ(read(NumberDefs::handle(implicit), u"1"),
-            std::string(notMatching));
+  EXPECT_EQ(read(NumberDefs::handle(implicit), u"1"), std::string(notMatching));
 }
 
 TEST(NumberParse, GroupSeparatorsAreSkippedOnlyWhereThePatternGroups) {

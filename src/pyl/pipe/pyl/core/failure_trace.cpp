@@ -57,7 +57,6 @@ struct FfdcState {
   PYLFFDCARGS* captures = nullptr;
 };
 
-
 // Created once and never destroyed: records may be written while the
 // process ends.
 FfdcState& state() {
@@ -318,8 +317,8 @@ bool ffdcUnderRingMutex(const std::function<void(FfdcRingView&)>& work) {
   FfdcState& s = state();
   ExclusiveRing exclusive(s);
   if (!exclusive.held()) return false;
-  FfdcRingView view{ffdcFlagWord.load(), s.ring, s.ringSize.load(), exclusive.nextIndex(),
-                    s.directory, s.stamp};
+  FfdcRingView view{ffdcFlagWord.load(),   s.ring,      s.ringSize.load(),
+                    exclusive.nextIndex(), s.directory, s.stamp};
   work(view);
   return true;
 }
