@@ -237,8 +237,9 @@ TEST_F(CommunicationReportTest, IdentifiersInReportGroups) {
     auto* s = as<n_g_source>(g->clauses, k_g_source);
     ASSERT_NE(s, nullptr) << c.operand;
     EXPECT_STREQ(kind_name(s->operand->Kind), c.kind) << c.operand;
-    if (auto* r = as<n_ref_modification>(s->operand, k_ref_modification))
+    if (auto* r = as<n_ref_modification>(s->operand, k_ref_modification)) {
       EXPECT_STREQ(kind_name(r->modified->Kind), c.inner) << c.operand;
+    }
     if (auto* sub = as<n_subscription>(s->operand, k_subscription)) {
       EXPECT_STREQ(kind_name(sub->subscripted->Kind), c.inner) << c.operand;
       EXPECT_EQ(static_cast<n_decl*>(sub->object), static_cast<n_decl*>(lookup(make_ident("X"))))
