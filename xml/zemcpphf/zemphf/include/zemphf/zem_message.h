@@ -51,6 +51,11 @@ class ZEMPHF_EXPORT ZemMessage : public ZemField {
   // create or a copy.
   const ZemEncoding& getLastEncoding() const;
 
+  // Defined by the conversion add-on library: a program that calls these
+  // links it beside this one.
+  void convert(const ZemStr& name, Conversion kind, ZemMessage& target) const;
+  void convert(const ZemStr& name, const ZemMsgConvertOptions& options, ZemMessage& target) const;
+
  private:
   friend class ZemMessageAccess;
   // A plain field implementation over a data object (the conversion
