@@ -41,9 +41,13 @@ bool ZemRootScanner::scan(xercesc::InputSource& source) {
   info_ = ZemRootInfo();
   done_ = false;
   xercesc::XMLPScanToken token;
-  if (!parseFirst(source, token)) return info_.rootSeen;
-  bool going = true;
-  while (going && !done_) going = parseNext(token);
+  try {
+    if (!parseFirst(source, token)) return info_.rootSeen;
+    bool going = true;
+    while (going && !done_) going = parseNext(token);
+  } catch (const xercesc::XMLException&) {
+    // Bytes the encoding cannot decode: the message has no root to find.
+  }
   // A scan that ended in an error has already let its token go.
   try {
     parseReset(token);
