@@ -1,6 +1,7 @@
 // Replays a harness's corpus and kept reproducers without libFuzzer, so
 // the ordinary build and CTest catch a regression of a parser.
-//   <harness> PATH...   every regular file under each PATH is one input
+//   <harness> PATH...   each PATH is one input file, or a folder whose
+//                       regular files (searched recursively) are inputs
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::filesystem::path root(argv[i]);
     if (!std::filesystem::exists(root)) continue;  // a harness may keep no reproducers yet
+    if (!std::filesystem::is_directory(root)) {
+      failures += replayFile(root);
+      ++inputs;
+      continue;
+    }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
       if (!entry.is_regular_file()) continue;
       failures += replayFile(entry.path());
