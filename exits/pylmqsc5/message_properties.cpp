@@ -211,8 +211,10 @@ DeliveredProperties decodeProperties(const amqp_basic_properties_t& p) {
 
 int32_t remainingExpiry(const MessageRecord& message, int64_t nowMillis) {
   if (message.expiry <= 0) return -1;
-  const int64_t ends = message.putMillis + int64_t{message.expiry} * 100;
-  return clampTo32(std::max<int64_t>(1, (ends - nowMillis + 99) / 100));
+  // The put time comes from the peer: any 64-bit value, so no 64-bit sum.
+  const __int128 left =
+      (__int128{message.putMillis} + int64_t{message.expiry} * 100 - nowMillis + 99) / 100;
+  return static_cast<int32_t>(std::clamp<__int128>(left, 1, INT32_MAX));
 }
 
 }  // namespace mqsc

@@ -2,6 +2,7 @@
 // other programs taken without over-reading.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "message_properties.h"
@@ -102,6 +103,12 @@ TEST(MessageProperties, WhatIsLeftOfALifeIsAtLeastOneTenth) {
   EXPECT_EQ(remainingExpiry(m, 50'000), 1);
   m.expiry = -1;
   EXPECT_EQ(remainingExpiry(m, 10'500), -1);
+  // A peer's put time at either end of the range neither overflows nor wraps.
+  m.expiry = 50;
+  m.putMillis = INT64_MAX - 1'000;
+  EXPECT_EQ(remainingExpiry(m, 10'500), INT32_MAX);
+  m.putMillis = INT64_MIN;
+  EXPECT_EQ(remainingExpiry(m, 10'500), 1);
 }
 
 }  // namespace
