@@ -12,6 +12,7 @@
 #include "zemdata/xml_elem.h"
 #include "zemfmt/cached_xml.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/mdr_definition.h"
 
 namespace {
 
@@ -53,10 +54,8 @@ ZemMap::ZemMap(const VobMapDef& def, ZemMapCacheIntf& cache, const ZemMapCycle* 
   impl_->targetFormat = cache.getFormat(getTarget().id(), &getTarget());
   impl_->sourceAttrs = ZemCachedXml::getAttrMap(impl_->sourceFormat);
   impl_->targetAttrs = ZemCachedXml::getAttrMap(impl_->targetFormat);
-  // The record library gives no definitions of its formats yet: fields of
-  // "#source" and "#target" are then found at run time.
-  const ZemMpMapToCompile input{def, ZemRef<ZemDcDefinition>(), ZemRef<ZemDcDefinition>(), this,
-                                &link};
+  const ZemMpMapToCompile input{def, ZemDcMdrDefinition::get(impl_->sourceFormat),
+                                ZemDcMdrDefinition::get(impl_->targetFormat), this, &link};
   VobRc rc;
   ZemMpCompiler::compileMap(rc, cache, impl_->program, input);
   if (rc.isError()) zemThrowRcCore(rc);
