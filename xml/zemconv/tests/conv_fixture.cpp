@@ -138,7 +138,8 @@ const std::vector<StoredMap>& storedMaps() {
        "320"},
       {u"orderThroughXml", u"ORDER", u"ORDER", {u"#target = convert(\"orderxml\", #source)"},
        "320"},
-      {u"orderCopiesText", u"ID4", u"ORDER", {u"id = #source"}, "320"},
+      {u"xmlPicks", u"orderxml", u"orderxml", {u"id = line[2].sku + \"!\""}, "320"},
+      {u"orderViaXml", u"ORDER", u"ORDER", {u"#target = map(\"xmlToOrder\", #source)"}, "320"},
   };
   return maps;
 }

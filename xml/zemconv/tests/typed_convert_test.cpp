@@ -10,6 +10,10 @@
 #include "typed_record.h"
 #include "vobutil/error.h"
 #include "zemconv/convert.h"
+#include "zemconv/map.h"
+#include "zemdata/interfaces.h"
+#include "zemfmt/dc_mdr.h"
+#include "zemutil/encoding.h"
 #include "zemutil/data_buffer.h"
 
 namespace {
@@ -29,6 +33,15 @@ std::string convert(const char16_t* map, const std::string& text) {
   }
 }
 
+// The record written in its own format, or the writer's message.
+std::string written(const ZemDcObjectRef& record) {
+  VobRc rc;
+  ZemDataBuffer out;
+  static_cast<ZemDcField*>(record->cast(ZEMDC_FIELD))->write(rc, out, ZemEncoding(), 0);
+  if (rc.isError()) return rc.getMsg() ? rc.getMsg() : "";
+  return std::string(out.getBuffer(), out.getDataLen());
+}
+
 std::string xmlOf(const std::string& body) {
   return "<?xml version=\"1.0\" ?>\n<ORDER>\n" + body + "</ORDER>\n";
 }
@@ -43,6 +56,33 @@ TEST_F(TypedConvert, RecordToXmlAndBack) {
   EXPECT_EQ(convert(u"xmlToOrder", kOrderXml), kOrderRecord);
   // convert() inside a map: to the XML document and into the record again.
   EXPECT_EQ(convert(u"orderThroughXml", kOrderRecord), kOrderRecord);
+}
+
+TEST_F(TypedConvert, ASourceOfAnotherFormatIsCopiedIntoTheMapsSourceFormat) {
+  // The called map reads an XML document; the record is copied into one.
+  EXPECT_EQ(convert(u"orderViaXml", kOrderRecord), kOrderRecord);
+
+  const ZemCachedMapPtr toXml = zemGetMapCache().getMap(conv_test::mapId(u"xmlToOrder"), nullptr,
+                                                        nullptr);
+  const ZemMap& map = toXml->getMap();
+  const VobFastHeapRef heap = VobFastHeap::create(0);
+  VobRc rc;
+  std::string data = kOrderRecord;
+  ZemDataBuffer bytes(data.data(), static_cast<uint32_t>(data.size()));
+  const ZemCachedMapPtr toRecord =
+      zemGetMapCache().getMap(conv_test::mapId(u"orderToXml"), nullptr, nullptr);
+  const ZemDcObjectRef record = ZemDcMdr::get().parse(rc, heap, toRecord->getMap().getSrcFmt(),
+                                                      bytes, ZemEncoding(), nullptr, 0, nullptr);
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(written(map.convert(record, heap, nullptr, nullptr)), kOrderRecord);
+  const ZemCachedMapPtr picks =
+      zemGetMapCache().getMap(conv_test::mapId(u"xmlPicks"), nullptr, nullptr);
+  EXPECT_EQ(written(picks->getMap().convert(record, heap, nullptr, nullptr)),
+            xmlOf("  <id>CCC003!</id>\n"));
+  // No source: the map runs on an empty document and leaves the record empty.
+  EXPECT_EQ(written(map.convert(ZemDcObjectRef(), heap, nullptr, nullptr))
+                .rfind("Required item 'id' is not set.", 0),
+            0u);
 }
 
 TEST_F(TypedConvert, FieldsSelectedByTheirDefinitions) {
