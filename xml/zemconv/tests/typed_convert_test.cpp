@@ -8,13 +8,12 @@
 
 #include "conv_fixture.h"
 #include "typed_record.h"
-#include "vobutil/error.h"
 #include "zemconv/convert.h"
 #include "zemconv/map.h"
 #include "zemdata/interfaces.h"
 #include "zemfmt/dc_mdr.h"
-#include "zemutil/encoding.h"
 #include "zemutil/data_buffer.h"
+#include "zemutil/encoding.h"
 
 namespace {
 
@@ -22,15 +21,7 @@ using conv_test::kOrderRecord;
 using conv_test::kOrderXml;
 
 std::string convert(const char16_t* map, const std::string& text) {
-  std::string data = text;
-  ZemDataBuffer input(data.data(), static_cast<uint32_t>(data.size()));
-  ZemDataBuffer output;
-  try {
-    zemConvert(zemGetMapCache(), conv_test::mapId(map), input, output, false, nullptr);
-    return std::string(output.getBuffer(), output.getDataLen());
-  } catch (const VobError& error) {
-    return "error " + std::to_string(error.getReturnCode()) + ": " + conv_test::messageOf(error);
-  }
+  return conv_test::convertText(map, text);
 }
 
 // The record written in its own format, or the writer's message.
