@@ -1,6 +1,7 @@
 // A 1-KB fixed record of 40 fields (text, packed and zoned decimals, binary
 // integers, dates) converted to XML through a stored map by zemConvert
-// (cache hit, record parse, map run, XML write), beside bare Xerces-C
+// (cache hit, record parse, map run, XML write), with one action per field
+// and as the implicit copy of a map without actions, beside bare Xerces-C
 // parsing and serialising the same XML with a reused parser and a reused
 // serializer as the floor. Times are CPU times of one thread, so the
 // conversions per second are per core.
@@ -116,13 +117,18 @@ void storeDefinitions(VobStanzaDir& dir) {
   store(dir, rec, u"<Group type=\"fixedWidth\"><items>" + items + u"</items></Group>");
   const VobId xml = formatId(u"rec40xml");
   store(dir, xml, u"<XmlDocument docName=\"RECORD\"/>");
-  const VobId map = VobMapDefDomain::getInstance().parseId(u":bench:rec40ToXml");
-  std::unique_ptr<VobStanza> stanza = map.domain().createStanza(map, "320");
-  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(
-      u"<Map source=\":bench:REC40\" target=\":bench:rec40xml\"><actions>" + actions +
-      u"</actions></Map>");
-  VobMapDefDomain::completeStanza(*stanza, rec, xml, false);
-  dir.add(*stanza);
+  // One action per field, and the same conversion as the implicit copy of
+  // a map without actions.
+  for (const auto& [name, body] : {std::pair<std::u16string, std::u16string>{
+                                       u"rec40ToXml", u"<actions>" + actions + u"</actions>"},
+                                   {u"rec40Copy", u""}}) {
+    const VobId map = VobMapDefDomain::getInstance().parseId(u":bench:" + name);
+    std::unique_ptr<VobStanza> stanza = map.domain().createStanza(map, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(
+        u"<Map source=\":bench:REC40\" target=\":bench:rec40xml\">" + body + u"</Map>");
+    VobMapDefDomain::completeStanza(*stanza, rec, xml, false);
+    dir.add(*stanza);
+  }
 }
 
 // The LDIF directory of the run, named by PYLDIR before the first use of
@@ -149,34 +155,36 @@ void makeDirectory() {
   } directory;
 }
 
-std::string convertOnce() {
+std::string convertOnce(const VobId& map) {
   std::string data = record();
   ZemDataBuffer input(data.data(), static_cast<uint32_t>(data.size()));
   ZemDataBuffer output;
-  zemConvert(zemGetMapCache(), VobMapDefDomain::getInstance().parseId(u"rec40ToXml"), input,
-             output, false, nullptr);
+  zemConvert(zemGetMapCache(), map, input, output, false, nullptr);
   return std::string(output.getBuffer(), output.getDataLen());
 }
+
+VobId mapId(const char16_t* name) { return VobMapDefDomain::getInstance().parseId(name); }
 
 // The XML that the conversion writes, the floor's message.
 const std::string& convertedXml() {
   static const std::string xml = [] {
     makeDirectory();
-    return convertOnce();
+    return convertOnce(mapId(u"rec40ToXml"));
   }();
   return xml;
 }
 
-void convertRecord(benchmark::State& state) {
-  const size_t expected = convertedXml().size();
+void convertRecord(benchmark::State& state, const char16_t* name) {
+  const std::string& expected = convertedXml();
+  if (convertOnce(mapId(name)) != expected) state.SkipWithError("the maps write different XML");
   std::string data = record();
-  const VobId map = VobMapDefDomain::getInstance().parseId(u"rec40ToXml");
+  const VobId map = mapId(name);
   ZemMapCacheIntf& cache = zemGetMapCache();
   for (auto _ : state) {
     ZemDataBuffer input(data.data(), static_cast<uint32_t>(data.size()));
     ZemDataBuffer output;
     zemConvert(cache, map, input, output, false, nullptr);
-    if (output.getDataLen() != expected) state.SkipWithError("wrong output length");
+    if (output.getDataLen() != expected.size()) state.SkipWithError("wrong output length");
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kRecordBytes));
@@ -200,6 +208,9 @@ void xercesFloor(benchmark::State& state) {
   for (auto _ : state) {
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
                                       "bench");
+    // The parser owns every document it made until its pool is reset:
+    // without this the documents pile up and each parse touches new memory.
+    parser.resetDocumentPool();
     parser.parse(source);
     target.reset();
     serializer->write(parser.getDocument(), output);
@@ -211,7 +222,10 @@ void xercesFloor(benchmark::State& state) {
 }
 
 const bool registered = [] {
-  benchmark::RegisterBenchmark("conversion/record-1k-40/zemConvert", convertRecord)
+  benchmark::RegisterBenchmark("conversion/record-1k-40/zemConvert", convertRecord, u"rec40ToXml")
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("conversion/record-1k-40/zemConvert-implicit", convertRecord,
+                               u"rec40Copy")
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("conversion/record-1k-40/xerces-floor", xercesFloor)
       ->Unit(benchmark::kMicrosecond);
@@ -220,6 +234,11 @@ const bool registered = [] {
       "plus serialise of the same XML, reused parser and serializer; goal: ratio 2 or less and "
       "40,000 conversions per second per core)",
       "conversion/record-1k-40/zemConvert", "conversion/record-1k-40/xerces-floor",
+      bench::Quantity::Time);
+  bench::addComparison(
+      "zemConvert: the same record through a stored map without actions (its implicit copy of "
+      "the record to the XML document; same peer)",
+      "conversion/record-1k-40/zemConvert-implicit", "conversion/record-1k-40/xerces-floor",
       bench::Quantity::Time);
   return true;
 }();
