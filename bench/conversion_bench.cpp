@@ -54,8 +54,7 @@ struct FieldKind {
 // integers and 4 dates.
 const std::vector<FieldKind>& fieldKinds() {
   static const std::vector<FieldKind> kinds{
-      {u"TEXT47", u"<String width=\"47\"/>", 15,
-       "Conversion benchmark text field of 47 bytes...."},
+      {u"TEXT47", u"<String width=\"47\"/>", 15, "Conversion benchmark text field of 47 bytes...."},
       {u"TEXT55", u"<String width=\"55\"/>", 1,
        "The last text field is wider, so the record is 1 KB...."},
       {u"PACKED",
@@ -72,8 +71,9 @@ const std::vector<FieldKind>& fieldKinds() {
   return kinds;
 }
 
-std::u16string fieldName(int index) { return u"f" + std::u16string(1, u'a' + index / 10) +
-                                                 std::u16string(1, u'0' + index % 10); }
+std::u16string fieldName(int index) {
+  return u"f" + std::u16string(1, u'a' + index / 10) + std::u16string(1, u'0' + index % 10);
+}
 
 const std::string& record() {
   static const std::string bytes = [] {

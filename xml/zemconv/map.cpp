@@ -58,8 +58,8 @@ ZemMap::ZemMap(const VobMapDef& def, ZemMapCacheIntf& cache, const ZemMapCycle* 
   impl_->sourceAttrs = ZemCachedXml::getAttrMap(impl_->sourceFormat);
   impl_->targetAttrs = ZemCachedXml::getAttrMap(impl_->targetFormat);
   impl_->sourceDef = ZemDcMdrDefinition::get(impl_->sourceFormat);
-  const ZemMpMapToCompile input{def, impl_->sourceDef,
-                                ZemDcMdrDefinition::get(impl_->targetFormat), this, &link};
+  const ZemMpMapToCompile input{def, impl_->sourceDef, ZemDcMdrDefinition::get(impl_->targetFormat),
+                                this, &link};
   VobRc rc;
   ZemMpCompiler::compileMap(rc, cache, impl_->program, input);
   if (rc.isError()) zemThrowRcCore(rc);

@@ -13,13 +13,13 @@
 #include "zemconv/map.h"
 #include "zemconv/map_cycle.h"
 #include "zemdata/array.h"
+#include "zemdata/field_path.h"
 #include "zemdata/string_value.h"
 #include "zemdata/xml_doc.h"
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_field.h"
 #include "zemfmt/fmt_cache.h"
 #include "zemfmt/mdr_definition.h"
-#include "zemdata/field_path.h"
 #include "zemutil/return_codes.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "conv_fixture.h"
-#include "typed_record.h"
 #include "slapd_test/slapd_server.h"
+#include "typed_record.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/repository.h"
 #include "vobcore/stanza/definition_stanza.h"
@@ -87,8 +87,7 @@ TEST_F(ConvertSlapd, ATypedRecordToXmlAndBack) {
   const VobRepository repository(server->url() + kContext);
   ZemFmtCache formats(16, 2, repository);
   ZemMapCache cache(formats, 4, 2);
-  EXPECT_EQ(convert(cache, u"orderToXml", conv_test::kOrderRecord, "ORDER"),
-            conv_test::kOrderXml);
+  EXPECT_EQ(convert(cache, u"orderToXml", conv_test::kOrderRecord, "ORDER"), conv_test::kOrderXml);
   EXPECT_EQ(target.print(), ":conv:orderxml");
   EXPECT_EQ(convert(cache, u"xmlToOrder", conv_test::kOrderXml, "orderxml"),
             conv_test::kOrderRecord);

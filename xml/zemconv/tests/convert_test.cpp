@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "conv_fixture.h"

@@ -53,8 +53,8 @@ TEST_F(TypedConvert, ASourceOfAnotherFormatIsCopiedIntoTheMapsSourceFormat) {
   // The called map reads an XML document; the record is copied into one.
   EXPECT_EQ(convert(u"orderViaXml", kOrderRecord), kOrderRecord);
 
-  const ZemCachedMapPtr toXml = zemGetMapCache().getMap(conv_test::mapId(u"xmlToOrder"), nullptr,
-                                                        nullptr);
+  const ZemCachedMapPtr toXml =
+      zemGetMapCache().getMap(conv_test::mapId(u"xmlToOrder"), nullptr, nullptr);
   const ZemMap& map = toXml->getMap();
   const VobFastHeapRef heap = VobFastHeap::create(0);
   VobRc rc;
@@ -86,9 +86,8 @@ TEST_F(TypedConvert, ResultsOfCallsParsesAndConversionsAreKnownFields) {
   const struct {
     const char16_t* map;
     const char* id;
-  } cases[] = {{u"orderCallsOrder", "ORD00042"},
-               {u"orderParses", "ORD00042p"},
-               {u"orderConverts", "12"}};
+  } cases[] = {
+      {u"orderCallsOrder", "ORD00042"}, {u"orderParses", "ORD00042p"}, {u"orderConverts", "12"}};
   for (const auto& c : cases)
     EXPECT_EQ(convert(c.map, kOrderRecord), xmlOf(std::string("  <id>") + c.id + "</id>\n"));
 }

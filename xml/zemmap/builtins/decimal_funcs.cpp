@@ -6,8 +6,8 @@
 #include "functions/builtin_func.h"
 #include "functions/registry.h"
 #include "machine/vm.h"
-#include "vobutil/insert.h"
 #include "vobmf/number_def.h"
+#include "vobutil/insert.h"
 #include "zemdata/interfaces.h"
 #include "zemdata/number_values.h"
 #include "zemdata/string_value.h"
@@ -17,7 +17,8 @@
 #include "zemutil/return_codes.h"
 
 namespace {
-constexpr ZemMpFuncSignature kImplicitDec{2, 2, ZEMDC_STRING, {{ZEMDC_NUMBER, 0}, {ZEMDC_UINT8, 0}}, 0};
+constexpr ZemMpFuncSignature kImplicitDec{
+    2, 2, ZEMDC_STRING, {{ZEMDC_NUMBER, 0}, {ZEMDC_UINT8, 0}}, 0};
 constexpr ZemMpFuncSignature kExplicitDec{
     3, 3, ZEMDC_NUMBER, {{ZEMDC_STRING, 0}, {ZEMDC_UINT8, 0}, {ZEMDC_STRING, 0}}, 0};
 
