@@ -12,6 +12,7 @@
 #include "zemdata/xml_elem.h"
 #include "zemfmt/cached_xml.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/mdr_definition.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ class ZemMap::Impl {
   VobCountRef<VobObject> map;
   ZemCachedFmtPtr sourceFormat;
   ZemCachedFmtPtr targetFormat;
+  // The field definition of the source format (its root element for an
+  // XML document definition).
+  ZemRef<ZemDcDefinition> sourceDef;
   const ZemAttrMap* sourceAttrs = nullptr;
   const ZemAttrMap* targetAttrs = nullptr;
 };
@@ -53,10 +57,9 @@ ZemMap::ZemMap(const VobMapDef& def, ZemMapCacheIntf& cache, const ZemMapCycle* 
   impl_->targetFormat = cache.getFormat(getTarget().id(), &getTarget());
   impl_->sourceAttrs = ZemCachedXml::getAttrMap(impl_->sourceFormat);
   impl_->targetAttrs = ZemCachedXml::getAttrMap(impl_->targetFormat);
-  // The record library gives no definitions of its formats yet: fields of
-  // "#source" and "#target" are then found at run time.
-  const ZemMpMapToCompile input{def, ZemRef<ZemDcDefinition>(), ZemRef<ZemDcDefinition>(), this,
-                                &link};
+  impl_->sourceDef = ZemDcMdrDefinition::get(impl_->sourceFormat);
+  const ZemMpMapToCompile input{def, impl_->sourceDef, ZemDcMdrDefinition::get(impl_->targetFormat),
+                                this, &link};
   VobRc rc;
   ZemMpCompiler::compileMap(rc, cache, impl_->program, input);
   if (rc.isError()) zemThrowRcCore(rc);
@@ -79,10 +82,16 @@ ZemDcObjectRef ZemMap::convert(const ZemDcObjectRef& source, const VobFastHeapRe
     auto* doc = static_cast<ZemDcXmlDoc*>(input->cast(ZEMDC_XMLDOC));
     if (doc != nullptr && doc->getRoot() != nullptr) input = ZemDcObjectRef(doc->getRoot());
   }
-  if (!input) {
-    // No source: the map runs on an empty message of its source format.
-    input = ZemDcMdr::get().createObject(rc, vm->getHeap(), impl_->sourceFormat, 0);
+  if (!input || !input->getDef()->sameField(*impl_->sourceDef)) {
+    // The map runs on a field of its source format: a value of another
+    // definition is copied into a new one, no value leaves it empty.
+    ZemDcObjectRef field(impl_->sourceDef->createField(rc, vm->getHeap(), 0));
     if (rc.isError()) zemThrowRcCore(rc);
+    if (input) {
+      ZemDcSettable::set(rc, field, input, 0);
+      if (rc.isError()) zemThrowRcCore(rc);
+    }
+    input = field;
   }
   ZemMapCycle link(chain, this);
   ZemMapRun run(*this);

@@ -13,11 +13,13 @@
 #include "zemconv/map.h"
 #include "zemconv/map_cycle.h"
 #include "zemdata/array.h"
+#include "zemdata/field_path.h"
 #include "zemdata/string_value.h"
 #include "zemdata/xml_doc.h"
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_field.h"
 #include "zemfmt/fmt_cache.h"
+#include "zemfmt/mdr_definition.h"
 #include "zemutil/return_codes.h"
 
 namespace {
@@ -49,13 +51,22 @@ ZemMpMapCall::ZemMpMapCall(VobRc& rc, ZemMpCallInfo& info) {
     const ZemMpCompiler& compiler = *info.compiler;
     load(rc, nameOf(info.values[0]), compiler.getContext(), compiler.getMap(), compiler.getCycle());
     if (rc.isError()) return;
-    // A missing value argument is NOTHING.
-    const ZemRef<ZemDcDefinition> value =
-        info.count > 1 ? info.defs[1] : ZemDcDefinition::get(ZEMDC_NOTHING);
-    // The formats of stored maps give no definitions before run time yet,
-    // so the result is known only as "any".
-    info.resultDef = ZemDcDefinition::getAny();
-    if (value && value->isArray()) info.resultDef = info.resultDef->createArrayDef();
+    // A missing value argument is NOTHING: the called map runs on an empty
+    // source, so there is nothing to assign.
+    ZemRef<ZemDcDefinition> value = info.count > 1 ? info.defs[1] : ZemRef<ZemDcDefinition>();
+    if (value && value->isAny()) {
+      info.resultDef = ZemDcDefinition::getAny();
+      return;
+    }
+    const ZemMap& called = map_->getMap();
+    info.resultDef = ZemDcMdrDefinition::get(called.getTgtFmt());
+    if (!value || value->getType() == ZEMDC_NOTHING) return;
+    if (value->isArray()) {
+      info.resultDef = info.resultDef->createArrayDef();
+      value = value->getArrayElementDef();
+    }
+    // Refused here, the call fails the compile of the calling map.
+    ZemDcAssignment::create(rc, ZemDcMdrDefinition::get(called.getSrcFmt()), value, 0);
     return;
   }
   load(rc, nameOf(info.values[0]), zemGetMapCache(), ZemMapRun::runningMap(*info.vm),

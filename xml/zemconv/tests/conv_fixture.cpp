@@ -13,6 +13,8 @@
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/def_domains.h"
 #include "vobutil/error.h"
+#include "zemconv/convert.h"
+#include "zemutil/data_buffer.h"
 
 namespace conv_test {
 namespace {
@@ -36,12 +38,34 @@ constexpr const char* kDirectory =
 struct StoredFormat {
   const char16_t* name;
   const char16_t* text;
+  const char16_t* docName = nullptr;  // the root of an XML document definition
 };
 
 const StoredFormat kFormats[] = {
     {u"ID4", u"<String width=\"4\"/>"},
     {u"TXT8", u"<String width=\"8\"/>"},
     {u"OTHER", u"<String width=\"4\"/>"},
+    // A fixed record of text, packed and zoned numbers, a date and a
+    // repeating group, and the XML document it converts to.
+    {u"NAME8", u"<String width=\"8\"/>"},
+    {u"AMOUNT",
+     u"<Number format=\"binary\" presentation=\"packedDecimal\" numberOfDigits=\"7\" "
+     u"decimalPointLocation=\"2\"/>"},
+    {u"QTY", u"<Number format=\"text\" presentation=\"zonedDecimal\" numberOfDigits=\"5\"/>"},
+    {u"DAY", u"<DateTime format=\"text\" presentation=\"YYYY-MM-DD\" width=\"10\"/>"},
+    {u"SKU", u"<String width=\"6\"/>"},
+    {u"N3", u"<Number format=\"text\" presentation=\"zonedDecimal\" numberOfDigits=\"3\"/>"},
+    {u"LINE",
+     u"<Group type=\"fixedWidth\"><items><item name=\"sku\" definition=\":conv:SKU\"/>"
+     u"<item name=\"n\" definition=\":conv:N3\"/></items></Group>"},
+    {u"ORDER",
+     u"<Group type=\"fixedWidth\"><items><item name=\"id\" definition=\":conv:NAME8\"/>"
+     u"<item name=\"amount\" definition=\":conv:AMOUNT\"/>"
+     u"<item name=\"qty\" definition=\":conv:QTY\"/>"
+     u"<item name=\"day\" definition=\":conv:DAY\"/>"
+     u"<item name=\"line\" definition=\":conv:LINE\"><occurs min=\"3\" max=\"3\"/></item>"
+     u"</items></Group>"},
+    {u"orderxml", u"<XmlDocument docName=\"ORDER\"/>", u"ORDER"},
 };
 
 std::u16string escaped(const std::u16string& text) {
@@ -86,6 +110,42 @@ const std::vector<StoredMap>& storedMaps() {
        {u"local n = \"dynamic\";", u"#target = map(n, #source)"},
        "320"},
       {u"failing", u"ID4", u"TXT8", {u"#target = #source + \"-bad\"", u"#target = 1 / 0"}, "320"},
+      {u"orderToXml", u"ORDER", u"orderxml", {}, "320"},
+      {u"xmlToOrder", u"orderxml", u"ORDER", {}, "320"},
+      {u"orderPicks",
+       u"ORDER",
+       u"orderxml",
+       {u"id = id", u"amount = amount", u"day = day", u"sku = line[1].sku", u"n = line[2].n"},
+       "320"},
+      {u"orderUnknown", u"ORDER", u"orderxml", {u"id = nosuch"}, "320"},
+      {u"orderCompare", u"ORDER", u"orderxml", {u"same = day == amount"}, "320"},
+      {u"orderFilter", u"ORDER", u"orderxml", {u"id = id[@a == \"1\"]"}, "320"},
+      {u"orderCallsWithText", u"ORDER", u"orderxml", {u"#target = map(\"orderToXml\", id)"}, "320"},
+      {u"textCallsOrder", u"ID4", u"orderxml", {u"id = map(\"orderToXml\", #source).id"}, "320"},
+      {u"orderConvertsText", u"ORDER", u"orderxml", {u"x = convert(\"ORDER\", id)"}, "320"},
+      {u"orderParsesUnknown",
+       u"ORDER",
+       u"orderxml",
+       {u"day = parseString(formatString(#source), \"ORDER\").nosuch"},
+       "320"},
+      {u"orderCallsOrder", u"ORDER", u"orderxml", {u"id = map(\"orderToXml\", #source).id"}, "320"},
+      {u"orderParses",
+       u"ORDER",
+       u"orderxml",
+       {u"id = parseString(formatString(#source), \"ORDER\").id + \"p\""},
+       "320"},
+      {u"orderConverts",
+       u"ORDER",
+       u"orderxml",
+       {u"id = convert(\"orderxml\", #source).qty"},
+       "320"},
+      {u"orderThroughXml",
+       u"ORDER",
+       u"ORDER",
+       {u"#target = convert(\"orderxml\", #source)"},
+       "320"},
+      {u"xmlPicks", u"orderxml", u"orderxml", {u"id = line[2].sku + \"!\""}, "320"},
+      {u"orderViaXml", u"ORDER", u"ORDER", {u"#target = map(\"xmlToOrder\", #source)"}, "320"},
   };
   return maps;
 }
@@ -99,6 +159,19 @@ std::string messageOf(const VobError& error) {
              : message;
 }
 
+std::string convertText(const char16_t* map, std::string text, bool check, const char* format,
+                        VobId* target) {
+  ZemDataBuffer input(text.data(), static_cast<uint32_t>(text.size()));
+  ZemDataBuffer output;
+  try {
+    const VobId made = zemConvert(zemGetMapCache(), mapId(map), input, output, check, format);
+    if (target != nullptr) *target = made;
+    return std::string(output.getBuffer(), output.getDataLen());
+  } catch (const VobError& error) {
+    return "error " + std::to_string(error.getReturnCode()) + ": " + messageOf(error);
+  }
+}
+
 VobId mapId(const char16_t* name) { return VobMapDefDomain::getInstance().parseId(name); }
 VobId formatId(const char16_t* name) { return VobDataDefDomain::getInstance().parseId(name); }
 
@@ -110,6 +183,8 @@ void storeDefinitions(VobStanzaDir& dir) {
         VobDataDefDomain::getInstance().parseId(std::u16string(u":conv:") + format.name);
     std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
     static_cast<VobDefinitionStanza&>(*stanza).setDefinition(format.text);
+    if (format.docName != nullptr)
+      VobDataDefDomain::completeXmlDocStanza(*stanza, format.docName, nullptr, false, nullptr);
     dir.add(*stanza);
   }
   for (const StoredMap& map : storedMaps()) {

@@ -30,5 +30,10 @@ VobId mapId(const char16_t* name);
 VobId formatId(const char16_t* name);
 // An error's message without the header line of its code.
 std::string messageOf(const VobError& error);
+// zemConvert of the text through the map with the process's cache: the
+// output, or "error <code>: <message>"; the target format's identifier
+// goes to `target` when given.
+std::string convertText(const char16_t* map, std::string text, bool check = false,
+                        const char* format = nullptr, VobId* target = nullptr);
 
 }  // namespace conv_test

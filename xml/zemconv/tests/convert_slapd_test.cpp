@@ -8,6 +8,7 @@
 
 #include "conv_fixture.h"
 #include "slapd_test/slapd_server.h"
+#include "typed_record.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/repository.h"
 #include "vobcore/stanza/definition_stanza.h"
@@ -48,10 +49,11 @@ class ConvertSlapd : public testing::Test {
     server = nullptr;
   }
 
-  std::string convert(ZemMapCacheIntf& cache, const char16_t* map, std::string text) {
+  std::string convert(ZemMapCacheIntf& cache, const char16_t* map, std::string text,
+                      const char* format = "ID4") {
     ZemDataBuffer input(text.data(), static_cast<uint32_t>(text.size()));
     ZemDataBuffer output;
-    target = zemConvert(cache, conv_test::mapId(map), input, output, true, "ID4");
+    target = zemConvert(cache, conv_test::mapId(map), input, output, true, format);
     return std::string(output.getBuffer(), output.getDataLen());
   }
 
@@ -79,6 +81,16 @@ TEST_F(ConvertSlapd, AStoredMapConvertsAndACountedChangeRecompilesIt) {
   EXPECT_EQ(convert(cache, u"suffix", "ZZ99"), "ZZ99-ok!");
   EXPECT_NE(cache.getMap(conv_test::mapId(u"suffix"), nullptr, nullptr).get(), first.get());
   EXPECT_EQ(cache.count(), 1u);
+}
+
+TEST_F(ConvertSlapd, ATypedRecordToXmlAndBack) {
+  const VobRepository repository(server->url() + kContext);
+  ZemFmtCache formats(16, 2, repository);
+  ZemMapCache cache(formats, 4, 2);
+  EXPECT_EQ(convert(cache, u"orderToXml", conv_test::kOrderRecord, "ORDER"), conv_test::kOrderXml);
+  EXPECT_EQ(target.print(), ":conv:orderxml");
+  EXPECT_EQ(convert(cache, u"xmlToOrder", conv_test::kOrderXml, "orderxml"),
+            conv_test::kOrderRecord);
 }
 
 }  // namespace

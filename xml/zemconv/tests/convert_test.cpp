@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "conv_fixture.h"
@@ -18,18 +19,9 @@ class Convert : public testing::Test {
  protected:
   static void SetUpTestSuite() { conv_test::directoryUrl(); }
 
-  // Converts the text through the map; the output, or the error's code and
-  // message.
   std::string convert(const char16_t* map, std::string text, bool check = false,
                       const char* format = nullptr) {
-    ZemDataBuffer input(text.data(), static_cast<uint32_t>(text.size()));
-    ZemDataBuffer output;
-    try {
-      target = zemConvert(zemGetMapCache(), conv_test::mapId(map), input, output, check, format);
-      return std::string(output.getBuffer(), output.getDataLen());
-    } catch (const VobError& error) {
-      return "error " + std::to_string(error.getReturnCode()) + ": " + conv_test::messageOf(error);
-    }
+    return conv_test::convertText(map, std::move(text), check, format, &target);
   }
 
   VobId target;

@@ -207,6 +207,8 @@ ZemRef<ZemDcDefinition> ZemDcMdrDefinition::getFieldDef(VobRc& rc, const VobUniS
   // this definition's format.
   ZemRef<ZemDcDefinition> child = ZemDcDefinition::getFieldDef(rc, name, index, id, options);
   if (!child || !format_ || (!child->getSchDecl() && !child->getSchDeclUse())) return child;
+  // A declaration use takes the lookup's field kind (array, single).
+  if (child->getSchDeclUse() != nullptr) return get(rc, format_, *child->getSchDeclUse(), options);
   return ZemRef<ZemDcDefinition>(new ZemDcMdrDefinition(*child, format_));
 }
 

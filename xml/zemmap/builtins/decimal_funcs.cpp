@@ -6,12 +6,19 @@
 #include "functions/builtin_func.h"
 #include "functions/registry.h"
 #include "machine/vm.h"
+#include "vobmf/number_def.h"
 #include "vobutil/insert.h"
+#include "zemdata/interfaces.h"
 #include "zemdata/number_values.h"
 #include "zemdata/string_value.h"
+#include "zemfmt/raw_field.h"
+#include "zemutil/data_buffer.h"
+#include "zemutil/encoding.h"
 #include "zemutil/return_codes.h"
 
 namespace {
+constexpr ZemMpFuncSignature kImplicitDec{
+    2, 2, ZEMDC_STRING, {{ZEMDC_NUMBER, 0}, {ZEMDC_UINT8, 0}}, 0};
 constexpr ZemMpFuncSignature kExplicitDec{
     3, 3, ZEMDC_NUMBER, {{ZEMDC_STRING, 0}, {ZEMDC_UINT8, 0}, {ZEMDC_STRING, 0}}, 0};
 
@@ -28,7 +35,30 @@ void explicitDec(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm, int32_t, ZemDcO
                                 zemMpArg<ZemDcUInt8>(args, 1).get(),
                                 zemMpArg<ZemDcString>(args, 2).getString());
 }
+void implicitDec(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm, int32_t, ZemDcObjectRef* args) {
+  result = zemMpImplicitDecimal(rc, vm.getHeap(), args[0], zemMpArg<ZemDcUInt8>(args, 1).get());
+}
 }  // namespace
+
+ZemDcObjectRef zemMpImplicitDecimal(VobRc& rc, const VobFastHeapRef& heap,
+                                    const ZemDcObjectRef& number, uint32_t scale) {
+  // A text number field with the point implied at the scale, written as the
+  // record engine writes it; made for this call only.
+  const VobCountRef<VobObjectImpl> owner(new VobNumberDefImpl);
+  auto& impl = static_cast<VobNumberDefImpl&>(*owner);
+  impl.setTextPresentation(VobNumberDefScope::DECIMAL_IMPLICIT);
+  impl.setPointLocation(static_cast<int32_t>(scale));
+  impl.setTextPattern(u"#;#");
+  const VobDataDef& def = *vobPtrCast<VobDataDef>(impl.getPeer());
+  const ZemDcObjectRef field(ZemDcRawField::create(def, heap, false, false));
+  ZemDcSettable::set(rc, field, number, 0);
+  if (rc.isError()) return ZemDcObjectRef();
+  ZemDataBuffer written;
+  static_cast<ZemDcField*>(field->cast(ZEMDC_FIELD))->write(rc, written, ZemEncoding(), 0);
+  if (rc.isError()) return ZemDcObjectRef();
+  return zemDcCreate<ZemDcString>(
+      heap, VobUniString(written.getBuffer() ? written.getBuffer() : "", written.getDataLen()));
+}
 
 ZemDcObjectRef zemMpExplicitDecimal(VobRc& rc, const VobFastHeapRef& heap,
                                     const VobUniString& digits, uint32_t scale,
@@ -64,6 +94,8 @@ ZemDcObjectRef zemMpExplicitDecimal(VobRc& rc, const VobFastHeapRef& heap,
 }
 
 void zemMpRegisterDecimalFuncs(ZemMpFuncRegistry& registry) {
+  static ZemMpBuiltinFunc implicitDecimal("implicitDec", kImplicitDec, &implicitDec);
   static ZemMpBuiltinFunc explicitDecimal("explicitDec", kExplicitDec, &explicitDec);
+  registry.registerFunction(implicitDecimal);
   registry.registerFunction(explicitDecimal);
 }

@@ -1,5 +1,5 @@
-// Numbers from digit strings with an implied decimal point: "explicitDec"
-// reads one given its scale and sign.
+// Numbers as digit strings with an implied decimal point: "implicitDec"
+// writes one, "explicitDec" reads one given its scale and sign.
 #pragma once
 #include <cstdint>
 
@@ -13,3 +13,8 @@ void zemMpRegisterDecimalFuncs(ZemMpFuncRegistry& registry);
 ZemDcObjectRef zemMpExplicitDecimal(VobRc& rc, const VobFastHeapRef& heap,
                                     const VobUniString& digits, uint32_t scale,
                                     const VobUniString& sign);
+
+// The digits of the number times ten to the scale, as a text number field
+// with an implied point writes them; NOTHING with the field's error in rc.
+ZemDcObjectRef zemMpImplicitDecimal(VobRc& rc, const VobFastHeapRef& heap,
+                                    const ZemDcObjectRef& number, uint32_t scale);

@@ -6,6 +6,7 @@
 #include "zemdata/array.h"
 #include "zemdata/interfaces.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/mdr_definition.h"
 
 namespace {
 constexpr ZemMpFuncSignature kConvert{
@@ -21,7 +22,19 @@ ZemMpFormatConvFunc::ZemMpFormatConvFunc() : ZemMpSignedFunc("convert", kConvert
 ZemMpCallableRef ZemMpFormatConvFunc::getCallable(VobRc& rc, ZemMpCallInfo& info) {
   const ZemCachedFmtPtr format = zemMpLookUpFormat(rc, info, 0);
   if (rc.isError() || !format) return ZemMpCallableRef();
-  return ZemMpCallableRef(new ZemMpFormatConvCall(format));
+  ZemRef<ZemDcAssignment> assignment;
+  if (info.compiler != nullptr) {
+    // The compiler learns the new message's fields, and a value of a known
+    // definition gets its assignment chosen once, here.
+    info.resultDef = ZemDcMdrDefinition::get(format);
+    const ZemRef<ZemDcDefinition>& value = info.defs[1];
+    if (value && !value->isAny()) {
+      if (value->isArray()) info.resultDef = info.resultDef->createArrayDef();
+      assignment = ZemDcAssignment::create(rc, info.resultDef, value, 0);
+      if (rc.isError()) return ZemMpCallableRef();
+    }
+  }
+  return ZemMpCallableRef(new ZemMpFormatConvCall(format, assignment));
 }
 
 ZemDcObjectRef ZemMpFormatConvCall::newMessage(VobRc& rc, ZemMpVm& vm, const ZemDcObjectRef& value,
@@ -29,7 +42,10 @@ ZemDcObjectRef ZemMpFormatConvCall::newMessage(VobRc& rc, ZemMpVm& vm, const Zem
   ZemDcObjectRef message = ZemDcMdr::get().createObject(rc, vm.getHeap(), format_, kCreateOptions);
   if (rc.isError() || !message) return ZemDcObjectRef();
   zemMpLockMdrPrefix(message);
-  ZemDcSettable::set(rc, message, value, options | kSetOptions);
+  if (assignment_)
+    assignment_->doAssign(rc, message, value, options | kSetOptions);
+  else
+    ZemDcSettable::set(rc, message, value, options | kSetOptions);
   if (rc.isError()) return ZemDcObjectRef();
   return message;
 }

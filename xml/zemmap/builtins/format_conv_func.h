@@ -2,6 +2,7 @@
 // value, or an array of new messages, one per element of an array value.
 #pragma once
 #include "functions/signed_func.h"
+#include "zemdata/field_path.h"
 #include "zemfmt/cached_fmt.h"
 
 class ZemMpFormatConvFunc : public ZemMpSignedFunc {
@@ -12,7 +13,8 @@ class ZemMpFormatConvFunc : public ZemMpSignedFunc {
 
 class ZemMpFormatConvCall : public ZemMpSignedCallable {
  public:
-  explicit ZemMpFormatConvCall(const ZemCachedFmtPtr& format) : format_(format) {}
+  ZemMpFormatConvCall(const ZemCachedFmtPtr& format, const ZemRef<ZemDcAssignment>& assignment)
+      : format_(format), assignment_(assignment) {}
   ZemDcObjectRef invoke(VobRc& rc, ZemMpVm& vm, int32_t count, ZemDcObjectRef* args) override;
 
  private:
@@ -21,6 +23,8 @@ class ZemMpFormatConvCall : public ZemMpSignedCallable {
                             uint32_t options) const;
 
   ZemCachedFmtPtr format_;
+  // Prepared at compile time from the value's known definition, or null.
+  ZemRef<ZemDcAssignment> assignment_;
 };
 
 class ZemMpFuncRegistry;

@@ -9,6 +9,7 @@
 #include "zemdata/binary_value.h"
 #include "zemdata/string_value.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/mdr_definition.h"
 #include "zemutil/data_buffer.h"
 #include "zemutil/encoding.h"
 #include "zemutil/error_raise.h"
@@ -29,6 +30,8 @@ std::string nativeText(const ZemDcObjectRef& value) {
 ZemMpCallableRef ZemMpParseFunc::getCallable(VobRc& rc, ZemMpCallInfo& info) {
   const ZemCachedFmtPtr format = zemMpLookUpFormat(rc, info, 1);
   if (rc.isError() || !format) return ZemMpCallableRef();
+  // The compiler checks selections on the parsed message by its format.
+  info.resultDef = ZemDcMdrDefinition::get(format);
   return ZemMpCallableRef(new ZemMpParseCall(format));
 }
 

@@ -38,6 +38,8 @@ class CompiledCalls : public BuiltinCall {
 
 TEST_F(CompiledCalls, BuiltinFunctions) {
   EXPECT_EQ(run(u"explicitDec(\" 12345 \", 2, \"-\")"), "-123.45");
+  EXPECT_EQ(run(u"implicitDec(123.45, 2)"), "12345");
+  EXPECT_EQ(run(u"explicitDec(implicitDec(-0.5, 3), 3, \"-\")"), "-0.5");
   const std::string scale = run(u"explicitDec(\"12345\", 6, \"+\")");
   EXPECT_TRUE(contains(scale, "run: Expression evaluation failed L:1 C:1") &&
               contains(scale, "\nScale is invalid: 6 .\n"))

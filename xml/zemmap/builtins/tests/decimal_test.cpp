@@ -45,4 +45,29 @@ TEST_F(ExplicitDec, AScaleAboveAByteFailsItsConversion) {
       << failure();
 }
 
+class ImplicitDec : public BuiltinCall {};
+
+TEST_F(ImplicitDec, DigitsOfTheNumberAtTheScale) {
+  struct Case {
+    ZemDcObjectRef number;
+    int32_t scale;
+    const char* expected;
+  } cases[] = {
+      {zemTestDecimal(u"123.45"), 2, "12345"},
+      // The sign goes separately, as "explicitDec" takes it.
+      {zemTestDecimal(u"-123.45"), 2, "12345"},
+      {zemTestDecimal(u"123.45"), 0, "123"},
+      {zemTestDecimal(u"1.5"), 3, "1500"},
+      {zemTestInt32(7), 2, "700"},
+      {zemTestInt32(12), 0, "12"},
+  };
+  for (const Case& c : cases) {
+    rc.setOk();
+    const ZemDcObjectRef result = call("implicitDec", {c.number, zemTestInt32(c.scale)});
+    ASSERT_TRUE(result) << failure();
+    EXPECT_EQ(result->getClassId(), ZEMDC_STRING);
+    EXPECT_EQ(zemTestText(result), c.expected);
+  }
+}
+
 }  // namespace
