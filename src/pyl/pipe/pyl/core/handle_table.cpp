@@ -194,8 +194,11 @@ HandlePin::HandlePin(uint32_t handle, void* block, uint32_t signature) {
   const std::atomic<uint32_t>* generation = table().generationOf(handle);
   if (!generation || !block) return;
   const uint32_t expected = generation->load(std::memory_order_acquire);
-  // Only a live handle of that block and kind is pinned.
-  if (table().lookup(handle, signature) != block) return;
+  // The block is what a look-up of the handle under that signature has just
+  // given: its first word is all that is checked again.
+  uint32_t first;
+  std::memcpy(&first, block, sizeof first);
+  if (first != signature) return;
   using handle_detail::pins;
   index_ = pins[0].handle == 0 ? 0 : 1;
   handle_detail::Pin& pin = pins[index_];

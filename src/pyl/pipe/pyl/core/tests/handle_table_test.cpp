@@ -51,8 +51,10 @@ TEST(HandleTable, PinnedHandleAnswersLikeTheTable) {
     EXPECT_EQ(handleLookupKind(themeHandle, kind), nullptr);
     EXPECT_EQ(kind, 0u);
   }
-  // A block the handle does not name is never pinned; nor is a pin seen by
-  // another thread, which asks the table.
+  // A retired handle or a block of another kind is never pinned; nor is a
+  // pin seen by another thread, which asks the table.
+  const HandlePin retired(themeHandle, &theme, PYL_THEME_SIGNATURE);
+  EXPECT_EQ(handleLookup(themeHandle, PYL_THEME_SIGNATURE), nullptr);
   const uint32_t again = handleCreate(&theme, PYL_THEME_SIGNATURE);
   const HandlePin wrong(again, &other, PYL_THEME_SIGNATURE);
   EXPECT_EQ(handleLookup(again, PYL_THEME_SIGNATURE), &theme);
