@@ -42,6 +42,29 @@ std::map<std::string, std::shared_ptr<QueueManager>>& registry() {
   return managers;
 }
 
+void makeFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error)
+    throw QmgrError(PYLRC_TRANSPORT_UNAVAILABLE,
+                    "Cannot create queue-manager folder " + folder + ": " + error.message());
+}
+
+// The file of a queue manager with every link and "." or ".." resolved: a
+// process keeps one instance per file however the folder is spelled
+// (closing a second descriptor of the file would drop the first one's
+// POSIX locks).
+std::string realFilePath(const std::string& folder, const std::string& name) {
+  makeFolder(folder);
+  std::error_code error;
+  const std::filesystem::path real =
+      std::filesystem::weakly_canonical(std::filesystem::path(folder) / (name + ".qmgr"), error);
+  if (error)
+    throw QmgrError(PYLRC_TRANSPORT_UNAVAILABLE,
+                    "Cannot resolve queue-manager folder " + folder + ": " + error.message());
+  return real.string();
+}
+
 void putBigEndian(uint8_t* at, uint64_t value, int bytes) {
   for (int b = 0; b < bytes; ++b) at[b] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - b)));
 }
@@ -158,7 +181,7 @@ std::shared_ptr<QueueManager> QueueManager::open(const std::string& name) {
   {
     std::lock_guard lock(registryMutex());
     auto& managers = registry();
-    const std::string key = folder + "/" + name;
+    const std::string key = realFilePath(folder, name);
     if (auto found = managers.find(key); found != managers.end()) {
       manager = found->second;
     } else {
@@ -179,11 +202,7 @@ std::vector<std::shared_ptr<QueueManager>> QueueManager::allOpen() {
 }
 
 QueueManager::QueueManager(const std::string& folder, const std::string& name) : name_(name) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error)
-    throw QmgrError(PYLRC_TRANSPORT_UNAVAILABLE,
-                    "Cannot create queue-manager folder " + folder + ": " + error.message());
+  makeFolder(folder);
   path_ = folder + "/" + name + ".qmgr";
   shared_ = std::make_unique<SharedState>(folder + "/" + name + ".sync");
   checkpointer_ = std::make_unique<LogCheckpointer>(path_);

@@ -327,6 +327,24 @@ TEST_F(QmgrStoreTest, TheLogIsCheckpointedWhileOpen) {
 
 // Threads of one process share the queue manager: every message is taken
 // exactly once.
+// However the folder is spelled, a process opens a queue-manager file once.
+TEST_F(QmgrFolderTest, TwoSpellingsOfTheFolderShareOneInstance) {
+  const std::string linked = folder_ + "-link";
+  std::filesystem::create_symlink(folder_, linked);
+  std::filesystem::create_directory(file("sub"));
+  const std::string spellings[] = {folder_ + "/", folder_ + "/./sub/..", linked,
+                                   "/" + folder_};
+  setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+  const std::shared_ptr<QueueManager> first = QueueManager::open("QMS");
+  for (const std::string& spelling : spellings) {
+    setenv("PYLMQS_QMGRDIR", spelling.c_str(), 1);
+    EXPECT_EQ(QueueManager::open("QMS"), first) << spelling;
+  }
+  setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+  EXPECT_NE(QueueManager::open("QMT"), first);
+  std::filesystem::remove(linked);
+}
+
 TEST_F(QmgrStoreTest, ThreadsShareTheQueueManager) {
   constexpr int kThreads = 4;
   constexpr int kEach = 50;

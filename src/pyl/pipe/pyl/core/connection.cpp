@@ -38,9 +38,11 @@ PylConnection* lookUpConnection(HPYL handle) {
   switch (kind) {
     case PYL_CONNECTION_SIGNATURE:
       return static_cast<PylConnection*>(block);
-    case PYL_ROUTE_SIGNATURE:
-      return handleBlock<PylConnection>(static_cast<PylRoute*>(block)->connection,
-                                        PYL_CONNECTION_SIGNATURE);
+    case PYL_ROUTE_SIGNATURE: {
+      const HPYL owner = static_cast<PylRoute*>(block)->connection;
+      if (owner != 0 && owner == shortcut.handle) return shortcut.connection;
+      return handleBlock<PylConnection>(owner, PYL_CONNECTION_SIGNATURE);
+    }
     default:
       return nullptr;
   }

@@ -106,6 +106,13 @@ class HandleTable {
     return block;
   }
 
+  // The generation word of the slot a handle names, when the handle is live.
+  const std::atomic<uint32_t>* generationOf(uint32_t handle) {
+    Slot* s = find(handle);
+    if (!s || s->generation.load() != decode(handle).generation) return nullptr;
+    return &s->generation;
+  }
+
   uint32_t kind(uint32_t handle) {
     Slot* s = find(handle);
     if (!s) return 0;
@@ -176,11 +183,36 @@ HandleTable& table() {
 
 }  // namespace
 
-uint32_t handleCreate(void* block, uint32_t signature) { return table().create(block, signature); }
-void* handleLookup(uint32_t handle, uint32_t signature) {
-  return table().lookup(handle, signature);
+namespace handle_detail {
+__thread Pin pins[kPins];
+
+void* tableLookup(uint32_t handle, uint32_t signature) { return table().lookup(handle, signature); }
+void* tableLookupKind(uint32_t handle, uint32_t& kind) { return table().lookupKind(handle, kind); }
+}  // namespace handle_detail
+
+HandlePin::HandlePin(uint32_t handle, void* block, uint32_t signature) {
+  const std::atomic<uint32_t>* generation = table().generationOf(handle);
+  if (!generation || !block) return;
+  const uint32_t expected = generation->load(std::memory_order_acquire);
+  // The block is what a look-up of the handle under that signature has just
+  // given: its first word is all that is checked again.
+  uint32_t first;
+  std::memcpy(&first, block, sizeof first);
+  if (first != signature) return;
+  using handle_detail::pins;
+  index_ = pins[0].handle == 0 ? 0 : 1;
+  handle_detail::Pin& pin = pins[index_];
+  saved_ = {pin.handle, pin.signature, pin.block, pin.generation, pin.expected};
+  pin = {handle, signature, block, generation, expected};
 }
-void* handleLookupKind(uint32_t handle, uint32_t& kind) { return table().lookupKind(handle, kind); }
+
+HandlePin::~HandlePin() {
+  if (index_ < 0) return;
+  handle_detail::pins[index_] = {saved_.handle, saved_.signature, saved_.block, saved_.generation,
+                                 saved_.expected};
+}
+
+uint32_t handleCreate(void* block, uint32_t signature) { return table().create(block, signature); }
 uint32_t handleKind(uint32_t handle) { return table().kind(handle); }
 uint32_t handleOf(const void* block) { return table().handleOf(block); }
 void handleRetireBlock(const void* block) { table().retire(block); }

@@ -4,7 +4,9 @@
 // Look-ups take no lock; creating and retiring handles do.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace pyl {
 
@@ -15,14 +17,6 @@ inline constexpr uint32_t PYL_HANDLE_MASK = 0x5C3A96E5;
 // is full.
 uint32_t handleCreate(void* block, uint32_t signature);
 
-// The block of a live handle of the given kind whose first word still holds
-// that signature; null otherwise (0, stale, made up, other kind).
-void* handleLookup(uint32_t handle, uint32_t signature);
-
-// The block of a live handle whose first word still holds the handle's
-// kind, with that kind in `kind`; null and kind 0 otherwise.
-void* handleLookupKind(uint32_t handle, uint32_t& kind);
-
 // The kind (signature) of a live handle, 0 when there is none.
 uint32_t handleKind(uint32_t handle);
 
@@ -32,6 +26,78 @@ uint32_t handleOf(const void* block);
 // Retires the handle of a block that is about to be freed; a block without
 // one is ignored.
 void handleRetireBlock(const void* block);
+
+// For the life of the object, look-ups of the handle by the calling thread
+// are answered without the table, as long as the handle was not retired and
+// the block's first word still holds its kind: one road call looks its
+// theme and route up dozens of times. A pinned block is one the thread
+// itself would free. Pins nest; the two innermost take effect.
+class HandlePin {
+ public:
+  HandlePin(uint32_t handle, void* block, uint32_t signature);
+  ~HandlePin();
+  HandlePin(const HandlePin&) = delete;
+  HandlePin& operator=(const HandlePin&) = delete;
+
+ private:
+  struct Saved {
+    uint32_t handle;
+    uint32_t signature;
+    void* block;
+    const std::atomic<uint32_t>* generation;
+    uint32_t expected;
+  };
+  Saved saved_{};
+  int index_ = -1;
+};
+
+namespace handle_detail {
+
+struct Pin {
+  uint32_t handle;
+  uint32_t signature;
+  void* block;
+  const std::atomic<uint32_t>* generation;  // the handle's slot
+  uint32_t expected;
+};
+constexpr int kPins = 2;
+// Plain thread-local storage: read inline, with no wrapper call.
+extern __thread Pin pins[kPins];
+
+void* tableLookup(uint32_t handle, uint32_t signature);
+void* tableLookupKind(uint32_t handle, uint32_t& kind);
+
+// The pin of a handle while it holds, null otherwise.
+inline const Pin* livePin(uint32_t handle) {
+  for (const Pin& pin : pins) {
+    if (pin.handle != handle || handle == 0) continue;
+    if (pin.generation->load(std::memory_order_acquire) != pin.expected) return nullptr;
+    uint32_t first;
+    std::memcpy(&first, pin.block, sizeof first);
+    return first == pin.signature ? &pin : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace handle_detail
+
+// The block of a live handle of the given kind whose first word still holds
+// that signature; null otherwise (0, stale, made up, other kind).
+inline void* handleLookup(uint32_t handle, uint32_t signature) {
+  if (const handle_detail::Pin* pin = handle_detail::livePin(handle))
+    return signature == pin->signature ? pin->block : nullptr;
+  return handle_detail::tableLookup(handle, signature);
+}
+
+// The block of a live handle whose first word still holds the handle's
+// kind, with that kind in `kind`; null and kind 0 otherwise.
+inline void* handleLookupKind(uint32_t handle, uint32_t& kind) {
+  if (const handle_detail::Pin* pin = handle_detail::livePin(handle)) {
+    kind = pin->signature;
+    return pin->block;
+  }
+  return handle_detail::tableLookupKind(handle, kind);
+}
 
 template <class T>
 T* handleBlock(uint32_t handle, uint32_t signature) {

@@ -10,9 +10,40 @@
 
 namespace pyl {
 
+namespace hex_detail {
+
+inline constexpr uint64_t kOnes = 0x0101010101010101ull;
+inline constexpr uint64_t kHigh = kOnes * 0x80;
+
+// The eight digits of value as characters, the most significant at the
+// lowest address once stored (little-endian machines only).
+inline constexpr uint64_t digitCharacters(uint32_t value) {
+  uint64_t x = value;
+  x = ((x & 0xFFFF0000ull) << 16) | (x & 0xFFFFull);
+  x = ((x & 0x0000FF000000FF00ull) << 8) | (x & 0x000000FF000000FFull);
+  x = ((x & 0x00F000F000F000F0ull) << 4) | (x & 0x000F000F000F000Full);
+  const uint64_t letters = ((x + kOnes * 0x06) >> 4) & kOnes;  // digits 10 to 15
+  return __builtin_bswap64(x + kOnes * 0x30 + letters * 7);
+}
+
+}  // namespace hex_detail
+
 // Writes the low digits of value into width characters, most significant
-// first, zero-padded (-1 in 8 digits is FFFFFFFF).
+// first, zero-padded (-1 in 8 digits is FFFFFFFF). Widths 4 and 8, the
+// trailers' fields, are written in one step.
 inline void writeHex(char* field, int width, uint32_t value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (width == 8 || width == 4) {
+      const uint64_t characters = hex_detail::digitCharacters(value);
+      if (width == 8) {
+        std::memcpy(field, &characters, 8);
+      } else {
+        const auto low = static_cast<uint32_t>(characters >> 32);
+        std::memcpy(field, &low, 4);
+      }
+      return;
+    }
+  }
   static constexpr char digits[] = "0123456789ABCDEF";
   for (int i = width - 1; i >= 0; --i) {
     field[i] = digits[value & 0xF];
@@ -21,9 +52,6 @@ inline void writeHex(char* field, int width, uint32_t value) {
 }
 
 namespace hex_detail {
-
-inline constexpr uint64_t kOnes = 0x0101010101010101ull;
-inline constexpr uint64_t kHigh = kOnes * 0x80;
 
 // 0x80 in each byte that is '0'-'9' or 'A'-'F', 0 elsewhere.
 inline constexpr uint64_t digitBytes(uint64_t v) {
@@ -55,9 +83,31 @@ inline constexpr auto kHexDigitValues = [] {
   return values;
 }();
 
+namespace hex_detail {
+
+// The value of four characters read as one word, the first in the top
+// byte; false unless each is '0'-'9' or 'A'-'F'. The steps of the 8-digit
+// check, on 32 bits.
+inline bool fourDigitsValue(uint32_t v, uint32_t& value) {
+  constexpr uint32_t kOnes = 0x01010101u;
+  constexpr uint32_t kHigh = kOnes * 0x80;
+  const uint32_t low7 = v & ~kHigh;
+  const uint32_t decimal = low7 ^ (kOnes * 0x30);
+  const uint32_t letter = low7 ^ (kOnes * 0x40);
+  const uint32_t isDecimal = ~(decimal + kOnes * 0x76);
+  const uint32_t isLetter = (letter + kOnes * 0x7F) & ~(letter + kOnes * 0x79);
+  if ((~v & (isDecimal | isLetter) & kHigh) != kHigh) return false;
+  uint32_t x = (v & (kOnes * 0x0F)) + ((v >> 6) & kOnes) * 9;
+  x = (x | (x >> 4)) & 0x00FF00FFu;
+  value = (x | (x >> 8)) & 0xFFFFu;
+  return true;
+}
+
+}  // namespace hex_detail
+
 // Reads width characters; false for anything but '0'-'9' and 'A'-'F'.
-// Eight-digit fields (signatures, long lengths) are checked and converted in
-// one step; shorter ones cost less a character at a time.
+// Fields of 8 and 4 digits (signatures, lengths) are checked and converted
+// in one step; other widths cost less a character at a time.
 inline bool readHex(const char* field, int width, uint32_t& value) {
   if (width == 8) {
     uint64_t v;
@@ -66,6 +116,12 @@ inline bool readHex(const char* field, int width, uint32_t& value) {
     if (hex_detail::digitBytes(v) != hex_detail::kHigh) return false;
     value = hex_detail::digitsValue(v);
     return true;
+  }
+  if (width == 4) {
+    uint32_t v;
+    std::memcpy(&v, field, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    return hex_detail::fourDigitsValue(v, value);
   }
   uint32_t result = 0;
   for (int i = 0; i < width; ++i) {

@@ -3,7 +3,9 @@
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
+#include "core/handle_table.h"
 #include "core/route_handles.h"
+#include "core/theme_block.h"
 #include "core/thread_context.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "road/message_road.h"
@@ -60,6 +62,10 @@ int32_t pylReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* mes
   if (!route) route = connection->routeCache.inputRoute;
   PylRoute* block = nullptr;
   if (!pylRouteAccess(handle, route, 0, &block)) PYL_RETURN(0);
+  const HandlePin pinnedRoute(route, block, PYL_ROUTE_SIGNATURE);
+  const HandlePin pinnedTheme(receive->theme,
+                              handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE),
+                              PYL_THEME_SIGNATURE);
   const int32_t received = pylCoreReceiveMessage(route, receive, message);
   if ((receive->flags & PYLRECV_RELEASE_WORKFLOW) && receive->receivedWorkflow) {
     pylBufferRelease(handle, receive->receivedWorkflow);

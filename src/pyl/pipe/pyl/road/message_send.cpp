@@ -220,6 +220,7 @@ int32_t pylSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
   PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
   if (!connection) PYL_RETURN(0);
   ResolvedConnectionScope resolved(handle, connection);
+  const HandlePin pinnedTheme(send->theme, theme, PYL_THEME_SIGNATURE);
   if (!theme) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_THEME, 1, PYLETYPE_API, "Invalid theme handle");
     PYL_RETURN(0);

@@ -31,9 +31,13 @@ bool readServiceSignature(const char* tail, ServiceTrailerHeader& header) {
   return readHex(tail + 16, 8, header.signature) && readHex(tail + 12, 4, header.version);
 }
 
+// Method and total length stand side by side: read as one 8-digit field.
 bool readServiceLengths(const char* tail, ServiceTrailerHeader& header) {
-  return readHex(tail, 4, header.method) && readHex(tail + 4, 4, header.totalLength) &&
-         readHex(tail + 8, 4, header.headerLength);
+  uint32_t methodAndTotal;
+  if (!readHex(tail, 8, methodAndTotal) || !readHex(tail + 8, 4, header.headerLength)) return false;
+  header.method = methodAndTotal >> 16;
+  header.totalLength = methodAndTotal & 0xFFFF;
+  return true;
 }
 
 bool serviceSignatureValid(const ServiceTrailerHeader& header) {

@@ -28,6 +28,48 @@ TEST(HandleTable, LiveHandleIsFoundOnlyUnderItsKind) {
   handleRetireBlock(&block);
 }
 
+// A pinned handle answers like the table while its block lives, and stops
+// answering once the block's signature is cleared or the handle retired.
+TEST(HandleTable, PinnedHandleAnswersLikeTheTable) {
+  Block theme{PYL_THEME_SIGNATURE, 1};
+  Block other{PYL_ROUTE_SIGNATURE, 2};
+  const uint32_t themeHandle = handleCreate(&theme, PYL_THEME_SIGNATURE);
+  const uint32_t otherHandle = handleCreate(&other, PYL_ROUTE_SIGNATURE);
+  {
+    const HandlePin pin(themeHandle, &theme, PYL_THEME_SIGNATURE);
+    EXPECT_EQ(handleLookup(themeHandle, PYL_THEME_SIGNATURE), &theme);
+    EXPECT_EQ(handleLookup(themeHandle, PYL_ROUTE_SIGNATURE), nullptr);
+    uint32_t kind = 0;
+    EXPECT_EQ(handleLookupKind(themeHandle, kind), &theme);
+    EXPECT_EQ(kind, PYL_THEME_SIGNATURE);
+    EXPECT_EQ(handleLookup(otherHandle, PYL_ROUTE_SIGNATURE), &other);
+    theme.signature = 0;
+    EXPECT_EQ(handleLookup(themeHandle, PYL_THEME_SIGNATURE), nullptr);
+    theme.signature = PYL_THEME_SIGNATURE;
+    handleRetireBlock(&theme);
+    EXPECT_EQ(handleLookup(themeHandle, PYL_THEME_SIGNATURE), nullptr);
+    EXPECT_EQ(handleLookupKind(themeHandle, kind), nullptr);
+    EXPECT_EQ(kind, 0u);
+  }
+  // A retired handle or a block of another kind is never pinned; nor is a
+  // pin seen by another thread, which asks the table.
+  const HandlePin retired(themeHandle, &theme, PYL_THEME_SIGNATURE);
+  EXPECT_EQ(handleLookup(themeHandle, PYL_THEME_SIGNATURE), nullptr);
+  const uint32_t again = handleCreate(&theme, PYL_THEME_SIGNATURE);
+  const HandlePin wrong(again, &other, PYL_THEME_SIGNATURE);
+  EXPECT_EQ(handleLookup(again, PYL_THEME_SIGNATURE), &theme);
+  const HandlePin right(again, &theme, PYL_THEME_SIGNATURE);
+  theme.signature = 0;
+  void* seen = &other;
+  std::thread([&] { seen = handleLookup(again, PYL_THEME_SIGNATURE); }).join();
+  EXPECT_EQ(seen, nullptr);
+  EXPECT_EQ(handleLookup(again, PYL_THEME_SIGNATURE), nullptr);
+  theme.signature = PYL_THEME_SIGNATURE;
+  EXPECT_EQ(handleLookup(again, PYL_THEME_SIGNATURE), &theme);
+  handleRetireBlock(&theme);
+  handleRetireBlock(&other);
+}
+
 TEST(HandleTable, RetiredAndMadeUpHandlesAreNotFound) {
   Block first{PYL_ILSDATA_SIGNATURE, 1};
   uint32_t stale = handleCreate(&first, PYL_ILSDATA_SIGNATURE);

@@ -97,5 +97,24 @@ TEST(HexFields, WritesAndReadsBack) {
   }
 }
 
+TEST(HexFields, WritesEveryWidthAsTheDefinitionDoes) {
+  std::mt19937 random(54321);
+  for (int round = 0; round < 5000; ++round) {
+    const uint32_t value = round < 16 ? 0xFFFFFFFFu >> (2 * round) : random();
+    for (int width = 1; width <= 8; ++width) {
+      std::string expected(static_cast<size_t>(width), ' ');
+      uint32_t rest = value;
+      for (int i = width - 1; i >= 0; --i, rest >>= 4)
+        expected[static_cast<size_t>(i)] = "0123456789ABCDEF"[rest & 0xF];
+      char field[10];
+      std::memset(field, '#', sizeof field);
+      writeHex(field + 1, width, value);
+      EXPECT_EQ(std::string(field + 1, static_cast<size_t>(width)), expected) << value;
+      EXPECT_EQ(field[0], '#');
+      EXPECT_EQ(field[width + 1], '#') << "width " << width;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pyl
