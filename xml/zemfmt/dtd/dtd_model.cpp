@@ -22,6 +22,12 @@ struct DocRelease {
 // named elements are counted apart) and stay 0 for a name met only in an
 // attribute list; merge needs ids that are unique and grow along the list,
 // so the records are numbered 1, 2, 3 ... by their names.
+bool hasUnnamedLeaf(const ZemContentNode* node) {
+  if (!node) return false;
+  if (node->type == ZemCnodeType::LEAF) return node->id == 0;
+  return hasUnnamedLeaf(node->first.get()) || hasUnnamedLeaf(node->second.get());
+}
+
 void renumber(ZemElementList& elements) {
   std::map<ZemXmlString, uint32_t> byName;
   uint32_t next = 0;
@@ -37,6 +43,12 @@ void renumber(ZemElementList& elements) {
       if (renamed != 0) element.childIds.insert(renamed);
     }
     element.content = zemDtdCopyContent(element.content.get(), leafIds);
+    // A name the grammar could not resolve (such as ":b") cannot be written
+    // back: the element allows any content instead.
+    if (element.modelType == ZemDtdModelType::CHILDREN && hasUnnamedLeaf(element.content.get())) {
+      element.modelType = ZemDtdModelType::ANY;
+      element.content.reset();
+    }
     element.id = byName[element.name];
   }
 }

@@ -173,3 +173,13 @@ TEST_F(DtdMergeTest, ARequiredAndFixedSourceDefaultFailsTheInternalCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DtdMergeTest, AContentNameTheGrammarCannotResolveAllowsAnyContent) {
+  const auto model = fromDtd("<!ELEMENT a (:b|c)*><!ELEMENT c EMPTY>");
+  const std::string text = formatChecked(*model);
+  EXPECT_EQ(text.substr(0, text.find('\n')), "<!ELEMENT a ANY>") << text;
+}
+
+}  // namespace
