@@ -12,8 +12,7 @@ ZemDomFiller::ZemDomFiller(const VobXmlDocDef* def, xercesc::DOMDocument* doc)
 
 xercesc::DOMElement* ZemDomFiller::getRootElement() const { return m_doc->getDocumentElement(); }
 
-xercesc::DOMNode* ZemDomFiller::addElement(xercesc::DOMNode* parent,
-                                           const xercesc::DOMNode* node) {
+xercesc::DOMNode* ZemDomFiller::addElement(xercesc::DOMNode* parent, const xercesc::DOMNode* node) {
   return parent->appendChild(node->cloneNode(true));
 }
 

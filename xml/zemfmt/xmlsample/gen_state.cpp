@@ -176,7 +176,7 @@ int ZemGenChoiceState::getNextNillableIndex(int last) const {
 }
 
 int ZemGenChoiceState::getNextInContentIndex(int last) {
-  m_inContentIndex = nextIndex(
-      last, "in content", [&](int i) { return m_items[i].first->hasExitPointInContent(); });
+  m_inContentIndex = nextIndex(last, "in content",
+                               [&](int i) { return m_items[i].first->hasExitPointInContent(); });
   return m_inContentIndex;
 }

@@ -3,6 +3,7 @@
 // namespace declarations.
 #include "xmlsample/schema_traversal.h"
 
+#include <xercesc/dom/DOMText.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
@@ -15,6 +16,7 @@
 #include "zemdata/xml_type_info.h"
 #include "zemdom/schema_type.h"
 #include "zemutil/error_raise.h"
+#include "zemutil/rc_names.h"
 #include "zemutil/return_codes.h"
 
 RAS1_DEFINE_UNIT("ZEMMDR");
@@ -41,9 +43,9 @@ void ZemXmlSchemaTraversal::traverse(ZemDomFiller& filler) {
   const VobSchElementDecl* root = m_schema.getRootElementDecl();
   if (!root) {
     zemThrow(VOBRC_INVALID_OBJECT, zemGetRcName(VOBRC_INVALID_OBJECT), ZEMOP_CORE, "ZEMOP_CORE",
-             "The schema declares no root element", 0, __LINE__,
-             "ZemXmlSchemaTraversal::traverse", "$Revision: 1.1 $", "zemdom/zemschtr",
-             zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
+             "The schema declares no root element", 0, __LINE__, "ZemXmlSchemaTraversal::traverse",
+             "$Revision: 1.1 $", "zemdom/zemschtr", zemBuildDate(), nullptr, VobError::ERROR, 0,
+             nullptr);
   }
   if (traverseElementDecl(filler.getDocument(), nullptr, nullptr, *root, ZemUtRange(1, 1), 0) ==
       FAILED)
@@ -218,8 +220,8 @@ VobUniString ZemXmlSchemaTraversal::generateData(const VobSchDecl& decl) {
   if (!type) return VobUniString(u"");
   ZemDcXmlTypeInfo& info =
       ZemDcXmlTypeInfo::getTypeInfo(ZemSchTypeDef::cast(const_cast<VobSchTypeDef&>(*type)));
-  const XMLCh* name = m_schema.getSchemaType() == VobXmlSchema::DTD ? decl.getQName()
-                                                                    : decl.getName();
+  const XMLCh* name =
+      m_schema.getSchemaType() == VobXmlSchema::DTD ? decl.getQName() : decl.getName();
   return info.getSampleValue(VobUniString(name ? name : u""), m_valueCounter);
 }
 

@@ -27,8 +27,8 @@ ZemGenContentState* ZemXmlSchemaTraversal::addOrFindContentState(
   if (!slot) slot.reset(ZemGenContentState::make(owner, group, range));
   auto* state = static_cast<ZemGenContentState*>(slot.get());
   // A group nested in a group is written into a fragment of its own.
-  if (*made && !state->isChoice() && parent &&
-      parent->getType() == ZemGenState::CONTENT_STATE && group)
+  if (*made && !state->isChoice() && parent && parent->getType() == ZemGenState::CONTENT_STATE &&
+      group)
     state->setDomNode(m_filler->createTempNode());
   if (parent) parent->setContentState(state, range, index);
   return state;
@@ -132,8 +132,7 @@ int ZemXmlSchemaTraversal::traverseDtdElementContent(Node* node, ZemGenElementSt
     m_filler->addContent(node, state->getDomNode(), 1);
     return GENERATED;
   }
-  const int result =
-      traverseElementDecl(node, owner, state, *particle.getElement(), range, 0);
+  const int result = traverseElementDecl(node, owner, state, *particle.getElement(), range, 0);
   if (result == FAILED || result == LEAVE_EMPTY) return result;
   state->setCompleted();
   return GENERATED;
@@ -141,8 +140,8 @@ int ZemXmlSchemaTraversal::traverseDtdElementContent(Node* node, ZemGenElementSt
 
 int ZemXmlSchemaTraversal::traverseWildcard(Node* node, ZemGenElementState* owner,
                                             ZemGenState* parentState,
-                                            const VobSchWildcard& wildcard,
-                                            const ZemUtRange& range, int index) {
+                                            const VobSchWildcard& wildcard, const ZemUtRange& range,
+                                            int index) {
   const std::vector<const XMLCh*>& namespaces = wildcard.getNamespaceSet();
   std::u16string namespaceText;
   if (!namespaces.empty()) {
@@ -154,8 +153,7 @@ int ZemXmlSchemaTraversal::traverseWildcard(Node* node, ZemGenElementState* owne
   const std::u16string kindText = kind == VobSchWildcard::ANY_NAMESPACE   ? u"any"
                                   : kind == VobSchWildcard::NOT_NAMESPACE ? u"other"
                                                                           : u"";
-  const std::string max =
-      range.isUnbounded() ? "unbounded" : std::to_string(range.getMax());
+  const std::string max = range.isUnbounded() ? "unbounded" : std::to_string(range.getMax());
   const std::string min = std::to_string(range.getMin());
   const std::u16string text = u"Allows {" + std::u16string(min.begin(), min.end()) + u", " +
                               std::u16string(max.begin(), max.end()) + u"} elements from " +
