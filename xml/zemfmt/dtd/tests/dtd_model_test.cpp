@@ -93,7 +93,7 @@ TEST_F(DtdMergeTest, ContentModelsWiden) {
   for (const Case& c : cases) {
     const std::string text = merged(std::string("<!ELEMENT a ") + c.first + ">" + others,
                                     std::string("<!ELEMENT a ") + c.second + ">" + others);
-    EXPECT_EQ(text.substr(0, text.find('\n')), std::string("<!ELEMENT a ") + c.written + ">")
+    EXPECT_EQ(firstLine(text), std::string("<!ELEMENT a ") + c.written + ">")
         << c.first << " + " << c.second;
   }
 }
@@ -179,7 +179,7 @@ namespace {
 TEST_F(DtdMergeTest, AContentNameTheGrammarCannotResolveAllowsAnyContent) {
   const auto model = fromDtd("<!ELEMENT a (:b|c)*><!ELEMENT c EMPTY>");
   const std::string text = formatChecked(*model);
-  EXPECT_EQ(text.substr(0, text.find('\n')), "<!ELEMENT a ANY>") << text;
+  EXPECT_EQ(firstLine(text), "<!ELEMENT a ANY>") << text;
 }
 
 }  // namespace

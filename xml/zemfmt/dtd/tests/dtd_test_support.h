@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "dtd/tests/stored_xml_doc_def.h"
 #include "vobmf/def_domains.h"
 #include "vobutil/error.h"
 #include "xmldoc/tests/xml_test_formats.h"
@@ -35,12 +36,9 @@ class DtdModelTest : public XmlFormatsTest {
     EXPECT_EQ(again, text) << "written text does not read back the same";
     return text;
   }
-  static const VobXmlDocDef& def(const char16_t* name) {
-    static std::vector<ZemCachedFmtPtr> held;
-    held.push_back(zemGetFmtCache().getFormat(
-        VobDataDefDomain::getInstance().parseId(std::u16string(u":xs:") + name), nullptr));
-    return static_cast<const VobXmlDocDef&>(held.back()->getDef());
-  }
+  // The element declaration written first.
+  static std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+  static const VobXmlDocDef& def(const char16_t* name) { return storedXmlDocDef(name); }
 };
 
 }  // namespace zem_test

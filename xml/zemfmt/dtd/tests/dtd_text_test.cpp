@@ -37,8 +37,7 @@ TEST_F(DtdTextTest, ContentModelsAreWrittenWithTheGroupsTheyNeed) {
   for (const Case& c : cases) {
     const auto model = fromDtd(std::string("<!ELEMENT a ") + c.content + ">" + others);
     const std::string text = formatChecked(*model);
-    EXPECT_EQ(text.substr(0, text.find('\n')), std::string("<!ELEMENT a ") + c.written + ">")
-        << c.content;
+    EXPECT_EQ(firstLine(text), std::string("<!ELEMENT a ") + c.written + ">") << c.content;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "dtd/tests/stored_xml_doc_def.h"
 #include "rawxml/tests/round_trip.h"
 #include "vobdom/dom_helpers.h"
 #include "vobmf/def_domains.h"
@@ -20,12 +21,7 @@ namespace {
 
 class GenerateXmlTest : public zem_test::XmlFormatsTest {
  protected:
-  static const VobXmlDocDef& def(const char16_t* name) {
-    static std::vector<ZemCachedFmtPtr> held;
-    held.push_back(zemGetFmtCache().getFormat(
-        VobDataDefDomain::getInstance().parseId(std::u16string(u":xs:") + name), nullptr));
-    return static_cast<const VobXmlDocDef&>(held.back()->getDef());
-  }
+  static const VobXmlDocDef& def(const char16_t* name) { return zem_test::storedXmlDocDef(name); }
   // The sample written by its definition (which validates what it can).
   static std::string sample(const char16_t* name) {
     zemDomInit();
