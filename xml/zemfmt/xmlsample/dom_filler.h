@@ -18,6 +18,7 @@ class ZemDomFiller {
   ZemDomFiller& operator=(const ZemDomFiller&) = delete;
   virtual ~ZemDomFiller() = default;
 
+  const VobXmlDocDef* getDef() const { return m_def; }
   const VobUniString& getNsUri() const { return m_nsUri; }
   xercesc::DOMDocument* getDocument() const { return m_doc; }
 
