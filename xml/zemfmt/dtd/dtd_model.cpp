@@ -77,6 +77,7 @@ const ZemElementList& ZemDtdModel::getElements() const { return m_impl->elements
 
 ZemDtdModel& ZemDtdModel::createFromXmlDoc(VobRepository&, const VobXmlDocDef& def) {
   VobCountRef<VobObject> hold(const_cast<VobXmlDocDef*>(&def));
+  hold->pin();
   // The generic document is only the empty root: validating it against the
   // definition's DTD would refuse every root that requires content.
   uint32_t options = VOB_PARSE_TRIM_WHITESPACE | ZemMdrParseOptions::NO_VALIDATE;
