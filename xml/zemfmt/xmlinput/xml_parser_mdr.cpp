@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "vobcore/impl/domain.h"
+#include "vobcore/impl/object_impl.h"
 #include "vobcore/impl/rep_interface.h"
 #include "vobdom/dom_helpers.h"
 #include "vobmf/def_domains.h"
@@ -98,7 +99,7 @@ ZemXmlParserMdr::ZemXmlParserMdr(const VobXmlDocDef& def, uint32_t options, cons
       m_schemas(zemMdrDocSchemas(def)),
       m_ownGrammarInfo(std::make_unique<ZemGrammarInfo>()),
       m_cachedPool(cached ? cached->getGrammarPool() : nullptr) {
-  m_xmlDocDef->pin();
+  if (def.impl().isAttached()) m_xmlDocDef->pin();
   m_parseGrammarInfo = m_ownGrammarInfo.get();
   m_security.setEntityExpansionLimit(kEntityExpansionLimit);
   setSecurityManager(&m_security);
