@@ -24,6 +24,7 @@
 #include "vobutil/trace_stream.h"
 #include "xmlinput/buf_input_source.h"
 #include "xmlinput/doc_schemas.h"
+#include "xmlinput/nesting_depth.h"
 #include "zemfmt/def_property.h"
 #include "zemfmt/fmt_cache.h"
 #include "zemfmt/xml_mdr_io.h"
@@ -41,6 +42,9 @@ constexpr XMLByte kNoBytes[] = {0};
 constexpr XMLSize_t kEntityExpansionLimit = 1000;
 // Schema documents and external entities read inside one another.
 constexpr size_t kMaxEntityDepth = 64;
+// Element nesting of a schema document: Xerces-C reads schemas by
+// recursion, and real schemas nest a few dozen levels.
+constexpr size_t kMaxSchemaDepth = 256;
 
 xercesc::InputSource* emptySource(const XMLCh* systemId) {
   return new xercesc::MemBufInputSource(kNoBytes, 0, systemId ? systemId : u"", false);
@@ -272,9 +276,16 @@ xercesc::InputSource* ZemXmlParserMdr::loadXmlSchema(const XMLCh* systemId) {
   if (!schema) return emptySource(systemId);
   noteLoadedSchema(*schema);
   if (!hold.get()) hold = VobCountRef<VobObject>(const_cast<VobXmlSchemaDef*>(schema));
+  if (!schema->document().hasValue()) {
+    m_entityStack.push_back({hold, true, systemId ? systemId : u""});
+    return emptySource(systemId);
+  }
+  const std::u16string& document = schema->document().value();
+  if (zemNestsDeeperThan(document, kMaxSchemaDepth))
+    raiseAtLocation("XML Schema '" + schema->print() + "' nests elements more than " +
+                    std::to_string(kMaxSchemaDepth) + " deep.");
   m_entityStack.push_back({hold, true, systemId ? systemId : u""});
-  if (!schema->document().hasValue()) return emptySource(systemId);
-  return textSource(schema->document().value(), systemId);
+  return textSource(document, systemId);
 }
 
 void ZemXmlParserMdr::noteLoadedSchema(const VobXmlSchemaDef& schema) {
