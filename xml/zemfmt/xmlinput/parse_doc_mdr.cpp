@@ -48,14 +48,18 @@ xercesc::DOMDocument* zemParseDocImpl(const VobXmlDocDef* def, const void* data,
     fresh = std::make_unique<ZemXmlSchemaMdr>(*def, true);
     model = fresh.get();
   }
-  const uint32_t parseOptions = reuse ? options : options & ~Opt::REUSE_GRAMMAR;
-  ZemXmlParserMdr parser(*def, parseOptions, encoding, attrMap, elements, reuse ? model : nullptr,
-                         model != nullptr);
-  if (reuse) model->reuseGrammar(parser);
+  // Cached grammars forbid a document's internal subset, and a DTD held
+  // back from the document would not give its defaults: a DTD is read
+  // again by every parse, while its model is kept.
+  const bool cached = reuse && !def->hasDtdRef();
+  const uint32_t parseOptions = cached ? options : options & ~Opt::REUSE_GRAMMAR;
+  ZemXmlParserMdr parser(*def, parseOptions, encoding, attrMap, elements, cached ? model : nullptr,
+                         model != nullptr && !reuse);
+  if (cached) model->reuseGrammar(parser);
   xercesc::DOMDocument* document = parser.parse(data, length, schema, docEncoding);
   try {
     if (reuse) {
-      if (parser.isGrammarChanged()) {
+      if (cached && parser.isGrammarChanged()) {
         auto derived = std::make_unique<ZemXmlSchemaMdr>(*model, parser);
         derived->adoptSchema(parser);
         *schema = derived.release();

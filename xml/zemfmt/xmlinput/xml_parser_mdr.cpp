@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "vobcore/impl/domain.h"
+#include "vobcore/impl/object_impl.h"
 #include "vobcore/impl/rep_interface.h"
 #include "vobdom/dom_helpers.h"
 #include "vobmf/def_domains.h"
@@ -23,6 +24,7 @@
 #include "vobutil/trace_stream.h"
 #include "xmlinput/buf_input_source.h"
 #include "xmlinput/doc_schemas.h"
+#include "xmlinput/nesting_depth.h"
 #include "zemfmt/def_property.h"
 #include "zemfmt/fmt_cache.h"
 #include "zemfmt/xml_mdr_io.h"
@@ -40,6 +42,9 @@ constexpr XMLByte kNoBytes[] = {0};
 constexpr XMLSize_t kEntityExpansionLimit = 1000;
 // Schema documents and external entities read inside one another.
 constexpr size_t kMaxEntityDepth = 64;
+// Element nesting of a schema document: Xerces-C reads schemas by
+// recursion, and real schemas nest a few dozen levels.
+constexpr size_t kMaxSchemaDepth = 256;
 
 xercesc::InputSource* emptySource(const XMLCh* systemId) {
   return new xercesc::MemBufInputSource(kNoBytes, 0, systemId ? systemId : u"", false);
@@ -98,7 +103,7 @@ ZemXmlParserMdr::ZemXmlParserMdr(const VobXmlDocDef& def, uint32_t options, cons
       m_schemas(zemMdrDocSchemas(def)),
       m_ownGrammarInfo(std::make_unique<ZemGrammarInfo>()),
       m_cachedPool(cached ? cached->getGrammarPool() : nullptr) {
-  m_xmlDocDef->pin();
+  if (def.impl().isAttached()) m_xmlDocDef->pin();
   m_parseGrammarInfo = m_ownGrammarInfo.get();
   m_security.setEntityExpansionLimit(kEntityExpansionLimit);
   setSecurityManager(&m_security);
@@ -271,9 +276,16 @@ xercesc::InputSource* ZemXmlParserMdr::loadXmlSchema(const XMLCh* systemId) {
   if (!schema) return emptySource(systemId);
   noteLoadedSchema(*schema);
   if (!hold.get()) hold = VobCountRef<VobObject>(const_cast<VobXmlSchemaDef*>(schema));
+  if (!schema->document().hasValue()) {
+    m_entityStack.push_back({hold, true, systemId ? systemId : u""});
+    return emptySource(systemId);
+  }
+  const std::u16string& document = schema->document().value();
+  if (zemNestsDeeperThan(document, kMaxSchemaDepth))
+    raiseAtLocation("XML Schema '" + schema->print() + "' nests elements more than " +
+                    std::to_string(kMaxSchemaDepth) + " deep.");
   m_entityStack.push_back({hold, true, systemId ? systemId : u""});
-  if (!schema->document().hasValue()) return emptySource(systemId);
-  return textSource(schema->document().value(), systemId);
+  return textSource(document, systemId);
 }
 
 void ZemXmlParserMdr::noteLoadedSchema(const VobXmlSchemaDef& schema) {

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "vobcore/accessor_error.h"
+#include "vobcore/impl/object_impl.h"
 #include "vobdom/xml_checks.h"
 #include "vobutil/trace_stream.h"
 #include "xmlinput/xml_parser_mdr.h"
@@ -133,7 +134,8 @@ void ZemXmlSchemaMdr::resetSchema(const VobXmlDocDef* def) {
 void ZemXmlSchemaMdr::parseSchema(const VobXmlDocDef& def, bool deferParse) {
   VOB_TRACE_ENTRY(<< "deferParse(" << deferParse << ") ");
   VobCountRef<VobObject> hold(const_cast<VobXmlDocDef*>(&def));
-  hold->pin();
+  // A detached definition has no repository to resolve its references in.
+  if (def.impl().isAttached()) hold->pin();
   resetSchema(&def);
   if (deferParse) return;
   const std::u16string docName = def.getDocName();

@@ -19,10 +19,10 @@ inline const char16_t* kPoSchema =
     u"<xs:element name=\"order\"><xs:complexType><xs:sequence>"
     u"<xs:element name=\"b\" type=\"xs:string\"/><xs:element name=\"d\" type=\"p:SkuT\"/>"
     u"<xs:element name=\"a\" type=\"xs:int\" minOccurs=\"0\"/>"
-    u"<xs:element name=\"c\" type=\"p:ItemT\" minOccurs=\"0\"/>"
+    u"<xs:element name=\"c\" type=\"xs:string\" minOccurs=\"0\"/>"
     u"</xs:sequence><xs:attribute ref=\"p:flag\"/></xs:complexType></xs:element>"
     u"<xs:element name=\"extra\" type=\"xs:string\"/>"
-    u"<xs:element name=\"alpha\" type=\"xs:string\"/>"
+    u"<xs:element name=\"alpha\" type=\"p:ItemT\"/>"
     u"<xs:attribute name=\"flag\" type=\"xs:boolean\"/>"
     u"</xs:schema>";
 
@@ -40,6 +40,12 @@ inline StoredFormats xsdFormats() {
   return {
       {u"order", u"<XmlDocument docName=\"order\" " + po + u"validate=\"input\"/>"},
       {u"orderreuse", u"<XmlDocument docName=\"order\" " + po + u"/>"},
+      {u"orderloc", u"<XmlDocument docName=\"order\" " + po + u"writeSchemaLocation=\"yes\"/>"},
+      {u"ORDREC",
+       u"<Group type=\"implied\"><items><item name=\"a\" definition=\":xs:F4\"/>"
+       u"<item name=\"b\" definition=\":xs:F4\"/><item name=\"c\" definition=\":xs:F4\"/>"
+       u"<item name=\"d\" definition=\":xs:F4\"/></items></Group>"},
+      {u"F4", u"<String width=\"4\"/>"},
       {u"missing", u"<XmlDocument docName=\"missing\" " + po + u"/>"},
       {u"plain", u"<XmlDocument docName=\"plain\"/>"},
       {u"memo",
