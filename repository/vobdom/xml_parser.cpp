@@ -24,6 +24,12 @@ VobXmlParser::VobXmlParser(uint32_t options, const char* encoding) {
   init(options, nullptr, encoding);
 }
 
+VobXmlParser::VobXmlParser(uint32_t options, const char* encoding,
+                           xercesc::XMLGrammarPool* grammarPool)
+    : xercesc::XercesDOMParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, grammarPool) {
+  init(options, nullptr, encoding);
+}
+
 VobXmlParser::VobXmlParser(uint32_t options, const char* encoding, xercesc::InputSource&) {
   init(options, nullptr, encoding);
 }

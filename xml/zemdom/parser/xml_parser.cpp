@@ -39,8 +39,8 @@ void zemThrowCoreImpl(uint32_t returnCode, const std::string& msg) {
 }
 
 ZemXmlParser::ZemXmlParser(uint32_t options, const char* encoding, ZemAttrMap* attrMap,
-                           ZemElementList* elements)
-    : VobXmlParser(updateOpt(options), updateEnc(encoding)),
+                           ZemElementList* elements, xercesc::XMLGrammarPool* grammarPool)
+    : VobXmlParser(updateOpt(options), updateEnc(encoding), grammarPool),
       m_attrMap(attrMap),
       m_elements(elements) {
   if (m_attrMap) m_attrMap->clear();

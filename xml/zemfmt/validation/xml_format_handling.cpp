@@ -5,6 +5,7 @@
 #include "vobutil/trace_stream.h"
 #include "zemfmt/cached_xml.h"
 #include "zemfmt/def_text.h"
+#include "zemfmt/xml_schema_mdr.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -41,12 +42,50 @@ void checkOptions(const VobXmlDocDef& def) {
   }
 }
 
+[[noreturn]] void raiseModelError(const VobXmlDocDef& def, const VobErrorFull& error) {
+  const bool schema = def.xmlSchema().hasValue();
+  const bool dtd = def.hasDtdRef();
+  std::string reason;
+  uint32_t position = 5;
+  if (schema && dtd) {
+    reason = "DTD or XML Schema is not valid.\n";
+    position = 3;
+  } else if (dtd) {
+    reason = "External or internal DTD is not valid.\n";
+    position = 4;
+  } else {
+    reason = "XML Schema '" + def.xmlSchema().value().idRef().print() + "' is not valid.\n";
+  }
+  const std::string detail = "Invalid object: '" + zemDefText(def) + "'\n" + reason +
+                             error.getErrString();
+  zemThrow(VOBRC_INVALID_OBJECT, "VOBRC_INVALID_OBJECT", ZEMOP_CONVERSION, "ZEMOP_CONVERSION",
+           detail.c_str(), position, __LINE__, "ZemXmlFormatHandling::validate", "$Revision: 1.1 $",
+           "zemdom/zemdcfmt", zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
+}
+
+// The definition's schema model; errors of its grammars name the grammar.
+ZemXmlSchemaMdr* buildModel(const VobXmlDocDef& def) {
+  if (!def.xmlSchema().hasValue() && !def.hasDtdRef()) return new ZemXmlSchemaMdr(def, false);
+  try {
+    return new ZemXmlSchemaMdr(def, false);
+  } catch (const VobErrorFull& error) {
+    if (error.getReturnCode() == VOBRC_INTERNAL_ERROR) throw;
+    raiseModelError(def, error);
+  }
+}
+
 }  // namespace
 
 ZemCachedFmtData* ZemXmlFormatHandling::validate(const VobXmlDocDef& def) {
   VOB_TRACE_ENTRY(<< "Def(" << zemDefText(def) << ") ");
+  ZemXmlSchemaMdr::validate(def);
   checkOptions(def);
+  ZemXmlSchemaMdrPtr model(buildModel(def));
+  if (def.xmlSchema().hasValue()) model->checkRootElement(VobXmlSchema::XML_SCHEMA);
+  if (def.hasDtdRef()) model->checkRootElement(VobXmlSchema::DTD);
+  model->finalizeCompose();
   auto prepared = std::make_unique<ZemCachedXml>();
+  prepared->setSchema(model.get());
   if (trc.on(VOB_TRACE_FLOW))
     trc.os(__LINE__) << "Return - " << static_cast<const void*>(prepared.get()) << std::flush;
   return prepared.release();

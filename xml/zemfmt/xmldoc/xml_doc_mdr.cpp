@@ -117,8 +117,7 @@ void ZemDcXmlDocMdr::init(VobRc& rc) {
                           ? ZemDcXmlName(prefix, VobUniString(def.getDocName()), ZemDcUri(uri))
                           : ZemDcXmlName(VobUniString(def.getDocName()), false);
   zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(ZemDcXmlId::ID_ELEM, ZemDcXmlName(getHeap(), name)));
-  // Until definitions carry a schema model, a document has no schema and
-  // its root element may be any element.
+  // The definition's model settled its root when the format was validated.
   const auto* rootDecl = dynamic_cast<const ZemSchElementDecl*>(getSchema().getRootElementDecl());
   if (!rootDecl) zemThrowCheck("rdecl", __LINE__, kFile);
   auto* root = new (getHeap()) ZemDcXmlElemScalar(

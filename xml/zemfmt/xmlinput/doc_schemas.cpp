@@ -25,11 +25,11 @@ std::string mbcs(const std::u16string& text) {
 }  // namespace
 
 void zemMdrRaiseInvalid(const VobXmlDocDef& def, const std::string& reason, const char* function,
-                        uint32_t position) {
+                        uint32_t position, const char* file) {
   const std::string message = "Invalid object: '" + def.print() + "'\n" + reason;
   zemThrow(VOBRC_INVALID_OBJECT, zemGetRcName(VOBRC_INVALID_OBJECT), ZEMOP_CONVERSION,
-           "ZEMOP_CONVERSION", message.c_str(), position, __LINE__, function, "$Revision: 1.1 $",
-           "zemdom/zemxpmdr", zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
+           "ZEMOP_CONVERSION", message.c_str(), position, __LINE__, function, "$Revision: 1.1 $", file,
+           zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
 }
 
 std::vector<const VobXmlSchemaDef*> zemMdrDocSchemas(const VobXmlDocDef& def) {

@@ -13,4 +13,5 @@ std::vector<const VobXmlSchemaDef*> zemMdrDocSchemas(const VobXmlDocDef& def);
 
 // 21002 "Invalid object: '<definition>'\n<reason>" in ZEMOP_CONVERSION.
 [[noreturn]] void zemMdrRaiseInvalid(const VobXmlDocDef& def, const std::string& reason,
-                                     const char* function, uint32_t position);
+                                     const char* function, uint32_t position,
+                                     const char* file = "zemdom/zemxpmdr");

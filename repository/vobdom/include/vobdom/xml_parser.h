@@ -72,6 +72,8 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   // The source given to a constructor is not used; parse takes it. The
   // caller must have called zemDomInit.
   VobXmlParser(uint32_t options, const char* encoding);
+  // Parses over a grammar pool the caller keeps alive (may be null).
+  VobXmlParser(uint32_t options, const char* encoding, xercesc::XMLGrammarPool* grammarPool);
   VobXmlParser(uint32_t options, const char* encoding, xercesc::InputSource& source);
   VobXmlParser(uint32_t options, xercesc::DOMNode* parent, const char* encoding,
                xercesc::InputSource& source);

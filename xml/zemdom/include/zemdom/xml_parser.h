@@ -74,9 +74,10 @@ using ZemElementList = std::list<ZemElement>;
 
 class ZEM_EXPORT ZemXmlParser : public VobXmlParser {
  public:
-  // Empties the given map and list.
+  // Empties the given map and list. The grammar pool (may be null) is the
+  // caller's and must outlive the parser.
   ZemXmlParser(uint32_t options, const char* encoding, ZemAttrMap* attrMap,
-               ZemElementList* elements);
+               ZemElementList* elements, xercesc::XMLGrammarPool* grammarPool = nullptr);
   ~ZemXmlParser() override;
 
   // Parses and hands the document over; fills docEncoding when given.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "vobmf/data_def.h"
+#include "vobmf/xml_doc_def.h"
 #include "zemdata/interfaces.h"
 #include "zemmdr_export.h"
 
@@ -33,9 +34,11 @@ class ZEMMDR_EXPORT ZemGenFiller : public VobVisitor {
   ZemGenFiller& operator=(const ZemGenFiller&) = delete;
   virtual ~ZemGenFiller();
 
-  // Variants, plain primitives and XML documents: ZemGenError "Internal
-  // error".
+  // Variants and plain primitives: ZemGenError "Internal error".
   void visitDef(const VobDataDef* def) override;
+  // The field's XML document gets a sample document of the definition
+  // (zemGenerateXml); its errors pass unchanged.
+  void visitXmlDoc(const VobXmlDocDef* def) override;
   void visitGroup(const VobGroupDef* def) override;
   void visitNumber(const VobNumberDef* def) override;
   void visitDateTime(const VobDateTimeDef* def) override;

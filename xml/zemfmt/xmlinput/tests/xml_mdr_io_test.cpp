@@ -139,7 +139,12 @@ TEST_F(XmlMdrIoTest, FileAndHttpDoctypesAreNeverOpened) {
       SCOPED_TRACE(text);
       uint32_t code = 0;
       const std::string got = parse(name, text, &code);
-      EXPECT_EQ(code, 0u) << got;
+      // The external subset is the definition's (a DTD definition's
+      // declaration replaces the sender's); an entity is looked for among
+      // the repository's entity definitions only, and found nowhere.
+      const bool repositoryLookup = got.find("VOBRC_UNKNOWN_OBJECT") != std::string::npos ||
+                                    got.find("VOBRC_INVALID_IDSTR") != std::string::npos;
+      EXPECT_TRUE(code == 0 || (code == ZEMRC_PARSE_ERROR && repositoryLookup)) << got;
     }
   }
   fcntl(listener, F_SETFL, O_NONBLOCK);
