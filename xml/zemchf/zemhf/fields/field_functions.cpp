@@ -12,6 +12,7 @@
 #include "records/opt_checks.h"
 #include "records/value_checks.h"
 #include "values/field_access.h"
+#include "values/value_records.h"
 #include "zemhf/zemhf.h"
 #include "zemphf/zem_field_format.h"
 #include "zemutil/return_codes.h"
@@ -21,8 +22,6 @@ RAS1_DEFINE_UNIT("ZEM");
 namespace {
 
 using zemhf::checkReserved;
-
-constexpr const char* kEmptyText = "";
 
 // The field an array index asks for: -1 itself, -2 its default, -3 its
 // parent, else that element.
@@ -52,15 +51,6 @@ ZemField formatted(const ZemField& field, const ZEMFLDOPT* opt) {
   const uint32_t format = zemhf::fieldFormat(opt);
   if (format == 0) return field;
   return field.applyFormat(ZemFieldFormat(static_cast<ZemFieldFormat::Format>(format)));
-}
-
-// A text kept by the handle: its address and length for a record.
-void keepText(ZemCFieldContainer& handle, const ZemStr& text, const char*& address,
-              uint32_t& length) {
-  const unsigned int size = text.getNativeLen();
-  if (size == 0) return;
-  address = handle.addString(std::string(text.getNative(), size)).c_str();
-  length = size;
 }
 
 }  // namespace
@@ -155,12 +145,15 @@ int zemGetFieldInfo(ZEMHANDLE field, const char* fieldName, int32_t fieldIndex,
     fieldInfo->DateType = static_cast<uint32_t>(found.getDateType());
     if (version >= 2) fieldInfo->Flags = found.getFlags();
     if (version < 3) return;
-    fieldInfo->LocalPart = fieldInfo->NsPrefix = fieldInfo->NsUri = kEmptyText;
-    fieldInfo->LocalPartLen = fieldInfo->NsPrefixLen = fieldInfo->NsUriLen = 0;
+    const ZemStr none;
+    fieldInfo->LocalPart = zemhf::keepNative(handle, none, fieldInfo->LocalPartLen);
+    fieldInfo->NsPrefix = zemhf::keepNative(handle, none, fieldInfo->NsPrefixLen);
+    fieldInfo->NsUri = zemhf::keepNative(handle, none, fieldInfo->NsUriLen);
     try {
-      keepText(handle, found.getLocalPart(), fieldInfo->LocalPart, fieldInfo->LocalPartLen);
-      keepText(handle, found.getNsPrefix(), fieldInfo->NsPrefix, fieldInfo->NsPrefixLen);
-      keepText(handle, found.getNsUri(), fieldInfo->NsUri, fieldInfo->NsUriLen);
+      fieldInfo->LocalPart =
+          zemhf::keepNative(handle, found.getLocalPart(), fieldInfo->LocalPartLen);
+      fieldInfo->NsPrefix = zemhf::keepNative(handle, found.getNsPrefix(), fieldInfo->NsPrefixLen);
+      fieldInfo->NsUri = zemhf::keepNative(handle, found.getNsUri(), fieldInfo->NsUriLen);
     } catch (const VobError& error) {
       // A field that is no XML field, or namespaces switched off: the
       // texts not filled stay empty.
@@ -182,12 +175,7 @@ int zemGetMessageInfo(ZEMHANDLE message, void* reserved, ZEMMSGINFO* info) {
     zemhf::copyCut(info->FormatName, sizeof info->FormatName - 1,
                    std::string_view(format.getNative() ? format.getNative() : "",
                                     format.getNativeLen()));
-    const ZemStr docName = handle.msg()->getXmlDocName();
-    const unsigned int length = docName.getNativeLen();
-    info->XmlDocName =
-        handle.addString(length == 0 ? std::string() : std::string(docName.getNative(), length))
-            .c_str();
-    info->XmlDocNameLen = length;
+    info->XmlDocName = zemhf::keepNative(handle, handle.msg()->getXmlDocName(), info->XmlDocNameLen);
     info->NumOfFields = handle.msg()->getNumOfFields();
   });
 }

@@ -9,6 +9,7 @@
 #include "handles/handle_checks.h"
 #include "records/opt_checks.h"
 #include "values/field_access.h"
+#include "values/value_records.h"
 #include "zemhf/zemhf.h"
 #include "zemphf/zem_access.h"
 #include "zemutil/return_codes.h"
@@ -65,11 +66,8 @@ int zemGetString(ZEMHANDLE message, const char* fieldName, const char** value,
     *value = nullptr;
     if (valueLength) *valueLength = 0;
     zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_CHARDATA);
-    const ZemStr text = readText(message, name.get(), opt);
-    const unsigned int length = text.getNativeLen();
-    const std::string& kept = zemhf::chkField(message).addString(
-        length == 0 ? std::string() : std::string(text.getNative(), length));
-    *value = kept.c_str();
+    uint32_t length = 0;
+    *value = zemhf::keepNative(zemhf::chkField(message), readText(message, name.get(), opt), length);
     if (valueLength) *valueLength = length;
     if (frame.on(zemhf::TRACE_OUTPUT))
       frame.os(__LINE__) << "Flow - *value=" << vobTraceStr(*value) << " *valueLength(" << length
