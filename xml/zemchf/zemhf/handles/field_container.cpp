@@ -11,7 +11,7 @@
 // byte blocks, then the field handles made from this one.
 struct ZemCFieldContainer::Kept {
   std::list<std::unique_ptr<ZemCFieldContainer>> nestedFields;
-  std::list<std::unique_ptr<ZemCDataBuffer[]>> binaryArrays;
+  std::list<std::vector<std::unique_ptr<ZemCDataBuffer>>> binaryArrays;
   std::list<std::unique_ptr<ZemCDataBuffer>> buffers;
   std::list<std::string> strings;
   std::list<std::u16string> unicodeStrings;
@@ -60,7 +60,7 @@ const char* ZemCFieldContainer::addBuffer(std::unique_ptr<ZemCDataBuffer> buffer
   return kept_->buffers.back()->getBuffer();
 }
 
-void ZemCFieldContainer::addBinaryArray(std::unique_ptr<ZemCDataBuffer[]> buffers) {
+void ZemCFieldContainer::addBinaryArray(std::vector<std::unique_ptr<ZemCDataBuffer>> buffers) {
   kept_->binaryArrays.push_back(std::move(buffers));
 }
 

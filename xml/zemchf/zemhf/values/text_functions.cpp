@@ -86,11 +86,8 @@ int zemGetUString(ZEMHANDLE field, const char* fieldName, const ZEMUCHAR** value
     *value = nullptr;
     if (valueLength) *valueLength = 0;
     zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_CHARDATA);
-    const ZemStr text = readText(field, name.get(), opt);
-    const unsigned int length = text.getUtf16Len();
-    const std::u16string& kept = zemhf::chkField(field).addUnicode(
-        length == 0 ? std::u16string() : std::u16string(text.getUtf16(), length));
-    *value = kept.c_str();
+    uint32_t length = 0;
+    *value = zemhf::keepUtf16(zemhf::chkField(field), readText(field, name.get(), opt), length);
     if (valueLength) *valueLength = length;
   });
 }

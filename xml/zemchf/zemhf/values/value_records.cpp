@@ -42,6 +42,12 @@ const char* keepNative(ZemCFieldContainer& keeper, const ZemStr& text, uint32_t&
   return keeper.addString(std::string(text.getNative(), length)).c_str();
 }
 
+const ZEMUCHAR* keepUtf16(ZemCFieldContainer& keeper, const ZemStr& text, uint32_t& length) {
+  length = text.getUtf16Len();
+  if (length == 0) return u"";
+  return keeper.addUnicode(std::u16string(text.getUtf16(), length)).c_str();
+}
+
 void zemMhClass2Struct(const ZemDateEx& value, ZEMDATE& record, const ZEMFLDOPT* opt) {
   record.Status = static_cast<uint32_t>(value.getStatus());
   record.Year = record.Month = record.Day = 0;

@@ -27,5 +27,7 @@ void zemMhStruct2Class(const ZEMDURATION& record, ZemDuration& value, const ZEMF
 // A native copy of the text kept by the handle; its address (never null)
 // and byte length.
 const char* keepNative(ZemCFieldContainer& keeper, const ZemStr& text, uint32_t& length);
+// The same for the UTF-16 form (length in 16-bit units).
+const ZEMUCHAR* keepUtf16(ZemCFieldContainer& keeper, const ZemStr& text, uint32_t& length);
 
 }  // namespace zemhf

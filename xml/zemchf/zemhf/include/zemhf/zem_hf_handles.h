@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "zemhf/zem_records.h"
 #include "zemhf_export.h"
@@ -97,8 +98,9 @@ class ZEMHF_EXPORT ZemCFieldContainer {
   ZemCFieldContainer* addNestedField(ZemCFieldContainer* nested);
   // Keeps a byte block; returns its storage address.
   const char* addBuffer(std::unique_ptr<ZemCDataBuffer> buffer);
-  // Keeps an array of byte blocks.
-  void addBinaryArray(std::unique_ptr<ZemCDataBuffer[]> buffers);
+  // Keeps the byte blocks one array read handed out (null entries for
+  // empty elements).
+  void addBinaryArray(std::vector<std::unique_ptr<ZemCDataBuffer>> buffers);
   // Keeps a copy of the text (with its NUL); the copy's address stays
   // valid until this container is destroyed.
   const std::string& addString(const std::string& text);
