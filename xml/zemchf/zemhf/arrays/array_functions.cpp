@@ -309,6 +309,7 @@ int zemGetArrayLength(ZEMHANDLE field, const char* fieldName, uint32_t* length,
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemGetArrayLength");
     zemhf::zemMhCheckOpt(opt, 0, 0);
     zemhf::chkField(field);
@@ -326,6 +327,7 @@ int zemSetArrayLength(ZEMHANDLE field, const char* fieldName, uint32_t length,
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") length(" << length << ") fieldName="
                << vobTraceStr(name.get()) << " ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemSetArrayLength");
     zemhf::zemMhCheckOpt(opt, 0, 0);
     zemhf::locateField(field, name.get(), opt).setArrayLen(length);
@@ -339,6 +341,8 @@ int zemSetArrayValue(ZEMHANDLE field, const char* fieldName, const ZEMFLDOPT* op
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("
                << static_cast<const void*>(value) << ") ");
+    frame.dumpIn("opt", opt);
+    frame.dumpIn("value", value);
     checkReserved(reserved, "zemSetArrayValue");
     zemhf::zemMhCheckOpt(opt, ZEMFLDOPT_AS_NUMBER, 0);
     zemhf::zemMhCheckValue(value);
@@ -355,6 +359,8 @@ int zemGetArrayValue(ZEMHANDLE field, const char* fieldName, const ZEMFLDOPT* op
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("
                << static_cast<const void*>(value) << ") ");
+    frame.dumpIn("opt", opt);
+    frame.dumpIn("value", value);
     checkReserved(reserved, "zemGetArrayValue");
     zemhf::zemMhCheckOpt(opt, 0, 0);
     zemhf::zemMhCheckValue(value);

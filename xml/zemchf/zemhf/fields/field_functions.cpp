@@ -62,6 +62,7 @@ int zemGetField(ZEMHANDLE message, const char* fieldName, int32_t indexInArray,
   return frame.run([&] {
     ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get())
                << " indexInArray(" << indexInArray << ") ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemGetField");
     zemhf::zemMhCheckOpt(opt, 0, 0);
     ZemCFieldContainer& handle = zemhf::chkField(message);
@@ -81,6 +82,7 @@ int zemDeleteField(ZEMHANDLE message, const char* fieldName, const ZEMFLDOPT* op
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemDeleteField");
     zemhf::zemMhCheckOpt(opt, 0, 0);
     zemhf::locateField(message, name.get(), opt).setEmpty();
@@ -93,6 +95,7 @@ int zemDeclareNs(ZEMHANDLE field, const char* fieldName, const ZEMFLDOPT* opt, c
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    frame.dumpIn("opt", opt);
     static constexpr const char* function = "zemDeclareNs";
     ZemCFieldContainer& handle = zemhf::chkField(field);
     zemhf::zemMhCheckOpt(opt, 0, 0);
@@ -117,6 +120,8 @@ int zemGetFieldInfo(ZEMHANDLE field, const char* fieldName, int32_t fieldIndex,
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get())
                << " fieldIndex(" << fieldIndex << ") ");
+    frame.dumpIn("opt", opt);
+    frame.dumpIn("fieldInfo", fieldInfo);
     zemhf::zemMhCheckValue(fieldInfo);
     ZemCFieldContainer& handle = zemhf::chkField(field);
     zemhf::zemMhCheckOpt(opt, ZEMFLDOPT_SCHEMA_FIELDS, 0);
@@ -144,23 +149,25 @@ int zemGetFieldInfo(ZEMHANDLE field, const char* fieldName, int32_t fieldIndex,
     fieldInfo->NumOfFields = found.getNumOfFields(feature);
     fieldInfo->DateType = static_cast<uint32_t>(found.getDateType());
     if (version >= 2) fieldInfo->Flags = found.getFlags();
-    if (version < 3) return;
-    const ZemStr none;
-    fieldInfo->LocalPart = zemhf::keepNative(handle, none, fieldInfo->LocalPartLen);
-    fieldInfo->NsPrefix = zemhf::keepNative(handle, none, fieldInfo->NsPrefixLen);
-    fieldInfo->NsUri = zemhf::keepNative(handle, none, fieldInfo->NsUriLen);
-    try {
-      fieldInfo->LocalPart =
-          zemhf::keepNative(handle, found.getLocalPart(), fieldInfo->LocalPartLen);
-      fieldInfo->NsPrefix = zemhf::keepNative(handle, found.getNsPrefix(), fieldInfo->NsPrefixLen);
-      fieldInfo->NsUri = zemhf::keepNative(handle, found.getNsUri(), fieldInfo->NsUriLen);
-    } catch (const VobError& error) {
-      // A field that is no XML field, or namespaces switched off: the
-      // texts not filled stay empty.
-      if (error.getReturnCode() != ZEMRC_NOT_XML_FIELD &&
-          error.getReturnCode() != ZEMRC_XMLNS_DISABLED)
-        throw;
+    if (version >= 3) {
+      const ZemStr none;
+      fieldInfo->LocalPart = zemhf::keepNative(handle, none, fieldInfo->LocalPartLen);
+      fieldInfo->NsPrefix = zemhf::keepNative(handle, none, fieldInfo->NsPrefixLen);
+      fieldInfo->NsUri = zemhf::keepNative(handle, none, fieldInfo->NsUriLen);
+      try {
+        fieldInfo->LocalPart =
+            zemhf::keepNative(handle, found.getLocalPart(), fieldInfo->LocalPartLen);
+        fieldInfo->NsPrefix = zemhf::keepNative(handle, found.getNsPrefix(), fieldInfo->NsPrefixLen);
+        fieldInfo->NsUri = zemhf::keepNative(handle, found.getNsUri(), fieldInfo->NsUriLen);
+      } catch (const VobError& error) {
+        // A field that is no XML field, or namespaces switched off: the
+        // texts not filled stay empty.
+        if (error.getReturnCode() != ZEMRC_NOT_XML_FIELD &&
+            error.getReturnCode() != ZEMRC_XMLNS_DISABLED)
+          throw;
+      }
     }
+    frame.dumpOut("fieldInfo", fieldInfo);
   });
 }
 
@@ -168,6 +175,7 @@ int zemGetMessageInfo(ZEMHANDLE message, void* reserved, ZEMMSGINFO* info) {
   ZEMHF_FRAME;
   return frame.run([&] {
     ZEMHF_ARGS(<< "message(" << message << ") info(" << static_cast<const void*>(info) << ") ");
+    frame.dumpIn("info", info);
     checkReserved(reserved, "zemGetMessageInfo");
     zemhf::zemMhCheckValue(info);
     ZemCFieldContainer& handle = zemhf::chkMessage(message);
@@ -177,6 +185,7 @@ int zemGetMessageInfo(ZEMHANDLE message, void* reserved, ZEMMSGINFO* info) {
                                     format.getNativeLen()));
     info->XmlDocName = zemhf::keepNative(handle, handle.msg()->getXmlDocName(), info->XmlDocNameLen);
     info->NumOfFields = handle.msg()->getNumOfFields();
+    frame.dumpOut("info", info);
   });
 }
 

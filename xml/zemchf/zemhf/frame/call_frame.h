@@ -20,6 +20,7 @@
 #include <new>
 #include <type_traits>
 
+#include "records/record_sizes.h"
 #include "saq/ras1.h"
 #include "vobutil/error.h"
 #include "vobutil/trace_stream.h"
@@ -65,6 +66,17 @@ class CallFrame {
     }
     exit(result);
     return result;
+  }
+
+  // Raw dumps of a caller's record, as many bytes as its version has: an
+  // argument (input level) or a result (output level).
+  template <typename Record>
+  void dumpIn(const char* label, const Record* record) {
+    if (record && on(TRACE_INPUT)) RAS1_Dump(&block_, line_, record, recordSize(*record), label);
+  }
+  template <typename Record>
+  void dumpOut(const char* label, const Record* record) {
+    if (record && on(TRACE_OUTPUT)) RAS1_Dump(&block_, line_, record, recordSize(*record), label);
   }
 
   // The exit event with the result (run raises it itself).

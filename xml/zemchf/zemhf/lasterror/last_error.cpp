@@ -116,7 +116,14 @@ void zemHfSetError(const VobError& error) {
 
 void zemHfSetBadAllocError() { zemHfSetError(VobErrorFull::getOutOfMem()); }
 
-void zemHfResetError() { store(nullptr); }
+void zemHfResetError() {
+  // Exported to C callers: nothing may leave it.
+  try {
+    store(nullptr);
+  } catch (...) {
+    // The store could not be reached; there is no last error to clear.
+  }
+}
 
 void zemHfGetLastError(ZEMERROR& error) {
   ZemThreadMemError failure;

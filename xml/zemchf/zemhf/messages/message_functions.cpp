@@ -48,6 +48,7 @@ int zemCreateMessage(const char* formatName, const ZEMMSGOPT* opt, void* reserve
   return frame.run([&] {
     ZEMHF_ARGS(<< "formatName=" << vobTraceStr(name.get()) << " opt("
                << static_cast<const void*>(opt) << ") message(" << message << ") ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemCreateMessage");
     if (!zemhf::doAutoInitializing(opt)) return false;
     if (!message) ZEMHF_RAISE(ZEMRC_INVALID_MESSAGE, kPointerNull, "zemCreateMessage");
@@ -69,6 +70,7 @@ int zemParseMessage(const char* formatName, const void* data, int32_t dataLength
     ZEMHF_ARGS(<< "formatName=" << vobTraceStr(name.get()) << " dataLength(" << dataLength
                << ") data(" << data << ") opt(" << static_cast<const void*>(opt) << ") message("
                << message << ") ");
+    frame.dumpIn("opt", opt);
     static constexpr const char* function = "zemParseMessage";
     checkReserved(reserved, function);
     if (!data && dataLength != 0)
@@ -105,6 +107,8 @@ int zemExtractMessageData(ZEMHANDLE message, const ZEMEXTOPT* opt, ZEMBUFFER* bu
   return frame.run([&] {
     ZEMHF_ARGS(<< "message(" << message << ") opt(" << static_cast<const void*>(opt)
                << ") buffer(" << buffer << ") ");
+    frame.dumpIn("opt", opt);
+    frame.dumpIn("buffer", buffer);
     static constexpr const char* function = "zemExtractMessageData";
     checkReserved(reserved, function);
     const uint32_t extOptions = zemhf::getExOptVal(opt);
@@ -132,6 +136,7 @@ int zemExtractMessageData(ZEMHANDLE message, const ZEMEXTOPT* opt, ZEMBUFFER* bu
       throw;
     }
     integration.release(data, *buffer);
+    frame.dumpOut("buffer", buffer);
   });
 }
 
@@ -155,6 +160,7 @@ int zemFreeBuffer(ZEMBUFFER* buffer, void* reserved1, void* reserved2) {
   ZEMHF_FRAME;
   return frame.run([&] {
     ZEMHF_ARGS(<< "buffer(" << buffer << ") ");
+    frame.dumpIn("buffer", buffer);
     static constexpr const char* function = "zemFreeBuffer";
     checkReserved(reserved1, function);
     checkReserved(reserved2, function);
@@ -174,6 +180,7 @@ int zemIsEmpty(ZEMHANDLE field, const char* fieldName, int32_t* isEmpty, const Z
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    frame.dumpIn("opt", opt);
     static constexpr const char* function = "zemIsEmpty";
     checkReserved(reserved, function);
     if (!isEmpty) ZEMHF_RAISE(ZEMRC_INVALID_POINTER, "Parameter isEmpty is NULL.", function);

@@ -54,10 +54,13 @@ int zemGetDate(ZEMHANDLE field, const char* fieldName, ZEMDATE* value, const ZEM
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_VALUE_ARGS;
+    frame.dumpIn("opt", opt);
+    frame.dumpIn("value", value);
     readValue<ZemDateEx>(field, name.get(), value, opt, reserved, kFractionFlags, "zemGetDate",
                          [&](const ZemDateEx& date, ZEMDATE& record) {
                            zemhf::zemMhClass2Struct(date, record, opt);
                          });
+    frame.dumpOut("value", value);
   });
 }
 
@@ -67,6 +70,8 @@ int zemSetDate(ZEMHANDLE field, const char* fieldName, const ZEMDATE* value, con
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_VALUE_ARGS;
+    frame.dumpIn("opt", opt);
+    frame.dumpIn("value", value);
     writeValue<ZemDateEx>(field, name.get(), value, opt, reserved, kFractionFlags, "zemSetDate",
                           [&](const ZEMDATE& record, ZemDateEx& date) {
                             zemhf::zemMhStruct2Class(record, date, opt);
@@ -80,10 +85,13 @@ int zemGetQName(ZEMHANDLE field, const char* fieldName, ZEMQNAME* value, const Z
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_VALUE_ARGS;
+    frame.dumpIn("opt", opt);
+    frame.dumpIn("value", value);
     readValue<ZemQName>(field, name.get(), value, opt, reserved, 0, "zemGetQName",
                         [&](const ZemQName& qname, ZEMQNAME& record) {
                           zemhf::zemMhClass2Struct(qname, record, zemhf::chkField(field));
                         });
+    frame.dumpOut("value", value);
   });
 }
 
@@ -93,6 +101,8 @@ int zemSetQName(ZEMHANDLE field, const char* fieldName, const ZEMQNAME* value,
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_VALUE_ARGS;
+    frame.dumpIn("opt", opt);
+    frame.dumpIn("value", value);
     writeValue<ZemQName>(field, name.get(), value, opt, reserved, 0, "zemSetQName",
                          [](const ZEMQNAME& record, ZemQName& qname) {
                            zemhf::zemMhStruct2Class(record, qname);
@@ -106,10 +116,13 @@ int zemGetDuration(ZEMHANDLE field, const char* fieldName, ZEMDURATION* value,
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_VALUE_ARGS;
+    frame.dumpIn("opt", opt);
+    frame.dumpIn("value", value);
     readValue<ZemDuration>(field, name.get(), value, opt, reserved, kFractionFlags,
                            "zemGetDuration", [&](const ZemDuration& duration, ZEMDURATION& record) {
                              zemhf::zemMhClass2Struct(duration, record, opt);
                            });
+    frame.dumpOut("value", value);
   });
 }
 
@@ -119,6 +132,8 @@ int zemSetDuration(ZEMHANDLE field, const char* fieldName, const ZEMDURATION* va
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_VALUE_ARGS;
+    frame.dumpIn("opt", opt);
+    frame.dumpIn("value", value);
     writeValue<ZemDuration>(field, name.get(), value, opt, reserved, kFractionFlags,
                             "zemSetDuration", [&](const ZEMDURATION& record, ZemDuration& duration) {
                               zemhf::zemMhStruct2Class(record, duration, opt);

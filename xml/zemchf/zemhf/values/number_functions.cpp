@@ -47,6 +47,7 @@ void setNumber(ZEMHANDLE handle, const char* name, Field value, const ZEMFLDOPT*
     return frame.run([&] {                                                                     \
       ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get())         \
                  << " value(" << static_cast<const void*>(value) << ") ");                     \
+      frame.dumpIn("opt", opt);                                                                \
       getNumber<CType, FieldType>(message, name.get(), value, opt, reserved, #function);       \
       if (frame.on(zemhf::TRACE_OUTPUT)) frame.os(__LINE__) << "Flow - *value(" << *value << ") " \
                                                             << std::flush;                     \
@@ -61,6 +62,7 @@ void setNumber(ZEMHANDLE handle, const char* name, Field value, const ZEMFLDOPT*
     return frame.run([&] {                                                                    \
       ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get())        \
                  << " value(" << value << ") ");                                              \
+      frame.dumpIn("opt", opt);                                                               \
       setNumber<FieldType>(message, name.get(), static_cast<FieldType>(value), opt, reserved, \
                            #function);                                                        \
     });                                                                                       \
@@ -89,6 +91,7 @@ int zemSetBool(ZEMHANDLE field, const char* fieldName, int32_t value, const ZEMF
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("
                << value << ") ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemSetBool");
     zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_NIL);
     if (zemhf::asksProperty(opt)) {
@@ -109,6 +112,7 @@ int zemGetBool(ZEMHANDLE field, const char* fieldName, int32_t* value, const ZEM
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("
                << static_cast<const void*>(value) << ") ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemGetBool");
     zemhf::checkValue(value, "zemGetBool");
     zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_NIL);

@@ -61,6 +61,7 @@ int zemGetString(ZEMHANDLE message, const char* fieldName, const char** value,
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemGetString");
     zemhf::checkValue(value, "zemGetString");
     *value = nullptr;
@@ -81,6 +82,7 @@ int zemGetUString(ZEMHANDLE field, const char* fieldName, const ZEMUCHAR** value
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemGetUString");
     zemhf::checkValue(value, "zemGetUString");
     *value = nullptr;
@@ -98,6 +100,7 @@ int zemGetBinary(ZEMHANDLE message, const char* fieldName, const void** value,
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemGetBinary");
     zemhf::checkValue(value, "zemGetBinary");
     zemhf::checkValue(valueLength, "zemGetBinary");
@@ -118,6 +121,7 @@ int zemSetString(ZEMHANDLE message, const char* fieldName, const char* value,
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    frame.dumpIn("opt", opt);
     checkTextArguments(value, valueLength, opt, reserved, "zemSetString");
     const ZemStr text = value ? ZemStr(value, textLength(valueLength), ZemStr::NATIVE) : ZemStr();
     writeText(message, name.get(), opt, text);
@@ -130,6 +134,7 @@ int zemSetUString(ZEMHANDLE field, const char* fieldName, const ZEMUCHAR* value,
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    frame.dumpIn("opt", opt);
     checkTextArguments(value, valueLength, opt, reserved, "zemSetUString");
     const ZemStr text = value ? ZemStr(value, textLength(valueLength)) : ZemStr();
     writeText(field, name.get(), opt, text);
@@ -143,6 +148,7 @@ int zemSetField(ZEMHANDLE field, const char* fieldName, ZEMHANDLE value, const Z
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("
                << value << ") ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemSetField");
     zemhf::chkField(field);
     const ZemCFieldContainer& source = zemhf::chkField(value);
@@ -158,6 +164,7 @@ int zemSetBinary(ZEMHANDLE message, const char* fieldName, const void* value,
   return frame.run([&] {
     ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get())
                << " valueLength(" << valueLength << ") ");
+    frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemSetBinary");
     if (!value && valueLength != 0) zemhf::checkValue(value, "zemSetBinary");
     zemhf::zemMhCheckOpt(opt, 0, 0);
