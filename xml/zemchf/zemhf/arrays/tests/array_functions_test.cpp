@@ -4,28 +4,11 @@
 #include <string>
 
 #include "testing/hf_test.h"
-#include "testing/typed_message.h"
-#include "zemhf/zem_hf_handles.h"
+#include "testing/typed_handle.h"
 
 namespace {
 
-// A field handle over a typed document (an int array "list"), under a
-// message handle that owns it.
-class TypedHandle {
- public:
-  TypedHandle()
-      : root_(new ZemCFieldContainer(new ZemMessage(ZemStr("Doc", ZemStr::UTF8),
-                                                    ZemMessage::STANDALONE))) {
-    field_ = root_->addNestedField(
-        new ZemCFieldContainer(new ZemField(zemphf_test::typedMessage()), root_.get()));
-  }
-  ZEMHANDLE handle() const { return field_->handle(); }
-
- private:
-  std::unique_ptr<ZemCFieldContainer> root_;
-  ZemCFieldContainer* field_;
-};
-
+using zemhf_test::TypedHandle;
 using zemhf_test::Closer;
 using zemhf_test::fieldOpt;
 using zemhf_test::getString;

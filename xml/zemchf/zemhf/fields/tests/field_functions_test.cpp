@@ -121,6 +121,15 @@ TEST(FieldInfo, VersionsAndXmlNames) {
   EXPECT_EQ(lastDetail(), "Pointer is NULL.");
 }
 
+TEST(FieldInfo, LongNamesKeep255Bytes) {
+  const std::string name(300, 'n');
+  const Closer message(parseXml("<a><" + name + ">x</" + name + "></a>"));
+  ZEMFIELDINFO info = fieldInfo(1);
+  ASSERT_EQ(zemGetFieldInfo(message.get(), nullptr, 0, nullptr, &info), 1) << lastDetail();
+  EXPECT_EQ(std::string(info.Name), std::string(255, 'n'));
+  EXPECT_EQ(info.Name[255], '\0');
+}
+
 TEST(MessageInfo, NameCountAndVersion) {
   const Closer message(parseXml("<doc><a/><b/></doc>"));
   ZEMMSGINFO info;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "testing/hf_test.h"
+#include "testing/typed_handle.h"
 
 namespace {
 
@@ -98,6 +99,24 @@ TEST(Dates, PartialDatesAndRefusals) {
   EXPECT_EQ(lastCode(), 20402u);
   EXPECT_EQ(zemGetDate(message.get(), "g", nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(lastDetail(), "Value is NULL.");
+}
+
+TEST(Dates, TypedPartialDate) {
+  zemhf_test::TypedHandle typed;
+  ASSERT_EQ(zemSetString(typed.handle(), "gy", "2004", -1, nullptr, nullptr), 1) << lastDetail();
+  ZEMDATE out = date(2, 0);
+  out.Month = out.Day = out.Hours = out.Milliseconds = 9;
+  ASSERT_EQ(zemGetDate(typed.handle(), "gy", &out, nullptr, nullptr), 1) << lastDetail();
+  EXPECT_EQ(out.Status, ZEMDATE_GYEAR);
+  EXPECT_EQ(out.Year, 2004);
+  EXPECT_EQ(out.Month, 0);
+  EXPECT_EQ(out.Day, 0);
+  EXPECT_EQ(out.Hours, 0);
+  EXPECT_EQ(out.Milliseconds, 0);
+  ZEMDATE gyear = date(2, ZEMDATE_GYEAR);
+  gyear.Year = 1999;
+  ASSERT_EQ(zemSetDate(typed.handle(), "gy", &gyear, nullptr, nullptr), 1) << lastDetail();
+  EXPECT_EQ(getString(typed.handle(), "gy"), "1999");
 }
 
 ZEMQNAME qname() {
