@@ -3,6 +3,7 @@
 // error, under the sanitizers, without the pointers ever being read.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -313,6 +314,29 @@ TEST(Misuse, HandlesOfOneThreadAreRefusedOnceAnotherClosedThem) {
   int32_t value = 0;
   EXPECT_EQ(zemGetLong(copy, "b", &value, nullptr, nullptr), 0);
   EXPECT_EQ(lastDetail(), "Invalid field handle.");
+}
+
+// The registry under load: handles made and closed on one thread while
+// another offers made-up ones; each thread sees only its own results.
+TEST(Misuse, ARacingThreadOfMadeUpHandles) {
+  std::atomic<bool> done{false};
+  std::thread maker([&] {
+    for (int i = 0; i < 200; ++i) {
+      ZEMHANDLE message = parseXml("<a><b>1</b></a>");
+      int32_t value = 0;
+      EXPECT_EQ(zemGetLong(message, "b", &value, nullptr, nullptr), 1);
+      EXPECT_EQ(value, 1);
+      EXPECT_EQ(zemCloseHandle(&message, nullptr, nullptr), 1);
+    }
+    done = true;
+  });
+  int local = 0;
+  int32_t value = 0;
+  do {
+    EXPECT_EQ(zemGetLong(reinterpret_cast<ZEMHANDLE>(&local), "b", &value, nullptr, nullptr), 0);
+    EXPECT_EQ(lastCode(), 20401u);
+  } while (!done);
+  maker.join();
 }
 
 }  // namespace
