@@ -334,38 +334,27 @@ int zemSetArrayLength(ZEMHANDLE field, const char* fieldName, uint32_t length,
   });
 }
 
-int zemSetArrayValue(ZEMHANDLE field, const char* fieldName, const ZEMFLDOPT* opt,
-                     const ZEMARRAYVALUE* value, void* reserved) {
-  ZEMHF_FRAME;
-  const zemhf::ObjName name(fieldName);
-  return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("
-               << static_cast<const void*>(value) << ") ");
-    frame.dumpIn("opt", opt);
-    frame.dumpIn("value", value);
-    checkReserved(reserved, "zemSetArrayValue");
-    zemhf::zemMhCheckOpt(opt, ZEMFLDOPT_AS_NUMBER, 0);
-    zemhf::zemMhCheckValue(value);
-    zemhf::chkField(field);
-    checkRun(*value, "zemSetArrayValue");
-    setRun(field, name.get(), opt, *value);
-  });
-}
+// The exported shell of the two run functions: frame, trace, and the
+// checks both make (reserved argument, option record with the flags
+// allowed, the run record, the handle, the run's bounds) before the work.
+#define ZEMHF_RUN_FUNCTION(function, allowedFlags, work)                                        \
+  int function(ZEMHANDLE field, const char* fieldName, const ZEMFLDOPT* opt,                    \
+               const ZEMARRAYVALUE* value, void* reserved) {                                    \
+    ZEMHF_FRAME;                                                                                \
+    const zemhf::ObjName name(fieldName);                                                       \
+    return frame.run([&] {                                                                      \
+      ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value(" \
+                 << static_cast<const void*>(value) << ") ");                                   \
+      frame.dumpIn("opt", opt);                                                                 \
+      frame.dumpIn("value", value);                                                             \
+      checkReserved(reserved, #function);                                                       \
+      zemhf::zemMhCheckOpt(opt, allowedFlags, 0);                                               \
+      zemhf::zemMhCheckValue(value);                                                            \
+      zemhf::chkField(field);                                                                   \
+      checkRun(*value, #function);                                                              \
+      work(field, name.get(), opt, *value);                                                     \
+    });                                                                                         \
+  }
 
-int zemGetArrayValue(ZEMHANDLE field, const char* fieldName, const ZEMFLDOPT* opt,
-                     const ZEMARRAYVALUE* value, void* reserved) {
-  ZEMHF_FRAME;
-  const zemhf::ObjName name(fieldName);
-  return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("
-               << static_cast<const void*>(value) << ") ");
-    frame.dumpIn("opt", opt);
-    frame.dumpIn("value", value);
-    checkReserved(reserved, "zemGetArrayValue");
-    zemhf::zemMhCheckOpt(opt, 0, 0);
-    zemhf::zemMhCheckValue(value);
-    zemhf::chkField(field);
-    checkRun(*value, "zemGetArrayValue");
-    getRun(field, name.get(), opt, *value);
-  });
-}
+ZEMHF_RUN_FUNCTION(zemSetArrayValue, ZEMFLDOPT_AS_NUMBER, setRun)
+ZEMHF_RUN_FUNCTION(zemGetArrayValue, 0, getRun)

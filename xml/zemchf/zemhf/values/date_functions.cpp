@@ -42,101 +42,76 @@ void writeValue(ZEMHANDLE handle, const char* name, const Record* record, const 
   zemhf::locateField(handle, name, opt).set(value);
 }
 
+void getDate(ZEMHANDLE field, const char* name, ZEMDATE* value, const ZEMFLDOPT* opt,
+             const void* reserved) {
+  readValue<ZemDateEx>(field, name, value, opt, reserved, kFractionFlags, "zemGetDate",
+                       [&](const ZemDateEx& date, ZEMDATE& record) {
+                         zemhf::zemMhClass2Struct(date, record, opt);
+                       });
+}
+
+void setDate(ZEMHANDLE field, const char* name, const ZEMDATE* value, const ZEMFLDOPT* opt,
+             const void* reserved) {
+  writeValue<ZemDateEx>(field, name, value, opt, reserved, kFractionFlags, "zemSetDate",
+                        [&](const ZEMDATE& record, ZemDateEx& date) {
+                          zemhf::zemMhStruct2Class(record, date, opt);
+                        });
+}
+
+void getQName(ZEMHANDLE field, const char* name, ZEMQNAME* value, const ZEMFLDOPT* opt,
+              const void* reserved) {
+  readValue<ZemQName>(field, name, value, opt, reserved, 0, "zemGetQName",
+                      [&](const ZemQName& qname, ZEMQNAME& record) {
+                        zemhf::zemMhClass2Struct(qname, record, zemhf::chkField(field));
+                      });
+}
+
+void setQName(ZEMHANDLE field, const char* name, const ZEMQNAME* value, const ZEMFLDOPT* opt,
+              const void* reserved) {
+  writeValue<ZemQName>(field, name, value, opt, reserved, 0, "zemSetQName",
+                       [](const ZEMQNAME& record, ZemQName& qname) {
+                         zemhf::zemMhStruct2Class(record, qname);
+                       });
+}
+
+void getDuration(ZEMHANDLE field, const char* name, ZEMDURATION* value, const ZEMFLDOPT* opt,
+                 const void* reserved) {
+  readValue<ZemDuration>(field, name, value, opt, reserved, kFractionFlags, "zemGetDuration",
+                         [&](const ZemDuration& duration, ZEMDURATION& record) {
+                           zemhf::zemMhClass2Struct(duration, record, opt);
+                         });
+}
+
+void setDuration(ZEMHANDLE field, const char* name, const ZEMDURATION* value,
+                 const ZEMFLDOPT* opt, const void* reserved) {
+  writeValue<ZemDuration>(field, name, value, opt, reserved, kFractionFlags, "zemSetDuration",
+                          [&](const ZEMDURATION& record, ZemDuration& duration) {
+                            zemhf::zemMhStruct2Class(record, duration, opt);
+                          });
+}
+
 }  // namespace
 
-#define ZEMHF_VALUE_ARGS                                                                  \
-  ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value(" \
-             << static_cast<const void*>(value) << ") ")
+// The exported shell of one record function: frame, name copy, trace and
+// dumps around the work above.
+#define ZEMHF_RECORD_FUNCTION(function, Record, work)                                             \
+  int function(ZEMHANDLE field, const char* fieldName, Record* value, const ZEMFLDOPT* opt,       \
+               void* reserved) {                                                                  \
+    ZEMHF_FRAME;                                                                                  \
+    const zemhf::ObjName name(fieldName);                                                         \
+    return frame.run([&] {                                                                        \
+      ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("   \
+                 << static_cast<const void*>(value) << ") ");                                     \
+      frame.dumpIn("opt", opt);                                                                   \
+      frame.dumpIn("value", value);                                                               \
+      work(field, name.get(), value, opt, reserved);                                              \
+      frame.dumpOut("value", value);                                                              \
+    });                                                                                           \
+  }
 
-int zemGetDate(ZEMHANDLE field, const char* fieldName, ZEMDATE* value, const ZEMFLDOPT* opt,
-               void* reserved) {
-  ZEMHF_FRAME;
-  const zemhf::ObjName name(fieldName);
-  return frame.run([&] {
-    ZEMHF_VALUE_ARGS;
-    frame.dumpIn("opt", opt);
-    frame.dumpIn("value", value);
-    readValue<ZemDateEx>(field, name.get(), value, opt, reserved, kFractionFlags, "zemGetDate",
-                         [&](const ZemDateEx& date, ZEMDATE& record) {
-                           zemhf::zemMhClass2Struct(date, record, opt);
-                         });
-    frame.dumpOut("value", value);
-  });
-}
-
-int zemSetDate(ZEMHANDLE field, const char* fieldName, const ZEMDATE* value, const ZEMFLDOPT* opt,
-               void* reserved) {
-  ZEMHF_FRAME;
-  const zemhf::ObjName name(fieldName);
-  return frame.run([&] {
-    ZEMHF_VALUE_ARGS;
-    frame.dumpIn("opt", opt);
-    frame.dumpIn("value", value);
-    writeValue<ZemDateEx>(field, name.get(), value, opt, reserved, kFractionFlags, "zemSetDate",
-                          [&](const ZEMDATE& record, ZemDateEx& date) {
-                            zemhf::zemMhStruct2Class(record, date, opt);
-                          });
-  });
-}
-
-int zemGetQName(ZEMHANDLE field, const char* fieldName, ZEMQNAME* value, const ZEMFLDOPT* opt,
-                void* reserved) {
-  ZEMHF_FRAME;
-  const zemhf::ObjName name(fieldName);
-  return frame.run([&] {
-    ZEMHF_VALUE_ARGS;
-    frame.dumpIn("opt", opt);
-    frame.dumpIn("value", value);
-    readValue<ZemQName>(field, name.get(), value, opt, reserved, 0, "zemGetQName",
-                        [&](const ZemQName& qname, ZEMQNAME& record) {
-                          zemhf::zemMhClass2Struct(qname, record, zemhf::chkField(field));
-                        });
-    frame.dumpOut("value", value);
-  });
-}
-
-int zemSetQName(ZEMHANDLE field, const char* fieldName, const ZEMQNAME* value,
-                const ZEMFLDOPT* opt, void* reserved) {
-  ZEMHF_FRAME;
-  const zemhf::ObjName name(fieldName);
-  return frame.run([&] {
-    ZEMHF_VALUE_ARGS;
-    frame.dumpIn("opt", opt);
-    frame.dumpIn("value", value);
-    writeValue<ZemQName>(field, name.get(), value, opt, reserved, 0, "zemSetQName",
-                         [](const ZEMQNAME& record, ZemQName& qname) {
-                           zemhf::zemMhStruct2Class(record, qname);
-                         });
-  });
-}
-
-int zemGetDuration(ZEMHANDLE field, const char* fieldName, ZEMDURATION* value,
-                   const ZEMFLDOPT* opt, void* reserved) {
-  ZEMHF_FRAME;
-  const zemhf::ObjName name(fieldName);
-  return frame.run([&] {
-    ZEMHF_VALUE_ARGS;
-    frame.dumpIn("opt", opt);
-    frame.dumpIn("value", value);
-    readValue<ZemDuration>(field, name.get(), value, opt, reserved, kFractionFlags,
-                           "zemGetDuration", [&](const ZemDuration& duration, ZEMDURATION& record) {
-                             zemhf::zemMhClass2Struct(duration, record, opt);
-                           });
-    frame.dumpOut("value", value);
-  });
-}
-
-int zemSetDuration(ZEMHANDLE field, const char* fieldName, const ZEMDURATION* value,
-                   const ZEMFLDOPT* opt, void* reserved) {
-  ZEMHF_FRAME;
-  const zemhf::ObjName name(fieldName);
-  return frame.run([&] {
-    ZEMHF_VALUE_ARGS;
-    frame.dumpIn("opt", opt);
-    frame.dumpIn("value", value);
-    writeValue<ZemDuration>(field, name.get(), value, opt, reserved, kFractionFlags,
-                            "zemSetDuration", [&](const ZEMDURATION& record, ZemDuration& duration) {
-                              zemhf::zemMhStruct2Class(record, duration, opt);
-                            });
-  });
-}
+ZEMHF_RECORD_FUNCTION(zemGetDate, ZEMDATE, getDate)
+ZEMHF_RECORD_FUNCTION(zemSetDate, const ZEMDATE, setDate)
+ZEMHF_RECORD_FUNCTION(zemGetQName, ZEMQNAME, getQName)
+ZEMHF_RECORD_FUNCTION(zemSetQName, const ZEMQNAME, setQName)
+ZEMHF_RECORD_FUNCTION(zemGetDuration, ZEMDURATION, getDuration)
+ZEMHF_RECORD_FUNCTION(zemSetDuration, const ZEMDURATION, setDuration)

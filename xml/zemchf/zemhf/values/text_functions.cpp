@@ -53,6 +53,21 @@ unsigned int textLength(int32_t length) {
   return length == -1 ? ZemStr::MEASURE : static_cast<unsigned int>(length);
 }
 
+// A getter of text: the outputs cleared after the pointer check, then the
+// text (or character data) kept by the handle in the form keep makes.
+template <typename Char, typename Keep>
+void getText(ZEMHANDLE handle, const char* name, const Char** value, uint32_t* valueLength,
+             const ZEMFLDOPT* opt, const void* reserved, const char* function, Keep keep) {
+  checkReserved(reserved, function);
+  zemhf::checkValue(value, function);
+  *value = nullptr;
+  if (valueLength) *valueLength = 0;
+  zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_CHARDATA);
+  uint32_t length = 0;
+  *value = keep(zemhf::chkField(handle), readText(handle, name, opt), length);
+  if (valueLength) *valueLength = length;
+}
+
 }  // namespace
 
 int zemGetString(ZEMHANDLE message, const char* fieldName, const char** value,
@@ -62,17 +77,10 @@ int zemGetString(ZEMHANDLE message, const char* fieldName, const char** value,
   return frame.run([&] {
     ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
     frame.dumpIn("opt", opt);
-    checkReserved(reserved, "zemGetString");
-    zemhf::checkValue(value, "zemGetString");
-    *value = nullptr;
-    if (valueLength) *valueLength = 0;
-    zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_CHARDATA);
-    uint32_t length = 0;
-    *value = zemhf::keepNative(zemhf::chkField(message), readText(message, name.get(), opt), length);
-    if (valueLength) *valueLength = length;
+    getText(message, name.get(), value, valueLength, opt, reserved, "zemGetString",
+            zemhf::keepNative);
     if (frame.on(zemhf::TRACE_OUTPUT))
-      frame.os(__LINE__) << "Flow - *value=" << vobTraceStr(*value) << " *valueLength(" << length
-                         << ") " << std::flush;
+      frame.os(__LINE__) << "Flow - *value=" << vobTraceStr(*value) << " " << std::flush;
   });
 }
 
@@ -83,14 +91,10 @@ int zemGetUString(ZEMHANDLE field, const char* fieldName, const ZEMUCHAR** value
   return frame.run([&] {
     ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
     frame.dumpIn("opt", opt);
-    checkReserved(reserved, "zemGetUString");
-    zemhf::checkValue(value, "zemGetUString");
-    *value = nullptr;
-    if (valueLength) *valueLength = 0;
-    zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_CHARDATA);
-    uint32_t length = 0;
-    *value = zemhf::keepUtf16(zemhf::chkField(field), readText(field, name.get(), opt), length);
-    if (valueLength) *valueLength = length;
+    getText(field, name.get(), value, valueLength, opt, reserved, "zemGetUString",
+            zemhf::keepUtf16);
+    if (frame.on(zemhf::TRACE_OUTPUT))
+      frame.os(__LINE__) << "Flow - *value=" << vobTraceStr(*value) << " " << std::flush;
   });
 }
 
