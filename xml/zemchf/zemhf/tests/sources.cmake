@@ -1,0 +1,2 @@
+# Tests across the areas: the misuse table of every function.
+list(APPEND ZEMHF_TEST_SOURCES tests/misuse_test.cpp)
