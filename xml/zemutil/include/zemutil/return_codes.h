@@ -54,6 +54,7 @@ inline constexpr uint32_t ZEMRC_XMLNS_DISABLED = 20215;
 inline constexpr uint32_t ZEMRC_INVALID_TIMEZONE = 20216;
 inline constexpr uint32_t ZEMRC_INVALID_DURATION = 20217;
 inline constexpr uint32_t ZEMRC_INVALID_QNAME = 20218;
+inline constexpr uint32_t ZEMRC_INVALID_ENCODING = 20219;
 
 inline constexpr uint32_t ZEMRC_INVALID_FIELD = 20300;
 inline constexpr uint32_t ZEMRC_INVALID_MESSAGE = 20301;

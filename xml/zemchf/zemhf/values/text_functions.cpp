@@ -1,0 +1,173 @@
+// Texts (native and UTF-16), byte blocks and whole field values. What a
+// getter hands out is a copy kept by the handle passed in.
+#include <memory>
+#include <string>
+
+#include "core/raise.h"
+#include "frame/arg_checks.h"
+#include "frame/call_frame.h"
+#include "handles/handle_checks.h"
+#include "records/opt_checks.h"
+#include "values/field_access.h"
+#include "zemhf/zemhf.h"
+#include "zemphf/zem_access.h"
+#include "zemutil/return_codes.h"
+
+RAS1_DEFINE_UNIT("ZEM");
+
+namespace {
+
+using zemhf::checkReserved;
+
+// The field's text, or its character data under the property.
+ZemStr readText(ZEMHANDLE handle, const char* name, const ZEMFLDOPT* opt) {
+  const ZemField located = zemhf::locateField(handle, name, opt);
+  if (zemhf::asksProperty(opt)) return located.getCharacterData();
+  ZemStr text;
+  located.get(text);
+  return text;
+}
+
+// Stores the text as character data, as a number, or as the value.
+void writeText(ZEMHANDLE handle, const char* name, const ZEMFLDOPT* opt, const ZemStr& text) {
+  ZemField located = zemhf::locateField(handle, name, opt);
+  if (zemhf::asksProperty(opt))
+    located.setCharacterData(text);
+  else if (zemhf::hasFlag(opt, ZEMFLDOPT_AS_NUMBER))
+    ZemFieldAccess::setNumber(located, text);
+  else
+    located.set(text);
+}
+
+// The checks every text setter makes before its text is looked at.
+void checkTextArguments(const void* value, int32_t length, const ZEMFLDOPT* opt,
+                        const void* reserved, const char* function) {
+  checkReserved(reserved, function);
+  zemhf::checkLength(length, ZEMRC_INVALID_PARAM, function);
+  if (!value && length > 0) zemhf::checkValue(value, function);
+  zemhf::zemMhCheckOpt(opt, ZEMFLDOPT_AS_NUMBER, ZEMFLDOPT_PROPERTY_CHARDATA);
+}
+
+unsigned int textLength(int32_t length) {
+  return length == -1 ? ZemStr::MEASURE : static_cast<unsigned int>(length);
+}
+
+}  // namespace
+
+int zemGetString(ZEMHANDLE message, const char* fieldName, const char** value,
+                 uint32_t* valueLength, const ZEMFLDOPT* opt, void* reserved) {
+  ZEMHF_FRAME;
+  const zemhf::ObjName name(fieldName);
+  return frame.run([&] {
+    ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    checkReserved(reserved, "zemGetString");
+    zemhf::checkValue(value, "zemGetString");
+    *value = nullptr;
+    if (valueLength) *valueLength = 0;
+    zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_CHARDATA);
+    const ZemStr text = readText(message, name.get(), opt);
+    const unsigned int length = text.getNativeLen();
+    const std::string& kept = zemhf::chkField(message).addString(
+        length == 0 ? std::string() : std::string(text.getNative(), length));
+    *value = kept.c_str();
+    if (valueLength) *valueLength = length;
+    if (frame.on(zemhf::TRACE_OUTPUT))
+      frame.os(__LINE__) << "Flow - *value=" << vobTraceStr(*value) << " *valueLength(" << length
+                         << ") " << std::flush;
+  });
+}
+
+int zemGetUString(ZEMHANDLE field, const char* fieldName, const ZEMUCHAR** value,
+                  uint32_t* valueLength, const ZEMFLDOPT* opt, void* reserved) {
+  ZEMHF_FRAME;
+  const zemhf::ObjName name(fieldName);
+  return frame.run([&] {
+    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    checkReserved(reserved, "zemGetUString");
+    zemhf::checkValue(value, "zemGetUString");
+    *value = nullptr;
+    if (valueLength) *valueLength = 0;
+    zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_CHARDATA);
+    const ZemStr text = readText(field, name.get(), opt);
+    const unsigned int length = text.getUtf16Len();
+    const std::u16string& kept = zemhf::chkField(field).addUnicode(
+        length == 0 ? std::u16string() : std::u16string(text.getUtf16(), length));
+    *value = kept.c_str();
+    if (valueLength) *valueLength = length;
+  });
+}
+
+int zemGetBinary(ZEMHANDLE message, const char* fieldName, const void** value,
+                 uint32_t* valueLength, const ZEMFLDOPT* opt, void* reserved) {
+  ZEMHF_FRAME;
+  const zemhf::ObjName name(fieldName);
+  return frame.run([&] {
+    ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    checkReserved(reserved, "zemGetBinary");
+    zemhf::checkValue(value, "zemGetBinary");
+    zemhf::checkValue(valueLength, "zemGetBinary");
+    *value = nullptr;
+    *valueLength = 0;
+    zemhf::zemMhCheckOpt(opt, 0, 0);
+    auto bytes = std::make_unique<ZemCDataBuffer>();
+    zemhf::locateField(message, name.get(), opt).get(*bytes);
+    const uint32_t length = bytes->getDataLen();
+    *value = zemhf::chkField(message).addBuffer(std::move(bytes));
+    *valueLength = length;
+  });
+}
+
+int zemSetString(ZEMHANDLE message, const char* fieldName, const char* value,
+                 int32_t valueLength, const ZEMFLDOPT* opt, void* reserved) {
+  ZEMHF_FRAME;
+  const zemhf::ObjName name(fieldName);
+  return frame.run([&] {
+    ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    checkTextArguments(value, valueLength, opt, reserved, "zemSetString");
+    const ZemStr text = value ? ZemStr(value, textLength(valueLength), ZemStr::NATIVE) : ZemStr();
+    writeText(message, name.get(), opt, text);
+  });
+}
+
+int zemSetUString(ZEMHANDLE field, const char* fieldName, const ZEMUCHAR* value,
+                  int32_t valueLength, const ZEMFLDOPT* opt, void* reserved) {
+  ZEMHF_FRAME;
+  const zemhf::ObjName name(fieldName);
+  return frame.run([&] {
+    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
+    checkTextArguments(value, valueLength, opt, reserved, "zemSetUString");
+    const ZemStr text = value ? ZemStr(value, textLength(valueLength)) : ZemStr();
+    writeText(field, name.get(), opt, text);
+  });
+}
+
+int zemSetField(ZEMHANDLE field, const char* fieldName, ZEMHANDLE value, const ZEMFLDOPT* opt,
+                void* reserved) {
+  ZEMHF_FRAME;
+  const zemhf::ObjName name(fieldName);
+  return frame.run([&] {
+    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("
+               << value << ") ");
+    checkReserved(reserved, "zemSetField");
+    zemhf::chkField(field);
+    const ZemCFieldContainer& source = zemhf::chkField(value);
+    zemhf::zemMhCheckOpt(opt, 0, 0);
+    zemhf::locateField(field, name.get(), opt).set(*source.field());
+  });
+}
+
+int zemSetBinary(ZEMHANDLE message, const char* fieldName, const void* value,
+                 uint32_t valueLength, const ZEMFLDOPT* opt, void* reserved) {
+  ZEMHF_FRAME;
+  const zemhf::ObjName name(fieldName);
+  return frame.run([&] {
+    ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get())
+               << " valueLength(" << valueLength << ") ");
+    checkReserved(reserved, "zemSetBinary");
+    if (!value && valueLength != 0) zemhf::checkValue(value, "zemSetBinary");
+    zemhf::zemMhCheckOpt(opt, 0, 0);
+    // A view of the caller's bytes; the field copies them.
+    const ZemDataBuffer bytes(static_cast<char*>(const_cast<void*>(value)), valueLength);
+    zemhf::locateField(message, name.get(), opt).set(bytes);
+  });
+}
