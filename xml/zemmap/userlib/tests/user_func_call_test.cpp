@@ -3,6 +3,7 @@
 // the first calls of many threads at once.
 #include <gtest/gtest.h>
 
+#include <list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "vobcore/domain_scope.h"
 #include "vobcore/namespace_object.h"
 #include "vobcore/repository.h"
+#include "vobmf/data_def.h"
 #include "vobmf/def_domains.h"
 #include "vobutil/error.h"
+#include "zemconv/validate.h"
 #include "zemdata/string_value.h"
 
 namespace {
@@ -102,6 +105,23 @@ TEST_F(UserFuncCall, TheLibraryListedLaterWins) {
       static_cast<VobNamespace&>(*nameSpace).scope(VOB_DOMAIN_FUNCTION_LIBRARY).list();
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(run(u"uflWho()"), listed.back() == u"ufltest_b" ? "b" : "ns");
+}
+
+TEST_F(UserFuncCall, ConditionsWithUserFunctionsValidate) {
+  VobRepository repository;
+  VobCountRef<VobObject> object = repository.get(conv_test::formatId(u":conv:ID4"));
+  const auto& format = *vobPtrCast<VobDataDef>(object.get());
+  EXPECT_EQ(zemValidateBoolExpr(repository, format, VobUniString(u"uflShout(#source) == \"x\"")),
+            std::list<std::string>{});
+  const std::list<std::string> unknown =
+      zemValidateBoolExpr(repository, format, VobUniString(u"uflNoSuch(#source) == \"x\""));
+  ASSERT_EQ(unknown.size(), 1u);
+  EXPECT_TRUE(has(unknown.front(), "Unknown function 'uflNoSuch'.")) << unknown.front();
+  const std::list<std::string> typed =
+      zemValidateBoolExpr(repository, format, VobUniString(u"uflKind(true) == \"x\""));
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_TRUE(has(typed.front(), "Parameter 'n' on position 1 has incompatible type."))
+      << typed.front();
 }
 
 TEST_F(UserFuncCall, ConcurrentFirstCallsRunInitOnce) {
