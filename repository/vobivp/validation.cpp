@@ -45,8 +45,11 @@ VobChecker::~VobChecker() = default;
 
 void VobChecker::loadValidators() {
   VOB_TRACE_ENTRY();
-  m_mdrLib = std::make_unique<VobSharedLib>("zemmdr", true);
-  m_convLib = std::make_unique<VobSharedLib>("zemconv", true);
+  // Both build process-wide caches and registries while they validate:
+  // they stay loaded, so nothing of theirs is left pointing into unmapped
+  // code when the run ends.
+  m_mdrLib = std::make_unique<VobSharedLib>("zemmdr", true, true);
+  m_convLib = std::make_unique<VobSharedLib>("zemconv", true, true);
   m_validateDef = reinterpret_cast<VobValidateFunc>(m_mdrLib->getFuncAddress("zemValidateDef"));
   m_validateMap = reinterpret_cast<VobValidateFunc>(m_convLib->getFuncAddress("zemValidateMap"));
 }

@@ -16,7 +16,8 @@
 namespace {
 
 // "clean" holds valid definitions only, one level down too; "faulty" a
-// delimited group without its delimiter.
+// delimited group without its delimiter; "maps" a map whose format is
+// missing and a map that calls itself.
 constexpr const char* kContent =
     "<VelaDirectory><Namespace name=\"clean\"><MessageFormats>"
     "<String name=\"s\" format=\"text\"/></MessageFormats><MessageMaps>"
@@ -25,7 +26,13 @@ constexpr const char* kContent =
     "presentation=\"integer\"/></MessageFormats></Namespace></Namespace>"
     "<Namespace name=\"faulty\"><MessageFormats><String name=\"ok\" format=\"text\"/>"
     "<Group name=\"g\" type=\"delimited\"><items><item definition=\":faulty:ok\"/></items>"
-    "</Group></MessageFormats></Namespace></VelaDirectory>";
+    "</Group></MessageFormats></Namespace>"
+    "<Namespace name=\"maps\"><MessageFormats><String name=\"s\" format=\"text\"/>"
+    "</MessageFormats><MessageMaps>"
+    "<Map name=\"lost\" source=\":maps:gone\" target=\":maps:s\" type=\"user\"/>"
+    "<Map name=\"self\" source=\":maps:s\" target=\":maps:s\" type=\"user\"><actions>"
+    "<action>#target = map(\"self\", #source)</action></actions></Map>"
+    "</MessageMaps></Namespace></VelaDirectory>";
 
 class CheckToolTest : public ::testing::Test {
  protected:
@@ -98,16 +105,30 @@ TEST_F(CheckToolTest, ReportsEachDefinitionAndExitsByTheResult) {
   }
 }
 
-// The full check binds "zemValidateDef" and "zemValidateMap" by name; until
-// both libraries export them the run stops before connecting.
-TEST_F(CheckToolTest, FullCheckWithoutTheValidationEntriesFails) {
-  const harness::Result result = check({"-ns", ":clean"});
-  EXPECT_EQ(result.code, 2) << result.out;
-  EXPECT_NE(result.out.find("ERROR: VOBRC_SHLIB_ERROR"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("\nvobcheck failed\n     0 definition(s) processed\n"),
+// The full check hands formats to "zemValidateDef" and maps to
+// "zemValidateMap", both found by name in the libraries loaded at run time.
+TEST_F(CheckToolTest, FullCheckCompilesTheMaps) {
+  const harness::Result clean = check({"-ns", ":clean"});
+  EXPECT_EQ(clean.code, 0) << clean.out;
+  EXPECT_NE(clean.out.find("Validating message map \":clean:m\" : success\n"), std::string::npos)
+      << clean.out;
+  EXPECT_NE(clean.out.find("\nvobcheck done\n     3 definition(s) processed\n"), std::string::npos)
+      << clean.out;
+
+  const harness::Result maps = check({"-ns", ":maps"});
+  EXPECT_EQ(maps.code, 1) << maps.out;
+  EXPECT_NE(maps.out.find("Validating message map \":maps:lost\" : error\n"), std::string::npos)
+      << maps.out;
+  EXPECT_NE(maps.out.find("Validating message map \":maps:self\" : error\n"
+                          "Map validation failed. Map ':maps:self' action 1"),
             std::string::npos)
-      << result.out;
-  EXPECT_EQ(result.out.find("Validating"), std::string::npos);
+      << maps.out;
+  EXPECT_NE(maps.out.find("Map 'self' recursively calls itself.\n:maps:self->:maps:self"),
+            std::string::npos)
+      << maps.out;
+  EXPECT_NE(maps.out.find("\n     3 definition(s) processed\n     2 invalid definition(s) found\n"),
+            std::string::npos)
+      << maps.out;
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ ZemMpCompiler::Result ZemMpCompiler::compileCall(const ZemMpStCall& node) {
   if (isIf) return compileIf(node);
   VobRc rc;
   ZemMpFunction* function =
-      zemMpGetFuncRegistry().findFunction(rc, name, node.isMethod(), compatibility_);
+      zemMpGetFuncRegistry().findFunction(rc, name, node.isMethod(), compatibility_, this);
   if (function == nullptr) fail(node, rc.getMsg() ? rc.getMsg() : "");
   ZemMpStArgList& args = node.getArgs();
   if (!node.isMethod() && function->isMethod()) {

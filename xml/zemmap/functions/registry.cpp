@@ -1,7 +1,11 @@
 #include "functions/registry.h"
 
+#include "compiler/compiler.h"
+#include "userlib/user_func.h"
+#include "vobutil/error.h"
 #include "vobutil/insert.h"
 #include "vobutil/rc.h"
+#include "zemconv/map_cache.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -70,7 +74,8 @@ ZemMpFunction* ZemMpFuncRegistry::lookup(const std::string& name, bool isMethod,
 }
 
 ZemMpFunction* ZemMpFuncRegistry::findFunction(VobRc& rc, const VobUniString& name, bool isMethod,
-                                               bool compatibility) const {
+                                               bool compatibility,
+                                               const ZemMpCompiler* compiler) const {
   const std::string text = name.toString();
   if (ZemMpFunction* found = lookup(text, isMethod, compatibility)) return found;
   if (isMethod) {
@@ -79,6 +84,17 @@ ZemMpFunction* ZemMpFuncRegistry::findFunction(VobRc& rc, const VobUniString& na
   }
   // A member called with function syntax: the compiler supplies the receiver.
   if (ZemMpFunction* member = lookup(text, true, compatibility)) return member;
+  if (compiler != nullptr) {
+    // A cache that keeps nothing (validation) builds libraries from their
+    // stored definitions.
+    ZemMapCacheIntf& context = compiler->getContext();
+    try {
+      return &loader_->getFun(name.toUString(), context.getRep(), compiler->getScope(),
+                              compatibility, !context.isRuntimeCache());
+    } catch (const VobErrorFull& error) {
+      if (error.getReturnCode() != ZEMRC_INVALID_MAP) throw;
+    }
+  }
   rc.setRc(ZEMRC_INVALID_MAP, VobInsert::subst("Unknown function '%s'.", VobTextInsert(text)));
   return nullptr;
 }

@@ -7,9 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "functions/func_loader.h"
 #include "functions/function.h"
 #include "functions/overload_set.h"
 #include "vobutil/uni_string.h"
+
+class ZemMpCompiler;
 
 class ZemMpFuncRegistry {
  public:
@@ -33,9 +36,12 @@ class ZemMpFuncRegistry {
 
   // The function a call names, or null with rc set. Compatibility mode
   // matches names in any ASCII letter case. A function name that only
-  // exists as a method is found as that method.
+  // exists as a method is found as that method; a name that is neither is
+  // a user function of the libraries the compiler's namespace sees, when a
+  // compiler is given (a library that fails to load raises its error).
   ZemMpFunction* findFunction(VobRc& rc, const VobUniString& name, bool isMethod,
-                              bool compatibility) const;
+                              bool compatibility, const ZemMpCompiler* compiler = nullptr) const;
+  ZemFunLoader& getFunLoader() const { return *loader_; }
 
  private:
   struct Entry {
@@ -50,6 +56,7 @@ class ZemMpFuncRegistry {
   ZemMpFunction* lookup(const std::string& name, bool isMethod, bool compatibility) const;
 
   std::map<Key, Entry> functions_;
+  std::unique_ptr<ZemFunLoader> loader_ = std::make_unique<ZemFunLoader>();
   std::array<Entry, kBinaryOperators> binary_;
   std::array<Entry, kUnaryOperators> unary_;
 };

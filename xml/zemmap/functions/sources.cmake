@@ -8,7 +8,8 @@ list(APPEND ZEMMAP_SOURCES
   functions/registry.cpp
   functions/registration_order.cpp
   functions/process_registry.cpp
-  functions/call_info.cpp)
+  functions/call_info.cpp
+  functions/func_loader.cpp)
 
 list(APPEND ZEMMAP_TEST_SOURCES
   functions/tests/binding_test.cpp

@@ -1,11 +1,16 @@
 #include "zemphf/zem_access.h"
 
 #include "zemdata/object.h"
+#include "zemphf/zem_mh_field_iface.h"
 
 void ZemFieldAccess::setNumber(const ZemField& field, const ZemStr& digits) {
   field.setNumber(digits);
 }
 
 ZemStr ZemFieldAccess::getNumber(const ZemField& field) { return field.getNumber(); }
+
+const ZemDcObjectRef& ZemFieldAccess::getObject(const ZemField& field) {
+  return field.m_impl->getObject();
+}
 
 ZemMessage ZemMessageAccess::fromObject(const ZemDcObjectRef& object) { return ZemMessage(object); }

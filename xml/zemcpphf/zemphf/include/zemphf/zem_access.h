@@ -19,6 +19,8 @@ class ZEMPHF_EXPORT ZemFieldAccess {
   static void setNumber(const ZemField& field, const ZemStr& digits);
   // The field's own text form, when its value is a number.
   static ZemStr getNumber(const ZemField& field);
+  // The data object under the handle; an invalid handle raises 20300.
+  static const ZemDcObjectRef& getObject(const ZemField& field);
 };
 
 class ZEMPHF_EXPORT ZemMessageAccess {

@@ -1,0 +1,137 @@
+// Calling user functions from expressions over ":conv:ID4": look-up order,
+// arguments and NOTHING, results against the declaration, failures, and
+// the first calls of many threads at once.
+#include <gtest/gtest.h>
+
+#include <list>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "conv_fixture.h"
+#include "expressions/expr_impl.h"
+#include "stored_libraries.h"
+#include "vobcore/domain_scope.h"
+#include "vobcore/namespace_object.h"
+#include "vobcore/repository.h"
+#include "vobmf/data_def.h"
+#include "vobmf/def_domains.h"
+#include "vobutil/error.h"
+#include "zemconv/validate.h"
+#include "zemdata/string_value.h"
+
+namespace {
+
+class UserFuncCall : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    conv_test::directoryUrl();
+    ufl_test::storeLibraries();
+  }
+
+  // The expression's value as text, "NOTHING", or "error <code>: <message>".
+  static std::string run(const char16_t* text) {
+    try {
+      const ZemExExprImpl expression(VobUniString(u":conv:ID4"), VobUniString(text), nullptr,
+                                     nullptr);
+      const ZemDcObjectRef value = expression.evaluate("AB7D", 4);
+      if (!value.hasValue()) return "NOTHING";
+      VobRc rc;
+      const ZemDcRef<ZemDcString> form(rc, value);
+      return form ? form->getString().toString() : "?";
+    } catch (const VobError& error) {
+      return "error " + std::to_string(error.getReturnCode()) + ": " + conv_test::messageOf(error);
+    }
+  }
+  static bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  }
+};
+
+TEST_F(UserFuncCall, ArgumentsAndResults) {
+  EXPECT_EQ(run(u"uflShout(#source)"), "AB7D!");
+  EXPECT_EQ(run(u"uflShout(\"a\", 1, true)"), "a!");  // only the first is typed
+  EXPECT_EQ(run(u"uflAny()"), "no date");
+  EXPECT_EQ(run(u"uflNothing()"), "NOTHING");
+  const std::string count = run(u"uflShout()");
+  EXPECT_TRUE(has(count, "error 20009") && has(count, "Wrong number of parameters.")) << count;
+  const std::string none = run(u"uflNoValue()");
+  EXPECT_TRUE(has(none, "error 20011") &&
+              has(none,
+                  "User-defined function was declared as returning no value but returned "
+                  "some value."))
+      << none;
+  const std::string date = run(u"uflDate()");
+  EXPECT_TRUE(has(date, "User-defined function return value type does not match declaration."))
+      << date;
+}
+
+TEST_F(UserFuncCall, NothingSkipsTheCallUnlessTheArgumentAcceptsIt) {
+  const int before = ufl_test::evalCount();
+  EXPECT_EQ(run(u"uflKind(NOTHING)"), "NOTHING");
+  EXPECT_EQ(ufl_test::evalCount(), before);
+  EXPECT_EQ(run(u"uflKindOrNothing(NOTHING)"), "null");
+  EXPECT_EQ(run(u"uflKind(5)"), "value");
+  EXPECT_EQ(ufl_test::evalCount(), before + 2);
+}
+
+TEST_F(UserFuncCall, AFailingFunctionReportsItsText) {
+  const std::string text = run(u"uflFail(\"bad thing\")");
+  EXPECT_TRUE(has(text, "error 20011") &&
+              has(text, "User-defined function returned error: bad thing."))
+      << text;
+  const std::string silent = run(u"uflFail()");
+  EXPECT_TRUE(has(silent, "User-defined function returned error: User-defined function failed.."))
+      << silent;
+}
+
+TEST_F(UserFuncCall, TheDefaultLibraryThenTheNamespaceThenTheRoot) {
+  EXPECT_EQ(run(u"uflDefaultFirst()"), "zemfun");
+  EXPECT_EQ(run(u"uflDefaultOnly()"), "zemfun");
+  EXPECT_EQ(run(u"uflNearest()"), "ns");
+  EXPECT_EQ(run(u"uflRootOnly()"), "root");
+  EXPECT_EQ(run(u"uflOnlyB()"), "b");
+  const std::string unknown = run(u"uflNoSuchFunction()");
+  EXPECT_TRUE(has(unknown, "Unknown function 'uflNoSuchFunction'.")) << unknown;
+  // Built-in names hide user functions.
+  EXPECT_EQ(run(u"string(1)"), "1");
+}
+
+TEST_F(UserFuncCall, TheLibraryListedLaterWins) {
+  // The order in which the repository lists the namespace's libraries.
+  VobRepository repository;
+  VobCountRef<VobObject> nameSpace = repository.get(repository.defaultNamespace());
+  const auto listed =
+      static_cast<VobNamespace&>(*nameSpace).scope(VOB_DOMAIN_FUNCTION_LIBRARY).list();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(run(u"uflWho()"), listed.back() == u"ufltest_b" ? "b" : "ns");
+}
+
+TEST_F(UserFuncCall, ConditionsWithUserFunctionsValidate) {
+  VobRepository repository;
+  VobCountRef<VobObject> object = repository.get(conv_test::formatId(u":conv:ID4"));
+  const auto& format = *vobPtrCast<VobDataDef>(object.get());
+  EXPECT_EQ(zemValidateBoolExpr(repository, format, VobUniString(u"uflShout(#source) == \"x\"")),
+            std::list<std::string>{});
+  const std::list<std::string> unknown =
+      zemValidateBoolExpr(repository, format, VobUniString(u"uflNoSuch(#source) == \"x\""));
+  ASSERT_EQ(unknown.size(), 1u);
+  EXPECT_TRUE(has(unknown.front(), "Unknown function 'uflNoSuch'.")) << unknown.front();
+  const std::list<std::string> typed =
+      zemValidateBoolExpr(repository, format, VobUniString(u"uflKind(true) == \"x\""));
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_TRUE(has(typed.front(), "Parameter 'n' on position 1 has incompatible type."))
+      << typed.front();
+}
+
+TEST_F(UserFuncCall, ConcurrentFirstCallsRunInitOnce) {
+  std::vector<std::thread> threads;
+  std::vector<std::string> results(8);
+  for (size_t i = 0; i < results.size(); ++i)
+    threads.emplace_back([&results, i] { results[i] = run(u"uflShout(#source)"); });
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& result : results) EXPECT_EQ(result, "AB7D!");
+  EXPECT_EQ(ufl_test::initCount(), 1);
+}
+
+}  // namespace
