@@ -50,16 +50,8 @@ VobDTDImportCmdLineParser::VobDTDImportCmdLineParser(const std::string& usage)
 
 bool VobDTDImportCmdLineParser::interpret(VobCmdLine& line) {
   while (!line.eof()) {
-    if (m_overwrite.read(line)) {
-      m_isOverwrite = true;
-      note("Read 'overwrite' switch");
-    } else if (m_verbose.read(line)) {
-      m_isVerbose = true;
-      note("Read 'verbose' switch");
-    } else if (m_quiet.read(line)) {
-      m_isVerbose = false;
-      note("Read 'q verbose' switch");
-    } else if (m_name.read(line, m_entityName)) {
+    if (m_mode.interpret(line)) continue;
+    if (m_name.read(line, m_entityName)) {
       note("Read '-name' switch");
     } else if (!m_conn.interpret(line) && !m_ns.interpret(line) &&
                !VobCmdInterpreter::interpret(line)) {

@@ -19,8 +19,8 @@ class VobDTDImportCmdLineParser : public VobCmdInterpreter {
   // The "-name" value when given, else the base name unchanged.
   std::string checkName(const std::string& baseName) const;
 
-  bool overwrite() const { return m_isOverwrite; }
-  bool verbose() const { return m_isVerbose; }
+  bool overwrite() const { return m_mode.overwrite(); }
+  bool verbose() const { return m_mode.verbose(); }
   const VobId& nameSpace() const { return m_ns.get(); }
   const VobConnData& connData() const { return m_conn.getConnData(); }
 
@@ -28,12 +28,8 @@ class VobDTDImportCmdLineParser : public VobCmdInterpreter {
   VobCmdHelpInterpreter m_help;
   VobCmdConnectionInterpreter m_conn;
   VobCmdNameSpaceInterpreter m_ns;
-  VobCmdArg m_overwrite{"o", false, true};
-  VobCmdArg m_verbose{"v", false, true};
-  VobCmdArg m_quiet{"q", false, true};
+  VobCmdImportModeInterpreter m_mode;
   VobCmdArg m_name{"name", true, true};
-  bool m_isOverwrite = false;
-  bool m_isVerbose = true;
   std::string m_entityName;
 };
 

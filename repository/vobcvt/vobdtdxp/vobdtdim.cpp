@@ -1,5 +1,4 @@
 // vobdtdim: stores DTD files as XML entity definitions of a namespace.
-#include <iostream>
 #include <memory>
 
 #include "dtd_import.h"
@@ -16,13 +15,6 @@ int main(int argc, char** argv) {
 
   const std::unique_ptr<VobStanzaDir> dir(VobToolRun::connect(parser.connData()));
   VobDTDFileImporter importer(dir.get(), parser);
-  VobToolRun::step(
-      [&] {
-        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Importing..." << std::flush;
-        importer.go();
-        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Importing done" << std::flush;
-        importer.printTotal(std::cout, false);
-      },
-      [&] { importer.printTotal(std::cout, true); });
+  VobToolRun::import(importer, [&] { importer.go(); });
   return 0;
 }

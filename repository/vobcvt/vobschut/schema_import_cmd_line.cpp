@@ -38,16 +38,8 @@ VobXmlSchemaImportCmdLineParser::VobXmlSchemaImportCmdLineParser(const std::stri
 
 bool VobXmlSchemaImportCmdLineParser::interpret(VobCmdLine& line) {
   while (!line.eof()) {
-    if (m_overwrite.read(line)) {
-      m_isOverwrite = true;
-      note("Read 'overwrite' switch");
-    } else if (m_verbose.read(line)) {
-      m_isVerbose = true;
-      note("Read 'verbose' switch");
-    } else if (m_quiet.read(line)) {
-      m_isVerbose = false;
-      note("Read 'q verbose' switch");
-    } else if (m_uri.read(line, m_namePattern)) {
+    if (m_mode.interpret(line)) continue;
+    if (m_uri.read(line, m_namePattern)) {
       note("Read '-uri' switch");
     } else if (m_dtd.read(line)) {
       m_importMode = 1;

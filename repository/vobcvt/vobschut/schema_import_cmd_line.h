@@ -19,8 +19,8 @@ class VobXmlSchemaImportCmdLineParser : public VobCmdInterpreter {
 
   // 0 none, 1 DTD, 2 XML Schema.
   int32_t importMode() const { return m_importMode; }
-  bool overwrite() const { return m_isOverwrite; }
-  bool verbose() const { return m_isVerbose; }
+  bool overwrite() const { return m_mode.overwrite(); }
+  bool verbose() const { return m_mode.verbose(); }
   bool uriGiven() const { return m_uri.hit(); }
   const std::string& namePattern() const { return m_namePattern; }
   const VobId& nameSpace() const { return m_ns.get(); }
@@ -30,15 +30,11 @@ class VobXmlSchemaImportCmdLineParser : public VobCmdInterpreter {
   VobCmdHelpInterpreter m_help;
   VobCmdConnectionInterpreter m_conn;
   VobCmdNameSpaceInterpreter m_ns;
-  VobCmdArg m_overwrite{"o", false, true};
-  VobCmdArg m_verbose{"v", false, true};
-  VobCmdArg m_quiet{"q", false, true};
+  VobCmdImportModeInterpreter m_mode;
   VobCmdArg m_uri{"uri", true, true};
   VobCmdArg m_dtd{"dtd", false, true};
   VobCmdArg m_xmlSchema{"xmlschema", false, true};
   int32_t m_importMode = 0;
-  bool m_isOverwrite = false;
-  bool m_isVerbose = true;
   std::string m_namePattern;
 };
 

@@ -1,6 +1,5 @@
 // vobschim: stores XML Schema documents and DTDs read from files as
 // definitions of a namespace.
-#include <iostream>
 #include <memory>
 
 #include "schema_file_importer.h"
@@ -19,13 +18,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<VobStanzaDir> dir(VobToolRun::connect(parser.connData()));
   std::unique_ptr<VobXmlSchemaFileImporter> importer;
   VobToolRun::step([&] { importer = std::make_unique<VobXmlSchemaFileImporter>(std::move(dir), parser); });
-  VobToolRun::step(
-      [&] {
-        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Importing..." << std::flush;
-        importer->go();
-        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Importing done" << std::flush;
-        importer->printTotal(std::cout, false);
-      },
-      [&] { importer->printTotal(std::cout, true); });
+  VobToolRun::import(*importer, [&] { importer->go(); });
   return 0;
 }

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/repository_base.h"
-#include "harness/run_harness.h"
+#include "harness/tool_folder_test.h"
 
 namespace {
 
@@ -20,27 +19,14 @@ constexpr const char* kDtd =
     "<!ELEMENT memo (to,body)>\n<!ELEMENT to (#PCDATA)>\n<!ELEMENT body (#PCDATA)>\n"
     "<!ENTITY % local SYSTEM \"local.ent\">\n%local;\n";
 
-class VobdtdimTest : public ::testing::Test {
+class VobdtdimTest : public harness::ToolFolderTest {
  protected:
+  VobdtdimTest() : ToolFolderTest("vobdtdim") {}
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("vobdtdim-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ToolFolderTest::SetUp();
     std::filesystem::create_directories(folder + "/in");
-    harness::writeEmptyStore(folder + "/store.ldif");
     std::ofstream(folder + "/in/memo.dtd", std::ios::binary) << kDtd;
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  std::vector<std::string> ldif(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"-ldif", folder + "/store.ldif", "-ctx", harness::kContext});
-    return args;
-  }
-  static harness::Result run(const char* name, const std::vector<std::string>& args) {
-    return harness::runProgram(harness::toolPath(name), args, {"PYLNODENAME=none"});
-  }
-
-  std::string folder;
 };
 
 TEST_F(VobdtdimTest, DtdsBecomeXmlEntitiesOfTheDestination) {

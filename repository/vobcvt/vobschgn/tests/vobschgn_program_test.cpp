@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/repository_base.h"
-#include "harness/run_harness.h"
+#include "harness/tool_folder_test.h"
 #include "xml_validation.h"
 
 namespace {
@@ -77,29 +76,15 @@ std::vector<Sample> samples() {
   };
 }
 
-class VobschgnTest : public ::testing::Test {
+class VobschgnTest : public harness::ToolFolderTest {
  protected:
+  VobschgnTest() : ToolFolderTest("vobschgn") {}
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("vobschgn-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-    harness::writeEmptyStore(folder + "/store.ldif");
+    ToolFolderTest::SetUp();
     std::ofstream(folder + "/formats.xml") << kFormats;
     const harness::Result imported = run("vobimp", ldif({"-q", "-f", folder + "/formats.xml"}));
     ASSERT_EQ(imported.code, 0) << imported.out;
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  std::vector<std::string> ldif(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"-ldif", folder + "/store.ldif", "-ctx", harness::kContext});
-    return args;
-  }
-  static harness::Result run(const char* name, const std::vector<std::string>& args) {
-    return harness::runProgram(harness::toolPath(name), args, {"PYLNODENAME=none"});
-  }
-
-  std::string folder;
 };
 
 TEST_F(VobschgnTest, DtdAndSchemaJudgeTheSamplesAlike) {

@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/repository_base.h"
-#include "harness/run_harness.h"
+#include "harness/tool_folder_test.h"
 #include "xml_validation.h"
 #include "zemfmt/msg_recognizer.h"
 
@@ -41,37 +40,25 @@ constexpr const char* kOther =
     "</xs:schema>\n";
 constexpr const char* kDtd = "<!ELEMENT memo (#PCDATA)>\n<!ENTITY % part SYSTEM \"part.ent\">\n%part;\n";
 
-class VobschimTest : public ::testing::Test {
+class VobschimTest : public harness::ToolFolderTest {
  protected:
+  VobschimTest() : ToolFolderTest("vobschim") {}
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("vobschim-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ToolFolderTest::SetUp();
     std::filesystem::create_directories(folder + "/in");
-    harness::writeEmptyStore(folder + "/store.ldif");
     write("in/main.xsd", kMain);
     write("in/common.xsd", kCommon);
     write("in/other.xsd", kOther);
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
 
   void write(const std::string& name, const std::string& text) const {
     std::ofstream(folder + "/" + name, std::ios::binary) << text;
-  }
-  std::vector<std::string> ldif(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"-ldif", folder + "/store.ldif", "-ctx", harness::kContext});
-    return args;
-  }
-  static harness::Result run(const char* name, const std::vector<std::string>& args) {
-    return harness::runProgram(harness::toolPath(name), args, {"PYLNODENAME=none"});
   }
   std::string exported(const std::vector<std::string>& filter) const {
     const harness::Result result = run("vobexp", ldif(filter));
     EXPECT_EQ(result.code, 0) << result.out;
     return result.out;
   }
-
-  std::string folder;
 };
 
 TEST_F(VobschimTest, SchemasWithIncludesAndImportsAreStoredAndTheirDocumentsRecognised) {
