@@ -65,6 +65,8 @@ class VobSchemaRecognizer : public xercesc::XercesDOMParser,
                   bool isIgnored) override;
   xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* resourceIdentifier) override;
 
+  // The scanner's error reporting stays the DOM parser's.
+  using xercesc::XercesDOMParser::error;
   void warning(const xercesc::SAXParseException& exc) override;
   void error(const xercesc::SAXParseException& exc) override;
   void fatalError(const xercesc::SAXParseException& exc) override;
