@@ -35,9 +35,7 @@ const std::string kVobDtdImportUsage =
 
 namespace {
 
-void note(const char* text) {
-  VOB_TRACE_ENTRY(<< text);
-}
+void note(const char* text) { VOB_TRACE_ENTRY(<< text); }
 
 std::u16string unicode(const std::string& text) {
   return vobToUnicode(text.c_str(), static_cast<uint32_t>(text.size()), true);
@@ -46,7 +44,8 @@ std::u16string unicode(const std::string& text) {
 }  // namespace
 
 VobDTDImportCmdLineParser::VobDTDImportCmdLineParser(const std::string& usage)
-    : VobCmdInterpreter(RequiredArgList, &VobUtilityErrorMsg::emptyDtdFileList), m_help(usage, "") {}
+    : VobCmdInterpreter(RequiredArgList, &VobUtilityErrorMsg::emptyDtdFileList),
+      m_help(usage, "") {}
 
 bool VobDTDImportCmdLineParser::interpret(VobCmdLine& line) {
   while (!line.eof()) {
@@ -82,14 +81,15 @@ VobDTDFileImporter::VobDTDFileImporter(VobStanzaDir* dir, const VobDTDImportCmdL
 void VobDTDFileImporter::go() {
   VOB_TRACE_ENTRY(<< "");
   zemDomInit();
-  const VobId nameSpace = m_parser.nameSpace().isRoot() ? m_parser.nameSpace()
-                                                        : m_parser.nameSpace().makeAbs();
+  const VobId nameSpace =
+      m_parser.nameSpace().isRoot() ? m_parser.nameSpace() : m_parser.nameSpace().makeAbs();
   queueNamespacePath(nameSpace);
   const std::vector<std::string> files = VobUtilityHelper::globArgs(m_parser.argList());
   if (files.empty()) VobCmdError::trace(VobUtilityErrorMsg::emptyDtdFileList(), false);
   const VobDomain& domain = VobXmlEntityDomain::getInstance();
   for (const std::string& fileName : files) {
-    if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - fname(" << fileName << ") " << std::flush;
+    if (trc.on(VOB_TRACE_FLOW))
+      trc.os(__LINE__) << "Flow - fname(" << fileName << ") " << std::flush;
     if (!VobOsPath::isFile(fileName)) {
       if (trc.on(VOB_TRACE_FLOW))
         trc.os(__LINE__) << "Flow - Skip non-regular file (directory): " << fileName << std::flush;

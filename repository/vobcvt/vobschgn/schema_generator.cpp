@@ -60,4 +60,6 @@ VobSchemaDtdGenerator::VobSchemaDtdGenerator(VobRepository& repository,
 
 void VobSchemaDtdGenerator::addFormat(const VobGroupDef& group) { m_elements.addFormat(group); }
 
-void VobSchemaDtdGenerator::write(VobOutputStream& stream) { VobDtdWriter(m_elements, stream).write(); }
+void VobSchemaDtdGenerator::write(VobOutputStream& stream) {
+  VobDtdWriter(m_elements, stream).write();
+}

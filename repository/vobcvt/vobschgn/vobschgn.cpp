@@ -26,13 +26,13 @@ int main(int argc, char** argv) {
   const std::string mask = cmdLine.mask();
   const std::string outFile = cmdLine.outputFile();
   if (trc.on(VOB_TRACE_STATE))
-    trc.os(__LINE__) << "State - fmtName(" << mask << ") outFile(" << outFile << ") "
-                     << std::flush;
+    trc.os(__LINE__) << "State - fmtName(" << mask << ") outFile(" << outFile << ") " << std::flush;
 
   size_t count = 0;
   try {
     vobInitMsgFormatApi();
-    VobRepository repository(std::unique_ptr<VobStanzaDir>(VobConnector(cmdLine.connData()).connect()));
+    VobRepository repository(
+        std::unique_ptr<VobStanzaDir>(VobConnector(cmdLine.connData()).connect()));
     std::vector<VobId> ids;
     VobUtilityHelper::getIdListByMask(repository, mask, ids);
     count = ids.size();

@@ -154,8 +154,7 @@ void VobXmlSchemaGenerator::addChoice(xercesc::DOMElement* complexType, const Vo
   }
 }
 
-void VobXmlSchemaGenerator::addItemElement(xercesc::DOMElement* parent,
-                                           const VobGroupItem& item) {
+void VobXmlSchemaGenerator::addItemElement(xercesc::DOMElement* parent, const VobGroupItem& item) {
   xercesc::DOMElement* element = append(parent, u"xs:element");
   element->setAttribute(u"name", item.itemName().c_str());
   VobCountRef<VobObject> held;
@@ -170,16 +169,17 @@ void VobXmlSchemaGenerator::addItemElement(xercesc::DOMElement* parent,
       VobUniString text;
       VobDataDef::scanString(rc, primitive.defaultValue().value(), text);
       if (rc.isError())
-        vobRaise(VOB_RC(VOBRC_INVALID_VALUE), 0, VobError::ERROR,
-                 {"VobXmlSchemaGenerator::addItemElement", __LINE__, "vobcvt/vobschgn/vobschbs",
-                  "1.0"},
-                 rc.getMsg() ? rc.getMsg() : "");
+        vobRaise(
+            VOB_RC(VOBRC_INVALID_VALUE), 0, VobError::ERROR,
+            {"VobXmlSchemaGenerator::addItemElement", __LINE__, "vobcvt/vobschgn/vobschbs", "1.0"},
+            rc.getMsg() ? rc.getMsg() : "");
       element->setAttribute(u"default", text.toUString().c_str());
     }
   }
   const VobRange& range = item.cardinality().value();
   if (range.lbound() != 1)
-    element->setAttribute(u"minOccurs", decimal(std::min(range.lbound(), kMaxOccursWritten)).c_str());
+    element->setAttribute(u"minOccurs",
+                          decimal(std::min(range.lbound(), kMaxOccursWritten)).c_str());
   if (range.ubound() != 1) {
     element->setAttribute(u"maxOccurs", range.isUnbounded() || range.ubound() > kMaxOccursWritten
                                             ? u"unbounded"

@@ -60,8 +60,7 @@ class VobXmlSchemaGenerator : public VobSchemaGenerator {
   void addComplexType(xercesc::DOMElement* parent, const VobDataDef& def, bool global);
   void addChoice(xercesc::DOMElement* complexType, const VobDataDef& def);
   void addItemElement(xercesc::DOMElement* parent, const VobGroupItem& item);
-  void addAnnotation(xercesc::DOMElement* node, const VobObject& def, bool withId,
-                     bool forElement);
+  void addAnnotation(xercesc::DOMElement* node, const VobObject& def, bool withId, bool forElement);
   void addSimpleType(xercesc::DOMElement* parent, const VobDataDef& def, bool global);
   void addLengthFacets(xercesc::DOMElement* restriction, const VobPrimitiveDef& def);
   void addDigitFacets(xercesc::DOMElement* restriction, const VobPrimitiveDef& def);

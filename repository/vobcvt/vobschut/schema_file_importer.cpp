@@ -7,9 +7,9 @@
 #include "schema_import_cmd_line.h"
 #include "vobcore/accessor_error.h"
 #include "vobcore/stanza/stanza.h"
-#include "vobdom/dom_helpers.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobdom/dom_error_text.h"
+#include "vobdom/dom_helpers.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/xml_entity_def.h"
 #include "vobmf/xml_schema_def.h"
@@ -45,8 +45,8 @@ VobXmlSchemaFileImporter::~VobXmlSchemaFileImporter() = default;
 void VobXmlSchemaFileImporter::go() {
   VOB_TRACE_ENTRY(<< "");
   zemDomInit();
-  const VobId nameSpace = m_parser.nameSpace().isRoot() ? m_parser.nameSpace()
-                                                        : m_parser.nameSpace().makeAbs();
+  const VobId nameSpace =
+      m_parser.nameSpace().isRoot() ? m_parser.nameSpace() : m_parser.nameSpace().makeAbs();
   queueNamespacePath(nameSpace);
   const std::vector<std::string>& files = m_parser.argList();
   if (files.empty()) VobCmdError::trace(VobUtilityErrorMsg::emptyFileList(), false);

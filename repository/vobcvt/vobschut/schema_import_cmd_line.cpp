@@ -27,9 +27,7 @@ const std::string kVobSchemaImportUsage =
 
 namespace {
 
-void note(const char* text) {
-  VOB_TRACE_ENTRY(<< text);
-}
+void note(const char* text) { VOB_TRACE_ENTRY(<< text); }
 
 }  // namespace
 

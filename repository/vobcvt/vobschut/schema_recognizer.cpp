@@ -4,9 +4,9 @@
 
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
-#include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLChar.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
@@ -51,8 +51,8 @@ void VobSchemaRecognizer::parse(const char* bytes, size_t count, const std::u16s
   m_bIsParsed = false;
   m_ourWrappedDtd = false;
   m_fileName = bufferId;
-  m_source = std::make_unique<xercesc::MemBufInputSource>(
-      reinterpret_cast<const XMLByte*>(bytes), count, bufferId.c_str(), false);
+  m_source = std::make_unique<xercesc::MemBufInputSource>(reinterpret_cast<const XMLByte*>(bytes),
+                                                          count, bufferId.c_str(), false);
   if (!m_encoding.empty()) m_source->setEncoding(m_encoding.c_str());
   m_dtdAnalizing = analizeDtd;
   m_stopped = false;
@@ -160,7 +160,8 @@ void VobSchemaRecognizer::computePrefix(const xercesc::RefVectorOf<xercesc::XMLA
                                         XMLSize_t attrCount) {
   const xercesc::XMLAttr* target = nullptr;
   for (XMLSize_t i = 0; i < attrCount && !target; ++i)
-    if (text(attrList.elementAt(i)->getName()) == u"targetNamespace") target = attrList.elementAt(i);
+    if (text(attrList.elementAt(i)->getName()) == u"targetNamespace")
+      target = attrList.elementAt(i);
   if (!target) return;
   const std::u16string tns = text(target->getValue());
   if (tns == xercesc::SchemaSymbols::fgURI_SCHEMAFORSCHEMA) {

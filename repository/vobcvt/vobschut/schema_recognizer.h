@@ -13,8 +13,8 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
-#include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
 
 #include <cstddef>
 #include <memory>
@@ -61,8 +61,7 @@ class VobSchemaRecognizer : public xercesc::XercesDOMParser,
   void XMLDecl(const XMLCh* versionStr, const XMLCh* encodingStr, const XMLCh* standaloneStr,
                const XMLCh* actualEncStr) override;
   void endDocument() override;
-  void entityDecl(const xercesc::DTDEntityDecl& entityDecl, bool isPEDecl,
-                  bool isIgnored) override;
+  void entityDecl(const xercesc::DTDEntityDecl& entityDecl, bool isPEDecl, bool isIgnored) override;
   xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* resourceIdentifier) override;
 
   // The scanner's error reporting stays the DOM parser's.

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<VobStanzaDir> dir(VobToolRun::connect(parser.connData()));
   std::unique_ptr<VobXmlSchemaFileImporter> importer;
-  VobToolRun::step([&] { importer = std::make_unique<VobXmlSchemaFileImporter>(std::move(dir), parser); });
+  VobToolRun::step(
+      [&] { importer = std::make_unique<VobXmlSchemaFileImporter>(std::move(dir), parser); });
   VobToolRun::import(*importer, [&] { importer->go(); });
   return 0;
 }

@@ -22,8 +22,8 @@ void VobDtdGenerator::addDefinition(const VobDataDef& def, const std::u16string&
     m_elements.push_back(element);
   }
   VobDtdElementDef record{id, primitive, formatRoot, {}};
-  if (def.typeId() == VOB_DEF_VARIANT) return addVariant(mfwriter::castTo<VobVariantDef>(def),
-                                                         element, std::move(record));
+  if (def.typeId() == VOB_DEF_VARIANT)
+    return addVariant(mfwriter::castTo<VobVariantDef>(def), element, std::move(record));
   const VobGroupDef* group =
       def.typeId() == VOB_DEF_GROUP ? &mfwriter::castTo<VobGroupDef>(def) : nullptr;
   if (group)

@@ -35,10 +35,10 @@ VobImportText vobReadImportFile(const std::string& fileName) {
     VobImpError::error(VOBIMP_ERR_FILE_NOT_FOUND, VobImpError::Error, wideName, u"");
   const XMLFilePos size = stream.getSize();
   if (size > kVobImportMaxFileSize)
-    vobRaise(VOB_RC(VOBRC_INVALID_VALUE), 1, VobError::ERROR,
-             {"vobReadImportFile", __LINE__, __FILE__, "1.0"},
-             "File " + fileName + " is larger than " + std::to_string(kVobImportMaxFileSize) +
-                 " bytes");
+    vobRaise(
+        VOB_RC(VOBRC_INVALID_VALUE), 1, VobError::ERROR,
+        {"vobReadImportFile", __LINE__, __FILE__, "1.0"},
+        "File " + fileName + " is larger than " + std::to_string(kVobImportMaxFileSize) + " bytes");
   VobImportText result;
   // One byte more than the size: a file that grew meanwhile is cut there.
   result.bytes.resize(static_cast<size_t>(size) + 1);
@@ -58,9 +58,9 @@ VobImportText vobReadImportFile(const std::string& fileName) {
                                     result.bytes.size(), wideName.c_str(), false);
   result.encoding = vobRecognizeEncoding(source, nullptr).toUString();
   if (trc.on(VOB_TRACE_FLOW))
-    trc.os(__LINE__) << "Flow - enc(" << vobToMbcs(result.encoding.c_str(),
-                                                    static_cast<uint32_t>(result.encoding.size()),
-                                                    false)
+    trc.os(__LINE__) << "Flow - enc("
+                     << vobToMbcs(result.encoding.c_str(),
+                                  static_cast<uint32_t>(result.encoding.size()), false)
                      << ") " << std::flush;
   const VobNls nls(result.encoding.c_str());
   size_t skip = 0;
@@ -70,8 +70,8 @@ VobImportText vobReadImportFile(const std::string& fileName) {
                        << std::flush;
     skip = 2;
   }
-  const VobAutoBuffer<char16_t> converted = nls.toUnicode(
-      result.bytes.data() + skip, static_cast<int32_t>(result.bytes.size() - skip));
+  const VobAutoBuffer<char16_t> converted =
+      nls.toUnicode(result.bytes.data() + skip, static_cast<int32_t>(result.bytes.size() - skip));
   result.text = converted.str();
   const size_t nul = result.text.find(u'\0');
   if (nul != std::u16string::npos) result.text.resize(nul);

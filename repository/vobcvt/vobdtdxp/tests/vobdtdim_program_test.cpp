@@ -90,7 +90,8 @@ TEST_F(VobdtdimTest, CommandLineErrors) {
     std::vector<std::string> args;
     std::string start;
   } cases[] = {
-      {{}, "\nERROR: Empty DTD files list\nUsage: vobdtdim [connection] [options] dtd_file_list \n"},
+      {{},
+       "\nERROR: Empty DTD files list\nUsage: vobdtdim [connection] [options] dtd_file_list \n"},
       {{"-?"}, "\nERROR: Unknown option '-?'\nUsage: vobdtdim"},
       {{"-name", "order", memo, memo},
        "\nERROR: only one DTD file can be specified with -name option\n"},

@@ -51,23 +51,29 @@ struct Sample {
 };
 
 std::vector<Sample> samples() {
-  const std::string head = "<ID>ABCDEFGHIJ</ID><QTY>12</QTY><PRICE>12345.67</PRICE><DAY>2026-12-17</DAY>";
+  const std::string head =
+      "<ID>ABCDEFGHIJ</ID><QTY>12</QTY><PRICE>12345.67</PRICE><DAY>2026-12-17</DAY>";
   const std::string cash = "<PAY><CASH><AMOUNT>12</AMOUNT></CASH></PAY>";
   const std::string card = "<PAY><CARD><NUMBER>1234567812345678</NUMBER></CARD></PAY>";
   return {
-      {"every item", order(head + "<NOTE>hi</NOTE><KIND>A</KIND>" + kLine + kLine + cash), true, true},
+      {"every item", order(head + "<NOTE>hi</NOTE><KIND>A</KIND>" + kLine + kLine + cash), true,
+       true},
       {"no optional item, no line", order(head + "<KIND>B</KIND>" + card), true, true},
-      {"missing ID", order("<QTY>12</QTY><PRICE>1</PRICE><DAY>2026-12-17</DAY><KIND>A</KIND>" + cash),
-       false, false},
+      {"missing ID",
+       order("<QTY>12</QTY><PRICE>1</PRICE><DAY>2026-12-17</DAY><KIND>A</KIND>" + cash), false,
+       false},
       {"line after the payment", order(head + "<KIND>A</KIND>" + cash + kLine), false, false},
-      {"both alternatives", order(head + "<KIND>A</KIND><PAY><CASH><AMOUNT>1</AMOUNT></CASH>"
-                                         "<CARD><NUMBER>1234567812345678</NUMBER></CARD></PAY>"),
+      {"both alternatives",
+       order(head + "<KIND>A</KIND><PAY><CASH><AMOUNT>1</AMOUNT></CASH>"
+                    "<CARD><NUMBER>1234567812345678</NUMBER></CARD></PAY>"),
        false, false},
       {"unknown element", order(head + "<KIND>A</KIND><X/>" + cash), false, false},
       // Facets only an XML Schema can hold.
       {"value outside the enumeration", order(head + "<KIND>C</KIND>" + cash), true, false},
-      {"ID too short", order("<ID>ABC</ID><QTY>12</QTY><PRICE>1</PRICE><DAY>2026-12-17</DAY>"
-                             "<KIND>A</KIND>" + cash),
+      {"ID too short",
+       order("<ID>ABC</ID><QTY>12</QTY><PRICE>1</PRICE><DAY>2026-12-17</DAY>"
+             "<KIND>A</KIND>" +
+             cash),
        true, false},
       {"a date in another layout",
        order("<ID>ABCDEFGHIJ</ID><QTY>12</QTY><PRICE>1</PRICE><DAY>17.12.2026</DAY><KIND>A</KIND>" +
@@ -91,9 +97,11 @@ TEST_F(VobschgnTest, DtdAndSchemaJudgeTheSamplesAlike) {
   const harness::Result dtd =
       run("vobschgn", ldif({"-dtd", "-mf", ":shop:ORDER", "-f", folder + "/order.dtd"}));
   ASSERT_EQ(dtd.code, 0) << dtd.out;
-  EXPECT_EQ(dtd.out, "Exported :shop:ORDER\n\nSchema generation done\n  1 definitions were exported\n");
+  EXPECT_EQ(dtd.out,
+            "Exported :shop:ORDER\n\nSchema generation done\n  1 definitions were exported\n");
   const std::string dtdText = harness::readFile(folder + "/order.dtd");
-  EXPECT_NE(dtdText.find("<!-- DTD for Raw Vela Message Format :shop:ORDER -->"), std::string::npos);
+  EXPECT_NE(dtdText.find("<!-- DTD for Raw Vela Message Format :shop:ORDER -->"),
+            std::string::npos);
   EXPECT_NE(dtdText.find("<!ELEMENT ORDER (ID,QTY,PRICE,DAY,NOTE?,KIND,LINE*,PAY)>"),
             std::string::npos)
       << dtdText;
@@ -136,7 +144,8 @@ TEST_F(VobschgnTest, TargetNamespaceWithPrefixAndQualifiedElements) {
       "<p:ORDER xmlns:p=\"urn:x:shop\"><p:ID>ABCDEFGHIJ</p:ID><p:QTY>1</p:QTY><p:PRICE>1</p:PRICE>"
       "<p:DAY>2026-01-31</p:DAY><p:KIND>A</p:KIND><p:PAY><p:CASH><p:AMOUNT>1</p:AMOUNT></p:CASH>"
       "</p:PAY></p:ORDER>";
-  EXPECT_EQ(xml_check::schemaErrors(valid, folder + "/ns.xsd", "urn:x:shop", &problem), 0) << problem;
+  EXPECT_EQ(xml_check::schemaErrors(valid, folder + "/ns.xsd", "urn:x:shop", &problem), 0)
+      << problem;
   EXPECT_GT(xml_check::schemaErrors(order("<ID>ABCDEFGHIJ</ID>"), folder + "/ns.xsd", "urn:x:shop"),
             0);
 }
@@ -162,8 +171,8 @@ TEST_F(VobschgnTest, SimpleTypesAndFacets) {
         "      <xs:documentation>An order</xs:documentation>"})
     EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
 
-  ASSERT_EQ(run("vobschgn", ldif({"-mf", ":shop:ORDER", "-nofacets", "-f", folder + "/n.xsd"})).code,
-            0);
+  ASSERT_EQ(
+      run("vobschgn", ldif({"-mf", ":shop:ORDER", "-nofacets", "-f", folder + "/n.xsd"})).code, 0);
   const std::string bare = harness::readFile(folder + "/n.xsd");
   for (const char* facet : {"xs:length", "xs:maxLength", "xs:totalDigits", "xs:enumeration"})
     EXPECT_EQ(bare.find(facet), std::string::npos) << facet;
@@ -206,9 +215,13 @@ TEST_F(VobschgnTest, CommandLineErrors) {
   } cases[] = {
       {{}, hint, 1},
       {{"-mf", "A*"}, "ERROR: Missed option 'f'\n" + hint, 1},
-      {{"-dtd", "-xmlschema"}, "ERROR: -dtd and -xmlschema cannot be specified together\n" + hint, 1},
+      {{"-dtd", "-xmlschema"},
+       "ERROR: -dtd and -xmlschema cannot be specified together\n" + hint,
+       1},
       {{"-q", "-mf", "A"}, "ERROR: -pr or -q cannot be specified without -tn\n" + hint, 1},
-      {{"-tn", "urn:x", "-pr", "xs", "-mf", "A"}, "ERROR: Bad argument for option 'pr'\n" + hint, 1},
+      {{"-tn", "urn:x", "-pr", "xs", "-mf", "A"},
+       "ERROR: Bad argument for option 'pr'\n" + hint,
+       1},
       {{"-dtd", "-rn", "two"}, "ERROR: Bad argument for option 'rn'\n" + hint, 1},
       {{"-mf", "a", "-mf", "b"}, "ERROR: Option 'mf' has been already defined\n" + hint, 1},
       {{"-mf"}, "ERROR: Missed argument for option 'mf' \n" + hint, 1},

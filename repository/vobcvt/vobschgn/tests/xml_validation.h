@@ -38,7 +38,9 @@ inline void start() {
   (void)started;
 }
 
-inline std::u16string wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+inline std::u16string wide(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 // Errors met while loading the XML Schema file as a grammar (-1: none made).
 inline int schemaLoadErrors(const std::string& path, std::string* first = nullptr) {

@@ -132,7 +132,8 @@ TEST_F(SchemaRecognizerTest, DerivedAndGeneratedPrefixes) {
       {u"///", &declared, u"nspfx2"},
       {u"http://example.com/7/", nullptr, u"nspfx3"},
   };
-  for (const auto& c : cases) EXPECT_EQ(VobSchemaRecognizer::derivePrefix(c.uri, c.declared), c.prefix);
+  for (const auto& c : cases)
+    EXPECT_EQ(VobSchemaRecognizer::derivePrefix(c.uri, c.declared), c.prefix);
   EXPECT_TRUE(VobSchemaRecognizer::isReservedPrefix(u"xmlns"));
   EXPECT_FALSE(VobSchemaRecognizer::isReservedPrefix(u"xm"));
 }
@@ -140,8 +141,9 @@ TEST_F(SchemaRecognizerTest, DerivedAndGeneratedPrefixes) {
 TEST_F(SchemaRecognizerTest, SystemIdentifiersThatLeaveTheFolder) {
   for (const char16_t* inside : {u"part.ent", u"sub/part.ent", u"a..b.ent", u""})
     EXPECT_FALSE(VobSchemaRecognizer::leavesFolder(inside));
-  for (const char16_t* outside : {u"../part.ent", u"sub/../../x", u"/etc/passwd", u"\\\\host\\x",
-                                  u"file:///etc/x", u"http://example.com/x", u"C:\\x", u"sub\\..\\.."})
+  for (const char16_t* outside :
+       {u"../part.ent", u"sub/../../x", u"/etc/passwd", u"\\\\host\\x", u"file:///etc/x",
+        u"http://example.com/x", u"C:\\x", u"sub\\..\\.."})
     EXPECT_TRUE(VobSchemaRecognizer::leavesFolder(outside)) << std::string(outside, outside + 3);
 }
 

@@ -38,7 +38,8 @@ constexpr const char* kOther =
     "targetNamespace=\"http://example.com/schemas/other.v2/\">\n"
     "  <xs:element name=\"note\" type=\"xs:string\"/>\n"
     "</xs:schema>\n";
-constexpr const char* kDtd = "<!ELEMENT memo (#PCDATA)>\n<!ENTITY % part SYSTEM \"part.ent\">\n%part;\n";
+constexpr const char* kDtd =
+    "<!ELEMENT memo (#PCDATA)>\n<!ENTITY % part SYSTEM \"part.ent\">\n%part;\n";
 
 class VobschimTest : public harness::ToolFolderTest {
  protected:
@@ -74,7 +75,8 @@ TEST_F(VobschimTest, SchemasWithIncludesAndImportsAreStoredAndTheirDocumentsReco
   const std::string stored = exported({"-q", "-ns", ":ns1", "-xs", "*"});
   EXPECT_NE(stored.find("<XmlSchema name=\"main.xsd\" namespacePrefix=\"shop\""), std::string::npos)
       << stored;
-  EXPECT_NE(stored.find("<XmlSchema name=\"other.xsd\" namespacePrefix=\"other\""), std::string::npos);
+  EXPECT_NE(stored.find("<XmlSchema name=\"other.xsd\" namespacePrefix=\"other\""),
+            std::string::npos);
   // Included and imported files are stored as they are, never merged in.
   EXPECT_NE(stored.find(std::string("<document><![CDATA[") + kMain + "]]></document>"),
             std::string::npos);
@@ -104,7 +106,8 @@ TEST_F(VobschimTest, GeneratedSchemaRoundTripsThroughTheRepository) {
   std::ofstream(folder + "/formats.xml")
       << "<VelaDirectory><Namespace name=\"fm\"><MessageFormats>"
          "<Group name=\"REC\" type=\"implied\"><items>"
-         "<item name=\"a\"><definition rdf:parseType=\"Inline\"><String format=\"text\" width=\"4\"/>"
+         "<item name=\"a\"><definition rdf:parseType=\"Inline\"><String format=\"text\" "
+         "width=\"4\"/>"
          "</definition></item>"
          "<item name=\"b\"><occurs min=\"0\" max=\"3\"/><definition rdf:parseType=\"Inline\">"
          "<Number format=\"text\" presentation=\"integer\" width=\"3\"/></definition></item>"
@@ -145,8 +148,9 @@ TEST_F(VobschimTest, KindsConflictsAndNames) {
   write("in/memo.xsd", kDtd);  // the extension plays no part
   write("in/plain.xml", "<order/>");
   write("in/junk.txt", "neither <xml nor DTD");
-  const harness::Result dtd = run("vobschim", ldif({"-uri", "v1_%%", folder + "/in/memo.xsd",
-                                                    folder + "/in/junk.txt", folder + "/in/other.xsd"}));
+  const harness::Result dtd =
+      run("vobschim", ldif({"-uri", "v1_%%", folder + "/in/memo.xsd", folder + "/in/junk.txt",
+                            folder + "/in/other.xsd"}));
   ASSERT_EQ(dtd.code, 0) << dtd.out;
   EXPECT_NE(dtd.out.find("WARNING: '" + folder + "/in/junk.txt' is not a valid DTD file\n\t"),
             std::string::npos)
@@ -215,12 +219,14 @@ TEST_F(VobschimTest, CommandLineErrors) {
     std::vector<std::string> args;
     std::string start;
   } cases[] = {
-      {{}, "\nERROR: There is no any file on command line.\nYou should specify at least one file "
-           "for processing\nUsage: vobschim"},
+      {{},
+       "\nERROR: There is no any file on command line.\nYou should specify at least one file "
+       "for processing\nUsage: vobschim"},
       {{"-uri", "lib.xsd", "a.xsd", "b.xsd"},
        "\nWARNING: file name not matched: a.xsd\nWARNING: file name not matched: b.xsd\n"},
       {{"-q", "-q", "a.xsd"}, "\nERROR: Option 'q' has been already defined\nUsage: vobschim"},
-      {{"-ldif", "x", "-h", "y", "a.xsd"}, "\nERROR: Specify either -ldif or -h -p\nUsage: vobschim"},
+      {{"-ldif", "x", "-h", "y", "a.xsd"},
+       "\nERROR: Specify either -ldif or -h -p\nUsage: vobschim"},
   };
   for (const auto& c : cases) {
     const harness::Result result = run("vobschim", c.args);
@@ -235,8 +241,9 @@ TEST_F(VobschimTest, CommandLineErrors) {
             "\nERROR: Only one file can be specified with -uri option or \n\"%%\" placeholder must "
             "be specified in -uri param\n");
   const harness::Result both = run("vobschim", {"-dtd", "-xmlschema", a});
-  EXPECT_EQ(both.out, "\nERROR: Mutual exclusive switches (\"-dtd\" and \"-xmlschema\") were "
-                      "specified on command line\n");
+  EXPECT_EQ(both.out,
+            "\nERROR: Mutual exclusive switches (\"-dtd\" and \"-xmlschema\") were "
+            "specified on command line\n");
   const harness::Result none = run("vobschim", ldif({folder + "/in/*.none"}));
   EXPECT_EQ(none.code, 1);
   EXPECT_EQ(none.out, "\nWARNING: file name not matched: " + folder +
