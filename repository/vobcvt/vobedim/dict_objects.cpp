@@ -89,13 +89,13 @@ void VobQelImporter::writeDictionaries() {
     appendTexts(m_variantSet, texts);
     VobGenObject& variants = genObject(m_variantsObject);
     variants.setAttrValueList(kEntry, texts);
-    queue(variants.detachStanza());
+    queueStanza(variants.detachStanza());
   }
   if (m_rowFiltersChanged || m_columnFiltersChanged) {
     appendTexts(m_rowFilterSet, m_keptFilterEntries);
     appendTexts(m_columnFilterSet, m_keptFilterEntries);
     VobGenObject& filters = genObject(m_filtersObject);
     filters.setAttrValueList(kEntry, m_keptFilterEntries);
-    queue(filters.detachStanza());
+    queueStanza(filters.detachStanza());
   }
 }

@@ -4,7 +4,7 @@
 
 #include "ini_reader.h"
 #include "qel_cmd_line.h"
-#include "vobcore/impl/namespace_domain.h"
+#include "vobcore/impl/domain.h"
 #include "vobcore/stanza/stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobtool/mf_rdf_writer.h"
@@ -23,25 +23,6 @@ VobQelImporter::VobQelImporter(std::unique_ptr<VobStanzaDir> dir,
 
 VobQelImporter::~VobQelImporter() = default;
 
-void VobQelImporter::queue(std::unique_ptr<VobStanza> stanza) {
-  m_stanzaList.push_back(stanza.get());
-  m_owned.push_back(std::move(stanza));
-}
-
-void VobQelImporter::queueNamespaces() {
-  VobId id = m_cmdLine.nameSpace();
-  if (id.isRoot()) return;
-  id = id.makeAbs();
-  std::vector<std::unique_ptr<VobStanza>> outward;
-  const VobDomain& domain = VobNamespaceDomain::getInstance();
-  for (; !id.isRoot(); id = id.scope()) {
-    outward.push_back(domain.createStanza(id, nullptr));
-    outward.back()->setFreeForm(domain.createFreeForm());
-  }
-  for (auto stanza = outward.rbegin(); stanza != outward.rend(); ++stanza)
-    queue(std::move(*stanza));
-}
-
 void VobQelImporter::addDefinition(const VobCountRef<VobGroupDefImpl>& def,
                                    const VobId& nameSpace) {
   VobId id = def->id();
@@ -49,12 +30,12 @@ void VobQelImporter::addDefinition(const VobCountRef<VobGroupDefImpl>& def,
   def->setId(id);
   std::unique_ptr<VobStanza> stanza =
       VobMfRdfWriter().fillStanza(def->getPeer(), def->domain().createFreeForm().release());
-  queue(std::move(stanza));
+  queueStanza(std::move(stanza));
 }
 
 void VobQelImporter::go() {
   VOB_TRACE_ENTRY(<< "");
-  queueNamespaces();
+  queueNamespacePath(m_cmdLine.nameSpace());
   const std::vector<std::string> files = VobUtilityHelper::globArgs(m_cmdLine.argList());
   if (files.empty()) VobCmdError::trace(VobUtilityErrorMsg::emptyQelIniFileList(), false);
   if (files.size() > 1) VobCmdError::trace(VobUtilityErrorMsg::extraQelIniFileList(), false);

@@ -34,16 +34,13 @@ class VobQelImporter : public VobImporter {
   void go();
 
  private:
-  void queueNamespaces();
   void addDefinition(const VobCountRef<VobGroupDefImpl>& def, const VobId& nameSpace);
   VobCountRef<VobObject> findDictObject(const char* name);
   void loadDictionaries();
   void writeDictionaries();
-  void queue(std::unique_ptr<VobStanza> stanza);
 
   const VobQelImporterCmdLine& m_cmdLine;
   VobRepository m_repository;
-  std::vector<std::unique_ptr<VobStanza>> m_owned;
   std::string m_user;
   VobCountRef<VobObject> m_variantsObject;
   VobCountRef<VobObject> m_filtersObject;

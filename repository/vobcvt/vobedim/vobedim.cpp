@@ -1,5 +1,4 @@
 // vobedim: imports the definitions of a message-editor INI file.
-#include <iostream>
 #include <memory>
 
 #include "qel_cmd_line.h"
@@ -19,13 +18,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<VobStanzaDir> dir(VobToolRun::connect(cmdLine.connData()));
   std::unique_ptr<VobQelImporter> importer;
   VobToolRun::step([&] { importer = std::make_unique<VobQelImporter>(std::move(dir), cmdLine); });
-  VobToolRun::step(
-      [&] {
-        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Importing..." << std::flush;
-        importer->go();
-        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Importing done" << std::flush;
-        importer->printTotal(std::cout, false);
-      },
-      [&] { importer->printTotal(std::cout, true); });
+  VobToolRun::import(*importer, [&] { importer->go(); });
   return 0;
 }

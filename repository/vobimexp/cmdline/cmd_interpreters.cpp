@@ -60,3 +60,20 @@ bool VobCmdNameSpaceInterpreter::interpret(VobCmdLine& line) {
   }
   return true;
 }
+
+bool VobCmdImportModeInterpreter::interpret(VobCmdLine& line) {
+  VOB_TRACE_ENTRY();
+  const char* note = nullptr;
+  if (m_overwrite.read(line)) {
+    m_isOverwrite = true;
+    note = "Read 'overwrite' switch";
+  } else if (m_verbose.read(line)) {
+    m_isVerbose = true;
+    note = "Read 'verbose' switch";
+  } else if (m_quiet.read(line)) {
+    m_isVerbose = false;
+    note = "Read 'q verbose' switch";
+  }
+  if (note && trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - " << note << std::flush;
+  return note != nullptr;
+}

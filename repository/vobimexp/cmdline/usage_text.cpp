@@ -25,3 +25,13 @@ const char* const kVobUsageFilter =
     "\t-s0          - does not process the subnamespaces\n"
     "\tobjname      - specifies the object name to process.\n"
     "\n";
+
+const char* const kVobUsageConnectionNoContext =
+    "connection: [-ldif file] [-h host] [-p port] [-D user] [-w pwd]\n"
+    "\n"
+    "\t-ldif file   - ldif file. Cannot be used together with -h -p options\n"
+    "\t-h host      - host, the ldap server is running on\n"
+    "\t-p port      - port, the ldap server is listening on\n"
+    "\t-D user      - LDAP User ID  for authentication\n"
+    "\t-w pwd       - LDAP Password for authentication\n"
+    "\n";

@@ -22,6 +22,8 @@ void VobDtdGenerator::addDefinition(const VobDataDef& def, const std::u16string&
     m_elements.push_back(element);
   }
   VobDtdElementDef record{id, primitive, formatRoot, {}};
+  if (def.typeId() == VOB_DEF_VARIANT)
+    return addVariant(mfwriter::castTo<VobVariantDef>(def), element, std::move(record));
   const VobGroupDef* group =
       def.typeId() == VOB_DEF_GROUP ? &mfwriter::castTo<VobGroupDef>(def) : nullptr;
   if (group)
@@ -32,12 +34,31 @@ void VobDtdGenerator::addDefinition(const VobDataDef& def, const std::u16string&
   if (!group) return;
   for (uint32_t i = 0; i < group->numItems(); ++i) {
     const VobGroupItem& item = group->itemAt(i);
-    const VobDataDefRef& ref = item.definition().value();
-    // An inline definition is the item's own; a stored one is resolved.
-    const VobCountRef<VobObject> stored = ref.isInline() ? VobCountRef<VobObject>() : ref.get();
-    const VobObject& object = ref.isInline() ? *ref.inlineObj() : *stored;
-    addDefinition(mfwriter::castTo<VobDataDef>(object), item.itemName(), false);
+    VobCountRef<VobObject> held;
+    addDefinition(vobDtdResolve(item.definition().value(), held), item.itemName(), false);
   }
+}
+
+void VobDtdGenerator::addVariant(const VobVariantDef& variant, const std::u16string& element,
+                                 VobDtdElementDef record) {
+  // One of the alternatives, each an element named after its definition.
+  record.choice = true;
+  std::vector<VobCountRef<VobObject>> held(variant.numTypes());
+  std::vector<const VobDataDef*> alternatives;
+  for (uint32_t i = 0; i < variant.numTypes(); ++i) {
+    alternatives.push_back(&vobDtdResolve(variant.typeAt(i), held[i]));
+    record.children.push_back({alternatives.back()->name(), VobRange(1)});
+  }
+  m_records[element].push_back(std::move(record));
+  for (const VobDataDef* alternative : alternatives)
+    addDefinition(*alternative, alternative->name(), false);
+}
+
+const VobDataDef& vobDtdResolve(const VobDataDefRef& ref, VobCountRef<VobObject>& held) {
+  // An inline definition is the holder's own; a stored one is resolved.
+  if (ref.isInline()) return mfwriter::castTo<VobDataDef>(*ref.inlineObj());
+  held = ref.get();
+  return mfwriter::castTo<VobDataDef>(*held);
 }
 
 void VobDtdGenerator::clear() {

@@ -85,8 +85,10 @@ std::vector<std::u16string> VobDtdWriter::makeContentModel(
     std::vector<std::u16string> expanded;
     for (const VobDtdChild& child : record.children) m_formatter->expand(expanded, child);
     const size_t n = expanded.size();
+    const std::u16string& between = record.choice ? std::u16string(u"|") : separator;
     if (k == 1 || p || n >= 2)
-      for (size_t j = 0; j < n; ++j) expanded[j] = (j == 0 && !p ? u"(" : separator) + expanded[j];
+      for (size_t j = 0; j < n; ++j)
+        expanded[j] = (j == 0 ? (p ? separator : std::u16string(u"(")) : between) + expanded[j];
     if (p) {
       pieces.insert(pieces.end(), expanded.begin(), expanded.end());
       continue;

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "vobcore/impl/domain.h"
+#include "vobcore/impl/namespace_domain.h"
 #include "vobcore/stanza/stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobtool/stanza_dir_ex.h"
@@ -125,6 +126,23 @@ void VobImporter::addToLdap() {
     else
       addEntry(*stanza, typeName, entryName);
   }
+}
+
+void VobImporter::queueStanza(std::unique_ptr<VobStanza> stanza) {
+  m_stanzaList.push_back(stanza.get());
+  m_ownedStanzas.push_back(std::move(stanza));
+}
+
+void VobImporter::queueNamespacePath(const VobId& nameSpace) {
+  if (nameSpace.isRoot()) return;
+  const VobDomain& domain = VobNamespaceDomain::getInstance();
+  std::vector<std::unique_ptr<VobStanza>> outward;
+  for (VobId id = nameSpace.makeAbs(); !id.isRoot(); id = id.scope()) {
+    outward.push_back(domain.createStanza(id, nullptr));
+    outward.back()->setFreeForm(domain.createFreeForm());
+  }
+  for (auto stanza = outward.rbegin(); stanza != outward.rend(); ++stanza)
+    queueStanza(std::move(*stanza));
 }
 
 void VobImporter::addNamespace(VobStanza& stanza, const std::u16string& typeName,

@@ -6,6 +6,7 @@
 #include "vobmf/msg_format_module.h"
 #include "vobtool/cmd_interpreter.h"
 #include "vobtool/connection.h"
+#include "vobtool/importer.h"
 #include "vobtool/utility_helper.h"
 #include "vobutil/error.h"
 #include "vobutil/trace_stream.h"
@@ -53,4 +54,16 @@ VobStanzaDir* VobToolRun::connect(const VobConnData& data) {
     if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Connecting done" << std::flush;
   });
   return dir;
+}
+
+void VobToolRun::import(VobImporter& importer, const std::function<void()>& go) {
+  VOB_TRACE_ENTRY();
+  step(
+      [&] {
+        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Importing..." << std::flush;
+        go();
+        if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Importing done" << std::flush;
+        importer.printTotal(std::cout, false);
+      },
+      [&] { importer.printTotal(std::cout, true); });
 }

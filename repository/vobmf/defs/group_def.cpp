@@ -139,3 +139,9 @@ VobObject* VobGroupDefImpl::makePeer() { return new VobGroupDef(*this); }
 // Variants.
 
 VobObject* VobVariantDefImpl::makePeer() { return new VobVariantDef(*this); }
+
+std::vector<VobRefImpl*> VobVariantDefImpl::getRefs() {
+  std::vector<VobRefImpl*> refs = VobDataDefImpl::getRefs();
+  for (VobDataDefRef& type : m_types) refs.push_back(type.implPtr());
+  return refs;
+}

@@ -79,3 +79,20 @@ class VOBTOOL_EXPORT VobCmdNameSpaceInterpreter : public VobCmdInterpreter {
   VobCmdArg m_ns{"ns", true, true};
   VobId m_namespace;
 };
+
+// "-o", "-v" and "-q" of the importing tools: overwrite, verbose on, verbose
+// off (the one read last wins). Each may be given once.
+class VOBTOOL_EXPORT VobCmdImportModeInterpreter : public VobCmdInterpreter {
+ public:
+  VobCmdImportModeInterpreter() = default;
+  bool interpret(VobCmdLine& line) override;
+  bool overwrite() const { return m_isOverwrite; }
+  bool verbose() const { return m_isVerbose; }
+
+ private:
+  VobCmdArg m_overwrite{"o", false, true};
+  VobCmdArg m_verbose{"v", false, true};
+  VobCmdArg m_quiet{"q", false, true};
+  bool m_isOverwrite = false;
+  bool m_isVerbose = true;
+};

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "vobcore/count_ref.h"
 #include "vobcore/id.h"
 #include "vobmf/range.h"
 #include "vobtool_export.h"
 
 class VobDataDef;
+class VobDataDefRef;
+class VobObject;
 class VobOutputStream;
+class VobVariantDef;
 class VobRepository;
 
 struct VOBTOOL_EXPORT VobDtdChild {
@@ -28,6 +32,8 @@ struct VOBTOOL_EXPORT VobDtdElementDef {
   bool primitive = false;
   bool formatRoot = false;
   std::vector<VobDtdChild> children;
+  // A variant: exactly one of the children.
+  bool choice = false;
 };
 
 class VOBTOOL_EXPORT VobDtdGenerator {
@@ -48,11 +54,19 @@ class VOBTOOL_EXPORT VobDtdGenerator {
   int32_t repetitionLimit() const { return m_limit; }
 
  private:
+  void addVariant(const VobVariantDef& variant, const std::u16string& element,
+                  VobDtdElementDef record);
+
   bool m_unordered;
   int32_t m_limit;
   std::vector<std::u16string> m_elements;
   std::map<std::u16string, std::vector<VobDtdElementDef>> m_records;
 };
+
+// The definition a reference holds inline or names (kept alive by held);
+// VOBRC_BAD_CAST when it is no data definition.
+VOBTOOL_EXPORT const VobDataDef& vobDtdResolve(const VobDataDefRef& ref,
+                                               VobCountRef<VobObject>& held);
 
 class VOBTOOL_EXPORT VobDtdOccursFormatter {
  public:

@@ -9,12 +9,14 @@
 #include <xercesc/dom/DOMNode.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "vobtool_export.h"
 
+class VobId;
 class VobStanza;
 class VobStanzaDir;
 
@@ -77,6 +79,11 @@ class VOBTOOL_EXPORT VobImporter {
   const VobStanzaDir& dir() const;
   // Writes the stanza list in order.
   void addToLdap();
+  // Appends a stanza the importer keeps until it is destroyed.
+  void queueStanza(std::unique_ptr<VobStanza> stanza);
+  // Queues the namespace and each enclosing one below the root, outermost
+  // first, so that missing ones are created; nothing for the root.
+  void queueNamespacePath(const VobId& nameSpace);
 
   // Prepared by the deriving importer; not owned.
   std::vector<VobStanza*> m_stanzaList;
@@ -87,6 +94,7 @@ class VOBTOOL_EXPORT VobImporter {
   void addEntry(VobStanza& stanza, const std::u16string& typeName, const std::u16string& entryName);
 
   VobStanzaDir* m_dir;
+  std::vector<std::shared_ptr<VobStanza>> m_ownedStanzas;
   bool m_overwrite = false;
   bool m_verbose = true;
   int32_t m_replaced = 0;

@@ -10,6 +10,7 @@
 
 class VobCmdInterpreter;
 struct VobConnData;
+class VobImporter;
 class VobStanzaDir;
 
 class VOBTOOL_EXPORT VobToolRun {
@@ -24,4 +25,7 @@ class VOBTOOL_EXPORT VobToolRun {
   // Installs the message-format module and connects (utility mode); the
   // caller owns the result. Failures end the tool as in step.
   static VobStanzaDir* connect(const VobConnData& data);
+  // The importing step: go, then the totals; a repository error prints
+  // its line and the totals "with error" and ends the tool with 1.
+  static void import(VobImporter& importer, const std::function<void()>& go);
 };

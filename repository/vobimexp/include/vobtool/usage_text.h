@@ -7,3 +7,6 @@
 VOBTOOL_EXPORT extern const char* const kVobUsageConnection;
 // "filter: ..." and its switch lines, ending with a blank line.
 VOBTOOL_EXPORT extern const char* const kVobUsageFilter;
+// The same block without the "-ctx" line, as the schema and DTD importers
+// print it ("-ctx" is read all the same).
+VOBTOOL_EXPORT extern const char* const kVobUsageConnectionNoContext;

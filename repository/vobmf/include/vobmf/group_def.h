@@ -172,6 +172,10 @@ class VOBMF_EXPORT VobVariantDefImpl : public VobDataDefImpl {
   void removeType(uint32_t position) { m_types.erase(m_types.begin() + position); }
   void removeTypes() { m_types.clear(); }
 
+ protected:
+  // The alternatives, so that pinning the variant binds them.
+  std::vector<VobRefImpl*> getRefs() override;
+
  private:
   VobObjectImpl* makeClone() const override { return new VobVariantDefImpl(*this); }
   VobObject* makePeer() override;

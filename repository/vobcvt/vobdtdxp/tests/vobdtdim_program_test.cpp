@@ -1,0 +1,117 @@
+// vobdtdim run as a process over LDIF stores: DTD files stored as XML
+// entities with their whole text, the destination namespaces created,
+// reruns refused or replacing, a DTD whose external parameter entity
+// leaves its folder refused, and the command-line errors.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "harness/tool_folder_test.h"
+
+namespace {
+
+constexpr const char* kDtd =
+    "<!ELEMENT memo (to,body)>\n<!ELEMENT to (#PCDATA)>\n<!ELEMENT body (#PCDATA)>\n"
+    "<!ENTITY % local SYSTEM \"local.ent\">\n%local;\n";
+
+class VobdtdimTest : public harness::ToolFolderTest {
+ protected:
+  VobdtdimTest() : ToolFolderTest("vobdtdim") {}
+  void SetUp() override {
+    ToolFolderTest::SetUp();
+    std::filesystem::create_directories(folder + "/in");
+    std::ofstream(folder + "/in/memo.dtd", std::ios::binary) << kDtd;
+  }
+};
+
+TEST_F(VobdtdimTest, DtdsBecomeXmlEntitiesOfTheDestination) {
+  const harness::Result imported = run("vobdtdim", ldif({"-ns", "a.b", folder + "/in/memo.dtd"}));
+  ASSERT_EQ(imported.code, 0) << imported.out;
+  EXPECT_EQ(imported.out,
+            "\nnamespace added          a\n"
+            "namespace added          a.b\n"
+            "xml entity added         a.b:memo.dtd\n"
+            "\nImport has finished successfully\n     3 entries added\n");
+  const harness::Result exported = run("vobexp", ldif({"-q", "-ns", ":a.b", "-xe", "*"}));
+  ASSERT_EQ(exported.code, 0) << exported.out;
+  EXPECT_NE(exported.out.find(std::string("<![CDATA[") + kDtd + "]]>"), std::string::npos)
+      << exported.out;
+
+  std::ofstream(folder + "/in/empty.dtd");
+  const harness::Result named =
+      run("vobdtdim", ldif({"-ns", "a", "-name", "order", folder + "/in/empty.dtd"}));
+  ASSERT_EQ(named.code, 0) << named.out;
+  EXPECT_EQ(named.out,
+            "\nWARNING: (namespace: a) already exists.\n"
+            "xml entity added         a:order\n"
+            "\nImport has finished successfully\n     1 entries skipped\n     1 entries added\n");
+}
+
+TEST_F(VobdtdimTest, RerunsRefuseOrReplace) {
+  ASSERT_EQ(run("vobdtdim", ldif({"-q", folder + "/in/memo.dtd"})).code, 0);
+  const harness::Result again = run("vobdtdim", ldif({folder + "/in/memo.dtd"}));
+  EXPECT_EQ(again.code, 1);
+  EXPECT_NE(again.out.find("(xml entity: memo.dtd) already exists.\n"), std::string::npos)
+      << again.out;
+  EXPECT_NE(again.out.find("Import has finished with error\n     0 entries added\n"),
+            std::string::npos);
+  const harness::Result replaced = run("vobdtdim", ldif({"-o", folder + "/in/memo.dtd"}));
+  EXPECT_EQ(replaced.code, 0);
+  EXPECT_EQ(replaced.out,
+            "\nxml entity replaced      memo.dtd\n"
+            "\nImport has finished successfully\n     1 entries replaced\n     0 entries added\n");
+}
+
+TEST_F(VobdtdimTest, EntitiesLeavingTheFolderAreRefused) {
+  for (const char* target : {"../secret.ent", "/etc/passwd", "http://example.com/x.ent"}) {
+    SCOPED_TRACE(target);
+    std::ofstream(folder + "/in/bad.dtd")
+        << "<!ELEMENT a (#PCDATA)>\n<!ENTITY % x SYSTEM \"" << target << "\">\n%x;\n";
+    const harness::Result refused = run("vobdtdim", ldif({folder + "/in/bad.dtd"}));
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.out.find("External entity 'x' of '" + folder +
+                               "/in/bad.dtd' points outside the folder of the file: " + target),
+              std::string::npos)
+        << refused.out;
+    EXPECT_NE(refused.out.find("Import has finished with error\n     0 entries added\n"),
+              std::string::npos);
+  }
+  EXPECT_EQ(harness::readFile(folder + "/store.ldif").find("bad.dtd"), std::string::npos);
+}
+
+TEST_F(VobdtdimTest, CommandLineErrors) {
+  const std::string memo = folder + "/in/memo.dtd";
+  const struct {
+    std::vector<std::string> args;
+    std::string start;
+  } cases[] = {
+      {{},
+       "\nERROR: Empty DTD files list\nUsage: vobdtdim [connection] [options] dtd_file_list \n"},
+      {{"-?"}, "\nERROR: Unknown option '-?'\nUsage: vobdtdim"},
+      {{"-name", "order", memo, memo},
+       "\nERROR: only one DTD file can be specified with -name option\n"},
+      {{memo, "-name"}, "\nERROR: Missed argument for option 'name' \nUsage: vobdtdim"},
+      {{"-o", "-o", memo}, "\nERROR: Option 'o' has been already defined\nUsage: vobdtdim"},
+      {{"-ldif", "repo.ldif", "-h", "host1", memo}, "\nERROR: Specify either -ldif or -h -p\n"},
+  };
+  for (const auto& c : cases) {
+    const harness::Result result = run("vobdtdim", c.args);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out.rfind(c.start, 0), 0u) << result.out;
+  }
+  const harness::Result usage = run("vobdtdim", {"-?"});
+  EXPECT_NE(usage.out.find("\t-name name   - overrides XML entity name in LDAP.\n"
+                           "\t               one file only can be specified for this option.\n"),
+            std::string::npos);
+  const harness::Result none = run("vobdtdim", ldif({folder + "/in/*.none"}));
+  EXPECT_EQ(none.code, 1);
+  EXPECT_EQ(none.out, "\nWARNING: file name not matched: " + folder +
+                          "/in/*.none\nERROR: Empty DTD files list\n");
+}
+
+}  // namespace

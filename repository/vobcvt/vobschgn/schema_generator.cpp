@@ -1,0 +1,65 @@
+#include "schema_generator.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "vobcore/accessor_error.h"
+#include "vobcore/repository.h"
+#include "vobmf/group_def.h"
+#include "vobutil/error.h"
+#include "vobutil/output_stream.h"
+#include "vobutil/text_conversion.h"
+
+namespace {
+
+std::string mbcs(const std::u16string& text) {
+  return vobToMbcs(text.c_str(), static_cast<uint32_t>(text.size()), false);
+}
+
+// "<name><extension>" in the current folder; a name that would reach
+// elsewhere is refused.
+std::string formatFileName(const VobId& id, const char* extension) {
+  const std::string name = mbcs(id.name());
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+    vobRaise(VOB_RC(VOBRC_INVALID_VALUE), 1, VobError::ERROR,
+             {"VobSchemaGenerator::process", __LINE__, __FILE__, "1.0"},
+             "Format name '" + id.print() + "' cannot name a file");
+  return name + extension;
+}
+
+template <typename T>
+const T& castTo(const VobObject& object) {
+  const T* cast = static_cast<const T*>(T::rttiClassInfo().constPtrCast(&object));
+  if (!cast) VobAccessorError::badCast(object, T::rttiClassInfo());
+  return *cast;
+}
+
+}  // namespace
+
+size_t VobSchemaGenerator::process(const std::vector<VobId>& ids) {
+  for (const VobId& id : ids) {
+    VobCountRef<VobObject> object = m_repository.get(id);
+    const VobGroupDef& group = castTo<VobGroupDef>(*object);
+    object->pin();
+    addFormat(group);
+    if (m_filePerFormat) {
+      std::ofstream file(formatFileName(id, isXmlSchema() ? ".xsd" : ".dtd"),
+                         std::ios::binary | std::ios::trunc);
+      VobStdOutputStream stream(file);
+      write(stream);
+      reset();
+    }
+    if (m_verbose) std::cout << "Exported " << mbcs(id.toString()) << std::endl;
+  }
+  return ids.size();
+}
+
+VobSchemaDtdGenerator::VobSchemaDtdGenerator(VobRepository& repository,
+                                             const VobDtdOptions& options)
+    : VobSchemaGenerator(repository), m_elements(options.unordered, options.repeatLimit) {}
+
+void VobSchemaDtdGenerator::addFormat(const VobGroupDef& group) { m_elements.addFormat(group); }
+
+void VobSchemaDtdGenerator::write(VobOutputStream& stream) {
+  VobDtdWriter(m_elements, stream).write();
+}
