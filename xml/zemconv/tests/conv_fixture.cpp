@@ -13,8 +13,6 @@
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/def_domains.h"
 #include "vobutil/error.h"
-#include "zemconv/convert.h"
-#include "zemutil/data_buffer.h"
 
 namespace conv_test {
 namespace {
@@ -157,19 +155,6 @@ std::string messageOf(const VobError& error) {
   return header != std::string::npos && line != std::string::npos && header < line
              ? message.substr(line + 1)
              : message;
-}
-
-std::string convertText(const char16_t* map, std::string text, bool check, const char* format,
-                        VobId* target) {
-  ZemDataBuffer input(text.data(), static_cast<uint32_t>(text.size()));
-  ZemDataBuffer output;
-  try {
-    const VobId made = zemConvert(zemGetMapCache(), mapId(map), input, output, check, format);
-    if (target != nullptr) *target = made;
-    return std::string(output.getBuffer(), output.getDataLen());
-  } catch (const VobError& error) {
-    return "error " + std::to_string(error.getReturnCode()) + ": " + messageOf(error);
-  }
 }
 
 VobId mapId(const char16_t* name) { return VobMapDefDomain::getInstance().parseId(name); }

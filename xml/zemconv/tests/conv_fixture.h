@@ -32,7 +32,8 @@ VobId formatId(const char16_t* name);
 std::string messageOf(const VobError& error);
 // zemConvert of the text through the map with the process's cache: the
 // output, or "error <code>: <message>"; the target format's identifier
-// goes to `target` when given.
+// goes to `target` when given (tests/convert_text.cpp: only for test
+// programs that link the engine).
 std::string convertText(const char16_t* map, std::string text, bool check = false,
                         const char* format = nullptr, VobId* target = nullptr);
 

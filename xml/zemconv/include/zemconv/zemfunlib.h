@@ -30,7 +30,7 @@ extern "C" {
 #define ZEMFUNRESULT_SIGNATURE 0x454D4652u /* "EMFR" */
 
 /* Value-type sets of arguments and results. */
-#define ZEMVALTYPE_NONE 0x00000000u /* no value; results only */
+#define ZEMVALTYPE_NONE 0x00000000u    /* no value; results only */
 #define ZEMVALTYPE_NOTHING 0x00000001u /* flag: NOTHING accepted (NULL handle) */
 #define ZEMVALTYPE_STRING 0x00000002u
 #define ZEMVALTYPE_BOOLEAN 0x00000004u
@@ -97,13 +97,13 @@ typedef struct ZEMFUN {
 
 /* The library, handed out by zemFunLibEntry. */
 typedef struct ZEMFUNLIB {
-  uint32_t Signature;      /* ZEMFUNLIB_SIGNATURE */
-  uint32_t Version;        /* 1 */
-  uint32_t ApiVersion;     /* 1 or 2: which value types are known */
-  const char* Description; /* may be NULL */
+  uint32_t Signature;       /* ZEMFUNLIB_SIGNATURE */
+  uint32_t Version;         /* 1 */
+  uint32_t ApiVersion;      /* 1 or 2: which value types are known */
+  const char* Description;  /* may be NULL */
   ZEMFUN* const* Functions; /* NULL-terminated, at least one function */
-  ZEMFUNINIT Init;         /* may be NULL */
-  ZEMFUNTERM Term;         /* may be NULL */
+  ZEMFUNINIT Init;          /* may be NULL */
+  ZEMFUNTERM Term;          /* may be NULL */
 } ZEMFUNLIB;
 
 /* The arguments of one call, valid during the call only. */
@@ -112,7 +112,7 @@ typedef struct ZEMFUNCALL {
   uint32_t Version;       /* 1 */
   const ZEMFUN* Function; /* the called function's record */
   uint32_t NumOfArgs;
-  ZEMFUNHANDLE* Args;     /* one per argument; NULL for NOTHING */
+  ZEMFUNHANDLE* Args; /* one per argument; NULL for NOTHING */
 } ZEMFUNCALL;
 
 /* The result of one call: Handle holds an empty value the engine made;
