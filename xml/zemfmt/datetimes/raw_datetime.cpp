@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "datetimes/pattern_cache.h"
 #include "vobutil/insert.h"
 #include "vobutil/return_codes.h"
 #include "zemdata/date_time.h"
@@ -65,22 +66,19 @@ std::unique_ptr<ZemDateTimeFormat> ZemRawDateTime::createDateTimeFormatter(ZemAc
   return format;
 }
 
-std::unique_ptr<ZemDateTimeFormat> ZemRawDateTime::checkedFormat() const {
+std::shared_ptr<const ZemDateTimeFormat> ZemRawDateTime::checkedFormat() const {
   const VobDateTimeDef& def = dateTimeDef(getDef());
-  VobRc rc;
-  auto format = std::make_unique<ZemDateTimeFormat>(
-      rc,
-      VobUniString(def.textPresentation().hasValue() ? def.textPresentation().value()
-                                                     : std::u16string()),
+  auto format = zemCompiledDateTimePattern(
+      def.textPresentation().hasValue() ? def.textPresentation().value() : std::u16string(),
       cutOffYear(def));
-  if (rc.isError()) zemThrowCheck("rc.isOk()", __LINE__, kFile);
+  if (!format) zemThrowCheck("rc.isOk()", __LINE__, kFile);
   return format;
 }
 
 void ZemRawDateTime::parseTextValue(ZemActor& actor) {
   VobUniString text;
   const uint32_t read = readValueText(actor, text);
-  const std::unique_ptr<ZemDateTimeFormat> format = checkedFormat();
+  const std::shared_ptr<const ZemDateTimeFormat> format = checkedFormat();
   VobRc rc;
   ValueRef value;
   format->parse(rc, text, value);
@@ -95,7 +93,7 @@ void ZemRawDateTime::parseTextValue(ZemActor& actor) {
 const VobUniString& ZemRawDateTime::formatTextDateTimeToStr(ZemActor& actor,
                                                             const ValueRef& value) {
   if (value && value.get() == m_lastValue) return m_lastText;
-  const std::unique_ptr<ZemDateTimeFormat> format = checkedFormat();
+  const std::shared_ptr<const ZemDateTimeFormat> format = checkedFormat();
   const ValueRef typed = asClass(value, classOf(*format));
   if (!typed) zemThrowCheck("rc.isOk()", __LINE__, kFile);
   VobRc rc;
