@@ -21,7 +21,8 @@ const VobDateTimeDef& dateTimeDef(const VobPrimitiveDef& def) {
   return vobRefCast<VobDateTimeDef>(const_cast<VobPrimitiveDef&>(def));
 }
 
-int32_t cutOffYear(const VobDateTimeDef& def) {
+template <typename Def>
+int32_t cutOffYear(const Def& def) {
   return def.cutOffYear().hasError() ? 30 : def.cutOffYear().value();
 }
 
@@ -67,7 +68,7 @@ std::unique_ptr<ZemDateTimeFormat> ZemRawDateTime::createDateTimeFormatter(ZemAc
 }
 
 std::shared_ptr<const ZemDateTimeFormat> ZemRawDateTime::checkedFormat() const {
-  const VobDateTimeDef& def = dateTimeDef(getDef());
+  const auto& def = static_cast<const VobDateTimeDefImpl&>(defImpl());
   auto format = zemCompiledDateTimePattern(
       def.textPresentation().hasValue() ? def.textPresentation().value() : std::u16string(),
       cutOffYear(def));
@@ -101,10 +102,10 @@ const VobUniString& ZemRawDateTime::formatTextDateTimeToStr(ZemActor& actor,
   format->format(rc, typed, text);
   if (rc.isError()) raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)", rc.getMsg() ? rc.getMsg() : "");
   std::u16string padded = text.toUString();
-  const int32_t lower = getDef().width().value().lbound();
+  const int32_t lower = defImpl().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0) {
     VobUniString justified(padded);
-    ZemTextHelper::justifyText(justified, static_cast<uint32_t>(lower), getDef().justify().value(),
+    ZemTextHelper::justifyText(justified, static_cast<uint32_t>(lower), defImpl().justify().value(),
                                *pad);
     padded = justified.toUString();
   }
@@ -117,8 +118,8 @@ const VobUniString& ZemRawDateTime::formatTextDateTimeToStr(ZemActor& actor,
 uint32_t ZemRawDateTime::getTextValueLength(ZemActor& actor, const ValueRef& value) {
   if (!value) return 0;
   uint32_t length = formatTextDateTimeToStr(actor, value).length();
-  const int32_t lower = getDef().width().value().lbound();
-  if (getDef().pad().hasValue() && lower > 0 && length < static_cast<uint32_t>(lower))
+  const int32_t lower = defImpl().width().value().lbound();
+  if (defImpl().pad().hasValue() && lower > 0 && length < static_cast<uint32_t>(lower))
     length = static_cast<uint32_t>(lower);
   return length;
 }

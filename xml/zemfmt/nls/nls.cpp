@@ -99,9 +99,11 @@ void ZemNls::init(const char* codePage) {
 
 void ZemNls::bind(const char* codePage) {
   int32_t id = 0;
+  table_ = nullptr;
   error_ = getCodePageId(id, codePage);
   if (error_.isError()) return;
   locale_ = vobNlsGetLocale(id);
+  asciiBased_ = NLS1_GetLocaleNumInfo(locale_, NLS1_ITEM_ASCII_BASED) == 1;
   if (NLS1_GetLocaleNumInfo(locale_, NLS1_ITEM_MAX_BYTES) != 1)
     error_ = ZemErrorCode(ZEMEC_MULTIBYTE_CODEPAGE, codePage);
   else
@@ -121,6 +123,7 @@ ZemNls::ZemNls(const ZemNls& source, bool shared)
     : VobFastHeapBase(),
       locale_(source.locale_),
       table_(source.table_),
+      asciiBased_(source.asciiBased_),
       native_(source.native_),
       error_(source.error_),
       shared_(shared) {
@@ -136,7 +139,8 @@ ZemErrorCode ZemNls::getCodePageId(int32_t& id, const char* name) {
 }
 
 bool ZemNls::isAsciiBased() const {
-  return NLS1_GetLocaleNumInfo(locale_, NLS1_ITEM_ASCII_BASED) == 1;
+  // Without a bound page the service answers for the process's page.
+  return locale_ ? asciiBased_ : NLS1_GetLocaleNumInfo(nullptr, NLS1_ITEM_ASCII_BASED) == 1;
 }
 
 // ---- static conversions ----

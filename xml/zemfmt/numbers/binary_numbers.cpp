@@ -49,7 +49,7 @@ void ZemRawNumber::parseBinValue(ZemActor& actor) {
   ZemReader& reader = zemReaderOf(actor);
   const VobFastHeapRef heap = getContainer()->getFastHeap();
   ValueRef value;
-  switch (numberDef().binaryPresentation().value()) {
+  switch (numberImpl().binaryPresentation().value()) {
     case N::UINT8:
       value = made<ZemDcUInt8>(heap, reader.readUInt8());
       break;
@@ -98,7 +98,7 @@ void ZemRawNumber::parseBinValue(ZemActor& actor) {
 bool ZemRawNumber::formatBinValue(ZemActor& actor) {
   const ValueRef value = valueToWrite(actor);
   ZemWriter& writer = zemWriterOf(actor);
-  switch (numberDef().binaryPresentation().value()) {
+  switch (numberImpl().binaryPresentation().value()) {
     case N::UINT8:
       writer.writeUInt8(bitsOf<ZemDcUInt8>(value));
       break;

@@ -27,7 +27,7 @@ const VobNumberDef& ZemRawNumber::numberDef() const {
 }
 
 uint32_t ZemRawNumber::minWidth() const {
-  const int32_t lower = getDef().width().value().lbound();
+  const int32_t lower = defImpl().width().value().lbound();
   return lower > 0 ? static_cast<uint32_t>(lower) : 0;
 }
 
@@ -73,7 +73,7 @@ uint32_t ZemRawNumber::getTextValueLength(ZemActor& actor, const ValueRef& value
     }
     return formatTextNumberToStr(actor, value).length();
   }
-  if (getDef().width().value().isOrdinary()) return minWidth();
+  if (defImpl().width().value().isOrdinary()) return minWidth();
   return formatTextNumberToStr(actor, value).length();
 }
 
@@ -88,9 +88,9 @@ VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& valu
   if (rc.isError())
     conversionFailed(rc.getMsg() ? rc.getMsg() : "", "ZemRawNumber::formatTextNumberToStr");
   cachedValue_ = value;
-  const int32_t lower = getDef().width().value().lbound();
+  const int32_t lower = defImpl().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
-    ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower), getDef().justify().value(),
+    ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower), defImpl().justify().value(),
                                *pad);
   return textCache_;
 }

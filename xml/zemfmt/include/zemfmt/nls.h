@@ -97,6 +97,8 @@ class ZEMMDR_EXPORT ZemNls : public VobFastHeapBase {
   NLS1_Locale* locale_ = nullptr;
   // The bound code page's tables: text they cover skips the converter.
   const ZemNlsByteTable* table_ = nullptr;
+  // Asked of the code-page service once, when the page is bound.
+  bool asciiBased_ = false;
   char codePage_[65] = {};
   bool native_ = false;
   ZemErrorCode error_;
