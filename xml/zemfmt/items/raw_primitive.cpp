@@ -107,8 +107,8 @@ bool ZemRawPrimitive::format(ZemActor& actor) {
 int32_t ZemRawPrimitive::getOutLength(ZemActor& actor, const ZemDcObjectRef& value) {
   ValueRef subject = asValue(value);
   if (!subject && container_) subject = container_->getValue();
-  const uint32_t length =
-      isBinaryFormat(impl_) ? getBinValueLength(actor, subject) : getTextValueLength(actor, subject);
+  const uint32_t length = isBinaryFormat(impl_) ? getBinValueLength(actor, subject)
+                                                : getTextValueLength(actor, subject);
   // Widths are signed; a longer value is out of every width anyway.
   return length > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(length);
 }

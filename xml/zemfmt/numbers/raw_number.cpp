@@ -90,7 +90,7 @@ VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& valu
   cachedValue_ = value;
   const int32_t lower = defImpl().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
-    ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower), defImpl().justify().value(),
-                               *pad);
+    ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower),
+                               defImpl().justify().value(), *pad);
   return textCache_;
 }

@@ -3,7 +3,6 @@
 // one to four spaces of the text.
 #include "datetime/datetime_elements.h"
 
-
 #include "vobutil/insert.h"
 
 namespace {

@@ -53,14 +53,15 @@ std::string textOf(const ZemDcRef<ZemDcRawField>& field) {
 std::string bytesOf(const ZemDcRef<ZemDcRawField>& field) {
   const auto value = field ? zemAsPrimitive(field)->getValue() : ZemDcRef<ZemDcValue>();
   auto* binary = value ? static_cast<ZemDcBinary*>(value->cast(ZEMDC_BINARY)) : nullptr;
-  return binary ? std::string(reinterpret_cast<const char*>(binary->getData()), binary->getDataLen())
-                : "<none>";
+  return binary
+             ? std::string(reinterpret_cast<const char*>(binary->getData()), binary->getDataLen())
+             : "<none>";
 }
 
 TEST(VobedimRecord, TheImportedDefinitionReadsASampleRecord) {
   vobInitMsgFormatApi();
-  const std::string folder = std::filesystem::temp_directory_path() /
-                             ("vobedim-record-" + std::to_string(getpid()));
+  const std::string folder =
+      std::filesystem::temp_directory_path() / ("vobedim-record-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   struct Cleanup {
     std::string folder;
@@ -69,17 +70,16 @@ TEST(VobedimRecord, TheImportedDefinitionReadsASampleRecord) {
   const std::string store = folder + "/store.ldif";
   harness::writeEmptyStore(store);
   std::ofstream(folder + "/order.ini") << kIni;
-  const harness::Result imported =
-      harness::runProgram(harness::toolPath("vobedim"),
-                          {"-ldif", store, "-ctx", harness::kContext, "-u", "tester", "-q",
-                           folder + "/order.ini"},
-                          {"PYLNODENAME=none"});
+  const harness::Result imported = harness::runProgram(
+      harness::toolPath("vobedim"),
+      {"-ldif", store, "-ctx", harness::kContext, "-u", "tester", "-q", folder + "/order.ini"},
+      {"PYLNODENAME=none"});
   ASSERT_EQ(imported.code, 0) << imported.out;
 
   // Kind, Hdr (Len, Pad), Amount, Note, then whatever is left.
   std::string record = std::string("EXPR") + std::string("\x02\x01", 2) + "PADPADPA" +
-                             std::string("\x40\xE2\x01\x00", 4) + "first note" +
-                             std::string("\x00\xFF\x7F", 3);
+                       std::string("\x40\xE2\x01\x00", 4) + "first note" +
+                       std::string("\x00\xFF\x7F", 3);
   const VobRepository repository("file://" + store + "/" + harness::kContext);
   ZemFmtCache cache(16, 1, repository);
   ZemDcRef<ZemDcRawField> tree;

@@ -86,7 +86,8 @@ void setDefaultValue(VobCblGrpCtx& group, VobCblObjCtx& item, uint32_t mask, Vob
     image = withoutPlus(item.value->m_value);
   else
     image = item.value->getValueImage(item.picture ? item.picture->getSize() : -1);
-  if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Detail - Setting value: " << image << std::flush;
+  if (trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Detail - Setting value: " << image << std::flush;
   primitive->setDefaultValue(VobTypeHolder<std::u16string>(unicode(image)));
 }
 

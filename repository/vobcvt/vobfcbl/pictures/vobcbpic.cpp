@@ -179,8 +179,8 @@ bool VobCblPicture::analyze() {
   props[VobCblPicProps::TYPE] = typeOf(f, props[VobCblPicProps::DBCS] != 0);
   props[VobCblPicProps::SIZE] = static_cast<int>(size);
   if (traced) {
-    static const char* const keys[] = {"SIZE", "TYPE", "DBCS", "S", "P", "E", "DigitsAfterV",
-                                       "Digits"};
+    static const char* const keys[] = {"SIZE", "TYPE", "DBCS",         "S",
+                                       "P",    "E",    "DigitsAfterV", "Digits"};
     detail("m_picture: ", m_picture);
     detail("N: ", f.numeric);
     detail("A: ", f.alphabetic);

@@ -91,7 +91,8 @@ std::string recordAsXml(const ZemDcRef<ZemDcRawField>& tree, const std::u16strin
   EXPECT_TRUE(doc) << (rc.getMsg() ? rc.getMsg() : "");
   if (!doc) return "";
   auto* xml = static_cast<ZemDcXmlDoc*>(doc->cast(ZEMDC_XMLDOC));
-  ZemDcAssignment::createAndAssign(rc, ZemDcObjectRef(static_cast<ZemDcField*>(xml->getRoot())), tree.toObjectRef(), 0);
+  ZemDcAssignment::createAndAssign(rc, ZemDcObjectRef(static_cast<ZemDcField*>(xml->getRoot())),
+                                   tree.toObjectRef(), 0);
   EXPECT_TRUE(rc.isOk()) << rc.getMsg();
   ZemDataBuffer out;
   xml->write(rc, out, ZemEncoding("UTF-8"), 0);
