@@ -11,6 +11,7 @@
 
 #include "harness/repository_base.h"
 #include "harness/run_harness.h"
+#include "order_ini.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/msg_format_module.h"
 #include "vobutil/text_conversion.h"
@@ -26,17 +27,7 @@
 
 namespace {
 
-constexpr const char* kIni =
-    "[Layouts]\nVersion=3\n"
-    "FORMAT Order (Express)\n"
-    "CHAR 4 INCLUDE Kind EQ (EXPR)\n"
-    "STRUCT 0 INCLUDE Hdr\n"
-    "INT 4 INCLUDE Amount\n"
-    "CHAR 10 EXCLUDE Note\n"
-    "BREAKOUT 0 EXCLUDE Rest\n"
-    "DEFSTRUCT Hdr\n"
-    "INT 2 INCLUDE Len\n"
-    "CHAR 8 EXCLUDE Pad\n";
+using vobedim_test::kOrderIni;
 
 ZemDcRef<ZemDcRawField> child(const ZemDcRef<ZemDcRawField>& tree, uint32_t index) {
   auto* group = tree ? static_cast<ZemDcRawGroup*>(tree->cast(ZEMDC_RAWGROUP)) : nullptr;
@@ -69,7 +60,7 @@ TEST(VobedimRecord, TheImportedDefinitionReadsASampleRecord) {
   } cleanup{folder};
   const std::string store = folder + "/store.ldif";
   harness::writeEmptyStore(store);
-  std::ofstream(folder + "/order.ini") << kIni;
+  std::ofstream(folder + "/order.ini") << kOrderIni;
   const harness::Result imported = harness::runProgram(
       harness::toolPath("vobedim"),
       {"-ldif", store, "-ctx", harness::kContext, "-u", "tester", "-q", folder + "/order.ini"},
