@@ -41,8 +41,13 @@ void ZemActor::visitDef(const VobDataDef* def) {
                    def ? zemDefText(*def) : std::string());
 }
 
+const std::string& ZemActor::getFormatName() const {
+  if (formatName_.empty() && formatDef_) formatName_ = zemDefText(*formatDef_);
+  return formatName_;
+}
+
 std::string ZemActor::describe() const {
-  return "Format: '" + formatName_ + "'\nAction Path: '" + getPath() + "'";
+  return "Format: '" + getFormatName() + "'\nAction Path: '" + getPath() + "'";
 }
 
 std::string ZemActor::describeRead(int32_t) const {

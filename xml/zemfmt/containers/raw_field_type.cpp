@@ -35,11 +35,13 @@ const ZemDcRawFieldType* lookup(ZemDcTypeId id) {
   return nullptr;
 }
 
-ZemDcTypeId decimalOrInteger(const VobNumberDef& def) {
+ZemDcTypeId decimalOrInteger(const VobNumberDefImpl& def) {
   return def.pointLocation().value() > 0 ? ZEMDC_DECIMAL : ZEMDC_BIGINTEGER;
 }
 
-ZemDcTypeId numberType(const VobNumberDef& def) {
+// From the implementation: each property read through the definition
+// resolves it again.
+ZemDcTypeId numberType(const VobNumberDefImpl& def) {
   using N = VobNumberDefScope;
   if (def.format().value() == VobPrimitiveDefScope::TEXT) {
     switch (def.textPresentation().value()) {
@@ -63,7 +65,7 @@ ZemDcTypeId numberType(const VobNumberDef& def) {
   return presentation >= 0 && presentation < N::PACKED_DECIMAL ? binary[presentation] : ZEMDC_NONE;
 }
 
-ZemDcTypeId dateTimeType(const VobDateTimeDef& def) {
+ZemDcTypeId dateTimeType(const VobDateTimeDefImpl& def) {
   const std::u16string& pattern = def.textPresentation().value();
   const bool year = pattern.find(u'Y') != std::u16string::npos;
   const bool minute = pattern.find(u'm') != std::u16string::npos;
@@ -91,15 +93,17 @@ const ZemDcRawFieldType* ZemDcRawFieldType::getType(const VobDataDef& def) {
     case VOB_DEF_GROUP:
       return lookup(ZEMDC_RAWGROUP);
     case VOB_DEF_NUMBER: {
-      const ZemDcTypeId id = numberType(as<VobNumberDef>(def));
+      const ZemDcTypeId id = numberType(as<VobNumberDef>(def).numberImpl());
       return id == ZEMDC_NONE ? nullptr : lookup(id);
     }
     case VOB_DEF_STRING:
       return lookup(ZEMDC_STRING);
     case VOB_DEF_BINARY:
       return lookup(ZEMDC_BINARY);
-    case VOB_DEF_DATE_TIME:
-      return lookup(dateTimeType(as<VobDateTimeDef>(def)));
+    case VOB_DEF_DATE_TIME: {
+      const VobPrimitiveDefImpl& impl = as<VobDateTimeDef>(def).primitiveImpl();
+      return lookup(dateTimeType(static_cast<const VobDateTimeDefImpl&>(impl)));
+    }
     default:
       zemThrowCheck("0", __LINE__, kFile);
   }

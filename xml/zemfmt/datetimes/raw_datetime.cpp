@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "datetimes/pattern_cache.h"
 #include "vobutil/insert.h"
 #include "vobutil/return_codes.h"
 #include "zemdata/date_time.h"
@@ -20,7 +21,8 @@ const VobDateTimeDef& dateTimeDef(const VobPrimitiveDef& def) {
   return vobRefCast<VobDateTimeDef>(const_cast<VobPrimitiveDef&>(def));
 }
 
-int32_t cutOffYear(const VobDateTimeDef& def) {
+template <typename Def>
+int32_t cutOffYear(const Def& def) {
   return def.cutOffYear().hasError() ? 30 : def.cutOffYear().value();
 }
 
@@ -65,22 +67,19 @@ std::unique_ptr<ZemDateTimeFormat> ZemRawDateTime::createDateTimeFormatter(ZemAc
   return format;
 }
 
-std::unique_ptr<ZemDateTimeFormat> ZemRawDateTime::checkedFormat() const {
-  const VobDateTimeDef& def = dateTimeDef(getDef());
-  VobRc rc;
-  auto format = std::make_unique<ZemDateTimeFormat>(
-      rc,
-      VobUniString(def.textPresentation().hasValue() ? def.textPresentation().value()
-                                                     : std::u16string()),
+std::shared_ptr<const ZemDateTimeFormat> ZemRawDateTime::checkedFormat() const {
+  const auto& def = static_cast<const VobDateTimeDefImpl&>(defImpl());
+  auto format = zemCompiledDateTimePattern(
+      def.textPresentation().hasValue() ? def.textPresentation().value() : std::u16string(),
       cutOffYear(def));
-  if (rc.isError()) zemThrowCheck("rc.isOk()", __LINE__, kFile);
+  if (!format) zemThrowCheck("rc.isOk()", __LINE__, kFile);
   return format;
 }
 
 void ZemRawDateTime::parseTextValue(ZemActor& actor) {
   VobUniString text;
   const uint32_t read = readValueText(actor, text);
-  const std::unique_ptr<ZemDateTimeFormat> format = checkedFormat();
+  const std::shared_ptr<const ZemDateTimeFormat> format = checkedFormat();
   VobRc rc;
   ValueRef value;
   format->parse(rc, text, value);
@@ -95,7 +94,7 @@ void ZemRawDateTime::parseTextValue(ZemActor& actor) {
 const VobUniString& ZemRawDateTime::formatTextDateTimeToStr(ZemActor& actor,
                                                             const ValueRef& value) {
   if (value && value.get() == m_lastValue) return m_lastText;
-  const std::unique_ptr<ZemDateTimeFormat> format = checkedFormat();
+  const std::shared_ptr<const ZemDateTimeFormat> format = checkedFormat();
   const ValueRef typed = asClass(value, classOf(*format));
   if (!typed) zemThrowCheck("rc.isOk()", __LINE__, kFile);
   VobRc rc;
@@ -103,10 +102,10 @@ const VobUniString& ZemRawDateTime::formatTextDateTimeToStr(ZemActor& actor,
   format->format(rc, typed, text);
   if (rc.isError()) raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)", rc.getMsg() ? rc.getMsg() : "");
   std::u16string padded = text.toUString();
-  const int32_t lower = getDef().width().value().lbound();
+  const int32_t lower = defImpl().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0) {
     VobUniString justified(padded);
-    ZemTextHelper::justifyText(justified, static_cast<uint32_t>(lower), getDef().justify().value(),
+    ZemTextHelper::justifyText(justified, static_cast<uint32_t>(lower), defImpl().justify().value(),
                                *pad);
     padded = justified.toUString();
   }
@@ -119,8 +118,8 @@ const VobUniString& ZemRawDateTime::formatTextDateTimeToStr(ZemActor& actor,
 uint32_t ZemRawDateTime::getTextValueLength(ZemActor& actor, const ValueRef& value) {
   if (!value) return 0;
   uint32_t length = formatTextDateTimeToStr(actor, value).length();
-  const int32_t lower = getDef().width().value().lbound();
-  if (getDef().pad().hasValue() && lower > 0 && length < static_cast<uint32_t>(lower))
+  const int32_t lower = defImpl().width().value().lbound();
+  if (defImpl().pad().hasValue() && lower > 0 && length < static_cast<uint32_t>(lower))
     length = static_cast<uint32_t>(lower);
   return length;
 }

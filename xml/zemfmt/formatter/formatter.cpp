@@ -60,7 +60,7 @@ void ZemFormatter::format(const ZemDcRef<ZemDcRawField>& valueToFormat,
   if (nls.isError())
     zemThrowRawError(ZEMRC_FORMAT_ERROR, "(20000+6)", 0, nullptr, nls.getError().getString(), *this,
                      zemDefText(def));
-  if (getFormatName().empty()) setFormatName(zemDefText(def));
+  nameFormatBy(def);
   def.accept(*this);
 }
 

@@ -20,11 +20,11 @@ constexpr int32_t kIncludesTag = 2;
 // it settles (one more digit each time).
 constexpr int kMaxLengthSettling = 12;
 
-Scope::PrefixType prefixTypeOf(const VobPrimitiveDef& def) {
+Scope::PrefixType prefixTypeOf(const VobPrimitiveDefImpl& def) {
   return def.prefixType().hasValue() ? def.prefixType().value() : Scope::NONE;
 }
 
-int32_t lengthOptionsOf(const VobPrimitiveDef& def) {
+int32_t lengthOptionsOf(const VobPrimitiveDefImpl& def) {
   return def.lengthOptions().hasValue() ? def.lengthOptions().value() : Scope::LENGTHOPT_NONE;
 }
 
@@ -74,7 +74,7 @@ uint32_t bytesTaken(const ZemRawSyntaxObject& so) {
 }  // namespace
 
 void ZemRawPrimitive::parsePrefix(ZemActor& actor) {
-  const Scope::PrefixType type = prefixTypeOf(def_);
+  const Scope::PrefixType type = prefixTypeOf(impl_);
   if (type == Scope::NONE) return;
   PrefixLockers lockers(actor, def_);
   ZemRawSOLocker& tag = lockers.tag;
@@ -105,10 +105,10 @@ void ZemRawPrimitive::parseLength(ZemActor& actor, ZemRawSOLocker& tag, ZemRawSO
                0);
     number -= taken;
   };
-  const int32_t options = lengthOptionsOf(def_);
+  const int32_t options = lengthOptionsOf(impl_);
   if (options & kIncludesSelf) subtract(bytesTaken(*length.get()));
   if (options & kIncludesTag) subtract(bytesTaken(need(tag, "tagSo.get()")));
-  if (!def_.width().value().includes(static_cast<int32_t>(number)))
+  if (!impl_.width().value().includes(static_cast<int32_t>(number)))
     mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)",
              VobInsert::subst("Length value is not within the primitive's width. Length: '%s'.",
                               VobIntInsert(number)),
@@ -118,7 +118,7 @@ void ZemRawPrimitive::parseLength(ZemActor& actor, ZemRawSOLocker& tag, ZemRawSO
 }
 
 void ZemRawPrimitive::checkWidth(ZemActor& actor, int32_t length) const {
-  if (!def_.width().value().includes(length))
+  if (!impl_.width().value().includes(length))
     raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)",
           VobInsert::subst("Value does not meet primitive width. Value width: '%s'.",
                            VobIntInsert(length)));
@@ -127,13 +127,13 @@ void ZemRawPrimitive::checkWidth(ZemActor& actor, int32_t length) const {
 void ZemRawPrimitive::formatPrefix(ZemActor& actor) {
   const int32_t valueLength = getOutLength(actor, ZemDcObjectRef());
   checkWidth(actor, valueLength);
-  const Scope::PrefixType type = prefixTypeOf(def_);
+  const Scope::PrefixType type = prefixTypeOf(impl_);
   if (type == Scope::NONE) return;
   PrefixLockers lockers(actor, def_);
   ZemRawSOLocker& tag = lockers.tag;
   ZemRawSOLocker& length = lockers.length;
   if (type != Scope::TAG) {
-    const int32_t options = lengthOptionsOf(def_);
+    const int32_t options = lengthOptionsOf(impl_);
     int64_t counted = valueLength;
     if (options & kIncludesTag)
       counted += need(tag, "tagSo.get()").getOutLength(actor, ZemDcObjectRef());

@@ -115,9 +115,9 @@ bool ZemRawBinary::formatTextValue(ZemActor& actor) {
   }
   if (err.isError()) raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)", err.getString());
   VobUniString text(encoded);
-  const int32_t lower = getDef().width().value().lbound();
+  const int32_t lower = defImpl().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
-    ZemTextHelper::justifyText(text, static_cast<uint32_t>(lower), getDef().justify().value(),
+    ZemTextHelper::justifyText(text, static_cast<uint32_t>(lower), defImpl().justify().value(),
                                *pad);
   zemWriterOf(actor).writeString(text);
   return true;
@@ -144,8 +144,8 @@ uint32_t ZemRawBinary::getTextValueLength(ZemActor&, const ValueRef& value) {
       zemThrowCheck("0", __LINE__, kFile);
   }
   if (lineLength >= 1) length += 2 * (length / static_cast<uint64_t>(lineLength));
-  const int32_t lower = getDef().width().value().lbound();
-  if (getDef().pad().hasValue() && lower > 0 && length < static_cast<uint64_t>(lower))
+  const int32_t lower = defImpl().width().value().lbound();
+  if (defImpl().pad().hasValue() && lower > 0 && length < static_cast<uint64_t>(lower))
     length = static_cast<uint64_t>(lower);
   return length > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
 }

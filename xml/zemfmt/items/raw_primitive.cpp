@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kFile = "zemfmt/zemrprm";
 
-bool isOpenWidth(const VobPrimitiveDef& def) { return !def.width().value().isOrdinary(); }
+bool isOpenWidth(const VobPrimitiveDefImpl& def) { return !def.width().value().isOrdinary(); }
 
 // Values are kept as their value part; a null or foreign object gives null.
 ZemRawPrimitive::ValueRef asValue(const ZemDcObjectRef& object) {
@@ -28,13 +28,14 @@ ZemRawPrimitive::ValueRef asValue(const ZemDcObjectRef& object) {
 
 }  // namespace
 
-ZemRawPrimitive::ZemRawPrimitive(const VobPrimitiveDef& def) : def_(def) {
-  switch (def.type()) {
+ZemRawPrimitive::ZemRawPrimitive(const VobPrimitiveDef& def)
+    : def_(def), impl_(def.primitiveImpl()) {
+  switch (impl_.type()) {
     case VobPrimitiveDefScope::TYPE_STRING:
-      byRestrictions_ = !def.pad().hasValue() && isOpenWidth(def);
+      byRestrictions_ = !impl_.pad().hasValue() && isOpenWidth(impl_);
       break;
     case VobPrimitiveDefScope::TYPE_BINARY:
-      byRestrictions_ = isBinaryFormat(def) && isOpenWidth(def);
+      byRestrictions_ = isBinaryFormat(impl_) && isOpenWidth(impl_);
       break;
     default:
       byRestrictions_ = false;
@@ -49,6 +50,10 @@ ZemRawPrimitive::ZemRawPrimitive(const ZemDcRef<ZemDcRawPrimitive>& container)
 ZemRawPrimitive::~ZemRawPrimitive() = default;
 
 bool ZemRawPrimitive::isBinaryFormat(const VobPrimitiveDef& def) {
+  return isBinaryFormat(def.primitiveImpl());
+}
+
+bool ZemRawPrimitive::isBinaryFormat(const VobPrimitiveDefImpl& def) {
   const auto& format = def.format();
   return (format.hasValue() || format.hasDefault()) &&
          format.value() == VobPrimitiveDefScope::BINARY;
@@ -62,10 +67,10 @@ void ZemRawPrimitive::parse(ZemActor& actor) {
   parsePrefix(actor);
   // The suffix is a stopper while the value is read.
   ZemRawSOLocker suffix(ZemRawSyntaxObject::SR_PRIMITIVE_SUFFIX);
-  suffix.createSo(def_.suffix(), actor, def_);
+  suffix.createSo(impl_.suffix(), actor, def_);
   ZemReader& reader = zemReaderOf(actor);
   const uint32_t start = reader.getPosition();
-  if (isBinaryFormat(def_))
+  if (isBinaryFormat(impl_))
     parseBinValue(actor);
   else
     parseTextValue(actor);
@@ -89,12 +94,12 @@ bool ZemRawPrimitive::format(ZemActor& actor) {
     raise(actor, ZEMRC_RESTRICTION_FAILED, "(20000+4)",
           "Value to format fails restriction values.");
   formatPrefix(actor);
-  if (isBinaryFormat(def_))
+  if (isBinaryFormat(impl_))
     formatBinValue(actor);
   else
     formatTextValue(actor);
   ZemRawSOLocker suffix(ZemRawSyntaxObject::SR_PRIMITIVE_SUFFIX);
-  suffix.createSo(def_.suffix(), actor, def_);
+  suffix.createSo(impl_.suffix(), actor, def_);
   suffix.formatSo(actor);
   return true;
 }
@@ -102,8 +107,8 @@ bool ZemRawPrimitive::format(ZemActor& actor) {
 int32_t ZemRawPrimitive::getOutLength(ZemActor& actor, const ZemDcObjectRef& value) {
   ValueRef subject = asValue(value);
   if (!subject && container_) subject = container_->getValue();
-  const uint32_t length =
-      isBinaryFormat(def_) ? getBinValueLength(actor, subject) : getTextValueLength(actor, subject);
+  const uint32_t length = isBinaryFormat(impl_) ? getBinValueLength(actor, subject)
+                                                : getTextValueLength(actor, subject);
   // Widths are signed; a longer value is out of every width anyway.
   return length > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(length);
 }
@@ -124,7 +129,7 @@ void ZemRawPrimitive::lengthBounds(uint32_t& minimum, uint32_t& maximum) const {
     minimum = maximum = static_cast<uint32_t>(knownLength_);
     return;
   }
-  const VobRange& width = def_.width().value();
+  const VobRange& width = impl_.width().value();
   minimum = width.lbound() > 0 ? static_cast<uint32_t>(width.lbound()) : 0;
   maximum = width.isUnbounded() || width.ubound() < 0 ? ZemReader::NO_MAXIMUM
                                                       : static_cast<uint32_t>(width.ubound());
@@ -135,14 +140,14 @@ uint32_t ZemRawPrimitive::readValueText(ZemActor& actor, VobUniString& text) {
   uint32_t maximum = 0;
   lengthBounds(minimum, maximum);
   const uint32_t read =
-      zemReaderOf(actor).readString(text, minimum, maximum, def_.justify().value(), padChar());
+      zemReaderOf(actor).readString(text, minimum, maximum, impl_.justify().value(), padChar());
   setLength(static_cast<int32_t>(read));
   return read;
 }
 
 std::optional<char16_t> ZemRawPrimitive::padChar() const {
-  if (!def_.pad().hasValue()) return std::nullopt;
-  return ZemTextHelper::getPadChar(def_.pad());
+  if (!impl_.pad().hasValue()) return std::nullopt;
+  return ZemTextHelper::getPadChar(impl_.pad());
 }
 
 ZemRawPrimitive::ValueRef ZemRawPrimitive::valueToWrite(ZemActor&) const {
@@ -152,7 +157,7 @@ ZemRawPrimitive::ValueRef ZemRawPrimitive::valueToWrite(ZemActor&) const {
 }
 
 bool ZemRawPrimitive::readsByRestrictions() const {
-  return byRestrictions_ && (hasExternalRestriction_ || !def_.restriction().list().empty());
+  return byRestrictions_ && (hasExternalRestriction_ || !impl_.restriction().list().empty());
 }
 
 std::vector<ZemRawPrimitive::ValueRef> ZemRawPrimitive::candidates() const {

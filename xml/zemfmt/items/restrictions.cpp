@@ -43,7 +43,7 @@ void ZemRawPrimitive::setRestrictionItem(VobRc& rc, ZemActor& actor, ValueRef& s
                                          const ValueRef& value) {
   if (byRestrictions_ || actor.getKind() == ZemActor::VALIDATOR) {
     const int32_t length = getOutLength(actor, value);
-    if (def_.width().value().includes(length)) {
+    if (impl_.width().value().includes(length)) {
       const auto unsignedLength = static_cast<uint32_t>(length);
       if (unsignedLength > maxRestrictionLength_) maxRestrictionLength_ = unsignedLength;
       if (unsignedLength < minRestrictionLength_) minRestrictionLength_ = unsignedLength;
@@ -55,7 +55,7 @@ void ZemRawPrimitive::setRestrictionItem(VobRc& rc, ZemActor& actor, ValueRef& s
 }
 
 void ZemRawPrimitive::createRestrictions(ZemActor& actor) {
-  const VobRestriction::List& list = def_.restriction().list();
+  const VobRestriction::List& list = impl_.restriction().list();
   if (hasExternalRestriction_ || !restrictionValues_.empty() || list.empty()) return;
   ZEM_CHECK(container_.get() != nullptr, kFile);
   restrictionValues_.assign(list.size(), ValueRef());
@@ -94,9 +94,9 @@ bool ZemRawPrimitive::checkRestrictions(ZemActor& actor, const ValueRef& value) 
   if (allowed.empty()) return true;
   if (!value) return false;
   ZemDcCompareParams params;
-  if (def_.pad().hasValue())
-    params.setJustifyAndPad(static_cast<VobUniString::Justify>(def_.justify().value()),
-                            ZemTextHelper::getPadChar(def_.pad()));
+  if (impl_.pad().hasValue())
+    params.setJustifyAndPad(static_cast<VobUniString::Justify>(impl_.justify().value()),
+                            ZemTextHelper::getPadChar(impl_.pad()));
   for (const ValueRef& candidate : allowed) {
     ZEM_CHECK(candidate.get() != nullptr, kFile);
     auto* comparable = static_cast<ZemDcComparable*>(candidate->cast(ZEMDC_COMPARABLE));
@@ -127,10 +127,10 @@ ZemRawPrimitive::ValueRef ZemRawPrimitive::createDefaultValue(ZemActor& actor) {
   VobRc rc;
   ValueRef value;
   try {
-    value = container_->createValueFromLDAP(rc, def_.defaultValue().value(), 0);
+    value = container_->createValueFromLDAP(rc, impl_.defaultValue().value(), 0);
     if (rc.isOk()) {
       const int32_t length = getOutLength(actor, value);
-      if (!def_.width().value().includes(length)) outsideWidth(rc, static_cast<uint32_t>(length));
+      if (!impl_.width().value().includes(length)) outsideWidth(rc, static_cast<uint32_t>(length));
     }
   } catch (const VobErrorFull& error) {
     if (!isReportable(error)) throw;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "nls/byte_table.h"
 #include "saq/bss1.h"
 #include "vobutil/code_page.h"
 #include "vobutil/text_conversion.h"
@@ -98,11 +99,15 @@ void ZemNls::init(const char* codePage) {
 
 void ZemNls::bind(const char* codePage) {
   int32_t id = 0;
+  table_ = nullptr;
   error_ = getCodePageId(id, codePage);
   if (error_.isError()) return;
   locale_ = vobNlsGetLocale(id);
+  asciiBased_ = NLS1_GetLocaleNumInfo(locale_, NLS1_ITEM_ASCII_BASED) == 1;
   if (NLS1_GetLocaleNumInfo(locale_, NLS1_ITEM_MAX_BYTES) != 1)
     error_ = ZemErrorCode(ZEMEC_MULTIBYTE_CODEPAGE, codePage);
+  else
+    table_ = ZemNlsByteTable::forCodePage(id, locale_);
 }
 
 void ZemNls::setNameOnly(const char* codePage) {
@@ -117,6 +122,8 @@ ZemNlsXml::ZemNlsXml(const char* codePage) { setNameOnly(codePage); }
 ZemNls::ZemNls(const ZemNls& source, bool shared)
     : VobFastHeapBase(),
       locale_(source.locale_),
+      table_(source.table_),
+      asciiBased_(source.asciiBased_),
       native_(source.native_),
       error_(source.error_),
       shared_(shared) {
@@ -132,7 +139,8 @@ ZemErrorCode ZemNls::getCodePageId(int32_t& id, const char* name) {
 }
 
 bool ZemNls::isAsciiBased() const {
-  return NLS1_GetLocaleNumInfo(locale_, NLS1_ITEM_ASCII_BASED) == 1;
+  // Without a bound page the service answers for the process's page.
+  return locale_ ? asciiBased_ : NLS1_GetLocaleNumInfo(nullptr, NLS1_ITEM_ASCII_BASED) == 1;
 }
 
 // ---- static conversions ----
@@ -213,27 +221,51 @@ ZemErrorCode ZemNls::fromUnicode(std::string& out, const char16_t* text, int32_t
 // ---- with the converter's locale ----
 
 ZemErrorCode ZemNls::toUnicode(std::u16string& out, const char* text, int32_t length) const {
+  if (table_ && text) {
+    const size_t bytes = narrowLength(text, length);
+    if (fits32(bytes)) {
+      out.resize(bytes);
+      if (table_->toUnits(out.data(), text, bytes)) return ZemErrorCode();
+    }
+  }
   return toUnicode(out, text, length, locale_);
 }
 ZemErrorCode ZemNls::toUnicode(std::u16string& out, const std::string& text) const {
-  return toUnicode(out, text.data(), static_cast<int32_t>(text.size()), locale_);
+  return toUnicode(out, text.data(), static_cast<int32_t>(text.size()));
 }
 ZemErrorCode ZemNls::toUnicode(VobUniString& out, const char* text, int32_t length) const {
+  if (table_ && text) {
+    const size_t bytes = narrowLength(text, length);
+    if (fits32(bytes)) {
+      VobUniString made;
+      made.resize(static_cast<uint32_t>(bytes));
+      if (table_->toUnits(made.beginNc(), text, bytes)) {
+        out = made;
+        return ZemErrorCode();
+      }
+    }
+  }
   return toUnicode(out, text, length, locale_);
 }
 ZemErrorCode ZemNls::toUnicode(VobUniString& out, const std::string& text) const {
-  return toUnicode(out, text.data(), static_cast<int32_t>(text.size()), locale_);
+  return toUnicode(out, text.data(), static_cast<int32_t>(text.size()));
 }
 ZemErrorCode ZemNls::toUnicode(ZemDataBuffer& out, const char* text, int32_t length,
                                bool addMark) const {
   return toUnicode(out, text, length, locale_, addMark);
 }
 ZemErrorCode ZemNls::fromUnicode(std::string& out, const char16_t* text, int32_t length) const {
+  if (table_ && text) {
+    const size_t units = wideLength(text, length);
+    if (fits32(units)) {
+      out.resize(units);
+      if (table_->toBytes(out.data(), text, units)) return ZemErrorCode();
+    }
+  }
   return fromUnicode(out, text, length, locale_);
 }
 ZemErrorCode ZemNls::fromUnicode(std::string& out, const VobUniString& text) const {
-  const std::u16string units = text.toUString();
-  return fromUnicode(out, units.data(), static_cast<int32_t>(units.size()), locale_);
+  return fromUnicode(out, text.data() ? text.data() : u"", static_cast<int32_t>(text.length()));
 }
 ZemErrorCode ZemNls::fromUnicode(ZemDataBuffer& out, const char16_t* text, int32_t length,
                                  bool removeMark) const {

@@ -3,6 +3,8 @@
 // decimals are handed to the decimal descriptor.
 #include <cstring>
 
+#include "vobutil/trace_stream.h"
+#include "zemdata/num_helper.h"
 #include "zemdata/number_values.h"
 #include "zemfmt/actor.h"
 #include "zemfmt/raw_io.h"
@@ -10,6 +12,8 @@
 #include "zemfmt/reader.h"
 #include "zemfmt/writer.h"
 #include "zemutil/error_raise.h"
+
+RAS1_DEFINE_UNIT("ZEMMDR");
 
 namespace {
 
@@ -41,10 +45,11 @@ To sameBits(From from) {
 }  // namespace
 
 void ZemRawNumber::parseBinValue(ZemActor& actor) {
+  VOB_TRACE_ENTRY();
   ZemReader& reader = zemReaderOf(actor);
   const VobFastHeapRef heap = getContainer()->getFastHeap();
   ValueRef value;
-  switch (numberDef().binaryPresentation().value()) {
+  switch (numberImpl().binaryPresentation().value()) {
     case N::UINT8:
       value = made<ZemDcUInt8>(heap, reader.readUInt8());
       break;
@@ -83,12 +88,17 @@ void ZemRawNumber::parseBinValue(ZemActor& actor) {
   }
   if (value) storeValue(value);
   setLength(static_cast<int32_t>(minWidth()));
+  if (trc.on(VOB_TRACE_DETAIL)) {
+    const ValueRef parsed = getContainer()->getValue();
+    trc.os(__LINE__) << "Parsed number: " << (parsed ? zemDcTraceForm(*parsed) : "NULL")
+                     << std::flush;
+  }
 }
 
 bool ZemRawNumber::formatBinValue(ZemActor& actor) {
   const ValueRef value = valueToWrite(actor);
   ZemWriter& writer = zemWriterOf(actor);
-  switch (numberDef().binaryPresentation().value()) {
+  switch (numberImpl().binaryPresentation().value()) {
     case N::UINT8:
       writer.writeUInt8(bitsOf<ZemDcUInt8>(value));
       break;

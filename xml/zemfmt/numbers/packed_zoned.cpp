@@ -41,28 +41,35 @@ std::string decimalTextOf(const ZemRawPrimitive::ValueRef& value) {
 }  // namespace
 
 std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDef& def, bool ebcdic) {
+  return zemCreateCblDecimal(def.numberImpl(), ebcdic);
+}
+
+std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDefImpl& def, bool ebcdic) {
+  // The kind first: most numbers are neither, and need no more reading.
+  const int32_t format = valueOr(def.format(), static_cast<VobPrimitiveDefScope::Format>(-1));
+  const bool zoned =
+      format == VobPrimitiveDefScope::TEXT &&
+      valueOr(def.textPresentation(), static_cast<N::TextPresentation>(-1)) == N::ZONED_DECIMAL;
+  const bool packed = !zoned && format == VobPrimitiveDefScope::BINARY &&
+                      valueOr(def.binaryPresentation(), static_cast<N::BinaryPresentation>(-1)) ==
+                          N::PACKED_DECIMAL;
+  if (!zoned && !packed) return std::nullopt;
   const auto encoding = ebcdic ? ZemCblDecimal::ENCODING_EBCDIC : ZemCblDecimal::ENCODING_ASCII;
   const int32_t digits = valueOr(def.numberOfDigits(), 0);
   const int32_t point = valueOr(def.pointLocation(), 0);
   const bool blank = valueOr(def.blankWhenZero(), false);
-  const int32_t format = valueOr(def.format(), static_cast<VobPrimitiveDefScope::Format>(-1));
-  if (format == VobPrimitiveDefScope::TEXT &&
-      valueOr(def.textPresentation(), static_cast<N::TextPresentation>(-1)) == N::ZONED_DECIMAL)
+  if (zoned)
     return ZemCblDecimal(digits, point,
                          static_cast<ZemCblDecimal::Sign>(valueOr(def.signPosition(), 0)), encoding,
                          blank);
-  if (format == VobPrimitiveDefScope::BINARY &&
-      valueOr(def.binaryPresentation(), static_cast<N::BinaryPresentation>(-1)) ==
-          N::PACKED_DECIMAL)
-    return ZemCblDecimal(digits, point, encoding, blank);
-  return std::nullopt;
+  return ZemCblDecimal(digits, point, encoding, blank);
 }
 
 bool ZemRawNumber::parsePackedZoned(ZemActor& actor) {
-  std::optional<ZemCblDecimal> decimal = zemCreateCblDecimal(numberDef(), !isAscii(actor));
+  std::optional<ZemCblDecimal> decimal = zemCreateCblDecimal(numberImpl(), !isAscii(actor));
   if (!decimal) return false;
   ZemReader& reader = zemReaderOf(actor);
-  const VobRange& width = getDef().width().value();
+  const VobRange& width = defImpl().width().value();
   ZemDataBuffer field;
   const uint32_t read = reader.readBin(field, width.lbound() > 0 ? width.lbound() : 0,
                                        width.isUnbounded() || width.ubound() < 0
@@ -84,22 +91,32 @@ bool ZemRawNumber::parsePackedZoned(ZemActor& actor) {
   return true;
 }
 
+namespace {
+
+void decimalBytes(VobRc& rc, ZemCblDecimal& decimal, const ZemRawPrimitive::ValueRef& value,
+                  std::string& bytes) {
+  ZemErrorCode err = decimal.validate();
+  if (!err.isError()) err = decimal.convertToCobol(decimalTextOf(value), bytes);
+  if (err.isError()) rc.setRc(static_cast<int32_t>(ZEMRC_FORMAT_ERROR), err.getString());
+}
+
+}  // namespace
+
 bool ZemRawNumber::formatPackedZonedToStr(VobRc& rc, const ValueRef& value, std::string& bytes,
                                           bool ascii) {
-  std::optional<ZemCblDecimal> decimal = zemCreateCblDecimal(numberDef(), !ascii);
+  std::optional<ZemCblDecimal> decimal = zemCreateCblDecimal(numberImpl(), !ascii);
   if (!decimal) return false;
-  ZemErrorCode err = decimal->validate();
-  if (!err.isError()) err = decimal->convertToCobol(decimalTextOf(value), bytes);
-  if (err.isError()) rc.setRc(static_cast<int32_t>(ZEMRC_FORMAT_ERROR), err.getString());
+  decimalBytes(rc, *decimal, value, bytes);
   return true;
 }
 
 bool ZemRawNumber::formatPackedZoned(ZemActor& actor) {
-  if (!zemCreateCblDecimal(numberDef(), true)) return false;
+  std::optional<ZemCblDecimal> decimal = zemCreateCblDecimal(numberImpl(), !isAscii(actor));
+  if (!decimal) return false;
   const ValueRef value = valueToWrite(actor);
   VobRc rc;
   std::string bytes;
-  formatPackedZonedToStr(rc, value, bytes, isAscii(actor));
+  decimalBytes(rc, *decimal, value, bytes);
   if (rc.isError()) raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)", rc.getMsg() ? rc.getMsg() : "");
   zemWriterOf(actor).writeBin(bytes);
   return true;

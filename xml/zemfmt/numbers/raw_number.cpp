@@ -3,7 +3,9 @@
 #include "zemfmt/raw_number.h"
 
 #include "vobutil/return_codes.h"
+#include "vobutil/trace_stream.h"
 #include "zemfmt/actor.h"
+#include "zemfmt/def_text.h"
 #include "zemfmt/raw_io.h"
 #include "zemfmt/reader.h"
 #include "zemfmt/text_helper.h"
@@ -11,6 +13,8 @@
 #include "zempatt/number_converter.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
+
+RAS1_DEFINE_UNIT("ZEMMDR");
 
 namespace {
 
@@ -23,7 +27,7 @@ const VobNumberDef& ZemRawNumber::numberDef() const {
 }
 
 uint32_t ZemRawNumber::minWidth() const {
-  const int32_t lower = getDef().width().value().lbound();
+  const int32_t lower = defImpl().width().value().lbound();
   return lower > 0 ? static_cast<uint32_t>(lower) : 0;
 }
 
@@ -34,6 +38,9 @@ void ZemRawNumber::conversionFailed(const std::string& message, const char* func
 }
 
 void ZemRawNumber::parseTextValue(ZemActor& actor) {
+  VOB_TRACE_ENTRY(<< "def(" << zemDefText(getDef()) << ") ");
+  if (getKnownLength() != -1 && trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Has known length: " << getKnownLength() << std::flush;
   if (parsePackedZoned(actor)) return;
   VobRc rc;
   const ZemNumberConverter converter(rc, numberDef(), false);
@@ -46,6 +53,7 @@ void ZemRawNumber::parseTextValue(ZemActor& actor) {
 }
 
 bool ZemRawNumber::formatTextValue(ZemActor& actor) {
+  VOB_TRACE_ENTRY(<< "def(" << zemDefText(getDef()) << ") ");
   if (formatPackedZoned(actor)) return true;
   const VobUniString text = formatTextNumberToStr(actor, valueToWrite(actor));
   // A fixed width was taken for granted by the prefix; the text must meet it.
@@ -55,6 +63,7 @@ bool ZemRawNumber::formatTextValue(ZemActor& actor) {
 }
 
 uint32_t ZemRawNumber::getTextValueLength(ZemActor& actor, const ValueRef& value) {
+  VOB_TRACE_ENTRY(<< "def(" << zemDefText(getDef()) << ") ");
   if (actor.getKind() == ZemActor::VALIDATOR) {
     VobRc rc;
     std::string bytes;
@@ -64,11 +73,12 @@ uint32_t ZemRawNumber::getTextValueLength(ZemActor& actor, const ValueRef& value
     }
     return formatTextNumberToStr(actor, value).length();
   }
-  if (getDef().width().value().isOrdinary()) return minWidth();
+  if (defImpl().width().value().isOrdinary()) return minWidth();
   return formatTextNumberToStr(actor, value).length();
 }
 
 VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& value) {
+  VOB_TRACE_ENTRY(<< "def(" << zemDefText(getDef()) << ") ");
   if (cachedValue_ && value.get() == cachedValue_.get()) return textCache_;
   VobRc rc;
   const ZemNumberConverter converter(rc, numberDef(), false);
@@ -78,9 +88,9 @@ VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& valu
   if (rc.isError())
     conversionFailed(rc.getMsg() ? rc.getMsg() : "", "ZemRawNumber::formatTextNumberToStr");
   cachedValue_ = value;
-  const int32_t lower = getDef().width().value().lbound();
+  const int32_t lower = defImpl().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
-    ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower), getDef().justify().value(),
-                               *pad);
+    ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower),
+                               defImpl().justify().value(), *pad);
   return textCache_;
 }

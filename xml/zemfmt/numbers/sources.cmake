@@ -4,4 +4,4 @@ list(APPEND ZEMMDR_SOURCES numbers/raw_number.cpp numbers/binary_numbers.cpp
      numbers/packed_zoned.cpp numbers/number_validation.cpp)
 list(APPEND ZEMMDR_TEST_SOURCES numbers/tests/binary_numbers_test.cpp
      numbers/tests/packed_zoned_test.cpp numbers/tests/text_numbers_test.cpp
-     numbers/tests/length_prefix_test.cpp)
+     numbers/tests/length_prefix_test.cpp numbers/tests/number_trace_test.cpp)

@@ -29,7 +29,7 @@ void ZemParser::parse(const ZemDcRef<ZemDcRawField>& root, const ZemEncoding* en
   if (nls.isError())
     zemThrowRawError(ZEMRC_PARSE_ERROR, "(20000+5)", 0, nullptr, nls.getError().getString(), *this,
                      zemDefText(def));
-  if (getFormatName().empty()) setFormatName(zemDefText(def));
+  nameFormatBy(def);
   def.accept(*this);
 }
 

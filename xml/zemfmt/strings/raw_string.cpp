@@ -44,7 +44,7 @@ uint32_t ZemRawString::parseByRestrictions(ZemActor& actor) {
   VobUniString read;
   lookAhead(reader, [&] {
     return reader.readString(read, minRestrictionLength(), maxRestrictionLength(),
-                             getDef().justify().value(), std::nullopt);
+                             defImpl().justify().value(), std::nullopt);
   });
   for (const ValueRef& candidate : candidates()) {
     const VobUniString text = textOf(candidate);
@@ -63,9 +63,9 @@ uint32_t ZemRawString::parseByRestrictions(ZemActor& actor) {
 
 bool ZemRawString::formatTextValue(ZemActor& actor) {
   VobUniString text = textOf(valueToWrite(actor));
-  const int32_t lower = getDef().width().value().lbound();
+  const int32_t lower = defImpl().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
-    ZemTextHelper::justifyText(text, static_cast<uint32_t>(lower), getDef().justify().value(),
+    ZemTextHelper::justifyText(text, static_cast<uint32_t>(lower), defImpl().justify().value(),
                                *pad);
   zemWriterOf(actor).writeString(text);
   return true;
@@ -74,15 +74,15 @@ bool ZemRawString::formatTextValue(ZemActor& actor) {
 uint32_t ZemRawString::getTextValueLength(ZemActor&, const ValueRef& value) {
   if (!value) return 0;
   uint32_t length = textOf(value).length();
-  const int32_t lower = getDef().width().value().lbound();
-  if (getDef().pad().hasValue() && lower > 0 && length < static_cast<uint32_t>(lower))
+  const int32_t lower = defImpl().width().value().lbound();
+  if (defImpl().pad().hasValue() && lower > 0 && length < static_cast<uint32_t>(lower))
     length = static_cast<uint32_t>(lower);
   return length;
 }
 
 void ZemRawString::validate(ZemActor& actor) {
   ZemRawPrimitive::validate(actor);
-  if (isBinaryFormat(getDef()))
+  if (isBinaryFormat(defImpl()))
     raise(actor, VOBRC_INVALID_OBJECT, "(21000+2)",
           "Binary format could not be specified for a String primitive.");
 }

@@ -43,7 +43,7 @@ void ZemValidator::validate(const VobDataDef& def) {
   if (nls.isError())
     zemThrowRawError(VOBRC_INVALID_OBJECT, "(21000+2)", 0, nullptr, nls.getError().getString(),
                      *this, zemDefText(def));
-  if (getFormatName().empty()) setFormatName(zemDefText(def));
+  nameFormatBy(def);
   def.accept(*this);
 }
 

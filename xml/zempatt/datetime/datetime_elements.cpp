@@ -3,8 +3,6 @@
 // one to four spaces of the text.
 #include "datetime/datetime_elements.h"
 
-#include <cstdio>
-
 #include "vobutil/insert.h"
 
 namespace {
@@ -14,12 +12,17 @@ std::string narrow(std::u16string_view text) {
 }
 
 bool appendNumber(int32_t value, int32_t width, std::u16string& out) {
-  if (value < 0) return false;
-  char digits[16];
-  const int n = std::snprintf(digits, sizeof digits, "%0*d", static_cast<int>(width), value);
+  if (value < 0 || width <= 0) return false;
+  char16_t digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char16_t>(u'0' + value % 10);
+    value /= 10;
+  } while (value != 0);
   // A value wider than the element would not read back.
-  if (n != width) return false;
-  for (int i = 0; i < n; ++i) out.push_back(static_cast<char16_t>(digits[i]));
+  if (n > width) return false;
+  out.append(static_cast<size_t>(width - n), u'0');
+  while (n > 0) out.push_back(digits[--n]);
   return true;
 }
 

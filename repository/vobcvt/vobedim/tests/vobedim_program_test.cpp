@@ -13,25 +13,12 @@
 
 #include "harness/repository_base.h"
 #include "harness/run_harness.h"
+#include "order_ini.h"
 #include "slapd_test/slapd_server.h"
 
 namespace {
 
-// A record of strings and numbers with an included header structure, a
-// variant with its discriminator, and a built-in structure that is dropped.
-constexpr const char* kIni =
-    "[Layouts]\nVersion=3\n* the order record\n"
-    "FORMAT Order (Express)\n"
-    "CHAR 4 INCLUDE Kind EQ (EXPR)\n"
-    "STRUCT 0 INCLUDE Hdr\n"
-    "INT 4 INCLUDE Amount\n"
-    "CHAR 10 EXCLUDE Note\n"
-    "BREAKOUT 0 EXCLUDE Rest\n"
-    "DEFSTRUCT Hdr\n"
-    "INT 2 INCLUDE Len\n"
-    "CHAR 8 EXCLUDE Pad\n"
-    "FORMAT MQMD\n"
-    "CHAR 4 INCLUDE Ignored\n";
+using vobedim_test::kOrderIni;
 constexpr const char* kExpress =
     "        <Group name=\"Express\" type=\"implied\" version=\"320\">\n"
     "          <items>\n"
@@ -74,7 +61,7 @@ class VobedimTest : public ::testing::Test {
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
     harness::writeEmptyStore(folder + "/store.ldif");
-    std::ofstream(folder + "/order.ini") << kIni;
+    std::ofstream(folder + "/order.ini") << kOrderIni;
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 

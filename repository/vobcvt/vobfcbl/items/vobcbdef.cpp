@@ -7,6 +7,9 @@
 #include "settings/vobcvtlog.h"
 #include "vobmf/group_def.h"
 #include "vobutil/text_conversion.h"
+#include "vobutil/trace_stream.h"
+
+RAS1_DEFINE_UNIT("VOBFCBL");
 
 namespace {
 
@@ -21,6 +24,7 @@ std::string withoutPlus(const std::string& literal) {
 // The VALUE of a numeric item that became a binary under the older mapping:
 // the packed or zoned bytes written as "0x12 0x3c".
 std::string decimalImage(VobCblGrpCtx& group, VobCblObjCtx& item) {
+  VOB_TRACE_ENTRY(<< "item(" << item.name << ") ");
   vobcbl::ZemCblDecimal decimal(0, 6, 0, 0, 0);
   const int32_t usage = vobCblEffectiveUsage(group, item);
   decimal.type = usage == USAGE_PACKED_DECIMAL || usage == USAGE_COMP_3 ? 1 : 2;
@@ -57,10 +61,12 @@ std::string decimalImage(VobCblGrpCtx& group, VobCblObjCtx& item) {
     if (!text.empty()) text += ' ';
     text += hex;
   }
+  if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Detail - Bin result: " << text << std::flush;
   return text;
 }
 
 void setDefaultValue(VobCblGrpCtx& group, VobCblObjCtx& item, uint32_t mask, VobDataDefImpl& def) {
+  VOB_TRACE_ENTRY(<< "item(" << item.name << ") mask(" << mask << ") ");
   VobCvtLog& log = VobCvtLog::instance();
   if (mask & kVobCblGroupMask)
     return log.warning("VALUE keyword is not supported for group items. \n\tVALUE was ignored.");
@@ -80,6 +86,8 @@ void setDefaultValue(VobCblGrpCtx& group, VobCblObjCtx& item, uint32_t mask, Vob
     image = withoutPlus(item.value->m_value);
   else
     image = item.value->getValueImage(item.picture ? item.picture->getSize() : -1);
+  if (trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Detail - Setting value: " << image << std::flush;
   primitive->setDefaultValue(VobTypeHolder<std::u16string>(unicode(image)));
 }
 
@@ -98,6 +106,7 @@ VobCblDefRef vobCblCreateGrp(VobCblGrpCtx&, VobCblObjCtx&) {
 }
 
 VobCblDefRef vobCblCreateStr(VobCblGrpCtx& group, VobCblObjCtx& item) {
+  VOB_TRACE_ENTRY(<< "item(" << item.name << ") ");
   VobCvtLog& log = VobCvtLog::instance();
   if (!item.picture || !item.picture->analyze()) log.fail("Picture is not specified.");
   const int length = item.picture->getSize();
@@ -112,13 +121,19 @@ VobCblDefRef vobCblCreateStr(VobCblGrpCtx& group, VobCblObjCtx& item) {
   VobCountRef<VobStringDefImpl> text = new VobStringDefImpl;
   text->setWidth(VobRange(length));
   text->setPad(vobCblPad(' '));
+  if (item.justified && trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Detail - Justified" << std::flush;
   text->setJustify(item.justified ? VobPrimitiveDefScope::RIGHT : VobPrimitiveDefScope::LEFT);
   return text.get();
 }
 
 VobCblDefRef vobCblCreateDef(VobCblGrpCtx& group, VobCblObjCtx& item) {
+  VOB_TRACE_ENTRY(<< "item(" << item.name << ") ");
   uint32_t mask = item.typeMask;
   if (mask == 0 && item.picture) mask = static_cast<uint32_t>(item.picture->getType());
+  if (trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Detail - Kind bits: " << mask
+                     << " usage: " << vobCblEffectiveUsage(group, item) << std::flush;
   VobCblDefRef def;
   if (mask & kVobCblGroupMask)
     def = vobCblCreateGrp(group, item);

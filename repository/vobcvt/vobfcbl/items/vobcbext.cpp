@@ -5,6 +5,9 @@
 #include "settings/vobcvtlog.h"
 #include "support/idents.h"
 #include "support/string_memory.h"
+#include "vobutil/trace_stream.h"
+
+RAS1_DEFINE_UNIT("VOBFCBL");
 
 using namespace vobcbl;
 
@@ -139,12 +142,22 @@ void vobCblAheadObjExtr(Tree entry, VobCblObjCtx& item) {
 }
 
 void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
+  VOB_TRACE_ENTRY(<< "item(" << item.name << ") ");
+  // The kind of each node met, and whether REPLACING changed its text.
+  auto met = [&trc](Tree at, int replaced = -1) {
+    if (!trc.on(VOB_TRACE_DETAIL)) return;
+    vobtraceos& os = trc.os(__LINE__);
+    os << "Detail - Node: " << kind_name(at->Kind);
+    if (replaced >= 0) os << " replaced(" << replaced << ")";
+    os << std::flush;
+  };
   // Clause lists are followed in a loop; only a VALUE's operands recurse,
   // and they are a few nodes deep.
   while (node != NoTree) {
     switch (node->Kind) {
       case k_format_1: {
         const auto* entry = static_cast<const n_format_1*>(node);
+        met(node);
         char level[16];
         std::snprintf(level, sizeof level, "%.2d", entry->level);
         append(item, level);
@@ -154,6 +167,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_picture: {
         const auto* clause = static_cast<const n_picture*>(node);
+        met(node, clause->replaced);
         const std::string text = stringText(clause->replaced ? clause->string : clause->spelling);
         if (!item.picture) item.setPicture(new VobCblPicture(""));
         item.picture->setPictureVal(text.c_str());
@@ -164,6 +178,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_usage: {
         const auto* clause = static_cast<const n_usage*>(node);
+        met(node);
         item.usage = clause->usage;
         append(item, vobCblClauseName(clause->code));
         append(item, vobCblClauseName(clause->usage));
@@ -173,6 +188,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_usage_obj_ref: {
         const auto* clause = static_cast<const n_usage_obj_ref*>(node);
+        met(node);
         item.usage = clause->usage;
         append(item, vobCblClauseName(clause->code));
         append(item, vobCblClauseName(clause->usage));
@@ -181,6 +197,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_sign: {
         const auto* clause = static_cast<const n_sign*>(node);
+        met(node);
         item.sign = clause->sign;
         append(item, vobCblClauseName(clause->code));
         append(item, vobCblClauseName(clause->sign));
@@ -189,6 +206,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_redefines: {
         const auto* clause = static_cast<const n_redefines*>(node);
+        met(node);
         if (const auto* name = as<n_name>(clause->redefined, k_name))
           item.redefinesName = identText(name->ident);
         append(item, vobCblClauseName(clause->code));
@@ -198,6 +216,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_occurs: {
         const auto* clause = static_cast<const n_occurs*>(node);
+        met(node);
         append(item, vobCblClauseName(clause->code));
         extractOccurs(*clause, item);
         node = clause->next;
@@ -205,6 +224,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_data_clause: {
         const auto* clause = static_cast<const n_data_clause*>(node);
+        met(node);
         if (clause->code >= kSynchronized && clause->code <= kSynchronizedRight)
           VobCvtLog::instance().warning(
               "SYNCHRONIZED keyword is not supported. \n\tSYNCHRONIZED was ignored.");
@@ -218,6 +238,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_value_is: {
         const auto* clause = static_cast<const n_value_is*>(node);
+        met(node);
         append(item, "VALUE IS");
         vobCblExtractObj(clause->values, item);
         node = clause->next;
@@ -225,6 +246,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_unary: {
         const auto* unary = static_cast<const n_unary*>(node);
+        met(node);
         if (unary->operator_ == kAll) valueOf(item).m_all = true;
         append(item, vobCblClauseName(unary->operator_));
         node = unary->operand;
@@ -232,6 +254,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_string: {
         const auto* literal = static_cast<const n_string*>(node);
+        met(node, literal->replaced);
         const std::string text = stringText(literal->replaced ? literal->value : literal->spelling);
         valueOf(item).setStrValue(text.c_str());
         append(item, text);
@@ -239,6 +262,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_integer: {
         const auto* literal = static_cast<const n_integer*>(node);
+        met(node, literal->replaced);
         const std::string text =
             literal->replaced ? std::to_string(literal->value) : stringText(literal->spelling);
         valueOf(item).setNumValue(text.c_str());
@@ -247,6 +271,7 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_real: {
         const auto* literal = static_cast<const n_real*>(node);
+        met(node, literal->replaced);
         const std::string text = stringText(literal->replaced ? literal->value : literal->spelling);
         valueOf(item).setNumValue(text.c_str());
         append(item, text);
@@ -254,11 +279,13 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
       }
       case k_figurative_literal: {
         const auto* literal = static_cast<const n_figurative_literal*>(node);
+        met(node);
         valueOf(item).setFigConst(literal->code);
         append(item, vobCblClauseName(literal->code));
         return;
       }
       default:
+        met(node);
         return;
     }
   }

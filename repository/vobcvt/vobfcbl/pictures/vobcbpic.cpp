@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "settings/vobcvtlog.h"
+#include "vobutil/trace_stream.h"
+
+RAS1_DEFINE_UNIT("VOBFCBL");
 
 namespace {
 
@@ -84,8 +87,23 @@ int vobCblRepeatCount(const std::string& text, size_t& pos) {
 }
 
 bool VobCblPicture::analyze() {
-  if (m_picture.empty()) return false;
-  if (m_props) return true;
+  // Detail lines only: the scan runs for every item and has no entry line.
+  RAS1_DEFINE_FUNCTION(RAS1__EPB_);
+  const bool traced = (RAS1_Level(&RAS1__EPB_) & VOB_TRACE_DETAIL) != 0;
+  VobTraceStream trace;
+  auto detail = [&](const auto&... parts) {
+    if (!traced) return;
+    vobtraceos& os = trace.getOs(&RAS1__EPB_, __LINE__);
+    ((os << "Detail - ") << ... << parts) << std::flush;
+  };
+  if (m_picture.empty()) {
+    detail("Picture is empty");
+    return false;
+  }
+  if (m_props) {
+    detail("Picture already is analyzed");
+    return true;
+  }
   m_props = new VobCblPicProps;
   auto& props = m_props->props();
   const bool compat300 = VobCblOptions::instance().compat == 300;
@@ -160,6 +178,17 @@ bool VobCblPicture::analyze() {
   }
   props[VobCblPicProps::TYPE] = typeOf(f, props[VobCblPicProps::DBCS] != 0);
   props[VobCblPicProps::SIZE] = static_cast<int>(size);
+  if (traced) {
+    static const char* const keys[] = {"SIZE", "TYPE", "DBCS",         "S",
+                                       "P",    "E",    "DigitsAfterV", "Digits"};
+    detail("m_picture: ", m_picture);
+    detail("N: ", f.numeric);
+    detail("A: ", f.alphabetic);
+    detail("X: ", f.x);
+    detail("edit: ", f.edit);
+    for (int key = VobCblPicProps::SIZE; key <= VobCblPicProps::Digits; ++key)
+      detail("picProps()->props()[VobCblPicProps::", keys[key], "]: ", props[key]);
+  }
   return true;
 }
 

@@ -3,6 +3,9 @@
 #include <cctype>
 
 #include "settings/vobcvtlog.h"
+#include "vobutil/trace_stream.h"
+
+RAS1_DEFINE_UNIT("VOBFCBL");
 
 namespace {
 
@@ -32,6 +35,7 @@ constexpr int kMaxFillUnits = 1024 * 1024;
 }  // namespace
 
 void VobCblValue::setStrValue(const char* text) {
+  VOB_TRACE_ENTRY(<< "text(" << vobTraceStr(text) << ") ");
   if (!text) return;
   m_type = TEXT;
   switch (std::toupper(static_cast<unsigned char>(*text))) {
@@ -67,12 +71,14 @@ void VobCblValue::setStrValue(const char* text) {
 }
 
 void VobCblValue::setNumValue(const char* text) {
+  VOB_TRACE_ENTRY(<< "text(" << vobTraceStr(text) << ") ");
   m_all = false;
   m_value = text;
   m_type = NUMERIC;
 }
 
 void VobCblValue::setFigConst(int code) {
+  VOB_TRACE_ENTRY(<< "code(" << code << ") ");
   m_all = true;
   switch (code) {
     case 131:
@@ -112,6 +118,11 @@ void VobCblValue::setFigConst(int code) {
 }
 
 std::string VobCblValue::getValueImage(int reqLength) const {
+  VOB_TRACE_ENTRY();
+  if (trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Detail - this(" << static_cast<const void*>(this) << ") reqLength("
+                     << reqLength << ") m_type(" << m_type << ") m_value(" << m_value << ")"
+                     << std::flush;
   if (m_type == NONE || m_value.empty()) return {};
   std::string image = m_value;
   const bool repeats = m_all && m_type != NULL_TERMINATED && m_type != NUMERIC;

@@ -190,6 +190,34 @@ TEST_F(ProgramTest, TraceLinesWhenTracingIsOn) {
   EXPECT_THAT(read("trace2.log"), HasSubstr("!!! Error - Illegal argument."));
 }
 
+TEST_F(ProgramTest, StagesTraceTheirSteps) {
+  write("a.cpy",
+        "       01 R.\n"
+        "          05 J PIC x(3) JUSTIFIED RIGHT VALUE 'AB'.\n"
+        "          05 P PIC S9(3) COMP-3 VALUE +123.\n"
+        "          05 Z PIC 9(2) VALUE ZERO.\n");
+  const ProgramRun r = run("-i a.cpy -compat 300", "SAQ_RAS1=ALL SAQ_RAS1_FILE=trace.log");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string trace = read("trace.log");
+  for (const char* line :
+       {// extraction
+        "vobCblExtractObj: Args - item(J) ", "Detail - Node: format_1",
+        "Detail - Node: picture replaced(0)", "Detail - Node: string replaced(0)",
+        "Detail - Node: figurative_literal",
+        // PICTURE
+        "Detail - m_picture: X(3)", "Detail - N: 0", "Detail - X: 1", "Detail - edit: 0",
+        "Detail - picProps()->props()[VobCblPicProps::SIZE]: 3",
+        "Detail - picProps()->props()[VobCblPicProps::Digits]: 2",
+        "Detail - Picture already is analyzed",
+        // VALUE
+        "setStrValue: Args - text('AB') ", "setNumValue: Args - text(+123) ",
+        "setFigConst: Args - code(", "Detail - this(0x", ") reqLength(3) m_type(",
+        // definitions
+        "Detail - Kind bits: 8 usage: 0", "Detail - Justified", "Detail - Setting value: AB",
+        "Detail - Bin result: 0x12 0x3c"})
+    EXPECT_THAT(trace, HasSubstr(line));
+}
+
 TEST_F(ProgramTest, FailuresWriteNoFile) {
   const struct {
     const char* source;

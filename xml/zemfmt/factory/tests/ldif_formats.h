@@ -47,6 +47,16 @@ inline void completeXmlDoc(VobStanza& stanza, const std::u16string& text) {
 // repository keeps them, with the namespace prefix "p<n>" of their order.
 using StoredSchemas = std::vector<std::pair<std::u16string, std::u16string>>;
 
+// Stores one definition in a namespace the directory holds.
+inline void storeDefinition(VobStanzaDirImpl& dir, const std::u16string& nameSpace,
+                            const std::u16string& name, const std::u16string& text) {
+  const VobId id = VobDataDefDomain::getInstance().parseId(u":" + nameSpace + u":" + name);
+  std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text.c_str());
+  completeXmlDoc(*stanza, text);
+  dir.add(*stanza);
+}
+
 // Stores the namespace, the XML Schemas and the definitions in the
 // directory at the URL.
 inline void storeFormats(const std::string& url, const std::u16string& nameSpace,
@@ -67,13 +77,7 @@ inline void storeFormats(const std::string& url, const std::u16string& nameSpace
     VobXmlSchemaDomain::completeStanza(*stanza, document.c_str());
     dir.add(*stanza);
   }
-  for (const auto& [name, text] : formats) {
-    const VobId id = VobDataDefDomain::getInstance().parseId(u":" + nameSpace + u":" + name);
-    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text.c_str());
-    completeXmlDoc(*stanza, text);
-    dir.add(*stanza);
-  }
+  for (const auto& [name, text] : formats) storeDefinition(dir, nameSpace, name, text);
 }
 
 // Names the directory at the URL as the process's repository (before the

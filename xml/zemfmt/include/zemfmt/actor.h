@@ -49,8 +49,15 @@ class ZEMMDR_EXPORT ZemActor : public VobVisitor {
   std::ostream* getDebug() const { return debug_; }
   bool isLightErrorMode() const { return lightErrorMode_; }
   void setLightErrorMode(bool on) { lightErrorMode_ = on; }
-  const std::string& getFormatName() const { return formatName_; }
+  // The format's name: as set, else the printed identifier of the
+  // definition the run was named by (printed when first asked for).
+  const std::string& getFormatName() const;
   void setFormatName(const std::string& name) { formatName_ = name; }
+  // Names the run by its top definition, unless a name is set already; the
+  // definition outlives the run.
+  void nameFormatBy(const VobDataDef& def) {
+    if (formatName_.empty() && !formatDef_) formatDef_ = &def;
+  }
   const VobFastHeapRef& getContainerHeap() const { return containerHeap_; }
   const VobFastHeapRef& getHeap() const { return heap_; }
   int getLogIndent() const { return logIndent_; }
@@ -65,7 +72,8 @@ class ZEMMDR_EXPORT ZemActor : public VobVisitor {
   std::ostream* debug_;
   ZemRawContext* rawContext_ = nullptr;
   bool lightErrorMode_ = false;
-  std::string formatName_;
+  mutable std::string formatName_;
+  const VobDataDef* formatDef_ = nullptr;
   VobFastHeapRef containerHeap_;
   VobFastHeapRef heap_;
   int logIndent_ = 0;

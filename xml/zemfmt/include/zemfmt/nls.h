@@ -16,6 +16,7 @@
 #include "zemutil/error_code.h"
 
 class ZemDataBuffer;
+class ZemNlsByteTable;
 
 // The setting that names the native record code page, and its default.
 inline constexpr const char* ZEM_NATIVE_RECORD_CODEPAGE = "ZEM_NATIVE_RECORD_CODEPAGE";
@@ -94,6 +95,10 @@ class ZEMMDR_EXPORT ZemNls : public VobFastHeapBase {
   void bind(const char* codePage);
 
   NLS1_Locale* locale_ = nullptr;
+  // The bound code page's tables: text they cover skips the converter.
+  const ZemNlsByteTable* table_ = nullptr;
+  // Asked of the code-page service once, when the page is bound.
+  bool asciiBased_ = false;
   char codePage_[65] = {};
   bool native_ = false;
   ZemErrorCode error_;

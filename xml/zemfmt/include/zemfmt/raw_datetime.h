@@ -27,7 +27,7 @@ class ZEMMDR_EXPORT ZemRawDateTime : public ZemRawPrimitive {
 
  private:
   // The pattern of a definition that was validated before.
-  std::unique_ptr<ZemDateTimeFormat> checkedFormat() const;
+  std::shared_ptr<const ZemDateTimeFormat> checkedFormat() const;
 
   VobUniString m_lastText;
   const ZemDcValue* m_lastValue = nullptr;

@@ -42,6 +42,10 @@ class ZEMMDR_EXPORT ZemRawNumber : public ZemRawPrimitive {
 
  private:
   const VobNumberDef& numberDef() const;
+  // A number definition's implementation is a number implementation.
+  const VobNumberDefImpl& numberImpl() const {
+    return static_cast<const VobNumberDefImpl&>(defImpl());
+  }
   // The lower bound of the width.
   uint32_t minWidth() const;
   // 20202 from a length or text computation.
@@ -55,4 +59,6 @@ class ZEMMDR_EXPORT ZemRawNumber : public ZemRawPrimitive {
 // The descriptor of a zoned (text) or packed (binary) number definition in
 // the encoding, or none for every other definition.
 ZEMMDR_EXPORT std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDef& def,
+                                                               bool ebcdic);
+ZEMMDR_EXPORT std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDefImpl& def,
                                                                bool ebcdic);

@@ -38,8 +38,12 @@ class ZEMMDR_EXPORT ZemRawPrimitive : public ZemRawItem {
   int32_t getOutLength(ZemActor& actor, const ZemDcObjectRef& value) override;
 
   const VobPrimitiveDef& getDef() const { return def_; }
+  // The definition's properties, resolved once for the item's life: every
+  // property read through the definition resolves its implementation again.
+  const VobPrimitiveDefImpl& defImpl() const { return impl_; }
   // The definition's format, set or by default, is BINARY.
   static bool isBinaryFormat(const VobPrimitiveDef& def);
+  static bool isBinaryFormat(const VobPrimitiveDefImpl& def);
   int32_t getKnownLength() const { return knownLength_; }
   const ZemDcRef<ZemDcRawPrimitive>& getContainer() const { return container_; }
   void setContainer(const ZemDcRef<ZemDcRawPrimitive>& container) { container_ = container; }
@@ -113,6 +117,7 @@ class ZEMMDR_EXPORT ZemRawPrimitive : public ZemRawItem {
   void validateDefinition(ZemActor& actor);
 
   const VobPrimitiveDef& def_;
+  const VobPrimitiveDefImpl& impl_;
   int32_t knownLength_ = -1;
   ZemDcRef<ZemDcRawPrimitive> container_;
   std::vector<ValueRef> restrictionValues_;

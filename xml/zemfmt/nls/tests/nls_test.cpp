@@ -189,3 +189,37 @@ TEST(ZemByteOrder, SwapAndEncodingOrders) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every byte and every UTF-16 unit converts through the converter's tables
+// exactly as through the code-page service: text, substitutions and error.
+TEST(ZemNls, TablesAgreeWithTheCodePageService) {
+  for (const char* codePage : {"windows-1252", "IBM-037", "IBM-1047", "ISO-8859-1", "US-ASCII"}) {
+    SCOPED_TRACE(codePage);
+    ZemNls nls(codePage);
+    ASSERT_FALSE(nls.isError());
+    for (int b = 0; b < 256; ++b) {
+      const std::string text(1, static_cast<char>(b));
+      std::u16string fast, service;
+      const ZemErrorCode fastRc = nls.toUnicode(fast, text);
+      const ZemErrorCode serviceRc = ZemNls::toUnicode(service, text.data(), 1, nls.getLocale());
+      ASSERT_EQ(fast, service) << b;
+      ASSERT_EQ(fastRc.isError(), serviceRc.isError()) << b;
+    }
+    for (uint32_t u = 0; u <= 0xFFFF; ++u) {
+      const char16_t unit = static_cast<char16_t>(u);
+      std::string fast, service;
+      const ZemErrorCode fastRc = nls.fromUnicode(fast, &unit, 1);
+      const ZemErrorCode serviceRc = ZemNls::fromUnicode(service, &unit, 1, nls.getLocale());
+      ASSERT_EQ(fast, service) << u;
+      ASSERT_EQ(fastRc.isError(), serviceRc.isError()) << u;
+    }
+    // A text with one character the page lacks goes to the service whole.
+    std::string written;
+    EXPECT_TRUE(nls.fromUnicode(written, VobUniString(u"ab\u4E00c")).isError());
+    EXPECT_EQ(written.size(), 4u);
+  }
+}
+
+}  // namespace

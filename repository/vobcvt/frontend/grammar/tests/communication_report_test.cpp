@@ -79,6 +79,31 @@ TEST_F(CommunicationReportTest, TwoCommunicationDescriptionsWithTheirRecords) {
   EXPECT_TRUE(is_type(list_next(out), k_nocommunication_description));
 }
 
+TEST_F(CommunicationReportTest, ACopyInTheHeaderBringsTheDescription) {
+  write_file("CDMEM",
+             "           FOR INPUT SYMBOLIC QUEUE IS Q1 STATUS KEY IS SK.\n"
+             "       01 IN-REC.\n"
+             "          05 IN-TEXT PIC X(80).\n");
+  n_data_division* d = division("       CD IN-CD COPY CDMEM.\n");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(message_count(kError), 0) << written_messages();
+  // Source order after the list is turned round: the statement, then the CD.
+  auto* copy = as<n_communication_desc_copy>(d->communication, k_communication_desc_copy);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(is_type(copy->statement, k_s_copy));
+  auto* in = as<n_input>(list_next(copy), k_input);
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(ident_text(in->ident), "IN-CD");
+  EXPECT_EQ(slot(in->queue), "Q1");
+  EXPECT_EQ(slot(in->status_key), "SK");
+  EXPECT_EQ(kinds(in->records),
+            (std::vector<std::string>{"format_1", "format_1", "nodata_description_entry"}));
+  EXPECT_TRUE(is_type(list_next(in), k_nocommunication_description));
+  Tree cd = next(globals());
+  EXPECT_EQ(name(cd), "IN-CD");
+  EXPECT_EQ(name(next(children(cd))), "IN-REC");
+}
+
 TEST_F(CommunicationReportTest, TheFieldsOfACommunicationDescriptionAreAnImplicitRecord) {
   division(
       "       CD TERM FOR I-O MD MT TID FILLER EK SK.\n"
