@@ -153,6 +153,8 @@ class ZEMMDR_EXPORT ZemXmlSchemaMdr : public ZemXmlSchema, public ZemSchAdoptabl
 
   void parseSchema(const VobXmlDocDef& def, bool deferParse);
   void resetSchema(const VobXmlDocDef* def);
+  // Every component, then the grammars they point into.
+  void releaseGrammars();
   // Composition fills the model's lists from its grammars; the const
   // queries run it on first use.
   void composeSchema(bool namesOnly);
