@@ -282,7 +282,7 @@ xercesc::InputSource* ZemXmlParserMdr::loadXmlSchema(const XMLCh* systemId) {
   }
   const std::u16string& document = schema->document().value();
   if (zemNestsDeeperThan(document, kMaxSchemaDepth))
-    raiseAtLocation("XML Schema '" + schema->print() + "' nests elements more than " +
+    raiseAtLocation("XML Schema '" + schema->id().print() + "' nests elements more than " +
                     std::to_string(kMaxSchemaDepth) + " deep.");
   m_entityStack.push_back({hold, true, systemId ? systemId : u""});
   return textSource(document, systemId);
@@ -301,11 +301,11 @@ void ZemXmlParserMdr::noteLoadedSchema(const VobXmlSchemaDef& schema) {
   if (m_ownGrammarInfo->count(target)) return;
   const VobUniString prefix(schema.namespacePrefix());
   m_ownGrammarInfo->emplace(target, new ZemGrammarValueMdr(schema, prefix));
-  const auto [known, added] = m_prefixMap.emplace(schema.namespacePrefix(), schema.print());
+  const auto [known, added] = m_prefixMap.emplace(schema.namespacePrefix(), schema.id().print());
   if (!added)
     zemMdrRaiseInvalid(m_def,
                        "XML Schema '" + known->second + "' has the same prefix '" +
-                           mbcs(known->first) + "' as XML Schema '" + schema.print() + "'.",
+                           mbcs(known->first) + "' as XML Schema '" + schema.id().print() + "'.",
                        "ZemXmlParserMdr::loadXmlSchema", 0);
   m_loadedNamespaces.push_back(schema.targetNamespace());
 }

@@ -56,6 +56,9 @@ inline StoredFormats xsdFormats() {
        u"<item name=\"b\" definition=\":xs:F4\"/><item name=\"c\" definition=\":xs:F4\"/>"
        u"<item name=\"d\" definition=\":xs:F4\"/></items></Group>"},
       {u"F4", u"<String width=\"4\"/>"},
+      {u"broken",
+       u"<XmlDocument docName=\"b\" xmlSchema=\"'urn:broken.xsd'\" handleNamespaces=\"yes\" "
+       u"useXmlSchemaTypes=\"yes\"/>"},
       {u"unionval",
        u"<XmlDocument docName=\"val\" xmlSchema=\"'urn:un.xsd'\" handleNamespaces=\"yes\" "
        u"useXmlSchemaTypes=\"yes\"/>"},
@@ -76,10 +79,13 @@ inline StoredFormats xsdFormats() {
 }
 
 inline StoredSchemas xsdSchemas() {
-  // Stored in this order, they get the prefixes p0, p1 and p2.
+  // Stored in this order, they get the prefixes p0, p1, p2 and p3.
   return {{u"'urn:po.xsd'", kPoSchema},
           {u"'urn:po-types.xsd'", kPoTypesSchema},
-          {u"'urn:un.xsd'", kUnionSchema}};
+          {u"'urn:un.xsd'", kUnionSchema},
+          {u"'urn:broken.xsd'",
+           u"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:b\">"
+           u"<xs:element name=\"b\" type=\"NoSuchType\"/></xs:schema>"}};
 }
 
 // The definition as stored, read past the format cache.
