@@ -229,6 +229,7 @@ const XMLCh* ZemXmlSchemaMdr::getNamespacePrefix(const XMLCh* uri) const {
 }
 
 void ZemXmlSchemaMdr::finalizeCompose() {
+  ZemMutexLock lock(m_mutex);
   getRootElementDecl();
   getGlobalElements();
   getGlobalAttributes();

@@ -222,6 +222,7 @@ void ZemXmlSchemaMdr::reuseGrammar(ZemXmlParserMdr& parser) { parser.useGrammar(
 
 ZemXmlSchema::SchemaUpdateStatus ZemXmlSchemaMdr::update(const VobXmlDocDef& def) {
   VOB_TRACE_ENTRY(<< "");
+  ZemMutexLock lock(m_mutex);
   const VobXmlDocDef* held = getXmlDocDef();
   if (!held || grammarsDiffer(*held, def)) {
     parseSchema(def, false);
