@@ -26,25 +26,11 @@ VobMutex g_lock;
 VobPoolCtrl g_ctrl;
 VobPoolCtrlList g_list;
 
-std::string unsupported(const char* what) {
-  return std::string("Unsupported feature: ") + what + ".";
-}
-
 }  // namespace
 
 ZemCachedFmtPtr zemFactoryFormat(const VobUniString& name) {
   return zemGetFmtCache().getFormat(VobDataDefDomain::getInstance().parseId(name.toUString()),
                                     nullptr);
-}
-
-void zemFactoryNotBuilt(VobRc& rc, const char* what) {
-  rc.setRc(static_cast<int32_t>(ZEMRC_NOT_SUPPORTED), unsupported(what));
-}
-
-void zemFactoryRaiseNotBuilt(const char* what) {
-  VobRc rc;
-  zemFactoryNotBuilt(rc, what);
-  zemThrowRcCore(rc);
 }
 
 ZemDcMdr::~ZemDcMdr() = default;

@@ -38,7 +38,3 @@ ZemRef<ZemDcAssignment> ZemDcMdr::getRawAssignment(VobRc& rc, const ZemRef<ZemDc
                                                    uint32_t options) {
   return ZemDcRawAssignment::get(rc, target, source, options);
 }
-
-ZemRef<ZemDcDefinition> ZemDcMdr::getUnionMemberDef(const ZemDcXmlUnionMember&) {
-  zemFactoryRaiseNotBuilt("definitions of XML union members");
-}

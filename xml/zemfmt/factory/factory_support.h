@@ -1,5 +1,4 @@
-// What the factory's requests share: the cached format of a name and the
-// report of what this library does not build yet.
+// What the factory's requests share: the cached format of a name.
 #pragma once
 #include "vobutil/rc.h"
 #include "vobutil/uni_string.h"
@@ -8,11 +7,6 @@
 
 // The cached format named by the text; repository errors are raised.
 ZemCachedFmtPtr zemFactoryFormat(const VobUniString& name);
-
-// 20315 "Unsupported feature: <what>." in rc.
-void zemFactoryNotBuilt(VobRc& rc, const char* what);
-// The same, raised.
-[[noreturn]] void zemFactoryRaiseNotBuilt(const char* what);
 
 // Standalone XML asked for and records not: no definition is consulted.
 inline bool zemFactoryStandaloneOnly(uint32_t options) {

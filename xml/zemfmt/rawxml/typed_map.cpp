@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
 
 #include "rawxml/assignment_support.h"
 #include "vobdom/raw_names.h"
@@ -25,10 +24,16 @@ constexpr const char* kFile = "zemdata/zemdcasi";
 constexpr uint32_t kTemporalToRaw = 0x100000;
 constexpr uint32_t kTemporalToXml = 0x300000;
 
-// The mappings of one complex type, by group definition.
+// The mappings of one complex type, by group definition. Each entry
+// counts its definition, so that no other definition can come to live at
+// the address of its key while the entry exists.
 class ZemDcTypedMapCache : public ZemUtUserData {
  public:
-  std::map<const VobGroupDef*, std::unique_ptr<ZemDcTypedMap>> maps;
+  struct Entry {
+    VobCountRef<VobObject> group;
+    std::unique_ptr<ZemDcTypedMap> map;
+  };
+  std::map<const VobGroupDef*, Entry> maps;
 };
 
 bool isAttribute(const ZemSchDecl& decl) {
@@ -60,17 +65,21 @@ ZemDcTypedMap* ZemDcTypedMap::get(VobRc& rc, const ZemSchTypeDef* type,
     });
     return nullptr;
   }
-  std::unique_lock<VobMutex> lock;
-  if (!(options & LOCKED) && complex->getSchema())
-    lock = std::unique_lock<VobMutex>(complex->getSchema()->getMutex());
+  // The schema's lock, or the process-wide one for a type without schema.
+  ZemSchUpdateLock lock;
+  if (!(options & LOCKED)) lock.lock(*complex);
   ZemUtUserDataContainer& slot = complex->getAssignInfo();
   auto* cache = dynamic_cast<ZemDcTypedMapCache*>(slot.getUserData());
   if (!cache) {
     cache = new ZemDcTypedMapCache;
     slot.setUserData(cache);
   }
-  std::unique_ptr<ZemDcTypedMap>& map = cache->maps[&group];
-  if (!map) map = std::make_unique<ZemDcTypedMap>();
+  ZemDcTypedMapCache::Entry& entry = cache->maps[&group];
+  if (!entry.map) {
+    entry.group = VobCountRef<VobObject>(const_cast<VobGroupDef*>(&group));
+    entry.map = std::make_unique<ZemDcTypedMap>();
+  }
+  std::unique_ptr<ZemDcTypedMap>& map = entry.map;
   map->build(rc, *complex, format, group, direction, options | LOCKED);
   return map.get();
 }

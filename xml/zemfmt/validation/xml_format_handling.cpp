@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "vobutil/trace_stream.h"
+#include "xmlinput/doc_schemas.h"
 #include "zemfmt/cached_xml.h"
 #include "zemfmt/def_text.h"
 #include "zemfmt/xml_schema_mdr.h"
@@ -54,7 +55,7 @@ void checkOptions(const VobXmlDocDef& def) {
     reason = "External or internal DTD is not valid.\n";
     position = 4;
   } else {
-    reason = "XML Schema '" + def.xmlSchema().value().idRef().print() + "' is not valid.\n";
+    reason = "XML Schema '" + zemMdrMainSchemaText(def) + "' is not valid.\n";
   }
   const std::string detail = "Invalid object: '" + zemDefText(def) + "'\n" + reason +
                              error.getErrString();

@@ -203,6 +203,8 @@ ZemRef<ZemDcDefinition> ZemDcMdrDefinition::getFieldDef(VobRc& rc, const VobUniS
              std::string("Field is not a group or union."));
     return getNone();
   }
+  // Under a union-typed element or a union the names are member types.
+  if (isUnion() || (name[0] != u'@' && unionType())) return getUnionMember(rc, name, id);
   // XML children: the field layer's lookup in the schema type, bound to
   // this definition's format.
   ZemRef<ZemDcDefinition> child = ZemDcDefinition::getFieldDef(rc, name, index, id, options);

@@ -26,7 +26,7 @@ std::string mbcs(const std::u16string& text) {
 
 void zemMdrRaiseInvalid(const VobXmlDocDef& def, const std::string& reason, const char* function,
                         uint32_t position, const char* file) {
-  const std::string message = "Invalid object: '" + def.print() + "'\n" + reason;
+  const std::string message = "Invalid object: '" + def.id().print() + "'\n" + reason;
   zemThrow(VOBRC_INVALID_OBJECT, zemGetRcName(VOBRC_INVALID_OBJECT), ZEMOP_CONVERSION,
            "ZEMOP_CONVERSION", message.c_str(), position, __LINE__, function, "$Revision: 1.1 $", file,
            zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
@@ -50,14 +50,25 @@ std::vector<const VobXmlSchemaDef*> zemMdrDocSchemas(const VobXmlDocDef& def) {
   for (size_t i = 0; i < schemas.size(); ++i)
     for (size_t k = i + 1; k < schemas.size(); ++k) {
       if (schemas[i]->id() == schemas[k]->id())
-        zemMdrRaiseInvalid(def, "Multiple references to XML Schema '" + schemas[k]->print() + "'",
+        zemMdrRaiseInvalid(def, "Multiple references to XML Schema '" + schemas[k]->id().print() + "'",
                            "ZemXmlParserMdr::valSchemaLocations", 0);
       if (targets[i] == targets[k])
         zemMdrRaiseInvalid(def,
-                           "XML Schema '" + schemas[i]->print() +
+                           "XML Schema '" + schemas[i]->id().print() +
                                "' has the same targetNamespace '" + mbcs(targets[i]) +
-                               "' as XML Schema '" + schemas[k]->print() + "'.",
+                               "' as XML Schema '" + schemas[k]->id().print() + "'.",
                            "ZemXmlParserMdr::valSchemaLocations", 1);
     }
   return schemas;
+}
+
+std::string zemMdrMainSchemaText(const VobXmlDocDef& def) {
+  if (!def.xmlSchema().hasValue()) return std::string();
+  const VobXmlSchemaRef& ref = def.xmlSchema().value();
+  try {
+    if (const VobXmlSchemaDef* schema = resolved(ref)) return schema->id().print();
+  } catch (const VobError&) {
+    // Not pinned: the identifier as the definition names it.
+  }
+  return ref.idRef().print();
 }

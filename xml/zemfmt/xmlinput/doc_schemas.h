@@ -15,3 +15,7 @@ std::vector<const VobXmlSchemaDef*> zemMdrDocSchemas(const VobXmlDocDef& def);
 [[noreturn]] void zemMdrRaiseInvalid(const VobXmlDocDef& def, const std::string& reason,
                                      const char* function, uint32_t position,
                                      const char* file = "zemdom/zemxpmdr");
+
+// The printed identifier of the definition's main XML Schema: the resolved
+// schema's when it is pinned, else the reference's as written.
+std::string zemMdrMainSchemaText(const VobXmlDocDef& def);

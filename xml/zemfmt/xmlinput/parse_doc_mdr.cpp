@@ -48,6 +48,9 @@ xercesc::DOMDocument* zemParseDocImpl(const VobXmlDocDef* def, const void* data,
     fresh = std::make_unique<ZemXmlSchemaMdr>(*def, true);
     model = fresh.get();
   }
+  // A model that holds grammars keeps them: components composed from them
+  // would be left pointing into freed grammars.
+  if (!reuse && model && model->isGrammarAdopted()) model = nullptr;
   // Cached grammars forbid a document's internal subset, and a DTD held
   // back from the document would not give its defaults: a DTD is read
   // again by every parse, while its model is kept.

@@ -4,11 +4,9 @@
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
-#include <xercesc/util/Janitor.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/common/GrammarResolver.hpp>
-#include <xercesc/validators/schema/SchemaGrammar.hpp>
 
 #include <cstdlib>
 #include <cstring>
@@ -101,8 +99,7 @@ ZemXmlParserMdr::ZemXmlParserMdr(const VobXmlDocDef& def, uint32_t options, cons
       m_def(def),
       m_xmlDocDef(const_cast<VobXmlDocDef*>(&def)),
       m_schemas(zemMdrDocSchemas(def)),
-      m_ownGrammarInfo(std::make_unique<ZemGrammarInfo>()),
-      m_cachedPool(cached ? cached->getGrammarPool() : nullptr) {
+      m_ownGrammarInfo(std::make_unique<ZemGrammarInfo>()) {
   if (def.impl().isAttached()) m_xmlDocDef->pin();
   m_parseGrammarInfo = m_ownGrammarInfo.get();
   m_security.setEntityExpansionLimit(kEntityExpansionLimit);
@@ -161,20 +158,6 @@ void ZemXmlParserMdr::parseImpl(const void* data, uint32_t length, ZemXmlSchema*
   setValidationScheme((options & Opt::VALIDATE) ? Val_Always : Val_Never);
   if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Parses the input source" << std::flush;
   VobXmlParser::parse(source);
-}
-
-void ZemXmlParserMdr::preloadSchemas() {
-  if (m_schemas.empty()) return;
-  for (const VobXmlSchemaDef* schema : m_schemas) {
-    const std::u16string location = schema->uri();
-    xercesc::InputSource* source = loadXmlSchema(location.c_str());
-    xercesc::Janitor<xercesc::InputSource> owner(source);
-    loadGrammar(*source, xercesc::Grammar::SchemaGrammarType, true);
-    if (!m_entityStack.empty() && m_entityStack.back().isSchema &&
-        m_entityStack.back().systemId == location)
-      m_entityStack.pop_back();
-  }
-  useCachedGrammarInParse(true);
 }
 
 // The definition's schemas as external schema locations: one with a
@@ -282,7 +265,7 @@ xercesc::InputSource* ZemXmlParserMdr::loadXmlSchema(const XMLCh* systemId) {
   }
   const std::u16string& document = schema->document().value();
   if (zemNestsDeeperThan(document, kMaxSchemaDepth))
-    raiseAtLocation("XML Schema '" + schema->print() + "' nests elements more than " +
+    raiseAtLocation("XML Schema '" + schema->id().print() + "' nests elements more than " +
                     std::to_string(kMaxSchemaDepth) + " deep.");
   m_entityStack.push_back({hold, true, systemId ? systemId : u""});
   return textSource(document, systemId);
@@ -301,11 +284,11 @@ void ZemXmlParserMdr::noteLoadedSchema(const VobXmlSchemaDef& schema) {
   if (m_ownGrammarInfo->count(target)) return;
   const VobUniString prefix(schema.namespacePrefix());
   m_ownGrammarInfo->emplace(target, new ZemGrammarValueMdr(schema, prefix));
-  const auto [known, added] = m_prefixMap.emplace(schema.namespacePrefix(), schema.print());
+  const auto [known, added] = m_prefixMap.emplace(schema.namespacePrefix(), schema.id().print());
   if (!added)
     zemMdrRaiseInvalid(m_def,
                        "XML Schema '" + known->second + "' has the same prefix '" +
-                           mbcs(known->first) + "' as XML Schema '" + schema.print() + "'.",
+                           mbcs(known->first) + "' as XML Schema '" + schema.id().print() + "'.",
                        "ZemXmlParserMdr::loadXmlSchema", 0);
   m_loadedNamespaces.push_back(schema.targetNamespace());
 }

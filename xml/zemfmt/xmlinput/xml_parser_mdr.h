@@ -73,8 +73,6 @@ class ZemXmlParserMdr : private ZemGrammarPoolHolder, public ZemXmlParser {
 
   void parseImpl(const void* data, uint32_t length, ZemXmlSchema** schema) override;
   void setSchemaLocations();
-  // Loads the definition's schemas into the parser's own pool.
-  void preloadSchemas();
   xercesc::InputSource* loadXmlSchema(const XMLCh* systemId);
   xercesc::InputSource* resolveDtdEntity(const XMLCh* systemId);
   const VobXmlSchemaDef* findSchema(const XMLCh* systemId, VobCountRef<VobObject>& hold);
@@ -92,7 +90,6 @@ class ZemXmlParserMdr : private ZemGrammarPoolHolder, public ZemXmlParser {
   std::vector<std::u16string> m_loadedNamespaces;
   std::unique_ptr<ZemGrammarInfo> m_ownGrammarInfo;
   const ZemGrammarInfo* m_parseGrammarInfo = nullptr;
-  xercesc::XMLGrammarPool* m_cachedPool = nullptr;
   xercesc::SecurityManager m_security;
 };
 

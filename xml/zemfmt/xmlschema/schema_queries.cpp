@@ -229,6 +229,7 @@ const XMLCh* ZemXmlSchemaMdr::getNamespacePrefix(const XMLCh* uri) const {
 }
 
 void ZemXmlSchemaMdr::finalizeCompose() {
+  ZemMutexLock lock(m_mutex);
   getRootElementDecl();
   getGlobalElements();
   getGlobalAttributes();
@@ -265,16 +266,15 @@ void ZemXmlSchemaMdr::validate(const VobXmlDocDef& def) {
     uri = zemTextOf(def.namespaceUri());
     prefix = zemTextOf(def.namespacePrefix());
   } catch (const VobErrorFull& error) {
-    const bool hasSchema = def.xmlSchema().hasValue();
-    if (def.hasDtdRef() && hasSchema)
+    if (def.hasDtdRef() && def.xmlSchema().hasValue())
       zemMdrRaiseInvalid(def, "DTD or XML Schema is not valid.\n" + error.getErrString(), kValidate,
                          1, kSource);
     if (def.hasDtdRef())
       zemMdrRaiseInvalid(def, "External or internal DTD is not valid.\n" + error.getErrString(),
                          kValidate, 2, kSource);
-    const std::string schemaId = hasSchema ? def.xmlSchema().value().idRef().print() : std::string();
     zemMdrRaiseInvalid(def,
-                       "XML Schema '" + schemaId + "' is not valid.\n" + error.getErrString(),
+                       "XML Schema '" + zemMdrMainSchemaText(def) + "' is not valid.\n" +
+                           error.getErrString(),
                        kValidate, 2, kSource);
   }
   if (uri.empty() && !prefix.empty())

@@ -35,6 +35,14 @@ const VobXmlDocDef& heldDef(const VobCountRef<VobObject>& def) {
   return vobRefCast<VobXmlDocDef>(*def);
 }
 
+// The model's own copy of a definition.
+VobCountRef<VobObject> detachedCopy(const VobXmlDocDef& def) {
+  VobCountRef<VobObject> copy = def.clone();
+  if (!vobPtrCast<VobXmlDocDef>(copy.get()))
+    VobAccessorError::badCast(*copy, VobXmlDocDef::rttiClassInfo());
+  return copy;
+}
+
 std::u16string entityId(const VobXmlDocDef& def) {
   if (!def.externalDtd().hasValue()) return std::u16string();
   return def.externalDtd().value().idRef().toString();
@@ -73,13 +81,18 @@ ZemXmlSchemaMdr::ZemXmlSchemaMdr(ZemXmlSchemaMdr& base, ZemXmlParserMdr& parser)
 }
 
 ZemXmlSchemaMdr::~ZemXmlSchemaMdr() {
+  if (m_genericDoc) m_genericDoc->release();
+  releaseGrammars();
+}
+
+void ZemXmlSchemaMdr::releaseGrammars() {
+  // Components point into the grammars: they go first.
   for (ComponentMap& map : m_declMap) releaseMap(map);
   for (ComponentMap& map : m_typeMap) releaseMap(map);
   releaseMap(m_wildcardMap);
   releaseMap(m_particleMap);
   releaseMap(m_modelGroupMap);
   releaseMap(m_valueConstraintMap);
-  if (m_genericDoc) m_genericDoc->release();
   m_ownGrammars.clear();
   m_grammarPool.reset();
 }
@@ -107,24 +120,13 @@ void ZemXmlSchemaMdr::resetSchema(const VobXmlDocDef* def) {
   m_globalElementsSorted = false;
   m_globalAttributesSorted = false;
   resetAdopted();
-  // Components point into the grammars: they go first.
-  for (ComponentMap& map : m_declMap) releaseMap(map);
-  for (ComponentMap& map : m_typeMap) releaseMap(map);
-  releaseMap(m_wildcardMap);
-  releaseMap(m_particleMap);
-  releaseMap(m_modelGroupMap);
-  releaseMap(m_valueConstraintMap);
-  m_ownGrammars.clear();
-  m_grammarPool.reset();
+  releaseGrammars();
   if (!def) {
     m_schemaType = NO_SCHEMA;
     m_docDef = VobCountRef<VobObject>();
     return;
   }
-  VobCountRef<VobObject> copy = def->clone();
-  if (!vobPtrCast<VobXmlDocDef>(copy.get()))
-    VobAccessorError::badCast(*copy, VobXmlDocDef::rttiClassInfo());
-  m_docDef = copy;
+  m_docDef = detachedCopy(*def);
   const VobXmlDocDef& held = heldDef(m_docDef);
   m_schemaType = held.xmlSchema().hasValue() ? XML_SCHEMA : held.hasDtdRef() ? DTD : NO_SCHEMA;
   m_rootQName = held.getQDocName();
@@ -220,16 +222,14 @@ void ZemXmlSchemaMdr::reuseGrammar(ZemXmlParserMdr& parser) { parser.useGrammar(
 
 ZemXmlSchema::SchemaUpdateStatus ZemXmlSchemaMdr::update(const VobXmlDocDef& def) {
   VOB_TRACE_ENTRY(<< "");
+  ZemMutexLock lock(m_mutex);
   const VobXmlDocDef* held = getXmlDocDef();
   if (!held || grammarsDiffer(*held, def)) {
     parseSchema(def, false);
     return SCHEMA_REBUILT;
   }
   if (held->getQDocName() == def.getQDocName()) return UNCHANGED;
-  VobCountRef<VobObject> copy = def.clone();
-  if (!vobPtrCast<VobXmlDocDef>(copy.get()))
-    VobAccessorError::badCast(*copy, VobXmlDocDef::rttiClassInfo());
-  m_docDef = copy;
+  m_docDef = detachedCopy(def);
   // The root is looked up again under the new name.
   m_rootQName = def.getQDocName();
   m_rootName = def.getDocName();

@@ -99,13 +99,15 @@ class ZEM_EXPORT ZemDcDefinition : public ZemDcComplexType, public ZemRefBase {
   // element definition.
   ZemDcDefinition(const ZemDcDefinition& other);
   ZemDcDefinition& operator=(const ZemDcDefinition&) = delete;
+  // The schema type and the field layer's type of that kind
+  // (ZemDcXmlTypeHandler::FieldType).
+  void setXmlComplexType(const ZemSchTypeDef* type, int32_t fieldType);
 
  private:
   explicit ZemDcDefinition(ZemDcTypeId type);
   ZemDcDefinition(const ZemSchDeclUse& use, const ZemSchTypeDef* type, bool nsEnabled);
   ZemDcDefinition(const ZemSchDecl& decl, bool nsEnabled, bool repeating);
 
-  void setXmlComplexType(const ZemSchTypeDef* type, int32_t fieldType);
   void getXmlValueInfo(REPEATING_TYPE& repeating, bool& isList, std::string& info) const;
   static std::string composeDiagnosticName(const std::string& base, REPEATING_TYPE repeating,
                                            bool isList, const std::string& info);

@@ -16,6 +16,8 @@
 
 class ZemSchDeclUse;
 class ZemSchDecl;
+class ZemSchSimpleTypeDef;
+class ZemDcXmlName;
 
 class ZEMMDR_EXPORT ZemDcMdrDefinition : public ZemDcDefinition {
  public:
@@ -36,6 +38,9 @@ class ZEMMDR_EXPORT ZemDcMdrDefinition : public ZemDcDefinition {
   // A declaration of the format's schema.
   static ZemRef<ZemDcDefinition> get(const ZemCachedFmtPtr& format, const ZemSchDecl& decl,
                                      bool repeating);
+  // One member type of the union-typed field that `owner` defines.
+  static ZemRef<ZemDcDefinition> get(const ZemRef<ZemDcDefinition>& owner,
+                                     const ZemSchSimpleTypeDef& member);
 
   ~ZemDcMdrDefinition() override;
 
@@ -61,6 +66,19 @@ class ZEMMDR_EXPORT ZemDcMdrDefinition : public ZemDcDefinition {
   // format.
   ZemDcMdrDefinition(const ZemDcDefinition& xml, const ZemCachedFmtPtr& format);
   ZemDcMdrDefinition(const ZemDcMdrDefinition& other);
+  // The union member's field: the owner's bindings, the member's type.
+  ZemDcMdrDefinition(const ZemDcMdrDefinition& owner, const ZemSchSimpleTypeDef& member);
+  // The member of this union-typed definition named by `name`; 20205 when
+  // no member type has that name.
+  ZemRef<ZemDcDefinition> getUnionField(VobRc& rc, const ZemDcXmlName& name,
+                                        zemauto_ptr<ZemDcXmlId>& id) const;
+  // The member named by the path item's text (prefix through the schema's
+  // grammars); the any definition for a prefix no grammar carries.
+  ZemRef<ZemDcDefinition> getUnionMember(VobRc& rc, const VobUniString& text,
+                                         zemauto_ptr<ZemDcXmlId>& id) const;
+  bool resolveMemberName(ZemDcXmlName& name) const;
+  // The union type of this definition's schema type, or null.
+  const ZemSchSimpleTypeDef* unionType() const;
 
   ZemCachedFmtPtr format_;
   VobCountRef<VobObject> dataDef_;

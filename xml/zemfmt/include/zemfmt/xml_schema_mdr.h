@@ -4,10 +4,12 @@
 // Xerces-C loads them) are adopted from a parse first; declarations, types
 // and global names are composed from them only when a query needs them.
 //
-// Sharing: the model is counted (ZemTSRefCountPtr). Composition and the
-// queries take no lock of their own: callers hold getMutex() (the XML
-// core's ZemSchUpdateLock does). getParseMutex() guards grammar reuse and
-// is only ever tried, never waited for.
+// Sharing: the model is counted (ZemTSRefCountPtr). Its grammars only read
+// once adopted. Composition, sorting, root checks and updates run under
+// getMutex() (recursive: the XML core's ZemSchUpdateLock may hold it
+// already); the flags and the root other threads read first are atomic.
+// getParseMutex() guards grammar reuse and is only ever tried, never
+// waited for.
 #pragma once
 
 #include <xercesc/dom/DOMDocument.hpp>
@@ -153,6 +155,8 @@ class ZEMMDR_EXPORT ZemXmlSchemaMdr : public ZemXmlSchema, public ZemSchAdoptabl
 
   void parseSchema(const VobXmlDocDef& def, bool deferParse);
   void resetSchema(const VobXmlDocDef* def);
+  // Every component, then the grammars they point into.
+  void releaseGrammars();
   // Composition fills the model's lists from its grammars; the const
   // queries run it on first use.
   void composeSchema(bool namesOnly);

@@ -99,3 +99,25 @@ TEST_F(TypedMapTest, ASimpleTypeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TypedMapTest, AMapCountsTheGroupDefinitionItIsKeyedBy) {
+  GrammarSchema schema(GrammarSchema::Kind::Xsd, kXsd);
+  ASSERT_TRUE(schema.grammar());
+  schema.adoptGlobals();
+  const VobCountRef<VobObject> copy = format(u"ADBC")->getDef().clone();
+  const int before = copy->impl().refCount();
+  VobRc rc;
+  ASSERT_NE(ZemDcTypedMap::get(rc, typeOf(schema, u"T"), format(u"order"),
+                               vobRefCast<VobGroupDef>(*copy), ZemDcTypedMap::RAW_TO_XML, 0),
+            nullptr)
+      << rc.getMsg();
+  // The cache entry holds one count of its own; asking again adds none.
+  EXPECT_EQ(copy->impl().refCount(), before + 1);
+  ZemDcTypedMap::get(rc, typeOf(schema, u"T"), format(u"order"), vobRefCast<VobGroupDef>(*copy),
+                     ZemDcTypedMap::XML_TO_RAW, 0);
+  EXPECT_EQ(copy->impl().refCount(), before + 1);
+}
+
+}  // namespace

@@ -190,7 +190,8 @@ TEST_F(XmlMdrIoTest, ASchemaReferencedTwiceIsRefusedBeforeReading) {
   uint32_t code = 0;
   const std::string got = parse(u"twice", "not even XML", &code);
   EXPECT_EQ(code, VOBRC_INVALID_OBJECT);
-  EXPECT_NE(got.find("Multiple references to XML Schema"), std::string::npos) << got;
+  EXPECT_NE(got.find("Multiple references to XML Schema ':xs:'urn:inv.xsd''"), std::string::npos)
+      << got;
 }
 
 TEST_F(XmlMdrIoTest, WritingPutsTheDoctypeInAndValidatesOutput) {

@@ -164,3 +164,22 @@ TEST_F(GrammarReuseTest, AReusedDtdStillGivesItsDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GrammarReuseTest, AParseWithoutReuseLeavesAnAdoptedModelAlone) {
+  const VobXmlDocDef& order = def(u"orderreuse");
+  ZemXmlSchemaMdrPtr shared(new ZemXmlSchemaMdr(order, false));
+  const std::vector<const VobSchElementDecl*> before = shared->getGlobalElements();
+  ZemXmlSchema* place = shared.get();
+  xercesc::DOMDocument* doc = zemParseDocImpl(&order, kOrder.data(),
+                                              static_cast<uint32_t>(kOrder.size()), 0, nullptr,
+                                              nullptr, nullptr, &place, nullptr);
+  ASSERT_NE(doc, nullptr);
+  doc->release();
+  EXPECT_EQ(place, shared.get());
+  EXPECT_EQ(shared->getGlobalElements(), before);
+  EXPECT_EQ(std::u16string(shared->getGlobalElements()[0]->getQName()), u"p0:alpha");
+}
+
+}  // namespace

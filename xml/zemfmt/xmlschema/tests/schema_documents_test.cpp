@@ -14,6 +14,7 @@
 #include "zemfmt/dc_mdr.h"
 #include "zemfmt/raw_group.h"
 #include "zemfmt/raw_primitive.h"
+#include "vobutil/return_codes.h"
 #include "zemutil/return_codes.h"
 
 namespace {
@@ -78,6 +79,18 @@ TEST_F(SchemaDocumentsTest, TheRootOfADocumentIsTheSchemasDeclaration) {
                 "Root element 'missing' was not defined in XMLSchema"),
             std::string::npos)
       << rc.getMsg();
+}
+
+TEST_F(SchemaDocumentsTest, ADefinitionWhoseSchemaDoesNotLoadIsInvalid) {
+  VobRc rc;
+  VobUniString broken(u"broken");
+  EXPECT_FALSE(
+      ZemDcMdr::get().createObject(rc, VobFastHeap::create(0), broken, VobUniString(), 0));
+  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(VOBRC_INVALID_OBJECT));
+  const std::string message = rc.getMsg();
+  EXPECT_NE(message.find("XML Schema ':xs:'urn:broken.xsd'' is not valid.\n"), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("NoSuchType"), std::string::npos) << message;
 }
 
 TEST_F(SchemaDocumentsTest, ARecordIsWrittenInTheSchemasOrder) {

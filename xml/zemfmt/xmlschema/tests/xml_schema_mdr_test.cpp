@@ -149,7 +149,9 @@ TEST_F(XmlSchemaMdrTest, AnUndeclaredRootIsRefusedWithTheGrammarsText) {
     const Raised error = raised([&] { model->getRootElementDecl(); });
     EXPECT_EQ(error.code, VOBRC_INVALID_OBJECT);
     EXPECT_NE(error.message.find(c.text), std::string::npos) << error.message;
-    EXPECT_NE(error.message.find("Invalid object: '"), std::string::npos) << error.message;
+    const std::u16string name(c.definition);
+    const std::string named = "Invalid object: ':xs:" + std::string(name.begin(), name.end()) + "'";
+    EXPECT_NE(error.message.find(named), std::string::npos) << error.message;
     // Nothing was settled: a second call searches and fails again.
     EXPECT_EQ(raised([&] { model->getRootElementDecl(); }).code, VOBRC_INVALID_OBJECT);
   }

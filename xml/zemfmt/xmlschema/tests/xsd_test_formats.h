@@ -34,6 +34,16 @@ inline const char16_t* kPoTypesSchema =
     u"<xs:complexType name=\"ItemT\"><xs:sequence><xs:element name=\"n\" type=\"xs:int\"/>"
     u"</xs:sequence></xs:complexType></xs:schema>";
 
+inline const char16_t* kUnionSchema =
+    u"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:u=\"urn:un\" "
+    u"targetNamespace=\"urn:un\">"
+    u"<xs:simpleType name=\"IntT\"><xs:restriction base=\"xs:int\"/></xs:simpleType>"
+    u"<xs:simpleType name=\"DateT\"><xs:restriction base=\"xs:date\"/></xs:simpleType>"
+    u"<xs:simpleType name=\"EitherT\"><xs:union memberTypes=\"u:IntT u:DateT\"/></xs:simpleType>"
+    u"<xs:element name=\"val\"><xs:complexType><xs:sequence>"
+    u"<xs:element name=\"v\" type=\"u:EitherT\"/></xs:sequence>"
+    u"<xs:attribute name=\"w\" type=\"u:EitherT\"/></xs:complexType></xs:element></xs:schema>";
+
 inline StoredFormats xsdFormats() {
   const std::u16string po = u"xmlSchema=\"'urn:po.xsd'\" handleNamespaces=\"yes\" "
                             u"useXmlSchemaTypes=\"yes\" ";
@@ -46,6 +56,12 @@ inline StoredFormats xsdFormats() {
        u"<item name=\"b\" definition=\":xs:F4\"/><item name=\"c\" definition=\":xs:F4\"/>"
        u"<item name=\"d\" definition=\":xs:F4\"/></items></Group>"},
       {u"F4", u"<String width=\"4\"/>"},
+      {u"broken",
+       u"<XmlDocument docName=\"b\" xmlSchema=\"'urn:broken.xsd'\" handleNamespaces=\"yes\" "
+       u"useXmlSchemaTypes=\"yes\"/>"},
+      {u"unionval",
+       u"<XmlDocument docName=\"val\" xmlSchema=\"'urn:un.xsd'\" handleNamespaces=\"yes\" "
+       u"useXmlSchemaTypes=\"yes\"/>"},
       {u"missing", u"<XmlDocument docName=\"missing\" " + po + u"/>"},
       {u"plain", u"<XmlDocument docName=\"plain\"/>"},
       {u"memo",
@@ -63,7 +79,13 @@ inline StoredFormats xsdFormats() {
 }
 
 inline StoredSchemas xsdSchemas() {
-  return {{u"'urn:po.xsd'", kPoSchema}, {u"'urn:po-types.xsd'", kPoTypesSchema}};
+  // Stored in this order, they get the prefixes p0, p1, p2 and p3.
+  return {{u"'urn:po.xsd'", kPoSchema},
+          {u"'urn:po-types.xsd'", kPoTypesSchema},
+          {u"'urn:un.xsd'", kUnionSchema},
+          {u"'urn:broken.xsd'",
+           u"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:b\">"
+           u"<xs:element name=\"b\" type=\"NoSuchType\"/></xs:schema>"}};
 }
 
 // The definition as stored, read past the format cache.
