@@ -20,7 +20,8 @@ class Input {
   bool empty() const { return at_ >= size_; }
   uint32_t word() {
     uint32_t value = 0;
-    for (int i = 0; i < 4 && at_ < size_; ++i) value |= static_cast<uint32_t>(data_[at_++]) << (8 * i);
+    for (int i = 0; i < 4 && at_ < size_; ++i)
+      value |= static_cast<uint32_t>(data_[at_++]) << (8 * i);
     return value;
   }
   uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
@@ -30,7 +31,8 @@ class Input {
   Record record(uint32_t signature) {
     Record r;
     std::memset(&r, 0, sizeof r);
-    for (size_t i = 0; i < sizeof r && at_ < size_; ++i) reinterpret_cast<uint8_t*>(&r)[i] = data_[at_++];
+    for (size_t i = 0; i < sizeof r && at_ < size_; ++i)
+      reinterpret_cast<uint8_t*>(&r)[i] = data_[at_++];
     uint32_t head[2];
     std::memcpy(head, &r, sizeof head);
     if ((head[0] & 3) != 0) head[0] = signature;  // mostly the right signature
@@ -148,8 +150,8 @@ int step(Input& in, ZEMHANDLE message) {
       fixAddresses(msgOpt);
       ZEMHANDLE parsed = nullptr;
       const char* xml = "<a><b>1</b></a>";
-      const int result =
-          zemParseMessage(nullptr, xml, static_cast<int32_t>(std::strlen(xml)), &msgOpt, nullptr, &parsed);
+      const int result = zemParseMessage(nullptr, xml, static_cast<int32_t>(std::strlen(xml)),
+                                         &msgOpt, nullptr, &parsed);
       if (parsed) zemCloseHandle(&parsed, nullptr, nullptr);
       return result;
     }
@@ -158,11 +160,14 @@ int step(Input& in, ZEMHANDLE message) {
       ZEMBUFFER buffer = in.record<ZEMBUFFER>(ZEMBUFFER_SIGNATURE);
       static char storage[64];
       buffer.Buffer = in.byte() & 1 ? storage : nullptr;
-      buffer.BufferLength = buffer.Buffer ? buffer.BufferLength % (sizeof storage + 1) : buffer.BufferLength % 2;
+      buffer.BufferLength =
+          buffer.Buffer ? buffer.BufferLength % (sizeof storage + 1) : buffer.BufferLength % 2;
       buffer.Owner %= 3;
-      if (buffer.Owner == ZEMBUFFER_OWNER_LIBRARY && buffer.Buffer) buffer.Owner = ZEMBUFFER_OWNER_USER;
+      if (buffer.Owner == ZEMBUFFER_OWNER_LIBRARY && buffer.Buffer)
+        buffer.Owner = ZEMBUFFER_OWNER_USER;
       const int result = zemExtractMessageData(message, &ext, &buffer, nullptr);
-      if (result && buffer.Owner == ZEMBUFFER_OWNER_LIBRARY) zemFreeBuffer(&buffer, nullptr, nullptr);
+      if (result && buffer.Owner == ZEMBUFFER_OWNER_LIBRARY)
+        zemFreeBuffer(&buffer, nullptr, nullptr);
       return result;
     }
     case 2: {
@@ -213,8 +218,10 @@ int step(Input& in, ZEMHANDLE message) {
     default: {
       ZEMERROR error = in.record<ZEMERROR>(ZEMERROR_SIGNATURE);
       // The last-error functions keep what they read: no result check.
-      if (in.byte() & 1) zemSetLastError(&error);
-      else zemGetLastError(&error);
+      if (in.byte() & 1)
+        zemSetLastError(&error);
+      else
+        zemGetLastError(&error);
       return -1;
     }
   }

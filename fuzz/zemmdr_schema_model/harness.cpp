@@ -73,7 +73,8 @@ struct Definition {
 void query(ZemXmlSchemaMdr& model) {
   for (const XMLCh* name : model.getGlobalElementNames()) (void)name;
   for (const VobSchElementDecl* decl : model.getGlobalElements())
-    model.findSchTypeDef(decl->getType() ? decl->getType()->getName() : u"", decl->getNamespaceUri());
+    model.findSchTypeDef(decl->getType() ? decl->getType()->getName() : u"",
+                         decl->getNamespaceUri());
   model.getGlobalAttributes();
   model.getNamespacePrefix(nullptr);
   try {
@@ -104,10 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string message = "<root/>";
   ZemXmlSchema* place = model.get();
   try {
-    xercesc::DOMDocument* doc =
-        zemParseDocImpl(&definition.def(), message.data(), static_cast<uint32_t>(message.size()),
-                        ZemMdrParseOptions::REUSE_GRAMMAR, nullptr, nullptr, nullptr, &place,
-                        nullptr);
+    xercesc::DOMDocument* doc = zemParseDocImpl(
+        &definition.def(), message.data(), static_cast<uint32_t>(message.size()),
+        ZemMdrParseOptions::REUSE_GRAMMAR, nullptr, nullptr, nullptr, &place, nullptr);
     doc->release();
   } catch (const VobError&) {
   }

@@ -332,8 +332,7 @@ TEST_F(QmgrFolderTest, TwoSpellingsOfTheFolderShareOneInstance) {
   const std::string linked = folder_ + "-link";
   std::filesystem::create_symlink(folder_, linked);
   std::filesystem::create_directory(file("sub"));
-  const std::string spellings[] = {folder_ + "/", folder_ + "/./sub/..", linked,
-                                   "/" + folder_};
+  const std::string spellings[] = {folder_ + "/", folder_ + "/./sub/..", linked, "/" + folder_};
   setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
   const std::shared_ptr<QueueManager> first = QueueManager::open("QMS");
   for (const std::string& spelling : spellings) {

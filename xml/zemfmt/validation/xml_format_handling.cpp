@@ -57,8 +57,8 @@ void checkOptions(const VobXmlDocDef& def) {
   } else {
     reason = "XML Schema '" + zemMdrMainSchemaText(def) + "' is not valid.\n";
   }
-  const std::string detail = "Invalid object: '" + zemDefText(def) + "'\n" + reason +
-                             error.getErrString();
+  const std::string detail =
+      "Invalid object: '" + zemDefText(def) + "'\n" + reason + error.getErrString();
   zemThrow(VOBRC_INVALID_OBJECT, "VOBRC_INVALID_OBJECT", ZEMOP_CONVERSION, "ZEMOP_CONVERSION",
            detail.c_str(), position, __LINE__, "ZemXmlFormatHandling::validate", "$Revision: 1.1 $",
            "zemdom/zemdcfmt", zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);

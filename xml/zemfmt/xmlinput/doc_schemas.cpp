@@ -28,8 +28,8 @@ void zemMdrRaiseInvalid(const VobXmlDocDef& def, const std::string& reason, cons
                         uint32_t position, const char* file) {
   const std::string message = "Invalid object: '" + def.id().print() + "'\n" + reason;
   zemThrow(VOBRC_INVALID_OBJECT, zemGetRcName(VOBRC_INVALID_OBJECT), ZEMOP_CONVERSION,
-           "ZEMOP_CONVERSION", message.c_str(), position, __LINE__, function, "$Revision: 1.1 $", file,
-           zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
+           "ZEMOP_CONVERSION", message.c_str(), position, __LINE__, function, "$Revision: 1.1 $",
+           file, zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
 }
 
 std::vector<const VobXmlSchemaDef*> zemMdrDocSchemas(const VobXmlDocDef& def) {
@@ -50,7 +50,8 @@ std::vector<const VobXmlSchemaDef*> zemMdrDocSchemas(const VobXmlDocDef& def) {
   for (size_t i = 0; i < schemas.size(); ++i)
     for (size_t k = i + 1; k < schemas.size(); ++k) {
       if (schemas[i]->id() == schemas[k]->id())
-        zemMdrRaiseInvalid(def, "Multiple references to XML Schema '" + schemas[k]->id().print() + "'",
+        zemMdrRaiseInvalid(def,
+                           "Multiple references to XML Schema '" + schemas[k]->id().print() + "'",
                            "ZemXmlParserMdr::valSchemaLocations", 0);
       if (targets[i] == targets[k])
         zemMdrRaiseInvalid(def,

@@ -214,9 +214,8 @@ xercesc::InputSource* ZemXmlParserMdr::resolveDtdEntity(const XMLCh* systemId) {
       entity = m_def.externalDtd().value().get();
     } else {
       VobId id = VobXmlEntityDomain::getInstance().parseId(systemId ? systemId : u"");
-      const VobObject& context =
-          m_entityStack.empty() ? static_cast<const VobObject&>(m_def)
-                                : *m_entityStack.back().definition;
+      const VobObject& context = m_entityStack.empty() ? static_cast<const VobObject&>(m_def)
+                                                       : *m_entityStack.back().definition;
       entity = m_def.repInterface().get(context, id);
     }
   } catch (const VobError& error) {

@@ -42,9 +42,7 @@ bool sameDtdDefinitions(const VobObject* a, const VobObject* b) {
 }  // namespace
 
 ZemGrammarValueMdr::ZemGrammarValueMdr(const VobXmlSchemaDef& schema, const VobUniString& prefix)
-    : ZemGrammarValue(prefix),
-      m_type(XML_SCHEMA),
-      m_obj(const_cast<VobXmlSchemaDef*>(&schema)) {}
+    : ZemGrammarValue(prefix), m_type(XML_SCHEMA), m_obj(const_cast<VobXmlSchemaDef*>(&schema)) {}
 
 ZemGrammarValueMdr::ZemGrammarValueMdr(const VobXmlDocDef& def, const VobUniString& prefix)
     : ZemGrammarValue(prefix) {

@@ -77,8 +77,7 @@ void ZemXmlSchemaMdr::adoptSchemaContent(xercesc::Grammar& grammar, bool namesOn
     const xercesc::SchemaElementDecl& decl = elements.nextElement();
     if (!decl.isGlobalDecl()) continue;
     if (namesOnly) {
-      if (decl.getCreateReason() == xercesc::XMLElementDecl::Declared &&
-          decl.getURI() == defUriId)
+      if (decl.getCreateReason() == xercesc::XMLElementDecl::Declared && decl.getURI() == defUriId)
         m_globalElementNames.push_back(decl.getBaseName());
       continue;
     }

@@ -114,8 +114,8 @@ void ZemXmlSchemaMdr::checkRootElement(SchemaType requested) const {
       return std::u16string_view(decl->getQName()) == qName;
     });
     if (found == globals.end()) raiseRootError(dtdText, 0);
-    self().m_rootDecl = const_cast<ZemSchElementDecl*>(
-        dynamic_cast<const ZemSchElementDecl*>(*found));
+    self().m_rootDecl =
+        const_cast<ZemSchElementDecl*>(dynamic_cast<const ZemSchElementDecl*>(*found));
   }
   if (requested == m_schemaType) {
     if (!m_rootDecl) raiseRootError(dtdText, 0);
@@ -272,10 +272,10 @@ void ZemXmlSchemaMdr::validate(const VobXmlDocDef& def) {
     if (def.hasDtdRef())
       zemMdrRaiseInvalid(def, "External or internal DTD is not valid.\n" + error.getErrString(),
                          kValidate, 2, kSource);
-    zemMdrRaiseInvalid(def,
-                       "XML Schema '" + zemMdrMainSchemaText(def) + "' is not valid.\n" +
-                           error.getErrString(),
-                       kValidate, 2, kSource);
+    zemMdrRaiseInvalid(
+        def,
+        "XML Schema '" + zemMdrMainSchemaText(def) + "' is not valid.\n" + error.getErrString(),
+        kValidate, 2, kSource);
   }
   if (uri.empty() && !prefix.empty())
     zemMdrRaiseInvalid(def, "namespacePrefix cannot be set if namespaceURI is empty.\n", kValidate,

@@ -2,8 +2,8 @@
 // adoption and reuse, update and the component registry.
 #include "zemfmt/xml_schema_mdr.h"
 
-#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/framework/XMLGrammarPool.hpp>
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include <new>

@@ -42,9 +42,8 @@ void checkRun(const ZEMARRAYVALUE& run, const char* function) {
 
 // A text entry of the run as the object API's string (not copied).
 ZemStr textAt(const ZEMARRAYVALUE& run, uint32_t k) {
-  const unsigned int length = run.ValueLength && run.ValueLength[k] != 0xFFFFFFFFu
-                                  ? run.ValueLength[k]
-                                  : ZemStr::MEASURE;
+  const unsigned int length =
+      run.ValueLength && run.ValueLength[k] != 0xFFFFFFFFu ? run.ValueLength[k] : ZemStr::MEASURE;
   if (run.ValueType == ZEMARRAYVALUE_TYPE_USTRING) return ZemStr(run.Value.UStringValue[k], length);
   return ZemStr(run.Value.StringValue[k], length, ZemStr::NATIVE);
 }
@@ -256,9 +255,11 @@ void getRun(ZEMHANDLE handle, const char* name, const ZEMFLDOPT* opt, const ZEMA
     for (uint32_t k = 0; k < run.Counter; ++k) {
       uint32_t length = 0;
       if (type == ZEMARRAYVALUE_TYPE_STRING)
-        run.Value.StringValue[k] = texts[k] ? zemhf::keepNative(keeper, *texts[k], length) : nullptr;
+        run.Value.StringValue[k] =
+            texts[k] ? zemhf::keepNative(keeper, *texts[k], length) : nullptr;
       else
-        run.Value.UStringValue[k] = texts[k] ? zemhf::keepUtf16(keeper, *texts[k], length) : nullptr;
+        run.Value.UStringValue[k] =
+            texts[k] ? zemhf::keepUtf16(keeper, *texts[k], length) : nullptr;
       if (run.ValueLength) run.ValueLength[k] = length;
     }
   } else if (type == ZEMARRAYVALUE_TYPE_BINARY) {
@@ -320,13 +321,13 @@ int zemGetArrayLength(ZEMHANDLE field, const char* fieldName, uint32_t* length,
   });
 }
 
-int zemSetArrayLength(ZEMHANDLE field, const char* fieldName, uint32_t length,
-                      const ZEMFLDOPT* opt, void* reserved) {
+int zemSetArrayLength(ZEMHANDLE field, const char* fieldName, uint32_t length, const ZEMFLDOPT* opt,
+                      void* reserved) {
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") length(" << length << ") fieldName="
-               << vobTraceStr(name.get()) << " ");
+    ZEMHF_ARGS(<< "field(" << field << ") length(" << length
+               << ") fieldName=" << vobTraceStr(name.get()) << " ");
     frame.dumpIn("opt", opt);
     checkReserved(reserved, "zemSetArrayLength");
     zemhf::zemMhCheckOpt(opt, 0, 0);

@@ -14,8 +14,7 @@ namespace {
 constexpr size_t kHeader = sizeof(uint32_t);
 
 [[noreturn]] void raiseInvalidPointer(const char* function, int line) {
-  zemhf::raise(ZEMRC_INVALID_BUFFER, "Invalid pointer value.", function, line,
-               zemhf::UNIT_BUFFERS);
+  zemhf::raise(ZEMRC_INVALID_BUFFER, "Invalid pointer value.", function, line, zemhf::UNIT_BUFFERS);
 }
 
 // The data address of a new block.

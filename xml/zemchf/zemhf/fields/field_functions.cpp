@@ -72,12 +72,12 @@ int zemGetField(ZEMHANDLE message, const char* fieldName, int32_t indexInArray,
         formatted(applyIndex(handle.getField(name.get(), opt), indexInArray), opt);
     auto* nested = new ZemCFieldContainer(new ZemField(found), handle.getRoot());
     *field = handle.addNestedField(nested)->handle();
-    if (frame.on(zemhf::TRACE_OUTPUT)) frame.os(__LINE__) << "Flow - *field(" << *field << ") " << std::flush;
+    if (frame.on(zemhf::TRACE_OUTPUT))
+      frame.os(__LINE__) << "Flow - *field(" << *field << ") " << std::flush;
   });
 }
 
-int zemDeleteField(ZEMHANDLE message, const char* fieldName, const ZEMFLDOPT* opt,
-                   void* reserved) {
+int zemDeleteField(ZEMHANDLE message, const char* fieldName, const ZEMFLDOPT* opt, void* reserved) {
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
@@ -118,8 +118,8 @@ int zemGetFieldInfo(ZEMHANDLE field, const char* fieldName, int32_t fieldIndex,
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get())
-               << " fieldIndex(" << fieldIndex << ") ");
+    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " fieldIndex("
+               << fieldIndex << ") ");
     frame.dumpIn("opt", opt);
     frame.dumpIn("fieldInfo", fieldInfo);
     zemhf::zemMhCheckValue(fieldInfo);
@@ -157,7 +157,8 @@ int zemGetFieldInfo(ZEMHANDLE field, const char* fieldName, int32_t fieldIndex,
       try {
         fieldInfo->LocalPart =
             zemhf::keepNative(handle, found.getLocalPart(), fieldInfo->LocalPartLen);
-        fieldInfo->NsPrefix = zemhf::keepNative(handle, found.getNsPrefix(), fieldInfo->NsPrefixLen);
+        fieldInfo->NsPrefix =
+            zemhf::keepNative(handle, found.getNsPrefix(), fieldInfo->NsPrefixLen);
         fieldInfo->NsUri = zemhf::keepNative(handle, found.getNsUri(), fieldInfo->NsUriLen);
       } catch (const VobError& error) {
         // A field that is no XML field, or namespaces switched off: the
@@ -180,10 +181,11 @@ int zemGetMessageInfo(ZEMHANDLE message, void* reserved, ZEMMSGINFO* info) {
     zemhf::zemMhCheckValue(info);
     ZemCFieldContainer& handle = zemhf::chkMessage(message);
     const ZemStr format = handle.msg()->getFormatName();
-    zemhf::copyCut(info->FormatName, sizeof info->FormatName - 1,
-                   std::string_view(format.getNative() ? format.getNative() : "",
-                                    format.getNativeLen()));
-    info->XmlDocName = zemhf::keepNative(handle, handle.msg()->getXmlDocName(), info->XmlDocNameLen);
+    zemhf::copyCut(
+        info->FormatName, sizeof info->FormatName - 1,
+        std::string_view(format.getNative() ? format.getNative() : "", format.getNativeLen()));
+    info->XmlDocName =
+        zemhf::keepNative(handle, handle.msg()->getXmlDocName(), info->XmlDocNameLen);
     info->NumOfFields = handle.msg()->getNumOfFields();
     frame.dumpOut("info", info);
   });

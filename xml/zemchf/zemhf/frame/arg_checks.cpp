@@ -16,7 +16,8 @@ void checkPointer(const void* pointer, uint32_t code, const char* text, const ch
 }
 
 void checkLength(int32_t length, uint32_t code, const char* function) {
-  if (length < -1) ZEMHF_RAISE(code, "Invalid string length of " + std::to_string(length), function);
+  if (length < -1)
+    ZEMHF_RAISE(code, "Invalid string length of " + std::to_string(length), function);
 }
 
 }  // namespace zemhf

@@ -22,8 +22,7 @@ void setUnknownError(const char* function) noexcept {
     const VobErrorFull error(ZEMRC_INTERNAL_ERROR, zemGetRcName(ZEMRC_INTERNAL_ERROR), ZEMOP_HFAPI,
                              "ZEMOP_HFAPI", 0, nullptr, 0, VobError::CRITICAL, 0, function,
                              "$Revision: 1.1 $", "zemchf/zemchf", zemBuildDate(),
-                             std::string("Unknown exception caught in ") + function + ".",
-                             nullptr);
+                             std::string("Unknown exception caught in ") + function + ".", nullptr);
     zemHfSetError(error);
   } catch (...) {
     zemHfSetBadAllocError();

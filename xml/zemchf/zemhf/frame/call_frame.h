@@ -83,7 +83,6 @@ class CallFrame {
   void exit(int result) noexcept;
 
  private:
-
   RAS1_FunctionBlock& block_;
   int line_;
   const char* function_;
@@ -104,8 +103,8 @@ class ObjName {
 
 }  // namespace zemhf
 
-#define ZEMHF_FRAME                  \
-  RAS1_DEFINE_FUNCTION(RAS1__EPB_);  \
+#define ZEMHF_FRAME                 \
+  RAS1_DEFINE_FUNCTION(RAS1__EPB_); \
   ::zemhf::CallFrame frame(RAS1__EPB_, __LINE__, __func__)
 
 // The "Args - " line, when the flow level is on.

@@ -50,14 +50,16 @@ class ZemHfLastError : public ZemThreadObject {
 };
 
 ZemHfLastError& outOfMemory() {
-  static ZemHfLastError instance([] {
-    ZEMERROR record = emptyRecord();
-    record.Error.ReturnCode = ZEMRC_OUT_OF_MEMORY;
-    record.Error.FailedLayer = ZEMOP_CORE;
-    record.Error.ErrorType = 3;
-    std::strcpy(record.Error.ErrorMessage, "Out of memory.");
-    return record;
-  }(), true);
+  static ZemHfLastError instance(
+      [] {
+        ZEMERROR record = emptyRecord();
+        record.Error.ReturnCode = ZEMRC_OUT_OF_MEMORY;
+        record.Error.FailedLayer = ZEMOP_CORE;
+        record.Error.ErrorType = 3;
+        std::strcpy(record.Error.ErrorMessage, "Out of memory.");
+        return record;
+      }(),
+      true);
   return instance;
 }
 // Built when the library is loaded, so that it exists before it is needed.
@@ -158,8 +160,7 @@ int getLastError(zemhf::CallFrame& frame, RAS1_FunctionBlock& block, ZEMERROR* e
   toV1(v1.Error, current.Error);
   toV1(v1.Secondary, current.Secondary);
   std::memcpy(error, &v1, sizeof v1);
-  if (frame.on(zemhf::TRACE_OUTPUT))
-    RAS1_Dump(&block, __LINE__, &v1, ZEMERROR_SIZE_V1, "v1Error");
+  if (frame.on(zemhf::TRACE_OUTPUT)) RAS1_Dump(&block, __LINE__, &v1, ZEMERROR_SIZE_V1, "v1Error");
   return 1;
 }
 
@@ -171,8 +172,7 @@ int setLastError(zemhf::CallFrame& frame, RAS1_FunctionBlock& block, const ZEMER
   }
   ZEMERROR_V1 v1;
   std::memcpy(&v1, error, sizeof v1);
-  if (frame.on(zemhf::TRACE_INPUT))
-    RAS1_Dump(&block, __LINE__, &v1, ZEMERROR_SIZE_V1, "v1Error");
+  if (frame.on(zemhf::TRACE_INPUT)) RAS1_Dump(&block, __LINE__, &v1, ZEMERROR_SIZE_V1, "v1Error");
   ZEMERROR record = emptyRecord();
   fromV1(record.Error, v1.Error);
   fromV1(record.Secondary, v1.Secondary);

@@ -56,7 +56,8 @@ int zemCreateMessage(const char* formatName, const ZEMMSGOPT* opt, void* reserve
     if (!name.get()) ZEMHF_RAISE(ZEMRC_INVALID_FORMAT_NAME, kPointerNull, "zemCreateMessage");
     ZemMsgCreateOptions options(messageOptions(opt, true));
     if (opt && opt->Version >= 3 && opt->NsUri && opt->NsUriLen != 0)
-      options.setNsUri(ZemStr(opt->NsUri, static_cast<unsigned int>(opt->NsUriLen), ZemStr::NATIVE));
+      options.setNsUri(
+          ZemStr(opt->NsUri, static_cast<unsigned int>(opt->NsUriLen), ZemStr::NATIVE));
     handOut(std::make_unique<ZemMessage>(ZemStr(name.get(), ZemStr::NATIVE), options), message);
     return true;
   });
@@ -105,8 +106,8 @@ int zemExtractMessageData(ZEMHANDLE message, const ZEMEXTOPT* opt, ZEMBUFFER* bu
                           void* reserved) {
   ZEMHF_FRAME;
   return frame.run([&] {
-    ZEMHF_ARGS(<< "message(" << message << ") opt(" << static_cast<const void*>(opt)
-               << ") buffer(" << buffer << ") ");
+    ZEMHF_ARGS(<< "message(" << message << ") opt(" << static_cast<const void*>(opt) << ") buffer("
+               << buffer << ") ");
     frame.dumpIn("opt", opt);
     frame.dumpIn("buffer", buffer);
     static constexpr const char* function = "zemExtractMessageData";

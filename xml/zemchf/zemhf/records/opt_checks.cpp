@@ -42,9 +42,8 @@ void zemMhCheckOpt(const ZEMFLDOPT* opt, uint32_t allowedFlags, uint32_t allowed
     raiseOptions(kOptions, function, __LINE__);
   if (opt->Version != 3) return;
   const uint32_t flags = opt->Options & 0xF0;
-  if ((flags & ~allowedFlags) != 0 ||
-      (flags & (ZEMFLDOPT_MILLISECONDS | ZEMFLDOPT_MICROSECONDS)) ==
-          (ZEMFLDOPT_MILLISECONDS | ZEMFLDOPT_MICROSECONDS))
+  if ((flags & ~allowedFlags) != 0 || (flags & (ZEMFLDOPT_MILLISECONDS | ZEMFLDOPT_MICROSECONDS)) ==
+                                          (ZEMFLDOPT_MILLISECONDS | ZEMFLDOPT_MICROSECONDS))
     raiseOptions(kOptions, function, __LINE__);
   if (opt->Property != 0 && opt->Property != allowedProperty)
     raiseOptions("Invalid value of the Property field.", function, __LINE__);
@@ -57,8 +56,8 @@ void zemMhCheckOpt(const ZEMMSGOPT* opt) {
   if (opt->Version < 1 || opt->Version > 3) raiseOptions(kVersion, function, __LINE__);
   if ((opt->Options & 0xFFFFF000u) != 0) raiseOptions(kMsgOptions, function, __LINE__);
   const uint32_t type = opt->Options & 0x1B;
-  if (type != 0 && type != ZEMMSGOPT_STANDALONE && type != ZEMMSGOPT_MDR &&
-      type != ZEMMSGOPT_ANY && type != ZEMMSGOPT_FORMAT_NAME)
+  if (type != 0 && type != ZEMMSGOPT_STANDALONE && type != ZEMMSGOPT_MDR && type != ZEMMSGOPT_ANY &&
+      type != ZEMMSGOPT_FORMAT_NAME)
     raiseOptions("ZemMessage message type is invalid: " + std::to_string(type) + " .", function,
                  __LINE__);
   if (opt->Version == 3) {

@@ -9,10 +9,14 @@
 namespace zemhf {
 
 inline size_t recordSize(const ZEMFLDOPT& r) {
-  return r.Version <= 1 ? ZEMFLDOPT_SIZE_V1 : r.Version == 2 ? ZEMFLDOPT_SIZE_V2 : ZEMFLDOPT_SIZE_V3;
+  return r.Version <= 1   ? ZEMFLDOPT_SIZE_V1
+         : r.Version == 2 ? ZEMFLDOPT_SIZE_V2
+                          : ZEMFLDOPT_SIZE_V3;
 }
 inline size_t recordSize(const ZEMMSGOPT& r) {
-  return r.Version <= 1 ? ZEMMSGOPT_SIZE_V1 : r.Version == 2 ? ZEMMSGOPT_SIZE_V2 : ZEMMSGOPT_SIZE_V3;
+  return r.Version <= 1   ? ZEMMSGOPT_SIZE_V1
+         : r.Version == 2 ? ZEMMSGOPT_SIZE_V2
+                          : ZEMMSGOPT_SIZE_V3;
 }
 inline size_t recordSize(const ZEMEXTOPT& r) {
   return r.Version <= 1 ? ZEMEXTOPT_SIZE_V1 : ZEMEXTOPT_SIZE_V2;

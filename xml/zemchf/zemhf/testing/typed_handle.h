@@ -13,8 +13,8 @@ namespace zemhf_test {
 class TypedHandle {
  public:
   TypedHandle()
-      : root_(new ZemCFieldContainer(new ZemMessage(ZemStr("Doc", ZemStr::UTF8),
-                                                    ZemMessage::STANDALONE))) {
+      : root_(new ZemCFieldContainer(
+            new ZemMessage(ZemStr("Doc", ZemStr::UTF8), ZemMessage::STANDALONE))) {
     field_ = root_->addNestedField(
         new ZemCFieldContainer(new ZemField(zemphf_test::typedMessage()), root_.get()));
   }

@@ -13,12 +13,12 @@
 
 static int failures = 0;
 
-#define CHECK(condition)                                                    \
-  do {                                                                      \
-    if (!(condition)) {                                                     \
+#define CHECK(condition)                                                            \
+  do {                                                                              \
+    if (!(condition)) {                                                             \
       fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      ++failures;                                                           \
-    }                                                                       \
+      ++failures;                                                                   \
+    }                                                                               \
   } while (0)
 
 static ZEMERROR lastError(void) {
@@ -35,13 +35,13 @@ static ZEMERROR lastError(void) {
 }
 
 /* The call succeeded; otherwise its error is shown. */
-#define CALL(call)                                                                    \
-  do {                                                                                \
-    if ((call) != 1) {                                                                \
-      fprintf(stderr, "%s:%d: %s failed: %s\n", __FILE__, __LINE__, #call,            \
-              lastError().Error.ErrorMessage);                                        \
-      ++failures;                                                                     \
-    }                                                                                 \
+#define CALL(call)                                                         \
+  do {                                                                     \
+    if ((call) != 1) {                                                     \
+      fprintf(stderr, "%s:%d: %s failed: %s\n", __FILE__, __LINE__, #call, \
+              lastError().Error.ErrorMessage);                             \
+      ++failures;                                                          \
+    }                                                                      \
   } while (0)
 
 static int lastMessageHas(const char* text) {
@@ -68,12 +68,14 @@ static void layout(void) {
   CHECK(offsetof(ZEMERROR, Secondary) == 568 && offsetof(ZEMERROR_V1, Secondary) == 440);
   CHECK(offsetof(ZEMERRORINFO, ErrorMessage) == 28 && offsetof(ZEMERRORINFO, Location) == 429);
   CHECK(sizeof(ZEMENC) == 76 && offsetof(ZEMENC, ByteOrder) == 72);
-  CHECK(sizeof(ZEMBUFFER) == ZEMBUFFER_SIZE_V2 && offsetof(ZEMBUFFER, Encoding) == ZEMBUFFER_SIZE_V1);
+  CHECK(sizeof(ZEMBUFFER) == ZEMBUFFER_SIZE_V2 &&
+        offsetof(ZEMBUFFER, Encoding) == ZEMBUFFER_SIZE_V1);
   CHECK(offsetof(ZEMBUFFER, Buffer) == 8 && offsetof(ZEMBUFFER, Owner) == 24);
   CHECK(sizeof(ZEMMSGOPT) == ZEMMSGOPT_SIZE_V3 && offsetof(ZEMMSGOPT, NsUri) == ZEMMSGOPT_SIZE_V2);
   CHECK(offsetof(ZEMMSGOPT, Encoding) == ZEMMSGOPT_SIZE_V1 && offsetof(ZEMMSGOPT, Reserved) == 88);
   CHECK(sizeof(ZEMEXTOPT) == ZEMEXTOPT_SIZE_V2 && sizeof(ZEMINITOPT) == ZEMINITOPT_SIZE_V1);
-  CHECK(sizeof(ZEMFLDOPT) == ZEMFLDOPT_SIZE_V3 && offsetof(ZEMFLDOPT, Property) == ZEMFLDOPT_SIZE_V2);
+  CHECK(sizeof(ZEMFLDOPT) == ZEMFLDOPT_SIZE_V3 &&
+        offsetof(ZEMFLDOPT, Property) == ZEMFLDOPT_SIZE_V2);
   CHECK(sizeof(ZEMFIELDINFO) == ZEMFIELDINFO_SIZE_V3 && offsetof(ZEMFIELDINFO, LocalPart) == 560);
   CHECK(offsetof(ZEMFIELDINFO, Flags) == ZEMFIELDINFO_SIZE_V1 &&
         offsetof(ZEMFIELDINFO, LocalPartLen) == ZEMFIELDINFO_SIZE_V2);

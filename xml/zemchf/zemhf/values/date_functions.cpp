@@ -44,18 +44,16 @@ void writeValue(ZEMHANDLE handle, const char* name, const Record* record, const 
 
 void getDate(ZEMHANDLE field, const char* name, ZEMDATE* value, const ZEMFLDOPT* opt,
              const void* reserved) {
-  readValue<ZemDateEx>(field, name, value, opt, reserved, kFractionFlags, "zemGetDate",
-                       [&](const ZemDateEx& date, ZEMDATE& record) {
-                         zemhf::zemMhClass2Struct(date, record, opt);
-                       });
+  readValue<ZemDateEx>(
+      field, name, value, opt, reserved, kFractionFlags, "zemGetDate",
+      [&](const ZemDateEx& date, ZEMDATE& record) { zemhf::zemMhClass2Struct(date, record, opt); });
 }
 
 void setDate(ZEMHANDLE field, const char* name, const ZEMDATE* value, const ZEMFLDOPT* opt,
              const void* reserved) {
-  writeValue<ZemDateEx>(field, name, value, opt, reserved, kFractionFlags, "zemSetDate",
-                        [&](const ZEMDATE& record, ZemDateEx& date) {
-                          zemhf::zemMhStruct2Class(record, date, opt);
-                        });
+  writeValue<ZemDateEx>(
+      field, name, value, opt, reserved, kFractionFlags, "zemSetDate",
+      [&](const ZEMDATE& record, ZemDateEx& date) { zemhf::zemMhStruct2Class(record, date, opt); });
 }
 
 void getQName(ZEMHANDLE field, const char* name, ZEMQNAME* value, const ZEMFLDOPT* opt,
@@ -68,10 +66,9 @@ void getQName(ZEMHANDLE field, const char* name, ZEMQNAME* value, const ZEMFLDOP
 
 void setQName(ZEMHANDLE field, const char* name, const ZEMQNAME* value, const ZEMFLDOPT* opt,
               const void* reserved) {
-  writeValue<ZemQName>(field, name, value, opt, reserved, 0, "zemSetQName",
-                       [](const ZEMQNAME& record, ZemQName& qname) {
-                         zemhf::zemMhStruct2Class(record, qname);
-                       });
+  writeValue<ZemQName>(
+      field, name, value, opt, reserved, 0, "zemSetQName",
+      [](const ZEMQNAME& record, ZemQName& qname) { zemhf::zemMhStruct2Class(record, qname); });
 }
 
 void getDuration(ZEMHANDLE field, const char* name, ZEMDURATION* value, const ZEMFLDOPT* opt,
@@ -82,8 +79,8 @@ void getDuration(ZEMHANDLE field, const char* name, ZEMDURATION* value, const ZE
                          });
 }
 
-void setDuration(ZEMHANDLE field, const char* name, const ZEMDURATION* value,
-                 const ZEMFLDOPT* opt, const void* reserved) {
+void setDuration(ZEMHANDLE field, const char* name, const ZEMDURATION* value, const ZEMFLDOPT* opt,
+                 const void* reserved) {
   writeValue<ZemDuration>(field, name, value, opt, reserved, kFractionFlags, "zemSetDuration",
                           [&](const ZEMDURATION& record, ZemDuration& duration) {
                             zemhf::zemMhStruct2Class(record, duration, opt);
@@ -94,19 +91,19 @@ void setDuration(ZEMHANDLE field, const char* name, const ZEMDURATION* value,
 
 // The exported shell of one record function: frame, name copy, trace and
 // dumps around the work above.
-#define ZEMHF_RECORD_FUNCTION(function, Record, work)                                             \
-  int function(ZEMHANDLE field, const char* fieldName, Record* value, const ZEMFLDOPT* opt,       \
-               void* reserved) {                                                                  \
-    ZEMHF_FRAME;                                                                                  \
-    const zemhf::ObjName name(fieldName);                                                         \
-    return frame.run([&] {                                                                        \
-      ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("   \
-                 << static_cast<const void*>(value) << ") ");                                     \
-      frame.dumpIn("opt", opt);                                                                   \
-      frame.dumpIn("value", value);                                                               \
-      work(field, name.get(), value, opt, reserved);                                              \
-      frame.dumpOut("value", value);                                                              \
-    });                                                                                           \
+#define ZEMHF_RECORD_FUNCTION(function, Record, work)                                           \
+  int function(ZEMHANDLE field, const char* fieldName, Record* value, const ZEMFLDOPT* opt,     \
+               void* reserved) {                                                                \
+    ZEMHF_FRAME;                                                                                \
+    const zemhf::ObjName name(fieldName);                                                       \
+    return frame.run([&] {                                                                      \
+      ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value(" \
+                 << static_cast<const void*>(value) << ") ");                                   \
+      frame.dumpIn("opt", opt);                                                                 \
+      frame.dumpIn("value", value);                                                             \
+      work(field, name.get(), value, opt, reserved);                                            \
+      frame.dumpOut("value", value);                                                            \
+    });                                                                                         \
   }
 
 ZEMHF_RECORD_FUNCTION(zemGetDate, ZEMDATE, getDate)

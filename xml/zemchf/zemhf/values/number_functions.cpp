@@ -4,8 +4,8 @@
 
 #include "core/raise.h"
 #include "frame/arg_checks.h"
-#include "handles/handle_checks.h"
 #include "frame/call_frame.h"
+#include "handles/handle_checks.h"
 #include "records/opt_checks.h"
 #include "values/field_access.h"
 #include "zemhf/zemhf.h"
@@ -39,19 +39,19 @@ void setNumber(ZEMHANDLE handle, const char* name, Field value, const ZEMFLDOPT*
 
 }  // namespace
 
-#define ZEMHF_NUMBER_GETTER(function, CType, FieldType)                                        \
-  int function(ZEMHANDLE message, const char* fieldName, CType* value, const ZEMFLDOPT* opt,   \
-               void* reserved) {                                                               \
-    ZEMHF_FRAME;                                                                               \
-    const zemhf::ObjName name(fieldName);                                                      \
-    return frame.run([&] {                                                                     \
-      ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get())         \
-                 << " value(" << static_cast<const void*>(value) << ") ");                     \
-      frame.dumpIn("opt", opt);                                                                \
-      getNumber<CType, FieldType>(message, name.get(), value, opt, reserved, #function);       \
-      if (frame.on(zemhf::TRACE_OUTPUT)) frame.os(__LINE__) << "Flow - *value(" << *value << ") " \
-                                                            << std::flush;                     \
-    });                                                                                        \
+#define ZEMHF_NUMBER_GETTER(function, CType, FieldType)                                      \
+  int function(ZEMHANDLE message, const char* fieldName, CType* value, const ZEMFLDOPT* opt, \
+               void* reserved) {                                                             \
+    ZEMHF_FRAME;                                                                             \
+    const zemhf::ObjName name(fieldName);                                                    \
+    return frame.run([&] {                                                                   \
+      ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get())       \
+                 << " value(" << static_cast<const void*>(value) << ") ");                   \
+      frame.dumpIn("opt", opt);                                                              \
+      getNumber<CType, FieldType>(message, name.get(), value, opt, reserved, #function);     \
+      if (frame.on(zemhf::TRACE_OUTPUT))                                                     \
+        frame.os(__LINE__) << "Flow - *value(" << *value << ") " << std::flush;              \
+    });                                                                                      \
   }
 
 #define ZEMHF_NUMBER_SETTER(function, CType, FieldType)                                       \

@@ -119,8 +119,8 @@ int zemGetBinary(ZEMHANDLE message, const char* fieldName, const void** value,
   });
 }
 
-int zemSetString(ZEMHANDLE message, const char* fieldName, const char* value,
-                 int32_t valueLength, const ZEMFLDOPT* opt, void* reserved) {
+int zemSetString(ZEMHANDLE message, const char* fieldName, const char* value, int32_t valueLength,
+                 const ZEMFLDOPT* opt, void* reserved) {
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
@@ -161,8 +161,8 @@ int zemSetField(ZEMHANDLE field, const char* fieldName, ZEMHANDLE value, const Z
   });
 }
 
-int zemSetBinary(ZEMHANDLE message, const char* fieldName, const void* value,
-                 uint32_t valueLength, const ZEMFLDOPT* opt, void* reserved) {
+int zemSetBinary(ZEMHANDLE message, const char* fieldName, const void* value, uint32_t valueLength,
+                 const ZEMFLDOPT* opt, void* reserved) {
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {

@@ -13,16 +13,15 @@ constexpr const char* kEmptyText = "";
 
 // Which members carry the value, by status.
 constexpr unsigned kYear = 1, kMonth = 2, kDay = 4, kTime = 8;
-constexpr unsigned kStatusParts[] = {
-    0,                        // NONE
-    kYear | kMonth | kDay,    // DATE
-    kTime,                    // TIME
-    kYear | kMonth | kDay | kTime,
-    kYear,                    // GYEAR
-    kYear | kMonth,           // GYEARMONTH
-    kMonth | kDay,            // GMONTHDAY
-    kDay,                     // GDAY
-    kMonth};                  // GMONTH
+constexpr unsigned kStatusParts[] = {0,                      // NONE
+                                     kYear | kMonth | kDay,  // DATE
+                                     kTime,                  // TIME
+                                     kYear | kMonth | kDay | kTime,
+                                     kYear,           // GYEAR
+                                     kYear | kMonth,  // GYEARMONTH
+                                     kMonth | kDay,   // GMONTHDAY
+                                     kDay,            // GDAY
+                                     kMonth};         // GMONTH
 
 bool microseconds(const ZEMFLDOPT* opt) { return hasFlag(opt, ZEMFLDOPT_MICROSECONDS); }
 
@@ -84,8 +83,8 @@ void zemMhStruct2Class(const ZEMDATE& record, ZemDateEx& value, const ZEMFLDOPT*
       timed = true;
       break;
     case ZEMDATE_DATETIME:
-      value.set(record.Year, record.Month, record.Day, record.Hours, record.Minutes,
-                record.Seconds, 0);
+      value.set(record.Year, record.Month, record.Day, record.Hours, record.Minutes, record.Seconds,
+                0);
       timed = true;
       break;
     case ZEMDATE_GYEAR:

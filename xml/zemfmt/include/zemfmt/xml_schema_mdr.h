@@ -162,8 +162,7 @@ class ZEMMDR_EXPORT ZemXmlSchemaMdr : public ZemXmlSchema, public ZemSchAdoptabl
   void composeSchema(bool namesOnly);
   void composeIfNeeded(bool namesOnly) const;
   void adoptNoneContent(bool namesOnly);
-  void adoptDtdContent(xercesc::Grammar& grammar, std::set<std::u16string>& names,
-                       bool namesOnly);
+  void adoptDtdContent(xercesc::Grammar& grammar, std::set<std::u16string>& names, bool namesOnly);
   void adoptSchemaContent(xercesc::Grammar& grammar, bool namesOnly);
   void updateContent(xercesc::Grammar* grammar, bool namesOnly);
   void takeGrammars(ZemXmlParserMdr& parser);

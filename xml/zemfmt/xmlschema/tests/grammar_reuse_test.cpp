@@ -22,16 +22,15 @@ namespace {
 
 using zem_test::XsdFormatsTest;
 
-const std::string kOrder =
-    "<p:order xmlns:p=\"urn:po\"><p:b>x</p:b><p:d>sku</p:d></p:order>";
+const std::string kOrder = "<p:order xmlns:p=\"urn:po\"><p:b>x</p:b><p:d>sku</p:d></p:order>";
 
 // Parses with grammar reuse; the schema place starts with `model` and
 // holds the model the parse leaves there.
 ZemXmlSchema* parseWith(const VobXmlDocDef& def, ZemXmlSchema* model, const std::string& text) {
   ZemXmlSchema* place = model;
-  xercesc::DOMDocument* doc =
-      zemParseDocImpl(&def, text.data(), static_cast<uint32_t>(text.size()),
-                      ZemMdrParseOptions::REUSE_GRAMMAR, nullptr, nullptr, nullptr, &place, nullptr);
+  xercesc::DOMDocument* doc = zemParseDocImpl(&def, text.data(), static_cast<uint32_t>(text.size()),
+                                              ZemMdrParseOptions::REUSE_GRAMMAR, nullptr, nullptr,
+                                              nullptr, &place, nullptr);
   doc->release();
   return place;
 }
@@ -154,9 +153,9 @@ TEST_F(GrammarReuseTest, AReusedDtdStillGivesItsDefaults) {
   ZemXmlSchemaMdrPtr shared(new ZemXmlSchemaMdr(memo, false));
   const std::string text = "<memo><to/><body/></memo>";
   ZemXmlSchema* place = shared.get();
-  xercesc::DOMDocument* doc =
-      zemParseDocImpl(&memo, text.data(), static_cast<uint32_t>(text.size()),
-                      ZemMdrParseOptions::REUSE_GRAMMAR, nullptr, nullptr, nullptr, &place, nullptr);
+  xercesc::DOMDocument* doc = zemParseDocImpl(
+      &memo, text.data(), static_cast<uint32_t>(text.size()), ZemMdrParseOptions::REUSE_GRAMMAR,
+      nullptr, nullptr, nullptr, &place, nullptr);
   EXPECT_EQ(place, shared.get());
   EXPECT_EQ(std::u16string(doc->getDocumentElement()->getAttribute(u"lang")), u"en");
   doc->release();
@@ -172,9 +171,9 @@ TEST_F(GrammarReuseTest, AParseWithoutReuseLeavesAnAdoptedModelAlone) {
   ZemXmlSchemaMdrPtr shared(new ZemXmlSchemaMdr(order, false));
   const std::vector<const VobSchElementDecl*> before = shared->getGlobalElements();
   ZemXmlSchema* place = shared.get();
-  xercesc::DOMDocument* doc = zemParseDocImpl(&order, kOrder.data(),
-                                              static_cast<uint32_t>(kOrder.size()), 0, nullptr,
-                                              nullptr, nullptr, &place, nullptr);
+  xercesc::DOMDocument* doc =
+      zemParseDocImpl(&order, kOrder.data(), static_cast<uint32_t>(kOrder.size()), 0, nullptr,
+                      nullptr, nullptr, &place, nullptr);
   ASSERT_NE(doc, nullptr);
   doc->release();
   EXPECT_EQ(place, shared.get());

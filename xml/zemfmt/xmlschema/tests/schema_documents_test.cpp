@@ -8,13 +8,13 @@
 
 #include "rawxml/tests/round_trip.h"
 #include "vobdom/xml_schema.h"
-#include "zemdom/xml_schema.h"
 #include "vobmf/xml_doc_def.h"
+#include "vobutil/return_codes.h"
 #include "xmlschema/tests/xsd_test_formats.h"
+#include "zemdom/xml_schema.h"
 #include "zemfmt/dc_mdr.h"
 #include "zemfmt/raw_group.h"
 #include "zemfmt/raw_primitive.h"
-#include "vobutil/return_codes.h"
 #include "zemutil/return_codes.h"
 
 namespace {
@@ -46,8 +46,7 @@ TEST_F(SchemaDocumentsTest, AValidatingDefinitionRefusesAMessageWithTheSchemasEr
   };
   const Case cases[] = {
       // "a" is an xs:int.
-      {"<p:order xmlns:p=\"urn:po\"><p:b>x</p:b><p:d>sku</p:d><p:a>seven</p:a></p:order>",
-       "seven"},
+      {"<p:order xmlns:p=\"urn:po\"><p:b>x</p:b><p:d>sku</p:d><p:a>seven</p:a></p:order>", "seven"},
       // "d" is missing.
       {"<p:order xmlns:p=\"urn:po\"><p:b>x</p:b></p:order>", "content model"},
       // SkuT, from the included schema, allows 8 characters.
@@ -75,8 +74,7 @@ TEST_F(SchemaDocumentsTest, TheRootOfADocumentIsTheSchemasDeclaration) {
   VobUniString missing(u"missing");
   EXPECT_FALSE(
       ZemDcMdr::get().createObject(rc, VobFastHeap::create(0), missing, VobUniString(), 0));
-  EXPECT_NE(std::string(rc.getMsg()).find(
-                "Root element 'missing' was not defined in XMLSchema"),
+  EXPECT_NE(std::string(rc.getMsg()).find("Root element 'missing' was not defined in XMLSchema"),
             std::string::npos)
       << rc.getMsg();
 }
@@ -84,8 +82,7 @@ TEST_F(SchemaDocumentsTest, TheRootOfADocumentIsTheSchemasDeclaration) {
 TEST_F(SchemaDocumentsTest, ADefinitionWhoseSchemaDoesNotLoadIsInvalid) {
   VobRc rc;
   VobUniString broken(u"broken");
-  EXPECT_FALSE(
-      ZemDcMdr::get().createObject(rc, VobFastHeap::create(0), broken, VobUniString(), 0));
+  EXPECT_FALSE(ZemDcMdr::get().createObject(rc, VobFastHeap::create(0), broken, VobUniString(), 0));
   EXPECT_EQ(rc.getRc(), static_cast<int32_t>(VOBRC_INVALID_OBJECT));
   const std::string message = rc.getMsg();
   EXPECT_NE(message.find("XML Schema ':xs:'urn:broken.xsd'' is not valid.\n"), std::string::npos)
@@ -121,8 +118,7 @@ TEST_F(SchemaDocumentsTest, SchemaLocationsAreWrittenWithTheirNamespace) {
   ASSERT_TRUE(doc);
   const std::string xml = zem_test::writtenXml(doc);
   EXPECT_NE(xml.find("xsi:schemaLocation=\"urn:po urn:po.xsd\""), std::string::npos) << xml;
-  EXPECT_NE(xml.find("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""),
-            std::string::npos)
+  EXPECT_NE(xml.find("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""), std::string::npos)
       << xml;
   // What is written reads back through the same definition.
   EXPECT_EQ(parseError(u"orderloc", xml), "");

@@ -47,8 +47,8 @@ TEST_F(UnionMembersTest, AUnionElementsChildrenAreItsMemberTypes) {
     const char16_t* name;
     const char16_t* type;  // null: refused
   };
-  const Case cases[] = {{u"p2:IntT", u"IntT"}, {u"p2:DateT", u"DateT"}, {u"p2:EitherT", nullptr},
-                        {u"IntT", nullptr}};
+  const Case cases[] = {
+      {u"p2:IntT", u"IntT"}, {u"p2:DateT", u"DateT"}, {u"p2:EitherT", nullptr}, {u"IntT", nullptr}};
   for (const Case& c : cases) {
     VobRc lookup;
     const ZemRef<ZemDcDefinition> member = child(value, c.name, lookup);

@@ -45,37 +45,37 @@ inline const char16_t* kUnionSchema =
     u"<xs:attribute name=\"w\" type=\"u:EitherT\"/></xs:complexType></xs:element></xs:schema>";
 
 inline StoredFormats xsdFormats() {
-  const std::u16string po = u"xmlSchema=\"'urn:po.xsd'\" handleNamespaces=\"yes\" "
-                            u"useXmlSchemaTypes=\"yes\" ";
-  return {
-      {u"order", u"<XmlDocument docName=\"order\" " + po + u"validate=\"input\"/>"},
-      {u"orderreuse", u"<XmlDocument docName=\"order\" " + po + u"/>"},
-      {u"orderloc", u"<XmlDocument docName=\"order\" " + po + u"writeSchemaLocation=\"yes\"/>"},
-      {u"ORDREC",
-       u"<Group type=\"implied\"><items><item name=\"a\" definition=\":xs:F4\"/>"
-       u"<item name=\"b\" definition=\":xs:F4\"/><item name=\"c\" definition=\":xs:F4\"/>"
-       u"<item name=\"d\" definition=\":xs:F4\"/></items></Group>"},
-      {u"F4", u"<String width=\"4\"/>"},
-      {u"broken",
-       u"<XmlDocument docName=\"b\" xmlSchema=\"'urn:broken.xsd'\" handleNamespaces=\"yes\" "
-       u"useXmlSchemaTypes=\"yes\"/>"},
-      {u"unionval",
-       u"<XmlDocument docName=\"val\" xmlSchema=\"'urn:un.xsd'\" handleNamespaces=\"yes\" "
-       u"useXmlSchemaTypes=\"yes\"/>"},
-      {u"missing", u"<XmlDocument docName=\"missing\" " + po + u"/>"},
-      {u"plain", u"<XmlDocument docName=\"plain\"/>"},
-      {u"memo",
-       u"<XmlDocument docName=\"memo\" dtdType=\"dtd\">"
-       u"<internalDtd>&lt;!ELEMENT memo (to,body)&gt;&lt;!ELEMENT to (#PCDATA)&gt;"
-       u"&lt;!ELEMENT body (#PCDATA)&gt;&lt;!ATTLIST memo lang CDATA \"en\"&gt;</internalDtd>"
-       u"</XmlDocument>"},
-      {u"body",
-       u"<XmlDocument docName=\"body\" dtdType=\"dtd\">"
-       u"<internalDtd>&lt;!ELEMENT memo (to,body)&gt;&lt;!ELEMENT to (#PCDATA)&gt;"
-       u"&lt;!ELEMENT body (#PCDATA)&gt;</internalDtd></XmlDocument>"},
-      {u"nodecl",
-       u"<XmlDocument docName=\"nodecl\" dtdType=\"dtd\">"
-       u"<internalDtd>&lt;!ELEMENT memo (#PCDATA)&gt;</internalDtd></XmlDocument>"}};
+  const std::u16string po =
+      u"xmlSchema=\"'urn:po.xsd'\" handleNamespaces=\"yes\" "
+      u"useXmlSchemaTypes=\"yes\" ";
+  return {{u"order", u"<XmlDocument docName=\"order\" " + po + u"validate=\"input\"/>"},
+          {u"orderreuse", u"<XmlDocument docName=\"order\" " + po + u"/>"},
+          {u"orderloc", u"<XmlDocument docName=\"order\" " + po + u"writeSchemaLocation=\"yes\"/>"},
+          {u"ORDREC",
+           u"<Group type=\"implied\"><items><item name=\"a\" definition=\":xs:F4\"/>"
+           u"<item name=\"b\" definition=\":xs:F4\"/><item name=\"c\" definition=\":xs:F4\"/>"
+           u"<item name=\"d\" definition=\":xs:F4\"/></items></Group>"},
+          {u"F4", u"<String width=\"4\"/>"},
+          {u"broken",
+           u"<XmlDocument docName=\"b\" xmlSchema=\"'urn:broken.xsd'\" handleNamespaces=\"yes\" "
+           u"useXmlSchemaTypes=\"yes\"/>"},
+          {u"unionval",
+           u"<XmlDocument docName=\"val\" xmlSchema=\"'urn:un.xsd'\" handleNamespaces=\"yes\" "
+           u"useXmlSchemaTypes=\"yes\"/>"},
+          {u"missing", u"<XmlDocument docName=\"missing\" " + po + u"/>"},
+          {u"plain", u"<XmlDocument docName=\"plain\"/>"},
+          {u"memo",
+           u"<XmlDocument docName=\"memo\" dtdType=\"dtd\">"
+           u"<internalDtd>&lt;!ELEMENT memo (to,body)&gt;&lt;!ELEMENT to (#PCDATA)&gt;"
+           u"&lt;!ELEMENT body (#PCDATA)&gt;&lt;!ATTLIST memo lang CDATA \"en\"&gt;</internalDtd>"
+           u"</XmlDocument>"},
+          {u"body",
+           u"<XmlDocument docName=\"body\" dtdType=\"dtd\">"
+           u"<internalDtd>&lt;!ELEMENT memo (to,body)&gt;&lt;!ELEMENT to (#PCDATA)&gt;"
+           u"&lt;!ELEMENT body (#PCDATA)&gt;</internalDtd></XmlDocument>"},
+          {u"nodecl",
+           u"<XmlDocument docName=\"nodecl\" dtdType=\"dtd\">"
+           u"<internalDtd>&lt;!ELEMENT memo (#PCDATA)&gt;</internalDtd></XmlDocument>"}};
 }
 
 inline StoredSchemas xsdSchemas() {

@@ -43,7 +43,7 @@ SHARED static int32_t named(ZEMFUNCALL* call, ZEMFUNRESULT* result) {
 }
 
 #define FUN(name, eval, min, max, args, count, result) \
-  {ZEMFUN_SIGNATURE, 1, name, NULL, eval, min, max, count, args, result}
+  { ZEMFUN_SIGNATURE, 1, name, NULL, eval, min, max, count, args, result }
 
 #if defined(UFL_MAIN)
 static int32_t shout(ZEMFUNCALL* call, ZEMFUNRESULT* result) {
@@ -117,8 +117,8 @@ static ZEMFUN kFunctions[] = {
     FUN("uflNearest", named, 0, 0, NULL, 0, ZEMVALTYPE_STRING),
     FUN("uflDefaultFirst", named, 0, 0, NULL, 0, ZEMVALTYPE_STRING),
 };
-static ZEMFUN* kTable[] = {&kFunctions[0], &kFunctions[1], &kFunctions[2], &kFunctions[3],
-                           &kFunctions[4], &kFunctions[5], &kFunctions[6], &kFunctions[7],
+static ZEMFUN* kTable[] = {&kFunctions[0], &kFunctions[1], &kFunctions[2],  &kFunctions[3],
+                           &kFunctions[4], &kFunctions[5], &kFunctions[6],  &kFunctions[7],
                            &kFunctions[8], &kFunctions[9], &kFunctions[10], NULL};
 #define UFL_VERSION 1
 #define UFL_INIT init
@@ -136,8 +136,8 @@ static ZEMFUN* kTable[] = {&kFunctions[0], &kFunctions[1], NULL};
 #define UFL_INIT NULL
 #endif
 
-SHARED static ZEMFUNLIB kLibrary = {ZEMFUNLIB_SIGNATURE, UFL_VERSION, 2, "test library", kTable,
-                             UFL_INIT, NULL};
+SHARED static ZEMFUNLIB kLibrary = {
+    ZEMFUNLIB_SIGNATURE, UFL_VERSION, 2, "test library", kTable, UFL_INIT, NULL};
 
 EXPORT int32_t zemFunLibEntry(ZEMFUNLIB** library) {
 #if defined(UFL_REFUSE)

@@ -8,13 +8,13 @@
 
 namespace {
 
-using zemhf_test::TypedHandle;
 using zemhf_test::Closer;
 using zemhf_test::fieldOpt;
 using zemhf_test::getString;
 using zemhf_test::lastCode;
 using zemhf_test::lastDetail;
 using zemhf_test::parseXml;
+using zemhf_test::TypedHandle;
 
 ZEMARRAYVALUE run(uint32_t type, uint32_t index, uint32_t counter, void* values) {
   ZEMARRAYVALUE record;

@@ -113,16 +113,14 @@ TEST(DataBlocks, BufferRecordChecks) {
        "The ZEMBUFFER structure has an invalid signature."},
       {"owner", with([](ZEMBUFFER& r) { r.Owner = 2; }),
        "The ZEMBUFFER structure has an invalid Owner value."},
-      {"length without storage",
-       with([](ZEMBUFFER& r) {
+      {"length without storage", with([](ZEMBUFFER& r) {
          r.Buffer = nullptr;
          r.BufferLength = 4;
        }),
        "The ZEMBUFFER structure has a BufferLength value without a Buffer."},
       {"data beyond storage", with([](ZEMBUFFER& r) { r.DataLength = 5; }),
        "The ZEMBUFFER structure has an invalid DataLength value."},
-      {"caller storage claimed as the library's",
-       with([&](ZEMBUFFER& r) {
+      {"caller storage claimed as the library's", with([&](ZEMBUFFER& r) {
          r.Buffer = static_cast<char*>(caller);
          r.Owner = ZEMBUFFER_OWNER_LIBRARY;
        }),

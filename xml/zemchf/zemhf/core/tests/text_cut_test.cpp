@@ -23,8 +23,14 @@ TEST(TextCut, CutsOnACharacterBoundary) {
   EXPECT_EQ(zemhf::cutLength("abcdef", 3), 3u);
   // "é" is C3 A9: a cut after C3 drops the whole character.
   EXPECT_EQ(zemhf::cutLength("ab\xC3\xA9", 3), 2u);
-  EXPECT_EQ(zemhf::cutLength("ab\xE2\x82\xAC" "c", 4), 2u);
-  EXPECT_EQ(zemhf::cutLength("ab\xE2\x82\xAC" "c", 5), 5u);
+  EXPECT_EQ(zemhf::cutLength("ab\xE2\x82\xAC"
+                             "c",
+                             4),
+            2u);
+  EXPECT_EQ(zemhf::cutLength("ab\xE2\x82\xAC"
+                             "c",
+                             5),
+            5u);
 }
 
 TEST(TextCut, CopyFillsTheRestWithNuls) {

@@ -109,8 +109,8 @@ TEST(FieldInfo, VersionsAndXmlNames) {
       << lastDetail();
   EXPECT_STREQ(last.Name, "c");
   ZEMFIELDINFO beyond = fieldInfo(1);
-  EXPECT_EQ(zemGetFieldInfo(message.get(), nullptr, static_cast<int32_t>(root.NumOfFields),
-                            nullptr, &beyond),
+  EXPECT_EQ(zemGetFieldInfo(message.get(), nullptr, static_cast<int32_t>(root.NumOfFields), nullptr,
+                            &beyond),
             0);
   EXPECT_EQ(lastCode(), 20203u);
   ZEMFIELDINFO bad = fieldInfo(4);
@@ -180,8 +180,7 @@ TEST(DeclareNs, LengthsAndNulls) {
   EXPECT_EQ(lastDetail(), "Invalid string length of -2");
   EXPECT_EQ(zemDeclareNs(message.get(), nullptr, nullptr, "q", -1, nullptr, 3), 0);
   EXPECT_EQ(lastDetail(), "Value is NULL.");
-  ASSERT_EQ(zemDeclareNs(message.get(), nullptr, nullptr, "q", -1, "urn:q", -1), 1)
-      << lastDetail();
+  ASSERT_EQ(zemDeclareNs(message.get(), nullptr, nullptr, "q", -1, "urn:q", -1), 1) << lastDetail();
   // The prefix now names the namespace of new fields.
   ASSERT_EQ(zemSetString(message.get(), "q:c", "v", -1, nullptr, nullptr), 1) << lastDetail();
   ZEMHANDLE out = nullptr;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
-#include <functional>
 #include <thread>
 
 #include "frame/call_frame.h"
@@ -103,4 +103,3 @@ TEST(CallFrame, EveryExceptionBecomesTheLastError) {
 }
 
 }  // namespace
-

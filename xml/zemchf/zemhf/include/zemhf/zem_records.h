@@ -64,9 +64,9 @@ typedef struct ZEMERRORINFO {
   uint32_t FailedLayer; /* 111 this API, 112 the XML core, 110 the conversion engine */
   uint32_t Reason;
   uint32_t Position;
-  uint32_t ErrorType;                               /* ZEMERROR_ET_... */
-  char ErrorMessage[ZEMERROR_MESSAGE_LENGTH + 1];   /* NUL-terminated */
-  char Location[ZEMERROR_LOCATION_LENGTH + 1];      /* where it was raised, NUL-terminated */
+  uint32_t ErrorType;                             /* ZEMERROR_ET_... */
+  char ErrorMessage[ZEMERROR_MESSAGE_LENGTH + 1]; /* NUL-terminated */
+  char Location[ZEMERROR_LOCATION_LENGTH + 1];    /* where it was raised, NUL-terminated */
   char Padding[2];
 } ZEMERRORINFO;
 
@@ -113,10 +113,10 @@ typedef struct ZEMERROR_V1 {
 /* An encoding; embedded in ZEMBUFFER, ZEMMSGOPT and ZEMEXTOPT (its
  * signature is not checked, but callers set it). */
 typedef struct ZEMENC {
-  uint32_t Signature;  /* EMEC */
-  uint32_t Version;    /* 1 or 2 */
-  char CodePage[64];   /* empty: none given; NUL-terminated unless all 64 bytes are used */
-  uint32_t ByteOrder;  /* version 2: ZEMENCODING_BYTEORDER_...; version 1: must be 0 */
+  uint32_t Signature; /* EMEC */
+  uint32_t Version;   /* 1 or 2 */
+  char CodePage[64];  /* empty: none given; NUL-terminated unless all 64 bytes are used */
+  uint32_t ByteOrder; /* version 2: ZEMENCODING_BYTEORDER_...; version 1: must be 0 */
 } ZEMENC;
 
 #define ZEMBUFFER_OWNER_USER 0u    /* the caller's storage, never freed by the library */
@@ -194,9 +194,9 @@ typedef struct ZEMINITOPT {
 #define ZEMINITOPT_SIZE_V1 12u
 
 /* ZEMFLDOPT Options: a search mode in bits 0-3 and flags in bits 4-7. */
-#define ZEMFLDOPT_EXACT 0x2u  /* the name is a path from the field (also 0) */
-#define ZEMFLDOPT_SEARCH 0x4u /* the first match anywhere below */
-#define ZEMFLDOPT_UNIQUE 0x8u /* the only match anywhere below */
+#define ZEMFLDOPT_EXACT 0x2u          /* the name is a path from the field (also 0) */
+#define ZEMFLDOPT_SEARCH 0x4u         /* the first match anywhere below */
+#define ZEMFLDOPT_UNIQUE 0x8u         /* the only match anywhere below */
 #define ZEMFLDOPT_AS_NUMBER 0x10u     /* text setters: store the text as a number */
 #define ZEMFLDOPT_MILLISECONDS 0x20u  /* dates and durations: fractions in milliseconds */
 #define ZEMFLDOPT_MICROSECONDS 0x40u  /* dates and durations: fractions in microseconds */
@@ -311,8 +311,9 @@ typedef struct ZEMDATE {
   int32_t Hours;
   int32_t Minutes;
   int32_t Seconds;
-  int32_t Milliseconds; /* the fraction (microseconds under ZEMFLDOPT_MICROSECONDS); read from version 2 only */
-  uint32_t Reserved[2]; /* neither read nor written */
+  int32_t Milliseconds;     /* the fraction (microseconds under ZEMFLDOPT_MICROSECONDS); read from
+                               version 2 only */
+  uint32_t Reserved[2];     /* neither read nor written */
   uint32_t TimeZoneType;    /* version 2: ZEMTIMEZONE_TYPE_... */
   uint32_t TimeZoneHours;   /* version 2: offset from GMT */
   uint32_t TimeZoneMinutes; /* version 2 */
@@ -427,46 +428,40 @@ ZEM_LAYOUT_CHECK(sizeof(ZEMENC) == 76 && offsetof(ZEMENC, CodePage) == 8 &&
 ZEM_LAYOUT_CHECK(offsetof(ZEMBUFFER, Buffer) == 8 && offsetof(ZEMBUFFER, BufferLength) == 16 &&
                      offsetof(ZEMBUFFER, DataLength) == 20 && offsetof(ZEMBUFFER, Owner) == 24 &&
                      offsetof(ZEMBUFFER, Encoding) == ZEMBUFFER_SIZE_V1 &&
-                     offsetof(ZEMBUFFER, Reserved) == 104 &&
-                     sizeof(ZEMBUFFER) == ZEMBUFFER_SIZE_V2,
+                     offsetof(ZEMBUFFER, Reserved) == 104 && sizeof(ZEMBUFFER) == ZEMBUFFER_SIZE_V2,
                  buffer);
 ZEM_LAYOUT_CHECK(offsetof(ZEMMSGOPT, Encoding) == ZEMMSGOPT_SIZE_V1 &&
                      offsetof(ZEMMSGOPT, Reserved) == 88 &&
                      offsetof(ZEMMSGOPT, NsUri) == ZEMMSGOPT_SIZE_V2 &&
-                     offsetof(ZEMMSGOPT, NsUriLen) == 104 &&
-                     sizeof(ZEMMSGOPT) == ZEMMSGOPT_SIZE_V3,
+                     offsetof(ZEMMSGOPT, NsUriLen) == 104 && sizeof(ZEMMSGOPT) == ZEMMSGOPT_SIZE_V3,
                  msgopt);
 ZEM_LAYOUT_CHECK(offsetof(ZEMEXTOPT, Encoding) == ZEMEXTOPT_SIZE_V1 &&
-                     offsetof(ZEMEXTOPT, Reserved) == 88 &&
-                     sizeof(ZEMEXTOPT) == ZEMEXTOPT_SIZE_V2,
+                     offsetof(ZEMEXTOPT, Reserved) == 88 && sizeof(ZEMEXTOPT) == ZEMEXTOPT_SIZE_V2,
                  extopt);
 ZEM_LAYOUT_CHECK(sizeof(ZEMINITOPT) == ZEMINITOPT_SIZE_V1, initopt);
 ZEM_LAYOUT_CHECK(offsetof(ZEMFLDOPT, Format) == ZEMFLDOPT_SIZE_V1 &&
                      offsetof(ZEMFLDOPT, Property) == ZEMFLDOPT_SIZE_V2 &&
                      sizeof(ZEMFLDOPT) == ZEMFLDOPT_SIZE_V3,
                  fldopt);
-ZEM_LAYOUT_CHECK(offsetof(ZEMFIELDINFO, Name) == 8 && offsetof(ZEMFIELDINFO, Type) == 268 &&
-                     offsetof(ZEMFIELDINFO, ArrayLenMax) == 288 &&
-                     offsetof(ZEMFIELDINFO, NumOfFields) == 552 &&
-                     offsetof(ZEMFIELDINFO, DateType) == 556 &&
-                     offsetof(ZEMFIELDINFO, LocalPart) == 560 &&
-                     offsetof(ZEMFIELDINFO, Flags) == ZEMFIELDINFO_SIZE_V1 &&
-                     offsetof(ZEMFIELDINFO, LocalPartLen) == ZEMFIELDINFO_SIZE_V2 &&
-                     offsetof(ZEMFIELDINFO, NsPrefix) == 576 &&
-                     offsetof(ZEMFIELDINFO, NsPrefixLen) == 584 &&
-                     offsetof(ZEMFIELDINFO, NsUri) == 592 &&
-                     offsetof(ZEMFIELDINFO, NsUriLen) == 600 &&
-                     sizeof(ZEMFIELDINFO) == ZEMFIELDINFO_SIZE_V3,
-                 fieldinfo);
-ZEM_LAYOUT_CHECK(offsetof(ZEMMSGINFO, FormatName) == 8 && offsetof(ZEMMSGINFO, NumOfFields) == 268 &&
+ZEM_LAYOUT_CHECK(
+    offsetof(ZEMFIELDINFO, Name) == 8 && offsetof(ZEMFIELDINFO, Type) == 268 &&
+        offsetof(ZEMFIELDINFO, ArrayLenMax) == 288 && offsetof(ZEMFIELDINFO, NumOfFields) == 552 &&
+        offsetof(ZEMFIELDINFO, DateType) == 556 && offsetof(ZEMFIELDINFO, LocalPart) == 560 &&
+        offsetof(ZEMFIELDINFO, Flags) == ZEMFIELDINFO_SIZE_V1 &&
+        offsetof(ZEMFIELDINFO, LocalPartLen) == ZEMFIELDINFO_SIZE_V2 &&
+        offsetof(ZEMFIELDINFO, NsPrefix) == 576 && offsetof(ZEMFIELDINFO, NsPrefixLen) == 584 &&
+        offsetof(ZEMFIELDINFO, NsUri) == 592 && offsetof(ZEMFIELDINFO, NsUriLen) == 600 &&
+        sizeof(ZEMFIELDINFO) == ZEMFIELDINFO_SIZE_V3,
+    fieldinfo);
+ZEM_LAYOUT_CHECK(offsetof(ZEMMSGINFO, FormatName) == 8 &&
+                     offsetof(ZEMMSGINFO, NumOfFields) == 268 &&
                      offsetof(ZEMMSGINFO, XmlDocName) == 272 &&
                      offsetof(ZEMMSGINFO, XmlDocNameLen) == 280 &&
                      sizeof(ZEMMSGINFO) == ZEMMSGINFO_SIZE_V1,
                  msginfo);
 ZEM_LAYOUT_CHECK(offsetof(ZEMDATE, Status) == 8 && offsetof(ZEMDATE, Milliseconds) == 36 &&
                      offsetof(ZEMDATE, TimeZoneType) == 48 &&
-                     offsetof(ZEMDATE, TimeZoneMinutes) == 56 &&
-                     sizeof(ZEMDATE) == ZEMDATE_SIZE_V2,
+                     offsetof(ZEMDATE, TimeZoneMinutes) == 56 && sizeof(ZEMDATE) == ZEMDATE_SIZE_V2,
                  date);
 ZEM_LAYOUT_CHECK(offsetof(ZEMQNAME, NsUri) == 8 && offsetof(ZEMQNAME, NsUriLen) == 16 &&
                      offsetof(ZEMQNAME, NsPrefix) == 24 && offsetof(ZEMQNAME, LocalPart) == 40 &&

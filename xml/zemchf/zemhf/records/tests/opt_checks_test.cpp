@@ -91,13 +91,14 @@ TEST(MessageOptions, Table) {
        ""},
       {"NsUriLen -2", with(msgOpt(3, 0), [](ZEMMSGOPT& o) { o.NsUriLen = -2; }), 20402,
        "Invalid string length of -2"},
-      {"NsUriLen 3 without NsUri", with(msgOpt(3, 0), [](ZEMMSGOPT& o) { o.NsUriLen = 3; }),
-       20402, "Non-zero length specified for null string pointer."},
-      {"v1 encoding with a byte order", with(msgOpt(2, 0),
-                                             [](ZEMMSGOPT& o) {
-                                               o.Encoding.Version = 1;
-                                               o.Encoding.ByteOrder = 3;
-                                             }),
+      {"NsUriLen 3 without NsUri", with(msgOpt(3, 0), [](ZEMMSGOPT& o) { o.NsUriLen = 3; }), 20402,
+       "Non-zero length specified for null string pointer."},
+      {"v1 encoding with a byte order",
+       with(msgOpt(2, 0),
+            [](ZEMMSGOPT& o) {
+              o.Encoding.Version = 1;
+              o.Encoding.ByteOrder = 3;
+            }),
        20219, "Reserved argument must be set to 0."},
       {"v2 encoding with a byte order",
        with(msgOpt(2, 0), [](ZEMMSGOPT& o) { o.Encoding.ByteOrder = 3; }), 0, ""},

@@ -155,7 +155,11 @@ TEST(QNames, FormsAndRefusals) {
   };
   const char* kEither = "Either a name or a local part and a prefix should be specified.";
   const Case cases[] = {
-      {"prefix only", with([](ZEMQNAME& r) { r.NsPrefix = "p"; r.NsPrefixLen = -1; }), kEither},
+      {"prefix only", with([](ZEMQNAME& r) {
+         r.NsPrefix = "p";
+         r.NsPrefixLen = -1;
+       }),
+       kEither},
       {"name and local part", with([](ZEMQNAME& r) {
          r.Name = "n";
          r.NameLen = -1;

@@ -57,7 +57,8 @@ TEST(Numbers, NamesThatAddressTheHandlesOwnField) {
   int32_t value = 0;
   for (const std::string& name : {std::string(), std::string(256, ' ')}) {
     value = 0;
-    ASSERT_EQ(zemGetInt32(message.get(), name.c_str(), &value, nullptr, nullptr), 1) << lastDetail();
+    ASSERT_EQ(zemGetInt32(message.get(), name.c_str(), &value, nullptr, nullptr), 1)
+        << lastDetail();
     EXPECT_EQ(value, 12);
   }
   value = 0;
@@ -83,7 +84,8 @@ TEST(Numbers, ChecksComeInOrder) {
 }
 
 TEST(Booleans, ValuesAndTheNilProperty) {
-  const Closer message(parseXml("<a xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'><b/></a>"));
+  const Closer message(
+      parseXml("<a xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'><b/></a>"));
   const ZEMHANDLE h = message.get();
   int32_t value = 9;
   ASSERT_EQ(zemSetBool(h, "b", 5, nullptr, nullptr), 1) << lastDetail();

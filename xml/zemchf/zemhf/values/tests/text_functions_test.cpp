@@ -37,9 +37,9 @@ TEST(Texts, EachReadIsANewCopyKeptByTheHandle) {
 TEST(Texts, FailuresLeaveNullAndZero) {
   const char* value = "before";
   uint32_t length = 7;
-  EXPECT_EQ(zemGetString(reinterpret_cast<ZEMHANDLE>(&length), "t", &value, &length, nullptr,
-                         nullptr),
-            0);
+  EXPECT_EQ(
+      zemGetString(reinterpret_cast<ZEMHANDLE>(&length), "t", &value, &length, nullptr, nullptr),
+      0);
   EXPECT_EQ(lastDetail(), "Invalid field handle.");
   EXPECT_EQ(value, nullptr);
   EXPECT_EQ(length, 0u);
