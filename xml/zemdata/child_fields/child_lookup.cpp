@@ -63,6 +63,18 @@ void ZemDcXmlElem::setChildrenDirty() {
   });
 }
 
+void ZemDcXmlElem::childElementAdded(const XERCES_CPP_NAMESPACE::DOMElement& added) {
+  if (fieldsInfo_) fieldsInfo_->stale = true;
+  if (!children_) return;
+  ZemDcTreeWalk<ZemDcXmlElem*>::run(getXmlRoot(), this, [&](ZemDcXmlElem* element) {
+    if (!element->children_) return;
+    for (auto& [id, slot] : element->children_->children)
+      if (element != this || id->getType() != ZemDcXmlId::ID_ELEM ||
+          matchName(&added, id->getName()))
+        slot->setDirty();
+  });
+}
+
 void ZemDcXmlElem::destroyChildren() {
   delete std::exchange(fieldsInfo_, nullptr);
   ChildrenInfo* children = std::exchange(children_, nullptr);

@@ -55,7 +55,12 @@ std::vector<ZemDcXmlElemBase*> ZemDcXmlElem::ElemSlot::views() const {
 }
 
 void ZemDcXmlElem::ElemSlot::setDirty() {
-  for (ZemDcXmlElemBase* view : views()) view->setDirty();
+  // Called for every sibling on each change: no list is built.
+  ZemDcXmlElemBase* single = single_;
+  ZemDcXmlElemBase* repeating = repeating_;
+  if (single) single->setDirty();
+  if (repeating) repeating->setDirty();
+  if (default_ && default_ != single && default_ != repeating) default_->setDirty();
 }
 
 void ZemDcXmlElem::ElemSlot::removeNsDecl(const VobUniString& prefix) {

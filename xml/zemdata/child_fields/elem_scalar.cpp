@@ -70,6 +70,12 @@ DOMElement* ZemDcXmlElemScalar::createElementImpl(VobRc& rc) {
   if (!holder) return nullptr;
   DOMElement* made = addElement(rc, holder);
   if (!made) return nullptr;
-  zemDcNotifyParent(*this, EV_CHILD_CREATED, 0);
+  if (parent->canCast(ZEMDC_XMLELEM)) {
+    // The holder's field itself: it knows which child came.
+    static_cast<ZemDcXmlElem*>(parent->cast(ZEMDC_XMLELEM))->childElementAdded(*made);
+  } else {
+    zemDcNotifyParent(*this, EV_CHILD_CREATED, 0);
+  }
+  keepCreatedElement(made);
   return made;
 }

@@ -74,15 +74,15 @@ bool ZemDcXmlElemBase::matchFilter(const char16_t* value, bool, const VobUniStri
   return sameText(value, filter);
 }
 
-bool ZemDcXmlElemBase::matchElement(const DOMNode* node, const ZemDcXmlId& id) {
+bool ZemDcXmlElemBase::matchName(const DOMNode* node, const ZemDcXmlName& name) {
   if (!node || node->getNodeType() != DOMNode::ELEMENT_NODE) return false;
-  const ZemDcXmlName& name = id.getName();
-  if (name.getUri().isUnknown()) {
-    if (!sameText(node->getNodeName(), name.getName())) return false;
-  } else if (!sameText(node->getNamespaceURI(), name.getUri().get()) || !node->getLocalName() ||
-             !sameText(node->getLocalName(), name.getLocalPart())) {
-    return false;
-  }
+  if (name.getUri().isUnknown()) return sameText(node->getNodeName(), name.getName());
+  return sameText(node->getNamespaceURI(), name.getUri().get()) && node->getLocalName() &&
+         sameText(node->getLocalName(), name.getLocalPart());
+}
+
+bool ZemDcXmlElemBase::matchElement(const DOMNode* node, const ZemDcXmlId& id) {
+  if (!matchName(node, id.getName())) return false;
   if (!id.hasFilter()) return true;
   const DOMAttr* attr = getAttr(static_cast<const DOMElement*>(node), id.getFilterName());
   return matchFilter(attr ? attr->getValue() : nullptr, attr != nullptr, id.getFilterString());

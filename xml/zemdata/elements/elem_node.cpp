@@ -53,6 +53,11 @@ DOMElement* ZemDcXmlElem::createElement(VobRc& rc) {
   return element_;
 }
 
+void ZemDcXmlElem::keepCreatedElement(DOMElement* made) {
+  element_ = made;
+  clearDirty();
+}
+
 ZemDcXmlTypeHandler& ZemDcXmlElem::getTypeHandler() const {
   if (!typeHandler_) typeHandler_ = getTypeInfo().createTypeHandler(getHeap());
   return *typeHandler_;

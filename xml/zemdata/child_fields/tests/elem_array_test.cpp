@@ -1,6 +1,7 @@
 // Repeating elements: lazy search, length, trailing removal, items, the
 // bound on creation, the root array and the copy that clone makes.
 #include <gtest/gtest.h>
+#include <xercesc/dom/DOMElement.hpp>
 
 #include "child_fields/children_info.h"
 #include "child_fields/tests/child_test_support.h"
@@ -256,4 +257,34 @@ TEST(ElemArray, ManyItemsThroughPathsStayUsable) {
     EXPECT_EQ(ZemDcXmlElemBase::getText(v->getElement()).toString(), std::to_string(i));
   }
   EXPECT_EQ(at<ZemDcXmlElem>(*doc, "p.a[39].v").get(), at<ZemDcXmlElem>(*doc, "p.a[39].v").get());
+}
+
+// A new element is seen by every field of its name and changes nothing for
+// the other children.
+TEST(ElemScalar, ANewElementIsSeenByTheFieldsOfItsNameOnly) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p><b>1</b><a>2</a></p>");
+  ZemDcRef<ZemDcXmlElem> p = at<ZemDcXmlElem>(*doc, "p");
+  ZemDcRef<ZemDcXmlElemArray> cs = repeating(*p, "c");
+  ZemDcRef<ZemDcXmlElem> b = at<ZemDcXmlElem>(*doc, "p.b");
+  ZemDcRef<ZemDcXmlElem> a = at<ZemDcXmlElem>(*doc, "p.a");
+  ZemDcRef<ZemDcXmlElem> c = at<ZemDcXmlElem>(*doc, "p.c", ZemDcOptions::SINGLE_VIEW);
+  ASSERT_TRUE(cs && b && a && c);
+  EXPECT_EQ(cs->getLen(), 0u);
+  EXPECT_FALSE(c->hasActualValue());
+
+  VobRc rc;
+  c->setCharData(rc, VobUniString(u"3"));
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(domText(*doc), "<p><b>1</b><a>2</a><c>3</c></p>");
+  EXPECT_EQ(c->getElement(), p->getElement()->getLastChild());
+  EXPECT_EQ(cs->getLen(), 1u);
+  EXPECT_EQ(ZemDcXmlElemBase::getText(cs->findElement(0)).toString(), "3");
+  EXPECT_EQ(ZemDcXmlElemBase::getText(b->getElement()).toString(), "1");
+  EXPECT_EQ(ZemDcXmlElemBase::getText(a->getElement()).toString(), "2");
+
+  // A second element of the name through the repetition: the single view
+  // still stands for the first.
+  cs->setLen(2);
+  EXPECT_EQ(domText(*doc), "<p><b>1</b><a>2</a><c>3</c><c/></p>");
+  EXPECT_EQ(ZemDcXmlElemBase::getText(c->getElement()).toString(), "3");
 }

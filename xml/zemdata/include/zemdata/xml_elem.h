@@ -108,6 +108,9 @@ class ZEM_EXPORT ZemDcXmlElem : public ZemDcXmlElemBase,
   void setDirty() override;
   void checkXsiType(VobRc& rc) override;
   void handleEvent(Event event, ZemDcXmlTypedField* field, int32_t index) override;
+  // A child element was appended: only the child fields whose name it
+  // bears can find something new.
+  void childElementAdded(const XERCES_CPP_NAMESPACE::DOMElement& added);
 
   // ---- child fields ----
   // The child field of an identifier; the pointer gives the identifier up
@@ -160,6 +163,9 @@ class ZEM_EXPORT ZemDcXmlElem : public ZemDcXmlElemBase,
   FieldsInfo* getFieldsInfo() const { return fieldsInfo_; }
   // Marks the child identifier list stale and the child fields dirty.
   void setChildrenDirty();
+  // Takes the element this field has just created as found: a new search
+  // would find it first.
+  void keepCreatedElement(XERCES_CPP_NAMESPACE::DOMElement* made);
 
  private:
   using NsKey = std::pair<VobUniString, VobUniString>;

@@ -84,6 +84,8 @@ class ZEM_EXPORT ZemDcXmlElemBase : public ZemDcXmlTypedField {
   // The node's name in the document's namespace mode.
   ZemDcXmlName getNodeName(const XERCES_CPP_NAMESPACE::DOMNode* node) const;
 
+  // Whether the node is an element of that name; the filter is not tested.
+  static bool matchName(const XERCES_CPP_NAMESPACE::DOMNode* node, const ZemDcXmlName& name);
   // Whether the node is the element that the identifier names.
   static bool matchElement(const XERCES_CPP_NAMESPACE::DOMNode* node, const ZemDcXmlId& id);
   // Same length, same code units; a missing attribute reads as empty.
