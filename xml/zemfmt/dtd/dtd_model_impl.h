@@ -16,7 +16,7 @@ struct ZemDtdModelImpl {
   ZemDtdIdMap idMap;
 };
 
-// Node types of a content model (the Xerces-C content-spec numbers).
+// Node types of a content model (the numbers Xerces-C gives its content-model nodes).
 struct ZemCnodeType {
   static constexpr int32_t LEAF = 0;
   static constexpr int32_t ZERO_OR_ONE = 1;
