@@ -13,6 +13,16 @@
 #include "vobdom/dom_helpers.h"
 #include "vobutil/error.h"
 
+// Xerces-C 3.2 loses a record for every external DTD subset it reads. Its
+// library has no frame pointers, so only full unwinding shows the frame the
+// suppression names.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:xercesc_3_2::XMLScanner::scanProlog\n";
+}
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+  return "fast_unwind_on_malloc=0";
+}
+
 namespace {
 
 void pass(VobSchemaRecognizer& recognizer, const std::string& bytes, bool dtd) {

@@ -213,7 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     parseOnce(format, again, encoding, nullptr);
   } catch (const VobError& error) {
-    if (getenv("ZEM_FUZZ_TRACE")) fprintf(stderr, "%s\n", error.getErrorMessage());
+    if (getenv("ZEM_FUZZ_TRACE"))
+      fprintf(stderr, "[%s] %s\n", again.c_str(), error.getErrorMessage());
     abort();
   }
   return 0;

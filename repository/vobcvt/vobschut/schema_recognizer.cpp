@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <xercesc/dom/DOMException.hpp>
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLChar.hpp>
@@ -105,7 +106,13 @@ void VobSchemaRecognizer::startElement(const xercesc::XMLElementDecl& elemDecl, 
 void VobSchemaRecognizer::XMLDecl(const XMLCh* versionStr, const XMLCh* encodingStr,
                                   const XMLCh* standaloneStr, const XMLCh* actualEncStr) {
   (void)encodingStr;
-  XercesDOMParser::XMLDecl(versionStr, m_encoding.c_str(), standaloneStr, actualEncStr);
+  try {
+    XercesDOMParser::XMLDecl(versionStr, m_encoding.c_str(), standaloneStr, actualEncStr);
+  } catch (const xercesc::DOMException& refused) {
+    // The DOM refuses a version text the scanner let through: a fault of
+    // the file, reported like any other.
+    error(xercesc::SAXParseException(refused.getMessage(), *getScanner()->getLocator()));
+  }
 }
 
 void VobSchemaRecognizer::endDocument() {
