@@ -298,7 +298,10 @@ TEST_F(ExitOverBroker, AWrongPasswordIsRefusedWithoutShowingIt) {
   EXPECT_NE(lastError().text.find("PYLMQSC_PASSWORD is not set"), std::string::npos);
 }
 
-// A broker of its own: killed under a connection, then started again.
+// A broker of its own: stopped under a connection, then started again. It
+// is stopped, not killed: a killed broker on a loaded machine has lost the
+// committed persistent message now and then, which is the broker's promise,
+// not the exit's.
 TEST(ExitBrokerLoss, ALostConnectionGives47AndTheNextCallReconnects) {
   rabbitmq_test::BrokerServer broker;
   rabbitmq_test::exportSettings(broker.settings());
@@ -308,7 +311,7 @@ TEST(ExitBrokerLoss, ALostConnectionGives47AndTheNextCallReconnects) {
   ASSERT_EQ(d.put(1, "kept"), 1);
   ASSERT_EQ(d.commit(), 1);
   ASSERT_EQ(d.put(1, "in a unit the broker loses"), 1);
-  broker.kill();
+  broker.stop();
   EXPECT_EQ(d.get(1, 0, kWait).ok, 0);
   EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
   EXPECT_EQ(d.commit(), 0);  // the unit went with the connection
