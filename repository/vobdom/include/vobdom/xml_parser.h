@@ -90,6 +90,12 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   // Lets external entities be read from local files (off by default).
   void setAllowLocalEntities(bool allow) { m_localEntities = allow; }
 
+  // The SAX handler's own overloads stay visible beside the scanner's.
+  using xercesc::HandlerBase::endElement;
+  using xercesc::HandlerBase::ignorableWhitespace;
+  using xercesc::HandlerBase::resolveEntity;
+  using xercesc::HandlerBase::startElement;
+
   // Document events.
   void docCharacters(const XMLCh* chars, XMLSize_t length, bool cdataSection) override;
   void docComment(const XMLCh* comment) override;
