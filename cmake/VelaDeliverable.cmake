@@ -163,6 +163,7 @@ function(vela_test name)
   cmake_parse_arguments(ARG "SERIAL" "TIMEOUT"
     "SOURCES;LINKS;PLUGINS;DEPENDS;INCLUDES;DEFINES;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY VELA_TEST_TARGETS ${name})
   set_target_properties(${name} PROPERTIES
     INSTALL_RPATH "$ORIGIN/../lib"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -201,4 +202,20 @@ function(vela_test name)
       "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
   endif()
+endfunction()
+
+# The XML core finds the record library by name at run time, so no link
+# orders its build; every test over the XML or repository libraries waits
+# for it, lest it run an out-of-date copy. Called once all folders exist.
+function(vela_order_tests_after_loaded_libraries)
+  if(NOT TARGET zemmdr)
+    return()
+  endif()
+  get_property(tests GLOBAL PROPERTY VELA_TEST_TARGETS)
+  foreach(test IN LISTS tests)
+    get_target_property(links ${test} LINK_LIBRARIES)
+    if(links MATCHES "(^|;)(zem|vob)")
+      add_dependencies(${test} zemmdr)
+    endif()
+  endforeach()
 endfunction()
