@@ -104,6 +104,25 @@ bool SharedLibrary::load(std::string_view bareName) {
   return false;
 }
 
+bool SharedLibrary::loadFile(const std::string& path) {
+  unload();
+  error_.clear();
+  if (path.empty() || path.find('\0') != std::string::npos || !isFile(path)) {
+    error_ = "no such library file: " + path;
+    return false;
+  }
+  // A name without '/' would make dlopen search its own folders.
+  const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle_) {
+    path_ = file;
+    return true;
+  }
+  const char* why = dlerror();
+  error_ = why ? why : ("cannot load " + file);
+  return false;
+}
+
 void* SharedLibrary::symbol(const char* name) const {
   if (!handle_ || !name) return nullptr;
   return dlsym(handle_, name);
