@@ -12,7 +12,8 @@ constexpr uint32_t kServerGetOptions = 0x2108;
 constexpr uint32_t kClientGetWithTheme = 0x2118;
 constexpr uint32_t kClientGetAnyTheme = 0x2128;
 constexpr uint32_t kPutOptions = 0x40000000;
-constexpr uint32_t kPutPsOptions = 0x200000;
+// The put options' tenth field, after the two profile names and six words.
+constexpr int32_t kPutTenthField = 0x200000;
 constexpr uint32_t kFormatWithData = 1;
 constexpr uint32_t kFormatBuffer = 1024;
 
@@ -84,7 +85,7 @@ PYLPUTOPT_3 ZemTestConnection::putOptions() {
   put.Signature = PYLPUTOPT_SIGNATURE;
   put.Version = 3;
   put.Options = kPutOptions;
-  put.PSOptions = kPutPsOptions;
+  put.TermRequested = kPutTenthField;
   return put;
 }
 
