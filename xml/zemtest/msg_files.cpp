@@ -113,9 +113,13 @@ void ZemMsgListSource::parse(const std::string& text) {
     throw ZemTestError(std::string("Cannot parse the message list\nFile: ") + name_ + "\n" +
                        error.getErrorMessage());
   }
-  if (depthOf(document_) > kZemTestMaxListDepth)
+  if (depthOf(document_) > kZemTestMaxListDepth) {
+    // The constructor fails: no destructor releases the document.
+    document_->release();
+    document_ = nullptr;
     failOn("Read error", name_,
            "\nElements nested deeper than " + std::to_string(kZemTestMaxListDepth));
+  }
   messages_ = document_->getElementsByTagName(u"Message");
 }
 
