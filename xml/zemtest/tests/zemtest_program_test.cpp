@@ -41,6 +41,32 @@ TEST_F(ZemtestProgramTest, PrintsARecordMessageParsedByItsStoredFormat) {
             "All messages processed.\n");
 }
 
+TEST_F(ZemtestProgramTest, ReadsStandardInputAndDebugPrintsTheFirstMessageOnly) {
+  write("list.xml",
+        "<zemtest><Message formatName=\"REC\">AB12Joe12345</Message>"
+        "<Message formatName=\"REC\">CD34Ann12345</Message></zemtest>");
+  const Outcome listed = zemtest({"-q", "-i", "-p"}, path("list.xml"));
+  ASSERT_EQ(listed.code, 0) << listed.err;
+  EXPECT_NE(listed.out.find(">Joe12345<"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find(">Ann12345<"), std::string::npos) << listed.out;
+
+  const Outcome debug = zemtest({"-i", "-d", path("debug.txt")}, path("list.xml"));
+  ASSERT_EQ(debug.code, 0) << debug.err;
+  EXPECT_EQ(debug.err, "Getting message 1...\n") << "the loop ends after the first message";
+  const std::string text = ztest::fileText(path("debug.txt"));
+  for (const char* part : {"Input message:\n--------------\n", "\n\nDebug output:\n",
+                           "Item \"name\", String \"NAME\"", "\n\nParsed message:\n",
+                           ">Joe12345<"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  EXPECT_EQ(text.find("Ann12345"), std::string::npos);
+
+  // Message data alone from standard input, its names relative to -ns.
+  const Outcome data = zemtest({"-q", "-ns", "zt", "-i", "-f", "REC", "-m", "toXml", "-od"},
+                               path("rec.dat"));
+  ASSERT_EQ(data.code, 0) << data.err;
+  EXPECT_NE(data.out.find("<name>Joe     </name>"), std::string::npos) << data.out;
+}
+
 TEST_F(ZemtestProgramTest, ConvertsByANamedMapAndByTheRecordsConvertRawMap) {
   const Outcome named = zemtest({"-q", "-i", path("rec.dat"), "-f", "REC", "-m", "toXml", "-o"});
   ASSERT_EQ(named.code, 0) << named.err;
