@@ -43,6 +43,9 @@ class OSLAYER_EXPORT SharedLibrary {
   void* nativeHandle() const { return handle_; }
 
  private:
+  // dlopen of a file known to exist.
+  bool open(const std::string& file);
+
   void* handle_ = nullptr;
   std::string path_;
   std::string error_;
