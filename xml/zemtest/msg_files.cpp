@@ -90,13 +90,15 @@ std::string zemTestReadAll(const std::optional<std::string>& path) {
   return path ? readFile(*path) : readStream(stdin, displayName(path));
 }
 
-ZemMsgListSource::ZemMsgListSource(bool textMode, const std::optional<std::string>& path)
-    : textMode_(textMode), name_(displayName(path)) {
+// Text and binary mode read alike on this platform.
+ZemMsgListSource::ZemMsgListSource(bool /*textMode*/, const std::optional<std::string>& path)
+    : name_(displayName(path)) {
   parse(zemTestReadAll(path));
 }
 
-ZemMsgListSource::ZemMsgListSource(bool textMode, const std::string& name, const std::string& text)
-    : textMode_(textMode), name_(name) {
+ZemMsgListSource::ZemMsgListSource(bool /*textMode*/, const std::string& name,
+                                   const std::string& text)
+    : name_(name) {
   parse(text);
 }
 
@@ -155,7 +157,6 @@ bool ZemMsgListSource::readEx(PYLMSG_3& message, std::string& key, const char* k
   }
   zemTestSetData(message, data, data_.size());
   zemTestSetFormatName(message, formatName);
-  (void)textMode_;  // text and binary mode read alike here
   return true;
 }
 

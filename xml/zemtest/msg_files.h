@@ -42,7 +42,6 @@ class ZemMsgListSource : public ZemMsgSource {
  private:
   void parse(const std::string& text);
 
-  bool textMode_;
   std::string name_;
   xercesc::DOMDocument* document_ = nullptr;
   xercesc::DOMNodeList* messages_ = nullptr;
