@@ -325,9 +325,14 @@ int ZemMsgProcessor::validateMap() {
 
 void ZemMsgProcessor::externalXml() {
   const uint32_t parse = options_.validateXml ? kExternalParseValidating : kExternalParse;
-  xercesc::DOMDocument* document =
-      options_.inputStdin ? vobParseDoc(parse, nullptr)
-                          : vobParseDocFromFile(options_.inputFile.c_str(), parse, nullptr);
+  // Standard input is read whole within the bound of every message file.
+  xercesc::DOMDocument* document = nullptr;
+  if (options_.inputStdin) {
+    const std::string text = zemTestReadAll(std::nullopt);
+    document = vobParseDoc(text.data(), static_cast<uint32_t>(text.size()), parse, nullptr);
+  } else {
+    document = vobParseDocFromFile(options_.inputFile.c_str(), parse, nullptr);
+  }
   std::unique_ptr<xercesc::DOMDocument, void (*)(xercesc::DOMDocument*)> owner(
       document, [](xercesc::DOMDocument* d) { d->release(); });
   std::cout << "The XML file has been parsed." << std::endl;

@@ -154,6 +154,9 @@ TEST_F(ZemtestProgramTest, RewritesAnExternalXmlFile) {
   ASSERT_EQ(shown.code, 0) << shown.err;
   EXPECT_EQ(shown.out.rfind("The XML file has been parsed.\n<?xml version=\"1.0\" ?>", 0), 0u)
       << shown.out;
+  const Outcome piped = zemtest({"-ex", "-i", "-o", "-en", "UTF-16"}, path("ext.xml"));
+  ASSERT_EQ(piped.code, 0) << piped.err;
+  EXPECT_NE(piped.out.find(std::string("<\0b\0>\0t\0", 8)), std::string::npos);
   const Outcome written = zemtest({"-ex", "-i", path("ext.xml"), "-o", path("ext.out")});
   EXPECT_EQ(written.out, "The XML file has been parsed.\nThe XML file has been written.\n");
   EXPECT_NE(ztest::fileText(path("ext.out")).find("<b>t</b>"), std::string::npos);
