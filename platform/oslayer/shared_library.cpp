@@ -89,18 +89,32 @@ bool SharedLibrary::load(std::string_view bareName) {
   const std::string file = "lib" + std::string(bareName) + ".so";
   for (const std::string& folder : searchFolders()) {
     std::string candidate = folder + "/" + file;
-    if (!isFile(candidate)) continue;
-    // RTLD_LOCAL: two plug-ins never see each other's symbols.
-    handle_ = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_) {
-      path_ = candidate;
-      return true;
-    }
-    const char* why = dlerror();
-    error_ = why ? why : ("cannot load " + candidate);
-    return false;
+    if (isFile(candidate)) return open(candidate);
   }
   error_ = "library not found: " + file;
+  return false;
+}
+
+bool SharedLibrary::loadFile(const std::string& path) {
+  unload();
+  error_.clear();
+  if (path.empty() || path.find('\0') != std::string::npos || !isFile(path)) {
+    error_ = "no such library file: " + path;
+    return false;
+  }
+  // A name without '/' would make dlopen search its own folders.
+  return open(path.find('/') == std::string::npos ? "./" + path : path);
+}
+
+bool SharedLibrary::open(const std::string& file) {
+  // RTLD_LOCAL: two plug-ins never see each other's symbols.
+  handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle_) {
+    path_ = file;
+    return true;
+  }
+  const char* why = dlerror();
+  error_ = why ? why : ("cannot load " + file);
   return false;
 }
 

@@ -25,14 +25,22 @@ VobSharedLib::VobSharedLib(const char* name, bool /*addSuffix*/, bool keepLoaded
   load(name);
 }
 
+VobSharedLib::VobSharedLib(FromFile, const char* path)
+    : library_(std::make_unique<osl::SharedLibrary>()), keepLoaded_(false) {
+  if (!path) raiseShlib("VobSharedLib::load", 70, 0, "Invalid argument");
+  if (!library_->loadFile(path)) raiseLoadFailure(path);
+}
+
 VobSharedLib::~VobSharedLib() { unload(); }
 
 void VobSharedLib::load(const char* name) {
   if (!name) raiseShlib("VobSharedLib::load", 70, 0, "Invalid argument");
-  if (!library_->load(name))
-    raiseShlib(
-        "VobSharedLib::load", 88, 0,
-        std::string("Can't load the dynamic library \"") + name + "\". " + library_->error());
+  if (!library_->load(name)) raiseLoadFailure(name);
+}
+
+void VobSharedLib::raiseLoadFailure(const char* name) const {
+  raiseShlib("VobSharedLib::load", 88, 0,
+             std::string("Can't load the dynamic library \"") + name + "\". " + library_->error());
 }
 
 void VobSharedLib::unload() {

@@ -55,6 +55,19 @@ TEST_F(SharedLibraryTest, RefusesNamesWithPathsAndReportsMissingLibraries) {
   EXPECT_NE(missing.error().find("libno_such_library_here.so"), std::string::npos);
 }
 
+TEST_F(SharedLibraryTest, LoadsAFileByItsPathButNeverAFolderOrAMissingFile) {
+  osl::SharedLibrary lib;
+  ASSERT_TRUE(lib.loadFile(std::string(VELA_PLUGIN_DIR) + "/liboslayer_probe.so")) << lib.error();
+  EXPECT_NE(lib.symbol("oslayerProbeAnswer"), nullptr);
+  for (const std::string& path : {std::string(), std::string(VELA_PLUGIN_DIR),
+                                   std::string(VELA_PLUGIN_DIR) + "/libnone.so",
+                                   std::string("liboslayer_probe.so")}) {
+    osl::SharedLibrary other;
+    EXPECT_FALSE(other.loadFile(path)) << path;
+    EXPECT_FALSE(other.error().empty());
+  }
+}
+
 TEST_F(SharedLibraryTest, SearchesEveryFolderOfTheLibraryPathSetting) {
   setLibraryPath(std::string("/nonexistent::/also/none:") + VELA_PLUGIN_DIR);
   void* handle = osl::LoadLibraryByName("oslayer_probe");

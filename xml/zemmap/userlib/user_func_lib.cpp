@@ -2,6 +2,7 @@
 #include "zemconv/user_func_lib.h"
 
 #include <set>
+#include <string_view>
 
 #include "userlib/handle_bridge.h"
 #include "userlib/user_func.h"
@@ -45,15 +46,37 @@ std::string fileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The name the engine loads a library file by: lib<name>.so gives <name>;
+// another file keeps its name.
+std::string bareNameOf(const std::string& file) {
+  constexpr std::string_view prefix = "lib", suffix = ".so";
+  if (file.size() > prefix.size() + suffix.size() && file.starts_with(prefix) &&
+      file.ends_with(suffix))
+    return file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+  return file;
+}
+
 }  // namespace
 
 ZemUserFuncLib::ZemUserFuncLib(const char* name, ZemErrorHandler& handler) {
   VOB_TRACE_ENTRY(<< "name(" << vobTraceStr(name) << ") ");
   if (name == nullptr) zemThrowCheck("name", __LINE__, "zemmapfl");
   name_ = fileName(name);
+  open([name] { return std::make_unique<VobSharedLib>(name); }, handler);
+}
+
+ZemUserFuncLib::ZemUserFuncLib(FromFile, const char* path, ZemErrorHandler& handler) {
+  VOB_TRACE_ENTRY(<< "path(" << vobTraceStr(path) << ") ");
+  if (path == nullptr) zemThrowCheck("path", __LINE__, "zemmapfl");
+  name_ = bareNameOf(fileName(path));
+  open([path] { return std::make_unique<VobSharedLib>(VobSharedLib::FromFile{}, path); }, handler);
+}
+
+template <typename Open>
+void ZemUserFuncLib::open(Open open, ZemErrorHandler& handler) {
   ZemUserFuncError errors(handler, name_);
   try {
-    library_ = std::make_unique<VobSharedLib>(name);
+    library_ = open();
   } catch (const VobErrorFull& error) {
     VobErrorFull failure(error);
     failure.setReturnCode(ZEMRC_FUNCLIB_ERROR, "ZEMRC_FUNCLIB_ERROR");

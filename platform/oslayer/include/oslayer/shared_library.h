@@ -24,6 +24,10 @@ class OSLAYER_EXPORT SharedLibrary {
 
   // Loads the library; on failure returns false and error() says why.
   bool load(std::string_view bareName);
+  // Loads the file a user named on a command line (never a name from data):
+  // it must be an existing regular file; a name without a folder is taken
+  // from the current folder, never searched for.
+  bool loadFile(const std::string& path);
 
   // Address of an exported symbol, or null.
   void* symbol(const char* name) const;
@@ -39,6 +43,9 @@ class OSLAYER_EXPORT SharedLibrary {
   void* nativeHandle() const { return handle_; }
 
  private:
+  // dlopen of a file known to exist.
+  bool open(const std::string& file);
+
   void* handle_ = nullptr;
   std::string path_;
   std::string error_;

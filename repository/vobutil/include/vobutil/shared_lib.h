@@ -1,6 +1,7 @@
 // A shared library loaded by name. Names are bare library names: "foo" is
 // libfoo.so in the project's library folder (then the suite's library
-// folders); a name with a path is refused. Failures raise VOBRC_SHLIB_ERROR.
+// folders); a name with a path is refused. A tool may load a file its user
+// named by path (FromFile). Failures raise VOBRC_SHLIB_ERROR.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,9 @@ class VOBUTIL_EXPORT VobSharedLib {
   // platform's file form. keepLoaded leaves the library loaded after
   // destruction.
   VobSharedLib(const char* name, bool addSuffix = true, bool keepLoaded = false);
+  // The library file at path, as a user named it on a command line.
+  struct FromFile {};
+  VobSharedLib(FromFile, const char* path);
   ~VobSharedLib();
   VobSharedLib(const VobSharedLib&) = delete;
   VobSharedLib& operator=(const VobSharedLib&) = delete;
@@ -26,6 +30,7 @@ class VOBUTIL_EXPORT VobSharedLib {
 
  private:
   void load(const char* name);
+  void raiseLoadFailure(const char* name) const;
   void unload();
 
   std::unique_ptr<osl::SharedLibrary> library_;

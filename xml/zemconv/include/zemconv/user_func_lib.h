@@ -32,6 +32,11 @@ class ZEMCONV_EXPORT ZemUserFuncLib {
   // Loads the library of a bare name (lib<name>.so from the project's and
   // the configured plug-in folders; a name with a path is refused).
   ZemUserFuncLib(const char* name, ZemErrorHandler& handler);
+  // The import utility's one exception: the library file its user named
+  // by path. The library's name is what the engine will load it by:
+  // "lib<name>.so" gives <name>.
+  struct FromFile {};
+  ZemUserFuncLib(FromFile, const char* path, ZemErrorHandler& handler);
   // Functions of a stored definition; an invalid definition raises 21002.
   explicit ZemUserFuncLib(const VobFuncLibDef& def);
   ZemUserFuncLib(const ZemUserFuncLib&) = delete;
@@ -66,6 +71,9 @@ class ZEMCONV_EXPORT ZemUserFuncLib {
   static uint32_t validateName(const char* name);
 
  private:
+  // Takes the shared library made by open, or reports its load failure.
+  template <typename Open>
+  void open(Open open, ZemErrorHandler& handler);
   void load(ZemUserFuncError& errors);
   void checkTable(ZemUserFuncError& errors);
   bool checkFunction(ZemUserFuncError& errors, const ZEMFUN& function, uint32_t apiVersion);

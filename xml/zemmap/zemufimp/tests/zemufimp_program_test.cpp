@@ -1,0 +1,97 @@
+// zemufimp run as a process: a user function library built by the tests is
+// imported by its file into a namespace, and a stored map then calls its
+// function through the conversion engine (zemtest converting a record);
+// failing libraries, duplicates, existing entries and the command line.
+#include <gtest/gtest.h>
+
+#include "test_repository.h"
+
+namespace {
+
+using ztest::Outcome;
+
+const std::string kPlugins = VELA_PLUGIN_DIR;
+
+class ZemufimpProgramTest : public ztest::RepositoryTest {
+ protected:
+  Outcome zemufimp(std::vector<std::string> args) {
+    args.insert(args.begin(), {"-ldif", path("store.ldif"), "-ctx", ztest::kContext});
+    return ztest::run(ztest::tool("zemufimp"), args, env(),
+                      path("ufimp" + std::to_string(++step)));
+  }
+  // The record converted by the map that calls the library's function.
+  Outcome shout() {
+    write("rec.dat", "AB12Joe     ");
+    return zemtest({"-q", "-i", path("rec.dat"), "-f", "REC", "-m", "shout", "-od"});
+  }
+};
+
+TEST_F(ZemufimpProgramTest, AnImportedLibraryIsCalledByAMapThroughTheEngine) {
+  // Before the import the map cannot be compiled: no library declares the
+  // function.
+  EXPECT_EQ(shout().code, 2);
+  const Outcome imported = zemufimp({"-ns", "zt", kPlugins + "/libufltest.so"});
+  ASSERT_EQ(imported.code, 0) << imported.out << imported.err;
+  EXPECT_EQ(imported.out,
+            "\n\nLoading...\n\nImporting...\n\n"
+            "WARNING: (namespace: zt) already exists.\n"
+            "func library added       zt:ufltest\n"
+            "\nImport has finished successfully\n"
+            "     1 entries skipped\n     1 entries added\n");
+  const Outcome called = shout();
+  EXPECT_EQ(called.code, 0) << called.err;
+  EXPECT_EQ(called.out, "AB12!\n");
+}
+
+TEST_F(ZemufimpProgramTest, AFailingLibraryIsLeftOutAndTheOthersImported) {
+  const std::string refusing = kPlugins + "/libufltest_refuse.so";
+  const Outcome verbose =
+      zemufimp({"-ns", "a.b", refusing, kPlugins + "/libufltest_b.so", path("nolib.so")});
+  ASSERT_EQ(verbose.code, 0) << verbose.out;
+  EXPECT_NE(verbose.out.find("\nLoading of the user function library:\n  " + refusing +
+                             " \n  FAILED.\n  Errors:\n    Error in the function "
+                             "'ufltest_refuse': Entry function returned FALSE.. User message: "),
+            std::string::npos)
+      << verbose.out;
+  EXPECT_NE(verbose.out.find("\nLoading of the user function library:\n  " + path("nolib.so") +
+                             " \n  FAILED."),
+            std::string::npos);
+  EXPECT_NE(verbose.out.find("namespace added          a\nnamespace added          a.b\n"
+                             "func library added       a.b:ufltest_b\n"),
+            std::string::npos)
+      << verbose.out;
+  const Outcome quiet = zemufimp({"-q", "-ns", "c", refusing});
+  EXPECT_EQ(quiet.code, 0);
+  EXPECT_EQ(quiet.out, "\n\nLoading...\n\nLoading of the user function library:\n  " + refusing +
+                           " \n  FAILED.\nImporting...\n\n\nImport has finished successfully\n"
+                           "     1 entries added\n");
+}
+
+TEST_F(ZemufimpProgramTest, DuplicatesExistingEntriesAndTheCommandLine) {
+  const std::string library = kPlugins + "/libufltest.so";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+    std::string text;  // in standard output
+  } cases[] = {
+      {"duplicate", {library, library}, 1,
+       "ERROR: The user function library with name \":ufltest\" is already in the list for "
+       "importing.\n"},
+      {"first import", {library}, 0, "func library added       ufltest\n"},
+      {"existing entry", {library}, 1, "(func library: ufltest) already exists."},
+      {"overwrite", {"-o", library}, 0, "func library replaced    ufltest\n"},
+      {"no library", {}, 1, "ERROR: There is no any file on command line."},
+      {"unknown switch", {"-x", library}, 1, "ERROR: Unknown option '-x'"},
+      {"switch twice", {"-o", "-o", library}, 1, "Usage: zemufimp [connection]"},
+      {"help", {"-?"}, 0, "Usage: zemufimp [connection] [options] function_library_list \n"},
+      {"wildcard matching nothing", {path("none*.so")}, 1, "WARNING: file name not matched: "},
+  };
+  for (const Case& c : cases) {
+    const Outcome result = zemufimp(c.args);
+    EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.out;
+    EXPECT_NE(result.out.find(c.text), std::string::npos) << c.what << "\n" << result.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+#include "msg_files.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "msg_record.h"
+#include "test_error.h"
+#include "vobdom/dom_helpers.h"
+#include "vobdom/dom_writer.h"
+#include "vobdom/xml_parser.h"
+#include "vobutil/error.h"
+#include "vobutil/output_stream.h"
+#include "vobutil/text_conversion.h"
+#include "vobutil/uni_string.h"
+
+namespace {
+
+constexpr uint32_t kListParseOptions = 10;  // trimmed, entities resolved
+constexpr uint32_t kElementWriteOptions = 34;
+constexpr size_t kBlock = 512;
+
+std::string displayName(const std::optional<std::string>& path) {
+  return path ? *path : std::string("standard input");
+}
+
+[[noreturn]] void failOn(const char* text, const std::string& file, const std::string& where = {}) {
+  throw ZemTestError(std::string(text) + "\nFile: " + file + where);
+}
+
+// Reads blocks until the end; more than the bound is a read error too.
+std::string readStream(FILE* in, const std::string& name) {
+  std::string data;
+  char block[kBlock];
+  for (;;) {
+    const size_t n = std::fread(block, 1, sizeof block, in);
+    if (data.size() + n > kZemTestMaxFileBytes)
+      failOn("Read error", name,
+             "\nMore than " + std::to_string(kZemTestMaxFileBytes) + " bytes");
+    data.append(block, n);
+    if (n < sizeof block) break;
+  }
+  if (std::ferror(in)) failOn("Read error", name);
+  return data;
+}
+
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+
+std::string readFile(const std::string& path, const std::string& where = {}) {
+  // Only regular files: a device or a pipe named by a list could block or
+  // never end.
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    failOn("Error in opening input file", path, where);
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) failOn("Error in opening input file", path, where);
+  return readStream(file.get(), path + where);
+}
+
+std::string narrow(const XMLCh* text) {
+  if (text == nullptr) return {};
+  return vobToMbcs(text, static_cast<uint32_t>(std::char_traits<char16_t>::length(text)), true);
+}
+
+// Deepest element nesting below the node, walked without recursion.
+uint32_t depthOf(const xercesc::DOMNode* root) {
+  uint32_t depth = 0, deepest = 0;
+  const xercesc::DOMNode* node = root;
+  for (;;) {
+    if (const xercesc::DOMNode* child = node->getFirstChild()) {
+      node = child;
+      deepest = std::max(deepest, ++depth);
+      continue;
+    }
+    while (node != root && node->getNextSibling() == nullptr) {
+      node = node->getParentNode();
+      --depth;
+    }
+    if (node == root) return deepest;
+    node = node->getNextSibling();
+  }
+}
+
+}  // namespace
+
+std::string zemTestReadAll(const std::optional<std::string>& path) {
+  return path ? readFile(*path) : readStream(stdin, displayName(path));
+}
+
+// Text and binary mode read alike on this platform.
+ZemMsgListSource::ZemMsgListSource(bool /*textMode*/, const std::optional<std::string>& path)
+    : name_(displayName(path)) {
+  parse(zemTestReadAll(path));
+}
+
+ZemMsgListSource::ZemMsgListSource(bool /*textMode*/, const std::string& name,
+                                   const std::string& text)
+    : name_(name) {
+  parse(text);
+}
+
+ZemMsgListSource::~ZemMsgListSource() {
+  if (document_ != nullptr) document_->release();
+}
+
+void ZemMsgListSource::parse(const std::string& text) {
+  zemDomInit();
+  try {
+    document_ = vobParseDoc(text.data(), static_cast<uint32_t>(text.size()), kListParseOptions,
+                            nullptr);
+  } catch (const VobError& error) {
+    throw ZemTestError(std::string("Cannot parse the message list\nFile: ") + name_ + "\n" +
+                       error.getErrorMessage());
+  }
+  if (depthOf(document_) > kZemTestMaxListDepth) {
+    // The constructor fails: no destructor releases the document.
+    document_->release();
+    document_ = nullptr;
+    failOn("Read error", name_,
+           "\nElements nested deeper than " + std::to_string(kZemTestMaxListDepth));
+  }
+  messages_ = document_->getElementsByTagName(u"Message");
+}
+
+bool ZemMsgListSource::read(PYLMSG_3& message) {
+  std::string key;
+  return readEx(message, key, nullptr, false);
+}
+
+bool ZemMsgListSource::readEx(PYLMSG_3& message, std::string& key, const char* keyAttribute,
+                              bool copy) {
+  if (messages_ == nullptr || next_ >= messages_->getLength()) return false;
+  const auto* element = static_cast<const xercesc::DOMElement*>(messages_->item(next_++));
+  const std::string where = "\nMessage " + std::to_string(next_) + " of " + name_;
+  const std::string fileName = narrow(element->getAttribute(u"fileName"));
+  const std::string formatName = narrow(element->getAttribute(u"formatName"));
+  if (keyAttribute != nullptr) {
+    const std::u16string attribute = vobToUnicode(
+        keyAttribute, static_cast<uint32_t>(std::strlen(keyAttribute)), true);
+    key = narrow(element->getAttribute(attribute.c_str()));
+  }
+  if (fileName.empty()) {
+    VobUniString text;
+    zemGetText(element, text);
+    data_ = text.toString();
+  } else {
+    data_ = readFile(fileName, where);
+  }
+  const void* data = data_.data();
+  if (copy) {
+    char* block = new char[data_.size() + 1];
+    std::memcpy(block, data_.data(), data_.size());
+    data = block;
+  }
+  zemTestSetData(message, data, data_.size());
+  zemTestSetFormatName(message, formatName);
+  return true;
+}
+
+ZemMsgDataSource::ZemMsgDataSource(bool /*textMode*/, std::string formatName,
+                                   const std::optional<std::string>& path)
+    : path_(path), formatName_(std::move(formatName)) {}
+
+bool ZemMsgDataSource::read(PYLMSG_3& message) {
+  std::string key;
+  return readEx(message, key, nullptr, false);
+}
+
+bool ZemMsgDataSource::readEx(PYLMSG_3& message, std::string& key, const char* /*keyAttribute*/,
+                              bool copy) {
+  if (!pending_) return false;
+  pending_ = false;
+  data_ = zemTestReadAll(path_);
+  key.clear();
+  const void* data = data_.data();
+  if (copy) {
+    char* block = new char[data_.size() + 1];
+    std::memcpy(block, data_.data(), data_.size());
+    data = block;
+  }
+  zemTestSetData(message, data, data_.size());
+  zemTestSetFormatName(message, formatName_);
+  return true;
+}
+
+ZemMsgListSink::ZemMsgListSink(bool /*textMode*/, const std::optional<std::string>& path)
+    : path_(path) {
+  // A list file that cannot be created loses its lines; its data files
+  // are still written.
+  if (path_) file_.open(*path_, std::ios::out | std::ios::trunc);
+  list() << "<zemtest>" << std::endl;
+}
+
+ZemMsgListSink::~ZemMsgListSink() { list() << "</zemtest>" << std::endl; }
+
+std::string ZemMsgListSink::dataFileName(const std::string& listName, int32_t n) {
+  const size_t dot = listName.rfind('.');
+  const bool extension =
+      dot != std::string::npos && listName.find_first_of("/\\", dot) == std::string::npos;
+  return listName.substr(0, extension ? dot : listName.size()) + "_" + std::to_string(n) + ".dat";
+}
+
+void ZemMsgListSink::write(PYLMSG_3& message) {
+  zemDomInit();
+  xercesc::DOMDocument* document = zemCreateDoc(u"Message");
+  std::unique_ptr<xercesc::DOMDocument, void (*)(xercesc::DOMDocument*)> owner(
+      document, [](xercesc::DOMDocument* d) { d->release(); });
+  xercesc::DOMElement* element = document->getDocumentElement();
+  const std::string formatName = zemTestFormatName(message);
+  element->setAttribute(u"formatName",
+                        vobToUnicode(formatName.data(), static_cast<uint32_t>(formatName.size()),
+                                     true)
+                            .c_str());
+  const char* data = static_cast<const char*>(message.MsgBuffer.pBuffer);
+  const size_t length = message.MsgLen > 0 && data != nullptr ? message.MsgLen : 0;
+  if (!path_) {
+    zemAddText(element, vobToUnicode(data, static_cast<uint32_t>(length), true).c_str());
+  } else {
+    const std::string name = dataFileName(*path_, next_++);
+    std::ofstream out(name, std::ios::out | std::ios::binary | std::ios::trunc);
+    out.write(data, static_cast<std::streamsize>(length));
+    out.flush();
+    if (!out) failOn("Write error", name);
+    element->setAttribute(
+        u"fileName", vobToUnicode(name.data(), static_cast<uint32_t>(name.size()), true).c_str());
+  }
+  VobStdOutputStream stream(list());
+  vobWriteNode(document, stream, kElementWriteOptions, nullptr);
+  list().flush();
+}
+
+ZemMsgDataSink::ZemMsgDataSink(bool textMode, const std::optional<std::string>& path)
+    : path_(path) {
+  if (path_)
+    file_.open(*path_, textMode ? std::ios::out | std::ios::trunc
+                                : std::ios::out | std::ios::trunc | std::ios::binary);
+}
+
+void ZemMsgDataSink::write(PYLMSG_3& message) {
+  std::ostream& out = path_ ? static_cast<std::ostream&>(file_) : std::cout;
+  if (!first_ && path_) out << '\n';
+  first_ = false;
+  if (message.MsgLen > 0 && message.MsgBuffer.pBuffer != nullptr)
+    out.write(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
+  if (!path_)
+    out << '\n';
+  out.flush();
+  if (!out) failOn("Write error", displayName(path_));
+}

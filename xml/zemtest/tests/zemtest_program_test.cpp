@@ -1,0 +1,214 @@
+// zemtest run as a process over an LDIF repository: a record message parsed
+// and printed, converted by a named map and by its "_ConvertRaw" map, XML
+// validated against its stored schema, samples generated, definitions and
+// maps validated, an external file rewritten, and the exit code of each
+// kind of failure.
+#include <gtest/gtest.h>
+
+#include "test_repository.h"
+
+namespace {
+
+using ztest::RepositoryTest;
+using ztest::Outcome;
+
+constexpr const char* kRecord = "AB12Joe     ";
+
+class ZemtestProgramTest : public RepositoryTest {
+ protected:
+  void SetUp() override {
+    RepositoryTest::SetUp();
+    write("rec.dat", kRecord);
+  }
+};
+
+TEST_F(ZemtestProgramTest, PrintsARecordMessageParsedByItsStoredFormat) {
+  const Outcome printed = zemtest({"-i", path("rec.dat"), "-f", "REC", "-p"});
+  ASSERT_EQ(printed.code, 0) << printed.err;
+  EXPECT_EQ(printed.out,
+            "<ParsedMessage>\n"
+            "  <Group definition=\":zt:REC\">\n"
+            "    <Item name=\"id\">\n"
+            "      <String definition=\":zt:ID\">AB12</String>\n"
+            "    </Item>\n"
+            "    <Item name=\"name\">\n"
+            "      <String definition=\":zt:NAME\">Joe     </String>\n"
+            "    </Item>\n"
+            "  </Group>\n"
+            "</ParsedMessage>\n");
+  EXPECT_EQ(printed.err,
+            "Getting message 1...\nInput message:\nGetting message 2...\n"
+            "All messages processed.\n");
+}
+
+TEST_F(ZemtestProgramTest, ReadsStandardInputAndDebugPrintsTheFirstMessageOnly) {
+  write("list.xml",
+        "<zemtest><Message formatName=\"REC\">AB12Joe12345</Message>"
+        "<Message formatName=\"REC\">CD34Ann12345</Message></zemtest>");
+  const Outcome listed = zemtest({"-q", "-i", "-p"}, path("list.xml"));
+  ASSERT_EQ(listed.code, 0) << listed.err;
+  EXPECT_NE(listed.out.find(">Joe12345<"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find(">Ann12345<"), std::string::npos) << listed.out;
+
+  const Outcome debug = zemtest({"-i", "-d", path("debug.txt")}, path("list.xml"));
+  ASSERT_EQ(debug.code, 0) << debug.err;
+  EXPECT_EQ(debug.err, "Getting message 1...\n") << "the loop ends after the first message";
+  const std::string text = ztest::fileText(path("debug.txt"));
+  for (const char* part : {"Input message:\n--------------\n", "\n\nDebug output:\n",
+                           "Item \"name\", String \"NAME\"", "\n\nParsed message:\n",
+                           ">Joe12345<"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  EXPECT_EQ(text.find("Ann12345"), std::string::npos);
+
+  // Message data alone from standard input, its names relative to -ns.
+  const Outcome data = zemtest({"-q", "-ns", "zt", "-i", "-f", "REC", "-m", "toXml", "-od"},
+                               path("rec.dat"));
+  ASSERT_EQ(data.code, 0) << data.err;
+  EXPECT_NE(data.out.find("<name>Joe     </name>"), std::string::npos) << data.out;
+}
+
+TEST_F(ZemtestProgramTest, ConvertsByANamedMapAndByTheRecordsConvertRawMap) {
+  const Outcome named = zemtest({"-q", "-i", path("rec.dat"), "-f", "REC", "-m", "toXml", "-o"});
+  ASSERT_EQ(named.code, 0) << named.err;
+  // The target's message descriptor name, relative to the default namespace.
+  EXPECT_NE(named.out.find("<Message formatName=\"RECXML\">"), std::string::npos) << named.out;
+  EXPECT_NE(named.out.find("&lt;id&gt;AB12&lt;/id&gt;"), std::string::npos) << named.out;
+
+  const Outcome raw = zemtest({"-q", "-i", path("rec.dat"), "-f", "REC", "-r", "-o", path("out.xml")});
+  ASSERT_EQ(raw.code, 0) << raw.err;
+  EXPECT_EQ(ztest::fileText(path("out.xml")),
+            "<zemtest>\n<Message fileName=\"" + path("out_0.dat") +
+                "\" formatName=\"RECXML\"/>\n</zemtest>\n");
+  const std::string xml = ztest::fileText(path("out_0.dat"));
+  EXPECT_NE(xml.find("<id>AB12</id>"), std::string::npos) << xml;
+
+  // An XML message has no "_ConvertRaw" map to go through: written as it is.
+  write("doc.xml", "<REC><id>1</id><name>x</name></REC>");
+  const Outcome unchanged =
+      zemtest({"-q", "-i", path("doc.xml"), "-f", "RECXML", "-r", "-od", path("same.dat")});
+  ASSERT_EQ(unchanged.code, 0) << unchanged.err;
+  EXPECT_EQ(unchanged.err, "Conversion is not necessary\n");
+  EXPECT_EQ(ztest::fileText(path("same.dat")), "<REC><id>1</id><name>x</name></REC>");
+}
+
+TEST_F(ZemtestProgramTest, ValidatesXmlMessagesAgainstTheirStoredSchema) {
+  write("good.xml", "<REC><id>1</id><name>x</name></REC>");
+  write("bad.xml", "<REC><id>1</id><bad>x</bad></REC>");
+  EXPECT_EQ(zemtest({"-q", "-i", path("good.xml"), "-f", "RECXML", "-vx"}).code, 0);
+  const Outcome bad = zemtest({"-q", "-i", path("bad.xml"), "-f", "RECXML", "-vx"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("no declaration found for element 'bad'"), std::string::npos) << bad.err;
+  // Without a definition only well-formedness counts.
+  write("list.xml", "<zemtest><Message><![CDATA[<a><b/></a>]]></Message>"
+                    "<Message><![CDATA[<a><b></a>]]></Message></zemtest>");
+  const Outcome list = zemtest({"-q", "-i", path("list.xml"), "-vx"});
+  EXPECT_EQ(list.code, 2);
+  EXPECT_NE(list.err.find("Error: "), std::string::npos) << list.err;
+}
+
+TEST_F(ZemtestProgramTest, GeneratesSampleMessagesOfAStoredFormat) {
+  const Outcome one = zemtest({"-q", "-g", "REC", "-od"});
+  ASSERT_EQ(one.code, 0) << one.err;
+  EXPECT_EQ(one.out, "StriString_2\n");
+  const Outcome three = zemtest({"-g", "REC", "-l", "3", "-od", path("gen.dat")});
+  ASSERT_EQ(three.code, 0) << three.err;
+  EXPECT_EQ(ztest::fileText(path("gen.dat")), "StriString_2\nStriString_2\nStriString_2");
+  EXPECT_EQ(three.err,
+            "Getting message 1...\nWriting message...\nGetting message 2...\nWriting message...\n"
+            "Getting message 3...\nWriting message...\n");
+  // A generated message parses back by its format.
+  write("gen1.dat", "StriString_2");
+  EXPECT_EQ(zemtest({"-q", "-i", path("gen1.dat"), "-f", "REC", "-p"}).code, 0);
+}
+
+TEST_F(ZemtestProgramTest, ValidatesStoredDefinitionsAndMaps) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+  } cases[] = {
+      {{"-t", "REC"},
+       0,
+       "Data definition \"REC\" has no errors\nConversion map \"REC\" not found.\n"},
+      {{"-t", "nothing"},
+       2,
+       "Data definition \"nothing\" not found.\nConversion map \"nothing\" not found.\n"},
+      {{"-tm", "toXml"}, 0, "Conversion map \"toXml\" has no errors\n"},
+      {{"-q", "-tm", "toXml"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const Outcome result = zemtest(c.args);
+    EXPECT_EQ(result.code, c.code) << c.args[1] << result.err;
+    EXPECT_EQ(result.out, c.out) << c.args[1];
+  }
+  const Outcome broken = zemtest({"-tm", "broken"});
+  EXPECT_EQ(broken.code, 2);
+  EXPECT_EQ(broken.out.rfind("Conversion map \"broken\" is invalid:\n", 0), 0u) << broken.out;
+  EXPECT_NE(broken.out.find("Group does not contain the specified item: 'nosuch'."),
+            std::string::npos);
+}
+
+TEST_F(ZemtestProgramTest, RewritesAnExternalXmlFile) {
+  write("ext.xml", "<?xml version=\"1.0\"?><a><b>t</b></a>");
+  const Outcome shown = zemtest({"-ex", "-i", path("ext.xml"), "-o"});
+  ASSERT_EQ(shown.code, 0) << shown.err;
+  EXPECT_EQ(shown.out.rfind("The XML file has been parsed.\n<?xml version=\"1.0\" ?>", 0), 0u)
+      << shown.out;
+  const Outcome piped = zemtest({"-ex", "-i", "-o", "-en", "UTF-16"}, path("ext.xml"));
+  ASSERT_EQ(piped.code, 0) << piped.err;
+  EXPECT_NE(piped.out.find(std::string("<\0b\0>\0t\0", 8)), std::string::npos);
+  const Outcome written = zemtest({"-ex", "-i", path("ext.xml"), "-o", path("ext.out")});
+  EXPECT_EQ(written.out, "The XML file has been parsed.\nThe XML file has been written.\n");
+  EXPECT_NE(ztest::fileText(path("ext.out")).find("<b>t</b>"), std::string::npos);
+}
+
+TEST_F(ZemtestProgramTest, EndsWithAnExitCodeAndAMessageForEachKindOfFailure) {
+  write("short.dat", "AB");
+  write("broken.xml", "<zemtest><Message");
+  write("missing.xml", "<zemtest><Message formatName=\"REC\" fileName=\"" + path("none.dat") +
+                           "\"/></zemtest>");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+    std::vector<std::string> texts;  // each in standard error
+  } cases[] = {
+      {"success", {"-q", "-i", path("rec.dat"), "-f", "REC", "-p"}, 0, {}},
+      {"unknown format",
+       {"-q", "-i", path("rec.dat"), "-f", "NOPE", "-p"},
+       2,
+       {"Error: \n", "Unknown object: ':zt:NOPE'", "Location: \n"}},
+      {"invalid message",
+       {"-q", "-i", path("short.dat"), "-f", "REC", "-p"},
+       2,
+       {"Failed to parse group item"}},
+      {"missing map",
+       {"-q", "-i", path("rec.dat"), "-f", "REC", "-m", "nomap"},
+       2,
+       {"Unknown object: ':zt:nomap'"}},
+      {"unreadable list",
+       {"-q", "-i", path("broken.xml")},
+       2,
+       {"Error:\nCannot parse the message list\nFile: " + path("broken.xml"), "line 1"}},
+      {"missing data file",
+       {"-q", "-i", path("missing.xml")},
+       2,
+       {"Error:\nError in opening input file\nFile: " + path("none.dat") + "\nMessage 1 of " +
+        path("missing.xml")}},
+      {"missing input file",
+       {"-q", "-i", path("none.xml")},
+       2,
+       {"Error in opening input file\nFile: " + path("none.xml")}},
+      {"usage", {}, 1, {"usage: zemtest options...\n"}},
+      {"option error", {"-x", "-r", "-i"}, 1, {"The -r and -x options cannot be specified together.\n"}},
+      {"input error", {"-i", "a", "-g", "REC"}, 1, {"Only one of the following input options"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome result = zemtest(c.args);
+    EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.err;
+    for (const std::string& text : c.texts)
+      EXPECT_NE(result.err.find(text), std::string::npos) << c.what << ": " << result.err;
+  }
+}
+
+}  // namespace
