@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -139,6 +140,10 @@ class CoreWithXmlExits : public testing::Test {
     ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
   }
   void TearDown() override {
+    if (HasFailure()) {
+      std::lock_guard lock(g_linesMutex);
+      for (const std::string& line : g_lines) std::fprintf(stderr, "%s\n", line.c_str());
+    }
     for (HPYL* handle : {&client_, &server_})
       if (*handle) EXPECT_EQ(pylTerminate(handle), 1) << lastErrorText();
   }
@@ -189,7 +194,12 @@ TEST_F(CoreWithXmlExits, FixedRecordArrivesAsTheXmlTheComponentTakes) {
       getOptionsOf(PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME | PYLGOPT_AUTOALLOC);
   ASSERT_TRUE(getPolling(pylGetResponse, client_, answer, answerOptions, theme))
       << lastErrorText();
-  EXPECT_FALSE(dataOf(answer).empty());
+  // The server's conversion exit converted the response for the client,
+  // which lists only the fixed record.
+  EXPECT_EQ(dataOf(answer), kOrderRecord);
+  EXPECT_EQ(formatNameOf(answer), "ORDER");
+  EXPECT_TRUE(logged("CONV_ILS: Converting message by map ':ils:xmlToOrder' from format "
+                     "'orderxml' to format 'ORDER'."));
   ASSERT_TRUE(commit(client_)) << lastErrorText();
   EXPECT_EQ(pylFreeBuffer(client_, &answer.MsgBuffer), 1);
   EXPECT_EQ(pylFreeBuffer(client_, &answer.TagBuffer), 1);
