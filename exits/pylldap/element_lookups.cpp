@@ -57,17 +57,17 @@ std::string componentOf(PYLXCTL* ctl, const std::string& element) {
 
 // The release of the elements this exit serves: they run this library.
 constexpr uint32_t kOwnRelease = 320;
-// Route flags: the element takes only the formats it lists; it converts
-// XML through its inline service.
-constexpr uint32_t kRouteRestricted = 1;
+// Route flags: the element accepts only the message formats it lists; it
+// converts XML through its inline service.
+constexpr uint32_t kRouteRestrictedFormats = 1;
 constexpr uint32_t kRouteXmlConversion = 2;
 
 // The route flags of the reply route to the element: a client that lists
-// the formats it takes gets its responses converted like a component its
-// requests.
-uint32_t replyRouteFlags(const char* services, bool restricted) {
+// its formats gets its responses converted to them by the server's inline
+// service, as a component gets its requests.
+uint32_t replyRouteFlags(const char* services, bool restrictsFormats) {
   return (services && strcasestr(services, "zemilsc") ? kRouteXmlConversion : 0) |
-         (restricted ? kRouteRestricted : 0);
+         (restrictsFormats ? kRouteRestrictedFormats : 0);
 }
 
 struct ElementFields {
@@ -77,7 +77,7 @@ struct ElementFields {
   const char* errorProfile;
   const char* subnet;
   int32_t confirmation;
-  bool restricted = false;  // the element lists the formats it takes
+  bool restrictsFormats = false;
 };
 
 int32_t fillDetails(PYLXCTL* ctl, ElementFields& fields, PYLINITDTL* details, PYLEXITLIST* exits) {
@@ -85,7 +85,7 @@ int32_t fillDetails(PYLXCTL* ctl, ElementFields& fields, PYLINITDTL* details, PY
   copyText(details->ReplyCodePage, fields.codePage);
   // The reply route to the element: without its release the core would
   // answer it at level 0, in the oldest trailer forms and unconverted.
-  details->ReplyRouteFlags = replyRouteFlags(fields.services, fields.restricted);
+  details->ReplyRouteFlags = replyRouteFlags(fields.services, fields.restrictsFormats);
   details->ReplyRouteNumber = kOwnRelease;
   copyText(details->ErrorProfile, fields.errorProfile);
   details->Confirmation = fields.confirmation > 0 ? 1 : 0;
