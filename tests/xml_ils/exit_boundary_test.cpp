@@ -190,6 +190,46 @@ TEST_F(ExitBoundary, RoutingAppendsTheTrailerAndAsksForNoTransformation) {
   EXPECT_EQ(term(routing), 1);
 }
 
+TEST_F(ExitBoundary, RoutingRenamesRecognisedContentAndStillAsksForNoTransformation) {
+  const LoadedExit routing("zemilsrt");
+  ASSERT_EQ(init(routing, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
+  std::string data = "<ORDER><id>ORD00042</id><qty>12</qty></ORDER>";
+  PYLMSG_3 message = messageIn("NOFMT", data);
+  Workflow workflow(PYL_APPTYPE_SERVER, "ILSSERVER", "ILSORDERS", 3);
+  PYLSERVACT_2 action;
+  ASSERT_EQ(send(routing, message, workflow, action), 1);
+  EXPECT_EQ(action.Actions, PYLSACT_NO_TRANSFORM | PYLSACT_FORMAT | PYLSACT_FORMATNAME);
+  ASSERT_NE(action.pMessage, nullptr);
+  EXPECT_STREQ(action.pMessage->FormatName, "orderxml");
+  EXPECT_EQ(action.pMessage->Format, -1);
+  EXPECT_EQ(action.pMessage->BackoutCount, -1);
+  EXPECT_EQ(action.pMessage->Priority, -2);
+  EXPECT_EQ(term(routing), 1);
+  // Without room for the replacement descriptor the format stays, the
+  // answer does not change.
+  ASSERT_EQ(init(routing, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
+  core_.refuseAllocations = true;
+  ASSERT_EQ(send(routing, message, workflow, action), 1);
+  EXPECT_EQ(action.Actions, PYLSACT_NO_TRANSFORM);
+  EXPECT_EQ(action.pMessage, nullptr);
+  core_.refuseAllocations = false;
+  EXPECT_EQ(term(routing), 1);
+}
+
+TEST_F(ExitBoundary, RoutingWithoutRoomForTheTrailerAttachesNothing) {
+  const LoadedExit routing("zemilsrt");
+  ASSERT_EQ(init(routing, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
+  std::string data = kOrderRecord;
+  PYLMSG_3 message = messageIn("ORDER", data);
+  Workflow workflow(PYL_APPTYPE_SERVER, "ILSSERVER", "ILSORDERS", 3);
+  core_.refuseAllocations = true;
+  PYLSERVACT_2 action;
+  EXPECT_EQ(send(routing, message, workflow, action), 0);
+  EXPECT_EQ(action.Actions, 0u);
+  core_.refuseAllocations = false;
+  EXPECT_EQ(term(routing), 1);
+}
+
 TEST_F(ExitBoundary, RoutingErrorIsRecordedAndAnswersZero) {
   const LoadedExit routing("zemilsrt");
   ASSERT_EQ(init(routing, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
@@ -307,6 +347,19 @@ TEST_F(ConversionExit, SendConvertsForTheFirstRoutesClient) {
   EXPECT_FALSE(action.Actions & (PYLSACT_TRAILER | PYLSACT_NO_TRANSFORM));
   ASSERT_NE(action.pMessage, nullptr);
   EXPECT_STREQ(action.pMessage->FormatName, "ORDER");
+}
+
+TEST_F(ConversionExit, SendToANativeServerIsDecidedForItsComponent) {
+  std::string data = kOrderRecord;
+  PYLMSG_3 message = messageIn("ORDER", data);
+  Workflow native(PYL_APPTYPE_NATIVE_SERVER, "ILSSERVER", "ILSORDERS", PYLWROUTE_RESTRICTED_MSGS);
+  PYLSERVACT_2 action;
+  ASSERT_EQ(send(exit_, message, native, action), 1);
+  EXPECT_NE(converted(action).find("<id>ORD00042</id>"), std::string::npos);
+  EXPECT_STREQ(action.pMessage->FormatName, "orderxml");
+  Workflow open(PYL_APPTYPE_SERVER, "ILSSERVER", "ILSORDERS", PYLWROUTE_XML_CONVERSION);
+  ASSERT_EQ(send(exit_, message, open, action), 1);
+  EXPECT_EQ(action.Actions, 0u);
 }
 
 TEST(ConversionExitInit, BridgeIsRefused) {
