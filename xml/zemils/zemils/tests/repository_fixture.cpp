@@ -41,7 +41,9 @@ VobId formatId(const char16_t* name) {
   return VobDataDefDomain::getInstance().parseId(std::u16string(u":ils:") + name);
 }
 
-void store(VobStanzaDir& dir) {
+}  // namespace
+
+void storeDefinitions(VobStanzaDir& dir) {
   const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":ils");
   dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
   for (const char16_t* name : {u"A", u"B", u"F", u"M", u"U", u"X"}) {
@@ -66,8 +68,6 @@ void store(VobStanzaDir& dir) {
   }
 }
 
-}  // namespace
-
 const std::string& repositoryUrl() {
   static const struct Directory {
     std::string folder;
@@ -81,7 +81,7 @@ const std::string& repositoryUrl() {
       std::ofstream(path) << kDirectory;
       url = "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
       VobStanzaDirImpl dir(nullptr, "", url);
-      store(dir);
+      storeDefinitions(dir);
       setenv("PYLDIR", url.c_str(), 1);
       setenv("PYLNODENAME", "none", 1);
       setenv("PYLCTIME", "0", 1);

@@ -7,7 +7,12 @@
 
 #include <string>
 
+class VobStanzaDir;
+
 namespace ils_test {
+
+// Stores the namespace, formats and maps into a directory.
+void storeDefinitions(VobStanzaDir& dir);
 
 // Makes the directory once per process and points PYLDIR at it.
 const std::string& repositoryUrl();
