@@ -12,6 +12,7 @@
 
 #include "core/connection.h"
 #include "core/failure_trace.h"
+#include "exits/exits.h"
 #include "core/tests/scoped_env.h"
 #include "core/tests/test_support.h"
 #include "core/thread_context.h"
@@ -63,11 +64,13 @@ void withConnection(uint32_t version, const char* name, int32_t type,
   });
 }
 
-// The names of the thread's exit instances, oldest first.
+// The names of the thread's exit instances, oldest first, without the XML
+// routing exit the core appends to a client's exits whenever its library
+// has been built.
 std::vector<std::string> instanceNames() {
   std::vector<std::string> names;
   for (PylExitInstance* i = pylContextAccess()->exitInstances; i; i = i->next)
-    names.insert(names.begin(), i->name);
+    if (std::strcmp(i->name, PYL_ROUTING_EXIT) != 0) names.insert(names.begin(), i->name);
   return names;
 }
 

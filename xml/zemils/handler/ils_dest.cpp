@@ -1,0 +1,80 @@
+// The handler base of both exits: the routing trailer's buffer and the
+// decision cache.
+#include "ils_handler.h"
+#include "vobutil/text_conversion.h"
+#include "zemils/ils_log.h"
+#include "zemils/ils_trailer.h"
+#include "zemutil/error_raise.h"
+#include "zemutil/rc_names.h"
+#include "zemutil/return_codes.h"
+
+RAS1_DEFINE_UNIT("zemilsd");
+ZEMILS_DEFINE_LOG(g_log);
+
+namespace {
+
+void trace(const std::string& text) { zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - " + text); }
+
+}  // namespace
+
+ZemIlsDest::~ZemIlsDest() {
+  if (cache_ != nullptr) ZemIlsCache::delRef();
+}
+
+int32_t ZemIlsDest::handleTerm(const ZemIlsHelper& helper, uint32_t) {
+  if (trailer_ != nullptr) {
+    trace("Trailer Buffer isn't empty");
+    helper.free(trailer_);
+    trailer_ = nullptr;
+    trailerLength_ = 0;
+  }
+  return 1;
+}
+
+ZemIlsCache& ZemIlsDest::cache() {
+  if (cache_ == nullptr) cache_ = &ZemIlsCache::addRef(zemIlsProcessRepository());
+  return *cache_;
+}
+
+ZemIlsCache::Action ZemIlsDest::decide(const ZemIlsHelper& helper, const PYLMSG_3& message,
+                                       ZemIlsCacheKey::RouteType routeType,
+                                       const std::string& name, VobId& mapId,
+                                       std::string& targetFormat) {
+  return cache().getMap(zemIlsProcessRepository(), helper, message, routeType, name.c_str(), mapId,
+                        targetFormat);
+}
+
+bool ZemIlsDest::putTrailer(const ZemIlsHelper& helper, const ZemIlsAction& action,
+                            const VobId& mapId, const std::string& targetFormat) {
+  const std::u16string mapText = mapId.toString();
+  std::string map;
+  vobUtf16ToUtf8(mapText.data(), static_cast<uint32_t>(mapText.size()), map);
+  const std::u16string formatText =
+      vobToUnicode(targetFormat.data(), static_cast<uint32_t>(targetFormat.size()), true);
+  std::string format;
+  vobUtf16ToUtf8(formatText.data(), static_cast<uint32_t>(formatText.size()), format);
+  zemIlsLog(g_log, ZEMILS_LOG_DECISION,
+            "ROUTING_ILS: Putting trailer for receiving conversion ILS. Map '" + map +
+                "', format '" + targetFormat + "'.");
+  trace("mapNameLength=" + std::to_string(map.size()));
+  const uint32_t length = zemIlsTrailerLength(map, format);
+  if (length == 0)
+    zemThrow(ZEMRC_INVALID_PARAM, zemGetRcName(ZEMRC_INVALID_PARAM), ZEMOP_CONVERSION, "(110)",
+             "Map or format name too long for the routing trailer.", 0, __LINE__,
+             "ZemIlsDest::putTrailer", "$Revision: 1.0 $", "zemils/zemilsd", __DATE__ " " __TIME__,
+             nullptr, VobError::ERROR, 0, nullptr);
+  if (trailer_ == nullptr || trailerLength_ < length) {
+    if (trailer_ != nullptr) {
+      trace("Trailer buffer isn't empty");
+      helper.free(trailer_);
+    }
+    trailerLength_ = 0;
+    trailer_ = static_cast<char*>(helper.alloc(length));
+    if (trailer_ == nullptr) return false;
+    trailerLength_ = length;
+  }
+  zemIlsWriteTrailer(trailer_, map, format);
+  action.setTrlBuffer(trailer_, length);
+  action.addAction(PYLSACT_NO_TRANSFORM);
+  return true;
+}
