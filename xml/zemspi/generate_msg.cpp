@@ -20,15 +20,17 @@
 
 namespace {
 
-// The write option of the object API's write options: no margins.
-constexpr uint32_t kWriteNoMargins = 2;
+// The field layer's write options: XML without margins (0x1, what the
+// object API's NO_MARGINS passes down) and without reordering the children
+// into schema order (0x2): the sample is generated in that order already.
+constexpr uint32_t kWriteNoMargins = 0x1 | 0x2;
 
 bool generate(const char* formatName, char** generatedMsg, uint32_t* generatedMsgSize,
               char** errmsg) {
   using namespace zemspi;
   if (!generatedMsg) invalidArgument("No generatedMsg was given.", "zemSPIGenerateMessage");
   const ZemCachedFmtPtr format = zemGetFmtCache().getFormat(
-      formatId(checkedText(formatName, "a format name")), nullptr);
+      formatId(checkedText(formatName, "format name")), nullptr);
   if (!format) zemThrowCheck("format", __LINE__, __FILE__);
 
   VobRc rc;

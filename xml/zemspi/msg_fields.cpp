@@ -69,7 +69,7 @@ class FieldArray {
 ZEMSPIFIELD** fieldsOf(const char* formatName) {
   using namespace zemspi;
   const ZemCachedFmtPtr format = zemGetFmtCache().getFormat(
-      formatId(checkedText(formatName, "a format name")), nullptr);
+      formatId(checkedText(formatName, "format name")), nullptr);
   if (!format) zemThrowCheck("format", __LINE__, __FILE__);
   const VobDataDef& def = format->getDef();
   FieldItems items;

@@ -64,7 +64,7 @@ std::string_view optionalText(const char* text, const char* what) {
   if (!text) return {};
   const size_t length = strnlen(text, ZEMSPI_MAX_TEXT + 1);
   if (length > ZEMSPI_MAX_TEXT)
-    invalidArgument(std::string("The text of ") + what + " is longer than " +
+    invalidArgument(std::string("The ") + what + " is longer than " +
                         std::to_string(ZEMSPI_MAX_TEXT) + " bytes.",
                     "zemspi::checkedText");
   return {text, length};

@@ -36,18 +36,18 @@ bool validateExprList(const char* nameSpace, const ZEMSPIEXPRLIST* list, char** 
     invalidArgument("The ZEMSPIEXPRLIST structure has no expressions.", "zemSPIValidateExpr");
 
   VobRepository& repository = zemGetFmtCache().getRep();
-  const VobId scope = namespaceId(repository, optionalText(nameSpace, "the namespace"));
+  const VobId scope = namespaceId(repository, optionalText(nameSpace, "namespace"));
   std::vector<std::unique_ptr<ZemSpiExpr>> accepted;
   for (uint32_t i = 0; i < list->numExprs; ++i) {
     const ZEMSPIEXPR& entry = list->exprs[i];
     VobCountRef<VobObject> held;
     const VobDataDef& def = findDefinition(
-        repository, scope, formatId(checkedText(entry.formatName, "a format name")), held);
+        repository, scope, formatId(checkedText(entry.formatName, "format name")), held);
     const std::u16string defName = def.id().toString();
     auto expr = std::make_unique<ZemSpiExpr>(
         ZemStr(defName.data(), static_cast<unsigned int>(defName.size())),
                                              nativeStr(checkedText(entry.expression,
-                                                                   "an expression")));
+                                                                   "expression")));
     for (uint32_t j = 0; j < i; ++j) {
       ZemStr reason;
       if (!expr->isComparable(*accepted[j], reason)) {
@@ -67,8 +67,8 @@ bool validateExprList(const char* nameSpace, const ZEMSPIEXPRLIST* list, char** 
 extern "C" int32_t zemSPIValidateCondition(const char* formatName, const char* condition,
                                            char** errmsg) {
   return zemspi::guarded(errmsg, 0, [&]() -> int32_t {
-    const ZemStr text = nativeStr(zemspi::checkedText(condition, "a condition"));
-    const ZemStr format = nativeStr(zemspi::checkedText(formatName, "a format name"));
+    const ZemStr text = nativeStr(zemspi::checkedText(condition, "condition"));
+    const ZemStr format = nativeStr(zemspi::checkedText(formatName, "format name"));
     ZemBoolExpr compiled(format, text);
     return 1;
   });
