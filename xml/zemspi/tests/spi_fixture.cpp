@@ -1,6 +1,11 @@
 #include "spi_fixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
+
+#include <stdlib.h>
 
 #include "factory/tests/ldif_formats.h"
 #include "zemspi/zemspi.h"
@@ -82,22 +87,41 @@ void store(VobStanzaDirImpl& dir, const std::u16string& id, const std::u16string
 
 }  // namespace
 
+std::string writeDirectory(const std::string& folder) {
+  const std::string ldif = folder + "/formats.ldif";
+  std::ofstream(ldif) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
+                         "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+                         "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
+                         "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
+                         "commonroot: dc=test\nnamespace: spi\n\n";
+  const std::string url = "file://" + ldif + kContext;
+  zem_test::storeFormats(url, u"spi", {}, {{u"'urn:spi.xsd'", kSchema}});
+  VobStanzaDirImpl dir(nullptr, "", url);
+  for (const auto& [name, text] : formats()) store(dir, u":spi:" + name, text);
+  const VobId inner = VobNamespaceDomain::getInstance().parseId(u":spi.inner");
+  dir.add(*inner.domain().createStanza(inner, "320"));
+  const std::u16string group =
+      u"<Group type=\"fixedWidth\"><items><item name=\"x\" definition=\":spi:F4\"/></items>"
+      u"</Group>";
+  store(dir, u":spi.inner:INNER", group);
+  store(dir, u":ROOTFMT", group);
+  return url;
+}
+
 const std::string& directory() {
-  static const std::string ldif = [] {
-    const std::string& path =
-        zem_test::makeFormatDirectory(u"spi", {}, {{u"'urn:spi.xsd'", kSchema}});
-    VobStanzaDirImpl dir(nullptr, "", "file://" + path + kContext);
-    for (const auto& [name, text] : formats()) store(dir, u":spi:" + name, text);
-    const VobId inner = VobNamespaceDomain::getInstance().parseId(u":spi.inner");
-    dir.add(*inner.domain().createStanza(inner, "320"));
-    const std::u16string group =
-        u"<Group type=\"fixedWidth\"><items><item name=\"x\" definition=\":spi:F4\"/></items>"
-        u"</Group>";
-    store(dir, u":spi.inner:INNER", group);
-    store(dir, u":ROOTFMT", group);
-    return path;
-  }();
-  return ldif;
+  static const struct Directory {
+    std::string folder;
+    std::string url;
+    Directory() {
+      char pattern[] = "/tmp/zemspi-XXXXXX";
+      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+      folder = pattern;
+      url = writeDirectory(folder);
+      zem_test::useDirectory(url, nullptr);
+    }
+    ~Directory() { std::filesystem::remove_all(folder); }
+  } made;
+  return made.url;
 }
 
 std::string takeError(char* errmsg) {

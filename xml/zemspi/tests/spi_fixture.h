@@ -8,7 +8,10 @@
 
 namespace spi_test {
 
-// Makes the directory once per process; its LDIF file's path.
+// Writes the LDIF directory file into the folder; its URL.
+std::string writeDirectory(const std::string& folder);
+// Makes the directory in a folder of its own once per process and names it
+// by PYLDIR; its URL.
 const std::string& directory();
 
 // (result, error text) of a service call, the text freed.
