@@ -70,7 +70,7 @@ static void formatsAgain(void) {
       zemSPIFree(message);
     }
   }
-  CHECK(count == 9);
+  CHECK(count == 10);
   zemSPIFreeFmtArray(formats);
 }
 

@@ -72,6 +72,16 @@ zem_test::StoredFormats formats() {
 
 constexpr const char* kContext = "/cn=ctx,dc=Context,dc=Vela,dc=test";
 
+}  // namespace
+
+const char* const kContextEntries =
+    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
+    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
+    "commonroot: dc=test\nnamespace: spi\n\n";
+
+namespace {
+
 // The business configuration of the link checks: components by name with
 // their attributes, and elements with their inline services.
 struct StoredEntry {
@@ -165,14 +175,7 @@ void store(VobStanzaDirImpl& dir, const std::u16string& id, const std::u16string
 
 }  // namespace
 
-std::string writeDirectory(const std::string& folder) {
-  const std::string ldif = folder + "/formats.ldif";
-  std::ofstream(ldif) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-                         "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-                         "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-                         "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-                         "commonroot: dc=test\nnamespace: spi\n\n";
-  const std::string url = "file://" + ldif + kContext;
+void storeDefinitions(const std::string& url) {
   zem_test::storeFormats(url, u"spi", {}, {{u"'urn:spi.xsd'", kSchema}});
   VobStanzaDirImpl dir(nullptr, "", url);
   for (const auto& [name, text] : formats()) store(dir, u":spi:" + name, text);
@@ -183,7 +186,15 @@ std::string writeDirectory(const std::string& folder) {
       u"</Group>";
   store(dir, u":spi.inner:INNER", group);
   store(dir, u":ROOTFMT", group);
+  store(dir, u":spi:\u00e9t\u00e9", group);  // a name outside ASCII
   storeBusinessFlows(dir);
+}
+
+std::string writeDirectory(const std::string& folder) {
+  const std::string ldif = folder + "/formats.ldif";
+  std::ofstream(ldif) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n" << kContextEntries;
+  const std::string url = "file://" + ldif + kContext;
+  storeDefinitions(url);
   return url;
 }
 
