@@ -5,6 +5,7 @@
 #include <string>
 
 #include "field_list.h"
+#include "handed_array.h"
 #include "spi_errors.h"
 #include "spi_names.h"
 #include "vobcore/accessor_error.h"
@@ -36,35 +37,24 @@ void addField(FieldItems& items, FieldItem item) {
 
 namespace {
 
-// A NULL-terminated array of field records, freed whole unless released.
-class FieldArray {
- public:
-  explicit FieldArray(size_t count)
-      : slots_(static_cast<ZEMSPIFIELD**>(vobMalloc((count + 1) * sizeof(ZEMSPIFIELD*)))) {
-    std::memset(slots_, 0, (count + 1) * sizeof(ZEMSPIFIELD*));
+// A field record of the item, in malloc blocks.
+ZEMSPIFIELD* handedField(const zemspi::FieldItem& item) {
+  const std::string name = zemspi::toNative(item.path);
+  auto* record = static_cast<ZEMSPIFIELD*>(vobMalloc(sizeof(ZEMSPIFIELD)));
+  std::memset(record, 0, sizeof *record);
+  record->name = static_cast<char*>(std::malloc(name.size() + 1));
+  if (!record->name) {
+    std::free(record);
+    VobErrorFull::throwBadAlloc();
   }
-  ~FieldArray() { zemSPIFreeFldArray(slots_); }
-  FieldArray(const FieldArray&) = delete;
-  FieldArray& operator=(const FieldArray&) = delete;
-
-  void set(size_t at, const zemspi::FieldItem& item) {
-    const std::string name = zemspi::toNative(item.path);
-    auto* record = static_cast<ZEMSPIFIELD*>(vobMalloc(sizeof(ZEMSPIFIELD)));
-    std::memset(record, 0, sizeof *record);
-    slots_[at] = record;
-    record->signature = ZEMSPIFIELD_SIGNATURE;
-    record->version = ZEMSPIFIELD_VERSION_1;
-    record->name = static_cast<char*>(vobMalloc(name.size() + 1));
-    std::memcpy(record->name, name.c_str(), name.size() + 1);
-    record->kind = item.kind;
-    record->minOccurs = item.minOccurs;
-    record->maxOccurs = item.maxOccurs;
-  }
-  ZEMSPIFIELD** release() { return std::exchange(slots_, nullptr); }
-
- private:
-  ZEMSPIFIELD** slots_;
-};
+  std::memcpy(record->name, name.c_str(), name.size() + 1);
+  record->signature = ZEMSPIFIELD_SIGNATURE;
+  record->version = ZEMSPIFIELD_VERSION_1;
+  record->kind = item.kind;
+  record->minOccurs = item.minOccurs;
+  record->maxOccurs = item.maxOccurs;
+  return record;
+}
 
 ZEMSPIFIELD** fieldsOf(const char* formatName) {
   using namespace zemspi;
@@ -81,8 +71,8 @@ ZEMSPIFIELD** fieldsOf(const char* formatName) {
     if (!xmlDoc) VobAccessorError::badCast(def, VobXmlDocDef::rttiClassInfo());
     addXmlDocFields(*xmlDoc, items);
   }
-  FieldArray array(items.size());
-  for (size_t i = 0; i < items.size(); ++i) array.set(i, items[i]);
+  zemspi::HandedArray<ZEMSPIFIELD, zemSPIFreeFldArray> array(items.size());
+  for (size_t i = 0; i < items.size(); ++i) array[i] = handedField(items[i]);
   return array.release();
 }
 

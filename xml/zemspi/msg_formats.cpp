@@ -7,6 +7,7 @@
 #include <string>
 
 #include "format_dn.h"
+#include "handed_array.h"
 #include "spi_errors.h"
 #include "spi_names.h"
 #include "vobcore/repository.h"
@@ -35,26 +36,12 @@ VobRepository& listRepository() {
   });
 }
 
-// A NULL-terminated array of malloc texts, freed whole unless released.
-class FormatArray {
- public:
-  explicit FormatArray(size_t count)
-      : slots_(static_cast<char**>(vobMalloc((count + 1) * sizeof(char*)))) {
-    std::memset(slots_, 0, (count + 1) * sizeof(char*));
-  }
-  ~FormatArray() { zemSPIFreeFmtArray(slots_); }
-  FormatArray(const FormatArray&) = delete;
-  FormatArray& operator=(const FormatArray&) = delete;
-
-  void set(size_t at, const std::string& text) {
-    slots_[at] = static_cast<char*>(vobMalloc(text.size() + 1));
-    std::memcpy(slots_[at], text.c_str(), text.size() + 1);
-  }
-  char** release() { return std::exchange(slots_, nullptr); }
-
- private:
-  char** slots_;
-};
+// A malloc copy of the text.
+char* handedText(const std::string& text) {
+  auto* copy = static_cast<char*>(vobMalloc(text.size() + 1));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
 
 }  // namespace
 
@@ -67,9 +54,10 @@ char** zemSPIGetMsgFmtsImpl() {
   dir.search(results, request, kFormatFilter, 2);
 
   const std::string root = VobUniString(rootDn).toString();
-  FormatArray array(results.size());
+  zemspi::HandedArray<char, zemSPIFreeFmtArray> array(results.size());
   for (size_t i = 0; i < results.size(); ++i)
-    array.set(i, zemspi::toNative(zemspi::formatIdFromDn(results[i].getDn(), root).toString()));
+    array[i] = handedText(
+        zemspi::toNative(zemspi::formatIdFromDn(results[i].getDn(), root).toString()));
   return array.release();
 }
 

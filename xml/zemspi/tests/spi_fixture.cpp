@@ -1,11 +1,8 @@
 #include "spi_fixture.h"
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <stdexcept>
 
-#include <stdlib.h>
 
 #include "bf_domains.h"
 #include "factory/tests/ldif_formats.h"
@@ -173,10 +170,9 @@ void store(VobStanzaDirImpl& dir, const std::u16string& id, const std::u16string
   dir.add(*stanza);
 }
 
-}  // namespace
-
-void storeDefinitions(const std::string& url) {
-  zem_test::storeFormats(url, u"spi", {}, {{u"'urn:spi.xsd'", kSchema}});
+// The namespace's formats and the rest, in a directory whose namespace
+// and schemas exist.
+void storeRest(const std::string& url) {
   VobStanzaDirImpl dir(nullptr, "", url);
   for (const auto& [name, text] : formats()) store(dir, u":spi:" + name, text);
   const VobId inner = VobNamespaceDomain::getInstance().parseId(u":spi.inner");
@@ -190,6 +186,18 @@ void storeDefinitions(const std::string& url) {
   storeBusinessFlows(dir);
 }
 
+const zem_test::StoredSchemas& schemas() {
+  static const zem_test::StoredSchemas stored = {{u"'urn:spi.xsd'", kSchema}};
+  return stored;
+}
+
+}  // namespace
+
+void storeDefinitions(const std::string& url) {
+  zem_test::storeFormats(url, u"spi", {}, schemas());
+  storeRest(url);
+}
+
 std::string writeDirectory(const std::string& folder) {
   const std::string ldif = folder + "/formats.ldif";
   std::ofstream(ldif) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n" << kContextEntries;
@@ -199,19 +207,13 @@ std::string writeDirectory(const std::string& folder) {
 }
 
 const std::string& directory() {
-  static const struct Directory {
-    std::string folder;
-    std::string url;
-    Directory() {
-      char pattern[] = "/tmp/zemspi-XXXXXX";
-      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-      folder = pattern;
-      url = writeDirectory(folder);
-      zem_test::useDirectory(url, nullptr);
-    }
-    ~Directory() { std::filesystem::remove_all(folder); }
-  } made;
-  return made.url;
+  static const std::string url = [] {
+    const std::string path =
+        "file://" + zem_test::makeFormatDirectory(u"spi", {}, schemas()) + kContext;
+    storeRest(path);
+    return path;
+  }();
+  return url;
 }
 
 std::string takeError(char* errmsg) {
