@@ -18,9 +18,12 @@
 #include "vobmf/msg_format_manager.h"
 #include "vobutil/insert.h"
 #include "zemfmt/fmt_cache.h"
+#include "vobutil/trace_stream.h"
 #include "zemspi/zemspi.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/rc_names.h"
+
+RAS1_DEFINE_UNIT("ZEM");
 
 namespace {
 
@@ -185,6 +188,8 @@ extern "C" int32_t zemSPICheckBFLink(const char* sourceService, const char* targ
                                      char** errmsg) {
   if (errmsg) *errmsg = nullptr;
   return zemspi::guarded(errmsg, 0, [&]() -> int32_t {
+    VOB_TRACE_ENTRY(<< "source(" << vobTraceStr(sourceService) << ") target("
+                    << vobTraceStr(targetService) << ") ");
     const std::string_view source = zemspi::optionalText(sourceService, "source service name");
     const std::string_view target = zemspi::optionalText(targetService, "target service name");
     if (source.empty() || target.empty()) return 1;

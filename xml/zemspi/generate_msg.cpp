@@ -13,10 +13,13 @@
 #include "zemfmt/dc_mdr.h"
 #include "zemfmt/fmt_cache.h"
 #include "zemfmt/gen_filler.h"
+#include "vobutil/trace_stream.h"
 #include "zemspi/zemspi.h"
 #include "zemutil/data_buffer.h"
 #include "zemutil/encoding.h"
 #include "zemutil/error_raise.h"
+
+RAS1_DEFINE_UNIT("ZEM");
 
 namespace {
 
@@ -27,6 +30,7 @@ constexpr uint32_t kWriteNoMargins = 0x1 | 0x2;
 
 bool generate(const char* formatName, char** generatedMsg, uint32_t* generatedMsgSize,
               char** errmsg) {
+  VOB_TRACE_ENTRY(<< "formatName(" << vobTraceStr(formatName) << ") ");
   using namespace zemspi;
   if (!generatedMsg) invalidArgument("No generatedMsg was given.", "zemSPIGenerateMessage");
   const ZemCachedFmtPtr format = zemGetFmtCache().getFormat(

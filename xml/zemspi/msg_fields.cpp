@@ -13,9 +13,12 @@
 #include "vobmf/xml_doc_def.h"
 #include "vobutil/allocation.h"
 #include "zemfmt/fmt_cache.h"
+#include "vobutil/trace_stream.h"
 #include "zemspi/zemspi.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/rc_names.h"
+
+RAS1_DEFINE_UNIT("ZEM");
 
 namespace zemspi {
 
@@ -57,6 +60,7 @@ ZEMSPIFIELD* handedField(const zemspi::FieldItem& item) {
 }
 
 ZEMSPIFIELD** fieldsOf(const char* formatName) {
+  VOB_TRACE_ENTRY(<< "formatName(" << vobTraceStr(formatName) << ") ");
   using namespace zemspi;
   const ZemCachedFmtPtr format = zemGetFmtCache().getFormat(
       formatId(checkedText(formatName, "format name")), nullptr);

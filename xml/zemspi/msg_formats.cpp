@@ -16,7 +16,10 @@
 #include "vobutil/allocation.h"
 #include "vobutil/pool_ctrl.h"
 #include "vobutil/uni_string.h"
+#include "vobutil/trace_stream.h"
 #include "zemspi/zemspi.h"
+
+RAS1_DEFINE_UNIT("ZEM");
 
 namespace {
 
@@ -46,6 +49,7 @@ char* handedText(const std::string& text) {
 }  // namespace
 
 char** zemSPIGetMsgFmtsImpl() {
+  VOB_TRACE_ENTRY();
   VobLdapSearchInterface& dir = VobMsgFormatManager::get(listRepository());
   const std::u16string rootDn = dir.getRootDn();
   VobSearchSet request(rootDn);

@@ -12,7 +12,10 @@
 #include "zemconv/spi_expr.h"
 #include "zemfmt/fmt_cache.h"
 #include "zemphf/zem_str.h"
+#include "vobutil/trace_stream.h"
 #include "zemspi/zemspi.h"
+
+RAS1_DEFINE_UNIT("ZEM");
 
 namespace {
 
@@ -67,6 +70,8 @@ bool validateExprList(const char* nameSpace, const ZEMSPIEXPRLIST* list, char** 
 extern "C" int32_t zemSPIValidateCondition(const char* formatName, const char* condition,
                                            char** errmsg) {
   return zemspi::guarded(errmsg, 0, [&]() -> int32_t {
+    VOB_TRACE_ENTRY(<< "formatName(" << vobTraceStr(formatName) << ") condition("
+                    << vobTraceStr(condition) << ") ");
     const ZemStr text = nativeStr(zemspi::checkedText(condition, "condition"));
     const ZemStr format = nativeStr(zemspi::checkedText(formatName, "format name"));
     ZemBoolExpr compiled(format, text);
@@ -77,6 +82,10 @@ extern "C" int32_t zemSPIValidateCondition(const char* formatName, const char* c
 extern "C" int32_t zemSPIValidateExpr(const char* nameSpace, const ZEMSPIEXPRLIST* list,
                                       char** errmsg) {
   if (errmsg) *errmsg = nullptr;
-  return zemspi::guarded(errmsg, 0,
-                         [&]() -> int32_t { return validateExprList(nameSpace, list, errmsg); });
+  return zemspi::guarded(errmsg, 0, [&]() -> int32_t {
+    VOB_TRACE_ENTRY(<< "nameSpace(" << vobTraceStr(nameSpace) << ") ");
+    const int32_t result = validateExprList(nameSpace, list, errmsg) ? 1 : 0;
+    if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Return - " << result << std::flush;
+    return result;
+  });
 }

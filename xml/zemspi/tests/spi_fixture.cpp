@@ -3,7 +3,6 @@
 #include <fstream>
 #include <memory>
 
-
 #include "bf_domains.h"
 #include "factory/tests/ldif_formats.h"
 #include "vobcore/stanza/free_form.h"
