@@ -11,14 +11,14 @@
 #include "spi_errors.h"
 #include "spi_names.h"
 #include "vobcore/gen_object.h"
-#include "vobcore/stanza/stanza.h"
 #include "vobcore/repository.h"
+#include "vobcore/stanza/stanza.h"
 #include "vobmf/data_def.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/msg_format_manager.h"
 #include "vobutil/insert.h"
-#include "zemfmt/fmt_cache.h"
 #include "vobutil/trace_stream.h"
+#include "zemfmt/fmt_cache.h"
 #include "zemspi/zemspi.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/rc_names.h"
@@ -89,8 +89,7 @@ const VobGenObject& asGen(const VobCountRef<VobObject>& object) {
 
 // Whether the first element of the component runs the conversion service;
 // `missing` is the text when the component names no element.
-bool runsConversion(VobRepository& repository, const VobGenObject& component,
-                    const char* missing) {
+bool runsConversion(VobRepository& repository, const VobGenObject& component, const char* missing) {
   const std::vector<std::u16string> elements = component.attrValueList("element");
   if (elements.empty()) throw LinkFailure{missing};
   const VobCountRef<VobObject> element =
@@ -129,7 +128,8 @@ void checkConversion(VobRepository& repository, const VobId& nameSpace, const st
     def = &zemspi::findDefinition(repository, nameSpace,
                                   VobDataDefDomain::getInstance().parseId(name), held);
   } catch (const VobError& error) {
-    if (error.getReturnCode() == VOBRC_UNKNOWN_OBJECT) throw LinkFailure{missingMap(toNative(name))};
+    if (error.getReturnCode() == VOBRC_UNKNOWN_OBJECT)
+      throw LinkFailure{missingMap(toNative(name))};
     throw;
   }
   std::string chosen;
@@ -152,16 +152,16 @@ bool checkLink(std::string_view sourceName, std::string_view targetName) {
 
   const VobCountRef<VobObject> sourceService =
       fetch(repository, domains.service, std::string(sourceName));
-  const VobCountRef<VobObject> source = fetch(
-      repository, domains.component, routeComponent(asGen(sourceService), true, "Source"));
+  const VobCountRef<VobObject> source =
+      fetch(repository, domains.component, routeComponent(asGen(sourceService), true, "Source"));
   const VobId nameSpace = componentNamespace(repository, asGen(source));
   const std::vector<std::u16string> sent = asGen(source).attrValueList("outmsglist");
   if (sent.empty()) return true;
 
   const VobCountRef<VobObject> targetService =
       fetch(repository, domains.service, std::string(targetName));
-  const VobCountRef<VobObject> target = fetch(
-      repository, domains.component, routeComponent(asGen(targetService), false, "Target"));
+  const VobCountRef<VobObject> target =
+      fetch(repository, domains.component, routeComponent(asGen(targetService), false, "Target"));
   const std::vector<std::u16string> accepted = asGen(target).attrValueList("messagelist");
   if (accepted.empty()) return true;
 
@@ -171,9 +171,8 @@ bool checkLink(std::string_view sourceName, std::string_view targetName) {
   for (const std::u16string& message : sent) {
     if (std::find(accepted.begin(), accepted.end(), message) != accepted.end()) continue;
     if (!serviceFound) {
-      serviceFound =
-          runsConversion(repository, asGen(source), "Source BC does not have BEs.") ||
-          runsConversion(repository, asGen(target), "Target BC does not have BEs.");
+      serviceFound = runsConversion(repository, asGen(source), "Source BC does not have BEs.") ||
+                     runsConversion(repository, asGen(target), "Target BC does not have BEs.");
       if (!serviceFound)
         throw LinkFailure{"Conversion is required but conversion ILS is not configured."};
     }

@@ -8,12 +8,12 @@
 #include "spi_names.h"
 #include "vobutil/allocation.h"
 #include "vobutil/rc.h"
+#include "vobutil/trace_stream.h"
 #include "zemdata/conversion.h"
 #include "zemdata/interfaces.h"
 #include "zemfmt/dc_mdr.h"
 #include "zemfmt/fmt_cache.h"
 #include "zemfmt/gen_filler.h"
-#include "vobutil/trace_stream.h"
 #include "zemspi/zemspi.h"
 #include "zemutil/data_buffer.h"
 #include "zemutil/encoding.h"
@@ -33,8 +33,8 @@ bool generate(const char* formatName, char** generatedMsg, uint32_t* generatedMs
   VOB_TRACE_ENTRY(<< "formatName(" << vobTraceStr(formatName) << ") ");
   using namespace zemspi;
   if (!generatedMsg) invalidArgument("No generatedMsg was given.", "zemSPIGenerateMessage");
-  const ZemCachedFmtPtr format = zemGetFmtCache().getFormat(
-      formatId(checkedText(formatName, "format name")), nullptr);
+  const ZemCachedFmtPtr format =
+      zemGetFmtCache().getFormat(formatId(checkedText(formatName, "format name")), nullptr);
   if (!format) zemThrowCheck("format", __LINE__, __FILE__);
 
   VobRc rc;

@@ -12,8 +12,8 @@
 #include "vobmf/group_def.h"
 #include "vobmf/xml_doc_def.h"
 #include "vobutil/allocation.h"
-#include "zemfmt/fmt_cache.h"
 #include "vobutil/trace_stream.h"
+#include "zemfmt/fmt_cache.h"
 #include "zemspi/zemspi.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/rc_names.h"
@@ -62,8 +62,8 @@ ZEMSPIFIELD* handedField(const zemspi::FieldItem& item) {
 ZEMSPIFIELD** fieldsOf(const char* formatName) {
   VOB_TRACE_ENTRY(<< "formatName(" << vobTraceStr(formatName) << ") ");
   using namespace zemspi;
-  const ZemCachedFmtPtr format = zemGetFmtCache().getFormat(
-      formatId(checkedText(formatName, "format name")), nullptr);
+  const ZemCachedFmtPtr format =
+      zemGetFmtCache().getFormat(formatId(checkedText(formatName, "format name")), nullptr);
   if (!format) zemThrowCheck("format", __LINE__, __FILE__);
   const VobDataDef& def = format->getDef();
   FieldItems items;

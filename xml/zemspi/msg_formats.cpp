@@ -15,8 +15,8 @@
 #include "vobmf/msg_format_module.h"
 #include "vobutil/allocation.h"
 #include "vobutil/pool_ctrl.h"
-#include "vobutil/uni_string.h"
 #include "vobutil/trace_stream.h"
+#include "vobutil/uni_string.h"
 #include "zemspi/zemspi.h"
 
 RAS1_DEFINE_UNIT("ZEM");
@@ -60,15 +60,14 @@ char** zemSPIGetMsgFmtsImpl() {
   const std::string root = VobUniString(rootDn).toString();
   zemspi::HandedArray<char, zemSPIFreeFmtArray> array(results.size());
   for (size_t i = 0; i < results.size(); ++i)
-    array[i] = handedText(
-        zemspi::toNative(zemspi::formatIdFromDn(results[i].getDn(), root).toString()));
+    array[i] =
+        handedText(zemspi::toNative(zemspi::formatIdFromDn(results[i].getDn(), root).toString()));
   return array.release();
 }
 
 extern "C" char** zemSPIGetMsgFmts(char** errmsg) {
-  char** list = zemspi::guarded(errmsg, static_cast<char**>(nullptr), [] {
-    return zemSPIGetMsgFmtsImpl();
-  });
+  char** list =
+      zemspi::guarded(errmsg, static_cast<char**>(nullptr), [] { return zemSPIGetMsgFmtsImpl(); });
   if (list && errmsg) *errmsg = nullptr;
   return list;
 }

@@ -8,11 +8,11 @@
 #include "spi_names.h"
 #include "vobcore/repository.h"
 #include "vobmf/data_def.h"
+#include "vobutil/trace_stream.h"
 #include "zemconv/bool_expr.h"
 #include "zemconv/spi_expr.h"
 #include "zemfmt/fmt_cache.h"
 #include "zemphf/zem_str.h"
-#include "vobutil/trace_stream.h"
 #include "zemspi/zemspi.h"
 
 RAS1_DEFINE_UNIT("ZEM");
@@ -49,14 +49,13 @@ bool validateExprList(const char* nameSpace, const ZEMSPIEXPRLIST* list, char** 
     const std::u16string defName = def.id().toString();
     auto expr = std::make_unique<ZemSpiExpr>(
         ZemStr(defName.data(), static_cast<unsigned int>(defName.size())),
-                                             nativeStr(checkedText(entry.expression,
-                                                                   "expression")));
+        nativeStr(checkedText(entry.expression, "expression")));
     for (uint32_t j = 0; j < i; ++j) {
       ZemStr reason;
       if (!expr->isComparable(*accepted[j], reason)) {
-        storeError(errmsg, copyText("Expressions " + std::to_string(i) + " and " +
-                                    std::to_string(j) + " are not comparable.\n" +
-                                    reason.getNative()));
+        storeError(errmsg,
+                   copyText("Expressions " + std::to_string(i) + " and " + std::to_string(j) +
+                            " are not comparable.\n" + reason.getNative()));
         return false;
       }
     }

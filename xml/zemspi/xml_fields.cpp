@@ -46,7 +46,8 @@ class XmlFieldWalk {
       const bool required =
           attribute->getRequired() ||
           (constraint && constraint->getValueConstraint() == VobSchValueConstraint::FIXED_VALUE);
-      addField(items_, {isRoot ? name : path + u"." + name, ZEMSPI_FIELD_STRING, required ? 1 : 0, 1});
+      addField(items_,
+               {isRoot ? name : path + u"." + name, ZEMSPI_FIELD_STRING, required ? 1 : 0, 1});
     }
     auto* model = dynamic_cast<const ZemSchComplexTypeDef*>(complex);
     if (!model) zemThrowCheck("model", __LINE__, __FILE__);

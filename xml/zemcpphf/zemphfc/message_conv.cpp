@@ -53,8 +53,8 @@ Source classify(const ZemDcObjectRef& source, const char* function) {
     return {docDef ? docDef->getDataDef() : nullptr,
             ZemDcObjectRef(root ? static_cast<ZemDcField*>(root) : nullptr)};
   }
-  raise(ZEMRC_NOT_SUPPORTED, "The MH API does not support conversion for an XML element.",
-        function, __LINE__);
+  raise(ZEMRC_NOT_SUPPORTED, "The MH API does not support conversion for an XML element.", function,
+        __LINE__);
 }
 
 // Assigns the value to the target with the data core's rules; 20202 with
@@ -81,8 +81,7 @@ VobId pickMap(VobRepository& repository, const VobDataDef& sourceDef, const VobI
     if (!picked.isNull())
       raise(ZEMRC_MULTIPLE_MAPS,
             VobInsert::subst("More than one conversion map exists to convert from '%s' to '%s'.",
-                             VobTextInsert(sourceDef.id().print()),
-                             VobTextInsert(target.print())),
+                             VobTextInsert(sourceDef.id().print()), VobTextInsert(target.print())),
             "ZemMessageConv::convertToFormat", __LINE__);
     picked = id;
   }
@@ -159,9 +158,8 @@ ZemDcObjectRef ZemMessageConv::convertByMap(const ZemDcObjectRef& source, const 
                                             const ZemMhConvertOptImpl&, VobUniString& formatName) {
   const char* function = "ZemMessageConv::convertByMap";
   ZemFmtCache& formats = zemGetFmtCache();
-  const ZemCachedMapPtr map =
-      zemGetMapCache().getMap(VobMapDefDomain::getInstance().parseId(name.toUString()), nullptr,
-                              nullptr);
+  const ZemCachedMapPtr map = zemGetMapCache().getMap(
+      VobMapDefDomain::getInstance().parseId(name.toUString()), nullptr, nullptr);
   const Source from = classify(source, function);
   if (!from.def)
     raise(ZEMRC_NOT_SUPPORTED, "The MH API does not support conversion for an XML element.",

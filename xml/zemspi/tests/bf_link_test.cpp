@@ -83,9 +83,9 @@ TEST(BfLink, RouteEndsFollowTheSequenceNumbers) {
 
 TEST(BfLink, TheMultipleMapsErrorNamesTheFormats) {
   const Outcome outcome = link("S_SENDTWO", "S_RECV");
-  EXPECT_NE(outcome.error.find(
-                "More than one conversion map exists to convert from ':spi:BG' to 'CG'."),
-            std::string::npos)
+  EXPECT_NE(
+      outcome.error.find("More than one conversion map exists to convert from ':spi:BG' to 'CG'."),
+      std::string::npos)
       << outcome.error;
 }
 

@@ -30,7 +30,8 @@ TEST(FormatDn, DnsOfFormatEntriesGiveTheirIdentifiers) {
     std::string dn;
     const char* id;
   } cases[] = {
-      {"cn=ORDER,dc=MessageFormat,dc=Metadata,cn=spi,dc=Namespace,cn=ctx,dc=Context,dc=Vela,dc=test",
+      {"cn=ORDER,dc=MessageFormat,dc=Metadata,cn=spi,dc=Namespace,cn=ctx,dc=Context,dc=Vela,dc="
+       "test",
        ":spi:ORDER"},
       {"cn=X,dc=MessageFormat,dc=Metadata,cn=ctx,dc=Context,dc=Vela,dc=test", ":X"},
       {"cn=X,dc=MessageFormat,dc=Metadata,cn=c,cn=b,cn=a,dc=Namespace,cn=ctx,dc=Context,dc=Vela,"
@@ -41,7 +42,8 @@ TEST(FormatDn, DnsOfFormatEntriesGiveTheirIdentifiers) {
        "dc=vela,dc=TEST",
        ":spi:ORDER"},
       // Escapes are resolved: hex pairs of UTF-8 and escaped specials.
-      {"cn=\\c3\\a9t\\c3\\a9,dc=MessageFormat,dc=Metadata,cn=spi,dc=Namespace," + std::string(kRoot),
+      {"cn=\\c3\\a9t\\c3\\a9,dc=MessageFormat,dc=Metadata,cn=spi,dc=Namespace," +
+           std::string(kRoot),
        ":spi:\xc3\xa9t\xc3\xa9"},
       {"cn=\"ORD\",dc=MessageFormat,dc=Metadata," + std::string(kRoot), ":ORD"},
   };

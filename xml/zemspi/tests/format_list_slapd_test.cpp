@@ -36,7 +36,8 @@ TEST(FormatListSlapd, ListedNamesResolveAgainOverLdap) {
   for (char** name = formats; *name; ++name) names.emplace_back(*name);
   zemSPIFreeFmtArray(formats);
   EXPECT_EQ(names.size(), 10u);
-  for (const char* expected : {":ROOTFMT", ":spi.inner:INNER", ":spi:orderxml", ":spi:\xc3\xa9t\xc3\xa9"})
+  for (const char* expected :
+       {":ROOTFMT", ":spi.inner:INNER", ":spi:orderxml", ":spi:\xc3\xa9t\xc3\xa9"})
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   for (const std::string& name : names) {
     char* message = nullptr;

@@ -26,10 +26,9 @@ TEST(FormatList, ListsGroupsAndXmlDocumentsOfEveryNamespaceByFullIdentifier) {
   ASSERT_NE(array, nullptr) << spi_test::takeError(errmsg);
   EXPECT_EQ(errmsg, nullptr);
   const std::vector<std::string> names = listed(array);
-  EXPECT_EQ(names, (std::vector<std::string>{":ROOTFMT", ":spi.inner:INNER", ":spi:BG",
-                                             ":spi:CG", ":spi:LINE", ":spi:ORDER", ":spi:REC",
-                                             ":spi:memoxml", ":spi:orderxml",
-                                             ":spi:\xc3\xa9t\xc3\xa9"}));
+  EXPECT_EQ(names, (std::vector<std::string>{":ROOTFMT", ":spi.inner:INNER", ":spi:BG", ":spi:CG",
+                                             ":spi:LINE", ":spi:ORDER", ":spi:REC", ":spi:memoxml",
+                                             ":spi:orderxml", ":spi:\xc3\xa9t\xc3\xa9"}));
   // Every listed name names its format again.
   for (const std::string& name : names) {
     char* error = nullptr;

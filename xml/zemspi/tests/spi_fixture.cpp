@@ -45,10 +45,12 @@ zem_test::StoredFormats formats() {
       {u"LINE",
        u"<Group type=\"fixedWidth\"><items><item name=\"sku\" definition=\":spi:F4\"/>"
        u"<item name=\"n\" definition=\":spi:N3\"/></items></Group>"},
-      {u"CG", u"<Group type=\"fixedWidth\"><items><item name=\"C\" definition=\":spi:F4\"/>"
-              u"</items></Group>"},
-      {u"BG", u"<Group type=\"fixedWidth\"><items><item name=\"B\" definition=\":spi:CG\"/>"
-              u"</items></Group>"},
+      {u"CG",
+       u"<Group type=\"fixedWidth\"><items><item name=\"C\" definition=\":spi:F4\"/>"
+       u"</items></Group>"},
+      {u"BG",
+       u"<Group type=\"fixedWidth\"><items><item name=\"B\" definition=\":spi:CG\"/>"
+       u"</items></Group>"},
       {u"ORDER",
        u"<Group type=\"implied\"><items><item name=\"id\" definition=\":spi:F4\"/>"
        u"<item name=\"qty\" definition=\":spi:N3\"><occurs min=\"1\" max=\"5\"/></item>"
@@ -87,8 +89,8 @@ struct StoredEntry {
 
 const std::vector<StoredEntry> kComponents = {
     {"SENDOK", {{"outmsglist", {"REC"}}, {"element", {"E_MISSING"}}, {"namespace", {"spi"}}}},
-    {"SENDCONV", {{"outmsglist", {"REC", "LINE"}}, {"element", {"E_ILS", "E_PLAIN"}},
-                  {"namespace", {"spi"}}}},
+    {"SENDCONV",
+     {{"outmsglist", {"REC", "LINE"}}, {"element", {"E_ILS", "E_PLAIN"}}, {"namespace", {"spi"}}}},
     {"SENDBLANK", {{"outmsglist", {"LINE"}}, {"element", {"E_BLANK"}}, {"namespace", {"spi"}}}},
     {"SENDCAPS", {{"outmsglist", {"LINE"}}, {"element", {"E_CAPS"}}, {"namespace", {"spi"}}}},
     {"SENDNOBE", {{"outmsglist", {"LINE"}}, {"namespace", {"spi"}}}},
@@ -145,7 +147,8 @@ void storeBusinessFlows(VobStanzaDirImpl& dir) {
   const zemspi::BfDomains& domains = zemspi::bfDomains();
   for (const StoredEntry& component : kComponents) {
     storeEntry(dir, domains.component, component);
-    storeEntry(dir, domains.service, {"S_" + component.name, {{"routeentry", {"1;" + component.name}}}});
+    storeEntry(dir, domains.service,
+               {"S_" + component.name, {{"routeentry", {"1;" + component.name}}}});
   }
   for (const StoredEntry& element : kElements) storeEntry(dir, domains.element, element);
   for (const StoredEntry& service : kServices) storeEntry(dir, domains.service, service);

@@ -100,7 +100,7 @@ TEST_F(Validate, FormatsAreFoundFromTheNamespaceOutwards) {
     const char* format;
     int32_t result;
   } cases[] = {
-      {"spi.inner", "INNER", 1}, {":spi.inner", "F4", 1},  {"spi.inner", "ROOTFMT", 1},
+      {"spi.inner", "INNER", 1}, {":spi.inner", "F4", 1},   {"spi.inner", "ROOTFMT", 1},
       {"spi", "INNER", 0},       {"spi", "inner:INNER", 1}, {nullptr, "ROOTFMT", 1},
       {"", "spi:F4", 1},         {nullptr, "F4", 0},        {"spi", ":ROOTFMT", 1},
   };

@@ -111,8 +111,9 @@ TEST_F(Convert, WithOnlyUserMapsTheImplicitMapRunsUnlessAMapIsRequired) {
   const ZemMsgConvertOptions required(ZemMsgConvertOptions::TO_FORMAT |
                                       ZemMsgConvertOptions::MAP_REQUIRED);
   EXPECT_EQ(failure([&] { text.convert(str("WANY"), required, &out); }, &message), 20313u);
-  EXPECT_EQ(message, "No map found to convert from ':conv:W4' to 'WANY'. Current namespace is "
-                     "':conv' .");
+  EXPECT_EQ(message,
+            "No map found to convert from ':conv:W4' to 'WANY'. Current namespace is "
+            "':conv' .");
   EXPECT_EQ(written(out), "ABCD") << "the target keeps its contents";
 }
 
@@ -122,9 +123,9 @@ TEST_F(Convert, TwoNonUserMapsAreRefusedWithOrWithoutMapRequired) {
   std::string message;
   EXPECT_EQ(failure([&] { order.convert(str("orderxml"), ZemMessage::TO_FORMAT, &out); }, &message),
             20007u);
-  EXPECT_EQ(message.rfind("More than one conversion map exists to convert from ':conv:ORDER' to '",
-                          0),
-            0u)
+  EXPECT_EQ(
+      message.rfind("More than one conversion map exists to convert from ':conv:ORDER' to '", 0),
+      0u)
       << message;
   const ZemMsgConvertOptions required(ZemMsgConvertOptions::TO_FORMAT |
                                       ZemMsgConvertOptions::MAP_REQUIRED);
@@ -145,7 +146,8 @@ TEST_F(Convert, StandaloneXmlConvertsOnlyThroughItsRootElement) {
             "MAP_REQUIRED option.");
   EXPECT_EQ(failure([&] { xml.convert(str("orderToXml"), ZemMessage::BY_MAP, &out); }), 20315u);
   // An unknown map fails at the map cache, before the source is looked at.
-  const uint32_t unknown = failure([&] { xml.convert(str("noSuchMap"), ZemMessage::BY_MAP, &out); });
+  const uint32_t unknown =
+      failure([&] { xml.convert(str("noSuchMap"), ZemMessage::BY_MAP, &out); });
   EXPECT_NE(unknown, 0u);
   EXPECT_NE(unknown, 20315u);
 }

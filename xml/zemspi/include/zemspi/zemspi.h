@@ -42,7 +42,7 @@ typedef struct ZEMSPIEXPR {
 #define ZEMSPIEXPRLIST_VERSION_1 1u
 
 typedef struct ZEMSPIEXPRLIST {
-  uint32_t version; /* must be ZEMSPIEXPRLIST_VERSION_1 */
+  uint32_t version;        /* must be ZEMSPIEXPRLIST_VERSION_1 */
   const ZEMSPIEXPR* exprs; /* numExprs consecutive entries */
   uint32_t numExprs;
 } ZEMSPIEXPRLIST;
