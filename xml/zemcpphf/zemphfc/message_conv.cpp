@@ -122,9 +122,11 @@ ZemDcObjectRef ZemMessageConv::convertToFormat(const ZemDcObjectRef& source,
   ZemFmtCache& formats = zemGetFmtCache();
   VobRepository& repository = formats.getRep();
   const bool mapRequired = (options.getOptions() & 0x8) != 0;
-  const VobId target = VobDataDefDomain::getInstance().parseId(name.toUString());
+  // Parsed where it is first needed: a standalone source refused for
+  // MAP_REQUIRED reports that, whatever the name.
+  const auto target = [&] { return VobDataDefDomain::getInstance().parseId(name.toUString()); };
   if (from.def) {
-    const VobId map = pickMap(repository, *from.def, target);
+    const VobId map = pickMap(repository, *from.def, target());
     if (!map.isNull()) return runMap(map, from.value);
     if (mapRequired) {
       const std::u16string current = repository.defaultNamespace().toString();
@@ -140,7 +142,7 @@ ZemDcObjectRef ZemMessageConv::convertToFormat(const ZemDcObjectRef& source,
           function, __LINE__);
   }
   // The implicit map: an empty container of the format, assigned the source.
-  const ZemCachedFmtPtr format = formats.getFormat(target, nullptr);
+  const ZemCachedFmtPtr format = formats.getFormat(target(), nullptr);
   VobRc rc;
   const ZemDcObjectRef container =
       ZemDcMdr::get().createObject(rc, VobFastHeapRef(), format, options.getDcFlags());
