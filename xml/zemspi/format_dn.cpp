@@ -43,8 +43,10 @@ std::vector<Rdn> rdnsOf(std::string_view dn, std::string_view whole) {
     if (rdns.size() == kMaxRdns) notAFormat(whole);
     const size_t end = ldapcore::firstRdnEnd(dn);
     const std::string_view rdn = dn.substr(0, end);
+    // Entries of the repository have one value per RDN.
     std::string_view type, value;
-    if (!ldapcore::splitAva(ldapcore::firstAva(rdn), type, value)) notAFormat(whole);
+    if (ldapcore::firstAva(rdn).size() != rdn.size() || !ldapcore::splitAva(rdn, type, value))
+      notAFormat(whole);
     while (!type.empty() && type.front() == ' ') type.remove_prefix(1);
     while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
     rdns.push_back({lowered(type), ldapcore::unescapeValue(value), ldapcore::dnKey(rdn)});
@@ -57,7 +59,9 @@ bool is(const Rdn& rdn, const char* type, const char* value) {
   return rdn.type == type && lowered(rdn.value) == value;
 }
 
-VobId named(const VobDomain& domain, const std::string& name, const VobId& scope) {
+VobId named(const VobDomain& domain, const std::string& name, const VobId& scope,
+            std::string_view dn) {
+  if (name.empty()) notAFormat(dn);
   VobId id = domain.newId();
   id.set(toUtf16(name), scope, true);
   return id;
@@ -82,10 +86,10 @@ VobId formatIdFromDn(std::string_view dn, std::string_view rootDn) {
     if (below < 5 || !is(entry[below - 1], "dc", "namespace")) notAFormat(dn);
     for (size_t i = below - 2; i >= 3; --i) {
       if (entry[i].type != "cn") notAFormat(dn);
-      scope = named(VobNamespaceDomain::getInstance(), entry[i].value, scope);
+      scope = named(VobNamespaceDomain::getInstance(), entry[i].value, scope, dn);
     }
   }
-  return named(VobDataDefDomain::getInstance(), entry[0].value, scope);
+  return named(VobDataDefDomain::getInstance(), entry[0].value, scope, dn);
 }
 
 }  // namespace zemspi

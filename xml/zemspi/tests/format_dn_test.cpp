@@ -66,6 +66,9 @@ TEST(FormatDn, EntriesOfAnotherShapeAreRefused) {
       "dc=Metadata,cn=ctx,dc=Context,dc=Vela,dc=test",
       "cn=ctx,dc=Context,dc=Vela,dc=test",
       "cn=X,dc=MessageFormat,dc=Metadata,noequals,cn=ctx,dc=Context,dc=Vela,dc=test",
+      "cn=,dc=MessageFormat,dc=Metadata,cn=ctx,dc=Context,dc=Vela,dc=test",
+      "cn=X,dc=MessageFormat,dc=Metadata,cn= ,dc=Namespace,cn=ctx,dc=Context,dc=Vela,dc=test",
+      "cn=X+sn=Y,dc=MessageFormat,dc=Metadata,cn=ctx,dc=Context,dc=Vela,dc=test",
   };
   for (const char* dn : shapes) {
     const Read result = read(dn);
