@@ -2,7 +2,8 @@
 # by CTest in a real JVM over the project's Java-native libraries.
 #
 #   vela_java_test(<name> SOURCES <java>... MAIN <class> JARS <jar target>...
-#                  [DEPENDS <target>...] [ENVIRONMENT <k=v>...] [TIMEOUT <s>])
+#                  [DEPENDS <target>...] [ENVIRONMENT <k=v>...] [FIXTURES <name>...]
+#                  [JVM_ARGS <arg>...] [TIMEOUT <s>])
 #
 # Under the sanitizer build the JVM gets the ASan runtime preloaded (it must
 # come first in the process) and ASan leaves the JVM's own signal handling
@@ -25,7 +26,7 @@ function(vela_java_test name)
   if(NOT VELA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "MAIN;TIMEOUT" "SOURCES;JARS;DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;TIMEOUT" "SOURCES;JARS;DEPENDS;ENVIRONMENT;FIXTURES;JVM_ARGS" ${ARGN})
   set(classpath)
   foreach(jar IN LISTS ARG_JARS)
     get_target_property(file ${jar} JAR_FILE)
@@ -40,10 +41,13 @@ function(vela_java_test name)
   list(JOIN classpath ":" cp)
   add_test(NAME ${name}
            COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.library.path=${CMAKE_BINARY_DIR}/lib
-                   -cp ${testJar}:${cp} ${ARG_MAIN})
+                   ${ARG_JVM_ARGS} -cp ${testJar}:${cp} ${ARG_MAIN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
                        ENVIRONMENT "${VELA_JAVA_TEST_ENV};${ARG_ENVIRONMENT}")
+  if(ARG_FIXTURES)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
 endfunction()
