@@ -2,8 +2,9 @@
 // (argument 1): an LDIF directory file whose context "ctx" names the
 // namespace ":jt". It holds the record ITEM (code, quantity, day), its
 // parts, the XML document "itemxml" and the map "itemToXml" between them;
-// the nested namespace ":jt.inner" holds one group of its own, and the
-// namespace ":empty" holds none. Prints the URL PYLDIR takes.
+// the nested namespace ":jt.inner" holds one group of its own, the
+// namespace ":empty" none, and the root the group TOP, the text TOPCODE
+// and the XML document "GRÜN" (a name beyond ASCII). Prints the URL PYLDIR takes.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -46,7 +47,18 @@ const Format kFormats[] = {
      u"<Group type=\"fixedWidth\"><items><item name=\"code\" definition=\":jt:CODE\"/>"
      u"</items></Group>",
      nullptr},
+    {u"::TOP",
+     u"<Group type=\"fixedWidth\"><items><item name=\"code\" definition=\":jt:CODE\"/>"
+     u"</items></Group>",
+     nullptr},
+    {u"::TOPCODE", u"<String width=\"2\"/>", nullptr},
+    {u"::GR\u00DCN", u"<XmlDocument docName=\"gr\"/>", u"gr"},
 };
+
+// The top element's name, as the importers store it for the searches.
+std::u16string mdrTypeOf(const std::u16string& text) {
+  return text.substr(1, text.find_first_of(u" />") - 1);
+}
 
 void addNamespace(VobStanzaDir& dir, const char16_t* id) {
   const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(id);
@@ -58,7 +70,9 @@ void store(VobStanzaDir& dir) {
   for (const Format& format : kFormats) {
     const VobId id = VobDataDefDomain::getInstance().parseId(format.id);
     std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(format.text);
+    auto& definition = static_cast<VobDefinitionStanza&>(*stanza);
+    definition.setDefinition(format.text);
+    definition.setMdrType(mdrTypeOf(format.text));
     if (format.docName != nullptr)
       VobDataDefDomain::completeXmlDocStanza(*stanza, format.docName, nullptr, false, nullptr);
     dir.add(*stanza);

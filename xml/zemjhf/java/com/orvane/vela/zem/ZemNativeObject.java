@@ -11,7 +11,7 @@ import java.lang.ref.Cleaner;
  */
 public abstract class ZemNativeObject implements AutoCloseable {
   /** Frees the native object of an owned handle; never given 0. */
-  interface Finalizer {
+  public interface Finalizer {
     void free(long handle);
   }
 
@@ -41,8 +41,8 @@ public abstract class ZemNativeObject implements AutoCloseable {
     ZemNative.load();
   }
 
-  /** Takes over an owned handle. */
-  ZemNativeObject(long handle, Finalizer finalizer) {
+  /** Takes over an owned handle (for the classes of the Java-native libraries). */
+  protected ZemNativeObject(long handle, Finalizer finalizer) {
     owner = new Owner(handle, finalizer);
     cleanable = ZemNative.CLEANER.register(this, owner);
     keeper = null;
@@ -56,7 +56,7 @@ public abstract class ZemNativeObject implements AutoCloseable {
   }
 
   /** The handle, or 0 once this object or its keeper is closed. */
-  final long handle() {
+  protected final long handle() {
     if (keeper != null && keeper.handle() == 0) return 0;
     return owner.handle;
   }
