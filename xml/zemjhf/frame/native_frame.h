@@ -125,8 +125,8 @@ R onObject(JNIEnv* env, const char* unit, jlong handle, F&& f,
   if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Return - " << (value) << std::flush
 
 // A "Detail - " line with a dump of the bytes.
-#define ZEMJ_TRACE_DUMP(label, data, size)                                        \
-  if (trc.on(VOB_TRACE_DETAIL))                                                   \
+#define ZEMJ_TRACE_DUMP(label, data, size) \
+  if (trc.on(VOB_TRACE_DETAIL))            \
   trc.dump(__LINE__, (data), static_cast<unsigned>(size)) << "Detail - " label << std::flush
 
 // The handle check of the native, named after its argument.

@@ -31,11 +31,11 @@ jthrowable buildException(JNIEnv* env, const VobError& error, jthrowable seconda
   if (constructor == nullptr) throw zemj::JavaPending{};
   jstring location = ZemJUtil::strToJstr(env, error.getLocation());
   jstring message = ZemJUtil::strToJstr(env, error.getErrorMessage());
-  jobject object = env->NewObject(
-      clazz, constructor, static_cast<jint>(error.getReturnCode()),
-      static_cast<jint>(error.getPosition()), static_cast<jint>(error.getFailedLayer()),
-      static_cast<jint>(error.getErrorType()), message, location, secondary,
-      static_cast<jint>(error.getReason()));
+  jobject object = env->NewObject(clazz, constructor, static_cast<jint>(error.getReturnCode()),
+                                  static_cast<jint>(error.getPosition()),
+                                  static_cast<jint>(error.getFailedLayer()),
+                                  static_cast<jint>(error.getErrorType()), message, location,
+                                  secondary, static_cast<jint>(error.getReason()));
   if (object == nullptr) {
     if (env->ExceptionCheck()) throw zemj::JavaPending{};
     zemThrowCheck(objectCheck, __LINE__, kUnit);

@@ -62,7 +62,8 @@ jstring ZemJUtil::newString(JNIEnv* env, const ZemStr& text) {
 }
 
 jbyteArray ZemJUtil::newByteArray(JNIEnv* env, const void* data, uint32_t length) {
-  if (length > static_cast<uint32_t>(INT32_MAX)) zemThrowCheck("length", __LINE__, "zemjhf/zemjutil");
+  if (length > static_cast<uint32_t>(INT32_MAX))
+    zemThrowCheck("length", __LINE__, "zemjhf/zemjutil");
   jbyteArray array = env->NewByteArray(static_cast<jsize>(length));
   if (array == nullptr) throw zemj::JavaPending{};
   if (length > 0) {

@@ -1,5 +1,6 @@
 // Natives of com.orvane.vela.zem.ZemDate over ZemDateEx: values are stored
 // as given and judged only when a date is written into a field.
+#include "com_orvane_vela_zem_ZemDate.h"
 #include "value_natives.h"
 #include "zemphf/zem_date.h"
 
@@ -10,7 +11,7 @@ constexpr const char* kUnit = "zemjhf/zemjdate";
 }  // namespace
 
 extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemDate_jniZemDate(JNIEnv* env,
-                                                                              jobject) {
+                                                                               jclass) {
   ZEMJ_TRACE("ZemDate_jniZemDate", << "");
   return zemj::guarded<jlong>(env, kUnit, [&] {
     const jlong handle = zemj::newHandle<ZemDateEx>();
@@ -45,8 +46,8 @@ ZEMJ_SETTER(ZemDate, ZemDateEx, jint, jniSetStatus, setStatus, ZemDateEx::Status
 // The time zone inside the date, borrowed: it owns nothing, is never
 // finalised and lives as long as the date.
 extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemDate_jniGetTimeZone(JNIEnv* env,
-                                                                                  jobject,
-                                                                                  jlong handle) {
+                                                                                   jobject,
+                                                                                   jlong handle) {
   ZEMJ_TRACE("ZemDate_jniGetTimeZone", << "handle(" << handle << ") ");
   return zemj::onObject<ZemDateEx, jlong>(env, kUnit, handle, [&](ZemDateEx& self) {
     const jlong zone = zemj::toHandle(&self.getTimeZone());
@@ -56,9 +57,9 @@ extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemDate_jniGetTimeZo
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemDate_jniSetTimeZone(JNIEnv* env,
-                                                                                 jobject,
-                                                                                 jlong handle,
-                                                                                 jlong zone) {
+                                                                                  jobject,
+                                                                                  jlong handle,
+                                                                                  jlong zone) {
   ZEMJ_TRACE("ZemDate_jniSetTimeZone", << "handle(" << handle << ") tz(" << zone << ") ");
   zemj::onObject<ZemDateEx, void>(env, kUnit, handle, [&](ZemDateEx& self) {
     ZEMJ_CHECK(zone, "tz");
@@ -75,16 +76,17 @@ extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemDate_jniSet(
   });
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemDate_jniSetDate(
-    JNIEnv* env, jobject, jlong handle, jint year, jint month, jint day) {
+extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemDate_jniSetDate(JNIEnv* env, jobject,
+                                                                              jlong handle,
+                                                                              jint year, jint month,
+                                                                              jint day) {
   ZEMJ_TRACE("ZemDate_jniSetDate", << "handle(" << handle << ") ");
   zemj::onObject<ZemDateEx, void>(env, kUnit, handle,
                                   [&](ZemDateEx& self) { self.setDate(year, month, day); });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemDate_jniSetTime(
-    JNIEnv* env, jobject, jlong handle, jint hours, jint minutes, jint seconds,
-    jint milliseconds) {
+    JNIEnv* env, jobject, jlong handle, jint hours, jint minutes, jint seconds, jint milliseconds) {
   ZEMJ_TRACE("ZemDate_jniSetTime", << "handle(" << handle << ") ");
   zemj::onObject<ZemDateEx, void>(env, kUnit, handle, [&](ZemDateEx& self) {
     self.setTime(hours, minutes, seconds, milliseconds);

@@ -1,5 +1,6 @@
 // Natives of com.orvane.vela.zem.ZemDuration: amounts pass as Java ints
 // with their 32 bits unchanged; the sign is a flag of its own.
+#include "com_orvane_vela_zem_ZemDuration.h"
 #include "value_natives.h"
 #include "zemphf/zem_duration.h"
 
@@ -10,7 +11,7 @@ constexpr const char* kUnit = "zemjhf/zemjdur";
 }  // namespace
 
 extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemDuration_jniZemDuration(JNIEnv* env,
-                                                                                      jobject) {
+                                                                                       jclass) {
   ZEMJ_TRACE("ZemDuration_jniZemDuration", << "");
   return zemj::guarded<jlong>(env, kUnit, [&] {
     const jlong handle = zemj::newHandle<ZemDuration>();

@@ -2,6 +2,8 @@
 // each native that reaches another field returns the handle of a new
 // ZemField (new on every call, owned by the Java object that wraps it);
 // length ranges come back as long[2] (see field_range.h).
+#include "com_orvane_vela_zem_ZemField.h"
+#include "com_orvane_vela_zem_ZemNativeObjects.h"
 #include "field_natives.h"
 #include "field_range.h"
 #include "zemphf/zem_field_format.h"
@@ -34,21 +36,21 @@ extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemField_jniGetField
 
 extern "C" JNIEXPORT jlong JNICALL
 Java_com_orvane_vela_zem_ZemField_jniGetField__JLjava_lang_String_2I(JNIEnv* env, jobject,
-                                                                    jlong handle, jstring name,
-                                                                    jint option) {
+                                                                     jlong handle, jstring name,
+                                                                     jint option) {
   ZEMJ_TRACE("ZemField_jniGetField(name,opt)",
              << "handle(" << handle << ") opt(" << option << ") ");
   return zemj::onObject<ZemField, jlong>(env, kUnit, handle, [&](ZemField& self) {
-    return newField(self.getField(ZemJUtil::jstrToStr(env, name),
-                                  static_cast<ZemField::SearchOpt>(option)));
+    return newField(
+        self.getField(ZemJUtil::jstrToStr(env, name), static_cast<ZemField::SearchOpt>(option)));
   });
 }
 
 ZEMJ_FIELD_NATIVE(jlong, jniFindField, jstring name, jint option) {
   ZEMJ_TRACE("ZemField_jniFindField", << "handle(" << handle << ") opt(" << option << ") ");
   return zemj::onObject<ZemField, jlong>(env, kUnit, handle, [&](ZemField& self) {
-    return newField(self.findField(ZemJUtil::jstrToStr(env, name),
-                                   static_cast<ZemField::SearchOpt>(option)));
+    return newField(
+        self.findField(ZemJUtil::jstrToStr(env, name), static_cast<ZemField::SearchOpt>(option)));
   });
 }
 
@@ -61,8 +63,8 @@ ZEMJ_FIELD_NATIVE(jlong, jniAt, jint index) {
 
 ZEMJ_FIELD_NATIVE(jlong, jniGetParent) {
   ZEMJ_TRACE("ZemField_jniGetParent", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemField, jlong>(env, kUnit, handle,
-                                         [&](ZemField& self) { return newField(self.getParent()); });
+  return zemj::onObject<ZemField, jlong>(
+      env, kUnit, handle, [&](ZemField& self) { return newField(self.getParent()); });
 }
 
 ZEMJ_FIELD_NATIVE(jlong, jniGetDefault) {
@@ -80,7 +82,8 @@ ZEMJ_FIELD_NATIVE(jlong, jniApplyFormat, jint format) {
 }
 
 ZEMJ_FIELD_NATIVE(jint, jniGetNumOfFields, jint options) {
-  ZEMJ_TRACE("ZemField_jniGetNumOfFields", << "handle(" << handle << ") options(" << options << ") ");
+  ZEMJ_TRACE("ZemField_jniGetNumOfFields",
+             << "handle(" << handle << ") options(" << options << ") ");
   return zemj::onObject<ZemField, jint>(env, kUnit, handle, [&](ZemField& self) {
     const auto count = static_cast<jint>(self.getNumOfFields(static_cast<unsigned int>(options)));
     ZEMJ_TRACE_RETURN(count);
@@ -138,14 +141,15 @@ ZEMJ_FIELD_TEXT(jniGetLocalPart, getLocalPart)
 
 // Deletes the handle's own ZemField; other handles on the same field stay
 // valid. Handle 0 does nothing.
-ZEMJ_FIELD_NATIVE(void, jniFinalize) {
+extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniFinalize(JNIEnv* env, jclass,
+                                                                                jlong handle) {
   ZEMJ_TRACE("ZemField_jniFinalize", << "handle(" << handle << ") ");
   zemj::guarded<void>(env, kUnit, [&] { zemj::deleteHandle<ZemField>(handle); });
 }
 
 // Owned handle objects of this library not yet finalised; for tests that
 // watch native memory.
-extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemNativeObjects_jniLiveObjects(
-    JNIEnv*, jclass) {
+extern "C" JNIEXPORT jlong JNICALL
+Java_com_orvane_vela_zem_ZemNativeObjects_jniLiveObjects(JNIEnv*, jclass) {
   return static_cast<jlong>(zemj::liveObjects().load());
 }

@@ -12,7 +12,8 @@ constexpr jlong kUnlimited = INT64_MAX;
 }  // namespace
 
 ZemJRange::ZemJRange(JNIEnv* env, const ZemRange& range) : m_env(env), m_javaObj(nullptr) {
-  ZEMJ_TRACE("ZemJRange::ZemJRange", << "min(" << range.getMin() << ") max(" << range.getMax() << ") ");
+  ZEMJ_TRACE("ZemJRange::ZemJRange",
+             << "min(" << range.getMin() << ") max(" << range.getMax() << ") ");
   m_javaObj = m_env->NewLongArray(2);
   if (m_javaObj == nullptr) {
     // Keep the VM's own out-of-memory report when it left one.

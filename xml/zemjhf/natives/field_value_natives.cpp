@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "com_orvane_vela_zem_ZemField.h"
 #include "field_natives.h"
 #include "zemphf/zem_date.h"
 #include "zemphf/zem_duration.h"
@@ -97,19 +98,17 @@ ZEMJ_FIELD_NATIVE(jlong, jniGetQName) {
 
 ZEMJ_FIELD_TEXT(jniGetCharacterData, getCharacterData)
 
-extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__JJ(JNIEnv* env,
-                                                                              jobject,
-                                                                              jlong handle,
-                                                                              jlong value) {
+extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__JJ(JNIEnv* env, jobject,
+                                                                               jlong handle,
+                                                                               jlong value) {
   ZEMJ_TRACE("ZemField_jniSet(long)", << "handle(" << handle << ") value(" << value << ") ");
   zemj::onObject<ZemField, void>(env, kUnit, handle,
                                  [&](ZemField& self) { self.set(static_cast<ZEMINT64>(value)); });
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__JD(JNIEnv* env,
-                                                                              jobject,
-                                                                              jlong handle,
-                                                                              jdouble value) {
+extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__JD(JNIEnv* env, jobject,
+                                                                               jlong handle,
+                                                                               jdouble value) {
   ZEMJ_TRACE("ZemField_jniSet(double)", << "handle(" << handle << ") value(" << value << ") ");
   zemj::onObject<ZemField, void>(env, kUnit, handle,
                                  [&](ZemField& self) { self.set(static_cast<double>(value)); });
@@ -118,14 +117,15 @@ extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__JD(J
 extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__JLjava_lang_String_2(
     JNIEnv* env, jobject, jlong handle, jstring value) {
   ZEMJ_TRACE("ZemField_jniSet(String)", << "handle(" << handle << ") ");
-  zemj::onObject<ZemField, void>(env, kUnit, handle, [&](ZemField& self) {
-    self.set(ZemJUtil::jstrToStr(env, value));
-  });
+  zemj::onObject<ZemField, void>(
+      env, kUnit, handle, [&](ZemField& self) { self.set(ZemJUtil::jstrToStr(env, value)); });
 }
 
 // A null array stores an empty value, as an empty one does.
-extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__J_3B(
-    JNIEnv* env, jobject, jlong handle, jbyteArray value) {
+extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__J_3B(JNIEnv* env,
+                                                                                 jobject,
+                                                                                 jlong handle,
+                                                                                 jbyteArray value) {
   ZEMJ_TRACE("ZemField_jniSet(byte[])", << "handle(" << handle << ") ");
   zemj::onObject<ZemField, void>(env, kUnit, handle, [&](ZemField& self) {
     const zemj::ByteArrayElements bytes(env, value);

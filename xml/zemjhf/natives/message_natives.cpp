@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "com_orvane_vela_zem_ZemMessage.h"
 #include "native_frame.h"
 #include "zemphf/zem_message.h"
 #include "zemutil/data_buffer.h"
@@ -27,9 +28,9 @@ jlong newMessage(const void* data, uint32_t length, const ZemStr& format,
 }  // namespace
 
 extern "C" JNIEXPORT jlong JNICALL
-Java_com_orvane_vela_zem_ZemMessage_jniZemMessage__Ljava_lang_String_2J(JNIEnv* env, jobject,
-                                                                       jstring format,
-                                                                       jlong options) {
+Java_com_orvane_vela_zem_ZemMessage_jniZemMessage__Ljava_lang_String_2J(JNIEnv* env, jclass,
+                                                                        jstring format,
+                                                                        jlong options) {
   ZEMJ_TRACE("ZemMessage_jniZemMessage(format,opt)", << "createOptions(" << options << ") ");
   return zemj::guarded<jlong>(env, kUnit, [&] {
     ZEMJ_CHECK(options, "optHandle");
@@ -41,10 +42,10 @@ Java_com_orvane_vela_zem_ZemMessage_jniZemMessage__Ljava_lang_String_2J(JNIEnv* 
 }
 
 extern "C" JNIEXPORT jlong JNICALL
-Java_com_orvane_vela_zem_ZemMessage_jniZemMessage___3BLjava_lang_String_2J(JNIEnv* env, jobject,
-                                                                          jbyteArray data,
-                                                                          jstring format,
-                                                                          jlong options) {
+Java_com_orvane_vela_zem_ZemMessage_jniZemMessage___3BLjava_lang_String_2J(JNIEnv* env, jclass,
+                                                                           jbyteArray data,
+                                                                           jstring format,
+                                                                           jlong options) {
   ZEMJ_TRACE("ZemMessage_jniZemMessage(data,format,opt)", << "createOptions(" << options << ") ");
   return zemj::guarded<jlong>(env, kUnit, [&] {
     ZEMJ_CHECK(options, "optHandle");
@@ -52,7 +53,8 @@ Java_com_orvane_vela_zem_ZemMessage_jniZemMessage___3BLjava_lang_String_2J(JNIEn
     if (trc.on(VOB_TRACE_DETAIL))
       trc.os(__LINE__) << "Detail - cppFormat(" << name.getNative() << ") " << std::flush;
     const zemj::ByteArrayElements bytes(env, data);
-    if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Detail - len(" << bytes.size() << ") " << std::flush;
+    if (trc.on(VOB_TRACE_DETAIL))
+      trc.os(__LINE__) << "Detail - len(" << bytes.size() << ") " << std::flush;
     ZEMJ_TRACE_DUMP("data", bytes.data(), bytes.size());
     const jlong handle = newMessage(bytes.size() > 0 ? bytes.data() : nullptr, bytes.size(), name,
                                     zemj::fromHandle<ZemMsgCreateOptions>(options));
@@ -61,15 +63,15 @@ Java_com_orvane_vela_zem_ZemMessage_jniZemMessage___3BLjava_lang_String_2J(JNIEn
   });
 }
 
-extern "C" JNIEXPORT jbyteArray JNICALL Java_com_orvane_vela_zem_ZemMessage_jniWrite(
-    JNIEnv* env, jobject, jlong message, jlong options) {
-  ZEMJ_TRACE("ZemMessage_jniWrite", << "msgHandle(" << message << ") optHandle(" << options << ") ");
+extern "C" JNIEXPORT jbyteArray JNICALL
+Java_com_orvane_vela_zem_ZemMessage_jniWrite(JNIEnv* env, jobject, jlong message, jlong options) {
+  ZEMJ_TRACE("ZemMessage_jniWrite",
+             << "msgHandle(" << message << ") optHandle(" << options << ") ");
   return zemj::guarded<jbyteArray>(env, kUnit, [&] {
     ZEMJ_CHECK(message, "msgHandle");
     ZEMJ_CHECK(options, "optHandle");
     ZemDataBuffer out;
-    zemj::fromHandle<ZemMessage>(message).write(out,
-                                                zemj::fromHandle<ZemMsgWriteOptions>(options));
+    zemj::fromHandle<ZemMessage>(message).write(out, zemj::fromHandle<ZemMsgWriteOptions>(options));
     if (trc.on(0x04))
       trc.dump(__LINE__, out.getBuffer(), out.getDataLen())
           << "Dump result of write method: " << std::flush;
@@ -77,25 +79,24 @@ extern "C" JNIEXPORT jbyteArray JNICALL Java_com_orvane_vela_zem_ZemMessage_jniW
   });
 }
 
-extern "C" JNIEXPORT jstring JNICALL Java_com_orvane_vela_zem_ZemMessage_jniGetFormatName(
-    JNIEnv* env, jobject, jlong handle) {
+extern "C" JNIEXPORT jstring JNICALL
+Java_com_orvane_vela_zem_ZemMessage_jniGetFormatName(JNIEnv* env, jobject, jlong handle) {
   ZEMJ_TRACE("ZemMessage_jniGetFormatName", << "handle(" << handle << ") ");
   return zemj::onObject<ZemMessage, jstring>(env, kUnit, handle, [&](ZemMessage& self) {
     return ZemJUtil::newString(env, self.getFormatName());
   });
 }
 
-extern "C" JNIEXPORT jstring JNICALL Java_com_orvane_vela_zem_ZemMessage_jniGetXmlDocName(
-    JNIEnv* env, jobject, jlong handle) {
+extern "C" JNIEXPORT jstring JNICALL
+Java_com_orvane_vela_zem_ZemMessage_jniGetXmlDocName(JNIEnv* env, jobject, jlong handle) {
   ZEMJ_TRACE("ZemMessage_jniGetXmlDocName", << "handle(" << handle << ") ");
   return zemj::onObject<ZemMessage, jstring>(env, kUnit, handle, [&](ZemMessage& self) {
     return ZemJUtil::newString(env, self.getXmlDocName());
   });
 }
 
-extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemMessage_jniCopy(JNIEnv* env,
-                                                                              jobject,
-                                                                              jlong handle) {
+extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemMessage_jniCopy(JNIEnv* env, jobject,
+                                                                               jlong handle) {
   ZEMJ_TRACE("ZemMessage_jniCopy", << "handle(" << handle << ") ");
   return zemj::onObject<ZemMessage, jlong>(env, kUnit, handle, [&](ZemMessage& self) {
     const jlong copy = zemj::newHandle<ZemMessage>(self);
@@ -105,14 +106,14 @@ extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemMessage_jniCopy(J
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemMessage_jniFinalize(JNIEnv* env,
-                                                                                 jobject,
-                                                                                 jlong handle) {
+                                                                                  jclass,
+                                                                                  jlong handle) {
   ZEMJ_TRACE("ZemMessage_jniFinalize", << "handle(" << handle << ") ");
   zemj::guarded<void>(env, kUnit, [&] { zemj::deleteHandle<ZemMessage>(handle); });
 }
 
-extern "C" JNIEXPORT jbyteArray JNICALL Java_com_orvane_vela_zem_ZemMessage_jniGetLastEncoding(
-    JNIEnv* env, jobject, jlong handle) {
+extern "C" JNIEXPORT jbyteArray JNICALL
+Java_com_orvane_vela_zem_ZemMessage_jniGetLastEncoding(JNIEnv* env, jobject, jlong handle) {
   ZEMJ_TRACE("ZemMessage_jniGetLastEncoding", << "msgHandle(" << handle << ") ");
   return zemj::guarded<jbyteArray>(env, kUnit, [&] {
     ZEMJ_CHECK(handle, "msgHandle");

@@ -1,5 +1,6 @@
 // Natives of com.orvane.vela.zem.ZemQName: texts cross as UTF-16 both
 // ways, so every character arrives unchanged; null Java strings are empty.
+#include "com_orvane_vela_zem_ZemQName.h"
 #include "value_natives.h"
 #include "zemphf/zem_qname.h"
 
@@ -11,11 +12,11 @@ constexpr const char* kUnit = "zemjhf/zemjqn";
 
 extern "C" JNIEXPORT jlong JNICALL
 Java_com_orvane_vela_zem_ZemQName_jniZemQName__Ljava_lang_String_2Ljava_lang_String_2(
-    JNIEnv* env, jobject, jstring name, jstring nsUri) {
+    JNIEnv* env, jclass, jstring name, jstring nsUri) {
   ZEMJ_TRACE("ZemQName_jniZemQName(name,uri)", << "");
   return zemj::guarded<jlong>(env, kUnit, [&] {
-    const jlong handle = zemj::newHandle<ZemQName>(ZemJUtil::jstrToStr(env, name),
-                                                   ZemJUtil::jstrToStr(env, nsUri));
+    const jlong handle =
+        zemj::newHandle<ZemQName>(ZemJUtil::jstrToStr(env, name), ZemJUtil::jstrToStr(env, nsUri));
     ZEMJ_TRACE_RETURN(handle);
     return handle;
   });
@@ -23,7 +24,7 @@ Java_com_orvane_vela_zem_ZemQName_jniZemQName__Ljava_lang_String_2Ljava_lang_Str
 
 extern "C" JNIEXPORT jlong JNICALL
 Java_com_orvane_vela_zem_ZemQName_jniZemQName__Ljava_lang_String_2Ljava_lang_String_2Ljava_lang_String_2(
-    JNIEnv* env, jobject, jstring prefix, jstring localPart, jstring nsUri) {
+    JNIEnv* env, jclass, jstring prefix, jstring localPart, jstring nsUri) {
   ZEMJ_TRACE("ZemQName_jniZemQName(prefix,part,uri)", << "");
   return zemj::guarded<jlong>(env, kUnit, [&] {
     const jlong handle = zemj::newHandle<ZemQName>(ZemJUtil::jstrToStr(env, prefix),

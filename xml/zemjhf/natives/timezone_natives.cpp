@@ -1,6 +1,7 @@
 // Natives of com.orvane.vela.zem.ZemTimeZone. A handle may be borrowed
 // from a date (ZemDate.jniGetTimeZone): it is served like any other but
 // never finalised.
+#include "com_orvane_vela_zem_ZemTimeZone.h"
 #include "value_natives.h"
 #include "zemphf/zem_date.h"
 
@@ -11,14 +12,13 @@ constexpr const char* kUnit = "zemjhf/zemjtz";
 }  // namespace
 
 extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemTimeZone_jniZemTimeZone(
-    JNIEnv* env, jobject, jint type, jint hours, jint minutes) {
+    JNIEnv* env, jclass, jint type, jint hours, jint minutes) {
   ZEMJ_TRACE("ZemTimeZone_jniZemTimeZone",
              << "type(" << type << ") hours(" << hours << ") minutes(" << minutes << ") ");
   return zemj::guarded<jlong>(env, kUnit, [&] {
-    const jlong handle =
-        zemj::newHandle<ZemTimeZone>(static_cast<ZemTimeZone::Type>(type),
-                                     static_cast<unsigned int>(hours),
-                                     static_cast<unsigned int>(minutes));
+    const jlong handle = zemj::newHandle<ZemTimeZone>(static_cast<ZemTimeZone::Type>(type),
+                                                      static_cast<unsigned int>(hours),
+                                                      static_cast<unsigned int>(minutes));
     ZEMJ_TRACE_RETURN(handle);
     return handle;
   });

@@ -23,7 +23,8 @@ extern "C" JNIEXPORT jint JNICALL Java_FrameTest_raiseChain(JNIEnv* env, jclass,
       const std::string message = "level " + std::to_string(level) + " \xC3\xA9";
       const std::string location = "place " + std::to_string(level);
       chain.emplace_back(100 + level, level, 10 + level, 20 + level, VobError::TRANSIENT,
-                         location.c_str(), message.c_str(), chain.empty() ? nullptr : &chain.back());
+                         location.c_str(), message.c_str(),
+                         chain.empty() ? nullptr : &chain.back());
     }
     throw chain.back();
   });

@@ -2,6 +2,7 @@
 // language compiled once for a message format (a ZemSpiExpr on the heap,
 // named by the handle) and evaluated over raw data or over a message of
 // the helper-function bindings.
+#include "com_orvane_vela_zemspi_ZemBoolCond.h"
 #include "native_frame.h"
 #include "zemconv/spi_expr.h"
 #include "zemphf/zem_message.h"
@@ -12,10 +13,9 @@ namespace {
 constexpr const char* kUnit = "zemspi/zemjspi/zemjbcnd";
 }  // namespace
 
-extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zemspi_ZemBoolCond_init(JNIEnv* env,
-                                                                               jobject,
-                                                                               jstring format,
-                                                                               jstring condition) {
+extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zemspi_ZemBoolCond_init(JNIEnv* env, jclass,
+                                                                                jstring format,
+                                                                                jstring condition) {
   ZEMJ_TRACE("ZemBoolCond_init", << "");
   return zemj::guarded<jlong>(env, kUnit, [&] {
     const jlong handle = zemj::newHandle<ZemSpiExpr>(ZemJUtil::jstrToStr(env, format),
@@ -41,7 +41,8 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_orvane_vela_zemspi_ZemBoolCond_do
 
 extern "C" JNIEXPORT jboolean JNICALL Java_com_orvane_vela_zemspi_ZemBoolCond_doEvaluate__JJ(
     JNIEnv* env, jobject, jlong condition, jlong message) {
-  ZEMJ_TRACE("ZemBoolCond_doEvaluate(msg)", << "jbcond(" << condition << ") hmsg(" << message << ") ");
+  ZEMJ_TRACE("ZemBoolCond_doEvaluate(msg)",
+             << "jbcond(" << condition << ") hmsg(" << message << ") ");
   return zemj::guarded<jboolean>(env, kUnit, [&]() -> jboolean {
     ZEMJ_CHECK(condition, "jbcond");
     ZEMJ_CHECK(message, "hmsg");
@@ -55,8 +56,8 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_orvane_vela_zemspi_ZemBoolCond_do
 
 // Unlike the finalisers of the helper-function classes, handle 0 is an
 // error here.
-extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zemspi_ZemBoolCond_doFinalize(
-    JNIEnv* env, jobject, jlong condition) {
+extern "C" JNIEXPORT void JNICALL
+Java_com_orvane_vela_zemspi_ZemBoolCond_doFinalize(JNIEnv* env, jclass, jlong condition) {
   ZEMJ_TRACE("ZemBoolCond_doFinalize", << "jbcond(" << condition << ") ");
   zemj::guarded<void>(env, kUnit, [&] {
     ZEMJ_CHECK(condition, "jbcond");

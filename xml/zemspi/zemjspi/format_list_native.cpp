@@ -3,6 +3,7 @@
 // message-format branch of one namespace, searched afresh on every call.
 #include <string>
 
+#include "com_orvane_vela_zemspi_ZemSpi.h"
 #include "native_frame.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/repository.h"
@@ -41,9 +42,10 @@ std::u16string formatBranch(JNIEnv* env, jstring nameSpace, VobMsgFormatManager&
 
 }  // namespace
 
-extern "C" JNIEXPORT jobjectArray JNICALL Java_com_orvane_vela_zemspi_ZemSpi_getFormatList(
-    JNIEnv* env, jclass, jstring nameSpace) {
-  ZEMJ_TRACE("ZemSpi_getFormatList", << "jnsId(" << (nameSpace == nullptr ? "null" : "set") << ") ");
+extern "C" JNIEXPORT jobjectArray JNICALL
+Java_com_orvane_vela_zemspi_ZemSpi_getFormatList(JNIEnv* env, jclass, jstring nameSpace) {
+  ZEMJ_TRACE("ZemSpi_getFormatList",
+             << "jnsId(" << (nameSpace == nullptr ? "null" : "set") << ") ");
   return zemj::guarded<jobjectArray>(env, kUnit, [&] {
     VobRepository& repo = repository();
     vobInitMsgFormatApi();
@@ -67,7 +69,8 @@ extern "C" JNIEXPORT jobjectArray JNICALL Java_com_orvane_vela_zemspi_ZemSpi_get
       uint32_t substitutions = 0;
       const std::string name =
           vobToMbcs(cn.data(), static_cast<uint32_t>(cn.size()), false, &substitutions);
-      if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Detail - fmt(" << name << ") " << std::flush;
+      if (trc.on(VOB_TRACE_DETAIL))
+        trc.os(__LINE__) << "Detail - fmt(" << name << ") " << std::flush;
       jstring element = ZemJUtil::strToJstr(env, name.c_str());
       env->SetObjectArrayElement(names, index++, element);
       // One local reference at a time, however long the list.
