@@ -14,6 +14,7 @@ public final class SpiTest {
     conditions();
     conditionErrors();
     formatLists();
+    conversions();
     JTest.finish("SpiTest");
   }
 
@@ -69,6 +70,24 @@ public final class SpiTest {
     ZemMessage closed = item(RECORD);
     closed.close();
     JTest.failsCheck("hmsg", () -> cond.evaluate(closed), "closed message");
+  }
+
+  static void conversions() {
+    byte[] converted = ZemSpi.convert(":jt:itemToXml", RECORD);
+    String xml = new String(converted, StandardCharsets.UTF_8);
+    for (String part : new String[] {"<code>AB12</code>", "<qty>42</qty>", "<day>2024-02-29</day>"}) {
+      JTest.check(xml.contains(part), "converted " + part + ": " + xml);
+    }
+    ZemMessage target;
+    try (ZemMsgCreateOptions o = new ZemMsgCreateOptions(ZemMsgCreateOptions.MDR)) {
+      target = new ZemMessage(converted, ":jt:itemxml", o);
+    }
+    JTest.eq("ITEM", target.getXmlDocName(), "converted message parsed as its format");
+    JTest.eq(42L, target.getField("qty").getLong(), "converted quantity");
+    ZemException unknown = JTest.raised(() -> ZemSpi.convert(":jt:nomap", RECORD));
+    JTest.check(unknown != null && unknown.getReturnCode() == 21003, "unknown map");
+    ZemException shortData = JTest.raised(() -> ZemSpi.convert(":jt:itemToXml", null));
+    JTest.check(shortData != null && shortData.getReturnCode() == 20005, "no data does not parse");
   }
 
   static void formatLists() {
