@@ -93,12 +93,30 @@ public final class SpiTest {
   static void formatLists() {
     String[] jt = ZemSpi.getFormatList(":jt");
     Arrays.sort(jt);
-    JTest.eq("[ITEM, itemxml]", Arrays.toString(jt), "groups and XML documents of :jt only");
+    JTest.eq("[BAG, ITEM, LIST, itemxml]", Arrays.toString(jt), "groups and XML documents of :jt only");
     JTest.eq("[DEEP]", Arrays.toString(ZemSpi.getFormatList(":jt.inner")), "nested namespace");
     JTest.eq(0, ZemSpi.getFormatList(":empty").length, "namespace without formats");
     String[] root = ZemSpi.getFormatList(null);
     Arrays.sort(root);
     JTest.eq("[GR\u00DCN, TOP]", Arrays.toString(root), "the root's own formats, name beyond ASCII");
+    // Two threads listing at once share the one repository handle.
+    String[][] lists = new String[4][];
+    Thread[] threads = new Thread[lists.length];
+    for (int i = 0; i < threads.length; i++) {
+      final int slot = i;
+      threads[i] = new Thread(() -> lists[slot] = ZemSpi.getFormatList(":jt"));
+      threads[i].start();
+    }
+    for (Thread thread : threads) {
+      try {
+        thread.join(60_000);
+      } catch (InterruptedException e) {
+        Thread.currentThread().interrupt();
+      }
+    }
+    for (String[] list : lists) {
+      JTest.check(list != null && list.length == 4, "concurrent list: " + Arrays.toString(list));
+    }
     ZemException bad = JTest.raised(() -> ZemSpi.getFormatList("::bad::"));
     JTest.check(bad != null && bad.getReturnCode() == 21014, "invalid namespace text");
   }
