@@ -10,16 +10,7 @@ namespace {
 constexpr const char* kUnit = "zemjhf/zemjdate";
 }  // namespace
 
-extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemDate_jniZemDate(JNIEnv* env,
-                                                                               jclass) {
-  ZEMJ_TRACE("ZemDate_jniZemDate", << "");
-  return zemj::guarded<jlong>(env, kUnit, [&] {
-    const jlong handle = zemj::newHandle<ZemDateEx>();
-    ZEMJ_TRACE_RETURN(handle);
-    return handle;
-  });
-}
-
+ZEMJ_NEW(ZemDate, ZemDateEx)
 ZEMJ_CLONE(ZemDate, ZemDateEx)
 ZEMJ_FINALIZE(ZemDate, ZemDateEx)
 

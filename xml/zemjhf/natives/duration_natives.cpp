@@ -10,16 +10,7 @@ namespace {
 constexpr const char* kUnit = "zemjhf/zemjdur";
 }  // namespace
 
-extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemDuration_jniZemDuration(JNIEnv* env,
-                                                                                       jclass) {
-  ZEMJ_TRACE("ZemDuration_jniZemDuration", << "");
-  return zemj::guarded<jlong>(env, kUnit, [&] {
-    const jlong handle = zemj::newHandle<ZemDuration>();
-    ZEMJ_TRACE_RETURN(handle);
-    return handle;
-  });
-}
-
+ZEMJ_NEW(ZemDuration, ZemDuration)
 ZEMJ_CLONE(ZemDuration, ZemDuration)
 ZEMJ_FINALIZE(ZemDuration, ZemDuration)
 

@@ -7,6 +7,18 @@
 
 #include "native_frame.h"
 
+// jlong Java_..._<Class>_jni<Class>(): a new object of the empty constructor.
+#define ZEMJ_NEW(Class, Type)                                                                   \
+  extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_##Class##_jni##Class(JNIEnv* env, \
+                                                                                   jclass) {    \
+    ZEMJ_TRACE(#Class "_jni" #Class, << "");                                                    \
+    return zemj::guarded<jlong>(env, kUnit, [&] {                                               \
+      const jlong handle = zemj::newHandle<Type>();                                             \
+      ZEMJ_TRACE_RETURN(handle);                                                                \
+      return handle;                                                                            \
+    });                                                                                         \
+  }
+
 // jlong Java_..._<Class>_jniClone(long handle): a new, independent copy.
 #define ZEMJ_CLONE(Class, Type)                                                   \
   extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_##Class##_jniClone( \
