@@ -65,6 +65,16 @@ public final class SpiTest {
     JTest.check(unknown != null && unknown.getMessage().contains("Unknown object: ':jt:NOPE'"),
         "unknown format text");
     ZemBoolCond cond = new ZemBoolCond(":jt:ITEM", "true");
+    // Unlike the helper-function finalisers, finalising condition 0 is an error.
+    JTest.failsCheck("jbcond", () -> {
+      java.lang.reflect.Method finalizer = ZemBoolCond.class.getDeclaredMethod("doFinalize", long.class);
+      finalizer.setAccessible(true);
+      try {
+        finalizer.invoke(null, 0L);
+      } catch (java.lang.reflect.InvocationTargetException e) {
+        throw (ZemException) e.getCause();
+      }
+    }, "finalising condition 0");
     JTest.failsCheck("jdata", () -> cond.evaluate((byte[]) null), "null data");
     JTest.failsCheck("hmsg", () -> cond.evaluate((ZemMessage) null), "null message");
     ZemMessage closed = item(RECORD);
