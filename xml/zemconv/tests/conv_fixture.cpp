@@ -160,22 +160,22 @@ std::string messageOf(const VobError& error) {
 VobId mapId(const char16_t* name) { return VobMapDefDomain::getInstance().parseId(name); }
 VobId formatId(const char16_t* name) { return VobDataDefDomain::getInstance().parseId(name); }
 
-void storeDefinitions(VobStanzaDir& dir) {
-  const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":conv");
-  dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
-  for (const StoredFormat& format : kFormats) {
-    const VobId id =
-        VobDataDefDomain::getInstance().parseId(std::u16string(u":conv:") + format.name);
-    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(format.text);
-    if (format.docName != nullptr)
-      VobDataDefDomain::completeXmlDocStanza(*stanza, format.docName, nullptr, false, nullptr);
-    dir.add(*stanza);
-  }
-  for (const StoredMap& map : storedMaps()) {
+void storeFormat(VobStanzaDir& dir, const char16_t* name, const char16_t* text,
+                 const char16_t* docName) {
+  const VobId id = VobDataDefDomain::getInstance().parseId(std::u16string(u":conv:") + name);
+  std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
+  if (docName != nullptr)
+    VobDataDefDomain::completeXmlDocStanza(*stanza, docName, nullptr, false, nullptr);
+  dir.add(*stanza);
+}
+
+void storeMaps(VobStanzaDir& dir, const std::vector<StoredMap>& maps) {
+  for (const StoredMap& map : maps) {
     const VobId id = VobMapDefDomain::getInstance().parseId(std::u16string(u":conv:") + map.name);
-    std::u16string text = std::u16string(u"<Map source=\":conv:") + map.source +
-                          u"\" target=\":conv:" + map.target + u"\">";
+    std::u16string text = std::u16string(u"<Map ") + (map.user ? u"type=\"user\" " : u"") +
+                          u"source=\":conv:" + map.source + u"\" target=\":conv:" + map.target +
+                          u"\">";
     if (!map.actions.empty()) {
       text += u"<actions>";
       for (const std::u16string& action : map.actions)
@@ -187,9 +187,17 @@ void storeDefinitions(VobStanzaDir& dir) {
     static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
     VobMapDefDomain::completeStanza(
         *stanza, formatId((u":conv:" + std::u16string(map.source)).c_str()),
-        formatId((u":conv:" + std::u16string(map.target)).c_str()), false);
+        formatId((u":conv:" + std::u16string(map.target)).c_str()), map.user);
     dir.add(*stanza);
   }
+}
+
+void storeDefinitions(VobStanzaDir& dir) {
+  const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":conv");
+  dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
+  for (const StoredFormat& format : kFormats)
+    storeFormat(dir, format.name, format.text, format.docName);
+  storeMaps(dir, storedMaps());
 }
 
 const std::string& directoryUrl() {

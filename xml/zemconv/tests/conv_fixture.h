@@ -18,12 +18,19 @@ struct StoredMap {
   const char16_t* target;
   std::vector<std::u16string> actions;
   const char* version;
+  bool user = false;  // picked only when named
 };
 
 // The formats and maps every test sees.
 const std::vector<StoredMap>& storedMaps();
 // Stores the formats and maps into a directory.
 void storeDefinitions(VobStanzaDir& dir);
+// Stores further formats (docName: the root of an XML document definition)
+// and maps of namespace ":conv" (before the first repository use of a test
+// program).
+void storeFormat(VobStanzaDir& dir, const char16_t* name, const char16_t* text,
+                 const char16_t* docName = nullptr);
+void storeMaps(VobStanzaDir& dir, const std::vector<StoredMap>& maps);
 // The file URL of this process's directory, made on first use.
 const std::string& directoryUrl();
 VobId mapId(const char16_t* name);

@@ -28,7 +28,8 @@ TEST(FormatList, ListsGroupsAndXmlDocumentsOfEveryNamespaceByFullIdentifier) {
   const std::vector<std::string> names = listed(array);
   EXPECT_EQ(names, (std::vector<std::string>{":ROOTFMT", ":spi.inner:INNER", ":spi:BG",
                                              ":spi:CG", ":spi:LINE", ":spi:ORDER", ":spi:REC",
-                                             ":spi:memoxml", ":spi:orderxml"}));
+                                             ":spi:memoxml", ":spi:orderxml",
+                                             ":spi:\xc3\xa9t\xc3\xa9"}));
   // Every listed name names its format again.
   for (const std::string& name : names) {
     char* error = nullptr;
@@ -43,7 +44,7 @@ TEST(FormatList, ANullErrorPointerStillGivesTheList) {
   spi_test::directory();
   char** array = zemSPIGetMsgFmts(nullptr);
   ASSERT_NE(array, nullptr);
-  EXPECT_EQ(listed(array).size(), 9u);
+  EXPECT_EQ(listed(array).size(), 10u);
   zemSPIFreeFmtArray(array);
 }
 

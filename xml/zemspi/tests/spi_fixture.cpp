@@ -1,8 +1,15 @@
 #include "spi_fixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 
+#include <stdlib.h>
+
+#include "bf_domains.h"
 #include "factory/tests/ldif_formats.h"
+#include "vobcore/stanza/free_form.h"
 #include "zemspi/zemspi.h"
 
 namespace spi_test {
@@ -65,6 +72,92 @@ zem_test::StoredFormats formats() {
 
 constexpr const char* kContext = "/cn=ctx,dc=Context,dc=Vela,dc=test";
 
+}  // namespace
+
+const char* const kContextEntries =
+    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
+    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
+    "commonroot: dc=test\nnamespace: spi\n\n";
+
+namespace {
+
+// The business configuration of the link checks: components by name with
+// their attributes, and elements with their inline services.
+struct StoredEntry {
+  std::string name;
+  std::vector<std::pair<const char*, std::vector<std::string>>> attributes;
+};
+
+const std::vector<StoredEntry> kComponents = {
+    {"SENDOK", {{"outmsglist", {"REC"}}, {"element", {"E_MISSING"}}, {"namespace", {"spi"}}}},
+    {"SENDCONV", {{"outmsglist", {"REC", "LINE"}}, {"element", {"E_ILS", "E_PLAIN"}},
+                  {"namespace", {"spi"}}}},
+    {"SENDBLANK", {{"outmsglist", {"LINE"}}, {"element", {"E_BLANK"}}, {"namespace", {"spi"}}}},
+    {"SENDCAPS", {{"outmsglist", {"LINE"}}, {"element", {"E_CAPS"}}, {"namespace", {"spi"}}}},
+    {"SENDNOBE", {{"outmsglist", {"LINE"}}, {"namespace", {"spi"}}}},
+    {"SENDPLAIN", {{"outmsglist", {"LINE"}}, {"element", {"E_PLAIN"}}, {"namespace", {"spi"}}}},
+    {"SENDTWO", {{"outmsglist", {"BG"}}, {"element", {"E_ILS"}}, {"namespace", {"spi"}}}},
+    {"SENDNOMAP", {{"outmsglist", {"ORDER"}}, {"element", {"E_ILS"}}, {"namespace", {"spi"}}}},
+    {"SENDUNKNOWN", {{"outmsglist", {"NOPE"}}, {"element", {"E_ILS"}}, {"namespace", {"spi"}}}},
+    {"SENDROOT", {{"outmsglist", {"LINE"}}, {"element", {"E_ILS"}}}},
+    {"QUIET", {{"element", {"E_PLAIN"}}}},
+    {"RECV", {{"messagelist", {"REC", "CG"}}, {"element", {"E_PLAIN"}}}},
+    {"RECVILS", {{"messagelist", {"REC", "CG"}}, {"element", {"E_ILS"}}}},
+    {"RECVNOBE", {{"messagelist", {"REC", "CG"}}}},
+    {"RECVNONE", {{"element", {"E_PLAIN"}}}},
+};
+
+const std::vector<StoredEntry> kElements = {
+    {"E_ILS", {{"inlineservice", {"other,zemilsc"}}}},
+    {"E_BLANK", {{"inlineservice", {"other zemilsc", "x"}}}},
+    {"E_CAPS", {{"inlineservice", {"ZEMILSC"}}}},
+    {"E_PLAIN", {{"inlineservice", {"other", "zemilsc"}}}},
+};
+
+// Services: "S_<component>" for each component, and the routes below.
+const std::vector<StoredEntry> kServices = {
+    {"S_ORDER", {{"routeentry", {"1;RECVILS", "+3;SENDCONV"}}}},
+    {"S_SAMESEND", {{"routeentry", {"2;SENDOK", " 2;SENDNOBE"}}}},
+    {"S_SAMERECV", {{"routeentry", {"2;RECV", "2;RECVNONE", "7;SENDOK"}}}},
+    {"S_ZERO", {{"routeentry", {";RECVILS", "1;RECVNONE"}}}},
+    {"S_LETTER", {{"routeentry", {"1;SENDOK", "2a;SENDOK"}}}},
+    {"S_NOSEMI", {{"routeentry", {"1;SENDOK", "3 SENDOK"}}}},
+    {"S_EMPTY", {}},
+};
+
+void storeEntry(VobStanzaDirImpl& dir, const VobGenDomain& domain, const StoredEntry& entry) {
+  std::unique_ptr<VobStanza> stanza = domain.createStanza(domain.parseId(entry.name), "300");
+  for (const auto& [name, values] : entry.attributes)
+    stanza->getFreeForm()->setAttrValues(name, values);
+  dir.add(*stanza);
+}
+
+void storeMap(VobStanzaDirImpl& dir, const char16_t* name, const char16_t* source,
+              const char16_t* target) {
+  const VobId id = VobMapDefDomain::getInstance().parseId(std::u16string(u":spi:") + name);
+  std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(
+      std::u16string(u"<Map source=\":spi:") + source + u"\" target=\":spi:" + target + u"\"/>");
+  const VobId sourceId = VobDataDefDomain::getInstance().parseId(std::u16string(u":spi:") + source);
+  const VobId targetId = VobDataDefDomain::getInstance().parseId(std::u16string(u":spi:") + target);
+  VobMapDefDomain::completeStanza(*stanza, sourceId, targetId, false);
+  dir.add(*stanza);
+}
+
+void storeBusinessFlows(VobStanzaDirImpl& dir) {
+  const zemspi::BfDomains& domains = zemspi::bfDomains();
+  for (const StoredEntry& component : kComponents) {
+    storeEntry(dir, domains.component, component);
+    storeEntry(dir, domains.service, {"S_" + component.name, {{"routeentry", {"1;" + component.name}}}});
+  }
+  for (const StoredEntry& element : kElements) storeEntry(dir, domains.element, element);
+  for (const StoredEntry& service : kServices) storeEntry(dir, domains.service, service);
+  storeMap(dir, u"mLine", u"LINE", u"CG");
+  storeMap(dir, u"mBg1", u"BG", u"CG");
+  storeMap(dir, u"mBg2", u"BG", u"CG");
+}
+
 // The top element's name, as the importers store it for the searches.
 std::u16string mdrTypeOf(const std::u16string& text) {
   return text.substr(1, text.find_first_of(u" />") - 1);
@@ -82,22 +175,43 @@ void store(VobStanzaDirImpl& dir, const std::u16string& id, const std::u16string
 
 }  // namespace
 
+void storeDefinitions(const std::string& url) {
+  zem_test::storeFormats(url, u"spi", {}, {{u"'urn:spi.xsd'", kSchema}});
+  VobStanzaDirImpl dir(nullptr, "", url);
+  for (const auto& [name, text] : formats()) store(dir, u":spi:" + name, text);
+  const VobId inner = VobNamespaceDomain::getInstance().parseId(u":spi.inner");
+  dir.add(*inner.domain().createStanza(inner, "320"));
+  const std::u16string group =
+      u"<Group type=\"fixedWidth\"><items><item name=\"x\" definition=\":spi:F4\"/></items>"
+      u"</Group>";
+  store(dir, u":spi.inner:INNER", group);
+  store(dir, u":ROOTFMT", group);
+  store(dir, u":spi:\u00e9t\u00e9", group);  // a name outside ASCII
+  storeBusinessFlows(dir);
+}
+
+std::string writeDirectory(const std::string& folder) {
+  const std::string ldif = folder + "/formats.ldif";
+  std::ofstream(ldif) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n" << kContextEntries;
+  const std::string url = "file://" + ldif + kContext;
+  storeDefinitions(url);
+  return url;
+}
+
 const std::string& directory() {
-  static const std::string ldif = [] {
-    const std::string& path =
-        zem_test::makeFormatDirectory(u"spi", {}, {{u"'urn:spi.xsd'", kSchema}});
-    VobStanzaDirImpl dir(nullptr, "", "file://" + path + kContext);
-    for (const auto& [name, text] : formats()) store(dir, u":spi:" + name, text);
-    const VobId inner = VobNamespaceDomain::getInstance().parseId(u":spi.inner");
-    dir.add(*inner.domain().createStanza(inner, "320"));
-    const std::u16string group =
-        u"<Group type=\"fixedWidth\"><items><item name=\"x\" definition=\":spi:F4\"/></items>"
-        u"</Group>";
-    store(dir, u":spi.inner:INNER", group);
-    store(dir, u":ROOTFMT", group);
-    return path;
-  }();
-  return ldif;
+  static const struct Directory {
+    std::string folder;
+    std::string url;
+    Directory() {
+      char pattern[] = "/tmp/zemspi-XXXXXX";
+      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+      folder = pattern;
+      url = writeDirectory(folder);
+      zem_test::useDirectory(url, nullptr);
+    }
+    ~Directory() { std::filesystem::remove_all(folder); }
+  } made;
+  return made.url;
 }
 
 std::string takeError(char* errmsg) {

@@ -51,10 +51,15 @@ class ZEMPHF_EXPORT ZemMessage : public ZemField {
   // create or a copy.
   const ZemEncoding& getLastEncoding() const;
 
-  // Defined by the conversion add-on library: a program that calls these
-  // links it beside this one.
-  void convert(const ZemStr& name, Conversion kind, ZemMessage& target) const;
-  void convert(const ZemStr& name, const ZemMsgConvertOptions& options, ZemMessage& target) const;
+  // Converts this message: name is the root element's name (TO_XML), the
+  // target format (TO_FORMAT) or the map (BY_MAP). The result replaces
+  // the target's contents, or this message's when target is null; on
+  // failure (raised) the target keeps its contents. Defined by the
+  // conversion add-on library zemphfc: a program that calls these links it
+  // beside this one.
+  void convert(const ZemStr& name, Conversion kind, ZemMessage* target = nullptr);
+  void convert(const ZemStr& name, const ZemMsgConvertOptions& options,
+               ZemMessage* target = nullptr);
 
  private:
   friend class ZemMessageAccess;
