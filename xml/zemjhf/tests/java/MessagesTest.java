@@ -204,5 +204,25 @@ public final class MessagesTest {
     JTest.check(ZemNativeObjects.live() >= before, "objects were made");
     JTest.check(JTest.liveObjectsDropTo(before, 60_000),
         "native objects freed: " + ZemNativeObjects.live() + " left of " + before);
+    // Threads with messages of their own, while the cleaner frees dropped ones.
+    Thread[] threads = new Thread[4];
+    boolean[] ok = new boolean[threads.length];
+    for (int t = 0; t < threads.length; t++) {
+      final int slot = t;
+      threads[t] = new Thread(() -> {
+        boolean good = true;
+        for (int i = 0; i < 250; i++) {
+          ZemMessage m = item(RECORD);
+          m.getField("qty").set((long) i);
+          good &= m.getField("qty").getLong() == i;
+        }
+        ok[slot] = good;
+      });
+      threads[t].start();
+    }
+    for (Thread thread : threads) thread.join(120_000);
+    for (boolean good : ok) JTest.check(good, "thread read its own values");
+    JTest.check(JTest.liveObjectsDropTo(before, 60_000),
+        "native objects of all threads freed: " + ZemNativeObjects.live() + " left of " + before);
   }
 }
