@@ -13,7 +13,6 @@
 #include <memory>
 #include <new>
 #include <ostream>
-#include <source_location>
 #include <type_traits>
 #include <utility>
 
@@ -93,12 +92,12 @@ R guarded(JNIEnv* env, const char* unit, Body&& body) noexcept {
 }
 
 // The usual native: checks the handle under the name "handle", then runs
-// f on the object it names, inside the catch clauses of guarded.
+// f on the object it names, inside the catch clauses of guarded; `line`
+// is the caller's, for the failed check.
 template <typename T, typename R, typename F>
-R onObject(JNIEnv* env, const char* unit, jlong handle, F&& f,
-           std::source_location where = std::source_location::current()) noexcept {
+R onObject(JNIEnv* env, const char* unit, jlong handle, int line, F&& f) noexcept {
   return guarded<R>(env, unit, [&]() -> R {
-    checkHandle(handle, "handle", unit, static_cast<int>(where.line()));
+    checkHandle(handle, "handle", unit, line);
     return f(fromHandle<T>(handle));
   });
 }

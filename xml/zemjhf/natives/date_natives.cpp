@@ -40,7 +40,7 @@ extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemDate_jniGetTimeZo
                                                                                    jobject,
                                                                                    jlong handle) {
   ZEMJ_TRACE("ZemDate_jniGetTimeZone", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemDateEx, jlong>(env, kUnit, handle, [&](ZemDateEx& self) {
+  return zemj::onObject<ZemDateEx, jlong>(env, kUnit, handle, __LINE__, [&](ZemDateEx& self) {
     const jlong zone = zemj::toHandle(&self.getTimeZone());
     ZEMJ_TRACE_RETURN(zone);
     return zone;
@@ -52,7 +52,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemDate_jniSetTimeZon
                                                                                   jlong handle,
                                                                                   jlong zone) {
   ZEMJ_TRACE("ZemDate_jniSetTimeZone", << "handle(" << handle << ") tz(" << zone << ") ");
-  zemj::onObject<ZemDateEx, void>(env, kUnit, handle, [&](ZemDateEx& self) {
+  zemj::onObject<ZemDateEx, void>(env, kUnit, handle, __LINE__, [&](ZemDateEx& self) {
     ZEMJ_CHECK(zone, "tz");
     self.setTimeZone(zemj::fromHandle<ZemTimeZone>(zone));
   });
@@ -62,7 +62,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemDate_jniSet(
     JNIEnv* env, jobject, jlong handle, jint year, jint month, jint day, jint hours, jint minutes,
     jint seconds, jint milliseconds) {
   ZEMJ_TRACE("ZemDate_jniSet", << "handle(" << handle << ") ");
-  zemj::onObject<ZemDateEx, void>(env, kUnit, handle, [&](ZemDateEx& self) {
+  zemj::onObject<ZemDateEx, void>(env, kUnit, handle, __LINE__, [&](ZemDateEx& self) {
     self.set(year, month, day, hours, minutes, seconds, milliseconds);
   });
 }
@@ -72,14 +72,14 @@ extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemDate_jniSetDate(JN
                                                                               jint year, jint month,
                                                                               jint day) {
   ZEMJ_TRACE("ZemDate_jniSetDate", << "handle(" << handle << ") ");
-  zemj::onObject<ZemDateEx, void>(env, kUnit, handle,
+  zemj::onObject<ZemDateEx, void>(env, kUnit, handle, __LINE__,
                                   [&](ZemDateEx& self) { self.setDate(year, month, day); });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemDate_jniSetTime(
     JNIEnv* env, jobject, jlong handle, jint hours, jint minutes, jint seconds, jint milliseconds) {
   ZEMJ_TRACE("ZemDate_jniSetTime", << "handle(" << handle << ") ");
-  zemj::onObject<ZemDateEx, void>(env, kUnit, handle, [&](ZemDateEx& self) {
+  zemj::onObject<ZemDateEx, void>(env, kUnit, handle, __LINE__, [&](ZemDateEx& self) {
     self.setTime(hours, minutes, seconds, milliseconds);
   });
 }

@@ -28,7 +28,7 @@ extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemField_jniGetField
     JNIEnv* env, jobject, jlong handle, jint index, jint options) {
   ZEMJ_TRACE("ZemField_jniGetField(index)",
              << "handle(" << handle << ") index(" << index << ") options(" << options << ") ");
-  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     return newField(
         self.getField(static_cast<unsigned int>(index), static_cast<unsigned int>(options)));
   });
@@ -40,7 +40,7 @@ Java_com_orvane_vela_zem_ZemField_jniGetField__JLjava_lang_String_2I(JNIEnv* env
                                                                      jint option) {
   ZEMJ_TRACE("ZemField_jniGetField(name,opt)",
              << "handle(" << handle << ") opt(" << option << ") ");
-  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     return newField(
         self.getField(ZemJUtil::jstrToStr(env, name), static_cast<ZemField::SearchOpt>(option)));
   });
@@ -48,7 +48,7 @@ Java_com_orvane_vela_zem_ZemField_jniGetField__JLjava_lang_String_2I(JNIEnv* env
 
 ZEMJ_FIELD_NATIVE(jlong, jniFindField, jstring name, jint option) {
   ZEMJ_TRACE("ZemField_jniFindField", << "handle(" << handle << ") opt(" << option << ") ");
-  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     return newField(
         self.findField(ZemJUtil::jstrToStr(env, name), static_cast<ZemField::SearchOpt>(option)));
   });
@@ -56,7 +56,7 @@ ZEMJ_FIELD_NATIVE(jlong, jniFindField, jstring name, jint option) {
 
 ZEMJ_FIELD_NATIVE(jlong, jniAt, jint index) {
   ZEMJ_TRACE("ZemField_jniAt", << "handle(" << handle << ") index(" << index << ") ");
-  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     return newField(self.at(static_cast<unsigned int>(index)));
   });
 }
@@ -64,18 +64,18 @@ ZEMJ_FIELD_NATIVE(jlong, jniAt, jint index) {
 ZEMJ_FIELD_NATIVE(jlong, jniGetParent) {
   ZEMJ_TRACE("ZemField_jniGetParent", << "handle(" << handle << ") ");
   return zemj::onObject<ZemField, jlong>(
-      env, kUnit, handle, [&](ZemField& self) { return newField(self.getParent()); });
+      env, kUnit, handle, __LINE__, [&](ZemField& self) { return newField(self.getParent()); });
 }
 
 ZEMJ_FIELD_NATIVE(jlong, jniGetDefault) {
   ZEMJ_TRACE("ZemField_jniGetDefault", << "handle(" << handle << ") ");
   return zemj::onObject<ZemField, jlong>(
-      env, kUnit, handle, [&](ZemField& self) { return newField(self.getDefault()); });
+      env, kUnit, handle, __LINE__, [&](ZemField& self) { return newField(self.getDefault()); });
 }
 
 ZEMJ_FIELD_NATIVE(jlong, jniApplyFormat, jint format) {
   ZEMJ_TRACE("ZemField_jniApplyFormat", << "handle(" << handle << ") format(" << format << ") ");
-  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     const ZemFieldFormat dataFormat(static_cast<ZemFieldFormat::Format>(format));
     return newField(self.applyFormat(dataFormat));
   });
@@ -84,7 +84,7 @@ ZEMJ_FIELD_NATIVE(jlong, jniApplyFormat, jint format) {
 ZEMJ_FIELD_NATIVE(jint, jniGetNumOfFields, jint options) {
   ZEMJ_TRACE("ZemField_jniGetNumOfFields",
              << "handle(" << handle << ") options(" << options << ") ");
-  return zemj::onObject<ZemField, jint>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jint>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     const auto count = static_cast<jint>(self.getNumOfFields(static_cast<unsigned int>(options)));
     ZEMJ_TRACE_RETURN(count);
     return count;
@@ -95,21 +95,21 @@ ZEMJ_FIELD_QUERY(jint, jniGetArrayLen, getArrayLen)
 
 ZEMJ_FIELD_NATIVE(void, jniSetArrayLen, jint length) {
   ZEMJ_TRACE("ZemField_jniSetArrayLen", << "handle(" << handle << ") length(" << length << ") ");
-  zemj::onObject<ZemField, void>(env, kUnit, handle, [&](ZemField& self) {
+  zemj::onObject<ZemField, void>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     self.setArrayLen(static_cast<unsigned int>(length));
   });
 }
 
 ZEMJ_FIELD_NATIVE(jlongArray, jniGetArrayLenRange) {
   ZEMJ_TRACE("ZemField_jniGetArrayLenRange", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemField, jlongArray>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jlongArray>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     return ZemJRange(env, self.getArrayLenRange()).release();
   });
 }
 
 ZEMJ_FIELD_NATIVE(jlongArray, jniGetValueLenRange) {
   ZEMJ_TRACE("ZemField_jniGetValueLenRange", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemField, jlongArray>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jlongArray>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     return ZemJRange(env, self.getValueLenRange()).release();
   });
 }
@@ -129,7 +129,7 @@ ZEMJ_FIELD_QUERY(jboolean, jniIsDefaultValue, isDefaultValue)
 
 ZEMJ_FIELD_NATIVE(void, jniDeclareNs, jstring field, jstring prefix, jstring uri) {
   ZEMJ_TRACE("ZemField_jniDeclareNs", << "handle(" << handle << ") ");
-  zemj::onObject<ZemField, void>(env, kUnit, handle, [&](ZemField& self) {
+  zemj::onObject<ZemField, void>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     self.declareNs(ZemJUtil::jstrToStr(env, field), ZemJUtil::jstrToStr(env, prefix),
                    ZemJUtil::jstrToStr(env, uri));
   });

@@ -30,7 +30,7 @@ jlong getValueObject(const ZemField& field) {
 // Stores the object a second handle names (checked under its own name).
 template <typename T>
 void setFromHandle(JNIEnv* env, jlong handle, jlong other, const char* name, int line) {
-  zemj::onObject<ZemField, void>(env, kUnit, handle, [&](ZemField& self) {
+  zemj::onObject<ZemField, void>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     zemj::checkHandle(other, name, kUnit, line);
     self.set(zemj::fromHandle<T>(other));
   });
@@ -40,7 +40,7 @@ void setFromHandle(JNIEnv* env, jlong handle, jlong other, const char* name, int
 
 ZEMJ_FIELD_NATIVE(jlong, jniGetLong) {
   ZEMJ_TRACE("ZemField_jniGetLong", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     ZEMINT64 value = 0;
     self.get(value);
     ZEMJ_TRACE_RETURN(value);
@@ -50,7 +50,7 @@ ZEMJ_FIELD_NATIVE(jlong, jniGetLong) {
 
 ZEMJ_FIELD_NATIVE(jdouble, jniGetDouble) {
   ZEMJ_TRACE("ZemField_jniGetDouble", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemField, jdouble>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jdouble>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     double value = 0;
     self.get(value);
     ZEMJ_TRACE_RETURN(value);
@@ -62,7 +62,7 @@ ZEMJ_FIELD_QUERY(jboolean, jniGetBool, getBool)
 
 ZEMJ_FIELD_NATIVE(jstring, jniGetString) {
   ZEMJ_TRACE("ZemField_jniGetString", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemField, jstring>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jstring>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     ZemStr value;
     self.get(value);
     return ZemJUtil::newString(env, value);
@@ -71,7 +71,7 @@ ZEMJ_FIELD_NATIVE(jstring, jniGetString) {
 
 ZEMJ_FIELD_NATIVE(jbyteArray, jniGetByteArray) {
   ZEMJ_TRACE("ZemField_jniGetByteArray", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemField, jbyteArray>(env, kUnit, handle, [&](ZemField& self) {
+  return zemj::onObject<ZemField, jbyteArray>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     ZemDataBuffer value;
     self.get(value);
     return ZemJUtil::newByteArray(env, value.getBuffer(), value.getDataLen());
@@ -80,20 +80,22 @@ ZEMJ_FIELD_NATIVE(jbyteArray, jniGetByteArray) {
 
 ZEMJ_FIELD_NATIVE(jlong, jniGetDate) {
   ZEMJ_TRACE("ZemField_jniGetDate", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemField, jlong>(
-      env, kUnit, handle, [&](ZemField& self) { return getValueObject<ZemDateEx>(self); });
+  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
+    return getValueObject<ZemDateEx>(self);
+  });
 }
 
 ZEMJ_FIELD_NATIVE(jlong, jniGetDuration) {
   ZEMJ_TRACE("ZemField_jniGetDuration", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemField, jlong>(
-      env, kUnit, handle, [&](ZemField& self) { return getValueObject<ZemDuration>(self); });
+  return zemj::onObject<ZemField, jlong>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
+    return getValueObject<ZemDuration>(self);
+  });
 }
 
 ZEMJ_FIELD_NATIVE(jlong, jniGetQName) {
   ZEMJ_TRACE("ZemField_jniGetQName", << "handle(" << handle << ") ");
   return zemj::onObject<ZemField, jlong>(
-      env, kUnit, handle, [&](ZemField& self) { return getValueObject<ZemQName>(self); });
+      env, kUnit, handle, __LINE__, [&](ZemField& self) { return getValueObject<ZemQName>(self); });
 }
 
 ZEMJ_FIELD_TEXT(jniGetCharacterData, getCharacterData)
@@ -102,7 +104,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__JJ(J
                                                                                jlong handle,
                                                                                jlong value) {
   ZEMJ_TRACE("ZemField_jniSet(long)", << "handle(" << handle << ") value(" << value << ") ");
-  zemj::onObject<ZemField, void>(env, kUnit, handle,
+  zemj::onObject<ZemField, void>(env, kUnit, handle, __LINE__,
                                  [&](ZemField& self) { self.set(static_cast<ZEMINT64>(value)); });
 }
 
@@ -110,15 +112,16 @@ extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__JD(J
                                                                                jlong handle,
                                                                                jdouble value) {
   ZEMJ_TRACE("ZemField_jniSet(double)", << "handle(" << handle << ") value(" << value << ") ");
-  zemj::onObject<ZemField, void>(env, kUnit, handle,
+  zemj::onObject<ZemField, void>(env, kUnit, handle, __LINE__,
                                  [&](ZemField& self) { self.set(static_cast<double>(value)); });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__JLjava_lang_String_2(
     JNIEnv* env, jobject, jlong handle, jstring value) {
   ZEMJ_TRACE("ZemField_jniSet(String)", << "handle(" << handle << ") ");
-  zemj::onObject<ZemField, void>(
-      env, kUnit, handle, [&](ZemField& self) { self.set(ZemJUtil::jstrToStr(env, value)); });
+  zemj::onObject<ZemField, void>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
+    self.set(ZemJUtil::jstrToStr(env, value));
+  });
 }
 
 // A null array stores an empty value, as an empty one does.
@@ -127,7 +130,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__J_3B
                                                                                  jlong handle,
                                                                                  jbyteArray value) {
   ZEMJ_TRACE("ZemField_jniSet(byte[])", << "handle(" << handle << ") ");
-  zemj::onObject<ZemField, void>(env, kUnit, handle, [&](ZemField& self) {
+  zemj::onObject<ZemField, void>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     const zemj::ByteArrayElements bytes(env, value);
     self.set(bytes.size() > 0 ? bytes.data() : nullptr, bytes.size());
   });
@@ -135,7 +138,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemField_jniSet__J_3B
 
 ZEMJ_FIELD_NATIVE(void, jniSetBool, jboolean value) {
   ZEMJ_TRACE("ZemField_jniSetBool", << "handle(" << handle << ") value(" << int{value} << ") ");
-  zemj::onObject<ZemField, void>(env, kUnit, handle,
+  zemj::onObject<ZemField, void>(env, kUnit, handle, __LINE__,
                                  [&](ZemField& self) { self.setBool(value != 0); });
 }
 
@@ -161,7 +164,7 @@ ZEMJ_FIELD_NATIVE(void, jniSetField, jlong field) {
 
 ZEMJ_FIELD_NATIVE(void, jniSetCharacterData, jstring text) {
   ZEMJ_TRACE("ZemField_jniSetCharacterData", << "handle(" << handle << ") ");
-  zemj::onObject<ZemField, void>(env, kUnit, handle, [&](ZemField& self) {
+  zemj::onObject<ZemField, void>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
     self.setCharacterData(ZemJUtil::jstrToStr(env, text));
   });
 }

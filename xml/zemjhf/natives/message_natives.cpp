@@ -82,7 +82,7 @@ Java_com_orvane_vela_zem_ZemMessage_jniWrite(JNIEnv* env, jobject, jlong message
 extern "C" JNIEXPORT jstring JNICALL
 Java_com_orvane_vela_zem_ZemMessage_jniGetFormatName(JNIEnv* env, jobject, jlong handle) {
   ZEMJ_TRACE("ZemMessage_jniGetFormatName", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemMessage, jstring>(env, kUnit, handle, [&](ZemMessage& self) {
+  return zemj::onObject<ZemMessage, jstring>(env, kUnit, handle, __LINE__, [&](ZemMessage& self) {
     return ZemJUtil::newString(env, self.getFormatName());
   });
 }
@@ -90,7 +90,7 @@ Java_com_orvane_vela_zem_ZemMessage_jniGetFormatName(JNIEnv* env, jobject, jlong
 extern "C" JNIEXPORT jstring JNICALL
 Java_com_orvane_vela_zem_ZemMessage_jniGetXmlDocName(JNIEnv* env, jobject, jlong handle) {
   ZEMJ_TRACE("ZemMessage_jniGetXmlDocName", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemMessage, jstring>(env, kUnit, handle, [&](ZemMessage& self) {
+  return zemj::onObject<ZemMessage, jstring>(env, kUnit, handle, __LINE__, [&](ZemMessage& self) {
     return ZemJUtil::newString(env, self.getXmlDocName());
   });
 }
@@ -98,7 +98,7 @@ Java_com_orvane_vela_zem_ZemMessage_jniGetXmlDocName(JNIEnv* env, jobject, jlong
 extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemMessage_jniCopy(JNIEnv* env, jobject,
                                                                                jlong handle) {
   ZEMJ_TRACE("ZemMessage_jniCopy", << "handle(" << handle << ") ");
-  return zemj::onObject<ZemMessage, jlong>(env, kUnit, handle, [&](ZemMessage& self) {
+  return zemj::onObject<ZemMessage, jlong>(env, kUnit, handle, __LINE__, [&](ZemMessage& self) {
     const jlong copy = zemj::newHandle<ZemMessage>(self);
     ZEMJ_TRACE_RETURN(copy);
     return copy;

@@ -32,7 +32,7 @@ RAS1_DEFINE_UNIT("ZEMJHF");
       JNIEnv* env, jobject, jlong handle, jstring codePage, jint byteOrder) {          \
     ZEMJ_TRACE(#Class "_jniSetEncoding",                                               \
                << "handle(" << handle << ") byteOrder(" << byteOrder << ") ");         \
-    zemj::onObject<Class, void>(env, kUnit, handle, [&](Class& self) {                 \
+    zemj::onObject<Class, void>(env, kUnit, handle, __LINE__, [&](Class& self) {       \
       const ZemStr name = ZemJUtil::jstrToStr(env, codePage);                          \
       self.getEncoding().setCodePage(name.getNative());                                \
       self.getEncoding().setByteOrder(static_cast<ZemEncoding::ByteOrder>(byteOrder)); \

@@ -20,15 +20,15 @@
   }
 
 // jlong Java_..._<Class>_jniClone(long handle): a new, independent copy.
-#define ZEMJ_CLONE(Class, Type)                                                   \
-  extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_##Class##_jniClone( \
-      JNIEnv* env, jobject, jlong handle) {                                       \
-    ZEMJ_TRACE(#Class "_jniClone", << "handle(" << handle << ") ");               \
-    return zemj::onObject<Type, jlong>(env, kUnit, handle, [&](Type& self) {      \
-      const jlong copy = zemj::newHandle<Type>(self);                             \
-      ZEMJ_TRACE_RETURN(copy);                                                    \
-      return copy;                                                                \
-    });                                                                           \
+#define ZEMJ_CLONE(Class, Type)                                                        \
+  extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_##Class##_jniClone(      \
+      JNIEnv* env, jobject, jlong handle) {                                            \
+    ZEMJ_TRACE(#Class "_jniClone", << "handle(" << handle << ") ");                    \
+    return zemj::onObject<Type, jlong>(env, kUnit, handle, __LINE__, [&](Type& self) { \
+      const jlong copy = zemj::newHandle<Type>(self);                                  \
+      ZEMJ_TRACE_RETURN(copy);                                                         \
+      return copy;                                                                     \
+    });                                                                                \
   }
 
 // void Java_..._<Class>_jniFinalize(long handle): deletes an owned object;
@@ -42,15 +42,15 @@
 
 // <JType> Java_..._<Class>_<method>(long handle): one part, passed through
 // as the Java type (32 bits unchanged for unsigned parts).
-#define ZEMJ_GETTER(Class, Type, JType, method, call)                             \
-  extern "C" JNIEXPORT JType JNICALL Java_com_orvane_vela_zem_##Class##_##method( \
-      JNIEnv* env, jobject, jlong handle) {                                       \
-    ZEMJ_TRACE(#Class "_" #method, << "handle(" << handle << ") ");               \
-    return zemj::onObject<Type, JType>(env, kUnit, handle, [&](Type& self) {      \
-      const auto value = static_cast<JType>(self.call());                         \
-      ZEMJ_TRACE_RETURN(value);                                                   \
-      return value;                                                               \
-    });                                                                           \
+#define ZEMJ_GETTER(Class, Type, JType, method, call)                                  \
+  extern "C" JNIEXPORT JType JNICALL Java_com_orvane_vela_zem_##Class##_##method(      \
+      JNIEnv* env, jobject, jlong handle) {                                            \
+    ZEMJ_TRACE(#Class "_" #method, << "handle(" << handle << ") ");                    \
+    return zemj::onObject<Type, JType>(env, kUnit, handle, __LINE__, [&](Type& self) { \
+      const auto value = static_cast<JType>(self.call());                              \
+      ZEMJ_TRACE_RETURN(value);                                                        \
+      return value;                                                                    \
+    });                                                                                \
   }
 
 // void Java_..._<Class>_<method>(long handle, <JType> value): stores one
@@ -59,17 +59,18 @@
   extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_##Class##_##method(           \
       JNIEnv* env, jobject, jlong handle, JType value) {                                   \
     ZEMJ_TRACE(#Class "_" #method, << "handle(" << handle << ") value(" << value << ") "); \
-    zemj::onObject<Type, void>(env, kUnit, handle,                                         \
+    zemj::onObject<Type, void>(env, kUnit, handle, __LINE__,                               \
                                [&](Type& self) { self.call(static_cast<Arg>(value)); });   \
   }
 
 // String Java_..._<Class>_<method>(long handle): a text part, as UTF-16.
-#define ZEMJ_TEXT_GETTER(Class, Type, method, call)                                             \
-  extern "C" JNIEXPORT jstring JNICALL Java_com_orvane_vela_zem_##Class##_##method(             \
-      JNIEnv* env, jobject, jlong handle) {                                                     \
-    ZEMJ_TRACE(#Class "_" #method, << "handle(" << handle << ") ");                             \
-    return zemj::onObject<Type, jstring>(                                                       \
-        env, kUnit, handle, [&](Type& self) { return ZemJUtil::newString(env, self.call()); }); \
+#define ZEMJ_TEXT_GETTER(Class, Type, method, call)                                      \
+  extern "C" JNIEXPORT jstring JNICALL Java_com_orvane_vela_zem_##Class##_##method(      \
+      JNIEnv* env, jobject, jlong handle) {                                              \
+    ZEMJ_TRACE(#Class "_" #method, << "handle(" << handle << ") ");                      \
+    return zemj::onObject<Type, jstring>(env, kUnit, handle, __LINE__, [&](Type& self) { \
+      return ZemJUtil::newString(env, self.call());                                      \
+    });                                                                                  \
   }
 
 // void Java_..._<Class>_<method>(long handle, String text): null is empty.
@@ -77,6 +78,6 @@
   extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_##Class##_##method(                \
       JNIEnv* env, jobject, jlong handle, jstring text) {                                       \
     ZEMJ_TRACE(#Class "_" #method, << "handle(" << handle << ") ");                             \
-    zemj::onObject<Type, void>(env, kUnit, handle,                                              \
+    zemj::onObject<Type, void>(env, kUnit, handle, __LINE__,                                    \
                                [&](Type& self) { self.call(ZemJUtil::jstrToStr(env, text)); }); \
   }
