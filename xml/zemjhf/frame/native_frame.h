@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -64,6 +65,11 @@ void deleteHandle(jlong handle) {
 inline void checkHandle(jlong handle, const char* name, const char* unit, int line) {
   if (handle == 0) zemThrowCheck(name, line, unit);
 }
+
+// A Java string for a trace line, in the native code page; "NULL" for
+// null. Never throws: a VM or conversion failure gives "?" (and clears
+// nothing: a pending VM exception stays).
+std::string traceText(JNIEnv* env, jstring text) noexcept;
 
 // Leaves a ZemException for an exception that is no error of the family.
 void raiseUnexpected(JNIEnv* env, const char* what, const char* unit) noexcept;

@@ -101,6 +101,15 @@ std::atomic<int64_t>& liveObjects() {
   return count;
 }
 
+std::string traceText(JNIEnv* env, jstring text) noexcept {
+  if (text == nullptr) return "NULL";
+  try {
+    return ZemJUtil::jstrToStr(env, text).getNative();
+  } catch (...) {
+    return "?";
+  }
+}
+
 void raiseUnexpected(JNIEnv* env, const char* what, const char* unit) noexcept {
   try {
     zemThrowCheck(what, __LINE__, unit);

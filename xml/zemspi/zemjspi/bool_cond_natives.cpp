@@ -16,7 +16,8 @@ constexpr const char* kUnit = "zemspi/zemjspi/zemjbcnd";
 extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zemspi_ZemBoolCond_init(JNIEnv* env, jclass,
                                                                                 jstring format,
                                                                                 jstring condition) {
-  ZEMJ_TRACE("ZemBoolCond_init", << "");
+  ZEMJ_TRACE("ZemBoolCond_init", << "jfmt(" << zemj::traceText(env, format) << ") jexpr("
+                                 << zemj::traceText(env, condition) << ") ");
   return zemj::guarded<jlong>(env, kUnit, [&] {
     const jlong handle = zemj::newHandle<ZemSpiExpr>(ZemJUtil::jstrToStr(env, format),
                                                      ZemJUtil::jstrToStr(env, condition));

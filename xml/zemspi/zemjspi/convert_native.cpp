@@ -19,7 +19,7 @@ constexpr const char* kUnit = "zemspi/zemjspi/zemjconv";
 
 extern "C" JNIEXPORT jbyteArray JNICALL
 Java_com_orvane_vela_zemspi_ZemSpi_jniConvert(JNIEnv* env, jclass, jstring mapId, jbyteArray data) {
-  ZEMJ_TRACE("ZemSpi_jniConvert", << "");
+  ZEMJ_TRACE("ZemSpi_jniConvert", << "map(" << zemj::traceText(env, mapId) << ") ");
   return zemj::guarded<jbyteArray>(env, kUnit, [&] {
     const ZemStr idText = ZemJUtil::jstrToStr(env, mapId);
     const VobId map = VobMapDefDomain::getInstance().parseId(

@@ -44,8 +44,7 @@ std::u16string formatBranch(JNIEnv* env, jstring nameSpace, VobMsgFormatManager&
 
 extern "C" JNIEXPORT jobjectArray JNICALL
 Java_com_orvane_vela_zemspi_ZemSpi_getFormatList(JNIEnv* env, jclass, jstring nameSpace) {
-  ZEMJ_TRACE("ZemSpi_getFormatList",
-             << "jnsId(" << (nameSpace == nullptr ? "null" : "set") << ") ");
+  ZEMJ_TRACE("ZemSpi_getFormatList", << "jnsId(" << zemj::traceText(env, nameSpace) << ") ");
   return zemj::guarded<jobjectArray>(env, kUnit, [&] {
     VobRepository& repo = repository();
     vobInitMsgFormatApi();
