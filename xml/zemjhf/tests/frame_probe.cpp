@@ -7,7 +7,6 @@
 
 #include "native_frame.h"
 
-RAS1_DEFINE_UNIT("ZEMJHF");
 
 namespace {
 constexpr const char* kUnit = "zemjhf/probe";
