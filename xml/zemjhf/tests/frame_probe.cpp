@@ -7,7 +7,6 @@
 
 #include "native_frame.h"
 
-
 namespace {
 constexpr const char* kUnit = "zemjhf/probe";
 }  // namespace
