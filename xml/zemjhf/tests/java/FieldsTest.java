@@ -1,0 +1,99 @@
+import com.orvane.vela.zem.ZemException;
+import com.orvane.vela.zem.ZemField;
+import com.orvane.vela.zem.ZemMessage;
+import com.orvane.vela.zem.ZemMsgCreateOptions;
+import java.nio.charset.StandardCharsets;
+import java.util.Arrays;
+
+/** Field navigation, description, arrays, ranges, formats and namespaces through the natives. */
+public final class FieldsTest {
+  public static void main(String[] args) {
+    arrays();
+    description();
+    xmlFields();
+    JTest.finish("FieldsTest");
+  }
+
+  static ZemMessage stored(String format, String data) {
+    try (ZemMsgCreateOptions o = new ZemMsgCreateOptions(ZemMsgCreateOptions.FORMAT_NAME)) {
+      return data == null ? new ZemMessage(format, o)
+                          : new ZemMessage(data.getBytes(StandardCharsets.US_ASCII), format, o);
+    }
+  }
+
+  static void arrays() {
+    ZemMessage list = stored("LIST", "AAAABBBBCCCC");
+    ZemField codes = list.getField("code");
+    JTest.check(codes.isArray(), "array field");
+    JTest.eq(3, codes.getArrayLen(), "array length");
+    JTest.eq("BBBB", codes.at(1).getString(), "element 1");
+    JTest.eq("[1, 3]", Arrays.toString(codes.getArrayLenRange()), "bounded range");
+    ZemMessage bag = stored("BAG", null);
+    ZemField any = bag.getField("code");
+    long[] range = any.getArrayLenRange();
+    JTest.eq(0L, range[0], "unbounded minimum");
+    JTest.eq(Long.MAX_VALUE, range[1], "unlimited maximum");
+    any.setArrayLen(2);
+    JTest.eq(2, any.getArrayLen(), "resized");
+    any.at(1).set("WXYZ");
+    JTest.eq("WXYZ", any.at(1).getString(), "element set");
+    ZemException index = JTest.raised(() -> any.at(-1));
+    JTest.check(index != null && index.getReturnCode() == 20203, "index beyond 2147483647");
+  }
+
+  static void description() {
+    ZemMessage item = stored("ITEM", "AB12000422024-02-29");
+    ZemField qty = item.getField("qty");
+    JTest.eq(ZemField.TYPE_NUMBER, qty.getType(), "number");
+    JTest.eq(107, qty.getNumericType(), "zoned decimal reads as integer");
+    JTest.eq(0, qty.getFlags(), "plain field flags");
+    ZemField day = item.getField("day");
+    JTest.eq(ZemField.TYPE_DATE, day.getType(), "date field");
+    JTest.eq(1, day.getDateType(), "date kind");
+    JTest.check(item.isGroup(), "record is a group");
+    JTest.check((item.getFlags() & 1) != 0, "root flag");
+    ZemField p1 = qty.getParent();
+    ZemField p2 = qty.getParent();
+    JTest.check(p1.getNativeHandle() != p2.getNativeHandle(), "a new handle per call");
+    p1.close();
+    JTest.eq(3, p2.getNumOfFields(), "other parent handle still usable");
+    ZemField byName = item.getField("code", ZemField.SEARCH);
+    JTest.eq("AB12", byName.getString(), "search option");
+    ZemException opt = JTest.raised(() -> item.getField("code", 7));
+    JTest.check(opt != null && opt.getReturnCode() == 20402, "invalid search option");
+    ZemException empty = JTest.raised(() -> item.getField(null, ZemField.EXACT));
+    ZemException emptyText = JTest.raised(() -> item.getField("", ZemField.EXACT));
+    JTest.eq(emptyText == null ? null : emptyText.getReturnCode(),
+        empty == null ? null : empty.getReturnCode(), "null name is the empty name");
+    qty.set(item.getField("qty"));
+    ZemField code = item.getField("code");
+    ZemField hex = code.applyFormat(ZemField.FORMAT_HEX);
+    JTest.check(hex.getNativeHandle() != code.getNativeHandle(), "a view is a new handle");
+    JTest.eq("[-85, 18]", Arrays.toString(hex.getByteArray()), "text read as hexadecimal bytes");
+    JTest.failsCheck("field", () -> qty.set((ZemField) null), "null source field");
+    ZemField defaults = qty.getDefault();
+    JTest.check(defaults.isInvalid(), "no default value");
+    JTest.check(!qty.isDefaultValue(), "not a default value");
+    qty.setEmpty();
+    JTest.check(qty.isEmpty(), "emptied");
+  }
+
+  static void xmlFields() {
+    ZemMessage msg;
+    try (ZemMsgCreateOptions o = new ZemMsgCreateOptions(ZemMsgCreateOptions.STANDALONE)) {
+      msg = new ZemMessage("<p:a xmlns:p=\"urn:p\"><b>x</b><c/></p:a>".getBytes(StandardCharsets.UTF_8), "", o);
+    }
+    JTest.eq("p", msg.getNsPrefix(), "prefix");
+    JTest.eq("urn:p", msg.getNsUri(), "namespace");
+    JTest.eq("a", msg.getLocalPart(), "local part");
+    JTest.check((msg.getField("b").getFlags() & 32) != 0, "element flag");
+    msg.declareNs("b", "q", "urn:q");
+    ZemField c = msg.getField("c");
+    c.setNil();
+    JTest.check(c.isNil(), "nil");
+    ZemException notElement = JTest.raised(() -> msg.getField("b").getParent().getParent().declareNs("", "r", "urn:r"));
+    JTest.check(notElement != null && notElement.getReturnCode() == 20208, "declareNs needs an element");
+    String written = new String(msg.write(), StandardCharsets.UTF_8);
+    JTest.check(written.contains("<c xsi:nil=\"true\"/>"), "nil written: " + written);
+  }
+}
