@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -205,7 +206,7 @@ QueueManager::QueueManager(const std::string& folder, const std::string& name) :
   makeFolder(folder);
   path_ = folder + "/" + name + ".qmgr";
   shared_ = std::make_unique<SharedState>(folder + "/" + name + ".sync");
-  checkpointer_ = std::make_unique<LogCheckpointer>(path_);
+  checkpointer_ = std::make_unique<LogCheckpointer>(path_, *shared_);
   // The file is checked (or made) now, once, before this process holds it.
   std::unique_ptr<Database> first = openQueueManagerFile(path_, name_);
   checkpointer_->watch(first->get());
@@ -287,7 +288,7 @@ void QueueManager::dropDynamicQueue(const std::string& queue) {
     deleteQueueRows(*db, id);
     dropping.commit(false);
   }
-  shared_->signal(queue);
+  shared_->signal(queue, SharedState::kEveryWaiter);
 }
 
 bool QueueManager::removeQueue(const std::string& queue) {
@@ -301,7 +302,7 @@ bool QueueManager::removeQueue(const std::string& queue) {
     durable = removing.commit(true);
   }
   waitForDisk(durable);
-  shared_->signal(queue);  // waiting gets learn that the queue is gone
+  shared_->signal(queue, SharedState::kEveryWaiter);  // waiting gets learn that it is gone
   return true;
 }
 
@@ -357,7 +358,7 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
     durable = putting.commit(message.persistent());
   }
   waitForDisk(durable);
-  shared_->signal(queue);
+  shared_->signal(queue, 1);
   return Outcome::Done;
 }
 
@@ -497,8 +498,14 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
 }
 
 Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
+  // A get that takes whatever comes first is woken alone; one that selects
+  // or browses is woken with every change of its queue.
+  const bool selective =
+      request.selection.by != Selection::By::Any || request.mode != GetMode::Take;
+  std::optional<QueueWait> waiting;
+  if (request.deadlineMillis != 0) waiting.emplace(*shared_, request.queue, selective);
   for (;;) {
-    const uint32_t seen = shared_->word(request.queue);
+    if (waiting) waiting->arm();
     uint64_t durable = 0;
     Outcome outcome;
     {
@@ -506,7 +513,7 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
       outcome = tryGet(*db, request, found, durable);
     }
     waitForDisk(durable);
-    if (outcome != Outcome::NoMessage || request.deadlineMillis == 0) return outcome;
+    if (outcome != Outcome::NoMessage || !waiting) return outcome;
     const int64_t now = osl::wallClockMillis();
     const int64_t left = request.deadlineMillis - now;
     if (left <= 0) return Outcome::NoMessage;
@@ -516,13 +523,13 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
       lastOwnerCheck_.store(now, std::memory_order_relaxed);
       if (recoverDeadOwners() > 0) continue;
     }
-    shared_->wait(request.queue, seen, std::min(kLongestSleepMillis, left));
+    waiting->sleep(std::min(kLongestSleepMillis, left));
   }
 }
 
 void QueueManager::commit(int64_t unitId) {
   uint64_t durable = 0;
-  std::set<std::string> changed;
+  std::map<std::string, uint32_t> changed;  // queue: messages put
   bool found = false;
   Unit unit = takeUnit(unitId, found);
   if (!found) return;
@@ -545,7 +552,7 @@ void QueueManager::commit(int64_t unitId) {
                                              "] was deleted before the put to it was committed");
       insertMessage(*db, id, message);
       persistent = persistent || message.persistent();
-      changed.insert(queue);
+      ++changed[queue];
     }
     durable = ending.commit(persistent);
   } catch (...) {
@@ -553,11 +560,11 @@ void QueueManager::commit(int64_t unitId) {
     throw;
   }
   waitForDisk(durable);
-  for (const std::string& queue : changed) shared_->signal(queue);
+  for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
 }
 
 void QueueManager::backout(int64_t unitId) {
-  std::set<std::string> changed;
+  std::map<std::string, uint32_t> changed;  // queue: messages returned
   {
     bool found = false;
     Unit unit = takeUnit(unitId, found);
@@ -571,11 +578,11 @@ void QueueManager::backout(int64_t unitId) {
             " WHERE seq = ?1 AND state = 2")
           ->bind(1, got.sequence)
           .run();
-      changed.insert(got.queue);
+      ++changed[got.queue];
     }
     ending.commit(false);
   }
-  for (const std::string& queue : changed) shared_->signal(queue);
+  for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
 }
 
 namespace {
@@ -636,7 +643,7 @@ int QueueManager::recoverDeadOwners() {
     for (const auto& [pid, start] : dead) recovered += backOutOwner(*db, pid, start, touched);
     recovering.commit(false);
   }
-  for (const std::string& queue : touched) shared_->signal(queue);
+  for (const std::string& queue : touched) shared_->signal(queue, SharedState::kEveryWaiter);
   return recovered;
 }
 
