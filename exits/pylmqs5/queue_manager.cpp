@@ -85,10 +85,18 @@ MessageId newMessageId(int64_t nowMillis) {
 }
 
 // The search of a get, built from fixed pieces only; every value is bound.
+// One read answers both questions: its one row holds the first message
+// (NULL columns when there is none), then the queue's id (NULL when the
+// queue is gone).
+constexpr int kQueueIdColumn = 19;
 std::string selectText(const GetRequest& request) {
-  std::string sql = std::string("SELECT ") + kMessageColumns +
-                    " FROM messages WHERE queue_id = ?1 AND state = 0"
-                    " AND (expires_ms IS NULL OR expires_ms > ?2)";
+  std::string sql =
+      std::string(
+          "SELECT m.*, (SELECT id FROM queues WHERE name = ?1) FROM (SELECT 1) LEFT JOIN"
+          " (SELECT ") +
+      kMessageColumns +
+      " FROM messages WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
+      " AND (expires_ms IS NULL OR expires_ms > ?2)";
   if (request.selection.by == Selection::By::MsgId) sql += " AND msg_id = ?3";
   if (request.selection.by == Selection::By::CorrelId) sql += " AND correl_id = ?3";
   const bool cursorSet = request.cursor && request.cursor->set;
@@ -96,7 +104,7 @@ std::string selectText(const GetRequest& request) {
     sql += " AND (priority < ?4 OR (priority = ?4 AND seq > ?5))";
   if (request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked)
     sql += " AND seq = ?5";
-  return sql + " ORDER BY priority DESC, seq LIMIT 1";
+  return sql + " ORDER BY priority DESC, seq LIMIT 1) AS m";
 }
 
 bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMode::TakePeeked; }
@@ -448,12 +456,13 @@ int QueueManager::removeDamaged(int64_t sequence) {
 Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRecord& found,
                              uint64_t& durable) {
   for (;;) {
-    int64_t id = 0;
-    if (!queueId(db, request.queue, id)) return Outcome::NoQueue;
     if ((request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked) &&
-        !(request.cursor && request.cursor->set))
-      return Outcome::NoMessage;
+        !(request.cursor && request.cursor->set)) {
+      int64_t id = 0;
+      return queueId(db, request.queue, id) ? Outcome::NoMessage : Outcome::NoQueue;
+    }
     const int64_t now = osl::wallClockMillis();
+    int64_t id = 0;
     int64_t sequence = 0;
     std::string why;
     bool good = false;
@@ -461,13 +470,16 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       // A read only: a get that finds nothing writes nothing.
       const std::string sql = selectText(request);
       auto select = db.prepared(sql);
-      select->bind(1, id).bind(2, now);
+      select->bind(1, request.queue).bind(2, now);
       if (request.selection.by != Selection::By::Any) select->bind(3, request.selection.id);
       if (request.cursor && request.cursor->set && sql.find("?4") != sql.npos)
         select->bind(4, request.cursor->priority);
       if (request.cursor && request.cursor->set && sql.find("?5") != sql.npos)
         select->bind(5, request.cursor->sequence);
-      if (!select->step()) return Outcome::NoMessage;
+      if (!select->step() || select->type(kQueueIdColumn) != SQLITE_INTEGER)
+        return Outcome::NoQueue;
+      if (select->type(0) == SQLITE_NULL) return Outcome::NoMessage;
+      id = select->integer(kQueueIdColumn);
       sequence = select->integer(0);
       found = MessageRecord{};
       good = readMessageRow(*select, found, why, true);
