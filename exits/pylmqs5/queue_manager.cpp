@@ -85,18 +85,18 @@ MessageId newMessageId(int64_t nowMillis) {
 }
 
 // The search of a get, built from fixed pieces only; every value is bound.
-// One read answers both questions: its one row holds the first message
-// (NULL columns when there is none), then the queue's id (NULL when the
-// queue is gone).
+// One read answers both questions: its first row is the first message,
+// with its queue's id last; when there is none, a row of NULLs but the
+// queue's id (NULL when the queue is gone).
 constexpr int kQueueIdColumn = 19;
+constexpr const char* kNoMessageRow =
+    " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
+    " NULL, NULL, NULL, NULL, NULL, NULL, NULL, (SELECT id FROM queues WHERE name = ?1)";
 std::string selectText(const GetRequest& request) {
-  std::string sql =
-      std::string(
-          "SELECT m.*, (SELECT id FROM queues WHERE name = ?1) FROM (SELECT 1) LEFT JOIN"
-          " (SELECT ") +
-      kMessageColumns +
-      " FROM messages WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
-      " AND (expires_ms IS NULL OR expires_ms > ?2)";
+  std::string sql = std::string("SELECT * FROM (SELECT ") + kMessageColumns +
+                    ", queue_id FROM messages"
+                    " WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
+                    " AND (expires_ms IS NULL OR expires_ms > ?2)";
   if (request.selection.by == Selection::By::MsgId) sql += " AND msg_id = ?3";
   if (request.selection.by == Selection::By::CorrelId) sql += " AND correl_id = ?3";
   const bool cursorSet = request.cursor && request.cursor->set;
@@ -104,7 +104,7 @@ std::string selectText(const GetRequest& request) {
     sql += " AND (priority < ?4 OR (priority = ?4 AND seq > ?5))";
   if (request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked)
     sql += " AND seq = ?5";
-  return sql + " ORDER BY priority DESC, seq LIMIT 1) AS m";
+  return sql + " ORDER BY priority DESC, seq LIMIT 1)" + kNoMessageRow;
 }
 
 bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMode::TakePeeked; }
