@@ -53,7 +53,6 @@ class WaiterTable {
   bool takeBackDead();
 
   uint32_t used_;  // entries below this one have been taken at least once
-  uint32_t reserved_;
   WaiterEntry entries_[kEntries];
 };
 
