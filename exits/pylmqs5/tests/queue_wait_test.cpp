@@ -30,6 +30,15 @@ struct Sleeper {
 
 enum class Leaves { AtOnce, AtTheEnd };
 
+// Two names whose fallback words are one.
+std::pair<std::string, std::string> namesOfOneSlot() {
+  const uint32_t wanted = SharedState::slotOf("A0");
+  for (int n = 1;; ++n) {
+    const std::string other = "A" + std::to_string(n);
+    if (SharedState::slotOf(other) == wanted) return {"A0", other};
+  }
+}
+
 class QueueWaitTest : public QmgrFolderTest {
  protected:
   void SetUp() override {
@@ -81,19 +90,21 @@ class QueueWaitTest : public QmgrFolderTest {
     return read(sleepers_[sleeper].answers, &said, 1) == 1 ? said : '?';
   }
 
+  // Gets of two queues of one slot: a message on each wakes its own.
+  void expectEachQueueWakesItsOwn(bool secondSelective) {
+    const auto [a, b] = namesOfOneSlot();
+    const size_t onA = startSleeper(a, false);
+    const size_t onB = startSleeper(b, secondSelective);
+    state_->signal(b, 1);
+    EXPECT_EQ(answer(onB), 'w');
+    state_->signal(a, 1);
+    EXPECT_EQ(answer(onA), 'w');
+  }
+
   std::string path_;
   std::unique_ptr<SharedState> state_;
   std::vector<Sleeper> sleepers_;
 };
-
-// Two names whose fallback words are one.
-std::pair<std::string, std::string> namesOfOneSlot() {
-  const uint32_t wanted = SharedState::slotOf("A0");
-  for (int n = 1;; ++n) {
-    const std::string other = "A" + std::to_string(n);
-    if (SharedState::slotOf(other) == wanted) return {"A0", other};
-  }
-}
 
 TEST_F(QueueWaitTest, ANewMessageWakesAPlainGetBesideASelectiveOne) {
   const size_t selective = startSleeper("Q", true);
@@ -121,28 +132,16 @@ TEST_F(QueueWaitTest, AGetThatLeavesPassesItsWakeOn) {
   EXPECT_EQ(answer(second), 'w');
 }
 
-TEST_F(QueueWaitTest, QueuesOfOneSlotWakeOnlyTheirOwnGets) {
-  const auto [a, b] = namesOfOneSlot();
-  const size_t onA = startSleeper(a, false);
-  const size_t onB = startSleeper(b, false);
-  state_->signal(b, 1);
-  EXPECT_EQ(answer(onB), 'w');
-  state_->signal(a, 1);
-  EXPECT_EQ(answer(onA), 'w');
-}
+// The first queue's get sleeps first, so it is the one a wake that mixed
+// the queues up would reach.
+TEST_F(QueueWaitTest, QueuesOfOneSlotWakeOnlyTheirOwnGets) { expectEachQueueWakesItsOwn(false); }
 
 // With every entry held, gets sleep on their queue's slot word.
 TEST_F(QueueWaitTest, AFullTableStillWakesEveryGet) {
   std::vector<std::unique_ptr<QueueWait>> holders;
   for (uint32_t i = 0; i < mqs::WaiterTable::kEntries; ++i)
     holders.push_back(std::make_unique<QueueWait>(*state_, "HELD", false));
-  const auto [a, b] = namesOfOneSlot();
-  const size_t onA = startSleeper(a, false);
-  const size_t onB = startSleeper(b, true);
-  state_->signal(b, 1);
-  EXPECT_EQ(answer(onB), 'w');
-  state_->signal(a, 1);
-  EXPECT_EQ(answer(onA), 'w');
+  expectEachQueueWakesItsOwn(true);
 }
 
 TEST_F(QueueWaitTest, ADeadGetsEntryIsNotWoken) {
