@@ -4,7 +4,8 @@
 
 namespace mqs {
 
-LogCheckpointer::LogCheckpointer(const std::string& path) : path_(path) {}
+LogCheckpointer::LogCheckpointer(const std::string& path, SharedState& writers)
+    : path_(path), writers_(writers) {}
 
 void LogCheckpointer::watch(sqlite3* db) { sqlite3_wal_hook(db, onCommit, this); }
 
@@ -44,16 +45,24 @@ void LogCheckpointer::run() {
       if (!db) {
         db = std::make_unique<Database>(path_, SQLITE_OPEN_READWRITE);
         db->exec("PRAGMA synchronous = NORMAL");  // flushes log and file around the copy
+        sqlite3_busy_timeout(db->get(), kReaderWaitMillis);
       }
-      // Passive: never waits for readers or writers; what it cannot copy
-      // now the next checkpoint copies.
-      sqlite3_wal_checkpoint_v2(db->get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      checkpoint(*db);
     } catch (const std::exception&) {
       db.reset();  // tried again at the next request
     }
     std::lock_guard lock(mutex_);
     due_ = false;
   }
+}
+
+void LogCheckpointer::checkpoint(Database& db) {
+  // The bulk, beside the writers: never waits for readers or writers.
+  sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  // The rest, with the writers held back. A reader that outlasts the wait
+  // leaves the log as it is, for the next checkpoint.
+  WriterLock writers(writers_);
+  sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
 }
 
 }  // namespace mqs

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -84,9 +85,17 @@ MessageId newMessageId(int64_t nowMillis) {
 }
 
 // The search of a get, built from fixed pieces only; every value is bound.
+// One read answers both questions: its first row is the first message,
+// with its queue's id last; when there is none, a row of NULLs but the
+// queue's id (NULL when the queue is gone).
+constexpr int kQueueIdColumn = 19;
+constexpr const char* kNoMessageRow =
+    " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
+    " NULL, NULL, NULL, NULL, NULL, NULL, NULL, (SELECT id FROM queues WHERE name = ?1)";
 std::string selectText(const GetRequest& request) {
-  std::string sql = std::string("SELECT ") + kMessageColumns +
-                    " FROM messages WHERE queue_id = ?1 AND state = 0"
+  std::string sql = std::string("SELECT * FROM (SELECT ") + kMessageColumns +
+                    ", queue_id FROM messages"
+                    " WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
                     " AND (expires_ms IS NULL OR expires_ms > ?2)";
   if (request.selection.by == Selection::By::MsgId) sql += " AND msg_id = ?3";
   if (request.selection.by == Selection::By::CorrelId) sql += " AND correl_id = ?3";
@@ -95,7 +104,7 @@ std::string selectText(const GetRequest& request) {
     sql += " AND (priority < ?4 OR (priority = ?4 AND seq > ?5))";
   if (request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked)
     sql += " AND seq = ?5";
-  return sql + " ORDER BY priority DESC, seq LIMIT 1";
+  return sql + " ORDER BY priority DESC, seq LIMIT 1)" + kNoMessageRow;
 }
 
 bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMode::TakePeeked; }
@@ -205,7 +214,7 @@ QueueManager::QueueManager(const std::string& folder, const std::string& name) :
   makeFolder(folder);
   path_ = folder + "/" + name + ".qmgr";
   shared_ = std::make_unique<SharedState>(folder + "/" + name + ".sync");
-  checkpointer_ = std::make_unique<LogCheckpointer>(path_);
+  checkpointer_ = std::make_unique<LogCheckpointer>(path_, *shared_);
   // The file is checked (or made) now, once, before this process holds it.
   std::unique_ptr<Database> first = openQueueManagerFile(path_, name_);
   checkpointer_->watch(first->get());
@@ -287,7 +296,7 @@ void QueueManager::dropDynamicQueue(const std::string& queue) {
     deleteQueueRows(*db, id);
     dropping.commit(false);
   }
-  shared_->signal(queue);
+  shared_->signal(queue, SharedState::kEveryWaiter);
 }
 
 bool QueueManager::removeQueue(const std::string& queue) {
@@ -301,7 +310,7 @@ bool QueueManager::removeQueue(const std::string& queue) {
     durable = removing.commit(true);
   }
   waitForDisk(durable);
-  shared_->signal(queue);  // waiting gets learn that the queue is gone
+  shared_->signal(queue, SharedState::kEveryWaiter);  // waiting gets learn that it is gone
   return true;
 }
 
@@ -357,7 +366,7 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
     durable = putting.commit(message.persistent());
   }
   waitForDisk(durable);
-  shared_->signal(queue);
+  shared_->signal(queue, 1);
   return Outcome::Done;
 }
 
@@ -447,12 +456,13 @@ int QueueManager::removeDamaged(int64_t sequence) {
 Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRecord& found,
                              uint64_t& durable) {
   for (;;) {
-    int64_t id = 0;
-    if (!queueId(db, request.queue, id)) return Outcome::NoQueue;
     if ((request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked) &&
-        !(request.cursor && request.cursor->set))
-      return Outcome::NoMessage;
+        !(request.cursor && request.cursor->set)) {
+      int64_t id = 0;
+      return queueId(db, request.queue, id) ? Outcome::NoMessage : Outcome::NoQueue;
+    }
     const int64_t now = osl::wallClockMillis();
+    int64_t id = 0;
     int64_t sequence = 0;
     std::string why;
     bool good = false;
@@ -460,13 +470,16 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       // A read only: a get that finds nothing writes nothing.
       const std::string sql = selectText(request);
       auto select = db.prepared(sql);
-      select->bind(1, id).bind(2, now);
+      select->bind(1, request.queue).bind(2, now);
       if (request.selection.by != Selection::By::Any) select->bind(3, request.selection.id);
       if (request.cursor && request.cursor->set && sql.find("?4") != sql.npos)
         select->bind(4, request.cursor->priority);
       if (request.cursor && request.cursor->set && sql.find("?5") != sql.npos)
         select->bind(5, request.cursor->sequence);
-      if (!select->step()) return Outcome::NoMessage;
+      if (!select->step() || select->type(kQueueIdColumn) != SQLITE_INTEGER)
+        return Outcome::NoQueue;
+      if (select->type(0) == SQLITE_NULL) return Outcome::NoMessage;
+      id = select->integer(kQueueIdColumn);
       sequence = select->integer(0);
       found = MessageRecord{};
       good = readMessageRow(*select, found, why, true);
@@ -497,8 +510,14 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
 }
 
 Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
+  // A get that takes whatever comes first is woken alone; one that selects
+  // or browses is woken with every change of its queue.
+  const bool selective =
+      request.selection.by != Selection::By::Any || request.mode != GetMode::Take;
+  std::optional<QueueWait> waiting;
+  if (request.deadlineMillis != 0) waiting.emplace(*shared_, request.queue, selective);
   for (;;) {
-    const uint32_t seen = shared_->word(request.queue);
+    if (waiting) waiting->arm();
     uint64_t durable = 0;
     Outcome outcome;
     {
@@ -506,7 +525,7 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
       outcome = tryGet(*db, request, found, durable);
     }
     waitForDisk(durable);
-    if (outcome != Outcome::NoMessage || request.deadlineMillis == 0) return outcome;
+    if (outcome != Outcome::NoMessage || !waiting) return outcome;
     const int64_t now = osl::wallClockMillis();
     const int64_t left = request.deadlineMillis - now;
     if (left <= 0) return Outcome::NoMessage;
@@ -516,13 +535,13 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
       lastOwnerCheck_.store(now, std::memory_order_relaxed);
       if (recoverDeadOwners() > 0) continue;
     }
-    shared_->wait(request.queue, seen, std::min(kLongestSleepMillis, left));
+    waiting->sleep(std::min(kLongestSleepMillis, left));
   }
 }
 
 void QueueManager::commit(int64_t unitId) {
   uint64_t durable = 0;
-  std::set<std::string> changed;
+  std::map<std::string, uint32_t> changed;  // queue: messages put
   bool found = false;
   Unit unit = takeUnit(unitId, found);
   if (!found) return;
@@ -545,7 +564,7 @@ void QueueManager::commit(int64_t unitId) {
                                              "] was deleted before the put to it was committed");
       insertMessage(*db, id, message);
       persistent = persistent || message.persistent();
-      changed.insert(queue);
+      ++changed[queue];
     }
     durable = ending.commit(persistent);
   } catch (...) {
@@ -553,11 +572,11 @@ void QueueManager::commit(int64_t unitId) {
     throw;
   }
   waitForDisk(durable);
-  for (const std::string& queue : changed) shared_->signal(queue);
+  for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
 }
 
 void QueueManager::backout(int64_t unitId) {
-  std::set<std::string> changed;
+  std::map<std::string, uint32_t> changed;  // queue: messages returned
   {
     bool found = false;
     Unit unit = takeUnit(unitId, found);
@@ -571,11 +590,11 @@ void QueueManager::backout(int64_t unitId) {
             " WHERE seq = ?1 AND state = 2")
           ->bind(1, got.sequence)
           .run();
-      changed.insert(got.queue);
+      ++changed[got.queue];
     }
     ending.commit(false);
   }
-  for (const std::string& queue : changed) shared_->signal(queue);
+  for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
 }
 
 namespace {
@@ -636,7 +655,7 @@ int QueueManager::recoverDeadOwners() {
     for (const auto& [pid, start] : dead) recovered += backOutOwner(*db, pid, start, touched);
     recovering.commit(false);
   }
-  for (const std::string& queue : touched) shared_->signal(queue);
+  for (const std::string& queue : touched) shared_->signal(queue, SharedState::kEveryWaiter);
   return recovered;
 }
 

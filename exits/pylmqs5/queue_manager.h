@@ -141,10 +141,10 @@ class QueueManager {
   std::string name_;
   std::string path_;
   std::string walPath_;
+  std::unique_ptr<SharedState> shared_;            // outlives the checkpointer
   std::unique_ptr<LogCheckpointer> checkpointer_;  // goes before the connections
   std::mutex poolMutex_;
   std::vector<std::unique_ptr<Database>> idle_;  // connections no call holds
-  std::unique_ptr<SharedState> shared_;
   std::mutex unitsMutex_;
   std::map<int64_t, Unit> units_;
   std::mutex walMutex_;

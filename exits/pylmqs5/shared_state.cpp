@@ -15,12 +15,13 @@
 
 #include "pylxtra/pyl_error_codes.h"
 #include "sql.h"
+#include "waiter_table.h"
 
 namespace mqs {
 
 namespace {
 constexpr uint32_t kSlots = 256;
-constexpr uint32_t kReady = 0x53594E31;  // "SYN1": set up and usable
+constexpr uint32_t kReady = 0x53594E32;  // "SYN2": set up and usable
 }  // namespace
 
 struct SharedState::Layout {
@@ -30,24 +31,18 @@ struct SharedState::Layout {
   pthread_mutex_t flusher;
   uint64_t durableCommits;
   uint64_t flushedCommits;
-  uint32_t words[kSlots];
-  uint32_t waiters[kSlots];
+  uint32_t words[kSlots];    // gets that found the waiter table full
+  uint32_t waiters[kSlots];  // sleep on these
+  WaiterTable table;
 };
 
 namespace {
 
-constexpr off_t kFileSize = 8192;
+constexpr off_t kFileSize = 16384;
 static_assert(sizeof(SharedState::Layout) <= kFileSize);
 
 long futex(uint32_t* word, int op, uint32_t value, const timespec* timeout) {
   return syscall(SYS_futex, word, op, value, timeout, nullptr, 0);
-}
-
-// FNV-1a: the same slot in every process.
-uint32_t slotOf(std::string_view queue) {
-  uint32_t hash = 2166136261u;
-  for (unsigned char c : queue) hash = (hash ^ c) * 16777619u;
-  return hash % kSlots;
 }
 
 void initMutex(pthread_mutex_t* mutex) {
@@ -136,25 +131,50 @@ void SharedState::flushThrough(uint64_t number, const std::function<void()>& flu
   __atomic_store_n(&layout_->flushedCommits, covered, __ATOMIC_RELEASE);
 }
 
-uint32_t SharedState::word(std::string_view queue) const {
-  return __atomic_load_n(&layout_->words[slotOf(queue)], __ATOMIC_ACQUIRE);
+// FNV-1a: the same slot in every process.
+uint32_t SharedState::slotOf(std::string_view queue) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : queue) hash = (hash ^ c) * 16777619u;
+  return hash % kSlots;
 }
 
-void SharedState::signal(std::string_view queue) {
+void SharedState::signal(std::string_view queue, uint32_t messages) {
   const uint32_t slot = slotOf(queue);
   __atomic_add_fetch(&layout_->words[slot], 1, __ATOMIC_SEQ_CST);
   if (__atomic_load_n(&layout_->waiters[slot], __ATOMIC_SEQ_CST) != 0)
     futex(&layout_->words[slot], FUTEX_WAKE, INT_MAX, nullptr);
+  layout_->table.wake(WaiterTable::keyOf(queue), messages);
 }
 
-void SharedState::wait(std::string_view queue, uint32_t seen, int64_t millis) {
-  if (millis <= 0) return;
-  const uint32_t slot = slotOf(queue);
-  const timespec timeout{static_cast<time_t>(millis / 1000),
-                         static_cast<long>((millis % 1000) * 1000000)};
-  __atomic_add_fetch(&layout_->waiters[slot], 1, __ATOMIC_SEQ_CST);
-  futex(&layout_->words[slot], FUTEX_WAIT, seen, &timeout);
-  __atomic_sub_fetch(&layout_->waiters[slot], 1, __ATOMIC_SEQ_CST);
+QueueWait::QueueWait(SharedState& state, std::string_view queue, bool selective)
+    : state_(state),
+      queue_(queue),
+      key_(WaiterTable::keyOf(queue)),
+      entry_(state.layout_->table.take(key_, selective)) {}
+
+QueueWait::~QueueWait() {
+  if (entry_ >= 0 && state_.layout_->table.release(entry_)) state_.layout_->table.wake(key_, 1);
+}
+
+void QueueWait::arm() {
+  SharedState::Layout& layout = *state_.layout_;
+  armed_ = entry_ >= 0
+               ? layout.table.arm(entry_)
+               : __atomic_load_n(&layout.words[SharedState::slotOf(queue_)], __ATOMIC_SEQ_CST);
+}
+
+bool QueueWait::sleep(int64_t millis) {
+  SharedState::Layout& layout = *state_.layout_;
+  if (entry_ >= 0) return layout.table.sleep(entry_, armed_, millis);
+  const uint32_t slot = SharedState::slotOf(queue_);
+  if (millis > 0) {
+    const timespec timeout{static_cast<time_t>(millis / 1000),
+                           static_cast<long>((millis % 1000) * 1000000)};
+    __atomic_add_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);
+    futex(&layout.words[slot], FUTEX_WAIT, armed_, &timeout);
+    __atomic_sub_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);
+  }
+  return __atomic_load_n(&layout.words[slot], __ATOMIC_SEQ_CST) != armed_;
 }
 
 }  // namespace mqs

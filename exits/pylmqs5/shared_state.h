@@ -2,8 +2,10 @@
 // small file "<qmgr>.sync" mapped by all of them. It holds the write lock
 // (a robust process-shared mutex, so a writer that dies frees it), the
 // group-commit counters (one log flush serves every commit made before
-// it), and one futex word per queue slot, so that a change wakes only the
-// gets waiting on that queue. Nothing in it polls.
+// it), and the table of sleeping gets (waiter_table.h), so that a new
+// message wakes one get of its queue. Gets that find the table full sleep
+// on a word per queue slot instead, woken with every change of the slot's
+// queues. Nothing in it polls.
 #pragma once
 
 #include <pthread.h>
@@ -33,18 +35,43 @@ class SharedState {
   // `flush` unless another caller's flush already covered it.
   void flushThrough(uint64_t number, const std::function<void()>& flush);
 
-  // The wake word of a queue: waiters read it before they look, and sleep
-  // only while it still holds what they read.
-  uint32_t word(std::string_view queue) const;
-  // Raises the queue's word and wakes its sleepers, if any.
-  void signal(std::string_view queue);
-  // Sleeps while the queue's word holds `seen`, at most `millis`.
-  void wait(std::string_view queue, uint32_t seen, int64_t millis);
+  static constexpr uint32_t kEveryWaiter = UINT32_MAX;
+  // The fallback word of a queue; queues share them.
+  static uint32_t slotOf(std::string_view queue);
+  // `messages` new messages on the queue: wakes as many plain gets of it
+  // and every selective one (kEveryWaiter: the queue went, all of them).
+  void signal(std::string_view queue, uint32_t messages);
 
   struct Layout;
 
  private:
+  friend class QueueWait;
   Layout* layout_ = nullptr;
+};
+
+// One get's wait on a queue, for the whole get: armed before each look,
+// then asleep until a change of the queue wakes it.
+class QueueWait {
+ public:
+  // A selective get selects by identifier or browses.
+  QueueWait(SharedState& state, std::string_view queue, bool selective);
+  // Passes on a wake it may not have used.
+  ~QueueWait();
+  QueueWait(const QueueWait&) = delete;
+  QueueWait& operator=(const QueueWait&) = delete;
+
+  void arm();
+  // false when every entry was held and the queue's slot word serves.
+  bool inTable() const { return entry_ >= 0; }
+  // At most `millis`; true when woken by a change rather than the time.
+  bool sleep(int64_t millis);
+
+ private:
+  SharedState& state_;
+  std::string_view queue_;
+  uint64_t key_;
+  int entry_;           // -1: the table was full, the slot's word serves
+  uint32_t armed_ = 0;  // the entry's armed word, or the slot word seen
 };
 
 // RAII for the shared write lock.

@@ -4,7 +4,24 @@
 
 namespace mqs {
 
+namespace {
+
+// SQLite's memory statistics take a process-wide mutex on every allocation,
+// which the threads of a server then queue for. Nothing here reads them.
+// Only possible before SQLite's first use in the process; later it is
+// refused, harmlessly.
+void configureOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
+}  // namespace
+
 Database::Database(const std::string& path, int flags) : path_(path) {
+  configureOnce();
   if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     std::string text = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -323,6 +324,40 @@ TEST_F(QmgrStoreTest, TheLogIsCheckpointedWhileOpen) {
   for (int polls = 0; polls < 3000 && fileSize() < 2'000'000; ++polls)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_GE(fileSize(), 2'000'000u);
+}
+
+// Under steady traffic, with a reader always about, the log starts afresh
+// after each checkpoint instead of growing without end.
+TEST_F(QmgrStoreTest, TheLogStaysBoundedUnderSteadyTraffic) {
+  qm_->defineQueue("EMPTY", "");
+  std::atomic<bool> stop{false};
+  std::thread reader([&] {
+    char buffer[16];
+    while (!stop) {
+      GetRequest request;
+      request.queue = "EMPTY";
+      request.buffer = buffer;
+      request.bufferSize = sizeof buffer;
+      MessageRecord got;
+      qm_->get(request, got);
+    }
+  });
+  const std::string data(200, 'd');
+  constexpr uintmax_t kFrameBytes = 4096 + 24;
+  constexpr uintmax_t kBound = 2 * mqs::LogCheckpointer::kLogPages * kFrameBytes;
+  uintmax_t largest = 0;
+  // Each round writes a few pages: several times the checkpoint's trigger.
+  for (int round = 0; round < 5000; ++round) {
+    put(data, 0, 7);
+    qm_->commit(7);
+    EXPECT_EQ(get(take(8)), data);
+    qm_->commit(8);
+    if (round % 100 == 0)
+      largest = std::max(largest, std::filesystem::file_size(file("QM.qmgr-wal")));
+  }
+  stop = true;
+  reader.join();
+  EXPECT_LT(largest, kBound);
 }
 
 // Threads of one process share the queue manager: every message is taken
