@@ -10,6 +10,10 @@
 
 #include "conv_fixture.h"
 #include "expressions/expr_impl.h"
+#include "machine/vm.h"
+#include "userlib/user_func.h"
+#include "zemconv/user_func_lib.h"
+#include "zemutil/error_handler.h"
 #include "stored_libraries.h"
 #include "vobcore/domain_scope.h"
 #include "vobcore/namespace_object.h"
@@ -18,7 +22,10 @@
 #include "vobmf/def_domains.h"
 #include "vobutil/error.h"
 #include "zemconv/validate.h"
+#include "typed_record.h"
 #include "zemdata/string_value.h"
+#include "zemdata/xml_doc.h"
+#include "zemdata/xml_field.h"
 
 namespace {
 
@@ -29,12 +36,14 @@ class UserFuncCall : public testing::Test {
     ufl_test::storeLibraries();
   }
 
-  // The expression's value as text, "NOTHING", or "error <code>: <message>".
-  static std::string run(const char16_t* text) {
+  // The expression's value over a record of the format as text,
+  // "NOTHING", or "error <code>: <message>".
+  static std::string run(const char16_t* text, const char16_t* format = u":conv:ID4",
+                         const std::string& record = "AB7D") {
     try {
-      const ZemExExprImpl expression(VobUniString(u":conv:ID4"), VobUniString(text), nullptr,
-                                     nullptr);
-      const ZemDcObjectRef value = expression.evaluate("AB7D", 4);
+      const ZemExExprImpl expression(VobUniString(format), VobUniString(text), nullptr, nullptr);
+      const ZemDcObjectRef value =
+          expression.evaluate(record.data(), static_cast<uint32_t>(record.size()));
       if (!value.hasValue()) return "NOTHING";
       VobRc rc;
       const ZemDcRef<ZemDcString> form(rc, value);
@@ -64,6 +73,47 @@ TEST_F(UserFuncCall, ArgumentsAndResults) {
   const std::string date = run(u"uflDate()");
   EXPECT_TRUE(has(date, "User-defined function return value type does not match declaration."))
       << date;
+}
+
+TEST_F(UserFuncCall, ArrayArguments) {
+  // The three lines of the order's repeating group, as one array.
+  EXPECT_EQ(run(u"uflLines(line)", u":conv:ORDER", conv_test::kOrderRecord), "3:AAA001");
+  // A single value where only arrays are taken fails, at compile time
+  // when its type is known, else when it is converted; where both are
+  // taken, it goes as a single value.
+  const std::string known = run(u"uflTexts(\"abc\")");
+  EXPECT_TRUE(has(known, "Parameter 'texts' on position 1 has incompatible type.")) << known;
+  const std::string single = run(u"uflTexts(uflAny())");
+  EXPECT_TRUE(has(single, "error 20011") && has(single, "Error in converting 1 parameter: "))
+      << single;
+  EXPECT_EQ(run(u"uflTextOrTexts(\"abc\")"), "abc");
+  EXPECT_EQ(run(u"uflTextOrTexts(uflAny())"), "no date");
+}
+
+TEST_F(UserFuncCall, AnXmlDocumentResultGivesItsRootElementWhoseDocumentMayNotRedeclare) {
+  {
+    // Called as the machine calls it: the machine marks the final result
+    // of a whole expression again.
+    ZemErrorThrower thrower;
+    const ZemUserFuncLib library("ufltest", thrower);
+    ZemMpUserFunc* function = library.findFunc(u"uflDocument", false);
+    ASSERT_NE(function, nullptr);
+    VobRc rc;
+    ZemMpVm vm(VobFastHeapRef(), rc);
+    const ZemDcObjectRef value = function->call(rc, *function, vm, 0, nullptr, false);
+    ASSERT_TRUE(rc.isOk()) << (rc.getMsg() ? rc.getMsg() : "");
+    ASSERT_TRUE(value.hasValue());
+    EXPECT_TRUE(value->canCast(ZEMDC_XMLELEM)) << value->getClassId();
+    const ZemDcRef<ZemDcXmlField> element(value);
+    ASSERT_TRUE(element);
+    const auto* doc = static_cast<ZemDcXmlDoc*>(element->getDoc()->cast(ZEMDC_XMLDOC));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->getCanRedeclareMdrPfx());
+    const ZemDcRef<ZemDcString> text(rc, value);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getString().toString(), "hello");
+  }
+  ufl_test::closeDocument();
 }
 
 TEST_F(UserFuncCall, NothingSkipsTheCallUnlessTheArgumentAcceptsIt) {
