@@ -3,6 +3,7 @@
 // the first calls of many threads at once.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <list>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 
 #include "conv_fixture.h"
 #include "expressions/expr_impl.h"
+#include "saq/ras1.h"
 #include "machine/vm.h"
 #include "userlib/user_func.h"
 #include "zemconv/user_func_lib.h"
@@ -172,6 +174,45 @@ TEST_F(UserFuncCall, ConditionsWithUserFunctionsValidate) {
   ASSERT_EQ(typed.size(), 1u);
   EXPECT_TRUE(has(typed.front(), "Parameter 'n' on position 1 has incompatible type."))
       << typed.front();
+}
+
+TEST_F(UserFuncCall, TheLoaderTracesItsSearch) {
+  std::vector<std::string> lines;
+  setenv("SAQ_RAS1", "func_loader=ALL user_func_lib=ALL", 1);
+  RAS1_Reconfigure();
+  RAS1_SetSink(
+      [](const char* line, void* context) {
+        static_cast<std::vector<std::string>*>(context)->push_back(line);
+      },
+      &lines);
+  const std::string result = run(u"uflNearest()");
+  RAS1_SetSink(nullptr, nullptr);
+  unsetenv("SAQ_RAS1");
+  RAS1_Reconfigure();
+  EXPECT_EQ(result, "ns");
+  const auto traced = [&](const std::string& text) {
+    for (const std::string& line : lines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(traced("Searching function(uflNearest) in namespace("));
+  EXPECT_TRUE(traced("Found function(uflNearest) in user function library(ufltest)"));
+  EXPECT_TRUE(traced("Found info(ZEMFUN struct) in cache for function(uflNearest)"));
+  // Whether this process met the namespace or the library before decides
+  // between the first and the second form.
+  EXPECT_TRUE(traced("New namespace node ") || traced("Found node "));
+  EXPECT_TRUE(traced("Loadind the user function library: ufltest") ||
+              traced("Found the user function library: ufltest in cach of loading libraries."));
+  if (traced("New namespace node ")) {
+    EXPECT_TRUE(traced("Count of the user libraries in loaded range: "));
+    EXPECT_TRUE(traced("Allocating FuncNameToLibNameMap for node: "));
+    EXPECT_TRUE(traced("The function list is absent in MDR UFL definition."));
+    // Trace lines are cut into pieces of 72 characters.
+    EXPECT_TRUE(traced("Trying to obtain the function library list directly from the user"));
+    EXPECT_TRUE(traced("Count of the functions: 15 from the user function library: ufltest"));
+    EXPECT_TRUE(traced("Adding user function name: uflNearest in cach."));
+    EXPECT_TRUE(traced(" added in cache."));
+  }
 }
 
 TEST_F(UserFuncCall, ConcurrentFirstCallsRunInitOnce) {
