@@ -111,6 +111,20 @@ TEST_F(TraceTest, LabelsOfTextsHandlesAndResults) {
     EXPECT_TRUE(has(line)) << line;
 }
 
+TEST_F(TraceTest, TheBufferHandOverTracesItsState) {
+  const Closer message(parseXml("<a>x</a>"));
+  char storage[256];
+  ZEMBUFFER out = zemhf_test::buffer(storage, sizeof storage, ZEMBUFFER_OWNER_USER);
+  traceAt("ALL");
+  ASSERT_EQ(zemExtractMessageData(message.get(), nullptr, &out, nullptr), 1) << lastDetail();
+  const std::string stored = address(storage);
+  EXPECT_TRUE(has("capture: Args - record(" + stored + ", 256, 0, 0) "));
+  EXPECT_TRUE(has("capture: Flow - buffer(" + stored + ") size(256) length(0) "));
+  EXPECT_TRUE(has("release: Flow - buffer(" + stored + ") size(256) length(" +
+                  std::to_string(out.DataLength) + ") "));
+  EXPECT_TRUE(has("zemExtractMessageData: buffer (112 bytes)"));
+}
+
 TEST_F(TraceTest, EachLevelHasItsOwnLines) {
   const Closer message(parseXml("<a><n>5</n></a>"));
   int32_t value = 0;
@@ -129,7 +143,9 @@ TEST_F(TraceTest, EachLevelHasItsOwnLines) {
     ASSERT_EQ(zemGetLong(message.get(), "n", &value, nullptr, nullptr), 1);
     const Lines lines = of("zemGetLong");
     ASSERT_EQ(lines.size(), c.lines) << c.setting;
-    if (c.lines) EXPECT_EQ(lines[0].rfind(c.first, 0), 0u) << c.setting << ": " << lines[0];
+    if (c.lines) {
+      EXPECT_EQ(lines[0].rfind(c.first, 0), 0u) << c.setting << ": " << lines[0];
+    }
   }
 }
 
