@@ -37,12 +37,15 @@ if(VELA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 else()
   if(VELA_SANITIZE_THREAD)
-    # Every library names libtsan, so the check below holds here too.
+    # With g++ every library names libtsan, so the check below holds too;
+    # clang links its runtime into programs only, so it skips the check.
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
   endif()
   # Shared libraries must name every library they need.
-  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,--no-undefined>)
+  if(NOT (VELA_SANITIZE_THREAD AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,--no-undefined>)
+  endif()
 endif()
 
 # Build date for build stamps: day, month, year as six digits.

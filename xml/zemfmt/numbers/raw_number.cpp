@@ -2,6 +2,8 @@
 // descriptor, every other text presentation through the number converter.
 #include "zemfmt/raw_number.h"
 
+#include <algorithm>
+
 #include "vobutil/return_codes.h"
 #include "vobutil/trace_stream.h"
 #include "zemfmt/actor.h"
@@ -46,10 +48,40 @@ void ZemRawNumber::parseTextValue(ZemActor& actor) {
   const ZemNumberConverter converter(rc, numberDef(), false);
   ZEM_CHECK(rc.isOk(), kFile);
   VobUniString text;
+  ZemReader& reader = zemReaderOf(actor);
+  const uint32_t start = reader.getPosition();
   const uint32_t read = readValueText(actor, text);
   converter.parse(rc, text, *getContainer());
-  if (rc.isError())
-    mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", read);
+  if (rc.isOk()) return;
+  // A number of open width is written in its own length, and undelimited
+  // data may follow it ("0?" for 0 and "?"): it ends where its text stops
+  // being a number.
+  const uint32_t bytes = reader.getPosition() - start;
+  if (text.length() == bytes && parseShorterRun(actor, converter, start, bytes)) return;
+  mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", read);
+}
+
+bool ZemRawNumber::parseShorterRun(ZemActor& actor, const ZemNumberConverter& converter,
+                                   uint32_t start, uint32_t bytes) {
+  uint32_t minimum = 0;
+  uint32_t maximum = 0;
+  lengthBounds(minimum, maximum);
+  if (minimum == maximum) return false;
+  ZemReader& reader = zemReaderOf(actor);
+  for (uint32_t run = bytes - 1; run >= std::max(minimum, 1u) && run < bytes; --run) {
+    reader.setPosition(start);
+    VobUniString text;
+    const uint32_t read =
+        reader.readString(text, minimum, run, defImpl().justify().value(), padChar());
+    VobRc rc;
+    converter.parse(rc, text, *getContainer());
+    if (rc.isOk()) {
+      setLength(static_cast<int32_t>(read));
+      return true;
+    }
+  }
+  reader.setPosition(start + bytes);
+  return false;
 }
 
 bool ZemRawNumber::formatTextValue(ZemActor& actor) {

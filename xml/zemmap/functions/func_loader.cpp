@@ -72,6 +72,9 @@ ZemMpUserFunc& ZemFunLoader::getFun(const std::u16string& name, VobRepInterface&
     if (ZemMpUserFunc* found = library->findFunc(name, caseInsensitive)) return *found;
   }
   ZemMpUserFunc* found = nullptr;
+  if (trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Searching function(" << narrow(name) << ")"
+                     << " in namespace(" << nameSpace.print() << ")" << std::flush;
   try {
     found = findFuncImpl(name, findNsNode(repository, nameSpace, nullptr), caseInsensitive);
   } catch (const VobErrorFull& error) {
@@ -88,18 +91,28 @@ ZemMpUserFunc& ZemFunLoader::getFun(const std::u16string& name, VobRepInterface&
 ZemFunLoader::Node& ZemFunLoader::findNsNode(VobRepInterface& repository, const VobId& id,
                                              VobId* rangeTop) {
   VOB_TRACE_ENTRY();
-  if (const auto cached = nodes_.find(id); cached != nodes_.end()) return *cached->second;
+  if (const auto cached = nodes_.find(id); cached != nodes_.end()) {
+    if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Found node " << id.print() << std::flush;
+    return *cached->second;
+  }
   auto node = std::make_unique<Node>();
   node->id = id;
+  if (trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "New namespace node " << id.print() << " allocated." << std::flush;
   VobId ownTop = id;
   VobId* top = rangeTop != nullptr ? rangeTop : &ownTop;
   *top = id;
-  if (!id.isRoot()) node->parent = &findNsNode(repository, id.scope(), top);
-  if (trc.on(VOB_TRACE_DETAIL))
-    trc.os(__LINE__) << "New namespace node " << id.print() << " allocated." << std::flush;
+  if (!id.isRoot()) {
+    node->parent = &findNsNode(repository, id.scope(), top);
+    if (trc.on(VOB_TRACE_DETAIL))
+      trc.os(__LINE__) << "New node " << node->parent->id.print() << " assigned." << std::flush;
+  }
   if (rangeTop == nullptr) disperseFuncLibNames(repository, id, *top, *node);
   Node& entered = *node;
   nodes_[id] = std::move(node);
+  if (trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "New node in node cach for namespace " << id.print() << " added in cache."
+                     << std::flush;
   return entered;
 }
 
@@ -129,22 +142,41 @@ void ZemFunLoader::addFunLibToNode(const VobFuncLibDef& lib, Node& start) {
     node = node->parent;
   }
   if (node == nullptr) return;
-  if (!node->names) node->names = std::make_unique<Node::Names>();
+  if (!node->names) {
+    if (trc.on(VOB_TRACE_DETAIL))
+      trc.os(__LINE__) << "Allocating FuncNameToLibNameMap for node: " << node->id.print()
+                       << std::flush;
+    node->names = std::make_unique<Node::Names>();
+  }
   const std::string libName = narrow(lib.id().name());
   const VobFuncLibDefImpl::Functions* functions = &lib.funcList();
+  const char* from = " from MDR UFL definition for user function library: ";
   if (functions->empty()) {
     // The definition lists nothing: the library file itself tells.
-    if (trc.on(VOB_TRACE_DETAIL))
+    if (trc.on(VOB_TRACE_DETAIL)) {
       trc.os(__LINE__) << "The function list is absent in MDR UFL definition." << std::flush;
+      trc.os(__LINE__) << "Trying to obtain the function library list directly from the user "
+                          "function library file."
+                       << std::flush;
+    }
     functions = &loadUFLib(libName, lib).getDef().funcList();
+    from = " from the user function library: ";
   }
+  if (trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Count of the functions: " << functions->size() << from << libName
+                     << std::flush;
   const VobCountRef<VobObject> held(const_cast<VobFuncLibDef*>(&lib));
-  for (const VobFunctionDefImpl& function : *functions)
+  for (const VobFunctionDefImpl& function : *functions) {
+    if (trc.on(VOB_TRACE_DETAIL))
+      trc.os(__LINE__) << "Adding user function name: " << narrow(function.name()) << " in cach."
+                       << std::flush;
     (*node->names)[function.name()] = {libName, held};
+  }
 }
 
 ZemMpUserFunc* ZemFunLoader::findFuncImpl(const std::u16string& name, Node& start,
                                           bool caseInsensitive) {
+  VOB_TRACE_ENTRY();
   const std::u16string upper = caseInsensitive ? vobToUpper(name) : std::u16string();
   for (Node* node = &start; node != nullptr; node = node->parent) {
     if (!node->names) continue;
@@ -161,6 +193,9 @@ ZemMpUserFunc* ZemFunLoader::findFuncImpl(const std::u16string& name, Node& star
       }
     }
     if (hit == nullptr) continue;
+    if (trc.on(VOB_TRACE_DETAIL))
+      trc.os(__LINE__) << "Found function(" << narrow(name) << ") in user function library("
+                       << hit->second.first << ")" << std::flush;
     const auto& def = *vobPtrCast<VobFuncLibDef>(hit->second.second.get());
     return loadUFLib(hit->second.first, def).findFunc(name, caseInsensitive);
   }
@@ -168,8 +203,14 @@ ZemMpUserFunc* ZemFunLoader::findFuncImpl(const std::u16string& name, Node& star
 }
 
 ZemUserFuncLib& ZemFunLoader::loadUFLib(const std::string& name, const VobFuncLibDef& def) {
+  VOB_TRACE_ENTRY();
   auto loaded = libraries_.find(name);
+  if (loaded != libraries_.end() && trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Found the user function library: " << name
+                     << " in cach of loading libraries." << std::flush;
   if (loaded == libraries_.end()) {
+    if (trc.on(VOB_TRACE_DETAIL))
+      trc.os(__LINE__) << "Loadind the user function library: " << name << std::flush;
     std::unique_ptr<ZemUserFuncLib> library;
     if (definitionsOnly_ && !def.funcList().empty()) {
       library = std::make_unique<ZemUserFuncLib>(def);

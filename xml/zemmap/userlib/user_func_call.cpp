@@ -14,6 +14,7 @@
 #include "zemdata/variable.h"
 #include "zemdata/xml_doc.h"
 #include "zemdata/xml_elem.h"
+#include "zemdata/xml_field.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -88,6 +89,9 @@ ZemDcObjectRef ZemMpUserFunc::takeResult(VobRc& rc, ZemDcObjectRef value,
   }
   if (value && value->getClassId() == ZEMDC_VARIABLE)
     value = static_cast<ZemDcVariable*>(value->cast(ZEMDC_VARIABLE))->getValue();
+  // An XML field handed back may not redeclare its document's schema
+  // prefixes, as the result of a map call may not.
+  ZemDcXmlField::setCanRedeclareMdrPfx(value, false);
   if (!value.hasValue()) return ZemDcObjectRef();
   if (result_.mode == ZemUfParam::ANY) return value;
   if (result_.takesSingle()) {

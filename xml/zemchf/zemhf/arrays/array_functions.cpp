@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/helper_trace.h"
 #include "core/raise.h"
 #include "frame/arg_checks.h"
 #include "frame/call_frame.h"
@@ -20,6 +22,21 @@
 RAS1_DEFINE_UNIT("ZEM");
 
 namespace {
+
+// An empty element met while reading, with nowhere to flag it.
+[[noreturn]] void zemRaiseIsEmptyError() {
+  ZEMHF_HELPER_TRACE;
+  ZEMHF_RAISE(ZEMRC_EMPTY_FIELD, "IsEmpty pointer is NULL.", __func__);
+}
+
+// The argument records of the two run functions; the reader shows the
+// record's address first.
+void traceRunArgs(zemhf::CallFrame& frame, std::string_view function, ZEMHANDLE field,
+                  const char* name, const ZEMFLDOPT* opt, const ZEMARRAYVALUE* value) {
+  zemhf::TraceRecords args = frame.args();
+  if (function == "zemGetArrayValue") args.value("value", value);
+  args.value("field", field).text("fieldName", name).record("opt", opt).record("value", value);
+}
 
 using zemhf::checkReserved;
 
@@ -237,7 +254,7 @@ void getRun(ZEMHANDLE handle, const char* name, const ZEMFLDOPT* opt, const ZEMA
       const ZemField element = field.at(run.Index + k);
       const bool empty = element.isEmpty();
       if (empty && !run.IsEmpty)
-        ZEMHF_RAISE(ZEMRC_EMPTY_FIELD, "IsEmpty pointer is NULL.", "zemRaiseIsEmptyError");
+        zemRaiseIsEmptyError();
       if (run.IsEmpty) run.IsEmpty[k] = empty ? 1 : 0;
       read(element, k, empty);
     }
@@ -309,15 +326,13 @@ int zemGetArrayLength(ZEMHANDLE field, const char* fieldName, uint32_t* length,
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
-    frame.dumpIn("opt", opt);
+    frame.args().value("field", field).text("fieldName", name.get()).record("opt", opt);
     checkReserved(reserved, "zemGetArrayLength");
     zemhf::zemMhCheckOpt(opt, 0, 0);
     zemhf::chkField(field);
     zemhf::checkPointer(length, ZEMRC_INVALID_POINTER, "Length is NULL.", "zemGetArrayLength");
     *length = zemhf::locateField(field, name.get(), opt).getArrayLen();
-    if (frame.on(zemhf::TRACE_OUTPUT))
-      frame.os(__LINE__) << "Flow - *length(" << *length << ") " << std::flush;
+    frame.results().value("*length", *length);
   });
 }
 
@@ -326,9 +341,11 @@ int zemSetArrayLength(ZEMHANDLE field, const char* fieldName, uint32_t length, c
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") length(" << length
-               << ") fieldName=" << vobTraceStr(name.get()) << " ");
-    frame.dumpIn("opt", opt);
+    frame.args()
+        .value("field", field)
+        .value("length", length)
+        .text("fieldName", name.get())
+        .record("opt", opt);
     checkReserved(reserved, "zemSetArrayLength");
     zemhf::zemMhCheckOpt(opt, 0, 0);
     zemhf::locateField(field, name.get(), opt).setArrayLen(length);
@@ -344,10 +361,7 @@ int zemSetArrayLength(ZEMHANDLE field, const char* fieldName, uint32_t length, c
     ZEMHF_FRAME;                                                                                \
     const zemhf::ObjName name(fieldName);                                                       \
     return frame.run([&] {                                                                      \
-      ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value(" \
-                 << static_cast<const void*>(value) << ") ");                                   \
-      frame.dumpIn("opt", opt);                                                                 \
-      frame.dumpIn("value", value);                                                             \
+      traceRunArgs(frame, #function, field, name.get(), opt, value);                            \
       checkReserved(reserved, #function);                                                       \
       zemhf::zemMhCheckOpt(opt, allowedFlags, 0);                                               \
       zemhf::zemMhCheckValue(value);                                                            \

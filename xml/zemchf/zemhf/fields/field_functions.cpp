@@ -60,9 +60,12 @@ int zemGetField(ZEMHANDLE message, const char* fieldName, int32_t indexInArray,
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get())
-               << " indexInArray(" << indexInArray << ") ");
-    frame.dumpIn("opt", opt);
+    frame.args()
+        .value("message", message)
+        .text("fieldName", name.get())
+        .value("indexInArray", indexInArray)
+        .record("opt", opt)
+        .value("field", field);
     checkReserved(reserved, "zemGetField");
     zemhf::zemMhCheckOpt(opt, 0, 0);
     ZemCFieldContainer& handle = zemhf::chkField(message);
@@ -72,8 +75,7 @@ int zemGetField(ZEMHANDLE message, const char* fieldName, int32_t indexInArray,
         formatted(applyIndex(handle.getField(name.get(), opt), indexInArray), opt);
     auto* nested = new ZemCFieldContainer(new ZemField(found), handle.getRoot());
     *field = handle.addNestedField(nested)->handle();
-    if (frame.on(zemhf::TRACE_OUTPUT))
-      frame.os(__LINE__) << "Flow - *field(" << *field << ") " << std::flush;
+    frame.results().value("*field", *field);
   });
 }
 
@@ -81,8 +83,7 @@ int zemDeleteField(ZEMHANDLE message, const char* fieldName, const ZEMFLDOPT* op
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
-    frame.dumpIn("opt", opt);
+    frame.args().value("message", message).text("fieldName", name.get()).record("opt", opt);
     checkReserved(reserved, "zemDeleteField");
     zemhf::zemMhCheckOpt(opt, 0, 0);
     zemhf::locateField(message, name.get(), opt).setEmpty();
@@ -94,8 +95,8 @@ int zemDeclareNs(ZEMHANDLE field, const char* fieldName, const ZEMFLDOPT* opt, c
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
-    frame.dumpIn("opt", opt);
+    // The prefix and the URI are not traced.
+    frame.args().value("field", field).text("fieldName", name.get()).record("opt", opt);
     static constexpr const char* function = "zemDeclareNs";
     ZemCFieldContainer& handle = zemhf::chkField(field);
     zemhf::zemMhCheckOpt(opt, 0, 0);
@@ -118,10 +119,12 @@ int zemGetFieldInfo(ZEMHANDLE field, const char* fieldName, int32_t fieldIndex,
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " fieldIndex("
-               << fieldIndex << ") ");
-    frame.dumpIn("opt", opt);
-    frame.dumpIn("fieldInfo", fieldInfo);
+    frame.args()
+        .value("field", field)
+        .text("fieldName", name.get())
+        .value("fieldIndex", fieldIndex)
+        .record("opt", opt)
+        .record("fieldInfo", fieldInfo);
     zemhf::zemMhCheckValue(fieldInfo);
     ZemCFieldContainer& handle = zemhf::chkField(field);
     zemhf::zemMhCheckOpt(opt, ZEMFLDOPT_SCHEMA_FIELDS, 0);
@@ -168,15 +171,14 @@ int zemGetFieldInfo(ZEMHANDLE field, const char* fieldName, int32_t fieldIndex,
           throw;
       }
     }
-    frame.dumpOut("fieldInfo", fieldInfo);
+    frame.results().record("fieldInfo", fieldInfo);
   });
 }
 
 int zemGetMessageInfo(ZEMHANDLE message, void* reserved, ZEMMSGINFO* info) {
   ZEMHF_FRAME;
   return frame.run([&] {
-    ZEMHF_ARGS(<< "message(" << message << ") info(" << static_cast<const void*>(info) << ") ");
-    frame.dumpIn("info", info);
+    frame.args().value("message", message).record("info", info);
     checkReserved(reserved, "zemGetMessageInfo");
     zemhf::zemMhCheckValue(info);
     ZemCFieldContainer& handle = zemhf::chkMessage(message);
@@ -187,21 +189,20 @@ int zemGetMessageInfo(ZEMHANDLE message, void* reserved, ZEMMSGINFO* info) {
     info->XmlDocName =
         zemhf::keepNative(handle, handle.msg()->getXmlDocName(), info->XmlDocNameLen);
     info->NumOfFields = handle.msg()->getNumOfFields();
-    frame.dumpOut("info", info);
+    frame.results().record("info", info);
   });
 }
 
 int zemCopyMessage(ZEMHANDLE message, ZEMHANDLE* copyMsg) {
   ZEMHF_FRAME;
   return frame.run([&] {
-    ZEMHF_ARGS(<< "message(" << message << ") copyMsg(" << copyMsg << ") ");
+    frame.args().value("message", message).value("copyMsg", copyMsg);
     const ZemCFieldContainer& handle = zemhf::chkMessage(message);
     zemhf::checkPointer(copyMsg, ZEMRC_INVALID_MESSAGE, "Pointer is NULL.", "zemCopyMessage");
     auto copy = std::make_unique<ZemMessage>(*handle.msg());
     auto* container = new ZemCFieldContainer(copy.get());
     copy.release();
     *copyMsg = container->handle();
-    if (frame.on(zemhf::TRACE_OUTPUT))
-      frame.os(__LINE__) << "Flow - *copyMsg(" << *copyMsg << ") " << std::flush;
+    frame.results().value("*copyMsg", *copyMsg);
   });
 }

@@ -7,10 +7,16 @@
 //   int zemX(...) {
 //     ZEMHF_FRAME;
 //     return frame.run([&] {
-//       ZEMHF_ARGS(<< "message(" << message << ") ");
+//       frame.args().value("message", message).text("fieldName", name.get()).record("opt", opt);
 //       ...checks and work, raising on failure...
+//       frame.results().value("*value", *value);
 //     });
 //   }
+//
+// Arguments (input level) and results (output level) are one trace record
+// each: a text as label=text ("NULL" for none), a value or address as
+// label(value) followed by a blank, a record or bytes as a raw dump headed
+// by the label.
 //
 // A body that returns bool ends with 0 and leaves the last error alone
 // when it returns false (a failure some other call already reported).
@@ -36,6 +42,43 @@ inline constexpr uint32_t TRACE_DETAIL = 0x01;
 
 // Stores 21020 for an exception that is no error object.
 void setUnknownError(const char* function) noexcept;
+
+class CallFrame;
+
+// The argument or result records of one call, written only when the
+// frame's level has the bit.
+class TraceRecords {
+ public:
+  TraceRecords(CallFrame& frame, uint32_t level);
+
+  template <typename T>
+  TraceRecords& value(const char* label, const T& value) {
+    if (on_) {
+      vobtraceos& os = stream();
+      os << label << '(';
+      if constexpr (std::is_pointer_v<T>)
+        os << static_cast<const void*>(value);
+      else
+        os << value;
+      os << ") " << std::flush;
+    }
+    return *this;
+  }
+  TraceRecords& text(const char* label, const char* text);
+  TraceRecords& text(const char* label, const char16_t* text);
+  template <typename Record>
+  TraceRecords& record(const char* label, const Record* record) {
+    if (record) bytes(label, record, recordSize(*record));
+    return *this;
+  }
+  TraceRecords& bytes(const char* label, const void* data, size_t length);
+
+ private:
+  vobtraceos& stream();
+
+  CallFrame& frame_;
+  bool on_;
+};
 
 class CallFrame {
  public:
@@ -68,27 +111,31 @@ class CallFrame {
     return result;
   }
 
-  // Raw dumps of a caller's record, as many bytes as its version has: an
-  // argument (input level) or a result (output level).
-  template <typename Record>
-  void dumpIn(const char* label, const Record* record) {
-    if (record && on(TRACE_INPUT)) RAS1_Dump(&block_, line_, record, recordSize(*record), label);
-  }
-  template <typename Record>
-  void dumpOut(const char* label, const Record* record) {
-    if (record && on(TRACE_OUTPUT)) RAS1_Dump(&block_, line_, record, recordSize(*record), label);
-  }
+  // The argument records (input level) and result records (output level).
+  TraceRecords args() { return TraceRecords(*this, TRACE_INPUT); }
+  TraceRecords results() { return TraceRecords(*this, TRACE_OUTPUT); }
 
   // The exit event with the result (run raises it itself).
   void exit(int result) noexcept;
 
  private:
+  friend class TraceRecords;
+
   RAS1_FunctionBlock& block_;
   int line_;
   const char* function_;
   uint32_t level_;
   VobTraceStream stream_;
 };
+
+// The argument records most value functions share: the handle under its
+// label, the name, the value (or its address) and the option record.
+template <typename Value>
+void traceValueArgs(CallFrame& frame, const char* handleLabel, ZEMHANDLE handle, const char* name,
+                    const Value& value, const ZEMFLDOPT* opt) {
+  frame.args().value(handleLabel, handle).text("fieldName", name).value("value", value).record(
+      "opt", opt);
+}
 
 // A name argument as zemFillObjName copies it; null stays null.
 class ObjName {
@@ -107,6 +154,3 @@ class ObjName {
   RAS1_DEFINE_FUNCTION(RAS1__EPB_); \
   ::zemhf::CallFrame frame(RAS1__EPB_, __LINE__, __func__)
 
-// The "Args - " line, when the flow level is on.
-#define ZEMHF_ARGS(args) \
-  if (frame.on(::zemhf::TRACE_FLOW)) frame.os(__LINE__) << "Args - " args << std::flush

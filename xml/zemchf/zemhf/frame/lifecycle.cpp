@@ -34,9 +34,7 @@ using zemhf::getResources;
 int zemInitialize(const ZEMINITOPT* opt, void* reserved) {
   ZEMHF_FRAME;
   return frame.run([&] {
-    ZEMHF_ARGS(<< "opt(" << static_cast<const void*>(opt) << ") reserved(" << reserved << ") ");
-    if (opt && frame.on(zemhf::TRACE_INPUT))
-      RAS1_Dump(&RAS1__EPB_, __LINE__, opt, ZEMINITOPT_SIZE_V1, "opt");
+    frame.args().bytes("opt", opt, opt ? ZEMINITOPT_SIZE_V1 : 0).value("reserved", reserved);
     zemhf::checkReserved(reserved, "zemInitialize");
     zemhf::zemMhCheckOpt(opt);
     if (getResources()) ZEMHF_RAISE(ZEMRC_LIB_ALREADY_INITIALIZED, "", "zemInitialize");
@@ -51,7 +49,7 @@ int zemInitialize(const ZEMINITOPT* opt, void* reserved) {
 int zemTerminate(void* reserved1, void* reserved2) {
   ZEMHF_FRAME;
   return frame.run([&] {
-    ZEMHF_ARGS(<< "reserved1(" << reserved1 << ") reserved2(" << reserved2 << ") ");
+    frame.args().value("reserved1", reserved1).value("reserved2", reserved2);
     zemhf::checkReserved(reserved1, "zemTerminate");
     zemhf::checkReserved(reserved2, "zemTerminate");
     if (!getResources()) ZEMHF_RAISE(ZEMRC_LIB_NOT_INITIALIZED, "", "zemTerminate");

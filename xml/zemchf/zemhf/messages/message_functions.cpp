@@ -46,9 +46,7 @@ int zemCreateMessage(const char* formatName, const ZEMMSGOPT* opt, void* reserve
   ZEMHF_FRAME;
   const zemhf::ObjName name(formatName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "formatName=" << vobTraceStr(name.get()) << " opt("
-               << static_cast<const void*>(opt) << ") message(" << message << ") ");
-    frame.dumpIn("opt", opt);
+    frame.args().text("formatName", name.get()).record("opt", opt).value("message", message);
     checkReserved(reserved, "zemCreateMessage");
     if (!zemhf::doAutoInitializing(opt)) return false;
     if (!message) ZEMHF_RAISE(ZEMRC_INVALID_MESSAGE, kPointerNull, "zemCreateMessage");
@@ -59,6 +57,7 @@ int zemCreateMessage(const char* formatName, const ZEMMSGOPT* opt, void* reserve
       options.setNsUri(
           ZemStr(opt->NsUri, static_cast<unsigned int>(opt->NsUriLen), ZemStr::NATIVE));
     handOut(std::make_unique<ZemMessage>(ZemStr(name.get(), ZemStr::NATIVE), options), message);
+    frame.results().value("*message", *message);
     return true;
   });
 }
@@ -68,10 +67,12 @@ int zemParseMessage(const char* formatName, const void* data, int32_t dataLength
   ZEMHF_FRAME;
   const zemhf::ObjName name(formatName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "formatName=" << vobTraceStr(name.get()) << " dataLength(" << dataLength
-               << ") data(" << data << ") opt(" << static_cast<const void*>(opt) << ") message("
-               << message << ") ");
-    frame.dumpIn("opt", opt);
+    frame.args()
+        .text("formatName", name.get())
+        .value("dataLength", dataLength)
+        .value("data", data)
+        .record("opt", opt)
+        .value("message", message);
     static constexpr const char* function = "zemParseMessage";
     checkReserved(reserved, function);
     if (!data && dataLength != 0)
@@ -98,6 +99,7 @@ int zemParseMessage(const char* formatName, const void* data, int32_t dataLength
     const ZemStr format = name.get() ? ZemStr(name.get(), ZemStr::NATIVE) : ZemStr();
     handOut(std::make_unique<ZemMessage>(data, static_cast<unsigned int>(length), format, create),
             message);
+    frame.results().value("*message", *message);
     return true;
   });
 }
@@ -106,10 +108,7 @@ int zemExtractMessageData(ZEMHANDLE message, const ZEMEXTOPT* opt, ZEMBUFFER* bu
                           void* reserved) {
   ZEMHF_FRAME;
   return frame.run([&] {
-    ZEMHF_ARGS(<< "message(" << message << ") opt(" << static_cast<const void*>(opt) << ") buffer("
-               << buffer << ") ");
-    frame.dumpIn("opt", opt);
-    frame.dumpIn("buffer", buffer);
+    frame.args().value("message", message).record("opt", opt).record("buffer", buffer);
     static constexpr const char* function = "zemExtractMessageData";
     checkReserved(reserved, function);
     const uint32_t extOptions = zemhf::getExOptVal(opt);
@@ -137,14 +136,14 @@ int zemExtractMessageData(ZEMHANDLE message, const ZEMEXTOPT* opt, ZEMBUFFER* bu
       throw;
     }
     integration.release(data, *buffer);
-    frame.dumpOut("buffer", buffer);
+    frame.results().record("buffer", buffer);
   });
 }
 
 int zemCloseHandle(ZEMHANDLE* handle, void* reserved1, void* reserved2) {
   ZEMHF_FRAME;
   return frame.run([&] {
-    ZEMHF_ARGS(<< "handle(" << handle << ") ");
+    frame.args().value("message", handle);
     static constexpr const char* function = "zemCloseHandle";
     checkReserved(reserved1, function);
     checkReserved(reserved2, function);
@@ -160,8 +159,7 @@ int zemCloseHandle(ZEMHANDLE* handle, void* reserved1, void* reserved2) {
 int zemFreeBuffer(ZEMBUFFER* buffer, void* reserved1, void* reserved2) {
   ZEMHF_FRAME;
   return frame.run([&] {
-    ZEMHF_ARGS(<< "buffer(" << buffer << ") ");
-    frame.dumpIn("buffer", buffer);
+    frame.args().record("buffer", buffer);
     static constexpr const char* function = "zemFreeBuffer";
     checkReserved(reserved1, function);
     checkReserved(reserved2, function);
@@ -180,13 +178,13 @@ int zemIsEmpty(ZEMHANDLE field, const char* fieldName, int32_t* isEmpty, const Z
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
-    frame.dumpIn("opt", opt);
+    frame.args().value("message", field).text("fieldName", name.get()).record("opt", opt);
     static constexpr const char* function = "zemIsEmpty";
     checkReserved(reserved, function);
     if (!isEmpty) ZEMHF_RAISE(ZEMRC_INVALID_POINTER, "Parameter isEmpty is NULL.", function);
     zemhf::zemMhCheckOpt(opt, 0, 0);
     const ZemCFieldContainer& handle = zemhf::chkField(field);
     *isEmpty = handle.getFormattedField(name.get(), opt).isEmpty() ? 1 : 0;
+    frame.results().value("*isEmpty", *isEmpty);
   });
 }

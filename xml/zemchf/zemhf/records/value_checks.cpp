@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+#include "core/helper_trace.h"
 #include "core/raise.h"
 #include "zemutil/return_codes.h"
+
+RAS1_DEFINE_UNIT("ZEM");
 
 namespace zemhf {
 namespace {
@@ -39,30 +42,36 @@ constexpr const char* kValueNull = "Value is NULL.";
 }  // namespace
 
 void zemMhCheckValue(const ZEMFIELDINFO* info) {
+  ZEMHF_HELPER_TRACE;
   check(info, {ZEMRC_INVALID_FIELD_INFO, kPointerNull, ZEMRC_INVALID_FIELD_INFO,
                ZEMFIELDINFO_SIGNATURE, 1, 3});
 }
 
 void zemMhCheckValue(const ZEMMSGINFO* info) {
+  ZEMHF_HELPER_TRACE;
   check(info, {ZEMRC_INVALID_MESSAGE_INFO, kPointerNull, ZEMRC_INVALID_MESSAGE_INFO,
                ZEMMSGINFO_SIGNATURE, 1, 1});
 }
 
 void zemMhCheckValue(const ZEMARRAYVALUE* value) {
+  ZEMHF_HELPER_TRACE;
   check(value, {ZEMRC_INVALID_ARRAY_VALUE, kPointerNull, ZEMRC_INVALID_ARRAY_VALUE,
                 ZEMARRAYVALUE_SIGNATURE, 1, 1});
 }
 
 void zemMhCheckValue(const ZEMDATE* value) {
+  ZEMHF_HELPER_TRACE;
   check(value,
         {ZEMRC_INVALID_POINTER, kValueNull, ZEMRC_INVALID_DATETIME, ZEMDATE_SIGNATURE, 1, 2});
 }
 
 void zemMhCheckValue(const ZEMQNAME* value) {
+  ZEMHF_HELPER_TRACE;
   check(value, {ZEMRC_INVALID_POINTER, kValueNull, ZEMRC_INVALID_QNAME, ZEMQNAME_SIGNATURE, 1, 1});
 }
 
 void zemMhCheckValue(const ZEMDURATION* value) {
+  ZEMHF_HELPER_TRACE;
   check(value,
         {ZEMRC_INVALID_POINTER, kValueNull, ZEMRC_INVALID_DURATION, ZEMDURATION_SIGNATURE, 1, 1});
 }

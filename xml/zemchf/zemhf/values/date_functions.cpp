@@ -1,4 +1,6 @@
 // Dates, qualified names and durations of fields through their records.
+#include <type_traits>
+
 #include "frame/arg_checks.h"
 #include "frame/call_frame.h"
 #include "handles/handle_checks.h"
@@ -87,6 +89,20 @@ void setDuration(ZEMHANDLE field, const char* name, const ZEMDURATION* value, co
                           });
 }
 
+// The argument records: a getter shows the record's address, a setter the
+// record itself; a getter's result is the filled record.
+template <typename Record>
+void traceRecordArgs(zemhf::CallFrame& frame, ZEMHANDLE field, const char* name, Record* value,
+                     const ZEMFLDOPT* opt) {
+  zemhf::TraceRecords args = frame.args();
+  args.value("field", field).text("fieldName", name);
+  if constexpr (std::is_const_v<Record>)
+    args.record("value", value);
+  else
+    args.value("value", value);
+  args.record("opt", opt);
+}
+
 }  // namespace
 
 // The exported shell of one record function: frame, name copy, trace and
@@ -97,12 +113,9 @@ void setDuration(ZEMHANDLE field, const char* name, const ZEMDURATION* value, co
     ZEMHF_FRAME;                                                                                \
     const zemhf::ObjName name(fieldName);                                                       \
     return frame.run([&] {                                                                      \
-      ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value(" \
-                 << static_cast<const void*>(value) << ") ");                                   \
-      frame.dumpIn("opt", opt);                                                                 \
-      frame.dumpIn("value", value);                                                             \
+      traceRecordArgs(frame, field, name.get(), value, opt);                                    \
       work(field, name.get(), value, opt, reserved);                                            \
-      frame.dumpOut("value", value);                                                            \
+      if constexpr (!std::is_const_v<Record>) frame.results().record("value", value);           \
     });                                                                                         \
   }
 

@@ -45,12 +45,9 @@ void setNumber(ZEMHANDLE handle, const char* name, Field value, const ZEMFLDOPT*
     ZEMHF_FRAME;                                                                             \
     const zemhf::ObjName name(fieldName);                                                    \
     return frame.run([&] {                                                                   \
-      ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get())       \
-                 << " value(" << static_cast<const void*>(value) << ") ");                   \
-      frame.dumpIn("opt", opt);                                                              \
+      zemhf::traceValueArgs(frame, "message", message, name.get(), value, opt);              \
       getNumber<CType, FieldType>(message, name.get(), value, opt, reserved, #function);     \
-      if (frame.on(zemhf::TRACE_OUTPUT))                                                     \
-        frame.os(__LINE__) << "Flow - *value(" << *value << ") " << std::flush;              \
+      frame.results().value("*value", *value);                                               \
     });                                                                                      \
   }
 
@@ -60,9 +57,7 @@ void setNumber(ZEMHANDLE handle, const char* name, Field value, const ZEMFLDOPT*
     ZEMHF_FRAME;                                                                              \
     const zemhf::ObjName name(fieldName);                                                     \
     return frame.run([&] {                                                                    \
-      ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get())        \
-                 << " value(" << value << ") ");                                              \
-      frame.dumpIn("opt", opt);                                                               \
+      zemhf::traceValueArgs(frame, "message", message, name.get(), value, opt);               \
       setNumber<FieldType>(message, name.get(), static_cast<FieldType>(value), opt, reserved, \
                            #function);                                                        \
     });                                                                                       \
@@ -89,9 +84,7 @@ int zemSetBool(ZEMHANDLE field, const char* fieldName, int32_t value, const ZEMF
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("
-               << value << ") ");
-    frame.dumpIn("opt", opt);
+    zemhf::traceValueArgs(frame, "field", field, name.get(), value, opt);
     checkReserved(reserved, "zemSetBool");
     zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_NIL);
     if (zemhf::asksProperty(opt)) {
@@ -110,15 +103,12 @@ int zemGetBool(ZEMHANDLE field, const char* fieldName, int32_t* value, const ZEM
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("
-               << static_cast<const void*>(value) << ") ");
-    frame.dumpIn("opt", opt);
+    zemhf::traceValueArgs(frame, "field", field, name.get(), value, opt);
     checkReserved(reserved, "zemGetBool");
     zemhf::checkValue(value, "zemGetBool");
     zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_NIL);
     const ZemField located = zemhf::locateField(field, name.get(), opt);
     *value = (zemhf::asksProperty(opt) ? located.isNil() : located.getBool()) ? 1 : 0;
-    if (frame.on(zemhf::TRACE_OUTPUT))
-      frame.os(__LINE__) << "Flow - *value(" << *value << ") " << std::flush;
+    frame.results().value("*value", *value);
   });
 }

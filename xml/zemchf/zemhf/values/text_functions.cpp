@@ -49,6 +49,17 @@ void checkTextArguments(const void* value, int32_t length, const ZEMFLDOPT* opt,
   zemhf::zemMhCheckOpt(opt, ZEMFLDOPT_AS_NUMBER, ZEMFLDOPT_PROPERTY_CHARDATA);
 }
 
+// The text a setter stores, in the native code page, as an argument record.
+void traceNative(zemhf::CallFrame& frame, const ZemStr& text) {
+  if (!frame.on(zemhf::TRACE_INPUT)) return;
+  try {
+    const std::string native(text.getNative() ? text.getNative() : "", text.getNativeLen());
+    frame.args().text("str.getNative()", native.c_str());
+  } catch (const VobError&) {
+    // A text the native code page cannot hold fails in the store, not here.
+  }
+}
+
 unsigned int textLength(int32_t length) {
   return length == -1 ? ZemStr::MEASURE : static_cast<unsigned int>(length);
 }
@@ -75,12 +86,11 @@ int zemGetString(ZEMHANDLE message, const char* fieldName, const char** value,
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
-    frame.dumpIn("opt", opt);
+    frame.args().value("message", message).text("fieldName", name.get()).record("opt", opt);
     getText(message, name.get(), value, valueLength, opt, reserved, "zemGetString",
             zemhf::keepNative);
-    if (frame.on(zemhf::TRACE_OUTPUT))
-      frame.os(__LINE__) << "Flow - *value=" << vobTraceStr(*value) << " " << std::flush;
+    frame.results().text("*value", *value);
+    if (valueLength) frame.results().value("*valueLength", *valueLength);
   });
 }
 
@@ -89,12 +99,11 @@ int zemGetUString(ZEMHANDLE field, const char* fieldName, const ZEMUCHAR** value
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
-    frame.dumpIn("opt", opt);
+    frame.args().value("field", field).text("fieldName", name.get()).record("opt", opt);
     getText(field, name.get(), value, valueLength, opt, reserved, "zemGetUString",
             zemhf::keepUtf16);
-    if (frame.on(zemhf::TRACE_OUTPUT))
-      frame.os(__LINE__) << "Flow - *value=" << vobTraceStr(*value) << " " << std::flush;
+    frame.results().text("*value", *value);
+    if (valueLength) frame.results().value("*valueLength", *valueLength);
   });
 }
 
@@ -103,8 +112,12 @@ int zemGetBinary(ZEMHANDLE message, const char* fieldName, const void** value,
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
-    frame.dumpIn("opt", opt);
+    frame.args()
+        .value("message", message)
+        .text("fieldName", name.get())
+        .value("value", value)
+        .value("valueLength", valueLength)
+        .record("opt", opt);
     checkReserved(reserved, "zemGetBinary");
     zemhf::checkValue(value, "zemGetBinary");
     zemhf::checkValue(valueLength, "zemGetBinary");
@@ -116,6 +129,7 @@ int zemGetBinary(ZEMHANDLE message, const char* fieldName, const void** value,
     const uint32_t length = bytes->getDataLen();
     *value = zemhf::chkField(message).addBuffer(std::move(bytes));
     *valueLength = length;
+    frame.results().bytes("value", *value, length);
   });
 }
 
@@ -124,10 +138,10 @@ int zemSetString(ZEMHANDLE message, const char* fieldName, const char* value, in
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get()) << " ");
-    frame.dumpIn("opt", opt);
+    frame.args().value("message", message).text("fieldName", name.get()).record("opt", opt);
     checkTextArguments(value, valueLength, opt, reserved, "zemSetString");
     const ZemStr text = value ? ZemStr(value, textLength(valueLength), ZemStr::NATIVE) : ZemStr();
+    traceNative(frame, text);
     writeText(message, name.get(), opt, text);
   });
 }
@@ -137,10 +151,10 @@ int zemSetUString(ZEMHANDLE field, const char* fieldName, const ZEMUCHAR* value,
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " ");
-    frame.dumpIn("opt", opt);
+    frame.args().value("field", field).text("fieldName", name.get()).record("opt", opt);
     checkTextArguments(value, valueLength, opt, reserved, "zemSetUString");
     const ZemStr text = value ? ZemStr(value, textLength(valueLength)) : ZemStr();
+    traceNative(frame, text);
     writeText(field, name.get(), opt, text);
   });
 }
@@ -150,9 +164,7 @@ int zemSetField(ZEMHANDLE field, const char* fieldName, ZEMHANDLE value, const Z
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "field(" << field << ") fieldName=" << vobTraceStr(name.get()) << " value("
-               << value << ") ");
-    frame.dumpIn("opt", opt);
+    zemhf::traceValueArgs(frame, "field", field, name.get(), value, opt);
     checkReserved(reserved, "zemSetField");
     zemhf::chkField(field);
     const ZemCFieldContainer& source = zemhf::chkField(value);
@@ -166,9 +178,11 @@ int zemSetBinary(ZEMHANDLE message, const char* fieldName, const void* value, ui
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    ZEMHF_ARGS(<< "message(" << message << ") fieldName=" << vobTraceStr(name.get())
-               << " valueLength(" << valueLength << ") ");
-    frame.dumpIn("opt", opt);
+    frame.args()
+        .value("message", message)
+        .text("fieldName", name.get())
+        .bytes("value", value, valueLength)
+        .record("opt", opt);
     checkReserved(reserved, "zemSetBinary");
     if (!value && valueLength != 0) zemhf::checkValue(value, "zemSetBinary");
     zemhf::zemMhCheckOpt(opt, 0, 0);

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "core/helper_trace.h"
 #include "core/raise.h"
 #include "records/opt_checks.h"
 #include "zemutil/return_codes.h"
+
+RAS1_DEFINE_UNIT("ZEM");
 
 namespace zemhf {
 namespace {
@@ -48,6 +51,7 @@ const ZEMUCHAR* keepUtf16(ZemCFieldContainer& keeper, const ZemStr& text, uint32
 }
 
 void zemMhClass2Struct(const ZemDateEx& value, ZEMDATE& record, const ZEMFLDOPT* opt) {
+  ZEMHF_HELPER_TRACE;
   record.Status = static_cast<uint32_t>(value.getStatus());
   record.Year = record.Month = record.Day = 0;
   record.Hours = record.Minutes = record.Seconds = record.Milliseconds = 0;
@@ -70,6 +74,7 @@ void zemMhClass2Struct(const ZemDateEx& value, ZEMDATE& record, const ZEMFLDOPT*
 }
 
 void zemMhStruct2Class(const ZEMDATE& record, ZemDateEx& value, const ZEMFLDOPT* opt) {
+  ZEMHF_HELPER_TRACE;
   value = ZemDateEx();
   bool timed = false;
   switch (record.Status) {
@@ -127,6 +132,7 @@ void zemMhStruct2Class(const ZEMDATE& record, ZemDateEx& value, const ZEMFLDOPT*
 }
 
 void zemMhClass2Struct(const ZemQName& value, ZEMQNAME& record, ZemCFieldContainer& keeper) {
+  ZEMHF_HELPER_TRACE;
   uint32_t length = 0;
   record.LocalPart = keepNative(keeper, value.getLocalPart(), length);
   record.LocalPartLen = static_cast<int32_t>(length);
@@ -139,6 +145,7 @@ void zemMhClass2Struct(const ZemQName& value, ZEMQNAME& record, ZemCFieldContain
 }
 
 void zemMhStruct2Class(const ZEMQNAME& record, ZemQName& value) {
+  ZEMHF_HELPER_TRACE;
   static constexpr const char* function = "zemMhStruct2Class";
   const struct {
     const char* text;
@@ -174,6 +181,7 @@ void zemMhStruct2Class(const ZEMQNAME& record, ZemQName& value) {
 }
 
 void zemMhClass2Struct(const ZemDuration& value, ZEMDURATION& record, const ZEMFLDOPT* opt) {
+  ZEMHF_HELPER_TRACE;
   record.Years = value.getYears();
   record.Months = value.getMonths();
   record.Days = value.getDays();
@@ -185,6 +193,7 @@ void zemMhClass2Struct(const ZemDuration& value, ZEMDURATION& record, const ZEMF
 }
 
 void zemMhStruct2Class(const ZEMDURATION& record, ZemDuration& value, const ZEMFLDOPT* opt) {
+  ZEMHF_HELPER_TRACE;
   value = ZemDuration();
   value.setYears(record.Years);
   value.setMonths(record.Months);

@@ -7,6 +7,7 @@
 #include <xercesc/framework/XMLAttDef.hpp>
 #include <xercesc/validators/DTD/DTDAttDef.hpp>
 #include <xercesc/validators/DTD/DTDElementDecl.hpp>
+#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 #include <xercesc/validators/common/ContentSpecNode.hpp>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -90,6 +92,9 @@ class ZEM_EXPORT ZemXmlParser : public VobXmlParser {
   void attDef(const xercesc::DTDElementDecl& elemDecl, const xercesc::DTDAttDef& attDef,
               bool ignoring) override;
   void elementDecl(const xercesc::DTDElementDecl& decl, bool isIgnored) override;
+  // Refuses a general entity whose replacement text, with the entities it
+  // names expanded, would exceed kMaxEntityExpansion characters.
+  void entityDecl(const xercesc::DTDEntityDecl& decl, bool isPEDecl, bool isIgnored) override;
   void startElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId,
                     const XMLCh* elemPrefix, const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
                     XMLSize_t attrCount, bool isEmpty, bool isRoot) override;
@@ -98,6 +103,11 @@ class ZEM_EXPORT ZemXmlParser : public VobXmlParser {
 
   // Element nesting a document may have.
   static constexpr uint32_t kMaxDepth = 1000;
+  // Characters one general entity may expand to, and all attribute
+  // defaults together hold. Xerces-C's limit on entity expansions does not
+  // count those inside attribute defaults, and their expansion grows faster
+  // than their length (10^6 characters take about a minute).
+  static constexpr uint64_t kMaxEntityExpansion = 1u << 16;
 
  private:
   static uint32_t updateOpt(uint32_t options);
@@ -111,6 +121,12 @@ class ZEM_EXPORT ZemXmlParser : public VobXmlParser {
   ZemAttrMap* m_attrMap;
   ZemElementList* m_elements;
   uint32_t m_depth = 0;
+  // Expanded sizes of the general entities declared so far, by name.
+  std::unordered_map<std::u16string, uint64_t> m_entitySizes;
+  // Characters of the attribute defaults declared so far.
+  uint64_t m_defaultsSize = 0;
+  // Ends the parse with the message at the scanner's position.
+  [[noreturn]] void refuse(const std::u16string& message) const;
 };
 
 // Parses the bytes into a DOM document that the caller owns. Failures raise

@@ -127,3 +127,42 @@ TEST(ZemXmlParser, ExternalEntitiesReadAsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entities l0 to l<levels - 1>, each naming the one before ten times, and
+// an attribute default that names the last.
+std::string nestedEntities(int levels) {
+  std::string dtd = "<!DOCTYPE a [<!ENTITY l0 'aaaaaaaaaa'>";
+  for (int level = 1; level < levels; ++level) {
+    const std::string before = "&l" + std::to_string(level - 1) + ";";
+    std::string value;
+    for (int i = 0; i < 10; ++i) value += before;
+    dtd += "<!ENTITY l" + std::to_string(level) + " '" + value + "'>";
+  }
+  return dtd + "<!ATTLIST a x CDATA '&l" + std::to_string(levels - 1) + ";'>]><a/>";
+}
+
+TEST(ZemXmlParser, BoundsWhatOneEntityExpandsTo) {
+  // 10^3 characters: the default holds them.
+  DocPtr doc = parseText(nestedEntities(3));
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(std::u16string(doc->getDocumentElement()->getAttribute(u"x")), std::u16string(1000, u'a'));
+  // l5 would expand to 10^6 characters, l4 to 10^5: refused where l4 is
+  // declared.
+  const Raised raised = raisedBy([] { parseText(nestedEntities(6)); });
+  EXPECT_EQ(raised.code, ZEMRC_PARSE_ERROR);
+  EXPECT_NE(raised.detail.find("Entity 'l4' expands to more than 65536 characters"),
+            std::string::npos)
+      << raised.detail;
+  // Many defaults of a bounded entity add up.
+  std::string many = "<!DOCTYPE a [<!ENTITY t '" + std::string(1000, 'b') + "'><!ATTLIST a";
+  for (int i = 0; i < 70; ++i) many += " x" + std::to_string(i) + " CDATA '&t;'";
+  const Raised added = raisedBy([&] { parseText(many + ">]><a/>"); });
+  EXPECT_EQ(added.code, ZEMRC_PARSE_ERROR);
+  EXPECT_NE(added.detail.find("Attribute defaults hold more than 65536 characters"),
+            std::string::npos)
+      << added.detail;
+}
+
+}  // namespace

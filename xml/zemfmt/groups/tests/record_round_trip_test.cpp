@@ -99,3 +99,30 @@ TEST(RecordRoundTripTest, DamagedOrdersAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// An implied group: a count of one to three digits, then one character.
+// The count is written in its own length, so it must read back from there.
+TEST(RecordRoundTripTest, AnOpenWidthCountReadsBackWhereItsDigitsEnd) {
+  GroupDefs defs;
+  auto& counted = defs.group(u":fmt:Counted");
+  GroupDefs::add(counted, defs.textNumber(u":fmt:N", VobRange(1, 3)), u"n");
+  GroupDefs::add(counted, defs.text(u":fmt:End", VobRange(1)), u"end");
+  const VobDataDef& def = Defs::handle(counted);
+  const struct {
+    const char* record;
+    const char* written;  // the count in its own length
+  } cases[] = {{"000?", "0?"}, {"0?", "0?"}, {"042x", "42x"}, {"1234", "1234"}};
+  for (const auto& c : cases) {
+    const auto tree = parse(def, c.record);
+    EXPECT_EQ(format(tree), c.written) << c.record;
+    const auto again = parse(def, c.written);
+    EXPECT_EQ(format(again), c.written) << c.record;
+    EXPECT_EQ(textOf(child(again, 1)), textOf(child(tree, 1))) << c.record;
+  }
+  // A count with no digit at all is still refused.
+  EXPECT_NE(errorOf([&] { parse(def, "??"); }), "");
+}
+
+}  // namespace

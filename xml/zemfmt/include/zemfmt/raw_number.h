@@ -14,6 +14,8 @@
 #include "zemfmt/raw_primitive_item.h"
 #include "zemutil/cbl_decimal.h"
 
+class ZemNumberConverter;
+
 class ZEMMDR_EXPORT ZemRawNumber : public ZemRawPrimitive {
  public:
   using ZemRawPrimitive::ZemRawPrimitive;
@@ -48,6 +50,12 @@ class ZEMMDR_EXPORT ZemRawNumber : public ZemRawPrimitive {
   }
   // The lower bound of the width.
   uint32_t minWidth() const;
+  // After an open-width run of `bytes` from `start` failed to convert: the
+  // longest shorter run within the width that is a number, parsed into
+  // the container with the reader after it; false (reader back after the
+  // whole run) when there is none.
+  bool parseShorterRun(ZemActor& actor, const ZemNumberConverter& converter, uint32_t start,
+                       uint32_t bytes);
   // 20202 from a length or text computation.
   [[noreturn]] void conversionFailed(const std::string& message, const char* function) const;
 

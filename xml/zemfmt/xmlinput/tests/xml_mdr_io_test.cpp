@@ -161,7 +161,11 @@ TEST_F(XmlMdrIoTest, BillionLaughsFailsWithAClearError) {
     uint32_t code = 0;
     const std::string got = parse(u"order", zem_test::nestedEntities("order", use), &code);
     EXPECT_EQ(code, ZEMRC_PARSE_ERROR);
-    EXPECT_NE(got.find("more than '1000' entity expansions"), std::string::npos) << got;
+    // The parser refuses the nest where its first too large entity is
+    // declared; the scan before the parse stops at its expansion count.
+    EXPECT_TRUE(got.find("expands to more than 65536 characters") != std::string::npos ||
+                got.find("more than '1000' entity expansions") != std::string::npos)
+        << got;
   }
 }
 

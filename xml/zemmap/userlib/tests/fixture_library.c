@@ -4,6 +4,7 @@
  * answered. */
 #include <stdatomic.h>
 #include <stddef.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "zemconv/zemfunlib.h"
@@ -93,6 +94,51 @@ static int32_t notADate(ZEMFUNCALL* call, ZEMFUNRESULT* result) {
   return answer(result, "no date");
 }
 
+/* "<length>:<sku of the first element>" of an array of groups. */
+static int32_t describeArray(ZEMFUNCALL* call, ZEMFUNRESULT* result) {
+  uint32_t length = 0;
+  ZEMHANDLE first = NULL;
+  const char* sku = NULL;
+  char out[64];
+  atomic_fetch_add(&g_evals, 1);
+  if (!zemGetArrayLength(call->Args[0], NULL, &length, NULL, NULL)) return 0;
+  if (!zemGetField(call->Args[0], NULL, 0, NULL, NULL, &first)) return 0;
+  if (!zemGetString(first, "sku", &sku, NULL, NULL, NULL)) return 0;
+  snprintf(out, sizeof out, "%u:%s", (unsigned)length, sku);
+  return answer(result, out);
+}
+
+/* The first argument as text, whatever form it came in. */
+static int32_t echo(ZEMFUNCALL* call, ZEMFUNRESULT* result) {
+  const char* text = NULL;
+  atomic_fetch_add(&g_evals, 1);
+  if (!zemGetString(call->Args[0], NULL, &text, NULL, NULL, NULL)) return 0;
+  return answer(result, text);
+}
+
+/* A message of its own, parsed from XML, handed back in place of the
+ * engine's; the library closes it when asked (the engine never does). */
+static ZEMHANDLE g_document;
+
+EXPORT void uflCloseDocument(void) {
+  if (g_document != NULL) zemCloseHandle(&g_document, NULL, NULL);
+}
+
+static int32_t document(ZEMFUNCALL* call, ZEMFUNRESULT* result) {
+  static const char kXml[] = "<r>hello</r>";
+  ZEMMSGOPT opt;
+  (void)call;
+  atomic_fetch_add(&g_evals, 1);
+  memset(&opt, 0, sizeof opt);
+  opt.Signature = ZEMMSGOPT_SIGNATURE;
+  opt.Version = 1;
+  opt.Options = ZEMMSGOPT_STANDALONE;
+  uflCloseDocument();
+  if (!zemParseMessage(NULL, kXml, -1, &opt, NULL, &g_document)) return 0;
+  result->Handle = g_document;
+  return 1;
+}
+
 static int32_t init(ZEMFUNLIB* library) {
   (void)library;
   atomic_fetch_add(&g_inits, 1);
@@ -103,6 +149,14 @@ static const ZEMFUNARG kText[] = {{ZEMFUNARG_SIGNATURE, 1, "text", NULL, ZEMVALT
 static const ZEMFUNARG kNumber[] = {{ZEMFUNARG_SIGNATURE, 1, "n", NULL, ZEMVALTYPE_INT64}};
 static const ZEMFUNARG kNumberOrNothing[] = {
     {ZEMFUNARG_SIGNATURE, 1, "n", NULL, ZEMVALTYPE_INT64 | ZEMVALTYPE_NOTHING}};
+
+static const ZEMFUNARG kGroups[] = {
+    {ZEMFUNARG_SIGNATURE, 1, "lines", NULL, ZEMVALTYPE_ARRAY | ZEMVALTYPE_GROUP}};
+static const ZEMFUNARG kTexts[] = {
+    {ZEMFUNARG_SIGNATURE, 1, "texts", NULL, ZEMVALTYPE_ARRAY | ZEMVALTYPE_STRING}};
+static const ZEMFUNARG kTextOrTexts[] = {
+    {ZEMFUNARG_SIGNATURE, 1, "text", NULL,
+     ZEMVALTYPE_SINGLE | ZEMVALTYPE_ARRAY | ZEMVALTYPE_STRING}};
 
 static ZEMFUN kFunctions[] = {
     FUN("uflShout", shout, 1, 3, kText, 1, ZEMVALTYPE_STRING),
@@ -116,10 +170,15 @@ static ZEMFUN kFunctions[] = {
     FUN("uflWho", named, 0, 0, NULL, 0, ZEMVALTYPE_STRING),
     FUN("uflNearest", named, 0, 0, NULL, 0, ZEMVALTYPE_STRING),
     FUN("uflDefaultFirst", named, 0, 0, NULL, 0, ZEMVALTYPE_STRING),
+    FUN("uflLines", describeArray, 1, 1, kGroups, 1, ZEMVALTYPE_STRING),
+    FUN("uflTexts", echo, 1, 1, kTexts, 1, ZEMVALTYPE_STRING),
+    FUN("uflTextOrTexts", echo, 1, 1, kTextOrTexts, 1, ZEMVALTYPE_STRING),
+    FUN("uflDocument", document, 0, 0, NULL, 0, ZEMVALTYPE_XMLELEM),
 };
-static ZEMFUN* kTable[] = {&kFunctions[0], &kFunctions[1], &kFunctions[2],  &kFunctions[3],
-                           &kFunctions[4], &kFunctions[5], &kFunctions[6],  &kFunctions[7],
-                           &kFunctions[8], &kFunctions[9], &kFunctions[10], NULL};
+static ZEMFUN* kTable[] = {&kFunctions[0],  &kFunctions[1],  &kFunctions[2],  &kFunctions[3],
+                           &kFunctions[4],  &kFunctions[5],  &kFunctions[6],  &kFunctions[7],
+                           &kFunctions[8],  &kFunctions[9],  &kFunctions[10], &kFunctions[11],
+                           &kFunctions[12], &kFunctions[13], &kFunctions[14], NULL};
 #define UFL_VERSION 1
 #define UFL_INIT init
 #elif defined(UFL_BAD_EVAL)

@@ -47,4 +47,8 @@ int evalCount() {
   return reinterpret_cast<int (*)()>(mainLibrary().getFuncAddress("uflEvalCount"))();
 }
 
+void closeDocument() {
+  reinterpret_cast<void (*)()>(mainLibrary().getFuncAddress("uflCloseDocument"))();
+}
+
 }  // namespace ufl_test

@@ -10,5 +10,7 @@ void storeLibraries();
 // Init and Eval calls counted by the main test library "ufltest".
 int initCount();
 int evalCount();
+// Closes the message the main library's "uflDocument" handed back last.
+void closeDocument();
 
 }  // namespace ufl_test

@@ -3,6 +3,7 @@
 // the first calls of many threads at once.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <list>
 #include <string>
 #include <thread>
@@ -10,6 +11,11 @@
 
 #include "conv_fixture.h"
 #include "expressions/expr_impl.h"
+#include "saq/ras1.h"
+#include "machine/vm.h"
+#include "userlib/user_func.h"
+#include "zemconv/user_func_lib.h"
+#include "zemutil/error_handler.h"
 #include "stored_libraries.h"
 #include "vobcore/domain_scope.h"
 #include "vobcore/namespace_object.h"
@@ -18,7 +24,10 @@
 #include "vobmf/def_domains.h"
 #include "vobutil/error.h"
 #include "zemconv/validate.h"
+#include "typed_record.h"
 #include "zemdata/string_value.h"
+#include "zemdata/xml_doc.h"
+#include "zemdata/xml_field.h"
 
 namespace {
 
@@ -29,12 +38,14 @@ class UserFuncCall : public testing::Test {
     ufl_test::storeLibraries();
   }
 
-  // The expression's value as text, "NOTHING", or "error <code>: <message>".
-  static std::string run(const char16_t* text) {
+  // The expression's value over a record of the format as text,
+  // "NOTHING", or "error <code>: <message>".
+  static std::string run(const char16_t* text, const char16_t* format = u":conv:ID4",
+                         const std::string& record = "AB7D") {
     try {
-      const ZemExExprImpl expression(VobUniString(u":conv:ID4"), VobUniString(text), nullptr,
-                                     nullptr);
-      const ZemDcObjectRef value = expression.evaluate("AB7D", 4);
+      const ZemExExprImpl expression(VobUniString(format), VobUniString(text), nullptr, nullptr);
+      const ZemDcObjectRef value =
+          expression.evaluate(record.data(), static_cast<uint32_t>(record.size()));
       if (!value.hasValue()) return "NOTHING";
       VobRc rc;
       const ZemDcRef<ZemDcString> form(rc, value);
@@ -64,6 +75,47 @@ TEST_F(UserFuncCall, ArgumentsAndResults) {
   const std::string date = run(u"uflDate()");
   EXPECT_TRUE(has(date, "User-defined function return value type does not match declaration."))
       << date;
+}
+
+TEST_F(UserFuncCall, ArrayArguments) {
+  // The three lines of the order's repeating group, as one array.
+  EXPECT_EQ(run(u"uflLines(line)", u":conv:ORDER", conv_test::kOrderRecord), "3:AAA001");
+  // A single value where only arrays are taken fails, at compile time
+  // when its type is known, else when it is converted; where both are
+  // taken, it goes as a single value.
+  const std::string known = run(u"uflTexts(\"abc\")");
+  EXPECT_TRUE(has(known, "Parameter 'texts' on position 1 has incompatible type.")) << known;
+  const std::string single = run(u"uflTexts(uflAny())");
+  EXPECT_TRUE(has(single, "error 20011") && has(single, "Error in converting 1 parameter: "))
+      << single;
+  EXPECT_EQ(run(u"uflTextOrTexts(\"abc\")"), "abc");
+  EXPECT_EQ(run(u"uflTextOrTexts(uflAny())"), "no date");
+}
+
+TEST_F(UserFuncCall, AnXmlDocumentResultGivesItsRootElementWhoseDocumentMayNotRedeclare) {
+  {
+    // Called as the machine calls it: the machine marks the final result
+    // of a whole expression again.
+    ZemErrorThrower thrower;
+    const ZemUserFuncLib library("ufltest", thrower);
+    ZemMpUserFunc* function = library.findFunc(u"uflDocument", false);
+    ASSERT_NE(function, nullptr);
+    VobRc rc;
+    ZemMpVm vm(VobFastHeapRef(), rc);
+    const ZemDcObjectRef value = function->call(rc, *function, vm, 0, nullptr, false);
+    ASSERT_TRUE(rc.isOk()) << (rc.getMsg() ? rc.getMsg() : "");
+    ASSERT_TRUE(value.hasValue());
+    EXPECT_TRUE(value->canCast(ZEMDC_XMLELEM)) << value->getClassId();
+    const ZemDcRef<ZemDcXmlField> element(value);
+    ASSERT_TRUE(element);
+    const auto* doc = static_cast<ZemDcXmlDoc*>(element->getDoc()->cast(ZEMDC_XMLDOC));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->getCanRedeclareMdrPfx());
+    const ZemDcRef<ZemDcString> text(rc, value);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getString().toString(), "hello");
+  }
+  ufl_test::closeDocument();
 }
 
 TEST_F(UserFuncCall, NothingSkipsTheCallUnlessTheArgumentAcceptsIt) {
@@ -122,6 +174,45 @@ TEST_F(UserFuncCall, ConditionsWithUserFunctionsValidate) {
   ASSERT_EQ(typed.size(), 1u);
   EXPECT_TRUE(has(typed.front(), "Parameter 'n' on position 1 has incompatible type."))
       << typed.front();
+}
+
+TEST_F(UserFuncCall, TheLoaderTracesItsSearch) {
+  std::vector<std::string> lines;
+  setenv("SAQ_RAS1", "func_loader=ALL user_func_lib=ALL", 1);
+  RAS1_Reconfigure();
+  RAS1_SetSink(
+      [](const char* line, void* context) {
+        static_cast<std::vector<std::string>*>(context)->push_back(line);
+      },
+      &lines);
+  const std::string result = run(u"uflNearest()");
+  RAS1_SetSink(nullptr, nullptr);
+  unsetenv("SAQ_RAS1");
+  RAS1_Reconfigure();
+  EXPECT_EQ(result, "ns");
+  const auto traced = [&](const std::string& text) {
+    for (const std::string& line : lines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(traced("Searching function(uflNearest) in namespace("));
+  EXPECT_TRUE(traced("Found function(uflNearest) in user function library(ufltest)"));
+  EXPECT_TRUE(traced("Found info(ZEMFUN struct) in cache for function(uflNearest)"));
+  // Whether this process met the namespace or the library before decides
+  // between the first and the second form.
+  EXPECT_TRUE(traced("New namespace node ") || traced("Found node "));
+  EXPECT_TRUE(traced("Loadind the user function library: ufltest") ||
+              traced("Found the user function library: ufltest in cach of loading libraries."));
+  if (traced("New namespace node ")) {
+    EXPECT_TRUE(traced("Count of the user libraries in loaded range: "));
+    EXPECT_TRUE(traced("Allocating FuncNameToLibNameMap for node: "));
+    EXPECT_TRUE(traced("The function list is absent in MDR UFL definition."));
+    // Trace lines are cut into pieces of 72 characters.
+    EXPECT_TRUE(traced("Trying to obtain the function library list directly from the user"));
+    EXPECT_TRUE(traced("Count of the functions: 15 from the user function library: ufltest"));
+    EXPECT_TRUE(traced("Adding user function name: uflNearest in cach."));
+    EXPECT_TRUE(traced(" added in cache."));
+  }
 }
 
 TEST_F(UserFuncCall, ConcurrentFirstCallsRunInitOnce) {

@@ -75,7 +75,7 @@ TEST(UserFuncLib, TheDefinitionOfALoadedLibrary) {
   ZemUserFuncLib library("ufltest", thrower);
   const VobFuncLibDef& def = library.getDef();
   EXPECT_EQ(def.id().name(), u"ufltest");
-  ASSERT_EQ(def.funcList().size(), 11u);
+  ASSERT_EQ(def.funcList().size(), 15u);
   const VobFunctionDefImpl& shout = def.funcList()[0];
   EXPECT_EQ(shout.name(), u"uflShout");
   EXPECT_EQ(shout.numArgs().value(), VobRange(1, 3));
