@@ -12,7 +12,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 kind=$1 home=$2 transport=${3:-pylmqs5}
 [[ $transport =~ ^[A-Za-z0-9_]+$ ]] || { echo "sample_directory.sh: bad transport name" >&2; exit 2; }
 mkdir -p "$home/etc"
-sed "s/^inlineservice: pylmqs5\$/inlineservice: $transport/" "$here/sample.ldif" >"$home/etc/sample.ldif"
+sed "s/^inlineservice: pylmqs5\b/inlineservice: $transport/" "$here/sample.ldif" >"$home/etc/sample.ldif"
 case $kind in
   file)
     echo "file://$home/etc/sample.ldif/cn=context,o=demo"

@@ -57,12 +57,17 @@ std::string componentOf(PYLXCTL* ctl, const std::string& element) {
 
 // The release of the elements this exit serves: they run this library.
 constexpr uint32_t kOwnRelease = 320;
-// Route flag: the element converts XML through its inline service.
+// Route flags: the element accepts only the message formats it lists; it
+// converts XML through its inline service.
+constexpr uint32_t kRouteRestrictedFormats = 1;
 constexpr uint32_t kRouteXmlConversion = 2;
 
-// The route flags of the reply route to the element.
-uint32_t replyRouteFlags(const char* services) {
-  return services && strcasestr(services, "zemilsc") ? kRouteXmlConversion : 0;
+// The route flags of the reply route to the element: a client that lists
+// its formats gets its responses converted to them by the server's inline
+// service, as a component gets its requests.
+uint32_t replyRouteFlags(const char* services, bool restrictsFormats) {
+  return (services && strcasestr(services, "zemilsc") ? kRouteXmlConversion : 0) |
+         (restrictsFormats ? kRouteRestrictedFormats : 0);
 }
 
 struct ElementFields {
@@ -72,6 +77,7 @@ struct ElementFields {
   const char* errorProfile;
   const char* subnet;
   int32_t confirmation;
+  bool restrictsFormats = false;
 };
 
 int32_t fillDetails(PYLXCTL* ctl, ElementFields& fields, PYLINITDTL* details, PYLEXITLIST* exits) {
@@ -79,7 +85,7 @@ int32_t fillDetails(PYLXCTL* ctl, ElementFields& fields, PYLINITDTL* details, PY
   copyText(details->ReplyCodePage, fields.codePage);
   // The reply route to the element: without its release the core would
   // answer it at level 0, in the oldest trailer forms and unconverted.
-  details->ReplyRouteFlags = replyRouteFlags(fields.services);
+  details->ReplyRouteFlags = replyRouteFlags(fields.services, fields.restrictsFormats);
   details->ReplyRouteNumber = kOwnRelease;
   copyText(details->ErrorProfile, fields.errorProfile);
   details->Confirmation = fields.confirmation > 0 ? 1 : 0;
@@ -108,7 +114,8 @@ int32_t initClient(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, P
       ctl, appDef, details, exits, pylETClient, PYLRC_UNKNOWN_CLIENT,
       [](pylClient& client, const std::string&) {
         return ElementFields{client.getQ(),         client.codePage(), client.inlineServices(),
-                             client.errorProfile(), client.subnet(),   client.confirmation()};
+                             client.errorProfile(), client.subnet(),   client.confirmation(),
+                             client.numMsgTypes() > 0};
       });
 }
 

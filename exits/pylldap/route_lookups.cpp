@@ -80,11 +80,15 @@ int32_t transformation(PYLXCTL* ctl, const PYLWROUTE_4* firstRoute, const char* 
   if (!firstRoute || !format || !answer)
     return PYLLDAP_FAIL(ctl, PYLRC_INVALID_COMPONENT, "no route or format");
   *answer = 0;
-  const std::string component = nameOf(firstRoute->TargetComponent, PYL_NAME_FIELD);
+  // A server component, or the client a reply route leads to, whose input
+  // list refuses the format needs it transformed.
+  const bool toClient = firstRoute->Type == PYL_APPTYPE_CLIENT;
+  const std::string target = toClient ? nameOf(firstRoute->TargetElement, PYL_NAME_FIELD)
+                                      : nameOf(firstRoute->TargetComponent, PYL_NAME_FIELD);
   uint32_t refused = 0;
-  // A server component whose input list refuses the format needs it transformed.
-  if (!state->dir->isValidMsgType(ctl, component.c_str(), 1, format, 0, &refused))
-    return PYLLDAP_FAIL(ctl, PYLRC_INVALID_COMPONENT, component.c_str());
+  if (!state->dir->isValidMsgType(ctl, target.c_str(), toClient ? PYL_APPTYPE_CLIENT : 1, format,
+                                  0, &refused))
+    return PYLLDAP_FAIL(ctl, PYLRC_INVALID_COMPONENT, target.c_str());
   if (refused & 1) *answer = PYLXFORM_NEEDED;
   return 1;
 }
