@@ -23,6 +23,9 @@ struct JobResult {
 // Our environment with the sample configuration's settings (the fixture
 // directory, node, queue manager) and `folder` as the queue-manager folder.
 std::vector<std::string> childEnvironment(const std::string& folder);
+// The same with the directory exit pylldap reading the sample directory
+// that `directory` (a PYLDIR value) names.
+std::vector<std::string> childEnvironment(const std::string& folder, const std::string& directory);
 
 // Starts `server` (which prints "ready" once it serves), then every client
 // command, waits for all of them and reads the clients' summaries. Outputs
