@@ -46,14 +46,7 @@ void oneClient(benchmark::State& state, bool converted) {
     const JobResult job = runJob({BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", "1", "-n",
                                   requests, "-f", converted ? "ORDERXML" : "DEMOREQ"},
                                  {client}, childEnvironment(folder, directory), folder);
-    if (!job.clean) {
-      state.SkipWithError(("a sample process failed; its output is in " + folder).c_str());
-      return;
-    }
-    state.SetIterationTime(1.0 / job.perSecond);
-    state.counters["requests/s"] = job.perSecond;
-    state.counters["median_us"] = job.medianMicros;
-    state.counters["p99_us"] = job.p99Micros;
+    if (!recordJob(state, job, folder)) return;
     if (converted) state.counters["conversions/s"] = 2 * job.perSecond;
   }
   std::filesystem::remove_all(folder);

@@ -139,4 +139,16 @@ JobResult runJob(const std::vector<std::string>& server,
   return result;
 }
 
+bool recordJob(benchmark::State& state, const JobResult& job, const std::string& folder) {
+  if (!job.clean) {
+    state.SkipWithError(("a sample process failed; its output is in " + folder).c_str());
+    return false;
+  }
+  state.SetIterationTime(1.0 / job.perSecond);
+  state.counters["requests/s"] = job.perSecond;
+  state.counters["median_us"] = job.medianMicros;
+  state.counters["p99_us"] = job.p99Micros;
+  return true;
+}
+
 }  // namespace sample_processes

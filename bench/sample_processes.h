@@ -4,6 +4,7 @@
 // manager; the broker rows run them and the broker peers side by side.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sys/types.h>
 
 #include <string>
@@ -33,5 +34,10 @@ std::vector<std::string> childEnvironment(const std::string& folder, const std::
 JobResult runJob(const std::vector<std::string>& server,
                  const std::vector<std::vector<std::string>>& clients,
                  const std::vector<std::string>& environment, const std::string& folder);
+
+// Gives the iteration the job's time per request and its counters
+// (requests/s, median_us, p99_us); false, with the iteration skipped, when
+// a process failed (its output stays in `folder`).
+bool recordJob(benchmark::State& state, const JobResult& job, const std::string& folder);
 
 }  // namespace sample_processes
