@@ -43,8 +43,8 @@ void oneClient(benchmark::State& state, bool converted) {
       client.push_back("-o");
     else
       client.insert(client.end(), {"-b", "49"});
-    const JobResult job = runJob({BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", "1", "-n",
-                                  requests, "-f", converted ? "ORDERXML" : "DEMOREQ"},
+    const JobResult job = runJob({BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", "1", "-n", requests,
+                                  "-f", converted ? "ORDERXML" : "DEMOREQ"},
                                  {client}, childEnvironment(folder, directory), folder);
     if (!recordJob(state, job, folder)) return;
     if (converted) state.counters["conversions/s"] = 2 * job.perSecond;

@@ -21,8 +21,7 @@ void removeFolder() {
 const std::string& queueManagerFolder() {
   // Never destroyed: the exit handler that removes the folder still reads it.
   static const std::string& folder = *[] {
-    auto* pattern =
-        new std::string(std::filesystem::temp_directory_path() / "quvo-road.XXXXXX");
+    auto* pattern = new std::string(std::filesystem::temp_directory_path() / "quvo-road.XXXXXX");
     if (!mkdtemp(pattern->data())) std::perror("quvo_bench: mkdtemp");
     std::atexit(removeFolder);
     return pattern;

@@ -168,7 +168,8 @@ static void* serve(void* unused) {
 }
 
 static int usage(void) {
-  fprintf(stderr, "usage: pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x]\n");
+  fprintf(stderr,
+          "usage: pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x]\n");
   return 2;
 }
 

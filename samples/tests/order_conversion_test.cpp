@@ -27,20 +27,20 @@ const std::string kRecord = std::string("ORD00042") + "Harbour Tools   " + "HX-2
 const std::string kXml =
     "<?xml version=\"1.0\" ?>\n<order xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     "xsi:noNamespaceSchemaLocation=\"order.xsd\">\n  <id>ORD00042</id>\n"
-    "  <customer>Harbour Tools</customer>\n  <sku>HX-204</sku>\n  <quantity>12</quantity>\n  <price>12345.67</price>\n"
+    "  <customer>Harbour Tools</customer>\n  <sku>HX-204</sku>\n  <quantity>12</quantity>\n  "
+    "<price>12345.67</price>\n"
     "  <day>2026-12-17</day>\n</order>\n";
 
 class SampleOrderConversion : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder = std::filesystem::temp_directory_path() /
-             ("sample-orders-" + std::to_string(getpid()));
+    folder = std::filesystem::temp_directory_path() / ("sample-orders-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string ldif = folder + "/sample.ldif";
     std::filesystem::copy_file(kSamples + "/sample.ldif", ldif);
-    const std::string import = "'" + kSamples + "/sample_repository.sh' '" VELA_BINARY_DIR
-                               "/bin' file '" + ldif + "' " + kContext + " 2>'" + folder +
-                               "/import.out'";
+    const std::string import = "'" + kSamples +
+                               "/sample_repository.sh' '" VELA_BINARY_DIR "/bin' file '" + ldif +
+                               "' " + kContext + " 2>'" + folder + "/import.out'";
     importStatus = std::system(import.c_str());
     setenv("PYLDIR", ("file://" + ldif + "/" + kContext).c_str(), 1);
     setenv("PYLNODENAME", "none", 1);
@@ -86,8 +86,7 @@ TEST_F(SampleOrderConversion, AnOrderThatBreaksItsFormatIsRefused) {
       // Too short for the fixed record.
       {u":demo:orderToXml", kRecord.substr(0, 40), "DEMOORDER"},
       // A quantity that is not a number.
-      {u":demo:xmlToOrder", std::string(kXml).replace(kXml.find(">12<") + 1, 2, "XY"),
-       "ORDERXML"},
+      {u":demo:xmlToOrder", std::string(kXml).replace(kXml.find(">12<") + 1, 2, "XY"), "ORDERXML"},
       // The map reads orders, not XML.
       {u":demo:orderToXml", kRecord, "ORDERXML"},
   };

@@ -286,7 +286,7 @@ TEST_P(CoreThroughLdapExit, DirectoryCallsSearchReadUpdateAndDelete) {
   char* text = nullptr;
   // Every attribute of the entry, the first and the last among them.
   const std::pair<const char*, const char*> attributes[] = {
-      {"cn", "LXCLIENT"},   {"subnet", "NETL@MQSeries"},      {"networknamehi", "QML"},
+      {"cn", "LXCLIENT"},        {"subnet", "NETL@MQSeries"},      {"networknamehi", "QML"},
       {"networknamelo", "LXCQ"}, {"inlineservice", "pylloopback"}, {"errorprofile", "LXERR"}};
   for (const auto& [name, value] : attributes) {
     ASSERT_EQ(pylDirGetValueEx(&item, name, 0, &text), 1) << name;
