@@ -15,102 +15,23 @@
 
 #include "config_backend.h"
 #include "pyl/pyl.h"
+#include "pyl_test/function_calls.h"
 
 namespace {
 
 using ldap_exit_test::BackEndKind;
 using ldap_exit_test::ConfigBackEnd;
 
-constexpr int kPolls = 20000;
+using pyl_test::appDefOf;
+using pyl_test::commit;
+using pyl_test::errorText;
+using pyl_test::getOptionsOf;
+using pyl_test::getPolling;
+using pyl_test::lastError;
+using pyl_test::lastErrorText;
+using pyl_test::serviceOf;
 
-PYLERROR lastError() {
-  PYLERROR error;
-  std::memset(&error, 0, sizeof error);
-  pylGetLastError(&error);
-  return error;
-}
-
-std::string errorText(PYLSUBERROR& info) {
-  char text[1024];
-  uint32_t size = sizeof text;
-  pylFormatError(&info, VELA_ERROR_ERROR_FULL, text, &size);
-  return text;
-}
-
-std::string lastErrorText() {
-  PYLERROR error = lastError();
-  return errorText(error.Main);
-}
-
-PYLAPPDEF appDefOf(const char* name) {
-  PYLAPPDEF appDef;
-  std::memset(&appDef, 0, sizeof appDef);
-  appDef.Signature = PYLAPPDEF_SIGNATURE;
-  appDef.Version = 3;
-  std::strcpy(appDef.Name, name);
-  return appDef;
-}
-
-PYLMSG messageOf(const char* data) {
-  PYLMSG message;
-  std::memset(&message, 0, sizeof message);
-  message.Signature = PYLMSG_SIGNATURE;
-  message.Version = PYLMSG_VERSION_3;
-  message.Priority = PYL_FROM_PROFILE;
-  message.Persistence = PYL_FROM_PROFILE;
-  message.Format = PYLFMT_BY_NAME;
-  message.Feedback = PYL_FROM_PROFILE;
-  message.Expiry = PYL_FROM_PROFILE;
-  message.CodePage = PYL_FROM_PROFILE;
-  message.Encoding = PYL_FROM_PROFILE;
-  std::strcpy(message.FormatName, "LXFMT");
-  if (data) {
-    message.MsgLen = static_cast<int32_t>(std::strlen(data));
-    message.MsgBuffer.BufLen = static_cast<uint32_t>(std::strlen(data));
-    message.MsgBuffer.pBuffer = const_cast<char*>(data);
-  }
-  return message;
-}
-
-PYLGETOPT getOptionsOf(uint32_t receiveOptions) {
-  PYLGETOPT options;
-  std::memset(&options, 0, sizeof options);
-  options.Signature = PYLGETOPT_SIGNATURE;
-  options.Version = 3;
-  options.ReceiveOptions = receiveOptions;
-  return options;
-}
-
-PYLSERVICE serviceOf(const char* name) {
-  PYLSERVICE service;
-  std::memset(&service, 0, sizeof service);
-  service.Signature = PYLSERVICE_SIGNATURE;
-  service.Version = 1;
-  std::strcpy(service.ServiceName, name);
-  return service;
-}
-
-bool commit(HPYL handle) {
-  PYLSYNC sync;
-  std::memset(&sync, 0, sizeof sync);
-  sync.Signature = PYLSYNC_SIGNATURE;
-  sync.Version = 1;
-  sync.Type = PYLSYNC_LOCAL;
-  return pylCommit(handle, &sync) == 1;
-}
-
-using GetCall = int32_t (*)(HPYL, PYLMSG*, PYLGETOPT*, PYLSYNC*, HTHEME*);
-
-// Gets into a library buffer, waiting while nothing has arrived yet.
-bool getPolling(GetCall get, HPYL handle, PYLMSG& message, PYLGETOPT& options, HTHEME& theme) {
-  for (int poll = 0; poll < kPolls; ++poll) {
-    if (get(handle, &message, &options, nullptr, &theme)) return true;
-    if (lastError().Main.ReturnCode != PYLRC_NO_MSG_AVAILABLE) return false;
-    const timespec pause{0, 1000000};
-    nanosleep(&pause, nullptr);
-  }
-  return false;
-}
+PYLMSG messageOf(const char* data) { return pyl_test::messageOf("LXFMT", data); }
 
 bool sameData(const PYLMSG& message, const char* expected) {
   return message.MsgLen == static_cast<int32_t>(std::strlen(expected)) &&

@@ -5,7 +5,6 @@
 // from the trace service.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,14 +14,13 @@
 
 #include "ils_config.h"
 #include "pyl/pyl.h"
+#include "pyl_test/function_calls.h"
 #include "saq/ras1.h"
 #include "vobutil/error.h"
 
 namespace {
 
 using ils_core_test::kOrderRecord;
-
-constexpr int kPolls = 20000;
 
 std::mutex g_linesMutex;
 std::vector<std::string> g_lines;
@@ -39,77 +37,12 @@ bool logged(const std::string& text) {
   return false;
 }
 
-PYLERROR lastError() {
-  PYLERROR error;
-  std::memset(&error, 0, sizeof error);
-  pylGetLastError(&error);
-  return error;
-}
-
-std::string lastErrorText() {
-  PYLERROR error = lastError();
-  char text[1024];
-  uint32_t size = sizeof text;
-  pylFormatError(&error.Main, VELA_ERROR_ERROR_FULL, text, &size);
-  return text;
-}
-
-PYLAPPDEF appDefOf(const char* name) {
-  PYLAPPDEF appDef;
-  std::memset(&appDef, 0, sizeof appDef);
-  appDef.Signature = PYLAPPDEF_SIGNATURE;
-  appDef.Version = 3;
-  std::strcpy(appDef.Name, name);
-  return appDef;
-}
-
-PYLMSG messageOf(const char* format, const char* data) {
-  PYLMSG message;
-  std::memset(&message, 0, sizeof message);
-  message.Signature = PYLMSG_SIGNATURE;
-  message.Version = PYLMSG_VERSION_3;
-  message.Priority = message.Persistence = message.Feedback = message.Expiry =
-      message.CodePage = message.Encoding = PYL_FROM_PROFILE;
-  message.Format = PYLFMT_BY_NAME;
-  std::strcpy(message.FormatName, format);
-  if (data) {
-    message.MsgLen = static_cast<int32_t>(std::strlen(data));
-    message.MsgBuffer.BufLen = static_cast<uint32_t>(std::strlen(data));
-    message.MsgBuffer.pBuffer = const_cast<char*>(data);
-  }
-  return message;
-}
-
-PYLGETOPT getOptionsOf(uint32_t receiveOptions) {
-  PYLGETOPT options;
-  std::memset(&options, 0, sizeof options);
-  options.Signature = PYLGETOPT_SIGNATURE;
-  options.Version = 3;
-  options.ReceiveOptions = receiveOptions;
-  return options;
-}
-
-bool commit(HPYL handle) {
-  PYLSYNC sync;
-  std::memset(&sync, 0, sizeof sync);
-  sync.Signature = PYLSYNC_SIGNATURE;
-  sync.Version = 1;
-  sync.Type = PYLSYNC_LOCAL;
-  return pylCommit(handle, &sync) == 1;
-}
-
-using GetCall = int32_t (*)(HPYL, PYLMSG*, PYLGETOPT*, PYLSYNC*, HTHEME*);
-
-// Gets into a library buffer, waiting while nothing has arrived yet.
-bool getPolling(GetCall get, HPYL handle, PYLMSG& message, PYLGETOPT& options, HTHEME& theme) {
-  for (int poll = 0; poll < kPolls; ++poll) {
-    if (get(handle, &message, &options, nullptr, &theme)) return true;
-    if (lastError().Main.ReturnCode != PYLRC_NO_MSG_AVAILABLE) return false;
-    const timespec pause{0, 1000000};
-    nanosleep(&pause, nullptr);
-  }
-  return false;
-}
+using pyl_test::appDefOf;
+using pyl_test::commit;
+using pyl_test::getOptionsOf;
+using pyl_test::getPolling;
+using pyl_test::lastErrorText;
+using pyl_test::messageOf;
 
 std::string dataOf(const PYLMSG& message) {
   return std::string(static_cast<const char*>(message.MsgBuffer.pBuffer),
@@ -144,8 +77,11 @@ class CoreWithXmlExits : public testing::Test {
       std::lock_guard lock(g_linesMutex);
       for (const std::string& line : g_lines) std::fprintf(stderr, "%s\n", line.c_str());
     }
-    for (HPYL* handle : {&client_, &server_})
-      if (*handle) EXPECT_EQ(pylTerminate(handle), 1) << lastErrorText();
+    for (HPYL* handle : {&client_, &server_}) {
+      if (*handle) {
+        EXPECT_EQ(pylTerminate(handle), 1) << lastErrorText();
+      }
+    }
   }
 
   HPYL client_ = 0;
@@ -153,11 +89,7 @@ class CoreWithXmlExits : public testing::Test {
 };
 
 TEST_F(CoreWithXmlExits, FixedRecordArrivesAsTheXmlTheComponentTakes) {
-  PYLSERVICE service;
-  std::memset(&service, 0, sizeof service);
-  service.Signature = PYLSERVICE_SIGNATURE;
-  service.Version = 1;
-  std::strcpy(service.ServiceName, "ILSORDER");
+  PYLSERVICE service = pyl_test::serviceOf("ILSORDER");
   PYLMSG request = messageOf("ORDER", kOrderRecord);
   HTHEME theme = 0;
   ASSERT_EQ(pylPutRequest(client_, &service, &request, nullptr, nullptr, &theme), 1)

@@ -31,7 +31,9 @@ struct LoadedExit {
     EXPECT_TRUE(library.load(name)) << library.error();
     auto entry = reinterpret_cast<PYLXENTRY>(library.symbol(PYLXENTRY_NAME));
     EXPECT_NE(entry, nullptr);
-    if (entry) EXPECT_EQ(entry(&descriptor), 1);
+    if (entry) {
+      EXPECT_EQ(entry(&descriptor), 1);
+    }
     library.release();  // exits stay loaded for the life of the process
   }
   template <class F>
@@ -140,11 +142,22 @@ TEST_F(ExitBoundary, DescriptorsNameTheirTypesAndFunctions) {
   }
 }
 
-TEST_F(ExitBoundary, RoutingSetsNoBitsUnlessTheTargetRestrictsAndConverts) {
-  const LoadedExit routing("zemilsrt");
-  ASSERT_EQ(init(routing, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
-  std::string data = kOrderRecord;
-  PYLMSG_3 message = messageIn("ORDER", data);
+// The routing exit initialised for a client that sends the fixed record.
+class RoutingExit : public ExitBoundary {
+ protected:
+  void SetUp() override {
+    ExitBoundary::SetUp();
+    ASSERT_EQ(init(exit_, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
+  }
+  void TearDown() override { EXPECT_EQ(term(exit_), 1); }
+
+  LoadedExit exit_{"zemilsrt"};
+  std::string data_ = kOrderRecord;
+  PYLMSG_3 order_ = messageIn("ORDER", data_);
+  Workflow toOrders_{PYL_APPTYPE_SERVER, "ILSSERVER", "ILSORDERS", 3};
+};
+
+TEST_F(RoutingExit, SetsNoBitsUnlessTheTargetRestrictsAndConverts) {
   const struct {
     const char* name;
     int32_t type;
@@ -156,21 +169,15 @@ TEST_F(ExitBoundary, RoutingSetsNoBitsUnlessTheTargetRestrictsAndConverts) {
   for (const auto& c : cases) {
     Workflow workflow(c.type, "ILSSERVER", "ILSORDERS", c.flags);
     PYLSERVACT_2 action;
-    EXPECT_EQ(send(routing, message, workflow, action), 1) << c.name;
+    EXPECT_EQ(send(exit_, order_, workflow, action), 1) << c.name;
     EXPECT_EQ(action.Actions, 0u) << c.name;
   }
   EXPECT_EQ(core_.lookUps(), 0);
-  EXPECT_EQ(term(routing), 1);
 }
 
-TEST_F(ExitBoundary, RoutingAppendsTheTrailerAndAsksForNoTransformation) {
-  const LoadedExit routing("zemilsrt");
-  ASSERT_EQ(init(routing, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
-  std::string data = kOrderRecord;
-  PYLMSG_3 message = messageIn("ORDER", data);
-  Workflow workflow(PYL_APPTYPE_SERVER, "ILSSERVER", "ILSORDERS", 3);
+TEST_F(RoutingExit, AppendsTheTrailerAndAsksForNoTransformation) {
   PYLSERVACT_2 action;
-  ASSERT_EQ(send(routing, message, workflow, action), 1);
+  ASSERT_EQ(send(exit_, order_, toOrders_, action), 1);
   EXPECT_EQ(action.Actions, 0x440u);
   const std::string map = ":ils:orderToXml";
   ASSERT_EQ(action.Trailer.BufLen, map.size() + std::strlen("orderxml") + 26);
@@ -180,71 +187,55 @@ TEST_F(ExitBoundary, RoutingAppendsTheTrailerAndAsksForNoTransformation) {
   EXPECT_EQ(content.mapName, map);
   EXPECT_EQ(content.formatName, "orderxml");
   // The data and the format stay the sender's.
-  EXPECT_EQ(data, kOrderRecord);
+  EXPECT_EQ(data_, kOrderRecord);
   EXPECT_EQ(action.pMessage, nullptr);
   // Sent again: decided from the cache, the same trailer buffer reused.
   const void* first = action.Trailer.pBuffer;
-  ASSERT_EQ(send(routing, message, workflow, action), 1);
+  ASSERT_EQ(send(exit_, order_, toOrders_, action), 1);
   EXPECT_EQ(action.Trailer.pBuffer, first);
   EXPECT_LE(core_.lookUps(), 1);
-  EXPECT_EQ(term(routing), 1);
 }
 
-TEST_F(ExitBoundary, RoutingRenamesRecognisedContentAndStillAsksForNoTransformation) {
-  const LoadedExit routing("zemilsrt");
-  ASSERT_EQ(init(routing, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
+TEST_F(RoutingExit, RenamesRecognisedContentAndStillAsksForNoTransformation) {
   std::string data = "<ORDER><id>ORD00042</id><qty>12</qty></ORDER>";
   PYLMSG_3 message = messageIn("NOFMT", data);
-  Workflow workflow(PYL_APPTYPE_SERVER, "ILSSERVER", "ILSORDERS", 3);
   PYLSERVACT_2 action;
-  ASSERT_EQ(send(routing, message, workflow, action), 1);
+  ASSERT_EQ(send(exit_, message, toOrders_, action), 1);
   EXPECT_EQ(action.Actions, PYLSACT_NO_TRANSFORM | PYLSACT_FORMAT | PYLSACT_FORMATNAME);
   ASSERT_NE(action.pMessage, nullptr);
   EXPECT_STREQ(action.pMessage->FormatName, "orderxml");
   EXPECT_EQ(action.pMessage->Format, -1);
   EXPECT_EQ(action.pMessage->BackoutCount, -1);
   EXPECT_EQ(action.pMessage->Priority, -2);
-  EXPECT_EQ(term(routing), 1);
-  // Without room for the replacement descriptor the format stays, the
-  // answer does not change.
-  ASSERT_EQ(init(routing, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
+  // Without room for the replacement descriptor (a new handler) the format
+  // stays, the answer does not change.
+  ASSERT_EQ(term(exit_), 1);
+  ASSERT_EQ(init(exit_, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
   core_.refuseAllocations = true;
-  ASSERT_EQ(send(routing, message, workflow, action), 1);
+  ASSERT_EQ(send(exit_, message, toOrders_, action), 1);
   EXPECT_EQ(action.Actions, PYLSACT_NO_TRANSFORM);
   EXPECT_EQ(action.pMessage, nullptr);
   core_.refuseAllocations = false;
-  EXPECT_EQ(term(routing), 1);
 }
 
-TEST_F(ExitBoundary, RoutingWithoutRoomForTheTrailerAttachesNothing) {
-  const LoadedExit routing("zemilsrt");
-  ASSERT_EQ(init(routing, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
-  std::string data = kOrderRecord;
-  PYLMSG_3 message = messageIn("ORDER", data);
-  Workflow workflow(PYL_APPTYPE_SERVER, "ILSSERVER", "ILSORDERS", 3);
+TEST_F(RoutingExit, WithoutRoomForTheTrailerAttachesNothing) {
   core_.refuseAllocations = true;
   PYLSERVACT_2 action;
-  EXPECT_EQ(send(routing, message, workflow, action), 0);
+  EXPECT_EQ(send(exit_, order_, toOrders_, action), 0);
   EXPECT_EQ(action.Actions, 0u);
   core_.refuseAllocations = false;
-  EXPECT_EQ(term(routing), 1);
 }
 
-TEST_F(ExitBoundary, RoutingErrorIsRecordedAndAnswersZero) {
-  const LoadedExit routing("zemilsrt");
-  ASSERT_EQ(init(routing, PYL_APPTYPE_CLIENT, "ILSCLIENT"), 1);
-  std::string data = kOrderRecord;
-  PYLMSG_3 message = messageIn("ORDER", data);
+TEST_F(RoutingExit, ErrorIsRecordedAndAnswersZero) {
   Workflow workflow(PYL_APPTYPE_SERVER, "ILSSERVER", "NOSUCHCOMP", 3);
   PYLSERVACT_2 action;
-  EXPECT_EQ(send(routing, message, workflow, action), 0);
+  EXPECT_EQ(send(exit_, order_, workflow, action), 0);
   EXPECT_EQ(action.Actions, 0u);
   const auto errors = core_.errors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].returnCode, 20500u);
   EXPECT_EQ(errors[0].text,
             "ZEMRC_UNEXPECTED_CHANGES\nDEST_ILS: BC 'NOSUCHCOMP' was not found in LDAP/LDIF.");
-  EXPECT_EQ(term(routing), 1);
 }
 
 class ConversionExit : public ExitBoundary {

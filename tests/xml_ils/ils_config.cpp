@@ -5,13 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 
-#include "vobcore/impl/namespace_domain.h"
-#include "vobcore/stanza/definition_stanza.h"
+#include "definition_store.h"
 #include "vobcore/stanza/stanza_dir.h"
-#include "vobmf/def_domains.h"
 #include "vobmf/msg_format_module.h"
 
 namespace ils_core_test {
@@ -119,50 +116,18 @@ messagetype: text
 
 )";
 
-struct Definition {
-  const char16_t* name;
-  const char16_t* text;
-};
-
-const Definition kFormats[] = {
-    {u"ID8", u"<String width=\"8\"/>"},
-    {u"QTY", u"<Number format=\"text\" presentation=\"zonedDecimal\" numberOfDigits=\"5\"/>"},
-    {u"ORDER",
-     u"<Group type=\"fixedWidth\"><items><item name=\"id\" definition=\":ils:ID8\"/>"
-     u"<item name=\"qty\" definition=\":ils:QTY\"/></items></Group>"},
-};
-
-VobId formatId(const char16_t* name) {
-  return VobDataDefDomain::getInstance().parseId(std::u16string(u":ils:") + name);
-}
-
-void addMap(VobStanzaDir& dir, const char16_t* name, const char16_t* source,
-            const char16_t* target) {
-  const VobId id = VobMapDefDomain::getInstance().parseId(std::u16string(u":ils:") + name);
-  std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(std::u16string(u"<Map source=\":ils:") +
-                                                            source + u"\" target=\":ils:" +
-                                                            target + u"\"/>");
-  VobMapDefDomain::completeStanza(*stanza, formatId(source), formatId(target), false);
-  dir.add(*stanza);
-}
-
 void storeDefinitions(VobStanzaDir& dir) {
-  const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":ils");
-  dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
-  for (const Definition& format : kFormats) {
-    const VobId id = formatId(format.name);
-    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(format.text);
-    dir.add(*stanza);
-  }
-  const VobId doc = formatId(u"orderxml");
-  std::unique_ptr<VobStanza> stanza = doc.domain().createStanza(doc, "320");
-  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<XmlDocument docName=\"ORDER\"/>");
-  VobDataDefDomain::completeXmlDocStanza(*stanza, u"ORDER", nullptr, false, nullptr);
-  dir.add(*stanza);
-  addMap(dir, u"orderToXml", u"ORDER", u"orderxml");
-  addMap(dir, u"xmlToOrder", u"orderxml", u"ORDER");
+  using ils_test::storeFormat;
+  ils_test::storeNamespace(dir, u":ils");
+  storeFormat(dir, u":ils:ID8", u"<String width=\"8\"/>");
+  storeFormat(dir, u":ils:QTY",
+              u"<Number format=\"text\" presentation=\"zonedDecimal\" numberOfDigits=\"5\"/>");
+  storeFormat(dir, u":ils:ORDER",
+              u"<Group type=\"fixedWidth\"><items><item name=\"id\" definition=\":ils:ID8\"/>"
+              u"<item name=\"qty\" definition=\":ils:QTY\"/></items></Group>");
+  ils_test::storeXmlDocument(dir, u":ils:orderxml", u"ORDER");
+  ils_test::storeMap(dir, u":ils:orderToXml", u":ils:ORDER", u":ils:orderxml");
+  ils_test::storeMap(dir, u":ils:xmlToOrder", u":ils:orderxml", u":ils:ORDER");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "vobutil/text_conversion.h"
 #include "zemils/ils_log.h"
 #include "zemils/ils_trailer.h"
+#include "zemutil/error_raise.h"
+#include "zemutil/rc_names.h"
+#include "zemutil/return_codes.h"
 
 RAS1_DEFINE_UNIT("zemilsd");
 ZEMILS_DEFINE_LOG(g_log);
@@ -55,7 +58,11 @@ bool ZemIlsDest::putTrailer(const ZemIlsHelper& helper, const ZemIlsAction& acti
                 "', format '" + targetFormat + "'.");
   trace("mapNameLength=" + std::to_string(map.size()));
   const uint32_t length = zemIlsTrailerLength(map, format);
-  if (length == 0) return false;
+  if (length == 0)
+    zemThrow(ZEMRC_INVALID_PARAM, zemGetRcName(ZEMRC_INVALID_PARAM), ZEMOP_CONVERSION, "(110)",
+             "Map or format name too long for the routing trailer.", 0, __LINE__,
+             "ZemIlsDest::putTrailer", "$Revision: 1.0 $", "zemils/zemilsd", __DATE__ " " __TIME__,
+             nullptr, VobError::ERROR, 0, nullptr);
   if (trailer_ == nullptr || trailerLength_ < length) {
     if (trailer_ != nullptr) {
       trace("Trailer buffer isn't empty");

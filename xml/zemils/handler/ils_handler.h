@@ -82,7 +82,8 @@ class ZemIlsDest : public ZemIlsHandler {
                              ZemIlsCacheKey::RouteType routeType, const std::string& name,
                              VobId& mapId, std::string& targetFormat);
   // Writes the routing trailer into the handler's buffer and hands it over
-  // (actions 0x40 and 0x400); false when the buffer cannot be allocated.
+  // (actions 0x40 and 0x400); false when the buffer cannot be allocated;
+  // names too long for the trailer raise 20312.
   bool putTrailer(const ZemIlsHelper& helper, const ZemIlsAction& action, const VobId& mapId,
                   const std::string& targetFormat);
 

@@ -8,10 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "vobcore/impl/namespace_domain.h"
-#include "vobcore/stanza/definition_stanza.h"
+#include "definition_store.h"
 #include "vobcore/stanza/stanza_dir.h"
-#include "vobmf/def_domains.h"
 #include "vobmf/msg_format_module.h"
 
 namespace ils_test {
@@ -37,35 +35,18 @@ const Map kMaps[] = {
     {u"uUser2", u"U", u"A", true},  {u"mOne", u"M", u"A", false}, {u"mTwo", u"M", u"A", false},
 };
 
-VobId formatId(const char16_t* name) {
-  return VobDataDefDomain::getInstance().parseId(std::u16string(u":ils:") + name);
-}
+std::u16string inNamespace(const char16_t* name) { return std::u16string(u":ils:") + name; }
 
 }  // namespace
 
 void storeDefinitions(VobStanzaDir& dir) {
-  const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":ils");
-  dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
-  for (const char16_t* name : {u"A", u"B", u"F", u"M", u"U", u"X"}) {
-    const VobId id = formatId(name);
-    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String width=\"4\"/>");
-    dir.add(*stanza);
-  }
-  const VobId doc = formatId(u"orderdoc");
-  std::unique_ptr<VobStanza> docStanza = doc.domain().createStanza(doc, "320");
-  static_cast<VobDefinitionStanza&>(*docStanza).setDefinition(u"<XmlDocument docName=\"ORDER\"/>");
-  VobDataDefDomain::completeXmlDocStanza(*docStanza, u"ORDER", nullptr, false, nullptr);
-  dir.add(*docStanza);
-  for (const Map& map : kMaps) {
-    const VobId id = VobMapDefDomain::getInstance().parseId(std::u16string(u":ils:") + map.name);
-    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(
-        std::u16string(u"<Map source=\":ils:") + map.source + u"\" target=\":ils:" + map.target +
-        u"\"/>");
-    VobMapDefDomain::completeStanza(*stanza, formatId(map.source), formatId(map.target), map.user);
-    dir.add(*stanza);
-  }
+  storeNamespace(dir, u":ils");
+  for (const char16_t* name : {u"A", u"B", u"F", u"M", u"U", u"X"})
+    storeFormat(dir, inNamespace(name), u"<String width=\"4\"/>");
+  storeXmlDocument(dir, u":ils:orderdoc", u"ORDER");
+  for (const Map& map : kMaps)
+    storeMap(dir, inNamespace(map.name), inNamespace(map.source), inNamespace(map.target),
+             map.user);
 }
 
 const std::string& repositoryUrl() {
