@@ -19,9 +19,10 @@ void removeFolder() {
 }  // namespace
 
 const std::string& queueManagerFolder() {
-  static const std::string folder = [] {
-    std::string pattern = std::filesystem::temp_directory_path() / "quvo-road.XXXXXX";
-    if (!mkdtemp(pattern.data())) std::perror("quvo_bench: mkdtemp");
+  // Never destroyed: the exit handler that removes the folder still reads it.
+  static const std::string& folder = *[] {
+    auto* pattern = new std::string(std::filesystem::temp_directory_path() / "quvo-road.XXXXXX");
+    if (!mkdtemp(pattern->data())) std::perror("quvo_bench: mkdtemp");
     std::atexit(removeFolder);
     return pattern;
   }();

@@ -38,14 +38,7 @@ void clientsAgainstServer(benchmark::State& state, int processes, bool persisten
         runJob({BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", std::to_string(processes), "-n",
                 std::to_string(requests * processes)},
                clients, childEnvironment(folder), folder);
-    if (!job.clean) {
-      state.SkipWithError(("a sample process failed; its output is in " + folder).c_str());
-      return;
-    }
-    state.SetIterationTime(1.0 / job.perSecond);
-    state.counters["requests/s"] = job.perSecond;
-    state.counters["median_us"] = job.medianMicros;
-    state.counters["p99_us"] = job.p99Micros;
+    if (!recordJob(state, job, folder)) return;
   }
   std::filesystem::remove_all(folder);
 }

@@ -71,17 +71,9 @@ bool readReport(const std::string& file, ClientReport& report) {
   return false;
 }
 
-}  // namespace
-
-std::vector<std::string> childEnvironment(const std::string& folder) {
-  const std::vector<std::pair<std::string, std::string>> settings = {
-      {"PYLDIREXITS", "pyltestfixdir"},
-      {"PYL_FIXTURE_DIRECTORY", BENCH_SAMPLE_DIRECTORY},
-      {"PYLNODENAME", "DEMONODE"},
-      {"PYLMQS_QMGR", "DEMOQM"},
-      {"PYLMQS_QMGRDIR", folder},
-      {"NLS1_LOCALEDIR", "/usr/share/locale"},
-      {"ORVANE_QUVO_LIBPATH", BENCH_PLUGIN_PATH}};
+// Our environment with the settings in place of ours of the same names.
+std::vector<std::string> environmentWith(
+    const std::vector<std::pair<std::string, std::string>>& settings) {
   std::vector<std::string> out;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
@@ -92,6 +84,29 @@ std::vector<std::string> childEnvironment(const std::string& folder) {
   }
   for (const auto& [name, value] : settings) out.push_back(name + "=" + value);
   return out;
+}
+
+std::vector<std::pair<std::string, std::string>> sampleSettings(const std::string& folder) {
+  return {{"PYLNODENAME", "DEMONODE"},
+          {"PYLMQS_QMGR", "DEMOQM"},
+          {"PYLMQS_QMGRDIR", folder},
+          {"NLS1_LOCALEDIR", "/usr/share/locale"},
+          {"ORVANE_QUVO_LIBPATH", BENCH_PLUGIN_PATH}};
+}
+
+}  // namespace
+
+std::vector<std::string> childEnvironment(const std::string& folder) {
+  auto settings = sampleSettings(folder);
+  settings.insert(settings.end(), {{"PYLDIREXITS", "pyltestfixdir"},
+                                   {"PYL_FIXTURE_DIRECTORY", BENCH_SAMPLE_DIRECTORY}});
+  return environmentWith(settings);
+}
+
+std::vector<std::string> childEnvironment(const std::string& folder, const std::string& directory) {
+  auto settings = sampleSettings(folder);
+  settings.insert(settings.end(), {{"PYLDIREXITS", "pylldap"}, {"PYLDIR", directory}});
+  return environmentWith(settings);
 }
 
 JobResult runJob(const std::vector<std::string>& server,
@@ -122,6 +137,18 @@ JobResult runJob(const std::vector<std::string>& server,
     result.medianMicros = medians[medians.size() / 2];
   }
   return result;
+}
+
+bool recordJob(benchmark::State& state, const JobResult& job, const std::string& folder) {
+  if (!job.clean) {
+    state.SkipWithError(("a sample process failed; its output is in " + folder).c_str());
+    return false;
+  }
+  state.SetIterationTime(1.0 / job.perSecond);
+  state.counters["requests/s"] = job.perSecond;
+  state.counters["median_us"] = job.medianMicros;
+  state.counters["p99_us"] = job.p99Micros;
+  return true;
 }
 
 }  // namespace sample_processes

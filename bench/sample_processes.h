@@ -4,6 +4,7 @@
 // manager; the broker rows run them and the broker peers side by side.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sys/types.h>
 
 #include <string>
@@ -23,6 +24,9 @@ struct JobResult {
 // Our environment with the sample configuration's settings (the fixture
 // directory, node, queue manager) and `folder` as the queue-manager folder.
 std::vector<std::string> childEnvironment(const std::string& folder);
+// The same with the directory exit pylldap reading the sample directory
+// that `directory` (a PYLDIR value) names.
+std::vector<std::string> childEnvironment(const std::string& folder, const std::string& directory);
 
 // Starts `server` (which prints "ready" once it serves), then every client
 // command, waits for all of them and reads the clients' summaries. Outputs
@@ -30,5 +34,10 @@ std::vector<std::string> childEnvironment(const std::string& folder);
 JobResult runJob(const std::vector<std::string>& server,
                  const std::vector<std::vector<std::string>>& clients,
                  const std::vector<std::string>& environment, const std::string& folder);
+
+// Gives the iteration the job's time per request and its counters
+// (requests/s, median_us, p99_us); false, with the iteration skipped, when
+// a process failed (its output stays in `folder`).
+bool recordJob(benchmark::State& state, const JobResult& job, const std::string& folder);
 
 }  // namespace sample_processes

@@ -6,7 +6,9 @@
 # each with its count, against the same server.
 # With SAMPLE_DIRECTORY=file or ldap, the directory exit pylldap reads the
 # sample configuration from its LDIF file or from a throw-away slapd loaded
-# with it (sample_directory.sh); otherwise the environment names the exit.
+# with it (sample_directory.sh; SAMPLE_TOOLS adds the sample repository);
+# otherwise the environment names the exit. SERVER_OPTIONS are added to the
+# server's command line.
 # Exit status 0 when the client saw every request answered and the server
 # served exactly that many.
 set -euo pipefail
@@ -25,7 +27,8 @@ if [[ -n ${SAMPLE_DIRECTORY:-} ]]; then
   export PYLDIR PYLDIREXITS=pylldap
   echo "the directory: $PYLDIR"
 fi
-"$server" -t "$threads" -n "$requests" >"$folder/server.out" 2>&1 &
+# shellcheck disable=SC2086
+"$server" -t "$threads" -n "$requests" ${SERVER_OPTIONS:-} >"$folder/server.out" 2>&1 &
 server_pid=$!
 # The client starts once the server's connections are open.
 for _ in $(seq 1 300); do

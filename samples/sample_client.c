@@ -2,11 +2,14 @@
  * each response by its correlation (the request's theme) and prints a
  * summary: sent, answered, lost, round trip median and 99th percentile,
  * requests per second.
- *   pyl_sample_client [-n requests] [-b bytes] [-p] [-v] [-x]
+ *   pyl_sample_client [-n requests] [-b bytes] [-o] [-p] [-v] [-x]
  *                     [-e element] [-s service] [-w wait-ms]
+ * -o: fixed-format order records (format DEMOORDER) instead of bytes; the
+ * inline services convert each to XML for the server and its answer back,
+ * so the summary also gives conversions per second (two a round trip).
  * -p: persistent messages; -v: a progress line; -x: describe the first
  * request and its response. Exit status 0 when every request was answered
- * with its own bytes. */
+ * with its own bytes in its own format. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -22,6 +25,7 @@
 typedef struct Settings {
   long requests;
   long bytes;
+  int orders;
   int32_t persistence;
   int progress;
   int describe;
@@ -78,6 +82,26 @@ static void fill(char* data, long bytes, long number) {
   for (i = head < 0 ? 0 : head; i < bytes; ++i) data[i] = (char)('a' + i % 26);
 }
 
+/* Order number `number` in the record format DEMOORDER: id (8), customer
+ * (16, blank padded), article (6), quantity (5 zoned digits), unit price (7
+ * packed digits, 2 of them decimals, sign nibble C) and day (YYYY-MM-DD). */
+static void fill_order(char* record, long number) {
+  static const char* const customers[] = {"Harbour Tools", "Norrland Mills", "Quay & Co",
+                                          "Pell Brothers"};
+  char text[SAMPLE_ORDER_BYTES + 1];
+  long cents = 100 + (number * 7919) % 9999900;
+  unsigned char nibbles[8];
+  int i;
+  snprintf(text, sizeof text, "ORD%05ld%-16.16sHX-%03ld%05ld", number % 100000,
+           customers[number % 4], number % 1000, 1 + number % 500);
+  memcpy(record, text, 35);
+  for (i = 6; i >= 0; --i, cents /= 10) nibbles[i] = (unsigned char)(cents % 10);
+  nibbles[7] = 0x0C;
+  for (i = 0; i < 4; ++i) record[35 + i] = (char)(nibbles[2 * i] << 4 | nibbles[2 * i + 1]);
+  snprintf(text, sizeof text, "2026-12-%02ld", 1 + number % 28);
+  memcpy(record + 39, text, 10);
+}
+
 enum { ANSWERED = 1, LOST = 0, FAILED = -1, REFUSED = -2 };
 
 /* One request and its response: answered, lost (no response came), refused
@@ -96,8 +120,12 @@ static int exchange(HPYL client, const Settings* s, char* data, char* answer, lo
   service.Signature = PYLSERVICE_SIGNATURE;
   service.Version = 1;
   snprintf(service.ServiceName, sizeof service.ServiceName, "%s", s->service);
-  fill(data, s->bytes, number);
+  if (s->orders)
+    fill_order(data, number);
+  else
+    fill(data, s->bytes, number);
   sample_message(&request, s->persistence);
+  if (s->orders) strcpy(request.FormatName, SAMPLE_ORDER_FORMAT);
   sample_set_data(&request, data, (uint32_t)s->bytes);
   /* The put profile gives what the message leaves to it (its priority). */
   sample_put_options(&putOptions, SAMPLE_PUT_PROFILE);
@@ -116,8 +144,11 @@ static int exchange(HPYL client, const Settings* s, char* data, char* answer, lo
     if (answered < 0) sample_report_failure("get response");
   } else {
     answered = response.MsgLen == s->bytes &&
-               memcmp(response.MsgBuffer.pBuffer, data, (size_t)s->bytes) == 0;
-    if (!answered) fprintf(stderr, "request %ld: the response holds other bytes\n", number);
+               memcmp(response.MsgBuffer.pBuffer, data, (size_t)s->bytes) == 0 &&
+               strcmp(response.FormatName, request.FormatName) == 0;
+    if (!answered)
+      fprintf(stderr, "request %ld: the response holds other bytes or format (%s)\n", number,
+              response.FormatName);
     if (s->describe && number == 0) describe("response", &response);
     if (!sample_commit(client)) answered = FAILED, sample_report_failure("commit of the get");
   }
@@ -128,13 +159,13 @@ static int exchange(HPYL client, const Settings* s, char* data, char* answer, lo
 
 static int usage(void) {
   fprintf(stderr,
-          "usage: pyl_sample_client [-n requests] [-b bytes] [-p] [-v] [-x] [-e element] "
+          "usage: pyl_sample_client [-n requests] [-b bytes] [-o] [-p] [-v] [-x] [-e element] "
           "[-s service] [-w wait-ms]\n");
   return 2;
 }
 
 int main(int argc, char** argv) {
-  Settings s = {1000, 1024, 0, 0, 0, "DEMOCLIENT", "DEMOSERVICE", 10000};
+  Settings s = {1000, 1024, 0, 0, 0, 0, "DEMOCLIENT", "DEMOSERVICE", 10000};
   PYLAPPDEF appDef;
   HPYL client = 0;
   double* rounds;
@@ -143,13 +174,16 @@ int main(int argc, char** argv) {
   long sent = 0, answered = 0, lost = 0, refused = 0, failed = 0, n;
   double started, elapsed;
   int option;
-  while ((option = getopt(argc, argv, "n:b:pvxe:s:w:")) != -1) {
+  while ((option = getopt(argc, argv, "n:b:opvxe:s:w:")) != -1) {
     switch (option) {
       case 'n':
         s.requests = strtol(optarg, NULL, 10);
         break;
       case 'b':
         s.bytes = strtol(optarg, NULL, 10);
+        break;
+      case 'o':
+        s.orders = 1;
         break;
       case 'p':
         s.persistence = 1;
@@ -173,6 +207,7 @@ int main(int argc, char** argv) {
         return usage();
     }
   }
+  if (s.orders) s.bytes = SAMPLE_ORDER_BYTES;
   if (s.requests < 1 || s.requests > MAX_REQUESTS || s.bytes < 16 || s.bytes > MAX_BYTES ||
       s.waitMillis < 1)
     return usage();
@@ -208,9 +243,13 @@ int main(int argc, char** argv) {
   qsort(rounds, (size_t)answered, sizeof *rounds, by_value);
   printf(
       "sent %ld, answered %ld, lost %ld, refused %ld, failed %ld; round trip median %.0f us, "
-      "99th percentile %.0f us; %.0f requests/s\n",
+      "99th percentile %.0f us; %.0f requests/s",
       sent, answered, lost, refused, failed, percentile(rounds, answered, 0.5),
       percentile(rounds, answered, 0.99), elapsed > 0 ? (double)answered * 1e6 / elapsed : 0);
+  /* An answered order was converted twice: to XML and back. */
+  if (s.orders)
+    printf(", %.0f conversions/s", elapsed > 0 ? 2.0 * (double)answered * 1e6 / elapsed : 0);
+  printf("\n");
   free(rounds);
   free(data);
   free(answer);

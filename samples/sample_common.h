@@ -7,6 +7,9 @@
 
 /* The format both sides name; the directory describes it. */
 #define SAMPLE_FORMAT "DEMOREQ"
+/* The order record the client sends with -o, and its length. */
+#define SAMPLE_ORDER_FORMAT "DEMOORDER"
+#define SAMPLE_ORDER_BYTES 49
 /* The put profile the client's requests name. */
 #define SAMPLE_PUT_PROFILE "DEMOPUT"
 

@@ -6,15 +6,24 @@
 #                                   loaded with it (stop it with: tests/slapd/
 #                                   slapd-fixture destroy HOME/slapd)
 # TRANSPORT names the transport exit in place of the sample's pylmqs5.
+# With SAMPLE_TOOLS naming the folder of the built repository tools, the
+# sample's message formats, XML schema and maps are imported too
+# (sample_repository.sh).
 # What it did goes to stderr; the PYLDIR value alone to stdout.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 kind=$1 home=$2 transport=${3:-pylmqs5}
 [[ $transport =~ ^[A-Za-z0-9_]+$ ]] || { echo "sample_directory.sh: bad transport name" >&2; exit 2; }
 mkdir -p "$home/etc"
-sed "s/^inlineservice: pylmqs5\$/inlineservice: $transport/" "$here/sample.ldif" >"$home/etc/sample.ldif"
+sed "s/^inlineservice: pylmqs5\b/inlineservice: $transport/" "$here/sample.ldif" >"$home/etc/sample.ldif"
 case $kind in
   file)
+    [[ -z ${SAMPLE_TOOLS:-} ]] ||
+      "$here/sample_repository.sh" "$SAMPLE_TOOLS" file "$home/etc/sample.ldif" cn=context,o=demo \
+        2>"$home/etc/repository.out" || {
+      echo "the repository import failed (see $home/etc/repository.out)" >&2
+      exit 1
+    }
     echo "file://$home/etc/sample.ldif/cn=context,o=demo"
     ;;
   ldap)
@@ -30,6 +39,14 @@ case $kind in
       exit 1
     }
     echo "loaded $(grep -c '^adding new entry' "$home/etc/ldapadd.out") entries into $SLAPD_URL" >&2
+    # The tools log in as the directory's administrator (never on the
+    # command line).
+    [[ -z ${SAMPLE_TOOLS:-} ]] ||
+      PYLAUTH="\"$SLAPD_ROOT_DN:$SLAPD_ROOT_PW\"" "$here/sample_repository.sh" "$SAMPLE_TOOLS" ldap \
+        "$SLAPD_HOST:$SLAPD_PORT" "cn=context,$SLAPD_BASE_DN" 2>"$home/etc/repository.out" || {
+      echo "the repository import failed (see $home/etc/repository.out)" >&2
+      exit 1
+    }
     echo "$SLAPD_URL/cn=context,$SLAPD_BASE_DN"
     ;;
   *)

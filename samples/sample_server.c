@@ -1,9 +1,12 @@
 /* The sample server: answers every request of the service with its own
- * bytes, on as many threads as asked, each thread a server connection of
- * its own with one unit of work per request.
- *   pyl_sample_server [-t threads] [-n total] [-e element]
- * It stops after `total` requests (0: never), or on SIGTERM or SIGINT, and
- * prints how many it served. Exit status 0 when no step failed. */
+ * bytes in its own format, on as many threads as asked, each thread a
+ * server connection of its own with one unit of work per request.
+ *   pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x]
+ * -f: the format every request must arrive in (one in another format is a
+ * failure, answered all the same); -x: print the first request as it
+ * arrived. It stops after `total` requests (0: never), or on SIGTERM or
+ * SIGINT, and prints how many it served. Exit status 0 when no step
+ * failed. */
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
@@ -19,7 +22,11 @@
  * a larger one arrives in a library buffer. A get clears the buffer behind
  * the message, so a buffer much larger than the messages costs every get. */
 #define BUFFER_BYTES (64u * 1024)
+/* How much of the first request -x prints. */
+#define SHOWN_BYTES 2048
 
+static const char* expected_format;
+static int show_first;
 static const char* element = "DEMOSERVER";
 static long total;
 static volatile sig_atomic_t stopping;
@@ -66,10 +73,37 @@ static int quota_done(void) {
   return done;
 }
 
-static void note_failure(const char* step) {
-  sample_report_failure(step);
+static void note_failure_quietly(void) {
   pthread_mutex_lock(&count_lock);
   ++failures;
+  pthread_mutex_unlock(&count_lock);
+}
+
+static void note_failure(const char* step) {
+  sample_report_failure(step);
+  note_failure_quietly();
+}
+
+/* Prints the request once: its format and its bytes as text (other bytes
+ * as \xNN). */
+static void show_once(const PYLMSG* request) {
+  static int shown;
+  const unsigned char* data = (const unsigned char*)request->MsgBuffer.pBuffer;
+  int32_t i;
+  pthread_mutex_lock(&count_lock);
+  if (show_first && !shown) {
+    shown = 1;
+    printf("the first request, as it arrived: format %s, %d bytes\n", request->FormatName,
+           request->MsgLen);
+    for (i = 0; i < request->MsgLen && i < SHOWN_BYTES; ++i) {
+      if (data[i] == '\n' || (data[i] >= 0x20 && data[i] < 0x7F))
+        putchar(data[i]);
+      else
+        printf("\\x%02x", data[i]);
+    }
+    if (request->MsgLen > 0 && data[request->MsgLen - 1] != '\n') putchar('\n');
+    fflush(stdout);
+  }
   pthread_mutex_unlock(&count_lock);
 }
 
@@ -87,8 +121,15 @@ static int answer_one(HPYL server, char* buffer) {
     if (sample_last_return_code() != PYLRC_NO_MSG_AVAILABLE) note_failure("get request");
     return -1;
   }
-  /* The answer keeps the request's persistence. */
+  show_once(&request);
+  if (expected_format && strcmp(request.FormatName, expected_format) != 0) {
+    fprintf(stderr, "a request arrived in format %s, not %s\n", request.FormatName,
+            expected_format);
+    note_failure_quietly();
+  }
+  /* The answer keeps the request's persistence and format. */
   sample_message(&response, request.Persistence);
+  memcpy(response.FormatName, request.FormatName, sizeof response.FormatName);
   sample_set_data(&response, request.MsgBuffer.pBuffer, (uint32_t)request.MsgLen);
   if (!pylPutResponse(server, &response, NULL, NULL, &theme))
     note_failure("put response");
@@ -127,7 +168,8 @@ static void* serve(void* unused) {
 }
 
 static int usage(void) {
-  fprintf(stderr, "usage: pyl_sample_server [-t threads] [-n total] [-e element]\n");
+  fprintf(stderr,
+          "usage: pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x]\n");
   return 2;
 }
 
@@ -138,7 +180,7 @@ int main(int argc, char** argv) {
   int option;
   int started = 0;
   int t;
-  while ((option = getopt(argc, argv, "t:n:e:")) != -1) {
+  while ((option = getopt(argc, argv, "t:n:e:f:x")) != -1) {
     switch (option) {
       case 't':
         count = strtol(optarg, NULL, 10);
@@ -148,6 +190,12 @@ int main(int argc, char** argv) {
         break;
       case 'e':
         element = optarg;
+        break;
+      case 'f':
+        expected_format = optarg;
+        break;
+      case 'x':
+        show_first = 1;
         break;
       default:
         return usage();

@@ -113,8 +113,8 @@ int32_t initClient(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, P
   return lookUpElement<pylClient>(
       ctl, appDef, details, exits, pylETClient, PYLRC_UNKNOWN_CLIENT,
       [](pylClient& client, const std::string&) {
-        return ElementFields{client.getQ(),         client.codePage(), client.inlineServices(),
-                             client.errorProfile(), client.subnet(),   client.confirmation(),
+        return ElementFields{client.getQ(),           client.codePage(), client.inlineServices(),
+                             client.errorProfile(),   client.subnet(),   client.confirmation(),
                              client.numMsgTypes() > 0};
       });
 }

@@ -117,7 +117,8 @@ int32_t handOutItem(PYLXCTL* ctl, int index, PYLBUFFER& buffer) {
     return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "no such entry");
   Item item{dn, {}};
   const int count = dir.CountAttributes(ctl, index);
-  for (int position = 0; position < count; ++position) {
+  // Attribute positions count from 1.
+  for (int position = 1; position <= count; ++position) {
     const char* name = nullptr;
     const char** values = nullptr;
     if (dir.getAttribute(ctl, index, position, name, values) != 1 || !name || !values) continue;

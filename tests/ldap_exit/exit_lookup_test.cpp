@@ -126,7 +126,8 @@ TEST_P(ExitLookups, ElementsGiveTheirInitialisationDetails) {
 }
 
 // The reply route to an element: its release (this one) and its route
-// flags, 2 when its inline services convert XML.
+// flags, 2 when its inline services convert XML, 1 when it is a client
+// that lists the formats it accepts.
 TEST_P(ExitLookups, ElementsGiveTheirReplyRoute) {
   struct Case {
     uint32_t slot;
@@ -134,7 +135,7 @@ TEST_P(ExitLookups, ElementsGiveTheirReplyRoute) {
     uint32_t flags;
   };
   const Case cases[] = {{PYLXDIR_INIT_CLIENT, "LXCLIENT", 0},
-                        {PYLXDIR_INIT_CLIENT, "LXXMLCLIENT", 2},
+                        {PYLXDIR_INIT_CLIENT, "LXXMLCLIENT", 3},
                         {PYLXDIR_INIT_SERVER, "LXSERVER", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,21 +284,30 @@ TEST_P(ExitLookups, DirectoryMistakesNameTheEntry) {
   }
 }
 
-TEST_P(ExitLookups, TransformationWhenTheComponentRefusesTheFormat) {
+TEST_P(ExitLookups, TransformationWhenTheComponentOrClientRefusesTheFormat) {
   struct Case {
     const char* component;
+    const char* client;  // a reply route to this client instead
     const char* format;
     int32_t result;
     uint32_t answer;
   };
-  const Case cases[] = {{"LXORDERS", "LXFMT", 1, PYLXFORM_NEEDED},
-                        {"LXORDERS", "ORDER", 1, 0},
-                        {"LXCOMP", "LXFMT", 1, 0},  // no input list: anything goes
-                        {"LXNOCOMP", "LXFMT", 0, 0}};
+  const Case cases[] = {{"LXORDERS", nullptr, "LXFMT", 1, PYLXFORM_NEEDED},
+                        {"LXORDERS", nullptr, "ORDER", 1, 0},
+                        {"LXCOMP", nullptr, "LXFMT", 1, 0},  // no input list: anything goes
+                        {"LXNOCOMP", nullptr, "LXFMT", 0, 0},
+                        {"$$Client", "LXXMLCLIENT", "LXFMT", 1, PYLXFORM_NEEDED},
+                        {"$$Client", "LXXMLCLIENT", "ORDER", 1, 0},
+                        {"$$Client", "LXCLIENT", "LXFMT", 1, 0},
+                        {"$$Client", "LXNOCLIENT", "LXFMT", 0, 0}};
   auto transformation = slot<PYLXDIR_TRANSFORM_FN>(PYLXDIR_TRANSFORM);
   for (const Case& c : cases) {
     PYLWROUTE_4 route{};
     std::strcpy(route.TargetComponent, c.component);
+    if (c.client) {
+      route.Type = PYL_APPTYPE_CLIENT;
+      std::strcpy(route.TargetElement, c.client);
+    }
     uint32_t answer = 99;
     lastCode = 0;
     EXPECT_EQ(transformation(&ctl_, &route, c.format, PYLXFORM_QUESTION, &answer), c.result)

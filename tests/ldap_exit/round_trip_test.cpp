@@ -205,8 +205,14 @@ TEST_P(CoreThroughLdapExit, DirectoryCallsSearchReadUpdateAndDelete) {
   std::memcpy(&used, static_cast<char*>(item.pBuffer) + 20, sizeof used);
   EXPECT_EQ(item.BufLen, used);
   char* text = nullptr;
-  ASSERT_EQ(pylDirGetValueEx(&item, "networknamelo", 0, &text), 1);
-  EXPECT_STREQ(text, "LXCQ");
+  // Every attribute of the entry, the first and the last among them.
+  const std::pair<const char*, const char*> attributes[] = {
+      {"cn", "LXCLIENT"},        {"subnet", "NETL@MQSeries"},      {"networknamehi", "QML"},
+      {"networknamelo", "LXCQ"}, {"inlineservice", "pylloopback"}, {"errorprofile", "LXERR"}};
+  for (const auto& [name, value] : attributes) {
+    ASSERT_EQ(pylDirGetValueEx(&item, name, 0, &text), 1) << name;
+    EXPECT_STREQ(text, value);
+  }
   ASSERT_EQ(pylDirGetDnEx(&item, &text), 1);
   EXPECT_NE(std::string(text).find("LXCLIENT"), std::string::npos) << text;
   // The block of an earlier get is given back and a fresh one handed out.

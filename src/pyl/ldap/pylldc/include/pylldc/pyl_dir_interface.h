@@ -36,6 +36,7 @@ class PYLLDC_EXPORT pylDirInterface {
   int CountAttributes(PYLXCTL* ctl, int index);
   int getDN(PYLXCTL* ctl, int index, const char*& dn);
   int getValue(PYLXCTL* ctl, int index, const char* name, const char**& values);
+  // position counts from 1 to CountAttributes.
   int getAttribute(PYLXCTL* ctl, int index, int position, const char*& name, const char**& values);
   int getModCount(PYLXCTL* ctl);
 

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Stores the sample's message formats, XML schema and maps in the
+# repository of a sample directory, with the repository's own tools:
+# vobschim imports the XML schema order.xsd, vobimp the formats and maps of
+# orders.xml (both into the namespace "demo"):
+#   sample_repository.sh BIN file LDIF CONTEXT-DN
+#   sample_repository.sh BIN ldap HOST:PORT CONTEXT-DN   (PYLAUTH gives the login)
+# BIN is the folder of the built tools. What the tools said goes to stderr.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+[[ $# -eq 4 ]] || { echo "usage: sample_repository.sh BIN file|ldap LDIF|HOST:PORT CONTEXT-DN" >&2; exit 2; }
+bin=$1 kind=$2 where=$3 context=$4
+case $kind in
+  file) store=(-ldif "$where") ;;
+  ldap) store=(-h "${where%:*}" -p "${where##*:}") ;;
+  *) echo "sample_repository.sh: file or ldap, not $kind" >&2; exit 2 ;;
+esac
+export PYLNODENAME=${PYLNODENAME:-none}
+"$bin/vobschim" "${store[@]}" -ctx "$context" -xmlschema -ns demo "$here/order.xsd" >&2
+"$bin/vobimp" "${store[@]}" -ctx "$context" -f "$here/orders.xml" >&2
