@@ -49,6 +49,29 @@ TEST_F(TypedConvert, RecordToXmlAndBack) {
   EXPECT_EQ(convert(u"orderThroughXml", kOrderRecord), kOrderRecord);
 }
 
+TEST_F(TypedConvert, ConvertOverAnArrayMakesOneMessagePerElement) {
+  // Record lines to XML documents, written as the target's lines.
+  EXPECT_EQ(convert(u"linesToXml", kOrderRecord),
+            xmlOf("  <line>\n    <sku>AAA001</sku>\n    <n>7</n>\n  </line>\n"
+                  "  <line>\n    <sku>BBB002</sku>\n    <n>11</n>\n  </line>\n"
+                  "  <line>\n    <sku>CCC003</sku>\n    <n>999</n>\n  </line>\n"));
+  // The elements keep their order, whether the value's definition is known
+  // when the map compiles or not, and from records to records too.
+  const struct {
+    const char16_t* map;
+    const char* id;
+  } picks[] = {
+      {u"linesPick", "CCC0037"}, {u"linesPickLate", "BBB002"}, {u"linesToLines", "BBB002CCC003"}};
+  for (const auto& c : picks)
+    EXPECT_EQ(convert(c.map, kOrderRecord), xmlOf(std::string("  <id>") + c.id + "</id>\n"))
+        << c.id;
+  // XML elements of another name to the record's repeating group.
+  std::string items = kOrderXml;
+  for (size_t at = items.find("line>"); at != std::string::npos; at = items.find("line>", at))
+    items.replace(at, 4, "item");
+  EXPECT_EQ(convert(u"itemsToRecord", items), kOrderRecord);
+}
+
 TEST_F(TypedConvert, ASourceOfAnotherFormatIsCopiedIntoTheMapsSourceFormat) {
   // The called map reads an XML document; the record is copied into one.
   EXPECT_EQ(convert(u"orderViaXml", kOrderRecord), kOrderRecord);
