@@ -46,6 +46,19 @@ size_t appendReference(std::u16string& out, std::u16string_view text, size_t i) 
   return 1;
 }
 
+// A set of characters below U+0080.
+class AsciiSet {
+ public:
+  explicit AsciiSet(std::u16string_view members) {
+    for (char16_t unit : members)
+      if (unit < 0x80) bits_[unit >> 6] |= uint64_t{1} << (unit & 63);
+  }
+  bool has(char16_t unit) const { return (bits_[unit >> 6] >> (unit & 63)) & 1; }
+
+ private:
+  uint64_t bits_[2] = {0, 0};
+};
+
 // Moves every run of characters the policy names out of the section.
 void appendReferencedCData(std::u16string& out, std::u16string_view text, VobRefPolicy& refs) {
   size_t i = 0;
@@ -77,9 +90,17 @@ const VobDomReplaceTable& vobReplaceTable(bool attribute, uint32_t options) {
 void appendEscaped(std::u16string& out, std::u16string_view text, const VobDomReplaceTable& table,
                    VobRefPolicy& refs) {
   const std::u16string_view symbols(table.symbols);
+  // Most text is ASCII without a symbol: such a character is passed on
+  // after one look at a bit set of the table's ASCII symbols.
+  const AsciiSet special(symbols);
+  const bool asciiPasses = refs.passesAscii();
   size_t run = 0;
   size_t i = 0;
   while (i < text.size()) {
+    if (asciiPasses && text[i] < 0x80 && !special.has(text[i])) {
+      ++i;
+      continue;
+    }
     const size_t place = symbols.find(text[i]);
     if (place == std::u16string_view::npos && !refs.needsReference(text, i)) {
       ++i;

@@ -29,6 +29,8 @@ class VobRefPolicy {
   VobRefPolicy(bool ascii, const VobNls& target);
   // For the character that starts at text[i].
   bool needsReference(std::u16string_view text, size_t i);
+  // No character below U+0080 needs a reference.
+  bool passesAscii() const { return m_ascii || m_held.holdsAll(); }
 
  private:
   bool m_ascii;

@@ -14,6 +14,8 @@ class VobHeldChars {
   // For the character that starts at text[i]; a lone surrogate is held by
   // no encoding but UTF-8 and UTF-16.
   bool holds(std::u16string_view text, size_t i);
+  // The target holds every character (UTF-8, UTF-16).
+  bool holdsAll() const { return m_holdsAll; }
   // Units of the character that starts at text[i] (2 for a surrogate pair).
   static size_t units(std::u16string_view text, size_t i);
 

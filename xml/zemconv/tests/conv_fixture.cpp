@@ -64,6 +64,7 @@ const StoredFormat kFormats[] = {
      u"<item name=\"line\" definition=\":conv:LINE\"><occurs min=\"3\" max=\"3\"/></item>"
      u"</items></Group>"},
     {u"orderxml", u"<XmlDocument docName=\"ORDER\"/>", u"ORDER"},
+    {u"linexml", u"<XmlDocument docName=\"LINE\"/>", u"LINE"},
 };
 
 std::u16string escaped(const std::u16string& text) {
@@ -141,6 +142,30 @@ const std::vector<StoredMap>& storedMaps() {
        u"ORDER",
        u"ORDER",
        {u"#target = convert(\"orderxml\", #source)"},
+       "320"},
+      // "convert" over the repeating group: one message per line, in order.
+      {u"linesToXml", u"ORDER", u"orderxml", {u"line[*] = convert(\"linexml\", line)"}, "320"},
+      {u"linesPick",
+       u"ORDER",
+       u"orderxml",
+       {u"local d = convert(\"linexml\", line);", u"id = d[2].sku + d[0].n"},
+       "320"},
+      // A variable's definition is unknown when the map compiles.
+      {u"linesPickLate",
+       u"ORDER",
+       u"orderxml",
+       {u"local v = line;", u"local d = convert(\"linexml\", v);", u"id = d[1].sku"},
+       "320"},
+      {u"linesToLines",
+       u"ORDER",
+       u"orderxml",
+       {u"local r = convert(\"LINE\", line);", u"id = r[1].sku + r[2].sku"},
+       "320"},
+      {u"itemsToRecord",
+       u"orderxml",
+       u"ORDER",
+       {u"id = id", u"amount = amount", u"qty = qty", u"day = day",
+        u"line = convert(\"LINE\", item[*])"},
        "320"},
       {u"xmlPicks", u"orderxml", u"orderxml", {u"id = line[2].sku + \"!\""}, "320"},
       {u"orderViaXml", u"ORDER", u"ORDER", {u"#target = map(\"xmlToOrder\", #source)"}, "320"},

@@ -4,6 +4,7 @@
 // conversions against the stored formats' definitions.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "conv_fixture.h"
@@ -37,6 +38,17 @@ std::string xmlOf(const std::string& body) {
   return "<?xml version=\"1.0\" ?>\n<ORDER>\n" + body + "</ORDER>\n";
 }
 
+// Each map, run over the order record, writes just its <id>.
+struct IdCase {
+  const char16_t* map;
+  const char* id;
+};
+void expectIds(std::initializer_list<IdCase> cases) {
+  for (const IdCase& c : cases)
+    EXPECT_EQ(convert(c.map, kOrderRecord), xmlOf(std::string("  <id>") + c.id + "</id>\n"))
+        << c.id;
+}
+
 class TypedConvert : public testing::Test {
  protected:
   static void SetUpTestSuite() { conv_test::directoryUrl(); }
@@ -47,6 +59,23 @@ TEST_F(TypedConvert, RecordToXmlAndBack) {
   EXPECT_EQ(convert(u"xmlToOrder", kOrderXml), kOrderRecord);
   // convert() inside a map: to the XML document and into the record again.
   EXPECT_EQ(convert(u"orderThroughXml", kOrderRecord), kOrderRecord);
+}
+
+TEST_F(TypedConvert, ConvertOverAnArrayMakesOneMessagePerElement) {
+  // Record lines to XML documents, written as the target's lines.
+  EXPECT_EQ(convert(u"linesToXml", kOrderRecord),
+            xmlOf("  <line>\n    <sku>AAA001</sku>\n    <n>7</n>\n  </line>\n"
+                  "  <line>\n    <sku>BBB002</sku>\n    <n>11</n>\n  </line>\n"
+                  "  <line>\n    <sku>CCC003</sku>\n    <n>999</n>\n  </line>\n"));
+  // The elements keep their order, whether the value's definition is known
+  // when the map compiles or not, and from records to records too.
+  expectIds(
+      {{u"linesPick", "CCC0037"}, {u"linesPickLate", "BBB002"}, {u"linesToLines", "BBB002CCC003"}});
+  // XML elements of another name to the record's repeating group.
+  std::string items = kOrderXml;
+  for (size_t at = items.find("line>"); at != std::string::npos; at = items.find("line>", at))
+    items.replace(at, 4, "item");
+  EXPECT_EQ(convert(u"itemsToRecord", items), kOrderRecord);
 }
 
 TEST_F(TypedConvert, ASourceOfAnotherFormatIsCopiedIntoTheMapsSourceFormat) {
@@ -83,13 +112,8 @@ TEST_F(TypedConvert, FieldsSelectedByTheirDefinitions) {
 }
 
 TEST_F(TypedConvert, ResultsOfCallsParsesAndConversionsAreKnownFields) {
-  const struct {
-    const char16_t* map;
-    const char* id;
-  } cases[] = {
-      {u"orderCallsOrder", "ORD00042"}, {u"orderParses", "ORD00042p"}, {u"orderConverts", "12"}};
-  for (const auto& c : cases)
-    EXPECT_EQ(convert(c.map, kOrderRecord), xmlOf(std::string("  <id>") + c.id + "</id>\n"));
+  expectIds(
+      {{u"orderCallsOrder", "ORD00042"}, {u"orderParses", "ORD00042p"}, {u"orderConverts", "12"}});
 }
 
 TEST_F(TypedConvert, CompileChecksOnStoredFormats) {

@@ -70,7 +70,7 @@ void ZemDcXmlElem::childElementAdded(const XERCES_CPP_NAMESPACE::DOMElement& add
     if (!element->children_) return;
     for (auto& [id, slot] : element->children_->children)
       if (element != this || id->getType() != ZemDcXmlId::ID_ELEM ||
-          matchName(&added, id->getName()))
+          (!slot->keepsFirstMatch() && matchName(&added, id->getName())))
         slot->setDirty();
   });
 }

@@ -63,6 +63,12 @@ void ZemDcXmlElem::ElemSlot::setDirty() {
   if (default_ && default_ != single && default_ != repeating) default_->setDirty();
 }
 
+bool ZemDcXmlElem::ElemSlot::keepsFirstMatch() const {
+  if (!single_ || repeating_ || (default_ && default_ != single_)) return false;
+  const ZemDcXmlElem& view = *single_;
+  return !view.isDirty() && view.element_ != nullptr;
+}
+
 void ZemDcXmlElem::ElemSlot::removeNsDecl(const VobUniString& prefix) {
   for (ZemDcXmlElemBase* view : views()) view->removeNsDecl(prefix);
 }

@@ -33,6 +33,9 @@ class ZemDcXmlElem::ChildSlot {
   // Deletes the field objects that the slot made.
   virtual ~ChildSlot() = default;
   virtual void setDirty() = 0;
+  // True when an element appended after every child leaves the slot's
+  // fields as they are.
+  virtual bool keepsFirstMatch() const { return false; }
   // The child field, made on the first call; null with rc set on failure.
   virtual ZemDcXmlField* getField(VobRc& rc, ZemDcXmlId& id, ZemDcXmlElem& parent,
                                   uint32_t options) = 0;
@@ -45,6 +48,8 @@ class ZemDcXmlElem::ElemSlot : public ChildSlot {
   explicit ElemSlot(const ZemSchDeclUse* declUse) : declUse_(declUse) {}
   ~ElemSlot() override;
   void setDirty() override;
+  // Only a single view, holding the element it found or made.
+  bool keepsFirstMatch() const override;
   ZemDcXmlField* getField(VobRc& rc, ZemDcXmlId& id, ZemDcXmlElem& parent,
                           uint32_t options) override;
   void removeNsDecl(const VobUniString& prefix) override;

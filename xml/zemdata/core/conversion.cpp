@@ -52,13 +52,12 @@ class ZemDcConversion {
         heap_(heap ? heap : object.getFastHeap()),
         classId_(object.getClassId()),
         classRow_(ZemDcType::getType(classId_)),
-        type_(object.getComplexType()),
         kind_(options & ZemDcOptions::MH_API) {}
 
   ZemDcObjectRef single(ZemDcTypeId wanted) {
     if (wanted == classId_ || classRow_.getBaseTypes().isMember(wanted))
       return ZemDcObjectRef(&object_);
-    if (type_.getSupportedTypes().isMemberOrBase(wanted)) return supported(wanted);
+    if (type().getSupportedTypes().isMemberOrBase(wanted)) return supported(wanted);
     if (wanted == ZEMDC_STRING) {
       if (options_ & ZemDcOptions::NO_TO_STRING) {
         zemDcSetRc(rc_, ZEMRC_UNSUPPORTED_TYPE, kStringDisabled);
@@ -69,10 +68,10 @@ class ZemDcConversion {
       if (found) return text;
     }
     if (!(options_ & ZemDcOptions::NO_CONVERT)) {
-      if (reaches(type_.getConvertToTypes(), wanted) ||
+      if (reaches(type().getConvertToTypes(), wanted) ||
           reaches(classRow_.getCanConvertToTypes(kind_), wanted))
         return object_.convert(rc_, heap_, wanted, options_);
-      const ZemDcTypeIdList& list = type_.getSupportedTypes();
+      const ZemDcTypeIdList& list = type().getSupportedTypes();
       for (uint32_t i = 0; i < list.size(); ++i) {
         ZemDcTypeId s = list.at(i);
         if (!reaches(ZemDcType::getType(s).getCanConvertToTypes(kind_), wanted)) continue;
@@ -88,7 +87,7 @@ class ZemDcConversion {
   ZemDcObjectRef list(const ZemDcTypeIdList& wanted) {
     if (wanted.size() == 1) return single(wanted.at(0));
     if (wanted.isMemberOrDerived(classId_)) return ZemDcObjectRef(&object_);
-    const ZemDcTypeIdList& supportedList = type_.getSupportedTypes();
+    const ZemDcTypeIdList& supportedList = type().getSupportedTypes();
     for (uint32_t i = 0; i < supportedList.size(); ++i)
       if (wanted.isMemberOrDerived(supportedList.at(i))) return supported(supportedList.at(i));
     if (!(options_ & ZemDcOptions::NO_TO_STRING) && wanted.isMember(ZEMDC_STRING)) {
@@ -110,6 +109,11 @@ class ZemDcConversion {
   }
 
  private:
+  const ZemDcComplexType& type() {
+    if (!type_) type_ = &object_.getComplexType();
+    return *type_;
+  }
+
   // The object's supported value of the type; an empty one is an empty field.
   ZemDcObjectRef supported(ZemDcTypeId type) {
     ZemDcObjectRef value = object_.getSupportedType(rc_, type);
@@ -122,7 +126,7 @@ class ZemDcConversion {
   ZemDcObjectRef textForm(bool& found) {
     found = true;
     if (classRow_.supportsToString()) return ZemDcObjectRef(object_.toString(heap_, options_));
-    const ZemDcTypeIdList& list = type_.getSupportedTypes();
+    const ZemDcTypeIdList& list = type().getSupportedTypes();
     for (uint32_t i = 0; i < list.size(); ++i) {
       ZemDcTypeId s = list.at(i);
       if (!ZemDcType::getType(s).supportsToString()) continue;
@@ -155,7 +159,7 @@ class ZemDcConversion {
     for (uint32_t i = 0; i < wanted.size(); ++i) {
       ZemDcTypeId t = wanted.at(i);
       if (!reaches(classRow_.getCanConvertToTypes(kind_), t) &&
-          !type_.getConvertToTypes().isMemberOrBase(t))
+          !type().getConvertToTypes().isMemberOrBase(t))
         continue;
       ZemDcObjectRef result = attempt(object_, t, attempts);
       if (result) return result;
@@ -190,8 +194,10 @@ class ZemDcConversion {
   const VobFastHeapRef& heap_;
   ZemDcTypeId classId_;
   const ZemDcType& classRow_;
-  const ZemDcComplexType& type_;
   uint32_t kind_;
+  // Asked only when the class itself does not answer: an XML element's
+  // complex type follows its xsi:type and costs a look-up.
+  const ZemDcComplexType* type_ = nullptr;
 };
 
 namespace {

@@ -5,7 +5,7 @@
 #include <xercesc/dom/DOMNode.hpp>
 #include <xercesc/util/XMLString.hpp>
 
-#include <string_view>
+#include <cstdint>
 
 #include "zemdata/field_path.h"
 #include "zemdata/xml_elem.h"
@@ -16,10 +16,16 @@ using XERCES_CPP_NAMESPACE::DOMElement;
 using XERCES_CPP_NAMESPACE::DOMNode;
 
 namespace {
-// A null text reads as empty; same length, same code units.
+// A null text reads as empty; same length, same code units. Names are
+// compared against every sibling, so the first difference ends the walk
+// (no length of the text is taken).
 bool sameText(const char16_t* text, const VobUniString& expected) {
-  return std::u16string_view(text ? text : u"") ==
-         std::u16string_view(expected.data(), expected.length());
+  const uint32_t length = expected.length();
+  if (!text) return length == 0;
+  const char16_t* want = expected.data();
+  for (uint32_t i = 0; i < length; ++i)
+    if (text[i] != want[i] || text[i] == 0) return false;
+  return text[length] == 0;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <xercesc/dom/DOMElement.hpp>
 
 #include "core/rc_set.h"
+#include "elements/dom_append.h"
 #include "namespaces/ns_dom.h"
 #include "xmltypes/xml_text_check.h"
 #include "zemdata/xml_doc.h"
@@ -65,7 +66,7 @@ DOMElement* ZemDcXmlElemBase::createElement(VobRc& rc) {
   return keptUnlessFailed(wasOk && rc.isError(), element);
 }
 
-DOMElement* ZemDcXmlElemBase::addElement(VobRc& rc, DOMNode* parent) {
+DOMElement* ZemDcXmlElemBase::addElement(VobRc& rc, DOMElement* parent) {
   DOMDocument& dom = domOf(*this);
   const ZemDcXmlId& id = getId();
   const ZemDcXmlName& name = id.getName();
@@ -88,7 +89,7 @@ DOMElement* ZemDcXmlElemBase::addElement(VobRc& rc, DOMNode* parent) {
                                   ZemDcXmlName::composeQName(prefix, name.getLocalPart()).c_str());
     if (declareHere) addNsDecl(*element, prefix, uri);
   }
-  parent->appendChild(element);
+  zemDcAppendNewChild(*parent, *element);
   const bool wasOk = rc.isOk();
   addFilterAndAttrs(rc, element);
   return keptUnlessFailed(wasOk && rc.isError(), element);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/rc_set.h"
+#include "elements/dom_append.h"
 #include "vobdom/dom_helpers.h"
 #include "zemdata/bool_value.h"
 #include "zemdata/xml_doc.h"
@@ -45,8 +46,12 @@ void replaceText(DOMElement* element, const VobUniString& text) {
     if (isText(child)) element->removeChild(child);
     child = next;
   }
-  if (!text.empty())
-    element->insertBefore(element->getOwnerDocument()->createTextNode(text.c_str()), position);
+  if (text.empty()) return;
+  DOMNode* node = element->getOwnerDocument()->createTextNode(text.c_str());
+  if (position)
+    element->insertBefore(node, position);
+  else
+    zemDcAppendNewChild(*element, *node);
 }
 }  // namespace
 

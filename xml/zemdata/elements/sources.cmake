@@ -4,6 +4,7 @@ list(APPEND ZEMDATA_SOURCES
   elements/typed_field.cpp
   elements/elem_base.cpp
   elements/elem_create.cpp
+  elements/dom_append.cpp
   elements/elem_node.cpp
   elements/elem_text.cpp
   elements/elem_value.cpp
@@ -14,4 +15,5 @@ list(APPEND ZEMDATA_elements_TESTS
   elements/tests/doc_test.cpp
   elements/tests/elem_test.cpp
   elements/tests/typed_field_test.cpp
-  elements/tests/elem_base_test.cpp)
+  elements/tests/elem_base_test.cpp
+  elements/tests/dom_append_test.cpp)

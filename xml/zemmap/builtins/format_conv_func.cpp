@@ -38,12 +38,13 @@ ZemMpCallableRef ZemMpFormatConvFunc::getCallable(VobRc& rc, ZemMpCallInfo& info
 }
 
 ZemDcObjectRef ZemMpFormatConvCall::newMessage(VobRc& rc, ZemMpVm& vm, const ZemDcObjectRef& value,
+                                               const ZemDcAssignment* assignment,
                                                uint32_t options) const {
   ZemDcObjectRef message = ZemDcMdr::get().createObject(rc, vm.getHeap(), format_, kCreateOptions);
   if (rc.isError() || !message) return ZemDcObjectRef();
   zemMpLockMdrPrefix(message);
-  if (assignment_)
-    assignment_->doAssign(rc, message, value, options | kSetOptions);
+  if (assignment != nullptr)
+    assignment->doAssign(rc, message, value, options | kSetOptions);
   else
     ZemDcSettable::set(rc, message, value, options | kSetOptions);
   if (rc.isError()) return ZemDcObjectRef();
@@ -52,7 +53,12 @@ ZemDcObjectRef ZemMpFormatConvCall::newMessage(VobRc& rc, ZemMpVm& vm, const Zem
 
 ZemDcObjectRef ZemMpFormatConvCall::invoke(VobRc& rc, ZemMpVm& vm, int32_t, ZemDcObjectRef* args) {
   const uint32_t options = vm.getAssignOptions();
-  if (!args[1]->canCast(ZEMDC_ARRAY)) return newMessage(rc, vm, args[1], options);
+  if (!args[1]->canCast(ZEMDC_ARRAY))
+    return newMessage(rc, vm, args[1], assignment_.get(), options);
+
+  // Each element is set into a new message of its own: an array value's
+  // prepared assignment (array to array) only proved at compile time that
+  // its elements can be set.
 
   auto* source = static_cast<ZemDcArray*>(args[1]->cast(ZEMDC_ARRAY));
   ZemDcRef<ZemDcObjectArray> messages = zemDcCreate<ZemDcObjectArray>(vm.getHeap());
@@ -61,7 +67,7 @@ ZemDcObjectRef ZemMpFormatConvCall::invoke(VobRc& rc, ZemMpVm& vm, int32_t, ZemD
   for (uint32_t i = 0; i < length; ++i) {
     const ZemDcObjectRef element = source->getAt(rc, i, 0);
     if (rc.isError()) return ZemDcObjectRef();
-    const ZemDcObjectRef message = newMessage(rc, vm, element, options);
+    const ZemDcObjectRef message = newMessage(rc, vm, element, nullptr, options);
     if (rc.isError()) return ZemDcObjectRef();
     messages->setAt(rc, i, message, options);
     if (rc.isError()) return ZemDcObjectRef();

@@ -18,12 +18,14 @@ class ZemMpFormatConvCall : public ZemMpSignedCallable {
   ZemDcObjectRef invoke(VobRc& rc, ZemMpVm& vm, int32_t count, ZemDcObjectRef* args) override;
 
  private:
-  // A new empty message of the format set from the value.
+  // A new empty message of the format set from the value, through the
+  // assignment when there is one.
   ZemDcObjectRef newMessage(VobRc& rc, ZemMpVm& vm, const ZemDcObjectRef& value,
-                            uint32_t options) const;
+                            const ZemDcAssignment* assignment, uint32_t options) const;
 
   ZemCachedFmtPtr format_;
-  // Prepared at compile time from the value's known definition, or null.
+  // Prepared at compile time from the value's known definition, or null;
+  // used for a single value only.
   ZemRef<ZemDcAssignment> assignment_;
 };
 

@@ -288,3 +288,27 @@ TEST(ElemScalar, ANewElementIsSeenByTheFieldsOfItsNameOnly) {
   EXPECT_EQ(domText(*doc), "<p><b>1</b><a>2</a><c>3</c><c/></p>");
   EXPECT_EQ(ZemDcXmlElemBase::getText(c->getElement()).toString(), "3");
 }
+
+TEST(ElemScalar, AnAppendedElementOfItsNameMovesOnlySingleViewsThatHadNone) {
+  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p><c k=\"1\">1</c></p>");
+  ZemDcRef<ZemDcXmlElem> c = at<ZemDcXmlElem>(*doc, "p.c", ZemDcOptions::SINGLE_VIEW);
+  ZemDcRef<ZemDcXmlElem> d = at<ZemDcXmlElem>(*doc, "p.d", ZemDcOptions::SINGLE_VIEW);
+  ASSERT_TRUE(c && d);
+  ASSERT_TRUE(c->hasActualValue());
+  EXPECT_FALSE(d->hasActualValue());
+
+  // Elements of both names appended through filtered fields: the view that
+  // holds its element keeps the first match, the one that had none finds
+  // the new element.
+  VobRc rc;
+  for (const char* path : {"p.c[@k=2]", "p.d[@k=3]"}) {
+    ZemDcRef<ZemDcXmlElem> filtered = at<ZemDcXmlElem>(*doc, path);
+    ASSERT_TRUE(filtered) << path;
+    filtered->setCharData(rc, VobUniString(u"new"));
+    ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  }
+  EXPECT_EQ(domText(*doc), "<p><c k=\"1\">1</c><c k=\"2\">new</c><d k=\"3\">new</d></p>");
+  EXPECT_EQ(ZemDcXmlElemBase::getText(c->getElement()).toString(), "1");
+  ASSERT_TRUE(d->hasActualValue());
+  EXPECT_EQ(d->getElement(), at<ZemDcXmlElem>(*doc, "p")->getElement()->getLastChild());
+}

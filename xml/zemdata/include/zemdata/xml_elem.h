@@ -108,8 +108,9 @@ class ZEM_EXPORT ZemDcXmlElem : public ZemDcXmlElemBase,
   void setDirty() override;
   void checkXsiType(VobRc& rc) override;
   void handleEvent(Event event, ZemDcXmlTypedField* field, int32_t index) override;
-  // A child element was appended: only the child fields whose name it
-  // bears can find something new.
+  // A child element was appended as the last child: only the child fields
+  // whose name it bears can find something new, and of those not a single
+  // view that holds its element already (the first match stays first).
   void childElementAdded(const XERCES_CPP_NAMESPACE::DOMElement& added);
 
   // ---- child fields ----

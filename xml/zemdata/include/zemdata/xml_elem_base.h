@@ -98,8 +98,8 @@ class ZEM_EXPORT ZemDcXmlElemBase : public ZemDcXmlTypedField {
 
   // A new DOM element for this field, not yet in the tree.
   XERCES_CPP_NAMESPACE::DOMElement* createElement(VobRc& rc);
-  // A new DOM element appended as the parent node's last child.
-  XERCES_CPP_NAMESPACE::DOMElement* addElement(VobRc& rc, XERCES_CPP_NAMESPACE::DOMNode* parent);
+  // A new DOM element appended as the parent element's last child.
+  XERCES_CPP_NAMESPACE::DOMElement* addElement(VobRc& rc, XERCES_CPP_NAMESPACE::DOMElement* parent);
   // The schema's fixed and default attributes and the filter attribute.
   void addFilterAndAttrs(VobRc& rc, XERCES_CPP_NAMESPACE::DOMElement* element);
   // One attribute; the name's URI is resolved when unknown.
