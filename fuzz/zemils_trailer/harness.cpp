@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // An exact-size copy, so that any read past the block is seen.
   const std::vector<uint8_t> block(data, data + size);
   ZemIlsTrailerContent content;
-  if (zemIlsReadTrailer(block.empty() ? nullptr : block.data(),
-                        static_cast<uint32_t>(block.size()),
+  if (zemIlsReadTrailer(block.empty() ? nullptr : block.data(), static_cast<uint32_t>(block.size()),
                         content) != ZemIlsTrailerState::GOOD)
     return 0;
   if (content.mapName.size() >= size || content.formatName.size() >= size) std::abort();

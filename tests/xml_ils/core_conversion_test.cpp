@@ -95,8 +95,9 @@ TEST_F(CoreWithXmlExits, FixedRecordArrivesAsTheXmlTheComponentTakes) {
   ASSERT_EQ(pylPutRequest(client_, &service, &request, nullptr, nullptr, &theme), 1)
       << lastErrorText();
   ASSERT_TRUE(commit(client_)) << lastErrorText();
-  EXPECT_TRUE(logged("ROUTING_ILS: Putting trailer for receiving conversion ILS. Map "
-                     "':ils:orderToXml', format 'orderxml'."));
+  EXPECT_TRUE(
+      logged("ROUTING_ILS: Putting trailer for receiving conversion ILS. Map "
+             "':ils:orderToXml', format 'orderxml'."));
   // The sender's data is not the exit's to change.
   EXPECT_EQ(dataOf(request), kOrderRecord);
 
@@ -106,8 +107,9 @@ TEST_F(CoreWithXmlExits, FixedRecordArrivesAsTheXmlTheComponentTakes) {
   ASSERT_TRUE(getPolling(pylGetRequest, server_, received, options, serverTheme))
       << lastErrorText();
   EXPECT_TRUE(logged("CONV_ILS: Trailer is good."));
-  EXPECT_TRUE(logged("CONV_ILS: Converting message by map ':ils:orderToXml' from format 'ORDER' "
-                     "to format 'orderxml'."));
+  EXPECT_TRUE(
+      logged("CONV_ILS: Converting message by map ':ils:orderToXml' from format 'ORDER' "
+             "to format 'orderxml'."));
   const std::string xml = dataOf(received);
   EXPECT_EQ(xml.rfind("<?xml", 0), 0u) << xml;
   EXPECT_NE(xml.find("<id>ORD00042</id>"), std::string::npos) << xml;
@@ -124,14 +126,14 @@ TEST_F(CoreWithXmlExits, FixedRecordArrivesAsTheXmlTheComponentTakes) {
   PYLMSG answer = messageOf("", nullptr);
   PYLGETOPT answerOptions =
       getOptionsOf(PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME | PYLGOPT_AUTOALLOC);
-  ASSERT_TRUE(getPolling(pylGetResponse, client_, answer, answerOptions, theme))
-      << lastErrorText();
+  ASSERT_TRUE(getPolling(pylGetResponse, client_, answer, answerOptions, theme)) << lastErrorText();
   // The server's conversion exit converted the response for the client,
   // which lists only the fixed record.
   EXPECT_EQ(dataOf(answer), kOrderRecord);
   EXPECT_EQ(formatNameOf(answer), "ORDER");
-  EXPECT_TRUE(logged("CONV_ILS: Converting message by map ':ils:xmlToOrder' from format "
-                     "'orderxml' to format 'ORDER'."));
+  EXPECT_TRUE(
+      logged("CONV_ILS: Converting message by map ':ils:xmlToOrder' from format "
+             "'orderxml' to format 'ORDER'."));
   ASSERT_TRUE(commit(client_)) << lastErrorText();
   EXPECT_EQ(pylFreeBuffer(client_, &answer.MsgBuffer), 1);
   EXPECT_EQ(pylFreeBuffer(client_, &answer.TagBuffer), 1);

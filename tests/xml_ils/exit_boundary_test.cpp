@@ -73,7 +73,8 @@ class ExitBoundary : public testing::Test {
  protected:
   static void SetUpTestSuite() { ils_core_test::ilsConfiguration(); }
   void SetUp() override {
-    core_.addEntry(DirEntry{"dc=BusinessComponent", "ILSORDERS",
+    core_.addEntry(DirEntry{"dc=BusinessComponent",
+                            "ILSORDERS",
                             {{"element", "ILSSERVER"}, {"messagelist", "orderxml"}}});
     core_.addEntry(DirEntry{"dc=Client", "ILSCLIENT", {{"messagelist", "ORDER"}}});
     control_ = core_.control();
@@ -368,8 +369,7 @@ TEST(ConversionExitInit, BridgeIsRefused) {
   EXPECT_EQ(errors[0].returnCode, 20600u);
   EXPECT_EQ(errors[0].line, 345);
   EXPECT_EQ(errors[0].function, "\"create\"");
-  EXPECT_EQ(errors[0].text,
-            "ZEMRC_CANNOT_LOAD_ILS\nCannot load the inline service on the Bridge.");
+  EXPECT_EQ(errors[0].text, "ZEMRC_CANNOT_LOAD_ILS\nCannot load the inline service on the Bridge.");
 }
 
 }  // namespace

@@ -51,8 +51,7 @@ ZemTestConnection::ZemTestConnection(int32_t waitMs, const char* terminationFail
 }
 
 ZemTestConnection::~ZemTestConnection() {
-  if (handle_ != 0 && pylTerminate(&handle_) == 0)
-    std::cerr << terminationFailure_ << std::endl;
+  if (handle_ != 0 && pylTerminate(&handle_) == 0) std::cerr << terminationFailure_ << std::endl;
 }
 
 void ZemTestConnection::release() {

@@ -36,8 +36,7 @@ std::string readStream(FILE* in, const std::string& name) {
   for (;;) {
     const size_t n = std::fread(block, 1, sizeof block, in);
     if (data.size() + n > kZemTestMaxFileBytes)
-      failOn("Read error", name,
-             "\nMore than " + std::to_string(kZemTestMaxFileBytes) + " bytes");
+      failOn("Read error", name, "\nMore than " + std::to_string(kZemTestMaxFileBytes) + " bytes");
     data.append(block, n);
     if (n < sizeof block) break;
   }
@@ -109,8 +108,8 @@ ZemMsgListSource::~ZemMsgListSource() {
 void ZemMsgListSource::parse(const std::string& text) {
   zemDomInit();
   try {
-    document_ = vobParseDoc(text.data(), static_cast<uint32_t>(text.size()), kListParseOptions,
-                            nullptr);
+    document_ =
+        vobParseDoc(text.data(), static_cast<uint32_t>(text.size()), kListParseOptions, nullptr);
   } catch (const VobError& error) {
     throw ZemTestError(std::string("Cannot parse the message list\nFile: ") + name_ + "\n" +
                        error.getErrorMessage());
@@ -138,8 +137,8 @@ bool ZemMsgListSource::readEx(PYLMSG_3& message, std::string& key, const char* k
   const std::string fileName = narrow(element->getAttribute(u"fileName"));
   const std::string formatName = narrow(element->getAttribute(u"formatName"));
   if (keyAttribute != nullptr) {
-    const std::u16string attribute = vobToUnicode(
-        keyAttribute, static_cast<uint32_t>(std::strlen(keyAttribute)), true);
+    const std::u16string attribute =
+        vobToUnicode(keyAttribute, static_cast<uint32_t>(std::strlen(keyAttribute)), true);
     key = narrow(element->getAttribute(attribute.c_str()));
   }
   if (fileName.empty()) {
@@ -210,10 +209,9 @@ void ZemMsgListSink::write(PYLMSG_3& message) {
       document, [](xercesc::DOMDocument* d) { d->release(); });
   xercesc::DOMElement* element = document->getDocumentElement();
   const std::string formatName = zemTestFormatName(message);
-  element->setAttribute(u"formatName",
-                        vobToUnicode(formatName.data(), static_cast<uint32_t>(formatName.size()),
-                                     true)
-                            .c_str());
+  element->setAttribute(
+      u"formatName",
+      vobToUnicode(formatName.data(), static_cast<uint32_t>(formatName.size()), true).c_str());
   const char* data = static_cast<const char*>(message.MsgBuffer.pBuffer);
   const size_t length = message.MsgLen > 0 && data != nullptr ? message.MsgLen : 0;
   if (!path_) {
@@ -245,8 +243,7 @@ void ZemMsgDataSink::write(PYLMSG_3& message) {
   first_ = false;
   if (message.MsgLen > 0 && message.MsgBuffer.pBuffer != nullptr)
     out.write(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
-  if (!path_)
-    out << '\n';
+  if (!path_) out << '\n';
   out.flush();
   if (!out) failOn("Write error", displayName(path_));
 }

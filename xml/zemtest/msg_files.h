@@ -17,7 +17,6 @@
 
 #include "msg_source.h"
 
-
 inline constexpr size_t kZemTestMaxFileBytes = 64u * 1024u * 1024u;
 // Elements nested deeper in a message list are refused.
 inline constexpr uint32_t kZemTestMaxListDepth = 256;

@@ -21,8 +21,8 @@
 #include "vobutil/text_conversion.h"
 #include "xml_check.h"
 #include "zemconv/convert.h"
-#include "zemdata/conversion.h"
 #include "zemconv/map.h"
+#include "zemdata/conversion.h"
 #include "zemfmt/cached_fmt.h"
 #include "zemfmt/dc_mdr.h"
 #include "zemfmt/fmt_cache.h"
@@ -86,8 +86,8 @@ ZemMsgIo::ZemMsgIo(const ZemTestOptions& options, ZemFmtCache& cache) {
   }
   ZemTestClient* client = nullptr;
   if (options.getResponse) {
-    auto made = std::make_unique<ZemTestClient>(options.clientName, options.waitMs,
-                                                options.serviceName);
+    auto made =
+        std::make_unique<ZemTestClient>(options.clientName, options.waitMs, options.serviceName);
     client = made.get();
     if (source)
       responseSource = std::move(made);
@@ -99,8 +99,8 @@ ZemMsgIo::ZemMsgIo(const ZemTestOptions& options, ZemFmtCache& cache) {
   } else if (options.putRequest && options.getResponse) {
     sink = client;
   } else if (options.putRequest) {
-    ownSink = std::make_unique<ZemTestClient>(options.clientName, options.waitMs,
-                                              options.serviceName);
+    ownSink =
+        std::make_unique<ZemTestClient>(options.clientName, options.waitMs, options.serviceName);
     sink = ownSink.get();
   }
   std::unique_ptr<ZemMsgSink> writer;

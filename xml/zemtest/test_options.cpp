@@ -101,8 +101,7 @@ void ZemTestOptions::parse(const std::vector<std::string>& args) {
   ArgReader in(args);
   while (in.more()) {
     const std::string& arg = in.take();
-    if (!arg.starts_with("-"))
-      fail("An option is expected. Received: " + arg + " .");
+    if (!arg.starts_with("-")) fail("An option is expected. Received: " + arg + " .");
     const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(arg[1])));
     const char raw2 = arg.size() > 2 ? arg[2] : '\0';
     // -i and -o read their second letter in any case, the others exactly.

@@ -59,9 +59,9 @@ TEST_F(SharedLibraryTest, LoadsAFileByItsPathButNeverAFolderOrAMissingFile) {
   osl::SharedLibrary lib;
   ASSERT_TRUE(lib.loadFile(std::string(VELA_PLUGIN_DIR) + "/liboslayer_probe.so")) << lib.error();
   EXPECT_NE(lib.symbol("oslayerProbeAnswer"), nullptr);
-  for (const std::string& path : {std::string(), std::string(VELA_PLUGIN_DIR),
-                                   std::string(VELA_PLUGIN_DIR) + "/libnone.so",
-                                   std::string("liboslayer_probe.so")}) {
+  for (const std::string& path :
+       {std::string(), std::string(VELA_PLUGIN_DIR), std::string(VELA_PLUGIN_DIR) + "/libnone.so",
+        std::string("liboslayer_probe.so")}) {
     osl::SharedLibrary other;
     EXPECT_FALSE(other.loadFile(path)) << path;
     EXPECT_FALSE(other.error().empty());

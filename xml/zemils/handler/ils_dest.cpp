@@ -37,9 +37,8 @@ ZemIlsCache& ZemIlsDest::cache() {
 }
 
 ZemIlsCache::Action ZemIlsDest::decide(const ZemIlsHelper& helper, const PYLMSG_3& message,
-                                       ZemIlsCacheKey::RouteType routeType,
-                                       const std::string& name, VobId& mapId,
-                                       std::string& targetFormat) {
+                                       ZemIlsCacheKey::RouteType routeType, const std::string& name,
+                                       VobId& mapId, std::string& targetFormat) {
   return cache().getMap(zemIlsProcessRepository(), helper, message, routeType, name.c_str(), mapId,
                         targetFormat);
 }

@@ -51,8 +51,7 @@ class ZemIlsHandler {
   void freeBlocks(const ZemIlsHelper& helper);
   // Renames the message format through the replacement descriptor
   // (actions 0x40000 and 0x400000); false when it cannot be allocated.
-  bool setNewMsgFormat(const ZemIlsHelper& helper, const ZemIlsAction& action,
-                       const char* newName);
+  bool setNewMsgFormat(const ZemIlsHelper& helper, const ZemIlsAction& action, const char* newName);
   // Points output at the output buffer (allocated with 8192 bytes when
   // there is none); false when it cannot be allocated.
   bool prepareOutput(const ZemIlsHelper& helper, ZemDataBuffer& output);

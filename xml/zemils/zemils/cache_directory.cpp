@@ -19,7 +19,8 @@ constexpr char kMessageList[] = "messagelist";
 // Frees the item the core handed out, on every way out.
 class ZemIlsFreeItemBuffer {
  public:
-  ZemIlsFreeItemBuffer(const ZemIlsHelper& helper, PYLBUFFER& item) : helper_(helper), item_(item) {}
+  ZemIlsFreeItemBuffer(const ZemIlsHelper& helper, PYLBUFFER& item)
+      : helper_(helper), item_(item) {}
   ~ZemIlsFreeItemBuffer() {
     if (item_.BufLen != 0 && item_.pBuffer != nullptr) {
       zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - Free ItemRes buffer");
@@ -51,8 +52,8 @@ std::string filterValue(const char* name) {
 }
 
 PYLDIRSEARCHREQ_1 searchRequest(const char* startDn, const std::string& name) {
-  return PYLDIRSEARCHREQ_1{PYLDIRSEARCHREQ_SIGNATURE, 1, 0, startDn, PYLDSEARCH_SUBTREE,
-                           name.c_str()};
+  return PYLDIRSEARCHREQ_1{PYLDIRSEARCHREQ_SIGNATURE, 1,           0, startDn,
+                           PYLDSEARCH_SUBTREE,        name.c_str()};
 }
 
 PYLDIRSEARCHRES_1 searchResult() { return PYLDIRSEARCHRES_1{PYLDIRSEARCHRES_SIGNATURE, 1, 0, 0}; }
@@ -82,8 +83,7 @@ bool ZemIlsCache::isAllowedFormat(const ZemIlsHelper& helper, ZemIlsCacheKey::Ro
                                   std::vector<std::string>& allowed) {
   if (routeType == ZemIlsCacheKey::BUSINESS_ELEMENT)
     return isAllowedFormatNative(helper, targetName, sourceFormat, allowed);
-  const char* startDn =
-      routeType == ZemIlsCacheKey::CLIENT ? "dc=Client" : "dc=BusinessComponent";
+  const char* startDn = routeType == ZemIlsCacheKey::CLIENT ? "dc=Client" : "dc=BusinessComponent";
   const std::string name = "cn=" + filterValue(targetName);
   PYLDIRSEARCHREQ_1 request = searchRequest(startDn, name);
   PYLDIRSEARCHRES_1 result = searchResult();

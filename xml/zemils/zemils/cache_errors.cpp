@@ -16,9 +16,9 @@ constexpr const char* kBuild = __DATE__ " " __TIME__;
 
 void zemIlsRecordMapNotFound(const ZemIlsHelper& helper, const std::string& detail, uint32_t line,
                              const char* function) {
-  const VobErrorFull error(ZEMRC_MAP_NOT_FOUND, zemGetRcName(ZEMRC_MAP_NOT_FOUND),
-                           ZEMOP_CONVERSION, "(110)", 0, nullptr, 0, VobError::ERROR, line,
-                           function, kRevision, kUnit, kBuild, detail, nullptr);
+  const VobErrorFull error(ZEMRC_MAP_NOT_FOUND, zemGetRcName(ZEMRC_MAP_NOT_FOUND), ZEMOP_CONVERSION,
+                           "(110)", 0, nullptr, 0, VobError::ERROR, line, function, kRevision,
+                           kUnit, kBuild, detail, nullptr);
   helper.setError(error);
 }
 

@@ -12,7 +12,8 @@ uint32_t ZemIlsCacheKey::hash() const {
   uint32_t a = 0;
   for (char16_t unit : sourceFormat) a = a * 5 + unit;
   uint32_t b = 0;
-  for (char c : targetName) b = b * 5 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+  for (char c : targetName)
+    b = b * 5 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
   uint32_t h = a + b;
   const uint32_t low = routeType == CLIENT ? 1u : routeType == BUSINESS_COMPONENT ? 2u : 3u;
   h = (h & ~3u) | low;
@@ -63,8 +64,8 @@ bool ZemIlsCacheStore::find(const ZemIlsCacheKey& key, ZemIlsCacheData& data) {
 
 void ZemIlsCacheStore::insert(const ZemIlsCacheKey& key, const ZemIlsCacheData& data) {
   bool created = false;
-  auto* entry = static_cast<Entry*>(
-      impl_->insert(&key, const_cast<ZemIlsCacheData*>(&data), created));
+  auto* entry =
+      static_cast<Entry*>(impl_->insert(&key, const_cast<ZemIlsCacheData*>(&data), created));
   if (!created) entry->data = data;
 }
 

@@ -34,9 +34,7 @@ std::mutex& globalLock() {
 
 void decision(const std::string& text) { zemIlsLog(g_log, ZEMILS_LOG_DECISION, text); }
 
-void trace(const std::string& text) {
-  zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - " + text);
-}
+void trace(const std::string& text) { zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - " + text); }
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -115,9 +113,8 @@ void ZemIlsCache::set(const ZemIlsCacheKey& key, const ZemIlsCacheData& data) {
 
 ZemIlsCache::Action ZemIlsCache::getMap(VobRepository& repository, const ZemIlsHelper& helper,
                                         const PYLMSG_3& message,
-                                        ZemIlsCacheKey::RouteType routeType,
-                                        const char* targetName, VobId& mapId,
-                                        std::string& targetFormat) {
+                                        ZemIlsCacheKey::RouteType routeType, const char* targetName,
+                                        VobId& mapId, std::string& targetFormat) {
   const std::string sourceFormat = getFormatName(message);
   decision("DEST_ILS: Checking whether conversion is necessary: source format " +
            quoted(sourceFormat) + ", target " + ZemIlsCacheKey::routeTypeText(routeType) + " " +
@@ -246,7 +243,7 @@ void ZemIlsCache::getErrorFromCache(const ZemIlsCacheData& data, const std::stri
   if (data.decision != ZemIlsCacheData::PASS_NOTALLOWED) return;
   zemIlsRecordMapNotFound(helper,
                           "No map found to convert format " + quoted(sourceFormat) + " sent to " +
-                              ZemIlsCacheKey::routeTypeText(routeType) + " " +
-                              quoted(targetName) + ".",
+                              ZemIlsCacheKey::routeTypeText(routeType) + " " + quoted(targetName) +
+                              ".",
                           945, "ZemIlsCache::getErrorFromCache");
 }

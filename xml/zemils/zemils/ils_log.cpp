@@ -36,8 +36,8 @@ void zemIlsLogData(RAS1_FunctionBlock& block, uint32_t level, const std::string&
   if (data == nullptr) {
     eachLine(text, [&](const std::string& line, bool first) {
       RAS1_Printf(&block, static_cast<int>(block.line),
-                  first ? "%s - ptr(NULL), size(%d)" : "+ %s - ptr(NULL), size(%d)",
-                  line.c_str(), static_cast<int>(length));
+                  first ? "%s - ptr(NULL), size(%d)" : "+ %s - ptr(NULL), size(%d)", line.c_str(),
+                  static_cast<int>(length));
     });
     return;
   }

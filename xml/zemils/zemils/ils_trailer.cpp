@@ -19,8 +19,7 @@ uint32_t wordAt(const unsigned char* data, uint32_t offset) {
 
 // The name's bytes and its NUL lie inside the block.
 bool nameInside(uint32_t offset, uint32_t length, uint32_t blockLength) {
-  return offset >= ZEMILS_TRAILER_HEADER && offset < blockLength &&
-         length < blockLength - offset;
+  return offset >= ZEMILS_TRAILER_HEADER && offset < blockLength && length < blockLength - offset;
 }
 
 }  // namespace
@@ -54,8 +53,8 @@ ZemIlsTrailerState zemIlsReadTrailer(const void* data, uint32_t length,
   if (wordAt(bytes, 0) != ZEMILS_TRAILER_SIGNATURE) return ZemIlsTrailerState::CORRUPTED;
   const uint32_t mapLength = wordAt(bytes, 8), mapOffset = wordAt(bytes, 12);
   const uint32_t formatLength = wordAt(bytes, 16), formatOffset = wordAt(bytes, 20);
-  if (!nameInside(mapOffset, mapLength, length) || !nameInside(formatOffset, formatLength, length) ||
-      bytes[length - 1] != 0)
+  if (!nameInside(mapOffset, mapLength, length) ||
+      !nameInside(formatOffset, formatLength, length) || bytes[length - 1] != 0)
     return ZemIlsTrailerState::CORRUPTED;
   const auto* text = reinterpret_cast<const char*>(bytes);
   content.version = wordAt(bytes, 4);

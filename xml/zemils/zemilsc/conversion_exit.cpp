@@ -2,11 +2,11 @@
 // its application takes (by the map the sender's routing trailer names, or
 // by deciding itself for a native message or a damaged trailer), and on
 // send for the first route's target. Refuses to run in a bridge.
+#include <cstring>
 #include "ils_handler.h"
 #include "pyl/pyl_exit_entry.h"
 #include "pyl/pyl_workflow.h"
 #include "received_trailer.h"
-#include <cstring>
 
 #include "vobcore/repository.h"
 #include "vobutil/text_conversion.h"
@@ -39,9 +39,8 @@ class ZemIlsConv final : public ZemIlsDest {
   int32_t decideAndConvert(const ZemIlsHelper& helper, const PYLMSG_3& message,
                            const ZemIlsAction& action, ZemIlsCacheKey::RouteType routeType,
                            const std::string& name);
-  int32_t convertBy(const ZemIlsHelper& helper, const PYLMSG_3& message,
-                    const ZemIlsAction& action, const VobId& mapId,
-                    const std::string& targetFormat);
+  int32_t convertBy(const ZemIlsHelper& helper, const PYLMSG_3& message, const ZemIlsAction& action,
+                    const VobId& mapId, const std::string& targetFormat);
   // Converts the message data into the output buffer; false when a buffer
   // cannot be allocated (the message is then unchanged).
   bool convertData(const ZemIlsHelper& helper, const PYLMSG_3& message, const VobId& mapId,
@@ -101,16 +100,14 @@ int32_t ZemIlsConv::outBound(const ZemIlsHelper& helper, PYLSERVSEND& send,
     return decideAndConvert(helper, *send.pMessage, action, ZemIlsCacheKey::BUSINESS_COMPONENT,
                             route.component);
   if (route.type == PYL_APPTYPE_CLIENT)
-    return decideAndConvert(helper, *send.pMessage, action, ZemIlsCacheKey::CLIENT,
-                            route.element);
+    return decideAndConvert(helper, *send.pMessage, action, ZemIlsCacheKey::CLIENT, route.element);
   trace("Wrong type of target");
   return 1;
 }
 
 int32_t ZemIlsConv::decideAndConvert(const ZemIlsHelper& helper, const PYLMSG_3& message,
                                      const ZemIlsAction& action,
-                                     ZemIlsCacheKey::RouteType routeType,
-                                     const std::string& name) {
+                                     ZemIlsCacheKey::RouteType routeType, const std::string& name) {
   VobId mapId;
   std::string targetFormat;
   switch (decide(helper, message, routeType, name, mapId, targetFormat)) {
@@ -122,8 +119,8 @@ int32_t ZemIlsConv::decideAndConvert(const ZemIlsHelper& helper, const PYLMSG_3&
       return 1;
     case ZemIlsCache::RENAME_FORMAT:
       log(ZEMILS_LOG_DECISION, "CONV_ILS: Renaming message format from '" +
-                                   ZemIlsCache::getFormatName(message) + "' to '" +
-                                   targetFormat + "'.");
+                                   ZemIlsCache::getFormatName(message) + "' to '" + targetFormat +
+                                   "'.");
       return setNewMsgFormat(helper, action, targetFormat.c_str()) ? 1 : 0;
     case ZemIlsCache::CONVERT_BY_MAP:
       break;
@@ -145,15 +142,15 @@ int32_t ZemIlsConv::convertBy(const ZemIlsHelper& helper, const PYLMSG_3& messag
 }
 
 bool ZemIlsConv::convertData(const ZemIlsHelper& helper, const PYLMSG_3& message,
-                             const VobId& mapId, std::string& newFormatName,
-                             uint32_t& dataLength) {
+                             const VobId& mapId, std::string& newFormatName, uint32_t& dataLength) {
   const auto length = message.MsgLen > 0 ? static_cast<uint32_t>(message.MsgLen) : 0u;
   const ZemDataBuffer input(static_cast<char*>(message.MsgBuffer.pBuffer), length);
   zemIlsLogData(g_log, ZEMILS_LOG_DATA_IN, "Data before conversion.", input.getBuffer(), length);
   ZemDataBuffer output;
   if (!prepareOutput(helper, output)) return false;
   const VobId target = zemConvert(zemGetMapCache(), mapId, input, output, false, nullptr);
-  const std::u16string name = ZemMdrUtils::getMessageDescriptorName(target, zemIlsProcessRepository());
+  const std::u16string name =
+      ZemMdrUtils::getMessageDescriptorName(target, zemIlsProcessRepository());
   newFormatName = vobToMbcs(name.data(), static_cast<uint32_t>(name.size()), false);
   trace("newFmtName=" + newFormatName);
   zemIlsLogData(g_log, ZEMILS_LOG_DATA_OUT, "Data after conversion.", output.getBuffer(),
@@ -175,8 +172,8 @@ ZemIlsHandler* zemIlsCreate(const ZemIlsHelper&, const PYLXINIT* init) {
   if (init != nullptr && init->ElementType == PYL_APPTYPE_BRIDGE)
     zemThrow(ZEMRC_CANNOT_LOAD_ILS, zemGetRcName(ZEMRC_CANNOT_LOAD_ILS), ZEMOP_CONVERSION, "(110)",
              "Cannot load the inline service on the Bridge.", 0, 345, "\"create\"",
-             "$Revision: 1.0 $", "zemils/zemilsc", __DATE__ " " __TIME__, nullptr,
-             VobError::ERROR, 0, nullptr);
+             "$Revision: 1.0 $", "zemils/zemilsc", __DATE__ " " __TIME__, nullptr, VobError::ERROR,
+             0, nullptr);
   auto* handler = new ZemIlsConv;
   log(ZEMILS_LOG_FLOW, "CONV_ILS: Loaded successfully.");
   return handler;

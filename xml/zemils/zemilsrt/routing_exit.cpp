@@ -64,8 +64,8 @@ int32_t ZemIlsRouting::outBound(const ZemIlsHelper& helper, PYLSERVSEND& send,
       return 1;
     case ZemIlsCache::RENAME_FORMAT:
       log(ZEMILS_LOG_DECISION, "ROUTING_ILS: Raenaming message format from '" +
-                                   ZemIlsCache::getFormatName(message) + "' to '" +
-                                   targetFormat + "'.");
+                                   ZemIlsCache::getFormatName(message) + "' to '" + targetFormat +
+                                   "'.");
       setNewMsgFormat(helper, action, targetFormat.c_str());
       action.addAction(PYLSACT_NO_TRANSFORM);
       return 1;

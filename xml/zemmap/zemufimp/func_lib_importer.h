@@ -18,7 +18,8 @@ class ZemFuncLibImportCmdLineParser;
 
 class ZemFuncLibImporter : public VobImporter {
  public:
-  ZemFuncLibImporter(std::unique_ptr<VobStanzaDir> dir, const ZemFuncLibImportCmdLineParser& parser);
+  ZemFuncLibImporter(std::unique_ptr<VobStanzaDir> dir,
+                     const ZemFuncLibImportCmdLineParser& parser);
   ~ZemFuncLibImporter() override;
 
   void go();

@@ -35,8 +35,9 @@ class MsgFilesTest : public ::testing::Test {
 
 TEST_F(MsgFilesTest, ListEntriesAreReadInDocumentOrderWithInlineOrFileData) {
   std::ofstream(folder + "/d.dat", std::ios::binary) << std::string("x\0y", 3);
-  const std::string list = "<any><Message formatName=\"F\">abc<Message formatName=\"G\" fileName=\"" +
-                           folder + "/d.dat\"/></Message><Message/></any>";
+  const std::string list =
+      "<any><Message formatName=\"F\">abc<Message formatName=\"G\" fileName=\"" + folder +
+      "/d.dat\"/></Message><Message/></any>";
   ZemMsgListSource source(false, "list.xml", list);
   PYLMSG_3 message;
   zemTestInitMsg(message);
@@ -112,9 +113,9 @@ TEST_F(MsgFilesTest, AWrittenListNamesItsDataFiles) {
   EXPECT_EQ(ztest::fileText(folder + "/a_1.dat"), "");
   EXPECT_EQ(ztest::fileText(folder + "/a_2.dat"), "three");
   const std::string text = ztest::fileText(list);
-  EXPECT_EQ(text.rfind("<zemtest>\n<Message fileName=\"" + folder + "/a_0.dat\" formatName=\"F\"/>",
-                       0),
-            0u)
+  EXPECT_EQ(
+      text.rfind("<zemtest>\n<Message fileName=\"" + folder + "/a_0.dat\" formatName=\"F\"/>", 0),
+      0u)
       << text;
   EXPECT_TRUE(text.ends_with("</zemtest>\n")) << text;
 

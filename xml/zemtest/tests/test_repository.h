@@ -75,9 +75,9 @@ class ToolTest : public ::testing::Test {
   // them as given).
   void import(const std::string& store, const char* context, const std::string& content) {
     write("import.xml", content);
-    const Outcome imported = run(tool("vobimp"), {"-q", "-ldif", path(store), "-ctx", context, "-f",
-                                              path("import.xml")},
-                             {"PYLNODENAME=none"}, path("vobimp"));
+    const Outcome imported =
+        run(tool("vobimp"), {"-q", "-ldif", path(store), "-ctx", context, "-f", path("import.xml")},
+            {"PYLNODENAME=none"}, path("vobimp"));
     ASSERT_EQ(imported.code, 0) << imported.out << imported.err;
   }
 

@@ -86,8 +86,8 @@ inline bool waitForText(pid_t pid, const std::string& path, const std::string& t
 }
 
 inline Outcome run(const std::string& program, const std::vector<std::string>& args,
-               const std::vector<std::string>& env, const std::string& stem,
-               const std::string& input = "/dev/null") {
+                   const std::vector<std::string>& env, const std::string& stem,
+                   const std::string& input = "/dev/null") {
   Outcome result;
   result.code = finish(start(program, args, env, stem, input));
   result.out = fileText(stem + ".out");

@@ -53,7 +53,7 @@ TEST_F(ZemtestMessagingTest, AGeneratedRequestIsAnsweredByTheServerProcess) {
   const pid_t server = startServer(
       {"-gq", "-e", "DEMOSERVER", "-pr", "-w", "60000", "-l", "2", "-o", path("server.xml")});
   const Outcome sent = client({"-g", ":zt:REC", "-l", "2", "-pq", "-c", "DEMOCLIENT", "-s",
-                           "DEMOSERVICE", "-gr", "-w", "60000", "-o", path("client.xml")});
+                               "DEMOSERVICE", "-gr", "-w", "60000", "-o", path("client.xml")});
   EXPECT_EQ(sent.code, 0) << sent.err;
   EXPECT_EQ(ztest::finish(server), 0) << ztest::fileText(path("server.err"));
   EXPECT_EQ(sent.err,
@@ -72,10 +72,10 @@ TEST_F(ZemtestMessagingTest, TheServerAnswersFromItsResponseFileByFormatName) {
   write("answers.xml",
         "<zemtest><Message inputFormatName=\":zt:REC\" formatName=\":zt:REC\">ANSWRecord</Message>"
         "<Message formatName=\":zt:REC\">OTHRFallback</Message></zemtest>");
-  const pid_t server = startServer({"-gq", "-e", "DEMOSERVER", "-pr", "-w", "60000", "-l", "1",
-                                    "-ir", path("answers.xml")});
-  const Outcome sent = client({"-q", "-g", ":zt:REC", "-pq", "-c", "DEMOCLIENT", "-s", "DEMOSERVICE",
-                           "-gr", "-w", "60000", "-od"});
+  const pid_t server = startServer(
+      {"-gq", "-e", "DEMOSERVER", "-pr", "-w", "60000", "-l", "1", "-ir", path("answers.xml")});
+  const Outcome sent = client({"-q", "-g", ":zt:REC", "-pq", "-c", "DEMOCLIENT", "-s",
+                               "DEMOSERVICE", "-gr", "-w", "60000", "-od"});
   EXPECT_EQ(sent.code, 0) << sent.err;
   EXPECT_EQ(ztest::finish(server), 0) << ztest::fileText(path("server.err"));
   EXPECT_EQ(sent.out, "ANSWRecord\n");
@@ -83,7 +83,7 @@ TEST_F(ZemtestMessagingTest, TheServerAnswersFromItsResponseFileByFormatName) {
 
 TEST_F(ZemtestMessagingTest, AServerWithoutRequestsEndsAfterItsWaitAndAnUnknownClientFails) {
   const Outcome idle = ztest::run(ztest::tool("zemtest"), {"-gq", "-e", "DEMOSERVER", "-w", "0"},
-                              env(), path("idle"));
+                                  env(), path("idle"));
   EXPECT_EQ(idle.code, 0) << idle.err;
   EXPECT_EQ(idle.err, "Getting message 1...\nAll messages processed.\n");
   const Outcome unknown = client({"-gr", "-c", "NOSUCHCLIENT", "-w", "0"});

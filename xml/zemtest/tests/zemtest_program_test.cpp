@@ -9,8 +9,8 @@
 
 namespace {
 
-using ztest::RepositoryTest;
 using ztest::Outcome;
+using ztest::RepositoryTest;
 
 constexpr const char* kRecord = "AB12Joe     ";
 
@@ -55,14 +55,13 @@ TEST_F(ZemtestProgramTest, ReadsStandardInputAndDebugPrintsTheFirstMessageOnly) 
   EXPECT_EQ(debug.err, "Getting message 1...\n") << "the loop ends after the first message";
   const std::string text = ztest::fileText(path("debug.txt"));
   for (const char* part : {"Input message:\n--------------\n", "\n\nDebug output:\n",
-                           "Item \"name\", String \"NAME\"", "\n\nParsed message:\n",
-                           ">Joe12345<"})
+                           "Item \"name\", String \"NAME\"", "\n\nParsed message:\n", ">Joe12345<"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   EXPECT_EQ(text.find("Ann12345"), std::string::npos);
 
   // Message data alone from standard input, its names relative to -ns.
-  const Outcome data = zemtest({"-q", "-ns", "zt", "-i", "-f", "REC", "-m", "toXml", "-od"},
-                               path("rec.dat"));
+  const Outcome data =
+      zemtest({"-q", "-ns", "zt", "-i", "-f", "REC", "-m", "toXml", "-od"}, path("rec.dat"));
   ASSERT_EQ(data.code, 0) << data.err;
   EXPECT_NE(data.out.find("<name>Joe     </name>"), std::string::npos) << data.out;
 }
@@ -74,11 +73,12 @@ TEST_F(ZemtestProgramTest, ConvertsByANamedMapAndByTheRecordsConvertRawMap) {
   EXPECT_NE(named.out.find("<Message formatName=\"RECXML\">"), std::string::npos) << named.out;
   EXPECT_NE(named.out.find("&lt;id&gt;AB12&lt;/id&gt;"), std::string::npos) << named.out;
 
-  const Outcome raw = zemtest({"-q", "-i", path("rec.dat"), "-f", "REC", "-r", "-o", path("out.xml")});
+  const Outcome raw =
+      zemtest({"-q", "-i", path("rec.dat"), "-f", "REC", "-r", "-o", path("out.xml")});
   ASSERT_EQ(raw.code, 0) << raw.err;
-  EXPECT_EQ(ztest::fileText(path("out.xml")),
-            "<zemtest>\n<Message fileName=\"" + path("out_0.dat") +
-                "\" formatName=\"RECXML\"/>\n</zemtest>\n");
+  EXPECT_EQ(ztest::fileText(path("out.xml")), "<zemtest>\n<Message fileName=\"" +
+                                                  path("out_0.dat") +
+                                                  "\" formatName=\"RECXML\"/>\n</zemtest>\n");
   const std::string xml = ztest::fileText(path("out_0.dat"));
   EXPECT_NE(xml.find("<id>AB12</id>"), std::string::npos) << xml;
 
@@ -99,8 +99,9 @@ TEST_F(ZemtestProgramTest, ValidatesXmlMessagesAgainstTheirStoredSchema) {
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("no declaration found for element 'bad'"), std::string::npos) << bad.err;
   // Without a definition only well-formedness counts.
-  write("list.xml", "<zemtest><Message><![CDATA[<a><b/></a>]]></Message>"
-                    "<Message><![CDATA[<a><b></a>]]></Message></zemtest>");
+  write("list.xml",
+        "<zemtest><Message><![CDATA[<a><b/></a>]]></Message>"
+        "<Message><![CDATA[<a><b></a>]]></Message></zemtest>");
   const Outcome list = zemtest({"-q", "-i", path("list.xml"), "-vx"});
   EXPECT_EQ(list.code, 2);
   EXPECT_NE(list.err.find("Error: "), std::string::npos) << list.err;
@@ -165,8 +166,8 @@ TEST_F(ZemtestProgramTest, RewritesAnExternalXmlFile) {
 TEST_F(ZemtestProgramTest, EndsWithAnExitCodeAndAMessageForEachKindOfFailure) {
   write("short.dat", "AB");
   write("broken.xml", "<zemtest><Message");
-  write("missing.xml", "<zemtest><Message formatName=\"REC\" fileName=\"" + path("none.dat") +
-                           "\"/></zemtest>");
+  write("missing.xml",
+        "<zemtest><Message formatName=\"REC\" fileName=\"" + path("none.dat") + "\"/></zemtest>");
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -200,7 +201,10 @@ TEST_F(ZemtestProgramTest, EndsWithAnExitCodeAndAMessageForEachKindOfFailure) {
        2,
        {"Error in opening input file\nFile: " + path("none.xml")}},
       {"usage", {}, 1, {"usage: zemtest options...\n"}},
-      {"option error", {"-x", "-r", "-i"}, 1, {"The -r and -x options cannot be specified together.\n"}},
+      {"option error",
+       {"-x", "-r", "-i"},
+       1,
+       {"The -r and -x options cannot be specified together.\n"}},
       {"input error", {"-i", "a", "-g", "REC"}, 1, {"Only one of the following input options"}},
   };
   for (const Case& c : cases) {

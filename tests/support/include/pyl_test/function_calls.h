@@ -47,8 +47,8 @@ inline PYLMSG messageOf(const char* format, const char* data) {
   std::memset(&message, 0, sizeof message);
   message.Signature = PYLMSG_SIGNATURE;
   message.Version = PYLMSG_VERSION_3;
-  message.Priority = message.Persistence = message.Feedback = message.Expiry =
-      message.CodePage = message.Encoding = PYL_FROM_PROFILE;
+  message.Priority = message.Persistence = message.Feedback = message.Expiry = message.CodePage =
+      message.Encoding = PYL_FROM_PROFILE;
   message.Format = PYLFMT_BY_NAME;
   std::strcpy(message.FormatName, format);
   if (data) {

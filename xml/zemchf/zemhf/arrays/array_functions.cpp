@@ -253,8 +253,7 @@ void getRun(ZEMHANDLE handle, const char* name, const ZEMFLDOPT* opt, const ZEMA
     for (uint32_t k = 0; k < run.Counter; ++k) {
       const ZemField element = field.at(run.Index + k);
       const bool empty = element.isEmpty();
-      if (empty && !run.IsEmpty)
-        zemRaiseIsEmptyError();
+      if (empty && !run.IsEmpty) zemRaiseIsEmptyError();
       if (run.IsEmpty) run.IsEmpty[k] = empty ? 1 : 0;
       read(element, k, empty);
     }
@@ -355,20 +354,20 @@ int zemSetArrayLength(ZEMHANDLE field, const char* fieldName, uint32_t length, c
 // The exported shell of the two run functions: frame, trace, and the
 // checks both make (reserved argument, option record with the flags
 // allowed, the run record, the handle, the run's bounds) before the work.
-#define ZEMHF_RUN_FUNCTION(function, allowedFlags, work)                                        \
-  int function(ZEMHANDLE field, const char* fieldName, const ZEMFLDOPT* opt,                    \
-               const ZEMARRAYVALUE* value, void* reserved) {                                    \
-    ZEMHF_FRAME;                                                                                \
-    const zemhf::ObjName name(fieldName);                                                       \
-    return frame.run([&] {                                                                      \
-      traceRunArgs(frame, #function, field, name.get(), opt, value);                            \
-      checkReserved(reserved, #function);                                                       \
-      zemhf::zemMhCheckOpt(opt, allowedFlags, 0);                                               \
-      zemhf::zemMhCheckValue(value);                                                            \
-      zemhf::chkField(field);                                                                   \
-      checkRun(*value, #function);                                                              \
-      work(field, name.get(), opt, *value);                                                     \
-    });                                                                                         \
+#define ZEMHF_RUN_FUNCTION(function, allowedFlags, work)                     \
+  int function(ZEMHANDLE field, const char* fieldName, const ZEMFLDOPT* opt, \
+               const ZEMARRAYVALUE* value, void* reserved) {                 \
+    ZEMHF_FRAME;                                                             \
+    const zemhf::ObjName name(fieldName);                                    \
+    return frame.run([&] {                                                   \
+      traceRunArgs(frame, #function, field, name.get(), opt, value);         \
+      checkReserved(reserved, #function);                                    \
+      zemhf::zemMhCheckOpt(opt, allowedFlags, 0);                            \
+      zemhf::zemMhCheckValue(value);                                         \
+      zemhf::chkField(field);                                                \
+      checkRun(*value, #function);                                           \
+      work(field, name.get(), opt, *value);                                  \
+    });                                                                      \
   }
 
 ZEMHF_RUN_FUNCTION(zemSetArrayValue, ZEMFLDOPT_AS_NUMBER, setRun)

@@ -36,6 +36,6 @@ class HelperTrace {
 }  // namespace zemhf
 
 // The trace block and events of the enclosing internal operation.
-#define ZEMHF_HELPER_TRACE            \
-  RAS1_DEFINE_FUNCTION(RAS1__EPB_);   \
+#define ZEMHF_HELPER_TRACE          \
+  RAS1_DEFINE_FUNCTION(RAS1__EPB_); \
   const ::zemhf::HelperTrace helperTrace(RAS1__EPB_, __LINE__)

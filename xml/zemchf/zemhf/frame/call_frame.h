@@ -133,8 +133,11 @@ class CallFrame {
 template <typename Value>
 void traceValueArgs(CallFrame& frame, const char* handleLabel, ZEMHANDLE handle, const char* name,
                     const Value& value, const ZEMFLDOPT* opt) {
-  frame.args().value(handleLabel, handle).text("fieldName", name).value("value", value).record(
-      "opt", opt);
+  frame.args()
+      .value(handleLabel, handle)
+      .text("fieldName", name)
+      .value("value", value)
+      .record("opt", opt);
 }
 
 // A name argument as zemFillObjName copies it; null stays null.
@@ -153,4 +156,3 @@ class ObjName {
 #define ZEMHF_FRAME                 \
   RAS1_DEFINE_FUNCTION(RAS1__EPB_); \
   ::zemhf::CallFrame frame(RAS1__EPB_, __LINE__, __func__)
-

@@ -107,16 +107,16 @@ void traceRecordArgs(zemhf::CallFrame& frame, ZEMHANDLE field, const char* name,
 
 // The exported shell of one record function: frame, name copy, trace and
 // dumps around the work above.
-#define ZEMHF_RECORD_FUNCTION(function, Record, work)                                           \
-  int function(ZEMHANDLE field, const char* fieldName, Record* value, const ZEMFLDOPT* opt,     \
-               void* reserved) {                                                                \
-    ZEMHF_FRAME;                                                                                \
-    const zemhf::ObjName name(fieldName);                                                       \
-    return frame.run([&] {                                                                      \
-      traceRecordArgs(frame, field, name.get(), value, opt);                                    \
-      work(field, name.get(), value, opt, reserved);                                            \
-      if constexpr (!std::is_const_v<Record>) frame.results().record("value", value);           \
-    });                                                                                         \
+#define ZEMHF_RECORD_FUNCTION(function, Record, work)                                       \
+  int function(ZEMHANDLE field, const char* fieldName, Record* value, const ZEMFLDOPT* opt, \
+               void* reserved) {                                                            \
+    ZEMHF_FRAME;                                                                            \
+    const zemhf::ObjName name(fieldName);                                                   \
+    return frame.run([&] {                                                                  \
+      traceRecordArgs(frame, field, name.get(), value, opt);                                \
+      work(field, name.get(), value, opt, reserved);                                        \
+      if constexpr (!std::is_const_v<Record>) frame.results().record("value", value);       \
+    });                                                                                     \
   }
 
 ZEMHF_RECORD_FUNCTION(zemGetDate, ZEMDATE, getDate)

@@ -147,7 +147,8 @@ TEST(ZemXmlParser, BoundsWhatOneEntityExpandsTo) {
   // 10^3 characters: the default holds them.
   DocPtr doc = parseText(nestedEntities(3));
   ASSERT_TRUE(doc);
-  EXPECT_EQ(std::u16string(doc->getDocumentElement()->getAttribute(u"x")), std::u16string(1000, u'a'));
+  EXPECT_EQ(std::u16string(doc->getDocumentElement()->getAttribute(u"x")),
+            std::u16string(1000, u'a'));
   // l5 would expand to 10^6 characters, l4 to 10^5: refused where l4 is
   // declared.
   const Raised raised = raisedBy([] { parseText(nestedEntities(6)); });

@@ -25,14 +25,14 @@ constexpr const char* kContext = "/cn=ctx,dc=Context,dc=Vela,dc=test";
 TEST(DecisionCacheSlapd, CountedDirectoryChangeEmptiesTheCache) {
   VobMsgFormatModule::install();
   slapd_test::SlapdServer server;
-  ASSERT_EQ(slapd_test::ldapModify(
-                server.settings(),
-                "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-                "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-                "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\n"
-                "cn: ctx\ncommonroot: dc=test\nnamespace: ils\nversion: 320\n",
-                true),
-            0);
+  ASSERT_EQ(
+      slapd_test::ldapModify(server.settings(),
+                             "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+                             "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
+                             "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\n"
+                             "cn: ctx\ncommonroot: dc=test\nnamespace: ils\nversion: 320\n",
+                             true),
+      0);
   const std::string url = server.url() + kContext;
   setenv("PYLDIR", url.c_str(), 1);
   setenv("PYLNODENAME", "none", 1);

@@ -27,8 +27,8 @@ PYLMSG_3 messageIn(const char* format, const char* data = "") {
   message.Format = -1;
   std::strncpy(message.FormatName, format, sizeof message.FormatName);
   message.MsgLen = static_cast<int32_t>(std::strlen(data));
-  message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(std::strlen(data)),
-                                const_cast<char*>(data)};
+  message.MsgBuffer =
+      PYLBUFFER{0, static_cast<uint32_t>(std::strlen(data)), const_cast<char*>(data)};
   return message;
 }
 

@@ -32,8 +32,8 @@ void storeFormat(VobStanzaDir& dir, const std::u16string& id, const std::u16stri
 void storeXmlDocument(VobStanzaDir& dir, const std::u16string& id, const char16_t* docName) {
   const VobId doc = formatId(id);
   std::unique_ptr<VobStanza> stanza = doc.domain().createStanza(doc, "320");
-  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(std::u16string(u"<XmlDocument docName=\"") +
-                                                            docName + u"\"/>");
+  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(
+      std::u16string(u"<XmlDocument docName=\"") + docName + u"\"/>");
   VobDataDefDomain::completeXmlDocStanza(*stanza, docName, nullptr, false, nullptr);
   dir.add(*stanza);
 }
@@ -43,7 +43,7 @@ void storeMap(VobStanzaDir& dir, const std::u16string& id, const std::u16string&
   const VobId map = VobMapDefDomain::getInstance().parseId(id);
   std::unique_ptr<VobStanza> stanza = map.domain().createStanza(map, "320");
   static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<Map source=\"" + source +
-                                                            u"\" target=\"" + target + u"\"/>");
+                                                           u"\" target=\"" + target + u"\"/>");
   VobMapDefDomain::completeStanza(*stanza, formatId(source), formatId(target), userMap);
   dir.add(*stanza);
 }

@@ -31,8 +31,8 @@ struct Map {
 };
 
 const Map kMaps[] = {
-    {u"fToA", u"F", u"A", false},   {u"uToA", u"U", u"A", false}, {u"uUser1", u"U", u"A", true},
-    {u"uUser2", u"U", u"A", true},  {u"mOne", u"M", u"A", false}, {u"mTwo", u"M", u"A", false},
+    {u"fToA", u"F", u"A", false},  {u"uToA", u"U", u"A", false}, {u"uUser1", u"U", u"A", true},
+    {u"uUser2", u"U", u"A", true}, {u"mOne", u"M", u"A", false}, {u"mTwo", u"M", u"A", false},
 };
 
 std::u16string inNamespace(const char16_t* name) { return std::u16string(u":ils:") + name; }

@@ -69,13 +69,13 @@ TEST(ZemIlsHelper, FullErrorReachesTheCoreWithItsNameAndDetail) {
   CoreDouble core;
   PYLXCTL control = core.control();
   const ZemIlsHelper helper(&control);
-  const VobErrorFull error(ZEMRC_MAP_NOT_FOUND, zemGetRcName(ZEMRC_MAP_NOT_FOUND), 110, "(110)",
-                           0, nullptr, 0, VobError::ERROR, 945, "ZemIlsCache::getErrorFromCache",
+  const VobErrorFull error(ZEMRC_MAP_NOT_FOUND, zemGetRcName(ZEMRC_MAP_NOT_FOUND), 110, "(110)", 0,
+                           nullptr, 0, VobError::ERROR, 945, "ZemIlsCache::getErrorFromCache",
                            "$Revision: 1.0 $", "zemils/zemilsch", "today", "the detail", nullptr);
   helper.setError(error);
   // A plain error and the out-of-memory error take the short form.
-  helper.setError(static_cast<const VobError&>(VobError(21003, 0, 13, 0, VobError::API, "here", "plain",
-                                                        nullptr)));
+  helper.setError(static_cast<const VobError&>(
+      VobError(21003, 0, 13, 0, VobError::API, "here", "plain", nullptr)));
   helper.setBadAlloc();
   const auto errors = core.errors();
   ASSERT_EQ(errors.size(), 3u);

@@ -11,23 +11,23 @@
 
 #include "conv_fixture.h"
 #include "expressions/expr_impl.h"
-#include "saq/ras1.h"
 #include "machine/vm.h"
-#include "userlib/user_func.h"
-#include "zemconv/user_func_lib.h"
-#include "zemutil/error_handler.h"
+#include "saq/ras1.h"
 #include "stored_libraries.h"
+#include "typed_record.h"
+#include "userlib/user_func.h"
 #include "vobcore/domain_scope.h"
 #include "vobcore/namespace_object.h"
 #include "vobcore/repository.h"
 #include "vobmf/data_def.h"
 #include "vobmf/def_domains.h"
 #include "vobutil/error.h"
+#include "zemconv/user_func_lib.h"
 #include "zemconv/validate.h"
-#include "typed_record.h"
 #include "zemdata/string_value.h"
 #include "zemdata/xml_doc.h"
 #include "zemdata/xml_field.h"
+#include "zemutil/error_handler.h"
 
 namespace {
 

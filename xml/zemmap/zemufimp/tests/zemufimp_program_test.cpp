@@ -16,8 +16,7 @@ class ZemufimpProgramTest : public ztest::RepositoryTest {
  protected:
   Outcome zemufimp(std::vector<std::string> args) {
     args.insert(args.begin(), {"-ldif", path("store.ldif"), "-ctx", ztest::kContext});
-    return ztest::run(ztest::tool("zemufimp"), args, env(),
-                      path("ufimp" + std::to_string(++step)));
+    return ztest::run(ztest::tool("zemufimp"), args, env(), path("ufimp" + std::to_string(++step)));
   }
   // The record converted by the map that calls the library's function.
   Outcome shout() {
@@ -75,7 +74,9 @@ TEST_F(ZemufimpProgramTest, DuplicatesExistingEntriesAndTheCommandLine) {
     int code;
     std::string text;  // in standard output
   } cases[] = {
-      {"duplicate", {library, library}, 1,
+      {"duplicate",
+       {library, library},
+       1,
        "ERROR: The user function library with name \":ufltest\" is already in the list for "
        "importing.\n"},
       {"first import", {library}, 0, "func library added       ufltest\n"},

@@ -133,10 +133,10 @@ TEST_F(TraceTest, EachLevelHasItsOwnLines) {
     size_t lines;  // of zemGetLong
     const char* first;
   } cases[] = {
-      {"number_functions=0x40", 3, "zemGetLong: Entry"},                   // flow only
-      {"number_functions=0x08", 3, "zemGetLong: message("},                // arguments only
-      {"number_functions=0x04", 1, "zemGetLong: *value(5) "},               // the result only
-      {"number_functions=0x01", 0, ""},                                     // nothing of its own
+      {"number_functions=0x40", 3, "zemGetLong: Entry"},       // flow only
+      {"number_functions=0x08", 3, "zemGetLong: message("},    // arguments only
+      {"number_functions=0x04", 1, "zemGetLong: *value(5) "},  // the result only
+      {"number_functions=0x01", 0, ""},                        // nothing of its own
   };
   for (const Case& c : cases) {
     traceAt(c.setting);

@@ -24,11 +24,11 @@ ZEMILS_EXPORT bool zemIlsLogOn(RAS1_FunctionBlock& block, uint32_t level);
 ZEMILS_EXPORT void zemIlsLog(RAS1_FunctionBlock& block, uint32_t level, const std::string& text);
 // The same with a dump of the data after the text; null data writes
 // "<text> - ptr(NULL), size(<length>)".
-ZEMILS_EXPORT void zemIlsLogData(RAS1_FunctionBlock& block, uint32_t level,
-                                 const std::string& text, const void* data, uint32_t length);
+ZEMILS_EXPORT void zemIlsLogData(RAS1_FunctionBlock& block, uint32_t level, const std::string& text,
+                                 const void* data, uint32_t length);
 
 // The unit's "LOG" block; the unit must have RAS1_DEFINE_UNIT first.
-#define ZEMILS_DEFINE_LOG(var)                                                    \
-  static RAS1_FunctionBlock var = {&RAS1__unit, "LOG",           3, __LINE__,     \
-                                   &RAS1_changeCounter, RAS1_DEFAULT_FUNCTION_LEVEL, \
-                                   {0},         {0xFFFFFFFFu}}
+#define ZEMILS_DEFINE_LOG(var)                                                                  \
+  static RAS1_FunctionBlock var = {                                                             \
+      &RAS1__unit, "LOG",        3, __LINE__, &RAS1_changeCounter, RAS1_DEFAULT_FUNCTION_LEVEL, \
+      {0},         {0xFFFFFFFFu}}

@@ -12,11 +12,11 @@
 
 #include "core/connection.h"
 #include "core/failure_trace.h"
-#include "exits/exits.h"
 #include "core/tests/scoped_env.h"
 #include "core/tests/test_support.h"
 #include "core/thread_context.h"
 #include "directory/environment_data.h"
+#include "exits/exits.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "road/environment_setup.h"
 #include "test_exits/exit_log.h"
