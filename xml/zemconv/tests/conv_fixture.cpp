@@ -166,7 +166,8 @@ const std::vector<StoredMap>& storedMaps() {
        u"ORDER",
        {u"id = id", u"amount = amount", u"qty = qty", u"day = day",
         u"line = convert(\"LINE\", item[*])"},
-       "320"},
+       "320",
+       true},  // a user map: xmlToOrder stays the one plain map to ORDER
       {u"xmlPicks", u"orderxml", u"orderxml", {u"id = line[2].sku + \"!\""}, "320"},
       {u"orderViaXml", u"ORDER", u"ORDER", {u"#target = map(\"xmlToOrder\", #source)"}, "320"},
   };
