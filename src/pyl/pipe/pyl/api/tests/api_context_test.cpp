@@ -4,6 +4,9 @@
 
 #include "api/tests/api_fixture.h"
 #include "api/tests/query_reader.h"
+#include "core/connection.h"
+#include "core/exit_registry.h"
+#include "pyl/pyl_exit.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -52,10 +55,24 @@ TEST_F(ApiContextTest, ElementTypeAndUnknownOptions) {
   EXPECT_EQ(pylFreeBuffer(client_, &result), 1);
 }
 
+// Every exit node of the connection's chains. Which optional exits (the XML
+// routing exit) a client gets depends on the libraries built.
+uint32_t chainedExits(HPYL handle) {
+  uint32_t count = 0;
+  for (const PylExitChain& chain : resolveConnection(handle)->exits.chains)
+    for (const PylExitNode* node = chain.head; node; node = node->next) ++count;
+  return count;
+}
+
 TEST_F(ApiContextTest, EveryItemWithTheExitList) {
+  const uint32_t exitCount = chainedExits(client_);
+  ASSERT_GE(exitCount, 2u) << "the directory exit and the transport at least";
+  const uint32_t exitListSize = 4 + 12 * exitCount;
   PYLBUFFER result{0, 0, nullptr};
   ASSERT_EQ(pylQueryContext(client_, 0xFF, &result), 1) << lastError().text;
-  EXPECT_EQ(wordAt(result.pBuffer, 12), 1000u);
+  // Seven fixed items (three texts, the application definition, three
+  // words) with their headers, then the exit list.
+  EXPECT_EQ(wordAt(result.pBuffer, 12), 972u + exitListSize);
   const std::vector<QueryItem> items = queryItems(result);
   ASSERT_EQ(items.size(), 8u);
   const QueryItem& appDef = items[3];
@@ -63,10 +80,12 @@ TEST_F(ApiContextTest, EveryItemWithTheExitList) {
   EXPECT_EQ(wordAt(appDef.data.data(), 0), PYLAPPDEF_SIGNATURE);
   EXPECT_EQ(std::string(appDef.data.c_str() + 8), "APICLIENT");
   const std::string& exits = items[7].data;
-  ASSERT_EQ(exits.size(), 28u);
-  EXPECT_EQ(wordAt(exits.data(), 0), 2u);
-  EXPECT_EQ(wordAt(exits.data(), 4), 3u) << "the directory exit comes first";
-  EXPECT_EQ(wordAt(exits.data(), 16), 1u) << "then the transport";
+  ASSERT_EQ(exits.size(), exitListSize);
+  EXPECT_EQ(wordAt(exits.data(), 0), exitCount);
+  EXPECT_EQ(wordAt(exits.data(), 4), PYLXTYPE_ROUTER) << "the directory exit comes first";
+  EXPECT_EQ(wordAt(exits.data(), 16), PYLXTYPE_TRANSPORT) << "then the transport";
+  for (uint32_t i = 2; i < exitCount; ++i)
+    EXPECT_EQ(wordAt(exits.data(), 4 + 12 * i), PYLXTYPE_WEB) << "only web exits follow";
   EXPECT_EQ(pylFreeBuffer(client_, &result), 1);
 }
 

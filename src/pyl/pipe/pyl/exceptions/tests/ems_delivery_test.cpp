@@ -32,7 +32,9 @@
 #include "road/message_road.h"
 #include "road/tests/message_road_fixture.h"
 #include "routes/queue_layer.h"
+#include "trailers/service_trailer_header.h"
 #include "trailers/trailer_block.h"
+#include "trailers/trailer_code.h"
 
 namespace pyl::test {
 namespace {
@@ -229,9 +231,26 @@ TEST_F(ExceptionMessages, MessageTrailerCarriesTheThemesRetryCount) {
   EXPECT_EQ(core.substr(84, 8), "00000003");
 }
 
+// A block of one service trailer as a received message carries it: the data,
+// then its header.
+std::string serviceTrailerBlock(const std::string& data, uint32_t method) {
+  std::string block = data + std::string(serviceHeaderLength(1), '\0');
+  writeServiceHeader(block.data() + data.size(), 1, 0, method,
+                     static_cast<uint32_t>(data.size()));
+  return block;
+}
+
 TEST_F(ExceptionMessages, ForwardedServiceTrailersAreKeptInTheThread) {
   ASSERT_NO_FATAL_FAILURE(openReaderAndClient("EMSCLIENT"));
-  std::string forwarded = "forwarded service trailers";
+  // A well-formed block: with exits on the connection the put walks its headers.
+  std::string forwarded = serviceTrailerBlock("forwarded service trailer", 7);
+  // With exits on the connection the put writes the headers in the form of
+  // the target, whose level (below 300) takes them in EBCDIC.
+  std::string expected = forwarded;
+  const PylExitChain* chains = resolveConnection(client_)->exits.chains;
+  if (chains[PYLXTYPE_SERVICE].head || chains[PYLXTYPE_WEB].head)
+    pylDoNormaliseData(nullptr, expected.data() + expected.size() - serviceHeaderLength(1),
+                       serviceHeaderLength(1), PYLCODE_EBCDIC);
   PYLEXCEPTION exception = emptyException();
   exception.ExceptionFlags = PYLEXC_ERROR_DATA;
   ASSERT_EQ(putException(client_, newTheme(client_), kService, "order", exception,
@@ -241,11 +260,11 @@ TEST_F(ExceptionMessages, ForwardedServiceTrailersAreKeptInTheThread) {
   const PylTrailerState* state = trailerStateOf(*pylContextAccess());
   ASSERT_NE(state, nullptr);
   ASSERT_NE(state->serviceTrailer, nullptr);
-  EXPECT_EQ(std::string(static_cast<const char*>(state->serviceTrailer), forwarded.size()),
-            forwarded);
+  EXPECT_EQ(std::string(static_cast<const char*>(state->serviceTrailer), expected.size()),
+            expected);
   const std::vector<ReadException> read = drainService(reader_);
   ASSERT_EQ(read.size(), 1u);
-  EXPECT_EQ(read.front().front.substr(0, 5 + forwarded.size()), "order" + forwarded);
+  EXPECT_EQ(read.front().front.substr(0, 5 + expected.size()), "order" + expected);
 }
 
 TEST_F(ExceptionMessages, RawMessageIsTheDataAndTheTrailerOnly) {
