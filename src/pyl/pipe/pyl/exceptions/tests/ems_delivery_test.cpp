@@ -235,8 +235,7 @@ TEST_F(ExceptionMessages, MessageTrailerCarriesTheThemesRetryCount) {
 // then its header.
 std::string serviceTrailerBlock(const std::string& data, uint32_t method) {
   std::string block = data + std::string(serviceHeaderLength(1), '\0');
-  writeServiceHeader(block.data() + data.size(), 1, 0, method,
-                     static_cast<uint32_t>(data.size()));
+  writeServiceHeader(block.data() + data.size(), 1, 0, method, static_cast<uint32_t>(data.size()));
   return block;
 }
 
