@@ -12,8 +12,10 @@
 #include "zemutil/return_codes.h"
 
 namespace {
-const VobUniString kSourceName(u"#source");
-const VobUniString kTargetName(u"#target");
+// Plain texts, not shared strings: a string's count is not atomic, and maps
+// compile on many threads at once.
+constexpr const char16_t* kSourceName = u"#source";
+constexpr const char16_t* kTargetName = u"#target";
 }  // namespace
 
 ZemMpCompiler::ZemMpCompiler(ZemMapCacheIntf& context, ZemMpCode& program,
@@ -33,8 +35,8 @@ void ZemMpCompiler::compileMap(VobRc& rc, ZemMapCacheIntf& context, ZemMpCode& p
   try {
     compiler.sourceDef_ = map.source ? map.source : ZemDcDefinition::getAny();
     compiler.targetDef_ = map.target ? map.target : ZemDcDefinition::getAny();
-    compiler.sourceVar_ = program.getVarTable().declare(kSourceName, false);
-    compiler.targetVar_ = program.getVarTable().declare(kTargetName, false);
+    compiler.sourceVar_ = program.getVarTable().declare(VobUniString(kSourceName), false);
+    compiler.targetVar_ = program.getVarTable().declare(VobUniString(kTargetName), false);
     if (map.def.numActions() == 0) {
       compiler.compileImplicitAssignment();
     } else {
@@ -53,7 +55,7 @@ ZemRef<ZemDcDefinition> ZemMpCompiler::compileExpression(VobRc& rc, ZemMapCacheI
   try {
     compiler.text_ = text;
     compiler.sourceDef_ = source ? source : ZemDcDefinition::getAny();
-    compiler.sourceVar_ = program.getVarTable().declare(kSourceName, false);
+    compiler.sourceVar_ = program.getVarTable().declare(VobUniString(kSourceName), false);
     ZemMpStTree tree;
     int32_t line = -1;
     int32_t column = -1;
