@@ -110,7 +110,7 @@ std::vector<std::u16string> VobDtdWriter::makeContentModel(
     if (pieces.size() >= 2) pieces.back() += u"*";
   } else if (k >= 2 && !pieces.empty()) {
     if (!(seen.size() == 1 && pieces.front().starts_with(u'('))) {
-      pieces.front().insert(0, u"(");
+      pieces.front() = u"(" + pieces.front();
       pieces.back() += u")";
     }
   }
