@@ -1,13 +1,8 @@
 #include "conv_fixture.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 
+#include "vela_test/ldif_directory.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
@@ -17,12 +12,8 @@
 namespace conv_test {
 namespace {
 
-constexpr const char* kDirectory =
-    "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: conv\n\n"
+// The nodes whose map cache sizes the tests read.
+constexpr const char* kNodes =
     "dn: dc=Node,dc=Vela,dc=test\nobjectclass: domain\ndc: Node\n\n"
     "dn: cn=one,dc=Node,dc=Vela,dc=test\nobjectclass: Node\ncn: one\nctime: 0\n"
     "entry: zemMapCacheSize=1:1\n\n"
@@ -228,23 +219,13 @@ void storeDefinitions(VobStanzaDir& dir) {
 
 const std::string& directoryUrl() {
   static const struct Directory {
-    std::string folder;
-    std::string url;
+    vela_test::TempFolder folder{"zemconv"};
+    std::string url = vela_test::writeDirectoryFile(folder.path() + "/maps.ldif", "conv", kNodes);
     Directory() {
-      char pattern[] = "/tmp/zemconv-XXXXXX";
-      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-      folder = pattern;
-      const std::string path = folder + "/maps.ldif";
-      std::ofstream(path) << kDirectory;
-      url = "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
       VobStanzaDirImpl dir(nullptr, "", url);
       storeDefinitions(dir);
-      setenv("PYLDIR", url.c_str(), 1);
-      setenv("PYLNODENAME", "none", 1);
-      setenv("PYLCTIME", "0", 1);
-      unsetenv("PYLAUTH");
+      vela_test::useDirectory(url);
     }
-    ~Directory() { std::filesystem::remove_all(folder); }
   } directory;
   return directory.url;
 }

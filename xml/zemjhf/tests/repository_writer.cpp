@@ -6,26 +6,17 @@
 // the nested namespace ":jt.inner" holds one group of its own, the
 // namespace ":empty" none, and the root the group TOP, the text TOPCODE
 // and the XML document "GRÜN" (a name beyond ASCII). Prints the URL PYLDIR takes.
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <string>
 
+#include "vela_test/directory_writer.h"
+#include "vela_test/ldif_directory.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/def_domains.h"
-#include "vobutil/error.h"
 
 namespace {
-
-constexpr const char* kDirectory =
-    "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: jt\n\n";
 
 struct Format {
   const char16_t* id;
@@ -98,25 +89,10 @@ void store(VobStanzaDir& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: " << argv[0] << " FOLDER\n";
-    return 2;
-  }
-  try {
-    std::filesystem::remove_all(argv[1]);
-    std::filesystem::create_directories(argv[1]);
-    const std::string path = std::string(argv[1]) + "/repository.ldif";
-    std::ofstream(path) << kDirectory;
-    const std::string url = "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
+  return vela_test::runDirectoryWriter(argc, argv, [](const std::string& folder) {
+    const std::string url = vela_test::writeDirectoryFile(folder + "/repository.ldif", "jt");
     VobStanzaDirImpl dir(nullptr, "", url);
     store(dir);
-    std::cout << url << "\n";
-  } catch (const VobError& error) {
-    std::cerr << error.getErrorMessage() << "\n";
-    return 1;
-  } catch (const std::exception& error) {
-    std::cerr << error.what() << "\n";
-    return 1;
-  }
-  return 0;
+    return url;
+  });
 }

@@ -8,17 +8,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "vela_test/c_check.h"
 #include "zemspi/zemspi.h"
-
-static int failures = 0;
-
-#define CHECK(condition)                                                            \
-  do {                                                                              \
-    if (!(condition)) {                                                             \
-      fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      ++failures;                                                                   \
-    }                                                                               \
-  } while (0)
 
 static void conditions(void) {
   char* errmsg = NULL;

@@ -2,12 +2,12 @@
 // back into identifiers that name their formats again.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "slapd_test/slapd_server.h"
 #include "spi_fixture.h"
+#include "vela_test/ldif_directory.h"
 #include "vobutil/error.h"
 #include "zemspi/zemspi.h"
 
@@ -15,14 +15,11 @@ namespace {
 
 TEST(FormatListSlapd, ListedNamesResolveAgainOverLdap) {
   slapd_test::SlapdServer server;
-  ASSERT_EQ(slapd_test::ldapModify(server.settings(), spi_test::kContextEntries, true), 0);
-  const std::string url = server.url() + "/cn=ctx,dc=Context,dc=Vela,dc=test";
+  ASSERT_EQ(slapd_test::ldapModify(server.settings(), vela_test::contextEntries("spi"), true), 0);
+  const std::string url = server.url() + "/" + vela_test::kContextDn;
   const std::string auth =
       "\"" + server.settings().rootDn + ":" + server.settings().rootPassword + "\"";
-  setenv("PYLDIR", url.c_str(), 1);
-  setenv("PYLNODENAME", "none", 1);
-  setenv("PYLCTIME", "0", 1);
-  setenv("PYLAUTH", auth.c_str(), 1);
+  vela_test::useDirectory(url, auth.c_str());
   try {
     spi_test::storeDefinitions(url);
   } catch (const VobError& error) {

@@ -5,6 +5,7 @@
 
 #include "bf_domains.h"
 #include "factory/tests/ldif_formats.h"
+#include "vela_test/ldif_directory.h"
 #include "vobcore/stanza/free_form.h"
 #include "zemspi/zemspi.h"
 
@@ -67,18 +68,6 @@ zem_test::StoredFormats formats() {
       {u"memoxml", u"<XmlDocument docName=\"memo\" " + xsd + u"/>"},
   };
 }
-
-constexpr const char* kContext = "/cn=ctx,dc=Context,dc=Vela,dc=test";
-
-}  // namespace
-
-const char* const kContextEntries =
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: spi\n\n";
-
-namespace {
 
 // The business configuration of the link checks: components by name with
 // their attributes, and elements with their inline services.
@@ -201,17 +190,15 @@ void storeDefinitions(const std::string& url) {
 }
 
 std::string writeDirectory(const std::string& folder) {
-  const std::string ldif = folder + "/formats.ldif";
-  std::ofstream(ldif) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n" << kContextEntries;
-  const std::string url = "file://" + ldif + kContext;
+  const std::string url = vela_test::writeDirectoryFile(folder + "/formats.ldif", "spi");
   storeDefinitions(url);
   return url;
 }
 
 const std::string& directory() {
   static const std::string url = [] {
-    const std::string path =
-        "file://" + zem_test::makeFormatDirectory(u"spi", {}, schemas()) + kContext;
+    const std::string path = "file://" + zem_test::makeFormatDirectory(u"spi", {}, schemas()) +
+                             "/" + vela_test::kContextDn;
     storeRest(path);
     return path;
   }();

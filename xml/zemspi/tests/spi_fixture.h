@@ -9,8 +9,6 @@
 
 namespace spi_test {
 
-// The entries of the repository's context below "dc=test", as LDIF.
-extern const char* const kContextEntries;
 // Stores the definitions and the business configuration into the
 // directory at the URL (the context's entries exist).
 void storeDefinitions(const std::string& url);

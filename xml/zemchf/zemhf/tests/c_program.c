@@ -9,17 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "vela_test/c_check.h"
 #include "zemhf/zemhf.h"
-
-static int failures = 0;
-
-#define CHECK(condition)                                                            \
-  do {                                                                              \
-    if (!(condition)) {                                                             \
-      fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      ++failures;                                                                   \
-    }                                                                               \
-  } while (0)
 
 static ZEMERROR lastError(void) {
   ZEMERROR error;

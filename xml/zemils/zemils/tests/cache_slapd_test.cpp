@@ -2,7 +2,6 @@
 // the directory counts empties the cache before the next decision.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "core_double.h"
 #include "repository_fixture.h"
 #include "slapd_test/slapd_server.h"
+#include "vela_test/ldif_directory.h"
 #include "vobcore/repository.h"
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
@@ -34,12 +34,9 @@ TEST(DecisionCacheSlapd, CountedDirectoryChangeEmptiesTheCache) {
                              true),
       0);
   const std::string url = server.url() + kContext;
-  setenv("PYLDIR", url.c_str(), 1);
-  setenv("PYLNODENAME", "none", 1);
-  setenv("PYLCTIME", "0", 1);
   const std::string auth =
       "\"" + server.settings().rootDn + ":" + server.settings().rootPassword + "\"";
-  setenv("PYLAUTH", auth.c_str(), 1);
+  vela_test::useDirectory(url, auth.c_str());
   {
     VobStanzaDirImpl dir(nullptr, "", url);
     ils_test::storeDefinitions(dir);

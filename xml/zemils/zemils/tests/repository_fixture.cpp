@@ -1,27 +1,14 @@
 #include "repository_fixture.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <stdexcept>
-
 #include "definition_store.h"
+#include "vela_test/ldif_directory.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/msg_format_module.h"
 
 namespace ils_test {
 namespace {
 
-constexpr const char* kDirectory =
-    "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: ils\n\n"
-    "dn: dc=Node,dc=Vela,dc=test\nobjectclass: domain\ndc: Node\n";
+constexpr const char* kNodes = "dn: dc=Node,dc=Vela,dc=test\nobjectclass: domain\ndc: Node\n";
 
 struct Map {
   const char16_t* name;
@@ -51,24 +38,15 @@ void storeDefinitions(VobStanzaDir& dir) {
 
 const std::string& repositoryUrl() {
   static const struct Directory {
-    std::string folder;
-    std::string url;
+    vela_test::TempFolder folder{"zemils"};
+    std::string url =
+        vela_test::writeDirectoryFile(folder.path() + "/definitions.ldif", "ils", kNodes);
     Directory() {
       VobMsgFormatModule::install();
-      char pattern[] = "/tmp/zemils-XXXXXX";
-      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-      folder = pattern;
-      const std::string path = folder + "/definitions.ldif";
-      std::ofstream(path) << kDirectory;
-      url = "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
       VobStanzaDirImpl dir(nullptr, "", url);
       storeDefinitions(dir);
-      setenv("PYLDIR", url.c_str(), 1);
-      setenv("PYLNODENAME", "none", 1);
-      setenv("PYLCTIME", "0", 1);
-      unsetenv("PYLAUTH");
+      vela_test::useDirectory(url);
     }
-    ~Directory() { std::filesystem::remove_all(folder); }
   } directory;
   return directory.url;
 }

@@ -1,13 +1,9 @@
 #include "builtins/tests/test_repository.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "dictionaries/dictionary_domain.h"
+#include "vela_test/ldif_directory.h"
 #include "vobcore/gen_object.h"
 #include "vobcore/impl/gen_domain.h"
 #include "vobcore/impl/namespace_domain.h"
@@ -17,40 +13,22 @@
 #include "vobmf/def_domains.h"
 
 namespace zemmap_test {
-namespace {
-constexpr const char* kDirectory =
-    "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-    "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-    "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-    "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-    "commonroot: dc=test\nnamespace: msg\n\n";
-}  // namespace
 
 const std::string& directoryUrl() {
   static const struct Directory {
-    std::string folder;
-    std::string url;
+    vela_test::TempFolder folder{"zemmap"};
+    std::string url = vela_test::writeDirectoryFile(folder.path() + "/definitions.ldif", "msg");
     Directory() {
-      char pattern[] = "/tmp/zemmap-XXXXXX";
-      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-      folder = pattern;
-      const std::string path = folder + "/definitions.ldif";
-      std::ofstream(path) << kDirectory;
-      url = "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
       VobStanzaDirImpl dir(nullptr, "", url);
       const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":msg");
       dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
     }
-    ~Directory() { std::filesystem::remove_all(folder); }
   } directory;
   return directory.url;
 }
 
 void useDirectoryForRuntimeBinds() {
-  setenv("PYLDIR", directoryUrl().c_str(), 1);
-  setenv("PYLNODENAME", "none", 1);
-  setenv("PYLCTIME", "0", 1);
-  unsetenv("PYLAUTH");
+  vela_test::useDirectory(directoryUrl());
   zemDelMapCache();
 }
 

@@ -6,15 +6,10 @@
 // writeRecordDirectory.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
+#include "vela_test/ldif_directory.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
@@ -24,13 +19,7 @@ namespace zemphf_test {
 
 // Writes the directory file into folder; gives the URL PYLDIR takes.
 inline std::string writeRecordDirectory(const std::string& folder) {
-  const std::string path = folder + "/formats.ldif";
-  std::ofstream(path) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-                         "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-                         "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-                         "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-                         "commonroot: dc=test\nnamespace: phf\n\n";
-  const std::string url = "file://" + path + "/cn=ctx,dc=Context,dc=Vela,dc=test";
+  const std::string url = vela_test::writeDirectoryFile(folder + "/formats.ldif", "phf");
   VobStanzaDirImpl dir(nullptr, "", url);
   const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":phf");
   dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
@@ -43,18 +32,8 @@ inline std::string writeRecordDirectory(const std::string& folder) {
 
 inline void makeRecordDirectory() {
   static const struct Directory {
-    std::string folder;
-    Directory() {
-      char pattern[] = "/tmp/zemphf-messages-XXXXXX";
-      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-      folder = pattern;
-      const std::string url = writeRecordDirectory(folder);
-      setenv("PYLDIR", url.c_str(), 1);
-      setenv("PYLNODENAME", "none", 1);
-      setenv("PYLCTIME", "0", 1);
-      unsetenv("PYLAUTH");
-    }
-    ~Directory() { std::filesystem::remove_all(folder); }
+    vela_test::TempFolder folder{"zemphf-messages"};
+    Directory() { vela_test::useDirectory(writeRecordDirectory(folder.path())); }
   } directory;
 }
 
