@@ -35,6 +35,12 @@ if(VELA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # The C programs link C++ libraries built with the vptr checks, whose
+  # runtime and the C++ library clang adds to C++ links only.
+  if(CMAKE_C_COMPILER_ID MATCHES "Clang")
+    add_link_options($<$<LINK_LANGUAGE:C>:-fsanitize-link-c++-runtime>
+                     $<$<LINK_LANGUAGE:C>:-lstdc++>)
+  endif()
 else()
   if(VELA_SANITIZE_THREAD)
     # With g++ every library names libtsan, so the check below holds too;
