@@ -72,21 +72,20 @@ bool ZemIlsCache::isAllowedFormat(const ZemIlsHelper& helper, ZemIlsCacheKey::Ro
   const std::string name = "cn=" + VobLDAPDirInterfaceAdapter::escapeFilterValue(targetName);
   PYLDIRSEARCHREQ_1 request = searchRequest(startDn, name);
   PYLDIRSEARCHRES_1 result = searchResult();
+  const auto notFound = [&] {
+    zemIlsRaise(ZEMRC_UNEXPECTED_CHANGES,
+                std::string("DEST_ILS: ") + ZemIlsCacheKey::routeTypeText(routeType) + " '" +
+                    targetName + "' was not found in LDAP/LDIF.",
+                729, "ZemIlsCache::isAllowedFormat");
+  };
   if (helper.dirLookUp(request, result) != 1 || result.Matches != 1) {
     zemIlsLog(g_log, ZEMILS_TRACE_DETAIL,
               "Detail - No stanza in LDAP:" + name + "," + std::string(startDn));
-    zemIlsRaise(ZEMRC_UNEXPECTED_CHANGES,
-                std::string("DEST_ILS: ") + ZemIlsCacheKey::routeTypeText(routeType) + " '" +
-                    targetName + "' was not found in LDAP/LDIF.",
-                729, "ZemIlsCache::isAllowedFormat");
+    notFound();
   }
   PYLBUFFER item{};
   ZemIlsFreeItemBuffer guard(helper, item);
-  if (!fetchItem(helper, 0, item))
-    zemIlsRaise(ZEMRC_UNEXPECTED_CHANGES,
-                std::string("DEST_ILS: ") + ZemIlsCacheKey::routeTypeText(routeType) + " '" +
-                    targetName + "' was not found in LDAP/LDIF.",
-                729, "ZemIlsCache::isAllowedFormat");
+  if (!fetchItem(helper, 0, item)) notFound();
   uint32_t count = 0;
   pylDirCountAttributesEx(&item, &count);
   for (uint32_t i = 0; i < count; ++i) {
