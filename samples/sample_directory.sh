@@ -16,14 +16,18 @@ kind=$1 home=$2 transport=${3:-pylmqs5}
 [[ $transport =~ ^[A-Za-z0-9_]+$ ]] || { echo "sample_directory.sh: bad transport name" >&2; exit 2; }
 mkdir -p "$home/etc"
 sed "s/^inlineservice: pylmqs5\b/inlineservice: $transport/" "$here/sample.ldif" >"$home/etc/sample.ldif"
+# With SAMPLE_TOOLS: the sample repository into the directory at KIND WHERE
+# CONTEXT-DN (sample_repository.sh's arguments).
+import_repository() {
+  [[ -z ${SAMPLE_TOOLS:-} ]] ||
+    "$here/sample_repository.sh" "$SAMPLE_TOOLS" "$@" 2>"$home/etc/repository.out" || {
+    echo "the repository import failed (see $home/etc/repository.out)" >&2
+    exit 1
+  }
+}
 case $kind in
   file)
-    [[ -z ${SAMPLE_TOOLS:-} ]] ||
-      "$here/sample_repository.sh" "$SAMPLE_TOOLS" file "$home/etc/sample.ldif" cn=context,o=demo \
-        2>"$home/etc/repository.out" || {
-      echo "the repository import failed (see $home/etc/repository.out)" >&2
-      exit 1
-    }
+    import_repository file "$home/etc/sample.ldif" cn=context,o=demo
     echo "file://$home/etc/sample.ldif/cn=context,o=demo"
     ;;
   ldap)
@@ -41,12 +45,8 @@ case $kind in
     echo "loaded $(grep -c '^adding new entry' "$home/etc/ldapadd.out") entries into $SLAPD_URL" >&2
     # The tools log in as the directory's administrator (never on the
     # command line).
-    [[ -z ${SAMPLE_TOOLS:-} ]] ||
-      PYLAUTH="\"$SLAPD_ROOT_DN:$SLAPD_ROOT_PW\"" "$here/sample_repository.sh" "$SAMPLE_TOOLS" ldap \
-        "$SLAPD_HOST:$SLAPD_PORT" "cn=context,$SLAPD_BASE_DN" 2>"$home/etc/repository.out" || {
-      echo "the repository import failed (see $home/etc/repository.out)" >&2
-      exit 1
-    }
+    PYLAUTH="\"$SLAPD_ROOT_DN:$SLAPD_ROOT_PW\"" \
+      import_repository ldap "$SLAPD_HOST:$SLAPD_PORT" "cn=context,$SLAPD_BASE_DN"
     echo "$SLAPD_URL/cn=context,$SLAPD_BASE_DN"
     ;;
   *)

@@ -86,8 +86,8 @@ int32_t transformation(PYLXCTL* ctl, const PYLWROUTE_4* firstRoute, const char* 
   const std::string target = toClient ? nameOf(firstRoute->TargetElement, PYL_NAME_FIELD)
                                       : nameOf(firstRoute->TargetComponent, PYL_NAME_FIELD);
   uint32_t refused = 0;
-  if (!state->dir->isValidMsgType(ctl, target.c_str(), toClient ? PYL_APPTYPE_CLIENT : 1, format, 0,
-                                  &refused))
+  const uint32_t appType = toClient ? PYL_APPTYPE_CLIENT : PYL_APPTYPE_SERVER;
+  if (!state->dir->isValidMsgType(ctl, target.c_str(), appType, format, 0, &refused))
     return PYLLDAP_FAIL(ctl, PYLRC_INVALID_COMPONENT, target.c_str());
   if (refused & 1) *answer = PYLXFORM_NEEDED;
   return 1;

@@ -35,6 +35,14 @@ namespace {
 
 std::string rcText(const VobRc& rc) { return rc.getMsg() ? rc.getMsg() : "NULL"; }
 
+// What a conversion reads or fills of an object: an XML document's root
+// element, any other object itself.
+ZemDcObjectRef valueOf(const ZemDcObjectRef& object) {
+  if (!object || !object->canCast(ZEMDC_XMLDOC)) return object;
+  ZemDcXmlElem* root = static_cast<ZemDcXmlDoc*>(object->cast(ZEMDC_XMLDOC))->getRoot();
+  return ZemDcObjectRef(root ? static_cast<ZemDcField*>(root) : nullptr);
+}
+
 // The source as a conversion sees it: its repository definition (none for
 // a standalone XML document) and the value to convert (for an XML document
 // its root element).
@@ -47,11 +55,9 @@ Source classify(const ZemDcObjectRef& source, const char* function) {
   if (source && source->canCast(ZEMDC_RAWFIELD))
     return {&static_cast<ZemDcRawField*>(source->cast(ZEMDC_RAWFIELD))->getDataDef(), source};
   if (source && source->canCast(ZEMDC_XMLDOC)) {
-    auto* doc = static_cast<ZemDcXmlDoc*>(source->cast(ZEMDC_XMLDOC));
-    const ZemRef<ZemDcDefinition> docDef = doc->getXmlDocDef();
-    ZemDcXmlElem* root = doc->getRoot();
-    return {docDef ? docDef->getDataDef() : nullptr,
-            ZemDcObjectRef(root ? static_cast<ZemDcField*>(root) : nullptr)};
+    const ZemRef<ZemDcDefinition> docDef =
+        static_cast<ZemDcXmlDoc*>(source->cast(ZEMDC_XMLDOC))->getXmlDocDef();
+    return {docDef ? docDef->getDataDef() : nullptr, valueOf(source)};
   }
   raise(ZEMRC_NOT_SUPPORTED, "The MH API does not support conversion for an XML element.", function,
         __LINE__);
@@ -105,12 +111,7 @@ ZemDcObjectRef ZemMessageConv::convertToXml(const ZemDcObjectRef& source, const 
   if (rc.isError() || !made->getRoot())
     raise(ZEMRC_INVALID_FORMAT_NAME, rcText(rc), "ZemMessageConv::convertToXml", __LINE__);
   const ZemDcObjectRef root(static_cast<ZemDcField*>(made->getRoot()));
-  ZemDcObjectRef value = source;
-  if (source && source->canCast(ZEMDC_XMLDOC)) {
-    ZemDcXmlElem* sourceRoot = static_cast<ZemDcXmlDoc*>(source->cast(ZEMDC_XMLDOC))->getRoot();
-    value = ZemDcObjectRef(sourceRoot ? static_cast<ZemDcField*>(sourceRoot) : nullptr);
-  }
-  assign(root, value, "ZemMessageConv::convertToXml");
+  assign(root, valueOf(source), "ZemMessageConv::convertToXml");
   return doc;
 }
 
@@ -147,12 +148,7 @@ ZemDcObjectRef ZemMessageConv::convertToFormat(const ZemDcObjectRef& source,
   const ZemDcObjectRef container =
       ZemDcMdr::get().createObject(rc, VobFastHeapRef(), format, options.getDcFlags());
   if (rc.isError()) zemThrowRcHf(rc);
-  ZemDcObjectRef into = container;
-  if (container->canCast(ZEMDC_XMLDOC)) {
-    ZemDcXmlElem* root = static_cast<ZemDcXmlDoc*>(container->cast(ZEMDC_XMLDOC))->getRoot();
-    into = ZemDcObjectRef(root ? static_cast<ZemDcField*>(root) : nullptr);
-  }
-  assign(into, from.value, function);
+  assign(valueOf(container), from.value, function);
   return container;
 }
 

@@ -16,8 +16,6 @@ template <class Body>
 int32_t guarded(const ZemIlsHelper& helper, Body body) {
   try {
     return body();
-  } catch (const VobErrorFull& error) {
-    helper.setError(error);
   } catch (const VobError& error) {
     helper.setError(error);
   } catch (const std::bad_alloc&) {

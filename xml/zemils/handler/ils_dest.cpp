@@ -45,13 +45,9 @@ ZemIlsCache::Action ZemIlsDest::decide(const ZemIlsHelper& helper, const PYLMSG_
 
 bool ZemIlsDest::putTrailer(const ZemIlsHelper& helper, const ZemIlsAction& action,
                             const VobId& mapId, const std::string& targetFormat) {
-  const std::u16string mapText = mapId.toString();
-  std::string map;
-  vobUtf16ToUtf8(mapText.data(), static_cast<uint32_t>(mapText.size()), map);
-  const std::u16string formatText =
-      vobToUnicode(targetFormat.data(), static_cast<uint32_t>(targetFormat.size()), true);
-  std::string format;
-  vobUtf16ToUtf8(formatText.data(), static_cast<uint32_t>(formatText.size()), format);
+  const std::string map = vobToLdapString(mapId.toString());
+  const std::string format = vobToLdapString(
+      vobToUnicode(targetFormat.data(), static_cast<uint32_t>(targetFormat.size()), true));
   zemIlsLog(g_log, ZEMILS_LOG_DECISION,
             "ROUTING_ILS: Putting trailer for receiving conversion ILS. Map '" + map +
                 "', format '" + targetFormat + "'.");

@@ -1,9 +1,9 @@
 // The decision cache's directory reads: the target's allowed message
 // formats, through the core's directory services.
-#include <cstdio>
 #include <cstring>
 
 #include "cache_errors.h"
+#include "vobcore/stanza/ldap_dir_interface_adapter.h"
 #include "zemils/ils_cache.h"
 #include "zemils/ils_helper.h"
 #include "zemils/ils_log.h"
@@ -35,21 +35,6 @@ class ZemIlsFreeItemBuffer {
   const ZemIlsHelper& helper_;
   PYLBUFFER& item_;
 };
-
-// A name from a message goes into the search filter escaped (RFC 4515).
-std::string filterValue(const char* name) {
-  std::string out;
-  for (const char* c = name; *c; ++c) {
-    if (*c == '*' || *c == '(' || *c == ')' || *c == '\\') {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "\\%02x", static_cast<unsigned char>(*c));
-      out += escaped;
-    } else {
-      out += *c;
-    }
-  }
-  return out;
-}
 
 PYLDIRSEARCHREQ_1 searchRequest(const char* startDn, const std::string& name) {
   return PYLDIRSEARCHREQ_1{PYLDIRSEARCHREQ_SIGNATURE, 1,           0, startDn,
@@ -84,24 +69,23 @@ bool ZemIlsCache::isAllowedFormat(const ZemIlsHelper& helper, ZemIlsCacheKey::Ro
   if (routeType == ZemIlsCacheKey::BUSINESS_ELEMENT)
     return isAllowedFormatNative(helper, targetName, sourceFormat, allowed);
   const char* startDn = routeType == ZemIlsCacheKey::CLIENT ? "dc=Client" : "dc=BusinessComponent";
-  const std::string name = "cn=" + filterValue(targetName);
+  const std::string name = "cn=" + VobLDAPDirInterfaceAdapter::escapeFilterValue(targetName);
   PYLDIRSEARCHREQ_1 request = searchRequest(startDn, name);
   PYLDIRSEARCHRES_1 result = searchResult();
+  const auto notFound = [&] {
+    zemIlsRaise(ZEMRC_UNEXPECTED_CHANGES,
+                std::string("DEST_ILS: ") + ZemIlsCacheKey::routeTypeText(routeType) + " '" +
+                    targetName + "' was not found in LDAP/LDIF.",
+                729, "ZemIlsCache::isAllowedFormat");
+  };
   if (helper.dirLookUp(request, result) != 1 || result.Matches != 1) {
     zemIlsLog(g_log, ZEMILS_TRACE_DETAIL,
               "Detail - No stanza in LDAP:" + name + "," + std::string(startDn));
-    zemIlsRaise(ZEMRC_UNEXPECTED_CHANGES,
-                std::string("DEST_ILS: ") + ZemIlsCacheKey::routeTypeText(routeType) + " '" +
-                    targetName + "' was not found in LDAP/LDIF.",
-                729, "ZemIlsCache::isAllowedFormat");
+    notFound();
   }
   PYLBUFFER item{};
   ZemIlsFreeItemBuffer guard(helper, item);
-  if (!fetchItem(helper, 0, item))
-    zemIlsRaise(ZEMRC_UNEXPECTED_CHANGES,
-                std::string("DEST_ILS: ") + ZemIlsCacheKey::routeTypeText(routeType) + " '" +
-                    targetName + "' was not found in LDAP/LDIF.",
-                729, "ZemIlsCache::isAllowedFormat");
+  if (!fetchItem(helper, 0, item)) notFound();
   uint32_t count = 0;
   pylDirCountAttributesEx(&item, &count);
   for (uint32_t i = 0; i < count; ++i) {

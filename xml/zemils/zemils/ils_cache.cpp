@@ -23,7 +23,6 @@ ZEMILS_DEFINE_LOG(g_log);
 namespace {
 
 ZemIlsCache* g_instance = nullptr;
-int g_refCount = 0;
 
 // Created once and never destroyed: exits may decide while the process
 // ends.
@@ -56,10 +55,9 @@ void logAllowedList(const std::vector<std::string>& allowed) {
 
 ZemIlsCache& ZemIlsCache::addRef(VobRepository& repository) {
   std::lock_guard lock(globalLock());
-  if (g_refCount == 0) {
+  if (g_instance == nullptr) {
     trace("Creating ILS cache");
     g_instance = new ZemIlsCache(repository);
-    g_refCount = 1;
   }
   return *g_instance;
 }

@@ -44,7 +44,7 @@ class ZemIlsConv final : public ZemIlsDest {
   // Converts the message data into the output buffer; false when a buffer
   // cannot be allocated (the message is then unchanged).
   bool convertData(const ZemIlsHelper& helper, const PYLMSG_3& message, const VobId& mapId,
-                   std::string& newFormatName, uint32_t& dataLength);
+                   uint32_t& dataLength);
 };
 
 int32_t ZemIlsConv::inBound(const ZemIlsHelper& helper, PYLSERVRCVE& receive,
@@ -134,15 +134,14 @@ int32_t ZemIlsConv::convertBy(const ZemIlsHelper& helper, const PYLMSG_3& messag
   log(ZEMILS_LOG_DECISION, "CONV_ILS: Converting message by map '" + mapId.print() +
                                "' from format '" + ZemIlsCache::getFormatName(message) +
                                "' to format '" + targetFormat + "'.");
-  std::string newFormatName;
   uint32_t dataLength = 0;
-  if (!convertData(helper, message, mapId, newFormatName, dataLength)) return 0;
+  if (!convertData(helper, message, mapId, dataLength)) return 0;
   action.setMsgBuffer(outputBuffer(), static_cast<int32_t>(dataLength), outputSize());
   return setNewMsgFormat(helper, action, targetFormat.c_str()) ? 1 : 0;
 }
 
 bool ZemIlsConv::convertData(const ZemIlsHelper& helper, const PYLMSG_3& message,
-                             const VobId& mapId, std::string& newFormatName, uint32_t& dataLength) {
+                             const VobId& mapId, uint32_t& dataLength) {
   const auto length = message.MsgLen > 0 ? static_cast<uint32_t>(message.MsgLen) : 0u;
   const ZemDataBuffer input(static_cast<char*>(message.MsgBuffer.pBuffer), length);
   zemIlsLogData(g_log, ZEMILS_LOG_DATA_IN, "Data before conversion.", input.getBuffer(), length);
@@ -151,8 +150,7 @@ bool ZemIlsConv::convertData(const ZemIlsHelper& helper, const PYLMSG_3& message
   const VobId target = zemConvert(zemGetMapCache(), mapId, input, output, false, nullptr);
   const std::u16string name =
       ZemMdrUtils::getMessageDescriptorName(target, zemIlsProcessRepository());
-  newFormatName = vobToMbcs(name.data(), static_cast<uint32_t>(name.size()), false);
-  trace("newFmtName=" + newFormatName);
+  trace("newFmtName=" + vobToMbcs(name.data(), static_cast<uint32_t>(name.size()), false));
   zemIlsLogData(g_log, ZEMILS_LOG_DATA_OUT, "Data after conversion.", output.getBuffer(),
                 output.getDataLen());
   if (!keepOutput(helper, output)) return false;

@@ -8,16 +8,6 @@
 RAS1_DEFINE_UNIT("zemilsc");
 ZEMILS_DEFINE_LOG(g_log);
 
-namespace {
-
-std::u16string fromUtf8(const std::string& text) {
-  std::u16string out;
-  vobUtf8ToUtf16(text.data(), static_cast<uint32_t>(text.size()), out);
-  return out;
-}
-
-}  // namespace
-
 bool zemIlsReceivedTrailer(const void* data, uint32_t length, VobId& mapId,
                            std::string& targetFormat) {
   ZemIlsTrailerContent content;
@@ -27,8 +17,8 @@ bool zemIlsReceivedTrailer(const void* data, uint32_t length, VobId& mapId,
   }
   zemIlsLog(g_log, ZEMILS_LOG_DECISION, "CONV_ILS: Trailer is good.");
   zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - version=" + std::to_string(content.version));
-  mapId = VobMapDefDomain::getInstance().parseId(fromUtf8(content.mapName));
-  const std::u16string format = fromUtf8(content.formatName);
+  mapId = VobMapDefDomain::getInstance().parseId(vobFromLdapString(content.mapName.c_str()));
+  const std::u16string format = vobFromLdapString(content.formatName.c_str());
   targetFormat = vobToMbcs(format.data(), static_cast<uint32_t>(format.size()), true);
   return true;
 }
