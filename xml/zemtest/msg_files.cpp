@@ -83,6 +83,20 @@ uint32_t depthOf(const xercesc::DOMNode* root) {
   }
 }
 
+// Points the message at the data read, or at a copy of it when the caller
+// asked for one, and names its format.
+void handOver(PYLMSG_3& message, const std::string& data, bool copy,
+              const std::string& formatName) {
+  const void* bytes = data.data();
+  if (copy) {
+    char* block = new char[data.size() + 1];
+    std::memcpy(block, data.data(), data.size());
+    bytes = block;
+  }
+  zemTestSetData(message, bytes, data.size());
+  zemTestSetFormatName(message, formatName);
+}
+
 }  // namespace
 
 std::string zemTestReadAll(const std::optional<std::string>& path) {
@@ -148,14 +162,7 @@ bool ZemMsgListSource::readEx(PYLMSG_3& message, std::string& key, const char* k
   } else {
     data_ = readFile(fileName, where);
   }
-  const void* data = data_.data();
-  if (copy) {
-    char* block = new char[data_.size() + 1];
-    std::memcpy(block, data_.data(), data_.size());
-    data = block;
-  }
-  zemTestSetData(message, data, data_.size());
-  zemTestSetFormatName(message, formatName);
+  handOver(message, data_, copy, formatName);
   return true;
 }
 
@@ -174,14 +181,7 @@ bool ZemMsgDataSource::readEx(PYLMSG_3& message, std::string& key, const char* /
   pending_ = false;
   data_ = zemTestReadAll(path_);
   key.clear();
-  const void* data = data_.data();
-  if (copy) {
-    char* block = new char[data_.size() + 1];
-    std::memcpy(block, data_.data(), data_.size());
-    data = block;
-  }
-  zemTestSetData(message, data, data_.size());
-  zemTestSetFormatName(message, formatName_);
+  handOver(message, data_, copy, formatName_);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <xercesc/util/XMLChar.hpp>
 
+#include "userlib/record_text.h"
 #include "userlib/value_types.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/func_lib_def.h"
@@ -19,25 +20,15 @@
 
 namespace {
 
-constexpr uint32_t kValidName = 0x7FFFFFFFu;
 constexpr uint32_t kUnboundedArgs = 0xFFFFFFFFu;
 constexpr uint32_t kLatestApi = 2;
-
-std::u16string wide(const char* text) {
-  return text != nullptr
-             ? vobToUnicode(text, static_cast<uint32_t>(std::char_traits<char>::length(text)),
-                            false)
-             : std::u16string();
-}
-
-bool isEmpty(const char* text) { return text == nullptr || *text == '\0'; }
 
 int32_t storedCount(uint32_t count) {
   return count == kUnboundedArgs ? VobRange::kUnbounded : static_cast<int32_t>(count);
 }
 
 bool sameFunction(const VobFunctionDefImpl& stored, const ZEMFUN& loaded) {
-  if (stored.name() != wide(loaded.Name) ||
+  if (stored.name() != zemUfWide(loaded.Name) ||
       stored.numArgs().value() !=
           VobRange(storedCount(loaded.MinArgs), storedCount(loaded.MaxArgs)) ||
       static_cast<uint32_t>(stored.resultType().value()) != loaded.Result ||
@@ -45,7 +36,7 @@ bool sameFunction(const VobFunctionDefImpl& stored, const ZEMFUN& loaded) {
     return false;
   for (uint32_t i = 0; i < loaded.NumOfTypedArgs; ++i) {
     const VobFuncArgDefImpl& arg = stored.argList()[i];
-    if (arg.name() != wide(loaded.TypedArgs[i].Name) ||
+    if (arg.name() != zemUfWide(loaded.TypedArgs[i].Name) ||
         static_cast<uint32_t>(arg.valueType().value()) != loaded.TypedArgs[i].Type)
       return false;
   }
@@ -59,10 +50,10 @@ uint32_t ZemUserFuncLib::validateName(const std::u16string& name) {
   for (size_t i = 1; i < name.size(); ++i) {
     if (!XERCES_CPP_NAMESPACE::XMLChar1_0::isNameChar(name[i])) return static_cast<uint32_t>(i);
   }
-  return kValidName;
+  return kZemUfValidName;
 }
 
-uint32_t ZemUserFuncLib::validateName(const char* name) { return validateName(wide(name)); }
+uint32_t ZemUserFuncLib::validateName(const char* name) { return validateName(zemUfWide(name)); }
 
 const VobFuncLibDef& ZemUserFuncLib::getDef() {
   std::lock_guard<std::mutex> guard(defLock_);
@@ -72,21 +63,21 @@ const VobFuncLibDef& ZemUserFuncLib::getDef() {
   VobCountRef<VobObjectImpl> owner(impl);
   const size_t dot = name_.rfind('.');
   impl->setId(VobFuncLibDefDomain::getInstance().parseId(
-      wide(name_.substr(0, dot == std::string::npos ? name_.size() : dot).c_str())));
-  if (!isEmpty(libInfo_->Description))
-    impl->setDescription(VobTypeHolder(wide(libInfo_->Description)));
+      zemUfWide(name_.substr(0, dot == std::string::npos ? name_.size() : dot).c_str())));
+  if (!zemUfIsEmpty(libInfo_->Description))
+    impl->setDescription(VobTypeHolder(zemUfWide(libInfo_->Description)));
   for (int32_t i = 0; libInfo_->Functions != nullptr && libInfo_->Functions[i] != nullptr; ++i) {
     const ZEMFUN& loaded = *libInfo_->Functions[i];
     VobFunctionDefImpl function;
-    function.name() = wide(loaded.Name);
-    if (!isEmpty(loaded.Description)) function.description() = wide(loaded.Description);
+    function.name() = zemUfWide(loaded.Name);
+    if (!zemUfIsEmpty(loaded.Description)) function.description() = zemUfWide(loaded.Description);
     function.numArgs() = VobRange(storedCount(loaded.MinArgs), storedCount(loaded.MaxArgs));
     function.resultType() = static_cast<int32_t>(loaded.Result);
     for (uint32_t j = 0; j < loaded.NumOfTypedArgs && loaded.TypedArgs != nullptr; ++j) {
       const ZEMFUNARG& typed = loaded.TypedArgs[j];
       VobFuncArgDefImpl arg;
-      if (!isEmpty(typed.Name)) arg.name() = wide(typed.Name);
-      if (!isEmpty(typed.Description)) arg.description() = wide(typed.Description);
+      if (!zemUfIsEmpty(typed.Name)) arg.name() = zemUfWide(typed.Name);
+      if (!zemUfIsEmpty(typed.Description)) arg.description() = zemUfWide(typed.Description);
       arg.valueType() = static_cast<int32_t>(typed.Type);
       function.argList().push_back(std::move(arg));
     }
@@ -113,9 +104,9 @@ void ZemUserFuncLib::checkDefCompatibility(VobRc& rc, const VobFuncLibDef& def) 
 }
 
 bool ZemUserFuncLib::validate(const VobFunctionDefImpl& function) {
-  if (function.name().empty() || validateName(function.name()) != kValidName) return false;
+  if (function.name().empty() || validateName(function.name()) != kZemUfValidName) return false;
   for (const VobFuncArgDefImpl& arg : function.argList()) {
-    if (!arg.name().empty() && validateName(arg.name()) != kValidName) return false;
+    if (!arg.name().empty() && validateName(arg.name()) != kZemUfValidName) return false;
     if (zemUfCheckArgType(static_cast<uint32_t>(arg.valueType().value()), kLatestApi) != nullptr)
       return false;
   }

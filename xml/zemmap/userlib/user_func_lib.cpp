@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "userlib/handle_bridge.h"
+#include "userlib/record_text.h"
 #include "userlib/user_func.h"
 #include "userlib/user_func_error.h"
 #include "userlib/value_types.h"
@@ -24,16 +25,6 @@ RAS1_DEFINE_UNIT("ZEMMAPFL");
 namespace {
 
 constexpr const char* kEntryName = "zemFunLibEntry";
-constexpr uint32_t kValidName = 0x7FFFFFFFu;
-
-std::u16string wide(const char* text) {
-  return text != nullptr
-             ? vobToUnicode(text, static_cast<uint32_t>(std::char_traits<char>::length(text)),
-                            false)
-             : std::u16string();
-}
-
-bool isEmpty(const char* text) { return text == nullptr || *text == '\0'; }
 
 std::string badName(const char* record, uint32_t position) {
   return VobInsert::subst("%s::%s has an invalid value. Wrong function name syntax at position %s.",
@@ -129,7 +120,7 @@ void ZemUserFuncLib::checkTable(ZemUserFuncError& errors) {
     checkFunction(errors, function, info.ApiVersion);
     if (errors.failed()) return;
     auto made = std::make_unique<ZemMpUserFunc>(function, *this);
-    if (!functions_.emplace(wide(function.Name), std::move(made)).second)
+    if (!functions_.emplace(zemUfWide(function.Name), std::move(made)).second)
       errors.library("Duplicate function name.");
   }
 }
@@ -140,12 +131,12 @@ bool ZemUserFuncLib::checkFunction(ZemUserFuncError& errors, const ZEMFUN& funct
     errors.function(zemUfInvalidValue("ZEMFUN", "Signature"));
     return false;
   }
-  if (isEmpty(function.Name)) {
+  if (zemUfIsEmpty(function.Name)) {
     errors.function("ZEMFUN::Name can't be a NULL or empty string.");
   } else {
     errors.setFunctionName(function.Name);
     const uint32_t bad = validateName(function.Name);
-    if (bad != kValidName) errors.function(badName("ZEMFUN", bad));
+    if (bad != kZemUfValidName) errors.function(badName("ZEMFUN", bad));
   }
   if (function.Version != 1) errors.function(zemUfInvalidValue("ZEMFUN", "Version"));
   if (function.Eval == nullptr) errors.function("ZEMFUN::Eval is NULL.");
@@ -164,9 +155,9 @@ bool ZemUserFuncLib::checkFunction(ZemUserFuncError& errors, const ZEMFUN& funct
       return false;
     }
     errors.setArg(arg.Name, static_cast<int32_t>(j));
-    if (!isEmpty(arg.Name)) {
+    if (!zemUfIsEmpty(arg.Name)) {
       const uint32_t bad = validateName(arg.Name);
-      if (bad != kValidName) errors.function(badName("ZEMFUNARG", bad));
+      if (bad != kZemUfValidName) errors.function(badName("ZEMFUNARG", bad));
     }
     if (arg.Version != 1) errors.argument(zemUfInvalidValue("ZEMFUNARG", "Version"));
     if (const char* problem = zemUfCheckArgType(arg.Type, apiVersion))
