@@ -1,18 +1,16 @@
 #include "shared_state.h"
 
 #include <fcntl.h>
-#include <linux/futex.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ctime>
 
+#include "futex_word.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "sql.h"
 #include "waiter_table.h"
@@ -40,10 +38,6 @@ namespace {
 
 constexpr off_t kFileSize = 16384;
 static_assert(sizeof(SharedState::Layout) <= kFileSize);
-
-long futex(uint32_t* word, int op, uint32_t value, const timespec* timeout) {
-  return syscall(SYS_futex, word, op, value, timeout, nullptr, 0);
-}
 
 void initMutex(pthread_mutex_t* mutex) {
   pthread_mutexattr_t attributes;
@@ -142,7 +136,7 @@ void SharedState::signal(std::string_view queue, uint32_t messages) {
   const uint32_t slot = slotOf(queue);
   __atomic_add_fetch(&layout_->words[slot], 1, __ATOMIC_SEQ_CST);
   if (__atomic_load_n(&layout_->waiters[slot], __ATOMIC_SEQ_CST) != 0)
-    futex(&layout_->words[slot], FUTEX_WAKE, INT_MAX, nullptr);
+    futexWake(&layout_->words[slot], INT_MAX);
   layout_->table.wake(WaiterTable::keyOf(queue), messages);
 }
 
@@ -168,10 +162,8 @@ bool QueueWait::sleep(int64_t millis) {
   if (entry_ >= 0) return layout.table.sleep(entry_, armed_, millis);
   const uint32_t slot = SharedState::slotOf(queue_);
   if (millis > 0) {
-    const timespec timeout{static_cast<time_t>(millis / 1000),
-                           static_cast<long>((millis % 1000) * 1000000)};
     __atomic_add_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);
-    futex(&layout.words[slot], FUTEX_WAIT, armed_, &timeout);
+    futexWait(&layout.words[slot], armed_, millis);
     __atomic_sub_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);
   }
   return __atomic_load_n(&layout.words[slot], __ATOMIC_SEQ_CST) != armed_;

@@ -1,14 +1,11 @@
 #include "waiter_table.h"
 
-#include <linux/futex.h>
 #include <signal.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 
+#include "futex_word.h"
 #include "process_identity.h"
 
 namespace mqs {
@@ -28,10 +25,6 @@ T load(const T& value) {
 template <typename T>
 void store(T& value, T to) {
   __atomic_store_n(&value, to, __ATOMIC_RELEASE);
-}
-
-long futex(uint32_t* word, int op, uint32_t value, const timespec* timeout) {
-  return syscall(SYS_futex, word, op, value, timeout, nullptr, 0);
 }
 
 // Cheap enough for every wake: a process id that names no process.
@@ -80,11 +73,7 @@ uint32_t WaiterTable::arm(int entry) {
 
 bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis) {
   WaiterEntry& own = entries_[entry];
-  if (millis > 0 && load(own.word) == armed) {
-    const timespec timeout{static_cast<time_t>(millis / 1000),
-                           static_cast<long>((millis % 1000) * 1000000)};
-    futex(&own.word, FUTEX_WAIT, armed, &timeout);
-  }
+  if (millis > 0 && load(own.word) == armed) futexWait(&own.word, armed, millis);
   return stateOf(load(own.word)) == kWoken;
 }
 
@@ -117,7 +106,7 @@ void WaiterTable::wake(uint64_t key, uint32_t plain) {
     if (!__atomic_compare_exchange_n(&entry.word, &word, woken, false, __ATOMIC_SEQ_CST,
                                      __ATOMIC_RELAXED))
       continue;  // it woke or left meanwhile: it looks again by itself
-    futex(&entry.word, FUTEX_WAKE, 1, nullptr);
+    futexWake(&entry.word, 1);
     if (!selective && plain != kEveryWaiter) --plain;
   }
 }

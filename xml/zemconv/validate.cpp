@@ -1,37 +1,18 @@
 #include "zemconv/validate.h"
 
+#include <stdexcept>
+
 #include "expressions/expr_impl.h"
 #include "validation_cache.h"
 #include "vobcore/accessor_error.h"
 #include "vobmf/map_def.h"
-#include "vobutil/error.h"
 #include "zemconv/map.h"
-
-namespace {
-
-// Runs one check; its first error becomes the list's new last text. The
-// entries are looked up by name, so nothing may leave them.
-template <typename Check>
-void collect(std::list<std::string>* messages, Check check) {
-  if (messages == nullptr) return;
-  try {
-    check();
-  } catch (const VobErrorFull& error) {
-    messages->push_back(error.getErrString());
-  } catch (const VobError& error) {
-    messages->push_back(error.getErrorMessage());
-  } catch (const std::exception& error) {
-    messages->push_back(error.what());
-  } catch (...) {
-    messages->push_back("Unknown exception.");
-  }
-}
-
-}  // namespace
+#include "zemfmt/collect_errors.h"
 
 void zemValidateMap(VobRepInterface* repository, const VobObject* map,
                     std::list<std::string>* messages) {
-  collect(messages, [&] {
+  if (messages == nullptr) return;
+  zemCollectErrors(*messages, [&] {
     if (repository == nullptr || map == nullptr) throw std::invalid_argument("No map to validate.");
     const auto* def = vobPtrCast<VobMapDef>(const_cast<VobObject*>(map));
     if (def == nullptr) VobAccessorError::badCast(*map, VobMapDef::rttiClassInfo());
@@ -44,7 +25,8 @@ void zemValidateMap(VobRepInterface* repository, const VobObject* map,
 
 void zemValidateBoolExpr(VobRepInterface* repository, const VobDataDef* format,
                          const VobUniString* condition, std::list<std::string>* messages) {
-  collect(messages, [&] {
+  if (messages == nullptr) return;
+  zemCollectErrors(*messages, [&] {
     if (repository == nullptr || format == nullptr || condition == nullptr)
       throw std::invalid_argument("No condition to validate.");
     ZemValidationCache cache(*repository);

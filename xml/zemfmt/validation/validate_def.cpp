@@ -5,26 +5,18 @@
 #include "vobmf/data_def.h"
 #include "vobmf/def_domains.h"
 #include "zemfmt/cached_fmt.h"
+#include "zemfmt/collect_errors.h"
 #include "zemfmt/dc_mdr.h"
 
 void zemValidateDef(VobRepInterface*, const VobObject* object, std::list<std::string>* messages) {
-  // Nothing may leave a function looked up by name.
-  try {
-    if (!object || !messages) return;
+  if (!object || !messages) return;
+  zemCollectErrors(*messages, [&] {
     if (&object->domain() != &VobDataDefDomain::getInstance()) return;
     const auto& def = vobRefCast<VobDataDef>(const_cast<VobObject&>(*object));
     VobRc rc;
     std::unique_ptr<ZemCachedFmtData> prepared(ZemDcMdr::get().validate(rc, def));
     if (rc.isError()) messages->push_back(rc.getMsg() ? rc.getMsg() : "");
-  } catch (const VobErrorFull& error) {
-    messages->push_back(error.getErrString());
-  } catch (const VobError& error) {
-    messages->push_back(error.getErrorMessage());
-  } catch (const std::exception& error) {
-    messages->push_back(error.what());
-  } catch (...) {
-    messages->push_back("Unknown exception.");
-  }
+  });
 }
 
 std::list<std::string> zemValidate(VobRepInterface& repository, const VobObject& object) {

@@ -202,14 +202,13 @@ HandlePin::HandlePin(uint32_t handle, void* block, uint32_t signature) {
   using handle_detail::pins;
   index_ = pins[0].handle == 0 ? 0 : 1;
   handle_detail::Pin& pin = pins[index_];
-  saved_ = {pin.handle, pin.signature, pin.block, pin.generation, pin.expected};
+  saved_ = pin;
   pin = {handle, signature, block, generation, expected};
 }
 
 HandlePin::~HandlePin() {
   if (index_ < 0) return;
-  handle_detail::pins[index_] = {saved_.handle, saved_.signature, saved_.block, saved_.generation,
-                                 saved_.expected};
+  handle_detail::pins[index_] = saved_;
 }
 
 uint32_t handleCreate(void* block, uint32_t signature) { return table().create(block, signature); }

@@ -27,30 +27,6 @@ uint32_t handleOf(const void* block);
 // one is ignored.
 void handleRetireBlock(const void* block);
 
-// For the life of the object, look-ups of the handle by the calling thread
-// are answered without the table, as long as the handle was not retired and
-// the block's first word still holds its kind: one road call looks its
-// theme and route up dozens of times. A pinned block is one the thread
-// itself would free. Pins nest; the two innermost take effect.
-class HandlePin {
- public:
-  HandlePin(uint32_t handle, void* block, uint32_t signature);
-  ~HandlePin();
-  HandlePin(const HandlePin&) = delete;
-  HandlePin& operator=(const HandlePin&) = delete;
-
- private:
-  struct Saved {
-    uint32_t handle;
-    uint32_t signature;
-    void* block;
-    const std::atomic<uint32_t>* generation;
-    uint32_t expected;
-  };
-  Saved saved_{};
-  int index_ = -1;
-};
-
 namespace handle_detail {
 
 struct Pin {
@@ -80,6 +56,23 @@ inline const Pin* livePin(uint32_t handle) {
 }
 
 }  // namespace handle_detail
+
+// For the life of the object, look-ups of the handle by the calling thread
+// are answered without the table, as long as the handle was not retired and
+// the block's first word still holds its kind: one road call looks its
+// theme and route up dozens of times. A pinned block is one the thread
+// itself would free. Pins nest; the two innermost take effect.
+class HandlePin {
+ public:
+  HandlePin(uint32_t handle, void* block, uint32_t signature);
+  ~HandlePin();
+  HandlePin(const HandlePin&) = delete;
+  HandlePin& operator=(const HandlePin&) = delete;
+
+ private:
+  handle_detail::Pin saved_{};
+  int index_ = -1;
+};
 
 // The block of a live handle of the given kind whose first word still holds
 // that signature; null otherwise (0, stale, made up, other kind).

@@ -26,6 +26,25 @@ inline constexpr uint64_t digitCharacters(uint32_t value) {
   return __builtin_bswap64(x + kOnes * 0x30 + letters * 7);
 }
 
+// 0x80 in each byte that is '0'-'9' or 'A'-'F', 0 elsewhere.
+inline constexpr uint64_t digitBytes(uint64_t v) {
+  const uint64_t ascii = ~v & kHigh;
+  const uint64_t low7 = v & ~kHigh;
+  const uint64_t decimal = low7 ^ (kOnes * 0x30);  // '0'-'9' become 0-9
+  const uint64_t letter = low7 ^ (kOnes * 0x40);   // 'A'-'F' become 1-6
+  const uint64_t isDecimal = ~(decimal + kOnes * 0x76);
+  const uint64_t isLetter = (letter + kOnes * 0x7F) & ~(letter + kOnes * 0x79);
+  return ascii & (isDecimal | isLetter) & kHigh;
+}
+
+// The value of eight valid digits, the first one in the top byte.
+inline constexpr uint32_t digitsValue(uint64_t v) {
+  uint64_t x = (v & (kOnes * 0x0F)) + ((v >> 6) & kOnes) * 9;
+  x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+  return static_cast<uint32_t>(x | (x >> 16));
+}
+
 }  // namespace hex_detail
 
 // Writes the low digits of value into width characters, most significant
@@ -51,29 +70,6 @@ inline void writeHex(char* field, int width, uint32_t value) {
   }
 }
 
-namespace hex_detail {
-
-// 0x80 in each byte that is '0'-'9' or 'A'-'F', 0 elsewhere.
-inline constexpr uint64_t digitBytes(uint64_t v) {
-  const uint64_t ascii = ~v & kHigh;
-  const uint64_t low7 = v & ~kHigh;
-  const uint64_t decimal = low7 ^ (kOnes * 0x30);  // '0'-'9' become 0-9
-  const uint64_t letter = low7 ^ (kOnes * 0x40);   // 'A'-'F' become 1-6
-  const uint64_t isDecimal = ~(decimal + kOnes * 0x76);
-  const uint64_t isLetter = (letter + kOnes * 0x7F) & ~(letter + kOnes * 0x79);
-  return ascii & (isDecimal | isLetter) & kHigh;
-}
-
-// The value of eight valid digits, the first one in the top byte.
-inline constexpr uint32_t digitsValue(uint64_t v) {
-  uint64_t x = (v & (kOnes * 0x0F)) + ((v >> 6) & kOnes) * 9;
-  x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
-  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
-  return static_cast<uint32_t>(x | (x >> 16));
-}
-
-}  // namespace hex_detail
-
 // The value of each character as a hexadecimal digit, -1 for a non-digit.
 inline constexpr auto kHexDigitValues = [] {
   std::array<int8_t, 256> values{};
@@ -82,28 +78,6 @@ inline constexpr auto kHexDigitValues = [] {
   for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<int8_t>(c - 'A' + 10);
   return values;
 }();
-
-namespace hex_detail {
-
-// The value of four characters read as one word, the first in the top
-// byte; false unless each is '0'-'9' or 'A'-'F'. The steps of the 8-digit
-// check, on 32 bits.
-inline bool fourDigitsValue(uint32_t v, uint32_t& value) {
-  constexpr uint32_t kOnes = 0x01010101u;
-  constexpr uint32_t kHigh = kOnes * 0x80;
-  const uint32_t low7 = v & ~kHigh;
-  const uint32_t decimal = low7 ^ (kOnes * 0x30);
-  const uint32_t letter = low7 ^ (kOnes * 0x40);
-  const uint32_t isDecimal = ~(decimal + kOnes * 0x76);
-  const uint32_t isLetter = (letter + kOnes * 0x7F) & ~(letter + kOnes * 0x79);
-  if ((~v & (isDecimal | isLetter) & kHigh) != kHigh) return false;
-  uint32_t x = (v & (kOnes * 0x0F)) + ((v >> 6) & kOnes) * 9;
-  x = (x | (x >> 4)) & 0x00FF00FFu;
-  value = (x | (x >> 8)) & 0xFFFFu;
-  return true;
-}
-
-}  // namespace hex_detail
 
 // Reads width characters; false for anything but '0'-'9' and 'A'-'F'.
 // Fields of 8 and 4 digits (signatures, lengths) are checked and converted
@@ -121,7 +95,11 @@ inline bool readHex(const char* field, int width, uint32_t& value) {
     uint32_t v;
     std::memcpy(&v, field, sizeof v);
     if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
-    return hex_detail::fourDigitsValue(v, value);
+    // Checked and converted as the eight digits "0000" and these four.
+    const uint64_t padded = (hex_detail::kOnes * '0' & 0xFFFFFFFF00000000ull) | v;
+    if (hex_detail::digitBytes(padded) != hex_detail::kHigh) return false;
+    value = hex_detail::digitsValue(padded);
+    return true;
   }
   uint32_t result = 0;
   for (int i = 0; i < width; ++i) {
