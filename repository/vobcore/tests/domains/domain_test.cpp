@@ -177,7 +177,7 @@ TEST(DomainKeys, MalformedKeys) {
       {u"a;ns..x", "21014: Invalid ID syntax: 's..x'"},
   };
   for (const auto& [key, expected] : cases)
-    EXPECT_EQ(raised([&] { formatDomain().parseLdapKey(key); }), expected) << utf8(key);
+    EXPECT_EQ(raised([&k = key] { formatDomain().parseLdapKey(k); }), expected) << utf8(key);
 }
 
 TEST(DomainKeys, CompositeKeys) {

@@ -62,7 +62,7 @@ TEST(GenDomain, SyntaxErrors) {
       {u"", "21014: Invalid ID syntax: ''"},
   };
   for (const auto& [text, expected] : cases)
-    EXPECT_EQ(raised([&] { dictionary().parseId(text); }), expected) << utf8(text);
+    EXPECT_EQ(raised([&t = text] { dictionary().parseId(t); }), expected) << utf8(text);
 }
 
 TEST(GenDomain, ScopesOtherThanTheRootAreRefused) {

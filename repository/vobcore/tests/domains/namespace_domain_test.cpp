@@ -36,7 +36,7 @@ TEST(NamespaceDomain, SyntaxErrors) {
       {u".a", "21014: Invalid ID syntax: '.a'"},
   };
   for (const auto& [text, expected] : cases)
-    EXPECT_EQ(raised([&] { vobParseNamespaceId(text); }), expected) << utf8(text);
+    EXPECT_EQ(raised([&t = text] { vobParseNamespaceId(t); }), expected) << utf8(text);
 }
 
 TEST(NamespaceDomain, ParsesObjectTexts) {

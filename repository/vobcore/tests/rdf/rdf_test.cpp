@@ -190,7 +190,7 @@ TEST(RdfParser, SyntaxErrors) {
   };
   for (const auto& [xml, start] : cases) {
     std::string text;
-    EXPECT_EQ(errorCode([&] { read(xml); }, &text), VOBRC_RDFPARSER_ERROR) << xml;
+    EXPECT_EQ(errorCode([&x = xml] { read(x); }, &text), VOBRC_RDFPARSER_ERROR) << xml;
     EXPECT_EQ(text.rfind(start, 0), 0u) << text;
   }
   std::string text;
