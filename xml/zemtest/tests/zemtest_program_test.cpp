@@ -1,11 +1,12 @@
 // zemtest run as a process over an LDIF repository: a record message parsed
 // and printed, converted by a named map and by its "_ConvertRaw" map, XML
 // validated against its stored schema, samples generated, definitions and
-// maps validated, an external file rewritten, and the exit code of each
-// kind of failure.
+// maps validated, an external file rewritten, the exit code of each kind
+// of failure, and the trace of the message print.
 #include <gtest/gtest.h>
 
 #include "test_repository.h"
+#include "trace_file.h"
 
 namespace {
 
@@ -183,6 +184,10 @@ TEST_F(ZemtestProgramTest, EndsWithAnExitCodeAndAMessageForEachKindOfFailure) {
        {"-q", "-i", path("short.dat"), "-f", "REC", "-p"},
        2,
        {"Failed to parse group item"}},
+      {"a format the parser refuses",
+       {"-q", "-i", path("rec.dat"), "-f", "CHOICE", "-p"},
+       2,
+       {"Unsupported type of definition ':zt:CHOICE'."}},
       {"missing map",
        {"-q", "-i", path("rec.dat"), "-f", "REC", "-m", "nomap"},
        2,
@@ -212,6 +217,43 @@ TEST_F(ZemtestProgramTest, EndsWithAnExitCodeAndAMessageForEachKindOfFailure) {
     EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.err;
     for (const std::string& text : c.texts)
       EXPECT_NE(result.err.find(text), std::string::npos) << c.what << ": " << result.err;
+  }
+}
+
+TEST_F(ZemtestProgramTest, EachPrintTracesItsEntryAtTheFlowLevel) {
+  const ztest::TraceLines print = {"print: Entry", "print: Args - ", "print: Exit"};
+  ztest::TraceLines twice = print;
+  twice.insert(twice.end(), print.begin(), print.end());
+  const std::vector<std::string> input = {"-q", "-i", path("rec.dat"), "-f"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // after the input
+    const char* setting;
+    int code;
+    ztest::TraceLines lines;
+  } cases[] = {
+      {"print", {"REC", "-p"}, "ZEMTEST=FLOW", 0, print},
+      {"debug print", {"REC", "-d", path("debug.txt")}, "ZEMTEST=FLOW", 0, print},
+      {"print before and after conversion", {"REC", "-m", "toXml", "-p"}, "ZEMTEST=FLOW", 0,
+       twice},
+      {"every line at ALL", {"REC", "-p"}, "ZEMTEST=ALL", 0, print},
+      {"errors only", {"REC", "-p"}, "ZEMTEST=ERROR", 0, {}},
+      {"no print", {"REC", "-od", path("out.dat")}, "ZEMTEST=FLOW", 0, {}},
+      {"a message that does not parse", {"NOPE", "-p"}, "ZEMTEST=FLOW", 2, print},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string trace = path("trace" + std::to_string(++n) + ".log");
+    std::vector<std::string> args = input;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> settings = env();
+    settings.push_back(std::string("SAQ_RAS1=") + c.setting);
+    settings.push_back("SAQ_RAS1_FILE=" + trace);
+    const Outcome result = ztest::run(ztest::tool("zemtest"), args, settings,
+                                      path("traced" + std::to_string(n)));
+    EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.err;
+    EXPECT_EQ(ztest::traceLinesOf(ztest::traceLines(trace), {"print"}), c.lines)
+        << c.what;
   }
 }
 
