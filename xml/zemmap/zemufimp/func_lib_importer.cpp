@@ -114,7 +114,7 @@ std::unique_ptr<VobStanza> ZemFuncLibImporter::prepareStanza(const VobId& nameSp
 }
 
 bool ZemFuncLibImporter::isAlreadyInList(const VobStanza* stanza) const {
-  ZEM_CHECK(stanza != nullptr, "zemufimp");
+  if (stanza == nullptr) zemThrowCheck("pStanza", __LINE__, "zemufimp/zemufimp");
   for (const VobStanza* prepared : m_stanzaList)
     if (prepared->id() == stanza->id()) return true;
   return false;
