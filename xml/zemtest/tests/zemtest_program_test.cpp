@@ -42,6 +42,28 @@ TEST_F(ZemtestProgramTest, PrintsARecordMessageParsedByItsStoredFormat) {
             "All messages processed.\n");
 }
 
+TEST_F(ZemtestProgramTest, PrintsEachOccurrenceOfARepeatedItem) {
+  write("list.dat", "AAAABBBBCCCC");
+  const Outcome printed = zemtest({"-q", "-i", path("list.dat"), "-f", "LIST", "-p"});
+  ASSERT_EQ(printed.code, 0) << printed.err;
+  std::string elements;
+  const char* values[] = {"AAAA", "BBBB", "CCCC"};
+  for (int i = 0; i < 3; ++i)
+    elements += "        <Element index=\"" + std::to_string(i + 1) +
+                "\">\n          <String definition=\":zt:ID\">" + values[i] +
+                "</String>\n        </Element>\n";
+  EXPECT_EQ(printed.out,
+            "<ParsedMessage>\n"
+            "  <Group definition=\":zt:LIST\">\n"
+            "    <Item name=\"ids\">\n"
+            "      <Array>\n" +
+                elements +
+                "      </Array>\n"
+                "    </Item>\n"
+                "  </Group>\n"
+                "</ParsedMessage>\n");
+}
+
 TEST_F(ZemtestProgramTest, ReadsStandardInputAndDebugPrintsTheFirstMessageOnly) {
   write("list.xml",
         "<zemtest><Message formatName=\"REC\">AB12Joe12345</Message>"
