@@ -114,6 +114,27 @@ TEST_F(ZemtestProgramTest, ConvertsByANamedMapAndByTheRecordsConvertRawMap) {
   EXPECT_EQ(ztest::fileText(path("same.dat")), "<REC><id>1</id><name>x</name></REC>");
 }
 
+TEST_F(ZemtestProgramTest, TheCountEndsTheLoopSilentlyAndMessagesWithoutAMapPassUnchanged) {
+  std::string list = "<zemtest>";
+  for (int i = 0; i < 5; ++i) list += "<Message formatName=\"REC\">AB12Joe     </Message>";
+  write("five.xml", list + "</zemtest>");
+  const Outcome two = zemtest({"-i", path("five.xml"), "-l", "2"});
+  ASSERT_EQ(two.code, 0) << two.err;
+  EXPECT_EQ(two.err, "Getting message 1...\nGetting message 2...\n");
+
+  // -x looks for the "_ConvertXml" map of XML messages only, and there is
+  // none for RECXML: both go on as they are, also with -q.
+  write("doc.xml", "<REC><id>1</id><name>x</name></REC>");
+  for (const char* format : {"REC", "RECXML"}) {
+    const std::string input = std::string(format) == "REC" ? "rec.dat" : "doc.xml";
+    const Outcome same =
+        zemtest({"-q", "-i", path(input), "-f", format, "-x", "-p", "-od", path("same.dat")});
+    ASSERT_EQ(same.code, 0) << format << same.err;
+    EXPECT_EQ(same.err, "Conversion is not necessary\n") << format;
+    EXPECT_EQ(ztest::fileText(path("same.dat")), ztest::fileText(path(input))) << format;
+  }
+}
+
 TEST_F(ZemtestProgramTest, ValidatesXmlMessagesAgainstTheirStoredSchema) {
   write("good.xml", "<REC><id>1</id><name>x</name></REC>");
   write("bad.xml", "<REC><id>1</id><bad>x</bad></REC>");
