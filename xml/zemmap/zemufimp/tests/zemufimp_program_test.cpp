@@ -71,6 +71,17 @@ TEST_F(ZemufimpProgramTest, AFailingLibraryIsLeftOutAndTheOthersImported) {
                            "     1 entries added\n");
 }
 
+TEST_F(ZemufimpProgramTest, OnlyFailedLibrariesAtTheRootImportNothing) {
+  const Outcome nothing = zemufimp({"-q", path("nolib.so")});
+  EXPECT_EQ(nothing.code, 0) << nothing.out;
+  EXPECT_EQ(nothing.out.rfind("\n\nLoading...\n\nLoading of the user function library:\n  " +
+                                  path("nolib.so") + " \n  FAILED.",
+                              0),
+            0u)
+      << nothing.out;
+  EXPECT_EQ(nothing.out.find("Importing..."), std::string::npos) << nothing.out;
+}
+
 TEST_F(ZemufimpProgramTest, DuplicatesExistingEntriesAndTheCommandLine) {
   const std::string library = kPlugins + "/libufltest.so";
   struct Case {
