@@ -3,44 +3,18 @@
 // whole after the service's head, and the internal error it raises.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "msg_printer.h"
-#include "saq/ras1.h"
+#include "vela_test/trace_sink.h"
 #include "vobutil/error.h"
 #include "vobutil/return_codes.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-class PrinterTraceTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    RAS1_SetSink(nullptr, nullptr);
-    unsetenv("SAQ_RAS1");
-    RAS1_Reconfigure();
-  }
-  // From here on the trace runs at the levels the setting gives.
-  void traceAt(const char* setting) {
-    setenv("SAQ_RAS1", setting, 1);
-    RAS1_Reconfigure();
-    lines_.clear();
-    RAS1_SetSink(
-        [](const char* line, void* lines) {
-          // "<date> <time>.<ms> [<pid>:<tid>] <file>:<line> " comes first.
-          std::string text = line;
-          const size_t place = text.find("] ");
-          const size_t function = text.find(' ', place + 2);
-          static_cast<Lines*>(lines)->push_back(text.substr(function + 1));
-        },
-        &lines_);
-  }
-
-  Lines lines_;
-};
+using PrinterTraceTest = vela_test::TraceSinkTest;
+using Lines = PrinterTraceTest::Lines;
 
 TEST_F(PrinterTraceTest, TheCatchAllTracesItsEntryAndRaisesTheInternalError) {
   struct Case {
@@ -63,10 +37,7 @@ TEST_F(PrinterTraceTest, TheCatchAllTracesItsEntryAndRaisesTheInternalError) {
       EXPECT_STREQ(error.getFunction(), "ZemTestPrinter::visitDef");
       EXPECT_STREQ(error.getReturnCodeName(), "VOBRC_INTERNAL_ERROR");
     }
-    Lines own;
-    for (const std::string& line : lines_)
-      if (line.rfind("visitDef: ", 0) == 0) own.push_back(line);
-    EXPECT_EQ(own, c.lines) << c.setting;
+    EXPECT_EQ(of("visitDef"), c.lines) << c.setting;
   }
 }
 
