@@ -102,7 +102,6 @@ void ZemTestPrinter::printPrimitive(const char16_t* name) {
 }
 
 void zemTestPrintMessage(const PYLMSG_3& message, std::ostream* debug) {
-  VOB_TRACE_ENTRY(<< "Args - ");
   ZemFmtCache& cache = zemGetFmtCache();
   const std::string formatName = zemTestFormatName(message);
   const VobId id = VobDataDefDomain::getInstance().parseId(wide(formatName));

@@ -19,6 +19,7 @@
 #include "vobutil/return_codes.h"
 #include "vobutil/rtti.h"
 #include "vobutil/text_conversion.h"
+#include "vobutil/trace_stream.h"
 #include "xml_check.h"
 #include "zemconv/convert.h"
 #include "zemconv/map.h"
@@ -29,6 +30,8 @@
 #include "zemfmt/mdr_utils.h"
 #include "zemfmt/msg_recognizer.h"
 #include "zemutil/return_codes.h"
+
+RAS1_DEFINE_UNIT("ZEMTEST");
 
 namespace {
 
@@ -166,9 +169,14 @@ int ZemMsgProcessor::run() {
   return 0;
 }
 
-void ZemMsgProcessor::print(const PYLMSG_3& message, const char* heading) {
+void ZemMsgProcessor::print(const PYLMSG_3& message, std::ostream* debug) {
+  VOB_TRACE_ENTRY();
+  zemTestPrintMessage(message, debug);
+}
+
+void ZemMsgProcessor::show(const PYLMSG_3& message, const char* heading) {
   progress(heading);
-  zemTestPrintMessage(message, nullptr);
+  print(message, nullptr);
 }
 
 void ZemMsgProcessor::log(PYLMSG_3& message, const char* text) {
@@ -190,11 +198,11 @@ void ZemMsgProcessor::loop() {
       return;
     }
     if (debug_ != nullptr) {
-      zemTestPrintMessage(message, debug_);
+      print(message, debug_);
       freeLibraryBuffers(message);
       return;
     }
-    if (options_.print) print(message, "Input message:");
+    if (options_.print) show(message, "Input message:");
     if (logInputs && io.logSink) log(message, "Logging input message");
     if (options_.validateXml) {
       const std::string formatName = zemTestFormatName(message);
@@ -204,7 +212,7 @@ void ZemMsgProcessor::loop() {
     }
     if ((options_.convertXml || options_.convertRaw || !options_.mapName.empty()) &&
         convert(message)) {
-      if (options_.print) print(message, "Message after conversion:");
+      if (options_.print) show(message, "Message after conversion:");
       if (logInputs && io.logSink) log(message, "Logging message after conversion");
     }
     if (io.sink != nullptr) {
@@ -219,7 +227,7 @@ void ZemMsgProcessor::loop() {
       PYLMSG_3 answer;
       zemTestInitMsg(answer);
       if (io.responseSource->read(answer)) {
-        if (options_.print) print(answer, "Response:");
+        if (options_.print) show(answer, "Response:");
         if (io.logSink) log(answer, "Logging response");
       }
       freeLibraryBuffers(answer);

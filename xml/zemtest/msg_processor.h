@@ -52,7 +52,11 @@ class ZemMsgProcessor {
   int validateMap();
   void externalXml();
   void progress(const char* text) const;
-  void print(const PYLMSG_3& message, const char* heading);
+  // One message printed: readable on standard output, or with a debug
+  // stream the dump, the parser's notes and the result there.
+  void print(const PYLMSG_3& message, std::ostream* debug);
+  // The progress heading, then the readable print.
+  void show(const PYLMSG_3& message, const char* heading);
   void log(PYLMSG_3& message, const char* text);
 
   const ZemTestOptions& options_;

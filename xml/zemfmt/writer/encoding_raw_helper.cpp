@@ -2,6 +2,7 @@
 
 #include "zemfmt/actor.h"
 #include "zemfmt/byte_order.h"
+#include "vobutil/rtti.h"
 #include "zemutil/error_raise.h"
 
 ZemEncodingRawHelper::ZemEncodingRawHelper(ZemActor& actor, const VobDataDef& def,
@@ -12,12 +13,15 @@ ZemEncodingRawHelper::ZemEncodingRawHelper(ZemActor& actor, const VobDataDef& de
     if (encoding) install(std::make_unique<ZemNlsXml>(encoding->getCodePage()));
     return;
   }
-  const auto& raw = static_cast<const VobRawDefImpl&>(def.defImpl());
+  // A variant is a record definition without a code page or byte order of
+  // its own: only the caller's encoding applies to it.
+  const VobRawDefImpl* raw =
+      vobPtrCast<VobRawDefImpl>(const_cast<VobDataDefImpl*>(&def.defImpl()));
   if (encoding && !encoding->isDefaultCodePage()) {
     install(encoding->isNativeCodePage() ? std::make_unique<ZemNls>()
                                          : std::make_unique<ZemNls>(encoding->getCodePage()));
-  } else if (raw.codepage().hasValue()) {
-    const VobCodepage& codepage = raw.codepage().value();
+  } else if (raw != nullptr && raw->codepage().hasValue()) {
+    const VobCodepage& codepage = raw->codepage().value();
     if (!codepage.isNative())
       install(std::make_unique<ZemNls>(codepage.getName()));
     else if (!context.getNls().isNative())
@@ -25,8 +29,8 @@ ZemEncodingRawHelper::ZemEncodingRawHelper(ZemActor& actor, const VobDataDef& de
   }
   if (encoding && encoding->getByteOrder() != ZemEncoding::BYTEORDER_DEFAULT)
     context.setByteOrder(zemToVobByteOrder(encoding->getByteOrder()));
-  else if (raw.byteOrder().hasValue())
-    context.setByteOrder(raw.byteOrder().value().get());
+  else if (raw != nullptr && raw->byteOrder().hasValue())
+    context.setByteOrder(raw->byteOrder().value().get());
 }
 
 void ZemEncodingRawHelper::install(std::unique_ptr<ZemNls> nls) {

@@ -24,8 +24,6 @@ RAS1_DEFINE_UNIT("ZEMUFIMP");
 
 namespace {
 
-void note(const std::string& text) { VOB_TRACE_ENTRY(<< text); }
-
 // A name with a folder is a file the user named; anything else is a bare
 // library name the engine's loader searches for.
 bool isPath(const std::string& library) {
@@ -44,7 +42,7 @@ ZemFuncLibImporter::ZemFuncLibImporter(std::unique_ptr<VobStanzaDir> dir,
 ZemFuncLibImporter::~ZemFuncLibImporter() = default;
 
 void ZemFuncLibImporter::go() {
-  VOB_TRACE_ENTRY(<< "");
+  VOB_TRACE_ENTRY();
   xercesc::XMLPlatformUtils::Initialize();
   const VobId nameSpace =
       m_parser.nameSpace().isRoot() ? m_parser.nameSpace() : m_parser.nameSpace().makeAbs();
@@ -55,8 +53,12 @@ void ZemFuncLibImporter::go() {
   for (const std::string& library : libraries) {
     if (first) std::printf("\nLoading...\n");
     first = false;
-    note("\nUser function library:\n  " + library + "\n  Loading...");
-    note(importLibrary(library, nameSpace) ? "\n  Loaded." : "\n  Failed.");
+    if (trc.on(VOB_TRACE_FLOW))
+      trc.os(__LINE__) << "Flow - \nUser function library:\n  " << library << "\n  Loading..."
+                       << std::flush;
+    const bool loaded = importLibrary(library, nameSpace);
+    if (trc.on(VOB_TRACE_FLOW))
+      trc.os(__LINE__) << "Flow - " << (loaded ? "\n  Loaded." : "\n  Failed.") << std::flush;
   }
   if (m_stanzaList.empty()) return;
   std::printf("\nImporting...\n\n");
@@ -112,7 +114,7 @@ std::unique_ptr<VobStanza> ZemFuncLibImporter::prepareStanza(const VobId& nameSp
 }
 
 bool ZemFuncLibImporter::isAlreadyInList(const VobStanza* stanza) const {
-  ZEM_CHECK(stanza != nullptr, "zemufimp");
+  if (stanza == nullptr) zemThrowCheck("pStanza", __LINE__, "zemufimp/zemufimp");
   for (const VobStanza* prepared : m_stanzaList)
     if (prepared->id() == stanza->id()) return true;
   return false;

@@ -25,7 +25,9 @@ inline constexpr const char* kStore =
     "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
     "commonroot: dc=test\nnamespace: zt\nversion: 320\n\n";
 
-// A record of two fixed-width texts, the XML document it converts to, and
+// A record of two fixed-width texts, the XML document it converts to, a
+// record of one repeated text, a variant (which the record parser
+// refuses), and
 // maps: the "_ConvertRaw" map of the record, a map by name, a map that does
 // not compile, and one that calls a user function.
 inline constexpr const char* kDefinitions =
@@ -36,6 +38,9 @@ inline constexpr const char* kDefinitions =
     "<Group name=\"REC\" type=\"fixedWidth\"><items><item name=\"id\" definition=\":zt:ID\"/>"
     "<item name=\"name\" definition=\":zt:NAME\"/></items></Group>"
     "<XmlDocument name=\"RECXML\" docName=\"REC\" xmlSchema=\"rec.xsd\"/>"
+    "<Group name=\"LIST\" type=\"fixedWidth\"><items>"
+    "<item name=\"ids\" definition=\":zt:ID\" occurs=\"3\"/></items></Group>"
+    "<Variant name=\"CHOICE\"><items><item definition=\":zt:ID\"/></items></Variant>"
     "</MessageFormats><XmlSchemas><XmlSchema name=\"rec.xsd\"><document><![CDATA["
     "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"REC\">"
     "<xs:complexType><xs:sequence><xs:element name=\"id\" type=\"xs:string\"/>"

@@ -1,11 +1,12 @@
 // zemtest run as a process over an LDIF repository: a record message parsed
 // and printed, converted by a named map and by its "_ConvertRaw" map, XML
 // validated against its stored schema, samples generated, definitions and
-// maps validated, an external file rewritten, and the exit code of each
-// kind of failure.
+// maps validated, an external file rewritten, the exit code of each kind
+// of failure, and the trace of the message print.
 #include <gtest/gtest.h>
 
 #include "test_repository.h"
+#include "trace_file.h"
 
 namespace {
 
@@ -39,6 +40,28 @@ TEST_F(ZemtestProgramTest, PrintsARecordMessageParsedByItsStoredFormat) {
   EXPECT_EQ(printed.err,
             "Getting message 1...\nInput message:\nGetting message 2...\n"
             "All messages processed.\n");
+}
+
+TEST_F(ZemtestProgramTest, PrintsEachOccurrenceOfARepeatedItem) {
+  write("list.dat", "AAAABBBBCCCC");
+  const Outcome printed = zemtest({"-q", "-i", path("list.dat"), "-f", "LIST", "-p"});
+  ASSERT_EQ(printed.code, 0) << printed.err;
+  std::string elements;
+  const char* values[] = {"AAAA", "BBBB", "CCCC"};
+  for (int i = 0; i < 3; ++i)
+    elements += "        <Element index=\"" + std::to_string(i + 1) +
+                "\">\n          <String definition=\":zt:ID\">" + values[i] +
+                "</String>\n        </Element>\n";
+  EXPECT_EQ(printed.out,
+            "<ParsedMessage>\n"
+            "  <Group definition=\":zt:LIST\">\n"
+            "    <Item name=\"ids\">\n"
+            "      <Array>\n" +
+                elements +
+                "      </Array>\n"
+                "    </Item>\n"
+                "  </Group>\n"
+                "</ParsedMessage>\n");
 }
 
 TEST_F(ZemtestProgramTest, ReadsStandardInputAndDebugPrintsTheFirstMessageOnly) {
@@ -89,6 +112,27 @@ TEST_F(ZemtestProgramTest, ConvertsByANamedMapAndByTheRecordsConvertRawMap) {
   ASSERT_EQ(unchanged.code, 0) << unchanged.err;
   EXPECT_EQ(unchanged.err, "Conversion is not necessary\n");
   EXPECT_EQ(ztest::fileText(path("same.dat")), "<REC><id>1</id><name>x</name></REC>");
+}
+
+TEST_F(ZemtestProgramTest, TheCountEndsTheLoopSilentlyAndMessagesWithoutAMapPassUnchanged) {
+  std::string list = "<zemtest>";
+  for (int i = 0; i < 5; ++i) list += "<Message formatName=\"REC\">AB12Joe     </Message>";
+  write("five.xml", list + "</zemtest>");
+  const Outcome two = zemtest({"-i", path("five.xml"), "-l", "2"});
+  ASSERT_EQ(two.code, 0) << two.err;
+  EXPECT_EQ(two.err, "Getting message 1...\nGetting message 2...\n");
+
+  // -x looks for the "_ConvertXml" map of XML messages only, and there is
+  // none for RECXML: both go on as they are, also with -q.
+  write("doc.xml", "<REC><id>1</id><name>x</name></REC>");
+  for (const char* format : {"REC", "RECXML"}) {
+    const std::string input = std::string(format) == "REC" ? "rec.dat" : "doc.xml";
+    const Outcome same =
+        zemtest({"-q", "-i", path(input), "-f", format, "-x", "-p", "-od", path("same.dat")});
+    ASSERT_EQ(same.code, 0) << format << same.err;
+    EXPECT_EQ(same.err, "Conversion is not necessary\n") << format;
+    EXPECT_EQ(ztest::fileText(path("same.dat")), ztest::fileText(path(input))) << format;
+  }
 }
 
 TEST_F(ZemtestProgramTest, ValidatesXmlMessagesAgainstTheirStoredSchema) {
@@ -183,6 +227,10 @@ TEST_F(ZemtestProgramTest, EndsWithAnExitCodeAndAMessageForEachKindOfFailure) {
        {"-q", "-i", path("short.dat"), "-f", "REC", "-p"},
        2,
        {"Failed to parse group item"}},
+      {"a format the parser refuses",
+       {"-q", "-i", path("rec.dat"), "-f", "CHOICE", "-p"},
+       2,
+       {"Unsupported type of definition ':zt:CHOICE'."}},
       {"missing map",
        {"-q", "-i", path("rec.dat"), "-f", "REC", "-m", "nomap"},
        2,
@@ -212,6 +260,43 @@ TEST_F(ZemtestProgramTest, EndsWithAnExitCodeAndAMessageForEachKindOfFailure) {
     EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.err;
     for (const std::string& text : c.texts)
       EXPECT_NE(result.err.find(text), std::string::npos) << c.what << ": " << result.err;
+  }
+}
+
+TEST_F(ZemtestProgramTest, EachPrintTracesItsEntryAtTheFlowLevel) {
+  const ztest::TraceLines print = {"print: Entry", "print: Args - ", "print: Exit"};
+  ztest::TraceLines twice = print;
+  twice.insert(twice.end(), print.begin(), print.end());
+  const std::vector<std::string> input = {"-q", "-i", path("rec.dat"), "-f"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // after the input
+    const char* setting;
+    int code;
+    ztest::TraceLines lines;
+  } cases[] = {
+      {"print", {"REC", "-p"}, "ZEMTEST=FLOW", 0, print},
+      {"debug print", {"REC", "-d", path("debug.txt")}, "ZEMTEST=FLOW", 0, print},
+      {"print before and after conversion", {"REC", "-m", "toXml", "-p"}, "ZEMTEST=FLOW", 0,
+       twice},
+      {"every line at ALL", {"REC", "-p"}, "ZEMTEST=ALL", 0, print},
+      {"errors only", {"REC", "-p"}, "ZEMTEST=ERROR", 0, {}},
+      {"no print", {"REC", "-od", path("out.dat")}, "ZEMTEST=FLOW", 0, {}},
+      {"a message that does not parse", {"NOPE", "-p"}, "ZEMTEST=FLOW", 2, print},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string trace = path("trace" + std::to_string(++n) + ".log");
+    std::vector<std::string> args = input;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> settings = env();
+    settings.push_back(std::string("SAQ_RAS1=") + c.setting);
+    settings.push_back("SAQ_RAS1_FILE=" + trace);
+    const Outcome result = ztest::run(ztest::tool("zemtest"), args, settings,
+                                      path("traced" + std::to_string(n)));
+    EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.err;
+    EXPECT_EQ(ztest::traceLinesOf(ztest::traceLines(trace), {"print"}), c.lines)
+        << c.what;
   }
 }
 

@@ -1,10 +1,12 @@
 // zemufimp run as a process: a user function library built by the tests is
 // imported by its file into a namespace, and a stored map then calls its
 // function through the conversion engine (zemtest converting a record);
-// failing libraries, duplicates, existing entries and the command line.
+// failing libraries, duplicates, existing entries, the command line, and
+// the trace notes of the run and of each library.
 #include <gtest/gtest.h>
 
 #include "test_repository.h"
+#include "trace_file.h"
 
 namespace {
 
@@ -14,9 +16,12 @@ const std::string kPlugins = VELA_PLUGIN_DIR;
 
 class ZemufimpProgramTest : public ztest::RepositoryTest {
  protected:
-  Outcome zemufimp(std::vector<std::string> args) {
+  Outcome zemufimp(std::vector<std::string> args, const std::vector<std::string>& more = {}) {
     args.insert(args.begin(), {"-ldif", path("store.ldif"), "-ctx", ztest::kContext});
-    return ztest::run(ztest::tool("zemufimp"), args, env(), path("ufimp" + std::to_string(++step)));
+    std::vector<std::string> settings = env();
+    settings.insert(settings.end(), more.begin(), more.end());
+    return ztest::run(ztest::tool("zemufimp"), args, settings,
+                      path("ufimp" + std::to_string(++step)));
   }
   // The record converted by the map that calls the library's function.
   Outcome shout() {
@@ -66,6 +71,17 @@ TEST_F(ZemufimpProgramTest, AFailingLibraryIsLeftOutAndTheOthersImported) {
                            "     1 entries added\n");
 }
 
+TEST_F(ZemufimpProgramTest, OnlyFailedLibrariesAtTheRootImportNothing) {
+  const Outcome nothing = zemufimp({"-q", path("nolib.so")});
+  EXPECT_EQ(nothing.code, 0) << nothing.out;
+  EXPECT_EQ(nothing.out.rfind("\n\nLoading...\n\nLoading of the user function library:\n  " +
+                                  path("nolib.so") + " \n  FAILED.",
+                              0),
+            0u)
+      << nothing.out;
+  EXPECT_EQ(nothing.out.find("Importing..."), std::string::npos) << nothing.out;
+}
+
 TEST_F(ZemufimpProgramTest, DuplicatesExistingEntriesAndTheCommandLine) {
   const std::string library = kPlugins + "/libufltest.so";
   struct Case {
@@ -93,6 +109,75 @@ TEST_F(ZemufimpProgramTest, DuplicatesExistingEntriesAndTheCommandLine) {
     EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.out;
     EXPECT_NE(result.out.find(c.text), std::string::npos) << c.what << "\n" << result.out;
   }
+}
+
+TEST_F(ZemufimpProgramTest, TheRunAndEachLibraryLeaveTraceNotes) {
+  // The notes of the tool, its importer and the framework steps it runs.
+  const std::string flow =
+      "SAQ_RAS1=zemufimp=FLOW func_lib_importer=FLOW tool_run=FLOW cmd_interpreters=FLOW";
+  const ztest::TraceLines start = {
+      "parse: Flow - Parsing the command line done.", "connect: Flow - Connecting...",
+      "connect: Flow - Connecting done", "import: Flow - Importing..."};
+  auto library = [](const std::string& name, const char* end) {
+    return ztest::TraceLines{"go: Flow - \nUser function library:\n  " + name + "\n  Loading...",
+                             std::string("go: Flow - ") + end};
+  };
+  auto run = [&](std::initializer_list<ztest::TraceLines> parts) {
+    ztest::TraceLines lines;
+    for (const ztest::TraceLines& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
+  };
+  const ztest::TraceLines done = {"import: Flow - Importing done"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string setting;
+    int code;
+    ztest::TraceLines notes;  // the "Flow - " lines, in order
+  } cases[] = {
+      {"overwrite and verbose, one library loaded and one failed",
+       {"-o", "-v", "-ns", "zt", "ufltest", "nolib"},
+       flow,
+       0,
+       run({{"interpret: Flow - Read 'overwrite' switch",
+             "interpret: Flow - Read 'verbose' switch"},
+            start,
+            library("ufltest", "\n  Loaded."),
+            library("nolib", "\n  Failed."),
+            done})},
+      {"quiet",
+       {"-q", "ufltest_b"},
+       flow,
+       0,
+       run({{"interpret: Flow - Read 'q verbose' switch"}, start,
+            library("ufltest_b", "\n  Loaded."), done})},
+      {"a duplicate ends the run while loading",
+       {"ufltest", "ufltest"},
+       flow,
+       1,
+       run({start, library("ufltest", "\n  Loaded."),
+            {"go: Flow - \nUser function library:\n  ufltest\n  Loading..."}})},
+      {"errors only", {"-o", "ufltest"}, "SAQ_RAS1=ERROR", 0, {}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string trace = path("trace" + std::to_string(++n) + ".log");
+    const Outcome result = zemufimp(c.args, {c.setting, "SAQ_RAS1_FILE=" + trace});
+    EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.out;
+    ztest::TraceLines notes;
+    for (const std::string& line : ztest::traceLines(trace))
+      if (line.find(": Flow - ") != std::string::npos) notes.push_back(line);
+    EXPECT_EQ(notes, c.notes) << c.what;
+  }
+}
+
+TEST_F(ZemufimpProgramTest, ThePasswordNeverReachesTheTrace) {
+  const std::string trace = path("trace.log");
+  zemufimp({"-D", "someone", "-w", "s3cret-word", "ufltest"},
+           {"SAQ_RAS1=ALL", "SAQ_RAS1_FILE=" + trace});
+  const std::string text = ztest::fileText(trace);
+  EXPECT_NE(text.find("main: Args - "), std::string::npos) << "the run was traced";
+  EXPECT_EQ(text.find("s3cret-word"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -3,16 +3,14 @@
 // is compared whole, after the service's time, process and place head.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "saq/ras1.h"
 #include "testing/hf_test.h"
 #include "testing/typed_handle.h"
+#include "vela_test/trace_sink.h"
 
 namespace {
 
@@ -20,7 +18,7 @@ using zemhf_test::Closer;
 using zemhf_test::fieldOpt;
 using zemhf_test::lastDetail;
 using zemhf_test::parseXml;
-using Lines = std::vector<std::string>;
+using Lines = vela_test::TraceSinkTest::Lines;
 
 std::string address(const void* pointer) {
   std::ostringstream text;
@@ -28,41 +26,7 @@ std::string address(const void* pointer) {
   return text.str();
 }
 
-class TraceTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    RAS1_SetSink(nullptr, nullptr);
-    unsetenv("SAQ_RAS1");
-    RAS1_Reconfigure();
-  }
-  // From here on the trace runs at the levels the setting gives.
-  void traceAt(const char* setting) {
-    setenv("SAQ_RAS1", setting, 1);
-    RAS1_Reconfigure();
-    lines_.clear();
-    RAS1_SetSink(
-        [](const char* line, void* lines) {
-          // "<date> <time>.<ms> [<pid>:<tid>] <file>:<line> " comes first.
-          std::string text = line;
-          const size_t place = text.find("] ");
-          const size_t function = text.find(' ', place + 2);
-          static_cast<Lines*>(lines)->push_back(text.substr(function + 1));
-        },
-        &lines_);
-  }
-  // The lines of one function, each as "<function>: <text>".
-  Lines of(const std::string& function) const {
-    Lines found;
-    for (const std::string& line : lines_)
-      if (line.compare(0, function.size() + 2, function + ": ") == 0) found.push_back(line);
-    return found;
-  }
-  bool has(const std::string& line) const {
-    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
-  }
-
-  Lines lines_;
-};
+using TraceTest = vela_test::TraceSinkTest;
 
 TEST_F(TraceTest, ArgumentsOneRecordEachThenTheResult) {
   const Closer message(parseXml("<a><n>5</n></a>"));
