@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "saq/ras1.h"
 #include "testing/hf_test.h"
 #include "testing/typed_handle.h"
+#include "vela_test/trace_capture.h"
 
 namespace {
 
@@ -30,38 +30,35 @@ std::string address(const void* pointer) {
 
 class TraceTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    RAS1_SetSink(nullptr, nullptr);
-    unsetenv("SAQ_RAS1");
-    RAS1_Reconfigure();
-  }
   // From here on the trace runs at the levels the setting gives.
   void traceAt(const char* setting) {
-    setenv("SAQ_RAS1", setting, 1);
-    RAS1_Reconfigure();
-    lines_.clear();
-    RAS1_SetSink(
-        [](const char* line, void* lines) {
-          // "<date> <time>.<ms> [<pid>:<tid>] <file>:<line> " comes first.
-          std::string text = line;
-          const size_t place = text.find("] ");
-          const size_t function = text.find(' ', place + 2);
-          static_cast<Lines*>(lines)->push_back(text.substr(function + 1));
-        },
-        &lines_);
+    capture_.reset();
+    capture_.emplace(setting);
+  }
+  // The lines since traceAt, each after the service's head
+  // "<date> <time>.<ms> [<pid>:<tid>] <file>:<line> ".
+  Lines tracedLines() const {
+    Lines bodies;
+    for (const std::string& text : capture_->lines()) {
+      const size_t place = text.find("] ");
+      const size_t function = text.find(' ', place + 2);
+      bodies.push_back(text.substr(function + 1));
+    }
+    return bodies;
   }
   // The lines of one function, each as "<function>: <text>".
   Lines of(const std::string& function) const {
     Lines found;
-    for (const std::string& line : lines_)
+    for (const std::string& line : tracedLines())
       if (line.compare(0, function.size() + 2, function + ": ") == 0) found.push_back(line);
     return found;
   }
   bool has(const std::string& line) const {
-    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+    const Lines all = tracedLines();
+    return std::find(all.begin(), all.end(), line) != all.end();
   }
 
-  Lines lines_;
+  std::optional<vela_test::TraceCapture> capture_;
 };
 
 TEST_F(TraceTest, ArgumentsOneRecordEachThenTheResult) {
