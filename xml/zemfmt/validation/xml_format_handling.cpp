@@ -7,12 +7,14 @@
 #include "zemfmt/cached_xml.h"
 #include "zemfmt/def_text.h"
 #include "zemfmt/xml_schema_mdr.h"
-#include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
 RAS1_DEFINE_UNIT("ZEMMDR");
 
 namespace {
+
+constexpr const char* kSource = "zemdom/zemdcfmt";
+constexpr const char* kValidate = "ZemXmlFormatHandling::validate";
 
 // The settings that contradict each other; the first failing check raises
 // with its rank as position.
@@ -33,35 +35,9 @@ void checkOptions(const VobXmlDocDef& def) {
        "useXmlSchemaTypes should be set to 'yes' if xmlSchema is specified."},
   };
   for (uint32_t position = 0; position < 3; ++position) {
-    if (!checks[position].failed) continue;
-    const std::string detail =
-        "Invalid object: '" + zemDefText(def) + "'\n" + checks[position].reason;
-    zemThrow(VOBRC_INVALID_OBJECT, "VOBRC_INVALID_OBJECT", ZEMOP_CONVERSION, "ZEMOP_CONVERSION",
-             detail.c_str(), position, __LINE__, "ZemXmlFormatHandling::validate",
-             "$Revision: 1.1 $", "zemdom/zemdcfmt", zemBuildDate(), nullptr, VobError::ERROR, 0,
-             nullptr);
+    if (checks[position].failed)
+      zemMdrRaiseInvalid(def, checks[position].reason, kValidate, position, kSource);
   }
-}
-
-[[noreturn]] void raiseModelError(const VobXmlDocDef& def, const VobErrorFull& error) {
-  const bool schema = def.xmlSchema().hasValue();
-  const bool dtd = def.hasDtdRef();
-  std::string reason;
-  uint32_t position = 5;
-  if (schema && dtd) {
-    reason = "DTD or XML Schema is not valid.\n";
-    position = 3;
-  } else if (dtd) {
-    reason = "External or internal DTD is not valid.\n";
-    position = 4;
-  } else {
-    reason = "XML Schema '" + zemMdrMainSchemaText(def) + "' is not valid.\n";
-  }
-  const std::string detail =
-      "Invalid object: '" + zemDefText(def) + "'\n" + reason + error.getErrString();
-  zemThrow(VOBRC_INVALID_OBJECT, "VOBRC_INVALID_OBJECT", ZEMOP_CONVERSION, "ZEMOP_CONVERSION",
-           detail.c_str(), position, __LINE__, "ZemXmlFormatHandling::validate", "$Revision: 1.1 $",
-           "zemdom/zemdcfmt", zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
 }
 
 // The definition's schema model; errors of its grammars name the grammar.
@@ -71,7 +47,7 @@ ZemXmlSchemaMdr* buildModel(const VobXmlDocDef& def) {
     return new ZemXmlSchemaMdr(def, false);
   } catch (const VobErrorFull& error) {
     if (error.getReturnCode() == VOBRC_INTERNAL_ERROR) throw;
-    raiseModelError(def, error);
+    zemMdrRaiseBadGrammar(def, error, kValidate, {3, 4, 5}, kSource);
   }
 }
 

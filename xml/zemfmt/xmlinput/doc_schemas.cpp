@@ -32,6 +32,19 @@ void zemMdrRaiseInvalid(const VobXmlDocDef& def, const std::string& reason, cons
            file, zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
 }
 
+void zemMdrRaiseBadGrammar(const VobXmlDocDef& def, const VobErrorFull& error, const char* function,
+                           ZemMdrGrammarPositions positions, const char* file) {
+  const std::string& text = error.getErrString();
+  if (def.hasDtdRef() && def.xmlSchema().hasValue())
+    zemMdrRaiseInvalid(def, "DTD or XML Schema is not valid.\n" + text, function, positions.both,
+                       file);
+  if (def.hasDtdRef())
+    zemMdrRaiseInvalid(def, "External or internal DTD is not valid.\n" + text, function,
+                       positions.dtd, file);
+  zemMdrRaiseInvalid(def, "XML Schema '" + zemMdrMainSchemaText(def) + "' is not valid.\n" + text,
+                     function, positions.schema, file);
+}
+
 std::vector<const VobXmlSchemaDef*> zemMdrDocSchemas(const VobXmlDocDef& def) {
   VOB_TRACE_ENTRY(<< "");
   std::vector<const VobXmlSchemaDef*> schemas;

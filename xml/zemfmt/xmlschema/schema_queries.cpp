@@ -266,16 +266,7 @@ void ZemXmlSchemaMdr::validate(const VobXmlDocDef& def) {
     uri = zemTextOf(def.namespaceUri());
     prefix = zemTextOf(def.namespacePrefix());
   } catch (const VobErrorFull& error) {
-    if (def.hasDtdRef() && def.xmlSchema().hasValue())
-      zemMdrRaiseInvalid(def, "DTD or XML Schema is not valid.\n" + error.getErrString(), kValidate,
-                         1, kSource);
-    if (def.hasDtdRef())
-      zemMdrRaiseInvalid(def, "External or internal DTD is not valid.\n" + error.getErrString(),
-                         kValidate, 2, kSource);
-    zemMdrRaiseInvalid(
-        def,
-        "XML Schema '" + zemMdrMainSchemaText(def) + "' is not valid.\n" + error.getErrString(),
-        kValidate, 2, kSource);
+    zemMdrRaiseBadGrammar(def, error, kValidate, {1, 2, 2}, kSource);
   }
   if (uri.empty() && !prefix.empty())
     zemMdrRaiseInvalid(def, "namespacePrefix cannot be set if namespaceURI is empty.\n", kValidate,

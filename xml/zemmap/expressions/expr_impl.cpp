@@ -18,15 +18,15 @@ namespace {
 constexpr uint32_t kRoughBase = 52;
 constexpr uint32_t kRoughPerOperation = 64;
 
-[[noreturn]] void raise(uint32_t code, const std::string& message) {
+const char* messageOf(const VobRc& rc) { return rc.getMsg() != nullptr ? rc.getMsg() : ""; }
+
+}  // namespace
+
+void zemExRaise(uint32_t code, const std::string& message) {
   VobRc rc;
   rc.setRc(code, message);
   zemThrowRcConv(rc);
 }
-
-const char* messageOf(const VobRc& rc) { return rc.getMsg() != nullptr ? rc.getMsg() : ""; }
-
-}  // namespace
 
 ZemExExprImpl::ZemExExprImpl(const VobUniString& formatName, const VobUniString& text,
                              const VobDataDef* def, ZemMapCacheIntf* cache)
@@ -38,7 +38,7 @@ ZemExExprImpl::ZemExExprImpl(const VobUniString& formatName, const VobUniString&
   VobRc rc;
   resultDef_ =
       ZemMpCompiler::compileExpression(rc, context, text_, ZemRef<ZemDcDefinition>(), program_);
-  if (rc.isError()) raise(ZEMRC_INVALID_EXPR, messageOf(rc));
+  if (rc.isError()) zemExRaise(ZEMRC_INVALID_EXPR, messageOf(rc));
 }
 
 ZemExExprImpl::~ZemExExprImpl() = default;
@@ -56,20 +56,20 @@ ZemDcObjectRef ZemExExprImpl::evaluate(const ZemDcObjectRef& source) const {
   const VobFastHeapRef heap = source ? source->getFastHeap() : VobFastHeapRef();
   VobRc rc;
   ZemMpVm vm(heap, rc);
-  if (rc.isError()) raise(ZEMRC_EVAL_ERROR, messageOf(rc));
+  if (rc.isError()) zemExRaise(ZEMRC_EVAL_ERROR, messageOf(rc));
   ZemDcObjectRef result = vm.eval(rc, program_, source, nullptr, nullptr, text_.c_str());
-  if (rc.isError()) raise(ZEMRC_EVAL_ERROR, messageOf(rc));
+  if (rc.isError()) zemExRaise(ZEMRC_EVAL_ERROR, messageOf(rc));
   return result;
 }
 
 bool ZemExExprImpl::castBool(const ZemDcObjectRef& value) {
-  if (!value.hasValue()) raise(ZEMRC_NOTHING_VALUE, "Expression result is NOTHING.");
+  if (!value.hasValue()) zemExRaise(ZEMRC_NOTHING_VALUE, "Expression result is NOTHING.");
   VobRc rc;
   const ZemDcObjectRef converted = value->getObjectOfType(rc, ZEMDC_BOOLEAN, 0, VobFastHeapRef());
   // A conversion that reports nothing yet gives no object fails the same way.
   const auto* flag = converted ? static_cast<ZemDcBool*>(converted->cast(ZEMDC_BOOLEAN)) : nullptr;
   if (rc.isError() || flag == nullptr)
-    raise(ZEMRC_EXPR_NOT_BOOLEAN, "Expression type is not boolean.");
+    zemExRaise(ZEMRC_EXPR_NOT_BOOLEAN, "Expression type is not boolean.");
   return flag->getBool();
 }
 
@@ -86,7 +86,7 @@ uint32_t ZemExExprImpl::getRoughSize() const {
 
 void zemExCheckBoolType(ZemDcTypeId type) {
   if (type != ZEMDC_BOOLEAN && type != ZEMDC_NONE)
-    raise(ZEMRC_EXPR_NOT_BOOLEAN, "Expression type is not boolean.");
+    zemExRaise(ZEMRC_EXPR_NOT_BOOLEAN, "Expression type is not boolean.");
 }
 
 ZemExBoolExprImpl::ZemExBoolExprImpl(const VobUniString& formatName, const VobUniString& text,
@@ -97,9 +97,9 @@ ZemExBoolExprImpl::ZemExBoolExprImpl(const VobUniString& formatName, const VobUn
 
 bool ZemExBoolExprImpl::evaluateBool(const void* data, uint32_t length) const {
   const ZemDcObjectRef value = evaluate(data, length);
-  if (!value.hasValue()) raise(ZEMRC_NOTHING_VALUE, "Expression result is NOTHING.");
+  if (!value.hasValue()) zemExRaise(ZEMRC_NOTHING_VALUE, "Expression result is NOTHING.");
   if (value->getClassId() != ZEMDC_BOOLEAN)
-    raise(ZEMRC_EXPR_NOT_BOOLEAN, "Expression type is not boolean.");
+    zemExRaise(ZEMRC_EXPR_NOT_BOOLEAN, "Expression type is not boolean.");
   return static_cast<ZemDcBool*>(value->cast(ZEMDC_BOOLEAN))->getBool();
 }
 

@@ -4,6 +4,7 @@
 // one of these; the boolean check of the validation entries builds one too.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "machine/code.h"
 #include "vobutil/uni_string.h"
@@ -61,6 +62,10 @@ class ZemExBoolExprImpl : public ZemExExprImpl {
   // Only a result of class boolean is accepted, without conversion.
   bool evaluateBool(const void* data, uint32_t length) const;
 };
+
+// Raises the code with the message as an error of the conversion layer, as
+// every failure of an expression is raised.
+[[noreturn]] void zemExRaise(uint32_t code, const std::string& message);
 
 // Raises 20008 "Expression type is not boolean." unless the type is
 // boolean or unknown.

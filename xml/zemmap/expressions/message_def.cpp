@@ -1,7 +1,6 @@
 #include "expressions/message_def.h"
 
-#include "vobutil/rc.h"
-#include "zemdata/conversion.h"
+#include "expressions/expr_impl.h"
 #include "zemdata/definition.h"
 #include "zemdata/xml_doc.h"
 #include "zemdata/xml_field.h"
@@ -20,11 +19,8 @@ const VobDataDef& zemExMessageDef(const ZemMessage& message) {
     const ZemRef<ZemDcDefinition> docDef = xml != nullptr ? xml->getXmlDocDef() : nullptr;
     if (docDef) def = docDef->getDataDef();
   }
-  if (def == nullptr) {
-    VobRc rc;
-    rc.setRc(ZEMRC_NOT_SUPPORTED,
-             std::string("The ZemMessage object should be created based on the MDR definition."));
-    zemThrowRcConv(rc);
-  }
+  if (def == nullptr)
+    zemExRaise(ZEMRC_NOT_SUPPORTED,
+               "The ZemMessage object should be created based on the MDR definition.");
   return *def;
 }

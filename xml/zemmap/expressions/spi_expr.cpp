@@ -7,7 +7,6 @@
 #include "vobmf/data_def.h"
 #include "vobutil/insert.h"
 #include "zemconv/map_cache.h"
-#include "zemdata/conversion.h"
 #include "zemdata/value.h"
 #include "zemphf/zem_access.h"
 #include "zemutil/return_codes.h"
@@ -78,12 +77,10 @@ bool ZemSpiExpr::equals(const ZemField& a, const ZemField& b) {
   const ZemDcObjectRef& second = ZemFieldAccess::getObject(b);
   const ZemDcComparable::EqualResult result = ZemDcComparable::equal(first, second, nullptr);
   if (result != ZemDcComparable::EQ_NOT_COMPARABLE) return result == ZemDcComparable::EQ_EQUAL;
-  VobRc rc;
-  rc.setRc(ZEMRC_EXPR_NOT_COMPARABLE,
-           VobInsert::subst("Objects %s and %s are not comparable.",
-                            VobTextInsert(first.getDef()->getDiagnosticName()),
-                            VobTextInsert(second.getDef()->getDiagnosticName())));
-  zemThrowRcConv(rc);
+  zemExRaise(ZEMRC_EXPR_NOT_COMPARABLE,
+             VobInsert::subst("Objects %s and %s are not comparable.",
+                              VobTextInsert(first.getDef()->getDiagnosticName()),
+                              VobTextInsert(second.getDef()->getDiagnosticName())));
 }
 
 uint32_t ZemSpiExpr::getRoughSize() const { return impl_->getRoughSize(); }

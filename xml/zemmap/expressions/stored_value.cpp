@@ -3,6 +3,7 @@
 // value's text as little-endian UTF-16.
 #include <cstring>
 
+#include "expressions/expr_impl.h"
 #include "zemconv/spi_expr.h"
 #include "zemdata/complex_type.h"
 #include "zemdata/conversion.h"
@@ -29,12 +30,6 @@ uint32_t getWord(const unsigned char* in) {
          static_cast<uint32_t>(in[2]) << 8 | static_cast<uint32_t>(in[3]);
 }
 
-[[noreturn]] void raise(uint32_t code, const char* message) {
-  VobRc rc;
-  rc.setRc(code, std::string(message));
-  zemThrowRcConv(rc);
-}
-
 bool isValueType(uint32_t type) {
   return type < ZEMDC_TYPEID_MAX &&
          (type == ZEMDC_VALUE || ZemDcType::canCast(static_cast<ZemDcTypeId>(type), ZEMDC_VALUE));
@@ -45,7 +40,7 @@ bool isValueType(uint32_t type) {
 void ZemSpiExpr::writeField(const ZemField& field, ZemDataBuffer& buffer) {
   const ZemDcObjectRef& object = ZemFieldAccess::getObject(field);
   if (object && !object->getComplexType().isSupportedType(ZEMDC_VALUE))
-    raise(ZEMRC_NOT_SUPPORTED, "Only a field of a primitive value can be stored.");
+    zemExRaise(ZEMRC_NOT_SUPPORTED, "Only a field of a primitive value can be stored.");
   ZemDcObjectRef value;
   if (object) {
     VobRc rc;
@@ -76,14 +71,15 @@ void ZemSpiExpr::writeField(const ZemField& field, ZemDataBuffer& buffer) {
 
 ZemField ZemSpiExpr::readField(const void* record, uint32_t size) {
   if (record == nullptr || size < kHeaderSize)
-    raise(ZEMRC_CORRUPTED_DATA, "Wrong size for stored value.");
+    zemExRaise(ZEMRC_CORRUPTED_DATA, "Wrong size for stored value.");
   const auto* in = static_cast<const unsigned char*>(record);
   const uint32_t type = getWord(in);
   if (type == ZEMDC_NOTHING) return ZemMessageAccess::fromObject(ZemDcObjectRef());
-  if (!isValueType(type)) raise(ZEMRC_CORRUPTED_DATA, "Stored value has wrong typename.");
+  if (!isValueType(type)) zemExRaise(ZEMRC_CORRUPTED_DATA, "Stored value has wrong typename.");
   const uint32_t textBytes = getWord(in + 4);
   // The text must be in the record: a longer claim would read past it.
-  if (textBytes > size - kHeaderSize) raise(ZEMRC_CORRUPTED_DATA, "Wrong size for stored value.");
+  if (textBytes > size - kHeaderSize)
+    zemExRaise(ZEMRC_CORRUPTED_DATA, "Wrong size for stored value.");
   std::u16string text(textBytes / 2, u'\0');
   for (size_t i = 0; i < text.size(); ++i)
     text[i] = static_cast<char16_t>(in[kHeaderSize + 2 * i] | in[kHeaderSize + 2 * i + 1] << 8);

@@ -3,15 +3,13 @@
 // writes them, an included structure and the open binary tail.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "harness/repository_base.h"
 #include "harness/run_harness.h"
 #include "order_ini.h"
+#include "vela_test/ldif_directory.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/msg_format_module.h"
 #include "vobutil/text_conversion.h"
@@ -51,13 +49,8 @@ std::string bytesOf(const ZemDcRef<ZemDcRawField>& field) {
 
 TEST(VobedimRecord, TheImportedDefinitionReadsASampleRecord) {
   vobInitMsgFormatApi();
-  const std::string folder =
-      std::filesystem::temp_directory_path() / ("vobedim-record-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  struct Cleanup {
-    std::string folder;
-    ~Cleanup() { std::filesystem::remove_all(folder); }
-  } cleanup{folder};
+  const vela_test::TempFolder temp("vobedim-record");
+  const std::string& folder = temp.path();
   const std::string store = folder + "/store.ldif";
   harness::writeEmptyStore(store);
   std::ofstream(folder + "/order.ini") << kOrderIni;

@@ -16,6 +16,7 @@
 #include "factory/tests/ldif_formats.h"
 #include "harness/repository_base.h"
 #include "tests/cobol_fixture.h"
+#include "vela_test/ldif_directory.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/msg_format_module.h"
 #include "vobutil/error.h"
@@ -133,7 +134,7 @@ TEST_F(RecordEngineTest, TheStoredDefinitionReadsWhatTheProgramWrote) {
   } catch (const VobError& error) {
     FAIL() << error.getErrorMessage();
   }
-  zem_test::useDirectory(url, nullptr);
+  vela_test::useDirectory(url);
   const VobRepository repository(url);
   ZemFmtCache cache(16, 1, repository);
   ZemDcRef<ZemDcRawField> tree;

@@ -5,7 +5,6 @@
 // trip generate, import, export with the same judgement of the samples.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "harness/tool_folder_test.h"
+#include "vela_test/ldif_directory.h"
 #include "xml_validation.h"
 #include "zemfmt/msg_recognizer.h"
 
@@ -89,8 +89,7 @@ TEST_F(VobschimTest, SchemasWithIncludesAndImportsAreStoredAndTheirDocumentsReco
   const harness::Result documents = run("vobimp", ldif({"-q", "-f", folder + "/doc.xml"}));
   ASSERT_EQ(documents.code, 0) << documents.out;
 
-  setenv("PYLDIR", ("file://" + folder + "/store.ldif/" + harness::kContext).c_str(), 1);
-  setenv("PYLNODENAME", "none", 1);
+  vela_test::useDirectory("file://" + folder + "/store.ldif/" + harness::kContext);
   const std::string message = "<s:order xmlns:s=\"urn:x:shop\"><s:id>1</s:id></s:order>";
   ZemMsgRecognizer recognizer;
   recognizer.recognize(message.data(), static_cast<uint32_t>(message.size()));

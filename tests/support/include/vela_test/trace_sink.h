@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "saq/ras1.h"
+#include "vela_test/trace_capture.h"
 
 namespace vela_test {
 
@@ -19,40 +19,39 @@ class TraceSinkTest : public ::testing::Test {
   using Lines = std::vector<std::string>;
 
  protected:
-
-  void TearDown() override {
-    RAS1_SetSink(nullptr, nullptr);
-    unsetenv("SAQ_RAS1");
-    RAS1_Reconfigure();
-  }
+  void TearDown() override { capture_.reset(); }
   // From here on the trace runs at the levels the setting gives (read as
   // SAQ_RAS1), and the lines collected so far are dropped.
   void traceAt(const char* setting) {
-    setenv("SAQ_RAS1", setting, 1);
-    RAS1_Reconfigure();
-    lines_.clear();
-    RAS1_SetSink(
-        [](const char* line, void* lines) {
-          // "<date> <time>.<ms> [<pid>:<tid>] <file>:<line> " comes first.
-          std::string text = line;
-          const size_t place = text.find("] ");
-          const size_t function = text.find(' ', place + 2);
-          static_cast<Lines*>(lines)->push_back(text.substr(function + 1));
-        },
-        &lines_);
+    capture_.reset();
+    capture_.emplace(setting);
+  }
+  // The lines since traceAt, each after the service's head
+  // "<date> <time>.<ms> [<pid>:<tid>] <file>:<line> ".
+  Lines tracedLines() const {
+    Lines bodies;
+    if (!capture_) return bodies;
+    for (const std::string& text : capture_->lines()) {
+      const size_t place = text.find("] ");
+      const size_t function = text.find(' ', place + 2);
+      bodies.push_back(text.substr(function + 1));
+    }
+    return bodies;
   }
   // The lines of one function, in their order.
   Lines of(const std::string& function) const {
     Lines found;
-    for (const std::string& line : lines_)
+    for (const std::string& line : tracedLines())
       if (line.compare(0, function.size() + 2, function + ": ") == 0) found.push_back(line);
     return found;
   }
   bool has(const std::string& line) const {
-    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+    const Lines all = tracedLines();
+    return std::find(all.begin(), all.end(), line) != all.end();
   }
 
-  Lines lines_;
+ private:
+  std::optional<TraceCapture> capture_;
 };
 
 }  // namespace vela_test

@@ -2,12 +2,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "saq/ras1.h"
+#include "vela_test/trace_capture.h"
 #include "vobutil/error.h"
 #include "vobutil/fast_heap.h"
 #include "vobutil/uni_string.h"
@@ -59,22 +58,7 @@ VobErrorFull raised(Call call) {
   return VobErrorFull();
 }
 
-// The trace lines that a call writes with every trace level on.
-template <typename Call>
-std::string tracedBy(Call call) {
-  static std::vector<std::string> lines;
-  lines.clear();
-  setenv("SAQ_RAS1", "ALL", 1);
-  RAS1_Reconfigure();
-  RAS1_SetSink([](const char* line, void*) { lines.emplace_back(line); }, nullptr);
-  call();
-  RAS1_SetSink(nullptr, nullptr);
-  unsetenv("SAQ_RAS1");
-  RAS1_Reconfigure();
-  std::string all;
-  for (const std::string& line : lines) all += line + "\n";
-  return all;
-}
+using vela_test::tracedBy;
 
 // A clone of `original` onto `target` is a copy on that heap with the same
 // text. With VOB_FAST_HEAP=off every heap is the one plain heap: a value

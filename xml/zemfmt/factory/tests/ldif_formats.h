@@ -3,17 +3,12 @@
 // namespace through the stanza directory. Made once per process, removed
 // at exit.
 #pragma once
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "vela_test/ldif_directory.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
@@ -80,43 +75,19 @@ inline void storeFormats(const std::string& url, const std::u16string& nameSpace
   for (const auto& [name, text] : formats) storeDefinition(dir, nameSpace, name, text);
 }
 
-// Names the directory at the URL as the process's repository (before the
-// first use of the shared connection).
-inline void useDirectory(const std::string& url, const char* credentials) {
-  setenv("PYLDIR", url.c_str(), 1);
-  setenv("PYLNODENAME", "none", 1);
-  setenv("PYLCTIME", "0", 1);
-  if (credentials)
-    setenv("PYLAUTH", credentials, 1);
-  else
-    unsetenv("PYLAUTH");
-}
-
-// The folder of the directory file; the first call makes it.
+// The directory file; the first call makes it.
 inline const std::string& makeFormatDirectory(const std::u16string& nameSpace,
                                               const StoredFormats& formats,
                                               const StoredSchemas& schemas = {}) {
   static const struct Directory {
-    std::string folder;
-    std::string ldif;
+    vela_test::TempFolder folder{"zemmdr-formats"};
+    std::string ldif = folder.path() + "/formats.ldif";
     Directory(const std::u16string& ns, const StoredFormats& stored, const StoredSchemas& xsds) {
-      char pattern[] = "/tmp/zemmdr-formats-XXXXXX";
-      if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-      folder = pattern;
-      ldif = folder + "/formats.ldif";
-      const std::string nsText(ns.begin(), ns.end());
-      std::ofstream(ldif)
-          << "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
-             "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
-             "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
-             "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
-             "commonroot: dc=test\nnamespace: "
-          << nsText << "\n\n";
-      const std::string url = "file://" + ldif + "/cn=ctx,dc=Context,dc=Vela,dc=test";
+      const std::string url =
+          vela_test::writeDirectoryFile(ldif, std::string(ns.begin(), ns.end()));
       storeFormats(url, ns, stored, xsds);
-      useDirectory(url, nullptr);
+      vela_test::useDirectory(url);
     }
-    ~Directory() { std::filesystem::remove_all(folder); }
   } directory(nameSpace, formats, schemas);
   return directory.ldif;
 }

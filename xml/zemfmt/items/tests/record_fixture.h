@@ -3,12 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "saq/ras1.h"
+#include "vela_test/trace_capture.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/group_def.h"
 #include "vobmf/primitive_def.h"
@@ -129,23 +128,6 @@ std::string errorOf(Call call, uint32_t* code = nullptr, std::string* definition
   return std::string();
 }
 
-// The trace lines a call writes with every trace level on, one a line.
-template <typename Call>
-std::string tracedBy(Call call) {
-  static std::string lines;
-  lines.clear();
-  setenv("SAQ_RAS1", "ALL", 1);
-  RAS1_Reconfigure();
-  RAS1_SetSink([](const char* line, void*) { (lines += line) += '\n'; }, nullptr);
-  struct Restore {
-    ~Restore() {
-      RAS1_SetSink(nullptr, nullptr);
-      unsetenv("SAQ_RAS1");
-      RAS1_Reconfigure();
-    }
-  } restore;
-  call();
-  return lines;
-}
+using vela_test::tracedBy;
 
 }  // namespace zemtest

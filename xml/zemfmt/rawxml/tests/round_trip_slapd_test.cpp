@@ -6,6 +6,7 @@
 
 #include "rawxml/tests/round_trip.h"
 #include "slapd_test/slapd_server.h"
+#include "vela_test/ldif_directory.h"
 #include "xmldoc/tests/xml_test_formats.h"
 
 namespace {
@@ -26,7 +27,7 @@ class RoundTripSlapdTest : public ::testing::Test {
               0);
     const std::string credentials =
         "\"" + server->settings().rootDn + ":" + server->settings().rootPassword + "\"";
-    zem_test::useDirectory(server->url() + kContext, credentials.c_str());
+    vela_test::useDirectory(server->url() + kContext, credentials.c_str());
     try {
       zem_test::storeFormats(server->url() + kContext, u"xs", zem_test::xmlFormats());
     } catch (const VobError& error) {
