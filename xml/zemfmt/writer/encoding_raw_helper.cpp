@@ -4,6 +4,11 @@
 #include "zemfmt/byte_order.h"
 #include "zemutil/error_raise.h"
 
+const VobRawDefImpl* zemRawProperties(const VobDataDef& def) {
+  return static_cast<const VobRawDefImpl*>(
+      VobRawDefImpl::rttiClassInfo().constPtrCast(&def.defImpl()));
+}
+
 ZemEncodingRawHelper::ZemEncodingRawHelper(ZemActor& actor, const VobDataDef& def,
                                            const ZemEncoding* encoding)
     : actor_(actor), savedByteOrder_(actor.getRawContext().getByteOrder()) {
@@ -12,12 +17,12 @@ ZemEncodingRawHelper::ZemEncodingRawHelper(ZemActor& actor, const VobDataDef& de
     if (encoding) install(std::make_unique<ZemNlsXml>(encoding->getCodePage()));
     return;
   }
-  const auto& raw = static_cast<const VobRawDefImpl&>(def.defImpl());
+  const VobRawDefImpl* raw = zemRawProperties(def);
   if (encoding && !encoding->isDefaultCodePage()) {
     install(encoding->isNativeCodePage() ? std::make_unique<ZemNls>()
                                          : std::make_unique<ZemNls>(encoding->getCodePage()));
-  } else if (raw.codepage().hasValue()) {
-    const VobCodepage& codepage = raw.codepage().value();
+  } else if (raw && raw->codepage().hasValue()) {
+    const VobCodepage& codepage = raw->codepage().value();
     if (!codepage.isNative())
       install(std::make_unique<ZemNls>(codepage.getName()));
     else if (!context.getNls().isNative())
@@ -25,8 +30,8 @@ ZemEncodingRawHelper::ZemEncodingRawHelper(ZemActor& actor, const VobDataDef& de
   }
   if (encoding && encoding->getByteOrder() != ZemEncoding::BYTEORDER_DEFAULT)
     context.setByteOrder(zemToVobByteOrder(encoding->getByteOrder()));
-  else if (raw.byteOrder().hasValue())
-    context.setByteOrder(raw.byteOrder().value().get());
+  else if (raw && raw->byteOrder().hasValue())
+    context.setByteOrder(raw->byteOrder().value().get());
 }
 
 void ZemEncodingRawHelper::install(std::unique_ptr<ZemNls> nls) {
