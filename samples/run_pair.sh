@@ -9,8 +9,9 @@
 # with it (sample_directory.sh; SAMPLE_TOOLS adds the sample repository);
 # otherwise the environment names the exit. SERVER_OPTIONS are added to the
 # server's command line.
-# Exit status 0 when the client saw every request answered and the server
-# served exactly that many.
+# Exit status 0 when the client saw every request answered, the server
+# served exactly that many and neither wrote a failure-trace dump (into
+# FOLDER/ffdc).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 server=$1 client=$2 folder=$3 runs=$4 bytes=$5 threads=$6
@@ -21,6 +22,8 @@ for count in "${counts[@]}"; do requests=$((requests + count)); done
 rm -rf -- "$folder"
 mkdir -p -- "$folder"
 export PYLMQS_QMGRDIR=$folder
+export PYLFAILURETRACEDIR=$folder/ffdc
+mkdir -p -- "$PYLFAILURETRACEDIR"
 if [[ -n ${SAMPLE_DIRECTORY:-} ]]; then
   trap '"$here/../tests/slapd/slapd-fixture" destroy "$folder/slapd" >/dev/null 2>&1 || true' EXIT
   PYLDIR=$("$here/sample_directory.sh" "$SAMPLE_DIRECTORY" "$folder")
@@ -53,4 +56,10 @@ fi
 wait "$server_pid" || status=$?
 cat "$folder/server.out"
 grep -qx "served $requests" "$folder/server.out" || status=1
+# A successful exchange is no failure: it leaves no dump behind.
+dumps=$(find "$PYLFAILURETRACEDIR" -name '*.FDC')
+if [[ -n $dumps ]]; then
+  echo "failure-trace dumps written: $dumps" >&2
+  status=1
+fi
 exit "$status"

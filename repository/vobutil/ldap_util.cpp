@@ -1,6 +1,8 @@
 #include "vobutil/ldap_util.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 #include "oslayer/setting_default.h"
 #include "vobutil/error.h"
@@ -16,6 +18,19 @@ constexpr size_t kSettingLimit = 519;
 
 bool isDnSpecial(char16_t unit) {
   return unit == u'#' || unit == u'+' || unit == u',' || unit == u';' || unit == u'=';
+}
+
+// A "file:///" URL names its path from the root, so a relative LDIF path
+// is taken from the current folder first. Rooted paths and drive-letter
+// paths are kept as given.
+std::string rootedLdifPath(const std::string& path) {
+  const bool rooted = path.empty() || path[0] == '/' || path[0] == '\\' ||
+                      (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                       path[1] == ':');
+  if (rooted) return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.string();
 }
 
 }  // namespace
@@ -49,7 +64,7 @@ std::string VobLdapUtil::makeUrl(const std::string& ldifPath, const std::string&
     return url + "/" + contextDn;
   }
   const std::string dn = contextDn.empty() ? extractContextDn(getDefaultUrl()) : contextDn;
-  std::string url = !ldifPath.empty() ? "file:///" + ldifPath
+  std::string url = !ldifPath.empty() ? "file:///" + rootedLdifPath(ldifPath)
                                       : "ldap://" + host + ":" + (port.empty() ? "389" : port);
   if (!dn.empty()) url += "/" + dn;
   return url;

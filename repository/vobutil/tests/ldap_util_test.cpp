@@ -32,6 +32,10 @@ TEST_F(LdapUtil, MakeUrl) {
   EXPECT_EQ(VobLdapUtil::makeUrl("", "", "", "dc=Vela"), "ldap://127.0.0.1:389/dc=Vela");
   EXPECT_EQ(VobLdapUtil::makeUrl("", "h", "", ""), "ldap://h:389");
   EXPECT_EQ(VobLdapUtil::makeUrl("c:/d/x.ldif", "", "", "dc=Vela"), "file:///c:/d/x.ldif/dc=Vela");
+  EXPECT_EQ(VobLdapUtil::makeUrl("/d/x.ldif", "", "", "dc=Vela"), "file:////d/x.ldif/dc=Vela");
+  // A relative path is taken from the current folder.
+  EXPECT_EQ(VobLdapUtil::makeUrl("d/x.ldif", "", "", "dc=Vela"),
+            "file:///" + (std::filesystem::current_path() / "d/x.ldif").string() + "/dc=Vela");
   setenv("PYLDIR", "ldap://s:1389/dc=Old", 1);
   EXPECT_EQ(VobLdapUtil::makeUrl("", "", "", "dc=Vela"), "ldap://s:1389/dc=Vela");
   EXPECT_EQ(VobLdapUtil::makeUrl("", "h", "2", ""), "ldap://h:2/dc=Old");

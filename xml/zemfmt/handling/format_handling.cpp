@@ -4,6 +4,7 @@
 
 #include "vobmf/raw_def.h"
 #include "vobutil/text_conversion.h"
+#include "zemfmt/encoding_raw_helper.h"
 #include "zemfmt/validator.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
@@ -20,10 +21,6 @@ ZemEncoding::ByteOrder machineOrder() {
   return machineIsLittleEndian() ? ZemEncoding::BYTEORDER_LE : ZemEncoding::BYTEORDER_BE;
 }
 
-const VobRawDefImpl* rawImpl(const VobDataDef& def) {
-  return def.isRawDef() ? static_cast<const VobRawDefImpl*>(&def.defImpl()) : nullptr;
-}
-
 std::string multibyte(const std::u16string& text) {
   std::string out;
   vobUtf16ToUtf8(text.data(), static_cast<uint32_t>(text.size()), out);
@@ -33,7 +30,7 @@ std::string multibyte(const std::u16string& text) {
 }  // namespace
 
 std::u16string zemDefCodepage(const VobDataDef& def) {
-  const VobRawDefImpl* raw = rawImpl(def);
+  const VobRawDefImpl* raw = zemRawProperties(def);
   if (!raw || !raw->codepage().hasValue() || raw->codepage().value().isNative())
     return std::u16string();
   return raw->codepage().value().getName();
@@ -73,7 +70,7 @@ ZemEncoding ZemFormatHandling::usedEncoding(const ZemEncoding& given, const VobD
   if (given.isDefaultCodePage()) {
     used.setCodePage(multibyte(zemDefCodepage(root)).c_str());
     if (given.getByteOrder() == ZemEncoding::BYTEORDER_DEFAULT) {
-      const VobRawDefImpl* raw = rawImpl(root);
+      const VobRawDefImpl* raw = zemRawProperties(root);
       const bool stated =
           raw && raw->byteOrder().hasValue() && !raw->byteOrder().value().isNative();
       const VobByteOrder::Type order =

@@ -2,8 +2,12 @@
 
 #include "zemfmt/actor.h"
 #include "zemfmt/byte_order.h"
-#include "vobutil/rtti.h"
 #include "zemutil/error_raise.h"
+
+const VobRawDefImpl* zemRawProperties(const VobDataDef& def) {
+  return static_cast<const VobRawDefImpl*>(
+      VobRawDefImpl::rttiClassInfo().constPtrCast(&def.defImpl()));
+}
 
 ZemEncodingRawHelper::ZemEncodingRawHelper(ZemActor& actor, const VobDataDef& def,
                                            const ZemEncoding* encoding)
@@ -13,14 +17,11 @@ ZemEncodingRawHelper::ZemEncodingRawHelper(ZemActor& actor, const VobDataDef& de
     if (encoding) install(std::make_unique<ZemNlsXml>(encoding->getCodePage()));
     return;
   }
-  // A variant is a record definition without a code page or byte order of
-  // its own: only the caller's encoding applies to it.
-  const VobRawDefImpl* raw =
-      vobPtrCast<VobRawDefImpl>(const_cast<VobDataDefImpl*>(&def.defImpl()));
+  const VobRawDefImpl* raw = zemRawProperties(def);
   if (encoding && !encoding->isDefaultCodePage()) {
     install(encoding->isNativeCodePage() ? std::make_unique<ZemNls>()
                                          : std::make_unique<ZemNls>(encoding->getCodePage()));
-  } else if (raw != nullptr && raw->codepage().hasValue()) {
+  } else if (raw && raw->codepage().hasValue()) {
     const VobCodepage& codepage = raw->codepage().value();
     if (!codepage.isNative())
       install(std::make_unique<ZemNls>(codepage.getName()));
@@ -29,7 +30,7 @@ ZemEncodingRawHelper::ZemEncodingRawHelper(ZemActor& actor, const VobDataDef& de
   }
   if (encoding && encoding->getByteOrder() != ZemEncoding::BYTEORDER_DEFAULT)
     context.setByteOrder(zemToVobByteOrder(encoding->getByteOrder()));
-  else if (raw != nullptr && raw->byteOrder().hasValue())
+  else if (raw && raw->byteOrder().hasValue())
     context.setByteOrder(raw->byteOrder().value().get());
 }
 

@@ -16,9 +16,11 @@ struct Result {
   int code = -1;
 };
 
-// Standard input is empty, or the named file.
+// Standard input is empty, or the named file; the program runs in the
+// given folder, or in this process's.
 inline Result runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env = {}, const std::string& input = {}) {
+                         const std::vector<std::string>& env = {}, const std::string& input = {},
+                         const std::string& workDir = {}) {
   int fds[2];
   Result result;
   if (pipe(fds) != 0) return result;
@@ -30,6 +32,7 @@ inline Result runProgram(const std::string& program, const std::vector<std::stri
     const int in = open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
     if (in < 0) _exit(126);
     dup2(in, 0);
+    if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
     for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -113,9 +113,9 @@ class ToolsTest : public ::testing::Test {
     return args;
   }
   static harness::Result run(const char* name, const std::vector<std::string>& args,
-                             const std::string& input = {}) {
+                             const std::string& input = {}, const std::string& workDir = {}) {
     harness::Result result =
-        harness::runProgram(harness::toolPath(name), args, {"PYLNODENAME=none"}, input);
+        harness::runProgram(harness::toolPath(name), args, {"PYLNODENAME=none"}, input, workDir);
     EXPECT_EQ(result.out.find(kPassword), std::string::npos) << result.out;
     return result;
   }
@@ -224,6 +224,35 @@ TEST_F(ToolsTest, FailedImportLeavesNothingBehind) {
       << bad.out;
   harness::Result after = run("vobexp", emptyLdif({"-ns", "h", "-q"}));
   EXPECT_NE(after.out.find("     0 entries retrieved\n"), std::string::npos) << after.out;
+}
+
+struct RelativeStore {
+  const char* nameSpace;
+  bool fromParent;  // else from the store's own folder
+};
+
+// A relative -ldif path names the store from the program's current folder.
+TEST_F(ToolsTest, ARelativeLdifPathIsTakenFromTheCurrentFolder) {
+  harness::writeEmptyStore(folder + "/store.ldif");
+  const std::filesystem::path here(folder);
+  const RelativeStore cases[] = {{"here", false}, {"below", true}};
+  for (const RelativeStore& c : cases) {
+    const std::string text = folder + "/" + c.nameSpace + ".xml";
+    std::ofstream(text) << "<VelaDirectory><Namespace name=\"" << c.nameSpace
+                        << "\"/></VelaDirectory>";
+    const std::string workDir = c.fromParent ? here.parent_path().string() : folder;
+    const std::string store =
+        c.fromParent ? (here.filename() / "store.ldif").string() : "store.ldif";
+    const harness::Result imported =
+        run("vobimp", {"-ldif", store, "-ctx", harness::kContext, "-f", text}, {}, workDir);
+    EXPECT_EQ(imported.code, 0) << c.nameSpace << ": " << imported.out;
+    EXPECT_NE(imported.out.find("Import has finished successfully\n     1 entries added\n"),
+              std::string::npos)
+        << imported.out;
+    const harness::Result exported = run("vobexp", emptyLdif({"-ns", c.nameSpace, "-q"}));
+    EXPECT_NE(exported.out.find("     1 entries retrieved\n"), std::string::npos)
+        << c.nameSpace << ": " << exported.out;
+  }
 }
 
 struct ExitCase {

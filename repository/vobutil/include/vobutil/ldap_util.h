@@ -9,6 +9,8 @@
 
 class VOBUTIL_EXPORT VobLdapUtil {
  public:
+  // The directory URL of the tools' switches; a relative LDIF path is taken
+  // from the current folder.
   static std::string makeUrl(const std::string& ldifPath, const std::string& host,
                              const std::string& port, const std::string& contextDn);
   // PYLDIR, or "ldap://127.0.0.1:389".

@@ -131,18 +131,28 @@ TEST_F(FmtCacheTest, EmptyingTheCacheDropsOnlyItsOwnCounts) {
 }
 
 TEST_F(FmtCacheTest, AFormatThatFailsValidationIsNotCached) {
+  struct Refused {
+    const char16_t* name;
+    const char* message;
+  };
+  const Refused cases[] = {
+      {u":fmt:bad", "Unsupported data definition"},
+      // A variant is a record definition without a code page or byte order.
+      {u":fmt:choice", "Unsupported type of definition ':fmt:choice'."},
+  };
   get(u":fmt:f1");
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      get(u":fmt:bad");
-      ADD_FAILURE() << "validated";
-    } catch (const VobErrorFull& error) {
-      EXPECT_EQ(error.getReturnCode(), 21002u);
-      EXPECT_NE(std::string(error.getErrorMessage()).find("Unsupported data definition"),
-                std::string::npos)
-          << error.getErrorMessage();
+  for (const Refused& c : cases) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        get(c.name);
+        ADD_FAILURE() << c.message << ": validated";
+      } catch (const VobErrorFull& error) {
+        EXPECT_EQ(error.getReturnCode(), 21002u);
+        EXPECT_NE(std::string(error.getErrorMessage()).find(c.message), std::string::npos)
+            << error.getErrorMessage();
+      }
+      EXPECT_EQ(cache->count(), 1u);
     }
-    EXPECT_EQ(cache->count(), 1u);
   }
 }
 

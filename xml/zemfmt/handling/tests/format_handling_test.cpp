@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "vobmf/group_def.h"
 #include "vobmf/primitive_def.h"
 #include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
@@ -69,6 +70,9 @@ TEST(FormatHandlingTest, TheReportedEncodingOfAParsedMessage) {
   ebcdic.setByteOrder(VobTypeHolder<VobByteOrder>(VobByteOrder(VobByteOrder::BIG_ENDIAN_ORDER)));
   const auto& plain = *vobPtrCast<VobDataDef>(plainImpl->getPeer());
   const auto& withCodePage = *vobPtrCast<VobDataDef>(ebcdicImpl->getPeer());
+  // A variant is a record definition without a code page or byte order.
+  VobCountRef<VobObjectImpl> variantImpl = new VobVariantDefImpl;
+  const auto& variant = *vobPtrCast<VobDataDef>(variantImpl->getPeer());
 
   using E = ZemEncoding;
   struct Case {
@@ -81,6 +85,7 @@ TEST(FormatHandlingTest, TheReportedEncodingOfAParsedMessage) {
   const Case cases[] = {
       {&plain, nullptr, E::BYTEORDER_DEFAULT, machine, E::BYTEORDER_LE},
       {&plain, "native", E::BYTEORDER_BE, machine, E::BYTEORDER_BE},
+      {&variant, nullptr, E::BYTEORDER_DEFAULT, machine, E::BYTEORDER_LE},
       {&withCodePage, nullptr, E::BYTEORDER_DEFAULT, "IBM-037", E::BYTEORDER_BE},
       {&withCodePage, nullptr, E::BYTEORDER_LE, "IBM-037", E::BYTEORDER_LE},
       {&withCodePage, "windows-1252", E::BYTEORDER_DEFAULT, "windows-1252", E::BYTEORDER_LE},
@@ -96,6 +101,7 @@ TEST(FormatHandlingTest, TheReportedEncodingOfAParsedMessage) {
   }
   EXPECT_EQ(zemDefCodepage(withCodePage), u"IBM-037");
   EXPECT_EQ(zemDefCodepage(plain), u"");
+  EXPECT_EQ(zemDefCodepage(variant), u"");
 }
 
 }  // namespace

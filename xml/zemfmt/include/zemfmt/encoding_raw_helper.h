@@ -14,6 +14,11 @@
 
 class ZemActor;
 
+// The code page, byte order and syntax properties of a group or primitive
+// definition; null for any other, a variant included, which is a record
+// definition without properties of its own.
+ZEMMDR_EXPORT const VobRawDefImpl* zemRawProperties(const VobDataDef& def);
+
 class ZEMMDR_EXPORT ZemEncodingRawHelper {
  public:
   ZemEncodingRawHelper(ZemActor& actor, const VobDataDef& def, const ZemEncoding* encoding);

@@ -24,6 +24,38 @@ bool errorIsLogged(const PylThreadContext& context, uint32_t errorType) {
 }
 
 namespace {
+thread_local PylExpectedError* innermostExpected = nullptr;
+
+void logAndDump(PylThreadContext& context, const PYLSUBERROR* stored, uint32_t errorType) {
+  if (stored && errorIsLogged(context, errorType)) pylLogEvent(&context, stored);
+  pylFfdcCheckDump(&context);
+}
+}  // namespace
+
+PylExpectedError::PylExpectedError(uint32_t returnCode)
+    : returnCode_(returnCode), outer_(innermostExpected) {
+  innermostExpected = this;
+}
+
+PylExpectedError::~PylExpectedError() { innermostExpected = outer_; }
+
+bool PylExpectedError::hold(uint32_t returnCode, const PYLSUBERROR* stored, uint32_t errorType) {
+  PylExpectedError* scope = innermostExpected;
+  if (!scope || !stored || scope->returnCode_ != returnCode) return false;
+  scope->held_ = stored;
+  scope->heldType_ = errorType;
+  return true;
+}
+
+void PylExpectedError::report() {
+  const PYLSUBERROR* held = std::exchange(held_, nullptr);
+  PylThreadContext* context = pylContextAccess();
+  // Errors cleared between attempts took the held one with them.
+  if (!held || !context || held->ReturnCode != returnCode_) return;
+  logAndDump(*context, held, heldType_);
+}
+
+namespace {
 
 constexpr uint32_t kFormatBufferSize = 400;
 
@@ -168,6 +200,6 @@ void pylRecordError(uint32_t returnCode, uint32_t opType, uint32_t reason, int32
     pylDoFormatError(stored, PYLFMT_DATA, text, &size);
     PYL_TRACE_ERROR("%s\n", text);
   }
-  if (stored && errorIsLogged(*context, errorType)) pylLogEvent(context, stored);
-  pylFfdcCheckDump(context);
+  if (PylExpectedError::hold(returnCode, stored, errorType)) return;
+  logAndDump(*context, stored, errorType);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "pylxtra/pyl_error.h"
+
 namespace pyl {
 struct PylThreadContext;
 }
@@ -32,6 +34,33 @@ void clearRecordedErrors(PylThreadContext& context);
 
 // True when the error type is one the context's log mask writes to the user log.
 bool errorIsLogged(const PylThreadContext& context, uint32_t errorType);
+
+// A call that answers one return code by asking again (a buffer too small,
+// grown and offered once more) holds one of these around its attempts.
+// While it lives, an error of that code recorded on this thread is stored
+// as usual but neither logged nor written to the failure trace: an attempt
+// that is retried and then succeeds is no failure. A caller that gives up
+// calls report(), which logs and dumps the held error as recording would
+// have. Scopes nest; the innermost decides.
+class PylExpectedError {
+ public:
+  explicit PylExpectedError(uint32_t returnCode);
+  ~PylExpectedError();
+  PylExpectedError(const PylExpectedError&) = delete;
+  PylExpectedError& operator=(const PylExpectedError&) = delete;
+
+  // Whether an error of `returnCode` recorded now is held by a scope of
+  // this thread; a held error is remembered as `stored` with its type.
+  static bool hold(uint32_t returnCode, const PYLSUBERROR* stored, uint32_t errorType);
+  // Logs and dumps the held error when the thread's status still holds it.
+  void report();
+
+ private:
+  uint32_t returnCode_;
+  const PYLSUBERROR* held_ = nullptr;
+  uint32_t heldType_ = 0;
+  PylExpectedError* outer_;
+};
 
 }  // namespace pyl
 

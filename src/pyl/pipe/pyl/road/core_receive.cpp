@@ -168,6 +168,42 @@ bool keepTrailersForForward(const PylConnection& connection, const PylReceiveCon
   return true;
 }
 
+// The transport get, again past advisory messages and, for a message larger
+// than the buffer, into a larger one. 1 or 0; a message too large for the
+// allowed buffer leaves the length it needs in the caller's MsgLen.
+int32_t getIntoRoom(HPYL handle, HSTOREQ route, PylReceiveControl& receive,
+                    PYLXGETREQ& request, PYLMSG& message) {
+  PylGetBuffer room{receive.bufferLimit, receive.allocatedBlocks[0], nullptr, 0};
+  int truncatedRetries = 0;
+  // A get retried into a larger buffer is no failure: the transport's
+  // "too small" is logged and dumped only when the get gives up.
+  PylExpectedError tooSmall(PYLRC_BUFFER_TOO_SMALL);
+  for (;;) {
+    const int32_t got = pylXportGetMessage(route, &request);
+    if (got && request.MsgType == kAdvisoryType) {
+      const PYLXGETREC advisory = answerRecord(request);
+      pylCoreHandleAdvisory(handle, &advisory);
+    } else if (!got && mainReturnCode() == PYLRC_BUFFER_TOO_SMALL &&
+               truncatedRetries++ < kMaxTruncatedRetries &&
+               request.DataLength > request.BufferSize &&
+               pylCoreHandleTruncated(handle, &room, request.DataLength, request.MessageLength)) {
+      receive.allocatedBlocks[0] = room.block;
+      request.Buffer = room.buffer;
+      request.BufferSize = room.size;
+    } else if (got) {
+      return 1;
+    } else {
+      if (mainReturnCode() == PYLRC_BUFFER_TOO_SMALL)
+        message.MsgLen = static_cast<int32_t>(
+            (request.MessageLength ? request.MessageLength : request.DataLength) & INT32_MAX);
+      tooSmall.report();
+      return 0;
+    }
+    clearErrors();
+    request.Retry = 1;
+  }
+}
+
 void releaseAfterFailure(HPYL handle, PylReceiveControl& receive) {
   if (receive.receivedWorkflow) {
     pylBufferRelease(handle, receive.receivedWorkflow);
@@ -201,32 +237,7 @@ int32_t pylCoreGetMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* mes
   if (const PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE))
     std::memcpy(request.Selector, theme->requestIdSet ? theme->requestMsgId : theme->themeId,
                 PYLXPORT_ID);
-  PylGetBuffer room{receive->bufferLimit, receive->allocatedBlocks[0], nullptr, 0};
-  int truncatedRetries = 0;
-  for (;;) {
-    const int32_t got = pylXportGetMessage(route, &request);
-    if (got && request.MsgType == kAdvisoryType) {
-      const PYLXGETREC advisory = answerRecord(request);
-      pylCoreHandleAdvisory(handle, &advisory);
-    } else if (!got && mainReturnCode() == PYLRC_BUFFER_TOO_SMALL &&
-               truncatedRetries++ < kMaxTruncatedRetries &&
-               request.DataLength > request.BufferSize &&
-               pylCoreHandleTruncated(handle, &room, request.DataLength, request.MessageLength)) {
-      receive->allocatedBlocks[0] = room.block;
-      request.Buffer = room.buffer;
-      request.BufferSize = room.size;
-    } else {
-      if (!got) {
-        if (mainReturnCode() == PYLRC_BUFFER_TOO_SMALL)
-          message->MsgLen = static_cast<int32_t>(
-              (request.MessageLength ? request.MessageLength : request.DataLength) & INT32_MAX);
-        PYL_RETURN(0);
-      }
-      break;
-    }
-    clearErrors();
-    request.Retry = 1;
-  }
+  if (!getIntoRoom(handle, route, *receive, request, *message)) PYL_RETURN(0);
   receive->msgBuffer = request.Buffer;
   receive->msgBufferSize = request.BufferSize;
   keepInCallRecord(handle, request, *receive);

@@ -1,7 +1,13 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "core/record_error.h"
+#include "core/sys_log.h"
 #include "core/tests/test_support.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -80,6 +86,63 @@ TEST_F(RecordError, DefaultLogMaskLogsErrorsButNotTransients) {
   EXPECT_TRUE(errorIsLogged(context(), PYLETYPE_CRITICAL));
   EXPECT_TRUE(errorIsLogged(context(), PYLETYPE_ERROR));
   EXPECT_FALSE(errorIsLogged(context(), PYLETYPE_TRANSIENT));
+}
+
+// The system log lines of one test, from a file of its own.
+class LoggedLines {
+ public:
+  LoggedLines() : path_(::testing::TempDir() + "pyl_expected_" + std::to_string(::getpid())) {
+    std::remove(path_.c_str());
+    ::setenv(PYL_SYSLOG_FILE_VARIABLE, path_.c_str(), 1);
+  }
+  ~LoggedLines() {
+    ::unsetenv(PYL_SYSLOG_FILE_VARIABLE);
+    std::remove(path_.c_str());
+  }
+  LoggedLines(const LoggedLines&) = delete;
+  LoggedLines& operator=(const LoggedLines&) = delete;
+  size_t count() const {
+    std::ifstream file(path_);
+    size_t lines = 0;
+    for (std::string line; std::getline(file, line);) ++lines;
+    return lines;
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST_F(RecordError, AnExpectedErrorIsStoredButLoggedOnlyWhenTheCallerGivesUp) {
+  LoggedLines logged;
+  {
+    PylExpectedError expected(PYLRC_BUFFER_TOO_SMALL);
+    record(PYLRC_BUFFER_TOO_SMALL, PYLETYPE_ERROR, "too small");
+    EXPECT_EQ(context().errorStatus.Main.ReturnCode, PYLRC_BUFFER_TOO_SMALL);
+    EXPECT_EQ(logged.count(), 0u);
+    // Cleared before the next attempt, which succeeds: nothing to report.
+    clearRecordedErrors(context());
+    expected.report();
+    EXPECT_EQ(logged.count(), 0u);
+    // Another code is no retry: logged at once.
+    record(PYLRC_INVALID_THEME, PYLETYPE_ERROR, "other");
+    EXPECT_EQ(logged.count(), 1u);
+    clearRecordedErrors(context());
+    {
+      PylExpectedError inner(PYLRC_NO_MSG_AVAILABLE);
+      record(PYLRC_BUFFER_TOO_SMALL, PYLETYPE_ERROR, "the innermost decides");
+      EXPECT_EQ(logged.count(), 2u);
+    }
+    clearRecordedErrors(context());
+    record(PYLRC_BUFFER_TOO_SMALL, PYLETYPE_ERROR, "given up");
+    EXPECT_EQ(logged.count(), 2u);
+    expected.report();
+    EXPECT_EQ(logged.count(), 3u);
+    expected.report();
+    EXPECT_EQ(logged.count(), 3u);
+  }
+  clearRecordedErrors(context());
+  record(PYLRC_BUFFER_TOO_SMALL, PYLETYPE_ERROR, "no scope");
+  EXPECT_EQ(logged.count(), 4u);
 }
 
 }  // namespace
