@@ -31,7 +31,8 @@ amqp_connection_state_t broker_connect(int port, enum broker_safety safety) {
   if (!broker_ok(connection, "channel open") ||
       (safety == BROKER_CONFIRMS &&
        (amqp_confirm_select(connection, 1), !broker_ok(connection, "confirm select"))) ||
-      (safety == BROKER_TX && (amqp_tx_select(connection, 1), !broker_ok(connection, "tx select")))) {
+      (safety == BROKER_TX &&
+       (amqp_tx_select(connection, 1), !broker_ok(connection, "tx select")))) {
     amqp_destroy_connection(connection);
     return NULL;
   }

@@ -109,9 +109,9 @@ void requestsOverBroker(benchmark::State& state, Road road, int clients, bool pe
               : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_server", "-t",
                                          std::to_string(clients), "-n", total};
     std::vector<std::string> client =
-        plain ? plainOptions({BENCH_BROKER_DIR "/broker_client", "-P", port, "-n", requests, "-b",
-                              "1024"},
-                             road, persistent)
+        plain ? plainOptions(
+                    {BENCH_BROKER_DIR "/broker_client", "-P", port, "-n", requests, "-b", "1024"},
+                    road, persistent)
               : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_client", "-n", requests,
                                          "-b", "1024"};
     if (!plain && persistent) client.push_back("-p");
@@ -135,9 +135,8 @@ const bool registered = [] {
     for (int clients : {1, 4}) {
       const std::string tail = "/" + std::to_string(clients) + "/" + kind;
       for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainTx})
-        benchmark::RegisterBenchmark(
-            (roadName(road) + tail).c_str(),
-            requestsOverBroker, road, clients, persistent)
+        benchmark::RegisterBenchmark((roadName(road) + tail).c_str(), requestsOverBroker, road,
+                                     clients, persistent)
             ->Iterations(1)
             ->Repetitions(3)
             ->UseManualTime()
@@ -146,8 +145,8 @@ const bool registered = [] {
                                "of " + std::to_string(clients) + " client(s): the function API " +
                                "over pylmqsc5 (peer: the plain rabbitmq-c peers; goal at most 1.3)",
                            "pylmqsc5/api" + tail, "pylmqsc5/plain" + tail, bench::Quantity::Time);
-      bench::addComparison("pylmqsc5: " + kind + " time per request of " +
-                               std::to_string(clients) + " client(s): the plain peers with a " +
+      bench::addComparison("pylmqsc5: " + kind + " time per request of " + std::to_string(clients) +
+                               " client(s): the plain peers with a " +
                                "transaction per request and per answer against without",
                            "pylmqsc5/plain-tx" + tail, "pylmqsc5/plain" + tail,
                            bench::Quantity::Time);
