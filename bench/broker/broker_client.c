@@ -3,8 +3,10 @@
  * client's reply queue, waits for each response and acknowledges it, and
  * prints the sample client's summary line. With -p the messages are
  * persistent, the reply queue durable and every publish waits for the
- * broker's confirmation (the broker's form of a committed put).
- *   broker_client -P port [-n requests] [-b bytes] [-p] */
+ * broker's confirmation (the broker's form of a committed put). With -x
+ * every publish is committed in a channel transaction instead (the broker
+ * exit's form: a measure of what the transaction costs).
+ *   broker_client -P port [-n requests] [-b bytes] [-p] [-x] */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -63,13 +65,13 @@ static int await_response(amqp_connection_state_t connection, int confirms, cons
 
 int main(int argc, char** argv) {
   long requests = 1000, bytes = 1024, n, answered = 0, lost = 0, failed = 0;
-  int port = 0, persistent = 0, option;
+  int port = 0, persistent = 0, tx = 0, option;
   char reply_queue[64];
   amqp_connection_state_t connection;
   amqp_basic_properties_t properties;
   double *rounds, started, elapsed;
   char* data;
-  while ((option = getopt(argc, argv, "P:n:b:p")) != -1) {
+  while ((option = getopt(argc, argv, "P:n:b:px")) != -1) {
     if (option == 'P')
       port = atoi(optarg);
     else if (option == 'n')
@@ -78,17 +80,19 @@ int main(int argc, char** argv) {
       bytes = strtol(optarg, NULL, 10);
     else if (option == 'p')
       persistent = 1;
+    else if (option == 'x')
+      tx = 1;
     else
       return 2;
   }
   if (port <= 0 || requests < 1 || bytes < 16 || bytes > 4L * 1024 * 1024) {
-    fprintf(stderr, "usage: broker_client -P port [-n requests] [-b bytes] [-p]\n");
+    fprintf(stderr, "usage: broker_client -P port [-n requests] [-b bytes] [-p] [-x]\n");
     return 2;
   }
   rounds = calloc((size_t)requests, sizeof *rounds);
   data = malloc((size_t)bytes);
   if (!rounds || !data) return 1;
-  connection = broker_connect(port, persistent);
+  connection = broker_connect(port, tx ? BROKER_TX : persistent ? BROKER_CONFIRMS : BROKER_NONE);
   if (!connection || !broker_declare_requests(connection)) return 1;
   snprintf(reply_queue, sizeof reply_queue, "bench.reply.%ld", (long)getpid());
   amqp_queue_declare(connection, 1, amqp_cstring_bytes(reply_queue), 0, persistent, 0, 0,
@@ -115,8 +119,9 @@ int main(int argc, char** argv) {
     amqp_bytes_t body = {(size_t)bytes, data};
     outcome = amqp_basic_publish(connection, 1, amqp_empty_bytes,
                                  amqp_cstring_bytes(BROKER_REQUEST_QUEUE), 0, 0, &properties,
-                                 body) == AMQP_STATUS_OK
-                  ? await_response(connection, persistent, id, data, bytes)
+                                 body) == AMQP_STATUS_OK &&
+                      (!tx || broker_commit(connection))
+                  ? await_response(connection, persistent && !tx, id, data, bytes)
                   : -1;
     if (outcome > 0)
       rounds[answered++] = broker_now_micros() - begin;

@@ -11,7 +11,7 @@ static const char* login_setting(const char* name) {
   return value ? value : "";
 }
 
-amqp_connection_state_t broker_connect(int port, int confirms) {
+amqp_connection_state_t broker_connect(int port, enum broker_safety safety) {
   amqp_connection_state_t connection = amqp_new_connection();
   amqp_socket_t* socket = connection ? amqp_tcp_socket_new(connection) : NULL;
   if (!socket || amqp_socket_open(socket, "127.0.0.1", port) != AMQP_STATUS_OK) {
@@ -29,8 +29,10 @@ amqp_connection_state_t broker_connect(int port, int confirms) {
   }
   amqp_channel_open(connection, 1);
   if (!broker_ok(connection, "channel open") ||
-      (confirms &&
-       (amqp_confirm_select(connection, 1), !broker_ok(connection, "confirm select")))) {
+      (safety == BROKER_CONFIRMS &&
+       (amqp_confirm_select(connection, 1), !broker_ok(connection, "confirm select"))) ||
+      (safety == BROKER_TX &&
+       (amqp_tx_select(connection, 1), !broker_ok(connection, "tx select")))) {
     amqp_destroy_connection(connection);
     return NULL;
   }
@@ -58,6 +60,11 @@ int broker_wait_confirm(amqp_connection_state_t connection) {
     if (frame.payload.method.id == AMQP_BASIC_ACK_METHOD) return 1;
     if (frame.payload.method.id == AMQP_BASIC_NACK_METHOD) return 0;
   }
+}
+
+int broker_commit(amqp_connection_state_t connection) {
+  amqp_tx_commit(connection, 1);
+  return broker_ok(connection, "commit");
 }
 
 void broker_close(amqp_connection_state_t connection) {

@@ -7,10 +7,18 @@
 
 #define BROKER_REQUEST_QUEUE "bench.requests"
 
+/* How a peer makes its publishes safe: not at all, by publisher confirms,
+ * or by a channel transaction committed per request (as the broker exit's
+ * units of work do). */
+enum broker_safety { BROKER_NONE, BROKER_CONFIRMS, BROKER_TX };
+
 /* Logs in on 127.0.0.1:port as PYLMQSC_USER with PYLMQSC_PASSWORD (the
- * throw-away broker's env file) and opens channel 1, in confirm mode
- * when `confirms`; NULL (with a message on stderr) on failure. */
-amqp_connection_state_t broker_connect(int port, int confirms);
+ * throw-away broker's env file) and opens channel 1 in the given mode;
+ * NULL (with a message on stderr) on failure. */
+amqp_connection_state_t broker_connect(int port, enum broker_safety safety);
+
+/* Commits channel 1's transaction; 0 on failure. */
+int broker_commit(amqp_connection_state_t connection);
 
 /* 1 when the broker's last answer to an RPC is a success, else a message on
  * stderr naming `what` and 0. */

@@ -3,8 +3,10 @@
  * with the request's correlation id and persistence, on as many threads as
  * asked, each with a connection of its own. With -p it waits for the
  * broker's confirmation of the response before it acknowledges the request
- * (the broker's form of a committed unit of work).
- *   broker_server -P port [-t threads] [-n total] [-p]
+ * (the broker's form of a committed unit of work). With -x each answer
+ * and its request's acknowledgement are committed in a channel transaction
+ * instead (the broker exit's form).
+ *   broker_server -P port [-t threads] [-n total] [-p] [-x]
  * Prints "ready" once every thread consumes and "served N" at the end. */
 #include <pthread.h>
 #include <stdio.h>
@@ -18,7 +20,7 @@
 #define POLL_MICROS 500000
 
 static int port;
-static int confirms;
+static enum broker_safety safety = BROKER_NONE;
 static long total;
 static long served;
 static int failures;
@@ -68,14 +70,15 @@ static int answer_one(amqp_connection_state_t connection) {
   properties.delivery_mode = request.message.properties.delivery_mode;
   ok = amqp_basic_publish(connection, 1, amqp_empty_bytes, request.message.properties.reply_to, 0,
                           0, &properties, request.message.body) == AMQP_STATUS_OK &&
-       (!confirms || broker_wait_confirm(connection)) &&
-       amqp_basic_ack(connection, 1, request.delivery_tag, 0) == AMQP_STATUS_OK;
+       (safety != BROKER_CONFIRMS || broker_wait_confirm(connection)) &&
+       amqp_basic_ack(connection, 1, request.delivery_tag, 0) == AMQP_STATUS_OK &&
+       (safety != BROKER_TX || broker_commit(connection));
   amqp_destroy_envelope(&request);
   return ok ? 1 : -1;
 }
 
 static void* serve(void* unused) {
-  amqp_connection_state_t connection = broker_connect(port, confirms);
+  amqp_connection_state_t connection = broker_connect(port, safety);
   int failed = 0;
   (void)unused;
   if (connection && broker_declare_requests(connection)) {
@@ -100,7 +103,7 @@ int main(int argc, char** argv) {
   pthread_t threads[MAX_THREADS];
   long count = 1;
   int started = 0, option, t;
-  while ((option = getopt(argc, argv, "P:t:n:p")) != -1) {
+  while ((option = getopt(argc, argv, "P:t:n:px")) != -1) {
     if (option == 'P')
       port = atoi(optarg);
     else if (option == 't')
@@ -108,12 +111,14 @@ int main(int argc, char** argv) {
     else if (option == 'n')
       total = strtol(optarg, NULL, 10);
     else if (option == 'p')
-      confirms = 1;
+      safety = safety == BROKER_TX ? BROKER_TX : BROKER_CONFIRMS;
+    else if (option == 'x')
+      safety = BROKER_TX;
     else
       return 2;
   }
   if (port <= 0 || count < 1 || count > MAX_THREADS || total < 0) {
-    fprintf(stderr, "usage: broker_server -P port [-t threads] [-n total] [-p]\n");
+    fprintf(stderr, "usage: broker_server -P port [-t threads] [-n total] [-p] [-x]\n");
     return 2;
   }
   for (t = 0; t < count; ++t)

@@ -2,13 +2,14 @@
 // and its response) through the function API over pylmqsc5 (the sample
 // client and server processes, configured by the sample LDIF with the
 // transport name changed), and the same job by the broker benchmark's plain
-// rabbitmq-c peers (broker/), on the same throw-away broker
-// (RABBITMQ_ENV_FILE, started by scripts/bench). 1 and 4 clients,
-// persistent and not. Each row's time is the time per request of all
-// clients together.
+// rabbitmq-c peers (broker/), with and without a channel transaction per
+// request and per answer, on the same throw-away broker (RABBITMQ_ENV_FILE,
+// started by scripts/bench). 1 and 4 clients, persistent and not. Each
+// row's time is the time per request of all clients together.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,8 +35,11 @@ std::string prepareHome(const std::string& tag) {
   fs::create_directories(home + "/etc");
   std::ifstream in(BENCH_SAMPLE_LDIF);
   std::string ldif((std::istreambuf_iterator<char>(in)), {});
-  for (size_t at; (at = ldif.find("inlineservice: pylmqs5\n")) != std::string::npos;)
-    ldif.replace(at, 22, "inlineservice: pylmqsc5");
+  // The client's and the server's transport; the conversion exit the
+  // sample server also runs is left out, as the plain peers convert nothing.
+  for (const char* was : {"inlineservice: pylmqs5 zemilsc\n", "inlineservice: pylmqs5\n"})
+    for (size_t at; (at = ldif.find(was)) != std::string::npos;)
+      ldif.replace(at, std::strlen(was), "inlineservice: pylmqsc5\n");
   // A queue manager of each row's own: no row finds another's queues.
   for (size_t at; (at = ldif.find("DEMOQM")) != std::string::npos;) ldif.replace(at, 6, "BQ" + tag);
   std::ofstream(home + "/etc/sample.ldif") << ldif;
@@ -57,11 +61,28 @@ std::vector<std::string> childEnvironment(const std::string& home, const std::st
   return env;
 }
 
-enum class Road { FunctionApi, Plain };
+// PlainTx: the plain peers committing each request and each answer in a
+// channel transaction, as the exit's units of work do; it parts the cost of
+// the transaction from the cost of the rest.
+enum class Road { FunctionApi, Plain, PlainTx };
 
-std::vector<std::string> withPersistence(std::vector<std::string> arguments, bool persistent) {
+std::vector<std::string> plainOptions(std::vector<std::string> arguments, Road road,
+                                      bool persistent) {
   if (persistent) arguments.push_back("-p");
+  if (road == Road::PlainTx) arguments.push_back("-x");
   return arguments;
+}
+
+const char* roadName(Road road) {
+  switch (road) {
+    case Road::FunctionApi:
+      return "pylmqsc5/api";
+    case Road::Plain:
+      return "pylmqsc5/plain";
+    case Road::PlainTx:
+      return "pylmqsc5/plain-tx";
+  }
+  return "";
 }
 
 void requestsOverBroker(benchmark::State& state, Road road, int clients, bool persistent) {
@@ -77,21 +98,23 @@ void requestsOverBroker(benchmark::State& state, Road road, int clients, bool pe
   int round = 0;
   for (auto _ : state) {
     const std::string tag = std::to_string(getpid()) + "-" + std::to_string(clients) +
-                            (persistent ? "p" : "n") + (road == Road::Plain ? "r" : "f") +
+                            (persistent ? "p" : "n") + std::to_string(static_cast<int>(road)) +
                             std::to_string(++round);
     const std::string home = prepareHome(tag);
+    const bool plain = road != Road::FunctionApi;
     const std::vector<std::string> server =
-        road == Road::Plain ? withPersistence({BENCH_BROKER_DIR "/broker_server", "-P", port, "-t",
-                                               std::to_string(clients), "-n", total},
-                                              persistent)
-                            : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_server", "-t",
-                                                       std::to_string(clients), "-n", total};
-    const std::vector<std::string> client = withPersistence(
-        road == Road::Plain ? std::vector<std::string>{BENCH_BROKER_DIR "/broker_client", "-P",
-                                                       port, "-n", requests, "-b", "1024"}
-                            : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_client", "-n",
-                                                       requests, "-b", "1024"},
-        persistent);
+        plain ? plainOptions({BENCH_BROKER_DIR "/broker_server", "-P", port, "-t",
+                              std::to_string(clients), "-n", total},
+                             road, persistent)
+              : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_server", "-t",
+                                         std::to_string(clients), "-n", total};
+    std::vector<std::string> client =
+        plain ? plainOptions(
+                    {BENCH_BROKER_DIR "/broker_client", "-P", port, "-n", requests, "-b", "1024"},
+                    road, persistent)
+              : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_client", "-n", requests,
+                                         "-b", "1024"};
+    if (!plain && persistent) client.push_back("-p");
     const sample_processes::JobResult result =
         sample_processes::runJob(server, std::vector<std::vector<std::string>>(clients, client),
                                  childEnvironment(home, "BQ" + tag), home);
@@ -111,10 +134,9 @@ const bool registered = [] {
     const std::string kind = persistent ? "persistent" : "non-persistent";
     for (int clients : {1, 4}) {
       const std::string tail = "/" + std::to_string(clients) + "/" + kind;
-      for (Road road : {Road::FunctionApi, Road::Plain})
-        benchmark::RegisterBenchmark(
-            ((road == Road::Plain ? "pylmqsc5/plain" : "pylmqsc5/api") + tail).c_str(),
-            requestsOverBroker, road, clients, persistent)
+      for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainTx})
+        benchmark::RegisterBenchmark((roadName(road) + tail).c_str(), requestsOverBroker, road,
+                                     clients, persistent)
             ->Iterations(1)
             ->Repetitions(3)
             ->UseManualTime()
@@ -123,6 +145,11 @@ const bool registered = [] {
                                "of " + std::to_string(clients) + " client(s): the function API " +
                                "over pylmqsc5 (peer: the plain rabbitmq-c peers; goal at most 1.3)",
                            "pylmqsc5/api" + tail, "pylmqsc5/plain" + tail, bench::Quantity::Time);
+      bench::addComparison("pylmqsc5: " + kind + " time per request of " + std::to_string(clients) +
+                               " client(s): the plain peers with a " +
+                               "transaction per request and per answer against without",
+                           "pylmqsc5/plain-tx" + tail, "pylmqsc5/plain" + tail,
+                           bench::Quantity::Time);
     }
     bench::addComparison("pylmqsc5: " + kind + " time per request of 4 clients against 1 " +
                              "(function API over pylmqsc5; goal at most 0.4, 2.5 times the rate)",

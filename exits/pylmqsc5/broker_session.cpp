@@ -252,7 +252,7 @@ uint16_t BrokerSession::channelOf(const Route& route) const {
 
 void BrokerSession::declare(const Route& route, bool passive) {
   const RouteTarget& target = route.target;
-  const bool exclusive = target.dynamic && target.input;
+  const bool exclusive = ownsQueue(route);
   amqp_table_entry_t entries[1]{};
   amqp_table_t arguments{0, entries};
   if (!exclusive && settings_.queueType == QueueType::Quorum) {
@@ -260,7 +260,11 @@ void BrokerSession::declare(const Route& route, bool passive) {
     entries[0].value.kind = AMQP_FIELD_KIND_UTF8;
     entries[0].value.value.bytes = amqp_cstring_bytes("quorum");
     arguments.num_entries = 1;
-  } else if (settings_.maxPriority > 0) {
+  } else if (!exclusive && settings_.maxPriority > 0) {
+    // The connection's own queue gets none: its consumer takes every message
+    // into the exit at once, so the broker would never order them, and a
+    // priority queue costs the broker a sub-queue per level. The exit hands
+    // out what it holds highest priority first.
     entries[0].key = amqp_cstring_bytes("x-max-priority");
     entries[0].value.kind = AMQP_FIELD_KIND_I32;
     entries[0].value.value.i32 = settings_.maxPriority;
@@ -270,6 +274,10 @@ void BrokerSession::declare(const Route& route, bool passive) {
   amqp_queue_declare(conn_, kAdminChannel, bytesOf(target.queue), passive, !exclusive, exclusive, 0,
                      passive ? amqp_empty_table : arguments);
   check(amqp_get_rpc_reply(conn_), kAdminChannel, "declare queue [" + target.queue + "]");
+}
+
+bool BrokerSession::ownsQueue(const Route& route) const {
+  return route.target.dynamic && route.target.input;
 }
 
 void BrokerSession::ensureDeclared(Route& route) {
@@ -551,35 +559,45 @@ void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
 
 bool BrokerSession::pullOne(Route& route) {
   const uint16_t channel = channelOf(route);
-  cork_.flush();
-  const amqp_rpc_reply_t reply = amqp_basic_get(conn_, channel, bytesOf(route.target.queue), 0);
-  check(reply, channel, "get from queue [" + route.target.queue + "]");
-  if (reply.reply.id != AMQP_BASIC_GET_OK_METHOD) return false;
-  const auto* ok = static_cast<const amqp_basic_get_ok_t*>(reply.reply.decoded);
-  const uint64_t tag = ok->delivery_tag;
-  const bool redelivered = ok->redelivered;
-  route.held.push_back(readDelivery(channel, tag, redelivered));
-  return true;
+  // The connection's own queue has no priorities at the broker: what waits
+  // in it comes into the exit, which hands out the highest first.
+  bool pulled = false;
+  for (;;) {
+    cork_.flush();
+    const amqp_rpc_reply_t reply = amqp_basic_get(conn_, channel, bytesOf(route.target.queue), 0);
+    check(reply, channel, "get from queue [" + route.target.queue + "]");
+    if (reply.reply.id != AMQP_BASIC_GET_OK_METHOD) return pulled;
+    const auto* ok = static_cast<const amqp_basic_get_ok_t*>(reply.reply.decoded);
+    const uint64_t tag = ok->delivery_tag;
+    const bool redelivered = ok->redelivered;
+    const bool more = ok->message_count > 0;
+    route.held.push_back(readDelivery(channel, tag, redelivered));
+    pulled = true;
+    if (!ownsQueue(route) || !more || route.held.size() >= kHeldLimit) return true;
+  }
 }
 
 bool BrokerSession::findHeld(Route& route, const Selection& selection,
                              std::deque<Delivery>::iterator& found) {
   const int64_t now = osl::wallClockMillis();
   for (auto it = route.held.begin(); it != route.held.end();) {
-    if (hasExpired(it->message, now)) {
-      // Expired while held: never delivered, settled like a get.
-      const Delivery expired = std::move(*it);
-      it = route.held.erase(it);
-      settle(route, expired);
+    if (!hasExpired(it->message, now)) {
+      ++it;
       continue;
     }
-    if (matches(selection, it->message)) {
-      found = it;
-      return true;
-    }
-    ++it;
+    // Expired while held: never delivered, settled like a get.
+    const Delivery expired = std::move(*it);
+    it = route.held.erase(it);
+    settle(route, expired);
   }
-  return false;
+  // The highest priority first; of equal ones, the first that came.
+  found = route.held.end();
+  for (auto it = route.held.begin(); it != route.held.end(); ++it) {
+    if (matches(selection, it->message) &&
+        (found == route.held.end() || it->message.priority > found->message.priority))
+      found = it;
+  }
+  return found != route.held.end();
 }
 
 void BrokerSession::settle(Route& route, const Delivery& delivery) {

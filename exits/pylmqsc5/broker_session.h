@@ -103,6 +103,8 @@ class BrokerSession {
 
   Route& routeOf(uint32_t handle);
   uint16_t channelOf(const Route& route) const;
+  // A dynamic queue the route reads: exclusive to this connection.
+  bool ownsQueue(const Route& route) const;
   void ensureDeclared(Route& route);
   void declare(const Route& route, bool passive);
   void ensureConsumer(uint32_t handle, Route& route);

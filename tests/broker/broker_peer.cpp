@@ -191,6 +191,13 @@ int runServer(long count, int argc, char** argv) {
       continue;
     }
     if (!commit(server)) {
+      // A client killed while its request was served took its reply queue:
+      // the unit is committed and the broker says the response found none.
+      if (lastReturnCode() == PYLRC_Q_DELETED) {
+        std::printf("client gone: %s\n", lastErrorText().c_str());
+        std::fflush(stdout);
+        continue;
+      }
       if (!brokerDown()) return fail("server commit"), 1;
       continue;
     }

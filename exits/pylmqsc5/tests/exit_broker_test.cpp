@@ -171,6 +171,42 @@ TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
   EXPECT_EQ(server.remove(reply), 1) << lastError().text;
 }
 
+// A dynamic queue has no priorities at the broker; the exit hands out the
+// highest first, equal ones as they came, whether its consumer took the
+// messages (gets that wait) or the queue was asked (gets without wait).
+TEST_F(ExitOverBroker, ADynamicQueueGivesTheHighestPriorityFirst) {
+  const struct {
+    const char* reply;
+    int32_t wait;
+  } cases[] = {{"REPLY/TMP/NODE/0000ABCD0000000100020005@QMX", kWait},
+               {"REPLY/TMP/NODE/0000ABCD0000000100020006@QMX", 0}};
+  HPYL connection = 150;
+  const std::string marker = idWith('m');
+  for (const auto& c : cases) {
+    ExitDriver client(++connection), server(++connection);
+    ASSERT_EQ(client.open(1, c.reply, 0x16), 1) << lastError().text;
+    ASSERT_EQ(server.open(2, c.reply, 0x1), 1) << lastError().text;
+    const struct {
+      const char* data;
+      int32_t priority;
+    } sent[] = {{"low", 1}, {"high", 7}, {"middle", 4}, {"middle again", 4}};
+    for (const auto& m : sent)
+      ASSERT_EQ(server.put(2, m.data, 0, nullptr, nullptr, -1, 1, m.priority), 1)
+          << lastError().text;
+    // Put last and selected first: the others are in the exit by then.
+    ASSERT_EQ(server.put(2, "marker", 0, bytes(marker), nullptr, -1, 1, 0), 1);
+    ASSERT_EQ(server.commit(), 1) << lastError().text;
+    ASSERT_EQ(client.get(1, PYLGOPT_CORRELID, c.wait, bytes(marker)).data, "marker")
+        << lastError().text;
+    for (const char* expected : {"high", "middle", "middle again", "low"}) {
+      auto got = client.get(1, 0, c.wait);
+      ASSERT_EQ(got.ok, 1) << expected << ": " << lastError().text;
+      EXPECT_EQ(got.data, expected) << "wait " << c.wait;
+    }
+    ASSERT_EQ(client.commit(), 1) << lastError().text;
+  }
+}
+
 // A reply queue is read outside the transaction: its gets are still
 // returned at rollback and final at commit, with a put in the same unit.
 TEST_F(ExitOverBroker, AReplyQueuesGetsFollowTheUnit) {

@@ -78,7 +78,7 @@ int32_t ExitDriver::close(HSTOREQ route) {
 
 int32_t ExitDriver::put(HSTOREQ route, const std::string& data, uint32_t putOptions,
                         const uint8_t* correlId, PYLXPUTREC* out, int32_t expiry,
-                        int32_t persistence) {
+                        int32_t persistence, int32_t priority) {
   PYLPUTOPT options{};
   options.Version = 3;
   options.Options = putOptions;
@@ -91,7 +91,7 @@ int32_t ExitDriver::put(HSTOREQ route, const std::string& data, uint32_t putOpti
   record.Data = data.data();
   record.DataLength = static_cast<uint32_t>(data.size());
   record.Expiry = expiry;
-  record.Priority = -1;
+  record.Priority = priority;
   record.Persistence = persistence;
   std::strcpy(record.FormatName, "ECHOFMT");
   PYLXCTL ctl = control(route);

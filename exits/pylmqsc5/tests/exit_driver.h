@@ -43,7 +43,7 @@ class ExitDriver {
   // Puts on the route; the identifiers the exit gave come back in `out`.
   int32_t put(HSTOREQ route, const std::string& data, uint32_t putOptions = 0,
               const uint8_t* correlId = nullptr, PYLXPUTREC* out = nullptr, int32_t expiry = -1,
-              int32_t persistence = 1);
+              int32_t persistence = 1, int32_t priority = -1);
   GetResult get(HSTOREQ route, uint32_t bits = 0, int32_t waitMillis = 0,
                 const uint8_t* selector = nullptr, uint32_t bufferSize = 4096);
   int32_t commit();
