@@ -3,7 +3,11 @@
 // listed values; binaries as hex, Base64 or bytes; groups ordered and
 // unordered with optional, counted and repeated items; date-times), whether the message is
 // UTF-16 and whether a debug stream is kept; the rest is the message. A
-// message that parses is written back and must parse again.
+// message that parses is written back and must parse again. Choices 60 to
+// 63 take a flat fixed record (text, binary and decimal numbers, a date, a
+// listed text), whose format has a parse plan: read with and without a
+// debug stream (the general walk and the plan), it must give the same
+// bytes back or the same error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -115,6 +119,40 @@ struct Fixtures {
     add(dates);
   }
 
+  // A fixed record of every kind of step of a parse plan.
+  void addFlat() {
+    using G = VobGroupDefScope;
+    auto& record = group(u":fuzz:Flat", G::FIXED_WIDTH, G::ORDERED);
+    auto& name = text(u":fuzz:name", VobRange(6));
+    name.setPad(literal(u"*"));
+    name.setJustify(VobPrimitiveDefScope::RIGHT);
+    item(record, name, u"name");
+    auto& big = make<VobNumberDefImpl>(u":fuzz:big");
+    big.setBinaryPresentation(VobTypeHolder<VobNumberDefScope::BinaryPresentation>(
+        VobNumberDefScope::INT32));
+    big.setByteOrder(VobTypeHolder<VobByteOrder>(VobByteOrder(VobByteOrder::BIG_ENDIAN_ORDER)));
+    item(record, big, u"big");
+    auto& amount = make<VobNumberDefImpl>(u":fuzz:amount");
+    amount.setBinaryPresentation(VobTypeHolder<VobNumberDefScope::BinaryPresentation>(
+        VobNumberDefScope::PACKED_DECIMAL));
+    amount.setNumberOfDigits(5);
+    amount.setPointLocation(2);
+    item(record, amount, u"amount");
+    auto& zone = make<VobNumberDefImpl>(u":fuzz:zone");
+    zone.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
+    zone.setSignPosition(2);
+    zone.setNumberOfDigits(4);
+    item(record, zone, u"zone");
+    item(record, date(u":fuzz:on", u"YYYYMMDD", VobRange(8)), u"on");
+    auto& flag = text(u":fuzz:flag", VobRange(1));
+    VobRestriction flags;
+    flags.addValue(u"Y");
+    flags.addValue(u"N");
+    flag.setRestriction(flags);
+    item(record, flag, u"flag");
+    flat = ZemCachedFmtPtr(new ZemCachedFmt(*vobPtrCast<VobDataDef>(record.getPeer())));
+  }
+
   void add(VobDataDefImpl& impl) {
     formats.emplace_back(new ZemCachedFmt(*vobPtrCast<VobDataDef>(impl.getPeer())));
   }
@@ -175,7 +213,10 @@ struct Fixtures {
     ebcdic.setSuffix(literal(u"."));
     add(ebcdic);
     addGroups();
+    addFlat();
   }
+
+  ZemCachedFmtPtr flat;
 };
 
 ZemDcRef<ZemDcRawField> parseOnce(const ZemCachedFmtPtr& format, const std::string& message,
@@ -185,13 +226,36 @@ ZemDcRef<ZemDcRawField> parseOnce(const ZemCachedFmtPtr& format, const std::stri
   return ZemFormatHandling::parse(format, input, encoding, debug, 0, VobFastHeapRef(), &used);
 }
 
+// The bytes written back, or the return code and first line of the error.
+std::string outcomeOf(const ZemCachedFmtPtr& format, const std::string& message,
+                      const ZemEncoding& encoding, std::ostream* debug) {
+  try {
+    ZemDataBuffer written;
+    ZemFormatHandling::format(parseOnce(format, message, encoding, debug), written, encoding, 0);
+    return std::string(written.getBuffer() ? written.getBuffer() : "", written.getDataLen());
+  } catch (const VobError& error) {
+    const std::string text = error.getErrorMessage();
+    return "error " + std::to_string(error.getReturnCode()) + ": " + text.substr(0, text.find('\n'));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Fixtures fixtures;
   if (size < 1) return 0;
-  const ZemCachedFmtPtr& format = fixtures.formats[(data[0] & 0x3F) % fixtures.formats.size()];
   const ZemEncoding encoding = (data[0] & 0x40) ? ZemEncoding("UTF-16LE") : ZemEncoding();
+  if ((data[0] & 0x3F) >= 60) {
+    const std::string message(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::ostringstream log;
+    const std::string planned = outcomeOf(fixtures.flat, message, encoding, nullptr);
+    const std::string general = outcomeOf(fixtures.flat, message, encoding, &log);
+    if (planned == general) return 0;
+    if (getenv("ZEM_FUZZ_TRACE"))
+      fprintf(stderr, "plan [%s]\ngeneral [%s]\n", planned.c_str(), general.c_str());
+    abort();
+  }
+  const ZemCachedFmtPtr& format = fixtures.formats[(data[0] & 0x3F) % fixtures.formats.size()];
   std::ostringstream log;
   std::ostream* debug = (data[0] & 0x80) ? &log : nullptr;
   const std::string message(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -4,6 +4,7 @@
 #include "zemdata/conversion.h"
 #include "zemfmt/dc_mdr.h"
 #include "zemfmt/def_text.h"
+#include "zemfmt/record_plan.h"
 #include "zemutil/error_raise.h"
 
 RAS1_DEFINE_UNIT("ZEMMDR");
@@ -18,6 +19,7 @@ ZemCachedFmt::ZemCachedFmt(const VobDataDef& def) : def_(const_cast<VobDataDef*>
     delete data_;
     zemThrowRcCore(rc);
   }
+  plan_ = ZemRecordPlan::make(def);
 }
 
 ZemCachedFmt::~ZemCachedFmt() { delete data_; }

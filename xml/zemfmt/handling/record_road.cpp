@@ -10,6 +10,7 @@
 #include "zemfmt/formatter.h"
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_error.h"
+#include "zemfmt/record_plan.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -32,8 +33,6 @@ ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
                                                  ZemEncoding* used) {
   const VobDataDef& def = format->getDef();
   if (!def.isRawDef()) return ZemDcRef<ZemDcRawField>();
-  const ZemDcRef<ZemDcRawField> tree(ZemDcRawField::create(def, heap, false, false));
-  if (!tree) zemThrowCheck("!( rc.isError() || tree.isNull() )", __LINE__, kFile);
 
   ZemDataBuffer converted;
   const ZemDataBuffer* toParse = &input;
@@ -47,6 +46,24 @@ ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
     nls->fromUnicode(converted, units.data(), static_cast<int32_t>(units.size()), true);
     toParse = &converted;
     handedOn = nullptr;
+  }
+  const auto newTree = [&] {
+    ZemDcRef<ZemDcRawField> tree(ZemDcRawField::create(def, heap, false, false));
+    if (!tree) zemThrowCheck("!( rc.isError() || tree.isNull() )", __LINE__, kFile);
+    return tree;
+  };
+  ZemDcRef<ZemDcRawField> tree = newTree();
+  // The plan takes a record whole or not at all; what it leaves, the
+  // general walk reads (and reports) from the start on a new tree.
+  if (const ZemRecordPlan* plan = format->getPlan()) {
+    ZemParser parser(const_cast<ZemDataBuffer&>(*toParse), debug, tree->getFastHeap(),
+                     tree->getFastHeap());
+    if (plan->parse(parser, tree, handedOn) &&
+        parser.getReader().getPosition() == toParse->getDataLen()) {
+      if (used) *used = usedEncoding(encoding, def);
+      return tree;
+    }
+    tree = newTree();
   }
   ZemParser parser(const_cast<ZemDataBuffer&>(*toParse), debug, tree->getFastHeap(),
                    tree->getFastHeap());

@@ -44,48 +44,43 @@ To sameBits(From from) {
 
 }  // namespace
 
+ZemRawPrimitive::ValueRef zemReadBinaryNumber(ZemReader& reader, const VobFastHeapRef& heap,
+                                              int32_t presentation) {
+  switch (presentation) {
+    case N::UINT8:
+      return made<ZemDcUInt8>(heap, reader.readUInt8());
+    case N::INT8:
+      return made<ZemDcInt8>(heap, static_cast<int8_t>(reader.readUInt8()));
+    case N::UINT16:
+      return made<ZemDcUInt16>(heap, reader.readUInt16());
+    case N::INT16:
+      return made<ZemDcInt16>(heap, static_cast<int16_t>(reader.readUInt16()));
+    case N::UINT32:
+      return made<ZemDcUInt32>(heap, reader.readUInt32());
+    case N::INT32:
+      return made<ZemDcInt32>(heap, static_cast<int32_t>(reader.readUInt32()));
+    case N::UINT64:
+      return made<ZemDcUInt64>(heap, reader.readUInt64());
+    case N::INT64:
+      return made<ZemDcInt64>(heap, static_cast<int64_t>(reader.readUInt64()));
+    case N::FLOAT:
+      return made<ZemDcFloat>(heap, reader.readFloat());
+    case N::DOUBLE:
+      return made<ZemDcDouble>(heap, reader.readDouble());
+    default:
+      return ZemRawPrimitive::ValueRef();
+  }
+}
+
 void ZemRawNumber::parseBinValue(ZemActor& actor) {
   VOB_TRACE_ENTRY();
-  ZemReader& reader = zemReaderOf(actor);
-  const VobFastHeapRef heap = getContainer()->getFastHeap();
+  const int32_t presentation = numberImpl().binaryPresentation().value();
   ValueRef value;
-  switch (numberImpl().binaryPresentation().value()) {
-    case N::UINT8:
-      value = made<ZemDcUInt8>(heap, reader.readUInt8());
-      break;
-    case N::INT8:
-      value = made<ZemDcInt8>(heap, static_cast<int8_t>(reader.readUInt8()));
-      break;
-    case N::UINT16:
-      value = made<ZemDcUInt16>(heap, reader.readUInt16());
-      break;
-    case N::INT16:
-      value = made<ZemDcInt16>(heap, static_cast<int16_t>(reader.readUInt16()));
-      break;
-    case N::UINT32:
-      value = made<ZemDcUInt32>(heap, reader.readUInt32());
-      break;
-    case N::INT32:
-      value = made<ZemDcInt32>(heap, static_cast<int32_t>(reader.readUInt32()));
-      break;
-    case N::UINT64:
-      value = made<ZemDcUInt64>(heap, reader.readUInt64());
-      break;
-    case N::INT64:
-      value = made<ZemDcInt64>(heap, static_cast<int64_t>(reader.readUInt64()));
-      break;
-    case N::FLOAT:
-      value = made<ZemDcFloat>(heap, reader.readFloat());
-      break;
-    case N::DOUBLE:
-      value = made<ZemDcDouble>(heap, reader.readDouble());
-      break;
-    case N::PACKED_DECIMAL:
-      parsePackedZoned(actor);
-      break;
-    default:
-      zemThrowCheck("0", __LINE__, kFile);
-  }
+  if (presentation == N::PACKED_DECIMAL)
+    parsePackedZoned(actor);
+  else if (!(value = zemReadBinaryNumber(zemReaderOf(actor), getContainer()->getFastHeap(),
+                                         presentation)))
+    zemThrowCheck("0", __LINE__, kFile);
   if (value) storeValue(value);
   setLength(static_cast<int32_t>(minWidth()));
   if (trc.on(VOB_TRACE_DETAIL)) {

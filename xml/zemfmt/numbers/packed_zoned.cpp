@@ -65,6 +65,26 @@ std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDefImpl& def, bo
   return ZemCblDecimal(digits, point, encoding, blank);
 }
 
+ZemRawPrimitive::ValueRef zemDecimalFieldValue(const ZemCblDecimal& decimal,
+                                               const ZemDcRawPrimitive& container,
+                                               const char* bytes, uint32_t count,
+                                               std::string& error) {
+  std::string text;
+  const ZemErrorCode err = decimal.convertFromCobol(std::string(bytes, count), text);
+  if (err.isError()) {
+    error = err.getString();
+    return ZemRawPrimitive::ValueRef();
+  }
+  VobRc rc;
+  const ZemRawPrimitive::ValueRef value =
+      container.createValue(rc, VobUniString(std::u16string(text.begin(), text.end())), 0);
+  if (rc.isError() || !value) {
+    error = rc.getMsg() ? rc.getMsg() : "";
+    return ZemRawPrimitive::ValueRef();
+  }
+  return value;
+}
+
 bool ZemRawNumber::parsePackedZoned(ZemActor& actor) {
   std::optional<ZemCblDecimal> decimal = zemCreateCblDecimal(numberImpl(), !isAscii(actor));
   if (!decimal) return false;
@@ -76,17 +96,12 @@ bool ZemRawNumber::parsePackedZoned(ZemActor& actor) {
                                            ? ZemReader::NO_MAXIMUM
                                            : static_cast<uint32_t>(width.ubound()));
   setLength(static_cast<int32_t>(read));
-  std::string text;
-  ZemErrorCode err = decimal->validate();
-  if (!err.isError())
-    err = decimal->convertFromCobol(std::string(field.getBuffer() ? field.getBuffer() : "", read),
-                                    text);
+  const ZemErrorCode err = decimal->validate();
   if (err.isError()) mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", err.getString(), read);
-  VobRc rc;
-  const ValueRef value =
-      getContainer()->createValue(rc, VobUniString(std::u16string(text.begin(), text.end())), 0);
-  if (rc.isError() || !value)
-    mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", rc.getMsg() ? rc.getMsg() : "", read);
+  std::string error;
+  const ValueRef value = zemDecimalFieldValue(
+      *decimal, *getContainer(), field.getBuffer() ? field.getBuffer() : "", read, error);
+  if (!value) mismatch(actor, ZEMRC_PARSE_ERROR, "(20000+5)", error, read);
   storeValue(value);
   return true;
 }

@@ -127,7 +127,8 @@ ZemMpCompiler::Result ZemMpCompiler::selectField(const Result& base, const ZemMp
     id->setFilter(attrId->getName(), filterValue);
     emitRead(std::make_unique<ZemMpOpGetXmlField>(id, option));
   } else {
-    emitRead(std::make_unique<ZemMpOpGetXmlField>(id, option));
+    emitRead(std::make_unique<ZemMpOpGetXmlField>(id, option, base.def->getSchTypeDef(),
+                                                  field->getSchDeclUse()));
   }
   return {field, base.first};
 }

@@ -7,6 +7,7 @@
 #include "machine/vm.h"
 #include "vobutil/rc.h"
 #include "zemdata/interfaces.h"
+#include "zemdata/xml_elem.h"
 #include "zemdata/xml_field.h"
 #include "zemdata/xml_union.h"
 #include "zemutil/error_raise.h"
@@ -28,9 +29,17 @@ void ZemMpOpGetRawField::print(std::ostream& os) const {
   os << "ZemMpOpGetRawField(m_fieldIndex(" << m_fieldIndex << ") )";
 }
 
-ZemMpOpGetXmlField::ZemMpOpGetXmlField(zemauto_ptr<ZemDcXmlId>& id, uint32_t options)
-    : m_id(id), options_(options) {
+ZemMpOpGetXmlField::ZemMpOpGetXmlField(zemauto_ptr<ZemDcXmlId>& id, uint32_t options,
+                                       const ZemSchTypeDef* parentType,
+                                       const ZemSchDeclUse* declUse)
+    : m_id(id), options_(options), parentType_(parentType), declUse_(declUse) {
   if (m_id.get() != nullptr) m_id->setCopyOnShare();
+  // A prefixed or filtered name is searched at run time.
+  const bool plain = m_id.get() != nullptr && !m_id->hasFilter() &&
+                     m_id->getName().getPrefix().empty() &&
+                     (m_id->getType() == ZemDcXmlId::ID_ELEM ||
+                      m_id->getType() == ZemDcXmlId::ID_ATTR);
+  if (!plain || !parentType_) declUse_ = nullptr;
 }
 
 void ZemMpOpGetXmlField::getField(ZemDcObjectRef& result, VobRc& rc, ZemMpVm&,
@@ -41,6 +50,13 @@ void ZemMpOpGetXmlField::getField(ZemDcObjectRef& result, VobRc& rc, ZemMpVm&,
     // A field may keep the identifier it is given, and the program is
     // shared: each lookup gets its own copy.
     zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(*m_id));
+    if (declUse_) {
+      auto* element = static_cast<ZemDcXmlElem*>(field->cast(ZEMDC_XMLELEM));
+      if (element && !element->isNsEnabled() && element->getSchTypeDef() == parentType_) {
+        result = element->getXmlField(rc, id, declUse_, options_);
+        return;
+      }
+    }
     result = field->getXmlField(rc, id, options_);
     return;
   }

@@ -11,6 +11,9 @@
 #include "zemdata/xml_name.h"
 #include "zemutil/auto_ptr.h"
 
+class ZemSchDeclUse;
+class ZemSchTypeDef;
+
 // Jumps to its target.
 class ZemMpOpGoto : public ZemMpOp {
  public:
@@ -72,11 +75,18 @@ class ZemMpOpGetRawField : public ZemMpOpFieldAccess {
   uint32_t m_fieldIndex;
 };
 
-// A child of an XML field (or XML union) by identifier.
+// A child of an XML field (or XML union) by identifier. When the compiler
+// knew the parent's schema type, it passes the declaration use the type
+// gives the name: the look-up takes it instead of searching the type again
+// when the parent has that type at run time and the name needs no
+// namespace resolution (both searches then ask the type the same question).
+// The type and use belong to the compiled map's formats, which outlive it.
 class ZemMpOpGetXmlField : public ZemMpOpFieldAccess {
  public:
   // Takes the identifier out of the pointer.
-  ZemMpOpGetXmlField(zemauto_ptr<ZemDcXmlId>& id, uint32_t options);
+  ZemMpOpGetXmlField(zemauto_ptr<ZemDcXmlId>& id, uint32_t options,
+                     const ZemSchTypeDef* parentType = nullptr,
+                     const ZemSchDeclUse* declUse = nullptr);
   void getField(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm,
                 const ZemDcObjectRef& parent) const override;
   void print(std::ostream& os) const override;
@@ -84,6 +94,8 @@ class ZemMpOpGetXmlField : public ZemMpOpFieldAccess {
  private:
   zemauto_ptr<ZemDcXmlId> m_id;
   uint32_t options_;
+  const ZemSchTypeDef* parentType_;
+  const ZemSchDeclUse* declUse_;
 };
 
 // A child of a group by one path step.

@@ -70,3 +70,17 @@ ZEMMDR_EXPORT std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDe
                                                                bool ebcdic);
 ZEMMDR_EXPORT std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDefImpl& def,
                                                                bool ebcdic);
+
+// The value of a packed or zoned field's bytes, as the container's value
+// class, through the validated descriptor; null with the failure's text
+// in `error` when the bytes do not read.
+ZEMMDR_EXPORT ZemRawPrimitive::ValueRef zemDecimalFieldValue(const ZemCblDecimal& decimal,
+                                                             const ZemDcRawPrimitive& container,
+                                                             const char* bytes, uint32_t count,
+                                                             std::string& error);
+// A binary integer or IEEE float of the presentation read in the record's
+// byte order, made on the heap; null for a packed decimal or an unknown
+// presentation (nothing read).
+ZEMMDR_EXPORT ZemRawPrimitive::ValueRef zemReadBinaryNumber(ZemReader& reader,
+                                                            const VobFastHeapRef& heap,
+                                                            int32_t presentation);

@@ -1,0 +1,69 @@
+// ZemRecordPlan: the layout of a flat record definition decided once, when
+// its format is cached: an ordered group, not delimited, without tag,
+// suffix or escape, whose items each occur once and name primitives without
+// prefix, suffix or code page of their own. Parsing walks the steps, one per
+// item: text strings, binary numbers and packed or zoned decimals are read
+// straight from the record with what the step prepared; other primitives go
+// through the parser's own visit of their definition.
+//
+// A record the plan does not take whole (a value that does not read, data
+// missing or left over, a debug stream or trace to write) makes parse
+// answer false; the caller then parses the record the general way, which
+// reports exactly what it reports without a plan. The plan is immutable
+// after it is made, so threads share it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "vobmf/data_def.h"
+#include "vobmf/raw_def.h"
+#include "zemmdr_export.h"
+#include "zemutil/cbl_decimal.h"
+#include "zemutil/encoding.h"
+
+class ZemDcRawField;
+class ZemParser;
+template <typename T>
+class ZemDcRef;
+
+class ZEMMDR_EXPORT ZemRecordPlan {
+ public:
+  // The plan of the definition, or null when its layout is not flat.
+  static std::unique_ptr<const ZemRecordPlan> make(const VobDataDef& def);
+
+  // Reads the whole input into the empty tree of the definition the plan
+  // was made from; false when the general parse must read it instead (the
+  // tree may then hold part of the record and is dropped).
+  bool parse(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree,
+             const ZemEncoding* encoding) const;
+
+  enum class Kind : uint8_t { TEXT, BINARY_NUMBER, DECIMAL, VISIT };
+  // The kinds of the steps in item order (for tests).
+  std::vector<Kind> kinds() const;
+
+ private:
+  struct Step {
+    Kind kind = Kind::VISIT;
+    // TEXT: fixed width, justification and pad.
+    uint32_t width = 0;
+    int32_t justify = 0;
+    std::optional<char16_t> pad;
+    // BINARY_NUMBER: the presentation and the item's own byte order.
+    int32_t presentation = 0;
+    std::optional<VobByteOrder::Type> byteOrder;
+    // DECIMAL: the width bounds and the validated descriptors of an ASCII
+    // and an EBCDIC record.
+    uint32_t minimum = 0;
+    uint32_t maximum = 0;
+    ZemCblDecimal ascii;
+    ZemCblDecimal ebcdic;
+  };
+
+  ZemRecordPlan() = default;
+  static std::optional<Step> stepOf(const VobDataDef& def);
+  bool readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree) const;
+
+  std::vector<Step> steps_;
+};

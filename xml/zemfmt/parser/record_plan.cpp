@@ -1,0 +1,184 @@
+#include "zemfmt/record_plan.h"
+
+#include "vobmf/group_def.h"
+#include "vobmf/number_def.h"
+#include "vobmf/primitive_def.h"
+#include "vobutil/trace_stream.h"
+#include "zemdata/string_value.h"
+#include "zemfmt/actor.h"
+#include "zemfmt/cardinality.h"
+#include "zemfmt/encoding_raw_helper.h"
+#include "zemfmt/parser.h"
+#include "zemfmt/raw_field.h"
+#include "zemfmt/raw_group.h"
+#include "zemfmt/raw_number.h"
+#include "zemfmt/raw_primitive.h"
+#include "zemfmt/text_helper.h"
+#include "zemutil/data_buffer.h"
+
+RAS1_DEFINE_UNIT("ZEMMDR");
+
+namespace {
+
+using Scope = VobGroupDefScope;
+using P = VobPrimitiveDefScope;
+using N = VobNumberDefScope;
+
+bool hasSyntax(const VobRawDefImpl::SyntaxHolder& holder) { return holder.hasValue(); }
+
+// An item read once in order, with nothing around it.
+bool isPlainItem(const VobGroupItem& item) {
+  const VobRange range = zemCardinalityOf(item);
+  return !item.cardinalityItem().hasValue() && range.lbound() == 1 && range.ubound() == 1;
+}
+
+bool isPlainPrimitive(const VobPrimitiveDefImpl& def) {
+  return (!def.prefixType().hasValue() || def.prefixType().value() == P::NONE) &&
+         !hasSyntax(def.tag()) && !hasSyntax(def.suffix()) && !hasSyntax(def.escape()) &&
+         !def.codepage().hasValue();
+}
+
+// A validated descriptor of the encoding, or none.
+std::optional<ZemCblDecimal> validDecimal(const VobNumberDefImpl& def, bool ebcdic) {
+  std::optional<ZemCblDecimal> decimal = zemCreateCblDecimal(def, ebcdic);
+  if (decimal && decimal->validate().isError()) return std::nullopt;
+  return decimal;
+}
+
+}  // namespace
+
+std::unique_ptr<const ZemRecordPlan> ZemRecordPlan::make(const VobDataDef& def) {
+  if (!def.isRawDef() || def.typeId() != VOB_DEF_GROUP) return nullptr;
+  const auto* group = vobPtrCast<VobGroupDef>(const_cast<VobDataDef*>(&def));
+  if (!group || group->order().value() != Scope::ORDERED ||
+      group->type().value() == Scope::DELIMITED || hasSyntax(group->tag()) ||
+      hasSyntax(group->suffix()) || hasSyntax(group->escape()))
+    return nullptr;
+  std::unique_ptr<ZemRecordPlan> plan(new ZemRecordPlan);
+  const uint32_t n = group->numItems();
+  plan->steps_.reserve(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const VobGroupItem& item = group->itemAt(i);
+    if (!isPlainItem(item)) return nullptr;
+    std::optional<Step> step = stepOf(zemGroupItemDef(item));
+    if (!step) return nullptr;
+    plan->steps_.push_back(*step);
+  }
+  return plan;
+}
+
+std::optional<ZemRecordPlan::Step> ZemRecordPlan::stepOf(const VobDataDef& def) {
+  if (!def.isPrimitiveDef()) return std::nullopt;
+  const auto& primitive = vobRefCast<VobPrimitiveDef>(const_cast<VobDataDef&>(def));
+  const VobPrimitiveDefImpl& impl = primitive.primitiveImpl();
+  if (!isPlainPrimitive(impl)) return std::nullopt;
+  Step step;
+  // Restricted values are checked by the general visit.
+  if (!impl.restriction().list().empty()) return step;
+  const VobRange& width = impl.width().value();
+  const bool binary = ZemRawPrimitive::isBinaryFormat(impl);
+  switch (impl.type()) {
+    case P::TYPE_STRING:
+      if (binary || !width.isOrdinary() || width.lbound() < 0) return step;
+      step.kind = Kind::TEXT;
+      step.width = static_cast<uint32_t>(width.lbound());
+      step.justify = impl.justify().value();
+      if (impl.pad().hasValue()) step.pad = ZemTextHelper::getPadChar(impl.pad());
+      return step;
+    case P::TYPE_NUMBER: {
+      const auto& number = static_cast<const VobNumberDefImpl&>(impl);
+      std::optional<ZemCblDecimal> ascii = validDecimal(number, false);
+      std::optional<ZemCblDecimal> ebcdic = validDecimal(number, true);
+      if (ascii && ebcdic) {
+        step.kind = Kind::DECIMAL;
+        step.minimum = width.lbound() > 0 ? static_cast<uint32_t>(width.lbound()) : 0;
+        step.maximum = width.isUnbounded() || width.ubound() < 0
+                           ? ZemReader::NO_MAXIMUM
+                           : static_cast<uint32_t>(width.ubound());
+        step.ascii = *ascii;
+        step.ebcdic = *ebcdic;
+        return step;
+      }
+      const bool plainBinary = binary && number.binaryPresentation().value() != N::PACKED_DECIMAL;
+      if (!plainBinary) return step;
+      step.kind = Kind::BINARY_NUMBER;
+      step.presentation = number.binaryPresentation().value();
+      if (impl.byteOrder().hasValue()) step.byteOrder = impl.byteOrder().value().get();
+      return step;
+    }
+    default:
+      return step;
+  }
+}
+
+std::vector<ZemRecordPlan::Kind> ZemRecordPlan::kinds() const {
+  std::vector<Kind> out;
+  out.reserve(steps_.size());
+  for (const Step& step : steps_) out.push_back(step.kind);
+  return out;
+}
+
+bool ZemRecordPlan::parse(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree,
+                          const ZemEncoding* encoding) const {
+  VOB_TRACE_ENTRY();
+  // Debug entries and traces are written by the general walk.
+  if (parser.getDebug() || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
+  try {
+    ZemLightErrorScope light(parser, true);
+    const VobDataDef& def = tree->getDataDef();
+    ZemFieldScope field(parser.currentField(), ZemDcRef<ZemDcField>(tree.get()));
+    ZemEncodingRawHelper encodingScope(parser, def, encoding);
+    if (parser.getRawContext().getNls().isError()) return false;
+    parser.nameFormatBy(def);
+    return readAll(parser, tree);
+  } catch (...) {
+    // Whatever failed fails again, and is reported, in the general walk.
+    return false;
+  }
+}
+
+bool ZemRecordPlan::readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree) const {
+  auto* group = static_cast<ZemDcRawGroup*>(tree->cast(ZEMDC_RAWGROUP));
+  if (!group || group->getNumOfFields(0) != steps_.size()) return false;
+  ZemRawContext& context = parser.getRawContext();
+  ZemReader& reader = parser.getReader();
+  const bool ebcdic = !context.getNls().isAsciiBased();
+  const VobByteOrder::Type order = context.getByteOrder();
+  VobUniString text;
+  ZemDataBuffer bytes;
+  std::string error;
+  for (uint32_t i = 0; i < steps_.size(); ++i) {
+    const Step& step = steps_[i];
+    const ZemDcRef<ZemDcRawField> field = group->getRawFieldAt(i);
+    if (step.kind == Kind::VISIT) {
+      parser.parse(field, nullptr);
+      continue;
+    }
+    auto& primitive = *static_cast<ZemDcRawPrimitive*>(field->cast(ZEMDC_RAWPRIMITIVE));
+    ZemRawPrimitive::ValueRef value;
+    switch (step.kind) {
+      case Kind::TEXT: {
+        reader.readString(text, step.width, step.width, step.justify, step.pad);
+        VobRc rc;
+        value = ZemDcString::fromString(rc, primitive.getFastHeap(), text, 0);
+        break;
+      }
+      case Kind::BINARY_NUMBER:
+        context.setByteOrder(step.byteOrder.value_or(order));
+        value = zemReadBinaryNumber(reader, primitive.getFastHeap(), step.presentation);
+        context.setByteOrder(order);
+        break;
+      case Kind::DECIMAL: {
+        const uint32_t read = reader.readBin(bytes, step.minimum, step.maximum);
+        value = zemDecimalFieldValue(ebcdic ? step.ebcdic : step.ascii, primitive,
+                                     bytes.getBuffer() ? bytes.getBuffer() : "", read, error);
+        break;
+      }
+      default:
+        return false;
+    }
+    if (!value) return false;
+    primitive.setValue(value);
+  }
+  return true;
+}

@@ -1,0 +1,196 @@
+// The parse plan of flat record layouts: which layouts get one, and that a
+// record read through it gives the values, the bytes written back and the
+// errors of the general walk.
+#include "zemfmt/record_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "groups/tests/group_fixture.h"
+#include "numbers/tests/number_fixture.h"
+#include "zemfmt/cached_fmt.h"
+#include "zemfmt/def_text.h"
+#include "zemfmt/parser.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+
+using namespace zemtest;
+using Scope = VobGroupDefScope;
+using Kind = ZemRecordPlan::Kind;
+
+const VobTypeHolder<VobByteOrder> kBig{VobByteOrder(VobByteOrder::BIG_ENDIAN_ORDER)};
+
+// A fixed record of every kind of step: a padded text, a big-endian
+// integer, a native integer, a packed and a zoned decimal, a date (visited)
+// and a restricted text (visited).
+struct FlatRecord {
+  GroupDefs defs;
+  VobGroupDefImpl& group;
+
+  FlatRecord() : group(defs.group(u":fmt:Flat", Scope::FIXED_WIDTH)) {
+    auto& name = defs.text(u":fmt:Name", VobRange(6));
+    name.setPad(literal(u"*"));
+    GroupDefs::add(group, name, u"name");
+    auto& big = defs.binaryNumber(u":fmt:Big", VobNumberDefScope::INT32);
+    big.setByteOrder(kBig);
+    GroupDefs::add(group, big, u"big");
+    GroupDefs::add(group, defs.binaryNumber(u":fmt:Small", VobNumberDefScope::UINT16), u"small");
+    auto& amount = defs.binaryNumber(u":fmt:Amount", VobNumberDefScope::PACKED_DECIMAL);
+    amount.setNumberOfDigits(5);
+    amount.setPointLocation(2);
+    GroupDefs::add(group, amount, u"amount");
+    auto& zone = defs.make<VobNumberDefImpl>(u":fmt:Zone");
+    zone.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
+    zone.setNumberOfDigits(4);
+    GroupDefs::add(group, zone, u"zone");
+    auto& day = defs.make<VobDateTimeDefImpl>(u":fmt:Day");
+    day.setTextPresentation(u"YYYYMMDD");
+    day.setWidth(VobRange(8));
+    GroupDefs::add(group, day, u"day");
+    auto& flag = defs.text(u":fmt:Flag", VobRange(1));
+    flag.setRestriction(Defs::values({u"Y", u"N"}));
+    GroupDefs::add(group, flag, u"flag");
+  }
+  const VobDataDef& def() { return Defs::handle(group); }
+};
+
+std::string flat(const std::string& name, const std::string& amount, const std::string& zone,
+                 const std::string& day, const std::string& flag) {
+  return name + std::string("\x00\x01\xE2\x40", 4) + std::string("\x07\x00", 2) + amount + zone +
+         day + flag;
+}
+
+// What a parse gives: each field's class and text and the record written
+// back, or the error.
+std::string outcome(const std::function<ZemDcRef<ZemDcRawField>()>& parse) {
+  std::string out;
+  const std::string error = errorOf([&] {
+    const ZemDcRef<ZemDcRawField> tree = parse();
+    const ZemDcRef<ZemDcRawGroup> group = groupOf(tree);
+    for (uint32_t i = 0; i < group->getNumOfFields(0); ++i) {
+      const ZemDcRef<ZemDcRawPrimitive> field = zemAsPrimitive(group->getRawFieldAt(i));
+      const auto value = field->getValue();
+      VobRc rc;
+      out += value ? std::to_string(value->getClassId()) + ":" + field->getString(rc).toString()
+                   : "<none>";
+      out += '|';
+    }
+    out += format(tree);
+  });
+  return error.empty() ? out : "error: " + error;
+}
+
+// The general walk alone, as the record road runs it without a plan.
+ZemDcRef<ZemDcRawField> generalParse(const VobDataDef& def, const std::string& data,
+                                     const ZemEncoding& encoding) {
+  const ZemDcRef<ZemDcRawField> tree = newTree(def);
+  ZemDataBuffer input = bytes(data);
+  ZemParser parser(input, nullptr, tree->getFastHeap(), tree->getFastHeap());
+  parser.parse(tree, &encoding);
+  if (parser.getReader().getPosition() < input.getDataLen())
+    zemThrowRawError(ZEMRC_PARSE_ERROR, "(20000+5)", 0, nullptr, "Extra data in message.", parser,
+                     zemDefText(def));
+  return tree;
+}
+
+TEST(RecordPlanTest, AFlatLayoutGetsOneStepPerItem) {
+  FlatRecord r;
+  const ZemCachedFmtPtr format(new ZemCachedFmt(r.def()));
+  ASSERT_NE(format->getPlan(), nullptr);
+  EXPECT_EQ(format->getPlan()->kinds(),
+            (std::vector<Kind>{Kind::TEXT, Kind::BINARY_NUMBER, Kind::BINARY_NUMBER, Kind::DECIMAL,
+                               Kind::DECIMAL, Kind::VISIT, Kind::VISIT}));
+}
+
+TEST(RecordPlanTest, LayoutsThatAreNotFlatGetNone) {
+  const std::vector<std::function<void(GroupDefs&, VobGroupDefImpl&)>> changes{
+      [](GroupDefs&, VobGroupDefImpl& g) { g.setOrder(Scope::UNORDERED); },
+      [](GroupDefs&, VobGroupDefImpl& g) { g.setDelimited(Scope::BETWEEN, literal(u",")); },
+      [](GroupDefs&, VobGroupDefImpl& g) { g.setTag(literal(u"T")); },
+      [](GroupDefs&, VobGroupDefImpl& g) { g.setSuffix(literal(u";")); },
+      [](GroupDefs& d, VobGroupDefImpl& g) {
+        GroupDefs::add(g, d.text(u":fmt:Opt", VobRange(2)), u"opt", VobRange(0, 1));
+      },
+      [](GroupDefs& d, VobGroupDefImpl& g) {
+        GroupDefs::add(g, d.text(u":fmt:Many", VobRange(2)), u"many", VobRange(3));
+      },
+      [](GroupDefs& d, VobGroupDefImpl& g) {
+        auto& tagged = d.text(u":fmt:Tagged", VobRange(2));
+        tagged.setPrefixType(VobPrimitiveDefScope::TAG);
+        tagged.setTag(literal(u"X="));
+        GroupDefs::add(g, tagged, u"tagged");
+      },
+      [](GroupDefs& d, VobGroupDefImpl& g) {
+        auto& ended = d.text(u":fmt:Ended", VobRange(2));
+        ended.setSuffix(literal(u"!"));
+        GroupDefs::add(g, ended, u"ended");
+      },
+      [](GroupDefs& d, VobGroupDefImpl& g) {
+        auto& inner = d.group(u":fmt:Inner", Scope::FIXED_WIDTH);
+        GroupDefs::add(inner, d.text(u":fmt:In", VobRange(2)), u"in");
+        GroupDefs::add(g, inner, u"inner");
+      },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    FlatRecord r;
+    changes[i](r.defs, r.group);
+    EXPECT_EQ(ZemRecordPlan::make(r.def()), nullptr) << "change " << i;
+  }
+}
+
+TEST(RecordPlanTest, RecordsReadAsTheGeneralWalkReadsThem) {
+  const std::string name = "Ab****";
+  const std::string amount("\x12\x34\x5C", 3);
+  const std::string cases[] = {
+      flat(name, amount, "0042", "20261217", "Y"),
+      flat("******", std::string("\x00\x00\x1D", 3), "9999", "20000229", "N"),
+      // Bad values: a packed sign, a zoned digit, a date, a restricted text.
+      flat(name, std::string("\x12\x34\x56", 3), "0042", "20261217", "Y"),
+      flat(name, amount, "00A2", "20261217", "Y"),
+      flat(name, amount, "0042", "20261317", "Y"),
+      flat(name, amount, "0042", "20261217", "X"),
+      // Data missing, data left over.
+      flat(name, amount, "0042", "20261217", ""),
+      flat(name, amount, "0042", "20261217", "YY"),
+      std::string("Ab"),
+  };
+  const ZemEncoding encodings[] = {ZemEncoding(), kLittleEndian, kEbcdic};
+  for (const ZemEncoding& encoding : encodings) {
+    FlatRecord r;
+    const ZemCachedFmtPtr format(new ZemCachedFmt(r.def()));
+    ASSERT_NE(format->getPlan(), nullptr);
+    for (const std::string& data : cases) {
+      const std::string planned = outcome([&] {
+        return ZemFormatHandling::parse(format, bytes(data), encoding, nullptr, 0,
+                                        VobFastHeapRef(), nullptr);
+      });
+      EXPECT_EQ(planned, outcome([&] { return generalParse(r.def(), data, encoding); }))
+          << encoding.getCodePage() << ": " << data;
+      if (&data == &cases[0] && encoding.isDefaultCodePage())
+        EXPECT_EQ(planned.substr(planned.rfind('|') + 1), data);
+    }
+  }
+}
+
+TEST(RecordPlanTest, ADebugStreamGetsTheGeneralWalksEntries) {
+  FlatRecord r;
+  const ZemCachedFmtPtr format(new ZemCachedFmt(r.def()));
+  const std::string data = flat("Ab****", std::string("\x12\x34\x5C", 3), "0042", "20261217", "Y");
+  std::ostringstream planned;
+  ZemFormatHandling::parse(format, bytes(data), ZemEncoding(), &planned, 0, VobFastHeapRef(),
+                           nullptr);
+  std::ostringstream general;
+  const ZemDcRef<ZemDcRawField> tree = newTree(r.def());
+  ZemDataBuffer input = bytes(data);
+  ZemParser parser(input, &general, tree->getFastHeap(), tree->getFastHeap());
+  parser.parse(tree, nullptr);
+  EXPECT_NE(planned.str().find("Item \"amount\""), std::string::npos) << planned.str();
+  EXPECT_EQ(planned.str(), general.str());
+}
+
+}  // namespace
