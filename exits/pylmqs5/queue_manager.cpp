@@ -316,6 +316,7 @@ void QueueManager::dropDynamicQueue(const std::string& queue) {
     deleteQueueRows(*db, id);
     dropping.commit(false);
   }
+  shared_->noteQueueDrop();
   shared_->signal(queue, SharedState::kEveryWaiter);
 }
 
@@ -329,6 +330,7 @@ bool QueueManager::removeQueue(const std::string& queue) {
     deleteQueueRows(*db, id);
     durable = removing.commit(true);
   }
+  shared_->noteQueueDrop();
   waitForDisk(durable);
   shared_->signal(queue, SharedState::kEveryWaiter);  // waiting gets learn that it is gone
   return true;
@@ -372,8 +374,8 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
   {
     Borrowed db(*this);
     int64_t id = 0;
-    if (!queueId(*db, queue, id)) return Outcome::NoQueue;
     if (unit) {  // written at commit, with the rest of the unit
+      if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
       // The caller reads only the identifiers back: the data moves.
       std::lock_guard lock(unitsMutex_);
       units_[unit].puts.emplace_back(queue, std::move(message));
@@ -388,6 +390,24 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
   waitForDisk(durable);
   shared_->signal(queue, 1);
   return Outcome::Done;
+}
+
+bool QueueManager::knownQueue(Database& db, const std::string& queue, int64_t& id) {
+  const uint64_t drops = shared_->queueDrops();  // before the read
+  {
+    std::lock_guard lock(queueIdsMutex_);
+    if (queueIdsDrops_ != drops) {
+      queueIds_.clear();
+      queueIdsDrops_ = drops;
+    } else if (auto known = queueIds_.find(queue); known != queueIds_.end()) {
+      id = known->second;
+      return true;
+    }
+  }
+  if (!queueId(db, queue, id)) return false;
+  std::lock_guard lock(queueIdsMutex_);
+  if (queueIdsDrops_ == drops) queueIds_[queue] = id;
+  return true;
 }
 
 void QueueManager::deleteExpired(Database& db, int64_t queueId, int64_t now) {
@@ -785,6 +805,7 @@ int QueueManager::recoverDeadOwners() {
     for (const auto& [pid, start] : dead) recovered += backOutOwner(*db, pid, start, touched);
     recovering.commit(false);
   }
+  shared_->noteQueueDrop();  // their dynamic queues may have gone
   for (const std::string& queue : touched) shared_->signal(queue, SharedState::kEveryWaiter);
   return recovered;
 }

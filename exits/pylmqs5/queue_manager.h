@@ -146,6 +146,9 @@ class QueueManager {
   // messages leave the shared table.
   void releaseHeld(const std::vector<PendingGet>& gets, bool changed);
   int recoverDeadHolders();
+  // The queue's id, from the process's memory when no queue was dropped
+  // since it was read; false when there is no such queue.
+  bool knownQueue(Database& db, const std::string& queue, int64_t& id);
   void keepAside(Database& db, int64_t sequence, const std::string& why,
                  const MessageRecord& found);
   void deleteExpired(Database& db, int64_t queueId, int64_t now);
@@ -166,6 +169,10 @@ class QueueManager {
   std::map<int64_t, Unit> units_;
   std::mutex walMutex_;
   int walFd_ = -1;
+  // Queue ids this process found, valid while no queue was dropped since.
+  std::mutex queueIdsMutex_;
+  std::map<std::string, int64_t> queueIds_;
+  uint64_t queueIdsDrops_ = 0;
   std::atomic<int64_t> lastExpirySweep_{0};
   std::atomic<int64_t> lastOwnerCheck_{0};
 

@@ -34,6 +34,7 @@ struct SharedState::Layout {
   WaiterTable table;
   pthread_mutex_t claimsLock;
   uint64_t removals;  // deletes of held messages committed so far
+  uint64_t queueDrops;
   ClaimTable claims;
 };
 
@@ -137,6 +138,12 @@ bool SharedState::seemsHeld(int64_t sequence) const { return layout_->claims.hol
 uint64_t SharedState::removalsSeen() const {
   return __atomic_load_n(&layout_->removals, __ATOMIC_ACQUIRE);
 }
+
+uint64_t SharedState::queueDrops() const {
+  return __atomic_load_n(&layout_->queueDrops, __ATOMIC_ACQUIRE);
+}
+
+void SharedState::noteQueueDrop() { __atomic_add_fetch(&layout_->queueDrops, 1, __ATOMIC_ACQ_REL); }
 
 Claims::Claims(SharedState& state) : state_(state), table_(&state.layout_->claims) {
   // A holder that died may have left an entry half moved.

@@ -49,6 +49,11 @@ class SharedState {
   bool seemsHeld(int64_t sequence) const;
   uint64_t removalsSeen() const;
 
+  // How many times queues were deleted; counted after each delete commits,
+  // so a queue found after reading an unchanged count is still there.
+  uint64_t queueDrops() const;
+  void noteQueueDrop();
+
   struct Layout;
 
  private:

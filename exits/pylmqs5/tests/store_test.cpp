@@ -180,6 +180,22 @@ TEST_F(QmgrStoreTest, ADeletedQueueAnswersQueueDeleted) {
   EXPECT_EQ(qm_->put("Q", m, 0), Outcome::NoQueue);
 }
 
+// A unit's put knows its queue from memory until some process deletes a
+// queue: then it reads again, and finds a queue made anew by its new id.
+TEST_F(QmgrStoreTest, AUnitsPutSeesAQueueDeletedByAnotherProcess) {
+  put("before", 0, 7);
+  qm_->commit(7);
+  QueueManager other(folder_, "QM");
+  ASSERT_TRUE(other.removeQueue("Q"));
+  MessageRecord m = message("lost?");
+  EXPECT_EQ(qm_->put("Q", m, 7), Outcome::NoQueue);
+  ASSERT_TRUE(other.defineQueue("Q", ""));
+  put("after", 0, 7);
+  qm_->commit(7);
+  EXPECT_EQ(get(take()), "after");
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
 // A unit's put to a queue deleted before commit is never dropped silently:
 // the commit fails, writes nothing, and the unit can still be backed out.
 TEST_F(QmgrStoreTest, ACommitWhosePutsQueueWasDeletedFailsAndWritesNothing) {
