@@ -1,7 +1,9 @@
 #include "process_identity.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,24 +36,26 @@ bool readStat(int64_t pid, StatFields& out) {
   return false;
 }
 
+ProcessIdentity identityNow() {
+  ProcessIdentity identity;
+  identity.pid = getpid();
+  StatFields stat;
+  if (readStat(identity.pid, stat)) identity.start = stat.start;
+  return identity;
+}
+
+std::atomic<bool> forked{false};
+
 }  // namespace
 
 ProcessIdentity thisProcess() {
+  // Known once, not asked of the kernel on every put and get; a forked
+  // child is another owner and asks each time.
   static const ProcessIdentity self = [] {
-    ProcessIdentity identity;
-    identity.pid = getpid();
-    StatFields stat;
-    if (readStat(identity.pid, stat)) identity.start = stat.start;
-    return identity;
+    pthread_atfork(nullptr, nullptr, [] { forked.store(true, std::memory_order_relaxed); });
+    return identityNow();
   }();
-  // A forked child is another owner.
-  if (self.pid != getpid()) {
-    ProcessIdentity child;
-    child.pid = getpid();
-    StatFields stat;
-    if (readStat(child.pid, stat)) child.start = stat.start;
-    return child;
-  }
+  if (forked.load(std::memory_order_relaxed) && self.pid != getpid()) return identityNow();
   return self;
 }
 

@@ -32,6 +32,10 @@ constexpr int64_t kLongestSleepMillis = 250;
 // Expired messages are left out of every search; they are deleted at most
 // this often.
 constexpr int64_t kExpirySweepMillis = 1000;
+// A get's look passes over the messages others hold in the shared table, so
+// a unit holds only this many there; its further gets are marked in the
+// file, which the look's index skips.
+constexpr size_t kHeldPerUnit = 64;
 
 std::mutex& registryMutex() {
   static std::mutex mutex;
@@ -96,7 +100,7 @@ std::string selectText(const GetRequest& request) {
   std::string sql = std::string("SELECT * FROM (SELECT ") + kMessageColumns +
                     ", queue_id FROM messages"
                     " WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
-                    " AND (expires_ms IS NULL OR expires_ms > ?2)";
+                    " AND (expires_ms IS NULL OR expires_ms > ?2) AND NOT is_held(seq)";
   if (request.selection.by == Selection::By::MsgId) sql += " AND msg_id = ?3";
   if (request.selection.by == Selection::By::CorrelId) sql += " AND correl_id = ?3";
   const bool cursorSet = request.cursor && request.cursor->set;
@@ -108,6 +112,20 @@ std::string selectText(const GetRequest& request) {
 }
 
 bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMode::TakePeeked; }
+
+// is_held(seq) in SQL: whether a get of some process holds the message in
+// the shared table (a hint; the take decides under the table's lock).
+void isHeld(sqlite3_context* context, int, sqlite3_value** arguments) {
+  const auto* shared = static_cast<const SharedState*>(sqlite3_user_data(context));
+  sqlite3_result_int(context, shared->seemsHeld(sqlite3_value_int64(arguments[0])) ? 1 : 0);
+}
+
+void knowHeldMessages(Database& db, const SharedState& shared) {
+  if (sqlite3_create_function_v2(db.get(), "is_held", 1, SQLITE_UTF8,
+                                 const_cast<SharedState*>(&shared), isHeld, nullptr, nullptr,
+                                 nullptr) != SQLITE_OK)
+    db.fail("create function is_held");
+}
 
 }  // namespace
 
@@ -167,6 +185,7 @@ std::unique_ptr<Database> QueueManager::borrow() {
   // The file was checked when the first connection opened it.
   std::unique_ptr<Database> db = connectQueueManagerFile(path_);
   checkpointer_->watch(db->get());
+  knowHeldMessages(*db, *shared_);
   return db;
 }
 
@@ -218,6 +237,7 @@ QueueManager::QueueManager(const std::string& folder, const std::string& name) :
   // The file is checked (or made) now, once, before this process holds it.
   std::unique_ptr<Database> first = openQueueManagerFile(path_, name_);
   checkpointer_->watch(first->get());
+  knowHeldMessages(*first, *shared_);
   giveBack(std::move(first));
   walPath_ = path_ + "-wal";
 }
@@ -296,6 +316,7 @@ void QueueManager::dropDynamicQueue(const std::string& queue) {
     deleteQueueRows(*db, id);
     dropping.commit(false);
   }
+  shared_->noteQueueDrop();
   shared_->signal(queue, SharedState::kEveryWaiter);
 }
 
@@ -309,6 +330,7 @@ bool QueueManager::removeQueue(const std::string& queue) {
     deleteQueueRows(*db, id);
     durable = removing.commit(true);
   }
+  shared_->noteQueueDrop();
   waitForDisk(durable);
   shared_->signal(queue, SharedState::kEveryWaiter);  // waiting gets learn that it is gone
   return true;
@@ -352,8 +374,8 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
   {
     Borrowed db(*this);
     int64_t id = 0;
-    if (!queueId(*db, queue, id)) return Outcome::NoQueue;
     if (unit) {  // written at commit, with the rest of the unit
+      if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
       // The caller reads only the identifiers back: the data moves.
       std::lock_guard lock(unitsMutex_);
       units_[unit].puts.emplace_back(queue, std::move(message));
@@ -370,31 +392,55 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
   return Outcome::Done;
 }
 
+bool QueueManager::knownQueue(Database& db, const std::string& queue, int64_t& id) {
+  const uint64_t drops = shared_->queueDrops();  // before the read
+  {
+    std::lock_guard lock(queueIdsMutex_);
+    if (queueIdsDrops_ != drops) {
+      queueIds_.clear();
+      queueIdsDrops_ = drops;
+    } else if (auto known = queueIds_.find(queue); known != queueIds_.end()) {
+      id = known->second;
+      return true;
+    }
+  }
+  if (!queueId(db, queue, id)) return false;
+  std::lock_guard lock(queueIdsMutex_);
+  if (queueIdsDrops_ == drops) queueIds_[queue] = id;
+  return true;
+}
+
 void QueueManager::deleteExpired(Database& db, int64_t queueId, int64_t now) {
   const int64_t last = lastExpirySweep_.load(std::memory_order_relaxed);
   if (now - last < kExpirySweepMillis && now >= last) return;
   lastExpirySweep_.store(now, std::memory_order_relaxed);
   db.prepared(
         "DELETE FROM messages WHERE queue_id = ?1 AND state = 0"
-        " AND expires_ms IS NOT NULL AND expires_ms <= ?2")
+        " AND expires_ms IS NOT NULL AND expires_ms <= ?2 AND NOT is_held(seq)")
       ->bind(1, queueId)
       .bind(2, now)
       .run();
 }
 
-bool QueueManager::claim(Database& db, const GetRequest& request, int64_t sequence) {
+bool QueueManager::claim(Database& db, const GetRequest& request, int64_t sequence,
+                         int64_t backoutCount) {
+  // The count as read: a message backed out since the read is read again.
   if (request.unit) {
     const ProcessIdentity self = thisProcess();
     db.prepared(
           "UPDATE messages SET state = 2, owner_pid = ?2, owner_start = ?3,"
-          " owner_unit = ?4 WHERE seq = ?1 AND state = 0")
+          " owner_unit = ?4 WHERE seq = ?1 AND state = 0 AND backout_count = ?5")
         ->bind(1, sequence)
         .bind(2, self.pid)
         .bind(3, self.start)
         .bind(4, request.unit)
+        .bind(5, backoutCount)
         .run();
   } else {
-    db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = 0")->bind(1, sequence).run();
+    db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = 0 AND backout_count = ?2")
+        ->bind(1, sequence)
+        .bind(2, backoutCount)
+        .run();
   }
   return db.changes() == 1;
 }
@@ -453,6 +499,55 @@ int QueueManager::removeDamaged(int64_t sequence) {
   return removed;
 }
 
+QueueManager::Hold QueueManager::hold(Database& db, const GetRequest& request,
+                                      const MessageRecord& found, int64_t queueId, uint64_t seen) {
+  const int64_t sequence = found.sequence;
+  bool many = false;
+  {
+    std::lock_guard lock(unitsMutex_);
+    auto unit = units_.find(request.unit);
+    many = unit != units_.end() && unit->second.gets.size() >= kHeldPerUnit;
+  }
+  if (!many) {
+    Claims claims(*shared_);
+    switch (claims.table().take(sequence, thisProcess())) {
+      case ClaimTable::Take::Held:
+        return Hold::Lost;
+      case ClaimTable::Take::Taken:
+        if (claims.removals() == seen) return Hold::InTable;
+        // Taken, deleted or returned since the read: the read is stale.
+        claims.table().release(sequence);
+        return Hold::Lost;
+      case ClaimTable::Take::Full:
+        break;
+    }
+  }
+  uint64_t durable = 0;
+  return takeInFile(db, request, found, queueId, durable) ? Hold::InFile : Hold::Lost;
+}
+
+bool QueueManager::takeInFile(Database& db, const GetRequest& request, const MessageRecord& found,
+                              int64_t queueId, uint64_t& durable) {
+  const int64_t sequence = found.sequence;
+  Writing taking(*this, db);
+  Claims claims(*shared_);
+  if (claims.table().held(sequence) || !claim(db, request, sequence, found.backoutCount))
+    return false;
+  deleteExpired(db, queueId, osl::wallClockMillis());
+  durable = taking.commit(!request.unit && found.persistent());
+  claims.noteRemoval();
+  return true;
+}
+
+void QueueManager::releaseHeld(const std::vector<PendingGet>& gets, bool changed) {
+  const bool any = std::any_of(gets.begin(), gets.end(), [](const PendingGet& g) { return g.inTable; });
+  if (!any) return;
+  Claims claims(*shared_);
+  if (changed) claims.noteRemoval();
+  for (const PendingGet& got : gets)
+    if (got.inTable) claims.table().release(got.sequence);
+}
+
 Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRecord& found,
                              uint64_t& durable) {
   for (;;) {
@@ -462,6 +557,7 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       return queueId(db, request.queue, id) ? Outcome::NoMessage : Outcome::NoQueue;
     }
     const int64_t now = osl::wallClockMillis();
+    const uint64_t seen = shared_->removalsSeen();  // before the snapshot
     int64_t id = 0;
     int64_t sequence = 0;
     std::string why;
@@ -493,16 +589,16 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
         request.cursor->priority = found.priority;
         request.cursor->sequence = found.sequence;
       }
+    } else if (!request.unit) {
+      // Outside a unit the get is its delete, lasting now.
+      if (!takeInFile(db, request, found, id, durable)) continue;
     } else {
-      Writing taking(*this, db);
-      if (!claim(db, request, sequence)) continue;  // another taker was first: look again
-      deleteExpired(db, id, now);
-      // A get in a unit is final at commit; one outside must last now.
-      durable = taking.commit(!request.unit && found.persistent());
-      if (request.unit) {
-        std::lock_guard lock(unitsMutex_);
-        units_[request.unit].gets.push_back({sequence, request.queue, found.persistent()});
-      }
+      // Final at commit, which deletes it with the rest of the unit.
+      const Hold held = hold(db, request, found, id, seen);
+      if (held == Hold::Lost) continue;  // another taker was first: look again
+      std::lock_guard lock(unitsMutex_);
+      units_[request.unit].gets.push_back(
+          {sequence, request.queue, found.persistent(), held == Hold::InTable});
     }
     if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
     return Outcome::Done;
@@ -549,11 +645,19 @@ void QueueManager::commit(int64_t unitId) {
     Borrowed db(*this);
     bool persistent = false;
     Writing ending(*this, *db);
+    std::set<std::string> gotFrom;
     for (const PendingGet& got : unit.gets) {
-      db->prepared("DELETE FROM messages WHERE seq = ?1 AND state = 2")
+      db->prepared("DELETE FROM messages WHERE seq = ?1 AND state = ?2")
           ->bind(1, got.sequence)
+          .bind(2, int64_t{got.inTable ? kVisible : kGotPending})
           .run();
       persistent = persistent || got.persistent;
+      gotFrom.insert(got.queue);
+    }
+    const int64_t now = osl::wallClockMillis();
+    for (const std::string& queue : gotFrom) {
+      int64_t id = 0;
+      if (queueId(*db, queue, id)) deleteExpired(*db, id, now);
     }
     for (const auto& [queue, message] : unit.puts) {
       int64_t id = 0;
@@ -571,6 +675,7 @@ void QueueManager::commit(int64_t unitId) {
     restoreUnit(unitId, std::move(unit));  // so a failed commit can still be backed out
     throw;
   }
+  releaseHeld(unit.gets, true);
   waitForDisk(durable);
   for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
 }
@@ -587,12 +692,15 @@ void QueueManager::backout(int64_t unitId) {
       db->prepared(
             "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
             " owner_unit = NULL, backout_count = backout_count + 1"
-            " WHERE seq = ?1 AND state = 2")
+            " WHERE seq = ?1 AND state = ?2")
           ->bind(1, got.sequence)
+          .bind(2, int64_t{got.inTable ? kVisible : kGotPending})
           .run();
       ++changed[got.queue];
     }
     ending.commit(false);
+    // A look that read the old backout count reads again.
+    releaseHeld(unit.gets, true);
   }
   for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
 }
@@ -633,8 +741,50 @@ int backOutOwner(Database& db, int64_t pid, int64_t start, std::vector<std::stri
 
 }  // namespace
 
+// The messages that dead processes held in the shared table come back with
+// their backout count raised. Recoverers queue on the write lock, so each
+// message is raised once, and it stays held until that is committed.
+int QueueManager::recoverDeadHolders() {
+  std::vector<ProcessIdentity> dead;
+  {
+    Claims claims(*shared_);
+    if (claims.table().count() == 0) return 0;
+    dead = claims.table().owners();
+  }
+  std::erase_if(dead, [](const ProcessIdentity& owner) { return processAlive(owner); });
+  if (dead.empty()) return 0;
+  std::vector<int64_t> held;
+  std::set<std::string> touched;
+  {
+    Borrowed db(*this);
+    Writing recovering(*this, *db);
+    {
+      Claims claims(*shared_);
+      for (const ProcessIdentity& owner : dead) {
+        const std::vector<int64_t> its = claims.table().heldBy(owner);
+        held.insert(held.end(), its.begin(), its.end());
+      }
+    }
+    for (int64_t sequence : held) {
+      auto queue = db->prepared(
+          "SELECT q.name FROM messages m JOIN queues q ON q.id = m.queue_id WHERE m.seq = ?1");
+      if (queue->bind(1, sequence).step()) touched.insert(queue->text(0));
+      db->prepared(
+            "UPDATE messages SET backout_count = backout_count + 1 WHERE seq = ?1 AND state = 0")
+          ->bind(1, sequence)
+          .run();
+    }
+    recovering.commit(false);
+    Claims claims(*shared_);
+    claims.noteRemoval();
+    for (int64_t sequence : held) claims.table().release(sequence);
+  }
+  for (const std::string& queue : touched) shared_->signal(queue, SharedState::kEveryWaiter);
+  return static_cast<int>(held.size());
+}
+
 int QueueManager::recoverDeadOwners() {
-  int recovered = 0;
+  int recovered = recoverDeadHolders();
   std::vector<std::string> touched;
   {
     Borrowed db(*this);
@@ -650,11 +800,12 @@ int QueueManager::recoverDeadOwners() {
         if (!processAlive(owner)) dead.emplace(owner.pid, owner.start);
       }
     }
-    if (dead.empty()) return 0;
+    if (dead.empty()) return recovered;
     Writing recovering(*this, *db);
     for (const auto& [pid, start] : dead) recovered += backOutOwner(*db, pid, start, touched);
     recovering.commit(false);
   }
+  shared_->noteQueueDrop();  // their dynamic queues may have gone
   for (const std::string& queue : touched) shared_->signal(queue, SharedState::kEveryWaiter);
   return recovered;
 }

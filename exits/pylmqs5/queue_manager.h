@@ -114,7 +114,9 @@ class QueueManager {
     int64_t sequence;
     std::string queue;
     bool persistent;
+    bool inTable;  // held in the shared table, else marked taken in the file
   };
+  enum class Hold { InTable, InFile, Lost };
   struct Unit {
     std::vector<std::pair<std::string, MessageRecord>> puts;
     std::vector<PendingGet> gets;
@@ -128,7 +130,25 @@ class QueueManager {
   Outcome tryGet(Database& db, const GetRequest& request, MessageRecord& found, uint64_t& durable);
   // Inside a write: takes message `sequence` off the queue for the request;
   // false when another taker was first.
-  bool claim(Database& db, const GetRequest& request, int64_t sequence);
+  bool claim(Database& db, const GetRequest& request, int64_t sequence, int64_t backoutCount);
+  // Takes the message found, read after the shared change count was
+  // `seen`, for the request's unit: in the shared table, without a write,
+  // or in the file when the table or the unit's share of it is full. Lost when another taker was
+  // first or the message may have changed since the read.
+  Hold hold(Database& db, const GetRequest& request, const MessageRecord& found, int64_t queueId,
+            uint64_t seen);
+  // A write of the take itself, with the shared table's lock held across
+  // it so no get takes the message in the table meanwhile: the delete of a
+  // get outside a unit, or the mark of one whose unit found the table full.
+  bool takeInFile(Database& db, const GetRequest& request, const MessageRecord& found,
+                  int64_t queueId, uint64_t& durable);
+  // After the commit that deleted, changed or returned them: the unit's
+  // messages leave the shared table.
+  void releaseHeld(const std::vector<PendingGet>& gets, bool changed);
+  int recoverDeadHolders();
+  // The queue's id, from the process's memory when no queue was dropped
+  // since it was read; false when there is no such queue.
+  bool knownQueue(Database& db, const std::string& queue, int64_t& id);
   void keepAside(Database& db, int64_t sequence, const std::string& why,
                  const MessageRecord& found);
   void deleteExpired(Database& db, int64_t queueId, int64_t now);
@@ -149,6 +169,10 @@ class QueueManager {
   std::map<int64_t, Unit> units_;
   std::mutex walMutex_;
   int walFd_ = -1;
+  // Queue ids this process found, valid while no queue was dropped since.
+  std::mutex queueIdsMutex_;
+  std::map<std::string, int64_t> queueIds_;
+  uint64_t queueIdsDrops_ = 0;
   std::atomic<int64_t> lastExpirySweep_{0};
   std::atomic<int64_t> lastOwnerCheck_{0};
 

@@ -19,7 +19,7 @@ namespace mqs {
 
 namespace {
 constexpr uint32_t kSlots = 256;
-constexpr uint32_t kReady = 0x53594E32;  // "SYN2": set up and usable
+constexpr uint32_t kReady = 0x53594E33;  // "SYN3": set up and usable
 }  // namespace
 
 struct SharedState::Layout {
@@ -32,11 +32,15 @@ struct SharedState::Layout {
   uint32_t words[kSlots];    // gets that found the waiter table full
   uint32_t waiters[kSlots];  // sleep on these
   WaiterTable table;
+  pthread_mutex_t claimsLock;
+  uint64_t removals;  // deletes of held messages committed so far
+  uint64_t queueDrops;
+  ClaimTable claims;
 };
 
 namespace {
 
-constexpr off_t kFileSize = 16384;
+constexpr off_t kFileSize = 512 * 1024;
 static_assert(sizeof(SharedState::Layout) <= kFileSize);
 
 void initMutex(pthread_mutex_t* mutex) {
@@ -49,15 +53,18 @@ void initMutex(pthread_mutex_t* mutex) {
 }
 
 // A holder that died leaves the lock to the next taker; what it held it for
-// (an SQLite transaction) SQLite rolls back itself.
-void lockRobust(pthread_mutex_t* mutex) {
+// (an SQLite transaction) SQLite rolls back itself. true when the last
+// holder died.
+bool lockRobust(pthread_mutex_t* mutex) {
   const int rc = pthread_mutex_lock(mutex);
   if (rc == EOWNERDEAD) {
     pthread_mutex_consistent(mutex);
-  } else if (rc != 0) {
+    return true;
+  }
+  if (rc != 0)
     throw QmgrError(PYLRC_RESOURCE_PROBLEM,
                     std::string("Cannot take the queue manager's lock: ") + std::strerror(rc));
-  }
+  return false;
 }
 
 [[noreturn]] void failFile(const std::string& path, const char* what, int error) {
@@ -94,6 +101,7 @@ SharedState::SharedState(const std::string& path) {
     std::memset(layout_, 0, sizeof *layout_);
     initMutex(&layout_->writer);
     initMutex(&layout_->flusher);
+    initMutex(&layout_->claimsLock);
     layout_->slots = kSlots;
     __atomic_store_n(&layout_->magic, kReady, __ATOMIC_RELEASE);
   }
@@ -123,6 +131,31 @@ void SharedState::flushThrough(uint64_t number, const std::function<void()>& flu
   const uint64_t covered = __atomic_load_n(&layout_->durableCommits, __ATOMIC_ACQUIRE);
   flush();
   __atomic_store_n(&layout_->flushedCommits, covered, __ATOMIC_RELEASE);
+}
+
+bool SharedState::seemsHeld(int64_t sequence) const { return layout_->claims.holds(sequence); }
+
+uint64_t SharedState::removalsSeen() const {
+  return __atomic_load_n(&layout_->removals, __ATOMIC_ACQUIRE);
+}
+
+uint64_t SharedState::queueDrops() const {
+  return __atomic_load_n(&layout_->queueDrops, __ATOMIC_ACQUIRE);
+}
+
+void SharedState::noteQueueDrop() { __atomic_add_fetch(&layout_->queueDrops, 1, __ATOMIC_ACQ_REL); }
+
+Claims::Claims(SharedState& state) : state_(state), table_(&state.layout_->claims) {
+  // A holder that died may have left an entry half moved.
+  if (lockRobust(&state_.layout_->claimsLock)) table_->rebuild();
+}
+
+Claims::~Claims() { pthread_mutex_unlock(&state_.layout_->claimsLock); }
+
+uint64_t Claims::removals() const { return state_.removalsSeen(); }
+
+void Claims::noteRemoval() {
+  __atomic_add_fetch(&state_.layout_->removals, 1, __ATOMIC_ACQ_REL);
 }
 
 // FNV-1a: the same slot in every process.

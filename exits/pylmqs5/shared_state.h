@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "claim_table.h"
+
 namespace mqs {
 
 class SharedState {
@@ -42,10 +44,21 @@ class SharedState {
   // and every selective one (kEveryWaiter: the queue went, all of them).
   void signal(std::string_view queue, uint32_t messages);
 
+  // Lock-free hints for a look: whether a message seems held, and how many
+  // held messages have left the queues so far (see Claims).
+  bool seemsHeld(int64_t sequence) const;
+  uint64_t removalsSeen() const;
+
+  // How many times queues were deleted; counted after each delete commits,
+  // so a queue found after reading an unchanged count is still there.
+  uint64_t queueDrops() const;
+  void noteQueueDrop();
+
   struct Layout;
 
  private:
   friend class QueueWait;
+  friend class Claims;
   Layout* layout_ = nullptr;
 };
 
@@ -72,6 +85,28 @@ class QueueWait {
   uint64_t key_;
   int entry_;           // -1: the table was full, the slot's word serves
   uint32_t armed_ = 0;  // the entry's armed word, or the slot word seen
+};
+
+// The table of held messages (claim_table.h), its lock held while this
+// lives. A message read in a snapshot may have been taken since, and
+// deleted or returned with a raised backout count: one taken while
+// `removals` still equals the count seen before the look is certainly
+// unchanged, since every commit that deletes, returns or marks a message
+// some get held or read counts (noteRemoval: after the commit, before the
+// release).
+class Claims {
+ public:
+  explicit Claims(SharedState& state);
+  ~Claims();
+  Claims(const Claims&) = delete;
+  Claims& operator=(const Claims&) = delete;
+  ClaimTable& table() { return *table_; }
+  uint64_t removals() const;
+  void noteRemoval();
+
+ private:
+  SharedState& state_;
+  ClaimTable* table_;
 };
 
 // RAII for the shared write lock.

@@ -162,6 +162,7 @@ TEST_F(QmgrStoreTest, UnitsOfWorkCommitAndBackOut) {
   qm_->commit(7);
   EXPECT_EQ(get(take(8)), "committed");
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+  EXPECT_EQ(get(mode(GetMode::PeekFirst), Outcome::NoMessage), "");  // held, not browsed
   qm_->backout(8);
   MessageRecord found;
   EXPECT_EQ(get(take(8), Outcome::Done, &found), "committed");
@@ -177,6 +178,22 @@ TEST_F(QmgrStoreTest, ADeletedQueueAnswersQueueDeleted) {
   get(take(), Outcome::NoQueue);
   MessageRecord m = message("y");
   EXPECT_EQ(qm_->put("Q", m, 0), Outcome::NoQueue);
+}
+
+// A unit's put knows its queue from memory until some process deletes a
+// queue: then it reads again, and finds a queue made anew by its new id.
+TEST_F(QmgrStoreTest, AUnitsPutSeesAQueueDeletedByAnotherProcess) {
+  put("before", 0, 7);
+  qm_->commit(7);
+  QueueManager other(folder_, "QM");
+  ASSERT_TRUE(other.removeQueue("Q"));
+  MessageRecord m = message("lost?");
+  EXPECT_EQ(qm_->put("Q", m, 7), Outcome::NoQueue);
+  ASSERT_TRUE(other.defineQueue("Q", ""));
+  put("after", 0, 7);
+  qm_->commit(7);
+  EXPECT_EQ(get(take()), "after");
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
 }
 
 // A unit's put to a queue deleted before commit is never dropped silently:
@@ -379,7 +396,39 @@ TEST_F(QmgrFolderTest, TwoSpellingsOfTheFolderShareOneInstance) {
   std::filesystem::remove(linked);
 }
 
-TEST_F(QmgrStoreTest, ThreadsShareTheQueueManager) {
+// The first gets of a unit hold their messages in the shared table, the
+// rest are marked in the file; both kinds commit and back out alike.
+TEST_F(QmgrStoreTest, AUnitOfManyGetsCommitsAndBacksOutEveryOne) {
+  constexpr int kMessages = 150;
+  for (int i = 0; i < kMessages; ++i) put(std::to_string(i), 0, 5);
+  qm_->commit(5);
+  QueueManager other(folder_, "QM");
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kMessages; ++i) {
+      MessageRecord found;
+      ASSERT_EQ(get(take(9), Outcome::Done, &found), std::to_string(i));
+      ASSERT_EQ(found.backoutCount, round);
+    }
+    GetRequest elsewhere = take();
+    char buffer[16];
+    elsewhere.queue = "Q";
+    elsewhere.buffer = buffer;
+    elsewhere.bufferSize = sizeof buffer;
+    MessageRecord none;
+    EXPECT_EQ(other.get(elsewhere, none), Outcome::NoMessage);
+    if (round == 0) qm_->backout(9);
+  }
+  qm_->commit(9);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+// Threads of two instances (as two processes) take every message once,
+// outside units or in units of their own.
+class QmgrSharedGetTest : public QmgrStoreTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QmgrSharedGetTest, ThreadsShareTheQueueManager) {
+  const bool inUnits = GetParam();
+  QueueManager second(folder_, "QM");
   constexpr int kThreads = 4;
   constexpr int kEach = 50;
   std::vector<std::thread> putters;
@@ -396,15 +445,18 @@ TEST_F(QmgrStoreTest, ThreadsShareTheQueueManager) {
   for (int t = 0; t < kThreads; ++t)
     getters.emplace_back([&, t] {
       char buffer[32];
+      QueueManager& mine = t % 2 ? second : *qm_;
       for (int i = 0; i < kEach; ++i) {
         GetRequest request;
         request.queue = "Q";
+        request.unit = inUnits ? 200 + t : 0;
         request.buffer = buffer;
         request.bufferSize = sizeof buffer;
         request.deadlineMillis = osl::wallClockMillis() + 20000;
         MessageRecord got;
-        if (qm_->get(request, got) != Outcome::Done) return;
+        if (mine.get(request, got) != Outcome::Done) return;
         taken[t].push_back(std::stoi(std::string(buffer, got.data.size())));
+        if (inUnits) mine.commit(200 + t);
       }
     });
   for (auto& thread : putters) thread.join();
@@ -414,7 +466,11 @@ TEST_F(QmgrStoreTest, ThreadsShareTheQueueManager) {
   std::sort(all.begin(), all.end());
   ASSERT_EQ(all.size(), size_t{kThreads * kEach});
   for (int i = 0; i < kThreads * kEach; ++i) EXPECT_EQ(all[i], i);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Gets, QmgrSharedGetTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InUnits" : "OutsideUnits"; });
 
 }  // namespace
 
