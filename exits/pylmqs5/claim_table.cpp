@@ -109,10 +109,9 @@ void ClaimTable::rebuild() {
     return a.sequence < b.sequence;
   };
   std::sort(kept.begin(), kept.end(), bySequence);
-  kept.erase(std::unique(kept.begin(), kept.end(),
-                         [](const ClaimEntry& a, const ClaimEntry& b) {
-                           return a.sequence == b.sequence;
-                         }),
+  kept.erase(std::unique(
+                 kept.begin(), kept.end(),
+                 [](const ClaimEntry& a, const ClaimEntry& b) { return a.sequence == b.sequence; }),
              kept.end());
   for (ClaimEntry& entry : entries_) storeSequence(entry, 0);
   count_ = 0;

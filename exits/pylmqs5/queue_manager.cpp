@@ -540,7 +540,8 @@ bool QueueManager::takeInFile(Database& db, const GetRequest& request, const Mes
 }
 
 void QueueManager::releaseHeld(const std::vector<PendingGet>& gets, bool changed) {
-  const bool any = std::any_of(gets.begin(), gets.end(), [](const PendingGet& g) { return g.inTable; });
+  const bool any =
+      std::any_of(gets.begin(), gets.end(), [](const PendingGet& g) { return g.inTable; });
   if (!any) return;
   Claims claims(*shared_);
   if (changed) claims.noteRemoval();

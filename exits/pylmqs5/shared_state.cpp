@@ -154,9 +154,7 @@ Claims::~Claims() { pthread_mutex_unlock(&state_.layout_->claimsLock); }
 
 uint64_t Claims::removals() const { return state_.removalsSeen(); }
 
-void Claims::noteRemoval() {
-  __atomic_add_fetch(&state_.layout_->removals, 1, __ATOMIC_ACQ_REL);
-}
+void Claims::noteRemoval() { __atomic_add_fetch(&state_.layout_->removals, 1, __ATOMIC_ACQ_REL); }
 
 // FNV-1a: the same slot in every process.
 uint32_t SharedState::slotOf(std::string_view queue) {

@@ -128,13 +128,13 @@ struct Fixtures {
     name.setJustify(VobPrimitiveDefScope::RIGHT);
     item(record, name, u"name");
     auto& big = make<VobNumberDefImpl>(u":fuzz:big");
-    big.setBinaryPresentation(VobTypeHolder<VobNumberDefScope::BinaryPresentation>(
-        VobNumberDefScope::INT32));
+    big.setBinaryPresentation(
+        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::INT32));
     big.setByteOrder(VobTypeHolder<VobByteOrder>(VobByteOrder(VobByteOrder::BIG_ENDIAN_ORDER)));
     item(record, big, u"big");
     auto& amount = make<VobNumberDefImpl>(u":fuzz:amount");
-    amount.setBinaryPresentation(VobTypeHolder<VobNumberDefScope::BinaryPresentation>(
-        VobNumberDefScope::PACKED_DECIMAL));
+    amount.setBinaryPresentation(
+        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::PACKED_DECIMAL));
     amount.setNumberOfDigits(5);
     amount.setPointLocation(2);
     item(record, amount, u"amount");
@@ -235,7 +235,8 @@ std::string outcomeOf(const ZemCachedFmtPtr& format, const std::string& message,
     return std::string(written.getBuffer() ? written.getBuffer() : "", written.getDataLen());
   } catch (const VobError& error) {
     const std::string text = error.getErrorMessage();
-    return "error " + std::to_string(error.getReturnCode()) + ": " + text.substr(0, text.find('\n'));
+    return "error " + std::to_string(error.getReturnCode()) + ": " +
+           text.substr(0, text.find('\n'));
   }
 }
 

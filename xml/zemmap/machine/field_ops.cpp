@@ -35,10 +35,9 @@ ZemMpOpGetXmlField::ZemMpOpGetXmlField(zemauto_ptr<ZemDcXmlId>& id, uint32_t opt
     : m_id(id), options_(options), parentType_(parentType), declUse_(declUse) {
   if (m_id.get() != nullptr) m_id->setCopyOnShare();
   // A prefixed or filtered name is searched at run time.
-  const bool plain = m_id.get() != nullptr && !m_id->hasFilter() &&
-                     m_id->getName().getPrefix().empty() &&
-                     (m_id->getType() == ZemDcXmlId::ID_ELEM ||
-                      m_id->getType() == ZemDcXmlId::ID_ATTR);
+  const bool plain =
+      m_id.get() != nullptr && !m_id->hasFilter() && m_id->getName().getPrefix().empty() &&
+      (m_id->getType() == ZemDcXmlId::ID_ELEM || m_id->getType() == ZemDcXmlId::ID_ATTR);
   if (!plain || !parentType_) declUse_ = nullptr;
 }
 

@@ -277,8 +277,7 @@ TEST_F(ZemtestProgramTest, EachPrintTracesItsEntryAtTheFlowLevel) {
   } cases[] = {
       {"print", {"REC", "-p"}, "ZEMTEST=FLOW", 0, print},
       {"debug print", {"REC", "-d", path("debug.txt")}, "ZEMTEST=FLOW", 0, print},
-      {"print before and after conversion", {"REC", "-m", "toXml", "-p"}, "ZEMTEST=FLOW", 0,
-       twice},
+      {"print before and after conversion", {"REC", "-m", "toXml", "-p"}, "ZEMTEST=FLOW", 0, twice},
       {"every line at ALL", {"REC", "-p"}, "ZEMTEST=ALL", 0, print},
       {"errors only", {"REC", "-p"}, "ZEMTEST=ERROR", 0, {}},
       {"no print", {"REC", "-od", path("out.dat")}, "ZEMTEST=FLOW", 0, {}},
@@ -292,11 +291,10 @@ TEST_F(ZemtestProgramTest, EachPrintTracesItsEntryAtTheFlowLevel) {
     std::vector<std::string> settings = env();
     settings.push_back(std::string("SAQ_RAS1=") + c.setting);
     settings.push_back("SAQ_RAS1_FILE=" + trace);
-    const Outcome result = ztest::run(ztest::tool("zemtest"), args, settings,
-                                      path("traced" + std::to_string(n)));
+    const Outcome result =
+        ztest::run(ztest::tool("zemtest"), args, settings, path("traced" + std::to_string(n)));
     EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.err;
-    EXPECT_EQ(ztest::traceLinesOf(ztest::traceLines(trace), {"print"}), c.lines)
-        << c.what;
+    EXPECT_EQ(ztest::traceLinesOf(ztest::traceLines(trace), {"print"}), c.lines) << c.what;
   }
 }
 

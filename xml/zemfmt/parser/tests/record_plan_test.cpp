@@ -166,8 +166,8 @@ TEST(RecordPlanTest, RecordsReadAsTheGeneralWalkReadsThem) {
     ASSERT_NE(format->getPlan(), nullptr);
     for (const std::string& data : cases) {
       const std::string planned = outcome([&] {
-        return ZemFormatHandling::parse(format, bytes(data), encoding, nullptr, 0,
-                                        VobFastHeapRef(), nullptr);
+        return ZemFormatHandling::parse(format, bytes(data), encoding, nullptr, 0, VobFastHeapRef(),
+                                        nullptr);
       });
       EXPECT_EQ(planned, outcome([&] { return generalParse(r.def(), data, encoding); }))
           << encoding.getCodePage() << ": " << data;

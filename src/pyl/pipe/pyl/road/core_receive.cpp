@@ -171,8 +171,8 @@ bool keepTrailersForForward(const PylConnection& connection, const PylReceiveCon
 // The transport get, again past advisory messages and, for a message larger
 // than the buffer, into a larger one. 1 or 0; a message too large for the
 // allowed buffer leaves the length it needs in the caller's MsgLen.
-int32_t getIntoRoom(HPYL handle, HSTOREQ route, PylReceiveControl& receive,
-                    PYLXGETREQ& request, PYLMSG& message) {
+int32_t getIntoRoom(HPYL handle, HSTOREQ route, PylReceiveControl& receive, PYLXGETREQ& request,
+                    PYLMSG& message) {
   PylGetBuffer room{receive.bufferLimit, receive.allocatedBlocks[0], nullptr, 0};
   int truncatedRetries = 0;
   // A get retried into a larger buffer is no failure: the transport's
