@@ -162,7 +162,7 @@ VobUniString ZemDcNumHelper::round(const VobUniString& text, const VobFastHeapRe
   const bool up = point != std::u16string::npos && point + 1 < t.size() && t[point + 1] >= u'5';
   if (point != std::u16string::npos) t.resize(point);
   if (up) incrementMagnitude(t);
-  if (t == u"-0") t = u"0";
+  if (t == u"-0") t.erase(0, 1);  // drops the sign of a rounded zero
   return VobUniString(heap, t);
 }
 
