@@ -13,7 +13,6 @@ namespace pyl {
 namespace hex_detail {
 
 inline constexpr uint64_t kOnes = 0x0101010101010101ull;
-inline constexpr uint64_t kHigh = kOnes * 0x80;
 
 // The eight digits of value as characters, the most significant at the
 // lowest address once stored (little-endian machines only).
@@ -24,25 +23,6 @@ inline constexpr uint64_t digitCharacters(uint32_t value) {
   x = ((x & 0x00F000F000F000F0ull) << 4) | (x & 0x000F000F000F000Full);
   const uint64_t letters = ((x + kOnes * 0x06) >> 4) & kOnes;  // digits 10 to 15
   return __builtin_bswap64(x + kOnes * 0x30 + letters * 7);
-}
-
-// 0x80 in each byte that is '0'-'9' or 'A'-'F', 0 elsewhere.
-inline constexpr uint64_t digitBytes(uint64_t v) {
-  const uint64_t ascii = ~v & kHigh;
-  const uint64_t low7 = v & ~kHigh;
-  const uint64_t decimal = low7 ^ (kOnes * 0x30);  // '0'-'9' become 0-9
-  const uint64_t letter = low7 ^ (kOnes * 0x40);   // 'A'-'F' become 1-6
-  const uint64_t isDecimal = ~(decimal + kOnes * 0x76);
-  const uint64_t isLetter = (letter + kOnes * 0x7F) & ~(letter + kOnes * 0x79);
-  return ascii & (isDecimal | isLetter) & kHigh;
-}
-
-// The value of eight valid digits, the first one in the top byte.
-inline constexpr uint32_t digitsValue(uint64_t v) {
-  uint64_t x = (v & (kOnes * 0x0F)) + ((v >> 6) & kOnes) * 9;
-  x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
-  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
-  return static_cast<uint32_t>(x | (x >> 16));
 }
 
 }  // namespace hex_detail
@@ -79,26 +59,30 @@ inline constexpr auto kHexDigitValues = [] {
   return values;
 }();
 
+namespace hex_detail {
+
+// Four digits by table, checked together: no branch but the last.
+inline bool readFour(const char* field, uint32_t& value) {
+  const int32_t a = kHexDigitValues[static_cast<uint8_t>(field[0])];
+  const int32_t b = kHexDigitValues[static_cast<uint8_t>(field[1])];
+  const int32_t c = kHexDigitValues[static_cast<uint8_t>(field[2])];
+  const int32_t d = kHexDigitValues[static_cast<uint8_t>(field[3])];
+  if ((a | b | c | d) < 0) return false;
+  value = static_cast<uint32_t>(a << 12 | b << 8 | c << 4 | d);
+  return true;
+}
+
+}  // namespace hex_detail
+
 // Reads width characters; false for anything but '0'-'9' and 'A'-'F'.
-// Fields of 8 and 4 digits (signatures, lengths) are checked and converted
-// in one step; other widths cost less a character at a time.
+// Fields of 4 and 8 digits (lengths, signatures) are read four digits a
+// step; other widths a character at a time.
 inline bool readHex(const char* field, int width, uint32_t& value) {
+  if (width == 4) return hex_detail::readFour(field, value);
   if (width == 8) {
-    uint64_t v;
-    std::memcpy(&v, field, sizeof v);
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
-    if (hex_detail::digitBytes(v) != hex_detail::kHigh) return false;
-    value = hex_detail::digitsValue(v);
-    return true;
-  }
-  if (width == 4) {
-    uint32_t v;
-    std::memcpy(&v, field, sizeof v);
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
-    // Checked and converted as the eight digits "0000" and these four.
-    const uint64_t padded = (hex_detail::kOnes * '0' & 0xFFFFFFFF00000000ull) | v;
-    if (hex_detail::digitBytes(padded) != hex_detail::kHigh) return false;
-    value = hex_detail::digitsValue(padded);
+    uint32_t high, low;
+    if (!hex_detail::readFour(field, high) || !hex_detail::readFour(field + 4, low)) return false;
+    value = high << 16 | low;
     return true;
   }
   uint32_t result = 0;
