@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "core/core_trace.h"
 #include "core/hex_fields.h"
 #include "core/thread_context.h"
@@ -11,28 +9,26 @@ PYL_TRACE_UNIT("PYLPIPE");
 
 using namespace pyl;
 
-void pylCoreSetMainTrailer(HPYL handle, const PylMainTrailer* info, char* destination) {
+void pylCoreSetMainTrailer(HPYL handle, const PylMainTrailer* info, char* destination,
+                           uint32_t mode) {
   PYL_TRACE_FUNCTION("handle=%X destination=%p", handle, static_cast<void*>(destination));
   PylThreadContext* context = pylContextAccess();
   const PylTrailerState* state = context ? trailerStateOf(*context) : nullptr;
   char* d = destination;
-  writeHex(d, 4, info->flags);
-  writeHex(d + 4, 4, info->serviceLength);
-  writeHex(d + 8, 4, info->extraLength);
-  writeHex(d + 12, 8, info->coreLength);
-  writeHex(d + 20, 4, info->trailerLength);
-  writeHex(d + 24, 4, 1);
-  writeHex(d + 28, 8, state && state->translated ? PYLMT_TRANSLATED : PYLMT_NORMAL);
+  writeHexIn(mode, d, 4, info->flags);
+  writeHexIn(mode, d + 4, 4, info->serviceLength);
+  writeHexIn(mode, d + 8, 4, info->extraLength);
+  writeHexIn(mode, d + 12, 8, info->coreLength);
+  writeHexIn(mode, d + 20, 4, info->trailerLength);
+  writeHexIn(mode, d + 24, 4, 1);
+  writeHexIn(mode, d + 28, 8, state && state->translated ? PYLMT_TRANSLATED : PYLMT_NORMAL);
 }
 
 namespace {
 
 // Reads the last 8 characters of the message in one code mode.
 bool signatureInMode(const char* last8, uint32_t mode, uint32_t& signature) {
-  char copy[8];
-  std::memcpy(copy, last8, sizeof copy);
-  pylDoLocaliseData(nullptr, copy, sizeof copy, mode);
-  return readHex(copy, 8, signature) &&
+  return readHexIn(mode, last8, 8, signature) &&
          (signature == PYLMT_NORMAL || signature == PYLMT_TRANSLATED ||
           signature == PYLMT_EXCEPTION);
 }
@@ -61,13 +57,14 @@ void pylCoreCheckMessage(HPYL handle, const void* message, uint32_t length, uint
     *kind = PYLMSGKIND_EXCEPTION;
   } else if (found && length > PYL_MAIN_TRAILER_SIZE) {
     if (signature == PYLMT_TRANSLATED) state.translated = 1;
-    char copy[PYL_MAIN_TRAILER_SIZE];
-    std::memcpy(copy, text + length - PYL_MAIN_TRAILER_SIZE, sizeof copy);
-    pylDoLocaliseData(nullptr, copy, sizeof copy, state.codeMode);
+    const char* main36 = text + length - PYL_MAIN_TRAILER_SIZE;
+    const uint32_t mode = state.codeMode;
     PylMainTrailer m{};
-    const bool valid = readHex(copy, 4, m.flags) && readHex(copy + 4, 4, m.serviceLength) &&
-                       readHex(copy + 8, 4, m.extraLength) && readHex(copy + 12, 8, m.coreLength) &&
-                       readHex(copy + 20, 4, m.trailerLength);
+    const bool valid = readHexIn(mode, main36, 4, m.flags) &&
+                       readHexIn(mode, main36 + 4, 4, m.serviceLength) &&
+                       readHexIn(mode, main36 + 8, 4, m.extraLength) &&
+                       readHexIn(mode, main36 + 12, 8, m.coreLength) &&
+                       readHexIn(mode, main36 + 20, 4, m.trailerLength);
     const uint64_t sum = uint64_t{m.trailerLength} + m.extraLength + m.serviceLength + m.coreLength;
     // The block must at least hold the main trailer for the split to find
     // its core part.

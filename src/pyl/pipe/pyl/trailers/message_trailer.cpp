@@ -6,6 +6,7 @@
 #include "core/record_error.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/trailer_block.h"
+#include "trailers/trailer_code.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -52,31 +53,32 @@ void pylCoreMsgTrailerSize(HPYL handle, const PylMsgTrailer* info, uint32_t* siz
   *size = fixed + formatNameLength(*info);
 }
 
-void pylCoreSetMsgTrailer(HPYL handle, const PylMsgTrailer* info, char* destination) {
+void pylCoreSetMsgTrailer(HPYL handle, const PylMsgTrailer* info, char* destination,
+                          uint32_t mode) {
   PYL_TRACE_FUNCTION("handle=%X destination=%p", handle, static_cast<void*>(destination));
   const uint32_t fixed =
       info->targetLevel < PYL_LEVEL_LOCAL_CODE ? PYL_MSG_TRAILER_SHORT : PYL_MSG_TRAILER_LONG;
   const uint32_t nameLength = formatNameLength(*info);
   char* d = destination;
-  writeHex(d, 8, 0x594C4D54);  // "YLMT"
-  writeHex(d + 8, 4, 1);
-  writeHex(d + 12, 4, fixed);
-  writeHex(d + 16, 4, fixed + nameLength);
-  writeHex(d + 20, 4, info->contentFlags);
-  writeHex(d + 24, 8, info->userLength);
-  writeHex(d + 32, 4, info->tagLength);
-  writeHex(d + 36, 4, static_cast<uint32_t>(info->msgType));
-  writeHex(d + 40, 4, static_cast<uint32_t>(info->persistence));
-  writeHex(d + 44, 4, static_cast<uint32_t>(info->codePage == -1 ? 0 : info->codePage));
-  writeHex(d + 48, 4, 1);
-  writeHex(d + 52, 8, static_cast<uint32_t>(info->feedback));
-  writeHex(d + 60, 8, static_cast<uint32_t>(info->format));
-  writeHex(d + 68, 4, nameLength);
-  writeHex(d + 72, 8, static_cast<uint32_t>(info->seconds));
-  writeHex(d + 80, 4, static_cast<uint32_t>(info->millis));
-  writeHex(d + 84, 8, static_cast<uint32_t>(info->retryCount));
-  if (fixed == PYL_MSG_TRAILER_LONG) writeHex(d + 92, 4, info->themeFlags);
-  std::memcpy(d + fixed, info->formatName, nameLength);
+  writeHexIn(mode, d, 8, 0x594C4D54);  // "YLMT"
+  writeHexIn(mode, d + 8, 4, 1);
+  writeHexIn(mode, d + 12, 4, fixed);
+  writeHexIn(mode, d + 16, 4, fixed + nameLength);
+  writeHexIn(mode, d + 20, 4, info->contentFlags);
+  writeHexIn(mode, d + 24, 8, info->userLength);
+  writeHexIn(mode, d + 32, 4, info->tagLength);
+  writeHexIn(mode, d + 36, 4, static_cast<uint32_t>(info->msgType));
+  writeHexIn(mode, d + 40, 4, static_cast<uint32_t>(info->persistence));
+  writeHexIn(mode, d + 44, 4, static_cast<uint32_t>(info->codePage == -1 ? 0 : info->codePage));
+  writeHexIn(mode, d + 48, 4, 1);
+  writeHexIn(mode, d + 52, 8, static_cast<uint32_t>(info->feedback));
+  writeHexIn(mode, d + 60, 8, static_cast<uint32_t>(info->format));
+  writeHexIn(mode, d + 68, 4, nameLength);
+  writeHexIn(mode, d + 72, 8, static_cast<uint32_t>(info->seconds));
+  writeHexIn(mode, d + 80, 4, static_cast<uint32_t>(info->millis));
+  writeHexIn(mode, d + 84, 8, static_cast<uint32_t>(info->retryCount));
+  if (fixed == PYL_MSG_TRAILER_LONG) writeHexIn(mode, d + 92, 4, info->themeFlags);
+  copyNormalised(d + fixed, info->formatName, nameLength, mode);
 }
 
 int32_t pylCoreGetMsgInfo(HPYL handle, const char* text, uint32_t length, PylMsgTrailer* info) {

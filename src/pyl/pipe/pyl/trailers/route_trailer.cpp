@@ -9,6 +9,7 @@
 #include "core/record_error.h"
 #include "core/text_fields.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "trailers/trailer_code.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -106,9 +107,10 @@ void forEachRouteRecord(const PYLWFLOW_5& workflow, const PYLWFLOW_5* bridge, ui
   }
 }
 
-char* putTexts(char* out, const char* const* texts, const uint32_t* lengths, int count) {
+char* putTexts(char* out, const char* const* texts, const uint32_t* lengths, int count,
+               uint32_t mode) {
   for (int i = 0; i < count; ++i) {
-    std::memcpy(out, texts[i], lengths[i]);
+    copyNormalised(out, texts[i], lengths[i], mode);
     out += lengths[i];
   }
   return out;
@@ -133,44 +135,44 @@ void pylRouteTrailerSize(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLOW
 }
 
 void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLOW_5* bridge,
-                          uint32_t flags, uint32_t length, char* out) {
+                          uint32_t flags, uint32_t length, char* out, uint32_t mode) {
   PYL_TRACE_FUNCTION("handle=%X workflow=%p bridge=%p flags=%X length=%u", handle,
                      static_cast<const void*>(workflow), static_cast<const void*>(bridge), flags,
                      length);
   uint32_t records = 0;
   forEachRouteRecord(*workflow, bridge, flags,
                      [&](const PYLWROUTE_4&, const RouteTexts&, bool) { ++records; });
-  writeHex(out, 8, kSignature);
-  writeHex(out + 8, 4, 1);
-  writeHex(out + 12, 4, PYLRT_HEADER_SIZE);
-  writeHex(out + 16, 4, length);
-  writeHex(out + 20, 4, records);
+  writeHexIn(mode, out, 8, kSignature);
+  writeHexIn(mode, out + 8, 4, 1);
+  writeHexIn(mode, out + 12, 4, PYLRT_HEADER_SIZE);
+  writeHexIn(mode, out + 16, 4, length);
+  writeHexIn(mode, out + 20, 4, records);
 
   char* service = out + PYLRT_HEADER_SIZE;
   const ServiceTexts s = serviceTexts(*workflow, bridge);
   uint32_t textTotal = 0;
   for (uint32_t l : s.lengths) textTotal += l;
-  writeHex(service, 4, s.lengths[0]);
-  writeHex(service + 4, 4, kServiceFixed);
-  writeHex(service + 8, 4, kServiceFixed + textTotal);
-  writeHex(service + 12, 8, workflow->Service.Options);
-  for (int i = 1; i < 6; ++i) writeHex(service + 16 + 4 * i, 4, s.lengths[i]);
-  char* next = putTexts(service + kServiceFixed, s.texts, s.lengths, 6);
+  writeHexIn(mode, service, 4, s.lengths[0]);
+  writeHexIn(mode, service + 4, 4, kServiceFixed);
+  writeHexIn(mode, service + 8, 4, kServiceFixed + textTotal);
+  writeHexIn(mode, service + 12, 8, workflow->Service.Options);
+  for (int i = 1; i < 6; ++i) writeHexIn(mode, service + 16 + 4 * i, 4, s.lengths[i]);
+  char* next = putTexts(service + kServiceFixed, s.texts, s.lengths, 6, mode);
 
-  forEachRouteRecord(*workflow, bridge, flags,
-                     [&](const PYLWROUTE_4& route, const RouteTexts& t, bool full) {
-                       char* r = next;
-                       writeHex(r, 4, t.lengths[0]);
-                       writeHex(r + 4, 4, kRouteFixed);
-                       writeHex(r + 8, 4, kRouteFixed + t.total());
-                       writeHex(r + 12, 4, static_cast<uint32_t>(route.Type));
-                       writeHex(r + 16, 4, t.lengths[1]);
-                       writeHex(r + 20, 4, t.lengths[2]);
-                       writeHex(r + 24, 4, route.Flags & 0xFFFF);
-                       writeHex(r + 28, 8, full ? static_cast<uint32_t>(route.TargetRelease) : 0);
-                       for (int i = 3; i < 7; ++i) writeHex(r + 36 + 4 * (i - 3), 4, t.lengths[i]);
-                       next = putTexts(r + kRouteFixed, t.texts, t.lengths, 7);
-                     });
+  forEachRouteRecord(
+      *workflow, bridge, flags, [&](const PYLWROUTE_4& route, const RouteTexts& t, bool full) {
+        char* r = next;
+        writeHexIn(mode, r, 4, t.lengths[0]);
+        writeHexIn(mode, r + 4, 4, kRouteFixed);
+        writeHexIn(mode, r + 8, 4, kRouteFixed + t.total());
+        writeHexIn(mode, r + 12, 4, static_cast<uint32_t>(route.Type));
+        writeHexIn(mode, r + 16, 4, t.lengths[1]);
+        writeHexIn(mode, r + 20, 4, t.lengths[2]);
+        writeHexIn(mode, r + 24, 4, route.Flags & 0xFFFF);
+        writeHexIn(mode, r + 28, 8, full ? static_cast<uint32_t>(route.TargetRelease) : 0);
+        for (int i = 3; i < 7; ++i) writeHexIn(mode, r + 36 + 4 * (i - 3), 4, t.lengths[i]);
+        next = putTexts(r + kRouteFixed, t.texts, t.lengths, 7, mode);
+      });
 }
 
 namespace pyl {

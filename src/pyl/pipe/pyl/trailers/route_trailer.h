@@ -20,9 +20,10 @@ inline constexpr uint32_t PYLRT_HEADER_SIZE = 24;
 void pylRouteTrailerSize(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLOW_5* bridge,
                          uint32_t flags, uint32_t* size);
 
-// Writes the trailer (length bytes, the value of pylRouteTrailerSize) at out.
+// Writes the trailer (length bytes, the value of pylRouteTrailerSize) at out,
+// in the code mode given (PYLCODE_..., the local code by default).
 void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLOW_5* bridge,
-                          uint32_t flags, uint32_t length, char* out);
+                          uint32_t flags, uint32_t length, char* out, uint32_t mode = 0);
 
 // Rebuilds the version 5 workflow of a received trailer of trailerLength
 // bytes into the descriptor's buffer, replacing it (with an application

@@ -27,8 +27,9 @@ void writeServiceHeader(char* out, uint32_t version, uint32_t flags, uint32_t me
   writeHex(out + 16, 8, PYLST_SIGNATURE);
 }
 
-bool readServiceSignature(const char* tail, ServiceTrailerHeader& header) {
-  return readHex(tail + 16, 8, header.signature) && readHex(tail + 12, 4, header.version);
+bool readServiceSignature(const char* tail, ServiceTrailerHeader& header, uint32_t code) {
+  return readHexIn(code, tail + 16, 8, header.signature) &&
+         readHexIn(code, tail + 12, 4, header.version);
 }
 
 // Method and total length stand side by side: read as one 8-digit field.

@@ -26,9 +26,10 @@ uint32_t serviceDataLimit(uint32_t version);
 void writeServiceHeader(char* out, uint32_t version, uint32_t flags, uint32_t method,
                         uint32_t dataLength);
 
-// Reads signature and version from the 24 characters at tail; false when
-// either is not hexadecimal.
-bool readServiceSignature(const char* tail, ServiceTrailerHeader& header);
+// Reads signature and version from the 24 characters at tail, written in
+// the code given (the local code by default); false when either is not
+// hexadecimal.
+bool readServiceSignature(const char* tail, ServiceTrailerHeader& header, uint32_t code = 0);
 
 // Reads method, total length and header length from the 24 characters at
 // tail; false when any is not hexadecimal.

@@ -9,7 +9,6 @@
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/service_trailer_header.h"
 #include "trailers/service_trailers.h"
-#include "trailers/trailer_code.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -59,12 +58,9 @@ int32_t pylServiceParseTrailerBuffer(HPYL handle, const char* received,
   if (!ensureContextBuffer(state->serviceTrailer, state->serviceTrailerSize, length)) PYL_RETURN(0);
   char* copy = static_cast<char*>(state->serviceTrailer);
   std::memcpy(copy, received + lengths->dataLength, length);
-  // The last header is checked in a localised copy; the block stays as sent.
-  char tail[PYLST_V1_HEADER];
-  std::memcpy(tail, copy + length - PYLST_V1_HEADER, PYLST_V1_HEADER);
-  pylDoLocaliseData(nullptr, tail, PYLST_V1_HEADER, state->codeMode);
+  // The last header is read in the code it came in; the block stays as sent.
   ServiceTrailerHeader header{};
-  if (!readServiceSignature(tail, header)) {
+  if (!readServiceSignature(copy + length - PYLST_V1_HEADER, header, state->codeMode)) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR,
                           "Corrupt or missing Signature/Version on user trailer");
     PYL_RETURN(0);

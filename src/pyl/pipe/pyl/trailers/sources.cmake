@@ -21,4 +21,5 @@ list(APPEND PYL_TEST_SOURCES
   trailers/tests/message_interpretation_test.cpp
   trailers/tests/service_trailers_test.cpp
   trailers/tests/trailer_block_test.cpp
+  trailers/tests/trailer_code_test.cpp
   trailers/tests/trailer_round_trip_test.cpp)

@@ -84,9 +84,12 @@ void pylCoreMsgTrailerSize(HPYL handle, const PylMsgTrailer* info, uint32_t* siz
 
 // Writes the message trailer (the long form from target level 300) and the
 // format name; writes the 36 main-trailer characters, signature "YLCT" when
-// the thread's translated flag is set, else "YLCX".
-void pylCoreSetMsgTrailer(HPYL handle, const PylMsgTrailer* info, char* destination);
-void pylCoreSetMainTrailer(HPYL handle, const PylMainTrailer* info, char* destination);
+// the thread's translated flag is set, else "YLCX". Both are written in the
+// code mode given (PYLCODE_..., the local code by default).
+void pylCoreSetMsgTrailer(HPYL handle, const PylMsgTrailer* info, char* destination,
+                          uint32_t mode = 0);
+void pylCoreSetMainTrailer(HPYL handle, const PylMainTrailer* info, char* destination,
+                           uint32_t mode = 0);
 
 // Classifies a received message (PYLMSGKIND_..., 0 for a native message),
 // setting the thread's code mode and translated flag.

@@ -1,6 +1,7 @@
 #include "trailers/trailer_code.h"
 
 #include <array>
+#include <cstring>
 
 #include "core/core_trace.h"
 #include "core/record_error.h"
@@ -90,6 +91,15 @@ int32_t translateInPlace(void* data, uint32_t size, uint32_t mode,
 
 uint8_t localToEbcdic(uint8_t byte) { return kLocalToEbcdic[byte]; }
 uint8_t ebcdicToLocal(uint8_t byte) { return kEbcdicToLocal[byte]; }
+
+void copyNormalised(char* to, const char* from, uint32_t size, uint32_t mode) {
+  if (mode != PYLCODE_EBCDIC) {
+    std::memcpy(to, from, size);
+    return;
+  }
+  for (uint32_t i = 0; i < size; ++i)
+    to[i] = static_cast<char>(kLocalToEbcdic[static_cast<uint8_t>(from[i])]);
+}
 
 void localiseExactly(void* data, uint32_t size) {
   translateBytes(static_cast<uint8_t*>(data), size, kEbcdicToLocalExact);

@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
+#include "core/hex_fields.h"
+
 // Trailer code modes.
 inline constexpr uint32_t PYLCODE_LOCAL = 0;
 inline constexpr uint32_t PYLCODE_EBCDIC = 1;
+static_assert(PYLCODE_LOCAL == pyl::kHexLocal && PYLCODE_EBCDIC == pyl::kHexEbcdic,
+              "hexadecimal fields are read and written in the trailer's code mode");
 
 // Code pages of trailer text and of translated messages.
 inline constexpr int32_t PYLCP_LOCAL = 850;
@@ -26,4 +30,7 @@ uint8_t ebcdicToLocal(uint8_t byte);
 // bytes that must come back as they were sent (user data): the fixed table
 // reads both EBCDIC line feeds as 0x0A.
 void localiseExactly(void* data, uint32_t size);
+// Copies size bytes of local text into the wire form of mode (0 or 1): a
+// trailer is written in its code in one pass.
+void copyNormalised(char* to, const char* from, uint32_t size, uint32_t mode);
 }  // namespace pyl

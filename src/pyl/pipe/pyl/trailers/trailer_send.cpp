@@ -116,16 +116,18 @@ int32_t pylCoreSetTrailer(HPYL handle, PylSendControl* send, const PYLMSG* messa
   if (!ensureContextBuffer(state->coreTrailer, state->coreTrailerSize, size)) PYL_RETURN(0);
   char* block = static_cast<char*>(state->coreTrailer);
 
-  pylCoreSetMsgTrailer(handle, &info, block);
-  if (eteSize && !pylEteBuildTrailer(handle, send, eteSize, block + msgSize, eteAddsEvent))
+  // Each part is written in the wire code at once; only the end-to-end
+  // trailer, written locally by its own area, is translated after.
+  pylCoreSetMsgTrailer(handle, &info, block, mode);
+  if (eteSize && (!pylEteBuildTrailer(handle, send, eteSize, block + msgSize, eteAddsEvent) ||
+                  !pylDoNormaliseData(nullptr, block + msgSize, eteSize, mode)))
     PYL_RETURN(0);
   if (routeSize)
     pylRouteBuildTrailer(handle, send->workflow, send->bridgeWorkflow, PYLRT_SKIP_FIRST, routeSize,
-                         block + msgSize + eteSize);
+                         block + msgSize + eteSize, mode);
   const PylMainTrailer main{flags, size, send->msgLength, send->serviceTrailerLength,
                             static_cast<uint32_t>(extraLength)};
-  pylCoreSetMainTrailer(handle, &main, block + size - PYL_MAIN_TRAILER_SIZE);
-  if (!pylDoNormaliseData(nullptr, block, size, mode)) PYL_RETURN(0);
+  pylCoreSetMainTrailer(handle, &main, block + size - PYL_MAIN_TRAILER_SIZE, mode);
   send->coreTrailer = block;
   send->coreTrailerLength = size;
   PYL_RETURN(1);

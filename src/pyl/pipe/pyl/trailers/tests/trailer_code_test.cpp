@@ -1,0 +1,65 @@
+// Fields read and written in the wire code directly must be what the
+// translated copy gave: every byte, every width.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "core/hex_fields.h"
+#include "trailers/trailer_code.h"
+
+namespace pyl {
+namespace {
+
+TEST(TrailerCode, EbcdicFieldsReadAsTheirLocalisedCopy) {
+  for (int width = 1; width <= 8; ++width)
+    for (int position = 0; position < width; ++position)
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string field(static_cast<size_t>(width), static_cast<char>(0xF7));  // EBCDIC '7'
+        field[static_cast<size_t>(position)] = static_cast<char>(byte);
+        std::string copy = field;
+        pylDoLocaliseData(nullptr, copy.data(), static_cast<uint32_t>(width), PYLCODE_EBCDIC);
+        uint32_t expected = 0xDEADBEEF, got = 0xDEADBEEF;
+        const bool expectedOk = readHex(copy.data(), width, expected);
+        ASSERT_EQ(readHexIn(PYLCODE_EBCDIC, field.data(), width, got), expectedOk)
+            << "width " << width << " byte " << byte;
+        if (expectedOk) {
+          EXPECT_EQ(got, expected);
+        }
+      }
+}
+
+TEST(TrailerCode, EbcdicFieldsWriteAsTheirNormalisedLocalForm) {
+  std::mt19937 random(2718);
+  for (int round = 0; round < 3000; ++round) {
+    const uint32_t value = round < 16 ? 0xFFFFFFFFu >> (2 * round) : random();
+    for (int width = 1; width <= 8; ++width) {
+      char expected[8], got[10];
+      writeHex(expected, width, value);
+      pylDoNormaliseData(nullptr, expected, static_cast<uint32_t>(width), PYLCODE_EBCDIC);
+      std::memset(got, '#', sizeof got);
+      writeHexIn(PYLCODE_EBCDIC, got + 1, width, value);
+      EXPECT_EQ(std::string(got + 1, static_cast<size_t>(width)),
+                std::string(expected, static_cast<size_t>(width)))
+          << value;
+      EXPECT_EQ(got[0], '#');
+      EXPECT_EQ(got[width + 1], '#');
+    }
+  }
+}
+
+TEST(TrailerCode, TextCopiedIntoEachCodeAsTranslatedInPlace) {
+  std::string text(256, '\0');
+  for (int byte = 0; byte < 256; ++byte) text[static_cast<size_t>(byte)] = static_cast<char>(byte);
+  for (uint32_t mode : {PYLCODE_LOCAL, PYLCODE_EBCDIC}) {
+    std::string expected = text;
+    pylDoNormaliseData(nullptr, expected.data(), 256, mode);
+    std::string got(256, '#');
+    copyNormalised(got.data(), text.data(), 256, mode);
+    EXPECT_EQ(got, expected) << "mode " << mode;
+  }
+}
+
+}  // namespace
+}  // namespace pyl
