@@ -94,7 +94,8 @@ int32_t pylCoreRebuildMessage(HPYL handle, PylReceiveControl* receive, const PYL
                     static_cast<void*>(receive));
   const PylSplitRecord& split = receive->split;
   PylMsgTrailer trailer{};
-  if (!pylCoreGetMsgInfo(handle, split.coreBlock, split.msgTrailerLength, &trailer)) PYL_RETURN(0);
+  if (!pylCoreGetMsgInfo(handle, split.coreBlock, split.msgTrailerLength, &trailer, split.code))
+    PYL_RETURN(0);
   message->Status =
       static_cast<uint32_t>(pylMessageStatus(receive->flags, receive->receivedWorkflow));
   copyMessageInfo(trailer, receive->transport, *message);

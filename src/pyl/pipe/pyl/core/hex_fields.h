@@ -123,10 +123,11 @@ inline bool readHex(const char* field, int width, uint32_t& value) {
 }
 
 // A field read at an offset of a text whose length is known: false when the
-// field does not lie inside it or is not hexadecimal.
-inline bool readHexAt(const char* text, size_t length, size_t offset, int width, uint32_t& value) {
+// field does not lie inside it or is not hexadecimal in the code.
+inline bool readHexAt(const char* text, size_t length, size_t offset, int width, uint32_t& value,
+                      uint32_t code = kHexLocal) {
   if (offset > length || length - offset < static_cast<size_t>(width)) return false;
-  return readHex(text + offset, width, value);
+  return readHexIn(code, text + offset, width, value);
 }
 
 }  // namespace pyl

@@ -94,12 +94,12 @@ int32_t pylRetrieveDetails(HPYL handle, uint32_t options, const char* message, u
   if (!copy.allocate(coreLength)) PYL_RETURN(0);
   std::memcpy(copy.data(), message + offset, coreLength);
 
-  PylSplitRecord core{split->userLength, split->trailerFlags, copy.data(), coreLength, 0, 0, 0};
+  PylSplitRecord core{split->userLength, split->trailerFlags, copy.data(), coreLength, 0, 0, 0, 0};
   if (!pylCoreParseTrailer(handle, &core)) PYL_RETURN(0);
   const PYLWFLOW_5* workflow = nullptr;
   if (core.routeTrailerLength) {
     const char* route = core.coreBlock + core.msgTrailerLength + core.eteTrailerLength;
-    if (!pylRouteGetWorkflow(handle, route, core.routeTrailerLength, &result->workflow))
+    if (!pylRouteGetWorkflow(handle, route, core.routeTrailerLength, &result->workflow, core.code))
       PYL_RETURN(0);
     workflow = static_cast<const PYLWFLOW_5*>(result->workflow.pBuffer);
     result->status |= PYLINTERPRET_WORKFLOW;
@@ -139,7 +139,8 @@ int32_t pylRetrieveMessage(HPYL handle, const PylSplitRecord* core, const char* 
   std::memcpy(themeId, callerMessage->CorrelId, PYL_ID_SIZE);
 
   PylMsgTrailer trailer{};
-  if (!pylCoreGetMsgInfo(handle, core->coreBlock, core->msgTrailerLength, &trailer)) PYL_RETURN(0);
+  if (!pylCoreGetMsgInfo(handle, core->coreBlock, core->msgTrailerLength, &trailer, core->code))
+    PYL_RETURN(0);
   if (trailer.userLength != split->userLength) PYL_RETURN(invalidTrailer());
   copyTrailerFields(trailer, *output);
   *themeFlags = trailer.themeFlags;

@@ -81,12 +81,13 @@ void pylCoreSetMsgTrailer(HPYL handle, const PylMsgTrailer* info, char* destinat
   copyNormalised(d + fixed, info->formatName, nameLength, mode);
 }
 
-int32_t pylCoreGetMsgInfo(HPYL handle, const char* text, uint32_t length, PylMsgTrailer* info) {
+int32_t pylCoreGetMsgInfo(HPYL handle, const char* text, uint32_t length, PylMsgTrailer* info,
+                          uint32_t mode) {
   PYL_TRACE_FUNCTION("handle=%X text=%p length=%u", handle, static_cast<const void*>(text), length);
   info->seconds = info->millis = -1;
   info->retryCount = 0;
   uint32_t fixed;
-  if (readHexAt(text, length, 12, 4, fixed) && fixed < PYL_MSG_TRAILER_SHORT) {
+  if (readHexAt(text, length, 12, 4, fixed, mode) && fixed < PYL_MSG_TRAILER_SHORT) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 2, PYLETYPE_ERROR,
                           "Invalid message trailer - possibly a Dax1.x message");
     return pylTrace.exit(0);
@@ -99,9 +100,10 @@ int32_t pylCoreGetMsgInfo(HPYL handle, const char* text, uint32_t length, PylMsg
                  {48, 4}, {52, 8}, {60, 8}, {68, 4}, {72, 8}, {80, 4}, {84, 8}};
   bool valid = true;
   for (size_t i = 0; valid && i < std::size(kFields); ++i)
-    valid = readHexAt(text, length, kFields[i].offset, kFields[i].width, w[i]);
+    valid = readHexAt(text, length, kFields[i].offset, kFields[i].width, w[i], mode);
   uint32_t themeFlags = 0;
-  if (valid && w[0] > PYL_MSG_TRAILER_SHORT) valid = readHexAt(text, length, 92, 4, themeFlags);
+  if (valid && w[0] > PYL_MSG_TRAILER_SHORT)
+    valid = readHexAt(text, length, 92, 4, themeFlags, mode);
   // The format name follows the fixed part and must lie inside the trailer.
   const uint32_t nameLength = w[10];
   if (valid && (nameLength > PYL_FORMAT_NAME || w[0] > length || nameLength > length - w[0]))
@@ -123,7 +125,7 @@ int32_t pylCoreGetMsgInfo(HPYL handle, const char* text, uint32_t length, PylMsg
   info->millis = static_cast<int32_t>(w[12]);
   info->retryCount = static_cast<int32_t>(w[13]);
   info->themeFlags = themeFlags;
-  std::memcpy(info->formatName, text + w[0], nameLength);
+  copyLocalised(info->formatName, text + w[0], nameLength, mode);
   info->formatName[nameLength] = '\0';
   if (info->format != -1)
     numberedFormatName(info->format, info->formatName);

@@ -178,13 +178,13 @@ void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLO
 namespace pyl {
 namespace {
 
-// Reads one record (service or route) of a received trailer: its fixed
-// part's fields and the texts behind it, each checked against the record
-// and the trailer.
+// Reads one record (service or route) of a received trailer in the code it
+// came in: its fixed part's fields and the texts behind it (localised as
+// they are copied), each checked against the record and the trailer.
 class RecordReader {
  public:
-  RecordReader(const char* trailer, uint32_t trailerLength, uint32_t start)
-      : trailer_(trailer), length_(trailerLength), start_(start) {}
+  RecordReader(const char* trailer, uint32_t trailerLength, uint32_t start, uint32_t code)
+      : trailer_(trailer), length_(trailerLength), start_(start), code_(code) {}
 
   // Reads the record's lengths: fixed part and whole record must hold the
   // fields read (at least 28 bytes) and lie inside the trailer.
@@ -199,13 +199,13 @@ class RecordReader {
   // A number of the fixed part (the caller checked that its fixed part
   // holds the offset).
   bool field(uint32_t offset, int width, uint32_t& value) const {
-    return readHexAt(trailer_, length_, size_t{start_} + offset, width, value);
+    return readHexAt(trailer_, length_, size_t{start_} + offset, width, value, code_);
   }
 
   // Copies the next text of the given length into a terminated field.
   bool text(uint32_t length, char (&out)[PYL_NAME_FIELD]) {
     if (length > kMaxText || length > whole_ - fixed_ - used_) return false;
-    std::memcpy(out, trailer_ + start_ + fixed_ + used_, length);
+    copyLocalised(out, trailer_ + start_ + fixed_ + used_, length, code_);
     out[length] = '\0';
     used_ += length;
     return true;
@@ -215,6 +215,7 @@ class RecordReader {
   const char* trailer_;
   uint32_t length_;
   uint32_t start_;
+  uint32_t code_;
   uint32_t fixed_ = 0;
   uint32_t whole_ = 0;
   uint32_t used_ = 0;
@@ -305,14 +306,14 @@ int32_t ensureWorkflowBuffer(PYLBUFFER& descriptor, uint32_t needed) {
 }  // namespace pyl
 
 int32_t pylRouteGetWorkflow(HPYL handle, const char* trailer, uint32_t trailerLength,
-                            PYLBUFFER* descriptor) {
+                            PYLBUFFER* descriptor, uint32_t mode) {
   PYL_TRACE_FUNCTION("handle=%X trailer=%p length=%u", handle, static_cast<const void*>(trailer),
                      trailerLength);
   uint32_t headerLength, count;
   // Every route record takes at least its 28-byte fixed part: a count the
   // trailer cannot hold is refused before anything is allocated.
-  if (!readHexAt(trailer, trailerLength, 12, 4, headerLength) ||
-      !readHexAt(trailer, trailerLength, 20, 4, count) || headerLength < PYLRT_HEADER_SIZE ||
+  if (!readHexAt(trailer, trailerLength, 12, 4, headerLength, mode) ||
+      !readHexAt(trailer, trailerLength, 20, 4, count, mode) || headerLength < PYLRT_HEADER_SIZE ||
       headerLength > trailerLength || count > (trailerLength - headerLength) / kShortFixed) {
     recordInvalid(1, "Invalid workflow route trailer");
     return pylTrace.exit(0);
@@ -331,12 +332,12 @@ int32_t pylRouteGetWorkflow(HPYL handle, const char* trailer, uint32_t trailerLe
   workflow->Version = 5;
   workflow->RouteCount = count;
 
-  RecordReader service(trailer, trailerLength, headerLength);
+  RecordReader service(trailer, trailerLength, headerLength, mode);
   if (!readService(handle, service, workflow->Service))
     return fail(2, "Invalid service definition in trailer");
   uint32_t next = service.end();
   for (uint32_t i = 0; i < count; ++i) {
-    RecordReader route(trailer, trailerLength, next);
+    RecordReader route(trailer, trailerLength, next, mode);
     if (!readRoute(route, *pylWorkflowRoute(workflow, i))) {
       PYL_TRACE_NOTE("Failure on Route - [%x]", i);
       return fail(3, "Invalid route definition");

@@ -26,11 +26,12 @@ void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLO
                           uint32_t flags, uint32_t length, char* out, uint32_t mode = 0);
 
 // Rebuilds the version 5 workflow of a received trailer of trailerLength
-// bytes into the descriptor's buffer, replacing it (with an application
-// block of the thread) when it is too small. Every length is checked against
-// the trailer; a bad one is PYLRC_INVALID_TRAILER. 1 or 0.
+// bytes, written in the code mode given (the local code by default), into
+// the descriptor's buffer, replacing it (with an application block of the
+// thread) when it is too small. Every length is checked against the
+// trailer; a bad one is PYLRC_INVALID_TRAILER. 1 or 0.
 int32_t pylRouteGetWorkflow(HPYL handle, const char* trailer, uint32_t trailerLength,
-                            PYLBUFFER* descriptor);
+                            PYLBUFFER* descriptor, uint32_t mode = 0);
 
 struct PylReceiveControl;
 

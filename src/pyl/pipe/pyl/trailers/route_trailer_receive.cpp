@@ -42,7 +42,8 @@ int32_t pylRouteProcessTrailer(HPYL handle, PylReceiveControl* receive) {
   }
   PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE);
   PYLBUFFER workflow = takeSpareWorkflow(theme);
-  if (!pylRouteGetWorkflow(handle, split.coreBlock + offset, split.routeTrailerLength, &workflow)) {
+  if (!pylRouteGetWorkflow(handle, split.coreBlock + offset, split.routeTrailerLength, &workflow,
+                           split.code)) {
     releaseDescriptorBlock(workflow);
     PYL_RETURN(0);
   }

@@ -75,6 +75,9 @@ struct PylSplitRecord {
   uint32_t msgTrailerLength;  // filled by the parse
   uint32_t eteTrailerLength;
   uint32_t routeTrailerLength;
+  // The code the message and route trailers stay in (PYLCODE_...), told by
+  // the parse: they are read in it; the end-to-end trailer is localised.
+  uint32_t code;
 };
 
 // The message trailer's size for a target level: 92 or 96 plus the format
@@ -96,12 +99,15 @@ void pylCoreSetMainTrailer(HPYL handle, const PylMainTrailer* info, char* destin
 void pylCoreCheckMessage(HPYL handle, const void* message, uint32_t length, uint32_t* kind,
                          PylMainTrailer* main);
 
-// Translates the core block with the thread's code mode, checks the
-// message trailer and measures the end-to-end and route trailers. 1 or 0.
+// Checks the message trailer of the core block in the thread's code mode,
+// measures the end-to-end and route trailers and localises the end-to-end
+// trailer; the code the rest stays in goes to the record. 1 or 0.
 int32_t pylCoreParseTrailer(HPYL handle, PylSplitRecord* split);
 
-// Reads a message trailer of length bytes into its record. 1 or 0.
-int32_t pylCoreGetMsgInfo(HPYL handle, const char* text, uint32_t length, PylMsgTrailer* info);
+// Reads a message trailer of length bytes, written in the code mode given
+// (the local code by default), into its record. 1 or 0.
+int32_t pylCoreGetMsgInfo(HPYL handle, const char* text, uint32_t length, PylMsgTrailer* info,
+                          uint32_t mode = 0);
 
 namespace pyl {
 // "pylMsg" and the number in eight digits; a name of that form gives back

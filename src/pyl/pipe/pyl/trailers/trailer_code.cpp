@@ -92,13 +92,26 @@ int32_t translateInPlace(void* data, uint32_t size, uint32_t mode,
 uint8_t localToEbcdic(uint8_t byte) { return kLocalToEbcdic[byte]; }
 uint8_t ebcdicToLocal(uint8_t byte) { return kEbcdicToLocal[byte]; }
 
-void copyNormalised(char* to, const char* from, uint32_t size, uint32_t mode) {
+namespace {
+
+void copyThrough(char* to, const char* from, uint32_t size, uint32_t mode,
+                 const std::array<uint8_t, 256>& table) {
   if (mode != PYLCODE_EBCDIC) {
     std::memcpy(to, from, size);
     return;
   }
   for (uint32_t i = 0; i < size; ++i)
-    to[i] = static_cast<char>(kLocalToEbcdic[static_cast<uint8_t>(from[i])]);
+    to[i] = static_cast<char>(table[static_cast<uint8_t>(from[i])]);
+}
+
+}  // namespace
+
+void copyNormalised(char* to, const char* from, uint32_t size, uint32_t mode) {
+  copyThrough(to, from, size, mode, kLocalToEbcdic);
+}
+
+void copyLocalised(char* to, const char* from, uint32_t size, uint32_t mode) {
+  copyThrough(to, from, size, mode, kEbcdicToLocal);
 }
 
 void localiseExactly(void* data, uint32_t size) {

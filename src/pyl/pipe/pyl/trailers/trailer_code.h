@@ -33,4 +33,7 @@ void localiseExactly(void* data, uint32_t size);
 // Copies size bytes of local text into the wire form of mode (0 or 1): a
 // trailer is written in its code in one pass.
 void copyNormalised(char* to, const char* from, uint32_t size, uint32_t mode);
+// Copies size bytes of wire text of mode back into the local code: a
+// received trailer is read in its code and only its texts are translated.
+void copyLocalised(char* to, const char* from, uint32_t size, uint32_t mode);
 }  // namespace pyl

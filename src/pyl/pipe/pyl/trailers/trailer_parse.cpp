@@ -15,11 +15,12 @@ namespace {
 constexpr uint32_t kEteLengthOffset = 20;
 
 // The total length of a trailer that begins at start: its 4-digit length
-// field must be readable and the trailer must fit in what is left.
+// field must be readable in the block's code and the trailer must fit in
+// what is left.
 bool componentLength(const char* block, uint32_t blockLength, uint32_t start, uint32_t offset,
-                     uint32_t& length) {
+                     uint32_t code, uint32_t& length) {
   if (start > blockLength) return false;
-  return pyl::readHexAt(block + start, blockLength - start, offset, 4, length) &&
+  return pyl::readHexAt(block + start, blockLength - start, offset, 4, length, code) &&
          length >= offset + 4 && length <= blockLength - start;
 }
 
@@ -35,15 +36,15 @@ int32_t pylCoreParseTrailer(HPYL handle, PylSplitRecord* split) {
                      split->coreBlockLength);
   pyl::PylThreadContext* context = pylContextAccess();
   const pyl::PylTrailerState* state = context ? pyl::trailerStateOf(*context) : nullptr;
-  const char* block = split->coreBlock;
+  char* block = split->coreBlock;
   const uint32_t length = split->coreBlockLength;
-  pylDoLocaliseData(nullptr, split->coreBlock, length, state ? state->codeMode : PYLCODE_EBCDIC);
+  const uint32_t code = state ? state->codeMode : PYLCODE_EBCDIC;
 
   uint32_t signature, version, msgLength, userLength;
-  if (!pyl::readHexAt(block, length, 0, 8, signature) ||
-      !pyl::readHexAt(block, length, 8, 4, version) ||
-      !pyl::readHexAt(block, length, 16, 4, msgLength) ||
-      !pyl::readHexAt(block, length, 24, 8, userLength))
+  if (!pyl::readHexAt(block, length, 0, 8, signature, code) ||
+      !pyl::readHexAt(block, length, 8, 4, version, code) ||
+      !pyl::readHexAt(block, length, 16, 4, msgLength, code) ||
+      !pyl::readHexAt(block, length, 24, 8, userLength, code))
     return pylTrace.exit(invalid(1, "Corrupt Vela trailer"));
   if (signature != 0x594C4D54 || version != 1 || userLength != split->expectedUserLength)
     return pylTrace.exit(invalid(2, "Vela trailer has invalid Signature/Version/length"));
@@ -53,15 +54,19 @@ int32_t pylCoreParseTrailer(HPYL handle, PylSplitRecord* split) {
 
   uint32_t eteLength = 0;
   if ((split->trailerFlags & PYLTRL_ETE) &&
-      !componentLength(block, length, msgLength, kEteLengthOffset, eteLength))
+      !componentLength(block, length, msgLength, kEteLengthOffset, code, eteLength))
     return pylTrace.exit(invalid(4, "Invalid ete trailer"));
   uint32_t routeLength = 0;
   if ((split->trailerFlags & PYLTRL_ROUTE) &&
-      !componentLength(block, length, msgLength + eteLength, PYLRT_LENGTH_OFFSET, routeLength))
+      !componentLength(block, length, msgLength + eteLength, PYLRT_LENGTH_OFFSET, code,
+                       routeLength))
     return pylTrace.exit(invalid(5, "Invalid route trailer"));
   if (uint64_t{msgLength} + eteLength + routeLength > length)
     return pylTrace.exit(invalid(6, "Invalid component trailers"));
 
+  // The end-to-end trailer is read by its own area, in the local code.
+  if (eteLength) pylDoLocaliseData(nullptr, block + msgLength, eteLength, code);
+  split->code = code;
   split->msgTrailerLength = msgLength;
   split->eteTrailerLength = eteLength;
   split->routeTrailerLength = routeLength;

@@ -104,6 +104,7 @@ int32_t pylCoreSplitTrailer(HPYL handle, PylReceiveControl* receive, const PYLXG
                                   main.trailerLength - PYL_MAIN_TRAILER_SIZE,
                                   0,
                                   0,
+                                  0,
                                   0};
   if (!pylCoreParseTrailer(handle, &receive->split)) PYL_RETURN(0);
   receive->userLength = main.coreLength;

@@ -75,7 +75,7 @@ TEST_P(HostileTrailerTest, IsRefused) {
       break;
     }
     case Target::Parse: {
-      PylSplitRecord split{0, PYLTRL_MESSAGE | PYLTRL_ROUTE, exact.data(), n, 0, 0, 0};
+      PylSplitRecord split{0, PYLTRL_MESSAGE | PYLTRL_ROUTE, exact.data(), n, 0, 0, 0, 0};
       if (std::string(c.name).find("ete") != std::string::npos) split.trailerFlags |= PYLTRL_ETE;
       // The block is written in the local code.
       trailerStateOf(*pylContextAccess())->codeMode = PYLCODE_LOCAL;
@@ -100,8 +100,8 @@ TEST_F(OldSenderTrailer, ShortMessageTrailerIsToldApart) {
   bytes.replace(12, 4, "0040");
   bytes.replace(16, 4, "0040");
   std::vector<char> exact(bytes.begin(), bytes.end());
-  PylSplitRecord split{0, PYLTRL_MESSAGE, exact.data(), static_cast<uint32_t>(exact.size()), 0, 0,
-                       0};
+  PylSplitRecord split{
+      0, PYLTRL_MESSAGE, exact.data(), static_cast<uint32_t>(exact.size()), 0, 0, 0, 0};
   trailerStateOf(*pylContextAccess())->codeMode = PYLCODE_LOCAL;
   ASSERT_EQ(pylCoreParseTrailer(0, &split), 1) << mainError().position;
   PylMsgTrailer info{};

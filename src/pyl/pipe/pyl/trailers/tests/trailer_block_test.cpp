@@ -86,7 +86,7 @@ TEST_F(TrailerBlockTest, ParsesAndReadsTheMessageTrailer) {
   uint32_t kind = 0;
   PylMainTrailer main{};
   pylCoreCheckMessage(0, message.data(), static_cast<uint32_t>(message.size()), &kind, &main);
-  PylSplitRecord split{5, main.flags, message.data() + 5, main.trailerLength - 36, 0, 0, 0};
+  PylSplitRecord split{5, main.flags, message.data() + 5, main.trailerLength - 36, 0, 0, 0, 0};
   ASSERT_EQ(pylCoreParseTrailer(0, &split), 1);
   EXPECT_EQ(split.msgTrailerLength, 96u);
   PylMsgTrailer info{};
