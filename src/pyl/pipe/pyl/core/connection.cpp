@@ -22,15 +22,11 @@ void setFirstConnection(PylThreadContext& context, HPYL handle) {
   context.firstConnection = handle;
 }
 
-// The shortcut of the innermost ResolvedConnectionScope of the thread, and
-// how many connections the thread has detached: a scope that outlived a
-// detach does not bring back its connection.
-struct ResolvedShortcut {
-  HPYL handle = 0;
-  PylConnection* connection = nullptr;
-  uint64_t detaches = 0;
-};
-thread_local ResolvedShortcut shortcut;
+}  // namespace
+
+namespace connection_detail {
+
+__thread ResolvedShortcut shortcut;
 
 PylConnection* lookUpConnection(HPYL handle) {
   uint32_t kind = 0;
@@ -48,12 +44,10 @@ PylConnection* lookUpConnection(HPYL handle) {
   }
 }
 
-}  // namespace
+}  // namespace connection_detail
 
-PylConnection* resolveConnection(HPYL handle) {
-  if (handle != 0 && handle == shortcut.handle) return shortcut.connection;
-  return lookUpConnection(handle);
-}
+using connection_detail::ResolvedShortcut;
+using connection_detail::shortcut;
 
 ResolvedConnectionScope::ResolvedConnectionScope(HPYL handle, PylConnection* connection)
     : savedHandle_(shortcut.handle),

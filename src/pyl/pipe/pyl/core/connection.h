@@ -72,9 +72,31 @@ struct PylConnection {
   char operation[PYL_NAME_FIELD];
 };
 
+namespace connection_detail {
+
+// The shortcut of the innermost ResolvedConnectionScope of the thread, and
+// how many connections the thread has detached: a scope that outlived a
+// detach does not bring back its connection. Plain thread-local storage:
+// read inline, with no wrapper call.
+struct ResolvedShortcut {
+  HPYL handle;
+  PylConnection* connection;
+  uint64_t detaches;
+};
+extern __thread ResolvedShortcut shortcut;
+
+PylConnection* lookUpConnection(HPYL handle);
+
+}  // namespace connection_detail
+
 // The connection a connection or route handle leads to; null for any other
-// handle.
-PylConnection* resolveConnection(HPYL handle);
+// handle. The road resolves its handle dozens of times a call: the scope's
+// shortcut is checked inline.
+inline PylConnection* resolveConnection(HPYL handle) {
+  const connection_detail::ResolvedShortcut& shortcut = connection_detail::shortcut;
+  if (handle != 0 && handle == shortcut.handle) return shortcut.connection;
+  return connection_detail::lookUpConnection(handle);
+}
 
 // For the life of the object, the calling thread resolves the handle to the
 // connection found when it was made, without the handle table: one road
