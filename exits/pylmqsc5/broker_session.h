@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "broker_settings.h"
+#include "frame_writer.h"
 #include "message_record.h"
-#include "output_cork.h"
 
 namespace mqsc {
 
@@ -124,6 +124,11 @@ class BrokerSession {
   // and queues what they hold for return.
   void returnSharedDeliveries();
 
+  // Queues a frame that needs no answer; flushFrames() sends what waits.
+  void sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded);
+  void flushFrames();
+  // false when nothing came in time (null: no limit).
+  bool readable(const timeval* timeout);
   // Reads and handles one frame; false when none came in time (null: no
   // limit).
   bool pumpFrame(const timeval* timeout);
@@ -147,7 +152,7 @@ class BrokerSession {
 
   BrokerSettings settings_;
   amqp_connection_state_t conn_ = nullptr;
-  OutputCork cork_;
+  FrameWriter writer_;
   uint64_t epoch_ = 0;  // counts connections
   std::map<uint32_t, Route> routes_;
   std::map<std::string, uint32_t> consumers_;  // consumer tag -> route

@@ -290,6 +290,30 @@ TEST_F(ExitOverBroker, ATooSmallBufferKeepsTheMessageForTheRetry) {
   EXPECT_EQ(again.data, big);
 }
 
+// Messages of any size, in a unit and outside, come back byte for byte: an
+// empty one, one that fills a frame exactly and one of several frames, more
+// than the socket takes at once.
+TEST_F(ExitOverBroker, MessagesOfEverySizeArriveWhole) {
+  const std::string q = queue("SIZES");
+  ExitDriver sender(165), receiver(166);
+  ASSERT_EQ(sender.open(1, q), 1) << lastError().text;
+  ASSERT_EQ(receiver.open(2, q), 1) << lastError().text;
+  for (size_t size : {size_t{0}, size_t{131064}, size_t{3000000}}) {
+    for (uint32_t options : {0u, uint32_t{PYLPOPT_NOSYNC}}) {
+      std::string data(size, '\0');
+      for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>('a' + (i * 7 + size) % 26);
+      ASSERT_EQ(sender.put(1, data, options), 1) << size << ": " << lastError().text;
+      ASSERT_EQ(sender.commit(), 1) << lastError().text;
+      auto got = receiver.get(2, 0, kWait, nullptr, static_cast<uint32_t>(size + 1));
+      ASSERT_EQ(got.ok, 1) << size << ": " << lastError().text;
+      EXPECT_EQ(got.data.size(), size);
+      EXPECT_TRUE(got.data == data) << size << " options " << options;
+      ASSERT_EQ(receiver.commit(), 1);
+    }
+  }
+  EXPECT_EQ(receiver.get(2).ok, 0);
+}
+
 TEST_F(ExitOverBroker, AnExpiredMessageIsNeverDelivered) {
   const std::string q = queue("EXPIRY");
   ExitDriver d(171);
