@@ -648,8 +648,10 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
     std::deque<Delivery>::iterator it;
     if (findHeld(route, request.selection, it)) {
       length = static_cast<uint32_t>(it->message.data.size());
+      // The header without a copy of the body, which goes to the buffer.
+      std::vector<uint8_t> body = std::move(it->message.data);
       found = it->message;
-      found.data.clear();
+      it->message.data = std::move(body);
       found.expiry = remainingExpiry(it->message, osl::wallClockMillis());
       if (length > request.bufferSize) return Outcome::TooSmall;
       if (length) std::memcpy(request.buffer, it->message.data.data(), length);
