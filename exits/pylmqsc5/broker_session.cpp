@@ -764,6 +764,9 @@ void BrokerSession::rollback() {
   if (conn_) {
     for (const ReplyGet& get : unitReplyGets_) requeue(kReplyChannel, get.tag);
     returnSharedDeliveries();
+    // Returns and ended consumers go now: an application may not call
+    // again for a long time, and the broker gives those messages to others.
+    flushFrames();
   }
   if (!conn_ || (!unitActive_ && unitReturns_.empty())) {
     endUnit();

@@ -146,6 +146,25 @@ TEST_F(ExitOverBroker, AReaderGivesBackWhatItHeldBetweenGets) {
   EXPECT_EQ(rest, (std::multiset<std::string>{"m2", "m3"}));
 }
 
+// A reader that rolls back ends its consumer at once: a message put later
+// goes to another reader, not to the first one, which may not call again.
+TEST_F(ExitOverBroker, ARollbackEndsTheReadersConsumerAtOnce) {
+  const std::string q = queue("ROLLEDBACK");
+  ExitDriver sender(138), first(139), second(140);
+  ASSERT_EQ(sender.open(1, q), 1);
+  ASSERT_EQ(first.open(2, q), 1);
+  ASSERT_EQ(second.open(3, q), 1);
+  ASSERT_EQ(sender.put(1, "m1"), 1);
+  ASSERT_EQ(sender.commit(), 1);
+  EXPECT_EQ(first.get(2, 0, kWait).data, "m1") << lastError().text;
+  ASSERT_EQ(first.commit(), 1);
+  ASSERT_EQ(first.rollback(), 1) << lastError().text;  // nothing open; its consumer ends
+  ASSERT_EQ(sender.put(1, "m2"), 1);
+  ASSERT_EQ(sender.commit(), 1);
+  EXPECT_EQ(second.get(3, 0, kWait).data, "m2") << lastError().text;
+  ASSERT_EQ(second.commit(), 1);
+}
+
 TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
   const std::string reply = "REPLY/TMP/NODE/0000ABCD0000000100020003@QMX";
   ExitDriver client(141), server(142);
