@@ -316,7 +316,7 @@ void BrokerSession::openRoute(uint32_t handle, const RouteTarget& target) {
 void BrokerSession::closeRoute(uint32_t handle) {
   auto found = routes_.find(handle);
   if (found == routes_.end()) return;
-  if (conn_ && !found->second.consumerTag.empty()) cancelConsumer(found->second, true);
+  if (conn_ && !found->second.consumerTag.empty()) cancelConsumer(found->second);
   const Route route = std::move(found->second);
   routes_.erase(found);
   if (!conn_) return;
@@ -514,7 +514,7 @@ void BrokerSession::takeReturn(uint16_t channel) {
 
 void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefetch) {
   const uint16_t channel = channelOf(route);
-  if (!route.consumerTag.empty()) cancelConsumer(route, true);
+  if (!route.consumerTag.empty()) cancelConsumer(route);
   if (channelPrefetch_[channel] != prefetch) {
     flushFrames();
     amqp_basic_qos(conn_, channel, 0, prefetch, 0);
@@ -544,21 +544,17 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
   consumers_[tag] = handle;
 }
 
-void BrokerSession::cancelConsumer(Route& route, bool waitForBroker) {
+void BrokerSession::cancelConsumer(Route& route) {
   const uint16_t channel = channelOf(route);
   const std::string tag = route.consumerTag;
   route.consumerTag.clear();
-  if (waitForBroker) {
-    flushFrames();
-    amqp_basic_cancel(conn_, channel, bytesOf(tag));
-    check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.target.queue + "]");
-    drainFrames();  // deliveries sent before the cancel are the route's
-  } else {
-    amqp_basic_cancel_t cancel{};
-    cancel.consumer_tag = bytesOf(tag);
-    cancel.nowait = 1;
-    sendMethod(channel, AMQP_BASIC_CANCEL_METHOD, &cancel);
-  }
+  // Waiting for the broker's answer: once it came, the queue sends the
+  // consumer nothing more, so a message put afterwards goes to another
+  // reader.
+  flushFrames();
+  amqp_basic_cancel(conn_, channel, bytesOf(tag));
+  check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.target.queue + "]");
+  drainFrames();  // deliveries sent before the cancel are the route's
   // A delivery for the tag from now on goes back to the queue.
   consumers_.erase(tag);
 }
@@ -671,7 +667,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
                             route.target.queue + "]");
     if (!request.wait) {
       // A delivery that crossed the cancel is held and handed out.
-      if (isShared(route) && !route.consumerTag.empty()) cancelConsumer(route, true);
+      if (isShared(route) && !route.consumerTag.empty()) cancelConsumer(route);
       // A get without wait asks the queue itself: what a consumer has not
       // yet been sent is no less there.
       if (pullOne(route)) continue;
@@ -687,7 +683,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
       if (left.tv_sec == 0 && left.tv_usec == 0) {
         // A shared queue's delivery that crossed the cancel is handed out.
         if (!isShared(route) || route.consumerTag.empty()) return Outcome::NoMessage;
-        cancelConsumer(route, true);
+        cancelConsumer(route);
         if (route.held.empty()) return Outcome::NoMessage;
         continue;
       }
@@ -796,7 +792,7 @@ void BrokerSession::returnSharedDeliveries() {
   // any reader.
   for (auto& [handle, route] : routes_) {
     if (!isShared(route) || channelOf(route) != kUnitChannel) continue;
-    if (!route.consumerTag.empty()) cancelConsumer(route, false);
+    if (!route.consumerTag.empty()) cancelConsumer(route);
     for (const Delivery& delivery : route.held) unitReturns_.push_back(delivery.tag);
     route.held.clear();
   }

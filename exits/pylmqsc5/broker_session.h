@@ -109,9 +109,8 @@ class BrokerSession {
   void declare(const Route& route, bool passive);
   void ensureConsumer(uint32_t handle, Route& route);
   void startConsumer(uint32_t handle, Route& route, uint16_t prefetch);
-  // Without waiting for the broker only when nothing can cross the cancel;
-  // waiting, what crossed it is held by the route.
-  void cancelConsumer(Route& route, bool waitForBroker);
+  // Waits for the broker; what crossed the cancel is held by the route.
+  void cancelConsumer(Route& route);
   bool isShared(const Route& route) const;
   bool pullOne(Route& route);
   bool findHeld(Route& route, const Selection& selection, std::deque<Delivery>::iterator& found);

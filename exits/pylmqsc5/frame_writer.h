@@ -1,5 +1,5 @@
 // Frames that need no answer (acknowledgements, the publishes of a unit, its
-// commit, consumers started or ended without waiting) are encoded here and
+// commit, consumers started without waiting) are encoded here and
 // wait until the exit next waits for the broker; then they go out in one
 // send. Each frame sent on its own would cost a system call here and a read
 // at the broker. Whatever else the session sends goes out after flush().
