@@ -138,7 +138,7 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((roadName(road) + tail).c_str(), requestsOverBroker, road,
                                      clients, persistent)
             ->Iterations(1)
-            ->Repetitions(3)
+            ->Repetitions(5)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
       bench::addComparison("pylmqsc5: " + kind + " 1-KB request and response, time per request " +

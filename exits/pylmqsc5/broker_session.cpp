@@ -4,9 +4,11 @@
 #include <amqp_tcp_socket.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "broker_error.h"
@@ -90,7 +92,7 @@ BrokerSession::~BrokerSession() {
   if (!conn_) return;
   // Closing returns every unacknowledged message to its queue and drops
   // the exclusive queues; an open unit is rolled back by the broker.
-  cork_.flush();
+  writer_.flush();
   amqp_connection_close(conn_, AMQP_REPLY_SUCCESS);
   amqp_destroy_connection(conn_);
   conn_ = nullptr;
@@ -142,7 +144,7 @@ void BrokerSession::connect() {
   }
   const timeval rpcLimit{kRpcTimeoutSeconds, 0};
   amqp_set_rpc_timeout(conn_, &rpcLimit);
-  cork_.attach(amqp_socket_get_sockfd(socket));
+  writer_.attach(amqp_socket_get_sockfd(socket), static_cast<size_t>(amqp_get_frame_max(conn_)));
   ++epoch_;
   openChannels();
 }
@@ -156,7 +158,7 @@ void BrokerSession::openChannels() {
 
 void BrokerSession::openChannel(uint16_t channel) {
   channelPrefetch_[channel] = 0;
-  cork_.flush();
+  flushFrames();
   amqp_channel_open(conn_, channel);
   check(amqp_get_rpc_reply(conn_), channel, "open a channel");
   if (channel == kUnitChannel) {
@@ -178,7 +180,8 @@ void BrokerSession::check(amqp_rpc_reply_t reply, uint16_t channel, const std::s
     const uint16_t code = close->reply_code;
     const std::string text = textOf(close->reply_text);
     amqp_channel_close_ok_t ok{};
-    amqp_send_method(conn_, channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+    sendMethod(channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+    flushFrames();
     channelClosed(channel, code, text);
     throw BrokerError(codeOfRefusal(code), "The broker refused to " + what + ": " + text, code);
   }
@@ -215,7 +218,7 @@ void BrokerSession::channelClosed(uint16_t channel, uint16_t, const std::string&
 void BrokerSession::lost(const std::string& why) {
   if (conn_) amqp_destroy_connection(conn_);
   conn_ = nullptr;
-  cork_.attach(-1);  // its descriptor may soon name another file
+  writer_.attach(-1, 0);  // its descriptor may soon name another file
   resetState();
   throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE,
                     "Connection to the broker at " + settings_.describe() + " lost: " + why);
@@ -270,7 +273,7 @@ void BrokerSession::declare(const Route& route, bool passive) {
     entries[0].value.value.i32 = settings_.maxPriority;
     arguments.num_entries = 1;
   }
-  cork_.flush();
+  flushFrames();
   amqp_queue_declare(conn_, kAdminChannel, bytesOf(target.queue), passive, !exclusive, exclusive, 0,
                      passive ? amqp_empty_table : arguments);
   check(amqp_get_rpc_reply(conn_), kAdminChannel, "declare queue [" + target.queue + "]");
@@ -313,7 +316,7 @@ void BrokerSession::openRoute(uint32_t handle, const RouteTarget& target) {
 void BrokerSession::closeRoute(uint32_t handle) {
   auto found = routes_.find(handle);
   if (found == routes_.end()) return;
-  if (conn_ && !found->second.consumerTag.empty()) cancelConsumer(found->second, true);
+  if (conn_ && !found->second.consumerTag.empty()) cancelConsumer(found->second);
   const Route route = std::move(found->second);
   routes_.erase(found);
   if (!conn_) return;
@@ -321,7 +324,7 @@ void BrokerSession::closeRoute(uint32_t handle) {
   if (route.target.dynamic && route.target.input && route.declaredEpoch == epoch_) {
     // Its messages go with it, those the open unit got included.
     std::erase_if(unitReplyGets_, [&](const ReplyGet& get) { return get.handle == handle; });
-    cork_.flush();
+    flushFrames();
     amqp_queue_delete(conn_, kAdminChannel, bytesOf(route.target.queue), 0, 0);
     check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + route.target.queue + "]");
   }
@@ -337,7 +340,7 @@ void BrokerSession::giveBack(const Delivery& delivery) {
     unitReturns_.push_back(delivery.tag);
     return;
   }
-  cork_.flush();
+  flushFrames();
   amqp_tx_commit(conn_, kUnitChannel);
   check(amqp_get_rpc_reply(conn_), kUnitChannel, "return a message");
 }
@@ -349,11 +352,9 @@ Outcome BrokerSession::put(uint32_t handle, const MessageRecord& message, bool i
   const amqp_bytes_t body{message.data.size(), const_cast<uint8_t*>(message.data.data())};
   const uint16_t channel = inUnit ? kUnitChannel : kConfirmChannel;
   if (!inUnit) returned_ = false;
-  cork_.hold();
-  const int status = amqp_basic_publish(conn_, channel, amqp_empty_bytes,
-                                        bytesOf(route.target.queue), 1, 0, properties.get(), body);
-  if (status != AMQP_STATUS_OK)
-    lost(std::string("while publishing: ") + amqp_error_string2(status));
+  if (!writer_.publish(channel, bytesOf(route.target.queue), true, *properties.get(), body))
+    throw BrokerError(PYLRC_TRANSPORT_FAILURE,
+                      "The message's properties do not fit in a frame of the broker");
   if (inUnit) {
     unitActive_ = true;
     return Outcome::Done;
@@ -368,8 +369,32 @@ void BrokerSession::waitForConfirm(uint64_t sequence) {
     throw BrokerError(PYLRC_TRANSPORT_FAILURE, "The broker could not take the message");
 }
 
+void BrokerSession::sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded) {
+  if (!writer_.method(channel, id, decoded))
+    throw BrokerError(PYLRC_TRANSPORT_FAILURE, "A name too long for the broker");
+}
+
+void BrokerSession::flushFrames() {
+  if (!writer_.flush()) lost("while sending to it");
+}
+
+bool BrokerSession::readable(const timeval* timeout) {
+  // Waiting here first spares rabbitmq-c a read that finds nothing. With
+  // heartbeats it waits itself: it sends them while it waits.
+  if (settings_.heartbeatSeconds != 0 || amqp_frames_enqueued(conn_) || amqp_data_in_buffer(conn_))
+    return true;
+  pollfd in{amqp_get_sockfd(conn_), POLLIN, 0};
+  const int millis =
+      timeout ? static_cast<int>(std::min<int64_t>(
+                    INT32_MAX, int64_t{timeout->tv_sec} * 1000 + (timeout->tv_usec + 999) / 1000))
+              : -1;
+  // Interrupted, rabbitmq-c waits on its own.
+  return poll(&in, 1, millis) != 0;
+}
+
 bool BrokerSession::pumpFrame(const timeval* timeout) {
-  if (!timeout || timeout->tv_sec != 0 || timeout->tv_usec != 0) cork_.flush();
+  if (!timeout || timeout->tv_sec != 0 || timeout->tv_usec != 0) flushFrames();
+  if (!readable(timeout)) return false;
   amqp_frame_t frame{};
   const int status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
   if (status == AMQP_STATUS_TIMEOUT) return false;
@@ -416,7 +441,8 @@ bool BrokerSession::pumpFrame(const timeval* timeout) {
       const uint16_t code = close->reply_code;
       const std::string text = textOf(close->reply_text);
       amqp_channel_close_ok_t ok{};
-      amqp_send_method(conn_, channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+      sendMethod(channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+      flushFrames();
       channelClosed(channel, code, text);
       throw BrokerError(codeOfRefusal(code), "The broker closed a channel: " + text, code);
     }
@@ -424,7 +450,8 @@ bool BrokerSession::pumpFrame(const timeval* timeout) {
       const auto* close = static_cast<amqp_connection_close_t*>(decoded);
       const std::string text = textOf(close->reply_text);
       amqp_connection_close_ok_t ok{};
-      amqp_send_method(conn_, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
+      sendMethod(0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
+      writer_.flush();
       lost("the broker closed it (" + text + ")");
     }
     default:
@@ -487,9 +514,9 @@ void BrokerSession::takeReturn(uint16_t channel) {
 
 void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefetch) {
   const uint16_t channel = channelOf(route);
-  if (!route.consumerTag.empty()) cancelConsumer(route, true);
+  if (!route.consumerTag.empty()) cancelConsumer(route);
   if (channelPrefetch_[channel] != prefetch) {
-    cork_.flush();
+    flushFrames();
     amqp_basic_qos(conn_, channel, 0, prefetch, 0);
     check(amqp_get_rpc_reply(conn_), channel, "set the prefetch of [" + route.target.queue + "]");
     channelPrefetch_[channel] = prefetch;
@@ -504,12 +531,10 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
     consume.consumer_tag = bytesOf(tag);
     consume.nowait = 1;
     consume.arguments = amqp_empty_table;
-    cork_.hold();
-    if (amqp_send_method(conn_, channel, AMQP_BASIC_CONSUME_METHOD, &consume) != AMQP_STATUS_OK)
-      lost("while starting a consumer");
+    sendMethod(channel, AMQP_BASIC_CONSUME_METHOD, &consume);
   } else {
     const bool exclusive = route.target.exclusiveInput && !route.target.dynamic;
-    cork_.flush();
+    flushFrames();
     amqp_basic_consume(conn_, channel, bytesOf(route.target.queue), bytesOf(tag), 0, 0, exclusive,
                        amqp_empty_table);
     check(amqp_get_rpc_reply(conn_), channel, "read queue [" + route.target.queue + "]");
@@ -519,23 +544,17 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
   consumers_[tag] = handle;
 }
 
-void BrokerSession::cancelConsumer(Route& route, bool waitForBroker) {
+void BrokerSession::cancelConsumer(Route& route) {
   const uint16_t channel = channelOf(route);
   const std::string tag = route.consumerTag;
   route.consumerTag.clear();
-  if (waitForBroker) {
-    cork_.flush();
-    amqp_basic_cancel(conn_, channel, bytesOf(tag));
-    check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.target.queue + "]");
-    drainFrames();  // deliveries sent before the cancel are the route's
-  } else {
-    amqp_basic_cancel_t cancel{};
-    cancel.consumer_tag = bytesOf(tag);
-    cancel.nowait = 1;
-    cork_.hold();
-    if (amqp_send_method(conn_, channel, AMQP_BASIC_CANCEL_METHOD, &cancel) != AMQP_STATUS_OK)
-      lost("while ending a consumer");
-  }
+  // Waiting for the broker's answer: once it came, the queue sends the
+  // consumer nothing more, so a message put afterwards goes to another
+  // reader.
+  flushFrames();
+  amqp_basic_cancel(conn_, channel, bytesOf(tag));
+  check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.target.queue + "]");
+  drainFrames();  // deliveries sent before the cancel are the route's
   // A delivery for the tag from now on goes back to the queue.
   consumers_.erase(tag);
 }
@@ -563,7 +582,7 @@ bool BrokerSession::pullOne(Route& route) {
   // in it comes into the exit, which hands out the highest first.
   bool pulled = false;
   for (;;) {
-    cork_.flush();
+    flushFrames();
     const amqp_rpc_reply_t reply = amqp_basic_get(conn_, channel, bytesOf(route.target.queue), 0);
     check(reply, channel, "get from queue [" + route.target.queue + "]");
     if (reply.reply.id != AMQP_BASIC_GET_OK_METHOD) return pulled;
@@ -625,8 +644,10 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
     std::deque<Delivery>::iterator it;
     if (findHeld(route, request.selection, it)) {
       length = static_cast<uint32_t>(it->message.data.size());
+      // The header without a copy of the body, which goes to the buffer.
+      std::vector<uint8_t> body = std::move(it->message.data);
       found = it->message;
-      found.data.clear();
+      it->message.data = std::move(body);
       found.expiry = remainingExpiry(it->message, osl::wallClockMillis());
       if (length > request.bufferSize) return Outcome::TooSmall;
       if (length) std::memcpy(request.buffer, it->message.data.data(), length);
@@ -646,7 +667,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
                             route.target.queue + "]");
     if (!request.wait) {
       // A delivery that crossed the cancel is held and handed out.
-      if (isShared(route) && !route.consumerTag.empty()) cancelConsumer(route, true);
+      if (isShared(route) && !route.consumerTag.empty()) cancelConsumer(route);
       // A get without wait asks the queue itself: what a consumer has not
       // yet been sent is no less there.
       if (pullOne(route)) continue;
@@ -662,7 +683,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
       if (left.tv_sec == 0 && left.tv_usec == 0) {
         // A shared queue's delivery that crossed the cancel is handed out.
         if (!isShared(route) || route.consumerTag.empty()) return Outcome::NoMessage;
-        cancelConsumer(route, true);
+        cancelConsumer(route);
         if (route.held.empty()) return Outcome::NoMessage;
         continue;
       }
@@ -672,15 +693,16 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
 }
 
 void BrokerSession::acknowledge(uint16_t channel, uint64_t tag) {
-  cork_.hold();
-  if (amqp_basic_ack(conn_, channel, tag, 0) != AMQP_STATUS_OK)
-    lost("while acknowledging a message");
+  amqp_basic_ack_t ack{};
+  ack.delivery_tag = tag;
+  sendMethod(channel, AMQP_BASIC_ACK_METHOD, &ack);
 }
 
 void BrokerSession::requeue(uint16_t channel, uint64_t tag) {
-  cork_.hold();
-  if (amqp_basic_nack(conn_, channel, tag, 0, 1) != AMQP_STATUS_OK)
-    lost("while returning a message");
+  amqp_basic_nack_t nack{};
+  nack.delivery_tag = tag;
+  nack.requeue = 1;
+  sendMethod(channel, AMQP_BASIC_NACK_METHOD, &nack);
 }
 
 void BrokerSession::endUnit() {
@@ -720,12 +742,10 @@ void BrokerSession::commit() {
 }
 
 void BrokerSession::commitUnit() {
-  // Sent with the unit's frames still corked, so the broker reads them in
-  // one go; the answer is awaited like any frame.
-  cork_.hold();
+  // Sent with the unit's waiting frames, so the broker reads them in one
+  // go; the answer is awaited like any frame.
   amqp_tx_commit_t commit{};
-  if (amqp_send_method(conn_, kUnitChannel, AMQP_TX_COMMIT_METHOD, &commit) != AMQP_STATUS_OK)
-    lost("while committing");
+  sendMethod(kUnitChannel, AMQP_TX_COMMIT_METHOD, &commit);
   const uint64_t sent = ++commitsSent_;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
   while (commitsDone_ < sent) {
@@ -740,13 +760,16 @@ void BrokerSession::rollback() {
   if (conn_) {
     for (const ReplyGet& get : unitReplyGets_) requeue(kReplyChannel, get.tag);
     returnSharedDeliveries();
+    // Returns and ended consumers go now: an application may not call
+    // again for a long time, and the broker gives those messages to others.
+    flushFrames();
   }
   if (!conn_ || (!unitActive_ && unitReturns_.empty())) {
     endUnit();
     return;
   }
   if (unitActive_) {
-    cork_.flush();
+    flushFrames();
     amqp_tx_rollback(conn_, kUnitChannel);
     check(amqp_get_rpc_reply(conn_), kUnitChannel, "roll back");
   }
@@ -756,7 +779,7 @@ void BrokerSession::rollback() {
   for (const auto* tags : {&unitGets_, &unitReturns_})
     for (uint64_t tag : *tags) requeue(kUnitChannel, tag);
   if (returning) {
-    cork_.flush();
+    flushFrames();
     amqp_tx_commit(conn_, kUnitChannel);
     check(amqp_get_rpc_reply(conn_), kUnitChannel, "return the unit's messages");
   }
@@ -769,7 +792,7 @@ void BrokerSession::returnSharedDeliveries() {
   // any reader.
   for (auto& [handle, route] : routes_) {
     if (!isShared(route) || channelOf(route) != kUnitChannel) continue;
-    if (!route.consumerTag.empty()) cancelConsumer(route, false);
+    if (!route.consumerTag.empty()) cancelConsumer(route);
     for (const Delivery& delivery : route.held) unitReturns_.push_back(delivery.tag);
     route.held.clear();
   }
@@ -777,7 +800,7 @@ void BrokerSession::returnSharedDeliveries() {
 
 bool BrokerSession::deleteQueue(const std::string& queue) {
   connect();
-  cork_.flush();
+  flushFrames();
   amqp_queue_declare(conn_, kAdminChannel, bytesOf(queue), 1, 0, 0, 0, amqp_empty_table);
   try {
     check(amqp_get_rpc_reply(conn_), kAdminChannel, "find queue [" + queue + "]");
@@ -785,7 +808,7 @@ bool BrokerSession::deleteQueue(const std::string& queue) {
     if (error.returnCode() == PYLRC_UNKNOWN_OBJECT) return false;
     throw;
   }
-  cork_.flush();
+  flushFrames();
   amqp_queue_delete(conn_, kAdminChannel, bytesOf(queue), 0, 0);
   check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + queue + "]");
   return true;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "broker_settings.h"
+#include "frame_writer.h"
 #include "message_record.h"
-#include "output_cork.h"
 
 namespace mqsc {
 
@@ -109,9 +109,8 @@ class BrokerSession {
   void declare(const Route& route, bool passive);
   void ensureConsumer(uint32_t handle, Route& route);
   void startConsumer(uint32_t handle, Route& route, uint16_t prefetch);
-  // Without waiting for the broker only when nothing can cross the cancel;
-  // waiting, what crossed it is held by the route.
-  void cancelConsumer(Route& route, bool waitForBroker);
+  // Waits for the broker; what crossed the cancel is held by the route.
+  void cancelConsumer(Route& route);
   bool isShared(const Route& route) const;
   bool pullOne(Route& route);
   bool findHeld(Route& route, const Selection& selection, std::deque<Delivery>::iterator& found);
@@ -124,6 +123,11 @@ class BrokerSession {
   // and queues what they hold for return.
   void returnSharedDeliveries();
 
+  // Queues a frame that needs no answer; flushFrames() sends what waits.
+  void sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded);
+  void flushFrames();
+  // false when nothing came in time (null: no limit).
+  bool readable(const timeval* timeout);
   // Reads and handles one frame; false when none came in time (null: no
   // limit).
   bool pumpFrame(const timeval* timeout);
@@ -147,7 +151,7 @@ class BrokerSession {
 
   BrokerSettings settings_;
   amqp_connection_state_t conn_ = nullptr;
-  OutputCork cork_;
+  FrameWriter writer_;
   uint64_t epoch_ = 0;  // counts connections
   std::map<uint32_t, Route> routes_;
   std::map<std::string, uint32_t> consumers_;  // consumer tag -> route

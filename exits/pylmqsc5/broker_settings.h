@@ -18,9 +18,9 @@ struct BrokerSettings {
   std::string user;                          // PYLMQSC_USER (required)
   std::string password;                      // PYLMQSC_PASSWORD (required)
   QueueType queueType = QueueType::Classic;  // PYLMQSC_QUEUE_TYPE: classic or quorum
-  int maxPriority = 9;        // PYLMQSC_MAX_PRIORITY: 0 to 9 (classic queues); 0 none
-  int heartbeatSeconds = 30;  // PYLMQSC_HEARTBEAT: 0 off
-  int connectSeconds = 10;    // PYLMQSC_CONNECT_TIMEOUT
+  int maxPriority = 9;       // PYLMQSC_MAX_PRIORITY: 0 to 9 (classic queues); 0 none
+  int heartbeatSeconds = 0;  // PYLMQSC_HEARTBEAT: 0 off (TCP keepalives)
+  int connectSeconds = 10;   // PYLMQSC_CONNECT_TIMEOUT
 
   // "host:port vhost [v] user [u]": what error texts may show.
   std::string describe() const;

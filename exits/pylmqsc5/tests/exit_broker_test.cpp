@@ -146,6 +146,25 @@ TEST_F(ExitOverBroker, AReaderGivesBackWhatItHeldBetweenGets) {
   EXPECT_EQ(rest, (std::multiset<std::string>{"m2", "m3"}));
 }
 
+// A reader that rolls back ends its consumer at once: a message put later
+// goes to another reader, not to the first one, which may not call again.
+TEST_F(ExitOverBroker, ARollbackEndsTheReadersConsumerAtOnce) {
+  const std::string q = queue("ROLLEDBACK");
+  ExitDriver sender(138), first(139), second(140);
+  ASSERT_EQ(sender.open(1, q), 1);
+  ASSERT_EQ(first.open(2, q), 1);
+  ASSERT_EQ(second.open(3, q), 1);
+  ASSERT_EQ(sender.put(1, "m1"), 1);
+  ASSERT_EQ(sender.commit(), 1);
+  EXPECT_EQ(first.get(2, 0, kWait).data, "m1") << lastError().text;
+  ASSERT_EQ(first.commit(), 1);
+  ASSERT_EQ(first.rollback(), 1) << lastError().text;  // nothing open; its consumer ends
+  ASSERT_EQ(sender.put(1, "m2"), 1);
+  ASSERT_EQ(sender.commit(), 1);
+  EXPECT_EQ(second.get(3, 0, kWait).data, "m2") << lastError().text;
+  ASSERT_EQ(second.commit(), 1);
+}
+
 TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
   const std::string reply = "REPLY/TMP/NODE/0000ABCD0000000100020003@QMX";
   ExitDriver client(141), server(142);
@@ -288,6 +307,30 @@ TEST_F(ExitOverBroker, ATooSmallBufferKeepsTheMessageForTheRetry) {
   auto again = d.get(1, 0, 0, nullptr, 4096);
   ASSERT_EQ(again.ok, 1) << lastError().text;
   EXPECT_EQ(again.data, big);
+}
+
+// Messages of any size, in a unit and outside, come back byte for byte: an
+// empty one, one that fills a frame exactly and one of several frames, more
+// than the socket takes at once.
+TEST_F(ExitOverBroker, MessagesOfEverySizeArriveWhole) {
+  const std::string q = queue("SIZES");
+  ExitDriver sender(165), receiver(166);
+  ASSERT_EQ(sender.open(1, q), 1) << lastError().text;
+  ASSERT_EQ(receiver.open(2, q), 1) << lastError().text;
+  for (size_t size : {size_t{0}, size_t{131064}, size_t{3000000}}) {
+    for (uint32_t options : {0u, uint32_t{PYLPOPT_NOSYNC}}) {
+      std::string data(size, '\0');
+      for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>('a' + (i * 7 + size) % 26);
+      ASSERT_EQ(sender.put(1, data, options), 1) << size << ": " << lastError().text;
+      ASSERT_EQ(sender.commit(), 1) << lastError().text;
+      auto got = receiver.get(2, 0, kWait, nullptr, static_cast<uint32_t>(size + 1));
+      ASSERT_EQ(got.ok, 1) << size << ": " << lastError().text;
+      EXPECT_EQ(got.data.size(), size);
+      EXPECT_TRUE(got.data == data) << size << " options " << options;
+      ASSERT_EQ(receiver.commit(), 1);
+    }
+  }
+  EXPECT_EQ(receiver.get(2).ok, 0);
 }
 
 TEST_F(ExitOverBroker, AnExpiredMessageIsNeverDelivered) {
