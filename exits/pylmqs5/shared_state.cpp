@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 
 #include "futex_word.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -20,6 +21,13 @@ namespace mqs {
 namespace {
 constexpr uint32_t kSlots = 256;
 constexpr uint32_t kReady = 0x53594E33;  // "SYN3": set up and usable
+constexpr int64_t kWriterSpinMicros = 50;
+
+int64_t monotonicMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
+}
 }  // namespace
 
 struct SharedState::Layout {
@@ -55,8 +63,7 @@ void initMutex(pthread_mutex_t* mutex) {
 // A holder that died leaves the lock to the next taker; what it held it for
 // (an SQLite transaction) SQLite rolls back itself. true when the last
 // holder died.
-bool lockRobust(pthread_mutex_t* mutex) {
-  const int rc = pthread_mutex_lock(mutex);
+bool tookRobust(pthread_mutex_t* mutex, int rc) {
   if (rc == EOWNERDEAD) {
     pthread_mutex_consistent(mutex);
     return true;
@@ -66,6 +73,8 @@ bool lockRobust(pthread_mutex_t* mutex) {
                     std::string("Cannot take the queue manager's lock: ") + std::strerror(rc));
   return false;
 }
+
+bool lockRobust(pthread_mutex_t* mutex) { return tookRobust(mutex, pthread_mutex_lock(mutex)); }
 
 [[noreturn]] void failFile(const std::string& path, const char* what, int error) {
   throw QmgrError(PYLRC_TRANSPORT_FAILURE,
@@ -111,7 +120,21 @@ SharedState::SharedState(const std::string& path) {
 
 SharedState::~SharedState() { munmap(layout_, kFileSize); }
 
-void SharedState::lockWriter() { lockRobust(&layout_->writer); }
+// A writer holds the lock for some tens of microseconds. A taker that finds
+// it held tries again for about as long before it sleeps: handing the lock
+// to a sleeper costs a wake-up and the sleeper's scheduling, while every
+// other writer waits.
+void SharedState::lockWriter() {
+  const int64_t until = monotonicMicros() + kWriterSpinMicros;
+  do {
+    const int rc = pthread_mutex_trylock(&layout_->writer);
+    if (rc != EBUSY) {
+      tookRobust(&layout_->writer, rc);
+      return;
+    }
+  } while (monotonicMicros() < until);
+  lockRobust(&layout_->writer);
+}
 void SharedState::unlockWriter() { pthread_mutex_unlock(&layout_->writer); }
 
 uint64_t SharedState::noteDurableCommit() {
