@@ -21,7 +21,10 @@ namespace mqs {
 namespace {
 constexpr uint32_t kSlots = 256;
 constexpr uint32_t kReady = 0x53594E33;  // "SYN3": set up and usable
+// A write transaction holds its lock for some tens of microseconds; the
+// table of held messages is changed in one or two.
 constexpr int64_t kWriterSpinMicros = 50;
+constexpr int64_t kClaimsSpinMicros = 10;
 
 int64_t monotonicMicros() {
   timespec now{};
@@ -76,6 +79,18 @@ bool tookRobust(pthread_mutex_t* mutex, int rc) {
 
 bool lockRobust(pthread_mutex_t* mutex) { return tookRobust(mutex, pthread_mutex_lock(mutex)); }
 
+// The locks here are held briefly. A taker that finds one held tries again
+// for about as long before it sleeps: handing a lock to a sleeper costs a
+// wake-up and the sleeper's scheduling, while every other taker waits.
+bool lockRobustSoon(pthread_mutex_t* mutex, int64_t spinMicros) {
+  const int64_t until = monotonicMicros() + spinMicros;
+  do {
+    const int rc = pthread_mutex_trylock(mutex);
+    if (rc != EBUSY) return tookRobust(mutex, rc);
+  } while (monotonicMicros() < until);
+  return lockRobust(mutex);
+}
+
 [[noreturn]] void failFile(const std::string& path, const char* what, int error) {
   throw QmgrError(PYLRC_TRANSPORT_FAILURE,
                   std::string("Cannot ") + what + " " + path + ": " + std::strerror(error));
@@ -120,21 +135,7 @@ SharedState::SharedState(const std::string& path) {
 
 SharedState::~SharedState() { munmap(layout_, kFileSize); }
 
-// A writer holds the lock for some tens of microseconds. A taker that finds
-// it held tries again for about as long before it sleeps: handing the lock
-// to a sleeper costs a wake-up and the sleeper's scheduling, while every
-// other writer waits.
-void SharedState::lockWriter() {
-  const int64_t until = monotonicMicros() + kWriterSpinMicros;
-  do {
-    const int rc = pthread_mutex_trylock(&layout_->writer);
-    if (rc != EBUSY) {
-      tookRobust(&layout_->writer, rc);
-      return;
-    }
-  } while (monotonicMicros() < until);
-  lockRobust(&layout_->writer);
-}
+void SharedState::lockWriter() { lockRobustSoon(&layout_->writer, kWriterSpinMicros); }
 void SharedState::unlockWriter() { pthread_mutex_unlock(&layout_->writer); }
 
 uint64_t SharedState::noteDurableCommit() {
@@ -170,7 +171,7 @@ void SharedState::noteQueueDrop() { __atomic_add_fetch(&layout_->queueDrops, 1, 
 
 Claims::Claims(SharedState& state) : state_(state), table_(&state.layout_->claims) {
   // A holder that died may have left an entry half moved.
-  if (lockRobust(&state_.layout_->claimsLock)) table_->rebuild();
+  if (lockRobustSoon(&state_.layout_->claimsLock, kClaimsSpinMicros)) table_->rebuild();
 }
 
 Claims::~Claims() { pthread_mutex_unlock(&state_.layout_->claimsLock); }
