@@ -190,6 +190,9 @@ std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const st
 
 std::unique_ptr<Database> connectQueueManagerFile(const std::string& path) {
   // The log mode is kept in the file; the rest is the connection's own.
+  // No memory mapping (mmap_size): what a connection reads again after
+  // another one's commit is almost all log pages, which it does not cover,
+  // and with four clients it halved the rate.
   auto db = std::make_unique<Database>(path, SQLITE_OPEN_READWRITE);
   waitWhileBusy(*db);
   flushOnlyWhenAsked(*db);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 
 #include "futex_word.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -20,6 +21,16 @@ namespace mqs {
 namespace {
 constexpr uint32_t kSlots = 256;
 constexpr uint32_t kReady = 0x53594E33;  // "SYN3": set up and usable
+// A write transaction holds its lock for some tens of microseconds; the
+// table of held messages is changed in one or two.
+constexpr int64_t kWriterSpinMicros = 50;
+constexpr int64_t kClaimsSpinMicros = 10;
+
+int64_t monotonicMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
+}
 }  // namespace
 
 struct SharedState::Layout {
@@ -55,8 +66,7 @@ void initMutex(pthread_mutex_t* mutex) {
 // A holder that died leaves the lock to the next taker; what it held it for
 // (an SQLite transaction) SQLite rolls back itself. true when the last
 // holder died.
-bool lockRobust(pthread_mutex_t* mutex) {
-  const int rc = pthread_mutex_lock(mutex);
+bool tookRobust(pthread_mutex_t* mutex, int rc) {
   if (rc == EOWNERDEAD) {
     pthread_mutex_consistent(mutex);
     return true;
@@ -65,6 +75,20 @@ bool lockRobust(pthread_mutex_t* mutex) {
     throw QmgrError(PYLRC_RESOURCE_PROBLEM,
                     std::string("Cannot take the queue manager's lock: ") + std::strerror(rc));
   return false;
+}
+
+bool lockRobust(pthread_mutex_t* mutex) { return tookRobust(mutex, pthread_mutex_lock(mutex)); }
+
+// The locks here are held briefly. A taker that finds one held tries again
+// for about as long before it sleeps: handing a lock to a sleeper costs a
+// wake-up and the sleeper's scheduling, while every other taker waits.
+bool lockRobustSoon(pthread_mutex_t* mutex, int64_t spinMicros) {
+  const int64_t until = monotonicMicros() + spinMicros;
+  do {
+    const int rc = pthread_mutex_trylock(mutex);
+    if (rc != EBUSY) return tookRobust(mutex, rc);
+  } while (monotonicMicros() < until);
+  return lockRobust(mutex);
 }
 
 [[noreturn]] void failFile(const std::string& path, const char* what, int error) {
@@ -111,7 +135,7 @@ SharedState::SharedState(const std::string& path) {
 
 SharedState::~SharedState() { munmap(layout_, kFileSize); }
 
-void SharedState::lockWriter() { lockRobust(&layout_->writer); }
+void SharedState::lockWriter() { lockRobustSoon(&layout_->writer, kWriterSpinMicros); }
 void SharedState::unlockWriter() { pthread_mutex_unlock(&layout_->writer); }
 
 uint64_t SharedState::noteDurableCommit() {
@@ -147,7 +171,7 @@ void SharedState::noteQueueDrop() { __atomic_add_fetch(&layout_->queueDrops, 1, 
 
 Claims::Claims(SharedState& state) : state_(state), table_(&state.layout_->claims) {
   // A holder that died may have left an entry half moved.
-  if (lockRobust(&state_.layout_->claimsLock)) table_->rebuild();
+  if (lockRobustSoon(&state_.layout_->claimsLock, kClaimsSpinMicros)) table_->rebuild();
 }
 
 Claims::~Claims() { pthread_mutex_unlock(&state_.layout_->claimsLock); }
