@@ -12,8 +12,10 @@ XERCES_CPP_NAMESPACE_END
 // tree. Xerces-C's appendChild checks the node's kind, owner and the
 // parent's ancestors through a chain of dynamic_casts on every call, most
 // of the cost of building a document field by field; for such a fresh node
-// those checks cannot fail, so it is linked directly (and the document's
-// change count moves, so live node lists see it). A read-only parent or a
-// document with ranges takes the checked appendChild.
+// those checks cannot fail, so it is linked directly through the node
+// classes its kind implies (and the document's change count moves, so live
+// node lists see it). A first or last sibling of another kind takes
+// Xerces-C's unchecked append; a read-only parent or a document with ranges
+// takes the checked appendChild.
 void zemDcAppendNewChild(XERCES_CPP_NAMESPACE::DOMElement& parent,
                          XERCES_CPP_NAMESPACE::DOMNode& child);

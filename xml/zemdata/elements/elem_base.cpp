@@ -27,6 +27,28 @@ bool sameText(const char16_t* text, const VobUniString& expected) {
     if (text[i] != want[i] || text[i] == 0) return false;
   return text[length] == 0;
 }
+
+// A name read once and matched against many nodes: a sibling walk asks for
+// the same name at every node.
+class ElementNameMatch {
+ public:
+  explicit ElementNameMatch(const ZemDcXmlName& name)
+      : byQName_(name.getUri().isUnknown()),
+        text_(byQName_ ? name.getName() : name.getLocalPart()),
+        uri_(byQName_ ? nullptr : &name.getUri().get()) {}
+
+  bool operator()(const DOMNode* node) const {
+    if (!node || node->getNodeType() != DOMNode::ELEMENT_NODE) return false;
+    if (byQName_) return sameText(node->getNodeName(), text_);
+    return sameText(node->getNamespaceURI(), *uri_) && node->getLocalName() &&
+           sameText(node->getLocalName(), text_);
+  }
+
+ private:
+  bool byQName_;
+  const VobUniString& text_;
+  const VobUniString* uri_;
+};
 }  // namespace
 
 ZemDcXmlElemBase::ZemDcXmlElemBase(ZemDcXmlId* id, ZemDcXmlField* parent, ZemDcXmlField* doc,
@@ -81,22 +103,23 @@ bool ZemDcXmlElemBase::matchFilter(const char16_t* value, bool, const VobUniStri
 }
 
 bool ZemDcXmlElemBase::matchName(const DOMNode* node, const ZemDcXmlName& name) {
-  if (!node || node->getNodeType() != DOMNode::ELEMENT_NODE) return false;
-  if (name.getUri().isUnknown()) return sameText(node->getNodeName(), name.getName());
-  return sameText(node->getNamespaceURI(), name.getUri().get()) && node->getLocalName() &&
-         sameText(node->getLocalName(), name.getLocalPart());
+  return ElementNameMatch(name)(node);
 }
 
-bool ZemDcXmlElemBase::matchElement(const DOMNode* node, const ZemDcXmlId& id) {
-  if (!matchName(node, id.getName())) return false;
+bool ZemDcXmlElemBase::matchesFilterOf(const DOMNode* element, const ZemDcXmlId& id) {
   if (!id.hasFilter()) return true;
-  const DOMAttr* attr = getAttr(static_cast<const DOMElement*>(node), id.getFilterName());
+  const DOMAttr* attr = getAttr(static_cast<const DOMElement*>(element), id.getFilterName());
   return matchFilter(attr ? attr->getValue() : nullptr, attr != nullptr, id.getFilterString());
 }
 
+bool ZemDcXmlElemBase::matchElement(const DOMNode* node, const ZemDcXmlId& id) {
+  return matchName(node, id.getName()) && matchesFilterOf(node, id);
+}
+
 DOMElement* ZemDcXmlElemBase::findFirst(const DOMNode* node, const ZemDcXmlId& id) {
+  const ElementNameMatch named(id.getName());
   for (; node; node = node->getNextSibling())
-    if (matchElement(node, id))
+    if (named(node) && matchesFilterOf(node, id))
       return const_cast<DOMElement*>(static_cast<const DOMElement*>(node));
   return nullptr;
 }

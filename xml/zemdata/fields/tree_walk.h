@@ -23,7 +23,9 @@ class ZemDcTreeWalk {
       return;
     }
     ZemDcTreeWalk walk(root);
-    walk.pending_.push_back(item);
+    // The first item runs straight away: most walks queue nothing, and then
+    // the queue allocates nothing.
+    step(item);
     while (!walk.pending_.empty()) {
       Item next = walk.pending_.back();
       walk.pending_.pop_back();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOM.hpp>
 
+#include <string>
+
 #include "elements/dom_append.h"
 #include "fields/tests/dom_text.h"
 #include "vobdom/dom_helpers.h"
@@ -59,6 +61,64 @@ TEST(DomAppend, FreshNodesGoLastAndLiveListsSeeThem) {
       EXPECT_EQ(range->getEndContainer(), d.root);
       EXPECT_EQ(range->getEndOffset(), 0u);
       range->release();
+    }
+  }
+}
+
+// Children a parse or an edit may leave before the fresh ones: each kind
+// as the only, first and last child. The appended nodes link after them
+// whatever their kind, and the links read back both ways.
+TEST(DomAppend, FreshNodesFollowChildrenOfEveryKind) {
+  struct Case {
+    const char* name;
+    DOMNode* (*make)(DOMDocument&);
+    const char* written;
+  };
+  const Case cases[] = {
+      {"element", [](DOMDocument& doc) -> DOMNode* { return doc.createElement(u"e"); }, "<e/>"},
+      {"text", [](DOMDocument& doc) -> DOMNode* { return doc.createTextNode(u"t"); }, "t"},
+      {"comment", [](DOMDocument& doc) -> DOMNode* { return doc.createComment(u"m"); }, "<!--m-->"},
+      {"cdata", [](DOMDocument& doc) -> DOMNode* { return doc.createCDATASection(u"d"); },
+       "<![CDATA[d]]>"},
+      {"pi",
+       [](DOMDocument& doc) -> DOMNode* { return doc.createProcessingInstruction(u"x", u"y"); },
+       "<?x y?>"},
+  };
+  for (const Case& c : cases) {
+    for (const int place : {0, 1, 2}) {  // only, first, last
+      Document d;
+      const std::string other = "<o/>";
+      std::string before;
+      if (place == 2) {
+        d.root->appendChild(d.doc->createElement(u"o"));
+        before += other;
+      }
+      DOMNode* existing = d.root->appendChild(c.make(*d.doc));
+      before += c.written;
+      if (place == 1) {
+        d.root->appendChild(d.doc->createElement(u"o"));
+        before += other;
+      }
+      DOMNode* last = d.root->getLastChild();
+      DOMElement* element = d.doc->createElement(u"n");
+      zemDcAppendNewChild(*d.root, *element);
+      DOMNode* text = d.doc->createTextNode(u"x");
+      zemDcAppendNewChild(*d.root, *text);
+      const std::string where = std::string(c.name) + " place " + std::to_string(place);
+      EXPECT_EQ(domText(d.doc), "<p>" + before + "<n/>x</p>") << where;
+      EXPECT_EQ(last->getNextSibling(), element) << where;
+      EXPECT_EQ(element->getPreviousSibling(), last) << where;
+      EXPECT_EQ(element->getNextSibling(), text) << where;
+      EXPECT_EQ(text->getPreviousSibling(), element) << where;
+      EXPECT_EQ(text->getNextSibling(), nullptr) << where;
+      EXPECT_EQ(d.root->getLastChild(), text) << where;
+      EXPECT_EQ(text->getParentNode(), d.root) << where;
+      EXPECT_EQ(d.root->getFirstChild()->getPreviousSibling(), nullptr) << where;
+      EXPECT_EQ(d.root->getChildNodes()->getLength(), place == 0 ? 3u : 4u) << where;
+      // The existing child is removed and the fresh ones stay linked.
+      d.root->removeChild(existing)->release();
+      EXPECT_EQ(d.root->getLastChild(), text) << where;
+      EXPECT_EQ(d.root->getFirstChild()->getPreviousSibling(), nullptr) << where;
     }
   }
 }

@@ -88,6 +88,8 @@ class ZEM_EXPORT ZemDcXmlElemBase : public ZemDcXmlTypedField {
   static bool matchName(const XERCES_CPP_NAMESPACE::DOMNode* node, const ZemDcXmlName& name);
   // Whether the node is the element that the identifier names.
   static bool matchElement(const XERCES_CPP_NAMESPACE::DOMNode* node, const ZemDcXmlId& id);
+  // Whether the element carries the identifier's filter (true without one).
+  static bool matchesFilterOf(const XERCES_CPP_NAMESPACE::DOMNode* element, const ZemDcXmlId& id);
   // Same length, same code units; a missing attribute reads as empty.
   static bool matchFilter(const char16_t* value, bool exists, const VobUniString& filter);
   // The node or the first following sibling that matches, or null.

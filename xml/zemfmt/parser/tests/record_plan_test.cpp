@@ -171,8 +171,9 @@ TEST(RecordPlanTest, RecordsReadAsTheGeneralWalkReadsThem) {
       });
       EXPECT_EQ(planned, outcome([&] { return generalParse(r.def(), data, encoding); }))
           << encoding.getCodePage() << ": " << data;
-      if (&data == &cases[0] && encoding.isDefaultCodePage())
+      if (&data == &cases[0] && encoding.isDefaultCodePage()) {
         EXPECT_EQ(planned.substr(planned.rfind('|') + 1), data);
+      }
     }
   }
 }
