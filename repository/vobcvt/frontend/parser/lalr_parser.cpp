@@ -308,12 +308,18 @@ std::vector<bool> LalrParser::restart_set() const {
       rule = g.value;
     }
   };
+  // A state met again on the walk adds no terminal: scan each one once, so a
+  // long walk costs its steps, not its steps times the terminals.
+  std::vector<bool> scanned(tables_.state_count, false);
   for (int steps = 0;
        steps < kMaxRepairSteps && !stack.empty() && stack.size() <= 4 * kSimulationLimit; ++steps) {
     const uint16_t state = stack.back();
-    for (int t = 0; t < tables_.terminal_count; ++t) {
-      const Act a = repair_act(terminal_action(state, t));
-      if (is_shift(a) || a.kind == ActKind::Stop) set[t] = true;
+    if (state < scanned.size() && !scanned[state]) {
+      scanned[state] = true;
+      for (int t = 0; t < tables_.terminal_count; ++t) {
+        const Act a = repair_act(terminal_action(state, t));
+        if (is_shift(a) || a.kind == ActKind::Stop) set[t] = true;
+      }
     }
     const Act c = repair_act(terminal_action(state, tables_.continuation[state]));
     if (c.kind == ActKind::Shift) {
