@@ -13,6 +13,12 @@
 #include "zemdom/node_writer.h"
 #include "zemdom/xml_parser.h"
 
+// The Xerces-C leaks the grammar support suppresses are named by frames of a
+// library without frame pointers: only full unwinding finds them.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+  return "fast_unwind_on_malloc=0";
+}
+
 namespace {
 
 constexpr uint8_t kWithSchema = 0x40;

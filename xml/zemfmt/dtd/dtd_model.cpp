@@ -29,6 +29,10 @@ bool hasUnnamedLeaf(const ZemContentNode* node) {
 }
 
 void renumber(ZemElementList& elements) {
+  // A name with nothing after its colon (such as ":") leaves an entry with
+  // an empty name, which no DTD text can declare: it is dropped, and the
+  // references to it are left unnamed below.
+  elements.remove_if([](const ZemElement& element) { return element.name.empty(); });
   std::map<ZemXmlString, uint32_t> byName;
   uint32_t next = 0;
   for (ZemElement& element : elements) byName.emplace(element.name, ++next);

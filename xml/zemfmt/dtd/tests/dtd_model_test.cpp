@@ -182,4 +182,18 @@ TEST_F(DtdMergeTest, AContentNameTheGrammarCannotResolveAllowsAnyContent) {
   EXPECT_EQ(firstLine(text), "<!ELEMENT a ANY>") << text;
 }
 
+// ":" names no element: it leaves no declaration with an empty name, and
+// the text written reads back.
+TEST_F(DtdMergeTest, ANameOfOnlyAColonIsLeftOut) {
+  const struct {
+    const char* dtd;
+    const char* text;
+  } cases[] = {
+      {"<!ELEMENT a (#PCDATA|:|c)*><!ELEMENT c EMPTY>",
+       "<!ELEMENT a (#PCDATA|c)*>\n<!ELEMENT c EMPTY>\n"},
+      {"<!ELEMENT a (c|:)+><!ELEMENT c EMPTY>", "<!ELEMENT a ANY>\n<!ELEMENT c EMPTY>\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatChecked(*fromDtd(c.dtd)), c.text) << c.dtd;
+}
+
 }  // namespace
