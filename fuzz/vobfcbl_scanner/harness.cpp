@@ -66,13 +66,18 @@ void scan_once(const std::string& path, bool free, bool directives) {
     PushInputFile(path);
     EnterIncludeLevel(make_ident(path));
     bool copy_mode = false;
+    // The token a directive stopped at comes next, as the main parser takes
+    // it: read past, the scanner would offer the directive again.
+    int handed_back = -1;
     for (int i = 0; i < 200000; ++i) {
-      const int code = NextToken();
+      const bool was_handed_back = handed_back >= 0;
+      const int code = was_handed_back ? handed_back : NextToken();
+      handed_back = -1;
       check_token(code);
       if (code == tEOF) break;
       // Enter the modes the parsers select, as they would.
-      if (directives && (code == kwCOPY || code == tInclure)) {
-        check_token(parse_directive(code));
+      if (directives && !was_handed_back && (code == kwCOPY || code == tInclure)) {
+        handed_back = parse_directive(code);
         if (copy_mode) LeaveCopyStatementMode();
         copy_mode = false;
       } else if (code == kwCOPY && !copy_mode) {
