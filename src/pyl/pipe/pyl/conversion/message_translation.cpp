@@ -65,21 +65,26 @@ int32_t translateIntoBuffer(PylTrailerState& state, uint64_t room, int32_t to, i
     recordTranslationBufferError();
     return 0;
   }
-  // An expanding conversion gets a second, larger buffer before it fails.
-  const uint64_t rooms[] = {room, std::max<uint64_t>(room, kExpansionLimit * length)};
-  for (uint64_t attempt : rooms) {
-    if (attempt > INT32_MAX) break;
-    if (!ensureContextBuffer(state.translationBuffer, state.translationBufferSize,
-                             static_cast<uint32_t>(std::max<uint64_t>(attempt, 1))))
-      return 0;
-    const auto size =
-        static_cast<int32_t>(std::min<uint32_t>(state.translationBufferSize, INT32_MAX));
-    if (pylTranslateString(to, static_cast<char*>(state.translationBuffer), size, from,
-                           static_cast<const char*>(data), static_cast<int32_t>(length), &written))
-      return 1;
-    PylThreadContext* context = pylContextAccess();
-    if (!context || context->errorStatus.Main.ReturnCode != PYLRC_BUFFER_TOO_SMALL) return 0;
-    clearRecordedErrors(*context);
+  {
+    // An expanding conversion gets a second, larger buffer before it fails;
+    // a "too small" answered by the larger buffer is no failure.
+    PylExpectedError retried(PYLRC_BUFFER_TOO_SMALL);
+    const uint64_t rooms[] = {room, std::max<uint64_t>(room, kExpansionLimit * length)};
+    for (uint64_t attempt : rooms) {
+      if (attempt > INT32_MAX) break;
+      if (!ensureContextBuffer(state.translationBuffer, state.translationBufferSize,
+                               static_cast<uint32_t>(std::max<uint64_t>(attempt, 1))))
+        return 0;
+      const auto size =
+          static_cast<int32_t>(std::min<uint32_t>(state.translationBufferSize, INT32_MAX));
+      if (pylTranslateString(to, static_cast<char*>(state.translationBuffer), size, from,
+                             static_cast<const char*>(data), static_cast<int32_t>(length),
+                             &written))
+        return 1;
+      PylThreadContext* context = pylContextAccess();
+      if (!context || context->errorStatus.Main.ReturnCode != PYLRC_BUFFER_TOO_SMALL) return 0;
+      clearRecordedErrors(*context);
+    }
   }
   recordTranslationBufferError();
   return 0;

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "core/record_error.h"
 #include "pyl/pyl_service.h"
 #include "pyl/pyl_types.h"
 #include "pyl/pyl_workflow.h"
+#include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
 
@@ -28,10 +30,15 @@ int32_t checkAnsweredRoom(uint32_t room, const PYLWFLOW_5& workflow);
 
 template <class Call>
 int32_t callWithRoom(HPYL handle, const PYLSERVICE* service, PYLWFLOW_5*& workflow, Call&& call) {
+  // An exit asked again with the room it wanted is no failure.
+  PylExpectedError tooSmall(PYLRC_BUFFER_TOO_SMALL);
   for (;;) {
     const uint32_t room = workflow->RouteCount;
     if (call()) return checkAnsweredRoom(room, *workflow);
-    if (!recreateForNeededRoom(handle, service, room, workflow)) return 0;
+    if (!recreateForNeededRoom(handle, service, room, workflow)) {
+      tooSmall.report();
+      return 0;
+    }
   }
 }
 

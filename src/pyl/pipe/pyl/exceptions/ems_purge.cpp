@@ -103,6 +103,8 @@ enum class Got { Message, Empty, Failed };
 
 // The next message, in a buffer grown to the length a get asks for.
 Got getNext(HPYL handle, HSTOREQ queue, PylThreadContext& context, PurgeRecords& records) {
+  // A get asked again into the larger buffer is no failure.
+  PylExpectedError tooSmall(PYLRC_BUFFER_TOO_SMALL);
   for (;;) {
     records.message.MsgBuffer =
         PYLBUFFER{0, static_cast<uint32_t>(records.buffer.size()), records.buffer.data()};
@@ -113,7 +115,10 @@ Got getNext(HPYL handle, HSTOREQ queue, PylThreadContext& context, PurgeRecords&
     if (code == PYLRC_NO_MSG_AVAILABLE) return Got::Empty;
     const bool larger = records.message.MsgLen > 0 &&
                         static_cast<size_t>(records.message.MsgLen) > records.buffer.size();
-    if (code != PYLRC_BUFFER_TOO_SMALL || !larger) return Got::Failed;
+    if (code != PYLRC_BUFFER_TOO_SMALL || !larger) {
+      tooSmall.report();
+      return Got::Failed;
+    }
     records.buffer.resize(static_cast<size_t>(records.message.MsgLen));
     clearRecordedErrors(context);
   }

@@ -4,6 +4,7 @@
 #include "conversion/message_delivery.h"
 #include "core/buffer_blocks.h"
 #include "core/handle_table.h"
+#include "core/tests/failure_records.h"
 #include "core/tests/test_support.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
@@ -240,6 +241,28 @@ TEST_F(MessageTranslationTest, AResultLongerThanTheReceivedDataComesFromTheTrans
     EXPECT_EQ(receive_.userLength, 8u);
     EXPECT_EQ(receive_.msgBuffer, state.translationBuffer);
   }
+}
+
+// The retry into a larger buffer answers the first attempt's "too small":
+// nothing is logged or dumped for it.
+TEST_F(MessageTranslationTest, AConversionRetriedLargerLeavesNoFailureRecord) {
+  PrivateFailureRecords records;
+  ASSERT_TRUE(ffdcFlags() & PYLFFDC_ON);
+  setCodePage(receiver_, "1200");
+  PylTrailerState& state = *trailerStateOf(*pylContextAccess());
+  if (state.translationBuffer) pylBufferRelease(0, state.translationBuffer);
+  state.translationBuffer = nullptr;
+  state.translationBufferSize = 0;
+  std::string data = "abcd";
+  receive_ = PylReceiveControl{};
+  receive_.msgBuffer = data.data();
+  receive_.msgLength = receive_.userLength = 4;
+  state.translated = 1;
+  ASSERT_EQ(pylTranslateRcvMessage(receiver_, &receive_, nullptr), 1)
+      << mainError().returnCode << " at " << mainError().position;
+  EXPECT_EQ(receive_.userLength, 8u);
+  EXPECT_EQ(records.dumps(), 0u);
+  EXPECT_EQ(loggedErrorCount(records, "PYLRC_BUFFER_TOO_SMALL"), 0u) << records.logged();
 }
 
 TEST_F(MessageTranslationTest, ReceivedLengthsBeyondTheBufferAreRefused) {

@@ -4,6 +4,7 @@
 
 #include "core/buffer_blocks.h"
 #include "core/route_handles.h"
+#include "core/tests/failure_records.h"
 #include "core/text_fields.h"
 #include "directory/directory_item.h"
 #include "directory/directory_lookups.h"
@@ -103,12 +104,18 @@ TEST_F(LookUpTest, TransformationServiceTheExitsDoNotKnowKeepsTheirError) {
   EXPECT_EQ(subReturnCode(), 0u);
 }
 
+// The exit's "too small", answered by the second call, is no failure:
+// nothing is logged or dumped for it.
 TEST_F(LookUpTest, ExitAskingForRoomIsCalledAgainWithIt) {
   loadDirectory();
+  PrivateFailureRecords records;
+  ASSERT_TRUE(ffdcFlags() & PYLFFDC_ON);
   control().askForRoutes = 9;
   ASSERT_EQ(lookUpService("PAYMENTS", 0), 1);
   EXPECT_EQ(control().calls[PYLXDIR_SERVICE], 2u);
   EXPECT_EQ(workflow_->RouteCount, 2u);
+  EXPECT_EQ(records.dumps(), 0u);
+  EXPECT_EQ(loggedErrorCount(records, "PYLRC_BUFFER_TOO_SMALL"), 0u) << records.logged();
 }
 
 TEST_F(LookUpTest, SecondExitAnswersWhatTheFirstDoesNotKnow) {

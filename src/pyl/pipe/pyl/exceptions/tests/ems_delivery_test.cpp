@@ -20,6 +20,7 @@
 #include "core/handle_table.h"
 #include "core/route_handles.h"
 #include "core/sys_log.h"
+#include "core/tests/failure_records.h"
 #include "core/tests/scoped_env.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
@@ -372,6 +373,27 @@ TEST_F(ExceptionMessages, PurgeSendsPersistentMessagesRawAndDeletesTheQueue) {
   clearErrors();
   EXPECT_EQ(pylQueueDelete(client, "PURGE.Q@QMR@NET1@MQSeries", PYLQDEL_LEAVE_DISABLED), 0);
   EXPECT_EQ(mainError().returnCode, PYLRC_UNKNOWN_OBJECT);
+}
+
+// A message larger than the purge's first buffer is got again into a larger
+// one: it goes whole, and the first attempt's "too small" is no failure.
+TEST_F(ExceptionMessages, PurgeGetsALargeMessageAgainWithoutAFailureRecord) {
+  ASSERT_NO_FATAL_FAILURE(openReaderAndClient("EMSCLIENT"));
+  PYLROUTEDEF definition{2, PYLQOPEN_PUT, "PURGE.Q", "", ""};
+  HSTOREQ queue = 0;
+  ASSERT_EQ(pylQueueOpen(client_, &definition, &queue), 1);
+  const std::string large(5000, 'L');
+  ASSERT_EQ(putPlain(client_, queue, large, 1), 1);
+  pylQueueClose(client_, &queue);
+
+  PrivateFailureRecords records;
+  ASSERT_TRUE(ffdcFlags() & PYLFFDC_ON);
+  ASSERT_EQ(pylCorePurgeQToEMS(client_, "PURGE.Q"), 1) << mainError().returnCode;
+  const std::vector<ReadException> read = drainService(reader_);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read.front().front, large);
+  EXPECT_EQ(records.dumps(), 0u);
+  EXPECT_EQ(loggedErrorCount(records, "PYLRC_BUFFER_TOO_SMALL"), 0u) << records.logged();
 }
 
 TEST_F(ExceptionMessages, FailedPurgeRollsBackAndLeavesTheQueue) {

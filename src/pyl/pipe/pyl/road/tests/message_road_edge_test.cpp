@@ -19,6 +19,7 @@
 #include "core/failure_trace.h"
 #include "core/handle_table.h"
 #include "core/sys_log.h"
+#include "core/tests/failure_records.h"
 #include "core/theme_block.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "road/tests/message_road_fixture.h"
@@ -246,54 +247,6 @@ TEST_F(MessageRoadEdges, TooLargeForTheBufferGivesTheLengthOrALibraryBuffer) {
   releaseDescriptorBlock(allocated.message.MsgBuffer);
 }
 
-// The failure trace and the system log of one test, in a folder of its own.
-class PrivateFailureRecords {
- public:
-  PrivateFailureRecords()
-      : folder_(::testing::TempDir() + "pyl_road_records_" + std::to_string(::getpid())) {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ + "/ffdc");
-    if (const char* dir = std::getenv("PYLFAILURETRACEDIR")) savedDir_ = dir;
-    ::setenv("PYLFAILURETRACEDIR", (folder_ + "/ffdc").c_str(), 1);
-    ::setenv(PYL_SYSLOG_FILE_VARIABLE, (folder_ + "/syslog").c_str(), 1);
-    restart();
-  }
-  ~PrivateFailureRecords() {
-    ::unsetenv(PYL_SYSLOG_FILE_VARIABLE);
-    if (savedDir_.empty())
-      ::unsetenv("PYLFAILURETRACEDIR");
-    else
-      ::setenv("PYLFAILURETRACEDIR", savedDir_.c_str(), 1);
-    restart();
-    std::filesystem::remove_all(folder_);
-  }
-  PrivateFailureRecords(const PrivateFailureRecords&) = delete;
-  PrivateFailureRecords& operator=(const PrivateFailureRecords&) = delete;
-
-  size_t dumps() const {
-    size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/ffdc"))
-      count += entry.path().extension() == ".FDC";
-    return count;
-  }
-  std::string logged() const {
-    std::ifstream file(folder_ + "/syslog");
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-
- private:
-  // The trace on, writing where the environment now says.
-  static void restart() {
-    PYLFFDCINIT init{PYLFFDCINIT_SIGNATURE, 1, 1000, 0, {}};
-    PYLFFDCSTATUS status{};
-    EXPECT_EQ(pylFfdcInitialize(&init, &status, 1), 1) << status.ReturnCode;
-  }
-  std::string folder_;
-  std::string savedDir_;
-};
-
 // A get that gives up on a message larger than its buffer is a failure,
 // logged and dumped; one that gets it again into a larger buffer leaves no
 // trace of its first, too small, attempt.
@@ -304,14 +257,7 @@ TEST_F(MessageRoadEdges, OnlyAGetThatGivesUpOnItsBufferLeavesAFailureRecord) {
   RoadMessage request;
   request.data = std::string(300, 'x');
   ASSERT_EQ(send(client_, newTheme(client_), "PLAIN", request), 1) << mainError().returnCode;
-  const auto tooSmallLogged = [&] {
-    const std::string text = records.logged();
-    size_t count = 0;
-    for (size_t at = 0; (at = text.find("Error(PYLRC_BUFFER_TOO_SMALL)", at)) != std::string::npos;
-         ++at)
-      ++count;
-    return count;
-  };
+  const auto tooSmallLogged = [&] { return loggedErrorCount(records, "PYLRC_BUFFER_TOO_SMALL"); };
 
   RoadMessage small;
   EXPECT_EQ(receive(server_, newTheme(server_), small, 64), 0);
