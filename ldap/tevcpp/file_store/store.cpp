@@ -1,19 +1,17 @@
 #include "file_store/store.h"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "dn/dn_util.h"
 #include "file_store/ldif_writer.h"
 #include "file_store/node.h"
+#include "ldapcore/ldif_location.h"
 #include "oslayer/file_replace.h"
 
 FFStore& FFStore::instance() {
@@ -30,21 +28,7 @@ FFStore& FFStore::instance() {
   return *store;
 }
 
-std::string FFStore::pathOfUrl(const char* url) {
-  std::string path = url;
-  constexpr const char* kPrefix = "FILE:///";
-  if (strncasecmp(url, kPrefix, std::strlen(kPrefix)) == 0) {
-    path = url + std::strlen(kPrefix);
-    const bool driveLetter =
-        path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
-    if (!driveLetter) path.insert(0, "/");
-  }
-  if (path.find('=') != std::string::npos) {
-    const std::size_t slash = path.find_last_of("/\\");
-    if (slash != std::string::npos) path.erase(slash);
-  }
-  return path;
-}
+std::string FFStore::pathOfUrl(const char* url) { return ldapcore::ldifUrlPath(url); }
 
 void FFStore::beginLoad(const char* url) {
   discard();

@@ -37,7 +37,8 @@ class FFStore {
   // failed; the old file is then untouched.
   bool save() const;
 
-  // The file a store URL names.
+  // The file a store URL names: without the scheme and without a context DN
+  // after the file.
   static std::string pathOfUrl(const char* url);
 
  private:

@@ -3,6 +3,7 @@
 // time-out and host queries.
 #include "core_check.h"
 #include "ldap_adapter_support.h"
+#include "ldapcore/ldif_location.h"
 #include "vobcore/stanza/ldap_dir_interface_adapter.h"
 #include "vobcore/stanza/stanza_error_msg.h"
 #include "vobutil/trace_stream.h"
@@ -12,17 +13,6 @@ RAS1_DEFINE_UNIT("VOBCORE");
 namespace {
 constexpr const char* kBackupScheme = "file:///";
 constexpr int32_t kLdapServerDown = 81;
-
-// The file an LDIF URL names: without the scheme and without a context DN
-// after the file.
-std::string ldifPathOf(const std::string& url) {
-  std::string path = url.compare(0, 7, "file://") == 0 ? url.substr(7) : url;
-  if (path.find('=') != std::string::npos) {
-    const size_t slash = path.find_last_of("/\\");
-    if (slash != std::string::npos) path.erase(slash);
-  }
-  return path;
-}
 }  // namespace
 
 VobLDAPDirInterfaceAdapter::~VobLDAPDirInterfaceAdapter() {
@@ -88,7 +78,7 @@ bool VobLDAPDirInterfaceAdapter::tryBackup(DException** ex, bool onConnect) {
   // file, this backup is not available, and the other file must not be
   // served in its place.
   const char* served = m_conn.getHost();
-  if (served == nullptr || ldifPathOf(backup) != ldifPathOf(served)) {
+  if (served == nullptr || ldapcore::ldifUrlPath(backup) != ldapcore::ldifUrlPath(served)) {
     VobLdapErrorSlot ignored(m_conn);
     m_conn.disconnect(ignored.out());
     VOB_LDAP_RAISE(PYLRC_LDAP_OPEN_FAILURE, "Backup LDIF not available: (" + backup +

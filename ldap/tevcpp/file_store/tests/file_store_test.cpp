@@ -74,6 +74,19 @@ TEST_F(StoreTest, FailedLoadsLeaveNoTree) {
   EXPECT_FALSE(FFStore::instance().loaded());
 }
 
+// The file ends where an existing file ends: a context DN after it may
+// hold '/', and a folder above it '='.
+TEST_F(StoreTest, AUrlNamesItsFileWhateverSlashesOrEqualsItsFolderAndDnHold) {
+  std::filesystem::create_directory(folder + "/d=1");
+  const std::string path = write("d=1/store.ldif", "dn: o=acme\no: acme\n\n");
+  for (const char* after : {"", "/o=acme", "/cn=a/b,o=acme"}) {
+    forgetStore();
+    DConnection connection;
+    open(connection, path + after);
+    EXPECT_EQ(FFStore::instance().path(), path) << after;
+  }
+}
+
 TEST_F(StoreTest, EncodedValuesSurviveASave) {
   const std::string path = write("store.ldif", "dn: o=acme\no: acme\n\n");
   {

@@ -16,8 +16,8 @@ using ldap_adapter_test::raisedBy;
 using ldap_adapter_test::TraceLines;
 using slapd_test::SlapdServer;
 
-const std::string kBackupUrl =
-    std::string("file://") + VELA_TEST_DATA_DIR + "/tests/stanza/ldap_backup.ldif";
+const std::string kBackupPath = std::string(VELA_TEST_DATA_DIR) + "/tests/stanza/ldap_backup.ldif";
+const std::string kBackupUrl = "file://" + kBackupPath;
 
 VobFreeFormAdapter formAt(const std::string& dn) {
   VobFreeFormAdapter form;
@@ -114,6 +114,23 @@ TEST(LdapConnectionTest, DownServerWithoutBackupRaisesOpenFailure) {
   VobLDAPDirInterfaceAdapter other;
   other.connect(kBackupUrl, 0);
   EXPECT_EQ(raisedBy([&] { adapter.connect(missing, 0); }).code, 81u);
+}
+
+// The process already serves the backup's file, named another way: the
+// scheme in capitals, or a context DN that holds '/'.
+TEST(LdapConnectionTest, TheBackupIsTakenWhenTheProcessServesItsFileUnderAnotherName) {
+  SlapdServer server;
+  server.stop();
+  VobLDAPDirInterfaceAdapter serving;
+  serving.connect("FILE://" + kBackupPath + "/dc=test", 0);
+  for (const std::string& backup : {kBackupUrl, kBackupUrl + "/cn=a/b,dc=test"}) {
+    VobLDAPDirInterfaceAdapter adapter;
+    const Raised raised = raisedBy([&] { adapter.connect(server.url() + " " + backup, 0); });
+    EXPECT_FALSE(raised.raised) << backup << ": " << raised.code;
+    if (!raised.raised) {
+      EXPECT_TRUE(adapter.exists(formAt("cn=fromBackup,dc=test"))) << backup;
+    }
+  }
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The LDIF file back end: its location, opening and the bases it finds in
 // the store.
-#include <sys/stat.h>
-
 #include <cstring>
+#include <utility>
 
 #include "file_connection_report.h"
 #include "file_store_state.h"
+#include "ldapcore/ldif_location.h"
 #include "pylldci/connection/pyl_file_connection.h"
 #include "pylldci/entry_model/pyl_directory_layout.h"
 #include "pylldci/entry_model/pyl_dn_escape.h"
@@ -18,34 +18,6 @@ using namespace pylldci;
 namespace {
 
 constexpr int kStoreLock = 3;
-
-bool isRegularFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Splits "path[/contextDn]". The DN starts after the separator that ends
-// an existing file; failing that, after the last separator before the
-// first '='.
-void splitLocation(const std::string& location, std::string& path,
-                   std::optional<std::string>& contextDn) {
-  path = location;
-  contextDn.reset();
-  size_t equals = location.find('=');
-  if (equals == std::string::npos) return;
-  for (size_t at = location.find_first_of("/\\"); at != std::string::npos && at < equals;
-       at = location.find_first_of("/\\", at + 1)) {
-    if (at > 0 && isRegularFile(location.substr(0, at))) {
-      path = location.substr(0, at);
-      contextDn = location.substr(at + 1);
-      return;
-    }
-  }
-  size_t separator = location.find_last_of("/\\", equals);
-  if (separator == std::string::npos) return;
-  path = location.substr(0, separator);
-  contextDn = location.substr(separator + 1);
-}
 
 // The first value of a named attribute of an object.
 const char* firstValue(const FFObject* object, const char* name) {
@@ -64,10 +36,10 @@ pylFileConnection::pylFileConnection(PYLXCTL* ctl, const char* location) {
       ctl, kFuncIdFileConstructor,
       captureArgs(ctl, "(%p,%s)", static_cast<void*>(ctl), orNull(location)));
   if (location) {
-    std::string path;
-    splitLocation(location, path, m_szContextDn);
-    m_szDsName = path;
-    m_szServer = "FILE:///" + path;
+    ldapcore::LdifLocation split = ldapcore::splitLdifLocation(location);
+    m_szContextDn = std::move(split.contextDn);
+    m_szDsName = split.path;
+    m_szServer = "FILE:///" + split.path;
   }
   makeConnection(ctl);
 }
