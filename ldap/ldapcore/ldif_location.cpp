@@ -28,8 +28,7 @@ bool isRegularFile(const std::string& path) {
 }
 
 LdifLocation splitAt(std::string_view location, std::size_t separator) {
-  return {std::string(location.substr(0, separator)),
-          std::string(location.substr(separator + 1))};
+  return {std::string(location.substr(0, separator)), std::string(location.substr(separator + 1))};
 }
 
 }  // namespace
@@ -42,8 +41,7 @@ LdifLocation splitLdifLocation(std::string_view location) {
     return whole;
   for (std::size_t at = location.find_first_of(kSeparators); at != std::string_view::npos;
        at = location.find_first_of(kSeparators, at + 1)) {
-    if (at > 0 && isRegularFile(std::string(location.substr(0, at))))
-      return splitAt(location, at);
+    if (at > 0 && isRegularFile(std::string(location.substr(0, at)))) return splitAt(location, at);
   }
   const std::size_t separator = location.find_last_of(kSeparators, equals);
   return separator == std::string_view::npos ? whole : splitAt(location, separator);

@@ -29,8 +29,8 @@ class LdifLocationTest : public testing::Test {
 };
 
 struct LocationCase {
-  const char* location;  // after the test's folder when it starts with '/'
-  const char* path;      // likewise
+  const char* location;   // after the test's folder when it starts with '/'
+  const char* path;       // likewise
   const char* contextDn;  // null: none
 };
 
@@ -70,8 +70,7 @@ TEST_F(LdifLocationTest, AStoreUrlNamesItsFileWithoutSchemeOrContext) {
 }
 
 TEST_F(LdifLocationTest, ALocationPastTheBoundIsAPathAlone) {
-  const std::string longer =
-      folder_ + "/x.ldif/o=" + std::string(ldapcore::kMaxLdifLocation, 'a');
+  const std::string longer = folder_ + "/x.ldif/o=" + std::string(ldapcore::kMaxLdifLocation, 'a');
   const ldapcore::LdifLocation split = ldapcore::splitLdifLocation(longer);
   EXPECT_EQ(split.path, longer);
   EXPECT_FALSE(split.contextDn.has_value());
