@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     return pyl::test::runChildRole(std::string_view(argv[1]).substr(kChildFlag.size()));
   // Failure-trace dumps taken after recorded errors go to one folder of the build.
   setenv("PYLFAILURETRACEDIR", VELA_BINARY_DIR "/tests/ffdc", 0);
+  // The test exits lie in the plugin folder, which only this setting leads
+  // the loader to; CTest gives it, a run from the folder does not.
+  setenv("ORVANE_QUVO_LIBPATH", VELA_PLUGIN_DIR, 0);
   testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }
