@@ -3,14 +3,17 @@
 #include <stdio.h>
 #include <string.h>
 
-void sample_report_failure(const char* step) {
+void sample_last_error_text(char* text, uint32_t size) {
   PYLERROR error;
-  char text[512];
-  uint32_t size = sizeof text;
   memset(&error, 0, sizeof error);
   pylGetLastError(&error);
   text[0] = '\0';
   pylFormatError(&error.Main, VELA_ERROR_ERROR_FULL, text, &size);
+}
+
+void sample_report_failure(const char* step) {
+  char text[512];
+  sample_last_error_text(text, sizeof text);
   fprintf(stderr, "%s failed: %s\n", step, text);
 }
 
@@ -64,11 +67,21 @@ void sample_get_options(PYLGETOPT* options, uint32_t bits, int32_t waitMillis) {
   options->WaitLen = waitMillis;
 }
 
+static void sample_sync(PYLSYNC* sync) {
+  memset(sync, 0, sizeof *sync);
+  sync->Signature = PYLSYNC_SIGNATURE;
+  sync->Version = 1;
+  sync->Type = PYLSYNC_LOCAL;
+}
+
 int32_t sample_commit(HPYL handle) {
   PYLSYNC sync;
-  memset(&sync, 0, sizeof sync);
-  sync.Signature = PYLSYNC_SIGNATURE;
-  sync.Version = 1;
-  sync.Type = PYLSYNC_LOCAL;
+  sample_sync(&sync);
   return pylCommit(handle, &sync);
+}
+
+int32_t sample_rollback(HPYL handle) {
+  PYLSYNC sync;
+  sample_sync(&sync);
+  return pylRollback(handle, &sync);
 }

@@ -1,5 +1,5 @@
 /* What the sample client and server share: the records they fill the same
- * way, the unit-of-work end and the report of the last failure. */
+ * way, the unit-of-work ends and the report of the last failure. */
 #ifndef SAMPLE_COMMON_H
 #define SAMPLE_COMMON_H
 
@@ -13,6 +13,8 @@
 /* The put profile the client's requests name. */
 #define SAMPLE_PUT_PROFILE "DEMOPUT"
 
+/* The last error of the calling thread as text, cut to size. */
+void sample_last_error_text(char* text, uint32_t size);
 void sample_report_failure(const char* step);
 uint32_t sample_last_return_code(void);
 void sample_appdef(PYLAPPDEF* appDef, const char* name);
@@ -21,5 +23,6 @@ void sample_set_data(PYLMSG* message, void* data, uint32_t length);
 void sample_put_options(PYLPUTOPT* options, const char* profile);
 void sample_get_options(PYLGETOPT* options, uint32_t bits, int32_t waitMillis);
 int32_t sample_commit(HPYL handle);
+int32_t sample_rollback(HPYL handle);
 
 #endif

@@ -6,7 +6,8 @@
  * failure, answered all the same); -x: print the first request as it
  * arrived. It stops after `total` requests (0: never), or on SIGTERM or
  * SIGINT, and prints how many it served. Exit status 0 when no step
- * failed. */
+ * failed; an answer that finds no queue, its client having gone, is no
+ * failure ("client gone"). */
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
@@ -84,6 +85,35 @@ static void note_failure(const char* step) {
   note_failure_quietly();
 }
 
+/* Whether the last call's answer found no queue: deleted (return code 30,
+ * also what the broker exit's commit says of an answer that found none) or
+ * unknown (77), itself or, when the error profile passed the answer on as
+ * an exception message (warning 26), as the failure behind that. The
+ * client that asked has gone, and its reply queue with it. */
+static int no_queue(uint32_t code) {
+  return code == PYLRC_Q_DELETED || code == PYLRC_UNKNOWN_OBJECT;
+}
+
+static int answer_found_no_queue(void) {
+  PYLERROR error;
+  memset(&error, 0, sizeof error);
+  pylGetLastError(&error);
+  if (no_queue(error.Main.ReturnCode)) return 1;
+  return error.Main.ReturnCode == PYLRC_MESSAGE_SUPPRESSED && (error.Status & PYLERRSTAT_SUB) &&
+         no_queue(error.Sub.ReturnCode);
+}
+
+/* No failure of the server's: the request is taken and the answer
+ * dropped. */
+static void note_client_gone(void) {
+  char text[512];
+  sample_last_error_text(text, sizeof text);
+  pthread_mutex_lock(&count_lock);
+  printf("client gone: %s\n", text);
+  fflush(stdout);
+  pthread_mutex_unlock(&count_lock);
+}
+
 /* Prints the request once: its format and its bytes as text (other bytes
  * as \xNN). */
 static void show_once(const PYLMSG* request) {
@@ -131,10 +161,22 @@ static int answer_one(HPYL server, char* buffer) {
   sample_message(&response, request.Persistence);
   memcpy(response.FormatName, request.FormatName, sizeof response.FormatName);
   sample_set_data(&response, request.MsgBuffer.pBuffer, (uint32_t)request.MsgLen);
-  if (!pylPutResponse(server, &response, NULL, NULL, &theme))
-    note_failure("put response");
-  else if (!sample_commit(server))
-    note_failure("server commit");
+  if (!pylPutResponse(server, &response, NULL, NULL, &theme)) {
+    if (!answer_found_no_queue()) {
+      note_failure("put response");
+    } else {
+      note_client_gone();
+      if (!sample_commit(server)) note_failure("server commit");
+    }
+  } else if (!sample_commit(server)) {
+    if (!answer_found_no_queue()) {
+      note_failure("server commit");
+    } else {
+      note_client_gone();
+      /* A queue manager that keeps the failed unit gets it back. */
+      if (!sample_rollback(server)) note_failure("server rollback");
+    }
+  }
   if (request.MsgBuffer.pBuffer != buffer) pylFreeBuffer(server, &request.MsgBuffer);
   return 1;
 }
