@@ -52,8 +52,11 @@ class PrivateFailureRecords {
   }
 
  private:
-  // The trace on, writing where the environment now says.
+  // The trace on, writing where the environment now says, whatever an
+  // earlier test in this process left: a trace switched off comes back on
+  // only through a larger ring, so it starts again from nothing.
   static void restart() {
+    ffdcReset();
     PYLFFDCINIT init{PYLFFDCINIT_SIGNATURE, 1, 1000, 0, {}};
     PYLFFDCSTATUS status{};
     EXPECT_EQ(pylFfdcInitialize(&init, &status, 1), 1) << status.ReturnCode;
