@@ -2,6 +2,7 @@
 // the threads of the process. Interface level 6, transport number 1.
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "loopback_store.h"
 #include "oslayer/clock.h"
@@ -22,7 +23,6 @@ using loopback::Outcome;
 using loopback::Store;
 
 constexpr char kHostName[] = "LOOPHOST";
-constexpr uint32_t kNonTransactional = 0x20;  // open option of the route
 constexpr uint32_t kSubjectArea = sizeof PYLXGETREC::ResultArea;
 
 using exitcommon::recordError;
@@ -30,11 +30,6 @@ using exitcommon::recordError;
 // A store outcome as the slot's answer: 1, or 0 with the error recorded.
 int32_t answer(const PYLXCTL* ctl, Outcome outcome) {
   return exitcommon::answer(ctl, outcome, "Queue deleted");
-}
-
-bool transactional(uint32_t route) {
-  uint32_t options = 0;
-  return Store::instance().routeOptions(route, options) && !(options & kNonTransactional);
 }
 
 // Puts and gets on the queue a test named unavailable fail with 47.
@@ -66,15 +61,15 @@ int32_t closeQueue(PYLXCTL*, HSTOREQ route) {
   return 1;
 }
 
-// Keeps the first subject the put options carry, as the transport got it.
-void keepSubject(const PYLPUTOPT* options, loopback::StoredMessage& message) {
+// The first subject the put options carry, as the transport got it.
+std::string_view keepSubject(const PYLPUTOPT* options, loopback::MessageAttributes& message) {
   if (!options || !options->pSubjects || options->PSListLength < PYLPSLIST_ONE_SUBJECT_SIZE ||
       options->pSubjects->Count < 1)
-    return;
+    return {};
   const PYLSUBJECT& first = options->pSubjects->Subjects[0];
-  if (!first.pSubject || first.SubjectLen > kSubjectArea) return;
+  if (!first.pSubject || first.SubjectLen > kSubjectArea) return {};
   message.subjectStyle = first.SubjectStyle;
-  message.subject.assign(first.pSubject, first.SubjectLen);
+  return {first.pSubject, first.SubjectLen};
 }
 
 int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* record) {
@@ -84,11 +79,9 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
   }
   const uint32_t route = routeOf(ctl);
   if (unavailable(ctl, route)) return 0;
-  loopback::StoredMessage message;
-  const auto* data = static_cast<const uint8_t*>(record->Data);
-  message.data.assign(data, data + record->DataLength);
+  loopback::MessageAttributes message;
   const uint32_t putOptions = options ? options->Options : 0;
-  keepSubject(options, message);
+  const std::string_view subject = keepSubject(options, message);
   if (putOptions & PYLPOPT_MSGID) std::memcpy(message.msgId, options->MsgId, loopback::kIdSize);
   if (putOptions & PYLPOPT_CORRELID)
     std::memcpy(message.correlId, options->CorrelId, loopback::kIdSize);
@@ -105,9 +98,10 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
   message.putSeconds = static_cast<int32_t>(now.seconds);
   message.putMillis = static_cast<int32_t>(now.milliseconds);
   std::memcpy(record->CorrelId, message.correlId, loopback::kIdSize);
-  const bool inUnit = !(putOptions & PYLPOPT_NOSYNC) && transactional(route);
+  const uint32_t unit = (putOptions & PYLPOPT_NOSYNC) ? 0 : ctl->hPyl;
   return answer(
-      ctl, Store::instance().put(route, std::move(message), inUnit ? ctl->hPyl : 0, record->MsgId));
+      ctl, Store::instance().put(route, message, {record->Data, record->DataLength, subject}, unit,
+                                 record->MsgId));
 }
 
 GetMode modeOf(uint32_t options) {
@@ -124,8 +118,9 @@ int64_t deadlineOf(const PYLGETOPT* options) {
   return osl::wallClockMillis() + options->WaitLen;
 }
 
-void fillGetRecord(const loopback::StoredMessage& message, PYLXGETREC& record) {
-  record.DataLength = static_cast<uint32_t>(message.data.size());
+void fillGetRecord(const loopback::MessageAttributes& message, const std::string& subject,
+                   uint32_t length, PYLXGETREC& record) {
+  record.DataLength = length;
   record.MessageLength = record.DataLength;
   std::memcpy(record.MsgId, message.msgId, loopback::kIdSize);
   std::memcpy(record.CorrelId, message.correlId, loopback::kIdSize);
@@ -141,7 +136,7 @@ void fillGetRecord(const loopback::StoredMessage& message, PYLXGETREC& record) {
   record.PutMillis = message.putMillis;
   record.Result1 = message.subjectStyle;
   std::memset(record.ResultArea, 0, sizeof record.ResultArea);
-  std::memcpy(record.ResultArea, message.subject.data(), message.subject.size());
+  std::memcpy(record.ResultArea, subject.data(), subject.size());
 }
 
 int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* record) {
@@ -160,13 +155,16 @@ int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* rec
     request.selection.by = loopback::Selection::By::MsgId;
   std::memcpy(request.selection.id, record->Selector, loopback::kIdSize);
   const bool takes = request.mode == GetMode::Take || request.mode == GetMode::TakePeeked;
-  request.unit = takes && transactional(request.route) ? ctl->hPyl : 0;
+  request.unit = takes ? ctl->hPyl : 0;
   request.deadlineMillis = deadlineOf(options);
   request.buffer = record->Buffer;
   request.bufferSize = record->BufferSize;
-  loopback::StoredMessage found;
-  const Outcome outcome = Store::instance().get(request, found);
-  if (outcome == Outcome::Done || outcome == Outcome::TooSmall) fillGetRecord(found, *record);
+  loopback::MessageAttributes found;
+  std::string subject;
+  uint32_t length = 0;
+  const Outcome outcome = Store::instance().get(request, found, subject, length);
+  if (outcome == Outcome::Done || outcome == Outcome::TooSmall)
+    fillGetRecord(found, subject, length, *record);
   return answer(ctl, outcome);
 }
 

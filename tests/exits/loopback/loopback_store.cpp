@@ -12,6 +12,7 @@ namespace {
 // How long a waiting get sleeps before it looks at the process clock
 // again, so a clock moved by a test ends the wait promptly.
 constexpr std::chrono::milliseconds kClockPoll{5};
+constexpr uint32_t kNonTransactional = 0x20;  // open option of the route
 
 bool visible(const StoredMessage& message) {
   return message.pendingPut == 0 && message.pendingGet == 0;
@@ -50,21 +51,16 @@ Store& Store::instance() {
 
 void Store::open(uint32_t route, const std::string& queue, uint32_t options) {
   std::lock_guard lock(mutex_);
-  queues_.try_emplace(queue);
-  routes_[route] = Route{queue, options, 0};
+  Queue* opened = &queues_.try_emplace(queue).first->second;
+  routes_[route] = Route{queue, opened, options, 0};
+  // Routes left open on a deleted queue of this name find it again.
+  for (auto& [handle, open] : routes_)
+    if (!open.queue && open.queueName == queue) open.queue = opened;
 }
 
 void Store::close(uint32_t route) {
   std::lock_guard lock(mutex_);
   routes_.erase(route);
-}
-
-bool Store::routeOptions(uint32_t route, uint32_t& options) {
-  std::lock_guard lock(mutex_);
-  auto found = routes_.find(route);
-  if (found == routes_.end()) return false;
-  options = found->second.options;
-  return true;
 }
 
 void Store::setUnavailable(const std::string& queue) {
@@ -77,21 +73,47 @@ bool Store::unavailable(uint32_t route) {
   if (!anyUnavailable_.load(std::memory_order_relaxed)) return false;
   std::lock_guard lock(mutex_);
   auto found = routes_.find(route);
-  return found != routes_.end() && found->second.queue == unavailable_;
+  return found != routes_.end() && found->second.queueName == unavailable_;
 }
 
-Outcome Store::put(uint32_t route, StoredMessage message, uint32_t unit,
-                   uint8_t (&msgId)[kIdSize]) {
-  std::lock_guard lock(mutex_);
+Outcome Store::queueOf(uint32_t route, Route*& found, Queue*& queue) {
   auto r = routes_.find(route);
   if (r == routes_.end()) return Outcome::NoRoute;
-  auto q = queues_.find(r->second.queue);
-  if (q == queues_.end()) return Outcome::NoQueue;
+  found = &r->second;
+  queue = found->queue;
+  return queue ? Outcome::Done : Outcome::NoQueue;
+}
+
+// A message leaves its queue: its node (and its data's room) is kept for
+// a later put, up to a few.
+void Store::recycle(Messages& from, Messages::iterator message) {
+  constexpr size_t kSpareNodes = 64;
+  if (spare_.size() < kSpareNodes)
+    spare_.splice(spare_.begin(), from, message);
+  else
+    from.erase(message);
+}
+
+Outcome Store::put(uint32_t route, const MessageAttributes& attributes, PutData data, uint32_t unit,
+                   uint8_t (&msgId)[kIdSize]) {
+  std::lock_guard lock(mutex_);
+  Route* r = nullptr;
+  Queue* q = nullptr;
+  if (const Outcome outcome = queueOf(route, r, q); outcome != Outcome::Done) return outcome;
+  if (spare_.empty())
+    q->messages.emplace_back();
+  else
+    q->messages.splice(q->messages.end(), spare_, spare_.begin());
+  StoredMessage& message = q->messages.back();
+  static_cast<MessageAttributes&>(message) = attributes;
+  const auto* bytes = static_cast<const uint8_t*>(data.bytes);
+  message.data.assign(bytes, bytes + data.length);
+  message.subject.assign(data.subject);
   message.sequence = nextSequence_++;
   if (isZero(message.msgId)) makeMessageId(message.sequence, message.msgId);
-  message.pendingPut = unit;
+  message.pendingPut = (r->options & kNonTransactional) ? 0 : unit;
+  message.pendingGet = 0;
   std::memcpy(msgId, message.msgId, kIdSize);
-  q->second.messages.push_back(std::move(message));
   changed_.notify_all();
   return Outcome::Done;
 }
@@ -111,28 +133,32 @@ bool Store::wanted(const StoredMessage& message, const GetRequest& request, cons
   return false;
 }
 
-Outcome Store::get(const GetRequest& request, StoredMessage& found) {
+Outcome Store::get(const GetRequest& request, MessageAttributes& found, std::string& subject,
+                   uint32_t& length) {
   std::unique_lock lock(mutex_);
   for (;;) {
-    auto r = routes_.find(request.route);
-    if (r == routes_.end()) return Outcome::NoRoute;
-    auto q = queues_.find(r->second.queue);
-    if (q == queues_.end()) return Outcome::NoQueue;
-    auto& messages = q->second.messages;
-    auto message = std::find_if(messages.begin(), messages.end(), [&](const StoredMessage& m) {
-      return wanted(m, request, r->second);
-    });
+    Route* r = nullptr;
+    Queue* q = nullptr;
+    if (const Outcome outcome = queueOf(request.route, r, q); outcome != Outcome::Done)
+      return outcome;
+    auto& messages = q->messages;
+    auto message = std::find_if(messages.begin(), messages.end(),
+                                [&](const StoredMessage& m) { return wanted(m, request, *r); });
     if (message != messages.end()) {
       found = *message;
+      subject = message->subject;
+      length = static_cast<uint32_t>(message->data.size());
       if (message->data.size() > request.bufferSize) return Outcome::TooSmall;
       if (!message->data.empty())
         std::memcpy(request.buffer, message->data.data(), message->data.size());
-      if (request.mode != GetMode::Take && request.mode != GetMode::TakePeeked)
-        r->second.cursor = message->sequence;
-      else if (request.unit)
-        message->pendingGet = request.unit;
+      const bool takes = request.mode == GetMode::Take || request.mode == GetMode::TakePeeked;
+      const uint32_t unit = (r->options & kNonTransactional) ? 0 : request.unit;
+      if (!takes)
+        r->cursor = message->sequence;
+      else if (unit)
+        message->pendingGet = unit;
       else
-        messages.erase(message);
+        recycle(messages, message);
       return Outcome::Done;
     }
     if (request.deadlineMillis == 0) return Outcome::NoMessage;
@@ -143,30 +169,37 @@ Outcome Store::get(const GetRequest& request, StoredMessage& found) {
 }
 
 void Store::commit(uint32_t unit) {
-  std::lock_guard lock(mutex_);
-  for (auto& [name, queue] : queues_) {
-    std::erase_if(queue.messages, [&](const StoredMessage& m) { return m.pendingGet == unit; });
-    for (StoredMessage& message : queue.messages)
-      if (message.pendingPut == unit) message.pendingPut = 0;
-  }
-  changed_.notify_all();
+  endUnit(unit, &MessageAttributes::pendingGet, &MessageAttributes::pendingPut);
 }
 
 void Store::backout(uint32_t unit) {
+  endUnit(unit, &MessageAttributes::pendingPut, &MessageAttributes::pendingGet);
+}
+
+void Store::endUnit(uint32_t unit, uint32_t MessageAttributes::*drop,
+                    uint32_t MessageAttributes::*release) {
   std::lock_guard lock(mutex_);
   for (auto& [name, queue] : queues_) {
-    std::erase_if(queue.messages, [&](const StoredMessage& m) { return m.pendingPut == unit; });
-    for (StoredMessage& message : queue.messages)
-      if (message.pendingGet == unit) message.pendingGet = 0;
+    for (auto message = queue.messages.begin(); message != queue.messages.end();) {
+      const auto at = message++;
+      if ((*at).*drop == unit)
+        recycle(queue.messages, at);
+      else if ((*at).*release == unit)
+        (*at).*release = 0;
+    }
   }
   changed_.notify_all();
 }
 
 bool Store::remove(const std::string& queue) {
   std::lock_guard lock(mutex_);
-  bool removed = queues_.erase(queue) > 0;
+  auto found = queues_.find(queue);
+  if (found == queues_.end()) return false;
+  for (auto& [handle, route] : routes_)
+    if (route.queue == &found->second) route.queue = nullptr;
+  queues_.erase(found);
   changed_.notify_all();
-  return removed;
+  return true;
 }
 
 }  // namespace loopback

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <climits>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include "conversion/message_delivery.h"
@@ -28,18 +28,24 @@ constexpr uint64_t kInterchangeGrowth = 3;
 // No conversion writes more than four bytes for one byte it reads.
 constexpr uint64_t kExpansionLimit = 4;
 
-// A decimal code-page field; 0 (none) for empty, non-numeric or
-// out-of-range text. The field need not be terminated.
+// A decimal code-page field as strtol reads it (leading space, a sign,
+// digits up to the first other character); 0 (none) for empty, non-numeric
+// or out-of-range text. The field need not be terminated. Read here, not by
+// strtol: it is read on every send and receive.
 template <size_t N>
 int32_t codePageField(const char (&field)[N]) {
-  char text[N + 1];
   const size_t length = strnlen(field, N);
-  std::memcpy(text, field, length);
-  text[length] = '\0';
-  errno = 0;
-  const long value = std::strtol(text, nullptr, 10);
-  if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return 0;
-  return static_cast<int32_t>(value);
+  size_t i = 0;
+  while (i < length && std::isspace(static_cast<unsigned char>(field[i]))) ++i;
+  const bool negative = i < length && field[i] == '-';
+  if (i < length && (field[i] == '-' || field[i] == '+')) ++i;
+  int64_t value = 0;
+  for (; i < length && field[i] >= '0' && field[i] <= '9'; ++i) {
+    value = value * 10 + (field[i] - '0');
+    if (value > int64_t{INT32_MAX} + 1) return 0;
+  }
+  value = negative ? -value : value;
+  return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int32_t>(value);
 }
 
 // The code page the first route of the send wants, 0 when its data goes

@@ -11,7 +11,10 @@ inline void zeroFill(void* at, size_t length) {
   constexpr size_t kPiece = 1024;
   auto* bytes = static_cast<char*>(at);
   while (length) {
-    const size_t piece = length < kPiece ? length : kPiece;
+    size_t piece = length < kPiece ? length : kPiece;
+    // Hides the bound, or the compiler writes the piece as an inline
+    // repeated store of eight bytes at a time.
+    asm("" : "+r"(piece));
     std::memset(bytes, 0, piece);
     bytes += piece;
     length -= piece;

@@ -88,8 +88,9 @@ int32_t runSendPass(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32
                     const SendPassRules& rules) {
   PylConnection* connection = resolveConnection(handle);
   if (!connection || !send || !message) return 0;
-  PYLSERVSEND record{};
-  PYLMSG_3 copy{};
+  // Both filled whole by the preparation.
+  PYLSERVSEND record;
+  PYLMSG_3 copy;
   if (!pylServicePrepareSend(handle, send, message, &record, &copy)) return 0;
   PassWorkflowCopy level4(handle);
   Level3Forms level3(handle);

@@ -194,22 +194,27 @@ static_assert(offsetof(PYLGETOPT, ErrorProfile) + sizeof PYLGETOPT_2::ErrorProfi
               offsetof(PYLGETOPT, SubjectStyle));
 static_assert(offsetof(PYLMSG, FormatName) + sizeof PYLMSG_2::FormatName ==
               offsetof(PYLMSG, SubjectName));
+// The message form is copied whole, with nothing left unwritten.
+static_assert(sizeof(PYLMSG_2) == offsetof(PYLMSG, SubjectName));
 
 bool Level3Forms::prepare(const PYLPUTOPT* put, const PYLGETOPT* get, const void* format,
                           const PYLWFLOW_5* workflow) {
   if (prepared_) return true;
   if (put) {
+    put_ = PYLPUTOPT_2{};
     std::memcpy(&put_, put, offsetof(PYLPUTOPT, PSOptions));
     put_.Version = 2;
     hasPut_ = true;
   }
   if (get) {
+    get_ = PYLGETOPT_2{};
     std::memcpy(&get_, get, offsetof(PYLGETOPT, SubjectStyle));
     get_.Version = 2;
     hasGet_ = true;
   }
   if (format) {
     // Without the trailing reporting word.
+    format_ = PYLMSGFMTDTL{};
     std::memcpy(&format_, format, offsetof(PYLMSGFMTDTL, EteReport));
     format_.Version = 2;
     hasFormat_ = true;

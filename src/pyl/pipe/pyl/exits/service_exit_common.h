@@ -108,10 +108,11 @@ class Level3Forms {
   PassWorkflowCopy workflow_;
   bool prepared_ = false;
   bool hasPut_ = false, hasGet_ = false, hasFormat_ = false;
-  PYLPUTOPT_2 put_{};
-  PYLGETOPT_2 get_{};
-  PYLMSGFMTDTL format_{};
-  PYLMSG_2 message_{};
+  // Filled when first used: most passes call no level 3 exit.
+  PYLPUTOPT_2 put_;
+  PYLGETOPT_2 get_;
+  PYLMSGFMTDTL format_;
+  PYLMSG_2 message_;
   void* workflowCopy_ = nullptr;
 };
 

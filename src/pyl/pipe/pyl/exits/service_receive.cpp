@@ -153,7 +153,8 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
   if (!connection) PYL_RETURN(0);
   PassWorkflowCopy level4(handle);
   Level3Forms level3(handle);
-  PylServiceCallState state{};
+  PylServiceCallState state;  // record and message copy filled whole by the preparation
+  state.byConfiguration = 0;
   state.receive = receive;
   state.level4 = &level4;
   state.level3 = &level3;

@@ -37,7 +37,10 @@ constexpr int kMaxTruncatedRetries = 3;  // a transport that keeps asking for mo
 
 // The transport's answer in the record form the trailer code reads.
 PYLXGETREC answerRecord(const PYLXGETREQ& request) {
-  PYLXGETREC record{};
+  // Every field is set below: no zeroing of the whole record first.
+  PYLXGETREC record;
+  record.Version = 0;
+  record.Unused[0] = record.Unused[1] = 0;
   record.BufferSize = request.BufferSize;
   record.Buffer = request.Buffer;
   record.DataLength = request.DataLength;

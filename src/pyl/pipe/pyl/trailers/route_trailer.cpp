@@ -107,6 +107,14 @@ void forEachRouteRecord(const PYLWFLOW_5& workflow, const PYLWFLOW_5* bridge, ui
   }
 }
 
+// How many route records the writer emits.
+uint32_t routeRecordCount(const PYLWFLOW_5& workflow, const PYLWFLOW_5* bridge, uint32_t flags) {
+  const uint32_t skipped = (flags & PYLRT_SKIP_FIRST) ? 1 : 0;
+  auto after = [](uint32_t count, uint32_t skip) { return count > skip ? count - skip : 0; };
+  if (bridge) return after(bridge->RouteCount, skipped) + workflow.RouteCount;
+  return after(workflow.RouteCount, skipped);
+}
+
 char* putTexts(char* out, const char* const* texts, const uint32_t* lengths, int count,
                uint32_t mode) {
   for (int i = 0; i < count; ++i) {
@@ -139,9 +147,7 @@ void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLO
   PYL_TRACE_FUNCTION("handle=%X workflow=%p bridge=%p flags=%X length=%u", handle,
                      static_cast<const void*>(workflow), static_cast<const void*>(bridge), flags,
                      length);
-  uint32_t records = 0;
-  forEachRouteRecord(*workflow, bridge, flags,
-                     [&](const PYLWROUTE_4&, const RouteTexts&, bool) { ++records; });
+  const uint32_t records = routeRecordCount(*workflow, bridge, flags);
   writeHexIn(mode, out, 8, kSignature);
   writeHexIn(mode, out + 8, 4, 1);
   writeHexIn(mode, out + 12, 4, PYLRT_HEADER_SIZE);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -135,6 +136,31 @@ class MessageTranslationTest : public CoreTest {
   PylSendControl send_{};
   PylReceiveControl receive_{};
 };
+
+// The connection's code page is read as strtol reads decimal text.
+TEST_F(MessageTranslationTest, CodePageTextIsReadAsADecimalNumber) {
+  const struct {
+    const char* text;
+    int32_t codePage;
+  } cases[] = {{"1252", 1252},
+               {"", 0},
+               {" \t500", 500},
+               {"+37", 37},
+               {"-5", -5},
+               {"12ab", 12},
+               {"abc", 0},
+               {"- 5", 0},
+               {"2147483647", INT32_MAX},
+               {"2147483648", 0},
+               {"-2147483648", INT32_MIN},
+               {"-2147483649", 0},
+               {"000000000000000000000000000001208", 1208},
+               {"99999999999999999999999", 0}};
+  for (const auto& c : cases) {
+    setCodePage(sender_, c.text);
+    EXPECT_EQ(connectionCodePage(*resolveConnection(sender_)), c.codePage) << '"' << c.text << '"';
+  }
+}
 
 TEST_F(MessageTranslationTest, FromWindowsLatinToEbcdicAndBackIsByteIdentical) {
   setCodePage(sender_, "1252");
