@@ -375,7 +375,15 @@ void BrokerSession::sendMethod(uint16_t channel, amqp_method_number_t id, void* 
 }
 
 void BrokerSession::flushFrames() {
+  releaseDecoded();
   if (!writer_.flush()) lost("while sending to it");
+}
+
+void BrokerSession::releaseDecoded() {
+  // rabbitmq-c decodes every frame into its channel's pool and frees
+  // nothing until asked: a long-running connection would grow by each
+  // message it reads. Nothing decoded is kept across a wait or a send.
+  if (conn_) amqp_maybe_release_buffers(conn_);
 }
 
 bool BrokerSession::readable(const timeval* timeout) {
@@ -394,6 +402,7 @@ bool BrokerSession::readable(const timeval* timeout) {
 
 bool BrokerSession::pumpFrame(const timeval* timeout) {
   if (!timeout || timeout->tv_sec != 0 || timeout->tv_usec != 0) flushFrames();
+  releaseDecoded();
   if (!readable(timeout)) return false;
   amqp_frame_t frame{};
   const int status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);

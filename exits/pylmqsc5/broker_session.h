@@ -126,6 +126,8 @@ class BrokerSession {
   // Queues a frame that needs no answer; flushFrames() sends what waits.
   void sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded);
   void flushFrames();
+  // Frees what rabbitmq-c decoded; nothing it decoded may be used after.
+  void releaseDecoded();
   // false when nothing came in time (null: no limit).
   bool readable(const timeval* timeout);
   // Reads and handles one frame; false when none came in time (null: no

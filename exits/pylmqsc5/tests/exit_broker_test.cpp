@@ -1,6 +1,7 @@
 // The exit's slots against a real broker: units of work, backout counts,
 // selection, refusals, deletion, the login.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,19 @@
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "rabbitmq_test/broker_server.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MQSC_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MQSC_TEST_SANITIZED 1
+#endif
+#endif
+#ifdef MQSC_TEST_SANITIZED
+// The sanitizers' own allocator counts what is allocated (mallinfo2 does not
+// see it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -45,6 +59,16 @@ class ExitOverBroker : public ::testing::Test {
     return reinterpret_cast<const uint8_t*>(id.data());
   }
 };
+
+// Bytes the process holds allocated now.
+size_t heapInUse() {
+#ifdef MQSC_TEST_SANITIZED
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 
 TEST_F(ExitOverBroker, PutsShowAtCommitAndGetsAreFinalAtCommit) {
   const std::string q = queue("UNIT");
@@ -188,6 +212,40 @@ TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
   EXPECT_EQ(server.open(3, reply, 0x1), 0);
   EXPECT_EQ(lastError().code, PYLRC_UNKNOWN_OBJECT) << lastError().text;
   EXPECT_EQ(server.remove(reply), 1) << lastError().text;
+}
+
+// Requests and responses over a shared queue and a reply queue: what the
+// connections decoded of a message is freed, so they do not grow with the
+// messages they carried (each round decodes some kilobytes).
+TEST_F(ExitOverBroker, ConnectionsDoNotGrowWithTheMessagesTheyCarry) {
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD0000000100020009@QMX";
+  const std::string q = queue("GROWTH");
+  ExitDriver client(151), server(152);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(client.open(2, q), 1) << lastError().text;
+  ASSERT_EQ(server.open(3, q), 1) << lastError().text;
+  ASSERT_EQ(server.open(4, reply, 0x1), 1) << lastError().text;
+  const std::string filler(1024, 'x');
+  const auto rounds = [&](int count) {
+    for (int n = 0; n < count; ++n) {
+      const std::string data = std::to_string(n) + filler;
+      ASSERT_EQ(client.put(2, data), 1) << lastError().text;
+      ASSERT_EQ(client.commit(), 1) << lastError().text;
+      const GetResult request = server.get(3, 0, kWait);
+      ASSERT_EQ(request.data, data) << lastError().text;
+      ASSERT_EQ(server.put(4, request.data), 1) << lastError().text;
+      ASSERT_EQ(server.commit(), 1) << lastError().text;
+      ASSERT_EQ(client.get(1, 0, kWait).data, data) << lastError().text;
+      ASSERT_EQ(client.commit(), 1) << lastError().text;
+    }
+  };
+  rounds(200);  // the connections' buffers reach their working size
+  ASSERT_FALSE(HasFatalFailure());
+  const size_t before = heapInUse();
+  rounds(1000);
+  ASSERT_FALSE(HasFatalFailure());
+  const size_t after = heapInUse();
+  EXPECT_LT(after, before + (size_t{1} << 20)) << "grew by " << after - before << " bytes";
 }
 
 // A dynamic queue has no priorities at the broker; the exit hands out the
