@@ -136,9 +136,14 @@ void keepInCallRecord(HPYL handle, const PYLXGETREQ& request, const PylReceiveCo
 }
 
 // The theme keeps the workflow received with a request for its response.
+// A response's workflow has no further use: the receive releases it, or
+// every response would leave a block with the thread.
 void handWorkflowToTheme(HPYL handle, PylReceiveControl& receive) {
   const PylThreadContext* context = pylContextAccess();
-  if (context && context->callType == PYLCALLTYPE_GETRESPONSE) return;
+  if (context && context->callType == PYLCALLTYPE_GETRESPONSE) {
+    receive.flags |= PYLRECV_RELEASE_WORKFLOW;
+    return;
+  }
   PylTheme* theme = handleBlock<PylTheme>(receive.theme, PYL_THEME_SIGNATURE);
   if (!theme || !receive.receivedWorkflow) return;
   if (PYLWFLOW_5* replaced = theme->responseWorkflow;

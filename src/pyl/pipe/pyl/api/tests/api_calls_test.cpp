@@ -4,6 +4,9 @@
 #include <thread>
 
 #include "api/tests/api_fixture.h"
+#include "core/connection.h"
+#include "core/memory_block.h"
+#include "core/thread_context.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {
@@ -62,6 +65,45 @@ TEST_F(ApiCallsTest, RequestAndResponseThroughTheThemes) {
   ASSERT_EQ(pylGetResponse(client, &response, nullptr, nullptr, &theme), 1) << lastError().text;
   EXPECT_EQ(std::string(buffer, static_cast<size_t>(response.MsgLen)), "answer");
   EXPECT_EQ(theme, 0u) << "the default get response closes the theme";
+}
+
+size_t countBlocks(const PylBlockList& list) {
+  size_t count = 0;
+  for (const PylBlockHeader* block = list.oldest; block; block = block->newer) ++count;
+  return count;
+}
+
+// A long-running client keeps no block per response it got: the workflow a
+// response arrives with is used up by the receive.
+TEST_F(ApiCallsTest, ResponsesLeaveNoBlocksBehind) {
+  HPYL client = 0;
+  HPYL server = 0;
+  openPair(client, server);
+  auto exchange = [&] {
+    HTHEME theme = 0;
+    ASSERT_EQ(putRequest(client, "question", &theme), 1) << lastError().text;
+    PYLSYNC sync = localSync();
+    ASSERT_EQ(pylCommit(client, &sync), 1);
+    std::string data;
+    HTHEME serverTheme = 0;
+    ASSERT_EQ(getRequest(server, data, &serverTheme), 1) << lastError().text;
+    PYLMSG answer = textMessage("answer");
+    ASSERT_EQ(pylPutResponse(server, &answer, nullptr, nullptr, &serverTheme), 1);
+    ASSERT_EQ(pylCommit(server, &sync), 1);
+    char buffer[256];
+    PYLMSG response = textMessage("");
+    response.MsgBuffer = PYLBUFFER{0, sizeof buffer, buffer};
+    ASSERT_EQ(pylGetResponse(client, &response, nullptr, nullptr, &theme), 1) << lastError().text;
+  };
+  auto liveBlocks = [&] {
+    return countBlocks(pylContextAccess()->buffers.blocks) +
+           countBlocks(resolveConnection(client)->blocks) +
+           countBlocks(resolveConnection(server)->blocks);
+  };
+  ASSERT_NO_FATAL_FAILURE(exchange());  // reusable buffers are made once
+  const size_t before = liveBlocks();
+  for (int i = 0; i < 50; ++i) ASSERT_NO_FATAL_FAILURE(exchange());
+  EXPECT_EQ(liveBlocks(), before);
 }
 
 TEST_F(ApiCallsTest, GetResponseNeedsAThemeOfTheThread) {
