@@ -34,20 +34,20 @@ class PackedConverter : public ZemCblConverter {
     if (position_ < 0) return;
     setHalf(out, position_--, digit);
   }
-  ZemErrorCode beginRead(const std::string& in, bool& negative) override {
+  ZemErrorCode beginRead(std::string_view in, bool& negative) override {
     const int sign = half(in, 2 * width() - 1);
     if (sign < 0xA) return ZemErrorCode(ZEMEC_CBL_WRONG_SIGN);
     negative = sign == 0xB || sign == 0xD;
     position_ = 2 * width() - 1 - decimal().getDigits();
     return ZemErrorCode();
   }
-  ZemErrorCode getDigit(const std::string& in, int& digit) override {
+  ZemErrorCode getDigit(std::string_view in, int& digit) override {
     digit = half(in, position_++);
     return digit > 9 ? ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT) : ZemErrorCode();
   }
 
  private:
-  static int half(const std::string& bytes, int index) {
+  static int half(std::string_view bytes, int index) {
     const auto byte = static_cast<unsigned char>(bytes[static_cast<size_t>(index / 2)]);
     return index % 2 == 0 ? byte >> 4 : byte & 0x0F;
   }
@@ -73,7 +73,7 @@ class ZonedConverter : public ZemCblConverter {
     if (position_ < firstDigitIndex()) return;
     out[static_cast<size_t>(position_--)] |= static_cast<char>(digit);
   }
-  ZemErrorCode beginRead(const std::string& in, bool& negative) override {
+  ZemErrorCode beginRead(std::string_view in, bool& negative) override {
     const auto byte = static_cast<unsigned char>(in[signIndex()]);
     const ZemCblDecimal::Sign sign = decimal().getSign();
     negative = false;
@@ -91,7 +91,7 @@ class ZonedConverter : public ZemCblConverter {
     position_ = firstDigitIndex();
     return ZemErrorCode();
   }
-  ZemErrorCode getDigit(const std::string& in, int& digit) override {
+  ZemErrorCode getDigit(std::string_view in, int& digit) override {
     const auto byte = static_cast<unsigned char>(in[static_cast<size_t>(position_++)]);
     digit = byte & 0x0F;
     return digit > 9 || !isDigitZone(byte & 0xF0) ? ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT)
@@ -166,6 +166,43 @@ void ZemCblConverter::writeBlank(std::string& out) const {
   out.assign(static_cast<size_t>(width_), blank_);
 }
 
-bool ZemCblConverter::isBlank(const std::string& in) const {
+bool ZemCblConverter::isBlank(std::string_view in) const {
   return std::all_of(in.begin(), in.end(), [this](char c) { return c == blank_; });
+}
+
+namespace {
+
+ZemErrorCode readDigits(ZemCblConverter& converter, const ZemCblDecimal& decimal,
+                        std::string_view bytes, char* digits, bool& negative) {
+  const int32_t count = decimal.getDigits();
+  negative = false;
+  if (decimal.getBlankWhenZero() && converter.isBlank(bytes)) {
+    std::fill(digits, digits + count, '0');
+    return ZemErrorCode();
+  }
+  ZemErrorCode result = converter.beginRead(bytes, negative);
+  for (int32_t i = 0; i < count && !result.isError(); ++i) {
+    int digit = 0;
+    result = converter.getDigit(bytes, digit);
+    digits[i] = static_cast<char>('0' + digit);
+  }
+  return result;
+}
+
+}  // namespace
+
+ZemErrorCode zemCblReadDigits(const ZemCblDecimal& decimal, std::string_view bytes, char* digits,
+                              bool& negative) {
+  // digits has room for a valid field's digits only.
+  if (decimal.getDigits() < 1 || decimal.getDigits() > ZemCblDecimal::MAX_DIGITS)
+    return ZemErrorCode(ZEMEC_CBL_DIGITS_WRONG);
+  if (bytes.size() != static_cast<size_t>(decimal.getWidth()))
+    return ZemErrorCode(ZEMEC_CBL_WRONG_WIDTH);
+  // On the stack: a field read makes no allocation.
+  if (decimal.getType() == ZemCblDecimal::TYPE_PACKED) {
+    PackedConverter converter(decimal);
+    return readDigits(converter, decimal, bytes, digits, negative);
+  }
+  ZonedConverter converter(decimal);
+  return readDigits(converter, decimal, bytes, digits, negative);
 }
