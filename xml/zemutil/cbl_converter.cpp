@@ -34,16 +34,19 @@ class PackedConverter : public ZemCblConverter {
     if (position_ < 0) return;
     setHalf(out, position_--, digit);
   }
-  ZemErrorCode beginRead(std::string_view in, bool& negative) override {
+  ZemErrorCode read(std::string_view in, char* digits, bool& negative) const override {
     const int sign = half(in, 2 * width() - 1);
     if (sign < 0xA) return ZemErrorCode(ZEMEC_CBL_WRONG_SIGN);
     negative = sign == 0xB || sign == 0xD;
-    position_ = 2 * width() - 1 - decimal().getDigits();
+    const int count = decimal().getDigits();
+    // An even digit count leaves the first half-byte unread.
+    const int first = 2 * width() - 1 - count;
+    for (int i = 0; i < count; ++i) {
+      const int digit = half(in, first + i);
+      if (digit > 9) return ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT);
+      digits[i] = static_cast<char>('0' + digit);
+    }
     return ZemErrorCode();
-  }
-  ZemErrorCode getDigit(std::string_view in, int& digit) override {
-    digit = half(in, position_++);
-    return digit > 9 ? ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT) : ZemErrorCode();
   }
 
  private:
@@ -73,7 +76,7 @@ class ZonedConverter : public ZemCblConverter {
     if (position_ < firstDigitIndex()) return;
     out[static_cast<size_t>(position_--)] |= static_cast<char>(digit);
   }
-  ZemErrorCode beginRead(std::string_view in, bool& negative) override {
+  ZemErrorCode read(std::string_view in, char* digits, bool& negative) const override {
     const auto byte = static_cast<unsigned char>(in[signIndex()]);
     const ZemCblDecimal::Sign sign = decimal().getSign();
     negative = false;
@@ -88,14 +91,15 @@ class ZonedConverter : public ZemCblConverter {
         return ZemErrorCode(ZEMEC_CBL_WRONG_SIGN);
       negative = zone == zones_.negativeZone;
     }
-    position_ = firstDigitIndex();
+    const int count = decimal().getDigits();
+    const int first = firstDigitIndex();
+    for (int i = 0; i < count; ++i) {
+      const auto at = static_cast<unsigned char>(in[static_cast<size_t>(first + i)]);
+      const int digit = at & 0x0F;
+      if (digit > 9 || !isDigitZone(at & 0xF0)) return ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT);
+      digits[i] = static_cast<char>('0' + digit);
+    }
     return ZemErrorCode();
-  }
-  ZemErrorCode getDigit(std::string_view in, int& digit) override {
-    const auto byte = static_cast<unsigned char>(in[static_cast<size_t>(position_++)]);
-    digit = byte & 0x0F;
-    return digit > 9 || !isDigitZone(byte & 0xF0) ? ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT)
-                                                  : ZemErrorCode();
   }
 
  private:
@@ -172,21 +176,14 @@ bool ZemCblConverter::isBlank(std::string_view in) const {
 
 namespace {
 
-ZemErrorCode readDigits(ZemCblConverter& converter, const ZemCblDecimal& decimal,
+ZemErrorCode readDigits(const ZemCblConverter& converter, const ZemCblDecimal& decimal,
                         std::string_view bytes, char* digits, bool& negative) {
-  const int32_t count = decimal.getDigits();
   negative = false;
   if (decimal.getBlankWhenZero() && converter.isBlank(bytes)) {
-    std::fill(digits, digits + count, '0');
+    std::fill(digits, digits + decimal.getDigits(), '0');
     return ZemErrorCode();
   }
-  ZemErrorCode result = converter.beginRead(bytes, negative);
-  for (int32_t i = 0; i < count && !result.isError(); ++i) {
-    int digit = 0;
-    result = converter.getDigit(bytes, digit);
-    digits[i] = static_cast<char>('0' + digit);
-  }
-  return result;
+  return converter.read(bytes, digits, negative);
 }
 
 }  // namespace
@@ -200,9 +197,9 @@ ZemErrorCode zemCblReadDigits(const ZemCblDecimal& decimal, std::string_view byt
     return ZemErrorCode(ZEMEC_CBL_WRONG_WIDTH);
   // On the stack: a field read makes no allocation.
   if (decimal.getType() == ZemCblDecimal::TYPE_PACKED) {
-    PackedConverter converter(decimal);
+    const PackedConverter converter(decimal);
     return readDigits(converter, decimal, bytes, digits, negative);
   }
-  ZonedConverter converter(decimal);
+  const ZonedConverter converter(decimal);
   return readDigits(converter, decimal, bytes, digits, negative);
 }

@@ -23,10 +23,9 @@ class ZemCblConverter {
   virtual void beginWrite(std::string& out, bool negative) = 0;
   // Writes the next digit, from the right.
   virtual void putDigit(std::string& out, int digit) = 0;
-  // Checks the sign of the input and tells whether it is negative.
-  virtual ZemErrorCode beginRead(std::string_view in, bool& negative) = 0;
-  // Reads the next digit, from the left.
-  virtual ZemErrorCode getDigit(std::string_view in, int& digit) = 0;
+  // Checks the sign of the input, tells whether it is negative, and puts
+  // the field's digits ('0' to '9', from the left) into digits.
+  virtual ZemErrorCode read(std::string_view in, char* digits, bool& negative) const = 0;
   // A field of blanks.
   void writeBlank(std::string& out) const;
   bool isBlank(std::string_view in) const;

@@ -15,8 +15,8 @@ constexpr size_t kMaxText = 2 * ZemCblDecimal::MAX_DIGITS + 4;
 // The canonical text of the digits (leading and trailing zeros dropped, a
 // zero unsigned), as the number classes hold it; tells whether it has a
 // fraction.
-size_t canonicalText(const ZemCblDecimal& decimal, const char* digits, bool negative,
-                     char16_t* out, bool& fraction) {
+size_t canonicalText(const ZemCblDecimal& decimal, const char* digits, bool negative, char16_t* out,
+                     bool& fraction) {
   const int32_t count = decimal.getDigits();
   const int32_t point = decimal.getPointLocation();
   const int32_t scale = decimal.getScale();
