@@ -55,13 +55,19 @@ std::unique_ptr<const ZemRecordPlan> ZemRecordPlan::make(const VobDataDef& def) 
       hasSyntax(group->suffix()) || hasSyntax(group->escape()))
     return nullptr;
   std::unique_ptr<ZemRecordPlan> plan(new ZemRecordPlan);
+  plan->root_ = &def;
   const uint32_t n = group->numItems();
   plan->steps_.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
     const VobGroupItem& item = group->itemAt(i);
     if (!isPlainItem(item)) return nullptr;
-    std::optional<Step> step = stepOf(zemGroupItemDef(item));
+    const VobDataDef& itemDef = zemGroupItemDef(item);
+    std::optional<Step> step = stepOf(itemDef);
     if (!step) return nullptr;
+    step->item = &item;
+    step->def = &itemDef;
+    step->type = ZemDcRawField::getType(itemDef);
+    if (!step->type) return nullptr;
     plan->steps_.push_back(*step);
   }
   return plan;
@@ -126,6 +132,7 @@ bool ZemRecordPlan::parse(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree
   try {
     ZemLightErrorScope light(parser, true);
     const VobDataDef& def = tree->getDataDef();
+    if (&def != root_) return false;
     ZemFieldScope field(parser.currentField(), ZemDcRef<ZemDcField>(tree.get()));
     ZemEncodingRawHelper encodingScope(parser, def, encoding);
     if (parser.getRawContext().getNls().isError()) return false;
@@ -149,9 +156,9 @@ bool ZemRecordPlan::readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tr
   std::string error;
   for (uint32_t i = 0; i < steps_.size(); ++i) {
     const Step& step = steps_[i];
-    const ZemDcRef<ZemDcRawField> field = group->getRawFieldAt(i);
+    ZemDcRawField* field = group->createItemAt(i, *step.item, *step.def, *step.type);
     if (step.kind == Kind::VISIT) {
-      parser.parse(field, nullptr);
+      parser.parse(ZemDcRef<ZemDcRawField>(field), nullptr);
       continue;
     }
     auto& primitive = *static_cast<ZemDcRawPrimitive*>(field->cast(ZEMDC_RAWPRIMITIVE));

@@ -24,6 +24,8 @@
 #include "zemutil/encoding.h"
 
 class ZemDcRawField;
+class ZemDcRawFieldType;
+class VobGroupItem;
 class ZemParser;
 template <typename T>
 class ZemDcRef;
@@ -46,6 +48,10 @@ class ZEMMDR_EXPORT ZemRecordPlan {
  private:
   struct Step {
     Kind kind = Kind::VISIT;
+    // The item, its definition and field type, resolved once.
+    const VobGroupItem* item = nullptr;
+    const VobDataDef* def = nullptr;
+    const ZemDcRawFieldType* type = nullptr;
     // TEXT: fixed width, justification and pad.
     uint32_t width = 0;
     int32_t justify = 0;
@@ -65,5 +71,8 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   static std::optional<Step> stepOf(const VobDataDef& def);
   bool readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree) const;
 
+  // The definition the steps were resolved from; a tree of another is not
+  // read.
+  const VobDataDef* root_ = nullptr;
   std::vector<Step> steps_;
 };

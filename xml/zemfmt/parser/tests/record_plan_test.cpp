@@ -178,6 +178,27 @@ TEST(RecordPlanTest, RecordsReadAsTheGeneralWalkReadsThem) {
   }
 }
 
+TEST(RecordPlanTest, TakesAGoodRecordOfItsOwnDefinitionWhole) {
+  FlatRecord r;
+  FlatRecord other;
+  const ZemCachedFmtPtr format(new ZemCachedFmt(r.def()));
+  const std::string data = flat("Ab****", std::string("\x12\x34\x5C", 3), "0042", "20261217", "Y");
+  const ZemEncoding encoding;
+  // The plan's steps hold the items of its own definition: a tree of
+  // another definition, even of the same layout, is left to the general
+  // walk.
+  for (const VobDataDef* def : {&format->getDef(), &other.def()}) {
+    const ZemDcRef<ZemDcRawField> tree = newTree(*def);
+    ZemDataBuffer input = bytes(data);
+    ZemParser parser(input, nullptr, tree->getFastHeap(), tree->getFastHeap());
+    const bool own = def == &format->getDef();
+    EXPECT_EQ(format->getPlan()->parse(parser, tree, &encoding), own);
+    if (own) {
+      EXPECT_EQ(parser.getReader().getPosition(), data.size());
+    }
+  }
+}
+
 TEST(RecordPlanTest, ADebugStreamGetsTheGeneralWalksEntries) {
   FlatRecord r;
   const ZemCachedFmtPtr format(new ZemCachedFmt(r.def()));
