@@ -26,8 +26,8 @@ using Kind = ZemRecordPlan::Kind;
 const VobTypeHolder<VobByteOrder> kBig{VobByteOrder(VobByteOrder::BIG_ENDIAN_ORDER)};
 
 // A fixed record of every kind of step: a padded text, a big-endian
-// integer, a native integer, a packed and a zoned decimal, a date (visited)
-// and a restricted text (visited).
+// integer, a native integer, a packed and a zoned decimal, a date and a
+// restricted text (visited).
 struct FlatRecord {
   GroupDefs defs;
   VobGroupDefImpl& group;
@@ -104,7 +104,7 @@ TEST(RecordPlanTest, AFlatLayoutGetsOneStepPerItem) {
   ASSERT_NE(format->getPlan(), nullptr);
   EXPECT_EQ(format->getPlan()->kinds(),
             (std::vector<Kind>{Kind::TEXT, Kind::BINARY_NUMBER, Kind::BINARY_NUMBER, Kind::DECIMAL,
-                               Kind::DECIMAL, Kind::VISIT, Kind::VISIT}));
+                               Kind::DECIMAL, Kind::DATE_TIME, Kind::VISIT}));
 }
 
 TEST(RecordPlanTest, LayoutsThatAreNotFlatGetNone) {
