@@ -4,7 +4,7 @@
 // unordered with optional, counted and repeated items; date-times), whether the message is
 // UTF-16 and whether a debug stream is kept; the rest is the message. A
 // message that parses is written back and must parse again. Choices 60 to
-// 63 take a flat fixed record (text, binary and decimal numbers, a date, a
+// 63 take a flat fixed record (text, binary and decimal numbers, dates, a
 // listed text), whose format has a parse plan: read with and without a
 // debug stream (the general walk and the plan), it must give the same
 // bytes back or the same error.
@@ -144,6 +144,9 @@ struct Fixtures {
     zone.setNumberOfDigits(4);
     item(record, zone, u"zone");
     item(record, date(u":fuzz:on", u"YYYYMMDD", VobRange(8)), u"on");
+    auto& at = date(u":fuzz:at", u"HHmm", VobRange(6));
+    at.setPad(literal(u"*"));
+    item(record, at, u"at");
     auto& flag = text(u":fuzz:flag", VobRange(1));
     VobRestriction flags;
     flags.addValue(u"Y");

@@ -153,23 +153,14 @@ ZemErrorCode ZemCblDecimal::convertFromCobol(const std::string& bytes, std::stri
   ZemCblDecimal field;
   ZemErrorCode result = validated(field);
   if (result.isError()) return result;
-  if (bytes.size() != static_cast<size_t>(field.getWidth()))
-    return ZemErrorCode(ZEMEC_CBL_WRONG_WIDTH);
-  const auto converter = ZemCblConverter::create(field);
-  if (field.getBlankWhenZero() && converter->isBlank(bytes)) {
-    out = "0";
-    return result;
-  }
+  char digits[MAX_DIGITS];
   bool negative = false;
-  result = converter->beginRead(bytes, negative);
+  result = zemCblReadDigits(field, bytes, digits, negative);
   if (result.isError()) return result;
-  std::string digits;
-  for (int32_t i = 0; i < field.getDigits(); ++i) {
-    int digit = 0;
-    result = converter->getDigit(bytes, digit);
-    if (result.isError()) return result;
-    digits += static_cast<char>('0' + digit);
-  }
-  out = numberText(negative, digits, field);
+  out = numberText(negative, std::string(digits, static_cast<size_t>(field.getDigits())), field);
   return result;
+}
+
+ZemErrorCode ZemCblDecimal::readDigits(std::string_view bytes, char* digits, bool& negative) const {
+  return zemCblReadDigits(*this, bytes, digits, negative);
 }

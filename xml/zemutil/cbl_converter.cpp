@@ -34,20 +34,23 @@ class PackedConverter : public ZemCblConverter {
     if (position_ < 0) return;
     setHalf(out, position_--, digit);
   }
-  ZemErrorCode beginRead(const std::string& in, bool& negative) override {
+  ZemErrorCode read(std::string_view in, char* digits, bool& negative) const override {
     const int sign = half(in, 2 * width() - 1);
     if (sign < 0xA) return ZemErrorCode(ZEMEC_CBL_WRONG_SIGN);
     negative = sign == 0xB || sign == 0xD;
-    position_ = 2 * width() - 1 - decimal().getDigits();
+    const int count = decimal().getDigits();
+    // An even digit count leaves the first half-byte unread.
+    const int first = 2 * width() - 1 - count;
+    for (int i = 0; i < count; ++i) {
+      const int digit = half(in, first + i);
+      if (digit > 9) return ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT);
+      digits[i] = static_cast<char>('0' + digit);
+    }
     return ZemErrorCode();
-  }
-  ZemErrorCode getDigit(const std::string& in, int& digit) override {
-    digit = half(in, position_++);
-    return digit > 9 ? ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT) : ZemErrorCode();
   }
 
  private:
-  static int half(const std::string& bytes, int index) {
+  static int half(std::string_view bytes, int index) {
     const auto byte = static_cast<unsigned char>(bytes[static_cast<size_t>(index / 2)]);
     return index % 2 == 0 ? byte >> 4 : byte & 0x0F;
   }
@@ -73,7 +76,7 @@ class ZonedConverter : public ZemCblConverter {
     if (position_ < firstDigitIndex()) return;
     out[static_cast<size_t>(position_--)] |= static_cast<char>(digit);
   }
-  ZemErrorCode beginRead(const std::string& in, bool& negative) override {
+  ZemErrorCode read(std::string_view in, char* digits, bool& negative) const override {
     const auto byte = static_cast<unsigned char>(in[signIndex()]);
     const ZemCblDecimal::Sign sign = decimal().getSign();
     negative = false;
@@ -88,14 +91,15 @@ class ZonedConverter : public ZemCblConverter {
         return ZemErrorCode(ZEMEC_CBL_WRONG_SIGN);
       negative = zone == zones_.negativeZone;
     }
-    position_ = firstDigitIndex();
+    const int count = decimal().getDigits();
+    const int first = firstDigitIndex();
+    for (int i = 0; i < count; ++i) {
+      const auto at = static_cast<unsigned char>(in[static_cast<size_t>(first + i)]);
+      const int digit = at & 0x0F;
+      if (digit > 9 || !isDigitZone(at & 0xF0)) return ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT);
+      digits[i] = static_cast<char>('0' + digit);
+    }
     return ZemErrorCode();
-  }
-  ZemErrorCode getDigit(const std::string& in, int& digit) override {
-    const auto byte = static_cast<unsigned char>(in[static_cast<size_t>(position_++)]);
-    digit = byte & 0x0F;
-    return digit > 9 || !isDigitZone(byte & 0xF0) ? ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT)
-                                                  : ZemErrorCode();
   }
 
  private:
@@ -166,6 +170,36 @@ void ZemCblConverter::writeBlank(std::string& out) const {
   out.assign(static_cast<size_t>(width_), blank_);
 }
 
-bool ZemCblConverter::isBlank(const std::string& in) const {
+bool ZemCblConverter::isBlank(std::string_view in) const {
   return std::all_of(in.begin(), in.end(), [this](char c) { return c == blank_; });
+}
+
+namespace {
+
+ZemErrorCode readDigits(const ZemCblConverter& converter, const ZemCblDecimal& decimal,
+                        std::string_view bytes, char* digits, bool& negative) {
+  negative = false;
+  if (decimal.getBlankWhenZero() && converter.isBlank(bytes)) {
+    std::fill(digits, digits + decimal.getDigits(), '0');
+    return ZemErrorCode();
+  }
+  return converter.read(bytes, digits, negative);
+}
+
+}  // namespace
+
+ZemErrorCode zemCblReadDigits(const ZemCblDecimal& decimal, std::string_view bytes, char* digits,
+                              bool& negative) {
+  // digits has room for a valid field's digits only.
+  if (decimal.getDigits() < 1 || decimal.getDigits() > ZemCblDecimal::MAX_DIGITS)
+    return ZemErrorCode(ZEMEC_CBL_DIGITS_WRONG);
+  if (bytes.size() != static_cast<size_t>(decimal.getWidth()))
+    return ZemErrorCode(ZEMEC_CBL_WRONG_WIDTH);
+  // On the stack: a field read makes no allocation.
+  if (decimal.getType() == ZemCblDecimal::TYPE_PACKED) {
+    const PackedConverter converter(decimal);
+    return readDigits(converter, decimal, bytes, digits, negative);
+  }
+  const ZonedConverter converter(decimal);
+  return readDigits(converter, decimal, bytes, digits, negative);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "zemutil/cbl_decimal.h"
 #include "zemutil/error_code.h"
@@ -22,13 +23,12 @@ class ZemCblConverter {
   virtual void beginWrite(std::string& out, bool negative) = 0;
   // Writes the next digit, from the right.
   virtual void putDigit(std::string& out, int digit) = 0;
-  // Checks the sign of the input and tells whether it is negative.
-  virtual ZemErrorCode beginRead(const std::string& in, bool& negative) = 0;
-  // Reads the next digit, from the left.
-  virtual ZemErrorCode getDigit(const std::string& in, int& digit) = 0;
+  // Checks the sign of the input, tells whether it is negative, and puts
+  // the field's digits ('0' to '9', from the left) into digits.
+  virtual ZemErrorCode read(std::string_view in, char* digits, bool& negative) const = 0;
   // A field of blanks.
   void writeBlank(std::string& out) const;
-  bool isBlank(const std::string& in) const;
+  bool isBlank(std::string_view in) const;
 
  protected:
   const ZemCblDecimal& decimal() const { return decimal_; }
@@ -39,3 +39,9 @@ class ZemCblConverter {
   int32_t width_;
   char blank_;
 };
+
+// The digits ('0' to '9', one per digit of the field) and sign of a field's
+// bytes through a validated descriptor; a blank-when-zero field of blanks
+// reads as zeros. Nothing is allocated.
+ZemErrorCode zemCblReadDigits(const ZemCblDecimal& decimal, std::string_view bytes, char* digits,
+                              bool& negative);

@@ -126,7 +126,7 @@ ZemErrorCode ZemCblDecimal::setPattern(const char* picture) {
 ZemErrorCode ZemCblDecimal::validate() {
   if (type_ == TYPE_NONE) return ZemErrorCode(ZEMEC_CBL_TYPE_MISSING);
   if (type_ != TYPE_PACKED && type_ != TYPE_ZONED) return ZemErrorCode(ZEMEC_CBL_TYPE_WRONG);
-  if (std::llabs(int64_t{scale_}) + digits_ > 31) return ZemErrorCode(ZEMEC_CBL_TOO_WIDE);
+  if (std::llabs(int64_t{scale_}) + digits_ > MAX_DIGITS) return ZemErrorCode(ZEMEC_CBL_TOO_WIDE);
   if (sign_ == SIGN_DEFAULT)
     sign_ = isUnsigned_ ? SIGN_NONE : (type_ == TYPE_PACKED ? SIGN_PACKED : SIGN_TRAILING);
   const bool signFits = type_ == TYPE_ZONED

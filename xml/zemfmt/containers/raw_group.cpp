@@ -57,6 +57,14 @@ ZemDcRawField* ZemDcRawGroup::createFieldAt(uint32_t index) {
   return slot.get();
 }
 
+ZemDcRawField* ZemDcRawGroup::createItemAt(uint32_t index, const VobGroupItem& item,
+                                           const VobDataDef& def, const ZemDcRawFieldType& type) {
+  ZEM_CHECK(index < children_.size(), kFile);
+  OwnedChild& slot = children_[index];
+  if (!slot) slot.reset(type.create(*this, def, &item, -1));
+  return slot.get();
+}
+
 ZemDcRef<ZemDcRawField> ZemDcRawGroup::getRawFieldAt(uint32_t index) {
   return ZemDcRef<ZemDcRawField>(createFieldAt(index));
 }

@@ -67,11 +67,14 @@ std::unique_ptr<ZemDateTimeFormat> ZemRawDateTime::createDateTimeFormatter(ZemAc
   return format;
 }
 
-std::shared_ptr<const ZemDateTimeFormat> ZemRawDateTime::checkedFormat() const {
-  const auto& def = static_cast<const VobDateTimeDefImpl&>(defImpl());
-  auto format = zemCompiledDateTimePattern(
+std::shared_ptr<const ZemDateTimeFormat> zemDateTimeFormatOf(const VobDateTimeDefImpl& def) {
+  return zemCompiledDateTimePattern(
       def.textPresentation().hasValue() ? def.textPresentation().value() : std::u16string(),
       cutOffYear(def));
+}
+
+std::shared_ptr<const ZemDateTimeFormat> ZemRawDateTime::checkedFormat() const {
+  auto format = zemDateTimeFormatOf(static_cast<const VobDateTimeDefImpl&>(defImpl()));
   if (!format) zemThrowCheck("rc.isOk()", __LINE__, kFile);
   return format;
 }

@@ -133,7 +133,19 @@ ZemNls::ZemNls(const ZemNls& source, bool shared)
 ZemNls* ZemNls::clone(const VobFastHeapRef& heap) const { return new (heap) ZemNls(*this, true); }
 
 ZemErrorCode ZemNls::getCodePageId(int32_t& id, const char* name) {
+  // Every parse binds its page again, mostly the same one: the last name
+  // found is kept per thread, as the service's search is by name.
+  thread_local char lastName[sizeof codePage_] = {};
+  thread_local int32_t lastId = 0;
+  if (name && lastId > 0 && std::strcmp(name, lastName) == 0) {
+    id = lastId;
+    return ZemErrorCode();
+  }
   id = name ? NLS1_GetCodepageId(name, nullptr) : 0;
+  if (id > 0 && std::strlen(name) < sizeof lastName) {
+    std::strcpy(lastName, name);
+    lastId = id;
+  }
   if (id > 0) return ZemErrorCode();
   return ZemErrorCode(ZEMEC_UNSUPPORTED_CODEPAGE, name ? name : "");
 }

@@ -1,9 +1,10 @@
 // Packed decimals (binary) and zoned decimals (text): the field's bytes
-// and a decimal text pass through the COBOL decimal descriptor; the
-// container turns the text into its value.
+// pass through the COBOL decimal descriptor into the container's value
+// class, and a value's decimal text back into bytes.
 #include "vobutil/text_conversion.h"
 #include "zemdata/number_values.h"
 #include "zemfmt/actor.h"
+#include "zemfmt/decimal_value.h"
 #include "zemfmt/raw_io.h"
 #include "zemfmt/raw_number.h"
 #include "zemfmt/reader.h"
@@ -69,20 +70,11 @@ ZemRawPrimitive::ValueRef zemDecimalFieldValue(const ZemCblDecimal& decimal,
                                                const ZemDcRawPrimitive& container,
                                                const char* bytes, uint32_t count,
                                                std::string& error) {
-  std::string text;
-  const ZemErrorCode err = decimal.convertFromCobol(std::string(bytes, count), text);
-  if (err.isError()) {
-    error = err.getString();
-    return ZemRawPrimitive::ValueRef();
-  }
-  VobRc rc;
-  const ZemRawPrimitive::ValueRef value =
-      container.createValue(rc, VobUniString(std::u16string(text.begin(), text.end())), 0);
-  if (rc.isError() || !value) {
-    error = rc.getMsg() ? rc.getMsg() : "";
-    return ZemRawPrimitive::ValueRef();
-  }
-  return value;
+  const ZemDcTypeId type = container.getValueType();
+  const VobFastHeapRef& heap = container.getFastHeap();
+  if (ZemRawPrimitive::ValueRef value = zemDecimalValueDirect(decimal, type, heap, bytes, count))
+    return value;
+  return zemDecimalValueByText(decimal, type, heap, bytes, count, error);
 }
 
 bool ZemRawNumber::parsePackedZoned(ZemActor& actor) {

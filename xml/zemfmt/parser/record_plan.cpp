@@ -9,6 +9,7 @@
 #include "zemfmt/cardinality.h"
 #include "zemfmt/encoding_raw_helper.h"
 #include "zemfmt/parser.h"
+#include "zemfmt/raw_datetime.h"
 #include "zemfmt/raw_field.h"
 #include "zemfmt/raw_group.h"
 #include "zemfmt/raw_number.h"
@@ -55,13 +56,19 @@ std::unique_ptr<const ZemRecordPlan> ZemRecordPlan::make(const VobDataDef& def) 
       hasSyntax(group->suffix()) || hasSyntax(group->escape()))
     return nullptr;
   std::unique_ptr<ZemRecordPlan> plan(new ZemRecordPlan);
+  plan->root_ = &def;
   const uint32_t n = group->numItems();
   plan->steps_.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
     const VobGroupItem& item = group->itemAt(i);
     if (!isPlainItem(item)) return nullptr;
-    std::optional<Step> step = stepOf(zemGroupItemDef(item));
+    const VobDataDef& itemDef = zemGroupItemDef(item);
+    std::optional<Step> step = stepOf(itemDef);
     if (!step) return nullptr;
+    step->item = &item;
+    step->def = &itemDef;
+    step->type = ZemDcRawField::getType(itemDef);
+    if (!step->type) return nullptr;
     plan->steps_.push_back(*step);
   }
   return plan;
@@ -91,10 +98,7 @@ std::optional<ZemRecordPlan::Step> ZemRecordPlan::stepOf(const VobDataDef& def) 
       std::optional<ZemCblDecimal> ebcdic = validDecimal(number, true);
       if (ascii && ebcdic) {
         step.kind = Kind::DECIMAL;
-        step.minimum = width.lbound() > 0 ? static_cast<uint32_t>(width.lbound()) : 0;
-        step.maximum = width.isUnbounded() || width.ubound() < 0
-                           ? ZemReader::NO_MAXIMUM
-                           : static_cast<uint32_t>(width.ubound());
+        readsWithin(width, step);
         step.ascii = *ascii;
         step.ebcdic = *ebcdic;
         return step;
@@ -106,9 +110,25 @@ std::optional<ZemRecordPlan::Step> ZemRecordPlan::stepOf(const VobDataDef& def) 
       if (impl.byteOrder().hasValue()) step.byteOrder = impl.byteOrder().value().get();
       return step;
     }
+    case P::TYPE_DATETIME: {
+      if (binary || !width.isOrdinary()) return step;
+      step.format = zemDateTimeFormatOf(static_cast<const VobDateTimeDefImpl&>(impl));
+      if (!step.format) return step;
+      step.kind = Kind::DATE_TIME;
+      readsWithin(width, step);
+      step.justify = impl.justify().value();
+      if (impl.pad().hasValue()) step.pad = ZemTextHelper::getPadChar(impl.pad());
+      return step;
+    }
     default:
       return step;
   }
+}
+
+void ZemRecordPlan::readsWithin(const VobRange& width, Step& step) {
+  step.minimum = width.lbound() > 0 ? static_cast<uint32_t>(width.lbound()) : 0;
+  step.maximum = width.isUnbounded() || width.ubound() < 0 ? ZemReader::NO_MAXIMUM
+                                                           : static_cast<uint32_t>(width.ubound());
 }
 
 std::vector<ZemRecordPlan::Kind> ZemRecordPlan::kinds() const {
@@ -126,6 +146,7 @@ bool ZemRecordPlan::parse(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree
   try {
     ZemLightErrorScope light(parser, true);
     const VobDataDef& def = tree->getDataDef();
+    if (&def != root_) return false;
     ZemFieldScope field(parser.currentField(), ZemDcRef<ZemDcField>(tree.get()));
     ZemEncodingRawHelper encodingScope(parser, def, encoding);
     if (parser.getRawContext().getNls().isError()) return false;
@@ -149,9 +170,9 @@ bool ZemRecordPlan::readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tr
   std::string error;
   for (uint32_t i = 0; i < steps_.size(); ++i) {
     const Step& step = steps_[i];
-    const ZemDcRef<ZemDcRawField> field = group->getRawFieldAt(i);
+    ZemDcRawField* field = group->createItemAt(i, *step.item, *step.def, *step.type);
     if (step.kind == Kind::VISIT) {
-      parser.parse(field, nullptr);
+      parser.parse(ZemDcRef<ZemDcRawField>(field), nullptr);
       continue;
     }
     auto& primitive = *static_cast<ZemDcRawPrimitive*>(field->cast(ZEMDC_RAWPRIMITIVE));
@@ -172,6 +193,15 @@ bool ZemRecordPlan::readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tr
         const uint32_t read = reader.readBin(bytes, step.minimum, step.maximum);
         value = zemDecimalFieldValue(ebcdic ? step.ebcdic : step.ascii, primitive,
                                      bytes.getBuffer() ? bytes.getBuffer() : "", read, error);
+        break;
+      }
+      case Kind::DATE_TIME: {
+        reader.readString(text, step.minimum, step.maximum, step.justify, step.pad);
+        VobRc rc;
+        step.format->parse(rc, text, value);
+        // A value of another class than the field's is converted by the
+        // general walk.
+        if (rc.isError() || !value || value->getClassId() != primitive.getValueType()) return false;
         break;
       }
       default:

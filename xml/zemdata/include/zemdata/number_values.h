@@ -99,6 +99,14 @@ class ZemDcTextNumber : public Base {
   VobUniString text_;
 };
 
+// Made once in the library and exported, so that a reader that builds the
+// canonical text itself can make these values without normalising again.
+class ZemDcBigInteger;
+class ZemDcDecimal;
+extern template class ZEM_EXPORT
+    ZemDcTextNumber<ZemDcBigInteger, ZemDcInteger, ZEMDC_BIGINTEGER, 2>;
+extern template class ZEM_EXPORT ZemDcTextNumber<ZemDcDecimal, ZemDcNumber, ZEMDC_DECIMAL, 1>;
+
 class ZEM_EXPORT ZemDcBigInteger
     : public ZemDcTextNumber<ZemDcBigInteger, ZemDcInteger, ZEMDC_BIGINTEGER, 2> {
  public:

@@ -8,6 +8,13 @@
 #include "zemfmt/raw_primitive_item.h"
 #include "zempatt/datetime_format.h"
 
+class VobDateTimeDefImpl;
+
+// The compiled pattern of a definition (shared, immutable), or null when
+// the pattern does not compile.
+ZEMMDR_EXPORT std::shared_ptr<const ZemDateTimeFormat> zemDateTimeFormatOf(
+    const VobDateTimeDefImpl& def);
+
 class ZEMMDR_EXPORT ZemRawDateTime : public ZemRawPrimitive {
  public:
   using ZemRawPrimitive::ZemRawPrimitive;

@@ -40,6 +40,10 @@ class ZEMMDR_EXPORT ZemDcRawGroup : public ZemDcRawParent, public ZemDcGroup {
   // The child of the item at index (below getNumOfFields), made on first
   // access.
   ZemDcRef<ZemDcRawField> getRawFieldAt(uint32_t index);
+  // The child at index made from what the caller resolved once: the
+  // item, its definition and its field type (an item occurring once).
+  ZemDcRawField* createItemAt(uint32_t index, const VobGroupItem& item, const VobDataDef& def,
+                              const ZemDcRawFieldType& type);
   // The same with an index test: 20203 "Invalid group item number: %s.".
   ZemDcRef<ZemDcField> getFieldAt(VobRc& rc, uint32_t index, uint32_t options) override;
   using ZemDcQueriable::getField;

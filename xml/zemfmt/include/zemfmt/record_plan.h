@@ -2,9 +2,10 @@
 // its format is cached: an ordered group, not delimited, without tag,
 // suffix or escape, whose items each occur once and name primitives without
 // prefix, suffix or code page of their own. Parsing walks the steps, one per
-// item: text strings, binary numbers and packed or zoned decimals are read
-// straight from the record with what the step prepared; other primitives go
-// through the parser's own visit of their definition.
+// item: text strings, binary numbers, packed or zoned decimals and text
+// date-times are read straight from the record with what the step
+// prepared; other primitives go through the parser's own visit of their
+// definition.
 //
 // A record the plan does not take whole (a value that does not read, data
 // missing or left over, a debug stream or trace to write) makes parse
@@ -23,7 +24,11 @@
 #include "zemutil/cbl_decimal.h"
 #include "zemutil/encoding.h"
 
+class VobRange;
+class ZemDateTimeFormat;
 class ZemDcRawField;
+class ZemDcRawFieldType;
+class VobGroupItem;
 class ZemParser;
 template <typename T>
 class ZemDcRef;
@@ -39,13 +44,17 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   bool parse(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree,
              const ZemEncoding* encoding) const;
 
-  enum class Kind : uint8_t { TEXT, BINARY_NUMBER, DECIMAL, VISIT };
+  enum class Kind : uint8_t { TEXT, BINARY_NUMBER, DECIMAL, DATE_TIME, VISIT };
   // The kinds of the steps in item order (for tests).
   std::vector<Kind> kinds() const;
 
  private:
   struct Step {
     Kind kind = Kind::VISIT;
+    // The item, its definition and field type, resolved once.
+    const VobGroupItem* item = nullptr;
+    const VobDataDef* def = nullptr;
+    const ZemDcRawFieldType* type = nullptr;
     // TEXT: fixed width, justification and pad.
     uint32_t width = 0;
     int32_t justify = 0;
@@ -53,17 +62,23 @@ class ZEMMDR_EXPORT ZemRecordPlan {
     // BINARY_NUMBER: the presentation and the item's own byte order.
     int32_t presentation = 0;
     std::optional<VobByteOrder::Type> byteOrder;
-    // DECIMAL: the width bounds and the validated descriptors of an ASCII
-    // and an EBCDIC record.
+    // DECIMAL and DATE_TIME: the width bounds.
     uint32_t minimum = 0;
     uint32_t maximum = 0;
+    // DECIMAL: the validated descriptors of an ASCII and an EBCDIC record.
     ZemCblDecimal ascii;
     ZemCblDecimal ebcdic;
+    // DATE_TIME (with the justification and pad): the compiled pattern.
+    std::shared_ptr<const ZemDateTimeFormat> format;
   };
 
   ZemRecordPlan() = default;
   static std::optional<Step> stepOf(const VobDataDef& def);
+  static void readsWithin(const VobRange& width, Step& step);
   bool readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree) const;
 
+  // The definition the steps were resolved from; a tree of another is not
+  // read.
+  const VobDataDef* root_ = nullptr;
   std::vector<Step> steps_;
 };

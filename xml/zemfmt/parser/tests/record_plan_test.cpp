@@ -26,8 +26,8 @@ using Kind = ZemRecordPlan::Kind;
 const VobTypeHolder<VobByteOrder> kBig{VobByteOrder(VobByteOrder::BIG_ENDIAN_ORDER)};
 
 // A fixed record of every kind of step: a padded text, a big-endian
-// integer, a native integer, a packed and a zoned decimal, a date (visited)
-// and a restricted text (visited).
+// integer, a native integer, a packed and a zoned decimal, a date and a
+// restricted text (visited).
 struct FlatRecord {
   GroupDefs defs;
   VobGroupDefImpl& group;
@@ -104,7 +104,7 @@ TEST(RecordPlanTest, AFlatLayoutGetsOneStepPerItem) {
   ASSERT_NE(format->getPlan(), nullptr);
   EXPECT_EQ(format->getPlan()->kinds(),
             (std::vector<Kind>{Kind::TEXT, Kind::BINARY_NUMBER, Kind::BINARY_NUMBER, Kind::DECIMAL,
-                               Kind::DECIMAL, Kind::VISIT, Kind::VISIT}));
+                               Kind::DECIMAL, Kind::DATE_TIME, Kind::VISIT}));
 }
 
 TEST(RecordPlanTest, LayoutsThatAreNotFlatGetNone) {
@@ -174,6 +174,27 @@ TEST(RecordPlanTest, RecordsReadAsTheGeneralWalkReadsThem) {
       if (&data == &cases[0] && encoding.isDefaultCodePage()) {
         EXPECT_EQ(planned.substr(planned.rfind('|') + 1), data);
       }
+    }
+  }
+}
+
+TEST(RecordPlanTest, TakesAGoodRecordOfItsOwnDefinitionWhole) {
+  FlatRecord r;
+  FlatRecord other;
+  const ZemCachedFmtPtr format(new ZemCachedFmt(r.def()));
+  const std::string data = flat("Ab****", std::string("\x12\x34\x5C", 3), "0042", "20261217", "Y");
+  const ZemEncoding encoding;
+  // The plan's steps hold the items of its own definition: a tree of
+  // another definition, even of the same layout, is left to the general
+  // walk.
+  for (const VobDataDef* def : {&format->getDef(), &other.def()}) {
+    const ZemDcRef<ZemDcRawField> tree = newTree(*def);
+    ZemDataBuffer input = bytes(data);
+    ZemParser parser(input, nullptr, tree->getFastHeap(), tree->getFastHeap());
+    const bool own = def == &format->getDef();
+    EXPECT_EQ(format->getPlan()->parse(parser, tree, &encoding), own);
+    if (own) {
+      EXPECT_EQ(parser.getReader().getPosition(), data.size());
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "zem_export.h"
 #include "zemutil/error_code.h"
@@ -23,6 +24,8 @@ class ZEM_EXPORT ZemCblDecimal {
     SIGN_DEFAULT = 6,
   };
   enum Encoding : int32_t { ENCODING_EBCDIC = 0, ENCODING_ASCII = 1 };
+  // Digits plus scale a valid field has at most.
+  static constexpr int32_t MAX_DIGITS = 31;
 
   ZemCblDecimal() = default;
   ZemCblDecimal(Type type, Sign sign, int32_t digits, int32_t pointLocation, int32_t scale,
@@ -63,6 +66,10 @@ class ZEM_EXPORT ZemCblDecimal {
   ZemErrorCode convertToCobol(const std::string& number, std::string& out) const;
   // The field's bytes to number text.
   ZemErrorCode convertFromCobol(const std::string& bytes, std::string& out) const;
+  // The field's bytes to its digits (getDigits() of '0' to '9' into
+  // digits) and sign, for a validated descriptor; the checks and errors of
+  // convertFromCobol, without its allocations.
+  ZemErrorCode readDigits(std::string_view bytes, char* digits, bool& negative) const;
 
  private:
   void placePoint(int32_t digits, int32_t point);

@@ -1,0 +1,29 @@
+// The values of packed and zoned fields. The direct road reads the digits
+// and builds the canonical text the number classes hold; the road through
+// number text (the descriptor's text, then the value class's own reading)
+// decides every field the direct road leaves: another value class, a
+// fraction a big integer cannot hold, bytes that do not read (it words the
+// error).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "vobutil/fast_heap.h"
+#include "zemdata/value.h"
+#include "zemmdr_export.h"
+#include "zemutil/cbl_decimal.h"
+
+// The value of the bytes as a Decimal or BigInteger on the heap, or null
+// where the road through text must decide. The descriptor is validated.
+ZEMMDR_EXPORT ZemDcRef<ZemDcValue> zemDecimalValueDirect(const ZemCblDecimal& decimal,
+                                                         ZemDcTypeId type,
+                                                         const VobFastHeapRef& heap,
+                                                         const char* bytes, uint32_t count);
+
+// The value of the bytes through number text; null with the failure's text
+// in error when they do not read.
+ZEMMDR_EXPORT ZemDcRef<ZemDcValue> zemDecimalValueByText(const ZemCblDecimal& decimal,
+                                                         ZemDcTypeId type,
+                                                         const VobFastHeapRef& heap,
+                                                         const char* bytes, uint32_t count,
+                                                         std::string& error);

@@ -1,0 +1,97 @@
+// Packed and zoned field values, straight from the digits or through
+// number text.
+#include "zemfmt/decimal_value.h"
+
+#include <algorithm>
+
+#include "vobutil/rc.h"
+#include "zemdata/number_values.h"
+
+namespace {
+
+// "-", the integer digits, "." and the fraction digits of the longest field.
+constexpr size_t kMaxText = 2 * ZemCblDecimal::MAX_DIGITS + 4;
+
+// The canonical text of the digits (leading and trailing zeros dropped, a
+// zero unsigned), as the number classes hold it; tells whether it has a
+// fraction.
+size_t canonicalText(const ZemCblDecimal& decimal, const char* digits, bool negative, char16_t* out,
+                     bool& fraction) {
+  const int32_t count = decimal.getDigits();
+  const int32_t point = decimal.getPointLocation();
+  const int32_t scale = decimal.getScale();
+  const char* end = digits + count;
+  const char* first = std::find_if(digits, end, [](char c) { return c != '0'; });
+  fraction = false;
+  size_t length = 0;
+  if (first == end) {
+    out[length++] = u'0';
+    return length;
+  }
+  if (negative) out[length++] = u'-';
+  // Scale below zero: the digits follow that many zeros after the point.
+  const char* integerEnd = scale < 0 ? digits : end - point;
+  if (first < integerEnd) {
+    length = std::copy(first, integerEnd, out + length) - out;
+    if (scale > 0) length = std::fill_n(out + length, scale, u'0') - out;
+  } else {
+    out[length++] = u'0';
+  }
+  const char* fractionEnd = end;
+  while (fractionEnd > integerEnd && fractionEnd[-1] == '0') --fractionEnd;
+  if (fractionEnd > integerEnd) {
+    fraction = true;
+    out[length++] = u'.';
+    if (scale < 0) length = std::fill_n(out + length, -scale, u'0') - out;
+    length = std::copy(integerEnd, fractionEnd, out + length) - out;
+  }
+  return length;
+}
+
+}  // namespace
+
+ZemDcRef<ZemDcValue> zemDecimalValueDirect(const ZemCblDecimal& decimal, ZemDcTypeId type,
+                                           const VobFastHeapRef& heap, const char* bytes,
+                                           uint32_t count) {
+  if (type != ZEMDC_DECIMAL && type != ZEMDC_BIGINTEGER) return ZemDcRef<ZemDcValue>();
+  char digits[ZemCblDecimal::MAX_DIGITS];
+  bool negative = false;
+  if (decimal.readDigits(std::string_view(bytes, count), digits, negative).isError())
+    return ZemDcRef<ZemDcValue>();
+  char16_t text[kMaxText + 2];
+  bool fraction = false;
+  size_t length = canonicalText(decimal, digits, negative, text, fraction);
+  VobNullRc made;
+  if (type == ZEMDC_BIGINTEGER) {
+    // A big integer rounds a fraction away; that road decides it.
+    if (fraction) return ZemDcRef<ZemDcValue>();
+    return ZemDcRef<ZemDcValue>(zemDcCreate<ZemDcBigInteger>(
+        heap, made, VobUniString(heap, text, static_cast<uint32_t>(length)), true));
+  }
+  // A decimal's whole number other than zero shows its point.
+  if (!fraction && !(length == 1 && text[0] == u'0')) {
+    text[length++] = u'.';
+    text[length++] = u'0';
+  }
+  return ZemDcRef<ZemDcValue>(zemDcCreate<ZemDcDecimal>(
+      heap, made, VobUniString(heap, text, static_cast<uint32_t>(length)), true));
+}
+
+ZemDcRef<ZemDcValue> zemDecimalValueByText(const ZemCblDecimal& decimal, ZemDcTypeId type,
+                                           const VobFastHeapRef& heap, const char* bytes,
+                                           uint32_t count, std::string& error) {
+  std::string text;
+  const ZemErrorCode err = decimal.convertFromCobol(std::string(bytes, count), text);
+  if (err.isError()) {
+    error = err.getString();
+    return ZemDcRef<ZemDcValue>();
+  }
+  VobRc rc;
+  const ZemDcRef<ZemDcValue> value = ZemDcValue::fromString(
+      rc, heap, type, VobUniString(std::u16string(text.begin(), text.end())), 0);
+  if (rc.isError() || !value) {
+    error = rc.getMsg() ? rc.getMsg() : "";
+    return ZemDcRef<ZemDcValue>();
+  }
+  return value;
+}
