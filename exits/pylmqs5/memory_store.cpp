@@ -83,6 +83,7 @@ struct MemoryStore::Layout {
   int64_t nextSequence;
   uint32_t blockHint;  // where the next search for room starts
   uint32_t unused;
+  uint64_t fileChanges[MemoryStore::kFileSlots];
   Decision decisions[kDecisions];
 
   Entry* entry(uint32_t at) { return reinterpret_cast<Entry*>(this + 1) + at; }
@@ -188,6 +189,14 @@ MemoryStore::~MemoryStore() {
 
 int64_t MemoryStore::nextSequence() {
   return __atomic_fetch_add(&layout_->nextSequence, 1, __ATOMIC_SEQ_CST);
+}
+
+uint64_t MemoryStore::fileChanges(uint32_t slot) const {
+  return __atomic_load_n(&layout_->fileChanges[slot % kFileSlots], __ATOMIC_SEQ_CST);
+}
+
+void MemoryStore::noteFileChange(uint32_t slot) {
+  __atomic_add_fetch(&layout_->fileChanges[slot % kFileSlots], 1, __ATOMIC_SEQ_CST);
 }
 
 MemoryAccess::MemoryAccess(MemoryStore& store) : layout_(*store.layout_) {

@@ -70,6 +70,14 @@ class MemoryStore {
   // The next arrival number, for either store.
   int64_t nextSequence();
 
+  // How often messages became visible in the file on the queues of a slot
+  // (of kFileSlots), counted after each such commit: a get that found the
+  // file's share of a queue empty after reading a count may leave the file
+  // out while the count stays.
+  static constexpr uint32_t kFileSlots = 256;
+  uint64_t fileChanges(uint32_t slot) const;
+  void noteFileChange(uint32_t slot);
+
   struct Layout;
 
  private:

@@ -36,6 +36,9 @@ constexpr int64_t kExpirySweepMillis = 1000;
 // a unit holds only this many there; its further gets are marked in the
 // file, which the look's index skips.
 constexpr size_t kHeldPerUnit = 64;
+// Queues whose file share a process remembers as empty (reply queues come
+// and go).
+constexpr size_t kMostEmptyQueuesKnown = 1024;
 
 std::mutex& registryMutex() {
   static std::mutex mutex;
@@ -112,6 +115,14 @@ std::string selectText(const GetRequest& request) {
 }
 
 bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMode::TakePeeked; }
+
+// A browse stands on the message it found, whichever store holds it.
+void markBrowsed(BrowseCursor* cursor, const MessageRecord& found) {
+  if (!cursor) return;
+  cursor->set = true;
+  cursor->priority = found.priority;
+  cursor->sequence = found.sequence;
+}
 
 // is_held(seq) in SQL: whether a get of some process holds the message in
 // the shared table (a hint; the take decides under the table's lock).
@@ -462,6 +473,7 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
     insertMessage(*db, id, message);
     durable = putting.commit(message.persistent());
   }
+  fileChanged(queue);
   waitForDisk(durable);
   shared_->signal(queue, 1);
   return Outcome::Done;
@@ -591,6 +603,7 @@ QueueManager::Hold QueueManager::hold(Database& db, const GetRequest& request,
         if (claims.removals() == seen) return Hold::InTable;
         // Taken, deleted or returned since the read: the read is stale.
         claims.table().release(sequence);
+        fileChanged(request.queue);  // a look meanwhile passed over it
         return Hold::Lost;
       case ClaimTable::Take::Full:
         break;
@@ -633,6 +646,15 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
     }
     const int64_t now = osl::wallClockMillis();
     const uint64_t seen = shared_->removalsSeen();  // before the snapshot
+    const uint64_t fileCount = memory_->fileChanges(SharedState::slotOf(request.queue));
+    if (fileSeemsEmpty(request.queue, fileCount)) {
+      // No message became visible in the file since it had none for this
+      // queue: memory alone answers, without a read of the file.
+      int64_t known = 0;
+      if (!knownQueue(db, request.queue, known)) return Outcome::NoQueue;
+      const Outcome outcome = tryGetInMemory(db, request, known, nullptr, found);
+      return outcome == Outcome::NoQueue ? Outcome::NoMessage : outcome;
+    }
     int64_t id = 0;
     int64_t sequence = 0;
     std::string why;
@@ -659,6 +681,9 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       }
     }
     if (inFile && !good) keepAside(db, sequence, why, found);
+    const bool unrestricted = request.selection.by == Selection::By::Any &&
+                              (request.mode == GetMode::Take || request.mode == GetMode::PeekFirst);
+    if (!inFile && unrestricted) noteFileEmpty(request.queue, fileCount);
     {
       // The first of the two stores, in one order (other processes may
       // keep messages in memory when this one does not).
@@ -675,11 +700,7 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
     found.expiry = remainingExpiry(found, now);
     if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
     if (!takes(request.mode)) {
-      if (request.cursor) {
-        request.cursor->set = true;
-        request.cursor->priority = found.priority;
-        request.cursor->sequence = found.sequence;
-      }
+      markBrowsed(request.cursor, found);
     } else if (!request.unit) {
       // Outside a unit the get is its delete, lasting now.
       if (!takeInFile(db, request, found, id, durable)) continue;
@@ -694,6 +715,22 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
     if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
     return Outcome::Done;
   }
+}
+
+bool QueueManager::fileSeemsEmpty(const std::string& queue, uint64_t fileCount) {
+  std::lock_guard lock(fileEmptyMutex_);
+  const auto at = fileEmptyAt_.find(queue);
+  return at != fileEmptyAt_.end() && at->second == fileCount;
+}
+
+void QueueManager::noteFileEmpty(const std::string& queue, uint64_t fileCount) {
+  std::lock_guard lock(fileEmptyMutex_);
+  if (fileEmptyAt_.size() >= kMostEmptyQueuesKnown) fileEmptyAt_.clear();
+  fileEmptyAt_[queue] = fileCount;
+}
+
+void QueueManager::fileChanged(const std::string& queue) {
+  memory_->noteFileChange(SharedState::slotOf(queue));
 }
 
 bool QueueManager::putInMemory(int64_t queueId, const std::string& queue, MessageRecord& message) {
@@ -732,11 +769,7 @@ Outcome QueueManager::tryGetInMemory(Database& db, const GetRequest& request, in
       found.expiry = remainingExpiry(found, look.nowMillis);
       if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
       if (!takes(request.mode)) {
-        if (request.cursor) {
-          request.cursor->set = true;
-          request.cursor->priority = found.priority;
-          request.cursor->sequence = found.sequence;
-        }
+        markBrowsed(request.cursor, found);
       } else if (!request.unit) {
         memory.remove(at);  // outside a unit the get is final now
       } else {
@@ -836,7 +869,9 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
         ->bind(1, tokenKey(ownerOf(unitId)))
         .bind(2, std::to_string(token))
         .run();
-  return ending.commit(persistent);
+  const uint64_t durable = ending.commit(persistent);
+  for (const auto& [queue, messages] : changed) fileChanged(queue);
+  return durable;
 }
 
 void QueueManager::commit(int64_t unitId) {
@@ -944,7 +979,10 @@ void QueueManager::backout(int64_t unitId) {
     // A look that read the old backout count reads again.
     releaseHeld(unit.gets, true);
   }
-  for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
+  for (const auto& [queue, messages] : changed) {
+    fileChanged(queue);
+    shared_->signal(queue, messages);
+  }
 }
 
 namespace {
@@ -1023,7 +1061,10 @@ int QueueManager::recoverDeadHolders() {
     claims.noteRemoval();
     for (int64_t sequence : held) claims.table().release(sequence);
   }
-  for (const std::string& queue : touched) shared_->signal(queue, SharedState::kEveryWaiter);
+  for (const std::string& queue : touched) {
+    fileChanged(queue);
+    shared_->signal(queue, SharedState::kEveryWaiter);
+  }
   return static_cast<int>(held.size());
 }
 
@@ -1135,7 +1176,10 @@ int QueueManager::recoverDeadOwners() {
     for (int64_t id : dropped) memory.removeQueue(id);
   }
   shared_->noteQueueDrop();  // their dynamic queues may have gone
-  for (const std::string& queue : touched) shared_->signal(queue, SharedState::kEveryWaiter);
+  for (const std::string& queue : touched) {
+    fileChanged(queue);
+    shared_->signal(queue, SharedState::kEveryWaiter);
+  }
   return recovered;
 }
 

@@ -168,6 +168,12 @@ class QueueManager {
                         std::map<std::string, uint32_t>& changed);
   // Processes that have ended whose commit tokens no unit in memory needs.
   std::set<std::pair<int64_t, int64_t>> deadTokenOwners(Database& db);
+  // Whether the file held no message of the queue when the count of the
+  // queue's file changes was `fileCount`, as it still is.
+  bool fileSeemsEmpty(const std::string& queue, uint64_t fileCount);
+  void noteFileEmpty(const std::string& queue, uint64_t fileCount);
+  // After a commit that made messages visible in the file on the queue.
+  void fileChanged(const std::string& queue);
   // The queues' names, for waking their waiters.
   void signalQueues(Database& db, const std::vector<int64_t>& ids);
   // A message read from memory that is damaged: kept aside in the file.
@@ -203,6 +209,8 @@ class QueueManager {
   std::mutex queueIdsMutex_;
   std::map<std::string, int64_t> queueIds_;
   uint64_t queueIdsDrops_ = 0;
+  std::mutex fileEmptyMutex_;
+  std::map<std::string, uint64_t> fileEmptyAt_;
   std::atomic<int64_t> lastExpirySweep_{0};
   std::atomic<int64_t> lastOwnerCheck_{0};
 

@@ -218,6 +218,31 @@ TEST_F(MemoryStoreTest, AFullMemoryFallsBackToTheFile) {
   EXPECT_EQ(messagesInFile(), 0);
 }
 
+// A get that found no message of a queue in the file leaves the file out
+// until one becomes visible there: put, committed or returned by another
+// instance of the queue manager.
+TEST_F(MemoryStoreTest, AnEmptyFileShareIsLookedAtAgainAfterAChange) {
+  QueueManager other(folder_, "QM");
+  EXPECT_EQ(get(*qm_, "Q").outcome, Outcome::NoMessage);
+  put(other, "Q", "put", true);
+  EXPECT_EQ(get(*qm_, "Q").data, "put");
+
+  put(other, "Q", "committed", true, 3);
+  EXPECT_EQ(get(*qm_, "Q").outcome, Outcome::NoMessage);
+  other.commit(3);
+  EXPECT_EQ(get(*qm_, "Q").data, "committed");
+
+  put(other, "Q", "returned", true);
+  GetRequest inUnit;
+  inUnit.unit = 4;
+  ASSERT_EQ(get(other, "Q", inUnit).data, "returned");
+  EXPECT_EQ(get(*qm_, "Q").outcome, Outcome::NoMessage);
+  other.backout(4);
+  const Got returned = get(*qm_, "Q");
+  EXPECT_EQ(returned.data, "returned");
+  EXPECT_EQ(returned.record.backoutCount, 1);
+}
+
 // A unit that gets from one store and puts to the other, its process
 // killed at each step of its commit: the request and its reply are there
 // exactly once afterwards, as the step decides.
