@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "crash_point.h"
 #include "message_blob.h"
 #include "shared_memory.h"
 
@@ -81,8 +82,7 @@ struct MemoryStore::Layout {
   char boot[kBootBytes];
   pthread_mutex_t lock;
   int64_t nextSequence;
-  uint32_t blockHint;  // where the next search for room starts
-  uint32_t unused;
+  uint64_t unused;
   uint64_t fileChanges[MemoryStore::kFileSlots];
   Decision decisions[kDecisions];
 
@@ -261,23 +261,26 @@ int MemoryAccess::add(int64_t queueId, const MessageRecord& message, const UnitO
   uint32_t slot = 0;
   while (slot < layout_.entries && layout_.entry(slot)->state != kFree) ++slot;
   if (slot == layout_.entries) return -1;
-  // First fit from where the last search ended.
-  const auto findRun = [this, need](uint32_t from, uint32_t to) -> int64_t {
-    uint32_t run = 0;
-    for (uint32_t b = from; b < to; ++b) {
-      run = layout_.used(b) ? 0 : run + 1;
-      if (run == need) return int64_t{b} + 1 - need;
+  // First fit from the start: the pages in use stay few and mapped, where
+  // a search that moved on would fault in page after page of the file.
+  uint32_t first = 0;
+  uint32_t run = 0;
+  for (uint32_t b = 0; b < layout_.blocks && run < need; ++b) {
+    if (run == 0 && b % 64 == 0 && layout_.usedMap()[b / 64] == ~uint64_t{0}) {
+      b += 63;  // a word of used blocks
+      continue;
     }
-    return -1;
-  };
-  const uint32_t hint = std::min(layout_.blockHint, layout_.blocks);
-  int64_t found = findRun(hint, layout_.blocks);
-  if (found < 0) found = findRun(0, std::min(layout_.blocks, hint + need));
-  if (found < 0) return -1;
-  const auto first = static_cast<uint32_t>(found);
+    if (layout_.used(b)) {
+      run = 0;
+    } else {
+      if (run == 0) first = b;
+      ++run;
+    }
+  }
+  if (run < need) return -1;
   layout_.mark(first, need, true);
+  reached("memory-adding");
   std::memcpy(layout_.block(first), packed.data(), packed.size());
-  layout_.blockHint = first + need;
   Entry& e = *layout_.entry(slot);
   e.priority = message.priority;
   e.backoutCount = message.backoutCount;

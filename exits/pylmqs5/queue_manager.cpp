@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "crash_point.h"
 #include "message_check.h"
 #include "oslayer/clock.h"
 #include "process_identity.h"
@@ -176,11 +177,6 @@ UnitOwner ownerOf(int64_t unit) {
   return {self.pid, self.start, unit};
 }
 
-std::function<void(const char*)>& crashPoint() {
-  static std::function<void(const char*)> point;
-  return point;
-}
-
 QmgrError damagedError(const std::string& path, const MessageRecord& found,
                        const std::string& why) {
   return QmgrError(PYLRC_TRANSPORT_FAILURE,
@@ -189,16 +185,7 @@ QmgrError damagedError(const std::string& path, const MessageRecord& found,
                        " is damaged: " + why + "; it is kept aside and not delivered");
 }
 
-// Where a test may stop the process, between the steps of a commit.
-void reached(const char* step) {
-  if (crashPoint()) crashPoint()(step);
-}
-
 }  // namespace
-
-void setCrashPointForTesting(std::function<void(const char*)> point) {
-  crashPoint() = std::move(point);
-}
 
 // A write transaction: the shared write lock, then BEGIN IMMEDIATE, so
 // writers of all processes queue on the lock instead of polling SQLite's.
@@ -636,6 +623,18 @@ void QueueManager::releaseHeld(const std::vector<PendingGet>& gets, bool changed
     if (got.inTable) claims.table().release(got.sequence);
 }
 
+namespace {
+
+// Whether the file holds any message of the queue that a get might take
+// (held and expired ones count): a selective look that found none does not
+// tell.
+bool fileHolds(Database& db, int64_t queueId) {
+  auto any = db.prepared("SELECT 1 FROM messages WHERE queue_id = ?1 AND state = 0 LIMIT 1");
+  return any->bind(1, queueId).step();
+}
+
+}  // namespace
+
 Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRecord& found,
                              uint64_t& durable) {
   for (;;) {
@@ -683,7 +682,7 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
     if (inFile && !good) keepAside(db, sequence, why, found);
     const bool unrestricted = request.selection.by == Selection::By::Any &&
                               (request.mode == GetMode::Take || request.mode == GetMode::PeekFirst);
-    if (!inFile && unrestricted) noteFileEmpty(request.queue, fileCount);
+    if (!inFile && (unrestricted || !fileHolds(db, id))) noteFileEmpty(request.queue, fileCount);
     {
       // The first of the two stores, in one order (other processes may
       // keep messages in memory when this one does not).

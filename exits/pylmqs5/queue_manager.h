@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -217,9 +216,5 @@ class QueueManager {
  public:
   ~QueueManager();
 };
-
-// Tests stop the process at named steps of a commit ("memory-prepared",
-// "file-written", "memory-decided"); an empty function stops nowhere.
-void setCrashPointForTesting(std::function<void(const char*)> point);
 
 }  // namespace mqs

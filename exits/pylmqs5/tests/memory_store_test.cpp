@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "crash_point.h"
 #include "message_check.h"
 #include "queue_manager.h"
 #include "sql.h"
@@ -241,6 +242,32 @@ TEST_F(MemoryStoreTest, AnEmptyFileShareIsLookedAtAgainAfterAChange) {
   const Got returned = get(*qm_, "Q");
   EXPECT_EQ(returned.data, "returned");
   EXPECT_EQ(returned.record.backoutCount, 1);
+}
+
+// A process killed in a put, holding the memory's lock with the message's
+// room taken and its entry not written: the next taker of the lock frees
+// the room, and the message was never put.
+TEST_F(MemoryStoreTest, APutKilledHoldingTheLockLeavesNoTrace) {
+  const std::string big(400 * 1024, 'b');
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    mqs::setCrashPointForTesting([](const char* at) {
+      if (std::string(at) == "memory-adding") raise(SIGKILL);
+    });
+    QueueManager own(folder_, "QM");
+    put(own, "Q", big, false);
+    _exit(3);  // the step was never reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(get(*qm_, "Q").outcome, Outcome::NoMessage);
+  // The megabyte of memory holds two such messages again.
+  put(*qm_, "Q", big, false);
+  put(*qm_, "Q", big, false);
+  EXPECT_EQ(messagesInFile(), 0);
+  EXPECT_EQ(drain("Q").size(), 2u);
 }
 
 // A unit that gets from one store and puts to the other, its process
