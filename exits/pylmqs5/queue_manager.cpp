@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "crash_point.h"
 #include "message_check.h"
 #include "oslayer/clock.h"
 #include "process_identity.h"
@@ -36,6 +37,9 @@ constexpr int64_t kExpirySweepMillis = 1000;
 // a unit holds only this many there; its further gets are marked in the
 // file, which the look's index skips.
 constexpr size_t kHeldPerUnit = 64;
+// Queues whose file share a process remembers as empty (reply queues come
+// and go).
+constexpr size_t kMostEmptyQueuesKnown = 1024;
 
 std::mutex& registryMutex() {
   static std::mutex mutex;
@@ -113,6 +117,14 @@ std::string selectText(const GetRequest& request) {
 
 bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMode::TakePeeked; }
 
+// A browse stands on the message it found, whichever store holds it.
+void markBrowsed(BrowseCursor* cursor, const MessageRecord& found) {
+  if (!cursor) return;
+  cursor->set = true;
+  cursor->priority = found.priority;
+  cursor->sequence = found.sequence;
+}
+
 // is_held(seq) in SQL: whether a get of some process holds the message in
 // the shared table (a hint; the take decides under the table's lock).
 void isHeld(sqlite3_context* context, int, sqlite3_value** arguments) {
@@ -125,6 +137,52 @@ void knowHeldMessages(Database& db, const SharedState& shared) {
                                  const_cast<SharedState*>(&shared), isHeld, nullptr, nullptr,
                                  nullptr) != SQLITE_OK)
     db.fail("create function is_held");
+}
+
+// PYLMQS_MEMORY_MB: the room for non-persistent messages in memory, in
+// megabytes (0: they go to the file as persistent ones do).
+constexpr uint64_t kDefaultMemoryMegabytes = 16;
+constexpr uint64_t kMostMemoryMegabytes = 4096;
+uint64_t memoryBytes() {
+  const char* text = std::getenv("PYLMQS_MEMORY_MB");
+  uint64_t megabytes = kDefaultMemoryMegabytes;
+  if (text && *text) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno == 0 && *end == '\0' && text[0] != '-')
+      megabytes = std::min<uint64_t>(value, kMostMemoryMegabytes);
+  }
+  return megabytes << 20;
+}
+
+// The highest arrival number the file has given: arrival numbers of both
+// stores continue after it.
+int64_t lastStoredSequence(Database& db) {
+  return db.integer(
+      "SELECT max(coalesce((SELECT max(seq) FROM messages), 0),"
+      " coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'messages'), 0))");
+}
+
+// The key of a unit's commit token in qmgr_info: "unit PID START UNIT".
+std::string tokenKeyPrefix(int64_t pid, int64_t start) {
+  return "unit " + std::to_string(pid) + " " + std::to_string(start) + " ";
+}
+std::string tokenKey(const UnitOwner& owner) {
+  return tokenKeyPrefix(owner.pid, owner.start) + std::to_string(owner.unit);
+}
+
+UnitOwner ownerOf(int64_t unit) {
+  const ProcessIdentity self = thisProcess();
+  return {self.pid, self.start, unit};
+}
+
+QmgrError damagedError(const std::string& path, const MessageRecord& found,
+                       const std::string& why) {
+  return QmgrError(PYLRC_TRANSPORT_FAILURE,
+                   "Message " + std::to_string(found.sequence) + " (identifier " +
+                       idText(found.msgId) + ") in queue manager file " + path +
+                       " is damaged: " + why + "; it is kept aside and not delivered");
 }
 
 }  // namespace
@@ -238,6 +296,10 @@ QueueManager::QueueManager(const std::string& folder, const std::string& name) :
   std::unique_ptr<Database> first = openQueueManagerFile(path_, name_);
   checkpointer_->watch(first->get());
   knowHeldMessages(*first, *shared_);
+  const uint64_t room = memoryBytes();
+  memoryRoom_ = room > 0;
+  memory_ = std::make_unique<MemoryStore>(folder + "/" + name + ".mem", room,
+                                          [&first] { return lastStoredSequence(*first); });
   giveBack(std::move(first));
   walPath_ = path_ + "-wal";
 }
@@ -292,6 +354,9 @@ bool QueueManager::defineQueue(const std::string& queue, const std::string& mode
         " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     insert->bind(1, queue).bind(2, model).bind(3, int64_t{model.empty() ? 0 : 1});
     insert->bind(4, self.pid).bind(5, self.start).bind(6, osl::wallClockMillis()).run();
+    // Messages left in memory under a number a deleted queue had (its
+    // owner died between the two deletes) are not this queue's.
+    MemoryAccess(*memory_).removeQueue(sqlite3_last_insert_rowid(db->get()));
     durable = defining.commit(model.empty());
   }
   waitForDisk(durable);
@@ -315,6 +380,7 @@ void QueueManager::dropDynamicQueue(const std::string& queue) {
     if (!queueId(*db, queue, id)) return;
     deleteQueueRows(*db, id);
     dropping.commit(false);
+    MemoryAccess(*memory_).removeQueue(id);
   }
   shared_->noteQueueDrop();
   shared_->signal(queue, SharedState::kEveryWaiter);
@@ -329,6 +395,7 @@ bool QueueManager::removeQueue(const std::string& queue) {
     if (!queueId(*db, queue, id)) return false;
     deleteQueueRows(*db, id);
     durable = removing.commit(true);
+    MemoryAccess(*memory_).removeQueue(id);
   }
   shared_->noteQueueDrop();
   waitForDisk(durable);
@@ -338,13 +405,15 @@ bool QueueManager::removeQueue(const std::string& queue) {
 
 namespace {
 
-void insertMessage(Database& db, int64_t queueId, const MessageRecord& message) {
+// Under its arrival number, which both stores share.
+void insertMessage(Database& db, int64_t queueId, const MessageRecord& message, int64_t state = 0) {
   auto insert = db.prepared(
       "INSERT INTO messages(queue_id, state, msg_id, correl_id, priority, persistence, expiry,"
       " expires_ms, msg_type, format, format_name, feedback, reply_to, subject_style, subject,"
-      " put_seconds, put_millis, data, checksum)"
-      " VALUES(?1, 0, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17,"
-      " ?18)");
+      " put_seconds, put_millis, data, checksum, seq, backout_count)"
+      " VALUES(?1, ?19, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17,"
+      " ?18, ?20, ?21)");
+  insert->bind(19, state).bind(20, message.sequence).bind(21, int64_t{message.backoutCount});
   insert->bind(1, queueId).bind(2, message.msgId).bind(3, message.correlId);
   insert->bind(4, int64_t{message.priority}).bind(5, int64_t{message.persistence});
   insert->bind(6, int64_t{message.expiry});
@@ -381,12 +450,17 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
       units_[unit].puts.emplace_back(queue, std::move(message));
       return Outcome::Done;
     }
+    if (!message.persistent() && memoryRoom_) {
+      if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
+      if (putInMemory(id, queue, message)) return Outcome::Done;
+    }
     Writing putting(*this, *db);
     if (!queueId(*db, queue, id)) return Outcome::NoQueue;
+    message.sequence = memory_->nextSequence();
     insertMessage(*db, id, message);
-    message.sequence = sqlite3_last_insert_rowid(db->get());
     durable = putting.commit(message.persistent());
   }
+  fileChanged(queue);
   waitForDisk(durable);
   shared_->signal(queue, 1);
   return Outcome::Done;
@@ -454,10 +528,9 @@ void QueueManager::keepAside(Database& db, int64_t sequence, const std::string& 
         .run();
     keeping.commit(false);
   }
-  throw QmgrError(PYLRC_TRANSPORT_FAILURE, "Message " + std::to_string(sequence) + " (identifier " +
-                                               idText(found.msgId) + ") in queue manager file " +
-                                               db.path() + " is damaged: " + why +
-                                               "; it is kept aside and not delivered");
+  MessageRecord kept = found;
+  kept.sequence = sequence;
+  throw damagedError(db.path(), kept, why);
 }
 
 std::vector<DamagedMessage> QueueManager::damagedMessages() {
@@ -517,6 +590,7 @@ QueueManager::Hold QueueManager::hold(Database& db, const GetRequest& request,
         if (claims.removals() == seen) return Hold::InTable;
         // Taken, deleted or returned since the read: the read is stale.
         claims.table().release(sequence);
+        fileChanged(request.queue);  // a look meanwhile passed over it
         return Hold::Lost;
       case ClaimTable::Take::Full:
         break;
@@ -549,6 +623,18 @@ void QueueManager::releaseHeld(const std::vector<PendingGet>& gets, bool changed
     if (got.inTable) claims.table().release(got.sequence);
 }
 
+namespace {
+
+// Whether the file holds any message of the queue that a get might take
+// (held and expired ones count): a selective look that found none does not
+// tell.
+bool fileHolds(Database& db, int64_t queueId) {
+  auto any = db.prepared("SELECT 1 FROM messages WHERE queue_id = ?1 AND state = 0 LIMIT 1");
+  return any->bind(1, queueId).step();
+}
+
+}  // namespace
+
 Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRecord& found,
                              uint64_t& durable) {
   for (;;) {
@@ -559,10 +645,20 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
     }
     const int64_t now = osl::wallClockMillis();
     const uint64_t seen = shared_->removalsSeen();  // before the snapshot
+    const uint64_t fileCount = memory_->fileChanges(SharedState::slotOf(request.queue));
+    if (fileSeemsEmpty(request.queue, fileCount)) {
+      // No message became visible in the file since it had none for this
+      // queue: memory alone answers, without a read of the file.
+      int64_t known = 0;
+      if (!knownQueue(db, request.queue, known)) return Outcome::NoQueue;
+      const Outcome outcome = tryGetInMemory(db, request, known, nullptr, found);
+      return outcome == Outcome::NoQueue ? Outcome::NoMessage : outcome;
+    }
     int64_t id = 0;
     int64_t sequence = 0;
     std::string why;
     bool good = false;
+    bool inFile = false;
     {
       // A read only: a get that finds nothing writes nothing.
       const std::string sql = selectText(request);
@@ -575,21 +671,35 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
         select->bind(5, request.cursor->sequence);
       if (!select->step() || select->type(kQueueIdColumn) != SQLITE_INTEGER)
         return Outcome::NoQueue;
-      if (select->type(0) == SQLITE_NULL) return Outcome::NoMessage;
       id = select->integer(kQueueIdColumn);
-      sequence = select->integer(0);
-      found = MessageRecord{};
-      good = readMessageRow(*select, found, why, true);
+      inFile = select->type(0) != SQLITE_NULL;
+      if (inFile) {
+        sequence = select->integer(0);
+        found = MessageRecord{};
+        good = readMessageRow(*select, found, why, true);
+      }
     }
-    if (!good) keepAside(db, sequence, why, found);
+    if (inFile && !good) keepAside(db, sequence, why, found);
+    const bool unrestricted = request.selection.by == Selection::By::Any &&
+                              (request.mode == GetMode::Take || request.mode == GetMode::PeekFirst);
+    if (!inFile && (unrestricted || !fileHolds(db, id))) noteFileEmpty(request.queue, fileCount);
+    {
+      // The first of the two stores, in one order (other processes may
+      // keep messages in memory when this one does not).
+      const OrderKey first{found.priority, sequence};
+      MessageRecord fromMemory;
+      const Outcome outcome =
+          tryGetInMemory(db, request, id, inFile ? &first : nullptr, fromMemory);
+      if (outcome != Outcome::NoQueue) {
+        found = std::move(fromMemory);
+        return outcome;
+      }
+    }
+    if (!inFile) return Outcome::NoMessage;
     found.expiry = remainingExpiry(found, now);
     if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
     if (!takes(request.mode)) {
-      if (request.cursor) {
-        request.cursor->set = true;
-        request.cursor->priority = found.priority;
-        request.cursor->sequence = found.sequence;
-      }
+      markBrowsed(request.cursor, found);
     } else if (!request.unit) {
       // Outside a unit the get is its delete, lasting now.
       if (!takeInFile(db, request, found, id, durable)) continue;
@@ -604,6 +714,88 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
     if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
     return Outcome::Done;
   }
+}
+
+bool QueueManager::fileSeemsEmpty(const std::string& queue, uint64_t fileCount) {
+  std::lock_guard lock(fileEmptyMutex_);
+  const auto at = fileEmptyAt_.find(queue);
+  return at != fileEmptyAt_.end() && at->second == fileCount;
+}
+
+void QueueManager::noteFileEmpty(const std::string& queue, uint64_t fileCount) {
+  std::lock_guard lock(fileEmptyMutex_);
+  if (fileEmptyAt_.size() >= kMostEmptyQueuesKnown) fileEmptyAt_.clear();
+  fileEmptyAt_[queue] = fileCount;
+}
+
+void QueueManager::fileChanged(const std::string& queue) {
+  memory_->noteFileChange(SharedState::slotOf(queue));
+}
+
+bool QueueManager::putInMemory(int64_t queueId, const std::string& queue, MessageRecord& message) {
+  {
+    MemoryAccess memory(*memory_);
+    message.sequence = memory_->nextSequence();
+    if (memory.add(queueId, message, nullptr) < 0) return false;
+  }
+  shared_->signal(queue, 1);
+  return true;
+}
+
+Outcome QueueManager::tryGetInMemory(Database& db, const GetRequest& request, int64_t queueId,
+                                     const OrderKey* other, MessageRecord& found) {
+  MemoryLook look;
+  look.queueId = queueId;
+  look.nowMillis = osl::wallClockMillis();
+  if (request.selection.by == Selection::By::MsgId) look.by = MemoryLook::By::MsgId;
+  if (request.selection.by == Selection::By::CorrelId) look.by = MemoryLook::By::CorrelId;
+  look.id = request.selection.id;
+  const bool cursorSet = request.cursor && request.cursor->set;
+  look.after = request.mode == GetMode::PeekNext && cursorSet;
+  look.exact = request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked;
+  if (cursorSet)
+    look.cursor = {static_cast<int32_t>(request.cursor->priority), request.cursor->sequence};
+  std::string why;
+  bool good = false;
+  {
+    MemoryAccess memory(*memory_);
+    const int at = memory.best(look);
+    if (at < 0 || (other && !comesBefore(memory.order(at), *other))) return Outcome::NoQueue;
+    good = memory.read(at, found, why);
+    if (!good) {
+      memory.remove(at);
+    } else {
+      found.expiry = remainingExpiry(found, look.nowMillis);
+      if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
+      if (!takes(request.mode)) {
+        markBrowsed(request.cursor, found);
+      } else if (!request.unit) {
+        memory.remove(at);  // outside a unit the get is final now
+      } else {
+        memory.hold(at, ownerOf(request.unit));
+      }
+    }
+  }
+  if (!good) keepAsideFromMemory(db, queueId, why, found);
+  if (takes(request.mode) && request.unit) {
+    std::lock_guard lock(unitsMutex_);
+    units_[request.unit].gets.push_back({found.sequence, request.queue, false, false, true});
+  }
+  if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
+  return Outcome::Done;
+}
+
+void QueueManager::keepAsideFromMemory(Database& db, int64_t queueId, const std::string& why,
+                                       const MessageRecord& found) {
+  MessageRecord kept = found;
+  // Its own number may be what is damaged.
+  kept.sequence = memory_->nextSequence();
+  {
+    Writing keeping(*this, db);
+    insertMessage(db, queueId, kept, kDamaged);
+    keeping.commit(false);
+  }
+  throw damagedError(db.path(), kept, why);
 }
 
 Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
@@ -636,43 +828,116 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
   }
 }
 
+uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& unit,
+                                    const std::vector<bool>& putInMemory, bool prepared,
+                                    uint64_t token, std::map<std::string, uint32_t>& changed) {
+  bool persistent = false;
+  Writing ending(*this, db);
+  std::set<std::string> gotFrom;
+  for (const PendingGet& got : unit.gets) {
+    if (got.inMemory) continue;
+    db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = ?2")
+        ->bind(1, got.sequence)
+        .bind(2, int64_t{got.inTable ? kVisible : kGotPending})
+        .run();
+    persistent = persistent || got.persistent;
+    gotFrom.insert(got.queue);
+  }
+  const int64_t now = osl::wallClockMillis();
+  for (const std::string& queue : gotFrom) {
+    int64_t id = 0;
+    if (queueId(db, queue, id)) deleteExpired(db, id, now);
+  }
+  for (size_t i = 0; i < unit.puts.size(); ++i) {
+    if (putInMemory[i]) continue;
+    const auto& [queue, message] = unit.puts[i];
+    int64_t id = 0;
+    // Nothing of the unit is written (the transaction rolls back) and the
+    // unit stays, for the application to back out.
+    if (!queueId(db, queue, id))
+      throw QmgrError(PYLRC_Q_DELETED, "Commit failed: queue [" + queue +
+                                           "] was deleted before the put to it was committed");
+    insertMessage(db, id, message);
+    persistent = persistent || message.persistent();
+    ++changed[queue];
+  }
+  // What decides the unit's share in memory, should this process die
+  // before it ends that share.
+  if (prepared)
+    db.prepared("INSERT OR REPLACE INTO qmgr_info(key, value) VALUES(?1, ?2)")
+        ->bind(1, tokenKey(ownerOf(unitId)))
+        .bind(2, std::to_string(token))
+        .run();
+  const uint64_t durable = ending.commit(persistent);
+  for (const auto& [queue, messages] : changed) fileChanged(queue);
+  return durable;
+}
+
 void QueueManager::commit(int64_t unitId) {
   uint64_t durable = 0;
   std::map<std::string, uint32_t> changed;  // queue: messages put
   bool found = false;
   Unit unit = takeUnit(unitId, found);
   if (!found) return;
+  const UnitOwner owner = ownerOf(unitId);
+  const uint64_t token = ++commitTokens_;
+  std::vector<bool> putInMemory(unit.puts.size(), false);
+  bool inMemory = std::any_of(unit.gets.begin(), unit.gets.end(),
+                              [](const PendingGet& got) { return got.inMemory; });
+  bool inFile = std::any_of(unit.gets.begin(), unit.gets.end(),
+                            [](const PendingGet& got) { return !got.inMemory; });
+  int decision = -1;
   try {
     Borrowed db(*this);
-    bool persistent = false;
-    Writing ending(*this, *db);
-    std::set<std::string> gotFrom;
-    for (const PendingGet& got : unit.gets) {
-      db->prepared("DELETE FROM messages WHERE seq = ?1 AND state = ?2")
-          ->bind(1, got.sequence)
-          .bind(2, int64_t{got.inTable ? kVisible : kGotPending})
-          .run();
-      persistent = persistent || got.persistent;
-      gotFrom.insert(got.queue);
+    // Arrival numbers in the order of the puts, whichever store takes them.
+    std::vector<int64_t> ids(unit.puts.size(), -1);
+    for (size_t i = 0; i < unit.puts.size(); ++i)
+      if (memoryRoom_ && !unit.puts[i].second.persistent())
+        knownQueue(*db, unit.puts[i].first, ids[i]);
+    {
+      MemoryAccess memory(*memory_);
+      for (size_t i = 0; i < unit.puts.size(); ++i) {
+        MessageRecord& message = unit.puts[i].second;
+        message.sequence = memory_->nextSequence();
+        putInMemory[i] = ids[i] >= 0 && memory.add(ids[i], message, &owner) >= 0;
+        inMemory = inMemory || putInMemory[i];
+        inFile = inFile || !putInMemory[i];
+      }
+      if (inMemory) {
+        decision = memory.decide(owner, token, !inFile);
+        if (decision < 0) {
+          memory.endUnit(owner, false, true);
+          throw QmgrError(
+              PYLRC_RESOURCE_PROBLEM,
+              "Commit failed: too many units of work end at once in queue manager " + name_);
+        }
+      }
+      if (!inFile) {
+        reached("memory-decided");
+        memory.endUnit(owner, true);
+        memory.forget(decision);
+        for (size_t i = 0; i < unit.puts.size(); ++i) ++changed[unit.puts[i].first];
+      }
     }
-    const int64_t now = osl::wallClockMillis();
-    for (const std::string& queue : gotFrom) {
-      int64_t id = 0;
-      if (queueId(*db, queue, id)) deleteExpired(*db, id, now);
+    if (inFile) {
+      reached("memory-prepared");
+      durable = commitInFile(*db, unitId, unit, putInMemory, inMemory, token, changed);
+      reached("file-written");
+      if (inMemory) {
+        MemoryAccess memory(*memory_);
+        memory.endUnit(owner, true);
+        memory.forget(decision);
+      }
+      for (size_t i = 0; i < unit.puts.size(); ++i)
+        if (putInMemory[i]) ++changed[unit.puts[i].first];
     }
-    for (const auto& [queue, message] : unit.puts) {
-      int64_t id = 0;
-      // Nothing of the unit is written (the transaction rolls back) and the
-      // unit stays, for the application to back out.
-      if (!queueId(*db, queue, id))
-        throw QmgrError(PYLRC_Q_DELETED, "Commit failed: queue [" + queue +
-                                             "] was deleted before the put to it was committed");
-      insertMessage(*db, id, message);
-      persistent = persistent || message.persistent();
-      ++changed[queue];
-    }
-    durable = ending.commit(persistent);
   } catch (...) {
+    if (decision >= 0) {
+      // The unit's puts leave memory; its gets stay held for the backout.
+      MemoryAccess memory(*memory_);
+      memory.endUnit(owner, false, true);
+      memory.forget(decision);
+    }
     restoreUnit(unitId, std::move(unit));  // so a failed commit can still be backed out
     throw;
   }
@@ -687,6 +952,17 @@ void QueueManager::backout(int64_t unitId) {
     bool found = false;
     Unit unit = takeUnit(unitId, found);
     if (unit.gets.empty()) return;  // puts of the unit were never written
+    for (const PendingGet& got : unit.gets) ++changed[got.queue];
+    if (std::any_of(unit.gets.begin(), unit.gets.end(),
+                    [](const PendingGet& got) { return got.inMemory; })) {
+      MemoryAccess memory(*memory_);
+      memory.endUnit(ownerOf(unitId), false);
+    }
+    std::erase_if(unit.gets, [](const PendingGet& got) { return got.inMemory; });
+    if (unit.gets.empty()) {
+      for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
+      return;
+    }
     Borrowed db(*this);
     Writing ending(*this, *db);
     for (const PendingGet& got : unit.gets) {
@@ -697,20 +973,23 @@ void QueueManager::backout(int64_t unitId) {
           ->bind(1, got.sequence)
           .bind(2, int64_t{got.inTable ? kVisible : kGotPending})
           .run();
-      ++changed[got.queue];
     }
     ending.commit(false);
     // A look that read the old backout count reads again.
     releaseHeld(unit.gets, true);
   }
-  for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
+  for (const auto& [queue, messages] : changed) {
+    fileChanged(queue);
+    shared_->signal(queue, messages);
+  }
 }
 
 namespace {
 
 // Inside a write: backs out one dead process's units and drops its dynamic
 // queues; the number of messages changed.
-int backOutOwner(Database& db, int64_t pid, int64_t start, std::vector<std::string>& touched) {
+int backOutOwner(Database& db, int64_t pid, int64_t start, std::vector<std::string>& touched,
+                 std::vector<int64_t>& dropped) {
   auto queuesOf = db.prepared(
       "SELECT DISTINCT q.name FROM messages m JOIN queues q ON q.id = m.queue_id"
       " WHERE m.state = 2 AND m.owner_pid = ?1 AND m.owner_start = ?2");
@@ -737,6 +1016,7 @@ int backOutOwner(Database& db, int64_t pid, int64_t start, std::vector<std::stri
     while (dynamic->step()) ids.push_back(dynamic->integer(0));
   }
   for (int64_t id : ids) deleteQueueRows(db, id);
+  dropped.insert(dropped.end(), ids.begin(), ids.end());
   return changed + static_cast<int>(ids.size());
 }
 
@@ -780,13 +1060,91 @@ int QueueManager::recoverDeadHolders() {
     claims.noteRemoval();
     for (int64_t sequence : held) claims.table().release(sequence);
   }
-  for (const std::string& queue : touched) shared_->signal(queue, SharedState::kEveryWaiter);
+  for (const std::string& queue : touched) {
+    fileChanged(queue);
+    shared_->signal(queue, SharedState::kEveryWaiter);
+  }
   return static_cast<int>(held.size());
 }
 
+void QueueManager::signalQueues(Database& db, const std::vector<int64_t>& ids) {
+  std::map<int64_t, uint32_t> counts;
+  for (int64_t id : ids) ++counts[id];
+  for (const auto& [id, messages] : counts) {
+    auto name = db.prepared("SELECT name FROM queues WHERE id = ?1");
+    if (name->bind(1, id).step()) shared_->signal(name->text(0), messages);
+  }
+}
+
+// A dead owner's units in memory end as they went: a prepared unit went
+// through when its transaction in the file wrote its token. Recoverers may
+// meet: each ends only the units still recorded under the lock, and a
+// token is deleted only once no unit of its process is recorded.
+int QueueManager::recoverDeadInMemory() {
+  std::vector<ProcessIdentity> dead;
+  {
+    MemoryAccess memory(*memory_);
+    dead = memory.owners();
+  }
+  std::erase_if(dead, [](const ProcessIdentity& owner) { return processAlive(owner); });
+  if (dead.empty()) return 0;
+  std::vector<MemoryAccess::Prepared> prepared;
+  {
+    MemoryAccess memory(*memory_);
+    for (const ProcessIdentity& owner : dead) {
+      const std::vector<MemoryAccess::Prepared> its = memory.prepared(owner);
+      prepared.insert(prepared.end(), its.begin(), its.end());
+    }
+  }
+  using UnitToken = std::tuple<int64_t, int64_t, int64_t, uint64_t>;
+  std::set<UnitToken> through;
+  Borrowed db(*this);
+  for (const MemoryAccess::Prepared& unit : prepared) {
+    auto token = db->prepared("SELECT value FROM qmgr_info WHERE key = ?1");
+    token->bind(1, tokenKey(unit.owner));
+    if (token->step() && token->type(0) == SQLITE_TEXT &&
+        token->text(0) == std::to_string(unit.token))
+      through.emplace(unit.owner.pid, unit.owner.start, unit.owner.unit, unit.token);
+  }
+  std::vector<int64_t> shown;
+  int ended = 0;
+  {
+    MemoryAccess memory(*memory_);
+    for (const ProcessIdentity& owner : dead) {
+      const std::vector<int64_t> more = memory.endUnitsOf(
+          owner,
+          [&through](const MemoryAccess::Prepared& unit) {
+            return through.count({unit.owner.pid, unit.owner.start, unit.owner.unit, unit.token}) >
+                   0;
+          },
+          ended);
+      shown.insert(shown.end(), more.begin(), more.end());
+    }
+  }
+  signalQueues(*db, shown);
+  return ended;
+}
+
+std::set<std::pair<int64_t, int64_t>> QueueManager::deadTokenOwners(Database& db) {
+  std::set<std::pair<int64_t, int64_t>> found;
+  auto keys = db.prepared("SELECT key FROM qmgr_info WHERE key LIKE 'unit %'");
+  while (keys->step()) {
+    long long pid = 0, start = 0;
+    if (keys->type(0) != SQLITE_TEXT ||
+        std::sscanf(keys->text(0).c_str(), "unit %lld %lld", &pid, &start) != 2)
+      continue;
+    if (!processAlive({pid, start})) found.emplace(pid, start);
+  }
+  if (found.empty()) return found;
+  MemoryAccess memory(*memory_);
+  for (const ProcessIdentity& owner : memory.owners()) found.erase({owner.pid, owner.start});
+  return found;
+}
+
 int QueueManager::recoverDeadOwners() {
-  int recovered = recoverDeadHolders();
+  int recovered = recoverDeadHolders() + recoverDeadInMemory();
   std::vector<std::string> touched;
+  std::vector<int64_t> dropped;
   {
     Borrowed db(*this);
     // Reading first: most looks find no dead owner and take no write lock.
@@ -801,13 +1159,26 @@ int QueueManager::recoverDeadOwners() {
         if (!processAlive(owner)) dead.emplace(owner.pid, owner.start);
       }
     }
-    if (dead.empty()) return recovered;
+    const std::set<std::pair<int64_t, int64_t>> tokens = deadTokenOwners(*db);
+    if (dead.empty() && tokens.empty()) return recovered;
     Writing recovering(*this, *db);
-    for (const auto& [pid, start] : dead) recovered += backOutOwner(*db, pid, start, touched);
+    for (const auto& [pid, start] : dead)
+      recovered += backOutOwner(*db, pid, start, touched, dropped);
+    for (const auto& [pid, start] : tokens)
+      db->prepared("DELETE FROM qmgr_info WHERE key LIKE ?1")
+          ->bind(1, tokenKeyPrefix(pid, start) + "%")
+          .run();
     recovering.commit(false);
   }
+  {
+    MemoryAccess memory(*memory_);
+    for (int64_t id : dropped) memory.removeQueue(id);
+  }
   shared_->noteQueueDrop();  // their dynamic queues may have gone
-  for (const std::string& queue : touched) shared_->signal(queue, SharedState::kEveryWaiter);
+  for (const std::string& queue : touched) {
+    fileChanged(queue);
+    shared_->signal(queue, SharedState::kEveryWaiter);
+  }
   return recovered;
 }
 

@@ -11,10 +11,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "log_checkpointer.h"
+#include "memory_store.h"
 #include "message_record.h"
 #include "shared_state.h"
 #include "sql.h"
@@ -114,7 +116,8 @@ class QueueManager {
     int64_t sequence;
     std::string queue;
     bool persistent;
-    bool inTable;  // held in the shared table, else marked taken in the file
+    bool inTable;           // held in the shared table, else marked taken in the file
+    bool inMemory = false;  // a non-persistent message held in memory
   };
   enum class Hold { InTable, InFile, Lost };
   struct Unit {
@@ -146,6 +149,35 @@ class QueueManager {
   // messages leave the shared table.
   void releaseHeld(const std::vector<PendingGet>& gets, bool changed);
   int recoverDeadHolders();
+  // Ends the units of dead owners of non-persistent messages in memory.
+  int recoverDeadInMemory();
+  // The first message of the look in memory, when it comes before `other`
+  // (the file's first, if any): taken, held or browsed as the request asks.
+  // NoQueue when memory has none that comes first.
+  Outcome tryGetInMemory(Database& db, const GetRequest& request, int64_t queueId,
+                         const OrderKey* other, MessageRecord& found);
+  // Stores a non-persistent message put outside a unit in memory; false
+  // when there is no room.
+  bool putInMemory(int64_t queueId, const std::string& queue, MessageRecord& message);
+  // Writes the unit's share that belongs in the file (its gets from the
+  // file, its puts that went there) in one transaction; with a prepared
+  // decision in memory, the transaction also records `token`.
+  uint64_t commitInFile(Database& db, int64_t unitId, const Unit& unit,
+                        const std::vector<bool>& putInMemory, bool prepared, uint64_t token,
+                        std::map<std::string, uint32_t>& changed);
+  // Processes that have ended whose commit tokens no unit in memory needs.
+  std::set<std::pair<int64_t, int64_t>> deadTokenOwners(Database& db);
+  // Whether the file held no message of the queue when the count of the
+  // queue's file changes was `fileCount`, as it still is.
+  bool fileSeemsEmpty(const std::string& queue, uint64_t fileCount);
+  void noteFileEmpty(const std::string& queue, uint64_t fileCount);
+  // After a commit that made messages visible in the file on the queue.
+  void fileChanged(const std::string& queue);
+  // The queues' names, for waking their waiters.
+  void signalQueues(Database& db, const std::vector<int64_t>& ids);
+  // A message read from memory that is damaged: kept aside in the file.
+  [[noreturn]] void keepAsideFromMemory(Database& db, int64_t queueId, const std::string& why,
+                                        const MessageRecord& found);
   // The queue's id, from the process's memory when no queue was dropped
   // since it was read; false when there is no such queue.
   bool knownQueue(Database& db, const std::string& queue, int64_t& id);
@@ -161,7 +193,10 @@ class QueueManager {
   std::string name_;
   std::string path_;
   std::string walPath_;
-  std::unique_ptr<SharedState> shared_;            // outlives the checkpointer
+  std::unique_ptr<SharedState> shared_;  // outlives the checkpointer
+  std::unique_ptr<MemoryStore> memory_;  // and the arrival count of both stores
+  bool memoryRoom_ = true;               // false: every message goes to the file
+  std::atomic<uint64_t> commitTokens_{0};
   std::unique_ptr<LogCheckpointer> checkpointer_;  // goes before the connections
   std::mutex poolMutex_;
   std::vector<std::unique_ptr<Database>> idle_;  // connections no call holds
@@ -173,6 +208,8 @@ class QueueManager {
   std::mutex queueIdsMutex_;
   std::map<std::string, int64_t> queueIds_;
   uint64_t queueIdsDrops_ = 0;
+  std::mutex fileEmptyMutex_;
+  std::map<std::string, uint64_t> fileEmptyAt_;
   std::atomic<int64_t> lastExpirySweep_{0};
   std::atomic<int64_t> lastOwnerCheck_{0};
 

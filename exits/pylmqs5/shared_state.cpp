@@ -13,6 +13,7 @@
 
 #include "futex_word.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "shared_memory.h"
 #include "sql.h"
 #include "waiter_table.h"
 
@@ -26,11 +27,6 @@ constexpr uint32_t kReady = 0x53594E33;  // "SYN3": set up and usable
 constexpr int64_t kWriterSpinMicros = 50;
 constexpr int64_t kClaimsSpinMicros = 10;
 
-int64_t monotonicMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
-}
 }  // namespace
 
 struct SharedState::Layout {
@@ -53,48 +49,6 @@ namespace {
 
 constexpr off_t kFileSize = 512 * 1024;
 static_assert(sizeof(SharedState::Layout) <= kFileSize);
-
-void initMutex(pthread_mutex_t* mutex) {
-  pthread_mutexattr_t attributes;
-  pthread_mutexattr_init(&attributes);
-  pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
-  pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
-  pthread_mutex_init(mutex, &attributes);
-  pthread_mutexattr_destroy(&attributes);
-}
-
-// A holder that died leaves the lock to the next taker; what it held it for
-// (an SQLite transaction) SQLite rolls back itself. true when the last
-// holder died.
-bool tookRobust(pthread_mutex_t* mutex, int rc) {
-  if (rc == EOWNERDEAD) {
-    pthread_mutex_consistent(mutex);
-    return true;
-  }
-  if (rc != 0)
-    throw QmgrError(PYLRC_RESOURCE_PROBLEM,
-                    std::string("Cannot take the queue manager's lock: ") + std::strerror(rc));
-  return false;
-}
-
-bool lockRobust(pthread_mutex_t* mutex) { return tookRobust(mutex, pthread_mutex_lock(mutex)); }
-
-// The locks here are held briefly. A taker that finds one held tries again
-// for about as long before it sleeps: handing a lock to a sleeper costs a
-// wake-up and the sleeper's scheduling, while every other taker waits.
-bool lockRobustSoon(pthread_mutex_t* mutex, int64_t spinMicros) {
-  const int64_t until = monotonicMicros() + spinMicros;
-  do {
-    const int rc = pthread_mutex_trylock(mutex);
-    if (rc != EBUSY) return tookRobust(mutex, rc);
-  } while (monotonicMicros() < until);
-  return lockRobust(mutex);
-}
-
-[[noreturn]] void failFile(const std::string& path, const char* what, int error) {
-  throw QmgrError(PYLRC_TRANSPORT_FAILURE,
-                  std::string("Cannot ") + what + " " + path + ": " + std::strerror(error));
-}
 
 }  // namespace
 
@@ -123,9 +77,9 @@ SharedState::SharedState(const std::string& path) {
   layout_ = static_cast<Layout*>(map);
   if (layout_->magic != kReady || layout_->slots != kSlots) {
     std::memset(layout_, 0, sizeof *layout_);
-    initMutex(&layout_->writer);
-    initMutex(&layout_->flusher);
-    initMutex(&layout_->claimsLock);
+    initRobustMutex(&layout_->writer);
+    initRobustMutex(&layout_->flusher);
+    initRobustMutex(&layout_->claimsLock);
     layout_->slots = kSlots;
     __atomic_store_n(&layout_->magic, kReady, __ATOMIC_RELEASE);
   }

@@ -38,6 +38,7 @@ class DamagedStoreTest : public QmgrFolderTest {
     for (const std::string& data : {std::string(4000, 'D'), std::string("next")}) {
       mqs::MessageRecord m;
       m.data.assign(data.begin(), data.end());
+      m.persistence = 1;  // in the file, where a disk can damage it
       ASSERT_EQ(qm_->put("Q", m, 0), mqs::Outcome::Done);
       ids_.push_back(m.msgId);
     }

@@ -78,6 +78,7 @@ TEST_F(DamagedToolTest, LeavesAGoodMessageAlone) {
     QueueManager qm(folder_, "QM");
     MessageRecord m;
     m.data.assign(3, 'G');
+    m.persistence = 1;
     ASSERT_EQ(qm.put("Q", m, 0), Outcome::Done);
   }
   const ToolRun run = runTool("QM --remove-all");

@@ -38,7 +38,13 @@ class QmgrStoreTest : public QmgrFolderTest {
   void TearDown() override {
     osl::setClockForTesting({});
     qm_.reset();
+    unsetenv("PYLMQS_MEMORY_MB");
     QmgrFolderTest::TearDown();
+  }
+  // Non-persistent messages go to the file too, for tests of the file's log.
+  void keepMessagesInTheFile() {
+    setenv("PYLMQS_MEMORY_MB", "0", 1);
+    qm_ = std::make_unique<QueueManager>(folder_, "QM");
   }
 
   MessageRecord message(const std::string& data, int32_t priority = 0) {
@@ -335,6 +341,7 @@ TEST_F(QmgrStoreTest, AWaitingGetNoticesADeadOwner) {
 // The log is copied into the file by the queue manager's own checkpoint
 // thread: the file grows while the log is written, without any close.
 TEST_F(QmgrStoreTest, TheLogIsCheckpointedWhileOpen) {
+  keepMessagesInTheFile();
   const std::string big(3000, 'x');
   for (int i = 0; i < 1500; ++i) put(big);
   const auto fileSize = [&] { return std::filesystem::file_size(file("QM.qmgr")); };
@@ -346,6 +353,7 @@ TEST_F(QmgrStoreTest, TheLogIsCheckpointedWhileOpen) {
 // Under steady traffic, with a reader always about, the log starts afresh
 // after each checkpoint instead of growing without end.
 TEST_F(QmgrStoreTest, TheLogStaysBoundedUnderSteadyTraffic) {
+  keepMessagesInTheFile();
   qm_->defineQueue("EMPTY", "");
   std::atomic<bool> stop{false};
   std::thread reader([&] {
@@ -515,6 +523,7 @@ TEST_F(DamagedStoreTest, EveryColumnIsCheckedBeforeUse) {
     for (const std::string& data : {std::string(4000, 'D'), std::string("next")}) {
       MessageRecord m;
       m.data.assign(data.begin(), data.end());
+      m.persistence = 1;
       m.msgId = ids_[data == "next" ? 1 : 0];
       ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
     }
