@@ -2,6 +2,8 @@
 // make the child field objects on first use and keep them for the element's
 // life, and the ordered list of child identifiers behind getNumOfFields.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -55,8 +57,14 @@ class ZemDcXmlElem::ElemSlot : public ChildSlot {
   void removeNsDecl(const VobUniString& prefix) override;
 
  private:
-  // The views made so far, each once.
-  std::vector<ZemDcXmlElemBase*> views() const;
+  // The views made so far, each once; at most three, so no heap list.
+  struct Views {
+    std::array<ZemDcXmlElemBase*, 3> items{};
+    size_t count = 0;
+    ZemDcXmlElemBase* const* begin() const { return items.data(); }
+    ZemDcXmlElemBase* const* end() const { return items.data() + count; }
+  };
+  Views views() const;
   bool repeats() const;
   ZemDcXmlElemScalar* single(ZemDcXmlId& id, ZemDcXmlElem& parent);
   ZemDcXmlElemArrayChild* repeating(ZemDcXmlId& id, ZemDcXmlElem& parent);
