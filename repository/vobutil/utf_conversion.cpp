@@ -48,13 +48,13 @@ bool vobUtf8ToUtf16(const char* text, uint32_t count, std::u16string& out) {
 }
 
 bool vobUtf16ToUtf8(const char16_t* text, uint32_t count, std::string& out) {
-  out.clear();
-  // Most text is ASCII: its leading run is copied unit by unit into room
-  // taken once; the first other unit sizes the rest for the worst case.
+  // Most text is ASCII: its leading run is copied in one pass into room
+  // for all of it; the first other unit sizes the rest for the worst case.
+  out.resize(count);
+  char* bytes = out.data();
   uint32_t ascii = 0;
-  while (ascii < count && text[ascii] < 0x80) ++ascii;
-  out.resize(ascii);
-  for (uint32_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+  for (; ascii < count && text[ascii] < 0x80; ++ascii)
+    bytes[ascii] = static_cast<char>(text[ascii]);
   if (ascii == count) return true;
   out.resize(ascii + static_cast<size_t>(count - ascii) * 6);
   size_t written = ascii;
