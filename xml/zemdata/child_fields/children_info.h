@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "vobutil/trace_stream.h"
@@ -51,7 +52,7 @@ class ZemDcXmlElem::ElemSlot : public ChildSlot {
   ~ElemSlot() override;
   void setDirty() override;
   // Only a single view, holding the element it found or made.
-  bool keepsFirstMatch() const override;
+  bool keepsFirstMatch() const final;
   ZemDcXmlField* getField(VobRc& rc, ZemDcXmlId& id, ZemDcXmlElem& parent,
                           uint32_t options) override;
   void removeNsDecl(const VobUniString& prefix) override;
@@ -112,6 +113,9 @@ struct ZemDcXmlElem::ChildrenInfo {
 
   // Owns each key identifier and each slot.
   Children children;
+  // The same entries in the order made: walks that visit every slot on
+  // each change step through this instead of the tree.
+  std::vector<std::pair<const ZemDcXmlId*, ChildSlot*>> entries;
   // The prefix under which a URI is declared in the DOM, per (prefix, URI).
   ZemDcXmlNsPairMap nsDeclCache;
   // The URI a path declaration gave a child, per (prefix, local name).
