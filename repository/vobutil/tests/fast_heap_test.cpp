@@ -23,7 +23,9 @@ TEST(VobFastHeap, SizeClasses) {
     const int index = VobFastHeap::sizeClassOf(gross);
     ASSERT_GE(index, 0) << gross;
     EXPECT_GE(VobFastHeap::classSize(index), gross);
-    if (index > 0) EXPECT_LT(VobFastHeap::classSize(index - 1), gross);
+    if (index > 0) {
+      EXPECT_LT(VobFastHeap::classSize(index - 1), gross);
+    }
   }
 }
 
