@@ -151,8 +151,9 @@ ZemDcRef<ZemDcField> ZemDcXmlElem::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId
   }
 
   ChildrenInfo& info = createChildrenInfo();
-  auto entry = info.children.find(id.get());
-  if (entry == info.children.end()) {
+  // One descent finds the entry or the place of a new one.
+  auto entry = info.children.lower_bound(id.get());
+  if (entry == info.children.end() || info.children.key_comp()(id.get(), entry->first)) {
     const ZemSchDeclUse* use = declUse ? declUse : named ? findDeclUse(*id) : nullptr;
     if (named && !use) {
       setUnknownField(rc, *id);
@@ -161,7 +162,7 @@ ZemDcRef<ZemDcField> ZemDcXmlElem::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId
     // Made before the map takes the key, so a failure leaves no entry.
     std::unique_ptr<ChildSlot> slot = makeSlot(*id, use);
     info.entries.reserve(info.entries.size() + 1);
-    entry = info.children.emplace(id.get(), slot.get()).first;
+    entry = info.children.emplace_hint(entry, id.get(), slot.get());
     info.entries.emplace_back(entry->first, entry->second);
     slot.release();
     id.release();  // the map owns it now
