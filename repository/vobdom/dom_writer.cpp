@@ -161,14 +161,13 @@ void VobDomWriter::writeElement(Node node, int32_t level) {
   m_writer.write(name, 0);
   const xercesc::DOMNamedNodeMap* attributes = node->getAttributes();
   const VobDomReplaceTable& table = vobReplaceTable(true, m_options);
-  std::u16string text;
   for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
     const auto* attr = static_cast<const xercesc::DOMAttr*>(attributes->item(i));
     if (has(VOB_WRITE_SPECIFIED_ONLY) && !attr->getSpecified()) continue;
-    text.assign(u" ").append(view(attr->getNodeName())).append(u"=\"");
-    appendEscaped(text, view(attr->getNodeValue()), table, *m_refs);
-    text += u'"';
-    m_writer.write(text);
+    m_escaped.assign(u" ").append(view(attr->getNodeName())).append(u"=\"");
+    appendEscaped(m_escaped, view(attr->getNodeValue()), table, *m_refs);
+    m_escaped += u'"';
+    m_writer.write(m_escaped);
   }
   const DOMNode* first = node->getFirstChild();
   if (!first) {
@@ -208,9 +207,10 @@ void VobDomWriter::writeCharacterNode(Node node, int32_t level, Siblings sibling
 
 void VobDomWriter::writeText(Node node, int32_t level, Siblings siblings) {
   writeCharacterNode(node, level, siblings, [&] {
-    std::u16string text;
-    appendEscaped(text, view(node->getNodeValue()), vobReplaceTable(false, m_options), *m_refs);
-    m_writer.write(text);
+    m_escaped.clear();
+    appendEscaped(m_escaped, view(node->getNodeValue()), vobReplaceTable(false, m_options),
+                  *m_refs);
+    m_writer.write(m_escaped);
   });
 }
 

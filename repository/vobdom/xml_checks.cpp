@@ -93,6 +93,8 @@ bool vobIsXmlNameChar(XMLCh unit) { return XMLChar1_0::isNameChar(unit); }
 
 bool vobCheckXmlText(const XMLCh* text, uint32_t length, char* message) {
   for (uint32_t i = 0; i < length; ++i) {
+    // Plain characters, most of any text, pass with one range test.
+    if (text[i] >= 0x20 && text[i] < 0xD800) continue;
     if (isHighSurrogate(text[i])) {
       ++i;
       if (i == length || !isLowSurrogate(text[i])) {

@@ -20,6 +20,20 @@ namespace {
 constexpr uint32_t kClassSizes[VobFastHeap::kClassCount] = {8,   16,  24,  32,  48,  64,  80,  104,
                                                             128, 152, 176, 198, 222, 256, 384, 512};
 
+// The class of each gross size up to the largest, read in one step: every
+// allocation of a heap asks.
+struct ClassTable {
+  int8_t index[VobFastHeap::kLargestClass + 1];
+  constexpr ClassTable() : index() {
+    int current = 0;
+    for (uint32_t size = 0; size <= VobFastHeap::kLargestClass; ++size) {
+      while (size > kClassSizes[current]) ++current;
+      index[size] = static_cast<int8_t>(current);
+    }
+  }
+};
+constexpr ClassTable kClassOfSize;
+
 enum class Mode : int { UNKNOWN, OFF, ON };
 std::atomic<Mode> mode{Mode::UNKNOWN};
 
@@ -42,10 +56,7 @@ void*& headerOf(void* pointer) {
 bool VobFastHeap::enabled() { return fastHeapOn(); }
 
 int VobFastHeap::sizeClassOf(size_t grossSize) {
-  if (grossSize > kLargestClass) return -1;
-  for (int i = 0; i < kClassCount; ++i)
-    if (grossSize <= kClassSizes[i]) return i;
-  return -1;
+  return grossSize > kLargestClass ? -1 : kClassOfSize.index[grossSize];
 }
 
 uint32_t VobFastHeap::classSize(int index) { return kClassSizes[index]; }

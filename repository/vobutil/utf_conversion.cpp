@@ -48,13 +48,17 @@ bool vobUtf8ToUtf16(const char* text, uint32_t count, std::u16string& out) {
 }
 
 bool vobUtf16ToUtf8(const char16_t* text, uint32_t count, std::string& out) {
-  out.assign(static_cast<size_t>(count) * 6, '\0');
-  if (count == 0) {
-    out.clear();
-    return true;
-  }
-  size_t written = 0;
-  for (uint32_t i = 0; i < count; ++i) {
+  // Most text is ASCII: its leading run is copied in one pass into room
+  // for all of it; the first other unit sizes the rest for the worst case.
+  out.resize(count);
+  char* bytes = out.data();
+  uint32_t ascii = 0;
+  for (; ascii < count && text[ascii] < 0x80; ++ascii)
+    bytes[ascii] = static_cast<char>(text[ascii]);
+  if (ascii == count) return true;
+  out.resize(ascii + static_cast<size_t>(count - ascii) * 6);
+  size_t written = ascii;
+  for (uint32_t i = ascii; i < count; ++i) {
     uint32_t value = text[i];
     if (value >= 0xD800 && value <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {

@@ -18,6 +18,15 @@ TEST(VobFastHeap, SizeClasses) {
                                128, 152, 176, 198, 222, 256, 384, 512};
   for (int i = 0; i < VobFastHeap::kClassCount; ++i)
     EXPECT_EQ(VobFastHeap::classSize(i), expected[i]);
+  // Every gross size goes to the smallest class that holds it.
+  for (size_t gross = 0; gross <= VobFastHeap::kLargestClass; ++gross) {
+    const int index = VobFastHeap::sizeClassOf(gross);
+    ASSERT_GE(index, 0) << gross;
+    EXPECT_GE(VobFastHeap::classSize(index), gross);
+    if (index > 0) {
+      EXPECT_LT(VobFastHeap::classSize(index - 1), gross);
+    }
+  }
 }
 
 TEST(VobFastHeap, FreedBlocksAreReusedLastFirst) {

@@ -41,6 +41,17 @@ TEST(TextConversion, Utf16ToUtf8) {
   EXPECT_EQ(out, "\xED\xA0\x80");
   EXPECT_TRUE(vobUtf16ToUtf8(u"\xD83D\xDE00", 2, out));
   EXPECT_EQ(out, "\xF0\x9F\x98\x80");
+  // An ASCII run before, between and after other units; the output is
+  // replaced, not appended to.
+  EXPECT_TRUE(vobUtf16ToUtf8(u"ab\u00e9cd\u20ACe\x7F", 8, out));
+  EXPECT_EQ(out,
+            "ab\xC3\xA9"
+            "cd\xE2\x82\xAC"
+            "e\x7F");
+  EXPECT_TRUE(vobUtf16ToUtf8(u"plain", 5, out));
+  EXPECT_EQ(out, "plain");
+  EXPECT_TRUE(vobUtf16ToUtf8(u"", 0, out));
+  EXPECT_EQ(out, "");
   EXPECT_EQ(vobToLdapString(u"a\u00e9"), "a\xC3\xA9");
   EXPECT_EQ(vobFromLdapString("a\xC3\xA9"), u"a\u00e9");
   EXPECT_EQ(vobFromLdapString("a\xC3"), u"");

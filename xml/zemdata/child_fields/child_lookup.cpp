@@ -59,7 +59,7 @@ void ZemDcXmlElem::setChildrenDirty() {
   if (!children_) return;
   ZemDcTreeWalk<ZemDcXmlElem*>::run(getXmlRoot(), this, [](ZemDcXmlElem* element) {
     if (element->children_)
-      for (auto& entry : element->children_->children) entry.second->setDirty();
+      for (const auto& entry : element->children_->entries) entry.second->setDirty();
   });
 }
 
@@ -68,9 +68,10 @@ void ZemDcXmlElem::childElementAdded(const XERCES_CPP_NAMESPACE::DOMElement& add
   if (!children_) return;
   ZemDcTreeWalk<ZemDcXmlElem*>::run(getXmlRoot(), this, [&](ZemDcXmlElem* element) {
     if (!element->children_) return;
-    for (auto& [id, slot] : element->children_->children)
+    for (const auto& [id, slot] : element->children_->entries)
       if (element != this || id->getType() != ZemDcXmlId::ID_ELEM ||
-          (!slot->keepsFirstMatch() && matchName(&added, id->getName())))
+          (!static_cast<const ElemSlot*>(slot)->keepsFirstMatch() &&
+           matchName(&added, id->getName())))
         slot->setDirty();
   });
 }
@@ -150,8 +151,9 @@ ZemDcRef<ZemDcField> ZemDcXmlElem::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId
   }
 
   ChildrenInfo& info = createChildrenInfo();
-  auto entry = info.children.find(id.get());
-  if (entry == info.children.end()) {
+  // One descent finds the entry or the place of a new one.
+  auto entry = info.children.lower_bound(id.get());
+  if (entry == info.children.end() || info.children.key_comp()(id.get(), entry->first)) {
     const ZemSchDeclUse* use = declUse ? declUse : named ? findDeclUse(*id) : nullptr;
     if (named && !use) {
       setUnknownField(rc, *id);
@@ -159,7 +161,9 @@ ZemDcRef<ZemDcField> ZemDcXmlElem::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId
     }
     // Made before the map takes the key, so a failure leaves no entry.
     std::unique_ptr<ChildSlot> slot = makeSlot(*id, use);
-    entry = info.children.emplace(id.get(), slot.get()).first;
+    info.entries.reserve(info.entries.size() + 1);
+    entry = info.children.emplace_hint(entry, id.get(), slot.get());
+    info.entries.emplace_back(entry->first, entry->second);
     slot.release();
     id.release();  // the map owns it now
   }

@@ -45,12 +45,13 @@ ZemDcXmlElem::ElemSlot::~ElemSlot() {
   for (ZemDcXmlElemBase* view : views()) delete view;
 }
 
-std::vector<ZemDcXmlElemBase*> ZemDcXmlElem::ElemSlot::views() const {
+ZemDcXmlElem::ElemSlot::Views ZemDcXmlElem::ElemSlot::views() const {
   // The default view is one of the others or a third object.
-  std::vector<ZemDcXmlElemBase*> made;
+  Views made;
   for (ZemDcXmlElemBase* view : {static_cast<ZemDcXmlElemBase*>(single_),
                                  static_cast<ZemDcXmlElemBase*>(repeating_), default_})
-    if (view && std::find(made.begin(), made.end(), view) == made.end()) made.push_back(view);
+    if (view && std::find(made.begin(), made.end(), view) == made.end())
+      made.items[made.count++] = view;
   return made;
 }
 

@@ -2,9 +2,12 @@
 // make the child field objects on first use and keep them for the element's
 // life, and the ordered list of child identifiers behind getNumOfFields.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "vobutil/trace_stream.h"
@@ -49,14 +52,20 @@ class ZemDcXmlElem::ElemSlot : public ChildSlot {
   ~ElemSlot() override;
   void setDirty() override;
   // Only a single view, holding the element it found or made.
-  bool keepsFirstMatch() const override;
+  bool keepsFirstMatch() const final;
   ZemDcXmlField* getField(VobRc& rc, ZemDcXmlId& id, ZemDcXmlElem& parent,
                           uint32_t options) override;
   void removeNsDecl(const VobUniString& prefix) override;
 
  private:
-  // The views made so far, each once.
-  std::vector<ZemDcXmlElemBase*> views() const;
+  // The views made so far, each once; at most three, so no heap list.
+  struct Views {
+    std::array<ZemDcXmlElemBase*, 3> items{};
+    size_t count = 0;
+    ZemDcXmlElemBase* const* begin() const { return items.data(); }
+    ZemDcXmlElemBase* const* end() const { return items.data() + count; }
+  };
+  Views views() const;
   bool repeats() const;
   ZemDcXmlElemScalar* single(ZemDcXmlId& id, ZemDcXmlElem& parent);
   ZemDcXmlElemArrayChild* repeating(ZemDcXmlId& id, ZemDcXmlElem& parent);
@@ -104,6 +113,9 @@ struct ZemDcXmlElem::ChildrenInfo {
 
   // Owns each key identifier and each slot.
   Children children;
+  // The same entries in the order made: walks that visit every slot on
+  // each change step through this instead of the tree.
+  std::vector<std::pair<const ZemDcXmlId*, ChildSlot*>> entries;
   // The prefix under which a URI is declared in the DOM, per (prefix, URI).
   ZemDcXmlNsPairMap nsDeclCache;
   // The URI a path declaration gave a child, per (prefix, local name).

@@ -89,21 +89,6 @@ void ZemDcXmlName::updateParts() const {
 
 bool ZemDcXmlName::empty() const { return getName().empty(); }
 
-const VobUniString& ZemDcXmlName::getName() const {
-  updateName();
-  return name_;
-}
-
-const VobUniString& ZemDcXmlName::getPrefix() const {
-  updateParts();
-  return prefix_;
-}
-
-const VobUniString& ZemDcXmlName::getLocalPart() const {
-  updateParts();
-  return localPart_;
-}
-
 const VobUniString& ZemDcXmlName::getXmlPrefix() const {
   if (uri_.isNoNamespace()) return VobUniString::emptyString();
   return getPrefix();

@@ -15,7 +15,9 @@
 
 ZemDcXmlTypeInfo::ZemDcXmlTypeInfo(ZemSchTypeDef& type) : typeDef_(type) {}
 
-ZemDcXmlTypeInfo::~ZemDcXmlTypeInfo() = default;
+ZemDcXmlTypeInfo::~ZemDcXmlTypeInfo() {
+  for (std::atomic<ZemDcComplexTypeImpl*>& slot : complexTypes_) delete slot.load();
+}
 
 void ZemDcXmlTypeInfo::release() { delete this; }
 
@@ -61,6 +63,10 @@ ZemDcXmlTypeInfo* ZemDcXmlTypeInfo::createTypeInfo(ZemSchUpdateLock& lock, ZemSc
 // ---- complex types of the field kinds ----
 
 const ZemDcComplexType& ZemDcXmlTypeInfo::getComplexType(FieldType kind) const {
+  // Every field asks on each typed access: a made one is read without the lock.
+  if (kind < ZemDcXmlTypeHandler::FIELD_TYPE_COUNT)
+    if (const ZemDcComplexTypeImpl* made = complexTypes_[kind].load(std::memory_order_acquire))
+      return *made;
   ZemSchUpdateLock lock;
   return getComplexType(lock, kind);
 }
@@ -70,9 +76,13 @@ const ZemDcComplexType& ZemDcXmlTypeInfo::getComplexType(ZemSchUpdateLock& lock,
   lock.lock(typeDef_);
   if (kind >= ZemDcXmlTypeHandler::FIELD_TYPE_COUNT)
     zemThrowCheck("0", __LINE__, kZemDcXmlTypesUnit);
-  std::unique_ptr<ZemDcComplexTypeImpl>& slot = complexTypes_[kind];
-  if (!slot) slot.reset(createComplexType(lock, kind));
-  return *slot;
+  std::atomic<ZemDcComplexTypeImpl*>& slot = complexTypes_[kind];
+  ZemDcComplexTypeImpl* made = slot.load(std::memory_order_relaxed);
+  if (!made) {
+    made = createComplexType(lock, kind);
+    slot.store(made, std::memory_order_release);
+  }
+  return *made;
 }
 
 ZemDcComplexTypeImpl* ZemDcXmlTypeInfo::createComplexType(ZemSchUpdateLock& lock,

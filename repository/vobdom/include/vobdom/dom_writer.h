@@ -84,4 +84,6 @@ class VOBDOM_EXPORT VobDomWriter {
   const xercesc::DOMDocumentType* m_docType;
   VobCnvWriter m_writer;
   std::unique_ptr<VobRefPolicy> m_refs;
+  // The escaped form of one text or attribute, its room kept for the next.
+  std::u16string m_escaped;
 };

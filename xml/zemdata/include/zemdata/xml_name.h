@@ -66,9 +66,19 @@ class ZEM_EXPORT ZemDcXmlName {
   ZemDcXmlName(const VobFastHeapRef& heap, const ZemDcXmlName& other);
 
   bool empty() const;
-  const VobUniString& getName() const;
-  const VobUniString& getPrefix() const;
-  const VobUniString& getLocalPart() const;
+  // Inline: names are compared on every children-map step and sibling.
+  const VobUniString& getName() const {
+    if (!(flags_ & NAME_VALID)) updateName();
+    return name_;
+  }
+  const VobUniString& getPrefix() const {
+    if (!(flags_ & PARTS_VALID)) updateParts();
+    return prefix_;
+  }
+  const VobUniString& getLocalPart() const {
+    if (!(flags_ & PARTS_VALID)) updateParts();
+    return localPart_;
+  }
   const ZemDcUri& getUri() const { return uri_; }
   bool isQName() const { return (flags_ & QUALIFIED) != 0; }
   // The prefix to write: none for a name in no namespace.

@@ -6,6 +6,7 @@
 // the definition's user-data slot until the definition goes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -77,7 +78,7 @@ class ZEM_EXPORT ZemDcXmlTypeInfo : public ZemUtUserData {
   void updateCanSetTypes(ZemDcComplexTypeImpl& type, const ZemDcComplexType& valueType) const;
 
   ZemSchTypeDef& typeDef_;
-  // Filled on demand under the update lock.
-  mutable std::unique_ptr<ZemDcComplexTypeImpl>
-      complexTypes_[ZemDcXmlTypeHandler::FIELD_TYPE_COUNT];
+  // Made on demand under the update lock and published with release order,
+  // so that a reader of a made one takes no lock; deleted with the object.
+  mutable std::atomic<ZemDcComplexTypeImpl*> complexTypes_[ZemDcXmlTypeHandler::FIELD_TYPE_COUNT]{};
 };

@@ -49,6 +49,21 @@ TEST_F(TypeInfoTest, ConcurrentFirstRequestsShareOneObject) {
   for (ZemDcXmlTypeInfo* info : seen) EXPECT_EQ(info, seen[0]);
 }
 
+// A made complex type is read without the lock: threads that ask for a
+// kind while it is being made all get the one object.
+TEST_F(TypeInfoTest, ConcurrentComplexTypeRequestsShareOneObject) {
+  ZemDcXmlTypeInfo& info = types.info(u"byte");
+  for (FT::FieldType kind : {FT::FT_SINGLE_ELEM, FT::FT_REPEATING_ELEM, FT::FT_ATTR}) {
+    std::vector<const ZemDcComplexType*> seen(4);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+      threads.emplace_back([&info, &seen, kind, i] { seen[i] = &info.getComplexType(kind); });
+    for (std::thread& t : threads) t.join();
+    for (const ZemDcComplexType* type : seen) EXPECT_EQ(type, seen[0]);
+    EXPECT_EQ(&info.getComplexType(kind), seen[0]);
+  }
+}
+
 TEST_F(TypeInfoTest, ComplexTypesOfTheKindsOfAnIntField) {
   ZemDcXmlTypeInfo& info = types.info(u"int");
   const ZemDcComplexType& single = info.getComplexType(FT::FT_SINGLE_ELEM);
