@@ -237,14 +237,20 @@ using namespace pyl;
 int32_t pylCoreGetMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* message) {
   PYL_CORE_FUNCTION(fid::CoreGetMessage, "route=%X", route);
   const HPYL handle = receive->handle;
-  PYLXGETREQ request{};
+  // Only the fields the transport get reads, and the lengths a failed get
+  // leaves, are set here: a successful get writes every answer field.
+  PYLXGETREQ request;
   request.BufferSize = receive->msgBuffer ? receive->msgBufferSize : 0;
   request.Buffer = receive->msgBuffer;
+  request.DataLength = request.MessageLength = 0;
+  request.Retry = 0;
   request.GetOptions = receive->getOptions;
   request.Security = receive->security;
   if (const PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE))
     std::memcpy(request.Selector, theme->requestIdSet ? theme->requestMsgId : theme->themeId,
                 PYLXPORT_ID);
+  else
+    std::memset(request.Selector, 0, PYLXPORT_ID);
   if (!getIntoRoom(handle, route, *receive, request, *message)) PYL_RETURN(0);
   receive->msgBuffer = request.Buffer;
   receive->msgBufferSize = request.BufferSize;

@@ -27,20 +27,6 @@ void writeServiceHeader(char* out, uint32_t version, uint32_t flags, uint32_t me
   writeHex(out + 16, 8, PYLST_SIGNATURE);
 }
 
-bool readServiceSignature(const char* tail, ServiceTrailerHeader& header, uint32_t code) {
-  return readHexIn(code, tail + 16, 8, header.signature) &&
-         readHexIn(code, tail + 12, 4, header.version);
-}
-
-// Method and total length stand side by side: read as one 8-digit field.
-bool readServiceLengths(const char* tail, ServiceTrailerHeader& header) {
-  uint32_t methodAndTotal;
-  if (!readHex(tail, 8, methodAndTotal) || !readHex(tail + 8, 4, header.headerLength)) return false;
-  header.method = methodAndTotal >> 16;
-  header.totalLength = methodAndTotal & 0xFFFF;
-  return true;
-}
-
 bool serviceSignatureValid(const ServiceTrailerHeader& header) {
   return header.signature == PYLST_SIGNATURE && (header.version == 1 || header.version == 2);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/hex_fields.h"
+
 namespace pyl {
 
 // What a header says. The last 24 characters of a version 2 header have the
@@ -29,11 +31,23 @@ void writeServiceHeader(char* out, uint32_t version, uint32_t flags, uint32_t me
 // Reads signature and version from the 24 characters at tail, written in
 // the code given (the local code by default); false when either is not
 // hexadecimal.
-bool readServiceSignature(const char* tail, ServiceTrailerHeader& header, uint32_t code = 0);
+// Inline: a receive walk reads every header several times.
+inline bool readServiceSignature(const char* tail, ServiceTrailerHeader& header,
+                                 uint32_t code = 0) {
+  return readHexIn(code, tail + 16, 8, header.signature) &&
+         readHexIn(code, tail + 12, 4, header.version);
+}
 
 // Reads method, total length and header length from the 24 characters at
 // tail; false when any is not hexadecimal.
-bool readServiceLengths(const char* tail, ServiceTrailerHeader& header);
+// Method and total length stand side by side: read as one 8-digit field.
+inline bool readServiceLengths(const char* tail, ServiceTrailerHeader& header) {
+  uint32_t methodAndTotal;
+  if (!readHex(tail, 8, methodAndTotal) || !readHex(tail + 8, 4, header.headerLength)) return false;
+  header.method = methodAndTotal >> 16;
+  header.totalLength = methodAndTotal & 0xFFFF;
+  return true;
+}
 
 // True for the signature and a version of 1 or 2.
 bool serviceSignatureValid(const ServiceTrailerHeader& header);
