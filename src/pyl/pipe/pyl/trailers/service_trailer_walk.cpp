@@ -9,6 +9,7 @@
 #include "core/thread_context.h"
 #include "core/trailer_state.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "trailers/service_header_memo.h"
 #include "trailers/service_trailer_header.h"
 #include "trailers/service_trailers.h"
 #include "trailers/trailer_code.h"
@@ -17,6 +18,9 @@ PYL_TRACE_UNIT("PYLPIPE");
 
 namespace pyl {
 namespace {
+
+// Per thread: a receive's walks all run on the thread that receives.
+thread_local ServiceHeaderMemo headerMemo;
 
 uint32_t receivedCodeMode(HPYL handle) {
   PylConnection* connection = resolveConnection(handle);
@@ -63,13 +67,16 @@ int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, uint32_t mode,
     else
       PYL_TRACE_NOTE("Skip Already normalised Trailer data at %p", static_cast<void*>(tail));
   }
-  const bool signatureRead = roomForHeader && readServiceSignature(tail, header);
-  if (!signatureRead || !serviceSignatureValid(header)) {
-    PYL_TRACE_NOTE("Bad Sig %X Ver %d ", header.signature, header.version);
-    refuse(1, "Invalid Signature/Version in user ILS trailer");
-    return refuse(2, "Invalid user ILS trailer received");
+  if (!roomForHeader || !headerMemo.recall(tail, header)) {
+    const bool signatureRead = roomForHeader && readServiceSignature(tail, header);
+    if (!signatureRead || !serviceSignatureValid(header)) {
+      PYL_TRACE_NOTE("Bad Sig %X Ver %d ", header.signature, header.version);
+      refuse(1, "Invalid Signature/Version in user ILS trailer");
+      return refuse(2, "Invalid user ILS trailer received");
+    }
+    if (!readServiceLengths(tail, header)) return refuse(2, "Invalid user ILS trailer received");
+    headerMemo.remember(tail, header);
   }
-  if (!readServiceLengths(tail, header)) return refuse(2, "Invalid user ILS trailer received");
   char* headerStart = tail;
   persistent = false;
   if (header.version == 2) {
@@ -116,7 +123,8 @@ int32_t pylFindNxtTrailerOnRec(HPYL handle, const PylTrailerArea* area, PylTheme
   char* const end = area->start + area->length;
   if (*position < area->start || *position > end || *processed < area->start || *processed > end)
     return pylTrace.exit(refuse(2, "Invalid user ILS trailer received"));
-  const uint32_t mode = receivedCodeMode(handle);
+  // Only the pass before conversion localises headers.
+  const uint32_t mode = phase == PYLST_PHASE_BEFORE_CONVERSION ? receivedCodeMode(handle) : 0;
   while (*position != area->start) {
     ServiceTrailerHeader header{};
     const char* dataStart = nullptr;

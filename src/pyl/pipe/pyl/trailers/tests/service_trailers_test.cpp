@@ -10,6 +10,7 @@
 #include "core/theme_block.h"
 #include "core/trailer_state.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "trailers/service_header_memo.h"
 #include "trailers/service_trailer_header.h"
 #include "trailers/service_trailers.h"
 #include "trailers/trailer_block.h"
@@ -52,6 +53,19 @@ class ServiceTrailerTest : public CoreTest {
                                      static_cast<uint32_t>(block.size())};
     area_ = {};
     return pylServiceParseTrailerBuffer(handle_, message.data(), &lengths, &area_);
+  }
+
+  // A walk of the whole area from its end after conversion: the data of
+  // the method's trailer, "" when there is none, "refused" when the walk
+  // failed.
+  std::string walkFor(uint32_t method) {
+    char* position = area_.start + area_.length;
+    char* processed = position;
+    PylTrailerMatch match{};
+    if (!pylFindNxtTrailerOnRec(handle_, &area_, theme_, method, &position, &processed,
+                                PYLST_PHASE_AFTER_CONVERSION, &match, nullptr))
+      return "refused";
+    return match.data ? std::string(match.data, match.length) : "";
   }
 
   HPYL handle_ = 0;
@@ -139,6 +153,44 @@ TEST_F(ServiceTrailerTest, EbcdicHeadersAreLocalisedOnceByTheWalk) {
                                    PYLST_PHASE_BEFORE_CONVERSION, &match, nullptr),
             1);
   EXPECT_EQ(std::string(area_.start + 3, 24), trailer(4, "abc").substr(3));
+}
+
+// Headers read once are recognised by their text: one rewritten in place
+// between walks is read afresh, whether it stays good or turns bad.
+TEST_F(ServiceTrailerTest, HeadersRewrittenBetweenWalksAreReadAfresh) {
+  ASSERT_EQ(parse("", trailer(5, "abcd") + trailer(7, "xy")), 1);
+  ASSERT_EQ(walkFor(5), "abcd");
+  ASSERT_EQ(walkFor(7), "xy");
+  char* firstHeader = area_.start + 4;
+  writeServiceHeader(firstHeader, 1, 0, 6, 4);
+  EXPECT_EQ(walkFor(5), "");
+  EXPECT_EQ(walkFor(6), "abcd");
+  writeServiceHeader(area_.start + 4 + 24 + 2, 1, 0, 7, 1);  // the last one now claims 1 byte
+  EXPECT_EQ(walkFor(7), "y");
+  EXPECT_EQ(walkFor(6), "refused");  // the byte left over is no header
+  writeServiceHeader(area_.start + 4 + 24 + 2, 1, 0, 7, 2);
+  EXPECT_EQ(walkFor(6), "abcd");
+  firstHeader[20] = 'G';  // the signature is no longer hexadecimal
+  EXPECT_EQ(walkFor(6), "refused");
+}
+
+// More trailers than the thread keeps headers of, walked over and over and
+// then a block with one trailer more: each walk finds every trailer.
+TEST_F(ServiceTrailerTest, ManyTrailersAreFoundOnEveryWalk) {
+  std::string block;
+  const uint32_t count = 3 * ServiceHeaderMemo::kEntries;
+  for (uint32_t method = 1; method <= count; ++method)
+    block +=
+        trailer(method, std::string(method, static_cast<char>('a' + method)), 1 + method % 2, 0);
+  for (const uint32_t total : {count, count + 1}) {
+    if (total > count) block += trailer(total, "added");
+    ASSERT_EQ(parse("", block), 1);
+    for (int round = 0; round < 2; ++round) {
+      for (uint32_t method = 1; method <= count; ++method)
+        EXPECT_EQ(walkFor(method), std::string(method, static_cast<char>('a' + method))) << method;
+      EXPECT_EQ(walkFor(count + 1), total > count ? "added" : "");
+    }
+  }
 }
 
 TEST_F(ServiceTrailerTest, ReceivedPersistentTrailersAreStoredInTheTheme) {
