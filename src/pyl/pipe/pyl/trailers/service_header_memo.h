@@ -49,4 +49,11 @@ class ServiceHeaderMemo {
   size_t next_ = 0;
 };
 
+// The calling thread's memo: a message's headers are written, normalised,
+// parsed and walked on the threads that send and receive it.
+inline ServiceHeaderMemo& threadHeaderMemo() {
+  static thread_local ServiceHeaderMemo memo;
+  return memo;
+}
+
 }  // namespace pyl

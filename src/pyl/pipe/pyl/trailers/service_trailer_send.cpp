@@ -9,6 +9,7 @@
 #include "core/trailer_state.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/send_target.h"
+#include "trailers/service_header_memo.h"
 #include "trailers/service_trailer_header.h"
 #include "trailers/service_trailers.h"
 #include "trailers/trailer_code.h"
@@ -176,18 +177,22 @@ int32_t normaliseHeaders(PylSendControl& send, uint32_t targetLevel) {
   const uint32_t mode = targetLevel < PYL_LEVEL_LOCAL_CODE ? PYLCODE_EBCDIC : PYLCODE_LOCAL;
   char* const start = send.serviceTrailers;
   char* position = start ? start + send.serviceTrailerLength : start;
+  ServiceHeaderMemo& memo = threadHeaderMemo();
   while (position != start) {
     ServiceTrailerHeader header{};
-    const bool versionRead = position - start >= static_cast<ptrdiff_t>(PYLST_V1_HEADER) &&
-                             readServiceSignature(position - PYLST_V1_HEADER, header);
+    const char* tail = position - PYLST_V1_HEADER;
+    const bool roomForHeader = position - start >= static_cast<ptrdiff_t>(PYLST_V1_HEADER);
+    const bool known = roomForHeader && memo.recall(tail, header);
+    const bool versionRead = known || (roomForHeader && readServiceSignature(tail, header));
+    const bool signatureValid = known || (versionRead && serviceSignatureValid(header));
     const uint32_t headerLength =
         versionRead && header.version == 2 ? PYLST_V2_HEADER : PYLST_V1_HEADER;
     header.version = headerLength == PYLST_V2_HEADER ? 2 : 1;
     char* const headerStart = position - headerLength;
-    const char* dataStart = position - start >= static_cast<ptrdiff_t>(headerLength) &&
-                                    readServiceLengths(position - PYLST_V1_HEADER, header)
-                                ? serviceDataStart(header, headerStart, start)
-                                : nullptr;
+    const bool lengthsRead = position - start >= static_cast<ptrdiff_t>(headerLength) &&
+                             (known || readServiceLengths(tail, header));
+    if (lengthsRead && signatureValid && !known) memo.remember(tail, header);
+    const char* dataStart = lengthsRead ? serviceDataStart(header, headerStart, start) : nullptr;
     if (!dataStart) {
       if (headerLength == PYLST_V2_HEADER)
         PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR,

@@ -19,9 +19,6 @@ PYL_TRACE_UNIT("PYLPIPE");
 namespace pyl {
 namespace {
 
-// Per thread: a receive's walks all run on the thread that receives.
-thread_local ServiceHeaderMemo headerMemo;
-
 uint32_t receivedCodeMode(HPYL handle) {
   PylConnection* connection = resolveConnection(handle);
   PylThreadContext* context = connection ? connection->context : pylContextAccess();
@@ -67,7 +64,8 @@ int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, uint32_t mode,
     else
       PYL_TRACE_NOTE("Skip Already normalised Trailer data at %p", static_cast<void*>(tail));
   }
-  if (!roomForHeader || !headerMemo.recall(tail, header)) {
+  ServiceHeaderMemo& memo = threadHeaderMemo();
+  if (!roomForHeader || !memo.recall(tail, header)) {
     const bool signatureRead = roomForHeader && readServiceSignature(tail, header);
     if (!signatureRead || !serviceSignatureValid(header)) {
       PYL_TRACE_NOTE("Bad Sig %X Ver %d ", header.signature, header.version);
@@ -75,7 +73,7 @@ int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, uint32_t mode,
       return refuse(2, "Invalid user ILS trailer received");
     }
     if (!readServiceLengths(tail, header)) return refuse(2, "Invalid user ILS trailer received");
-    headerMemo.remember(tail, header);
+    memo.remember(tail, header);
   }
   char* headerStart = tail;
   persistent = false;
