@@ -13,6 +13,7 @@
 #include "pyl/pyl_transport.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/route_trailer.h"
+#include "trailers/route_trailer_texts.h"
 #include "trailers/trailer_code.h"
 #include "trailers/trailer_split.h"
 #include "workflow/workflow.h"
@@ -83,7 +84,8 @@ int32_t pylCoreBuildNativeTrailer(HPYL handle, PylReceiveControl* receive, PylMa
   PYLWFLOW_5* workflow = nativeWorkflow(handle, *connection, transport);
   if (!workflow) PYL_RETURN(0);
   uint32_t routeSize = 0;
-  pylRouteTrailerSize(handle, workflow, nullptr, 0, &routeSize);
+  RouteTrailerTexts routeTexts;
+  pylRouteTrailerSize(handle, workflow, nullptr, 0, &routeSize, &routeTexts);
 
   PylMsgTrailer info{};
   info.msgType = transport.msgType;
@@ -111,7 +113,7 @@ int32_t pylCoreBuildNativeTrailer(HPYL handle, PylReceiveControl* receive, PylMa
   }
   char* block = static_cast<char*>(state->coreTrailer);
   pylCoreSetMsgTrailer(handle, &info, block);
-  pylRouteBuildTrailer(handle, workflow, nullptr, 0, routeSize, block + msgSize);
+  pylRouteBuildTrailer(handle, workflow, nullptr, 0, routeSize, block + msgSize, 0, &routeTexts);
   pylBufferRelease(0, workflow);
   *main = PylMainTrailer{PYLTRL_MESSAGE | PYLTRL_ROUTE, size, receive->msgLength, 0, 0};
   pylCoreSetMainTrailer(handle, main, block + size - PYL_MAIN_TRAILER_SIZE);

@@ -9,6 +9,7 @@
 #include "core/record_error.h"
 #include "core/text_fields.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "trailers/route_trailer_texts.h"
 #include "trailers/trailer_code.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -31,12 +32,6 @@ bool carriesSourceFields(int32_t routeType) {
   return routeType == PYL_APPTYPE_SERVER || routeType == PYL_APPTYPE_NATIVE_SERVER;
 }
 
-// What the writer puts into the service record and the route records.
-struct ServiceTexts {
-  const char* texts[6];  // name, component, audit, source service, flow, operation
-  uint32_t lengths[6];
-};
-
 ServiceTexts serviceTexts(const PYLWFLOW_5& workflow, const PYLWFLOW_5* bridge) {
   static const char kEmpty[PYL_NAME_FIELD] = "";
   const PYLWSERVICE_5& s = workflow.Service;
@@ -55,18 +50,6 @@ ServiceTexts serviceTexts(const PYLWFLOW_5& workflow, const PYLWFLOW_5* bridge) 
   }
   return out;
 }
-
-// Texts of a full route record in wire order: queue, component, element,
-// code page, source service, flow, operation.
-struct RouteTexts {
-  const char* texts[7];
-  uint32_t lengths[7];
-  uint32_t total() const {
-    uint32_t sum = 0;
-    for (uint32_t l : lengths) sum += l;
-    return sum;
-  }
-};
 
 RouteTexts fullRouteTexts(const PYLWROUTE_4& route) {
   const bool sources = carriesSourceFields(route.Type);
@@ -90,21 +73,23 @@ RouteTexts shortRouteTexts(const PYLWROUTE_4& route) {
   return out;
 }
 
-// The route records the writer emits, in order.
+RouteTexts recordTexts(const PYLWROUTE_4& route, bool full) {
+  return full ? fullRouteTexts(route) : shortRouteTexts(route);
+}
+
+// The route records the writer emits, in order: each route, whether its
+// record is full (bridge routes give only their queue) and its place.
 template <class Visit>
 void forEachRouteRecord(const PYLWFLOW_5& workflow, const PYLWFLOW_5* bridge, uint32_t flags,
                         Visit visit) {
   const bool skipFirst = flags & PYLRT_SKIP_FIRST;
+  uint32_t record = 0;
   if (bridge) {
-    for (uint32_t i = skipFirst ? 1 : 0; i < bridge->RouteCount; ++i) {
-      const PYLWROUTE_4& route = *pylWorkflowRoute(bridge, i);
-      visit(route, shortRouteTexts(route), false);
-    }
+    for (uint32_t i = skipFirst ? 1 : 0; i < bridge->RouteCount; ++i)
+      visit(*pylWorkflowRoute(bridge, i), false, record++);
   }
-  for (uint32_t i = (skipFirst && !bridge) ? 1 : 0; i < workflow.RouteCount; ++i) {
-    const PYLWROUTE_4& route = *pylWorkflowRoute(&workflow, i);
-    visit(route, fullRouteTexts(route), true);
-  }
+  for (uint32_t i = (skipFirst && !bridge) ? 1 : 0; i < workflow.RouteCount; ++i)
+    visit(*pylWorkflowRoute(&workflow, i), true, record++);
 }
 
 // How many route records the writer emits.
@@ -130,20 +115,31 @@ char* putTexts(char* out, const char* const* texts, const uint32_t* lengths, int
 using namespace pyl;
 
 void pylRouteTrailerSize(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLOW_5* bridge,
-                         uint32_t flags, uint32_t* size) {
+                         uint32_t flags, uint32_t* size, RouteTrailerTexts* measured) {
   PYL_TRACE_FUNCTION("handle=%X workflow=%p bridge=%p flags=%X", handle,
                      static_cast<const void*>(workflow), static_cast<const void*>(bridge), flags);
   const ServiceTexts service = serviceTexts(*workflow, bridge);
   uint32_t total = PYLRT_HEADER_SIZE + kServiceFixed;
   for (uint32_t l : service.lengths) total += l;
-  forEachRouteRecord(*workflow, bridge, flags, [&](const PYLWROUTE_4&, const RouteTexts& t, bool) {
-    total += kRouteFixed + t.total();
-  });
+  uint32_t records = 0;
+  forEachRouteRecord(*workflow, bridge, flags,
+                     [&](const PYLWROUTE_4& route, bool full, uint32_t record) {
+                       const RouteTexts t = recordTexts(route, full);
+                       if (measured && record < RouteTrailerTexts::kRecords)
+                         measured->routes[record] = t;
+                       total += kRouteFixed + t.total();
+                       records = record + 1;
+                     });
+  if (measured) {
+    measured->service = service;
+    measured->records = records;
+  }
   *size = total;
 }
 
 void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLOW_5* bridge,
-                          uint32_t flags, uint32_t length, char* out, uint32_t mode) {
+                          uint32_t flags, uint32_t length, char* out, uint32_t mode,
+                          const RouteTrailerTexts* measured) {
   PYL_TRACE_FUNCTION("handle=%X workflow=%p bridge=%p flags=%X length=%u", handle,
                      static_cast<const void*>(workflow), static_cast<const void*>(bridge), flags,
                      length);
@@ -155,7 +151,10 @@ void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLO
   writeHexIn(mode, out + 20, 4, records);
 
   char* service = out + PYLRT_HEADER_SIZE;
-  const ServiceTexts s = serviceTexts(*workflow, bridge);
+  // Texts measured for more records than are kept are measured again.
+  const bool kept =
+      measured && measured->records == records && records <= RouteTrailerTexts::kRecords;
+  const ServiceTexts s = kept ? measured->service : serviceTexts(*workflow, bridge);
   uint32_t textTotal = 0;
   for (uint32_t l : s.lengths) textTotal += l;
   writeHexIn(mode, service, 4, s.lengths[0]);
@@ -166,7 +165,8 @@ void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLO
   char* next = putTexts(service + kServiceFixed, s.texts, s.lengths, 6, mode);
 
   forEachRouteRecord(
-      *workflow, bridge, flags, [&](const PYLWROUTE_4& route, const RouteTexts& t, bool full) {
+      *workflow, bridge, flags, [&](const PYLWROUTE_4& route, bool full, uint32_t record) {
+        const RouteTexts t = kept ? measured->routes[record] : recordTexts(route, full);
         char* r = next;
         writeHexIn(mode, r, 4, t.lengths[0]);
         writeHexIn(mode, r + 4, 4, kRouteFixed);

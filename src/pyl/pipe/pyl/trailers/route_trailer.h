@@ -15,15 +15,23 @@ inline constexpr uint32_t PYLRT_SKIP_FIRST = 0x20;
 inline constexpr uint32_t PYLRT_LENGTH_OFFSET = 16;
 inline constexpr uint32_t PYLRT_HEADER_SIZE = 24;
 
+namespace pyl {
+struct RouteTrailerTexts;
+}
+
 // The length pylRouteBuildTrailer writes for the same arguments; bridge may
-// be null.
+// be null. With measured, the texts measured are kept for the writer.
 void pylRouteTrailerSize(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLOW_5* bridge,
-                         uint32_t flags, uint32_t* size);
+                         uint32_t flags, uint32_t* size,
+                         pyl::RouteTrailerTexts* measured = nullptr);
 
 // Writes the trailer (length bytes, the value of pylRouteTrailerSize) at out,
-// in the code mode given (PYLCODE_..., the local code by default).
+// in the code mode given (PYLCODE_..., the local code by default). measured,
+// when given, holds what pylRouteTrailerSize kept for the same arguments
+// and the workflows unchanged since.
 void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLOW_5* bridge,
-                          uint32_t flags, uint32_t length, char* out, uint32_t mode = 0);
+                          uint32_t flags, uint32_t length, char* out, uint32_t mode = 0,
+                          const pyl::RouteTrailerTexts* measured = nullptr);
 
 // Rebuilds the version 5 workflow of a received trailer of trailerLength
 // bytes, written in the code mode given (the local code by default), into

@@ -12,6 +12,7 @@
 #include "pyl/pyl_message.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/route_trailer.h"
+#include "trailers/route_trailer_texts.h"
 #include "trailers/send_target.h"
 #include "trailers/trailer_code.h"
 #include "trailers/trailer_send.h"
@@ -100,8 +101,10 @@ int32_t pylCoreSetTrailer(HPYL handle, PylSendControl* send, const PYLMSG* messa
     if (eteSize) flags |= PYLTRL_ETE;
   }
   uint32_t routeSize = 0;
+  RouteTrailerTexts routeTexts;
   if (send->workflow && send->workflow->RouteCount) {
-    pylRouteTrailerSize(handle, send->workflow, send->bridgeWorkflow, PYLRT_SKIP_FIRST, &routeSize);
+    pylRouteTrailerSize(handle, send->workflow, send->bridgeWorkflow, PYLRT_SKIP_FIRST, &routeSize,
+                        &routeTexts);
     flags |= PYLTRL_ROUTE;
   }
   const uint64_t blockSize = uint64_t{msgSize} + eteSize + routeSize + PYL_MAIN_TRAILER_SIZE;
@@ -124,7 +127,7 @@ int32_t pylCoreSetTrailer(HPYL handle, PylSendControl* send, const PYLMSG* messa
     PYL_RETURN(0);
   if (routeSize)
     pylRouteBuildTrailer(handle, send->workflow, send->bridgeWorkflow, PYLRT_SKIP_FIRST, routeSize,
-                         block + msgSize + eteSize, mode);
+                         block + msgSize + eteSize, mode, &routeTexts);
   const PylMainTrailer main{flags, size, send->msgLength, send->serviceTrailerLength,
                             static_cast<uint32_t>(extraLength)};
   pylCoreSetMainTrailer(handle, &main, block + size - PYL_MAIN_TRAILER_SIZE, mode);

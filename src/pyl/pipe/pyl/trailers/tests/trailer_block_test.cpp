@@ -9,6 +9,7 @@
 #include "core/trailer_state.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/route_trailer.h"
+#include "trailers/route_trailer_texts.h"
 #include "trailers/trailer_block.h"
 #include "trailers/trailer_code.h"
 
@@ -145,6 +146,37 @@ TEST_F(TrailerBlockTest, RouteTrailerWithoutBridgeSkipsTheFirstRoute) {
   EXPECT_STREQ(rebuilt->Service.Component, "COMP");
   EXPECT_STREQ(rebuilt->Service.SourceFlow, "FLOW");
   pylBufferRelease(0, out.pBuffer);
+}
+
+// Texts kept by the measure give the same bytes as texts measured again,
+// for fewer and for more records than are kept, with and without a bridge.
+TEST_F(TrailerBlockTest, KeptTextsWriteTheSameTrailer) {
+  for (const uint32_t routes : {2u, RouteTrailerTexts::kRecords + 3}) {
+    WorkflowBuffer w(routes);
+    WorkflowBuffer bridge(2);
+    copyField(w.get()->Service.ServiceName, "SVC");
+    for (uint32_t i = 0; i < routes; ++i) {
+      w.route(i).Type = i % 2 ? PYL_APPTYPE_CLIENT : PYL_APPTYPE_SERVER;
+      copyField(w.route(i).TargetQueue, ("Q" + std::to_string(i)).c_str());
+      copyField(w.route(i).SourceFlow, std::string(i + 1, 'F').c_str());
+    }
+    copyField(bridge.route(1).TargetQueue, "BRIDGED");
+    const PYLWFLOW_5* bridges[] = {nullptr, bridge.get()};
+    for (const PYLWFLOW_5* b : bridges) {
+      uint32_t size = 0, again = 0;
+      RouteTrailerTexts kept;
+      pylRouteTrailerSize(0, w.get(), b, PYLRT_SKIP_FIRST, &size, &kept);
+      pylRouteTrailerSize(0, w.get(), b, PYLRT_SKIP_FIRST, &again);
+      ASSERT_EQ(size, again);
+      std::string fromKept(size, '\0'), measuredAgain(size, '\0');
+      pylRouteBuildTrailer(0, w.get(), b, PYLRT_SKIP_FIRST, size, fromKept.data(), PYLCODE_EBCDIC,
+                           &kept);
+      pylRouteBuildTrailer(0, w.get(), b, PYLRT_SKIP_FIRST, size, measuredAgain.data(),
+                           PYLCODE_EBCDIC);
+      EXPECT_EQ(fromKept, measuredAgain) << routes;
+      EXPECT_EQ(kept.records, b ? routes + 1 : routes - 1) << routes;
+    }
+  }
 }
 
 TEST_F(TrailerBlockTest, ClientRouteRebuildsItsComponent) {
