@@ -216,13 +216,14 @@ int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNod
   PYLSERVACT_2 actions{};
   actions.Version = 1;
   refreshMessageCopy(state->messageCopy, receiveFields(receive));
-  PYLSERVRCVE level4Record = record;
+  PYLSERVRCVE level4Record;  // filled only for a level 4 exit
   PYLSERVRCVE* given = &record;
   PYLSERVRCVE_3 level3Record{};
   if (d.InterfaceLevel < 4) {
     if (!fillLevel3Record(*state, level3Record)) PYL_RETURN(0);
   } else if (d.InterfaceLevel == 4) {
     bool failed = false;
+    level4Record = record;
     level4Record.Version = 4;
     level4Record.pWorkflow = state->level4->get(receive.receivedWorkflow, failed);
     if (failed) PYL_RETURN(0);
