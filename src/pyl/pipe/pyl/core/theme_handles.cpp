@@ -187,12 +187,15 @@ void pylThemeCheckDuplicate(HPYL handle, const uint8_t* id, PylTheme** found) {
   if (!lock.held()) return;
   forEachTheme(*context, [&](HTHEME, PylTheme* theme) {
     if (!theme) return false;
-    if (receiver && theme->connection && resolveConnection(theme->connection) != receiver)
-      return true;
-    bool matches =
+    const bool matches =
         (theme->idSet && std::memcmp(theme->themeId, id, PYL_THEME_ID_SIZE) == 0) ||
         (theme->requestIdSet && std::memcmp(theme->requestMsgId, id, PYL_THEME_ID_SIZE) == 0);
-    if (matches) *found = theme;
-    return !matches;
+    if (!matches) return true;
+    // Only a matching theme's owner is looked up; the receiver's own handle needs none.
+    if (receiver && theme->connection && theme->connection != handle &&
+        resolveConnection(theme->connection) != receiver)
+      return true;
+    *found = theme;
+    return false;
   });
 }

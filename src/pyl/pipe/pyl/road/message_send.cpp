@@ -145,8 +145,7 @@ int32_t messageType(const PylSendControl& send) {
 }
 
 // The theme's confirmation requests, when the connection allows them.
-uint32_t confirmationFlags(HPYL handle, HTHEME theme) {
-  const PylConnection* connection = resolveConnection(handle);
+uint32_t confirmationFlags(const PylConnection* connection, HTHEME theme) {
   const PylTheme* block = handleBlock<PylTheme>(theme, PYL_THEME_SIGNATURE);
   if (!connection || !block || !connection->exits.details.Confirmation) return 0;
   uint32_t flags = 0;
@@ -166,8 +165,7 @@ void keepInCallRecord(const PylSendControl& send) {
 
 // A bridge's forward starts with the service trailers its theme received
 // with the message.
-void takeForwardedTrailers(HPYL handle, PylSendControl& send) {
-  const PylConnection* connection = resolveConnection(handle);
+void takeForwardedTrailers(const PylConnection* connection, PylSendControl& send) {
   const PylTheme* theme = handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE);
   if (!(send.flags & PYLSEND_FORWARD_TRAILERS) || !connection ||
       connection->elementType != PYL_ELEMENT_BRIDGE || !theme || !theme->receivedTrailers)
@@ -209,9 +207,10 @@ void pylBuildSendCtl(HPYL handle, PYLSERVICE* service, PYLPUTCTL* arguments, HTH
     if (options & PYLPOPT_NOTIFY) send->flags |= PYLSEND_NOTIFY;
     if (options & PYLPOPT_NOXFORM) send->flags |= PYLSEND_NO_TRANSFORM;
   }
-  send->flags |= confirmationFlags(handle, theme);
+  const PylConnection* connection = resolveConnection(handle);
+  send->flags |= confirmationFlags(connection, theme);
   send->flags |= extraFlags;
-  takeForwardedTrailers(handle, *send);
+  takeForwardedTrailers(connection, *send);
 }
 
 int32_t pylSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
