@@ -34,11 +34,8 @@ PylConnection* lookUpConnection(HPYL handle) {
   switch (kind) {
     case PYL_CONNECTION_SIGNATURE:
       return static_cast<PylConnection*>(block);
-    case PYL_ROUTE_SIGNATURE: {
-      const HPYL owner = static_cast<PylRoute*>(block)->connection;
-      if (owner != 0 && owner == shortcut.handle) return shortcut.connection;
-      return handleBlock<PylConnection>(owner, PYL_CONNECTION_SIGNATURE);
-    }
+    case PYL_ROUTE_SIGNATURE:
+      return routeConnection(*static_cast<PylRoute*>(block));
     default:
       return nullptr;
   }
@@ -48,6 +45,12 @@ PylConnection* lookUpConnection(HPYL handle) {
 
 using connection_detail::ResolvedShortcut;
 using connection_detail::shortcut;
+
+PylConnection* routeConnection(const PylRoute& route) {
+  const HPYL owner = route.connection;
+  if (owner != 0 && owner == shortcut.handle) return shortcut.connection;
+  return handleBlock<PylConnection>(owner, PYL_CONNECTION_SIGNATURE);
+}
 
 ResolvedConnectionScope::ResolvedConnectionScope(HPYL handle, PylConnection* connection)
     : savedHandle_(shortcut.handle),

@@ -89,6 +89,12 @@ PylConnection* lookUpConnection(HPYL handle);
 
 }  // namespace connection_detail
 
+struct PylRoute;
+
+// The connection that owns a route block already looked up: what resolving
+// the route's handle gives, without looking the route up again.
+PylConnection* routeConnection(const PylRoute& route);
+
 // The connection a connection or route handle leads to; null for any other
 // handle. The road resolves its handle dozens of times a call: the scope's
 // shortcut is checked inline.

@@ -9,11 +9,22 @@ PYL_TRACE_UNIT("PYLPIPE");
 
 namespace pyl {
 
-PylConnection* transportConnection(HPYL handle) {
-  PylConnection* connection = resolveConnection(handle);
+namespace {
+
+PylConnection* validConnection(PylConnection* connection) {
   if (!connection)
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 2, PYLETYPE_ERROR, "Supplied HPYL is invalid");
   return connection;
+}
+
+}  // namespace
+
+PylConnection* transportConnection(HPYL handle) {
+  return validConnection(resolveConnection(handle));
+}
+
+PylConnection* transportConnection(const PylRoute& route) {
+  return validConnection(routeConnection(route));
 }
 
 PylExitNode* transportExit(PylConnection& connection, int32_t transport) {

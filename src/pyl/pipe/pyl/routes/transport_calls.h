@@ -15,6 +15,7 @@ namespace pyl {
 // The connection a connection or route handle leads to; null with the
 // error recorded.
 PylConnection* transportConnection(HPYL handle);
+PylConnection* transportConnection(const PylRoute& route);
 
 // The first initialised transport exit of the connection with the transport
 // number; null with PYLRC_NOT_ACCESSIBLE recorded.

@@ -152,7 +152,7 @@ int32_t pylXportGetMessage(HSTOREQ route, PYLXGETREQ* request) {
   PYL_CORE_FUNCTION(fid::XportGetMessage, "route=%X", route);
   PylRoute* block = boundRoute(route);
   if (!block) PYL_RETURN(0);
-  PylConnection* connection = transportConnection(route);
+  PylConnection* connection = transportConnection(*block);
   if (!connection) PYL_RETURN(0);
   const uint32_t level = block->transportCtl.InterfaceLevel;
   PYLXGETREC record{};
