@@ -4,25 +4,10 @@
 #include <limits>
 
 #include "message_check.h"
+#include "packed_bytes.h"
 
 namespace mqs {
 namespace {
-
-class Packer {
- public:
-  void word(int64_t value, int bytes) {
-    for (int b = 0; b < bytes; ++b) out.push_back(static_cast<uint8_t>(value >> (8 * b)));
-  }
-  void raw(const void* data, size_t size) {
-    const auto* at = static_cast<const uint8_t*>(data);
-    out.insert(out.end(), at, at + size);
-  }
-  void text(const std::string& value) {
-    word(static_cast<int64_t>(value.size()), 4);
-    raw(value.data(), value.size());
-  }
-  std::vector<uint8_t> out;
-};
 
 class Unpacker {
  public:
@@ -67,7 +52,7 @@ class Unpacker {
 }  // namespace
 
 std::vector<uint8_t> packMessage(const MessageRecord& m) {
-  Packer p;
+  PackedBytes p;
   p.raw(m.msgId.data(), kIdSize);
   p.raw(m.correlId.data(), kIdSize);
   for (int32_t word : {m.priority, m.persistence, m.expiry, m.msgType, m.format, m.feedback,
@@ -80,7 +65,7 @@ std::vector<uint8_t> packMessage(const MessageRecord& m) {
   p.word(m.checksum, 4);
   p.word(static_cast<int64_t>(m.data.size()), 8);
   p.raw(m.data.data(), m.data.size());
-  return std::move(p.out);
+  return p.take();
 }
 
 bool unpackMessage(std::span<const uint8_t> bytes, MessageRecord& m, std::string& why) {

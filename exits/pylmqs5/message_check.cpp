@@ -6,24 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#include "packed_bytes.h"
+
 namespace mqs {
 namespace {
-
-class HeaderBytes {
- public:
-  void word(int64_t value, int bytes) {
-    for (int b = 0; b < bytes; ++b) bytes_.push_back(static_cast<uint8_t>(value >> (8 * b)));
-  }
-  void text(const std::string& value) {
-    word(static_cast<int64_t>(value.size()), 4);
-    bytes_.insert(bytes_.end(), value.begin(), value.end());
-  }
-  void id(const MessageId& value) { bytes_.insert(bytes_.end(), value.begin(), value.end()); }
-  const std::vector<uint8_t>& bytes() const { return bytes_; }
-
- private:
-  std::vector<uint8_t> bytes_;
-};
 
 bool isInteger(const Statement& row, int column) { return row.type(column) == SQLITE_INTEGER; }
 
@@ -58,9 +44,9 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 }  // namespace
 
 uint32_t messageChecksum(const MessageRecord& m) {
-  HeaderBytes header;
-  header.id(m.msgId);
-  header.id(m.correlId);
+  PackedBytes header;
+  header.raw(m.msgId.data(), m.msgId.size());
+  header.raw(m.correlId.data(), m.correlId.size());
   for (int64_t word : {int64_t{m.priority}, int64_t{m.persistence}, int64_t{m.expiry},
                        int64_t{m.msgType}, int64_t{m.format}, int64_t{m.feedback},
                        int64_t{m.subjectStyle}, int64_t{m.putSeconds}, int64_t{m.putMillis}})
