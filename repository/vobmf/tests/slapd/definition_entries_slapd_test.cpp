@@ -2,6 +2,7 @@
 // repository's stanza directory, with the test schema's repository classes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -58,6 +59,14 @@ class DefinitionEntriesSlapdTest : public ::testing::Test {
   }
   std::string auth() const {
     return "\"" + server->settings().rootDn + ":" + server->settings().rootPassword + "\"";
+  }
+  // slapd counts an operation as completed just after it has answered it,
+  // so a change made through another connection reaches the repository's
+  // caches once the server's modification count has moved.
+  static void awaitCountMovedFrom(VobRepository& repository, int before) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (repository.modsCount() == before)
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the change was never counted";
   }
 
   static slapd_test::SlapdServer* server;
@@ -367,10 +376,12 @@ TEST_F(FormatBindingTest, ADirectoryChangeIsSeenByTheNextBind) {
   VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
   VobMsgFormatManager& manager = VobMsgFormatManager::get(repository);
   EXPECT_TRUE(manager.findFormat(u"late", ns(u":outer")).isNull());
+  const int before = repository.modsCount();
   const VobId late = format(u":outer:late");
   std::unique_ptr<VobStanza> stanza = late.domain().createStanza(late, "320");
   static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String/>");
   dir()->add(*stanza);
+  awaitCountMovedFrom(repository, before);
   // The cached empty result goes with the changed modification count.
   EXPECT_EQ(manager.findFormat(u"late", ns(u":outer")).print(), ":outer:late");
 }
@@ -657,7 +668,9 @@ TEST_F(XmlDocFinderTest, ASchemaStoredLaterIsSeen) {
   addDoc(u":xd:late", u"Late", nullptr, u"'urn:late2'");
   EXPECT_EQ(core_test::raised([&] { manager.findXmlDoc(u"Late", ns(u":xd")); }).substr(0, 6),
             "21003:");
+  const int before = repository.modsCount();
   addSchema(u":xd:'urn:late2'", u"urn:late2");
+  awaitCountMovedFrom(repository, before);
   EXPECT_EQ(manager.findXmlNamespaceDoc(u"Late", u"urn:late2", ns(u":xd"), true).print(),
             ":xd:late");
 }
