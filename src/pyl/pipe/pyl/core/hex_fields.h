@@ -118,6 +118,25 @@ inline bool readHexIn(uint32_t code, const char* field, int width, uint32_t& val
   return true;
 }
 
+// Reads count fields of four characters each, one after another from
+// text, into values; false when any character is not a digit of the code
+// (values then hold nothing of use). One check for all of them: a
+// non-digit's -1 sets every bit of its field's value from its place up.
+[[gnu::always_inline]] inline bool readHexFours(uint32_t code, const char* text, uint32_t count,
+                                                uint32_t* values) {
+  const std::array<int8_t, 256>& digits = hex_detail::valuesOf(code);
+  uint32_t all = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const auto* field = reinterpret_cast<const uint8_t*>(text + 4 * i);
+    const auto digit = [&digits](uint8_t c) { return static_cast<uint32_t>(digits[c]); };
+    const uint32_t value =
+        digit(field[0]) << 12 | digit(field[1]) << 8 | digit(field[2]) << 4 | digit(field[3]);
+    all |= value;
+    values[i] = value;
+  }
+  return all <= 0xFFFF;
+}
+
 inline bool readHex(const char* field, int width, uint32_t& value) {
   return readHexIn(kHexLocal, field, width, value);
 }

@@ -86,46 +86,43 @@ int32_t pylCoreGetMsgInfo(HPYL handle, const char* text, uint32_t length, PylMsg
   PYL_TRACE_FUNCTION("handle=%X text=%p length=%u", handle, static_cast<const void*>(text), length);
   info->seconds = info->millis = -1;
   info->retryCount = 0;
-  uint32_t fixed;
-  if (readHexAt(text, length, 12, 4, fixed, mode) && fixed < PYL_MSG_TRAILER_SHORT) {
+  uint32_t fixed = 0;
+  const bool fixedRead = readHexAt(text, length, 12, 4, fixed, mode);
+  if (fixedRead && fixed < PYL_MSG_TRAILER_SHORT) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 2, PYLETYPE_ERROR,
                           "Invalid message trailer - possibly a Dax1.x message");
     return pylTrace.exit(0);
   }
-  uint32_t w[14] = {};
-  static constexpr struct {
-    uint32_t offset;
-    int width;
-  } kFields[] = {{12, 4}, {20, 4}, {24, 8}, {32, 4}, {36, 4}, {40, 4}, {44, 4},
-                 {48, 4}, {52, 8}, {60, 8}, {68, 4}, {72, 8}, {80, 4}, {84, 8}};
-  bool valid = true;
-  for (size_t i = 0; valid && i < std::size(kFields); ++i)
-    valid = readHexAt(text, length, kFields[i].offset, kFields[i].width, w[i], mode);
+  // Offsets 20 to 91 are eighteen four-digit groups; the eight-digit
+  // numbers are two of them.
+  uint32_t g[18];
+  bool valid = fixedRead && length >= PYL_MSG_TRAILER_SHORT && readHexFours(mode, text + 20, 18, g);
+  const auto wide = [&g](int first) { return g[first] << 16 | g[first + 1]; };
   uint32_t themeFlags = 0;
-  if (valid && w[0] > PYL_MSG_TRAILER_SHORT)
+  if (valid && fixed > PYL_MSG_TRAILER_SHORT)
     valid = readHexAt(text, length, 92, 4, themeFlags, mode);
   // The format name follows the fixed part and must lie inside the trailer.
-  const uint32_t nameLength = w[10];
-  if (valid && (nameLength > PYL_FORMAT_NAME || w[0] > length || nameLength > length - w[0]))
+  const uint32_t nameLength = g[12];
+  if (valid && (nameLength > PYL_FORMAT_NAME || fixed > length || nameLength > length - fixed))
     valid = false;
   if (!valid) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR, "Invalid message trailer");
     return pylTrace.exit(0);
   }
-  info->contentFlags = w[1];
-  info->userLength = w[2];
-  info->tagLength = w[3];
-  info->msgType = static_cast<int32_t>(w[4]);
-  info->persistence = static_cast<int32_t>(w[5]);
-  info->codePage = static_cast<int32_t>(w[6]);
-  info->encoding = static_cast<int32_t>(w[7]);
-  info->feedback = static_cast<int32_t>(w[8]);
-  info->format = static_cast<int32_t>(w[9]);
-  info->seconds = static_cast<int32_t>(w[11]);
-  info->millis = static_cast<int32_t>(w[12]);
-  info->retryCount = static_cast<int32_t>(w[13]);
+  info->contentFlags = g[0];
+  info->userLength = wide(1);
+  info->tagLength = g[3];
+  info->msgType = static_cast<int32_t>(g[4]);
+  info->persistence = static_cast<int32_t>(g[5]);
+  info->codePage = static_cast<int32_t>(g[6]);
+  info->encoding = static_cast<int32_t>(g[7]);
+  info->feedback = static_cast<int32_t>(wide(8));
+  info->format = static_cast<int32_t>(wide(10));
+  info->seconds = static_cast<int32_t>(wide(13));
+  info->millis = static_cast<int32_t>(g[15]);
+  info->retryCount = static_cast<int32_t>(wide(16));
   info->themeFlags = themeFlags;
-  copyLocalised(info->formatName, text + w[0], nameLength, mode);
+  copyLocalised(info->formatName, text + fixed, nameLength, mode);
   info->formatName[nameLength] = '\0';
   if (info->format != -1)
     numberedFormatName(info->format, info->formatName);

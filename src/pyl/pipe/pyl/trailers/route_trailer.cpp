@@ -184,29 +184,47 @@ void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLO
 namespace pyl {
 namespace {
 
+// The fixed part of a record is 28 bytes (oldest senders), 40 or more (with
+// target release and code page) or 52 or more (with the source fields).
+bool fixedPartValid(uint32_t fixed, uint32_t withSources) {
+  return fixed == kShortFixed ||
+         (fixed >= kServiceFixed && (fixed <= kServiceFixed || fixed >= withSources));
+}
+
 // Reads one record (service or route) of a received trailer in the code it
-// came in: its fixed part's fields and the texts behind it (localised as
-// they are copied), each checked against the record and the trailer.
+// came in: the four-digit groups of its fixed part and the texts behind it
+// (localised as they are copied), each checked against the record and the
+// trailer.
 class RecordReader {
  public:
   RecordReader(const char* trailer, uint32_t trailerLength, uint32_t start, uint32_t code)
       : trailer_(trailer), length_(trailerLength), start_(start), code_(code) {}
 
-  // Reads the record's lengths: fixed part and whole record must hold the
-  // fields read (at least 28 bytes) and lie inside the trailer.
-  bool open() {
-    if (!field(4, 4, fixed_) || !field(8, 4, whole_)) return false;
-    if (fixed_ < kShortFixed || fixed_ > whole_) return false;
-    return start_ <= length_ && whole_ <= length_ - start_;
+  // Reads the record's lengths and the groups its fixed part holds (28
+  // bytes, 40, or withSources): the fixed part must be one of those sizes
+  // and lie, with the whole record, inside the trailer.
+  bool open(uint32_t withSources) {
+    if (start_ > length_ || length_ - start_ < kLengthsEnd) return false;
+    const char* record = trailer_ + start_;
+    if (!readHexFours(code_, record, kLengthsEnd / 4, groups_)) return false;
+    fixed_ = groups_[1];
+    whole_ = groups_[2];
+    if (fixed_ < kShortFixed || fixed_ > whole_ || whole_ > length_ - start_ ||
+        !fixedPartValid(fixed_, withSources))
+      return false;
+    const uint32_t read = fixed_ == kShortFixed  ? kShortFixed
+                          : fixed_ < withSources ? kServiceFixed
+                                                 : withSources;
+    return readHexFours(code_, record + kLengthsEnd, (read - kLengthsEnd) / 4,
+                        groups_ + kLengthsEnd / 4);
   }
   uint32_t fixed() const { return fixed_; }
   uint32_t end() const { return start_ + whole_; }
 
-  // A number of the fixed part (the caller checked that its fixed part
-  // holds the offset).
-  bool field(uint32_t offset, int width, uint32_t& value) const {
-    return readHexAt(trailer_, length_, size_t{start_} + offset, width, value, code_);
-  }
+  // The number of four digits at offset, or of eight from there (open read
+  // them: the caller checked that the fixed part holds them).
+  uint32_t four(uint32_t offset) const { return groups_[offset / 4]; }
+  uint32_t eight(uint32_t offset) const { return four(offset) << 16 | four(offset + 4); }
 
   // Copies the next text of the given length into a terminated field.
   bool text(uint32_t length, char (&out)[PYL_NAME_FIELD]) {
@@ -218,6 +236,7 @@ class RecordReader {
   }
 
  private:
+  static constexpr uint32_t kLengthsEnd = 12;  // text length, fixed part, whole record
   const char* trailer_;
   uint32_t length_;
   uint32_t start_;
@@ -225,14 +244,8 @@ class RecordReader {
   uint32_t fixed_ = 0;
   uint32_t whole_ = 0;
   uint32_t used_ = 0;
+  uint32_t groups_[kRouteFixed / 4];
 };
-
-// The fixed part of a record is 28 bytes (oldest senders), 40 or more (with
-// target release and code page) or 52 or more (with the source fields).
-bool fixedPartValid(uint32_t fixed, uint32_t withSources) {
-  return fixed == kShortFixed ||
-         (fixed >= kServiceFixed && (fixed <= kServiceFixed || fixed >= withSources));
-}
 
 const char* defaultComponent(int32_t type) {
   if (type == PYL_APPTYPE_BRIDGE) return PYL_BRIDGE_COMPONENT;
@@ -241,16 +254,13 @@ const char* defaultComponent(int32_t type) {
 }
 
 bool readService(HPYL handle, RecordReader& r, PYLWSERVICE_5& service) {
-  uint32_t nameLength, componentLength, auditLength, options;
+  if (!r.open(kServiceFixed)) return false;
+  const uint32_t componentLength = r.four(20);
   uint32_t sourceLengths[3] = {0, 0, 0};
-  if (!r.open() || !fixedPartValid(r.fixed(), kServiceFixed)) return false;
-  if (!r.field(0, 4, nameLength) || !r.field(12, 8, options) || !r.field(20, 4, componentLength) ||
-      !r.field(24, 4, auditLength))
-    return false;
   const bool sources = r.fixed() > kShortFixed;
-  for (int i = 0; sources && i < 3; ++i)
-    if (!r.field(28 + 4 * i, 4, sourceLengths[i])) return false;
-  service.Options = options;
+  for (uint32_t i = 0; sources && i < 3; ++i) sourceLengths[i] = r.four(28 + 4 * i);
+  service.Options = r.eight(12);
+  const uint32_t nameLength = r.four(0), auditLength = r.four(24);
   if (!r.text(nameLength, service.ServiceName) || !r.text(componentLength, service.Component) ||
       !r.text(auditLength, service.Audit) || !r.text(sourceLengths[0], service.SourceService) ||
       !r.text(sourceLengths[1], service.SourceFlow) ||
@@ -270,20 +280,16 @@ bool readService(HPYL handle, RecordReader& r, PYLWSERVICE_5& service) {
 }
 
 bool readRoute(RecordReader& r, PYLWROUTE_4& route) {
-  uint32_t queueLength, type, componentLength, elementLength, flags;
-  uint32_t release = 0, codePageLength = 0;
+  if (!r.open(kRouteFixed)) return false;
+  const uint32_t queueLength = r.four(0), componentLength = r.four(16), elementLength = r.four(20);
+  const bool withRelease = r.fixed() > kShortFixed;
+  const uint32_t codePageLength = withRelease ? r.four(36) : 0;
   uint32_t sourceLengths[3] = {0, 0, 0};
-  if (!r.open() || !fixedPartValid(r.fixed(), kRouteFixed)) return false;
-  if (!r.field(0, 4, queueLength) || !r.field(12, 4, type) || !r.field(16, 4, componentLength) ||
-      !r.field(20, 4, elementLength) || !r.field(24, 4, flags))
-    return false;
-  if (r.fixed() > kShortFixed && (!r.field(28, 8, release) || !r.field(36, 4, codePageLength)))
-    return false;
-  for (int i = 0; r.fixed() > kServiceFixed && i < 3; ++i)
-    if (!r.field(40 + 4 * i, 4, sourceLengths[i])) return false;
-  route.Type = static_cast<int32_t>(type);
-  route.Flags = flags;
-  route.TargetRelease = static_cast<int32_t>(release);
+  for (uint32_t i = 0; r.fixed() > kServiceFixed && i < 3; ++i)
+    sourceLengths[i] = r.four(40 + 4 * i);
+  route.Type = static_cast<int32_t>(r.four(12));
+  route.Flags = r.four(24);
+  route.TargetRelease = withRelease ? static_cast<int32_t>(r.eight(28)) : 0;
   if (!r.text(queueLength, route.TargetQueue) || !r.text(componentLength, route.TargetComponent) ||
       !r.text(elementLength, route.TargetElement) ||
       !r.text(codePageLength, route.TargetCodePage) ||

@@ -9,16 +9,19 @@
 namespace pyl {
 namespace {
 
-// One character at a time, as the fields are defined.
-bool readHexByCharacter(const char* field, int width, uint32_t& value) {
+// One character at a time, as the fields are defined: '0'-'9' and 'A'-'F'
+// of the local code or of EBCDIC.
+bool readHexByCharacter(const char* field, int width, uint32_t& value, uint32_t code = kHexLocal) {
+  const int zero = code == kHexEbcdic ? 0xF0 : '0';
+  const int letterA = code == kHexEbcdic ? 0xC1 : 'A';
   uint32_t result = 0;
   for (int i = 0; i < width; ++i) {
-    const char c = field[i];
+    const int c = static_cast<uint8_t>(field[i]);
     uint32_t digit;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'A' && c <= 'F')
-      digit = static_cast<uint32_t>(c - 'A' + 10);
+    if (c >= zero && c <= zero + 9)
+      digit = static_cast<uint32_t>(c - zero);
+    else if (c >= letterA && c <= letterA + 5)
+      digit = static_cast<uint32_t>(c - letterA + 10);
     else
       return false;
     result = (result << 4) | digit;
@@ -27,11 +30,11 @@ bool readHexByCharacter(const char* field, int width, uint32_t& value) {
   return true;
 }
 
-void expectSameAsByCharacter(const std::string& field) {
+void expectSameAsByCharacter(const std::string& field, uint32_t code = kHexLocal) {
   uint32_t expected = 0xDEADBEEF, got = 0xDEADBEEF;
   const int width = static_cast<int>(field.size());
-  const bool expectedOk = readHexByCharacter(field.data(), width, expected);
-  ASSERT_EQ(readHex(field.data(), width, got), expectedOk) << field;
+  const bool expectedOk = readHexByCharacter(field.data(), width, expected, code);
+  ASSERT_EQ(readHexIn(code, field.data(), width, got), expectedOk) << field;
   if (expectedOk) {
     EXPECT_EQ(got, expected) << field;
   }
@@ -77,13 +80,41 @@ TEST(HexFields, EveryByteInEveryPositionAgreesWithTheDefinition) {
       }
 }
 
+// Runs of four-digit fields against the fields read one by one, in both
+// codes: every byte value in every position of a run of three fields, the
+// others digits and letters.
+TEST(HexFields, RunsOfFourAgreeWithSingleFieldsInBothCodes) {
+  for (const uint32_t code : {kHexLocal, kHexEbcdic}) {
+    const char seven = static_cast<char>(code == kHexEbcdic ? 0xF7 : '7');
+    const char letterC = static_cast<char>(code == kHexEbcdic ? 0xC3 : 'C');
+    for (size_t position = 0; position < 12; ++position)
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string text(12, seven);
+        text[(position + 5) % 12] = letterC;
+        text[position] = static_cast<char>(byte);
+        for (uint32_t count = 1; count <= 3; ++count) {
+          uint32_t expected[3] = {}, got[3] = {};
+          bool expectedOk = true;
+          for (uint32_t i = 0; i < count; ++i)
+            expectedOk =
+                expectedOk && readHexByCharacter(text.data() + 4 * i, 4, expected[i], code);
+          ASSERT_EQ(readHexFours(code, text.data(), count, got), expectedOk)
+              << "code " << code << " count " << count << " byte " << byte;
+          for (uint32_t i = 0; expectedOk && i < count; ++i) ASSERT_EQ(got[i], expected[i]);
+        }
+      }
+  }
+}
+
 TEST(HexFields, RandomFieldsAgreeWithTheDefinition) {
   std::mt19937 random(12345);
-  const std::string alphabet = "0123456789ABCDEFabcdefG/:@`\x80\xC1\xFF";
+  const std::string alphabet =
+      "0123456789ABCDEFabcdefG/:@`\x80\xC0\xC1\xC6\xC7\xEF\xF0\xF5\xF9\xFA\xFF";
   for (int round = 0; round < 20000; ++round) {
     std::string field(static_cast<size_t>(random() % 9), '0');
     for (char& c : field) c = alphabet[random() % alphabet.size()];
-    expectSameAsByCharacter(field);
+    expectSameAsByCharacter(field, kHexLocal);
+    expectSameAsByCharacter(field, kHexEbcdic);
   }
 }
 
