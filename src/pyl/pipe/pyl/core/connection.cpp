@@ -27,13 +27,19 @@ void setFirstConnection(PylThreadContext& context, HPYL handle) {
 namespace connection_detail {
 
 __thread ResolvedShortcut shortcut;
+__thread KeptConnections kept;
 
 PylConnection* lookUpConnection(HPYL handle) {
   uint32_t kind = 0;
   void* block = handleLookupKind(handle, kind);
   switch (kind) {
-    case PYL_CONNECTION_SIGNATURE:
-      return static_cast<PylConnection*>(block);
+    case PYL_CONNECTION_SIGNATURE: {
+      auto* connection = static_cast<PylConnection*>(block);
+      if (pthread_equal(connection->ownerThread, pthread_self()) &&
+          handle_detail::makePin(handle, block, kind, kept.pins[kept.next]))
+        kept.next = (kept.next + 1) % KeptConnections::kKept;
+      return connection;
+    }
     case PYL_ROUTE_SIGNATURE:
       return routeConnection(*static_cast<PylRoute*>(block));
     default:
@@ -107,6 +113,7 @@ void connectionDetach(PylConnection& connection) {
   ++shortcut.detaches;
   if (shortcut.connection == &connection)
     shortcut = ResolvedShortcut{0, nullptr, shortcut.detaches};
+  connection_detail::kept = connection_detail::KeptConnections{};
   PylThreadContext& context = *connection.context;
   auto* next = handleBlock<PylConnection>(connection.next, PYL_CONNECTION_SIGNATURE);
   auto* previous = handleBlock<PylConnection>(connection.previous, PYL_CONNECTION_SIGNATURE);

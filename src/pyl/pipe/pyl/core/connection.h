@@ -9,6 +9,7 @@
 #include "core/connection_transport.h"
 #include "core/ete_info.h"
 #include "core/exit_registry.h"
+#include "core/handle_table.h"
 #include "core/memory_block.h"
 #include "core/pyl_mutex.h"
 #include "pyl/pyl_appdef.h"
@@ -85,6 +86,17 @@ struct ResolvedShortcut {
 };
 extern __thread ResolvedShortcut shortcut;
 
+// The thread's own connections it resolved last (a client and a server
+// side, say), kept from call to call: each used while its pin holds, and
+// all dropped whenever a connection of the thread ends (only the owner
+// thread ends one).
+struct KeptConnections {
+  static constexpr int kKept = 2;
+  handle_detail::Pin pins[kKept];
+  int next;  // the one a new connection replaces
+};
+extern __thread KeptConnections kept;
+
 PylConnection* lookUpConnection(HPYL handle);
 
 }  // namespace connection_detail
@@ -101,6 +113,9 @@ PylConnection* routeConnection(const PylRoute& route);
 inline PylConnection* resolveConnection(HPYL handle) {
   const connection_detail::ResolvedShortcut& shortcut = connection_detail::shortcut;
   if (handle != 0 && handle == shortcut.handle) return shortcut.connection;
+  for (const handle_detail::Pin& pin : connection_detail::kept.pins)
+    if (handle != 0 && handle == pin.handle && handle_detail::pinHolds(pin))
+      return static_cast<PylConnection*>(pin.block);
   return connection_detail::lookUpConnection(handle);
 }
 

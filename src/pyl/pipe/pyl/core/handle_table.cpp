@@ -190,20 +190,28 @@ void* tableLookup(uint32_t handle, uint32_t signature) { return table().lookup(h
 void* tableLookupKind(uint32_t handle, uint32_t& kind) { return table().lookupKind(handle, kind); }
 }  // namespace handle_detail
 
-HandlePin::HandlePin(uint32_t handle, void* block, uint32_t signature) {
+namespace handle_detail {
+bool makePin(uint32_t handle, void* block, uint32_t signature, Pin& pin) {
   const std::atomic<uint32_t>* generation = table().generationOf(handle);
-  if (!generation || !block) return;
+  if (!generation || !block) return false;
   const uint32_t expected = generation->load(std::memory_order_acquire);
   // The block is what a look-up of the handle under that signature has just
   // given: its first word is all that is checked again.
   uint32_t first;
   std::memcpy(&first, block, sizeof first);
-  if (first != signature) return;
-  using handle_detail::pins;
-  index_ = pins[0].handle == 0 ? 0 : 1;
-  handle_detail::Pin& pin = pins[index_];
-  saved_ = pin;
+  if (first != signature) return false;
   pin = {handle, signature, block, generation, expected};
+  return true;
+}
+}  // namespace handle_detail
+
+HandlePin::HandlePin(uint32_t handle, void* block, uint32_t signature) {
+  using handle_detail::pins;
+  const int index = pins[0].handle == 0 ? 0 : 1;
+  const handle_detail::Pin saved = pins[index];
+  if (!handle_detail::makePin(handle, block, signature, pins[index])) return;
+  index_ = index;
+  saved_ = saved;
 }
 
 HandlePin::~HandlePin() {

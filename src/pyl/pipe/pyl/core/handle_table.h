@@ -43,14 +43,24 @@ extern __thread Pin pins[kPins];
 void* tableLookup(uint32_t handle, uint32_t signature);
 void* tableLookupKind(uint32_t handle, uint32_t& kind);
 
+// Fills pin for a block a look-up of the handle under the signature has
+// just given; false (pin untouched) when the handle is not live.
+bool makePin(uint32_t handle, void* block, uint32_t signature, Pin& pin);
+
+// Whether a filled pin still holds: its handle was not retired and the
+// block's first word still holds its kind.
+inline bool pinHolds(const Pin& pin) {
+  if (pin.generation->load(std::memory_order_acquire) != pin.expected) return false;
+  uint32_t first;
+  std::memcpy(&first, pin.block, sizeof first);
+  return first == pin.signature;
+}
+
 // The pin of a handle while it holds, null otherwise.
 inline const Pin* livePin(uint32_t handle) {
   for (const Pin& pin : pins) {
     if (pin.handle != handle || handle == 0) continue;
-    if (pin.generation->load(std::memory_order_acquire) != pin.expected) return nullptr;
-    uint32_t first;
-    std::memcpy(&first, pin.block, sizeof first);
-    return first == pin.signature ? &pin : nullptr;
+    return pinHolds(pin) ? &pin : nullptr;
   }
   return nullptr;
 }

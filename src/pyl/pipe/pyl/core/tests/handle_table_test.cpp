@@ -1,5 +1,7 @@
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -154,6 +156,55 @@ TEST(HandleTable, RouteHandleLeadsToItsConnection) {
   test::endConnection(connection);
   EXPECT_EQ(resolveConnection(routeHandle), nullptr);
   EXPECT_EQ(resolveConnection(connection), nullptr);
+}
+
+// The thread keeps the connection it resolved last from call to call: its
+// answers must stay those of the table, whatever happens to the block.
+TEST(HandleTable, KeptConnectionAnswersLikeTheTable) {
+  constexpr auto kBound = std::chrono::seconds(60);
+  test::clearErrors();
+  const HPYL first = test::newConnection();
+  PylConnection* connection = resolveConnection(first);
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(resolveConnection(first), connection);
+  connection->signature = 0;
+  EXPECT_EQ(resolveConnection(first), nullptr);
+  connection->signature = PYL_CONNECTION_SIGNATURE;
+  EXPECT_EQ(resolveConnection(first), connection);
+  test::endConnection(first);
+  EXPECT_EQ(resolveConnection(first), nullptr);
+  const HPYL second = test::newConnection();
+  PylConnection* next = resolveConnection(second);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(resolveConnection(first), nullptr);
+  EXPECT_EQ(resolveConnection(second), next);
+
+  // Another thread's connection, resolved here and there, is gone here
+  // once that thread ends it.
+  std::promise<HPYL> made;
+  std::promise<void> resolvedHere, ended;
+  std::thread owner([&] {
+    const HPYL foreign = test::newConnection();
+    EXPECT_NE(resolveConnection(foreign), nullptr);
+    made.set_value(foreign);
+    EXPECT_EQ(resolvedHere.get_future().wait_for(kBound), std::future_status::ready);
+    test::endConnection(foreign);
+    ended.set_value();
+    if (PylThreadContext* context = contextOfThread(pthread_self())) pylTerminateThread(context);
+  });
+  std::future<HPYL> madeHandle = made.get_future();
+  std::future<void> endedThere = ended.get_future();
+  ASSERT_EQ(madeHandle.wait_for(kBound), std::future_status::ready);
+  const HPYL foreign = madeHandle.get();
+  EXPECT_NE(resolveConnection(foreign), nullptr);
+  EXPECT_NE(resolveConnection(foreign), next);
+  resolvedHere.set_value();
+  ASSERT_EQ(endedThere.wait_for(kBound), std::future_status::ready);
+  EXPECT_EQ(resolveConnection(foreign), nullptr);
+  EXPECT_EQ(resolveConnection(second), next);
+  owner.join();
+  test::endConnection(second);
+  EXPECT_EQ(resolveConnection(second), nullptr);
 }
 
 }  // namespace
