@@ -76,6 +76,16 @@ inline void writeHexIn(uint32_t code, char* field, int width, uint32_t value) {
   }
 }
 
+// Writes count four-digit fields one after another (the low digits of
+// each value), two at a time as one field of eight.
+[[gnu::always_inline]] inline void writeHexFours(uint32_t code, char* out, const uint32_t* values,
+                                                 uint32_t count) {
+  uint32_t i = 0;
+  for (; count - i >= 2; i += 2)
+    writeHexIn(code, out + 4 * i, 8, (values[i] & 0xFFFF) << 16 | (values[i + 1] & 0xFFFF));
+  if (i < count) writeHexIn(code, out + 4 * i, 4, values[i]);
+}
+
 inline void writeHex(char* field, int width, uint32_t value) {
   writeHexIn(kHexLocal, field, width, value);
 }

@@ -61,16 +61,13 @@ void pylCoreSetMsgTrailer(HPYL handle, const PylMsgTrailer* info, char* destinat
   const uint32_t nameLength = formatNameLength(*info);
   char* d = destination;
   writeHexIn(mode, d, 8, 0x594C4D54);  // "YLMT"
-  writeHexIn(mode, d + 8, 4, 1);
-  writeHexIn(mode, d + 12, 4, fixed);
-  writeHexIn(mode, d + 16, 4, fixed + nameLength);
-  writeHexIn(mode, d + 20, 4, info->contentFlags);
+  const uint32_t lengths[] = {1, fixed, fixed + nameLength, info->contentFlags};
+  writeHexFours(mode, d + 8, lengths, 4);
   writeHexIn(mode, d + 24, 8, info->userLength);
-  writeHexIn(mode, d + 32, 4, info->tagLength);
-  writeHexIn(mode, d + 36, 4, static_cast<uint32_t>(info->msgType));
-  writeHexIn(mode, d + 40, 4, static_cast<uint32_t>(info->persistence));
-  writeHexIn(mode, d + 44, 4, static_cast<uint32_t>(info->codePage == -1 ? 0 : info->codePage));
-  writeHexIn(mode, d + 48, 4, 1);
+  const uint32_t kinds[] = {info->tagLength, static_cast<uint32_t>(info->msgType),
+                            static_cast<uint32_t>(info->persistence),
+                            static_cast<uint32_t>(info->codePage == -1 ? 0 : info->codePage), 1};
+  writeHexFours(mode, d + 32, kinds, 5);
   writeHexIn(mode, d + 52, 8, static_cast<uint32_t>(info->feedback));
   writeHexIn(mode, d + 60, 8, static_cast<uint32_t>(info->format));
   writeHexIn(mode, d + 68, 4, nameLength);

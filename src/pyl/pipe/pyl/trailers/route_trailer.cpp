@@ -145,10 +145,8 @@ void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLO
                      length);
   const uint32_t records = routeRecordCount(*workflow, bridge, flags);
   writeHexIn(mode, out, 8, kSignature);
-  writeHexIn(mode, out + 8, 4, 1);
-  writeHexIn(mode, out + 12, 4, PYLRT_HEADER_SIZE);
-  writeHexIn(mode, out + 16, 4, length);
-  writeHexIn(mode, out + 20, 4, records);
+  const uint32_t header[] = {1, PYLRT_HEADER_SIZE, length, records};
+  writeHexFours(mode, out + 8, header, 4);
 
   char* service = out + PYLRT_HEADER_SIZE;
   // Texts measured for more records than are kept are measured again.
@@ -157,26 +155,26 @@ void pylRouteBuildTrailer(HPYL handle, const PYLWFLOW_5* workflow, const PYLWFLO
   const ServiceTexts s = kept ? measured->service : serviceTexts(*workflow, bridge);
   uint32_t textTotal = 0;
   for (uint32_t l : s.lengths) textTotal += l;
-  writeHexIn(mode, service, 4, s.lengths[0]);
-  writeHexIn(mode, service + 4, 4, kServiceFixed);
-  writeHexIn(mode, service + 8, 4, kServiceFixed + textTotal);
+  const uint32_t serviceLengths[] = {s.lengths[0], kServiceFixed, kServiceFixed + textTotal};
+  writeHexFours(mode, service, serviceLengths, 3);
   writeHexIn(mode, service + 12, 8, workflow->Service.Options);
-  for (int i = 1; i < 6; ++i) writeHexIn(mode, service + 16 + 4 * i, 4, s.lengths[i]);
+  writeHexFours(mode, service + 20, s.lengths + 1, 5);
   char* next = putTexts(service + kServiceFixed, s.texts, s.lengths, 6, mode);
 
   forEachRouteRecord(
       *workflow, bridge, flags, [&](const PYLWROUTE_4& route, bool full, uint32_t record) {
         const RouteTexts t = kept ? measured->routes[record] : recordTexts(route, full);
         char* r = next;
-        writeHexIn(mode, r, 4, t.lengths[0]);
-        writeHexIn(mode, r + 4, 4, kRouteFixed);
-        writeHexIn(mode, r + 8, 4, kRouteFixed + t.total());
-        writeHexIn(mode, r + 12, 4, static_cast<uint32_t>(route.Type));
-        writeHexIn(mode, r + 16, 4, t.lengths[1]);
-        writeHexIn(mode, r + 20, 4, t.lengths[2]);
-        writeHexIn(mode, r + 24, 4, route.Flags & 0xFFFF);
+        const uint32_t fixed[] = {t.lengths[0],
+                                  kRouteFixed,
+                                  kRouteFixed + t.total(),
+                                  static_cast<uint32_t>(route.Type),
+                                  t.lengths[1],
+                                  t.lengths[2],
+                                  route.Flags};
+        writeHexFours(mode, r, fixed, 7);
         writeHexIn(mode, r + 28, 8, full ? static_cast<uint32_t>(route.TargetRelease) : 0);
-        for (int i = 3; i < 7; ++i) writeHexIn(mode, r + 36 + 4 * (i - 3), 4, t.lengths[i]);
+        writeHexFours(mode, r + 36, t.lengths + 3, 4);
         next = putTexts(r + kRouteFixed, t.texts, t.lengths, 7, mode);
       });
 }

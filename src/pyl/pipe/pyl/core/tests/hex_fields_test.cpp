@@ -147,5 +147,19 @@ TEST(HexFields, WritesEveryWidthAsTheDefinitionDoes) {
   }
 }
 
+TEST(HexFields, RunsOfFourAreWrittenAsSingleFieldsInBothCodes) {
+  std::mt19937 random(777);
+  for (const uint32_t code : {kHexLocal, kHexEbcdic})
+    for (int round = 0; round < 2000; ++round)
+      for (uint32_t count = 1; count <= 5; ++count) {
+        uint32_t values[5];
+        for (uint32_t& value : values) value = round < 4 ? 0xFFFFFFFFu >> (8 * round) : random();
+        std::string expected(4 * count + 2, '#'), got(4 * count + 2, '#');
+        for (uint32_t i = 0; i < count; ++i) writeHexIn(code, &expected[1 + 4 * i], 4, values[i]);
+        writeHexFours(code, &got[1], values, count);
+        ASSERT_EQ(got, expected) << "code " << code << " count " << count;
+      }
+}
+
 }  // namespace
 }  // namespace pyl
