@@ -107,10 +107,12 @@ bool contextIsTerminating(const PylThreadContext& context) {
 
 using namespace pyl;
 
-PylThreadContext* pylContextAccess() {
-  if (remembered.context && remembered.ended == contextsEnded.load(std::memory_order_acquire) &&
-      (remembered.context->flags & PYL_CTX_MUTEXES))
-    return remembered.context;
+namespace {
+
+// The calling thread's context looked up (or made) under the list mutex:
+// apart from the fast path, so that the path taken on almost every call
+// saves no registers.
+[[gnu::noinline]] PylThreadContext* lookUpContext() {
   pthread_t self = pthread_self();
   PylMutex& listMutex = processMutexes().contextList;
   if (listMutex.wait() != 0) return nullptr;
@@ -128,6 +130,15 @@ PylThreadContext* pylContextAccess() {
     }
   }
   return context;
+}
+
+}  // namespace
+
+PylThreadContext* pylContextAccess() {
+  if (remembered.context && remembered.ended == contextsEnded.load(std::memory_order_acquire) &&
+      (remembered.context->flags & PYL_CTX_MUTEXES))
+    return remembered.context;
+  return lookUpContext();
 }
 
 void pylTerminateThread(PylThreadContext* context) {
