@@ -103,6 +103,7 @@ uint32_t routeRecordCount(const PYLWFLOW_5& workflow, const PYLWFLOW_5* bridge, 
 char* putTexts(char* out, const char* const* texts, const uint32_t* lengths, int count,
                uint32_t mode) {
   for (int i = 0; i < count; ++i) {
+    if (lengths[i] == 0) continue;  // most source fields are empty
     copyNormalised(out, texts[i], lengths[i], mode);
     out += lengths[i];
   }
@@ -227,7 +228,7 @@ class RecordReader {
   // Copies the next text of the given length into a terminated field.
   bool text(uint32_t length, char (&out)[PYL_NAME_FIELD]) {
     if (length > kMaxText || length > whole_ - fixed_ - used_) return false;
-    copyLocalised(out, trailer_ + start_ + fixed_ + used_, length, code_);
+    if (length) copyLocalised(out, trailer_ + start_ + fixed_ + used_, length, code_);
     out[length] = '\0';
     used_ += length;
     return true;
