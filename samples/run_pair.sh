@@ -33,19 +33,30 @@ fi
 # shellcheck disable=SC2086
 "$server" -t "$threads" -n "$requests" ${SERVER_OPTIONS:-} >"$folder/server.out" 2>&1 &
 server_pid=$!
+# Each wait below ends at its deadline, measured in seconds and not in
+# turns of the loop: on a busy machine the server's start and end (its
+# directory look-ups through slapd among them) take many times as long.
+patience=${PAIR_PATIENCE:-100}
+status=0
 # The client starts once the server's connections are open.
-for _ in $(seq 1 300); do
-  grep -q ready "$folder/server.out" && break
+deadline=$((SECONDS + patience))
+until grep -q ready "$folder/server.out"; do
   kill -0 "$server_pid" 2>/dev/null || break
+  if ((SECONDS >= deadline)); then
+    echo "the server was not ready within $patience s" >&2
+    status=1
+    break
+  fi
   sleep 0.1
 done
-status=0
-for count in "${counts[@]}"; do
-  "$client" -n "$count" -b "$bytes" "$@" || status=$?
-done
+if ((status == 0)); then
+  for count in "${counts[@]}"; do
+    "$client" -n "$count" -b "$bytes" "$@" || status=$?
+  done
+fi
 # The server stops once it has served them all; one that hangs is stopped.
-for _ in $(seq 1 300); do
-  kill -0 "$server_pid" 2>/dev/null || break
+deadline=$((SECONDS + patience))
+while kill -0 "$server_pid" 2>/dev/null && ((SECONDS < deadline)); do
   sleep 0.1
 done
 if kill -0 "$server_pid" 2>/dev/null; then

@@ -164,6 +164,9 @@ static int answer_one(HPYL server, char* buffer) {
   if (!pylPutResponse(server, &response, NULL, NULL, &theme)) {
     if (!answer_found_no_queue()) {
       note_failure("put response");
+      /* The request goes back to its queue: left in the open unit, the
+       * next commit (or the terminate's) would take it unanswered. */
+      if (!sample_rollback(server)) note_failure("server rollback");
     } else {
       note_client_gone();
       if (!sample_commit(server)) note_failure("server commit");

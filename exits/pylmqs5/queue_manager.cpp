@@ -19,13 +19,10 @@
 #include "pylxtra/pyl_error_codes.h"
 #include "qmgr_location.h"
 #include "qmgr_schema.h"
+#include "queue_manager_steps.h"
 
 namespace mqs {
 namespace {
-
-// States of a stored message. Puts of a unit are kept in memory, so state 1
-// is met only in files of an older version.
-enum State : int64_t { kVisible = 0, kPutPending = 1, kGotPending = 2, kDamaged = 3 };
 
 // A waiting get also looks for dead owners this often, and sees a clock
 // moved by a test no later than this.
@@ -115,16 +112,6 @@ std::string selectText(const GetRequest& request) {
   return sql + " ORDER BY priority DESC, seq LIMIT 1)" + kNoMessageRow;
 }
 
-bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMode::TakePeeked; }
-
-// A browse stands on the message it found, whichever store holds it.
-void markBrowsed(BrowseCursor* cursor, const MessageRecord& found) {
-  if (!cursor) return;
-  cursor->set = true;
-  cursor->priority = found.priority;
-  cursor->sequence = found.sequence;
-}
-
 // is_held(seq) in SQL: whether a get of some process holds the message in
 // the shared table (a hint; the take decides under the table's lock).
 void isHeld(sqlite3_context* context, int, sqlite3_value** arguments) {
@@ -168,6 +155,9 @@ int64_t lastStoredSequence(Database& db) {
 std::string tokenKeyPrefix(int64_t pid, int64_t start) {
   return "unit " + std::to_string(pid) + " " + std::to_string(start) + " ";
 }
+
+}  // namespace
+
 std::string tokenKey(const UnitOwner& owner) {
   return tokenKeyPrefix(owner.pid, owner.start) + std::to_string(owner.unit);
 }
@@ -184,52 +174,6 @@ QmgrError damagedError(const std::string& path, const MessageRecord& found,
                        idText(found.msgId) + ") in queue manager file " + path +
                        " is damaged: " + why + "; it is kept aside and not delivered");
 }
-
-}  // namespace
-
-// A write transaction: the shared write lock, then BEGIN IMMEDIATE, so
-// writers of all processes queue on the lock instead of polling SQLite's.
-// Commit tells whether it must reach the disk; leaving without commit rolls
-// back.
-class QueueManager::Writing {
- public:
-  Writing(QueueManager& qm, Database& db) : qm_(qm), db_(db), lock_(*qm.shared_) {
-    db_.prepared("BEGIN IMMEDIATE")->run();
-  }
-  ~Writing() {
-    if (open_) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  Writing(const Writing&) = delete;
-  Writing& operator=(const Writing&) = delete;
-  // The durable-commit number to wait for, or 0.
-  uint64_t commit(bool durable) {
-    db_.prepared("COMMIT")->run();
-    open_ = false;
-    return durable ? qm_.shared_->noteDurableCommit() : 0;
-  }
-
- private:
-  QueueManager& qm_;
-  Database& db_;
-  WriterLock lock_;
-  bool open_ = true;
-};
-
-// A connection of the pool for one call: threads read at the same time and
-// queue only for the write lock.
-class QueueManager::Borrowed {
- public:
-  explicit Borrowed(QueueManager& qm) : qm_(qm), db_(qm.borrow()) {}
-  ~Borrowed() { qm_.giveBack(std::move(db_)); }
-  Borrowed(const Borrowed&) = delete;
-  Borrowed& operator=(const Borrowed&) = delete;
-  Database& operator*() const { return *db_; }
-  Database* operator->() const { return db_.get(); }
-
- private:
-  QueueManager& qm_;
-  std::unique_ptr<Database> db_;
-};
 
 std::unique_ptr<Database> QueueManager::borrow() {
   {
@@ -403,10 +347,7 @@ bool QueueManager::removeQueue(const std::string& queue) {
   return true;
 }
 
-namespace {
-
-// Under its arrival number, which both stores share.
-void insertMessage(Database& db, int64_t queueId, const MessageRecord& message, int64_t state = 0) {
+void insertMessage(Database& db, int64_t queueId, const MessageRecord& message, int64_t state) {
   auto insert = db.prepared(
       "INSERT INTO messages(queue_id, state, msg_id, correl_id, priority, persistence, expiry,"
       " expires_ms, msg_type, format, format_name, feedback, reply_to, subject_style, subject,"
@@ -431,8 +372,6 @@ void insertMessage(Database& db, int64_t queueId, const MessageRecord& message, 
   // The statement is reset when `insert` goes, while the message still lives.
   insert->bindInPlace(17, message.data).bind(18, int64_t{message.checksum}).run();
 }
-
-}  // namespace
 
 Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int64_t unit) {
   const int64_t now = osl::wallClockMillis();
@@ -728,76 +667,6 @@ void QueueManager::noteFileEmpty(const std::string& queue, uint64_t fileCount) {
   fileEmptyAt_[queue] = fileCount;
 }
 
-void QueueManager::fileChanged(const std::string& queue) {
-  memory_->noteFileChange(SharedState::slotOf(queue));
-}
-
-bool QueueManager::putInMemory(int64_t queueId, const std::string& queue, MessageRecord& message) {
-  {
-    MemoryAccess memory(*memory_);
-    message.sequence = memory_->nextSequence();
-    if (memory.add(queueId, message, nullptr) < 0) return false;
-  }
-  shared_->signal(queue, 1);
-  return true;
-}
-
-Outcome QueueManager::tryGetInMemory(Database& db, const GetRequest& request, int64_t queueId,
-                                     const OrderKey* other, MessageRecord& found) {
-  MemoryLook look;
-  look.queueId = queueId;
-  look.nowMillis = osl::wallClockMillis();
-  if (request.selection.by == Selection::By::MsgId) look.by = MemoryLook::By::MsgId;
-  if (request.selection.by == Selection::By::CorrelId) look.by = MemoryLook::By::CorrelId;
-  look.id = request.selection.id;
-  const bool cursorSet = request.cursor && request.cursor->set;
-  look.after = request.mode == GetMode::PeekNext && cursorSet;
-  look.exact = request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked;
-  if (cursorSet)
-    look.cursor = {static_cast<int32_t>(request.cursor->priority), request.cursor->sequence};
-  std::string why;
-  bool good = false;
-  {
-    MemoryAccess memory(*memory_);
-    const int at = memory.best(look);
-    if (at < 0 || (other && !comesBefore(memory.order(at), *other))) return Outcome::NoQueue;
-    good = memory.read(at, found, why);
-    if (!good) {
-      memory.remove(at);
-    } else {
-      found.expiry = remainingExpiry(found, look.nowMillis);
-      if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
-      if (!takes(request.mode)) {
-        markBrowsed(request.cursor, found);
-      } else if (!request.unit) {
-        memory.remove(at);  // outside a unit the get is final now
-      } else {
-        memory.hold(at, ownerOf(request.unit));
-      }
-    }
-  }
-  if (!good) keepAsideFromMemory(db, queueId, why, found);
-  if (takes(request.mode) && request.unit) {
-    std::lock_guard lock(unitsMutex_);
-    units_[request.unit].gets.push_back({found.sequence, request.queue, false, false, true});
-  }
-  if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
-  return Outcome::Done;
-}
-
-void QueueManager::keepAsideFromMemory(Database& db, int64_t queueId, const std::string& why,
-                                       const MessageRecord& found) {
-  MessageRecord kept = found;
-  // Its own number may be what is damaged.
-  kept.sequence = memory_->nextSequence();
-  {
-    Writing keeping(*this, db);
-    insertMessage(db, queueId, kept, kDamaged);
-    keeping.commit(false);
-  }
-  throw damagedError(db.path(), kept, why);
-}
-
 Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
   // A get that takes whatever comes first is woken alone; one that selects
   // or browses is woken with every change of its queue.
@@ -1074,71 +943,6 @@ void QueueManager::signalQueues(Database& db, const std::vector<int64_t>& ids) {
     auto name = db.prepared("SELECT name FROM queues WHERE id = ?1");
     if (name->bind(1, id).step()) shared_->signal(name->text(0), messages);
   }
-}
-
-// A dead owner's units in memory end as they went: a prepared unit went
-// through when its transaction in the file wrote its token. Recoverers may
-// meet: each ends only the units still recorded under the lock, and a
-// token is deleted only once no unit of its process is recorded.
-int QueueManager::recoverDeadInMemory() {
-  std::vector<ProcessIdentity> dead;
-  {
-    MemoryAccess memory(*memory_);
-    dead = memory.owners();
-  }
-  std::erase_if(dead, [](const ProcessIdentity& owner) { return processAlive(owner); });
-  if (dead.empty()) return 0;
-  std::vector<MemoryAccess::Prepared> prepared;
-  {
-    MemoryAccess memory(*memory_);
-    for (const ProcessIdentity& owner : dead) {
-      const std::vector<MemoryAccess::Prepared> its = memory.prepared(owner);
-      prepared.insert(prepared.end(), its.begin(), its.end());
-    }
-  }
-  using UnitToken = std::tuple<int64_t, int64_t, int64_t, uint64_t>;
-  std::set<UnitToken> through;
-  Borrowed db(*this);
-  for (const MemoryAccess::Prepared& unit : prepared) {
-    auto token = db->prepared("SELECT value FROM qmgr_info WHERE key = ?1");
-    token->bind(1, tokenKey(unit.owner));
-    if (token->step() && token->type(0) == SQLITE_TEXT &&
-        token->text(0) == std::to_string(unit.token))
-      through.emplace(unit.owner.pid, unit.owner.start, unit.owner.unit, unit.token);
-  }
-  std::vector<int64_t> shown;
-  int ended = 0;
-  {
-    MemoryAccess memory(*memory_);
-    for (const ProcessIdentity& owner : dead) {
-      const std::vector<int64_t> more = memory.endUnitsOf(
-          owner,
-          [&through](const MemoryAccess::Prepared& unit) {
-            return through.count({unit.owner.pid, unit.owner.start, unit.owner.unit, unit.token}) >
-                   0;
-          },
-          ended);
-      shown.insert(shown.end(), more.begin(), more.end());
-    }
-  }
-  signalQueues(*db, shown);
-  return ended;
-}
-
-std::set<std::pair<int64_t, int64_t>> QueueManager::deadTokenOwners(Database& db) {
-  std::set<std::pair<int64_t, int64_t>> found;
-  auto keys = db.prepared("SELECT key FROM qmgr_info WHERE key LIKE 'unit %'");
-  while (keys->step()) {
-    long long pid = 0, start = 0;
-    if (keys->type(0) != SQLITE_TEXT ||
-        std::sscanf(keys->text(0).c_str(), "unit %lld %lld", &pid, &start) != 2)
-      continue;
-    if (!processAlive({pid, start})) found.emplace(pid, start);
-  }
-  if (found.empty()) return found;
-  MemoryAccess memory(*memory_);
-  for (const ProcessIdentity& owner : memory.owners()) found.erase({owner.pid, owner.start});
-  return found;
 }
 
 int QueueManager::recoverDeadOwners() {

@@ -157,8 +157,14 @@ bool serverStep(HPYL server, const std::string& step) {
   std::string data;
   HTHEME theme = 0;
   if (step == "die-before-commit") {
-    if (!getRequest(server, data, theme) || !putResponse(server, data, theme))
-      return fail("die-before-commit");
+    // The client's request may come long after this server is up (a busy
+    // machine starts the client late): each get waits only so long.
+    const auto start = std::chrono::steady_clock::now();
+    bool got = false;
+    while (!(got = getRequest(server, data, theme)) && lastReturnCode() == PYLRC_NO_MSG_AVAILABLE &&
+           !pastDeadline(start)) {
+    }
+    if (!got || !putResponse(server, data, theme)) return fail("die-before-commit");
     std::printf("got %s\n", data.c_str());
     std::fflush(stdout);
     kill(getpid(), SIGKILL);

@@ -177,7 +177,7 @@ TEST_F(BrokerProcesses, AServerKilledBeforeCommitLosesNothing) {
     // uncommitted response never reached the client.
     ExitDriver look(9003);
     ASSERT_EQ(look.open(1, requests()), 1) << lastError().text;
-    auto got = look.get(1, 0, 30000);
+    auto got = look.get(1, 0, static_cast<int32_t>(kPatience / std::chrono::milliseconds(1)));
     ASSERT_EQ(got.ok, 1) << lastError().text;
     EXPECT_GE(got.record.Result2, 1u);
     ASSERT_EQ(look.rollback(), 1) << lastError().text;

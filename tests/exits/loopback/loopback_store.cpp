@@ -178,6 +178,10 @@ void Store::backout(uint32_t unit) {
 
 void Store::endUnit(uint32_t unit, uint32_t MessageAttributes::*drop,
                     uint32_t MessageAttributes::*release) {
+  // Unit 0 marks what lies outside every unit (a connection handle of 0
+  // names no connection): it has nothing to end, and matching it would drop
+  // every visible message.
+  if (unit == 0) return;
   std::lock_guard lock(mutex_);
   for (auto& [name, queue] : queues_) {
     for (auto message = queue.messages.begin(); message != queue.messages.end();) {

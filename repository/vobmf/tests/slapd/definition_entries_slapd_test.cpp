@@ -525,7 +525,9 @@ TEST_F(MapFinderTest, SingleTargetFromTheDefaultNamespaceAndDirectoryChanges) {
   VobRepository repository(server->url() + "/cn=ctx,dc=Context,dc=Vela,dc=test");
   // The default namespace ns1 lies in the root: maps of :mp.sub are not seen.
   EXPECT_EQ(printed(VobMapDef::findMaps(repository, format(u":mp:src"), format(u":mp:a"))), "");
+  const int before = repository.modsCount();
   addMap(u"::rootMap", u":mp:src", u":mp:a");
+  awaitCountMovedFrom(repository, before);
   EXPECT_EQ(printed(VobMapDef::findMaps(repository, format(u":mp:src"), format(u":mp:a"))),
             ":rootMap ");
   // A map description whose parts do not pair up names its entry.

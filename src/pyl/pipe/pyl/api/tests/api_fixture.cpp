@@ -54,6 +54,12 @@ PYLMSG textMessage(const char* data) {
 PYLSYNC localSync() { return PYLSYNC{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL}; }
 
 void ApiTest::SetUpTestSuite() {
+  // What a run straight from the build folder lacks and CTest would give:
+  // the test exits' folder, and one build folder for failure-trace dumps
+  // and the user log the reports' log actions write.
+  setenv("ORVANE_QUVO_LIBPATH", VELA_PLUGIN_DIR, 0);
+  setenv("PYLFAILURETRACEDIR", VELA_BINARY_DIR "/tests/ffdc", 0);
+  setenv("PYLLOGFILENAME", VELA_BINARY_DIR "/tests/ffdc/pyl_api_user.log", 0);
   setenv("PYLDIREXITS", "pyltestfixdir", 1);
   setenv("PYL_FIXTURE_DIRECTORY", fixtureFile().c_str(), 1);
   setenv("PYLNODENAME", "APINODE", 1);

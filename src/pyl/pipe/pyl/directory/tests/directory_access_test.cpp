@@ -100,7 +100,7 @@ class SearchCheckTest : public DirectoryFixtureTest,
                         public ::testing::WithParamInterface<SearchCheckCase> {};
 
 TEST_P(SearchCheckTest, RefusesAtItsPosition) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   const SearchCheckCase& c = GetParam();
   PYLDIRSEARCHREQ_1 request{c.requestSignature, 1,           c.options, c.startPoint,
                             c.searchType,       c.searchName};
@@ -161,7 +161,7 @@ TEST_F(DirAccessTest, ItemUpdateAndCountChecks) {
 using ModCountService = int32_t (*)(HPYL, uint32_t*);
 
 TEST_F(DirAccessTest, ExitServicePassesTheGateOnlyDuringACallOnItsConnection) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   auto modCount = reinterpret_cast<ModCountService>(
       pylCoreServiceTable(PYLXTYPE_SERVICE, 5)[PYLCS_DIR_MOD_COUNT]);
   uint32_t count = 99;

@@ -23,13 +23,19 @@ void DirectoryFixtureTest::TearDown() {
   unsetenv("PYLDEADLETTER");
 }
 
-void DirectoryFixtureTest::loadDirectory(const char* exits) {
+::testing::AssertionResult DirectoryFixtureTest::loadDirectory(const char* exits) {
   setenv("PYLDIREXITS", exits, 1);
-  ASSERT_EQ(pylExitDirInitialize(handle_, nullptr, PYL_ELEMENT_CLIENT), 1);
+  if (pylExitDirInitialize(handle_, nullptr, PYL_ELEMENT_CLIENT) != 1) {
+    const RecordedError error = mainError();
+    return ::testing::AssertionFailure()
+           << "the directory exits " << exits << " did not load: return code " << error.returnCode
+           << ", position " << error.position;
+  }
   // The exits' controls live as long as the process: start each test afresh.
   for (PylExitNode* node = connection().exits.chains[PYLXTYPE_ROUTER].head; node; node = node->next)
     *reinterpret_cast<test_exits::FixtureDirectoryControl*>(node->ctl.HandleContext) = {};
   clearErrors();
+  return ::testing::AssertionSuccess();
 }
 
 test_exits::FixtureDirectoryControl& DirectoryFixtureTest::control(int which) {

@@ -16,8 +16,9 @@ class DirectoryFixtureTest : public CoreTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Loads the named directory exits ("a:b") on the connection.
-  void loadDirectory(const char* exits = "pyltestfixdir");
+  // Loads the named directory exits ("a:b") on the connection; callers
+  // stop at a failure: ASSERT_TRUE(loadDirectory()).
+  [[nodiscard]] ::testing::AssertionResult loadDirectory(const char* exits = "pyltestfixdir");
   // The control block of the first (or second) fixture exit.
   test_exits::FixtureDirectoryControl& control(int which = 0);
   // The main and sub results' return codes, and the main text.

@@ -50,7 +50,7 @@ class LookUpTest : public DirectoryFixtureTest {
 };
 
 TEST_F(LookUpTest, ServiceRouteEndsWithTheReplyRoute) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   ASSERT_EQ(lookUpService("PAYMENTS", 0), 1);
   ASSERT_EQ(workflow_->RouteCount, 2u);
   EXPECT_STREQ(pylWorkflowRoute(workflow_, 0)->TargetElement, "PAYSRV");
@@ -65,14 +65,14 @@ TEST_F(LookUpTest, ServiceRouteEndsWithTheReplyRoute) {
 }
 
 TEST_F(LookUpTest, DatagramGetsNoReplyRoute) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   ASSERT_EQ(lookUpService("LEDGER", PYLSVC_NO_REPLY), 1);
   ASSERT_EQ(workflow_->RouteCount, 2u);
   EXPECT_STREQ(pylWorkflowRoute(workflow_, 1)->TargetComponent, "Audit");
 }
 
 TEST_F(LookUpTest, MissingServiceGivesUnknownServiceWithItsName) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   EXPECT_EQ(lookUpService("NOSUCH", 0), 0);
   EXPECT_RECORDED(PYLRC_UNKNOWN_SERVICE, 1);
   EXPECT_EQ(mainText(), "NOSUCH");
@@ -80,7 +80,7 @@ TEST_F(LookUpTest, MissingServiceGivesUnknownServiceWithItsName) {
 }
 
 TEST_F(LookUpTest, EmptyServiceNameAsksNoExit) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   EXPECT_EQ(lookUpService("", 0), 0);
   EXPECT_RECORDED(PYLRC_UNKNOWN_SERVICE, 1);
   EXPECT_EQ(mainText(), "Null service name");
@@ -97,7 +97,7 @@ TEST_F(LookUpTest, WithoutDirectoryExitsTheTransformationServiceIsDisallowed) {
 }
 
 TEST_F(LookUpTest, TransformationServiceTheExitsDoNotKnowKeepsTheirError) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   EXPECT_EQ(lookUpService("XFORM", PYLSVC_TRANSFORMATION), 0);
   EXPECT_EQ(mainError().returnCode, PYLRC_UNKNOWN_SERVICE);
   EXPECT_EQ(mainText(), "XFORM");
@@ -107,7 +107,7 @@ TEST_F(LookUpTest, TransformationServiceTheExitsDoNotKnowKeepsTheirError) {
 // The exit's "too small", answered by the second call, is no failure:
 // nothing is logged or dumped for it.
 TEST_F(LookUpTest, ExitAskingForRoomIsCalledAgainWithIt) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   PrivateFailureRecords records;
   ASSERT_TRUE(ffdcFlags() & PYLFFDC_ON);
   control().askForRoutes = 9;
@@ -119,7 +119,7 @@ TEST_F(LookUpTest, ExitAskingForRoomIsCalledAgainWithIt) {
 }
 
 TEST_F(LookUpTest, SecondExitAnswersWhatTheFirstDoesNotKnow) {
-  loadDirectory("pyltestfixdir2:pyltestfixdir");
+  ASSERT_TRUE(loadDirectory("pyltestfixdir2:pyltestfixdir"));
   ASSERT_EQ(lookUpService("PAYMENTS", 0), 1);
   EXPECT_EQ(control(0).calls[PYLXDIR_SERVICE], 1u);
   EXPECT_EQ(control(1).calls[PYLXDIR_SERVICE], 1u);
@@ -127,7 +127,7 @@ TEST_F(LookUpTest, SecondExitAnswersWhatTheFirstDoesNotKnow) {
 }
 
 TEST_F(LookUpTest, OtherFailureStopsTheWalkAndBecomesTheSubResult) {
-  loadDirectory("pyltestfixdir:pyltestfixdir2");
+  ASSERT_TRUE(loadDirectory("pyltestfixdir:pyltestfixdir2"));
   control().failSlot = PYLXDIR_SERVICE;
   control().failCode = PYLRC_LDAP_SEARCH_FAILURE;
   EXPECT_EQ(lookUpService("SECONDONLY", 0), 0);
@@ -137,7 +137,7 @@ TEST_F(LookUpTest, OtherFailureStopsTheWalkAndBecomesTheSubResult) {
 }
 
 TEST_F(LookUpTest, ExceptionInsideTheExitIsCaughtAsTheSubResult) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   control().throwSlot = PYLXDIR_SERVICE;
   EXPECT_EQ(lookUpService("PAYMENTS", 0), 0);
   EXPECT_EQ(mainError().returnCode, PYLRC_UNKNOWN_SERVICE);
@@ -146,7 +146,7 @@ TEST_F(LookUpTest, ExceptionInsideTheExitIsCaughtAsTheSubResult) {
 }
 
 TEST_F(LookUpTest, BridgeToAKnownSubnet) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   PylRoute route{};
   ASSERT_EQ(pylBridgeLookUp(handle_, "Q@QM@SUBNETB@MQSeries", &route), 1);
   ASSERT_NE(route.bridgeWorkflow, nullptr);
@@ -165,7 +165,7 @@ class BridgeFailureTest : public LookUpTest,
                           public ::testing::WithParamInterface<BridgeFailureCase> {};
 
 TEST_P(BridgeFailureTest, NamesBothSubnets) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   copyField(connection().subnet, "SUBNETA");
   if (GetParam().exitCode) {
     control().failSlot = PYLXDIR_BRIDGE;
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BridgeFailureTest,
                                                              PYLRC_BRIDGE_UNAVAILABLE, 2}));
 
 TEST_F(LookUpTest, MessageFormatDetails) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   PYLMSGFMTDTL details{};
   ASSERT_EQ(pylMsgFormatLookUp(handle_, "orders", &details, nullptr, 0), 1);
   EXPECT_EQ(details.EteFlags, 5u);
@@ -202,7 +202,7 @@ TEST_F(LookUpTest, MessageFormatWithoutExitsNamesTheFormat) {
 }
 
 TEST_F(LookUpTest, TransformationNeededForTheFirstRoute) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   ASSERT_EQ(lookUpService("PAYMENTS", 0), 1);
   int32_t needed = -1;
   EXPECT_EQ(pylTransformLookUp(handle_, workflow_, "ORDERS  ", &needed), 1);
@@ -234,7 +234,7 @@ int32_t lookUpErrProfile(HPYL handle, const char* name) {
 class NamedRecordTest : public LookUpTest, public ::testing::WithParamInterface<NamedCase> {};
 
 TEST_P(NamedRecordTest, FindsItsEntryAndNamesAMissingOne) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   const NamedCase& c = GetParam();
   EXPECT_EQ(c.lookUp(handle_, c.name), 1);
   EXPECT_EQ(mainError().returnCode, 0u);
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 1}));
 
 TEST_F(LookUpTest, ProfileRecordsAreFilled) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   PYLPUTPROFILE put{};
   ASSERT_EQ(pylPutProfileLookUp(handle_, "pp1", &put), 1);
   EXPECT_EQ(put.Options, 512u);
@@ -282,7 +282,7 @@ PYLAPPDEF appDefNamed(const char* name) {
 }
 
 TEST_F(LookUpTest, InitialisationRecordNamesExitsMethodAndSubnet) {
-  loadDirectory("pyltestfixdir2:pyltestfixdir");
+  ASSERT_TRUE(loadDirectory("pyltestfixdir2:pyltestfixdir"));
   PYLAPPDEF appDef = appDefNamed("CLIENT1");
   PylExitNames names;
   ASSERT_EQ(
@@ -298,7 +298,7 @@ TEST_F(LookUpTest, InitialisationRecordNamesExitsMethodAndSubnet) {
 }
 
 TEST_F(LookUpTest, UnknownClientIsNamed) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   PYLAPPDEF appDef = appDefNamed("STRANGER");
   PylExitNames names;
   EXPECT_EQ(
@@ -309,7 +309,7 @@ TEST_F(LookUpTest, UnknownClientIsNamed) {
 }
 
 TEST_F(LookUpTest, UnknownSubnetFallsBackToTheDeadLetterQueue) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   setenv("PYLDEADLETTER", "DLQ1", 1);
   ASSERT_EQ(pylSubNetLookUp(handle_, "Q1@QM1@SUBNETZ@MQSeries"), 1);
   EXPECT_STREQ(connection().directory.subnet.ExceptionService, "DLQ1");
@@ -318,7 +318,7 @@ TEST_F(LookUpTest, UnknownSubnetFallsBackToTheDeadLetterQueue) {
 }
 
 TEST_F(LookUpTest, InitialisationProfileIsReadIntoTheRecord) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   PYLINITPROFILE profile{};
   ASSERT_EQ(pylInitProfileLookUp(handle_, "IP1", &profile), 1);
   EXPECT_EQ(profile.ElementType, 3);
@@ -326,7 +326,7 @@ TEST_F(LookUpTest, InitialisationProfileIsReadIntoTheRecord) {
 }
 
 TEST_F(LookUpTest, InitialisationProfileFoundTwiceIsUnknown) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   PYLINITPROFILE profile{};
   EXPECT_EQ(pylInitProfileLookUp(handle_, "TWICE", &profile), 0);
   EXPECT_RECORDED(PYLRC_UNKNOWN_INITPROFILE, 1);
@@ -334,7 +334,7 @@ TEST_F(LookUpTest, InitialisationProfileFoundTwiceIsUnknown) {
 }
 
 TEST_F(LookUpTest, SearchReadUpdateDeleteAndCount) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   PYLDIRSEARCHREQ_1 request{PYLDIRSEARCHREQ_SIGNATURE, 1, 0, "dc=test", PYLDSEARCH_SUBTREE,
                             "objectclass=Widget"};
   PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, 0};
@@ -361,7 +361,7 @@ TEST_F(LookUpTest, SearchReadUpdateDeleteAndCount) {
 // An item an application built with the item calls names the failed
 // update or delete by its DN.
 TEST_F(LookUpTest, ApplicationItemNamesTheFailedChange) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   uint8_t room[128] = {};
   const diritem::Item built{room, sizeof room};
   ASSERT_TRUE(diritem::setDn(built, "cn=gone,dc=test"));
@@ -379,7 +379,7 @@ TEST_F(LookUpTest, ApplicationItemNamesTheFailedChange) {
 }
 
 TEST_F(LookUpTest, ItemNobodyServesIsNamedByItsNumber) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   char room[64] = {};
   PYLBUFFER item{0, sizeof room, room};
   const PYLDIRITEMREQ_1 request{PYLDIRITEMREQ_SIGNATURE, 1, 3};
@@ -389,7 +389,7 @@ TEST_F(LookUpTest, ItemNobodyServesIsNamedByItsNumber) {
 }
 
 TEST_F(LookUpTest, FailedSearchIsUnknownObjectUnlessTheExitSaidSo) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   PYLDIRSEARCHREQ_1 request{PYLDIRSEARCHREQ_SIGNATURE, 1, 0, "dc=test", PYLDSEARCH_SUBTREE, "cn=*"};
   PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, 0};
   control().failSlot = PYLXDIR_SEARCH;
@@ -413,7 +413,7 @@ TEST_F(LookUpTest, WithoutExitsUpdateDeleteAndSearchSucceedQuietly) {
 }
 
 TEST_F(LookUpTest, SetServiceAsksOnlyTheFirstExit) {
-  loadDirectory("pyltestfixdir:pyltestfixdir2");
+  ASSERT_TRUE(loadDirectory("pyltestfixdir:pyltestfixdir2"));
   control().failSlot = PYLXDIR_SET_SERVICE;
   control().failCode = PYLRC_LDAP_MODIFY_FAILURE;
   EXPECT_EQ(pylSetLdapService(handle_, "PAYMENTS", "Q2"), 0);

@@ -18,7 +18,7 @@ class WorkflowCacheTest : public DirectoryFixtureTest {
     DirectoryFixtureTest::SetUp();
     copyField(connection().exits.details.InputQueue, "CLQ@QM1@SUBNETA@MQSeries");
     copyField(connection().elementName, "CLIENT1");
-    loadDirectory();
+    ASSERT_TRUE(loadDirectory());
   }
   void TearDown() override {
     if (theme_.requestWorkflow) pylBufferRelease(0, theme_.requestWorkflow);
@@ -88,7 +88,7 @@ class FormatCacheTest : public DirectoryFixtureTest {
  protected:
   void SetUp() override {
     DirectoryFixtureTest::SetUp();
-    loadDirectory();
+    ASSERT_TRUE(loadDirectory());
     configureFormatCache(connection().directory.formatCache, 4, 10);
     ASSERT_EQ(pylCacheMsgEnable(handle_), 1);
     at(0);

@@ -1,10 +1,14 @@
 // Queues through the loopback transport exit, loaded by the real loader.
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "core/exit_registry.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "routes/tests/loopback_fixture.h"
+#include "routes/transport_calls.h"
 #include "routes/transport_manager.h"
 
 namespace pyl::test {
@@ -12,6 +16,22 @@ namespace {
 
 constexpr uint32_t kReadWrite = 0x3;
 constexpr uint32_t kNonTransactional = 0x20;
+
+// The exit's syncpoint slot called with connection handle 0, which names
+// no connection and so no unit of work.
+int32_t syncpointWithoutConnection(HPYL handle, uint32_t syncType) {
+  using SyncFn = int32_t (*)(PYLXCTL*, uint32_t, PYLSYNC*);
+  for (PylExitInstance* instance = resolveConnection(handle)->context->exitInstances; instance;
+       instance = instance->next) {
+    if (instance->descriptor.ExitType != PYLXTYPE_TRANSPORT) continue;
+    PYLXCTL ctl = instance->ctl;
+    ctl.hPyl = 0;
+    return callExitWith<SyncFn>(instance->descriptor, ctl, PYLXPORT_SYNC, syncType,
+                                static_cast<PYLSYNC*>(nullptr));
+  }
+  ADD_FAILURE() << "the connection has no transport exit";
+  return 0;
+}
 
 TEST_F(LoopbackTest, MessageGotByAnotherThreadByteForByte) {
   constexpr char kBytes[] = "binary\0data\xff\x01 end";
@@ -84,6 +104,31 @@ TEST_F(LoopbackTest, BackedOutPutIsGoneAndBackedOutGetReturns) {
   EXPECT_EQ(get(handle_, queue), "");
   ASSERT_EQ(pylQueueSyncpoint(handle_, PYLSYNCTYPE_ROLLBACK, nullptr), 1);
   EXPECT_EQ(get(handle_, queue), "kept");
+}
+
+// Handle 0 ends no unit: neither the connection's nor what lies outside
+// every unit.
+TEST_F(LoopbackTest, ASyncpointWithoutConnectionLeavesEveryMessageAlone) {
+  struct Case {
+    uint32_t syncType;
+    const char* queue;
+    std::vector<std::string> left;  // after the connection's own syncpoint
+  };
+  for (const Case& c : {Case{PYLSYNCTYPE_COMMIT, "NOUNIT.C", {"visible", "put in unit"}},
+                        Case{PYLSYNCTYPE_ROLLBACK, "NOUNIT.B", {"got in unit", "visible"}}}) {
+    SCOPED_TRACE(c.queue);
+    HSTOREQ queue = openQueue(c.queue, kReadWrite | kNonTransactional);
+    HSTOREQ transactional = openQueue(c.queue, kReadWrite);
+    ASSERT_EQ(put(handle_, queue, "got in unit"), 1);
+    ASSERT_EQ(get(handle_, transactional), "got in unit");
+    ASSERT_EQ(put(handle_, queue, "visible"), 1);
+    ASSERT_EQ(put(handle_, transactional, "put in unit", 0), 1);
+    EXPECT_EQ(syncpointWithoutConnection(handle_, c.syncType), 1);
+    ASSERT_EQ(pylQueueSyncpoint(handle_, c.syncType, nullptr), 1);
+    std::vector<std::string> left;
+    for (std::string got; !(got = get(handle_, queue)).empty();) left.push_back(got);
+    EXPECT_EQ(left, c.left);
+  }
 }
 
 TEST_F(LoopbackTest, TooSmallBufferReportsTheNeededLength) {
