@@ -99,6 +99,20 @@ TEST_F(MapCache, AModificationCountChangeEmptiesItOnTheNextTopLevelRequest) {
   EXPECT_EQ(before->getMap().getMap().id().print(), ":conv:copy");
 }
 
+TEST_F(MapCache, ARelativeIdIsLookedUpAgainAfterAChange) {
+  VobStanzaDirImpl dir(nullptr, "", conv_test::directoryUrl());
+  conv_test::storeMaps(dir, {{u"moving", u"ID4", u"ID4", {}, "320"}});
+  ZemMapCache cache(formats, 4, 2);
+  const ZemCachedMapPtr first = get(cache, u"moving");
+  EXPECT_EQ(get(cache, u"moving").get(), first.get());
+  EXPECT_EQ(get(cache, u":conv:moving").get(), first.get());
+  dir.rename(conv_test::mapId(u":conv:moving"), u"moved");
+  ++CountingDir::mods;
+  EXPECT_THROW(get(cache, u"moving"), VobError);
+  EXPECT_EQ(get(cache, u"moved")->getMap().getMap().id().print(), ":conv:moved");
+  EXPECT_EQ(cache.count(), 1u);
+}
+
 TEST_F(MapCache, ACompileErrorLeavesNoEntry) {
   ZemMapCache cache(formats, 4, 2);
   EXPECT_THROW(get(cache, u"badIf"), VobError);
