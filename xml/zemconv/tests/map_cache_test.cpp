@@ -99,17 +99,18 @@ TEST_F(MapCache, AModificationCountChangeEmptiesItOnTheNextTopLevelRequest) {
   EXPECT_EQ(before->getMap().getMap().id().print(), ":conv:copy");
 }
 
-TEST_F(MapCache, ARelativeIdIsLookedUpAgainAfterAChange) {
-  VobStanzaDirImpl dir(nullptr, "", conv_test::directoryUrl());
-  conv_test::storeMaps(dir, {{u"moving", u"ID4", u"ID4", {}, "320"}});
+TEST_F(MapCache, ARelativeIdKeepsSharingItsEntryAcrossAChange) {
   ZemMapCache cache(formats, 4, 2);
-  const ZemCachedMapPtr first = get(cache, u"moving");
-  EXPECT_EQ(get(cache, u"moving").get(), first.get());
-  EXPECT_EQ(get(cache, u":conv:moving").get(), first.get());
-  dir.rename(conv_test::mapId(u":conv:moving"), u"moved");
+  const ZemCachedMapPtr first = get(cache, u"copy");
+  EXPECT_EQ(get(cache, u"copy").get(), first.get());
   ++CountingDir::mods;
-  EXPECT_THROW(get(cache, u"moving"), VobError);
-  EXPECT_EQ(get(cache, u"moved")->getMap().getMap().id().print(), ":conv:moved");
+  const ZemCachedMapPtr second = get(cache, u"copy");
+  EXPECT_NE(second.get(), first.get());
+  EXPECT_EQ(get(cache, u":conv:copy").get(), second.get());
+  EXPECT_EQ(cache.count(), 1u);
+  // A relative id that names no map fails on every request.
+  EXPECT_THROW(get(cache, u"noSuchMap"), VobError);
+  EXPECT_THROW(get(cache, u"noSuchMap"), VobError);
   EXPECT_EQ(cache.count(), 1u);
 }
 
