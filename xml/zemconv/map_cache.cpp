@@ -1,6 +1,7 @@
 #include "zemconv/map_cache.h"
 
 #include <mutex>
+#include <unordered_map>
 
 #include "vobcore/accessor_error.h"
 #include "vobcore/repository.h"
@@ -69,11 +70,29 @@ class ZemMapCache::Impl : public VobUtCacheHelper {
   void clear(VobFunctionTrace& trc) {
     if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Erasing map cache." << std::flush;
     store->clear();
+    resolved.clear();
   }
+
+  // The absolute id of a relative one, looked up in the repository once
+  // while its contents stay; found is the map when it was looked up now.
+  VobId resolve(const VobId& id, VobCountRef<VobObject>& found) {
+    if (auto known = resolved.find(id); known != resolved.end()) return known->second;
+    found = formats.getRep().get(id);
+    VobId key = asMapDef(found).id();
+    // Bounded by the cache's own size: ids beyond it start the table anew.
+    if (resolved.size() >= store->maxCount()) resolved.clear();
+    resolved.emplace(id, key);
+    return key;
+  }
+
+  struct IdHash {
+    size_t operator()(const VobId& id) const { return id.hash(); }
+  };
 
   ZemFmtCache& formats;
   VobUtCacheImpl* store;
   int modsCount;
+  std::unordered_map<VobId, VobId, IdHash> resolved;
 };
 
 ZemMapCache::ZemMapCache(ZemFmtCache& formats, int cacheSize, int bucketSize)
@@ -111,8 +130,7 @@ ZemCachedMapPtr ZemMapCache::getMap(const VobId& id, const ZemMapCycle* chain,
   VobCountRef<VobObject> found;
   VobId key = id;
   if (id.isRelative()) {
-    found = repository.get(id);
-    key = asMapDef(found).id();
+    key = impl_->resolve(id, found);
     if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Resolved: " << key.print() << std::flush;
   }
   if (auto* entry = static_cast<Impl::Entry*>(impl_->store->find(&key))) {

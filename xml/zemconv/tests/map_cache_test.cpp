@@ -99,6 +99,21 @@ TEST_F(MapCache, AModificationCountChangeEmptiesItOnTheNextTopLevelRequest) {
   EXPECT_EQ(before->getMap().getMap().id().print(), ":conv:copy");
 }
 
+TEST_F(MapCache, ARelativeIdKeepsSharingItsEntryAcrossAChange) {
+  ZemMapCache cache(formats, 4, 2);
+  const ZemCachedMapPtr first = get(cache, u"copy");
+  EXPECT_EQ(get(cache, u"copy").get(), first.get());
+  ++CountingDir::mods;
+  const ZemCachedMapPtr second = get(cache, u"copy");
+  EXPECT_NE(second.get(), first.get());
+  EXPECT_EQ(get(cache, u":conv:copy").get(), second.get());
+  EXPECT_EQ(cache.count(), 1u);
+  // A relative id that names no map fails on every request.
+  EXPECT_THROW(get(cache, u"noSuchMap"), VobError);
+  EXPECT_THROW(get(cache, u"noSuchMap"), VobError);
+  EXPECT_EQ(cache.count(), 1u);
+}
+
 TEST_F(MapCache, ACompileErrorLeavesNoEntry) {
   ZemMapCache cache(formats, 4, 2);
   EXPECT_THROW(get(cache, u"badIf"), VobError);

@@ -3,6 +3,10 @@
 #include <map>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // One unit of the byte, or none when the converter substitutes or makes
@@ -47,6 +51,8 @@ ZemNlsByteTable::ZemNlsByteTable(NLS1_Locale* locale) {
     }
     (*page)[unit & 0xFF] = back;
   }
+  asciiSame_ = true;
+  for (int b = 1; b < 0x80; ++b) asciiSame_ = asciiSame_ && units_[static_cast<size_t>(b)] == b;
 }
 
 const ZemNlsByteTable* ZemNlsByteTable::forCodePage(int32_t id, NLS1_Locale* locale) {
@@ -60,7 +66,43 @@ const ZemNlsByteTable* ZemNlsByteTable::forCodePage(int32_t id, NLS1_Locale* loc
   return table.get();
 }
 
+namespace {
+
+constexpr size_t kChunk = 16;
+
+// Widens a chunk of bytes 1 to 0x7F into units; false, writing nothing,
+// when it holds another byte.
+bool widenPlainAscii(char16_t* out, const char* bytes) {
+#if defined(__SSE2__)
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i zero = _mm_setzero_si128();
+  if (_mm_movemask_epi8(_mm_or_si128(chunk, _mm_cmpeq_epi8(chunk, zero))) != 0) return false;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(chunk, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(chunk, zero));
+#else
+  for (size_t i = 0; i < kChunk; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0 || b >= 0x80) return false;
+  }
+  for (size_t i = 0; i < kChunk; ++i) out[i] = static_cast<unsigned char>(bytes[i]);
+#endif
+  return true;
+}
+
+}  // namespace
+
 bool ZemNlsByteTable::toUnits(char16_t* out, const char* bytes, size_t count) const {
+  size_t done = 0;
+  if (asciiSame_) {
+    for (; done + kChunk <= count; done += kChunk)
+      if (!widenPlainAscii(out + done, bytes + done) &&
+          !unitsByTable(out + done, bytes + done, kChunk))
+        return false;
+  }
+  return unitsByTable(out + done, bytes + done, count - done);
+}
+
+bool ZemNlsByteTable::unitsByTable(char16_t* out, const char* bytes, size_t count) const {
   for (size_t i = 0; i < count; ++i) {
     const char16_t unit = units_[static_cast<unsigned char>(bytes[i])];
     if (unit == kNone) return false;

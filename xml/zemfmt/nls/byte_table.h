@@ -26,8 +26,12 @@ class ZemNlsByteTable {
   using Page = std::array<int16_t, 256>;
 
   explicit ZemNlsByteTable(NLS1_Locale* locale);
+  bool unitsByTable(char16_t* out, const char* bytes, size_t count) const;
 
   std::array<char16_t, 256> units_{};
+  // Bytes 1 to 0x7F are their own units (an ASCII-based page): runs of
+  // them widen without the table.
+  bool asciiSame_ = false;
   // Bytes of the units, 256 units a page, pages made when a unit needs one;
   // -1: no byte.
   std::array<std::unique_ptr<Page>, 256> bytes_{};

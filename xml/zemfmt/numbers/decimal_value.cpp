@@ -61,12 +61,14 @@ ZemDcRef<ZemDcValue> zemDecimalValueDirect(const ZemCblDecimal& decimal, ZemDcTy
   char16_t text[kMaxText + 2];
   bool fraction = false;
   size_t length = canonicalText(decimal, digits, negative, text, fraction);
+  // The values keep a copy of their text on the general heap, which a text
+  // made there already is.
   VobNullRc made;
   if (type == ZEMDC_BIGINTEGER) {
     // A big integer rounds a fraction away; that road decides it.
     if (fraction) return ZemDcRef<ZemDcValue>();
     return ZemDcRef<ZemDcValue>(zemDcCreate<ZemDcBigInteger>(
-        heap, made, VobUniString(heap, text, static_cast<uint32_t>(length)), true));
+        heap, made, VobUniString(text, static_cast<uint32_t>(length)), true));
   }
   // A decimal's whole number other than zero shows its point.
   if (!fraction && !(length == 1 && text[0] == u'0')) {
@@ -74,7 +76,7 @@ ZemDcRef<ZemDcValue> zemDecimalValueDirect(const ZemCblDecimal& decimal, ZemDcTy
     text[length++] = u'0';
   }
   return ZemDcRef<ZemDcValue>(zemDcCreate<ZemDcDecimal>(
-      heap, made, VobUniString(heap, text, static_cast<uint32_t>(length)), true));
+      heap, made, VobUniString(text, static_cast<uint32_t>(length)), true));
 }
 
 ZemDcRef<ZemDcValue> zemDecimalValueByText(const ZemCblDecimal& decimal, ZemDcTypeId type,

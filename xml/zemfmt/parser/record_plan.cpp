@@ -46,6 +46,13 @@ std::optional<ZemCblDecimal> validDecimal(const VobNumberDefImpl& def, bool ebcd
   return decimal;
 }
 
+// The text of a field without its pads.
+template <typename Step>
+std::u16string_view keptText(const std::u16string& units, const Step& step) {
+  if (!step.pad) return units;
+  return ZemTextHelper::stripPads(units, step.justify, *step.pad);
+}
+
 }  // namespace
 
 std::unique_ptr<const ZemRecordPlan> ZemRecordPlan::make(const VobDataDef& def) {
@@ -165,7 +172,7 @@ bool ZemRecordPlan::readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tr
   ZemReader& reader = parser.getReader();
   const bool ebcdic = !context.getNls().isAsciiBased();
   const VobByteOrder::Type order = context.getByteOrder();
-  VobUniString text;
+  std::u16string units;
   ZemDataBuffer bytes;
   std::string error;
   for (uint32_t i = 0; i < steps_.size(); ++i) {
@@ -179,9 +186,14 @@ bool ZemRecordPlan::readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tr
     ZemRawPrimitive::ValueRef value;
     switch (step.kind) {
       case Kind::TEXT: {
-        reader.readString(text, step.width, step.width, step.justify, step.pad);
-        VobRc rc;
-        value = ZemDcString::fromString(rc, primitive.getFastHeap(), text, 0);
+        // One copy of the units: the value shares a text of the general
+        // heap, and would copy one of the fast heap there again.
+        reader.readUnits(units, step.width, step.width);
+        const std::u16string_view kept = keptText(units, step);
+        value = zemDcCreate<ZemDcString>(
+            primitive.getFastHeap(),
+            kept.empty() ? VobUniString()
+                         : VobUniString(kept.data(), static_cast<uint32_t>(kept.size())));
         break;
       }
       case Kind::BINARY_NUMBER:
@@ -196,7 +208,12 @@ bool ZemRecordPlan::readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tr
         break;
       }
       case Kind::DATE_TIME: {
-        reader.readString(text, step.minimum, step.maximum, step.justify, step.pad);
+        reader.readUnits(units, step.minimum, step.maximum);
+        const std::u16string_view kept = keptText(units, step);
+        // The pattern reads the units where they are; whatever keeps the
+        // text copies it.
+        const VobUniString text(kept.data(), static_cast<uint32_t>(kept.size()),
+                                VobUniString::LOCAL);
         VobRc rc;
         step.format->parse(rc, text, value);
         // A value of another class than the field's is converted by the

@@ -108,6 +108,17 @@ uint32_t ZemReader::readString(VobUniString& out, uint32_t minimum, uint32_t max
   return width;
 }
 
+uint32_t ZemReader::readUnits(std::u16string& out, uint32_t minimum, uint32_t maximum) {
+  const uint32_t start = getPosition();
+  const uint32_t run = takeRun(maximum, minimum == maximum);
+  out.clear();
+  if (run != 0)
+    actor_.getRawContext().getNls().toUnicode(out, getData() + start, static_cast<int32_t>(run));
+  const auto width = static_cast<uint32_t>(out.size());
+  checkWidth(width, minimum, maximum, "ZemReader::readString");
+  return width;
+}
+
 uint32_t ZemReader::readBin(ZemDataBuffer& out, uint32_t count, bool fixed) {
   const uint32_t start = getPosition();
   const uint32_t run = takeRun(count, fixed);

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "vobutil/uni_string.h"
 #include "zemfmt/raw_buffer_helpers.h"
@@ -40,6 +41,10 @@ class ZEMMDR_EXPORT ZemReader : public ZemRawStopperMgr {
   // (0 left, 1 centre, 2 right). Returns the characters before stripping.
   uint32_t readString(VobUniString& out, uint32_t minimum, uint32_t maximum, int32_t justification,
                       std::optional<char16_t> pad);
+  // The same run and width checks into the caller's units, whose storage
+  // is kept from one field to the next; no pads stripped. Returns the
+  // characters read.
+  uint32_t readUnits(std::u16string& out, uint32_t minimum, uint32_t maximum);
 
   // A run of bytes as readString takes it; the buffer refers to the input's
   // storage (no copy). Returns the bytes read.

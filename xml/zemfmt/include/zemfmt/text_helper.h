@@ -1,6 +1,7 @@
 // Pads around fixed-width record text.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "vobcore/holder.h"
 #include "vobmf/syntax_object.h"
@@ -14,6 +15,9 @@ struct ZEMMDR_EXPORT ZemTextHelper {
   // Removes the pad characters on the side the justification leaves for
   // padding: the end for left, the front for right, both for centre.
   static void stripPads(VobUniString& text, int32_t justification, char16_t pad);
+  // The part of the text that stripping leaves.
+  static std::u16string_view stripPads(std::u16string_view text, int32_t justification,
+                                       char16_t pad);
   // Pads a text shorter than the width: at the end for left, in front for
   // right, half (rounded down) in front and the rest behind for centre.
   static void justifyText(VobUniString& text, uint32_t width, int32_t justification, char16_t pad);

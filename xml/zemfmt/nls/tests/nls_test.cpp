@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "zemfmt/byte_order.h"
 #include "zemutil/data_buffer.h"
@@ -219,6 +220,40 @@ TEST(ZemNls, TablesAgreeWithTheCodePageService) {
     std::string written;
     EXPECT_TRUE(nls.fromUnicode(written, VobUniString(u"ab\u4E00c")).isError());
     EXPECT_EQ(written.size(), 4u);
+  }
+}
+
+// Longer texts (runs of ASCII around the widths the converter takes at a
+// time, with bytes above 0x7F at their edges) convert as the service does.
+TEST(ZemNls, LongTextsAgreeWithTheCodePageService) {
+  const std::string letters = "The quick brown fox jumps over the lazy dog 0123456789 ";
+  std::vector<std::string> texts;
+  for (size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 100u}) {
+    std::string ascii;
+    while (ascii.size() < length) ascii += letters;
+    ascii.resize(length);
+    texts.push_back(ascii);
+    for (size_t at : {size_t{0}, size_t{15}, size_t{16}, length / 2, length - 1}) {
+      if (at >= length) continue;
+      for (char other : {'\0', '\x80', '\xC1', '\xFF'}) {
+        std::string mixed = ascii;
+        mixed[at] = other;
+        texts.push_back(mixed);
+      }
+    }
+  }
+  for (const char* codePage : {"windows-1252", "IBM-037", "ISO-8859-1", "US-ASCII"}) {
+    SCOPED_TRACE(codePage);
+    ZemNls nls(codePage);
+    ASSERT_FALSE(nls.isError());
+    for (const std::string& text : texts) {
+      std::u16string fast, service;
+      const ZemErrorCode fastRc = nls.toUnicode(fast, text);
+      const ZemErrorCode serviceRc = ZemNls::toUnicode(
+          service, text.data(), static_cast<int32_t>(text.size()), nls.getLocale());
+      ASSERT_EQ(fast, service) << text;
+      ASSERT_EQ(fastRc.isError(), serviceRc.isError()) << text;
+    }
   }
 }
 

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_error.h"
+#include "zemfmt/text_helper.h"
 #include "zemutil/data_buffer.h"
 #include "zemutil/return_codes.h"
 
@@ -203,6 +206,53 @@ TEST(ReaderTest, TextRunsAreConvertedFromTheRecordCodePage) {
   VobUniString out;
   in.reader().readString(out, 3, true);
   EXPECT_EQ(std::u16string(out.begin(), out.end()), u"\u00E9t\u00E9");
+}
+
+// The units read into the caller's storage, with the pads cut off the view,
+// are the text, width and error of the converted read, field after field.
+TEST(ReaderTest, UnitsIntoReusedStorageMatchTheConvertedRead) {
+  struct Case {
+    const char* bytes;
+    uint32_t minimum;
+    uint32_t maximum;
+    int32_t justification;
+    std::optional<char16_t> pad;
+  };
+  const Case cases[] = {
+      {"ABC*******", 10, 10, 0, u'*'},
+      {"*******ABC", 10, 10, 2, u'*'},
+      {"***ABC****", 10, 10, 1, u'*'},
+      {"**********", 10, 10, 1, u'*'},
+      {"**********", 10, 10, 0, u'*'},
+      {"  text  ", 8, 8, 0, u' '},
+      {"  text  ", 8, 8, 0, std::nullopt},
+      {"\xE9t\xE9 ", 4, 4, 0, u' '},
+      {"ABC", 10, 10, 0, u' '},
+      {"ABC", 2, 5, 2, u'A'},
+      {"ABC", 4, 8, 0, std::nullopt},
+      {"", 0, 0, 0, u' '},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 20, 20, 0, u'Z'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Input converted(c.bytes);
+    VobUniString text;
+    uint32_t width = 0;
+    const std::string error = raised([&] {
+      width = converted.reader().readString(text, c.minimum, c.maximum, c.justification, c.pad);
+    });
+    Input units(c.bytes);
+    std::u16string storage = u"left over from the field before";
+    uint32_t unitsWidth = 0;
+    EXPECT_EQ(raised([&] { unitsWidth = units.reader().readUnits(storage, c.minimum, c.maximum); }),
+              error);
+    EXPECT_EQ(units.reader().getPosition(), converted.reader().getPosition());
+    if (!error.empty()) continue;
+    EXPECT_EQ(unitsWidth, width);
+    const std::u16string_view kept =
+        c.pad ? ZemTextHelper::stripPads(storage, c.justification, *c.pad) : storage;
+    EXPECT_EQ(std::u16string(kept), std::u16string(text.begin(), text.end()));
+  }
 }
 
 }  // namespace
