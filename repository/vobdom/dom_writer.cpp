@@ -129,7 +129,7 @@ void VobDomWriter::writeChildNodes(Node node, int32_t level) {
 
 void VobDomWriter::writeDoc(Node node, int32_t level) {
   if (has(VOB_WRITE_XML_DECL)) {
-    vobWriteXmlDecl(m_writer);
+    m_writer.write(vobXmlDecl(m_writer.getConverter()));
     writeEndl();
   }
   const auto* doc = static_cast<const xercesc::DOMDocument*>(node);

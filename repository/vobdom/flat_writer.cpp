@@ -10,8 +10,8 @@ namespace {
 // The element and text cases of VobDomWriter, over the list.
 class FlatWriter {
  public:
-  FlatWriter(const std::vector<VobFlatElement>& elements, VobOutputStream& stream,
-             uint32_t options, const char* encoding)
+  FlatWriter(const std::vector<VobFlatElement>& elements, VobOutputStream& stream, uint32_t options,
+             const char* encoding)
       : elements_(elements),
         options_(options),
         writer_(stream, encoding, true),
@@ -19,10 +19,11 @@ class FlatWriter {
 
   void writeDocument(uint32_t root) {
     if (has(VOB_WRITE_XML_DECL) && !has(VOB_WRITE_CHILDREN_ONLY)) {
-      vobWriteXmlDecl(writer_);
+      put(vobXmlDecl(writer_.getConverter()));
       writeEndl();
     }
     writeElement(root, 0, 0);
+    writer_.write(pending_);
     writer_.commit();
   }
 
@@ -31,21 +32,21 @@ class FlatWriter {
     const VobFlatElement& element = elements_[index];
     if (has(VOB_WRITE_WIDE_MARGINS) && level == 2) writeEndl();
     writeOffset(level);
-    writer_.write(u'<');
-    writeName(element.name);
+    put(u"<");
+    put(element.name);
     const bool children = element.firstChild != VobFlatElement::kNone && depth < elements_.size();
     if (!children && element.text.empty()) {
       if (has(VOB_WRITE_CANONICAL)) {
-        writer_.write(u"></", 0);
-        writeName(element.name);
-        writer_.write(u'>');
+        put(u"></");
+        put(element.name);
+        put(u">");
       } else {
-        writer_.write(u"/>", 0);
+        put(u"/>");
       }
       writeEndl();
       return;
     }
-    writer_.write(u'>');
+    put(u">");
     if (children) {
       writeEndl();
       for (uint32_t child = element.firstChild; child != VobFlatElement::kNone;
@@ -55,35 +56,45 @@ class FlatWriter {
       writeOffset(level);
     } else {
       // The only child is the text: written inline.
-      escaped_.clear();
-      appendEscaped(escaped_, element.text, vobReplaceTable(false, options_), refs_);
-      writer_.write(escaped_);
+      appendEscaped(pending_, element.text, vobReplaceTable(false, options_), refs_);
+      passFull();
     }
-    writer_.write(u"</", 0);
-    writeName(element.name);
-    writer_.write(u'>');
+    put(u"</");
+    put(element.name);
+    put(u">");
     writeEndl();
   }
 
-  // Names are never empty, so the length is never the "up to 0" form.
-  void writeName(std::u16string_view name) {
-    writer_.write(name.data(), static_cast<int32_t>(name.size()));
+  // The text goes to the writer in the pieces VobDomWriter writes, so the
+  // converter gets the same blocks: the writer converts its buffer after
+  // the piece that fills it to the threshold.
+  void put(std::u16string_view piece) {
+    pending_.append(piece);
+    passFull();
+  }
+  void passFull() {
+    if (pending_.size() >= VobCnvWriter::kCommitThreshold) {
+      writer_.write(pending_);
+      pending_.clear();
+    }
   }
   bool has(uint32_t option) const { return (options_ & option) != 0; }
   void writeEndl() {
     if ((has(VOB_WRITE_MARGINS) || has(VOB_WRITE_WIDE_MARGINS)) && !has(VOB_WRITE_CANONICAL))
-      writer_.write(u'\n');
+      put(u"\n");
   }
   void writeOffset(int32_t level) {
-    if ((has(VOB_WRITE_MARGINS) || has(VOB_WRITE_WIDE_MARGINS)) && level > 0)
-      writer_.write(std::u16string(static_cast<size_t>(level), u' '));
+    if ((has(VOB_WRITE_MARGINS) || has(VOB_WRITE_WIDE_MARGINS)) && level > 0) {
+      pending_.append(static_cast<size_t>(level), u' ');
+      passFull();
+    }
   }
 
   const std::vector<VobFlatElement>& elements_;
   uint32_t options_;
   VobCnvWriter writer_;
   VobRefPolicy refs_;
-  std::u16string escaped_;
+  std::u16string pending_;
 };
 
 }  // namespace

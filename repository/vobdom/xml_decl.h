@@ -1,7 +1,9 @@
-// The XML declaration both writers put first: the version, the encoding
-// unless it is UTF-8, and a line end under margins.
+// The XML declaration both writers put first: the version, and the
+// encoding unless it is UTF-8.
 #pragma once
 
-#include "vobdom/cnv_writer.h"
+#include <string>
 
-void vobWriteXmlDecl(VobCnvWriter& writer);
+class VobNls;
+
+std::u16string vobXmlDecl(const VobNls& converter);

@@ -13,10 +13,12 @@
 #include "machine/operations.h"
 #include "machine/vm.h"
 #include "map_run.h"
+#include "vobdom/dom_writer.h"
 #include "vobdom/raw_names.h"
 #include "vobmf/map_def.h"
 #include "vobmf/xml_doc_def.h"
 #include "vobutil/error.h"
+#include "vobutil/text_conversion.h"
 #include "zemconv/map.h"
 #include "zemdata/field_path.h"
 #include "zemdata/options.h"
@@ -24,8 +26,6 @@
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_type_handlers.h"
 #include "zemdata/xml_type_info.h"
-#include "vobdom/dom_writer.h"
-#include "vobutil/text_conversion.h"
 #include "zemdom/node_writer.h"
 #include "zemdom/xml_schema.h"
 #include "zemfmt/def_property.h"
@@ -101,9 +101,9 @@ class ZemFlatPlanBuilder {
     // The new target is the root element of a new document.
     auto* root = static_cast<ZemDcXmlField*>(target_->cast(ZEMDC_XMLFIELD));
     ZemDcObject* doc = root != nullptr ? root->getDoc() : nullptr;
-    doc_ = doc != nullptr ? dynamic_cast<ZemDcXmlDocMdr*>(
-                                static_cast<ZemDcXmlDoc*>(doc->cast(ZEMDC_XMLDOC)))
-                          : nullptr;
+    doc_ = doc != nullptr
+               ? dynamic_cast<ZemDcXmlDocMdr*>(static_cast<ZemDcXmlDoc*>(doc->cast(ZEMDC_XMLDOC)))
+               : nullptr;
     // Another class could write otherwise.
     if (doc_ == nullptr || typeid(*doc_) != typeid(ZemDcXmlDocMdr))
       return fail("the target is no XML document of a definition");
@@ -162,8 +162,8 @@ class ZemFlatPlanBuilder {
     for (uint32_t i = 0; i < plan_.recordFields_; ++i) {
       const ZemDcObjectRef field(group->getRawFieldAt(i));
       if (!isScalar(field)) return false;
-      const ZemDcXmlName name(vobRawToXmlName(static_cast<ZemDcField*>(field->cast(ZEMDC_FIELD))->getName()),
-                              false);
+      const ZemDcXmlName name(
+          vobRawToXmlName(static_cast<ZemDcField*>(field->cast(ZEMDC_FIELD))->getName()), false);
       zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(ZemDcXmlId::ID_ELEM, name, -1));
       VobRc rc;
       const ZemDcObjectRef xml(root.getXmlField(rc, id, plan_.setOptions_));
@@ -223,18 +223,23 @@ class ZemFlatPlanBuilder {
     if (leaf == nullptr) return fail("a target field is no element");
     const uint32_t index = element(*leaf, 0);
     if (index == kNoElement) return false;
-    if (!writesPlainText(leaf->getTypeHandler()))
-      return fail("a value's text needs its element");
+    if (!writesPlainText(leaf->getTypeHandler())) return fail("a value's text needs its element");
     ZemFlatPlan::Step step;
     step.source = std::move(source);
     step.element = index;
     step.type = &leaf->getComplexType();
     step.info = &leaf->getTypeInfo();
+    // A run makes one handler per value type: a handler keeps nothing of
+    // its field that the next value does not replace.
+    step.handler = plan_.handlers_;
+    for (const ZemFlatPlan::Step& earlier : plan_.steps_)
+      if (earlier.info == step.info) step.handler = earlier.handler;
+    if (step.handler == plan_.handlers_) ++plan_.handlers_;
     step.unknown = target->canCast(ZEMDC_XMLELEMUNKNOWN);
     plan_.elements_[index].assigned = true;
     plan_.steps_.push_back(std::move(step));
-    plan_.handlerOptions_ =
-        doc_->getBinOption(plan_.setOptions_ | ZemDcOptions::IN_SET, ZemDcOptions::OPT_BINARY_BASE64);
+    plan_.handlerOptions_ = doc_->getBinOption(plan_.setOptions_ | ZemDcOptions::IN_SET,
+                                               ZemDcOptions::OPT_BINARY_BASE64);
     if (plan_.handlerOptions_ & ZemDcOptions::COMPAT_FORMATS)
       return fail("the values take the older text forms");
     return true;

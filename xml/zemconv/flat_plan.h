@@ -42,6 +42,7 @@ class ZemFlatPlan {
     uint32_t element = 0;
     const ZemDcComplexType* type = nullptr;  // the element field's, for the value conversion
     ZemDcXmlTypeInfo* info = nullptr;        // makes the value handler
+    uint32_t handler = 0;                    // a run's handler of that type, by index
     bool unknown = false;                    // an element of unknown cardinality
   };
 
@@ -49,6 +50,7 @@ class ZemFlatPlan {
   friend class ZemFlatPlanBuilder;
   std::vector<Element> elements_;
   std::vector<Step> steps_;
+  uint32_t handlers_ = 0;  // distinct value types
   // The implicit copy: every record field that has a value, in order.
   bool implicitCopy_ = false;
   uint32_t recordFields_ = 0;

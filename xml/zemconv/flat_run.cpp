@@ -32,7 +32,10 @@ class FlatTarget {
     make(index);
     // A DOM text node ends at the first 0 unit.
     const std::u16string_view all(text.data(), text.length());
-    slots_[index].text.assign(all.substr(0, all.find(u'\0')));
+    Slot& slot = slots_[index];
+    slot.from = texts_.size();
+    texts_.append(all.substr(0, all.find(u'\0')));
+    slot.length = texts_.size() - slot.from;
   }
 
   void remove(uint32_t index) {
@@ -48,7 +51,7 @@ class FlatTarget {
     std::vector<VobFlatElement> elements(slots_.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
       elements[i].name = layout_[i].name;
-      elements[i].text = slots_[i].text;
+      elements[i].text = std::u16string_view(texts_).substr(slots_[i].from, slots_[i].length);
       elements[i].firstChild = slots_[i].first;
       elements[i].nextSibling = slots_[i].next;
     }
@@ -59,7 +62,8 @@ class FlatTarget {
  private:
   struct Slot {
     bool made = false;
-    std::u16string text;
+    size_t from = 0;  // the text in texts_
+    size_t length = 0;
     uint32_t first = kNone;
     uint32_t last = kNone;
     uint32_t previous = kNone;
@@ -82,6 +86,8 @@ class FlatTarget {
 
   const std::vector<ZemFlatPlan::Element>& layout_;
   std::vector<Slot> slots_;
+  // Every text set, one after the other; a slot set again points further.
+  std::u16string texts_;
 };
 
 // What a value handler sees of its element: the text goes into a slot.
@@ -123,11 +129,17 @@ bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& he
     copy = group->hasValue();
   }
   VobRc rc;
+  // Every path starts at the same record: its group is looked up once.
+  const ZemDcObjectRef record = source->getObjectOfType(rc, ZEMDC_RAWGROUP, 0, VobFastHeapRef());
+  auto* group = record ? static_cast<ZemDcGroup*>(record->cast(ZEMDC_GROUP)) : nullptr;
+  if (rc.isError() || group == nullptr) return false;
+  std::vector<ZemDcXmlTypeHandlerRef> handlers(handlers_);
   const size_t count = copy ? steps_.size() : 0;
   for (size_t i = 0; i < count; ++i) {
     const Step& step = steps_[i];
-    ZemDcObjectRef value = source;
-    for (uint32_t index : step.source) value = ZemMpOpGetRawField::childAt(rc, value, index);
+    ZemDcObjectRef value(group->getFieldAt(rc, step.source[0], 0));
+    for (size_t at = 1; at < step.source.size(); ++at)
+      value = ZemMpOpGetRawField::childAt(rc, value, step.source[at]);
     if (rc.isError()) return false;
     if (!value.hasValue()) {
       if (!implicitCopy_) target.remove(step.element);
@@ -138,7 +150,8 @@ bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& he
     if (rc.isError() || !converted || isStructured(*converted)) return false;
     // An element of unknown cardinality hands arrays to its repeating twin.
     if (step.unknown && converted->getComplexType().canGet(ZEMDC_ARRAY, 0)) return false;
-    const ZemDcXmlTypeHandlerRef handler = step.info->createTypeHandler(heap);
+    ZemDcXmlTypeHandlerRef& handler = handlers[step.handler];
+    if (!handler) handler = step.info->createTypeHandler(heap);
     SlotField slot(target, step.element);
     handler->setValue(rc, &slot, converted, handlerOptions_);
     if (rc.isError()) return false;

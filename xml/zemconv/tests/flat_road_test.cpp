@@ -67,12 +67,14 @@ TEST_F(FlatRoad, WritesTheBytesOfTheDomRoad) {
     std::string record;
   } cases[] = {
       {u"kindsFields", kindsRecord(kEscapes)},
-      {u"kindsFields", kindsRecord("            ", std::string("\x00\x00\x00\x0C", 4), "00000", "    ")},
+      {u"kindsFields",
+       kindsRecord("            ", std::string("\x00\x00\x00\x0C", 4), "00000", "    ")},
       {u"kindsFields", kindsRecord("\xC3\xA9t\xC3\xA9  tab\t ", "\x98\x76\x54\x3D", "99999")},
       {u"kindsShuffled", kindsRecord(kEscapes)},
       {u"kindsNested", kindsRecord(kEscapes)},
       {u"flatCopy", flatRecord(kEscapes)},
-      {u"flatCopy", flatRecord("            ", std::string("\x00\x00\x00\x0C", 4), "00000", "    ")},
+      {u"flatCopy",
+       flatRecord("            ", std::string("\x00\x00\x00\x0C", 4), "00000", "    ")},
       {u"kindsTo16", kindsRecord(kEscapes)},
       {u"kindsToLatin", kindsRecord("\xC3\xA9\xE2\x82\xAC<&>    ")},
   };

@@ -21,10 +21,11 @@ struct VobFlatElement {
   uint32_t nextSibling = kNone;
 };
 
-// Writes the document whose root element is elements[root] with the
-// options and encoding of vobWriteNode (VOB_WRITE_DOCTYPE and
-// VOB_WRITE_CHILDREN_ONLY have nothing to act on) and returns the encoding
-// name used. Children are followed only as deep as the list is long.
+// Writes the document whose root element is elements[root] as vobWriteNode
+// writes a document node with the same options and encoding (so
+// VOB_WRITE_CHILDREN_ONLY leaves the declaration out, and there is no
+// document type to write) and returns the encoding name used. Children
+// are followed only as deep as the list is long.
 VOBDOM_EXPORT std::u16string vobWriteFlatDocument(const std::vector<VobFlatElement>& elements,
                                                   uint32_t root, VobOutputStream& stream,
                                                   uint32_t options, const char* encoding);
