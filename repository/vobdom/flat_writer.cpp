@@ -15,7 +15,9 @@ class FlatWriter {
       : elements_(elements),
         options_(options),
         writer_(stream, encoding, true),
-        refs_(has(VOB_WRITE_ASCII), writer_.getConverter()) {}
+        refs_(has(VOB_WRITE_ASCII), writer_.getConverter()) {
+    pending_.reserve(VobCnvWriter::kCommitThreshold);
+  }
 
   void writeDocument(uint32_t root) {
     if (has(VOB_WRITE_XML_DECL) && !has(VOB_WRITE_CHILDREN_ONLY)) {

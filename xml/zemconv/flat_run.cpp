@@ -19,6 +19,8 @@
 namespace {
 
 constexpr uint32_t kNone = VobFlatElement::kNone;
+// Room for the texts of a typical record without growing.
+constexpr size_t kTextRoom = 2048;
 
 // The elements of one run, linked in the order they were made.
 class FlatTarget {
@@ -26,6 +28,7 @@ class FlatTarget {
   explicit FlatTarget(const std::vector<ZemFlatPlan::Element>& layout)
       : layout_(layout), slots_(layout.size()) {
     slots_[0].made = true;
+    texts_.reserve(kTextRoom);
   }
 
   void setText(uint32_t index, const VobUniString& text) {

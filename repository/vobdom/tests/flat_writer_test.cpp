@@ -61,7 +61,8 @@ Both large() {
   doc.add(u"big", 0);
   for (int i = 0; i < 400; ++i)
     doc.add(u"e" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)), 0,
-            u"text of the element \xD83D\xDE00 & more " + std::u16string(static_cast<size_t>(i % 7), u'z'));
+            u"text of the element \xD83D\xDE00 & more " +
+                std::u16string(static_cast<size_t>(i % 7), u'z'));
   doc.add(u"long", 0, std::u16string(9000, u'w'));
   return doc;
 }

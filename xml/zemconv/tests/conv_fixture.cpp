@@ -214,6 +214,7 @@ const std::vector<StoredMap>& storedMaps() {
       {u"kindsCalls", u"KINDS", u"kindsxml", {u"t = t", u"z = string(p)"}, "320"},
       {u"kindsDebug", u"KINDS", u"kindsxml", {u"setDebugOut(\"null\");", u"t = t"}, "320"},
       {u"kindsOld", u"KINDS", u"kindsxml", {u"t = t", u"p = p"}, "310"},
+      {u"kindsAttribute", u"KINDS", u"kindsxml", {u"t = t", u"@x = p"}, "320"},
   };
   return maps;
 }

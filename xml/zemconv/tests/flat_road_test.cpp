@@ -106,6 +106,7 @@ TEST_F(FlatRoad, MapsThatNeedTheDomTakeIt) {
       {u"kindsCalls", "an action reads more than a record field"},
       {u"kindsDebug", "an action reads more than a record field"},
       {u"kindsOld", "the map keeps the older rules"},
+      {u"kindsAttribute", "a target field is no element"},
   };
   const std::string record = kindsRecord(kEscapes);
   for (const auto& c : cases) {
