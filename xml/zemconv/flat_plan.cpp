@@ -13,6 +13,7 @@
 #include "machine/operations.h"
 #include "machine/vm.h"
 #include "map_run.h"
+#include "vobdom/cnv_writer.h"
 #include "vobdom/dom_writer.h"
 #include "vobdom/raw_names.h"
 #include "vobmf/map_def.h"
@@ -142,6 +143,9 @@ class ZemFlatPlanBuilder {
     } else if (zemHasProperty(def.encoding())) {
       plan_.encoding_ = vobToMbcs(def.encoding().value().c_str(), VOB_NUL_TERMINATED, false);
     }
+    zemSetEncoding(
+        plan_.written_,
+        vobResolveEncodingName(plan_.encoding_.empty() ? nullptr : plan_.encoding_.c_str()));
     return true;
   }
 

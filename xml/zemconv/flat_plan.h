@@ -13,6 +13,7 @@
 
 #include "vobutil/fast_heap.h"
 #include "zemdata/object.h"
+#include "zemutil/encoding.h"
 
 class ZemDataBuffer;
 class ZemDcComplexType;
@@ -58,4 +59,6 @@ class ZemFlatPlan {
   uint32_t handlerOptions_ = 0;  // and of the handler
   uint32_t writerOptions_ = 0;
   std::string encoding_;
+  // What the written buffer records: the writer's name of encoding_.
+  ZemEncoding written_;
 };

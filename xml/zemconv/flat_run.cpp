@@ -4,6 +4,8 @@
 // they were first made; a value of NOTHING removes its element.
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <utility>
+
 #include "flat_plan.h"
 #include "machine/operations.h"
 #include "vobdom/flat_writer.h"
@@ -112,6 +114,24 @@ class SlotField : public ZemDcXmlTypeHandlerField {
   uint32_t index_;
 };
 
+// Whether values of a type can be arrays, remembered for the few types of
+// a run.
+class ArrayTypes {
+ public:
+  bool canGet(const ZemDcComplexType& type) {
+    for (size_t i = 0; i < used_; ++i)
+      if (known_[i].first == &type) return known_[i].second;
+    const bool can = type.canGet(ZEMDC_ARRAY, 0);
+    if (used_ < kRoom) known_[used_++] = {&type, can};
+    return can;
+  }
+
+ private:
+  static constexpr size_t kRoom = 8;
+  std::pair<const ZemDcComplexType*, bool> known_[kRoom] = {};
+  size_t used_ = 0;
+};
+
 // Values the element copies structure by structure.
 bool isStructured(const ZemDcObject& value) {
   return value.canCast(ZEMDC_XMLDOC) || value.canCast(ZEMDC_RAWGROUP) ||
@@ -137,6 +157,7 @@ bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& he
   auto* group = record ? static_cast<ZemDcGroup*>(record->cast(ZEMDC_GROUP)) : nullptr;
   if (rc.isError() || group == nullptr) return false;
   std::vector<ZemDcXmlTypeHandlerRef> handlers(handlers_);
+  ArrayTypes arrays;
   const size_t count = copy ? steps_.size() : 0;
   for (size_t i = 0; i < count; ++i) {
     const Step& step = steps_[i];
@@ -152,14 +173,14 @@ bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& he
         value->getObjectOfType(rc, step.type->getCanSetTypes(), setOptions_, heap);
     if (rc.isError() || !converted || isStructured(*converted)) return false;
     // An element of unknown cardinality hands arrays to its repeating twin.
-    if (step.unknown && converted->getComplexType().canGet(ZEMDC_ARRAY, 0)) return false;
+    if (step.unknown && arrays.canGet(converted->getComplexType())) return false;
     ZemDcXmlTypeHandlerRef& handler = handlers[step.handler];
     if (!handler) handler = step.info->createTypeHandler(heap);
     SlotField slot(target, step.element);
     handler->setValue(rc, &slot, converted, handlerOptions_);
     if (rc.isError()) return false;
   }
-  const std::u16string written = target.write(out, writerOptions_, encoding_.c_str());
-  zemSetEncoding(out.getEncoding(), written);
+  target.write(out, writerOptions_, encoding_.empty() ? nullptr : encoding_.c_str());
+  out.getEncoding() = written_;
   return true;
 }
