@@ -94,12 +94,14 @@ void appendEscaped(std::u16string& out, std::u16string_view text, const VobDomRe
   // after one look at a bit set of the table's ASCII symbols.
   const AsciiSet special(symbols);
   const bool asciiPasses = refs.passesAscii();
+  const char16_t* const units = text.data();
+  const size_t size = text.size();
   size_t run = 0;
   size_t i = 0;
-  while (i < text.size()) {
-    if (asciiPasses && text[i] < 0x80 && !special.has(text[i])) {
-      ++i;
-      continue;
+  while (i < size) {
+    if (asciiPasses) {
+      while (i < size && units[i] < 0x80 && !special.has(units[i])) ++i;
+      if (i == size) break;
     }
     const size_t place = symbols.find(text[i]);
     if (place == std::u16string_view::npos && !refs.needsReference(text, i)) {

@@ -8,6 +8,7 @@
 #include "char_escape.h"
 #include "vobdom/uni_texts.h"
 #include "vobutil/text_conversion.h"
+#include "xml_decl.h"
 
 using xercesc::DOMNode;
 using xercesc::XMLUni;
@@ -128,17 +129,7 @@ void VobDomWriter::writeChildNodes(Node node, int32_t level) {
 
 void VobDomWriter::writeDoc(Node node, int32_t level) {
   if (has(VOB_WRITE_XML_DECL)) {
-    m_writer.write(VobUni::s_xmlDeclVersion, 0);
-    const VobNls& converter = m_writer.getConverter();
-    if (converter.getCodePageId() != VOB_CP_UTF8) {
-      m_writer.write(VobUni::s_xmlDeclEncoding, 0);
-      std::u16string name = converter.getCodePage();
-      const std::u16string upper = vobToUpper(name);
-      if (upper == u"UTF-16LE" || upper == u"UTF-16BE") name.resize(6);
-      m_writer.write(name);
-      m_writer.write(u'"');
-    }
-    m_writer.write(VobUni::s_xmlDeclEnd, 0);
+    m_writer.write(vobXmlDecl(m_writer.getConverter()));
     writeEndl();
   }
   const auto* doc = static_cast<const xercesc::DOMDocument*>(node);

@@ -8,6 +8,30 @@
 
 namespace {
 VobFastHeap* heapOf(const VobFastHeapRef* heap) { return heap ? heap->get() : nullptr; }
+
+// Whether the locale reads every byte below 0x80 as the character of that
+// number, asked once per locale and thread: then ASCII text is widened
+// without the converter (number and date texts are made that way often).
+bool readsAsciiAsIs(NLS1_Locale* locale) {
+  thread_local NLS1_Locale* known = nullptr;
+  thread_local bool asIs = false;
+  if (locale != known) {
+    char bytes[127];
+    char16_t units[128] = {};
+    for (int i = 0; i < 127; ++i) bytes[i] = static_cast<char>(i + 1);
+    asIs = GCStringToUnicode(units, 127, locale, bytes, 127, 0) == 127;
+    for (int i = 0; asIs && i < 127; ++i) asIs = units[i] == static_cast<char16_t>(i + 1);
+    known = locale;
+  }
+  return asIs;
+}
+
+// Bytes 0x01 to 0x7F only: how the converter treats a 0 byte is its own.
+bool isPlainAscii(const char* text, uint32_t bytes) {
+  for (uint32_t i = 0; i < bytes; ++i)
+    if (static_cast<unsigned char>(text[i]) - 1u >= 0x7Fu) return false;
+  return true;
+}
 }  // namespace
 
 void VobUniString::initCopy(const VobFastHeapRef* heap, const char16_t* begin,
@@ -35,8 +59,14 @@ void VobUniString::initFromMultibyte(const VobFastHeapRef* heap, const char* tex
   if (!text || bytes == 0) return;
   VobUniStringImpl::setHeapImpl(*this, bytes + 1, nullptr, nullptr, heapOf(heap));
   char16_t* target = const_cast<char16_t*>(m_begin);
-  const int32_t units = GCStringToUnicode(target, static_cast<int32_t>(bytes),
-                                          NLS1_PrivateFunction_GetProcessLocale(), text,
+  NLS1_Locale* locale = NLS1_PrivateFunction_GetProcessLocale();
+  if (isPlainAscii(text, bytes) && readsAsciiAsIs(locale)) {
+    for (uint32_t i = 0; i < bytes; ++i) target[i] = static_cast<char16_t>(text[i]);
+    m_end = m_begin + bytes;
+    target[bytes] = u'\0';
+    return;
+  }
+  const int32_t units = GCStringToUnicode(target, static_cast<int32_t>(bytes), locale, text,
                                           static_cast<int32_t>(bytes), 0);
   if (units < 1) {
     erase();

@@ -1,5 +1,7 @@
 #include "zemconv/convert.h"
 
+#include <atomic>
+
 #include "vobcore/accessor_error.h"
 #include "vobcore/impl/rep_interface.h"
 #include "vobmf/data_def.h"
@@ -39,7 +41,12 @@ void checkInputFormat(ZemMapCacheIntf& cache, const ZemMap& map, const char* inp
   zemThrowRcCore(rc);
 }
 
+std::atomic<bool> flatRoad{true};
+
 }  // namespace
+
+void zemSetFlatRoad(bool on) { flatRoad = on; }
+bool zemFlatRoadOn() { return flatRoad; }
 
 VobId zemConvert(ZemMapCacheIntf& cache, const VobId& mapId, const ZemDataBuffer& input,
                  ZemDataBuffer& output, bool checkFormat, const char* inputFormat) {
@@ -57,6 +64,10 @@ VobId zemConvert(ZemMapCacheIntf& cache, const VobId& mapId, const ZemDataBuffer
       ZemDcMdr::get().parse(rc, heap, map.getSrcFmt(), input, ZemEncoding(), nullptr, 0, nullptr);
   if (rc.isError()) zemThrowRcCore(rc);
 
+  const VobId result = map.getTarget().id();
+  // The flat road has no operations to trace.
+  if (!trc.on(VOB_TRACE_FLOW) && map.convertFlat(source, heap, output)) return result;
+
   if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Converting" << std::flush;
   const ZemDcObjectRef target = map.convert(source, heap, nullptr, nullptr);
 
@@ -68,7 +79,6 @@ VobId zemConvert(ZemMapCacheIntf& cache, const VobId& mapId, const ZemDataBuffer
   }
   field->write(rc, output, ZemEncoding(), 0);
   if (rc.isError()) zemThrowRcCore(rc);
-  const VobId result = map.getTarget().id();
   if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Return - " << result.print() << std::flush;
   return result;
 }

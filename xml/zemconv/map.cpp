@@ -1,11 +1,13 @@
 #include "zemconv/map.h"
 
 #include "compiler/compiler.h"
+#include "flat_plan.h"
 #include "machine/vm.h"
 #include "map_run.h"
 #include "vobcore/accessor_error.h"
 #include "vobmf/data_def.h"
 #include "vobmf/map_def.h"
+#include "zemconv/convert.h"
 #include "zemconv/map_cycle.h"
 #include "zemdata/conversion.h"
 #include "zemdata/xml_doc.h"
@@ -44,6 +46,8 @@ class ZemMap::Impl {
   ZemRef<ZemDcDefinition> sourceDef;
   const ZemAttrMap* sourceAttrs = nullptr;
   const ZemAttrMap* targetAttrs = nullptr;
+  std::unique_ptr<ZemFlatPlan> flat;
+  std::string flatReason;
 };
 
 ZemMap::ZemMap(const VobMapDef& def, ZemMapCacheIntf& cache, const ZemMapCycle* chain)
@@ -63,6 +67,7 @@ ZemMap::ZemMap(const VobMapDef& def, ZemMapCacheIntf& cache, const ZemMapCycle* 
   VobRc rc;
   ZemMpCompiler::compileMap(rc, cache, impl_->program, input);
   if (rc.isError()) zemThrowRcCore(rc);
+  impl_->flat = ZemFlatPlan::make(*this, impl_->flatReason);
   owned.release();
 }
 
@@ -99,6 +104,16 @@ ZemDcObjectRef ZemMap::convert(const ZemDcObjectRef& source, const VobFastHeapRe
   if (rc.isError()) zemThrowRcCore(rc);
   return result;
 }
+
+bool ZemMap::convertFlat(const ZemDcObjectRef& source, const VobFastHeapRef& heap,
+                         ZemDataBuffer& output) const {
+  if (!impl_->flat || !zemFlatRoadOn() || !source ||
+      !source->getDef()->sameField(*impl_->sourceDef))
+    return false;
+  return impl_->flat->convert(source, heap, output);
+}
+
+const std::string& ZemMap::getFlatReason() const { return impl_->flatReason; }
 
 const VobMapDef& ZemMap::getMap() const { return checked<VobMapDef>(impl_->map); }
 const VobDataDef& ZemMap::getSource() const { return checked<VobDataDef>(impl_->source); }

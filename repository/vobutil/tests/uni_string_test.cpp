@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cwo/nls1.h"
 #include "vobutil/uni_string.h"
 
 namespace {
@@ -111,6 +112,21 @@ TEST(VobUniString, FastHeapStrings) {
   EXPECT_NE(general.begin(), onHeap.begin());
   heap = VobFastHeapRef();  // the strings keep their heap alive
   EXPECT_EQ(text(same), u"heap text");
+}
+
+TEST(VobUniString, AsciiBytesWidenAsTheConverterReadsThem) {
+  // Every plain ASCII byte, a text with a byte above 0x7F and one with a 0
+  // byte inside: the short way for ASCII must agree with the converter.
+  std::string ascii;
+  for (int i = 1; i < 128; ++i) ascii += static_cast<char>(i);
+  for (const std::string& bytes : {ascii, std::string("caf\xC3\xA9 12"), std::string("a\0b", 3)}) {
+    char16_t units[256] = {};
+    const int32_t count = GCStringToUnicode(units, 255, NLS1_PrivateFunction_GetProcessLocale(),
+                                            bytes.data(), static_cast<int32_t>(bytes.size()), 0);
+    const VobUniString made(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_EQ(text(made), std::u16string(units, count > 0 ? static_cast<size_t>(count) : 0u));
+  }
+  EXPECT_EQ(text(VobUniString("-123.45")), u"-123.45");
 }
 
 }  // namespace

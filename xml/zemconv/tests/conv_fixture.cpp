@@ -55,6 +55,33 @@ const StoredFormat kFormats[] = {
      u"<item name=\"line\" definition=\":conv:LINE\"><occurs min=\"3\" max=\"3\"/></item>"
      u"</items></Group>"},
     {u"orderxml", u"<XmlDocument docName=\"ORDER\"/>", u"ORDER"},
+    // A record of every field kind, and documents of it in several forms.
+    {u"TEXT12", u"<String width=\"12\"/>"},
+    {u"INT32", u"<Number format=\"binary\" presentation=\"int32\" byteOrder=\"bigEndian\"/>"},
+    {u"KINDS",
+     u"<Group type=\"fixedWidth\"><items><item name=\"t\" definition=\":conv:TEXT12\"/>"
+     u"<item name=\"p\" definition=\":conv:AMOUNT\"/>"
+     u"<item name=\"z\" definition=\":conv:QTY\"/>"
+     u"<item name=\"i\" definition=\":conv:INT32\"/>"
+     u"<item name=\"d\" definition=\":conv:DAY\"/>"
+     u"<item name=\"e\" definition=\":conv:ID4\"/>"
+     u"<item name=\"g\" definition=\":conv:LINE\"/>"
+     u"<item name=\"a\" definition=\":conv:N3\"><occurs min=\"2\" max=\"2\"/></item>"
+     u"</items></Group>"},
+    {u"FLAT",
+     u"<Group type=\"fixedWidth\"><items><item name=\"t\" definition=\":conv:TEXT12\"/>"
+     u"<item name=\"p\" definition=\":conv:AMOUNT\"/>"
+     u"<item name=\"z\" definition=\":conv:QTY\"/>"
+     u"<item name=\"i\" definition=\":conv:INT32\"/>"
+     u"<item name=\"d\" definition=\":conv:DAY\"/>"
+     u"<item name=\"e\" definition=\":conv:ID4\"/></items></Group>"},
+    {u"kindsxml", u"<XmlDocument docName=\"KINDS\"/>", u"KINDS"},
+    {u"kinds16", u"<XmlDocument docName=\"KINDS\" encoding=\"UTF-16\"/>", u"KINDS"},
+    {u"kindslatin",
+     u"<XmlDocument docName=\"KINDS\" encoding=\"ISO-8859-1\" formatMargins=\"no\"/>", u"KINDS"},
+    {u"kindsns",
+     u"<XmlDocument docName=\"KINDS\" handleNamespaces=\"yes\" namespaceUri=\"urn:k\"/>", u"KINDS"},
+    {u"flatxml", u"<XmlDocument docName=\"FLAT\"/>", u"FLAT"},
     {u"linexml", u"<XmlDocument docName=\"LINE\"/>", u"LINE"},
 };
 
@@ -161,6 +188,33 @@ const std::vector<StoredMap>& storedMaps() {
        true},  // a user map: xmlToOrder stays the one plain map to ORDER
       {u"xmlPicks", u"orderxml", u"orderxml", {u"id = line[2].sku + \"!\""}, "320"},
       {u"orderViaXml", u"ORDER", u"ORDER", {u"#target = map(\"xmlToOrder\", #source)"}, "320"},
+      // Maps over every field kind: the flat ones write without a DOM.
+      {u"kindsFields",
+       u"KINDS",
+       u"kindsxml",
+       {u"t = t", u"p = p", u"z = z", u"i = i", u"d = d", u"e = e"},
+       "320"},
+      {u"kindsShuffled",
+       u"KINDS",
+       u"kindsxml",
+       {u"d = d", u"t = t", u"p = z", u"t = p", u"z = z", u"p = e"},
+       "320"},
+      {u"kindsNested",
+       u"KINDS",
+       u"kindsxml",
+       {u"sku = g.sku", u"grp.n = g.n", u"t = t", u"grp.sku = g.sku", u"deep.er.d = d"},
+       "320"},
+      {u"kindsCopy", u"KINDS", u"kindsxml", {}, "320"},
+      {u"flatCopy", u"FLAT", u"flatxml", {}, "320"},
+      {u"kindsTo16", u"KINDS", u"kinds16", {u"t = t", u"d = d"}, "320"},
+      {u"kindsToLatin", u"KINDS", u"kindslatin", {u"t = t", u"p = p"}, "320"},
+      {u"kindsToNs", u"KINDS", u"kindsns", {u"t = t", u"p = p"}, "320"},
+      {u"kindsArray", u"KINDS", u"kindsxml", {u"t = t", u"x = a[1]"}, "320"},
+      {u"kindsReadsTarget", u"KINDS", u"kindsxml", {u"t = t", u"z = #target.t"}, "320"},
+      {u"kindsCalls", u"KINDS", u"kindsxml", {u"t = t", u"z = string(p)"}, "320"},
+      {u"kindsDebug", u"KINDS", u"kindsxml", {u"setDebugOut(\"null\");", u"t = t"}, "320"},
+      {u"kindsOld", u"KINDS", u"kindsxml", {u"t = t", u"p = p"}, "310"},
+      {u"kindsAttribute", u"KINDS", u"kindsxml", {u"t = t", u"@x = p"}, "320"},
   };
   return maps;
 }

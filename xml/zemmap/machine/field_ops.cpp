@@ -15,14 +15,20 @@
 
 void ZemMpOpGetRawField::getField(ZemDcObjectRef& result, VobRc& rc, ZemMpVm&,
                                   const ZemDcObjectRef& parent) const {
-  if (!parent) return;
+  result = childAt(rc, parent, m_fieldIndex);
+}
+
+ZemDcObjectRef ZemMpOpGetRawField::childAt(VobRc& rc, const ZemDcObjectRef& parent,
+                                           uint32_t index) {
+  if (!parent) return ZemDcObjectRef();
   const ZemDcObjectRef record = parent->getObjectOfType(rc, ZEMDC_RAWGROUP, 0, VobFastHeapRef());
-  if (rc.isError() || !record) return;
+  if (rc.isError() || !record) return ZemDcObjectRef();
   auto* group = static_cast<ZemDcGroup*>(record->cast(ZEMDC_GROUP));
   if (group == nullptr) zemThrowCheck("group != nullptr", __LINE__, __FILE__);
   VobRc lookup;
-  result = group->getFieldAt(lookup, m_fieldIndex, 0);
+  ZemDcObjectRef child = group->getFieldAt(lookup, index, 0);
   if (!lookup.isOk()) zemThrowCheck("rc.isOk()", __LINE__, __FILE__);
+  return child;
 }
 
 void ZemMpOpGetRawField::print(std::ostream& os) const {

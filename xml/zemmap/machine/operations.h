@@ -70,6 +70,9 @@ class ZemMpOpGetRawField : public ZemMpOpFieldAccess {
   void getField(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm,
                 const ZemDcObjectRef& parent) const override;
   void print(std::ostream& os) const override;
+  uint32_t getFieldIndex() const { return m_fieldIndex; }
+  // The child at the position of a record group (NOTHING for NOTHING).
+  static ZemDcObjectRef childAt(VobRc& rc, const ZemDcObjectRef& parent, uint32_t index);
 
  private:
   uint32_t m_fieldIndex;
@@ -129,6 +132,7 @@ class ZemMpOpSetField : public ZemMpOp {
   explicit ZemMpOpSetField(const ZemRef<ZemDcAssignment>& assignment) : assignment_(assignment) {}
   void exec(VobRc& rc, ZemMpVm& vm) const override;
   void print(std::ostream& os) const override;
+  const ZemRef<ZemDcAssignment>& getAssignment() const { return assignment_; }
 
  private:
   ZemRef<ZemDcAssignment> assignment_;
@@ -151,6 +155,7 @@ class ZemMpOpGetVar : public ZemMpOpGetValue {
   explicit ZemMpOpGetVar(int32_t varIndex) : m_varIndex(varIndex) {}
   void get(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm) const override;
   void print(std::ostream& os) const override;
+  int32_t getVarIndex() const { return m_varIndex; }
 
  private:
   int32_t m_varIndex;

@@ -15,3 +15,8 @@ class ZemDataBuffer;
 ZEMCONV_EXPORT VobId zemConvert(ZemMapCacheIntf& cache, const VobId& mapId,
                                 const ZemDataBuffer& input, ZemDataBuffer& output, bool checkFormat,
                                 const char* inputFormat);
+
+// Flat maps write their XML without a DOM; false sends every conversion
+// down the DOM road (tests compare the two).
+ZEMCONV_EXPORT void zemSetFlatRoad(bool on);
+ZEMCONV_EXPORT bool zemFlatRoadOn();

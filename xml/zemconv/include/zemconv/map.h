@@ -14,6 +14,7 @@
 
 class VobDataDef;
 class VobMapDef;
+class ZemDataBuffer;
 
 class ZemMpVm;
 class ZemMpCode;
@@ -44,6 +45,14 @@ class ZEMCONV_EXPORT ZemMap {
   // Stored below version 320: the older grammar and rules.
   bool is31Compatible() const;
   const ZemMpCode& getProgram() const;
+
+  // The direct road of a flat map (see flat_plan.h): writes the target of
+  // the parsed source straight into `output`; false, with nothing written,
+  // when the map is not flat or the run needs the DOM road.
+  bool convertFlat(const ZemDcObjectRef& source, const VobFastHeapRef& heap,
+                   ZemDataBuffer& output) const;
+  // Empty for a flat map, else why it takes the DOM road.
+  const std::string& getFlatReason() const;
 
  private:
   class Impl;

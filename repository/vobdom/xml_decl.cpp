@@ -1,0 +1,19 @@
+#include "xml_decl.h"
+
+#include "vobdom/uni_texts.h"
+#include "vobutil/code_page.h"
+#include "vobutil/text_conversion.h"
+
+std::u16string vobXmlDecl(const VobNls& converter) {
+  std::u16string decl(VobUni::s_xmlDeclVersion);
+  if (converter.getCodePageId() != VOB_CP_UTF8) {
+    decl += VobUni::s_xmlDeclEncoding;
+    std::u16string name = converter.getCodePage();
+    const std::u16string upper = vobToUpper(name);
+    if (upper == u"UTF-16LE" || upper == u"UTF-16BE") name.resize(6);
+    decl += name;
+    decl += u'"';
+  }
+  decl += VobUni::s_xmlDeclEnd;
+  return decl;
+}

@@ -1,0 +1,311 @@
+// Deciding whether a compiled map is flat, and laying out its elements:
+// the program's operations are matched against the one shape a flat map
+// compiles to, and every target field it names is looked up once in a
+// prototype target, so the plan holds what the run would find there.
+#include "flat_plan.h"
+
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
+
+#include <map>
+#include <typeinfo>
+
+#include "machine/operations.h"
+#include "machine/vm.h"
+#include "map_run.h"
+#include "vobdom/cnv_writer.h"
+#include "vobdom/dom_writer.h"
+#include "vobdom/raw_names.h"
+#include "vobmf/map_def.h"
+#include "vobmf/xml_doc_def.h"
+#include "vobutil/error.h"
+#include "vobutil/text_conversion.h"
+#include "zemconv/map.h"
+#include "zemdata/field_path.h"
+#include "zemdata/options.h"
+#include "zemdata/xml_doc.h"
+#include "zemdata/xml_elem.h"
+#include "zemdata/xml_type_handlers.h"
+#include "zemdata/xml_type_info.h"
+#include "zemdom/node_writer.h"
+#include "zemdom/xml_schema.h"
+#include "zemfmt/def_property.h"
+#include "zemfmt/mdr_definition.h"
+#include "zemfmt/raw_assignments.h"
+#include "zemfmt/raw_group.h"
+#include "zemfmt/xml_doc_mdr.h"
+#include "zemutil/encoding.h"
+
+namespace {
+
+constexpr uint32_t kDocNamespaces = 0x1;
+constexpr uint32_t kSourceVar = 0;
+constexpr uint32_t kTargetVar = 1;
+// Deeper element paths are left to the DOM road.
+constexpr size_t kMaxDepth = 64;
+constexpr uint32_t kNoElement = UINT32_MAX;
+
+template <typename T>
+const T* exactly(const ZemMpOp* op) {
+  return op != nullptr && typeid(*op) == typeid(T) ? static_cast<const T*>(op) : nullptr;
+}
+
+bool isVar(const ZemMpOp* op, uint32_t index) {
+  const auto* get = exactly<ZemMpOpGetVar>(op);
+  return get != nullptr && get->getVarIndex() == static_cast<int32_t>(index);
+}
+
+// A value handler that writes only text: it never asks its field for the
+// element or the document beyond their absence.
+bool writesPlainText(ZemDcXmlTypeHandler& handler) {
+  ZemDcXmlTypeHandler* content = &handler;
+  if (auto* complex = dynamic_cast<ZemDcXmlComplexTypeHandler*>(content))
+    content = &complex->getContentHandler();
+  return dynamic_cast<ZemDcXmlStringTypeHandler*>(content) != nullptr ||
+         dynamic_cast<ZemDcXmlValueTypeHandler*>(content) != nullptr;
+}
+
+}  // namespace
+
+class ZemFlatPlanBuilder {
+ public:
+  ZemFlatPlanBuilder(const ZemMap& map, ZemFlatPlan& plan, std::string& reason)
+      : map_(map), plan_(plan), reason_(reason), heap_(VobFastHeap::create(0)) {}
+
+  bool build() {
+    if (map_.is31Compatible()) return fail("the map keeps the older rules");
+    if (!makePrototypes()) return false;
+    if (!checkDocument()) return false;
+    std::vector<const ZemMpOp*> ops;
+    for (ZemMpPos at = map_.getProgram().begin(); at != map_.getProgram().end(); ++at)
+      ops.push_back(at->get());
+    const bool built = map_.getMap().numActions() == 0 ? implicitCopy(ops) : actions(ops);
+    return built && checkLeaves();
+  }
+
+ private:
+  bool fail(const char* why) {
+    reason_ = why;
+    return false;
+  }
+
+  uint32_t refuse(const char* why) {
+    reason_ = why;
+    return kNoElement;
+  }
+
+  bool makePrototypes() {
+    VobRc rc;
+    ZemMapRun run(map_);
+    target_ = run.createTarget(rc, heap_);
+    if (rc.isError() || !target_) return fail("no target document");
+    // The new target is the root element of a new document.
+    auto* root = static_cast<ZemDcXmlField*>(target_->cast(ZEMDC_XMLFIELD));
+    ZemDcObject* doc = root != nullptr ? root->getDoc() : nullptr;
+    doc_ = doc != nullptr
+               ? dynamic_cast<ZemDcXmlDocMdr*>(static_cast<ZemDcXmlDoc*>(doc->cast(ZEMDC_XMLDOC)))
+               : nullptr;
+    // Another class could write otherwise.
+    if (doc_ == nullptr || typeid(*doc_) != typeid(ZemDcXmlDocMdr))
+      return fail("the target is no XML document of a definition");
+    const ZemRef<ZemDcDefinition> sourceDef = ZemDcMdrDefinition::get(map_.getSrcFmt());
+    if (!sourceDef || !sourceDef->isSupportedType(ZEMDC_RAWGROUP))
+      return fail("the source is no record");
+    record_ = ZemDcObjectRef(sourceDef->createField(rc, heap_, 0));
+    if (rc.isError() || !record_ || !record_->canCast(ZEMDC_RAWGROUP))
+      return fail("the source is no record");
+    return true;
+  }
+
+  bool checkDocument() {
+    if (doc_->getOptions() & kDocNamespaces) return fail("the document handles namespaces");
+    // Without a schema nothing reorders the elements before the write.
+    if (doc_->hasSchema()) return fail("the document has a schema or DTD");
+    if (doc_->getOptions() & ZemDcXmlDoc::OLD_TEXT_FORMAT)
+      return fail("the document keeps the older text forms");
+    const VobXmlDocDef& def = doc_->getDocDef();
+    if (zemHasProperty(def.dtdType()) && def.dtdType().value() == VobXmlDocDefScope::DTD)
+      return fail("the document writes a document type");
+    if (zemHasProperty(def.validateType()) &&
+        (def.validateType().value() == VobXmlDocDefScope::VALIDATE_OUTPUT ||
+         def.validateType().value() == VobXmlDocDefScope::VALIDATE_INPUT_OUTPUT))
+      return fail("the output is validated");
+    if (doc_->getRoot() == nullptr) return fail("the document has no root");
+    if (element(*doc_->getRoot(), 0) == kNoElement) return false;
+    // What ZemDcXmlDocMdr::write and zemWriteNodeImpl choose for a new
+    // document written with no options.
+    plan_.writerOptions_ = VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS;
+    if (zemHasProperty(def.formatMargins()) && !def.formatMargins().value())
+      plan_.writerOptions_ &= ~0x2u;
+    const ZemEncoding none;
+    if (const char* given = zemGetCodePage(&none); given && *given) {
+      plan_.encoding_ = given;
+    } else if (zemHasProperty(def.encoding())) {
+      plan_.encoding_ = vobToMbcs(def.encoding().value().c_str(), VOB_NUL_TERMINATED, false);
+    }
+    zemSetEncoding(
+        plan_.written_,
+        vobResolveEncodingName(plan_.encoding_.empty() ? nullptr : plan_.encoding_.c_str()));
+    return true;
+  }
+
+  // [#source, #target, set] with the record-to-element assignment that
+  // goes by names, without schema.
+  bool implicitCopy(const std::vector<const ZemMpOp*>& ops) {
+    const auto* set = ops.size() == 3 ? exactly<ZemMpOpSetField>(ops[2]) : nullptr;
+    if (set == nullptr || !isVar(ops[0], kSourceVar) || !isVar(ops[1], kTargetVar))
+      return fail("the implicit copy compiled to another program");
+    if (dynamic_cast<const ZemDcXmlNoSchemaFromRawAssignment*>(set->getAssignment().get()) ==
+        nullptr)
+      return fail("the record goes to the document by its schema");
+    plan_.implicitCopy_ = true;
+    plan_.setOptions_ = ZemDcAssignment::setOptions(0);
+    auto* group = static_cast<ZemDcRawGroup*>(record_->cast(ZEMDC_RAWGROUP));
+    plan_.recordFields_ = group->getNumOfFields(plan_.setOptions_);
+    ZemDcXmlElem& root = *doc_->getRoot();
+    for (uint32_t i = 0; i < plan_.recordFields_; ++i) {
+      const ZemDcObjectRef field(group->getRawFieldAt(i));
+      if (!isScalar(field)) return false;
+      const ZemDcXmlName name(
+          vobRawToXmlName(static_cast<ZemDcField*>(field->cast(ZEMDC_FIELD))->getName()), false);
+      zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(ZemDcXmlId::ID_ELEM, name, -1));
+      VobRc rc;
+      const ZemDcObjectRef xml(root.getXmlField(rc, id, plan_.setOptions_));
+      if (rc.isError() || !xml) return fail("a record field has no element");
+      if (!addStep({i}, xml)) return false;
+    }
+    return true;
+  }
+
+  // Each action: #source and record fields by position, #target and
+  // element fields, and the plain settable assignment.
+  bool actions(const std::vector<const ZemMpOp*>& ops) {
+    VobRc rc;
+    ZemMpVm vm(heap_, rc);
+    if (rc.isError()) return fail("no machine");
+    size_t at = 0;
+    while (at < ops.size()) {
+      if (!isVar(ops[at++], kSourceVar)) return fail("an action reads more than a record field");
+      std::vector<uint32_t> path;
+      while (at < ops.size() && exactly<ZemMpOpGetRawField>(ops[at]) != nullptr)
+        path.push_back(exactly<ZemMpOpGetRawField>(ops[at++])->getFieldIndex());
+      if (path.empty() || at >= ops.size() || !isVar(ops[at++], kTargetVar))
+        return fail("an action reads more than a record field");
+      ZemDcObjectRef target = target_;
+      size_t steps = 0;
+      while (at < ops.size() && exactly<ZemMpOpGetXmlField>(ops[at]) != nullptr) {
+        ZemDcObjectRef child;
+        exactly<ZemMpOpGetXmlField>(ops[at++])->getField(child, rc, vm, target);
+        if (rc.isError() || !child) return fail("a target field is not found");
+        target = child;
+        ++steps;
+      }
+      const auto* set = at < ops.size() ? exactly<ZemMpOpSetField>(ops[at++]) : nullptr;
+      if (steps == 0 || set == nullptr ||
+          set->getAssignment().get() != ZemDcAssignment::getAnyAssignment().get())
+        return fail("an action does more than set an element");
+      if (!isScalar(sourceField(path)) || !addStep(path, target)) return false;
+    }
+    return true;
+  }
+
+  ZemDcObjectRef sourceField(const std::vector<uint32_t>& path) {
+    ZemDcObjectRef field = record_;
+    VobRc rc;
+    for (uint32_t index : path) field = ZemMpOpGetRawField::childAt(rc, field, index);
+    return rc.isError() ? ZemDcObjectRef() : field;
+  }
+
+  bool isScalar(const ZemDcObjectRef& field) {
+    if (!field || field->canCast(ZEMDC_RAWGROUP) || field->canCast(ZEMDC_ARRAY))
+      return fail("a group or an array is copied");
+    return true;
+  }
+
+  bool addStep(std::vector<uint32_t> source, const ZemDcObjectRef& target) {
+    auto* leaf = target ? static_cast<ZemDcXmlElem*>(target->cast(ZEMDC_XMLELEM)) : nullptr;
+    if (leaf == nullptr) return fail("a target field is no element");
+    const uint32_t index = element(*leaf, 0);
+    if (index == kNoElement) return false;
+    if (!writesPlainText(leaf->getTypeHandler())) return fail("a value's text needs its element");
+    ZemFlatPlan::Step step;
+    step.source = std::move(source);
+    step.element = index;
+    step.type = &leaf->getComplexType();
+    step.info = &leaf->getTypeInfo();
+    // A run makes one handler per value type: a handler keeps nothing of
+    // its field that the next value does not replace.
+    step.handler = plan_.handlers_;
+    for (const ZemFlatPlan::Step& earlier : plan_.steps_)
+      if (earlier.info == step.info) step.handler = earlier.handler;
+    if (step.handler == plan_.handlers_) ++plan_.handlers_;
+    step.unknown = target->canCast(ZEMDC_XMLELEMUNKNOWN);
+    plan_.elements_[index].assigned = true;
+    plan_.steps_.push_back(std::move(step));
+    plan_.handlerOptions_ = doc_->getBinOption(plan_.setOptions_ | ZemDcOptions::IN_SET,
+                                               ZemDcOptions::OPT_BINARY_BASE64);
+    if (plan_.handlerOptions_ & ZemDcOptions::COMPAT_FORMATS)
+      return fail("the values take the older text forms");
+    return true;
+  }
+
+  // The layout index of an element field (made with its parents on first
+  // sight); kNoElement with the reason for anything but a plain element.
+  uint32_t element(ZemDcXmlElem& field, size_t depth) {
+    if (const auto found = index_.find(&field); found != index_.end()) return found->second;
+    const bool root = index_.empty();
+    if (depth > kMaxDepth) return refuse("the element is too deep");
+    if (field.canCast(ZEMDC_XMLELEMARRAY) || !field.canCast(ZEMDC_XMLELEMSCALAR))
+      return refuse("a target element repeats");
+    if (field.isNsEnabled()) return refuse("a target element has a namespace");
+    uint32_t parent = 0;
+    if (!root) {
+      ZemDcXmlField* up = field.getXmlParent();
+      auto* parentElement = up ? static_cast<ZemDcXmlElem*>(up->cast(ZEMDC_XMLELEM)) : nullptr;
+      if (parentElement == nullptr) return refuse("a target element has no parent element");
+      parent = element(*parentElement, depth + 1);
+      if (parent == kNoElement) return kNoElement;
+      if (plan_.elements_[parent].assigned) return refuse("an element holds text and elements");
+    }
+    VobRc rc;
+    const xercesc::DOMElement* made = field.createElement(rc);
+    if (rc.isError() || made == nullptr) return refuse("a target element cannot be made");
+    if (made->getAttributes() != nullptr && made->getAttributes()->getLength() != 0)
+      return refuse("a target element has attributes");
+    const uint32_t index = static_cast<uint32_t>(plan_.elements_.size());
+    plan_.elements_.push_back({std::u16string(made->getNodeName()), parent, false});
+    index_.emplace(&field, index);
+    return index;
+  }
+
+  // Steps write leaves only, never the root or an element with children.
+  bool checkLeaves() {
+    if (plan_.elements_.empty() || plan_.elements_[0].assigned)
+      return fail("the map writes the root");
+    for (size_t i = 1; i < plan_.elements_.size(); ++i)
+      if (plan_.elements_[plan_.elements_[i].parent].assigned)
+        return fail("an element holds text and elements");
+    return true;
+  }
+
+  const ZemMap& map_;
+  ZemFlatPlan& plan_;
+  std::string& reason_;
+  VobFastHeapRef heap_;
+  ZemDcObjectRef target_;
+  ZemDcXmlDocMdr* doc_ = nullptr;
+  ZemDcObjectRef record_;
+  std::map<const ZemDcXmlElem*, uint32_t> index_;
+};
+
+std::unique_ptr<ZemFlatPlan> ZemFlatPlan::make(const ZemMap& map, std::string& reason) {
+  auto plan = std::make_unique<ZemFlatPlan>();
+  try {
+    if (ZemFlatPlanBuilder(map, *plan, reason).build()) return plan;
+  } catch (const VobError&) {
+    reason = "the prototype target failed";
+  } catch (const VobRc&) {
+    reason = "the prototype target failed";
+  }
+  return nullptr;
+}

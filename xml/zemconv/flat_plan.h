@@ -1,0 +1,64 @@
+// The direct road of a flat map: a map whose actions (or implicit copy)
+// only copy record fields into plain elements of an XML document without
+// schema, namespaces or attributes. Its elements are laid out when the map
+// compiles; a run puts the values' texts into slots of that layout and
+// writes the XML text straight from them, byte for byte what the DOM road
+// writes. A run that meets anything the layout did not foresee gives up
+// before writing, and the DOM road runs instead.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vobutil/fast_heap.h"
+#include "zemdata/object.h"
+#include "zemutil/encoding.h"
+
+class ZemDataBuffer;
+class ZemDcComplexType;
+class ZemDcXmlTypeInfo;
+class ZemMap;
+
+class ZemFlatPlan {
+ public:
+  // The plan of a compiled map, or null with the reason it is not flat.
+  static std::unique_ptr<ZemFlatPlan> make(const ZemMap& map, std::string& reason);
+
+  // Writes the target of the source record into `out`; false, with `out`
+  // untouched, when the DOM road must run.
+  bool convert(const ZemDcObjectRef& source, const VobFastHeapRef& heap, ZemDataBuffer& out) const;
+
+  // One element of the document: the root is the first, parents come
+  // before their children.
+  struct Element {
+    std::u16string name;
+    uint32_t parent = 0;
+    bool assigned = false;  // a leaf that steps write; others hold elements
+  };
+  // One assignment: the source field by its positions from the record,
+  // the element it writes and how its value becomes text.
+  struct Step {
+    std::vector<uint32_t> source;
+    uint32_t element = 0;
+    const ZemDcComplexType* type = nullptr;  // the element field's, for the value conversion
+    ZemDcXmlTypeInfo* info = nullptr;        // makes the value handler
+    uint32_t handler = 0;                    // a run's handler of that type, by index
+    bool unknown = false;                    // an element of unknown cardinality
+  };
+
+ private:
+  friend class ZemFlatPlanBuilder;
+  std::vector<Element> elements_;
+  std::vector<Step> steps_;
+  uint32_t handlers_ = 0;  // distinct value types
+  // The implicit copy: every record field that has a value, in order.
+  bool implicitCopy_ = false;
+  uint32_t recordFields_ = 0;
+  uint32_t setOptions_ = 0;      // the options of the value conversion
+  uint32_t handlerOptions_ = 0;  // and of the handler
+  uint32_t writerOptions_ = 0;
+  std::string encoding_;
+  // What the written buffer records: the writer's name of encoding_.
+  ZemEncoding written_;
+};

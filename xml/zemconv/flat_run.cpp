@@ -1,0 +1,186 @@
+// The run of a flat map: each step's value goes through the element's own
+// value handler into a slot, and the slots are written as the DOM road
+// would have built and written the document. Elements appear in the order
+// they were first made; a value of NOTHING removes its element.
+#include <xercesc/util/XercesDefs.hpp>
+
+#include <utility>
+
+#include "flat_plan.h"
+#include "machine/operations.h"
+#include "vobdom/flat_writer.h"
+#include "zemdata/complex_type.h"
+#include "zemdata/interfaces.h"
+#include "zemdata/xml_type_handler.h"
+#include "zemdata/xml_type_info.h"
+#include "zemdom/node_writer.h"
+#include "zemfmt/raw_group.h"
+#include "zemutil/buffer_streams.h"
+#include "zemutil/data_buffer.h"
+
+namespace {
+
+constexpr uint32_t kNone = VobFlatElement::kNone;
+// Room for the texts of a typical record without growing.
+constexpr size_t kTextRoom = 2048;
+
+// The elements of one run, linked in the order they were made.
+class FlatTarget {
+ public:
+  explicit FlatTarget(const std::vector<ZemFlatPlan::Element>& layout)
+      : layout_(layout), slots_(layout.size()) {
+    slots_[0].made = true;
+    texts_.reserve(kTextRoom);
+  }
+
+  void setText(uint32_t index, const VobUniString& text) {
+    make(index);
+    // A DOM text node ends at the first 0 unit.
+    const std::u16string_view all(text.data(), text.length());
+    Slot& slot = slots_[index];
+    slot.from = texts_.size();
+    texts_.append(all.substr(0, all.find(u'\0')));
+    slot.length = texts_.size() - slot.from;
+  }
+
+  void remove(uint32_t index) {
+    Slot& slot = slots_[index];
+    if (!slot.made) return;
+    Slot& parent = slots_[layout_[index].parent];
+    (slot.previous == kNone ? parent.first : slots_[slot.previous].next) = slot.next;
+    (slot.next == kNone ? parent.last : slots_[slot.next].previous) = slot.previous;
+    slot = Slot();
+  }
+
+  std::u16string write(ZemDataBuffer& out, uint32_t options, const char* encoding) const {
+    std::vector<VobFlatElement> elements(slots_.size());
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      elements[i].name = layout_[i].name;
+      elements[i].text = std::u16string_view(texts_).substr(slots_[i].from, slots_[i].length);
+      elements[i].firstChild = slots_[i].first;
+      elements[i].nextSibling = slots_[i].next;
+    }
+    ZemDataBufferOutputStream stream(out);
+    return vobWriteFlatDocument(elements, 0, stream, options, encoding);
+  }
+
+ private:
+  struct Slot {
+    bool made = false;
+    size_t from = 0;  // the text in texts_
+    size_t length = 0;
+    uint32_t first = kNone;
+    uint32_t last = kNone;
+    uint32_t previous = kNone;
+    uint32_t next = kNone;
+  };
+
+  // Parents are made first and every element goes last among its
+  // siblings, as new DOM elements do.
+  void make(uint32_t index) {
+    if (slots_[index].made) return;
+    const uint32_t parentIndex = layout_[index].parent;
+    make(parentIndex);
+    Slot& parent = slots_[parentIndex];
+    Slot& slot = slots_[index];
+    slot.made = true;
+    slot.previous = parent.last;
+    (parent.last == kNone ? parent.first : slots_[parent.last].next) = index;
+    parent.last = index;
+  }
+
+  const std::vector<ZemFlatPlan::Element>& layout_;
+  std::vector<Slot> slots_;
+  // Every text set, one after the other; a slot set again points further.
+  std::u16string texts_;
+};
+
+// What a value handler sees of its element: the text goes into a slot.
+class SlotField : public ZemDcXmlTypeHandlerField {
+ public:
+  SlotField(FlatTarget& target, uint32_t index) : target_(target), index_(index) {}
+  ZemDcField* getField() override { return nullptr; }
+  ZemDcXmlElem* getXmlElem() override { return nullptr; }
+  void emptyField(VobRc&) override { target_.remove(index_); }
+  void setFieldText(VobRc&, const VobUniString& text) override { target_.setText(index_, text); }
+  VobUniString getFieldText(VobRc& rc) override {
+    rc.setRc(1, std::string("The slot is not read."));
+    return VobUniString();
+  }
+  ZemDcXmlDoc* getXmlDoc() override { return nullptr; }
+
+ private:
+  FlatTarget& target_;
+  uint32_t index_;
+};
+
+// Whether values of a type can be arrays, remembered for the few types of
+// a run.
+class ArrayTypes {
+ public:
+  bool canGet(const ZemDcComplexType& type) {
+    for (size_t i = 0; i < used_; ++i)
+      if (known_[i].first == &type) return known_[i].second;
+    const bool can = type.canGet(ZEMDC_ARRAY, 0);
+    if (used_ < kRoom) known_[used_++] = {&type, can};
+    return can;
+  }
+
+ private:
+  static constexpr size_t kRoom = 8;
+  std::pair<const ZemDcComplexType*, bool> known_[kRoom] = {};
+  size_t used_ = 0;
+};
+
+// Values the element copies structure by structure.
+bool isStructured(const ZemDcObject& value) {
+  return value.canCast(ZEMDC_XMLDOC) || value.canCast(ZEMDC_RAWGROUP) ||
+         value.canCast(ZEMDC_XMLELEM);
+}
+
+}  // namespace
+
+bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& heap,
+                          ZemDataBuffer& out) const {
+  if (!source || !source->canCast(ZEMDC_RAWGROUP)) return false;
+  FlatTarget target(elements_);
+  bool copy = true;
+  if (implicitCopy_) {
+    auto* group = static_cast<ZemDcRawGroup*>(source->cast(ZEMDC_RAWGROUP));
+    if (group->getNumOfFields(setOptions_) != recordFields_) return false;
+    // A record without value leaves the document empty.
+    copy = group->hasValue();
+  }
+  VobRc rc;
+  // Every path starts at the same record: its group is looked up once.
+  const ZemDcObjectRef record = source->getObjectOfType(rc, ZEMDC_RAWGROUP, 0, VobFastHeapRef());
+  auto* group = record ? static_cast<ZemDcGroup*>(record->cast(ZEMDC_GROUP)) : nullptr;
+  if (rc.isError() || group == nullptr) return false;
+  std::vector<ZemDcXmlTypeHandlerRef> handlers(handlers_);
+  ArrayTypes arrays;
+  const size_t count = copy ? steps_.size() : 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Step& step = steps_[i];
+    ZemDcObjectRef value(group->getFieldAt(rc, step.source[0], 0));
+    for (size_t at = 1; at < step.source.size(); ++at)
+      value = ZemMpOpGetRawField::childAt(rc, value, step.source[at]);
+    if (rc.isError()) return false;
+    if (!value.hasValue()) {
+      if (!implicitCopy_) target.remove(step.element);
+      continue;
+    }
+    const ZemDcObjectRef converted =
+        value->getObjectOfType(rc, step.type->getCanSetTypes(), setOptions_, heap);
+    if (rc.isError() || !converted || isStructured(*converted)) return false;
+    // An element of unknown cardinality hands arrays to its repeating twin.
+    if (step.unknown && arrays.canGet(converted->getComplexType())) return false;
+    ZemDcXmlTypeHandlerRef& handler = handlers[step.handler];
+    if (!handler) handler = step.info->createTypeHandler(heap);
+    SlotField slot(target, step.element);
+    handler->setValue(rc, &slot, converted, handlerOptions_);
+    if (rc.isError()) return false;
+  }
+  target.write(out, writerOptions_, encoding_.empty() ? nullptr : encoding_.c_str());
+  out.getEncoding() = written_;
+  return true;
+}
