@@ -1,5 +1,5 @@
 #include <cstring>
-#include <sstream>
+#include <ostream>
 
 #include "buffer_growth.h"
 #include "vobutil/trace_stream.h"
@@ -7,10 +7,20 @@
 
 RAS1_DEFINE_UNIT("ZEM");
 
+namespace {
+// Shows the buffer only when the entry is traced: every conversion makes
+// one of these streams.
+struct ShownBuffer {
+  const ZemDataBuffer& buffer;
+};
+std::ostream& operator<<(std::ostream& os, const ShownBuffer& shown) {
+  shown.buffer.trace(os);
+  return os;
+}
+}  // namespace
+
 ZemDataBufferOutputStream::ZemDataBufferOutputStream(ZemDataBuffer& buffer) : m_buffer(&buffer) {
-  std::ostringstream shown;
-  buffer.trace(shown);
-  VOB_TRACE_ENTRY(<< "(void*)this(" << static_cast<void*>(this) << ") buff(" << shown.str()
+  VOB_TRACE_ENTRY(<< "(void*)this(" << static_cast<void*>(this) << ") buff(" << ShownBuffer{buffer}
                   << ") ");
   m_buffer->setDataLen(0);
 }
