@@ -1,0 +1,35 @@
+// The connection's last put profile, taken again while the directory that
+// gave it is unchanged: its exit's modification count and the item changes
+// made in this process (a file directory keeps one count for ever).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/connection.h"
+#include "pyl/pyl_profiles.h"
+
+namespace pyl {
+
+struct DirectoryStamp {
+  uint32_t modCount;
+  uint64_t changes;
+  const PylExitNode* exit;  // the first exit a put-profile look-up asks
+};
+
+// The stamp of the exit a put-profile look-up asks first, if that exit
+// gives a modification count.
+std::optional<DirectoryStamp> putProfileStamp(PylConnection& connection);
+
+// Copies the kept profile of the name when it was kept under the stamp.
+bool takeKeptPutProfile(const PylPutProfileCache& cache, const DirectoryStamp& stamp,
+                        const char* name, PYLPUTPROFILE& profile);
+
+// Keeps the profile when the stamp's exit gave it.
+void keepPutProfile(PylPutProfileCache& cache, const DirectoryStamp& stamp,
+                    const PylExitNode* answeredBy, const char* name, const PYLPUTPROFILE& profile);
+
+// Counts the process's directory item changes.
+void noteDirectoryItemChange();
+
+}  // namespace pyl
