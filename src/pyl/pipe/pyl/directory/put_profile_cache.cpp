@@ -21,7 +21,9 @@ const PylExitNode* firstAsked(const PylConnection& connection, const DirectoryWa
   return nullptr;
 }
 
-bool fitsName(const char* name) { return name && strnlen(name, PYL_TEXT_FIELD + 1) <= PYL_TEXT_FIELD; }
+bool fitsName(const char* name) {
+  return name && strnlen(name, PYL_TEXT_FIELD + 1) <= PYL_TEXT_FIELD;
+}
 
 }  // namespace
 
