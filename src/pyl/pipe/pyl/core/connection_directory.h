@@ -40,6 +40,7 @@ struct PylPutProfileCache {
   uint32_t modCount;     // the answering exit's count at the look-up
   uint64_t changes;      // the process's item changes at the look-up
   const void* exitNode;  // the exit that answered both
+  PylStamp loaded;       // kept no longer than a format's details
   char name[PYL_TEXT_FIELD + 1];
   PYLPUTPROFILE profile;  // as the exit filled it over the preset record
 };

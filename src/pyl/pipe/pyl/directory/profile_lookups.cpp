@@ -63,11 +63,10 @@ int32_t pylPutProfileLookUp(HPYL handle, const char* name, PYLPUTPROFILE* profil
   PylConnection* connection = resolveConnection(handle);
   const std::optional<DirectoryStamp> stamp =
       connection ? putProfileStamp(*connection) : std::nullopt;
-  PylPutProfileCache* cache = stamp ? &connection->directory.putProfile : nullptr;
-  if (cache && takeKeptPutProfile(*cache, *stamp, name, *profile)) PYL_RETURN(1);
+  if (stamp && takeKeptPutProfile(*connection, *stamp, name, *profile)) PYL_RETURN(1);
   const PylExitNode* answeredBy = nullptr;
   if (!lookUpNamedRecord(handle, kPutProfile, name, profile, &answeredBy)) PYL_RETURN(0);
-  if (cache) keepPutProfile(*cache, *stamp, answeredBy, name, *profile);
+  if (stamp) keepPutProfile(*connection, *stamp, answeredBy, name, *profile);
   PYL_RETURN(1);
 }
 

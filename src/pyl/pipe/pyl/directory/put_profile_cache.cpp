@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "directory/directory_walk.h"
+#include "directory/lookup_caches.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
@@ -40,22 +41,28 @@ std::optional<DirectoryStamp> putProfileStamp(PylConnection& connection) {
   return DirectoryStamp{count, changes, first};
 }
 
-bool takeKeptPutProfile(const PylPutProfileCache& cache, const DirectoryStamp& stamp,
+bool takeKeptPutProfile(const PylConnection& connection, const DirectoryStamp& stamp,
                         const char* name, PYLPUTPROFILE& profile) {
+  const PylPutProfileCache& cache = connection.directory.putProfile;
   if (!cache.filled || cache.exitNode != stamp.exit || cache.modCount != stamp.modCount ||
       cache.changes != stamp.changes || !fitsName(name) || std::strcmp(cache.name, name) != 0)
+    return false;
+  if (ageExceeds(stampAge(cache.loaded, connectionNow(connection)),
+                 connection.directory.formatCache.expiry))
     return false;
   profile = cache.profile;
   return true;
 }
 
-void keepPutProfile(PylPutProfileCache& cache, const DirectoryStamp& stamp,
+void keepPutProfile(PylConnection& connection, const DirectoryStamp& stamp,
                     const PylExitNode* answeredBy, const char* name, const PYLPUTPROFILE& profile) {
+  PylPutProfileCache& cache = connection.directory.putProfile;
   cache.filled = 0;
   if (answeredBy != stamp.exit || !fitsName(name)) return;
   cache.modCount = stamp.modCount;
   cache.changes = stamp.changes;
   cache.exitNode = stamp.exit;
+  cache.loaded = connectionNow(connection);
   std::memset(cache.name, 0, sizeof cache.name);
   std::memcpy(cache.name, name, std::strlen(name));
   cache.profile = profile;

@@ -1,6 +1,7 @@
 // The connection's put-profile cache in front of the directory exits.
 #include "directory/directory_item.h"
 #include "directory/directory_lookups.h"
+#include "directory/lookup_caches.h"
 #include "directory/tests/directory_fixture.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -9,6 +10,10 @@ namespace {
 
 class PutProfileCacheTest : public DirectoryFixtureTest {
  protected:
+  void SetUp() override {
+    DirectoryFixtureTest::SetUp();
+    configureFormatCache(connection().directory.formatCache, 0, 5);  // expiry 15 minutes
+  }
   int32_t lookUp(const char* name) {
     profile_ = PYLPUTPROFILE{};
     return pylPutProfileLookUp(handle_, name, &profile_);
@@ -47,6 +52,19 @@ TEST_F(PutProfileCacheTest, ItemChangeOfTheProcessIsSeen) {
   control().modCount = count;
   ASSERT_EQ(lookUp("PP1"), 1);
   EXPECT_EQ(asked(), 2u);
+}
+
+// A server whose count cannot be read never moves it.
+TEST_F(PutProfileCacheTest, KeptNoLongerThanTheFormatCacheExpiry) {
+  loadDirectory();
+  ASSERT_EQ(lookUp("PP1"), 1);
+  connection().timeSeconds += 900;
+  ASSERT_EQ(lookUp("PP1"), 1);
+  EXPECT_EQ(asked(), 1u);
+  connection().timeSeconds += 1;
+  ASSERT_EQ(lookUp("PP1"), 1);
+  EXPECT_EQ(asked(), 2u);
+  EXPECT_EQ(profile_.Priority, 5);
 }
 
 TEST_F(PutProfileCacheTest, MissingProfileIsAskedForAndReportedEveryTime) {
