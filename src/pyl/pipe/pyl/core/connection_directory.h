@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "pyl/pyl_directory_exit.h"
+#include "pyl/pyl_profiles.h"
+#include "pyl/pyl_records.h"
 
 namespace pyl {
 
@@ -31,8 +33,21 @@ struct PylFormatCache {
   PylFormatCacheEntry* table;  // thread memory; null while disabled
 };
 
+// The last put profile the directory gave, with what it depended on: a put
+// profile is looked up on every put.
+struct PylPutProfileCache {
+  uint32_t filled;
+  uint32_t modCount;     // the answering exit's count at the look-up
+  uint64_t changes;      // the process's item changes at the look-up
+  const void* exitNode;  // the exit that answered both
+  PylStamp loaded;       // kept no longer than a format's details
+  char name[PYL_TEXT_FIELD + 1];
+  PYLPUTPROFILE profile;  // as the exit filled it over the preset record
+};
+
 struct PylDirectoryState {
   PylFormatCache formatCache;
+  PylPutProfileCache putProfile;
   PYLSUBNETDTL subnet;  // from the initialisation-record look-up
 };
 

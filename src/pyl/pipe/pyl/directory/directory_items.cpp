@@ -9,6 +9,7 @@
 #include "directory/directory_lookups.h"
 #include "directory/directory_walk.h"
 #include "directory/lookup_text.h"
+#include "directory/put_profile_cache.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -33,6 +34,7 @@ int32_t changeItem(HPYL handle, uint32_t slot, PYLDIRUPDATEOPT* options, PYLBUFF
       resolveConnection(handle), {slot, PYL_WALK_ON_ANY}, [&](PylExitNode& node, PYLXFUNC f) {
         return reinterpret_cast<PYLXDIR_UPDATE_FN>(f)(&node.ctl, options, item);
       });
+  noteDirectoryItemChange();
   if (walk.outcome != WalkOutcome::Failed) return 1;
   const std::string dn(itemDn(item));
   PYL_RECORD_CORE_ERROR(PYLRC_UNKNOWN_OBJECT, 1, kReplace, dn.empty() ? "Unknown DN" : dn.c_str());

@@ -34,10 +34,6 @@ bool isAfter(PylStamp a, PylStamp b) {
   return a.seconds > b.seconds || (a.seconds == b.seconds && a.millis > b.millis);
 }
 
-PylStamp connectionNow(const PylConnection& connection) {
-  return {static_cast<uint32_t>(connection.timeSeconds), connection.timeMillis};
-}
-
 void clearEntry(PylFormatCacheEntry& entry) { std::memset(&entry, 0, sizeof entry); }
 
 PylFormatCacheEntry* findEntry(PylFormatCache& cache, const std::string& name) {
@@ -90,6 +86,10 @@ PylStamp stampAge(PylStamp stamp, PylStamp now) {
 
 bool ageExceeds(PylStamp age, PylStamp limit) {
   return age.seconds > limit.seconds || (age.seconds == limit.seconds && age.millis > limit.millis);
+}
+
+PylStamp connectionNow(const PylConnection& connection) {
+  return {static_cast<uint32_t>(connection.timeSeconds), connection.timeMillis};
 }
 
 void configureFormatCache(PylFormatCache& cache, uint32_t entries, uint32_t retainMinutes) {

@@ -58,5 +58,7 @@ void configureFormatCache(PylFormatCache& cache, uint32_t entries, uint32_t reta
 // after now.
 PylStamp stampAge(PylStamp stamp, PylStamp now);
 bool ageExceeds(PylStamp age, PylStamp limit);
+// The connection's clock as a stamp.
+PylStamp connectionNow(const PylConnection& connection);
 
 }  // namespace pyl

@@ -7,6 +7,7 @@
 #include "directory/directory_lookups.h"
 #include "directory/directory_walk.h"
 #include "directory/lookup_text.h"
+#include "directory/put_profile_cache.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -31,11 +32,12 @@ constexpr NamedRecordLookUp kPutProfile{PYLXDIR_PUT_PROFILE, PYLRC_UNKNOWN_PUTPR
 constexpr NamedRecordLookUp kNode{PYLXDIR_NODE, PYLRC_UNKNOWN_NODE, PYLETYPE_TRANSIENT, 1};
 
 int32_t lookUpNamedRecord(HPYL handle, const NamedRecordLookUp& kind, const char* name,
-                          void* record) {
+                          void* record, const PylExitNode** answeredBy = nullptr) {
   const WalkResult walk = walkDirectoryExits(
       resolveConnection(handle), {kind.slot, kind.notFound}, [&](PylExitNode& node, PYLXFUNC f) {
         return reinterpret_cast<PYLXDIR_NAMED_FN>(f)(&node.ctl, name, record);
       });
+  if (answeredBy) *answeredBy = walk.answeredBy;
   if (walk.outcome == WalkOutcome::Answered) return 1;
   const int32_t position = walk.outcome == WalkOutcome::NoExit ? 1 : kind.positionWhenExitsFailed;
   const std::string text = trimmedName(name, PYL_NAME_FIELD - 1);
@@ -58,7 +60,14 @@ int32_t pylGetProfileLookUp(HPYL handle, const char* name, PYLGETPROFILE* profil
 
 int32_t pylPutProfileLookUp(HPYL handle, const char* name, PYLPUTPROFILE* profile) {
   PYL_CORE_FUNCTION(fid::PutProfileLookUp, "hPyl=%X name=%s", handle, name);
-  PYL_RETURN(lookUpNamedRecord(handle, kPutProfile, name, profile));
+  PylConnection* connection = resolveConnection(handle);
+  const std::optional<DirectoryStamp> stamp =
+      connection ? putProfileStamp(*connection) : std::nullopt;
+  if (stamp && takeKeptPutProfile(*connection, *stamp, name, *profile)) PYL_RETURN(1);
+  const PylExitNode* answeredBy = nullptr;
+  if (!lookUpNamedRecord(handle, kPutProfile, name, profile, &answeredBy)) PYL_RETURN(0);
+  if (stamp) keepPutProfile(*connection, *stamp, answeredBy, name, *profile);
+  PYL_RETURN(1);
 }
 
 int32_t pylNodeLookUp(HPYL handle, const char* nodeName, PYLNODEREC* node) {

@@ -10,6 +10,7 @@ list(APPEND PYL_SOURCES
   directory/init_lookups.cpp
   directory/lookup_text.cpp
   directory/profile_lookups.cpp
+  directory/put_profile_cache.cpp
   directory/reply_route.cpp
   directory/service_lookup.cpp
   directory/workflow_cache.cpp
@@ -18,4 +19,5 @@ list(APPEND PYL_TEST_SOURCES
   directory/tests/directory_access_test.cpp
   directory/tests/directory_fixture.cpp
   directory/tests/directory_lookups_test.cpp
-  directory/tests/lookup_caches_test.cpp)
+  directory/tests/lookup_caches_test.cpp
+  directory/tests/put_profile_cache_test.cpp)

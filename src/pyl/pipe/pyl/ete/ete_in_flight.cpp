@@ -86,6 +86,8 @@ int32_t pylEteReportEvent(HPYL handle, PylTheme* theme) {
   PYL_CORE_FUNCTION(fid::EteReportEvent, "hPyl=%X", handle);
   const PylConnection* connection = resolveConnection(handle);
   if (!connection || !theme) PYL_RETURN(0);
+  // Without an exit to hand it to, the record is made only for the trace.
+  if (!ete::hasSmExits(*connection) && !pylTrace.on()) PYL_RETURN(1);
   const HPYL owner = connectionHandle(*connection);
   ete::LibraryBlock block(owner);
   if (!block.allocate(sizeof(PYLETEINFLIGHT))) PYL_RETURN(0);
