@@ -37,21 +37,21 @@ bool messageFitsBuffer(const PYLMSG& message) {
 }
 
 void takeReceived(const PYLXGETREQ& request, PYLMSG& message) {
-  message.MsgBuffer.pBuffer = request.Buffer;
-  message.MsgBuffer.BufLen = request.BufferSize;
-  message.MsgLen = static_cast<int32_t>(request.DataLength);
-  message.MsgType = request.MsgType;
-  message.Priority = request.Priority;
-  message.Persistence = request.Persistence;
-  message.Format = request.Format;
-  message.Feedback = request.Feedback;
-  message.Expiry = request.Expiry;
-  std::memcpy(message.MsgId, request.MsgId, PYL_ID_SIZE);
-  std::memcpy(message.CorrelId, request.CorrelId, PYL_ID_SIZE);
-  message.TimeStamp = {request.PutSeconds, request.PutMillis};
-  size_t length = strnlen(request.FormatName, PYL_TEXT_FIELD - 1);
+  message.MsgBuffer.pBuffer = request.record.Buffer;
+  message.MsgBuffer.BufLen = request.record.BufferSize;
+  message.MsgLen = static_cast<int32_t>(request.record.DataLength);
+  message.MsgType = request.record.MsgType;
+  message.Priority = request.record.Priority;
+  message.Persistence = request.record.Persistence;
+  message.Format = request.record.Format;
+  message.Feedback = request.record.Feedback;
+  message.Expiry = request.record.Expiry;
+  std::memcpy(message.MsgId, request.record.MsgId, PYL_ID_SIZE);
+  std::memcpy(message.CorrelId, request.record.CorrelId, PYL_ID_SIZE);
+  message.TimeStamp = {request.record.PutSeconds, request.record.PutMillis};
+  size_t length = strnlen(request.record.FormatName, PYL_TEXT_FIELD - 1);
   std::memset(message.FormatName, 0, sizeof message.FormatName);
-  std::memcpy(message.FormatName, request.FormatName, length);
+  std::memcpy(message.FormatName, request.record.FormatName, length);
 }
 
 }  // namespace
@@ -95,18 +95,18 @@ int32_t pylQueueGet(HPYL handle, HSTOREQ queue, PYLGETOPT* options, PYLSECDEF* s
     PYL_RETURN(0);
   }
   PYLXGETREQ request{};
-  request.BufferSize = message->MsgBuffer.BufLen;
-  request.Buffer = message->MsgBuffer.pBuffer;
-  if (!request.Buffer) request.BufferSize = 0;
+  request.record.BufferSize = message->MsgBuffer.BufLen;
+  request.record.Buffer = message->MsgBuffer.pBuffer;
+  if (!request.record.Buffer) request.record.BufferSize = 0;
   request.GetOptions = options;
   request.Security = security;
-  chosenIdentifier(*options, options->ReceiveOptions, request.Selector);
+  chosenIdentifier(*options, options->ReceiveOptions, request.record.Selector);
   if (pylXportGetMessage(queue, &request)) {
     takeReceived(request, *message);
     PYL_RETURN(1);
   }
   PylThreadContext* context = pylContextAccess();
   if (context && context->errorStatus.Main.ReturnCode == PYLRC_BUFFER_TOO_SMALL)
-    message->MsgLen = static_cast<int32_t>(request.MessageLength);
+    message->MsgLen = static_cast<int32_t>(request.record.MessageLength);
   PYL_RETURN(0);
 }
