@@ -52,25 +52,24 @@ void copyName(char* to, size_t size, const char* from) {
   to[length] = '\0';
 }
 
-void takeAnswer(const PYLXGETREQ& request, PylReceiveControl& receive) {
-  receive.msgLength = request.record.DataLength;
-  receive.userLength = request.record.DataLength;
+void takeAnswer(const PYLXGETREC& answer, PylReceiveControl& receive) {
+  receive.msgLength = answer.DataLength;
+  receive.userLength = answer.DataLength;
   PylTransportReport& report = receive.transport;
-  report.msgType = request.record.MsgType;
-  report.format = request.record.Format;
-  report.priority = request.record.Priority;
+  report.msgType = answer.MsgType;
+  report.format = answer.Format;
+  report.priority = answer.Priority;
   // Transports that count backouts report them in the second result word.
-  report.backoutCount = static_cast<int32_t>(request.record.Result2);
-  report.persistence = request.record.Persistence;
-  report.expiry = request.record.Expiry;
-  report.feedback = request.record.Feedback;
-  report.putSeconds = request.record.PutSeconds;
-  report.putMillis = request.record.PutMillis;
+  report.backoutCount = static_cast<int32_t>(answer.Result2);
+  report.persistence = answer.Persistence;
+  report.expiry = answer.Expiry;
+  report.feedback = answer.Feedback;
+  report.putSeconds = answer.PutSeconds;
+  report.putMillis = answer.PutMillis;
   report.formatName[0] = '\0';
-  if (request.record.Format == PYLFMT_BY_NAME)
-    copyName(report.formatName, sizeof report.formatName, request.record.FormatName);
-  if (request.record.ReplyTo[0])
-    copyName(report.replyTo, sizeof report.replyTo, request.record.ReplyTo);
+  if (answer.Format == PYLFMT_BY_NAME)
+    copyName(report.formatName, sizeof report.formatName, answer.FormatName);
+  if (answer.ReplyTo[0]) copyName(report.replyTo, sizeof report.replyTo, answer.ReplyTo);
 }
 
 // The message as received, for an exception message of the raw data. The
@@ -229,7 +228,7 @@ int32_t pylCoreGetMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* mes
   receive->msgBuffer = request.record.Buffer;
   receive->msgBufferSize = request.record.BufferSize;
   keepInCallRecord(handle, request, *receive);
-  takeAnswer(request, *receive);
+  takeAnswer(request.record, *receive);
   PYL_RETURN(pylCoreSplitTrailer(handle, receive, &request.record, message));
 }
 

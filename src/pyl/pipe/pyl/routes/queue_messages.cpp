@@ -36,22 +36,22 @@ bool messageFitsBuffer(const PYLMSG& message) {
   return false;
 }
 
-void takeReceived(const PYLXGETREQ& request, PYLMSG& message) {
-  message.MsgBuffer.pBuffer = request.record.Buffer;
-  message.MsgBuffer.BufLen = request.record.BufferSize;
-  message.MsgLen = static_cast<int32_t>(request.record.DataLength);
-  message.MsgType = request.record.MsgType;
-  message.Priority = request.record.Priority;
-  message.Persistence = request.record.Persistence;
-  message.Format = request.record.Format;
-  message.Feedback = request.record.Feedback;
-  message.Expiry = request.record.Expiry;
-  std::memcpy(message.MsgId, request.record.MsgId, PYL_ID_SIZE);
-  std::memcpy(message.CorrelId, request.record.CorrelId, PYL_ID_SIZE);
-  message.TimeStamp = {request.record.PutSeconds, request.record.PutMillis};
-  size_t length = strnlen(request.record.FormatName, PYL_TEXT_FIELD - 1);
+void takeReceived(const PYLXGETREC& answer, PYLMSG& message) {
+  message.MsgBuffer.pBuffer = answer.Buffer;
+  message.MsgBuffer.BufLen = answer.BufferSize;
+  message.MsgLen = static_cast<int32_t>(answer.DataLength);
+  message.MsgType = answer.MsgType;
+  message.Priority = answer.Priority;
+  message.Persistence = answer.Persistence;
+  message.Format = answer.Format;
+  message.Feedback = answer.Feedback;
+  message.Expiry = answer.Expiry;
+  std::memcpy(message.MsgId, answer.MsgId, PYL_ID_SIZE);
+  std::memcpy(message.CorrelId, answer.CorrelId, PYL_ID_SIZE);
+  message.TimeStamp = {answer.PutSeconds, answer.PutMillis};
+  size_t length = strnlen(answer.FormatName, PYL_TEXT_FIELD - 1);
   std::memset(message.FormatName, 0, sizeof message.FormatName);
-  std::memcpy(message.FormatName, request.record.FormatName, length);
+  std::memcpy(message.FormatName, answer.FormatName, length);
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ int32_t pylQueueGet(HPYL handle, HSTOREQ queue, PYLGETOPT* options, PYLSECDEF* s
   request.Security = security;
   chosenIdentifier(*options, options->ReceiveOptions, request.record.Selector);
   if (pylXportGetMessage(queue, &request)) {
-    takeReceived(request, *message);
+    takeReceived(request.record, *message);
     PYL_RETURN(1);
   }
   PylThreadContext* context = pylContextAccess();
