@@ -6,6 +6,8 @@
 // is the core's and the exits', with no thread switch.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,6 +27,7 @@
 #include "road/connection_setup.h"
 #include "road/message_road.h"
 #include "routes/queue_layer.h"
+#include "run_env.h"
 #include "trailers/service_trailers.h"
 
 namespace {
@@ -226,14 +229,37 @@ void loopbackPutGet(benchmark::State& state) {
   library.release();  // the core's connections may use the same library
 }
 
+// BENCH_MESSAGING_ROUND_TRIPS: a fixed number of round trips per row instead
+// of a minimum time, so that a count under callgrind does not depend on how
+// busy the machine is; 0 when not set.
+benchmark::IterationCount fixedRoundTrips() {
+  const std::string text = bench::setting("BENCH_MESSAGING_ROUND_TRIPS");
+  if (text.empty()) return 0;
+  benchmark::IterationCount count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count <= 0 ||
+      count > 100'000'000) {
+    std::fprintf(stderr, "BENCH_MESSAGING_ROUND_TRIPS takes a number from 1 to 100000000\n");
+    std::exit(2);
+  }
+  return count;
+}
+
+benchmark::internal::Benchmark* withRoundTrips(benchmark::internal::Benchmark* row,
+                                               benchmark::IterationCount roundTrips) {
+  row->Unit(benchmark::kMicrosecond);
+  return roundTrips ? row->Iterations(roundTrips) : row;
+}
+
 const bool registered = [] {
+  const benchmark::IterationCount roundTrips = fixedRoundTrips();
   for (int exits : {0, 1, 2})
-    benchmark::RegisterBenchmark(
-        ("messaging/send+receive/" + std::to_string(exits) + "-exits").c_str(), sendAndReceive,
-        exits)
-        ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("messaging/loopback-put+get", loopbackPutGet)
-      ->Unit(benchmark::kMicrosecond);
+    withRoundTrips(benchmark::RegisterBenchmark(
+                       ("messaging/send+receive/" + std::to_string(exits) + "-exits").c_str(),
+                       sendAndReceive, exits),
+                   roundTrips);
+  withRoundTrips(benchmark::RegisterBenchmark("messaging/loopback-put+get", loopbackPutGet),
+                 roundTrips);
   bench::addComparison(
       "messaging core: 1-KB request send plus receive, 2 service exits, loopback (peer: the "
       "loopback exit's put plus get)",

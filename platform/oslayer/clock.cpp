@@ -1,5 +1,6 @@
 #include "oslayer/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
@@ -7,6 +8,9 @@ namespace osl {
 namespace {
 
 std::mutex clockMutex;
+// Set while a test clock is installed: without one, reading the time takes
+// no lock (every message put and get stamps it).
+std::atomic<bool> clockInstalled{false};
 std::function<WallTime()>& installedClock() {
   static auto* clock = new std::function<WallTime()>;
   return *clock;
@@ -21,7 +25,7 @@ WallTime systemClock() {
 }  // namespace
 
 WallTime wallClock() {
-  {
+  if (clockInstalled.load(std::memory_order_acquire)) {
     std::lock_guard lock(clockMutex);
     if (installedClock()) return installedClock()();
   }
@@ -36,6 +40,7 @@ int64_t wallClockMillis() {
 void setClockForTesting(std::function<WallTime()> clock) {
   std::lock_guard lock(clockMutex);
   installedClock() = std::move(clock);
+  clockInstalled.store(static_cast<bool>(installedClock()), std::memory_order_release);
 }
 
 }  // namespace osl

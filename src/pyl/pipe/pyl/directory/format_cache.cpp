@@ -36,10 +36,10 @@ bool isAfter(PylStamp a, PylStamp b) {
 
 void clearEntry(PylFormatCacheEntry& entry) { std::memset(&entry, 0, sizeof entry); }
 
-PylFormatCacheEntry* findEntry(PylFormatCache& cache, const std::string& name) {
+PylFormatCacheEntry* findEntry(PylFormatCache& cache, const char* name) {
   for (uint32_t i = 0; i < cache.entryCount; ++i) {
     PylFormatCacheEntry& entry = cache.table[i];
-    if (entry.inUse && strcasecmp(entry.formatName, name.c_str()) == 0) return &entry;
+    if (entry.inUse && strcasecmp(entry.formatName, name) == 0) return &entry;
   }
   return nullptr;
 }
@@ -156,11 +156,12 @@ int32_t pylCacheMsgAdd(HPYL handle, const char* searchName, PylFormatCacheEntry*
 int32_t pylCacheGetMsgDtl(HPYL handle, const char* format, PYLMSGFMTDTL* details,
                           const char* target, uint32_t checkOutputList) {
   PYL_CORE_FUNCTION(fid::CacheGetMsgDtl, "hPyl=%X format=%s", handle, format);
-  const std::string name = trimmedName(format, PYL_NAME_FIELD - 1);
+  char name[PYL_NAME_FIELD];
+  copyTrimmedName(name, sizeof name, format);
   PylConnection* connection = resolveConnection(handle);
   // A connection without a table asks the directory every time.
   if (!connection || !connection->directory.formatCache.table)
-    PYL_RETURN(pylMsgFormatLookUp(handle, name.c_str(), details, target, checkOutputList));
+    PYL_RETURN(pylMsgFormatLookUp(handle, name, details, target, checkOutputList));
 
   PylFormatCache& cache = connection->directory.formatCache;
   const PylStamp now = connectionNow(*connection);
@@ -174,8 +175,7 @@ int32_t pylCacheGetMsgDtl(HPYL handle, const char* format, PYLMSGFMTDTL* details
     clearEntry(*entry);
     entry = nullptr;
   }
-  if (!entry && !pylCacheMsgAdd(handle, name.c_str(), &entry, target, checkOutputList))
-    PYL_RETURN(0);
+  if (!entry && !pylCacheMsgAdd(handle, name, &entry, target, checkOutputList)) PYL_RETURN(0);
   entry->lastUse = now;
   std::memcpy(details, &entry->details, sizeof *details);
   PYL_RETURN(1);

@@ -6,11 +6,23 @@
 
 namespace pyl {
 
+namespace {
+size_t trimmedLength(const char* text, size_t max) {
+  if (!text) return 0;
+  size_t length = strnlen(text, max);
+  while (length && text[length - 1] == ' ') --length;
+  return length;
+}
+}  // namespace
+
 std::string trimmedName(const char* text, size_t max) {
-  if (!text) return {};
-  std::string name(text, strnlen(text, max));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name;
+  return text ? std::string(text, trimmedLength(text, max)) : std::string();
+}
+
+void copyTrimmedName(char* to, size_t size, const char* text) {
+  const size_t length = trimmedLength(text, size - 1);
+  if (length) std::memcpy(to, text, length);
+  to[length] = '\0';
 }
 
 std::string_view afterSecondAt(std::string_view name) {

@@ -11,6 +11,9 @@ namespace pyl {
 
 // At most max characters of text (null: empty) without trailing blanks.
 std::string trimmedName(const char* text, size_t max);
+// The same into a field of size bytes, terminated (at most size - 1
+// characters): no string made for a name looked up on every message.
+void copyTrimmedName(char* to, size_t size, const char* text);
 
 // What follows the second '@' of a route name; empty with fewer than two.
 std::string_view afterSecondAt(std::string_view name);

@@ -35,36 +35,6 @@ constexpr uint32_t kCallRecordGot = 0x40;
 constexpr uint32_t kArgumentsNewTheme = 0x10;
 constexpr int kMaxTruncatedRetries = 3;  // a transport that keeps asking for more is refused
 
-// The transport's answer in the record form the trailer code reads.
-PYLXGETREC answerRecord(const PYLXGETREQ& request) {
-  // Every field is set below: no zeroing of the whole record first.
-  PYLXGETREC record;
-  record.Version = 0;
-  record.Unused[0] = record.Unused[1] = 0;
-  record.BufferSize = request.BufferSize;
-  record.Buffer = request.Buffer;
-  record.DataLength = request.DataLength;
-  record.MessageLength = request.MessageLength;
-  std::memcpy(record.Selector, request.Selector, PYLXPORT_ID);
-  std::memcpy(record.MsgId, request.MsgId, PYLXPORT_ID);
-  std::memcpy(record.CorrelId, request.CorrelId, PYLXPORT_ID);
-  record.Expiry = request.Expiry;
-  record.Priority = request.Priority;
-  record.MsgType = request.MsgType;
-  record.Persistence = request.Persistence;
-  record.Format = request.Format;
-  record.Feedback = request.Feedback;
-  record.Retry = request.Retry;
-  std::memcpy(record.ReplyTo, request.ReplyTo, PYLXPORT_NAME);
-  record.Result1 = request.Result1;
-  record.Result2 = request.Result2;
-  std::memcpy(record.ResultArea, request.ResultArea, sizeof record.ResultArea);
-  std::memcpy(record.FormatName, request.FormatName, PYLXPORT_NAME);
-  record.PutSeconds = request.PutSeconds;
-  record.PutMillis = request.PutMillis;
-  return record;
-}
-
 uint32_t mainReturnCode() {
   const PylThreadContext* context = pylContextAccess();
   return context && (context->errorStatus.Status & PYLERRSTAT_MAIN)
@@ -82,24 +52,24 @@ void copyName(char* to, size_t size, const char* from) {
   to[length] = '\0';
 }
 
-void takeAnswer(const PYLXGETREQ& request, PylReceiveControl& receive) {
-  receive.msgLength = request.DataLength;
-  receive.userLength = request.DataLength;
+void takeAnswer(const PYLXGETREC& answer, PylReceiveControl& receive) {
+  receive.msgLength = answer.DataLength;
+  receive.userLength = answer.DataLength;
   PylTransportReport& report = receive.transport;
-  report.msgType = request.MsgType;
-  report.format = request.Format;
-  report.priority = request.Priority;
+  report.msgType = answer.MsgType;
+  report.format = answer.Format;
+  report.priority = answer.Priority;
   // Transports that count backouts report them in the second result word.
-  report.backoutCount = static_cast<int32_t>(request.Result2);
-  report.persistence = request.Persistence;
-  report.expiry = request.Expiry;
-  report.feedback = request.Feedback;
-  report.putSeconds = request.PutSeconds;
-  report.putMillis = request.PutMillis;
+  report.backoutCount = static_cast<int32_t>(answer.Result2);
+  report.persistence = answer.Persistence;
+  report.expiry = answer.Expiry;
+  report.feedback = answer.Feedback;
+  report.putSeconds = answer.PutSeconds;
+  report.putMillis = answer.PutMillis;
   report.formatName[0] = '\0';
-  if (request.Format == PYLFMT_BY_NAME)
-    copyName(report.formatName, sizeof report.formatName, request.FormatName);
-  if (request.ReplyTo[0]) copyName(report.replyTo, sizeof report.replyTo, request.ReplyTo);
+  if (answer.Format == PYLFMT_BY_NAME)
+    copyName(report.formatName, sizeof report.formatName, answer.FormatName);
+  if (answer.ReplyTo[0]) copyName(report.replyTo, sizeof report.replyTo, answer.ReplyTo);
 }
 
 // The message as received, for an exception message of the raw data. The
@@ -110,7 +80,8 @@ void keepRawMessage(HPYL handle, const PYLXGETREQ& request, PylThreadContext& co
   data.pRawData = nullptr;
   data.RawDataLen = 0;
   PylConnection* connection = resolveConnection(handle);
-  const uint32_t length = request.Buffer ? std::min(request.DataLength, request.BufferSize) : 0;
+  const uint32_t length =
+      request.record.Buffer ? std::min(request.record.DataLength, request.record.BufferSize) : 0;
   if (!connection || length == 0) return;
   // Without room for the copy only the raw exception message is lost.
   SavedErrorStatus saved(context);
@@ -119,7 +90,7 @@ void keepRawMessage(HPYL handle, const PYLXGETREQ& request, PylThreadContext& co
       connection->rawMessage ? libraryBlock(connection->rawMessage) : nullptr;
   const bool reuse = kept && kept->size >= length && kept->size / 2 <= length;
   if (!reuse && !pylBufferRealloc(handle, 0, length, &connection->rawMessage)) return;
-  std::memcpy(connection->rawMessage, request.Buffer, length);
+  std::memcpy(connection->rawMessage, request.record.Buffer, length);
   data.pRawData = connection->rawMessage;
   data.RawDataLen = length;
 }
@@ -128,8 +99,8 @@ void keepInCallRecord(HPYL handle, const PYLXGETREQ& request, const PylReceiveCo
   PylThreadContext* context = pylContextAccess();
   if (!context || context->callState != 0 || !context->callRecord) return;
   if (!(receive.flags & PYLRECV_BROWSE)) {
-    std::memcpy(context->callRecord->MsgId, request.MsgId, PYL_ID_SIZE);
-    std::memcpy(context->callRecord->CorrelId, request.CorrelId, PYL_ID_SIZE);
+    std::memcpy(context->callRecord->MsgId, request.record.MsgId, PYL_ID_SIZE);
+    std::memcpy(context->callRecord->CorrelId, request.record.CorrelId, PYL_ID_SIZE);
     keepRawMessage(handle, request, *context);
     context->errorActions |= kCallRecordGot;
   }
@@ -188,27 +159,29 @@ int32_t getIntoRoom(HPYL handle, HSTOREQ route, PylReceiveControl& receive, PYLX
   PylExpectedError tooSmall(PYLRC_BUFFER_TOO_SMALL);
   for (;;) {
     const int32_t got = pylXportGetMessage(route, &request);
-    if (got && request.MsgType == kAdvisoryType) {
-      const PYLXGETREC advisory = answerRecord(request);
-      pylCoreHandleAdvisory(handle, &advisory);
+    if (got && request.record.MsgType == kAdvisoryType) {
+      pylCoreHandleAdvisory(handle, &request.record);
     } else if (!got && mainReturnCode() == PYLRC_BUFFER_TOO_SMALL &&
                truncatedRetries++ < kMaxTruncatedRetries &&
-               request.DataLength > request.BufferSize &&
-               pylCoreHandleTruncated(handle, &room, request.DataLength, request.MessageLength)) {
+               request.record.DataLength > request.record.BufferSize &&
+               pylCoreHandleTruncated(handle, &room, request.record.DataLength,
+                                      request.record.MessageLength)) {
       receive.allocatedBlocks[0] = room.block;
-      request.Buffer = room.buffer;
-      request.BufferSize = room.size;
+      request.record.Buffer = room.buffer;
+      request.record.BufferSize = room.size;
     } else if (got) {
       return 1;
     } else {
       if (mainReturnCode() == PYLRC_BUFFER_TOO_SMALL)
-        message.MsgLen = static_cast<int32_t>(
-            (request.MessageLength ? request.MessageLength : request.DataLength) & INT32_MAX);
+        message.MsgLen =
+            static_cast<int32_t>((request.record.MessageLength ? request.record.MessageLength
+                                                               : request.record.DataLength) &
+                                 INT32_MAX);
       tooSmall.report();
       return 0;
     }
     clearErrors();
-    request.Retry = 1;
+    request.record.Retry = 1;
   }
 }
 
@@ -240,24 +213,23 @@ int32_t pylCoreGetMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* mes
   // Only the fields the transport get reads, and the lengths a failed get
   // leaves, are set here: a successful get writes every answer field.
   PYLXGETREQ request;
-  request.BufferSize = receive->msgBuffer ? receive->msgBufferSize : 0;
-  request.Buffer = receive->msgBuffer;
-  request.DataLength = request.MessageLength = 0;
-  request.Retry = 0;
+  request.record.BufferSize = receive->msgBuffer ? receive->msgBufferSize : 0;
+  request.record.Buffer = receive->msgBuffer;
+  request.record.DataLength = request.record.MessageLength = 0;
+  request.record.Retry = 0;
   request.GetOptions = receive->getOptions;
   request.Security = receive->security;
   if (const PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE))
-    std::memcpy(request.Selector, theme->requestIdSet ? theme->requestMsgId : theme->themeId,
+    std::memcpy(request.record.Selector, theme->requestIdSet ? theme->requestMsgId : theme->themeId,
                 PYLXPORT_ID);
   else
-    std::memset(request.Selector, 0, PYLXPORT_ID);
+    std::memset(request.record.Selector, 0, PYLXPORT_ID);
   if (!getIntoRoom(handle, route, *receive, request, *message)) PYL_RETURN(0);
-  receive->msgBuffer = request.Buffer;
-  receive->msgBufferSize = request.BufferSize;
+  receive->msgBuffer = request.record.Buffer;
+  receive->msgBufferSize = request.record.BufferSize;
   keepInCallRecord(handle, request, *receive);
-  takeAnswer(request, *receive);
-  const PYLXGETREC answer = answerRecord(request);
-  PYL_RETURN(pylCoreSplitTrailer(handle, receive, &answer, message));
+  takeAnswer(request.record, *receive);
+  PYL_RETURN(pylCoreSplitTrailer(handle, receive, &request.record, message));
 }
 
 int32_t pylCoreReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* message) {

@@ -36,22 +36,22 @@ bool messageFitsBuffer(const PYLMSG& message) {
   return false;
 }
 
-void takeReceived(const PYLXGETREQ& request, PYLMSG& message) {
-  message.MsgBuffer.pBuffer = request.Buffer;
-  message.MsgBuffer.BufLen = request.BufferSize;
-  message.MsgLen = static_cast<int32_t>(request.DataLength);
-  message.MsgType = request.MsgType;
-  message.Priority = request.Priority;
-  message.Persistence = request.Persistence;
-  message.Format = request.Format;
-  message.Feedback = request.Feedback;
-  message.Expiry = request.Expiry;
-  std::memcpy(message.MsgId, request.MsgId, PYL_ID_SIZE);
-  std::memcpy(message.CorrelId, request.CorrelId, PYL_ID_SIZE);
-  message.TimeStamp = {request.PutSeconds, request.PutMillis};
-  size_t length = strnlen(request.FormatName, PYL_TEXT_FIELD - 1);
+void takeReceived(const PYLXGETREC& answer, PYLMSG& message) {
+  message.MsgBuffer.pBuffer = answer.Buffer;
+  message.MsgBuffer.BufLen = answer.BufferSize;
+  message.MsgLen = static_cast<int32_t>(answer.DataLength);
+  message.MsgType = answer.MsgType;
+  message.Priority = answer.Priority;
+  message.Persistence = answer.Persistence;
+  message.Format = answer.Format;
+  message.Feedback = answer.Feedback;
+  message.Expiry = answer.Expiry;
+  std::memcpy(message.MsgId, answer.MsgId, PYL_ID_SIZE);
+  std::memcpy(message.CorrelId, answer.CorrelId, PYL_ID_SIZE);
+  message.TimeStamp = {answer.PutSeconds, answer.PutMillis};
+  size_t length = strnlen(answer.FormatName, PYL_TEXT_FIELD - 1);
   std::memset(message.FormatName, 0, sizeof message.FormatName);
-  std::memcpy(message.FormatName, request.FormatName, length);
+  std::memcpy(message.FormatName, answer.FormatName, length);
 }
 
 }  // namespace
@@ -95,18 +95,18 @@ int32_t pylQueueGet(HPYL handle, HSTOREQ queue, PYLGETOPT* options, PYLSECDEF* s
     PYL_RETURN(0);
   }
   PYLXGETREQ request{};
-  request.BufferSize = message->MsgBuffer.BufLen;
-  request.Buffer = message->MsgBuffer.pBuffer;
-  if (!request.Buffer) request.BufferSize = 0;
+  request.record.BufferSize = message->MsgBuffer.BufLen;
+  request.record.Buffer = message->MsgBuffer.pBuffer;
+  if (!request.record.Buffer) request.record.BufferSize = 0;
   request.GetOptions = options;
   request.Security = security;
-  chosenIdentifier(*options, options->ReceiveOptions, request.Selector);
+  chosenIdentifier(*options, options->ReceiveOptions, request.record.Selector);
   if (pylXportGetMessage(queue, &request)) {
-    takeReceived(request, *message);
+    takeReceived(request.record, *message);
     PYL_RETURN(1);
   }
   PylThreadContext* context = pylContextAccess();
   if (context && context->errorStatus.Main.ReturnCode == PYLRC_BUFFER_TOO_SMALL)
-    message->MsgLen = static_cast<int32_t>(request.MessageLength);
+    message->MsgLen = static_cast<int32_t>(request.record.MessageLength);
   PYL_RETURN(0);
 }

@@ -24,31 +24,13 @@ struct PYLXPUTREQ {
   PYLSECDEF* Security;
 };
 
-// A get as the caller asks for it; the out fields are the exit's answer.
+// A get as the caller asks for it: the record's BufferSize, Buffer, Selector
+// and Retry are the caller's; the rest of it is the exit's answer, which the
+// receive reads on in place.
 struct PYLXGETREQ {
-  uint32_t BufferSize;
-  void* Buffer;
-  uint32_t DataLength;     // out; the needed length after a too-small buffer
-  uint32_t MessageLength;  // out
-  uint8_t Selector[PYLXPORT_ID];
-  uint8_t MsgId[PYLXPORT_ID];
-  uint8_t CorrelId[PYLXPORT_ID];
-  int32_t Expiry;
-  int32_t Priority;
-  int32_t MsgType;
-  int32_t Persistence;
-  int32_t Format;
-  int32_t Feedback;
-  uint32_t Retry;
-  char ReplyTo[PYLXPORT_NAME];
+  PYLXGETREC record;
   PYLGETOPT* GetOptions;
   PYLSECDEF* Security;
-  uint32_t Result1;
-  uint32_t Result2;
-  uint8_t ResultArea[500];
-  char FormatName[PYLXPORT_NAME];
-  int32_t PutSeconds;
-  int32_t PutMillis;
 };
 
 // The core's part of a transport-data request; the rest is the exits'.

@@ -1,4 +1,5 @@
 // The transport manager's operations on a route: open, close, put and get.
+#include <cstddef>
 #include <cstring>
 
 #include "core/core_trace.h"
@@ -28,13 +29,6 @@ void setRecordVersion(void* record, uint32_t version) {
     std::memcpy(static_cast<uint8_t*>(record) + sizeof(uint32_t), &version, sizeof version);
 }
 
-template <size_t N>
-void copyBounded(char (&target)[N], const char* source, size_t maxChars) {
-  size_t length = strnlen(source, maxChars);
-  std::memcpy(target, source, length);
-  std::memset(target + length, 0, N - length);
-}
-
 // The route's part of a put record the caller filled.
 void completePutRecord(const PylRoute& route, PYLXPUTREC& record) {
   record.Version = transportRecordVersion(route.transportCtl.InterfaceLevel);
@@ -56,29 +50,54 @@ bool answerFitsBuffer(const PYLXGETREC& record, uint32_t bufferSize) {
   return false;
 }
 
-void takeGetAnswer(const PYLXGETREC& record, uint32_t interfaceLevel, PYLXGETREQ& request) {
-  request.Expiry = record.Expiry;
-  request.Priority = record.Priority;
-  request.MsgType = record.MsgType;
-  request.Persistence = record.Persistence;
-  request.Format = record.Format;
-  request.Feedback = record.Feedback;
-  request.Result1 = record.Result1;
-  request.Result2 = record.Result2;
-  std::memcpy(request.ResultArea, record.ResultArea, sizeof request.ResultArea);
-  std::memcpy(request.MsgId, record.MsgId, PYLXPORT_ID);
-  std::memcpy(request.CorrelId, record.CorrelId, PYLXPORT_ID);
-  std::memcpy(request.Selector, record.Selector, PYLXPORT_ID);
-  std::memset(request.ReplyTo, 0, sizeof request.ReplyTo);
-  if (record.ReplyTo[0]) copyBounded(request.ReplyTo, record.ReplyTo, PYLXPORT_NAME - 1);
+// A text of the answer ends within its field and is zero behind its end.
+template <size_t N>
+void tidyText(char (&text)[N]) {
+  const size_t length = strnlen(text, N - 1);
+  std::memset(text + length, 0, N - length);
+}
+
+// The caller's part of a get record, which stands whatever the exit writes
+// there.
+struct GetInput {
+  uint32_t bufferSize;
+  void* buffer;
+  uint32_t retry;
+  uint8_t selector[PYLXPORT_ID];
+};
+
+GetInput getInput(const PYLXGETREC& record) {
+  GetInput input{record.BufferSize, record.Buffer, record.Retry, {}};
+  std::memcpy(input.selector, record.Selector, PYLXPORT_ID);
+  return input;
+}
+
+// Everything but the caller's part zeroed, as the exit is to see it.
+void clearAnswer(PYLXGETREC& record, uint32_t version) {
+  const uint32_t retry = record.Retry;
+  record.Version = version;
+  record.DataLength = record.MessageLength = 0;
+  constexpr size_t answerStart = offsetof(PYLXGETREC, MsgId);
+  std::memset(reinterpret_cast<char*>(&record) + answerStart, 0, sizeof record - answerStart);
+  record.Retry = retry;
+}
+
+// The exit's answer as the receive reads it: the caller's buffer and retry
+// stand, texts end inside their fields, and what an exit below level 6
+// cannot report is zero.
+void tidyAnswer(PYLXGETREC& record, uint32_t interfaceLevel, const GetInput& input) {
+  record.Version = 0;
+  record.Unused[0] = record.Unused[1] = 0;
+  record.BufferSize = input.bufferSize;
+  record.Buffer = input.buffer;
+  record.Retry = input.retry;
+  tidyText(record.ReplyTo);
   if (interfaceLevel >= 6) {
-    copyBounded(request.FormatName, record.FormatName, PYLXPORT_NAME - 1);
-    request.PutSeconds = record.PutSeconds;
-    request.PutMillis = record.PutMillis;
+    tidyText(record.FormatName);
   } else {
-    std::memset(request.FormatName, 0, sizeof request.FormatName);
-    request.PutSeconds = 0;
-    request.PutMillis = 0;
+    std::memset(record.FormatName, 0, sizeof record.FormatName);
+    record.PutSeconds = 0;
+    record.PutMillis = 0;
   }
 }
 
@@ -155,24 +174,23 @@ int32_t pylXportGetMessage(HSTOREQ route, PYLXGETREQ* request) {
   PylConnection* connection = transportConnection(*block);
   if (!connection) PYL_RETURN(0);
   const uint32_t level = block->transportCtl.InterfaceLevel;
-  PYLXGETREC record{};
-  record.Version = transportRecordVersion(level);
-  record.BufferSize = request->BufferSize;
-  record.Buffer = request->Buffer;
-  std::memcpy(record.Selector, request->Selector, PYLXPORT_ID);
-  record.Retry = request->Retry;
+  PYLXGETREC& record = request->record;
+  const GetInput input = getInput(record);
+  clearAnswer(record, transportRecordVersion(level));
   setRecordVersion(request->GetOptions, 3);
   setRecordVersion(request->Security, 1);
   transportDataIn(*connection, block->transport);
   int32_t result =
       callRouteExit<GetFn>(*block, PYLXPORT_GET, request->GetOptions, request->Security, &record);
-  request->DataLength = record.DataLength;
-  request->MessageLength = record.MessageLength;
-  if (!result) PYL_RETURN(0);
-  if (!answerFitsBuffer(record, request->BufferSize)) PYL_RETURN(0);
+  if (!result || !answerFitsBuffer(record, input.bufferSize)) {
+    // A failed get leaves the caller its lengths and its selector for a retry.
+    tidyAnswer(record, level, input);
+    std::memcpy(record.Selector, input.selector, PYLXPORT_ID);
+    PYL_RETURN(0);
+  }
   stampConnectionTime(*connection);
-  if (pylTrace.on() && request->Buffer)
-    RAS1_Dump(&pylTraceBlock_, __LINE__, request->Buffer, record.DataLength, "Message Received");
-  takeGetAnswer(record, level, *request);
+  if (pylTrace.on() && input.buffer)
+    RAS1_Dump(&pylTraceBlock_, __LINE__, input.buffer, record.DataLength, "Message Received");
+  tidyAnswer(record, level, input);
   PYL_RETURN(transportDataOut(*connection, block->transport));
 }

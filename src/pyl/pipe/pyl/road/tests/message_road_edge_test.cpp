@@ -178,16 +178,16 @@ TEST_F(MessageRoadEdges, PublishSubjectReachesTheTransportInItsStyle) {
 
   std::string buffer(256, '\0');
   PYLXGETREQ get{};
-  get.BufferSize = static_cast<uint32_t>(buffer.size());
-  get.Buffer = buffer.data();
+  get.record.BufferSize = static_cast<uint32_t>(buffer.size());
+  get.record.Buffer = buffer.data();
   ASSERT_EQ(pylXportGetMessage(queue, &get), 1) << mainError().returnCode;
-  EXPECT_EQ(std::string(buffer.data(), get.DataLength), "goal");
+  EXPECT_EQ(std::string(buffer.data(), get.record.DataLength), "goal");
   // What the loopback transport was handed, as it reports it back.
-  EXPECT_EQ(get.Result1, PYLSUBJECT_SLASHES);
-  EXPECT_EQ(
-      std::string(reinterpret_cast<const char*>(get.ResultArea),
-                  strnlen(reinterpret_cast<const char*>(get.ResultArea), sizeof get.ResultArea)),
-      "news/sport/*");
+  EXPECT_EQ(get.record.Result1, PYLSUBJECT_SLASHES);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(get.record.ResultArea),
+                        strnlen(reinterpret_cast<const char*>(get.record.ResultArea),
+                                sizeof get.record.ResultArea)),
+            "news/sport/*");
   pylQueueClose(client_, &queue);
 }
 
