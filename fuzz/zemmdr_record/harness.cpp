@@ -107,7 +107,15 @@ struct Fixtures {
     item(pair, text(u":fuzz:k", VobRange(1, 3)), u"k");
     item(pair, count(u":fuzz:v", VobRange(0, 4)), u"v", VobRange(0, 1));
     item(counted, pair, u"pair", VobRange(0, 99), u"n");
-    item(counted, text(u":fuzz:end", VobRange(1)), u"end");
+    // The closing mark is no digit: only their widths end the counts
+    // before it, and a count written back in its own length ("0" for
+    // "000"), or after the delimiter an absent v still gets, would take it.
+    auto& end = text(u":fuzz:end", VobRange(1));
+    VobRestriction marks;
+    marks.addValue(u"!");
+    marks.addValue(u"?");
+    end.setRestriction(marks);
+    item(counted, end, u"end");
     add(counted);
 
     // Date-times of each kind between pipes.
