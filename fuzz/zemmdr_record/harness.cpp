@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,14 @@ struct Fixtures {
   VobStringDefImpl& text(const char16_t* id, VobRange width) {
     auto& def = make<VobStringDefImpl>(id);
     def.setWidth(width);
+    return def;
+  }
+  // One character of those listed.
+  VobStringDefImpl& oneOf(const char16_t* id, std::initializer_list<const char16_t*> values) {
+    auto& def = text(id, VobRange(1));
+    VobRestriction listed;
+    for (const char16_t* value : values) listed.addValue(value);
+    def.setRestriction(listed);
     return def;
   }
   VobDateTimeDefImpl& date(const char16_t* id, const char16_t* pattern, VobRange width) {
@@ -107,7 +116,10 @@ struct Fixtures {
     item(pair, text(u":fuzz:k", VobRange(1, 3)), u"k");
     item(pair, count(u":fuzz:v", VobRange(0, 4)), u"v", VobRange(0, 1));
     item(counted, pair, u"pair", VobRange(0, 99), u"n");
-    item(counted, text(u":fuzz:end", VobRange(1)), u"end");
+    // The closing mark is no digit: only their widths end the counts
+    // before it, and a count written back in its own length ("0" for
+    // "000"), or after the delimiter an absent v still gets, would take it.
+    item(counted, oneOf(u":fuzz:end", {u"!", u"?"}), u"end");
     add(counted);
 
     // Date-times of each kind between pipes.
@@ -147,12 +159,7 @@ struct Fixtures {
     auto& at = date(u":fuzz:at", u"HHmm", VobRange(6));
     at.setPad(literal(u"*"));
     item(record, at, u"at");
-    auto& flag = text(u":fuzz:flag", VobRange(1));
-    VobRestriction flags;
-    flags.addValue(u"Y");
-    flags.addValue(u"N");
-    flag.setRestriction(flags);
-    item(record, flag, u"flag");
+    item(record, oneOf(u":fuzz:flag", {u"Y", u"N"}), u"flag");
     flat = ZemCachedFmtPtr(new ZemCachedFmt(*vobPtrCast<VobDataDef>(record.getPeer())));
   }
 

@@ -126,3 +126,74 @@ TEST(RecordRoundTripTest, AnOpenWidthCountReadsBackWhereItsDigitsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A count, the counted pairs '/' k '/' v (k one to three characters, v an
+// optional number of up to four digits), one closing character.
+struct PairsRecord {
+  GroupDefs defs;
+  VobGroupDefImpl& counted;
+
+  PairsRecord() : counted(defs.group(u":fmt:Counted")) {
+    auto& pair = defs.delimited(u":fmt:Pair", Scope::BEFORE, Scope::ORDERED, u"/");
+    GroupDefs::add(pair, defs.text(u":fmt:K", VobRange(1, 3)), u"k");
+    GroupDefs::add(pair, defs.textNumber(u":fmt:V", VobRange(0, 4)), u"v", VobRange(0, 1));
+    GroupDefs::add(counted, defs.textNumber(u":fmt:N", VobRange(1, 3)), u"n");
+    GroupDefs::addCounted(counted, pair, u"pair", VobRange(0, 99), u"n");
+    GroupDefs::add(counted, defs.text(u":fmt:End", VobRange(1)), u"end");
+  }
+  const VobDataDef& def() { return Defs::handle(counted); }
+};
+
+// A missing leading delimiter ends the pair before v: v is absent. Written
+// back, v keeps its place among the delimiters of the ordered pair.
+TEST(RecordRoundTripTest, AnAbsentLastItemOfAPairIsWrittenWithItsDelimiter) {
+  PairsRecord r;
+  const struct {
+    const char* record;
+    const char* written;
+    const char16_t* v;
+  } cases[] = {
+      {"1/abc!", "1/abc/!", u"<none>"},
+      {"1/abc/!", "1/abc/!", u"<none>"},
+      {"1/a/12!", "1/a/12!", u"12"},
+      {"2/a//b/7!", "2/a//b/7!", u"7"},
+  };
+  for (const auto& c : cases) {
+    const auto tree = parse(r.def(), c.record);
+    const auto pairs = arrayOf(child(tree, 1));
+    EXPECT_EQ(textOf(child(pairs->getRawAt(pairs->getLen() - 1), 1)), c.v) << c.record;
+    EXPECT_EQ(format(tree), c.written) << c.record;
+    EXPECT_EQ(format(parse(r.def(), c.written)), c.written) << c.record;
+  }
+}
+
+// Only their widths end n and v: a digit read as end can be read as a
+// count once the record is written back, with n in its own length or
+// with the delimiter of the absent v. Such a definition splits the same
+// bytes two ways; the written form is refused.
+TEST(RecordRoundTripTest, ADigitForEndIsTakenByACountOnceWritten) {
+  PairsRecord r;
+  const struct {
+    std::string record;
+    std::string written;
+  } cases[] = {{"1/k'\x02"
+                "0",
+                "1/k'\x02/0"},
+               {"0000", "00"}};
+  for (const auto& c : cases) {
+    const auto tree = parse(r.def(), c.record);
+    EXPECT_EQ(textOf(child(tree, 2)), u"0") << c.record;
+    EXPECT_EQ(format(tree), c.written) << c.record;
+    uint32_t code = 0;
+    const std::string error = errorOf([&] { parse(r.def(), c.written); }, &code);
+    EXPECT_EQ(code, 20005u) << c.record;
+    EXPECT_EQ(firstLine(error),
+              "Failed to parse group item 'end'. Field width (0) is smaller than specified by the "
+              "definition (1).")
+        << c.record;
+  }
+}
+
+}  // namespace
