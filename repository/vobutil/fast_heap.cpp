@@ -196,30 +196,78 @@ size_t paddingFor(const char* address, size_t align) {
   return (alignment - value % alignment) % alignment;
 }
 
+// Each thread keeps the first block of its last destroyed arena, the
+// largest up to kMaxSpare: a heap made and dropped per request then costs
+// no large malloc and free (a large malloc also consolidates the C
+// library's fast bins). Plain thread locals stay usable while the
+// thread's other objects are destroyed; the keeper frees the block and
+// closes the slot at thread exit.
+constexpr uint32_t kMaxSpare = 64 * 1024;
+thread_local VobMemStackBlock* spareBlock = nullptr;
+thread_local uint32_t spareSize = 0;
+thread_local bool spareClosed = false;
+
+struct SpareKeeper {
+  ~SpareKeeper() {
+    std::free(spareBlock);
+    spareBlock = nullptr;
+    spareClosed = true;
+  }
+};
+thread_local SpareKeeper spareKeeper;
+
+VobMemStackBlock* takeSpare(uint32_t size) {
+  if (spareBlock == nullptr || spareSize != size) return nullptr;
+  VobMemStackBlock* block = spareBlock;
+  spareBlock = nullptr;
+  block->remaining = size;
+  block->nextFree = reinterpret_cast<char*>(block + 1);
+  block->previous = nullptr;
+  return block;
+}
+
+// Keeps the block when it is worth more than the one kept; else frees it.
+void giveSpare(VobMemStackBlock* block, uint32_t size) {
+  if (spareClosed || size > kMaxSpare || (spareBlock != nullptr && spareSize >= size)) {
+    std::free(block);
+    return;
+  }
+  (void)&spareKeeper;  // registers the keeper's exit
+  std::free(spareBlock);
+  spareBlock = block;
+  spareSize = size;
+}
+
 }  // namespace
 
 VobMemStack* VobMemStack::create(uint32_t size) {
   if (size == 0) size = kDefaultBlockSize;
   if (size < 16) size = 16;
   if (size < sizeof(VobMemStack)) size = sizeof(VobMemStack);
-  VobMemStackBlock* block = newBlock(size, nullptr);
+  VobMemStackBlock* block = takeSpare(size);
+  if (block == nullptr) block = newBlock(size, nullptr);
   auto* arena = new (block->nextFree) VobMemStack(size);
   block->nextFree += sizeof(VobMemStack);
   block->remaining -= sizeof(VobMemStack);
   arena->current_ = block;
+  arena->firstSize_ = size;
   return arena;
 }
 
 void VobMemStack::destroy() {
   VobMemStackBlock* blocks = current_;
+  const uint32_t firstSize = firstSize_;
   current_ = nullptr;
   this->~VobMemStack();
-  while (blocks) {  // the block that holds this object goes last
+  while (blocks->previous) {
     VobMemStackBlock* previous = blocks->previous;
     std::free(blocks);
     blocks = previous;
   }
+  giveSpare(blocks, firstSize);  // the block that holds this object goes last
 }
+
+size_t vobSpareArenaBytes() { return spareBlock ? spareSize : 0; }
 
 void* VobMemStack::allocate(size_t size, size_t align) {
   if (current_) {

@@ -28,6 +28,8 @@ class ZemFlatPlan {
   // Writes the target of the source record into `out`; false, with `out`
   // untouched, when the DOM road must run.
   bool convert(const ZemDcObjectRef& source, const VobFastHeapRef& heap, ZemDataBuffer& out) const;
+  // Bytes of run storage the calling thread keeps for its next run.
+  static size_t threadKeptBytes();
 
   // One element of the document: the root is the first, parents come
   // before their children.

@@ -23,76 +23,110 @@ namespace {
 constexpr uint32_t kNone = VobFlatElement::kNone;
 // Room for the texts of a typical record without growing.
 constexpr size_t kTextRoom = 2048;
+// What a thread keeps between runs at most.
+constexpr size_t kKeptTextRoom = 64 * 1024;
+constexpr size_t kKeptElements = 4096;
+
+struct Slot {
+  bool made = false;
+  size_t from = 0;  // the text in the run's texts
+  size_t length = 0;
+  uint32_t first = kNone;
+  uint32_t last = kNone;
+  uint32_t previous = kNone;
+  uint32_t next = kNone;
+};
+
+// The storage of a run, kept by its thread for the next run so that a run
+// allocates nothing; a run inside a run gets storage of its own. What a
+// large run grew is given back.
+struct FlatScratch {
+  std::vector<Slot> slots;
+  // Every text set, one after the other; a slot set again points further.
+  std::u16string texts;
+  std::vector<VobFlatElement> elements;
+  bool busy = false;
+
+  void trim() {
+    if (texts.capacity() > kKeptTextRoom) std::u16string().swap(texts);
+    if (slots.capacity() > kKeptElements) std::vector<Slot>().swap(slots);
+    if (elements.capacity() > kKeptElements) std::vector<VobFlatElement>().swap(elements);
+  }
+};
+thread_local FlatScratch threadScratch;
 
 // The elements of one run, linked in the order they were made.
 class FlatTarget {
  public:
   explicit FlatTarget(const std::vector<ZemFlatPlan::Element>& layout)
-      : layout_(layout), slots_(layout.size()) {
-    slots_[0].made = true;
-    texts_.reserve(kTextRoom);
+      : layout_(layout), scratch_(threadScratch.busy ? own_ : threadScratch) {
+    scratch_.busy = true;
+    scratch_.slots.assign(layout.size(), Slot());
+    scratch_.slots[0].made = true;
+    scratch_.texts.clear();
+    scratch_.texts.reserve(kTextRoom);
   }
+  ~FlatTarget() {
+    scratch_.trim();
+    scratch_.busy = false;
+  }
+  FlatTarget(const FlatTarget&) = delete;
+  FlatTarget& operator=(const FlatTarget&) = delete;
 
   void setText(uint32_t index, const VobUniString& text) {
     make(index);
     // A DOM text node ends at the first 0 unit.
     const std::u16string_view all(text.data(), text.length());
-    Slot& slot = slots_[index];
-    slot.from = texts_.size();
-    texts_.append(all.substr(0, all.find(u'\0')));
-    slot.length = texts_.size() - slot.from;
+    std::u16string& texts = scratch_.texts;
+    Slot& slot = scratch_.slots[index];
+    slot.from = texts.size();
+    texts.append(all.substr(0, all.find(u'\0')));
+    slot.length = texts.size() - slot.from;
   }
 
   void remove(uint32_t index) {
-    Slot& slot = slots_[index];
+    std::vector<Slot>& slots = scratch_.slots;
+    Slot& slot = slots[index];
     if (!slot.made) return;
-    Slot& parent = slots_[layout_[index].parent];
-    (slot.previous == kNone ? parent.first : slots_[slot.previous].next) = slot.next;
-    (slot.next == kNone ? parent.last : slots_[slot.next].previous) = slot.previous;
+    Slot& parent = slots[layout_[index].parent];
+    (slot.previous == kNone ? parent.first : slots[slot.previous].next) = slot.next;
+    (slot.next == kNone ? parent.last : slots[slot.next].previous) = slot.previous;
     slot = Slot();
   }
 
-  std::u16string write(ZemDataBuffer& out, uint32_t options, const char* encoding) const {
-    std::vector<VobFlatElement> elements(slots_.size());
-    for (size_t i = 0; i < slots_.size(); ++i) {
+  std::u16string write(ZemDataBuffer& out, uint32_t options, const char* encoding) {
+    const std::vector<Slot>& slots = scratch_.slots;
+    std::vector<VobFlatElement>& elements = scratch_.elements;
+    elements.resize(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
       elements[i].name = layout_[i].name;
-      elements[i].text = std::u16string_view(texts_).substr(slots_[i].from, slots_[i].length);
-      elements[i].firstChild = slots_[i].first;
-      elements[i].nextSibling = slots_[i].next;
+      elements[i].text = std::u16string_view(scratch_.texts).substr(slots[i].from, slots[i].length);
+      elements[i].firstChild = slots[i].first;
+      elements[i].nextSibling = slots[i].next;
     }
     ZemDataBufferOutputStream stream(out);
     return vobWriteFlatDocument(elements, 0, stream, options, encoding);
   }
 
  private:
-  struct Slot {
-    bool made = false;
-    size_t from = 0;  // the text in texts_
-    size_t length = 0;
-    uint32_t first = kNone;
-    uint32_t last = kNone;
-    uint32_t previous = kNone;
-    uint32_t next = kNone;
-  };
-
   // Parents are made first and every element goes last among its
   // siblings, as new DOM elements do.
   void make(uint32_t index) {
-    if (slots_[index].made) return;
+    std::vector<Slot>& slots = scratch_.slots;
+    if (slots[index].made) return;
     const uint32_t parentIndex = layout_[index].parent;
     make(parentIndex);
-    Slot& parent = slots_[parentIndex];
-    Slot& slot = slots_[index];
+    Slot& parent = slots[parentIndex];
+    Slot& slot = slots[index];
     slot.made = true;
     slot.previous = parent.last;
-    (parent.last == kNone ? parent.first : slots_[parent.last].next) = index;
+    (parent.last == kNone ? parent.first : slots[parent.last].next) = index;
     parent.last = index;
   }
 
   const std::vector<ZemFlatPlan::Element>& layout_;
-  std::vector<Slot> slots_;
-  // Every text set, one after the other; a slot set again points further.
-  std::u16string texts_;
+  FlatScratch own_;
+  FlatScratch& scratch_;
 };
 
 // What a value handler sees of its element: the text goes into a slot.
@@ -139,6 +173,12 @@ bool isStructured(const ZemDcObject& value) {
 }
 
 }  // namespace
+
+size_t ZemFlatPlan::threadKeptBytes() {
+  return threadScratch.texts.capacity() * sizeof(char16_t) +
+         threadScratch.slots.capacity() * sizeof(Slot) +
+         threadScratch.elements.capacity() * sizeof(VobFlatElement);
+}
 
 bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& heap,
                           ZemDataBuffer& out) const {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "vobutil/fast_heap.h"
 
 namespace {
@@ -81,6 +84,45 @@ TEST(VobFastHeap, EnvironmentLeavesItOn) {
   VobFastHeapRef given = VobFastHeap::create();
   EXPECT_EQ(VobFastHeap::getActual(given).get(), given.get());
   EXPECT_FALSE(VobFastHeap::getActual(VobFastHeap::getEmptyRef()).isNull());
+}
+
+TEST(VobMemStack, DroppedArenaBlockServesTheNextHeapOfTheThread) {
+  const VobMemStack* first = nullptr;
+  {
+    VobFastHeapRef heap = VobFastHeap::create();
+    first = heap->getMemStack();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 100; ++i) blocks.push_back(heap->allocate(400));  // past the first block
+    for (void* block : blocks) VobFastHeap::deallocate(block);
+  }
+  const size_t kept = vobSpareArenaBytes();
+  EXPECT_EQ(kept, VobFastHeap::kDefaultBlockSize + 16);
+  for (int round = 0; round < 1000; ++round) {
+    VobFastHeapRef heap = VobFastHeap::create();
+    ASSERT_EQ(heap->getMemStack(), first) << round;
+    EXPECT_EQ(vobSpareArenaBytes(), 0u);
+    void* block = heap->allocate(100);
+    VobFastHeap::deallocate(block);
+  }
+  EXPECT_EQ(vobSpareArenaBytes(), kept);
+  // A smaller arena neither takes nor displaces the larger block.
+  VobMemStack::create(256)->destroy();
+  EXPECT_EQ(vobSpareArenaBytes(), kept);
+  // Arenas past the bound are never kept.
+  VobMemStack* big = VobMemStack::create(1 << 20);
+  big->destroy();
+  EXPECT_EQ(vobSpareArenaBytes(), kept);
+}
+
+TEST(VobMemStack, ThreadsKeepTheirOwnBlockAndFreeItAtExit) {
+  const VobFastHeapRef mine = VobFastHeap::create();
+  std::thread other([&mine] {
+    EXPECT_EQ(vobSpareArenaBytes(), 0u);
+    const VobMemStack* made = VobFastHeap::create()->getMemStack();
+    EXPECT_NE(made, mine->getMemStack());
+    EXPECT_EQ(vobSpareArenaBytes(), VobFastHeap::kDefaultBlockSize + 16);
+  });  // the leak check of the sanitizer build sees the block freed
+  other.join();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "../flat_plan.h"
 #include "conv_fixture.h"
 #include "zemconv/convert.h"
 #include "zemconv/map.h"
@@ -82,6 +83,18 @@ TEST_F(FlatRoad, WritesTheBytesOfTheDomRoad) {
     const std::string dom = roadOutput(c.map, c.record, false);
     EXPECT_EQ(flatOutput(c.map, c.record).value_or("(DOM road)"), dom) << c.record;
     EXPECT_EQ(roadOutput(c.map, c.record, true), dom);
+  }
+}
+
+TEST_F(FlatRoad, RunStorageKeptByTheThreadStaysBounded) {
+  const std::string record = kindsRecord(kEscapes);
+  const std::string first = flatOutput(u"kindsFields", record).value_or("(DOM road)");
+  const size_t kept = ZemFlatPlan::threadKeptBytes();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LE(kept, 256u * 1024);
+  for (int round = 0; round < 300; ++round) {
+    ASSERT_EQ(flatOutput(u"kindsFields", record).value_or("(DOM road)"), first) << round;
+    ASSERT_EQ(ZemFlatPlan::threadKeptBytes(), kept) << round;
   }
 }
 

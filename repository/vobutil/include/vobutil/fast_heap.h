@@ -46,8 +46,12 @@ class VOBUTIL_EXPORT VobMemStack {
  private:
   void freeBlocks();
   uint32_t blockSize_;
+  uint32_t firstSize_ = 0;  // data size of the block this arena lives in
   VobMemStackBlock* current_ = nullptr;
 };
+
+// Bytes of the arena block this thread keeps for its next arena.
+VOBUTIL_EXPORT size_t vobSpareArenaBytes();
 
 class VobFastHeap;
 using VobFastHeapRef = VobUtRef<VobFastHeap>;
