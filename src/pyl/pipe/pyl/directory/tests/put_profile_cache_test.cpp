@@ -23,7 +23,7 @@ class PutProfileCacheTest : public DirectoryFixtureTest {
 };
 
 TEST_F(PutProfileCacheTest, KeptUntilTheModificationCountMovesAndOnlyForItsName) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   ASSERT_EQ(lookUp("PP1"), 1);
   ASSERT_EQ(lookUp("PP1"), 1);
   EXPECT_EQ(asked(), 1u);
@@ -40,7 +40,7 @@ TEST_F(PutProfileCacheTest, KeptUntilTheModificationCountMovesAndOnlyForItsName)
 // A file directory keeps one count: a change made in this process is seen
 // all the same.
 TEST_F(PutProfileCacheTest, ItemChangeOfTheProcessIsSeen) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   ASSERT_EQ(lookUp("PP1"), 1);
   uint8_t room[128] = {};
   const diritem::Item built{room, sizeof room};
@@ -56,7 +56,7 @@ TEST_F(PutProfileCacheTest, ItemChangeOfTheProcessIsSeen) {
 
 // A server whose count cannot be read never moves it.
 TEST_F(PutProfileCacheTest, KeptNoLongerThanTheFormatCacheExpiry) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   ASSERT_EQ(lookUp("PP1"), 1);
   connection().timeSeconds += 900;
   ASSERT_EQ(lookUp("PP1"), 1);
@@ -68,7 +68,7 @@ TEST_F(PutProfileCacheTest, KeptNoLongerThanTheFormatCacheExpiry) {
 }
 
 TEST_F(PutProfileCacheTest, MissingProfileIsAskedForAndReportedEveryTime) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   for (uint32_t time = 1; time <= 2; ++time) {
     EXPECT_EQ(lookUp("MISSING"), 0);
     EXPECT_RECORDED(PYLRC_UNKNOWN_PUTPROFILE, 2);
@@ -79,7 +79,7 @@ TEST_F(PutProfileCacheTest, MissingProfileIsAskedForAndReportedEveryTime) {
 
 // The first exit's count says nothing of the second's answer.
 TEST_F(PutProfileCacheTest, AnswerOfALaterExitIsNotKept) {
-  loadDirectory("pyltestfixdir2:pyltestfixdir");
+  ASSERT_TRUE(loadDirectory("pyltestfixdir2:pyltestfixdir"));
   ASSERT_EQ(lookUp("PP1"), 1);
   ASSERT_EQ(lookUp("PP1"), 1);
   EXPECT_EQ(profile_.Priority, 5);
@@ -87,7 +87,7 @@ TEST_F(PutProfileCacheTest, AnswerOfALaterExitIsNotKept) {
 }
 
 TEST_F(PutProfileCacheTest, ExitThatFailsTheCountIsAskedEveryTime) {
-  loadDirectory();
+  ASSERT_TRUE(loadDirectory());
   for (uint32_t time = 1; time <= 2; ++time) {
     control().failSlot = PYLXDIR_MOD_COUNT;
     control().failCode = PYLRC_GET_ATTRIBUTE_FAILURE;
