@@ -1,5 +1,4 @@
 #include "slapd_test/slapd_server.h"
-#include <cerrno>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -14,12 +13,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -152,6 +153,33 @@ std::optional<long long> modifyingOperationsCompleted(const SlapdSettings& serve
   return sum;
 }
 
+bool listensOn(pid_t pid, int port) {
+  // The inodes of the sockets listening on 127.0.0.1:port...
+  std::ifstream table("/proc/net/tcp");
+  char local[32];
+  std::snprintf(local, sizeof local, "0100007F:%04X", port);
+  std::vector<std::string> inodes;
+  std::string line;
+  std::getline(table, line);  // the heading
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, address, remote, state, queues, timer, retransmits, uid, timeout, inode;
+    fields >> slot >> address >> remote >> state >> queues >> timer >> retransmits >> uid >>
+        timeout >> inode;
+    if (address == local && state == "0A") inodes.push_back("socket:[" + inode + "]");
+  }
+  // ...and whether the process holds one of them.
+  std::error_code error;
+  for (const auto& fd :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code unreadable;
+    const std::string target = std::filesystem::read_symlink(fd.path(), unreadable).string();
+    for (const auto& inode : inodes)
+      if (target == inode) return true;
+  }
+  return false;
+}
+
 bool acceptsConnections(int port) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return false;
@@ -248,7 +276,9 @@ void SlapdServer::launch() {
   if (!rootPassword_.empty()) env.push_back("SLAPD_ROOT_PW=" + rootPassword_);
   pid_ = spawnChild({SLAPD_FIXTURE_SCRIPT, "run", dir_, std::to_string(port)}, {}, env);
   auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-  while (!acceptsConnections(port)) {
+  // Another test's server may hold the port just picked: only this child's
+  // own listener counts, and the child then fails to bind and ends.
+  while (!acceptsConnections(port) || !listensOn(pid_, port)) {
     int status = 0;
     bool ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
     if (ended) pid_ = -1;

@@ -34,6 +34,9 @@ SlapdSettings readSettings(const std::string& envFile);
 // Whether something accepts TCP connections on 127.0.0.1:port.
 bool acceptsConnections(int port);
 
+// Whether the process holds a socket listening on 127.0.0.1:port.
+bool listensOn(pid_t pid, int port);
+
 // The adds, modifications, deletions and renames the server's monitor
 // counts as completed; nothing when the monitor cannot be read.
 std::optional<long long> modifyingOperationsCompleted(const SlapdSettings& server);
