@@ -16,7 +16,7 @@
 #include "comparison.h"
 #include "oslayer/clock.h"
 #include "pyl/pyl.h"
-#include "queue_manager.h"
+#include "qmgr/queue_manager.h"
 #include "road_env.h"
 
 namespace {

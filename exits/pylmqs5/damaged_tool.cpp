@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "qmgr_location.h"
-#include "queue_manager.h"
+#include "file_store/qmgr_location.h"
+#include "qmgr/queue_manager.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "file_store/qmgr_location.h"
 #include "oslayer/clock.h"
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_exit_entry.h"
@@ -11,8 +12,7 @@
 #include "pyl/pyl_transport.h"
 #include "pylmqs5_export.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "qmgr_location.h"
-#include "queue_manager.h"
+#include "qmgr/queue_manager.h"
 #include "route_table.h"
 #include "slot_errors.h"
 #include "transport_fields.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "queue_manager.h"
+#include "qmgr/queue_manager.h"
 
 namespace mqs {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "queue_manager.h"
-#include "sql.h"
+#include "file_store/sql.h"
+#include "qmgr/queue_manager.h"
 
 namespace {
 

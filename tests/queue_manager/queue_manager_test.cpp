@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "queue_manager.h"
+#include "qmgr/queue_manager.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "message_check.h"
-#include "queue_manager.h"
-#include "store_fixture.h"
+#include "file_store/message_check.h"
+#include "qmgr/queue_manager.h"
+#include "tests/store_fixture.h"
 
 // Flips 64 bytes inside the first stored copy of `marker` (at least 164
 // bytes) in the file, as a failing disk would; false when it is not there.

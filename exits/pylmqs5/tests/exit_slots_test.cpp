@@ -11,7 +11,7 @@
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_transport.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "store_fixture.h"
+#include "tests/store_fixture.h"
 
 extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
 

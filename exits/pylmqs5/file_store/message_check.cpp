@@ -1,0 +1,140 @@
+#include "file_store/message_check.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "packed_bytes.h"
+
+namespace mqs {
+namespace {
+
+bool isInteger(const Statement& row, int column) { return row.type(column) == SQLITE_INTEGER; }
+
+bool int32Column(const Statement& row, int column, int64_t low, int64_t high, int64_t& value) {
+  if (!isInteger(row, column)) return false;
+  value = row.integer(column);
+  return value >= low && value <= high;
+}
+
+bool blobColumn(const Statement& row, int column, size_t most, std::span<const uint8_t>& value) {
+  if (row.type(column) != SQLITE_BLOB) return false;
+  value = row.blob(column);
+  return value.size() <= most;
+}
+
+bool textColumn(const Statement& row, int column, std::string& value) {
+  if (row.type(column) != SQLITE_TEXT) return false;
+  value = row.text(column);
+  return value.size() <= kMaxNameText && value.find('\0') == std::string::npos;
+}
+
+bool idColumn(const Statement& row, int column, MessageId& id) {
+  std::span<const uint8_t> value;
+  if (!blobColumn(row, column, kIdSize, value) || value.size() != kIdSize) return false;
+  std::memcpy(id.data(), value.data(), kIdSize);
+  return true;
+}
+
+constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+}  // namespace
+
+uint32_t messageChecksum(const MessageRecord& m) {
+  PackedBytes header;
+  header.raw(m.msgId.data(), m.msgId.size());
+  header.raw(m.correlId.data(), m.correlId.size());
+  for (int64_t word : {int64_t{m.priority}, int64_t{m.persistence}, int64_t{m.expiry},
+                       int64_t{m.msgType}, int64_t{m.format}, int64_t{m.feedback},
+                       int64_t{m.subjectStyle}, int64_t{m.putSeconds}, int64_t{m.putMillis}})
+    header.word(word, 4);
+  header.word(m.expiresMillis, 8);
+  header.text(m.formatName);
+  header.text(m.replyTo);
+  header.text(m.subject);
+  header.word(static_cast<int64_t>(m.data.size()), 8);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, header.bytes().data(), static_cast<uInt>(header.bytes().size()));
+  for (size_t at = 0; at < m.data.size();) {
+    const size_t piece = std::min<size_t>(m.data.size() - at, 1u << 30);
+    crc = crc32(crc, m.data.data() + at, static_cast<uInt>(piece));
+    at += piece;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
+bool readMessageRow(const Statement& row, MessageRecord& m, std::string& why, bool verify) {
+  int64_t value = 0;
+  auto bad = [&](const char* column) {
+    why = std::string("its column ") + column + " does not hold a valid value";
+    return false;
+  };
+  if (!isInteger(row, 0)) return bad("seq");
+  m.sequence = row.integer(0);
+  if (!idColumn(row, 1, m.msgId)) return bad("msg_id");
+  if (!idColumn(row, 2, m.correlId)) return bad("correl_id");
+  if (!int32Column(row, 3, 0, 9, value)) return bad("priority");
+  m.priority = static_cast<int32_t>(value);
+  if (!int32Column(row, 4, kInt32Min, kInt32Max, value)) return bad("persistence");
+  m.persistence = static_cast<int32_t>(value);
+  if (!int32Column(row, 5, kInt32Min, kInt32Max, value)) return bad("expiry");
+  m.expiry = static_cast<int32_t>(value);
+  if (row.isNull(6)) {
+    m.expiresMillis = 0;
+  } else if (isInteger(row, 6) && row.integer(6) > 0) {
+    m.expiresMillis = row.integer(6);
+  } else {
+    return bad("expires_ms");
+  }
+  if (!int32Column(row, 7, kInt32Min, kInt32Max, value)) return bad("msg_type");
+  m.msgType = static_cast<int32_t>(value);
+  if (!int32Column(row, 8, kInt32Min, kInt32Max, value)) return bad("format");
+  m.format = static_cast<int32_t>(value);
+  if (!textColumn(row, 9, m.formatName)) return bad("format_name");
+  if (!int32Column(row, 10, kInt32Min, kInt32Max, value)) return bad("feedback");
+  m.feedback = static_cast<int32_t>(value);
+  if (!textColumn(row, 11, m.replyTo)) return bad("reply_to");
+  if (!int32Column(row, 12, 0, std::numeric_limits<uint32_t>::max(), value))
+    return bad("subject_style");
+  m.subjectStyle = static_cast<uint32_t>(value);
+  std::span<const uint8_t> bytes;
+  if (!blobColumn(row, 13, kMaxSubject, bytes)) return bad("subject");
+  m.subject.assign(bytes.begin(), bytes.end());
+  if (!int32Column(row, 14, kInt32Min, kInt32Max, value)) return bad("put_seconds");
+  m.putSeconds = static_cast<int32_t>(value);
+  if (!int32Column(row, 15, 0, 999, value)) return bad("put_millis");
+  m.putMillis = static_cast<int32_t>(value);
+  if (!int32Column(row, 16, 0, kInt32Max, value)) return bad("backout_count");
+  m.backoutCount = static_cast<int32_t>(value);
+  if (!blobColumn(row, 17, kMaxDataBytes, bytes)) return bad("data");
+  m.data.assign(bytes.begin(), bytes.end());
+  if (!verify) return true;
+  if (!int32Column(row, 18, 0, std::numeric_limits<uint32_t>::max(), value)) return bad("checksum");
+  m.checksum = static_cast<uint32_t>(value);
+  if (m.checksum != messageChecksum(m)) {
+    why = "its checksum does not match its header and data";
+    return false;
+  }
+  return true;
+}
+
+int32_t remainingExpiry(const MessageRecord& m, int64_t nowMillis) {
+  if (m.expiresMillis == 0) return m.expiry;
+  return static_cast<int32_t>(
+      std::clamp<int64_t>((m.expiresMillis - nowMillis + 99) / 100, 1, kInt32Max));
+}
+
+std::string idText(const MessageId& id) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (uint8_t byte : id) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 15];
+  }
+  return text;
+}
+
+}  // namespace mqs

@@ -1,0 +1,40 @@
+// Every stored message carries a checksum of its header and data, and every
+// column of a message row is checked before it is used: a damaged file
+// yields a refused message, never wrong data or a bad copy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "file_store/sql.h"
+#include "message_record.h"
+
+namespace mqs {
+
+// The columns readMessageRow reads, in its order.
+inline constexpr const char* kMessageColumns =
+    "seq, msg_id, correl_id, priority, persistence, expiry, expires_ms, msg_type, format, "
+    "format_name, feedback, reply_to, subject_style, subject, put_seconds, put_millis, "
+    "backout_count, data, checksum";
+
+inline constexpr size_t kMaxNameText = 131;  // a 132-byte field with its NUL
+inline constexpr size_t kMaxSubject = 500;   // the get record's result area
+inline constexpr size_t kMaxDataBytes = 1u << 30;
+
+// CRC-32 of the header fields (all but the backout count, which a rollback
+// raises) and the data, in a fixed byte order.
+uint32_t messageChecksum(const MessageRecord& message);
+
+// Fills `out` from a row of kMessageColumns. false, with what is wrong in
+// `why`, when a column is missing, of the wrong type, out of range, or
+// (with `verify`) the checksum does not match.
+bool readMessageRow(const Statement& row, MessageRecord& out, std::string& why, bool verify);
+
+// What is left of the message's life in tenths of a second (at least 1),
+// or its stored expiry when it never expires.
+int32_t remainingExpiry(const MessageRecord& message, int64_t nowMillis);
+
+// The identifier as 48 hexadecimal digits, for error texts.
+std::string idText(const MessageId& id);
+
+}  // namespace mqs

@@ -1,0 +1,220 @@
+// One queue manager: its database file and its shared state, used by the
+// threads of a process, each call on a connection of its own from a small
+// pool; other processes open the same files. Units of work
+// belong to (this process, connection handle): their puts wait in memory
+// and their gets hold their messages, until commit writes both in one
+// transaction.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "file_store/sql.h"
+#include "message_record.h"
+#include "qmgr/log_checkpointer.h"
+#include "shared/memory_store.h"
+#include "shared/shared_state.h"
+
+namespace mqs {
+
+enum class Outcome { Done, NoMessage, TooSmall, NoQueue };
+
+// What a get does with the message it finds.
+enum class GetMode { Take, PeekFirst, PeekNext, PeekSame, TakePeeked };
+
+// Where a route's browse stands: the order key of the last browsed message.
+struct BrowseCursor {
+  bool set = false;
+  int64_t priority = 0;
+  int64_t sequence = 0;
+};
+
+struct Selection {
+  enum class By { Any, MsgId, CorrelId } by = By::Any;
+  MessageId id{};
+};
+
+// A message kept aside as damaged, as far as its columns can be read.
+struct DamagedMessage {
+  int64_t sequence = 0;
+  std::string queue;       // empty when its queue is gone
+  std::string msgIdText;   // 48 hexadecimal digits, or "?" when unreadable
+  int64_t dataBytes = -1;  // -1 when unreadable
+};
+
+struct GetRequest {
+  std::string queue;
+  GetMode mode = GetMode::Take;
+  Selection selection;
+  int64_t unit = 0;            // 0: outside a unit of work
+  int64_t deadlineMillis = 0;  // on the process clock; 0 no wait, -1 no limit
+  void* buffer = nullptr;
+  uint32_t bufferSize = 0;
+  BrowseCursor* cursor = nullptr;  // the route's
+};
+
+class QueueManager {
+ public:
+  // The process's instance of queue manager `name` in the configured
+  // folder, opened on first use; every call backs out the units of dead
+  // owners. Throws QmgrError.
+  static std::shared_ptr<QueueManager> open(const std::string& name);
+  // Every queue manager this process has open, for commit and backout.
+  static std::vector<std::shared_ptr<QueueManager>> allOpen();
+
+  QueueManager(const std::string& folder, const std::string& name);
+  QueueManager(const QueueManager&) = delete;
+  QueueManager& operator=(const QueueManager&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  // true when the queue is defined.
+  bool hasQueue(const std::string& queue);
+  // Defines the queue when it is missing: a temporary dynamic queue of this
+  // process when a model is named, else a local queue. true when created.
+  bool defineQueue(const std::string& queue, const std::string& model);
+  // Deletes a dynamic queue this process created (at its creator's close).
+  void dropDynamicQueue(const std::string& queue);
+  // Deletes the queue and its messages; false when there was none.
+  bool removeQueue(const std::string& queue);
+
+  // Stores the message (its msgId filled when zero) visible at once, or
+  // keeps it with `unit` until commit (its data and texts move there; its
+  // identifiers stay). A persistent message stored outside a unit is on the
+  // disk when this returns.
+  Outcome put(const std::string& queue, MessageRecord& message, int64_t unit);
+  // Finds, copies and takes or browses a message, waiting up to the
+  // request's deadline. On TooSmall `found` still holds the attributes and
+  // the data length.
+  Outcome get(const GetRequest& request, MessageRecord& found);
+
+  // Ends the unit: its puts become visible and its gets final in one
+  // transaction, on the disk when it holds a persistent message. A put to a
+  // queue deleted meanwhile fails the whole commit (QmgrError, queue
+  // deleted) and leaves the unit open.
+  void commit(int64_t unit);
+  // Ends the unit: its puts vanish, its gets return with one more backout.
+  void backout(int64_t unit);
+  // Backs out the units of processes that have ended; the number of
+  // messages returned or removed.
+  int recoverDeadOwners();
+
+  // The messages kept aside as damaged, in arrival order.
+  std::vector<DamagedMessage> damagedMessages();
+  // Deletes damaged message `sequence`, or every damaged message with 0;
+  // the number deleted (0 when `sequence` names no damaged message).
+  int removeDamaged(int64_t sequence);
+
+ private:
+  struct PendingGet {
+    int64_t sequence;
+    std::string queue;
+    bool persistent;
+    bool inTable;           // held in the shared table, else marked taken in the file
+    bool inMemory = false;  // a non-persistent message held in memory
+  };
+  enum class Hold { InTable, InFile, Lost };
+  struct Unit {
+    std::vector<std::pair<std::string, MessageRecord>> puts;
+    std::vector<PendingGet> gets;
+  };
+  class Writing;
+  class Borrowed;
+
+  std::unique_ptr<Database> borrow();
+  void giveBack(std::unique_ptr<Database> db);
+
+  Outcome tryGet(Database& db, const GetRequest& request, MessageRecord& found, uint64_t& durable);
+  // Inside a write: takes message `sequence` off the queue for the request;
+  // false when another taker was first.
+  bool claim(Database& db, const GetRequest& request, int64_t sequence, int64_t backoutCount);
+  // Takes the message found, read after the shared change count was
+  // `seen`, for the request's unit: in the shared table, without a write,
+  // or in the file when the table or the unit's share of it is full. Lost when another taker was
+  // first or the message may have changed since the read.
+  Hold hold(Database& db, const GetRequest& request, const MessageRecord& found, int64_t queueId,
+            uint64_t seen);
+  // A write of the take itself, with the shared table's lock held across
+  // it so no get takes the message in the table meanwhile: the delete of a
+  // get outside a unit, or the mark of one whose unit found the table full.
+  bool takeInFile(Database& db, const GetRequest& request, const MessageRecord& found,
+                  int64_t queueId, uint64_t& durable);
+  // After the commit that deleted, changed or returned them: the unit's
+  // messages leave the shared table.
+  void releaseHeld(const std::vector<PendingGet>& gets, bool changed);
+  int recoverDeadHolders();
+  // Ends the units of dead owners of non-persistent messages in memory.
+  int recoverDeadInMemory();
+  // The first message of the look in memory, when it comes before `other`
+  // (the file's first, if any): taken, held or browsed as the request asks.
+  // NoQueue when memory has none that comes first.
+  Outcome tryGetInMemory(Database& db, const GetRequest& request, int64_t queueId,
+                         const OrderKey* other, MessageRecord& found);
+  // Stores a non-persistent message put outside a unit in memory; false
+  // when there is no room.
+  bool putInMemory(int64_t queueId, const std::string& queue, MessageRecord& message);
+  // Writes the unit's share that belongs in the file (its gets from the
+  // file, its puts that went there) in one transaction; with a prepared
+  // decision in memory, the transaction also records `token`.
+  uint64_t commitInFile(Database& db, int64_t unitId, const Unit& unit,
+                        const std::vector<bool>& putInMemory, bool prepared, uint64_t token,
+                        std::map<std::string, uint32_t>& changed);
+  // Processes that have ended whose commit tokens no unit in memory needs.
+  std::set<std::pair<int64_t, int64_t>> deadTokenOwners(Database& db);
+  // Whether the file held no message of the queue when the count of the
+  // queue's file changes was `fileCount`, as it still is.
+  bool fileSeemsEmpty(const std::string& queue, uint64_t fileCount);
+  void noteFileEmpty(const std::string& queue, uint64_t fileCount);
+  // After a commit that made messages visible in the file on the queue.
+  void fileChanged(const std::string& queue);
+  // The queues' names, for waking their waiters.
+  void signalQueues(Database& db, const std::vector<int64_t>& ids);
+  // A message read from memory that is damaged: kept aside in the file.
+  [[noreturn]] void keepAsideFromMemory(Database& db, int64_t queueId, const std::string& why,
+                                        const MessageRecord& found);
+  // The queue's id, from the process's memory when no queue was dropped
+  // since it was read; false when there is no such queue.
+  bool knownQueue(Database& db, const std::string& queue, int64_t& id);
+  void keepAside(Database& db, int64_t sequence, const std::string& why,
+                 const MessageRecord& found);
+  void deleteExpired(Database& db, int64_t queueId, int64_t now);
+  void waitForDisk(uint64_t commit);
+  // Moves the unit's record out (an empty one when there is none) and puts
+  // it back, for a commit that failed.
+  Unit takeUnit(int64_t unitId, bool& found);
+  void restoreUnit(int64_t unitId, Unit&& unit);
+
+  std::string name_;
+  std::string path_;
+  std::string walPath_;
+  std::unique_ptr<SharedState> shared_;  // outlives the checkpointer
+  std::unique_ptr<MemoryStore> memory_;  // and the arrival count of both stores
+  bool memoryRoom_ = true;               // false: every message goes to the file
+  std::atomic<uint64_t> commitTokens_{0};
+  std::unique_ptr<LogCheckpointer> checkpointer_;  // goes before the connections
+  std::mutex poolMutex_;
+  std::vector<std::unique_ptr<Database>> idle_;  // connections no call holds
+  std::mutex unitsMutex_;
+  std::map<int64_t, Unit> units_;
+  std::mutex walMutex_;
+  int walFd_ = -1;
+  // Queue ids this process found, valid while no queue was dropped since.
+  std::mutex queueIdsMutex_;
+  std::map<std::string, int64_t> queueIds_;
+  uint64_t queueIdsDrops_ = 0;
+  std::mutex fileEmptyMutex_;
+  std::map<std::string, uint64_t> fileEmptyAt_;
+  std::atomic<int64_t> lastExpirySweep_{0};
+  std::atomic<int64_t> lastOwnerCheck_{0};
+
+ public:
+  ~QueueManager();
+};
+
+}  // namespace mqs

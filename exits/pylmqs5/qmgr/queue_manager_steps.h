@@ -1,0 +1,84 @@
+// Steps of the queue manager that its file store and its memory store
+// share: the write transaction, the borrowed connection, and the helpers
+// both stores' gets and commits use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "qmgr/queue_manager.h"
+
+namespace mqs {
+
+// States of a stored message. Puts of a unit are kept in memory, so state 1
+// is met only in files of an older version.
+enum State : int64_t { kVisible = 0, kPutPending = 1, kGotPending = 2, kDamaged = 3 };
+
+inline bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMode::TakePeeked; }
+
+// A browse stands on the message it found, whichever store holds it.
+inline void markBrowsed(BrowseCursor* cursor, const MessageRecord& found) {
+  if (!cursor) return;
+  cursor->set = true;
+  cursor->priority = found.priority;
+  cursor->sequence = found.sequence;
+}
+
+// Writes the message to the file under its arrival number, which both
+// stores share.
+void insertMessage(Database& db, int64_t queueId, const MessageRecord& message,
+                   int64_t state = kVisible);
+
+// The key of a unit's commit token in qmgr_info: "unit PID START UNIT".
+std::string tokenKey(const UnitOwner& owner);
+// The unit `unit` of this process.
+UnitOwner ownerOf(int64_t unit);
+// What a get of a damaged message reports; the message is kept aside.
+QmgrError damagedError(const std::string& path, const MessageRecord& found, const std::string& why);
+
+// A write transaction: the shared write lock, then BEGIN IMMEDIATE, so
+// writers of all processes queue on the lock instead of polling SQLite's.
+// Commit tells whether it must reach the disk; leaving without commit rolls
+// back.
+class QueueManager::Writing {
+ public:
+  Writing(QueueManager& qm, Database& db) : qm_(qm), db_(db), lock_(*qm.shared_) {
+    db_.prepared("BEGIN IMMEDIATE")->run();
+  }
+  ~Writing() {
+    if (open_) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Writing(const Writing&) = delete;
+  Writing& operator=(const Writing&) = delete;
+  // The durable-commit number to wait for, or 0.
+  uint64_t commit(bool durable) {
+    db_.prepared("COMMIT")->run();
+    open_ = false;
+    return durable ? qm_.shared_->noteDurableCommit() : 0;
+  }
+
+ private:
+  QueueManager& qm_;
+  Database& db_;
+  WriterLock lock_;
+  bool open_ = true;
+};
+
+// A connection of the pool for one call: threads read at the same time and
+// queue only for the write lock.
+class QueueManager::Borrowed {
+ public:
+  explicit Borrowed(QueueManager& qm) : qm_(qm), db_(qm.borrow()) {}
+  ~Borrowed() { qm_.giveBack(std::move(db_)); }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+  Database& operator*() const { return *db_; }
+  Database* operator->() const { return db_.get(); }
+
+ private:
+  QueueManager& qm_;
+  std::unique_ptr<Database> db_;
+};
+
+}  // namespace mqs

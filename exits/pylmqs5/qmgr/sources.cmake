@@ -1,0 +1,10 @@
+# The queue manager over both stores: puts, gets, browse, units of work,
+# recovery of dead owners, the log's checkpoints.
+list(APPEND PYLMQS5_SOURCES
+  qmgr/log_checkpointer.cpp
+  qmgr/queue_manager.cpp
+  qmgr/queue_manager_memory.cpp)
+list(APPEND PYLMQS5_TEST_SOURCES
+  qmgr/tests/store_test.cpp
+  qmgr/tests/memory_store_test.cpp
+  qmgr/tests/damaged_tool_test.cpp)

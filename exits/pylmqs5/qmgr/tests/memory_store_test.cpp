@@ -1,0 +1,340 @@
+// Non-persistent messages in the queue manager's memory beside persistent
+// ones in the file: one order per queue, units of work across both stores,
+// and what survives (a dead process) and what does not (an earlier boot).
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "file_store/message_check.h"
+#include "file_store/sql.h"
+#include "qmgr/queue_manager.h"
+#include "shared/crash_point.h"
+#include "tests/store_fixture.h"
+
+namespace {
+
+using mqs::GetMode;
+using mqs::GetRequest;
+using mqs::MessageRecord;
+using mqs::Outcome;
+using mqs::QmgrError;
+using mqs::QueueManager;
+
+struct Got {
+  Outcome outcome = Outcome::NoMessage;
+  std::string data;
+  MessageRecord record;
+};
+
+class MemoryStoreTest : public QmgrFolderTest {
+ protected:
+  void SetUp() override {
+    QmgrFolderTest::SetUp();
+    setenv("PYLMQS_MEMORY_MB", "1", 1);  // small, so filling it is quick
+    open();
+  }
+  void TearDown() override {
+    qm_.reset();
+    unsetenv("PYLMQS_MEMORY_MB");
+    QmgrFolderTest::TearDown();
+  }
+  void open() {
+    qm_.reset();
+    qm_ = std::make_unique<QueueManager>(folder_, "QM");
+    for (const char* queue : {"Q", "R"}) qm_->defineQueue(queue, "");
+  }
+  static MessageRecord message(const std::string& data, bool persistent, int32_t priority = 0) {
+    MessageRecord m;
+    m.data.assign(data.begin(), data.end());
+    m.persistence = persistent ? 1 : 0;
+    m.priority = priority;
+    return m;
+  }
+  static void put(QueueManager& qm, const std::string& queue, const std::string& data,
+                  bool persistent, int64_t unit = 0, int32_t priority = 0) {
+    MessageRecord m = message(data, persistent, priority);
+    ASSERT_EQ(qm.put(queue, m, unit), Outcome::Done);
+  }
+  static Got get(QueueManager& qm, const std::string& queue, GetRequest request = {},
+                 mqs::BrowseCursor* cursor = nullptr) {
+    std::vector<char> buffer(1 << 20);
+    request.queue = queue;
+    request.buffer = buffer.data();
+    request.bufferSize = static_cast<uint32_t>(buffer.size());
+    request.cursor = cursor;
+    Got got;
+    got.outcome = qm.get(request, got.record);
+    if (got.outcome == Outcome::Done) got.data.assign(buffer.data(), got.record.data.size());
+    return got;
+  }
+  std::vector<std::string> drain(const std::string& queue) {
+    std::vector<std::string> all;
+    for (Got got = get(*qm_, queue); got.outcome == Outcome::Done; got = get(*qm_, queue))
+      all.push_back(got.data);
+    return all;
+  }
+  int64_t messagesInFile() {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    return db.integer("SELECT count(*) FROM messages");
+  }
+
+  std::unique_ptr<QueueManager> qm_;
+};
+
+// Persistent messages in the file, non-persistent ones in memory: gets,
+// browses and selections see one order, priority first, then arrival.
+TEST_F(MemoryStoreTest, BothStoresKeepOneOrder) {
+  put(*qm_, "Q", "np-1", false);
+  put(*qm_, "Q", "p-2", true);
+  put(*qm_, "Q", "np-3", false);
+  put(*qm_, "Q", "p-4", true, 0, 5);
+  put(*qm_, "Q", "np-5", false, 0, 5);
+  EXPECT_EQ(messagesInFile(), 2);
+
+  mqs::BrowseCursor cursor;
+  GetRequest browse;
+  browse.mode = GetMode::PeekFirst;
+  std::vector<std::string> browsed;
+  for (Got got = get(*qm_, "Q", browse, &cursor); got.outcome == Outcome::Done;
+       got = get(*qm_, "Q", browse, &cursor)) {
+    browsed.push_back(got.data);
+    browse.mode = GetMode::PeekNext;
+  }
+  const std::vector<std::string> order{"p-4", "np-5", "np-1", "p-2", "np-3"};
+  EXPECT_EQ(browsed, order);
+
+  // Selected by identifier in either store.
+  MessageRecord inMemory = message("np-sel", false);
+  MessageRecord inFile = message("p-sel", true);
+  inMemory.correlId.fill(7);
+  inFile.correlId.fill(7);
+  ASSERT_EQ(qm_->put("R", inMemory, 0), Outcome::Done);
+  ASSERT_EQ(qm_->put("R", inFile, 0), Outcome::Done);
+  GetRequest byId;
+  byId.selection.by = mqs::Selection::By::MsgId;
+  byId.selection.id = inFile.msgId;
+  EXPECT_EQ(get(*qm_, "R", byId).data, "p-sel");
+  byId.selection.by = mqs::Selection::By::CorrelId;
+  byId.selection.id = inMemory.correlId;
+  EXPECT_EQ(get(*qm_, "R", byId).data, "np-sel");
+  EXPECT_EQ(get(*qm_, "R", byId).outcome, Outcome::NoMessage);
+  EXPECT_EQ(drain("Q"), order);
+}
+
+// A unit's non-persistent put is invisible until commit; its get comes
+// back with a raised backout count on rollback and is final on commit.
+TEST_F(MemoryStoreTest, UnitsOfWorkInMemory) {
+  put(*qm_, "Q", "request", false);
+  const Got got = get(*qm_, "Q", [] {
+    GetRequest r;
+    r.unit = 7;
+    return r;
+  }());
+  ASSERT_EQ(got.data, "request");
+  put(*qm_, "R", "reply", false, 7);
+  EXPECT_EQ(get(*qm_, "R").outcome, Outcome::NoMessage);
+  EXPECT_EQ(get(*qm_, "Q").outcome, Outcome::NoMessage);
+  qm_->backout(7);
+  const Got again = get(*qm_, "Q", [] {
+    GetRequest r;
+    r.unit = 7;
+    return r;
+  }());
+  EXPECT_EQ(again.data, "request");
+  EXPECT_EQ(again.record.backoutCount, 1);
+  EXPECT_EQ(get(*qm_, "R").outcome, Outcome::NoMessage);
+  put(*qm_, "R", "reply", false, 7);
+  qm_->commit(7);
+  EXPECT_EQ(drain("R"), std::vector<std::string>{"reply"});
+  EXPECT_EQ(drain("Q"), std::vector<std::string>{});
+  EXPECT_EQ(messagesInFile(), 0);
+}
+
+// Memory left from before the machine last started holds no messages.
+TEST_F(MemoryStoreTest, MemoryOfAnEarlierBootIsNotRead) {
+  put(*qm_, "Q", "before", false);
+  qm_.reset();
+  std::string boot;
+  std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), boot);
+  ASSERT_FALSE(boot.empty());
+  {
+    std::fstream mem(file("QM.mem"), std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(mem)), {});
+    const size_t at = bytes.find(boot);
+    ASSERT_NE(at, std::string::npos);
+    mem.seekp(static_cast<std::streamoff>(at));
+    mem.put(boot[0] == '0' ? '1' : '0');
+  }
+  open();
+  EXPECT_EQ(get(*qm_, "Q").outcome, Outcome::NoMessage);
+  put(*qm_, "Q", "after", false);
+  EXPECT_EQ(drain("Q"), std::vector<std::string>{"after"});
+}
+
+// Bytes changed in memory: the get fails naming the message and the file,
+// the message is kept aside in the file, and the next one is delivered.
+TEST_F(MemoryStoreTest, DamageInMemoryIsFoundOnGet) {
+  const std::string data(300, 'M');
+  MessageRecord damaged = message(data, false);
+  ASSERT_EQ(qm_->put("Q", damaged, 0), Outcome::Done);
+  put(*qm_, "Q", "next", false);
+  {
+    std::fstream mem(file("QM.mem"), std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(mem)), {});
+    const size_t at = bytes.find(data);
+    ASSERT_NE(at, std::string::npos);
+    mem.seekp(static_cast<std::streamoff>(at + 100));
+    mem.write("XXXX", 4);
+  }
+  try {
+    get(*qm_, "Q");
+    ADD_FAILURE() << "a damaged message was delivered";
+  } catch (const QmgrError& error) {
+    const std::string text = error.what();
+    EXPECT_NE(text.find("is damaged"), std::string::npos) << text;
+    EXPECT_NE(text.find(file("QM.qmgr")), std::string::npos) << text;
+    EXPECT_NE(text.find(mqs::idText(damaged.msgId)), std::string::npos) << text;
+  }
+  EXPECT_EQ(drain("Q"), std::vector<std::string>{"next"});
+  ASSERT_EQ(qm_->damagedMessages().size(), 1u);
+  EXPECT_EQ(qm_->damagedMessages()[0].msgIdText, mqs::idText(damaged.msgId));
+}
+
+// Memory full: non-persistent messages go to the file, and nothing fails.
+TEST_F(MemoryStoreTest, AFullMemoryFallsBackToTheFile) {
+  std::vector<std::string> sent;
+  for (char c = 'a'; c <= 'e'; ++c) {
+    sent.emplace_back(400 * 1024, c);
+    put(*qm_, "Q", sent.back(), false);
+  }
+  EXPECT_GT(messagesInFile(), 0);
+  EXPECT_EQ(drain("Q"), sent);
+  EXPECT_EQ(messagesInFile(), 0);
+}
+
+// A get that found no message of a queue in the file leaves the file out
+// until one becomes visible there: put, committed or returned by another
+// instance of the queue manager.
+TEST_F(MemoryStoreTest, AnEmptyFileShareIsLookedAtAgainAfterAChange) {
+  QueueManager other(folder_, "QM");
+  EXPECT_EQ(get(*qm_, "Q").outcome, Outcome::NoMessage);
+  put(other, "Q", "put", true);
+  EXPECT_EQ(get(*qm_, "Q").data, "put");
+
+  put(other, "Q", "committed", true, 3);
+  EXPECT_EQ(get(*qm_, "Q").outcome, Outcome::NoMessage);
+  other.commit(3);
+  EXPECT_EQ(get(*qm_, "Q").data, "committed");
+
+  put(other, "Q", "returned", true);
+  GetRequest inUnit;
+  inUnit.unit = 4;
+  ASSERT_EQ(get(other, "Q", inUnit).data, "returned");
+  EXPECT_EQ(get(*qm_, "Q").outcome, Outcome::NoMessage);
+  other.backout(4);
+  const Got returned = get(*qm_, "Q");
+  EXPECT_EQ(returned.data, "returned");
+  EXPECT_EQ(returned.record.backoutCount, 1);
+}
+
+// A process killed in a put, holding the memory's lock with the message's
+// room taken and its entry not written: the next taker of the lock frees
+// the room, and the message was never put.
+TEST_F(MemoryStoreTest, APutKilledHoldingTheLockLeavesNoTrace) {
+  const std::string big(400 * 1024, 'b');
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    mqs::setCrashPointForTesting([](const char* at) {
+      if (std::string(at) == "memory-adding") raise(SIGKILL);
+    });
+    QueueManager own(folder_, "QM");
+    put(own, "Q", big, false);
+    _exit(3);  // the step was never reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(get(*qm_, "Q").outcome, Outcome::NoMessage);
+  // The megabyte of memory holds two such messages again.
+  put(*qm_, "Q", big, false);
+  put(*qm_, "Q", big, false);
+  EXPECT_EQ(messagesInFile(), 0);
+  EXPECT_EQ(drain("Q").size(), 2u);
+}
+
+// A unit that gets from one store and puts to the other, its process
+// killed at each step of its commit: the request and its reply are there
+// exactly once afterwards, as the step decides.
+struct CrashCase {
+  const char* name;
+  bool requestPersistent;
+  bool replyPersistent;
+  const char* step;
+  bool committed;  // the commit went through before the process died
+};
+
+void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
+
+class CommitCrashTest : public MemoryStoreTest, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(CommitCrashTest, NeitherLostNorDuplicated) {
+  const CrashCase& c = GetParam();
+  put(*qm_, "Q", "request", c.requestPersistent);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::string step = c.step;
+    mqs::setCrashPointForTesting([step](const char* at) {
+      if (step == at) raise(SIGKILL);
+    });
+    QueueManager own(folder_, "QM");
+    GetRequest request;
+    request.unit = 1;
+    const bool ok = get(own, "Q", request).data == "request";
+    MessageRecord reply = message("reply", c.replyPersistent);
+    if (!ok || own.put("R", reply, 1) != Outcome::Done) _exit(2);
+    own.commit(1);
+    _exit(3);  // the step was never reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+  QueueManager opener(folder_, "QM");
+  opener.recoverDeadOwners();
+  const Got request = get(opener, "Q");
+  const Got reply = get(opener, "R");
+  if (c.committed) {
+    EXPECT_EQ(request.outcome, Outcome::NoMessage);
+    EXPECT_EQ(reply.data, "reply");
+  } else {
+    EXPECT_EQ(request.data, "request");
+    EXPECT_EQ(request.record.backoutCount, 1);
+    EXPECT_EQ(reply.outcome, Outcome::NoMessage);
+  }
+  EXPECT_EQ(get(opener, "Q").outcome, Outcome::NoMessage);
+  EXPECT_EQ(get(opener, "R").outcome, Outcome::NoMessage);
+  // Still usable: the memory's lock and map survived a holder that died.
+  put(opener, "Q", "after", false);
+  EXPECT_EQ(get(opener, "Q").data, "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CommitCrashTest,
+    ::testing::Values(
+        CrashCase{"MemoryGetFilePutBeforeTheFile", false, true, "memory-prepared", false},
+        CrashCase{"MemoryGetFilePutAfterTheFile", false, true, "file-written", true},
+        CrashCase{"FileGetMemoryPutBeforeTheFile", true, false, "memory-prepared", false},
+        CrashCase{"FileGetMemoryPutAfterTheFile", true, false, "file-written", true},
+        CrashCase{"MemoryOnlyDecidedHoldingTheLock", false, false, "memory-decided", true}),
+    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

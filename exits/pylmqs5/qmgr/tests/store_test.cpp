@@ -1,0 +1,534 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "file_store/message_check.h"
+#include "oslayer/clock.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "qmgr/queue_manager.h"
+#include "tests/damaged_store_fixture.h"
+#include "tests/store_fixture.h"
+
+namespace {
+
+using mqs::GetMode;
+using mqs::GetRequest;
+using mqs::MessageRecord;
+using mqs::Outcome;
+using mqs::QmgrError;
+using mqs::QueueManager;
+
+class QmgrStoreTest : public QmgrFolderTest {
+ protected:
+  void SetUp() override {
+    QmgrFolderTest::SetUp();
+    qm_ = std::make_unique<QueueManager>(folder_, "QM");
+    qm_->defineQueue("Q", "");
+  }
+  void TearDown() override {
+    osl::setClockForTesting({});
+    qm_.reset();
+    unsetenv("PYLMQS_MEMORY_MB");
+    QmgrFolderTest::TearDown();
+  }
+  // Non-persistent messages go to the file too, for tests of the file's log.
+  void keepMessagesInTheFile() {
+    setenv("PYLMQS_MEMORY_MB", "0", 1);
+    qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  }
+
+  MessageRecord message(const std::string& data, int32_t priority = 0) {
+    MessageRecord m;
+    m.data.assign(data.begin(), data.end());
+    m.priority = priority;
+    return m;
+  }
+  MessageRecord put(const std::string& data, int32_t priority = 0, int64_t unit = 0) {
+    MessageRecord m = message(data, priority);
+    EXPECT_EQ(qm_->put("Q", m, unit), Outcome::Done);
+    return m;
+  }
+  // Gets into a buffer; returns the data or "" when the outcome is not Done.
+  std::string get(GetRequest request, Outcome expected = Outcome::Done,
+                  MessageRecord* found = nullptr) {
+    char buffer[256] = {};
+    request.queue = "Q";
+    request.buffer = buffer;
+    if (request.bufferSize == 0) request.bufferSize = sizeof buffer;
+    request.cursor = &cursor_;
+    MessageRecord got;
+    EXPECT_EQ(qm_->get(request, got), expected);
+    if (found) *found = got;
+    return expected == Outcome::Done ? std::string(buffer, got.data.size()) : "";
+  }
+  GetRequest take(int64_t unit = 0) {
+    GetRequest request;
+    request.unit = unit;
+    return request;
+  }
+  GetRequest mode(GetMode m) {
+    GetRequest request;
+    request.mode = m;
+    return request;
+  }
+
+  std::unique_ptr<QueueManager> qm_;
+  mqs::BrowseCursor cursor_;
+};
+
+TEST_F(QmgrStoreTest, PriorityFirstThenArrival) {
+  put("A", 1);
+  put("B", 5);
+  put("C", 5);
+  put("D", 0);
+  for (const char* expected : {"B", "C", "A", "D"}) EXPECT_EQ(get(take()), expected);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+TEST_F(QmgrStoreTest, SelectsByMessageAndCorrelationIdentifier) {
+  MessageRecord first = message("first");
+  first.correlId.fill(1);
+  ASSERT_EQ(qm_->put("Q", first, 0), Outcome::Done);
+  MessageRecord second = message("second");
+  second.correlId.fill(2);
+  ASSERT_EQ(qm_->put("Q", second, 0), Outcome::Done);
+  EXPECT_FALSE(mqs::isZero(first.msgId));
+  EXPECT_NE(first.msgId, second.msgId);
+
+  GetRequest byCorrel = take();
+  byCorrel.selection.by = mqs::Selection::By::CorrelId;
+  byCorrel.selection.id.fill(2);
+  EXPECT_EQ(get(byCorrel), "second");
+  GetRequest byMsgId = take();
+  byMsgId.selection.by = mqs::Selection::By::MsgId;
+  byMsgId.selection.id = first.msgId;
+  EXPECT_EQ(get(byMsgId), "first");
+  EXPECT_EQ(get(byMsgId, Outcome::NoMessage), "");
+}
+
+TEST_F(QmgrStoreTest, BrowsesFirstNextSameAndGetsTheBrowsedOne) {
+  put("one");
+  put("two");
+  put("three");
+  EXPECT_EQ(get(mode(GetMode::PeekFirst)), "one");
+  EXPECT_EQ(get(mode(GetMode::PeekNext)), "two");
+  EXPECT_EQ(get(mode(GetMode::PeekSame)), "two");
+  EXPECT_EQ(get(mode(GetMode::TakePeeked)), "two");
+  EXPECT_EQ(get(mode(GetMode::PeekNext)), "three");
+  EXPECT_EQ(get(mode(GetMode::PeekNext), Outcome::NoMessage), "");
+  EXPECT_EQ(get(take()), "one");
+  EXPECT_EQ(get(take()), "three");
+}
+
+TEST_F(QmgrStoreTest, ExpiredMessagesAreNeverDelivered) {
+  const int64_t start = osl::wallClockMillis();
+  int64_t now = start;
+  osl::setClockForTesting([&] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
+  MessageRecord shortLived = message("short");
+  shortLived.expiry = 10;  // one second
+  ASSERT_EQ(qm_->put("Q", shortLived, 0), Outcome::Done);
+  MessageRecord longLived = message("long");
+  longLived.expiry = 600;
+  ASSERT_EQ(qm_->put("Q", longLived, 0), Outcome::Done);
+  now += 2000;
+  MessageRecord found;
+  EXPECT_EQ(get(take(), Outcome::Done, &found), "long");
+  EXPECT_GT(found.expiry, 500);  // what is left of its minute, in tenths
+  EXPECT_LE(found.expiry, 580);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+TEST_F(QmgrStoreTest, ATooSmallBufferLeavesTheMessageAndTellsItsLength) {
+  put("0123456789");
+  GetRequest small = take();
+  small.bufferSize = 3;
+  MessageRecord found;
+  get(small, Outcome::TooSmall, &found);
+  EXPECT_EQ(found.data.size(), 10u);
+  EXPECT_EQ(get(take()), "0123456789");
+}
+
+TEST_F(QmgrStoreTest, UnitsOfWorkCommitAndBackOut) {
+  put("uncommitted", 0, 7);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+  qm_->backout(7);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+
+  put("committed", 0, 7);
+  qm_->commit(7);
+  EXPECT_EQ(get(take(8)), "committed");
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+  EXPECT_EQ(get(mode(GetMode::PeekFirst), Outcome::NoMessage), "");  // held, not browsed
+  qm_->backout(8);
+  MessageRecord found;
+  EXPECT_EQ(get(take(8), Outcome::Done, &found), "committed");
+  EXPECT_EQ(found.backoutCount, 1);
+  qm_->commit(8);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+TEST_F(QmgrStoreTest, ADeletedQueueAnswersQueueDeleted) {
+  put("x");
+  EXPECT_TRUE(qm_->removeQueue("Q"));
+  EXPECT_FALSE(qm_->removeQueue("Q"));
+  get(take(), Outcome::NoQueue);
+  MessageRecord m = message("y");
+  EXPECT_EQ(qm_->put("Q", m, 0), Outcome::NoQueue);
+}
+
+// A unit's put knows its queue from memory until some process deletes a
+// queue: then it reads again, and finds a queue made anew by its new id.
+TEST_F(QmgrStoreTest, AUnitsPutSeesAQueueDeletedByAnotherProcess) {
+  put("before", 0, 7);
+  qm_->commit(7);
+  QueueManager other(folder_, "QM");
+  ASSERT_TRUE(other.removeQueue("Q"));
+  MessageRecord m = message("lost?");
+  EXPECT_EQ(qm_->put("Q", m, 7), Outcome::NoQueue);
+  ASSERT_TRUE(other.defineQueue("Q", ""));
+  put("after", 0, 7);
+  qm_->commit(7);
+  EXPECT_EQ(get(take()), "after");
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+// A unit's put to a queue deleted before commit is never dropped silently:
+// the commit fails, writes nothing, and the unit can still be backed out.
+TEST_F(QmgrStoreTest, ACommitWhosePutsQueueWasDeletedFailsAndWritesNothing) {
+  put("kept");
+  EXPECT_EQ(get(take(7)), "kept");
+  ASSERT_TRUE(qm_->defineQueue("GONE", ""));
+  MessageRecord m = message("lost?");
+  ASSERT_EQ(qm_->put("GONE", m, 7), Outcome::Done);
+  ASSERT_TRUE(qm_->removeQueue("GONE"));
+  try {
+    qm_->commit(7);
+    ADD_FAILURE() << "the commit succeeded";
+  } catch (const QmgrError& error) {
+    EXPECT_EQ(error.returnCode(), static_cast<uint32_t>(PYLRC_Q_DELETED));
+    EXPECT_NE(std::string(error.what()).find("[GONE]"), std::string::npos) << error.what();
+  }
+  qm_->backout(7);
+  MessageRecord found;
+  EXPECT_EQ(get(take(), Outcome::Done, &found), "kept");
+  EXPECT_EQ(found.backoutCount, 1);
+}
+
+// A process killed inside a unit of work: the next opener backs it out.
+TEST_F(QmgrStoreTest, ADeadOwnersUnitIsBackedOutByTheNextOpener) {
+  put("request");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QueueManager own(folder_, "QM");
+    GetRequest request;
+    char buffer[64];
+    request.queue = "Q";
+    request.unit = 1;
+    request.buffer = buffer;
+    request.bufferSize = sizeof buffer;
+    MessageRecord got;
+    MessageRecord response = message("response");
+    const bool ok =
+        own.get(request, got) == Outcome::Done && own.put("Q", response, 1) == Outcome::Done;
+    (void)!write(ready[1], ok ? "y" : "n", 1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");  // taken, not committed
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+
+  QueueManager opener(folder_, "QM");
+  EXPECT_EQ(opener.recoverDeadOwners(), 1);  // the put of its unit was never written
+  MessageRecord found;
+  EXPECT_EQ(get(take(), Outcome::Done, &found), "request");
+  EXPECT_EQ(found.backoutCount, 1);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");  // the uncommitted put is gone
+}
+
+TEST_F(QmgrStoreTest, AWaitingGetWakesOnACommitInAnotherProcess) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    QueueManager own(folder_, "QM");
+    MessageRecord m = message("wake");
+    own.put("Q", m, 3);
+    own.commit(3);
+    _exit(0);
+  }
+  const auto before = std::chrono::steady_clock::now();
+  GetRequest waiting = take();
+  waiting.deadlineMillis = osl::wallClockMillis() + 2000;
+  EXPECT_EQ(get(waiting), "wake");
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1900));
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+TEST_F(QmgrStoreTest, ADeadCreatorsDynamicQueueIsDropped) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QueueManager own(folder_, "QM");
+    own.defineQueue("REPLY/TMP/N/01", "PYLMODEL");
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_FALSE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // still there
+  qm_->recoverDeadOwners();
+  EXPECT_TRUE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // gone, made anew
+}
+
+// A get already waiting learns of a dead owner's unit without any new open
+// of the queue manager.
+TEST_F(QmgrStoreTest, AWaitingGetNoticesADeadOwner) {
+  put("request");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QueueManager own(folder_, "QM");
+    GetRequest request;
+    char buffer[64];
+    request.queue = "Q";
+    request.unit = 1;
+    request.buffer = buffer;
+    request.bufferSize = sizeof buffer;
+    MessageRecord got;
+    const bool ok = own.get(request, got) == Outcome::Done;
+    (void)!write(ready[1], ok ? "y" : "n", 1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");  // this instance is open already
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  GetRequest waiting = take();
+  waiting.deadlineMillis = osl::wallClockMillis() + 30000;
+  MessageRecord found;
+  EXPECT_EQ(get(waiting, Outcome::Done, &found), "request");
+  EXPECT_EQ(found.backoutCount, 1);
+}
+
+// The log is copied into the file by the queue manager's own checkpoint
+// thread: the file grows while the log is written, without any close.
+TEST_F(QmgrStoreTest, TheLogIsCheckpointedWhileOpen) {
+  keepMessagesInTheFile();
+  const std::string big(3000, 'x');
+  for (int i = 0; i < 1500; ++i) put(big);
+  const auto fileSize = [&] { return std::filesystem::file_size(file("QM.qmgr")); };
+  for (int polls = 0; polls < 3000 && fileSize() < 2'000'000; ++polls)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(fileSize(), 2'000'000u);
+}
+
+// Under steady traffic, with a reader always about, the log starts afresh
+// after each checkpoint instead of growing without end.
+TEST_F(QmgrStoreTest, TheLogStaysBoundedUnderSteadyTraffic) {
+  keepMessagesInTheFile();
+  qm_->defineQueue("EMPTY", "");
+  std::atomic<bool> stop{false};
+  std::thread reader([&] {
+    char buffer[16];
+    while (!stop) {
+      GetRequest request;
+      request.queue = "EMPTY";
+      request.buffer = buffer;
+      request.bufferSize = sizeof buffer;
+      MessageRecord got;
+      qm_->get(request, got);
+    }
+  });
+  const std::string data(200, 'd');
+  constexpr uintmax_t kFrameBytes = 4096 + 24;
+  constexpr uintmax_t kBound = 2 * mqs::LogCheckpointer::kLogPages * kFrameBytes;
+  uintmax_t largest = 0;
+  // Each round writes a few pages: several times the checkpoint's trigger.
+  for (int round = 0; round < 5000; ++round) {
+    put(data, 0, 7);
+    qm_->commit(7);
+    EXPECT_EQ(get(take(8)), data);
+    qm_->commit(8);
+    if (round % 100 == 0)
+      largest = std::max(largest, std::filesystem::file_size(file("QM.qmgr-wal")));
+  }
+  stop = true;
+  reader.join();
+  EXPECT_LT(largest, kBound);
+}
+
+// Threads of one process share the queue manager: every message is taken
+// exactly once.
+// However the folder is spelled, a process opens a queue-manager file once.
+TEST_F(QmgrFolderTest, TwoSpellingsOfTheFolderShareOneInstance) {
+  const std::string linked = folder_ + "-link";
+  std::filesystem::create_symlink(folder_, linked);
+  std::filesystem::create_directory(file("sub"));
+  const std::string spellings[] = {folder_ + "/", folder_ + "/./sub/..", linked, "/" + folder_};
+  setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+  const std::shared_ptr<QueueManager> first = QueueManager::open("QMS");
+  for (const std::string& spelling : spellings) {
+    setenv("PYLMQS_QMGRDIR", spelling.c_str(), 1);
+    EXPECT_EQ(QueueManager::open("QMS"), first) << spelling;
+  }
+  setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+  EXPECT_NE(QueueManager::open("QMT"), first);
+  std::filesystem::remove(linked);
+}
+
+// The first gets of a unit hold their messages in the shared table, the
+// rest are marked in the file; both kinds commit and back out alike.
+TEST_F(QmgrStoreTest, AUnitOfManyGetsCommitsAndBacksOutEveryOne) {
+  constexpr int kMessages = 150;
+  for (int i = 0; i < kMessages; ++i) put(std::to_string(i), 0, 5);
+  qm_->commit(5);
+  QueueManager other(folder_, "QM");
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kMessages; ++i) {
+      MessageRecord found;
+      ASSERT_EQ(get(take(9), Outcome::Done, &found), std::to_string(i));
+      ASSERT_EQ(found.backoutCount, round);
+    }
+    GetRequest elsewhere = take();
+    char buffer[16];
+    elsewhere.queue = "Q";
+    elsewhere.buffer = buffer;
+    elsewhere.bufferSize = sizeof buffer;
+    MessageRecord none;
+    EXPECT_EQ(other.get(elsewhere, none), Outcome::NoMessage);
+    if (round == 0) qm_->backout(9);
+  }
+  qm_->commit(9);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+// Threads of two instances (as two processes) take every message once,
+// outside units or in units of their own.
+class QmgrSharedGetTest : public QmgrStoreTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QmgrSharedGetTest, ThreadsShareTheQueueManager) {
+  const bool inUnits = GetParam();
+  QueueManager second(folder_, "QM");
+  constexpr int kThreads = 4;
+  constexpr int kEach = 50;
+  std::vector<std::thread> putters;
+  for (int t = 0; t < kThreads; ++t)
+    putters.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        MessageRecord m = message(std::to_string(t * kEach + i));
+        qm_->put("Q", m, 100 + t);
+        qm_->commit(100 + t);
+      }
+    });
+  std::vector<std::vector<int>> taken(kThreads);
+  std::vector<std::thread> getters;
+  for (int t = 0; t < kThreads; ++t)
+    getters.emplace_back([&, t] {
+      char buffer[32];
+      QueueManager& mine = t % 2 ? second : *qm_;
+      for (int i = 0; i < kEach; ++i) {
+        GetRequest request;
+        request.queue = "Q";
+        request.unit = inUnits ? 200 + t : 0;
+        request.buffer = buffer;
+        request.bufferSize = sizeof buffer;
+        request.deadlineMillis = osl::wallClockMillis() + 20000;
+        MessageRecord got;
+        if (mine.get(request, got) != Outcome::Done) return;
+        taken[t].push_back(std::stoi(std::string(buffer, got.data.size())));
+        if (inUnits) mine.commit(200 + t);
+      }
+    });
+  for (auto& thread : putters) thread.join();
+  for (auto& thread : getters) thread.join();
+  std::vector<int> all;
+  for (const auto& list : taken) all.insert(all.end(), list.begin(), list.end());
+  std::sort(all.begin(), all.end());
+  ASSERT_EQ(all.size(), size_t{kThreads * kEach});
+  for (int i = 0; i < kThreads * kEach; ++i) EXPECT_EQ(all[i], i);
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gets, QmgrSharedGetTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InUnits" : "OutsideUnits"; });
+
+}  // namespace
+
+namespace {
+
+TEST_F(DamagedStoreTest, FlippedBytesInTheFileAreFoundOnGet) {
+  damageFirstMessage();
+  expectDamagedThenNext();
+}
+
+// Columns a damaged or foreign file may hold; SQLite's own check passes.
+TEST_F(DamagedStoreTest, EveryColumnIsCheckedBeforeUse) {
+  const char* damages[] = {
+      "msg_id = x''",
+      "correl_id = 'text'",
+      "priority = 42",
+      "data = 'text'",
+      "subject = zeroblob(600)",
+      "format_name = zeroblob(4)",
+      "put_millis = -5",
+      "backout_count = -1",
+      "checksum = 'x'",
+      "expires_ms = 'soon'",
+      "reply_to = printf('%.200c', 'R')",
+      "msg_type = 1e100",
+  };
+  closeAndCheckpoint();
+  for (const char* damage : damages) {
+    SCOPED_TRACE(damage);
+    {
+      mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+      db.exec((std::string("UPDATE messages SET state = 0, ") + damage +
+               " WHERE seq = (SELECT min(seq) FROM messages)")
+                  .c_str());
+    }
+    qm_ = std::make_unique<QueueManager>(folder_, "QM");
+    expectDamagedThenNext(std::strstr(damage, "msg_id") == nullptr);
+    // Put the next one back for the following case, damaged again anew.
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+    db.exec("DELETE FROM messages");
+    qm_ = std::make_unique<QueueManager>(folder_, "QM");
+    for (const std::string& data : {std::string(4000, 'D'), std::string("next")}) {
+      MessageRecord m;
+      m.data.assign(data.begin(), data.end());
+      m.persistence = 1;
+      m.msgId = ids_[data == "next" ? 1 : 0];
+      ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
+    }
+    qm_.reset();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include "shared/shared_state.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+
+#include "file_store/sql.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "shared/futex_word.h"
+#include "shared/shared_memory.h"
+#include "shared/waiter_table.h"
+
+namespace mqs {
+
+namespace {
+constexpr uint32_t kSlots = 256;
+constexpr uint32_t kReady = 0x53594E33;  // "SYN3": set up and usable
+// A write transaction holds its lock for some tens of microseconds; the
+// table of held messages is changed in one or two.
+constexpr int64_t kWriterSpinMicros = 50;
+constexpr int64_t kClaimsSpinMicros = 10;
+
+}  // namespace
+
+struct SharedState::Layout {
+  uint32_t magic;
+  uint32_t slots;
+  pthread_mutex_t writer;
+  pthread_mutex_t flusher;
+  uint64_t durableCommits;
+  uint64_t flushedCommits;
+  uint32_t words[kSlots];    // gets that found the waiter table full
+  uint32_t waiters[kSlots];  // sleep on these
+  WaiterTable table;
+  pthread_mutex_t claimsLock;
+  uint64_t removals;  // deletes of held messages committed so far
+  uint64_t queueDrops;
+  ClaimTable claims;
+};
+
+namespace {
+
+constexpr off_t kFileSize = 512 * 1024;
+static_assert(sizeof(SharedState::Layout) <= kFileSize);
+
+}  // namespace
+
+SharedState::SharedState(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) failFile(path, "open", errno);
+  // The first process sets the file up; the others wait on the file lock.
+  if (flock(fd, LOCK_EX) != 0) {
+    const int error = errno;
+    close(fd);
+    failFile(path, "lock", error);
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      (info.st_size < kFileSize && ftruncate(fd, kFileSize) != 0)) {
+    const int error = errno ? errno : EINVAL;
+    close(fd);
+    failFile(path, "size", error);
+  }
+  void* map = mmap(nullptr, kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (map == MAP_FAILED) {
+    const int error = errno;
+    close(fd);
+    failFile(path, "map", error);
+  }
+  layout_ = static_cast<Layout*>(map);
+  if (layout_->magic != kReady || layout_->slots != kSlots) {
+    std::memset(layout_, 0, sizeof *layout_);
+    initRobustMutex(&layout_->writer);
+    initRobustMutex(&layout_->flusher);
+    initRobustMutex(&layout_->claimsLock);
+    layout_->slots = kSlots;
+    __atomic_store_n(&layout_->magic, kReady, __ATOMIC_RELEASE);
+  }
+  flock(fd, LOCK_UN);
+  close(fd);
+}
+
+SharedState::~SharedState() { munmap(layout_, kFileSize); }
+
+void SharedState::lockWriter() { lockRobustSoon(&layout_->writer, kWriterSpinMicros); }
+void SharedState::unlockWriter() { pthread_mutex_unlock(&layout_->writer); }
+
+uint64_t SharedState::noteDurableCommit() {
+  return __atomic_add_fetch(&layout_->durableCommits, 1, __ATOMIC_SEQ_CST);
+}
+
+void SharedState::flushThrough(uint64_t number, const std::function<void()>& flush) {
+  if (__atomic_load_n(&layout_->flushedCommits, __ATOMIC_ACQUIRE) >= number) return;
+  lockRobust(&layout_->flusher);
+  struct Unlock {
+    pthread_mutex_t* mutex;
+    ~Unlock() { pthread_mutex_unlock(mutex); }
+  } unlock{&layout_->flusher};
+  if (__atomic_load_n(&layout_->flushedCommits, __ATOMIC_ACQUIRE) >= number) return;
+  // Every commit counted so far has written its log frames: one flush now
+  // makes them all durable.
+  const uint64_t covered = __atomic_load_n(&layout_->durableCommits, __ATOMIC_ACQUIRE);
+  flush();
+  __atomic_store_n(&layout_->flushedCommits, covered, __ATOMIC_RELEASE);
+}
+
+bool SharedState::seemsHeld(int64_t sequence) const { return layout_->claims.holds(sequence); }
+
+uint64_t SharedState::removalsSeen() const {
+  return __atomic_load_n(&layout_->removals, __ATOMIC_ACQUIRE);
+}
+
+uint64_t SharedState::queueDrops() const {
+  return __atomic_load_n(&layout_->queueDrops, __ATOMIC_ACQUIRE);
+}
+
+void SharedState::noteQueueDrop() { __atomic_add_fetch(&layout_->queueDrops, 1, __ATOMIC_ACQ_REL); }
+
+Claims::Claims(SharedState& state) : state_(state), table_(&state.layout_->claims) {
+  // A holder that died may have left an entry half moved.
+  if (lockRobustSoon(&state_.layout_->claimsLock, kClaimsSpinMicros)) table_->rebuild();
+}
+
+Claims::~Claims() { pthread_mutex_unlock(&state_.layout_->claimsLock); }
+
+uint64_t Claims::removals() const { return state_.removalsSeen(); }
+
+void Claims::noteRemoval() { __atomic_add_fetch(&state_.layout_->removals, 1, __ATOMIC_ACQ_REL); }
+
+// FNV-1a: the same slot in every process.
+uint32_t SharedState::slotOf(std::string_view queue) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : queue) hash = (hash ^ c) * 16777619u;
+  return hash % kSlots;
+}
+
+void SharedState::signal(std::string_view queue, uint32_t messages) {
+  const uint32_t slot = slotOf(queue);
+  __atomic_add_fetch(&layout_->words[slot], 1, __ATOMIC_SEQ_CST);
+  if (__atomic_load_n(&layout_->waiters[slot], __ATOMIC_SEQ_CST) != 0)
+    futexWake(&layout_->words[slot], INT_MAX);
+  layout_->table.wake(WaiterTable::keyOf(queue), messages);
+}
+
+QueueWait::QueueWait(SharedState& state, std::string_view queue, bool selective)
+    : state_(state),
+      queue_(queue),
+      key_(WaiterTable::keyOf(queue)),
+      entry_(state.layout_->table.take(key_, selective)) {}
+
+QueueWait::~QueueWait() {
+  if (entry_ >= 0 && state_.layout_->table.release(entry_)) state_.layout_->table.wake(key_, 1);
+}
+
+void QueueWait::arm() {
+  SharedState::Layout& layout = *state_.layout_;
+  armed_ = entry_ >= 0
+               ? layout.table.arm(entry_)
+               : __atomic_load_n(&layout.words[SharedState::slotOf(queue_)], __ATOMIC_SEQ_CST);
+}
+
+bool QueueWait::sleep(int64_t millis) {
+  SharedState::Layout& layout = *state_.layout_;
+  if (entry_ >= 0) return layout.table.sleep(entry_, armed_, millis);
+  const uint32_t slot = SharedState::slotOf(queue_);
+  if (millis > 0) {
+    __atomic_add_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);
+    futexWait(&layout.words[slot], armed_, millis);
+    __atomic_sub_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);
+  }
+  return __atomic_load_n(&layout.words[slot], __ATOMIC_SEQ_CST) != armed_;
+}
+
+}  // namespace mqs

@@ -1,0 +1,124 @@
+// What the processes of one queue manager share beside its database: a
+// small file "<qmgr>.sync" mapped by all of them. It holds the write lock
+// (a robust process-shared mutex, so a writer that dies frees it), the
+// group-commit counters (one log flush serves every commit made before
+// it), and the table of sleeping gets (waiter_table.h), so that a new
+// message wakes one get of its queue. Gets that find the table full sleep
+// on a word per queue slot instead, woken with every change of the slot's
+// queues. Nothing in it polls.
+#pragma once
+
+#include <pthread.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "shared/claim_table.h"
+
+namespace mqs {
+
+class SharedState {
+ public:
+  explicit SharedState(const std::string& path);
+  ~SharedState();
+  SharedState(const SharedState&) = delete;
+  SharedState& operator=(const SharedState&) = delete;
+
+  // The lock every writing transaction of every process holds.
+  void lockWriter();
+  void unlockWriter();
+
+  // Under the write lock, after a commit that must reach the disk: its
+  // number in the order of such commits.
+  uint64_t noteDurableCommit();
+  // Returns once commit `number` is on the disk: flushes the log with
+  // `flush` unless another caller's flush already covered it.
+  void flushThrough(uint64_t number, const std::function<void()>& flush);
+
+  static constexpr uint32_t kEveryWaiter = UINT32_MAX;
+  // The fallback word of a queue; queues share them.
+  static uint32_t slotOf(std::string_view queue);
+  // `messages` new messages on the queue: wakes as many plain gets of it
+  // and every selective one (kEveryWaiter: the queue went, all of them).
+  void signal(std::string_view queue, uint32_t messages);
+
+  // Lock-free hints for a look: whether a message seems held, and how many
+  // held messages have left the queues so far (see Claims).
+  bool seemsHeld(int64_t sequence) const;
+  uint64_t removalsSeen() const;
+
+  // How many times queues were deleted; counted after each delete commits,
+  // so a queue found after reading an unchanged count is still there.
+  uint64_t queueDrops() const;
+  void noteQueueDrop();
+
+  struct Layout;
+
+ private:
+  friend class QueueWait;
+  friend class Claims;
+  Layout* layout_ = nullptr;
+};
+
+// One get's wait on a queue, for the whole get: armed before each look,
+// then asleep until a change of the queue wakes it.
+class QueueWait {
+ public:
+  // A selective get selects by identifier or browses.
+  QueueWait(SharedState& state, std::string_view queue, bool selective);
+  // Passes on a wake it may not have used.
+  ~QueueWait();
+  QueueWait(const QueueWait&) = delete;
+  QueueWait& operator=(const QueueWait&) = delete;
+
+  void arm();
+  // false when every entry was held and the queue's slot word serves.
+  bool inTable() const { return entry_ >= 0; }
+  // At most `millis`; true when woken by a change rather than the time.
+  bool sleep(int64_t millis);
+
+ private:
+  SharedState& state_;
+  std::string_view queue_;
+  uint64_t key_;
+  int entry_;           // -1: the table was full, the slot's word serves
+  uint32_t armed_ = 0;  // the entry's armed word, or the slot word seen
+};
+
+// The table of held messages (claim_table.h), its lock held while this
+// lives. A message read in a snapshot may have been taken since, and
+// deleted or returned with a raised backout count: one taken while
+// `removals` still equals the count seen before the look is certainly
+// unchanged, since every commit that deletes, returns or marks a message
+// some get held or read counts (noteRemoval: after the commit, before the
+// release).
+class Claims {
+ public:
+  explicit Claims(SharedState& state);
+  ~Claims();
+  Claims(const Claims&) = delete;
+  Claims& operator=(const Claims&) = delete;
+  ClaimTable& table() { return *table_; }
+  uint64_t removals() const;
+  void noteRemoval();
+
+ private:
+  SharedState& state_;
+  ClaimTable* table_;
+};
+
+// RAII for the shared write lock.
+class WriterLock {
+ public:
+  explicit WriterLock(SharedState& state) : state_(state) { state_.lockWriter(); }
+  ~WriterLock() { state_.unlockWriter(); }
+  WriterLock(const WriterLock&) = delete;
+  WriterLock& operator=(const WriterLock&) = delete;
+
+ private:
+  SharedState& state_;
+};
+
+}  // namespace mqs

@@ -1,0 +1,16 @@
+# What the processes of a queue manager share: robust locks, group commit,
+# the tables of held messages and of sleeping gets, process identity, and
+# the memory of non-persistent messages.
+list(APPEND PYLMQS5_SOURCES
+  shared/process_identity.cpp
+  shared/shared_memory.cpp
+  shared/shared_state.cpp
+  shared/claim_table.cpp
+  shared/waiter_table.cpp
+  shared/crash_point.cpp
+  shared/message_blob.cpp
+  shared/memory_store.cpp)
+list(APPEND PYLMQS5_TEST_SOURCES
+  shared/tests/claim_table_test.cpp
+  shared/tests/queue_wait_test.cpp
+  shared/tests/shared_lock_test.cpp)

@@ -1,0 +1,138 @@
+#include "shared/waiter_table.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "shared/futex_word.h"
+#include "shared/process_identity.h"
+
+namespace mqs {
+namespace {
+
+enum State : uint32_t { kIdle = 0, kArmed = 1, kWoken = 2 };
+constexpr uint32_t kStateBits = 3;
+
+uint32_t stateOf(uint32_t word) { return word & kStateBits; }
+// A new generation: a waker that read the word before cannot change it.
+uint32_t next(uint32_t word, State state) { return ((word >> 2) + 1) << 2 | state; }
+
+template <typename T>
+T load(const T& value) {
+  return __atomic_load_n(&value, __ATOMIC_ACQUIRE);
+}
+template <typename T>
+void store(T& value, T to) {
+  __atomic_store_n(&value, to, __ATOMIC_RELEASE);
+}
+
+// Cheap enough for every wake: a process id that names no process.
+bool plainlyDead(int64_t owner) { return owner > 0 && kill(owner, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+// FNV-1a, 64 bits: the same key in every process.
+uint64_t WaiterTable::keyOf(std::string_view queue) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : queue) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+int WaiterTable::take(uint64_t key, bool selective) {
+  const ProcessIdentity self = thisProcess();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    for (uint32_t i = 0; i < kEntries; ++i) {
+      WaiterEntry& entry = entries_[i];
+      int64_t free = 0;
+      if (!__atomic_compare_exchange_n(&entry.owner, &free, self.pid, false, __ATOMIC_ACQ_REL,
+                                       __ATOMIC_RELAXED))
+        continue;
+      store(entry.ownerStart, self.start);
+      store(entry.queueKey, key);
+      store(entry.selective, uint32_t{selective});
+      uint32_t used = load(used_);
+      while (used < i + 1 && !__atomic_compare_exchange_n(&used_, &used, i + 1, false,
+                                                          __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+      }
+      return static_cast<int>(i);
+    }
+    if (!takeBackDead()) break;
+  }
+  return -1;
+}
+
+uint32_t WaiterTable::arm(int entry) {
+  WaiterEntry& own = entries_[entry];
+  // Only wakers change the word besides its owner, and only from armed to
+  // woken within one generation.
+  const uint32_t armed = next(load(own.word), kArmed);
+  __atomic_store_n(&own.word, armed, __ATOMIC_SEQ_CST);
+  return armed;
+}
+
+bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis) {
+  WaiterEntry& own = entries_[entry];
+  if (millis > 0 && load(own.word) == armed) futexWait(&own.word, armed, millis);
+  return stateOf(load(own.word)) == kWoken;
+}
+
+bool WaiterTable::release(int entry) {
+  WaiterEntry& own = entries_[entry];
+  const uint32_t word = load(own.word);
+  const uint32_t before = __atomic_exchange_n(&own.word, next(word, kIdle), __ATOMIC_SEQ_CST);
+  const bool heldWake = stateOf(before) == kWoken && load(own.selective) == 0;
+  store(own.ownerStart, int64_t{0});
+  store(own.owner, int64_t{0});
+  return heldWake;
+}
+
+void WaiterTable::wake(uint64_t key, uint32_t plain) {
+  const uint32_t used = std::min(load(used_), kEntries);
+  for (uint32_t i = 0; i < used; ++i) {
+    WaiterEntry& entry = entries_[i];
+    uint32_t word = __atomic_load_n(&entry.word, __ATOMIC_SEQ_CST);
+    if (stateOf(word) != kArmed || load(entry.queueKey) != key) continue;
+    const bool selective = load(entry.selective) != 0;
+    if (!selective) {
+      if (plain == 0) continue;
+      const int64_t owner = load(entry.owner);
+      if (plainlyDead(owner)) {
+        takeBack(static_cast<int>(i), owner);
+        continue;
+      }
+    }
+    const uint32_t woken = (word & ~kStateBits) | kWoken;
+    if (!__atomic_compare_exchange_n(&entry.word, &word, woken, false, __ATOMIC_SEQ_CST,
+                                     __ATOMIC_RELAXED))
+      continue;  // it woke or left meanwhile: it looks again by itself
+    futexWake(&entry.word, 1);
+    if (!selective && plain != kEveryWaiter) --plain;
+  }
+}
+
+// The owner has ended: nobody else can hold the entry while it is marked.
+void WaiterTable::takeBack(int entry, int64_t owner) {
+  WaiterEntry& dead = entries_[entry];
+  if (!__atomic_compare_exchange_n(&dead.owner, &owner, int64_t{-1}, false, __ATOMIC_ACQ_REL,
+                                   __ATOMIC_RELAXED))
+    return;
+  __atomic_store_n(&dead.word, next(load(dead.word), kIdle), __ATOMIC_SEQ_CST);
+  store(dead.ownerStart, int64_t{0});
+  store(dead.owner, int64_t{0});
+}
+
+bool WaiterTable::takeBackDead() {
+  bool freed = false;
+  for (uint32_t i = 0; i < kEntries; ++i) {
+    const int64_t owner = load(entries_[i].owner);
+    const int64_t start = load(entries_[i].ownerStart);
+    // A start of 0: just taken, its owner not written yet.
+    if (owner <= 0 || start == 0 || processAlive({owner, start})) continue;
+    takeBack(static_cast<int>(i), owner);
+    freed = true;
+  }
+  return freed;
+}
+
+}  // namespace mqs
