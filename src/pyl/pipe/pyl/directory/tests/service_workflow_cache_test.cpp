@@ -31,6 +31,11 @@ class ServiceWorkflowCacheTest : public DirectoryFixtureTest {
     return pylCacheGetService(handle_, &service, replyFlag, &smCtrl_, &theme_);
   }
   uint32_t serviceCalls() { return control().calls[PYLXDIR_SERVICE]; }
+  // The directory's service calls so far, after a look-up that succeeds.
+  uint32_t callsAfter(const char* name, uint32_t replyFlag) {
+    EXPECT_EQ(getService(name, replyFlag), 1) << name;
+    return serviceCalls();
+  }
   const PYLWROUTE_4& replyRoute() {
     const PYLWFLOW_5& workflow = *theme_.requestWorkflow;
     return *pylWorkflowRoute(&workflow, workflow.RouteCount - 1);
@@ -40,47 +45,39 @@ class ServiceWorkflowCacheTest : public DirectoryFixtureTest {
 };
 
 TEST_F(ServiceWorkflowCacheTest, NewThemeTakesTheKeptWorkflowUntilTheCountMoves) {
-  ASSERT_EQ(getService("PAYMENTS", 0), 1);
+  EXPECT_EQ(callsAfter("PAYMENTS", 0), 1u);
   const uint32_t routes = theme_.requestWorkflow->RouteCount;
   smCtrl_.EteStyle = 0;
-  ASSERT_EQ(getService("PAYMENTS", 0), 1);
-  EXPECT_EQ(serviceCalls(), 1u);
+  EXPECT_EQ(callsAfter("PAYMENTS", 0), 1u);
   EXPECT_EQ(theme_.requestWorkflow->RouteCount, routes);
   EXPECT_EQ(smCtrl_.EteStyle, 7u);
   EXPECT_STREQ(replyRoute().TargetComponent, "$$Client");
   ++control().modCount;
-  ASSERT_EQ(getService("PAYMENTS", 0), 1);
-  EXPECT_EQ(serviceCalls(), 2u);
+  EXPECT_EQ(callsAfter("PAYMENTS", 0), 2u);
 }
 
 TEST_F(ServiceWorkflowCacheTest, OtherServiceOrReplyFlagIsLookedUp) {
-  ASSERT_EQ(getService("PAYMENTS", 0), 1);
-  ASSERT_EQ(getService("PAYMENTS", 1), 1);
-  EXPECT_EQ(serviceCalls(), 2u);
+  EXPECT_EQ(callsAfter("PAYMENTS", 0), 1u);
+  EXPECT_EQ(callsAfter("PAYMENTS", 1), 2u);
   EXPECT_EQ(theme_.requestWorkflow->RouteCount, 1u);
-  ASSERT_EQ(getService("PAYMENTS", 1), 1);
-  EXPECT_EQ(serviceCalls(), 2u);
-  ASSERT_EQ(getService("LEDGER", 1), 1);
-  EXPECT_EQ(serviceCalls(), 3u);
+  EXPECT_EQ(callsAfter("PAYMENTS", 1), 2u);
+  EXPECT_EQ(callsAfter("LEDGER", 1), 3u);
 }
 
 TEST_F(ServiceWorkflowCacheTest, ReplyRouteIsTheConnectionsAtTheTake) {
-  ASSERT_EQ(getService("PAYMENTS", 0), 1);
+  EXPECT_EQ(callsAfter("PAYMENTS", 0), 1u);
   EXPECT_STREQ(replyRoute().TargetQueue, "CLQ@QM1@SUBNETA@MQSeries");
   copyField(connection().exits.details.InputQueue, "CLQ2@QM1@SUBNETA@MQSeries");
-  ASSERT_EQ(getService("PAYMENTS", 0), 1);
-  EXPECT_EQ(serviceCalls(), 1u);
+  EXPECT_EQ(callsAfter("PAYMENTS", 0), 1u);
   EXPECT_STREQ(replyRoute().TargetQueue, "CLQ2@QM1@SUBNETA@MQSeries");
 }
 
 TEST_F(ServiceWorkflowCacheTest, KeptNoLongerThanTheFormatCacheExpiry) {
-  ASSERT_EQ(getService("PAYMENTS", 0), 1);
+  EXPECT_EQ(callsAfter("PAYMENTS", 0), 1u);
   connection().timeSeconds += 900;
-  ASSERT_EQ(getService("PAYMENTS", 0), 1);
-  EXPECT_EQ(serviceCalls(), 1u);
+  EXPECT_EQ(callsAfter("PAYMENTS", 0), 1u);
   connection().timeSeconds += 1;
-  ASSERT_EQ(getService("PAYMENTS", 0), 1);
-  EXPECT_EQ(serviceCalls(), 2u);
+  EXPECT_EQ(callsAfter("PAYMENTS", 0), 2u);
 }
 
 TEST_F(ServiceWorkflowCacheTest, FailedLookUpIsAskedForEveryTime) {
