@@ -63,10 +63,21 @@ struct PylServiceWorkflowCache {
   char name[PYL_TEXT_FIELD];
 };
 
+// The last answer to whether a format needs transforming for a route: a
+// server asks it for every response.
+struct PylTransformAnswerCache {
+  uint32_t filled;
+  PylKeptStamp stamp;
+  int32_t needed;
+  char format[PYL_TEXT_FIELD];
+  PYLWROUTE_4 route;  // the first route of the workflow asked about
+};
+
 struct PylDirectoryState {
   PylFormatCache formatCache;
   PylPutProfileCache putProfile;
   PylServiceWorkflowCache serviceWorkflow;
+  PylTransformAnswerCache transformAnswer;
   PYLSUBNETDTL subnet;  // from the initialisation-record look-up
 };
 

@@ -15,6 +15,7 @@ list(APPEND PYL_SOURCES
   directory/reply_route.cpp
   directory/service_lookup.cpp
   directory/service_workflow_cache.cpp
+  directory/transform_answer_cache.cpp
   directory/workflow_cache.cpp
   directory/workflow_room.cpp)
 list(APPEND PYL_TEST_SOURCES
