@@ -29,6 +29,8 @@ constexpr int kFrameMax = 131072;
 constexpr size_t kHeldLimit = 1000;
 // An RPC that the broker does not answer ends the connection.
 constexpr int kRpcTimeoutSeconds = 60;
+// The broker's own largest message (its default max_message_size).
+constexpr uint64_t kMaxBodyBytes = 128u << 20;
 
 amqp_bytes_t bytesOf(const std::string& text) {
   return amqp_bytes_t{text.size(), const_cast<char*>(text.data())};
@@ -408,7 +410,12 @@ bool BrokerSession::pumpFrame(const timeval* timeout) {
   const int status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
   if (status == AMQP_STATUS_TIMEOUT) return false;
   if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
-  if (frame.frame_type != AMQP_FRAME_METHOD) return true;  // heartbeats and strays
+  handleFrame(frame);
+  return true;
+}
+
+void BrokerSession::handleFrame(const amqp_frame_t& frame) {
+  if (frame.frame_type != AMQP_FRAME_METHOD) return;  // heartbeats and strays
   const uint16_t channel = frame.channel;
   void* decoded = frame.payload.method.decoded;
   switch (frame.payload.method.id) {
@@ -466,7 +473,6 @@ bool BrokerSession::pumpFrame(const timeval* timeout) {
     default:
       break;
   }
-  return true;
 }
 
 void BrokerSession::drainFrames() {
@@ -476,21 +482,49 @@ void BrokerSession::drainFrames() {
   }
 }
 
+amqp_frame_t BrokerSession::nextContentFrame(uint16_t channel, uint8_t type) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+  for (;;) {
+    timeval left = timeLeft(deadline);
+    amqp_frame_t frame{};
+    const int status = left.tv_sec == 0 && left.tv_usec == 0
+                           ? AMQP_STATUS_TIMEOUT
+                           : amqp_simple_wait_frame_noblock(conn_, &frame, &left);
+    if (status == AMQP_STATUS_TIMEOUT) lost("the broker did not send the rest of a message");
+    if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
+    if (frame.channel == channel && frame.frame_type == type) return frame;
+    if (frame.channel == channel || frame.frame_type == AMQP_FRAME_HEADER ||
+        frame.frame_type == AMQP_FRAME_BODY)
+      lost("while reading a delivery");
+    // Another channel's method (or a heartbeat) between this message's
+    // frames: handled now, as nothing decoded of it outlives the next wait.
+    handleFrame(frame);
+  }
+}
+
 Delivery BrokerSession::readDelivery(uint16_t channel, uint64_t tag, bool redelivered) {
   Delivery delivery;
   delivery.channel = channel;
   delivery.tag = tag;
-  amqp_message_t message{};
-  const amqp_rpc_reply_t read = amqp_read_message(conn_, channel, &message, 0);
-  if (read.reply_type != AMQP_RESPONSE_NORMAL) {
-    amqp_destroy_message(&message);
-    lost("while reading a delivery");
-  }
-  DeliveredProperties properties = decodeProperties(message.properties);
+  // The frames are read here rather than by amqp_read_message, which copies
+  // the properties into a pool of the message's own and the body once more.
+  const amqp_frame_t header = nextContentFrame(channel, AMQP_FRAME_HEADER);
+  const uint64_t size = header.payload.properties.body_size;
+  if (size > kMaxBodyBytes)
+    lost("it announced a message of " + std::to_string(size) + " bytes, more than " +
+         std::to_string(kMaxBodyBytes));
+  // Taken at once: a frame of another channel handled later may release it.
+  DeliveredProperties properties = decodeProperties(
+      *static_cast<const amqp_basic_properties_t*>(header.payload.properties.decoded));
   delivery.message = std::move(properties.header);
-  const auto* body = static_cast<const uint8_t*>(message.body.bytes);
-  if (body) delivery.message.data.assign(body, body + message.body.len);
-  amqp_destroy_message(&message);
+  std::vector<uint8_t>& data = delivery.message.data;
+  data.reserve(size);
+  while (data.size() < size) {
+    const amqp_bytes_t part = nextContentFrame(channel, AMQP_FRAME_BODY).payload.body_fragment;
+    if (part.len > size - data.size()) lost("a message came longer than announced");
+    const auto* bytes = static_cast<const uint8_t*>(part.bytes);
+    data.insert(data.end(), bytes, bytes + part.len);
+  }
   // The queue's delivery count where it keeps one; at least 1 for a
   // message the broker delivered before.
   delivery.message.backoutCount = static_cast<int32_t>(

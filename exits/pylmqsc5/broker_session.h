@@ -133,7 +133,11 @@ class BrokerSession {
   // Reads and handles one frame; false when none came in time (null: no
   // limit).
   bool pumpFrame(const timeval* timeout);
+  void handleFrame(const amqp_frame_t& frame);
   void drainFrames();
+  // The next frame of the type on the channel, a message's content; frames
+  // of other channels that come first are handled.
+  amqp_frame_t nextContentFrame(uint16_t channel, uint8_t type);
   Delivery readDelivery(uint16_t channel, uint64_t tag, bool redelivered);
   void takeDelivery(uint16_t channel, const amqp_basic_deliver_t& deliver);
   void takeReturn(uint16_t channel);

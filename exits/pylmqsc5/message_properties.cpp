@@ -117,11 +117,10 @@ void takeHeader(std::string_view key, const amqp_field_value_t& value, Delivered
 }  // namespace
 
 std::string idText(const MessageId& id) {
-  std::string text;
-  text.reserve(2 * kIdSize);
-  for (uint8_t b : id) {
-    text += kHex[b >> 4];
-    text += kHex[b & 0xF];
+  std::string text(2 * kIdSize, '0');
+  for (size_t i = 0; i < kIdSize; ++i) {
+    text[2 * i] = kHex[id[i] >> 4];
+    text[2 * i + 1] = kHex[id[i] & 0xF];
   }
   return text;
 }

@@ -7,6 +7,7 @@
 #include "pyl/pyl_directory_exit.h"
 #include "pyl/pyl_profiles.h"
 #include "pyl/pyl_records.h"
+#include "pyl/pyl_workflow.h"
 
 namespace pyl {
 
@@ -33,21 +34,50 @@ struct PylFormatCache {
   PylFormatCacheEntry* table;  // thread memory; null while disabled
 };
 
-// The last put profile the directory gave, with what it depended on: a put
-// profile is looked up on every put.
-struct PylPutProfileCache {
-  uint32_t filled;
+// What a kept directory answer depended on.
+struct PylKeptStamp {
   uint32_t modCount;     // the answering exit's count at the look-up
   uint64_t changes;      // the process's item changes at the look-up
   const void* exitNode;  // the exit that answered both
   PylStamp loaded;       // kept no longer than a format's details
+};
+
+// The last put profile the directory gave, with what it depended on: a put
+// profile is looked up on every put.
+struct PylPutProfileCache {
+  uint32_t filled;
+  PylKeptStamp stamp;
   char name[PYL_TEXT_FIELD + 1];
   PYLPUTPROFILE profile;  // as the exit filled it over the preset record
+};
+
+// The last service workflow the directory gave a request: every request of
+// a client has a theme (and so a workflow cache) of its own.
+struct PylServiceWorkflowCache {
+  PYLWFLOW_5* workflow;  // a block of the thread; null while none is kept
+  PylKeptStamp stamp;
+  uint32_t replyFlag;
+  uint32_t options;  // of the service record
+  uint32_t eteStyle;
+  uint32_t inFlightStyle;
+  char name[PYL_TEXT_FIELD];
+};
+
+// The last answer to whether a format needs transforming for a route: a
+// server asks it for every response.
+struct PylTransformAnswerCache {
+  uint32_t filled;
+  PylKeptStamp stamp;
+  int32_t needed;
+  char format[PYL_TEXT_FIELD];
+  PYLWROUTE_4 route;  // the first route of the workflow asked about
 };
 
 struct PylDirectoryState {
   PylFormatCache formatCache;
   PylPutProfileCache putProfile;
+  PylServiceWorkflowCache serviceWorkflow;
+  PylTransformAnswerCache transformAnswer;
   PYLSUBNETDTL subnet;  // from the initialisation-record look-up
 };
 

@@ -22,9 +22,12 @@ class FfdcScope {
  public:
   template <class... Args>
   FfdcScope(uint32_t functionId, const char* format, Args... args) : id_(functionId) {
-    if (!(ffdcFlags() & PYLFFDC_ON)) return;
+    const uint32_t flags = ffdcFlags();
+    if (!(flags & PYLFFDC_ON)) return;
     active_ = true;
-    pylFfdcRecord(id_, PYLFFDC_ENTRY, pylFfdcCaptureArgs(format, args...), 0);
+    // Without arguments in the trace (the default) none are captured.
+    pylFfdcRecord(id_, PYLFFDC_ENTRY,
+                  (flags & PYLFFDC_NO_ARGS) ? nullptr : pylFfdcCaptureArgs(format, args...), 0);
   }
   ~FfdcScope() {
     if (active_ && !exited_) pylFfdcRecord(id_, PYLFFDC_EXIT, nullptr, 0);

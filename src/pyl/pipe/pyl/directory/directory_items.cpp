@@ -7,9 +7,9 @@
 #include "core/function_ids.h"
 #include "core/record_error.h"
 #include "directory/directory_lookups.h"
+#include "directory/directory_stamp.h"
 #include "directory/directory_walk.h"
 #include "directory/lookup_text.h"
-#include "directory/put_profile_cache.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");

@@ -21,9 +21,11 @@ struct PylRoute;
 }
 
 // The route of a service: a new workflow of the thread that the caller owns
-// (flags PYLSVC_...; PYLSVC_CORE_LOOKUP is always added).
+// (flags PYLSVC_...; PYLSVC_CORE_LOOKUP is always added); *answeredBy (when
+// given) the exit that gave it.
 int32_t pylServiceLookUp(HPYL handle, const PYLSERVICE* service, uint32_t flags,
-                         PYLSMCTRL_3* smCtrl, PYLWFLOW_5** workflow);
+                         PYLSMCTRL_3* smCtrl, PYLWFLOW_5** workflow,
+                         const pyl::PylExitNode** answeredBy = nullptr);
 
 // The workflow to the subnet of a route name, stored as the route's bridge
 // workflow (a workflow held there before is released).

@@ -1,5 +1,6 @@
 // Message formats: their details, and whether a format must be transformed
 // for a route.
+#include <optional>
 #include <string>
 
 #include "core/core_trace.h"
@@ -8,6 +9,7 @@
 #include "directory/directory_lookups.h"
 #include "directory/directory_walk.h"
 #include "directory/lookup_text.h"
+#include "directory/transform_answer_cache.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/send_receive_control.h"
 
@@ -42,13 +44,17 @@ int32_t pylTransformLookUp(HPYL handle, const PYLWFLOW_5* workflow, const char* 
   if (!workflow || workflow->RouteCount == 0) PYL_RETURN(0);
   const PYLWROUTE_4* firstRoute = pylWorkflowRoute(workflow, 0);
   const std::string name = trimmedName(format, PYL_NAME_FIELD - 1);
+  PylConnection* connection = resolveConnection(handle);
+  const std::optional<DirectoryStamp> stamp =
+      connection ? transformStamp(*connection) : std::nullopt;
+  if (stamp && takeKeptTransformAnswer(*connection, *stamp, *firstRoute, name, *needed))
+    PYL_RETURN(1);
   uint32_t answer = 0;
-  const WalkResult walk =
-      walkDirectoryExits(resolveConnection(handle), {PYLXDIR_TRANSFORM, PYLRC_INVALID_COMPONENT},
-                         [&](PylExitNode& node, PYLXFUNC f) {
-                           return reinterpret_cast<PYLXDIR_TRANSFORM_FN>(f)(
-                               &node.ctl, firstRoute, name.c_str(), PYLXFORM_QUESTION, &answer);
-                         });
+  const WalkResult walk = walkDirectoryExits(
+      connection, {PYLXDIR_TRANSFORM, PYLRC_INVALID_COMPONENT}, [&](PylExitNode& node, PYLXFUNC f) {
+        return reinterpret_cast<PYLXDIR_TRANSFORM_FN>(f)(&node.ctl, firstRoute, name.c_str(),
+                                                         PYLXFORM_QUESTION, &answer);
+      });
   if (walk.outcome == WalkOutcome::Failed) {
     if (exitsFailed) *exitsFailed = true;
     const std::string component =
@@ -58,6 +64,7 @@ int32_t pylTransformLookUp(HPYL handle, const PYLWFLOW_5* workflow, const char* 
   }
   if (walk.outcome != WalkOutcome::Answered) PYL_RETURN(0);
   if (answer & PYLXFORM_NEEDED) *needed = 1;
+  if (stamp) keepTransformAnswer(*connection, *stamp, walk.answeredBy, *firstRoute, name, *needed);
   PYL_RETURN(1);
 }
 

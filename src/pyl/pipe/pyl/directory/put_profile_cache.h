@@ -9,15 +9,10 @@
 #include <optional>
 
 #include "core/connection.h"
+#include "directory/directory_stamp.h"
 #include "pyl/pyl_profiles.h"
 
 namespace pyl {
-
-struct DirectoryStamp {
-  uint32_t modCount;
-  uint64_t changes;
-  const PylExitNode* exit;  // the first exit a put-profile look-up asks
-};
 
 // The stamp of the exit a put-profile look-up asks first, if that exit
 // gives a modification count.
@@ -31,8 +26,5 @@ bool takeKeptPutProfile(const PylConnection& connection, const DirectoryStamp& s
 // Keeps the profile when the stamp's exit gave it.
 void keepPutProfile(PylConnection& connection, const DirectoryStamp& stamp,
                     const PylExitNode* answeredBy, const char* name, const PYLPUTPROFILE& profile);
-
-// Counts the process's directory item changes.
-void noteDirectoryItemChange();
 
 }  // namespace pyl

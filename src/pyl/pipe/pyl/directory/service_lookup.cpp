@@ -36,7 +36,8 @@ void recordUnknownService(uint32_t code, int32_t position, const char* text) {
 }  // namespace
 
 int32_t pylServiceLookUp(HPYL handle, const PYLSERVICE* service, uint32_t flags,
-                         PYLSMCTRL_3* smCtrl, PYLWFLOW_5** workflow) {
+                         PYLSMCTRL_3* smCtrl, PYLWFLOW_5** workflow,
+                         const PylExitNode** answeredBy) {
   PYL_CORE_FUNCTION(fid::ServiceLookUp, "hPyl=%X flags=%X", handle, flags);
   flags |= PYLSVC_CORE_LOOKUP;
   const std::string name = trimmedName(service->ServiceName, sizeof service->ServiceName);
@@ -82,6 +83,7 @@ int32_t pylServiceLookUp(HPYL handle, const PYLSERVICE* service, uint32_t flags,
     PYL_RETURN(0);
   }
   *workflow = created;
+  if (answeredBy) *answeredBy = walk.answeredBy;
   PYL_RETURN(1);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/buffer_blocks.h"
@@ -16,6 +17,7 @@
 #include "directory/lookup_caches.h"
 #include "directory/lookup_text.h"
 #include "directory/reply_route.h"
+#include "directory/service_workflow_cache.h"
 #include "directory/workflow_room.h"
 #include "workflow/workflow.h"
 
@@ -82,9 +84,20 @@ int32_t pylCacheGetService(HPYL handle, const PYLSERVICE* service, uint32_t repl
   PYL_CORE_FUNCTION(fid::CacheGetService, "hPyl=%X reply=%u", handle, replyFlag);
   replyFlag = replyFlag ? 1 : 0;
   if (answeredFromCache(*theme, *service, replyFlag, *smCtrl)) PYL_RETURN(1);
-  PYLWFLOW_5* workflow = nullptr;
-  if (!pylServiceLookUp(handle, service, replyFlag ? PYLSVC_NO_REPLY : 0, smCtrl, &workflow))
-    PYL_RETURN(0);
+  PylConnection* connection = resolveConnection(handle);
+  const std::optional<DirectoryStamp> stamp = connection ? serviceStamp(*connection) : std::nullopt;
+  PYLWFLOW_5* workflow =
+      stamp ? takeKeptServiceWorkflow(handle, *connection, *stamp, *service, replyFlag, *smCtrl)
+            : nullptr;
+  if (!workflow) {
+    const PylExitNode* answeredBy = nullptr;
+    if (!pylServiceLookUp(handle, service, replyFlag ? PYLSVC_NO_REPLY : 0, smCtrl, &workflow,
+                          &answeredBy))
+      PYL_RETURN(0);
+    if (stamp)
+      keepServiceWorkflow(handle, *connection, *stamp, answeredBy, *service, replyFlag, *smCtrl,
+                          *workflow);
+  }
   storeInTheme(*theme, workflow, replyFlag, *smCtrl);
   PYL_RETURN(1);
 }

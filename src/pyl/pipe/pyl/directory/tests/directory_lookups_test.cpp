@@ -8,6 +8,7 @@
 #include "core/text_fields.h"
 #include "directory/directory_item.h"
 #include "directory/directory_lookups.h"
+#include "directory/lookup_caches.h"
 #include "directory/tests/directory_fixture.h"
 #include "pyl/pyl_appdef.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -211,6 +212,26 @@ TEST_F(LookUpTest, TransformationNeededForTheFirstRoute) {
   EXPECT_EQ(needed, 0);
   EXPECT_RECORDED(PYLRC_INVALID_COMPONENT, 2);
   EXPECT_EQ(mainText(), "Payments");
+}
+
+// A server asks it of every response: the answer stands while the directory
+// does, for the same route and format.
+TEST_F(LookUpTest, TransformationAnswerIsKeptUntilTheCountMoves) {
+  ASSERT_TRUE(loadDirectory());
+  configureFormatCache(connection().directory.formatCache, 0, 5);
+  ASSERT_EQ(lookUpService("PAYMENTS", 0), 1);
+  const auto askedAfter = [&](const char* format) {
+    int32_t needed = -1;
+    EXPECT_EQ(pylTransformLookUp(handle_, workflow_, format, &needed), 1) << format;
+    EXPECT_EQ(needed, 1) << format;
+    return control().calls[PYLXDIR_TRANSFORM];
+  };
+  EXPECT_EQ(askedAfter("ORDERS"), 1u);
+  EXPECT_EQ(askedAfter("ORDERS  "), 1u);
+  ++control().modCount;
+  EXPECT_EQ(askedAfter("ORDERS"), 2u);
+  copyField(pylWorkflowRoute(workflow_, 0)->TargetElement, "PAYSRV2");
+  EXPECT_EQ(askedAfter("ORDERS"), 3u);
 }
 
 struct NamedCase {

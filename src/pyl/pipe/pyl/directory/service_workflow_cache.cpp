@@ -1,0 +1,81 @@
+#include "directory/service_workflow_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/buffer_blocks.h"
+#include "directory/reply_route.h"
+#include "pylxtra/pyl_error_codes.h"
+
+namespace pyl {
+namespace {
+
+constexpr DirectoryWalk kServiceWalk{PYLXDIR_SERVICE, PYLRC_UNKNOWN_SERVICE};
+// The room a look-up's workflow starts with: a copy has no less.
+constexpr uint32_t kLeastRoom = 4;
+
+// A copy of the workflow, a block of the connection or of the thread
+// (flags); null when none is left.
+PYLWFLOW_5* copyOf(HPYL handle, uint32_t flags, const PYLWFLOW_5& workflow) {
+  const size_t used = pylWorkflowSize5(workflow.RouteCount);
+  const size_t size = std::max({pylWorkflowSize5(kLeastRoom), used, sizeof(PYLWFLOW_5)});
+  void* block = nullptr;
+  if (!pylBufferAlloc(handle, flags, static_cast<uint32_t>(size), &block)) return nullptr;
+  std::memcpy(block, &workflow, used);
+  return static_cast<PYLWFLOW_5*>(block);
+}
+
+bool sameService(const PylServiceWorkflowCache& cache, const PYLSERVICE& service,
+                 uint32_t replyFlag) {
+  return cache.replyFlag == replyFlag && cache.options == service.Options &&
+         std::strncmp(cache.name, service.ServiceName, sizeof cache.name) == 0;
+}
+
+void forgetServiceWorkflow(PylConnection& connection) {
+  PylServiceWorkflowCache& cache = connection.directory.serviceWorkflow;
+  if (cache.workflow) pylBufferRelease(connection.self, cache.workflow);
+  cache.workflow = nullptr;
+}
+
+}  // namespace
+
+std::optional<DirectoryStamp> serviceStamp(PylConnection& connection) {
+  return directoryStamp(connection, kServiceWalk);
+}
+
+PYLWFLOW_5* takeKeptServiceWorkflow(HPYL handle, PylConnection& connection,
+                                    const DirectoryStamp& stamp, const PYLSERVICE& service,
+                                    uint32_t replyFlag, PYLSMCTRL_3& smCtrl) {
+  const PylServiceWorkflowCache& cache = connection.directory.serviceWorkflow;
+  if (!cache.workflow || !sameService(cache, service, replyFlag) ||
+      !stillHolds(connection, cache.stamp, stamp))
+    return nullptr;
+  // A block of the thread, as every workflow a theme holds.
+  PYLWFLOW_5* copy = copyOf(handle, PYL_BLOCK_CONTEXT, *cache.workflow);
+  if (!copy) return nullptr;
+  // The reply route is the connection's, which may have moved since.
+  if (!replyFlag) fillReplyRoute(connection, *pylWorkflowRoute(copy, copy->RouteCount - 1));
+  smCtrl.EteStyle = cache.eteStyle;
+  smCtrl.InFlightStyle = cache.inFlightStyle;
+  return copy;
+}
+
+void keepServiceWorkflow(HPYL handle, PylConnection& connection, const DirectoryStamp& stamp,
+                         const PylExitNode* answeredBy, const PYLSERVICE& service,
+                         uint32_t replyFlag, const PYLSMCTRL_3& smCtrl,
+                         const PYLWFLOW_5& workflow) {
+  forgetServiceWorkflow(connection);
+  if (answeredBy != stamp.exit || workflow.RouteCount == 0) return;
+  PylServiceWorkflowCache& cache = connection.directory.serviceWorkflow;
+  // A block of the connection: it goes when the connection ends.
+  cache.workflow = copyOf(handle, 0, workflow);
+  if (!cache.workflow) return;
+  cache.stamp = keptStamp(connection, stamp);
+  cache.replyFlag = replyFlag;
+  cache.options = service.Options;
+  cache.eteStyle = smCtrl.EteStyle;
+  cache.inFlightStyle = smCtrl.InFlightStyle;
+  std::memcpy(cache.name, service.ServiceName, sizeof cache.name);
+}
+
+}  // namespace pyl
