@@ -15,6 +15,7 @@
 #include "zemdata/xml_type_info.h"
 #include "zemdom/node_writer.h"
 #include "zemfmt/raw_group.h"
+#include "zemfmt/record_plan.h"
 #include "zemutil/buffer_streams.h"
 #include "zemutil/data_buffer.h"
 
@@ -45,10 +46,15 @@ struct FlatScratch {
   // Every text set, one after the other; a slot set again points further.
   std::u16string texts;
   std::vector<VobFlatElement> elements;
+  // The record's texts, when they are read straight from its bytes.
+  ZemRecordPlan::Texts record;
   bool busy = false;
 
   void trim() {
     if (texts.capacity() > kKeptTextRoom) std::u16string().swap(texts);
+    if (record.units.capacity() > kKeptTextRoom) std::u16string().swap(record.units);
+    if (record.spans.capacity() > kKeptElements)
+      std::vector<std::pair<uint32_t, uint32_t>>().swap(record.spans);
     if (slots.capacity() > kKeptElements) std::vector<Slot>().swap(slots);
     if (elements.capacity() > kKeptElements) std::vector<VobFlatElement>().swap(elements);
   }
@@ -73,16 +79,17 @@ class FlatTarget {
   FlatTarget(const FlatTarget&) = delete;
   FlatTarget& operator=(const FlatTarget&) = delete;
 
-  void setText(uint32_t index, const VobUniString& text) {
+  void setText(uint32_t index, std::u16string_view text) {
     make(index);
     // A DOM text node ends at the first 0 unit.
-    const std::u16string_view all(text.data(), text.length());
     std::u16string& texts = scratch_.texts;
     Slot& slot = scratch_.slots[index];
     slot.from = texts.size();
-    texts.append(all.substr(0, all.find(u'\0')));
+    texts.append(text.substr(0, text.find(u'\0')));
     slot.length = texts.size() - slot.from;
   }
+
+  ZemRecordPlan::Texts& recordTexts() { return scratch_.record; }
 
   void remove(uint32_t index) {
     std::vector<Slot>& slots = scratch_.slots;
@@ -136,7 +143,9 @@ class SlotField : public ZemDcXmlTypeHandlerField {
   ZemDcField* getField() override { return nullptr; }
   ZemDcXmlElem* getXmlElem() override { return nullptr; }
   void emptyField(VobRc&) override { target_.remove(index_); }
-  void setFieldText(VobRc&, const VobUniString& text) override { target_.setText(index_, text); }
+  void setFieldText(VobRc&, const VobUniString& text) override {
+    target_.setText(index_, std::u16string_view(text.data(), text.length()));
+  }
   VobUniString getFieldText(VobRc& rc) override {
     rc.setRc(1, std::string("The slot is not read."));
     return VobUniString();
@@ -175,7 +184,9 @@ bool isStructured(const ZemDcObject& value) {
 }  // namespace
 
 size_t ZemFlatPlan::threadKeptBytes() {
-  return threadScratch.texts.capacity() * sizeof(char16_t) +
+  return (threadScratch.texts.capacity() + threadScratch.record.units.capacity()) *
+             sizeof(char16_t) +
+         threadScratch.record.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>) +
          threadScratch.slots.capacity() * sizeof(Slot) +
          threadScratch.elements.capacity() * sizeof(VobFlatElement);
 }
@@ -219,6 +230,22 @@ bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& he
     SlotField slot(target, step.element);
     handler->setValue(rc, &slot, converted, handlerOptions_);
     if (rc.isError()) return false;
+  }
+  target.write(out, writerOptions_, encoding_.empty() ? nullptr : encoding_.c_str());
+  out.getEncoding() = written_;
+  return true;
+}
+
+bool ZemFlatPlan::convertRecord(const ZemRecordPlan& record, const ZemDataBuffer& input,
+                                const VobFastHeapRef& heap, ZemDataBuffer& out) const {
+  if (!readsTexts_) return false;
+  FlatTarget target(elements_);
+  ZemRecordPlan::Texts& texts = target.recordTexts();
+  if (!record.readTexts(input, heap, texts)) return false;
+  const std::u16string_view units(texts.units);
+  for (const Step& step : steps_) {
+    const auto [from, length] = texts.spans[step.source[0]];
+    target.setText(step.element, units.substr(from, length));
   }
   target.write(out, writerOptions_, encoding_.empty() ? nullptr : encoding_.c_str());
   out.getEncoding() = written_;
