@@ -90,6 +90,14 @@ class FlatTarget {
   }
 
   ZemRecordPlan::Texts& recordTexts() { return scratch_.record; }
+  // The record's texts become the run's: each element then shows one.
+  void takeRecordTexts() { scratch_.texts.swap(scratch_.record.units); }
+  void showText(uint32_t index, uint32_t from, uint32_t length) {
+    make(index);
+    Slot& slot = scratch_.slots[index];
+    slot.from = from;
+    slot.length = length;
+  }
 
   void remove(uint32_t index) {
     std::vector<Slot>& slots = scratch_.slots;
@@ -242,10 +250,11 @@ bool ZemFlatPlan::convertRecord(const ZemRecordPlan& record, const ZemDataBuffer
   FlatTarget target(elements_);
   ZemRecordPlan::Texts& texts = target.recordTexts();
   if (!record.readTexts(input, heap, texts)) return false;
-  const std::u16string_view units(texts.units);
+  // No text the record gives holds a 0 unit: it is shown whole.
+  target.takeRecordTexts();
   for (const Step& step : steps_) {
     const auto [from, length] = texts.spans[step.source[0]];
-    target.setText(step.element, units.substr(from, length));
+    target.showText(step.element, from, length);
   }
   target.write(out, writerOptions_, encoding_.empty() ? nullptr : encoding_.c_str());
   out.getEncoding() = written_;

@@ -42,6 +42,11 @@ bool isPlainDate(std::u16string_view text) {
 
 }  // namespace
 
+struct ZemRecordPlan::Scratch {
+  std::u16string field;
+  ZemDataBuffer bytes;
+};
+
 bool ZemRecordPlan::readTexts(const ZemDataBuffer& input, const VobFastHeapRef& heap,
                               Texts& texts) const {
   VOB_TRACE_ENTRY();
@@ -54,9 +59,10 @@ bool ZemRecordPlan::readTexts(const ZemDataBuffer& input, const VobFastHeapRef& 
     const ZemEncoding encoding;
     ZemEncodingRawHelper encodingScope(parser, *root_, &encoding);
     if (parser.getRawContext().getNls().isError()) return false;
+    Scratch scratch;
     for (const Step& step : steps_) {
       const auto from = static_cast<uint32_t>(texts.units.size());
-      if (!readText(parser, step, texts.units)) return false;
+      if (!readText(parser, step, scratch, texts.units)) return false;
       texts.spans.emplace_back(from, static_cast<uint32_t>(texts.units.size()) - from);
     }
     return parser.getReader().getPosition() == input.getDataLen();
@@ -66,10 +72,11 @@ bool ZemRecordPlan::readTexts(const ZemDataBuffer& input, const VobFastHeapRef& 
   }
 }
 
-bool ZemRecordPlan::readText(ZemParser& parser, const Step& step, std::u16string& units) const {
+bool ZemRecordPlan::readText(ZemParser& parser, const Step& step, Scratch& scratch,
+                             std::u16string& units) const {
   ZemRawContext& context = parser.getRawContext();
   ZemReader& reader = parser.getReader();
-  std::u16string field;
+  std::u16string& field = scratch.field;
   switch (step.kind) {
     case Kind::TEXT: {
       reader.readUnits(field, step.width, step.width);
@@ -89,17 +96,17 @@ bool ZemRecordPlan::readText(ZemParser& parser, const Step& step, std::u16string
       context.setByteOrder(order);
       char digits[16];
       const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-      for (const char* digit = digits; digit != end; ++digit) units += static_cast<char16_t>(*digit);
+      for (const char* digit = digits; digit != end; ++digit)
+        units += static_cast<char16_t>(*digit);
       return true;
     }
     case Kind::DECIMAL: {
-      ZemDataBuffer bytes;
+      ZemDataBuffer& bytes = scratch.bytes;
       const uint32_t read = reader.readBin(bytes, step.minimum, step.maximum);
       char16_t text[kZemDecimalTextRoom];
-      const size_t length =
-          zemDecimalText(context.getNls().isAsciiBased() ? step.ascii : step.ebcdic,
-                         step.type->getValueTypeId(), bytes.getBuffer() ? bytes.getBuffer() : "",
-                         read, text);
+      const size_t length = zemDecimalText(
+          context.getNls().isAsciiBased() ? step.ascii : step.ebcdic, step.type->getValueTypeId(),
+          bytes.getBuffer() ? bytes.getBuffer() : "", read, text);
       units.append(text, length);
       return length != 0;
     }
