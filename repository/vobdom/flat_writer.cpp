@@ -22,6 +22,12 @@ bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 class AsciiSymbols {
  public:
   static constexpr size_t kMost = 8;
+  AsciiSymbols() {
+#if defined(__SSE2__)
+    // A unit above ASCII fills the unused places: it never is plain.
+    for (__m128i& symbol : each_) symbol = _mm_set1_epi16(static_cast<short>(0xFFFF));
+#endif
+  }
   bool add(char16_t unit) {
     if (count_ == kMost) return false;
 #if defined(__SSE2__)
@@ -42,8 +48,8 @@ class AsciiSymbols {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + done));
       // All ones where a unit is ASCII and no symbol.
       __m128i plain = _mm_cmpeq_epi16(_mm_and_si128(chunk, high), zero);
-      for (size_t i = 0; i < count_; ++i)
-        plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, each_[i]), plain);
+      for (const __m128i& symbol : each_)
+        plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, symbol), plain);
       if (_mm_movemask_epi8(plain) != 0xFFFF) break;
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out + done), _mm_packus_epi16(chunk, chunk));
     }
@@ -123,12 +129,12 @@ class Utf8Sink {
     }
     bytes_.resize(2 * kBlock);
   }
-  void put(std::u16string_view piece) {
+  [[gnu::always_inline]] void put(std::u16string_view piece) {
     char* at = room(piece.size() * 3);
     for (char16_t unit : piece) at = append(at, unit);
     used(at, piece.size());
   }
-  void putBlanks(size_t count) {
+  [[gnu::always_inline]] void putBlanks(size_t count) {
     char* at = room(count);
     for (size_t i = 0; i < count; ++i) *at++ = ' ';
     used(at, count);
@@ -168,11 +174,11 @@ class Utf8Sink {
   }
 
  private:
-  char* room(size_t bytes) {
+  [[gnu::always_inline]] char* room(size_t bytes) {
     if (bytes_.size() - size_ < bytes) bytes_.resize(2 * (size_ + bytes));
     return bytes_.data() + size_;
   }
-  char* append(char* at, char16_t unit) {
+  [[gnu::always_inline]] char* append(char* at, char16_t unit) {
     if (unit < 0x80) {
       *at++ = static_cast<char>(unit);
     } else if (unit < 0x800) {
@@ -188,7 +194,7 @@ class Utf8Sink {
   }
   // Counts the units the converting sink would have buffered, and marks
   // where it would have converted a block.
-  void used(char* at, size_t units) {
+  [[gnu::always_inline]] void used(char* at, size_t units) {
     size_ = static_cast<size_t>(at - bytes_.data());
     pending_ += units;
     if (pending_ >= kBlock) {
