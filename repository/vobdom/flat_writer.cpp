@@ -40,6 +40,13 @@ class AsciiSymbols {
   // Copies the leading run of ASCII units that are no symbols, eight at a
   // time, as bytes; returns its length (a multiple of eight).
   size_t copyPlain(char* out, const char16_t* units, size_t count) const {
+    // Text tables have four ASCII symbols: four compares suffice.
+    return count_ <= 4 ? copyRun<4>(out, units, count) : copyRun<kMost>(out, units, count);
+  }
+
+ private:
+  template <size_t kCompared>
+  size_t copyRun(char* out, const char16_t* units, size_t count) const {
     size_t done = 0;
 #if defined(__SSE2__)
     const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
@@ -48,8 +55,8 @@ class AsciiSymbols {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + done));
       // All ones where a unit is ASCII and no symbol.
       __m128i plain = _mm_cmpeq_epi16(_mm_and_si128(chunk, high), zero);
-      for (const __m128i& symbol : each_)
-        plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, symbol), plain);
+      for (size_t i = 0; i < kCompared; ++i)
+        plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, each_[i]), plain);
       if (_mm_movemask_epi8(plain) != 0xFFFF) break;
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out + done), _mm_packus_epi16(chunk, chunk));
     }
@@ -61,7 +68,6 @@ class AsciiSymbols {
     return done;
   }
 
- private:
 #if defined(__SSE2__)
   __m128i each_[kMost];
 #endif
