@@ -43,6 +43,8 @@ bool isPlainDate(std::u16string_view text) {
 }  // namespace
 
 struct ZemRecordPlan::Scratch {
+  ZemRawContext& context;
+  ZemReader& reader;
   std::u16string field;
   ZemDataBuffer bytes;
 };
@@ -59,10 +61,10 @@ bool ZemRecordPlan::readTexts(const ZemDataBuffer& input, const VobFastHeapRef& 
     const ZemEncoding encoding;
     ZemEncodingRawHelper encodingScope(parser, *root_, &encoding);
     if (parser.getRawContext().getNls().isError()) return false;
-    Scratch scratch;
+    Scratch scratch{parser.getRawContext(), parser.getReader(), {}, {}};
     for (const Step& step : steps_) {
       const auto from = static_cast<uint32_t>(texts.units.size());
-      if (!readText(parser, step, scratch, texts.units)) return false;
+      if (!readText(step, scratch, texts.units)) return false;
       texts.spans.emplace_back(from, static_cast<uint32_t>(texts.units.size()) - from);
     }
     return parser.getReader().getPosition() == input.getDataLen();
@@ -72,10 +74,9 @@ bool ZemRecordPlan::readTexts(const ZemDataBuffer& input, const VobFastHeapRef& 
   }
 }
 
-bool ZemRecordPlan::readText(ZemParser& parser, const Step& step, Scratch& scratch,
-                             std::u16string& units) const {
-  ZemRawContext& context = parser.getRawContext();
-  ZemReader& reader = parser.getReader();
+bool ZemRecordPlan::readText(const Step& step, Scratch& scratch, std::u16string& units) const {
+  ZemRawContext& context = scratch.context;
+  ZemReader& reader = scratch.reader;
   std::u16string& field = scratch.field;
   switch (step.kind) {
     case Kind::TEXT: {

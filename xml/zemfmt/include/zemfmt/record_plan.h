@@ -100,10 +100,11 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // The text of a field without its pads.
   static std::u16string_view keptText(const std::u16string& units, const Step& step);
   bool readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree) const;
-  // What reading one field's text needs, kept for the next field.
+  // The parse's context and reader, and what reading one field's text
+  // needs, kept for the next field.
   struct Scratch;
   // Appends the text of one step's field; false where readTexts gives up.
-  bool readText(ZemParser& parser, const Step& step, Scratch& scratch, std::u16string& units) const;
+  bool readText(const Step& step, Scratch& scratch, std::u16string& units) const;
 
   // The definition the steps were resolved from; a tree of another is not
   // read.
