@@ -5,10 +5,12 @@
 #endif
 
 #include <algorithm>
+#include <cstring>
 
 #include "char_escape.h"
 #include "vobdom/cnv_writer.h"
 #include "vobdom/dom_writer.h"
+#include "vobdom/uni_texts.h"
 #include "vobutil/code_page.h"
 #include "xml_decl.h"
 
@@ -141,9 +143,15 @@ class Utf8Sink {
     used(at, piece.size());
   }
   [[gnu::always_inline]] void putBlanks(size_t count) {
-    char* at = room(count);
-    for (size_t i = 0; i < count; ++i) *at++ = ' ';
-    used(at, count);
+    // A margin's blanks in one copy of a fixed size.
+    static constexpr char kBlanks[] = "                ";
+    constexpr size_t kRun = sizeof kBlanks - 1;
+    char* at = room(std::max(count, kRun));
+    if (count <= kRun)
+      std::memcpy(at, kBlanks, kRun);
+    else
+      std::memset(at, ' ', count);
+    used(at + count, count);
   }
   void putEscaped(std::u16string_view text) {
     size_t units = text.size();
@@ -229,9 +237,10 @@ class FlatWriter {
   FlatWriter(const std::vector<VobFlatElement>& elements, Sink& sink, uint32_t options)
       : elements_(elements), sink_(sink), options_(options) {}
 
-  bool writeDocument(uint32_t root, const VobNls& converter) {
+  // `declaration` is the XML declaration of the target encoding.
+  bool writeDocument(uint32_t root, std::u16string_view declaration) {
     if (has(VOB_WRITE_XML_DECL) && !has(VOB_WRITE_CHILDREN_ONLY)) {
-      sink_.put(vobXmlDecl(converter));
+      sink_.put(declaration);
       writeEndl();
     }
     writeElement(root, 0, 0);
@@ -296,14 +305,14 @@ std::u16string vobWriteFlatDocument(const std::vector<VobFlatElement>& elements,
                                     VobOutputStream& stream, uint32_t options,
                                     const char* encoding) {
   std::u16string used = vobResolveEncodingName(encoding);
-  if (!(options & VOB_WRITE_ASCII)) {
-    const VobNls converter(used.c_str());
-    if (converter.isUtf8()) {
-      Utf8Sink sink(stream, options);
-      if (FlatWriter<Utf8Sink>(elements, sink, options).writeDocument(root, converter)) return used;
-    }
+  // The writer's own name of UTF-8 needs no converter to be known.
+  if (!(options & VOB_WRITE_ASCII) && (used == VobUni::s_utf8 || VobNls(used.c_str()).isUtf8())) {
+    Utf8Sink sink(stream, options);
+    if (FlatWriter<Utf8Sink>(elements, sink, options).writeDocument(root, vobXmlDeclUtf8()))
+      return used;
   }
   ConvertingSink sink(stream, options, encoding);
-  FlatWriter<ConvertingSink>(elements, sink, options).writeDocument(root, sink.converter());
+  FlatWriter<ConvertingSink>(elements, sink, options)
+      .writeDocument(root, vobXmlDecl(sink.converter()));
   return used;
 }
