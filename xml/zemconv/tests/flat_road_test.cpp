@@ -3,6 +3,7 @@
 // need the DOM must take it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -154,14 +155,19 @@ TEST_F(FlatRoad, RecordsReadStraightToTextsWriteTheBytesOfTheDomRoad) {
 }
 
 TEST_F(FlatRoad, RunStorageKeptByTheThreadStaysBounded) {
-  const std::string record = kindsRecord(kEscapes);
-  const std::string first = flatOutput(u"kindsFields", record).value_or("(DOM road)");
-  const size_t kept = ZemFlatPlan::threadKeptBytes();
-  EXPECT_GT(kept, 0u);
-  EXPECT_LE(kept, 256u * 1024);
-  for (int round = 0; round < 300; ++round) {
-    ASSERT_EQ(flatOutput(u"kindsFields", record).value_or("(DOM road)"), first) << round;
-    ASSERT_EQ(ZemFlatPlan::threadKeptBytes(), kept) << round;
+  // A parsed record, and one read straight to its texts.
+  const auto parsed = [] { return flatOutput(u"kindsFields", kindsRecord(kEscapes)); };
+  const auto direct = [] { return directOutput(u"flatFields", flatRecord(kEscapes)); };
+  for (const auto& run : {std::function<std::optional<std::string>()>(parsed),
+                          std::function<std::optional<std::string>()>(direct)}) {
+    const std::string first = run().value_or("(DOM road)");
+    const size_t kept = ZemFlatPlan::threadKeptBytes();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LE(kept, 256u * 1024);
+    for (int round = 0; round < 300; ++round) {
+      ASSERT_EQ(run().value_or("(DOM road)"), first) << round;
+      ASSERT_EQ(ZemFlatPlan::threadKeptBytes(), kept) << round;
+    }
   }
 }
 
