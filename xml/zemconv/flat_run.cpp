@@ -43,18 +43,17 @@ struct Slot {
 // large run grew is given back.
 struct FlatScratch {
   std::vector<Slot> slots;
-  // Every text set, one after the other; a slot set again points further.
-  std::u16string texts;
+  // Every text set, one after the other in units (a slot set again points
+  // further), or the record's texts read straight from its bytes, one span
+  // a field.
+  ZemRecordPlan::Texts texts;
   std::vector<VobFlatElement> elements;
-  // The record's texts, when they are read straight from its bytes.
-  ZemRecordPlan::Texts record;
   bool busy = false;
 
   void trim() {
-    if (texts.capacity() > kKeptTextRoom) std::u16string().swap(texts);
-    if (record.units.capacity() > kKeptTextRoom) std::u16string().swap(record.units);
-    if (record.spans.capacity() > kKeptElements)
-      std::vector<std::pair<uint32_t, uint32_t>>().swap(record.spans);
+    if (texts.units.capacity() > kKeptTextRoom) std::u16string().swap(texts.units);
+    if (texts.spans.capacity() > kKeptElements)
+      std::vector<std::pair<uint32_t, uint32_t>>().swap(texts.spans);
     if (slots.capacity() > kKeptElements) std::vector<Slot>().swap(slots);
     if (elements.capacity() > kKeptElements) std::vector<VobFlatElement>().swap(elements);
   }
@@ -69,8 +68,8 @@ class FlatTarget {
     scratch_.busy = true;
     scratch_.slots.assign(layout.size(), Slot());
     scratch_.slots[0].made = true;
-    scratch_.texts.clear();
-    scratch_.texts.reserve(kTextRoom);
+    scratch_.texts.units.clear();
+    scratch_.texts.units.reserve(kTextRoom);
   }
   ~FlatTarget() {
     scratch_.trim();
@@ -82,16 +81,15 @@ class FlatTarget {
   void setText(uint32_t index, std::u16string_view text) {
     make(index);
     // A DOM text node ends at the first 0 unit.
-    std::u16string& texts = scratch_.texts;
+    std::u16string& texts = scratch_.texts.units;
     Slot& slot = scratch_.slots[index];
     slot.from = texts.size();
     texts.append(text.substr(0, text.find(u'\0')));
     slot.length = texts.size() - slot.from;
   }
 
-  ZemRecordPlan::Texts& recordTexts() { return scratch_.record; }
-  // The record's texts become the run's: each element then shows one.
-  void takeRecordTexts() { scratch_.texts.swap(scratch_.record.units); }
+  ZemRecordPlan::Texts& texts() { return scratch_.texts; }
+  // An element that shows a span of the texts as they are.
   void showText(uint32_t index, uint32_t from, uint32_t length) {
     make(index);
     Slot& slot = scratch_.slots[index];
@@ -115,7 +113,8 @@ class FlatTarget {
     elements.resize(slots.size());
     for (size_t i = 0; i < slots.size(); ++i) {
       elements[i].name = layout_[i].name;
-      elements[i].text = std::u16string_view(scratch_.texts).substr(slots[i].from, slots[i].length);
+      elements[i].text =
+          std::u16string_view(scratch_.texts.units).substr(slots[i].from, slots[i].length);
       elements[i].firstChild = slots[i].first;
       elements[i].nextSibling = slots[i].next;
     }
@@ -192,9 +191,8 @@ bool isStructured(const ZemDcObject& value) {
 }  // namespace
 
 size_t ZemFlatPlan::threadKeptBytes() {
-  return (threadScratch.texts.capacity() + threadScratch.record.units.capacity()) *
-             sizeof(char16_t) +
-         threadScratch.record.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>) +
+  return threadScratch.texts.units.capacity() * sizeof(char16_t) +
+         threadScratch.texts.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>) +
          threadScratch.slots.capacity() * sizeof(Slot) +
          threadScratch.elements.capacity() * sizeof(VobFlatElement);
 }
@@ -248,10 +246,9 @@ bool ZemFlatPlan::convertRecord(const ZemRecordPlan& record, const ZemDataBuffer
                                 const VobFastHeapRef& heap, ZemDataBuffer& out) const {
   if (!readsTexts_) return false;
   FlatTarget target(elements_);
-  ZemRecordPlan::Texts& texts = target.recordTexts();
+  ZemRecordPlan::Texts& texts = target.texts();
   if (!record.readTexts(input, heap, texts)) return false;
   // No text the record gives holds a 0 unit: it is shown whole.
-  target.takeRecordTexts();
   for (const Step& step : steps_) {
     const auto [from, length] = texts.spans[step.source[0]];
     target.showText(step.element, from, length);
