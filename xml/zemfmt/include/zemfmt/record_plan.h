@@ -65,7 +65,7 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   bool readTexts(const ZemDataBuffer& input, const VobFastHeapRef& heap, Texts& texts) const;
 
   enum class Kind : uint8_t { TEXT, BINARY_NUMBER, DECIMAL, DATE_TIME, VISIT };
-  // The kinds of the steps in item order (for tests).
+  // The kinds of the steps in item order.
   std::vector<Kind> kinds() const;
 
  private:
