@@ -1,10 +1,10 @@
 // A 1-KB fixed record of 40 fields (text, packed and zoned decimals, binary
 // integers, dates) converted to XML through a stored map by zemConvert
-// (cache hit, record parse, map run, XML write), with one action per field
-// and as the implicit copy of a map without actions, beside bare Xerces-C
-// parsing and serialising the same XML with a reused parser and a reused
-// serializer as the floor. Times are CPU times of one thread, so the
-// conversions per second are per core.
+// (cache hit, the fields' texts read from the record, XML write), with one
+// action per field and as the implicit copy of a map without actions,
+// beside bare Xerces-C parsing and serialising the same XML with a reused
+// parser and a reused serializer as the floor. Times are CPU times of one
+// thread, so the conversions per second are per core.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <xercesc/dom/DOM.hpp>

@@ -1,32 +1,250 @@
 #include "vobdom/flat_writer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+
 #include "char_escape.h"
 #include "vobdom/cnv_writer.h"
 #include "vobdom/dom_writer.h"
+#include "vobdom/uni_texts.h"
+#include "vobutil/code_page.h"
 #include "xml_decl.h"
 
 namespace {
 
-// The element and text cases of VobDomWriter, over the list.
-class FlatWriter {
+constexpr size_t kBlock = VobCnvWriter::kCommitThreshold;
+
+bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+// The ASCII characters a table replaces, up to the most a table has.
+class AsciiSymbols {
  public:
-  FlatWriter(const std::vector<VobFlatElement>& elements, VobOutputStream& stream, uint32_t options,
-             const char* encoding)
-      : elements_(elements),
-        options_(options),
-        writer_(stream, encoding, true),
-        refs_(has(VOB_WRITE_ASCII), writer_.getConverter()) {
-    pending_.reserve(VobCnvWriter::kCommitThreshold);
+  static constexpr size_t kMost = 8;
+  AsciiSymbols() {
+#if defined(__SSE2__)
+    // A unit above ASCII fills the unused places: it never is plain.
+    for (__m128i& symbol : each_) symbol = _mm_set1_epi16(static_cast<short>(0xFFFF));
+#endif
+  }
+  bool add(char16_t unit) {
+    if (count_ == kMost) return false;
+#if defined(__SSE2__)
+    each_[count_] = _mm_set1_epi16(static_cast<short>(unit));
+#endif
+    ++count_;
+    return true;
   }
 
-  void writeDocument(uint32_t root) {
+  // Copies the leading run of ASCII units that are no symbols, eight at a
+  // time, as bytes; returns its length (a multiple of eight).
+  size_t copyPlain(char* out, const char16_t* units, size_t count) const {
+    // Text tables have four ASCII symbols: four compares suffice.
+    return count_ <= 4 ? copyRun<4>(out, units, count) : copyRun<kMost>(out, units, count);
+  }
+
+ private:
+  template <size_t kCompared>
+  size_t copyRun(char* out, const char16_t* units, size_t count) const {
+    size_t done = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; done + 8 <= count; done += 8) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + done));
+      // All ones where a unit is ASCII and no symbol.
+      __m128i plain = _mm_cmpeq_epi16(_mm_and_si128(chunk, high), zero);
+      for (size_t i = 0; i < kCompared; ++i)
+        plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, each_[i]), plain);
+      if (_mm_movemask_epi8(plain) != 0xFFFF) break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + done), _mm_packus_epi16(chunk, chunk));
+    }
+#else
+    (void)out;
+    (void)units;
+    (void)count;
+#endif
+    return done;
+  }
+
+#if defined(__SSE2__)
+  __m128i each_[kMost];
+#endif
+  size_t count_ = 0;
+};
+
+// The text goes to the writer in the pieces VobDomWriter writes, so the
+// converter gets the same blocks: the writer converts its buffer after
+// the piece that fills it to the threshold.
+class ConvertingSink {
+ public:
+  ConvertingSink(VobOutputStream& stream, uint32_t options, const char* encoding)
+      : writer_(stream, encoding, true),
+        table_(vobReplaceTable(false, options)),
+        refs_((options & VOB_WRITE_ASCII) != 0, writer_.getConverter()) {
+    pending_.reserve(kBlock);
+  }
+  const VobNls& converter() const { return writer_.getConverter(); }
+  void put(std::u16string_view piece) {
+    pending_.append(piece);
+    passFull();
+  }
+  void putBlanks(size_t count) {
+    pending_.append(count, u' ');
+    passFull();
+  }
+  void putEscaped(std::u16string_view text) {
+    appendEscaped(pending_, text, table_, refs_);
+    passFull();
+  }
+  bool finish() {
+    writer_.write(pending_);
+    writer_.commit();
+    return true;
+  }
+
+ private:
+  void passFull() {
+    if (pending_.size() >= kBlock) {
+      writer_.write(pending_);
+      pending_.clear();
+    }
+  }
+
+  VobCnvWriter writer_;
+  const VobDomReplaceTable& table_;
+  VobRefPolicy refs_;
+  std::u16string pending_;
+};
+
+// UTF-8 made here, for a UTF-8 target that references nothing: the bytes
+// the converter would make of the same units, in the same blocks. A
+// surrogate could pair across a block, so it fails the sink, and the
+// converting sink writes the document instead.
+class Utf8Sink {
+ public:
+  Utf8Sink(VobOutputStream& stream, uint32_t options)
+      : stream_(stream), table_(vobReplaceTable(false, options)) {
+    for (const char16_t* symbol = table_.symbols; *symbol; ++symbol) {
+      if (*symbol >= 0x80) continue;
+      const auto place = static_cast<size_t>(symbol - table_.symbols);
+      special_[*symbol] = static_cast<uint8_t>(place + 1);
+      copiesRuns_ &= ascii_.add(*symbol);
+      longest_ = std::max<size_t>(longest_, table_.lens[place]);
+    }
+    bytes_.resize(2 * kBlock);
+  }
+  [[gnu::always_inline]] void put(std::u16string_view piece) {
+    char* at = room(piece.size() * 3);
+    for (char16_t unit : piece) at = append(at, unit);
+    used(at, piece.size());
+  }
+  [[gnu::always_inline]] void putBlanks(size_t count) {
+    // A margin's blanks in one copy of a fixed size.
+    static constexpr char kBlanks[] = "                ";
+    constexpr size_t kRun = sizeof kBlanks - 1;
+    char* at = room(std::max(count, kRun));
+    if (count <= kRun)
+      std::memcpy(at, kBlanks, kRun);
+    else
+      std::memset(at, ' ', count);
+    used(at + count, count);
+  }
+  void putEscaped(std::u16string_view text) {
+    size_t units = text.size();
+    char* at = room(text.size() * longest_);
+    for (size_t i = 0; i < text.size();) {
+      const size_t plain = copiesRuns_ ? ascii_.copyPlain(at, text.data() + i, text.size() - i) : 0;
+      at += plain;
+      i += plain;
+      // The eight units that stopped the run, one by one.
+      for (const size_t end = std::min(text.size(), i + 8); i < end; ++i) {
+        const char16_t unit = text[i];
+        const uint8_t symbol = unit < 0x80 ? special_[unit] : 0;
+        if (symbol == 0) {
+          at = append(at, unit);
+          continue;
+        }
+        const char16_t* ref = table_.refs[symbol - 1];
+        const uint32_t length = table_.lens[symbol - 1];
+        for (uint32_t k = 0; k < length; ++k) *at++ = static_cast<char>(ref[k]);
+        units += length - 1;
+      }
+    }
+    used(at, units);
+  }
+  bool finish() {
+    if (failed_) return false;
+    cuts_.push_back(size_);
+    size_t from = 0;
+    for (size_t cut : cuts_) {
+      if (cut > from) stream_.write(bytes_.data() + from, static_cast<uint32_t>(cut - from));
+      from = cut;
+    }
+    return true;
+  }
+
+ private:
+  [[gnu::always_inline]] char* room(size_t bytes) {
+    if (bytes_.size() - size_ < bytes) bytes_.resize(2 * (size_ + bytes));
+    return bytes_.data() + size_;
+  }
+  [[gnu::always_inline]] char* append(char* at, char16_t unit) {
+    if (unit < 0x80) {
+      *at++ = static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      *at++ = static_cast<char>(0xC0 | (unit >> 6));
+      *at++ = static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      failed_ |= isSurrogate(unit);
+      *at++ = static_cast<char>(0xE0 | (unit >> 12));
+      *at++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      *at++ = static_cast<char>(0x80 | (unit & 0x3F));
+    }
+    return at;
+  }
+  // Counts the units the converting sink would have buffered, and marks
+  // where it would have converted a block.
+  [[gnu::always_inline]] void used(char* at, size_t units) {
+    size_ = static_cast<size_t>(at - bytes_.data());
+    pending_ += units;
+    if (pending_ >= kBlock) {
+      cuts_.push_back(size_);
+      pending_ = 0;
+    }
+  }
+
+  VobOutputStream& stream_;
+  const VobDomReplaceTable& table_;
+  uint8_t special_[0x80] = {};  // 1 + the table's place of an ASCII symbol
+  AsciiSymbols ascii_;
+  bool copiesRuns_ = true;  // every ASCII symbol is in ascii_
+  size_t longest_ = 3;      // bytes of a unit at most
+  std::string bytes_;
+  size_t size_ = 0;
+  std::vector<size_t> cuts_;
+  size_t pending_ = 0;
+  bool failed_ = false;
+};
+
+// The element and text cases of VobDomWriter, over the list.
+template <typename Sink>
+class FlatWriter {
+ public:
+  FlatWriter(const std::vector<VobFlatElement>& elements, Sink& sink, uint32_t options)
+      : elements_(elements), sink_(sink), options_(options) {}
+
+  // `declaration` is the XML declaration of the target encoding.
+  bool writeDocument(uint32_t root, std::u16string_view declaration) {
     if (has(VOB_WRITE_XML_DECL) && !has(VOB_WRITE_CHILDREN_ONLY)) {
-      put(vobXmlDecl(writer_.getConverter()));
+      sink_.put(declaration);
       writeEndl();
     }
     writeElement(root, 0, 0);
-    writer_.write(pending_);
-    writer_.commit();
+    return sink_.finish();
   }
 
  private:
@@ -34,21 +252,21 @@ class FlatWriter {
     const VobFlatElement& element = elements_[index];
     if (has(VOB_WRITE_WIDE_MARGINS) && level == 2) writeEndl();
     writeOffset(level);
-    put(u"<");
-    put(element.name);
+    sink_.put(u"<");
+    sink_.put(element.name);
     const bool children = element.firstChild != VobFlatElement::kNone && depth < elements_.size();
     if (!children && element.text.empty()) {
       if (has(VOB_WRITE_CANONICAL)) {
-        put(u"></");
-        put(element.name);
-        put(u">");
+        sink_.put(u"></");
+        sink_.put(element.name);
+        sink_.put(u">");
       } else {
-        put(u"/>");
+        sink_.put(u"/>");
       }
       writeEndl();
       return;
     }
-    put(u">");
+    sink_.put(u">");
     if (children) {
       writeEndl();
       for (uint32_t child = element.firstChild; child != VobFlatElement::kNone;
@@ -58,45 +276,27 @@ class FlatWriter {
       writeOffset(level);
     } else {
       // The only child is the text: written inline.
-      appendEscaped(pending_, element.text, vobReplaceTable(false, options_), refs_);
-      passFull();
+      sink_.putEscaped(element.text);
     }
-    put(u"</");
-    put(element.name);
-    put(u">");
+    sink_.put(u"</");
+    sink_.put(element.name);
+    sink_.put(u">");
     writeEndl();
   }
 
-  // The text goes to the writer in the pieces VobDomWriter writes, so the
-  // converter gets the same blocks: the writer converts its buffer after
-  // the piece that fills it to the threshold.
-  void put(std::u16string_view piece) {
-    pending_.append(piece);
-    passFull();
-  }
-  void passFull() {
-    if (pending_.size() >= VobCnvWriter::kCommitThreshold) {
-      writer_.write(pending_);
-      pending_.clear();
-    }
-  }
   bool has(uint32_t option) const { return (options_ & option) != 0; }
   void writeEndl() {
     if ((has(VOB_WRITE_MARGINS) || has(VOB_WRITE_WIDE_MARGINS)) && !has(VOB_WRITE_CANONICAL))
-      put(u"\n");
+      sink_.put(u"\n");
   }
   void writeOffset(int32_t level) {
-    if ((has(VOB_WRITE_MARGINS) || has(VOB_WRITE_WIDE_MARGINS)) && level > 0) {
-      pending_.append(static_cast<size_t>(level), u' ');
-      passFull();
-    }
+    if ((has(VOB_WRITE_MARGINS) || has(VOB_WRITE_WIDE_MARGINS)) && level > 0)
+      sink_.putBlanks(static_cast<size_t>(level));
   }
 
   const std::vector<VobFlatElement>& elements_;
+  Sink& sink_;
   uint32_t options_;
-  VobCnvWriter writer_;
-  VobRefPolicy refs_;
-  std::u16string pending_;
 };
 
 }  // namespace
@@ -105,6 +305,14 @@ std::u16string vobWriteFlatDocument(const std::vector<VobFlatElement>& elements,
                                     VobOutputStream& stream, uint32_t options,
                                     const char* encoding) {
   std::u16string used = vobResolveEncodingName(encoding);
-  FlatWriter(elements, stream, options, encoding).writeDocument(root);
+  // The writer's own name of UTF-8 needs no converter to be known.
+  if (!(options & VOB_WRITE_ASCII) && (used == VobUni::s_utf8 || VobNls(used.c_str()).isUtf8())) {
+    Utf8Sink sink(stream, options);
+    if (FlatWriter<Utf8Sink>(elements, sink, options).writeDocument(root, vobXmlDeclUtf8()))
+      return used;
+  }
+  ConvertingSink sink(stream, options, encoding);
+  FlatWriter<ConvertingSink>(elements, sink, options)
+      .writeDocument(root, vobXmlDecl(sink.converter()));
   return used;
 }

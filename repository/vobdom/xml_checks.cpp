@@ -3,6 +3,10 @@
 #include <xercesc/dom/DOMException.hpp>
 #include <xercesc/util/XMLChar.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdio>
 #include <string>
 
@@ -92,7 +96,22 @@ class CheckException : public xercesc::DOMException {
 bool vobIsXmlNameChar(XMLCh unit) { return XMLChar1_0::isNameChar(unit); }
 
 bool vobCheckXmlText(const XMLCh* text, uint32_t length, char* message) {
-  for (uint32_t i = 0; i < length; ++i) {
+  uint32_t i = 0;
+#if defined(__SSE2__)
+  // Plain characters eight at a time: the units moved by 0x8000 compare
+  // as signed numbers in the unsigned order.
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i below = _mm_set1_epi16(static_cast<short>(0x20 - 0x8000 - 1));
+  const __m128i above = _mm_set1_epi16(static_cast<short>(0xD800 - 0x8000));
+  for (; i + 8 <= length; i += 8) {
+    const __m128i moved =
+        _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), bias);
+    const __m128i plain =
+        _mm_and_si128(_mm_cmpgt_epi16(moved, below), _mm_cmplt_epi16(moved, above));
+    if (_mm_movemask_epi8(plain) != 0xFFFF) break;
+  }
+#endif
+  for (; i < length; ++i) {
     // Plain characters, most of any text, pass with one range test.
     if (text[i] >= 0x20 && text[i] < 0xD800) continue;
     if (isHighSurrogate(text[i])) {

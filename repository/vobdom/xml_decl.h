@@ -7,3 +7,5 @@
 class VobNls;
 
 std::u16string vobXmlDecl(const VobNls& converter);
+// The declaration of a UTF-8 document.
+const std::u16string& vobXmlDeclUtf8();

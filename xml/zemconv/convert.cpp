@@ -57,15 +57,17 @@ VobId zemConvert(ZemMapCacheIntf& cache, const VobId& mapId, const ZemDataBuffer
   const ZemMap& map = cached->getMap();
   if (checkFormat) checkInputFormat(cache, map, inputFormat);
 
-  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Parsing input data" << std::flush;
   const VobFastHeapRef heap = VobFastHeap::create(0);
+  const VobId result = map.getTarget().id();
+  // The flat road has no operations to trace.
+  if (!trc.on(VOB_TRACE_FLOW) && map.convertRecordFlat(input, heap, output)) return result;
+
+  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Parsing input data" << std::flush;
   VobRc rc;
   const ZemDcObjectRef source =
       ZemDcMdr::get().parse(rc, heap, map.getSrcFmt(), input, ZemEncoding(), nullptr, 0, nullptr);
   if (rc.isError()) zemThrowRcCore(rc);
 
-  const VobId result = map.getTarget().id();
-  // The flat road has no operations to trace.
   if (!trc.on(VOB_TRACE_FLOW) && map.convertFlat(source, heap, output)) return result;
 
   if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Converting" << std::flush;

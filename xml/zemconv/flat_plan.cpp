@@ -7,6 +7,7 @@
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 
+#include <algorithm>
 #include <map>
 #include <typeinfo>
 
@@ -29,10 +30,12 @@
 #include "zemdata/xml_type_info.h"
 #include "zemdom/node_writer.h"
 #include "zemdom/xml_schema.h"
+#include "zemfmt/cached_fmt.h"
 #include "zemfmt/def_property.h"
 #include "zemfmt/mdr_definition.h"
 #include "zemfmt/raw_assignments.h"
 #include "zemfmt/raw_group.h"
+#include "zemfmt/record_plan.h"
 #include "zemfmt/xml_doc_mdr.h"
 #include "zemutil/encoding.h"
 
@@ -55,12 +58,17 @@ bool isVar(const ZemMpOp* op, uint32_t index) {
   return get != nullptr && get->getVarIndex() == static_cast<int32_t>(index);
 }
 
+// The handler of an element's simple content.
+ZemDcXmlTypeHandler& contentOf(ZemDcXmlTypeHandler& handler) {
+  if (auto* complex = dynamic_cast<ZemDcXmlComplexTypeHandler*>(&handler))
+    return complex->getContentHandler();
+  return handler;
+}
+
 // A value handler that writes only text: it never asks its field for the
 // element or the document beyond their absence.
 bool writesPlainText(ZemDcXmlTypeHandler& handler) {
-  ZemDcXmlTypeHandler* content = &handler;
-  if (auto* complex = dynamic_cast<ZemDcXmlComplexTypeHandler*>(content))
-    content = &complex->getContentHandler();
+  ZemDcXmlTypeHandler* content = &contentOf(handler);
   return dynamic_cast<ZemDcXmlStringTypeHandler*>(content) != nullptr ||
          dynamic_cast<ZemDcXmlValueTypeHandler*>(content) != nullptr;
 }
@@ -80,7 +88,9 @@ class ZemFlatPlanBuilder {
     for (ZemMpPos at = map_.getProgram().begin(); at != map_.getProgram().end(); ++at)
       ops.push_back(at->get());
     const bool built = map_.getMap().numActions() == 0 ? implicitCopy(ops) : actions(ops);
-    return built && checkLeaves();
+    if (!built || !checkLeaves()) return false;
+    plan_.readsTexts_ = readsTexts();
+    return true;
   }
 
  private:
@@ -240,6 +250,8 @@ class ZemFlatPlanBuilder {
       if (earlier.info == step.info) step.handler = earlier.handler;
     if (step.handler == plan_.handlers_) ++plan_.handlers_;
     step.unknown = target->canCast(ZEMDC_XMLELEMUNKNOWN);
+    step.plainString =
+        typeid(contentOf(leaf->getTypeHandler())) == typeid(ZemDcXmlStringTypeHandler);
     plan_.elements_[index].assigned = true;
     plan_.steps_.push_back(std::move(step));
     plan_.handlerOptions_ = doc_->getBinOption(plan_.setOptions_ | ZemDcOptions::IN_SET,
@@ -276,6 +288,20 @@ class ZemFlatPlanBuilder {
     plan_.elements_.push_back({std::u16string(made->getNodeName()), parent, false});
     index_.emplace(&field, index);
     return index;
+  }
+
+  // The record's fields read straight to their texts, each step copies
+  // one of them and its element's handler writes a string value's text as
+  // it is and another value's string.
+  bool readsTexts() const {
+    const ZemRecordPlan* record = map_.getSrcFmt() ? map_.getSrcFmt()->getPlan() : nullptr;
+    if (record == nullptr || !record->readsTexts()) return false;
+    const size_t fields = record->kinds().size();
+    if (plan_.implicitCopy_ && plan_.recordFields_ != fields) return false;
+    return std::all_of(
+        plan_.steps_.begin(), plan_.steps_.end(), [&](const ZemFlatPlan::Step& step) {
+          return step.plainString && step.source.size() == 1 && step.source[0] < fields;
+        });
   }
 
   // Steps write leaves only, never the root or an element with children.

@@ -19,6 +19,7 @@ class ZemDataBuffer;
 class ZemDcComplexType;
 class ZemDcXmlTypeInfo;
 class ZemMap;
+class ZemRecordPlan;
 
 class ZemFlatPlan {
  public:
@@ -28,6 +29,11 @@ class ZemFlatPlan {
   // Writes the target of the source record into `out`; false, with `out`
   // untouched, when the DOM road must run.
   bool convert(const ZemDcObjectRef& source, const VobFastHeapRef& heap, ZemDataBuffer& out) const;
+  // The same from the record's bytes, read straight to its fields' texts
+  // (ZemRecordPlan::readTexts) without a tree; false, with `out`
+  // untouched, when the record must be parsed.
+  bool convertRecord(const ZemRecordPlan& record, const ZemDataBuffer& input,
+                     const VobFastHeapRef& heap, ZemDataBuffer& out) const;
   // Bytes of run storage the calling thread keeps for its next run.
   static size_t threadKeptBytes();
 
@@ -47,6 +53,7 @@ class ZemFlatPlan {
     ZemDcXmlTypeInfo* info = nullptr;        // makes the value handler
     uint32_t handler = 0;                    // a run's handler of that type, by index
     bool unknown = false;                    // an element of unknown cardinality
+    bool plainString = false;                // the handler is the plain string one
   };
 
  private:
@@ -54,6 +61,9 @@ class ZemFlatPlan {
   std::vector<Element> elements_;
   std::vector<Step> steps_;
   uint32_t handlers_ = 0;  // distinct value types
+  // Every step copies one field of a record whose texts read straight
+  // into an element that takes the value's text as it is.
+  bool readsTexts_ = false;
   // The implicit copy: every record field that has a value, in order.
   bool implicitCopy_ = false;
   uint32_t recordFields_ = 0;

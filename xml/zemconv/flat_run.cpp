@@ -15,6 +15,7 @@
 #include "zemdata/xml_type_info.h"
 #include "zemdom/node_writer.h"
 #include "zemfmt/raw_group.h"
+#include "zemfmt/record_plan.h"
 #include "zemutil/buffer_streams.h"
 #include "zemutil/data_buffer.h"
 
@@ -42,13 +43,17 @@ struct Slot {
 // large run grew is given back.
 struct FlatScratch {
   std::vector<Slot> slots;
-  // Every text set, one after the other; a slot set again points further.
-  std::u16string texts;
+  // Every text set, one after the other in units (a slot set again points
+  // further), or the record's texts read straight from its bytes, one span
+  // a field.
+  ZemRecordPlan::Texts texts;
   std::vector<VobFlatElement> elements;
   bool busy = false;
 
   void trim() {
-    if (texts.capacity() > kKeptTextRoom) std::u16string().swap(texts);
+    if (texts.units.capacity() > kKeptTextRoom) std::u16string().swap(texts.units);
+    if (texts.spans.capacity() > kKeptElements)
+      std::vector<std::pair<uint32_t, uint32_t>>().swap(texts.spans);
     if (slots.capacity() > kKeptElements) std::vector<Slot>().swap(slots);
     if (elements.capacity() > kKeptElements) std::vector<VobFlatElement>().swap(elements);
   }
@@ -63,8 +68,8 @@ class FlatTarget {
     scratch_.busy = true;
     scratch_.slots.assign(layout.size(), Slot());
     scratch_.slots[0].made = true;
-    scratch_.texts.clear();
-    scratch_.texts.reserve(kTextRoom);
+    scratch_.texts.units.clear();
+    scratch_.texts.units.reserve(kTextRoom);
   }
   ~FlatTarget() {
     scratch_.trim();
@@ -73,15 +78,23 @@ class FlatTarget {
   FlatTarget(const FlatTarget&) = delete;
   FlatTarget& operator=(const FlatTarget&) = delete;
 
-  void setText(uint32_t index, const VobUniString& text) {
+  void setText(uint32_t index, std::u16string_view text) {
     make(index);
     // A DOM text node ends at the first 0 unit.
-    const std::u16string_view all(text.data(), text.length());
-    std::u16string& texts = scratch_.texts;
+    std::u16string& texts = scratch_.texts.units;
     Slot& slot = scratch_.slots[index];
     slot.from = texts.size();
-    texts.append(all.substr(0, all.find(u'\0')));
+    texts.append(text.substr(0, text.find(u'\0')));
     slot.length = texts.size() - slot.from;
+  }
+
+  ZemRecordPlan::Texts& texts() { return scratch_.texts; }
+  // An element that shows a span of the texts as they are.
+  void showText(uint32_t index, uint32_t from, uint32_t length) {
+    make(index);
+    Slot& slot = scratch_.slots[index];
+    slot.from = from;
+    slot.length = length;
   }
 
   void remove(uint32_t index) {
@@ -100,7 +113,8 @@ class FlatTarget {
     elements.resize(slots.size());
     for (size_t i = 0; i < slots.size(); ++i) {
       elements[i].name = layout_[i].name;
-      elements[i].text = std::u16string_view(scratch_.texts).substr(slots[i].from, slots[i].length);
+      elements[i].text =
+          std::u16string_view(scratch_.texts.units).substr(slots[i].from, slots[i].length);
       elements[i].firstChild = slots[i].first;
       elements[i].nextSibling = slots[i].next;
     }
@@ -136,7 +150,9 @@ class SlotField : public ZemDcXmlTypeHandlerField {
   ZemDcField* getField() override { return nullptr; }
   ZemDcXmlElem* getXmlElem() override { return nullptr; }
   void emptyField(VobRc&) override { target_.remove(index_); }
-  void setFieldText(VobRc&, const VobUniString& text) override { target_.setText(index_, text); }
+  void setFieldText(VobRc&, const VobUniString& text) override {
+    target_.setText(index_, std::u16string_view(text.data(), text.length()));
+  }
   VobUniString getFieldText(VobRc& rc) override {
     rc.setRc(1, std::string("The slot is not read."));
     return VobUniString();
@@ -175,7 +191,8 @@ bool isStructured(const ZemDcObject& value) {
 }  // namespace
 
 size_t ZemFlatPlan::threadKeptBytes() {
-  return threadScratch.texts.capacity() * sizeof(char16_t) +
+  return threadScratch.texts.units.capacity() * sizeof(char16_t) +
+         threadScratch.texts.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>) +
          threadScratch.slots.capacity() * sizeof(Slot) +
          threadScratch.elements.capacity() * sizeof(VobFlatElement);
 }
@@ -219,6 +236,22 @@ bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& he
     SlotField slot(target, step.element);
     handler->setValue(rc, &slot, converted, handlerOptions_);
     if (rc.isError()) return false;
+  }
+  target.write(out, writerOptions_, encoding_.empty() ? nullptr : encoding_.c_str());
+  out.getEncoding() = written_;
+  return true;
+}
+
+bool ZemFlatPlan::convertRecord(const ZemRecordPlan& record, const ZemDataBuffer& input,
+                                const VobFastHeapRef& heap, ZemDataBuffer& out) const {
+  if (!readsTexts_) return false;
+  FlatTarget target(elements_);
+  ZemRecordPlan::Texts& texts = target.texts();
+  if (!record.readTexts(input, heap, texts)) return false;
+  // No text the record gives holds a 0 unit: it is shown whole.
+  for (const Step& step : steps_) {
+    const auto [from, length] = texts.spans[step.source[0]];
+    target.showText(step.element, from, length);
   }
   target.write(out, writerOptions_, encoding_.empty() ? nullptr : encoding_.c_str());
   out.getEncoding() = written_;

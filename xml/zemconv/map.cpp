@@ -113,6 +113,13 @@ bool ZemMap::convertFlat(const ZemDcObjectRef& source, const VobFastHeapRef& hea
   return impl_->flat->convert(source, heap, output);
 }
 
+bool ZemMap::convertRecordFlat(const ZemDataBuffer& input, const VobFastHeapRef& heap,
+                               ZemDataBuffer& output) const {
+  if (!impl_->flat || !zemFlatRoadOn() || !impl_->sourceFormat) return false;
+  const ZemRecordPlan* record = impl_->sourceFormat->getPlan();
+  return record != nullptr && impl_->flat->convertRecord(*record, input, heap, output);
+}
+
 const std::string& ZemMap::getFlatReason() const { return impl_->flatReason; }
 
 const VobMapDef& ZemMap::getMap() const { return checked<VobMapDef>(impl_->map); }

@@ -26,6 +26,14 @@ TEST(XmlChecks, TextTable) {
       {std::u16string(1, char16_t(0xFFFE)), false, "Invalid character 0xFFFE at pos 0."},
       {std::u16string(u"a\0b", 3), false, "Invalid character 0x0 at pos 1."},
       {u"\t\n\r x\U0001F600", true, ""},
+      // Longer texts, read eight units at a time where they are plain.
+      {u"0123456789abcdef\u0020\uD7FF\u8000\uE000\uFFFDxyz", true, ""},
+      {u"01234567abcdefgh\u001F", false, "Invalid character 0x1F at pos 16."},
+      {u"01234567ab\u0009d\u0019fgh", false, "Invalid character 0x19 at pos 12."},
+      {u"0123456\uFFFEabcdefgh", false, "Invalid character 0xFFFE at pos 7."},
+      {std::u16string(u"01234567") + char16_t(0xDBFF) + char16_t(0xDFFF) + u"abcdefg", true, ""},
+      {std::u16string(u"01234567abc") + char16_t(0xD800) + u"defgh", false,
+       "Low surrogate expected at pos: 12."},
       {u"", true, ""},
   };
   for (const TextCase& c : cases) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vobdom/dom_helpers.h"
 #include "vobdom/dom_writer.h"
@@ -16,9 +17,11 @@ class StringOutput : public VobOutputStream {
   void write(const void* data, uint32_t size) override {
     bytes.append(static_cast<const char*>(data), size);
     ++writes;
+    sizes.push_back(size);
   }
   std::string bytes;
   int writes = 0;
+  std::vector<uint32_t> sizes;  // of each write
 };
 
 struct DocRelease {

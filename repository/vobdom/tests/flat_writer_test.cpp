@@ -67,6 +67,19 @@ Both large() {
   return doc;
 }
 
+// Several blocks of characters of one, two and three UTF-8 bytes and
+// symbols, without surrogates: UTF-8 is written without the converter.
+Both bmp() {
+  Both doc(302);
+  doc.add(u"b\xE9", 0);
+  for (int i = 0; i < 300; ++i)
+    doc.add(u"n" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"\x20AC", 0,
+            u"plain ASCII run, then symbols & < > \r\n\t\" ' and \xE9\x20AC\xFFFD " +
+                std::u16string(static_cast<size_t>(i % 11), u'q'));
+  doc.add(u"long", 0, std::u16string(5000, u'\x7FF') + u"&" + std::u16string(5000, u'w'));
+  return doc;
+}
+
 TEST(FlatWriter, WritesTheBytesAndBlocksOfTheDomWriter) {
   const char* encodings[] = {nullptr, "UTF-16", "UTF-16BE", "ISO-8859-1"};
   const uint32_t options[] = {0,
@@ -76,7 +89,7 @@ TEST(FlatWriter, WritesTheBytesAndBlocksOfTheDomWriter) {
                               VOB_WRITE_CANONICAL | VOB_WRITE_MARGINS,
                               VOB_WRITE_ASCII | VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS,
                               VOB_WRITE_CHILDREN_ONLY | VOB_WRITE_XML_DECL};
-  for (Both (*make)() : {nested, large}) {
+  for (Both (*make)() : {nested, large, bmp}) {
     const Both doc = make();
     for (const char* encoding : encodings) {
       for (uint32_t option : options) {
@@ -86,7 +99,7 @@ TEST(FlatWriter, WritesTheBytesAndBlocksOfTheDomWriter) {
         const std::u16string flatEncoding =
             vobWriteFlatDocument(doc.flat, 0, flat, option, encoding);
         EXPECT_EQ(flat.bytes, dom.bytes) << (encoding ? encoding : "default") << " " << option;
-        EXPECT_EQ(flat.writes, dom.writes) << (encoding ? encoding : "default") << " " << option;
+        EXPECT_EQ(flat.sizes, dom.sizes) << (encoding ? encoding : "default") << " " << option;
         EXPECT_EQ(flatEncoding, domEncoding);
       }
     }

@@ -82,6 +82,7 @@ const StoredFormat kFormats[] = {
     {u"kindsns",
      u"<XmlDocument docName=\"KINDS\" handleNamespaces=\"yes\" namespaceUri=\"urn:k\"/>", u"KINDS"},
     {u"flatxml", u"<XmlDocument docName=\"FLAT\"/>", u"FLAT"},
+    {u"flat16", u"<XmlDocument docName=\"FLAT\" encoding=\"UTF-16\"/>", u"FLAT"},
     {u"linexml", u"<XmlDocument docName=\"LINE\"/>", u"LINE"},
 };
 
@@ -103,6 +104,12 @@ std::u16string escaped(const std::u16string& text) {
 }  // namespace
 
 const std::vector<StoredMap>& storedMaps() {
+  // The actions over every field of the KINDS and FLAT records: each to
+  // its own element, and shuffled with elements written twice.
+  static const std::vector<std::u16string> eachField{u"t = t", u"p = p", u"z = z",
+                                                     u"i = i", u"d = d", u"e = e"};
+  static const std::vector<std::u16string> shuffled{u"d = d", u"t = t", u"p = z",
+                                                    u"t = p", u"z = z", u"p = e"};
   static const std::vector<StoredMap> maps{
       {u"suffix", u"ID4", u"TXT8", {u"#target = #source + \"-ok!\""}, "320"},
       {u"copy", u"ID4", u"ID4", {}, "320"},
@@ -189,16 +196,8 @@ const std::vector<StoredMap>& storedMaps() {
       {u"xmlPicks", u"orderxml", u"orderxml", {u"id = line[2].sku + \"!\""}, "320"},
       {u"orderViaXml", u"ORDER", u"ORDER", {u"#target = map(\"xmlToOrder\", #source)"}, "320"},
       // Maps over every field kind: the flat ones write without a DOM.
-      {u"kindsFields",
-       u"KINDS",
-       u"kindsxml",
-       {u"t = t", u"p = p", u"z = z", u"i = i", u"d = d", u"e = e"},
-       "320"},
-      {u"kindsShuffled",
-       u"KINDS",
-       u"kindsxml",
-       {u"d = d", u"t = t", u"p = z", u"t = p", u"z = z", u"p = e"},
-       "320"},
+      {u"kindsFields", u"KINDS", u"kindsxml", eachField, "320"},
+      {u"kindsShuffled", u"KINDS", u"kindsxml", shuffled, "320"},
       {u"kindsNested",
        u"KINDS",
        u"kindsxml",
@@ -206,6 +205,10 @@ const std::vector<StoredMap>& storedMaps() {
        "320"},
       {u"kindsCopy", u"KINDS", u"kindsxml", {}, "320"},
       {u"flatCopy", u"FLAT", u"flatxml", {}, "320"},
+      {u"flatFields", u"FLAT", u"flatxml", eachField, "320"},
+      {u"flatShuffled", u"FLAT", u"flatxml", shuffled, "320"},
+      {u"flatNested", u"FLAT", u"flatxml", {u"deep.er.d = d", u"t = t", u"deep.i = i"}, "320"},
+      {u"flatTo16", u"FLAT", u"flat16", {u"t = t", u"p = p", u"d = d"}, "320"},
       {u"kindsTo16", u"KINDS", u"kinds16", {u"t = t", u"d = d"}, "320"},
       {u"kindsToLatin", u"KINDS", u"kindslatin", {u"t = t", u"p = p"}, "320"},
       {u"kindsToNs", u"KINDS", u"kindsns", {u"t = t", u"p = p"}, "320"},

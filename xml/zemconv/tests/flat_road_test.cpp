@@ -3,6 +3,7 @@
 // need the DOM must take it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,16 @@ std::optional<std::string> flatOutput(const char16_t* name, std::string record) 
   return std::string(out.getBuffer(), out.getDataLen());
 }
 
+// The output of the flat road straight from the record's bytes, or nothing
+// when the record must be parsed first.
+std::optional<std::string> directOutput(const char16_t* name, std::string record) {
+  const ZemMap& map = compiled(name);
+  ZemDataBuffer bytes(record.data(), static_cast<uint32_t>(record.size()));
+  ZemDataBuffer out;
+  if (!map.convertRecordFlat(bytes, VobFastHeap::create(0), out)) return std::nullopt;
+  return std::string(out.getBuffer(), out.getDataLen());
+}
+
 class FlatRoad : public testing::Test {
  protected:
   static void SetUpTestSuite() { conv_test::directoryUrl(); }
@@ -86,15 +97,77 @@ TEST_F(FlatRoad, WritesTheBytesOfTheDomRoad) {
   }
 }
 
+// Texts, packed and zoned decimals, integers and dates whose text is known
+// without making their values go straight from the bytes; every other
+// record is parsed, and every record gives the DOM road's bytes or error.
+TEST_F(FlatRoad, RecordsReadStraightToTextsWriteTheBytesOfTheDomRoad) {
+  const std::string int32Min("\x80\x00\x00\x00", 4);
+  const std::string minusOne("\xFF\xFF\xFF\xFF", 4);
+  const std::string zero("\x00\x00\x00\x00", 4);
+  // t (12), p (4 bytes), z (5), i (4), d (10), e (4)
+  const auto record = [](const std::string& t, const std::string& p, const std::string& z,
+                         const std::string& i, const std::string& d,
+                         const std::string& e) { return t + p + z + i + d + e; };
+  const std::string p = "\x12\x34\x56\x7C";
+  const std::string i("\x00\x01\xE2\x40", 4);
+  const struct {
+    std::string record;
+    bool direct;  // read straight to texts
+  } cases[] = {
+      {record(kEscapes, p, "00012", i, "2026-12-17", "ab  "), true},
+      {record("\xE9t\xE9  tab\t \r ", "\x98\x76\x54\x3D", "99999", minusOne, "2024-02-29", "  ab"),
+       true},
+      {record("x           ", std::string("\x00\x00\x00\x0C", 4), "00000", zero, "1000-01-01",
+              "1234"),
+       true},
+      {record("x           ", std::string("\x00\x10\x00\x0D", 4), "10000", int32Min, "9999-12-31",
+              "e   "),
+       true},
+      {record("x           ", "\x12\x34\x56\x0C", "00010", i, "2026-12-17", "eeee"), true},
+      {record("            ", p, "00012", i, "2026-12-17", "    "), true},
+      // Dates off the plain form, digits that do not read, no XML text,
+      // records too short or too long.
+      {record(kEscapes, p, "00012", i, "0999-12-17", "ab  "), false},
+      {record(kEscapes, p, "00012", i, "2023-02-29", "ab  "), false},
+      {record(kEscapes, p, "00012", i, "2026-13-01", "ab  "), false},
+      {record(kEscapes, p, "00012", i, "2026/12/17", "ab  "), false},
+      {record(kEscapes, p, "0a012", i, "2026-12-17", "ab  "), false},
+      {record(kEscapes, p, "0001q", i, "2026-12-17", "ab  "), false},
+      {record(kEscapes, "\x12\x34\x5A\x7C", "00012", i, "2026-12-17", "ab  "), false},
+      {record("bad\x01text    ", p, "00012", i, "2026-12-17", "ab  "), false},
+      {record(kEscapes, p, "00012", i, "2026-12-17", "ab "), false},
+      {record(kEscapes, p, "00012", i, "2026-12-17", "ab  x"), false},
+  };
+  for (const char16_t* map :
+       {u"flatFields", u"flatShuffled", u"flatNested", u"flatTo16", u"flatCopy"}) {
+    EXPECT_EQ(compiled(map).getFlatReason(), "");
+    for (size_t at = 0; at < std::size(cases); ++at) {
+      const auto& c = cases[at];
+      const std::string dom = roadOutput(map, c.record, false);
+      const std::optional<std::string> direct = directOutput(map, c.record);
+      EXPECT_EQ(direct.has_value(), c.direct) << "case " << at;
+      if (direct) EXPECT_EQ(*direct, dom) << "case " << at;
+      EXPECT_EQ(roadOutput(map, c.record, true), dom) << "case " << at;
+    }
+  }
+  // The KINDS record holds a group: its maps are flat but parse the record.
+  EXPECT_FALSE(directOutput(u"kindsFields", kindsRecord(kEscapes)).has_value());
+}
+
 TEST_F(FlatRoad, RunStorageKeptByTheThreadStaysBounded) {
-  const std::string record = kindsRecord(kEscapes);
-  const std::string first = flatOutput(u"kindsFields", record).value_or("(DOM road)");
-  const size_t kept = ZemFlatPlan::threadKeptBytes();
-  EXPECT_GT(kept, 0u);
-  EXPECT_LE(kept, 256u * 1024);
-  for (int round = 0; round < 300; ++round) {
-    ASSERT_EQ(flatOutput(u"kindsFields", record).value_or("(DOM road)"), first) << round;
-    ASSERT_EQ(ZemFlatPlan::threadKeptBytes(), kept) << round;
+  // A parsed record, and one read straight to its texts.
+  const auto parsed = [] { return flatOutput(u"kindsFields", kindsRecord(kEscapes)); };
+  const auto direct = [] { return directOutput(u"flatFields", flatRecord(kEscapes)); };
+  for (const auto& run : {std::function<std::optional<std::string>()>(parsed),
+                          std::function<std::optional<std::string>()>(direct)}) {
+    const std::string first = run().value_or("(DOM road)");
+    const size_t kept = ZemFlatPlan::threadKeptBytes();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LE(kept, 256u * 1024);
+    for (int round = 0; round < 300; ++round) {
+      ASSERT_EQ(run().value_or("(DOM road)"), first) << round;
+      ASSERT_EQ(ZemFlatPlan::threadKeptBytes(), kept) << round;
+    }
   }
 }
 

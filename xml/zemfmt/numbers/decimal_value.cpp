@@ -3,14 +3,12 @@
 #include "zemfmt/decimal_value.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "vobutil/rc.h"
 #include "zemdata/number_values.h"
 
 namespace {
-
-// "-", the integer digits, "." and the fraction digits of the longest field.
-constexpr size_t kMaxText = 2 * ZemCblDecimal::MAX_DIGITS + 4;
 
 // The canonical text of the digits (leading and trailing zeros dropped, a
 // zero unsigned), as the number classes hold it; tells whether it has a
@@ -50,33 +48,37 @@ size_t canonicalText(const ZemCblDecimal& decimal, const char* digits, bool nega
 
 }  // namespace
 
-ZemDcRef<ZemDcValue> zemDecimalValueDirect(const ZemCblDecimal& decimal, ZemDcTypeId type,
-                                           const VobFastHeapRef& heap, const char* bytes,
-                                           uint32_t count) {
-  if (type != ZEMDC_DECIMAL && type != ZEMDC_BIGINTEGER) return ZemDcRef<ZemDcValue>();
+size_t zemDecimalText(const ZemCblDecimal& decimal, ZemDcTypeId type, const char* bytes,
+                      uint32_t count, char16_t* text) {
+  if (type != ZEMDC_DECIMAL && type != ZEMDC_BIGINTEGER) return 0;
   char digits[ZemCblDecimal::MAX_DIGITS];
   bool negative = false;
-  if (decimal.readDigits(std::string_view(bytes, count), digits, negative).isError())
-    return ZemDcRef<ZemDcValue>();
-  char16_t text[kMaxText + 2];
+  if (decimal.readDigits(std::string_view(bytes, count), digits, negative).isError()) return 0;
   bool fraction = false;
   size_t length = canonicalText(decimal, digits, negative, text, fraction);
-  // The values keep a copy of their text on the general heap, which a text
-  // made there already is.
-  VobNullRc made;
-  if (type == ZEMDC_BIGINTEGER) {
-    // A big integer rounds a fraction away; that road decides it.
-    if (fraction) return ZemDcRef<ZemDcValue>();
-    return ZemDcRef<ZemDcValue>(zemDcCreate<ZemDcBigInteger>(
-        heap, made, VobUniString(text, static_cast<uint32_t>(length)), true));
-  }
+  // A big integer rounds a fraction away; that road decides it.
+  if (type == ZEMDC_BIGINTEGER) return fraction ? 0 : length;
   // A decimal's whole number other than zero shows its point.
   if (!fraction && !(length == 1 && text[0] == u'0')) {
     text[length++] = u'.';
     text[length++] = u'0';
   }
-  return ZemDcRef<ZemDcValue>(zemDcCreate<ZemDcDecimal>(
-      heap, made, VobUniString(text, static_cast<uint32_t>(length)), true));
+  return length;
+}
+
+ZemDcRef<ZemDcValue> zemDecimalValueDirect(const ZemCblDecimal& decimal, ZemDcTypeId type,
+                                           const VobFastHeapRef& heap, const char* bytes,
+                                           uint32_t count) {
+  char16_t text[kZemDecimalTextRoom];
+  const size_t length = zemDecimalText(decimal, type, bytes, count, text);
+  if (length == 0) return ZemDcRef<ZemDcValue>();
+  // The values keep a copy of their text on the general heap, which a text
+  // made there already is.
+  VobNullRc made;
+  VobUniString held(text, static_cast<uint32_t>(length));
+  if (type == ZEMDC_BIGINTEGER)
+    return ZemDcRef<ZemDcValue>(zemDcCreate<ZemDcBigInteger>(heap, made, std::move(held), true));
+  return ZemDcRef<ZemDcValue>(zemDcCreate<ZemDcDecimal>(heap, made, std::move(held), true));
 }
 
 ZemDcRef<ZemDcValue> zemDecimalValueByText(const ZemCblDecimal& decimal, ZemDcTypeId type,

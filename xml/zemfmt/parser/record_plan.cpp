@@ -1,5 +1,7 @@
 #include "zemfmt/record_plan.h"
 
+#include <algorithm>
+
 #include "vobmf/group_def.h"
 #include "vobmf/number_def.h"
 #include "vobmf/primitive_def.h"
@@ -11,6 +13,7 @@
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_datetime.h"
 #include "zemfmt/raw_field.h"
+#include "zemfmt/raw_field_type.h"
 #include "zemfmt/raw_group.h"
 #include "zemfmt/raw_number.h"
 #include "zemfmt/raw_primitive.h"
@@ -46,13 +49,6 @@ std::optional<ZemCblDecimal> validDecimal(const VobNumberDefImpl& def, bool ebcd
   return decimal;
 }
 
-// The text of a field without its pads.
-template <typename Step>
-std::u16string_view keptText(const std::u16string& units, const Step& step) {
-  if (!step.pad) return units;
-  return ZemTextHelper::stripPads(units, step.justify, *step.pad);
-}
-
 }  // namespace
 
 std::unique_ptr<const ZemRecordPlan> ZemRecordPlan::make(const VobDataDef& def) {
@@ -78,6 +74,21 @@ std::unique_ptr<const ZemRecordPlan> ZemRecordPlan::make(const VobDataDef& def) 
     if (!step->type) return nullptr;
     plan->steps_.push_back(*step);
   }
+  plan->readsTexts_ = std::all_of(plan->steps_.begin(), plan->steps_.end(), [](const Step& step) {
+    const ZemDcTypeId type = step.type->getValueTypeId();
+    switch (step.kind) {
+      case Kind::TEXT:
+        return type == ZEMDC_STRING;
+      case Kind::BINARY_NUMBER:
+        return step.presentation == N::INT32 && type == ZEMDC_INT32;
+      case Kind::DECIMAL:
+        return type == ZEMDC_DECIMAL || type == ZEMDC_BIGINTEGER;
+      case Kind::DATE_TIME:
+        return step.plainDate && type == ZEMDC_DATE;
+      default:
+        return false;
+    }
+  });
   return plan;
 }
 
@@ -119,8 +130,11 @@ std::optional<ZemRecordPlan::Step> ZemRecordPlan::stepOf(const VobDataDef& def) 
     }
     case P::TYPE_DATETIME: {
       if (binary || !width.isOrdinary()) return step;
-      step.format = zemDateTimeFormatOf(static_cast<const VobDateTimeDefImpl&>(impl));
+      const auto& dateTime = static_cast<const VobDateTimeDefImpl&>(impl);
+      step.format = zemDateTimeFormatOf(dateTime);
       if (!step.format) return step;
+      step.plainDate = dateTime.textPresentation().hasValue() &&
+                       dateTime.textPresentation().value() == u"YYYY-MM-DD";
       step.kind = Kind::DATE_TIME;
       readsWithin(width, step);
       step.justify = impl.justify().value();
@@ -136,6 +150,11 @@ void ZemRecordPlan::readsWithin(const VobRange& width, Step& step) {
   step.minimum = width.lbound() > 0 ? static_cast<uint32_t>(width.lbound()) : 0;
   step.maximum = width.isUnbounded() || width.ubound() < 0 ? ZemReader::NO_MAXIMUM
                                                            : static_cast<uint32_t>(width.ubound());
+}
+
+std::u16string_view ZemRecordPlan::keptText(const std::u16string& units, const Step& step) {
+  if (!step.pad) return units;
+  return ZemTextHelper::stripPads(units, step.justify, *step.pad);
 }
 
 std::vector<ZemRecordPlan::Kind> ZemRecordPlan::kinds() const {

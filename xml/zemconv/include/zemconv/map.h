@@ -51,6 +51,11 @@ class ZEMCONV_EXPORT ZemMap {
   // when the map is not flat or the run needs the DOM road.
   bool convertFlat(const ZemDcObjectRef& source, const VobFastHeapRef& heap,
                    ZemDataBuffer& output) const;
+  // The same from the source record's bytes, without parsing them into a
+  // tree where the record's texts read straight (see flat_plan.h); false,
+  // with nothing written, when the record must be parsed first.
+  bool convertRecordFlat(const ZemDataBuffer& input, const VobFastHeapRef& heap,
+                         ZemDataBuffer& output) const;
   // Empty for a flat map, else why it takes the DOM road.
   const std::string& getFlatReason() const;
 

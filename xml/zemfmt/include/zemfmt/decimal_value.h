@@ -5,6 +5,7 @@
 // fraction a big integer cannot hold, bytes that do not read (it words the
 // error).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,16 @@
 #include "zemdata/value.h"
 #include "zemmdr_export.h"
 #include "zemutil/cbl_decimal.h"
+
+// Room for the longest canonical text: "-", the integer digits, "." and
+// the fraction digits of the longest field, and a point and zero added.
+inline constexpr size_t kZemDecimalTextRoom = 2 * ZemCblDecimal::MAX_DIGITS + 6;
+
+// The canonical text (kZemDecimalTextRoom units at most) that the Decimal
+// or BigInteger of the bytes holds, written to `text`; 0 where the road
+// through text must decide. The descriptor is validated.
+ZEMMDR_EXPORT size_t zemDecimalText(const ZemCblDecimal& decimal, ZemDcTypeId type,
+                                    const char* bytes, uint32_t count, char16_t* text);
 
 // The value of the bytes as a Decimal or BigInteger on the heap, or null
 // where the road through text must decide. The descriptor is validated.

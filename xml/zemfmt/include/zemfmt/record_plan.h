@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vobmf/data_def.h"
@@ -25,6 +28,7 @@
 #include "zemutil/encoding.h"
 
 class VobRange;
+class ZemDataBuffer;
 class ZemDateTimeFormat;
 class ZemDcRawField;
 class ZemDcRawFieldType;
@@ -44,8 +48,24 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   bool parse(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree,
              const ZemEncoding* encoding) const;
 
+  // The texts the fields' values take as XML text, one span of `units`
+  // per item in order.
+  struct Texts {
+    std::u16string units;
+    std::vector<std::pair<uint32_t, uint32_t>> spans;  // from, length
+  };
+  // Whether readTexts can take records of the definition at all: every
+  // item a text, a decimal, a 32-bit integer or a "YYYY-MM-DD" date.
+  bool readsTexts() const { return readsTexts_; }
+  // Reads the texts straight from a record in the definition's default
+  // encoding, without a tree; false (texts cut short) where a value must
+  // be made to know its text (an empty or no XML text, a date off the
+  // plain form, a number the direct road leaves) or the parse would not
+  // take the record whole: the caller then parses it.
+  bool readTexts(const ZemDataBuffer& input, const VobFastHeapRef& heap, Texts& texts) const;
+
   enum class Kind : uint8_t { TEXT, BINARY_NUMBER, DECIMAL, DATE_TIME, VISIT };
-  // The kinds of the steps in item order (for tests).
+  // The kinds of the steps in item order.
   std::vector<Kind> kinds() const;
 
  private:
@@ -68,17 +88,27 @@ class ZEMMDR_EXPORT ZemRecordPlan {
     // DECIMAL: the validated descriptors of an ASCII and an EBCDIC record.
     ZemCblDecimal ascii;
     ZemCblDecimal ebcdic;
-    // DATE_TIME (with the justification and pad): the compiled pattern.
+    // DATE_TIME (with the justification and pad): the compiled pattern,
+    // and whether it is "YYYY-MM-DD", whose values are their own text.
     std::shared_ptr<const ZemDateTimeFormat> format;
+    bool plainDate = false;
   };
 
   ZemRecordPlan() = default;
   static std::optional<Step> stepOf(const VobDataDef& def);
   static void readsWithin(const VobRange& width, Step& step);
+  // The text of a field without its pads.
+  static std::u16string_view keptText(const std::u16string& units, const Step& step);
   bool readAll(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree) const;
+  // The parse's context and reader, and what reading one field's text
+  // needs, kept for the next field.
+  struct Scratch;
+  // Appends the text of one step's field; false where readTexts gives up.
+  bool readText(const Step& step, Scratch& scratch, std::u16string& units) const;
 
   // The definition the steps were resolved from; a tree of another is not
   // read.
   const VobDataDef* root_ = nullptr;
   std::vector<Step> steps_;
+  bool readsTexts_ = false;
 };
