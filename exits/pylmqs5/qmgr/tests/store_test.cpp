@@ -76,6 +76,37 @@ class QmgrStoreTest : public QmgrFolderTest {
     request.unit = unit;
     return request;
   }
+  // A child process that opens the queue manager on its own, gets the
+  // request in unit 1 (and puts a response in it when asked), and waits
+  // there to be killed. Returns once the child holds the request.
+  pid_t childHoldingTheRequest(bool alsoPuts) {
+    int ready[2];
+    EXPECT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    EXPECT_GE(child, 0);
+    if (child == 0) {
+      QueueManager own(folder_, "QM");
+      GetRequest request;
+      char buffer[64];
+      request.queue = "Q";
+      request.unit = 1;
+      request.buffer = buffer;
+      request.bufferSize = sizeof buffer;
+      MessageRecord got;
+      MessageRecord response = message("response");
+      const bool ok = own.get(request, got) == Outcome::Done &&
+                      (!alsoPuts || own.put("Q", response, 1) == Outcome::Done);
+      (void)!write(ready[1], ok ? "y" : "n", 1);
+      pause();
+      _exit(0);
+    }
+    char answer = 0;
+    EXPECT_EQ(read(ready[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+    close(ready[0]);
+    close(ready[1]);
+    return child;
+  }
   GetRequest mode(GetMode m) {
     GetRequest request;
     request.mode = m;
@@ -227,35 +258,10 @@ TEST_F(QmgrStoreTest, ACommitWhosePutsQueueWasDeletedFailsAndWritesNothing) {
 // A process killed inside a unit of work: the next opener backs it out.
 TEST_F(QmgrStoreTest, ADeadOwnersUnitIsBackedOutByTheNextOpener) {
   put("request");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    QueueManager own(folder_, "QM");
-    GetRequest request;
-    char buffer[64];
-    request.queue = "Q";
-    request.unit = 1;
-    request.buffer = buffer;
-    request.bufferSize = sizeof buffer;
-    MessageRecord got;
-    MessageRecord response = message("response");
-    const bool ok =
-        own.get(request, got) == Outcome::Done && own.put("Q", response, 1) == Outcome::Done;
-    (void)!write(ready[1], ok ? "y" : "n", 1);
-    pause();
-    _exit(0);
-  }
-  char answer = 0;
-  ASSERT_EQ(read(ready[0], &answer, 1), 1);
-  EXPECT_EQ(answer, 'y');
+  const pid_t child = childHoldingTheRequest(true);
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");  // taken, not committed
   kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(ready[0]);
-  close(ready[1]);
+  waitpid(child, nullptr, 0);
 
   QueueManager opener(folder_, "QM");
   EXPECT_EQ(opener.recoverDeadOwners(), 1);  // the put of its unit was never written
@@ -305,29 +311,7 @@ TEST_F(QmgrStoreTest, ADeadCreatorsDynamicQueueIsDropped) {
 // of the queue manager.
 TEST_F(QmgrStoreTest, AWaitingGetNoticesADeadOwner) {
   put("request");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    QueueManager own(folder_, "QM");
-    GetRequest request;
-    char buffer[64];
-    request.queue = "Q";
-    request.unit = 1;
-    request.buffer = buffer;
-    request.bufferSize = sizeof buffer;
-    MessageRecord got;
-    const bool ok = own.get(request, got) == Outcome::Done;
-    (void)!write(ready[1], ok ? "y" : "n", 1);
-    pause();
-    _exit(0);
-  }
-  char answer = 0;
-  ASSERT_EQ(read(ready[0], &answer, 1), 1);
-  EXPECT_EQ(answer, 'y');
-  close(ready[0]);
-  close(ready[1]);
+  const pid_t child = childHoldingTheRequest(false);
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");  // this instance is open already
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
