@@ -7,7 +7,11 @@
 // 63 take a flat fixed record (text, binary and decimal numbers, dates, a
 // listed text), whose format has a parse plan: read with and without a
 // debug stream (the general walk and the plan), it must give the same
-// bytes back or the same error.
+// bytes back or the same error. Choices 56 to 59 take a flat record whose
+// fields read straight to their texts (a padded text, a 32-bit integer,
+// packed and zoned decimals, a "YYYY-MM-DD" date): where that direct read
+// takes a record, the parse must take it too and give each field a value
+// of that same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,8 +25,11 @@
 #include "vobmf/group_def.h"
 #include "vobmf/number_def.h"
 #include "vobmf/primitive_def.h"
+#include "zemdata/interfaces.h"
+#include "zemdata/string_value.h"
 #include "zemfmt/format_handling.h"
 #include "zemfmt/raw_error.h"
+#include "zemfmt/record_plan.h"
 #include "zemutil/data_buffer.h"
 
 namespace {
@@ -163,6 +170,33 @@ struct Fixtures {
     flat = ZemCachedFmtPtr(new ZemCachedFmt(*vobPtrCast<VobDataDef>(record.getPeer())));
   }
 
+  // A fixed record of the fields whose texts are read without a tree.
+  void addTexts() {
+    using G = VobGroupDefScope;
+    auto& record = group(u":fuzz:Texts", G::FIXED_WIDTH, G::ORDERED);
+    auto& name = text(u":fuzz:label", VobRange(5));
+    name.setPad(literal(u" "));
+    item(record, name, u"label");
+    auto& whole = make<VobNumberDefImpl>(u":fuzz:whole");
+    whole.setBinaryPresentation(
+        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::INT32));
+    item(record, whole, u"whole");
+    auto& packed = make<VobNumberDefImpl>(u":fuzz:packed");
+    packed.setBinaryPresentation(
+        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::PACKED_DECIMAL));
+    packed.setNumberOfDigits(7);
+    packed.setPointLocation(2);
+    item(record, packed, u"packed");
+    auto& zoned = make<VobNumberDefImpl>(u":fuzz:zoned");
+    zoned.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
+    zoned.setNumberOfDigits(5);
+    zoned.setPointLocation(1);
+    item(record, zoned, u"zoned");
+    item(record, date(u":fuzz:when", u"YYYY-MM-DD", VobRange(10)), u"when");
+    texts = ZemCachedFmtPtr(new ZemCachedFmt(*vobPtrCast<VobDataDef>(record.getPeer())));
+    if (!texts->getPlan() || !texts->getPlan()->readsTexts()) abort();
+  }
+
   void add(VobDataDefImpl& impl) {
     formats.emplace_back(new ZemCachedFmt(*vobPtrCast<VobDataDef>(impl.getPeer())));
   }
@@ -224,9 +258,11 @@ struct Fixtures {
     add(ebcdic);
     addGroups();
     addFlat();
+    addTexts();
   }
 
   ZemCachedFmtPtr flat;
+  ZemCachedFmtPtr texts;
 };
 
 ZemDcRef<ZemDcRawField> parseOnce(const ZemCachedFmtPtr& format, const std::string& message,
@@ -250,13 +286,58 @@ std::string outcomeOf(const ZemCachedFmtPtr& format, const std::string& message,
   }
 }
 
+std::string utf8(std::u16string_view units) {
+  std::string out;
+  for (const char16_t unit : units) out += unit < 0x80 ? static_cast<char>(unit) : '?';
+  return out;
+}
+
+// Texts read straight from the record match the values the parse makes.
+void checkTexts(const ZemCachedFmtPtr& format, const std::string& message) {
+  ZemDataBuffer input(const_cast<char*>(message.data()), static_cast<uint32_t>(message.size()));
+  ZemRecordPlan::Texts texts;
+  if (!format->getPlan()->readTexts(input, VobFastHeapRef(), texts)) return;
+  ZemDcRef<ZemDcRawField> tree;
+  try {
+    tree = parseOnce(format, message, ZemEncoding(), nullptr);
+  } catch (const VobError& error) {
+    if (getenv("ZEM_FUZZ_TRACE")) fprintf(stderr, "read, but %s\n", error.getErrorMessage());
+    abort();
+  }
+  VobRc rc;
+  const ZemDcObjectRef record = tree->getObjectOfType(rc, ZEMDC_RAWGROUP, 0, VobFastHeapRef());
+  auto* group = record ? static_cast<ZemDcGroup*>(record->cast(ZEMDC_GROUP)) : nullptr;
+  if (rc.isError() || group == nullptr) abort();
+  for (uint32_t i = 0; i < texts.spans.size(); ++i) {
+    const auto [from, length] = texts.spans[i];
+    const std::u16string_view read(texts.units.data() + from, length);
+    const ZemDcObjectRef value(group->getFieldAt(rc, i, 0));
+    const ZemDcObjectRef text = value && value.hasValue()
+                                    ? value->getObjectOfType(rc, ZEMDC_STRING, 0, VobFastHeapRef())
+                                    : ZemDcObjectRef();
+    auto* string = text ? static_cast<ZemDcString*>(text->cast(ZEMDC_STRING)) : nullptr;
+    const std::u16string parsed = string ? string->getString().toUString() : u"";
+    if (rc.isError() || read != parsed) {
+      if (getenv("ZEM_FUZZ_TRACE"))
+        fprintf(stderr, "field %u: read [%s], parsed [%s]\n", i, utf8(read).c_str(),
+                utf8(parsed).c_str());
+      abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Fixtures fixtures;
   if (size < 1) return 0;
   const ZemEncoding encoding = (data[0] & 0x40) ? ZemEncoding("UTF-16LE") : ZemEncoding();
-  if ((data[0] & 0x3F) >= 60) {
+  const int choice = data[0] & 0x3F;
+  if (choice >= 56 && choice < 60) {
+    checkTexts(fixtures.texts, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    return 0;
+  }
+  if (choice >= 60) {
     const std::string message(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::ostringstream log;
     const std::string planned = outcomeOf(fixtures.flat, message, encoding, nullptr);
