@@ -250,8 +250,8 @@ class ZemFlatPlanBuilder {
       if (earlier.info == step.info) step.handler = earlier.handler;
     if (step.handler == plan_.handlers_) ++plan_.handlers_;
     step.unknown = target->canCast(ZEMDC_XMLELEMUNKNOWN);
-    step.plainString =
-        typeid(contentOf(leaf->getTypeHandler())) == typeid(ZemDcXmlStringTypeHandler);
+    const auto& handler = contentOf(leaf->getTypeHandler());
+    step.plainString = typeid(handler) == typeid(ZemDcXmlStringTypeHandler);
     plan_.elements_[index].assigned = true;
     plan_.steps_.push_back(std::move(step));
     plan_.handlerOptions_ = doc_->getBinOption(plan_.setOptions_ | ZemDcOptions::IN_SET,
