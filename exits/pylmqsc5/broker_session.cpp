@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -23,6 +24,8 @@ constexpr uint16_t kUnitChannel = 1;
 constexpr uint16_t kConfirmChannel = 2;
 constexpr uint16_t kAdminChannel = 3;
 constexpr uint16_t kReplyChannel = 4;
+// The channels above the exit's own: marks a decoding on any channel.
+constexpr uint16_t kAnyChannel = 31;
 constexpr int kFrameMax = 131072;
 // A queue that one connection reads holds unselected messages in the exit;
 // beyond this many the selection fails rather than grow without bound.
@@ -31,14 +34,19 @@ constexpr size_t kHeldLimit = 1000;
 constexpr int kRpcTimeoutSeconds = 60;
 // The broker's own largest message (its default max_message_size).
 constexpr uint64_t kMaxBodyBytes = 128u << 20;
+// The room of a body handed out is kept for the next up to this size.
+constexpr size_t kKeptBodyBytes = size_t{1} << 20;
 
 amqp_bytes_t bytesOf(const std::string& text) {
   return amqp_bytes_t{text.size(), const_cast<char*>(text.data())};
 }
 
-std::string textOf(amqp_bytes_t bytes) {
-  return bytes.bytes ? std::string(static_cast<const char*>(bytes.bytes), bytes.len) : "";
+std::string_view viewOf(amqp_bytes_t bytes) {
+  return bytes.bytes ? std::string_view(static_cast<const char*>(bytes.bytes), bytes.len)
+                     : std::string_view();
 }
+
+std::string textOf(amqp_bytes_t bytes) { return std::string(viewOf(bytes)); }
 
 // The return code of a refusal by the broker.
 uint32_t codeOfRefusal(uint16_t replyCode) {
@@ -144,6 +152,7 @@ void BrokerSession::connect() {
     conn_ = nullptr;
     throw BrokerError(code, text);
   }
+  decodedOn(kAnyChannel);
   const timeval rpcLimit{kRpcTimeoutSeconds, 0};
   amqp_set_rpc_timeout(conn_, &rpcLimit);
   writer_.attach(amqp_socket_get_sockfd(socket), static_cast<size_t>(amqp_get_frame_max(conn_)));
@@ -175,6 +184,7 @@ void BrokerSession::openChannel(uint16_t channel) {
 }
 
 void BrokerSession::check(amqp_rpc_reply_t reply, uint16_t channel, const std::string& what) {
+  decodedOn(kAnyChannel);
   if (reply.reply_type == AMQP_RESPONSE_NORMAL) return;
   if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
       reply.reply.id == AMQP_CHANNEL_CLOSE_METHOD) {
@@ -220,6 +230,7 @@ void BrokerSession::channelClosed(uint16_t channel, uint16_t, const std::string&
 void BrokerSession::lost(const std::string& why) {
   if (conn_) amqp_destroy_connection(conn_);
   conn_ = nullptr;
+  decoded_ = 0;
   writer_.attach(-1, 0);  // its descriptor may soon name another file
   resetState();
   throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE,
@@ -350,11 +361,10 @@ void BrokerSession::giveBack(const Delivery& delivery) {
 Outcome BrokerSession::put(uint32_t handle, const MessageRecord& message, bool inUnit) {
   Route& route = routeOf(handle);
   ensureDeclared(route);
-  const OutgoingProperties properties(message);
   const amqp_bytes_t body{message.data.size(), const_cast<uint8_t*>(message.data.data())};
   const uint16_t channel = inUnit ? kUnitChannel : kConfirmChannel;
   if (!inUnit) returned_ = false;
-  if (!writer_.publish(channel, bytesOf(route.target.queue), true, *properties.get(), body))
+  if (!writer_.publish(channel, bytesOf(route.target.queue), true, message, body))
     throw BrokerError(PYLRC_TRANSPORT_FAILURE,
                       "The message's properties do not fit in a frame of the broker");
   if (inUnit) {
@@ -381,11 +391,25 @@ void BrokerSession::flushFrames() {
   if (!writer_.flush()) lost("while sending to it");
 }
 
+void BrokerSession::decodedOn(uint16_t channel) {
+  decoded_ |= channel < kAnyChannel ? uint32_t{1} << channel : uint32_t{1} << kAnyChannel;
+}
+
 void BrokerSession::releaseDecoded() {
   // rabbitmq-c decodes every frame into its channel's pool and frees
   // nothing until asked: a long-running connection would grow by each
   // message it reads. Nothing decoded is kept across a wait or a send.
-  if (conn_) amqp_maybe_release_buffers(conn_);
+  // Only the pools that took frames since are recycled: looking up every
+  // channel's pool at each wait cost more than the frames. A frame that
+  // rabbitmq-c still holds keeps its pool; it is marked again when read.
+  if (!conn_ || decoded_ == 0 || !amqp_release_buffers_ok(conn_)) return;
+  if (decoded_ >> kAnyChannel) {
+    amqp_maybe_release_buffers(conn_);
+  } else {
+    for (uint16_t channel = 0; channel < kAnyChannel; ++channel)
+      if (decoded_ >> channel & 1) amqp_maybe_release_buffers_on_channel(conn_, channel);
+  }
+  decoded_ = 0;
 }
 
 bool BrokerSession::readable(const timeval* timeout) {
@@ -403,13 +427,16 @@ bool BrokerSession::readable(const timeval* timeout) {
 }
 
 bool BrokerSession::pumpFrame(const timeval* timeout) {
-  if (!timeout || timeout->tv_sec != 0 || timeout->tv_usec != 0) flushFrames();
-  releaseDecoded();
+  if (!timeout || timeout->tv_sec != 0 || timeout->tv_usec != 0)
+    flushFrames();
+  else
+    releaseDecoded();
   if (!readable(timeout)) return false;
   amqp_frame_t frame{};
   const int status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
   if (status == AMQP_STATUS_TIMEOUT) return false;
   if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
+  decodedOn(frame.channel);
   handleFrame(frame);
   return true;
 }
@@ -442,7 +469,7 @@ void BrokerSession::handleFrame(const amqp_frame_t& frame) {
     case AMQP_BASIC_CANCEL_METHOD: {
       // The broker ends a consumer when its queue is deleted.
       const auto* cancel = static_cast<amqp_basic_cancel_t*>(decoded);
-      auto consumer = consumers_.find(textOf(cancel->consumer_tag));
+      auto consumer = consumers_.find(viewOf(cancel->consumer_tag));
       if (consumer != consumers_.end()) {
         if (auto route = routes_.find(consumer->second); route != routes_.end()) {
           route->second.cancelledByBroker = true;
@@ -492,6 +519,7 @@ amqp_frame_t BrokerSession::nextContentFrame(uint16_t channel, uint8_t type) {
                            : amqp_simple_wait_frame_noblock(conn_, &frame, &left);
     if (status == AMQP_STATUS_TIMEOUT) lost("the broker did not send the rest of a message");
     if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
+    decodedOn(frame.channel);
     if (frame.channel == channel && frame.frame_type == type) return frame;
     if (frame.channel == channel || frame.frame_type == AMQP_FRAME_HEADER ||
         frame.frame_type == AMQP_FRAME_BODY)
@@ -518,6 +546,8 @@ Delivery BrokerSession::readDelivery(uint16_t channel, uint64_t tag, bool redeli
       *static_cast<const amqp_basic_properties_t*>(header.payload.properties.decoded));
   delivery.message = std::move(properties.header);
   std::vector<uint8_t>& data = delivery.message.data;
+  data = std::move(spareBody_);
+  data.clear();
   data.reserve(size);
   while (data.size() < size) {
     const amqp_bytes_t part = nextContentFrame(channel, AMQP_FRAME_BODY).payload.body_fragment;
@@ -533,9 +563,13 @@ Delivery BrokerSession::readDelivery(uint16_t channel, uint64_t tag, bool redeli
 }
 
 void BrokerSession::takeDelivery(uint16_t channel, const amqp_basic_deliver_t& deliver) {
-  const std::string consumerTag = textOf(deliver.consumer_tag);
+  // Copied at once: a frame of another channel handled while the message
+  // is read may release it. A short string: at most 255 bytes.
+  std::array<char, UINT8_MAX> tag;
+  const size_t tagLength = std::min(deliver.consumer_tag.len, tag.size());
+  if (tagLength) std::memcpy(tag.data(), deliver.consumer_tag.bytes, tagLength);
   Delivery delivery = readDelivery(channel, deliver.delivery_tag, deliver.redelivered);
-  auto consumer = consumers_.find(consumerTag);
+  auto consumer = consumers_.find(std::string_view(tag.data(), tagLength));
   auto route = consumer == consumers_.end() ? routes_.end() : routes_.find(consumer->second);
   if (route == routes_.end())
     giveBack(delivery);
@@ -547,6 +581,7 @@ void BrokerSession::takeReturn(uint16_t channel) {
   amqp_message_t message{};
   const amqp_rpc_reply_t read = amqp_read_message(conn_, channel, &message, 0);
   amqp_destroy_message(&message);
+  decodedOn(channel);
   if (read.reply_type != AMQP_RESPONSE_NORMAL) lost("while reading a returned message");
   if (channel == kConfirmChannel) {
     returned_ = true;
@@ -687,15 +722,22 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
     std::deque<Delivery>::iterator it;
     if (findHeld(route, request.selection, it)) {
       length = static_cast<uint32_t>(it->message.data.size());
-      // The header without a copy of the body, which goes to the buffer.
-      std::vector<uint8_t> body = std::move(it->message.data);
-      found = it->message;
-      it->message.data = std::move(body);
-      found.expiry = remainingExpiry(it->message, osl::wallClockMillis());
-      if (length > request.bufferSize) return Outcome::TooSmall;
-      if (length) std::memcpy(request.buffer, it->message.data.data(), length);
-      const Delivery taken = std::move(*it);
+      if (length > request.bufferSize) {
+        // The header without a copy of the body, which stays first in line.
+        std::vector<uint8_t> body = std::move(it->message.data);
+        found = it->message;
+        it->message.data = std::move(body);
+        found.expiry = remainingExpiry(found, osl::wallClockMillis());
+        return Outcome::TooSmall;
+      }
+      Delivery taken = std::move(*it);
       route.held.erase(it);
+      if (length) std::memcpy(request.buffer, taken.message.data.data(), length);
+      if (taken.message.data.capacity() <= kKeptBodyBytes)
+        spareBody_ = std::move(taken.message.data);
+      found = std::move(taken.message);
+      found.data.clear();
+      found.expiry = remainingExpiry(found, osl::wallClockMillis());
       // A shared queue's consumer stays for the reader's next get: starting
       // and cancelling one for every message costs the broker more than the
       // message. Its credit frees when the unit settles the get.

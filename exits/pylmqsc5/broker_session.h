@@ -128,6 +128,9 @@ class BrokerSession {
   void flushFrames();
   // Frees what rabbitmq-c decoded; nothing it decoded may be used after.
   void releaseDecoded();
+  // A frame of the channel was decoded (kAnyChannel: an RPC, whose
+  // waiting may have decoded frames of any channel).
+  void decodedOn(uint16_t channel);
   // false when nothing came in time (null: no limit).
   bool readable(const timeval* timeout);
   // Reads and handles one frame; false when none came in time (null: no
@@ -159,10 +162,16 @@ class BrokerSession {
   amqp_connection_state_t conn_ = nullptr;
   FrameWriter writer_;
   uint64_t epoch_ = 0;  // counts connections
+  // The channels whose pools hold decoded frames: bit n for channel n, the
+  // top bit for any channel.
+  uint32_t decoded_ = 0;
   std::map<uint32_t, Route> routes_;
-  std::map<std::string, uint32_t> consumers_;  // consumer tag -> route
+  std::map<std::string, uint32_t, std::less<>> consumers_;  // consumer tag -> route
   uint64_t nextConsumer_ = 0;
   std::map<uint16_t, uint16_t> channelPrefetch_;
+
+  // The room of the last body handed out, for the next delivery's.
+  std::vector<uint8_t> spareBody_;
 
   // The unit of work on channel 1.
   bool unitActive_ = false;

@@ -34,6 +34,8 @@ int32_t guarded(const PYLXCTL* ctl, int32_t position, Body body) {
 }
 
 int32_t answer(const PYLXCTL* ctl, Outcome outcome, const std::string& queue) {
+  // The text only for the failure that needs it: most calls succeed.
+  if (outcome == Outcome::Done) return 1;
   return exitcommon::answer(ctl, outcome, "Queue deleted [" + queue + "]");
 }
 

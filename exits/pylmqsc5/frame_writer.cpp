@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "big_endian.h"
+#include "message_properties.h"
+
 namespace mqsc {
 namespace {
 
@@ -19,21 +22,6 @@ constexpr size_t kHeaderFields = 12;  // class, weight, body size
 // A buffer grown by a large message is let go once it is sent.
 constexpr size_t kKeptBuffer = size_t{1} << 20;
 constexpr int kSendLimitMillis = 60000;
-
-void put16(uint8_t* at, uint16_t value) {
-  at[0] = static_cast<uint8_t>(value >> 8);
-  at[1] = static_cast<uint8_t>(value);
-}
-
-void put32(uint8_t* at, uint32_t value) {
-  put16(at, static_cast<uint16_t>(value >> 16));
-  put16(at + 2, static_cast<uint16_t>(value));
-}
-
-void put64(uint8_t* at, uint64_t value) {
-  put32(at, static_cast<uint32_t>(value >> 32));
-  put32(at + 4, static_cast<uint32_t>(value));
-}
 
 }  // namespace
 
@@ -68,7 +56,7 @@ bool FrameWriter::method(uint16_t channel, amqp_method_number_t id, void* decode
 }
 
 bool FrameWriter::publish(uint16_t channel, amqp_bytes_t routingKey, bool mandatory,
-                          const amqp_basic_properties_t& properties, amqp_bytes_t body) {
+                          const MessageRecord& message, amqp_bytes_t body) {
   const size_t start = used_;
   amqp_basic_publish_t publish{};
   publish.exchange = amqp_empty_bytes;
@@ -82,9 +70,7 @@ bool FrameWriter::publish(uint16_t channel, amqp_bytes_t routingKey, bool mandat
   put16(at, AMQP_BASIC_CLASS);
   put16(at + 2, 0);
   put64(at + 4, body.len);
-  const int length =
-      amqp_encode_properties(AMQP_BASIC_CLASS, const_cast<amqp_basic_properties_t*>(&properties),
-                             amqp_bytes_t{propertyRoom, at + kHeaderFields});
+  const int length = encodeProperties(message, amqp_bytes_t{propertyRoom, at + kHeaderFields});
   if (length < 0) {
     used_ = start;
     return false;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "message_record.h"
+
 namespace mqsc {
 
 class FrameWriter {
@@ -21,9 +23,10 @@ class FrameWriter {
 
   // Each returns false when the frame cannot be encoded (a field too long).
   bool method(uint16_t channel, amqp_method_number_t id, void* decoded);
-  // basic.publish to the default exchange, its properties and its body.
+  // basic.publish to the default exchange, the message's properties and
+  // the body.
   bool publish(uint16_t channel, amqp_bytes_t routingKey, bool mandatory,
-               const amqp_basic_properties_t& properties, amqp_bytes_t body);
+               const MessageRecord& message, amqp_bytes_t body);
 
   // Sends what waits; false when the socket failed or stayed full for the
   // send limit.

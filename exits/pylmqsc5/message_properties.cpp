@@ -1,47 +1,35 @@
 #include "message_properties.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 
+#include "big_endian.h"
+#include "property_writer.h"
+
 namespace mqsc {
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
 constexpr size_t kMaxNameText = 131;  // the records' 132-character fields
 constexpr size_t kMaxSubject = 500;   // the get record's result area
 
-amqp_bytes_t bytesOf(const std::string& text) {
-  return amqp_bytes_t{text.size(), const_cast<char*>(text.data())};
-}
+// Each character's value as a hex digit (0xFF: none).
+constexpr auto kHexValues = [] {
+  std::array<uint8_t, 256> values{};
+  values.fill(0xFF);
+  for (int c = 0; c < 10; ++c) values['0' + c] = static_cast<uint8_t>(c);
+  for (int c = 0; c < 6; ++c) {
+    values['A' + c] = static_cast<uint8_t>(10 + c);
+    values['a' + c] = static_cast<uint8_t>(10 + c);
+  }
+  return values;
+}();
 
 std::string_view viewOf(const amqp_bytes_t& bytes) {
   if (!bytes.bytes) return {};
   return {static_cast<const char*>(bytes.bytes), bytes.len};
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-amqp_table_entry_t integerEntry(const char* key, int64_t value) {
-  amqp_table_entry_t entry{};
-  entry.key = amqp_cstring_bytes(key);
-  entry.value.kind = AMQP_FIELD_KIND_I64;
-  entry.value.value.i64 = value;
-  return entry;
-}
-
-amqp_table_entry_t bytesEntry(const char* key, const std::string& value) {
-  amqp_table_entry_t entry{};
-  entry.key = amqp_cstring_bytes(key);
-  entry.value.kind = AMQP_FIELD_KIND_BYTES;
-  entry.value.value.bytes = bytesOf(value);
-  return entry;
 }
 
 // Any integer kind; false for other kinds.
@@ -86,6 +74,12 @@ bool textOf(const amqp_field_value_t& value, std::string_view& out) {
   return true;
 }
 
+// Decimal digits into `to`; their count.
+template <size_t N>
+size_t decimal(int64_t value, std::array<char, N>& to) {
+  return static_cast<size_t>(std::to_chars(to.data(), to.data() + N, value).ptr - to.data());
+}
+
 // A decimal text of at most 18 digits; false for anything else.
 bool decimalOf(std::string_view text, int64_t& out) {
   if (text.empty() || text.size() > 18) return false;
@@ -116,69 +110,58 @@ void takeHeader(std::string_view key, const amqp_field_value_t& value, Delivered
 
 }  // namespace
 
-std::string idText(const MessageId& id) {
-  std::string text(2 * kIdSize, '0');
-  for (size_t i = 0; i < kIdSize; ++i) {
-    text[2 * i] = kHex[id[i] >> 4];
-    text[2 * i + 1] = kHex[id[i] & 0xF];
-  }
-  return text;
-}
-
 MessageId idFromText(std::string_view text) {
   MessageId id{};
-  bool hex = text.size() == 2 * kIdSize;
-  for (size_t i = 0; hex && i < kIdSize; ++i) {
-    const int high = hexValue(text[2 * i]);
-    const int low = hexValue(text[2 * i + 1]);
-    hex = high >= 0 && low >= 0;
-    if (hex) id[i] = static_cast<uint8_t>(high << 4 | low);
-  }
-  if (!hex) {
+  if (text.size() == 2 * kIdSize) {
+    uint8_t invalid = 0;
+    for (size_t i = 0; i < kIdSize; ++i) {
+      const uint8_t high = kHexValues[static_cast<uint8_t>(text[2 * i])];
+      const uint8_t low = kHexValues[static_cast<uint8_t>(text[2 * i + 1])];
+      invalid |= high | low;
+      id[i] = static_cast<uint8_t>(high << 4 | low);
+    }
+    if (invalid <= 0xF) return id;
     id.fill(0);
-    std::memcpy(id.data(), text.data(), std::min(text.size(), kIdSize));
   }
+  std::memcpy(id.data(), text.data(), std::min(text.size(), kIdSize));
   return id;
 }
 
-OutgoingProperties::OutgoingProperties(const MessageRecord& m)
-    : messageId_(idText(m.msgId)), correlationId_(isZero(m.correlId) ? "" : idText(m.correlId)) {
-  amqp_basic_properties_t& p = properties_;
-  p._flags = AMQP_BASIC_MESSAGE_ID_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG | AMQP_BASIC_PRIORITY_FLAG |
-             AMQP_BASIC_TIMESTAMP_FLAG | AMQP_BASIC_HEADERS_FLAG;
-  p.message_id = bytesOf(messageId_);
-  p.delivery_mode = m.persistence == 1 ? 2 : 1;
-  p.priority = static_cast<uint8_t>(std::clamp(m.priority, 0, 9));
-  p.timestamp = static_cast<uint64_t>(std::max<int64_t>(0, m.putMillis / 1000));
-  if (!correlationId_.empty()) {
-    p._flags |= AMQP_BASIC_CORRELATION_ID_FLAG;
-    p.correlation_id = bytesOf(correlationId_);
-  }
-  if (m.msgType != 0) {
-    type_ = std::to_string(m.msgType);
-    p._flags |= AMQP_BASIC_TYPE_FLAG;
-    p.type = bytesOf(type_);
-  }
-  if (!m.replyTo.empty()) {
-    p._flags |= AMQP_BASIC_REPLY_TO_FLAG;
-    p.reply_to = bytesOf(m.replyTo);
-  }
-  if (m.expiry > 0) {
-    expiration_ = std::to_string(int64_t{m.expiry} * 100);
-    p._flags |= AMQP_BASIC_EXPIRATION_FLAG;
-    p.expiration = bytesOf(expiration_);
-  }
-  int count = 0;
-  headers_[count++] = integerEntry("pyl-format", m.format);
-  headers_[count++] = integerEntry("pyl-expiry", m.expiry);
-  headers_[count++] = integerEntry("pyl-put-ms", m.putMillis);
-  if (!m.formatName.empty()) headers_[count++] = bytesEntry("pyl-format-name", m.formatName);
+int encodeProperties(const MessageRecord& m, amqp_bytes_t room) {
+  const bool correlated = !isZero(m.correlId);
+  std::array<char, 12> type{};
+  const size_t typeLength = m.msgType == 0 ? 0 : decimal(m.msgType, type);
+  std::array<char, 24> expiration{};
+  const size_t expirationLength = m.expiry > 0 ? decimal(int64_t{m.expiry} * 100, expiration) : 0;
+  amqp_flags_t flags = AMQP_BASIC_HEADERS_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG |
+                       AMQP_BASIC_PRIORITY_FLAG | AMQP_BASIC_MESSAGE_ID_FLAG |
+                       AMQP_BASIC_TIMESTAMP_FLAG;
+  if (correlated) flags |= AMQP_BASIC_CORRELATION_ID_FLAG;
+  if (!m.replyTo.empty()) flags |= AMQP_BASIC_REPLY_TO_FLAG;
+  if (expirationLength) flags |= AMQP_BASIC_EXPIRATION_FLAG;
+  if (typeLength) flags |= AMQP_BASIC_TYPE_FLAG;
+  PropertyWriter out(room);
+  out.u16(static_cast<uint16_t>(flags));
+  // The fields in the class's order, each there by its flag.
+  uint8_t* const tableSize = out.take(4);
+  out.integerEntry("pyl-format", m.format);
+  out.integerEntry("pyl-expiry", m.expiry);
+  out.integerEntry("pyl-put-ms", m.putMillis);
+  if (!m.formatName.empty()) out.bytesEntry("pyl-format-name", m.formatName);
   if (!m.subject.empty()) {
-    headers_[count++] = integerEntry("pyl-subject-style", m.subjectStyle);
-    headers_[count++] = bytesEntry("pyl-subject", m.subject);
+    out.integerEntry("pyl-subject-style", m.subjectStyle);
+    out.bytesEntry("pyl-subject", m.subject);
   }
-  p.headers.num_entries = count;
-  p.headers.entries = headers_.data();
+  if (tableSize) put32(tableSize, static_cast<uint32_t>(out.at() - tableSize - 4));
+  out.u8(m.persistence == 1 ? 2 : 1);
+  out.u8(static_cast<uint8_t>(std::clamp(m.priority, 0, 9)));
+  if (correlated) out.identifier(m.correlId);
+  if (!m.replyTo.empty()) out.shortText(m.replyTo);
+  if (expirationLength) out.shortText({expiration.data(), expirationLength});
+  out.identifier(m.msgId);
+  out.u64(static_cast<uint64_t>(std::max<int64_t>(0, m.putMillis / 1000)));
+  if (typeLength) out.shortText({type.data(), typeLength});
+  return out.length();
 }
 
 DeliveredProperties decodeProperties(const amqp_basic_properties_t& p) {

@@ -13,28 +13,17 @@
 #include <amqp.h>
 #include <amqp_framing.h>
 
-#include <array>
-#include <string>
+#include <string_view>
 
 #include "message_record.h"
 
 namespace mqsc {
 
-// Owns the texts and the header table that an amqp_basic_properties_t
-// built from a message points into; lives as long as the publish.
-class OutgoingProperties {
- public:
-  explicit OutgoingProperties(const MessageRecord& message);
-  OutgoingProperties(const OutgoingProperties&) = delete;
-  OutgoingProperties& operator=(const OutgoingProperties&) = delete;
-
-  const amqp_basic_properties_t* get() const { return &properties_; }
-
- private:
-  std::string messageId_, correlationId_, type_, expiration_;
-  std::array<amqp_table_entry_t, 6> headers_{};
-  amqp_basic_properties_t properties_{};
-};
+// Writes the message's properties as a content header's flags and
+// property list into `room`: the length written, or -1 when they do not
+// fit. Written in place, without an amqp_basic_properties_t to fill and
+// encode again.
+int encodeProperties(const MessageRecord& message, amqp_bytes_t room);
 
 // What a delivery carries besides its body. Every length and number from
 // the wire is checked: a field that does not fit is cut or left at its
@@ -49,9 +38,8 @@ DeliveredProperties decodeProperties(const amqp_basic_properties_t& properties);
 // What is left of a message's life, in tenths (at least 1), or -1.
 int32_t remainingExpiry(const MessageRecord& message, int64_t nowMillis);
 
-// 48 hex digits; a foreign identifier of other form is taken as bytes
-// (at most 24).
-std::string idText(const MessageId& id);
+// From 48 hex digits; a foreign identifier of other form is taken as
+// bytes (at most 24).
 MessageId idFromText(std::string_view text);
 
 }  // namespace mqsc

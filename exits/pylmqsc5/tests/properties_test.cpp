@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "message_properties.h"
 
@@ -11,11 +13,54 @@ namespace {
 
 using namespace mqsc;
 
-MessageId idOf(uint8_t first) {
+MessageId idOf(uint8_t first, uint8_t step = 1) {
   MessageId id{};
-  for (size_t i = 0; i < id.size(); ++i) id[i] = static_cast<uint8_t>(first + i);
+  for (size_t i = 0; i < id.size(); ++i) id[i] = static_cast<uint8_t>(first + i * step);
   return id;
 }
+
+std::string hexOf(const std::vector<uint8_t>& bytes) {
+  std::string text;
+  for (uint8_t b : bytes) {
+    text += "0123456789abcdef"[b >> 4];
+    text += "0123456789abcdef"[b & 0xF];
+  }
+  return text;
+}
+
+std::vector<uint8_t> encoded(const MessageRecord& message, size_t room = 4096) {
+  std::vector<uint8_t> bytes(room);
+  const int length = encodeProperties(message, amqp_bytes_t{bytes.size(), bytes.data()});
+  bytes.resize(length < 0 ? 0 : static_cast<size_t>(length));
+  return bytes;
+}
+
+// The properties as the broker reads them: decoded by rabbitmq-c.
+class Decoded {
+ public:
+  explicit Decoded(const MessageRecord& message) : bytes_(encoded(message)) {
+    init_amqp_pool(&pool_, 4096);
+    void* decoded = nullptr;
+    status_ = amqp_decode_properties(AMQP_BASIC_CLASS, &pool_,
+                                     amqp_bytes_t{bytes_.size(), bytes_.data()}, &decoded);
+    properties_ = static_cast<amqp_basic_properties_t*>(decoded);
+  }
+  ~Decoded() { empty_amqp_pool(&pool_); }
+  Decoded(const Decoded&) = delete;
+  Decoded& operator=(const Decoded&) = delete;
+
+  int status() const { return status_; }
+  const amqp_basic_properties_t& get() const { return *properties_; }
+  std::string text(amqp_bytes_t bytes) const {
+    return std::string(static_cast<const char*>(bytes.bytes), bytes.len);
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  amqp_pool_t pool_;
+  int status_ = 0;
+  amqp_basic_properties_t* properties_ = nullptr;
+};
 
 TEST(MessageProperties, EveryFieldTravelsAndComesBack) {
   MessageRecord sent;
@@ -31,8 +76,9 @@ TEST(MessageProperties, EveryFieldTravelsAndComesBack) {
   sent.subjectStyle = 4;
   sent.subject = std::string("a\0b", 3);
   sent.putMillis = 1'700'000'000'123;
-  const OutgoingProperties outgoing(sent);
-  const DeliveredProperties back = decodeProperties(*outgoing.get());
+  const Decoded outgoing(sent);
+  ASSERT_EQ(outgoing.status(), AMQP_STATUS_OK);
+  const DeliveredProperties back = decodeProperties(outgoing.get());
   const MessageRecord& got = back.header;
   EXPECT_EQ(got.msgId, sent.msgId);
   EXPECT_EQ(got.correlId, sent.correlId);
@@ -47,18 +93,87 @@ TEST(MessageProperties, EveryFieldTravelsAndComesBack) {
   EXPECT_EQ(got.subject, sent.subject);
   EXPECT_EQ(got.putMillis, sent.putMillis);
   EXPECT_EQ(back.deliveryCount, 0);
-  const amqp_basic_properties_t& p = *outgoing.get();
-  EXPECT_EQ(std::string(static_cast<const char*>(p.expiration.bytes), p.expiration.len), "5000");
+  const amqp_basic_properties_t& p = outgoing.get();
+  EXPECT_EQ(outgoing.text(p.expiration), "5000");
+  EXPECT_EQ(outgoing.text(p.type), "2");
+  EXPECT_EQ(outgoing.text(p.message_id), "0102030405060708090A0B0C0D0E0F101112131415161718");
   EXPECT_EQ(p.delivery_mode, 2);
+  EXPECT_EQ(p.timestamp, 1'700'000'000u);
+}
+
+// The bytes on the wire are those rabbitmq-c's encoder wrote from the
+// properties the exit filled before it wrote them itself.
+TEST(MessageProperties, TheBytesAreThoseOfTheBrokerLibrarysEncoding) {
+  MessageRecord full;
+  full.msgId = idOf(1, 11);
+  full.correlId = idOf(200, 11);
+  full.priority = 7;
+  full.persistence = 1;
+  full.expiry = 50;
+  full.msgType = 2;
+  full.format = 3;
+  full.formatName = "ECHOFMT";
+  full.replyTo = "REPLY/TMP/N/000000000000000000000001@QM";
+  full.subjectStyle = 4;
+  full.subject = std::string("a\0b", 3);
+  full.putMillis = 1'700'000'000'123;
+  EXPECT_EQ(hexOf(encoded(full)),
+            "3fe0000000870a70796c2d666f726d61746c00000000000000030a70796c2d6578706972796c0000000000"
+            "0000320a70796c2d7075742d6d736c0000018bcfe5687b0f70796c2d666f726d61742d6e616d6578000000"
+            "074543484f464d541170796c2d7375626a6563742d7374796c656c00000000000000040b70796c2d737562"
+            "6a656374780000000361006202073043384433444545394634464630413135323032423336343134433537"
+            "3632364437383833384539394134414642414335275245504c592f544d502f4e2f30303030303030303030"
+            "303030303030303030303030303140514d0435303030303031304331373232324433383433344535393634"
+            "36463741383539303942413642314243433744324444453846334645000000006553f1000132");
+  MessageRecord least;
+  least.msgId = idOf(9, 11);
+  least.msgType = 8;
+  least.format = -5;
+  least.expiry = -1;
+  least.putMillis = 999;
+  EXPECT_EQ(hexOf(encoded(least)),
+            "38e00000003c0a70796c2d666f726d61746cfffffffffffffffb0a70796c2d6578706972796cffffffffff"
+            "ffffff0a70796c2d7075742d6d736c00000000000003e70100303039313431463241333534303442353636"
+            "3136433737383238443938413341454239433443464441453546304642303600000000000000000138");
+  MessageRecord odd;  // no type, priority over the range, a put time before 1970
+  odd.msgId = idOf(0xF0, 11);
+  odd.priority = 12;
+  odd.format = INT32_MIN;
+  odd.expiry = 0;
+  odd.putMillis = -5000;
+  odd.subject = "s";
+  odd.subjectStyle = 0xFFFFFFFFu;
+  EXPECT_EQ(hexOf(encoded(odd)),
+            "38c0000000690a70796c2d666f726d61746cffffffff800000000a70796c2d6578706972796c0000000000"
+            "0000000a70796c2d7075742d6d736cffffffffffffec781170796c2d7375626a6563742d7374796c656c00"
+            "000000ffffffff0b70796c2d7375626a656374780000000173010930463046423036313131433237333233"
+            "4434383533354536393734374638413935413041424236433143434437453245440000000000000000");
+}
+
+TEST(MessageProperties, PropertiesThatDoNotFitFail) {
+  MessageRecord message;
+  message.msgId = idOf(1);
+  message.subject = std::string(500, 's');
+  const size_t needed = encoded(message).size();
+  ASSERT_GT(needed, 500u);
+  for (size_t room : {size_t{0}, size_t{1}, size_t{40}, needed - 1}) {
+    std::vector<uint8_t> bytes(room + 1, 0xAB);
+    EXPECT_EQ(encodeProperties(message, amqp_bytes_t{room, bytes.data()}), -1) << room;
+    EXPECT_EQ(bytes[room], 0xAB) << room;  // nothing written past the room
+  }
+  message.subject.clear();
+  message.replyTo = std::string(256, 'q');  // longer than a short string
+  EXPECT_TRUE(encoded(message).empty());
 }
 
 TEST(MessageProperties, AZeroCorrelationIdentifierAndNoExpiryStayOut) {
   MessageRecord sent;
   sent.msgId = idOf(1);
-  const OutgoingProperties outgoing(sent);
-  EXPECT_FALSE(outgoing.get()->_flags & AMQP_BASIC_CORRELATION_ID_FLAG);
-  EXPECT_FALSE(outgoing.get()->_flags & AMQP_BASIC_EXPIRATION_FLAG);
-  EXPECT_EQ(outgoing.get()->delivery_mode, 1);
+  const Decoded outgoing(sent);
+  ASSERT_EQ(outgoing.status(), AMQP_STATUS_OK);
+  EXPECT_FALSE(outgoing.get()._flags & AMQP_BASIC_CORRELATION_ID_FLAG);
+  EXPECT_FALSE(outgoing.get()._flags & AMQP_BASIC_EXPIRATION_FLAG);
+  EXPECT_EQ(outgoing.get().delivery_mode, 1);
 }
 
 TEST(MessageProperties, ForeignPropertiesAreCheckedAndCut) {
