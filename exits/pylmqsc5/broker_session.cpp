@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -73,11 +74,11 @@ void keepAlive(int fd) {
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
-bool hasExpired(const MessageRecord& message, int64_t nowMillis) {
+bool hasExpired(const MessageHeader& message, int64_t nowMillis) {
   return message.expiry > 0 && message.putMillis + int64_t{message.expiry} * 100 <= nowMillis;
 }
 
-bool matches(const Selection& selection, const MessageRecord& message) {
+bool matches(const Selection& selection, const MessageHeader& message) {
   switch (selection.by) {
     case Selection::By::Any:
       return true;
@@ -358,7 +359,7 @@ void BrokerSession::giveBack(const Delivery& delivery) {
   check(amqp_get_rpc_reply(conn_), kUnitChannel, "return a message");
 }
 
-Outcome BrokerSession::put(uint32_t handle, const MessageRecord& message, bool inUnit) {
+Outcome BrokerSession::put(uint32_t handle, const PutMessage& message, bool inUnit) {
   Route& route = routeOf(handle);
   ensureDeclared(route);
   const amqp_bytes_t body{message.data.size(), const_cast<uint8_t*>(message.data.data())};
@@ -406,8 +407,8 @@ void BrokerSession::releaseDecoded() {
   if (decoded_ >> kAnyChannel) {
     amqp_maybe_release_buffers(conn_);
   } else {
-    for (uint16_t channel = 0; channel < kAnyChannel; ++channel)
-      if (decoded_ >> channel & 1) amqp_maybe_release_buffers_on_channel(conn_, channel);
+    for (uint32_t left = decoded_; left != 0; left &= left - 1)
+      amqp_maybe_release_buffers_on_channel(conn_, static_cast<uint16_t>(std::countr_zero(left)));
   }
   decoded_ = 0;
 }
@@ -544,7 +545,7 @@ Delivery BrokerSession::readDelivery(uint16_t channel, uint64_t tag, bool redeli
   // Taken at once: a frame of another channel handled later may release it.
   DeliveredProperties properties = decodeProperties(
       *static_cast<const amqp_basic_properties_t*>(header.payload.properties.decoded));
-  delivery.message = std::move(properties.header);
+  static_cast<MessageHeader&>(delivery.message) = std::move(properties.header);
   std::vector<uint8_t>& data = delivery.message.data;
   data = std::move(spareBody_);
   data.clear();
@@ -712,7 +713,7 @@ void BrokerSession::settle(Route& route, const Delivery& delivery) {
   }
 }
 
-Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRecord& found,
+Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHeader& found,
                            uint32_t& length) {
   Route& route = routeOf(handle);
   ensureDeclared(route);
@@ -723,10 +724,8 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
     if (findHeld(route, request.selection, it)) {
       length = static_cast<uint32_t>(it->message.data.size());
       if (length > request.bufferSize) {
-        // The header without a copy of the body, which stays first in line.
-        std::vector<uint8_t> body = std::move(it->message.data);
+        // The header alone: the message stays first in line.
         found = it->message;
-        it->message.data = std::move(body);
         found.expiry = remainingExpiry(found, osl::wallClockMillis());
         return Outcome::TooSmall;
       }
@@ -735,8 +734,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageRe
       if (length) std::memcpy(request.buffer, taken.message.data.data(), length);
       if (taken.message.data.capacity() <= kKeptBodyBytes)
         spareBody_ = std::move(taken.message.data);
-      found = std::move(taken.message);
-      found.data.clear();
+      found = std::move(static_cast<MessageHeader&>(taken.message));
       found.expiry = remainingExpiry(found, osl::wallClockMillis());
       // A shared queue's consumer stays for the reader's next get: starting
       // and cancelling one for every message costs the broker more than the

@@ -77,11 +77,11 @@ class BrokerSession {
 
   // Publishes; `message.msgId` must be set. In a unit: visible at commit.
   // Outside: the broker has confirmed it when this returns.
-  Outcome put(uint32_t handle, const MessageRecord& message, bool inUnit);
+  Outcome put(uint32_t handle, const PutMessage& message, bool inUnit);
   // Takes the next message (or the selected one) into the request's
   // buffer. TooSmall leaves it first in line; `found` holds its header and
   // `length` its size.
-  Outcome get(uint32_t handle, const GetRequest& request, MessageRecord& found, uint32_t& length);
+  Outcome get(uint32_t handle, const GetRequest& request, MessageHeader& found, uint32_t& length);
 
   void commit();
   void rollback();

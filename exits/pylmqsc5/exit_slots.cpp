@@ -94,7 +94,7 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
       throw BrokerError(PYLRC_INVALID_PARAMETER, "Put record without data");
     const uint32_t route = routeOf(ctl);
     BrokerSession& session = routeSession(ctl, route);
-    const MessageRecord message = messageOfPut(options, *record);
+    const PutMessage message = messageOfPut(options, *record);
     const bool nosync = options && (options->Options & PYLPOPT_NOSYNC);
     const bool inUnit = !nosync && session.routeTarget(route).transactional;
     const Outcome outcome = session.put(route, message, inUnit);
@@ -146,7 +146,7 @@ int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* rec
     const uint32_t bits = options ? options->ReceiveOptions : 0;
     const GetRequest request = requestOf(options, *record, bits);
     refuseWhatAmqpCannotDo(bits, request.selection, session.routeTarget(route));
-    MessageRecord found;
+    MessageHeader found;
     uint32_t length = 0;
     const Outcome outcome = session.get(route, request, found, length);
     if (outcome == Outcome::Done || outcome == Outcome::TooSmall)

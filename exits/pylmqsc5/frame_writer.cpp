@@ -56,7 +56,7 @@ bool FrameWriter::method(uint16_t channel, amqp_method_number_t id, void* decode
 }
 
 bool FrameWriter::publish(uint16_t channel, amqp_bytes_t routingKey, bool mandatory,
-                          const MessageRecord& message, amqp_bytes_t body) {
+                          const MessageHeader& message, amqp_bytes_t body) {
   const size_t start = used_;
   amqp_basic_publish_t publish{};
   publish.exchange = amqp_empty_bytes;

@@ -26,7 +26,7 @@ class FrameWriter {
   // basic.publish to the default exchange, the message's properties and
   // the body.
   bool publish(uint16_t channel, amqp_bytes_t routingKey, bool mandatory,
-               const MessageRecord& message, amqp_bytes_t body);
+               const MessageHeader& message, amqp_bytes_t body);
 
   // Sends what waits; false when the socket failed or stayed full for the
   // send limit.

@@ -88,7 +88,7 @@ bool decimalOf(std::string_view text, int64_t& out) {
 }
 
 void takeHeader(std::string_view key, const amqp_field_value_t& value, DeliveredProperties& out) {
-  MessageRecord& m = out.header;
+  MessageHeader& m = out.header;
   int64_t number = 0;
   std::string_view text;
   if (key == "pyl-format" && integerOf(value, number)) {
@@ -127,7 +127,7 @@ MessageId idFromText(std::string_view text) {
   return id;
 }
 
-int encodeProperties(const MessageRecord& m, amqp_bytes_t room) {
+int encodeProperties(const MessageHeader& m, amqp_bytes_t room) {
   const bool correlated = !isZero(m.correlId);
   std::array<char, 12> type{};
   const size_t typeLength = m.msgType == 0 ? 0 : decimal(m.msgType, type);
@@ -166,7 +166,7 @@ int encodeProperties(const MessageRecord& m, amqp_bytes_t room) {
 
 DeliveredProperties decodeProperties(const amqp_basic_properties_t& p) {
   DeliveredProperties out;
-  MessageRecord& m = out.header;
+  MessageHeader& m = out.header;
   const amqp_flags_t flags = p._flags;
   if (flags & AMQP_BASIC_MESSAGE_ID_FLAG) m.msgId = idFromText(viewOf(p.message_id));
   if (flags & AMQP_BASIC_CORRELATION_ID_FLAG) m.correlId = idFromText(viewOf(p.correlation_id));
@@ -191,7 +191,7 @@ DeliveredProperties decodeProperties(const amqp_basic_properties_t& p) {
   return out;
 }
 
-int32_t remainingExpiry(const MessageRecord& message, int64_t nowMillis) {
+int32_t remainingExpiry(const MessageHeader& message, int64_t nowMillis) {
   if (message.expiry <= 0) return -1;
   // The put time comes from the peer: any 64-bit value, so no 64-bit sum.
   const __int128 left =

@@ -23,20 +23,20 @@ namespace mqsc {
 // property list into `room`: the length written, or -1 when they do not
 // fit. Written in place, without an amqp_basic_properties_t to fill and
 // encode again.
-int encodeProperties(const MessageRecord& message, amqp_bytes_t room);
+int encodeProperties(const MessageHeader& message, amqp_bytes_t room);
 
 // What a delivery carries besides its body. Every length and number from
 // the wire is checked: a field that does not fit is cut or left at its
 // default, never over-read.
 struct DeliveredProperties {
-  MessageRecord header;       // everything but data and backoutCount
+  MessageHeader header;       // everything but backoutCount
   int64_t deliveryCount = 0;  // the queue's x-delivery-count, 0 when none
 };
 
 DeliveredProperties decodeProperties(const amqp_basic_properties_t& properties);
 
 // What is left of a message's life, in tenths (at least 1), or -1.
-int32_t remainingExpiry(const MessageRecord& message, int64_t nowMillis);
+int32_t remainingExpiry(const MessageHeader& message, int64_t nowMillis);
 
 // From 48 hex digits; a foreign identifier of other form is taken as
 // bytes (at most 24).

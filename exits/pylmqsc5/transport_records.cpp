@@ -5,15 +5,15 @@
 
 namespace mqsc {
 
-MessageRecord messageOfPut(const PYLPUTOPT* options, const PYLXPUTREC& record) {
-  MessageRecord message;
+PutMessage messageOfPut(const PYLPUTOPT* options, const PYLXPUTREC& record) {
+  PutMessage message;
   exitcommon::takePutFields(options, record, message);
   if (isZero(message.msgId)) message.msgId = newMessageId();
   message.putMillis = osl::wallClockMillis();
   return message;
 }
 
-void fillGetRecord(const MessageRecord& message, uint32_t length, PYLXGETREC& record) {
+void fillGetRecord(const MessageHeader& message, uint32_t length, PYLXGETREC& record) {
   record.DataLength = length;
   record.MessageLength = length;
   exitcommon::giveGetFields(message, record);

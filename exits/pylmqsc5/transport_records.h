@@ -17,11 +17,12 @@ using exitcommon::fieldText;
 // record's identifier as correlation identifier), attributes, reply-to when
 // the record carries one, the first subject, the put time. A new message
 // identifier unless the options give one.
-MessageRecord messageOfPut(const PYLPUTOPT* options, const PYLXPUTREC& record);
+// The message views the record's data.
+PutMessage messageOfPut(const PYLPUTOPT* options, const PYLXPUTREC& record);
 
 // Every out field of the get record but the data: identifiers, attributes,
 // reply-to, format name, put time, the subject style and subject in the
 // first result word and the result area, the backout count in the second.
-void fillGetRecord(const MessageRecord& message, uint32_t length, PYLXGETREC& record);
+void fillGetRecord(const MessageHeader& message, uint32_t length, PYLXGETREC& record);
 
 }  // namespace mqsc

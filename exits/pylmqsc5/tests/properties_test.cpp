@@ -79,7 +79,7 @@ TEST(MessageProperties, EveryFieldTravelsAndComesBack) {
   const Decoded outgoing(sent);
   ASSERT_EQ(outgoing.status(), AMQP_STATUS_OK);
   const DeliveredProperties back = decodeProperties(outgoing.get());
-  const MessageRecord& got = back.header;
+  const MessageHeader& got = back.header;
   EXPECT_EQ(got.msgId, sent.msgId);
   EXPECT_EQ(got.correlId, sent.correlId);
   EXPECT_EQ(got.priority, 7);
