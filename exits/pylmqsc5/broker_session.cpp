@@ -78,6 +78,12 @@ bool hasExpired(const MessageHeader& message, int64_t nowMillis) {
   return message.expiry > 0 && message.putMillis + int64_t{message.expiry} * 100 <= nowMillis;
 }
 
+// What is left of the message's life; the clock is read only for a
+// message that has an expiry.
+int32_t expiryLeft(const MessageHeader& message) {
+  return message.expiry > 0 ? remainingExpiry(message, osl::wallClockMillis()) : -1;
+}
+
 bool matches(const Selection& selection, const MessageHeader& message) {
   switch (selection.by) {
     case Selection::By::Any:
@@ -677,8 +683,9 @@ bool BrokerSession::pullOne(Route& route) {
 
 bool BrokerSession::findHeld(Route& route, const Selection& selection,
                              std::deque<Delivery>::iterator& found) {
-  const int64_t now = osl::wallClockMillis();
+  int64_t now = 0;  // read at the first message with an expiry
   for (auto it = route.held.begin(); it != route.held.end();) {
+    if (it->message.expiry > 0 && now == 0) now = osl::wallClockMillis();
     if (!hasExpired(it->message, now)) {
       ++it;
       continue;
@@ -726,7 +733,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHe
       if (length > request.bufferSize) {
         // The header alone: the message stays first in line.
         found = it->message;
-        found.expiry = remainingExpiry(found, osl::wallClockMillis());
+        found.expiry = expiryLeft(found);
         return Outcome::TooSmall;
       }
       Delivery taken = std::move(*it);
@@ -735,7 +742,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHe
       if (taken.message.data.capacity() <= kKeptBodyBytes)
         spareBody_ = std::move(taken.message.data);
       found = std::move(static_cast<MessageHeader&>(taken.message));
-      found.expiry = remainingExpiry(found, osl::wallClockMillis());
+      found.expiry = expiryLeft(found);
       // A shared queue's consumer stays for the reader's next get: starting
       // and cancelling one for every message costs the broker more than the
       // message. Its credit frees when the unit settles the get.

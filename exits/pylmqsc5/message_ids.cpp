@@ -4,14 +4,11 @@
 #include <cstring>
 #include <random>
 
+#include "big_endian.h"
 #include "oslayer/clock.h"
 
 namespace mqsc {
 namespace {
-
-void putBigEndian(uint8_t* at, uint64_t value, int bytes) {
-  for (int b = 0; b < bytes; ++b) at[b] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - b)));
-}
 
 uint64_t processNonce() {
   static const uint64_t nonce = [] {
@@ -27,9 +24,9 @@ MessageId newMessageId() {
   static std::atomic<uint32_t> counter{0};
   MessageId id{};
   std::memcpy(id.data(), "PMQC", 4);
-  putBigEndian(&id[4], processNonce(), 8);
-  putBigEndian(&id[12], static_cast<uint64_t>(osl::wallClockMillis()), 8);
-  putBigEndian(&id[20], ++counter, 4);
+  put64(&id[4], processNonce());
+  put64(&id[12], static_cast<uint64_t>(osl::wallClockMillis()));
+  put32(&id[20], ++counter);
   return id;
 }
 
