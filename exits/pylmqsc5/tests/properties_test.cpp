@@ -62,20 +62,26 @@ class Decoded {
   amqp_basic_properties_t* properties_ = nullptr;
 };
 
+// A message with every field set; its identifiers' bytes rise by `step`.
+MessageRecord everyField(uint8_t step) {
+  MessageRecord message;
+  message.msgId = idOf(1, step);
+  message.correlId = idOf(200, step);
+  message.priority = 7;
+  message.persistence = 1;
+  message.expiry = 50;
+  message.msgType = 2;
+  message.format = 3;
+  message.formatName = "ECHOFMT";
+  message.replyTo = "REPLY/TMP/N/000000000000000000000001@QM";
+  message.subjectStyle = 4;
+  message.subject = std::string("a\0b", 3);
+  message.putMillis = 1'700'000'000'123;
+  return message;
+}
+
 TEST(MessageProperties, EveryFieldTravelsAndComesBack) {
-  MessageRecord sent;
-  sent.msgId = idOf(1);
-  sent.correlId = idOf(100);
-  sent.priority = 7;
-  sent.persistence = 1;
-  sent.expiry = 50;
-  sent.msgType = 2;
-  sent.format = 3;
-  sent.formatName = "ECHOFMT";
-  sent.replyTo = "REPLY/TMP/N/000000000000000000000001@QM";
-  sent.subjectStyle = 4;
-  sent.subject = std::string("a\0b", 3);
-  sent.putMillis = 1'700'000'000'123;
+  const MessageRecord sent = everyField(1);
   const Decoded outgoing(sent);
   ASSERT_EQ(outgoing.status(), AMQP_STATUS_OK);
   const DeliveredProperties back = decodeProperties(outgoing.get());
@@ -104,20 +110,7 @@ TEST(MessageProperties, EveryFieldTravelsAndComesBack) {
 // The bytes on the wire are those rabbitmq-c's encoder wrote from the
 // properties the exit filled before it wrote them itself.
 TEST(MessageProperties, TheBytesAreThoseOfTheBrokerLibrarysEncoding) {
-  MessageRecord full;
-  full.msgId = idOf(1, 11);
-  full.correlId = idOf(200, 11);
-  full.priority = 7;
-  full.persistence = 1;
-  full.expiry = 50;
-  full.msgType = 2;
-  full.format = 3;
-  full.formatName = "ECHOFMT";
-  full.replyTo = "REPLY/TMP/N/000000000000000000000001@QM";
-  full.subjectStyle = 4;
-  full.subject = std::string("a\0b", 3);
-  full.putMillis = 1'700'000'000'123;
-  EXPECT_EQ(hexOf(encoded(full)),
+  EXPECT_EQ(hexOf(encoded(everyField(11))),
             "3fe0000000870a70796c2d666f726d61746c00000000000000030a70796c2d6578706972796c0000000000"
             "0000320a70796c2d7075742d6d736c0000018bcfe5687b0f70796c2d666f726d61742d6e616d6578000000"
             "074543484f464d541170796c2d7375626a6563742d7374796c656c00000000000000040b70796c2d737562"
