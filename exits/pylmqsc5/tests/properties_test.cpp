@@ -2,6 +2,7 @@
 // other programs taken without over-reading.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -201,6 +202,33 @@ TEST(MessageProperties, ForeignPropertiesAreCheckedAndCut) {
   EXPECT_EQ(back.header.priority, 9);
   EXPECT_EQ(std::memcmp(back.header.msgId.data(), "order-17", 8), 0);
   EXPECT_EQ(back.header.msgId[8], 0);
+}
+
+// Any byte at any place of a 48-character identifier: hex digits of either
+// case are read as such, anything else makes the text a foreign one.
+TEST(MessageProperties, IdentifierTextsAreReadAsHexOrAsBytes) {
+  const std::string digits = "0123456789abcdefABCDEF";
+  std::string text;
+  for (size_t i = 0; i < 2 * kIdSize; ++i) text += digits[(i * 7) % digits.size()];
+  auto value = [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
+  };
+  for (size_t at = 0; at < text.size(); ++at) {
+    for (int c = 0; c < 256; ++c) {
+      std::string changed = text;
+      changed[at] = static_cast<char>(c);
+      MessageId expected{};
+      if (std::isxdigit(c)) {
+        for (size_t i = 0; i < kIdSize; ++i)
+          expected[i] =
+              static_cast<uint8_t>(value(changed[2 * i]) << 4 | value(changed[2 * i + 1]));
+      } else {
+        std::memcpy(expected.data(), changed.data(), kIdSize);
+      }
+      ASSERT_EQ(idFromText(changed), expected) << "byte " << c << " at " << at;
+    }
+  }
+  EXPECT_EQ(idFromText("0102"), (MessageId{'0', '1', '0', '2'}));
 }
 
 TEST(MessageProperties, WhatIsLeftOfALifeIsAtLeastOneTenth) {
