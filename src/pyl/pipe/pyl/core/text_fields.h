@@ -15,6 +15,16 @@ void copyField(char (&field)[N], const char* text) {
   std::memset(field + length, 0, N - length);
 }
 
+// copyField of the text without its trailing blanks: the field that
+// copyField and then cutTrailingBlanks leave, in one pass.
+template <size_t N>
+void copyTrimmedField(char (&field)[N], const char* text) {
+  size_t length = strnlen(text, N - 1);
+  while (length > 0 && text[length - 1] == ' ') --length;
+  std::memcpy(field, text, length);
+  std::memset(field + length, 0, N - length);
+}
+
 // Overwrites the blanks at the end of a field with NULs, scanning back from
 // its last character over NULs and blanks. Most fields are short texts in
 // zeroed room: eight bytes at a time while each is a NUL or a blank.

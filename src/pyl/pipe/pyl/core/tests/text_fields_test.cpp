@@ -64,5 +64,24 @@ TEST(TextFields, CutTrailingBlanksKeepsTextAfterANul) {
   EXPECT_EQ(field[24], '\0');
 }
 
+TEST(TextFields, CopyTrimmedFieldIsCopyFieldThenTheCut) {
+  std::mt19937 random(29);
+  const char alphabet[] = {' ', ' ', 'A', 'b', '\t'};
+  std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 1);
+  std::uniform_int_distribution<size_t> length(0, 140);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(length(random), ' ');
+    for (char& c : text) c = alphabet[pick(random)];
+    char expected[133];
+    char got[133];
+    std::memset(expected, 'x', sizeof expected);
+    std::memset(got, 'y', sizeof got);
+    copyField(expected, text.c_str());
+    cutTrailingBlanks(expected);
+    copyTrimmedField(got, text.c_str());
+    EXPECT_EQ(std::string(got, sizeof got), std::string(expected, sizeof expected)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace pyl
