@@ -13,6 +13,7 @@
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "directory/directory_stamp.h"
 #include "errors/error_profiles.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -77,6 +78,7 @@ int32_t putControlRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* messag
 
 int32_t putRequestBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message, PYLPUTOPT* options,
                        PYLSYNC* sync, HTHEME* theme) {
+  const CallStampScope stamps(call.connection);
   PYLPUTCTL control = putControlOf(message, options, sync, theme, PYLPUTCTL_NEED_SERVICE);
   int32_t result = pylProfileOnPut(call.handle, &control) &&
                    pylCheckPutParms(call.handle, service, &control, PYL_PUT_REQUEST_THEME_DEFAULTS);

@@ -39,9 +39,10 @@ void applyErrorProfileName(char (&target)[PYL_TEXT_FIELD],
 }
 
 void profileNameField(const char* name, char (&field)[PYL_TEXT_FIELD + 1]) {
-  std::memset(field, 0, sizeof field);
-  if (name) std::memcpy(field, name, strnlen(name, PYL_TEXT_FIELD));
-  cutTrailingBlanks(field);
+  if (name)
+    copyTrimmedField(field, name);
+  else
+    std::memset(field, 0, sizeof field);
 }
 
 }  // namespace pyl

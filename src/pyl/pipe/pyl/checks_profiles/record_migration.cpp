@@ -19,21 +19,24 @@ constexpr size_t kPutOptions2Bytes = offsetof(PYLPUTOPT, PSOptions);
 constexpr size_t kGetOptions1Bytes = offsetof(PYLGETOPT, CompCode);
 constexpr size_t kGetOptions2Bytes = offsetof(PYLGETOPT, SubjectStyle);
 
+template <class Record>
+Layout layoutOf(const Record& caller, uint32_t signature) {
+  if (!knownVersion(caller.Signature, caller.Version, signature)) return Layout::Refused;
+  return caller.Version == 1   ? Layout::Version1
+         : caller.Version == 2 ? Layout::Version2
+                               : Layout::Current;
+}
+
 // Copies what the caller's layout holds over the work record's defaults;
 // an older layout becomes version 3.
 template <class Record>
 Layout copyLayout(const Record& caller, Record& work, uint32_t signature, size_t version1Bytes,
                   size_t version2Bytes) {
-  Layout layout = Layout::Refused;
-  size_t bytes = kHeaderBytes;
-  if (knownVersion(caller.Signature, caller.Version, signature)) {
-    layout = caller.Version == 1   ? Layout::Version1
-             : caller.Version == 2 ? Layout::Version2
-                                   : Layout::Current;
-    bytes = layout == Layout::Version1   ? version1Bytes
-            : layout == Layout::Version2 ? version2Bytes
-                                         : sizeof(Record);
-  }
+  const Layout layout = layoutOf(caller, signature);
+  const size_t bytes = layout == Layout::Refused    ? kHeaderBytes
+                       : layout == Layout::Version1 ? version1Bytes
+                       : layout == Layout::Version2 ? version2Bytes
+                                                    : sizeof(Record);
   std::memcpy(static_cast<void*>(&work), &caller, bytes);
   if (layout == Layout::Version1 || layout == Layout::Version2) work.Version = 3;
   return layout;
@@ -46,7 +49,9 @@ bool knownVersion(uint32_t signature, uint32_t version, uint32_t expectedSignatu
 }
 
 uint32_t migrateMessage(const PYLMSG& caller, PYLMSG& work) {
-  std::memset(static_cast<void*>(&work), 0, sizeof work);
+  // The current layout is copied whole: nothing of the zeroed record stays.
+  if (layoutOf(caller, PYLMSG_SIGNATURE) != Layout::Current)
+    std::memset(static_cast<void*>(&work), 0, sizeof work);
   switch (copyLayout(caller, work, PYLMSG_SIGNATURE, kMessage1Bytes, kMessage2Bytes)) {
     case Layout::Version1:
       work.BackoutCount = -1;

@@ -12,4 +12,5 @@ list(APPEND PYL_SOURCES
   checks_profiles/record_migration.cpp)
 list(APPEND PYL_TEST_SOURCES
   checks_profiles/tests/parameter_checks_test.cpp
-  checks_profiles/tests/profiles_test.cpp)
+  checks_profiles/tests/profiles_test.cpp
+  checks_profiles/tests/record_migration_test.cpp)

@@ -73,8 +73,19 @@ struct PylTransformAnswerCache {
   PYLWROUTE_4 route;  // the first route of the workflow asked about
 };
 
+// The modification count the stamps of one call read, while a call that
+// makes several look-ups keeps it (see CallStampScope).
+struct PylCallModCount {
+  uint32_t open;    // a call keeps the count it reads
+  uint32_t filled;  // the count below was read in this call
+  uint32_t modCount;
+  uint64_t changes;        // the process's item changes when it was read
+  const void* answeredBy;  // the exit that gave it
+};
+
 struct PylDirectoryState {
   PylFormatCache formatCache;
+  PylCallModCount callModCount;
   PylPutProfileCache putProfile;
   PylServiceWorkflowCache serviceWorkflow;
   PylTransformAnswerCache transformAnswer;

@@ -39,6 +39,7 @@ list(APPEND PYL_TEST_SOURCES
   core/tests/route_handles_test.cpp
   core/tests/scoped_env.cpp
   core/tests/test_support.cpp
+  core/tests/text_fields_test.cpp
   core/tests/theme_exit_list_test.cpp
   core/tests/theme_test.cpp
   core/tests/thread_context_test.cpp)

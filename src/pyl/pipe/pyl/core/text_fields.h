@@ -1,6 +1,7 @@
 // Fixed-size character fields of the core's records.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 namespace pyl {
@@ -14,12 +15,29 @@ void copyField(char (&field)[N], const char* text) {
   std::memset(field + length, 0, N - length);
 }
 
+// copyField of the text without its trailing blanks: the field that
+// copyField and then cutTrailingBlanks leave, in one pass.
+template <size_t N>
+void copyTrimmedField(char (&field)[N], const char* text) {
+  size_t length = strnlen(text, N - 1);
+  while (length > 0 && text[length - 1] == ' ') --length;
+  std::memcpy(field, text, length);
+  std::memset(field + length, 0, N - length);
+}
+
 // Overwrites the blanks at the end of a field with NULs, scanning back from
-// its last character over NULs and blanks.
+// its last character over NULs and blanks. Most fields are short texts in
+// zeroed room: eight bytes at a time while each is a NUL or a blank.
 template <size_t N>
 void cutTrailingBlanks(char (&field)[N]) {
-  for (size_t i = N; i > 0 && (field[i - 1] == ' ' || field[i - 1] == '\0'); --i)
-    field[i - 1] = '\0';
+  constexpr uint64_t kNotBlankOrNul = ~uint64_t{0x2020202020202020};
+  size_t i = N;
+  for (uint64_t word; i >= sizeof word; i -= sizeof word) {
+    std::memcpy(&word, field + i - sizeof word, sizeof word);
+    if (word & kNotBlankOrNul) break;
+    if (word) std::memset(field + i - sizeof word, 0, sizeof word);
+  }
+  for (; i > 0 && (field[i - 1] == ' ' || field[i - 1] == '\0'); --i) field[i - 1] = '\0';
 }
 
 }  // namespace pyl

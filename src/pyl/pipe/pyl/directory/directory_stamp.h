@@ -34,4 +34,21 @@ bool stillHolds(const PylConnection& connection, const PylKeptStamp& kept,
 // Counts the process's directory item changes.
 void noteDirectoryItemChange();
 
+// For the length of one call the stamps read the exit's modification count
+// once: a put's look-ups (its profile, its service, the transformation
+// answer) would each ask the exit within microseconds. An item change in the
+// process, or a count that could not be read, has the exit asked again; the
+// thread's recorded errors are cleared as before the exit's call.
+class CallStampScope {
+ public:
+  explicit CallStampScope(PylConnection* connection);
+  ~CallStampScope();
+  CallStampScope(const CallStampScope&) = delete;
+  CallStampScope& operator=(const CallStampScope&) = delete;
+
+ private:
+  PylConnection* connection_;
+  PylCallModCount outer_;  // a nested call's scope gives the outer one back
+};
+
 }  // namespace pyl

@@ -23,5 +23,6 @@ list(APPEND PYL_TEST_SOURCES
   directory/tests/directory_fixture.cpp
   directory/tests/directory_lookups_test.cpp
   directory/tests/lookup_caches_test.cpp
+  directory/tests/directory_stamp_test.cpp
   directory/tests/put_profile_cache_test.cpp
   directory/tests/service_workflow_cache_test.cpp)

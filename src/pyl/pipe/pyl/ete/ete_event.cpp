@@ -110,10 +110,8 @@ void pylEteRecordEvent(HPYL handle, PylTheme* theme, int32_t eventType, uint32_t
   const bool tentativePending = ete.dataLength != ete.committedLength;
   if (counted && (!tentativePending || !ete::isTentative(eventType))) ++ete.eventCount;
   // Names of at most 132 characters, terminated early or filled with blanks.
-  copyField(event.formatName, message ? message->FormatName : "");
-  cutTrailingBlanks(event.formatName);
-  copyField(event.queueName, queueName ? queueName : "");
-  cutTrailingBlanks(event.queueName);
+  copyTrimmedField(event.formatName, message ? message->FormatName : "");
+  copyTrimmedField(event.queueName, queueName ? queueName : "");
 }
 
 void pylEteBuildEvent(HPYL handle, const PYLWFLOW_5* workflow, PylTheme* theme) {

@@ -1,0 +1,87 @@
+#include "core/text_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace pyl {
+namespace {
+
+// One character at a time from the end, as the field's rule reads.
+template <size_t N>
+void cutByCharacter(char (&field)[N]) {
+  for (size_t i = N; i > 0 && (field[i - 1] == ' ' || field[i - 1] == '\0'); --i)
+    field[i - 1] = '\0';
+}
+
+template <size_t N>
+void expectSameCut(const char (&field)[N]) {
+  char expected[N];
+  char got[N];
+  std::memcpy(expected, field, N);
+  std::memcpy(got, field, N);
+  cutByCharacter(expected);
+  cutTrailingBlanks(got);
+  EXPECT_EQ(std::string(got, N), std::string(expected, N)) << std::string(field, N);
+}
+
+TEST(TextFields, CutTrailingBlanksMatchesTheRuleOnRandomFields) {
+  // Blanks and NULs dominate, as in padded names; a text after a NUL stays.
+  const char alphabet[] = {' ', ' ', ' ', '\0', '\0', '\0', 'A', 'z', '\t', '\x20' + 1};
+  std::mt19937 random(17);
+  std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 1);
+  for (int round = 0; round < 2000; ++round) {
+    char field132[132];
+    char field133[133];
+    char field7[7];
+    for (char& c : field132) c = alphabet[pick(random)];
+    for (char& c : field133) c = alphabet[pick(random)];
+    for (char& c : field7) c = alphabet[pick(random)];
+    // A random stretch of blanks and NULs at the end, up to the whole field.
+    std::uniform_int_distribution<size_t> tail(0, sizeof field133);
+    for (size_t i = sizeof field133 - tail(random); i < sizeof field133; ++i)
+      field133[i] = (random() & 1) ? ' ' : '\0';
+    expectSameCut(field132);
+    expectSameCut(field133);
+    expectSameCut(field7);
+  }
+}
+
+TEST(TextFields, CutTrailingBlanksClearsAWholeBlankField) {
+  char field[133];
+  std::memset(field, ' ', sizeof field);
+  cutTrailingBlanks(field);
+  EXPECT_EQ(std::string(field, sizeof field), std::string(sizeof field, '\0'));
+}
+
+TEST(TextFields, CutTrailingBlanksKeepsTextAfterANul) {
+  char field[40] = "NAME";
+  std::memcpy(field + 20, "LEFT   ", 7);
+  cutTrailingBlanks(field);
+  EXPECT_STREQ(field, "NAME");
+  EXPECT_EQ(std::string(field + 20, 5), std::string("LEFT\0", 5));
+  EXPECT_EQ(field[24], '\0');
+}
+
+TEST(TextFields, CopyTrimmedFieldIsCopyFieldThenTheCut) {
+  std::mt19937 random(29);
+  const char alphabet[] = {' ', ' ', 'A', 'b', '\t'};
+  std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 1);
+  std::uniform_int_distribution<size_t> length(0, 140);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(length(random), ' ');
+    for (char& c : text) c = alphabet[pick(random)];
+    char expected[133];
+    char got[133];
+    std::memset(expected, 'x', sizeof expected);
+    std::memset(got, 'y', sizeof got);
+    copyField(expected, text.c_str());
+    cutTrailingBlanks(expected);
+    copyTrimmedField(got, text.c_str());
+    EXPECT_EQ(std::string(got, sizeof got), std::string(expected, sizeof expected)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace pyl
