@@ -10,7 +10,9 @@
 #include "core/handle_table.h"
 #include "core/live_addresses.h"
 #include "core/record_error.h"
+#include "core/spare_blocks.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -47,16 +49,25 @@ bool soundNeighbour(const PylBlockHeader* header) {
          (registry().contains(header->data) && header->signature == PYL_MEMBLOCK_SIGNATURE);
 }
 
-// A new, zero-filled, signed block in no list; null with errno set.
+// A new, zero-filled, signed block in no list, a kept one when the context
+// has one that fits; null with errno set.
 PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
-                            pthread_t ownerThread) {
-  uint64_t padded = paddedLength(size, flags);
-  void* memory = std::calloc(1, sizeof(PylBlockHeader) + padded + sizeof(uint32_t));
-  if (!memory) return nullptr;
-  auto* header = static_cast<PylBlockHeader*>(memory);
+                            PylThreadContext& context) {
+  const uint64_t padded = paddedLength(size, flags);
+  const uint64_t bytes = sizeof(PylBlockHeader) + padded + sizeof(uint32_t);
+  PylSpareBlocks* spares = sparesOfOwnThread(context);
+  PylBlockHeader* header = spares ? takeSpareBlock(*spares, bytes) : nullptr;
+  if (header) {
+    // A kept block still holds what its last owner wrote.
+    zeroFill(header + 1, padded);
+    header->older = header->newer = nullptr;
+  } else {
+    header = static_cast<PylBlockHeader*>(std::calloc(1, bytes));
+    if (!header) return nullptr;
+  }
   header->signature = PYL_MEMBLOCK_SIGNATURE;
   header->ownerHandle = ownerHandle;
-  header->ownerThread = ownerThread;
+  header->ownerThread = context.ownerThread;
   header->flags = flags & ~PYL_BLOCK_HANDLED;
   header->size = size;
   header->data = header + 1;
@@ -64,12 +75,19 @@ PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
   return header;
 }
 
-void destroyBlock(PylBlockHeader* header) {
-  if (header->flags & PYL_BLOCK_HANDLED) handleRetireBlock(header->data);
-  registry().remove(header->data);
+// An unlisted, unregistered block goes to the owner's kept blocks when
+// there is room, else to the C library.
+void giveBack(PylBlockHeader* header, PylThreadContext& context) {
   header->signature = 0;
   header->ownerHandle = 0;
-  std::free(header);
+  PylSpareBlocks* spares = sparesOfOwnThread(context);
+  if (!spares || !keepSpareBlock(*spares, header)) std::free(header);
+}
+
+void destroyBlock(PylBlockHeader* header, PylThreadContext& context) {
+  if (header->flags & PYL_BLOCK_HANDLED) handleRetireBlock(header->data);
+  registry().remove(header->data);
+  giveBack(header, context);
 }
 
 // Inserts as the newest block; false when the list's newest block is not sound.
@@ -191,7 +209,7 @@ int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) 
     // given: a route may be released before the connection's blocks.
     owner = connectionHandle(*connection);
   }
-  PylBlockHeader* header = createBlock(size, flags, owner, context->ownerThread);
+  PylBlockHeader* header = createBlock(size, flags, owner, *context);
   if (!header) {
     recordStorageFailure(errno, 4);
     PYL_RETURN(0);
@@ -199,11 +217,11 @@ int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) 
   {
     ScopedMutexWait lock(context->buffers.mutex);
     if (!lock.held()) {
-      std::free(header);
+      giveBack(header, *context);
       PYL_RETURN(0);
     }
     if (!insertNewest(*list, header)) {
-      std::free(header);
+      giveBack(header, *context);
       recordCorrupt(5);
       PYL_RETURN(0);
     }
@@ -260,7 +278,7 @@ int32_t pylBufferRealloc(HPYL handle, uint32_t flags, uint32_t newSize, void** d
     list = &connection->blocks;
     owner = old->ownerHandle;
   }
-  PylBlockHeader* header = createBlock(newSize, flags, owner, context->ownerThread);
+  PylBlockHeader* header = createBlock(newSize, flags, owner, *context);
   if (!header) {
     recordStorageFailure(errno, 7);
     PYL_RETURN(0);
@@ -268,12 +286,12 @@ int32_t pylBufferRealloc(HPYL handle, uint32_t flags, uint32_t newSize, void** d
   {
     ScopedMutexWait lock(context->buffers.mutex);
     if (!lock.held()) {
-      std::free(header);
+      giveBack(header, *context);
       PYL_RETURN(0);
     }
     std::memcpy(header->data, old->data, std::min(old->size, newSize));
     unlink(*list, old);
-    destroyBlock(old);
+    destroyBlock(old, *context);
     insertNewest(*list, header);
   }
   PYL_TRACE_NOTE("Buffer %p Reallocated to %p", *data, header->data);
@@ -316,7 +334,7 @@ void pylBufferRelease(HPYL handle, void* data) {
     }
     unlink(*list, header);
   }
-  destroyBlock(header);
+  destroyBlock(header, *context);
   PYL_TRACE_NOTE("Buffer %p Released", data);
 }
 
@@ -349,4 +367,6 @@ void pylBufferTerminate(HPYL handle, uint32_t scope) {
     tried = list->oldest;
     pylBufferRelease(handle, tried->data);
   }
+  // The kept blocks go with the scope's (only the owner thread holds them).
+  if (pthread_equal(context->ownerThread, pthread_self())) freeSpareBlocks(context->buffers.spares);
 }

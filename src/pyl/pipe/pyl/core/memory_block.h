@@ -39,6 +39,13 @@ struct PylBlockList {
   PylBlockHeader* newest;
 };
 
+// Released blocks the owning thread keeps for its next allocations,
+// linked through `older` (see core/spare_blocks.h).
+struct PylSpareBlocks {
+  PylBlockHeader* first;
+  uint32_t count;
+};
+
 // The requested size rounded up to 4, plus the room of an application block.
 constexpr uint64_t paddedLength(uint32_t size, uint32_t flags) {
   uint64_t padded = (uint64_t{size} + 3) & ~uint64_t{3};

@@ -6,6 +6,7 @@
 #include "core/call_record.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
+#include "core/spare_blocks.h"
 #include "core/sys_config.h"
 #include "core/trailer_state.h"
 #include "directory/directory_access.h"
@@ -151,6 +152,7 @@ void pylTerminateThread(PylThreadContext* context) {
   context->flags &= ~(PYL_CTX_ENVDATA | PYL_CTX_FASTPATH);
   freeErrorTexts(*context);
   trailerStateRelease(*context);
+  freeSpareBlocks(context->buffers.spares);
 
   PylMutex& listMutex = processMutexes().contextList;
   if (listMutex.wait() != 0) {

@@ -338,7 +338,8 @@ int32_t pylRouteGetWorkflow(HPYL handle, const char* trailer, uint32_t trailerLe
     if (!reused) releaseDescriptorBlock(*descriptor);
     return pylTrace.exit(0);
   };
-  std::memset(descriptor->pBuffer, 0, needed);
+  // A block made just now is zero-filled already.
+  if (reused) std::memset(descriptor->pBuffer, 0, needed);
   auto* workflow = static_cast<PYLWFLOW_5*>(descriptor->pBuffer);
   workflow->Version = 5;
   workflow->RouteCount = count;

@@ -1,0 +1,34 @@
+// Released blocks kept for the next allocations of the same thread. A
+// request makes and releases the same few blocks (its theme, the workflow it
+// sends and the one it receives); a kept block spares the C library's
+// allocation and release of each. The list is bounded in count and in block
+// size, touched only by the context's own thread (so it needs no lock), and
+// emptied when the thread's or a connection's blocks are terminated.
+#pragma once
+
+#include <cstdint>
+
+#include "core/memory_block.h"
+
+namespace pyl {
+
+struct PylThreadContext;
+
+// The context's kept blocks when the calling thread owns the context and no
+// connection of it is being terminated; else null (blocks come from and go
+// to the C library).
+PylSpareBlocks* sparesOfOwnThread(PylThreadContext& context);
+
+// A kept block of at least `bytes` (header, padded data and trailing
+// signature) and less than twice that, taken off the list; null when none.
+// Its contents are stale: the caller signs and zeroes it.
+PylBlockHeader* takeSpareBlock(PylSpareBlocks& spares, uint64_t bytes);
+
+// Keeps a released, unsigned block; false when the list is full or the
+// block too large, and the caller frees it.
+bool keepSpareBlock(PylSpareBlocks& spares, PylBlockHeader* header);
+
+// Frees every kept block.
+void freeSpareBlocks(PylSpareBlocks& spares);
+
+}  // namespace pyl
