@@ -22,8 +22,9 @@ namespace {
 
 constexpr char kCorruptBlock[] = "Corrupt or invalid memory block";
 
-// The data addresses of all live blocks: a pointer is read as a block only
-// when the library handed it out.
+// The data addresses of all live and kept blocks: a pointer is read as a
+// block only when its memory is the library's; the signature tells whether
+// the block lives.
 LiveAddresses& registry() {
   static LiveAddresses* created = new LiveAddresses;  // outlives every block
   return *created;
@@ -49,14 +50,15 @@ bool soundNeighbour(const PylBlockHeader* header) {
          (registry().contains(header->data) && header->signature == PYL_MEMBLOCK_SIGNATURE);
 }
 
-// A new, zero-filled, signed block in no list, a kept one when the context
-// has one that fits; null with errno set.
+// A new, zero-filled, signed block in no list, a kept one (registered
+// already) when the context has one that fits; null with errno set.
 PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
-                            PylThreadContext& context) {
+                            PylThreadContext& context, bool& registered) {
   const uint64_t padded = paddedLength(size, flags);
   const uint64_t bytes = sizeof(PylBlockHeader) + padded + sizeof(uint32_t);
   PylSpareBlocks* spares = sparesOfOwnThread(context);
   PylBlockHeader* header = spares ? takeSpareBlock(*spares, bytes) : nullptr;
+  registered = header != nullptr;
   if (header) {
     // A kept block still holds what its last owner wrote.
     zeroFill(header + 1, padded);
@@ -75,23 +77,27 @@ PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
   return header;
 }
 
-// An unlisted, unregistered block goes to the owner's kept blocks when
-// there is room, else to the C library.
-void giveBack(PylBlockHeader* header, PylThreadContext& context) {
+// An unlisted block goes to the owner's kept blocks when there is room,
+// and stays registered; else it leaves the registry for the C library.
+void giveBack(PylBlockHeader* header, PylThreadContext& context, bool registered) {
   header->signature = 0;
   header->ownerHandle = 0;
   PylSpareBlocks* spares = sparesOfOwnThread(context);
-  if (!spares || !keepSpareBlock(*spares, header)) std::free(header);
+  if (spares && keepSpareBlock(*spares, header)) {
+    if (!registered) registry().add(header->data);
+    return;
+  }
+  if (registered) registry().remove(header->data);
+  std::free(header);
 }
 
 void destroyBlock(PylBlockHeader* header, PylThreadContext& context) {
   if (header->flags & PYL_BLOCK_HANDLED) handleRetireBlock(header->data);
-  registry().remove(header->data);
-  giveBack(header, context);
+  giveBack(header, context, true);
 }
 
 // Inserts as the newest block; false when the list's newest block is not sound.
-bool insertNewest(PylBlockList& list, PylBlockHeader* header) {
+bool insertNewest(PylBlockList& list, PylBlockHeader* header, bool registered) {
   if (!soundNeighbour(list.newest)) return false;
   header->older = list.newest;
   header->newer = nullptr;
@@ -100,7 +106,7 @@ bool insertNewest(PylBlockList& list, PylBlockHeader* header) {
   else
     list.oldest = header;
   list.newest = header;
-  registry().add(header->data);
+  if (!registered) registry().add(header->data);
   return true;
 }
 
@@ -150,6 +156,13 @@ PylBlockHeader* libraryBlock(const void* data) {
 }
 
 bool blockTrailerIntact(const PylBlockHeader& header) { return trailerIntact(header); }
+
+void freeSpareBlocks(PylSpareBlocks& spares) {
+  while (PylBlockHeader* header = takeAnySpareBlock(spares)) {
+    registry().remove(header->data);
+    std::free(header);
+  }
+}
 
 int32_t bufferDuplicate(HPYL handle, uint32_t flags, const void* source, uint32_t length,
                         void** copy) {
@@ -209,7 +222,8 @@ int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) 
     // given: a route may be released before the connection's blocks.
     owner = connectionHandle(*connection);
   }
-  PylBlockHeader* header = createBlock(size, flags, owner, *context);
+  bool registered;
+  PylBlockHeader* header = createBlock(size, flags, owner, *context, registered);
   if (!header) {
     recordStorageFailure(errno, 4);
     PYL_RETURN(0);
@@ -217,11 +231,11 @@ int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) 
   {
     ScopedMutexWait lock(context->buffers.mutex);
     if (!lock.held()) {
-      giveBack(header, *context);
+      giveBack(header, *context, registered);
       PYL_RETURN(0);
     }
-    if (!insertNewest(*list, header)) {
-      giveBack(header, *context);
+    if (!insertNewest(*list, header, registered)) {
+      giveBack(header, *context, registered);
       recordCorrupt(5);
       PYL_RETURN(0);
     }
@@ -278,7 +292,8 @@ int32_t pylBufferRealloc(HPYL handle, uint32_t flags, uint32_t newSize, void** d
     list = &connection->blocks;
     owner = old->ownerHandle;
   }
-  PylBlockHeader* header = createBlock(newSize, flags, owner, *context);
+  bool registered;
+  PylBlockHeader* header = createBlock(newSize, flags, owner, *context, registered);
   if (!header) {
     recordStorageFailure(errno, 7);
     PYL_RETURN(0);
@@ -286,13 +301,13 @@ int32_t pylBufferRealloc(HPYL handle, uint32_t flags, uint32_t newSize, void** d
   {
     ScopedMutexWait lock(context->buffers.mutex);
     if (!lock.held()) {
-      giveBack(header, *context);
+      giveBack(header, *context, registered);
       PYL_RETURN(0);
     }
     std::memcpy(header->data, old->data, std::min(old->size, newSize));
     unlink(*list, old);
     destroyBlock(old, *context);
-    insertNewest(*list, header);
+    insertNewest(*list, header, registered);
   }
   PYL_TRACE_NOTE("Buffer %p Reallocated to %p", *data, header->data);
   *data = header->data;

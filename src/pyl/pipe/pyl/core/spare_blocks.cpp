@@ -3,8 +3,6 @@
 #include <malloc.h>
 #include <pthread.h>
 
-#include <cstdlib>
-
 #include "core/thread_context.h"
 
 namespace pyl {
@@ -44,12 +42,13 @@ bool keepSpareBlock(PylSpareBlocks& spares, PylBlockHeader* header) {
   return true;
 }
 
-void freeSpareBlocks(PylSpareBlocks& spares) {
-  while (PylBlockHeader* header = spares.first) {
+PylBlockHeader* takeAnySpareBlock(PylSpareBlocks& spares) {
+  PylBlockHeader* header = spares.first;
+  if (header) {
     spares.first = header->older;
-    std::free(header);
+    --spares.count;
   }
-  spares.count = 0;
+  return header;
 }
 
 }  // namespace pyl

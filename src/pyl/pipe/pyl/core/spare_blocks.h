@@ -24,11 +24,12 @@ PylSpareBlocks* sparesOfOwnThread(PylThreadContext& context);
 // Its contents are stale: the caller signs and zeroes it.
 PylBlockHeader* takeSpareBlock(PylSpareBlocks& spares, uint64_t bytes);
 
-// Keeps a released, unsigned block; false when the list is full or the
+// Keeps a released, unsigned block (still registered as the library's
+// memory, core/buffer_blocks.cpp); false when the list is full or the
 // block too large, and the caller frees it.
 bool keepSpareBlock(PylSpareBlocks& spares, PylBlockHeader* header);
 
-// Frees every kept block.
-void freeSpareBlocks(PylSpareBlocks& spares);
+// Any kept block, taken off the list; null when none is left.
+PylBlockHeader* takeAnySpareBlock(PylSpareBlocks& spares);
 
 }  // namespace pyl

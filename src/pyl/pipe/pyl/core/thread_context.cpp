@@ -3,10 +3,10 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "core/buffer_blocks.h"
 #include "core/call_record.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
-#include "core/spare_blocks.h"
 #include "core/sys_config.h"
 #include "core/trailer_state.h"
 #include "directory/directory_access.h"
