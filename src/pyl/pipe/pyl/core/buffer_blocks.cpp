@@ -40,6 +40,11 @@ uint32_t* trailerOf(const PylBlockHeader& header) {
                                      paddedLength(header.size, header.flags));
 }
 
+// The bytes a block was allocated with (header and trailing signature included).
+uint64_t blockBytes(uint32_t size, uint32_t flags) {
+  return allocationBytes(sizeof(PylBlockHeader) + paddedLength(size, flags) + sizeof(uint32_t));
+}
+
 bool trailerIntact(const PylBlockHeader& header) {
   return *trailerOf(header) == PYL_MEMBLOCK_SIGNATURE;
 }
@@ -55,14 +60,13 @@ bool soundNeighbour(const PylBlockHeader* header) {
 PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
                             PylThreadContext& context, bool& registered) {
   const uint64_t padded = paddedLength(size, flags);
-  const uint64_t bytes = sizeof(PylBlockHeader) + padded + sizeof(uint32_t);
+  const uint64_t bytes = blockBytes(size, flags);
   PylSpareBlocks* spares = sparesOfOwnThread(context);
   PylBlockHeader* header = spares ? takeSpareBlock(*spares, bytes) : nullptr;
   registered = header != nullptr;
   if (header) {
     // A kept block still holds what its last owner wrote.
     zeroFill(header + 1, padded);
-    header->older = header->newer = nullptr;
   } else {
     header = static_cast<PylBlockHeader*>(std::calloc(1, bytes));
     if (!header) return nullptr;
@@ -83,7 +87,7 @@ void giveBack(PylBlockHeader* header, PylThreadContext& context, bool registered
   header->signature = 0;
   header->ownerHandle = 0;
   PylSpareBlocks* spares = sparesOfOwnThread(context);
-  if (spares && keepSpareBlock(*spares, header)) {
+  if (spares && keepSpareBlock(*spares, header, blockBytes(header->size, header->flags))) {
     if (!registered) registry().add(header->data);
     return;
   }

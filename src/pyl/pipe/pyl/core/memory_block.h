@@ -39,10 +39,12 @@ struct PylBlockList {
   PylBlockHeader* newest;
 };
 
-// Released blocks the owning thread keeps for its next allocations,
-// linked through `older` (see core/spare_blocks.h).
+// Released blocks the owning thread keeps for its next allocations, with
+// the bytes each was allocated with (see core/spare_blocks.h).
+inline constexpr uint32_t PYL_SPARE_BLOCKS = 4;
 struct PylSpareBlocks {
-  PylBlockHeader* first;
+  PylBlockHeader* blocks[PYL_SPARE_BLOCKS];
+  uint32_t bytes[PYL_SPARE_BLOCKS];
   uint32_t count;
 };
 

@@ -19,15 +19,20 @@ struct PylThreadContext;
 // to the C library).
 PylSpareBlocks* sparesOfOwnThread(PylThreadContext& context);
 
-// A kept block of at least `bytes` (header, padded data and trailing
-// signature) and less than twice that, taken off the list; null when none.
-// Its contents are stale: the caller signs and zeroes it.
+// The bytes a block of `bytes` (header, padded data and trailing signature)
+// is allocated with: rounded up to a size class while it is small enough to
+// be kept, so that the room of a released block follows from its header and
+// a kept block serves any request of its class.
+uint64_t allocationBytes(uint64_t bytes);
+
+// A kept block allocated with `bytes` (a size class), taken off the list;
+// null when none. Its contents are stale: the caller signs and zeroes it.
 PylBlockHeader* takeSpareBlock(PylSpareBlocks& spares, uint64_t bytes);
 
-// Keeps a released, unsigned block (still registered as the library's
-// memory, core/buffer_blocks.cpp); false when the list is full or the
-// block too large, and the caller frees it.
-bool keepSpareBlock(PylSpareBlocks& spares, PylBlockHeader* header);
+// Keeps a released, unsigned block allocated with `bytes` (still registered
+// as the library's memory, core/buffer_blocks.cpp); false when the list is
+// full or the block too large, and the caller frees it.
+bool keepSpareBlock(PylSpareBlocks& spares, PylBlockHeader* header, uint64_t bytes);
 
 // Any kept block, taken off the list; null when none is left.
 PylBlockHeader* takeAnySpareBlock(PylSpareBlocks& spares);

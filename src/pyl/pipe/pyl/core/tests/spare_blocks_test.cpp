@@ -63,7 +63,7 @@ TEST_F(SpareBlocks, FewAndSmallBlocksAreKept) {
   ASSERT_EQ(pylBufferAlloc(0, PYL_BLOCK_CONTEXT, 64 * 1024, &huge), 1);
   pylBufferRelease(0, huge);
   EXPECT_EQ(spares().count, kept);
-  for (const PylBlockHeader* h = spares().first; h; h = h->older) EXPECT_NE(h->data, huge);
+  for (uint32_t i = 0; i < spares().count; ++i) EXPECT_NE(spares().blocks[i]->data, huge);
 }
 
 TEST_F(SpareBlocks, TerminatingAScopeFreesTheKeptBlocks) {
@@ -73,7 +73,6 @@ TEST_F(SpareBlocks, TerminatingAScopeFreesTheKeptBlocks) {
   EXPECT_GT(spares().count, 0u);
   pylBufferTerminate(connection_, PYL_SCOPE_CONNECTION);
   EXPECT_EQ(spares().count, 0u);
-  EXPECT_EQ(spares().first, nullptr);
 }
 
 TEST_F(SpareBlocks, ABlockReleasedByAnotherThreadGoesBackToTheLibrary) {
