@@ -10,7 +10,9 @@
 #include "core/handle_table.h"
 #include "core/live_addresses.h"
 #include "core/record_error.h"
+#include "core/spare_blocks.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -20,8 +22,9 @@ namespace {
 
 constexpr char kCorruptBlock[] = "Corrupt or invalid memory block";
 
-// The data addresses of all live blocks: a pointer is read as a block only
-// when the library handed it out.
+// The data addresses of all live and kept blocks: a pointer is read as a
+// block only when its memory is the library's; the signature tells whether
+// the block lives.
 LiveAddresses& registry() {
   static LiveAddresses* created = new LiveAddresses;  // outlives every block
   return *created;
@@ -37,6 +40,11 @@ uint32_t* trailerOf(const PylBlockHeader& header) {
                                      paddedLength(header.size, header.flags));
 }
 
+// The bytes a block was allocated with (header and trailing signature included).
+uint64_t blockBytes(uint32_t size, uint32_t flags) {
+  return allocationBytes(sizeof(PylBlockHeader) + paddedLength(size, flags) + sizeof(uint32_t));
+}
+
 bool trailerIntact(const PylBlockHeader& header) {
   return *trailerOf(header) == PYL_MEMBLOCK_SIGNATURE;
 }
@@ -47,16 +55,25 @@ bool soundNeighbour(const PylBlockHeader* header) {
          (registry().contains(header->data) && header->signature == PYL_MEMBLOCK_SIGNATURE);
 }
 
-// A new, zero-filled, signed block in no list; null with errno set.
+// A new, zero-filled, signed block in no list, a kept one (registered
+// already) when the context has one that fits; null with errno set.
 PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
-                            pthread_t ownerThread) {
-  uint64_t padded = paddedLength(size, flags);
-  void* memory = std::calloc(1, sizeof(PylBlockHeader) + padded + sizeof(uint32_t));
-  if (!memory) return nullptr;
-  auto* header = static_cast<PylBlockHeader*>(memory);
+                            PylThreadContext& context, bool& registered) {
+  const uint64_t padded = paddedLength(size, flags);
+  const uint64_t bytes = blockBytes(size, flags);
+  PylSpareBlocks* spares = sparesOfOwnThread(context);
+  PylBlockHeader* header = spares ? takeSpareBlock(*spares, bytes) : nullptr;
+  registered = header != nullptr;
+  if (header) {
+    // A kept block still holds what its last owner wrote.
+    zeroFill(header + 1, padded);
+  } else {
+    header = static_cast<PylBlockHeader*>(std::calloc(1, bytes));
+    if (!header) return nullptr;
+  }
   header->signature = PYL_MEMBLOCK_SIGNATURE;
   header->ownerHandle = ownerHandle;
-  header->ownerThread = ownerThread;
+  header->ownerThread = context.ownerThread;
   header->flags = flags & ~PYL_BLOCK_HANDLED;
   header->size = size;
   header->data = header + 1;
@@ -64,16 +81,27 @@ PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
   return header;
 }
 
-void destroyBlock(PylBlockHeader* header) {
-  if (header->flags & PYL_BLOCK_HANDLED) handleRetireBlock(header->data);
-  registry().remove(header->data);
+// An unlisted block goes to the owner's kept blocks when there is room,
+// and stays registered; else it leaves the registry for the C library.
+void giveBack(PylBlockHeader* header, PylThreadContext& context, bool registered) {
   header->signature = 0;
   header->ownerHandle = 0;
+  PylSpareBlocks* spares = sparesOfOwnThread(context);
+  if (spares && keepSpareBlock(*spares, header, blockBytes(header->size, header->flags))) {
+    if (!registered) registry().add(header->data);
+    return;
+  }
+  if (registered) registry().remove(header->data);
   std::free(header);
 }
 
+void destroyBlock(PylBlockHeader* header, PylThreadContext& context) {
+  if (header->flags & PYL_BLOCK_HANDLED) handleRetireBlock(header->data);
+  giveBack(header, context, true);
+}
+
 // Inserts as the newest block; false when the list's newest block is not sound.
-bool insertNewest(PylBlockList& list, PylBlockHeader* header) {
+bool insertNewest(PylBlockList& list, PylBlockHeader* header, bool registered) {
   if (!soundNeighbour(list.newest)) return false;
   header->older = list.newest;
   header->newer = nullptr;
@@ -82,7 +110,7 @@ bool insertNewest(PylBlockList& list, PylBlockHeader* header) {
   else
     list.oldest = header;
   list.newest = header;
-  registry().add(header->data);
+  if (!registered) registry().add(header->data);
   return true;
 }
 
@@ -132,6 +160,13 @@ PylBlockHeader* libraryBlock(const void* data) {
 }
 
 bool blockTrailerIntact(const PylBlockHeader& header) { return trailerIntact(header); }
+
+void freeSpareBlocks(PylSpareBlocks& spares) {
+  while (PylBlockHeader* header = takeAnySpareBlock(spares)) {
+    registry().remove(header->data);
+    std::free(header);
+  }
+}
 
 int32_t bufferDuplicate(HPYL handle, uint32_t flags, const void* source, uint32_t length,
                         void** copy) {
@@ -191,7 +226,8 @@ int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) 
     // given: a route may be released before the connection's blocks.
     owner = connectionHandle(*connection);
   }
-  PylBlockHeader* header = createBlock(size, flags, owner, context->ownerThread);
+  bool registered;
+  PylBlockHeader* header = createBlock(size, flags, owner, *context, registered);
   if (!header) {
     recordStorageFailure(errno, 4);
     PYL_RETURN(0);
@@ -199,11 +235,11 @@ int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) 
   {
     ScopedMutexWait lock(context->buffers.mutex);
     if (!lock.held()) {
-      std::free(header);
+      giveBack(header, *context, registered);
       PYL_RETURN(0);
     }
-    if (!insertNewest(*list, header)) {
-      std::free(header);
+    if (!insertNewest(*list, header, registered)) {
+      giveBack(header, *context, registered);
       recordCorrupt(5);
       PYL_RETURN(0);
     }
@@ -260,7 +296,8 @@ int32_t pylBufferRealloc(HPYL handle, uint32_t flags, uint32_t newSize, void** d
     list = &connection->blocks;
     owner = old->ownerHandle;
   }
-  PylBlockHeader* header = createBlock(newSize, flags, owner, context->ownerThread);
+  bool registered;
+  PylBlockHeader* header = createBlock(newSize, flags, owner, *context, registered);
   if (!header) {
     recordStorageFailure(errno, 7);
     PYL_RETURN(0);
@@ -268,13 +305,13 @@ int32_t pylBufferRealloc(HPYL handle, uint32_t flags, uint32_t newSize, void** d
   {
     ScopedMutexWait lock(context->buffers.mutex);
     if (!lock.held()) {
-      std::free(header);
+      giveBack(header, *context, registered);
       PYL_RETURN(0);
     }
     std::memcpy(header->data, old->data, std::min(old->size, newSize));
     unlink(*list, old);
-    destroyBlock(old);
-    insertNewest(*list, header);
+    destroyBlock(old, *context);
+    insertNewest(*list, header, registered);
   }
   PYL_TRACE_NOTE("Buffer %p Reallocated to %p", *data, header->data);
   *data = header->data;
@@ -316,7 +353,7 @@ void pylBufferRelease(HPYL handle, void* data) {
     }
     unlink(*list, header);
   }
-  destroyBlock(header);
+  destroyBlock(header, *context);
   PYL_TRACE_NOTE("Buffer %p Released", data);
 }
 
@@ -349,4 +386,6 @@ void pylBufferTerminate(HPYL handle, uint32_t scope) {
     tried = list->oldest;
     pylBufferRelease(handle, tried->data);
   }
+  // The kept blocks go with the scope's (only the owner thread holds them).
+  if (pthread_equal(context->ownerThread, pthread_self())) freeSpareBlocks(context->buffers.spares);
 }

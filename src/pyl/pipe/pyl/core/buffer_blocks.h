@@ -35,6 +35,9 @@ PylBlockHeader* libraryBlock(const void* data);
 // True when the trailing signature of a live block is in place.
 bool blockTrailerIntact(const PylBlockHeader& header);
 
+// Frees the released blocks a thread keeps (core/spare_blocks.h).
+void freeSpareBlocks(PylSpareBlocks& spares);
+
 // Allocates a zero-filled block and copies `length` bytes into it.
 int32_t bufferDuplicate(HPYL handle, uint32_t flags, const void* source, uint32_t length,
                         void** copy);

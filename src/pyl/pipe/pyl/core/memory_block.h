@@ -39,6 +39,15 @@ struct PylBlockList {
   PylBlockHeader* newest;
 };
 
+// Released blocks the owning thread keeps for its next allocations, with
+// the bytes each was allocated with (see core/spare_blocks.h).
+inline constexpr uint32_t PYL_SPARE_BLOCKS = 4;
+struct PylSpareBlocks {
+  PylBlockHeader* blocks[PYL_SPARE_BLOCKS];
+  uint32_t bytes[PYL_SPARE_BLOCKS];
+  uint32_t count;
+};
+
 // The requested size rounded up to 4, plus the room of an application block.
 constexpr uint64_t paddedLength(uint32_t size, uint32_t flags) {
   uint64_t padded = (uint64_t{size} + 3) & ~uint64_t{3};

@@ -17,6 +17,7 @@ list(APPEND PYL_SOURCES
   core/record_error.cpp
   core/route_handles.cpp
   core/route_names.cpp
+  core/spare_blocks.cpp
   core/sys_config.cpp
   core/sys_log.cpp
   core/theme_exit_list.cpp
@@ -38,6 +39,7 @@ list(APPEND PYL_TEST_SOURCES
   core/tests/record_error_test.cpp
   core/tests/route_handles_test.cpp
   core/tests/scoped_env.cpp
+  core/tests/spare_blocks_test.cpp
   core/tests/test_support.cpp
   core/tests/text_fields_test.cpp
   core/tests/theme_exit_list_test.cpp

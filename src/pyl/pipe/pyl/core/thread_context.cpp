@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "core/buffer_blocks.h"
 #include "core/call_record.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
@@ -151,6 +152,7 @@ void pylTerminateThread(PylThreadContext* context) {
   context->flags &= ~(PYL_CTX_ENVDATA | PYL_CTX_FASTPATH);
   freeErrorTexts(*context);
   trailerStateRelease(*context);
+  freeSpareBlocks(context->buffers.spares);
 
   PylMutex& listMutex = processMutexes().contextList;
   if (listMutex.wait() != 0) {

@@ -47,10 +47,12 @@ struct PylUserLogSettings {
   char fileName[PYL_LOG_FILE_NAME];
 };
 
-// First context mutex and the chain of thread-scoped blocks.
+// First context mutex, the chain of thread-scoped blocks and the released
+// blocks the thread keeps (its own, used by the owner thread alone).
 struct PylBufferAnchor {
   PylMutex mutex;
   PylBlockList blocks;
+  PylSpareBlocks spares;
 };
 
 // The unique part of the thread's theme identifiers.
