@@ -44,7 +44,9 @@ int32_t pylServiceParseTrailerBuffer(HPYL handle, const char* received,
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 1, PYLETYPE_ERROR, "Supplied HPYL is invalid");
     PYL_RETURN(0);
   }
-  // The user data stays where it was received: nothing reads a copy of it.
+  if (!ensureContextBuffer(state->receivedData, state->receivedDataSize, lengths->dataLength))
+    PYL_RETURN(0);
+  if (lengths->dataLength) std::memcpy(state->receivedData, received, lengths->dataLength);
   const uint32_t length = lengths->trailerLength;
   if (length == 0) PYL_RETURN(1);
   // A block shorter than one header cannot be read.

@@ -89,6 +89,7 @@ TEST_F(ServiceTrailerTest, OrderedWalksFindTrailersFromTheEnd) {
   const std::string block = created(320);
   EXPECT_EQ(block, trailer(5, "first") + trailer(9, "second") + trailer(5, "third"));
   ASSERT_EQ(parse("user data", block), 1);
+  EXPECT_EQ(std::string(static_cast<char*>(state()->receivedData), 9), "user data");
   ASSERT_EQ(area_.length, block.size());
 
   char* position = area_.start + area_.length;
