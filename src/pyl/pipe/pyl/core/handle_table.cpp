@@ -184,7 +184,7 @@ HandleTable& table() {
 }  // namespace
 
 namespace handle_detail {
-__thread Pin pins[kPins];
+PYL_STATIC_TLS __thread Pin pins[kPins];
 
 void* tableLookup(uint32_t handle, uint32_t signature) { return table().lookup(handle, signature); }
 void* tableLookupKind(uint32_t handle, uint32_t& kind) { return table().lookupKind(handle, kind); }

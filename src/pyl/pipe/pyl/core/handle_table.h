@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/static_tls.h"
+
 namespace pyl {
 
 // The exclusive-or mask of every handle of the library.
@@ -38,7 +40,7 @@ struct Pin {
 };
 constexpr int kPins = 2;
 // Plain thread-local storage: read inline, with no wrapper call.
-extern __thread Pin pins[kPins];
+extern PYL_STATIC_TLS __thread Pin pins[kPins];
 
 void* tableLookup(uint32_t handle, uint32_t signature);
 void* tableLookupKind(uint32_t handle, uint32_t& kind);

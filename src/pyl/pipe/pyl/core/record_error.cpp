@@ -6,6 +6,7 @@
 
 #include "core/core_trace.h"
 #include "core/function_ids.h"
+#include "core/static_tls.h"
 #include "core/thread_context.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error.h"
@@ -24,7 +25,7 @@ bool errorIsLogged(const PylThreadContext& context, uint32_t errorType) {
 }
 
 namespace {
-thread_local PylExpectedError* innermostExpected = nullptr;
+PYL_STATIC_TLS thread_local PylExpectedError* innermostExpected = nullptr;
 
 void logAndDump(PylThreadContext& context, const PYLSUBERROR* stored, uint32_t errorType) {
   if (stored && errorIsLogged(context, errorType)) pylLogEvent(&context, stored);
@@ -59,33 +60,48 @@ namespace {
 
 constexpr uint32_t kFormatBufferSize = 400;
 
+// A text and its length (0 for none).
+struct MeasuredText {
+  const char* text;
+  uint32_t length;
+};
+
+MeasuredText measured(const char* text) {
+  return {text, text ? static_cast<uint32_t>(std::strlen(text)) : 0};
+}
+
+// The build stamp never changes: it is measured once.
+MeasuredText buildStamp() {
+  static const MeasuredText stamp = measured(pylGetBuildStamp());
+  return stamp;
+}
+
 // The texts an error-information record keeps, in their stored order.
 struct ErrorTexts {
-  const char* module;
-  const char* build;
-  const char* function;
-  const char* message;
+  MeasuredText module;
+  MeasuredText build;
+  MeasuredText function;
+  MeasuredText message;
 
   uint32_t bytesNeeded() const {
     uint32_t total = 0;
-    for (const char* text : {module, build, function, message})
-      if (text) total += static_cast<uint32_t>(std::strlen(text)) + 1;
+    for (const MeasuredText& text : {module, build, function, message})
+      if (text.text) total += text.length + 1;
     return total;
   }
 };
 
 // Copies one text into the buffer at *cursor and points the record at it.
-void placeText(const char* text, char*& cursor, const char*& pointer, uint32_t& length) {
-  if (!text) {
+void placeText(const MeasuredText& text, char*& cursor, const char*& pointer, uint32_t& length) {
+  if (!text.text) {
     pointer = nullptr;
     length = 0;
     return;
   }
-  auto size = static_cast<uint32_t>(std::strlen(text));
-  std::memcpy(cursor, text, size + 1);
+  std::memcpy(cursor, text.text, text.length + 1);
   pointer = cursor;
-  length = size;
-  cursor += size + 1;
+  length = text.length;
+  cursor += text.length + 1;
 }
 
 void fillInfo(PYLSUBERRINFO_1& info, char* buffer, const ErrorTexts& texts) {
@@ -161,7 +177,8 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
     bufferSize = &context->subTextSize;
   }
 
-  ErrorTexts texts{pylGetFileName(sourceFile), pylGetBuildStamp(), function, message};
+  const ErrorTexts texts{measured(pylGetFileName(sourceFile)), buildStamp(), measured(function),
+                         measured(message)};
   PYLSUBERRINFO_1& info = *target;
   info.Signature = PYLSUBERRINFO_SIGNATURE;
   info.Version = 1;

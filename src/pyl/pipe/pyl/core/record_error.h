@@ -32,6 +32,16 @@ namespace pyl {
 // word of the error-information image (the start of every call).
 void clearRecordedErrors(PylThreadContext& context);
 
+// The file name of a source path, as pylGetFileName finds it: for a path
+// the compiler knows (__FILE__), worked out while compiling, so that a
+// record stored on every call scans no path.
+constexpr const char* sourceFileName(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '/' || *p == '\\') name = p + 1;
+  return name;
+}
+
 // True when the error type is one the context's log mask writes to the user log.
 bool errorIsLogged(const PylThreadContext& context, uint32_t errorType);
 

@@ -21,9 +21,12 @@ bool putOrGet(uint32_t callType) {
   return callType >= PYLCALLTYPE_PUTREQUEST && callType <= PYLCALLTYPE_PUTEXCEPTION;
 }
 
+// Stored at the end of every call: its file name is not searched for each time.
+constexpr const char* kSourceName = sourceFileName(__FILE__);
+
 void storeInfo(PylThreadContext& context, uint32_t compCode, uint32_t code, uint32_t errorType) {
   pylStoreErrInfo(&context, compCode, code, PYLOPTYPE_PYL, code, 0, errorType, __LINE__, nullptr,
-                  nullptr, __FILE__, nullptr);
+                  nullptr, kSourceName, nullptr);
 }
 
 void reportSuccess(PylThreadContext& context) {
