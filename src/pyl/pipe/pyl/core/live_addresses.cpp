@@ -1,5 +1,7 @@
 #include "core/live_addresses.h"
 
+#include "core/address_hash.h"
+
 namespace pyl {
 namespace {
 
@@ -18,10 +20,6 @@ LiveAddresses::LiveAddresses() : table_(std::make_unique<Table>(kFirstSlots)) {
   live_.store(table_.get());
 }
 
-size_t LiveAddresses::firstSlot(uintptr_t address, size_t mask) {
-  return static_cast<size_t>(((address >> 4) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-
 void LiveAddresses::add(const void* address) {
   const auto value = reinterpret_cast<uintptr_t>(address);
   std::lock_guard lock(writers_);
@@ -29,7 +27,7 @@ void LiveAddresses::add(const void* address) {
   if (contains(address)) return;
   if (2 * (used_ + 1) > table_->mask + 1) grow();
   Table& table = *table_;
-  for (size_t i = firstSlot(value, table.mask);; i = (i + 1) & table.mask) {
+  for (size_t i = addressProbeStart(value, table.mask);; i = (i + 1) & table.mask) {
     const uintptr_t held = table.slots[i].load(std::memory_order_relaxed);
     if (held == kEmpty || held == kRemoved) {
       if (held == kEmpty) ++used_;
@@ -45,7 +43,7 @@ void LiveAddresses::remove(const void* address) {
   std::lock_guard lock(writers_);
   freeRetired();
   Table& table = *table_;
-  for (size_t i = firstSlot(value, table.mask);; i = (i + 1) & table.mask) {
+  for (size_t i = addressProbeStart(value, table.mask);; i = (i + 1) & table.mask) {
     const uintptr_t held = table.slots[i].load(std::memory_order_relaxed);
     if (held == kEmpty) return;
     if (held == value) {
@@ -62,7 +60,7 @@ bool LiveAddresses::contains(const void* address) const {
   readers_.fetch_add(1);
   const Table& table = *live_.load();
   bool found = false;
-  for (size_t i = firstSlot(value, table.mask);; i = (i + 1) & table.mask) {
+  for (size_t i = addressProbeStart(value, table.mask);; i = (i + 1) & table.mask) {
     const uintptr_t held = table.slots[i].load(std::memory_order_acquire);
     if (held == value || held == kEmpty) {
       found = held == value;
@@ -90,7 +88,7 @@ void LiveAddresses::grow() {
   for (size_t i = 0; i <= old.mask; ++i) {
     const uintptr_t held = old.slots[i].load(std::memory_order_relaxed);
     if (held == kEmpty || held == kRemoved) continue;
-    size_t at = firstSlot(held, table->mask);
+    size_t at = addressProbeStart(held, table->mask);
     while (table->slots[at].load(std::memory_order_relaxed) != kEmpty) at = (at + 1) & table->mask;
     table->slots[at].store(held, std::memory_order_relaxed);
   }
