@@ -89,6 +89,7 @@ class HandlePin {
 // The block of a live handle of the given kind whose first word still holds
 // that signature; null otherwise (0, stale, made up, other kind).
 inline void* handleLookup(uint32_t handle, uint32_t signature) {
+  if (handle == 0) return nullptr;  // the end of a list, or no handle given
   if (const handle_detail::Pin* pin = handle_detail::livePin(handle))
     return signature == pin->signature ? pin->block : nullptr;
   return handle_detail::tableLookup(handle, signature);
