@@ -23,7 +23,7 @@ class BlockSlots {
 
  private:
   struct Entry {
-    uintptr_t block;  // kEmpty, kRemoved or a block's address
+    uintptr_t block;  // kEmptyEntry, kRemovedEntry or a block's address
     uint32_t slot;
   };
 
