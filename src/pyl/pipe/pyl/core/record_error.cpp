@@ -60,12 +60,6 @@ namespace {
 
 constexpr uint32_t kFormatBufferSize = 400;
 
-// A text and its length (0 for none).
-struct MeasuredText {
-  const char* text;
-  uint32_t length;
-};
-
 MeasuredText measured(const char* text) {
   return {text, text ? static_cast<uint32_t>(std::strlen(text)) : 0};
 }
@@ -76,20 +70,12 @@ MeasuredText buildStamp() {
   return stamp;
 }
 
-// The texts an error-information record keeps, in their stored order.
-struct ErrorTexts {
-  MeasuredText module;
-  MeasuredText build;
-  MeasuredText function;
-  MeasuredText message;
-
-  uint32_t bytesNeeded() const {
-    uint32_t total = 0;
-    for (const MeasuredText& text : {module, build, function, message})
-      if (text.text) total += text.length + 1;
-    return total;
-  }
-};
+uint32_t bytesNeeded(const ErrorInfoTexts& texts) {
+  uint32_t total = 0;
+  for (const MeasuredText& text : {texts.module, texts.build, texts.function, texts.message})
+    if (text.text) total += text.length + 1;
+  return total;
+}
 
 // Copies one text into the buffer at *cursor and points the record at it.
 void placeText(const MeasuredText& text, char*& cursor, const char*& pointer, uint32_t& length) {
@@ -104,7 +90,7 @@ void placeText(const MeasuredText& text, char*& cursor, const char*& pointer, ui
   cursor += text.length + 1;
 }
 
-void fillInfo(PYLSUBERRINFO_1& info, char* buffer, const ErrorTexts& texts) {
+void fillInfo(PYLSUBERRINFO_1& info, char* buffer, const ErrorInfoTexts& texts) {
   char* cursor = buffer;
   placeText(texts.module, cursor, info.LastModule, info.LastModuleLen);
   placeText(texts.build, cursor, info.LastBuild, info.LastBuildLen);
@@ -128,6 +114,12 @@ bool ensureTextBuffer(char*& buffer, uint32_t& size, uint32_t needed) {
 }
 
 }  // namespace
+
+ErrorInfoTexts errorInfoTexts(const char* sourceFile, const char* function, const char* message) {
+  return {measured(pylGetFileName(sourceFile)), buildStamp(), measured(function),
+          measured(message)};
+}
+
 }  // namespace pyl
 
 using namespace pyl;
@@ -136,6 +128,13 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
                      uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
                      int32_t line, const char* function, const char* /*revision*/,
                      const char* sourceFile, const char* message) {
+  pylStoreErrInfo(context, compCode, returnCode, opType, reason, position, errorType, line,
+                  errorInfoTexts(sourceFile, function, message));
+}
+
+void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
+                     uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
+                     int32_t line, const ErrorInfoTexts& texts) {
   PYL_CORE_FUNCTION(fid::StoreErrInfo, "rc=%u position=%d type=%X", returnCode, position,
                     errorType);
   if (context->recordingGuard || context->errorActionFlag) {
@@ -177,8 +176,6 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
     bufferSize = &context->subTextSize;
   }
 
-  const ErrorTexts texts{measured(pylGetFileName(sourceFile)), buildStamp(), measured(function),
-                         measured(message)};
   PYLSUBERRINFO_1& info = *target;
   info.Signature = PYLSUBERRINFO_SIGNATURE;
   info.Version = 1;
@@ -189,7 +186,7 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
   info.LastPosition = position;
   info.LastErrorType = storedType & ~PYLETYPE_FORCE_MAIN;
   info.LastLineNum = static_cast<uint32_t>(line);
-  if (ensureTextBuffer(*buffer, *bufferSize, texts.bytesNeeded()))
+  if (ensureTextBuffer(*buffer, *bufferSize, bytesNeeded(texts)))
     fillInfo(info, *buffer, texts);
   else
     clearTexts(info);  // never left pointing into a released buffer

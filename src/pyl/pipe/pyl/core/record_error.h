@@ -7,7 +7,25 @@
 
 namespace pyl {
 struct PylThreadContext;
-}
+
+// A text and its length (0 for none).
+struct MeasuredText {
+  const char* text;
+  uint32_t length;
+};
+
+// The texts an error-information record keeps, in their stored order.
+struct ErrorInfoTexts {
+  MeasuredText module;  // the source file's name
+  MeasuredText build;   // the build stamp
+  MeasuredText function;
+  MeasuredText message;
+};
+
+// The texts of a record stored from a source path; any may be null.
+ErrorInfoTexts errorInfoTexts(const char* sourceFile, const char* function, const char* message);
+
+}  // namespace pyl
 
 extern "C" {
 
@@ -26,21 +44,18 @@ void pylStoreErrInfo(pyl::PylThreadContext* context, uint32_t compCode, uint32_t
 
 }  // extern "C"
 
+// The same with the texts already measured: a caller that stores one
+// record again and again (the success of every call) measures its texts
+// once.
+void pylStoreErrInfo(pyl::PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
+                     uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
+                     int32_t line, const pyl::ErrorInfoTexts& texts);
+
 namespace pyl {
 
 // Zeroes the error status record and, unless errors are held, the status
 // word of the error-information image (the start of every call).
 void clearRecordedErrors(PylThreadContext& context);
-
-// The file name of a source path, as pylGetFileName finds it: for a path
-// the compiler knows (__FILE__), worked out while compiling, so that a
-// record stored on every call scans no path.
-constexpr const char* sourceFileName(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == '/' || *p == '\\') name = p + 1;
-  return name;
-}
 
 // True when the error type is one the context's log mask writes to the user log.
 bool errorIsLogged(const PylThreadContext& context, uint32_t errorType);

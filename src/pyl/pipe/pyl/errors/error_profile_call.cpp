@@ -21,12 +21,10 @@ bool putOrGet(uint32_t callType) {
   return callType >= PYLCALLTYPE_PUTREQUEST && callType <= PYLCALLTYPE_PUTEXCEPTION;
 }
 
-// Stored at the end of every call: its file name is not searched for each time.
-constexpr const char* kSourceName = sourceFileName(__FILE__);
-
 void storeInfo(PylThreadContext& context, uint32_t compCode, uint32_t code, uint32_t errorType) {
-  pylStoreErrInfo(&context, compCode, code, PYLOPTYPE_PYL, code, 0, errorType, __LINE__, nullptr,
-                  nullptr, kSourceName, nullptr);
+  // Stored at the end of every call: its texts are measured once.
+  static const ErrorInfoTexts texts = errorInfoTexts(__FILE__, nullptr, nullptr);
+  pylStoreErrInfo(&context, compCode, code, PYLOPTYPE_PYL, code, 0, errorType, __LINE__, texts);
 }
 
 void reportSuccess(PylThreadContext& context) {
