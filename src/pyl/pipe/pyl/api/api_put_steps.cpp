@@ -6,7 +6,6 @@
 #include "checks_profiles/profiles.h"
 #include "core/call_record.h"
 #include "core/connection.h"
-#include "core/handle_table.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
 #include "errors/error_profiles.h"
@@ -48,7 +47,7 @@ void keepFormatsInStep(PYLMSG& caller, PYLPUTCTL& control) {
 bool newTheme(HPYL handle, HTHEME& theme, PylTheme** block) {
   PylTheme* created = nullptr;
   if (!pylThemeAccess(handle, PYLTHEME_ALLOCATE, 0, &created)) return false;
-  theme = handleOf(created);
+  theme = created->self;
   if (block) *block = created;
   return pylThemeIdCreate(handle, theme) != 0;
 }

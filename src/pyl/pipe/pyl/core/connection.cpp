@@ -26,8 +26,8 @@ void setFirstConnection(PylThreadContext& context, HPYL handle) {
 
 namespace connection_detail {
 
-__thread ResolvedShortcut shortcut;
-__thread KeptConnections kept;
+PYL_STATIC_TLS __thread ResolvedShortcut shortcut;
+PYL_STATIC_TLS __thread KeptConnections kept;
 
 PylConnection* lookUpConnection(HPYL handle) {
   uint32_t kind = 0;

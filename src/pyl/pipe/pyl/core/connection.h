@@ -12,6 +12,7 @@
 #include "core/handle_table.h"
 #include "core/memory_block.h"
 #include "core/pyl_mutex.h"
+#include "core/static_tls.h"
 #include "pyl/pyl_appdef.h"
 #include "pyl/pyl_profiles.h"
 #include "pyl/pyl_service.h"
@@ -84,7 +85,7 @@ struct ResolvedShortcut {
   PylConnection* connection;
   uint64_t detaches;
 };
-extern __thread ResolvedShortcut shortcut;
+extern PYL_STATIC_TLS __thread ResolvedShortcut shortcut;
 
 // The thread's own connections it resolved last (a client and a server
 // side, say), kept from call to call: each used while its pin holds, and
@@ -95,7 +96,7 @@ struct KeptConnections {
   handle_detail::Pin pins[kKept];
   int next;  // the one a new connection replaces
 };
-extern __thread KeptConnections kept;
+extern PYL_STATIC_TLS __thread KeptConnections kept;
 
 PylConnection* lookUpConnection(HPYL handle);
 

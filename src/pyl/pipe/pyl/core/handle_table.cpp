@@ -5,8 +5,9 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 #include <vector>
+
+#include "core/block_slots.h"
 
 namespace pyl {
 namespace {
@@ -76,7 +77,7 @@ class HandleTable {
     }
     s.signature.store(signature);
     s.block.store(block);
-    byBlock_[block] = slot;
+    byBlock_.set(block, slot);
     return encode(slot, generation);
   }
 
@@ -126,23 +127,23 @@ class HandleTable {
 
   uint32_t handleOf(const void* block) {
     std::lock_guard lock(writers_);
-    auto it = byBlock_.find(block);
-    return it == byBlock_.end() ? 0 : encode(it->second, at(it->second).generation.load());
+    const uint32_t slot = byBlock_.find(block);
+    return slot == 0 ? 0 : encode(slot, at(slot).generation.load());
   }
 
   void retire(const void* block) {
     std::lock_guard lock(writers_);
-    auto it = byBlock_.find(block);
-    if (it == byBlock_.end()) return;
-    Slot& s = at(it->second);
+    const uint32_t slot = byBlock_.find(block);
+    if (slot == 0) return;
+    Slot& s = at(slot);
     s.generation.store(nextGeneration(s.generation.load()));
     s.block.store(nullptr);
     s.signature.store(0);
     // A look-up that counted itself before the new generation may still be
     // reading the block's first word.
     while (s.readers.load() != 0) std::this_thread::yield();
-    free_.push_back(it->second);
-    byBlock_.erase(it);
+    free_.push_back(slot);
+    byBlock_.erase(block);
   }
 
  private:
@@ -172,7 +173,7 @@ class HandleTable {
   std::mutex writers_;
   uint32_t used_ = 0;
   std::vector<uint32_t> free_;
-  std::unordered_map<const void*, uint32_t> byBlock_;
+  BlockSlots byBlock_;
 };
 
 // Lives as long as the process: handles may be checked while it ends.
@@ -184,7 +185,7 @@ HandleTable& table() {
 }  // namespace
 
 namespace handle_detail {
-__thread Pin pins[kPins];
+PYL_STATIC_TLS __thread Pin pins[kPins];
 
 void* tableLookup(uint32_t handle, uint32_t signature) { return table().lookup(handle, signature); }
 void* tableLookupKind(uint32_t handle, uint32_t& kind) { return table().lookupKind(handle, kind); }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/static_tls.h"
+
 namespace pyl {
 
 // The exclusive-or mask of every handle of the library.
@@ -38,7 +40,7 @@ struct Pin {
 };
 constexpr int kPins = 2;
 // Plain thread-local storage: read inline, with no wrapper call.
-extern __thread Pin pins[kPins];
+extern PYL_STATIC_TLS __thread Pin pins[kPins];
 
 void* tableLookup(uint32_t handle, uint32_t signature);
 void* tableLookupKind(uint32_t handle, uint32_t& kind);
@@ -87,6 +89,7 @@ class HandlePin {
 // The block of a live handle of the given kind whose first word still holds
 // that signature; null otherwise (0, stale, made up, other kind).
 inline void* handleLookup(uint32_t handle, uint32_t signature) {
+  if (handle == 0) return nullptr;  // the end of a list, or no handle given
   if (const handle_detail::Pin* pin = handle_detail::livePin(handle))
     return signature == pin->signature ? pin->block : nullptr;
   return handle_detail::tableLookup(handle, signature);

@@ -1,25 +1,21 @@
 #include "core/live_addresses.h"
 
+#include "core/address_tables.h"
+
 namespace pyl {
 namespace {
 
-constexpr uintptr_t kEmpty = 0;
-constexpr uintptr_t kRemoved = 1;  // no block starts at address 1
 constexpr size_t kFirstSlots = 256;
 
 }  // namespace
 
 LiveAddresses::Table::Table(size_t slotCount)
     : mask(slotCount - 1), slots(new std::atomic<uintptr_t>[slotCount]) {
-  for (size_t i = 0; i < slotCount; ++i) slots[i].store(kEmpty, std::memory_order_relaxed);
+  for (size_t i = 0; i < slotCount; ++i) slots[i].store(kEmptyEntry, std::memory_order_relaxed);
 }
 
 LiveAddresses::LiveAddresses() : table_(std::make_unique<Table>(kFirstSlots)) {
   live_.store(table_.get());
-}
-
-size_t LiveAddresses::firstSlot(uintptr_t address, size_t mask) {
-  return static_cast<size_t>(((address >> 4) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
 void LiveAddresses::add(const void* address) {
@@ -29,10 +25,10 @@ void LiveAddresses::add(const void* address) {
   if (contains(address)) return;
   if (2 * (used_ + 1) > table_->mask + 1) grow();
   Table& table = *table_;
-  for (size_t i = firstSlot(value, table.mask);; i = (i + 1) & table.mask) {
+  for (size_t i = addressProbeStart(value, table.mask);; i = (i + 1) & table.mask) {
     const uintptr_t held = table.slots[i].load(std::memory_order_relaxed);
-    if (held == kEmpty || held == kRemoved) {
-      if (held == kEmpty) ++used_;
+    if (held == kEmptyEntry || held == kRemovedEntry) {
+      if (held == kEmptyEntry) ++used_;
       table.slots[i].store(value, std::memory_order_release);
       ++count_;
       return;
@@ -45,11 +41,11 @@ void LiveAddresses::remove(const void* address) {
   std::lock_guard lock(writers_);
   freeRetired();
   Table& table = *table_;
-  for (size_t i = firstSlot(value, table.mask);; i = (i + 1) & table.mask) {
+  for (size_t i = addressProbeStart(value, table.mask);; i = (i + 1) & table.mask) {
     const uintptr_t held = table.slots[i].load(std::memory_order_relaxed);
-    if (held == kEmpty) return;
+    if (held == kEmptyEntry) return;
     if (held == value) {
-      table.slots[i].store(kRemoved, std::memory_order_release);
+      table.slots[i].store(kRemovedEntry, std::memory_order_release);
       --count_;
       return;
     }
@@ -58,13 +54,13 @@ void LiveAddresses::remove(const void* address) {
 
 bool LiveAddresses::contains(const void* address) const {
   const auto value = reinterpret_cast<uintptr_t>(address);
-  if (value <= kRemoved) return false;
+  if (value <= kRemovedEntry) return false;
   readers_.fetch_add(1);
   const Table& table = *live_.load();
   bool found = false;
-  for (size_t i = firstSlot(value, table.mask);; i = (i + 1) & table.mask) {
+  for (size_t i = addressProbeStart(value, table.mask);; i = (i + 1) & table.mask) {
     const uintptr_t held = table.slots[i].load(std::memory_order_acquire);
-    if (held == value || held == kEmpty) {
+    if (held == value || held == kEmptyEntry) {
       found = held == value;
       break;
     }
@@ -89,9 +85,10 @@ void LiveAddresses::grow() {
   auto table = std::make_unique<Table>(slots);
   for (size_t i = 0; i <= old.mask; ++i) {
     const uintptr_t held = old.slots[i].load(std::memory_order_relaxed);
-    if (held == kEmpty || held == kRemoved) continue;
-    size_t at = firstSlot(held, table->mask);
-    while (table->slots[at].load(std::memory_order_relaxed) != kEmpty) at = (at + 1) & table->mask;
+    if (held == kEmptyEntry || held == kRemovedEntry) continue;
+    size_t at = addressProbeStart(held, table->mask);
+    while (table->slots[at].load(std::memory_order_relaxed) != kEmptyEntry)
+      at = (at + 1) & table->mask;
     table->slots[at].store(held, std::memory_order_relaxed);
   }
   used_ = count_;

@@ -28,7 +28,6 @@ class LiveAddresses {
   };
 
   void grow();
-  static size_t firstSlot(uintptr_t address, size_t mask);
 
   std::mutex writers_;
   void freeRetired();

@@ -6,6 +6,7 @@
 
 #include "core/core_trace.h"
 #include "core/function_ids.h"
+#include "core/static_tls.h"
 #include "core/thread_context.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error.h"
@@ -24,7 +25,7 @@ bool errorIsLogged(const PylThreadContext& context, uint32_t errorType) {
 }
 
 namespace {
-thread_local PylExpectedError* innermostExpected = nullptr;
+PYL_STATIC_TLS thread_local PylExpectedError* innermostExpected = nullptr;
 
 void logAndDump(PylThreadContext& context, const PYLSUBERROR* stored, uint32_t errorType) {
   if (stored && errorIsLogged(context, errorType)) pylLogEvent(&context, stored);
@@ -59,36 +60,37 @@ namespace {
 
 constexpr uint32_t kFormatBufferSize = 400;
 
-// The texts an error-information record keeps, in their stored order.
-struct ErrorTexts {
-  const char* module;
-  const char* build;
-  const char* function;
-  const char* message;
+MeasuredText measured(const char* text) {
+  return {text, text ? static_cast<uint32_t>(std::strlen(text)) : 0};
+}
 
-  uint32_t bytesNeeded() const {
-    uint32_t total = 0;
-    for (const char* text : {module, build, function, message})
-      if (text) total += static_cast<uint32_t>(std::strlen(text)) + 1;
-    return total;
-  }
-};
+// The build stamp never changes: it is measured once.
+MeasuredText buildStamp() {
+  static const MeasuredText stamp = measured(pylGetBuildStamp());
+  return stamp;
+}
+
+uint32_t bytesNeeded(const ErrorInfoTexts& texts) {
+  uint32_t total = 0;
+  for (const MeasuredText& text : {texts.module, texts.build, texts.function, texts.message})
+    if (text.text) total += text.length + 1;
+  return total;
+}
 
 // Copies one text into the buffer at *cursor and points the record at it.
-void placeText(const char* text, char*& cursor, const char*& pointer, uint32_t& length) {
-  if (!text) {
+void placeText(const MeasuredText& text, char*& cursor, const char*& pointer, uint32_t& length) {
+  if (!text.text) {
     pointer = nullptr;
     length = 0;
     return;
   }
-  auto size = static_cast<uint32_t>(std::strlen(text));
-  std::memcpy(cursor, text, size + 1);
+  std::memcpy(cursor, text.text, text.length + 1);
   pointer = cursor;
-  length = size;
-  cursor += size + 1;
+  length = text.length;
+  cursor += text.length + 1;
 }
 
-void fillInfo(PYLSUBERRINFO_1& info, char* buffer, const ErrorTexts& texts) {
+void fillInfo(PYLSUBERRINFO_1& info, char* buffer, const ErrorInfoTexts& texts) {
   char* cursor = buffer;
   placeText(texts.module, cursor, info.LastModule, info.LastModuleLen);
   placeText(texts.build, cursor, info.LastBuild, info.LastBuildLen);
@@ -112,6 +114,12 @@ bool ensureTextBuffer(char*& buffer, uint32_t& size, uint32_t needed) {
 }
 
 }  // namespace
+
+ErrorInfoTexts errorInfoTexts(const char* sourceFile, const char* function, const char* message) {
+  return {measured(pylGetFileName(sourceFile)), buildStamp(), measured(function),
+          measured(message)};
+}
+
 }  // namespace pyl
 
 using namespace pyl;
@@ -120,6 +128,13 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
                      uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
                      int32_t line, const char* function, const char* /*revision*/,
                      const char* sourceFile, const char* message) {
+  pylStoreErrInfo(context, compCode, returnCode, opType, reason, position, errorType, line,
+                  errorInfoTexts(sourceFile, function, message));
+}
+
+void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
+                     uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
+                     int32_t line, const ErrorInfoTexts& texts) {
   PYL_CORE_FUNCTION(fid::StoreErrInfo, "rc=%u position=%d type=%X", returnCode, position,
                     errorType);
   if (context->recordingGuard || context->errorActionFlag) {
@@ -161,7 +176,6 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
     bufferSize = &context->subTextSize;
   }
 
-  ErrorTexts texts{pylGetFileName(sourceFile), pylGetBuildStamp(), function, message};
   PYLSUBERRINFO_1& info = *target;
   info.Signature = PYLSUBERRINFO_SIGNATURE;
   info.Version = 1;
@@ -172,7 +186,7 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
   info.LastPosition = position;
   info.LastErrorType = storedType & ~PYLETYPE_FORCE_MAIN;
   info.LastLineNum = static_cast<uint32_t>(line);
-  if (ensureTextBuffer(*buffer, *bufferSize, texts.bytesNeeded()))
+  if (ensureTextBuffer(*buffer, *bufferSize, bytesNeeded(texts)))
     fillInfo(info, *buffer, texts);
   else
     clearTexts(info);  // never left pointing into a released buffer

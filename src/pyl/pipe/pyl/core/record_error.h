@@ -7,7 +7,25 @@
 
 namespace pyl {
 struct PylThreadContext;
-}
+
+// A text and its length (0 for none).
+struct MeasuredText {
+  const char* text;
+  uint32_t length;
+};
+
+// The texts an error-information record keeps, in their stored order.
+struct ErrorInfoTexts {
+  MeasuredText module;  // the source file's name
+  MeasuredText build;   // the build stamp
+  MeasuredText function;
+  MeasuredText message;
+};
+
+// The texts of a record stored from a source path; any may be null.
+ErrorInfoTexts errorInfoTexts(const char* sourceFile, const char* function, const char* message);
+
+}  // namespace pyl
 
 extern "C" {
 
@@ -25,6 +43,13 @@ void pylStoreErrInfo(pyl::PylThreadContext* context, uint32_t compCode, uint32_t
                      const char* sourceFile, const char* message);
 
 }  // extern "C"
+
+// The same with the texts already measured: a caller that stores one
+// record again and again (the success of every call) measures its texts
+// once.
+void pylStoreErrInfo(pyl::PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
+                     uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
+                     int32_t line, const pyl::ErrorInfoTexts& texts);
 
 namespace pyl {
 

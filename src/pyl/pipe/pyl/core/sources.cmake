@@ -1,6 +1,7 @@
 # Handles, thread contexts, connections, memory blocks, mutexes, the call gate
 # and call record, themes, the trace and the recorded error of a call.
 list(APPEND PYL_SOURCES
+  core/block_slots.cpp
   core/buffer_blocks.cpp
   core/call_gate.cpp
   core/call_parties.cpp
@@ -27,6 +28,7 @@ list(APPEND PYL_SOURCES
   core/thread_context.cpp
   core/trailer_state.cpp)
 list(APPEND PYL_TEST_SOURCES
+  core/tests/block_slots_test.cpp
   core/tests/buffer_blocks_test.cpp
   core/tests/call_gate_test.cpp
   core/tests/child_process.cpp

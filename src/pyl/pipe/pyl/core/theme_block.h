@@ -44,6 +44,9 @@ struct PylTheme {
   uint32_t receivedTrailersLength;
   HTHEME previous;
   HTHEME next;
+  // The handle the allocation gave it: its creator takes it from here
+  // rather than asking the handle table.
+  HTHEME self;
 };
 
 }  // namespace pyl

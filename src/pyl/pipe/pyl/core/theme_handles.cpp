@@ -68,7 +68,10 @@ int32_t pylThemeAccess(HPYL handle, uint32_t flags, HTHEME theme, PylTheme** blo
     created->connection = handle;
     created->owner = context;
     if (connection && connection->perfType != 0) created->ete.flags |= PYLTHEME_PERFORMANCE;
-    if (handleForNewBlock(created, PYL_THEME_SIGNATURE) == 0) PYL_RETURN(0);
+    // Without a handle the block is gone.
+    const HTHEME self = handleForNewBlock(created, PYL_THEME_SIGNATURE);
+    if (self == 0) PYL_RETURN(0);
+    created->self = self;
     *block = created;
     PYL_RETURN(1);
   }

@@ -7,6 +7,7 @@
 #include "core/call_record.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
+#include "core/static_tls.h"
 #include "core/sys_config.h"
 #include "core/trailer_state.h"
 #include "directory/directory_access.h"
@@ -28,7 +29,7 @@ struct RememberedContext {
   PylThreadContext* context;
   uint64_t ended;
 };
-thread_local RememberedContext remembered{};
+PYL_STATIC_TLS thread_local RememberedContext remembered{};
 
 PylProcessMutexes* createProcessMutexes() {
   // Never destroyed: other threads may still wait on them while the process ends.

@@ -22,8 +22,9 @@ bool putOrGet(uint32_t callType) {
 }
 
 void storeInfo(PylThreadContext& context, uint32_t compCode, uint32_t code, uint32_t errorType) {
-  pylStoreErrInfo(&context, compCode, code, PYLOPTYPE_PYL, code, 0, errorType, __LINE__, nullptr,
-                  nullptr, __FILE__, nullptr);
+  // Stored at the end of every call: its texts are measured once.
+  static const ErrorInfoTexts texts = errorInfoTexts(__FILE__, nullptr, nullptr);
+  pylStoreErrInfo(&context, compCode, code, PYLOPTYPE_PYL, code, 0, errorType, __LINE__, texts);
 }
 
 void reportSuccess(PylThreadContext& context) {

@@ -7,6 +7,7 @@
 #include "core/connection.h"
 #include "core/memory_block.h"
 #include "core/thread_context.h"
+#include "pylxtra/pyl_error.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {
@@ -277,6 +278,47 @@ TEST_F(ApiCallsTest, GetErrorFillsBothParts) {
   EXPECT_EQ(info.Sub.Signature, PYLSUBERRINFO_SIGNATURE);
   EXPECT_EQ(info.Sub.Version, 1u);
   EXPECT_EQ(pylGetLastError(nullptr), 0);
+}
+
+PYLERRINFO_1 errorInfo() {
+  PYLERRINFO_1 info{};
+  info.Signature = PYLERRINFO_SIGNATURE;
+  info.Version = 1;
+  EXPECT_EQ(pylGetError(&info), 1);
+  return info;
+}
+
+// Every successful call stores its success with the texts of the module
+// that ends calls; a failure after it names its own module and text.
+TEST_F(ApiCallsTest, SuccessIsStoredWithItsTextsCallAfterCall) {
+  HPYL client = openClient();
+  track(client);
+  for (int call = 0; call < 3; ++call) {
+    HTHEME theme = 0;
+    ASSERT_EQ(putRequest(client, "counted", &theme), 1) << lastError().text;
+    const PYLERRINFO_1 info = errorInfo();
+    EXPECT_EQ(info.Status & PYLERRSTAT_MAIN, PYLERRSTAT_MAIN);
+    EXPECT_EQ(info.Main.LastCompCode, 0u);
+    EXPECT_EQ(info.Main.LastReturnCode, static_cast<uint32_t>(PYLRC_OK));
+    ASSERT_NE(info.Main.LastModule, nullptr);
+    EXPECT_STREQ(info.Main.LastModule, "error_profile_call.cpp");
+    EXPECT_EQ(info.Main.LastModuleLen, std::strlen("error_profile_call.cpp"));
+    ASSERT_NE(info.Main.LastBuild, nullptr);
+    EXPECT_STREQ(info.Main.LastBuild, pylGetBuildStamp());
+    EXPECT_EQ(info.Main.LastBuildLen, std::strlen(pylGetBuildStamp()));
+    EXPECT_EQ(info.Main.LastFunction, nullptr);
+    EXPECT_EQ(info.Main.Data, nullptr);
+  }
+  PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, "APISVC", 0};
+  PYLMSG message = textMessage("no theme");
+  ASSERT_EQ(pylPutRequest(client, &service, &message, nullptr, nullptr, nullptr), 0);
+  const PYLERRINFO_1 failed = errorInfo();
+  EXPECT_EQ(failed.Main.LastReturnCode, static_cast<uint32_t>(PYLRC_INVALID_PARAMETER));
+  ASSERT_NE(failed.Main.Data, nullptr);
+  EXPECT_STREQ(failed.Main.Data, "USE/RETAIN theme option requires a valid theme pointer");
+  ASSERT_NE(failed.Main.LastModule, nullptr);
+  EXPECT_STRNE(failed.Main.LastModule, "error_profile_call.cpp");
+  EXPECT_EQ(std::strchr(failed.Main.LastModule, '/'), nullptr) << "a file name, not a path";
 }
 
 TEST_F(ApiCallsTest, LogRecordsAreValidatedFirst) {
