@@ -1,0 +1,283 @@
+#include "core/ffdc_ring.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+#include "core/pyl_mutex.h"
+
+namespace pyl {
+namespace {
+
+// Writers and the exclusive user meet without a lock on the writer's side:
+// - a writer marks itself busy in its thread's slot, reserves its places
+//   with one compare-and-swap on the gate word, writes, and unmarks itself
+//   with a release store;
+// - the exclusive user takes the ring mutex, sets the closed bit of the
+//   gate with a read-modify-write, then waits until no slot reads busy.
+// The swap and the close change the same word, so one of them comes first.
+// If the swap does, the close reads its result (an open gate changes by
+// read-modify-writes only), so the scan after it sees the busy mark stored
+// before the swap and waits for the unmarking: the records are whole. If the
+// close does, the swap fails, having expected an open gate, and the writer
+// unmarks itself and waits on the mutex. Reopening raises the generation: a
+// writer that read the gate before a close fails its swap even when the
+// index is back where it was, so the ring size it read is the current one.
+constexpr uint64_t kIndexMask = 0xFFFFFFFFu;
+constexpr uint64_t kOneGeneration = uint64_t{1} << 32;
+constexpr uint64_t kClosed = uint64_t{1} << 63;
+
+// Constant-initialised and never destroyed: records may be written while
+// the process ends.
+struct Ring {
+  PYLFFDCRECORD* records = nullptr;  // changed only while the gate is closed
+  std::atomic<uint32_t> size{0};
+  // Next index (bits 0-31), generation (32-62), closed (63).
+  std::atomic<uint64_t> gate{0};
+};
+constinit Ring ring;
+
+// A thread's count of groups in progress, on a cache line of its own. Slots
+// are never freed: the slot of a thread that ended goes to a later thread.
+struct alignas(64) WriterSlot {
+  std::atomic<uint32_t> busy{0};  // changed by its owner alone
+  uint32_t thread = 0;
+  std::atomic<bool> owned{false};
+  WriterSlot* next = nullptr;  // set before the slot is published
+};
+constinit std::atomic<WriterSlot*> slots{nullptr};
+
+// Threads without a slot of their own (past the end of their slot, or
+// without memory for one) count here, with locked operations.
+constinit WriterSlot sharedSlot;
+
+// Read by every record: initial-exec, so that no call finds it.
+[[gnu::tls_model("initial-exec")]] constinit thread_local WriterSlot* threadSlot = nullptr;
+
+// Whether this thread is the exclusive user (a record written inside a dump
+// would otherwise wait for itself).
+constinit thread_local bool holdsRing = false;
+
+// Never destroyed, as the ring.
+PylMutex& ringMutex() {
+  static PylMutex* created = [] {
+    auto* mutex = new PylMutex;
+    mutex->init();
+    return mutex;
+  }();
+  return *created;
+}
+
+// Given back when its thread ends; later records of that thread count in
+// the shared slot.
+void releaseSlot(void* slot) {
+  threadSlot = &sharedSlot;
+  static_cast<WriterSlot*>(slot)->owned.store(false, std::memory_order_release);
+}
+
+pthread_key_t slotKey;
+bool slotKeyMade() {
+  static const bool made = pthread_key_create(&slotKey, releaseSlot) == 0;
+  return made;
+}
+
+WriterSlot* takeFreeSlot() {
+  for (WriterSlot* slot = slots.load(std::memory_order_acquire); slot; slot = slot->next) {
+    bool owned = false;
+    if (slot->owned.compare_exchange_strong(owned, true, std::memory_order_acquire)) return slot;
+  }
+  auto* slot = new (std::nothrow) WriterSlot;
+  if (!slot) return nullptr;
+  slot->owned.store(true, std::memory_order_relaxed);
+  slot->next = slots.load(std::memory_order_relaxed);
+  while (!slots.compare_exchange_weak(slot->next, slot, std::memory_order_release,
+                                      std::memory_order_relaxed)) {
+  }
+  return slot;
+}
+
+// The calling thread's first record: a slot of its own, given back when
+// the thread ends (without a key to do that, the shared slot).
+WriterSlot* claimSlot() {
+  WriterSlot* slot = slotKeyMade() ? takeFreeSlot() : nullptr;
+  if (slot && pthread_setspecific(slotKey, slot) != 0) {
+    slot->owned.store(false, std::memory_order_release);
+    slot = nullptr;
+  }
+  if (slot)
+    slot->thread = static_cast<uint32_t>(pthread_self());
+  else
+    slot = &sharedSlot;
+  threadSlot = slot;
+  return slot;
+}
+
+// A count, not a flag: a signal handler's group inside another leaves it
+// as it found it.
+void markBusy(WriterSlot* slot) {
+  if (slot == &sharedSlot)
+    sharedSlot.busy.fetch_add(1, std::memory_order_relaxed);
+  else
+    slot->busy.store(slot->busy.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+void markDone(WriterSlot* slot) {
+  if (slot == &sharedSlot)
+    sharedSlot.busy.fetch_sub(1, std::memory_order_release);
+  else
+    slot->busy.store(slot->busy.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+}
+
+void waitForWriters() {
+  for (WriterSlot* slot = slots.load(std::memory_order_acquire); slot; slot = slot->next)
+    while (slot->busy.load(std::memory_order_acquire) != 0) sched_yield();
+  while (sharedSlot.busy.load(std::memory_order_acquire) != 0) sched_yield();
+}
+
+// Where a writer's records go.
+struct Place {
+  PYLFFDCRECORD* records = nullptr;
+  uint32_t size = 0;
+  uint32_t first = 0;
+  bool wraps = false;  // the group reaches the ring's end
+};
+
+// The gate with the index moved past `records` records. No division: the
+// index stays below the size by subtraction, repeated for a ring smaller
+// than the group.
+uint64_t advance(uint64_t gate, uint32_t records, Place& place) {
+  const auto index = static_cast<uint32_t>(gate & kIndexMask);
+  uint32_t next = index + records;
+  place.first = index;
+  place.wraps = next >= place.size;
+  while (next >= place.size) next -= place.size;
+  return (gate & ~kIndexMask) | next;
+}
+
+// Reserves the places of `records` records; false (nothing reserved) when
+// the trace has no ring. The caller is marked busy.
+bool reserve(WriterSlot* slot, uint32_t records, Place& place) {
+  uint64_t gate = ring.gate.load(std::memory_order_acquire);
+  for (;;) {
+    if ((gate & kClosed) && holdsRing) {  // inside an exclusive use: nobody else writes
+      place.size = ring.size.load(std::memory_order_relaxed);
+      place.records = ring.records;
+      if (!place.records || place.size == 0) return false;
+      ring.gate.store(advance(gate, records, place), std::memory_order_relaxed);
+      return true;
+    }
+    if (gate & kClosed) {
+      // The exclusive user holds the mutex until it opens the gate.
+      markDone(slot);
+      PylMutex& mutex = ringMutex();
+      if (mutex.wait() == 0) mutex.release();
+      markBusy(slot);
+      gate = ring.gate.load(std::memory_order_acquire);
+      continue;
+    }
+    place.size = ring.size.load(std::memory_order_relaxed);
+    if (place.size == 0) return false;
+    if (ring.gate.compare_exchange_weak(gate, advance(gate, records, place),
+                                        std::memory_order_acq_rel, std::memory_order_acquire)) {
+      place.records = ring.records;
+      return true;
+    }
+  }
+}
+
+// A record as four words, stored whole and once: no zeroing before.
+static_assert(offsetof(PYLFFDCRECORD, Thread) == 4 && offsetof(PYLFFDCRECORD, FunctionId) == 8 &&
+              offsetof(PYLFFDCRECORD, Sequence) == 12 && offsetof(PYLFFDCRECORD, Count) == 14 &&
+              offsetof(PYLFFDCRECORD, Data) == 16);
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+
+void store(PYLFFDCRECORD& to, uint64_t head, uint64_t tail, uint64_t data0, uint64_t data1) {
+  const uint64_t words[4] = {head, tail, data0, data1};
+  std::memcpy(&to, words, sizeof words);
+}
+
+void writeRecords(const FfdcGroup& group, uint32_t thread, const Place& place) {
+  const uint64_t head = group.kind | uint64_t{thread} << 32;
+  const uint64_t count = group.data ? group.records : 0;
+  const uint64_t tail = group.functionId | count << 48;
+  constexpr uint64_t kFirst = uint64_t{1} << 32;
+  if (!group.data) {  // an entry without arguments, an exit
+    store(place.records[place.first], head, tail | kFirst, 0, 0);
+    return;
+  }
+  if (group.dataLength == 4) {  // an exit value
+    uint32_t value;
+    std::memcpy(&value, group.data, 4);
+    store(place.records[place.first], head, tail | kFirst, value, 0);
+    return;
+  }
+  uint32_t index = place.first;
+  for (uint32_t i = 0; i < group.records; ++i) {
+    uint64_t data[2] = {0, 0};
+    const uint32_t left = group.dataLength - i * 16;
+    std::memcpy(data, group.data + i * 16, left < 16 ? left : 16);
+    store(place.records[index], head, tail | uint64_t{i + 1} << 32, data[0], data[1]);
+    if (++index == place.size) index = 0;
+  }
+}
+
+}  // namespace
+
+void ffdcWriteGroup(const FfdcGroup& group) {
+  WriterSlot* slot = threadSlot;
+  if (!slot) slot = claimSlot();
+  markBusy(slot);
+  Place place;
+  if (reserve(slot, group.records, place)) {
+    const uint32_t thread =
+        slot == &sharedSlot ? static_cast<uint32_t>(pthread_self()) : slot->thread;
+    writeRecords(group, thread, place);
+    if (place.wraps && !(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_WRAPPED))
+      ffdcFlagWord.fetch_or(PYLFFDC_WRAPPED, std::memory_order_relaxed);
+  }
+  markDone(slot);
+}
+
+ExclusiveRing::ExclusiveRing() {
+  error_ = ringMutex().wait();
+  ok_ = error_ == 0;
+  if (!ok_ || holdsRing) return;
+  outer_ = true;
+  holdsRing = true;
+  ring.gate.fetch_or(kClosed, std::memory_order_acq_rel);
+  waitForWriters();
+}
+
+ExclusiveRing::~ExclusiveRing() {
+  if (!ok_) return;
+  if (outer_) {
+    holdsRing = false;
+    const uint64_t gate = ring.gate.load(std::memory_order_relaxed) & ~kClosed;
+    ring.gate.store((gate + kOneGeneration) & ~kClosed, std::memory_order_release);
+  }
+  ringMutex().release();
+}
+
+PYLFFDCRECORD* ExclusiveRing::records() const { return ring.records; }
+
+uint32_t ExclusiveRing::size() const { return ring.size.load(std::memory_order_relaxed); }
+
+void ExclusiveRing::replace(PYLFFDCRECORD* records, uint32_t size) {
+  ring.records = records;
+  ring.size.store(size, std::memory_order_relaxed);
+}
+
+uint32_t ExclusiveRing::nextIndex() const {
+  return static_cast<uint32_t>(ring.gate.load(std::memory_order_relaxed) & kIndexMask);
+}
+
+void ExclusiveRing::setNextIndex(uint32_t index) {
+  const uint64_t gate = ring.gate.load(std::memory_order_relaxed);
+  ring.gate.store((gate & ~kIndexMask) | index, std::memory_order_relaxed);
+}
+
+}  // namespace pyl
