@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/ffdc_args.h"
 #include "core/ffdc_ring.h"
 #include "core/thread_context.h"
 #include "logging/setting_words.h"
@@ -17,18 +18,9 @@
 #include "pylxtra/pyl_error_codes.h"
 #include "saq/bss1.h"
 
-struct PYLFFDCARGS {
-  pthread_t thread;
-  uint32_t used;
-  uint32_t capacity;
-  uint8_t* buffer;
-  PYLFFDCARGS* next;
-};
-
 namespace pyl {
 namespace {
 
-constexpr uint32_t kSpareRecords = 10;
 constexpr uint32_t kInitialCapture = 256;
 
 struct FfdcState {
@@ -275,7 +267,7 @@ int32_t pylFfdcInitialize(const PYLFFDCINIT* init, PYLFFDCSTATUS* status, uint32
       const uint32_t oldSize = exclusive.size();
       if (ringSize != 0 && (!old || ringSize > oldSize)) {
         auto* ring = static_cast<PYLFFDCRECORD*>(
-            std::calloc(size_t{ringSize} + pyl::kSpareRecords, sizeof(PYLFFDCRECORD)));
+            std::calloc(size_t{ringSize} + pyl::kFfdcSpareRecords, sizeof(PYLFFDCRECORD)));
         if (!ring) {
           pyl::fillStatus(status, PYLRC_STORAGE_FAILURE, PYLOPTYPE_CLIB,
                           static_cast<uint32_t>(errno));
@@ -296,40 +288,6 @@ int32_t pylFfdcInitialize(const PYLFFDCINIT* init, PYLFFDCSTATUS* status, uint32
     }
   }
   return result;
-}
-
-void pylFfdcRecord(uint32_t functionId, uint32_t kind, const PYLFFDCARGS* args, uint32_t value) {
-  uint32_t flags = pyl::ffdcFlagWord.load(std::memory_order_relaxed);
-  if (!(flags & PYLFFDC_ON)) return;
-  const uint8_t* data = nullptr;
-  uint32_t dataLength = 0;
-  uint32_t records = 0;
-  switch (kind) {
-    case PYLFFDC_ENTRY:
-      if (flags & PYLFFDC_NO_ARGS) {
-        records = 1;
-      } else if (args && args->used > 0) {
-        data = args->buffer;
-        dataLength = args->used;
-        records = (dataLength + 15) / 16;
-      }
-      break;
-    case PYLFFDC_EXIT_VALUE:
-    case PYLFFDC_AFTER_EXIT_CALL:
-      data = reinterpret_cast<const uint8_t*>(&value);
-      dataLength = 4;
-      records = 1;
-      break;
-    case PYLFFDC_BEFORE_EXIT_CALL:
-    case PYLFFDC_EXIT:
-      records = 1;
-      break;
-    default:
-      break;
-  }
-  // A group never outgrows the spare records behind the ring.
-  if (records == 0 || records > pyl::kSpareRecords + 1) return;
-  pyl::ffdcWriteGroup(pyl::FfdcGroup{kind, functionId, data, dataLength, records});
 }
 
 const PYLFFDCARGS* pylFfdcCaptureArgsV(const char* format, va_list args) {

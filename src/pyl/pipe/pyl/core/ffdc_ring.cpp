@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/ffdc_args.h"
 #include "core/pyl_mutex.h"
 
 namespace pyl {
@@ -138,6 +139,16 @@ void waitForWriters() {
   while (sharedSlot.busy.load(std::memory_order_acquire) != 0) sched_yield();
 }
 
+// One record group: `records` records of `kind`, the data spread 16 bytes
+// a record (without data: one record, Count 0).
+struct FfdcGroup {
+  uint32_t kind;
+  uint32_t functionId;
+  const uint8_t* data;
+  uint32_t dataLength;
+  uint32_t records;
+};
+
 // Where a writer's records go.
 struct Place {
   PYLFFDCRECORD* records = nullptr;
@@ -196,8 +207,11 @@ static_assert(offsetof(PYLFFDCRECORD, Thread) == 4 && offsetof(PYLFFDCRECORD, Fu
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 
 void store(PYLFFDCRECORD& to, uint64_t head, uint64_t tail, uint64_t data0, uint64_t data1) {
-  const uint64_t words[4] = {head, tail, data0, data1};
-  std::memcpy(&to, words, sizeof words);
+  auto* bytes = reinterpret_cast<unsigned char*>(&to);
+  std::memcpy(bytes, &head, 8);
+  std::memcpy(bytes + 8, &tail, 8);
+  std::memcpy(bytes + 16, &data0, 8);
+  std::memcpy(bytes + 24, &data1, 8);
 }
 
 void writeRecords(const FfdcGroup& group, uint32_t thread, const Place& place) {
@@ -225,9 +239,13 @@ void writeRecords(const FfdcGroup& group, uint32_t thread, const Place& place) {
   }
 }
 
-}  // namespace
+void markWrapped() {
+  if (!(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_WRAPPED))
+    ffdcFlagWord.fetch_or(PYLFFDC_WRAPPED, std::memory_order_relaxed);
+}
 
-void ffdcWriteGroup(const FfdcGroup& group) {
+// Any group, any thread, also inside an exclusive use.
+[[gnu::noinline]] void writeGroup(const FfdcGroup& group) {
   WriterSlot* slot = threadSlot;
   if (!slot) slot = claimSlot();
   markBusy(slot);
@@ -236,11 +254,77 @@ void ffdcWriteGroup(const FfdcGroup& group) {
     const uint32_t thread =
         slot == &sharedSlot ? static_cast<uint32_t>(pthread_self()) : slot->thread;
     writeRecords(group, thread, place);
-    if (place.wraps && !(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_WRAPPED))
-      ffdcFlagWord.fetch_or(PYLFFDC_WRAPPED, std::memory_order_relaxed);
+    if (place.wraps) markWrapped();
   }
   markDone(slot);
 }
+
+[[gnu::noinline]] void writeOneTheLongWay(uint32_t kind, uint32_t functionId, bool withValue,
+                                          uint32_t value) {
+  const auto* data = withValue ? reinterpret_cast<const uint8_t*>(&value) : nullptr;
+  writeGroup(FfdcGroup{kind, functionId, data, withValue ? 4u : 0u, 1});
+}
+
+// The common record (an entry, an exit, an exit value) by a thread with a
+// slot of its own through an open gate, in a few instructions; anything
+// else the long way. The same steps as writeGroup's.
+void writeOne(uint32_t kind, uint32_t functionId, bool withValue, uint32_t value) {
+  WriterSlot* slot = threadSlot;
+  if (!slot || slot == &sharedSlot) [[unlikely]]
+    return writeOneTheLongWay(kind, functionId, withValue, value);
+  const uint32_t busy = slot->busy.load(std::memory_order_relaxed);
+  slot->busy.store(busy + 1, std::memory_order_relaxed);
+  uint64_t gate = ring.gate.load(std::memory_order_acquire);
+  uint32_t size, index, next;
+  do {
+    size = ring.size.load(std::memory_order_relaxed);
+    if ((gate & kClosed) || size == 0) [[unlikely]] {
+      slot->busy.store(busy, std::memory_order_release);
+      if (gate & kClosed) writeOneTheLongWay(kind, functionId, withValue, value);
+      return;
+    }
+    index = static_cast<uint32_t>(gate & kIndexMask);
+    next = index + 1 < size ? index + 1 : 0;
+  } while (!ring.gate.compare_exchange_weak(gate, (gate & ~kIndexMask) | next,
+                                            std::memory_order_acq_rel, std::memory_order_acquire));
+  const uint64_t count = withValue ? 1 : 0;
+  store(ring.records[index], kind | uint64_t{slot->thread} << 32,
+        functionId | uint64_t{1} << 32 | count << 48, withValue ? value : 0, 0);
+  if (next == 0) markWrapped();
+  slot->busy.store(busy, std::memory_order_release);
+}
+
+}  // namespace
+}  // namespace pyl
+
+void pylFfdcRecord(uint32_t functionId, uint32_t kind, const PYLFFDCARGS* args, uint32_t value) {
+  const uint32_t flags = pyl::ffdcFlagWord.load(std::memory_order_relaxed);
+  if (!(flags & PYLFFDC_ON)) return;
+  bool withValue = false;
+  switch (kind) {
+    case PYLFFDC_ENTRY:
+      if (!(flags & PYLFFDC_NO_ARGS)) {
+        if (!args || args->used == 0) return;
+        const uint32_t records = (args->used + 15) / 16;
+        // A group never outgrows the spare records behind the ring.
+        if (records > pyl::kFfdcSpareRecords + 1) return;
+        return pyl::writeGroup(pyl::FfdcGroup{kind, functionId, args->buffer, args->used, records});
+      }
+      break;
+    case PYLFFDC_EXIT_VALUE:
+    case PYLFFDC_AFTER_EXIT_CALL:
+      withValue = true;
+      break;
+    case PYLFFDC_BEFORE_EXIT_CALL:
+    case PYLFFDC_EXIT:
+      break;
+    default:
+      return;
+  }
+  pyl::writeOne(kind, functionId, withValue, value);
+}
+
+namespace pyl {
 
 ExclusiveRing::ExclusiveRing() {
   error_ = ringMutex().wait();

@@ -1,5 +1,6 @@
-// The failure trace's ring and the two ways to it: writers, who take no
-// lock, and the exclusive user (start, reset, dump), who keeps them out.
+// The failure trace's ring and the two ways to it: writers (pylFfdcRecord),
+// who take no lock, and the exclusive user (start, reset, dump), who keeps
+// them out.
 #pragma once
 
 #include <cstdint>
@@ -8,20 +9,9 @@
 
 namespace pyl {
 
-// One record group as the writer puts it into the ring: `records` records
-// of `kind`, the data spread 16 bytes a record (without data: one record,
-// Count 0).
-struct FfdcGroup {
-  uint32_t kind;
-  uint32_t functionId;
-  const uint8_t* data;
-  uint32_t dataLength;
-  uint32_t records;  // 1 .. the spare records + 1
-};
-
-// Writes the group at the ring's next index, wrapping at the ring's end;
-// nothing when the trace has no ring.
-void ffdcWriteGroup(const FfdcGroup& group);
+// Records kept behind the ring's end: a group never has more records than
+// one and these.
+inline constexpr uint32_t kFfdcSpareRecords = 10;
 
 // The ring to the calling thread alone: no writer starts and those at work
 // have finished, so it sees every record whole and may replace the ring.

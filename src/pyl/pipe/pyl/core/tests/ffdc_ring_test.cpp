@@ -133,8 +133,9 @@ TEST_F(FfdcRing, ARecordWrittenInsideTheExclusiveUseDoesNotWaitForItself) {
 TEST_F(FfdcRing, AGroupLongerThanTheRingKeepsItsLastRecords) {
   setenv("PYLFFDCCTL", "DETAIL", 1);
   ASSERT_TRUE(startTrace(2));
-  pylFfdcRecord(9, PYLFFDC_ENTRY, pylFfdcCaptureArgs("%d %d %d %d %d %d %d %d %d %d %d %d",
-                                                     1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12),
+  pylFfdcRecord(9, PYLFFDC_ENTRY,
+                pylFfdcCaptureArgs("%d %d %d %d %d %d %d %d %d %d %d %d", 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                                   10, 11, 12),
                 0);  // three records
   PYLFFDCRECORD records[4];
   ASSERT_EQ(ffdcCopyRecords(records, 4), 2u);
@@ -146,6 +147,32 @@ TEST_F(FfdcRing, AGroupLongerThanTheRingKeepsItsLastRecords) {
   ASSERT_EQ(ffdcCopyRecords(records, 4), 2u);
   EXPECT_EQ(records[0].Sequence, 3);
   EXPECT_EQ(records[1].FunctionId, 10u);
+}
+
+// A record written after the thread's slot went back (by a later key's
+// destructor, as the thread ends) still goes in, with the thread's id.
+TEST_F(FfdcRing, ARecordWrittenAsItsThreadEndsGoesIn) {
+  ASSERT_TRUE(startTrace(8));
+  pylFfdcRecord(75, PYLFFDC_ENTRY, nullptr, 0);  // the slots' key is older than the test's
+  static std::atomic<uint32_t> endingThread{0};
+  pthread_key_t key;
+  ASSERT_EQ(pthread_key_create(&key,
+                               [](void*) {
+                                 endingThread = static_cast<uint32_t>(pthread_self());
+                                 pylFfdcRecord(77, PYLFFDC_EXIT_VALUE, nullptr, 78);
+                               }),
+            0);
+  std::thread([key] {
+    pylFfdcRecord(76, PYLFFDC_ENTRY, nullptr, 0);  // takes the thread's slot
+    pthread_setspecific(key, &endingThread);
+  }).join();
+  pthread_key_delete(key);
+  PYLFFDCRECORD records[8];
+  ASSERT_EQ(ffdcCopyRecords(records, 8), 3u);
+  EXPECT_EQ(records[2].FunctionId, 77u);
+  EXPECT_EQ(dataOf(records[2])[0], 78u);
+  EXPECT_EQ(records[2].Thread, endingThread.load());
+  EXPECT_EQ(records[1].Thread, endingThread.load());
 }
 
 PYL_TEST_CHILD_ROLE(WriteRecordsWhileTheProcessEnds) {
@@ -162,8 +189,8 @@ PYL_TEST_CHILD_ROLE(WriteRecordsWhileTheProcessEnds) {
 }
 
 TEST(FfdcRingProcess, RecordsMayBeWrittenWhileTheProcessEnds) {
-  const pid_t child = test::startChildRole(
-      std::filesystem::read_symlink("/proc/self/exe").string(), "WriteRecordsWhileTheProcessEnds");
+  const pid_t child = test::startChildRole(std::filesystem::read_symlink("/proc/self/exe").string(),
+                                           "WriteRecordsWhileTheProcessEnds");
   ASSERT_GT(child, 0);
   EXPECT_EQ(test::waitForChild(child), 0);
 }
