@@ -67,19 +67,21 @@ bool whole(const PYLFFDCRECORD& r, const std::array<std::atomic<uint32_t>, kMaxW
 }
 
 // Short-lived writer threads (their slots passed on to later ones) write
-// two- and one-record groups into a small ring while another thread copies
-// the ring, grows it and resets and restarts the trace: every record copied
-// is whole or was never written.
+// two- and one-record groups while another thread copies the ring, grows
+// it and resets and restarts the trace: every record copied is whole or was
+// never written. A ring holds a round's records, so that no writer still at
+// work is overtaken by another a lap ahead in the same place.
 TEST_F(FfdcRing, WritersRacingCopiesResetsAndRestartsLeaveEveryRecordWhole) {
   setenv("PYLFFDCCTL", "DETAIL", 1);  // entries carry their 20 argument bytes
-  ASSERT_TRUE(startTrace(7));
   constexpr uint32_t kAtOnce = 4, kRounds = 24, kCalls = 400;
+  constexpr uint32_t kRoundRecords = kAtOnce * kCalls * 3;
+  ASSERT_TRUE(startTrace(kRoundRecords));
   static_assert(kAtOnce * kRounds <= kMaxWriters);
   std::array<std::atomic<uint32_t>, kMaxWriters> threads{};
   std::atomic<bool> writing{true};
   std::atomic<uint32_t> broken{0}, checked{0}, failedStarts{0};
   std::thread racer([&] {
-    std::vector<PYLFFDCRECORD> records(512);
+    std::vector<PYLFFDCRECORD> records(2 * kRoundRecords);
     for (uint32_t turn = 0; writing; ++turn) {
       const uint32_t count = ffdcCopyRecords(records.data(), static_cast<uint32_t>(records.size()));
       for (uint32_t i = 0; i < count && i < records.size(); ++i) {
@@ -87,10 +89,11 @@ TEST_F(FfdcRing, WritersRacingCopiesResetsAndRestartsLeaveEveryRecordWhole) {
         checked.fetch_add(1);
         if (!whole(records[i], threads)) broken.fetch_add(1);
       }
-      if (turn % 8 == 3 && !startTrace(7 + turn % 500, 1)) failedStarts.fetch_add(1);
+      if (turn % 8 == 3 && !startTrace(kRoundRecords + turn % kRoundRecords, 1))
+        failedStarts.fetch_add(1);
       if (turn % 8 == 7) {
         ffdcReset();
-        if (!startTrace(1 + turn % 13)) failedStarts.fetch_add(1);
+        if (!startTrace(kRoundRecords + turn % 13)) failedStarts.fetch_add(1);
       }
     }
   });
