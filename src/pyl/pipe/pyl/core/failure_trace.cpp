@@ -229,6 +229,7 @@ void ffdcReset() {
   std::free(exclusive.records());
   exclusive.replace(nullptr, 0);
   exclusive.setNextIndex(0);
+  exclusive.forgetRuns();
   s.dumpConditions = 0;
   s.stamp = FfdcDumpStamp{};
   ffdcFlagWord.store(0);

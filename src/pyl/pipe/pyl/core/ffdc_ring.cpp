@@ -1,7 +1,10 @@
 #include "core/ffdc_ring.h"
 
+#include <linux/membarrier.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
@@ -28,19 +31,17 @@ namespace {
 // unmarks itself and waits on the mutex. Reopening raises the generation: a
 // writer that read the gate before a close fails its swap even when the
 // index is back where it was, so the ring size it read is the current one.
+// A thread that owns the ring moves the index with plain release stores
+// instead: marked busy, it reads the owner word with no fence between. The
+// one who takes the ring back (under the mutex) clears the owner word, has
+// every thread pass a barrier and only then scans the slots: the owner read
+// the word either before its barrier, so its busy mark is seen and waited
+// for, or after it, and then it finds no owner and takes the swap. Others
+// test the owner word after reading the gate (acquire): a take sets it
+// before it reopens the gate, and never while another owns the ring.
 constexpr uint64_t kIndexMask = 0xFFFFFFFFu;
 constexpr uint64_t kOneGeneration = uint64_t{1} << 32;
 constexpr uint64_t kClosed = uint64_t{1} << 63;
-
-// Constant-initialised and never destroyed: records may be written while
-// the process ends.
-struct Ring {
-  PYLFFDCRECORD* records = nullptr;  // changed only while the gate is closed
-  std::atomic<uint32_t> size{0};
-  // Next index (bits 0-31), generation (32-62), closed (63).
-  std::atomic<uint64_t> gate{0};
-};
-constinit Ring ring;
 
 // A thread's count of groups in progress, on a cache line of its own. Slots
 // are never freed: the slot of a thread that ended goes to a later thread.
@@ -51,6 +52,29 @@ struct alignas(64) WriterSlot {
   WriterSlot* next = nullptr;  // set before the slot is published
 };
 constinit std::atomic<WriterSlot*> slots{nullptr};
+
+// A thread that writes alone long enough takes the ring: until another
+// thread or an exclusive user takes it back, it moves the index with plain
+// stores, no locked operation. Each take-back by a writer doubles the run
+// a later take needs, so threads that alternate soon share the ring for good.
+constexpr uint32_t kFirstRunToOwn = 256;
+constexpr uint32_t kLongestRunToOwn = uint32_t{1} << 30;
+
+// Constant-initialised and never destroyed: records may be written while
+// the process ends.
+struct alignas(64) Ring {
+  PYLFFDCRECORD* records = nullptr;  // changed only while the gate is closed
+  std::atomic<uint32_t> size{0};
+  // Next index (bits 0-31), generation (32-62), closed (63).
+  std::atomic<uint64_t> gate{0};
+  // The slot that owns the index, or none; changed under the ring mutex.
+  std::atomic<WriterSlot*> owner{nullptr};
+  // The last writer through the swap and its records in a row.
+  std::atomic<WriterSlot*> lastWriter{nullptr};
+  std::atomic<uint32_t> run{0};
+  std::atomic<uint32_t> runToOwn{kFirstRunToOwn};
+};
+constinit Ring ring;
 
 // Threads without a slot of their own (past the end of their slot, or
 // without memory for one) count here, with locked operations.
@@ -71,6 +95,22 @@ PylMutex& ringMutex() {
     return mutex;
   }();
   return *created;
+}
+
+// The process's threads pass a full barrier each: a store before the call
+// is seen by any of them that reads after, and what they stored before is
+// seen after it. Registered once, by the first owner's take.
+bool barrierRegistered() {
+  static const bool registered =
+      syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+  return registered;
+}
+
+void barrierOnAllThreads() {
+  if (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0) return;
+  // A child of fork starts unregistered, with the forking thread alone.
+  syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0);
+  syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
 }
 
 // Given back when its thread ends; later records of that thread count in
@@ -169,11 +209,58 @@ uint64_t advance(uint64_t gate, uint32_t records, Place& place) {
   return (gate & ~kIndexMask) | next;
 }
 
+// A writer takes the ring from its owner (the close does): from now on all
+// swap, and a later owner needs a run twice as long.
+[[gnu::noinline]] void takeRingBack() {
+  ExclusiveRing exclusive;
+  const uint32_t run = ring.runToOwn.load(std::memory_order_relaxed);
+  ring.runToOwn.store(run < kLongestRunToOwn ? run * 2 : run, std::memory_order_relaxed);
+}
+
+// Counts the caller's records in a row; true when it has written alone
+// long enough to own the ring.
+bool longRun(WriterSlot* slot) {
+  if (ring.lastWriter.load(std::memory_order_relaxed) != slot) {
+    ring.lastWriter.store(slot, std::memory_order_relaxed);
+    ring.run.store(1, std::memory_order_relaxed);
+    return false;
+  }
+  const uint32_t run = ring.run.load(std::memory_order_relaxed) + 1;
+  ring.run.store(run, std::memory_order_relaxed);
+  return run >= ring.runToOwn.load(std::memory_order_relaxed);
+}
+
+[[gnu::noinline]] void takeRing(WriterSlot* slot) {
+  ring.run.store(0, std::memory_order_relaxed);
+  if (holdsRing) return;
+  if (!barrierRegistered()) {  // no owner without the barrier
+    ring.runToOwn.store(kLongestRunToOwn, std::memory_order_relaxed);
+    return;
+  }
+  ExclusiveRing exclusive;
+  if (exclusive.held() && exclusive.size() != 0) ring.owner.store(slot, std::memory_order_relaxed);
+}
+
 // Reserves the places of `records` records; false (nothing reserved) when
 // the trace has no ring. The caller is marked busy.
 bool reserve(WriterSlot* slot, uint32_t records, Place& place) {
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // the busy mark first
   uint64_t gate = ring.gate.load(std::memory_order_acquire);
   for (;;) {
+    if (WriterSlot* owner = ring.owner.load(std::memory_order_relaxed)) {
+      if (owner == slot) {  // the index is this thread's alone
+        place.size = ring.size.load(std::memory_order_relaxed);
+        place.records = ring.records;
+        ring.gate.store(advance(gate, records, place), std::memory_order_release);
+        return true;
+      }
+      markDone(slot);
+      takeRingBack();
+      markBusy(slot);
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      gate = ring.gate.load(std::memory_order_acquire);
+      continue;
+    }
     if ((gate & kClosed) && holdsRing) {  // inside an exclusive use: nobody else writes
       place.size = ring.size.load(std::memory_order_relaxed);
       place.records = ring.records;
@@ -274,24 +361,39 @@ void writeOne(uint32_t kind, uint32_t functionId, bool withValue, uint32_t value
     return writeOneTheLongWay(kind, functionId, withValue, value);
   const uint32_t busy = slot->busy.load(std::memory_order_relaxed);
   slot->busy.store(busy + 1, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // the busy mark first
   uint64_t gate = ring.gate.load(std::memory_order_acquire);
-  uint32_t size, index, next;
-  do {
-    size = ring.size.load(std::memory_order_relaxed);
-    if ((gate & kClosed) || size == 0) [[unlikely]] {
-      slot->busy.store(busy, std::memory_order_release);
-      if (gate & kClosed) writeOneTheLongWay(kind, functionId, withValue, value);
-      return;
-    }
+  WriterSlot* owner = ring.owner.load(std::memory_order_relaxed);
+  uint32_t index, next;
+  bool own = false;
+  if (owner == slot) {
     index = static_cast<uint32_t>(gate & kIndexMask);
-    next = index + 1 < size ? index + 1 : 0;
-  } while (!ring.gate.compare_exchange_weak(gate, (gate & ~kIndexMask) | next,
-                                            std::memory_order_acq_rel, std::memory_order_acquire));
+    next = index + 1 < ring.size.load(std::memory_order_relaxed) ? index + 1 : 0;
+    ring.gate.store((gate & ~kIndexMask) | next, std::memory_order_release);
+  } else {
+    for (;;) {
+      const uint32_t size = ring.size.load(std::memory_order_relaxed);
+      if ((gate & kClosed) || owner || size == 0) [[unlikely]] {
+        slot->busy.store(busy, std::memory_order_release);
+        if (size != 0 || (gate & kClosed)) writeOneTheLongWay(kind, functionId, withValue, value);
+        return;
+      }
+      index = static_cast<uint32_t>(gate & kIndexMask);
+      next = index + 1 < size ? index + 1 : 0;
+      if (ring.gate.compare_exchange_weak(gate, (gate & ~kIndexMask) | next,
+                                          std::memory_order_acq_rel, std::memory_order_acquire))
+        break;
+      owner = ring.owner.load(std::memory_order_relaxed);
+    }
+    own = longRun(slot);
+  }
   const uint64_t count = withValue ? 1 : 0;
   store(ring.records[index], kind | uint64_t{slot->thread} << 32,
         functionId | uint64_t{1} << 32 | count << 48, withValue ? value : 0, 0);
   if (next == 0) markWrapped();
   slot->busy.store(busy, std::memory_order_release);
+  if (own) [[unlikely]]
+    takeRing(slot);
 }
 
 }  // namespace
@@ -332,6 +434,11 @@ ExclusiveRing::ExclusiveRing() {
   if (!ok_ || holdsRing) return;
   outer_ = true;
   holdsRing = true;
+  if (ring.owner.load(std::memory_order_relaxed)) {
+    ring.owner.store(nullptr, std::memory_order_relaxed);
+    barrierOnAllThreads();
+    waitForWriters();
+  }
   ring.gate.fetch_or(kClosed, std::memory_order_acq_rel);
   waitForWriters();
 }
@@ -353,6 +460,12 @@ uint32_t ExclusiveRing::size() const { return ring.size.load(std::memory_order_r
 void ExclusiveRing::replace(PYLFFDCRECORD* records, uint32_t size) {
   ring.records = records;
   ring.size.store(size, std::memory_order_relaxed);
+}
+
+void ExclusiveRing::forgetRuns() {
+  ring.lastWriter.store(nullptr, std::memory_order_relaxed);
+  ring.run.store(0, std::memory_order_relaxed);
+  ring.runToOwn.store(kFirstRunToOwn, std::memory_order_relaxed);
 }
 
 uint32_t ExclusiveRing::nextIndex() const {

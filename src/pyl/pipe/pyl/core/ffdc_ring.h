@@ -31,6 +31,8 @@ class ExclusiveRing {
   // Takes the ring (size records and the spare ones behind them) in place of
   // the current one, which the caller frees.
   void replace(PYLFFDCRECORD* records, uint32_t size);
+  // Counts runs of records by one thread afresh, as at process start.
+  void forgetRuns();
   uint32_t nextIndex() const;
   void setNextIndex(uint32_t index);
 

@@ -116,6 +116,61 @@ TEST_F(FfdcRing, WritersRacingCopiesResetsAndRestartsLeaveEveryRecordWhole) {
   EXPECT_GT(checked.load(), 0u);
 }
 
+// A thread that writes alone comes to own the ring; a second writer and a
+// copier take it back while the first goes on. No record is lost or torn,
+// and each thread's records keep their order.
+TEST_F(FfdcRing, TheRingPassesBetweenOwnerAndOtherWritersLosingNoRecord) {
+  constexpr uint32_t kAlone = 2000, kTogether = 2000, kRounds = 8;
+  constexpr uint32_t kRecords = kAlone + 2 * kTogether;
+  std::array<std::atomic<uint32_t>, kMaxWriters> threads{};
+  for (uint32_t round = 0; round < kRounds; ++round) {
+    ffdcReset();  // runs are counted afresh
+    ASSERT_TRUE(startTrace(kRecords));
+    std::atomic<bool> together{false}, done{false};
+    const uint32_t first = 2 * round, second = 2 * round + 1;
+    auto write = [&threads](uint32_t writer, uint32_t from, uint32_t to) {
+      threads[writer] = static_cast<uint32_t>(pthread_self());
+      for (uint32_t call = from; call < to; ++call) {
+        const uint32_t id = writer << kWriterShift | call;
+        pylFfdcRecord(id, PYLFFDC_EXIT_VALUE, nullptr, id);
+      }
+    };
+    std::thread owner([&] {
+      write(first, 1, kAlone + 1);
+      together = true;
+      write(first, kAlone + 1, kAlone + kTogether + 1);
+    });
+    std::thread other([&] {
+      while (!together) std::this_thread::yield();
+      write(second, 1, kTogether + 1);
+    });
+    std::thread copier([&] {
+      std::vector<PYLFFDCRECORD> records(kRecords);
+      while (!done) {
+        while (!together && !done) std::this_thread::yield();
+        ffdcCopyRecords(records.data(), kRecords);
+      }
+    });
+    owner.join();
+    other.join();
+    done = true;
+    copier.join();
+    std::vector<PYLFFDCRECORD> records(kRecords);
+    ASSERT_EQ(ffdcCopyRecords(records.data(), kRecords), kRecords);
+    uint32_t last[2] = {0, 0};
+    for (const PYLFFDCRECORD& r : records) {
+      ASSERT_TRUE(whole(r, threads)) << r.FunctionId;
+      const uint32_t writer = r.FunctionId >> kWriterShift;
+      ASSERT_TRUE(writer == first || writer == second);
+      uint32_t& previous = last[writer - first];
+      ASSERT_EQ(r.FunctionId & 0xFFFF, previous + 1);  // in order, none missing
+      previous = r.FunctionId & 0xFFFF;
+    }
+    EXPECT_EQ(last[0], kAlone + kTogether);
+    EXPECT_EQ(last[1], kTogether);
+  }
+}
+
 // A record written by the exclusive user itself goes straight in.
 TEST_F(FfdcRing, ARecordWrittenInsideTheExclusiveUseDoesNotWaitForItself) {
   ASSERT_TRUE(startTrace(8));
