@@ -22,13 +22,15 @@ void writeFormatted(RAS1_FunctionBlock& block, int line, const char* lineFormat,
 
 }  // namespace
 
-void FunctionTrace::start(uint32_t argsMask) {
-  level_ = RAS1_Level(&block_);
-  if (level_ & PYL_LEVEL_FLOW) {
-    RAS1_Event(&block_, static_cast<int>(block_.line), RAS1_EVENT_ENTRY);
-    entered_ = true;
-    wantsArgs_ = wants(argsMask);
-  }
+FunctionTrace::Entry FunctionTrace::enter(std::atomic<uint32_t>& gate, RAS1_FunctionBlock& block,
+                                          uint32_t argsMask) {
+  uint32_t g = gate.load(std::memory_order_relaxed);
+  if (g & PYL_RAS_UNDECIDED) g = decideTraceGate(gate);
+  if (!(g & PYL_RAS_ON)) return Entry{0, false, false};
+  const uint32_t level = RAS1_Level(&block);
+  if (!(level & PYL_LEVEL_FLOW)) return Entry{level, false, false};
+  RAS1_Event(&block, static_cast<int>(block.line), RAS1_EVENT_ENTRY);
+  return Entry{level, true, (level & argsMask) == argsMask};
 }
 
 void FunctionTrace::writeArgs(char* text) {

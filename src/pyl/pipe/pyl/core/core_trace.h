@@ -24,35 +24,36 @@ class FfdcScope {
   FfdcScope(uint32_t functionId, const char* format, Args... args) : id_(functionId) {
     const uint32_t flags = ffdcFlags();
     if (!(flags & PYLFFDC_ON)) return;
-    active_ = true;
+    state_ = kActive;
     // Without arguments in the trace (the default) none are captured.
     pylFfdcRecord(id_, PYLFFDC_ENTRY,
                   (flags & PYLFFDC_NO_ARGS) ? nullptr : pylFfdcCaptureArgs(format, args...), 0);
   }
   ~FfdcScope() {
-    if (active_ && !exited_) pylFfdcRecord(id_, PYLFFDC_EXIT, nullptr, 0);
+    if (state_ == kActive) pylFfdcRecord(id_, PYLFFDC_EXIT, nullptr, 0);
   }
   FfdcScope(const FfdcScope&) = delete;
   FfdcScope& operator=(const FfdcScope&) = delete;
 
   template <class T>
   T exit(T value) {
-    if (active_) {
+    if (state_ != kOff) {
       uint32_t word;
       if constexpr (std::is_pointer_v<T>)
         word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value));
       else
         word = static_cast<uint32_t>(value);
       pylFfdcRecord(id_, PYLFFDC_EXIT_VALUE, nullptr, word);
-      exited_ = true;
+      state_ = kExited;
     }
     return value;
   }
 
  private:
+  // One byte the exit tests: off, or the entry written, or the exit too.
+  enum : uint8_t { kOff, kActive, kExited };
   uint32_t id_;
-  bool active_ = false;
-  bool exited_ = false;
+  uint8_t state_ = kOff;
 };
 
 }  // namespace pyl

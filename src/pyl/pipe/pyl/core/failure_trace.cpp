@@ -1,7 +1,6 @@
 #include "core/failure_trace.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <strings.h>
 
 #include <atomic>
@@ -11,48 +10,23 @@
 #include <cstring>
 #include <string>
 
+#include "core/ffdc_args.h"
+#include "core/ffdc_ring.h"
 #include "core/thread_context.h"
 #include "logging/setting_words.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "saq/bss1.h"
 
-struct PYLFFDCARGS {
-  pthread_t thread;
-  uint32_t used;
-  uint32_t capacity;
-  uint8_t* buffer;
-  PYLFFDCARGS* next;
-};
-
 namespace pyl {
 namespace {
 
-constexpr uint32_t kSpareRecords = 10;
 constexpr uint32_t kInitialCapture = 256;
-
-// Writers take no lock: each reserves its records' places in one step on
-// the gate word, writes them and counts itself out. The gate word holds the
-// next index (bits 0-31), the writers at work (32-47), a generation (48-62)
-// raised by every exclusive user, and the closed bit (63): while an
-// exclusive user (start, reset, dump) holds the ring mutex and the gate
-// closed, no writer starts, and the user waits for those at work, so it
-// sees every record whole and may replace the ring.
-constexpr uint64_t kIndexMask = 0xFFFFFFFFu;
-constexpr uint64_t kOneWriter = uint64_t{1} << 32;
-constexpr uint64_t kWritersMask = uint64_t{0xFFFF} << 32;
-constexpr uint64_t kOneGeneration = uint64_t{1} << 48;
-constexpr uint64_t kClosed = uint64_t{1} << 63;
 
 struct FfdcState {
   uint32_t dumpConditions = 0;
-  // Changed only while the gate is closed.
-  PYLFFDCRECORD* ring = nullptr;
-  std::atomic<uint32_t> ringSize{0};
-  std::atomic<uint64_t> gate{0};
   char directory[PYL_FFDC_DIR_SIZE + 1] = {};
   FfdcDumpStamp stamp;
-  PylMutex ringMutex;
   PylMutex threadListMutex;
   PYLFFDCARGS* captures = nullptr;
 };
@@ -62,108 +36,11 @@ struct FfdcState {
 FfdcState& state() {
   static FfdcState* created = [] {
     auto* s = new FfdcState;
-    s->ringMutex.init();
     s->threadListMutex.init();
     return s;
   }();
   return *created;
 }
-
-// Whether this thread is the exclusive user (a record written inside a dump
-// would otherwise wait for itself).
-thread_local bool holdsRing = false;
-
-// The ring to the calling thread alone, writers kept out and finished.
-class ExclusiveRing {
- public:
-  explicit ExclusiveRing(FfdcState& s) : s_(s) {
-    error_ = s_.ringMutex.wait();
-    ok_ = error_ == 0;
-    if (!ok_ || holdsRing) return;
-    outer_ = true;
-    holdsRing = true;
-    s_.gate.fetch_or(kClosed);
-    while (s_.gate.load() & kWritersMask) sched_yield();
-  }
-  ~ExclusiveRing() {
-    if (!ok_) return;
-    if (outer_) {
-      holdsRing = false;
-      // A new generation: a writer that read the gate before it closed
-      // cannot take its old value for the current one.
-      const uint64_t gate = s_.gate.load(std::memory_order_relaxed);
-      s_.gate.store((gate + kOneGeneration) & ~kClosed, std::memory_order_release);
-    }
-    s_.ringMutex.release();
-  }
-  ExclusiveRing(const ExclusiveRing&) = delete;
-  ExclusiveRing& operator=(const ExclusiveRing&) = delete;
-
-  bool held() const { return ok_; }
-  int error() const { return error_; }
-  uint32_t nextIndex() const {
-    return static_cast<uint32_t>(s_.gate.load(std::memory_order_relaxed) & kIndexMask);
-  }
-  void setNextIndex(uint32_t index) {
-    const uint64_t gate = s_.gate.load(std::memory_order_relaxed);
-    s_.gate.store((gate & ~kIndexMask) | index, std::memory_order_relaxed);
-  }
-
- private:
-  FfdcState& s_;
-  int error_ = 0;
-  bool ok_ = false;
-  bool outer_ = false;
-};
-
-// Where a writer's records go: first index, and whether they reach the
-// ring's end.
-struct Reservation {
-  PYLFFDCRECORD* ring = nullptr;
-  uint32_t size = 0;
-  uint32_t first = 0;
-  bool wraps = false;
-};
-
-uint64_t advance(uint64_t gate, uint32_t size, uint32_t records, Reservation& where) {
-  const uint64_t index = gate & kIndexMask;
-  where.first = static_cast<uint32_t>(index);
-  where.wraps = index + records >= size;
-  return (gate & ~kIndexMask) | ((index + records) % size);
-}
-
-// Reserves the places of `records` records and counts the caller among the
-// writers; false (nothing reserved) when the trace has no ring.
-bool reserve(FfdcState& s, uint32_t records, Reservation& where) {
-  uint64_t gate = s.gate.load(std::memory_order_acquire);
-  for (;;) {
-    if ((gate & kClosed) && holdsRing) {  // inside an exclusive use: nobody else writes
-      where.size = s.ringSize.load(std::memory_order_relaxed);
-      where.ring = s.ring;
-      if (!where.ring || where.size == 0) return false;
-      s.gate.store(advance(gate, where.size, records, where) + kOneWriter,
-                   std::memory_order_relaxed);
-      return true;
-    }
-    if (gate & kClosed) {
-      // The exclusive user holds the mutex until it opens the gate.
-      if (s.ringMutex.wait() == 0) s.ringMutex.release();
-      gate = s.gate.load(std::memory_order_acquire);
-      continue;
-    }
-    // Read in the gate's generation: the exchange below fails if that ended.
-    where.size = s.ringSize.load(std::memory_order_relaxed);
-    if (where.size == 0) return false;
-    const uint64_t next = advance(gate, where.size, records, where) + kOneWriter;
-    if (s.gate.compare_exchange_weak(gate, next, std::memory_order_acquire,
-                                     std::memory_order_acquire)) {
-      where.ring = s.ring;
-      return true;
-    }
-  }
-}
-
-void releaseWriter(FfdcState& s) { s.gate.fetch_sub(kOneWriter, std::memory_order_release); }
 
 void fillStatus(PYLFFDCSTATUS* status, uint32_t rc, uint32_t opType, uint32_t reason) {
   status->CompCode = PYLCC_ERROR;
@@ -315,10 +192,10 @@ bool ffdcControlStartsWith(const char* prefix) {
 
 bool ffdcUnderRingMutex(const std::function<void(FfdcRingView&)>& work) {
   FfdcState& s = state();
-  ExclusiveRing exclusive(s);
+  ExclusiveRing exclusive;
   if (!exclusive.held()) return false;
-  FfdcRingView view{ffdcFlagWord.load(),   s.ring,      s.ringSize.load(),
-                    exclusive.nextIndex(), s.directory, s.stamp};
+  FfdcRingView view{ffdcFlagWord.load(),   exclusive.records(), exclusive.size(),
+                    exclusive.nextIndex(), s.directory,         s.stamp};
   work(view);
   return true;
 }
@@ -347,12 +224,12 @@ FfdcDumpDecision ffdcDumpDecision(const PylThreadContext* context) {
 
 void ffdcReset() {
   FfdcState& s = state();
-  ExclusiveRing exclusive(s);
+  ExclusiveRing exclusive;
   if (!exclusive.held()) return;
-  std::free(s.ring);
-  s.ring = nullptr;
-  s.ringSize.store(0);
+  std::free(exclusive.records());
+  exclusive.replace(nullptr, 0);
   exclusive.setNextIndex(0);
+  exclusive.forgetRuns();
   s.dumpConditions = 0;
   s.stamp = FfdcDumpStamp{};
   ffdcFlagWord.store(0);
@@ -366,7 +243,7 @@ int32_t pylFfdcInitialize(const PYLFFDCINIT* init, PYLFFDCSTATUS* status, uint32
   if (pyl::ffdcControlStartsWith("OFF")) return 1;
   if (!status) return 0;
   auto& s = state();
-  pyl::ExclusiveRing exclusive(s);
+  pyl::ExclusiveRing exclusive;
   if (!exclusive.held()) {
     pyl::fillStatus(status, PYLRC_MUTEX_FAILURE, PYLOPTYPE_OS,
                     static_cast<uint32_t>(exclusive.error()));
@@ -387,21 +264,19 @@ int32_t pylFfdcInitialize(const PYLFFDCINIT* init, PYLFFDCSTATUS* status, uint32
       s.dumpConditions = conditions;
       std::memcpy(s.directory, directory.c_str(), directory.size() + 1);
       if (reinitialise && ringSize == 0) flags &= ~PYLFFDC_ON;
-      bool firstTime = s.ring == nullptr;
-      if (ringSize != 0 && (firstTime || ringSize > s.ringSize.load())) {
+      PYLFFDCRECORD* old = exclusive.records();
+      const uint32_t oldSize = exclusive.size();
+      if (ringSize != 0 && (!old || ringSize > oldSize)) {
         auto* ring = static_cast<PYLFFDCRECORD*>(
-            std::calloc(size_t{ringSize} + pyl::kSpareRecords, sizeof(PYLFFDCRECORD)));
+            std::calloc(size_t{ringSize} + pyl::kFfdcSpareRecords, sizeof(PYLFFDCRECORD)));
         if (!ring) {
           pyl::fillStatus(status, PYLRC_STORAGE_FAILURE, PYLOPTYPE_CLIB,
                           static_cast<uint32_t>(errno));
           result = 0;
         } else {
-          if (s.ring) {
-            std::memcpy(ring, s.ring, sizeof(PYLFFDCRECORD) * s.ringSize.load());
-            std::free(s.ring);
-          }
-          s.ring = ring;
-          s.ringSize.store(ringSize);
+          if (old) std::memcpy(ring, old, sizeof(PYLFFDCRECORD) * oldSize);
+          exclusive.replace(ring, ringSize);
+          std::free(old);
           if (exclusive.nextIndex() >= ringSize) exclusive.setNextIndex(0);
           if (!(flags & PYLFFDC_ON)) {
             const osl::WallTime now = osl::wallClock();
@@ -414,58 +289,6 @@ int32_t pylFfdcInitialize(const PYLFFDCINIT* init, PYLFFDCSTATUS* status, uint32
     }
   }
   return result;
-}
-
-void pylFfdcRecord(uint32_t functionId, uint32_t kind, const PYLFFDCARGS* args, uint32_t value) {
-  uint32_t flags = pyl::ffdcFlagWord.load(std::memory_order_relaxed);
-  if (!(flags & PYLFFDC_ON)) return;
-  const uint8_t* data = nullptr;
-  uint32_t dataLength = 0;
-  uint32_t records = 0;
-  switch (kind) {
-    case PYLFFDC_ENTRY:
-      if (flags & PYLFFDC_NO_ARGS) {
-        records = 1;
-      } else if (args && args->used > 0) {
-        data = args->buffer;
-        dataLength = args->used;
-        records = (dataLength + 15) / 16;
-      }
-      break;
-    case PYLFFDC_EXIT_VALUE:
-    case PYLFFDC_AFTER_EXIT_CALL:
-      data = reinterpret_cast<const uint8_t*>(&value);
-      dataLength = 4;
-      records = 1;
-      break;
-    case PYLFFDC_BEFORE_EXIT_CALL:
-    case PYLFFDC_EXIT:
-      records = 1;
-      break;
-    default:
-      break;
-  }
-  // A group never outgrows the spare records behind the ring.
-  if (records == 0 || records > pyl::kSpareRecords + 1) return;
-  auto& s = state();
-  pyl::Reservation where;
-  if (!pyl::reserve(s, records, where)) return;
-  auto thread = static_cast<uint32_t>(pthread_self());
-  for (uint32_t i = 0; i < records; ++i) {
-    PYLFFDCRECORD& r = where.ring[(where.first + i) % where.size];
-    r = PYLFFDCRECORD{};
-    r.Kind = kind;
-    r.Thread = thread;
-    r.FunctionId = functionId;
-    r.Sequence = static_cast<uint16_t>(i + 1);
-    r.Count = data ? static_cast<uint16_t>(records) : 0;
-    if (data) {
-      uint32_t offset = i * 16;
-      std::memcpy(r.Data, data + offset, std::min<uint32_t>(16, dataLength - offset));
-    }
-  }
-  if (where.wraps) pyl::ffdcFlagWord.fetch_or(PYLFFDC_WRAPPED);
-  pyl::releaseWriter(s);
 }
 
 const PYLFFDCARGS* pylFfdcCaptureArgsV(const char* format, va_list args) {

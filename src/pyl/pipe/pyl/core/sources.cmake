@@ -9,6 +9,7 @@ list(APPEND PYL_SOURCES
   core/connection.cpp
   core/exit_guard.cpp
   core/failure_trace.cpp
+  core/ffdc_ring.cpp
   core/handle_table.cpp
   core/live_addresses.cpp
   core/ils_data.cpp
@@ -33,6 +34,7 @@ list(APPEND PYL_TEST_SOURCES
   core/tests/call_gate_test.cpp
   core/tests/child_process.cpp
   core/tests/failure_trace_test.cpp
+  core/tests/ffdc_ring_test.cpp
   core/tests/handle_table_test.cpp
   core/tests/live_addresses_test.cpp
   core/tests/hex_fields_test.cpp

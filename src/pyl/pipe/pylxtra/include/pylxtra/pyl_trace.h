@@ -58,12 +58,17 @@ PYLXTRA_EXPORT uint32_t decideTraceGate(std::atomic<uint32_t>& gate);
 // or, without value, on destruction.
 class PYLXTRA_EXPORT FunctionTrace {
  public:
+  // With the gate shut (0) a load and a branch: the object does not leave
+  // the caller before its fields are set, so its tests fold away.
   FunctionTrace(std::atomic<uint32_t>& gate, RAS1_FunctionBlock& block,
                 uint32_t argsMask = PYL_LEVEL_ARGS) noexcept
       : block_(block) {
-    uint32_t g = gate.load(std::memory_order_relaxed);
-    if (g & PYL_RAS_UNDECIDED) g = decideTraceGate(gate);
-    if (g & PYL_RAS_ON) start(argsMask);
+    if (gate.load(std::memory_order_relaxed) != 0) [[unlikely]] {
+      const Entry entry = enter(gate, block, argsMask);
+      level_ = entry.level;
+      entered_ = entry.entered;
+      wantsArgs_ = entry.wantsArgs;
+    }
   }
   ~FunctionTrace() {
     if (entered_ && !exited_) RAS1_Event(&block_, static_cast<int>(block_.line), RAS1_EVENT_EXIT);
@@ -96,7 +101,14 @@ class PYLXTRA_EXPORT FunctionTrace {
   }
 
  private:
-  void start(uint32_t argsMask);
+  struct Entry {
+    uint32_t level;
+    bool entered;
+    bool wantsArgs;
+  };
+  // Decides an undecided gate and, when it is open, takes the function's
+  // level and writes the entry when the level has flow.
+  static Entry enter(std::atomic<uint32_t>& gate, RAS1_FunctionBlock& block, uint32_t argsMask);
 
   RAS1_FunctionBlock& block_;
   uint32_t level_ = 0;

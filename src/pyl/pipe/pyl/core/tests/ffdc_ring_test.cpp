@@ -1,0 +1,257 @@
+// The failure trace's ring under writers racing the exclusive user.
+#include <pthread.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "core/failure_trace.h"
+#include "core/tests/child_process.h"
+#include "core/tests/test_support.h"
+
+namespace pyl {
+namespace {
+
+class FfdcRing : public ::testing::Test {
+ protected:
+  void SetUp() override { ffdcReset(); }
+  void TearDown() override {
+    ffdcReset();
+    unsetenv("PYLFFDCCTL");
+  }
+};
+
+bool startTrace(uint32_t ringSize, uint32_t reinitialise = 0) {
+  PYLFFDCINIT init{PYLFFDCINIT_SIGNATURE, 1, ringSize, 0, "dumps"};
+  PYLFFDCSTATUS status{};
+  return pylFfdcInitialize(&init, &status, reinitialise) == 1;
+}
+
+// A call's id names its writer (high bits) and the call; its argument bytes
+// and exit value follow from the id, so a record shows whether it is whole.
+constexpr uint32_t kWriterShift = 16;
+constexpr uint32_t kMaxWriters = 256;
+
+void traceCall(uint32_t id) {
+  pylFfdcRecord(id, PYLFFDC_ENTRY,
+                pylFfdcCaptureArgs("%d %d %d %d %d", id, id ^ 0x5A5A5A5Au, id + 2, id + 3, id + 4),
+                0);
+  pylFfdcRecord(id, PYLFFDC_EXIT_VALUE, nullptr, id);
+}
+
+std::array<uint32_t, 4> dataOf(const PYLFFDCRECORD& r) {
+  std::array<uint32_t, 4> words;
+  std::memcpy(words.data(), r.Data, sizeof words);
+  return words;
+}
+
+bool neverWritten(const PYLFFDCRECORD& r) {
+  static const PYLFFDCRECORD zero{};
+  return std::memcmp(&r, &zero, sizeof r) == 0;
+}
+
+// Whole: as traceCall writes it, by the thread its id names.
+bool whole(const PYLFFDCRECORD& r, const std::array<std::atomic<uint32_t>, kMaxWriters>& threads) {
+  const uint32_t id = r.FunctionId;
+  const uint32_t writer = id >> kWriterShift;
+  if (writer >= kMaxWriters || r.Thread != threads[writer].load()) return false;
+  using Words = std::array<uint32_t, 4>;
+  if (r.Kind == PYLFFDC_EXIT_VALUE)
+    return r.Sequence == 1 && r.Count == 1 && dataOf(r) == Words{id, 0, 0, 0};
+  if (r.Kind != PYLFFDC_ENTRY || r.Count != 2) return false;
+  if (r.Sequence == 1) return dataOf(r) == Words{id, id ^ 0x5A5A5A5Au, id + 2, id + 3};
+  return r.Sequence == 2 && dataOf(r) == Words{id + 4, 0, 0, 0};
+}
+
+// Short-lived writer threads (their slots passed on to later ones) write
+// two- and one-record groups while another thread copies the ring, grows
+// it and resets and restarts the trace: every record copied is whole or was
+// never written. A ring holds a round's records, so that no writer still at
+// work is overtaken by another a lap ahead in the same place.
+TEST_F(FfdcRing, WritersRacingCopiesResetsAndRestartsLeaveEveryRecordWhole) {
+  setenv("PYLFFDCCTL", "DETAIL", 1);  // entries carry their 20 argument bytes
+  constexpr uint32_t kAtOnce = 4, kRounds = 24, kCalls = 400;
+  constexpr uint32_t kRoundRecords = kAtOnce * kCalls * 3;
+  ASSERT_TRUE(startTrace(kRoundRecords));
+  static_assert(kAtOnce * kRounds <= kMaxWriters);
+  std::array<std::atomic<uint32_t>, kMaxWriters> threads{};
+  std::atomic<bool> writing{true};
+  std::atomic<uint32_t> broken{0}, checked{0}, failedStarts{0};
+  std::thread racer([&] {
+    std::vector<PYLFFDCRECORD> records(2 * kRoundRecords);
+    for (uint32_t turn = 0; writing; ++turn) {
+      const uint32_t count = ffdcCopyRecords(records.data(), static_cast<uint32_t>(records.size()));
+      for (uint32_t i = 0; i < count && i < records.size(); ++i) {
+        if (neverWritten(records[i])) continue;
+        checked.fetch_add(1);
+        if (!whole(records[i], threads)) broken.fetch_add(1);
+      }
+      if (turn % 8 == 3 && !startTrace(kRoundRecords + turn % kRoundRecords, 1))
+        failedStarts.fetch_add(1);
+      if (turn % 8 == 7) {
+        ffdcReset();
+        if (!startTrace(kRoundRecords + turn % 13)) failedStarts.fetch_add(1);
+      }
+    }
+  });
+  for (uint32_t round = 0; round < kRounds; ++round) {
+    std::vector<std::thread> writers;
+    for (uint32_t t = 0; t < kAtOnce; ++t) {
+      const uint32_t writer = round * kAtOnce + t;
+      writers.emplace_back([&threads, writer] {
+        threads[writer] = static_cast<uint32_t>(pthread_self());
+        for (uint32_t call = 1; call <= kCalls; ++call) traceCall(writer << kWriterShift | call);
+        pylFfdcReleaseThread();
+      });
+    }
+    for (std::thread& w : writers) w.join();
+  }
+  writing = false;
+  racer.join();
+  EXPECT_EQ(failedStarts.load(), 0u);
+  EXPECT_EQ(broken.load(), 0u) << "of " << checked.load();
+  EXPECT_GT(checked.load(), 0u);
+}
+
+// A thread that writes alone comes to own the ring; a second writer and a
+// copier take it back while the first goes on. No record is lost or torn,
+// and each thread's records keep their order.
+TEST_F(FfdcRing, TheRingPassesBetweenOwnerAndOtherWritersLosingNoRecord) {
+  constexpr uint32_t kAlone = 2000, kTogether = 2000, kRounds = 8;
+  constexpr uint32_t kRecords = kAlone + 2 * kTogether;
+  std::array<std::atomic<uint32_t>, kMaxWriters> threads{};
+  for (uint32_t round = 0; round < kRounds; ++round) {
+    ffdcReset();  // runs are counted afresh
+    ASSERT_TRUE(startTrace(kRecords));
+    std::atomic<bool> together{false}, done{false};
+    const uint32_t first = 2 * round, second = 2 * round + 1;
+    auto write = [&threads](uint32_t writer, uint32_t from, uint32_t to) {
+      threads[writer] = static_cast<uint32_t>(pthread_self());
+      for (uint32_t call = from; call < to; ++call) {
+        const uint32_t id = writer << kWriterShift | call;
+        pylFfdcRecord(id, PYLFFDC_EXIT_VALUE, nullptr, id);
+      }
+    };
+    std::thread owner([&] {
+      write(first, 1, kAlone + 1);
+      together = true;
+      write(first, kAlone + 1, kAlone + kTogether + 1);
+    });
+    std::thread other([&] {
+      while (!together) std::this_thread::yield();
+      write(second, 1, kTogether + 1);
+    });
+    std::thread copier([&] {
+      std::vector<PYLFFDCRECORD> records(kRecords);
+      while (!done) {
+        while (!together && !done) std::this_thread::yield();
+        ffdcCopyRecords(records.data(), kRecords);
+      }
+    });
+    owner.join();
+    other.join();
+    done = true;
+    copier.join();
+    std::vector<PYLFFDCRECORD> records(kRecords);
+    ASSERT_EQ(ffdcCopyRecords(records.data(), kRecords), kRecords);
+    uint32_t last[2] = {0, 0};
+    for (const PYLFFDCRECORD& r : records) {
+      ASSERT_TRUE(whole(r, threads)) << r.FunctionId;
+      const uint32_t writer = r.FunctionId >> kWriterShift;
+      ASSERT_TRUE(writer == first || writer == second);
+      uint32_t& previous = last[writer - first];
+      ASSERT_EQ(r.FunctionId & 0xFFFF, previous + 1);  // in order, none missing
+      previous = r.FunctionId & 0xFFFF;
+    }
+    EXPECT_EQ(last[0], kAlone + kTogether);
+    EXPECT_EQ(last[1], kTogether);
+  }
+}
+
+// A record written by the exclusive user itself goes straight in.
+TEST_F(FfdcRing, ARecordWrittenInsideTheExclusiveUseDoesNotWaitForItself) {
+  ASSERT_TRUE(startTrace(8));
+  pylFfdcRecord(1, PYLFFDC_ENTRY, nullptr, 0);
+  uint32_t seen = 0;
+  ASSERT_TRUE(ffdcUnderRingMutex([&](FfdcRingView& view) {
+    pylFfdcRecord(2, PYLFFDC_EXIT_VALUE, nullptr, 22);
+    seen = view.count();
+  }));
+  EXPECT_EQ(seen, 1u);  // the view was taken before
+  PYLFFDCRECORD records[8];
+  ASSERT_EQ(ffdcCopyRecords(records, 8), 2u);
+  EXPECT_EQ(records[1].FunctionId, 2u);
+  EXPECT_EQ(dataOf(records[1])[0], 22u);
+}
+
+// A group larger than a tiny ring wraps within it, in order.
+TEST_F(FfdcRing, AGroupLongerThanTheRingKeepsItsLastRecords) {
+  setenv("PYLFFDCCTL", "DETAIL", 1);
+  ASSERT_TRUE(startTrace(2));
+  pylFfdcRecord(9, PYLFFDC_ENTRY,
+                pylFfdcCaptureArgs("%d %d %d %d %d %d %d %d %d %d %d %d", 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                                   10, 11, 12),
+                0);  // three records
+  PYLFFDCRECORD records[4];
+  ASSERT_EQ(ffdcCopyRecords(records, 4), 2u);
+  EXPECT_EQ(records[0].Sequence, 2);
+  EXPECT_EQ(records[1].Sequence, 3);
+  EXPECT_EQ(dataOf(records[1])[0], 9u);
+  EXPECT_TRUE(ffdcFlags() & PYLFFDC_WRAPPED);
+  pylFfdcRecord(10, PYLFFDC_EXIT, nullptr, 0);  // the index stayed below the size
+  ASSERT_EQ(ffdcCopyRecords(records, 4), 2u);
+  EXPECT_EQ(records[0].Sequence, 3);
+  EXPECT_EQ(records[1].FunctionId, 10u);
+}
+
+// A record written after the thread's slot went back (by a later key's
+// destructor, as the thread ends) still goes in, with the thread's id.
+TEST_F(FfdcRing, ARecordWrittenAsItsThreadEndsGoesIn) {
+  ASSERT_TRUE(startTrace(8));
+  pylFfdcRecord(75, PYLFFDC_ENTRY, nullptr, 0);  // the slots' key is older than the test's
+  static std::atomic<uint32_t> endingThread{0};
+  pthread_key_t key;
+  ASSERT_EQ(pthread_key_create(&key,
+                               [](void*) {
+                                 endingThread = static_cast<uint32_t>(pthread_self());
+                                 pylFfdcRecord(77, PYLFFDC_EXIT_VALUE, nullptr, 78);
+                               }),
+            0);
+  std::thread([key] {
+    pylFfdcRecord(76, PYLFFDC_ENTRY, nullptr, 0);  // takes the thread's slot
+    pthread_setspecific(key, &endingThread);
+  }).join();
+  pthread_key_delete(key);
+  PYLFFDCRECORD records[8];
+  ASSERT_EQ(ffdcCopyRecords(records, 8), 3u);
+  EXPECT_EQ(records[2].FunctionId, 77u);
+  EXPECT_EQ(dataOf(records[2])[0], 78u);
+  EXPECT_EQ(records[2].Thread, endingThread.load());
+  EXPECT_EQ(records[1].Thread, endingThread.load());
+}
+
+PYL_TEST_CHILD_ROLE(WriteRecordsWhileTheProcessEnds) {
+  if (!startTrace(64)) return 1;
+  static std::atomic<bool> started{false};
+  std::thread([] {
+    for (uint32_t id = 1;; ++id) {
+      pylFfdcRecord(id, PYLFFDC_EXIT_VALUE, nullptr, id);
+      started.store(true);
+    }
+  }).detach();
+  while (!started.load()) std::this_thread::yield();
+  return 0;  // exit() runs while the thread writes
+}
+
+TEST(FfdcRingProcess, RecordsMayBeWrittenWhileTheProcessEnds) {
+  const pid_t child = test::startChildRole(std::filesystem::read_symlink("/proc/self/exe").string(),
+                                           "WriteRecordsWhileTheProcessEnds");
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(test::waitForChild(child), 0);
+}
+
+}  // namespace
+}  // namespace pyl
