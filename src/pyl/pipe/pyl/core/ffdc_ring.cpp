@@ -13,6 +13,7 @@
 
 #include "core/ffdc_args.h"
 #include "core/pyl_mutex.h"
+#include "core/static_tls.h"
 
 namespace pyl {
 namespace {
@@ -80,8 +81,8 @@ constinit Ring ring;
 // without memory for one) count here, with locked operations.
 constinit WriterSlot sharedSlot;
 
-// Read by every record: initial-exec, so that no call finds it.
-[[gnu::tls_model("initial-exec")]] constinit thread_local WriterSlot* threadSlot = nullptr;
+// Read by every record.
+PYL_STATIC_TLS constinit thread_local WriterSlot* threadSlot = nullptr;
 
 // Whether this thread is the exclusive user (a record written inside a dump
 // would otherwise wait for itself).
