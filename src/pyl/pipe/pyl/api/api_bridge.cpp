@@ -81,7 +81,7 @@ struct WorkStep {
 
 int32_t receive(WorkStep& step) {
   PYLGETCTL control = getControlOf(&step.received, step.getOptions, step.sync, nullptr);
-  PylReceiveControl receiveControl{};
+  PylReceiveControl receiveControl;  // zero-filled by its build, read only after it
   int32_t result = pylProfileOnGet(step.call.handle, &control) &&
                    pylCheckGetParms(step.call.handle, &control, PYLGOPT_ANYTHEME);
   if (result) {

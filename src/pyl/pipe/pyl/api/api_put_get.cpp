@@ -133,7 +133,7 @@ int32_t getBody(ApiCall& call, PYLMSG* message, PYLGETOPT* options, PYLSYNC* syn
       pylProfileOnGet(call.handle, &control) &&
       pylCheckGetParms(call.handle, &control,
                        request ? PYL_GET_REQUEST_THEME_DEFAULTS : PYL_GET_RESPONSE_THEME_DEFAULTS);
-  PylReceiveControl receive{};
+  PylReceiveControl receive;  // zero-filled by its build, read only after it
   if (result) {
     const uint32_t getOptions = control.pGetOptions->ReceiveOptions;
     PylTheme* block = nullptr;

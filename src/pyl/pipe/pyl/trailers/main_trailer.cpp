@@ -40,8 +40,12 @@ void pylCoreCheckMessage(HPYL handle, const void* message, uint32_t length, uint
   PYL_TRACE_FUNCTION("handle=%X message=%p length=%u", handle, message, length);
   *kind = 0;
   PylThreadContext* context = pylContextAccess();
-  PylTrailerState scratch{};
-  PylTrailerState& state = (context && trailerStateOf(*context)) ? *context->trailerState : scratch;
+  // A scratch state only for a thread without one: it is not zeroed on
+  // every check.
+  PylTrailerState* own = context ? trailerStateOf(*context) : nullptr;
+  PylTrailerState scratch;
+  if (!own) scratch = PylTrailerState{};
+  PylTrailerState& state = own ? *own : scratch;
   state.translated = 0;
   state.codeMode = PYLCODE_EBCDIC;
   const char* text = static_cast<const char*>(message);
