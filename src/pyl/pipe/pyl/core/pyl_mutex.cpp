@@ -15,36 +15,11 @@ int PylMutex::init() {
   return rc;
 }
 
-int PylMutex::wait() { return pthread_mutex_lock(&native); }
-int PylMutex::release() { return pthread_mutex_unlock(&native); }
 void PylMutex::destroy() { pthread_mutex_destroy(&native); }
 
-namespace {
 // The reason is an errno value, so the operation type is the run-time library.
 void recordMutexFailure(int error, int position) {
   PYL_RECORD_ERROR(PYLRC_MUTEX_FAILURE, PYLOPTYPE_CLIB, error, position, PYLETYPE_ERROR, nullptr);
-}
-}  // namespace
-
-ScopedMutexWait::ScopedMutexWait(PylMutex& mutex) : ScopedMutexWait(mutex, true) {}
-
-ScopedMutexWait::ScopedMutexWait(PylMutex& mutex, bool take) : mutex_(mutex) {
-  if (!take) {
-    ok_ = true;
-    return;
-  }
-  int rc = mutex_.wait();
-  if (rc != 0) {
-    recordMutexFailure(rc, PYL_POS_MUTEX_WAIT);
-    return;
-  }
-  taken_ = ok_ = true;
-}
-
-ScopedMutexWait::~ScopedMutexWait() {
-  if (!taken_) return;
-  int rc = mutex_.release();
-  if (rc != 0) recordMutexFailure(rc, PYL_POS_MUTEX_RELEASE);
 }
 
 }  // namespace pyl

@@ -77,25 +77,27 @@ uint32_t bytesNeeded(const ErrorInfoTexts& texts) {
   return total;
 }
 
-// Copies one text into the buffer at *cursor and points the record at it.
-void placeText(const MeasuredText& text, char*& cursor, const char*& pointer, uint32_t& length) {
+// Points the record at one text at *cursor, copying it there unless the
+// buffer already holds it.
+void placeText(const MeasuredText& text, bool copy, char*& cursor, const char*& pointer,
+               uint32_t& length) {
   if (!text.text) {
     pointer = nullptr;
     length = 0;
     return;
   }
-  std::memcpy(cursor, text.text, text.length + 1);
+  if (copy) std::memcpy(cursor, text.text, text.length + 1);
   pointer = cursor;
   length = text.length;
   cursor += text.length + 1;
 }
 
-void fillInfo(PYLSUBERRINFO_1& info, char* buffer, const ErrorInfoTexts& texts) {
+void fillInfo(PYLSUBERRINFO_1& info, char* buffer, const ErrorInfoTexts& texts, bool copy) {
   char* cursor = buffer;
-  placeText(texts.module, cursor, info.LastModule, info.LastModuleLen);
-  placeText(texts.build, cursor, info.LastBuild, info.LastBuildLen);
-  placeText(texts.function, cursor, info.LastFunction, info.LastFunctionLen);
-  placeText(texts.message, cursor, info.Data, info.DataLen);
+  placeText(texts.module, copy, cursor, info.LastModule, info.LastModuleLen);
+  placeText(texts.build, copy, cursor, info.LastBuild, info.LastBuildLen);
+  placeText(texts.function, copy, cursor, info.LastFunction, info.LastFunctionLen);
+  placeText(texts.message, copy, cursor, info.Data, info.DataLen);
 }
 
 void clearTexts(PYLSUBERRINFO_1& info) {
@@ -124,17 +126,14 @@ ErrorInfoTexts errorInfoTexts(const char* sourceFile, const char* function, cons
 
 using namespace pyl;
 
-void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
-                     uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
-                     int32_t line, const char* function, const char* /*revision*/,
-                     const char* sourceFile, const char* message) {
-  pylStoreErrInfo(context, compCode, returnCode, opType, reason, position, errorType, line,
-                  errorInfoTexts(sourceFile, function, message));
-}
+namespace {
 
+// Stores one record; `kept` is the measured-once texts given (null for
+// texts of this call only): a buffer that holds them as last stored keeps
+// its bytes. The name is the one the trace shows.
 void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
                      uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
-                     int32_t line, const ErrorInfoTexts& texts) {
+                     int32_t line, const ErrorInfoTexts& texts, const ErrorInfoTexts* kept) {
   PYL_CORE_FUNCTION(fid::StoreErrInfo, "rc=%u position=%d type=%X", returnCode, position,
                     errorType);
   if (context->recordingGuard || context->errorActionFlag) {
@@ -146,11 +145,13 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
   PYLSUBERRINFO_1* target;
   char** buffer;
   uint32_t* bufferSize;
+  const ErrorInfoTexts** holds;
   uint32_t storedType = errorType;
   auto useMain = [&] {
     target = &image.Main;
     buffer = &context->mainText;
     bufferSize = &context->mainTextSize;
+    holds = &context->mainTextHolds;
   };
   if ((errorType & PYLETYPE_PUSH) && (image.Status & PYLERRSTAT_MAIN)) {
     // The old main result moves to the sub record, its texts with it.
@@ -158,6 +159,7 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
     image.Status |= PYLERRSTAT_SUB;
     std::swap(context->mainText, context->subText);
     std::swap(context->mainTextSize, context->subTextSize);
+    std::swap(context->mainTextHolds, context->subTextHolds);
     storedType &= ~PYLETYPE_PUSH;
     useMain();
   } else if (errorType & PYLETYPE_PUSH) {
@@ -174,6 +176,7 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
     target = &image.Sub;
     buffer = &context->subText;
     bufferSize = &context->subTextSize;
+    holds = &context->subTextHolds;
   }
 
   PYLSUBERRINFO_1& info = *target;
@@ -186,11 +189,33 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
   info.LastPosition = position;
   info.LastErrorType = storedType & ~PYLETYPE_FORCE_MAIN;
   info.LastLineNum = static_cast<uint32_t>(line);
-  if (ensureTextBuffer(*buffer, *bufferSize, bytesNeeded(texts)))
-    fillInfo(info, *buffer, texts);
-  else
+  if (kept && *holds == kept) {
+    fillInfo(info, *buffer, texts, false);
+  } else if (ensureTextBuffer(*buffer, *bufferSize, bytesNeeded(texts))) {
+    fillInfo(info, *buffer, texts, true);
+    *holds = kept;
+  } else {
     clearTexts(info);  // never left pointing into a released buffer
+    *holds = nullptr;
+  }
   context->recordingGuard = 0;
+}
+
+}  // namespace
+
+void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
+                     uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
+                     int32_t line, const char* function, const char* /*revision*/,
+                     const char* sourceFile, const char* message) {
+  pylStoreErrInfo(context, compCode, returnCode, opType, reason, position, errorType, line,
+                  errorInfoTexts(sourceFile, function, message), nullptr);
+}
+
+void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
+                     uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
+                     int32_t line, const ErrorInfoTexts& texts) {
+  pylStoreErrInfo(context, compCode, returnCode, opType, reason, position, errorType, line, texts,
+                  &texts);
 }
 
 void pylRecordError(uint32_t returnCode, uint32_t opType, uint32_t reason, int32_t position,

@@ -46,7 +46,8 @@ void pylStoreErrInfo(pyl::PylThreadContext* context, uint32_t compCode, uint32_t
 
 // The same with the texts already measured: a caller that stores one
 // record again and again (the success of every call) measures its texts
-// once.
+// once, in storage that lives and stays unchanged as long as the process;
+// a text buffer that still holds them is not written again.
 void pylStoreErrInfo(pyl::PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
                      uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
                      int32_t line, const pyl::ErrorInfoTexts& texts);

@@ -14,6 +14,9 @@ namespace pyl {
 
 struct PylThreadContext;
 
+// A larger block goes back to the C library at once.
+inline constexpr uint64_t kSpareBlockBytes = 16 * 1024;
+
 // The context's kept blocks when the calling thread owns the context and no
 // connection of it is being terminated; else null (blocks come from and go
 // to the C library).
@@ -22,8 +25,17 @@ PylSpareBlocks* sparesOfOwnThread(PylThreadContext& context);
 // The bytes a block of `bytes` (header, padded data and trailing signature)
 // is allocated with: rounded up to a size class while it is small enough to
 // be kept, so that the room of a released block follows from its header and
-// a kept block serves any request of its class.
-uint64_t allocationBytes(uint64_t bytes);
+// a kept block serves any request of its class. Inline: every block's
+// allocation and release asks.
+inline uint64_t allocationBytes(uint64_t bytes) {
+  constexpr uint64_t kSmallestClass = 64;
+  if (bytes > kSpareBlockBytes) return bytes;
+  if (bytes <= kSmallestClass) return kSmallestClass;
+  // Four classes to each power of two: at most a quarter is wasted.
+  const int top = 63 - __builtin_clzll(bytes - 1);
+  const uint64_t step = uint64_t{1} << (top - 2);
+  return (bytes + step - 1) & ~(step - 1);
+}
 
 // A kept block allocated with `bytes` (a size class), taken off the list;
 // null when none. Its contents are stale: the caller signs and zeroes it.

@@ -101,10 +101,6 @@ PylThreadContext* contextOfThread(pthread_t thread) {
   return context;
 }
 
-bool contextIsTerminating(const PylThreadContext& context) {
-  return context.flags & PYL_CTX_TERMINATING;
-}
-
 }  // namespace pyl
 
 using namespace pyl;

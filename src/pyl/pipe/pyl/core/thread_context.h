@@ -18,6 +18,7 @@ namespace pyl {
 struct PylTrailerState;  // the trailer block's reusable buffers
 struct PylExitInstance;
 struct PylEnvironmentData;
+struct ErrorInfoTexts;  // texts of an error-information record measured once
 
 inline constexpr int PYL_SYSCONFIG_TEXT = 132;
 inline constexpr int PYL_NODE_NAME_MAX = 64;
@@ -104,6 +105,9 @@ struct PylThreadContext {
   uint32_t mainTextSize;
   char* subText;
   uint32_t subTextSize;
+  // The measured-once texts each buffer holds as last stored, else null.
+  const ErrorInfoTexts* mainTextHolds;
+  const ErrorInfoTexts* subTextHolds;
   uint32_t recordingGuard;
   uint32_t errorActionFlag;  // the core's own work: errors do not reach errorInfo
   void* pendingServiceTrailers;
@@ -130,7 +134,10 @@ void composeNodeName(const char* envValue, const char* computerName,
 // The context of the thread, or null when it has none.
 PylThreadContext* contextOfThread(pthread_t thread);
 
-bool contextIsTerminating(const PylThreadContext& context);
+// A flag test asked by every block release: inline.
+inline bool contextIsTerminating(const PylThreadContext& context) {
+  return context.flags & PYL_CTX_TERMINATING;
+}
 
 }  // namespace pyl
 

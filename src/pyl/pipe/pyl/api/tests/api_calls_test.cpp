@@ -319,6 +319,13 @@ TEST_F(ApiCallsTest, SuccessIsStoredWithItsTextsCallAfterCall) {
   ASSERT_NE(failed.Main.LastModule, nullptr);
   EXPECT_STRNE(failed.Main.LastModule, "error_profile_call.cpp");
   EXPECT_EQ(std::strchr(failed.Main.LastModule, '/'), nullptr) << "a file name, not a path";
+  HTHEME theme = 0;
+  ASSERT_EQ(putRequest(client, "after the failure", &theme), 1) << lastError().text;
+  const PYLERRINFO_1 again = errorInfo();
+  ASSERT_NE(again.Main.LastModule, nullptr);
+  EXPECT_STREQ(again.Main.LastModule, "error_profile_call.cpp");
+  EXPECT_STREQ(again.Main.LastBuild, pylGetBuildStamp());
+  EXPECT_EQ(again.Main.Data, nullptr);
 }
 
 TEST_F(ApiCallsTest, LogRecordsAreValidatedFirst) {

@@ -82,6 +82,36 @@ TEST_F(RecordError, TextBufferGrowsToTheNeededSizeAndIsReused) {
   EXPECT_STREQ(context().errorInfo.Main.Data, "short");
 }
 
+// Texts measured once are stored again without their copy while the
+// buffer still holds them; any other record in between has them copied anew.
+TEST_F(RecordError, TextsMeasuredOnceAreRightAfterAnyOtherRecord) {
+  static const ErrorInfoTexts kept = errorInfoTexts("/src/kept_texts.cpp", "keptFn", "kept");
+  auto storeKept = [&](uint32_t type) {
+    pylStoreErrInfo(&context(), 0, PYLRC_OK, PYLOPTYPE_PYL, PYLRC_OK, 0, type, 1, kept);
+  };
+  auto expectKept = [](const PYLSUBERRINFO_1& info) {
+    EXPECT_STREQ(info.LastModule, "kept_texts.cpp");
+    EXPECT_STREQ(info.LastFunction, "keptFn");
+    EXPECT_STREQ(info.Data, "kept");
+    EXPECT_EQ(info.DataLen, 4u);
+  };
+  storeKept(PYLETYPE_ERROR | PYLETYPE_FORCE_MAIN);
+  expectKept(context().errorInfo.Main);
+  record(PYLRC_INVALID_THEME, PYLETYPE_ERROR | PYLETYPE_FORCE_MAIN, "other text");
+  EXPECT_STREQ(context().errorInfo.Main.Data, "other text");
+  storeKept(PYLETYPE_ERROR | PYLETYPE_FORCE_MAIN);
+  expectKept(context().errorInfo.Main);
+  storeKept(PYLETYPE_ERROR | PYLETYPE_FORCE_MAIN);
+  expectKept(context().errorInfo.Main);
+  // A push moves the kept texts to the sub buffer and fills the main one.
+  record(PYLRC_INVALID_ROUTE, PYLETYPE_ERROR | PYLETYPE_PUSH, "pushed over");
+  expectKept(context().errorInfo.Sub);
+  EXPECT_STREQ(context().errorInfo.Main.Data, "pushed over");
+  storeKept(PYLETYPE_ERROR | PYLETYPE_FORCE_MAIN);
+  expectKept(context().errorInfo.Main);
+  expectKept(context().errorInfo.Sub);
+}
+
 TEST_F(RecordError, DefaultLogMaskLogsErrorsButNotTransients) {
   EXPECT_TRUE(errorIsLogged(context(), PYLETYPE_CRITICAL));
   EXPECT_TRUE(errorIsLogged(context(), PYLETYPE_ERROR));
