@@ -81,6 +81,7 @@ void freeErrorTexts(PylThreadContext& context) {
   std::free(context.subText);
   context.mainText = context.subText = nullptr;
   context.mainTextSize = context.subTextSize = 0;
+  context.mainTextHolds = context.subTextHolds = nullptr;
 }
 
 }  // namespace
