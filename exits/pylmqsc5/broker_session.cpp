@@ -440,7 +440,17 @@ bool BrokerSession::pumpFrame(const timeval* timeout) {
     releaseDecoded();
   if (!readable(timeout)) return false;
   amqp_frame_t frame{};
-  const int status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
+  // Once the socket is readable a whole frame is mostly there: taken without
+  // rabbitmq-c reading the clock for the timeout. With heartbeats it waits
+  // itself, as it sends them while it waits.
+  const bool bounded = timeout && (timeout->tv_sec != 0 || timeout->tv_usec != 0);
+  int status = AMQP_STATUS_TIMEOUT;
+  if (bounded && settings_.heartbeatSeconds == 0) {
+    const timeval now{0, 0};
+    status = amqp_simple_wait_frame_noblock(conn_, &frame, &now);
+  }
+  if (status == AMQP_STATUS_TIMEOUT)
+    status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
   if (status == AMQP_STATUS_TIMEOUT) return false;
   if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
   decodedOn(frame.channel);
@@ -517,13 +527,22 @@ void BrokerSession::drainFrames() {
 }
 
 amqp_frame_t BrokerSession::nextContentFrame(uint16_t channel, uint8_t type) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+  // Mostly the frame came with the one before it and is taken at once; the
+  // clock is read only for a frame still on its way.
+  std::chrono::steady_clock::time_point deadline{};
+  bool waiting = false;
   for (;;) {
-    timeval left = timeLeft(deadline);
+    timeval left{0, 0};
+    if (waiting) left = timeLeft(deadline);
     amqp_frame_t frame{};
-    const int status = left.tv_sec == 0 && left.tv_usec == 0
+    const int status = waiting && left.tv_sec == 0 && left.tv_usec == 0
                            ? AMQP_STATUS_TIMEOUT
                            : amqp_simple_wait_frame_noblock(conn_, &frame, &left);
+    if (status == AMQP_STATUS_TIMEOUT && !waiting) {
+      deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+      waiting = true;
+      continue;
+    }
     if (status == AMQP_STATUS_TIMEOUT) lost("the broker did not send the rest of a message");
     if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
     decodedOn(frame.channel);

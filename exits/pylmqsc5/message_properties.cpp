@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 
 #include "big_endian.h"
+#include "hex_digits.h"
 #include "property_writer.h"
 
 namespace mqsc {
@@ -15,37 +15,6 @@ namespace {
 
 constexpr size_t kMaxNameText = 131;  // the records' 132-character fields
 constexpr size_t kMaxSubject = 500;   // the get record's result area
-
-constexpr uint64_t kEachByte = 0x0101010101010101;
-constexpr uint64_t kHighBits = 0x8080808080808080;
-
-// The high bit of each byte of `x` (all below 0x80) within [low, high]:
-// no sum carries into the next byte.
-constexpr uint64_t bytesWithin(uint64_t x, uint8_t low, uint8_t high) {
-  const uint64_t atLeastLow = x + (128 - low) * kEachByte;
-  const uint64_t aboveHigh = x + (127 - high) * kEachByte;
-  return atLeastLow & ~aboveHigh & kHighBits;
-}
-
-// Eight hex digits into four bytes, all eight at once; false when one is
-// not a hex digit.
-bool hexWord(const char* digits, uint8_t* to) {
-  uint64_t x;
-  std::memcpy(&x, digits, sizeof x);
-  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
-  if (x & kHighBits) return false;
-  const uint64_t decimals = bytesWithin(x, '0', '9');
-  const uint64_t letters = bytesWithin(x | 0x20 * kEachByte, 'a', 'f');
-  if ((decimals | letters) != kHighBits) return false;
-  // A letter's low four bits plus 9 are its value, a decimal's are.
-  const uint64_t nibbles = (x & 0x0F * kEachByte) + (letters >> 7) * 9;
-  uint64_t pairs = ((nibbles << 4) | (nibbles >> 8)) & 0x00FF00FF00FF00FF;
-  pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFF;
-  uint32_t bytes = static_cast<uint32_t>(pairs | pairs >> 16);
-  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
-  std::memcpy(to, &bytes, sizeof bytes);
-  return true;
-}
 
 std::string_view viewOf(const amqp_bytes_t& bytes) {
   if (!bytes.bytes) return {};
@@ -133,10 +102,7 @@ void takeHeader(std::string_view key, const amqp_field_value_t& value, Delivered
 MessageId idFromText(std::string_view text) {
   MessageId id{};
   if (text.size() == 2 * kIdSize) {
-    bool hex = true;
-    for (size_t word = 0; hex && word < kIdSize / 4; ++word)
-      hex = hexWord(text.data() + 8 * word, id.data() + 4 * word);
-    if (hex) return id;
+    if (bytesFromHex(text.data(), kIdSize, id.data())) return id;
     id.fill(0);
   }
   std::memcpy(id.data(), text.data(), std::min(text.size(), kIdSize));
