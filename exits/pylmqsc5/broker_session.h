@@ -114,7 +114,7 @@ class BrokerSession {
   bool isShared(const Route& route) const;
   bool pullOne(Route& route);
   bool findHeld(Route& route, const Selection& selection, std::deque<Delivery>::iterator& found);
-  void settle(Route& route, const Delivery& delivery);
+  void settle(Route& route, uint16_t channel, uint64_t tag);
   void acknowledge(uint16_t channel, uint64_t tag);
   // Returns a delivery to its queue (on the unit's channel: at its commit).
   void requeue(uint16_t channel, uint64_t tag);

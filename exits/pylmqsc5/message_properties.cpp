@@ -76,24 +76,30 @@ bool decimalOf(std::string_view text, int64_t& out) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-void takeHeader(std::string_view key, const amqp_field_value_t& value, DeliveredProperties& out) {
-  MessageHeader& m = out.header;
+// The key is the name: sizes first, then the bytes, compared inline.
+template <size_t N>
+bool named(std::string_view key, const char (&name)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
+void takeHeader(std::string_view key, const amqp_field_value_t& value, MessageHeader& m,
+                int64_t& deliveryCount) {
   int64_t number = 0;
   std::string_view text;
-  if (key == "pyl-format" && integerOf(value, number)) {
+  if (named(key, "pyl-format") && integerOf(value, number)) {
     m.format = clampTo32(number);
-  } else if (key == "pyl-format-name" && textOf(value, text)) {
+  } else if (named(key, "pyl-format-name") && textOf(value, text)) {
     m.formatName = text.substr(0, kMaxNameText);
-  } else if (key == "pyl-expiry" && integerOf(value, number)) {
+  } else if (named(key, "pyl-expiry") && integerOf(value, number)) {
     m.expiry = clampTo32(number);
-  } else if (key == "pyl-put-ms" && integerOf(value, number)) {
+  } else if (named(key, "pyl-put-ms") && integerOf(value, number)) {
     m.putMillis = number;
-  } else if (key == "pyl-subject-style" && integerOf(value, number)) {
+  } else if (named(key, "pyl-subject-style") && integerOf(value, number)) {
     m.subjectStyle = static_cast<uint32_t>(std::clamp<int64_t>(number, 0, UINT32_MAX));
-  } else if (key == "pyl-subject" && textOf(value, text)) {
+  } else if (named(key, "pyl-subject") && textOf(value, text)) {
     m.subject = text.substr(0, kMaxSubject);
-  } else if (key == "x-delivery-count" && integerOf(value, number)) {
-    out.deliveryCount = std::max<int64_t>(0, number);
+  } else if (named(key, "x-delivery-count") && integerOf(value, number)) {
+    deliveryCount = std::max<int64_t>(0, number);
   }
 }
 
@@ -146,9 +152,8 @@ int encodeProperties(const MessageHeader& m, amqp_bytes_t room) {
   return out.length();
 }
 
-DeliveredProperties decodeProperties(const amqp_basic_properties_t& p) {
-  DeliveredProperties out;
-  MessageHeader& m = out.header;
+int64_t takeProperties(const amqp_basic_properties_t& p, MessageHeader& m) {
+  int64_t deliveryCount = 0;
   const amqp_flags_t flags = p._flags;
   if (flags & AMQP_BASIC_MESSAGE_ID_FLAG) m.msgId = idFromText(viewOf(p.message_id));
   if (flags & AMQP_BASIC_CORRELATION_ID_FLAG) m.correlId = idFromText(viewOf(p.correlation_id));
@@ -168,8 +173,14 @@ DeliveredProperties decodeProperties(const amqp_basic_properties_t& p) {
     m.putMillis = static_cast<int64_t>(std::min<uint64_t>(p.timestamp, INT64_MAX / 1000)) * 1000;
   if ((flags & AMQP_BASIC_HEADERS_FLAG) && p.headers.entries) {
     for (int i = 0; i < p.headers.num_entries; ++i)
-      takeHeader(viewOf(p.headers.entries[i].key), p.headers.entries[i].value, out);
+      takeHeader(viewOf(p.headers.entries[i].key), p.headers.entries[i].value, m, deliveryCount);
   }
+  return deliveryCount;
+}
+
+DeliveredProperties decodeProperties(const amqp_basic_properties_t& properties) {
+  DeliveredProperties out;
+  out.deliveryCount = takeProperties(properties, out.header);
   return out;
 }
 
