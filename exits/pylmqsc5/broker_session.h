@@ -71,7 +71,6 @@ class BrokerSession {
   // Cancels its consumer, returns what it held; a dynamic queue the route
   // declared is dropped.
   void closeRoute(uint32_t handle);
-  bool hasRoute(uint32_t handle) const { return routes_.count(handle) != 0; }
   // The open route's description; throws BrokerError 3 when it is not open.
   const RouteTarget& routeTarget(uint32_t handle) { return routeOf(handle).target; }
 
