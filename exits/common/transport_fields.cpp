@@ -42,7 +42,11 @@ int32_t messageTypeOf(int32_t replyKind) {
 }
 
 bool isZeroId(const Identifier& id) {
-  return std::all_of(id.begin(), id.end(), [](uint8_t b) { return b == 0; });
+  // Three words rather than 24 bytes: asked at every put and get.
+  static_assert(kIdSize == 3 * sizeof(uint64_t));
+  uint64_t words[3];
+  std::memcpy(words, id.data(), sizeof words);
+  return (words[0] | words[1] | words[2]) == 0;
 }
 
 }  // namespace exitcommon

@@ -440,7 +440,17 @@ bool BrokerSession::pumpFrame(const timeval* timeout) {
     releaseDecoded();
   if (!readable(timeout)) return false;
   amqp_frame_t frame{};
-  const int status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
+  // Once the socket is readable a whole frame is mostly there: taken without
+  // rabbitmq-c reading the clock for the timeout. With heartbeats it waits
+  // itself, as it sends them while it waits.
+  const bool bounded = timeout && (timeout->tv_sec != 0 || timeout->tv_usec != 0);
+  int status = AMQP_STATUS_TIMEOUT;
+  if (bounded && settings_.heartbeatSeconds == 0) {
+    const timeval now{0, 0};
+    status = amqp_simple_wait_frame_noblock(conn_, &frame, &now);
+  }
+  if (status == AMQP_STATUS_TIMEOUT)
+    status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
   if (status == AMQP_STATUS_TIMEOUT) return false;
   if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
   decodedOn(frame.channel);
@@ -517,13 +527,22 @@ void BrokerSession::drainFrames() {
 }
 
 amqp_frame_t BrokerSession::nextContentFrame(uint16_t channel, uint8_t type) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+  // Mostly the frame came with the one before it and is taken at once; the
+  // clock is read only for a frame still on its way.
+  std::chrono::steady_clock::time_point deadline{};
+  bool waiting = false;
   for (;;) {
-    timeval left = timeLeft(deadline);
+    timeval left{0, 0};
+    if (waiting) left = timeLeft(deadline);
     amqp_frame_t frame{};
-    const int status = left.tv_sec == 0 && left.tv_usec == 0
+    const int status = waiting && left.tv_sec == 0 && left.tv_usec == 0
                            ? AMQP_STATUS_TIMEOUT
                            : amqp_simple_wait_frame_noblock(conn_, &frame, &left);
+    if (status == AMQP_STATUS_TIMEOUT && !waiting) {
+      deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+      waiting = true;
+      continue;
+    }
     if (status == AMQP_STATUS_TIMEOUT) lost("the broker did not send the rest of a message");
     if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
     decodedOn(frame.channel);
@@ -549,9 +568,9 @@ Delivery BrokerSession::readDelivery(uint16_t channel, uint64_t tag, bool redeli
     lost("it announced a message of " + std::to_string(size) + " bytes, more than " +
          std::to_string(kMaxBodyBytes));
   // Taken at once: a frame of another channel handled later may release it.
-  DeliveredProperties properties = decodeProperties(
-      *static_cast<const amqp_basic_properties_t*>(header.payload.properties.decoded));
-  static_cast<MessageHeader&>(delivery.message) = std::move(properties.header);
+  const int64_t deliveryCount = takeProperties(
+      *static_cast<const amqp_basic_properties_t*>(header.payload.properties.decoded),
+      delivery.message);
   std::vector<uint8_t>& data = delivery.message.data;
   data = std::move(spareBody_);
   data.clear();
@@ -565,7 +584,7 @@ Delivery BrokerSession::readDelivery(uint16_t channel, uint64_t tag, bool redeli
   // The queue's delivery count where it keeps one; at least 1 for a
   // message the broker delivered before.
   delivery.message.backoutCount = static_cast<int32_t>(
-      std::min<int64_t>(INT32_MAX, std::max<int64_t>(properties.deliveryCount, redelivered)));
+      std::min<int64_t>(INT32_MAX, std::max<int64_t>(deliveryCount, redelivered)));
   return delivery;
 }
 
@@ -691,9 +710,10 @@ bool BrokerSession::findHeld(Route& route, const Selection& selection,
       continue;
     }
     // Expired while held: never delivered, settled like a get.
-    const Delivery expired = std::move(*it);
+    const uint16_t channel = it->channel;
+    const uint64_t tag = it->tag;
     it = route.held.erase(it);
-    settle(route, expired);
+    settle(route, channel, tag);
   }
   // The highest priority first; of equal ones, the first that came.
   found = route.held.end();
@@ -705,16 +725,16 @@ bool BrokerSession::findHeld(Route& route, const Selection& selection,
   return found != route.held.end();
 }
 
-void BrokerSession::settle(Route& route, const Delivery& delivery) {
-  if (delivery.channel == kReplyChannel && route.target.transactional) {
+void BrokerSession::settle(Route& route, uint16_t channel, uint64_t tag) {
+  if (channel == kReplyChannel && route.target.transactional) {
     // Acknowledged at commit, returned at rollback.
-    unitReplyGets_.push_back({route.handle, delivery.tag});
+    unitReplyGets_.push_back({route.handle, tag});
     ++route.unitGets;
     return;
   }
-  acknowledge(delivery.channel, delivery.tag);
-  if (delivery.channel == kUnitChannel) {
-    unitGets_.push_back(delivery.tag);
+  acknowledge(channel, tag);
+  if (channel == kUnitChannel) {
+    unitGets_.push_back(tag);
     ++route.unitGets;
     unitActive_ = true;
   }
@@ -736,17 +756,19 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHe
         found.expiry = expiryLeft(found);
         return Outcome::TooSmall;
       }
-      Delivery taken = std::move(*it);
+      // Handed out from where it is held, without moving it first.
+      MessageRecord& taken = it->message;
+      const uint16_t channel = it->channel;
+      const uint64_t tag = it->tag;
+      if (length) std::memcpy(request.buffer, taken.data.data(), length);
+      if (taken.data.capacity() <= kKeptBodyBytes) spareBody_ = std::move(taken.data);
+      found = std::move(static_cast<MessageHeader&>(taken));
       route.held.erase(it);
-      if (length) std::memcpy(request.buffer, taken.message.data.data(), length);
-      if (taken.message.data.capacity() <= kKeptBodyBytes)
-        spareBody_ = std::move(taken.message.data);
-      found = std::move(static_cast<MessageHeader&>(taken.message));
       found.expiry = expiryLeft(found);
       // A shared queue's consumer stays for the reader's next get: starting
       // and cancelling one for every message costs the broker more than the
       // message. Its credit frees when the unit settles the get.
-      settle(route, taken);
+      settle(route, channel, tag);
       return Outcome::Done;
     }
     if (route.cancelledByBroker) return Outcome::NoQueue;

@@ -71,7 +71,6 @@ class BrokerSession {
   // Cancels its consumer, returns what it held; a dynamic queue the route
   // declared is dropped.
   void closeRoute(uint32_t handle);
-  bool hasRoute(uint32_t handle) const { return routes_.count(handle) != 0; }
   // The open route's description; throws BrokerError 3 when it is not open.
   const RouteTarget& routeTarget(uint32_t handle) { return routeOf(handle).target; }
 
@@ -114,7 +113,7 @@ class BrokerSession {
   bool isShared(const Route& route) const;
   bool pullOne(Route& route);
   bool findHeld(Route& route, const Selection& selection, std::deque<Delivery>::iterator& found);
-  void settle(Route& route, const Delivery& delivery);
+  void settle(Route& route, uint16_t channel, uint64_t tag);
   void acknowledge(uint16_t channel, uint64_t tag);
   // Returns a delivery to its queue (on the unit's channel: at its commit).
   void requeue(uint16_t channel, uint64_t tag);

@@ -41,11 +41,17 @@ int32_t answer(const PYLXCTL* ctl, Outcome outcome, const std::string& queue) {
 
 uint32_t routeOf(const PYLXCTL* ctl) { return static_cast<uint32_t>(ctl->HandleContext); }
 
-BrokerSession& routeSession(const PYLXCTL* ctl, uint32_t route) {
+// The session of the call's connection and its open route, looked up once
+// for the whole call; BrokerError 3 when either is missing.
+struct OpenRoute {
+  BrokerSession& session;
+  const RouteTarget& target;
+};
+
+OpenRoute openRouteOf(const PYLXCTL* ctl, uint32_t route) {
   BrokerSession* session = existingSession(ctl->hPyl);
-  if (!session || !session->hasRoute(route))
-    throw BrokerError(PYLRC_INVALID_ROUTE, "Route not open");
-  return *session;
+  if (!session) throw BrokerError(PYLRC_INVALID_ROUTE, "Route not open");
+  return {*session, session->routeTarget(route)};
 }
 
 int32_t initialise(PYLXCTL*, PYLXINIT*, uint32_t) { return 1; }
@@ -93,16 +99,16 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
     if (!record || (record->DataLength && !record->Data))
       throw BrokerError(PYLRC_INVALID_PARAMETER, "Put record without data");
     const uint32_t route = routeOf(ctl);
-    BrokerSession& session = routeSession(ctl, route);
+    const OpenRoute open = openRouteOf(ctl, route);
     const PutMessage message = messageOfPut(options, *record);
     const bool nosync = options && (options->Options & PYLPOPT_NOSYNC);
-    const bool inUnit = !nosync && session.routeTarget(route).transactional;
-    const Outcome outcome = session.put(route, message, inUnit);
+    const bool inUnit = !nosync && open.target.transactional;
+    const Outcome outcome = open.session.put(route, message, inUnit);
     if (outcome == Outcome::Done) {
       std::memcpy(record->MsgId, message.msgId.data(), kIdSize);
       std::memcpy(record->CorrelId, message.correlId.data(), kIdSize);
     }
-    return answer(ctl, outcome, session.routeTarget(route).queue);
+    return answer(ctl, outcome, open.target.queue);
   });
 }
 
@@ -142,16 +148,16 @@ int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* rec
     record->DataLength = 0;
     record->MessageLength = 0;
     const uint32_t route = routeOf(ctl);
-    BrokerSession& session = routeSession(ctl, route);
+    const OpenRoute open = openRouteOf(ctl, route);
     const uint32_t bits = options ? options->ReceiveOptions : 0;
     const GetRequest request = requestOf(options, *record, bits);
-    refuseWhatAmqpCannotDo(bits, request.selection, session.routeTarget(route));
+    refuseWhatAmqpCannotDo(bits, request.selection, open.target);
     MessageHeader found;
     uint32_t length = 0;
-    const Outcome outcome = session.get(route, request, found, length);
+    const Outcome outcome = open.session.get(route, request, found, length);
     if (outcome == Outcome::Done || outcome == Outcome::TooSmall)
       fillGetRecord(found, length, *record);
-    return answer(ctl, outcome, session.routeTarget(route).queue);
+    return answer(ctl, outcome, open.target.queue);
   });
 }
 

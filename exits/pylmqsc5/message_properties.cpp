@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 
 #include "big_endian.h"
+#include "hex_digits.h"
 #include "property_writer.h"
 
 namespace mqsc {
@@ -15,37 +15,6 @@ namespace {
 
 constexpr size_t kMaxNameText = 131;  // the records' 132-character fields
 constexpr size_t kMaxSubject = 500;   // the get record's result area
-
-constexpr uint64_t kEachByte = 0x0101010101010101;
-constexpr uint64_t kHighBits = 0x8080808080808080;
-
-// The high bit of each byte of `x` (all below 0x80) within [low, high]:
-// no sum carries into the next byte.
-constexpr uint64_t bytesWithin(uint64_t x, uint8_t low, uint8_t high) {
-  const uint64_t atLeastLow = x + (128 - low) * kEachByte;
-  const uint64_t aboveHigh = x + (127 - high) * kEachByte;
-  return atLeastLow & ~aboveHigh & kHighBits;
-}
-
-// Eight hex digits into four bytes, all eight at once; false when one is
-// not a hex digit.
-bool hexWord(const char* digits, uint8_t* to) {
-  uint64_t x;
-  std::memcpy(&x, digits, sizeof x);
-  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
-  if (x & kHighBits) return false;
-  const uint64_t decimals = bytesWithin(x, '0', '9');
-  const uint64_t letters = bytesWithin(x | 0x20 * kEachByte, 'a', 'f');
-  if ((decimals | letters) != kHighBits) return false;
-  // A letter's low four bits plus 9 are its value, a decimal's are.
-  const uint64_t nibbles = (x & 0x0F * kEachByte) + (letters >> 7) * 9;
-  uint64_t pairs = ((nibbles << 4) | (nibbles >> 8)) & 0x00FF00FF00FF00FF;
-  pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFF;
-  uint32_t bytes = static_cast<uint32_t>(pairs | pairs >> 16);
-  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
-  std::memcpy(to, &bytes, sizeof bytes);
-  return true;
-}
 
 std::string_view viewOf(const amqp_bytes_t& bytes) {
   if (!bytes.bytes) return {};
@@ -107,24 +76,30 @@ bool decimalOf(std::string_view text, int64_t& out) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-void takeHeader(std::string_view key, const amqp_field_value_t& value, DeliveredProperties& out) {
-  MessageHeader& m = out.header;
+// The key is the name: sizes first, then the bytes, compared inline.
+template <size_t N>
+bool named(std::string_view key, const char (&name)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
+void takeHeader(std::string_view key, const amqp_field_value_t& value, MessageHeader& m,
+                int64_t& deliveryCount) {
   int64_t number = 0;
   std::string_view text;
-  if (key == "pyl-format" && integerOf(value, number)) {
+  if (named(key, "pyl-format") && integerOf(value, number)) {
     m.format = clampTo32(number);
-  } else if (key == "pyl-format-name" && textOf(value, text)) {
+  } else if (named(key, "pyl-format-name") && textOf(value, text)) {
     m.formatName = text.substr(0, kMaxNameText);
-  } else if (key == "pyl-expiry" && integerOf(value, number)) {
+  } else if (named(key, "pyl-expiry") && integerOf(value, number)) {
     m.expiry = clampTo32(number);
-  } else if (key == "pyl-put-ms" && integerOf(value, number)) {
+  } else if (named(key, "pyl-put-ms") && integerOf(value, number)) {
     m.putMillis = number;
-  } else if (key == "pyl-subject-style" && integerOf(value, number)) {
+  } else if (named(key, "pyl-subject-style") && integerOf(value, number)) {
     m.subjectStyle = static_cast<uint32_t>(std::clamp<int64_t>(number, 0, UINT32_MAX));
-  } else if (key == "pyl-subject" && textOf(value, text)) {
+  } else if (named(key, "pyl-subject") && textOf(value, text)) {
     m.subject = text.substr(0, kMaxSubject);
-  } else if (key == "x-delivery-count" && integerOf(value, number)) {
-    out.deliveryCount = std::max<int64_t>(0, number);
+  } else if (named(key, "x-delivery-count") && integerOf(value, number)) {
+    deliveryCount = std::max<int64_t>(0, number);
   }
 }
 
@@ -133,10 +108,7 @@ void takeHeader(std::string_view key, const amqp_field_value_t& value, Delivered
 MessageId idFromText(std::string_view text) {
   MessageId id{};
   if (text.size() == 2 * kIdSize) {
-    bool hex = true;
-    for (size_t word = 0; hex && word < kIdSize / 4; ++word)
-      hex = hexWord(text.data() + 8 * word, id.data() + 4 * word);
-    if (hex) return id;
+    if (bytesFromHex(text.data(), kIdSize, id.data())) return id;
     id.fill(0);
   }
   std::memcpy(id.data(), text.data(), std::min(text.size(), kIdSize));
@@ -180,9 +152,8 @@ int encodeProperties(const MessageHeader& m, amqp_bytes_t room) {
   return out.length();
 }
 
-DeliveredProperties decodeProperties(const amqp_basic_properties_t& p) {
-  DeliveredProperties out;
-  MessageHeader& m = out.header;
+int64_t takeProperties(const amqp_basic_properties_t& p, MessageHeader& m) {
+  int64_t deliveryCount = 0;
   const amqp_flags_t flags = p._flags;
   if (flags & AMQP_BASIC_MESSAGE_ID_FLAG) m.msgId = idFromText(viewOf(p.message_id));
   if (flags & AMQP_BASIC_CORRELATION_ID_FLAG) m.correlId = idFromText(viewOf(p.correlation_id));
@@ -202,8 +173,14 @@ DeliveredProperties decodeProperties(const amqp_basic_properties_t& p) {
     m.putMillis = static_cast<int64_t>(std::min<uint64_t>(p.timestamp, INT64_MAX / 1000)) * 1000;
   if ((flags & AMQP_BASIC_HEADERS_FLAG) && p.headers.entries) {
     for (int i = 0; i < p.headers.num_entries; ++i)
-      takeHeader(viewOf(p.headers.entries[i].key), p.headers.entries[i].value, out);
+      takeHeader(viewOf(p.headers.entries[i].key), p.headers.entries[i].value, m, deliveryCount);
   }
+  return deliveryCount;
+}
+
+DeliveredProperties decodeProperties(const amqp_basic_properties_t& properties) {
+  DeliveredProperties out;
+  out.deliveryCount = takeProperties(properties, out.header);
   return out;
 }
 

@@ -34,6 +34,9 @@ struct DeliveredProperties {
 };
 
 DeliveredProperties decodeProperties(const amqp_basic_properties_t& properties);
+// The same into `header` (as made by default, but for its backout count),
+// without a header to move: the queue's x-delivery-count, 0 when none.
+int64_t takeProperties(const amqp_basic_properties_t& properties, MessageHeader& header);
 
 // What is left of a message's life, in tenths (at least 1), or -1.
 int32_t remainingExpiry(const MessageHeader& message, int64_t nowMillis);
