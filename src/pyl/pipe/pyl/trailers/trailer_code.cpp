@@ -56,21 +56,28 @@ constexpr std::array<uint8_t, 256> inverseOf(const std::array<uint8_t, 256>& tab
 
 constexpr std::array<uint8_t, 256> kEbcdicToLocalExact = inverseOf(kLocalToEbcdic);
 
-// Eight bytes a step: the trailers of every message pass through here.
-void translateBytes(uint8_t* bytes, uint32_t size, const std::array<uint8_t, 256>& table) {
+// Eight bytes a step: the trailers of every message pass through here. The
+// target is the source or a separate room.
+void translateBytes(uint8_t* to, const uint8_t* from, uint32_t size,
+                    const std::array<uint8_t, 256>& table) {
   uint32_t i = 0;
   for (; size - i >= 8; i += 8) {
-    uint8_t* b = bytes + i;
-    b[0] = table[b[0]];
-    b[1] = table[b[1]];
-    b[2] = table[b[2]];
-    b[3] = table[b[3]];
-    b[4] = table[b[4]];
-    b[5] = table[b[5]];
-    b[6] = table[b[6]];
-    b[7] = table[b[7]];
+    const uint8_t* f = from + i;
+    uint8_t* t = to + i;
+    t[0] = table[f[0]];
+    t[1] = table[f[1]];
+    t[2] = table[f[2]];
+    t[3] = table[f[3]];
+    t[4] = table[f[4]];
+    t[5] = table[f[5]];
+    t[6] = table[f[6]];
+    t[7] = table[f[7]];
   }
-  for (; i < size; ++i) bytes[i] = table[bytes[i]];
+  for (; i < size; ++i) to[i] = table[from[i]];
+}
+
+void translateBytes(uint8_t* bytes, uint32_t size, const std::array<uint8_t, 256>& table) {
+  translateBytes(bytes, bytes, size, table);
 }
 
 int32_t translateInPlace(void* data, uint32_t size, uint32_t mode,
@@ -100,8 +107,8 @@ void copyThrough(char* to, const char* from, uint32_t size, uint32_t mode,
     std::memcpy(to, from, size);
     return;
   }
-  for (uint32_t i = 0; i < size; ++i)
-    to[i] = static_cast<char>(table[static_cast<uint8_t>(from[i])]);
+  translateBytes(reinterpret_cast<uint8_t*>(to), reinterpret_cast<const uint8_t*>(from), size,
+                 table);
 }
 
 }  // namespace
