@@ -42,7 +42,9 @@ struct ControlNames {
 int32_t sendAndSettle(ApiCall& call, PYLSERVICE* service, PYLPUTCTL& control, uint32_t marker,
                       int32_t checked, PYLMSG* message, PYLPUTOPT* options,
                       const ControlNames* names = nullptr) {
-  PylSendControl send{};
+  // pylBuildSendCtl fills it whole when the checks passed; endPut reads it
+  // only then.
+  PylSendControl send;
   int32_t result = checked;
   if (result) {
     pylBuildSendCtl(call.handle, service, &control, control.hTheme, marker, &send);

@@ -21,11 +21,15 @@ constexpr int32_t kThemeClosedEvent = 23;
 
 PYLPUTCTL putControlOf(PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync, HTHEME* theme,
                        uint32_t flags) {
-  PYLPUTCTL control{};
+  // The working message and options (1.4 KB) are left for the profile step,
+  // which fills them whole before any step reads them.
+  PYLPUTCTL control;
   control.Flags = flags;
   control.pMessage = message;
-  control.pPutOptions = options;
+  control.DefaultSync = PYLSYNC{};
   control.pSync = sync;
+  control.pPutOptions = options;
+  control.hTheme = 0;
   control.phTheme = theme;
   return control;
 }

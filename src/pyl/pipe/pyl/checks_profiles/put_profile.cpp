@@ -84,6 +84,8 @@ void migratePut(PYLPUTCTL& control, const CallParties& parties) {
   if (control.pMessage) {
     control.Flags |= migrateMessage(*control.pMessage, control.WorkMessage);
     control.pMessage = &control.WorkMessage;
+  } else {
+    std::memset(static_cast<void*>(&control.WorkMessage), 0, sizeof control.WorkMessage);
   }
 }
 

@@ -64,10 +64,13 @@ uint32_t migrateMessage(const PYLMSG& caller, PYLMSG& work) {
 }
 
 void migratePutOptions(const PYLPUTOPT* caller, PYLPUTOPT& work) {
-  std::memset(static_cast<void*>(&work), 0, sizeof work);
-  work.Signature = PYLPUTOPT_SIGNATURE;
-  work.Version = PYLOPT_VERSION_3;
-  work.Options = PYLOPT_FROM_PROFILE;
+  // The current layout is copied whole: nothing of the defaults stays.
+  if (!caller || layoutOf(*caller, PYLPUTOPT_SIGNATURE) != Layout::Current) {
+    std::memset(static_cast<void*>(&work), 0, sizeof work);
+    work.Signature = PYLPUTOPT_SIGNATURE;
+    work.Version = PYLOPT_VERSION_3;
+    work.Options = PYLOPT_FROM_PROFILE;
+  }
   if (caller) copyLayout(*caller, work, PYLPUTOPT_SIGNATURE, kPutOptions1Bytes, kPutOptions2Bytes);
 }
 

@@ -27,11 +27,17 @@ void copyTrimmedField(char (&field)[N], const char* text) {
 
 // Overwrites the blanks at the end of a field with NULs, scanning back from
 // its last character over NULs and blanks. Most fields are short texts in
-// zeroed room: eight bytes at a time while each is a NUL or a blank.
+// zeroed room (an empty profile name is all of its 132 bytes): 32 bytes at a
+// time while each is a NUL or a blank, then eight, then one.
 template <size_t N>
 void cutTrailingBlanks(char (&field)[N]) {
   constexpr uint64_t kNotBlankOrNul = ~uint64_t{0x2020202020202020};
   size_t i = N;
+  for (uint64_t words[4]; i >= sizeof words; i -= sizeof words) {
+    std::memcpy(words, field + i - sizeof words, sizeof words);
+    if ((words[0] | words[1] | words[2] | words[3]) & kNotBlankOrNul) break;
+    std::memset(field + i - sizeof words, 0, sizeof words);
+  }
   for (uint64_t word; i >= sizeof word; i -= sizeof word) {
     std::memcpy(&word, field + i - sizeof word, sizeof word);
     if (word & kNotBlankOrNul) break;

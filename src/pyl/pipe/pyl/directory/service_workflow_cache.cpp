@@ -15,13 +15,15 @@ constexpr DirectoryWalk kServiceWalk{PYLXDIR_SERVICE, PYLRC_UNKNOWN_SERVICE};
 constexpr uint32_t kLeastRoom = 4;
 
 // A copy of the workflow, a block of the connection or of the thread
-// (flags); null when none is left.
-PYLWFLOW_5* copyOf(HPYL handle, uint32_t flags, const PYLWFLOW_5& workflow) {
+// (flags); null when none is left. The last route is left out of the copy
+// when the caller fills it itself (its room is there all the same).
+PYLWFLOW_5* copyOf(HPYL handle, uint32_t flags, const PYLWFLOW_5& workflow,
+                   bool withoutLastRoute = false) {
   const size_t used = pylWorkflowSize5(workflow.RouteCount);
   const size_t size = std::max({pylWorkflowSize5(kLeastRoom), used, sizeof(PYLWFLOW_5)});
   void* block = nullptr;
   if (!pylBufferAlloc(handle, flags, static_cast<uint32_t>(size), &block)) return nullptr;
-  std::memcpy(block, &workflow, used);
+  std::memcpy(block, &workflow, withoutLastRoute ? used - sizeof(PYLWROUTE_4) : used);
   return static_cast<PYLWFLOW_5*>(block);
 }
 
@@ -50,11 +52,13 @@ PYLWFLOW_5* takeKeptServiceWorkflow(HPYL handle, PylConnection& connection,
   if (!cache.workflow || !sameService(cache, service, replyFlag) ||
       !stillHolds(connection, cache.stamp, stamp))
     return nullptr;
-  // A block of the thread, as every workflow a theme holds.
-  PYLWFLOW_5* copy = copyOf(handle, PYL_BLOCK_CONTEXT, *cache.workflow);
+  // A block of the thread, as every workflow a theme holds. The reply route
+  // is the connection's, which may have moved since: it is filled afresh,
+  // not copied.
+  const bool freshReply = !replyFlag;
+  PYLWFLOW_5* copy = copyOf(handle, PYL_BLOCK_CONTEXT, *cache.workflow, freshReply);
   if (!copy) return nullptr;
-  // The reply route is the connection's, which may have moved since.
-  if (!replyFlag) fillReplyRoute(connection, *pylWorkflowRoute(copy, copy->RouteCount - 1));
+  if (freshReply) fillReplyRoute(connection, *pylWorkflowRoute(copy, copy->RouteCount - 1));
   smCtrl.EteStyle = cache.eteStyle;
   smCtrl.InFlightStyle = cache.inFlightStyle;
   return copy;

@@ -1,6 +1,7 @@
 // The core send: inline services, transformation, conversion, service
 // trailers and the put on the route the cache gives.
 #include <cstring>
+#include <optional>
 
 #include "conversion/message_delivery.h"
 #include "core/buffer_blocks.h"
@@ -39,15 +40,14 @@ class KeptError {
   void keepFrom(const PylThreadContext* context) {
     if (!context || !(context->errorStatus.Status & PYLERRSTAT_MAIN)) return;
     saved_ = context->errorStatus;
-    kept_ = true;
   }
   void restoreTo(PylThreadContext* context) const {
-    if (kept_ && context) context->errorStatus = saved_;
+    if (saved_ && context) context->errorStatus = *saved_;
   }
 
  private:
-  PYLERROR saved_{};
-  bool kept_ = false;
+  // Filled only when an error is kept: most sends keep none.
+  std::optional<PYLERROR> saved_;
 };
 
 // Clears the route's done mark when the send ends.

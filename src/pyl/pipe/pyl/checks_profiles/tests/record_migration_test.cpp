@@ -13,6 +13,7 @@ namespace pyl {
 namespace {
 
 // A caller's record with every byte set, and a work record left dirty.
+template <class Record = PYLMSG>
 struct Records {
   Records(uint32_t signature, uint32_t version) {
     std::memset(static_cast<void*>(&caller), 0x5A, sizeof caller);
@@ -27,8 +28,8 @@ struct Records {
       if (bytes[i] != 0) return false;
     return true;
   }
-  PYLMSG caller;
-  PYLMSG work;
+  Record caller;
+  Record work;
 };
 
 TEST(RecordMigration, CurrentMessageIsCopiedWhole) {
@@ -59,6 +60,39 @@ TEST(RecordMigration, RefusedMessageKeepsOnlyItsSignatureAndVersion) {
   EXPECT_EQ(migrateMessage(r.caller, r.work), 0u);
   EXPECT_EQ(r.work.Signature, PYLMSG_SIGNATURE + 1);
   EXPECT_EQ(r.work.Version, 3u);
+  EXPECT_TRUE(r.zeroFrom(2 * sizeof(uint32_t)));
+}
+
+TEST(RecordMigration, CurrentPutOptionsAreCopiedWhole) {
+  Records<PYLPUTOPT> r(PYLPUTOPT_SIGNATURE, PYLOPT_VERSION_3);
+  migratePutOptions(&r.caller, r.work);
+  EXPECT_EQ(std::memcmp(&r.caller, &r.work, sizeof r.work), 0);
+}
+
+TEST(RecordMigration, VersionTwoPutOptionsEndBeforeThePubSubOptions) {
+  Records<PYLPUTOPT> r(PYLPUTOPT_SIGNATURE, 2);
+  migratePutOptions(&r.caller, r.work);
+  EXPECT_EQ(r.work.Version, PYLOPT_VERSION_3);
+  EXPECT_EQ(r.work.Options, r.caller.Options);
+  EXPECT_TRUE(r.zeroFrom(offsetof(PYLPUTOPT, PSOptions)));
+}
+
+TEST(RecordMigration, RefusedPutOptionsKeepTheDefaultsBehindTheirHeader) {
+  Records<PYLPUTOPT> r(PYLPUTOPT_SIGNATURE + 1, PYLOPT_VERSION_3);
+  migratePutOptions(&r.caller, r.work);
+  EXPECT_EQ(r.work.Signature, PYLPUTOPT_SIGNATURE + 1);
+  EXPECT_EQ(r.work.Options, PYLOPT_FROM_PROFILE);
+  r.work.Options = 0;
+  EXPECT_TRUE(r.zeroFrom(2 * sizeof(uint32_t)));
+}
+
+TEST(RecordMigration, MissingPutOptionsBecomeTheDefaults) {
+  Records<PYLPUTOPT> r(0, 0);
+  migratePutOptions(nullptr, r.work);
+  EXPECT_EQ(r.work.Signature, PYLPUTOPT_SIGNATURE);
+  EXPECT_EQ(r.work.Version, PYLOPT_VERSION_3);
+  EXPECT_EQ(r.work.Options, PYLOPT_FROM_PROFILE);
+  r.work.Options = 0;
   EXPECT_TRUE(r.zeroFrom(2 * sizeof(uint32_t)));
 }
 

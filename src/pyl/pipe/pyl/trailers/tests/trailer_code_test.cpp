@@ -61,5 +61,24 @@ TEST(TrailerCode, TextCopiedIntoEachCodeAsTranslatedInPlace) {
   }
 }
 
+TEST(TrailerCode, TextsOfEveryLengthCopiedByteForByte) {
+  // Lengths around the eight-byte steps, from an odd place in the text.
+  std::string text(64, '\0');
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(37 * i + 11);
+  for (uint32_t length = 0; length <= 40; ++length) {
+    std::string normalised(48, '#');
+    std::string localised(48, '#');
+    copyNormalised(normalised.data(), text.data() + 3, length, PYLCODE_EBCDIC);
+    copyLocalised(localised.data(), text.data() + 3, length, PYLCODE_EBCDIC);
+    for (uint32_t i = 0; i < length; ++i) {
+      const auto byte = static_cast<uint8_t>(text[3 + i]);
+      EXPECT_EQ(static_cast<uint8_t>(normalised[i]), localToEbcdic(byte)) << length << " " << i;
+      EXPECT_EQ(static_cast<uint8_t>(localised[i]), ebcdicToLocal(byte)) << length << " " << i;
+    }
+    EXPECT_EQ(normalised.substr(length), std::string(48 - length, '#')) << length;
+    EXPECT_EQ(localised.substr(length), std::string(48 - length, '#')) << length;
+  }
+}
+
 }  // namespace
 }  // namespace pyl
