@@ -5,8 +5,10 @@
  * persistent, the reply queue durable and every publish waits for the
  * broker's confirmation (the broker's form of a committed put). With -x
  * every publish is committed in a channel transaction instead (the broker
- * exit's form: a measure of what the transaction costs).
- *   broker_client -P port [-n requests] [-b bytes] [-p] [-x] */
+ * exit's form: a measure of what the transaction costs). With -m the
+ * requests carry the broker exit's properties and a correlation id of 48
+ * digits, as the exit's do (a measure of what the broker spends on them).
+ *   broker_client -P port [-n requests] [-b bytes] [-p] [-x] [-m] */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -65,13 +67,13 @@ static int await_response(amqp_connection_state_t connection, int confirms, cons
 
 int main(int argc, char** argv) {
   long requests = 1000, bytes = 1024, n, answered = 0, lost = 0, failed = 0;
-  int port = 0, persistent = 0, tx = 0, option;
+  int port = 0, persistent = 0, tx = 0, exit_properties = 0, option;
   char reply_queue[64];
   amqp_connection_state_t connection;
   amqp_basic_properties_t properties;
   double *rounds, started, elapsed;
   char* data;
-  while ((option = getopt(argc, argv, "P:n:b:px")) != -1) {
+  while ((option = getopt(argc, argv, "P:n:b:pxm")) != -1) {
     if (option == 'P')
       port = atoi(optarg);
     else if (option == 'n')
@@ -82,11 +84,13 @@ int main(int argc, char** argv) {
       persistent = 1;
     else if (option == 'x')
       tx = 1;
+    else if (option == 'm')
+      exit_properties = 1;
     else
       return 2;
   }
   if (port <= 0 || requests < 1 || bytes < 16 || bytes > 4L * 1024 * 1024) {
-    fprintf(stderr, "usage: broker_client -P port [-n requests] [-b bytes] [-p] [-x]\n");
+    fprintf(stderr, "usage: broker_client -P port [-n requests] [-b bytes] [-p] [-x] [-m]\n");
     return 2;
   }
   rounds = calloc((size_t)requests, sizeof *rounds);
@@ -106,15 +110,16 @@ int main(int argc, char** argv) {
       AMQP_BASIC_CORRELATION_ID_FLAG | AMQP_BASIC_REPLY_TO_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG;
   properties.reply_to = amqp_cstring_bytes(reply_queue);
   properties.delivery_mode = persistent ? 2 : 1;
+  if (exit_properties) broker_exit_properties(&properties, "1");
   started = broker_now_micros();
   for (n = 0; n < requests && failed == 0; ++n) {
     const double begin = broker_now_micros();
-    char id[32];
+    char id[64];
     long i;
     int outcome;
     int head = snprintf(data, (size_t)bytes, "request %ld ", n);
     for (i = head; i < bytes; ++i) data[i] = (char)('a' + i % 26);
-    snprintf(id, sizeof id, "%ld", n);
+    snprintf(id, sizeof id, exit_properties ? "%048ld" : "%ld", n);
     properties.correlation_id = amqp_cstring_bytes(id);
     amqp_bytes_t body = {(size_t)bytes, data};
     outcome = amqp_basic_publish(connection, 1, amqp_empty_bytes,

@@ -5,8 +5,9 @@
  * broker's confirmation of the response before it acknowledges the request
  * (the broker's form of a committed unit of work). With -x each answer
  * and its request's acknowledgement are committed in a channel transaction
- * instead (the broker exit's form).
- *   broker_server -P port [-t threads] [-n total] [-p] [-x]
+ * instead (the broker exit's form). With -m the answers carry the broker
+ * exit's properties, as the exit's do.
+ *   broker_server -P port [-t threads] [-n total] [-p] [-x] [-m]
  * Prints "ready" once every thread consumes and "served N" at the end. */
 #include <pthread.h>
 #include <stdio.h>
@@ -21,6 +22,7 @@
 
 static int port;
 static enum broker_safety safety = BROKER_NONE;
+static int exit_properties;
 static long total;
 static long served;
 static int failures;
@@ -68,6 +70,7 @@ static int answer_one(amqp_connection_state_t connection) {
   properties._flags = AMQP_BASIC_CORRELATION_ID_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG;
   properties.correlation_id = request.message.properties.correlation_id;
   properties.delivery_mode = request.message.properties.delivery_mode;
+  if (exit_properties) broker_exit_properties(&properties, "2");
   ok = amqp_basic_publish(connection, 1, amqp_empty_bytes, request.message.properties.reply_to, 0,
                           0, &properties, request.message.body) == AMQP_STATUS_OK &&
        (safety != BROKER_CONFIRMS || broker_wait_confirm(connection)) &&
@@ -103,7 +106,7 @@ int main(int argc, char** argv) {
   pthread_t threads[MAX_THREADS];
   long count = 1;
   int started = 0, option, t;
-  while ((option = getopt(argc, argv, "P:t:n:px")) != -1) {
+  while ((option = getopt(argc, argv, "P:t:n:pxm")) != -1) {
     if (option == 'P')
       port = atoi(optarg);
     else if (option == 't')
@@ -114,11 +117,13 @@ int main(int argc, char** argv) {
       safety = safety == BROKER_TX ? BROKER_TX : BROKER_CONFIRMS;
     else if (option == 'x')
       safety = BROKER_TX;
+    else if (option == 'm')
+      exit_properties = 1;
     else
       return 2;
   }
   if (port <= 0 || count < 1 || count > MAX_THREADS || total < 0) {
-    fprintf(stderr, "usage: broker_server -P port [-t threads] [-n total] [-p] [-x]\n");
+    fprintf(stderr, "usage: broker_server -P port [-t threads] [-n total] [-p] [-x] [-m]\n");
     return 2;
   }
   for (t = 0; t < count; ++t)
