@@ -9,14 +9,8 @@
 namespace pyl {
 namespace {
 
-class BufferBlocks : public test::CoreTest {
+class BufferBlocks : public test::ConnectionTest {
  protected:
-  void SetUp() override {
-    CoreTest::SetUp();
-    connection_ = test::newConnection();
-  }
-  void TearDown() override { test::endConnection(connection_); }
-
   static uint32_t wordAt(const void* data, uint64_t offset) {
     uint32_t word;
     std::memcpy(&word, static_cast<const char*>(data) + offset, 4);
@@ -27,8 +21,6 @@ class BufferBlocks : public test::CoreTest {
       if (b->data == data) return true;
     return false;
   }
-
-  HPYL connection_ = 0;
 };
 
 TEST_F(BufferBlocks, PaddingAndTrailingSignature) {

@@ -7,14 +7,8 @@
 namespace pyl {
 namespace {
 
-class RouteHandles : public test::CoreTest {
+class RouteHandles : public test::ConnectionTest {
  protected:
-  void SetUp() override {
-    CoreTest::SetUp();
-    connection_ = test::newConnection();
-  }
-  void TearDown() override { test::endConnection(connection_); }
-
   HSTOREQ newRoute(HPYL connection, bool disabled = false) {
     PylRoute* block = nullptr;
     HSTOREQ route = 0;
@@ -23,8 +17,6 @@ class RouteHandles : public test::CoreTest {
     pylRouteRegister(route);
     return route;
   }
-
-  HPYL connection_ = 0;
 };
 
 TEST_F(RouteHandles, RouteOfAnotherConnectionIsAMismatch) {

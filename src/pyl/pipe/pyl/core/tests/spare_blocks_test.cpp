@@ -6,17 +6,9 @@
 namespace pyl {
 namespace {
 
-class SpareBlocks : public test::CoreTest {
+class SpareBlocks : public test::ConnectionTest {
  protected:
-  void SetUp() override {
-    CoreTest::SetUp();
-    connection_ = test::newConnection();
-  }
-  void TearDown() override { test::endConnection(connection_); }
-
   static const PylSpareBlocks& spares() { return pylContextAccess()->buffers.spares; }
-
-  HPYL connection_ = 0;
 };
 
 TEST_F(SpareBlocks, AReleasedBlockComesBackZeroFilledForTheNextAllocation) {

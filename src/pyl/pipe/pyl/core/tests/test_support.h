@@ -46,6 +46,18 @@ class CoreTest : public ::testing::Test {
   static void clearErrors() { test::clearErrors(); }
 };
 
+// A CoreTest with a client connection of its own, ended after each test.
+class ConnectionTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    connection_ = newConnection();
+  }
+  void TearDown() override { endConnection(connection_); }
+
+  HPYL connection_ = 0;
+};
+
 }  // namespace pyl::test
 
 #define EXPECT_RECORDED(rc, pos)                   \

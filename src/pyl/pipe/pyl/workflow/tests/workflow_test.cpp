@@ -18,14 +18,8 @@ struct RouteSpec {
   uint32_t flags = 0;
 };
 
-class Workflows : public test::CoreTest {
+class Workflows : public test::ConnectionTest {
  protected:
-  void SetUp() override {
-    CoreTest::SetUp();
-    connection_ = test::newConnection();
-  }
-  void TearDown() override { test::endConnection(connection_); }
-
   PYLWFLOW_5* make(const std::vector<RouteSpec>& routes, const char* service = "SVC") {
     PYLSERVICE definition{PYLSERVICE_SIGNATURE, 1, {}, 0x44};
     copyField(definition.ServiceName, service);
@@ -47,7 +41,6 @@ class Workflows : public test::CoreTest {
     return workflow;
   }
 
-  HPYL connection_ = 0;
   std::vector<void*> owned_;  // context blocks, released by the thread's end in real use
 
  public:
