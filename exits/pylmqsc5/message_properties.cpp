@@ -76,29 +76,23 @@ bool decimalOf(std::string_view text, int64_t& out) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// The key is the name: sizes first, then the bytes, compared inline.
-template <size_t N>
-bool named(std::string_view key, const char (&name)[N]) {
-  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
-}
-
 void takeHeader(std::string_view key, const amqp_field_value_t& value, MessageHeader& m,
                 int64_t& deliveryCount) {
   int64_t number = 0;
   std::string_view text;
-  if (named(key, "pyl-format") && integerOf(value, number)) {
+  if (key == "pyl-format" && integerOf(value, number)) {
     m.format = clampTo32(number);
-  } else if (named(key, "pyl-format-name") && textOf(value, text)) {
+  } else if (key == "pyl-format-name" && textOf(value, text)) {
     m.formatName = text.substr(0, kMaxNameText);
-  } else if (named(key, "pyl-expiry") && integerOf(value, number)) {
+  } else if (key == "pyl-expiry" && integerOf(value, number)) {
     m.expiry = clampTo32(number);
-  } else if (named(key, "pyl-put-ms") && integerOf(value, number)) {
+  } else if (key == "pyl-put-ms" && integerOf(value, number)) {
     m.putMillis = number;
-  } else if (named(key, "pyl-subject-style") && integerOf(value, number)) {
+  } else if (key == "pyl-subject-style" && integerOf(value, number)) {
     m.subjectStyle = static_cast<uint32_t>(std::clamp<int64_t>(number, 0, UINT32_MAX));
-  } else if (named(key, "pyl-subject") && textOf(value, text)) {
+  } else if (key == "pyl-subject" && textOf(value, text)) {
     m.subject = text.substr(0, kMaxSubject);
-  } else if (named(key, "x-delivery-count") && integerOf(value, number)) {
+  } else if (key == "x-delivery-count" && integerOf(value, number)) {
     deliveryCount = std::max<int64_t>(0, number);
   }
 }
