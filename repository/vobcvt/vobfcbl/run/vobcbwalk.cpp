@@ -52,9 +52,28 @@ void redefinesWarning(const std::string& defName, const char* which) {
                                 "' was generated \n\tfor " + which + " item.");
 }
 
+// A THROUGH pair of a level-88 VALUE clause: a range of values.
+bool hasRange(const n_decl* decl) {
+  for (Tree c = decl->children; c != NoTree; c = declOf(c)->next) {
+    auto* condition = as<n_format_3>(declOf(c)->entry, k_format_3);
+    if (!condition) continue;
+    for (Tree v = condition->values; is_type(v, k_expression); v = list_next(v))
+      if (is_type(static_cast<n_expression*>(v)->item, k_binary)) return true;
+  }
+  return false;
+}
+
 // The values of the item's level-88 entries become its restriction list.
+// A list of single values cannot hold a range: an item with one is left
+// unrestricted rather than refusing values its conditions allow.
 void addRestrictions(const n_decl* decl, const VobCblObjCtx& item, VobPrimitiveDefImpl& def) {
   VOB_TRACE_ENTRY(<< "");
+  if (hasRange(decl)) {
+    VobCvtLog::instance().warning(
+        "VALUE THROUGH ranges of condition names are not supported. \n\tThe item was left "
+        "unrestricted.");
+    return;
+  }
   VobRestriction restriction;
   const int length = item.picture ? item.picture->getSize() : -1;
   for (Tree c = decl->children; c != NoTree; c = declOf(c)->next) {

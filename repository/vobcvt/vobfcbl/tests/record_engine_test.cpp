@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,56 +103,137 @@ std::string recordAsXml(const ZemDcRef<ZemDcRawField>& tree, const std::u16strin
   return std::string(out.getBuffer() ? out.getBuffer() : "", out.getDataLen());
 }
 
+// A record of the items whose layout the definitions once got wrong: a
+// condition with a THROUGH range, P scaling, national characters (two
+// bytes each), each followed by text that must stay in place.
+constexpr const char* kScaledCopybook =
+    "       01 SCALED.\n"
+    "          05 S-LEVEL PIC 9.\n"
+    "             88 S-LOW VALUE 1 THRU 3, 9.\n"
+    "          05 S-THOUSANDS PIC 99PPP.\n"
+    "          05 S-SMALL PIC VPP99.\n"
+    "          05 S-NATIONAL PIC N(3).\n"
+    "          05 S-END PIC X(3).\n";
+constexpr const char* kScaledStatements =
+    "           MOVE 2 TO S-LEVEL.\n"
+    "           MOVE 12000 TO S-THOUSANDS.\n"
+    "           MOVE 0.0012 TO S-SMALL.\n"
+    "           MOVE 'END' TO S-END.\n"
+    "           DISPLAY LENGTH OF SCALED.\n";
+
+// The copybook written into the folder, imported by vobfcbl (with -r) and
+// vobimp into the store; an error text, empty when it went through.
+std::string importCopybook(const std::string& dir, const std::string& name,
+                           const std::string& store) {
+  if (run("cd " + dir + " && " VOBFCBL_PROGRAM " -i " + name + ".cpy -ns cbl -r 2>/dev/null") != 0)
+    return "vobfcbl refused " + name;
+  if (run(harness::toolPath("vobimp") + " -ldif " + store + " -ctx " + harness::kContext + " -f " +
+          dir + "/" + name + ".mdr -q > " + dir + "/import.txt 2>&1") != 0)
+    return readAll(dir + "/import.txt");
+  return "";
+}
+
+// Both copybooks imported into one store, which becomes the process's
+// repository: the records GnuCOBOL wrote are read with the stored
+// definitions.
 class RecordEngineTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { vobInitMsgFormatApi(); }
-  void SetUp() override {
+  static void SetUpTestSuite() {
+    vobInitMsgFormatApi();
     char pattern[] = "/tmp/vobfcbl_record_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
+    if (!mkdtemp(pattern)) {
+      s_error = "no folder";
+      return;
+    }
+    s_dir = pattern;
+    s_error = prepare();
   }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
-  std::string m_dir;
+  static void TearDownTestSuite() {
+    s_cache.reset();
+    s_repository.reset();
+    if (!s_dir.empty()) std::filesystem::remove_all(s_dir);
+  }
+  static std::string prepare() {
+    s_layout = writeLayoutRecord(s_dir);
+    if (!s_layout.error.empty()) return s_layout.error;
+    std::ofstream(s_dir + "/SCALED.cpy") << kScaledCopybook;
+    std::ofstream(s_dir + "/scaled.cbl") << writerProgram(
+        "           COPY SCALED.\n       01 REC REDEFINES SCALED PIC X(14).\n", kScaledStatements);
+    if (run(std::string(VOBFCBL_COBC) + " -x -I " + s_dir + " -o " + s_dir + "/scaled " + s_dir +
+            "/scaled.cbl 2>/dev/null") != 0 ||
+        run(s_dir + "/scaled " + s_dir + "/scaled.bin > " + s_dir + "/scaled.txt") != 0)
+      return "the scaled record's program failed";
+    const long length = std::stol("0" + readAll(s_dir + "/scaled.txt"));
+    s_scaled = readAll(s_dir + "/scaled.bin").substr(0, static_cast<size_t>(length));
+
+    const std::string store = s_dir + "/store.ldif";
+    harness::writeEmptyStore(store);
+    for (const char* name : {"CUSTREC", "SCALED"})
+      if (std::string error = importCopybook(s_dir, name, store); !error.empty()) return error;
+    // The document definition the record is assigned to, in the same store.
+    const std::string url = "file://" + store + "/" + harness::kContext;
+    try {
+      VobStanzaDirImpl dir(nullptr, "", url);
+      zem_test::storeDefinition(dir, u"cbl", u"RECXML", u"<XmlDocument docName=\"REC\"/>");
+    } catch (const VobError& error) {
+      return error.getErrorMessage();
+    }
+    vela_test::useDirectory(url);
+    s_repository = std::make_unique<VobRepository>(url);
+    s_cache = std::make_unique<ZemFmtCache>(16, 1, *s_repository);
+    return "";
+  }
+  // The record read with the stored definition of the identifier.
+  static ZemDcRef<ZemDcRawField> parseStored(const char16_t* id, const std::string& record) {
+    try {
+      const ZemCachedFmtPtr format =
+          s_cache->getFormat(VobDataDefDomain::getInstance().parseId(id), nullptr);
+      return ZemFormatHandling::parse(format, bytes(record), ZemEncoding(), nullptr, 0,
+                                      VobFastHeapRef(), nullptr);
+    } catch (const ZemRawError& error) {
+      ADD_FAILURE() << error.what() << " in " << error.getDefinition();
+    } catch (const VobErrorFull& error) {
+      ADD_FAILURE() << error.what();
+    }
+    return ZemDcRef<ZemDcRawField>();
+  }
+
+  static std::string s_error;
+  static std::string s_dir;
+  static LayoutRecord s_layout;
+  static std::string s_scaled;
+  static std::unique_ptr<VobRepository> s_repository;
+  static std::unique_ptr<ZemFmtCache> s_cache;
 };
 
-TEST_F(RecordEngineTest, TheStoredDefinitionReadsWhatTheProgramWrote) {
-  const LayoutRecord written = writeLayoutRecord(m_dir);
-  ASSERT_TRUE(written.error.empty()) << written.error;
-  ASSERT_EQ(run("cd " + m_dir + " && " VOBFCBL_PROGRAM " -i CUSTREC.cpy -ns cbl -r 2>/dev/null"),
-            0);
-  const std::string store = m_dir + "/store.ldif";
-  harness::writeEmptyStore(store);
-  ASSERT_EQ(run(harness::toolPath("vobimp") + " -ldif " + store + " -ctx " + harness::kContext +
-                " -f " + m_dir + "/CUSTREC.mdr -q > " + m_dir + "/import.txt 2>&1"),
-            0)
-      << readAll(m_dir + "/import.txt");
+std::string RecordEngineTest::s_error;
+std::string RecordEngineTest::s_dir;
+LayoutRecord RecordEngineTest::s_layout;
+std::string RecordEngineTest::s_scaled;
+std::unique_ptr<VobRepository> RecordEngineTest::s_repository;
+std::unique_ptr<ZemFmtCache> RecordEngineTest::s_cache;
 
-  // The document definition the record is assigned to, in the same store;
-  // the store is the process's repository from here on.
-  const std::string url = "file://" + store + "/" + harness::kContext;
-  try {
-    VobStanzaDirImpl dir(nullptr, "", url);
-    zem_test::storeDefinition(dir, u"cbl", u"RECXML", u"<XmlDocument docName=\"REC\"/>");
-  } catch (const VobError& error) {
-    FAIL() << error.getErrorMessage();
-  }
-  vela_test::useDirectory(url);
-  const VobRepository repository(url);
-  ZemFmtCache cache(16, 1, repository);
-  ZemDcRef<ZemDcRawField> tree;
-  try {
-    const ZemCachedFmtPtr format =
-        cache.getFormat(VobDataDefDomain::getInstance().parseId(u":cbl:REC"), nullptr);
-    // The program writes REC into a longer line: the record is its first
-    // LENGTH OF REC bytes.
-    const std::string record = written.record.substr(0, written.lengths.back());
-    tree = ZemFormatHandling::parse(format, bytes(record), ZemEncoding(), nullptr, 0,
-                                    VobFastHeapRef(), nullptr);
-  } catch (const ZemRawError& error) {
-    FAIL() << error.what() << " in " << error.getDefinition();
-  } catch (const VobErrorFull& error) {
-    FAIL() << error.what();
-  }
+// A value within a THROUGH range is no refused value, P positions scale
+// the digits, and national characters take two bytes, so the text after
+// them reads where the program put it.
+TEST_F(RecordEngineTest, ScaledRangedAndNationalItemsReadWhatTheProgramWrote) {
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  ASSERT_EQ(s_scaled.size(), 14u) << "1 + 2 + 2 + 6 + 3 bytes";
+  const ZemDcRef<ZemDcRawField> tree = parseStored(u":cbl:SCALED", s_scaled);
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(valueOf(child(tree, 0)), "2");
+  expectNumber(valueOf(child(tree, 1)), "12000");
+  expectNumber(valueOf(child(tree, 2)), "0.0012");
+  EXPECT_EQ(valueOf(child(tree, 4)), "END");
+}
+
+TEST_F(RecordEngineTest, TheStoredDefinitionReadsWhatTheProgramWrote) {
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  const LayoutRecord& written = s_layout;
+  // The program writes REC into a longer line: the record is its first
+  // LENGTH OF REC bytes.
+  const ZemDcRef<ZemDcRawField> tree =
+      parseStored(u":cbl:REC", written.record.substr(0, written.lengths.back()));
   ASSERT_TRUE(tree);
 
   uint32_t index = 0;
