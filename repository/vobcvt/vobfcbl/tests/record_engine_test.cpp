@@ -105,7 +105,8 @@ std::string recordAsXml(const ZemDcRef<ZemDcRawField>& tree, const std::u16strin
 
 // A record of the items whose layout the definitions once got wrong: a
 // condition with a THROUGH range, P scaling, national characters (two
-// bytes each), each followed by text that must stay in place.
+// bytes each), a redefinition larger than the item it redefines, and text
+// after them that must stay in place.
 constexpr const char* kScaledCopybook =
     "       01 SCALED.\n"
     "          05 S-LEVEL PIC 9.\n"
@@ -113,11 +114,15 @@ constexpr const char* kScaledCopybook =
     "          05 S-THOUSANDS PIC 99PPP.\n"
     "          05 S-SMALL PIC VPP99.\n"
     "          05 S-NATIONAL PIC N(3).\n"
+    "          05 S-AREA PIC X(4).\n"
+    "          05 S-VIEW REDEFINES S-AREA.\n"
+    "             10 S-PART OCCURS 3 TIMES PIC X(2).\n"
     "          05 S-END PIC X(3).\n";
 constexpr const char* kScaledStatements =
     "           MOVE 2 TO S-LEVEL.\n"
     "           MOVE 12000 TO S-THOUSANDS.\n"
     "           MOVE 0.0012 TO S-SMALL.\n"
+    "           MOVE 'ABCDEF' TO S-VIEW.\n"
     "           MOVE 'END' TO S-END.\n"
     "           DISPLAY LENGTH OF SCALED.\n";
 
@@ -158,9 +163,10 @@ class RecordEngineTest : public ::testing::Test {
     if (!s_layout.error.empty()) return s_layout.error;
     std::ofstream(s_dir + "/SCALED.cpy") << kScaledCopybook;
     std::ofstream(s_dir + "/scaled.cbl") << writerProgram(
-        "           COPY SCALED.\n       01 REC REDEFINES SCALED PIC X(14).\n", kScaledStatements);
-    if (run(std::string(VOBFCBL_COBC) + " -x -I " + s_dir + " -o " + s_dir + "/scaled " + s_dir +
-            "/scaled.cbl 2>/dev/null") != 0 ||
+        "           COPY SCALED.\n       01 REC REDEFINES SCALED PIC X(20).\n", kScaledStatements);
+    // Larger redefinitions, as IBM compilers take them.
+    if (run(std::string(VOBFCBL_COBC) + " -x -flarger-redefines-ok -I " + s_dir + " -o " + s_dir +
+            "/scaled " + s_dir + "/scaled.cbl 2>/dev/null") != 0 ||
         run(s_dir + "/scaled " + s_dir + "/scaled.bin > " + s_dir + "/scaled.txt") != 0)
       return "the scaled record's program failed";
     const long length = std::stol("0" + readAll(s_dir + "/scaled.txt"));
@@ -214,17 +220,21 @@ std::unique_ptr<VobRepository> RecordEngineTest::s_repository;
 std::unique_ptr<ZemFmtCache> RecordEngineTest::s_cache;
 
 // A value within a THROUGH range is no refused value, P positions scale
-// the digits, and national characters take two bytes, so the text after
-// them reads where the program put it.
+// the digits, national characters take two bytes and a larger
+// redefinition lengthens the record, so the text after them reads where
+// the program put it.
 TEST_F(RecordEngineTest, ScaledRangedAndNationalItemsReadWhatTheProgramWrote) {
   ASSERT_TRUE(s_error.empty()) << s_error;
-  ASSERT_EQ(s_scaled.size(), 14u) << "1 + 2 + 2 + 6 + 3 bytes";
+  ASSERT_EQ(s_scaled.size(), 20u) << "1 + 2 + 2 + 6 + 6 + 3 bytes";
   const ZemDcRef<ZemDcRawField> tree = parseStored(u":cbl:SCALED", s_scaled);
   ASSERT_TRUE(tree);
   EXPECT_EQ(valueOf(child(tree, 0)), "2");
   expectNumber(valueOf(child(tree, 1)), "12000");
   expectNumber(valueOf(child(tree, 2)), "0.0012");
-  EXPECT_EQ(valueOf(child(tree, 4)), "END");
+  // The redefinition is two bytes longer than the item: so is the record.
+  EXPECT_EQ(valueOf(child(tree, 4)), "ABCD");
+  EXPECT_EQ(valueOf(child(tree, 5)), "4546") << "the bytes EF as they are";
+  EXPECT_EQ(valueOf(child(tree, 6)), "END");
 }
 
 TEST_F(RecordEngineTest, TheStoredDefinitionReadsWhatTheProgramWrote) {
