@@ -95,12 +95,14 @@ void ZemFormatHandling::format(const ZemDcRef<ZemDcRawField>& tree, ZemDataBuffe
   if (!isUnicode(encoding, false, &swapped)) {
     ZemFormatter formatter(output, heap, heap);
     formatter.format(tree, &encoding);
+    output.setDataLen(formatter.recordLength());
     return;
   }
   ZemDataBuffer local;
   {
     ZemFormatter formatter(local, heap, heap);
     formatter.format(tree, nullptr);
+    local.setDataLen(formatter.recordLength());
   }
   const std::unique_ptr<ZemNls> nls = formatNls(tree->getDataDef());
   checkConversion(
