@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,8 +153,6 @@ class RecordEngineTest : public ::testing::Test {
     s_error = prepare();
   }
   static void TearDownTestSuite() {
-    s_cache.reset();
-    s_repository.reset();
     if (!s_dir.empty()) std::filesystem::remove_all(s_dir);
   }
   static std::string prepare() {
@@ -185,15 +182,17 @@ class RecordEngineTest : public ::testing::Test {
       return error.getErrorMessage();
     }
     vela_test::useDirectory(url);
-    s_repository = std::make_unique<VobRepository>(url);
-    s_cache = std::make_unique<ZemFmtCache>(16, 1, *s_repository);
+    s_url = url;
     return "";
   }
   // The record read with the stored definition of the identifier.
   static ZemDcRef<ZemDcRawField> parseStored(const char16_t* id, const std::string& record) {
     try {
+      // The process's repository, opened once, as the store is.
+      static const VobRepository repository(s_url);
+      static ZemFmtCache cache(16, 1, repository);
       const ZemCachedFmtPtr format =
-          s_cache->getFormat(VobDataDefDomain::getInstance().parseId(id), nullptr);
+          cache.getFormat(VobDataDefDomain::getInstance().parseId(id), nullptr);
       return ZemFormatHandling::parse(format, bytes(record), ZemEncoding(), nullptr, 0,
                                       VobFastHeapRef(), nullptr);
     } catch (const ZemRawError& error) {
@@ -208,16 +207,14 @@ class RecordEngineTest : public ::testing::Test {
   static std::string s_dir;
   static LayoutRecord s_layout;
   static std::string s_scaled;
-  static std::unique_ptr<VobRepository> s_repository;
-  static std::unique_ptr<ZemFmtCache> s_cache;
+  static std::string s_url;
 };
 
 std::string RecordEngineTest::s_error;
 std::string RecordEngineTest::s_dir;
 LayoutRecord RecordEngineTest::s_layout;
 std::string RecordEngineTest::s_scaled;
-std::unique_ptr<VobRepository> RecordEngineTest::s_repository;
-std::unique_ptr<ZemFmtCache> RecordEngineTest::s_cache;
+std::string RecordEngineTest::s_url;
 
 // A value within a THROUGH range is no refused value, P positions scale
 // the digits, national characters take two bytes and a larger
