@@ -122,12 +122,16 @@ bool KString::operator==(char* text) const {
 }
 
 void KString::Printf(const char* format, ...) {
+  if (!format) {
+    Empty();
+    return;
+  }
   char buffer[kPrintfBuffer];
   buffer[0] = '\0';
   va_list args;
   va_start(args, format);
   // vsnprintf never writes past the buffer: a longer text is cut.
-  std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   *this = buffer;
 }

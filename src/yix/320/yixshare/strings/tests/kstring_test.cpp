@@ -60,7 +60,8 @@ TEST(KString, AssignmentAppendAndConcatenation) {
   KString s("abc");
   s = "xyz";  // same length: the block is reused
   EXPECT_STREQ(s, "xyz");
-  s = s;
+  const KString& itself = s;
+  s = itself;
   EXPECT_STREQ(s, "xyz");
   s += "12";
   s += "";
