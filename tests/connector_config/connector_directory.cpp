@@ -218,6 +218,12 @@ std::unique_ptr<ConnectorDirectory> makeConnectorDirectory(Backend backend,
   return std::make_unique<SlapdDirectory>(settings);
 }
 
+std::unique_ptr<ConnectorDirectory> makePlainConnectorDirectory(Backend backend) {
+  ConfigurationSettings settings;
+  settings.keyPrompt = promptFolder() + "/write_nothing.sh";
+  return makeConnectorDirectory(backend, settings);
+}
+
 const char* backendName(Backend backend) { return backend == Backend::File ? "File" : "Slapd"; }
 
 }  // namespace yix_test

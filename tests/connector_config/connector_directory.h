@@ -50,6 +50,9 @@ class ConnectorDirectory {
 std::unique_ptr<ConnectorDirectory> makeConnectorDirectory(Backend backend,
                                                            const ConfigurationSettings& settings);
 
+// The configuration without security (a prompt that writes nothing).
+std::unique_ptr<ConnectorDirectory> makePlainConnectorDirectory(Backend backend);
+
 const char* backendName(Backend backend);
 
 }  // namespace yix_test

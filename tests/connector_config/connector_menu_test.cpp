@@ -18,11 +18,7 @@ using yix_test::FedInput;
 
 class ConnectorMenu : public testing::TestWithParam<Backend> {
  protected:
-  void SetUp() override {
-    yix_test::ConfigurationSettings settings;
-    settings.keyPrompt = yix_test::promptFolder() + "/write_nothing.sh";
-    directory_ = yix_test::makeConnectorDirectory(GetParam(), settings);
-  }
+  void SetUp() override { directory_ = yix_test::makePlainConnectorDirectory(GetParam()); }
   std::unique_ptr<yix_test::ConnectorDirectory> directory_;
 };
 

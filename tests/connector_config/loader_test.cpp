@@ -2,8 +2,6 @@
 // the test slapd holding the same configuration (connectors.ldif): every
 // test runs on both and expects the same results.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
@@ -13,6 +11,7 @@
 #include "connector_directory.h"
 #include "loading/ls_configuration_data.h"
 #include "oslayer/clock.h"
+#include "slapd_test/slapd_server.h"
 #include "yixshr/configuration_data.h"
 
 namespace {
@@ -46,11 +45,7 @@ std::string value(const yixConfigElementBase& element, const char* name, bool in
 
 class Loaders : public testing::TestWithParam<Backend> {
  protected:
-  void SetUp() override {
-    yix_test::ConfigurationSettings settings;
-    settings.keyPrompt = yix_test::promptFolder() + "/write_nothing.sh";
-    directory_ = yix_test::makeConnectorDirectory(GetParam(), settings);
-  }
+  void SetUp() override { directory_ = yix_test::makePlainConnectorDirectory(GetParam()); }
 
   // The loaded configuration of the named connector.
   std::unique_ptr<ExtConfigurationData> load(const char* name, bool valuesOnly = false) {
@@ -301,22 +296,10 @@ TEST_P(SalesInCapitals, LoadMatchesTheCommonNameCaseBlind) {
 INSTANTIATE_TEST_SUITE_P(Backends, SalesInCapitals, testing::Values(Backend::File, Backend::Slapd),
                          [](const auto& info) { return yix_test::backendName(info.param); });
 
-// A loopback port that nothing listens on.
-int closedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 TEST(LoadersUnreachable, ListNothingWithBothMessagesLocationFirst) {
   const std::string settings =
-      "ldap://127.0.0.1:" + std::to_string(closedPort()) + "/cn=ctx,dc=gone,dc=test";
+      "ldap://127.0.0.1:" + std::to_string(slapd_test::closedLoopbackPort()) +
+      "/cn=ctx,dc=gone,dc=test";
   ::setenv("PYLDIR", settings.c_str(), 1);
   ConfigurationData config;
   EXPECT_EQ(config.LoadandGetNumConnectorConfigs(true), 0);

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "common/yix_trace.h"
+#include "model/owned_slot.h"
 #include "yixshr/yix_config_elements.h"
 
 namespace {
@@ -42,14 +42,8 @@ bool yixConfigElementBase::getErrOptConfig(yixErrConfig** out) const {
 }
 
 void yixConfigElementBase::setErrConfig(yixErrConfig* options) {
-  if (!options) return;
-  if (errConfig_) {
-    yixTrace("### Error setErrConfig Existing '%s' being overwriten with '%s'",
-             static_cast<const char*>(errConfig_->getName()),
-             static_cast<const char*>(options->getName()));
-    delete errConfig_;
-  }
-  errConfig_ = options;
+  replaceOwned(errConfig_, options,
+               "### Error setErrConfig Existing '%s' being overwriten with '%s'");
 }
 
 yixUserIFData::yixUserIFData(const char* name, yixConfigData* values)
@@ -122,14 +116,8 @@ bool yixExtSysConfig::getSignOnConfig(yixSignOnConfig** out) const {
 }
 
 void yixExtSysConfig::setSignOnConfig(yixSignOnConfig* signOn) {
-  if (!signOn) return;
-  if (signOn_) {
-    yixTrace("### Error setSignOnConfig Existing '%s' being overwriten with '%s'",
-             static_cast<const char*>(signOn_->getName()),
-             static_cast<const char*>(signOn->getName()));
-    delete signOn_;
-  }
-  signOn_ = signOn;
+  replaceOwned(signOn_, signOn,
+               "### Error setSignOnConfig Existing '%s' being overwriten with '%s'");
 }
 
 bool yixExtSysConfig::SetInfo(const char* text) {

@@ -1,4 +1,4 @@
-#include "common/yix_trace.h"
+#include "model/owned_slot.h"
 #include "yixshr/yix_config_elements.h"
 
 urdConnectorConfig::~urdConnectorConfig() {
@@ -46,12 +46,5 @@ void urdConnectorConfig::setExtSysConfig(yixExtSysConfig* extSys) {
 }
 
 void urdConnectorConfig::setSecConfig(urdSecConfig* security) {
-  if (!security) return;
-  if (security_) {
-    yixTrace("### Error SecConfig Existing '%s' being overwriten with '%s'",
-             static_cast<const char*>(security_->getName()),
-             static_cast<const char*>(security->getName()));
-    delete security_;
-  }
-  security_ = security;
+  replaceOwned(security_, security, "### Error SecConfig Existing '%s' being overwriten with '%s'");
 }

@@ -66,77 +66,77 @@ class Validation {
 
 const char* text(const KString& s) { return s; }
 
-void checkServers(Validation& check, yixDispatcherConfig& dispatcher,
-                  const KString& dispatcherName) {
-  for (int i = 0; i < dispatcher.getNumServers(); ++i) {
-    yixServerConfig* server = nullptr;
+// What Validate records of one kind of dispatcher member.
+template <class Element>
+struct MemberCheck {
+  int (yixDispatcherConfig::*count)() const;
+  bool (yixDispatcherConfig::*get)(int, Element**) const;
+  const char* kind;                      // in the identifier
+  const char* cannotAccess;              // (index, dispatcher)
+  bool (Element::*use)(KString*) const;  // null: records no use
+  const char* useFormat;                 // (value)
+  const char* missingUse;                // (element, dispatcher)
+  bool afterProblem;                     // walked also once a problem was found
+};
+
+template <class Element>
+void checkMembers(Validation& check, yixDispatcherConfig& dispatcher, const KString& dispatcherName,
+                  const MemberCheck<Element>& member) {
+  for (int i = 0; i < (dispatcher.*member.count)(); ++i) {
+    if (!member.afterProblem && check.failed()) return;
+    Element* element = nullptr;
     KString message;
-    if (!dispatcher.getServerConfig(i, &server)) {
-      message.Printf("Internal Error: Cannot access Server[%d] in Dispatcher[%s]. ", i,
-                     text(dispatcherName));
+    if (!(dispatcher.*member.get)(i, &element)) {
+      message.Printf(member.cannotAccess, i, text(dispatcherName));
       check.problem(message);
       continue;
     }
     KString identifier;
-    identifier.Printf("Dispatcher[%s]Server[%s]", text(dispatcherName), text(server->getName()));
+    identifier.Printf("Dispatcher[%s]%s[%s]", text(dispatcherName), member.kind,
+                      text(element->getName()));
     check.identify(identifier);
-    KString businessElement;
-    if (server->GetVelaBE(&businessElement)) {
+    if (!member.use) continue;
+    KString used;
+    if ((element->*member.use)(&used)) {
       KString use;
-      use.Printf("VelaBE[%s]", text(businessElement));
+      use.Printf(member.useFormat, text(used));
       check.recordUse(use, identifier);
     } else {
-      message.Printf("Server[%s] in Dispatcher[%s] does not defined a business element.\n",
-                     text(server->getName()), text(dispatcherName));
+      message.Printf(member.missingUse, text(element->getName()), text(dispatcherName));
       check.problem(message);
     }
   }
 }
 
-void checkClients(Validation& check, yixDispatcherConfig& dispatcher,
-                  const KString& dispatcherName) {
-  for (int i = 0; i < dispatcher.getNumClients() && !check.failed(); ++i) {
-    yixClientConfig* client = nullptr;
-    KString message;
-    if (!dispatcher.getClientConfig(i, &client)) {
-      message.Printf("Internal Error: Cannot access Client[%d] in Dispatcher[%s]. ", i,
-                     text(dispatcherName));
-      check.problem(message);
-      continue;
-    }
-    KString identifier;
-    identifier.Printf("Dispatcher[%s]Client[%s]", text(dispatcherName), text(client->getName()));
-    check.identify(identifier);
-    KString velaClient;
-    if (client->GetVelaClient(&velaClient)) {
-      KString use;
-      use.Printf("VelaClient[%s]", text(velaClient));
-      check.recordUse(use, identifier);
-    } else {
-      message.Printf("Client[%s] in Dispatcher[%s] does not defined a Vela Client. ",
-                     text(client->getName()), text(dispatcherName));
-      check.problem(message);
-    }
-  }
-}
+const MemberCheck<yixServerConfig> kServers = {
+    &yixDispatcherConfig::getNumServers,
+    &yixDispatcherConfig::getServerConfig,
+    "Server",
+    "Internal Error: Cannot access Server[%d] in Dispatcher[%s]. ",
+    &yixServerConfig::GetVelaBE,
+    "VelaBE[%s]",
+    "Server[%s] in Dispatcher[%s] does not defined a business element.\n",
+    true};
 
-void checkSynchronizers(Validation& check, yixDispatcherConfig& dispatcher,
-                        const KString& dispatcherName) {
-  for (int i = 0; i < dispatcher.getNumSynchronizers() && !check.failed(); ++i) {
-    yixSynchronizerConfig* synchronizer = nullptr;
-    KString message;
-    if (!dispatcher.getSynchronizerConfig(i, &synchronizer)) {
-      message.Printf("Internal Error: Cannot access External System[%d] in Dispatcher[%s]. ", i,
-                     text(dispatcherName));
-      check.problem(message);
-      continue;
-    }
-    KString identifier;
-    identifier.Printf("Dispatcher[%s]ExternalSystem[%s]", text(dispatcherName),
-                      text(synchronizer->getName()));
-    check.identify(identifier);
-  }
-}
+const MemberCheck<yixClientConfig> kClients = {
+    &yixDispatcherConfig::getNumClients,
+    &yixDispatcherConfig::getClientConfig,
+    "Client",
+    "Internal Error: Cannot access Client[%d] in Dispatcher[%s]. ",
+    &yixClientConfig::GetVelaClient,
+    "VelaClient[%s]",
+    "Client[%s] in Dispatcher[%s] does not defined a Vela Client. ",
+    false};
+
+const MemberCheck<yixSynchronizerConfig> kSynchronizers = {
+    &yixDispatcherConfig::getNumSynchronizers,
+    &yixDispatcherConfig::getSynchronizerConfig,
+    "ExternalSystem",
+    "Internal Error: Cannot access External System[%d] in Dispatcher[%s]. ",
+    nullptr,
+    nullptr,
+    nullptr,
+    false};
 
 }  // namespace
 
@@ -165,9 +165,9 @@ bool urdConnectorConfig::Validate() {
       message.Printf("Dispatcher[%s] does not define a storage queue.\n", text(name));
       check.problem(message);
     }
-    checkServers(check, *dispatcher, name);
-    checkClients(check, *dispatcher, name);
-    checkSynchronizers(check, *dispatcher, name);
+    checkMembers(check, *dispatcher, name, kServers);
+    checkMembers(check, *dispatcher, name, kClients);
+    checkMembers(check, *dispatcher, name, kSynchronizers);
   }
   if (!check.failed()) check.findDuplicates();
   return !check.failed();
