@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,6 +309,32 @@ TEST(LoadersUnreachable, ListNothingWithBothMessagesLocationFirst) {
                "Failed connecting to Vela directory. Refer to previous Vela error"
                "Unable to get Connector Config Names as Connect to LDAP failed");
   EXPECT_FALSE(config.GetConnectorConfigName(0, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoadersEmptyDirectory, ListNothingWithBothLoadersReasons) {
+  char folder[] = "/tmp/yixemptyXXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/empty.ldif";
+  std::ofstream(file) << "dn: dc=empty,dc=test\nobjectclass: domain\ndc: empty\n\n"
+                         "dn: cn=ctx,dc=empty,dc=test\nobjectclass: context\ncn: ctx\n"
+                         "commonroot: dc=empty,dc=test\n\n"
+                         "dn: dc=Vela,dc=empty,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+                         "dn: dc=ConnectorType,dc=Vela,dc=empty,dc=test\nobjectclass: domain\n"
+                         "dc: ConnectorType\n";
+  const std::string settings = "file://" + file + "/cn=ctx,dc=empty,dc=test";
+  ::setenv("PYLDIR", settings.c_str(), 1);
+  {
+    ConfigurationData config;
+    EXPECT_EQ(config.LoadandGetNumConnectorConfigs(true), 0);
+    EXPECT_STREQ(config.GetErrorText(),
+                 "No Vela Connector Types in the directory"
+                 "Vela Connectors Dictionary Entry 'YixVelaConnectors' is missing");
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ class LSConfigurationData : public ExtConfigurationData {
   struct Entry {
     std::string dn;
     std::vector<std::pair<std::string, std::vector<std::string>>> attributes;
-    // The first value of the attribute (name compared case-insensitively),
-    // or null when the entry has none.
+    // The values of the attribute (name compared case-insensitively), or
+    // null when the entry has no such attribute.
     const std::vector<std::string>* values(const char* name) const;
   };
 
