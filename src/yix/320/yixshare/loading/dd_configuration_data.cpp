@@ -227,46 +227,47 @@ bool DDConfigurationData::LoadAndSetDispatcherValues(yixDispatcherConfig& dispat
       yixConfigBuilder::setPair(values, name, value);
     }
   }
-  for (int i = 0; i < dispatcher.getNumServers(); ++i) {
-    yixServerConfig* server = nullptr;
-    if (!dispatcher.getServerConfig(i, &server)) {
-      errorText_.Printf("Could not retrieve Server[%d] in '%s'.", i, c(dispatcher.getName()));
-      result = false;
-    } else if (!Read(server->getName())) {
-      errorText_.Printf("Could not Read & Load Server '%s' in '%s'.", c(server->getName()),
-                        c(dispatcher.getName()));
-      result = false;
-    } else {
-      result = LoadAndSetServerValues(*server) && result;
-    }
-  }
-  for (int i = 0; i < dispatcher.getNumClients(); ++i) {
-    yixClientConfig* client = nullptr;
-    if (!dispatcher.getClientConfig(i, &client)) {
-      errorText_.Printf("Could not retreive Client[%d] in '%s'.", i, c(dispatcher.getName()));
-      result = false;
-    } else if (!Read(client->getName())) {
-      errorText_.Printf("Could not Read & Load Client '%s' in '%s'.", c(client->getName()),
-                        c(dispatcher.getName()));
-      result = false;
-    } else {
-      result = LoadAndSetClientValues(*client) && result;
-    }
-  }
-  for (int i = 0; i < dispatcher.getNumSynchronizers(); ++i) {
-    yixSynchronizerConfig* synchronizer = nullptr;
-    if (!dispatcher.getSynchronizerConfig(i, &synchronizer)) {
-      errorText_.Printf("Could not retreive ExtSys[%d] in '%s'.", i, c(dispatcher.getName()));
-      result = false;
-    } else if (!Read(synchronizer->getName())) {
-      errorText_.Printf("Could not read & load  ExtSys '%s' in '%s'.", c(synchronizer->getName()),
-                        c(dispatcher.getName()));
-      result = false;
-    } else {
-      result = LoadAndSetExtSysValues(*synchronizer) && result;
-    }
-  }
+  result = loadMembers(dispatcher, &yixDispatcherConfig::getNumServers,
+                       &yixDispatcherConfig::getServerConfig,
+                       &DDConfigurationData::LoadAndSetServerValues,
+                       "Could not retrieve Server[%d] in '%s'.",
+                       "Could not Read & Load Server '%s' in '%s'.") &&
+           result;
+  result = loadMembers(dispatcher, &yixDispatcherConfig::getNumClients,
+                       &yixDispatcherConfig::getClientConfig,
+                       &DDConfigurationData::LoadAndSetClientValues,
+                       "Could not retreive Client[%d] in '%s'.",
+                       "Could not Read & Load Client '%s' in '%s'.") &&
+           result;
+  result = loadMembers(dispatcher, &yixDispatcherConfig::getNumSynchronizers,
+                       &yixDispatcherConfig::getSynchronizerConfig,
+                       &DDConfigurationData::LoadAndSetExtSysValues,
+                       "Could not retreive ExtSys[%d] in '%s'.",
+                       "Could not read & load  ExtSys '%s' in '%s'.") &&
+           result;
   return loadErrorOptions(dispatcher) && result;
+}
+
+template <class Element, class Base>
+bool DDConfigurationData::loadMembers(yixDispatcherConfig& dispatcher,
+                                      int (yixDispatcherConfig::*count)() const,
+                                      bool (yixDispatcherConfig::*get)(int, Element**) const,
+                                      bool (DDConfigurationData::*loadValues)(Base&),
+                                      const char* cannotRetrieve, const char* cannotRead) {
+  bool result = true;
+  for (int i = 0; i < (dispatcher.*count)(); ++i) {
+    Element* element = nullptr;
+    if (!(dispatcher.*get)(i, &element)) {
+      errorText_.Printf(cannotRetrieve, i, c(dispatcher.getName()));
+      result = false;
+    } else if (!Read(element->getName())) {
+      errorText_.Printf(cannotRead, c(element->getName()), c(dispatcher.getName()));
+      result = false;
+    } else {
+      result = (this->*loadValues)(*element) && result;
+    }
+  }
+  return result;
 }
 
 bool DDConfigurationData::LoadAndSetServerValues(yixConfigElementBase& element) {

@@ -35,6 +35,13 @@ class DDConfigurationData : public ExtConfigurationData {
   bool LoadAndSetExtSysValues(yixExtSysConfig& element);
   void LoadAndSetNameValues(const yixConfigElementBase& element);
   bool LoadDecodeAndSetNameValues(const yixConfigElementBase& element);
+  // Reads and loads each server, client or synchronizer of the dispatcher;
+  // the two formats take (index, dispatcher) and (element, dispatcher).
+  template <class Element, class Base>
+  bool loadMembers(yixDispatcherConfig& dispatcher, int (yixDispatcherConfig::*count)() const,
+                   bool (yixDispatcherConfig::*get)(int, Element**) const,
+                   bool (DDConfigurationData::*loadValues)(Base&), const char* cannotRetrieve,
+                   const char* cannotRead);
   // Reads the element's error options entry and adds its pairs, or
   // installs unnamed ones on its holder.
   bool loadErrorOptions(yixConfigElementBase& element);

@@ -80,6 +80,20 @@ std::vector<LSConfigurationData::Entry> LSConfigurationData::search(const std::s
   return entries;
 }
 
+const std::string* LSConfigurationData::namingValue(const Entry& entry, const char* attribute,
+                                                    const char* missing, const char* empty) {
+  const std::vector<std::string>* values = entry.values(attribute);
+  if (!values) {
+    errorText_.Printf(missing, entry.dn.c_str());
+    return nullptr;
+  }
+  if (values->empty() || values->front().empty()) {
+    errorText_.Printf(empty, entry.dn.c_str());
+    return nullptr;
+  }
+  return &values->front();
+}
+
 int LSConfigurationData::LoadandGetNumConnectorConfigs(bool skipFixConnector) {
   names_.RemoveAll();
   types_.RemoveAll();
@@ -96,16 +110,10 @@ int LSConfigurationData::LoadandGetNumConnectorConfigs(bool skipFixConnector) {
   if (count == 0) errorText_ = "No Vela Connector Types in the directory";
   std::vector<std::string> types;
   for (const Entry& entry : typeEntries) {
-    const std::vector<std::string>* dc = entry.values("dc");
-    if (!dc) {
-      errorText_.Printf("No Domain name on Vela Connector Type [%s]", entry.dn.c_str());
-      continue;
-    }
-    if (dc->empty() || dc->front().empty()) {
-      errorText_.Printf("Invalid Domain Name on Vela Connector Type [%s]", entry.dn.c_str());
-      continue;
-    }
-    const std::string& type = dc->front();
+    const std::string* dc = namingValue(entry, "dc", "No Domain name on Vela Connector Type [%s]",
+                                        "Invalid Domain Name on Vela Connector Type [%s]");
+    if (!dc) continue;
+    const std::string& type = *dc;
     if (same(type, "objectaccess") || same(type, "hostconnect")) continue;
     if (skipFixConnector && same(type, "fixconnector")) continue;
     types.push_back(type);
@@ -117,16 +125,10 @@ int LSConfigurationData::LoadandGetNumConnectorConfigs(bool skipFixConnector) {
       errorText_ = "Failed reading Connectors in directory. Refer to previous Vela error";
     if (count == 0) errorText_.Printf("No Vela %s Connectors in the directory", type.c_str());
     for (const Entry& entry : connectors) {
-      const std::vector<std::string>* cn = entry.values("cn");
-      if (!cn) {
-        errorText_.Printf("No common name on Vela Connector [%s]", entry.dn.c_str());
-        continue;
-      }
-      if (cn->empty() || cn->front().empty()) {
-        errorText_.Printf("Invalid Common Name on Vela Connector [%s]", entry.dn.c_str());
-        continue;
-      }
-      names_.Append(KString((kNamePrefix + cn->front()).c_str()));
+      const std::string* cn = namingValue(entry, "cn", "No common name on Vela Connector [%s]",
+                                          "Invalid Common Name on Vela Connector [%s]");
+      if (!cn) continue;
+      names_.Append(KString((kNamePrefix + *cn).c_str()));
       types_.Append(KString(type.c_str()));
     }
   }

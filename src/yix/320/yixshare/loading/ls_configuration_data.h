@@ -30,6 +30,10 @@ class LSConfigurationData : public ExtConfigurationData {
   int LoadandGetNumConnectorConfigs(bool skipFixConnector);
   // The entries directly below base matching filter; count < 0 on error.
   std::vector<Entry> search(const std::string& base, const char* filter, int* count);
+  // The first value of the entry's naming attribute; a missing attribute
+  // or an empty value sets the message (format with the DN) and gives null.
+  const std::string* namingValue(const Entry& entry, const char* attribute, const char* missing,
+                                 const char* empty);
   bool LoadAndSetConnectorValues(const Entry& connectorEntry, bool valuesOnly);
   bool loadDispatcher(yixDispatcherConfig& dispatcher);
   bool loadSynchronizer(yixSynchronizerConfig& synchronizer, const std::string& base);
