@@ -125,6 +125,39 @@ constexpr const char* kScaledStatements =
     "           MOVE 'END' TO S-END.\n"
     "           DISPLAY LENGTH OF SCALED.\n";
 
+// A signed zoned field whose sign position carries the F zone, the host's
+// plus of an unsigned value, written as EBCDIC bytes.
+constexpr const char* kHostCopybook =
+    "       01 HOSTREC.\n"
+    "          05 H-AMOUNT PIC S9(3).\n"
+    "          05 H-TEXT PIC X(2).\n";
+constexpr const char* kHostStatements =
+    "           MOVE X\"F1F2F3C1C2\" TO REC.\n"
+    "           DISPLAY LENGTH OF HOSTREC.\n";
+
+// The copybook written as NAME.cpy into the folder, and the record a
+// GnuCOBOL program that copies it wrote after the statements (REC
+// redefines the record as text of its length); an error text, empty when
+// it went through.
+std::string writeCopybookRecord(const std::string& dir, const std::string& name,
+                                const char* copybook, const std::string& recordName, int length,
+                                const char* statements, std::string& record) {
+  std::ofstream(dir + "/" + name + ".cpy") << copybook;
+  std::ofstream(dir + "/" + name + ".cbl")
+      << writerProgram("           COPY " + name + ".\n       01 REC REDEFINES " + recordName +
+                           " PIC X(" + std::to_string(length) + ").\n",
+                       statements);
+  // Larger redefinitions, as IBM compilers take them.
+  const std::string program = dir + "/" + name;
+  if (run(std::string(VOBFCBL_COBC) + " -x -flarger-redefines-ok -I " + dir + " -o " + program +
+          ".exe " + program + ".cbl 2>/dev/null") != 0 ||
+      run(program + ".exe " + program + ".bin > " + program + ".txt") != 0)
+    return "the program of " + name + " failed";
+  const long written = std::stol("0" + readAll(program + ".txt"));
+  record = readAll(program + ".bin").substr(0, static_cast<size_t>(written));
+  return "";
+}
+
 // The copybook written into the folder, imported by vobfcbl (with -r) and
 // vobimp into the store; an error text, empty when it went through.
 std::string importCopybook(const std::string& dir, const std::string& name,
@@ -137,7 +170,7 @@ std::string importCopybook(const std::string& dir, const std::string& name,
   return "";
 }
 
-// Both copybooks imported into one store, which becomes the process's
+// The copybooks imported into one store, which becomes the process's
 // repository: the records GnuCOBOL wrote are read with the stored
 // definitions.
 class RecordEngineTest : public ::testing::Test {
@@ -158,20 +191,15 @@ class RecordEngineTest : public ::testing::Test {
   static std::string prepare() {
     s_layout = writeLayoutRecord(s_dir);
     if (!s_layout.error.empty()) return s_layout.error;
-    std::ofstream(s_dir + "/SCALED.cpy") << kScaledCopybook;
-    std::ofstream(s_dir + "/scaled.cbl") << writerProgram(
-        "           COPY SCALED.\n       01 REC REDEFINES SCALED PIC X(20).\n", kScaledStatements);
-    // Larger redefinitions, as IBM compilers take them.
-    if (run(std::string(VOBFCBL_COBC) + " -x -flarger-redefines-ok -I " + s_dir + " -o " + s_dir +
-            "/scaled " + s_dir + "/scaled.cbl 2>/dev/null") != 0 ||
-        run(s_dir + "/scaled " + s_dir + "/scaled.bin > " + s_dir + "/scaled.txt") != 0)
-      return "the scaled record's program failed";
-    const long length = std::stol("0" + readAll(s_dir + "/scaled.txt"));
-    s_scaled = readAll(s_dir + "/scaled.bin").substr(0, static_cast<size_t>(length));
+    for (std::string error : {writeCopybookRecord(s_dir, "SCALED", kScaledCopybook, "SCALED", 20,
+                                                  kScaledStatements, s_scaled),
+                              writeCopybookRecord(s_dir, "HOSTREC", kHostCopybook, "HOSTREC", 5,
+                                                  kHostStatements, s_host)})
+      if (!error.empty()) return error;
 
     const std::string store = s_dir + "/store.ldif";
     harness::writeEmptyStore(store);
-    for (const char* name : {"CUSTREC", "SCALED"})
+    for (const char* name : {"CUSTREC", "SCALED", "HOSTREC"})
       if (std::string error = importCopybook(s_dir, name, store); !error.empty()) return error;
     // The document definition the record is assigned to, in the same store.
     const std::string url = "file://" + store + "/" + harness::kContext;
@@ -186,15 +214,16 @@ class RecordEngineTest : public ::testing::Test {
     return "";
   }
   // The record read with the stored definition of the identifier.
-  static ZemDcRef<ZemDcRawField> parseStored(const char16_t* id, const std::string& record) {
+  static ZemDcRef<ZemDcRawField> parseStored(const char16_t* id, const std::string& record,
+                                             const ZemEncoding& encoding = ZemEncoding()) {
     try {
       // The process's repository, opened once, as the store is.
       static const VobRepository repository(s_url);
       static ZemFmtCache cache(16, 1, repository);
       const ZemCachedFmtPtr format =
           cache.getFormat(VobDataDefDomain::getInstance().parseId(id), nullptr);
-      return ZemFormatHandling::parse(format, bytes(record), ZemEncoding(), nullptr, 0,
-                                      VobFastHeapRef(), nullptr);
+      return ZemFormatHandling::parse(format, bytes(record), encoding, nullptr, 0, VobFastHeapRef(),
+                                      nullptr);
     } catch (const ZemRawError& error) {
       ADD_FAILURE() << error.what() << " in " << error.getDefinition();
     } catch (const VobErrorFull& error) {
@@ -207,6 +236,7 @@ class RecordEngineTest : public ::testing::Test {
   static std::string s_dir;
   static LayoutRecord s_layout;
   static std::string s_scaled;
+  static std::string s_host;
   static std::string s_url;
 };
 
@@ -214,6 +244,7 @@ std::string RecordEngineTest::s_error;
 std::string RecordEngineTest::s_dir;
 LayoutRecord RecordEngineTest::s_layout;
 std::string RecordEngineTest::s_scaled;
+std::string RecordEngineTest::s_host;
 std::string RecordEngineTest::s_url;
 
 // A value within a THROUGH range is no refused value, P positions scale
@@ -232,6 +263,16 @@ TEST_F(RecordEngineTest, ScaledRangedAndNationalItemsReadWhatTheProgramWrote) {
   EXPECT_EQ(valueOf(child(tree, 4)), "ABCD");
   EXPECT_EQ(valueOf(child(tree, 5)), "4546") << "the bytes EF as they are";
   EXPECT_EQ(valueOf(child(tree, 6)), "END");
+}
+
+// Read as EBCDIC, F1 F2 F3 in a signed field is +123, as the host reads it.
+TEST_F(RecordEngineTest, AnFZoneInTheSignPlaceReadsAsPlus) {
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  ASSERT_EQ(s_host, "\xF1\xF2\xF3\xC1\xC2");
+  const ZemDcRef<ZemDcRawField> tree = parseStored(u":cbl:HOSTREC", s_host, ZemEncoding("IBM-037"));
+  ASSERT_TRUE(tree);
+  expectNumber(valueOf(child(tree, 0)), "123");
+  EXPECT_EQ(valueOf(child(tree, 1)), "AB");
 }
 
 TEST_F(RecordEngineTest, TheStoredDefinitionReadsWhatTheProgramWrote) {
