@@ -6,8 +6,8 @@
 // Entity policy: XML from memory or standard input (messages, stored
 // definitions) never reads an external entity or DTD: each reads as empty
 // text. Files parsed with vobParseDocFromFile (named by a tool's user) may
-// read local files next to them. URLs are never fetched. Entity expansion
-// is limited by Xerces-C's security manager in every case.
+// read local files next to them, unless VOB_PARSE_NO_EXTERNAL is given. URLs are never fetched.
+// Entity expansion is limited by Xerces-C's security manager in every case.
 #pragma once
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -28,6 +28,10 @@ inline constexpr uint32_t VOB_PARSE_TRIM_WHITESPACE = 0x02;
 inline constexpr uint32_t VOB_PARSE_RAW_ERRORS = 0x04;
 inline constexpr uint32_t VOB_PARSE_EMPTY_MISSING_ENTITY = 0x08;
 inline constexpr uint32_t VOB_PARSE_NAMESPACES = 0x10;
+// A file given to vobParseDocFromFile reads no external entity or DTD
+// either, as text from memory: for files whose contents end up stored or
+// written out (export files, documents a tool copies).
+inline constexpr uint32_t VOB_PARSE_NO_EXTERNAL = 0x20;
 
 // Failures: text that is not well formed or not valid, and other parser
 // failures, raise VOBRC_DOM_INVALID_XML_DOCUMENT (21304) with the parser's
