@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vobdom/dom_str.h"
@@ -56,11 +57,18 @@ VOBDOM_EXPORT xercesc::DOMDocument* vobParseDocFromFile(const char* fileName, ui
 // The source for an external entity, resolved against the entity or
 // document that refers to it and read from a local file; `tolerateMissing`
 // makes a file that cannot be opened read as empty text. A URL with a
-// protocol other than file: is not fetched and reads as empty text. The
-// scanner owns the result.
+// protocol other than file: is not fetched and reads as empty text; any
+// other system identifier that leaves the folder of the file referring to
+// it (absolute, a file: URL, a ".." step) is refused with a
+// SAXParseException naming it. The scanner owns the result.
 VOBDOM_EXPORT xercesc::InputSource* vobResolveEntity(xercesc::XMLScanner* scanner,
                                                      const XMLCh* publicId, const XMLCh* systemId,
                                                      bool tolerateMissing);
+
+// True for a system identifier that names something outside the folder of
+// the file that declares it: an absolute path, a drive letter, any URL
+// ("file:", "http:"), or a ".." step.
+VOBDOM_EXPORT bool vobSystemIdLeavesFolder(std::u16string_view systemId);
 
 // One entry of the xml:space stack.
 struct VobXmlSpace {
