@@ -194,12 +194,10 @@ void finishArguments(const MemberInfo& member, Slot* slots, bool succeeded) {
   }
 }
 
-}  // namespace
-
-HRESULT tableInvoke(const InterfaceInfo& info, void* self, DISPID id, WORD flags,
-                    DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT* argError) {
-  const MemberInfo* member = findMember(info, id, flags);
-  if (!member) return DISP_E_MEMBERNOTFOUND;
+// A member that takes arguments: the slow road, kept out of the fast one.
+[[gnu::noinline]] HRESULT invokeWithArguments(const MemberInfo* member, void* self,
+                                              DISPPARAMS* params, VARIANT* result,
+                                              UINT* argError) {
   if (member->paramCount > kMaxParams) return DISP_E_BADPARAMCOUNT;
   static const DISPPARAMS kNone{nullptr, nullptr, 0, 0};
   Slot slots[kMaxParams];
@@ -224,6 +222,28 @@ HRESULT tableInvoke(const InterfaceInfo& info, void* self, DISPID id, WORD flags
     hr = hresultOfException(std::current_exception());
   }
   finishArguments(*member, slots, SUCCEEDED(hr));
+  if (!result) VariantClear(&discarded);
+  return hr;
+}
+
+}  // namespace
+
+HRESULT tableInvoke(const InterfaceInfo& info, void* self, DISPID id, WORD flags,
+                    DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT* argError) {
+  const MemberInfo* member = findMember(info, id, flags);
+  if (!member) return DISP_E_MEMBERNOTFOUND;
+  if (member->paramCount != 0 || (params && params->cArgs != 0))
+    return invokeWithArguments(member, self, params, result, argError);
+  // No arguments (a property get, a plain method): straight to the member.
+  VARIANT discarded;
+  VARIANT* target = result ? result : &discarded;
+  target->vt = VT_EMPTY;
+  HRESULT hr;
+  try {
+    hr = member->thunk(self, nullptr, target);
+  } catch (...) {
+    hr = hresultOfException(std::current_exception());
+  }
   if (!result) VariantClear(&discarded);
   return hr;
 }

@@ -64,7 +64,8 @@ class TableTypeInfo final : public ITypeInfo {
     if (!member) return TYPE_E_ELEMENTNOTFOUND;
     UINT n = 0;
     if (n < max) names[n++] = SysAllocString(member->name);
-    for (uint16_t p = 0; p < member->paramCount && n < max; ++p)
+    const UINT params = member->paramCount + (member->retval ? 1u : 0u);
+    for (UINT p = 0; p < params && n < max; ++p)
       names[n++] = SysAllocString(member->params[p].name);
     *count = n;
     return S_OK;

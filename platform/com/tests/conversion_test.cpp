@@ -75,7 +75,7 @@ struct Case {
   int64_t expected;  // integer targets; ignored on failure
 };
 
-TEST(VariantChangeType, NumbersTextAndBooleans) {
+TEST(ComVariantChangeType, NumbersTextAndBooleans) {
   const Case cases[] = {
       {"2.6 rounds up", r8(2.6), VT_I4, S_OK, 3},
       {"2.5 rounds to even", r8(2.5), VT_I4, S_OK, 2},
@@ -96,10 +96,11 @@ TEST(VariantChangeType, NumbersTextAndBooleans) {
       {"double to unsigned", r8(3e9), VT_UINT, S_OK, 3000000000},
       {"negative to unsigned", r8(-1), VT_UINT, DISP_E_OVERFLOW, 0},
       {"currency rounds to even", currency(25000), VT_I4, S_OK, 2},
-      {"currency to a byte", currency(2555000), VT_UI1, S_OK, 255},
+      {"currency to a byte, half to even", currency(2545000), VT_UI1, S_OK, 254},
+      {"currency past a byte", currency(2555000), VT_UI1, DISP_E_OVERFLOW, 0},
       {"decimal 12.35 to integer", decimal(1235, 2, false), VT_I4, S_OK, 12},
       {"negative decimal", decimal(1250, 2, true), VT_I2, S_OK, -12},
-      {"decimal to a byte", decimal(2555, 1, false), VT_UI1, S_OK, 255},
+      {"decimal to a byte", decimal(2549, 1, false), VT_UI1, S_OK, 255},
       {"double to currency", r8(1.23456), VT_CY, S_OK, 12346},
       {"empty to integer", com::Variant(), VT_I4, S_OK, 0},
       {"null to integer", [] {
@@ -129,7 +130,7 @@ TEST(VariantChangeType, NumbersTextAndBooleans) {
   }
 }
 
-TEST(VariantChangeType, ByteAndUintFromEveryNumericType) {
+TEST(ComVariantChangeType, ByteAndUintFromEveryNumericType) {
   const VARTYPE sources[] = {VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_I8, VT_UI8,
                              VT_INT, VT_UINT, VT_R4, VT_R8, VT_CY, VT_DECIMAL, VT_BSTR};
   for (VARTYPE from : sources) {
@@ -143,7 +144,7 @@ TEST(VariantChangeType, ByteAndUintFromEveryNumericType) {
   }
 }
 
-TEST(VariantChangeType, TextForms) {
+TEST(ComVariantChangeType, TextForms) {
   const struct {
     com::Variant source;
     USHORT flags;
@@ -167,7 +168,7 @@ TEST(VariantChangeType, TextForms) {
   EXPECT_EQ(VariantChangeType(&date, &badDate, 0, VT_DATE), DISP_E_TYPEMISMATCH);
 }
 
-TEST(VariantChangeType, DecimalAndCurrencyBothWays) {
+TEST(ComVariantChangeType, DecimalAndCurrencyBothWays) {
   com::Variant out;
   com::Variant pi = r8(3.14159);
   ASSERT_EQ(VariantChangeType(&out, &pi, 0, VT_DECIMAL), S_OK);
@@ -181,7 +182,7 @@ TEST(VariantChangeType, DecimalAndCurrencyBothWays) {
   EXPECT_EQ(VariantChangeType(&out, &huge, 0, VT_CY), DISP_E_OVERFLOW);
 }
 
-TEST(VariantChangeType, ObjectThroughItsValueUnlessNoValueProp) {
+TEST(ComVariantChangeType, ObjectThroughItsValueUnlessNoValueProp) {
   auto* object = com::ComObject<FiveObject>::createRaw(localModule());
   ASSERT_NE(object, nullptr);
   com::Variant source = com::Variant::ofDispatch(static_cast<ICounter1*>(object));

@@ -14,7 +14,7 @@ namespace {
 
 using com::Variant;
 
-class Dispatch : public RegisteredServer {};
+class ComDispatch : public RegisteredServer {};
 
 DISPID idOf(IDispatch* object, const char16_t* name) {
   std::u16string text(name);
@@ -24,7 +24,7 @@ DISPID idOf(IDispatch* object, const char16_t* name) {
   return FAILED(hr) ? static_cast<DISPID>(hr) : id;
 }
 
-TEST_F(Dispatch, NamesAreFoundWithoutRegardToCase) {
+TEST_F(ComDispatch, NamesAreFoundWithoutRegardToCase) {
   com::ComScript c = counter();
   ASSERT_TRUE(c.valid());
   EXPECT_EQ(idOf(c.object(), u"VALUE"), 0);
@@ -41,14 +41,14 @@ TEST_F(Dispatch, NamesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(ids[2], DISPID_UNKNOWN);
 }
 
-TEST_F(Dispatch, UnknownNameUnlessTheAliasHookClaimsIt) {
+TEST_F(ComDispatch, UnknownNameUnlessTheAliasHookClaimsIt) {
   com::ComScript c = counter();
   EXPECT_EQ(idOf(c.object(), u"Nothing"), DISP_E_UNKNOWNNAME);
   EXPECT_EQ(idOf(c.object(), u"Val"), 0);                  // the hook's case-sensitive alias
   EXPECT_EQ(idOf(c.object(), u"val"), DISP_E_UNKNOWNNAME);  // not the alias
 }
 
-TEST_F(Dispatch, OmittedOptionalArgumentsTakeTheirDefaults) {
+TEST_F(ComDispatch, OmittedOptionalArgumentsTakeTheirDefaults) {
   com::ComScript c = counter();
   Variant total;
   ASSERT_EQ(c.call(u"Add", {Variant::ofI4(5)}, &total), S_OK);
@@ -74,7 +74,7 @@ TEST_F(Dispatch, OmittedOptionalArgumentsTakeTheirDefaults) {
   EXPECT_EQ(result.lVal, 19);
 }
 
-TEST_F(Dispatch, ArgumentCountAndTypeFailures) {
+TEST_F(ComDispatch, ArgumentCountAndTypeFailures) {
   com::ComScript c = counter();
   const struct {
     const char* what;
@@ -105,7 +105,7 @@ TEST_F(Dispatch, ArgumentCountAndTypeFailures) {
   EXPECT_EQ(value.lVal, 41);
 }
 
-TEST_F(Dispatch, OutAndInOutArgumentsComeBackFilled) {
+TEST_F(ComDispatch, OutAndInOutArgumentsComeBackFilled) {
   com::ComScript c = counter();
   int32_t half = -1, twice = 21;
   Variant halfRef, twiceRef;
@@ -130,7 +130,7 @@ TEST_F(Dispatch, OutAndInOutArgumentsComeBackFilled) {
             DISP_E_TYPEMISMATCH);
 }
 
-TEST_F(Dispatch, PutNeedsTheNamedPropertyPutValue) {
+TEST_F(ComDispatch, PutNeedsTheNamedPropertyPutValue) {
   com::ComScript c = counter();
   ASSERT_EQ(c.put(u"Value", Variant::ofText(u"42")), S_OK);
   Variant value;
@@ -152,7 +152,7 @@ TEST_F(Dispatch, PutNeedsTheNamedPropertyPutValue) {
   EXPECT_EQ(c.invoke(77, DISPATCH_METHOD, args, &value), DISP_E_MEMBERNOTFOUND);
 }
 
-TEST_F(Dispatch, PutRefTakesAnObject) {
+TEST_F(ComDispatch, PutRefTakesAnObject) {
   com::ComScript c = counter(), other = counter();
   ASSERT_EQ(other.put(u"Value", Variant::ofI4(3)), S_OK);
   ASSERT_EQ(c.putRef(u"Peer", Variant::ofDispatch(other.object())), S_OK);
@@ -166,7 +166,7 @@ TEST_F(Dispatch, PutRefTakesAnObject) {
   EXPECT_EQ(c.putRef(u"Peer", Variant::ofI4(1)), DISP_E_TYPEMISMATCH);
 }
 
-TEST_F(Dispatch, NewEnumWalksTheCollectionOnce) {
+TEST_F(ComDispatch, NewEnumWalksTheCollectionOnce) {
   com::ComScript c = counter();
   Variant items;
   ASSERT_EQ(c.get(u"Items", &items, {Variant::ofI4(4)}), S_OK);
@@ -201,7 +201,7 @@ TEST_F(Dispatch, NewEnumWalksTheCollectionOnce) {
   EXPECT_EQ(walk->Skip(9), S_FALSE);
 }
 
-TEST_F(Dispatch, HookAnswersItsDispidsAheadOfTheTable) {
+TEST_F(ComDispatch, HookAnswersItsDispidsAheadOfTheTable) {
   com::ComScript c = counter();
   ASSERT_EQ(c.put(u"Value", Variant::ofI4(8)), S_OK);
   Variant state;
@@ -218,12 +218,12 @@ TEST_F(Dispatch, HookAnswersItsDispidsAheadOfTheTable) {
   EXPECT_EQ(c.invoke(94, DISPATCH_METHOD, none, &state), DISP_E_MEMBERNOTFOUND);  // the table's
 }
 
-TEST_F(Dispatch, ExceptionsBecomeUnexpected) {
+TEST_F(ComDispatch, ExceptionsBecomeUnexpected) {
   com::ComScript c = counter();
   EXPECT_EQ(c.call(u"Throw", {}), E_UNEXPECTED);
 }
 
-TEST_F(Dispatch, DualInterfaceVtableAndDispatchAgree) {
+TEST_F(ComDispatch, DualInterfaceVtableAndDispatchAgree) {
   com::ComScript c = counter();
   com::Ptr<ICounter> vtable;
   ASSERT_EQ(c.object()->QueryInterface(IID_ICounter, vtable.putVoid()), S_OK);
@@ -236,7 +236,7 @@ TEST_F(Dispatch, DualInterfaceVtableAndDispatchAgree) {
   EXPECT_EQ(static_cast<IDispatch*>(vtable.get()), c.object());  // one pointer
 }
 
-TEST_F(Dispatch, TypeInfoAsServersReadIt) {
+TEST_F(ComDispatch, TypeInfoAsServersReadIt) {
   com::ComScript c = counter();
   UINT count = 0;
   ASSERT_EQ(c.object()->GetTypeInfoCount(&count), S_OK);
@@ -271,7 +271,7 @@ TEST_F(Dispatch, TypeInfoAsServersReadIt) {
   EXPECT_EQ(c.object()->GetTypeInfo(1, 0, info.put()), DISP_E_BADINDEX);
 }
 
-TEST_F(Dispatch, TearOffIsMadeOnEveryQueryAndSharesTheIdentity) {
+TEST_F(ComDispatch, TearOffIsMadeOnEveryQueryAndSharesTheIdentity) {
   com::ComScript c = counter();
   com::Ptr<ICounter1> first, second;
   ASSERT_EQ(c.object()->QueryInterface(IID_ICounter1, first.putVoid()), S_OK);
@@ -282,8 +282,12 @@ TEST_F(Dispatch, TearOffIsMadeOnEveryQueryAndSharesTheIdentity) {
   ASSERT_EQ(first->QueryInterface(IID_IUnknown, tearOffIdentity.putVoid()), S_OK);
   EXPECT_EQ(identity.get(), tearOffIdentity.get());
   ASSERT_EQ(first->Increment(), S_OK);
-  com::ComScript old(first.get());
-  ASSERT_EQ(old.call(u"Increment", {}), S_OK);
+  // Late bound through the tear-off's own IDispatch (a query for IDispatch
+  // goes to the owner, whose default interface has no Increment).
+  EXPECT_EQ(idOf(first.get(), u"Increment"), 1);
+  EXPECT_EQ(idOf(c.object(), u"Increment"), DISP_E_UNKNOWNNAME);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  ASSERT_EQ(first->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
   Variant value;
   ASSERT_EQ(c.get(u"Value", &value), S_OK);
   EXPECT_EQ(value.lVal, 2);
@@ -308,7 +312,7 @@ class Outer final : public IUnknown {
   std::atomic<ULONG> refs{1};
 };
 
-TEST_F(Dispatch, AggregatedObjectDelegatesItsUnknown) {
+TEST_F(ComDispatch, AggregatedObjectDelegatesItsUnknown) {
   Outer outer;
   ASSERT_EQ(CoCreateInstance(CLSID_Counter, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
                              reinterpret_cast<void**>(&outer.inner)),
@@ -333,7 +337,7 @@ TEST_F(Dispatch, AggregatedObjectDelegatesItsUnknown) {
   EXPECT_EQ(outer.inner->Release(), 0u);  // the inner IUnknown is the object's own count
 }
 
-TEST_F(Dispatch, SupportErrorInfoAnswersTheCoclassInterfaces) {
+TEST_F(ComDispatch, SupportErrorInfoAnswersTheCoclassInterfaces) {
   com::ComScript c = counter();
   com::Ptr<ISupportErrorInfo> support;
   ASSERT_EQ(c.object()->QueryInterface(IID_ISupportErrorInfo, support.putVoid()), S_OK);

@@ -10,7 +10,7 @@
 namespace comtest {
 namespace {
 
-TEST(ErrorInfo, SetOnOneThreadIsNotSeenOnAnother) {
+TEST(ComErrorInfo, SetOnOneThreadIsNotSeenOnAnother) {
   ASSERT_EQ(com::raiseError(E_FAIL, IID_ICounter, u"Here", u"set on the main thread"), E_FAIL);
   HRESULT otherThread = S_OK;
   IErrorInfo* seen = reinterpret_cast<IErrorInfo*>(1);
@@ -27,7 +27,7 @@ TEST(ErrorInfo, SetOnOneThreadIsNotSeenOnAnother) {
   EXPECT_EQ(GetErrorInfo(0, &info), S_FALSE);
 }
 
-TEST(ErrorInfo, CreatedObjectAnswersBothInterfaces) {
+TEST(ComErrorInfo, CreatedObjectAnswersBothInterfaces) {
   ICreateErrorInfo* create = nullptr;
   ASSERT_EQ(CreateErrorInfo(&create), S_OK);
   ASSERT_EQ(create->SetSource(u"Source"), S_OK);
@@ -48,9 +48,9 @@ TEST(ErrorInfo, CreatedObjectAnswersBothInterfaces) {
   EXPECT_EQ(SetErrorInfo(1, nullptr), E_INVALIDARG);
 }
 
-class ServerErrorInfo : public RegisteredServer {};
+class ComServerErrorInfo : public RegisteredServer {};
 
-TEST_F(ServerErrorInfo, WhatTheServerSetIsWhatTheScriptReads) {
+TEST_F(ComServerErrorInfo, WhatTheServerSetIsWhatTheScriptReads) {
   com::ComScript c = counter();
   ASSERT_TRUE(c.valid());
   EXPECT_EQ(c.call(u"Fail", {com::Variant::ofI4(7)}), hresult(0x80040007));

@@ -13,7 +13,7 @@ namespace {
 using CanUnloadNow = HRESULT (*)();
 using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
 
-class Lifetime : public RegisteredServer {
+class ComLifetime : public RegisteredServer {
  protected:
   void SetUp() override {
     RegisteredServer::SetUp();
@@ -33,7 +33,7 @@ class Lifetime : public RegisteredServer {
   com::Ptr<IClassFactory> factory_;
 };
 
-TEST_F(Lifetime, TenThousandObjectsLeaveNoLock) {
+TEST_F(ComLifetime, TenThousandObjectsLeaveNoLock) {
   EXPECT_EQ(canUnload_(), S_OK);  // a kept factory holds no lock
   std::vector<com::Ptr<ICounter>> objects;
   objects.reserve(10000);
@@ -46,7 +46,7 @@ TEST_F(Lifetime, TenThousandObjectsLeaveNoLock) {
   EXPECT_EQ(canUnload_(), S_OK);
 }
 
-TEST_F(Lifetime, LiveTearOffKeepsTheServerLocked) {
+TEST_F(ComLifetime, LiveTearOffKeepsTheServerLocked) {
   com::Ptr<ICounter> counter = make();
   com::Ptr<ICounter1> tearOff;
   ASSERT_EQ(counter->QueryInterface(IID_ICounter1, tearOff.putVoid()), S_OK);
@@ -59,14 +59,14 @@ TEST_F(Lifetime, LiveTearOffKeepsTheServerLocked) {
   EXPECT_EQ(canUnload_(), S_OK);
 }
 
-TEST_F(Lifetime, LockServerHoldsTheModule) {
+TEST_F(ComLifetime, LockServerHoldsTheModule) {
   ASSERT_EQ(factory_->LockServer(1), S_OK);
   EXPECT_EQ(canUnload_(), S_FALSE);
   ASSERT_EQ(factory_->LockServer(0), S_OK);
   EXPECT_EQ(canUnload_(), S_OK);
 }
 
-TEST_F(Lifetime, CountsHoldUnderManyThreads) {
+TEST_F(ComLifetime, CountsHoldUnderManyThreads) {
   com::Ptr<ICounter> shared = make();
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {

@@ -33,7 +33,7 @@ std::u16string progIdOf(REFCLSID clsid, HRESULT* hr) {
   return out;
 }
 
-TEST(Registration, ComregsvrWritesBothProgIdsAndUnregisterKeepsTheTypeLibrary) {
+TEST(ComRegistration, ComregsvrWritesBothProgIdsAndUnregisterKeepsTheTypeLibrary) {
   StoreFolder folder;
   ASSERT_EQ(run(comregsvr() + " com_test_server >/dev/null"), 0);
   const std::string text = folder.text();
@@ -75,7 +75,7 @@ TEST(Registration, ComregsvrWritesBothProgIdsAndUnregisterKeepsTheTypeLibrary) {
   EXPECT_EQ(CLSIDFromProgID(u"ComTest.Counter", &clsid), CO_E_CLASSSTRING);
 }
 
-TEST(Registration, ComregsvrRefusesNamesThatAreNotBare) {
+TEST(ComRegistration, ComregsvrRefusesNamesThatAreNotBare) {
   StoreFolder folder;
   EXPECT_EQ(run(comregsvr() + " /tmp/x 2>/dev/null"), 1);
   EXPECT_EQ(run(comregsvr() + " ../x 2>/dev/null"), 1);
@@ -85,9 +85,9 @@ TEST(Registration, ComregsvrRefusesNamesThatAreNotBare) {
   EXPECT_EQ(com::registerServerByName("../x", false, &error), E_ACCESSDENIED);
 }
 
-class Registered : public RegisteredServer {};
+class ComRegistered : public RegisteredServer {};
 
-TEST_F(Registered, DllGetClassObjectServesOnlyCreatableClasses) {
+TEST_F(ComRegistered, DllGetClassObjectServesOnlyCreatableClasses) {
   using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
   auto get = serverExport<GetClassObject>("DllGetClassObject");
   ASSERT_NE(get, nullptr);
@@ -113,7 +113,7 @@ TEST_F(Registered, DllGetClassObjectServesOnlyCreatableClasses) {
   EXPECT_EQ(out, nullptr);
 }
 
-TEST(Registration, StoreEntriesNamingPathsAreRefused) {
+TEST(ComRegistration, StoreEntriesNamingPathsAreRefused) {
   StoreFolder folder;
   const char* names[] = {"/tmp/x.so", "../x", "a/b", "x\\y"};
   for (const char* name : names) {
@@ -127,7 +127,7 @@ TEST(Registration, StoreEntriesNamingPathsAreRefused) {
   }
 }
 
-TEST(Registration, ReaderBoundsItsInput) {
+TEST(ComRegistration, ReaderBoundsItsInput) {
   com::store::Store store;
   std::string error;
   const std::string good =
@@ -166,7 +166,7 @@ TEST(Registration, ReaderBoundsItsInput) {
   EXPECT_EQ(folder.text(), "garbage\n");  // left as it was
 }
 
-TEST(Registration, TwoProcessesRegisteringAtOnceBothLand) {
+TEST(ComRegistration, TwoProcessesRegisteringAtOnceBothLand) {
   StoreFolder folder;
   const std::string loop = "i=0; while [ $i -lt 25 ]; do " + comregsvr() +
                            " %s >/dev/null || exit 1; i=$((i+1)); done";

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Bstr, EmbeddedNulSurvivesCopyAndCompare) {
+TEST(ComBstr, EmbeddedNulSurvivesCopyAndCompare) {
   const char16_t text[] = {u'a', u'\0', u'b'};
   com::Bstr original = com::Bstr::adopt(SysAllocStringLen(text, 3));
   ASSERT_EQ(original.length(), 3u);
@@ -26,7 +26,7 @@ TEST(Bstr, EmbeddedNulSurvivesCopyAndCompare) {
   EXPECT_EQ(original.get()[3], u'\0');  // terminated after the counted text
 }
 
-TEST(Bstr, NullReadsAsEmpty) {
+TEST(ComBstr, NullReadsAsEmpty) {
   EXPECT_EQ(SysStringLen(nullptr), 0u);
   EXPECT_EQ(com::bstrView(nullptr), u"");
   com::Bstr empty = com::Bstr::adopt(SysAllocString(u""));
@@ -34,7 +34,7 @@ TEST(Bstr, NullReadsAsEmpty) {
   SysFreeString(nullptr);
 }
 
-TEST(SafeArray, LowerBoundOneReadsThreeVariantsAndNothingMore) {
+TEST(ComSafeArray, LowerBoundOneReadsThreeVariantsAndNothingMore) {
   SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 1, 3);
   ASSERT_NE(array, nullptr);
   EXPECT_EQ(SafeArrayGetElemsize(array), 24u);
@@ -68,7 +68,7 @@ TEST(SafeArray, LowerBoundOneReadsThreeVariantsAndNothingMore) {
   EXPECT_EQ(SafeArrayDestroy(array), S_OK);
 }
 
-TEST(SafeArray, ElementSizesFollowTheElementType) {
+TEST(ComSafeArray, ElementSizesFollowTheElementType) {
   const struct {
     VARTYPE vt;
     UINT size;
@@ -87,7 +87,7 @@ TEST(SafeArray, ElementSizesFollowTheElementType) {
   EXPECT_EQ(SafeArrayCreateVector(VT_VARIANT, 0, 0x7FFFFFFF), nullptr);  // past the data bound
 }
 
-TEST(SafeArray, CopyOfTextArrayOwnsItsText) {
+TEST(ComSafeArray, CopyOfTextArrayOwnsItsText) {
   SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, 2);
   LONG i = 1;
   com::Bstr text(u"two");
@@ -102,7 +102,7 @@ TEST(SafeArray, CopyOfTextArrayOwnsItsText) {
   EXPECT_EQ(SafeArrayDestroy(copy), S_OK);
 }
 
-TEST(Date, SystemTimeConvertsBothWays) {
+TEST(ComDate, SystemTimeConvertsBothWays) {
   const SYSTEMTIME t{1899, 12, 0, 30, 10, 20, 30, 0};
   DATE date = 0;
   ASSERT_TRUE(SystemTimeToVariantTime(&t, &date));
@@ -127,7 +127,7 @@ TEST(Date, SystemTimeConvertsBothWays) {
   EXPECT_DOUBLE_EQ(date, 36526.0);
 }
 
-TEST(Date, OutOfRangePartsAreRefused) {
+TEST(ComDate, OutOfRangePartsAreRefused) {
   const SYSTEMTIME bad[] = {
       {2024, 13, 0, 1, 0, 0, 0, 0}, {2024, 0, 0, 1, 0, 0, 0, 0},  {2023, 2, 0, 29, 0, 0, 0, 0},
       {2024, 1, 0, 1, 24, 0, 0, 0}, {2024, 1, 0, 1, 0, 60, 0, 0}, {2024, 1, 0, 1, 0, 0, 60, 0},
@@ -141,11 +141,11 @@ TEST(Date, OutOfRangePartsAreRefused) {
   EXPECT_FALSE(VariantTimeToSystemTime(3e6, &out));
 }
 
-TEST(CodePage, Utf8RoundTripsAndBadTextFails) {
+TEST(ComCodePage, Utf8RoundTripsAndBadTextFails) {
   const char text[] = "gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80";  // "grüß 😀"
   char16_t wide[16];
   const int units = MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 16);
-  ASSERT_EQ(units, 9);  // 7 characters, one of them a surrogate pair, and the NUL
+  ASSERT_EQ(units, 8);  // 6 characters, one of them a surrogate pair, and the NUL
   EXPECT_EQ(wide[2], u'\u00FC');
   char back[32];
   ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, back, sizeof back, nullptr, nullptr),
@@ -167,7 +167,7 @@ TEST(CodePage, Utf8RoundTripsAndBadTextFails) {
   EXPECT_FALSE(com::bstrToUtf8(loneText.get(), &utf8));
 }
 
-TEST(Guid, TextRoundTrips) {
+TEST(ComGuid, TextRoundTrips) {
   GUID id;
   ASSERT_TRUE(com::parseGuid("{51cc199c-45a9-11d2-90e7-204c4f4f5020}", &id));
   EXPECT_EQ(com::guidText(id), "{51CC199C-45A9-11D2-90E7-204C4F4F5020}");
