@@ -35,16 +35,20 @@ com::Module& benchModule() {
   return module;
 }
 
+// Read back through a volatile, so the optimiser cannot see which class
+// the object is and turn the vtable call into a direct one.
+ICounter1* volatile opaqueCounter = nullptr;
+
 com::Ptr<ICounter1> makeCounter() {
   com::Ptr<ICounter1> counter;
   com::ComObject<Counter>::create(benchModule(), nullptr, IID_ICounter1, counter.putVoid());
-  return counter;
+  opaqueCounter = counter.get();
+  return com::Ptr<ICounter1>(opaqueCounter);
 }
 
 void vtableGet(benchmark::State& state) {
   com::Ptr<ICounter1> counter = makeCounter();
   ICounter1* dual = counter.get();
-  benchmark::DoNotOptimize(dual);
   for (auto _ : state) {
     int32_t value = 0;
     const HRESULT hr = dual->get_Value(&value);
@@ -56,7 +60,6 @@ void vtableGet(benchmark::State& state) {
 void invokeGet(benchmark::State& state) {
   com::Ptr<ICounter1> counter = makeCounter();
   IDispatch* dispatch = counter.get();
-  benchmark::DoNotOptimize(dispatch);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   for (auto _ : state) {
     VARIANT result;

@@ -1,5 +1,6 @@
 // The generated header (enumerations, IIDs, CLSIDs, the dual interfaces in
 // vtable order) and source (thunks and tables).
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -95,33 +96,102 @@ std::string argument(const Param& p, size_t k) {
   return a + "." + p.type.field;
 }
 
+// The statements that call the member on self with the arguments in a[]
+// and store a [retval] result in *r; the last one returns the HRESULT.
+std::string callStatements(const Interface& i, const Member& m, const std::string& self,
+                           const std::string& indent) {
+  const bool hasRetval = !m.params.empty() && m.params.back().retval;
+  const size_t passed = hasRetval ? m.params.size() - 1 : m.params.size();
+  std::string call = self + "->" + methodName(m) + "(";
+  for (size_t k = 0; k < passed; ++k) call += (k ? ", " : "") + argument(m.params[k], k);
+  (void)i;
+  if (!hasRetval) return indent + "return " + call + ");\n";
+  const Param& rv = m.params.back();
+  const std::string sep = passed ? ", " : "";
+  if (rv.type.isVariant) return indent + "return " + call + sep + "r);\n";
+  std::string out = indent + rv.type.cpp + " value{};\n";
+  out += indent + "const HRESULT hr = " + call + sep + "&value);\n";
+  out += indent + "if (SUCCEEDED(hr)) {\n";
+  if (rv.type.isEnum)
+    out += indent + "  r->lVal = static_cast<int32_t>(value);\n";
+  else
+    out += indent + "  r->" + rv.type.field + " = value;\n";
+  out += indent + "  r->vt = " + rv.type.vt + ";\n" + indent + "}\n" + indent + "return hr;\n";
+  return out;
+}
+
 void emitThunk(std::ostream& o, const Interface& i, const Member& m, size_t index) {
   o << "HRESULT thunk_" << i.name << "_" << index << "(void* self, VARIANT* a, VARIANT* r) {\n";
   const bool hasRetval = !m.params.empty() && m.params.back().retval;
   const size_t passed = hasRetval ? m.params.size() - 1 : m.params.size();
-  std::string call = "static_cast<" + i.name + "*>(self)->" + methodName(m) + "(";
-  for (size_t k = 0; k < passed; ++k) call += (k ? ", " : "") + argument(m.params[k], k);
-  if (!hasRetval) {
-    o << "  (void)r;\n";
-    if (passed == 0) o << "  (void)a;\n";
-    o << "  return " << call << ");\n}\n";
-    return;
-  }
   if (passed == 0) o << "  (void)a;\n";
-  const Param& rv = m.params.back();
-  const std::string sep = passed ? ", " : "";
-  if (rv.type.isVariant) {
-    o << "  return " << call << sep << "r);\n}\n";
-    return;
+  if (!hasRetval) o << "  (void)r;\n";
+  o << callStatements(i, m, "static_cast<" + i.name + "*>(self)", "  ") << "}\n";
+}
+
+// The members of an interface and its bases, own ones first, as Invoke
+// finds them.
+std::vector<const Member*> chainMembers(const Library& lib, const Interface& i) {
+  std::vector<const Member*> out;
+  for (const Interface* at = &i; at;) {
+    for (const Member& m : at->members) out.push_back(&m);
+    const Interface* next = nullptr;
+    for (const Interface& candidate : lib.interfaces)
+      if (candidate.name == at->base) next = &candidate;
+    at = next;
   }
-  o << "  " << rv.type.cpp << " value{};\n";
-  o << "  const HRESULT hr = " << call << sep << "&value);\n";
-  o << "  if (SUCCEEDED(hr)) {\n";
-  if (rv.type.isEnum)
-    o << "    r->lVal = static_cast<int32_t>(value);\n";
-  else
-    o << "    r->" << rv.type.field << " = value;\n";
-  o << "    r->vt = " << rv.type.vt << ";\n  }\n  return hr;\n}\n";
+  return out;
+}
+
+bool withoutArguments(const Member& m) {
+  return m.params.empty() || (m.params.size() == 1 && m.params.back().retval);
+}
+
+// Invoke's fast road, inline in the interface: a get or method without
+// arguments called straight through the vtable; false sends the call to the
+// table (members with arguments, puts, unknown DISPIDs).
+void emitFastInvoke(std::ostream& o, const Library& lib, const Interface& i) {
+  o << "  // Invoke's fast road for members without arguments (see com/dispatch.h).\n";
+  o << "  static bool invokeWithoutArguments(" << i.name
+    << "* self, DISPID id, WORD flags, VARIANT* r, HRESULT* result) {\n";
+  const std::vector<const Member*> members = chainMembers(lib, i);
+  std::vector<int32_t> ids;
+  for (const Member* m : members)
+    if (std::find(ids.begin(), ids.end(), m->id) == ids.end()) ids.push_back(m->id);
+  bool any = false;
+  for (int32_t id : ids) {
+    const Member *method = nullptr, *get = nullptr;
+    for (const Member* m : members) {
+      if (m->id != id) continue;
+      if (m->kind == "method" && !method) method = m;
+      if (m->kind == "get" && !get) get = m;
+    }
+    const bool fastMethod = method && withoutArguments(*method);
+    const bool fastGet = get && withoutArguments(*get);
+    if (!fastMethod && !fastGet) continue;
+    if (!any) o << "    switch (id) {\n";
+    any = true;
+    o << "      case " << id << ":\n";
+    if (method) {
+      o << "        if (flags & DISPATCH_METHOD) {\n";
+      if (fastMethod)
+        o << "          *result = [&] {\n"
+          << callStatements(i, *method, "self", "            ") << "          }();\n"
+          << "          return true;\n";
+      else
+        o << "          return false;\n";
+      o << "        }\n";
+    }
+    if (fastGet)
+      o << "        if (flags & DISPATCH_PROPERTYGET) {\n"
+        << "          *result = [&] {\n" << callStatements(i, *get, "self", "            ")
+        << "          }();\n"
+        << "          return true;\n        }\n";
+    o << "        return false;\n";
+  }
+  if (any) o << "      default:\n        return false;\n    }\n";
+  else o << "    (void)self, (void)id, (void)flags, (void)r, (void)result;\n    return false;\n";
+  o << "  }\n";
 }
 
 std::string defaultValue(const Param& p) {
@@ -183,6 +253,7 @@ std::string headerText(const Library& lib, const std::string&) {
     if (!i.help.empty()) o << "// " << i.help << "\n";
     o << "struct " << i.name << " : " << (i.base.empty() ? "IDispatch" : i.base) << " {\n";
     o << "  static const com::InterfaceInfo& typeInfo();\n";
+    emitFastInvoke(o, lib, i);
     for (const Member& m : i.members) {
       o << "  virtual HRESULT " << methodName(m) << "(";
       for (size_t k = 0; k < m.params.size(); ++k)

@@ -1,11 +1,14 @@
 // IDispatch from the tables: Dispatch<I> implements the four IDispatch
 // methods of a dual interface I (a generated interface struct) over its
 // InterfaceInfo. A server class derives from Dispatch<I> and implements I's
-// own methods; a server that answers some DISPIDs itself overrides the two
-// hooks.
+// own methods; a server that answers some DISPIDs itself names them with
+// hookDispids and overrides invokeHook, and one with name aliases overrides
+// unknownNamesHook. A get or method without arguments is called through the
+// generated I::invokeWithoutArguments, the rest through tableInvoke.
 #pragma once
 
 #include <exception>
+#include <initializer_list>
 #include <new>
 
 #include "com/type_library.h"
@@ -63,9 +66,54 @@ class Dispatch : public I {
   }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* exception, UINT* argError) override {
+    // The fast road: a get or method without arguments, no hook for its
+    // DISPID (hookMask_ holds one bit per hooked DISPID modulo 64).
+    if (!(hookMask_ & (uint64_t{1} << (id & 63))) && result && (!params || params->cArgs == 0)) {
+      result->vt = VT_EMPTY;
+      try {
+        HRESULT hr;
+        if (I::invokeWithoutArguments(static_cast<I*>(this), id, flags, result, &hr)) return hr;
+      } catch (...) {
+        return hresultOfException(std::current_exception());
+      }
+    }
+    return invokeHookedOrTable(id, flags, params, result, exception, argError);
+  }
+
+ protected:
+  // Names the DISPIDs (at most 8) that invokeHook answers; calls with
+  // other DISPIDs never reach it. A server calls it in its constructor.
+  void hookDispids(std::initializer_list<DISPID> ids) {
+    hookedCount_ = 0;
+    hookMask_ = 0;
+    for (DISPID id : ids) {
+      if (hookedCount_ == kMaxHooked) break;
+      hooked_[hookedCount_++] = id;
+      hookMask_ |= uint64_t{1} << (id & 63);
+    }
+  }
+  // Runs ahead of the table for the DISPIDs hookDispids named: return true
+  // with *hr set to answer the call (a state property, DISPID_NEWENUM),
+  // false to let the table dispatch it.
+  virtual bool invokeHook(DISPID, WORD, DISPPARAMS*, VARIANT*, HRESULT*) { return false; }
+  // Runs when the table left names unknown (ids holds DISPID_UNKNOWN for
+  // them): fill those ids and return S_OK to claim them (case-sensitive
+  // aliases), or return DISP_E_UNKNOWNNAME.
+  virtual HRESULT unknownNamesHook(LPOLESTR*, UINT, DISPID*) { return DISP_E_UNKNOWNNAME; }
+
+ private:
+  // The hook for a named DISPID, then the fast road or the table.
+  [[gnu::noinline]] HRESULT invokeHookedOrTable(DISPID id, WORD flags, DISPPARAMS* params,
+                                                VARIANT* result, EXCEPINFO* exception,
+                                                UINT* argError) {
     try {
       HRESULT hr;
-      if (invokeHook(id, flags, params, result, &hr)) return hr;
+      for (uint8_t i = 0; i < hookedCount_; ++i)
+        if (hooked_[i] == id && invokeHook(id, flags, params, result, &hr)) return hr;
+      if (result && (!params || params->cArgs == 0)) {
+        result->vt = VT_EMPTY;
+        if (I::invokeWithoutArguments(static_cast<I*>(this), id, flags, result, &hr)) return hr;
+      }
     } catch (...) {
       return hresultOfException(std::current_exception());
     }
@@ -73,14 +121,10 @@ class Dispatch : public I {
                        exception, argError);
   }
 
- protected:
-  // Runs ahead of the table: return true with *hr set to answer the call
-  // (a state property, DISPID_NEWENUM), false to let the table dispatch it.
-  virtual bool invokeHook(DISPID, WORD, DISPPARAMS*, VARIANT*, HRESULT*) { return false; }
-  // Runs when the table left names unknown (ids holds DISPID_UNKNOWN for
-  // them): fill those ids and return S_OK to claim them (case-sensitive
-  // aliases), or return DISP_E_UNKNOWNNAME.
-  virtual HRESULT unknownNamesHook(LPOLESTR*, UINT, DISPID*) { return DISP_E_UNKNOWNNAME; }
+  static constexpr uint8_t kMaxHooked = 8;
+  uint64_t hookMask_ = 0;
+  DISPID hooked_[kMaxHooked] = {};
+  uint8_t hookedCount_ = 0;
 };
 
 }  // namespace com

@@ -74,6 +74,7 @@ class ComObject final : public T {
     ComObject* object = nullptr;
     HRESULT hr = construct(module, outer, &object);
     if (FAILED(hr)) return hr;
+    if (!object) return E_UNEXPECTED;
     object->inner_.AddRef();
     hr = object->inner_.QueryInterface(iid, out);
     object->inner_.Release();

@@ -7,7 +7,7 @@
 
 namespace comtest {
 
-CCounter::CCounter() : com::SupportErrorInfo(COMTESTLib::coclass::Counter()) {}
+CCounter::CCounter() : com::SupportErrorInfo(COMTESTLib::coclass::Counter()) { hookDispids({94}); }
 
 IUnknown* CCounter::findInterface(REFIID iid) {
   if (iid == IID_ICounter || iid == IID_IDispatch) return static_cast<ICounter*>(this);
