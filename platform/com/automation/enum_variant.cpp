@@ -10,31 +10,14 @@ namespace com {
 
 namespace {
 
-class SnapshotEnum final : public IEnumVARIANT {
+class SnapshotEnum final : public detail::CountedObject<IEnumVARIANT, IID_IEnumVARIANT> {
  public:
   SnapshotEnum(std::shared_ptr<const std::vector<Variant>> items, Module* module, size_t at)
       : items_(std::move(items)), module_(module), at_(at) {
     if (module_) module_->lock();
   }
-  ~SnapshotEnum() {
+  ~SnapshotEnum() override {
     if (module_) module_->unlock();
-  }
-
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid != IID_IUnknown && iid != IID_IEnumVARIANT) {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    *out = static_cast<IEnumVARIANT*>(this);
-    refs_.add();
-    return S_OK;
-  }
-  ULONG AddRef() override { return refs_.add(); }
-  ULONG Release() override {
-    const ULONG left = refs_.release();
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT Next(ULONG count, VARIANT* items, ULONG* fetched) override {
@@ -69,7 +52,6 @@ class SnapshotEnum final : public IEnumVARIANT {
   }
 
  private:
-  detail::RefCount refs_;
   std::shared_ptr<const std::vector<Variant>> items_;
   Module* module_;
   size_t at_;

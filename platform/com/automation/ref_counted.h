@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "com/types.h"
+#include "com/interfaces.h"
 
 namespace com::detail {
 
@@ -17,6 +17,35 @@ class RefCount {
 
  private:
   std::atomic<ULONG> refs_{1};
+};
+
+// IUnknown of an object that answers one interface I (IID id) besides
+// IUnknown; it starts with one reference.
+template <class I, const IID& id>
+class CountedObject : public I {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid != IID_IUnknown && iid != id) {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    *out = static_cast<I*>(this);
+    refs_.add();
+    return S_OK;
+  }
+  ULONG AddRef() override { return refs_.add(); }
+  ULONG Release() override {
+    const ULONG left = refs_.release();
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  virtual ~CountedObject() = default;
+
+ private:
+  RefCount refs_;
 };
 
 }  // namespace com::detail

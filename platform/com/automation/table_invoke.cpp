@@ -15,9 +15,9 @@ constexpr UINT kMaxParams = 32;
 constexpr UINT kNotGiven = ~0u;
 
 struct Slot {
-  VARIANT arg;           // what the thunk gets
-  bool owned = false;    // arg holds a value of its own, cleared after the call
-  VARIANT temp;          // an out value kept here for a VT_BYREF|VT_VARIANT argument
+  VARIANT arg;         // what the thunk gets
+  bool owned = false;  // arg holds a value of its own, cleared after the call
+  VARIANT temp;        // an out value kept here for a VT_BYREF|VT_VARIANT argument
   VARIANT* writeBack = nullptr;
 };
 
@@ -52,7 +52,8 @@ HRESULT defaultOf(const ParamInfo& param, VARIANT* out) {
     source.llVal = d.integer;
   }
   const VARTYPE vt = param.vt == VT_VARIANT ? d.vt : param.vt;
-  const HRESULT hr = vt == source.vt ? (*out = source, S_OK) : VariantChangeType(out, &source, 0, vt);
+  const HRESULT hr =
+      vt == source.vt ? (*out = source, S_OK) : VariantChangeType(out, &source, 0, vt);
   if (vt != source.vt) VariantClear(&source);
   return hr;
 }
@@ -107,7 +108,8 @@ HRESULT inArgument(const ParamInfo& param, const VARIANT& given, Slot& slot) {
     return S_OK;
   }
   slot.owned = true;
-  if (param.vt == VT_DISPATCH || param.vt == VT_UNKNOWN) return objectArgument(param, given, &slot.arg);
+  if (param.vt == VT_DISPATCH || param.vt == VT_UNKNOWN)
+    return objectArgument(param, given, &slot.arg);
   VariantInit(&slot.arg);
   const HRESULT hr = VariantChangeType(&slot.arg, &given, 0, param.vt);
   return hr == DISP_E_OVERFLOW ? hr : FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;
@@ -196,8 +198,7 @@ void finishArguments(const MemberInfo& member, Slot* slots, bool succeeded) {
 
 // A member that takes arguments: the slow road, kept out of the fast one.
 [[gnu::noinline]] HRESULT invokeWithArguments(const MemberInfo* member, void* self,
-                                              DISPPARAMS* params, VARIANT* result,
-                                              UINT* argError) {
+                                              DISPPARAMS* params, VARIANT* result, UINT* argError) {
   if (member->paramCount > kMaxParams) return DISP_E_BADPARAMCOUNT;
   static const DISPPARAMS kNone{nullptr, nullptr, 0, 0};
   Slot slots[kMaxParams];

@@ -11,26 +11,9 @@ namespace com {
 
 namespace {
 
-class TableTypeInfo final : public ITypeInfo {
+class TableTypeInfo final : public detail::CountedObject<ITypeInfo, IID_ITypeInfo> {
  public:
   explicit TableTypeInfo(const InterfaceInfo& info) : info_(info) {}
-
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid != IID_IUnknown && iid != IID_ITypeInfo) {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    *out = static_cast<ITypeInfo*>(this);
-    refs_.add();
-    return S_OK;
-  }
-  ULONG AddRef() override { return refs_.add(); }
-  ULONG Release() override {
-    const ULONG left = refs_.release();
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT GetTypeAttr(TYPEATTR** out) override {
     if (!out) return E_POINTER;
@@ -109,7 +92,6 @@ class TableTypeInfo final : public ITypeInfo {
     return nullptr;
   }
 
-  detail::RefCount refs_;
   const InterfaceInfo& info_;
 };
 

@@ -56,8 +56,9 @@ bool parseDate(std::u16string_view text, DATE* out) {
     p += used;
   }
   if (*p) return false;
-  const SYSTEMTIME t{static_cast<WORD>(y), static_cast<WORD>(mo), 0, static_cast<WORD>(d),
-                     static_cast<WORD>(h), static_cast<WORD>(mi), static_cast<WORD>(s), 0};
+  const SYSTEMTIME t{
+      static_cast<WORD>(y),  static_cast<WORD>(mo), 0, static_cast<WORD>(d), static_cast<WORD>(h),
+      static_cast<WORD>(mi), static_cast<WORD>(s),  0};
   return SystemTimeToVariantTime(&t, out) != 0;
 }
 
@@ -95,7 +96,8 @@ HRESULT toText(VARIANT* out, const VARIANT& source, USHORT flags) {
 HRESULT fromText(VARIANT* out, BSTR text, VARTYPE vt) {
   const std::u16string_view view = com::bstrView(text);
   if (vt == VT_BOOL) {
-    const bool isTrue = equalsIgnoringCase(view, u"True"), isFalse = equalsIgnoringCase(view, u"False");
+    const bool isTrue = equalsIgnoringCase(view, u"True"),
+               isFalse = equalsIgnoringCase(view, u"False");
     if (isTrue || isFalse) {
       VARIANT r{};
       r.vt = VT_BOOL;
@@ -232,16 +234,30 @@ HRESULT VariantChangeTypeEx(VARIANT* target, const VARIANT* source, LCID, USHORT
   return VariantChangeType(target, source, flags, vt);
 }
 
-HRESULT VarUI1FromI2(SHORT in, BYTE* out) { return byteFrom(holding(VT_I2, in, &VARIANT::iVal), out); }
-HRESULT VarUI1FromI4(LONG in, BYTE* out) { return byteFrom(holding(VT_I4, in, &VARIANT::lVal), out); }
-HRESULT VarUI1FromR4(float in, BYTE* out) { return byteFrom(holding(VT_R4, in, &VARIANT::fltVal), out); }
-HRESULT VarUI1FromR8(double in, BYTE* out) { return byteFrom(holding(VT_R8, in, &VARIANT::dblVal), out); }
-HRESULT VarUI1FromCy(CY in, BYTE* out) { return byteFrom(holding(VT_CY, in, &VARIANT::cyVal), out); }
+HRESULT VarUI1FromI2(SHORT in, BYTE* out) {
+  return byteFrom(holding(VT_I2, in, &VARIANT::iVal), out);
+}
+HRESULT VarUI1FromI4(LONG in, BYTE* out) {
+  return byteFrom(holding(VT_I4, in, &VARIANT::lVal), out);
+}
+HRESULT VarUI1FromR4(float in, BYTE* out) {
+  return byteFrom(holding(VT_R4, in, &VARIANT::fltVal), out);
+}
+HRESULT VarUI1FromR8(double in, BYTE* out) {
+  return byteFrom(holding(VT_R8, in, &VARIANT::dblVal), out);
+}
+HRESULT VarUI1FromCy(CY in, BYTE* out) {
+  return byteFrom(holding(VT_CY, in, &VARIANT::cyVal), out);
+}
 HRESULT VarUI1FromI1(signed char in, BYTE* out) {
   return byteFrom(holding(VT_I1, static_cast<char>(in), &VARIANT::cVal), out);
 }
-HRESULT VarUI1FromUI2(USHORT in, BYTE* out) { return byteFrom(holding(VT_UI2, in, &VARIANT::uiVal), out); }
-HRESULT VarUI1FromUI4(ULONG in, BYTE* out) { return byteFrom(holding(VT_UI4, in, &VARIANT::ulVal), out); }
+HRESULT VarUI1FromUI2(USHORT in, BYTE* out) {
+  return byteFrom(holding(VT_UI2, in, &VARIANT::uiVal), out);
+}
+HRESULT VarUI1FromUI4(ULONG in, BYTE* out) {
+  return byteFrom(holding(VT_UI4, in, &VARIANT::ulVal), out);
+}
 HRESULT VarUI1FromDec(const DECIMAL* in, BYTE* out) {
   if (!in) return E_INVALIDARG;
   VARIANT v{};

@@ -35,7 +35,7 @@ unsigned daysInMonth(unsigned y, unsigned m) {
 }
 
 const int64_t kEpoch = daysFromCivil(1899, 12, 30);
-constexpr double kFirstDate = -657434.0;       // 0100-01-01
+constexpr double kFirstDate = -657434.0;        // 0100-01-01
 constexpr double kLastDate = 2958465.99999999;  // 9999-12-31 23:59:59
 
 }  // namespace
@@ -68,10 +68,14 @@ int VariantTimeToSystemTime(DATE date, SYSTEMTIME* out) {
   civilFromDays(day + kEpoch, y, m, d);
   if (y < 100 || y > 9999) return 0;
   const int64_t weekday = ((day + kEpoch) % 7 + 7 + 4) % 7;  // 1970-01-01 was a Thursday
-  *out = SYSTEMTIME{static_cast<WORD>(y),           static_cast<WORD>(m),
-                    static_cast<WORD>(weekday),     static_cast<WORD>(d),
-                    static_cast<WORD>(seconds / 3600), static_cast<WORD>(seconds / 60 % 60),
-                    static_cast<WORD>(seconds % 60), 0};
+  *out = SYSTEMTIME{static_cast<WORD>(y),
+                    static_cast<WORD>(m),
+                    static_cast<WORD>(weekday),
+                    static_cast<WORD>(d),
+                    static_cast<WORD>(seconds / 3600),
+                    static_cast<WORD>(seconds / 60 % 60),
+                    static_cast<WORD>(seconds % 60),
+                    0};
   return 1;
 }
 

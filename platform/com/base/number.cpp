@@ -142,7 +142,8 @@ HRESULT storeInteger(const Number& n, VARTYPE vt, VARIANT* out) {
 HRESULT storeCurrency(const Number& n, VARIANT* out) {
   Int128 v;
   if (n.kind == Number::kExact) {
-    v = n.scale <= 4 ? n.mantissa * powerOfTen(4 - n.scale) : divideRounded(n.mantissa, n.scale - 4);
+    v = n.scale <= 4 ? n.mantissa * powerOfTen(4 - n.scale)
+                     : divideRounded(n.mantissa, n.scale - 4);
   } else {
     if (!std::isfinite(n.real) || std::fabs(n.real) > 1e15) return DISP_E_OVERFLOW;
     v = static_cast<Int128>(std::nearbyint(n.real * 10000.0));
@@ -322,7 +323,8 @@ HRESULT parseNumber(std::u16string_view text, Number* out) {
     if (text[i] != u'e' && text[i] != u'E') return DISP_E_TYPEMISMATCH;
     ascii += 'e';
     ++i;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ascii += static_cast<char>(text[i++]);
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+      ascii += static_cast<char>(text[i++]);
     bool expDigit = false;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
       ascii += static_cast<char>(text[i]);

@@ -147,9 +147,9 @@ HRESULT SafeArrayCopy(SAFEARRAY* array, SAFEARRAY** out) {
   if (!copy) return E_OUTOFMEMORY;
   const uint64_t n = elementCount(array);
   for (uint64_t i = 0; i < n; ++i) {
-    const HRESULT hr =
-        copyElement(vt, array->cbElements, static_cast<unsigned char*>(array->pvData) + i * array->cbElements,
-                    static_cast<unsigned char*>(copy->pvData) + i * array->cbElements);
+    const HRESULT hr = copyElement(
+        vt, array->cbElements, static_cast<unsigned char*>(array->pvData) + i * array->cbElements,
+        static_cast<unsigned char*>(copy->pvData) + i * array->cbElements);
     if (FAILED(hr)) {
       SafeArrayDestroy(copy);
       return hr;
@@ -237,8 +237,8 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const LONG* indices, const void* v
   unsigned char fresh[sizeof(VARIANT)] = {};
   if (vt == VT_BSTR) {
     // A BSTR element takes a copy of the text the caller points at.
-    BSTR copy = value ? com::makeBstr(com::bstrView(static_cast<BSTR>(const_cast<void*>(value))))
-                      : nullptr;
+    BSTR copy =
+        value ? com::makeBstr(com::bstrView(static_cast<BSTR>(const_cast<void*>(value)))) : nullptr;
     if (value && !copy) return E_OUTOFMEMORY;
     SysFreeString(*static_cast<BSTR*>(element));
     *static_cast<BSTR*>(element) = copy;

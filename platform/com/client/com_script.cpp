@@ -108,7 +108,8 @@ HRESULT ComScript::forEach(const std::function<bool(const VARIANT&)>& visit) {
   Variant enumerator;
   HRESULT hr = invoke(DISPID_NEWENUM, DISPATCH_METHOD | DISPATCH_PROPERTYGET, none, &enumerator);
   if (FAILED(hr)) return hr;
-  if (enumerator.vt != VT_UNKNOWN && enumerator.vt != VT_DISPATCH) return finish(DISP_E_TYPEMISMATCH, 0);
+  if (enumerator.vt != VT_UNKNOWN && enumerator.vt != VT_DISPATCH)
+    return finish(DISP_E_TYPEMISMATCH, 0);
   Ptr<IEnumVARIANT> items;
   if (!enumerator.punkVal) return finish(E_POINTER, 0);
   hr = enumerator.punkVal->QueryInterface(IID_IEnumVARIANT, items.putVoid());

@@ -52,19 +52,18 @@ std::string quoted(const std::string& s) {
 
 const std::set<std::string>& keywords() {
   static const std::set<std::string> words = {
-      "and", "auto", "bool", "break", "case", "catch", "char", "class", "const", "continue",
-      "default", "delete", "do", "double", "else", "enum", "explicit", "extern", "false", "float",
-      "for", "friend", "goto", "if", "inline", "int", "long", "namespace", "new", "not",
-      "operator", "or", "private", "protected", "public", "register", "return", "short",
-      "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw", "true",
-      "try", "typedef", "typename", "union", "unsigned", "using", "virtual", "void", "volatile",
-      "while", "xor"};
+      "and",      "auto",      "bool",    "break",     "case",   "catch",   "char",     "class",
+      "const",    "continue",  "default", "delete",    "do",     "double",  "else",     "enum",
+      "explicit", "extern",    "false",   "float",     "for",    "friend",  "goto",     "if",
+      "inline",   "int",       "long",    "namespace", "new",    "not",     "operator", "or",
+      "private",  "protected", "public",  "register",  "return", "short",   "signed",   "sizeof",
+      "static",   "struct",    "switch",  "template",  "this",   "throw",   "true",     "try",
+      "typedef",  "typename",  "union",   "unsigned",  "using",  "virtual", "void",     "volatile",
+      "while",    "xor"};
   return words;
 }
 
-std::string cppName(const std::string& name) {
-  return keywords().count(name) ? name + "_" : name;
-}
+std::string cppName(const std::string& name) { return keywords().count(name) ? name + "_" : name; }
 
 std::string methodName(const Member& m) {
   if (m.kind == "get") return "get_" + m.name;
@@ -184,13 +183,15 @@ void emitFastInvoke(std::ostream& o, const Library& lib, const Interface& i) {
     }
     if (fastGet)
       o << "        if (flags & DISPATCH_PROPERTYGET) {\n"
-        << "          *result = [&] {\n" << callStatements(i, *get, "self", "            ")
-        << "          }();\n"
+        << "          *result = [&] {\n"
+        << callStatements(i, *get, "self", "            ") << "          }();\n"
         << "          return true;\n        }\n";
     o << "        return false;\n";
   }
-  if (any) o << "      default:\n        return false;\n    }\n";
-  else o << "    (void)self, (void)id, (void)flags, (void)r, (void)result;\n    return false;\n";
+  if (any)
+    o << "      default:\n        return false;\n    }\n";
+  else
+    o << "    (void)self, (void)id, (void)flags, (void)r, (void)result;\n    return false;\n";
   o << "  }\n";
 }
 
@@ -205,7 +206,8 @@ std::string defaultValue(const Param& p) {
                                     : "VT_I4";
   if (l.kind == Literal::kText) return "{0, 0, " + u16(l.text) + ", " + vt + "}";
   if (l.kind == Literal::kReal) return "{0, " + std::to_string(l.real) + ", nullptr, " + vt + "}";
-  return "{" + std::to_string(l.integer) + "LL, " + std::to_string(l.integer) + ", nullptr, " + vt + "}";
+  return "{" + std::to_string(l.integer) + "LL, " + std::to_string(l.integer) + ", nullptr, " + vt +
+         "}";
 }
 
 std::string flagsOf(const Param& p) {
@@ -275,7 +277,8 @@ std::string sourceText(const Library& lib, const std::string& headerName) {
   o << "// Generated from the type library data file of " << lib.name << "; do not edit.\n";
   o << "#include \"" << headerName << "\"\n\nnamespace {\n\n";
   o << "extern const com::TypeLibraryInfo library_;\n";
-  for (const Interface& i : lib.interfaces) o << "extern const com::InterfaceInfo info_" << i.name << ";\n";
+  for (const Interface& i : lib.interfaces)
+    o << "extern const com::InterfaceInfo info_" << i.name << ";\n";
   o << "\n";
   for (const Interface& i : lib.interfaces) {
     for (size_t m = 0; m < i.members.size(); ++m) emitThunk(o, i, i.members[m], m);
@@ -300,8 +303,9 @@ std::string sourceText(const Library& lib, const std::string& headerName) {
         const std::string params =
             mem.params.empty() ? "nullptr" : "params_" + i.name + "_" + std::to_string(m);
         o << "    {" << mem.id << ", " << kindName(mem) << ", "
-          << (mem.hidden ? "com::kMemberHidden" : "0") << (mem.restricted ? " | com::kMemberRestricted" : "")
-          << ", " << u16(mem.name) << ", " << params << ", " << passed << ", " << required << ", "
+          << (mem.hidden ? "com::kMemberHidden" : "0")
+          << (mem.restricted ? " | com::kMemberRestricted" : "") << ", " << u16(mem.name) << ", "
+          << params << ", " << passed << ", " << required << ", "
           << (hasRetval ? params + " + " + std::to_string(passed) : "nullptr") << ", "
           << u16OrNull(mem.help) << ", " << mem.context << ", thunk_" << i.name << "_" << m
           << "},\n";
@@ -316,7 +320,8 @@ std::string sourceText(const Library& lib, const std::string& headerName) {
   for (size_t e = 0; e < lib.enums.size(); ++e) {
     if (lib.enums[e].members.empty()) continue;
     o << "const com::EnumMemberInfo enum_" << e << "[] = {\n";
-    for (const EnumMember& m : lib.enums[e].members) o << "    {" << u16(m.name) << ", " << m.name << "},\n";
+    for (const EnumMember& m : lib.enums[e].members)
+      o << "    {" << u16(m.name) << ", " << m.name << "},\n";
     o << "};\n";
   }
   if (!lib.enums.empty()) {
@@ -337,10 +342,11 @@ std::string sourceText(const Library& lib, const std::string& headerName) {
   if (!lib.coclasses.empty()) {
     o << "const com::CoclassInfo coclasses_[] = {\n";
     for (const Coclass& c : lib.coclasses)
-      o << "    {" << u16(c.name) << ", CLSID_" << c.name << ", " << (c.creatable ? "true" : "false")
-        << ", " << (c.progId.empty() ? "nullptr" : quoted(c.progId)) << ", " << c.version
-        << ", interfaces_" << c.name << ", " << c.interfaces.size() << ", " << u16OrNull(c.help)
-        << ", " << c.context << ", &library_},\n";
+      o << "    {" << u16(c.name) << ", CLSID_" << c.name << ", "
+        << (c.creatable ? "true" : "false") << ", "
+        << (c.progId.empty() ? "nullptr" : quoted(c.progId)) << ", " << c.version << ", interfaces_"
+        << c.name << ", " << c.interfaces.size() << ", " << u16OrNull(c.help) << ", " << c.context
+        << ", &library_},\n";
     o << "};\n";
   }
   if (!lib.interfaces.empty()) {
@@ -355,12 +361,13 @@ std::string sourceText(const Library& lib, const std::string& headerName) {
     << lib.interfaces.size() << ", " << (lib.coclasses.empty() ? "nullptr" : "coclasses_") << ", "
     << lib.coclasses.size() << "};\n\n}  // namespace\n\n";
   for (const Interface& i : lib.interfaces)
-    o << "const com::InterfaceInfo& " << i.name << "::typeInfo() { return info_" << i.name << "; }\n";
+    o << "const com::InterfaceInfo& " << i.name << "::typeInfo() { return info_" << i.name
+      << "; }\n";
   o << "\nnamespace " << lib.name << " {\n";
   o << "const com::TypeLibraryInfo& library() { return library_; }\n";
   for (size_t c = 0; c < lib.coclasses.size(); ++c)
-    o << "const com::CoclassInfo& coclass::" << lib.coclasses[c].name << "() { return coclasses_[" << c
-      << "]; }\n";
+    o << "const com::CoclassInfo& coclass::" << lib.coclasses[c].name << "() { return coclasses_["
+      << c << "]; }\n";
   o << "}  // namespace " << lib.name << "\n";
   return o.str();
 }

@@ -10,11 +10,11 @@ namespace comgen {
 
 // One C++/VARIANT type a parameter may have.
 struct TypeSpec {
-  std::string cpp;      // C++ value type: int32_t, BSTR, VARIANT, IZemField*, ZEMDATESTATUS
-  std::string vt;       // VT_I4, VT_BSTR, VT_VARIANT, VT_DISPATCH, ...
-  std::string field;    // VARIANT field of a value: lVal, bstrVal, pdispVal
-  std::string refField; // VARIANT field of a pointer to it: plVal, pbstrVal, ppdispVal
-  std::string iid;      // IID constant of an interface type, or empty
+  std::string cpp;       // C++ value type: int32_t, BSTR, VARIANT, IZemField*, ZEMDATESTATUS
+  std::string vt;        // VT_I4, VT_BSTR, VT_VARIANT, VT_DISPATCH, ...
+  std::string field;     // VARIANT field of a value: lVal, bstrVal, pdispVal
+  std::string refField;  // VARIANT field of a pointer to it: plVal, pbstrVal, ppdispVal
+  std::string iid;       // IID constant of an interface type, or empty
   bool isEnum = false;
   bool isVariant = false;
 };

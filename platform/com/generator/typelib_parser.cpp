@@ -48,14 +48,17 @@ std::vector<Token> tokenize(const std::string& s) {
       out.push_back({Token::kGuid, s.substr(i + 1, close - i - 1), line});
       i = close + 1;
     } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-               (c == '-' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+               (c == '-' && i + 1 < s.size() &&
+                std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
       size_t j = i + 1;
       while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '.')) ++j;
       out.push_back({Token::kNumber, s.substr(i, j - i), line});
       i = j;
     } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
       size_t j = i + 1;
-      while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_' || s[j] == '.')) ++j;
+      while (j < s.size() &&
+             (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_' || s[j] == '.'))
+        ++j;
       out.push_back({Token::kWord, s.substr(i, j - i), line});
       i = j;
     } else if (std::string("()[],*=").find(c) != std::string::npos) {
@@ -167,7 +170,8 @@ class Parser {
     throw std::runtime_error("line " + std::to_string(peek().line) + ": " + what);
   }
   const Token& take(Token::Kind kind, const char* what) {
-    if (peek().kind != kind) fail(std::string("expected ") + what + ", got \"" + peek().text + "\"");
+    if (peek().kind != kind)
+      fail(std::string("expected ") + what + ", got \"" + peek().text + "\"");
     return tokens_[pos_++];
   }
   std::string word() { return take(Token::kWord, "a name").text; }

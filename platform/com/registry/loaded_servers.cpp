@@ -25,7 +25,8 @@ HRESULT serverEntry(std::string_view bareName, const char* symbol, void** entry,
                     std::string* error) {
   *entry = nullptr;
   if (!osl::isBareLibraryName(bareName)) {
-    if (error) *error = "refused server name \"" + std::string(bareName) + "\": not a bare library name";
+    if (error)
+      *error = "refused server name \"" + std::string(bareName) + "\": not a bare library name";
     return E_ACCESSDENIED;
   }
   Servers& s = servers();

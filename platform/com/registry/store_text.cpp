@@ -67,7 +67,8 @@ const char* parseLine(std::string_view line, Store* store) {
   std::vector<std::string_view> f;
   if (!splitFields(line, &f)) return "too many fields";
   for (std::string_view field : f)
-    if (!validField(field, kMaxNameBytes)) return "a field is empty, too long or holds control characters";
+    if (!validField(field, kMaxNameBytes))
+      return "a field is empty, too long or holds control characters";
   if (f[0] == "progid") {
     if (f.size() != 3 && f.size() != 4) return "a progid line takes 2 or 3 fields";
     ProgIdEntry e;
@@ -189,8 +190,8 @@ std::string formatStore(const Store& store) {
   }
   for (const ClassEntry& e : store.classes)
     text += "class\t" + guidText(e.clsid) + "\t" + e.server + "\t" + e.threading + "\t" +
-            (e.typeLibrary ? guidText(*e.typeLibrary) : "-") + "\t" + dashIfEmpty(e.progId) +
-            "\t" + dashIfEmpty(e.versionIndependentProgId) + "\t" + dashIfEmpty(e.description) + "\n";
+            (e.typeLibrary ? guidText(*e.typeLibrary) : "-") + "\t" + dashIfEmpty(e.progId) + "\t" +
+            dashIfEmpty(e.versionIndependentProgId) + "\t" + dashIfEmpty(e.description) + "\n";
   for (const TypeLibraryEntry& e : store.typeLibraries)
     text += "typelib\t" + guidText(e.libid) + "\t" + std::to_string(e.major) + "." +
             std::to_string(e.minor) + "\t" + e.server + "\t" + e.name + "\n";

@@ -6,26 +6,9 @@ namespace com::detail {
 
 namespace {
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public CountedObject<IClassFactory, IID_IClassFactory> {
  public:
   ClassFactory(Module& module, const ClassEntry& entry) : module_(module), entry_(entry) {}
-
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid != IID_IUnknown && iid != IID_IClassFactory) {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    *out = static_cast<IClassFactory*>(this);
-    refs_.add();
-    return S_OK;
-  }
-  ULONG AddRef() override { return refs_.add(); }
-  ULONG Release() override {
-    const ULONG left = refs_.release();
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
@@ -45,7 +28,6 @@ class ClassFactory final : public IClassFactory {
   }
 
  private:
-  RefCount refs_;
   Module& module_;
   ClassEntry entry_;
 };

@@ -21,7 +21,8 @@ class FiveObject : public com::ObjectRoot, public com::Dispatch<ICounter1> {
 };
 
 com::Module& localModule() {
-  static com::Module module("com_tests", COMTESTLib::library(), {}, com::ServedClasses::kEveryListed);
+  static com::Module module("com_tests", COMTESTLib::library(), {},
+                            com::ServedClasses::kEveryListed);
   return module;
 }
 
@@ -103,17 +104,21 @@ TEST(ComVariantChangeType, NumbersTextAndBooleans) {
       {"decimal to a byte", decimal(2549, 1, false), VT_UI1, S_OK, 255},
       {"double to currency", r8(1.23456), VT_CY, S_OK, 12346},
       {"empty to integer", com::Variant(), VT_I4, S_OK, 0},
-      {"null to integer", [] {
+      {"null to integer",
+       [] {
          com::Variant v;
          v.vt = VT_NULL;
          return v;
-       }(), VT_I4, DISP_E_TYPEMISMATCH, 0},
-      {"I8 to UI1", [] {
+       }(),
+       VT_I4, DISP_E_TYPEMISMATCH, 0},
+      {"I8 to UI1",
+       [] {
          com::Variant v;
          v.vt = VT_I8;
          v.llVal = 200;
          return v;
-       }(), VT_UI1, S_OK, 200},
+       }(),
+       VT_UI1, S_OK, 200},
   };
   for (const Case& c : cases) {
     com::Variant target = i4(777);
@@ -131,8 +136,8 @@ TEST(ComVariantChangeType, NumbersTextAndBooleans) {
 }
 
 TEST(ComVariantChangeType, ByteAndUintFromEveryNumericType) {
-  const VARTYPE sources[] = {VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_I8, VT_UI8,
-                             VT_INT, VT_UINT, VT_R4, VT_R8, VT_CY, VT_DECIMAL, VT_BSTR};
+  const VARTYPE sources[] = {VT_I1,  VT_UI1,  VT_I2, VT_UI2, VT_I4, VT_UI4,     VT_I8,  VT_UI8,
+                             VT_INT, VT_UINT, VT_R4, VT_R8,  VT_CY, VT_DECIMAL, VT_BSTR};
   for (VARTYPE from : sources) {
     com::Variant source = i4(42), typed;
     ASSERT_EQ(VariantChangeType(&typed, &source, 0, from), S_OK) << from;
@@ -158,7 +163,8 @@ TEST(ComVariantChangeType, TextForms) {
                {com::Variant::ofBool(true), VARIANT_ALPHABOOL, u"True"}};
   for (const auto& c : cases) {
     com::Variant out;
-    ASSERT_EQ(VariantChangeType(&out, &c.source, c.flags, VT_BSTR), S_OK) << std::string(c.text.begin(), c.text.end());
+    ASSERT_EQ(VariantChangeType(&out, &c.source, c.flags, VT_BSTR), S_OK)
+        << std::string(c.text.begin(), c.text.end());
     EXPECT_EQ(com::bstrView(out.bstrVal), c.text);
   }
   com::Variant dateText = text(u"1899-12-30 10:20:30"), date;

@@ -44,7 +44,7 @@ TEST_F(ComDispatch, NamesAreFoundWithoutRegardToCase) {
 TEST_F(ComDispatch, UnknownNameUnlessTheAliasHookClaimsIt) {
   com::ComScript c = counter();
   EXPECT_EQ(idOf(c.object(), u"Nothing"), DISP_E_UNKNOWNNAME);
-  EXPECT_EQ(idOf(c.object(), u"Val"), 0);                  // the hook's case-sensitive alias
+  EXPECT_EQ(idOf(c.object(), u"Val"), 0);                   // the hook's case-sensitive alias
   EXPECT_EQ(idOf(c.object(), u"val"), DISP_E_UNKNOWNNAME);  // not the alias
 }
 
@@ -83,7 +83,10 @@ TEST_F(ComDispatch, ArgumentCountAndTypeFailures) {
     UINT argError;  // index into rgvarg, that is counted from the last argument
   } cases[] = {
       {"no arguments", {}, DISP_E_BADPARAMCOUNT, 0},
-      {"one too many", {Variant::ofI4(1), Variant::ofI4(1), Variant::ofI4(1)}, DISP_E_BADPARAMCOUNT, 0},
+      {"one too many",
+       {Variant::ofI4(1), Variant::ofI4(1), Variant::ofI4(1)},
+       DISP_E_BADPARAMCOUNT,
+       0},
       {"text first", {Variant::ofText(u"x")}, DISP_E_TYPEMISMATCH, 0},
       {"text second", {Variant::ofI4(1), Variant::ofText(u"y")}, DISP_E_TYPEMISMATCH, 0},
       {"text first of two", {Variant::ofText(u"x"), Variant::ofI4(1)}, DISP_E_TYPEMISMATCH, 1},
@@ -118,8 +121,8 @@ TEST_F(ComDispatch, OutAndInOutArgumentsComeBackFilled) {
   EXPECT_EQ(twice, 42);
   // A script passes VARIANTs by reference: they come back as VT_I4.
   Variant halfHolder, twiceHolder = Variant::ofText(u"5");
-  ASSERT_EQ(c.call(u"Split", {Variant::ofI4(7), Variant::refTo(&halfHolder),
-                              Variant::refTo(&twiceHolder)}),
+  ASSERT_EQ(c.call(u"Split",
+                   {Variant::ofI4(7), Variant::refTo(&halfHolder), Variant::refTo(&twiceHolder)}),
             S_OK);
   EXPECT_EQ(halfHolder.vt, VT_I4);
   EXPECT_EQ(halfHolder.lVal, 3);

@@ -37,8 +37,10 @@ TEST(ComRegistration, ComregsvrWritesBothProgIdsAndUnregisterKeepsTheTypeLibrary
   StoreFolder folder;
   ASSERT_EQ(run(comregsvr() + " com_test_server >/dev/null"), 0);
   const std::string text = folder.text();
-  EXPECT_NE(text.find("progid\tComTest.Counter\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\tComTest.Counter.1\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(
+          "progid\tComTest.Counter\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\tComTest.Counter.1\n"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("progid\tComTest.Counter.1\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"),
             std::string::npos);
@@ -62,8 +64,10 @@ TEST(ComRegistration, ComregsvrWritesBothProgIdsAndUnregisterKeepsTheTypeLibrary
   ASSERT_EQ(run(comregsvr() + " -u com_test_server >/dev/null"), 0);
   const std::string after = folder.text();
   EXPECT_EQ(after.find("ComTest.Counter"), std::string::npos) << after;
-  EXPECT_NE(after.find("typelib\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A70}\t1.0\tcom_test_server\tCOMTESTLib"),
-            std::string::npos)
+  EXPECT_NE(
+      after.find(
+          "typelib\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A70}\t1.0\tcom_test_server\tCOMTESTLib"),
+      std::string::npos)
       << after;
   EXPECT_EQ(progIdOf(CLSID_Counter, &hr), u"");
   EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
@@ -143,7 +147,8 @@ TEST(ComRegistration, ReaderBoundsItsInput) {
       {"line too long", "progid\t" + std::string(3000, 'x') + "\n"},
       {"unknown kind", "key\tvalue\n"},
       {"bad GUID", "progid\tA.B\t{nope}\n"},
-      {"ProgID over 39 bytes", "progid\t" + std::string(40, 'p') + "\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
+      {"ProgID over 39 bytes",
+       "progid\t" + std::string(40, 'p') + "\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
       {"too many fields", "progid\ta\tb\tc\td\te\tf\tg\th\ti\n"},
       {"empty field", "progid\t\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
       {"control character", "progid\tA\x01\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
@@ -168,8 +173,8 @@ TEST(ComRegistration, ReaderBoundsItsInput) {
 
 TEST(ComRegistration, TwoProcessesRegisteringAtOnceBothLand) {
   StoreFolder folder;
-  const std::string loop = "i=0; while [ $i -lt 25 ]; do " + comregsvr() +
-                           " %s >/dev/null || exit 1; i=$((i+1)); done";
+  const std::string loop =
+      "i=0; while [ $i -lt 25 ]; do " + comregsvr() + " %s >/dev/null || exit 1; i=$((i+1)); done";
   char first[512], second[512];
   std::snprintf(first, sizeof first, loop.c_str(), "com_test_server");
   std::snprintf(second, sizeof second, loop.c_str(), "com_second_server");

@@ -72,8 +72,8 @@ TEST(ComSafeArray, ElementSizesFollowTheElementType) {
   const struct {
     VARTYPE vt;
     UINT size;
-  } cases[] = {{VT_UI1, 1}, {VT_I2, 2}, {VT_BOOL, 2}, {VT_I4, 4}, {VT_R8, 8}, {VT_CY, 8},
-               {VT_BSTR, 8}, {VT_DISPATCH, 8}, {VT_DECIMAL, 16}, {VT_VARIANT, 24}};
+  } cases[] = {{VT_UI1, 1}, {VT_I2, 2},   {VT_BOOL, 2},     {VT_I4, 4},       {VT_R8, 8},
+               {VT_CY, 8},  {VT_BSTR, 8}, {VT_DISPATCH, 8}, {VT_DECIMAL, 16}, {VT_VARIANT, 24}};
   for (const auto& c : cases) {
     SAFEARRAY* array = SafeArrayCreateVector(c.vt, 0, 2);
     ASSERT_NE(array, nullptr) << c.vt;
@@ -128,10 +128,10 @@ TEST(ComDate, SystemTimeConvertsBothWays) {
 }
 
 TEST(ComDate, OutOfRangePartsAreRefused) {
-  const SYSTEMTIME bad[] = {
-      {2024, 13, 0, 1, 0, 0, 0, 0}, {2024, 0, 0, 1, 0, 0, 0, 0},  {2023, 2, 0, 29, 0, 0, 0, 0},
-      {2024, 1, 0, 1, 24, 0, 0, 0}, {2024, 1, 0, 1, 0, 60, 0, 0}, {2024, 1, 0, 1, 0, 0, 60, 0},
-      {99, 1, 0, 1, 0, 0, 0, 0},    {10000, 1, 0, 1, 0, 0, 0, 0}};
+  const SYSTEMTIME bad[] = {{2024, 13, 0, 1, 0, 0, 0, 0}, {2024, 0, 0, 1, 0, 0, 0, 0},
+                            {2023, 2, 0, 29, 0, 0, 0, 0}, {2024, 1, 0, 1, 24, 0, 0, 0},
+                            {2024, 1, 0, 1, 0, 60, 0, 0}, {2024, 1, 0, 1, 0, 0, 60, 0},
+                            {99, 1, 0, 1, 0, 0, 0, 0},    {10000, 1, 0, 1, 0, 0, 0, 0}};
   for (const SYSTEMTIME& t : bad) {
     DATE date = 123.0;
     EXPECT_FALSE(SystemTimeToVariantTime(&t, &date)) << t.wYear << "-" << t.wMonth;

@@ -7,7 +7,7 @@
 
 struct SYSTEMTIME {
   WORD wYear;
-  WORD wMonth;  // 1 to 12
+  WORD wMonth;      // 1 to 12
   WORD wDayOfWeek;  // 0 Sunday to 6 Saturday; ignored on input
   WORD wDay;
   WORD wHour;

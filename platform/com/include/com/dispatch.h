@@ -117,8 +117,8 @@ class Dispatch : public I {
     } catch (...) {
       return hresultOfException(std::current_exception());
     }
-    return tableInvoke(I::typeInfo(), static_cast<I*>(this), id, flags, params, result,
-                       exception, argError);
+    return tableInvoke(I::typeInfo(), static_cast<I*>(this), id, flags, params, result, exception,
+                       argError);
   }
 
   static constexpr uint8_t kMaxHooked = 8;

@@ -6,8 +6,8 @@
 #include "com/variant.h"
 
 struct DISPPARAMS {
-  VARIANTARG* rgvarg;          // arguments in reverse order, named ones first
-  DISPID* rgdispidNamedArgs;   // the DISPIDs of the first cNamedArgs arguments
+  VARIANTARG* rgvarg;         // arguments in reverse order, named ones first
+  DISPID* rgdispidNamedArgs;  // the DISPIDs of the first cNamedArgs arguments
   UINT cArgs;
   UINT cNamedArgs;
 };

@@ -72,35 +72,33 @@ class COM_EXPORT Module {
 
 }  // namespace com
 
+namespace com {
+
+// The result of call, or the layer's answer to what it threw.
+template <class Call>
+HRESULT guardedCall(Call&& call) noexcept {
+  try {
+    return call();
+  } catch (...) {
+    return hresultOfException(std::current_exception());
+  }
+}
+
+}  // namespace com
+
 // The four exports of a server; module is an expression giving its Module&.
 // No exception leaves them.
-#define COM_SERVER_EXPORTS(module)                                                              \
-  extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {                 \
-    try {                                                                                       \
-      return (module).canUnloadNow();                                                           \
-    } catch (...) {                                                                             \
-      return S_FALSE;                                                                           \
-    }                                                                                           \
-  }                                                                                             \
-  extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(                  \
-      REFCLSID clsid, REFIID iid, void** out) {                                                 \
-    try {                                                                                       \
-      return (module).getClassObject(clsid, iid, out);                                          \
-    } catch (...) {                                                                             \
-      return ::com::hresultOfException(std::current_exception());                               \
-    }                                                                                           \
-  }                                                                                             \
-  extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() {               \
-    try {                                                                                       \
-      return (module).registerServer();                                                         \
-    } catch (...) {                                                                             \
-      return ::com::hresultOfException(std::current_exception());                               \
-    }                                                                                           \
-  }                                                                                             \
-  extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer() {             \
-    try {                                                                                       \
-      return (module).unregisterServer();                                                       \
-    } catch (...) {                                                                             \
-      return ::com::hresultOfException(std::current_exception());                               \
-    }                                                                                           \
+#define COM_SERVER_EXPORTS(module)                                                       \
+  extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {          \
+    return ::com::guardedCall([] { return (module).canUnloadNow(); });                   \
+  }                                                                                      \
+  extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(           \
+      REFCLSID clsid, REFIID iid, void** out) {                                          \
+    return ::com::guardedCall([&] { return (module).getClassObject(clsid, iid, out); }); \
+  }                                                                                      \
+  extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() {        \
+    return ::com::guardedCall([] { return (module).registerServer(); });                 \
+  }                                                                                      \
+  extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer() {      \
+    return ::com::guardedCall([] { return (module).unregisterServer(); });               \
   }

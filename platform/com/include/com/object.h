@@ -147,7 +147,7 @@ class ComObject final : public T {
     lockModule(module);
     object->aggregated_ = outer != nullptr;
     object->identity_ = outer ? outer : static_cast<IUnknown*>(&object->inner_);
-    if constexpr (requires(T& t) { t.finalConstruct(); }) {
+    if constexpr (requires(T & t) { t.finalConstruct(); }) {
       HRESULT hr;
       try {
         hr = object->finalConstruct();
