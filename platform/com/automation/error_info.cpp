@@ -8,27 +8,21 @@
 
 namespace {
 
-class ErrorObject final : public ICreateErrorInfo, public IErrorInfo {
+class ErrorObject final : public com::detail::CountedObject<ICreateErrorInfo, IID_ICreateErrorInfo>,
+                          public IErrorInfo {
+  using Counted = com::detail::CountedObject<ICreateErrorInfo, IID_ICreateErrorInfo>;
+
  public:
   HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ICreateErrorInfo) {
-      *out = static_cast<ICreateErrorInfo*>(this);
-    } else if (iid == IID_IErrorInfo) {
+    if (out && iid == IID_IErrorInfo) {
       *out = static_cast<IErrorInfo*>(this);
-    } else {
-      *out = nullptr;
-      return E_NOINTERFACE;
+      AddRef();
+      return S_OK;
     }
-    refs_.add();
-    return S_OK;
+    return Counted::QueryInterface(iid, out);
   }
-  ULONG AddRef() override { return refs_.add(); }
-  ULONG Release() override {
-    const ULONG left = refs_.release();
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG AddRef() override { return Counted::AddRef(); }
+  ULONG Release() override { return Counted::Release(); }
 
   HRESULT SetGUID(REFGUID id) override {
     guid_ = id;
@@ -73,7 +67,6 @@ class ErrorObject final : public ICreateErrorInfo, public IErrorInfo {
     return field.get() && !*out ? E_OUTOFMEMORY : S_OK;
   }
 
-  com::detail::RefCount refs_;
   GUID guid_ = GUID_NULL;
   com::Bstr source_, description_, helpFile_;
   DWORD helpContext_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com_test_env.h"
+#include "vela_test/trace_capture.h"
 
 namespace comtest {
 namespace {
@@ -87,6 +88,26 @@ TEST_F(ComLifetime, CountsHoldUnderManyThreads) {
   EXPECT_EQ(shared->Release(), 1u);
   shared.reset();
   EXPECT_EQ(canUnload_(), S_OK);
+}
+
+TEST_F(ComLifetime, ObjectRecordsItsThreadAndNotesCallsFromAnother) {
+  com::Ptr<ICounter> counter = make();
+  vela_test::TraceCapture trace("ERROR");
+  std::thread([&] {
+    com::Ptr<ICounter1> tearOff;
+    counter->QueryInterface(IID_ICounter1, tearOff.putVoid());
+    counter->QueryInterface(IID_ICounter1, tearOff.putVoid());
+  }).join();
+  size_t noted = 0;
+  for (const std::string& line : trace.lines())
+    noted += line.find("called from a thread other than its creator's") != std::string::npos;
+  EXPECT_EQ(noted, 1u);  // once per object
+  // Calls on the creator's thread note nothing.
+  com::Ptr<ICounter> other = make();
+  const size_t before = trace.lines().size();
+  com::Ptr<ICounter1> sameThread;
+  ASSERT_EQ(other->QueryInterface(IID_ICounter1, sameThread.putVoid()), S_OK);
+  EXPECT_EQ(trace.lines().size(), before);
 }
 
 }  // namespace
