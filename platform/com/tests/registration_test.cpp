@@ -185,7 +185,7 @@ TEST(ComRegistration, TwoProcessesRegisteringAtOnceBothLand) {
   EXPECT_NE(store.findProgId("ComTest.Counter.1"), nullptr);
   EXPECT_NE(store.findProgId("ComSecond.Echo.2"), nullptr);
   EXPECT_NE(store.findProgId("ComSecond.Echo"), nullptr);
-  EXPECT_EQ(store.classes.size(), 2u);
+  EXPECT_EQ(store.classes.size(), 3u);  // the second server serves its class not marked creatable
   EXPECT_EQ(store.typeLibraries.size(), 2u);
   HRESULT hr;
   com::ComScript echo = com::ComScript::create(u"ComSecond.Echo", &hr);
@@ -193,6 +193,9 @@ TEST(ComRegistration, TwoProcessesRegisteringAtOnceBothLand) {
   com::Variant echoed;
   ASSERT_EQ(echo.call(u"Echo", {com::Variant::ofText(u"both")}, &echoed), S_OK);
   EXPECT_EQ(com::bstrView(echoed.bstrVal), u"both");
+  com::ComScript quiet = com::ComScript::create(u"ComSecond.Quiet.1", &hr);
+  EXPECT_EQ(hr, S_OK);
+  EXPECT_TRUE(quiet.valid());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The second test server: one class that echoes its argument.
+// The second test server: a class that echoes its argument, served under two
+// coclasses, one of them not marked creatable (it serves every listed class).
 #include "com/server.h"
 #include "comsecond.h"
 
@@ -14,7 +15,8 @@ class CEcho : public com::ObjectRoot, public com::Dispatch<IEcho> {
 
 com::Module& module() {
   static com::Module instance("com_second_server", COMSECONDLib::library(),
-                              {{&COMSECONDLib::coclass::Echo(), &com::createObject<CEcho>}},
+                              {{&COMSECONDLib::coclass::Echo(), &com::createObject<CEcho>},
+                               {&COMSECONDLib::coclass::Quiet(), &com::createObject<CEcho>}},
                               com::ServedClasses::kEveryListed);
   return instance;
 }
