@@ -382,7 +382,11 @@ class Parser {
     lib_.interfaces.push_back(i);
   }
 
-  void checkMember(const Member& m) {
+  // Checked once the member's line is read; errors name the line it began on.
+  static void checkMember(const Member& m) {
+    auto fail = [&](const std::string& what) {
+      throw std::runtime_error("line " + std::to_string(m.line) + ": " + what);
+    };
     if (m.params.size() > 32) fail("more than 32 parameters");
     for (size_t k = 0; k < m.params.size(); ++k) {
       if (m.params[k].retval && k + 1 != m.params.size()) fail("the retval parameter comes last");

@@ -2,28 +2,13 @@
 // ProgIDs, unregistration, refused server names, the bounded reader and
 // two processes registering at once.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "com_test_env.h"
-
-extern char** environ;
 
 namespace comtest {
 namespace {
 
 std::string comregsvr() { return std::string(VELA_BINARY_DIR) + "/bin/comregsvr"; }
-
-// Runs a shell command line; its exit status.
-int run(const std::string& command) {
-  pid_t pid;
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-    return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::u16string progIdOf(REFCLSID clsid, HRESULT* hr) {
   LPOLESTR text = nullptr;
