@@ -1,0 +1,57 @@
+// ZemAxHelper: new objects of this server made for a method's result.
+#pragma once
+
+#include "server/module.h"
+
+namespace zemxhf {
+
+// A value that is either the object's own or one inside an owner object,
+// which the holder keeps alive.
+template <class V>
+class OwnedValue {
+ public:
+  OwnedValue() = default;
+  OwnedValue(const OwnedValue&) = delete;
+  OwnedValue& operator=(const OwnedValue&) = delete;
+  V& get() { return *active_; }
+  const V& get() const { return *active_; }
+  void makeOwned(V& value, IUnknown* owner) {
+    owner_ = com::Ptr<IUnknown>(owner);
+    active_ = &value;
+  }
+
+ private:
+  V own_;
+  V* active_ = &own_;
+  com::Ptr<IUnknown> owner_;
+};
+
+struct ZemAxHelper {
+  // A new object of class C, prepared by fill(C&) before it is handed out
+  // through iid; E_UNEXPECTED when it cannot be made or refuses iid.
+  template <class C, class I, class Fill>
+  static HRESULT create(REFIID iid, I** out, Fill&& fill) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    auto* object = com::ComObject<C>::createRaw(module());
+    if (!object) return E_UNEXPECTED;
+    object->AddRef();
+    HRESULT hr = S_OK;
+    try {
+      fill(static_cast<C&>(*object));
+      hr = object->QueryInterface(iid, reinterpret_cast<void**>(out));
+    } catch (const std::bad_alloc&) {
+      hr = E_OUTOFMEMORY;
+    }
+    object->Release();
+    return FAILED(hr) ? (hr == E_OUTOFMEMORY ? hr : E_UNEXPECTED) : S_OK;
+  }
+
+  // A view of a value inside owner, which the new object keeps alive.
+  template <class C, class I, class V>
+  static HRESULT createOwned(V& value, IUnknown* owner, REFIID iid, I** out) {
+    return create<C>(iid, out, [&](C& made) { made.makeOwned(value, owner); });
+  }
+};
+
+}  // namespace zemxhf

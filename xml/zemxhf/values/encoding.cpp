@@ -1,0 +1,67 @@
+#include "values/encoding.h"
+
+#include "frame/results.h"
+#include "frame/text.h"
+#include "values/state_codecs.h"
+
+namespace zemxhf {
+
+CZemEncoding::CZemEncoding() { hookDispids({kStateDispid}); }
+
+IUnknown* CZemEncoding::findInterface(REFIID iid) {
+  if (iid == IID_IZemEncoding || iid == IID_IZemEncoding1 || iid == IID_IDispatch)
+    return static_cast<IZemEncoding*>(this);
+  return nullptr;
+}
+
+HRESULT CZemEncoding::get_CodePage(BSTR* name) {
+  return giveAnsiText(encoding_.get().getCodePage(), name);
+}
+
+HRESULT CZemEncoding::put_CodePage(BSTR name) {
+  return com::guardedCall([&] {
+    encoding_.get().setCodePage(nativeOf(name).c_str());
+    return S_OK;
+  });
+}
+
+HRESULT CZemEncoding::get_IsNativeCodePage(VARIANT_BOOL* flag) {
+  return give(flag, vbool(encoding_.get().isNativeCodePage()));
+}
+HRESULT CZemEncoding::get_IsDefaultCodePage(VARIANT_BOOL* flag) {
+  return give(flag, vbool(encoding_.get().isDefaultCodePage()));
+}
+HRESULT CZemEncoding::get_ByteOrder(int32_t* order) {
+  return give(order, encoding_.get().getByteOrder());
+}
+HRESULT CZemEncoding::put_ByteOrder(int32_t order) {
+  encoding_.get().setByteOrder(static_cast<ZemEncoding::ByteOrder>(order));
+  return S_OK;
+}
+
+bool CZemEncoding::invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* result, HRESULT* hr) {
+  return answerState<EncodingState>(id, flags, encoding_.get(), result, hr);
+}
+
+HRESULT extractEncoding(const VARIANT& argument, ZemEncoding& encoding) {
+  return com::guardedCall([&]() -> HRESULT {
+    const VARIANT& value = dereferenced(argument);
+    switch (value.vt) {
+      case VT_EMPTY:
+      case VT_ERROR:
+        encoding = ZemEncoding();
+        return S_OK;
+      case VT_BSTR:
+      case VT_BYREF | VT_BSTR:
+        encoding =
+            ZemEncoding(nativeOf(value.vt == VT_BSTR ? value.bstrVal
+                                                     : (value.pbstrVal ? *value.pbstrVal : nullptr))
+                            .c_str());
+        return S_OK;
+      default:
+        return loadDataFromVariant<EncodingState>(value, encoding);
+    }
+  });
+}
+
+}  // namespace zemxhf

@@ -1,0 +1,64 @@
+#include "values/error.h"
+
+#include "frame/error_codes.h"
+#include "frame/helper.h"
+#include "frame/results.h"
+#include "frame/text.h"
+
+namespace zemxhf {
+
+namespace {
+
+// A text the full error builds on demand, which may raise.
+template <class Fetch>
+HRESULT giveErrorText(BSTR* out, Fetch&& fetch) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  return com::guardedCall([&]() -> HRESULT {
+    try {
+      return giveAnsiText(fetch(), out);
+    } catch (const VobError&) {
+      return E_FAIL;
+    }
+  });
+}
+
+}  // namespace
+
+CZemError::CZemError() : error_(std::make_unique<VobError>()) {}
+
+IUnknown* CZemError::findInterface(REFIID iid) {
+  if (iid == IID_IZemError || iid == IID_IDispatch) return static_cast<IZemError*>(this);
+  return nullptr;
+}
+
+HRESULT CZemError::create(const VobError& error, IZemError** out) {
+  return ZemAxHelper::create<CZemError>(IID_IZemError, out,
+                                        [&](CZemError& made) { made.setError(error); });
+}
+
+HRESULT CZemError::get_ErrorMessage(BSTR* text) {
+  return giveErrorText(text, [&] { return error_->getErrorMessage(); });
+}
+HRESULT CZemError::get_Location(BSTR* text) {
+  return giveErrorText(text, [&] { return error_->getLocation(); });
+}
+HRESULT CZemError::get_ErrorType(int32_t* type) { return give(type, error_->getErrorType()); }
+HRESULT CZemError::get_FailedLayer(int32_t* layer) { return give(layer, error_->getFailedLayer()); }
+HRESULT CZemError::get_Position(int32_t* position) { return give(position, error_->getPosition()); }
+HRESULT CZemError::get_Reason(int32_t* reason) { return give(reason, error_->getReason()); }
+
+HRESULT CZemError::get_ReturnCode(int32_t* code) {
+  const uint32_t rc = error_->getReturnCode();
+  return give(code, rc == 0 ? S_OK : hresultOfCode(rc));
+}
+
+HRESULT CZemError::get_Secondary(IZemError** secondary) {
+  if (!secondary) return E_POINTER;
+  *secondary = nullptr;
+  const VobError* cause = error_->getSecondary();
+  if (!cause) return S_OK;
+  return create(*cause, secondary);
+}
+
+}  // namespace zemxhf
