@@ -1,0 +1,125 @@
+// The state-vector loaders of the helper-function COM server on arbitrary
+// VARIANT arrays built from the bytes: a load succeeds exactly when the
+// array has the layout of the value's class, and a refused one leaves the
+// value as it was.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "values/state_codecs.h"
+
+namespace {
+
+using namespace zemxhf;
+
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t take() { return pos_ < size_ ? data_[pos_++] : 0; }
+  uint32_t take32() {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = value << 8 | take();
+    return value;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+constexpr VARTYPE kElementTypes[] = {VT_EMPTY, VT_INT, VT_UINT, VT_I4,   VT_BSTR,
+                                     VT_BOOL,  VT_R8,  VT_I8,   VT_NULL, VT_UI4};
+
+// An array of VARIANTs (or, by a flag, of VT_I4, or of two dimensions).
+com::Variant arrayOf(Bytes& bytes, std::vector<VARTYPE>* types) {
+  const uint8_t flags = bytes.take();
+  const LONG lower = static_cast<int8_t>(bytes.take()) % 3;
+  const ULONG count = bytes.take() % 16;
+  com::Variant result;
+  if (flags & 1) {
+    result.vt = VT_ARRAY | VT_I4;
+    result.parray = SafeArrayCreateVector(VT_I4, lower, count);
+    return result;
+  }
+  if (flags & 2) {
+    SAFEARRAYBOUND bounds[2] = {{count, lower}, {2, 0}};
+    result.vt = VT_ARRAY | VT_VARIANT;
+    result.parray = SafeArrayCreate(VT_VARIANT, 2, bounds);
+    return result;
+  }
+  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, lower, count);
+  if (!array) return result;
+  for (ULONG i = 0; i < count; ++i) {
+    com::Variant element;
+    element.vt = kElementTypes[bytes.take() % std::size(kElementTypes)];
+    if (element.vt == VT_BSTR) {
+      char16_t text[8] = {};
+      const unsigned length = bytes.take() % 8;
+      for (unsigned j = 0; j < length; ++j)
+        text[j] = static_cast<char16_t>(0x20 + bytes.take() % 0x60);
+      element.bstrVal = SysAllocStringLen(text, length);
+    } else if (element.vt != VT_EMPTY && element.vt != VT_NULL) {
+      element.llVal = static_cast<int32_t>(bytes.take32());
+    }
+    types->push_back(element.vt);
+    const LONG index = lower + static_cast<LONG>(i);
+    SafeArrayPutElement(array, &index, &element);
+  }
+  result.vt = VT_ARRAY | VT_VARIANT;
+  result.parray = array;
+  if (lower != 0) types->push_back(static_cast<VARTYPE>(0xFFFF));  // never a layout
+  return result;
+}
+
+bool sameLayout(const std::vector<VARTYPE>& types, std::span<const VARTYPE> layout) {
+  return types.size() == layout.size() && std::equal(types.begin(), types.end(), layout.begin());
+}
+
+template <class Codec, class Same>
+void check(const com::Variant& answer, const std::vector<VARTYPE>& types, bool isVector,
+           const typename Codec::Value& start, Same&& same) {
+  typename Codec::Value value(start);
+  const HRESULT hr = loadFromAnswer<Codec>(answer, value);
+  const bool expected = isVector && sameLayout(types, Codec::kTypes);
+  if ((hr == S_OK) != expected) std::abort();
+  if (hr != S_OK && !same(value, start)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Bytes bytes(data, size);
+  std::vector<VARTYPE> types;
+  const com::Variant answer = arrayOf(bytes, &types);
+  const bool isVector =
+      answer.vt == (VT_ARRAY | VT_VARIANT) && answer.parray && SafeArrayGetDim(answer.parray) == 1;
+  const ZemDateEx date(2004, 5, 15, 10, 20, 30, 250);
+  check<DateState>(answer, types, isVector, date, [](const ZemDateEx& a, const ZemDateEx& b) {
+    return a.getStatus() == b.getStatus() && a.getYear() == b.getYear() &&
+           a.getMicroseconds() == b.getMicroseconds();
+  });
+  const ZemTimeZone zone(ZemTimeZone::POS, 2, 30);
+  check<TimeZoneState>(answer, types, isVector, zone,
+                       [](const ZemTimeZone& a, const ZemTimeZone& b) {
+                         return a.getType() == b.getType() && a.getHours() == b.getHours() &&
+                                a.getMinutes() == b.getMinutes();
+                       });
+  const ZemEncoding encoding("native", ZemEncoding::BYTEORDER_LE);
+  check<EncodingState>(answer, types, isVector, encoding,
+                       [](const ZemEncoding& a, const ZemEncoding& b) {
+                         return a.getByteOrder() == b.getByteOrder() &&
+                                std::strcmp(a.getCodePage(), b.getCodePage()) == 0;
+                       });
+  check<QNameState>(answer, types, isVector, ZemQName(), [](const ZemQName& a, const ZemQName& b) {
+    return a.getName() == b.getName().getUtf16() && a.getNsUri() == b.getNsUri().getUtf16();
+  });
+  check<DurationState>(answer, types, isVector, ZemDuration(),
+                       [](const ZemDuration& a, const ZemDuration& b) {
+                         return a.isNegative() == b.isNegative() && a.getDays() == b.getDays();
+                       });
+  return 0;
+}
