@@ -1,7 +1,8 @@
-// The state-vector loaders of the helper-function COM server on arbitrary
-// VARIANT arrays built from the bytes: a load succeeds exactly when the
-// array has the layout of the value's class, and a refused one leaves the
-// value as it was.
+// The state-vector loaders and the byte reader of the helper-function COM
+// server on arbitrary VARIANT arrays built from the bytes: a load succeeds
+// exactly when the array has the layout of the value's class, and a refused
+// one leaves the value as it was; the byte reader keeps bytes only on
+// success, one per element of a one-dimensional array.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "frame/variant_bytes.h"
 #include "values/state_codecs.h"
 
 namespace {
@@ -30,6 +32,9 @@ class Bytes {
   size_t size_;
   size_t pos_ = 0;
 };
+
+// Marks an array whose lower bound is not 0: never a state layout.
+constexpr VARTYPE kOffsetMark = 0xFFFF;
 
 constexpr VARTYPE kElementTypes[] = {VT_EMPTY, VT_INT, VT_UINT, VT_I4,   VT_BSTR,
                                      VT_BOOL,  VT_R8,  VT_I8,   VT_NULL, VT_UI4};
@@ -71,7 +76,7 @@ com::Variant arrayOf(Bytes& bytes, std::vector<VARTYPE>* types) {
   }
   result.vt = VT_ARRAY | VT_VARIANT;
   result.parray = array;
-  if (lower != 0) types->push_back(static_cast<VARTYPE>(0xFFFF));  // never a layout
+  if (lower != 0) types->push_back(kOffsetMark);
   return result;
 }
 
@@ -121,5 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        [](const ZemDuration& a, const ZemDuration& b) {
                          return a.isNegative() == b.isNegative() && a.getDays() == b.getDays();
                        });
+  ZemxVariantByteIn in(answer);
+  const HRESULT hr = in.extractData();
+  if (FAILED(hr) && !in.data().empty()) std::abort();
+  const size_t elements = types.size() - (!types.empty() && types.back() == kOffsetMark);
+  if (SUCCEEDED(hr) && isVector && in.data().size() != elements) std::abort();
   return 0;
 }
