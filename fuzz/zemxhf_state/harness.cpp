@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/variant_bytes.h"
+#include "values/option_codecs.h"
 #include "values/state_codecs.h"
 
 namespace {
@@ -126,6 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        [](const ZemDuration& a, const ZemDuration& b) {
                          return a.isNegative() == b.isNegative() && a.getDays() == b.getDays();
                        });
+  const auto sameBits = [](const auto& a, const auto& b) {
+    return a.getOptions() == b.getOptions();
+  };
+  check<CreateOptState>(answer, types, isVector, ZemMsgCreateOptions(2), sameBits);
+  check<WriteOptState>(answer, types, isVector, ZemMsgWriteOptions(2), sameBits);
+  check<ConvertOptState>(answer, types, isVector, ZemMsgConvertOptions(2), sameBits);
   ZemxVariantByteIn in(answer);
   const HRESULT hr = in.extractData();
   if (FAILED(hr) && !in.data().empty()) std::abort();

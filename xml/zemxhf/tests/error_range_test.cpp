@@ -4,6 +4,7 @@
 
 #include "forged_state.h"
 #include "values/error.h"
+#include "values/option_codecs.h"
 #include "values/range.h"
 #include "values/state_codecs.h"
 
@@ -83,6 +84,9 @@ TEST(StateCodecs, OnlyExactLayoutsLoad) {
   expectOnlyExactLayoutsLoad<EncodingState>(ZemEncoding("native"));
   expectOnlyExactLayoutsLoad<QNameState>(ZemQName());
   expectOnlyExactLayoutsLoad<DurationState>(ZemDuration());
+  expectOnlyExactLayoutsLoad<CreateOptState>(ZemMsgCreateOptions(2));
+  expectOnlyExactLayoutsLoad<WriteOptState>(ZemMsgWriteOptions(2));
+  expectOnlyExactLayoutsLoad<ConvertOptState>(ZemMsgConvertOptions(2));
 }
 
 TEST(StateCodecs, DurationNegativeOnlyForVariantTrue) {
