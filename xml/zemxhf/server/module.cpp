@@ -1,6 +1,7 @@
 // The server's module, its class table and exports.
 #include "server/module.h"
 
+#include "fields/message.h"
 #include "values/date.h"
 #include "values/duration.h"
 #include "values/encoding.h"
@@ -16,6 +17,7 @@ com::Module& module() {
       "zemxhf", ZEMXHFLib::library(),
       {{&cc::ZemDate(), &com::createObject<CZemDate>},
        {&cc::ZemEncoding(), &com::createObject<CZemEncoding>},
+       {&cc::ZemMessage(), &com::createObject<CZemMessage>},
        {&cc::ZemMsgWriteOptions(), &com::createObject<CZemMsgWriteOptions>},
        {&cc::ZemMsgCreateOptions(), &com::createObject<CZemMsgCreateOptions>},
        {&cc::ZemMsgConvertOptions(), &com::createObject<CZemMsgConvertOptions>},

@@ -12,6 +12,7 @@ class CZemEncoding : public com::ObjectRoot, public com::Dispatch<IZemEncoding> 
   CZemEncoding();
   IUnknown* findInterface(REFIID iid);
   void makeOwned(ZemEncoding& encoding, IUnknown* owner) { encoding_.makeOwned(encoding, owner); }
+  void setValue(const ZemEncoding& encoding) { encoding_.get() = encoding; }
 
   HRESULT get_CodePage(BSTR* name) override;
   HRESULT put_CodePage(BSTR name) override;

@@ -1,0 +1,406 @@
+#include "fields/field_members.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <thread>
+
+#include "fields/field_value.h"
+#include "fields/live_fields.h"
+#include "frame/helper.h"
+#include "frame/raise.h"
+#include "frame/results.h"
+#include "frame/state_vector.h"
+#include "frame/text.h"
+#include "frame/variant_bytes.h"
+#include "values/date.h"
+#include "values/duration.h"
+#include "values/error.h"
+#include "values/qname.h"
+#include "values/range.h"
+#include "zemutil/data_buffer.h"
+
+namespace zemxhf {
+
+namespace {
+
+constexpr uint32_t kNotSupported = 20315;
+
+// The calling thread as the source vector names it.
+uint32_t threadNumber() { return static_cast<uint32_t>(::gettid()); }
+
+template <class T, class Get>
+HRESULT giveRun(T* out, Get&& get) {
+  if (!out) return E_POINTER;
+  *out = T();
+  return get();
+}
+
+}  // namespace
+
+template <class I>
+FieldMembers<I>::FieldMembers(const IID& iid, const CLSID& clsid)
+    : iid_(iid), clsid_(clsid), creatorThread_(threadNumber()) {
+  this->hookDispids({kSourceDispid});
+}
+
+template <class I>
+FieldMembers<I>::~FieldMembers() {
+  if (holder_) holder_->release();
+}
+
+template <class I>
+void FieldMembers<I>::setHolder(ZemAxLastError* holder) {
+  holder->addRef();
+  if (holder_) holder_->release();
+  holder_ = holder;
+}
+
+template <class I>
+void FieldMembers<I>::liveField(bool live) {
+  if (live)
+    registerLiveField(&field());
+  else
+    unregisterLiveField(&field());
+}
+
+template <class I>
+HRESULT FieldMembers<I>::InterfaceSupportsErrorInfo(REFIID iid) {
+  for (const IID* supported : {&IID_IZemMessage, &IID_IZemField, &IID_IZemMessage1, &IID_IZemField1,
+                               &IID_IZemMessage2, &IID_IZemField2})
+    if (iid == *supported) return S_OK;
+  return S_FALSE;
+}
+
+template <class I>
+HRESULT FieldMembers<I>::wrap(const ZemField& child, IZemField** out) {
+  return ZemAxHelper::create<CZemField>(IID_IZemField, out,
+                                        [&](CZemField& made) { made.assign(child, holder_); });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::get_Value(VARIANT* value) {
+  if (!value) return E_POINTER;
+  return run([&] { return readValue(field(), value); });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::put_Value(VARIANT value) {
+  return run([&] { return writeValue(field(), value, [&](IUnknown* s) { return copyField(s); }); });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::get_Name(BSTR* name) {
+  return giveRun(name, [&] {
+    return run([&]() -> HRESULT {
+      const ZemStr text = field().getName();
+      return text.getUtf16Len() == 0 ? S_OK : giveText(text, name);
+    });
+  });
+}
+
+#define ZEMXHF_FIELD_GETTER(Member, Type, Expression)                                \
+  template <class I>                                                                 \
+  HRESULT FieldMembers<I>::Member(Type* out) {                                       \
+    return giveRun(out, [&] { return run([&] { return give(out, Expression); }); }); \
+  }
+ZEMXHF_FIELD_GETTER(get_Type, ZEMFIELDTYPE, field().getType())
+ZEMXHF_FIELD_GETTER(get_NumericType, ZEMFIELDNTYPE, field().getNumericType())
+ZEMXHF_FIELD_GETTER(get_DateType, ZEMFIELDDTYPE, field().getDateType())
+ZEMXHF_FIELD_GETTER(get_IsGroup, VARIANT_BOOL, vbool(field().isGroup()))
+ZEMXHF_FIELD_GETTER(get_IsArray, VARIANT_BOOL, vbool(field().isArray()))
+ZEMXHF_FIELD_GETTER(get_IsRoot, VARIANT_BOOL, vbool(field().isRoot()))
+ZEMXHF_FIELD_GETTER(get_IsDefaultValue, VARIANT_BOOL, vbool(field().isDefaultValue()))
+ZEMXHF_FIELD_GETTER(get_IsInvalid, VARIANT_BOOL, vbool(field().isInvalid()))
+ZEMXHF_FIELD_GETTER(get_IsEmpty, VARIANT_BOOL, vbool(field().isEmpty()))
+ZEMXHF_FIELD_GETTER(get_ArrayLen, int32_t, field().getArrayLen())
+ZEMXHF_FIELD_GETTER(get_IsNil, VARIANT_BOOL, vbool(field().isNil()))
+ZEMXHF_FIELD_GETTER(get_Flags, int32_t, field().getFlags())
+ZEMXHF_FIELD_GETTER(GetBool, VARIANT_BOOL, vbool(field().getBool()))
+#undef ZEMXHF_FIELD_GETTER
+
+#define ZEMXHF_FIELD_TEXT(Member, Getter)                                                      \
+  template <class I>                                                                           \
+  HRESULT FieldMembers<I>::Member(BSTR* out) {                                                 \
+    return giveRun(out, [&] { return run([&] { return giveText(field().Getter(), out); }); }); \
+  }
+ZEMXHF_FIELD_TEXT(get_NsPrefix, getNsPrefix)
+ZEMXHF_FIELD_TEXT(get_NsUri, getNsUri)
+ZEMXHF_FIELD_TEXT(get_LocalPart, getLocalPart)
+ZEMXHF_FIELD_TEXT(get_CharacterData, getCharacterData)
+#undef ZEMXHF_FIELD_TEXT
+
+template <class I>
+HRESULT FieldMembers<I>::GetString(BSTR* text) {
+  return giveRun(text, [&] {
+    return run([&] {
+      ZemStr value;
+      field().get(value);
+      return giveText(value, text);
+    });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::get_NumOfFields(int32_t options, int32_t* count) {
+  return giveRun(count, [&] {
+    return run([&] { return give(count, field().getNumOfFields(static_cast<uint32_t>(options))); });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::get_ValueLenRange(IZemRange** range) {
+  return giveRun(range, [&] {
+    return run([&] {
+      const ZemRange r = field().getValueLenRange();
+      return CZemRange::create(r.getMin(), r.getMax(), range);
+    });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::get_ArrayLenRange(IZemRange** range) {
+  return giveRun(range, [&] {
+    return run([&] {
+      const ZemRange r = field().getArrayLenRange();
+      return CZemRange::create(r.getMin(), r.getMax(), range);
+    });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::get_Parent(IZemField** parent) {
+  return giveRun(parent, [&] { return run([&] { return wrap(field().getParent(), parent); }); });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::get_Default(IZemField** out) {
+  return giveRun(out, [&] { return run([&] { return wrap(field().getDefault(), out); }); });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::put_ArrayLen(int32_t length) {
+  return run([&] {
+    field().setArrayLen(static_cast<uint32_t>(length));
+    return S_OK;
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::GetDate(IZemDate** date) {
+  return giveRun(date, [&] {
+    return run([&] {
+      ZemDateEx value;
+      field().get(value);
+      return ZemAxHelper::create<CZemDate>(IID_IZemDate, date,
+                                           [&](CZemDate& made) { made.setValue(value); });
+    });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::GetQName(IZemQName** name) {
+  return giveRun(name, [&] {
+    return run([&] {
+      ZemQName value;
+      field().get(value);
+      return ZemAxHelper::create<CZemQName>(IID_IZemQName, name,
+                                            [&](CZemQName& made) { made.setValue(value); });
+    });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::GetDuration(IZemDuration** duration) {
+  return giveRun(duration, [&] {
+    return run([&] {
+      ZemDuration value;
+      field().get(value);
+      return ZemAxHelper::create<CZemDuration>(IID_IZemDuration, duration,
+                                               [&](CZemDuration& made) { made.setValue(value); });
+    });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::GetLong(int32_t* number) {
+  return giveRun(number, [&] {
+    return run([&] {
+      int value = 0;
+      field().get(value);
+      *number = value;
+      return S_OK;
+    });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::GetDouble(double* number) {
+  return giveRun(number, [&] {
+    return run([&] {
+      field().get(*number);
+      return S_OK;
+    });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::GetByteArray(VARIANT* bytes) {
+  if (!bytes) return E_POINTER;
+  VariantInit(bytes);
+  return run([&] { return readBytes(field(), bytes); });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::DeclareNs(BSTR fieldName, BSTR prefix, BSTR uri) {
+  return run([&] {
+    field().declareNs(zemStrOf(fieldName), zemStrOf(prefix), zemStrOf(uri));
+    return S_OK;
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::GetField(VARIANT index, int32_t options, IZemField** out) {
+  return giveRun(out, [&] {
+    return run([&]() -> HRESULT {
+      const VARIANT& v = dereferenced(index);
+      if (v.vt == VT_BSTR || v.vt == (VT_BYREF | VT_BSTR)) {
+        const BSTR path = v.vt == VT_BSTR ? v.bstrVal : (v.pbstrVal ? *v.pbstrVal : nullptr);
+        return wrap(field().getField(zemStrOf(path), static_cast<ZemField::SearchOpt>(options)),
+                    out);
+      }
+      if (v.vt == VT_EMPTY || v.vt == VT_ERROR) return E_INVALIDARG;
+      com::Variant number;
+      if (FAILED(VariantChangeType(&number, &v, VARIANT_NOVALUEPROP, VT_I4))) return E_INVALIDARG;
+      return wrap(
+          field().getField(static_cast<uint32_t>(number.lVal), static_cast<uint32_t>(options)),
+          out);
+    });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::FindField(BSTR name, ZEMFIELDSEARCHOPT options, IZemField** out) {
+  return giveRun(out, [&] {
+    return run([&] {
+      return wrap(field().findField(zemStrOf(name), static_cast<ZemField::SearchOpt>(options)),
+                  out);
+    });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::At(int32_t index, IZemField** out) {
+  return giveRun(out, [&] {
+    return run([&] { return wrap(field().at(static_cast<uint32_t>(index)), out); });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::ApplyFormat(VARIANT format, IZemField** out) {
+  return giveRun(out, [&] {
+    return run([&]() -> HRESULT {
+      com::Variant number;
+      if (FAILED(VariantChangeType(&number, &format, 0, VT_I4))) return E_INVALIDARG;
+      const ZemFieldFormat view(static_cast<ZemFieldFormat::Format>(number.lVal));
+      return wrap(field().applyFormat(view), out);
+    });
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::SetEmpty() {
+  return run([&] {
+    field().setEmpty();
+    return S_OK;
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::SetNil() {
+  return run([&] {
+    field().setNil();
+    return S_OK;
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::put_CharacterData(BSTR text) {
+  return run([&] {
+    field().setCharacterData(zemStrOf(text));
+    return S_OK;
+  });
+}
+
+template <class I>
+HRESULT FieldMembers<I>::get_Error(IZemError** error) {
+  if (!error) return E_POINTER;
+  *error = nullptr;
+  const VobError* stored = holder_->error();
+  return stored ? CZemError::create(*stored, error) : S_OK;
+}
+
+template <class I>
+bool FieldMembers<I>::invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* result, HRESULT* hr) {
+  if (id != kSourceDispid || !(flags & DISPATCH_PROPERTYGET)) return false;
+  if (!result) {
+    *hr = E_POINTER;
+    return true;
+  }
+  static constexpr VARTYPE kSource[] = {VT_UINT, VT_UINT, VT_I8};
+  VARIANT* e = nullptr;
+  *hr = makeStateVector(kSource, result, &e);
+  if (FAILED(*hr)) return true;
+  e[0].uintVal = static_cast<uint32_t>(::getpid());
+  e[1].uintVal = creatorThread_;
+  e[2].llVal = reinterpret_cast<intptr_t>(&field());
+  finishStateVector(result);
+  return true;
+}
+
+template <class I>
+HRESULT FieldMembers<I>::copyField(IUnknown* source) {
+  if (!source) return E_POINTER;
+  com::Ptr<IDispatch> other;
+  if (FAILED(source->QueryInterface(IID_IZemField, other.putVoid())) || !other) return E_INVALIDARG;
+  com::Variant answer;
+  DISPPARAMS none{};
+  if (FAILED(other->Invoke(kSourceDispid, IID_NULL, 0x0400, DISPATCH_PROPERTYGET, &none, &answer,
+                           nullptr, nullptr)))
+    return E_UNEXPECTED;
+  if (answer.vt != (VT_ARRAY | VT_VARIANT) || !answer.parray) return E_UNEXPECTED;
+  static constexpr VARTYPE kSource[] = {VT_UINT, VT_UINT, VT_I8};
+  const ZemField* native = nullptr;
+  {
+    StateAccess access(answer.parray, kSource);
+    if (!access.elements()) return E_UNEXPECTED;
+    const VARIANT* e = access.elements();
+    if (e[0].uintVal != static_cast<uint32_t>(::getpid()) || e[1].uintVal != threadNumber())
+      raise(kNotSupported, "Interthread field copying is not supported.",
+            "CZemFieldImpl::copyField", __LINE__);
+    native = liveFieldOfThisThread(e[2].llVal);
+  }
+  if (!native) return E_UNEXPECTED;  // forged or stale: never dereferenced
+  field().set(*native);
+  return S_OK;
+}
+
+template class FieldMembers<IZemField>;
+template class FieldMembers<IZemMessage>;
+
+CZemField::CZemField() : FieldMembers<IZemField>(IID_IZemField, CLSID_ZemField) { liveField(true); }
+
+CZemField::~CZemField() { liveField(false); }
+
+IUnknown* CZemField::findInterface(REFIID iid) {
+  if (iid == IID_IZemField || iid == IID_IDispatch) return static_cast<IZemField*>(this);
+  if (iid == IID_ISupportErrorInfo) return static_cast<ISupportErrorInfo*>(this);
+  return nullptr;
+}
+
+void CZemField::assign(const ZemField& child, ZemAxLastError* holder) {
+  field_ = child;
+  setHolder(holder);
+}
+
+}  // namespace zemxhf

@@ -1,0 +1,165 @@
+#include "fields/message.h"
+
+#include <vector>
+
+#include "frame/helper.h"
+#include "frame/results.h"
+#include "frame/text.h"
+#include "frame/variant_bytes.h"
+#include "values/encoding.h"
+#include "values/option_codecs.h"
+#include "zemutil/data_buffer.h"
+
+namespace zemxhf {
+
+namespace {
+
+// A null BSTR for an empty name.
+HRESULT giveName(const ZemStr& name, BSTR* out) {
+  return name.getUtf16Len() == 0 ? S_OK : giveText(name, out);
+}
+
+}  // namespace
+
+CZemMessage::CZemMessage() : FieldMembers<IZemMessage>(IID_IZemMessage, CLSID_ZemMessage) {
+  setHolder(new ZemAxLastError);
+  liveField(true);
+}
+
+CZemMessage::~CZemMessage() { liveField(false); }
+
+IUnknown* CZemMessage::findInterface(REFIID iid) {
+  if (iid == IID_IZemMessage || iid == IID_IZemField || iid == IID_IDispatch)
+    return static_cast<IZemMessage*>(this);
+  if (iid == IID_ISupportErrorInfo) return static_cast<ISupportErrorInfo*>(this);
+  return nullptr;
+}
+
+void CZemMessage::setMessage(const ZemMessage& message) { message_ = message; }
+
+HRESULT CZemMessage::get_FormatName(BSTR* name) {
+  if (!name) return E_POINTER;
+  *name = nullptr;
+  return run([&] { return giveName(message_.getFormatName(), name); });
+}
+
+HRESULT CZemMessage::get_XmlDocName(BSTR* name) {
+  if (!name) return E_POINTER;
+  *name = nullptr;
+  return run([&] { return giveName(message_.getXmlDocName(), name); });
+}
+
+HRESULT CZemMessage::get_LastEncoding(IZemEncoding** encoding) {
+  if (!encoding) return E_POINTER;
+  *encoding = nullptr;
+  return run([&] {
+    const ZemEncoding& last = message_.getLastEncoding();
+    return ZemAxHelper::create<CZemEncoding>(IID_IZemEncoding, encoding,
+                                             [&](CZemEncoding& made) { made.setValue(last); });
+  });
+}
+
+HRESULT CZemMessage::Create(BSTR formatName, VARIANT options) {
+  return run([&]() -> HRESULT {
+    ZemMsgCreateOptions create;
+    if (FAILED(extractOptions<CreateOptState>(options, ZemMsgCreateOptions::MDR, create)))
+      return E_INVALIDARG;
+    message_ = ZemMessage(zemStrOf(formatName), create);
+    return S_OK;
+  });
+}
+
+HRESULT CZemMessage::Parse(VARIANT data, BSTR formatName, VARIANT options, VARIANT encoding) {
+  return run([&]() -> HRESULT {
+    const ZemStr name = zemStrOf(formatName);
+    const unsigned int defaults =
+        name.getUtf16Len() == 0 ? ZemMsgCreateOptions::STANDALONE : ZemMsgCreateOptions::MDR;
+    ZemMsgCreateOptions create;
+    if (FAILED(extractOptions<CreateOptState>(options, defaults, create))) return E_INVALIDARG;
+    const VARIANT& source = dereferenced(data);
+    if (source.vt == VT_BSTR || source.vt == (VT_BYREF | VT_BSTR)) {
+      // Text is UTF-16 in this machine's byte order whatever the options say.
+      const BSTR text =
+          source.vt == VT_BSTR ? source.bstrVal : (source.pbstrVal ? *source.pbstrVal : nullptr);
+      create.getEncoding().setCodePage("UTF-16");
+      create.getEncoding().setByteOrder(ZemEncoding::BYTEORDER_NATIVE);
+      message_ = ZemMessage(text, SysStringLen(text) * 2, name, create);
+      return S_OK;
+    }
+    ZemxVariantByteIn in(data);
+    const HRESULT hr = in.extractData();
+    if (FAILED(hr)) return hr;
+    ZemEncoding taken;
+    if (FAILED(extractEncoding(encoding, taken))) return E_INVALIDARG;
+    create.setEncoding(taken);
+    const std::vector<uint8_t>& bytes = in.data();
+    message_ = ZemMessage(bytes.data(), static_cast<unsigned int>(bytes.size()), name, create);
+    return S_OK;
+  });
+}
+
+HRESULT CZemMessage::Write(VARIANT options, VARIANT* data) {
+  if (!data) return E_POINTER;
+  VariantClear(data);
+  return run([&]() -> HRESULT {
+    ZemMsgWriteOptions write;
+    if (FAILED(extractOptions<WriteOptState>(options, 0, write))) {
+      ZemEncoding encoding;
+      if (FAILED(extractEncoding(options, encoding))) return E_INVALIDARG;
+      write = ZemMsgWriteOptions();
+      write.setEncoding(encoding);
+    }
+    ZemDataBuffer out;
+    message_.write(out, write);
+    return ZemxVariantByteOut::extractData(reinterpret_cast<const uint8_t*>(out.getBuffer()),
+                                           out.getDataLen(), data);
+  });
+}
+
+HRESULT CZemMessage::Convert(BSTR formatName, VARIANT options, IZemMessage** converted) {
+  if (!converted) return E_POINTER;
+  *converted = nullptr;
+  return run([&]() -> HRESULT {
+    if (!conversion_) conversion_ = std::make_unique<ZemAxConvModule>();
+    ZemMsgConvertOptions convert;
+    if (FAILED(extractOptions<ConvertOptState>(options, ZemMsgConvertOptions::TO_FORMAT, convert)))
+      return E_INVALIDARG;
+    ZemMessage target;
+    conversion_->call(message_, zemStrOf(formatName), convert, &target);
+    return giveMessage(target, converted);
+  });
+}
+
+HRESULT CZemMessage::WriteToString(int32_t options, BSTR* data) {
+  if (!data) return E_POINTER;
+  *data = nullptr;
+  return run([&]() -> HRESULT {
+    ZemMsgWriteOptions write(static_cast<unsigned int>(options));
+    write.getEncoding().setCodePage("UTF-16");
+    write.getEncoding().setByteOrder(ZemEncoding::BYTEORDER_NATIVE);
+    ZemDataBuffer out;
+    message_.write(out, write);
+    const auto* units = reinterpret_cast<const OLECHAR*>(out.getBuffer());
+    UINT count = out.getDataLen() / 2;
+    // The byte-order mark is dropped only when the output has one.
+    if (count > 0 && units[0] == 0xFEFF) {
+      ++units;
+      --count;
+    }
+    *data = SysAllocStringLen(count ? units : u"", count);
+    return *data ? S_OK : E_OUTOFMEMORY;
+  });
+}
+
+HRESULT CZemMessage::Clone(IZemMessage** copy) {
+  if (!copy) return E_POINTER;
+  *copy = nullptr;
+  return run([&] { return giveMessage(message_, copy); });
+}
+
+HRESULT CZemMessage::giveMessage(const ZemMessage& message, IZemMessage** out) {
+  return ZemAxHelper::create<CZemMessage>(IID_IZemMessage, out,
+                                          [&](CZemMessage& made) { made.setMessage(message); });
+}
+
+}  // namespace zemxhf

@@ -1,0 +1,176 @@
+// Messages and their fields through a script, over standalone XML.
+#include <thread>
+
+#include "forged_state.h"
+#include "script_env.h"
+
+namespace zemxhf_test {
+namespace {
+
+constexpr char16_t kOrder[] =
+    u"<order><id>7</id><item>a</item><item>b</item><item>c</item><note>n</note></order>";
+
+class Messages : public RegisteredServer {
+ protected:
+  com::ComScript parsed() {
+    com::ComScript message = make(u"Zem.ZemMessage");
+    EXPECT_EQ(message.call(u"Parse", {com::Variant::ofText(kOrder)}), S_OK);
+    return message;
+  }
+  static com::ComScript child(com::ComScript& parent, const com::Variant& index,
+                              HRESULT expected = S_OK) {
+    com::Variant field;
+    EXPECT_EQ(parent.call(u"GetField", {index}, &field), expected);
+    return expected == S_OK ? object(field) : com::ComScript();
+  }
+};
+
+TEST_F(Messages, ParseWalkReadWriteAndWriteOut) {
+  com::ComScript message = parsed();
+  EXPECT_EQ(getText(message, u"XmlDocName"), u"order");
+  com::ComScript id = child(message, com::Variant::ofText(u"id"));
+  EXPECT_EQ(getText(id, u"Value"), u"7");
+  com::Variant number;
+  ASSERT_EQ(id.call(u"GetLong", {}, &number), S_OK);
+  EXPECT_EQ(number.lVal, 7);
+  ASSERT_EQ(id.put(u"Value", com::Variant::ofText(u"42")), S_OK);
+  EXPECT_EQ(getI4(message, u"NumOfFields"), 3);                      // id, the item array, note
+  com::ComScript byIndex = child(message, com::Variant::ofR8(1.6));  // rounds to index 2
+  EXPECT_EQ(getText(byIndex, u"Value"), u"n");
+  com::ComScript items = child(message, com::Variant::ofText(u"item"));
+  com::Variant third;
+  ASSERT_EQ(items.call(u"At", {com::Variant::ofI4(2)}, &third), S_OK);
+  com::ComScript c = object(third);
+  EXPECT_EQ(getText(c, u"Value"), u"c");
+  com::Variant none;
+  EXPECT_EQ(items.call(u"At", {com::Variant::ofI4(-1)}, &none), static_cast<HRESULT>(0x80044EEB));
+  com::Variant text;
+  ASSERT_EQ(message.call(u"WriteToString", {}, &text), S_OK);
+  ASSERT_EQ(text.vt, VT_BSTR);
+  const std::u16string written(com::bstrView(text.bstrVal));
+  EXPECT_NE(written.find(u"<id>42</id>"), std::u16string::npos);
+  EXPECT_NE(written.front(), 0xFEFF);
+  com::Variant bytes;
+  ASSERT_EQ(message.call(u"Write", {com::Variant::ofText(u"UTF-8")}, &bytes), S_OK);
+  ASSERT_EQ(bytes.vt, VT_ARRAY | VT_VARIANT);
+  // The bytes parse back into the same message.
+  com::ComScript again = make(u"Zem.ZemMessage");
+  ASSERT_EQ(again.call(u"Parse", {bytes, com::Variant::ofText(u""), com::Variant(),
+                                  com::Variant::ofText(u"UTF-8")}),
+            S_OK);
+  com::ComScript idAgain = child(again, com::Variant::ofText(u"id"));
+  EXPECT_EQ(getText(idAgain, u"Value"), u"42");
+}
+
+TEST_F(Messages, NavigationFailures) {
+  com::ComScript message = parsed();
+  // Digits in a string are a path (an invalid field name), not an index.
+  child(message, com::Variant::ofText(u"2"), static_cast<HRESULT>(0x80044F4F));
+  com::Variant missing;
+  missing.vt = VT_ERROR;
+  missing.scode = E_FAIL;
+  child(message, missing, E_INVALIDARG);
+  com::Variant found;
+  ASSERT_EQ(message.call(u"FindField", {com::Variant::ofText(u"nosuch")}, &found), S_OK);
+  com::ComScript unknown = object(found);
+  // Standalone XML is open: an unknown name is an empty element, not an
+  // invalid field (an invalid one needs a typed message).
+  EXPECT_EQ(getI4(unknown, u"IsInvalid"), 0);
+  EXPECT_EQ(getI4(unknown, u"IsEmpty"), -1);
+  com::Variant none;
+  EXPECT_EQ(message.call(u"GetField", {com::Variant::ofText(u"id"), com::Variant::ofI4(3)}, &none),
+            static_cast<HRESULT>(0x80044FB2));
+}
+
+TEST_F(Messages, ErrorsOfChildrenReachTheParent) {
+  com::ComScript message = parsed();
+  com::ComScript note = child(message, com::Variant::ofText(u"note"));
+  com::Variant number;
+  const HRESULT hr = note.call(u"GetLong", {}, &number);
+  ASSERT_TRUE(FAILED(hr));
+  EXPECT_FALSE(note.error().source.size());  // a field object names no source
+  EXPECT_EQ(note.error().guid, IID_IZemField);
+  EXPECT_EQ(note.error().helpContext, static_cast<DWORD>(hr) - 0x80040000u);
+  com::Variant error;
+  ASSERT_EQ(message.get(u"Error", &error), S_OK);
+  com::ComScript details = object(error);
+  EXPECT_EQ(getI4(details, u"ReturnCode"), hr);
+  // A null result pointer: E_POINTER and the earlier error stays.
+  com::Ptr<IZemField> typed;
+  ASSERT_EQ(note.object()->QueryInterface(IID_IZemField, typed.putVoid()), S_OK);
+  EXPECT_EQ(typed->GetLong(nullptr), E_POINTER);
+  com::Variant still;
+  ASSERT_EQ(message.get(u"Error", &still), S_OK);
+  EXPECT_EQ(still.vt, VT_DISPATCH);
+  EXPECT_NE(still.pdispVal, nullptr);
+  EXPECT_EQ(getText(note, u"Value"), u"n");  // a successful call clears it
+  com::Variant cleared;
+  ASSERT_EQ(message.get(u"Error", &cleared), S_OK);
+  EXPECT_EQ(cleared.pdispVal, nullptr);
+}
+
+TEST_F(Messages, FailedParseKeepsTheMessageAndReportsTheMessageClass) {
+  com::ComScript message = parsed();
+  const HRESULT hr =
+      message.call(u"Parse", {com::Variant::ofText(u"ABCD"), com::Variant::ofText(u"NoSuch")});
+  ASSERT_TRUE(FAILED(hr));
+  EXPECT_EQ(static_cast<uint32_t>(hr) & 0xFFFF0000u, 0x80040000u);
+  EXPECT_EQ(message.error().source, u"Zem.ZemMessage.1");
+  EXPECT_EQ(message.error().guid, IID_IZemMessage);
+  EXPECT_EQ(getText(message, u"XmlDocName"), u"order");
+}
+
+TEST_F(Messages, FieldCopyWithinAThreadOnly) {
+  com::ComScript message = parsed();
+  com::ComScript id = child(message, com::Variant::ofText(u"id"));
+  com::ComScript note = child(message, com::Variant::ofText(u"note"));
+  ASSERT_EQ(note.put(u"Value", com::Variant::ofDispatch(id.object())), S_OK);
+  EXPECT_EQ(getText(note, u"Value"), u"7");
+
+  com::ComScript foreign;
+  std::thread([&] {
+    com::ComScript other = make(u"Zem.ZemMessage");
+    EXPECT_EQ(other.call(u"Parse", {com::Variant::ofText(u"<x><y>9</y></x>")}), S_OK);
+    foreign = child(other, com::Variant::ofText(u"y"));
+  }).join();
+  EXPECT_EQ(id.put(u"Value", com::Variant::ofDispatch(foreign.object())),
+            static_cast<HRESULT>(0x80044F5B));
+  EXPECT_NE(id.error().description.find(u"Interthread field copying is not supported."),
+            std::u16string::npos);
+  EXPECT_EQ(getText(id, u"Value"), u"7");
+}
+
+TEST_F(Messages, ForgedSourceVectorsAreRefused) {
+  com::ComScript message = parsed();
+  com::ComScript id = child(message, com::Variant::ofText(u"id"));
+  std::vector<com::Variant> none;
+  com::Variant real;
+  ASSERT_EQ(id.invoke(95, DISPATCH_PROPERTYGET, none, &real), S_OK);
+  com::Variant pid, tid;
+  LONG i0 = 0, i1 = 1;
+  SafeArrayGetElement(real.parray, &i0, &pid);
+  SafeArrayGetElement(real.parray, &i1, &tid);
+  com::Variant address = ofType(VT_I8, 0);
+  address.llVal = 0x10000;  // no live field there
+  const com::Variant forgedAnswers[] = {vectorOf({pid, tid, address}),
+                                        com::Variant::ofText(u"source")};
+  for (const com::Variant& answer : forgedAnswers) {
+    com::Ptr<IDispatch> source = forged(IID_IZemField, answer);
+    EXPECT_EQ(id.put(u"Value", com::Variant::ofDispatch(source.get())), E_UNEXPECTED);
+  }
+  EXPECT_EQ(getText(id, u"Value"), u"7");
+}
+
+TEST_F(Messages, CloneIsIndependent) {
+  com::ComScript message = parsed();
+  com::Variant copy;
+  ASSERT_EQ(message.call(u"Clone", {}, &copy), S_OK);
+  com::ComScript clone = object(copy);
+  com::ComScript id = child(clone, com::Variant::ofText(u"id"));
+  ASSERT_EQ(id.put(u"Value", com::Variant::ofText(u"8")), S_OK);
+  com::ComScript original = child(message, com::Variant::ofText(u"id"));
+  EXPECT_EQ(getText(original, u"Value"), u"7");
+}
+
+}  // namespace
+}  // namespace zemxhf_test
