@@ -78,6 +78,15 @@ HRESULT FieldMembers<I>::wrap(const ZemField& child, IZemField** out) {
                                         [&](CZemField& made) { made.assign(child, holder_); });
 }
 
+// A new value object holding a copy of the field's value of type V.
+template <class I>
+template <class C, class V, class Out>
+HRESULT FieldMembers<I>::valueObject(REFIID iid, Out** out) {
+  V value;
+  field().get(value);
+  return ZemAxHelper::create<C>(iid, out, [&](C& made) { made.setValue(value); });
+}
+
 template <class I>
 HRESULT FieldMembers<I>::get_Value(VARIANT* value) {
   if (!value) return E_POINTER;
@@ -189,36 +198,21 @@ HRESULT FieldMembers<I>::put_ArrayLen(int32_t length) {
 template <class I>
 HRESULT FieldMembers<I>::GetDate(IZemDate** date) {
   return giveRun(date, [&] {
-    return run([&] {
-      ZemDateEx value;
-      field().get(value);
-      return ZemAxHelper::create<CZemDate>(IID_IZemDate, date,
-                                           [&](CZemDate& made) { made.setValue(value); });
-    });
+    return run([&] { return valueObject<CZemDate, ZemDateEx>(IID_IZemDate, date); });
   });
 }
 
 template <class I>
 HRESULT FieldMembers<I>::GetQName(IZemQName** name) {
   return giveRun(name, [&] {
-    return run([&] {
-      ZemQName value;
-      field().get(value);
-      return ZemAxHelper::create<CZemQName>(IID_IZemQName, name,
-                                            [&](CZemQName& made) { made.setValue(value); });
-    });
+    return run([&] { return valueObject<CZemQName, ZemQName>(IID_IZemQName, name); });
   });
 }
 
 template <class I>
 HRESULT FieldMembers<I>::GetDuration(IZemDuration** duration) {
   return giveRun(duration, [&] {
-    return run([&] {
-      ZemDuration value;
-      field().get(value);
-      return ZemAxHelper::create<CZemDuration>(IID_IZemDuration, duration,
-                                               [&](CZemDuration& made) { made.setValue(value); });
-    });
+    return run([&] { return valueObject<CZemDuration, ZemDuration>(IID_IZemDuration, duration); });
   });
 }
 

@@ -81,6 +81,8 @@ class FieldMembers : public com::ObjectRoot, public com::Dispatch<I>, public ISu
  private:
   // A new field object over the child, sharing this tree's holder.
   HRESULT wrap(const ZemField& child, IZemField** out);
+  template <class C, class V, class Out>
+  HRESULT valueObject(REFIID iid, Out** out);
 
   const IID& iid_;
   const CLSID& clsid_;

@@ -161,6 +161,48 @@ TEST_F(Messages, ForgedSourceVectorsAreRefused) {
   EXPECT_EQ(getText(id, u"Value"), u"7");
 }
 
+TEST_F(Messages, TypedGettersAndValueObjects) {
+  com::ComScript message = make(u"Zem.ZemMessage");
+  ASSERT_EQ(message.call(
+                u"Parse",
+                {com::Variant::ofText(u"<r><n>7.5</n><d>2004-05-15</d><q>p:a</q><b>01FF</b></r>")}),
+            S_OK);
+  com::ComScript n = child(message, com::Variant::ofText(u"n"));
+  com::Variant number;
+  ASSERT_EQ(n.call(u"GetDouble", {}, &number), S_OK);
+  EXPECT_EQ(number.dblVal, 7.5);
+  com::ComScript d = child(message, com::Variant::ofText(u"d"));
+  com::Variant date;
+  ASSERT_EQ(d.call(u"GetDate", {}, &date), S_OK);
+  com::ComScript dateObject = object(date);
+  EXPECT_EQ(getI4(dateObject, u"Year"), 2004);
+  EXPECT_EQ(getI4(dateObject, u"Status"), 1);
+  // Putting the date object back stores its state into the field.
+  ASSERT_EQ(dateObject.put(u"Day", com::Variant::ofI4(16)), S_OK);
+  ASSERT_EQ(d.put(u"Value", com::Variant::ofDispatch(dateObject.object())), S_OK);
+  EXPECT_EQ(getText(d, u"Value"), u"2004-05-16");
+  com::Variant null;
+  null.vt = VT_DISPATCH;
+  null.pdispVal = nullptr;
+  EXPECT_EQ(d.put(u"Value", null), E_POINTER);
+  EXPECT_EQ(getText(d, u"Value"), u"2004-05-16");
+  com::ComScript b = child(message, com::Variant::ofText(u"b"));
+  com::Variant hex;
+  ASSERT_EQ(b.call(u"ApplyFormat", {com::Variant::ofI4(2)}, &hex), S_OK);
+  com::ComScript view = object(hex);
+  com::Variant bytes;
+  ASSERT_EQ(view.call(u"GetByteArray", {}, &bytes), S_OK);
+  ASSERT_EQ(bytes.vt, VT_ARRAY | VT_VARIANT);
+  LONG upper = -1;
+  ASSERT_EQ(SafeArrayGetUBound(bytes.parray, 1, &upper), S_OK);
+  EXPECT_EQ(upper, 1);
+  LONG last = 1;
+  com::Variant element;
+  ASSERT_EQ(SafeArrayGetElement(bytes.parray, &last, &element), S_OK);
+  EXPECT_EQ(element.vt, VT_I2);
+  EXPECT_EQ(element.iVal, 255);
+}
+
 TEST_F(Messages, CloneIsIndependent) {
   com::ComScript message = parsed();
   com::Variant copy;
