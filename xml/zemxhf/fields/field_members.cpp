@@ -26,8 +26,12 @@ namespace {
 
 constexpr uint32_t kNotSupported = 20315;
 
-// The calling thread as the source vector names it.
-uint32_t threadNumber() { return static_cast<uint32_t>(::gettid()); }
+// The calling thread as the source vector names it (asked of the kernel
+// once per thread).
+uint32_t threadNumber() {
+  static thread_local const uint32_t number = static_cast<uint32_t>(::gettid());
+  return number;
+}
 
 template <class T, class Get>
 HRESULT giveRun(T* out, Get&& get) {
