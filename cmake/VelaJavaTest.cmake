@@ -7,7 +7,8 @@
 #
 # Under the sanitizer build the JVM gets the ASan runtime preloaded (it must
 # come first in the process) and ASan leaves the JVM's own signal handling
-# and its never-freed start-up memory alone.
+# and its never-freed start-up memory alone; under ThreadSanitizer it gets
+# the TSan runtime preloaded.
 include(UseJava)
 
 if(VELA_SANITIZE)
@@ -20,6 +21,15 @@ if(VELA_SANITIZE)
   set(VELA_JAVA_TEST_ENV
       "LD_PRELOAD=${VELA_ASAN_RUNTIME}:${VELA_CXX_RUNTIME}"
       "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0:detect_stack_use_after_return=0")
+elseif(VELA_SANITIZE_THREAD)
+  # A TSan-built library cannot bring its runtime into a running JVM (the
+  # runtime's thread-local block must be there when the process starts), so
+  # the runtime is preloaded as under ASan.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libtsan.so
+                  OUTPUT_VARIABLE VELA_TSAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so.6
+                  OUTPUT_VARIABLE VELA_CXX_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(VELA_JAVA_TEST_ENV "LD_PRELOAD=${VELA_TSAN_RUNTIME}:${VELA_CXX_RUNTIME}")
 endif()
 
 function(vela_java_test name)

@@ -10,6 +10,7 @@
  * failure ("client gone"). */
 #include <pthread.h>
 #include <signal.h>
+#include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -30,7 +31,9 @@ static const char* expected_format;
 static int show_first;
 static const char* element = "DEMOSERVER";
 static long total;
-static volatile sig_atomic_t stopping;
+/* Set by the stop signals and by a thread that cannot serve, read by every
+ * thread: an atomic, lock-free and so safe in a signal handler. */
+static atomic_int stopping;
 static pthread_mutex_t count_lock = PTHREAD_MUTEX_INITIALIZER;
 static long served;
 static int failures;
@@ -47,7 +50,7 @@ static void announce_opened(void) {
 
 static void on_stop_signal(int signal_number) {
   (void)signal_number;
-  stopping = 1;
+  atomic_store(&stopping, 1);
 }
 
 /* Claims one of the `total` requests; with no total every request counts. */
@@ -191,19 +194,19 @@ static void* serve(void* unused) {
   (void)unused;
   if (!buffer) {
     note_failure("buffer");
-    stopping = 1;
+    atomic_store(&stopping, 1);
     return NULL;
   }
   sample_appdef(&appDef, element);
   if (!pylServerInitialize(&appDef, &server)) {
     note_failure("server initialise");
-    stopping = 1;
+    atomic_store(&stopping, 1);
     announce_opened();
     free(buffer);
     return NULL;
   }
   announce_opened();
-  while (!stopping && !quota_done()) {
+  while (!atomic_load(&stopping) && !quota_done()) {
     if (!claim()) break;
     if (answer_one(server, buffer) < 0) unclaim();
   }
