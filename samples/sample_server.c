@@ -2,12 +2,16 @@
  * bytes in its own format, on as many threads as asked, each thread a
  * server connection of its own with one unit of work per request.
  *   pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x]
+ *                     [-b backouts]
  * -f: the format every request must arrive in (one in another format is a
  * failure, answered all the same); -x: print the first request as it
- * arrived. It stops after `total` requests (0: never), or on SIGTERM or
- * SIGINT, and prints how many it served. Exit status 0 when no step
- * failed; an answer that finds no queue, its client having gone, is no
- * failure ("client gone"). */
+ * arrived; -b: a request backed out that many times (default 3) is not
+ * answered again but sent on to the exception service (PYLEMS or the
+ * node's) and taken, and counts as failed: a request whose answer cannot
+ * be made never loops. It stops after `total` requests (0: never), or on
+ * SIGTERM or SIGINT, and prints how many it served and how many failed.
+ * Exit status 0 when no step failed; an answer that finds no queue, its
+ * client having gone, is no failure ("client gone"). */
 #include <pthread.h>
 #include <signal.h>
 #include <stdatomic.h>
@@ -31,6 +35,7 @@ static const char* expected_format;
 static int show_first;
 static const char* element = "DEMOSERVER";
 static long total;
+static long backout_limit = 3;
 /* Set by the stop signals and by a thread that cannot serve, read by every
  * thread: an atomic, lock-free and so safe in a signal handler. */
 static atomic_int stopping;
@@ -140,6 +145,30 @@ static void show_once(const PYLMSG* request) {
   pthread_mutex_unlock(&count_lock);
 }
 
+/* A request that has come back too often goes to the exception service
+ * instead of its answer, and leaves the queue with the commit. */
+static void send_on_as_exception(HPYL server, PYLMSG* request, HTHEME* theme) {
+  PYLEXCEPTION exception;
+  PYLPUTOPT options;
+  memset(&exception, 0, sizeof exception);
+  exception.Signature = PYLEXCEPTION_SIGNATURE;
+  exception.Version = PYLEXCEPTION_VERSION_2;
+  sample_put_options(&options, "");
+  options.Options = PYLPOPT_EXCVELADATA | PYLPOPT_EXCTIMESTAMP;
+  pthread_mutex_lock(&count_lock);
+  printf("request backed out %d times: sent on as an exception message\n",
+         (int)request->BackoutCount);
+  fflush(stdout);
+  pthread_mutex_unlock(&count_lock);
+  note_failure_quietly();
+  if (!pylPutException(server, NULL, request, &exception, &options, NULL, theme)) {
+    note_failure("put exception");
+    if (!sample_rollback(server)) note_failure("server rollback");
+    return;
+  }
+  if (!sample_commit(server)) note_failure("server commit");
+}
+
 /* Gets one request and answers it; 0 when nothing came within the poll. */
 static int answer_one(HPYL server, char* buffer) {
   PYLMSG request;
@@ -159,6 +188,11 @@ static int answer_one(HPYL server, char* buffer) {
     fprintf(stderr, "a request arrived in format %s, not %s\n", request.FormatName,
             expected_format);
     note_failure_quietly();
+  }
+  if (backout_limit > 0 && request.BackoutCount >= backout_limit) {
+    send_on_as_exception(server, &request, &theme);
+    if (request.MsgBuffer.pBuffer != buffer) pylFreeBuffer(server, &request.MsgBuffer);
+    return 1;
   }
   /* The answer keeps the request's persistence and format. */
   sample_message(&response, request.Persistence);
@@ -217,7 +251,8 @@ static void* serve(void* unused) {
 
 static int usage(void) {
   fprintf(stderr,
-          "usage: pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x]\n");
+          "usage: pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x] "
+          "[-b backouts]\n");
   return 2;
 }
 
@@ -228,7 +263,7 @@ int main(int argc, char** argv) {
   int option;
   int started = 0;
   int t;
-  while ((option = getopt(argc, argv, "t:n:e:f:x")) != -1) {
+  while ((option = getopt(argc, argv, "t:n:e:f:xb:")) != -1) {
     switch (option) {
       case 't':
         count = strtol(optarg, NULL, 10);
@@ -245,11 +280,14 @@ int main(int argc, char** argv) {
       case 'x':
         show_first = 1;
         break;
+      case 'b':
+        backout_limit = strtol(optarg, NULL, 10);
+        break;
       default:
         return usage();
     }
   }
-  if (count < 1 || count > MAX_THREADS || total < 0) return usage();
+  if (count < 1 || count > MAX_THREADS || total < 0 || backout_limit < 0) return usage();
 
   memset(&action, 0, sizeof action);
   action.sa_handler = on_stop_signal;
@@ -267,5 +305,6 @@ int main(int argc, char** argv) {
   fflush(stdout);
   for (t = 0; t < started; ++t) pthread_join(threads[t], NULL);
   printf("served %ld\n", served);
+  printf("failed %d\n", failures);
   return failures || started != count ? 1 : 0;
 }
