@@ -90,12 +90,22 @@ TEST_F(Convert, ConvertIntoATextRecordGivesTheAssignmentsText) {
 // An error a built-in throws rather than returns still names the map, the
 // action and the place.
 TEST_F(Convert, ABuiltInsThrownErrorNamesTheMapsPlace) {
-  const std::string failed = convert(u"parsesShort", "AB7D");
-  EXPECT_EQ(failed.rfind("error 20002: Map evaluation failed. Map ':conv:parsesShort' action 2 L:1 "
-                         "C:",
-                         0),
-            0u)
+  const std::string failed = convert(u"callsMissing", "AB7D");
+  EXPECT_EQ(
+      failed.rfind("error 20002: Map evaluation failed. Map ':conv:callsMissing' action 2 L:1 "
+                   "C:",
+                   0),
+      0u)
       << failed;
+}
+
+TEST_F(Convert, AStoredActionTooDeepIsRefusedWhenItCompiles) {
+  const std::string refused = convert(u"longChain", "AB7D");
+  EXPECT_EQ(
+      refused.rfind("error 20001: Map validation failed. Map ':conv:longChain' action 2 L:1 C:", 0),
+      0u)
+      << refused.substr(0, 200);
+  EXPECT_NE(refused.find("Parser stack overflow"), std::string::npos) << refused.substr(0, 200);
 }
 
 TEST_F(Convert, CompileErrorsNameMapActionAndSpan) {
