@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "vobutil/error.h"
 #include "vobutil/insert.h"
 #include "vobutil/rc.h"
 #include "vobutil/trace_stream.h"
@@ -140,12 +139,7 @@ ZemDcObjectRef ZemMpVm::eval(VobRc& rc, const ZemMpCode& program, const ZemDcObj
       op.print(os);
       os << ")" << std::flush;
     }
-    try {
-      op.exec(rc, *this);
-    } catch (const VobError& error) {
-      // A built-in's error thrown past it gets the map's place too.
-      rc.setErrorObj(error);
-    }
+    op.exec(rc, *this);
     if (rc.isError()) {
       const bool atPath = rc.getRc() == static_cast<int32_t>(ZEMRC_NOT_ARRAY);
       reportError(rc, atPath ? op.getPathInfo() : op.getStatementInfo(), text);
