@@ -3,32 +3,29 @@
 # directory, unlike the client's, has it on a subnet with no bridge to the
 # client's, so each answer fails and the request is backed out. Once it has
 # come back as often as the server's -b allows, the server sends it on to
-# the exception service (PYLEMS) and takes it; a reader of that service's
-# queue holds it, as the queue manager's store shows (a persistent request,
-# so the store is the SQLite database).
+# the exception service (PYLEMS) and takes it; it then waits on that
+# service's queue, as the queue manager's store shows (a persistent
+# request, so the store is the SQLite database).
 #   run_backout_limit.sh SERVER CLIENT FOLDER
 # PYL_FIXTURE_DIRECTORY names the sample's fixture directory.
 set -euo pipefail
 server=$1 client=$2 folder=$3
-rm -rf -- "$folder"
-mkdir -p -- "$folder/ffdc"
-export PYLMQS_QMGRDIR=$folder PYLFAILURETRACEDIR=$folder/ffdc
-"$client" -n 1 -b 64 -w 1 -p >"$folder/client.out" 2>&1 || true
-cat "$folder/client.out"
-grep -q "sent 1, answered 0, lost 1" "$folder/client.out" ||
-  { echo "the client was not left unanswered" >&2; exit 1; }
-{
-  sed 's/^\(server|DEMOSERVER|DEMO\.REQUESTS@DEMOQM@\)DEMONET@/\1FARNET@/' "$PYL_FIXTURE_DIRECTORY"
-  echo "server|DEMOEXCREADER|DEMO.EXCEPTIONS@DEMOQM@FARNET@MQSeries|0|0|0|pylmqs5"
-  echo "service|DEMOEXCEPTIONS|0|1,DEMO.EXCEPTIONS@DEMOQM@FARNET@MQSeries,DEMOEXCREADER,DEMOCOMPONENT"
-} >"$folder/far_directory.txt"
+# shellcheck source=unanswered_request.sh
+source "$(dirname "${BASH_SOURCE[0]}")/unanswered_request.sh"
+unanswered_request "$folder" -p
+cat >>"$folder/far_directory.txt" <<'DIRECTORY'
+server|DEMOEXCREADER|DEMO.EXCEPTIONS@DEMOQM@FARNET@MQSeries|0|0|0|pylmqs5
+service|DEMOEXCEPTIONS|0|1,DEMO.EXCEPTIONS@DEMOQM@FARNET@MQSeries,DEMOEXCREADER,DEMOCOMPONENT
+DIRECTORY
 export PYL_FIXTURE_DIRECTORY=$folder/far_directory.txt PYLEMS=DEMOEXCEPTIONS
 status=0
 # Three failed answers, then the fourth get sends the request on: four
 # requests claimed, and the server ends. One that loops is ended by the
 # time-out and fails the test.
-timeout 60 "$server" -n 4 -b 3 >"$folder/server.out" 2>&1 && status=1
-[[ $? -eq 124 ]] && status=1
+server_status=0
+timeout 60 "$server" -n 4 -b 3 >"$folder/server.out" 2>&1 || server_status=$?
+# The request counted as failed: status 1 (124 would be the time-out).
+((server_status == 1)) || status=1
 echo "the server:"
 cat "$folder/server.out"
 [[ $(grep -c "^put response failed: " "$folder/server.out") -eq 3 ]] || status=1
