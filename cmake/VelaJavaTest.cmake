@@ -7,8 +7,11 @@
 #
 # Under the sanitizer build the JVM gets the ASan runtime preloaded (it must
 # come first in the process) and ASan leaves the JVM's own signal handling
-# and its never-freed start-up memory alone; under ThreadSanitizer it gets
-# the TSan runtime preloaded.
+# and its never-freed start-up memory alone. The ThreadSanitizer tree
+# registers them disabled: they run in the other builds. With the TSan
+# runtime preloaded the JVM starts, but its threads synchronise in code TSan
+# does not see, so it reports races inside libjvm; with the JVM's own calls
+# ignored, its thread hand-offs vanish and false races appear in ours.
 include(UseJava)
 
 if(VELA_SANITIZE)
@@ -21,15 +24,6 @@ if(VELA_SANITIZE)
   set(VELA_JAVA_TEST_ENV
       "LD_PRELOAD=${VELA_ASAN_RUNTIME}:${VELA_CXX_RUNTIME}"
       "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0:detect_stack_use_after_return=0")
-elseif(VELA_SANITIZE_THREAD)
-  # A TSan-built library cannot bring its runtime into a running JVM (the
-  # runtime's thread-local block must be there when the process starts), so
-  # the runtime is preloaded as under ASan.
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libtsan.so
-                  OUTPUT_VARIABLE VELA_TSAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so.6
-                  OUTPUT_VARIABLE VELA_CXX_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
-  set(VELA_JAVA_TEST_ENV "LD_PRELOAD=${VELA_TSAN_RUNTIME}:${VELA_CXX_RUNTIME}")
 endif()
 
 function(vela_java_test name)
@@ -57,6 +51,9 @@ function(vela_java_test name)
   endif()
   set(env ${VELA_JAVA_TEST_ENV} ${ARG_ENVIRONMENT})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(VELA_SANITIZE_THREAD)
+    set_tests_properties(${name} PROPERTIES DISABLED TRUE)
+  endif()
   if(env)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   endif()
