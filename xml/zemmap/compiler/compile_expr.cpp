@@ -146,9 +146,6 @@ ZemMpCompiler::Result ZemMpCompiler::compileBinary(const ZemMpStBinaryOp& node, 
       return compileSelect(node, mode);
     case ZEMMP_BOP_INDEX:
       return compileIndex(node);
-    case ZEMMP_BOP_AND:
-    case ZEMMP_BOP_OR:
-      return compileLogical(node);
     default:
       return compileOperator(node);
   }
@@ -172,6 +169,8 @@ ZemMpCompiler::Result ZemMpCompiler::compileOperator(const ZemMpStBinaryOp& node
   setIndexNode(nullptr);
   const Result left = compileExpr(node.getLeftOperand(), Mode::NORMAL);
   const Result right = compileExpr(node.getRightOperand(), Mode::NORMAL);
+  const int32_t op = node.getOperator();
+  if (op == ZEMMP_BOP_AND || op == ZEMMP_BOP_OR) return joinLogical(node, left, right);
   return bindOperator(node, left, right);
 }
 
@@ -180,13 +179,6 @@ ZemMpCompiler::Result ZemMpCompiler::bindOperator(const ZemMpStBinaryOp& node, c
   ZemMpFunction* op = zemMpGetFuncRegistry().getBinaryOperator(node.getOperator());
   ZEM_CHECK(op != nullptr, "zemmap/zemmpcc");
   return bindCall(*op, node, {&node.getLeftOperand(), &node.getRightOperand()}, {left, right});
-}
-
-ZemMpCompiler::Result ZemMpCompiler::compileLogical(const ZemMpStBinaryOp& node) {
-  setIndexNode(nullptr);
-  const Result left = compileExpr(node.getLeftOperand(), Mode::NORMAL);
-  const Result right = compileExpr(node.getRightOperand(), Mode::NORMAL);
-  return joinLogical(node, left, right);
 }
 
 ZemMpCompiler::Result ZemMpCompiler::joinLogical(const ZemMpStBinaryOp& node, const Result& left,

@@ -85,10 +85,10 @@ class ZemMpCompiler {
   Result compileBinary(const ZemMpStBinaryOp& node, Mode mode);
   Result compileSelect(const ZemMpStBinaryOp& node, Mode mode);
   Result compileIndex(const ZemMpStBinaryOp& node);
+  // Both operands, then the operator's call or the jumps of "&&" and "||".
   Result compileOperator(const ZemMpStBinaryOp& node);
   [[gnu::noinline]] Result bindOperator(const ZemMpStBinaryOp& node, const Result& left,
                                         const Result& right);
-  Result compileLogical(const ZemMpStBinaryOp& node);
   [[gnu::noinline]] Result joinLogical(const ZemMpStBinaryOp& node, const Result& left,
                                        const Result& right);
   Result compileUnary(const ZemMpStUnaryOp& node);
