@@ -1,0 +1,116 @@
+// Sessions that never connected: every operation that needs a connection
+// fails with the object API's own error; the error's life.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "pylo/pylo.h"
+
+namespace {
+
+constexpr const char* kNotConnected =
+    "Error(PYLORC_NOT_CONNECTED) OpType(PYLOP_PYL_CPP) Pos(0) ErrorType(PYLETYPE_ERROR)";
+
+TEST(UnconnectedClient, CommitFailsWithNotConnected) {
+  VelaClient client;
+  EXPECT_FALSE(client.isConnected());
+  EXPECT_EQ(static_cast<unsigned long>(client), 0ul);
+  EXPECT_FALSE(client.commitLocal());
+  ASSERT_TRUE(client.anyError());
+  EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_NOT_CONNECTED);
+  EXPECT_EQ(client.error().status(), Vela::StatusPrimary);
+  EXPECT_STREQ(client.error().errorText(Vela::Primary, Vela::Compact), kNotConnected);
+  const VelaError copy = client.error();
+  client.resetError();
+  EXPECT_FALSE(client.anyError());
+  EXPECT_EQ(client.error().status(), Vela::StatusNone);
+  EXPECT_EQ(client.error().errorText(Vela::Primary, Vela::Compact), nullptr);
+  EXPECT_TRUE(copy.anyError());
+  EXPECT_STREQ(copy.errorText(Vela::Primary, Vela::Compact), kNotConnected);
+}
+
+TEST(UnconnectedClient, EveryOperationNeedingAConnectionFails) {
+  VelaClient client;
+  VelaClientRequest request("OmService");
+  VelaPublication publication("OmService", VelaSubject("s"));
+  VelaSubscription subscription("OmService", VelaSubject("s"));
+  VelaExceptionMessage exception;
+  VelaLogInformation info;
+  unsigned long actions = 0;
+  const std::function<bool()> calls[] = {
+      [&] { return client.commitLocal(); },
+      [&] { return client.rollbackLocal(); },
+      [&] { return client.closeTheme(VelaTheme(5)); },
+      [&] { return client.deleteStorageQueue("Q"); },
+      [&] { return client.putException(exception, VelaExceptionOptions()); },
+      [&] { return client.reportError(exception, actions, VelaReportOptions()); },
+      [&] { return client.sendAlert(info); },
+      [&] { return client.put(request); },
+      [&] { return client.publish(request, VelaSubject("s")); },
+      [&] { return client.publish(publication); },
+      [&] { return client.subscribe(subscription); },
+      [&] { return client.requestUpdates(subscription); },
+      [&] { return client.deletePublication(publication); },
+      [&] { return client.unsubscribe(request, VelaSubject("s")); },
+      [&] { return client.unsubscribeAll(subscription); },
+      [&] { return client.get() != nullptr; }};
+  int index = 0;
+  for (const auto& call : calls) {
+    client.resetError();
+    EXPECT_FALSE(call()) << index;
+    EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_NOT_CONNECTED) << index;
+    ++index;
+  }
+}
+
+// A response whose hook would refuse: not reached without a connection.
+class RefusingResponse : public VelaBeResponse {
+ public:
+  int calls = 0;
+
+ protected:
+  bool marshalResponse() override {
+    ++calls;
+    return false;
+  }
+};
+
+TEST(UnconnectedElement, PutFailsBeforeTheHookAndGetGivesNothing) {
+  VelaBusinessElement element;
+  RefusingResponse response;
+  EXPECT_FALSE(element.put(response));
+  EXPECT_EQ(response.calls, 0);
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_NOT_CONNECTED);
+  EXPECT_EQ(element.get(), nullptr);
+  EXPECT_EQ(element.getILSData(), nullptr);
+  EXPECT_FALSE(element.isTermIndicator());
+  EXPECT_TRUE(element.disconnect());
+}
+
+TEST(UnconnectedElement, CallerBuffersLearnNothingWithoutAConnection) {
+  VelaBusinessElement element;
+  VelaGetOptions options;
+  char buffer[3];
+  int length = 3;
+  int tagLength = 0;
+  EXPECT_EQ(element.get(options, buffer, length, nullptr, tagLength), nullptr);
+  EXPECT_EQ(length, 0);
+}
+
+TEST(UnconnectedClient, WriteLogCallsTheMessagingLayerAnyway) {
+  VelaClient client;
+  VelaLogInformation info;
+  ASSERT_TRUE(info.setUserText("a line from the object API test"));
+  EXPECT_FALSE(client.commitLocal());
+  const bool written = client.writeLog(info);
+  // Whatever the outcome, it is the messaging layer's own.
+  if (written) {
+    EXPECT_FALSE(client.anyError());
+  } else {
+    ASSERT_TRUE(client.anyError());
+    EXPECT_NE(client.error().operationType(Vela::Primary), 50);
+  }
+}
+
+}  // namespace
