@@ -14,10 +14,10 @@ namespace {
 constexpr uint32_t kObjectApiOpType = 50;
 
 const char* const kReturnCodeNames[] = {
-    "PYLORC_MARSHAL_REQUEST",  "PYLORC_MARSHAL_RESPONSE",  "PYLORC_MARSHAL_STORABLE",
-    "PYLORC_CREATE_REQUEST",   "PYLORC_CREATE_RESPONSE",   "PYLORC_CREATE_STORABLE",
-    "PYLORC_BUFFER_ERROR",     "PYLORC_NOT_CONNECTED",     "PYLORC_ALREADY_CONNECTED",
-    "PYLORC_NOT_OPEN",         "PYLORC_ALREADY_OPEN"};
+    "PYLORC_MARSHAL_REQUEST", "PYLORC_MARSHAL_RESPONSE", "PYLORC_MARSHAL_STORABLE",
+    "PYLORC_CREATE_REQUEST",  "PYLORC_CREATE_RESPONSE",  "PYLORC_CREATE_STORABLE",
+    "PYLORC_BUFFER_ERROR",    "PYLORC_NOT_CONNECTED",    "PYLORC_ALREADY_CONNECTED",
+    "PYLORC_NOT_OPEN",        "PYLORC_ALREADY_OPEN"};
 
 // The name, or "Unknown[0x..]" in scratch.
 const char* returnCodeName(uint32_t code, char (&scratch)[32]) {
@@ -136,8 +136,7 @@ const char* VelaImplError::getAdditionalInfo(Vela::ErrorSubclass which) {
   int used = 0;
   if (r->data[0] != '\0') used = std::snprintf(m_info, sizeof m_info, "Data(%s) ", r->data);
   std::snprintf(m_info + used, sizeof m_info - static_cast<size_t>(used),
-                "Module (%s:%u) Build(%s) Function(%s)", r->module, r->line, r->build,
-                r->function);
+                "Module (%s:%u) Build(%s) Function(%s)", r->module, r->line, r->build, r->function);
   return m_info;
 }
 
@@ -151,10 +150,9 @@ const char* VelaImplError::getText(Vela::ErrorSubclass which, Vela::ErrorFormat 
   if (r->opType == kObjectApiOpType) {
     char code[32];
     char type[32];
-    const int used = std::snprintf(m_text, sizeof m_text,
-                                   "Error(%s) OpType(PYLOP_PYL_CPP) Pos(%d) ErrorType(%s)",
-                                   returnCodeName(r->returnCode, code), r->position,
-                                   errorTypeName(r->errorType, type));
+    const int used = std::snprintf(
+        m_text, sizeof m_text, "Error(%s) OpType(PYLOP_PYL_CPP) Pos(%d) ErrorType(%s)",
+        returnCodeName(r->returnCode, code), r->position, errorTypeName(r->errorType, type));
     if (format == Vela::Full)
       std::snprintf(m_text + used, sizeof m_text - static_cast<size_t>(used), " %s",
                     getAdditionalInfo(which));

@@ -16,10 +16,8 @@ namespace pylo {
 // Writes "Args - <text>".
 void printArgs(RAS1_FunctionBlock& block, VelaTraceStream& args);
 // "### Warning - <text>\n" and "!!! - <text>\n", when the level allows.
-void warn(const ::pyl::FunctionTrace& trace, RAS1_FunctionBlock& block, int line,
-          const char* text);
-void note(const ::pyl::FunctionTrace& trace, RAS1_FunctionBlock& block, int line,
-          const char* text);
+void warn(const ::pyl::FunctionTrace& trace, RAS1_FunctionBlock& block, int line, const char* text);
+void note(const ::pyl::FunctionTrace& trace, RAS1_FunctionBlock& block, int line, const char* text);
 // "Exit: <text>\n", when the level allows.
 void exitLine(const ::pyl::FunctionTrace& trace, RAS1_FunctionBlock& block, int line,
               const char* text);
@@ -34,22 +32,26 @@ void exitLine(const ::pyl::FunctionTrace& trace, RAS1_FunctionBlock& block, int 
   static std::atomic<uint32_t> pylTraceGate_ { PYL_RAS_ON }
 
 // First line of a traced function; declares pyloTrace and pyloBlock_.
-#define PYLO_TRACE(name)                                                                    \
-  static RAS1_FunctionBlock pyloBlock_ = {&RAS1__unit,         name,                        \
-                                          sizeof(name) - 1,    __LINE__,                    \
-                                          &RAS1_changeCounter, RAS1_DEFAULT_FUNCTION_LEVEL, \
-                                          {0},                 {0xFFFFFFFFu}};              \
+#define PYLO_TRACE(name)                                               \
+  static RAS1_FunctionBlock pyloBlock_ = {&RAS1__unit,                 \
+                                          name,                        \
+                                          sizeof(name) - 1,            \
+                                          __LINE__,                    \
+                                          &RAS1_changeCounter,         \
+                                          RAS1_DEFAULT_FUNCTION_LEVEL, \
+                                          {0},                         \
+                                          {0xFFFFFFFFu}};              \
   ::pyl::FunctionTrace pyloTrace(pylTraceGate_, pyloBlock_, PYLO_LEVEL_ARGS)
 
 // The argument line: "this=<address>; " and what `write` adds to `args`.
-#define PYLO_TRACE_ARGS(self, write)                           \
-  do {                                                         \
-    if (pyloTrace.wantsArgs()) {                               \
-      VelaTraceStream args;                                    \
+#define PYLO_TRACE_ARGS(self, write)                             \
+  do {                                                           \
+    if (pyloTrace.wantsArgs()) {                                 \
+      VelaTraceStream args;                                      \
       args << "this=" << static_cast<const void*>(self) << "; "; \
-      write;                                                   \
-      ::pylo::printArgs(pyloBlock_, args);                     \
-    }                                                          \
+      write;                                                     \
+      ::pylo::printArgs(pyloBlock_, args);                       \
+    }                                                            \
   } while (0)
 #define PYLO_TRACE_THIS() PYLO_TRACE_ARGS(this, (void)0)
 #define PYLO_WARN(text) ::pylo::warn(pyloTrace, pyloBlock_, __LINE__, text)

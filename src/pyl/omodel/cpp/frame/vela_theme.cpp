@@ -29,7 +29,9 @@ bool VelaTheme::operator==(const VelaTheme& other) const { return **this == *oth
 
 bool VelaTheme::operator!=(const VelaTheme& other) const { return **this != *other; }
 
-VelaTheme::operator unsigned long() const { return m_impl ? static_cast<unsigned long>(*m_impl) : 0; }
+VelaTheme::operator unsigned long() const {
+  return m_impl ? static_cast<unsigned long>(*m_impl) : 0;
+}
 
 unsigned long VelaTheme::operator*() const { return static_cast<unsigned long>(*this); }
 

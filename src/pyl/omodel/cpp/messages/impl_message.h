@@ -70,14 +70,12 @@ class VelaImplMessage : public VelaImplShareable {
   void holdContext(VelaImplConnectionOwner* context);
   void setIlsHandle(uint32_t handle) { m_ils = handle; }
   // Copies length bytes into storage the message owns, as a smart setter.
-  bool copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data,
-                int length);
+  bool copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);
   // Hands a library buffer back or frees an owned copy, then forgets it.
   void release(PYLBUFFER& buffer, bool& owned);
 
  private:
-  bool setBuffer(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data,
-                 int length);
+  bool setBuffer(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);
   void bindIds();
   // The id objects show the record's fields again.
   void rebindIds();

@@ -42,14 +42,13 @@ VelaClientRequest::VelaClientRequest(const char* serviceName) : VelaClientReques
   setServiceName(serviceName);
 }
 
-VelaClientRequest::VelaClientRequest(const char* serviceName, const void* msgBuffer,
-                                     int msgLength)
+VelaClientRequest::VelaClientRequest(const char* serviceName, const void* msgBuffer, int msgLength)
     : VelaClientRequest(serviceName) {
   setMsgBuffer(msgBuffer, msgLength);
 }
 
-VelaClientRequest::VelaClientRequest(const char* serviceName, const void* msgBuffer,
-                                     int msgLength, const void* tagBuffer, int tagLength)
+VelaClientRequest::VelaClientRequest(const char* serviceName, const void* msgBuffer, int msgLength,
+                                     const void* tagBuffer, int tagLength)
     : VelaClientRequest(serviceName, msgBuffer, msgLength) {
   setTagBuffer(tagBuffer, tagLength);
 }

@@ -60,8 +60,8 @@ VelaSubscription::VelaSubscription() : m_impl(new (std::nothrow) VelaImplSubscri
 VelaSubscription::VelaSubscription(const char* serviceName, const VelaSubject& subject)
     : VelaSubscription() {
   PYLO_TRACE("VelaSubscription::VelaSubscription");
-  PYLO_TRACE_ARGS(this, args << "serviceName=" << serviceName << "; subject=";
-                  subject.trace(args); args << "; ");
+  PYLO_TRACE_ARGS(this, args << "serviceName=" << serviceName << "; subject="; subject.trace(args);
+                  args << "; ");
   setServiceName(serviceName);
   setSubject(subject);
 }

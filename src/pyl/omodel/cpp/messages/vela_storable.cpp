@@ -95,9 +95,10 @@ PYLO_FORWARD(VelaExceptionMessage, setStatus, Vela::ErrorStatus,
              setStatus(static_cast<uint32_t>(value)))
 
 // The fields of one result of the exception's error data.
-#define PYLO_RESULT_SETTER(member, Type, field)                               \
-  void VelaExceptionMessage::member(Vela::ErrorSubclass which, Type value) { \
-    if (m_impl) m_impl->result(which).field = static_cast<decltype(m_impl->result(which).field)>(value); \
+#define PYLO_RESULT_SETTER(member, Type, field)                                                \
+  void VelaExceptionMessage::member(Vela::ErrorSubclass which, Type value) {                   \
+    if (m_impl)                                                                                \
+      m_impl->result(which).field = static_cast<decltype(m_impl->result(which).field)>(value); \
   }
 PYLO_RESULT_SETTER(setCompCode, Vela::CompCode, CompCode)
 PYLO_RESULT_SETTER(setReturnCode, int, ReturnCode)
@@ -110,8 +111,7 @@ void VelaExceptionMessage::setAdditionalInfo(Vela::ErrorSubclass which, const ch
   if (m_impl) m_impl->setAdditionalInfo(which, text);
 }
 
-VelaExceptionMessage::VelaExceptionMessage()
-    : m_impl(new (std::nothrow) VelaImplExceptionMessage) {
+VelaExceptionMessage::VelaExceptionMessage() : m_impl(new (std::nothrow) VelaImplExceptionMessage) {
   PYLO_TRACE("VelaExceptionMessage::VelaExceptionMessage");
   PYLO_TRACE_THIS();
 }
@@ -128,10 +128,10 @@ VelaImplExceptionMessage* copiedFrom(const Message& msg) {
 
 }  // namespace
 
-#define PYLO_EXCEPTION_FROM(Source)                                                    \
+#define PYLO_EXCEPTION_FROM(Source)                                                         \
   VelaExceptionMessage::VelaExceptionMessage(const Source& msg) : m_impl(copiedFrom(msg)) { \
-    PYLO_TRACE("VelaExceptionMessage::VelaExceptionMessage");                          \
-    PYLO_TRACE_ARGS(this, args << "msg="; msg.trace(args); args << "; ");             \
+    PYLO_TRACE("VelaExceptionMessage::VelaExceptionMessage");                               \
+    PYLO_TRACE_ARGS(this, args << "msg="; msg.trace(args); args << "; ");                   \
   }
 PYLO_EXCEPTION_FROM(VelaClientRequest)
 PYLO_EXCEPTION_FROM(VelaClientResponse)

@@ -134,8 +134,7 @@ void VelaImplReportOptions::trace(VelaTraceStream& stream) const {
   stream.setRadix(VelaTraceRadix::hex);
   stream << m_default << "; m_disabled=" << m_disabled;
   stream.setRadix(VelaTraceRadix::dec);
-  stream << "; (char*)m_errorProfile=" << static_cast<const char*>(m_errorProfile)
-         << "; m_theme=";
+  stream << "; (char*)m_errorProfile=" << static_cast<const char*>(m_errorProfile) << "; m_theme=";
   m_theme.trace(stream);
   stream << "; m_syncpoint=";
   m_syncpoint.trace(stream);

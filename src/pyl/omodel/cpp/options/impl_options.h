@@ -169,7 +169,9 @@ class VelaImplReportOptions {
   void trace(VelaTraceStream& stream) const;
 
  private:
-  void setDisabled(uint32_t bit, bool on) { m_disabled = on ? (m_disabled | bit) : (m_disabled & ~bit); }
+  void setDisabled(uint32_t bit, bool on) {
+    m_disabled = on ? (m_disabled | bit) : (m_disabled & ~bit);
+  }
 
   char m_errorProfile[PYL_TEXT_FIELD + 1] = {};
   uint32_t m_default = 0;

@@ -25,45 +25,43 @@ void assign(Impl* target, const Impl* source) {
 }  // namespace
 
 // The members the get and retrieve options share.
-#define PYLO_COMMON_GET_MEMBERS(Class)                                                  \
-  PYLO_FORWARD(Class, setOperation, Vela::Operation, setOperation(value))               \
-  PYLO_FORWARD(Class, setSelector, Vela::GetSelector, setSelector(value))               \
-  PYLO_FORWARD(Class, setMsgId, const VelaMsgId&, setMsgId(value))                      \
-  PYLO_FORWARD(Class, setCorrelId, const VelaMsgId&, setCorrelId(value))                \
-  PYLO_FORWARD(Class, setTheme, const VelaTheme&, setTheme(*value))                     \
-  PYLO_FORWARD(Class, setUseTheme, bool, setUseTheme(value))                            \
-  PYLO_FORWARD(Class, setAnyTheme, bool, setAnyTheme(value))                            \
-  PYLO_FORWARD(Class, setCloseTheme, bool, setCloseTheme(value))                        \
-  PYLO_FORWARD(Class, setRetainTheme, bool, setRetainTheme(value))                      \
-  PYLO_FORWARD(Class, setWaitInterval, int, setWaitInterval(value))                     \
-  PYLO_FORWARD(Class, setWaitIndefinite, bool, setWaitIndefinite(value))                \
-  PYLO_FORWARD(Class, setNoEms, bool, setNoEms(value))                                  \
-  PYLO_FORWARD(Class, setNoNotification, bool, setNoNotification(value))                \
+#define PYLO_COMMON_GET_MEMBERS(Class)                                                       \
+  PYLO_FORWARD(Class, setOperation, Vela::Operation, setOperation(value))                    \
+  PYLO_FORWARD(Class, setSelector, Vela::GetSelector, setSelector(value))                    \
+  PYLO_FORWARD(Class, setMsgId, const VelaMsgId&, setMsgId(value))                           \
+  PYLO_FORWARD(Class, setCorrelId, const VelaMsgId&, setCorrelId(value))                     \
+  PYLO_FORWARD(Class, setTheme, const VelaTheme&, setTheme(*value))                          \
+  PYLO_FORWARD(Class, setUseTheme, bool, setUseTheme(value))                                 \
+  PYLO_FORWARD(Class, setAnyTheme, bool, setAnyTheme(value))                                 \
+  PYLO_FORWARD(Class, setCloseTheme, bool, setCloseTheme(value))                             \
+  PYLO_FORWARD(Class, setRetainTheme, bool, setRetainTheme(value))                           \
+  PYLO_FORWARD(Class, setWaitInterval, int, setWaitInterval(value))                          \
+  PYLO_FORWARD(Class, setWaitIndefinite, bool, setWaitIndefinite(value))                     \
+  PYLO_FORWARD(Class, setNoEms, bool, setNoEms(value))                                       \
+  PYLO_FORWARD(Class, setNoNotification, bool, setNoNotification(value))                     \
   PYLO_FORWARD(Class, setSyncpointDef, const VelaSyncpointDef&, setSyncpoint(syncOf(value))) \
-  PYLO_FORWARD(Class, setApiProfileName, const char*, setApiProfile(value))             \
+  PYLO_FORWARD(Class, setApiProfileName, const char*, setApiProfile(value))                  \
   PYLO_FORWARD(Class, setErrorProfileName, const char*, setErrorProfile(value))
 
 // The members the store and exception options share.
-#define PYLO_COMMON_PUT_MEMBERS(Class)                                                  \
-  PYLO_FORWARD(Class, setSelector, Vela::PutSelector, setSelector(value))               \
-  PYLO_FORWARD(Class, setNewTheme, bool, setNewTheme(value))                            \
-  PYLO_FORWARD(Class, setUseTheme, bool, setUseTheme(value))                            \
-  PYLO_FORWARD(Class, setCloseTheme, bool, setCloseTheme(value))                        \
-  PYLO_FORWARD(Class, setRetainTheme, bool, setRetainTheme(value))                      \
-  PYLO_FORWARD(Class, setNoSyncAllowed, bool, setNoSyncAllowed(value))                  \
+#define PYLO_COMMON_PUT_MEMBERS(Class)                                                       \
+  PYLO_FORWARD(Class, setSelector, Vela::PutSelector, setSelector(value))                    \
+  PYLO_FORWARD(Class, setNewTheme, bool, setNewTheme(value))                                 \
+  PYLO_FORWARD(Class, setUseTheme, bool, setUseTheme(value))                                 \
+  PYLO_FORWARD(Class, setCloseTheme, bool, setCloseTheme(value))                             \
+  PYLO_FORWARD(Class, setRetainTheme, bool, setRetainTheme(value))                           \
+  PYLO_FORWARD(Class, setNoSyncAllowed, bool, setNoSyncAllowed(value))                       \
   PYLO_FORWARD(Class, setSyncpointDef, const VelaSyncpointDef&, setSyncpoint(syncOf(value))) \
   PYLO_FORWARD(Class, setApiProfileName, const char*, setApiProfile(value))
 
 // Construction, copy and trace of a value option class.
-#define PYLO_OPTION_VALUE(Class, Impl)                                            \
+#define PYLO_OPTION_VALUE(Class, Impl)                                                     \
   Class::Class(const Class& other) : VelaTraceable(other), m_impl(copyOf(other.m_impl)) {} \
-  Class& Class::operator=(const Class& other) {                                   \
-    assign(m_impl, other.m_impl);                                                 \
-    return *this;                                                                 \
-  }                                                                               \
-  void Class::trace(VelaTraceStream& stream) const {                              \
-    traceHandle(stream, #Class, this, m_impl);                                    \
-  }
+  Class& Class::operator=(const Class& other) {                                            \
+    assign(m_impl, other.m_impl);                                                          \
+    return *this;                                                                          \
+  }                                                                                        \
+  void Class::trace(VelaTraceStream& stream) const { traceHandle(stream, #Class, this, m_impl); }
 
 // ---- VelaGetOptions
 
@@ -137,7 +135,8 @@ PYLO_COMMON_PUT_MEMBERS(VelaStoreOptions)
 
 // ---- VelaExceptionOptions
 
-VelaExceptionOptions::VelaExceptionOptions() : m_impl(new (std::nothrow) VelaImplExceptionOptions) {}
+VelaExceptionOptions::VelaExceptionOptions()
+    : m_impl(new (std::nothrow) VelaImplExceptionOptions) {}
 
 VelaExceptionOptions::~VelaExceptionOptions() { delete m_impl; }
 

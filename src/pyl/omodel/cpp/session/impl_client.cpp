@@ -31,8 +31,8 @@ bool VelaImplClient::put(VelaClientRequest& request) {
   PYLO_TRACE_ARGS(this, args << "request="; request.trace(args); args << "; ");
   if (!checkConnected(Vela::CallClientPut, __LINE__)) return pyloTrace.exit(false);
   if (!VelaImplAccess::marshal(request))
-    return pyloTrace.exit(fail(PYLORC_MARSHAL_REQUEST, Vela::CallClientPut, __LINE__,
-                               "VelaImplClient::put"));
+    return pyloTrace.exit(
+        fail(PYLORC_MARSHAL_REQUEST, Vela::CallClientPut, __LINE__, "VelaImplClient::put"));
   VelaImplClientRequest* impl = VelaImplAccess::impl(request);
   if (!impl) return pyloTrace.exit(false);
   PYLPUTOPT options = newPutOptions();
@@ -72,15 +72,17 @@ auto noHook() {
 }  // namespace
 
 bool VelaImplClient::publish(VelaClientRequest& request, const VelaSubject& subject) {
-  return pubSub(Vela::CallPublish, VelaImplAccess::impl(request), subjectOf(subject),
-                PYLPS_PUBLISH, 0, [&] { return VelaImplAccess::marshal(request); }, __LINE__);
+  return pubSub(
+      Vela::CallPublish, VelaImplAccess::impl(request), subjectOf(subject), PYLPS_PUBLISH, 0,
+      [&] { return VelaImplAccess::marshal(request); }, __LINE__);
 }
 
 bool VelaImplClient::publish(VelaPublication& publication) {
   VelaImplPublication* impl = VelaImplAccess::impl(publication);
   const uint32_t flags = impl ? publishFlags(*impl) : 0;
-  return pubSub(Vela::CallPublish, impl, subjectOf(publication), PYLPS_PUBLISH, flags,
-                [&] { return VelaImplAccess::marshal(publication); }, __LINE__);
+  return pubSub(
+      Vela::CallPublish, impl, subjectOf(publication), PYLPS_PUBLISH, flags,
+      [&] { return VelaImplAccess::marshal(publication); }, __LINE__);
 }
 
 bool VelaImplClient::subscribe(VelaClientRequest& request, const VelaSubject& subject) {
@@ -110,8 +112,8 @@ bool VelaImplClient::unsubscribe(VelaClientRequest& request, const VelaSubject& 
 }
 
 bool VelaImplClient::unsubscribe(VelaSubscription& subscription) {
-  return pubSub(Vela::CallUnsubscribe, VelaImplAccess::impl(subscription),
-                subjectOf(subscription), PYLPS_UNSUBSCRIBE, 0, noHook(), __LINE__);
+  return pubSub(Vela::CallUnsubscribe, VelaImplAccess::impl(subscription), subjectOf(subscription),
+                PYLPS_UNSUBSCRIBE, 0, noHook(), __LINE__);
 }
 
 bool VelaImplClient::unsubscribeAll(VelaSubscription& subscription) {
@@ -125,8 +127,9 @@ VelaClientResponse* VelaImplClient::get(VelaClient& client, VelaGetOptions& opti
   PYLO_TRACE("VelaImplClient::get");
   PYLO_TRACE_THIS();
   return pyloTrace.exit(receiveMessage<VelaClientResponse>(
-      *this, Vela::CallClientGet, pylGetResponse, PYLORC_CREATE_RESPONSE, options, msgBuffer, msgLength, tagBuffer,
-      tagLength, [&](const VelaClientResponse& prototype, VelaClientResponse*& out) {
+      *this, Vela::CallClientGet, pylGetResponse, PYLORC_CREATE_RESPONSE, options, msgBuffer,
+      msgLength, tagBuffer, tagLength,
+      [&](const VelaClientResponse& prototype, VelaClientResponse*& out) {
         return VelaImplAccess::createResponse(client, prototype, out);
       }));
 }

@@ -139,7 +139,7 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
   def.hToILS = handleOf(ilsData);
   HPYL handle = 0;
   const int32_t result = callType == Vela::CallBeConnect ? pylServerInitialize(&def, &handle)
-                                                          : pylClientInitialize(&def, &handle);
+                                                         : pylClientInitialize(&def, &handle);
   m_handle = result == 1 ? handle : 0;
   m_ils = result == 1 ? def.hFromILS : 0;
   return pyloTrace.exit(record(result));

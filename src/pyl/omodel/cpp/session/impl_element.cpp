@@ -45,8 +45,8 @@ VelaBeRequest* VelaImplElement::get(VelaBusinessElement& element, VelaGetOptions
   PYLO_TRACE("VelaImplElement::get");
   PYLO_TRACE_ARGS(this, args << "msgBuffer=" << msgBuffer << "; tagBuffer=" << tagBuffer << "; ");
   return pyloTrace.exit(receiveMessage<VelaBeRequest>(
-      *this, Vela::CallBeGet, pylGetRequest, PYLORC_CREATE_REQUEST, options, msgBuffer,
-      msgLength, tagBuffer, tagLength,
+      *this, Vela::CallBeGet, pylGetRequest, PYLORC_CREATE_REQUEST, options, msgBuffer, msgLength,
+      tagBuffer, tagLength,
       [&](const VelaBeRequest& prototype, VelaBeRequest*& out) {
         return VelaImplAccess::createRequest(element, prototype, out);
       },

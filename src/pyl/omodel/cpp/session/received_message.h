@@ -16,8 +16,8 @@
 // of a successful get.
 template <class Public, class Factory>
 Public* receiveMessage(VelaImplContext& session, uint32_t callType, VelaImplContext::GetCall call,
-                       int createFailure, VelaGetOptions& options, void* msgBuffer,
-                       int* msgLength, void* tagBuffer, int* tagLength, Factory factory,
+                       int createFailure, VelaGetOptions& options, void* msgBuffer, int* msgLength,
+                       void* tagBuffer, int* tagLength, Factory factory,
                        bool* termIndicator = nullptr) {
   const bool allocate = msgLength == nullptr;
   VelaImplContext::Received received;
@@ -31,8 +31,8 @@ Public* receiveMessage(VelaImplContext& session, uint32_t callType, VelaImplCont
   if (settings && session.checkConnected(callType, __LINE__) &&
       session.getMessage(call, *settings, allocate, received)) {
     if (termIndicator) *termIndicator = (received.options.TermRequested & 1) != 0;
-    auto* impl = new (std::nothrow) VelaImplMsgIncoming(received.message, received.theme,
-                                                        received.options.hFromILS, &session);
+    auto* impl = new (std::nothrow)
+        VelaImplMsgIncoming(received.message, received.theme, received.options.hFromILS, &session);
     Public* prototype = impl ? VelaImplAccess::adopt<Public>(impl) : nullptr;
     if (!prototype && impl) impl->releaseInstance();
     if (prototype && factory(*prototype, created) && created) {
@@ -40,8 +40,7 @@ Public* receiveMessage(VelaImplContext& session, uint32_t callType, VelaImplCont
     } else {
       created = nullptr;
       session.fail(createFailure, callType, __LINE__, "receiveMessage", nullptr,
-                   impl && prototype ? &impl->record() : nullptr, received.theme,
-                   &received.sync);
+                   impl && prototype ? &impl->record() : nullptr, received.theme, &received.sync);
     }
     // The created object, if any, holds its own reference on the message;
     // otherwise the message and its buffers go here.

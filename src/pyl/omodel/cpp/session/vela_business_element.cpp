@@ -29,9 +29,7 @@ bool VelaBusinessElement::connect(const char* name, unsigned long options,
   return pyloTrace.exit(m_impl && m_impl->connect(name, options, secDef, model, ilsData, auth));
 }
 
-bool VelaBusinessElement::put(VelaBeResponse& response) {
-  return m_impl && m_impl->put(response);
-}
+bool VelaBusinessElement::put(VelaBeResponse& response) { return m_impl && m_impl->put(response); }
 
 VelaBeRequest* VelaBusinessElement::get() {
   VelaGetOptions options;

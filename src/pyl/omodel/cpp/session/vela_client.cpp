@@ -29,9 +29,9 @@ bool VelaClient::connect(const char* name, unsigned long options, const VelaSecu
                                                   model, ilsData, auth));
 }
 
-#define PYLO_CLIENT_SEND(name, ...)                     \
-  PYLO_TRACE("VelaClient::" name);                      \
-  PYLO_TRACE_THIS();                                    \
+#define PYLO_CLIENT_SEND(name, ...) \
+  PYLO_TRACE("VelaClient::" name);  \
+  PYLO_TRACE_THIS();                \
   return pyloTrace.exit(m_impl && m_impl->__VA_ARGS__)
 
 bool VelaClient::put(VelaClientRequest& request) { PYLO_CLIENT_SEND("put", put(request)); }

@@ -75,6 +75,6 @@ const void* VelaImplILSData::getNextBuffer(int& length, int& method, Vela::ILSTy
 }
 
 void VelaImplILSData::trace(VelaTraceStream& stream) const {
-  stream << "buffer=" << static_cast<const void*>(m_record.DataBuf.pBuffer) << "; m_handle=" << m_handle
-         << "; m_connection=" << m_connection << "; ";
+  stream << "buffer=" << static_cast<const void*>(m_record.DataBuf.pBuffer)
+         << "; m_handle=" << m_handle << "; m_connection=" << m_connection << "; ";
 }

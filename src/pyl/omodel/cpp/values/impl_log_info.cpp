@@ -67,6 +67,7 @@ bool VelaImplLogInfo::setUserData(const void* data, int length) {
 void VelaImplLogInfo::trace(VelaTraceStream& stream) const {
   stream << "m_data.Format=" << m_data.Format << "; m_data.Severity=" << m_data.Severity
          << "; m_data.pUserText=" << static_cast<const char*>(m_data.pUserText)
-         << "; m_data.DataLen=" << m_data.DataLen << "; m_data.DataBuf.BufLen=" << m_data.DataBuf.BufLen
+         << "; m_data.DataLen=" << m_data.DataLen
+         << "; m_data.DataBuf.BufLen=" << m_data.DataBuf.BufLen
          << "; m_data.DataBuf.pBuffer=" << static_cast<const void*>(m_data.DataBuf.pBuffer) << "; ";
 }

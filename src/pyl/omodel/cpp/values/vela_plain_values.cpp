@@ -168,7 +168,8 @@ bool VelaLogInformation::setUserData(const void* data, int length) {
 bool VelaLogInformation::setUserData(const char* text) {
   if (!text) return false;
   const size_t length = std::strlen(text);
-  return length <= INT32_MAX && setUserData(static_cast<const void*>(text), static_cast<int>(length));
+  return length <= INT32_MAX &&
+         setUserData(static_cast<const void*>(text), static_cast<int>(length));
 }
 
 void VelaLogInformation::trace(VelaTraceStream& stream) const {

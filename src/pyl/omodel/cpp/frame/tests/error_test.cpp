@@ -23,7 +23,8 @@ TEST(ErrorText, TheObjectApisOwnFailuresNameCodeAndType) {
     const char* compact;
   };
   const Case cases[] = {
-      {10007, 2, "Error(PYLORC_NOT_CONNECTED) OpType(PYLOP_PYL_CPP) Pos(3) ErrorType(PYLETYPE_ERROR)"},
+      {10007, 2,
+       "Error(PYLORC_NOT_CONNECTED) OpType(PYLOP_PYL_CPP) Pos(3) ErrorType(PYLETYPE_ERROR)"},
       {10000, 1,
        "Error(PYLORC_MARSHAL_REQUEST) OpType(PYLOP_PYL_CPP) Pos(3) ErrorType(PYLETYPE_CRITICAL)"},
       {10010, 8, "Error(PYLORC_ALREADY_OPEN) OpType(PYLOP_PYL_CPP) Pos(3) ErrorType(PYLETYPE_API)"},

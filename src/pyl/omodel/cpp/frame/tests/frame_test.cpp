@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "frame/impl_access.h"
+#include "frame/impl_error.h"
 #include "frame/impl_shareable.h"
 #include "pylo/pylo.h"
 #include "values/impl_msg_id.h"
@@ -119,6 +122,29 @@ TEST(SharedHandles, AssigningToItselfOrToASharerLeavesTheCount) {
     EXPECT_EQ(impl->count(), 3);
   }
   EXPECT_EQ(impl->count(), 2);
+}
+
+// Handles sharing one implementation may be copied and dropped on several
+// threads at once: the count is atomic.
+TEST(SharedHandles, CopiesOnManyThreadsKeepTheCount) {
+  VelaMsgId id("shared", 6);
+  VelaError error;
+  const VelaImplShareable* idImpl = VelaImplAccess::impl(id);
+  const VelaImplShareable* errorImpl = VelaImplAccess::impl(error);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int n = 0; n < 2000; ++n) {
+        VelaMsgId copy(id);
+        VelaMsgId assigned;
+        assigned = copy;
+        const VelaError errorCopy(error);
+        EXPECT_FALSE(errorCopy.anyError());
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(idImpl->count(), 1);
+  EXPECT_EQ(errorImpl->count(), 1);
 }
 
 TEST(SharedHandles, ReleasingANullImplementationDoesNothing) {

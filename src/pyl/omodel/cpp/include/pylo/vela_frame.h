@@ -41,7 +41,12 @@ class PYLO_EXPORT Vela {
     MsgAdvisory = 512
   };
   enum Persistence { NotPersistent = 0, Persistent = 1, PersistenceFromProfile = -2 };
-  enum PutSelector { PutSelectNone = 0, PutSelectMsgId = 1, PutSelectCorrelId = 2, PutSelectBoth = 3 };
+  enum PutSelector {
+    PutSelectNone = 0,
+    PutSelectMsgId = 1,
+    PutSelectCorrelId = 2,
+    PutSelectBoth = 3
+  };
   enum GetSelector {
     GetSelectNone = 0,
     GetSelectMsgId = 1,

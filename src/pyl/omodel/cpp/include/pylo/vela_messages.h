@@ -45,49 +45,49 @@ class VelaImplElementResponse;
   VelaILSData* getILSData() const;
 
 // The put settings every outgoing message has.
-#define PYLO_OUTGOING_MESSAGE_SETTERS                                       \
-  const VelaMsgId& msgId() const;                                           \
-  const VelaMsgId& correlId() const;                                        \
-  const VelaTheme& theme() const;                                           \
-  VelaILSData* getILSData() const;                                          \
-  void setPriority(int priority);                                           \
-  void setPersistence(Vela::Persistence persistence);                       \
-  void setFormat(int format);                                               \
-  void setFeedback(int feedback);                                           \
-  void setExpiry(int expiry);                                               \
-  void setCodepage(int codepage);                                           \
-  void setEncoding(int encoding);                                           \
-  /* Format -1 and the name, at most 131 characters. */                     \
-  void setFormatName(const char* name);                                     \
-  void setMsgName(const char* name);                                        \
-  bool setMsgBuffer(const void* buffer, int length);                        \
-  void setMsgId(const VelaMsgId& id);                                       \
-  void setCorrelId(const VelaMsgId& id);                                    \
-  void setTheme(const VelaTheme& theme);                                    \
-  void setSelector(Vela::PutSelector selector);                             \
-  void setRetainTheme(bool on);                                             \
-  void setCloseTheme(bool on);                                              \
-  void setNoSyncAllowed(bool on);                                           \
-  void setNoEms(bool on);                                                   \
-  void setNoNotification(bool on);                                          \
-  void setNoTransformation(bool on);                                        \
-  void setTermSupported(bool on);                                           \
-  void setSuppressErrorProfile(bool on);                                    \
-  void setApiProfileName(const char* name);                                 \
-  void setErrorProfileName(const char* name);                               \
-  void setILSData(const VelaILSData& data);                                 \
-  void setSyncpointDef(const VelaSyncpointDef& syncpoint);                  \
+#define PYLO_OUTGOING_MESSAGE_SETTERS                                      \
+  const VelaMsgId& msgId() const;                                          \
+  const VelaMsgId& correlId() const;                                       \
+  const VelaTheme& theme() const;                                          \
+  VelaILSData* getILSData() const;                                         \
+  void setPriority(int priority);                                          \
+  void setPersistence(Vela::Persistence persistence);                      \
+  void setFormat(int format);                                              \
+  void setFeedback(int feedback);                                          \
+  void setExpiry(int expiry);                                              \
+  void setCodepage(int codepage);                                          \
+  void setEncoding(int encoding);                                          \
+  /* Format -1 and the name, at most 131 characters. */                    \
+  void setFormatName(const char* name);                                    \
+  void setMsgName(const char* name);                                       \
+  bool setMsgBuffer(const void* buffer, int length);                       \
+  void setMsgId(const VelaMsgId& id);                                      \
+  void setCorrelId(const VelaMsgId& id);                                   \
+  void setTheme(const VelaTheme& theme);                                   \
+  void setSelector(Vela::PutSelector selector);                            \
+  void setRetainTheme(bool on);                                            \
+  void setCloseTheme(bool on);                                             \
+  void setNoSyncAllowed(bool on);                                          \
+  void setNoEms(bool on);                                                  \
+  void setNoNotification(bool on);                                         \
+  void setNoTransformation(bool on);                                       \
+  void setTermSupported(bool on);                                          \
+  void setSuppressErrorProfile(bool on);                                   \
+  void setApiProfileName(const char* name);                                \
+  void setErrorProfileName(const char* name);                              \
+  void setILSData(const VelaILSData& data);                                \
+  void setSyncpointDef(const VelaSyncpointDef& syncpoint);                 \
   /* A copy of the definition's buffers; later changes do not reach it. */ \
   void setSecurityDef(const VelaSecurityDef& definition);
 
 // The settings only a client's requests, publications and subscriptions have.
-#define PYLO_CLIENT_PUT_SETTERS   \
-  void setNewTheme(bool on);      \
-  void setUseTheme(bool on);      \
-  void setDatagram(bool on);      \
-  void setCOA(bool on);           \
-  void setCOD(bool on);           \
-  /* At most 132 characters. */   \
+#define PYLO_CLIENT_PUT_SETTERS \
+  void setNewTheme(bool on);    \
+  void setUseTheme(bool on);    \
+  void setDatagram(bool on);    \
+  void setCOA(bool on);         \
+  void setCOD(bool on);         \
+  /* At most 132 characters. */ \
   void setServiceName(const char* name);
 
 class PYLO_EXPORT VelaClientRequest : public VelaTypeBase, public VelaTraceable {

@@ -40,30 +40,30 @@ enum : int {
 inline constexpr int VELA_ERROR_OP_PYL_OM = 50;
 
 // What both sessions offer, declared once.
-#define PYLO_SESSION_OPERATIONS                                                              \
-  bool disconnect();                                                                         \
-  bool isConnected() const;                                                                  \
-  /* The connection handle; 0 when not connected. */                                         \
-  operator unsigned long() const;                                                            \
-  unsigned long operator*() const;                                                           \
-  bool commitLocal();                                                                        \
-  bool rollbackLocal();                                                                      \
-  bool closeTheme(const VelaTheme& theme);                                                   \
-  bool deleteStorageQueue(const char* queueName);                                            \
-  bool putException(VelaExceptionMessage& message, const VelaExceptionOptions& options);     \
-  /* actions receives the actions the report took. */                                        \
-  bool reportError(VelaExceptionMessage& message, unsigned long& actions,                    \
-                   const VelaReportOptions& options);                                        \
-  bool sendAlert(const VelaLogInformation& info);                                            \
-  /* No connection test: any failure is the messaging layer's own. */                        \
-  bool writeLog(const VelaLogInformation& info);                                             \
-  bool writeSysLog(const VelaLogInformation& info);                                          \
+#define PYLO_SESSION_OPERATIONS                                                             \
+  bool disconnect();                                                                        \
+  bool isConnected() const;                                                                 \
+  /* The connection handle; 0 when not connected. */                                        \
+  operator unsigned long() const;                                                           \
+  unsigned long operator*() const;                                                          \
+  bool commitLocal();                                                                       \
+  bool rollbackLocal();                                                                     \
+  bool closeTheme(const VelaTheme& theme);                                                  \
+  bool deleteStorageQueue(const char* queueName);                                           \
+  bool putException(VelaExceptionMessage& message, const VelaExceptionOptions& options);    \
+  /* actions receives the actions the report took. */                                       \
+  bool reportError(VelaExceptionMessage& message, unsigned long& actions,                   \
+                   const VelaReportOptions& options);                                       \
+  bool sendAlert(const VelaLogInformation& info);                                           \
+  /* No connection test: any failure is the messaging layer's own. */                       \
+  bool writeLog(const VelaLogInformation& info);                                            \
+  bool writeSysLog(const VelaLogInformation& info);                                         \
   /* The element's inline-service data, a new object the caller deletes; null when none. */ \
-  VelaILSData* getILSData() const;                                                           \
-  bool anyError() const;                                                                     \
+  VelaILSData* getILSData() const;                                                          \
+  bool anyError() const;                                                                    \
   /* The session's error; an empty one when there is none. Valid until the next        */   \
-  /* operation or resetError; a copy stays valid longer.                                */   \
-  VelaError& error();                                                                        \
+  /* operation or resetError; a copy stays valid longer.                                */  \
+  VelaError& error();                                                                       \
   void resetError();
 
 class PYLO_EXPORT VelaClient : public VelaTypeBase, public VelaTraceable {
@@ -105,8 +105,8 @@ class PYLO_EXPORT VelaClient : public VelaTypeBase, public VelaTraceable {
   VelaClientResponse* get(VelaGetOptions& options);
   // Into the caller's buffers; on a null result the lengths say what the
   // message needs.
-  VelaClientResponse* get(VelaGetOptions& options, void* msgBuffer, int& msgLength,
-                          void* tagBuffer, int& tagLength);
+  VelaClientResponse* get(VelaGetOptions& options, void* msgBuffer, int& msgLength, void* tagBuffer,
+                          int& tagLength);
 
  protected:
   // Builds the response handed to the caller; a subclass may return its own

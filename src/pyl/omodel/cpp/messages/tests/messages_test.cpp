@@ -24,8 +24,8 @@ TEST(ClientRequest, ANewRequestHasTheDefaults) {
   const VelaClientRequest request("OmService");
   const PYLMSG& m = recordOf(request);
   EXPECT_EQ(m.MsgType, 0);
-  for (int32_t field : {m.Priority, m.Persistence, m.Format, m.Feedback, m.Expiry, m.CodePage,
-                        m.Encoding})
+  for (int32_t field :
+       {m.Priority, m.Persistence, m.Format, m.Feedback, m.Expiry, m.CodePage, m.Encoding})
     EXPECT_EQ(field, -2);
   EXPECT_EQ(m.BackoutCount, -1);
   EXPECT_EQ(m.MsgLen, 0);

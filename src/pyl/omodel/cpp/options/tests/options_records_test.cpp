@@ -43,7 +43,8 @@ TEST(GetOptionsRecords, EachSettingGivesItsWord) {
        },
        0x20, 0x10, -2},
       {"close theme", [](VelaGetOptions& o) { o.setCloseTheme(true); }, 0x80, 0x40, -2},
-      {"peek next", [](VelaGetOptions& o) {
+      {"peek next",
+       [](VelaGetOptions& o) {
          o.setOperation(Vela::PeekFirst);
          o.setOperation(Vela::PeekNext);
        },

@@ -2,6 +2,9 @@
 // fails with the object API's own error; the error's life.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -99,6 +102,10 @@ TEST(UnconnectedElement, CallerBuffersLearnNothingWithoutAConnection) {
 }
 
 TEST(UnconnectedClient, WriteLogCallsTheMessagingLayerAnyway) {
+  // The user log of this test goes to a folder of its own.
+  char pattern[] = "/tmp/pylo-log-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  setenv("PYLLOGFILENAME", (folder + "/pyluser.log").c_str(), 1);
   VelaClient client;
   VelaLogInformation info;
   ASSERT_TRUE(info.setUserText("a line from the object API test"));
@@ -111,6 +118,8 @@ TEST(UnconnectedClient, WriteLogCallsTheMessagingLayerAnyway) {
     ASSERT_TRUE(client.anyError());
     EXPECT_NE(client.error().operationType(Vela::Primary), 50);
   }
+  unsetenv("PYLLOGFILENAME");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

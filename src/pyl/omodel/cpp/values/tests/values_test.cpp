@@ -26,12 +26,11 @@ TEST(MsgId, KeepsAtMostTwentyFourBytesAndZeroesTheRest) {
     int length;
     std::string bytes;
   };
-  const Case cases[] = {
-      {source, 10, std::string("0123456789") + std::string(14, '\0')},
-      {source, 30, std::string(source, 24)},
-      {nullptr, 5, std::string(24, '\0')},
-      {source, -3, std::string(24, '\0')},
-      {source, 0, std::string(24, '\0')}};
+  const Case cases[] = {{source, 10, std::string("0123456789") + std::string(14, '\0')},
+                        {source, 30, std::string(source, 24)},
+                        {nullptr, 5, std::string(24, '\0')},
+                        {source, -3, std::string(24, '\0')},
+                        {source, 0, std::string(24, '\0')}};
   for (const Case& c : cases) {
     const VelaMsgId id(c.id, c.length);
     EXPECT_EQ(bytesOf(id), c.bytes) << c.length;
