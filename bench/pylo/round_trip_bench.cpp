@@ -2,7 +2,10 @@
 // VelaBusinessElement beside the same job through the function API, on the
 // same embedded queue manager and LDIF directory. The business element runs
 // on a thread of its own (a connection belongs to its thread); each
-// iteration is one put, commit, get and commit on each side.
+// iteration is one put, commit, get and commit on each side. The function
+// API's peer hands the core the same records the classes fill (put options
+// with an options word of 0, sync records of type "from the profile"), so
+// the rows differ only by what the classes themselves cost.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -77,13 +80,22 @@ PYLGETOPT getOptions(uint32_t bits) {
   return options;
 }
 
-PYLSYNC localSync() {
+PYLPUTOPT putOptions() {
+  PYLPUTOPT options{};
+  options.Signature = PYLPUTOPT_SIGNATURE;
+  options.Version = 3;
+  return options;
+}
+
+PYLSYNC syncRecord(int32_t type) {
   PYLSYNC sync{};
   sync.Signature = PYLSYNC_SIGNATURE;
   sync.Version = 1;
-  sync.Type = PYLSYNC_LOCAL;
+  sync.Type = type;
   return sync;
 }
+
+PYLSYNC localSync() { return syncRecord(PYLSYNC_LOCAL); }
 
 void setData(PYLMSG& m, const void* data, int32_t length) {
   m.MsgLen = length;
@@ -102,17 +114,20 @@ void functionServer(bool& ready, bool& failed) {
   PYLSYNC sync = localSync();
   while (!failed) {
     PYLMSG request = message();
-    PYLGETOPT options = getOptions(0);
+    PYLGETOPT options = getOptions(PYLGOPT_ANYTHEME);
+    PYLSYNC getSync = syncRecord(PYL_FROM_PROFILE);
     HTHEME theme = 0;
-    if (!pylGetRequest(server, &request, &options, nullptr, &theme)) {
+    if (!pylGetRequest(server, &request, &options, &getSync, &theme)) {
       failed = true;
       break;
     }
     const bool stop = request.MsgLen == 4 && std::memcmp(request.MsgBuffer.pBuffer, kStop, 4) == 0;
     PYLMSG response = message();
     setData(response, request.MsgBuffer.pBuffer, request.MsgLen);
+    PYLPUTOPT put = putOptions();
+    PYLSYNC putSync = syncRecord(PYL_FROM_PROFILE);
     failed =
-        !pylPutResponse(server, &response, nullptr, nullptr, &theme) || !pylCommit(server, &sync);
+        !pylPutResponse(server, &response, &put, &putSync, &theme) || !pylCommit(server, &sync);
     pylFreeBuffer(server, &request.MsgBuffer);
     pylFreeBuffer(server, &request.TagBuffer);
     if (stop) break;
@@ -130,13 +145,16 @@ bool functionRoundTrip(HPYL client, const void* data, int32_t length) {
   PYLMSG request = message();
   setData(request, data, length);
   PYLSYNC sync = localSync();
+  PYLPUTOPT put = putOptions();
+  PYLSYNC putSync = syncRecord(PYL_FROM_PROFILE);
   HTHEME theme = 0;
-  if (!pylPutRequest(client, &service, &request, nullptr, nullptr, &theme) ||
+  if (!pylPutRequest(client, &service, &request, &put, &putSync, &theme) ||
       !pylCommit(client, &sync))
     return false;
   PYLMSG response = message();
   PYLGETOPT options = getOptions(PYLGOPT_USETHEME);
-  if (!pylGetResponse(client, &response, &options, nullptr, &theme)) return false;
+  PYLSYNC getSync = syncRecord(PYL_FROM_PROFILE);
+  if (!pylGetResponse(client, &response, &options, &getSync, &theme)) return false;
   const bool same = response.MsgLen == length;
   pylFreeBuffer(client, &response.MsgBuffer);
   pylFreeBuffer(client, &response.TagBuffer);

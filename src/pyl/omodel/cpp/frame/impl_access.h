@@ -3,6 +3,7 @@
 // adopting constructors.
 #pragma once
 
+#include "frame/impl_theme.h"
 #include "pylo/pylo.h"
 
 class VelaImplMsgIncoming;
@@ -29,6 +30,14 @@ class VelaImplAccess {
   static bool createResponse(VelaClient& client, const VelaClientResponse& prototype,
                              VelaClientResponse*& response) {
     return client.createResponse(prototype, response);
+  }
+
+  // Stores a handle in a theme without a new implementation.
+  static void setTheme(VelaTheme& theme, unsigned long handle) {
+    if (theme.m_impl)
+      *theme.m_impl = handle;
+    else
+      theme = VelaTheme(handle);
   }
 
   // An id object around impl, taking over its reference.

@@ -2,6 +2,7 @@
 // elements to include and the theme the put returned.
 #pragma once
 
+#include "frame/impl_access.h"
 #include "messages/impl_message.h"
 #include "pyl/pyl.h"
 #include "pylo/vela_theme.h"
@@ -22,7 +23,7 @@ class VelaImplExceptionMessage : public VelaImplMessage {
   }
   void setAdditionalInfo(int which, const char* text);
   bool setUserBuffer(const void* buffer, int length);
-  void setTheme(unsigned long handle) { m_theme = VelaTheme(handle); }
+  void setTheme(unsigned long handle) { VelaImplAccess::setTheme(m_theme, handle); }
   const VelaTheme& theme() const { return m_theme; }
 
   // The record as it stands, its flags the element bits 1 to 16.

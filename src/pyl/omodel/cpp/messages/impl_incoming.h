@@ -2,6 +2,7 @@
 // gets, storables) and their theme.
 #pragma once
 
+#include "frame/impl_access.h"
 #include "messages/impl_message.h"
 #include "pylo/vela_theme.h"
 
@@ -19,7 +20,7 @@ class VelaImplMsgIncoming : public VelaImplMessage {
     return *this;
   }
 
-  void setTheme(unsigned long handle) { m_theme = VelaTheme(handle); }
+  void setTheme(unsigned long handle) { VelaImplAccess::setTheme(m_theme, handle); }
   const VelaTheme& theme() const { return m_theme; }
   void trace(VelaTraceStream& stream) const override {
     VelaImplMessage::trace(stream);

@@ -20,18 +20,25 @@ PYLMSG newMessageRecord() {
   return m;
 }
 
-VelaImplMessage::VelaImplMessage() : m_msg(newMessageRecord()) { bindIds(); }
+VelaImplMessage::VelaImplMessage()
+    : m_msg(newMessageRecord()),
+      m_msgId(bindId(0, m_msg.MsgId)),
+      m_correlId(bindId(1, m_msg.CorrelId)) {}
 
 VelaImplMessage::VelaImplMessage(const PYLMSG& record, uint32_t ilsHandle,
                                  VelaImplConnectionOwner* context)
-    : m_msg(record), m_ils(ilsHandle) {
-  bindIds();
+    : m_msg(record),
+      m_msgId(bindId(0, m_msg.MsgId)),
+      m_correlId(bindId(1, m_msg.CorrelId)),
+      m_ils(ilsHandle) {
   holdContext(context);
 }
 
 VelaImplMessage::VelaImplMessage(const VelaImplMessage& other)
-    : VelaImplShareable(), m_msg(newMessageRecord()) {
-  bindIds();
+    : VelaImplShareable(),
+      m_msg(newMessageRecord()),
+      m_msgId(bindId(0, m_msg.MsgId)),
+      m_correlId(bindId(1, m_msg.CorrelId)) {
   copyFrom(other);
 }
 
@@ -48,12 +55,12 @@ VelaImplMessage::~VelaImplMessage() {
   unbindIds();
 }
 
-void VelaImplMessage::bindIds() {
-  m_boundIds[0] = VelaImplMsgId::bound(m_msg.MsgId);
-  m_boundIds[1] = VelaImplMsgId::bound(m_msg.CorrelId);
-  // The message keeps the first reference on each, to detach it later; the
-  // id objects take one more.
-  rebindIds();
+VelaMsgId VelaImplMessage::bindId(int which, uint8_t* field) {
+  // The message keeps the first reference, to detach the id later; the id
+  // object takes one more.
+  m_boundIds[which] = VelaImplMsgId::bound(field);
+  VelaImplShareable::lock(m_boundIds[which]);
+  return VelaImplAccess::wrapId(m_boundIds[which]);
 }
 
 void VelaImplMessage::rebindIds() {

@@ -76,17 +76,18 @@ class VelaImplMessage : public VelaImplShareable {
 
  private:
   bool setBuffer(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);
-  void bindIds();
+  // An id object bound to field, the record's id `which` (0 or 1).
+  VelaMsgId bindId(int which, uint8_t* field);
   // The id objects show the record's fields again.
   void rebindIds();
   void unbindIds();
   void copyFrom(const VelaImplMessage& other);
 
   PYLMSG m_msg{};
-  VelaMsgId m_msgId;
-  VelaMsgId m_correlId;
   // The bound ids, detached when the record goes.
   VelaImplMsgId* m_boundIds[2] = {};
+  VelaMsgId m_msgId;
+  VelaMsgId m_correlId;
   uint32_t m_ils = 0;
   bool m_smart = false;
   bool m_msgCopy = false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "frame/impl_access.h"
 #include "frame/text_field.h"
 #include "pyl/pyl.h"
 #include "pylo/vela_frame.h"
@@ -20,7 +21,7 @@ class VelaImplOptions {
 
   void setApiProfile(const char* name) { copyTextField(m_apiProfile, name); }
   void setErrorProfile(const char* name) { copyTextField(m_errorProfile, name); }
-  void setTheme(unsigned long handle) { m_theme = VelaTheme(handle); }
+  void setTheme(unsigned long handle) { VelaImplAccess::setTheme(m_theme, handle); }
   const VelaTheme& getTheme() const { return m_theme; }
   void setSyncpoint(const VelaImplSyncpoint& syncpoint) { m_syncpoint = syncpoint; }
   void setILSData(uint32_t handle) { m_ilsOutgoing = handle; }
@@ -156,7 +157,7 @@ class VelaImplReportOptions {
   void setNoTransformation(bool on) { setDisabled(PYLEPOPT_NO_XFORM, on); }
   void setDefaultActions(uint32_t actions) { m_default = actions; }
   void setErrorProfile(const char* name) { copyTextField(m_errorProfile, name); }
-  void setTheme(unsigned long handle) { m_theme = VelaTheme(handle); }
+  void setTheme(unsigned long handle) { VelaImplAccess::setTheme(m_theme, handle); }
   void setSyncpoint(const VelaImplSyncpoint& syncpoint) { m_syncpoint = syncpoint; }
   uint32_t getDefaultActions() const { return m_default; }
   const char* getErrorProfile() const { return m_errorProfile; }

@@ -5,6 +5,7 @@
 #include "pylo/vela_frame.h"
 
 class VelaImplTheme;
+class VelaImplAccess;
 
 class PYLO_EXPORT VelaTheme : public VelaTraceable {
  public:
@@ -24,5 +25,6 @@ class PYLO_EXPORT VelaTheme : public VelaTraceable {
   void trace(VelaTraceStream& stream) const override;
 
  private:
+  friend class VelaImplAccess;
   VelaImplTheme* m_impl;
 };
