@@ -224,4 +224,21 @@ TEST_F(Sessions, ReplacingReceivedDataHandsTheLibraryBufferBackOnce) {
   EXPECT_EQ(std::string(static_cast<const char*>(request->msgBuffer()), 4), "more");
 }
 
+TEST_F(Sessions, InlineServiceDataGoesToTheCoreAndComesBack) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaILSData data;
+  char bytes[] = "inline bytes";
+  ASSERT_TRUE(data.setBuffer(bytes, 12, 4, Vela::IlsUser));
+  VelaILSData shared(data);
+  int length = 0;
+  const void* back = shared.getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)),
+            "inline bytes");
+  // A type the object does not hold gives nothing.
+  EXPECT_EQ(shared.getBuffer(length, 5, Vela::IlsUser), nullptr);
+  EXPECT_EQ(length, 0);
+}
+
 }  // namespace

@@ -109,15 +109,19 @@ TEST(UnconnectedClient, WriteLogCallsTheMessagingLayerAnyway) {
   VelaClient client;
   VelaLogInformation info;
   ASSERT_TRUE(info.setUserText("a line from the object API test"));
-  EXPECT_FALSE(client.commitLocal());
-  const bool written = client.writeLog(info);
-  // Whatever the outcome, it is the messaging layer's own.
-  if (written) {
-    EXPECT_FALSE(client.anyError());
-  } else {
-    ASSERT_TRUE(client.anyError());
-    EXPECT_NE(client.error().operationType(Vela::Primary), 50);
-  }
+  // A severity the messaging layer refuses: its own error, not "not connected".
+  info.setSeverity(Vela::Severity(9));
+  EXPECT_FALSE(client.writeLog(info));
+  ASSERT_TRUE(client.anyError());
+  EXPECT_EQ(client.error().returnCode(Vela::Primary), 7)
+      << client.error().errorText(Vela::Primary, Vela::Full);
+  EXPECT_NE(client.error().operationType(Vela::Primary), 50);
+  EXPECT_FALSE(client.writeSysLog(info));
+  // A good record is written without a connection, and the error goes.
+  info.setSeverity(Vela::SeverityWarning);
+  EXPECT_TRUE(client.writeLog(info)) << client.error().errorText(Vela::Primary, Vela::Full);
+  EXPECT_FALSE(client.anyError());
+  EXPECT_TRUE(std::filesystem::exists(folder + "/pyluser.log"));
   unsetenv("PYLLOGFILENAME");
   std::filesystem::remove_all(folder);
 }
