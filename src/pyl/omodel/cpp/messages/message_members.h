@@ -5,6 +5,7 @@
 
 #include "frame/forwarding.h"
 #include "frame/method_trace.h"
+#include "frame/typed_members.h"
 #include "values/value_access.h"
 
 namespace pylo {
@@ -35,16 +36,6 @@ const VelaTheme& noTheme();
     PYLO_TRACE_THIS();                                                       \
     VelaImplShareable::release(m_impl);                                      \
   }
-
-// The type scheme and trace of a typed message class.
-#define PYLO_TYPED(Class)                                                      \
-  const char* Class::classTypeId() { return #Class; }                          \
-  const char* Class::typeId() const { return classTypeId(); }                  \
-  void* Class::castTo(const char* id) {                                        \
-    return compareTypeId(classTypeId(), id) ? static_cast<VelaTypeBase*>(this) \
-                                            : VelaTypeBase::castTo(id);        \
-  }                                                                            \
-  void Class::trace(VelaTraceStream& stream) const { traceHandle(stream, #Class, this, m_impl); }
 
 #define PYLO_MESSAGE_BUFFER(Class, member)             \
   bool Class::member(const void* buffer, int length) { \

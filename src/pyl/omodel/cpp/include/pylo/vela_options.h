@@ -20,6 +20,38 @@ class VelaSecurityDef;
 class VelaILSData;
 class VelaSyncpointDef;
 
+// The setters get and retrieve options share.
+#define PYLO_COMMON_GET_OPTION_SETTERS                     \
+  void setOperation(Vela::Operation operation);            \
+  void setSelector(Vela::GetSelector selector);            \
+  void setMsgId(const VelaMsgId& id);                      \
+  void setCorrelId(const VelaMsgId& id);                   \
+  void setTheme(const VelaTheme& theme);                   \
+  void setUseTheme(bool use);                              \
+  void setAnyTheme(bool any);                              \
+  void setCloseTheme(bool close);                          \
+  void setRetainTheme(bool retain);                        \
+  void setWaitInterval(int wait);                          \
+  /* -1 (true) or 0 (false). */                            \
+  void setWaitIndefinite(bool indefinite);                 \
+  void setNoEms(bool on);                                  \
+  void setNoNotification(bool on);                         \
+  void setSyncpointDef(const VelaSyncpointDef& syncpoint); \
+  /* At most 132 characters; null empties the name. */     \
+  void setApiProfileName(const char* name);                \
+  void setErrorProfileName(const char* name);
+
+// The setters store and exception options share.
+#define PYLO_COMMON_PUT_OPTION_SETTERS                     \
+  void setSelector(Vela::PutSelector selector);            \
+  void setNewTheme(bool on);                               \
+  void setUseTheme(bool on);                               \
+  void setCloseTheme(bool close);                          \
+  void setRetainTheme(bool retain);                        \
+  void setNoSyncAllowed(bool on);                          \
+  void setSyncpointDef(const VelaSyncpointDef& syncpoint); \
+  void setApiProfileName(const char* name);
+
 // Options of a client's or business element's get. A get hands the status,
 // subject style and the theme it got back into them, so reusing one object
 // for the next get of a conversation keeps its theme.
@@ -34,20 +66,7 @@ class PYLO_EXPORT VelaGetOptions : public VelaTraceable {
   VelaGetOptions& operator=(const VelaGetOptions& other);
   virtual ~VelaGetOptions();
 
-  void setOperation(Vela::Operation operation);
-  void setSelector(Vela::GetSelector selector);
-  void setMsgId(const VelaMsgId& id);
-  void setCorrelId(const VelaMsgId& id);
-  void setTheme(const VelaTheme& theme);
-  void setUseTheme(bool use);
-  void setAnyTheme(bool any);
-  void setCloseTheme(bool close);
-  void setRetainTheme(bool retain);
-  void setWaitInterval(int wait);
-  // -1 (true) or 0 (false).
-  void setWaitIndefinite(bool indefinite);
-  void setNoEms(bool on);
-  void setNoNotification(bool on);
+  PYLO_COMMON_GET_OPTION_SETTERS
   void setTermSupported(bool on);
   void setSuppressErrorProfile(bool on);
   void allowNative(bool on);
@@ -56,11 +75,7 @@ class PYLO_EXPORT VelaGetOptions : public VelaTraceable {
   // Keeps a frozen copy of the definition's record.
   void setSecurityDef(const VelaSecurityDef& definition);
   void setILSData(const VelaILSData& data);
-  void setSyncpointDef(const VelaSyncpointDef& syncpoint);
   void setSubjectStyle(Vela::Style style);
-  // At most 132 characters; null empties the name.
-  void setApiProfileName(const char* name);
-  void setErrorProfileName(const char* name);
 
   void trace(VelaTraceStream& stream) const override;
 
@@ -77,22 +92,7 @@ class PYLO_EXPORT VelaRetrieveOptions : public VelaTraceable {
   VelaRetrieveOptions& operator=(const VelaRetrieveOptions& other);
   virtual ~VelaRetrieveOptions();
 
-  void setOperation(Vela::Operation operation);
-  void setSelector(Vela::GetSelector selector);
-  void setMsgId(const VelaMsgId& id);
-  void setCorrelId(const VelaMsgId& id);
-  void setTheme(const VelaTheme& theme);
-  void setUseTheme(bool use);
-  void setAnyTheme(bool any);
-  void setCloseTheme(bool close);
-  void setRetainTheme(bool retain);
-  void setWaitInterval(int wait);
-  void setWaitIndefinite(bool indefinite);
-  void setNoEms(bool on);
-  void setNoNotification(bool on);
-  void setSyncpointDef(const VelaSyncpointDef& syncpoint);
-  void setApiProfileName(const char* name);
-  void setErrorProfileName(const char* name);
+  PYLO_COMMON_GET_OPTION_SETTERS
 
   void trace(VelaTraceStream& stream) const override;
 
@@ -109,14 +109,7 @@ class PYLO_EXPORT VelaStoreOptions : public VelaTraceable {
   VelaStoreOptions& operator=(const VelaStoreOptions& other);
   virtual ~VelaStoreOptions();
 
-  void setSelector(Vela::PutSelector selector);
-  void setNewTheme(bool on);
-  void setUseTheme(bool on);
-  void setCloseTheme(bool close);
-  void setRetainTheme(bool retain);
-  void setNoSyncAllowed(bool on);
-  void setSyncpointDef(const VelaSyncpointDef& syncpoint);
-  void setApiProfileName(const char* name);
+  PYLO_COMMON_PUT_OPTION_SETTERS
 
   void trace(VelaTraceStream& stream) const override;
 
@@ -133,14 +126,7 @@ class PYLO_EXPORT VelaExceptionOptions : public VelaTraceable {
   VelaExceptionOptions& operator=(const VelaExceptionOptions& other);
   virtual ~VelaExceptionOptions();
 
-  void setSelector(Vela::PutSelector selector);
-  void setNewTheme(bool on);
-  void setUseTheme(bool on);
-  void setCloseTheme(bool close);
-  void setRetainTheme(bool retain);
-  void setNoSyncAllowed(bool on);
-  void setSyncpointDef(const VelaSyncpointDef& syncpoint);
-  void setApiProfileName(const char* name);
+  PYLO_COMMON_PUT_OPTION_SETTERS
   // Empty: the configuration names the exception service.
   void setServiceName(const char* name);
   void setTheme(const VelaTheme& theme);

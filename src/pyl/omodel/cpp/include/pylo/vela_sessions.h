@@ -66,28 +66,29 @@ inline constexpr int VELA_ERROR_OP_PYL_OM = 50;
   VelaError& error();                                                                       \
   void resetError();
 
+// Construction, the type scheme and connect of a session class.
+#define PYLO_SESSION_FRAME(Class)                                                              \
+  static const char* classTypeId();                                                            \
+  Class();                                                                                     \
+  /* Default construction and connect; the outcome shows in isConnected and anyError. */       \
+  Class(const char* name, unsigned long options = 0,                                           \
+        const VelaSecurityDef& secDef = VelaSecurityDef(), const char* model = nullptr,        \
+        const VelaILSData& ilsData = VelaILSData(),                                            \
+        const VelaDirectoryAccess& auth = VelaDirectoryAccess());                              \
+  Class(const Class&) = delete;                                                                \
+  Class& operator=(const Class&) = delete;                                                     \
+  ~Class() override;                                                                           \
+  const char* typeId() const override;                                                         \
+  void* castTo(const char* typeId) override;                                                   \
+  void trace(VelaTraceStream& stream) const override;                                          \
+  bool connect(const char* name, unsigned long options = 0,                                    \
+               const VelaSecurityDef& secDef = VelaSecurityDef(), const char* model = nullptr, \
+               const VelaILSData& ilsData = VelaILSData(),                                     \
+               const VelaDirectoryAccess& auth = VelaDirectoryAccess());
+
 class PYLO_EXPORT VelaClient : public VelaTypeBase, public VelaTraceable {
  public:
-  static const char* classTypeId();
-  VelaClient();
-  // Default construction and connect; the outcome shows in isConnected and
-  // anyError.
-  VelaClient(const char* name, unsigned long options = 0,
-             const VelaSecurityDef& secDef = VelaSecurityDef(), const char* model = nullptr,
-             const VelaILSData& ilsData = VelaILSData(),
-             const VelaDirectoryAccess& auth = VelaDirectoryAccess());
-  VelaClient(const VelaClient&) = delete;
-  VelaClient& operator=(const VelaClient&) = delete;
-  ~VelaClient() override;
-
-  const char* typeId() const override;
-  void* castTo(const char* typeId) override;
-  void trace(VelaTraceStream& stream) const override;
-
-  bool connect(const char* name, unsigned long options = 0,
-               const VelaSecurityDef& secDef = VelaSecurityDef(), const char* model = nullptr,
-               const VelaILSData& ilsData = VelaILSData(),
-               const VelaDirectoryAccess& auth = VelaDirectoryAccess());
+  PYLO_SESSION_FRAME(VelaClient)
   PYLO_SESSION_OPERATIONS
 
   bool put(VelaClientRequest& request);
@@ -120,24 +121,7 @@ class PYLO_EXPORT VelaClient : public VelaTypeBase, public VelaTraceable {
 
 class PYLO_EXPORT VelaBusinessElement : public VelaTypeBase, public VelaTraceable {
  public:
-  static const char* classTypeId();
-  VelaBusinessElement();
-  VelaBusinessElement(const char* name, unsigned long options = 0,
-                      const VelaSecurityDef& secDef = VelaSecurityDef(),
-                      const char* model = nullptr, const VelaILSData& ilsData = VelaILSData(),
-                      const VelaDirectoryAccess& auth = VelaDirectoryAccess());
-  VelaBusinessElement(const VelaBusinessElement&) = delete;
-  VelaBusinessElement& operator=(const VelaBusinessElement&) = delete;
-  ~VelaBusinessElement() override;
-
-  const char* typeId() const override;
-  void* castTo(const char* typeId) override;
-  void trace(VelaTraceStream& stream) const override;
-
-  bool connect(const char* name, unsigned long options = 0,
-               const VelaSecurityDef& secDef = VelaSecurityDef(), const char* model = nullptr,
-               const VelaILSData& ilsData = VelaILSData(),
-               const VelaDirectoryAccess& auth = VelaDirectoryAccess());
+  PYLO_SESSION_FRAME(VelaBusinessElement)
   PYLO_SESSION_OPERATIONS
 
   bool put(VelaBeResponse& response);
