@@ -45,6 +45,11 @@ VelaImplMessage::VelaImplMessage(const VelaImplMessage& other)
 VelaImplMessage& VelaImplMessage::operator=(const VelaImplMessage& other) {
   if (this == &other) return *this;
   clear();
+  // Ids shared with other objects keep the bytes they showed; this record
+  // gets fresh ones.
+  unbindIds();
+  m_msgId = bindId(0, m_msg.MsgId);
+  m_correlId = bindId(1, m_msg.CorrelId);
   copyFrom(other);
   return *this;
 }

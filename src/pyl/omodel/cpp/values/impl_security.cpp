@@ -13,9 +13,14 @@ uint32_t paddedTo4(size_t length) { return static_cast<uint32_t>((length + 3) & 
 
 void putWord(uint8_t* at, uint32_t value) { std::memcpy(at, &value, sizeof value); }
 
+// Security data may be secrets: their bytes are cleared before they go.
+void wipe(std::vector<uint8_t>& data) {
+  if (!data.empty()) explicit_bzero(data.data(), data.size());
+}
+
 }  // namespace
 
-VelaImplSecurity::~VelaImplSecurity() { dropRecord(); }
+VelaImplSecurity::~VelaImplSecurity() { clear(); }
 
 bool VelaImplSecurity::setBuffer(int type, const void* data, int length) {
   if (m_cloned || length < 0 || (!data && length > 0)) return false;
@@ -25,6 +30,7 @@ bool VelaImplSecurity::setBuffer(int type, const void* data, int length) {
     for (Item& item : m_items)
       if (item.type == type) {
         item.data.swap(copy);
+        wipe(copy);
         return true;
       }
     m_items.push_back(Item{type, std::move(copy)});
@@ -35,12 +41,14 @@ bool VelaImplSecurity::setBuffer(int type, const void* data, int length) {
 }
 
 void VelaImplSecurity::clear() {
+  for (Item& item : m_items) wipe(item.data);
   m_items.clear();
   dropRecord();
   m_cloned = false;
 }
 
 void VelaImplSecurity::dropRecord() {
+  if (m_pSecDef) explicit_bzero(m_pSecDef, m_total);
   std::free(m_pSecDef);
   m_pSecDef = nullptr;
   m_total = 0;

@@ -1,7 +1,8 @@
 // A security definition: typed buffers in order and the joined record the
 // messaging layer reads ("OZSD" header, then per buffer an "OZSH" header and
 // its bytes padded to 4). A definition another one was copied into is
-// cloned: it holds that joined record and refuses new buffers.
+// cloned: it holds that joined record and refuses new buffers. The bytes
+// may be secrets: they are never traced and are cleared when dropped.
 #pragma once
 
 #include <cstdint>

@@ -161,6 +161,23 @@ TEST(Storable, EmptyArgumentsLeaveNoDataAndCopiesShareNothing) {
   EXPECT_EQ(std::memcmp(b.msgBuffer(), "stored data", 11), 0);
 }
 
+TEST(Storable, AnIdSharedBeforeAnAssignmentKeepsItsBytes) {
+  VelaStorable target;
+  const VelaMsgId before("before", 6);
+  target.setMsgId(before);
+  VelaStorable source;
+  source.setMsgId(VelaMsgId("source", 6));
+  source.setCorrelId(VelaMsgId("srcco", 5));
+  VelaMsgId sharedWithTarget = target.correlId();
+  VelaClientRequest other("OmService");
+  other.setCorrelId(sharedWithTarget);
+  target = source;
+  EXPECT_EQ(std::memcmp(static_cast<const void*>(target.msgId()), "source", 6), 0);
+  EXPECT_EQ(std::memcmp(static_cast<const void*>(target.correlId()), "srcco", 5), 0);
+  // The correlation id handed out before shows what it showed then.
+  EXPECT_TRUE(other.correlId() == VelaMsgId());
+}
+
 TEST(Storable, ACopyOfABadLengthCopiesNothing) {
   PYLMSG bad = receivedRecord("abc", 3);
   bad.MsgBuffer.BufLen = 2;  // shorter than the data it claims
