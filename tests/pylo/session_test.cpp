@@ -224,6 +224,44 @@ TEST_F(Sessions, ReplacingReceivedDataHandsTheLibraryBufferBackOnce) {
   EXPECT_EQ(std::string(static_cast<const char*>(request->msgBuffer()), 4), "more");
 }
 
+TEST_F(Sessions, ReportsAlertsAndExceptionsReachTheCore) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  ASSERT_TRUE(putRequest(client, "to be reported")) << textOf(client.error());
+  ASSERT_TRUE(client.commitLocal());
+  VelaGetOptions options = waiting();
+  std::unique_ptr<VelaBeRequest> request(element.get(options));
+  ASSERT_NE(request, nullptr) << textOf(element.error());
+  VelaExceptionMessage exception(*request);
+  exception.setElements(Vela::ElementAll);
+  exception.setCallType(Vela::CallBeGet);
+  exception.setStatus(Vela::StatusPrimary);
+  exception.setCompCode(Vela::Primary, Vela::CompFailed);
+  exception.setReturnCode(Vela::Primary, 5);
+  exception.setErrorType(Vela::Primary, Vela::ErrorTypeError);
+  unsigned long actions = 12345;
+  VelaReportOptions report;
+  report.setDefaultActions(VELA_REPORT_LOG);
+  ASSERT_TRUE(element.reportError(exception, actions, report)) << textOf(element.error());
+  EXPECT_EQ(actions, VELA_REPORT_LOG);
+  // Without an exception service in the directory the core refuses the
+  // put: its own error, recorded.
+  EXPECT_FALSE(element.putException(exception, VelaExceptionOptions()));
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLRC_UNKNOWN_SERVICE);
+  EXPECT_EQ(element.error().operationType(Vela::Primary), 0);
+  // Named, the service takes it.
+  VelaExceptionOptions named;
+  named.setServiceName("OmService");
+  EXPECT_TRUE(element.putException(exception, named)) << textOf(element.error());
+  EXPECT_FALSE(element.anyError());
+  VelaLogInformation alert;
+  ASSERT_TRUE(alert.setUserText("an alert from the object API test"));
+  EXPECT_TRUE(element.sendAlert(alert)) << textOf(element.error());
+  EXPECT_FALSE(element.deleteStorageQueue("OM.NO.SUCH.QUEUE"));
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLRC_UNKNOWN_OBJECT);
+}
+
 TEST_F(Sessions, InlineServiceDataGoesToTheCoreAndComesBack) {
   VelaClient client("OmClient");
   ASSERT_TRUE(client.isConnected()) << textOf(client.error());

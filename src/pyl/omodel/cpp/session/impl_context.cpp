@@ -16,6 +16,14 @@
 
 PYLO_TRACE_UNIT("PYLOICXT");
 
+namespace {
+
+// The core takes a theme argument as one of the connection's open themes:
+// without a theme the argument is left out.
+HTHEME* themeArgument(HTHEME& theme) { return theme != 0 ? &theme : nullptr; }
+
+}  // namespace
+
 PYLSYNC newSyncRecord(int32_t type) {
   PYLSYNC sync{};
   sync.Signature = PYLSYNC_SIGNATURE;
@@ -91,7 +99,7 @@ void VelaImplContext::reportCppError(uint32_t callType, PYLMSG* message, uint32_
   options.Signature = PYLEPOPT_SIGNATURE;
   options.Version = 1;
   HTHEME reported = theme;
-  if (pylReportError(m_handle, &options, message, &record, sync, &reported) != 1) {
+  if (pylReportError(m_handle, &options, message, &record, sync, themeArgument(reported)) != 1) {
     PYLO_WARN("pylReportError() failed");
     PYLERROR last{};
     pylGetLastError(&last);
@@ -225,8 +233,8 @@ bool VelaImplContext::reportError(VelaExceptionMessage& message, unsigned long& 
   uint32_t theme = 0;
   settings->populate(report, sync, theme);
   HTHEME returned = theme;
-  const int32_t result =
-      pylReportError(m_handle, &report, &impl->record(), &exception, &sync, &returned);
+  const int32_t result = pylReportError(m_handle, &report, &impl->record(), &exception, &sync,
+                                        themeArgument(returned));
   if (result == 1) {
     impl->setTheme(returned);
     actions = report.Actions;
