@@ -13,6 +13,19 @@ class VelaImplStorable;
 class VelaImplExceptionMessage;
 class VelaPublication;
 
+// The setters of the message core a storable and an exception message share.
+#define PYLO_CORE_MESSAGE_SETTERS                     \
+  void setPriority(int priority);                     \
+  void setPersistence(Vela::Persistence persistence); \
+  void setFormat(int format);                         \
+  void setExpiry(int expiry);                         \
+  void setCodepage(int codepage);                     \
+  void setEncoding(int encoding);                     \
+  void setFormatName(const char* name);               \
+  bool setMsgBuffer(const void* buffer, int length);  \
+  void setMsgId(const VelaMsgId& id);                 \
+  void setCorrelId(const VelaMsgId& id);
+
 class PYLO_EXPORT VelaStorable : public VelaTypeBase, public VelaTraceable {
  public:
   static const char* classTypeId();
@@ -45,16 +58,7 @@ class PYLO_EXPORT VelaStorable : public VelaTypeBase, public VelaTraceable {
   const VelaMsgId& msgId() const;
   const VelaMsgId& correlId() const;
   const VelaTheme& theme() const;
-  void setPriority(int priority);
-  void setPersistence(Vela::Persistence persistence);
-  void setFormat(int format);
-  void setExpiry(int expiry);
-  void setCodepage(int codepage);
-  void setEncoding(int encoding);
-  void setFormatName(const char* name);
-  bool setMsgBuffer(const void* buffer, int length);
-  void setMsgId(const VelaMsgId& id);
-  void setCorrelId(const VelaMsgId& id);
+  PYLO_CORE_MESSAGE_SETTERS
   void setTheme(const VelaTheme& theme);
 
  protected:
@@ -109,19 +113,10 @@ class PYLO_EXPORT VelaExceptionMessage : public VelaTypeBase, public VelaTraceab
   const VelaMsgId& correlId() const;
   // The theme the last successful putException returned.
   const VelaTheme& theme() const;
-  void setPriority(int priority);
-  void setPersistence(Vela::Persistence persistence);
-  void setFormat(int format);
+  PYLO_CORE_MESSAGE_SETTERS
   void setFeedback(int feedback);
-  void setExpiry(int expiry);
-  void setCodepage(int codepage);
-  void setEncoding(int encoding);
-  void setFormatName(const char* name);
   void setMsgName(const char* name);
-  bool setMsgBuffer(const void* buffer, int length);
   bool setTagBuffer(const void* buffer, int length);
-  void setMsgId(const VelaMsgId& id);
-  void setCorrelId(const VelaMsgId& id);
 
  private:
   friend class VelaImplAccess;
