@@ -111,20 +111,23 @@ void VelaImplContext::reportCppError(uint32_t callType, PYLMSG* message, uint32_
 }
 
 bool VelaImplContext::fail(int returnCode, uint32_t callType, int line, const char* function,
-                           const char* data, PYLMSG* message, uint32_t theme, PYLSYNC* sync) {
-  setCppError(returnCode, 0, PYLETYPE_ERROR, data, line, __FILE__, function);
+                           const char* data, PYLMSG* message, uint32_t theme, PYLSYNC* sync,
+                           const char* file) {
+  setCppError(returnCode, 0, PYLETYPE_ERROR, data, line, file, function);
   reportCppError(callType, message, theme, sync);
   return false;
 }
 
-bool VelaImplContext::checkConnected(uint32_t callType, int line) {
+bool VelaImplContext::checkConnected(uint32_t callType, int line, const char* file) {
   if (m_handle != 0) return true;
-  return fail(PYLORC_NOT_CONNECTED, callType, line, "VelaImplContext::checkConnected");
+  return fail(PYLORC_NOT_CONNECTED, callType, line, "VelaImplContext::checkConnected", nullptr,
+              nullptr, 0, nullptr, file);
 }
 
-bool VelaImplContext::checkDisconnected(uint32_t callType, int line) {
+bool VelaImplContext::checkDisconnected(uint32_t callType, int line, const char* file) {
   if (m_handle == 0) return true;
-  return fail(PYLORC_ALREADY_CONNECTED, callType, line, "VelaImplContext::checkDisconnected");
+  return fail(PYLORC_ALREADY_CONNECTED, callType, line, "VelaImplContext::checkDisconnected",
+              nullptr, nullptr, 0, nullptr, file);
 }
 
 bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long options,

@@ -31,8 +31,9 @@ class VelaImplContext : public VelaImplConnectionOwner {
 
   // False, with PYLORC_NOT_CONNECTED recorded and reported, when not
   // connected; checkDisconnected is the opposite (PYLORC_ALREADY_CONNECTED).
-  bool checkConnected(uint32_t callType, int line);
-  bool checkDisconnected(uint32_t callType, int line);
+  // The error names the caller's source file and line.
+  bool checkConnected(uint32_t callType, int line, const char* file = __builtin_FILE());
+  bool checkDisconnected(uint32_t callType, int line, const char* file = __builtin_FILE());
   // The object API's own failure as the session's error.
   void setCppError(int returnCode, int position, int errorType, const char* data, int line,
                    const char* modulePath, const char* function);
@@ -44,7 +45,7 @@ class VelaImplContext : public VelaImplConnectionOwner {
   // Records an object-API failure and reports it.
   bool fail(int returnCode, uint32_t callType, int line, const char* function,
             const char* data = nullptr, PYLMSG* message = nullptr, uint32_t theme = 0,
-            PYLSYNC* sync = nullptr);
+            PYLSYNC* sync = nullptr, const char* file = __builtin_FILE());
 
   bool commitLocal();
   bool rollbackLocal();

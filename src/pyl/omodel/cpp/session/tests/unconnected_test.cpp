@@ -24,6 +24,10 @@ TEST(UnconnectedClient, CommitFailsWithNotConnected) {
   EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_NOT_CONNECTED);
   EXPECT_EQ(client.error().status(), Vela::StatusPrimary);
   EXPECT_STREQ(client.error().errorText(Vela::Primary, Vela::Compact), kNotConnected);
+  // The full text names the file of the operation that found no connection.
+  const std::string full = client.error().errorText(Vela::Primary, Vela::Full);
+  EXPECT_NE(full.find("Module (impl_context.cpp:"), std::string::npos) << full;
+  EXPECT_NE(full.find(" Build(QUVO"), std::string::npos) << full;
   const VelaError copy = client.error();
   client.resetError();
   EXPECT_FALSE(client.anyError());
@@ -65,6 +69,9 @@ TEST(UnconnectedClient, EveryOperationNeedingAConnectionFails) {
     EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_NOT_CONNECTED) << index;
     ++index;
   }
+  ASSERT_FALSE(client.put(request));
+  const std::string full = client.error().errorText(Vela::Primary, Vela::Full);
+  EXPECT_NE(full.find("Module (impl_client.cpp:"), std::string::npos) << full;
 }
 
 // A response whose hook would refuse: not reached without a connection.
