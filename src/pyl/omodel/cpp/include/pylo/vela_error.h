@@ -4,8 +4,8 @@
 // Copies share one implementation (the last copy frees it), so a copy taken
 // before the session's resetError keeps the error. A session fills its
 // error in place, so every copy also sees the session's next failure.
-// Copy assignment shares too (an older description of this class said it
-// copies the fields; sharing is the contract).
+// Copy assignment shares too, as copy construction does: it does not copy
+// the fields into the target's own implementation.
 #pragma once
 
 #include "pylo/vela_frame.h"
