@@ -6,7 +6,9 @@
 // objects made from it are used there, though they may be handed to another
 // thread between uses. Every operation records its outcome: a success clears
 // the session's error, a failure fills it (anyError, error, resetError).
-// Nothing is thrown. Destroying a connected session ends its connection.
+// Nothing is thrown. Destroying a connected session ends its connection,
+// once the messages and inline-service data it handed out (which hold it,
+// to hand their buffers back through it) are gone too.
 #pragma once
 
 #include "pylo/vela_error.h"
