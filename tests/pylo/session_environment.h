@@ -1,21 +1,19 @@
 // The set-up of the object API's session tests: a fresh home with the LDIF
 // directory (read by the directory exit pylldap) and a fresh folder for the
-// embedded queue manager behind pylmqs5; peers started as processes.
+// embedded queue manager behind pylmqs5; peers started as processes
+// (vela_test::PeerProcesses).
 #pragma once
 
-#include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
+
+#include "vela_test/peer_processes.h"
 
 namespace pylo_test {
 
@@ -38,61 +36,28 @@ class SessionEnvironment {
     setenv("PYLMQS_QMGRDIR", home_.c_str(), 1);
     setenv("PYLFAILURETRACEDIR", (home_ + "/ffdc").c_str(), 1);
     setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    peers_.emplace(home_);
   }
   SessionEnvironment(const SessionEnvironment&) = delete;
   SessionEnvironment& operator=(const SessionEnvironment&) = delete;
   ~SessionEnvironment() {
-    for (pid_t pid : running_) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    peers_.reset();
     std::filesystem::remove_all(home_);
   }
 
-  // Starts `program` with `args`; its output goes to <home>/<tag>.out.
   pid_t start(const std::string& tag, std::vector<std::string> args) {
-    const std::string out = home_ + "/" + tag + ".out";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      std::vector<char*> argv;
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    running_.push_back(pid);
-    return pid;
+    return peers_->start(tag, std::move(args));
   }
-  // The exit status of a peer, once it ended.
-  int finish(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::erase(running_, pid);
-    return status;
-  }
-  std::string output(const std::string& tag) const {
-    std::ifstream in(home_ + "/" + tag + ".out", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // Waits until the peer's output holds `text`; false when it ended first
-  // or did not get there in time.
+  int finish(pid_t pid) { return peers_->finish(pid); }
+  std::string output(const std::string& tag) const { return peers_->output(tag); }
   bool waitForOutput(pid_t pid, const std::string& tag, const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (output(tag).find(text) != std::string::npos) return true;
-      if (waitpid(pid, nullptr, WNOHANG) == pid) {
-        std::erase(running_, pid);
-        return output(tag).find(text) != std::string::npos;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return peers_->waitForOutput(pid, tag, text, std::chrono::seconds(120));
   }
   const std::string& home() const { return home_; }
 
  private:
   std::string home_;
-  std::vector<pid_t> running_;
+  std::optional<vela_test::PeerProcesses> peers_;
 };
 
 }  // namespace pylo_test
