@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace mqs {
+namespace osl {
 
 // Sleeps while the word holds `expected`, at most `millis`, until woken.
 inline void futexWait(uint32_t* word, uint32_t expected, int64_t millis) {
@@ -23,4 +23,4 @@ inline void futexWake(uint32_t* word, int sleepers) {
   syscall(SYS_futex, word, FUTEX_WAKE, sleepers, nullptr, nullptr, 0);
 }
 
-}  // namespace mqs
+}  // namespace osl

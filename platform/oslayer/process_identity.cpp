@@ -1,4 +1,4 @@
-#include "shared/process_identity.h"
+#include "oslayer/process_identity.h"
 
 #include <pthread.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace mqs {
+namespace osl {
 namespace {
 
 struct StatFields {
@@ -66,4 +66,11 @@ bool processAlive(const ProcessIdentity& owner) {
   return stat.start == owner.start;
 }
 
-}  // namespace mqs
+std::string bootStamp() {
+  std::ifstream file("/proc/sys/kernel/random/boot_id");
+  std::string stamp;
+  std::getline(file, stamp);
+  return stamp;
+}
+
+}  // namespace osl
