@@ -22,7 +22,7 @@
 
 namespace mqsc {
 
-enum class Outcome { Done, NoMessage, TooSmall, NoQueue };
+using exitcommon::Outcome;
 
 // A message the broker delivered and the exit holds unacknowledged.
 struct Delivery {
@@ -39,10 +39,7 @@ struct RouteTarget {
   bool exclusiveInput = false;  // opened for this connection alone
 };
 
-struct Selection {
-  enum class By { Any, MsgId, CorrelId } by = By::Any;
-  MessageId id{};
-};
+using exitcommon::Selection;
 
 struct GetRequest {
   Selection selection;
