@@ -1,4 +1,4 @@
-#include "settings/vobcvtlog.h"
+#include "settings/conversion_log.h"
 
 #include <cstdio>
 

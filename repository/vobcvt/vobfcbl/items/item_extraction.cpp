@@ -1,8 +1,8 @@
-#include "items/vobcbext.h"
+#include "items/item_extraction.h"
 
 #include <cstdio>
 
-#include "settings/vobcvtlog.h"
+#include "settings/conversion_log.h"
 #include "support/idents.h"
 #include "support/string_memory.h"
 #include "vobutil/trace_stream.h"

@@ -1,11 +1,11 @@
-#include "run/vobcbexp.h"
+#include "run/definition_file.h"
 
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
-#include "settings/vobcvtlog.h"
+#include "settings/conversion_log.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/stanza/stanza.h"
 #include "vobdom/dom_helpers.h"

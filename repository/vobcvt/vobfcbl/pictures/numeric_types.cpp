@@ -1,8 +1,8 @@
-#include "pictures/vobcbtnm.h"
+#include "pictures/numeric_types.h"
 
 #include <string>
 
-#include "settings/vobcvtlog.h"
+#include "settings/conversion_log.h"
 #include "vobmf/syntax_object.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "items/vobcbdef.h"
+#include "items/definition_maker.h"
 
 #include <cstdio>
 
-#include "pictures/vobcbdec.h"
-#include "pictures/vobcbtnm.h"
-#include "settings/vobcvtlog.h"
+#include "pictures/decimal_descriptor.h"
+#include "pictures/numeric_types.h"
+#include "settings/conversion_log.h"
 #include "vobmf/group_def.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"

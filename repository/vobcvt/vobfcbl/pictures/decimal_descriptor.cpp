@@ -1,4 +1,4 @@
-#include "pictures/vobcbdec.h"
+#include "pictures/decimal_descriptor.h"
 
 #include <cctype>
 #include <cstdlib>

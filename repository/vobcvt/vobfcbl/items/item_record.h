@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "pictures/vobcbpic.h"
-#include "pictures/vobcbval.h"
+#include "pictures/picture_string.h"
+#include "pictures/value_image.h"
 #include "vobcore/holder.h"
 #include "vobmf/range.h"
 

@@ -2,7 +2,7 @@
 // group, a string, a binary or a number, with its VALUE as default value.
 #pragma once
 
-#include "items/vobcbobj.h"
+#include "items/item_record.h"
 #include "vobcore/count_ref.h"
 #include "vobmf/data_def.h"
 

@@ -1,8 +1,8 @@
-#include "pictures/vobcbval.h"
+#include "pictures/value_image.h"
 
 #include <cctype>
 
-#include "settings/vobcvtlog.h"
+#include "settings/conversion_log.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBFCBL");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "items/vobcbobj.h"
+#include "items/item_record.h"
 #include "tree/tree_nodes.h"
 
 // The entry's data name (as written unless the text was replaced).

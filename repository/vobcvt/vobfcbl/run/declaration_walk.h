@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "items/vobcbobj.h"
+#include "items/item_record.h"
 #include "tree/tree_nodes.h"
 
 class VobGroupDefImpl;

@@ -1,11 +1,11 @@
-#include "run/vobcbwalk.h"
+#include "run/declaration_walk.h"
 
 #include <cstdio>
 
-#include "items/vobcbdef.h"
-#include "items/vobcbext.h"
-#include "run/vobcbexp.h"
-#include "settings/vobcvtlog.h"
+#include "items/definition_maker.h"
+#include "items/item_extraction.h"
+#include "run/definition_file.h"
+#include "settings/conversion_log.h"
 #include "support/idents.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/group_def.h"

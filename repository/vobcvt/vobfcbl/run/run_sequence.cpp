@@ -1,4 +1,4 @@
-#include "run/vobcbrun.h"
+#include "run/run_sequence.h"
 
 #include <cstdio>
 
@@ -6,8 +6,8 @@
 #include "directive/directive_parser.h"
 #include "grammar/main_parser.h"
 #include "names/keyword_table.h"
-#include "run/vobcbwalk.h"
-#include "settings/vobcvtlog.h"
+#include "run/declaration_walk.h"
+#include "settings/conversion_log.h"
 #include "source/include_levels.h"
 #include "source/scanner.h"
 #include "source/source_reader.h"

@@ -3,8 +3,8 @@
 // and negative parts are joined by ";".
 #include <string>
 
-#include "pictures/vobcbtnm.h"
-#include "settings/vobcvtlog.h"
+#include "pictures/numeric_types.h"
+#include "settings/conversion_log.h"
 #include "vobutil/text_conversion.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // conversion with VobCvtError.
 #pragma once
 
-#include "items/vobcbobj.h"
+#include "items/item_record.h"
 #include "vobcore/count_ref.h"
 #include "vobmf/number_def.h"
 #include "vobmf/primitive_def.h"

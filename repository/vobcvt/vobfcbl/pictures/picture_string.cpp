@@ -1,11 +1,11 @@
-#include "pictures/vobcbpic.h"
+#include "pictures/picture_string.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 
-#include "settings/vobcvtlog.h"
+#include "settings/conversion_log.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBFCBL");
