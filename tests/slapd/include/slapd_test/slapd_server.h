@@ -31,6 +31,9 @@ struct SlapdSettings {
 // it is missing or incomplete.
 SlapdSettings readSettings(const std::string& envFile);
 
+// A loopback port that nothing listens on (bound once, then let go).
+int closedLoopbackPort();
+
 // Whether something accepts TCP connections on 127.0.0.1:port.
 bool acceptsConnections(int port);
 
