@@ -160,14 +160,8 @@ void BrokerLink::check(amqp_rpc_reply_t reply, uint16_t channel, const std::stri
   if (reply.reply_type == AMQP_RESPONSE_NORMAL) return;
   if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
       reply.reply.id == AMQP_CHANNEL_CLOSE_METHOD) {
-    const auto* close = static_cast<const amqp_channel_close_t*>(reply.reply.decoded);
-    const uint16_t code = close->reply_code;
-    const std::string text = textOf(close->reply_text);
-    amqp_channel_close_ok_t ok{};
-    sendMethod(channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
-    flushFrames();
-    closedChannel(channel);
-    throw BrokerError(codeOfRefusal(code), "The broker refused to " + what + ": " + text, code);
+    channelCloses(channel, *static_cast<const amqp_channel_close_t*>(reply.reply.decoded),
+                  "The broker refused to " + what + ": ");
   }
   if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
       reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
@@ -296,16 +290,9 @@ void BrokerLink::handleFrame(const amqp_frame_t& frame) {
       events_.consumerCancelled(viewOf(cancel->consumer_tag));
       break;
     }
-    case AMQP_CHANNEL_CLOSE_METHOD: {
-      const auto* close = static_cast<amqp_channel_close_t*>(decoded);
-      const uint16_t code = close->reply_code;
-      const std::string text = textOf(close->reply_text);
-      amqp_channel_close_ok_t ok{};
-      sendMethod(channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
-      flushFrames();
-      closedChannel(channel);
-      throw BrokerError(codeOfRefusal(code), "The broker closed a channel: " + text, code);
-    }
+    case AMQP_CHANNEL_CLOSE_METHOD:
+      channelCloses(channel, *static_cast<const amqp_channel_close_t*>(decoded),
+                    "The broker closed a channel: ");
     case AMQP_CONNECTION_CLOSE_METHOD: {
       const auto* close = static_cast<amqp_connection_close_t*>(decoded);
       const std::string text = textOf(close->reply_text);
@@ -424,10 +411,17 @@ void BrokerLink::commitUnit() {
   }
 }
 
-void BrokerLink::closedChannel(uint16_t channel) {
+void BrokerLink::channelCloses(uint16_t channel, const amqp_channel_close_t& close,
+                               const std::string& what) {
+  const uint16_t code = close.reply_code;
+  const std::string text = textOf(close.reply_text);
+  amqp_channel_close_ok_t ok{};
+  sendMethod(channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+  flushFrames();
   // The broker returns what the channel held; its consumers are gone.
   events_.channelClosed(channel);
   openChannel(channel);
+  throw BrokerError(codeOfRefusal(code), what + text, code);
 }
 
 void BrokerLink::publish(uint16_t channel, const std::string& queue, const PutMessage& message) {

@@ -109,7 +109,10 @@ class BrokerLink {
  private:
   void openChannels();
   void openChannel(uint16_t channel);
-  void closedChannel(uint16_t channel);
+  // Answers the broker's close of the channel, opens it again and throws
+  // BrokerError with `what` and the broker's text.
+  [[noreturn]] void channelCloses(uint16_t channel, const amqp_channel_close_t& close,
+                                  const std::string& what);
   void publish(uint16_t channel, const std::string& queue, const PutMessage& message);
   void waitForConfirm(uint64_t sequence);
   // Frees what rabbitmq-c decoded; nothing it decoded may be used after.
