@@ -33,6 +33,7 @@ class ZEMMDR_EXPORT ZemFormatter : public ZemIOActor {
   // Writes the container's definition from the first byte of the output.
   void format(const ZemDcRef<ZemDcRawField>& valueToFormat, const ZemEncoding* encoding);
   ZemWriter& getWriter();
+  ZemWriter* writer() override { return &getWriter(); }
 
   void visitGroup(const VobGroupDef* def) override;
   void visitString(const VobStringDef* def) override;

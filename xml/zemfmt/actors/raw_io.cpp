@@ -1,17 +1,13 @@
 #include "zemfmt/raw_io.h"
 
-#include "zemfmt/formatter.h"
-#include "zemfmt/parser.h"
+#include "zemfmt/actor.h"
 #include "zemutil/error_raise.h"
 
 namespace {
 constexpr const char* kFile = "zemfmt/zemrio";
 }
 
-ZemReader* zemFindReader(ZemActor& actor) {
-  if (actor.getKind() != ZemActor::PARSER) return nullptr;
-  return &static_cast<ZemParser&>(actor).getReader();
-}
+ZemReader* zemFindReader(ZemActor& actor) { return actor.reader(); }
 
 ZemReader& zemReaderOf(ZemActor& actor) {
   ZemReader* reader = zemFindReader(actor);
@@ -20,8 +16,9 @@ ZemReader& zemReaderOf(ZemActor& actor) {
 }
 
 ZemWriter& zemWriterOf(ZemActor& actor) {
-  ZEM_CHECK(actor.getKind() == ZemActor::FORMATTER, kFile);
-  return static_cast<ZemFormatter&>(actor).getWriter();
+  ZemWriter* writer = actor.writer();
+  ZEM_CHECK(writer != nullptr, kFile);
+  return *writer;
 }
 
 ZemDcRef<ZemDcRawPrimitive> zemCurrentPrimitive(ZemIOActor& actor) {
