@@ -12,6 +12,10 @@
 
 namespace mqs {
 
+// The access bits of the open options, and those of a route that only puts.
+inline constexpr uint32_t kAccessBits = PYLXOPEN_OUTPUT | PYLXOPEN_INPUT | PYLXOPEN_BROWSE;
+inline constexpr uint32_t kPutOnly = PYLXOPEN_OUTPUT;
+
 struct Route {
   std::shared_ptr<QueueManager> manager;
   std::string queue;

@@ -7,7 +7,8 @@ list(APPEND PYLMQS5_SOURCES
   qmgr/queue_manager_units.cpp
   qmgr/queue_manager_recovery.cpp
   qmgr/queue_manager_damaged.cpp
-  qmgr/queue_manager_memory.cpp)
+  qmgr/queue_manager_memory.cpp
+  qmgr/salvage.cpp)
 list(APPEND PYLMQS5_TEST_SOURCES
   qmgr/tests/store_test.cpp
   qmgr/tests/memory_store_test.cpp
