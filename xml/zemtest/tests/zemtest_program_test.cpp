@@ -306,7 +306,9 @@ TEST_F(ZemtestProgramTest, OutputFilesAreReplacedOnlyWhenTheRunSucceeds) {
     EXPECT_EQ(failed.code, 2) << failed.err;
     EXPECT_NE(failed.err.find("Error:\nWrite error\nFile: " + nowhere), std::string::npos)
         << failed.err;
-    if (c.notPrinted) EXPECT_EQ(failed.out.find(c.notPrinted), std::string::npos) << failed.out;
+    if (c.notPrinted) {
+      EXPECT_EQ(failed.out.find(c.notPrinted), std::string::npos) << failed.out;
+    }
   }
 }
 
