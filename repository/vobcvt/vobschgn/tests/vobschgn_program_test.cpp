@@ -196,6 +196,41 @@ TEST_F(VobschgnTest, OneFilePerFormatWithoutOutputFile) {
   EXPECT_EQ(xml_check::schemaLoadErrors(folder + "/LINE.xsd"), 0);
 }
 
+// Stored names that are no NCName (a COBOL name with a leading digit, the
+// INI importer's "$pc$") are converted as the DTD generator converts them:
+// the DTD and the schema of the format agree, and both judge documents.
+TEST_F(VobschgnTest, NamesThatAreNoNCNameAreConvertedAlikeInDtdAndSchema) {
+  std::ofstream(folder + "/odd.xml")
+      << "<VelaDirectory><Namespace name=\"odd\"><MessageFormats>"
+         "<Group name=\"RATE$pc$\" type=\"implied\"><items>"
+         "<item name=\"1ST-QTY\"><definition rdf:parseType=\"Inline\"><String format=\"text\" "
+         "width=\"2\"/></definition></item>"
+         "<item name=\"$pc$RATE\" definition=\"2ND\"/></items></Group>"
+         "<Group name=\"2ND\" type=\"implied\"><items><item name=\"V\"><definition "
+         "rdf:parseType=\"Inline\"><String format=\"text\" width=\"1\"/></definition></item>"
+         "</items></Group></MessageFormats></Namespace></VelaDirectory>";
+  const harness::Result imported = run("vobimp", ldif({"-q", "-f", folder + "/odd.xml"}));
+  ASSERT_EQ(imported.code, 0) << imported.out;
+  const harness::Result dtd =
+      run("vobschgn", ldif({"-dtd", "-mf", ":odd:RATE*", "-f", folder + "/odd.dtd"}));
+  ASSERT_EQ(dtd.code, 0) << dtd.out;
+  const harness::Result schema =
+      run("vobschgn", ldif({"-mf", ":odd:RATE*", "-f", folder + "/odd.xsd"}));
+  ASSERT_EQ(schema.code, 0) << schema.out;
+  std::string problem;
+  ASSERT_EQ(xml_check::schemaLoadErrors(folder + "/odd.xsd", &problem), 0)
+      << problem << "\n"
+      << harness::readFile(folder + "/odd.xsd");
+  const std::string root = "RATE.ds.pc.ds.";
+  const std::string good = "<" + root + "><_.1ST-QTY>12</_.1ST-QTY><_..ds.pc.ds.RATE><V>x</V>" +
+                           "</_..ds.pc.ds.RATE></" + root + ">";
+  const std::string bad = "<" + root + "><_.1ST-QTY>12</_.1ST-QTY></" + root + ">";
+  EXPECT_EQ(xml_check::dtdErrors(good, root, folder + "/odd.dtd", &problem), 0) << problem;
+  EXPECT_EQ(xml_check::schemaErrors(good, folder + "/odd.xsd", "", &problem), 0) << problem;
+  EXPECT_GT(xml_check::dtdErrors(bad, root, folder + "/odd.dtd"), 0);
+  EXPECT_GT(xml_check::schemaErrors(bad, folder + "/odd.xsd", ""), 0);
+}
+
 // Nothing matched, or a file that cannot be written: an error that names
 // the file, exit code 1, and an existing file stays as it was.
 TEST_F(VobschgnTest, FailuresAreReportedAndLeaveOldFilesAlone) {
