@@ -343,6 +343,33 @@ TEST_F(ZemtestProgramTest, AFailingMessageIsNamedByItsNumber) {
   EXPECT_EQ(failed.err.find("Error in message 1:"), std::string::npos) << failed.err;
 }
 
+// A value a map cannot set names its message, both fields and its text.
+TEST_F(ZemtestProgramTest, AMapErrorOnAValueNamesTheElementAndTheValue) {
+  import("store.ldif", ztest::kContext,
+         "<VelaDirectory><Namespace name=\"zt\"><MessageFormats>"
+         "<Group name=\"AMT\" type=\"fixedWidth\"><items><item name=\"amount\"><definition "
+         "rdf:parseType=\"Inline\"><Number format=\"text\" presentation=\"zonedDecimal\" "
+         "numberOfDigits=\"5\"/></definition></item></items></Group>"
+         "<XmlDocument name=\"AMTXML\" docName=\"AMT\" xmlSchema=\"amt.xsd\"/>"
+         "</MessageFormats><XmlSchemas><XmlSchema name=\"amt.xsd\"><document><![CDATA["
+         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"AMT\">"
+         "<xs:complexType><xs:sequence><xs:element name=\"amount\" type=\"xs:decimal\"/>"
+         "</xs:sequence></xs:complexType></xs:element></xs:schema>]]></document></XmlSchema>"
+         "</XmlSchemas><MessageMaps><Map name=\"toAmt\" source=\":zt:AMTXML\" target=\":zt:AMT\" "
+         "type=\"user\"/></MessageMaps></Namespace></VelaDirectory>");
+  write("amounts.xml",
+        "<zemtest><Message "
+        "formatName=\"AMTXML\">&lt;AMT&gt;&lt;amount&gt;12&lt;/amount&gt;&lt;/AMT&gt;"
+        "</Message><Message formatName=\"AMTXML\">&lt;AMT&gt;&lt;amount&gt;abc&lt;/amount&gt;"
+        "&lt;/AMT&gt;</Message></zemtest>");
+  const Outcome failed = zemtest({"-q", "-i", path("amounts.xml"), "-m", "toAmt", "-o"});
+  EXPECT_EQ(failed.code, 2);
+  for (const char* part : {"Error in message 2:\n", "Map evaluation failed. Map ':zt:toAmt'",
+                           "Target field: amount .", "Source field: amount .", "Value: 'abc'"})
+    EXPECT_NE(failed.err.find(part), std::string::npos) << part << "\n" << failed.err;
+  EXPECT_NE(failed.out.find(">00012<"), std::string::npos) << "message 1 was converted";
+}
+
 TEST_F(ZemtestProgramTest, EachPrintTracesItsEntryAtTheFlowLevel) {
   const ztest::TraceLines print = {"print: Entry", "print: Args - ", "print: Exit"};
   ztest::TraceLines twice = print;
