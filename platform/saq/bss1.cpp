@@ -1,8 +1,6 @@
 #include "saq/bss1.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "oslayer/clock.h"
 
@@ -16,8 +14,6 @@ const char* BSS1_GetEnv(const char* name, const char* dflt) {
 
 int64_t BSS1_GetTime(void) { return osl::wallClock().seconds; }
 
-void BSS1_Sleep(uint32_t milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void BSS1_Sleep(uint32_t milliseconds) { osl::sleepMillis(milliseconds); }
 
 }  // extern "C"

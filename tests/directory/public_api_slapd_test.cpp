@@ -2,8 +2,6 @@
 // every public entry class written and read back, and the move to the
 // backup file when the server goes down.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -139,19 +137,6 @@ std::string readText(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// A loopback port that nothing listens on.
-int closedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
 }
 
 struct DirDeleter {
@@ -312,8 +297,8 @@ TEST(PublicApiBackup, UnreachableServerWithABackupGivesTheFile) {
   Folder folder;
   std::string root = "dc=backup,dc=test";
   std::ofstream(folder.file("backup.ldif")) << skeleton(root);
-  std::string settings = "ldap://127.0.0.1:" + std::to_string(closedPort()) + "/cn=ctx," + root +
-                         " file://" + folder.file("backup.ldif");
+  std::string settings = "ldap://127.0.0.1:" + std::to_string(slapd_test::closedLoopbackPort()) +
+                         "/cn=ctx," + root + " file://" + folder.file("backup.ldif");
   Dir dir(pylDirInterface::makeInterface(nullptr, nullptr, settings.c_str()));
   ASSERT_TRUE(dir);
   EXPECT_EQ(dir->getConnectionType(), 1);

@@ -11,3 +11,18 @@ TEST(Clock, TestsCanReplaceAndRestoreTheClock) {
   EXPECT_GT(now.seconds, 1600000000);
   EXPECT_LT(now.milliseconds, 1000u);
 }
+
+TEST(Clock, TestsCanReplaceAndRestoreTheSleeper) {
+  int calls = 0;
+  uint32_t asked = 0;
+  osl::setSleepForTesting([&](uint32_t ms) {
+    ++calls;
+    asked = ms;
+  });
+  osl::sleepMillis(60000);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(asked, 60000u);
+  osl::setSleepForTesting({});
+  osl::sleepMillis(1);
+  EXPECT_EQ(calls, 1);
+}

@@ -1,5 +1,6 @@
-// The process clock: wall-clock time with milliseconds. Everything that
-// decides behaviour by time reads it here, so tests can replace it.
+// The process clock: wall-clock time with milliseconds, and the process's
+// sleep. Everything that decides behaviour by time reads or waits here, so
+// tests can replace both.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,13 @@ OSLAYER_EXPORT int64_t wallClockMillis();
 // Replaces the clock for the whole process; an empty function restores the
 // system clock.
 OSLAYER_EXPORT void setClockForTesting(std::function<WallTime()> clock);
+
+// Sleeps for the given milliseconds through the installed sleeper (the
+// system's by default).
+OSLAYER_EXPORT void sleepMillis(uint32_t milliseconds);
+
+// Replaces the sleeper for the whole process (a test records the waits
+// instead of waiting); an empty function restores the system's.
+OSLAYER_EXPORT void setSleepForTesting(std::function<void(uint32_t)> sleeper);
 
 }  // namespace osl

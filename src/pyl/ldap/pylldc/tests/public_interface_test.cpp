@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pylldc/pyl_dir_interface.h"
+#include "pylldc/pyl_dn_value.h"
 #include "pylldc/pyl_location.h"
 
 namespace {
@@ -97,6 +98,20 @@ TEST_F(PublicInterface, FreeFormEntriesRoundTrip) {
   EXPECT_EQ(dir_->exists(nullptr, entry), 1);
   EXPECT_EQ(dir_->remove(nullptr, entry), 1);
   EXPECT_EQ(dir_->exists(nullptr, entry), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Programs paste names into DNs through the public escaper only.
+TEST(PublicDnValue, EscapesTheSpecialCharactersOfAnRdnValue) {
+  const struct {
+    const char* name;
+    const char* escaped;
+  } cases[] = {{"Sales", "Sales"},   {"a,b", "a\\,b"},   {"a+b", "a\\+b"},
+               {" lead", "\\ lead"}, {"#one", "\\#one"}, {"x=y;z", "x\\=y\\;z"}};
+  for (const auto& c : cases) EXPECT_EQ(pylDnValue(c.name), c.escaped) << c.name;
 }
 
 }  // namespace

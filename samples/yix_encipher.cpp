@@ -1,0 +1,36 @@
+// yixencipher: enciphers sign-on values for the connector configuration
+// in the directory, for the security library "yixsecaes". Reads the
+// operator's key from the first line of standard input and each further
+// line as one value, and writes one enciphered text per line. Neither key
+// nor values ever appear on a command line.
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "value_cipher.h"
+
+int main(int argc, char**) {
+  if (argc != 1) {
+    std::cerr << "yixencipher: reads the key, then one value per line, on standard input\n";
+    return 1;
+  }
+  std::string key;
+  if (!std::getline(std::cin, key) || key.empty()) {
+    std::cerr << "yixencipher: no key on the first line\n";
+    return 1;
+  }
+  const yixsec::Key derived = yixsec::deriveKey(key);
+  std::fill(key.begin(), key.end(), '\0');
+  int status = 0;
+  for (std::string value; std::getline(std::cin, value);) {
+    std::optional<std::string> text = yixsec::encipher(derived, value);
+    std::fill(value.begin(), value.end(), '\0');
+    if (!text) {
+      std::cerr << "yixencipher: a value could not be enciphered (too long?)\n";
+      status = 1;
+      continue;
+    }
+    std::cout << *text << '\n';
+  }
+  return status;
+}

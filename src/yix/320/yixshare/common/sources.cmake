@@ -1,0 +1,2 @@
+# The library's trace lines.
+list(APPEND YIXSHR_SOURCES common/yix_trace.cpp)

@@ -1,0 +1,34 @@
+// yixDynamicLib: loads one library by bare name (lib<name>.so in the
+// project's library folders, see oslayer/shared_library.h), calls one
+// entry point once and keeps its result. The library stays loaded as long
+// as the object lives; the object cannot be copied.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "yixshr_export.h"
+
+namespace osl {
+class SharedLibrary;
+}
+
+class YIXSHR_EXPORT yixDynamicLib {
+ public:
+  // The entry takes no arguments and returns a pointer.
+  yixDynamicLib(const char* libraryName, const char* entryName);
+  ~yixDynamicLib();
+  yixDynamicLib(const yixDynamicLib&) = delete;
+  yixDynamicLib& operator=(const yixDynamicLib&) = delete;
+
+  // The entry's result; null when loading or look-up failed.
+  void* getResult() const { return result_; }
+  // When the result is null: 2 (no such file) for a library that could not
+  // be loaded, 0 for a missing entry.
+  int32_t getError() const { return error_; }
+
+ private:
+  void* result_ = nullptr;
+  int32_t error_ = 0;
+  std::unique_ptr<osl::SharedLibrary> module_;
+};

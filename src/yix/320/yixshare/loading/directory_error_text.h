@@ -1,0 +1,12 @@
+// The core service table of the loaders' control block. The directory
+// layer records its errors through slot 4; the hook turns them into a text
+// in a buffer of the calling thread. Every other slot records that it was
+// called and answers failure, so no slot is ever null.
+#pragma once
+
+#include "pyl/pyl_exit.h"
+
+const PYLCORESERVICE* yixLoaderCoreServices();
+
+// The calling thread's last directory error text ("" before the first).
+const char* yixLastDirectoryErrorText();

@@ -1,0 +1,70 @@
+// The sample tool that enciphers values for the directory: what it writes
+// is what the security library deciphers with the same key.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "value_cipher.h"
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+
+// The tool run with input on its standard input (through a file, so no
+// secret stands on a command line).
+ToolRun encipher(const std::string& input, const std::vector<std::string>& extraArguments = {}) {
+  char folder[] = "/tmp/yixencXXXXXX";
+  EXPECT_NE(::mkdtemp(folder), nullptr);
+  const std::string in = std::string(folder) + "/in", out = std::string(folder) + "/out";
+  std::ofstream(in) << input;
+  ToolRun run;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::freopen(in.c_str(), "r", stdin);
+    std::freopen(out.c_str(), "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    const std::string tool = std::string(VELA_BINARY_DIR) + "/bin/yixencipher";
+    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+    for (const std::string& a : extraArguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(tool.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream result(out);
+  for (std::string line; std::getline(result, line);) run.lines.push_back(line);
+  std::filesystem::remove_all(folder);
+  return run;
+}
+
+TEST(EncipherTool, WritesOneTextPerValueThatTheKeyDeciphers) {
+  ToolRun run = encipher("the key\nfirst password\nsecond\n");
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 2u);
+  const yixsec::Key key = yixsec::deriveKey("the key");
+  EXPECT_EQ(yixsec::decipher(key, run.lines[0]), "first password");
+  EXPECT_EQ(yixsec::decipher(key, run.lines[1]), "second");
+  EXPECT_FALSE(yixsec::decipher(yixsec::deriveKey("other"), run.lines[0]));
+}
+
+TEST(EncipherTool, RefusesArgumentsAndAMissingKey) {
+  EXPECT_EQ(encipher("key\nvalue\n", {"value-on-the-command-line"}).status, 1);
+  EXPECT_EQ(encipher("").status, 1);
+  ToolRun tooLong = encipher("key\n" + std::string(5000, 'v') + "\nshort\n");
+  EXPECT_EQ(tooLong.status, 1);
+  EXPECT_EQ(tooLong.lines.size(), 1u);
+}
+
+}  // namespace

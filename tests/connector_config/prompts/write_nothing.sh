@@ -1,0 +1,3 @@
+#!/bin/sh
+# A key prompt whose operator entered nothing.
+exit 0
