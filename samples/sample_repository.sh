@@ -7,6 +7,9 @@
 #   sample_repository.sh BIN ldap HOST:PORT CONTEXT-DN   (PYLAUTH gives the login)
 # BIN is the folder of the built tools. What the tools said goes to stderr.
 set -euo pipefail
+# shellcheck source=scripts/help.sh
+source "$(dirname "$0")/../scripts/help.sh"
+answer_help "$0" "$@"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [[ $# -eq 4 ]] || { echo "usage: sample_repository.sh BIN file|ldap LDIF|HOST:PORT CONTEXT-DN" >&2; exit 2; }
 bin=$1 kind=$2 where=$3 context=$4

@@ -249,10 +249,14 @@ static void* serve(void* unused) {
   return NULL;
 }
 
-static int usage(void) {
-  fprintf(stderr,
+static void print_usage(FILE* out) {
+  fprintf(out,
           "usage: pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x] "
           "[-b backouts]\n");
+}
+
+static int usage(void) {
+  print_usage(stderr);
   return 2;
 }
 
@@ -263,6 +267,10 @@ int main(int argc, char** argv) {
   int option;
   int started = 0;
   int t;
+  if (sample_help_asked(argc, argv)) {
+    print_usage(stdout);
+    return 0;
+  }
   while ((option = getopt(argc, argv, "t:n:e:f:xb:")) != -1) {
     switch (option) {
       case 't':

@@ -1,9 +1,17 @@
+#!/usr/bin/env bash
 # Sourced by the put-failure tests: in a fresh FOLDER, the client sends one
 # request (with the client options given) that stays unanswered, and
 # FOLDER/far_directory.txt is the sample's fixture directory with the server
 # on a subnet without a bridge to the client's, so no answer can be put.
 #   unanswered_request FOLDER [client option...]
 # CLIENT names the client; PYL_FIXTURE_DIRECTORY the sample's directory.
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+  # shellcheck source=scripts/help.sh
+  source "$(dirname "$0")/../scripts/help.sh"
+  answer_help "$0" "$@"
+  echo "unanswered_request.sh is sourced by the put-failure tests, not run" >&2
+  exit 2
+fi
 unanswered_request() {
   local folder=$1
   shift
