@@ -1,8 +1,8 @@
 #include <cstring>
-#include <initializer_list>
 
 #include "ear_state.h"
 #include "pyl/pyl_transport.h"
+#include "yixerf/yixerf.h"
 
 namespace yixear {
 namespace {
@@ -53,16 +53,7 @@ bool CoreServices::putToStorageQueue(const char* queue, const char* text, uint32
   options.Signature = PYLPUTOPT_SIGNATURE;
   options.Version = 3;
   options.Options = 0x40000000;
-  PYLMSG message{};
-  message.Signature = PYLMSG_SIGNATURE;
-  message.Version = PYLMSG_VERSION_3;
-  for (int32_t* field : {&message.Priority, &message.Persistence, &message.Feedback,
-                         &message.Expiry, &message.CodePage, &message.Encoding})
-    *field = PYL_FROM_PROFILE;
-  message.Format = PYLFMT_STRING;
-  message.MsgBuffer.pBuffer = const_cast<char*>(text);
-  message.MsgBuffer.BufLen = length;
-  message.MsgLen = length;
+  PYLMSG message = yixStringMessage(const_cast<char*>(text), length);
   const bool put_ = put(ctl_->hPyl, handle, &options, nullptr, &message) != 0;
   close(ctl_->hPyl, &handle);
   return put_;

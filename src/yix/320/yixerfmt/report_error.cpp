@@ -1,7 +1,6 @@
 // Reports through the messaging core: the error-action exit receives the
 // YIXEARDATA record as the exception's user data and chooses the actions.
 #include <cstring>
-#include <initializer_list>
 
 #include "oslayer/process.h"
 #include "yixerf/yixerf.h"
@@ -69,17 +68,8 @@ int32_t reportError(const ReportArguments& a) {
   exception.UserData.UserBufLen = sizeof data;
 
   // A report about no message in particular describes an empty one.
-  PYLMSG empty{};
-  PYLMSG* message = a.message;
-  if (!message) {
-    empty.Signature = PYLMSG_SIGNATURE;
-    empty.Version = PYLMSG_VERSION_3;
-    for (int32_t* field : {&empty.Priority, &empty.Persistence, &empty.Feedback, &empty.Expiry,
-                           &empty.CodePage, &empty.Encoding})
-      *field = PYL_FROM_PROFILE;
-    empty.Format = PYLFMT_STRING;
-    message = &empty;
-  }
+  PYLMSG empty = yixStringMessage(nullptr, 0);
+  PYLMSG* message = a.message ? a.message : &empty;
   if (!pylReportError(a.handle, &options, message, &exception, a.sync, a.theme)) return -3;
   return options.DefaultAction != options.Actions ? -1 : 0;
 }

@@ -4,24 +4,17 @@
 // would hand them. The event log goes to a file of the test's own.
 #pragma once
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "oslayer/event_log.h"
+#include "oslayer/event_log_file.h"
 #include "pyl/pyl.h"
 #include "yixerf/yixerf.h"
 
 namespace yixear::test {
-
-namespace fs = std::filesystem;
 
 inline constexpr uint32_t kReset = VELA_REPORT_RESET;
 inline constexpr uint32_t kLogAndEms = VELA_REPORT_LOG | VELA_REPORT_EMS;
@@ -34,17 +27,11 @@ struct Setting {
 class YixearExit : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("yixear_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    events_ = (dir_ / "events.log").string();
     const Setting settings[] = {{"PYLDIREXITS", "pyltestfixdir"},
                                 {"PYL_FIXTURE_DIRECTORY", std::string(VELA_TEST_DATA_DIR) +
                                                               "/tests/data/yixear_fixture.txt"},
                                 {"NLS1_LOCALEDIR", "/usr/share/locale"},
-                                {"PYLNODENAME", "YIXNODE"},
-                                {osl::kEventLogFileVariable, events_}};
+                                {"PYLNODENAME", "YIXNODE"}};
     for (const Setting& s : settings) ::setenv(s.name, s.value.c_str(), 1);
     PYLAPPDEF definition{};
     definition.Signature = PYLAPPDEF_SIGNATURE;
@@ -55,8 +42,6 @@ class YixearExit : public ::testing::Test {
   }
   void TearDown() override {
     if (handle_) pylTerminate(&handle_);
-    ::unsetenv(osl::kEventLogFileVariable);
-    fs::remove_all(dir_);
   }
 
   static std::string lastError() {
@@ -67,28 +52,8 @@ class YixearExit : public ::testing::Test {
     pylFormatError(&error.Main, 1, text, &length);
     return text;
   }
-  std::string events() const {
-    std::ifstream in(events_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::size_t eventsWith(const std::string& text) const {
-    const std::string all = events();
-    std::size_t count = 0;
-    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
-      ++count;
-    return count;
-  }
-
-  static PYLMSG emptyMessage() {
-    PYLMSG message{};
-    message.Signature = PYLMSG_SIGNATURE;
-    message.Version = PYLMSG_VERSION_3;
-    for (int32_t* field : {&message.Priority, &message.Persistence, &message.Feedback,
-                           &message.Expiry, &message.CodePage, &message.Encoding})
-      *field = PYL_FROM_PROFILE;
-    message.Format = PYLFMT_STRING;
-    return message;
-  }
+  std::string events() const { return log_.lines(); }
+  std::size_t eventsWith(const std::string& text) const { return log_.count(text); }
 
   // The core fills the program name of the exception from the process.
   static PYLEXCEPTION exception(int32_t callType, uint32_t returnCode, uint32_t opType = 0) {
@@ -124,7 +89,7 @@ class YixearExit : public ::testing::Test {
     PYLEPOPT_1 options{};
     options.Signature = PYLEPOPT_SIGNATURE;
     options.Version = 1;
-    PYLMSG message = emptyMessage();
+    PYLMSG message = yixStringMessage(nullptr, 0);
     EXPECT_EQ(pylReportError(handle_, &options, &message, &e, nullptr, nullptr), 1);
     return options.DefaultAction;
   }
@@ -139,8 +104,8 @@ class YixearExit : public ::testing::Test {
     return data;
   }
 
-  fs::path dir_;
-  std::string events_;
+  osl::testing::EventLogFile log_{std::string("yixear_") +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name()};
   HPYL handle_ = 0;
 };
 

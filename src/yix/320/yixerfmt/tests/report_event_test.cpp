@@ -1,41 +1,20 @@
 // Event-log entries reach the file that PYLSYSLOGFILE names, under the
 // connector's name, with the id and the text.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "oslayer/event_log.h"
+#include "oslayer/event_log_file.h"
 #include "yixerf/yixerf.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class ReportEvent : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("yixerf_events_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-    file_ = (dir_ / "events.log").string();
-    ::setenv(osl::kEventLogFileVariable, file_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv(osl::kEventLogFileVariable);
-    fs::remove_all(dir_);
-  }
-  std::string events() const {
-    std::ifstream in(file_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string events() const { return log_.lines(); }
 
-  fs::path dir_;
-  std::string file_;
+  osl::testing::EventLogFile log_{"yixerf_events"};
 };
 
 TEST_F(ReportEvent, WritesIdSourceAndTextAndFormatsIntoTheBuffer) {
@@ -97,7 +76,7 @@ TEST_F(ReportEvent, AReportWithoutAConnectorNameDoesNothing) {
                                nullptr, nullptr, nullptr, 0, 0, buffer, sizeof buffer),
             0);
   EXPECT_STREQ(buffer, "untouched");
-  EXPECT_FALSE(fs::exists(file_));
+  EXPECT_FALSE(std::filesystem::exists(log_.path()));
 }
 
 TEST_F(ReportEvent, AReportOverNoConnectionFailsTheCoreCall) {

@@ -56,6 +56,22 @@ struct YIXEARDATA {
   const char* EmsService;     // empty: the default exception-message service
 };
 
+// A string-data message of the given bytes (caller-owned), its other
+// fields as the put profile says; what a report or a storage-queue put of
+// a text carries.
+inline PYLMSG yixStringMessage(void* data, uint32_t length) {
+  PYLMSG message{};
+  message.Signature = PYLMSG_SIGNATURE;
+  message.Version = PYLMSG_VERSION_3;
+  message.Priority = message.Persistence = message.Feedback = PYL_FROM_PROFILE;
+  message.Expiry = message.CodePage = message.Encoding = PYL_FROM_PROFILE;
+  message.Format = PYLFMT_STRING;
+  message.MsgBuffer.pBuffer = data;
+  message.MsgBuffer.BufLen = length;
+  message.MsgLen = static_cast<int32_t>(length);
+  return message;
+}
+
 extern "C" {
 
 // The connector event id of a messaging return code; 0 when none.
