@@ -52,7 +52,9 @@ bool CoreServices::putToStorageQueue(const char* queue, const char* text, uint32
   PYLPUTOPT options{};
   options.Signature = PYLPUTOPT_SIGNATURE;
   options.Version = 3;
-  options.Options = 0x40000000;
+  // Outside any unit of work: nobody commits on the exit's behalf, so the
+  // profile's syncpoint default would lose the text.
+  options.Options = PYLPOPT_NOSYNC;
   PYLMSG message = yixStringMessage(const_cast<char*>(text), length);
   const bool put_ = put(ctl_->hPyl, handle, &options, nullptr, &message) != 0;
   close(ctl_->hPyl, &handle);

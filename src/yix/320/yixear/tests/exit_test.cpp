@@ -73,6 +73,49 @@ TEST_F(YixearExit, ASuppressedReportAsksForNoAction) {
   EXPECT_EQ(eventsWith("TestCon Error,0x80000005"), 1u);
 }
 
+TEST_F(YixearExit, TheRecordsCallTypePicksTheActionColumn) {
+  // An invalid message: log and EMS on a get, log alone on a put.
+  YIXEARDATA get = record();
+  get.CallType = PYLCALLTYPE_GETREQUEST;
+  EXPECT_EQ(connectorReport(0x80000006, get), kLogAndEms);
+  YIXEARDATA put = record();
+  put.CallType = PYLCALLTYPE_PUTREQUEST;
+  EXPECT_EQ(connectorReport(0x80000006, put), VELA_REPORT_LOG);
+  // A dispatcher's default is logged, never alerted, as information.
+  YIXEARDATA noted = record();
+  noted.CallType = PYLCALLTYPE_PUTRESPONSE;
+  noted.Alert = 1;
+  EXPECT_EQ(connectorReport(0x00000037, noted), VELA_REPORT_LOG);
+  EXPECT_EQ(eventsWith("TestCon Error,0x80000006"), 2u) << events();
+  EXPECT_EQ(eventsWith("TestCon Information,0x00000037 The Framework Dispatcher D1 is using the "
+                       "default Operating Status [OpStat] configuration specification.\n"),
+            1u);
+}
+
+TEST_F(YixearExit, ALoggedReportIsAlsoPutToTheRecordsStorageQueue) {
+  YIXEARDATA data = record();
+  data.StorageQueue = "YIXERRQ";
+  ASSERT_EQ(connectorReport(0x80000043, data), VELA_REPORT_LOG);
+  PYLSTORQUEUEDEF store{};
+  store.Signature = PYLSTORQUEUEDEF_SIGNATURE;
+  store.Version = 2;
+  store.Options = PYLSQOPT_INPUT;
+  std::strcpy(store.QueueName, "YIXERRQ");
+  HSTOREQ queue = 0;
+  ASSERT_EQ(pylOpenStorageQueue(handle_, &store, &queue), 1) << lastError();
+  char text[256] = {};
+  PYLMSG got = yixStringMessage(text, sizeof text);
+  PYLGETOPT options{};
+  options.Signature = PYLGETOPT_SIGNATURE;
+  options.Version = 3;
+  options.WaitLen = 0;
+  ASSERT_EQ(pylGetFromStorageQueue(handle_, queue, &got, &options, nullptr, nullptr), 1)
+      << lastError();
+  EXPECT_EQ(std::string(text, static_cast<size_t>(got.MsgLen)),
+            "The Framework Dispatcher D1 was asked to start invalid (null) (null).");
+  EXPECT_EQ(pylCloseStorageQueue(handle_, &queue), 1);
+}
+
 TEST_F(YixearExit, AnUnknownEventIsRefused) {
   YIXEARDATA data = record();
   EXPECT_NE(connectorReport(0x80000059, data), VELA_REPORT_LOG);
