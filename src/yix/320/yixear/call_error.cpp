@@ -52,6 +52,7 @@ int32_t analyseCallError(EarState& state, const PYLERRDETAIL& detail, PYLERRRESU
     state.profile.ActionFlags = PYLACTION_RESET;
     state.pending = main.ReturnCode != kTransient;
   }
+  if (state.pending) tracePendingLatched(main.ReturnCode, main.Reason);
   result.pException = &state.exception;
   result.pProfile = &state.profile;
   result.Changes |= PYLERRCHG_EXCEPTION | PYLERRCHG_PROFILE;

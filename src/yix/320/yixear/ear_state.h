@@ -66,6 +66,9 @@ bool isConnectorProgram(const char* field, std::size_t size);
 // Accepts only the connector process; records the refusal otherwise.
 bool programNameAccepted(const PYLEXCEPTION& exception, const CoreServices& core);
 
+// Notes in the trace that an error now waits for the connector's report.
+void tracePendingLatched(uint32_t eventId, uint32_t returnCode);
+
 // An error inside a messaging call (call type not 0).
 int32_t analyseCallError(EarState& state, const PYLERRDETAIL& detail, PYLERRRESULT& result,
                          const CoreServices& core);
