@@ -149,7 +149,12 @@ static int exchange(HPYL client, const Settings* s, char* data, char* answer, lo
     if (!answered)
       fprintf(stderr, "request %ld: the response holds other bytes or format (%s)\n", number,
               response.FormatName);
-    if (s->describe && number == 0) describe("response", &response);
+    if (s->describe && number == 0) {
+      describe("response", &response);
+      /* The put leaves the caller's persistence as it was; the server
+       * answers with the persistence its request was stored with. */
+      printf("  the request was stored with persistence %d\n", response.Persistence);
+    }
     if (!sample_commit(client)) answered = FAILED, sample_report_failure("commit of the get");
   }
   closing = theme;

@@ -13,8 +13,17 @@ void sample_last_error_text(char* text, uint32_t size) {
 
 void sample_report_failure(const char* step) {
   char text[512];
+  PYLERROR error;
+  uint32_t size = sizeof text;
   sample_last_error_text(text, sizeof text);
   fprintf(stderr, "%s failed: %s\n", step, text);
+  /* The error beneath says what was wrong: a directory entry's fault, say. */
+  memset(&error, 0, sizeof error);
+  pylGetLastError(&error);
+  if (error.Sub.ReturnCode == 0) return;
+  text[0] = '\0';
+  pylFormatError(&error.Sub, VELA_ERROR_ERROR_FULL, text, &size);
+  fprintf(stderr, "  because: %s\n", text);
 }
 
 uint32_t sample_last_return_code(void) {

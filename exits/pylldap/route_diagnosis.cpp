@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 
 #include "exit_state.h"
 #include "pylldc/pyl_business_component.h"
 #include "pylldc/pyl_business_element.h"
 #include "pylldc/pyl_business_service.h"
+#include "pylldc/pyl_dir_interface.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pylldap {
@@ -28,6 +31,24 @@ struct Blame {
   }
 };
 
+// The attributes of the list the named entry has no value for, read from
+// the entry itself; "one of" the list when the entry cannot be read.
+std::string missingAttributes(PYLXCTL* ctl, const std::string& name, pylEntryType type,
+                              std::initializer_list<const char*> wanted) {
+  pylDirInterface& dir = *stateOf(ctl)->dir;
+  std::string all;
+  for (const char* attribute : wanted) all += std::string(all.empty() ? "" : ", ") + attribute;
+  const char* dn = dir.constructDn(ctl, name.c_str(), type);
+  if (!dn || dir.getEntries(ctl, dn, pylSearchBase, "(objectclass=*)") != 1) return "one of " + all;
+  std::string missing;
+  for (const char* attribute : wanted) {
+    const char** values = nullptr;
+    if (dir.getValue(ctl, 0, attribute, values) <= 0 || !values || !values[0] || !*values[0])
+      missing += std::string(missing.empty() ? "" : ", ") + attribute;
+  }
+  return missing.empty() ? "one of " + all : missing;
+}
+
 // Whether the element can take the component's messages; blames it when
 // it is missing or has no input queue.
 bool elementServes(PYLXCTL* ctl, Blame& blame, const char* element, const char* component) {
@@ -35,10 +56,11 @@ bool elementServes(PYLXCTL* ctl, Blame& blame, const char* element, const char* 
   const std::string name = element ? element : "";
   if (!readEntry(ctl, name, pylETBusinessElement, entry)) {
     if (!name.empty() && stateOf(ctl)->dir->exists(ctl, name.c_str(), pylETBusinessElement))
-      blame.record(PYLRC_INVALID_ELEMENT,
-                   "Business element [%s] cannot be read: it lacks one of subnet, "
-                   "networknamehi, networknamelo, inlineservice",
-                   element);
+      blame.record(PYLRC_INVALID_ELEMENT, "Business element [%s] cannot be read: it lacks %s",
+                   element,
+                   missingAttributes(ctl, name, pylETBusinessElement,
+                                     {"subnet", "networknamehi", "networknamelo", "inlineservice"})
+                       .c_str());
     else
       blame.record(PYLRC_INVALID_ELEMENT, "Business element [%s] of component [%s] not found",
                    name.c_str(), component);

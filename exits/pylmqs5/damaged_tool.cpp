@@ -3,6 +3,10 @@
 //   pylmqs5damaged QMGR                 lists them, one a line
 //   pylmqs5damaged QMGR --remove SEQ    deletes message SEQ
 //   pylmqs5damaged QMGR --remove-all    deletes every one
+//   pylmqs5damaged QMGR --salvage       copies every readable message of a
+//                                       file damaged at the page level into
+//                                       a new file, keeps the old one aside
+//                                       and lists what it could not read
 // The queue manager must exist; its file is found as the exit finds it.
 #include <sys/stat.h>
 
@@ -14,10 +18,12 @@
 
 #include "file_store/qmgr_location.h"
 #include "qmgr/queue_manager.h"
+#include "qmgr/salvage.h"
 
 namespace {
 
-constexpr char kUsage[] = "usage: pylmqs5damaged QMGR [--remove SEQUENCE | --remove-all]\n";
+constexpr char kUsage[] =
+    "usage: pylmqs5damaged QMGR [--remove SEQUENCE | --remove-all | --salvage]\n";
 
 int usage() {
   std::fputs(kUsage, stderr);
@@ -38,12 +44,21 @@ void list(mqs::QueueManager& qm, const std::string& path) {
   std::printf("%zu damaged message(s) in %s\n", damaged.size(), path.c_str());
 }
 
+int salvage(const std::string& folder, const std::string& qmgr, const std::string& path) {
+  const mqs::SalvageReport report = mqs::salvageQueueManager(folder, qmgr);
+  for (const std::string& item : report.unreadable) std::printf("not read: %s\n", item.c_str());
+  std::printf("%lld message(s) of %lld queue(s) copied into %s; the damaged file is kept as %s\n",
+              static_cast<long long>(report.messages), static_cast<long long>(report.queues),
+              path.c_str(), report.keptAs.c_str());
+  return 0;
+}
+
 int run(int argc, char** argv) {
   if (argc != 2 && argc != 3 && argc != 4) return usage();
   const std::string qmgr = argv[1];
   const std::string_view option = argc > 2 ? argv[2] : "";
   int64_t sequence = 0;
-  if (argc == 3 && option != "--remove-all") return usage();
+  if (argc == 3 && option != "--remove-all" && option != "--salvage") return usage();
   if (argc == 4 && (option != "--remove" || !parseSequence(argv[3], sequence))) return usage();
   if (!mqs::validQueueManagerName(qmgr)) {
     std::fprintf(stderr, "pylmqs5damaged: invalid queue manager name [%s]\n", qmgr.c_str());
@@ -57,6 +72,9 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "pylmqs5damaged: no queue manager file %s\n", path.c_str());
     return 1;
   }
+  // A file damaged at the page level cannot be opened as a queue manager:
+  // the salvage reads it on its own.
+  if (option == "--salvage") return salvage(folder, qmgr, path);
   mqs::QueueManager qm(folder, qmgr);
   if (argc == 2) {
     list(qm, path);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "file_store/qmgr_location.h"
+#include "file_store/queue_manager_presence.h"
 #include "oslayer/clock.h"
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_exit_entry.h"
@@ -64,6 +65,10 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
       return 1;
     }
     const QualifiedName name = qualified(definition->QueueName, PYLXPORT_NAME);
+    // Only a queue manager someone runs takes puts; this process's own is
+    // made when it first opens it.
+    if ((definition->Options & kAccessBits) == kPutOnly && name.qmgr != defaultQueueManager())
+      requireQueueManagerFile(name.qmgr);
     Route route;
     route.manager = QueueManager::open(name.qmgr);
     route.queue = name.queue;

@@ -15,6 +15,9 @@ namespace mqs {
 inline constexpr uint32_t kNonTransactional = 0x20;
 // Open option of a route whose queue must be there already.
 inline constexpr uint32_t kMustExist = 0x800;
+// The access bits of the open options, and those of a route that only puts.
+inline constexpr uint32_t kAccessBits = 0x7;
+inline constexpr uint32_t kPutOnly = 0x1;
 
 struct Route {
   std::shared_ptr<QueueManager> manager;

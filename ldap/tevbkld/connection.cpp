@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "directory_timeout.h"
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,9 +10,6 @@
 
 namespace tevbkld {
 namespace {
-
-// A server that does not answer the connect must not hold the handle long.
-constexpr int kConnectTimeoutSeconds = 10;
 
 std::string urlOf(const ServerAddress& server) {
   bool ipv6 = server.host.find(':') != std::string::npos;
@@ -24,9 +23,13 @@ LDAP* openConnection(const ServerAddress& server) {
   LDAP* ld = nullptr;
   if (ldap_initialize(&ld, urlOf(server).c_str()) != LDAP_SUCCESS || !ld) return nullptr;
   int version = LDAP_VERSION3;
-  timeval timeout{kConnectTimeoutSeconds, 0};
+  // Neither a server that does not take the connection nor one that takes
+  // it and never answers holds the handle longer than the time-out: the
+  // network one bounds the connect, the other each synchronous request.
+  timeval timeout{directoryTimeoutSeconds(), 0};
   if (ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version) != LDAP_OPT_SUCCESS ||
       ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &timeout) != LDAP_OPT_SUCCESS ||
+      ldap_set_option(ld, LDAP_OPT_TIMEOUT, &timeout) != LDAP_OPT_SUCCESS ||
       ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF) != LDAP_OPT_SUCCESS ||
       ldap_connect(ld) != LDAP_SUCCESS) {
     ldap_unbind_ext(ld, nullptr, nullptr);

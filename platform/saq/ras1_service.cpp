@@ -1,4 +1,7 @@
 // Trace service: levels per function block, trace lines to a sink.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -31,6 +34,16 @@ Service& service() {
   return *instance;
 }
 
+// At the detailed levels the trace holds message data: the file is its
+// owner's only when this process creates it.
+FILE* openTraceFile(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  FILE* file = ::fdopen(fd, "a");
+  if (!file) ::close(fd);
+  return file;
+}
+
 void loadConfig(Service& svc) {
   const char* value = std::getenv("SAQ_RAS1");
   const char* fileName = std::getenv("SAQ_RAS1_FILE");
@@ -38,7 +51,7 @@ void loadConfig(Service& svc) {
       saq::parseTraceConfig(value ? value : "", fileName ? fileName : ""));
   std::lock_guard lock(svc.mutex);
   if (svc.file) std::fclose(svc.file);
-  svc.file = config->fileName.empty() ? nullptr : std::fopen(config->fileName.c_str(), "a");
+  svc.file = config->fileName.empty() ? nullptr : openTraceFile(config->fileName);
   svc.config = std::move(config);
   RAS1_changeCounter.fetch_add(1, std::memory_order_release);
 }

@@ -123,7 +123,9 @@ xercesc::DOMDocument* vobParseDocFromFile(const char* fileName, uint32_t options
     if (!vobCanOpenLocalFile(source.getSystemId())) raiseCannotOpen(fileName);
     return guardedParse("vobParseDocFromFile", options, [&] {
       try {
-        return vobParseXml(source, options, encoding, nullptr, EntityPolicy::LocalFiles);
+        const EntityPolicy policy =
+            (options & VOB_PARSE_NO_EXTERNAL) ? EntityPolicy::NoExternal : EntityPolicy::LocalFiles;
+        return vobParseXml(source, options, encoding, nullptr, policy);
       } catch (const xercesc::XMLException& e) {
         if (!vobIsCannotOpenCode(e.getCode())) throw;
         raiseCannotOpen(fileName);

@@ -265,8 +265,8 @@ TEST_P(ExitLookups, DirectoryMistakesNameTheEntry) {
       {"LXLOSTELEM", PYLRC_INVALID_ELEMENT,
        "Business element [LXNOSUCHELEMENT] of component [LXLOSTELEMENT] not found"},
       {"LXNOQUEUESVC", PYLRC_INVALID_ELEMENT,
-       "Business element [LXNOQUEUE] cannot be read: it lacks one of subnet, networknamehi, "
-       "networknamelo, inlineservice"},
+       "Business element [LXNOQUEUE] cannot be read: it lacks networknamehi, networknamelo, "
+       "inlineservice"},
   };
   std::vector<uint8_t> room(sizeof(PYLWFLOW_5) + 4 * sizeof(PYLWROUTE_4));
   auto* workflow = reinterpret_cast<PYLWFLOW_5*>(room.data());

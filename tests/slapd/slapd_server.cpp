@@ -115,16 +115,19 @@ std::string makeTempDir() {
 
 }  // namespace
 
-std::optional<long long> modifyingOperationsCompleted(const SlapdSettings& server) {
+namespace {
+
+// The sum of one monitor counter over the operations that change entries.
+std::optional<long long> modifyingOperations(const SlapdSettings& server, const char* counter) {
   LDAP* ld = nullptr;
   if (ldap_initialize(&ld, server.url.c_str()) != LDAP_SUCCESS) return std::nullopt;
   const std::unique_ptr<LDAP, int (*)(LDAP*)> owner(
       ld, [](LDAP* l) { return ldap_unbind_ext_s(l, nullptr, nullptr); });
   int version = LDAP_VERSION3;
   ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
-  char completed[] = "monitorOpCompleted";
+  std::string wanted = counter;
   char cn[] = "cn";
-  char* attributes[] = {cn, completed, nullptr};
+  char* attributes[] = {cn, wanted.data(), nullptr};
   LDAPMessage* result = nullptr;
   const int code =
       ldap_search_ext_s(ld, "cn=Operations,cn=Monitor", LDAP_SCOPE_ONELEVEL, "(objectClass=*)",
@@ -145,12 +148,30 @@ std::optional<long long> modifyingOperationsCompleted(const SlapdSettings& serve
     const std::string name = first(e, "cn");
     for (const char* op : {"Add", "Modify", "Delete", "Modrdn"}) {
       if (strcasecmp(name.c_str(), op) != 0) continue;
-      sum += std::strtoll(first(e, completed).c_str(), nullptr, 10);
+      sum += std::strtoll(first(e, counter).c_str(), nullptr, 10);
       ++found;
     }
   }
   if (found == 0) return std::nullopt;
   return sum;
+}
+
+}  // namespace
+
+std::optional<long long> modifyingOperationsCompleted(const SlapdSettings& server) {
+  return modifyingOperations(server, "monitorOpCompleted");
+}
+
+void waitForModificationsCounted(const SlapdSettings& server) {
+  const auto deadline = std::chrono::steady_clock::now() + kCountLimit;
+  for (;;) {
+    const std::optional<long long> initiated = modifyingOperations(server, "monitorOpInitiated");
+    const std::optional<long long> completed = modifyingOperationsCompleted(server);
+    if (!initiated || !completed || *completed >= *initiated) return;
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw std::runtime_error("the monitor did not count the modifications it began");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 bool listensOn(pid_t pid, int port) {

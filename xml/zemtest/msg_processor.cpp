@@ -35,8 +35,11 @@ RAS1_DEFINE_UNIT("ZEMTEST");
 
 namespace {
 
-constexpr uint32_t kExternalParse = 10;
-constexpr uint32_t kExternalParseValidating = 3;
+// The document is copied out: without validation it reads nothing beside
+// it; validation needs its DTD and keeps local entities.
+constexpr uint32_t kExternalParse =
+    VOB_PARSE_TRIM_WHITESPACE | VOB_PARSE_EMPTY_MISSING_ENTITY | VOB_PARSE_NO_EXTERNAL;
+constexpr uint32_t kExternalParseValidating = VOB_PARSE_VALIDATE | VOB_PARSE_TRIM_WHITESPACE;
 constexpr uint32_t kExternalWrite = 7;
 constexpr uint32_t kXmlCheckOptions = 1;
 

@@ -3,7 +3,8 @@
 list(APPEND PYLMQS5_SOURCES
   qmgr/log_checkpointer.cpp
   qmgr/queue_manager.cpp
-  qmgr/queue_manager_memory.cpp)
+  qmgr/queue_manager_memory.cpp
+  qmgr/salvage.cpp)
 list(APPEND PYLMQS5_TEST_SOURCES
   qmgr/tests/store_test.cpp
   qmgr/tests/memory_store_test.cpp

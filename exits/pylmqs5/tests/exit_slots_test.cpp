@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "pyl/pyl_exit.h"
@@ -247,6 +248,26 @@ TEST_F(ExitSlotsTest, NamesThatCouldLeaveTheFolderAreRefused) {
     EXPECT_EQ(open(ctl, 101, name), 0) << name;
     EXPECT_EQ(recordedCode, PYLRC_INVALID_QNAME) << name;
   }
+}
+
+// A put-only route to a queue manager that nobody runs is refused, naming
+// it, and makes no file; one that runs, or the process's own, is opened.
+TEST_F(ExitSlotsTest, APutToAQueueManagerNobodyRunsIsRefused) {
+  setenv("PYLMQS_QMGR", "QMOWN", 1);
+  PYLXCTL ctl = control();
+  EXPECT_EQ(open(ctl, 101, "Q@NOSUCHQM", 1), 0);
+  EXPECT_EQ(recordedCode, PYLRC_UNKNOWN_OBJECT);
+  EXPECT_NE(recordedText.find("[NOSUCHQM]"), std::string::npos) << recordedText;
+  EXPECT_NE(recordedText.find(file("NOSUCHQM.qmgr")), std::string::npos) << recordedText;
+  EXPECT_FALSE(std::filesystem::exists(file("NOSUCHQM.qmgr")));
+  EXPECT_FALSE(std::filesystem::exists(file("NOSUCHQM.sync")));
+
+  EXPECT_EQ(open(ctl, 102, "Q@QMOWN", 1), 1) << recordedText;  // this process's own
+  PYLXCTL server = control(6);
+  ASSERT_EQ(open(server, 103, "IN@QMRUN", 7), 1) << recordedText;  // a server's input
+  EXPECT_EQ(open(ctl, 104, "IN@QMRUN", 1), 1) << recordedText;
+  EXPECT_EQ(put(ctl, "to a running one"), 1) << recordedText;
+  unsetenv("PYLMQS_QMGR");
 }
 
 TEST_F(ExitSlotsTest, TheHostNameIsTheDefaultQueueManager) {

@@ -1,6 +1,7 @@
 // Connection side of the LDAP directory adapter: connect, reconnect after a
 // lost connection, the one-time switch to the backup LDIF file, idle
 // time-out and host queries.
+#include "connect_failure_text.h"
 #include "core_check.h"
 #include "ldap_adapter_support.h"
 #include "ldapcore/ldif_location.h"
@@ -60,7 +61,7 @@ bool VobLDAPDirInterfaceAdapter::tryBackup(DException** ex, bool onConnect) {
   VOB_TRACE_ENTRY(<< "onConnect(" << onConnect << ") ");
   if (*ex == nullptr) return false;
   const auto giveUp = [&] {
-    if (onConnect) checkLdapError(*ex);
+    if (onConnect) checkLdapError(*ex, vobConnectFailureContext(m_host));
     return false;
   };
   if ((*ex)->getResultCode() != DEXC_CONNECT || m_backupUsed) return giveUp();
@@ -73,7 +74,7 @@ bool VobLDAPDirInterfaceAdapter::tryBackup(DException** ex, bool onConnect) {
   m_conn.deleteObject(*ex);
   *ex = nullptr;
   m_conn.connect(backup.c_str(), 0, ex);
-  checkLdapError(*ex);
+  checkLdapError(*ex, vobConnectFailureContext(backup));
   // The LDIF store is one per process: when it already serves another
   // file, this backup is not available, and the other file must not be
   // served in its place.

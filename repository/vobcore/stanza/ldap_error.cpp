@@ -34,7 +34,7 @@ bool isConnectionLost(int32_t ldapCode) {
 
 }  // namespace
 
-void VobLDAPDirInterfaceAdapter::checkLdapError(DException* ex) {
+void VobLDAPDirInterfaceAdapter::checkLdapError(DException* ex, const std::string& about) {
   if (ex == nullptr) return;
   VOB_TRACE_ENTRY();
   std::string secondary = dumpedText(m_conn, *ex);
@@ -56,9 +56,9 @@ void VobLDAPDirInterfaceAdapter::checkLdapError(DException* ex) {
     case DEXC_ADD:
       VOB_LDAP_RAISE(PYLRC_LDAP_ADD_FAILURE, detail);
     case DEXC_AUTHENTICATE:
-      VOB_LDAP_RAISE(PYLRC_LDAP_BIND_FAILURE, detail);
+      VOB_LDAP_RAISE(PYLRC_LDAP_BIND_FAILURE, detail + about);
     case DEXC_CONNECT:
-      VOB_LDAP_RAISE(PYLRC_LDAP_OPEN_FAILURE, detail);
+      VOB_LDAP_RAISE(PYLRC_LDAP_OPEN_FAILURE, detail + about);
     case DEXC_REMOVE:
       VOB_LDAP_RAISE(PYLRC_LDAP_DELETE_FAILURE, detail);
     case DEXC_DISCONNECT:

@@ -11,6 +11,7 @@
 #include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include "vobdom/xml_parser.h"
 #include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
 
@@ -237,19 +238,5 @@ std::u16string VobSchemaRecognizer::generatePrefix() {
 }
 
 bool VobSchemaRecognizer::leavesFolder(const std::u16string& systemId) {
-  if (systemId.empty()) return false;
-  if (systemId[0] == u'/' || systemId[0] == u'\\') return true;
-  // Any scheme ("file:", "http:") or a drive letter.
-  const size_t colon = systemId.find(u':');
-  const size_t separator = systemId.find_first_of(u"/\\");
-  if (colon != std::u16string::npos && (separator == std::u16string::npos || colon < separator))
-    return true;
-  size_t begin = 0;
-  while (begin <= systemId.size()) {
-    size_t end = systemId.find_first_of(u"/\\", begin);
-    if (end == std::u16string::npos) end = systemId.size();
-    if (systemId.compare(begin, end - begin, u"..") == 0) return true;
-    begin = end + 1;
-  }
-  return false;
+  return vobSystemIdLeavesFolder(systemId);
 }

@@ -189,6 +189,54 @@ TEST_F(EntityProbe, ToolFilesMayReadLocalEntities) {
   EXPECT_EQ(textOf(doc->getDocumentElement()), u"TOPSECRET");
 }
 
+// A tool's file reads what lies beside it, and nothing outside its folder:
+// an absolute path, a file: URL or a ".." step is refused, naming it.
+TEST_F(EntityProbe, ToolFilesReadNothingOutsideTheirFolder) {
+  std::filesystem::create_directories(dir_ / "doc");
+  std::ofstream(dir_ / "doc" / "beside") << "BESIDE";
+  const std::string doc = (dir_ / "doc" / "doc.xml").string();
+  std::ofstream(doc) << "<!DOCTYPE a [<!ENTITY x SYSTEM \"beside\">]><a>&x;</a>";
+  DocPtr beside = reporting([&] { return vobParseDocFromFile(doc.c_str(), 0, nullptr); });
+  EXPECT_EQ(textOf(beside->getDocumentElement()), u"BESIDE");
+  for (const std::string& outside : {secret(), "file://" + secret(), std::string("../secret")}) {
+    SCOPED_TRACE(outside);
+    std::ofstream(doc) << "<!DOCTYPE a [<!ENTITY x SYSTEM \"" << outside << "\">]><a>&x;</a>";
+    try {
+      vobParseDocFromFile(doc.c_str(), VOB_PARSE_EMPTY_MISSING_ENTITY, nullptr);
+      ADD_FAILURE() << "read an entity outside the folder";
+    } catch (const VobErrorFull& e) {
+      EXPECT_EQ(e.getReturnCode(), VOBRC_DOM_INVALID_XML_DOCUMENT);
+      EXPECT_NE(std::string(e.what()).find("External entity \"" + outside +
+                                           "\" points outside the folder of the file"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+// With VOB_PARSE_NO_EXTERNAL a tool's file reads no entity at all, beside
+// it or not, as text from memory.
+TEST_F(EntityProbe, NoExternalMakesAFileReadNoEntity) {
+  for (const std::string& named : {std::string("secret"), secret(), "file://" + secret()}) {
+    SCOPED_TRACE(named);
+    std::ofstream(dir_ / "doc.xml")
+        << "<!DOCTYPE a [<!ENTITY x SYSTEM \"" << named << "\">]><a>[&x;]</a>";
+    DocPtr doc = reporting([&] {
+      return vobParseDocFromFile((dir_ / "doc.xml").c_str(),
+                                 VOB_PARSE_NO_EXTERNAL | VOB_PARSE_EMPTY_MISSING_ENTITY, nullptr);
+    });
+    EXPECT_EQ(textOf(doc->getDocumentElement()), u"[]");
+  }
+}
+
+TEST(EntityFolderRule, SystemIdentifiersThatLeaveTheFolder) {
+  for (const char16_t* inside : {u"x.dtd", u"sub/x.dtd", u"a..b", u"sub\\x", u""})
+    EXPECT_FALSE(vobSystemIdLeavesFolder(inside));
+  for (const char16_t* outside : {u"/etc/x", u"\\\\host\\x", u"../x", u"sub/../../x", u"..", u"c:x",
+                                  u"file:///etc/x", u"http://h/x", u"sub\\..\\..\\x"})
+    EXPECT_TRUE(vobSystemIdLeavesFolder(outside));
+}
+
 TEST_F(EntityProbe, MissingDtdOfAFile) {
   std::ofstream(dir_ / "doc.xml") << "<!DOCTYPE a SYSTEM \"missing.dtd\"><a/>";
   const std::string name = (dir_ / "doc.xml").string();

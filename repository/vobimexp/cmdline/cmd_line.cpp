@@ -1,5 +1,7 @@
 #include "vobtool/cmd_line.h"
 
+#include <cstring>
+
 #include "vobtool/tool_messages.h"
 #include "vobutil/trace_stream.h"
 
@@ -18,6 +20,17 @@ VobCmdLine::VobCmdLine(int argc, const char* const* argv) : m_argc(argc), m_argv
   }
 }
 
+VobCmdLine::VobCmdLine(int argc, char** argv)
+    : VobCmdLine(argc, const_cast<const char* const*>(argv)) {
+  m_writable = argv;
+}
+
+void VobCmdLine::scrubPrevious() {
+  if (!m_writable || m_pos < 2 || m_pos > m_argc || !m_writable[m_pos - 1]) return;
+  char* text = m_writable[m_pos - 1];
+  std::memset(text, '*', std::strlen(text));
+}
+
 void VobCmdLine::requireArgument() const {
   if (eof()) VobCmdError::trace(VobUtilityErrorMsg::eofReached(), false);
 }
@@ -33,7 +46,10 @@ const char* VobCmdLine::get() {
   return argument;
 }
 
-bool VobCmdLine::isSwitch() const { return peek()[0] == '-'; }
+bool VobCmdLine::isSwitch() const {
+  const char* argument = peek();
+  return argument[0] == '-' && argument[1] != '\0';
+}
 
 std::string VobCmdLine::peekSwitch() const { return isSwitch() ? std::string(peek() + 1) : ""; }
 

@@ -1,7 +1,9 @@
 #include "vobtool/connection.h"
 
+#include <iostream>
 #include <memory>
 
+#include "oslayer/setting_default.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobutil/ldap_util.h"
 #include "vobutil/trace_stream.h"
@@ -14,13 +16,27 @@ std::ostream& operator<<(std::ostream& os, const VobConnData& data) {
             << ") ctx(" << data.ctx << ")" << std::endl;
 }
 
+std::string vobReadPasswordLine(std::istream& in) {
+  std::string password;
+  std::getline(in, password);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  return password;
+}
+
+bool VobCmdConnectionInterpreter::readPassword(VobCmdLine& line) {
+  if (!m_password.read(line, m_connData.password)) return false;
+  line.scrubPrevious();
+  if (m_connData.password == "-") m_connData.password = vobReadPasswordLine(std::cin);
+  return true;
+}
+
 bool VobCmdConnectionInterpreter::interpret(VobCmdLine& line) {
   VOB_TRACE_ENTRY();
   bool any = false;
   while (!line.eof()) {
     if (m_host.read(line, m_connData.host) || m_port.read(line, m_connData.port) ||
         m_ldif.read(line, m_connData.ldif) || m_ctx.read(line, m_connData.ctx) ||
-        m_user.read(line, m_connData.userId) || m_password.read(line, m_connData.password)) {
+        m_user.read(line, m_connData.userId) || readPassword(line)) {
       any = true;
       continue;
     }
@@ -34,6 +50,11 @@ bool VobCmdConnectionInterpreter::interpret(VobCmdLine& line) {
 void VobCmdConnectionInterpreter::check() {
   VOB_TRACE_ENTRY();
   VobConnData& data = m_connData;
+  // A user without -w binds with the password of the settings file.
+  if (!data.userId.empty() && !m_password.hit()) {
+    if (std::optional<std::string> stored = osl::settingDefault(kVobPasswordSetting))
+      data.password = std::move(*stored);
+  }
   if (!data.ldif.empty()) {
     if (!data.host.empty() || !data.port.empty())
       VobCmdError::error("Specify either -ldif or -h -p", VobCmdError::PlainMessage);

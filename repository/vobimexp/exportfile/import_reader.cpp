@@ -148,7 +148,9 @@ VobStanza& VobImportFile::prepare(std::unique_ptr<VobStanza> stanza) {
 
 void VobImportFile::read(const std::string& fileName) {
   VOB_TRACE_ENTRY(<< "file(" << fileName << ") ");
-  const uint32_t options = VOB_PARSE_TRIM_WHITESPACE | VOB_PARSE_EMPTY_MISSING_ENTITY;
+  // The file's text is stored: nothing outside it may be read into it.
+  const uint32_t options =
+      VOB_PARSE_TRIM_WHITESPACE | VOB_PARSE_EMPTY_MISSING_ENTITY | VOB_PARSE_NO_EXTERNAL;
   const std::unique_ptr<xercesc::DOMDocument, vobtool::ReleaseDoc> doc(
       fileName.empty() ? vobParseDoc(options, nullptr)
                        : vobParseDocFromFile(fileName.c_str(), options, nullptr));

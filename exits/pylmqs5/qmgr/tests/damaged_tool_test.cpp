@@ -1,10 +1,18 @@
 // pylmqs5damaged run as a real process on a queue-manager file with a
 // message damaged on disk.
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/damaged_store_fixture.h"
 
@@ -109,6 +117,140 @@ TEST_F(DamagedToolTest, RefusesBadArgumentsAndMissingQueueManagers) {
   }
   EXPECT_FALSE(std::filesystem::exists(file("OTHER.qmgr")));
   EXPECT_EQ(messagesInFile(), 1);
+}
+
+// A file damaged at the page level: pages that hold messages overwritten as
+// a failing disk would. The salvage copies every other message into a new
+// file under the old name and keeps the damaged one aside.
+class SalvageTest : public QmgrFolderTest {
+ protected:
+  static constexpr int kMessages = 300;
+
+  static std::string dataOf(int number) {
+    char head[32];
+    std::snprintf(head, sizeof head, "message %04d ", number);
+    return head + std::string(3000, static_cast<char>('a' + number % 26));
+  }
+
+  void SetUp() override {
+    QmgrFolderTest::SetUp();
+    {
+      QueueManager qm(folder_, "QM");
+      qm.defineQueue("Q", "");
+      qm.defineQueue("R", "");
+      for (int n = 0; n < kMessages; ++n) {
+        MessageRecord m;
+        const std::string data = dataOf(n);
+        m.data.assign(data.begin(), data.end());
+        m.persistence = 1;
+        ASSERT_EQ(qm.put(n % 10 == 9 ? "R" : "Q", m, 0), Outcome::Done);
+      }
+    }
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+
+  // Overwrites the file's page that holds the message.
+  void damagePageOf(int number) {
+    const std::string path = file("QM.qmgr");
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    char head[32];
+    std::snprintf(head, sizeof head, "message %04d ", number);
+    const size_t at = bytes.find(head);
+    ASSERT_NE(at, std::string::npos) << head;
+    const size_t page = at / 4096 * 4096;
+    for (size_t i = page; i < page + 4096 && i < bytes.size(); ++i) bytes[i] = '\x5A';
+    f.seekp(0);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  // The numbers of the messages a queue gives, in order.
+  std::vector<int> drain(QueueManager& qm, const char* queue) {
+    std::vector<int> numbers;
+    std::vector<char> buffer(8192);
+    mqs::GetRequest request;
+    request.queue = queue;
+    request.buffer = buffer.data();
+    request.bufferSize = static_cast<uint32_t>(buffer.size());
+    MessageRecord got;
+    while (qm.get(request, got) == Outcome::Done) {
+      const std::string data(buffer.data(), got.data.size());
+      const int number = std::atoi(data.c_str() + 8);
+      EXPECT_EQ(data, dataOf(number));
+      numbers.push_back(number);
+    }
+    return numbers;
+  }
+};
+
+TEST_F(SalvageTest, CopiesEveryReadableMessageAndKeepsTheDamagedFile) {
+  for (int number : {100, 150, 201}) damagePageOf(number);
+  const ToolRun run = runTool("QM --salvage");
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* lost :
+       {"not read: message 101", "not read: message 151", "not read: message 202"})
+    EXPECT_NE(run.output.find(lost), std::string::npos) << run.output;
+  const std::string copiedLine = " message(s) of 2 queue(s) copied into " + file("QM.qmgr") +
+                                 "; the damaged file is kept as " + file("QM.qmgr.damaged-");
+  const size_t line = run.output.find(copiedLine);
+  ASSERT_NE(line, std::string::npos) << run.output;
+  const int copied = std::atoi(run.output.c_str() + run.output.rfind('\n', line) + 1);
+
+  QueueManager qm(folder_, "QM");
+  std::vector<int> all = drain(qm, "Q");
+  const std::vector<int> fromR = drain(qm, "R");
+  EXPECT_EQ(static_cast<int>(all.size() + fromR.size()), copied);
+  EXPECT_GE(copied, kMessages - 9) << "three pages, at most three messages each";
+  EXPECT_LT(copied, kMessages);
+  for (int number : fromR) EXPECT_EQ(number % 10, 9);
+  all.insert(all.end(), fromR.begin(), fromR.end());
+  for (int lost : {100, 150, 201}) EXPECT_EQ(std::count(all.begin(), all.end(), lost), 0) << lost;
+  // Arrival order within a queue is kept.
+  const std::vector<int> q(all.begin(), all.end() - static_cast<long>(fromR.size()));
+  EXPECT_TRUE(std::is_sorted(q.begin(), q.end()));
+  // The damaged file is kept with its log, readable as it was.
+  const size_t at = run.output.find(file("QM.qmgr.damaged-"));
+  const std::string keptAs = run.output.substr(at, run.output.find('\n', at) - at);
+  ASSERT_TRUE(std::filesystem::exists(keptAs)) << keptAs;
+  EXPECT_FALSE(std::filesystem::exists(file("QM.qmgr.salvaging")));
+  mqs::Database old(keptAs, SQLITE_OPEN_READONLY);
+  EXPECT_EQ(old.integer("SELECT count(*) FROM queues"), 2);
+}
+
+TEST_F(SalvageTest, RefusesAFileAnotherProcessHasOpen) {
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int fd = open(file("QM.qmgr").c_str(), O_RDONLY);
+    char byte = 0;
+    close(gate[1]);
+    const ssize_t got = read(gate[0], &byte, 1);  // until the test ends it
+    close(fd);
+    _exit(got < 0 ? 1 : 0);
+  }
+  close(gate[0]);
+  // The holder has the file open once its descriptor shows in /proc.
+  const std::string fds = "/proc/" + std::to_string(holder) + "/fd";
+  bool open = false;
+  for (int i = 0; i < 500 && !open; ++i) {
+    for (const auto& fd : std::filesystem::directory_iterator(fds)) {
+      std::error_code error;
+      open = open || std::filesystem::read_symlink(fd.path(), error) ==
+                         std::filesystem::weakly_canonical(file("QM.qmgr"));
+    }
+    if (!open) usleep(10000);
+  }
+  ASSERT_TRUE(open);
+  const ToolRun run = runTool("QM --salvage");
+  close(gate[1]);
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("is in use by process " + std::to_string(holder)), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(std::filesystem::exists(file("QM.qmgr")));
+  EXPECT_FALSE(std::filesystem::exists(file("QM.qmgr.salvaging")));
 }
 
 }  // namespace

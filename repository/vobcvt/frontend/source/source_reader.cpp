@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "names/keyword_table.h"
@@ -40,9 +41,10 @@ Reader& reader() {
   return r;
 }
 
-[[noreturn]] void scanner_fatal(int code) {
+// `about` follows the message's text: the module, or the file it is about.
+[[noreturn]] void scanner_fatal(int code, std::string_view about = "Scanner") {
   report_message(code, kFatal, reader().inputs.empty() ? no_position : scan_position(),
-                 MessageInfo::of_text("Scanner"));
+                 MessageInfo::of_text(about));
   leave_module(Module::Scanner);
 }
 
@@ -175,7 +177,9 @@ void PushInputFile(std::string_view name) {
   } else {
     in.file = std::fopen(std::string(name).c_str(), "r");
     in.owns_file = true;
-    if (!in.file) scanner_fatal(kCannotOpenInput);
+    // The user looks for the file: its name (a text without blanks is never
+    // cut short).
+    if (!in.file) scanner_fatal(kCannotOpenInput, name);
   }
   in.area_a = area_a_default();
   in.file_ident = current_file();

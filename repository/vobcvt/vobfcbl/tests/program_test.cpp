@@ -257,6 +257,13 @@ TEST_F(ProgramTest, CopyMembersAreSoughtInTheGivenFolders) {
   EXPECT_THAT(read("a.mdr"), HasSubstr("<item name=\"A\""));
 }
 
+TEST_F(ProgramTest, AMissingCopybookIsNamed) {
+  const ProgramRun r = run("-i no-such-copybook.cpy");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_THAT(r.err, HasSubstr("cannot open input file: no-such-copybook.cpy\n"));
+  EXPECT_FALSE(exists("no-such-copybook.mdr"));
+}
+
 TEST_F(ProgramTest, CommandLineErrors) {
   write("a.cpy", kRecord);
   const struct {

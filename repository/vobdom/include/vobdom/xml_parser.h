@@ -6,8 +6,8 @@
 // Entity policy: XML from memory or standard input (messages, stored
 // definitions) never reads an external entity or DTD: each reads as empty
 // text. Files parsed with vobParseDocFromFile (named by a tool's user) may
-// read local files next to them. URLs are never fetched. Entity expansion
-// is limited by Xerces-C's security manager in every case.
+// read local files next to them, unless VOB_PARSE_NO_EXTERNAL is given. URLs are never fetched.
+// Entity expansion is limited by Xerces-C's security manager in every case.
 #pragma once
 
 #include <xercesc/framework/XMLBuffer.hpp>
@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vobdom/dom_str.h"
@@ -28,6 +29,10 @@ inline constexpr uint32_t VOB_PARSE_TRIM_WHITESPACE = 0x02;
 inline constexpr uint32_t VOB_PARSE_RAW_ERRORS = 0x04;
 inline constexpr uint32_t VOB_PARSE_EMPTY_MISSING_ENTITY = 0x08;
 inline constexpr uint32_t VOB_PARSE_NAMESPACES = 0x10;
+// A file given to vobParseDocFromFile reads no external entity or DTD
+// either, as text from memory: for files whose contents end up stored or
+// written out (export files, documents a tool copies).
+inline constexpr uint32_t VOB_PARSE_NO_EXTERNAL = 0x20;
 
 // Failures: text that is not well formed or not valid, and other parser
 // failures, raise VOBRC_DOM_INVALID_XML_DOCUMENT (21304) with the parser's
@@ -52,11 +57,18 @@ VOBDOM_EXPORT xercesc::DOMDocument* vobParseDocFromFile(const char* fileName, ui
 // The source for an external entity, resolved against the entity or
 // document that refers to it and read from a local file; `tolerateMissing`
 // makes a file that cannot be opened read as empty text. A URL with a
-// protocol other than file: is not fetched and reads as empty text. The
-// scanner owns the result.
+// protocol other than file: is not fetched and reads as empty text; any
+// other system identifier that leaves the folder of the file referring to
+// it (absolute, a file: URL, a ".." step) is refused with a
+// SAXParseException naming it. The scanner owns the result.
 VOBDOM_EXPORT xercesc::InputSource* vobResolveEntity(xercesc::XMLScanner* scanner,
                                                      const XMLCh* publicId, const XMLCh* systemId,
                                                      bool tolerateMissing);
+
+// True for a system identifier that names something outside the folder of
+// the file that declares it: an absolute path, a drive letter, any URL
+// ("file:", "http:"), or a ".." step.
+VOBDOM_EXPORT bool vobSystemIdLeavesFolder(std::u16string_view systemId);
 
 // One entry of the xml:space stack.
 struct VobXmlSpace {

@@ -13,18 +13,25 @@ class VOBTOOL_EXPORT VobCmdLine {
  public:
   // Borrows the vector, which must outlive the line; starts at argument 1.
   VobCmdLine(int argc, const char* const* argv);
+  // The same over main's own vector, whose texts scrubPrevious may overwrite.
+  VobCmdLine(int argc, char** argv);
 
   bool eof() const { return m_pos == m_argc; }
   // Each of the following at the end of the line reports
   // "Internal error: Eof reached" and ends the process with 1.
   const char* peek() const;
   const char* get();
+  // A lone "-" is a value (standard input), not a switch.
   bool isSwitch() const;
   // The current argument without its "-" when it is a switch, else empty.
   std::string peekSwitch() const;
   // The current argument when it is no switch, else empty.
   std::string peekParam() const;
   void skip();
+  // Overwrites the argument just consumed with '*' in the process's own
+  // vector, so that a secret leaves the process list (/proc/PID/cmdline)
+  // as soon as it was read; does nothing over a borrowed const vector.
+  void scrubPrevious();
   // Reports the current argument as an unknown option; ends the process.
   [[noreturn]] void reportUnknownOption() const;
 
@@ -34,6 +41,7 @@ class VOBTOOL_EXPORT VobCmdLine {
   int32_t m_pos = 1;
   int32_t m_argc;
   const char* const* m_argv;
+  char** m_writable = nullptr;
 };
 
 class VOBTOOL_EXPORT VobCmdArg {

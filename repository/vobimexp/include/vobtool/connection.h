@@ -2,9 +2,13 @@
 // (-h, -p, -ldif, -ctx, -D, -w) read into VobConnData, checked, turned
 // into a directory URL (PYLDIR fills what the switches leave open) and
 // opened as a stanza directory in utility mode. The password is never
-// traced, printed or put into a message.
+// traced, printed or put into a message. "-w pwd" is overwritten in the
+// process's argument vector as soon as it is read; "-w -" reads it from the
+// first line of standard input; with -D and no -w it is the setting
+// VOBDIRPASSWORD of the suite's settings file.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -26,6 +30,12 @@ struct VOBTOOL_EXPORT VobConnData {
 // of line; a set password shows as "********".
 VOBTOOL_EXPORT std::ostream& operator<<(std::ostream& os, const VobConnData& data);
 
+// The settings-file value that holds the bind password.
+inline constexpr const char* kVobPasswordSetting = "VOBDIRPASSWORD";
+
+// The first line of the stream without its line end.
+VOBTOOL_EXPORT std::string vobReadPasswordLine(std::istream& in);
+
 class VOBTOOL_EXPORT VobCmdConnectionInterpreter : public VobCmdInterpreter {
  public:
   VobCmdConnectionInterpreter() = default;
@@ -37,6 +47,8 @@ class VOBTOOL_EXPORT VobCmdConnectionInterpreter : public VobCmdInterpreter {
   const VobConnData& getConnData() const { return m_connData; }
 
  private:
+  bool readPassword(VobCmdLine& line);
+
   VobConnData m_connData;
   VobCmdArg m_host{"h", true, true};
   VobCmdArg m_port{"p", true, true};

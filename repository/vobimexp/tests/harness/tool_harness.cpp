@@ -1,8 +1,12 @@
 // A repository tool made of the framework's pieces, for the tests that
 // check switches, usage texts and exit codes from outside the process.
 // The first argument names the tool's shape; the rest is its command line.
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <string>
 
 #include "vobtool/cmd_interpreter.h"
 #include "vobtool/connection.h"
@@ -107,6 +111,27 @@ int run(Tool& tool, int argc, const char* const* argv) {
   return 0;
 }
 
+// The connection switches over main's own vector; prints what the process
+// list shows of it afterwards and whether the password read is the one in
+// HARNESS_EXPECTED_PASSWORD (the password itself is never printed).
+int connection(int argc, char** argv) {
+  VobCmdLine line(argc, argv);
+  VobCmdConnectionInterpreter conn;
+  while (!line.eof())
+    if (!conn.interpret(line)) line.reportUnknownOption();
+  conn.check();
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string shown(std::istreambuf_iterator<char>(in), {});
+  for (char& c : shown)
+    if (c == '\0') c = ' ';
+  std::cout << "cmdline=" << shown << std::endl;
+  const char* expected = std::getenv("HARNESS_EXPECTED_PASSWORD");
+  std::cout << "password "
+            << (expected && conn.getConnData().password == expected ? "matches" : "differs")
+            << std::endl;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +151,7 @@ int main(int argc, char** argv) {
     SelectTool tool;
     return run(tool, argc - 1, argv + 1);
   }
+  if (std::strcmp(shape, "connection") == 0) return connection(argc - 1, argv + 1);
   if (std::strcmp(shape, "kind9") == 0) {
     VobCmdError::error("ignored", 9);
     std::cout << "went on" << std::endl;

@@ -3,12 +3,17 @@
 // no message; URLs follow PYLDIR where the switches leave it open.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "saq/ras1.h"
+#include "slapd_test/silent_server.h"
 #include "slapd_test/slapd_server.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobtool/connection.h"
@@ -85,6 +90,56 @@ TEST_F(ConnectorSlapdTest, RefusedBindSaysSoWithoutThePassword) {
     EXPECT_EQ(std::string(error.getErrorMessage()).find(wrong), std::string::npos);
   }
   expectNowhere(wrong);
+}
+
+TEST_F(ConnectorSlapdTest, AServerThatNeverAnswersTimesOutNamingTheUrl) {
+  slapd_test::SilentServer silent;
+  slapd_test::ShortDirectoryTimeout timeout;
+  VobConnData data;
+  data.host = "127.0.0.1";
+  data.port = std::to_string(silent.port());
+  data.ctx = "cn=ctx,dc=Context,dc=VobTool,dc=test";
+  VobConnector connector(data);
+  try {
+    std::unique_ptr<VobStanzaDir> dir(connector.connect());
+    FAIL() << "connected to a server that never answers";
+  } catch (const VobError& error) {
+    const std::string text = error.getErrorMessage();
+    EXPECT_NE(text.find("Timed out"), std::string::npos) << text;
+    EXPECT_NE(text.find(connector.url()), std::string::npos) << text;
+  }
+}
+
+// A repository that cannot be opened is named, with what is wrong with it.
+TEST_F(ConnectorSlapdTest, AFailedConnectNamesTheRepositoryAndWhy) {
+  const std::string folder = ::testing::TempDir() + "vobtool-connect-" + std::to_string(getpid());
+  std::filesystem::create_directories(folder + "/store.ldif");
+  std::ofstream(folder + "/locked.ldif") << "dn: dc=test\nobjectclass: domain\ndc: test\n";
+  std::filesystem::permissions(folder + "/locked.ldif", std::filesystem::perms::none);
+  setenv("ORVANE_QUVO_SETTINGS", (folder + "/no-settings.conf").c_str(), 1);
+  struct Case {
+    std::string ldif;
+    std::string expected;
+  };
+  std::vector<Case> cases = {{folder + "/missing.ldif", folder + "/missing.ldif is missing"},
+                             {folder + "/store.ldif", folder + "/store.ldif is not a file"},
+                             {"", "ldap://127.0.0.1:389; PYLDIR is not set"}};
+  // Permissions hold back every user but root.
+  if (geteuid() != 0) cases.push_back({folder + "/locked.ldif", "locked.ldif cannot be read: "});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ldif);
+    VobConnData data;
+    data.ldif = c.ldif;
+    try {
+      std::unique_ptr<VobStanzaDir> dir(VobConnector(data).connect());
+      FAIL() << "connected";
+    } catch (const VobError& error) {
+      EXPECT_NE(std::string(error.getErrorMessage()).find(c.expected), std::string::npos)
+          << error.getErrorMessage();
+    }
+  }
+  unsetenv("ORVANE_QUVO_SETTINGS");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ConnectorSlapdTest, ContextReplacesThatOfPyldir) {

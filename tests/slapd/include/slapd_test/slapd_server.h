@@ -43,6 +43,11 @@ bool listensOn(pid_t pid, int port);
 // The adds, modifications, deletions and renames the server's monitor
 // counts as completed; nothing when the monitor cannot be read.
 std::optional<long long> modifyingOperationsCompleted(const SlapdSettings& server);
+// Waits (at most 30 s) until the monitor has counted every modifying
+// operation it began: slapd counts one as completed only after sending its
+// reply, so a client that made a change reads the count too early without
+// this. Returns at once when the server has no monitor.
+void waitForModificationsCounted(const SlapdSettings& server);
 
 // Runs ldapmodify as the root DN of the server with the LDIF on its input
 // (entries with "changetype: add" or plain entries when add is true).

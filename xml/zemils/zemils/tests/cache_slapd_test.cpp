@@ -1,5 +1,7 @@
 // The decision cache over definitions stored in a real slapd: a change
-// the directory counts empties the cache before the next decision.
+// the directory counts empties the cache before the next decision. slapd
+// counts a change only after it has answered it, so the test waits for the
+// count after each change it makes before it looks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -41,6 +43,7 @@ TEST(DecisionCacheSlapd, CountedDirectoryChangeEmptiesTheCache) {
     VobStanzaDirImpl dir(nullptr, "", url);
     ils_test::storeDefinitions(dir);
   }
+  slapd_test::waitForModificationsCounted(server.settings());
 
   ils_test::CoreDouble core;
   core.addEntry(ils_test::DirEntry{"dc=Client", "C1", {{"messagelist", "A"}}});
@@ -68,6 +71,7 @@ TEST(DecisionCacheSlapd, CountedDirectoryChangeEmptiesTheCache) {
     static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String width=\"2\"/>");
     dir.add(*stanza);
   }
+  slapd_test::waitForModificationsCounted(server.settings());
   ASSERT_NE(repository.modsCount(), before);
   EXPECT_EQ(decide(), ZemIlsCache::CONVERT_BY_MAP);
   EXPECT_EQ(core.lookUps(), 2);

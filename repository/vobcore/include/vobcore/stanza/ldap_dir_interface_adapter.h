@@ -50,8 +50,9 @@ class VOBCORE_EXPORT VobLDAPDirInterfaceAdapter : public VobDirInterfaceAdapter 
 
   // Raises the repository error for an error of the LDAP object API
   // (nothing for null or for codes without a mapping). The caller still
-  // owns and frees ex.
-  void checkLdapError(DException* ex);
+  // owns and frees ex. A connect or bind failure's text ends with `about`
+  // (what the connection was to).
+  void checkLdapError(DException* ex, const std::string& about = std::string());
 
   // The value with the filter escapes of RFC 4515 (\2a \28 \29 \5c \00),
   // for every value pasted into a search filter.

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ldap_report.h"
 #include "oslayer/clock.h"
@@ -139,16 +140,22 @@ bool pylLdapConnection::openHandle(PYLXCTL* ctl) {
   m_searchResult = LdapSearchResult();
   releaseHandle();
   m_pLdap = ldap_cext_open(textOf(m_szDsName), 0, LDAP_CEXT_FAILOVER);
+  // The error names the directory the user configured, so that a server
+  // that is not there or does not answer is found without a trace.
+  const std::string about = m_szDsName ? "directory URL " + *m_szDsName
+                                       : "directory of DNS name " + dnsName_.value_or("(default)");
   if (!m_pLdap) {
     reportLdapError(ctl, PYLRC_LDAP_OPEN_FAILURE, PYLOPTYPE_PYL, PYLRC_LDAP_OPEN_FAILURE, 1,
-                    nullptr, __LINE__);
+                    about.c_str(), __LINE__);
     return false;
   }
   int bound =
       ldap_cext_simple_bind_s(m_pLdap, textOf(m_szUser), textOf(m_szPass), LDAP_CEXT_FAILOVER);
   if (bound != 0) {
+    const char* reason = ldap_cext_err2string(bound);
+    const std::string failed = about + ": " + (reason ? reason : "unknown error");
     reportLdapError(ctl, PYLRC_LDAP_BIND_FAILURE, PYLOPTYPE_LDAP, static_cast<uint32_t>(bound),
-                    m_szUser ? 2 : 3, nullptr, __LINE__);
+                    m_szUser ? 2 : 3, failed.c_str(), __LINE__);
     releaseHandle();
     return false;
   }

@@ -1,0 +1,43 @@
+// The trace file named by SAQ_RAS1_FILE holds message data at the detailed
+// levels: it is created for its owner only, whatever the umask.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "saq/ras1.h"
+
+RAS1_DEFINE_UNIT("TRACEFILE");
+
+namespace {
+
+TEST(TraceFile, IsCreatedReadableByItsOwnerOnly) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("saq-trace-" + std::to_string(getpid()) + ".log"))
+          .string();
+  std::filesystem::remove(path);
+  const mode_t previous = ::umask(022);
+  setenv("SAQ_RAS1_FILE", path.c_str(), 1);
+  setenv("SAQ_RAS1", "ALL", 1);
+  RAS1_Reconfigure();
+  RAS1_DEFINE_FUNCTION(block);
+  RAS1_Printf(&block, __LINE__, "Detail - body %s", "written");
+  unsetenv("SAQ_RAS1_FILE");
+  unsetenv("SAQ_RAS1");
+  RAS1_Reconfigure();  // closes the file
+  ::umask(previous);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  std::ifstream in(path);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(text.find("Detail - body written"), std::string::npos) << text;
+  std::filesystem::remove(path);
+}
+
+}  // namespace
