@@ -6,14 +6,13 @@
 #include "vobcore/impl/rep_interface.h"
 #include "vobmf/map_def.h"
 #include "vobutil/rc.h"
-#include "zemconv/map_cache.h"
+#include "zemconv/map_cache_intf.h"
 #include "zemdata/field_path.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
 namespace {
-// Plain texts, not shared strings: a string's count is not atomic, and maps
-// compile on many threads at once.
+// The names of the two message variables.
 constexpr const char16_t* kSourceName = u"#source";
 constexpr const char16_t* kTargetName = u"#target";
 }  // namespace
