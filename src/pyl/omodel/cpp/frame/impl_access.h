@@ -32,6 +32,11 @@ class VelaImplAccess {
     return client.createResponse(prototype, response);
   }
 
+  static bool createStorable(VelaStorageQueue& queue, const VelaStorable& prototype,
+                             VelaStorable*& storable) {
+    return queue.createStorable(prototype, storable);
+  }
+
   // Stores a handle in a theme without a new implementation.
   static void setTheme(VelaTheme& theme, unsigned long handle) {
     if (theme.m_impl)

@@ -8,5 +8,6 @@
 #include "pylo/vela_pubsub.h"
 #include "pylo/vela_sessions.h"
 #include "pylo/vela_storable.h"
+#include "pylo/vela_storage.h"
 #include "pylo/vela_theme.h"
 #include "pylo/vela_values.h"
