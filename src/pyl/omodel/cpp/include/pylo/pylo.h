@@ -1,6 +1,7 @@
 // The messaging object API: everything an application includes.
 #pragma once
 
+#include "pylo/vela_directory.h"
 #include "pylo/vela_error.h"
 #include "pylo/vela_frame.h"
 #include "pylo/vela_messages.h"

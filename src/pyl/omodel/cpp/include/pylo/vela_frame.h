@@ -79,6 +79,10 @@ class PYLO_EXPORT Vela {
     SeverityError = 2,
     SeveritySevere = 3
   };
+  // Directory searches and updates.
+  enum SearchType { SearchExact = 0, SearchOneLevel = 1, SearchSubtree = 2 };
+  enum SearchOption { SearchFromOrigin = 0, SearchFromVelaBase = 1 };
+  enum StoreOption { StoreAnyway = 0, StoreMustExist = 1, StoreMustNotExist = 2 };
   // Element bits of an exception message.
   enum ExceptionElement {
     ElementTimestamp = 1,
@@ -119,6 +123,10 @@ class PYLO_EXPORT Vela {
     CallDeletePublication = 522,
     CallUnsubscribe = 523,
     CallUnsubscribeAll = 524,
+    CallDirLookup = 525,
+    CallDirGetItem = 526,
+    CallDirDeleteItem = 527,
+    CallDirStoreItem = 528,
     CallReplaceWorkflow = 529,
     CallInsertWorkflow = 530,
     CallSetBusinessFlow = 531,
