@@ -45,6 +45,18 @@ class VelaImplAccess {
       theme = VelaTheme(handle);
   }
 
+  // The records of the plain theme values.
+  static const unsigned char* record(const VelaBusinessFlow& flow) { return flow.m_record; }
+  static const unsigned char* record(const VelaBusinessService& service) {
+    return service.m_record;
+  }
+
+  // A handle value around impl, taking over its reference.
+  template <class Public, class Impl>
+  static Public wrap(Impl* impl) {
+    return Public(impl);
+  }
+
   // An id object around impl, taking over its reference.
   static VelaMsgId wrapId(VelaImplMsgId* impl) { return VelaMsgId(impl); }
 

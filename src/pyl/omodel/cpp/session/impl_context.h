@@ -12,6 +12,7 @@
 #include "pylo/vela_sessions.h"
 
 class VelaImplCommonGetOptions;
+class VelaThemeInfo;
 class VelaImplError;
 
 class VelaImplContext : public VelaImplConnectionOwner {
@@ -67,6 +68,16 @@ class VelaImplContext : public VelaImplConnectionOwner {
   bool storeStorable(uint32_t queue, VelaStorable& storable, const VelaStoreOptions& options);
   // Whether the messaging layer still knows the connection.
   bool connectionValid() const;
+
+  // Theme operations (impl_context_themes.cpp).
+  bool queryTheme(VelaThemeInfo& info, uint32_t theme, bool client);
+  bool buildTheme(VelaTheme& newTheme, uint32_t source, const VelaThemeInfo& info,
+                  unsigned int options, bool close, bool client);
+  bool copyTheme(VelaTheme& newTheme, uint32_t source);
+  bool mergeEteInfo(VelaTheme& newTheme, uint32_t source, const VelaEteInfo& info, bool close);
+  bool insertWorkflow(VelaTheme& newTheme, uint32_t source, const VelaBusinessService& service,
+                      bool close, bool replace);
+  bool setBusinessFlow(const VelaBusinessFlow& flow);
 
   bool anyError() const;
   VelaError& getError();

@@ -11,4 +11,5 @@
 #include "pylo/vela_storable.h"
 #include "pylo/vela_storage.h"
 #include "pylo/vela_theme.h"
+#include "pylo/vela_themes.h"
 #include "pylo/vela_values.h"

@@ -79,6 +79,21 @@ class PYLO_EXPORT Vela {
     SeverityError = 2,
     SeveritySevere = 3
   };
+  enum AppType {
+    AppNone = 0,
+    AppServer = 1,
+    AppBridge = 2,
+    AppClient = 3,
+    AppNativeServer = 4,
+    AppNativeClient = 5,
+    AppUnknown = 6
+  };
+  enum ConfirmFlags {
+    ConfirmNone = 0,
+    ConfirmArrival = 0x400000,
+    ConfirmDelivery = 0x800000,
+    ConfirmBoth = 0xC00000
+  };
   // Directory searches and updates.
   enum SearchType { SearchExact = 0, SearchOneLevel = 1, SearchSubtree = 2 };
   enum SearchOption { SearchFromOrigin = 0, SearchFromVelaBase = 1 };
