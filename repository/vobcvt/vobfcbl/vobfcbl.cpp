@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "run/vobcbrun.h"
-#include "settings/vobcvtlog.h"
+#include "run/run_sequence.h"
+#include "settings/conversion_log.h"
 #include "support/copy_search.h"
 #include "vobtool/cmd_line.h"
 #include "vobtool/tool_messages.h"
@@ -61,6 +61,7 @@ Arguments readCommandLine(int argc, char** argv) {
   };
   VobCblOptions& options = VobCblOptions::instance();
   VobCmdLine line(argc, argv);
+  line.answerHelp();
   VobCmdArg ns("ns", true, true), in("i", true, true), out("o", true, true);
   VobCmdArg comma("c", false, true), freeForm("f", false, true), noDescription("dnd", false, true);
   VobCmdArg dir("d", true, false), ext("e", true, false), textNumbers("tn", false, true);

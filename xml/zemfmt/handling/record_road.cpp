@@ -12,6 +12,9 @@
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/record_plan.h"
+#ifdef ZEM_DUAL_ROAD
+#include "handling/road_proof.h"
+#endif
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -72,6 +75,9 @@ ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
                      tree->getFastHeap());
     if (!oddByte && plan->parse(parser, tree, handedOn) &&
         parser.getReader().getPosition() == toParse->getDataLen()) {
+#ifdef ZEM_DUAL_ROAD
+      zemProveRecordPlan(*plan, def, *toParse, handedOn);
+#endif
       if (used) *used = usedEncoding(encoding, def);
       return tree;
     }

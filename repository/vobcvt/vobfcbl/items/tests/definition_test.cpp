@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "items/vobcbdef.h"
+#include "items/definition_maker.h"
 #include "pictures/tests/number_fixture.h"
 #include "vobmf/group_def.h"
 #include "vobutil/text_conversion.h"
