@@ -8,6 +8,7 @@
 
 #include "saq/bss1.h"
 #include "saq/res1.h"
+#include "wub_global_parameters.h"
 #include "wub_trace.h"
 
 RAS1_DEFINE_UNIT("wub");
@@ -19,9 +20,12 @@ void replaceText(char*& slot, const char* text) {
   slot = text != nullptr ? WUBStrdup(text, nullptr, __FILE__, __LINE__) : nullptr;
 }
 
+// Written once by pluginInit before any plug-in thread starts.
+WUB_GlobalParameters* theGlobalParms = nullptr;
+
 }  // namespace
 
-WUB_Base::WUB_Base(const char* resourceName) {
+WUB_Base::WUB_Base(const char* resourceName) : globalParms_(theGlobalParms) {
   if (resourceName == nullptr) return;
   if (RES1_Register(&resourceClass_, &WUB_Base::destroyObject, resourceName,
                     static_cast<uint32_t>(std::strlen(resourceName))) != RES1_OK) {
@@ -182,4 +186,52 @@ const uint8_t* WUB_Base::findBytes(const uint8_t* area, size_t areaLength, const
     ++at;
   }
   return nullptr;
+}
+
+WUB_Status WUB_Base::pluginInit() {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_GlobalParameters* parms = nullptr;
+  try {
+    parms = new WUB_GlobalParameters;
+  } catch (...) {
+    return WUB_TraceExit(&trace, __LINE__, WUB_NoMemory);
+  }
+  theGlobalParms = parms;
+  parms->addUsage();
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
+    RAS1_Printf(&trace, __LINE__, "globalParms = %p", static_cast<void*>(parms));
+  }
+  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_GlobalParameters* WUB_Base::globalParameters() { return theGlobalParms; }
+
+void WUB_Base::writeConsole(bool enabled, const char* format, va_list args) {
+  RAS1_DEFINE_FUNCTION(trace);
+  char text[2048];
+  std::vsnprintf(text, sizeof text, format, args);
+  if (enabled) {
+    time_t now = static_cast<time_t>(BSS1_GetTime());
+    struct tm local {};
+    localtime_r(&now, &local);
+    std::printf("%02u:%02u:%02u: %s", static_cast<unsigned>(local.tm_hour) % 24u,
+                static_cast<unsigned>(local.tm_min) % 60u,
+                static_cast<unsigned>(local.tm_sec) % 61u, text);
+    std::fflush(stdout);
+  }
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "%s", text);
+}
+
+void WUB_Base::consoleMessage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  writeConsole(theGlobalParms != nullptr && theGlobalParms->consoleEnabled(), format, args);
+  va_end(args);
+}
+
+void WUB_Base::debugConsoleMessage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  writeConsole(theGlobalParms != nullptr && theGlobalParms->debugConsoleEnabled(), format, args);
+  va_end(args);
 }

@@ -3,12 +3,15 @@
 // expiry helpers and the small text utilities the other areas share.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
 #include "wub_lock.h"
 #include "wub_memory.h"
 #include "wub_status.h"
+
+class WUB_GlobalParameters;
 
 class WUB_Base : public WUB_Memory {
  public:
@@ -50,6 +53,16 @@ class WUB_Base : public WUB_Memory {
   int dropUsage();
   static void destroyObject(void* object);
 
+  // Creates the process's global parameters from the environment and holds
+  // one usage of them; 1 when they cannot be created.
+  static WUB_Status pluginInit();
+  // The process's global parameters, or null before pluginInit.
+  static WUB_GlobalParameters* globalParameters();
+  // Time-stamped messages on standard output when WUB_CONSOLE (or
+  // WUB_DEBUGCONSOLE) is set; the text goes to the detail trace as well.
+  static void consoleMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+  static void debugConsoleMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
   // Times are the basic-services seconds of the process clock.
   WUB_Status setExpireTime(int64_t* expiry, uint32_t seconds);
   WUB_Status testExpired(int64_t expiry);
@@ -67,6 +80,12 @@ class WUB_Base : public WUB_Memory {
                                   size_t patternLength);
 
   WUB_Lock lock;
+
+ protected:
+  // The global parameters taken at construction (null before pluginInit).
+  WUB_GlobalParameters* globalParms_ = nullptr;
+  // Prints format with its time stamp when enabled, and traces it.
+  static void writeConsole(bool enabled, const char* format, va_list args);
 
  private:
   uint32_t resourceObject_ = 0;
