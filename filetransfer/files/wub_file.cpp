@@ -51,7 +51,7 @@ WUB_Status WUB_File::fail(WUB_Status status, const char* function, int line, int
 
 WUB_Status WUB_File::openFile(const char* filename, const char* path, uint32_t openOptions,
                               uint32_t dataOptions, uint32_t position, const char* delimiter,
-                              uint16_t delimiterLength) {
+                              uint16_t delimiterLength, const char* user, const char* password) {
   RAS1_DEFINE_FUNCTION(trace);
   closeFile();
   recordsRead_ = 0;
@@ -75,10 +75,17 @@ WUB_Status WUB_File::openFile(const char* filename, const char* path, uint32_t o
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
     RAS1_Printf(&trace, __LINE__, "Opening %s with %s", qualified_.c_str(), mode);
   }
+  if (user != nullptr && *user != '\0') {
+    status = setUserID(user, password);
+    if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  }
   errno = 0;
   stream_ = std::fopen(qualified_.c_str(), mode);
+  int error = errno;
+  // The open file keeps the access it was granted; the thread goes back to
+  // its own identity at once.
+  resetUserID();
   if (stream_ == nullptr) {
-    int error = errno;
     if (path != nullptr && *path != '\0' && WUB_Path::testPath(path, 0) != WUB_Success) {
       return WUB_TraceExit(&trace, __LINE__,
                            setError(WUB_InvalidPath, __FILE__, "openFile", __LINE__, 0, 0, path,
@@ -304,6 +311,21 @@ WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats) {
 
 WUB_Status WUB_File::deleteFile(const char* name) {
   if (name == nullptr || unlink(name) != 0) return WUB_FileDeleteError;
+  return WUB_Success;
+}
+
+WUB_Status WUB_File::removeFile(const char* name, const char* user, const char* password) {
+  if (user != nullptr && *user != '\0') {
+    WUB_Status status = setUserID(user, password);
+    if (status != WUB_Success) return status;
+  }
+  int rc = name != nullptr ? unlink(name) : -1;
+  int error = errno;
+  resetUserID();
+  if (rc != 0) {
+    return setError(WUB_FileDeleteError, __FILE__, "removeFile", __LINE__, 0, 0, name, nullptr,
+                    "unlink", error);
+  }
   return WUB_Success;
 }
 

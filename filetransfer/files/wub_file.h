@@ -2,8 +2,9 @@
 // delete, move and copy files: byte streams, text lines, delimited records;
 // record, stream and variable-block writes. Files of 4 GiB or more are
 // refused (the wire records carry 32-bit sizes). Text files are LF files:
-// a written byte counts once. The logon for a user id is not part of this
-// object yet: opens run under the process's own identity.
+// a written byte counts once. With a user id the file is opened (or
+// removed) under that account, and the thread is given back its own
+// identity as soon as the operation is done.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "wub_base.h"
+#include "wub_logon.h"
 
 // Open options.
 inline constexpr uint32_t WUB_OPEN_READ_TEXT = 0x80000000;
@@ -38,7 +39,7 @@ struct WUBFILESTATS {
   uint32_t timestamp;
 };
 
-class WUB_File : public virtual WUB_Base {
+class WUB_File : public WUB_Logon {
  public:
   WUB_File() = default;
   // ioBuffer becomes the stream's buffer; it must outlive the open file.
@@ -48,7 +49,8 @@ class WUB_File : public virtual WUB_Base {
 
   WUB_Status openFile(const char* filename, const char* path, uint32_t openOptions,
                       uint32_t dataOptions, uint32_t position = 0, const char* delimiter = nullptr,
-                      uint16_t delimiterLength = 0);
+                      uint16_t delimiterLength = 0, const char* user = nullptr,
+                      const char* password = nullptr);
   WUB_Status closeFile();
   WUB_Status setPosition(uint32_t position);
   // Reads the next line, record or piece into buffer (size bytes), never
@@ -62,6 +64,8 @@ class WUB_File : public virtual WUB_Base {
 
   static WUB_Status queryFileStats(const char* path, WUBFILESTATS* stats);
   static WUB_Status deleteFile(const char* name);
+  // Removes name under the user's account when one is given.
+  WUB_Status removeFile(const char* name, const char* user, const char* password);
   // rename(2): the target is replaced at once, a reader sees the old file or
   // the new one. Across file systems the file is copied, then the source
   // removed.
