@@ -144,6 +144,11 @@ WUB_Status WUB_Logon::resetUserID() {
   return WUB_Success;
 }
 
+const char* WUB_PasswordKey() {
+  const char* key = BSS1_GetEnv("WUB_PASSWORDKEY", nullptr);
+  return key != nullptr && *key != '\0' ? key : nullptr;
+}
+
 WUB_Status WUB_ScramblePassword(const char* text, size_t length, const char* key, uint8_t* out,
                                 size_t* outCount) {
   *outCount = 0;

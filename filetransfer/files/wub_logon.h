@@ -41,6 +41,8 @@ class WUB_Logon : public virtual WUB_Base {
 // so the field stays a text. This hides the password from a casual look
 // at a stored or traced record; it is no transport security.
 inline constexpr size_t WUB_PASSWORD_FIELD = 65;
+// The key of the WUB_PASSWORDKEY setting, or null when none is set.
+const char* WUB_PasswordKey();
 // 74 without a key or for a password that does not fit the field (64
 // bytes with the marker) or holds a zero byte.
 WUB_Status WUB_ScramblePassword(const char* text, size_t length, const char* key, uint8_t* out,

@@ -141,7 +141,12 @@ TEST(WubPasswordScramble, RoundTripNeverZeroAndKeyed) {
   ASSERT_EQ(WUB_UnscramblePassword(field, count, "other", 0, back, &backCount), WUB_Success);
   EXPECT_NE(std::string(back, backCount), text);
 
-  EXPECT_EQ(WUB_ScramblePassword("pw", 2, nullptr, field, &count), WUB_InvalidPassword);
+  unsetenv("WUB_PASSWORDKEY");
+  EXPECT_EQ(WUB_PasswordKey(), nullptr);
+  EXPECT_EQ(WUB_ScramblePassword("pw", 2, WUB_PasswordKey(), field, &count), WUB_InvalidPassword);
+  setenv("WUB_PASSWORDKEY", "from-setting", 1);
+  EXPECT_EQ(WUB_ScramblePassword("pw", 2, WUB_PasswordKey(), field, &count), WUB_Success);
+  unsetenv("WUB_PASSWORDKEY");
   EXPECT_EQ(WUB_ScramblePassword("pw", 2, "", field, &count), WUB_InvalidPassword);
   std::string tooLong(64, 'p');
   EXPECT_EQ(WUB_ScramblePassword(tooLong.data(), tooLong.size(), "k", field, &count),
