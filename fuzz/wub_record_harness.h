@@ -42,4 +42,14 @@ int run(const uint8_t* data, size_t size,
   return 0;
 }
 
+// A whole message from a peer: an exact-size copy and its header, read as
+// good. False when the header does not read.
+inline bool readMessage(const uint8_t* data, size_t size, std::vector<uint8_t>& message,
+                        WUB_Hdr& hdr) {
+  message.assign(data, data + size);
+  WUB_Translate translate;
+  return translate.translateInputMsgHdr(message.empty() ? nullptr : message.data(), size, &hdr,
+                                        true) == WUB_Success;
+}
+
 }  // namespace wub_fuzz

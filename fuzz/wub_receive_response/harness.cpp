@@ -2,15 +2,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "wub_translate.h"
+#include "wub_record_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;
-  WUB_Translate translate;
-  std::vector<uint8_t> message(data, data + size);
-  uint8_t* msg = message.empty() ? nullptr : message.data();
+  std::vector<uint8_t> message;
   WUB_Hdr hdr;
-  if (translate.translateInputMsgHdr(msg, size, &hdr, true) != WUB_Success) return 0;
+  if (!wub_fuzz::readMessage(data, size, message, hdr)) return 0;
+  uint8_t* msg = message.data();
+  WUB_Translate translate;
   WUB_ReceiveResponse response;
   if (translate.translateInputReceiveResponseMsg(&hdr, msg, size, &response) != WUB_Success)
     return 0;

@@ -9,33 +9,16 @@
 #include <vector>
 
 #include "oslayer/clock.h"
-#include "saq/ras1.h"
+#include "wub_test_support.h"
 
 namespace {
 
-class TracedTest : public ::testing::Test {
+class TracedTest : public wub_test::TracedTest {
  protected:
-  void SetUp() override {
-    setenv("SAQ_RAS1", "ALL", 1);
-    RAS1_Reconfigure();
-    RAS1_SetSink(
-        [](const char* line, void* lines) {
-          static_cast<std::vector<std::string>*>(lines)->push_back(line);
-        },
-        &lines_);
-  }
   void TearDown() override {
-    RAS1_SetSink(nullptr, nullptr);
-    unsetenv("SAQ_RAS1");
-    RAS1_Reconfigure();
+    wub_test::TracedTest::TearDown();
     osl::setClockForTesting({});
   }
-  bool traced(const std::string& text) const {
-    for (const std::string& line : lines_)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines_;
 };
 
 TEST_F(TracedTest, SetErrorTracesAndKeepsTheRecord) {

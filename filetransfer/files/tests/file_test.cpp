@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "wub_test_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,11 +24,9 @@ namespace {
 class WubFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/wub_file_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(temp_.path().empty());
+    dir_ = temp_.path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string at(const char* name) const { return (dir_ / name).string(); }
   void put(const char* name, const std::string& bytes) const {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
@@ -44,6 +44,7 @@ class WubFileTest : public ::testing::Test {
     }
     return out;
   }
+  wub_test::TempDir temp_{"wub_file"};
   fs::path dir_;
 };
 

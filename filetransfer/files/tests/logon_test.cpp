@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "saq/ras1.h"
 #include "wub_file.h"
+#include "wub_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -26,29 +26,7 @@ constexpr char kUser[] = "wubtest";
 constexpr char kPassword[] = "s3cret-Pass";
 constexpr uid_t kUid = 4321;
 
-class WubLogonTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("SAQ_RAS1", "ALL", 1);
-    RAS1_Reconfigure();
-    RAS1_SetSink(
-        [](const char* line, void* lines) {
-          static_cast<std::vector<std::string>*>(lines)->push_back(line);
-        },
-        &lines_);
-  }
-  void TearDown() override {
-    RAS1_SetSink(nullptr, nullptr);
-    unsetenv("SAQ_RAS1");
-    RAS1_Reconfigure();
-  }
-  bool traced(const std::string& text) const {
-    for (const std::string& line : lines_)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines_;
-};
+using WubLogonTest = wub_test::TracedTest;
 
 TEST_F(WubLogonTest, EmptyUserNeverReachesPam) {
   WUB_Logon logon;
@@ -74,9 +52,9 @@ TEST_F(WubLogonTest, WrongPasswordAndUnknownUser) {
 
 TEST_F(WubLogonTest, FilesWrittenUnderTheUserBelongToIt) {
   if (geteuid() != 0) GTEST_SKIP() << "taking another identity needs root, as in CI";
-  char pattern[] = "/tmp/wub_logon_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  fs::path dir = pattern;
+  wub_test::TempDir temp("wub_logon");
+  const fs::path& dir = temp.path();
+  ASSERT_FALSE(dir.empty());
   fs::permissions(dir, fs::perms::all);
   {
     WUB_File file;
@@ -102,7 +80,6 @@ TEST_F(WubLogonTest, FilesWrittenUnderTheUserBelongToIt) {
     EXPECT_EQ(file.removeFile((dir / "root.txt").c_str(), kUser, kPassword), WUB_FileDeleteError);
     EXPECT_EQ(file.removeFile((dir / "mine.txt").c_str(), kUser, kPassword), WUB_Success);
   }
-  fs::remove_all(dir);
   EXPECT_FALSE(traced(kPassword));
 }
 

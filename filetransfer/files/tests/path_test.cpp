@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "wub_test_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,16 +20,15 @@ namespace {
 class WubPathTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/wub_path_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(temp_.path().empty());
+    root_ = temp_.path();
     fs::create_directories(root_ / "recv" / "sub");
     fs::create_symlink("/etc", root_ / "recv" / "out");
     std::ofstream(root_ / "secret.txt") << "outside";
     fs::create_symlink(root_ / "secret.txt", root_ / "recv" / "file_link");
   }
-  void TearDown() override { fs::remove_all(root_); }
   std::string recv() const { return (root_ / "recv").string(); }
+  wub_test::TempDir temp_{"wub_path"};
   fs::path root_;
 };
 

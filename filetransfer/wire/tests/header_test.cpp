@@ -9,13 +9,10 @@
 
 namespace {
 
+using wub_test::at;
 using wub_test::kEbcdicDrep;
 using wub_test::requestHeader;
 using wub_test::toEbcdic;
-
-std::string at(const std::vector<uint8_t>& bytes, size_t offset, size_t width) {
-  return std::string(reinterpret_cast<const char*>(bytes.data()) + offset, width);
-}
 
 TEST(WubHeader, GoldenBytesWriteAndReadBack) {
   WUB_Translate t;

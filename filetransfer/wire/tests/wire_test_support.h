@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "wub_translate.h"
@@ -30,6 +31,11 @@ inline WUB_Hdr requestHeader(uint16_t kind = WUB_MSG_REQUEST) {
 // The bytes from offset on, as a peer with EBCDIC text sends them.
 inline void toEbcdic(std::vector<uint8_t>& bytes, size_t from, size_t length) {
   for (size_t i = from; i < from + length; ++i) bytes[i] = WUB_AsciiToEbcdic(bytes[i]);
+}
+
+// width bytes of a record from offset, as text.
+inline std::string at(const std::vector<uint8_t>& bytes, size_t offset, size_t width) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()) + offset, width);
 }
 
 inline const uint8_t kEbcdicDrep[4] = {0x01, 0x00, 0x00, 0x01};
