@@ -1,6 +1,18 @@
 #include "transport_fields.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace exitcommon {
+namespace {
+
+// Copies `from` into a fixed-size field, cut to leave a NUL.
+void copyField(char* to, size_t size, const std::string& from) {
+  std::memset(to, 0, size);
+  std::memcpy(to, from.data(), std::min(from.size(), size - 1));
+}
+
+}  // namespace
 
 std::string fieldText(const char* field, size_t size) {
   std::string text(field, strnlen(field, size));
@@ -47,6 +59,53 @@ bool isZeroId(const Identifier& id) {
   uint64_t words[3];
   std::memcpy(words, id.data(), sizeof words);
   return (words[0] | words[1] | words[2]) == 0;
+}
+
+void takePutFields(const PYLPUTOPT* options, const PYLXPUTREC& record, MessageHeader& message) {
+  if (options && (options->Options & PYLPOPT_MSGID))
+    std::memcpy(message.msgId.data(), options->MsgId, kIdSize);
+  message.correlId = correlationOf(options, record);
+  message.expiry = record.Expiry;
+  // Priorities run from 0 to 9; a default (-1) is the lowest.
+  message.priority = std::clamp(record.Priority, 0, 9);
+  message.persistence = record.Persistence;
+  message.format = record.Format;
+  message.formatName = fieldText(record.FormatName, PYLXPORT_NAME);
+  message.msgType = kDatagram;
+  if (record.NativeRoute == 1 || record.RequestFlag1 == 1 || record.RequestFlag2 == 1) {
+    message.replyTo = fieldText(record.ReplyTo, PYLXPORT_NAME);
+    message.msgType = messageTypeOf(record.ReplyKind);
+  }
+  firstSubject(options, message.subjectStyle, message.subject);
+}
+
+void giveGetFields(const MessageHeader& message, PYLXGETREC& record) {
+  std::memcpy(record.MsgId, message.msgId.data(), kIdSize);
+  std::memcpy(record.CorrelId, message.correlId.data(), kIdSize);
+  record.Expiry = message.expiry;
+  record.Priority = message.priority;
+  record.MsgType = message.msgType;
+  record.Persistence = message.persistence;
+  record.Format = message.format;
+  copyField(record.ReplyTo, sizeof record.ReplyTo, message.replyTo);
+  copyField(record.FormatName, sizeof record.FormatName, message.formatName);
+  record.Result1 = message.subjectStyle;
+  record.Result2 = static_cast<uint32_t>(message.backoutCount);
+  std::memset(record.ResultArea, 0, sizeof record.ResultArea);
+  std::memcpy(record.ResultArea, message.subject.data(),
+              std::min<size_t>(message.subject.size(), kSubjectArea));
+}
+
+Selection selectionOf(uint32_t options, const PYLXGETREC& record) {
+  Selection selection;
+  std::memcpy(selection.id.data(), record.Selector, kIdSize);
+  if (options & PYLGOPT_MSGID)
+    selection.by = Selection::By::MsgId;
+  else if ((options & PYLGOPT_CORRELID) ||
+           ((options & PYLGOPT_USETHEME) && !(options & PYLGOPT_ANYTHEME) &&
+            !isZeroId(selection.id)))
+    selection.by = Selection::By::CorrelId;
+  return selection;
 }
 
 }  // namespace exitcommon

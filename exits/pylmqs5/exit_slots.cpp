@@ -74,7 +74,7 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
     route.queue = name.queue;
     route.options = definition->Options;
     const std::string model = fieldText(definition->ModelQueue, PYLXPORT_NAME);
-    if (definition->Options & kMustExist) {
+    if (definition->Options & PYLXOPEN_MUST_EXIST) {
       if (!route.manager->hasQueue(route.queue))
         throw QmgrError(PYLRC_UNKNOWN_OBJECT, "Unknown queue [" + route.queue + "]");
     } else {
@@ -102,6 +102,8 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
     const uint32_t handle = routeOf(ctl);
     const Route route = openRoute(handle);
     MessageRecord message;
+    const auto* data = static_cast<const uint8_t*>(record->Data);
+    message.data.assign(data, data + record->DataLength);
     exitcommon::takePutFields(options, *record, message);
     const uint32_t bits = options ? options->Options : 0;
     const osl::WallTime now = osl::wallClock();
@@ -152,7 +154,7 @@ int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* rec
     GetRequest request;
     request.queue = route.queue;
     request.mode = modeOf(bits);
-    request.selection = exitcommon::selectionOf<Selection>(bits, *record);
+    request.selection = exitcommon::selectionOf(bits, *record);
     const bool takes = request.mode == GetMode::Take || request.mode == GetMode::TakePeeked;
     request.unit = takes && route.transactional() ? ctl->hPyl : 0;
     request.deadlineMillis = deadlineOf(options);

@@ -7,17 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "pyl/pyl_transport.h"
 #include "qmgr/queue_manager.h"
 
 namespace mqs {
 
-// Open option of a route whose puts and gets are outside units of work.
-inline constexpr uint32_t kNonTransactional = 0x20;
-// Open option of a route whose queue must be there already.
-inline constexpr uint32_t kMustExist = 0x800;
 // The access bits of the open options, and those of a route that only puts.
-inline constexpr uint32_t kAccessBits = 0x7;
-inline constexpr uint32_t kPutOnly = 0x1;
+inline constexpr uint32_t kAccessBits = PYLXOPEN_OUTPUT | PYLXOPEN_INPUT | PYLXOPEN_BROWSE;
+inline constexpr uint32_t kPutOnly = PYLXOPEN_OUTPUT;
 
 struct Route {
   std::shared_ptr<QueueManager> manager;
@@ -25,7 +22,7 @@ struct Route {
   uint32_t options = 0;
   bool ownsDynamicQueue = false;  // created by this open: dropped at close
   BrowseCursor cursor;
-  bool transactional() const { return !(options & kNonTransactional); }
+  bool transactional() const { return !(options & PYLXOPEN_NON_TRANSACTIONAL); }
 };
 
 void addRoute(uint32_t handle, Route route);

@@ -1,16 +1,8 @@
 #include "broker_session.h"
 
 #include <amqp_framing.h>
-#include <amqp_tcp_socket.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cerrno>
 #include <cstring>
 
 #include "broker_error.h"
@@ -21,58 +13,11 @@
 namespace mqsc {
 namespace {
 
-constexpr uint16_t kUnitChannel = 1;
-constexpr uint16_t kConfirmChannel = 2;
-constexpr uint16_t kAdminChannel = 3;
-constexpr uint16_t kReplyChannel = 4;
-// The channels above the exit's own: marks a decoding on any channel.
-constexpr uint16_t kAnyChannel = 31;
-constexpr int kFrameMax = 131072;
 // A queue that one connection reads holds unselected messages in the exit;
 // beyond this many the selection fails rather than grow without bound.
 constexpr size_t kHeldLimit = 1000;
-// An RPC that the broker does not answer ends the connection.
-constexpr int kRpcTimeoutSeconds = 60;
-// The broker's own largest message (its default max_message_size).
-constexpr uint64_t kMaxBodyBytes = 128u << 20;
 // The room of a body handed out is kept for the next up to this size.
 constexpr size_t kKeptBodyBytes = size_t{1} << 20;
-
-amqp_bytes_t bytesOf(const std::string& text) {
-  return amqp_bytes_t{text.size(), const_cast<char*>(text.data())};
-}
-
-std::string_view viewOf(amqp_bytes_t bytes) {
-  return bytes.bytes ? std::string_view(static_cast<const char*>(bytes.bytes), bytes.len)
-                     : std::string_view();
-}
-
-std::string textOf(amqp_bytes_t bytes) { return std::string(viewOf(bytes)); }
-
-// The return code of a refusal by the broker.
-uint32_t codeOfRefusal(uint16_t replyCode) {
-  switch (replyCode) {
-    case 404:
-      return PYLRC_UNKNOWN_OBJECT;  // NOT_FOUND
-    case 403:
-    case 405:
-    case 530:
-      return PYLRC_ACCESS_DENIED;  // refused, locked, not allowed
-    default:
-      return PYLRC_TRANSPORT_FAILURE;
-  }
-}
-
-// Kernel keepalives find a dead peer while nothing is sent, without the
-// heartbeats an idle application could not answer.
-void keepAlive(int fd) {
-  int on = 1, idle = 30, interval = 10, count = 3;
-  setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
-  setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
-  setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
-  setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-}
 
 bool hasExpired(const MessageHeader& message, int64_t nowMillis) {
   return message.expiry > 0 && message.putMillis + int64_t{message.expiry} * 100 <= nowMillis;
@@ -96,125 +41,9 @@ bool matches(const Selection& selection, const MessageHeader& message) {
   return false;
 }
 
-timeval timeLeft(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
-      deadline - std::chrono::steady_clock::now());
-  const int64_t us = std::max<int64_t>(0, left.count());
-  return timeval{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
-}
-
 }  // namespace
 
-BrokerSession::~BrokerSession() {
-  if (!conn_) return;
-  // Closing returns every unacknowledged message to its queue and drops
-  // the exclusive queues; an open unit is rolled back by the broker.
-  writer_.flush();
-  amqp_connection_close(conn_, AMQP_REPLY_SUCCESS);
-  amqp_destroy_connection(conn_);
-  conn_ = nullptr;
-}
-
-void BrokerSession::connect() {
-  if (conn_) return;
-  settings_ = readBrokerSettings();
-  conn_ = amqp_new_connection();
-  amqp_socket_t* socket = conn_ ? amqp_tcp_socket_new(conn_) : nullptr;
-  if (!socket) {
-    wipe(settings_.password);
-    if (conn_) amqp_destroy_connection(conn_);
-    conn_ = nullptr;
-    throw BrokerError(PYLRC_RESOURCE_PROBLEM, "Cannot make a broker connection");
-  }
-  timeval limit{settings_.connectSeconds, 0};
-  const int status =
-      amqp_socket_open_noblock(socket, settings_.host.c_str(), settings_.port, &limit);
-  if (status != AMQP_STATUS_OK) {
-    wipe(settings_.password);
-    amqp_destroy_connection(conn_);
-    conn_ = nullptr;
-    throw BrokerError(
-        PYLRC_TRANSPORT_UNAVAILABLE,
-        "Cannot reach the broker at " + settings_.describe() + ": " + amqp_error_string2(status));
-  }
-  keepAlive(amqp_socket_get_sockfd(socket));
-  const amqp_rpc_reply_t login =
-      amqp_login(conn_, settings_.vhost.c_str(), 0, kFrameMax, settings_.heartbeatSeconds,
-                 AMQP_SASL_METHOD_PLAIN, settings_.user.c_str(), settings_.password.c_str());
-  wipe(settings_.password);
-  if (login.reply_type != AMQP_RESPONSE_NORMAL) {
-    uint32_t code = PYLRC_TRANSPORT_UNAVAILABLE;
-    std::string text =
-        "The connection to the broker at " + settings_.describe() + " ended during the login";
-    if (login.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
-        login.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
-      const auto* close = static_cast<const amqp_connection_close_t*>(login.reply.decoded);
-      code = codeOfRefusal(close->reply_code);
-      text = "The broker at " + settings_.describe() +
-             " refused the login: " + textOf(close->reply_text);
-    } else if (login.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION) {
-      text += std::string(": ") + amqp_error_string2(login.library_error);
-    }
-    amqp_destroy_connection(conn_);
-    conn_ = nullptr;
-    throw BrokerError(code, text);
-  }
-  decodedOn(kAnyChannel);
-  const timeval rpcLimit{kRpcTimeoutSeconds, 0};
-  amqp_set_rpc_timeout(conn_, &rpcLimit);
-  writer_.attach(amqp_socket_get_sockfd(socket), static_cast<size_t>(amqp_get_frame_max(conn_)));
-  ++epoch_;
-  openChannels();
-}
-
-void BrokerSession::openChannels() {
-  openChannel(kUnitChannel);
-  openChannel(kConfirmChannel);
-  openChannel(kAdminChannel);
-  openChannel(kReplyChannel);
-}
-
-void BrokerSession::openChannel(uint16_t channel) {
-  channelPrefetch_[channel] = 0;
-  flushFrames();
-  amqp_channel_open(conn_, channel);
-  check(amqp_get_rpc_reply(conn_), channel, "open a channel");
-  if (channel == kUnitChannel) {
-    commitsSent_ = commitsDone_ = 0;
-    amqp_tx_select(conn_, channel);
-    check(amqp_get_rpc_reply(conn_), channel, "start transactions");
-  } else if (channel == kConfirmChannel) {
-    amqp_confirm_select(conn_, channel);
-    check(amqp_get_rpc_reply(conn_), channel, "start publisher confirms");
-    published_ = confirmed_ = refused_ = 0;
-  }
-}
-
-void BrokerSession::check(amqp_rpc_reply_t reply, uint16_t channel, const std::string& what) {
-  decodedOn(kAnyChannel);
-  if (reply.reply_type == AMQP_RESPONSE_NORMAL) return;
-  if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
-      reply.reply.id == AMQP_CHANNEL_CLOSE_METHOD) {
-    const auto* close = static_cast<const amqp_channel_close_t*>(reply.reply.decoded);
-    const uint16_t code = close->reply_code;
-    const std::string text = textOf(close->reply_text);
-    amqp_channel_close_ok_t ok{};
-    sendMethod(channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
-    flushFrames();
-    channelClosed(channel, code, text);
-    throw BrokerError(codeOfRefusal(code), "The broker refused to " + what + ": " + text, code);
-  }
-  if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION &&
-      reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
-    const auto* close = static_cast<const amqp_connection_close_t*>(reply.reply.decoded);
-    lost("the broker closed it (" + textOf(close->reply_text) + ")");
-  }
-  if (reply.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION)
-    lost(std::string("while trying to ") + what + ": " + amqp_error_string2(reply.library_error));
-  lost("while trying to " + what);
-}
-
-void BrokerSession::channelClosed(uint16_t channel, uint16_t, const std::string&) {
+void BrokerSession::channelClosed(uint16_t channel) {
   // The broker returns what the channel held; its consumers are gone.
   for (auto& [handle, route] : routes_) {
     if (channelOf(route) != channel) continue;
@@ -231,20 +60,9 @@ void BrokerSession::channelClosed(uint16_t channel, uint16_t, const std::string&
     unitLost_ = unitLost_ || !unitReplyGets_.empty();
     unitReplyGets_.clear();
   }
-  openChannel(channel);
 }
 
-void BrokerSession::lost(const std::string& why) {
-  if (conn_) amqp_destroy_connection(conn_);
-  conn_ = nullptr;
-  decoded_ = 0;
-  writer_.attach(-1, 0);  // its descriptor may soon name another file
-  resetState();
-  throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE,
-                    "Connection to the broker at " + settings_.describe() + " lost: " + why);
-}
-
-void BrokerSession::resetState() {
+void BrokerSession::connectionLost() {
   for (auto& [handle, route] : routes_) {
     route.held.clear();
     route.consumerTag.clear();
@@ -278,25 +96,26 @@ void BrokerSession::declare(const Route& route, bool passive) {
   const bool exclusive = ownsQueue(route);
   amqp_table_entry_t entries[1]{};
   amqp_table_t arguments{0, entries};
-  if (!exclusive && settings_.queueType == QueueType::Quorum) {
+  if (!exclusive && link_.settings().queueType == QueueType::Quorum) {
     entries[0].key = amqp_cstring_bytes("x-queue-type");
     entries[0].value.kind = AMQP_FIELD_KIND_UTF8;
     entries[0].value.value.bytes = amqp_cstring_bytes("quorum");
     arguments.num_entries = 1;
-  } else if (!exclusive && settings_.maxPriority > 0) {
+  } else if (!exclusive && link_.settings().maxPriority > 0) {
     // The connection's own queue gets none: its consumer takes every message
     // into the exit at once, so the broker would never order them, and a
     // priority queue costs the broker a sub-queue per level. The exit hands
     // out what it holds highest priority first.
     entries[0].key = amqp_cstring_bytes("x-max-priority");
     entries[0].value.kind = AMQP_FIELD_KIND_I32;
-    entries[0].value.value.i32 = settings_.maxPriority;
+    entries[0].value.value.i32 = link_.settings().maxPriority;
     arguments.num_entries = 1;
   }
-  flushFrames();
-  amqp_queue_declare(conn_, kAdminChannel, bytesOf(target.queue), passive, !exclusive, exclusive, 0,
-                     passive ? amqp_empty_table : arguments);
-  check(amqp_get_rpc_reply(conn_), kAdminChannel, "declare queue [" + target.queue + "]");
+  link_.flushFrames();
+  amqp_queue_declare(link_.connection(), kAdminChannel, bytesOf(target.queue), passive, !exclusive,
+                     exclusive, 0, passive ? amqp_empty_table : arguments);
+  link_.check(amqp_get_rpc_reply(link_.connection()), kAdminChannel,
+              "declare queue [" + target.queue + "]");
 }
 
 bool BrokerSession::ownsQueue(const Route& route) const {
@@ -304,8 +123,8 @@ bool BrokerSession::ownsQueue(const Route& route) const {
 }
 
 void BrokerSession::ensureDeclared(Route& route) {
-  connect();
-  if (route.declaredEpoch == epoch_) return;
+  link_.connect();
+  if (route.declaredEpoch == link_.epoch()) return;
   // A put-only route to a dynamic queue must find it: it belongs to the
   // connection that reads it.
   const bool passive = route.target.dynamic && !route.target.input;
@@ -322,7 +141,7 @@ void BrokerSession::ensureDeclared(Route& route) {
       throw;
     }
   }
-  route.declaredEpoch = epoch_;
+  route.declaredEpoch = link_.epoch();
 }
 
 void BrokerSession::openRoute(uint32_t handle, const RouteTarget& target) {
@@ -336,22 +155,23 @@ void BrokerSession::openRoute(uint32_t handle, const RouteTarget& target) {
 void BrokerSession::closeRoute(uint32_t handle) {
   auto found = routes_.find(handle);
   if (found == routes_.end()) return;
-  if (conn_ && !found->second.consumerTag.empty()) cancelConsumer(found->second);
+  if (link_.connected() && !found->second.consumerTag.empty()) cancelConsumer(found->second);
   const Route route = std::move(found->second);
   routes_.erase(found);
-  if (!conn_) return;
+  if (!link_.connected()) return;
   for (const Delivery& delivery : route.held) giveBack(delivery);
-  if (route.target.dynamic && route.target.input && route.declaredEpoch == epoch_) {
+  if (route.target.dynamic && route.target.input && route.declaredEpoch == link_.epoch()) {
     // Its messages go with it, those the open unit got included.
     std::erase_if(unitReplyGets_, [&](const ReplyGet& get) { return get.handle == handle; });
-    flushFrames();
-    amqp_queue_delete(conn_, kAdminChannel, bytesOf(route.target.queue), 0, 0);
-    check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + route.target.queue + "]");
+    link_.flushFrames();
+    amqp_queue_delete(link_.connection(), kAdminChannel, bytesOf(route.target.queue), 0, 0);
+    link_.check(amqp_get_rpc_reply(link_.connection()), kAdminChannel,
+                "delete queue [" + route.target.queue + "]");
   }
 }
 
 void BrokerSession::giveBack(const Delivery& delivery) {
-  if (!conn_) return;
+  if (!link_.connected()) return;
   requeue(delivery.channel, delivery.tag);
   if (delivery.channel != kUnitChannel) return;
   // On the unit's channel the return waits for a commit: the open unit's,
@@ -360,242 +180,24 @@ void BrokerSession::giveBack(const Delivery& delivery) {
     unitReturns_.push_back(delivery.tag);
     return;
   }
-  flushFrames();
-  amqp_tx_commit(conn_, kUnitChannel);
-  check(amqp_get_rpc_reply(conn_), kUnitChannel, "return a message");
+  link_.flushFrames();
+  amqp_tx_commit(link_.connection(), kUnitChannel);
+  link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "return a message");
 }
 
 Outcome BrokerSession::put(uint32_t handle, const PutMessage& message, bool inUnit) {
   Route& route = routeOf(handle);
   ensureDeclared(route);
-  const amqp_bytes_t body{message.data.size(), const_cast<uint8_t*>(message.data.data())};
-  const uint16_t channel = inUnit ? kUnitChannel : kConfirmChannel;
-  if (!inUnit) returned_ = false;
-  if (!writer_.publish(channel, bytesOf(route.target.queue), true, message, body))
-    throw BrokerError(PYLRC_TRANSPORT_FAILURE,
-                      "The message's properties do not fit in a frame of the broker");
   if (inUnit) {
+    link_.publishInUnit(route.target.queue, message);
     unitActive_ = true;
     return Outcome::Done;
   }
-  waitForConfirm(++published_);
-  return returned_ ? Outcome::NoQueue : Outcome::Done;
+  return link_.publishConfirmed(route.target.queue, message) ? Outcome::Done : Outcome::NoQueue;
 }
 
-void BrokerSession::waitForConfirm(uint64_t sequence) {
-  while (confirmed_ < sequence && refused_ < sequence) pumpFrame(nullptr);
-  if (refused_ >= sequence)
-    throw BrokerError(PYLRC_TRANSPORT_FAILURE, "The broker could not take the message");
-}
-
-void BrokerSession::sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded) {
-  if (!writer_.method(channel, id, decoded))
-    throw BrokerError(PYLRC_TRANSPORT_FAILURE, "A name too long for the broker");
-}
-
-void BrokerSession::flushFrames() {
-  releaseDecoded();
-  if (!writer_.flush()) lost("while sending to it");
-}
-
-void BrokerSession::decodedOn(uint16_t channel) {
-  decoded_ |= channel < kAnyChannel ? uint32_t{1} << channel : uint32_t{1} << kAnyChannel;
-}
-
-void BrokerSession::releaseDecoded() {
-  // rabbitmq-c decodes every frame into its channel's pool and frees
-  // nothing until asked: a long-running connection would grow by each
-  // message it reads. Nothing decoded is kept across a wait or a send.
-  // Only the pools that took frames since are recycled: looking up every
-  // channel's pool at each wait cost more than the frames. A frame that
-  // rabbitmq-c still holds keeps its pool; it is marked again when read.
-  if (!conn_ || decoded_ == 0 || !amqp_release_buffers_ok(conn_)) return;
-  if (decoded_ >> kAnyChannel) {
-    amqp_maybe_release_buffers(conn_);
-  } else {
-    for (uint32_t left = decoded_; left != 0; left &= left - 1)
-      amqp_maybe_release_buffers_on_channel(conn_, static_cast<uint16_t>(std::countr_zero(left)));
-  }
-  decoded_ = 0;
-}
-
-bool BrokerSession::readable(const timeval* timeout) {
-  // Waiting here first spares rabbitmq-c a read that finds nothing. With
-  // heartbeats it waits itself: it sends them while it waits.
-  if (settings_.heartbeatSeconds != 0 || amqp_frames_enqueued(conn_) || amqp_data_in_buffer(conn_))
-    return true;
-  pollfd in{amqp_get_sockfd(conn_), POLLIN, 0};
-  const int millis =
-      timeout ? static_cast<int>(std::min<int64_t>(
-                    INT32_MAX, int64_t{timeout->tv_sec} * 1000 + (timeout->tv_usec + 999) / 1000))
-              : -1;
-  // Interrupted, rabbitmq-c waits on its own.
-  return poll(&in, 1, millis) != 0;
-}
-
-bool BrokerSession::pumpFrame(const timeval* timeout) {
-  if (!timeout || timeout->tv_sec != 0 || timeout->tv_usec != 0)
-    flushFrames();
-  else
-    releaseDecoded();
-  if (!readable(timeout)) return false;
-  amqp_frame_t frame{};
-  // Once the socket is readable a whole frame is mostly there: taken without
-  // rabbitmq-c reading the clock for the timeout. With heartbeats it waits
-  // itself, as it sends them while it waits.
-  const bool bounded = timeout && (timeout->tv_sec != 0 || timeout->tv_usec != 0);
-  int status = AMQP_STATUS_TIMEOUT;
-  if (bounded && settings_.heartbeatSeconds == 0) {
-    const timeval now{0, 0};
-    status = amqp_simple_wait_frame_noblock(conn_, &frame, &now);
-  }
-  if (status == AMQP_STATUS_TIMEOUT)
-    status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
-  if (status == AMQP_STATUS_TIMEOUT) return false;
-  if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
-  decodedOn(frame.channel);
-  handleFrame(frame);
-  return true;
-}
-
-void BrokerSession::handleFrame(const amqp_frame_t& frame) {
-  if (frame.frame_type != AMQP_FRAME_METHOD) return;  // heartbeats and strays
-  const uint16_t channel = frame.channel;
-  void* decoded = frame.payload.method.decoded;
-  switch (frame.payload.method.id) {
-    case AMQP_BASIC_DELIVER_METHOD:
-      takeDelivery(channel, *static_cast<amqp_basic_deliver_t*>(decoded));
-      break;
-    case AMQP_BASIC_ACK_METHOD:
-      if (channel == kConfirmChannel) {
-        const auto* ack = static_cast<amqp_basic_ack_t*>(decoded);
-        confirmed_ = ack->multiple ? std::max(confirmed_, ack->delivery_tag)
-                                   : std::max(confirmed_, ack->delivery_tag);
-      }
-      break;
-    case AMQP_BASIC_NACK_METHOD:
-      if (channel == kConfirmChannel)
-        refused_ = std::max(refused_, static_cast<amqp_basic_nack_t*>(decoded)->delivery_tag);
-      break;
-    case AMQP_BASIC_RETURN_METHOD:
-      takeReturn(channel);
-      break;
-    case AMQP_TX_COMMIT_OK_METHOD:
-      if (channel == kUnitChannel) ++commitsDone_;
-      break;
-    case AMQP_BASIC_CANCEL_METHOD: {
-      // The broker ends a consumer when its queue is deleted.
-      const auto* cancel = static_cast<amqp_basic_cancel_t*>(decoded);
-      auto consumer = consumers_.find(viewOf(cancel->consumer_tag));
-      if (consumer != consumers_.end()) {
-        if (auto route = routes_.find(consumer->second); route != routes_.end()) {
-          route->second.cancelledByBroker = true;
-          route->second.consumerTag.clear();
-        }
-        consumers_.erase(consumer);
-      }
-      break;
-    }
-    case AMQP_CHANNEL_CLOSE_METHOD: {
-      const auto* close = static_cast<amqp_channel_close_t*>(decoded);
-      const uint16_t code = close->reply_code;
-      const std::string text = textOf(close->reply_text);
-      amqp_channel_close_ok_t ok{};
-      sendMethod(channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
-      flushFrames();
-      channelClosed(channel, code, text);
-      throw BrokerError(codeOfRefusal(code), "The broker closed a channel: " + text, code);
-    }
-    case AMQP_CONNECTION_CLOSE_METHOD: {
-      const auto* close = static_cast<amqp_connection_close_t*>(decoded);
-      const std::string text = textOf(close->reply_text);
-      amqp_connection_close_ok_t ok{};
-      sendMethod(0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
-      writer_.flush();
-      lost("the broker closed it (" + text + ")");
-    }
-    default:
-      break;
-  }
-}
-
-void BrokerSession::drainFrames() {
-  const timeval now{0, 0};
-  while (amqp_frames_enqueued(conn_) || amqp_data_in_buffer(conn_)) {
-    if (!pumpFrame(&now)) break;
-  }
-}
-
-amqp_frame_t BrokerSession::nextContentFrame(uint16_t channel, uint8_t type) {
-  // Mostly the frame came with the one before it and is taken at once; the
-  // clock is read only for a frame still on its way.
-  std::chrono::steady_clock::time_point deadline{};
-  bool waiting = false;
-  for (;;) {
-    timeval left{0, 0};
-    if (waiting) left = timeLeft(deadline);
-    amqp_frame_t frame{};
-    const int status = waiting && left.tv_sec == 0 && left.tv_usec == 0
-                           ? AMQP_STATUS_TIMEOUT
-                           : amqp_simple_wait_frame_noblock(conn_, &frame, &left);
-    if (status == AMQP_STATUS_TIMEOUT && !waiting) {
-      deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
-      waiting = true;
-      continue;
-    }
-    if (status == AMQP_STATUS_TIMEOUT) lost("the broker did not send the rest of a message");
-    if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
-    decodedOn(frame.channel);
-    if (frame.channel == channel && frame.frame_type == type) return frame;
-    if (frame.channel == channel || frame.frame_type == AMQP_FRAME_HEADER ||
-        frame.frame_type == AMQP_FRAME_BODY)
-      lost("while reading a delivery");
-    // Another channel's method (or a heartbeat) between this message's
-    // frames: handled now, as nothing decoded of it outlives the next wait.
-    handleFrame(frame);
-  }
-}
-
-Delivery BrokerSession::readDelivery(uint16_t channel, uint64_t tag, bool redelivered) {
-  Delivery delivery;
-  delivery.channel = channel;
-  delivery.tag = tag;
-  // The frames are read here rather than by amqp_read_message, which copies
-  // the properties into a pool of the message's own and the body once more.
-  const amqp_frame_t header = nextContentFrame(channel, AMQP_FRAME_HEADER);
-  const uint64_t size = header.payload.properties.body_size;
-  if (size > kMaxBodyBytes)
-    lost("it announced a message of " + std::to_string(size) + " bytes, more than " +
-         std::to_string(kMaxBodyBytes));
-  // Taken at once: a frame of another channel handled later may release it.
-  const int64_t deliveryCount = takeProperties(
-      *static_cast<const amqp_basic_properties_t*>(header.payload.properties.decoded),
-      delivery.message);
-  std::vector<uint8_t>& data = delivery.message.data;
-  data = std::move(spareBody_);
-  data.clear();
-  data.reserve(size);
-  while (data.size() < size) {
-    const amqp_bytes_t part = nextContentFrame(channel, AMQP_FRAME_BODY).payload.body_fragment;
-    if (part.len > size - data.size()) lost("a message came longer than announced");
-    const auto* bytes = static_cast<const uint8_t*>(part.bytes);
-    data.insert(data.end(), bytes, bytes + part.len);
-  }
-  // The queue's delivery count where it keeps one; at least 1 for a
-  // message the broker delivered before.
-  delivery.message.backoutCount = static_cast<int32_t>(
-      std::min<int64_t>(INT32_MAX, std::max<int64_t>(deliveryCount, redelivered)));
-  return delivery;
-}
-
-void BrokerSession::takeDelivery(uint16_t channel, const amqp_basic_deliver_t& deliver) {
-  // Copied at once: a frame of another channel handled while the message
-  // is read may release it. A short string: at most 255 bytes.
-  std::array<char, UINT8_MAX> tag;
-  const size_t tagLength = std::min(deliver.consumer_tag.len, tag.size());
-  if (tagLength) std::memcpy(tag.data(), deliver.consumer_tag.bytes, tagLength);
-  Delivery delivery = readDelivery(channel, deliver.delivery_tag, deliver.redelivered);
-  auto consumer = consumers_.find(std::string_view(tag.data(), tagLength));
+void BrokerSession::delivered(Delivery delivery, std::string_view consumerTag) {
+  auto consumer = consumers_.find(consumerTag);
   auto route = consumer == consumers_.end() ? routes_.end() : routes_.find(consumer->second);
   if (route == routes_.end())
     giveBack(delivery);
@@ -603,28 +205,22 @@ void BrokerSession::takeDelivery(uint16_t channel, const amqp_basic_deliver_t& d
     route->second.held.push_back(std::move(delivery));
 }
 
-void BrokerSession::takeReturn(uint16_t channel) {
-  amqp_message_t message{};
-  const amqp_rpc_reply_t read = amqp_read_message(conn_, channel, &message, 0);
-  amqp_destroy_message(&message);
-  decodedOn(channel);
-  if (read.reply_type != AMQP_RESPONSE_NORMAL) lost("while reading a returned message");
-  if (channel == kConfirmChannel) {
-    returned_ = true;
-  } else {
-    ++unitUndelivered_;
+void BrokerSession::consumerCancelled(std::string_view consumerTag) {
+  auto consumer = consumers_.find(consumerTag);
+  if (consumer == consumers_.end()) return;
+  if (auto route = routes_.find(consumer->second); route != routes_.end()) {
+    route->second.cancelledByBroker = true;
+    route->second.consumerTag.clear();
   }
+  consumers_.erase(consumer);
 }
+
+void BrokerSession::returnedInUnit() { ++unitUndelivered_; }
 
 void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefetch) {
   const uint16_t channel = channelOf(route);
   if (!route.consumerTag.empty()) cancelConsumer(route);
-  if (channelPrefetch_[channel] != prefetch) {
-    flushFrames();
-    amqp_basic_qos(conn_, channel, 0, prefetch, 0);
-    check(amqp_get_rpc_reply(conn_), channel, "set the prefetch of [" + route.target.queue + "]");
-    channelPrefetch_[channel] = prefetch;
-  }
+  link_.setPrefetch(channel, prefetch, route.target.queue);
   const std::string tag =
       "pylmqsc5." + std::to_string(handle) + "." + std::to_string(++nextConsumer_);
   if (isShared(route)) {
@@ -635,13 +231,14 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
     consume.consumer_tag = bytesOf(tag);
     consume.nowait = 1;
     consume.arguments = amqp_empty_table;
-    sendMethod(channel, AMQP_BASIC_CONSUME_METHOD, &consume);
+    link_.sendMethod(channel, AMQP_BASIC_CONSUME_METHOD, &consume);
   } else {
     const bool exclusive = route.target.exclusiveInput && !route.target.dynamic;
-    flushFrames();
-    amqp_basic_consume(conn_, channel, bytesOf(route.target.queue), bytesOf(tag), 0, 0, exclusive,
-                       amqp_empty_table);
-    check(amqp_get_rpc_reply(conn_), channel, "read queue [" + route.target.queue + "]");
+    link_.flushFrames();
+    amqp_basic_consume(link_.connection(), channel, bytesOf(route.target.queue), bytesOf(tag), 0, 0,
+                       exclusive, amqp_empty_table);
+    link_.check(amqp_get_rpc_reply(link_.connection()), channel,
+                "read queue [" + route.target.queue + "]");
   }
   route.consumerTag = tag;
   route.prefetch = prefetch;
@@ -655,10 +252,11 @@ void BrokerSession::cancelConsumer(Route& route) {
   // Waiting for the broker's answer: once it came, the queue sends the
   // consumer nothing more, so a message put afterwards goes to another
   // reader.
-  flushFrames();
-  amqp_basic_cancel(conn_, channel, bytesOf(tag));
-  check(amqp_get_rpc_reply(conn_), channel, "cancel a consumer of [" + route.target.queue + "]");
-  drainFrames();  // deliveries sent before the cancel are the route's
+  link_.flushFrames();
+  amqp_basic_cancel(link_.connection(), channel, bytesOf(tag));
+  link_.check(amqp_get_rpc_reply(link_.connection()), channel,
+              "cancel a consumer of [" + route.target.queue + "]");
+  link_.drainFrames();  // deliveries sent before the cancel are the route's
   // A delivery for the tag from now on goes back to the queue.
   consumers_.erase(tag);
 }
@@ -686,15 +284,16 @@ bool BrokerSession::pullOne(Route& route) {
   // in it comes into the exit, which hands out the highest first.
   bool pulled = false;
   for (;;) {
-    flushFrames();
-    const amqp_rpc_reply_t reply = amqp_basic_get(conn_, channel, bytesOf(route.target.queue), 0);
-    check(reply, channel, "get from queue [" + route.target.queue + "]");
+    link_.flushFrames();
+    const amqp_rpc_reply_t reply =
+        amqp_basic_get(link_.connection(), channel, bytesOf(route.target.queue), 0);
+    link_.check(reply, channel, "get from queue [" + route.target.queue + "]");
     if (reply.reply.id != AMQP_BASIC_GET_OK_METHOD) return pulled;
     const auto* ok = static_cast<const amqp_basic_get_ok_t*>(reply.reply.decoded);
     const uint64_t tag = ok->delivery_tag;
     const bool redelivered = ok->redelivered;
     const bool more = ok->message_count > 0;
-    route.held.push_back(readDelivery(channel, tag, redelivered));
+    route.held.push_back(link_.readDelivery(channel, tag, redelivered));
     pulled = true;
     if (!ownsQueue(route) || !more || route.held.size() >= kHeldLimit) return true;
   }
@@ -746,7 +345,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHe
   ensureDeclared(route);
   bool lookedAgain = false;
   for (;;) {
-    drainFrames();
+    link_.drainFrames();
     std::deque<Delivery>::iterator it;
     if (findHeld(route, request.selection, it)) {
       length = static_cast<uint32_t>(it->message.data.size());
@@ -761,7 +360,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHe
       const uint16_t channel = it->channel;
       const uint64_t tag = it->tag;
       if (length) std::memcpy(request.buffer, taken.data.data(), length);
-      if (taken.data.capacity() <= kKeptBodyBytes) spareBody_ = std::move(taken.data);
+      if (taken.data.capacity() <= kKeptBodyBytes) link_.keepBody(std::move(taken.data));
       found = std::move(static_cast<MessageHeader&>(taken));
       route.held.erase(it);
       found.expiry = expiryLeft(found);
@@ -789,7 +388,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHe
     }
     ensureConsumer(handle, route);
     if (request.deadline == std::chrono::steady_clock::time_point::max()) {
-      pumpFrame(nullptr);
+      link_.pumpFrame(nullptr);
     } else {
       const timeval left = timeLeft(request.deadline);
       if (left.tv_sec == 0 && left.tv_usec == 0) {
@@ -799,7 +398,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHe
         if (route.held.empty()) return Outcome::NoMessage;
         continue;
       }
-      pumpFrame(&left);
+      link_.pumpFrame(&left);
     }
   }
 }
@@ -807,14 +406,14 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHe
 void BrokerSession::acknowledge(uint16_t channel, uint64_t tag) {
   amqp_basic_ack_t ack{};
   ack.delivery_tag = tag;
-  sendMethod(channel, AMQP_BASIC_ACK_METHOD, &ack);
+  link_.sendMethod(channel, AMQP_BASIC_ACK_METHOD, &ack);
 }
 
 void BrokerSession::requeue(uint16_t channel, uint64_t tag) {
   amqp_basic_nack_t nack{};
   nack.delivery_tag = tag;
   nack.requeue = 1;
-  sendMethod(channel, AMQP_BASIC_NACK_METHOD, &nack);
+  link_.sendMethod(channel, AMQP_BASIC_NACK_METHOD, &nack);
 }
 
 void BrokerSession::endUnit() {
@@ -828,12 +427,12 @@ void BrokerSession::endUnit() {
 void BrokerSession::commit() {
   if (unitLost_) {
     unitLost_ = false;
-    if (conn_) rollback();
+    if (link_.connected()) rollback();
     throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE,
                       "The connection to the broker was lost during the unit of work; it was "
                       "backed out");
   }
-  if (!conn_) return;
+  if (!link_.connected()) return;
   if (!unitActive_) {
     // Only gets of the connection's own queues: nothing to wait for.
     for (const ReplyGet& get : unitReplyGets_) acknowledge(kReplyChannel, get.tag);
@@ -841,10 +440,10 @@ void BrokerSession::commit() {
     return;
   }
   unitUndelivered_ = 0;
-  commitUnit();
+  link_.commitUnit();
   for (const ReplyGet& get : unitReplyGets_) acknowledge(kReplyChannel, get.tag);
   endUnit();
-  drainFrames();
+  link_.drainFrames();
   if (unitUndelivered_ > 0) {
     const int count = unitUndelivered_;
     unitUndelivered_ = 0;
@@ -853,37 +452,23 @@ void BrokerSession::commit() {
   }
 }
 
-void BrokerSession::commitUnit() {
-  // Sent with the unit's waiting frames, so the broker reads them in one
-  // go; the answer is awaited like any frame.
-  amqp_tx_commit_t commit{};
-  sendMethod(kUnitChannel, AMQP_TX_COMMIT_METHOD, &commit);
-  const uint64_t sent = ++commitsSent_;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
-  while (commitsDone_ < sent) {
-    const timeval left = timeLeft(deadline);
-    if ((left.tv_sec == 0 && left.tv_usec == 0) || !pumpFrame(&left))
-      lost("the broker did not answer the commit");
-  }
-}
-
 void BrokerSession::rollback() {
   unitLost_ = false;
-  if (conn_) {
+  if (link_.connected()) {
     for (const ReplyGet& get : unitReplyGets_) requeue(kReplyChannel, get.tag);
     returnSharedDeliveries();
     // Returns and ended consumers go now: an application may not call
     // again for a long time, and the broker gives those messages to others.
-    flushFrames();
+    link_.flushFrames();
   }
-  if (!conn_ || (!unitActive_ && unitReturns_.empty())) {
+  if (!link_.connected() || (!unitActive_ && unitReturns_.empty())) {
     endUnit();
     return;
   }
   if (unitActive_) {
-    flushFrames();
-    amqp_tx_rollback(conn_, kUnitChannel);
-    check(amqp_get_rpc_reply(conn_), kUnitChannel, "roll back");
+    link_.flushFrames();
+    amqp_tx_rollback(link_.connection(), kUnitChannel);
+    link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "roll back");
   }
   // The broker keeps rolled-back gets unacknowledged on the channel: they
   // go back to their queues now, with the held ones given back.
@@ -891,9 +476,9 @@ void BrokerSession::rollback() {
   for (const auto* tags : {&unitGets_, &unitReturns_})
     for (uint64_t tag : *tags) requeue(kUnitChannel, tag);
   if (returning) {
-    flushFrames();
-    amqp_tx_commit(conn_, kUnitChannel);
-    check(amqp_get_rpc_reply(conn_), kUnitChannel, "return the unit's messages");
+    link_.flushFrames();
+    amqp_tx_commit(link_.connection(), kUnitChannel);
+    link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "return the unit's messages");
   }
   endUnit();
 }
@@ -911,18 +496,21 @@ void BrokerSession::returnSharedDeliveries() {
 }
 
 bool BrokerSession::deleteQueue(const std::string& queue) {
-  connect();
-  flushFrames();
-  amqp_queue_declare(conn_, kAdminChannel, bytesOf(queue), 1, 0, 0, 0, amqp_empty_table);
+  link_.connect();
+  link_.flushFrames();
+  amqp_queue_declare(link_.connection(), kAdminChannel, bytesOf(queue), 1, 0, 0, 0,
+                     amqp_empty_table);
   try {
-    check(amqp_get_rpc_reply(conn_), kAdminChannel, "find queue [" + queue + "]");
+    link_.check(amqp_get_rpc_reply(link_.connection()), kAdminChannel,
+                "find queue [" + queue + "]");
   } catch (const BrokerError& error) {
     if (error.returnCode() == PYLRC_UNKNOWN_OBJECT) return false;
     throw;
   }
-  flushFrames();
-  amqp_queue_delete(conn_, kAdminChannel, bytesOf(queue), 0, 0);
-  check(amqp_get_rpc_reply(conn_), kAdminChannel, "delete queue [" + queue + "]");
+  link_.flushFrames();
+  amqp_queue_delete(link_.connection(), kAdminChannel, bytesOf(queue), 0, 0);
+  link_.check(amqp_get_rpc_reply(link_.connection()), kAdminChannel,
+              "delete queue [" + queue + "]");
   return true;
 }
 

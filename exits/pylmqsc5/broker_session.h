@@ -1,10 +1,9 @@
-// One broker connection per core connection (the control block's hPyl),
-// used only by that connection's thread. Channel 1 is transactional and
-// carries the units of work; channel 2 is in confirm mode and carries what
-// is outside them; channel 3 declares and deletes queues, so a refused
-// declaration never ends a unit of work; channel 4 reads the connection's
-// own (dynamic) queues, whose gets a unit acknowledges at its commit
-// without a transaction.
+// One broker session per core connection (the control block's hPyl), used
+// only by that connection's thread: the routes and their consumers, the
+// gets and the units of work, over one broker link (broker_link.h: the
+// connection, its channels and frames). Gets of the connection's own
+// (dynamic) queues, on channel 4, a unit acknowledges at its commit without
+// a transaction.
 #pragma once
 
 #include <amqp.h>
@@ -14,22 +13,15 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "broker_settings.h"
-#include "frame_writer.h"
+#include "broker_link.h"
 #include "message_record.h"
 
 namespace mqsc {
 
-enum class Outcome { Done, NoMessage, TooSmall, NoQueue };
-
-// A message the broker delivered and the exit holds unacknowledged.
-struct Delivery {
-  uint16_t channel = 0;
-  uint64_t tag = 0;
-  MessageRecord message;  // its backoutCount already worked out
-};
+using exitcommon::Outcome;
 
 struct RouteTarget {
   std::string queue;            // the broker's queue name
@@ -39,10 +31,7 @@ struct RouteTarget {
   bool exclusiveInput = false;  // opened for this connection alone
 };
 
-struct Selection {
-  enum class By { Any, MsgId, CorrelId } by = By::Any;
-  MessageId id{};
-};
+using exitcommon::Selection;
 
 struct GetRequest {
   Selection selection;
@@ -53,18 +42,18 @@ struct GetRequest {
   uint32_t bufferSize = 0;
 };
 
-class BrokerSession {
+class BrokerSession final : private BrokerLinkEvents {
  public:
   BrokerSession() = default;
-  ~BrokerSession();
+  ~BrokerSession() = default;
   BrokerSession(const BrokerSession&) = delete;
   BrokerSession& operator=(const BrokerSession&) = delete;
 
   // Connects when there is no connection. Throws BrokerError: 47 when the
   // broker cannot be reached, 28 when it refuses the login, 66 for missing
   // settings.
-  void connect();
-  bool connected() const { return conn_ != nullptr; }
+  void connect() { link_.connect(); }
+  bool connected() const { return link_.connected(); }
 
   // Declares the route's queue (again after a reconnection) and keeps it.
   void openRoute(uint32_t handle, const RouteTarget& target);
@@ -122,61 +111,23 @@ class BrokerSession {
   // and queues what they hold for return.
   void returnSharedDeliveries();
 
-  // Queues a frame that needs no answer; flushFrames() sends what waits.
-  void sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded);
-  void flushFrames();
-  // Frees what rabbitmq-c decoded; nothing it decoded may be used after.
-  void releaseDecoded();
-  // A frame of the channel was decoded (kAnyChannel: an RPC, whose
-  // waiting may have decoded frames of any channel).
-  void decodedOn(uint16_t channel);
-  // false when nothing came in time (null: no limit).
-  bool readable(const timeval* timeout);
-  // Reads and handles one frame; false when none came in time (null: no
-  // limit).
-  bool pumpFrame(const timeval* timeout);
-  void handleFrame(const amqp_frame_t& frame);
-  void drainFrames();
-  // The next frame of the type on the channel, a message's content; frames
-  // of other channels that come first are handled.
-  amqp_frame_t nextContentFrame(uint16_t channel, uint8_t type);
-  Delivery readDelivery(uint16_t channel, uint64_t tag, bool redelivered);
-  void takeDelivery(uint16_t channel, const amqp_basic_deliver_t& deliver);
-  void takeReturn(uint16_t channel);
-  void waitForConfirm(uint64_t sequence);
-  // Commits the unit's transaction; a channel the broker closes throws.
-  void commitUnit();
+  // What the link hands up.
+  void delivered(Delivery delivery, std::string_view consumerTag) override;
+  void consumerCancelled(std::string_view consumerTag) override;
+  void returnedInUnit() override;
+  void channelClosed(uint16_t channel) override;
+  void connectionLost() override;
 
-  void openChannels();
-  void openChannel(uint16_t channel);
-  // Checks an RPC's reply: a channel the broker closed is opened again and
-  // a lost connection is torn down; both throw.
-  void check(amqp_rpc_reply_t reply, uint16_t channel, const std::string& what);
-  void channelClosed(uint16_t channel, uint16_t code, const std::string& text);
-  [[noreturn]] void lost(const std::string& why);
-  void resetState();
   void endUnit();
 
-  BrokerSettings settings_;
-  amqp_connection_state_t conn_ = nullptr;
-  FrameWriter writer_;
-  uint64_t epoch_ = 0;  // counts connections
-  // The channels whose pools hold decoded frames: bit n for channel n, the
-  // top bit for any channel.
-  uint32_t decoded_ = 0;
+  BrokerLink link_{*this};
   std::map<uint32_t, Route> routes_;
   std::map<std::string, uint32_t, std::less<>> consumers_;  // consumer tag -> route
   uint64_t nextConsumer_ = 0;
-  std::map<uint16_t, uint16_t> channelPrefetch_;
-
-  // The room of the last body handed out, for the next delivery's.
-  std::vector<uint8_t> spareBody_;
 
   // The unit of work on channel 1.
   bool unitActive_ = false;
-  bool unitLost_ = false;     // the connection went while the unit had work
-  uint64_t commitsSent_ = 0;  // on the unit's channel since it opened
-  uint64_t commitsDone_ = 0;
+  bool unitLost_ = false;  // the connection went while the unit had work
   std::vector<uint64_t> unitGets_;
   std::vector<uint64_t> unitReturns_;  // held deliveries to give back at its end
   struct ReplyGet {
@@ -185,13 +136,6 @@ class BrokerSession {
   };
   std::vector<ReplyGet> unitReplyGets_;
   int unitUndelivered_ = 0;  // publishes the broker returned
-  std::string undeliveredQueue_;
-
-  // Publisher confirms on channel 2.
-  uint64_t published_ = 0;
-  uint64_t confirmed_ = 0;
-  uint64_t refused_ = 0;   // highest sequence nacked
-  bool returned_ = false;  // the last publish came back unrouted
 };
 
 }  // namespace mqsc

@@ -18,12 +18,6 @@ namespace {
 
 using namespace mqsc;
 
-// Open options the exit reads besides the access bits.
-constexpr uint32_t kOpenGet = 0x2;
-constexpr uint32_t kOpenBrowse = 0x4;
-constexpr uint32_t kOpenExclusive = 0x8;
-constexpr uint32_t kOpenNonTransactional = 0x20;
-
 using exitcommon::entry;
 using exitcommon::recordError;
 
@@ -75,9 +69,9 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
         resolveQueueName(fieldText(definition->QueueName, PYLXPORT_NAME), defaultQueueManager());
     RouteTarget target;
     target.queue = name.brokerQueue();
-    target.input = (definition->Options & (kOpenGet | kOpenBrowse)) != 0;
-    target.transactional = !(definition->Options & kOpenNonTransactional);
-    target.exclusiveInput = (definition->Options & kOpenExclusive) != 0;
+    target.input = (definition->Options & (PYLXOPEN_INPUT | PYLXOPEN_BROWSE)) != 0;
+    target.transactional = !(definition->Options & PYLXOPEN_NON_TRANSACTIONAL);
+    target.exclusiveInput = (definition->Options & PYLXOPEN_EXCLUSIVE) != 0;
     target.dynamic =
         isDynamicName(name.queue) ||
         (definition->Version >= 2 && !fieldText(definition->ModelQueue, PYLXPORT_NAME).empty());
@@ -129,7 +123,7 @@ void refuseWhatAmqpCannotDo(uint32_t bits, const Selection& selection, const Rou
 
 GetRequest requestOf(const PYLGETOPT* options, const PYLXGETREC& record, uint32_t bits) {
   GetRequest request;
-  request.selection = exitcommon::selectionOf<Selection>(bits, record);
+  request.selection = exitcommon::selectionOf(bits, record);
   request.buffer = record.Buffer;
   request.bufferSize = record.BufferSize;
   if (options && (bits & PYLGOPT_WAIT) && options->WaitLen != 0) {

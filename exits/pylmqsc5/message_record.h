@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "message_header.h"
 #include "transport_fields.h"
 
 namespace mqsc {
@@ -13,21 +14,10 @@ namespace mqsc {
 inline constexpr size_t kIdSize = exitcommon::kIdSize;
 using MessageId = exitcommon::Identifier;
 
-// What a message carries besides its body.
-struct MessageHeader {
-  MessageId msgId{};
-  MessageId correlId{};
-  int32_t priority = 0;     // 0 to 9
-  int32_t persistence = 0;  // 1 persistent
-  int32_t expiry = -1;      // tenths of a second, -1 never; on a get what is left
-  int32_t msgType = 0;
-  int32_t format = 0;
-  std::string formatName;
-  std::string replyTo;
-  uint32_t subjectStyle = 0;
-  std::string subject;
+// What a message carries besides its body: the header both exits keep,
+// and the put time.
+struct MessageHeader : exitcommon::MessageHeader {
   int64_t putMillis = 0;  // epoch milliseconds
-  int32_t backoutCount = 0;
 };
 
 // A message the exit holds.

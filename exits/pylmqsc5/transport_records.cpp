@@ -7,6 +7,8 @@ namespace mqsc {
 
 PutMessage messageOfPut(const PYLPUTOPT* options, const PYLXPUTREC& record) {
   PutMessage message;
+  const auto* data = static_cast<const uint8_t*>(record.Data);
+  message.data.assign(data, data + record.DataLength);
   exitcommon::takePutFields(options, record, message);
   if (isZero(message.msgId)) message.msgId = newMessageId();
   message.putMillis = osl::wallClockMillis();

@@ -21,8 +21,8 @@
 
 #include "vobfcbl_member_folder.h"
 
-#include "run/vobcbrun.h"
-#include "settings/vobcvtlog.h"
+#include "run/run_sequence.h"
+#include "settings/conversion_log.h"
 #include "support/copy_search.h"
 #include "vobutil/error.h"
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "items/vobcbdef.h"
-#include "settings/vobcvtlog.h"
+#include "items/definition_maker.h"
+#include "settings/conversion_log.h"
 #include "vobmf/primitive_def.h"
 #include "vobutil/error.h"
 

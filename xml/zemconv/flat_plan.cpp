@@ -42,6 +42,15 @@
 namespace {
 
 constexpr uint32_t kDocNamespaces = 0x1;
+// The creation option of a map's new target, which the document keeps.
+constexpr uint32_t kNewTarget = 0x20;
+// The document options the flat writer reproduces: the new target's, those
+// that only steer a parse of the document, and the binary form, which the
+// plan takes into its handlers' options. Any other option sends the map
+// down the DOM road.
+constexpr uint32_t kFlatDocOptions = kNewTarget | ZemDcXmlDoc::NAMESPACES_DISABLED |
+                                     ZemDcXmlDoc::PRESERVE_SPACES | ZemDcXmlDoc::PARSE_OPTION_4 |
+                                     ZemDcXmlDoc::PARSE_OPTION_1 | ZemDcXmlDoc::BINARY_HEX;
 constexpr uint32_t kSourceVar = 0;
 constexpr uint32_t kTargetVar = 1;
 // Deeper element paths are left to the DOM road.
@@ -128,11 +137,13 @@ class ZemFlatPlanBuilder {
   }
 
   bool checkDocument() {
-    if (doc_->getOptions() & kDocNamespaces) return fail("the document handles namespaces");
+    const uint32_t unhandled = doc_->getOptions() & ~kFlatDocOptions;
+    if (unhandled & kDocNamespaces) return fail("the document handles namespaces");
     // Without a schema nothing reorders the elements before the write.
     if (doc_->hasSchema()) return fail("the document has a schema or DTD");
-    if (doc_->getOptions() & ZemDcXmlDoc::OLD_TEXT_FORMAT)
+    if (unhandled & ZemDcXmlDoc::OLD_TEXT_FORMAT)
       return fail("the document keeps the older text forms");
+    if (unhandled != 0) return fail("the document has an option the flat writer does not handle");
     const VobXmlDocDef& def = doc_->getDocDef();
     if (zemHasProperty(def.dtdType()) && def.dtdType().value() == VobXmlDocDefScope::DTD)
       return fail("the document writes a document type");

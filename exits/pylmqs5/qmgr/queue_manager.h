@@ -23,7 +23,7 @@
 
 namespace mqs {
 
-enum class Outcome { Done, NoMessage, TooSmall, NoQueue };
+using exitcommon::Outcome;
 
 // What a get does with the message it finds.
 enum class GetMode { Take, PeekFirst, PeekNext, PeekSame, TakePeeked };
@@ -35,10 +35,7 @@ struct BrowseCursor {
   int64_t sequence = 0;
 };
 
-struct Selection {
-  enum class By { Any, MsgId, CorrelId } by = By::Any;
-  MessageId id{};
-};
+using exitcommon::Selection;
 
 // A message kept aside as damaged, as far as its columns can be read.
 struct DamagedMessage {

@@ -32,6 +32,12 @@ void insertMessage(Database& db, int64_t queueId, const MessageRecord& message,
 
 // The key of a unit's commit token in qmgr_info: "unit PID START UNIT".
 std::string tokenKey(const UnitOwner& owner);
+// The part of it that names the process: "unit PID START ".
+std::string tokenKeyPrefix(int64_t pid, int64_t start);
+// Deletes a queue's messages and the queue.
+void deleteQueueRows(Database& db, int64_t id);
+// The id of the queue in the file; false when there is no such queue.
+bool queueId(Database& db, const std::string& queue, int64_t& id);
 // The unit `unit` of this process.
 UnitOwner ownerOf(int64_t unit);
 // What a get of a damaged message reports; the message is kept aside.

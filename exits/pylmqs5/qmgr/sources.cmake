@@ -3,6 +3,10 @@
 list(APPEND PYLMQS5_SOURCES
   qmgr/log_checkpointer.cpp
   qmgr/queue_manager.cpp
+  qmgr/queue_manager_put_get.cpp
+  qmgr/queue_manager_units.cpp
+  qmgr/queue_manager_recovery.cpp
+  qmgr/queue_manager_damaged.cpp
   qmgr/queue_manager_memory.cpp
   qmgr/salvage.cpp)
 list(APPEND PYLMQS5_TEST_SOURCES

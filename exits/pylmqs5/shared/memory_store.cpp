@@ -1,16 +1,11 @@
 #include "shared/memory_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 
+#include "oslayer/robust_mutex.h"
 #include "shared/crash_point.h"
 #include "shared/message_blob.h"
 #include "shared/shared_memory.h"
@@ -55,12 +50,7 @@ struct Decision {
 };
 
 // The boot this machine is in; memory of another boot holds nothing.
-std::string bootStamp() {
-  std::ifstream file("/proc/sys/kernel/random/boot_id");
-  std::string stamp;
-  std::getline(file, stamp);
-  return stamp.substr(0, kBootBytes - 1);
-}
+std::string bootStamp() { return osl::bootStamp().substr(0, kBootBytes - 1); }
 
 bool owns(const Entry& e, const UnitOwner& owner) {
   return e.ownerPid == owner.pid && e.ownerStart == owner.start && e.ownerUnit == owner.unit;
@@ -138,54 +128,32 @@ bool usable(const MemoryStore::Layout& layout, size_t fileBytes, const std::stri
 
 MemoryStore::MemoryStore(const std::string& path, uint64_t bytes,
                          const std::function<int64_t()>& lastStored) {
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) failFile(path, "open", errno);
-  // The mapping keeps the open file, and with it the lock, alive: unlock.
-  struct Close {
-    int fd;
-    ~Close() {
-      flock(fd, LOCK_UN);
-      close(fd);
-    }
-  } closing{fd};
-  // The first process sets the file up; the others wait on the file lock.
-  if (flock(fd, LOCK_EX) != 0) failFile(path, "lock", errno);
-  struct stat info {};
-  if (fstat(fd, &info) != 0) failFile(path, "read", errno);
-  if (!S_ISREG(info.st_mode)) failFile(path, "use", EINVAL);
   const std::string boot = bootStamp();
-  if (static_cast<size_t>(info.st_size) >= sizeof(Layout)) {
-    void* map =
-        mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (map == MAP_FAILED) failFile(path, "map", errno);
-    layout_ = static_cast<Layout*>(map);
-    mapped_ = static_cast<size_t>(info.st_size);
-    if (usable(*layout_, mapped_, boot)) return;
-    munmap(map, mapped_);
-    layout_ = nullptr;
-  }
   // New, of another layout, or of an earlier boot: set up afresh, zeroed.
   const uint32_t blocks =
       static_cast<uint32_t>(std::clamp<uint64_t>(bytes / kBlockBytes, 16, 1u << 24));
   const uint32_t entries = std::max<uint32_t>(64, blocks / 2);
-  mapped_ = fileBytesFor(entries, blocks);
-  if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(mapped_)) != 0)
-    failFile(path, "size", errno);
-  void* map = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (map == MAP_FAILED) failFile(path, "map", errno);
-  layout_ = static_cast<Layout*>(map);
-  layout_->entries = entries;
-  layout_->blocks = blocks;
-  layout_->fileBytes = mapped_;
-  std::strncpy(layout_->boot, boot.c_str(), kBootBytes - 1);
-  initRobustMutex(&layout_->lock);
-  layout_->nextSequence = lastStored() + 1;
-  __atomic_store_n(&layout_->magic, kMagic, __ATOMIC_RELEASE);
+  osl::MappedFile::SetUp how;
+  how.leastBytes = sizeof(Layout);
+  how.usable = [&boot](void* data, size_t mapped) {
+    return usable(*static_cast<const Layout*>(data), mapped, boot);
+  };
+  how.freshBytes = fileBytesFor(entries, blocks);
+  how.fill = [&](void* data, size_t mapped) {
+    Layout& layout = *static_cast<Layout*>(data);
+    layout.entries = entries;
+    layout.blocks = blocks;
+    layout.fileBytes = mapped;
+    std::strncpy(layout.boot, boot.c_str(), kBootBytes - 1);
+    osl::initRobustMutex(&layout.lock);
+    layout.nextSequence = lastStored() + 1;
+    __atomic_store_n(&layout.magic, kMagic, __ATOMIC_RELEASE);
+  };
+  file_ = mapShared(path, how);
+  layout_ = static_cast<Layout*>(file_.data());
 }
 
-MemoryStore::~MemoryStore() {
-  if (layout_) munmap(layout_, mapped_);
-}
+MemoryStore::~MemoryStore() = default;
 
 int64_t MemoryStore::nextSequence() {
   return __atomic_fetch_add(&layout_->nextSequence, 1, __ATOMIC_SEQ_CST);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "message_record.h"
+#include "oslayer/mapped_file.h"
 #include "shared/process_identity.h"
 
 namespace mqs {
@@ -82,8 +83,8 @@ class MemoryStore {
 
  private:
   friend class MemoryAccess;
+  osl::MappedFile file_;
   Layout* layout_ = nullptr;
-  size_t mapped_ = 0;
 };
 
 // The store with its lock held while this lives.

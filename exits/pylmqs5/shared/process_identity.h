@@ -1,20 +1,14 @@
-// Who owns a unit of work: a process id and the process's start time, so a
-// reused process id is not taken for the old owner.
+// Who owns a unit of work, a held message or a sleeping get: oslayer's
+// process identity (a process id with the process's start time, so a
+// reused id is not taken for the old owner).
 #pragma once
 
-#include <cstdint>
+#include "oslayer/process_identity.h"
 
 namespace mqs {
 
-struct ProcessIdentity {
-  int64_t pid = 0;
-  int64_t start = 0;  // clock ticks after boot, from /proc
-};
-
-ProcessIdentity thisProcess();
-
-// false when the process has ended (or is a zombie waiting to be reaped)
-// or its id now belongs to another process.
-bool processAlive(const ProcessIdentity& owner);
+using osl::processAlive;
+using osl::ProcessIdentity;
+using osl::thisProcess;
 
 }  // namespace mqs

@@ -1,5 +1,6 @@
-// Memory that the processes of a queue manager map from a file: its locks
-// are robust process-shared mutexes, so a holder that dies frees them.
+// The queue manager's side of the memory its processes map from files:
+// oslayer's mappings and robust locks, with their failures turned into
+// QmgrError.
 #pragma once
 
 #include <pthread.h>
@@ -7,19 +8,16 @@
 #include <cstdint>
 #include <string>
 
+#include "oslayer/mapped_file.h"
+
 namespace mqs {
 
-void initRobustMutex(pthread_mutex_t* mutex);
-// Both true when the last holder died holding the lock (what it guarded
-// may be half changed).
-bool lockRobust(pthread_mutex_t* mutex);
-// The locks here are held briefly. A taker that finds one held tries again
-// for about `spinMicros` before it sleeps: handing a lock to a sleeper
-// costs a wake-up and the sleeper's scheduling, while every other taker
-// waits.
-bool lockRobustSoon(pthread_mutex_t* mutex, int64_t spinMicros);
-
 // Throws QmgrError: "Cannot <what> <path>: <error>".
-[[noreturn]] void failFile(const std::string& path, const char* what, int error);
+osl::MappedFile mapShared(const std::string& path, const osl::MappedFile::SetUp& how);
+
+// Both true when the last holder died holding the lock (what it guarded
+// may be half changed); a lock that cannot be taken throws QmgrError.
+bool lockRobust(pthread_mutex_t* mutex);
+bool lockRobustSoon(pthread_mutex_t* mutex, int64_t spinMicros);
 
 }  // namespace mqs

@@ -1,19 +1,11 @@
 #include "shared/shared_state.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
 
-#include "file_store/sql.h"
-#include "pylxtra/pyl_error_codes.h"
-#include "shared/futex_word.h"
+#include "oslayer/futex_word.h"
+#include "oslayer/robust_mutex.h"
 #include "shared/shared_memory.h"
 #include "shared/waiter_table.h"
 
@@ -47,47 +39,32 @@ struct SharedState::Layout {
 
 namespace {
 
-constexpr off_t kFileSize = 512 * 1024;
+constexpr size_t kFileSize = 512 * 1024;
 static_assert(sizeof(SharedState::Layout) <= kFileSize);
 
 }  // namespace
 
 SharedState::SharedState(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) failFile(path, "open", errno);
-  // The first process sets the file up; the others wait on the file lock.
-  if (flock(fd, LOCK_EX) != 0) {
-    const int error = errno;
-    close(fd);
-    failFile(path, "lock", error);
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      (info.st_size < kFileSize && ftruncate(fd, kFileSize) != 0)) {
-    const int error = errno ? errno : EINVAL;
-    close(fd);
-    failFile(path, "size", error);
-  }
-  void* map = mmap(nullptr, kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (map == MAP_FAILED) {
-    const int error = errno;
-    close(fd);
-    failFile(path, "map", error);
-  }
-  layout_ = static_cast<Layout*>(map);
-  if (layout_->magic != kReady || layout_->slots != kSlots) {
-    std::memset(layout_, 0, sizeof *layout_);
-    initRobustMutex(&layout_->writer);
-    initRobustMutex(&layout_->flusher);
-    initRobustMutex(&layout_->claimsLock);
-    layout_->slots = kSlots;
-    __atomic_store_n(&layout_->magic, kReady, __ATOMIC_RELEASE);
-  }
-  flock(fd, LOCK_UN);
-  close(fd);
+  osl::MappedFile::SetUp how;
+  how.leastBytes = kFileSize;
+  how.usable = [](void* data, size_t) {
+    const Layout& layout = *static_cast<const Layout*>(data);
+    return __atomic_load_n(&layout.magic, __ATOMIC_ACQUIRE) == kReady && layout.slots == kSlots;
+  };
+  how.freshBytes = kFileSize;
+  how.fill = [](void* data, size_t) {
+    Layout& layout = *static_cast<Layout*>(data);
+    osl::initRobustMutex(&layout.writer);
+    osl::initRobustMutex(&layout.flusher);
+    osl::initRobustMutex(&layout.claimsLock);
+    layout.slots = kSlots;
+    __atomic_store_n(&layout.magic, kReady, __ATOMIC_RELEASE);
+  };
+  file_ = mapShared(path, how);
+  layout_ = static_cast<Layout*>(file_.data());
 }
 
-SharedState::~SharedState() { munmap(layout_, kFileSize); }
+SharedState::~SharedState() = default;
 
 void SharedState::lockWriter() { lockRobustSoon(&layout_->writer, kWriterSpinMicros); }
 void SharedState::unlockWriter() { pthread_mutex_unlock(&layout_->writer); }
@@ -145,7 +122,7 @@ void SharedState::signal(std::string_view queue, uint32_t messages) {
   const uint32_t slot = slotOf(queue);
   __atomic_add_fetch(&layout_->words[slot], 1, __ATOMIC_SEQ_CST);
   if (__atomic_load_n(&layout_->waiters[slot], __ATOMIC_SEQ_CST) != 0)
-    futexWake(&layout_->words[slot], INT_MAX);
+    osl::futexWake(&layout_->words[slot], INT_MAX);
   layout_->table.wake(WaiterTable::keyOf(queue), messages);
 }
 
@@ -172,7 +149,7 @@ bool QueueWait::sleep(int64_t millis) {
   const uint32_t slot = SharedState::slotOf(queue_);
   if (millis > 0) {
     __atomic_add_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);
-    futexWait(&layout.words[slot], armed_, millis);
+    osl::futexWait(&layout.words[slot], armed_, millis);
     __atomic_sub_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);
   }
   return __atomic_load_n(&layout.words[slot], __ATOMIC_SEQ_CST) != armed_;

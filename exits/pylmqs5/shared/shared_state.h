@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "oslayer/mapped_file.h"
 #include "shared/claim_table.h"
 
 namespace mqs {
@@ -59,6 +60,7 @@ class SharedState {
  private:
   friend class QueueWait;
   friend class Claims;
+  osl::MappedFile file_;
   Layout* layout_ = nullptr;
 };
 

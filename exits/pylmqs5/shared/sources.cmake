@@ -1,8 +1,8 @@
-# What the processes of a queue manager share: robust locks, group commit,
-# the tables of held messages and of sleeping gets, process identity, and
+# What the processes of a queue manager share (over oslayer's mapped files,
+# robust locks and process identity): group commit,
+# the tables of held messages and of sleeping gets, and
 # the memory of non-persistent messages.
 list(APPEND PYLMQS5_SOURCES
-  shared/process_identity.cpp
   shared/shared_memory.cpp
   shared/shared_state.cpp
   shared/claim_table.cpp

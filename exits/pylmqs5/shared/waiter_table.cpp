@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "shared/futex_word.h"
+#include "oslayer/futex_word.h"
 #include "shared/process_identity.h"
 
 namespace mqs {
@@ -73,7 +73,7 @@ uint32_t WaiterTable::arm(int entry) {
 
 bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis) {
   WaiterEntry& own = entries_[entry];
-  if (millis > 0 && load(own.word) == armed) futexWait(&own.word, armed, millis);
+  if (millis > 0 && load(own.word) == armed) osl::futexWait(&own.word, armed, millis);
   return stateOf(load(own.word)) == kWoken;
 }
 
@@ -106,7 +106,7 @@ void WaiterTable::wake(uint64_t key, uint32_t plain) {
     if (!__atomic_compare_exchange_n(&entry.word, &word, woken, false, __ATOMIC_SEQ_CST,
                                      __ATOMIC_RELAXED))
       continue;  // it woke or left meanwhile: it looks again by itself
-    futexWake(&entry.word, 1);
+    osl::futexWake(&entry.word, 1);
     if (!selective && plain != kEveryWaiter) --plain;
   }
 }

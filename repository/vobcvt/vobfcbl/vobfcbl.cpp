@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "run/vobcbrun.h"
-#include "settings/vobcvtlog.h"
+#include "run/run_sequence.h"
+#include "settings/conversion_log.h"
 #include "support/copy_search.h"
 #include "vobtool/cmd_line.h"
 #include "vobtool/tool_messages.h"

@@ -133,9 +133,3 @@ ZemDcRawField* ZemDcRawFieldType::create(ZemDcRawParent& parent, const VobDataDe
   child->setFastHeap(heap);
   return child;
 }
-
-VobUniString& zemScanString(VobRc& rc, const std::u16string& text, VobUniString& out) {
-  VobDataDef::scanString(rc, text, out);
-  if (rc.isError()) rc.changeRc(static_cast<int32_t>(ZEMRC_CONVERSION_FAILED));
-  return out;
-}

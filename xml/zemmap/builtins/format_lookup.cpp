@@ -7,7 +7,7 @@
 #include "vobmf/data_def.h"
 #include "vobmf/def_domains.h"
 #include "vobutil/error.h"
-#include "zemconv/map_cache.h"
+#include "zemconv/map_cache_intf.h"
 #include "zemdata/string_value.h"
 #include "zemdata/xml_field.h"
 

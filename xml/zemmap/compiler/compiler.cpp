@@ -6,7 +6,7 @@
 #include "vobcore/impl/rep_interface.h"
 #include "vobmf/map_def.h"
 #include "vobutil/rc.h"
-#include "zemconv/map_cache.h"
+#include "zemconv/map_cache_intf.h"
 #include "zemdata/field_path.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"

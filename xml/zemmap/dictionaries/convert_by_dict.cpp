@@ -4,7 +4,7 @@
 #include "functions/registry.h"
 #include "machine/vm.h"
 #include "vobutil/error.h"
-#include "zemconv/map_cache.h"
+#include "zemconv/map_cache_intf.h"
 #include "zemdata/string_value.h"
 #include "zemutil/return_codes.h"
 

@@ -5,7 +5,7 @@
 #include "vobmf/data_def.h"
 #include "vobmf/def_domains.h"
 #include "vobutil/rc.h"
-#include "zemconv/map_cache.h"
+#include "zemconv/map_cache_intf.h"
 #include "zemdata/bool_value.h"
 #include "zemdata/conversion.h"
 #include "zemfmt/dc_mdr.h"

@@ -6,7 +6,7 @@
 #include "operators/operators.h"
 #include "vobmf/data_def.h"
 #include "vobutil/insert.h"
-#include "zemconv/map_cache.h"
+#include "zemconv/map_cache_intf.h"
 #include "zemdata/value.h"
 #include "zemphf/zem_access.h"
 #include "zemutil/return_codes.h"

@@ -2,7 +2,7 @@
 #include "functions/function.h"
 #include "machine/vm.h"
 #include "vobcore/impl/rep_interface.h"
-#include "zemconv/map_cache.h"
+#include "zemconv/map_cache_intf.h"
 
 ZemMapCacheIntf& ZemMpCallInfo::getMapCache() const {
   return compiler != nullptr ? compiler->getContext() : zemGetMapCache();

@@ -5,7 +5,7 @@
 #include "vobutil/error.h"
 #include "vobutil/insert.h"
 #include "vobutil/rc.h"
-#include "zemconv/map_cache.h"
+#include "zemconv/map_cache_intf.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 

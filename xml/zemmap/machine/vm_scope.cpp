@@ -1,6 +1,6 @@
 #include "machine/vm.h"
 #include "vobcore/impl/rep_interface.h"
-#include "zemconv/map_cache.h"
+#include "zemconv/map_cache_intf.h"
 
 VobId ZemMpVm::getScope() const {
   if (const ZemMpMapContext* map = getMap()) return map->getScope();

@@ -1,23 +1,15 @@
-// The converter of a number field: built for one parse, format or check;
-// values go in and out of record fields here.
+// The converter of a number definition: built for one parse, format or
+// check. Values go in and out of record fields in xml/zemfmt
+// (numbers/number_field.cpp).
 #include "zempatt/number_converter.h"
 
 #include "zemdata/number_values.h"
-#include "zemfmt/raw_number.h"
-#include "zemfmt/raw_primitive.h"
-#include "zemfmt/text_helper.h"
 #include "zemutil/error_raise.h"
 
 namespace {
 
 constexpr const char* kFile = "zempatt/zemnumcv";
 using N = VobNumberDefScope;
-
-bool isPadText(std::u16string_view text, const VobNumberDef& def) {
-  if (!def.pad().hasValue()) return false;
-  const char16_t pad = ZemTextHelper::getPadChar(def.pad());
-  return text.find_first_not_of(pad) == std::u16string_view::npos;
-}
 
 }  // namespace
 
@@ -36,46 +28,7 @@ ZemNumberConverter::ZemNumberConverter(VobRc& rc, const VobNumberDef& def, bool 
   pattern_.init(rc, def);
 }
 
-std::optional<ZemCblDecimal> ZemNumberConverter::createCblDecimal(const VobNumberDef& def,
-                                                                  bool ebcdic) {
-  return zemCreateCblDecimal(def, ebcdic);
-}
-
 int32_t ZemNumberConverter::maxWidth() const { return def_.width().value().ubound(); }
-
-void ZemNumberConverter::parse(VobRc& rc, const VobUniString& text,
-                               ZemDcRawPrimitive& field) const {
-  if (rc.isError()) return;
-  ZEM_CHECK(&field.getDataDef() == static_cast<const VobDataDef*>(&def_), kFile);
-  const std::u16string_view view(text.data(), text.length());
-  if (def_.textPresentation().value() == N::SCIENTIFIC) {
-    double value = 0;
-    if (parseDouble(rc, view, value))
-      field.setValue(zemDcCreate<ZemDcDouble>(field.getFastHeap(), value));
-    return;
-  }
-  const ZemNumberPattern& p = pattern_;
-  if (p.hasZeroText && (view == p.view(p.zeroText) ||
-                        (view.empty() && p.noFill && isPadText(p.view(p.zeroText), def_)))) {
-    field.setInt(rc, 0);
-    return;
-  }
-  std::u16string number;
-  parseText(rc, view, number);
-  if (rc.isError()) return;
-  VobRc made;
-  const ZemDcRef<ZemDcValue> value = field.createValue(made, VobUniString(number), 0);
-  if (made.isError() || !value) {
-    rc.setRc(-1, std::string(made.getMsg() ? made.getMsg() : ""));
-    return;
-  }
-  field.setValue(value);
-}
-
-void ZemNumberConverter::formatField(VobRc& rc, const ZemDcRawPrimitive& field,
-                                     VobUniString& out) const {
-  formatNumber(rc, field.getValue(), out);
-}
 
 void ZemNumberConverter::formatNumber(VobRc& rc, const ZemDcRef<ZemDcValue>& value,
                                       VobUniString& out) const {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "zemfmt/raw_field_type.h"
+#include "zempatt/definition_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "items/vobcbobj.h"
+#include "items/item_record.h"
 #include "vobmf/number_def.h"
 
 namespace cobol_test {

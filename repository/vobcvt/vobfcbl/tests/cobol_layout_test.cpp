@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "items/vobcbdef.h"
+#include "items/definition_maker.h"
 #include "pictures/tests/number_fixture.h"
 #include "tests/cobol_fixture.h"
 #include "vobmf/number_def.h"

@@ -15,6 +15,8 @@
 #include "zemmdr_export.h"
 
 class ZemDataBuffer;
+class ZemReader;
+class ZemWriter;
 
 class ZEMMDR_EXPORT ZemActor : public VobVisitor {
  public:
@@ -40,6 +42,11 @@ class ZEMMDR_EXPORT ZemActor : public VobVisitor {
   // The indented action path that ends a failure entry; the parser adds a
   // dump of the last `length` bytes read.
   virtual std::string describeRead(int32_t length) const;
+
+  // The reader of a parsing actor, the writer of a formatting one; null for
+  // the others.
+  virtual ZemReader* reader() { return nullptr; }
+  virtual ZemWriter* writer() { return nullptr; }
 
   // The raw context, built on first use.
   ZemRawContext& getRawContext();

@@ -37,6 +37,7 @@ class ZEMMDR_EXPORT ZemParser : public ZemIOActor {
 
   // The reader of the raw context (built on first use).
   ZemReader& getReader();
+  ZemReader* reader() override { return &getReader(); }
 
   // Reads the root's definition from the input at the read position, in
   // the encoding given or else the definition's code page and byte order.

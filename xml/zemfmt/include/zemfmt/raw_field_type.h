@@ -9,6 +9,7 @@
 #include "zemdata/complex_type.h"
 #include "zemdata/type_id.h"
 #include "zemmdr_export.h"
+#include "zempatt/definition_text.h"
 
 class VobGroupItem;
 class ZemDcRawField;
@@ -40,7 +41,3 @@ class ZEMMDR_EXPORT ZemDcRawFieldType {
   const ZemDcComplexType* complexType_;
   const ZemDcComplexType* arrayComplexType_;
 };
-
-// Resolves the backslash escapes of a stored definition text; any failure
-// becomes 20202 with the definition layer's message.
-ZEMMDR_EXPORT VobUniString& zemScanString(VobRc& rc, const std::u16string& text, VobUniString& out);

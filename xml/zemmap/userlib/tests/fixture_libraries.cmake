@@ -2,7 +2,7 @@
 # variant into the test plug-in folder (never build/lib), one of them
 # under the default library's name "zemfun".
 set(UFL_SOURCE ${CMAKE_SOURCE_DIR}/xml/zemmap/userlib/tests/fixture_library.c)
-set(UFL_INCLUDES ${CMAKE_SOURCE_DIR}/xml/zemconv/include)
+set(UFL_INCLUDES ${CMAKE_SOURCE_DIR}/xml/zemmap/include)
 function(ufl_fixture name)
   cmake_parse_arguments(ARG "" "OUTPUT_NAME" "DEFINES" ${ARGN})
   set(output)

@@ -29,7 +29,8 @@ class ZEMMDR_EXPORT ZemNumberConverter {
   ZemNumberConverter(VobRc& rc, const VobNumberDef& def, bool validate);
 
   // The decimal descriptor of a zoned or packed definition (EBCDIC when
-  // the flag is set), else none.
+  // the flag is set), else none. This and the two calls on record fields
+  // below are the record engine's side (xml/zemfmt/numbers/number_field.cpp).
   static std::optional<ZemCblDecimal> createCblDecimal(const VobNumberDef& def, bool ebcdic);
 
   // Reads the text into the field's value; nothing when rc holds an error.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "items/vobcbext.h"
-#include "settings/vobcvtlog.h"
+#include "items/item_extraction.h"
+#include "settings/conversion_log.h"
 #include "support/tests/frontend_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "pictures/vobcbdec.h"
+#include "pictures/decimal_descriptor.h"
 
 namespace {
 

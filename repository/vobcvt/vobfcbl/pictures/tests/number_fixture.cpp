@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "settings/vobcvtlog.h"
+#include "settings/conversion_log.h"
 #include "vobutil/text_conversion.h"
 
 using testing::internal::CaptureStderr;

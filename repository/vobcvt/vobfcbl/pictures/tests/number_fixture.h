@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "pictures/vobcbtnm.h"
+#include "pictures/numeric_types.h"
 #include "settings/tests/options_fixture.h"
 
 struct NumberOutcome {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "pictures/vobcbpic.h"
+#include "pictures/picture_string.h"
 #include "settings/tests/options_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "pictures/vobcbval.h"
+#include "pictures/value_image.h"
 #include "settings/tests/options_fixture.h"
 
 namespace {

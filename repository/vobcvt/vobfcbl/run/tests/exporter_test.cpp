@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "items/vobcbdef.h"
+#include "items/definition_maker.h"
 #include "pictures/tests/number_fixture.h"
-#include "run/vobcbexp.h"
+#include "run/definition_file.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/group_def.h"
 #include "vobmf/msg_format_module.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "grammar/tests/grammar_fixture.h"
-#include "run/vobcbrun.h"
-#include "settings/vobcvtlog.h"
+#include "run/run_sequence.h"
+#include "settings/conversion_log.h"
 
 namespace {
 

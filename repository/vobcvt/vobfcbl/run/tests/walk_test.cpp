@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "grammar/tests/grammar_fixture.h"
-#include "items/vobcbext.h"
-#include "run/vobcbwalk.h"
-#include "settings/vobcvtlog.h"
+#include "items/item_extraction.h"
+#include "run/declaration_walk.h"
+#include "settings/conversion_log.h"
 
 namespace {
 

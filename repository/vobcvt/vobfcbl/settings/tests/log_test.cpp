@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "settings/conversion_log.h"
 #include "settings/tests/options_fixture.h"
-#include "settings/vobcvtlog.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/vobcvtlog.h"
+#include "settings/conversion_log.h"
 
 class ConvertTest : public ::testing::Test {
  protected:

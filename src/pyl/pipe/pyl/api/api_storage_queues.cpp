@@ -44,21 +44,20 @@ constexpr size_t kGeneratedPrefixMax = 10;
 constexpr size_t kRouteNameMax = 147;
 constexpr int32_t kTransportTib = 16;
 constexpr uint32_t kPeekOptions = PYLGOPT_PEEKFIRST | PYLGOPT_PEEKNEXT | PYLGOPT_PEEKSAME;
-constexpr uint32_t kQueueOpenMustExist = 0x800;
-constexpr uint32_t kQueueOpenCreate = 0x10;
 
 struct OpenFlag {
   uint32_t option;
   uint32_t flag;
 };
-constexpr OpenFlag kOpenFlags[] = {{PYLSQOPT_OUTPUT, 0x01},    {PYLSQOPT_INPUT, 0x02},
-                                   {PYLSQOPT_PEEK, 0x04},      {PYLSQOPT_NON_XACTIONAL, 0x20},
-                                   {PYLSQOPT_EXCLUSIVE, 0x08}, {PYLSQOPT_DELETE_ON_CLOSE, 0x40}};
+constexpr OpenFlag kOpenFlags[] = {
+    {PYLSQOPT_OUTPUT, PYLXOPEN_OUTPUT},       {PYLSQOPT_INPUT, PYLXOPEN_INPUT},
+    {PYLSQOPT_PEEK, PYLXOPEN_BROWSE},         {PYLSQOPT_NON_XACTIONAL, PYLXOPEN_NON_TRANSACTIONAL},
+    {PYLSQOPT_EXCLUSIVE, PYLXOPEN_EXCLUSIVE}, {PYLSQOPT_DELETE_ON_CLOSE, PYLXOPEN_DELETE_ON_CLOSE}};
 
 uint32_t queueOpenFlags(uint32_t options) {
   if (!(options & (PYLSQOPT_OUTPUT | PYLSQOPT_INPUT | PYLSQOPT_PEEK)))
     options |= PYLSQOPT_OUTPUT | PYLSQOPT_INPUT | PYLSQOPT_PEEK;
-  uint32_t flags = (options & PYLSQOPT_MUST_EXIST) ? kQueueOpenMustExist : kQueueOpenCreate;
+  uint32_t flags = (options & PYLSQOPT_MUST_EXIST) ? PYLXOPEN_MUST_EXIST : PYLXOPEN_CREATE;
   for (const OpenFlag& mapping : kOpenFlags)
     if (options & mapping.option) flags |= mapping.flag;
   return flags;

@@ -29,7 +29,7 @@ namespace pyl {
 namespace {
 
 constexpr uint32_t kOpenRoute = 1;
-constexpr uint32_t kOpenInputExclusive = 0x0A;
+constexpr uint32_t kOpenInputExclusive = PYLXOPEN_INPUT | PYLXOPEN_EXCLUSIVE;
 constexpr uint32_t kGetAnyTheme = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC;
 constexpr uint32_t kPutUseAndCloseTheme = PYLPOPT_USETHEME | PYLPOPT_CLOSETHEME;
 constexpr uint32_t kFirstBufferSize = 4096;

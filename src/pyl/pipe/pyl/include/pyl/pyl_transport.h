@@ -32,6 +32,17 @@ inline constexpr int PYLXPORT_NAME = 132;
 inline constexpr int PYLXPORT_HOST_SIZE = 136;
 inline constexpr int PYLXPORT_ID = 24;
 
+// Options of a route's open (PYLROUTEDEF::Options), as the core sets them
+// and the transport exits read them.
+inline constexpr uint32_t PYLXOPEN_OUTPUT = 0x1;
+inline constexpr uint32_t PYLXOPEN_INPUT = 0x2;
+inline constexpr uint32_t PYLXOPEN_BROWSE = 0x4;
+inline constexpr uint32_t PYLXOPEN_EXCLUSIVE = 0x8;  // input for this connection alone
+inline constexpr uint32_t PYLXOPEN_CREATE = 0x10;
+inline constexpr uint32_t PYLXOPEN_NON_TRANSACTIONAL = 0x20;  // puts and gets outside units
+inline constexpr uint32_t PYLXOPEN_DELETE_ON_CLOSE = 0x40;
+inline constexpr uint32_t PYLXOPEN_MUST_EXIST = 0x800;  // the queue must be there already
+
 // Queue definition of an open (or a queue-manager connect).
 struct PYLROUTEDEF {
   uint32_t Version;  // 2

@@ -1,0 +1,361 @@
+// Puts and gets in the file: a message written, the search of a get, the
+// claim of a message in the shared table, waiting and browsing.
+#include "qmgr/queue_manager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "file_store/message_check.h"
+#include "oslayer/clock.h"
+#include "qmgr/queue_manager_steps.h"
+#include "shared/process_identity.h"
+
+namespace mqs {
+
+namespace {
+
+// A waiting get also looks for dead owners this often, and sees a clock
+// moved by a test no later than this.
+constexpr int64_t kLongestSleepMillis = 250;
+
+// Expired messages are left out of every search; they are deleted at most
+// this often.
+constexpr int64_t kExpirySweepMillis = 1000;
+
+// A get's look passes over the messages others hold in the shared table, so
+// a unit holds only this many there; its further gets are marked in the
+// file, which the look's index skips.
+constexpr size_t kHeldPerUnit = 64;
+
+// Queues whose file share a process remembers as empty (reply queues come
+// and go).
+constexpr size_t kMostEmptyQueuesKnown = 1024;
+
+void putBigEndian(uint8_t* at, uint64_t value, int bytes) {
+  for (int b = 0; b < bytes; ++b) at[b] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - b)));
+}
+
+// "PMQ5", the process id and start, the time and a process-wide counter:
+// unique across the processes of one machine.
+MessageId newMessageId(int64_t nowMillis) {
+  static std::atomic<uint32_t> counter{0};
+  const ProcessIdentity self = thisProcess();
+  MessageId id{};
+  std::memcpy(id.data(), "PMQ5", 4);
+  putBigEndian(&id[4], static_cast<uint64_t>(self.pid), 4);
+  putBigEndian(&id[8], static_cast<uint64_t>(self.start), 4);
+  putBigEndian(&id[12], static_cast<uint64_t>(nowMillis), 8);
+  putBigEndian(&id[20], ++counter, 4);
+  return id;
+}
+
+// The search of a get, built from fixed pieces only; every value is bound.
+// One read answers both questions: its first row is the first message,
+// with its queue's id last; when there is none, a row of NULLs but the
+// queue's id (NULL when the queue is gone).
+constexpr int kQueueIdColumn = 19;
+
+constexpr const char* kNoMessageRow =
+    " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
+    " NULL, NULL, NULL, NULL, NULL, NULL, NULL, (SELECT id FROM queues WHERE name = ?1)";
+
+std::string selectText(const GetRequest& request) {
+  std::string sql = std::string("SELECT * FROM (SELECT ") + kMessageColumns +
+                    ", queue_id FROM messages"
+                    " WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
+                    " AND (expires_ms IS NULL OR expires_ms > ?2) AND NOT is_held(seq)";
+  if (request.selection.by == Selection::By::MsgId) sql += " AND msg_id = ?3";
+  if (request.selection.by == Selection::By::CorrelId) sql += " AND correl_id = ?3";
+  const bool cursorSet = request.cursor && request.cursor->set;
+  if (request.mode == GetMode::PeekNext && cursorSet)
+    sql += " AND (priority < ?4 OR (priority = ?4 AND seq > ?5))";
+  if (request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked)
+    sql += " AND seq = ?5";
+  return sql + " ORDER BY priority DESC, seq LIMIT 1)" + kNoMessageRow;
+}
+
+}  // namespace
+
+void insertMessage(Database& db, int64_t queueId, const MessageRecord& message, int64_t state) {
+  auto insert = db.prepared(
+      "INSERT INTO messages(queue_id, state, msg_id, correl_id, priority, persistence, expiry,"
+      " expires_ms, msg_type, format, format_name, feedback, reply_to, subject_style, subject,"
+      " put_seconds, put_millis, data, checksum, seq, backout_count)"
+      " VALUES(?1, ?19, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17,"
+      " ?18, ?20, ?21)");
+  insert->bind(19, state).bind(20, message.sequence).bind(21, int64_t{message.backoutCount});
+  insert->bind(1, queueId).bind(2, message.msgId).bind(3, message.correlId);
+  insert->bind(4, int64_t{message.priority}).bind(5, int64_t{message.persistence});
+  insert->bind(6, int64_t{message.expiry});
+  if (message.expiresMillis)
+    insert->bind(7, message.expiresMillis);
+  else
+    insert->bindNull(7);
+  insert->bind(8, int64_t{message.msgType}).bind(9, int64_t{message.format});
+  insert->bind(10, message.formatName).bind(11, int64_t{message.feedback});
+  insert->bind(12, message.replyTo).bind(13, int64_t{message.subjectStyle});
+  insert->bind(14,
+               std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(message.subject.data()),
+                                        message.subject.size()));
+  insert->bind(15, int64_t{message.putSeconds}).bind(16, int64_t{message.putMillis});
+  // The statement is reset when `insert` goes, while the message still lives.
+  insert->bindInPlace(17, message.data).bind(18, int64_t{message.checksum}).run();
+}
+
+Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int64_t unit) {
+  const int64_t now = osl::wallClockMillis();
+  if (isZero(message.msgId)) message.msgId = newMessageId(now);
+  message.expiresMillis = message.expiry > 0 ? now + int64_t{message.expiry} * 100 : 0;
+  message.checksum = messageChecksum(message);
+  uint64_t durable = 0;
+  {
+    Borrowed db(*this);
+    int64_t id = 0;
+    if (unit) {  // written at commit, with the rest of the unit
+      if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
+      // The caller reads only the identifiers back: the data moves.
+      std::lock_guard lock(unitsMutex_);
+      units_[unit].puts.emplace_back(queue, std::move(message));
+      return Outcome::Done;
+    }
+    if (!message.persistent() && memoryRoom_) {
+      if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
+      if (putInMemory(id, queue, message)) return Outcome::Done;
+    }
+    Writing putting(*this, *db);
+    if (!queueId(*db, queue, id)) return Outcome::NoQueue;
+    message.sequence = memory_->nextSequence();
+    insertMessage(*db, id, message);
+    durable = putting.commit(message.persistent());
+  }
+  fileChanged(queue);
+  waitForDisk(durable);
+  shared_->signal(queue, 1);
+  return Outcome::Done;
+}
+
+void QueueManager::deleteExpired(Database& db, int64_t queueId, int64_t now) {
+  const int64_t last = lastExpirySweep_.load(std::memory_order_relaxed);
+  if (now - last < kExpirySweepMillis && now >= last) return;
+  lastExpirySweep_.store(now, std::memory_order_relaxed);
+  db.prepared(
+        "DELETE FROM messages WHERE queue_id = ?1 AND state = 0"
+        " AND expires_ms IS NOT NULL AND expires_ms <= ?2 AND NOT is_held(seq)")
+      ->bind(1, queueId)
+      .bind(2, now)
+      .run();
+}
+
+bool QueueManager::claim(Database& db, const GetRequest& request, int64_t sequence,
+                         int64_t backoutCount) {
+  // The count as read: a message backed out since the read is read again.
+  if (request.unit) {
+    const ProcessIdentity self = thisProcess();
+    db.prepared(
+          "UPDATE messages SET state = 2, owner_pid = ?2, owner_start = ?3,"
+          " owner_unit = ?4 WHERE seq = ?1 AND state = 0 AND backout_count = ?5")
+        ->bind(1, sequence)
+        .bind(2, self.pid)
+        .bind(3, self.start)
+        .bind(4, request.unit)
+        .bind(5, backoutCount)
+        .run();
+  } else {
+    db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = 0 AND backout_count = ?2")
+        ->bind(1, sequence)
+        .bind(2, backoutCount)
+        .run();
+  }
+  return db.changes() == 1;
+}
+
+QueueManager::Hold QueueManager::hold(Database& db, const GetRequest& request,
+                                      const MessageRecord& found, int64_t queueId, uint64_t seen) {
+  const int64_t sequence = found.sequence;
+  bool many = false;
+  {
+    std::lock_guard lock(unitsMutex_);
+    auto unit = units_.find(request.unit);
+    many = unit != units_.end() && unit->second.gets.size() >= kHeldPerUnit;
+  }
+  if (!many) {
+    Claims claims(*shared_);
+    switch (claims.table().take(sequence, thisProcess())) {
+      case ClaimTable::Take::Held:
+        return Hold::Lost;
+      case ClaimTable::Take::Taken:
+        if (claims.removals() == seen) return Hold::InTable;
+        // Taken, deleted or returned since the read: the read is stale.
+        claims.table().release(sequence);
+        fileChanged(request.queue);  // a look meanwhile passed over it
+        return Hold::Lost;
+      case ClaimTable::Take::Full:
+        break;
+    }
+  }
+  uint64_t durable = 0;
+  return takeInFile(db, request, found, queueId, durable) ? Hold::InFile : Hold::Lost;
+}
+
+bool QueueManager::takeInFile(Database& db, const GetRequest& request, const MessageRecord& found,
+                              int64_t queueId, uint64_t& durable) {
+  const int64_t sequence = found.sequence;
+  Writing taking(*this, db);
+  Claims claims(*shared_);
+  if (claims.table().held(sequence) || !claim(db, request, sequence, found.backoutCount))
+    return false;
+  deleteExpired(db, queueId, osl::wallClockMillis());
+  durable = taking.commit(!request.unit && found.persistent());
+  claims.noteRemoval();
+  return true;
+}
+
+void QueueManager::releaseHeld(const std::vector<PendingGet>& gets, bool changed) {
+  const bool any =
+      std::any_of(gets.begin(), gets.end(), [](const PendingGet& g) { return g.inTable; });
+  if (!any) return;
+  Claims claims(*shared_);
+  if (changed) claims.noteRemoval();
+  for (const PendingGet& got : gets)
+    if (got.inTable) claims.table().release(got.sequence);
+}
+
+namespace {
+
+// Whether the file holds any message of the queue that a get might take
+// (held and expired ones count): a selective look that found none does not
+// tell.
+bool fileHolds(Database& db, int64_t queueId) {
+  auto any = db.prepared("SELECT 1 FROM messages WHERE queue_id = ?1 AND state = 0 LIMIT 1");
+  return any->bind(1, queueId).step();
+}
+
+}  // namespace
+
+Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRecord& found,
+                             uint64_t& durable) {
+  for (;;) {
+    if ((request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked) &&
+        !(request.cursor && request.cursor->set)) {
+      int64_t id = 0;
+      return queueId(db, request.queue, id) ? Outcome::NoMessage : Outcome::NoQueue;
+    }
+    const int64_t now = osl::wallClockMillis();
+    const uint64_t seen = shared_->removalsSeen();  // before the snapshot
+    const uint64_t fileCount = memory_->fileChanges(SharedState::slotOf(request.queue));
+    if (fileSeemsEmpty(request.queue, fileCount)) {
+      // No message became visible in the file since it had none for this
+      // queue: memory alone answers, without a read of the file.
+      int64_t known = 0;
+      if (!knownQueue(db, request.queue, known)) return Outcome::NoQueue;
+      const Outcome outcome = tryGetInMemory(db, request, known, nullptr, found);
+      return outcome == Outcome::NoQueue ? Outcome::NoMessage : outcome;
+    }
+    int64_t id = 0;
+    int64_t sequence = 0;
+    std::string why;
+    bool good = false;
+    bool inFile = false;
+    {
+      // A read only: a get that finds nothing writes nothing.
+      const std::string sql = selectText(request);
+      auto select = db.prepared(sql);
+      select->bind(1, request.queue).bind(2, now);
+      if (request.selection.by != Selection::By::Any) select->bind(3, request.selection.id);
+      if (request.cursor && request.cursor->set && sql.find("?4") != sql.npos)
+        select->bind(4, request.cursor->priority);
+      if (request.cursor && request.cursor->set && sql.find("?5") != sql.npos)
+        select->bind(5, request.cursor->sequence);
+      if (!select->step() || select->type(kQueueIdColumn) != SQLITE_INTEGER)
+        return Outcome::NoQueue;
+      id = select->integer(kQueueIdColumn);
+      inFile = select->type(0) != SQLITE_NULL;
+      if (inFile) {
+        sequence = select->integer(0);
+        found = MessageRecord{};
+        good = readMessageRow(*select, found, why, true);
+      }
+    }
+    if (inFile && !good) keepAside(db, sequence, why, found);
+    const bool unrestricted = request.selection.by == Selection::By::Any &&
+                              (request.mode == GetMode::Take || request.mode == GetMode::PeekFirst);
+    if (!inFile && (unrestricted || !fileHolds(db, id))) noteFileEmpty(request.queue, fileCount);
+    {
+      // The first of the two stores, in one order (other processes may
+      // keep messages in memory when this one does not).
+      const OrderKey first{found.priority, sequence};
+      MessageRecord fromMemory;
+      const Outcome outcome =
+          tryGetInMemory(db, request, id, inFile ? &first : nullptr, fromMemory);
+      if (outcome != Outcome::NoQueue) {
+        found = std::move(fromMemory);
+        return outcome;
+      }
+    }
+    if (!inFile) return Outcome::NoMessage;
+    found.expiry = remainingExpiry(found, now);
+    if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
+    if (!takes(request.mode)) {
+      markBrowsed(request.cursor, found);
+    } else if (!request.unit) {
+      // Outside a unit the get is its delete, lasting now.
+      if (!takeInFile(db, request, found, id, durable)) continue;
+    } else {
+      // Final at commit, which deletes it with the rest of the unit.
+      const Hold held = hold(db, request, found, id, seen);
+      if (held == Hold::Lost) continue;  // another taker was first: look again
+      std::lock_guard lock(unitsMutex_);
+      units_[request.unit].gets.push_back(
+          {sequence, request.queue, found.persistent(), held == Hold::InTable});
+    }
+    if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
+    return Outcome::Done;
+  }
+}
+
+bool QueueManager::fileSeemsEmpty(const std::string& queue, uint64_t fileCount) {
+  std::lock_guard lock(fileEmptyMutex_);
+  const auto at = fileEmptyAt_.find(queue);
+  return at != fileEmptyAt_.end() && at->second == fileCount;
+}
+
+void QueueManager::noteFileEmpty(const std::string& queue, uint64_t fileCount) {
+  std::lock_guard lock(fileEmptyMutex_);
+  if (fileEmptyAt_.size() >= kMostEmptyQueuesKnown) fileEmptyAt_.clear();
+  fileEmptyAt_[queue] = fileCount;
+}
+
+Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
+  // A get that takes whatever comes first is woken alone; one that selects
+  // or browses is woken with every change of its queue.
+  const bool selective =
+      request.selection.by != Selection::By::Any || request.mode != GetMode::Take;
+  std::optional<QueueWait> waiting;
+  if (request.deadlineMillis != 0) waiting.emplace(*shared_, request.queue, selective);
+  for (;;) {
+    if (waiting) waiting->arm();
+    uint64_t durable = 0;
+    Outcome outcome;
+    {
+      Borrowed db(*this);
+      outcome = tryGet(*db, request, found, durable);
+    }
+    waitForDisk(durable);
+    if (outcome != Outcome::NoMessage || !waiting) return outcome;
+    const int64_t now = osl::wallClockMillis();
+    const int64_t left = request.deadlineMillis - now;
+    if (left <= 0) return Outcome::NoMessage;
+    // A message held by a dead process comes back to this waiting get too.
+    const int64_t lastCheck = lastOwnerCheck_.load(std::memory_order_relaxed);
+    if (now - lastCheck >= kLongestSleepMillis || now < lastCheck) {
+      lastOwnerCheck_.store(now, std::memory_order_relaxed);
+      if (recoverDeadOwners() > 0) continue;
+    }
+    waiting->sleep(std::min(kLongestSleepMillis, left));
+  }
+}
+
+}  // namespace mqs

@@ -1,0 +1,191 @@
+// Units of work in the file: commit and backout of a unit's puts and gets.
+#include "qmgr/queue_manager.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "oslayer/clock.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "qmgr/queue_manager_steps.h"
+#include "shared/crash_point.h"
+
+namespace mqs {
+
+uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& unit,
+                                    const std::vector<bool>& putInMemory, bool prepared,
+                                    uint64_t token, std::map<std::string, uint32_t>& changed) {
+  bool persistent = false;
+  Writing ending(*this, db);
+  std::set<std::string> gotFrom;
+  for (const PendingGet& got : unit.gets) {
+    if (got.inMemory) continue;
+    db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = ?2")
+        ->bind(1, got.sequence)
+        .bind(2, int64_t{got.inTable ? kVisible : kGotPending})
+        .run();
+    persistent = persistent || got.persistent;
+    gotFrom.insert(got.queue);
+  }
+  const int64_t now = osl::wallClockMillis();
+  for (const std::string& queue : gotFrom) {
+    int64_t id = 0;
+    if (queueId(db, queue, id)) deleteExpired(db, id, now);
+  }
+  for (size_t i = 0; i < unit.puts.size(); ++i) {
+    if (putInMemory[i]) continue;
+    const auto& [queue, message] = unit.puts[i];
+    int64_t id = 0;
+    // Nothing of the unit is written (the transaction rolls back) and the
+    // unit stays, for the application to back out.
+    if (!queueId(db, queue, id))
+      throw QmgrError(PYLRC_Q_DELETED, "Commit failed: queue [" + queue +
+                                           "] was deleted before the put to it was committed");
+    insertMessage(db, id, message);
+    persistent = persistent || message.persistent();
+    ++changed[queue];
+  }
+  // What decides the unit's share in memory, should this process die
+  // before it ends that share.
+  if (prepared)
+    db.prepared("INSERT OR REPLACE INTO qmgr_info(key, value) VALUES(?1, ?2)")
+        ->bind(1, tokenKey(ownerOf(unitId)))
+        .bind(2, std::to_string(token))
+        .run();
+  const uint64_t durable = ending.commit(persistent);
+  for (const auto& [queue, messages] : changed) fileChanged(queue);
+  return durable;
+}
+
+void QueueManager::commit(int64_t unitId) {
+  uint64_t durable = 0;
+  std::map<std::string, uint32_t> changed;  // queue: messages put
+  bool found = false;
+  Unit unit = takeUnit(unitId, found);
+  if (!found) return;
+  const UnitOwner owner = ownerOf(unitId);
+  const uint64_t token = ++commitTokens_;
+  std::vector<bool> putInMemory(unit.puts.size(), false);
+  bool inMemory = std::any_of(unit.gets.begin(), unit.gets.end(),
+                              [](const PendingGet& got) { return got.inMemory; });
+  bool inFile = std::any_of(unit.gets.begin(), unit.gets.end(),
+                            [](const PendingGet& got) { return !got.inMemory; });
+  int decision = -1;
+  try {
+    Borrowed db(*this);
+    // Arrival numbers in the order of the puts, whichever store takes them.
+    std::vector<int64_t> ids(unit.puts.size(), -1);
+    for (size_t i = 0; i < unit.puts.size(); ++i)
+      if (memoryRoom_ && !unit.puts[i].second.persistent())
+        knownQueue(*db, unit.puts[i].first, ids[i]);
+    {
+      MemoryAccess memory(*memory_);
+      for (size_t i = 0; i < unit.puts.size(); ++i) {
+        MessageRecord& message = unit.puts[i].second;
+        message.sequence = memory_->nextSequence();
+        putInMemory[i] = ids[i] >= 0 && memory.add(ids[i], message, &owner) >= 0;
+        inMemory = inMemory || putInMemory[i];
+        inFile = inFile || !putInMemory[i];
+      }
+      if (inMemory) {
+        decision = memory.decide(owner, token, !inFile);
+        if (decision < 0) {
+          memory.endUnit(owner, false, true);
+          throw QmgrError(
+              PYLRC_RESOURCE_PROBLEM,
+              "Commit failed: too many units of work end at once in queue manager " + name_);
+        }
+      }
+      if (!inFile) {
+        reached("memory-decided");
+        memory.endUnit(owner, true);
+        memory.forget(decision);
+        for (size_t i = 0; i < unit.puts.size(); ++i) ++changed[unit.puts[i].first];
+      }
+    }
+    if (inFile) {
+      reached("memory-prepared");
+      durable = commitInFile(*db, unitId, unit, putInMemory, inMemory, token, changed);
+      reached("file-written");
+      if (inMemory) {
+        MemoryAccess memory(*memory_);
+        memory.endUnit(owner, true);
+        memory.forget(decision);
+      }
+      for (size_t i = 0; i < unit.puts.size(); ++i)
+        if (putInMemory[i]) ++changed[unit.puts[i].first];
+    }
+  } catch (...) {
+    if (decision >= 0) {
+      // The unit's puts leave memory; its gets stay held for the backout.
+      MemoryAccess memory(*memory_);
+      memory.endUnit(owner, false, true);
+      memory.forget(decision);
+    }
+    restoreUnit(unitId, std::move(unit));  // so a failed commit can still be backed out
+    throw;
+  }
+  releaseHeld(unit.gets, true);
+  waitForDisk(durable);
+  for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
+}
+
+void QueueManager::backout(int64_t unitId) {
+  std::map<std::string, uint32_t> changed;  // queue: messages returned
+  {
+    bool found = false;
+    Unit unit = takeUnit(unitId, found);
+    if (unit.gets.empty()) return;  // puts of the unit were never written
+    for (const PendingGet& got : unit.gets) ++changed[got.queue];
+    if (std::any_of(unit.gets.begin(), unit.gets.end(),
+                    [](const PendingGet& got) { return got.inMemory; })) {
+      MemoryAccess memory(*memory_);
+      memory.endUnit(ownerOf(unitId), false);
+    }
+    std::erase_if(unit.gets, [](const PendingGet& got) { return got.inMemory; });
+    if (unit.gets.empty()) {
+      for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
+      return;
+    }
+    Borrowed db(*this);
+    Writing ending(*this, *db);
+    for (const PendingGet& got : unit.gets) {
+      db->prepared(
+            "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+            " owner_unit = NULL, backout_count = backout_count + 1"
+            " WHERE seq = ?1 AND state = ?2")
+          ->bind(1, got.sequence)
+          .bind(2, int64_t{got.inTable ? kVisible : kGotPending})
+          .run();
+    }
+    ending.commit(false);
+    // A look that read the old backout count reads again.
+    releaseHeld(unit.gets, true);
+  }
+  for (const auto& [queue, messages] : changed) {
+    fileChanged(queue);
+    shared_->signal(queue, messages);
+  }
+}
+
+QueueManager::Unit QueueManager::takeUnit(int64_t unitId, bool& found) {
+  std::lock_guard lock(unitsMutex_);
+  auto at = units_.find(unitId);
+  found = at != units_.end();
+  if (!found) return Unit{};
+  Unit unit = std::move(at->second);
+  units_.erase(at);
+  return unit;
+}
+
+void QueueManager::restoreUnit(int64_t unitId, Unit&& unit) {
+  std::lock_guard lock(unitsMutex_);
+  Unit& kept = units_[unitId];
+  // Whatever the unit did since goes behind what it did before.
+  unit.puts.insert(unit.puts.end(), std::make_move_iterator(kept.puts.begin()),
+                   std::make_move_iterator(kept.puts.end()));
+  unit.gets.insert(unit.gets.end(), kept.gets.begin(), kept.gets.end());
+  kept = std::move(unit);
+}
+
+}  // namespace mqs

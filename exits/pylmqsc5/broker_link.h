@@ -1,0 +1,159 @@
+// The connection under a broker session: the socket and login, the four
+// channels, the frame pump with its decoding pools, the publisher confirms
+// and the unit's commit answers. It knows nothing of routes or units; what
+// the broker sends that concerns them (deliveries, cancelled consumers,
+// returned publishes, a closed channel, the connection's end) it hands up
+// through BrokerLinkEvents.
+//
+// Channel 1 is transactional and carries the units of work; channel 2 is in
+// confirm mode and carries what is outside them; channel 3 declares and
+// deletes queues, so a refused declaration never ends a unit of work;
+// channel 4 reads the connection's own (dynamic) queues.
+#pragma once
+
+#include <amqp.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "broker_settings.h"
+#include "frame_writer.h"
+#include "message_record.h"
+
+namespace mqsc {
+
+inline constexpr uint16_t kUnitChannel = 1;
+inline constexpr uint16_t kConfirmChannel = 2;
+inline constexpr uint16_t kAdminChannel = 3;
+inline constexpr uint16_t kReplyChannel = 4;
+
+// A message the broker delivered and the exit holds unacknowledged.
+struct Delivery {
+  uint16_t channel = 0;
+  uint64_t tag = 0;
+  MessageRecord message;  // its backoutCount already worked out
+};
+
+// What the link hands up to the session over it.
+class BrokerLinkEvents {
+ public:
+  // A delivery to a consumer (by its tag, valid during the call).
+  virtual void delivered(Delivery delivery, std::string_view consumerTag) = 0;
+  // The broker ended a consumer (its queue was deleted).
+  virtual void consumerCancelled(std::string_view consumerTag) = 0;
+  // A publish of the open unit came back unrouted.
+  virtual void returnedInUnit() = 0;
+  // The broker closed the channel, returning what it held; the link opens
+  // it again after this.
+  virtual void channelClosed(uint16_t channel) = 0;
+  // The connection is gone; a BrokerError follows.
+  virtual void connectionLost() = 0;
+
+ protected:
+  ~BrokerLinkEvents() = default;
+};
+
+class BrokerLink {
+ public:
+  explicit BrokerLink(BrokerLinkEvents& events) : events_(events) {}
+  // Closing returns every unacknowledged message to its queue and drops the
+  // exclusive queues; an open unit is rolled back by the broker.
+  ~BrokerLink();
+  BrokerLink(const BrokerLink&) = delete;
+  BrokerLink& operator=(const BrokerLink&) = delete;
+
+  // Connects when there is no connection. Throws BrokerError: 47 when the
+  // broker cannot be reached, 28 when it refuses the login, 66 for missing
+  // settings.
+  void connect();
+  bool connected() const { return conn_ != nullptr; }
+  // Counts connections: what was declared in an earlier one is gone.
+  uint64_t epoch() const { return epoch_; }
+  const BrokerSettings& settings() const { return settings_; }
+  // For the session's RPCs; flushFrames() first, check() the reply after.
+  amqp_connection_state_t connection() const { return conn_; }
+
+  // Checks an RPC's reply: a channel the broker closed is opened again and
+  // a lost connection is torn down; both throw.
+  void check(amqp_rpc_reply_t reply, uint16_t channel, const std::string& what);
+  // Tears the connection down and throws BrokerError 47.
+  [[noreturn]] void lost(const std::string& why);
+
+  // Queues a frame that needs no answer; flushFrames() sends what waits.
+  void sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded);
+  void flushFrames();
+  // Reads and handles one frame; false when none came in time (null: no
+  // limit).
+  bool pumpFrame(const timeval* timeout);
+  // Handles the frames already read or waiting on the socket.
+  void drainFrames();
+  // The message whose method (get-ok or deliver) was just read.
+  Delivery readDelivery(uint16_t channel, uint64_t tag, bool redelivered);
+  // Keeps the room of a body handed out for the next delivery's.
+  void keepBody(std::vector<uint8_t>&& body);
+
+  // Publishes into the open unit, visible at its commit.
+  void publishInUnit(const std::string& queue, const PutMessage& message);
+  // Publishes outside units and waits for the broker's confirm; false when
+  // the message came back unrouted.
+  bool publishConfirmed(const std::string& queue, const PutMessage& message);
+  // Commits the unit's transaction; a channel the broker closes throws.
+  void commitUnit();
+  // Sets the channel's prefetch when it has another.
+  void setPrefetch(uint16_t channel, uint16_t prefetch, const std::string& queue);
+
+ private:
+  void openChannels();
+  void openChannel(uint16_t channel);
+  // Answers the broker's close of the channel, opens it again and throws
+  // BrokerError with `what` and the broker's text.
+  [[noreturn]] void channelCloses(uint16_t channel, const amqp_channel_close_t& close,
+                                  const std::string& what);
+  void publish(uint16_t channel, const std::string& queue, const PutMessage& message);
+  void waitForConfirm(uint64_t sequence);
+  // Frees what rabbitmq-c decoded; nothing it decoded may be used after.
+  void releaseDecoded();
+  // A frame of the channel was decoded (kAnyChannel: an RPC, whose
+  // waiting may have decoded frames of any channel).
+  void decodedOn(uint16_t channel);
+  // false when nothing came in time (null: no limit).
+  bool readable(const timeval* timeout);
+  void handleFrame(const amqp_frame_t& frame);
+  // The next frame of the type on the channel, a message's content; frames
+  // of other channels that come first are handled.
+  amqp_frame_t nextContentFrame(uint16_t channel, uint8_t type);
+  void takeDelivery(uint16_t channel, const amqp_basic_deliver_t& deliver);
+  void takeReturn(uint16_t channel);
+
+  BrokerLinkEvents& events_;
+  BrokerSettings settings_;
+  amqp_connection_state_t conn_ = nullptr;
+  FrameWriter writer_;
+  uint64_t epoch_ = 0;
+  // The channels whose pools hold decoded frames: bit n for channel n, the
+  // top bit for any channel.
+  uint32_t decoded_ = 0;
+  std::map<uint16_t, uint16_t> channelPrefetch_;
+  // The room of the last body handed out, for the next delivery's.
+  std::vector<uint8_t> spareBody_;
+
+  // The unit's commits on channel 1 since it opened.
+  uint64_t commitsSent_ = 0;
+  uint64_t commitsDone_ = 0;
+  // Publisher confirms on channel 2.
+  uint64_t published_ = 0;
+  uint64_t confirmed_ = 0;
+  uint64_t refused_ = 0;   // highest sequence nacked
+  bool returned_ = false;  // the last publish came back unrouted
+};
+
+amqp_bytes_t bytesOf(const std::string& text);
+
+// What is left before the deadline, never negative.
+timeval timeLeft(std::chrono::steady_clock::time_point deadline);
+
+}  // namespace mqsc

@@ -1,0 +1,31 @@
+// comregsvr [-u] NAME: registers (or with -u unregisters) the COM server
+// libNAME.so, found by its bare name as the layer loads servers.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "com/client.h"
+
+int main(int argc, char** argv) {
+  bool unregister = false;
+  int at = 1;
+  if (at < argc && std::strcmp(argv[at], "-u") == 0) {
+    unregister = true;
+    ++at;
+  }
+  if (at + 1 != argc) {
+    std::fprintf(stderr, "usage: comregsvr [-u] NAME\n");
+    return 2;
+  }
+  const char* name = argv[at];
+  std::string error;
+  const HRESULT hr = com::registerServerByName(name, unregister, &error);
+  if (FAILED(hr)) {
+    std::fprintf(stderr, "comregsvr: %s of %s failed (0x%08X)%s%s\n",
+                 unregister ? "DllUnregisterServer" : "DllRegisterServer", name,
+                 static_cast<unsigned>(hr), error.empty() ? "" : ": ", error.c_str());
+    return 1;
+  }
+  std::printf("%s %s\n", unregister ? "Unregistered" : "Registered", name);
+  return 0;
+}

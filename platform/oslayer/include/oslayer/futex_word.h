@@ -1,0 +1,26 @@
+// Sleeping on and waking a word in memory that several processes map (the
+// shared futex operations, not the process-private ones).
+#pragma once
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <ctime>
+
+namespace osl {
+
+// Sleeps while the word holds `expected`, at most `millis`, until woken.
+inline void futexWait(uint32_t* word, uint32_t expected, int64_t millis) {
+  const timespec timeout{static_cast<time_t>(millis / 1000),
+                         static_cast<long>((millis % 1000) * 1000000)};
+  syscall(SYS_futex, word, FUTEX_WAIT, expected, &timeout, nullptr, 0);
+}
+
+// Wakes at most `sleepers` of those sleeping on the word.
+inline void futexWake(uint32_t* word, int sleepers) {
+  syscall(SYS_futex, word, FUTEX_WAKE, sleepers, nullptr, nullptr, 0);
+}
+
+}  // namespace osl

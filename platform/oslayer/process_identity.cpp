@@ -1,0 +1,76 @@
+#include "oslayer/process_identity.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace osl {
+namespace {
+
+struct StatFields {
+  char state = 0;
+  int64_t start = -1;
+};
+
+// /proc/<pid>/stat: the command name in parentheses may hold blanks, so the
+// fields are counted after its closing parenthesis.
+bool readStat(int64_t pid, StatFields& out) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!file || !std::getline(file, line)) return false;
+  const size_t close = line.rfind(')');
+  if (close == line.npos) return false;
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  for (int index = 3; fields >> field; ++index) {
+    if (index == 3) out.state = field.empty() ? 0 : field[0];
+    if (index == 22) {
+      out.start = std::stoll(field);
+      return true;
+    }
+  }
+  return false;
+}
+
+ProcessIdentity identityNow() {
+  ProcessIdentity identity;
+  identity.pid = getpid();
+  StatFields stat;
+  if (readStat(identity.pid, stat)) identity.start = stat.start;
+  return identity;
+}
+
+std::atomic<bool> forked{false};
+
+}  // namespace
+
+ProcessIdentity thisProcess() {
+  // Known once, not asked of the kernel on every put and get; a forked
+  // child is another owner and asks each time.
+  static const ProcessIdentity self = [] {
+    pthread_atfork(nullptr, nullptr, [] { forked.store(true, std::memory_order_relaxed); });
+    return identityNow();
+  }();
+  if (forked.load(std::memory_order_relaxed) && self.pid != getpid()) return identityNow();
+  return self;
+}
+
+bool processAlive(const ProcessIdentity& owner) {
+  StatFields stat;
+  if (owner.pid <= 0 || !readStat(owner.pid, stat)) return false;
+  if (stat.state == 'Z' || stat.state == 'X') return false;
+  return stat.start == owner.start;
+}
+
+std::string bootStamp() {
+  std::ifstream file("/proc/sys/kernel/random/boot_id");
+  std::string stamp;
+  std::getline(file, stamp);
+  return stamp;
+}
+
+}  // namespace osl

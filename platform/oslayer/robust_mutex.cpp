@@ -1,0 +1,48 @@
+#include "oslayer/robust_mutex.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace osl {
+namespace {
+
+int64_t monotonicMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
+}
+
+// A holder that died leaves the lock to the next taker.
+RobustTake tookRobust(pthread_mutex_t* mutex, int rc) {
+  if (rc == EOWNERDEAD) {
+    pthread_mutex_consistent(mutex);
+    return {true, 0};
+  }
+  return {false, rc};
+}
+
+}  // namespace
+
+void initRobustMutex(pthread_mutex_t* mutex) {
+  pthread_mutexattr_t attributes;
+  pthread_mutexattr_init(&attributes);
+  pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+  pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+  pthread_mutex_init(mutex, &attributes);
+  pthread_mutexattr_destroy(&attributes);
+}
+
+RobustTake lockRobust(pthread_mutex_t* mutex) {
+  return tookRobust(mutex, pthread_mutex_lock(mutex));
+}
+
+RobustTake lockRobustSoon(pthread_mutex_t* mutex, int64_t spinMicros) {
+  const int64_t until = monotonicMicros() + spinMicros;
+  do {
+    const int rc = pthread_mutex_trylock(mutex);
+    if (rc != EBUSY) return tookRobust(mutex, rc);
+  } while (monotonicMicros() < until);
+  return lockRobust(mutex);
+}
+
+}  // namespace osl

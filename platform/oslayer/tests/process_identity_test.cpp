@@ -1,0 +1,62 @@
+// Process identity and liveness: this process is alive, a child that ended
+// (reaped or a zombie) is not, and an id with another start time is another
+// process.
+#include "oslayer/process_identity.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProcessIdentity, ThisProcessIsAlive) {
+  const osl::ProcessIdentity self = osl::thisProcess();
+  EXPECT_EQ(self.pid, getpid());
+  EXPECT_GT(self.start, 0);
+  EXPECT_TRUE(osl::processAlive(self));
+  EXPECT_FALSE(osl::processAlive({self.pid, self.start + 1}));  // a reused id
+  EXPECT_FALSE(osl::processAlive({0, self.start}));
+  EXPECT_FALSE(osl::processAlive({-1, self.start}));
+}
+
+TEST(ProcessIdentity, ChildKnowsItselfAndIsDeadOnceEnded) {
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const osl::ProcessIdentity own = osl::thisProcess();  // asked afresh after fork
+    (void)!write(report[1], &own, sizeof own);
+    pause();
+    _exit(0);
+  }
+  close(report[1]);
+  osl::ProcessIdentity theirs;
+  ASSERT_EQ(read(report[0], &theirs, sizeof theirs), static_cast<ssize_t>(sizeof theirs));
+  close(report[0]);
+  EXPECT_EQ(theirs.pid, child);
+  EXPECT_GT(theirs.start, 0);
+  EXPECT_TRUE(osl::processAlive(theirs));
+  kill(child, SIGKILL);
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+  EXPECT_FALSE(osl::processAlive(theirs));  // a zombie
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  EXPECT_FALSE(osl::processAlive(theirs));
+}
+
+TEST(ProcessIdentity, BootStampIsTheKernelsBootId) {
+  std::ifstream file("/proc/sys/kernel/random/boot_id");
+  std::string expected;
+  std::getline(file, expected);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(osl::bootStamp(), expected);
+  EXPECT_EQ(osl::bootStamp(), osl::bootStamp());
+}
+
+}  // namespace

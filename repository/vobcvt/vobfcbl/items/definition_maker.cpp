@@ -1,0 +1,155 @@
+#include "items/definition_maker.h"
+
+#include <cstdio>
+
+#include "pictures/decimal_descriptor.h"
+#include "pictures/numeric_types.h"
+#include "settings/conversion_log.h"
+#include "vobmf/group_def.h"
+#include "vobutil/text_conversion.h"
+#include "vobutil/trace_stream.h"
+
+RAS1_DEFINE_UNIT("VOBFCBL");
+
+namespace {
+
+std::u16string unicode(const std::string& text) {
+  return vobToUnicode(text.data(), static_cast<uint32_t>(text.size()), false);
+}
+
+std::string withoutPlus(const std::string& literal) {
+  return !literal.empty() && literal[0] == '+' ? literal.substr(1) : literal;
+}
+
+// The VALUE of a numeric item that became a binary under the older mapping:
+// the packed or zoned bytes written as "0x12 0x3c".
+std::string decimalImage(VobCblGrpCtx& group, VobCblObjCtx& item) {
+  VOB_TRACE_ENTRY(<< "item(" << item.name << ") ");
+  vobcbl::ZemCblDecimal decimal(0, 6, 0, 0, 0);
+  const int32_t usage = vobCblEffectiveUsage(group, item);
+  decimal.type = usage == USAGE_PACKED_DECIMAL || usage == USAGE_COMP_3 ? 1 : 2;
+  switch (vobCblEffectiveSign(group, item)) {
+    case SIGN_LEADING:
+      decimal.signPosition = 1;
+      break;
+    case SIGN_TRAILING:
+      decimal.signPosition = 2;
+      break;
+    case SIGN_LEADING_SEPARATE:
+      decimal.signPosition = 3;
+      break;
+    case SIGN_TRAILING_SEPARATE:
+      decimal.signPosition = 4;
+      break;
+    default:
+      break;
+  }
+  if (VobCblOptions::instance().packedDefaultAsAscii) decimal.encoding = 1;
+  std::string bytes;
+  vobcbl::ZemErrorCode rc = decimal.setPattern(item.picture ? item.picture->m_picture.c_str() : "");
+  if (!rc.failed()) rc = decimal.validate();
+  if (!rc.failed()) rc = decimal.convertToCobol(withoutPlus(item.value->m_value), bytes);
+  if (rc.failed()) {
+    VobCvtLog::instance().write("Error: Failed to convert default value. " + rc.getString() + "\n",
+                                true);
+    throw VobCvtError{};
+  }
+  std::string text;
+  for (const char b : bytes) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02x", static_cast<unsigned char>(b));
+    if (!text.empty()) text += ' ';
+    text += hex;
+  }
+  if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Detail - Bin result: " << text << std::flush;
+  return text;
+}
+
+void setDefaultValue(VobCblGrpCtx& group, VobCblObjCtx& item, uint32_t mask, VobDataDefImpl& def) {
+  VOB_TRACE_ENTRY(<< "item(" << item.name << ") mask(" << mask << ") ");
+  VobCvtLog& log = VobCvtLog::instance();
+  if (mask & kVobCblGroupMask)
+    return log.warning("VALUE keyword is not supported for group items. \n\tVALUE was ignored.");
+  if ((mask & VobCblPicProps::NUMERIC) && (mask & VobCblPicProps::EDITED))
+    return log.warning(
+        "VALUE keyword is not supported for numeric-edited items. \n\tVALUE was ignored.");
+  if (mask & VobCblPicProps::DBCS_CHARS)
+    return log.warning(
+        "VALUE keyword is not supported for DBCS items. \n\tThe keyword was ignored.");
+  auto* primitive = dynamic_cast<VobPrimitiveDefImpl*>(&def);
+  if (!primitive) return;
+  const bool binary = primitive->type() == VobPrimitiveDefScope::TYPE_BINARY;
+  std::string image;
+  if ((mask & VobCblPicProps::NUMERIC) && binary && VobCblOptions::instance().compat == 300)
+    image = decimalImage(group, item);
+  else if ((mask & VobCblPicProps::NUMERIC) && binary)
+    image = withoutPlus(item.value->m_value);
+  else
+    image = item.value->getValueImage(item.picture ? item.picture->getSize() : -1);
+  if (trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Detail - Setting value: " << image << std::flush;
+  primitive->setDefaultValue(VobTypeHolder<std::u16string>(unicode(image)));
+}
+
+}  // namespace
+
+bool vobCblIsNumberByUsage(VobCblGrpCtx& group, VobCblObjCtx& item) {
+  const int32_t usage = vobCblEffectiveUsage(group, item);
+  return (usage >= USAGE_BINARY && usage <= USAGE_POINTER) || usage == USAGE_PROCEDURE_POINTER ||
+         usage == USAGE_OBJECT_REFERENCE;
+}
+
+VobCblDefRef vobCblCreateGrp(VobCblGrpCtx&, VobCblObjCtx&) {
+  VobCountRef<VobGroupDefImpl> def = new VobGroupDefImpl;
+  def->setType(VobGroupDefScope::FIXED_WIDTH);
+  return def.get();
+}
+
+VobCblDefRef vobCblCreateStr(VobCblGrpCtx& group, VobCblObjCtx& item) {
+  VOB_TRACE_ENTRY(<< "item(" << item.name << ") ");
+  VobCvtLog& log = VobCvtLog::instance();
+  if (!item.picture || !item.picture->analyze()) log.fail("Picture is not specified.");
+  const int length = item.picture->getSize();
+  const int32_t usage = vobCblEffectiveUsage(group, item);
+  // DBCS and national characters take two bytes each, which no single-byte
+  // text holds: the bytes are kept as they are, at their true width.
+  const bool dbcs = item.picture->picProps()->get(VobCblPicProps::DBCS) != 0;
+  if (usage == USAGE_DISPLAY_1 || dbcs) {
+    log.warning(
+        usage == USAGE_DISPLAY_1
+            ? "DISPLAY_1 usage is not supported. \n\tBinary primitive was generated."
+            : "DBCS pictures (G, N) are not supported. \n\tBinary primitive was generated.");
+    VobCountRef<VobBinaryDefImpl> binary = new VobBinaryDefImpl;
+    binary->setWidth(VobRange(2 * length));
+    return binary.get();
+  }
+  if (usage != USAGE_DISPLAY && usage != USAGE_NONE) log.fail("Unknown usage is specified.");
+  VobCountRef<VobStringDefImpl> text = new VobStringDefImpl;
+  text->setWidth(VobRange(length));
+  text->setPad(vobCblPad(' '));
+  if (item.justified && trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Detail - Justified" << std::flush;
+  text->setJustify(item.justified ? VobPrimitiveDefScope::RIGHT : VobPrimitiveDefScope::LEFT);
+  return text.get();
+}
+
+VobCblDefRef vobCblCreateDef(VobCblGrpCtx& group, VobCblObjCtx& item) {
+  VOB_TRACE_ENTRY(<< "item(" << item.name << ") ");
+  uint32_t mask = item.typeMask;
+  if (mask == 0 && item.picture) mask = static_cast<uint32_t>(item.picture->getType());
+  if (trc.on(VOB_TRACE_DETAIL))
+    trc.os(__LINE__) << "Detail - Kind bits: " << mask
+                     << " usage: " << vobCblEffectiveUsage(group, item) << std::flush;
+  VobCblDefRef def;
+  if (mask & kVobCblGroupMask)
+    def = vobCblCreateGrp(group, item);
+  else if (mask & (VobCblPicProps::ALPHABETIC | VobCblPicProps::ALPHANUMERIC))
+    def = vobCblCreateStr(group, item);
+  else if ((mask & VobCblPicProps::NUMERIC) || vobCblIsNumberByUsage(group, item))
+    def = vobCblCreateNumber(group, item).get();
+  else
+    VobCvtLog::instance().fail("Invalid Cobol item or unknown datatype.");
+  if (item.value && item.value->m_type != VobCblValue::NONE)
+    setDefaultValue(group, item, mask, *def);
+  return def;
+}
