@@ -8,6 +8,8 @@
 #include "wub_drep.h"
 
 class WUB_Compression;
+class WUB_Log;
+class WUB_NLS;
 
 inline constexpr uint32_t WUB_GLOBAL_RECOVERY = 0x80000000;
 inline constexpr uint32_t WUB_GLOBAL_CONSOLE = 0x40000000;
@@ -44,6 +46,8 @@ class WUB_GlobalParameters : public WUB_Base {
 
   // The process's service objects, set by each service when created.
   WUB_Compression* compressor = nullptr;
+  WUB_Log* log = nullptr;
+  WUB_NLS* nls = nullptr;
 
  private:
   void console(const char* format, ...) const __attribute__((format(printf, 2, 3)));
