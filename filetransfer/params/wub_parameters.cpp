@@ -33,7 +33,13 @@ WUB_Status WUB_Parameters::parseRequest(const char* data, size_t size) {
   if (data == nullptr) return WUB_TraceExit(&trace, __LINE__, WUB_NoXML);
   size_t mark = sizeof kKeywordMark - 1;
   if (size < mark || std::memcmp(data, kKeywordMark, mark) != 0) {
-    return WUB_TraceExit(&trace, __LINE__, WUB_XMLNotSupported);
+    xml_ = std::make_unique<WUB_XML>();
+    WUB_Status status = xml_->parseMessage(data, static_cast<uint32_t>(size));
+    if (status != WUB_Success) {
+      status = setError(status, "wubparm", "parseRequest", __LINE__, xml_->getLastNativeError(), 0,
+                        xml_->getLastErrorValue());
+    }
+    return WUB_TraceExit(&trace, __LINE__, status);
   }
   return WUB_TraceExit(&trace, __LINE__, setupNonXMLParsing(data + mark, size - mark));
 }
@@ -81,12 +87,26 @@ WUB_Status WUB_Parameters::parseToken(const std::string& token) {
 
 const char* WUB_Parameters::locateParameter(const char* name) {
   if (name == nullptr) return nullptr;
+  if (xml_) {
+    const char* value = nullptr;
+    return xml_->getStringValue(name, &value, nullptr) == WUB_Success ? value : nullptr;
+  }
   for (size_t i = 0; i < keywords_.size(); ++i) {
     if (keywords_[i] == name) {
       used_[i] = true;
       return values_[i].c_str();
     }
   }
+  return nullptr;
+}
+
+WUB_Status WUB_Parameters::locateParameterList(const char* name) {
+  return xml_ ? xml_->getArray(name) : WUB_Success;
+}
+
+const char* WUB_Parameters::locateParameterListValue() {
+  const char* value = nullptr;
+  if (xml_ && xml_->getArrayValue(&value) == WUB_Success) return value;
   return nullptr;
 }
 

@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "wub_base.h"
+#include "wub_xml.h"
 
 inline constexpr size_t WUB_MAX_KEYWORD_TOKENS = 20;
 
@@ -16,12 +18,18 @@ class WUB_Parameters : public virtual WUB_Base {
  public:
   WUB_Parameters() = default;
 
-  // 52 for an XML request (read by the XML layer, not here); 54 for a
-  // keyword request of more than 20 tokens; 2 for a token without "=".
+  // An XML request is parsed (36 when it does not parse); a keyword
+  // request gives 54 for more than 20 tokens, 2 for a token without "=".
   WUB_Status parseRequest(const char* data, size_t size);
 
-  // The value of the first keyword equal to name (case-sensitive), or null.
+  // The value of the first keyword equal to name (case-sensitive), or of
+  // the XML element the dotted name gives (blank counts as absent); null
+  // when there is none.
   const char* locateParameter(const char* name);
+  // An XML request's array of plain values, handed out one by one (null
+  // after the last, and always for a keyword request).
+  WUB_Status locateParameterList(const char* name);
+  const char* locateParameterListValue();
   WUB_Status locateYesOrNoParameter(const char* name, WUB_Status dflt);
   size_t countKeyword(const char* name) const;
   // Values of the keywords equal to name, in order; count <= 0 means all,
@@ -52,4 +60,5 @@ class WUB_Parameters : public virtual WUB_Base {
   std::vector<std::string> keywords_;
   std::vector<std::string> values_;
   std::vector<bool> used_;
+  std::unique_ptr<WUB_XML> xml_;
 };

@@ -31,9 +31,24 @@ TEST(WubParameters, KeywordRequests) {
   for (int i = 0; i < 21; ++i) many += " K" + std::to_string(i) + "=v";
   WUB_Parameters tooMany;
   EXPECT_EQ(parse(tooMany, many), WUB_SyntaxError);
+}
 
-  WUB_Parameters xml;
-  EXPECT_EQ(parse(xml, "<VelaFileTransfer/>"), WUB_XMLNotSupported);
+TEST(WubParameters, XmlRequests) {
+  ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success);
+  WUB_Parameters p;
+  ASSERT_EQ(parse(p,
+                  "<VelaFileTransfer><Source><Filename>a.txt</Filename><Path>   </Path>"
+                  "</Source><Options><Compress>Yes</Compress></Options></VelaFileTransfer>"),
+            WUB_Success);
+  EXPECT_STREQ(p.locateParameter("Source.Filename"), "a.txt");
+  EXPECT_EQ(p.locateParameter("Source.Path"), nullptr);  // blanks count as absent
+  EXPECT_EQ(p.locateYesOrNoParameter("Options.Compress", WUB_ValueNo), WUB_ValueYes);
+  ASSERT_EQ(p.locateParameterList("Source.Filename"), WUB_Success);
+  EXPECT_STREQ(p.locateParameterListValue(), "a.txt");
+  EXPECT_EQ(p.locateParameterListValue(), nullptr);
+  WUB_Parameters bad;
+  EXPECT_EQ(parse(bad, "<VelaFileTransfer>"), WUB_XMLParseError);
+  EXPECT_STREQ(bad.getLastErrorSourceFile(), "wubparm");
 }
 
 TEST(WubParameters, RepeatedKeywordsStack) {
