@@ -19,5 +19,6 @@ class WUB_Lock {
   }
 
  private:
-  std::mutex mutex_;
+  // Recursive, as the list owners take it again inside a browse.
+  std::recursive_mutex mutex_;
 };
