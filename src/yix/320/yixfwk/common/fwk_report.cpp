@@ -1,6 +1,7 @@
 #include "yixfw320/yix_fwk_report.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace yixfwk {
@@ -29,6 +30,11 @@ void reportFrameworkError(uint32_t code, const char* insert) {
     return;
   }
   std::fprintf(stderr, "yixfw320: 0x%08X %s\n", static_cast<unsigned>(code), insert ? insert : "");
+}
+
+void endOnMemoryExhaustion() {
+  reportFrameworkError(0x8000000C, "Can not alloc memory");
+  std::exit(1);
 }
 
 void setReportSink(ReportSink sink) {

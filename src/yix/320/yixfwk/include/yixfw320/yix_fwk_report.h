@@ -16,6 +16,10 @@ using ReportSink = std::function<void(uint32_t code, const char* insert)>;
 // an installed sink the report is a line on standard error.
 YIXFW320_EXPORT void reportFrameworkError(uint32_t code, const char* insert);
 
+// Reports "Can not alloc memory" and ends the process with status 1: a
+// work queue that lost a record cannot go on.
+[[noreturn]] YIXFW320_EXPORT void endOnMemoryExhaustion();
+
 // Installs the sink for the whole process; an empty function restores the
 // default.
 YIXFW320_EXPORT void setReportSink(ReportSink sink);
