@@ -91,6 +91,10 @@ TEST_F(ListTest, RemoveThenNextVisitsEveryItem) {
 
 TEST_F(ListTest, GotoFirstAndRemoveEmptiesAnyListReleasingEachOnce) {
   for (int size : {0, 1, 2, 7}) {
+    {
+      std::lock_guard<std::mutex> lock(gReleaseMutex);
+      gReleased.clear();  // the vectors of the sizes may share addresses
+    }
     yixList list;
     std::vector<int> v(size);
     yixListIterator it, other;
