@@ -41,9 +41,19 @@ void yixThread::joinOrDetach() {
     thread_.join();
 }
 
+bool yixThread::isOwnThread() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return isSelf();
+}
+
 int yixThread::status() {
   std::lock_guard<std::mutex> lock(mutex_);
   return status_;
+}
+
+void yixThread::clear_signal() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  m_bSignal = false;
 }
 
 int yixThread::join_thread() {

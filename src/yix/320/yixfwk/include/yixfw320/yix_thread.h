@@ -39,7 +39,11 @@ class YIXFW320_EXPORT yixThread {
   // itself.
   int join_thread();
 
+  // Drops a pending signal: its event was taken without waiting.
+  void clear_signal();
   int status();
+  // True on the launched thread itself.
+  bool isOwnThread();
   int value() const { return value_; }
   std::mutex& mutex() { return mutex_; }
 
