@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Stores the sample's message formats, XML schema and maps in the
 # repository of a sample directory, with the repository's own tools:
-# vobschim imports the XML schema order.xsd, vobimp the formats and maps of
+# vobschim imports the XML schemas order.xsd and yix_control.xsd (the
+# connector control documents), vobimp the formats and maps of
 # orders.xml (both into the namespace "demo"):
 #   sample_repository.sh BIN file LDIF CONTEXT-DN
 #   sample_repository.sh BIN ldap HOST:PORT CONTEXT-DN   (PYLAUTH gives the login)
@@ -20,4 +21,5 @@ case $kind in
 esac
 export PYLNODENAME=${PYLNODENAME:-none}
 "$bin/vobschim" "${store[@]}" -ctx "$context" -xmlschema -ns demo "$here/order.xsd" >&2
+"$bin/vobschim" "${store[@]}" -ctx "$context" -xmlschema -ns demo "$here/yix_control.xsd" >&2
 "$bin/vobimp" "${store[@]}" -ctx "$context" -f "$here/orders.xml" >&2
