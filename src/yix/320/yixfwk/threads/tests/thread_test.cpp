@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "threads/tests/worker_test_support.h"
 #include "yixfw320/yix_fwk_report.h"
 #include "yixfw320/yix_thread.h"
 
@@ -22,34 +23,11 @@ struct Worker {
   bool passedStop = false;
 };
 
-bool pollUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 5000; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return false;
-}
-
 void waitForGo(Worker& w) {
   while (!w.go.load()) std::this_thread::yield();
 }
 
-class ThreadTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    yixfwk::setReportSink([this](uint32_t code, const char* insert) {
-      std::lock_guard<std::mutex> lock(mutex);
-      reports.push_back(std::to_string(code) + " " + insert);
-    });
-  }
-  void TearDown() override { yixfwk::setReportSink(nullptr); }
-  std::vector<std::string> taken() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return reports;
-  }
-  std::mutex mutex;
-  std::vector<std::string> reports;
-};
+using ThreadTest = ReportingTest;
 
 const std::string kUnexpected = std::to_string(0x4000000E) + " ";
 

@@ -9,18 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "threads/tests/worker_test_support.h"
 #include "yixfw320/yix_fwk_report.h"
 #include "yixfw320/yix_triggerable.h"
 
 namespace {
-
-bool pollUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 5000; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return false;
-}
 
 yixTriggerEvent* makeEvent(int type) {
   auto* e = new yixTriggerEvent;
@@ -73,18 +66,7 @@ class Recorder : public yixTriggerable {
   int selfEnd = 0;
 };
 
-class TriggerableTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    yixfwk::setReportSink([this](uint32_t code, const char* insert) {
-      std::lock_guard<std::mutex> lock(mutex);
-      reports.push_back(std::to_string(code) + " " + insert);
-    });
-  }
-  void TearDown() override { yixfwk::setReportSink(nullptr); }
-  std::mutex mutex;
-  std::vector<std::string> reports;
-};
+using TriggerableTest = ReportingTest;
 
 TEST_F(TriggerableTest, EventsBeforeStartStayTheCallersAndAStartHappensOnce) {
   Recorder r;
@@ -102,7 +84,7 @@ TEST_F(TriggerableTest, EventsBeforeStartStayTheCallersAndAStartHappensOnce) {
   EXPECT_EQ((std::vector<std::string>{
                 std::to_string(0x8000000C) + " Unexpected NULL event",
                 std::to_string(0x4000000E) + " Unexpected start issued for trigger"}),
-            reports);
+            taken());
 }
 
 TEST_F(TriggerableTest, PriorityEventIsTakenFirstAndRollbackComesOutAsATransactionEvent) {
