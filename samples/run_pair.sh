@@ -13,6 +13,9 @@
 # served exactly that many and neither wrote a failure-trace dump (into
 # FOLDER/ffdc).
 set -euo pipefail
+# shellcheck source=scripts/help.sh
+source "$(dirname "$0")/../scripts/help.sh"
+answer_help "$0" "$@"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 server=$1 client=$2 folder=$3 runs=$4 bytes=$5 threads=$6
 shift 6

@@ -7,6 +7,9 @@
 #   run_put_failure.sh SERVER CLIENT FOLDER
 # PYL_FIXTURE_DIRECTORY names the sample's fixture directory.
 set -euo pipefail
+# shellcheck source=scripts/help.sh
+source "$(dirname "$0")/../scripts/help.sh"
+answer_help "$0" "$@"
 server=$1 client=$2 folder=$3
 rm -rf -- "$folder"
 mkdir -p -- "$folder/ffdc"

@@ -212,9 +212,12 @@ static void* serve(void* unused) {
   return NULL;
 }
 
+static void print_usage(FILE* out) {
+  fprintf(out, "usage: pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x]\n");
+}
+
 static int usage(void) {
-  fprintf(stderr,
-          "usage: pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x]\n");
+  print_usage(stderr);
   return 2;
 }
 
@@ -225,6 +228,10 @@ int main(int argc, char** argv) {
   int option;
   int started = 0;
   int t;
+  if (sample_help_asked(argc, argv)) {
+    print_usage(stdout);
+    return 0;
+  }
   while ((option = getopt(argc, argv, "t:n:e:f:x")) != -1) {
     switch (option) {
       case 't':

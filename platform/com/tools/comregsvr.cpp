@@ -6,7 +6,21 @@
 
 #include "com/client.h"
 
+namespace {
+
+constexpr const char* kUsage = "usage: comregsvr [-u] NAME\n";
+
+bool isHelp(const char* arg) {
+  return !std::strcmp(arg, "-?") || !std::strcmp(arg, "-h") || !std::strcmp(arg, "--help");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && isHelp(argv[1])) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   bool unregister = false;
   int at = 1;
   if (at < argc && std::strcmp(argv[at], "-u") == 0) {
@@ -14,7 +28,7 @@ int main(int argc, char** argv) {
     ++at;
   }
   if (at + 1 != argc) {
-    std::fprintf(stderr, "usage: comregsvr [-u] NAME\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const char* name = argv[at];
