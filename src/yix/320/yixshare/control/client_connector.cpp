@@ -126,6 +126,9 @@ bool ClientConnector::putRequest(PYLMSG* request, HTHEME* theme) {
   service.Version = 1;
   copyName(service.ServiceName, sizeof service.ServiceName, controlService_);
   PYLPUTOPT options = yixDefaultPutOptions();
+  // Outside the unit of work: the answer is awaited before the
+  // conversation ends, so a request held for a commit would never arrive.
+  options.Options |= PYLPOPT_NOSYNC;
   request->Format = PYLFMT_STRING;
   return pylPutRequest(connection_, &service, request, &options, nullptr, theme) != 0;
 }
