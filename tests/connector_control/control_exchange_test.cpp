@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "connector_directory.h"
 #include "vela_test/peer_processes.h"
 #include "yixshr/yix_client_connector.h"
+#include "yixshr/yix_server_connector.h"
 
 namespace {
 
@@ -101,6 +104,117 @@ TEST_F(ControlExchange, AConnectorThatDoesNotAnswerIsNotRunning) {
             "allocated).\n");
   EXPECT_EQ(client.GetErrorCode(), 100);
   EXPECT_STREQ(client.getDisplayName(), "");
+}
+
+// Puts a request text of our own to the control service and, with wait
+// 0, finds whether an answer is already there.
+class RawClient {
+ public:
+  RawClient() {
+    PYLAPPDEF app{};
+    app.Signature = PYLAPPDEF_SIGNATURE;
+    app.Version = 3;
+    std::snprintf(app.Name, sizeof app.Name, "CTLCLIENT");
+    EXPECT_EQ(pylClientInitialize(&app, &handle_), 1);
+  }
+  ~RawClient() { pylTerminate(&handle_); }
+  bool put(std::string text) {
+    PYLSERVICE service{};
+    service.Signature = PYLSERVICE_SIGNATURE;
+    service.Version = 1;
+    std::snprintf(service.ServiceName, sizeof service.ServiceName, "ControlService");
+    PYLMSG message = yixDefaultMessage();
+    message.Format = PYLFMT_STRING;
+    message.MsgLen = static_cast<int32_t>(text.size());
+    message.MsgBuffer.BufLen = static_cast<uint32_t>(text.size());
+    message.MsgBuffer.pBuffer = text.data();
+    PYLPUTOPT options = yixDefaultPutOptions();
+    options.Options |= PYLPOPT_NOSYNC;
+    theme_ = 0;
+    return pylPutRequest(handle_, &service, &message, &options, nullptr, &theme_) == 1;
+  }
+  bool answered() {
+    PYLMSG answer = yixDefaultMessage();
+    PYLGETOPT options = yixGetOptions(PYLGOPT_AUTOALLOC, 0);
+    if (!pylGetResponse(handle_, &answer, &options, nullptr, &theme_)) return false;
+    pylFreeBuffer(handle_, &answer.MsgBuffer);
+    return true;
+  }
+
+ private:
+  HPYL handle_ = 0;
+  HTHEME theme_ = 0;
+};
+
+std::string request(const std::string& name, const std::string& dispatcherAction) {
+  std::string text = "<YIXC_Control_Request><Name>" + name + "</Name><Action>";
+  if (dispatcherAction.empty()) return text + "CONNECTOR_STATUS</Action></YIXC_Control_Request>";
+  return text + "DISPATCHER_CONTROL</Action><Dispatcher><Name>D1</Name><Action>" +
+         dispatcherAction + "</Action></Dispatcher></YIXC_Control_Request>";
+}
+
+TEST_F(ControlExchange, TheTestConnectorAnswersAndActsOnEveryLevel) {
+  const pid_t connector = peers_->start("connector", {TEST_CONNECTOR, "YixCon1", "10"});
+  ASSERT_TRUE(peers_->waitForOutput(connector, "connector", "ready\n", std::chrono::seconds(60)))
+      << peers_->output("connector");
+  ClientConnector client("1");
+  ASSERT_TRUE(client.Connect(kWaitMillis, "CTLCLIENT")) << client.GetStatusErrorText();
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  EXPECT_STREQ(client.GetNode(), host);
+  EXPECT_STREQ(client.GetType(), "files");  // the external system's, inherited
+  urdConnectorConfig* config = client.getConfig();
+  ASSERT_EQ(config->getNumDispatchers(), 2);
+  yixDispatcherConfig* d1 = nullptr;
+  ASSERT_TRUE(config->getDispatcherConfig(0, &d1));
+  EXPECT_STREQ(d1->getName(), "D1");
+  EXPECT_EQ(d1->getNumServers(), 1);
+  EXPECT_EQ(d1->getNumClients(), 1);
+  EXPECT_EQ(d1->getNumSynchronizers(), 2);
+  yixDispatcherConfig* d2 = nullptr;
+  ASSERT_TRUE(config->getDispatcherConfig(1, &d2));
+  EXPECT_EQ(d2->getNumServers(), 0);
+
+  // Requests the connector refuses or ignores get no answer.
+  const std::pair<std::string, const char*> unanswered[] = {
+      {request("YixCon2", ""),
+       "code 51 error 104\nOperational error: Invalid connector name sent expected YixCon1 got "
+       "YixCon2.\n"},
+      {request("YixCon1", "stop_dispatcher"), "code 0 error 0\n"},
+      {request("YixCon1", "XDISPATCHER"), "code 0 error 103\n"},
+  };
+  for (const auto& [text, line] : unanswered) {
+    RawClient raw;
+    ASSERT_TRUE(raw.put(text));
+    EXPECT_TRUE(peers_->waitForOutput(connector, "connector", line, std::chrono::seconds(30)))
+        << peers_->output("connector");
+    EXPECT_FALSE(raw.answered()) << text;
+  }
+
+  EXPECT_TRUE(client.Command(YIXC_PAUSE_COMPONENT, kWaitMillis, "D1", "S1"))
+      << client.GetStatusErrorText();
+  EXPECT_TRUE(client.Command(YIXC_START_COMPONENT, kWaitMillis, "D1", "C1"))
+      << client.GetStatusErrorText();
+  EXPECT_TRUE(client.Command(YIXC_CONTINUE_COMPONENT, kWaitMillis, "D1", "SY2"))
+      << client.GetStatusErrorText();
+  EXPECT_TRUE(client.Command(YIXC_RUN_GARBAGE, kWaitMillis, nullptr, nullptr))
+      << client.GetStatusErrorText();
+  EXPECT_TRUE(client.Command(YIXC_PAUSE_DISPATCHER, kWaitMillis, "D1", nullptr))
+      << client.GetStatusErrorText();
+  EXPECT_TRUE(client.Command(YIXC_STOP_CONNECTOR, kWaitMillis, nullptr, nullptr))
+      << client.GetStatusErrorText();
+  const int status = peers_->finish(connector);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("connector");
+  const std::string output = peers_->output("connector");
+  // After the unknown dispatcher word the text is still the one before.
+  EXPECT_EQ(output.substr(output.find("ready\n")),
+            "ready\ncode 51 error 0\n"
+            "code 51 error 104\nOperational error: Invalid connector name sent expected YixCon1 "
+            "got YixCon2.\n"
+            "code 0 error 0\ncode 0 error 103\n"
+            "Operational error: Invalid connector name sent expected YixCon1 got YixCon2.\n"
+            "code 62 error 0\ncode 64 error 0\ncode 71 error 0\ncode 72 error 0\n"
+            "code 53 error 0\ncode 50 error 0\n");
 }
 
 }  // namespace
