@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -110,6 +111,15 @@ TEST(ToolUsage, EveryProgramAnswersHelpAndReadsWhatItsUsageLists) {
   }
 }
 
+// A script runs under the interpreter its first line names (bash unless it
+// names python3), whether or not the checkout kept its execute bit.
+std::string interpreterOf(const std::string& script) {
+  std::ifstream in(script);
+  std::string first;
+  std::getline(in, first);
+  return first.find("python3") != std::string::npos ? "/usr/bin/python3" : "/bin/bash";
+}
+
 TEST(ToolUsage, EveryScriptAnswersHelpWithItsOpeningComment) {
   std::vector<std::string> scripts;
   for (const char* folder : {"scripts", "samples"})
@@ -123,7 +133,7 @@ TEST(ToolUsage, EveryScriptAnswersHelpWithItsOpeningComment) {
   ASSERT_GE(scripts.size(), 10u);
   for (const std::string& script : scripts) {
     for (const char* help : kHelp) {
-      const Outcome result = run({"/bin/bash", script, help});
+      const Outcome result = run({interpreterOf(script), script, help});
       EXPECT_EQ(result.code, 0) << script << " " << help << "\n" << result.all;
       EXPECT_GT(result.out.size(), 20u) << script << " " << help;
       EXPECT_EQ(result.out.find("# "), std::string::npos) << script << "\n" << result.out;
