@@ -2,9 +2,9 @@
 // configuration with what the connector reported; an acknowledgement
 // only has to name this connector.
 #include <cstdlib>
-#include <memory>
 
 #include "common/yix_trace.h"
+#include "control/document_handle.h"
 #include "model/yix_config_builder.h"
 #include "yixshr/yix_client_connector.h"
 #include "zemrhf/zemrhf.h"
@@ -12,14 +12,6 @@
 namespace {
 
 constexpr size_t kPrefixLength = 6;
-
-// Closes the handle when it leaves scope.
-struct Handle {
-  ZEMHANDLE value = nullptr;
-  ~Handle() {
-    if (value) zemCloseHandle(&value, nullptr, nullptr);
-  }
-};
 
 struct Field {
   const char* name;
@@ -33,7 +25,7 @@ constexpr const char* kComponentGroups[] = {"Server", "Client", "PlugIn"};
 
 bool ClientConnector::CheckStatus(const PYLMSG* answer, const char* expectedName) {
   if (!answer) return false;
-  Handle document;
+  yixDocumentHandle document;
   if (!zemParseVelaMessage(answer, 0, nullptr, &document.value)) {
     yixTraceError("ERROR: Unable to parse status message into XML.");
     ProcessError("Problem checking Vela Status Message.", YIXC_XML_ERROR);
@@ -86,7 +78,7 @@ bool ClientConnector::CheckStatus(const PYLMSG* answer, const char* expectedName
 namespace {
 
 // A group of the document by index; failure recorded by the caller.
-bool group(ZEMHANDLE parent, const char* name, int index, Handle& out) {
+bool group(ZEMHANDLE parent, const char* name, int index, yixDocumentHandle& out) {
   return zemGetField(parent, name, index, nullptr, nullptr, &out.value) != 0;
 }
 
@@ -94,7 +86,7 @@ bool group(ZEMHANDLE parent, const char* name, int index, Handle& out) {
 
 bool ClientConnector::readDispatchers(ZEMHANDLE document) {
   for (int i = 0;; ++i) {
-    Handle dispatcherGroup;
+    yixDocumentHandle dispatcherGroup;
     if (!group(document, "Dispatcher", i, dispatcherGroup)) {
       ProcessError("Problem with field retrieval: FieldName.", YIXC_XML_ERROR);
       return false;
@@ -120,7 +112,7 @@ bool ClientConnector::readDispatchers(ZEMHANDLE document) {
 bool ClientConnector::readComponents(ZEMHANDLE dispatcherGroup, yixDispatcherConfig& dispatcher,
                                      int kind) {
   for (int j = 0;; ++j) {
-    Handle componentGroup;
+    yixDocumentHandle componentGroup;
     if (!group(dispatcherGroup, kComponentGroups[kind], j, componentGroup)) {
       ProcessError("Problem with field retrieval: FieldName.", YIXC_XML_ERROR);
       return false;
@@ -157,7 +149,7 @@ bool ClientConnector::readComponents(ZEMHANDLE dispatcherGroup, yixDispatcherCon
 
 bool ClientConnector::CheckResponse(const PYLMSG* answer, const char* expectedName) {
   if (!answer) return false;
-  Handle document;
+  yixDocumentHandle document;
   if (!zemParseVelaMessage(answer, 0, nullptr, &document.value)) {
     yixTraceError("ERROR: Unable to parse Vela message into XML.");
     ProcessError("Unable to parse status response message.", YIXC_XML_ERROR);

@@ -6,18 +6,12 @@
 #include <type_traits>
 
 #include "common/yix_trace.h"
+#include "control/document_handle.h"
 #include "yixshr/yix_server_connector.h"
 
 namespace {
 
 constexpr size_t kHostNameSize = 256;
-
-struct Group {
-  ZEMHANDLE value = nullptr;
-  ~Group() {
-    if (value) zemCloseHandle(&value, nullptr, nullptr);
-  }
-};
 
 }  // namespace
 
@@ -74,7 +68,7 @@ void addComponents(ZEMHANDLE dispatcherGroup, const yixDispatcherConfig& dispatc
                    bool (yixDispatcherConfig::*get)(int, Element**) const, const char* field,
                    const char* problem, Set set, Record record) {
   for (int j = 0; j < count; ++j) {
-    Group group;
+    yixDocumentHandle group;
     Element* element = nullptr;
     if (!zemGetField(dispatcherGroup, field, j, nullptr, nullptr, &group.value)) {
       record("Problem with field retrieval: FieldName.", YIXC_XML_ERROR);
@@ -129,7 +123,7 @@ bool ServerConnector::SendStatus() {
 }
 
 void ServerConnector::addDispatcher(ZEMHANDLE document, int index, bool* ok) {
-  Group group;
+  yixDocumentHandle group;
   if (!zemGetField(document, "Dispatcher", index, nullptr, nullptr, &group.value)) {
     ProcessError("Problem with field retrieval: FieldName.", YIXC_XML_ERROR);
     *ok = false;
