@@ -32,12 +32,29 @@ class VelaImplAccess {
     return client.createResponse(prototype, response);
   }
 
+  static bool createStorable(VelaStorageQueue& queue, const VelaStorable& prototype,
+                             VelaStorable*& storable) {
+    return queue.createStorable(prototype, storable);
+  }
+
   // Stores a handle in a theme without a new implementation.
   static void setTheme(VelaTheme& theme, unsigned long handle) {
     if (theme.m_impl)
       *theme.m_impl = handle;
     else
       theme = VelaTheme(handle);
+  }
+
+  // The records of the plain theme values.
+  static const unsigned char* record(const VelaBusinessFlow& flow) { return flow.m_record; }
+  static const unsigned char* record(const VelaBusinessService& service) {
+    return service.m_record;
+  }
+
+  // A handle value around impl, taking over its reference.
+  template <class Public, class Impl>
+  static Public wrap(Impl* impl) {
+    return Public(impl);
   }
 
   // An id object around impl, taking over its reference.

@@ -38,6 +38,10 @@ class VelaImplStorable : public VelaImplMsgIncoming {
   VelaImplStorable() = default;
   VelaImplStorable(const PYLMSG& record, uint32_t theme, VelaImplConnectionOwner* context)
       : VelaImplMsgIncoming(record, theme, 0, context) {}
+  // A retrieved message: storables carry no inline-service data.
+  VelaImplStorable(const PYLMSG& record, uint32_t theme, uint32_t /*ilsHandle*/,
+                   VelaImplConnectionOwner* context)
+      : VelaImplStorable(record, theme, context) {}
   VelaImplStorable(const VelaImplStorable& other) : VelaImplMsgIncoming() { *this = other; }
   VelaImplStorable& operator=(const VelaImplStorable& other) = default;
 

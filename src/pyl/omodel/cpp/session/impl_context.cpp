@@ -8,6 +8,7 @@
 #include "frame/method_trace.h"
 #include "frame/text_field.h"
 #include "messages/impl_exception_message.h"
+#include "messages/impl_incoming.h"
 #include "options/impl_options.h"
 #include "values/impl_dir_access.h"
 #include "values/impl_log_info.h"
@@ -194,6 +195,56 @@ bool VelaImplContext::deleteStorageQueue(const char* name) {
   return record(pylDeleteStorageQueue(m_handle, name ? &def : nullptr));
 }
 
+uint32_t VelaImplContext::openStorageQueue(const char* name, unsigned long options,
+                                           const char* model) {
+  PYLO_TRACE("VelaImplContext::openStorageQueue");
+  if (!checkConnected(Vela::CallOpenStorageQueue, __LINE__)) return 0;
+  PYLSTORQUEUEDEF def{};
+  def.Signature = PYLSTORQUEUEDEF_SIGNATURE;
+  def.Version = 2;
+  def.Options = static_cast<uint32_t>(options);
+  copyTextField(def.QueueName, name);
+  copyTextField(def.ModelQueueName, model);
+  HSTOREQ queue = 0;
+  const int32_t result = pylOpenStorageQueue(m_handle, &def, &queue);
+  return record(result) ? queue : 0;
+}
+
+bool VelaImplContext::closeStorageQueue(uint32_t queue) {
+  if (!checkConnected(Vela::CallCloseStorageQueue, __LINE__)) return false;
+  HSTOREQ closed = queue;
+  return record(pylCloseStorageQueue(m_handle, &closed));
+}
+
+bool VelaImplContext::storeStorable(uint32_t queue, VelaStorable& storable,
+                                    const VelaStoreOptions& options) {
+  PYLO_TRACE("VelaImplContext::storeStorable");
+  if (!VelaImplAccess::marshal(storable))
+    return pyloTrace.exit(
+        fail(PYLORC_MARSHAL_STORABLE, Vela::CallStore, __LINE__, "VelaImplContext::storeStorable"));
+  VelaImplStorable* message = VelaImplAccess::impl(storable);
+  const VelaImplStoreOptions* settings = VelaImplAccess::impl(options);
+  if (!message || !settings) return pyloTrace.exit(false);
+  PYLPUTOPT put = newPutOptions();
+  PYLSYNC sync = newSyncRecord(PYL_FROM_PROFILE);
+  uint32_t theme = 0;
+  settings->populate(put, sync, theme);
+  message->populate(put, theme);
+  HTHEME returned = theme;
+  const int32_t result =
+      pylPutToStorageQueue(m_handle, queue, &message->record(), &put, &sync, &returned);
+  if (result == 1) message->setTheme(returned);
+  return pyloTrace.exit(record(result));
+}
+
+bool VelaImplContext::connectionValid() const {
+  if (m_handle == 0) return false;
+  PYLBUFFER result{0, 0, nullptr};
+  const int32_t answer = pylQueryContext(m_handle, PYLQCOPT_ELEMENTTYPE, &result);
+  pylFreeBuffer(0, &result);
+  return answer == 1;
+}
+
 bool VelaImplContext::putException(VelaExceptionMessage& message,
                                    const VelaExceptionOptions& options) {
   PYLO_TRACE("VelaImplContext::putException");
@@ -292,7 +343,7 @@ void VelaImplContext::trace(VelaTraceStream& stream) const {
          << "; m_error=" << static_cast<const void*>(m_error) << "; ";
 }
 
-bool VelaImplContext::getMessage(GetCall call, const VelaImplCommonGetOptions& options,
+bool VelaImplContext::getMessage(const GetCall& call, const VelaImplCommonGetOptions& options,
                                  bool allocate, Received& received) {
   PYLO_TRACE("VelaImplContext::getMessage");
   received.options = newGetOptions();

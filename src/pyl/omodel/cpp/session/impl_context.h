@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "frame/impl_connection_owner.h"
 #include "pyl/pyl.h"
 #include "pylo/vela_sessions.h"
 
 class VelaImplCommonGetOptions;
+class VelaThemeInfo;
 class VelaImplError;
 
 class VelaImplContext : public VelaImplConnectionOwner {
@@ -59,6 +61,24 @@ class VelaImplContext : public VelaImplConnectionOwner {
   bool writeSysLog(const VelaLogInformation& info);
   VelaILSData* getILSData();
 
+  // Storage queues: the handle of the opened queue, 0 on failure.
+  uint32_t openStorageQueue(const char* name, unsigned long options, const char* model);
+  bool closeStorageQueue(uint32_t queue);
+  // The storable's marshal hook, then pylPutToStorageQueue.
+  bool storeStorable(uint32_t queue, VelaStorable& storable, const VelaStoreOptions& options);
+  // Whether the messaging layer still knows the connection.
+  bool connectionValid() const;
+
+  // Theme operations (impl_context_themes.cpp).
+  bool queryTheme(VelaThemeInfo& info, uint32_t theme, bool client);
+  bool buildTheme(VelaTheme& newTheme, uint32_t source, const VelaThemeInfo& info,
+                  unsigned int options, bool close, bool client);
+  bool copyTheme(VelaTheme& newTheme, uint32_t source);
+  bool mergeEteInfo(VelaTheme& newTheme, uint32_t source, const VelaEteInfo& info, bool close);
+  bool insertWorkflow(VelaTheme& newTheme, uint32_t source, const VelaBusinessService& service,
+                      bool close, bool replace);
+  bool setBusinessFlow(const VelaBusinessFlow& flow);
+
   bool anyError() const;
   VelaError& getError();
   void resetError();
@@ -67,14 +87,14 @@ class VelaImplContext : public VelaImplConnectionOwner {
   // One get of the messaging layer into `message`: false when nothing came
   // (no error recorded for "no message" and an unsynchronised "suppressed")
   // or when the call failed (its error recorded).
-  using GetCall = int32_t (*)(HPYL, PYLMSG*, PYLGETOPT*, PYLSYNC*, HTHEME*);
+  using GetCall = std::function<int32_t(HPYL, PYLMSG*, PYLGETOPT*, PYLSYNC*, HTHEME*)>;
   struct Received {
     PYLMSG message{};
     PYLGETOPT options{};
     PYLSYNC sync{};
     uint32_t theme = 0;
   };
-  bool getMessage(GetCall call, const VelaImplCommonGetOptions& options, bool allocate,
+  bool getMessage(const GetCall& call, const VelaImplCommonGetOptions& options, bool allocate,
                   Received& received);
 
  protected:

@@ -13,12 +13,12 @@
 // With msgLength null the messaging layer allocates the buffers; otherwise
 // the caller's buffers take the message and, on a null result, the lengths
 // say what it needs. termIndicator (may be null) takes bit 0 of the status
-// of a successful get.
-template <class Public, class Factory>
-Public* receiveMessage(VelaImplContext& session, uint32_t callType, VelaImplContext::GetCall call,
-                       int createFailure, VelaGetOptions& options, void* msgBuffer, int* msgLength,
-                       void* tagBuffer, int* tagLength, Factory factory,
-                       bool* termIndicator = nullptr) {
+// of a successful get. Impl is the received message's implementation.
+template <class Public, class Impl = VelaImplMsgIncoming, class Options, class Factory>
+Public* receiveMessage(VelaImplContext& session, uint32_t callType,
+                       const VelaImplContext::GetCall& call, int createFailure,
+                       const Options& options, void* msgBuffer, int* msgLength, void* tagBuffer,
+                       int* tagLength, Factory factory, bool* termIndicator = nullptr) {
   const bool allocate = msgLength == nullptr;
   VelaImplContext::Received received;
   received.message = newMessageRecord();
@@ -27,12 +27,12 @@ Public* receiveMessage(VelaImplContext& session, uint32_t callType, VelaImplCont
     received.message.TagBuffer = PYLBUFFER{0, static_cast<uint32_t>(*tagLength), tagBuffer};
   }
   Public* created = nullptr;
-  VelaImplGetOptions* settings = VelaImplAccess::impl(options);
+  auto* settings = VelaImplAccess::impl(options);
   if (settings && session.checkConnected(callType, __LINE__) &&
       session.getMessage(call, *settings, allocate, received)) {
     if (termIndicator) *termIndicator = (received.options.TermRequested & 1) != 0;
     auto* impl = new (std::nothrow)
-        VelaImplMsgIncoming(received.message, received.theme, received.options.hFromILS, &session);
+        Impl(received.message, received.theme, received.options.hFromILS, &session);
     Public* prototype = impl ? VelaImplAccess::adopt<Public>(impl) : nullptr;
     if (!prototype && impl) impl->releaseInstance();
     if (prototype && factory(*prototype, created) && created) {

@@ -79,6 +79,25 @@ class PYLO_EXPORT Vela {
     SeverityError = 2,
     SeveritySevere = 3
   };
+  enum AppType {
+    AppNone = 0,
+    AppServer = 1,
+    AppBridge = 2,
+    AppClient = 3,
+    AppNativeServer = 4,
+    AppNativeClient = 5,
+    AppUnknown = 6
+  };
+  enum ConfirmFlags {
+    ConfirmNone = 0,
+    ConfirmArrival = 0x400000,
+    ConfirmDelivery = 0x800000,
+    ConfirmBoth = 0xC00000
+  };
+  // Directory searches and updates.
+  enum SearchType { SearchExact = 0, SearchOneLevel = 1, SearchSubtree = 2 };
+  enum SearchOption { SearchFromOrigin = 0, SearchFromVelaBase = 1 };
+  enum StoreOption { StoreAnyway = 0, StoreMustExist = 1, StoreMustNotExist = 2 };
   // Element bits of an exception message.
   enum ExceptionElement {
     ElementTimestamp = 1,
@@ -119,6 +138,10 @@ class PYLO_EXPORT Vela {
     CallDeletePublication = 522,
     CallUnsubscribe = 523,
     CallUnsubscribeAll = 524,
+    CallDirLookup = 525,
+    CallDirGetItem = 526,
+    CallDirDeleteItem = 527,
+    CallDirStoreItem = 528,
     CallReplaceWorkflow = 529,
     CallInsertWorkflow = 530,
     CallSetBusinessFlow = 531,

@@ -18,6 +18,7 @@
 #include "pylo/vela_pubsub.h"
 #include "pylo/vela_storable.h"
 #include "pylo/vela_theme.h"
+#include "pylo/vela_themes.h"
 #include "pylo/vela_values.h"
 
 class VelaImplAccess;
@@ -62,6 +63,21 @@ inline constexpr int VELA_ERROR_OP_PYL_OM = 50;
   bool writeSysLog(const VelaLogInformation& info);                                         \
   /* The element's inline-service data, a new object the caller deletes; null when none. */ \
   VelaILSData* getILSData() const;                                                          \
+  /* What the theme holds, as this session sees it. */                                      \
+  bool queryTheme(VelaThemeInfo& info, const VelaTheme& theme);                             \
+  /* A new theme from theme (closed by the call when close is set) with the parts of  */    \
+  /* info that options (VELA_THEMEINFO_...) select.                                    */   \
+  bool buildTheme(VelaTheme& newTheme, const VelaTheme& theme, const VelaThemeInfo& info,   \
+                  unsigned int options, bool close = false);                                \
+  bool copyTheme(VelaTheme& newTheme, const VelaTheme& theme);                              \
+  bool mergeEteInfo(VelaTheme& newTheme, const VelaTheme& theme, const VelaEteInfo& info,   \
+                    bool close = false);                                                    \
+  /* The service goes into the workflow, or replaces the services still ahead. */           \
+  bool insertWorkflow(VelaTheme& newTheme, const VelaTheme& theme,                          \
+                      const VelaBusinessService& service, bool close = false);              \
+  bool replaceWorkflow(VelaTheme& newTheme, const VelaTheme& theme,                         \
+                       const VelaBusinessService& service, bool close = false);             \
+  bool setBusinessFlow(const VelaBusinessFlow& flow);                                       \
   bool anyError() const;                                                                    \
   /* The session's error; an empty one when there is none. Valid until the next        */   \
   /* operation or resetError; a copy stays valid longer.                                */  \
