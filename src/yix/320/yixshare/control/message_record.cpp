@@ -19,6 +19,22 @@ PYLMSG yixDefaultMessage() {
   return message;
 }
 
+PYLPUTOPT yixDefaultPutOptions() {
+  PYLPUTOPT options{};
+  options.Signature = PYLPUTOPT_SIGNATURE;
+  options.Version = 3;
+  return options;
+}
+
+PYLGETOPT yixGetOptions(uint32_t word, int32_t waitMs) {
+  PYLGETOPT options{};
+  options.Signature = PYLGETOPT_SIGNATURE;
+  options.Version = 3;
+  options.ReceiveOptions = word;
+  options.WaitLen = waitMs;
+  return options;
+}
+
 void yixReleaseMessageData(PYLMSG* message) {
   if (!message || message->MsgBuffer.Status != 0 || !message->MsgBuffer.pBuffer) return;
   delete[] static_cast<char*>(message->MsgBuffer.pBuffer);

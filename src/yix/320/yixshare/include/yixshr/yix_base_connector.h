@@ -29,6 +29,10 @@ YIXSHR_EXPORT PYLMSG yixDefaultMessage();
 // Releases the data that setXMLVelaMessage stored (a caller-owned buffer)
 // and clears the record's buffer.
 YIXSHR_EXPORT void yixReleaseMessageData(PYLMSG* message);
+// Put options at their defaults.
+YIXSHR_EXPORT PYLPUTOPT yixDefaultPutOptions();
+// Get options at their defaults with the option word and the wait.
+YIXSHR_EXPORT PYLGETOPT yixGetOptions(uint32_t options, int32_t waitMs);
 
 class YIXSHR_EXPORT BaseConnector {
  public:
