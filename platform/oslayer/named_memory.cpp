@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/mman.h>
@@ -34,6 +35,18 @@ gid_t groupNamed(const std::string& name) {
 int unlinkNamed(const std::string& name) {
   if (!nameUsable(name)) return EINVAL;
   return shm_unlink(objectPath(name).c_str()) == 0 ? 0 : errno;
+}
+
+std::vector<std::string> namedObjectsStartingWith(const std::string& prefix) {
+  std::vector<std::string> names;
+  DIR* folder = opendir("/dev/shm");
+  if (!folder) return names;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) == 0 && nameUsable(name)) names.push_back(name);
+  }
+  closedir(folder);
+  return names;
 }
 
 NamedMemory::~NamedMemory() { unmap(); }

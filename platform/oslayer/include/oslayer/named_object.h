@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "oslayer_export.h"
 
@@ -26,6 +27,9 @@ OSLAYER_EXPORT gid_t groupNamed(const std::string& name);
 
 // Removes the object of the name; 0 or the errno (ENOENT when none).
 OSLAYER_EXPORT int unlinkNamed(const std::string& name);
+
+// The names of the objects that exist now and begin with `prefix`.
+OSLAYER_EXPORT std::vector<std::string> namedObjectsStartingWith(const std::string& prefix);
 
 class OSLAYER_EXPORT NamedMemory {
  public:
