@@ -92,7 +92,7 @@ bool PlatformInitialize(const char* program, int messaging) {
   } else {
     state.bootTime = SubtractTime(now, upTime());
   }
-  HOZ_NOTE("Boot Time %s", TimeStamp(state.bootTime).c_str());
+  TimePrint("Boot Time %s", state.bootTime);
   return true;
 }
 

@@ -36,12 +36,6 @@ void copyCut(char* field, size_t width, const char* text) {
   if (text) std::strncpy(field, text, width - 1);
 }
 
-int compareTime(TimeValue a, TimeValue b) {
-  if (a.seconds != b.seconds) return a.seconds < b.seconds ? -1 : 1;
-  if (a.millis != b.millis) return a.millis < b.millis ? -1 : 1;
-  return 0;
-}
-
 }  // namespace
 
 void SetSubsystemStarter(SubsystemStarter bound) {
@@ -82,7 +76,7 @@ ProcInfo::ProcInfo(const char* program, const char* parameters, const char* subs
 }
 
 int ProcInfo::StartedSinceBoot() const {
-  return IsSubsystem || compareTime(BootTime(), InitTime) < 0 ? 1 : 0;
+  return IsSubsystem || CompareTime(BootTime(), InitTime) < 0 ? 1 : 0;
 }
 
 int ProcInfo::MatchNameBefore(TimeValue time, const char* subsystem,
@@ -90,7 +84,7 @@ int ProcInfo::MatchNameBefore(TimeValue time, const char* subsystem,
   if (!IsSubsystem || !subsystem || !subsystemId) return 0;
   if (std::strncmp(Subsystem, subsystem, sizeof Subsystem) != 0) return 0;
   if (std::strncmp(SubsystemId, subsystemId, sizeof SubsystemId) != 0) return 0;
-  return compareTime(time, InitTime) < 0 ? 1 : 0;
+  return CompareTime(time, InitTime) < 0 ? 1 : 0;
 }
 
 int ProcInfo::IsProcessActive() {
@@ -105,10 +99,7 @@ int ProcInfo::SameId(const ProcessKey& other) const {
 }
 
 int ProcInfo::SameProcess(const ProcInfo& other) const {
-  return InitTime.seconds == other.InitTime.seconds && InitTime.millis == other.InitTime.millis &&
-                 SameId(other.key)
-             ? 1
-             : 0;
+  return EqualTime(InitTime, other.InitTime) && SameId(other.key) ? 1 : 0;
 }
 
 int ProcInfo::IsSame(ProcInfo* other) const {
@@ -131,7 +122,7 @@ void ProcInfo::Print() const {
   HOZ_NOTE("this = %p", static_cast<const void*>(this));
   HOZ_NOTE("IdType = %d", key.IdType);
   HOZ_NOTE("TimeIsCreation = %d", TimeIsCreation);
-  HOZ_NOTE("InitTime = %s", TimeStamp(InitTime).c_str());
+  TimePrint("InitTime = %s", InitTime);
   HOZ_NOTE("IsChild = %d", IsChild);
   HOZ_NOTE("IsSubsystem = %d", IsSubsystem);
   if (IsSubsystem) {

@@ -6,11 +6,15 @@
 
 #include "named_ready.h"
 #include "oslayer/named_object.h"
+#include "oslayer/process.h"
 
 namespace osl {
 
+// `owner` is the kernel id of the holding thread (unique on the machine),
+// so a release by another thread is refused before the mutex sees it.
 struct NamedMutex::Shared {
   std::atomic<uint32_t> ready;
+  std::atomic<int64_t> owner;
   pthread_mutex_t mutex;
 };
 
@@ -28,12 +32,7 @@ void initNamedMutex(pthread_mutex_t* mutex) {
   pthread_mutexattr_destroy(&attributes);
 }
 
-int took(pthread_mutex_t* mutex, int rc) {
-  if (rc == EOWNERDEAD) pthread_mutex_consistent(mutex);
-  // An error-checking mutex tells its own holder EDEADLK.
-  if (rc == EDEADLK) return EBUSY;
-  return rc;
-}
+int64_t self() { return static_cast<int64_t>(threadId()); }
 
 }  // namespace
 
@@ -44,6 +43,7 @@ int NamedMutex::attach(NamedMemory& memory, bool fresh, NamedMutex& out) {
   auto* state = static_cast<Shared*>(memory.data());
   if (fresh) {
     new (&state->ready) std::atomic<uint32_t>(0);
+    new (&state->owner) std::atomic<int64_t>(0);
     initNamedMutex(&state->mutex);
     markNamedReady(state->ready);
   } else if (const int rc = awaitNamedReady(state->ready)) {
@@ -66,19 +66,33 @@ int NamedMutex::open(const std::string& name, NamedMutex& out) {
   return attach(memory, false, out);
 }
 
+int NamedMutex::took(int rc) {
+  Shared* state = shared();
+  if (rc == EOWNERDEAD) pthread_mutex_consistent(&state->mutex);
+  if (rc == 0 || rc == EOWNERDEAD) state->owner.store(self(), std::memory_order_relaxed);
+  // An error-checking mutex tells its own holder EDEADLK.
+  if (rc == EDEADLK) return EBUSY;
+  return rc;
+}
+
 int NamedMutex::lock() {
   if (!valid()) return EINVAL;
-  return took(&shared()->mutex, pthread_mutex_lock(&shared()->mutex));
+  return took(pthread_mutex_lock(&shared()->mutex));
 }
 
 int NamedMutex::tryLock() {
   if (!valid()) return EINVAL;
-  return took(&shared()->mutex, pthread_mutex_trylock(&shared()->mutex));
+  return took(pthread_mutex_trylock(&shared()->mutex));
 }
 
 int NamedMutex::unlock() {
   if (!valid()) return EINVAL;
-  return pthread_mutex_unlock(&shared()->mutex);
+  Shared* state = shared();
+  if (state->owner.load(std::memory_order_relaxed) != self()) return EPERM;
+  state->owner.store(0, std::memory_order_relaxed);
+  const int rc = pthread_mutex_unlock(&state->mutex);
+  if (rc != 0) state->owner.store(self(), std::memory_order_relaxed);
+  return rc;
 }
 
 }  // namespace osl

@@ -21,7 +21,11 @@ class TraceCapture {
     RAS1_Reconfigure();
     RAS1_SetSink(&TraceCapture::collect, this);
   }
-  ~TraceCapture() { RAS1_SetSink(nullptr, nullptr); }
+  ~TraceCapture() {
+    RAS1_SetSink(nullptr, nullptr);
+    unsetenv("SAQ_RAS1");
+    RAS1_Reconfigure();
+  }
 
   bool saw(const std::string& text) {
     std::lock_guard<std::mutex> hold(mutex_);

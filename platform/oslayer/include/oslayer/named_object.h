@@ -80,6 +80,7 @@ class OSLAYER_EXPORT NamedMutex {
  private:
   struct Shared;
   Shared* shared() const;
+  int took(int rc);
   static int attach(NamedMemory& memory, bool fresh, NamedMutex& out);
   NamedMemory memory_;
 };
