@@ -34,6 +34,18 @@ class TraceCapture {
     return false;
   }
 
+  // The note texts written by the function, in order.
+  std::vector<std::string> notes(const std::string& function) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    std::vector<std::string> texts;
+    const std::string mark = " " + function + ": ";
+    for (const std::string& line : lines_) {
+      const size_t at = line.find(mark);
+      if (at != std::string::npos) texts.push_back(line.substr(at + mark.size()));
+    }
+    return texts;
+  }
+
  private:
   static void collect(const char* line, void* context) {
     auto* self = static_cast<TraceCapture*>(context);
