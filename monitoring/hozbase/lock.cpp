@@ -7,13 +7,6 @@
 RAS1_DEFINE_UNIT("hozbase");
 
 namespace hoz {
-namespace {
-
-// Kinds 1 to 3 carry the creator's pid and are the creator's to remove.
-bool uniqueKind(int kind) { return kind >= 1 && kind <= 3; }
-
-}  // namespace
-
 Lock::Lock(int kind) : info(kind) {
   bool existed = false;
   const int rc = osl::NamedMutex::create(info.key.text(), ObjectAccess(), hMutex, existed);
@@ -40,7 +33,7 @@ Lock::~Lock() { Clean(); }
 void Lock::Clean() {
   if (!valid) return;
   hMutex.close();
-  if (LockReference == 0 && uniqueKind(info.key.kind)) osl::unlinkNamed(info.key.text());
+  if (LockReference == 0 && UniqueKind(info.key.kind)) osl::unlinkNamed(info.key.text());
   valid = 0;
 }
 

@@ -17,8 +17,6 @@ EventInfo infoFor(int kind, int withMutex) {
   return EventInfo(kind, 12, 16, withMutex);
 }
 
-bool uniqueKind(int kind) { return kind >= 1 && kind <= 3; }
-
 }  // namespace
 
 void SetNotifyWaitMillisForTesting(int64_t millis) { waitMillis.store(millis); }
@@ -95,9 +93,9 @@ void Notify::Clean() {
   hMutex.close();
   hReady.close();
   if (NotifyReference == 0) {
-    if (uniqueKind(info.event.kind)) osl::unlinkNamed(info.event.text());
-    if (info.withMutex && uniqueKind(info.mutex.kind)) osl::unlinkNamed(info.mutex.text());
-    if (info.withMutex && uniqueKind(info.ready.kind)) osl::unlinkNamed(info.ready.text());
+    if (UniqueKind(info.event.kind)) osl::unlinkNamed(info.event.text());
+    if (info.withMutex && UniqueKind(info.mutex.kind)) osl::unlinkNamed(info.mutex.text());
+    if (info.withMutex && UniqueKind(info.ready.kind)) osl::unlinkNamed(info.ready.text());
   }
   valid = 0;
 }

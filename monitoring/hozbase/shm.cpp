@@ -10,8 +10,6 @@ RAS1_DEFINE_UNIT("hozbase");
 namespace hoz {
 namespace {
 
-bool uniqueKind(int kind) { return kind >= 1 && kind <= 3; }
-
 bool within(size_t offset, size_t length, size_t size) {
   return offset <= size && length <= size - offset;
 }
@@ -102,7 +100,7 @@ void Shm::Clean() {
     LastError = rc;
     HOZ_ERROR_NOTE("FAILED_UNMAPVIEWOFFILE %d", rc);
   }
-  if (ShmReference == 0 && uniqueKind(mapped_.key.kind)) osl::unlinkNamed(mapped_.key.text());
+  if (ShmReference == 0 && UniqueKind(mapped_.key.kind)) osl::unlinkNamed(mapped_.key.text());
   valid = 0;
 }
 

@@ -175,10 +175,19 @@ TEST(LocalSync, MutexSerialisesThreads) {
   EXPECT_EQ(counter, 10000);
 }
 
-// Whether a waiter is still blocked, asked for a bounded while.
-bool stillBlocked(const std::atomic<bool>& done) {
+// A thread's wait on the event stays blocked (asked for a bounded while)
+// until the next post.
+void expectWaitBlocksUntilPost(HozEvent& event) {
+  std::atomic<bool> done{false};
+  std::thread waiter([&] {
+    event.wait();
+    done = true;
+  });
   for (int i = 0; i < 200 && !done.load(); ++i) std::this_thread::yield();
-  return !done.load();
+  EXPECT_FALSE(done.load());
+  event.post();
+  waiter.join();
+  EXPECT_TRUE(done);
 }
 
 TEST(LocalSync, TwoPostsWakeOneWait) {
@@ -187,30 +196,14 @@ TEST(LocalSync, TwoPostsWakeOneWait) {
   event.post();
   event.post();
   event.wait();
-  std::atomic<bool> done{false};
-  std::thread waiter([&] {
-    event.wait();
-    done = true;
-  });
-  EXPECT_TRUE(stillBlocked(done));
-  event.post();
-  waiter.join();
-  EXPECT_TRUE(done);
+  expectWaitBlocksUntilPost(event);
 }
 
 TEST(LocalSync, ResetDiscardsAPost) {
   HozEvent event;
   event.post();
   event.reset();
-  std::atomic<bool> done{false};
-  std::thread waiter([&] {
-    event.wait();
-    done = true;
-  });
-  EXPECT_TRUE(stillBlocked(done));
-  event.post();
-  waiter.join();
-  EXPECT_TRUE(done);
+  expectWaitBlocksUntilPost(event);
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ namespace hoz::testing {
 
 class ChildProcess {
  public:
+  using Body = std::function<void(int report)>;
   // The body gets the descriptor to report on; the child ends after it.
-  explicit ChildProcess(const std::function<void(int report)>& body) {
+  explicit ChildProcess(const Body& body) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
     pid_ = fork();

@@ -38,16 +38,23 @@ TEST_F(NotifyTest, TwoRaisesWakeOnce) {
   EXPECT_EQ(mine.wait(), 3);
 }
 
+// A partner process that opens the notification, reports 'O', raises it
+// (or says goodbye) and reports 'R', then stays until killed.
+ChildProcess::Body partnerThat(const EventInfo& stored, bool goodbye) {
+  return [&stored, goodbye](int report) {
+    Notify theirs(stored);
+    ChildProcess::say(report, theirs.valid ? 'O' : 'x');
+    const int raised = goodbye ? theirs.raiseTerminate() : theirs.raise();
+    ChildProcess::say(report, raised == 1 ? 'R' : 'x');
+    ChildProcess::linger();
+  };
+}
+
 TEST_F(NotifyTest, PartnerRaisesAcrossProcesses) {
   Notify mine(2, 1);
   EventInfo stored;
   mine.GetInfo(&stored);
-  ChildProcess partner([&stored](int report) {
-    Notify theirs(stored);
-    ChildProcess::say(report, theirs.valid ? 'O' : 'x');
-    ChildProcess::say(report, theirs.raise() == 1 ? 'R' : 'x');
-    ChildProcess::linger();
-  });
+  ChildProcess partner(partnerThat(stored, false));
   ASSERT_EQ(partner.next(), 'O');
   ASSERT_EQ(partner.next(), 'R');
   EXPECT_EQ(mine.wait(), 0);
@@ -62,14 +69,9 @@ TEST_F(NotifyTest, PartnerSayingGoodbyeIsGone) {
   Notify mine(2, 1);
   EventInfo stored;
   mine.GetInfo(&stored);
-  ChildProcess partner([&stored](int report) {
-    Notify theirs(stored);
-    ChildProcess::say(report, theirs.valid ? 'O' : 'x');
-    ChildProcess::say(report, theirs.raiseTerminate() == 1 ? 'T' : 'x');
-    ChildProcess::linger();
-  });
+  ChildProcess partner(partnerThat(stored, true));
   ASSERT_EQ(partner.next(), 'O');
-  ASSERT_EQ(partner.next(), 'T');
+  ASSERT_EQ(partner.next(), 'R');
   EXPECT_EQ(mine.wait(), 1);
 }
 

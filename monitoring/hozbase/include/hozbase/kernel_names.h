@@ -25,6 +25,9 @@ const osl::NamedAccess& ObjectAccess();
 
 // Kinds 1 to 3: "<prefix><pid>-<counter>"; 4, 5: the prefix; 10, 11
 // "-NARG"; 12, 13 "-LARG"; 14, 15 "-ALIVE"; 16 "-N2ARG"; others no name.
+// Kinds 1 to 3 carry the creator's pid and are the creator's to remove.
+inline bool UniqueKind(int kind) { return kind >= 1 && kind <= 3; }
+
 struct Key {
   int32_t kind = 0;
   char name[kKeyNameBytes] = {};
