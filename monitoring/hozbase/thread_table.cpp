@@ -310,7 +310,7 @@ int StartNamedThread(hozThreadHandle* handle, ThreadRoutineFn routine, void* arg
   return table->StartThread(handle, routine, argument, file, line);
 }
 
-// The calls that need a started table answer 33 without one.
+// The other calls that need a started table answer 33 without one.
 namespace {
 bool tableAlive() { return table && table->alive(); }
 }  // namespace
@@ -321,8 +321,11 @@ int WaitNamedThread(hozThreadHandle* handle) {
 int QueryThreadHandle(hozThreadHandle* handle) {
   return tableAlive() ? table->QueryHandle(handle) : kThreadInvalid;
 }
+// Without a table no thread is one of its workers.
 int ReturnThreadHandle(hozThreadHandle* handle) {
-  return tableAlive() ? table->ReturnHandle(handle) : kThreadInvalid;
+  if (tableAlive()) return table->ReturnHandle(handle);
+  handle->pThread = nullptr;
+  return kThreadEnded;
 }
 int StopFreeThreads() { return tableAlive() ? table->StopFreeThreadsPrivate() : kThreadInvalid; }
 int StopAllThreads() { return tableAlive() ? table->StopAllThreads() : kThreadInvalid; }

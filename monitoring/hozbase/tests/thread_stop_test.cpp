@@ -31,6 +31,7 @@ TEST(ThreadTableStop, StopAllThreadsEndsEveryWorker) {
   EXPECT_EQ(StartNamedThread(&late, testing::probeRoutine, &idle, __FILE__, __LINE__, "late"),
             kThreadInvalid);
   EXPECT_EQ(QueryThreadHandle(&late), kThreadInvalid);
+  EXPECT_EQ(ReturnThreadHandle(&late), kThreadEnded);
 }
 
 }  // namespace

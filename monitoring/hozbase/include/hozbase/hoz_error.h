@@ -34,8 +34,3 @@ std::vector<LoggedLine> RecordedLog();
 void ClearRecordedLog();
 
 }  // namespace hoz
-
-// The callers' form: operation type 100, error type 2, position 0.
-#define HOZ_ERROR_RECORD(returnCode, reason, function, module, detail)                            \
-  ::hoz::hozError(nullptr, returnCode, 100, reason, 0, 2, __LINE__, function, "$Revision: 1.3 $", \
-                  module, detail)
