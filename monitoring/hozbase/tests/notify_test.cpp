@@ -94,10 +94,20 @@ TEST_F(NotifyTest, WellKnownKindIsSharedByTwoCreators) {
   ChildProcess other([](int report) {
     Notify theirs(10, 1);
     ChildProcess::say(report, theirs.valid && theirs.raise() == 1 ? 'R' : 'x');
+    // As a partner of its own notification it holds the shared mutex and
+    // sets the shared ready event.
+    EventInfo stored;
+    theirs.GetInfo(&stored);
+    Notify partner(stored);
+    ChildProcess::say(report, partner.valid ? 'P' : 'x');
+    ChildProcess::linger();
   });
   ASSERT_EQ(other.next(), 'R');
-  EXPECT_EQ(other.end(false), 0);
-  EXPECT_EQ(mine.wait1(), 0);
+  ASSERT_EQ(other.next(), 'P');
+  EXPECT_EQ(mine.wait(), 0);
+  EXPECT_EQ(mine.wait(), 3);
+  other.end(true);
+  EXPECT_EQ(mine.wait(), 1);
   for (const Key* key : {&mine.info.event, &mine.info.mutex, &mine.info.ready})
     osl::unlinkNamed(key->text());
 }

@@ -56,9 +56,11 @@ class TraceCapture {
   std::vector<std::string> lines_;
 };
 
-// PlatformInitialize with an instance named after this process.
+// PlatformInitialize with an instance named after this process; the
+// letter at its end keeps one test process's prefix from being the start
+// of another's.
 inline void initializeOwnInstance() {
-  setenv("HOZINSTANCE", ("T" + std::to_string(getpid())).c_str(), 1);
+  setenv("HOZINSTANCE", ("T" + std::to_string(getpid()) + "X").c_str(), 1);
   PlatformInitialize("hoztest", 1);
 }
 
