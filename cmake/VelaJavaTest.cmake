@@ -7,7 +7,11 @@
 #
 # Under the sanitizer build the JVM gets the ASan runtime preloaded (it must
 # come first in the process) and ASan leaves the JVM's own signal handling
-# and its never-freed start-up memory alone.
+# and its never-freed start-up memory alone. The ThreadSanitizer tree
+# registers them disabled: they run in the other builds. With the TSan
+# runtime preloaded the JVM starts, but its threads synchronise in code TSan
+# does not see, so it reports races inside libjvm; with the JVM's own calls
+# ignored, its thread hand-offs vanish and false races appear in ours.
 include(UseJava)
 
 if(VELA_SANITIZE)
@@ -47,6 +51,9 @@ function(vela_java_test name)
   endif()
   set(env ${VELA_JAVA_TEST_ENV} ${ARG_ENVIRONMENT})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(VELA_SANITIZE_THREAD)
+    set_tests_properties(${name} PROPERTIES DISABLED TRUE)
+  endif()
   if(env)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   endif()

@@ -13,6 +13,12 @@ set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 add_link_options(-Wl,--enable-new-dtags)
 
 add_compile_options(-Wall -Wextra)
+# CI turns warnings into errors; a developer's own build keeps them warnings,
+# so a newer compiler's new warning does not stop it.
+option(VELA_WERROR "Treat compiler warnings as errors (on in scripts/test)" OFF)
+if(VELA_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # ccache keys on paths relative to the checkout, so a fresh clone elsewhere
 # (CI after a session's own build) hits the same cache.

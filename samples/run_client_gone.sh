@@ -7,6 +7,9 @@
 # of the server's, which says so and ends well.
 #   run_client_gone.sh SERVER CLIENT FOLDER
 set -euo pipefail
+# shellcheck source=scripts/help.sh
+source "$(dirname "$0")/../scripts/help.sh"
+answer_help "$0" "$@"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 server=$1 client=$2 folder=$3
 rm -rf -- "$folder"

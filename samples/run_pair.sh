@@ -8,17 +8,22 @@
 # sample configuration from its LDIF file or from a throw-away slapd loaded
 # with it (sample_directory.sh; SAMPLE_TOOLS adds the sample repository);
 # otherwise the environment names the exit. SERVER_OPTIONS are added to the
-# server's command line.
+# server's command line. PAIR_CLIENTS=N starts N client processes at once
+# for each count (default 1), each sending that many requests.
 # Exit status 0 when the client saw every request answered, the server
 # served exactly that many and neither wrote a failure-trace dump (into
 # FOLDER/ffdc).
 set -euo pipefail
+# shellcheck source=scripts/help.sh
+source "$(dirname "$0")/../scripts/help.sh"
+answer_help "$0" "$@"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 server=$1 client=$2 folder=$3 runs=$4 bytes=$5 threads=$6
 shift 6
 IFS=+ read -ra counts <<<"$runs"
+clients=${PAIR_CLIENTS:-1}
 requests=0
-for count in "${counts[@]}"; do requests=$((requests + count)); done
+for count in "${counts[@]}"; do requests=$((requests + count * clients)); done
 rm -rf -- "$folder"
 mkdir -p -- "$folder"
 export PYLMQS_QMGRDIR=$folder
@@ -51,7 +56,19 @@ until grep -q ready "$folder/server.out"; do
 done
 if ((status == 0)); then
   for count in "${counts[@]}"; do
-    "$client" -n "$count" -b "$bytes" "$@" || status=$?
+    if ((clients == 1)); then
+      "$client" -n "$count" -b "$bytes" "$@" || status=$?
+      continue
+    fi
+    pids=()
+    for ((c = 1; c <= clients; ++c)); do
+      "$client" -n "$count" -b "$bytes" "$@" >"$folder/client-$c.out" 2>&1 &
+      pids+=($!)
+    done
+    for ((c = 1; c <= clients; ++c)); do
+      wait "${pids[c - 1]}" || status=$?
+      cat "$folder/client-$c.out"
+    done
   done
 fi
 # The server stops once it has served them all; one that hangs is stopped.

@@ -7,16 +7,13 @@
 #   run_put_failure.sh SERVER CLIENT FOLDER
 # PYL_FIXTURE_DIRECTORY names the sample's fixture directory.
 set -euo pipefail
+# shellcheck source=scripts/help.sh
+source "$(dirname "$0")/../scripts/help.sh"
+answer_help "$0" "$@"
 server=$1 client=$2 folder=$3
-rm -rf -- "$folder"
-mkdir -p -- "$folder/ffdc"
-export PYLMQS_QMGRDIR=$folder PYLFAILURETRACEDIR=$folder/ffdc
-"$client" -n 1 -b 64 -w 1 >"$folder/client.out" 2>&1 || true
-cat "$folder/client.out"
-grep -q "sent 1, answered 0, lost 1" "$folder/client.out" ||
-  { echo "the client was not left unanswered" >&2; exit 1; }
-sed 's/^\(server|DEMOSERVER|DEMO\.REQUESTS@DEMOQM@\)DEMONET@/\1FARNET@/' \
-  "$PYL_FIXTURE_DIRECTORY" >"$folder/far_directory.txt"
+# shellcheck source=unanswered_request.sh
+source "$(dirname "${BASH_SOURCE[0]}")/unanswered_request.sh"
+unanswered_request "$folder"
 status=0
 for run in first second; do
   # A server that finds no request waits for one: the time-out ends it.

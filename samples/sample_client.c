@@ -162,10 +162,14 @@ static int exchange(HPYL client, const Settings* s, char* data, char* answer, lo
   return answered;
 }
 
-static int usage(void) {
-  fprintf(stderr,
+static void print_usage(FILE* out) {
+  fprintf(out,
           "usage: pyl_sample_client [-n requests] [-b bytes] [-o] [-p] [-v] [-x] [-e element] "
           "[-s service] [-w wait-ms]\n");
+}
+
+static int usage(void) {
+  print_usage(stderr);
   return 2;
 }
 
@@ -179,6 +183,10 @@ int main(int argc, char** argv) {
   long sent = 0, answered = 0, lost = 0, refused = 0, failed = 0, n;
   double started, elapsed;
   int option;
+  if (sample_help_asked(argc, argv)) {
+    print_usage(stdout);
+    return 0;
+  }
   while ((option = getopt(argc, argv, "n:b:opvxe:s:w:")) != -1) {
     switch (option) {
       case 'n':

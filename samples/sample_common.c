@@ -94,3 +94,8 @@ int32_t sample_rollback(HPYL handle) {
   sample_sync(&sync);
   return pylRollback(handle, &sync);
 }
+
+int sample_help_asked(int argc, char** argv) {
+  return argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "-?") == 0 ||
+                       strcmp(argv[1], "--help") == 0);
+}

@@ -24,5 +24,7 @@ void sample_put_options(PYLPUTOPT* options, const char* profile);
 void sample_get_options(PYLGETOPT* options, uint32_t bits, int32_t waitMillis);
 int32_t sample_commit(HPYL handle);
 int32_t sample_rollback(HPYL handle);
+/* Nonzero when the only argument asks for help: -h, -? or --help. */
+int sample_help_asked(int argc, char** argv);
 
 #endif

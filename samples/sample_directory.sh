@@ -11,6 +11,9 @@
 # (sample_repository.sh).
 # What it did goes to stderr; the PYLDIR value alone to stdout.
 set -euo pipefail
+# shellcheck source=scripts/help.sh
+source "$(dirname "$0")/../scripts/help.sh"
+answer_help "$0" "$@"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 kind=$1 home=$2 transport=${3:-pylmqs5}
 [[ $transport =~ ^[A-Za-z0-9_]+$ ]] || { echo "sample_directory.sh: bad transport name" >&2; exit 2; }

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Stores the sample's message formats, XML schema and maps in the
 # repository of a sample directory, with the repository's own tools:
-# vobschim imports the XML schema order.xsd, vobimp the formats and maps of
+# vobschim imports the XML schemas order.xsd and yix_control.xsd (the
+# connector control documents), vobimp the formats and maps of
 # orders.xml (both into the namespace "demo"):
 #   sample_repository.sh BIN file LDIF CONTEXT-DN
 #   sample_repository.sh BIN ldap HOST:PORT CONTEXT-DN   (PYLAUTH gives the login)
 # BIN is the folder of the built tools. What the tools said goes to stderr.
 set -euo pipefail
+# shellcheck source=scripts/help.sh
+source "$(dirname "$0")/../scripts/help.sh"
+answer_help "$0" "$@"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [[ $# -eq 4 ]] || { echo "usage: sample_repository.sh BIN file|ldap LDIF|HOST:PORT CONTEXT-DN" >&2; exit 2; }
 bin=$1 kind=$2 where=$3 context=$4
@@ -17,4 +21,5 @@ case $kind in
 esac
 export PYLNODENAME=${PYLNODENAME:-none}
 "$bin/vobschim" "${store[@]}" -ctx "$context" -xmlschema -ns demo "$here/order.xsd" >&2
+"$bin/vobschim" "${store[@]}" -ctx "$context" -xmlschema -ns demo "$here/yix_control.xsd" >&2
 "$bin/vobimp" "${store[@]}" -ctx "$context" -f "$here/orders.xml" >&2

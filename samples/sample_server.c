@@ -2,14 +2,19 @@
  * bytes in its own format, on as many threads as asked, each thread a
  * server connection of its own with one unit of work per request.
  *   pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x]
+ *                     [-b backouts]
  * -f: the format every request must arrive in (one in another format is a
  * failure, answered all the same); -x: print the first request as it
- * arrived. It stops after `total` requests (0: never), or on SIGTERM or
- * SIGINT, and prints how many it served. Exit status 0 when no step
- * failed; an answer that finds no queue, its client having gone, is no
- * failure ("client gone"). */
+ * arrived; -b: a request backed out that many times (default 3) is not
+ * answered again but sent on to the exception service (PYLEMS or the
+ * node's) and taken, and counts as failed: a request whose answer cannot
+ * be made never loops. It stops after `total` requests (0: never), or on
+ * SIGTERM or SIGINT, and prints how many it served and how many failed.
+ * Exit status 0 when no step failed; an answer that finds no queue, its
+ * client having gone, is no failure ("client gone"). */
 #include <pthread.h>
 #include <signal.h>
+#include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -30,7 +35,10 @@ static const char* expected_format;
 static int show_first;
 static const char* element = "DEMOSERVER";
 static long total;
-static volatile sig_atomic_t stopping;
+static long backout_limit = 3;
+/* Set by the stop signals and by a thread that cannot serve, read by every
+ * thread: an atomic, lock-free and so safe in a signal handler. */
+static atomic_int stopping;
 static pthread_mutex_t count_lock = PTHREAD_MUTEX_INITIALIZER;
 static long served;
 static int failures;
@@ -47,7 +55,7 @@ static void announce_opened(void) {
 
 static void on_stop_signal(int signal_number) {
   (void)signal_number;
-  stopping = 1;
+  atomic_store(&stopping, 1);
 }
 
 /* Claims one of the `total` requests; with no total every request counts. */
@@ -137,6 +145,30 @@ static void show_once(const PYLMSG* request) {
   pthread_mutex_unlock(&count_lock);
 }
 
+/* A request that has come back too often goes to the exception service
+ * instead of its answer, and leaves the queue with the commit. */
+static void send_on_as_exception(HPYL server, PYLMSG* request, HTHEME* theme) {
+  PYLEXCEPTION exception;
+  PYLPUTOPT options;
+  memset(&exception, 0, sizeof exception);
+  exception.Signature = PYLEXCEPTION_SIGNATURE;
+  exception.Version = PYLEXCEPTION_VERSION_2;
+  sample_put_options(&options, "");
+  options.Options = PYLPOPT_EXCVELADATA | PYLPOPT_EXCTIMESTAMP;
+  pthread_mutex_lock(&count_lock);
+  printf("request backed out %d times: sent on as an exception message\n",
+         (int)request->BackoutCount);
+  fflush(stdout);
+  pthread_mutex_unlock(&count_lock);
+  note_failure_quietly();
+  if (!pylPutException(server, NULL, request, &exception, &options, NULL, theme)) {
+    note_failure("put exception");
+    if (!sample_rollback(server)) note_failure("server rollback");
+    return;
+  }
+  if (!sample_commit(server)) note_failure("server commit");
+}
+
 /* Gets one request and answers it; 0 when nothing came within the poll. */
 static int answer_one(HPYL server, char* buffer) {
   PYLMSG request;
@@ -156,6 +188,11 @@ static int answer_one(HPYL server, char* buffer) {
     fprintf(stderr, "a request arrived in format %s, not %s\n", request.FormatName,
             expected_format);
     note_failure_quietly();
+  }
+  if (backout_limit > 0 && request.BackoutCount >= backout_limit) {
+    send_on_as_exception(server, &request, &theme);
+    if (request.MsgBuffer.pBuffer != buffer) pylFreeBuffer(server, &request.MsgBuffer);
+    return 1;
   }
   /* The answer keeps the request's persistence and format. */
   sample_message(&response, request.Persistence);
@@ -191,19 +228,19 @@ static void* serve(void* unused) {
   (void)unused;
   if (!buffer) {
     note_failure("buffer");
-    stopping = 1;
+    atomic_store(&stopping, 1);
     return NULL;
   }
   sample_appdef(&appDef, element);
   if (!pylServerInitialize(&appDef, &server)) {
     note_failure("server initialise");
-    stopping = 1;
+    atomic_store(&stopping, 1);
     announce_opened();
     free(buffer);
     return NULL;
   }
   announce_opened();
-  while (!stopping && !quota_done()) {
+  while (!atomic_load(&stopping) && !quota_done()) {
     if (!claim()) break;
     if (answer_one(server, buffer) < 0) unclaim();
   }
@@ -212,9 +249,14 @@ static void* serve(void* unused) {
   return NULL;
 }
 
+static void print_usage(FILE* out) {
+  fprintf(out,
+          "usage: pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x] "
+          "[-b backouts]\n");
+}
+
 static int usage(void) {
-  fprintf(stderr,
-          "usage: pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x]\n");
+  print_usage(stderr);
   return 2;
 }
 
@@ -225,7 +267,11 @@ int main(int argc, char** argv) {
   int option;
   int started = 0;
   int t;
-  while ((option = getopt(argc, argv, "t:n:e:f:x")) != -1) {
+  if (sample_help_asked(argc, argv)) {
+    print_usage(stdout);
+    return 0;
+  }
+  while ((option = getopt(argc, argv, "t:n:e:f:xb:")) != -1) {
     switch (option) {
       case 't':
         count = strtol(optarg, NULL, 10);
@@ -242,11 +288,14 @@ int main(int argc, char** argv) {
       case 'x':
         show_first = 1;
         break;
+      case 'b':
+        backout_limit = strtol(optarg, NULL, 10);
+        break;
       default:
         return usage();
     }
   }
-  if (count < 1 || count > MAX_THREADS || total < 0) return usage();
+  if (count < 1 || count > MAX_THREADS || total < 0 || backout_limit < 0) return usage();
 
   memset(&action, 0, sizeof action);
   action.sa_handler = on_stop_signal;
@@ -264,5 +313,6 @@ int main(int argc, char** argv) {
   fflush(stdout);
   for (t = 0; t < started; ++t) pthread_join(threads[t], NULL);
   printf("served %ld\n", served);
+  printf("failed %d\n", failures);
   return failures || started != count ? 1 : 0;
 }

@@ -9,7 +9,13 @@
 
 #include "value_cipher.h"
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
+  const std::string first = argc == 2 ? argv[1] : "";
+  if (first == "-?" || first == "-h" || first == "--help") {
+    std::cout << "usage: yixencipher <input   (the key on the first line of standard input, then "
+                 "one value a line; one enciphered text a line on standard output)\n";
+    return 0;
+  }
   if (argc != 1) {
     std::cerr << "yixencipher: reads the key, then one value per line, on standard input\n";
     return 1;

@@ -30,6 +30,11 @@ int usage() {
   return 2;
 }
 
+bool asksForHelp(int argc, char** argv) {
+  const std::string_view first = argc == 2 ? argv[1] : "";
+  return first == "-?" || first == "-h" || first == "--help";
+}
+
 bool parseSequence(std::string_view text, int64_t& sequence) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), sequence);
   return error == std::errc() && end == text.data() + text.size() && sequence > 0;
@@ -54,6 +59,10 @@ int salvage(const std::string& folder, const std::string& qmgr, const std::strin
 }
 
 int run(int argc, char** argv) {
+  if (asksForHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc != 2 && argc != 3 && argc != 4) return usage();
   const std::string qmgr = argv[1];
   const std::string_view option = argc > 2 ? argv[2] : "";

@@ -1,7 +1,8 @@
 // The map compiler on arbitrary expression text: it compiles or reports a
 // validation error (20009, or 20001 for the two shape errors); a compiled
 // program runs on a fresh machine without a source and ends with a value
-// or an evaluation error. Nothing may crash, leak or read past the text.
+// or an evaluation error. Nothing may crash, leak or read past the text;
+// chains of any length compile or are refused within the stack.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +34,8 @@ class NoMaps : public ZemMapCacheIntf {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 16 * 1024) return 0;
+  // No bound on the text: the parser bounds the tree's depth, which is what
+  // the compiler's recursion spends stack on.
   const VobUniString text(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size));
   NoMaps cache;
   ZemMpCode program;

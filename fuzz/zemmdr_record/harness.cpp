@@ -3,7 +3,8 @@
 // listed values; binaries as hex, Base64 or bytes; groups ordered and
 // unordered with optional, counted and repeated items; date-times), whether the message is
 // UTF-16 and whether a debug stream is kept; the rest is the message. A
-// message that parses is written back and must parse again. Choices 60 to
+// message that parses is written back and must parse again, and what it
+// reads as must write the same bytes again. Choices 60 to
 // 63 take a flat fixed record (text, binary and decimal numbers, dates, a
 // listed text), whose format has a parse plan: read with and without a
 // debug stream (the general walk and the plan), it must give the same
@@ -136,6 +137,28 @@ struct Fixtures {
     item(dates, date(u":fuzz:short", u"YYMMDD", VobRange(6)), u"short", VobRange(0, 1));
     item(dates, date(u":fuzz:time", u"HH mm", VobRange(5, 8)), u"time", VobRange(0, 2));
     add(dates);
+
+    // Absent optional items and groups that once wrote delimiters which
+    // read back as items: {before '|' s(1)? {fixed zoned(4)?}?} and
+    // {implied s(0..6) s(0..8) {after ';' s(1)?}?}.
+    auto& before = group(u":fuzz:Before", G::DELIMITED, G::ORDERED);
+    before.setDelimited(G::BEFORE, literal(u"|"));
+    item(before, text(u":fuzz:one", VobRange(1)), u"s", VobRange(0, 1));
+    auto& fixed = group(u":fuzz:Fixed", G::FIXED_WIDTH, G::ORDERED);
+    auto& zoned = make<VobNumberDefImpl>(u":fuzz:zoned4");
+    zoned.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
+    zoned.setNumberOfDigits(4);
+    item(fixed, zoned, u"z", VobRange(0, 1));
+    item(before, fixed, u"g", VobRange(0, 1));
+    add(before);
+    auto& implied = group(u":fuzz:Implied", G::IMPLIED, G::ORDERED);
+    item(implied, text(u":fuzz:six", VobRange(0, 6)), u"a");
+    item(implied, text(u":fuzz:eight", VobRange(0, 8)), u"b");
+    auto& after = group(u":fuzz:After", G::DELIMITED, G::ORDERED);
+    after.setDelimited(G::AFTER, literal(u";"));
+    item(after, text(u":fuzz:last", VobRange(1)), u"c", VobRange(0, 1));
+    item(implied, after, u"g", VobRange(0, 1));
+    add(implied);
   }
 
   // A fixed record of every kind of step of a parse plan.
@@ -366,11 +389,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const std::string again(written.getBuffer() ? written.getBuffer() : "", written.getDataLen());
+  ZemDcRef<ZemDcRawField> reread;
   try {
-    parseOnce(format, again, encoding, nullptr);
+    reread = parseOnce(format, again, encoding, nullptr);
   } catch (const VobError& error) {
     if (getenv("ZEM_FUZZ_TRACE"))
       fprintf(stderr, "[%s] %s\n", again.c_str(), error.getErrorMessage());
+    abort();
+  }
+  // Writing is idempotent: what was read back writes the same bytes.
+  ZemDataBuffer rewritten;
+  try {
+    ZemFormatHandling::format(reread, rewritten, encoding, 0);
+  } catch (const VobError& error) {
+    if (getenv("ZEM_FUZZ_TRACE"))
+      fprintf(stderr, "[%s] rewrite: %s\n", again.c_str(), error.getErrorMessage());
+    abort();
+  }
+  const std::string twice(rewritten.getBuffer() ? rewritten.getBuffer() : "",
+                          rewritten.getDataLen());
+  if (twice != again) {
+    if (getenv("ZEM_FUZZ_TRACE")) fprintf(stderr, "[%s] then [%s]\n", again.c_str(), twice.c_str());
     abort();
   }
   return 0;

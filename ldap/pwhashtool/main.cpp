@@ -5,13 +5,35 @@
 #include "pwhashtool/tev_b64.h"
 #include "sha1.h"
 
+namespace {
+
+void usage(std::FILE* out, const char* program) {
+  std::fprintf(out, "usage:  %s plain-text-passwd\n", program);
+  std::fprintf(out, "        %s -- plain-text-passwd   (a password that begins with '-')\n",
+               program);
+}
+
+bool isHelp(const char* arg) {
+  return !std::strcmp(arg, "-?") || !std::strcmp(arg, "-h") || !std::strcmp(arg, "--help");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage:  %s plain-text-passwd\n", argc > 0 ? argv[0] : "pwhashtool");
+  const char* program = argc > 0 ? argv[0] : "pwhashtool";
+  if (argc == 2 && isHelp(argv[1])) {
+    usage(stdout, program);
+    return 0;
+  }
+  // "--" lets a password that looks like an option through.
+  const bool marked = argc == 3 && !std::strcmp(argv[1], "--");
+  if (argc != 2 && !marked) {
+    usage(stderr, program);
     return 1;
   }
-  const auto* password = reinterpret_cast<const uint8_t*>(argv[1]);
-  pwhash::Sha1Digest digest = pwhash::sha1({password, std::strlen(argv[1])});
+  const char* plain = argv[argc - 1];
+  const auto* password = reinterpret_cast<const uint8_t*>(plain);
+  pwhash::Sha1Digest digest = pwhash::sha1({password, std::strlen(plain)});
   char encoded[32];  // 28 characters and the NUL
   if (tev_enc_b64_value(encoded, sizeof encoded, digest.data(), digest.size()) != 0) return 1;
   std::printf("{SHA}%s\n", encoded);

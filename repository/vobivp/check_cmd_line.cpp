@@ -18,7 +18,7 @@ constexpr const char* kUsage =
     "\n"
     "\t-ctx record   - context record\n"
     "\n"
-    "options: [-ns namespace] [-s0] [-s] [-?]\n"
+    "options: [-ns namespace] [-s0] [-syntax_only] [-?]\n"
     "\n"
     "\t-ns namespace - Validates withing given namespace\n"
     "\t-s0           - No subnamespace(s) validation\n"
@@ -46,6 +46,7 @@ void readNumber(const VobCmdArg& arg, const std::string& text, int32_t& value) {
 VobCheckCmdLineParser::VobCheckCmdLineParser() : m_help(kUsage, "") {}
 
 bool VobCheckCmdLineParser::interpret(VobCmdLine& line) {
+  line.answerHelp();
   while (!line.eof()) {
     if (m_s0.readBool(line, m_isS0) || m_syntaxOnly.readBool(line, m_isSyntaxOnly) ||
         m_loop.read(line, m_loopText) || m_conns.read(line, m_connText) || m_conn.interpret(line) ||

@@ -6,8 +6,6 @@
 #include "vobutil/error.h"
 #include "vobutil/trace_stream.h"
 
-RAS1_DEFINE_UNIT("VOBUTIL");
-
 namespace {
 
 constexpr const char* kRevision = "$Revision: 1.1 $";

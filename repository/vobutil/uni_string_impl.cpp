@@ -1,6 +1,7 @@
 // The representation kinds of VobUniString and their table.
 #include "uni_string_impl.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -15,7 +16,8 @@ constexpr uint32_t kMaxUnits = 0x3FFFFFFF;
 }  // namespace
 
 // A counted text on the general heap or a fast heap: this header, then the
-// storage, in one block.
+// storage, in one block. The count is atomic: strings handed out of the
+// process-wide caches share their texts with the cache across threads.
 class VobUniStringHeapImpl final : public VobUniStringImpl {
  public:
   static VobUniStringHeapImpl* make(uint32_t capacity, VobFastHeap* heap) {
@@ -27,11 +29,13 @@ class VobUniStringHeapImpl final : public VobUniStringImpl {
     return impl;
   }
 
-  void addRef() override { ++count_; }
+  void addRef() override { count_.fetch_add(1, std::memory_order_relaxed); }
   void delRef() override {
-    if (--count_ == 0) destroy();
+    if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy();
   }
-  bool isShared() const override { return count_ > 1; }
+  // A string that sees itself alone may write its text: no other string
+  // can take a share of it meanwhile.
+  bool isShared() const override { return count_.load(std::memory_order_acquire) > 1; }
   void unshare(VobUniString& s) override {
     if (isShared()) privateCopy(s, s.length());
   }
@@ -103,7 +107,7 @@ class VobUniStringHeapImpl final : public VobUniStringImpl {
     if (heap) heap->delRef();
   }
 
-  int32_t count_ = 1;
+  std::atomic<int32_t> count_{1};
   uint32_t capacity_;
   bool copyOnShare_ = false;
   VobFastHeap* heap_;

@@ -6,8 +6,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "vobmf/def_domains.h"
 #include "vobutil/error.h"
@@ -95,6 +98,27 @@ TEST_F(SampleOrderConversion, AnOrderThatBreaksItsFormatIsRefused) {
     EXPECT_EQ(convert(c.map, c.input, c.format, &target).rfind("error ", 0), 0u)
         << c.input.substr(0, 60);
   }
+}
+
+// The demo server's road on eight threads at once, each converting both
+// ways through the one cached format of each side (its grammar included):
+// what a thread takes from the caches it may keep, free and change alone.
+TEST_F(SampleOrderConversion, EightThreadsConvertThroughTheSameCachedFormats) {
+  VobId target;
+  ASSERT_EQ(convert(u":demo:orderToXml", kRecord, "DEMOORDER", &target), kXml);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&wrong] {
+      VobId made;
+      for (int i = 0; i < 40; ++i) {
+        if (convert(u":demo:orderToXml", kRecord, "DEMOORDER", &made) != kXml) ++wrong;
+        if (convert(u":demo:xmlToOrder", kXml, "ORDERXML", &made) != kRecord) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "exit_driver.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "rabbitmq_test/broker_server.h"
+#include "vela_test/peer_processes.h"
 
 namespace {
 
@@ -51,9 +53,10 @@ class BrokerProcesses : public ::testing::Test {
     setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
     setenv("PYLFAILURETRACEDIR", (home_ + "/ffdc").c_str(), 1);
     setenv("PYLMQSC_QMGR", qmgr_.c_str(), 1);
+    peers_.emplace(home_);
   }
   void TearDown() override {
-    for (pid_t pid : running_) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    peers_.reset();
     fs::remove_all(home_);
   }
 
@@ -74,50 +77,20 @@ class BrokerProcesses : public ::testing::Test {
 
   // Starts broker_peer with `args`; its output goes to <home>/<tag>.out.
   pid_t start(const std::string& tag, std::vector<std::string> args) {
-    const std::string out = home_ + "/" + tag + ".out";
     args.insert(args.begin(), BROKER_PEER);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      std::vector<char*> argv;
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    running_.push_back(pid);
-    return pid;
+    return peers_->start(tag, std::move(args));
   }
-  int finish(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::erase(running_, pid);
-    return status;
-  }
+  int finish(pid_t pid) { return peers_->finish(pid); }
   void expectSuccess(pid_t pid, const std::string& tag) {
     const int status = finish(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tag << ": " << output(tag);
   }
-  std::string output(const std::string& tag) const { return contents(home_ + "/" + tag + ".out"); }
-  static std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string output(const std::string& tag) const { return peers_->output(tag); }
+  static std::string contents(const std::string& path) { return vela_test::fileContents(path); }
   // Waits until the peer's output holds `text` (false when it ended first
   // or did not get there in time).
   bool waitForOutput(pid_t pid, const std::string& tag, const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (output(tag).find(text) != std::string::npos) return true;
-      if (waitpid(pid, nullptr, WNOHANG) == pid) {
-        std::erase(running_, pid);
-        return output(tag).find(text) != std::string::npos;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return peers_->waitForOutput(pid, tag, text, kPatience);
   }
   std::string queue(const std::string& name) const { return name + "@" + qmgr_; }
   std::string requests() const { return queue("DEMO.REQUESTS"); }
@@ -125,7 +98,7 @@ class BrokerProcesses : public ::testing::Test {
   std::string home_;
   std::string qmgr_;
   rabbitmq_test::BrokerSettings broker_;
-  std::vector<pid_t> running_;
+  std::optional<vela_test::PeerProcesses> peers_;
 };
 
 // The queues of this test still on the broker, reply queues among them.

@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "qmgr/queue_manager.h"
+#include "vela_test/peer_processes.h"
 
 namespace {
 
@@ -31,48 +33,26 @@ class QueueManagerProcesses : public ::testing::Test {
     setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/fixture_directory.txt", 1);
     setenv("PYLNODENAME", "QMNODE", 1);
     setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    peers_.emplace(folder_);
   }
   void TearDown() override {
-    for (pid_t pid : running_) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    peers_.reset();
     std::filesystem::remove_all(folder_);
   }
 
   // Starts qm_peer with `args`; its output goes to <folder>/<tag>.out.
   pid_t start(const std::string& tag, std::vector<std::string> args) {
-    const std::string out = folder_ + "/" + tag + ".out";
     args.insert(args.begin(), QM_PEER);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      std::vector<char*> argv;
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    running_.push_back(pid);
-    return pid;
+    return peers_->start(tag, std::move(args));
   }
-  int finish(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::erase(running_, pid);
-    return status;
-  }
+  int finish(pid_t pid) { return peers_->finish(pid); }
   // Exit status 0, or a failure that shows the peer's output.
   void expectSuccess(pid_t pid, const std::string& tag) {
     const int status = finish(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tag << ": " << output(tag);
   }
-  std::string output(const std::string& tag) const {
-    return contents(folder_ + "/" + tag + ".out");
-  }
-  static std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string output(const std::string& tag) const { return peers_->output(tag); }
+  static std::string contents(const std::string& path) { return vela_test::fileContents(path); }
 
   // What waits on a queue, browsed without taking it; empty when nothing.
   std::vector<mqs::MessageRecord> browse(mqs::QueueManager& qm, const std::string& queue) {
@@ -97,7 +77,7 @@ class QueueManagerProcesses : public ::testing::Test {
   }
 
   std::string folder_;
-  std::vector<pid_t> running_;
+  std::optional<vela_test::PeerProcesses> peers_;
 };
 
 TEST_F(QueueManagerProcesses, AClientAndAServerExchangeAThousandRequests) {

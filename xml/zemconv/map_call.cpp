@@ -69,7 +69,7 @@ ZemMpMapCall::ZemMpMapCall(VobRc& rc, ZemMpCallInfo& info) {
     ZemDcAssignment::create(rc, ZemDcMdrDefinition::get(called.getSrcFmt()), value, 0);
     return;
   }
-  load(rc, nameOf(info.values[0]), zemGetMapCache(), ZemMapRun::runningMap(*info.vm),
+  load(rc, nameOf(info.values[0]), info.vm->getMapCache(), ZemMapRun::runningMap(*info.vm),
        info.vm->getMapChain());
 }
 

@@ -14,6 +14,7 @@
 #include "vobutil/output_stream.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/uni_string.h"
+#include "vobutil/whole_file.h"
 
 namespace {
 
@@ -97,7 +98,25 @@ void handOver(PYLMSG_3& message, const std::string& data, bool copy,
   zemTestSetFormatName(message, formatName);
 }
 
+// The first character of the name that XML 1.0 cannot hold, or 0.
+unsigned char unwritableCharacter(const std::string& name) {
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return byte;
+  }
+  return 0;
+}
+
+std::string hexByte(unsigned char byte) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
+}
+
 }  // namespace
+
+void zemTestReplaceFile(const std::string& path, const std::string& contents) {
+  if (!vobReplaceFile(path, contents)) failOn("Write error", path);
+}
 
 std::string zemTestReadAll(const std::optional<std::string>& path) {
   return path ? readFile(*path) : readStream(stdin, displayName(path));
@@ -187,13 +206,19 @@ bool ZemMsgDataSource::readEx(PYLMSG_3& message, std::string& key, const char* /
 
 ZemMsgListSink::ZemMsgListSink(bool /*textMode*/, const std::optional<std::string>& path)
     : path_(path) {
-  // A list file that cannot be created loses its lines; its data files
-  // are still written.
-  if (path_) file_.open(*path_, std::ios::out | std::ios::trunc);
   list() << "<zemtest>" << std::endl;
 }
 
-ZemMsgListSink::~ZemMsgListSink() { list() << "</zemtest>" << std::endl; }
+ZemMsgListSink::~ZemMsgListSink() {
+  if (!path_) std::cout << "</zemtest>" << std::endl;
+}
+
+void ZemMsgListSink::finish() {
+  if (!path_) return;
+  for (const auto& [name, contents] : dataFiles_) zemTestReplaceFile(name, contents);
+  text_ << "</zemtest>" << std::endl;
+  zemTestReplaceFile(*path_, text_.str());
+}
 
 std::string ZemMsgListSink::dataFileName(const std::string& listName, int32_t n) {
   const size_t dot = listName.rfind('.');
@@ -209,6 +234,10 @@ void ZemMsgListSink::write(PYLMSG_3& message) {
       document, [](xercesc::DOMDocument* d) { d->release(); });
   xercesc::DOMElement* element = document->getDocumentElement();
   const std::string formatName = zemTestFormatName(message);
+  if (const unsigned char bad = unwritableCharacter(formatName))
+    failOn("Write error", displayName(path_),
+           "\nMessage " + std::to_string(next_ + 1) + ": the format name holds the character " +
+               hexByte(bad) + ", which a message list cannot hold");
   element->setAttribute(
       u"formatName",
       vobToUnicode(formatName.data(), static_cast<uint32_t>(formatName.size()), true).c_str());
@@ -217,28 +246,27 @@ void ZemMsgListSink::write(PYLMSG_3& message) {
   if (!path_) {
     zemAddText(element, vobToUnicode(data, static_cast<uint32_t>(length), true).c_str());
   } else {
-    const std::string name = dataFileName(*path_, next_++);
-    std::ofstream out(name, std::ios::out | std::ios::binary | std::ios::trunc);
-    out.write(data, static_cast<std::streamsize>(length));
-    out.flush();
-    if (!out) failOn("Write error", name);
+    const std::string name = dataFileName(*path_, next_);
+    dataFiles_.emplace_back(name, std::string(data, length));
     element->setAttribute(
         u"fileName", vobToUnicode(name.data(), static_cast<uint32_t>(name.size()), true).c_str());
   }
   VobStdOutputStream stream(list());
   vobWriteNode(document, stream, kElementWriteOptions, nullptr);
   list().flush();
+  ++next_;
 }
 
-ZemMsgDataSink::ZemMsgDataSink(bool textMode, const std::optional<std::string>& path)
-    : path_(path) {
-  if (path_)
-    file_.open(*path_, textMode ? std::ios::out | std::ios::trunc
-                                : std::ios::out | std::ios::trunc | std::ios::binary);
+// Text and binary mode write alike on this platform.
+ZemMsgDataSink::ZemMsgDataSink(bool /*textMode*/, const std::optional<std::string>& path)
+    : path_(path) {}
+
+void ZemMsgDataSink::finish() {
+  if (path_) zemTestReplaceFile(*path_, text_.str());
 }
 
 void ZemMsgDataSink::write(PYLMSG_3& message) {
-  std::ostream& out = path_ ? static_cast<std::ostream&>(file_) : std::cout;
+  std::ostream& out = path_ ? static_cast<std::ostream&>(text_) : std::cout;
   if (!first_ && path_) out << '\n';
   first_ = false;
   if (message.MsgLen > 0 && message.MsgBuffer.pBuffer != nullptr)

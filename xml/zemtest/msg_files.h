@@ -9,11 +9,13 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "msg_source.h"
 
@@ -61,36 +63,50 @@ class ZemMsgDataSource : public ZemMsgSource {
   std::string data_;
 };
 
+// A list written to a file (and its data files) is held until finish; on
+// standard output it is written as it comes.
 class ZemMsgListSink : public ZemMsgSink {
  public:
-  // Opens the list file (none: standard output) and writes the opening tag.
+  // Starts the list (none: standard output) with the opening tag.
   ZemMsgListSink(bool textMode, const std::optional<std::string>& path);
-  // Writes the closing tag.
+  // Writes the closing tag on standard output.
   ~ZemMsgListSink() override;
   ZemMsgListSink(const ZemMsgListSink&) = delete;
   ZemMsgListSink& operator=(const ZemMsgListSink&) = delete;
 
+  // A format name holding a character that XML cannot carry (a control
+  // byte) is refused, since the list could not be read back.
   void write(PYLMSG_3& message) override;
+  // Replaces the data files, then the list file; "Write error" naming the
+  // file that failed.
+  void finish() override;
 
   // The data file of message n of the list file: the list's name without its
   // extension, "_", n and ".dat".
   static std::string dataFileName(const std::string& listName, int32_t n);
 
  private:
-  std::ostream& list() { return path_ ? file_ : std::cout; }
+  std::ostream& list() { return path_ ? static_cast<std::ostream&>(text_) : std::cout; }
 
   std::optional<std::string> path_;
   int32_t next_ = 0;
-  std::ofstream file_;
+  std::ostringstream text_;
+  std::vector<std::pair<std::string, std::string>> dataFiles_;  // name, contents
 };
 
+// Bare message data, one message a line; a file is written at finish.
 class ZemMsgDataSink : public ZemMsgSink {
  public:
   ZemMsgDataSink(bool textMode, const std::optional<std::string>& path);
   void write(PYLMSG_3& message) override;
+  void finish() override;
 
  private:
   std::optional<std::string> path_;
-  std::ofstream file_;
+  std::ostringstream text_;
   bool first_ = true;
 };
+
+// Writes contents as the whole of path; "Write error" naming it when it
+// cannot.
+void zemTestReplaceFile(const std::string& path, const std::string& contents);

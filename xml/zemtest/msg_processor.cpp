@@ -125,6 +125,11 @@ ZemMsgIo::ZemMsgIo(const ZemTestOptions& options, ZemFmtCache& cache) {
   }
 }
 
+void ZemMsgIo::finish() {
+  if (ownSink) ownSink->finish();
+  if (logSink) logSink->finish();
+}
+
 ZemMsgIo::~ZemMsgIo() {
   // The writers finish before the connections terminate.
   logSink.reset();
@@ -143,9 +148,7 @@ ZemMsgProcessor::ZemMsgProcessor(const ZemTestOptions& options) : options_(optio
     if (options.debugFile.empty()) {
       debug_ = &std::cout;
     } else {
-      // A debug file that cannot be opened loses the debug output.
-      debugFile_.open(options.debugFile, std::ios::out | std::ios::trunc);
-      debug_ = &debugFile_;
+      debug_ = &debugText_;
     }
   }
 }
@@ -169,6 +172,8 @@ int ZemMsgProcessor::run() {
     return successes == 0 ? 2 : 0;
   }
   loop();
+  io_->finish();
+  if (!options_.debugFile.empty()) zemTestReplaceFile(options_.debugFile, debugText_.str());
   return 0;
 }
 
@@ -189,54 +194,65 @@ void ZemMsgProcessor::log(PYLMSG_3& message, const char* text) {
 }
 
 void ZemMsgProcessor::loop() {
-  ZemMsgIo& io = *io_;
-  const bool logInputs = !io.responseSource;
   int32_t remaining = options_.count;
   for (int32_t n = 1; options_.count < 0 || remaining != 0; ++n, --remaining) {
     if (!options_.quiet) std::cerr << "Getting message " << n << "..." << std::endl;
-    PYLMSG_3 message;
-    zemTestInitMsg(message);
-    if (!io.source->read(message)) {
-      progress("All messages processed.");
-      return;
+    try {
+      if (!step(*io_)) return;
+    } catch (...) {
+      // The error itself follows from main; this names the message.
+      std::cerr << "Error in message " << n << ":" << std::endl;
+      throw;
     }
-    if (debug_ != nullptr) {
-      print(message, debug_);
-      freeLibraryBuffers(message);
-      return;
-    }
-    if (options_.print) show(message, "Input message:");
-    if (logInputs && io.logSink) log(message, "Logging input message");
-    if (options_.validateXml) {
-      const std::string formatName = zemTestFormatName(message);
-      zemParseDoc(message.MsgBuffer.pBuffer, static_cast<uint32_t>(std::max(message.MsgLen, 0)),
-                  formatName.empty() ? nullptr : formatName.c_str(), kXmlCheckOptions, nullptr)
-          ->release();
-    }
-    if ((options_.convertXml || options_.convertRaw || !options_.mapName.empty()) &&
-        convert(message)) {
-      if (options_.print) show(message, "Message after conversion:");
-      if (logInputs && io.logSink) log(message, "Logging message after conversion");
-    }
-    if (io.sink != nullptr) {
-      progress("Writing message...");
-      PYLMSG_3* response = responses_.lookup(zemTestFormatName(message));
-      io.sink->write(response != nullptr ? *response : message);
-      io.sink->release();
-    }
-    io.source->release();
-    if (io.responseSource) {
-      progress("Waiting for response...");
-      PYLMSG_3 answer;
-      zemTestInitMsg(answer);
-      if (io.responseSource->read(answer)) {
-        if (options_.print) show(answer, "Response:");
-        if (io.logSink) log(answer, "Logging response");
-      }
-      freeLibraryBuffers(answer);
-    }
-    freeLibraryBuffers(message);
+    if (debug_ != nullptr) return;
   }
+}
+
+bool ZemMsgProcessor::step(ZemMsgIo& io) {
+  const bool logInputs = !io.responseSource;
+  PYLMSG_3 message;
+  zemTestInitMsg(message);
+  if (!io.source->read(message)) {
+    progress("All messages processed.");
+    return false;
+  }
+  if (debug_ != nullptr) {
+    print(message, debug_);
+    freeLibraryBuffers(message);
+    return true;
+  }
+  if (options_.print) show(message, "Input message:");
+  if (logInputs && io.logSink) log(message, "Logging input message");
+  if (options_.validateXml) {
+    const std::string formatName = zemTestFormatName(message);
+    zemParseDoc(message.MsgBuffer.pBuffer, static_cast<uint32_t>(std::max(message.MsgLen, 0)),
+                formatName.empty() ? nullptr : formatName.c_str(), kXmlCheckOptions, nullptr)
+        ->release();
+  }
+  if ((options_.convertXml || options_.convertRaw || !options_.mapName.empty()) &&
+      convert(message)) {
+    if (options_.print) show(message, "Message after conversion:");
+    if (logInputs && io.logSink) log(message, "Logging message after conversion");
+  }
+  if (io.sink != nullptr) {
+    progress("Writing message...");
+    PYLMSG_3* response = responses_.lookup(zemTestFormatName(message));
+    io.sink->write(response != nullptr ? *response : message);
+    io.sink->release();
+  }
+  io.source->release();
+  if (io.responseSource) {
+    progress("Waiting for response...");
+    PYLMSG_3 answer;
+    zemTestInitMsg(answer);
+    if (io.responseSource->read(answer)) {
+      if (options_.print) show(answer, "Response:");
+      if (io.logSink) log(answer, "Logging response");
+    }
+    freeLibraryBuffers(answer);
+  }
+  freeLibraryBuffers(message);
+  return true;
 }
 
 bool ZemMsgProcessor::convert(PYLMSG_3& message) {
@@ -353,11 +369,10 @@ void ZemMsgProcessor::externalXml() {
     vobWriteNode(document, stream, kExternalWrite, encoding.c_str());
     std::cout.flush();
   } else if (!options_.outputFile.empty()) {
-    // A file that cannot be created is not reported.
-    std::ofstream file(options_.outputFile, std::ios::out | std::ios::trunc | std::ios::binary);
-    VobStdOutputStream stream(file);
+    std::ostringstream text;
+    VobStdOutputStream stream(text);
     vobWriteNode(document, stream, kExternalWrite, encoding.c_str());
-    file.close();
+    zemTestReplaceFile(options_.outputFile, text.str());
     std::cout << "The XML file has been written." << std::endl;
   }
 }

@@ -4,9 +4,9 @@
 // write or put, wait for the response).
 #pragma once
 
-#include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 #include "msg_source.h"
 #include "response_table.h"
@@ -30,6 +30,9 @@ struct ZemMsgIo {
   ZemMsgSink* sink = nullptr;
   std::unique_ptr<ZemMsgSink> ownSink;
   std::unique_ptr<ZemMsgSink> logSink;
+
+  // The run succeeded: the file writers write their files.
+  void finish();
 };
 
 class ZemMsgProcessor {
@@ -47,6 +50,9 @@ class ZemMsgProcessor {
 
  private:
   void loop();
+  // One message read from the source: printed, logged, checked, converted,
+  // written; false when the source has no more.
+  bool step(ZemMsgIo& io);
   // Successes of the requested validations.
   int validateDefinition();
   int validateMap();
@@ -62,7 +68,7 @@ class ZemMsgProcessor {
   const ZemTestOptions& options_;
   std::unique_ptr<ZemMsgIo> io_;
   ZemDataBuffer converted_;
-  std::ofstream debugFile_;
+  std::ostringstream debugText_;  // for -d FILE, written when the run succeeded
   std::ostream* debug_ = nullptr;
   ZemResponseTable responses_;
 };

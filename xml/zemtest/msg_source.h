@@ -31,4 +31,7 @@ class ZemMsgSink {
   virtual void write(PYLMSG_3& message) = 0;
   // After each write; connections commit.
   virtual void release() {}
+  // After the last message of a run that succeeded: a file sink writes its
+  // files now, so a failed run leaves the old ones as they were.
+  virtual void finish() {}
 };

@@ -19,7 +19,6 @@ const std::string kZemTestUsage =
     "   -i            Read messages from standard input \n"
     "   -i fileName   Read messages from the specified file \n"
     "   -id           Read message data from standard input \n"
-    "   -id fileName  Read message data from the specified file \n"
     "   -ir fileName  Specify the file with message for the put response \n"
     "                 -f can be used to specify format name \n"
     "   -it           Read data files in text mode.\n"
@@ -54,7 +53,8 @@ const std::string kZemTestUsage =
     "   -x            Convert XML message by the \"FormatName_ConvertXML\" map\n"
     "   -r            Convert raw message by the \"FormatName_ConvertRaw\" map\n"
     "   -?            Print this help\n"
-    "   -h            Print this help\n";
+    "   -h            Print this help\n"
+    "   --help        Print this help\n";
 
 namespace {
 
@@ -101,6 +101,10 @@ void ZemTestOptions::parse(const std::vector<std::string>& args) {
   ArgReader in(args);
   while (in.more()) {
     const std::string& arg = in.take();
+    if (arg == "--help") {
+      help = true;
+      return;
+    }
     if (!arg.starts_with("-")) fail("An option is expected. Received: " + arg + " .");
     const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(arg[1])));
     const char raw2 = arg.size() > 2 ? arg[2] : '\0';
@@ -240,7 +244,8 @@ void ZemTestOptions::parse(const std::vector<std::string>& args) {
         break;
       case '?':
       case 'h':
-        fail(kZemTestUsage);
+        help = true;
+        return;
       default:
         unknown(arg);
     }

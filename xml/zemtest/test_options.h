@@ -47,6 +47,7 @@ struct ZemTestOptions {
   bool textInput = false;
   bool textOutput = false;
   bool ignoreFormatName = false;
+  bool help = false;  // -?, -h or --help: the usage text, exit 0, nothing else read
 
   // Reads the arguments after the program name, left to right.
   void parse(const std::vector<std::string>& args);
@@ -54,5 +55,6 @@ struct ZemTestOptions {
   void check() const;
 };
 
-// The usage text, printed for -?, -h and an empty command line.
+// The usage text: on standard output for -?, -h and --help, as the error
+// of an empty command line.
 extern const std::string kZemTestUsage;

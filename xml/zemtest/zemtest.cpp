@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
   ZemTestOptions options;
   try {
     options.parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+      std::cout << kZemTestUsage;
+      return 0;
+    }
     options.check();
   } catch (const ZemTestUsageError& error) {
     std::cerr << error.text << std::endl;

@@ -86,8 +86,10 @@ class ZonedConverter : public ZemCblConverter {
     } else if (sign == ZemCblDecimal::SIGN_NONE) {
       if (!isUnsignedZone(byte & 0xF0)) return ZemErrorCode(ZEMEC_CBL_WRONG_SIGN);
     } else {
+      // The unsigned zone (F in EBCDIC) is the host's preferred plus of
+      // an unsigned value moved into a signed field.
       const unsigned zone = byte & 0xF0;
-      if (zone != zones_.positiveZone && zone != zones_.negativeZone)
+      if (zone != zones_.positiveZone && zone != zones_.negativeZone && !isUnsignedZone(zone))
         return ZemErrorCode(ZEMEC_CBL_WRONG_SIGN);
       negative = zone == zones_.negativeZone;
     }

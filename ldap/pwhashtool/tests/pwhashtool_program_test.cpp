@@ -68,8 +68,23 @@ TEST(PwhashtoolProgram, WrongArgumentCountPrintsUsage) {
     ToolRun r = run(args);
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, std::string("usage:  ") + PWHASHTOOL_PATH + " plain-text-passwd\n");
+    EXPECT_EQ(r.err.rfind(std::string("usage:  ") + PWHASHTOOL_PATH + " plain-text-passwd\n", 0),
+              0u)
+        << r.err;
   }
+}
+
+// Help on standard output with status 0; "--" hashes a password that
+// looks like an option.
+TEST(PwhashtoolProgram, HelpAndAPasswordAfterTheMarker) {
+  for (const char* args : {"-h", "'-?'", "--help"}) {
+    ToolRun r = run(args);
+    EXPECT_EQ(r.status, 0) << args;
+    EXPECT_EQ(r.out.rfind(std::string("usage:  ") + PWHASHTOOL_PATH, 0), 0u) << r.out;
+  }
+  ToolRun marked = run("-- -h");
+  EXPECT_EQ(marked.status, 0);
+  EXPECT_EQ(marked.out, "{SHA}PDAD9/C+2vKnM0+TLFFTeKk/FAI=\n");  // SHA-1 of "-h"
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ VobDTDImportCmdLineParser::VobDTDImportCmdLineParser(const std::string& usage)
       m_help(usage, "") {}
 
 bool VobDTDImportCmdLineParser::interpret(VobCmdLine& line) {
+  line.answerHelp();
   while (!line.eof()) {
     if (m_mode.interpret(line)) continue;
     if (m_name.read(line, m_entityName)) {

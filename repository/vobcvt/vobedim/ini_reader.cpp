@@ -1,6 +1,8 @@
 #include "ini_reader.h"
 
+#include "vobcore/core_error_msg.h"
 #include "vobmf/def_domains.h"
+#include "vobmf/group_def.h"
 #include "vobmf/number_def.h"
 #include "vobmf/primitive_def.h"
 #include "vobmf/syntax_object.h"
@@ -103,8 +105,16 @@ class VobQelIniMsgDefIterator : public VobQelMsgDefIterator, private VobQelFilte
     group->setId(formatId(def.name.formatName()));
     m_groupDef = group;
     for (const std::unique_ptr<VobQelFieldStatement>& field : def.fields) {
+      // A name the repository cannot load is refused here, before the
+      // first definition is written.
+      const std::u16string itemName = unicode(field->name);
+      uint32_t position = 0;
+      if (!VobGroupItem::isValidName(itemName, &position))
+        vobQelRaiseAt(m_reader.source(), field->lineNum(),
+                      "Invalid item name: " + VobCoreErrorMsg::invalidName(itemName, position),
+                      false);
       VobGroupItemImpl item(itemDefinition(*field, m_reader.source()));
-      item.setName(unicode(field->name));
+      item.setName(itemName);
       item.setCardinality(VobRange(1));
       group->addItem(VobGroupItem(item));
       if (field->m_isDiscr) m_discrFld = field.get();

@@ -36,6 +36,7 @@ VobQelImporterCmdLine::VobQelImporterCmdLine(const std::string& usage)
 
 bool VobQelImporterCmdLine::interpret(VobCmdLine& line) {
   VOB_TRACE_ENTRY(<< "");
+  line.answerHelp();
   while (!line.eof()) {
     if (m_overwrite.readBool(line, m_isOverwrite)) {
       if (trc.on(VOB_TRACE_FLOW))

@@ -61,6 +61,7 @@ Arguments readCommandLine(int argc, char** argv) {
   };
   VobCblOptions& options = VobCblOptions::instance();
   VobCmdLine line(argc, argv);
+  line.answerHelp();
   VobCmdArg ns("ns", true, true), in("i", true, true), out("o", true, true);
   VobCmdArg comma("c", false, true), freeForm("f", false, true), noDescription("dnd", false, true);
   VobCmdArg dir("d", true, false), ext("e", true, false), textNumbers("tn", false, true);

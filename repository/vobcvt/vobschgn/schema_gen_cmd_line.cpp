@@ -56,6 +56,7 @@ VobSchemaGenCmdLine::VobSchemaGenCmdLine(const std::string& usage, const std::st
     : m_help(usage, hint) {}
 
 bool VobSchemaGenCmdLine::interpret(VobCmdLine& line) {
+  line.answerHelp();
   if (line.eof()) m_help.forceHelp(1);
   while (!line.eof()) {
     if (!m_conn.interpret(line) && !m_help.interpret(line) && !m_file.interpret(line) &&

@@ -1,7 +1,7 @@
 #include "schema_generator.h"
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "vobcore/accessor_error.h"
 #include "vobcore/repository.h"
@@ -9,6 +9,7 @@
 #include "vobutil/error.h"
 #include "vobutil/output_stream.h"
 #include "vobutil/text_conversion.h"
+#include "vobutil/whole_file.h"
 
 namespace {
 
@@ -43,15 +44,22 @@ size_t VobSchemaGenerator::process(const std::vector<VobId>& ids) {
     object->pin();
     addFormat(group);
     if (m_filePerFormat) {
-      std::ofstream file(formatFileName(id, isXmlSchema() ? ".xsd" : ".dtd"),
-                         std::ios::binary | std::ios::trunc);
-      VobStdOutputStream stream(file);
-      write(stream);
+      writeFile(formatFileName(id, isXmlSchema() ? ".xsd" : ".dtd"));
       reset();
     }
     if (m_verbose) std::cout << "Exported " << mbcs(id.toString()) << std::endl;
   }
   return ids.size();
+}
+
+void VobSchemaGenerator::writeFile(const std::string& path) {
+  std::ostringstream text;
+  VobStdOutputStream stream(text);
+  write(stream);
+  if (!vobReplaceFile(path, text.str()))
+    vobRaise(VOB_RC(VOBRC_NOT_ACCESSIBLE), 1, VobError::ERROR,
+             {"VobSchemaGenerator::writeFile", __LINE__, __FILE__, "1.0"},
+             "Cannot write the file '" + path + "'");
 }
 
 VobSchemaDtdGenerator::VobSchemaDtdGenerator(VobRepository& repository,

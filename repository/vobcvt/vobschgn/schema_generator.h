@@ -36,6 +36,9 @@ class VobSchemaGenerator {
   // Adds each format (writing its own file in per-format mode) and prints
   // "Exported <id>"; returns the number of ids.
   size_t process(const std::vector<VobId>& ids);
+  // Writes the document as the whole of the file; one that cannot be
+  // written raises an error naming it and leaves an old file as it was.
+  void writeFile(const std::string& path);
   void setFilePerFormat(bool on) { m_filePerFormat = on; }
 
  protected:

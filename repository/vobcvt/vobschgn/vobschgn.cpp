@@ -1,5 +1,4 @@
 // vobschgn: generates a DTD or an XML Schema from stored record formats.
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -12,7 +11,6 @@
 #include "vobtool/connection.h"
 #include "vobtool/utility_helper.h"
 #include "vobutil/error.h"
-#include "vobutil/output_stream.h"
 #include "vobutil/trace_stream.h"
 #include "xml_schema_generator.h"
 
@@ -36,6 +34,12 @@ int main(int argc, char** argv) {
     std::vector<VobId> ids;
     VobUtilityHelper::getIdListByMask(repository, mask, ids);
     count = ids.size();
+    // A mask that matches nothing gives no file: an empty schema would
+    // look like a result.
+    if (count == 0) {
+      std::cout << "No definitions were found." << std::endl;
+      return 1;
+    }
     std::unique_ptr<VobSchemaGenerator> generator;
     if (cmdLine.xmlSchemaOptions().xmlSchema)
       generator = std::make_unique<VobXmlSchemaGenerator>(repository, cmdLine.xmlSchemaOptions());
@@ -43,12 +47,7 @@ int main(int argc, char** argv) {
       generator = std::make_unique<VobSchemaDtdGenerator>(repository, cmdLine.dtdOptions());
     generator->setFilePerFormat(outFile.empty());
     generator->process(ids);
-    if (!outFile.empty()) {
-      // A file that cannot be opened gets nothing; the run goes on.
-      std::ofstream file(outFile, std::ios::binary | std::ios::trunc);
-      VobStdOutputStream stream(file);
-      generator->write(stream);
-    }
+    if (!outFile.empty()) generator->writeFile(outFile);
   } catch (const VobError& error) {
     std::cout << error.getErrorMessage() << std::endl << error.getLocation() << std::endl;
     VobUtilityHelper::appExit(1);
@@ -56,11 +55,8 @@ int main(int argc, char** argv) {
     std::cout << "Out of memory." << std::endl;
     VobUtilityHelper::appExit(1);
   }
-  if (count != 0)
-    std::cout << std::endl
-              << "Schema generation done" << std::endl
-              << "  " << count << " definitions were exported" << std::endl;
-  else
-    std::cout << "No definitions were found." << std::endl;
+  std::cout << std::endl
+            << "Schema generation done" << std::endl
+            << "  " << count << " definitions were exported" << std::endl;
   return 0;
 }

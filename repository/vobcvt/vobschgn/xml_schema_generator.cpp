@@ -5,6 +5,7 @@
 #include "vobcore/accessor_error.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/dom_writer.h"
+#include "vobdom/raw_names.h"
 #include "vobmf/data_def.h"
 #include "vobmf/group_def.h"
 #include "vobmf/primitive_def.h"
@@ -20,6 +21,14 @@ std::u16string unicode(const std::string& text) {
 }
 
 std::u16string decimal(int32_t value) { return vobToUString(value); }
+
+// Element and type names as the DTD generator converts them, so that a
+// stored name that is no NCName (a leading digit, a '$') still gives a
+// valid schema that agrees with the format's DTD.
+std::u16string xmlName(const std::u16string& name) {
+  const VobUniString converted = vobRawToXmlName(VobUniString(name));
+  return std::u16string(converted.data(), converted.length());
+}
 
 }  // namespace
 
@@ -43,7 +52,7 @@ void VobSchemaTypeNames::registerType(const VobObject& def) {
       name = scope.name() + name;
   }
   m_namesInUse[name] = id.toString();
-  m_typeNames[id.toString()] = name;
+  m_typeNames[id.toString()] = xmlName(name);
 }
 
 void VobSchemaTypeNames::clear() {
@@ -87,7 +96,7 @@ xercesc::DOMElement* VobXmlSchemaGenerator::append(xercesc::DOMElement* parent,
 
 void VobXmlSchemaGenerator::addFormat(const VobGroupDef& group) {
   xercesc::DOMElement* element = append(m_root, u"xs:element");
-  element->setAttribute(u"name", group.name().c_str());
+  element->setAttribute(u"name", xmlName(group.name()).c_str());
   addAnnotation(element, group, true, true);
   addType(m_root, group, true);
   element->setAttribute(u"type", qualify(m_typeNames.typeName(group)).c_str());
@@ -147,7 +156,7 @@ void VobXmlSchemaGenerator::addChoice(xercesc::DOMElement* complexType, const Vo
     VobCountRef<VobObject> held;
     const VobDataDef& alternative = vobDtdResolve(ref, held);
     xercesc::DOMElement* element = append(choice, u"xs:element");
-    element->setAttribute(u"name", alternative.name().c_str());
+    element->setAttribute(u"name", xmlName(alternative.name()).c_str());
     addType(element, alternative, !ref.isInline());
     if (!ref.isInline())
       element->setAttribute(u"type", qualify(m_typeNames.typeName(alternative)).c_str());
@@ -156,7 +165,7 @@ void VobXmlSchemaGenerator::addChoice(xercesc::DOMElement* complexType, const Vo
 
 void VobXmlSchemaGenerator::addItemElement(xercesc::DOMElement* parent, const VobGroupItem& item) {
   xercesc::DOMElement* element = append(parent, u"xs:element");
-  element->setAttribute(u"name", item.itemName().c_str());
+  element->setAttribute(u"name", xmlName(item.itemName()).c_str());
   VobCountRef<VobObject> held;
   const VobDataDef& def = vobDtdResolve(item.definition().value(), held);
   const bool inlineDef = item.definition().value().isInline();

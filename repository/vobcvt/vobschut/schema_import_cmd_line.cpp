@@ -35,6 +35,7 @@ VobXmlSchemaImportCmdLineParser::VobXmlSchemaImportCmdLineParser(const std::stri
     : VobCmdInterpreter(RequiredArgList, &VobUtilityErrorMsg::emptyFileList), m_help(usage, "") {}
 
 bool VobXmlSchemaImportCmdLineParser::interpret(VobCmdLine& line) {
+  line.answerHelp();
   while (!line.eof()) {
     if (m_mode.interpret(line)) continue;
     if (m_uri.read(line, m_namePattern)) {

@@ -1,6 +1,6 @@
 // vobschim's command line: connection, -ns, -o, -v, -q, -uri, -dtd,
 // -xmlschema and the files to import (wildcards expanded by the check).
-// "-?" is listed in the usage text but reported as an unknown option.
+// "-?", "--help" or "-h" alone print the usage text (exit 0).
 #pragma once
 
 #include <cstdint>

@@ -65,3 +65,12 @@ void VobCmdLine::reportUnknownOption() const {
   VobCmdError::error(peek(), VobCmdError::UnknownOption);
   VobCmdError::trace(VobUtilityErrorMsg::optUnknownOption(peek()), true);
 }
+
+void VobCmdLine::answerHelp() const {
+  const auto is = [&](int i, const char* text) {
+    return m_argv[i] && std::string(m_argv[i]) == text;
+  };
+  bool asked = m_argc == 2 && is(1, "-h");
+  for (int i = 1; i < m_argc && !asked; ++i) asked = is(i, "-?") || is(i, "--help");
+  if (asked) VobCmdError::printUsageAndExit(0);
+}

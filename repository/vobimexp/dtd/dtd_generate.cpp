@@ -1,5 +1,5 @@
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "mfwriter/rdf_build.h"
 #include "vobcore/repository.h"
@@ -9,6 +9,7 @@
 #include "vobutil/output_stream.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
+#include "vobutil/whole_file.h"
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
 
@@ -40,16 +41,11 @@ void vobGenerateDTDEx(VobRepository& repository, const std::vector<VobId>& forma
     generator.addFormat(group);
     if (!out) {
       const std::string fileName = dtdFileName(id);
-      std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-      if (!file)
-        vobRaise(VOB_RC(VOBRC_NOT_ACCESSIBLE), 1, VobError::ERROR,
-                 {"vobGenerateDTDEx", __LINE__, __FILE__, "1.0"},
-                 "Cannot open the file " + fileName);
-      VobStdOutputStream stream(file);
+      std::ostringstream text;
+      VobStdOutputStream stream(text);
       VobDtdWriter(generator, stream).write();
       generator.clear();
-      file.close();
-      if (!file)
+      if (!vobReplaceFile(fileName, text.str()))
         vobRaise(VOB_RC(VOBRC_NOT_ACCESSIBLE), 1, VobError::ERROR,
                  {"vobGenerateDTDEx", __LINE__, __FILE__, "1.0"},
                  "Cannot write the file " + fileName);

@@ -217,8 +217,10 @@ void VobImportFile::readDescription(xercesc::DOMElement& element, Context& conte
   if (element.getAttributes()->getLength() != 0)
     fail(VOBIMP_ERR_UNEXPECTED_ATTR, element, attributeNames(element));
   if (!context.flags.getStanza()) fail(VOBIMP_ERR_UNEXPECTED_ELEMENT, element);
+  // An empty or blank element (its white space trimmed) has no text at all.
   xercesc::XMLBuffer buffer;
-  context.flags.getStanza()->setDescription(zemGetText(&element, buffer));
+  const XMLCh* text = zemGetText(&element, buffer);
+  context.flags.getStanza()->setDescription(text ? text : u"");
   zemRemoveNode(&element);
 }
 

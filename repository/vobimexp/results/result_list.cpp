@@ -7,6 +7,7 @@
 #include "vobcore/stanza/search_set.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/def_domains.h"
+#include "vobtool/tool_messages.h"
 #include "vobtool/tool_uni.h"
 #include "vobtool/utility_helper.h"
 #include "vobtool_check.h"
@@ -94,10 +95,14 @@ void VobResultBuilder::process(const VobNamespaceFilter& nsFilter,
   VOBTOOL_CHECK(m_result.getRoot() != nullptr, "Internal error: top");
   const VobMask* mask = nsFilter.getMask();
   if (!mask) {
-    if (m_dir->exists(id)) {
-      if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Process the Namespace" << std::flush;
-      process(path, dataFilter, 0);
-    }
+    // A namespace that is not there is no empty result: a misspelt -ns
+    // would otherwise end "successfully" with nothing done.
+    if (!m_dir->exists(id))
+      vobRaise(VOB_RC(VOBRC_UNKNOWN_OBJECT), 1, VobError::ERROR,
+               {"VobResultBuilder::process", __LINE__, __FILE__, "1.0"},
+               VobUtilityErrorMsg::namespaceNotExists(id));
+    if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Process the Namespace" << std::flush;
+    process(path, dataFilter, 0);
     return;
   }
   if (trc.on(VOB_TRACE_FLOW))

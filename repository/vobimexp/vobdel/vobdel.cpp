@@ -24,12 +24,14 @@ const std::string kUsage = std::string("Usage: vobdel [connection] [filter] [opt
                            "\t-q           - verbose mode off\n"
                            "\t-?           - prints this usage message\n";
 
-// No arguments print the usage text (exit 1); "-?" is an unknown option.
+// No arguments print the usage text (exit 1); "-?", "--help" or "-h" alone
+// print it with exit 0.
 class VobDeleteCmdLineParser : public VobCmdInterpreter {
  public:
   VobDeleteCmdLineParser() : m_help(kUsage, "") {}
 
   bool interpret(VobCmdLine& line) override {
+    line.answerHelp();
     if (line.eof()) m_help.forceHelp(1);
     while (!line.eof()) {
       if (m_verbose.read(line)) {

@@ -1,6 +1,5 @@
 #include "exporter.h"
 
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 
@@ -9,6 +8,7 @@
 #include "vobtool/tool_messages.h"
 #include "vobutil/error.h"
 #include "vobutil/trace_stream.h"
+#include "vobutil/whole_file.h"
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
 
@@ -36,11 +36,8 @@ void VobExporter::exportDomTree(const std::string& document) const {
     std::cout << document << std::flush;
     return;
   }
-  std::ofstream file(m_fileName, std::ios::binary | std::ios::trunc);
-  file << document;
-  file.close();
-  if (!file) {
-    const std::string message = VobUtilityErrorMsg::xmlWriteFailed();
+  if (!vobReplaceFile(m_fileName, document)) {
+    const std::string message = VobUtilityErrorMsg::xmlWriteFailed() + " '" + m_fileName + "'";
     if (trc.on(VOB_TRACE_ERROR)) trc.os(__LINE__) << "Error - " << message << std::flush;
     vobRaise(kWriteFailed, nullptr, 0, VobError::ERROR,
              {"VobExporter::exportDomTree", static_cast<uint32_t>(__LINE__), __FILE__, "1.0"},

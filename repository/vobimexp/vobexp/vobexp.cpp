@@ -26,12 +26,13 @@ const std::string kUsage = std::string("Usage: vobexp [connection] [filter] [opt
                            "\t-q           - verbose mode off\n"
                            "\t-?           - prints this usage message\n";
 
-// "-?" is listed but not read: it is an unknown option.
+// "-?", "--help" or "-h" alone print the usage (exit 0).
 class VobExportCmdLineParser : public VobCmdInterpreter {
  public:
   VobExportCmdLineParser() : m_help(kUsage, "") {}
 
   bool interpret(VobCmdLine& line) override {
+    line.answerHelp();
     while (!line.eof()) {
       if (m_verbose.read(line)) {
         m_isVerbose = true;

@@ -27,7 +27,7 @@ const std::string kUsage = std::string("Usage: vobimp [connection] [options]\n\n
                            "\t-q           - verbose mode off\n"
                            "\t-?           - prints this usage message\n";
 
-// "-?" is listed but not read: it is an unknown option. Once "-nocompat"
+// "-?", "--help" or "-h" alone print the usage (exit 0). Once "-nocompat"
 // was read, "-compat" is one too.
 class VobMDRImportCmdLineParser : public VobCmdInterpreter {
  public:
@@ -35,6 +35,7 @@ class VobMDRImportCmdLineParser : public VobCmdInterpreter {
 
   bool interpret(VobCmdLine& line) override {
     std::string version;
+    line.answerHelp();
     while (!line.eof()) {
       if (m_overwrite.readBool(line, m_isOverwrite)) continue;
       if (m_verbose.read(line)) {

@@ -95,7 +95,7 @@ TEST_F(CheckToolTest, ReportsEachDefinitionAndExitsByTheResult) {
       {{"-l", "3x"}, 1, "ERROR: Bad argument for option 'l'\nUsage: vobcheck"},
       {{"-c", "0"}, 1, "ERROR: Bad argument for option 'c'\n"},
       {{"-s"}, 1, "ERROR: Unknown option '-s'\n"},
-      {{"-?"}, 1, "ERROR: Unknown option '-?'\n"},
+      {{"-?"}, 0, "options: [-ns namespace] [-s0] [-syntax_only] [-?]\n"},
       {{"-s0", "-s0"}, 1, "ERROR: Option 's0' has been already defined\n"},
   };
   for (const CheckCase& test : cases) {

@@ -110,7 +110,14 @@ const std::vector<StoredMap>& storedMaps() {
                                                      u"i = i", u"d = d", u"e = e"};
   static const std::vector<std::u16string> shuffled{u"d = d", u"t = t", u"p = z",
                                                     u"t = p", u"z = z", u"p = e"};
+  // 12,000 terms: far deeper than the compiler takes.
+  static const std::u16string longChain = [] {
+    std::u16string action = u"#target = 1";
+    for (int i = 0; i < 12000; ++i) action += u" + 1";
+    return action;
+  }();
   static const std::vector<StoredMap> maps{
+      {u"longChain", u"ID4", u"ID4", {u"#target = #source", longChain}, "320"},
       {u"suffix", u"ID4", u"TXT8", {u"#target = #source + \"-ok!\""}, "320"},
       {u"copy", u"ID4", u"ID4", {}, "320"},
       {u"self", u"ID4", u"ID4", {u"#target = map(\"self\", #source)"}, "320"},
@@ -134,6 +141,15 @@ const std::vector<StoredMap>& storedMaps() {
        {u"local n = \"dynamic\";", u"#target = map(n, #source)"},
        "320"},
       {u"failing", u"ID4", u"TXT8", {u"#target = #source + \"-bad\"", u"#target = 1 / 0"}, "320"},
+      {u"convertNumber", u"ID4", u"ID4", {u"#target = convert(\"ID4\", 1234)"}, "320"},
+      {u"assignNumber", u"ID4", u"ID4", {u"#target = 1234"}, "320"},
+      {u"convertBoolean", u"ID4", u"ID4", {u"#target = convert(\"ID4\", true)"}, "320"},
+      {u"assignBoolean", u"ID4", u"ID4", {u"#target = true"}, "320"},
+      {u"callsMissing",
+       u"ID4",
+       u"ID4",
+       {u"local n = \"noSuchMap\";", u"#target = map(n, #source)"},
+       "320"},
       {u"orderToXml", u"ORDER", u"orderxml", {}, "320"},
       {u"xmlToOrder", u"orderxml", u"ORDER", {}, "320"},
       {u"orderPicks",

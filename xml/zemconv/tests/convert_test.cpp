@@ -70,6 +70,44 @@ TEST_F(Convert, FailuresKeepTheOutputUntouched) {
   EXPECT_NE(failed.find("Divide by 0."), std::string::npos) << failed;
 }
 
+// "convert" sets a number or a boolean into a text record in the text form
+// a plain assignment gives it.
+TEST_F(Convert, ConvertIntoATextRecordGivesTheAssignmentsText) {
+  const struct {
+    const char16_t* converting;
+    const char16_t* assigning;
+    const char* expected;
+  } cases[] = {
+      {u"convertNumber", u"assignNumber", "1234"},
+      {u"convertBoolean", u"assignBoolean", "true"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(convert(c.assigning, "AB7D"), c.expected);
+    EXPECT_EQ(convert(c.converting, "AB7D"), c.expected);
+  }
+}
+
+// An error a built-in throws rather than returns still names the map, the
+// action and the place.
+TEST_F(Convert, ABuiltInsThrownErrorNamesTheMapsPlace) {
+  const std::string failed = convert(u"callsMissing", "AB7D");
+  EXPECT_EQ(
+      failed.rfind("error 20002: Map evaluation failed. Map ':conv:callsMissing' action 2 L:1 "
+                   "C:",
+                   0),
+      0u)
+      << failed;
+}
+
+TEST_F(Convert, AStoredActionTooDeepIsRefusedWhenItCompiles) {
+  const std::string refused = convert(u"longChain", "AB7D");
+  EXPECT_EQ(
+      refused.rfind("error 20001: Map validation failed. Map ':conv:longChain' action 2 L:1 C:", 0),
+      0u)
+      << refused.substr(0, 200);
+  EXPECT_NE(refused.find("Parser stack overflow"), std::string::npos) << refused.substr(0, 200);
+}
+
 TEST_F(Convert, CompileErrorsNameMapActionAndSpan) {
   EXPECT_EQ(convert(u"badIf", "AB7D"),
             "error 20001: Map validation failed. Map ':conv:badIf' action 2 L:1 C:11 - L:1 C:27.\n"

@@ -146,7 +146,9 @@ TEST_F(FlatRoad, RecordsReadStraightToTextsWriteTheBytesOfTheDomRoad) {
       const std::string dom = roadOutput(map, c.record, false);
       const std::optional<std::string> direct = directOutput(map, c.record);
       EXPECT_EQ(direct.has_value(), c.direct) << "case " << at;
-      if (direct) EXPECT_EQ(*direct, dom) << "case " << at;
+      if (direct) {
+        EXPECT_EQ(*direct, dom) << "case " << at;
+      }
       EXPECT_EQ(roadOutput(map, c.record, true), dom) << "case " << at;
     }
   }

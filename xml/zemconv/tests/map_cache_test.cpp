@@ -68,12 +68,13 @@ TEST_F(MapCache, OneByOneHoldsTwoAndEvictsTheLeastRecentlyUsed) {
   ZemMapCache cache(formats, 1, 1);
   EXPECT_EQ(cache.capacity(), 2u);
   const ZemCachedMap* copy = get(cache, u"copy").get();
-  const ZemCachedMap* suffix = get(cache, u"suffix").get();
+  // Held, so the evicted map's memory cannot come back as the reloaded one.
+  const ZemCachedMapPtr suffix = get(cache, u"suffix");
   EXPECT_EQ(get(cache, u"copy").get(), copy);  // a hit renews its place
   get(cache, u"item");                         // evicts "suffix"
   EXPECT_EQ(cache.count(), 2u);
   EXPECT_EQ(get(cache, u"copy").get(), copy);
-  EXPECT_NE(get(cache, u"suffix").get(), suffix);
+  EXPECT_NE(get(cache, u"suffix").get(), suffix.get());
 }
 
 TEST_F(MapCache, RelativeAndAbsoluteIdsShareAnEntry) {

@@ -3,9 +3,14 @@
 #include "vobutil/insert.h"
 #include "zemdata/field_path.h"
 #include "zemdata/options.h"
+#include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
 #include "containers/raw_rc.h"
+
+namespace {
+constexpr const char* kFile = "zemdata/zemdcraw";
+}  // namespace
 
 void ZemDcRawArray::Slot::operator()(ZemDcRawField* element) const { delete element; }
 
@@ -133,4 +138,15 @@ ZemDcRawField* ZemDcRawArray::import(ZemDcRawParent* parent, const VobFastHeapRe
     copy->elements_[index].reset(element->import(copy, heap, static_cast<int32_t>(index), options));
   }
   return copy;
+}
+
+void ZemDcRawArray::copyValuesFrom(const ZemDcRawField& source, uint32_t options) {
+  ZEM_CHECK(source.isArray(), kFile);
+  const auto& from = static_cast<const ZemDcRawArray&>(source);
+  setLen(0);
+  for (const auto& [index, element] : from.elements_) {
+    if (index >= from.length_) break;
+    if (element->hasActualValue()) createAt(index)->copyValuesFrom(*element, options);
+  }
+  setLen(from.length_);
 }

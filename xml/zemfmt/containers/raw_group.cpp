@@ -122,14 +122,26 @@ void ZemDcRawGroup::setNothing() {
 
 void ZemDcRawGroup::setSameGroup(const ZemDcRef<ZemDcRawGroup>& source, uint32_t options) {
   ZEM_CHECK(&getGroupDef() == &source->getGroupDef(), kFile);
+  if (source.get() == this) return;
+  // Clearing this group would clear a source inside it: copy from a copy.
+  for (const ZemDcRawField* field = source.get(); field; field = field->getRawParent()) {
+    if (field != this) continue;
+    const ZemDcRef<ZemDcRawField> copy(source->import(nullptr, getFastHeap(), -1, options));
+    copyValuesFrom(*copy, options);
+    return;
+  }
+  copyValuesFrom(*source, options);
+}
+
+void ZemDcRawGroup::copyValuesFrom(const ZemDcRawField& source, uint32_t options) {
+  ZEM_CHECK(source.isGroup(), kFile);
+  const auto& from = static_cast<const ZemDcRawGroup&>(source);
+  ZEM_CHECK(&getGroupDef() == &from.getGroupDef(), kFile);
   setNothing();
   for (size_t i = 0; i < children_.size(); ++i) {
-    const OwnedChild& from = source->children_[i];
-    if (!from || !from->hasActualValue()) continue;
-    children_[i].reset(from->import(this, getFastHeap(), -1, options));
-    if (!children_[i]) continue;
-    addSetCount(1);
-    if (getSetCount() == 1) stateChanged(true);
+    const OwnedChild& child = from.children_[i];
+    if (child && child->hasActualValue())
+      createFieldAt(static_cast<uint32_t>(i))->copyValuesFrom(*child, options);
   }
 }
 

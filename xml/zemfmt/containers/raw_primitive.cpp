@@ -1,6 +1,7 @@
 #include "zemfmt/raw_primitive.h"
 
 #include "vobmf/primitive_def.h"
+#include "zemdata/options.h"
 #include "zemutil/error_raise.h"
 
 namespace {
@@ -94,24 +95,32 @@ void ZemDcRawPrimitive::setValue(const ZemDcRef<ZemDcValue>& value) {
   if (had != !value_.isNull()) stateChanged(!had);
 }
 
-void ZemDcRawPrimitive::setValue(VobRc&, const ZemDcObjectRef& object, uint32_t options) {
-  VobRc rc;
+void ZemDcRawPrimitive::setValue(VobRc& rc, const ZemDcObjectRef& object, uint32_t options) {
   ZemDcObjectRef converted;
-  if (getValueType() == ZEMDC_STRING) {
-    if (object) {
-      converted =
-          object->getObjectOfType(rc, ZEMDC_STRING, getTextFormatOpt(options), getFastHeap());
-      ZEM_CHECK(rc.isOk(), kFile);
-    }
-  } else {
-    if (object) converted = object->getObjectOfType(rc, ZEMDC_VALUE, 0, getFastHeap());
-    ZEM_CHECK(rc.isOk() && converted.get(), kFile);
+  if (object) {
+    // A text field takes any value in the text form a plain assignment
+    // gives it, also where the caller asked for no conversion to text (a
+    // new message of a map's "convert").
+    const bool text = getValueType() == ZEMDC_STRING;
+    converted = text ? object->getObjectOfType(
+                           rc, ZEMDC_STRING,
+                           getTextFormatOpt(options) & ~ZemDcOptions::NO_TO_STRING, getFastHeap())
+                     : object->getObjectOfType(rc, ZEMDC_VALUE, 0, getFastHeap());
+    if (rc.isError()) return;
+    ZEM_CHECK(text || converted.get(), kFile);
   }
   setValue(ZemDcRef<ZemDcValue>(converted));
 }
 
 ZemDcObjectRef ZemDcRawPrimitive::getSupportedType(VobRc&, ZemDcTypeId) const {
   return ZemDcObjectRef(getValue().get());
+}
+
+void ZemDcRawPrimitive::copyValuesFrom(const ZemDcRawField& source, uint32_t options) {
+  ZEM_CHECK(source.isPrimitive(), kFile);
+  const auto& from = static_cast<const ZemDcRawPrimitive&>(source);
+  setValue(from.value_ ? ZemDcRef<ZemDcValue>(from.value_->clone(getFastHeap(), options))
+                       : ZemDcRef<ZemDcValue>());
 }
 
 ZemDcRawField* ZemDcRawPrimitive::import(ZemDcRawParent* parent, const VobFastHeapRef& heap,

@@ -2,6 +2,8 @@
 
 #include "zemfmt/actor.h"
 #include "zemfmt/raw_error.h"
+#include "zemutil/error_code.h"
+#include "zemutil/return_codes.h"
 
 void zemThrowRawError(uint32_t code, const char* codeText, uint32_t position,
                       const VobError* secondary, const std::string& message, ZemActor& actor,
@@ -30,4 +32,11 @@ void zemRawMismatch(ZemActor& actor, uint32_t code, const char* codeText, const 
   if (actor.getDebug()) zemLogRawFailure(actor, message, secondary, length);
   if (actor.isLightErrorMode()) throw ZemRawLightError();
   zemThrowRawError(code, codeText, 0, secondary, message, actor, definition);
+}
+
+void zemRawCodePageFailure(ZemActor& actor, const ZemErrorCode& result, uint32_t length) {
+  const bool parsing = actor.getKind() == ZemActor::PARSER;
+  zemRawMismatch(actor, parsing ? ZEMRC_PARSE_ERROR : ZEMRC_FORMAT_ERROR,
+                 parsing ? "(20000+5)" : "(20000+6)", nullptr, result.getString(), length,
+                 std::string());
 }

@@ -50,6 +50,20 @@ ZemWriter& ZemFormatter::getWriter() {
   return static_cast<ZemRawFormatContext&>(getRawContext()).getWriter();
 }
 
+void ZemFormatter::markPlaceOnly(uint32_t from, uint32_t to) {
+  if (to <= from) return;
+  if (placeTo_ != from || placeTo_ == placeFrom_) placeFrom_ = from;
+  placeTo_ = to;
+}
+
+bool ZemFormatter::endsWithPlaceOnly() {
+  return placeTo_ != placeFrom_ && placeTo_ == getWriter().getPosition();
+}
+
+uint32_t ZemFormatter::recordLength() {
+  return endsWithPlaceOnly() ? placeFrom_ : getWriter().getPosition();
+}
+
 void ZemFormatter::format(const ZemDcRef<ZemDcRawField>& valueToFormat,
                           const ZemEncoding* encoding) {
   if (!valueToFormat.get()) zemThrowCheck("valueToFormat.get()", __LINE__, kFile);

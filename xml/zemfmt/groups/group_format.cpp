@@ -1,6 +1,9 @@
 // Writing a group: the tag, the cardinality items brought up to date, the
 // items in definition order with the delimiter placed by its position, and
-// the suffix. Nothing is tried: every failure ends the format.
+// the suffix. Nothing is tried: every failure ends the format. An absent
+// optional item (or group) writes nothing but its place among the
+// delimiters of an ordered group, and a place that ends the record is left
+// out: what is written reads back as the same tree.
 #include <string>
 
 #include "groups/group_wrap.h"
@@ -63,7 +66,7 @@ bool ZemRawGroup::format(ZemActor& actor) {
     else
       formatSingle(actor, field, delimiter, delimiterDue);
   }
-  if (delimiterDue && position == Scope::AFTER) delimiter.formatSo(actor);
+  if (delimiterDue && position == Scope::AFTER) writeDelimiter(actor, delimiter, lastPlaceAbsent_);
   delimiter.release();
   ZemRawSOLocker suffix(ZemRawSyntaxObject::SR_GROUP_SUFFIX);
   suffix.createSo(def_.suffix(), actor, def_);
@@ -82,9 +85,10 @@ void ZemRawGroup::formatArray(ZemActor& actor, const ZemDcRef<ZemDcRawField>& fi
       formatFailure(
           actor, element,
           VobInsert::subst("Required item '%s' is not set.", VobTextInsert(nameOf(*field))));
-    if (delimiterDue) delimiter.formatSo(actor);
+    if (delimiterDue) writeDelimiter(actor, delimiter, afterItems() && lastPlaceAbsent_);
     formatItem(actor, element);
     delimiterDue = true;
+    lastPlaceAbsent_ = false;
   }
 }
 
@@ -96,15 +100,26 @@ void ZemRawGroup::formatSingle(ZemActor& actor, const ZemDcRef<ZemDcRawField>& f
     formatFailure(
         actor, field,
         VobInsert::subst("Required item '%s' is not set.", VobTextInsert(nameOf(*field))));
+  const bool absent = lower == 0 && !field->hasActualValue();
   // An optional field of an unordered group without a value takes no place
   // among the delimiters.
-  const bool slot = field->hasActualValue() || lower != 0 ||
-                    def_.order().value() == Scope::ORDERED || (primitive && primitive->hasValue());
+  const bool slot =
+      !absent || def_.order().value() == Scope::ORDERED || (primitive && primitive->hasValue());
   if (slot) {
-    if (delimiterDue) delimiter.formatSo(actor);
+    // Before (or between) items a delimiter marks the place of the item
+    // after it; after items, that of the item before it.
+    if (delimiterDue) writeDelimiter(actor, delimiter, afterItems() ? lastPlaceAbsent_ : absent);
     delimiterDue = true;
+    lastPlaceAbsent_ = absent;
   }
-  if (field->isGroup() || field->hasActualValue() || lower != 0) formatItem(actor, field);
+  if (!absent) formatItem(actor, field);
+}
+
+void ZemRawGroup::writeDelimiter(ZemActor& actor, ZemRawSOLocker& delimiter, bool placeOnly) {
+  auto& formatter = static_cast<ZemFormatter&>(actor);
+  const uint32_t from = formatter.getWriter().getPosition();
+  delimiter.formatSo(actor);
+  if (placeOnly) formatter.markPlaceOnly(from, formatter.getWriter().getPosition());
 }
 
 void ZemRawGroup::formatItem(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field) {

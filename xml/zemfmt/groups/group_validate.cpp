@@ -47,12 +47,11 @@ std::string utf8(const std::u16string& text) { return VobUniString(text).toStrin
 }  // namespace
 
 void ZemRawGroup::validate(ZemActor& actor) {
-  std::list<VobId>& ids = static_cast<ZemRawValidateContext&>(actor.getRawContext()).getDefIds();
-  for (const VobId& id : ids)
-    if (id == def_.id())
-      invalid(actor, VobInsert::subst("Circular reference for definition '%s' was found.",
-                                      VobTextInsert(zemDefText(def_))));
-  ids.push_back(def_.id());
+  auto& context = static_cast<ZemRawValidateContext&>(actor.getRawContext());
+  if (context.isCircular(def_))
+    invalid(actor, VobInsert::subst("Circular reference for definition '%s' was found.",
+                                    VobTextInsert(zemDefText(def_))));
+  context.enter(def_);
 
   if (def_.align().hasValue()) {
     const VobGroupDefScope::Align align = def_.align().value();
@@ -92,7 +91,7 @@ void ZemRawGroup::validate(ZemActor& actor) {
     suffix.validateSo(actor);
   }
   for (uint32_t i = 0; i < def_.numItems(); ++i) validateItem(actor, i);
-  ids.pop_back();
+  context.leave();
 }
 
 void ZemRawGroup::validateItem(ZemActor& actor, uint32_t index) {

@@ -42,7 +42,8 @@ ZemCachedFmtData* ZemFormatHandling::validate(const VobDataDef& def) {
   return validator.getPreparedData();
 }
 
-bool ZemFormatHandling::isUnicode(const ZemEncoding& encoding, bool parsing) {
+bool ZemFormatHandling::isUnicode(const ZemEncoding& encoding, bool parsing, bool* swapped) {
+  if (swapped) *swapped = false;
   const char* name = encoding.getCodePage();
   if (encoding.isDefaultCodePage() || (name[0] != 'u' && name[0] != 'U')) return false;
   const ZemEncoding::ByteOrder order = encoding.getByteOrder();
@@ -58,9 +59,18 @@ bool ZemFormatHandling::isUnicode(const ZemEncoding& encoding, bool parsing) {
   else
     return false;
   if (acceptable) return true;
+  // Output in the other order is what a caller naming that order expects.
+  if (!parsing && swapped) {
+    *swapped = true;
+    return true;
+  }
+  raiseRoadError("Unsupported byte order is specified for Unicode.", parsing);
+}
+
+void ZemFormatHandling::raiseRoadError(const char* message, bool parsing) {
   zemThrow(parsing ? ZEMRC_PARSE_ERROR : ZEMRC_FORMAT_ERROR,
            parsing ? "ZEMRC_PARSE_ERROR" : "ZEMRC_FORMAT_ERROR", ZEMOP_CONVERSION,
-           "ZEMOP_CONVERSION", "Unsupported byte order is specified for Unicode.", 0, __LINE__,
+           "ZEMOP_CONVERSION", message, 0, __LINE__,
            parsing ? "ZemFormatHandling::parse" : "ZemFormatHandling::format", "$Revision: 1.1 $",
            kFile, zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
 }

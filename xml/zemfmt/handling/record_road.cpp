@@ -3,6 +3,7 @@
 // in the definition's code page.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "vobmf/raw_def.h"
 #include "zemfmt/def_text.h"
@@ -27,6 +28,12 @@ std::unique_ptr<ZemNls> formatNls(const VobDataDef& root) {
   return codepage.empty() ? std::make_unique<ZemNls>() : std::make_unique<ZemNls>(codepage);
 }
 
+// Text of a UTF-16 message that the definition's code page cannot hold
+// (or bytes it has no character for) is refused, never substituted.
+void checkConversion(const ZemErrorCode& result, bool parsing) {
+  if (result.isError()) ZemFormatHandling::raiseRoadError(result.getString().c_str(), parsing);
+}
+
 }  // namespace
 
 ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
@@ -40,13 +47,18 @@ ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
   ZemDataBuffer converted;
   const ZemDataBuffer* toParse = &input;
   const ZemEncoding* handedOn = &encoding;
+  // An odd last byte of UTF-16 input is no whole unit: it is extra data,
+  // never dropped without a word.
+  bool oddByte = false;
   if (isUnicode(encoding, true)) {
     const std::unique_ptr<ZemNls> nls = formatNls(def);
-    // An odd last byte is no whole unit and is left out; the units are
-    // copied out since the caller's bytes need not be aligned for them.
+    oddByte = input.getDataLen() % 2 != 0;
+    // The units are copied out since the caller's bytes need not be
+    // aligned for them.
     std::u16string units(input.getDataLen() / 2, u'\0');
     if (!units.empty()) std::memcpy(units.data(), input.getBuffer(), units.size() * 2);
-    nls->fromUnicode(converted, units.data(), static_cast<int32_t>(units.size()), true);
+    checkConversion(
+        nls->fromUnicode(converted, units.data(), static_cast<int32_t>(units.size()), true), true);
     toParse = &converted;
     handedOn = nullptr;
   }
@@ -61,7 +73,7 @@ ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
   if (const ZemRecordPlan* plan = format->getPlan()) {
     ZemParser parser(const_cast<ZemDataBuffer&>(*toParse), debug, tree->getFastHeap(),
                      tree->getFastHeap());
-    if (plan->parse(parser, tree, handedOn) &&
+    if (!oddByte && plan->parse(parser, tree, handedOn) &&
         parser.getReader().getPosition() == toParse->getDataLen()) {
 #ifdef ZEM_DUAL_ROAD
       zemProveRecordPlan(*plan, def, *toParse, handedOn);
@@ -74,7 +86,7 @@ ZemDcRef<ZemDcRawField> ZemFormatHandling::parse(const ZemCachedFmtPtr& format,
   ZemParser parser(const_cast<ZemDataBuffer&>(*toParse), debug, tree->getFastHeap(),
                    tree->getFastHeap());
   parser.parse(tree, handedOn);
-  if (parser.getReader().getPosition() < toParse->getDataLen())
+  if (oddByte || parser.getReader().getPosition() < toParse->getDataLen())
     zemThrowRawError(ZEMRC_PARSE_ERROR, "(20000+5)", 0, nullptr, "Extra data in message.", parser,
                      zemDefText(def));
   if (used) *used = usedEncoding(encoding, def);
@@ -85,16 +97,29 @@ void ZemFormatHandling::format(const ZemDcRef<ZemDcRawField>& tree, ZemDataBuffe
                                const ZemEncoding& encoding, unsigned int) {
   if (!tree) zemThrowCheck("0", __LINE__, kFile);
   const VobFastHeapRef& heap = tree->getFastHeap();
-  if (!isUnicode(encoding, false)) {
+  bool swapped = false;
+  if (!isUnicode(encoding, false, &swapped)) {
     ZemFormatter formatter(output, heap, heap);
     formatter.format(tree, &encoding);
+    output.setDataLen(formatter.recordLength());
     return;
   }
   ZemDataBuffer local;
   {
     ZemFormatter formatter(local, heap, heap);
     formatter.format(tree, nullptr);
+    local.setDataLen(formatter.recordLength());
   }
   const std::unique_ptr<ZemNls> nls = formatNls(tree->getDataDef());
-  nls->toUnicode(output, local.getBuffer(), static_cast<int32_t>(local.getDataLen()), true);
+  checkConversion(
+      nls->toUnicode(output, local.getBuffer(), static_cast<int32_t>(local.getDataLen()), true),
+      false);
+  if (swapped) {
+    // The mark and every unit in the other order, as the caller asked.
+    char* data = output.getBuffer();
+    for (uint32_t i = 0; i + 1 < output.getDataLen(); i += 2) std::swap(data[i], data[i + 1]);
+    const bool machineLittle = VobByteOrder::getNative() == VobByteOrder::LITTLE_ENDIAN_ORDER;
+    output.setEncoding(ZemEncoding(
+        "UTF-16", machineLittle ? ZemEncoding::BYTEORDER_BE : ZemEncoding::BYTEORDER_LE));
+  }
 }

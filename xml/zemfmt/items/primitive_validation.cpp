@@ -51,18 +51,14 @@ std::string unsupported(const char* feature) {
 }  // namespace
 
 void ZemRawPrimitive::validate(ZemActor& actor) {
-  std::list<VobId>& ids = static_cast<ZemRawValidateContext&>(actor.getRawContext()).getDefIds();
-  // Only a definition referred to by identifier can come round again; the
-  // relative identifiers of inline definitions repeat in every scope.
-  const bool referable = !def_.id().isRelative();
-  for (const VobId& id : ids)
-    if (referable && id == def_.id())
-      raise(actor, VOBRC_INVALID_OBJECT, "(21000+2)",
-            VobInsert::subst("Circular reference for definition '%s' was found.",
-                             VobTextInsert(zemDefText(def_))));
-  ids.push_back(def_.id());
+  auto& context = static_cast<ZemRawValidateContext&>(actor.getRawContext());
+  if (context.isCircular(def_))
+    raise(actor, VOBRC_INVALID_OBJECT, "(21000+2)",
+          VobInsert::subst("Circular reference for definition '%s' was found.",
+                           VobTextInsert(zemDefText(def_))));
+  context.enter(def_);
   validateDefinition(actor);
-  ids.pop_back();
+  context.leave();
 }
 
 void ZemRawPrimitive::validateDefinition(ZemActor& actor) {

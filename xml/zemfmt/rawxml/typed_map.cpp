@@ -7,6 +7,8 @@
 
 #include "rawxml/assignment_support.h"
 #include "vobdom/raw_names.h"
+#include "zemdata/field_path.h"
+#include "zemdata/interfaces.h"
 #include "zemdata/xml_elem.h"
 #include "zemdom/schema_complex_type.h"
 #include "zemdom/schema_decl.h"
@@ -35,6 +37,23 @@ class ZemDcTypedMapCache : public ZemUtUserData {
   };
   std::map<const VobGroupDef*, Entry> maps;
 };
+
+constexpr size_t kValueShown = 200;
+
+// A failed item names both fields (the element's path among them) and the
+// text of the value that did not fit, so a bad record can be found.
+void addItemInfo(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& source,
+                 uint32_t options) {
+  ZemDcAssignment::addPathErrInfo(rc, target, source, ZemDcAssignment::setOptions(options));
+  if (!source || !source->canCast(ZEMDC_CHARDATA)) return;
+  VobRc read;
+  const VobUniString text =
+      static_cast<ZemDcCharData*>(source->cast(ZEMDC_CHARDATA))->getCharData(read);
+  if (read.isError()) return;
+  std::string shown = text.toString();
+  if (shown.size() > kValueShown) shown = shown.substr(0, kValueShown) + "...";
+  rc.setRc(rc.getRc(), std::string(rc.getMsg() ? rc.getMsg() : "") + " Value: '" + shown + "'");
+}
 
 bool isAttribute(const ZemSchDecl& decl) {
   return decl.getDeclType() == VobSchDecl::ATTRIBUTE_DECL;
@@ -179,9 +198,11 @@ void ZemDcTypedMap::xmlToRaw(VobRc& rc, const ZemDcRef<ZemDcRawGroup>& target,
     zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(*item.id));
     ZemDcObjectRef xml = source->getXmlField(rc, id, item.use, fieldOptions);
     if (rc.isError()) return;
-    if (xml && xml->hasValue())
-      item.toRaw->assign(rc, ZemDcObjectRef(target->getRawFieldAt(item.index)), xml, options);
-    if (rc.isError()) return;
+    if (xml && xml->hasValue()) {
+      const ZemDcObjectRef field(target->getRawFieldAt(item.index));
+      item.toRaw->assign(rc, field, xml, options);
+      if (rc.isError()) return addItemInfo(rc, field, xml, options);
+    }
   }
 }
 
@@ -196,6 +217,6 @@ void ZemDcTypedMap::rawToXml(VobRc& rc, const ZemDcRef<ZemDcXmlElem>& target,
     ZemDcObjectRef xml = target->getXmlField(rc, id, item.use, fieldOptions);
     if (rc.isError()) return;
     item.toXml->assign(rc, xml, ZemDcObjectRef(field), options);
-    if (rc.isError()) return;
+    if (rc.isError()) return addItemInfo(rc, xml, ZemDcObjectRef(field), options);
   }
 }

@@ -76,10 +76,12 @@ void ZemReader::readString(VobUniString& out, uint32_t count, bool fixed) {
     out = VobUniString();
     return;
   }
-  // Conversion problems of a text run are not reported here; the value's
-  // own checks see the substituted text.
+  // Bytes the code page has no character for are refused, never read as a
+  // substitute the value would keep.
   VobUniString text;
-  actor_.getRawContext().getNls().toUnicode(text, getData() + start, static_cast<int32_t>(run));
+  const ZemErrorCode result =
+      actor_.getRawContext().getNls().toUnicode(text, getData() + start, static_cast<int32_t>(run));
+  if (result.isError()) zemRawCodePageFailure(actor_, result, run);
   out = text;
 }
 
@@ -112,8 +114,11 @@ uint32_t ZemReader::readUnits(std::u16string& out, uint32_t minimum, uint32_t ma
   const uint32_t start = getPosition();
   const uint32_t run = takeRun(maximum, minimum == maximum);
   out.clear();
-  if (run != 0)
-    actor_.getRawContext().getNls().toUnicode(out, getData() + start, static_cast<int32_t>(run));
+  if (run != 0) {
+    const ZemErrorCode result = actor_.getRawContext().getNls().toUnicode(
+        out, getData() + start, static_cast<int32_t>(run));
+    if (result.isError()) zemRawCodePageFailure(actor_, result, run);
+  }
   const auto width = static_cast<uint32_t>(out.size());
   checkWidth(width, minimum, maximum, "ZemReader::readString");
   return width;

@@ -18,6 +18,22 @@ std::string toUtf8(const std::u16string& text) {
   return out;
 }
 
+// An attribute value in double quotes that reads back as the text.
+std::u16string quotedAttribute(const std::u16string& value) {
+  std::u16string text(1, u'"');
+  for (char16_t unit : value) {
+    if (unit == u'&')
+      text += u"&amp;";
+    else if (unit == u'<')
+      text += u"&lt;";
+    else if (unit == u'"')
+      text += u"&quot;";
+    else
+      text += unit;
+  }
+  return text + u'"';
+}
+
 }  // namespace
 
 std::string zemCrtGenericXml(const VobXmlDocDef* def) {
@@ -31,7 +47,7 @@ std::string zemCrtGenericXml(const VobXmlDocDef* def) {
       text += u" xmlns";
       const std::u16string prefix = zemTextOf(def->namespacePrefix());
       if (!prefix.empty()) text += u":" + prefix;
-      text += u"=\"" + uri + u"\"";
+      text += u"=" + quotedAttribute(uri);
     }
   } else {
     text += u"noname";

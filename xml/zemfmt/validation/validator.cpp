@@ -26,6 +26,25 @@ ZemValidator::ZemValidator(const VobFastHeapRef& heap)
 
 ZemValidator::~ZemValidator() = default;
 
+bool ZemRawValidateContext::isCircular(const VobDataDef& def) const {
+  for (const VobDataDef* held : defObjects_)
+    if (held == &def) return true;
+  if (def.id().isRelative()) return false;
+  for (const VobId& held : defIds_)
+    if (held == def.id()) return true;
+  return false;
+}
+
+void ZemRawValidateContext::enter(const VobDataDef& def) {
+  defIds_.push_back(def.id());
+  defObjects_.push_back(&def);
+}
+
+void ZemRawValidateContext::leave() {
+  defIds_.pop_back();
+  defObjects_.pop_back();
+}
+
 ZemRawContext* ZemValidator::createRawContext() { return new (getHeap()) ZemRawValidateContext(); }
 
 std::string ZemValidator::getPath() const {

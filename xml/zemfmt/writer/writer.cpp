@@ -2,13 +2,18 @@
 
 #include "zemfmt/actor.h"
 #include "zemfmt/byte_order.h"
+#include "zemfmt/raw_error.h"
+#include "zemutil/error_code.h"
 
 ZemWriter::ZemWriter(ZemActor& actor, ZemDataBuffer& output)
     : ZemRawBufferWriteHelper(output), actor_(actor) {}
 
 void ZemWriter::writeString(const VobUniString& text) {
   scratch_.clear();
-  actor_.getRawContext().getNls().fromUnicode(scratch_, text);
+  // A character the code page cannot hold is refused, never written as a
+  // substitute byte.
+  const ZemErrorCode result = actor_.getRawContext().getNls().fromUnicode(scratch_, text);
+  if (result.isError()) zemRawCodePageFailure(actor_, result, 0);
   writeBin(scratch_);
 }
 

@@ -1,6 +1,7 @@
 // The frame every native of the Java helper-function libraries shares:
 // handles (a Java long holding the address of a heap object of the object
-// API), the consistency checks on them, the trace block of each native,
+// API, live in the registry of handles/handle_registry.h), the consistency
+// checks on them, the trace block of each native,
 // and the catch clauses that turn every C++ exception into a pending Java
 // exception and a neutral result. Nothing here is exported.
 #pragma once
@@ -17,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "handle_registry.h"
 #include "saq/ras1.h"
 #include "vobutil/error.h"
 #include "vobutil/trace_stream.h"
@@ -32,19 +34,47 @@ jlong toHandle(T* object) {
   return static_cast<jlong>(reinterpret_cast<intptr_t>(object));
 }
 template <typename T>
+T* pointerOf(jlong handle) {
+  return reinterpret_cast<T*>(static_cast<intptr_t>(handle));
+}
+template <typename T>
 T& fromHandle(jlong handle) {
-  return *reinterpret_cast<T*>(static_cast<intptr_t>(handle));
+  return *pointerOf<T>(handle);
 }
 
 // Owned handle objects alive in this library: made by a native, not yet
 // finalised. Lets tests see that dropped Java objects free their memory.
 std::atomic<int64_t>& liveObjects();
 
+// The class a handle of T also serves as (a message handle serves the
+// field natives); the object must begin with it, as the handle is the
+// object's address.
+template <typename T>
+struct HandleBase {
+  using type = T;
+};
+
 // The handle that takes over the object.
 template <typename T>
 jlong adoptHandle(std::unique_ptr<T> object) {
+  enterHandle(object.get(), typeid(T), nullptr);
+  using Base = typename HandleBase<T>::type;
+  if constexpr (!std::is_same_v<Base, T>) {
+    const Base* base = object.get();
+    if (static_cast<const void*>(base) != object.get())
+      zemThrowCheck("base at the object's address", __LINE__, __FILE__);
+    enterHandle(base, typeid(Base), object.get());
+  }
   liveObjects().fetch_add(1, std::memory_order_relaxed);
   return toHandle(object.release());
+}
+
+// A handle of an object inside the keeper's, live until the keeper's
+// handle is deleted.
+template <typename T>
+jlong borrowHandle(T& object, const void* keeper) {
+  enterHandle(&object, typeid(T), keeper);
+  return toHandle(&object);
 }
 
 // A new heap object owned by the returned handle.
@@ -53,17 +83,22 @@ jlong newHandle(Args&&... args) {
   return adoptHandle(std::make_unique<T>(std::forward<Args>(args)...));
 }
 
-// Deletes the object an owned handle names; 0 names none.
+// Deletes the object an owned handle of type T names, with the handles
+// borrowed from it; anything else (0, a freed, borrowed or made-up handle)
+// is left alone.
 template <typename T>
 void deleteHandle(jlong handle) {
-  if (handle == 0) return;
-  delete &fromHandle<T>(handle);
+  T* object = pointerOf<T>(handle);
+  if (!retireHandle(object, typeid(T))) return;
+  delete object;
   liveObjects().fetch_sub(1, std::memory_order_relaxed);
 }
 
-// Fails the consistency check named `name` when the handle is 0.
-inline void checkHandle(jlong handle, const char* name, const char* unit, int line) {
-  if (handle == 0) zemThrowCheck(name, line, unit);
+// Fails the consistency check named `name` unless the handle is a live
+// handle of type T.
+template <typename T>
+void checkHandle(jlong handle, const char* name, const char* unit, int line) {
+  if (!isLiveHandle(pointerOf<T>(handle), typeid(T))) zemThrowCheck(name, line, unit);
 }
 
 // A Java string for a trace line, in the native code page; "NULL" for
@@ -103,7 +138,7 @@ R guarded(JNIEnv* env, const char* unit, Body&& body) noexcept {
 template <typename T, typename R, typename F>
 R onObject(JNIEnv* env, const char* unit, jlong handle, int line, F&& f) noexcept {
   return guarded<R>(env, unit, [&]() -> R {
-    checkHandle(handle, "handle", unit, line);
+    checkHandle<T>(handle, "handle", unit, line);
     return f(fromHandle<T>(handle));
   });
 }
@@ -134,5 +169,6 @@ R onObject(JNIEnv* env, const char* unit, jlong handle, int line, F&& f) noexcep
   if (trc.on(VOB_TRACE_DETAIL))            \
   trc.dump(__LINE__, (data), static_cast<unsigned>(size)) << "Detail - " label << std::flush
 
-// The handle check of the native, named after its argument.
-#define ZEMJ_CHECK(handle, name) zemj::checkHandle((handle), name, kUnit, __LINE__)
+// The check that a native's argument is a live handle of the type,
+// named after the argument.
+#define ZEMJ_CHECK(Type, handle, name) zemj::checkHandle<Type>((handle), name, kUnit, __LINE__)

@@ -41,7 +41,7 @@ extern "C" JNIEXPORT jlong JNICALL Java_com_orvane_vela_zem_ZemDate_jniGetTimeZo
                                                                                    jlong handle) {
   ZEMJ_TRACE("ZemDate_jniGetTimeZone", << "handle(" << handle << ") ");
   return zemj::onObject<ZemDateEx, jlong>(env, kUnit, handle, __LINE__, [&](ZemDateEx& self) {
-    const jlong zone = zemj::toHandle(&self.getTimeZone());
+    const jlong zone = zemj::borrowHandle(self.getTimeZone(), &self);
     ZEMJ_TRACE_RETURN(zone);
     return zone;
   });
@@ -53,7 +53,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_ZemDate_jniSetTimeZon
                                                                                   jlong zone) {
   ZEMJ_TRACE("ZemDate_jniSetTimeZone", << "handle(" << handle << ") tz(" << zone << ") ");
   zemj::onObject<ZemDateEx, void>(env, kUnit, handle, __LINE__, [&](ZemDateEx& self) {
-    ZEMJ_CHECK(zone, "tz");
+    ZEMJ_CHECK(ZemTimeZone, zone, "tz");
     self.setTimeZone(zemj::fromHandle<ZemTimeZone>(zone));
   });
 }

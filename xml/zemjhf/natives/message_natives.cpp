@@ -13,6 +13,11 @@
 
 RAS1_DEFINE_UNIT("ZEMJHF");
 
+template <>
+struct zemj::HandleBase<ZemMessage> {
+  using type = ZemField;
+};
+
 namespace {
 
 constexpr const char* kUnit = "zemjhf/zemjhfm";
@@ -33,7 +38,7 @@ Java_com_orvane_vela_zem_ZemMessage_jniZemMessage__Ljava_lang_String_2J(JNIEnv* 
                                                                         jlong options) {
   ZEMJ_TRACE("ZemMessage_jniZemMessage(format,opt)", << "createOptions(" << options << ") ");
   return zemj::guarded<jlong>(env, kUnit, [&] {
-    ZEMJ_CHECK(options, "optHandle");
+    ZEMJ_CHECK(ZemMsgCreateOptions, options, "optHandle");
     const jlong handle = zemj::newHandle<ZemMessage>(
         ZemJUtil::jstrToStr(env, format), zemj::fromHandle<ZemMsgCreateOptions>(options));
     ZEMJ_TRACE_RETURN(handle);
@@ -48,7 +53,7 @@ Java_com_orvane_vela_zem_ZemMessage_jniZemMessage___3BLjava_lang_String_2J(JNIEn
                                                                            jlong options) {
   ZEMJ_TRACE("ZemMessage_jniZemMessage(data,format,opt)", << "createOptions(" << options << ") ");
   return zemj::guarded<jlong>(env, kUnit, [&] {
-    ZEMJ_CHECK(options, "optHandle");
+    ZEMJ_CHECK(ZemMsgCreateOptions, options, "optHandle");
     const ZemStr name = ZemJUtil::jstrToStr(env, format);
     if (trc.on(VOB_TRACE_DETAIL))
       trc.os(__LINE__) << "Detail - cppFormat(" << name.getNative() << ") " << std::flush;
@@ -68,8 +73,8 @@ Java_com_orvane_vela_zem_ZemMessage_jniWrite(JNIEnv* env, jobject, jlong message
   ZEMJ_TRACE("ZemMessage_jniWrite",
              << "msgHandle(" << message << ") optHandle(" << options << ") ");
   return zemj::guarded<jbyteArray>(env, kUnit, [&] {
-    ZEMJ_CHECK(message, "msgHandle");
-    ZEMJ_CHECK(options, "optHandle");
+    ZEMJ_CHECK(ZemMessage, message, "msgHandle");
+    ZEMJ_CHECK(ZemMsgWriteOptions, options, "optHandle");
     ZemDataBuffer out;
     zemj::fromHandle<ZemMessage>(message).write(out, zemj::fromHandle<ZemMsgWriteOptions>(options));
     if (trc.on(0x04))
@@ -116,7 +121,7 @@ extern "C" JNIEXPORT jbyteArray JNICALL
 Java_com_orvane_vela_zem_ZemMessage_jniGetLastEncoding(JNIEnv* env, jobject, jlong handle) {
   ZEMJ_TRACE("ZemMessage_jniGetLastEncoding", << "msgHandle(" << handle << ") ");
   return zemj::guarded<jbyteArray>(env, kUnit, [&] {
-    ZEMJ_CHECK(handle, "msgHandle");
+    ZEMJ_CHECK(ZemMessage, handle, "msgHandle");
     std::array<unsigned char, kEncodingRecordSize> record{};
     const ZemEncoding& encoding = zemj::fromHandle<ZemMessage>(handle).getLastEncoding();
     const ZemStr name(encoding.getCodePage(), ZemStr::NATIVE);

@@ -28,11 +28,8 @@ bool unknown(const ZemRef<ZemDcDefinition>& def) { return !def || def->isAny(); 
 
 ZemMpCompiler::Result ZemMpCompiler::compileExpr(const ZemMpStNode& node, Mode mode) {
   switch (node.getType()) {
-    case ZemMpStLiteral::TYPE_ID: {
-      const ZemDcObjectRef& value = static_cast<const ZemMpStLiteral&>(node).getValue();
-      const ZemMpPos op = emit(std::make_unique<ZemMpOpLiteral>(value), node);
-      return {ZemDcDefinition::get(value ? value->getClassId() : ZEMDC_NOTHING), op};
-    }
+    case ZemMpStLiteral::TYPE_ID:
+      return compileLiteral(static_cast<const ZemMpStLiteral&>(node));
     case ZemMpStField::TYPE_ID:
       return compileField(static_cast<const ZemMpStField&>(node), mode);
     case ZemMpStUnaryOp::TYPE_ID:
@@ -46,9 +43,20 @@ ZemMpCompiler::Result ZemMpCompiler::compileExpr(const ZemMpStNode& node, Mode m
   }
 }
 
+ZemMpCompiler::Result ZemMpCompiler::compileLiteral(const ZemMpStLiteral& node) {
+  const ZemDcObjectRef& value = node.getValue();
+  const ZemMpPos op = emit(std::make_unique<ZemMpOpLiteral>(value), node);
+  return {ZemDcDefinition::get(value ? value->getClassId() : ZEMDC_NOTHING), op};
+}
+
 ZemMpCompiler::Result ZemMpCompiler::readRoot(int32_t variable, const ZemRef<ZemDcDefinition>& def,
                                               const ZemMpStNode& at) {
   return {def, emit(std::make_unique<ZemMpOpGetVar>(variable), at)};
+}
+
+ZemMpCompiler::Result ZemMpCompiler::readTarget(const ZemMpStNode& at) {
+  if (map_ == nullptr) fail(at, "Expression has no #target.");
+  return readRoot(targetVar_, targetDef_, at);
 }
 
 ZemMpCompiler::Result ZemMpCompiler::compileField(const ZemMpStField& node, Mode mode) {
@@ -63,14 +71,13 @@ ZemMpCompiler::Result ZemMpCompiler::compileField(const ZemMpStField& node, Mode
       [[fallthrough]];
     }
     case ZEMMP_REF_QUOTED: {
-      const Result root = targetSide_ ? readRoot(targetVar_, targetDef_, node)
-                                      : readRoot(sourceVar_, sourceDef_, node);
+      const Result root = targetSide_ ? readTarget(node) : readRoot(sourceVar_, sourceDef_, node);
       return selectField(root, node, mode);
     }
     case ZEMMP_REF_SOURCE:
       return readRoot(sourceVar_, sourceDef_, node);
     default:
-      return readRoot(targetVar_, targetDef_, node);
+      return readTarget(node);
   }
 }
 
@@ -134,41 +141,49 @@ ZemMpCompiler::Result ZemMpCompiler::selectField(const Result& base, const ZemMp
 }
 
 ZemMpCompiler::Result ZemMpCompiler::compileBinary(const ZemMpStBinaryOp& node, Mode mode) {
-  const ZemMpFuncRegistry& registry = zemMpGetFuncRegistry();
   switch (node.getOperator()) {
-    case ZEMMP_BOP_SELECT: {
-      const Result left = compileExpr(node.getLeftOperand(), Mode::NORMAL);
-      checkType(left, ZEMDC_GROUP, "left operand", node);
-      ZEM_CHECK(node.getRightOperand().getType() == ZEMMPST_TYPEID(ZemMpStField), "zemmap/zemmpcc");
-      return selectField(left, static_cast<const ZemMpStField&>(node.getRightOperand()), mode);
-    }
-    case ZEMMP_BOP_INDEX: {
-      setIndexNode(&node);
-      const Result array = compileExpr(node.getLeftOperand(), Mode::ARRAY);
-      const Result index = compileExpr(node.getRightOperand(), Mode::NORMAL);
-      ZemMpFunction* op = registry.getBinaryOperator(ZEMMP_BOP_INDEX);
-      ZEM_CHECK(op != nullptr, "zemmap/zemmpcc");
-      return bindCall(*op, node, {&node.getLeftOperand(), &node.getRightOperand()}, {array, index});
-    }
-    case ZEMMP_BOP_AND:
-    case ZEMMP_BOP_OR:
-      return compileLogical(node);
-    default: {
-      setIndexNode(nullptr);
-      const Result left = compileExpr(node.getLeftOperand(), Mode::NORMAL);
-      const Result right = compileExpr(node.getRightOperand(), Mode::NORMAL);
-      ZemMpFunction* op = registry.getBinaryOperator(node.getOperator());
-      ZEM_CHECK(op != nullptr, "zemmap/zemmpcc");
-      return bindCall(*op, node, {&node.getLeftOperand(), &node.getRightOperand()}, {left, right});
-    }
+    case ZEMMP_BOP_SELECT:
+      return compileSelect(node, mode);
+    case ZEMMP_BOP_INDEX:
+      return compileIndex(node);
+    default:
+      return compileOperator(node);
   }
 }
 
-ZemMpCompiler::Result ZemMpCompiler::compileLogical(const ZemMpStBinaryOp& node) {
-  const bool isAnd = node.getOperator() == ZEMMP_BOP_AND;
+ZemMpCompiler::Result ZemMpCompiler::compileSelect(const ZemMpStBinaryOp& node, Mode mode) {
+  const Result left = compileExpr(node.getLeftOperand(), Mode::NORMAL);
+  checkType(left, ZEMDC_GROUP, "left operand", node);
+  ZEM_CHECK(node.getRightOperand().getType() == ZEMMPST_TYPEID(ZemMpStField), "zemmap/zemmpcc");
+  return selectField(left, static_cast<const ZemMpStField&>(node.getRightOperand()), mode);
+}
+
+ZemMpCompiler::Result ZemMpCompiler::compileIndex(const ZemMpStBinaryOp& node) {
+  setIndexNode(&node);
+  const Result array = compileExpr(node.getLeftOperand(), Mode::ARRAY);
+  const Result index = compileExpr(node.getRightOperand(), Mode::NORMAL);
+  return bindOperator(node, array, index);
+}
+
+ZemMpCompiler::Result ZemMpCompiler::compileOperator(const ZemMpStBinaryOp& node) {
   setIndexNode(nullptr);
   const Result left = compileExpr(node.getLeftOperand(), Mode::NORMAL);
   const Result right = compileExpr(node.getRightOperand(), Mode::NORMAL);
+  const int32_t op = node.getOperator();
+  if (op == ZEMMP_BOP_AND || op == ZEMMP_BOP_OR) return joinLogical(node, left, right);
+  return bindOperator(node, left, right);
+}
+
+ZemMpCompiler::Result ZemMpCompiler::bindOperator(const ZemMpStBinaryOp& node, const Result& left,
+                                                  const Result& right) {
+  ZemMpFunction* op = zemMpGetFuncRegistry().getBinaryOperator(node.getOperator());
+  ZEM_CHECK(op != nullptr, "zemmap/zemmpcc");
+  return bindCall(*op, node, {&node.getLeftOperand(), &node.getRightOperand()}, {left, right});
+}
+
+ZemMpCompiler::Result ZemMpCompiler::joinLogical(const ZemMpStBinaryOp& node, const Result& left,
+                                                 const Result& right) {
+  const bool isAnd = node.getOperator() == ZEMMP_BOP_AND;
   checkType(left, ZEMDC_BOOLEAN, "left operand", node);
   checkType(right, ZEMDC_BOOLEAN, "right operand", node);
   std::unique_ptr<ZemMpOpBoolGoto> shortCut;
@@ -199,7 +214,10 @@ ZemMpCompiler::Result ZemMpCompiler::compileUnary(const ZemMpStUnaryOp& node) {
   } else {
     indexNode_ = nullptr;  // the offsets of the last index stay
   }
-  const Result operand = compileExpr(node.getOperand(), all ? Mode::ARRAY : Mode::NORMAL);
+  return bindUnary(node, compileExpr(node.getOperand(), all ? Mode::ARRAY : Mode::NORMAL));
+}
+
+ZemMpCompiler::Result ZemMpCompiler::bindUnary(const ZemMpStUnaryOp& node, const Result& operand) {
   ZemMpFunction* op = zemMpGetFuncRegistry().getUnaryOperator(node.getOperator());
   ZEM_CHECK(op != nullptr, "zemmap/zemmpcc");
   return bindCall(*op, node, {&node.getOperand()}, {operand});
@@ -211,24 +229,28 @@ ZemMpCompiler::Result ZemMpCompiler::compileCall(const ZemMpStCall& node) {
                     (compatibility_ && name.size() == 2 && (name[0] == u'i' || name[0] == u'I') &&
                      (name[1] == u'f' || name[1] == u'F'));
   if (isIf) return compileIf(node);
-  VobRc rc;
-  ZemMpFunction* function =
-      zemMpGetFuncRegistry().findFunction(rc, name, node.isMethod(), compatibility_, this);
-  if (function == nullptr) fail(node, rc.getMsg() ? rc.getMsg() : "");
-  ZemMpStArgList& args = node.getArgs();
-  if (!node.isMethod() && function->isMethod()) {
-    // A member called as a function works on the current message.
-    args.prepend(new ZemMpStField(*tree_, node.getStart(), node.getEnd(),
-                                  targetSide_ ? ZEMMP_REF_TARGET : ZEMMP_REF_SOURCE,
-                                  VobUniString()));
-  }
+  ZemMpFunction& function = findCallee(node);
   std::vector<const ZemMpStNode*> nodes;
   std::vector<Result> results;
-  for (const ZemMpStNode* arg : args.getArgs()) {
+  for (const ZemMpStNode* arg : node.getArgs().getArgs()) {
     nodes.push_back(arg);
     results.push_back(compileExpr(*arg, Mode::NORMAL));
   }
-  return bindCall(*function, node, nodes, results);
+  return bindCall(function, node, nodes, results);
+}
+
+ZemMpFunction& ZemMpCompiler::findCallee(const ZemMpStCall& node) {
+  VobRc rc;
+  ZemMpFunction* function = zemMpGetFuncRegistry().findFunction(rc, node.getName(), node.isMethod(),
+                                                                compatibility_, this);
+  if (function == nullptr) fail(node, rc.getMsg() ? rc.getMsg() : "");
+  if (!node.isMethod() && function->isMethod()) {
+    // A member called as a function works on the current message.
+    node.getArgs().prepend(new ZemMpStField(*tree_, node.getStart(), node.getEnd(),
+                                            targetSide_ ? ZEMMP_REF_TARGET : ZEMMP_REF_SOURCE,
+                                            VobUniString()));
+  }
+  return *function;
 }
 
 ZemMpCompiler::Result ZemMpCompiler::compileIf(const ZemMpStCall& node) {

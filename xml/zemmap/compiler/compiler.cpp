@@ -12,8 +12,7 @@
 #include "zemutil/return_codes.h"
 
 namespace {
-// Plain texts, not shared strings: a string's count is not atomic, and maps
-// compile on many threads at once.
+// The names of the two message variables.
 constexpr const char16_t* kSourceName = u"#source";
 constexpr const char16_t* kTargetName = u"#target";
 }  // namespace

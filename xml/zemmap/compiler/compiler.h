@@ -74,20 +74,37 @@ class ZemMpCompiler {
   void compileImplicitAssignment();
   void compileStatement(const ZemMpStNode& node);
   void compileAssignment(const ZemMpStAssign& node);
+  // The recursive walk. The functions on the way down to an operand keep
+  // small frames (the work before and after sits in the non-inlined steps
+  // beside them), so the deepest tree the parser accepts fits a small
+  // thread's stack.
   Result compileExpr(const ZemMpStNode& node, Mode mode);
+  [[gnu::noinline]] Result compileLiteral(const ZemMpStLiteral& node);
   Result compileField(const ZemMpStField& node, Mode mode);
   Result selectField(const Result& base, const ZemMpStField& node, Mode mode);
   Result compileBinary(const ZemMpStBinaryOp& node, Mode mode);
-  Result compileLogical(const ZemMpStBinaryOp& node);
+  Result compileSelect(const ZemMpStBinaryOp& node, Mode mode);
+  Result compileIndex(const ZemMpStBinaryOp& node);
+  // Both operands, then the operator's call or the jumps of "&&" and "||".
+  Result compileOperator(const ZemMpStBinaryOp& node);
+  [[gnu::noinline]] Result bindOperator(const ZemMpStBinaryOp& node, const Result& left,
+                                        const Result& right);
+  [[gnu::noinline]] Result joinLogical(const ZemMpStBinaryOp& node, const Result& left,
+                                       const Result& right);
   Result compileUnary(const ZemMpStUnaryOp& node);
+  [[gnu::noinline]] Result bindUnary(const ZemMpStUnaryOp& node, const Result& operand);
   Result compileCall(const ZemMpStCall& node);
+  [[gnu::noinline]] ZemMpFunction& findCallee(const ZemMpStCall& node);
   Result compileIf(const ZemMpStCall& node);
   // Binds the function for the compiled arguments and emits the call.
-  Result bindCall(ZemMpFunction& function, const ZemMpStNode& node,
-                  const std::vector<const ZemMpStNode*>& args, const std::vector<Result>& results);
+  [[gnu::noinline]] Result bindCall(ZemMpFunction& function, const ZemMpStNode& node,
+                                    const std::vector<const ZemMpStNode*>& args,
+                                    const std::vector<Result>& results);
   void checkType(const Result& operand, ZemDcTypeId type, const char* operandName,
                  const ZemMpStNode& at);
   Result readRoot(int32_t variable, const ZemRef<ZemDcDefinition>& def, const ZemMpStNode& at);
+  // "#target", refused in an expression, which has none.
+  Result readTarget(const ZemMpStNode& at);
 
   ZemMpPos emit(std::unique_ptr<ZemMpOp> op, const ZemMpStNode& at);
   ZemMpPos emit(std::unique_ptr<ZemMpOp> op, int32_t start, int32_t end);

@@ -31,8 +31,9 @@ void zemExRaise(uint32_t code, const std::string& message) {
 ZemExExprImpl::ZemExExprImpl(const VobUniString& formatName, const VobUniString& text,
                              const VobDataDef* def, ZemMapCacheIntf* cache)
     // An empty text is compiled as one blank, so the compiler reports it.
-    : text_(text.empty() ? VobUniString(u" ") : text) {
-  ZemMapCacheIntf& context = cache != nullptr ? *cache : zemGetMapCache();
+    : cache_(cache != nullptr ? *cache : zemGetMapCache()),
+      text_(text.empty() ? VobUniString(u" ") : text) {
+  ZemMapCacheIntf& context = cache_;
   const VobId id = VobDataDefDomain::getInstance().parseId(formatName.toUString());
   format_ = context.getFormat(id, def);
   VobRc rc;
@@ -55,7 +56,7 @@ ZemDcObjectRef ZemExExprImpl::evaluate(const void* data, uint32_t length) const 
 ZemDcObjectRef ZemExExprImpl::evaluate(const ZemDcObjectRef& source) const {
   const VobFastHeapRef heap = source ? source->getFastHeap() : VobFastHeapRef();
   VobRc rc;
-  ZemMpVm vm(heap, rc);
+  ZemMpVm vm(heap, cache_, rc);
   if (rc.isError()) zemExRaise(ZEMRC_EVAL_ERROR, messageOf(rc));
   ZemDcObjectRef result = vm.eval(rc, program_, source, nullptr, nullptr, text_.c_str());
   if (rc.isError()) zemExRaise(ZEMRC_EVAL_ERROR, messageOf(rc));

@@ -48,6 +48,7 @@ class ZemExExprImpl {
 
  private:
   // Members in this order: released result definition first, program last.
+  ZemMapCacheIntf& cache_;  // the one compiled over, which the runs use too
   ZemMpCode program_;
   ZemCachedFmtPtr format_;
   VobUniString text_;

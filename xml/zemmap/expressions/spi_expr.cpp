@@ -6,7 +6,6 @@
 #include "operators/operators.h"
 #include "vobmf/data_def.h"
 #include "vobutil/insert.h"
-#include "zemconv/map_cache_intf.h"
 #include "zemdata/value.h"
 #include "zemphf/zem_access.h"
 #include "zemutil/return_codes.h"
@@ -17,8 +16,7 @@ ZemField asField(const ZemDcObjectRef& value) { return ZemMessageAccess::fromObj
 
 std::unique_ptr<ZemExExprImpl> compileFor(const ZemMessage& message, const VobUniString& text) {
   const VobDataDef& def = zemExMessageDef(message);
-  return std::make_unique<ZemExExprImpl>(VobUniString(def.id().toString()), text, &def,
-                                         &zemGetMapCache());
+  return std::make_unique<ZemExExprImpl>(VobUniString(def.id().toString()), text, &def, nullptr);
 }
 
 }  // namespace

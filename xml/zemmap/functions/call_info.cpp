@@ -5,10 +5,12 @@
 #include "zemconv/map_cache_intf.h"
 
 ZemMapCacheIntf& ZemMpCallInfo::getMapCache() const {
-  return compiler != nullptr ? compiler->getContext() : zemGetMapCache();
+  if (compiler != nullptr) return compiler->getContext();
+  // A binding outside both a compile and a run works over the process-wide cache.
+  return vm != nullptr ? vm->getMapCache() : zemGetMapCache();
 }
 
 VobId ZemMpCallInfo::getScope() const {
   if (compiler != nullptr) return compiler->getScope();
-  return vm != nullptr ? vm->getScope() : zemGetMapCache().getRep().defaultNamespace();
+  return vm != nullptr ? vm->getScope() : getMapCache().getRep().defaultNamespace();
 }

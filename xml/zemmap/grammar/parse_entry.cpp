@@ -19,8 +19,11 @@ bool ZemMpStTree::parse(VobRc& rc, int32_t& line, int32_t& column, const char16_
   ZemMpParseContext ctx{scanner, *this};
   const int result = current ? exprparse(&ctx) : expr31parse(&ctx);
   if (result == 0 && ctx.root != nullptr) {
-    root_ = ctx.root;
-    return true;
+    if (tooDeep_ == nullptr) {
+      root_ = ctx.root;
+      return true;
+    }
+    scanner.reportErrorAt("Parser stack overflow", tooDeep_->getStart());
   }
   rc.setRc(ZEMRC_INVALID_MAP, scanner.errorMessage());
   line = scanner.errorLine();

@@ -3,6 +3,7 @@
 
 #include "machine/operations.h"
 #include "machine/vm.h"
+#include "vobutil/error.h"
 #include "vobutil/rc.h"
 
 void ZemMpOpSetVar::exec(VobRc&, ZemMpVm& vm) const { vm.variable(m_varIndex) = vm.popStack(); }
@@ -23,16 +24,23 @@ void ZemMpOpFuncCall::get(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm) const 
   std::unique_ptr<ZemDcObjectRef[]> args = vm.popStack(m_numOfParams);
   ZemMpCallableRef callable = m_compiledFunc;
   const bool boundNow = !callable;
-  if (boundNow) {
-    // Bound for this call only: the next run binds again.
-    ZemMpCallInfo info;
-    info.count = m_numOfParams;
-    info.values = args.get();
-    info.vm = &vm;
-    callable = m_func.bind(rc, info);
-    if (rc.isError() || !callable) return;
+  // An error a function throws rather than returns is returned here, so
+  // the machine gives it the map's place like any other.
+  try {
+    if (boundNow) {
+      // Bound for this call only: the next run binds again.
+      ZemMpCallInfo info;
+      info.count = m_numOfParams;
+      info.values = args.get();
+      info.vm = &vm;
+      callable = m_func.bind(rc, info);
+      if (rc.isError() || !callable) return;
+    }
+    result = callable->call(rc, m_func, vm, m_numOfParams, args.get(), boundNow);
+  } catch (const VobError& error) {
+    result = ZemDcObjectRef();
+    rc.setErrorObj(error);
   }
-  result = callable->call(rc, m_func, vm, m_numOfParams, args.get(), boundNow);
 }
 
 void ZemMpOpFuncCall::print(std::ostream& os) const {

@@ -26,8 +26,16 @@ struct ZemMpVm::Frame {
   std::optional<ZemDcXmlDocMode> sourceDocMode;
 };
 
-ZemMpVm::ZemMpVm(const VobFastHeapRef& heap, VobRc& rc)
-    : heap_(VobFastHeap::getActual(heap, 0)), noHeap_(!heap), timeZone_(ZemDcTimeZone::getUTC()) {
+ZemMpVm::ZemMpVm(const VobFastHeapRef& heap, VobRc& rc) : ZemMpVm(heap, nullptr, rc) {}
+
+ZemMpVm::ZemMpVm(const VobFastHeapRef& heap, ZemMapCacheIntf& cache, VobRc& rc)
+    : ZemMpVm(heap, &cache, rc) {}
+
+ZemMpVm::ZemMpVm(const VobFastHeapRef& heap, ZemMapCacheIntf* cache, VobRc& rc)
+    : cache_(cache),
+      heap_(VobFastHeap::getActual(heap, 0)),
+      noHeap_(!heap),
+      timeZone_(ZemDcTimeZone::getUTC()) {
   ZemDcRef<ZemDcTimeZone> current = ZemDcTimeZone::getCurrent(rc, heap_);
   if (current) timeZone_ = current;
 }

@@ -15,12 +15,17 @@
 #include "zemdata/time_zone.h"
 #include "zemdata/xml_doc.h"
 
+class ZemMapCacheIntf;
+
 class ZemMpVm {
  public:
   enum DebugMode : int32_t { DEBUG_NULL = 0, DEBUG_STDOUT = 1, DEBUG_STDERR = 2, DEBUG_FILE = 3 };
 
   // A null heap makes the machine a fast heap of its own; a failure to
-  // find the current time zone is left in rc.
+  // find the current time zone is left in rc. The cache is where the runs
+  // find called maps, formats and, without a map, their namespace.
+  ZemMpVm(const VobFastHeapRef& heap, ZemMapCacheIntf& cache, VobRc& rc);
+  // Over the process-wide cache, asked for when a run first needs it.
   ZemMpVm(const VobFastHeapRef& heap, VobRc& rc);
   ZemMpVm(const ZemMpVm&) = delete;
   ZemMpVm& operator=(const ZemMpVm&) = delete;
@@ -48,8 +53,9 @@ class ZemMpVm {
   ZemMapCycle* getMapChain() const;
   bool is31Compatible() const;
   // The running map's namespace; without a map the default namespace of
-  // the process map cache's repository.
+  // the machine's cache's repository.
   VobId getScope() const;
+  ZemMapCacheIntf& getMapCache() const;
   uint32_t getAssignOptions() const;
   const VobFastHeapRef& getHeap() const { return heap_; }
   const ZemDcRef<ZemDcTimeZone>& getTimeZone() const { return timeZone_; }
@@ -66,12 +72,14 @@ class ZemMpVm {
 
  private:
   struct Frame;
+  ZemMpVm(const VobFastHeapRef& heap, ZemMapCacheIntf* cache, VobRc& rc);
   struct Less {
     bool operator()(const VobUniString& a, const VobUniString& b) const { return a.compare(b) < 0; }
   };
   std::string debugPrefix() const;
   void writeDebugLine(VobRc& rc, const std::string& line);
 
+  ZemMapCacheIntf* cache_;  // null: the process-wide one
   std::vector<ZemDcObjectRef> stack_;
   std::map<VobUniString, ZemDcObjectRef, Less> globals_;
   Frame* current_ = nullptr;

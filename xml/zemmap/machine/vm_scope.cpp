@@ -4,5 +4,9 @@
 
 VobId ZemMpVm::getScope() const {
   if (const ZemMpMapContext* map = getMap()) return map->getScope();
-  return zemGetMapCache().getRep().defaultNamespace();
+  return getMapCache().getRep().defaultNamespace();
+}
+
+ZemMapCacheIntf& ZemMpVm::getMapCache() const {
+  return cache_ != nullptr ? *cache_ : zemGetMapCache();
 }

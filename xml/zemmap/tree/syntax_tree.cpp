@@ -5,6 +5,11 @@ ZemMpStNode::ZemMpStNode(ZemMpStTree& tree, int32_t start, int32_t end)
   tree.head_ = this;
 }
 
+void ZemMpStNode::nestOver(ZemMpStTree& tree, int32_t operandDepth) {
+  depth_ = operandDepth + 1;
+  if (depth_ > kZemMpMaxTreeDepth && tree.tooDeep_ == nullptr) tree.tooDeep_ = this;
+}
+
 ZemMpStTree::~ZemMpStTree() {
   ZemMpStNode* node = head_;
   while (node != nullptr) {

@@ -10,6 +10,13 @@
 
 class ZemMpStTree;
 
+// The deepest nesting of operators, selections, indexes and calls a tree
+// may hold. Left-leaning chains ("a + b + c ...", "x.a.b ...") cost the
+// parser nothing, but the compiler walks the tree recursively, and that
+// walk must fit a thread of 256 KiB. A deeper node is refused with
+// "Parser stack overflow" at that node.
+inline constexpr int32_t kZemMpMaxTreeDepth = 400;
+
 // The kind number of a node class.
 #define ZEMMPST_TYPEID(NodeClass) (NodeClass::TYPE_ID)
 
@@ -51,14 +58,20 @@ class ZemMpStNode {
 
   int32_t getStart() const { return start_; }
   int32_t getEnd() const { return end_; }
+  // 1 for a leaf, else one more than the deepest operand.
+  int32_t getDepth() const { return depth_; }
 
  protected:
   ZemMpStNode(ZemMpStTree& tree, int32_t start, int32_t end);
+  // This node holds operands as deep as `operandDepth`; the tree notes the
+  // first node that passes kZemMpMaxTreeDepth.
+  void nestOver(ZemMpStTree& tree, int32_t operandDepth);
 
  private:
   friend class ZemMpStTree;
   int32_t start_;
   int32_t end_;
+  int32_t depth_ = 1;
   ZemMpStNode* next_ = nullptr;
 };
 
@@ -84,7 +97,9 @@ class ZemMpStUnaryOp : public ZemMpStNode {
  public:
   static constexpr int TYPE_ID = 2;
   ZemMpStUnaryOp(ZemMpStTree& tree, int32_t start, int32_t end, int32_t op, ZemMpStNode* operand)
-      : ZemMpStNode(tree, start, end), op_(op), operand_(operand) {}
+      : ZemMpStNode(tree, start, end), op_(op), operand_(operand) {
+    nestOver(tree, operand->getDepth());
+  }
   int getType() const override { return TYPE_ID; }
   int32_t getOperator() const { return op_; }
   ZemMpStNode& getOperand() const { return *operand_; }
@@ -99,7 +114,9 @@ class ZemMpStBinaryOp : public ZemMpStNode {
   static constexpr int TYPE_ID = 3;
   ZemMpStBinaryOp(ZemMpStTree& tree, int32_t start, int32_t end, int32_t op, ZemMpStNode* left,
                   ZemMpStNode* right)
-      : ZemMpStNode(tree, start, end), op_(op), left_(left), right_(right) {}
+      : ZemMpStNode(tree, start, end), op_(op), left_(left), right_(right) {
+    nestOver(tree, left->getDepth() > right->getDepth() ? left->getDepth() : right->getDepth());
+  }
   int getType() const override { return TYPE_ID; }
   int32_t getOperator() const { return op_; }
   ZemMpStNode& getLeftOperand() const { return *left_; }
@@ -129,7 +146,12 @@ class ZemMpStCall : public ZemMpStTerm {
   static constexpr int TYPE_ID = 4;
   ZemMpStCall(ZemMpStTree& tree, int32_t start, int32_t end, uint8_t isMethod,
               const VobUniString& name, ZemMpStArgList* args)
-      : ZemMpStTerm(tree, start, end), isMethod_(isMethod), name_(name), args_(args) {}
+      : ZemMpStTerm(tree, start, end), isMethod_(isMethod), name_(name), args_(args) {
+    int32_t deepest = 0;
+    for (const ZemMpStNode* arg : args->getArgs())
+      if (arg->getDepth() > deepest) deepest = arg->getDepth();
+    nestOver(tree, deepest);
+  }
   int getType() const override { return TYPE_ID; }
   bool isMethod() const { return isMethod_ != 0; }
   const VobUniString& getName() const { return name_; }
@@ -255,11 +277,14 @@ class ZemMpStTree {
 
   ZemMpStStmtList* getRoot() const { return root_; }
   void setRoot(ZemMpStStmtList* root) { root_ = root; }
+  // The first node made deeper than kZemMpMaxTreeDepth, or null.
+  const ZemMpStNode* getTooDeep() const { return tooDeep_; }
 
  private:
   friend class ZemMpStNode;
   ZemMpStStmtList* root_ = nullptr;
   ZemMpStNode* head_ = nullptr;
+  const ZemMpStNode* tooDeep_ = nullptr;
 };
 
 // The version code from which maps use the current grammar and rules.

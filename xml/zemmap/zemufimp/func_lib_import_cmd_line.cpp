@@ -19,6 +19,7 @@ ZemFuncLibImportCmdLineParser::ZemFuncLibImportCmdLineParser(const std::string& 
     : VobCmdInterpreter(RequiredArgList, &VobUtilityErrorMsg::emptyFileList), m_help(usage, "") {}
 
 bool ZemFuncLibImportCmdLineParser::interpret(VobCmdLine& line) {
+  line.answerHelp();
   while (!line.eof()) {
     if (!m_mode.interpret(line) && !m_conn.interpret(line) && !m_ns.interpret(line) &&
         !VobCmdInterpreter::interpret(line) && !m_help.interpret(line))

@@ -30,7 +30,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_orvane_vela_zemspi_ZemBoolCond_do
     JNIEnv* env, jobject, jlong condition, jbyteArray data) {
   ZEMJ_TRACE("ZemBoolCond_doEvaluate(data)", << "jbcond(" << condition << ") ");
   return zemj::guarded<jboolean>(env, kUnit, [&]() -> jboolean {
-    ZEMJ_CHECK(condition, "jbcond");
+    ZEMJ_CHECK(ZemSpiExpr, condition, "jbcond");
     if (data == nullptr) zemThrowCheck("jdata", __LINE__, kUnit);
     const zemj::ByteArrayElements bytes(env, data);
     ZEMJ_TRACE_DUMP("data", bytes.data(), bytes.size());
@@ -45,8 +45,8 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_orvane_vela_zemspi_ZemBoolCond_do
   ZEMJ_TRACE("ZemBoolCond_doEvaluate(msg)",
              << "jbcond(" << condition << ") hmsg(" << message << ") ");
   return zemj::guarded<jboolean>(env, kUnit, [&]() -> jboolean {
-    ZEMJ_CHECK(condition, "jbcond");
-    ZEMJ_CHECK(message, "hmsg");
+    ZEMJ_CHECK(ZemSpiExpr, condition, "jbcond");
+    ZEMJ_CHECK(ZemMessage, message, "hmsg");
     const ZemMessage& msg = zemj::fromHandle<ZemMessage>(message);
     if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - msg(" << &msg << ") " << std::flush;
     const bool value = zemj::fromHandle<ZemSpiExpr>(condition).evalBool(msg);
@@ -61,7 +61,7 @@ extern "C" JNIEXPORT void JNICALL
 Java_com_orvane_vela_zemspi_ZemBoolCond_doFinalize(JNIEnv* env, jclass, jlong condition) {
   ZEMJ_TRACE("ZemBoolCond_doFinalize", << "jbcond(" << condition << ") ");
   zemj::guarded<void>(env, kUnit, [&] {
-    ZEMJ_CHECK(condition, "jbcond");
+    ZEMJ_CHECK(ZemSpiExpr, condition, "jbcond");
     zemj::deleteHandle<ZemSpiExpr>(condition);
   });
 }

@@ -107,6 +107,10 @@ TEST_F(MsgFilesTest, AWrittenListNamesItsDataFiles) {
       zemTestSetData(message, text, std::strlen(text));
       sink.write(message);
     }
+    // Nothing is on the disk before the run has succeeded.
+    EXPECT_FALSE(std::filesystem::exists(list));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/a_0.dat"));
+    sink.finish();
   }
   EXPECT_EQ(ztest::fileText(folder + "/a_0.dat"), "one");
   EXPECT_TRUE(std::filesystem::exists(folder + "/a_1.dat"));
@@ -137,6 +141,8 @@ TEST_F(MsgFilesTest, ADataSinkSeparatesMessagesByLineEnds) {
       zemTestSetData(message, text, 2);
       sink.write(message);
     }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    sink.finish();
   }
   EXPECT_EQ(ztest::fileText(file), "ab\ncd");
   ZemMsgDataSource source(false, "F", file);
@@ -147,7 +153,9 @@ TEST_F(MsgFilesTest, ADataSinkSeparatesMessagesByLineEnds) {
   EXPECT_EQ(key, "");
   EXPECT_EQ(dataOf(message), "ab\ncd");
   EXPECT_FALSE(source.read(message));
-  EXPECT_THROW(ZemMsgDataSink(false, folder + "/no/such/folder").write(message), ZemTestError);
+  ZemMsgDataSink unwritable(false, folder + "/no/such/folder");
+  unwritable.write(message);
+  EXPECT_THROW(unwritable.finish(), ZemTestError);
 }
 
 }  // namespace

@@ -69,9 +69,16 @@ TEST(ZemTestOptionsTest, RefusesWhatTheParserAndTheChecksRefuse) {
 }
 
 TEST(ZemTestOptionsTest, UsageForHelpAndAnEmptyCommandLine) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"-?"}, {"-h"}, {"-HELP"}, {"-i", "f", "-h"}}) {
-    EXPECT_EQ(refusal(args), kZemTestUsage);
+  EXPECT_EQ(refusal({}), kZemTestUsage);
+  // Help is asked for: nothing after it is read, no check refuses it.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-?"},
+                                               {"-h"},
+                                               {"-HELP"},
+                                               {"--help"},
+                                               {"-i", "f", "-h", "-bogus"}}) {
+    ZemTestOptions options;
+    EXPECT_NO_THROW(options.parse(args));
+    EXPECT_TRUE(options.help);
   }
   EXPECT_EQ(kZemTestUsage.rfind("XML Test Utility\n\nusage: zemtest options...\n", 0), 0u);
 }

@@ -5,6 +5,10 @@
 // of failure, and the trace of the message print.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "test_repository.h"
 #include "trace_file.h"
 
@@ -261,6 +265,109 @@ TEST_F(ZemtestProgramTest, EndsWithAnExitCodeAndAMessageForEachKindOfFailure) {
     for (const std::string& text : c.texts)
       EXPECT_NE(result.err.find(text), std::string::npos) << c.what << ": " << result.err;
   }
+}
+
+// Every file zemtest writes is replaced whole and only by a run that
+// succeeded; a file it cannot write is named, with exit code 2.
+TEST_F(ZemtestProgramTest, OutputFilesAreReplacedOnlyWhenTheRunSucceeds) {
+  write("good.xml", "good list");
+  write("good.dat", "good data");
+  write("two.xml",
+        "<zemtest><Message formatName=\"REC\">AB12Joe12345</Message>"
+        "<Message formatName=\"REC\">AB</Message></zemtest>");
+  const std::vector<std::vector<std::string>> failing = {
+      {"-q", "-i", path("none.dat"), "-f", "REC", "-o", path("good.xml")},
+      {"-q", "-i", path("rec.dat"), "-f", "REC", "-m", "nomap", "-o", path("good.xml")},
+      {"-q", "-i", path("two.xml"), "-m", "toXml", "-o", path("good.xml")},
+      {"-q", "-i", path("two.xml"), "-m", "toXml", "-od", path("good.dat")},
+  };
+  for (const auto& args : failing) {
+    const Outcome failed = zemtest(args);
+    EXPECT_EQ(failed.code, 2) << failed.err;
+    EXPECT_EQ(ztest::fileText(path("good.xml")), "good list") << failed.err;
+    EXPECT_EQ(ztest::fileText(path("good.dat")), "good data") << failed.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("good_0.dat")));
+
+  write("ext.xml", "<a/>");
+  const std::string nowhere = path("no/such/folder/x");
+  const struct {
+    std::vector<std::string> args;
+    const char* notPrinted;
+  } unwritable[] = {
+      {{"-q", "-i", path("rec.dat"), "-f", "REC", "-o", nowhere}, nullptr},
+      {{"-q", "-i", path("rec.dat"), "-f", "REC", "-od", nowhere}, nullptr},
+      {{"-q", "-i", "-d", nowhere}, nullptr},
+      {{"-ex", "-i", path("ext.xml"), "-o", nowhere}, "has been written"},
+  };
+  for (const auto& c : unwritable) {
+    const Outcome failed =
+        zemtest(c.args, c.args[2] == "-d" ? path("two.xml") : std::string("/dev/null"));
+    EXPECT_EQ(failed.code, 2) << failed.err;
+    EXPECT_NE(failed.err.find("Error:\nWrite error\nFile: " + nowhere), std::string::npos)
+        << failed.err;
+    if (c.notPrinted) {
+      EXPECT_EQ(failed.out.find(c.notPrinted), std::string::npos) << failed.out;
+    }
+  }
+}
+
+// A format name a message list cannot carry is refused when written, not
+// left for the reader to stumble on.
+TEST_F(ZemtestProgramTest, AFormatNameWithAControlByteIsRefusedAtWrite) {
+  const Outcome refused = zemtest({"-q", "-i", path("rec.dat"), "-f",
+                                   "RE\x01"
+                                   "C",
+                                   "-o", path("list.xml")});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("Write error\nFile: " + path("list.xml") +
+                             "\nMessage 1: the format name holds the character 0x01"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(path("list.xml")));
+  // A tab is written as a character reference and reads back.
+  ASSERT_EQ(zemtest({"-q", "-i", path("rec.dat"), "-f", "RE\tC", "-o", path("tab.xml")}).code, 0);
+  const Outcome back = zemtest({"-q", "-i", path("tab.xml"), "-o"});
+  ASSERT_EQ(back.code, 0) << back.err;
+  EXPECT_NE(back.out.find("formatName=\"RE&#9;C\""), std::string::npos) << back.out;
+}
+
+// A failing message of a list is named by its number.
+TEST_F(ZemtestProgramTest, AFailingMessageIsNamedByItsNumber) {
+  write("two.xml",
+        "<zemtest><Message formatName=\"REC\">AB12Joe12345</Message>"
+        "<Message formatName=\"REC\">AB</Message></zemtest>");
+  const Outcome failed = zemtest({"-q", "-i", path("two.xml"), "-m", "toXml", "-o"});
+  EXPECT_EQ(failed.code, 2);
+  EXPECT_NE(failed.err.find("Error in message 2:\n"), std::string::npos) << failed.err;
+  EXPECT_EQ(failed.err.find("Error in message 1:"), std::string::npos) << failed.err;
+}
+
+// A value a map cannot set names its message, both fields and its text.
+TEST_F(ZemtestProgramTest, AMapErrorOnAValueNamesTheElementAndTheValue) {
+  import("store.ldif", ztest::kContext,
+         "<VelaDirectory><Namespace name=\"zt\"><MessageFormats>"
+         "<Group name=\"AMT\" type=\"fixedWidth\"><items><item name=\"amount\"><definition "
+         "rdf:parseType=\"Inline\"><Number format=\"text\" presentation=\"zonedDecimal\" "
+         "numberOfDigits=\"5\"/></definition></item></items></Group>"
+         "<XmlDocument name=\"AMTXML\" docName=\"AMT\" xmlSchema=\"amt.xsd\"/>"
+         "</MessageFormats><XmlSchemas><XmlSchema name=\"amt.xsd\"><document><![CDATA["
+         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"AMT\">"
+         "<xs:complexType><xs:sequence><xs:element name=\"amount\" type=\"xs:decimal\"/>"
+         "</xs:sequence></xs:complexType></xs:element></xs:schema>]]></document></XmlSchema>"
+         "</XmlSchemas><MessageMaps><Map name=\"toAmt\" source=\":zt:AMTXML\" target=\":zt:AMT\" "
+         "type=\"user\"/></MessageMaps></Namespace></VelaDirectory>");
+  write("amounts.xml",
+        "<zemtest><Message "
+        "formatName=\"AMTXML\">&lt;AMT&gt;&lt;amount&gt;12&lt;/amount&gt;&lt;/AMT&gt;"
+        "</Message><Message formatName=\"AMTXML\">&lt;AMT&gt;&lt;amount&gt;abc&lt;/amount&gt;"
+        "&lt;/AMT&gt;</Message></zemtest>");
+  const Outcome failed = zemtest({"-q", "-i", path("amounts.xml"), "-m", "toAmt", "-o"});
+  EXPECT_EQ(failed.code, 2);
+  for (const char* part : {"Error in message 2:\n", "Map evaluation failed. Map ':zt:toAmt'",
+                           "Target field: amount .", "Source field: amount .", "Value: 'abc'"})
+    EXPECT_NE(failed.err.find(part), std::string::npos) << part << "\n" << failed.err;
+  EXPECT_NE(failed.out.find(">00012<"), std::string::npos) << "message 1 was converted";
 }
 
 TEST_F(ZemtestProgramTest, EachPrintTracesItsEntryAtTheFlowLevel) {

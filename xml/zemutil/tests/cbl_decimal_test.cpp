@@ -117,7 +117,10 @@ TEST(ZemCblDecimal, ConversionFailures) {
   EXPECT_EQ(packed.convertFromCobol(bytes({0x00, 0x12}), text).getCode(), 15);
   EXPECT_EQ(packed.convertFromCobol(bytes({0x00, 0x12, 0x39}), text).getCode(), 16);
   EXPECT_EQ(packed.convertFromCobol(bytes({0x00, 0x1A, 0x3C}), text).getCode(), 14);
-  EXPECT_EQ(zoned.convertFromCobol(bytes({0xF1, 0xF2, 0xF3}), text).getCode(), 16);
+  // The F zone in the sign's place is the host's plus; E is no sign.
+  EXPECT_EQ(zoned.convertFromCobol(bytes({0xF1, 0xF2, 0xF3}), text).getCode(), 0);
+  EXPECT_EQ(text, "123");
+  EXPECT_EQ(zoned.convertFromCobol(bytes({0xF1, 0xF2, 0xE3}), text).getCode(), 16);
   EXPECT_EQ(zoned.convertFromCobol(bytes({0xF1, 0x42, 0xC3}), text).getCode(), 14);
 }
 

@@ -11,7 +11,7 @@
 
 #include "vobcore/impl/repository_impl.h"
 
-class VOBCORE_EXPORT VobRepository : public VobRepInterface {
+class VOBCORE_EXPORT VobRepository final : public VobRepInterface {
  public:
   VobRepository();
   explicit VobRepository(const std::string& serverData);

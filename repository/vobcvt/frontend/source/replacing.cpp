@@ -360,7 +360,9 @@ uint32_t replacing_level() { return pass().level; }
 void BeginReplacing(tIdent file, Tree list, bool for_copy) {
   Pass& p = pass();
   if (p.active || p.reading_temporary || !p.temporary.empty()) {
-    report_text("can not handle nested REPLACING", kRestriction, Attribute.Position);
+    // An error, not a restriction: going on would leave the inner member's
+    // names unreplaced in definitions that look complete.
+    report_text("can not handle nested REPLACING", kError, Attribute.Position);
     return;
   }
   const char* dir = std::getenv("TMPDIR");

@@ -92,7 +92,6 @@ TEST_F(VobdtdimTest, CommandLineErrors) {
   } cases[] = {
       {{},
        "\nERROR: Empty DTD files list\nUsage: vobdtdim [connection] [options] dtd_file_list \n"},
-      {{"-?"}, "\nERROR: Unknown option '-?'\nUsage: vobdtdim"},
       {{"-name", "order", memo, memo},
        "\nERROR: only one DTD file can be specified with -name option\n"},
       {{memo, "-name"}, "\nERROR: Missed argument for option 'name' \nUsage: vobdtdim"},
@@ -105,6 +104,8 @@ TEST_F(VobdtdimTest, CommandLineErrors) {
     EXPECT_EQ(result.out.rfind(c.start, 0), 0u) << result.out;
   }
   const harness::Result usage = run("vobdtdim", {"-?"});
+  EXPECT_EQ(usage.code, 0);
+  EXPECT_EQ(usage.out.rfind("\nUsage: vobdtdim", 0), 0u) << usage.out;
   EXPECT_NE(usage.out.find("\t-name name   - overrides XML entity name in LDAP.\n"
                            "\t               one file only can be specified for this option.\n"),
             std::string::npos);

@@ -147,6 +147,26 @@ TEST_F(VobedimTest, BadFileStoresNothing) {
   EXPECT_EQ(harness::readFile(folder + "/store.ldif"), before);
 }
 
+// An item name the repository cannot load ends the run before anything
+// is stored, naming the file, the line and the character.
+TEST_F(VobedimTest, ItemNamesOutsideTheIdentifierRulesStoreNothing) {
+  const std::string before = harness::readFile(folder + "/store.ldif");
+  for (const char* name : {"a.b", "a/b", "a%b", "a:b", "a,b", "a*b"}) {
+    SCOPED_TRACE(name);
+    std::ofstream(folder + "/bad.ini")
+        << "FORMAT A\nCHAR 4 INCLUDE Good\nCHAR 4 INCLUDE " << name << "\n";
+    const harness::Result bad = run("vobedim", ldif({"-u", "u", folder + "/bad.ini"}));
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.out.find("File '" + folder + "/bad.ini', line 3: Invalid item name: "),
+              std::string::npos)
+        << bad.out;
+    EXPECT_NE(bad.out.find(std::string("found in: '") + name + "'"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("Import has finished with error\n     0 entries added\n"),
+              std::string::npos);
+    EXPECT_EQ(harness::readFile(folder + "/store.ldif"), before);
+  }
+}
+
 struct LineCase {
   std::vector<std::string> args;
   int code;

@@ -111,8 +111,14 @@ VobCblDefRef vobCblCreateStr(VobCblGrpCtx& group, VobCblObjCtx& item) {
   if (!item.picture || !item.picture->analyze()) log.fail("Picture is not specified.");
   const int length = item.picture->getSize();
   const int32_t usage = vobCblEffectiveUsage(group, item);
-  if (usage == USAGE_DISPLAY_1) {
-    log.warning("DISPLAY_1 usage is not supported. \n\tBinary primitive was generated.");
+  // DBCS and national characters take two bytes each, which no single-byte
+  // text holds: the bytes are kept as they are, at their true width.
+  const bool dbcs = item.picture->picProps()->get(VobCblPicProps::DBCS) != 0;
+  if (usage == USAGE_DISPLAY_1 || dbcs) {
+    log.warning(
+        usage == USAGE_DISPLAY_1
+            ? "DISPLAY_1 usage is not supported. \n\tBinary primitive was generated."
+            : "DBCS pictures (G, N) are not supported. \n\tBinary primitive was generated.");
     VobCountRef<VobBinaryDefImpl> binary = new VobBinaryDefImpl;
     binary->setWidth(VobRange(2 * length));
     return binary.get();

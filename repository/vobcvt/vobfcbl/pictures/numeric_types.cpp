@@ -77,8 +77,16 @@ VobCblPrimitiveRef vobCblMakeString(int width, char pad) {
 }
 
 void vobCblCheckPointLoc(VobCblPicProps* picProps, VobNumberDefImpl& number) {
-  if (picProps && picProps->get(Props::DigitsAfterV) != 0)
-    number.setPointLocation(picProps->get(Props::DigitsAfterV));
+  if (!picProps) return;
+  const int afterV = picProps->get(Props::DigitsAfterV);
+  const int p = picProps->get(Props::P);
+  // P positions scale the value: leading ones (the digits then lie after
+  // the point) move the point left past them, trailing ones stand for
+  // zeros after the digits, a point location below zero. The older
+  // mapping ignores them and says so.
+  int point = afterV;
+  if (p != 0 && VobCblOptions::instance().compat != 300) point = afterV != 0 ? afterV + p : -p;
+  if (point != 0) number.setPointLocation(point);
 }
 
 VobCblPrimitiveRef vobCblCreateNumber(VobCblGrpCtx& group, VobCblObjCtx& item) {

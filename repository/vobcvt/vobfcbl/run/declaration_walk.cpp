@@ -1,6 +1,9 @@
 #include "run/declaration_walk.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "items/definition_maker.h"
 #include "items/item_extraction.h"
@@ -52,9 +55,28 @@ void redefinesWarning(const std::string& defName, const char* which) {
                                 "' was generated \n\tfor " + which + " item.");
 }
 
+// A THROUGH pair of a level-88 VALUE clause: a range of values.
+bool hasRange(const n_decl* decl) {
+  for (Tree c = decl->children; c != NoTree; c = declOf(c)->next) {
+    auto* condition = as<n_format_3>(declOf(c)->entry, k_format_3);
+    if (!condition) continue;
+    for (Tree v = condition->values; is_type(v, k_expression); v = list_next(v))
+      if (is_type(static_cast<n_expression*>(v)->item, k_binary)) return true;
+  }
+  return false;
+}
+
 // The values of the item's level-88 entries become its restriction list.
+// A list of single values cannot hold a range: an item with one is left
+// unrestricted rather than refusing values its conditions allow.
 void addRestrictions(const n_decl* decl, const VobCblObjCtx& item, VobPrimitiveDefImpl& def) {
   VOB_TRACE_ENTRY(<< "");
+  if (hasRange(decl)) {
+    VobCvtLog::instance().warning(
+        "VALUE THROUGH ranges of condition names are not supported. \n\tThe item was left "
+        "unrestricted.");
+    return;
+  }
   VobRestriction restriction;
   const int length = item.picture ? item.picture->getSize() : -1;
   for (Tree c = decl->children; c != NoTree; c = declOf(c)->next) {
@@ -78,6 +100,74 @@ void addRestrictions(const n_decl* decl, const VobCblObjCtx& item, VobPrimitiveD
     }
   }
   def.setRestriction(restriction);
+}
+
+// What the record layout knows of the items redefined so far in this run:
+// the bytes of each redefined definition (groups refer to them by
+// identifier), and how far into the record each redefined item and its
+// redefinitions reach, by parent group and name.
+struct RedefinedSizes {
+  std::map<std::u16string, int64_t> byId;
+  std::map<std::pair<const VobGroupDefImpl*, std::string>, int64_t> reach;
+};
+RedefinedSizes& redefinedSizes() {
+  static RedefinedSizes sizes;
+  return sizes;
+}
+
+constexpr int64_t kMaxRecordBytes = 0x7FFFFFFF;
+
+// The bytes a converted definition takes in the record.
+int64_t recordBytes(const VobDataDefImpl& def) {
+  if (auto* primitive = dynamic_cast<const VobPrimitiveDefImpl*>(&def))
+    return primitive->width().hasValue() ? primitive->width().value().lbound() : 0;
+  auto* group = dynamic_cast<const VobGroupDefImpl*>(&def);
+  if (!group) return 0;
+  int64_t total = 0;
+  for (uint32_t i = 0; i < group->numItems(); ++i) {
+    const VobGroupItem& item = group->itemAt(i);
+    const VobDataDefRef& ref = item.definition().value();
+    int64_t bytes = 0;
+    if (ref.isInline()) {
+      if (auto* inner = dynamic_cast<const VobDataDefImpl*>(&ref.inlineObj()->impl()))
+        bytes = recordBytes(*inner);
+    } else if (auto found = redefinedSizes().byId.find(ref.idRef().toString());
+               found != redefinedSizes().byId.end()) {
+      bytes = found->second;
+    }
+    const int64_t count = item.cardinality().hasValue() ? item.cardinality().value().ubound() : 1;
+    total = std::min(kMaxRecordBytes, total + bytes * std::max<int64_t>(count, 0));
+  }
+  return total;
+}
+
+// A redefinition larger than the item it redefines makes the record longer,
+// as COBOL lays it out: the bytes beyond the item become a FILLER after it.
+void noteRedefinition(VobCblGrpCtx& grpCtx, const VobCblObjCtx& item, VobDataDefImpl& def,
+                      bool isRedefined, VobGroupDefImpl* parentGrp) {
+  RedefinedSizes& sizes = redefinedSizes();
+  const int64_t bytes = recordBytes(def);
+  if (isRedefined) {
+    sizes.byId[def.id().toString()] = bytes;
+    sizes.reach[{parentGrp, item.name}] = bytes;
+  }
+  if (item.redefinesName.empty() || !parentGrp) return;
+  auto reach = sizes.reach.find({parentGrp, item.redefinesName});
+  if (reach == sizes.reach.end() || bytes <= reach->second) return;
+  const int64_t extra = bytes - reach->second;
+  reach->second = bytes;
+  VobCblObjCtx filler;
+  const std::string fillerName = vobCblItemName(grpCtx, filler);
+  VobCvtLog::instance().warning("REDEFINES item is larger than '" + item.redefinesName + "'. \n\t" +
+                                fillerName + " of " + std::to_string(extra) +
+                                " bytes was added after it.");
+  VobGroupItem groupItem;
+  groupItem.impl().setName(unicode(fillerName));
+  // Whatever the redefinition holds there, the bytes are kept as they are.
+  VobCountRef<VobBinaryDefImpl> bytesDef = new VobBinaryDefImpl;
+  bytesDef->setWidth(VobRange(static_cast<int32_t>(extra)));
+  groupItem.impl().definition() = VobDataDefRef(bytesDef.get());
+  parentGrp->addItem(groupItem);
 }
 
 // Puts a converted item where it belongs: the exporter, the parent group, or both.
@@ -170,6 +260,7 @@ void convertOne(n_decl* decl, VobCblGrpCtx& grpCtx, VobGroupDefImpl* parentGrp) 
   const std::string itemName = vobCblItemName(grpCtx, item);
   const std::string defName = parentGrp ? grpCtx.qualify(itemName) : itemName;
   placeDef(def, item, itemName, defName, isRedefined, parentGrp);
+  noteRedefinition(grpCtx, item, *def, isRedefined, parentGrp);
 }
 
 // A communication description (CD) or report description (RD) has no
@@ -208,6 +299,7 @@ void vobCblTraverseDecl(Tree decl, VobCblGrpCtx& grpCtx, VobGroupDefImpl* parent
 void vobCblConvertDecls(Tree start) {
   const VobCblOptions& options = VobCblOptions::instance();
   VobCvtExporter exporter(options.outputFile, options.namespaceName);
+  redefinedSizes() = RedefinedSizes{};
   VobCblGrpCtx root;
   vobCblTraverseDecl(start, root, nullptr);
   exporter.write();

@@ -1,6 +1,5 @@
 #include "run/definition_file.h"
 
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "vobtool/tool_uni.h"
 #include "vobutil/output_stream.h"
 #include "vobutil/text_conversion.h"
+#include "vobutil/whole_file.h"
 
 namespace {
 
@@ -113,18 +113,15 @@ void VobCvtExporter::write() {
     log.write("Warning: Nothing to export. No converted definitions exist.\n", true);
     return;
   }
-  // The whole document exists before the file is touched, so a failure
-  // leaves an existing file as it was.
+  // The whole document exists before the file is touched, and the file is
+  // replaced whole, so a failure leaves an existing file as it was.
   const std::string text = document();
   if (m_outputFile.empty()) {
     std::cout << text;
     std::cout.flush();
     return;
   }
-  std::ofstream file(m_outputFile, std::ios::binary | std::ios::trunc);
-  if (file) file << text;
-  if (file) file.close();
-  if (!file) {
+  if (!vobReplaceFile(m_outputFile, text)) {
     log.write("Error: Cannot write the output file '" + m_outputFile + "'.\n", true);
     throw VobCvtError{};
   }

@@ -237,6 +237,21 @@ TEST_F(ProgramTest, FailuresWriteNoFile) {
   }
 }
 
+// A COPY ... REPLACING inside a member copied with REPLACING: an error at
+// the inner COPY's line of its member, exit code 1, no definition file.
+TEST_F(ProgramTest, NestedReplacingIsAnErrorNamingTheMemberLine) {
+  write("a.cpy", "       01 R.\n           COPY OUTER REPLACING ==X== BY ==Y==.\n");
+  write("OUTER.cpy", "          05 X-A PIC X.\n           COPY INNER REPLACING ==E== BY ==F==.\n");
+  write("INNER.cpy", "          05 E-B PIC X.\n");
+  const ProgramRun r = run("-i a.cpy");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_THAT(r.err,
+              HasSubstr("OUTER.cpy\":   2, 47: Error       can not handle nested REPLACING"));
+  EXPECT_THAT(r.err, HasSubstr("Error: Cobol source contains errors. Conversion stopped."));
+  EXPECT_FALSE(exists("a.mdr"));
+  EXPECT_EQ(temporaryFiles(), 0u);
+}
+
 TEST_F(ProgramTest, IncludeLevel32IsFatalAndLeavesNoTemporaryFile) {
   write("a.cpy", "       01 R.\n           COPY LOOPMEM REPLACING ==X== BY ==Y==.\n");
   write("LOOPMEM.cpy", "           COPY LOOPMEM.\n");

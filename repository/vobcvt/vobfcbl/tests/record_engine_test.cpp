@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,56 +102,186 @@ std::string recordAsXml(const ZemDcRef<ZemDcRawField>& tree, const std::u16strin
   return std::string(out.getBuffer() ? out.getBuffer() : "", out.getDataLen());
 }
 
+// A record of the items whose layout the definitions once got wrong: a
+// condition with a THROUGH range, P scaling, national characters (two
+// bytes each), a redefinition larger than the item it redefines, and text
+// after them that must stay in place.
+constexpr const char* kScaledCopybook =
+    "       01 SCALED.\n"
+    "          05 S-LEVEL PIC 9.\n"
+    "             88 S-LOW VALUE 1 THRU 3, 9.\n"
+    "          05 S-THOUSANDS PIC 99PPP.\n"
+    "          05 S-SMALL PIC VPP99.\n"
+    "          05 S-NATIONAL PIC N(3).\n"
+    "          05 S-AREA PIC X(4).\n"
+    "          05 S-VIEW REDEFINES S-AREA.\n"
+    "             10 S-PART OCCURS 3 TIMES PIC X(2).\n"
+    "          05 S-END PIC X(3).\n";
+constexpr const char* kScaledStatements =
+    "           MOVE 2 TO S-LEVEL.\n"
+    "           MOVE 12000 TO S-THOUSANDS.\n"
+    "           MOVE 0.0012 TO S-SMALL.\n"
+    "           MOVE 'ABCDEF' TO S-VIEW.\n"
+    "           MOVE 'END' TO S-END.\n"
+    "           DISPLAY LENGTH OF SCALED.\n";
+
+// A signed zoned field whose sign position carries the F zone, the host's
+// plus of an unsigned value, written as EBCDIC bytes.
+constexpr const char* kHostCopybook =
+    "       01 HOSTREC.\n"
+    "          05 H-AMOUNT PIC S9(3).\n"
+    "          05 H-TEXT PIC X(2).\n";
+constexpr const char* kHostStatements =
+    "           MOVE X\"F1F2F3C1C2\" TO REC.\n"
+    "           DISPLAY LENGTH OF HOSTREC.\n";
+
+// The copybook written as NAME.cpy into the folder, and the record a
+// GnuCOBOL program that copies it wrote after the statements (REC
+// redefines the record as text of its length); an error text, empty when
+// it went through.
+std::string writeCopybookRecord(const std::string& dir, const std::string& name,
+                                const char* copybook, const std::string& recordName, int length,
+                                const char* statements, std::string& record) {
+  std::ofstream(dir + "/" + name + ".cpy") << copybook;
+  std::ofstream(dir + "/" + name + ".cbl")
+      << writerProgram("           COPY " + name + ".\n       01 REC REDEFINES " + recordName +
+                           " PIC X(" + std::to_string(length) + ").\n",
+                       statements);
+  // Larger redefinitions, as IBM compilers take them.
+  const std::string program = dir + "/" + name;
+  if (run(std::string(VOBFCBL_COBC) + " -x -flarger-redefines-ok -I " + dir + " -o " + program +
+          ".exe " + program + ".cbl 2>/dev/null") != 0 ||
+      run(program + ".exe " + program + ".bin > " + program + ".txt") != 0)
+    return "the program of " + name + " failed";
+  const long written = std::stol("0" + readAll(program + ".txt"));
+  record = readAll(program + ".bin").substr(0, static_cast<size_t>(written));
+  return "";
+}
+
+// The copybook written into the folder, imported by vobfcbl (with -r) and
+// vobimp into the store; an error text, empty when it went through.
+std::string importCopybook(const std::string& dir, const std::string& name,
+                           const std::string& store) {
+  if (run("cd " + dir + " && " VOBFCBL_PROGRAM " -i " + name + ".cpy -ns cbl -r 2>/dev/null") != 0)
+    return "vobfcbl refused " + name;
+  if (run(harness::toolPath("vobimp") + " -ldif " + store + " -ctx " + harness::kContext + " -f " +
+          dir + "/" + name + ".mdr -q > " + dir + "/import.txt 2>&1") != 0)
+    return readAll(dir + "/import.txt");
+  return "";
+}
+
+// The copybooks imported into one store, which becomes the process's
+// repository: the records GnuCOBOL wrote are read with the stored
+// definitions.
 class RecordEngineTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { vobInitMsgFormatApi(); }
-  void SetUp() override {
+  static void SetUpTestSuite() {
+    vobInitMsgFormatApi();
     char pattern[] = "/tmp/vobfcbl_record_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
+    if (!mkdtemp(pattern)) {
+      s_error = "no folder";
+      return;
+    }
+    s_dir = pattern;
+    s_error = prepare();
   }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
-  std::string m_dir;
+  static void TearDownTestSuite() {
+    if (!s_dir.empty()) std::filesystem::remove_all(s_dir);
+  }
+  static std::string prepare() {
+    s_layout = writeLayoutRecord(s_dir);
+    if (!s_layout.error.empty()) return s_layout.error;
+    for (std::string error : {writeCopybookRecord(s_dir, "SCALED", kScaledCopybook, "SCALED", 20,
+                                                  kScaledStatements, s_scaled),
+                              writeCopybookRecord(s_dir, "HOSTREC", kHostCopybook, "HOSTREC", 5,
+                                                  kHostStatements, s_host)})
+      if (!error.empty()) return error;
+
+    const std::string store = s_dir + "/store.ldif";
+    harness::writeEmptyStore(store);
+    for (const char* name : {"CUSTREC", "SCALED", "HOSTREC"})
+      if (std::string error = importCopybook(s_dir, name, store); !error.empty()) return error;
+    // The document definition the record is assigned to, in the same store.
+    const std::string url = "file://" + store + "/" + harness::kContext;
+    try {
+      VobStanzaDirImpl dir(nullptr, "", url);
+      zem_test::storeDefinition(dir, u"cbl", u"RECXML", u"<XmlDocument docName=\"REC\"/>");
+    } catch (const VobError& error) {
+      return error.getErrorMessage();
+    }
+    vela_test::useDirectory(url);
+    s_url = url;
+    return "";
+  }
+  // The record read with the stored definition of the identifier.
+  static ZemDcRef<ZemDcRawField> parseStored(const char16_t* id, const std::string& record,
+                                             const ZemEncoding& encoding = ZemEncoding()) {
+    try {
+      // The process's repository, opened once, as the store is.
+      static const VobRepository repository(s_url);
+      static ZemFmtCache cache(16, 1, repository);
+      const ZemCachedFmtPtr format =
+          cache.getFormat(VobDataDefDomain::getInstance().parseId(id), nullptr);
+      return ZemFormatHandling::parse(format, bytes(record), encoding, nullptr, 0, VobFastHeapRef(),
+                                      nullptr);
+    } catch (const ZemRawError& error) {
+      ADD_FAILURE() << error.what() << " in " << error.getDefinition();
+    } catch (const VobErrorFull& error) {
+      ADD_FAILURE() << error.what();
+    }
+    return ZemDcRef<ZemDcRawField>();
+  }
+
+  static std::string s_error;
+  static std::string s_dir;
+  static LayoutRecord s_layout;
+  static std::string s_scaled;
+  static std::string s_host;
+  static std::string s_url;
 };
 
-TEST_F(RecordEngineTest, TheStoredDefinitionReadsWhatTheProgramWrote) {
-  const LayoutRecord written = writeLayoutRecord(m_dir);
-  ASSERT_TRUE(written.error.empty()) << written.error;
-  ASSERT_EQ(run("cd " + m_dir + " && " VOBFCBL_PROGRAM " -i CUSTREC.cpy -ns cbl -r 2>/dev/null"),
-            0);
-  const std::string store = m_dir + "/store.ldif";
-  harness::writeEmptyStore(store);
-  ASSERT_EQ(run(harness::toolPath("vobimp") + " -ldif " + store + " -ctx " + harness::kContext +
-                " -f " + m_dir + "/CUSTREC.mdr -q > " + m_dir + "/import.txt 2>&1"),
-            0)
-      << readAll(m_dir + "/import.txt");
+std::string RecordEngineTest::s_error;
+std::string RecordEngineTest::s_dir;
+LayoutRecord RecordEngineTest::s_layout;
+std::string RecordEngineTest::s_scaled;
+std::string RecordEngineTest::s_host;
+std::string RecordEngineTest::s_url;
 
-  // The document definition the record is assigned to, in the same store;
-  // the store is the process's repository from here on.
-  const std::string url = "file://" + store + "/" + harness::kContext;
-  try {
-    VobStanzaDirImpl dir(nullptr, "", url);
-    zem_test::storeDefinition(dir, u"cbl", u"RECXML", u"<XmlDocument docName=\"REC\"/>");
-  } catch (const VobError& error) {
-    FAIL() << error.getErrorMessage();
-  }
-  vela_test::useDirectory(url);
-  const VobRepository repository(url);
-  ZemFmtCache cache(16, 1, repository);
-  ZemDcRef<ZemDcRawField> tree;
-  try {
-    const ZemCachedFmtPtr format =
-        cache.getFormat(VobDataDefDomain::getInstance().parseId(u":cbl:REC"), nullptr);
-    // The program writes REC into a longer line: the record is its first
-    // LENGTH OF REC bytes.
-    const std::string record = written.record.substr(0, written.lengths.back());
-    tree = ZemFormatHandling::parse(format, bytes(record), ZemEncoding(), nullptr, 0,
-                                    VobFastHeapRef(), nullptr);
-  } catch (const ZemRawError& error) {
-    FAIL() << error.what() << " in " << error.getDefinition();
-  } catch (const VobErrorFull& error) {
-    FAIL() << error.what();
-  }
+// A value within a THROUGH range is no refused value, P positions scale
+// the digits, national characters take two bytes and a larger
+// redefinition lengthens the record, so the text after them reads where
+// the program put it.
+TEST_F(RecordEngineTest, ScaledRangedAndNationalItemsReadWhatTheProgramWrote) {
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  ASSERT_EQ(s_scaled.size(), 20u) << "1 + 2 + 2 + 6 + 6 + 3 bytes";
+  const ZemDcRef<ZemDcRawField> tree = parseStored(u":cbl:SCALED", s_scaled);
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(valueOf(child(tree, 0)), "2");
+  expectNumber(valueOf(child(tree, 1)), "12000");
+  expectNumber(valueOf(child(tree, 2)), "0.0012");
+  // The redefinition is two bytes longer than the item: so is the record.
+  EXPECT_EQ(valueOf(child(tree, 4)), "ABCD");
+  EXPECT_EQ(valueOf(child(tree, 5)), "4546") << "the bytes EF as they are";
+  EXPECT_EQ(valueOf(child(tree, 6)), "END");
+}
+
+// Read as EBCDIC, F1 F2 F3 in a signed field is +123, as the host reads it.
+TEST_F(RecordEngineTest, AnFZoneInTheSignPlaceReadsAsPlus) {
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  ASSERT_EQ(s_host, "\xF1\xF2\xF3\xC1\xC2");
+  const ZemDcRef<ZemDcRawField> tree = parseStored(u":cbl:HOSTREC", s_host, ZemEncoding("IBM-037"));
+  ASSERT_TRUE(tree);
+  expectNumber(valueOf(child(tree, 0)), "123");
+  EXPECT_EQ(valueOf(child(tree, 1)), "AB");
+}
+
+TEST_F(RecordEngineTest, TheStoredDefinitionReadsWhatTheProgramWrote) {
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  const LayoutRecord& written = s_layout;
+  // The program writes REC into a longer line: the record is its first
+  // LENGTH OF REC bytes.
+  const ZemDcRef<ZemDcRawField> tree =
+      parseStored(u":cbl:REC", written.record.substr(0, written.lengths.back()));
   ASSERT_TRUE(tree);
 
   uint32_t index = 0;

@@ -196,14 +196,75 @@ TEST_F(VobschgnTest, OneFilePerFormatWithoutOutputFile) {
   EXPECT_EQ(xml_check::schemaLoadErrors(folder + "/LINE.xsd"), 0);
 }
 
-TEST_F(VobschgnTest, NothingMatchedStillWritesTheFile) {
-  const harness::Result none =
-      run("vobschgn", ldif({"-mf", ":shop:NOPE*", "-f", folder + "/none.xsd"}));
-  EXPECT_EQ(none.code, 0);
+// Stored names that are no NCName (a COBOL name with a leading digit, the
+// INI importer's "$pc$") are converted as the DTD generator converts them:
+// the DTD and the schema of the format agree, and both judge documents.
+TEST_F(VobschgnTest, NamesThatAreNoNCNameAreConvertedAlikeInDtdAndSchema) {
+  std::ofstream(folder + "/odd.xml")
+      << "<VelaDirectory><Namespace name=\"odd\"><MessageFormats>"
+         "<Group name=\"RATE$pc$\" type=\"implied\"><items>"
+         "<item name=\"1ST-QTY\"><definition rdf:parseType=\"Inline\"><String format=\"text\" "
+         "width=\"2\"/></definition></item>"
+         "<item name=\"$pc$RATE\" definition=\"2ND\"/></items></Group>"
+         "<Group name=\"2ND\" type=\"implied\"><items><item name=\"V\"><definition "
+         "rdf:parseType=\"Inline\"><String format=\"text\" width=\"1\"/></definition></item>"
+         "</items></Group></MessageFormats></Namespace></VelaDirectory>";
+  const harness::Result imported = run("vobimp", ldif({"-q", "-f", folder + "/odd.xml"}));
+  ASSERT_EQ(imported.code, 0) << imported.out;
+  const harness::Result dtd =
+      run("vobschgn", ldif({"-dtd", "-mf", ":odd:RATE*", "-f", folder + "/odd.dtd"}));
+  ASSERT_EQ(dtd.code, 0) << dtd.out;
+  const harness::Result schema =
+      run("vobschgn", ldif({"-mf", ":odd:RATE*", "-f", folder + "/odd.xsd"}));
+  ASSERT_EQ(schema.code, 0) << schema.out;
+  std::string problem;
+  ASSERT_EQ(xml_check::schemaLoadErrors(folder + "/odd.xsd", &problem), 0)
+      << problem << "\n"
+      << harness::readFile(folder + "/odd.xsd");
+  const std::string root = "RATE.ds.pc.ds.";
+  const std::string good = "<" + root + "><_.1ST-QTY>12</_.1ST-QTY><_..ds.pc.ds.RATE><V>x</V>" +
+                           "</_..ds.pc.ds.RATE></" + root + ">";
+  const std::string bad = "<" + root + "><_.1ST-QTY>12</_.1ST-QTY></" + root + ">";
+  EXPECT_EQ(xml_check::dtdErrors(good, root, folder + "/odd.dtd", &problem), 0) << problem;
+  EXPECT_EQ(xml_check::schemaErrors(good, folder + "/odd.xsd", "", &problem), 0) << problem;
+  EXPECT_GT(xml_check::dtdErrors(bad, root, folder + "/odd.dtd"), 0);
+  EXPECT_GT(xml_check::schemaErrors(bad, folder + "/odd.xsd", ""), 0);
+}
+
+// Nothing matched, or a file that cannot be written: an error that names
+// the file, exit code 1, and an existing file stays as it was.
+TEST_F(VobschgnTest, FailuresAreReportedAndLeaveOldFilesAlone) {
+  const std::string kept = folder + "/kept.xsd";
+  std::ofstream(kept) << "old";
+  const harness::Result none = run("vobschgn", ldif({"-mf", ":shop:NOPE*", "-f", kept}));
+  EXPECT_EQ(none.code, 1);
   EXPECT_EQ(none.out, "No definitions were found.\n");
-  EXPECT_EQ(harness::readFile(folder + "/none.xsd"),
-            "<?xml version=\"1.0\" ?>\n"
-            "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>\n");
+  EXPECT_EQ(harness::readFile(kept), "old");
+
+  struct Unwritable {
+    std::string path;
+    bool perFormat;
+  } cases[] = {{folder + "/no/such/folder.xsd", false},
+               {folder + "/adir", false},
+               {folder + "/ORDER.xsd", true}};
+  std::filesystem::create_directories(folder + "/adir");
+  std::filesystem::create_directories(folder + "/ORDER.xsd");
+  for (const Unwritable& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const harness::Result failed =
+        run("vobschgn",
+            ldif(c.perFormat ? std::vector<std::string>{"-mf", ":shop:ORDER"}
+                             : std::vector<std::string>{"-mf", ":shop:ORDER", "-f", c.path}));
+    std::filesystem::current_path(before);
+    EXPECT_EQ(failed.code, 1);
+    const std::string name = c.perFormat ? "ORDER.xsd" : c.path;
+    EXPECT_NE(failed.out.find("Cannot write the file '" + name + "'"), std::string::npos)
+        << failed.out;
+    EXPECT_EQ(failed.out.find("Schema generation done"), std::string::npos) << failed.out;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "/adir"));
 }
 
 TEST_F(VobschgnTest, CommandLineErrors) {
@@ -234,7 +295,8 @@ TEST_F(VobschgnTest, CommandLineErrors) {
     EXPECT_EQ(result.out, c.out);
   }
   // -q without -tn is accepted with -dtd; -? wins over conflicts read before it.
-  EXPECT_EQ(run("vobschgn", ldif({"-dtd", "-q", "-mf", ":shop:NONE"})).code, 0);
+  EXPECT_EQ(
+      run("vobschgn", ldif({"-dtd", "-q", "-mf", ":shop:CASH", "-f", folder + "/q.dtd"})).code, 0);
   const harness::Result help = run("vobschgn", {"-dtd", "-xmlschema", "-?"});
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.out.rfind("Usage: vobschgn <format> [<dtd>|[<schema>]] [<connection>] [<output>] "

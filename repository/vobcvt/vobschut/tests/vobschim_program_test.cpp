@@ -205,9 +205,8 @@ TEST_F(VobschimTest, EscapingEntitiesAreRefused) {
 
 TEST_F(VobschimTest, CommandLineErrors) {
   const harness::Result unknown = run("vobschim", {"-?"});
-  EXPECT_EQ(unknown.code, 1);
-  EXPECT_EQ(unknown.out.rfind("\nERROR: Unknown option '-?'\n"
-                              "Usage: vobschim [connection] [options] xml_schema_file_list \n\n"
+  EXPECT_EQ(unknown.code, 0);
+  EXPECT_EQ(unknown.out.rfind("\nUsage: vobschim [connection] [options] xml_schema_file_list \n\n"
                               "connection: [-ldif file] [-h host] [-p port] [-D user] [-w pwd]\n",
                               0),
             0u)

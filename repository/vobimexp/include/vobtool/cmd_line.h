@@ -34,6 +34,10 @@ class VOBTOOL_EXPORT VobCmdLine {
   void scrubPrevious();
   // Reports the current argument as an unknown option; ends the process.
   [[noreturn]] void reportUnknownOption() const;
+  // When the arguments ask for help ("-?" or "--help" anywhere, or "-h"
+  // alone: where -h names a host it needs a value), prints the full usage
+  // text and ends the process with 0. Every parser calls it first.
+  void answerHelp() const;
 
  private:
   void requireArgument() const;

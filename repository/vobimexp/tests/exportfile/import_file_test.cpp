@@ -102,6 +102,21 @@ TEST_F(ImportFileTest, EntriesVersionsAndDescriptors) {
   EXPECT_EQ(reader.descriptors()[2].print(), ":a.b:g");
 }
 
+// An empty or blank description element is an empty description.
+TEST_F(ImportFileTest, EmptyAndBlankDescriptionsReadAsEmpty) {
+  for (const char* description :
+       {"<description/>", "<description></description>", "<description>  \n\t </description>"}) {
+    VobImportFile reader(nullptr);
+    ASSERT_EQ(readText(reader, file(std::string("<Namespace name=\"a\">") + description +
+                                    "<MessageFormats><String name=\"s\">" + description +
+                                    "</String></MessageFormats></Namespace>")),
+              0u)
+        << description;
+    ASSERT_EQ(reader.prepared().size(), 2u);
+    for (const auto& entry : reader.prepared()) EXPECT_EQ(entry->description(), u"") << description;
+  }
+}
+
 TEST_F(ImportFileTest, ForcedVersionAndCharacterReferences) {
   VobImportFile reader(nullptr);
   reader.forceVersion(VobVersion(300));

@@ -192,9 +192,15 @@ TEST_F(ToolsTest, DeleteCountsLeafFirstAndKeepsTheRoot) {
             std::string::npos)
       << single.out;
 
-  harness::Result missing = run("vobdel", emptyLdif({"-ns", "nothing"}));
-  EXPECT_EQ(missing.code, 0);
-  EXPECT_NE(missing.out.find("     0 entries deleted\n"), std::string::npos) << missing.out;
+  // A namespace that does not exist is named, with exit code 1.
+  for (const char* tool : {"vobdel", "vobexp"}) {
+    harness::Result missing = run(tool, emptyLdif({"-ns", "d.nothing"}));
+    EXPECT_EQ(missing.code, 1) << tool;
+    EXPECT_NE(missing.out.find("ERROR: VOBRC_UNKNOWN_OBJECT"), std::string::npos) << tool;
+    EXPECT_NE(missing.out.find("\nNamespace ':d.nothing' does not exist\n"), std::string::npos)
+        << tool << missing.out;
+    EXPECT_EQ(missing.out.find("successfully"), std::string::npos) << tool << missing.out;
+  }
 
   // Everything below the root goes; the root and its context stay.
   harness::Result all = run("vobdel", emptyLdif({"-all", "*"}));
@@ -223,7 +229,8 @@ TEST_F(ToolsTest, FailedImportLeavesNothingBehind) {
             std::string::npos)
       << bad.out;
   harness::Result after = run("vobexp", emptyLdif({"-ns", "h", "-q"}));
-  EXPECT_NE(after.out.find("     0 entries retrieved\n"), std::string::npos) << after.out;
+  EXPECT_EQ(after.code, 1);
+  EXPECT_NE(after.out.find("Namespace ':h' does not exist"), std::string::npos) << after.out;
 }
 
 struct RelativeStore {
@@ -264,14 +271,16 @@ struct ExitCase {
 
 TEST_F(ToolsTest, CommandLineAndRunErrorsExitWithOne) {
   const std::vector<ExitCase> cases = {
-      {"vobimp", {"-?"}, 1, "ERROR: Unknown option '-?'\nUsage: vobimp [connection] [options]\n"},
+      {"vobimp", {"-?"}, 0, "\nUsage: vobimp [connection] [options]\n"},
+      {"vobimp", {"-o", "--help"}, 0, "\nUsage: vobimp [connection] [options]\n"},
+      {"vobimp", {"-h"}, 0, "\nUsage: vobimp [connection] [options]\n"},
       {"vobimp", {"-nocompat", "-compat", "310"}, 1, "ERROR: Unknown option '-compat'\n"},
       {"vobimp", {"-o", "-o"}, 1, "ERROR: Option 'o' has been already defined\n"},
       {"vobimp", {"-p", "38x"}, 1, "ERROR: Bad argument for option 'p'\n"},
       {"vobimp", {"-ldif", "x", "-h", "y"}, 1, "ERROR: Specify either -ldif or -h -p\n"},
       {"vobimp", {"-f"}, 1, "ERROR: Missed argument for option 'f' \n"},
       {"vobexp", {"-v", "-v"}, 1, "ERROR: Option 'v' has been already defined\n"},
-      {"vobexp", {"-?"}, 1, "ERROR: Unknown option '-?'\nUsage: vobexp [connection] [filter]"},
+      {"vobexp", {"-?"}, 0, "\nUsage: vobexp [connection] [filter]"},
       {"vobdel", {}, 1, "\nUsage: vobdel [connection] [filter] [options] \n"},
       {"vobdel", {"-s0", "-s0"}, 1, "ERROR: Option 's0' has been already defined\n"},
       {"vobdel", {"stray"}, 1, "ERROR: Unknown option 'stray'\n"},

@@ -77,6 +77,9 @@ class VOBMF_EXPORT VobDataDef : public VobObject {
   bool isRawDef() const { return defImpl().isRawDef(); }
   bool isPrimitiveDef() const { return defImpl().isPrimitiveDef(); }
   int32_t typeId() const { return defImpl().typeId(); }
+  // The identifier, of the message-format domain (an identifier carries
+  // its domain).
+  VobId domainId() const { return id(); }
   VobDataDefImpl& defImpl() { return static_cast<VobDataDefImpl&>(impl()); }
   const VobDataDefImpl& defImpl() const { return static_cast<const VobDataDefImpl&>(impl()); }
   virtual void accept(VobVisitor& visitor) const { visitor.visitDef(this); }

@@ -72,6 +72,8 @@ class VOBMF_EXPORT VobMapDef : public VobObject {
   bool isImplicit() const { return mapImpl().isImplicit(); }
   uint32_t numActions() const { return mapImpl().numActions(); }
   const std::u16string& actionAt(uint32_t index) const { return mapImpl().actionAt(index); }
+  // The identifier, of the message-map domain.
+  VobId domainId() const { return id(); }
 
   // The maps from the source to the target format, from the repository's
   // default namespace outwards (the nearest namespace with such maps gives

@@ -7,7 +7,10 @@
 //  - local:    storage of the caller (LOCAL), borrowed; NO_COPY makes copies
 //              borrow it too, otherwise copies copy it;
 //  - empty:    the shared empty text.
-// A string and every string sharing its text belong to one thread at a time.
+// A string belongs to one thread at a time; strings sharing a counted text
+// may live on different threads (the count is atomic), so a value copied
+// out of a process-wide cache may go its own way. A string on a fast heap
+// shares its text only with copies on that heap, which is one thread's.
 #pragma once
 
 #include <cstdint>

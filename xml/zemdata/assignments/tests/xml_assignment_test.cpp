@@ -412,4 +412,30 @@ TEST(ZemDcXmlDocMode, AssignmentTakesTheOtherDocument) {
   EXPECT_EQ(two->getCanRedeclareMdrPfx(), initial);
 }
 
+// A copy holds the same document and saved value; the setter changes the
+// document's flag for the scope; each guard puts the saved value back, and
+// one without a document does nothing.
+TEST(ZemDcXmlDocMode, CopiesAndTheSetterKeepTheSavedValue) {
+  auto parsed = parseDoc("<a/>", kNoNamespaces);
+  ZemDcRef<ZemDcXmlDoc> doc(parsed.get());
+  const bool initial = doc->getCanRedeclareMdrPfx();
+  {
+    ZemDcXmlDocMode mode(doc, !initial);
+    {
+      ZemDcXmlDocMode copy(mode);
+      EXPECT_EQ(doc->getCanRedeclareMdrPfx(), !initial);
+      copy.setCanRedeclareMdrPfx(initial);
+      EXPECT_EQ(doc->getCanRedeclareMdrPfx(), initial);
+      copy.setCanRedeclareMdrPfx(!initial);
+    }
+    EXPECT_EQ(doc->getCanRedeclareMdrPfx(), initial) << "the copy put the saved value back";
+    mode.setCanRedeclareMdrPfx(!initial);
+    EXPECT_EQ(doc->getCanRedeclareMdrPfx(), !initial);
+  }
+  EXPECT_EQ(doc->getCanRedeclareMdrPfx(), initial);
+  ZemDcXmlDocMode none(ZemDcRef<ZemDcXmlDoc>(), true);
+  none.setCanRedeclareMdrPfx(false);
+  ZemDcXmlDocMode noneCopy(none);
+}
+
 }  // namespace

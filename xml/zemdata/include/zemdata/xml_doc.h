@@ -135,24 +135,32 @@ class ZEM_EXPORT ZemDcXmlDoc : public ZemDcXmlField, public ZemDcGroup {
 };
 
 // Sets a document's can-redeclare flag for a scope; the saved value comes
-// back when the mode goes.
+// back when the mode goes. A mode without a document does nothing.
 class ZEM_EXPORT ZemDcXmlDocMode {
  public:
   ZemDcXmlDocMode(const ZemDcRef<ZemDcXmlDoc>& doc, bool canRedeclare)
-      : doc_(doc), saved_(doc->getCanRedeclareMdrPfx()) {
-    doc_->setCanRedeclareMdrPfx(canRedeclare);
+      : doc_(doc), saved_(doc ? doc->getCanRedeclareMdrPfx() : false) {
+    setCanRedeclareMdrPfx(canRedeclare);
   }
-  ~ZemDcXmlDocMode() { doc_->setCanRedeclareMdrPfx(saved_); }
-  ZemDcXmlDocMode(const ZemDcXmlDocMode&) = delete;
+  ~ZemDcXmlDocMode() {
+    if (doc_) doc_->setCanRedeclareMdrPfx(saved_);
+  }
+  // Holds the same document (one more reference) and the same saved value,
+  // which each of the two puts back when it goes.
+  ZemDcXmlDocMode(const ZemDcXmlDocMode& other) : doc_(other.doc_), saved_(other.saved_) {}
   // Takes the other's document and saved value; a document let go gets
   // its own value back first.
   ZemDcXmlDocMode& operator=(const ZemDcXmlDocMode& other) {
     if (doc_.get() != other.doc_.get()) {
-      doc_->setCanRedeclareMdrPfx(saved_);
+      if (doc_) doc_->setCanRedeclareMdrPfx(saved_);
       doc_ = other.doc_;
     }
     saved_ = other.saved_;
     return *this;
+  }
+  // Sets the document's flag for the rest of the scope.
+  void setCanRedeclareMdrPfx(bool canRedeclare) {
+    if (doc_) doc_->setCanRedeclareMdrPfx(canRedeclare);
   }
 
  private:

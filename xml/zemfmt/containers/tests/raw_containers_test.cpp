@@ -11,6 +11,7 @@
 #include "vobmf/number_def.h"
 #include "vobmf/primitive_def.h"
 #include "zemdata/field_path.h"
+#include "zemdata/interfaces.h"
 #include "zemdata/number_values.h"
 #include "zemdata/options.h"
 #include "zemdata/string_value.h"
@@ -300,6 +301,42 @@ TEST_F(OrderTree, ClonesCopyValuesUpToTheLength) {
   ZemDcObjectRef unheld =
       root->getRawFieldAt(0)->clone(VobFastHeapRef(), ZemDcRawField::NO_DEF_HOLD);
   EXPECT_TRUE(static_cast<ZemDcRawField*>(unheld->cast(ZEMDC_RAWFIELD))->isRoot());
+}
+
+// A whole-group copy writes into the children the target already has, so a
+// reference held into the target reads the copied value.
+TEST_F(OrderTree, AWholeGroupCopyKeepsTheChildrenReferencesHold) {
+  VobRc rc;
+  primitiveOf(root.get(), 0)->setString(rc, VobUniString(u"hello"), 0);
+  qty(0)->setInt(rc, 3);
+  qty(2)->setInt(rc, 7);
+  const ZemDcRef<ZemDcRawGroup> source(static_cast<ZemDcRawGroup*>(
+      ZemDcRawField::create(Defs::handle(*order), VobFastHeapRef(), false, false)));
+  primitiveOf(source.get(), 0)->setString(rc, VobUniString(u"world"), 0);
+  auto* sourceLines = static_cast<ZemDcRawArray*>(source->getRawFieldAt(1).get());
+  primitiveOf(sourceLines->getRawAt(0).get(), 0)->setInt(rc, 5);
+  ASSERT_TRUE(rc.isOk());
+
+  const ZemDcRef<ZemDcRawPrimitive> id = primitiveOf(root.get(), 0);
+  const ZemDcRef<ZemDcRawPrimitive> first = qty(0);
+  const ZemDcRef<ZemDcRawPrimitive> third = qty(2);
+  ZemDcSettable::set(rc, ZemDcObjectRef(root.get()), ZemDcObjectRef(source.get()), 0);
+  ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  EXPECT_EQ(id->getString(rc).toString(), "world");
+  EXPECT_EQ(first->getInt(rc), 5);
+  EXPECT_FALSE(third->hasActualValue());
+  EXPECT_EQ(lines()->getLen(), 1u);
+  EXPECT_EQ(lines()->getSetCount(), 1);
+  EXPECT_EQ(root->getSetCount(), 2);
+  // The children are the ones held, not new ones.
+  EXPECT_EQ(primitiveOf(root.get(), 0).get(), id.get());
+  EXPECT_EQ(qty(0).get(), first.get());
+
+  // A group copied onto itself keeps its values.
+  root->setSameGroup(root, 0);
+  EXPECT_EQ(id->getString(rc).toString(), "world");
+  EXPECT_EQ(first->getInt(rc), 5);
+  EXPECT_TRUE(rc.isOk());
 }
 
 TEST_F(OrderTree, UnsupportedCalls) {

@@ -88,7 +88,8 @@ TEST(GroupFormatTest, TooManyElementsAreRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(out.getDataLen(), 0u);
 }
 
-TEST(GroupFormatTest, AnOptionalNestedGroupOfAnUnorderedGroupIsAlwaysWritten) {
+// An absent optional group writes nothing, as it would read back absent.
+TEST(GroupFormatTest, AnAbsentOptionalNestedGroupWritesNothing) {
   GroupDefs defs;
   auto& inner = defs.group(u":fmt:I");
   GroupDefs::add(inner, defs.text(u":fmt:r"), u"r");
@@ -97,7 +98,7 @@ TEST(GroupFormatTest, AnOptionalNestedGroupOfAnUnorderedGroupIsAlwaysWritten) {
   GroupDefs::add(outer, inner, u"in", VobRange(0, 1));
   const auto tree = newTree(Defs::handle(outer));
   setText(child(tree, 0), u"A");
-  EXPECT_EQ(firstLine(errorOf([&] { format(tree); })), "Required item 'r' is not set.");
+  EXPECT_EQ(format(tree), "A");
   setText(child(child(tree, 1), 0), u"R");
   EXPECT_EQ(format(tree), "A,R");
 }

@@ -59,6 +59,21 @@ TEST(GroupValidateTest, TheSameGroupUnderTwoSiblingsIsNoCycle) {
   EXPECT_TRUE(static_cast<ZemRawValidateContext&>(validator.getRawContext()).getDefIds().empty());
 }
 
+// Inline groups inside inline groups carry the same relative identifier in
+// every scope; that is no cycle.
+TEST(GroupValidateTest, NestedInlineGroupsAreNoCycle) {
+  GroupDefs defs;
+  auto& g0 = defs.group(nullptr);
+  GroupDefs::add(g0, defs.text(nullptr, VobRange(1)), u"x");
+  auto& g1 = defs.group(nullptr);
+  GroupDefs::add(g1, g0, u"x");
+  auto& g2 = defs.group(u":fmt:G2");
+  GroupDefs::add(g2, g1, u"x");
+  ASSERT_TRUE(Defs::handle(g1).id().isRelative()) << "inline definitions get relative identifiers";
+  EXPECT_EQ(validationError(Defs::handle(g2)), "");
+  EXPECT_EQ(format(parse(Defs::handle(g2), "a")), "a");
+}
+
 TEST(GroupValidateTest, GroupPropertiesTheEngineDoesNotReadAreRefused) {
   struct Case {
     void (*change)(VobGroupDefImpl&);

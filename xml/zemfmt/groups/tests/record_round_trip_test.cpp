@@ -197,3 +197,90 @@ TEST(RecordRoundTripTest, ADigitForEndIsTakenByACountOnceWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tree as text: groups in braces, arrays in brackets, absent fields
+// as "-".
+std::string shapeOf(const ZemDcRef<ZemDcRawField>& field) {
+  if (const ZemDcRef<ZemDcRawArray> array = arrayOf(field)) {
+    std::string text = "[";
+    for (uint32_t i = 0; i < array->getLen(); ++i) text += shapeOf(array->getRawAt(i)) + " ";
+    return text + "]";
+  }
+  if (field->isGroup()) {
+    if (!field->hasActualValue()) return "-";
+    std::string text = "{";
+    for (uint32_t i = 0; i < groupOf(field)->getNumOfFields(0); ++i)
+      text += shapeOf(child(field, i)) + " ";
+    return text + "}";
+  }
+  return field->hasActualValue() ? "'" + VobUniString(textOf(field)).toString() + "'" : "-";
+}
+
+// Shapes of delimited records whose absent optional items and groups once
+// wrote delimiters that read back as items: each message is parsed,
+// written, parsed and written again; the trees and the writes agree.
+TEST(RecordRoundTripTest, AbsentOptionalItemsWriteNothingThatReadsBackAsAnItem) {
+  using Scope = VobGroupDefScope;
+  GroupDefs defs;
+  // {before '|' string(1)? {fixed zoned(4)?}?}
+  auto& before = defs.delimited(u":fmt:Before", Scope::BEFORE, Scope::ORDERED, u"|");
+  GroupDefs::add(before, defs.text(u":fmt:One", VobRange(1)), u"s", VobRange(0, 1));
+  auto& fixed = defs.group(u":fmt:Fixed", Scope::FIXED_WIDTH);
+  auto& zoned = defs.make<VobNumberDefImpl>(u":fmt:Zoned");
+  zoned.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
+  zoned.setNumberOfDigits(4);
+  GroupDefs::add(fixed, zoned, u"z", VobRange(0, 1));
+  GroupDefs::add(before, fixed, u"g", VobRange(0, 1));
+  // {implied string(0..6) string(0..8) {after ';' string(1)?}?}
+  auto& implied = defs.group(u":fmt:Implied");
+  GroupDefs::add(implied, defs.text(u":fmt:Six", VobRange(0, 6)), u"a");
+  GroupDefs::add(implied, defs.text(u":fmt:Eight", VobRange(0, 8)), u"b");
+  auto& after = defs.delimited(u":fmt:After", Scope::AFTER, Scope::ORDERED, u";");
+  GroupDefs::add(after, defs.text(u":fmt:Last", VobRange(1)), u"c", VobRange(0, 1));
+  GroupDefs::add(implied, after, u"g", VobRange(0, 1));
+  // {between ',' string(1..4) string(1..4)? string(1..4)?}
+  auto& between = defs.delimited(u":fmt:Between", Scope::BETWEEN);
+  GroupDefs::add(between, defs.text(u":fmt:A", VobRange(1, 4)), u"a");
+  GroupDefs::add(between, defs.text(u":fmt:B", VobRange(1, 4)), u"b", VobRange(0, 1));
+  GroupDefs::add(between, defs.text(u":fmt:C", VobRange(1, 4)), u"c", VobRange(0, 1));
+  // {after ';' string(1..4) string(1..4)?} with a suffix
+  auto& closed = defs.delimited(u":fmt:Closed", Scope::AFTER, Scope::ORDERED, u";");
+  closed.setSuffix(literal(u"."));
+  GroupDefs::add(closed, defs.text(u":fmt:X", VobRange(1, 4)), u"x");
+  GroupDefs::add(closed, defs.text(u":fmt:Y", VobRange(1, 4)), u"y", VobRange(0, 1));
+
+  const struct {
+    VobGroupDefImpl* def;
+    std::string message;
+    std::string written;
+  } cases[] = {
+      {&before, "", ""},
+      {&before, "|a", "|a"},
+      {&before, "|a|0012", "|a|0012"},
+      {&implied, "", ""},
+      {&implied, "abc", "abc"},
+      {&implied, "abcdefghij", "abcdefghij"},
+      {&between, "a", "a"},
+      {&between, "a,b", "a,b"},
+      {&between, "a,,c", "a,,c"},
+      // A place followed by more of the record is kept.
+      {&closed, "x;;.", "x;;."},
+      {&closed, "x;y;.", "x;y;."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("[" + c.message + "]");
+    const VobDataDef& def = Defs::handle(*c.def);
+    ZemDcRef<ZemDcRawField> first;
+    ASSERT_EQ(errorOf([&] { first = parse(def, c.message); }), "");
+    const std::string written = format(first);
+    EXPECT_EQ(written, c.written);
+    ZemDcRef<ZemDcRawField> again;
+    ASSERT_EQ(errorOf([&] { again = parse(def, written); }), "") << "[" << written << "]";
+    EXPECT_EQ(shapeOf(again), shapeOf(first));
+    EXPECT_EQ(format(again), written);
+  }
+}
+
+}  // namespace

@@ -2,8 +2,11 @@
 // the encoding a message is reported in, and definitions it does not read.
 #include <gtest/gtest.h>
 
-#include "../../items/tests/record_fixture.h"
+#include <optional>
+
+#include "groups/tests/group_fixture.h"
 #include "vobmf/xml_doc_def.h"
+#include "zemfmt/parser.h"
 
 using namespace zemtest;
 
@@ -20,14 +23,28 @@ TEST(RecordRoad, Utf16MessagesAreConvertedAroundTheEngine) {
   // A message holding only its mark is the empty text.
   const VobDataDef& optional = Defs::handle(defs.string(VobRange(0, 5)));
   EXPECT_EQ(stringOf(parse(optional, std::string("\xFF\xFE", 2), ZemEncoding("UTF-16LE"))), u"");
-  // An odd last byte is no whole unit.
-  EXPECT_EQ(stringOf(parse(def, std::string("A\0B\0C", 5), ZemEncoding("UTF-16LE"))), u"AB");
   ZemDataBuffer out;
   ZemFormatHandling::format(treeWith(def, u"AB"), out, ZemEncoding("UTF-16"), 0);
   EXPECT_EQ(text(out), std::string("\xFF\xFE"
                                    "A\0B\0",
                                    6));
   EXPECT_STREQ(out.getEncoding().getCodePage(), "UTF-16");
+}
+
+// An odd last byte is no whole unit: it is refused, never dropped.
+TEST(RecordRoad, AnOddLastByteOfUtf16InputIsExtraData) {
+  Defs defs;
+  const VobDataDef& five = Defs::handle(defs.string(VobRange(5)));
+  const VobDataDef& open = Defs::handle(defs.string(VobRange(1, 5)));
+  for (const VobDataDef* def : {&five, &open}) {
+    uint32_t code = 0;
+    const std::string error = errorOf(
+        [&] { parse(*def, std::string("a\0b\0c\0d\0e\0x", 11), ZemEncoding("UTF-16LE")); }, &code);
+    EXPECT_EQ(code, 20005u);
+    EXPECT_NE(error.find("Extra data in message."), std::string::npos) << error;
+  }
+  EXPECT_EQ(stringOf(parse(five, std::string("a\0b\0c\0d\0e\0", 10), ZemEncoding("UTF-16LE"))),
+            u"abcde");
 }
 
 TEST(RecordRoad, TheUsedEncodingIsReportedOnlyAfterASuccessfulParse) {
@@ -46,6 +63,88 @@ TEST(RecordRoad, TheUsedEncodingIsReportedOnlyAfterASuccessfulParse) {
                            &used);
   EXPECT_STREQ(used.getCodePage(), "IBM-037");
   EXPECT_EQ(used.getByteOrder(), ZemEncoding::BYTEORDER_LE);
+}
+
+// Text a code page cannot hold, and bytes it has no character for, are
+// refused naming the converter's complaint and the field; never written or
+// read as a substitute.
+TEST(RecordRoad, CodePageFailuresAreReportedWithTheFieldsPath) {
+  struct Case {
+    const char* name;
+    const char16_t* codepage;  // the definition's; null: the native record page
+    bool parsing;
+    std::string data;       // parsed
+    const char16_t* value;  // formatted
+  };
+  const Case cases[] = {
+      {"windows-1252 holes", nullptr, true, "\x81\x8D\x90", nullptr},
+      {"latin-1 cannot hold U+0100", u"ISO-8859-1", false, "", u"a\u0100b"},
+      {"EBCDIC cannot hold U+0100", u"IBM-037", false, "", u"a\u0100b"},
+      {"windows-1252 cannot hold U+0100", nullptr, false, "", u"a\u0100b"},
+  };
+  for (const Case& c : cases) {
+    GroupDefs defs;
+    auto& record = defs.group(u":fmt:Rec");
+    auto& text = defs.text(u":fmt:Name", VobRange(3));
+    if (c.codepage) record.setCodepage(VobTypeHolder<VobCodepage>(VobCodepage(c.codepage)));
+    GroupDefs::add(record, text, u"name");
+    const VobDataDef& def = Defs::handle(record);
+    uint32_t code = 0;
+    std::string error;
+    if (c.parsing) {
+      error = errorOf([&] { parse(def, c.data); }, &code);
+    } else {
+      const auto tree = newTree(def);
+      setText(child(tree, 0), c.value);
+      error = errorOf([&] { format(tree); }, &code);
+    }
+    EXPECT_EQ(code, c.parsing ? 20005u : 20006u) << c.name << ": " << error;
+    EXPECT_NE(error.find("Unable to treat codepage"), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find("Action Path: 'name"), std::string::npos) << c.name << ": " << error;
+  }
+  // Through a UTF-16 message the same text is refused on the way in.
+  GroupDefs defs;
+  auto& latin = defs.text(u":fmt:Latin", VobRange(3));
+  latin.setCodepage(VobTypeHolder<VobCodepage>(VobCodepage(u"ISO-8859-1")));
+  uint32_t code = 0;
+  const std::string error = errorOf(
+      [&] {
+        parse(Defs::handle(latin), std::string("a\0\x00\x01b\0", 6), ZemEncoding("UTF-16LE"));
+      },
+      &code);
+  EXPECT_EQ(code, 20005u) << error;
+  EXPECT_NE(error.find("Unable to treat codepage"), std::string::npos) << error;
+}
+
+// A group trying an optional item reads it in light-error mode: a byte the
+// page cannot read there is a light error, and the item is absent.
+TEST(RecordRoad, ACodePageFailureWhileTryingIsALightError) {
+  const std::string data("\x81");
+  ZemDataBuffer input(const_cast<char*>(data.data()), 1);
+  ZemParser parser(input, nullptr, VobFastHeapRef(), VobFastHeapRef());
+  ZemLightErrorScope light(parser, true);
+  VobUniString out;
+  EXPECT_THROW(parser.getReader().readString(out, 1, 1, 0, std::nullopt), ZemRawLightError);
+}
+
+// A caller naming the other byte order than the machine's gets UTF-16 in
+// that order; input in that order is still refused.
+TEST(RecordRoad, Utf16OutputInTheOtherByteOrderIsSwapped) {
+  Defs defs;
+  const VobDataDef& def = Defs::handle(defs.string(VobRange(1, 5)));
+  for (const ZemEncoding& big :
+       {ZemEncoding("UTF-16BE"), ZemEncoding("UTF-16", ZemEncoding::BYTEORDER_BE)}) {
+    ZemDataBuffer out;
+    ZemFormatHandling::format(treeWith(def, u"AB\u00E9"), out, big, 0);
+    EXPECT_EQ(text(out), std::string("\xFE\xFF\0A\0B\0\xE9", 8));
+    EXPECT_STREQ(out.getEncoding().getCodePage(), "UTF-16");
+    EXPECT_EQ(out.getEncoding().getByteOrder(), ZemEncoding::BYTEORDER_BE);
+  }
+  uint32_t code = 0;
+  const std::string error =
+      errorOf([&] { parse(def, std::string("\0A", 2), ZemEncoding("UTF-16BE")); }, &code);
+  EXPECT_EQ(code, 20005u);
+  EXPECT_EQ(error, "Unsupported byte order is specified for Unicode.");
 }
 
 TEST(RecordRoad, AnXmlDocumentDefinitionGivesNoTree) {

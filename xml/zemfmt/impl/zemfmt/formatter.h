@@ -35,6 +35,16 @@ class ZEMMDR_EXPORT ZemFormatter : public ZemIOActor {
   ZemWriter& getWriter();
   ZemWriter* writer() override { return &getWriter(); }
 
+  // Output bytes [from, to) only mark the place of an absent optional
+  // item (a delimiter): at the end of the record they are left out, since
+  // nothing after them needs the place kept and reading them back would
+  // find an item there. Adjacent marks join.
+  void markPlaceOnly(uint32_t from, uint32_t to);
+  // Whether the last bytes written only mark the place of an absent item.
+  bool endsWithPlaceOnly();
+  // The record's length: what was written, less the place marks it ends with.
+  uint32_t recordLength();
+
   void visitGroup(const VobGroupDef* def) override;
   void visitString(const VobStringDef* def) override;
   void visitNumber(const VobNumberDef* def) override;
@@ -43,4 +53,8 @@ class ZEMMDR_EXPORT ZemFormatter : public ZemIOActor {
 
  protected:
   ZemRawContext* createRawContext() override;
+
+ private:
+  uint32_t placeFrom_ = 0;
+  uint32_t placeTo_ = 0;
 };

@@ -49,6 +49,10 @@ class ZEMMDR_EXPORT ZemRawGroup : public ZemRawItem {
   void formatSingle(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field,
                     ZemRawSOLocker& delimiter, bool& delimiterDue);
   void formatItem(ZemActor& actor, const ZemDcRef<ZemDcRawField>& field);
+  // Writes the delimiter; `placeOnly` when it only marks the place of an
+  // absent item, which the end of the record leaves out.
+  static void writeDelimiter(ZemActor& actor, ZemRawSOLocker& delimiter, bool placeOnly);
+  bool afterItems() const { return def_.delimiterPosition().value() == VobGroupDefScope::AFTER; }
 
   void validateItem(ZemActor& actor, uint32_t index);
 
@@ -67,6 +71,9 @@ class ZEMMDR_EXPORT ZemRawGroup : public ZemRawItem {
 
   const VobGroupDef& def_;
   ZemDcRef<ZemDcRawGroup> container_;
+  // The item of the last place written in an AFTER group is absent: the
+  // delimiter that ends it only marks its place.
+  bool lastPlaceAbsent_ = false;
 };
 
 // The actor's current field as a group container; another kind of field is

@@ -18,9 +18,17 @@ class ZemCachedFmtData;
 class ZEMMDR_EXPORT ZemRawValidateContext : public ZemRawContext {
  public:
   std::list<VobId>& getDefIds() { return defIds_; }
+  // Whether the definition is under validation already: the same object,
+  // or the same identifier when it is not relative (the relative
+  // identifiers of inline definitions repeat in every scope).
+  bool isCircular(const VobDataDef& def) const;
+  // Notes the definition as under validation, and forgets the last one.
+  void enter(const VobDataDef& def);
+  void leave();
 
  private:
   std::list<VobId> defIds_;
+  std::list<const VobDataDef*> defObjects_;
 };
 
 class ZEMMDR_EXPORT ZemValidator : public ZemActor {

@@ -35,10 +35,15 @@ class ZEMMDR_EXPORT ZemFormatHandling {
   // prepared data of a record definition is null.
   static ZemCachedFmtData* validate(const VobDataDef& def);
 
-  // Whether the encoding asks for UTF-16 in the machine's byte order.
-  // UTF-16 in the other order raises "Unsupported byte order is specified
-  // for Unicode." (20005 when parsing, 20006 when formatting).
-  static bool isUnicode(const ZemEncoding& encoding, bool parsing);
+  // Whether the encoding asks for UTF-16. Input in the other order than
+  // the machine's raises "Unsupported byte order is specified for
+  // Unicode." (20005); output in the other order is written swapped, and
+  // `swapped` (when given) says so. Without `swapped`, output in the other
+  // order raises the same text with 20006.
+  static bool isUnicode(const ZemEncoding& encoding, bool parsing, bool* swapped = nullptr);
+  // Raises a failure of the road itself (layer 110, 20005 when parsing,
+  // 20006 when formatting) naming parse or format.
+  [[noreturn]] static void raiseRoadError(const char* message, bool parsing);
   // The encoding a parsed message was in: the caller's when it names a
   // code page, else the definition's code page (or the machine's); byte
   // order 2 or 3, and "UTF-16LE"/"UTF-16BE" as "UTF-16" with its order.

@@ -56,6 +56,7 @@ class ZEMMDR_EXPORT ZemDcRawArray : public ZemDcRawParent, public ZemDcArray {
 
   ZemDcRawField* import(ZemDcRawParent* parent, const VobFastHeapRef& heap, int32_t arrayIndex,
                         uint32_t options) const override;
+  void copyValuesFrom(const ZemDcRawField& source, uint32_t options) override;
 
  protected:
   ZemDcRawArray(const ZemDcRawArray& source, ZemDcRawParent* parent, int32_t arrayIndex,

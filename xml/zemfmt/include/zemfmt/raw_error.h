@@ -76,3 +76,11 @@ ZEMMDR_EXPORT void zemLogRawFailure(ZemActor& actor, const std::string& message,
                                                const VobError* secondary,
                                                const std::string& message, uint32_t length,
                                                const std::string& definition);
+
+class ZemErrorCode;
+
+// A text run the code page cannot hold, or bytes it has no character for,
+// reported by the failure protocol: 20005 for a parser, 20006 otherwise,
+// with the converter's text as the message, naming where the actor stands.
+[[noreturn]] ZEMMDR_EXPORT void zemRawCodePageFailure(ZemActor& actor, const ZemErrorCode& result,
+                                                      uint32_t length);

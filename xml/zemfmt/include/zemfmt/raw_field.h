@@ -58,6 +58,9 @@ class ZEMMDR_EXPORT ZemDcRawField : public ZemDcField {
   // A deep copy under parent (null: a new root) on the heap.
   virtual ZemDcRawField* import(ZemDcRawParent* parent, const VobFastHeapRef& heap,
                                 int32_t arrayIndex, uint32_t options) const = 0;
+  // Copies the values of source (same definition) into this container and
+  // the children it already has, so references into this tree stay valid.
+  virtual void copyValuesFrom(const ZemDcRawField& source, uint32_t options) = 0;
 
   // The parent, except that an array element answers the array's parent.
   ZemDcRawParent* getRawParent() const;

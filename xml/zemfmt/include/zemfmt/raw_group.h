@@ -57,6 +57,7 @@ class ZEMMDR_EXPORT ZemDcRawGroup : public ZemDcRawParent, public ZemDcGroup {
 
   ZemDcRawField* import(ZemDcRawParent* parent, const VobFastHeapRef& heap, int32_t arrayIndex,
                         uint32_t options) const override;
+  void copyValuesFrom(const ZemDcRawField& source, uint32_t options) override;
 
  protected:
   ZemDcRawGroup(const ZemDcRawGroup& source, ZemDcRawParent* parent, const VobFastHeapRef& heap,

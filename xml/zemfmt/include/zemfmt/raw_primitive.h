@@ -62,6 +62,7 @@ class ZEMMDR_EXPORT ZemDcRawPrimitive : public ZemDcRawField {
 
   ZemDcRawField* import(ZemDcRawParent* parent, const VobFastHeapRef& heap, int32_t arrayIndex,
                         uint32_t options) const override;
+  void copyValuesFrom(const ZemDcRawField& source, uint32_t options) override;
 
  protected:
   ZemDcRawPrimitive(const ZemDcRawPrimitive& source, ZemDcRawParent* parent, int32_t arrayIndex,

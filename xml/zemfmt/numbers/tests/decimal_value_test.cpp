@@ -92,12 +92,14 @@ TEST(DecimalValue, DirectRoadGivesWhatTheTextRoadGives) {
       // Zoned EBCDIC: sign overpunched on the last or first digit.
       {zoned(3, 0, D::SIGN_TRAILING, E), INT, "\xF1\xF2\xC3", true},
       {zoned(3, 0, D::SIGN_TRAILING, E), INT, "\xF1\xF2\xD3", true},
-      {zoned(3, 0, D::SIGN_TRAILING, E), INT, "\xF1\xF2\xF3", false},
+      // The F zone in the sign's place is the host's plus.
+      {zoned(3, 0, D::SIGN_TRAILING, E), INT, "\xF1\xF2\xF3", true},
       {zoned(3, 0, D::SIGN_TRAILING, E), INT, "\xF1\xC2\xD3", true},
       {zoned(3, 0, D::SIGN_TRAILING, E), INT, "\xF1\xFA\xC3", false},
       {zoned(3, 0, D::SIGN_TRAILING, E), INT, "\xF1\x42\xC3", false},
       {zoned(3, 1, D::SIGN_LEADING, E), DEC, "\xD1\xF2\xF3", true},
-      {zoned(3, 1, D::SIGN_LEADING, E), DEC, "\xF1\xF2\xF3", false},
+      {zoned(3, 1, D::SIGN_LEADING, E), DEC, "\xF1\xF2\xF3", true},
+      {zoned(3, 1, D::SIGN_LEADING, E), DEC, "\xE1\xF2\xF3", false},
       {zoned(3, 0, D::SIGN_NONE, E), INT, "\xF1\xF2\xF3", true},
       {zoned(3, 0, D::SIGN_NONE, E), INT, "\xC1\xF2\xC3", true},
       {zoned(3, 0, D::SIGN_NONE, E), INT, "\xF1\xF2\xD3", false},

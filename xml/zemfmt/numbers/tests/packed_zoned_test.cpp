@@ -114,8 +114,13 @@ TEST(ZonedDecimal, ReadsFoldedSignsOnlyWhereTheyMayStand) {
   expectReads(Defs::handle(zoned(defs, 2, 0, 2)), kEbcdic,
               {{"\xF1\xC2", "12", nullptr},
                {"\xF1\xD2", "-12", nullptr},
-               {"\xF1\xF2", nullptr, kWrongSign},
+               // The F zone is the host's plus of an unsigned value.
+               {"\xF1\xF2", "12", nullptr},
+               {"\xF1\xE2", nullptr, kWrongSign},
                {"\xFA\xC2", nullptr, kWrongDigit}});
+  Defs leading;
+  expectReads(Defs::handle(zoned(leading, 3, 0, 1)), kEbcdic,
+              {{"\xF1\xF2\xF3", "123", nullptr}, {"\xD1\xF2\xF3", "-123", nullptr}});
   Defs separate;
   expectReads(Defs::handle(zoned(separate, 3, 1, 3)), kAscii,
               {{"-123", "-12.3", nullptr}, {"*123", nullptr, kWrongSign}});

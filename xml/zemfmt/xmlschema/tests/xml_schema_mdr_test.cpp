@@ -177,6 +177,9 @@ TEST_F(XmlSchemaMdrTest, DefinitionNamesAreValidated) {
       {u"", u"p", u"plain", 3, "namespacePrefix cannot be set if namespaceURI is empty.\n"},
       {u"", u"", u"1plain", 0, "The document name syntax is not valid: '"},
       {u"urn:x", u"p", u"plain", 0, nullptr},
+      // Markup characters of a URI are escaped in the document the model reads.
+      {u"http://x.example/?a=1&b=2", u"p", u"plain", 0, nullptr},
+      {u"urn:a\"b<c&amp;", u"p", u"plain", 0, nullptr},
   };
   for (const Case& c : cases) {
     VobCountRef<VobObject> copy = def(u"plain").clone();

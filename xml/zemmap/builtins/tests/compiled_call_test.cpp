@@ -53,6 +53,13 @@ TEST_F(CompiledCalls, BuiltinFunctions) {
   EXPECT_EQ(run(u"year(NOTHING)"), "NOTHING");
 }
 
+// A unary minus takes the whole product after it, as a binary minus
+// would: 8 / -2 * 2 is 8 / -(2 * 2).
+TEST_F(CompiledCalls, UnaryMinusBindsLikeBinaryMinus) {
+  EXPECT_EQ(run(u"8 / -2 * 2"), "-2.0E0");
+  EXPECT_EQ(run(u"8 / (-2) * 2"), "-8.0E0");
+}
+
 TEST_F(CompiledCalls, ValueTypesAndMembers) {
   const std::string leap = run(u"Time(23, 59, 60.0)");
   EXPECT_TRUE(contains(leap, "Second is greater than 60: 60.")) << leap;

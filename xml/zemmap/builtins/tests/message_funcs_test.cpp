@@ -83,6 +83,17 @@ TEST_F(MessageFuncs, FormatStringWritesARecordMessage) {
             "81828384");
 }
 
+// A record message written as UTF-16 in either byte order: the mark and
+// every character in the order asked for.
+TEST_F(MessageFuncs, FormatBinaryWritesUtf16InTheByteOrderAskedFor) {
+  EXPECT_EQ(run(u"string(formatBinary(convert(\"ID4\", \"abcd\"), \"UTF-16\", \"BYTEORDER_BE\"), "
+                u"\"HEX\")"),
+            "FEFF0061006200630064");
+  EXPECT_EQ(run(u"string(formatBinary(convert(\"ID4\", \"abcd\"), \"UTF-16\", \"BYTEORDER_LE\"), "
+                u"\"HEX\")"),
+            "FFFE6100620063006400");
+}
+
 TEST_F(MessageFuncs, ConvertOfAnArrayGivesOneMessagePerElement) {
   ZemMpFunction* convert = registry().findFunction(rc, VobUniString(u"convert"), false, false);
   ASSERT_NE(convert, nullptr);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
 #include <map>
 #include <string>
 
 #include "compiler/compiler.h"
 #include "machine/vm.h"
+#include "tree/syntax_tree.h"
 #include "vobutil/insert.h"
 #include "vobutil/rc.h"
 #include "zemconv/map_cache.h"
@@ -66,10 +70,12 @@ class Compiler : public testing::Test {
  protected:
   // Compiles over the record and gives the error message (empty when it
   // compiled).
-  std::string compileError(const char16_t* text) {
+  std::string compileError(const char16_t* text) { return compileError(text, record); }
+  // The same over a source definition (null: one known only at run time).
+  std::string compileError(const char16_t* text, const ZemRef<ZemDcDefinition>& source) {
     ZemMpCode program;
     VobRc rc;
-    ZemMpCompiler::compileExpression(rc, cache, VobUniString(text), record, program);
+    ZemMpCompiler::compileExpression(rc, cache, VobUniString(text), source, program);
     if (rc.isOk()) return std::string();
     code = rc.getRc();
     return rc.getMsg();
@@ -124,6 +130,30 @@ TEST_F(Compiler, ErrorsCarryTheSpanOfTheFaultyNode) {
   }
 }
 
+// An expression reads one message: "#target", and bare names on the target
+// side of an assignment, are refused at their node when compiling.
+TEST_F(Compiler, AnExpressionHasNoTarget) {
+  struct Case {
+    const char16_t* text;
+    const char* message;
+  } const cases[] = {
+      {u"#target",
+       "Invalid expression L:1 C:1 - L:1 C:7.\nExpression has no #target.\n ->>> "
+       "#target <<<- "},
+      {u"1 + #target.x",
+       "Invalid expression L:1 C:5 - L:1 C:11.\nExpression has no #target.\n1 +  ->>> #target "
+       "<<<- .x"},
+      {u"x = 1; true;",
+       "Invalid expression L:1 C:1.\nExpression has no #target.\n ->>> "
+       "x <<<-  = 1; true;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compileError(c.text), c.message);
+    EXPECT_EQ(code, static_cast<int32_t>(ZEMRC_INVALID_EXPR));
+  }
+  EXPECT_EQ(compileError(u"local x; x = 1; x;"), "");
+}
+
 TEST_F(Compiler, ExpressionShapesAreCheckedFirst) {
   EXPECT_EQ(compileError(u""), "Syntax error: Expression is empty.");
   EXPECT_EQ(code, static_cast<int32_t>(ZEMRC_INVALID_MAP));
@@ -160,6 +190,53 @@ TEST_F(Compiler, JumpsOfIfAndLogicalOperators) {
       {u"1 < 2 and \"a\" != \"b\"", "true"},
   };
   for (const Case& c : cases) EXPECT_EQ(value(c.text), c.expected) << std::u16string(c.text).size();
+}
+
+// Runs work on a thread with a stack of the given size and waits for it.
+void onThreadWithStack(size_t bytes, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// Long left-leaning chains: as deep as the bound they compile, one link
+// more is refused at the node that passes it, on the main thread and on a
+// thread of 256 KiB alike.
+TEST_F(Compiler, ChainsDeeperThanTheBoundAreRefusedAtTheNode) {
+  struct Chain {
+    const char16_t* first;
+    const char16_t* link;
+  } const chains[] = {
+      {u"1", u" + 1"},     {u"true", u" == true"}, {u"true", u" || true"}, {u"true", u" && true"},
+      {u"#source", u".a"}, {u"x", u"[0]"},         {u"#source", u"[*]"},
+  };
+  for (const Chain& chain : chains) {
+    std::u16string text = chain.first;
+    for (int32_t depth = 1; depth < kZemMpMaxTreeDepth; ++depth) text += chain.link;
+    const std::u16string tooDeep = text + chain.link;
+    // The node of the last link is the first too deep: its operator.
+    const size_t at = text.size() + std::u16string(chain.link).find_first_not_of(u' ') + 1;
+    const std::string where = "L:1 C:" + std::to_string(at);
+    const std::string shown = testing::PrintToString(std::u16string(chain.link));
+    auto check = [&] {
+      const ZemRef<ZemDcDefinition> unknown;
+      EXPECT_EQ(compileError(text.c_str(), unknown), "") << shown;
+      const std::string refused = compileError(tooDeep.c_str(), unknown);
+      EXPECT_EQ(refused.rfind("Invalid expression " + where, 0), 0u) << shown << refused;
+      EXPECT_NE(refused.find("Parser stack overflow"), std::string::npos) << shown << refused;
+    };
+    check();
+    onThreadWithStack(256 * 1024, check);
+  }
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(ReplacingTest, NestedReplacingIsRefused) {
   write_file("Y", "           E.\n");
   EXPECT_EQ(after_copy("           COPY X REPLACING ==A== BY ==B==.\n"),
             (Spellings{".", "E", "."}));
-  EXPECT_EQ(message_count(kRestriction), 1);
+  EXPECT_EQ(message_count(kError), 1);
 }
 
 TEST_F(ReplacingTest, TheChainGoesBackToTheLevelAboveWhenTheRegionEnds) {

@@ -111,9 +111,14 @@ TEST_F(DefinitionTest, DefinitionsAndDefaultsByTable) {
        "DECIMAL_EXPLICIT pattern '##0.00;##0.00' dp '.' width 6 pad ' ' right 1", nullptr,
        "\n\tWarning: VALUE keyword is not supported for numeric-edited items. \n\tVALUE was "
        "ignored.\n"},
-      {"N(2)", 0, 0, false, 0, STR, "N'AB'", false, 0, false, "string width 2 pad ' '", nullptr,
-       "\n\tWarning: VALUE keyword is not supported for DBCS items. \n\tThe keyword was "
-       "ignored.\n"},
+      // Two bytes a character, as COBOL stores them.
+      {"N(2)", 0, 0, false, 0, STR, "N'AB'", false, 0, false, "binary width 4", nullptr,
+       "\n\tWarning: DBCS pictures (G, N) are not supported. \n\tBinary primitive was "
+       "generated.\n\n\tWarning: VALUE keyword is not supported for DBCS items. \n\tThe keyword "
+       "was ignored.\n"},
+      {"G(3)", 0, 0, false, 0, NO_VALUE, nullptr, false, 0, false, "binary width 6", nullptr,
+       "\n\tWarning: DBCS pictures (G, N) are not supported. \n\tBinary primitive was "
+       "generated.\n"},
       {"S9(5)V99", USAGE_COMP_3, 0, false, 0, NUM, "+12.5", false, 0, false,
        "PACKED_DECIMAL digits 7 point 2 width 4 right 1", "+12.5", ""},
       {"S9(3)", USAGE_COMP_3, 0, false, 0, NUM, "+123", false, 300, false, "binary width 2",

@@ -1,6 +1,9 @@
 // The string hash table of the flat-file store's DN index.
 #include "pylldci/flat_file/pyl_hashtable.h"
 
+#include "ldapcore/dn.h"
+#include "pylldci/flat_file/flat_file_db.h"
+
 #include <strings.h>
 
 #include <cstdlib>
@@ -92,6 +95,11 @@ void* pylHashEntry::data(const char* key) const {
 }
 
 pylHashtable::pylHashtable(int32_t buckets) : heads_(buckets > 0 ? buckets : 1, nullptr) {}
+
+pylHashtable::pylHashtable(const FlatFileDB& store, int32_t buckets) : pylHashtable(buckets) {
+  for (FFObject* object = store.head(); object; object = object->next())
+    if (const char* dn = object->getDn()) addHashEntry(ldapcore::dnKey(dn).c_str(), object);
+}
 
 pylHashtable::~pylHashtable() {
   for (pylHashEntry* head : heads_) {

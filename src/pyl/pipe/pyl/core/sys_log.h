@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "oslayer/event_log.h"
 #include "pyl/pyl_types.h"
 
 namespace pyl {
@@ -12,7 +13,7 @@ struct PylThreadContext;
 
 // Environment variable naming a file that receives the entries instead of
 // syslog (one line each).
-inline constexpr const char PYL_SYSLOG_FILE_VARIABLE[] = "PYLSYSLOGFILE";
+inline constexpr const char* PYL_SYSLOG_FILE_VARIABLE = osl::kEventLogFileVariable;
 
 // Event source every entry is written under.
 inline constexpr const char PYL_EVENT_SOURCE[] = "Vela";

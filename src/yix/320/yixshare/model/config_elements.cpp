@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "model/owned_slot.h"
@@ -23,6 +24,13 @@ std::unique_ptr<std::mutex> newMutex() {
 
 const char* yixStateWord(int32_t state) {
   return state >= 0 && state <= yixStateFatal ? kStateWords[state] : kStateWords[0];
+}
+
+int32_t yixStateValue(const char* word) {
+  if (!word) return 0;
+  for (int32_t state = 1; state <= yixStateFatal; ++state)
+    if (std::strcmp(word, kStateWords[state]) == 0) return state;
+  return 0;
 }
 
 yixConfigElementBase::yixConfigElementBase(const char* name, yixConfigData* values)

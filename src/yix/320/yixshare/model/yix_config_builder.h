@@ -33,6 +33,12 @@ class yixConfigBuilder {
   static void addDispatcher(urdConnectorConfig& connector, yixDispatcherConfig* dispatcher) {
     connector.addDispatcherConfig(dispatcher);
   }
+  // Deletes the connector's dispatchers (a status answer replaces them).
+  static void clearDispatchers(urdConnectorConfig& connector) {
+    while (auto* dispatcher =
+               static_cast<yixDispatcherConfig*>(connector.dispatchers_.ExtractFirst()))
+      delete dispatcher;
+  }
   static void setExtSys(urdConnectorConfig& connector, yixExtSysConfig* extSys) {
     connector.setExtSysConfig(extSys);
   }

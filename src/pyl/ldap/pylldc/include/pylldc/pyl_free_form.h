@@ -18,7 +18,7 @@ class FFObject;
 class pylFreeFormImpl;
 class pylDirInterface;
 
-class PYLLDC_EXPORT pylFreeForm {
+class PYLLDC_EXPORT pylFreeForm final {
  public:
   pylFreeForm();
   explicit pylFreeForm(bool manageCn);

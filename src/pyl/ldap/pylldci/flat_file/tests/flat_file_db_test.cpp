@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "ldapcore/dn.h"
 #include "pylldci/flat_file/flat_file_db.h"
+#include "pylldci/flat_file/pyl_hashtable.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "store_test_support.h"
 
@@ -27,6 +29,26 @@ FFObject* makeObject(const char* dn, const char* objectClass, const char* cn = n
   if (objectClass) object->AddAttribute(nullptr, new FFAttribute("objectclass", objectClass));
   if (cn) object->AddAttribute(nullptr, new FFAttribute("cn", cn));
   return object;
+}
+
+// A table built over a store holds every object under its DN, whatever
+// the case it is asked in, and the first of equal DNs counts.
+TEST(FlatFileIndex, ATableOverTheStoreFindsEveryObject) {
+  TempFolder folder;
+  auto store = loadStore(folder, kTree);
+  ASSERT_TRUE(store);
+  ASSERT_EQ(store->count(), 6);
+  for (int32_t buckets : {1, 6, 64}) {
+    pylHashtable table(*store, buckets);
+    EXPECT_EQ(table.size(), 6) << buckets;
+    for (FFObject* object = store->head(); object; object = object->next()) {
+      EXPECT_EQ(table.getHashEntry(ldapcore::dnKey(object->getDn()).c_str()), object)
+          << object->getDn();
+    }
+    EXPECT_EQ(table.getHashEntry(ldapcore::dnKey("CN=B1,DC=bridge,DC=vela,O=EXAMPLE").c_str()),
+              store->FindObject("cn=b1,dc=Bridge,dc=Vela,o=example"));
+    EXPECT_EQ(table.getHashEntry(ldapcore::dnKey("cn=none,o=example").c_str()), nullptr);
+  }
 }
 
 TEST(FlatFileLoad, FilesWithoutObjectsFail) {

@@ -36,6 +36,8 @@ enum yixState : int32_t {
 
 // The control protocol's word of a state ("Unknown" for any other value).
 YIXSHR_EXPORT const char* yixStateWord(int32_t state);
+// The state of a word, compared case-sensitively; 0 for an unlisted word.
+YIXSHR_EXPORT int32_t yixStateValue(const char* word);
 
 class YIXSHR_EXPORT yixConfigElementBase {
  public:

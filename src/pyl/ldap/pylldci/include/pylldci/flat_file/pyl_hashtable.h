@@ -43,10 +43,16 @@ class PYLLDCI_EXPORT pylHashEntry {
   void* data_ = nullptr;
 };
 
+class FlatFileDB;
+
 class PYLLDCI_EXPORT pylHashtable {
  public:
   // An empty table of at least one bucket.
   explicit pylHashtable(int32_t buckets);
+  // A table of at least one bucket holding every object of the store that
+  // has a DN, in store order, under the normalised DN the store looks
+  // objects up by (ldapcore::dnKey).
+  pylHashtable(const FlatFileDB& store, int32_t buckets);
   ~pylHashtable();
   pylHashtable(const pylHashtable&) = delete;
   pylHashtable& operator=(const pylHashtable&) = delete;

@@ -1,0 +1,79 @@
+#include "wub_log.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "oslayer/clock.h"
+#include "wub_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WubLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(home_.path().empty());
+    fs::create_directories(home_.path() / "logs");
+    setenv("ORVANE_QUVO_HOME", home_.path().c_str(), 1);
+    setenv("TZ", "UTC", 1);
+    tzset();
+    osl::setClockForTesting([] { return osl::WallTime{1104916023, 0}; });  // 2005-01-05 09:07:03
+  }
+  void TearDown() override {
+    osl::setClockForTesting({});
+    unsetenv("ORVANE_QUVO_HOME");
+  }
+  std::string contents(const char* name) const {
+    std::ifstream in(home_.path() / "logs" / name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  wub_test::TempDir home_{"wub_log"};
+};
+
+TEST_F(WubLogTest, RecordsAreTimeStampedLines) {
+  WUB_Log* log = nullptr;
+  ASSERT_EQ(WUB_Log::initOnce("FTSERVICE", &log), WUB_Success);
+  EXPECT_EQ(
+      log->writeLogRecord("Transfer Request: Filename=%s Path=%s SourceBusSvc=%s TargetBusSvc=%s",
+                          "a.txt", "in", "S", "T"),
+      WUB_Success);
+  log->writeLogRecord("second");
+  EXPECT_EQ(contents("FTSERVICE.log"),
+            "01/05/05 09:07:03: Transfer Request: Filename=a.txt Path=in SourceBusSvc=S "
+            "TargetBusSvc=T\n01/05/05 09:07:03: second\n");
+  struct stat st {};
+  ASSERT_EQ(stat(log->path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  delete log;
+  // Appending: a second log of the service keeps what is there.
+  WUB_Log again("FTSERVICE");
+  ASSERT_EQ(again.openLogFile(), WUB_Success);
+  again.writeLogRecord("third");
+  EXPECT_NE(contents("FTSERVICE.log").find("second\n01/05/05 09:07:03: third\n"),
+            std::string::npos);
+}
+
+TEST_F(WubLogTest, NamesThatAreNotBareAreRefused) {
+  for (std::string name :
+       {std::string("../escape"), std::string("a/b"), std::string(""), std::string(128, 'n')}) {
+    WUB_Log log(name.c_str());
+    EXPECT_EQ(log.openLogFile(), WUB_LogFileOpenError) << name;
+    EXPECT_EQ(log.writeLogRecord("nothing"), WUB_Success);  // closed: writes nothing
+  }
+  EXPECT_FALSE(fs::exists(home_.path() / "escape.log"));
+  EXPECT_TRUE(fs::is_empty(home_.path() / "logs"));
+  unsetenv("ORVANE_QUVO_HOME");
+  WUB_Log noHome("FTSERVICE");
+  EXPECT_EQ(noHome.openLogFile(), WUB_LogFileOpenError);
+}
+
+}  // namespace

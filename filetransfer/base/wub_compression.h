@@ -1,0 +1,33 @@
+// Compression of a datagram's data segment (zlib level 1) and its expansion
+// on the receiving side. One instance per loaded plug-in; the calls keep no
+// state, so several threads may use it at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "wub_base.h"
+
+class WUB_Compression : public virtual WUB_Base {
+ public:
+  // maxDataMessageSize bounds what a peer may claim as a segment's length
+  // before compression.
+  explicit WUB_Compression(uint32_t maxDataMessageSize);
+
+  // Compresses length bytes of buffer in place. When the compressed form is
+  // shorter, buffer starts with it (the rest cleared) and *compressedLength
+  // is its length; otherwise buffer is left as it was and *compressedLength
+  // is length: the segment goes uncompressed. 24 when zlib fails.
+  WUB_Status compressBuffer(uint8_t* buffer, uint32_t length, uint32_t* compressedLength);
+
+  // Expands compressedLength bytes into destination (capacity bytes); the
+  // expanded form must be exactly originalLength bytes, and originalLength
+  // must fit both the capacity and the configured maximum. 24 otherwise.
+  WUB_Status decompressBuffer(const uint8_t* source, uint8_t* destination, uint32_t capacity,
+                              uint32_t compressedLength, uint32_t originalLength);
+
+  uint32_t maxDataMessageSize() const { return maxDataMessageSize_; }
+
+ private:
+  uint32_t maxDataMessageSize_;
+};

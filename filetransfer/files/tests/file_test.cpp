@@ -1,0 +1,201 @@
+#include "wub_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "wub_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WubFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(temp_.path().empty());
+    dir_ = temp_.path();
+  }
+  std::string at(const char* name) const { return (dir_ / name).string(); }
+  void put(const char* name, const std::string& bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string get(const char* name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> readAll(WUB_File& file, uint32_t size, WUB_Status* last) const {
+    std::vector<std::string> out;
+    std::vector<uint8_t> buffer(size);
+    uint32_t length = 0;
+    while ((*last = file.readFile(buffer.data(), size, &length)) == WUB_Success) {
+      out.emplace_back(reinterpret_cast<char*>(buffer.data()), length);
+    }
+    return out;
+  }
+  wub_test::TempDir temp_{"wub_file"};
+  fs::path dir_;
+};
+
+TEST_F(WubFileTest, DelimitedReads) {
+  put("values", "a;b;c");
+  WUB_File file;
+  ASSERT_EQ(file.openFile("values", dir_.c_str(), WUB_OPEN_READ_STREAM, WUB_DATA_BINARY, 0, ";", 1),
+            WUB_Success);
+  WUB_Status last;
+  EXPECT_EQ(readAll(file, 64, &last), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(last, WUB_EndOfFile);
+
+  put("plain", "0123456789abcdefghij");
+  ASSERT_EQ(
+      file.openFile("plain", dir_.c_str(), WUB_OPEN_READ_STREAM, WUB_DATA_BINARY, 0, "\r\n", 2),
+      WUB_Success);
+  EXPECT_EQ(readAll(file, 8, &last), (std::vector<std::string>{"01234567", "89abcdef", "ghij"}));
+  EXPECT_EQ(last, WUB_EndOfFile);
+
+  put("multi", "one\r\ntwo\r\n\r\nthree");
+  ASSERT_EQ(
+      file.openFile("multi", dir_.c_str(), WUB_OPEN_READ_STREAM, WUB_DATA_BINARY, 0, "\r\n", 2),
+      WUB_Success);
+  EXPECT_EQ(readAll(file, 64, &last), (std::vector<std::string>{"one", "two", "", "three"}));
+}
+
+TEST_F(WubFileTest, LineAndStreamReadsStayInTheirBuffer) {
+  put("lines", std::string("first\nsec\0nd\nlast", 17));
+  WUB_File file;
+  ASSERT_EQ(file.openFile("lines", dir_.c_str(), WUB_OPEN_READ_TEXT,
+                          WUB_DATA_TEXT | WUB_DATA_DROP_LINE_END),
+            WUB_Success);
+  WUB_Status last;
+  EXPECT_EQ(readAll(file, 64, &last),
+            (std::vector<std::string>{"first", std::string("sec\0nd", 6), "last"}));
+  EXPECT_EQ(file.getReadCount(), 3u);
+
+  put("stream", "abcdefg");
+  ASSERT_EQ(file.openFile("stream", dir_.c_str(), WUB_OPEN_READ_STREAM,
+                          WUB_DATA_TEXT | WUB_DATA_ADD_NEWLINE),
+            WUB_Success);
+  // The newline goes only after the file's end, inside the given size.
+  EXPECT_EQ(readAll(file, 4, &last), (std::vector<std::string>{"abc", "def", "g\n"}));
+}
+
+TEST_F(WubFileTest, OpenFailures) {
+  WUB_File file;
+  EXPECT_EQ(file.openFile("x", dir_.c_str(), 0, WUB_DATA_BINARY), WUB_OptionError);
+  EXPECT_EQ(file.openFile("x", dir_.c_str(), WUB_OPEN_WRITE_STREAM, 0), WUB_InvalidDataOption);
+  EXPECT_EQ(file.openFile("x", at("missing").c_str(), WUB_OPEN_WRITE_STREAM, WUB_DATA_BINARY),
+            WUB_InvalidPath);
+  EXPECT_EQ(file.openFile("none", dir_.c_str(), WUB_OPEN_READ_STREAM, WUB_DATA_BINARY),
+            WUB_InputFileOpenError);
+  EXPECT_NE(file.getLastErrno(), 0);
+  uint8_t byte;
+  uint32_t length;
+  EXPECT_EQ(file.readFile(&byte, 1, &length), WUB_FileHandleError);
+}
+
+TEST_F(WubFileTest, RecordAndStreamWrites) {
+  std::string record(40000, 'r');
+  record[100] = '\0';
+  const std::string original = record;
+  WUB_File file;
+  ASSERT_EQ(file.openFile("rec", dir_.c_str(), WUB_OPEN_WRITE_RECORDS, WUB_DATA_BINARY),
+            WUB_Success);
+  uint32_t written = 0, position = 0;
+  ASSERT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>(record.data()), record.size(), &written,
+                           &position),
+            WUB_Success);
+  EXPECT_EQ(written, 40000u);
+  EXPECT_EQ(position, 40000u);
+  EXPECT_EQ(record, original);  // the caller's data is never changed
+  file.closeFile();
+  EXPECT_EQ(get("rec"), original);
+
+  ASSERT_EQ(file.openFile("text", dir_.c_str(), WUB_OPEN_WRITE_STREAM, WUB_DATA_TEXT), WUB_Success);
+  ASSERT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>("a\nb\n"), 4, &written, &position),
+            WUB_Success);
+  EXPECT_EQ(written, 4u);  // LF files: each byte counts once
+
+  ASSERT_EQ(file.openFile("lines", dir_.c_str(), WUB_OPEN_WRITE_RECORDS,
+                          WUB_DATA_TEXT | WUB_DATA_ADD_NEWLINE),
+            WUB_Success);
+  file.writeFile(reinterpret_cast<const uint8_t*>("one"), 3, &written, &position);
+  EXPECT_EQ(written, 4u);
+  file.writeFile(reinterpret_cast<const uint8_t*>("two\n"), 4, &written, &position);
+  file.closeFile();
+  EXPECT_EQ(get("lines"), "one\ntwo\n");
+
+  // Variable blocks: a 32-bit length before each record; a torn one is refused.
+  std::vector<uint8_t> blocks;
+  for (std::string r : {"alpha", "be"}) {
+    uint32_t n = static_cast<uint32_t>(r.size());
+    blocks.insert(blocks.end(), reinterpret_cast<uint8_t*>(&n), reinterpret_cast<uint8_t*>(&n) + 4);
+    blocks.insert(blocks.end(), r.begin(), r.end());
+  }
+  ASSERT_EQ(file.openFile("vb", dir_.c_str(), WUB_OPEN_WRITE_STREAM,
+                          WUB_DATA_BINARY | WUB_DATA_VARIABLE_BLOCK),
+            WUB_Success);
+  ASSERT_EQ(file.writeFile(blocks.data(), blocks.size(), &written, &position), WUB_Success);
+  EXPECT_EQ(written, 7u);
+  EXPECT_EQ(file.writeFile(blocks.data(), blocks.size() - 1, &written, &position),
+            WUB_BufferViolation);
+  file.closeFile();
+  EXPECT_EQ(get("vb"), "alphabealpha");
+}
+
+TEST_F(WubFileTest, CopyIsExact) {
+  std::string data(1500000, '\0');
+  std::mt19937 gen(7);
+  for (char& c : data) c = static_cast<char>(gen());
+  put("big", data);
+  ASSERT_EQ(WUB_File::copyFile(at("big").c_str(), at("copy").c_str()), WUB_Success);
+  EXPECT_EQ(get("copy"), data);
+  EXPECT_EQ(WUB_File::copyFile(at("none").c_str(), at("copy").c_str()), WUB_InputFileOpenError);
+  EXPECT_EQ(get("copy"), data);
+  WUBFILESTATS stats;
+  ASSERT_EQ(WUB_File::queryFileStats(at("copy").c_str(), &stats), WUB_Success);
+  EXPECT_EQ(stats.filesize, 1500000u);
+  EXPECT_EQ(WUB_File::queryFileStats(at("none").c_str(), &stats), WUB_FileNotFound);
+}
+
+TEST_F(WubFileTest, MoveReplacesAtOnce) {
+  put("target", std::string(4096, 'o'));
+  std::atomic<bool> done{false};
+  std::atomic<int> missing{0}, reads{0};
+  std::thread reader([&] {
+    while (!done) {
+      int fd = open(at("target").c_str(), O_RDONLY);
+      if (fd < 0) {
+        ++missing;
+      } else {
+        close(fd);
+        ++reads;
+      }
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    put("next", std::string(4096, static_cast<char>('a' + i % 26)));
+    ASSERT_EQ(WUB_File::moveFile(at("next").c_str(), at("target").c_str()), WUB_Success);
+  }
+  // Let the reader see the last state at least once, bounded.
+  for (int i = 0; i < 100000 && reads < 1; ++i) std::this_thread::yield();
+  done = true;
+  reader.join();
+  EXPECT_EQ(missing, 0);
+  EXPECT_FALSE(fs::exists(at("next")));
+  EXPECT_EQ(WUB_File::moveFile(at("next").c_str(), at("target").c_str()), WUB_FileNotFound);
+  EXPECT_EQ(WUB_File::deleteFile(at("target").c_str()), WUB_Success);
+  EXPECT_EQ(WUB_File::deleteFile(at("target").c_str()), WUB_FileDeleteError);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "wub_path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "wub_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WubPathTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(temp_.path().empty());
+    root_ = temp_.path();
+    fs::create_directories(root_ / "recv" / "sub");
+    fs::create_symlink("/etc", root_ / "recv" / "out");
+    std::ofstream(root_ / "secret.txt") << "outside";
+    fs::create_symlink(root_ / "secret.txt", root_ / "recv" / "file_link");
+  }
+  std::string recv() const { return (root_ / "recv").string(); }
+  wub_test::TempDir temp_{"wub_path"};
+  fs::path root_;
+};
+
+TEST(WubPathNames, SeparatorsAndJoins) {
+  char path[] = "C:\\dir\\sub";
+  WUB_Path::correctSeparator(path);
+  EXPECT_STREQ(path, "C:/dir/sub");
+  std::string out;
+  struct Case {
+    const char* file;
+    const char* path;
+    uint32_t flags;
+    const char* want;
+  } cases[] = {
+      {"a.txt", "/in", 0, "/in/a.txt"},
+      {"a.txt", "/in/", 0, "/in/a.txt"},
+      {"a.txt", "\\in\\", 0, "/in/a.txt"},
+      {"a.txt", "", 0, "a.txt"},
+      {"Mem", "hlq.data", WUB_NAME_DATASET, "//'HLQ.DATA(Mem)'"},
+      {"Mem", "hlq.data", WUB_NAME_DATASET | WUB_NAME_UNQUOTED, "HLQ.DATA(Mem)"},
+      {"hlq.seq", "", WUB_NAME_DATASET, "//'HLQ.SEQ'"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(WUB_Path::buildQualifiedFilename(c.file, c.path, &out, c.flags), WUB_Success);
+    EXPECT_EQ(out, c.want) << c.file << " in " << c.path;
+  }
+  std::string longName(1100, 'x');
+  EXPECT_EQ(WUB_Path::buildQualifiedFilename(longName.c_str(), "/in", &out, 0), WUB_InvalidPath);
+  std::string dir, name;
+  EXPECT_EQ(WUB_Path::stripFilename("/in/a.txt", &dir, &name, 0), WUB_Success);
+  EXPECT_EQ(dir, "/in/");
+  EXPECT_EQ(name, "a.txt");
+  EXPECT_EQ(WUB_Path::stripFilename("/in/a.txt", &dir, nullptr, 1), WUB_Success);
+  EXPECT_EQ(dir, "/in");
+  EXPECT_EQ(WUB_Path::stripFilename("a.txt", &dir, &name, 0), WUB_NotQualifiedPath);
+  EXPECT_EQ(name, "a.txt");
+}
+
+TEST(WubPathRequests, RequestPathsAgainstTheRules) {
+  struct Case {
+    bool relative, accept;
+    const char* request;
+    WUB_Status status;
+    const char* want;
+  } cases[] = {
+      {true, false, "sub/x", WUB_Success, "/base/sub/x"},
+      {true, false, "sub\\x", WUB_Success, "/base/sub/x"},
+      {true, false, "", WUB_Success, "/base"},
+      {true, false, "a/../../etc/passwd", WUB_InvalidRelativePathSpec, ""},
+      {true, false, "/etc/passwd", WUB_InvalidRelativePathSpec, ""},
+      {true, false, "X:\\x", WUB_InvalidRelativePathSpec, ""},
+      {true, true, "/etc/passwd", WUB_Success, "/etc/passwd"},
+      {false, false, "sub", WUB_PathSpecNotAccepted, ""},
+      {false, false, "", WUB_Success, "/base"},
+      {false, true, "any/where", WUB_Success, "any/where"},
+  };
+  for (const Case& c : cases) {
+    WUB_Path path(WUB_Path::Rules{c.relative, c.accept});
+    std::string out;
+    WUB_Status note;
+    EXPECT_EQ(path.buildRelativePath("/base", c.request, nullptr, &out, &note), c.status)
+        << c.request;
+    EXPECT_EQ(out, c.want) << c.request;
+  }
+  WUB_Path path(WUB_Path::Rules{true, false});
+  std::string out;
+  WUB_Status note;
+  path.buildRelativePath("/base/", "sub", nullptr, &out, &note);
+  EXPECT_EQ(note, WUB_RelativePathApplied);
+  EXPECT_EQ(out, "/base/sub");
+}
+
+TEST_F(WubPathTree, ConfinementRefusesEveryWayOut) {
+  std::string relative;
+  struct Case {
+    std::string path;
+    WUB_Status status;
+  } cases[] = {
+      {recv() + "/sub/new.txt", WUB_Success},
+      {recv(), WUB_Success},
+      {recv() + "/../secret.txt", WUB_PathSpecNotAccepted},
+      {recv() + "x/file", WUB_PathSpecNotAccepted},
+      {"/etc/passwd", WUB_PathSpecNotAccepted},
+      {recv() + "/out/passwd", WUB_NoAccess},
+      {recv() + "/file_link", WUB_NoAccess},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WUB_Path::confine(recv().c_str(), c.path.c_str(), &relative), c.status) << c.path;
+  }
+  ASSERT_EQ(WUB_Path::confine(recv().c_str(), (recv() + "\\sub\\x").c_str(), &relative),
+            WUB_Success);
+  EXPECT_EQ(relative, "sub/x");
+
+  int fd = -1;
+  EXPECT_EQ(WUB_Path::openConfined(recv().c_str(), "out/passwd", O_RDONLY, 0, &fd), WUB_NoAccess);
+  EXPECT_EQ(WUB_Path::openConfined(recv().c_str(), "file_link", O_RDONLY, 0, &fd), WUB_NoAccess);
+  EXPECT_EQ(WUB_Path::openConfined(recv().c_str(), "a/../../secret.txt", O_RDONLY, 0, &fd),
+            WUB_PathSpecNotAccepted);
+  EXPECT_EQ(fd, -1);
+  ASSERT_EQ(WUB_Path::openConfined(recv().c_str(), "sub/new.txt", O_WRONLY | O_CREAT, 0640, &fd),
+            WUB_Success);
+  close(fd);
+  EXPECT_TRUE(fs::exists(root_ / "recv" / "sub" / "new.txt"));
+}
+
+TEST_F(WubPathTree, DirectoriesAreCreatedAndTested) {
+  std::string deep = recv() + "/a/b/c";
+  EXPECT_EQ(WUB_Path::createPath(deep.c_str()), WUB_CreatePathError);
+  EXPECT_EQ(WUB_Path::createFullPath(deep.c_str()), WUB_Success);
+  EXPECT_TRUE(fs::is_directory(deep));
+  EXPECT_EQ(WUB_Path::createPath(deep.c_str()), WUB_Success);  // existed
+  std::string cwd;
+  ASSERT_EQ(WUB_Path::getCurrentPath(&cwd), WUB_Success);
+  EXPECT_EQ(WUB_Path::testPath(deep.c_str(), 0), WUB_Success);
+  EXPECT_EQ(WUB_Path::testPath((recv() + "/none").c_str(), 0), WUB_InvalidPath);
+  std::string after;
+  WUB_Path::getCurrentPath(&after);
+  EXPECT_EQ(after, cwd);  // never changed
+}
+
+TEST_F(WubPathTree, RemovalKeepsToItsTreeAndRefusesRoots) {
+  for (const char* root : {"/", "\\", "C:", "C:\\", "C:/.", "//", "/."}) {
+    EXPECT_EQ(WUB_Path::removePath(root, true), WUB_CantDeleteRoot) << root;
+  }
+  fs::create_directories(root_ / "recv" / "sub" / "deeper");
+  std::ofstream(root_ / "recv" / "sub" / "a.txt") << "a";
+  std::ofstream(root_ / "recv" / "sub" / "b.log") << "b";
+  std::ofstream(root_ / "recv" / "sub" / "deeper" / "c.txt") << "c";
+  // A pattern empties what it matches and keeps the directory.
+  EXPECT_EQ(WUB_Path::removePath((recv() + "/sub/a*").c_str(), false), WUB_Success);
+  EXPECT_FALSE(fs::exists(root_ / "recv" / "sub" / "a.txt"));
+  EXPECT_TRUE(fs::exists(root_ / "recv" / "sub" / "b.log"));
+  EXPECT_EQ(WUB_Path::removePath((recv() + "/sub/*").c_str(), false), WUB_Success);
+  EXPECT_FALSE(fs::exists(root_ / "recv" / "sub" / "b.log"));
+  EXPECT_TRUE(fs::is_directory(root_ / "recv" / "sub"));
+  // Without recursion a directory stays, so the tree cannot go.
+  EXPECT_EQ(WUB_Path::removePath((recv() + "/sub").c_str(), false), WUB_FileDeleteError);
+  EXPECT_TRUE(fs::exists(root_ / "recv" / "sub" / "deeper" / "c.txt"));
+  // Links are removed, never followed.
+  EXPECT_EQ(WUB_Path::removePath(recv().c_str(), true), WUB_Success);
+  EXPECT_FALSE(fs::exists(root_ / "recv"));
+  EXPECT_TRUE(fs::exists(root_ / "secret.txt"));
+  EXPECT_TRUE(fs::exists("/etc/passwd"));
+  EXPECT_EQ(WUB_Path::removePath((recv() + "/gone").c_str(), true), WUB_PathNotFound);
+  EXPECT_EQ(WUB_Path::removeDirectory((recv() + "/gone").c_str()), WUB_PathNotFound);
+}
+
+}  // namespace

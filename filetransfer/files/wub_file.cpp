@@ -1,0 +1,371 @@
+#include "wub_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "oslayer/file_replace.h"
+#include "wub_path.h"
+#include "wub_trace.h"
+
+RAS1_DEFINE_UNIT("wub");
+
+namespace {
+
+// The mode of the first open option set, and whether it positions.
+const char* modeOf(uint32_t options, bool* positions) {
+  *positions = false;
+  if (options & WUB_OPEN_READ_TEXT) return "r";
+  if (options & WUB_OPEN_READ_STREAM) return "r";
+  if (options & WUB_OPEN_WRITE_RECORDS) return "w";
+  if (options & WUB_OPEN_WRITE_STREAM) return "w";
+  if (options & WUB_OPEN_APPEND_POSITION) {
+    *positions = true;
+    return "a";
+  }
+  if (options & WUB_OPEN_UPDATE) {
+    *positions = true;
+    return "r+";
+  }
+  if (options & WUB_OPEN_APPEND) return "a";
+  return nullptr;
+}
+
+bool tooLarge(std::FILE* stream) {
+  struct stat st {};
+  return fstat(fileno(stream), &st) == 0 && static_cast<uint64_t>(st.st_size) > WUB_MAX_FILE_SIZE;
+}
+
+}  // namespace
+
+WUB_File::~WUB_File() { closeFile(); }
+
+WUB_Status WUB_File::fail(WUB_Status status, const char* function, int line, int errnoValue) {
+  return setError(status, __FILE__, function, line, 0, 0, qualified_.c_str(), nullptr, nullptr,
+                  errnoValue);
+}
+
+WUB_Status WUB_File::openFile(const char* filename, const char* path, uint32_t openOptions,
+                              uint32_t dataOptions, uint32_t position, const char* delimiter,
+                              uint16_t delimiterLength, const char* user, const char* password) {
+  RAS1_DEFINE_FUNCTION(trace);
+  closeFile();
+  recordsRead_ = 0;
+  writes_ = 0;
+  openOptions_ = openOptions;
+  dataOptions_ = dataOptions;
+  bool reading = openOptions & (WUB_OPEN_READ_TEXT | WUB_OPEN_READ_STREAM);
+  WUB_Status openError = reading ? WUB_InputFileOpenError : WUB_OutputFileOpenError;
+  WUB_Status status = WUB_Path::buildQualifiedFilename(filename, path, &qualified_, 0);
+  if (status != WUB_Success)
+    return WUB_TraceExit(&trace, __LINE__, fail(status, "openFile", __LINE__, 0));
+  bool positions = false;
+  const char* mode = modeOf(openOptions, &positions);
+  if (mode == nullptr)
+    return WUB_TraceExit(&trace, __LINE__, fail(WUB_OptionError, "openFile", __LINE__, 0));
+  if (!(dataOptions & (WUB_DATA_BINARY | WUB_DATA_TEXT))) {
+    return WUB_TraceExit(&trace, __LINE__, fail(WUB_InvalidDataOption, "openFile", __LINE__, 0));
+  }
+  delimiter_.assign(delimiter != nullptr ? delimiter : "",
+                    delimiter != nullptr ? delimiterLength : 0);
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
+    RAS1_Printf(&trace, __LINE__, "Opening %s with %s", qualified_.c_str(), mode);
+  }
+  if (user != nullptr && *user != '\0') {
+    status = setUserID(user, password);
+    if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  }
+  errno = 0;
+  stream_ = std::fopen(qualified_.c_str(), mode);
+  int error = errno;
+  // The open file keeps the access it was granted; the thread goes back to
+  // its own identity at once.
+  resetUserID();
+  if (stream_ == nullptr) {
+    if (path != nullptr && *path != '\0' && WUB_Path::testPath(path, 0) != WUB_Success) {
+      return WUB_TraceExit(&trace, __LINE__,
+                           setError(WUB_InvalidPath, __FILE__, "openFile", __LINE__, 0, 0, path,
+                                    nullptr, "fopen", error));
+    }
+    return WUB_TraceExit(&trace, __LINE__, fail(openError, "openFile", __LINE__, error));
+  }
+  if (tooLarge(stream_)) {
+    closeFile();
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(WUB_FileInfoError, __FILE__, "openFile", __LINE__, 0, 0,
+                                  qualified_.c_str(), "files of 4 GiB or more cannot be sent"));
+  }
+  if (ioBuffer_ != nullptr && setvbuf(stream_, ioBuffer_, _IOFBF, ioBufferSize_) != 0 &&
+      (RAS1_Level(&trace) & WUB_TRACE_DETAIL)) {
+    RAS1_Printf(&trace, __LINE__, "setvbuf failed: %d", errno);
+  }
+  if (positions) status = setPosition(position);
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_File::closeFile() {
+  WUB_Status status = WUB_Success;
+  if (stream_ != nullptr) {
+    if (std::fclose(stream_) != 0) status = fail(WUB_FileCloseError, "closeFile", __LINE__, errno);
+    stream_ = nullptr;
+  }
+  pending_.clear();
+  pending_.shrink_to_fit();
+  pendingStart_ = pendingLength_ = 0;
+  return status;
+}
+
+WUB_Status WUB_File::setPosition(uint32_t position) {
+  if (stream_ == nullptr) return fail(WUB_FileHandleError, "setPosition", __LINE__, 0);
+  if (fseeko(stream_, static_cast<off_t>(position), SEEK_SET) != 0) {
+    return fail(WUB_FileSeekError, "setPosition", __LINE__, errno);
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_File::readFile(uint8_t* buffer, uint32_t size, uint32_t* length) {
+  RAS1_DEFINE_FUNCTION(trace);
+  *length = 0;
+  if (stream_ == nullptr)
+    return WUB_TraceExit(&trace, __LINE__, fail(WUB_FileHandleError, "readFile", __LINE__, 0));
+  if (buffer == nullptr || size == 0) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         fail(WUB_InsufficientBufferSize, "readFile", __LINE__, 0));
+  }
+  WUB_Status status;
+  if (openOptions_ == WUB_OPEN_READ_TEXT) {
+    status = readRecord(buffer, size, length);
+  } else if (!delimiter_.empty()) {
+    status = readDelimited(buffer, size, length);
+  } else if (openOptions_ == WUB_OPEN_READ_STREAM) {
+    status = readStream(buffer, size, length);
+  } else {
+    status = fail(WUB_InvalidReadFileOption, "readFile", __LINE__, 0);
+  }
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_File::readRecord(uint8_t* buffer, uint32_t size, uint32_t* length) {
+  // A line of at most size - 1 bytes; NUL bytes inside it are kept.
+  uint32_t count = 0;
+  int c = 0;
+  while (count + 1 < size && (c = std::fgetc(stream_)) != EOF) {
+    buffer[count++] = static_cast<uint8_t>(c);
+    if (c == '\n') break;
+  }
+  if (count == 0) {
+    return std::ferror(stream_) ? fail(WUB_FileIOError, "readRecord", __LINE__, errno)
+                                : WUB_EndOfFile;
+  }
+  buffer[count] = 0;
+  ++recordsRead_;
+  if (dataOptions_ & WUB_DATA_DROP_LINE_END) {
+    if (buffer[count - 1] == '\n') {
+      buffer[--count] = 0;
+    } else if (buffer[count - 1] == 0x25) {
+      buffer[--count] = 0;
+    }
+  }
+  *length = count;
+  return WUB_Success;
+}
+
+WUB_Status WUB_File::readStream(uint8_t* buffer, uint32_t size, uint32_t* length) {
+  bool addNewline = (dataOptions_ & WUB_DATA_ADD_NEWLINE) && size > 1;
+  // Room for the newline is kept inside the caller's buffer.
+  size_t want = addNewline ? size - 1 : size;
+  size_t got = std::fread(buffer, 1, want, stream_);
+  if (got == 0) {
+    return std::ferror(stream_) ? fail(WUB_FileIOError, "readStream", __LINE__, errno)
+                                : WUB_EndOfFile;
+  }
+  ++recordsRead_;
+  // Only the file's end gets the missing newline, never a piece inside it.
+  if (addNewline && got < want && std::feof(stream_) && buffer[got - 1] != '\n') {
+    buffer[got++] = '\n';
+  }
+  *length = static_cast<uint32_t>(got);
+  return WUB_Success;
+}
+
+WUB_Status WUB_File::readDelimited(uint8_t* buffer, uint32_t size, uint32_t* length) {
+  if (pending_.empty()) pending_.assign(size, 0);
+  const auto* pattern = reinterpret_cast<const uint8_t*>(delimiter_.data());
+  while (true) {
+    const uint8_t* start = pending_.data() + pendingStart_;
+    const uint8_t* found = findBytes(start, pendingLength_, pattern, delimiter_.size());
+    size_t take = 0, skip = 0;
+    if (found != nullptr) {
+      take = static_cast<size_t>(found - start);
+      skip = take + delimiter_.size();
+    } else if (pendingLength_ == pending_.size()) {
+      take = skip = pendingLength_;  // a record longer than the buffer: one piece
+    }
+    if (found != nullptr || skip != 0) {
+      if (take > size) return fail(WUB_InsufficientBufferSize, "readDelimited", __LINE__, 0);
+      std::memcpy(buffer, start, take);
+      *length = static_cast<uint32_t>(take);
+      pendingStart_ += skip;
+      pendingLength_ -= skip;
+      return WUB_Success;
+    }
+    std::memmove(pending_.data(), start, pendingLength_);
+    pendingStart_ = 0;
+    uint32_t got = 0;
+    WUB_Status status = readStream(pending_.data() + pendingLength_,
+                                   static_cast<uint32_t>(pending_.size() - pendingLength_), &got);
+    if (status == WUB_Success) {
+      pendingLength_ += got;
+      continue;
+    }
+    if (pendingLength_ == 0) return status;
+    if (pendingLength_ > size)
+      return fail(WUB_InsufficientBufferSize, "readDelimited", __LINE__, 0);
+    std::memcpy(buffer, pending_.data(), pendingLength_);
+    *length = static_cast<uint32_t>(pendingLength_);
+    pendingLength_ = 0;
+    return WUB_Success;
+  }
+}
+
+WUB_Status WUB_File::writeBytes(const uint8_t* data, size_t length) {
+  off_t at = ftello(stream_);
+  if (at >= 0 && static_cast<uint64_t>(at) + length > WUB_MAX_FILE_SIZE) {
+    return setError(WUB_FileIOError, __FILE__, "writeFile", __LINE__, 0, 0, qualified_.c_str(),
+                    "files of 4 GiB or more cannot be written");
+  }
+  if (length != 0 && std::fwrite(data, 1, length, stream_) != length) {
+    return fail(WUB_FileIOError, "writeFile", __LINE__, errno);
+  }
+  if (std::fflush(stream_) != 0) return fail(WUB_FileIOError, "writeFile", __LINE__, errno);
+  return WUB_Success;
+}
+
+WUB_Status WUB_File::writeVBRecords(const uint8_t* data, uint32_t length, uint32_t* written) {
+  uint32_t at = 0;
+  while (at < length) {
+    uint32_t count = 0;
+    if (length - at < sizeof count) return fail(WUB_BufferViolation, "writeVBRecords", __LINE__, 0);
+    std::memcpy(&count, data + at, sizeof count);
+    at += sizeof count;
+    if (count > length - at) return fail(WUB_BufferViolation, "writeVBRecords", __LINE__, 0);
+    WUB_Status status = writeBytes(data + at, count);
+    if (status != WUB_Success) return status;
+    *written += count;
+    at += count;
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_File::writeFile(const uint8_t* data, uint32_t length, uint32_t* written,
+                               uint32_t* position) {
+  RAS1_DEFINE_FUNCTION(trace);
+  *written = 0;
+  if (position != nullptr) *position = 0;
+  if (stream_ == nullptr)
+    return WUB_TraceExit(&trace, __LINE__, fail(WUB_FileHandleError, "writeFile", __LINE__, 0));
+  if (data == nullptr && length != 0) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         fail(WUB_InvalidParameterValue, "writeFile", __LINE__, 0));
+  }
+  WUB_Status status;
+  if (dataOptions_ & WUB_DATA_VARIABLE_BLOCK) {
+    status = writeVBRecords(data, length, written);
+  } else if (openOptions_ &
+             (WUB_OPEN_WRITE_RECORDS | WUB_OPEN_APPEND_POSITION | WUB_OPEN_RECORDS_ONLY)) {
+    status = writeBytes(data, length);
+    bool needsNewline =
+        (dataOptions_ & WUB_DATA_ADD_NEWLINE) && (length == 0 || data[length - 1] != '\n');
+    if (status == WUB_Success && needsNewline) {
+      const uint8_t newline = '\n';
+      status = writeBytes(&newline, 1);
+      if (status == WUB_Success) ++length;
+    }
+    if (status == WUB_Success) *written = length;
+  } else if (openOptions_ & (WUB_OPEN_WRITE_STREAM | WUB_OPEN_UPDATE | WUB_OPEN_APPEND)) {
+    status = writeBytes(data, length);
+    if (status == WUB_Success) *written = length;
+  } else {
+    status = fail(WUB_OptionConflict, "writeFile", __LINE__, 0);
+  }
+  ++writes_;
+  off_t at = ftello(stream_);
+  if (position != nullptr && at >= 0) *position = static_cast<uint32_t>(at);
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats) {
+  stats->filesize = 0;
+  stats->timestamp = 0;
+  struct stat st {};
+  if (path == nullptr || stat(path, &st) != 0) return WUB_FileNotFound;
+  if (static_cast<uint64_t>(st.st_size) > WUB_MAX_FILE_SIZE) return WUB_FileInfoError;
+  stats->filesize = static_cast<uint32_t>(st.st_size);
+  stats->timestamp = static_cast<uint32_t>(st.st_mtime);
+  return WUB_Success;
+}
+
+WUB_Status WUB_File::deleteFile(const char* name) {
+  if (name == nullptr || unlink(name) != 0) return WUB_FileDeleteError;
+  return WUB_Success;
+}
+
+WUB_Status WUB_File::removeFile(const char* name, const char* user, const char* password) {
+  if (user != nullptr && *user != '\0') {
+    WUB_Status status = setUserID(user, password);
+    if (status != WUB_Success) return status;
+  }
+  int rc = name != nullptr ? unlink(name) : -1;
+  int error = errno;
+  resetUserID();
+  if (rc != 0) {
+    return setError(WUB_FileDeleteError, __FILE__, "removeFile", __LINE__, 0, 0, name, nullptr,
+                    "unlink", error);
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_File::moveFile(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr) return WUB_FileNotFound;
+  if (std::rename(from, to) == 0) return WUB_Success;
+  if (errno == ENOENT) return WUB_FileNotFound;
+  if (errno != EXDEV) return WUB_FileIOError;
+  WUB_Status status = copyFile(from, to);
+  if (status != WUB_Success) return status;
+  return deleteFile(from);
+}
+
+WUB_Status WUB_File::copyFile(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr) return WUB_InputFileOpenError;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> source(std::fopen(from, "rb"), std::fclose);
+  if (!source) return WUB_InputFileOpenError;
+  if (tooLarge(source.get())) return WUB_FileInfoError;
+  std::vector<uint8_t> chunk(WUB_COPY_BUFFER_SIZE);
+  bool readFailed = false;
+  osl::ReplaceFailure result = osl::replaceFile(
+      to,
+      [&](std::FILE* target) {
+        size_t got;
+        while ((got = std::fread(chunk.data(), 1, chunk.size(), source.get())) != 0) {
+          if (std::fwrite(chunk.data(), 1, got, target) != got) return false;
+        }
+        readFailed = std::ferror(source.get()) != 0;
+        return !readFailed;
+      },
+      {}, 0640);
+  switch (result) {
+    case osl::ReplaceFailure::kNone:
+      return WUB_Success;
+    case osl::ReplaceFailure::kCreate:
+      return WUB_OutputFileOpenError;
+    case osl::ReplaceFailure::kWrite:
+      return WUB_FileIOError;
+    case osl::ReplaceFailure::kCommit:
+      return WUB_FileCloseError;
+  }
+  return WUB_FileIOError;
+}

@@ -1,0 +1,96 @@
+// The file-transfer connector's one way to read, write, position, inspect,
+// delete, move and copy files: byte streams, text lines, delimited records;
+// record, stream and variable-block writes. Files of 4 GiB or more are
+// refused (the wire records carry 32-bit sizes). Text files are LF files:
+// a written byte counts once. With a user id the file is opened (or
+// removed) under that account, and the thread is given back its own
+// identity as soon as the operation is done.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "wub_logon.h"
+
+// Open options.
+inline constexpr uint32_t WUB_OPEN_READ_TEXT = 0x80000000;
+inline constexpr uint32_t WUB_OPEN_READ_STREAM = 0x40000000;
+inline constexpr uint32_t WUB_OPEN_WRITE_RECORDS = 0x20000000;
+inline constexpr uint32_t WUB_OPEN_WRITE_STREAM = 0x10000000;
+inline constexpr uint32_t WUB_OPEN_APPEND_POSITION = 0x08000000;
+inline constexpr uint32_t WUB_OPEN_UPDATE = 0x04000000;
+inline constexpr uint32_t WUB_OPEN_RECORDS_ONLY = 0x02000000;
+inline constexpr uint32_t WUB_OPEN_APPEND = 0x01000000;
+// Data options.
+inline constexpr uint32_t WUB_DATA_BINARY = 0x80000000;
+inline constexpr uint32_t WUB_DATA_TEXT = 0x40000000;
+inline constexpr uint32_t WUB_DATA_ADD_NEWLINE = 0x20000000;
+inline constexpr uint32_t WUB_DATA_DROP_LINE_END = 0x10000000;
+inline constexpr uint32_t WUB_DATA_VARIABLE_BLOCK = 0x08000000;
+
+inline constexpr uint32_t WUB_FS_HIERARCHICAL = 0x80000000;
+inline constexpr uint64_t WUB_MAX_FILE_SIZE = 0xFFFFFFFFull;
+inline constexpr size_t WUB_COPY_BUFFER_SIZE = 1024000;
+
+struct WUBFILESTATS {
+  uint32_t filesize;
+  uint32_t timestamp;
+};
+
+class WUB_File : public WUB_Logon {
+ public:
+  WUB_File() = default;
+  // ioBuffer becomes the stream's buffer; it must outlive the open file.
+  WUB_File(char* ioBuffer, size_t ioBufferSize)
+      : ioBuffer_(ioBuffer), ioBufferSize_(ioBufferSize) {}
+  ~WUB_File() override;
+
+  WUB_Status openFile(const char* filename, const char* path, uint32_t openOptions,
+                      uint32_t dataOptions, uint32_t position = 0, const char* delimiter = nullptr,
+                      uint16_t delimiterLength = 0, const char* user = nullptr,
+                      const char* password = nullptr);
+  WUB_Status closeFile();
+  WUB_Status setPosition(uint32_t position);
+  // Reads the next line, record or piece into buffer (size bytes), never
+  // past it. 12 at the end of the file.
+  WUB_Status readFile(uint8_t* buffer, uint32_t size, uint32_t* length);
+  // Writes length bytes; written receives what went into the file and
+  // position the file position after it. The data is never changed.
+  WUB_Status writeFile(const uint8_t* data, uint32_t length, uint32_t* written, uint32_t* position);
+  uint32_t getReadCount() const { return recordsRead_; }
+  const std::string& qualifiedFilename() const { return qualified_; }
+
+  static WUB_Status queryFileStats(const char* path, WUBFILESTATS* stats);
+  static WUB_Status deleteFile(const char* name);
+  // Removes name under the user's account when one is given.
+  WUB_Status removeFile(const char* name, const char* user, const char* password);
+  // rename(2): the target is replaced at once, a reader sees the old file or
+  // the new one. Across file systems the file is copied, then the source
+  // removed.
+  static WUB_Status moveFile(const char* from, const char* to);
+  // The target is written whole beside itself and renamed over the old one.
+  static WUB_Status copyFile(const char* from, const char* to);
+
+ private:
+  WUB_Status fail(WUB_Status status, const char* function, int line, int errnoValue);
+  WUB_Status readRecord(uint8_t* buffer, uint32_t size, uint32_t* length);
+  WUB_Status readStream(uint8_t* buffer, uint32_t size, uint32_t* length);
+  WUB_Status readDelimited(uint8_t* buffer, uint32_t size, uint32_t* length);
+  WUB_Status writeBytes(const uint8_t* data, size_t length);
+  WUB_Status writeVBRecords(const uint8_t* data, uint32_t length, uint32_t* written);
+
+  std::string qualified_;
+  std::FILE* stream_ = nullptr;
+  uint32_t openOptions_ = 0;
+  uint32_t dataOptions_ = 0;
+  uint32_t recordsRead_ = 0;
+  uint32_t writes_ = 0;
+  std::string delimiter_;
+  std::vector<uint8_t> pending_;  // the delimited reads' buffer
+  size_t pendingStart_ = 0;
+  size_t pendingLength_ = 0;
+  char* ioBuffer_ = nullptr;
+  size_t ioBufferSize_ = 0;
+};

@@ -1,0 +1,78 @@
+// File names and paths of the file-transfer connector: separators, joined
+// names and data-set names, request paths resolved against the configured
+// folders, directory chains and tree removal. "/" separates; "\" from input
+// becomes "/". Every path that comes from a request or a peer is confined to
+// a configured folder: ".." steps and absolute paths are refused unless
+// AcceptXMLPaths allows them, and the folders on the way are opened one by
+// one without following symbolic links, so none can lead out. Nothing here
+// changes the process's current directory.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+#include "wub_base.h"
+
+inline constexpr uint32_t WUB_NAME_DATASET = 0x40000000;
+inline constexpr uint32_t WUB_NAME_UNQUOTED = 0x4000;
+inline constexpr uint32_t WUB_NAME_HIERARCHICAL = 0x80000000;
+inline constexpr size_t WUB_MAX_PATH = 1024;
+
+class WUB_Path : public virtual WUB_Base {
+ public:
+  // The two connector switches that steer buildRelativePath.
+  struct Rules {
+    bool relativePaths = false;
+    bool acceptXMLPaths = false;
+  };
+  WUB_Path() = default;
+  explicit WUB_Path(Rules rules) : rules_(rules) {}
+
+  static WUB_Status correctSeparator(char* path);
+  static char directorySeparator() { return '/'; }
+  // "/", a leading "\" or a drive ("X:") make a path absolute.
+  static bool isAbsolute(const char* path);
+  static bool hasParentStep(const char* path);
+
+  // The joined name, or the data-set name with WUB_NAME_DATASET. 76 when it
+  // would be longer than 1,024 bytes.
+  static WUB_Status buildQualifiedFilename(const char* filename, const char* path, std::string* out,
+                                           uint32_t nameFlags);
+  // 104 when the name holds no "/" (name receives it whole).
+  static WUB_Status stripFilename(const char* fullName, std::string* directory, std::string* name,
+                                  int separatorFlag);
+
+  // Resolves a request's path against basePath; note receives 99 when a
+  // relative path was joined. 96 for an absolute path or a ".." step that
+  // AcceptXMLPaths does not allow, 116 for a path where none is accepted.
+  WUB_Status buildRelativePath(const char* basePath, const char* requestPath, const char* joinPath,
+                               std::string* out, WUB_Status* note) const;
+
+  // 0 when path lies in root (or is root) and no folder on the way below
+  // root is a symbolic link; relative receives the part below root. 116
+  // for a path outside root, 107 for a link on the way.
+  static WUB_Status confine(const char* root, const char* path, std::string* relative);
+  // Opens relative (no ".." and not absolute) below root without following
+  // a link anywhere on the way; *fd receives the descriptor.
+  static WUB_Status openConfined(const char* root, const char* relative, int flags, mode_t mode,
+                                 int* fd);
+
+  static WUB_Status createPath(const char* path);
+  static WUB_Status createFullPath(const char* path);
+  static WUB_Status getCurrentPath(std::string* out);
+  // Tells whether the directory can be entered (stat and access, never a
+  // change of the current directory); 76 when not.
+  static WUB_Status changePath(const char* directory, uint32_t nameFlags, bool restore);
+  static WUB_Status testPath(const char* directory, uint32_t nameFlags) {
+    return changePath(directory, nameFlags, true);
+  }
+  // Removes the files below path (a trailing "*" pattern keeps the
+  // directory itself), directories too when recursive. 108 for a root.
+  static WUB_Status removePath(const char* path, bool recursive);
+  static WUB_Status removeDirectory(const char* path);
+
+ private:
+  Rules rules_;
+};

@@ -1,0 +1,108 @@
+#include "wub_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class WubXmlTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success); }
+  std::string written(WUB_XML& xml) {
+    const char* data = nullptr;
+    uint32_t length = 0;
+    EXPECT_EQ(xml.getFileTransferMessage(&data, &length, false), WUB_Success);
+    return data != nullptr ? std::string(data, length) : std::string();
+  }
+};
+
+TEST_F(WubXmlTest, SkeletonAndInitialisingTwice) {
+  EXPECT_EQ(WUB_XML::initializeXML(), WUB_Success);
+  auto xml = std::make_unique<WUB_XML>();
+  ASSERT_EQ(xml->createFileTransferMessage(true), WUB_Success);
+  std::string text = written(*xml);
+  for (const char* section : {"Source", "Destination", "Options", "Results"}) {
+    std::string tag = section;
+    EXPECT_TRUE(text.find("<" + tag + "/>") != std::string::npos ||
+                text.find("<" + tag + "></" + tag + ">") != std::string::npos)
+        << section << " in " << text;
+  }
+  EXPECT_NE(text.find("<VelaFileTransfer"), std::string::npos);
+}
+
+TEST_F(WubXmlTest, InsertersNeedAMessage) {
+  auto xml = std::make_unique<WUB_XML>();
+  EXPECT_EQ(xml->insertFileTransferFileParms("Source", "BE", "a", "p", "u", "pw"), WUB_NoHandle);
+  EXPECT_EQ(xml->insertFileTransferOverallResults(WUB_Success, nullptr), WUB_NoHandle);
+  EXPECT_EQ(
+      xml->insertFileTransferOptions("Yes", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+      WUB_NoHandle);
+  EXPECT_EQ(xml->setMessageString("Source.Path", "x"), WUB_NoHandle);
+}
+
+TEST_F(WubXmlTest, ResultsAndARoundTrip) {
+  auto xml = std::make_unique<WUB_XML>();
+  ASSERT_EQ(xml->createFileTransferMessage(true), WUB_Success);
+  ASSERT_EQ(xml->insertFileTransferFileParms("Source", "SENDER", "a.txt", "out", "alice", nullptr),
+            WUB_Success)
+      << (xml->getLastErrorValue() ? xml->getLastErrorValue() : "");
+  ASSERT_EQ(xml->insertFileTransferOverallResults(WUB_Success, "done"), WUB_Success);
+  ASSERT_EQ(xml->insertFileTransferFileResults("a.txt", "WUB_Success", "ok", nullptr, nullptr, 1234,
+                                               2, 0),
+            WUB_Success);
+  std::string text = written(*xml);
+  EXPECT_NE(text.find("<Status>Success</Status>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<ReturnCode>WUB_Success</ReturnCode>"), std::string::npos);
+  EXPECT_NE(text.find("<Explanation>File Transfer Operation Was Successful.</Explanation>"),
+            std::string::npos);
+  EXPECT_EQ(text.find("Password"), std::string::npos);  // a null value is left out
+
+  auto reader = std::make_unique<WUB_XML>();
+  ASSERT_EQ(reader->parseMessage(text.data(), text.size()), WUB_Success);
+  const char* value = nullptr;
+  uint32_t length = 0;
+  ASSERT_EQ(reader->getStringValue("Source.Filename", &value, &length), WUB_Success);
+  EXPECT_STREQ(value, "a.txt");
+  EXPECT_EQ(reader->getStringValue("Source.Password", &value, &length), WUB_XMLStringNotFound);
+  EXPECT_EQ(reader->getArrayLength("Results.Filelist.File"), 1u);
+  ASSERT_EQ(reader->getArrayPosition("Results.Filelist.File", 0), WUB_Success);
+  ASSERT_EQ(reader->getArrayElementValue("Filesize", &value, &length), WUB_Success);
+  EXPECT_STREQ(value, "1234");
+}
+
+TEST_F(WubXmlTest, BlankValuesAndArrays) {
+  const std::string request =
+      "<VelaFileTransfer><Source><Filename>   </Filename><Path>in</Path></Source>"
+      "<List><Item>x</Item><Item>y</Item></List></VelaFileTransfer>";
+  auto xml = std::make_unique<WUB_XML>();
+  ASSERT_EQ(xml->parseMessage(request.data(), request.size()), WUB_Success);
+  const char* value = "unchanged";
+  EXPECT_EQ(xml->getStringValue("Source.Filename", &value, nullptr), WUB_XMLStringNotFound);
+  EXPECT_EQ(value, nullptr);
+  ASSERT_EQ(xml->getArray("List.Item"), WUB_Success);
+  ASSERT_EQ(xml->getArrayValue(&value), WUB_Success) << xml->getArrayLength("List.Item");
+  EXPECT_STREQ(value, "x");
+  ASSERT_EQ(xml->getArrayValue(&value), WUB_Success);
+  EXPECT_STREQ(value, "y");
+  EXPECT_EQ(xml->getArrayValue(&value), WUB_EndOfList);
+  ASSERT_EQ(xml->getArray("Nothing.Here"), WUB_Success);
+  EXPECT_EQ(xml->getArrayValue(&value), WUB_EndOfList);
+  EXPECT_EQ(xml->parseMessage("<unclosed>", 10), WUB_XMLParseError);
+}
+
+TEST(WubXmlText, FallbackAndMaskedTrace) {
+  EXPECT_STREQ(WUB_XML::fallbackResults(),
+               "<?xml version=\"1.0\"?>\n<VelaFileTransfer>\n  <Results>\n"
+               "    <Status>Failed</Status>\n    <ReturnCode>WUB_XMLResultsError</ReturnCode>\n"
+               "    <Explanation>An error occurred while attempting to construct the XML "
+               "Results.</Explanation>\n  </Results>\n</VelaFileTransfer>\n");
+  std::string xml = "<S><Password>hunter2</Password><P/><Password/></S>";
+  std::string masked = WUB_XML::maskedXML(xml.data(), xml.size());
+  EXPECT_EQ(masked.find("hunter2"), std::string::npos);
+  EXPECT_NE(masked.find("<Password>********</Password>"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The "VelaFileTransfer" request and results message, read and written
+// through the helper-function API. Paths are written with dots
+// ("Source.Filename"); values are texts. One object serves one message at
+// a time and one thread.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "wub_base.h"
+#include "zemhf/zemhf.h"
+
+class WUB_XML : public virtual WUB_Base {
+ public:
+  WUB_XML() = default;
+  ~WUB_XML() override;
+
+  // Once per thread that handles messages; a second call succeeds. 35 when
+  // the helper library cannot start.
+  static WUB_Status initializeXML();
+  static WUB_Status terminateXML();
+  // The fixed results document sent when none can be built.
+  static const char* fallbackResults();
+
+  // 36 when the data is not a well-formed message.
+  WUB_Status parseMessage(const char* data, uint32_t length);
+  // 38 when absent or all blanks (value null).
+  WUB_Status getStringValue(const char* path, const char** value, uint32_t* length);
+  // The values of an array of plain values; an absent array is empty.
+  WUB_Status getArray(const char* path);
+  uint32_t getArrayLength(const char* path);
+  // 59 after the last value.
+  WUB_Status getArrayValue(const char** value);
+  WUB_Status getArrayPosition(const char* path, uint32_t index);
+  WUB_Status getArrayElementValue(const char* name, const char** value, uint32_t* length);
+
+  // 118 when the message cannot be made.
+  WUB_Status createFileTransferMessage(bool withResults);
+  WUB_Status destroyFileTransferMessage();
+  // The inserters give 51 before createFileTransferMessage, 39 when a value
+  // cannot be set; null values are left out.
+  WUB_Status insertFileTransferFileParms(const char* section, const char* businessService,
+                                         const char* filename, const char* path, const char* userid,
+                                         const char* password);
+  WUB_Status insertFileTransferOptions(const char* compress, const char* output,
+                                       const char* delimiter, const char* delimiterFormat,
+                                       const char* recordSize, const char* mode, const char* append,
+                                       const char* recursive, const char* expiry,
+                                       const char* messageFormatName,
+                                       const char* senderNotifyResults, const char* record,
+                                       const char* persistMessages, const char* checkpointInterval);
+  WUB_Status insertFileTransferOverallResults(WUB_Status status, const char* relatedInfo);
+  WUB_Status insertFileTransferFileResults(const char* filename, const char* statusName,
+                                           const char* explanation, const char* errorValue,
+                                           const char* errorInfo, uint32_t fileSize,
+                                           uint32_t datagrams, uint32_t index);
+  // The written-out message, valid until destroyFileTransferMessage. 45
+  // when it cannot be written.
+  WUB_Status getFileTransferMessage(const char** data, uint32_t* length, bool native);
+  WUB_Status setMessageString(const char* path, const char* value);
+  WUB_Status setMessageString(const char* section, const char* subsection, const char* name,
+                              const char* value);
+
+  // The message text for the trace, with every Password value masked.
+  static std::string maskedXML(const char* text, uint32_t length);
+  static void traceXML(const char* text, uint32_t length);
+
+ private:
+  WUB_Status setXMLError(WUB_Status status, const char* api, int line);
+  WUB_Status setAt(ZEMHANDLE handle, const std::string& path, const char* value);
+  WUB_Status setEach(const char* section,
+                     std::initializer_list<std::pair<const char*, const char*>> values);
+  WUB_Status verifyValue(const char** value, uint32_t* length);
+
+  ZEMHANDLE parsed_ = nullptr;
+  ZEMHANDLE created_ = nullptr;
+  ZEMHANDLE element_ = nullptr;
+  ZEMBUFFER written_{};
+  bool haveWritten_ = false;
+  std::vector<const char*> values_;
+  size_t next_ = 0;
+};

@@ -1,0 +1,26 @@
+// Arbitrary bytes as a theme query result (first byte even: the element's
+// workflow item, odd: the client's) and as a workflow record, each in a
+// block of exactly their length.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "themes/theme_records.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const bool client = (data[0] & 1) != 0;
+  const std::vector<uint8_t> bytes(data + 1, data + size);
+  if (VelaImplThemeInfo* info = readThemeQuery(bytes.data(), bytes.size(), client)) {
+    // What was read goes out again as the build records.
+    if (info->m_workflow) workflowRecord(*info->m_workflow);
+    if (info->m_trailers) trailerRecord(*info->m_trailers);
+    info->releaseInstance();
+  }
+  if (VelaImplWorkflow* workflow = readWorkflowRecord(bytes.data(), bytes.size())) {
+    workflowRecord(*workflow);
+    workflow->releaseInstance();
+  }
+  return 0;
+}

@@ -1,0 +1,130 @@
+// The store's file: located by the setting, read whole, changed under an
+// exclusive flock on the lock file beside it and replaced whole.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "com/registration_store.h"
+#include "oslayer/file_replace.h"
+#include "oslayer/setting_default.h"
+#include "saq/ras1.h"
+
+RAS1_DEFINE_UNIT("com");
+
+namespace com::store {
+
+namespace {
+
+constexpr const char* kSetting = "ORVANE_QUVO_COM_REGISTRY";
+
+void traceError(const std::string& text) {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (RAS1_Level(&trace) & 0x80) RAS1_Printf(&trace, __LINE__, "%s", text.c_str());
+}
+
+// The file's bytes; false when it exists but cannot be read or is too large.
+bool readText(const std::string& path, std::string* text) {
+  text->clear();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return errno == ENOENT;
+  char buffer[8192];
+  size_t n;
+  bool ok = true;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    if (text->size() + n > kMaxFileBytes) {
+      ok = false;
+      break;
+    }
+    text->append(buffer, n);
+  }
+  ok = ok && !std::ferror(file);
+  std::fclose(file);
+  return ok;
+}
+
+HRESULT readFrom(const std::string& path, Store* out) {
+  std::string text, error;
+  if (!readText(path, &text)) {
+    traceError("Cannot read the COM registration store " + path);
+    return REGDB_E_READREGDB;
+  }
+  if (!parseStore(text, out, &error)) {
+    traceError("COM registration store " + path + ": " + error);
+    return REGDB_E_READREGDB;
+  }
+  return S_OK;
+}
+
+// Holds an exclusive flock on "<path>.lock" for its life.
+class StoreLock {
+ public:
+  explicit StoreLock(const std::string& path) {
+    fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return;
+    int rc;
+    do rc = ::flock(fd_, LOCK_EX);
+    while (rc != 0 && errno == EINTR);
+    locked_ = rc == 0;
+  }
+  ~StoreLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  int fd_ = -1;
+  bool locked_ = false;
+};
+
+}  // namespace
+
+std::string storePath() {
+  if (const char* named = std::getenv(kSetting); named && *named) return named;
+  if (auto setting = osl::settingDefault(kSetting); setting && !setting->empty()) return *setting;
+  if (const char* home = std::getenv("ORVANE_QUVO_HOME"); home && *home)
+    return std::string(home) + "/etc/com-registry";
+  return {};
+}
+
+HRESULT readStore(Store* out) {
+  const std::string path = storePath();
+  if (path.empty()) {
+    *out = Store{};
+    return S_OK;
+  }
+  return readFrom(path, out);
+}
+
+HRESULT editStore(const std::function<bool(Store&)>& edit) {
+  const std::string path = storePath();
+  if (path.empty()) {
+    traceError("No COM registration store: set ORVANE_QUVO_COM_REGISTRY or ORVANE_QUVO_HOME");
+    return REGDB_E_WRITEREGDB;
+  }
+  StoreLock lock(path);
+  if (!lock.locked()) {
+    traceError("Cannot lock the COM registration store " + path + ".lock");
+    return REGDB_E_WRITEREGDB;
+  }
+  Store store;
+  HRESULT hr = readFrom(path, &store);
+  if (FAILED(hr)) return hr;
+  if (!edit(store)) return S_OK;
+  const std::string text = formatStore(store);
+  const auto failure = osl::replaceFile(path, [&](std::FILE* file) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  });
+  if (failure != osl::ReplaceFailure::kNone) {
+    traceError("Cannot write the COM registration store " + path);
+    return REGDB_E_WRITEREGDB;
+  }
+  return S_OK;
+}
+
+}  // namespace com::store

@@ -1,0 +1,187 @@
+// Registration through the store: comregsvr and DllRegisterServer, the
+// ProgIDs, unregistration, refused server names, the bounded reader and
+// two processes registering at once.
+#include <gtest/gtest.h>
+
+#include "com_test_env.h"
+
+namespace comtest {
+namespace {
+
+std::string comregsvr() { return std::string(VELA_BINARY_DIR) + "/bin/comregsvr"; }
+
+std::u16string progIdOf(REFCLSID clsid, HRESULT* hr) {
+  LPOLESTR text = nullptr;
+  *hr = ProgIDFromCLSID(clsid, &text);
+  std::u16string out = text ? text : u"";
+  CoTaskMemFree(text);
+  return out;
+}
+
+TEST(ComRegistration, ComregsvrWritesBothProgIdsAndUnregisterKeepsTheTypeLibrary) {
+  StoreFolder folder;
+  ASSERT_EQ(run(comregsvr() + " com_test_server >/dev/null"), 0);
+  const std::string text = folder.text();
+  EXPECT_NE(
+      text.find(
+          "progid\tComTest.Counter\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\tComTest.Counter.1\n"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("progid\tComTest.Counter.1\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\tcom_test_server\tApartment\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A70}\t"),
+            std::string::npos);
+  EXPECT_EQ(text.find("ComTest.Collection"), std::string::npos);  // not creatable, not served
+
+  HRESULT hr;
+  EXPECT_EQ(progIdOf(CLSID_Counter, &hr), u"ComTest.Counter.1");
+  EXPECT_EQ(hr, S_OK);
+  for (const char16_t* progId : {u"ComTest.Counter", u"ComTest.Counter.1", u"comtest.counter",
+                                 u"{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}"}) {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(progId, &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_Counter);
+    com::ComScript script = com::ComScript::create(progId, &hr);
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_TRUE(script.valid());
+  }
+
+  ASSERT_EQ(run(comregsvr() + " -u com_test_server >/dev/null"), 0);
+  const std::string after = folder.text();
+  EXPECT_EQ(after.find("ComTest.Counter"), std::string::npos) << after;
+  EXPECT_NE(
+      after.find(
+          "typelib\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A70}\t1.0\tcom_test_server\tCOMTESTLib"),
+      std::string::npos)
+      << after;
+  EXPECT_EQ(progIdOf(CLSID_Counter, &hr), u"");
+  EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
+  void* object = &folder;
+  EXPECT_EQ(CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &object),
+            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(object, nullptr);
+  CLSID clsid;
+  EXPECT_EQ(CLSIDFromProgID(u"ComTest.Counter", &clsid), CO_E_CLASSSTRING);
+}
+
+TEST(ComRegistration, ComregsvrRefusesNamesThatAreNotBare) {
+  StoreFolder folder;
+  EXPECT_EQ(run(comregsvr() + " /tmp/x 2>/dev/null"), 1);
+  EXPECT_EQ(run(comregsvr() + " ../x 2>/dev/null"), 1);
+  EXPECT_EQ(run(comregsvr() + " no_such_server 2>/dev/null"), 1);
+  EXPECT_EQ(run(comregsvr() + " 2>/dev/null"), 2);
+  std::string error;
+  EXPECT_EQ(com::registerServerByName("../x", false, &error), E_ACCESSDENIED);
+}
+
+class ComRegistered : public RegisteredServer {};
+
+TEST_F(ComRegistered, DllGetClassObjectServesOnlyCreatableClasses) {
+  using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
+  auto get = serverExport<GetClassObject>("DllGetClassObject");
+  ASSERT_NE(get, nullptr);
+  void* out = &out;
+  EXPECT_EQ(get(com::guid("11111111-2222-3333-4444-555555555555"), IID_IClassFactory, &out),
+            CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(out, nullptr);
+  out = &out;
+  EXPECT_EQ(get(CLSID_Collection, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(get(CLSID_Counter, IID_IClassFactory, nullptr), E_POINTER);
+  IClassFactory* factory = nullptr;
+  ASSERT_EQ(get(CLSID_Counter, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+  IClassFactory* again = nullptr;
+  ASSERT_EQ(get(CLSID_Counter, IID_IClassFactory, reinterpret_cast<void**>(&again)), S_OK);
+  EXPECT_EQ(factory, again);  // made once and kept
+  again->Release();
+  factory->Release();
+  out = &out;
+  EXPECT_EQ(CoCreateInstance(com::guid("11111111-2222-3333-4444-555555555555"), nullptr,
+                             CLSCTX_INPROC_SERVER, IID_IUnknown, &out),
+            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(out, nullptr);
+}
+
+TEST(ComRegistration, StoreEntriesNamingPathsAreRefused) {
+  StoreFolder folder;
+  const char* names[] = {"/tmp/x.so", "../x", "a/b", "x\\y"};
+  for (const char* name : names) {
+    folder.write(std::string("class\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\t") + name +
+                 "\tApartment\t-\tComTest.Counter.1\tComTest.Counter\tCounter Class\n");
+    void* object = &folder;
+    EXPECT_EQ(CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+              E_ACCESSDENIED)
+        << name;
+    EXPECT_EQ(object, nullptr);
+  }
+}
+
+TEST(ComRegistration, ReaderBoundsItsInput) {
+  com::store::Store store;
+  std::string error;
+  const std::string good =
+      "# comment\n\nprogid\tA.B\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\tA.B.1\n"
+      "typelib\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A70}\t1.0\tserver\tLib\n";
+  ASSERT_TRUE(com::store::parseStore(good, &store, &error)) << error;
+  EXPECT_EQ(store.progIds.size(), 1u);
+  EXPECT_EQ(store.typeLibraries.size(), 1u);
+  const struct {
+    const char* what;
+    std::string text;
+  } bad[] = {
+      {"line too long", "progid\t" + std::string(3000, 'x') + "\n"},
+      {"unknown kind", "key\tvalue\n"},
+      {"bad GUID", "progid\tA.B\t{nope}\n"},
+      {"ProgID over 39 bytes",
+       "progid\t" + std::string(40, 'p') + "\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
+      {"too many fields", "progid\ta\tb\tc\td\te\tf\tg\th\ti\n"},
+      {"empty field", "progid\t\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
+      {"control character", "progid\tA\x01\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
+      {"bad version", "typelib\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A70}\t1.x\tserver\tLib\n"},
+      {"version past 16 bits", "typelib\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A70}\t70000.0\ts\tL\n"},
+  };
+  for (const auto& b : bad) EXPECT_FALSE(com::store::parseStore(b.text, &store, &error)) << b.what;
+  std::string many;
+  for (size_t i = 0; i <= com::store::kMaxEntries; ++i)
+    many += "progid\tP" + std::to_string(i) + "\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n";
+  EXPECT_FALSE(com::store::parseStore(many, &store, &error));
+  // A store that does not read is reported, never taken as empty.
+  StoreFolder folder;
+  folder.write("garbage\n");
+  void* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+            REGDB_E_READREGDB);
+  std::string registerError;
+  EXPECT_EQ(com::registerServerByName("com_test_server", false, &registerError), REGDB_E_READREGDB);
+  EXPECT_EQ(folder.text(), "garbage\n");  // left as it was
+}
+
+TEST(ComRegistration, TwoProcessesRegisteringAtOnceBothLand) {
+  StoreFolder folder;
+  const std::string loop =
+      "i=0; while [ $i -lt 25 ]; do " + comregsvr() + " %s >/dev/null || exit 1; i=$((i+1)); done";
+  char first[512], second[512];
+  std::snprintf(first, sizeof first, loop.c_str(), "com_test_server");
+  std::snprintf(second, sizeof second, loop.c_str(), "com_second_server");
+  ASSERT_EQ(run(std::string("(") + first + ") & a=$!; (" + second + ") & b=$!; wait $a && wait $b"),
+            0);
+  com::store::Store store;
+  ASSERT_EQ(com::store::readStore(&store), S_OK);
+  EXPECT_NE(store.findProgId("ComTest.Counter.1"), nullptr);
+  EXPECT_NE(store.findProgId("ComSecond.Echo.2"), nullptr);
+  EXPECT_NE(store.findProgId("ComSecond.Echo"), nullptr);
+  EXPECT_EQ(store.classes.size(), 3u);  // the second server serves its class not marked creatable
+  EXPECT_EQ(store.typeLibraries.size(), 2u);
+  HRESULT hr;
+  com::ComScript echo = com::ComScript::create(u"ComSecond.Echo", &hr);
+  ASSERT_EQ(hr, S_OK);
+  com::Variant echoed;
+  ASSERT_EQ(echo.call(u"Echo", {com::Variant::ofText(u"both")}, &echoed), S_OK);
+  EXPECT_EQ(com::bstrView(echoed.bstrVal), u"both");
+  com::ComScript quiet = com::ComScript::create(u"ComSecond.Quiet.1", &hr);
+  EXPECT_EQ(hr, S_OK);
+  EXPECT_TRUE(quiet.valid());
+}
+
+}  // namespace
+}  // namespace comtest

@@ -1,0 +1,42 @@
+// Base of the implementations that public objects share. The count is
+// atomic: a message or error may be handed to another thread between uses.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+class VelaImplShareable {
+ public:
+  VelaImplShareable() = default;
+  VelaImplShareable(const VelaImplShareable&) : VelaImplShareable() {}
+  VelaImplShareable& operator=(const VelaImplShareable&) { return *this; }
+  virtual ~VelaImplShareable() = default;
+
+  void lockInstance() { m_count.fetch_add(1, std::memory_order_relaxed); }
+  // Deletes the object when the last reference goes.
+  void releaseInstance() {
+    if (m_count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  int32_t count() const { return m_count.load(std::memory_order_relaxed); }
+
+  // The same, doing nothing for null.
+  static void lock(VelaImplShareable* impl) {
+    if (impl) impl->lockInstance();
+  }
+  static void release(VelaImplShareable* impl) {
+    if (impl) impl->releaseInstance();
+  }
+
+ private:
+  std::atomic<int32_t> m_count{1};
+};
+
+// Makes `mine` share `theirs`: a reference on the new one, one dropped on the
+// old one; nothing when both are already the same.
+template <class Impl>
+void shareImpl(Impl*& mine, Impl* theirs) {
+  if (mine == theirs) return;
+  VelaImplShareable::lock(theirs);
+  VelaImplShareable::release(mine);
+  mine = theirs;
+}

@@ -1,0 +1,206 @@
+#include "messages/impl_message.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "frame/impl_access.h"
+#include "frame/text_field.h"
+#include "values/impl_ils_data.h"
+#include "values/impl_msg_id.h"
+
+PYLMSG newMessageRecord() {
+  PYLMSG m{};
+  m.Signature = PYLMSG_SIGNATURE;
+  m.Version = PYLMSG_VERSION_3;
+  m.MsgType = PYLMSGTYPE_DATAGRAM;
+  m.Priority = m.Persistence = m.Format = m.Feedback = m.Expiry = m.CodePage = m.Encoding =
+      PYL_FROM_PROFILE;
+  m.BackoutCount = -1;
+  return m;
+}
+
+VelaImplMessage::VelaImplMessage()
+    : m_msg(newMessageRecord()),
+      m_msgId(bindId(0, m_msg.MsgId)),
+      m_correlId(bindId(1, m_msg.CorrelId)) {}
+
+VelaImplMessage::VelaImplMessage(const PYLMSG& record, uint32_t ilsHandle,
+                                 VelaImplConnectionOwner* context)
+    : m_msg(record),
+      m_msgId(bindId(0, m_msg.MsgId)),
+      m_correlId(bindId(1, m_msg.CorrelId)),
+      m_ils(ilsHandle) {
+  holdContext(context);
+}
+
+VelaImplMessage::VelaImplMessage(const VelaImplMessage& other)
+    : VelaImplShareable(),
+      m_msg(newMessageRecord()),
+      m_msgId(bindId(0, m_msg.MsgId)),
+      m_correlId(bindId(1, m_msg.CorrelId)) {
+  copyFrom(other);
+}
+
+VelaImplMessage& VelaImplMessage::operator=(const VelaImplMessage& other) {
+  if (this == &other) return *this;
+  clear();
+  // Ids shared with other objects keep the bytes they showed; this record
+  // gets fresh ones.
+  unbindIds();
+  m_msgId = bindId(0, m_msg.MsgId);
+  m_correlId = bindId(1, m_msg.CorrelId);
+  copyFrom(other);
+  return *this;
+}
+
+VelaImplMessage::~VelaImplMessage() {
+  // Not the virtual clear: the parts of derived classes are gone already.
+  VelaImplMessage::clear();
+  unbindIds();
+}
+
+VelaMsgId VelaImplMessage::bindId(int which, uint8_t* field) {
+  // The message keeps the first reference, to detach the id later; the id
+  // object takes one more.
+  m_boundIds[which] = VelaImplMsgId::bound(field);
+  VelaImplShareable::lock(m_boundIds[which]);
+  return VelaImplAccess::wrapId(m_boundIds[which]);
+}
+
+void VelaImplMessage::rebindIds() {
+  VelaImplShareable::lock(m_boundIds[0]);
+  VelaImplShareable::lock(m_boundIds[1]);
+  m_msgId = VelaImplAccess::wrapId(m_boundIds[0]);
+  m_correlId = VelaImplAccess::wrapId(m_boundIds[1]);
+}
+
+void VelaImplMessage::unbindIds() {
+  for (VelaImplMsgId*& id : m_boundIds) {
+    if (id) id->detach();
+    VelaImplShareable::release(id);
+    id = nullptr;
+  }
+}
+
+// The ids of a copy show the same bytes but are bound to its own record.
+void VelaImplMessage::copyFrom(const VelaImplMessage& other) {
+  const PYLBUFFER msgBuffer = m_msg.MsgBuffer;
+  const PYLBUFFER tagBuffer = m_msg.TagBuffer;
+  std::memcpy(&m_msg, &other.m_msg, sizeof m_msg);
+  m_msg.MsgBuffer = msgBuffer;
+  m_msg.TagBuffer = tagBuffer;
+  m_msg.MsgLen = m_msg.TagLen = 0;
+  std::memcpy(m_msg.MsgId, static_cast<const void*>(other.m_msgId), PYL_ID_SIZE);
+  std::memcpy(m_msg.CorrelId, static_cast<const void*>(other.m_correlId), PYL_ID_SIZE);
+  rebindIds();
+  m_smart = false;
+  m_ils = other.m_ils;
+  if (m_ils != 0) holdContext(other.m_context);
+  // Only data that are really there are copied: a length the buffer cannot
+  // hold copies nothing.
+  auto copyArea = [this](PYLBUFFER& mine, int32_t& length, bool& owned, const PYLBUFFER& theirs,
+                         int32_t theirLength) {
+    if (theirLength == 0 || !theirs.pBuffer || theirLength < 0 ||
+        theirs.BufLen < static_cast<uint32_t>(theirLength))
+      return;
+    copyInto(mine, length, owned, theirs.pBuffer, theirLength);
+  };
+  copyArea(m_msg.MsgBuffer, m_msg.MsgLen, m_msgCopy, other.m_msg.MsgBuffer, other.m_msg.MsgLen);
+  copyArea(m_msg.TagBuffer, m_msg.TagLen, m_tagCopy, other.m_msg.TagBuffer, other.m_msg.TagLen);
+}
+
+void VelaImplMessage::holdContext(VelaImplConnectionOwner* context) {
+  if (m_context || !context) return;
+  context->lockInstance();
+  m_context = context;
+  m_connection = context->connectionHandle();
+}
+
+void VelaImplMessage::release(PYLBUFFER& buffer, bool& owned) {
+  if (owned) {
+    std::free(buffer.pBuffer);
+  } else if ((buffer.Status & PYLBUFFER_LIBRARY) && m_context && m_connection != 0 &&
+             m_context->connectionHandle() == m_connection) {
+    pylFreeBuffer(0, &buffer);
+  }
+  // A library buffer of a connection since closed or replaced is only
+  // forgotten: it went with its connection.
+  buffer = PYLBUFFER{};
+  owned = false;
+}
+
+void VelaImplMessage::clear() {
+  release(m_msg.MsgBuffer, m_msgCopy);
+  release(m_msg.TagBuffer, m_tagCopy);
+  m_msg.MsgLen = m_msg.TagLen = 0;
+  m_ils = 0;
+  m_connection = 0;
+  VelaImplShareable::release(m_context);
+  m_context = nullptr;
+}
+
+bool VelaImplMessage::copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned,
+                               const void* data, int length) {
+  if (length < 0 || (!data && length != 0)) return false;
+  void* copy = nullptr;
+  if (length > 0) {
+    copy = std::malloc(static_cast<size_t>(length));
+    if (!copy) return false;
+    std::memcpy(copy, data, static_cast<size_t>(length));
+  }
+  release(buffer, owned);
+  buffer.pBuffer = copy;
+  buffer.BufLen = static_cast<uint32_t>(length);
+  dataLength = length;
+  owned = copy != nullptr;
+  return true;
+}
+
+bool VelaImplMessage::setBuffer(PYLBUFFER& buffer, int32_t& dataLength, bool& owned,
+                                const void* data, int length) {
+  if (m_smart) return copyInto(buffer, dataLength, owned, data, length);
+  release(buffer, owned);
+  buffer.pBuffer = const_cast<void*>(data);
+  buffer.BufLen = static_cast<uint32_t>(length < 0 ? 0 : length);
+  dataLength = length;
+  return true;
+}
+
+bool VelaImplMessage::setMsgBuffer(const void* data, int length) {
+  return setBuffer(m_msg.MsgBuffer, m_msg.MsgLen, m_msgCopy, data, length);
+}
+
+bool VelaImplMessage::setTagBuffer(const void* data, int length) {
+  return setBuffer(m_msg.TagBuffer, m_msg.TagLen, m_tagCopy, data, length);
+}
+
+void VelaImplMessage::setFormatName(const char* name) {
+  m_msg.Format = PYLFMT_BY_NAME;
+  copyTextField(m_msg.FormatName, name);
+}
+
+void VelaImplMessage::setMsgName(const char* name) { copyTextField(m_msg.MsgName, name); }
+
+VelaTimestamp VelaImplMessage::getTimestamp() const {
+  return VelaTimestamp(static_cast<uint32_t>(m_msg.TimeStamp.Seconds),
+                       static_cast<uint32_t>(m_msg.TimeStamp.Millisecs));
+}
+
+void VelaImplMessage::setMsgId(const VelaMsgId& id) { m_msgId = id; }
+
+void VelaImplMessage::setCorrelId(const VelaMsgId& id) { m_correlId = id; }
+
+VelaILSData* VelaImplMessage::getILSData() const {
+  if (m_ils == 0) return nullptr;
+  auto* impl = new (std::nothrow) VelaImplILSData(m_ils, m_context, m_connection);
+  if (!impl) return nullptr;
+  VelaILSData* data = VelaImplAccess::adopt<VelaILSData>(impl);
+  if (!data) impl->releaseInstance();
+  return data;
+}
+
+void VelaImplMessage::trace(VelaTraceStream& stream) const {
+  stream << "m_smart=" << static_cast<int>(m_smart) << "; m_msgCopy=" << static_cast<int>(m_msgCopy)
+         << "; m_tagCopy=" << static_cast<int>(m_tagCopy) << "; ";
+}

@@ -1,0 +1,80 @@
+#include "values/impl_ils_data.h"
+
+#include "frame/method_trace.h"
+#include "pyl/pyl.h"
+
+PYLO_TRACE_UNIT("PYLOILS");
+
+VelaImplILSData::VelaImplILSData(uint32_t handle, VelaImplShareable* context, uint32_t connection)
+    : m_handle(handle), m_context(context), m_connection(connection) {
+  reset(0);
+  VelaImplShareable::lock(m_context);
+}
+
+VelaImplILSData::~VelaImplILSData() {
+  freeLibraryBuffer();
+  VelaImplShareable::release(m_context);
+}
+
+void VelaImplILSData::reset(uint32_t options) {
+  m_record = PYLILSOPT{};
+  m_record.Signature = PYLILSOPT_SIGNATURE;
+  m_record.Version = 1;
+  m_record.Options = options;
+  m_record.ILSType = PYLILSTYPE_SERVICE;
+}
+
+void VelaImplILSData::freeLibraryBuffer() {
+  if (m_record.DataBuf.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(0, &m_record.DataBuf);
+  m_record.DataBuf = PYLBUFFER{};
+  m_record.DataLen = 0;
+}
+
+bool VelaImplILSData::setBuffer(void* buffer, int length, int method, Vela::ILSType type) {
+  freeLibraryBuffer();
+  m_record.ILSType = static_cast<uint32_t>(type);
+  m_record.Method = static_cast<uint32_t>(method);
+  m_record.DataBuf.Status = 0;
+  m_record.DataBuf.BufLen = static_cast<uint32_t>(length < 0 ? 0 : length);
+  m_record.DataBuf.pBuffer = buffer;
+  m_record.DataLen = m_record.DataBuf.BufLen;
+  const bool done = pylSetILSData(&m_record, &m_handle) == 1;
+  // The caller's buffer is not ours to keep pointing at.
+  m_record.DataBuf = PYLBUFFER{};
+  m_record.DataLen = 0;
+  return done;
+}
+
+const void* VelaImplILSData::fetch(int& length) {
+  PYLO_TRACE("VelaImplILSData::getBuffer");
+  if (pylGetILSData(&m_record, m_handle) != 1) {
+    PYLO_WARN("Failed to get ILS data.");
+    length = 0;
+    return nullptr;
+  }
+  length = static_cast<int>(m_record.DataLen);
+  return m_record.DataBuf.pBuffer;
+}
+
+const void* VelaImplILSData::getBuffer(int& length, int method, Vela::ILSType type) {
+  freeLibraryBuffer();
+  m_record.ILSType = static_cast<uint32_t>(type);
+  m_record.Method = static_cast<uint32_t>(method);
+  return fetch(length);
+}
+
+const void* VelaImplILSData::getNextBuffer(int& length, int& method, Vela::ILSType& type) {
+  freeLibraryBuffer();
+  reset(PYLIOPT_NEXT);
+  const void* buffer = fetch(length);
+  if (buffer) {
+    method = static_cast<int>(m_record.Method);
+    type = static_cast<Vela::ILSType>(m_record.ILSType);
+  }
+  return buffer;
+}
+
+void VelaImplILSData::trace(VelaTraceStream& stream) const {
+  stream << "buffer=" << static_cast<const void*>(m_record.DataBuf.pBuffer)
+         << "; m_handle=" << m_handle << "; m_connection=" << m_connection << "; ";
+}

@@ -1,0 +1,37 @@
+// Inline-service data: the options record of pylSetILSData and
+// pylGetILSData, the handle the messaging layer gave, and the session it
+// came from (held with a reference, so the buffers it hands out can go back
+// through that session's connection).
+#pragma once
+
+#include <cstdint>
+
+#include "frame/impl_shareable.h"
+#include "pyl/pyl_records.h"
+#include "pylo/vela_frame.h"
+
+class VelaImplILSData : public VelaImplShareable {
+ public:
+  VelaImplILSData() { reset(0); }
+  VelaImplILSData(uint32_t handle, VelaImplShareable* context, uint32_t connection);
+  VelaImplILSData(const VelaImplILSData&) = delete;
+  VelaImplILSData& operator=(const VelaImplILSData&) = delete;
+  ~VelaImplILSData() override;
+
+  bool setBuffer(void* buffer, int length, int method, Vela::ILSType type);
+  const void* getBuffer(int& length, int method, Vela::ILSType type);
+  const void* getNextBuffer(int& length, int& method, Vela::ILSType& type);
+  void setReplace(bool replace) { m_record.Options = replace ? PYLIOPT_REPLACE : 0; }
+  uint32_t handle() const { return m_handle; }
+  void trace(VelaTraceStream& stream) const;
+
+ private:
+  void reset(uint32_t options);
+  void freeLibraryBuffer();
+  const void* fetch(int& length);
+
+  PYLILSOPT m_record{};
+  uint32_t m_handle = 0;
+  VelaImplShareable* m_context = nullptr;
+  uint32_t m_connection = 0;
+};

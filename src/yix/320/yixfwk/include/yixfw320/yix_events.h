@@ -1,0 +1,88 @@
+// The framework's events: small heap objects one worker queues for another.
+// Every class is destroyed through yixTriggerEvent; creators fill the fields
+// after construction.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "yixfw320_export.h"
+#include "yixshr/kstring.h"
+
+class yixComponent;
+class yixMessage;
+class yixSyncConfig;
+
+enum yix_event_type : int32_t {
+  YIX_SERVER_REQUEST = 1,
+  YIX_SERVER_DATAGRAM = 2,
+  YIX_CLIENT_RESPONSE = 3,
+  YIX_USER_DATA = 15,
+  YIX_DELIVER_MESSAGES = 18,
+  YIX_ROLLBACK = 21,
+  YIX_TRANSACTION_FAILURE = 25,
+  YIX_TRANSACTION_COMPLETE = 26,
+  YIX_START_EVENT = 44,
+};
+
+class YIXFW320_EXPORT yixTriggerEvent {
+ public:
+  virtual ~yixTriggerEvent();
+  int32_t type = 0;
+};
+
+class YIXFW320_EXPORT yixNameEvent : public yixTriggerEvent {
+ public:
+  KString name;
+};
+
+class YIXFW320_EXPORT yixComponentEvent : public yixTriggerEvent {
+ public:
+  yixComponent* component;  // left for the creator
+};
+
+class YIXFW320_EXPORT yixMiscellEvent : public yixTriggerEvent {
+ public:
+  int32_t value = 0;
+};
+
+class YIXFW320_EXPORT yixTransactionEvent : public yixTriggerEvent {
+ public:
+  uint32_t origin = 0;
+  uint32_t target = 0;
+  uint8_t tid[24] = {};
+  int32_t code = 0;
+};
+
+class YIXFW320_EXPORT yixMessageEvent : public yixTransactionEvent {
+ public:
+  yixMessage* message = nullptr;  // not owned
+};
+
+class YIXFW320_EXPORT yixJettisonEvent : public yixMessageEvent {
+ public:
+  uint32_t reason = 0;
+  const char* texts[4] = {};        // not owned
+  yixSyncConfig* config = nullptr;  // not owned
+};
+
+class YIXFW320_EXPORT yixRollbackEvent : public yixTransactionEvent {
+ public:
+  yixRollbackEvent() { type = YIX_ROLLBACK; }
+  uint32_t reason = 0;
+};
+
+class YIXFW320_EXPORT yixUserDataEvent : public yixTransactionEvent {
+ public:
+  yixUserDataEvent() = default;
+  yixUserDataEvent(const yixUserDataEvent&) = delete;
+  yixUserDataEvent& operator=(const yixUserDataEvent&) = delete;
+  ~yixUserDataEvent() override;
+  uint32_t tag = 0;
+  uint32_t length = 0;
+  uint8_t* data = nullptr;  // owned: new[]
+};
+
+// A new event of the class the type is carried in, with the fields that
+// class carries copied from the source (those the source lacks stay zero).
+YIXFW320_EXPORT yixTriggerEvent* yixCopyEventByType(const yixTriggerEvent& source);

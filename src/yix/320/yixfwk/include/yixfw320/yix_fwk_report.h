@@ -1,0 +1,27 @@
+// Framework codes reach the process's error object through one sink, so the
+// pieces below the error object report without depending on it; the error
+// object installs itself here when it starts.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "yixfw320_export.h"
+
+namespace yixfwk {
+
+using ReportSink = std::function<void(uint32_t code, const char* insert)>;
+
+// Reports a framework code with its one insert text (may be null). Without
+// an installed sink the report is a line on standard error.
+YIXFW320_EXPORT void reportFrameworkError(uint32_t code, const char* insert);
+
+// Reports "Can not alloc memory" and ends the process with status 1: a
+// work queue that lost a record cannot go on.
+[[noreturn]] YIXFW320_EXPORT void endOnMemoryExhaustion();
+
+// Installs the sink for the whole process; an empty function restores the
+// default.
+YIXFW320_EXPORT void setReportSink(ReportSink sink);
+
+}  // namespace yixfwk

@@ -1,0 +1,61 @@
+// One framework worker thread: its status, a level-triggered signal and the
+// waits of the thread itself. Threads end cooperatively: a thread that stops
+// itself unwinds to its start routine, and the object joins its thread
+// before it is destroyed.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "yixfw320_export.h"
+
+class YIXFW320_EXPORT yixThread {
+ public:
+  enum Status : int32_t {
+    kCreated = 0,
+    kRunning = 1,
+    kWaiting = 2,
+    kStopRequested = 3,
+    kStopped = 4
+  };
+  using Entry = void (*)(void* arg);
+
+  explicit yixThread(int value);
+  ~yixThread();
+  yixThread(const yixThread&) = delete;
+  yixThread& operator=(const yixThread&) = delete;
+
+  int launch_thread(Entry entry, void* arg);
+  int signal_thread();
+  // Called by the thread itself; 0 waits without limit, a negative time
+  // times out at once. 0 when signalled, -1 otherwise.
+  int thread_wait(long milliseconds);
+  // lock false: the caller already holds the mutex (through mutex()).
+  void set_thread_status(bool lock, int status);
+  int thread_stop(bool resignal);
+  // Waits for the launched thread to finish; refused (-1) on the thread
+  // itself.
+  int join_thread();
+
+  // Drops a pending signal: its event was taken without waiting.
+  void clear_signal();
+  int status();
+  // True on the launched thread itself.
+  bool isOwnThread();
+  int value() const { return value_; }
+  std::mutex& mutex() { return mutex_; }
+
+ private:
+  bool isSelf() const;
+  void joinOrDetach();
+
+  int32_t status_ = kCreated;
+  const int32_t value_;
+  std::thread thread_;
+  std::thread::id threadId_;
+  bool m_bSignal = false;
+  std::mutex mutex_;
+  std::condition_variable condition_;
+};

@@ -1,0 +1,57 @@
+// The base of every framework worker: one thread, a queue of pending events
+// and a trigger status (0 created, 1 started, 2 ending on request,
+// 3 stopping). Other threads queue events and wake the thread; the worker's
+// own thread runs procedure and waits for the events it wants.
+#pragma once
+
+#include <mutex>
+
+#include "yixfw320/yix_events.h"
+#include "yixfw320/yix_list.h"
+#include "yixfw320/yix_thread.h"
+#include "yixfw320_export.h"
+
+class YIXFW320_EXPORT yixTriggerable {
+ public:
+  struct StartBlock {
+    yixTriggerable* owner = nullptr;
+    void* argument = nullptr;  // in a filter: the candidate event
+  };
+  using Filter = bool (*)(StartBlock* block);
+
+  explicit yixTriggerable(int value);
+  // Joins the thread and destroys the events still queued.
+  virtual ~yixTriggerable();
+  yixTriggerable(const yixTriggerable&) = delete;
+  yixTriggerable& operator=(const yixTriggerable&) = delete;
+
+  int start(void* argument);
+  void set_trigger_status(bool lock, int status);
+  int trigger_status();
+
+  // Queues an event (ahead of all others with priority) and wakes the
+  // thread; -1 and the event stays the caller's unless started.
+  virtual int event(yixTriggerEvent* event, bool priority);
+  // -5 unless started, and on the worker's own thread.
+  virtual int end(bool onRequest);
+  virtual int procedure(void* argument) = 0;
+  virtual int process_event(yixTriggerEvent* event, yixComponent* component) = 0;
+  // A copy (the caller's) of the first queued event the filter accepts;
+  // null once the worker is ending.
+  virtual yixTriggerEvent* waitEvent(Filter filter);
+
+ protected:
+  // Derived workers call this first in their destructor, so the thread is
+  // gone before the parts it uses.
+  void joinWorker();
+  yixThread& thread() { return thread_; }
+
+ private:
+  static void startRoutine(void* block);
+
+  yixThread thread_;
+  int trigger_status_ = 0;
+  StartBlock block_;
+  yixList events_;
+  std::mutex events_mutex_;
+};

@@ -1,0 +1,79 @@
+#include "yixfw320/yix_events.h"
+
+#include <initializer_list>
+#include <utility>
+
+yixTriggerEvent::~yixTriggerEvent() = default;
+
+yixUserDataEvent::~yixUserDataEvent() { delete[] data; }
+
+namespace {
+
+bool within(int32_t type, std::initializer_list<std::pair<int32_t, int32_t>> ranges) {
+  for (const auto& r : ranges)
+    if (type >= r.first && type <= r.second) return true;
+  return false;
+}
+
+void copyTransaction(const yixTriggerEvent& source, yixTransactionEvent& copy) {
+  if (const auto* t = dynamic_cast<const yixTransactionEvent*>(&source)) {
+    copy.origin = t->origin;
+    copy.target = t->target;
+    std::memcpy(copy.tid, t->tid, sizeof copy.tid);
+    copy.code = t->code;
+  }
+}
+
+void copyMessage(const yixTriggerEvent& source, yixMessageEvent& copy) {
+  copyTransaction(source, copy);
+  if (const auto* m = dynamic_cast<const yixMessageEvent*>(&source)) copy.message = m->message;
+}
+
+yixTriggerEvent* makeCopy(const yixTriggerEvent& source) {
+  const int32_t type = source.type;
+  if (within(type, {{1, 6}})) {
+    auto* copy = new yixMessageEvent;
+    copyMessage(source, *copy);
+    return copy;
+  }
+  if (within(type, {{12, 13}, {20, 23}, {26, 26}})) {
+    auto* copy = new yixTransactionEvent;
+    copyTransaction(source, *copy);
+    return copy;
+  }
+  if (within(type, {{16, 17}})) {
+    auto* copy = new yixJettisonEvent;
+    copyMessage(source, *copy);
+    if (const auto* j = dynamic_cast<const yixJettisonEvent*>(&source)) {
+      copy->reason = j->reason;
+      std::memcpy(copy->texts, j->texts, sizeof copy->texts);
+      copy->config = j->config;
+    }
+    return copy;
+  }
+  if (within(type, {{41, 43}})) {
+    auto* copy = new yixComponentEvent;
+    const auto* c = dynamic_cast<const yixComponentEvent*>(&source);
+    copy->component = c ? c->component : nullptr;
+    return copy;
+  }
+  if (within(type, {{45, 47}, {49, 51}, {53, 55}, {57, 59}})) {
+    auto* copy = new yixNameEvent;
+    if (const auto* n = dynamic_cast<const yixNameEvent*>(&source)) copy->name = n->name;
+    return copy;
+  }
+  if (type == 61) {
+    auto* copy = new yixMiscellEvent;
+    if (const auto* m = dynamic_cast<const yixMiscellEvent*>(&source)) copy->value = m->value;
+    return copy;
+  }
+  return new yixTriggerEvent;
+}
+
+}  // namespace
+
+yixTriggerEvent* yixCopyEventByType(const yixTriggerEvent& source) {
+  yixTriggerEvent* copy = makeCopy(source);
+  copy->type = source.type;
+  return copy;
+}

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+
+#include "yixfw320/yix_events.h"
+
+namespace {
+
+TEST(EventsTest, CopiesTakeTheClassTheirTypeIsCarriedIn) {
+  yixJettisonEvent jettison;
+  jettison.type = 16;
+  jettison.reason = 7;
+  jettison.code = 3;
+  jettison.tid[0] = 'T';
+  yixNameEvent name;
+  name.type = 55;
+  name.name = "plugin1";
+  yixUserDataEvent userData;
+  userData.type = YIX_USER_DATA;
+  userData.data = new uint8_t[4]{1, 2, 3, 4};  // freed by the event
+  userData.length = 4;
+  yixRollbackEvent rollback;
+  yixMiscellEvent bare;
+  bare.type = 61;
+  bare.value = 12;
+  yixTriggerEvent unknown;
+  unknown.type = 61;  // a base-class event of a typed row keeps the row's defaults
+
+  const struct {
+    const yixTriggerEvent* source;
+    const std::type_info& copied;
+  } cases[] = {{&jettison, typeid(yixJettisonEvent)}, {&name, typeid(yixNameEvent)},
+               {&userData, typeid(yixTriggerEvent)},  {&rollback, typeid(yixTransactionEvent)},
+               {&bare, typeid(yixMiscellEvent)},      {&unknown, typeid(yixMiscellEvent)}};
+  for (const auto& c : cases) {
+    std::unique_ptr<yixTriggerEvent> copy(yixCopyEventByType(*c.source));
+    EXPECT_EQ(c.source->type, copy->type);
+    EXPECT_EQ(c.copied, typeid(*copy)) << c.source->type;
+  }
+  std::unique_ptr<yixTriggerEvent> j(yixCopyEventByType(jettison));
+  auto& jc = static_cast<yixJettisonEvent&>(*j);
+  EXPECT_EQ(7u, jc.reason);
+  EXPECT_EQ(3, jc.code);
+  EXPECT_EQ('T', jc.tid[0]);
+  std::unique_ptr<yixTriggerEvent> n(yixCopyEventByType(name));
+  EXPECT_TRUE(static_cast<yixNameEvent&>(*n).name == "plugin1");
+  std::unique_ptr<yixTriggerEvent> m(yixCopyEventByType(unknown));
+  EXPECT_EQ(0, static_cast<yixMiscellEvent&>(*m).value);
+  EXPECT_EQ(YIX_ROLLBACK, yixRollbackEvent().type);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "threads/tests/worker_test_support.h"
+#include "yixfw320/yix_fwk_report.h"
+#include "yixfw320/yix_thread.h"
+
+namespace {
+
+// What a worker saw, written by the worker and read after it was joined.
+struct Worker {
+  yixThread thread{1};
+  std::atomic<bool> go{false};
+  std::vector<int> results;
+  std::vector<int> statuses;
+  bool passedStop = false;
+};
+
+void waitForGo(Worker& w) {
+  while (!w.go.load()) std::this_thread::yield();
+}
+
+using ThreadTest = ReportingTest;
+
+const std::string kUnexpected = std::to_string(0x4000000E) + " ";
+
+TEST_F(ThreadTest, SignalGivenWhileRunningIsKeptForTheNextWaitOnly) {
+  Worker w;
+  ASSERT_EQ(0, w.thread.launch_thread(
+                   [](void* arg) {
+                     auto& w = *static_cast<Worker*>(arg);
+                     waitForGo(w);
+                     w.results.push_back(w.thread.thread_wait(0));
+                     w.results.push_back(w.thread.thread_wait(20));
+                     w.statuses.push_back(w.thread.status());
+                     w.results.push_back(w.thread.thread_wait(-5));
+                     w.thread.set_thread_status(true, yixThread::kStopped);
+                   },
+                   &w));
+  EXPECT_EQ(0, w.thread.signal_thread());
+  EXPECT_EQ(0, w.thread.signal_thread());  // not counted
+  w.go = true;
+  w.thread.join_thread();
+  EXPECT_EQ((std::vector<int>{0, -1, -1}), w.results);
+  EXPECT_EQ((std::vector<int>{yixThread::kRunning}), w.statuses);
+  EXPECT_TRUE(taken().empty());
+}
+
+TEST_F(ThreadTest, ForeignStopWakesAWaitingThreadInStatusThree) {
+  Worker w;
+  ASSERT_EQ(0, w.thread.launch_thread(
+                   [](void* arg) {
+                     auto& w = *static_cast<Worker*>(arg);
+                     w.results.push_back(w.thread.thread_wait(0));
+                     w.statuses.push_back(w.thread.status());
+                     w.thread.set_thread_status(true, yixThread::kStopped);
+                   },
+                   &w));
+  ASSERT_TRUE(pollUntil([&] { return w.thread.status() == yixThread::kWaiting; }));
+  EXPECT_EQ(0, w.thread.thread_stop(false));
+  w.thread.join_thread();
+  EXPECT_EQ((std::vector<int>{0}), w.results);
+  EXPECT_EQ((std::vector<int>{yixThread::kStopRequested}), w.statuses);
+  EXPECT_EQ(0, w.thread.thread_stop(false));  // already stopped: nothing more
+}
+
+TEST_F(ThreadTest, SelfStopUnwindsToTheStartRoutineAndTheThreadMayBeRelaunched) {
+  Worker w;
+  auto body = [](void* arg) {
+    auto& w = *static_cast<Worker*>(arg);
+    w.results.push_back(w.thread.signal_thread());
+    w.thread.thread_stop(false);
+    w.passedStop = true;
+  };
+  ASSERT_EQ(0, w.thread.launch_thread(body, &w));
+  w.thread.join_thread();
+  EXPECT_FALSE(w.passedStop);
+  EXPECT_EQ(yixThread::kStopped, w.thread.status());
+  ASSERT_EQ(0, w.thread.launch_thread(body, &w));
+  w.thread.join_thread();
+  EXPECT_EQ((std::vector<int>{-1, -1}), w.results);
+  EXPECT_EQ((std::vector<std::string>{kUnexpected + "Unexpected signal issued for thread",
+                                      kUnexpected + "Unexpected signal issued for thread"}),
+            taken());
+}
+
+TEST_F(ThreadTest, MisuseIsReportedAndRefused) {
+  Worker w;
+  EXPECT_EQ(-1, w.thread.signal_thread());
+  EXPECT_EQ(-1, w.thread.thread_stop(true));
+  EXPECT_EQ(-1, w.thread.thread_wait(10));
+  ASSERT_EQ(0, w.thread.launch_thread(
+                   [](void* arg) {
+                     auto& w = *static_cast<Worker*>(arg);
+                     while (w.thread.thread_wait(0) == 0 &&
+                            w.thread.status() != yixThread::kStopRequested) {
+                     }
+                     w.thread.set_thread_status(true, yixThread::kStopped);
+                   },
+                   &w));
+  EXPECT_EQ(-1, w.thread.launch_thread([](void*) {}, nullptr));
+  EXPECT_EQ(-1, w.thread.thread_wait(10));  // not the thread itself
+  EXPECT_EQ(0, w.thread.thread_stop(true));
+  w.thread.join_thread();
+  EXPECT_EQ((std::vector<std::string>{kUnexpected + "Unexpected signal issued for thread",
+                                      kUnexpected + "Unexpected stop issued for thread",
+                                      kUnexpected + "Unexpected wait issued for thread",
+                                      kUnexpected + "Unexpected launch issued for thread",
+                                      kUnexpected + "Unexpected wait issued for thread"}),
+            taken());
+}
+
+}  // namespace

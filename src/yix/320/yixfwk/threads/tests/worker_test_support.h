@@ -1,0 +1,43 @@
+// Shared by the threads' tests: a bounded poll for a condition another
+// thread makes true, and a fixture that collects the framework's reports.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "yixfw320/yix_fwk_report.h"
+
+// Checks every 2 ms for at most 10 s.
+inline bool pollUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 5000; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+// Reports as "<code in decimal> <insert>", in the order they came.
+class ReportingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    yixfwk::setReportSink([this](uint32_t code, const char* insert) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      reports_.push_back(std::to_string(code) + " " + (insert ? insert : ""));
+    });
+  }
+  void TearDown() override { yixfwk::setReportSink(nullptr); }
+  std::vector<std::string> taken() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reports_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> reports_;
+};

@@ -1,0 +1,168 @@
+#include "yixfw320/yix_thread.h"
+
+#include <chrono>
+
+#include "yixfw320/yix_fwk_report.h"
+
+namespace {
+
+constexpr uint32_t kUnexpected = 0x4000000E;
+constexpr uint32_t kNoThread = 0x8000000C;
+
+// Thrown by a thread that stops itself and caught by its start routine, so
+// the thread ends by ordinary unwinding.
+struct ThreadStopped {};
+
+void runEntry(yixThread::Entry entry, void* arg) {
+  try {
+    entry(arg);
+  } catch (const ThreadStopped&) {
+  }
+}
+
+}  // namespace
+
+yixThread::yixThread(int value) : value_(value) {}
+
+yixThread::~yixThread() {
+  int current = status();
+  if (current == kRunning || current == kWaiting)
+    yixfwk::reportFrameworkError(kUnexpected, "An active thread is destroyed");
+  joinOrDetach();
+}
+
+bool yixThread::isSelf() const { return threadId_ == std::this_thread::get_id(); }
+
+void yixThread::joinOrDetach() {
+  if (!thread_.joinable()) return;
+  if (thread_.get_id() == std::this_thread::get_id())
+    thread_.detach();
+  else
+    thread_.join();
+}
+
+bool yixThread::isOwnThread() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return isSelf();
+}
+
+int yixThread::status() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return status_;
+}
+
+void yixThread::clear_signal() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  m_bSignal = false;
+}
+
+int yixThread::join_thread() {
+  if (std::this_thread::get_id() == thread_.get_id()) return -1;
+  joinOrDetach();
+  return 0;
+}
+
+int yixThread::launch_thread(Entry entry, void* arg) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (status_ == kRunning || status_ == kWaiting || status_ == kStopRequested) {
+    yixfwk::reportFrameworkError(kUnexpected, "Unexpected launch issued for thread");
+    return -1;
+  }
+  if (status_ != kCreated && status_ != kStopped) return -1;
+  // A stopped thread is relaunched: its former POSIX thread is finishing.
+  lock.unlock();
+  joinOrDetach();
+  lock.lock();
+  try {
+    thread_ = std::thread(runEntry, entry, arg);
+  } catch (const std::system_error& e) {
+    yixfwk::reportFrameworkError(kNoThread, "Can not create thread");
+    return e.code().value();
+  }
+  threadId_ = thread_.get_id();
+  status_ = kRunning;
+  return 0;
+}
+
+int yixThread::signal_thread() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  switch (status_) {
+    case kCreated:
+      yixfwk::reportFrameworkError(kUnexpected, "Unexpected signal issued for thread");
+      return -1;
+    case kRunning:
+    case kWaiting:
+    case kStopRequested:
+      if (isSelf()) {
+        yixfwk::reportFrameworkError(kUnexpected, "Unexpected signal issued for thread");
+        return -1;
+      }
+      m_bSignal = true;
+      if (status_ != kRunning) condition_.notify_all();
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+int yixThread::thread_wait(long milliseconds) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!isSelf() || (status_ != kRunning && status_ != kStopRequested)) {
+    yixfwk::reportFrameworkError(kUnexpected, "Unexpected wait issued for thread");
+    return -1;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  if (status_ == kRunning) status_ = kWaiting;
+  bool signalled;
+  if (milliseconds == 0) {
+    condition_.wait(lock, [this] { return m_bSignal; });
+    signalled = true;
+  } else {
+    signalled = condition_.wait_until(lock, deadline, [this] { return m_bSignal; });
+  }
+  m_bSignal = false;
+  if (status_ == kWaiting) status_ = kRunning;
+  return signalled ? 0 : -1;
+}
+
+void yixThread::set_thread_status(bool lock, int status) {
+  if (lock) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    status_ = status;
+  } else {
+    status_ = status;
+  }
+}
+
+int yixThread::thread_stop(bool resignal) {
+  bool self;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    self = isSelf();
+    switch (status_) {
+      case kCreated:
+        yixfwk::reportFrameworkError(kUnexpected, "Unexpected stop issued for thread");
+        return -1;
+      case kRunning:
+      case kWaiting:
+        status_ = self ? kStopped : kStopRequested;
+        break;
+      case kStopRequested:
+      case kStopped:
+        if (self) {
+          yixfwk::reportFrameworkError(kUnexpected, "Unexpected stop issued for thread");
+          return -1;
+        }
+        if (!resignal) return 0;
+        break;
+      default:
+        return -1;
+    }
+    if (!self) {
+      m_bSignal = true;
+      condition_.notify_all();
+    }
+  }
+  if (self) throw ThreadStopped{};
+  return 0;
+}

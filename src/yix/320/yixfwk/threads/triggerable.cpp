@@ -1,0 +1,107 @@
+#include "yixfw320/yix_triggerable.h"
+
+#include <thread>
+
+#include "yixfw320/yix_fwk_report.h"
+
+namespace {
+
+constexpr int kNotStarted = -5;
+
+void destroyEvent(void* event) { delete static_cast<yixTriggerEvent*>(event); }
+
+}  // namespace
+
+yixTriggerable::yixTriggerable(int value) : thread_(value) {}
+
+yixTriggerable::~yixTriggerable() {
+  joinWorker();
+  yixListIterator it;
+  it.attach(&events_);
+  while (it.gotoNumber(1)) it.remove();
+  it.detach();
+}
+
+void yixTriggerable::joinWorker() { thread_.join_thread(); }
+
+void yixTriggerable::startRoutine(void* block) {
+  auto* start = static_cast<StartBlock*>(block);
+  start->owner->procedure(start->argument);
+}
+
+int yixTriggerable::start(void* argument) {
+  std::lock_guard<std::mutex> lock(events_mutex_);
+  if (trigger_status_ != 0) {
+    yixfwk::reportFrameworkError(0x4000000E, "Unexpected start issued for trigger");
+    return -1;
+  }
+  block_ = {this, argument};
+  int rc = thread_.launch_thread(startRoutine, &block_);
+  if (rc == 0) trigger_status_ = 1;
+  return rc;
+}
+
+void yixTriggerable::set_trigger_status(bool lock, int status) {
+  if (lock) {
+    std::lock_guard<std::mutex> guard(events_mutex_);
+    trigger_status_ = status;
+  } else {
+    trigger_status_ = status;
+  }
+}
+
+int yixTriggerable::trigger_status() {
+  std::lock_guard<std::mutex> lock(events_mutex_);
+  return trigger_status_;
+}
+
+int yixTriggerable::event(yixTriggerEvent* event, bool priority) {
+  if (!event) {
+    yixfwk::reportFrameworkError(0x8000000C, "Unexpected NULL event");
+    return -1;
+  }
+  std::lock_guard<std::mutex> lock(events_mutex_);
+  if (trigger_status_ != 1) return -1;
+  yixListIterator it;
+  it.attach(&events_);
+  int rc;
+  if (priority && it.gotoNumber(1))
+    rc = it.insert(event, destroyEvent);
+  else
+    rc = it.append(event, destroyEvent);
+  it.detach();
+  if (!thread_.isOwnThread()) thread_.signal_thread();
+  return rc;
+}
+
+int yixTriggerable::end(bool onRequest) {
+  std::lock_guard<std::mutex> lock(events_mutex_);
+  if (trigger_status_ != 1 || thread_.isOwnThread()) return kNotStarted;
+  trigger_status_ = onRequest ? 2 : 3;
+  return thread_.thread_stop(!onRequest);
+}
+
+yixTriggerEvent* yixTriggerable::waitEvent(Filter filter) {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(events_mutex_);
+      if (trigger_status_ == 2 || trigger_status_ == 3) return nullptr;
+      StartBlock candidate{this, nullptr};
+      yixListIterator it;
+      it.attach(&events_);
+      yixTriggerEvent* copy = nullptr;
+      for (void* data = it.gotoNumber(1); data; data = it.next()) {
+        candidate.argument = data;
+        if (!filter || filter(&candidate)) {
+          thread_.clear_signal();
+          copy = yixCopyEventByType(*static_cast<yixTriggerEvent*>(data));
+          it.remove();
+          break;
+        }
+      }
+      it.detach();
+      if (copy) return copy;
+    }
+    if (thread_.thread_wait(0) != 0) return nullptr;
+  }
+}

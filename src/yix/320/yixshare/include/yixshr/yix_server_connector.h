@@ -1,0 +1,71 @@
+// The connector's end of the control exchange: receives one control
+// request at a time, checks it against the connector's configuration and
+// answers it with a status or an acknowledgement.
+#pragma once
+
+#include <cstdint>
+
+#include "yixshr/yix_base_connector.h"
+
+// Server action codes, found in the action request after ReceiveRequest.
+inline constexpr int32_t YIXS_NO_ACTION = 0;
+inline constexpr int32_t YIXS_STOP_CONNECTOR = 50;
+inline constexpr int32_t YIXS_CONNECTOR_STATUS = 51;
+inline constexpr int32_t YIXS_STOP_DISPATCHER = 52;
+inline constexpr int32_t YIXS_PAUSE_DISPATCHER = 53;
+inline constexpr int32_t YIXS_CONTINUE_DISPATCHER = 54;
+inline constexpr int32_t YIXS_START_DISPATCHER = 55;
+// Interim component codes while a request is checked.
+inline constexpr int32_t YIXS_START_COMPONENT = 56;
+inline constexpr int32_t YIXS_CONTINUE_COMPONENT = 59;
+// Start, stop, pause, continue: +0..+3 from the kind's first code.
+inline constexpr int32_t YIXS_SERVER_FIRST = 60;
+inline constexpr int32_t YIXS_CLIENT_FIRST = 64;
+inline constexpr int32_t YIXS_PLUGIN_FIRST = 68;
+inline constexpr int32_t YIXS_RUN_GARBAGE = 72;
+
+struct ActionRequest {
+  KString* connectorName = nullptr;
+  KString* dispatcherName = nullptr;
+  KString* componentName = nullptr;
+  KString* actionText = nullptr;
+  int32_t actionCode = 0;
+};
+
+struct MessageData {
+  PYLMSG message{};
+  HTHEME theme = 0;
+};
+
+class YIXSHR_EXPORT ServerConnector : public BaseConnector {
+ public:
+  explicit ServerConnector(urdConnectorConfig* config);
+  ServerConnector(const ServerConnector&) = default;
+  ServerConnector& operator=(const ServerConnector&) = default;
+  ~ServerConnector() override;
+
+  bool ControlInitialize(uint32_t connection);
+  // True when a request arrived within waitMs and was handled without error.
+  bool ReceiveRequest(int32_t waitMs);
+  ActionRequest* getAction() { return &action_; }
+  MessageData* GetMessage() { return &message_; }
+
+ private:
+  void handleDispatcherControl(ZEMHANDLE document);
+  void handleComponentControl(ZEMHANDLE document);
+  void answerIfFits(bool status);
+  bool CheckAction();
+  bool checkComponent(const yixDispatcherConfig& dispatcher);
+  bool SendStatus();
+  bool SendResponse();
+  bool putAnswer(ZEMHANDLE document, const char* extractTrace, const char* extractText);
+  void addDispatcher(ZEMHANDLE document, int index, bool* ok);
+  KString GetHostname() const;
+  void clearAction();
+  void ControlFinish();
+
+  KString elementName_;
+  HPYL connection_ = 0;
+  MessageData message_;
+  ActionRequest action_;
+};

@@ -1,0 +1,220 @@
+// The control client against a connector's control element running as a
+// process of its own: the status check, single actions and a connector
+// that does not answer.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "connector_directory.h"
+#include "vela_test/peer_processes.h"
+#include "yixshr/yix_client_connector.h"
+#include "yixshr/yix_server_connector.h"
+
+namespace {
+
+constexpr int32_t kWaitMillis = 10000;
+
+class ControlExchange : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/yix-control-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+    setenv("PYLDIREXITS", "pyltestfixdir", 1);
+    setenv("PYL_FIXTURE_DIRECTORY", VELA_CONTROL_DATA_DIR "/fixture_directory.txt", 1);
+    setenv("PYLNODENAME", "QMNODE", 1);
+    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    directory_ = yix_test::makePlainConnectorDirectory(yix_test::Backend::File);
+    peers_.emplace(folder_);
+  }
+  void TearDown() override {
+    peers_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+  pid_t startPeer(int requests) {
+    const pid_t pid =
+        peers_->start("peer", {CONTROL_PEER, "CTLSERVER", "YixCon1", std::to_string(requests)});
+    EXPECT_TRUE(peers_->waitForOutput(pid, "peer", "ready\n", std::chrono::seconds(60)))
+        << peers_->output("peer");
+    return pid;
+  }
+  void expectPeerDone(pid_t pid) {
+    const int status = peers_->finish(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("peer");
+  }
+
+  std::string folder_;
+  std::unique_ptr<yix_test::ConnectorDirectory> directory_;
+  std::optional<vela_test::PeerProcesses> peers_;
+};
+
+TEST_F(ControlExchange, StatusThenActionsOfEveryLevel) {
+  const pid_t peer = startPeer(5);
+  ClientConnector client("1");
+  ASSERT_EQ(client.GetErrorCode(), 0) << client.GetStatusErrorText();
+  testing::internal::CaptureStdout();
+  const bool connected = client.Connect(kWaitMillis, "CTLCLIENT");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_TRUE(connected) << client.GetStatusErrorText() << peers_->output("peer");
+  EXPECT_STREQ(client.getDisplayName(), "1");
+  EXPECT_STREQ(client.GetNode(), "peerhost");
+  urdConnectorConfig* config = client.getConfig();
+  EXPECT_EQ(config->GetState(), yixStateRun);
+  ASSERT_EQ(config->getNumDispatchers(), 1);
+
+  EXPECT_TRUE(client.Command(YIXC_PAUSE_DISPATCHER, kWaitMillis, "D1", nullptr))
+      << client.GetStatusErrorText();
+  EXPECT_TRUE(client.Command(YIXC_PAUSE_COMPONENT, kWaitMillis, "D1", "S1"))
+      << client.GetStatusErrorText();
+  // A dispatcher code without a dispatcher sends nothing.
+  EXPECT_FALSE(client.Command(YIXC_STOP_DISPATCHER, kWaitMillis, "", ""));
+  EXPECT_EQ(client.GetErrorCode(), 104);
+  EXPECT_STREQ(client.GetStatusErrorText(), "Operational error: Incorrect mixture of arguments.\n");
+  // The purge is acknowledged like the other actions.
+  EXPECT_TRUE(client.Command(YIXC_RUN_GARBAGE, kWaitMillis, nullptr, nullptr))
+      << client.GetStatusErrorText();
+  // A status command replaces the reported dispatchers.
+  EXPECT_TRUE(client.Command(YIXC_CONNECTOR_STATUS, kWaitMillis, nullptr, nullptr))
+      << client.GetStatusErrorText();
+  EXPECT_EQ(config->getNumDispatchers(), 1);
+  expectPeerDone(peer);
+  EXPECT_EQ(peers_->output("peer"),
+            "ready\n"
+            "got YixCon1 CONNECTOR_STATUS - - -\n"
+            "got YixCon1 DISPATCHER_CONTROL D1 PAUSE_DISPATCHER -\n"
+            "got YixCon1 DISPATCHER_CONTROL D1 COMPONENT_CONTROL PAUSE_COMPONENT\n"
+            "got YixCon1 RUN_GARBAGE - - -\n"
+            "got YixCon1 CONNECTOR_STATUS - - -\n");
+}
+
+TEST_F(ControlExchange, AConnectorThatDoesNotAnswerIsNotRunning) {
+  ClientConnector client("YixCon1");
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(client.Connect(1000, "CTLCLIENT"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\nConnector does not appear to be running.\n(Or did not respond in the time "
+            "allocated).\n");
+  EXPECT_EQ(client.GetErrorCode(), 100);
+  EXPECT_STREQ(client.getDisplayName(), "");
+}
+
+// Puts a request text of our own to the control service and, with wait
+// 0, finds whether an answer is already there.
+class RawClient {
+ public:
+  RawClient() {
+    PYLAPPDEF app{};
+    app.Signature = PYLAPPDEF_SIGNATURE;
+    app.Version = 3;
+    std::snprintf(app.Name, sizeof app.Name, "CTLCLIENT");
+    EXPECT_EQ(pylClientInitialize(&app, &handle_), 1);
+  }
+  ~RawClient() { pylTerminate(&handle_); }
+  bool put(std::string text) {
+    PYLSERVICE service{};
+    service.Signature = PYLSERVICE_SIGNATURE;
+    service.Version = 1;
+    std::snprintf(service.ServiceName, sizeof service.ServiceName, "ControlService");
+    PYLMSG message = yixDefaultMessage();
+    message.Format = PYLFMT_STRING;
+    message.MsgLen = static_cast<int32_t>(text.size());
+    message.MsgBuffer.BufLen = static_cast<uint32_t>(text.size());
+    message.MsgBuffer.pBuffer = text.data();
+    PYLPUTOPT options = yixDefaultPutOptions();
+    options.Options |= PYLPOPT_NOSYNC;
+    theme_ = 0;
+    return pylPutRequest(handle_, &service, &message, &options, nullptr, &theme_) == 1;
+  }
+  bool answered() {
+    PYLMSG answer = yixDefaultMessage();
+    PYLGETOPT options = yixGetOptions(PYLGOPT_AUTOALLOC, 0);
+    if (!pylGetResponse(handle_, &answer, &options, nullptr, &theme_)) return false;
+    pylFreeBuffer(handle_, &answer.MsgBuffer);
+    return true;
+  }
+
+ private:
+  HPYL handle_ = 0;
+  HTHEME theme_ = 0;
+};
+
+std::string request(const std::string& name, const std::string& dispatcherAction) {
+  std::string text = "<YIXC_Control_Request><Name>" + name + "</Name><Action>";
+  if (dispatcherAction.empty()) return text + "CONNECTOR_STATUS</Action></YIXC_Control_Request>";
+  return text + "DISPATCHER_CONTROL</Action><Dispatcher><Name>D1</Name><Action>" +
+         dispatcherAction + "</Action></Dispatcher></YIXC_Control_Request>";
+}
+
+TEST_F(ControlExchange, TheTestConnectorAnswersAndActsOnEveryLevel) {
+  const pid_t connector = peers_->start("connector", {TEST_CONNECTOR, "YixCon1", "10"});
+  ASSERT_TRUE(peers_->waitForOutput(connector, "connector", "ready\n", std::chrono::seconds(60)))
+      << peers_->output("connector");
+  ClientConnector client("1");
+  ASSERT_TRUE(client.Connect(kWaitMillis, "CTLCLIENT")) << client.GetStatusErrorText();
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  EXPECT_STREQ(client.GetNode(), host);
+  EXPECT_STREQ(client.GetType(), "files");  // the external system's, inherited
+  urdConnectorConfig* config = client.getConfig();
+  ASSERT_EQ(config->getNumDispatchers(), 2);
+  yixDispatcherConfig* d1 = nullptr;
+  ASSERT_TRUE(config->getDispatcherConfig(0, &d1));
+  EXPECT_STREQ(d1->getName(), "D1");
+  EXPECT_EQ(d1->getNumServers(), 1);
+  EXPECT_EQ(d1->getNumClients(), 1);
+  EXPECT_EQ(d1->getNumSynchronizers(), 2);
+  yixDispatcherConfig* d2 = nullptr;
+  ASSERT_TRUE(config->getDispatcherConfig(1, &d2));
+  EXPECT_EQ(d2->getNumServers(), 0);
+
+  // Requests the connector refuses or ignores get no answer.
+  const std::pair<std::string, const char*> unanswered[] = {
+      {request("YixCon2", ""),
+       "code 51 error 104\nOperational error: Invalid connector name sent expected YixCon1 got "
+       "YixCon2.\n"},
+      {request("YixCon1", "stop_dispatcher"), "code 0 error 0\n"},
+      {request("YixCon1", "XDISPATCHER"), "code 0 error 103\n"},
+  };
+  for (const auto& [text, line] : unanswered) {
+    RawClient raw;
+    ASSERT_TRUE(raw.put(text));
+    EXPECT_TRUE(peers_->waitForOutput(connector, "connector", line, std::chrono::seconds(30)))
+        << peers_->output("connector");
+    EXPECT_FALSE(raw.answered()) << text;
+  }
+
+  EXPECT_TRUE(client.Command(YIXC_PAUSE_COMPONENT, kWaitMillis, "D1", "S1"))
+      << client.GetStatusErrorText();
+  EXPECT_TRUE(client.Command(YIXC_START_COMPONENT, kWaitMillis, "D1", "C1"))
+      << client.GetStatusErrorText();
+  EXPECT_TRUE(client.Command(YIXC_CONTINUE_COMPONENT, kWaitMillis, "D1", "SY2"))
+      << client.GetStatusErrorText();
+  EXPECT_TRUE(client.Command(YIXC_RUN_GARBAGE, kWaitMillis, nullptr, nullptr))
+      << client.GetStatusErrorText();
+  EXPECT_TRUE(client.Command(YIXC_PAUSE_DISPATCHER, kWaitMillis, "D1", nullptr))
+      << client.GetStatusErrorText();
+  EXPECT_TRUE(client.Command(YIXC_STOP_CONNECTOR, kWaitMillis, nullptr, nullptr))
+      << client.GetStatusErrorText();
+  const int status = peers_->finish(connector);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("connector");
+  const std::string output = peers_->output("connector");
+  // After the unknown dispatcher word the text is still the one before.
+  EXPECT_EQ(output.substr(output.find("ready\n")),
+            "ready\ncode 51 error 0\n"
+            "code 51 error 104\nOperational error: Invalid connector name sent expected YixCon1 "
+            "got YixCon2.\n"
+            "code 0 error 0\ncode 0 error 103\n"
+            "Operational error: Invalid connector name sent expected YixCon1 got YixCon2.\n"
+            "code 62 error 0\ncode 64 error 0\ncode 71 error 0\ncode 72 error 0\n"
+            "code 53 error 0\ncode 50 error 0\n");
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// A connector's control dialogue in a process of its own: the configuration
+// <name> from the process's directory, its control business element and a
+// ServerConnector answering up to <count> requests; a stop request ends it.
+// Prints "ready", then per request "code <action> error <code>" and, after
+// an error, the error text's first line.
+//   test_connector <name> <count>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "yixshr/configuration_data.h"
+#include "yixshr/yix_server_connector.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  ConfigurationData list;
+  list.LoadandGetNumConnectorConfigs(true);
+  ExtConfigurationData* loaded = list.SetUp(argv[1]);
+  urdConnectorConfig* config = nullptr;
+  if (!loaded || !loaded->Load(false) || !loaded->GetConnectorData(&config) || !config)
+    return std::puts("no configuration"), 1;
+  KString element;
+  if (!config->GetCommBEName(&element)) return std::puts("no control element"), 1;
+  PYLAPPDEF app{};
+  app.Signature = PYLAPPDEF_SIGNATURE;
+  app.Version = 3;
+  std::snprintf(app.Name, sizeof app.Name, "%s", static_cast<const char*>(element));
+  HPYL connection = 0;
+  if (!pylServerInitialize(&app, &connection)) return std::puts("no messaging"), 1;
+  int status = 0;
+  {
+    ServerConnector server(config);
+    if (!server.ControlInitialize(connection)) return std::puts("no XML"), 1;
+    std::puts("ready");
+    std::fflush(stdout);
+    for (int i = std::atoi(argv[2]); i > 0; --i) {
+      const bool handled = server.ReceiveRequest(20000);
+      const int32_t code = server.getAction()->actionCode;
+      std::printf("code %d error %d\n", code, server.GetErrorCode());
+      if (!handled && server.GetErrorCode() != 100) {
+        const std::string text = server.GetStatusErrorText();
+        std::printf("%s\n", text.substr(0, text.find('\n')).c_str());
+      }
+      std::fflush(stdout);
+      if (!handled && server.GetErrorCode() == 100) status = 1;
+      if (handled && code == YIXS_STOP_CONNECTOR) break;
+    }
+  }
+  pylTerminate(&connection);
+  delete loaded;
+  return status;
+}

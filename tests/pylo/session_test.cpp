@@ -1,0 +1,282 @@
+// Sessions of the object API over the real messaging core: a client and a
+// business element of the test process, on one thread, over the embedded
+// queue manager and the LDIF directory.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "frame/impl_access.h"
+#include "messages/impl_incoming.h"
+#include "pyl/pyl.h"
+#include "pylo/pylo.h"
+#include "session_environment.h"
+
+namespace {
+
+using pylo_test::kFormat;
+
+class Sessions : public ::testing::Test {
+ protected:
+  // A request to OmService with `data`, put by the client.
+  bool putRequest(VelaClient& client, const std::string& data) {
+    VelaClientRequest request("OmService", data.data(), static_cast<int>(data.size()));
+    request.setFormatName(kFormat);
+    request.setPersistence(Vela::NotPersistent);
+    return client.put(request);
+  }
+  static VelaGetOptions waiting() {
+    VelaGetOptions options;
+    options.setWaitInterval(pylo_test::kWaitMillis);
+    return options;
+  }
+  static VelaGetOptions noWait() {
+    VelaGetOptions options;
+    options.setWaitInterval(0);
+    return options;
+  }
+  static std::string dataOf(const VelaBeRequest& request) {
+    return std::string(static_cast<const char*>(request.msgBuffer()),
+                       static_cast<size_t>(request.msgDataLength()));
+  }
+  static std::string textOf(VelaError& error) {
+    const char* text = error.errorText(Vela::Primary, Vela::Full);
+    return text ? text : "(none)";
+  }
+
+  pylo_test::SessionEnvironment environment_;
+};
+
+TEST_F(Sessions, ARealConnectGivesAHandleAndASecondOneIsRefused) {
+  unsigned long handle = 0;
+  {
+    VelaClient client;
+    ASSERT_TRUE(client.connect("OmClient")) << textOf(client.error());
+    handle = *client;
+    EXPECT_NE(handle, 0ul);
+    EXPECT_EQ(static_cast<unsigned long>(client), handle);
+    EXPECT_FALSE(client.anyError());
+    EXPECT_FALSE(client.connect("OmClient"));
+    EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_ALREADY_CONNECTED);
+    EXPECT_TRUE(client.isConnected());
+    EXPECT_EQ(*client, handle);
+    // A success clears the failure before it.
+    EXPECT_TRUE(client.commitLocal()) << textOf(client.error());
+    EXPECT_FALSE(client.anyError());
+  }
+  // The destructor ended the connection: its handle is refused now.
+  PYLSYNC sync{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
+  EXPECT_EQ(pylCommit(static_cast<HPYL>(handle), &sync), 0);
+  PYLERROR error{};
+  pylGetLastError(&error);
+  EXPECT_TRUE(error.Main.ReturnCode == PYLRC_INVALID_HANDLE ||
+              error.Main.ReturnCode == PYLRC_INVALID_CONTEXT)
+      << error.Main.ReturnCode;
+}
+
+TEST_F(Sessions, AnElementsTerminationIndicatorIsClearAfterConnect) {
+  VelaBusinessElement element;
+  EXPECT_FALSE(element.connect("NoSuchElement"));
+  EXPECT_TRUE(element.anyError());
+  EXPECT_NE(element.error().operationType(Vela::Primary), 50);
+  EXPECT_FALSE(element.isTermIndicator());
+  ASSERT_TRUE(element.connect("OmServer")) << textOf(element.error());
+  EXPECT_FALSE(element.isTermIndicator());
+  EXPECT_EQ(element.getILSData(), nullptr);
+}
+
+TEST_F(Sessions, AJoinedSecurityRecordPassesTheCoresCheck) {
+  VelaSecurityDef security;
+  ASSERT_TRUE(security.setBuffer(1, "12345", 5));
+  ASSERT_TRUE(security.setBuffer(2, "12345678", 8));
+  VelaClient client("OmClient", 0, security);
+  EXPECT_TRUE(client.isConnected()) << textOf(client.error());
+}
+
+TEST_F(Sessions, AGetWithoutWaitOnAnEmptyQueueLeavesNoError) {
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  EXPECT_FALSE(element.closeTheme(VelaTheme(12345)));
+  ASSERT_TRUE(element.anyError());
+  VelaGetOptions options = noWait();
+  EXPECT_EQ(element.get(options), nullptr);
+  EXPECT_FALSE(element.anyError()) << textOf(element.error());
+}
+
+TEST_F(Sessions, ATooSmallBufferGivesTheLengthTheMessageNeeds) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  ASSERT_TRUE(putRequest(client, "0123456789")) << textOf(client.error());
+  ASSERT_TRUE(client.commitLocal());
+  char small[3];
+  int length = sizeof small;
+  char tag[8];
+  int tagLength = sizeof tag;
+  VelaGetOptions options = waiting();
+  EXPECT_EQ(element.get(options, small, length, tag, tagLength), nullptr);
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLRC_BUFFER_TOO_SMALL);
+  // The core needs room for the message with its trailers, not only its data.
+  ASSERT_GE(length, 10);
+  // The message waits on, and a buffer of the length learnt takes it.
+  std::string room(static_cast<size_t>(length), '\0');
+  tagLength = sizeof tag;
+  VelaGetOptions again = waiting();
+  std::unique_ptr<VelaBeRequest> request(element.get(again, room.data(), length, tag, tagLength));
+  ASSERT_NE(request, nullptr) << textOf(element.error());
+  EXPECT_EQ(dataOf(*request), "0123456789");
+  EXPECT_EQ(request->msgBuffer(), room.data());
+}
+
+// An element whose factory refuses: the received message goes with the
+// temporary request.
+class RefusingElement : public VelaBusinessElement {
+ public:
+  using VelaBusinessElement::VelaBusinessElement;
+  PYLBUFFER seen{};
+
+ protected:
+  bool createRequest(const VelaBeRequest& prototype, VelaBeRequest*& request) override {
+    seen = VelaImplAccess::impl(prototype)->record().MsgBuffer;
+    request = nullptr;
+    return false;
+  }
+};
+
+TEST_F(Sessions, ARefusingFactoryGivesNullAndTheMessageIsFreed) {
+  VelaClient client("OmClient");
+  RefusingElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  ASSERT_TRUE(putRequest(client, "refused")) << textOf(client.error());
+  ASSERT_TRUE(client.commitLocal());
+  VelaGetOptions options = waiting();
+  EXPECT_EQ(element.get(options), nullptr);
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_CREATE_REQUEST);
+  ASSERT_EQ(element.seen.Status & PYLBUFFER_LIBRARY, PYLBUFFER_LIBRARY);
+  // The library block went back already: freeing it again is refused.
+  PYLBUFFER again = element.seen;
+  EXPECT_EQ(pylFreeBuffer(0, &again), 0);
+}
+
+// A response whose hook refuses the put.
+class RefusingResponse : public VelaBeResponse {
+ public:
+  using VelaBeResponse::VelaBeResponse;
+
+ protected:
+  bool marshalResponse() override { return false; }
+};
+
+TEST_F(Sessions, ARefusingMarshalHookStopsThePut) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  VelaClientRequest request("OmService", "ask", 3);
+  request.setFormatName(kFormat);
+  request.setPersistence(Vela::NotPersistent);
+  ASSERT_TRUE(client.put(request)) << textOf(client.error());
+  ASSERT_TRUE(client.commitLocal());
+  VelaGetOptions options = waiting();
+  std::unique_ptr<VelaBeRequest> received(element.get(options));
+  ASSERT_NE(received, nullptr) << textOf(element.error());
+  RefusingResponse refused(received.get());
+  refused.setFormatName(kFormat);
+  EXPECT_FALSE(element.put(refused));
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_MARSHAL_RESPONSE);
+  ASSERT_TRUE(element.commitLocal());
+  // Nothing reached the client's queue.
+  VelaGetOptions none(request);
+  none.setWaitInterval(0);
+  EXPECT_EQ(client.get(none), nullptr);
+  EXPECT_FALSE(client.anyError()) << textOf(client.error());
+  // A response that lets itself be put does arrive.
+  VelaBeResponse answer(received.get());
+  answer.setFormatName(kFormat);
+  answer.setPersistence(Vela::NotPersistent);
+  answer.setMsgBuffer("yes", 3);
+  ASSERT_TRUE(element.put(answer)) << textOf(element.error());
+  ASSERT_TRUE(element.commitLocal());
+  VelaGetOptions forResponse(request);
+  forResponse.setWaitInterval(pylo_test::kWaitMillis);
+  std::unique_ptr<VelaClientResponse> response(client.get(forResponse));
+  ASSERT_NE(response, nullptr) << textOf(client.error());
+  EXPECT_EQ(std::string(static_cast<const char*>(response->msgBuffer()), 3), "yes");
+}
+
+TEST_F(Sessions, ReplacingReceivedDataHandsTheLibraryBufferBackOnce) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  ASSERT_TRUE(putRequest(client, "library data")) << textOf(client.error());
+  ASSERT_TRUE(client.commitLocal());
+  VelaGetOptions options = waiting();
+  std::unique_ptr<VelaBeRequest> request(element.get(options));
+  ASSERT_NE(request, nullptr) << textOf(element.error());
+  VelaImplMsgIncoming& impl = *VelaImplAccess::impl(*request);
+  const PYLBUFFER library = impl.record().MsgBuffer;
+  ASSERT_EQ(library.Status & PYLBUFFER_LIBRARY, PYLBUFFER_LIBRARY);
+  ASSERT_TRUE(impl.setMsgBuffer("mine", 4));
+  PYLBUFFER again = library;
+  EXPECT_EQ(pylFreeBuffer(0, &again), 0);
+  ASSERT_TRUE(impl.setMsgBuffer("more", 4));
+  EXPECT_EQ(impl.record().MsgBuffer.Status, 0u);
+  EXPECT_EQ(std::string(static_cast<const char*>(request->msgBuffer()), 4), "more");
+}
+
+TEST_F(Sessions, ReportsAlertsAndExceptionsReachTheCore) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  ASSERT_TRUE(putRequest(client, "to be reported")) << textOf(client.error());
+  ASSERT_TRUE(client.commitLocal());
+  VelaGetOptions options = waiting();
+  std::unique_ptr<VelaBeRequest> request(element.get(options));
+  ASSERT_NE(request, nullptr) << textOf(element.error());
+  VelaExceptionMessage exception(*request);
+  exception.setElements(Vela::ElementAll);
+  exception.setCallType(Vela::CallBeGet);
+  exception.setStatus(Vela::StatusPrimary);
+  exception.setCompCode(Vela::Primary, Vela::CompFailed);
+  exception.setReturnCode(Vela::Primary, 5);
+  exception.setErrorType(Vela::Primary, Vela::ErrorTypeError);
+  unsigned long actions = 12345;
+  VelaReportOptions report;
+  report.setDefaultActions(VELA_REPORT_LOG);
+  ASSERT_TRUE(element.reportError(exception, actions, report)) << textOf(element.error());
+  EXPECT_EQ(actions, VELA_REPORT_LOG);
+  // Without an exception service in the directory the core refuses the
+  // put: its own error, recorded.
+  EXPECT_FALSE(element.putException(exception, VelaExceptionOptions()));
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLRC_UNKNOWN_SERVICE);
+  EXPECT_EQ(element.error().operationType(Vela::Primary), 0);
+  // Named, the service takes it.
+  VelaExceptionOptions named;
+  named.setServiceName("OmService");
+  EXPECT_TRUE(element.putException(exception, named)) << textOf(element.error());
+  EXPECT_FALSE(element.anyError());
+  VelaLogInformation alert;
+  ASSERT_TRUE(alert.setUserText("an alert from the object API test"));
+  EXPECT_TRUE(element.sendAlert(alert)) << textOf(element.error());
+  EXPECT_FALSE(element.deleteStorageQueue("OM.NO.SUCH.QUEUE"));
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLRC_UNKNOWN_OBJECT);
+}
+
+TEST_F(Sessions, InlineServiceDataGoesToTheCoreAndComesBack) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaILSData data;
+  char bytes[] = "inline bytes";
+  ASSERT_TRUE(data.setBuffer(bytes, 12, 4, Vela::IlsUser));
+  VelaILSData shared(data);
+  int length = 0;
+  const void* back = shared.getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)),
+            "inline bytes");
+  // A type the object does not hold gives nothing.
+  EXPECT_EQ(shared.getBuffer(length, 5, Vela::IlsUser), nullptr);
+  EXPECT_EQ(length, 0);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Storage queues over the real messaging core and the embedded queue
+// manager: store and retrieve, too-small buffers, a connection that ends
+// under an open queue and a session object that goes first.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "pylo/pylo.h"
+#include "session_environment.h"
+
+namespace {
+
+// Outside a unit of work, so a stored message can be retrieved at once.
+constexpr unsigned long kInOut =
+    VELA_STQ_OPEN_OUTPUT | VELA_STQ_OPEN_INPUT | VELA_STQ_OPEN_NON_XACTIONAL;
+
+class StorageQueues : public ::testing::Test {
+ protected:
+  static VelaStoreOptions unsynchronised() {
+    VelaStoreOptions options;
+    options.setSyncpointDef(VelaSyncpointDef(Vela::SyncNone));
+    return options;
+  }
+  static VelaRetrieveOptions noWait() {
+    VelaRetrieveOptions options;
+    options.setWaitInterval(0);
+    options.setSyncpointDef(VelaSyncpointDef(Vela::SyncNone));
+    return options;
+  }
+  static bool storeText(VelaStorageQueue& queue, const std::string& text) {
+    VelaStorable storable(text.data(), static_cast<int>(text.size()));
+    return queue.store(storable, unsynchronised());
+  }
+  static std::string dataOf(const VelaStorable& storable) {
+    return std::string(static_cast<const char*>(storable.msgBuffer()),
+                       static_cast<size_t>(storable.msgDataLength()));
+  }
+  static std::string textOf(VelaError& error) {
+    const char* text = error.errorText(Vela::Primary, Vela::Full);
+    return text ? text : "(none)";
+  }
+
+  pylo_test::SessionEnvironment environment_;
+};
+
+TEST_F(StorageQueues, AStoredMessageComesBackAndASmallBufferLearnsItsSize) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaStorageQueue queue(client, "OMKEEP", kInOut);
+  ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+  ASSERT_TRUE(storeText(queue, "abc")) << textOf(client.error());
+  char small[2];
+  int length = sizeof small;
+  EXPECT_EQ(queue.retrieve(noWait(), small, length), nullptr);
+  EXPECT_EQ(length, 3);
+  std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
+  ASSERT_NE(kept, nullptr) << textOf(client.error());
+  EXPECT_EQ(dataOf(*kept), "abc");
+  // Nothing more: null and no error.
+  EXPECT_EQ(queue.retrieve(noWait()), nullptr);
+  EXPECT_FALSE(client.anyError()) << textOf(client.error());
+  EXPECT_TRUE(queue.close()) << textOf(client.error());
+  EXPECT_FALSE(queue.isOpen());
+  EXPECT_TRUE(queue.close());
+}
+
+TEST_F(StorageQueues, AnOpenQueueIsNotOpenedAgainOnAnySession) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  VelaStorageQueue queue(client, "OMTWICE");
+  ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+  EXPECT_FALSE(queue.open(element, "OMTWICE"));
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_ALREADY_OPEN);
+  EXPECT_FALSE(client.anyError());
+  EXPECT_TRUE(queue.isOpen());
+}
+
+TEST_F(StorageQueues, AfterTheConnectionEndsTheQueueMustBeClosedBeforeItOpensAgain) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaStorageQueue queue(client, "OMLOST", kInOut);
+  ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+  ASSERT_TRUE(client.disconnect());
+  EXPECT_FALSE(queue.isOpen());
+  VelaStorable storable("x", 1);
+  EXPECT_FALSE(queue.store(storable, unsynchronised()));
+  EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_NOT_OPEN);
+  EXPECT_EQ(queue.retrieve(noWait()), nullptr);
+  EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_NOT_OPEN);
+  EXPECT_FALSE(queue.open(client, "OMLOST"));
+  EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_ALREADY_OPEN);
+  EXPECT_TRUE(queue.close());
+  EXPECT_TRUE(queue.close());
+  ASSERT_TRUE(client.connect("OmClient")) << textOf(client.error());
+  ASSERT_TRUE(queue.open(client, "OMLOST", kInOut)) << textOf(client.error());
+  EXPECT_TRUE(queue.isOpen());
+  ASSERT_TRUE(storeText(queue, "again")) << textOf(client.error());
+  std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
+  ASSERT_NE(kept, nullptr) << textOf(client.error());
+  EXPECT_EQ(dataOf(*kept), "again");
+}
+
+TEST_F(StorageQueues, AQueueOutlivesTheSessionObjectItWasOpenedOn) {
+  auto client = std::make_unique<VelaClient>("OmClient");
+  ASSERT_TRUE(client->isConnected()) << textOf(client->error());
+  VelaStorageQueue queue(*client, "OMORPHAN", kInOut);
+  ASSERT_TRUE(queue.isOpen()) << textOf(client->error());
+  client.reset();
+  EXPECT_TRUE(queue.isOpen());
+  ASSERT_TRUE(storeText(queue, "still here"));
+  std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(dataOf(*kept), "still here");
+  EXPECT_TRUE(queue.close());
+  EXPECT_FALSE(queue.isOpen());
+}
+
+class OwnStorables : public VelaStorageQueue {
+ public:
+  using VelaStorageQueue::VelaStorageQueue;
+  int created = 0;
+
+ protected:
+  bool createStorable(const VelaStorable& prototype, VelaStorable*& storable) override {
+    ++created;
+    if (created > 1) return false;
+    return VelaStorageQueue::createStorable(prototype, storable);
+  }
+};
+
+TEST_F(StorageQueues, ARefusingFactoryGivesNullAndCreateStorable) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  OwnStorables queue(client, "OMOWN", kInOut);
+  ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+  ASSERT_TRUE(storeText(queue, "one"));
+  ASSERT_TRUE(storeText(queue, "two"));
+  std::unique_ptr<VelaStorable> first(queue.retrieve(noWait()));
+  ASSERT_NE(first, nullptr) << textOf(client.error());
+  EXPECT_EQ(dataOf(*first), "one");
+  EXPECT_EQ(queue.retrieve(noWait()), nullptr);
+  EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_CREATE_STORABLE);
+  EXPECT_EQ(queue.created, 2);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// Test support: programs a test starts as processes of their own, each
+// with its standard output and error in <folder>/<tag>.out. Any still
+// running when the object goes are killed and reaped.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vela_test {
+
+// The whole contents of a file; empty when it cannot be read.
+inline std::string fileContents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PeerProcesses {
+ public:
+  explicit PeerProcesses(std::string folder) : folder_(std::move(folder)) {}
+  PeerProcesses(const PeerProcesses&) = delete;
+  PeerProcesses& operator=(const PeerProcesses&) = delete;
+  ~PeerProcesses() {
+    for (pid_t pid : running_) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+  }
+
+  // Starts argv[0] with argv; its output goes to <folder>/<tag>.out.
+  pid_t start(const std::string& tag, std::vector<std::string> argv) {
+    const std::string out = folder_ + "/" + tag + ".out";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      std::vector<char*> args;
+      for (std::string& arg : argv) args.push_back(arg.data());
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    running_.push_back(pid);
+    return pid;
+  }
+  // The wait status of a peer, once it ended.
+  int finish(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::erase(running_, pid);
+    return status;
+  }
+  std::string output(const std::string& tag) const {
+    return fileContents(folder_ + "/" + tag + ".out");
+  }
+  // Waits until the peer's output holds `text`; false when it ended first
+  // or did not get there within `patience`.
+  bool waitForOutput(pid_t pid, const std::string& tag, const std::string& text,
+                     std::chrono::seconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (output(tag).find(text) != std::string::npos) return true;
+      if (waitpid(pid, nullptr, WNOHANG) == pid) {
+        std::erase(running_, pid);
+        return output(tag).find(text) != std::string::npos;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+ private:
+  std::string folder_;
+  std::vector<pid_t> running_;
+};
+
+}  // namespace vela_test

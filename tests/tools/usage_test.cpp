@@ -1,0 +1,158 @@
+// Help for every program and script in one place: -?, -h and --help print
+// the usage on standard output with exit status 0, every option the usage
+// lists is one the program reads, and no program or script is left out.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  std::string out;  // standard output
+  std::string all;  // standard output and standard error
+  int code = -1;
+};
+
+std::string drain(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  close(fd);
+  return text;
+}
+
+// Runs argv[0] with no input; standard error goes after standard output
+// into `all` (read once the program ended).
+Outcome run(const std::vector<std::string>& argv) {
+  Outcome result;
+  const std::string errPath =
+      (std::filesystem::temp_directory_path() / ("usage-err-" + std::to_string(getpid()))).string();
+  int out[2];
+  if (pipe(out) != 0) return result;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int in = open("/dev/null", O_RDONLY);
+    if (err < 0 || in < 0) _exit(126);
+    dup2(err, 2);
+    dup2(in, 0);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(out[1]);
+  result.out = drain(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const int err = open(errPath.c_str(), O_RDONLY);
+  result.all = result.out + (err >= 0 ? drain(err) : "");
+  std::filesystem::remove(errPath);
+  return result;
+}
+
+std::vector<std::string> split(const std::string& list) {
+  std::vector<std::string> names;
+  std::istringstream in(list);
+  for (std::string name; std::getline(in, name, ',');) names.push_back(name);
+  return names;
+}
+
+const char* const kHelp[] = {"-?", "-h", "--help"};
+
+// The options a usage text lists: the first word of each line that starts
+// with blanks and a "-", and each "[-x" of the summary lines.
+std::set<std::string> listedOptions(const std::string& usage) {
+  std::set<std::string> options;
+  static const std::regex line(R"((?:^|\n)[ \t]+(-[A-Za-z?][A-Za-z0-9_]*))");
+  static const std::regex bracket(R"(\[(-[A-Za-z?][A-Za-z0-9_]*))");
+  for (const std::regex* pattern : {&line, &bracket})
+    for (std::sregex_iterator it(usage.begin(), usage.end(), *pattern), end; it != end; ++it)
+      options.insert((*it)[1].str());
+  return options;
+}
+
+TEST(ToolUsage, EveryProgramAnswersHelpAndReadsWhatItsUsageLists) {
+  for (const std::string& program : split(VELA_USER_PROGRAMS)) {
+    const std::string name = std::filesystem::path(program).filename().string();
+    std::string usage;
+    for (const char* help : kHelp) {
+      const Outcome result = run({program, help});
+      EXPECT_EQ(result.code, 0) << name << " " << help << "\n" << result.all;
+      EXPECT_NE(result.out.find("sage"), std::string::npos) << name << " " << help << result.all;
+      if (usage.empty()) usage = result.out;
+      EXPECT_EQ(result.out, usage) << name << " " << help;
+    }
+    // Two unknown words after the option: one may be taken as its value,
+    // the other stops the parser before the program does anything.
+    for (const std::string& option : listedOptions(usage)) {
+      const Outcome result = run({program, option, "--no-such-option-1", "--no-such-option-2"});
+      for (const std::string& refusal :
+           {"Unknown option '" + option + "'", "invalid option -- '" + option.substr(1) + "'"})
+        EXPECT_EQ(result.all.find(refusal), std::string::npos)
+            << name << " lists " << option << " but refuses it:\n"
+            << result.all;
+    }
+  }
+}
+
+// A script runs under the interpreter its first line names (bash unless it
+// names python3), whether or not the checkout kept its execute bit.
+std::string interpreterOf(const std::string& script) {
+  std::ifstream in(script);
+  std::string first;
+  std::getline(in, first);
+  return first.find("python3") != std::string::npos ? "/usr/bin/python3" : "/bin/bash";
+}
+
+TEST(ToolUsage, EveryScriptAnswersHelpWithItsOpeningComment) {
+  std::vector<std::string> scripts;
+  for (const char* folder : {"scripts", "samples"})
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(VELA_SOURCE) + "/" + folder)) {
+      const std::string path = entry.path().string();
+      const bool isScript = std::string(folder) == "scripts" ? entry.path().extension().empty()
+                                                             : entry.path().extension() == ".sh";
+      if (entry.is_regular_file() && isScript) scripts.push_back(path);
+    }
+  ASSERT_GE(scripts.size(), 10u);
+  for (const std::string& script : scripts) {
+    for (const char* help : kHelp) {
+      const Outcome result = run({interpreterOf(script), script, help});
+      EXPECT_EQ(result.code, 0) << script << " " << help << "\n" << result.all;
+      EXPECT_GT(result.out.size(), 20u) << script << " " << help;
+      EXPECT_EQ(result.out.find("# "), std::string::npos) << script << "\n" << result.out;
+    }
+  }
+}
+
+// A program added to bin is a user's tool (and in the list above) unless
+// it is named as none.
+TEST(ToolUsage, NoProgramInBinIsLeftOut) {
+  std::set<std::string> known;
+  for (const std::string& program : split(VELA_USER_PROGRAMS))
+    known.insert(std::filesystem::path(program).filename().string());
+  for (const std::string& name : split(VELA_NOT_USER_PROGRAMS)) known.insert(name);
+  for (const auto& entry : std::filesystem::directory_iterator(VELA_BIN)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || access(entry.path().c_str(), X_OK) != 0) continue;
+    EXPECT_TRUE(known.count(name)) << name << " answers no help test";
+  }
+}
+
+}  // namespace
