@@ -1,5 +1,7 @@
 #include "oslayer/process_identity.h"
 
+#include "oslayer/process.h"
+
 #include <pthread.h>
 #include <unistd.h>
 
@@ -64,6 +66,12 @@ bool processAlive(const ProcessIdentity& owner) {
   if (owner.pid <= 0 || !readStat(owner.pid, stat)) return false;
   if (stat.state == 'Z' || stat.state == 'X') return false;
   return stat.start == owner.start;
+}
+
+int64_t processStartTime(int64_t pid) {
+  StatFields stat;
+  if (pid <= 0 || !readStat(pid, stat) || stat.state == 'Z' || stat.state == 'X') return -1;
+  return stat.start;
 }
 
 std::string bootStamp() {

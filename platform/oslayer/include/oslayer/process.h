@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "oslayer_export.h"
 
@@ -14,6 +15,21 @@ namespace osl {
 OSLAYER_EXPORT std::string computerName();
 
 OSLAYER_EXPORT uint32_t processId();
+
+// When the process of the id started, in clock ticks after boot (from
+// /proc); -1 when no process runs under the id (a zombie counts as ended).
+// The same id with another start time is another process.
+OSLAYER_EXPORT int64_t processStartTime(int64_t pid);
+
+// Starts argv[0] (looked up in PATH when it holds no slash) with the given
+// argument vector, never through a shell, in a session of its own, with
+// standard input from /dev/null and no descriptor above 2 inherited. 0 and
+// the child's id, or the errno of the failure (ENOENT for a missing
+// program). The caller reaps the child when it ends.
+OSLAYER_EXPORT int spawnDetached(const std::vector<std::string>& argv, int64_t& pid);
+
+// The ids of the processes that run now, from /proc.
+OSLAYER_EXPORT std::vector<int64_t> runningProcesses();
 
 // The kernel's id of the calling thread.
 OSLAYER_EXPORT uint64_t threadId();

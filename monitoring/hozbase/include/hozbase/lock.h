@@ -1,0 +1,41 @@
+// A mutex with a name, shared between processes: one creates it and
+// publishes its LockInfo, the others open it from that record. A holder
+// that dies leaves it "abandoned" to the next taker.
+#pragma once
+
+#include "hozbase/kernel_names.h"
+#include "oslayer/named_object.h"
+
+namespace hoz {
+
+class Lock {
+ public:
+  explicit Lock(int kind);
+  explicit Lock(const LockInfo& stored);
+  ~Lock();
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+  // The creator of a unique name removes it, so nobody opens it later.
+  void Clean();
+  // 0 owned, 2 failed.
+  int lock();
+  // 0 owned, 1 owned after its holder died, 3 held elsewhere, 2 failed.
+  int lock_nowait();
+  // Non-zero when released; 0 (LastError set) otherwise.
+  int unlock();
+  int IsValid(int* lastError) const;
+  void GetInfo(LockInfo* out) const { *out = info; }
+  void ClearReference() { LockReference = 0; }
+  void Print() const;
+
+  int valid = 0;
+  int LastError = 0;
+  int LockReference = 0;
+  LockInfo info;
+
+ private:
+  osl::NamedMutex hMutex;
+};
+
+}  // namespace hoz

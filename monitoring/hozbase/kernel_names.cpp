@@ -1,0 +1,152 @@
+#include "hozbase/kernel_names.h"
+
+#include <strings.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "oslayer/process.h"
+#include "oslayer/setting_default.h"
+#include "saq/bss1.h"
+#include "trace_note.h"
+
+RAS1_DEFINE_UNIT("hozbase");
+
+namespace hoz {
+namespace {
+
+struct Platform {
+  std::string prefix = "WYNAVO";
+  TimeValue bootTime;
+  osl::NamedAccess access;
+};
+
+Platform& platform() {
+  static Platform value;
+  return value;
+}
+
+std::atomic<uint32_t> nameCounter{0};
+
+// Unset is told from empty: the environment first, then the settings file.
+std::optional<std::string> setting(const char* name) {
+  if (const char* value = BSS1_GetEnv(name, nullptr)) return std::string(value);
+  return osl::settingDefault(name);
+}
+
+bool instanceUsable(const std::string& instance) {
+  if (instance.size() > 16) return false;
+  for (const char c : instance) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+TimeValue upTime() {
+  timespec since{};
+  clock_gettime(CLOCK_BOOTTIME, &since);
+  return TimeValue{static_cast<uint32_t>(since.tv_sec),
+                   static_cast<uint32_t>(since.tv_nsec / 1000000)};
+}
+
+const char* suffixOf(int kind) {
+  switch (kind) {
+    case 4:
+    case 5:
+      return "";
+    case 10:
+    case 11:
+      return "-NARG";
+    case 12:
+    case 13:
+      return "-LARG";
+    case 14:
+    case 15:
+      return "-ALIVE";
+    case 16:
+      return "-N2ARG";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+bool PlatformInitialize(const char* program, int messaging) {
+  const std::string instance = setting("HOZINSTANCE").value_or("");
+  if (!instanceUsable(instance)) {
+    HOZ_ERROR_NOTE("HOZINSTANCE %s refused: at most 16 letters and digits", instance.c_str());
+    return false;
+  }
+  Platform& state = platform();
+  state.prefix = std::string(messaging ? "WYNAVO" : "LDAPAVO") + instance;
+  state.access.group = osl::groupNamed(setting("HOZGROUP").value_or(""));
+  const TimeValue now = CurrentTime();
+  if (program && strcasecmp(program, "hozspsub") == 0) {
+    HOZ_NOTE("Using current time for boot time");
+    state.bootTime = now;
+  } else {
+    state.bootTime = SubtractTime(now, upTime());
+  }
+  TimePrint("Boot Time %s", state.bootTime);
+  return true;
+}
+
+const std::string& NamePrefix() { return platform().prefix; }
+TimeValue BootTime() { return platform().bootTime; }
+const osl::NamedAccess& ObjectAccess() { return platform().access; }
+
+void SetNameCounterForTesting(uint32_t next) { nameCounter.store(next); }
+
+Key::Key(int kindOfName) : kind(kindOfName) {
+  const std::string& prefix = NamePrefix();
+  if (kind >= 1 && kind <= 3) {
+    const uint32_t counter = nameCounter.fetch_add(1);
+    std::snprintf(name, sizeof name, "%s%d-%d", prefix.c_str(), static_cast<int>(osl::processId()),
+                  static_cast<int>(counter));
+  } else if (const char* suffix = suffixOf(kind)) {
+    std::snprintf(name, sizeof name, "%s%s", prefix.c_str(), suffix);
+  }
+  HOZ_NOTE("Key is %s", name);
+}
+
+Key::Key(const char* text, int kindOfName) : kind(kindOfName) {
+  if (text && std::strlen(text) < sizeof name) std::strcpy(name, text);
+}
+
+std::string Key::text() const { return std::string(name, strnlen(name, sizeof name)); }
+
+bool Key::operator==(const Key& other) const {
+  return kind == other.kind && std::strncmp(name, other.name, sizeof name) == 0;
+}
+
+void Key::Print() const {
+  HOZ_NOTE("this = %p", static_cast<const void*>(this));
+  HOZ_NOTE("key = %.*s\n", kKeyNameBytes, name);
+}
+
+void LockInfo::Print() const {
+  HOZ_NOTE("this = %p", static_cast<const void*>(this));
+  key.Print();
+}
+
+void ShmInfo::Print() const {
+  HOZ_NOTE("this = %p", static_cast<const void*>(this));
+  key.Print();
+}
+
+EventInfo::EventInfo(int eventKind, int mutexKind, int readyKind, int withMutexWord)
+    : event(eventKind), withMutex(withMutexWord), mutex(mutexKind), ready(readyKind) {}
+
+void EventInfo::Print() const {
+  HOZ_NOTE("this = %p", static_cast<const void*>(this));
+  event.Print();
+  mutex.Print();
+  ready.Print();
+}
+
+}  // namespace hoz

@@ -1,0 +1,91 @@
+#include "hozbase/lock.h"
+
+#include <cerrno>
+
+#include "trace_note.h"
+
+RAS1_DEFINE_UNIT("hozbase");
+
+namespace hoz {
+Lock::Lock(int kind) : info(kind) {
+  bool existed = false;
+  const int rc = osl::NamedMutex::create(info.key.text(), ObjectAccess(), hMutex, existed);
+  if (rc != 0) {
+    LastError = rc;
+    HOZ_ERROR_NOTE("FAILED_CREATEMUTEX, %s %d", info.key.name, rc);
+    return;
+  }
+  valid = 1;
+}
+
+Lock::Lock(const LockInfo& stored) : LockReference(1), info(stored) {
+  const int rc = osl::NamedMutex::open(info.key.text(), hMutex);
+  if (rc != 0) {
+    LastError = rc;
+    HOZ_ERROR_NOTE("FAILED_OPENMUTEX, %s %d", info.key.text().c_str(), rc);
+    return;
+  }
+  valid = 1;
+}
+
+Lock::~Lock() { Clean(); }
+
+void Lock::Clean() {
+  if (!valid) return;
+  hMutex.close();
+  if (LockReference == 0 && UniqueKind(info.key.kind)) osl::unlinkNamed(info.key.text());
+  valid = 0;
+}
+
+int Lock::lock() {
+  info.Print();
+  const int rc = hMutex.lock();
+  if (rc == EOWNERDEAD) {
+    HOZ_ERROR_NOTE("Process terminated, assume locked");
+    return 0;
+  }
+  if (rc != 0) {
+    LastError = rc;
+    HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", rc);
+    return 2;
+  }
+  return 0;
+}
+
+int Lock::lock_nowait() {
+  info.Print();
+  const int rc = hMutex.tryLock();
+  if (rc == 0) return 0;
+  if (rc == EOWNERDEAD) return 1;
+  if (rc == EBUSY) return 3;
+  LastError = rc;
+  HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", rc);
+  return 2;
+}
+
+int Lock::unlock() {
+  info.Print();
+  const int rc = hMutex.unlock();
+  if (rc != 0) {
+    LastError = rc;
+    HOZ_ERROR_NOTE("FAILED_RELEASEMUTEX, %d", rc);
+    return 0;
+  }
+  return 1;
+}
+
+int Lock::IsValid(int* lastError) const {
+  if (lastError) *lastError = LastError;
+  return valid;
+}
+
+void Lock::Print() const {
+  HOZ_NOTE("this = %p", static_cast<const void*>(this));
+  HOZ_NOTE("valid = %d", valid);
+  HOZ_NOTE("LockReference = %d", LockReference);
+  HOZ_NOTE("hMutex = %p", static_cast<const void*>(&hMutex));
+  HOZ_NOTE("LastError = %d", LastError);
+  info.Print();
+}
+
+}  // namespace hoz

@@ -1,0 +1,175 @@
+#include "hozbase/notify.h"
+
+#include <atomic>
+#include <cerrno>
+
+#include "trace_note.h"
+
+RAS1_DEFINE_UNIT("hozbase");
+
+namespace hoz {
+namespace {
+
+std::atomic<int64_t> waitMillis{5000};
+
+EventInfo infoFor(int kind, int withMutex) {
+  if (kind == 2) return EventInfo(2, 1, 2, withMutex);
+  return EventInfo(kind, 12, 16, withMutex);
+}
+
+}  // namespace
+
+void SetNotifyWaitMillisForTesting(int64_t millis) { waitMillis.store(millis); }
+
+Notify::Notify(int kind, int withMutex) : info(infoFor(kind, withMutex)) { createObjects(); }
+
+Notify::Notify(const EventInfo& stored) : NotifyReference(1), info(stored) { openObjects(); }
+
+Notify::~Notify() { Clean(); }
+
+bool Notify::fail(const char* format, const char* name, int rc) {
+  LastError = rc;
+  if (name)
+    HOZ_ERROR_NOTE(format, name, rc);
+  else
+    HOZ_ERROR_NOTE(format, rc);
+  hEvent.close();
+  hMutex.close();
+  hReady.close();
+  return false;
+}
+
+void Notify::createObjects() {
+  bool existed = false;
+  const osl::NamedAccess& access = ObjectAccess();
+  if (int rc = osl::NamedEvent::create(info.event.text(), false, access, hEvent, existed)) {
+    fail("FAILED_CREATEEVENT, %s %d", info.event.name, rc);
+    return;
+  }
+  if (info.withMutex) {
+    if (int rc = osl::NamedMutex::create(info.mutex.text(), access, hMutex, existed)) {
+      fail("FAILED_CREATEMUTEX, %s %d", info.mutex.name, rc);
+      return;
+    }
+    if (int rc = osl::NamedEvent::create(info.ready.text(), true, access, hReady, existed)) {
+      fail("FAILED_CREATEEVENT, %s %d", info.ready.name, rc);
+      return;
+    }
+  }
+  valid = 1;
+}
+
+void Notify::openObjects() {
+  if (int rc = osl::NamedEvent::open(info.event.text(), hEvent)) {
+    fail("FAILED_OPENEVENT, %s %d", info.event.text().c_str(), rc);
+    return;
+  }
+  if (info.withMutex) {
+    if (int rc = osl::NamedMutex::open(info.mutex.text(), hMutex)) {
+      fail("FAILED_OPENMUTEX, %s %d", info.mutex.text().c_str(), rc);
+      return;
+    }
+    // Held or free, the partner goes on; only a failed test ends it.
+    const int taken = hMutex.tryLock();
+    if (taken != 0 && taken != EOWNERDEAD && taken != EBUSY) {
+      fail("FAILED_WAITFORSINGLEOBJECT, %d", nullptr, taken);
+      return;
+    }
+    if (int rc = osl::NamedEvent::open(info.ready.text(), hReady)) {
+      fail("FAILED_OPENEVENT, %d", nullptr, rc);
+      return;
+    }
+    if (int rc = hReady.set()) {
+      fail("FAILED_SETEVENT, %d", nullptr, rc);
+      return;
+    }
+  }
+  valid = 1;
+}
+
+void Notify::Clean() {
+  if (!valid) return;
+  hEvent.close();
+  hMutex.close();
+  hReady.close();
+  if (NotifyReference == 0) {
+    if (UniqueKind(info.event.kind)) osl::unlinkNamed(info.event.text());
+    if (info.withMutex && UniqueKind(info.mutex.kind)) osl::unlinkNamed(info.mutex.text());
+    if (info.withMutex && UniqueKind(info.ready.kind)) osl::unlinkNamed(info.ready.text());
+  }
+  valid = 0;
+}
+
+int Notify::raise() {
+  if (int rc = hEvent.set()) {
+    LastError = rc;
+    HOZ_ERROR_NOTE("FAILED_SETEVENT, %d", rc);
+    return 0;
+  }
+  return 1;
+}
+
+int Notify::raiseTerminate() {
+  if (info.withMutex) {
+    if (int rc = hMutex.unlock()) {
+      LastError = rc;
+      HOZ_ERROR_NOTE("FAILED_RELEASEMUTEX, %d", rc);
+    }
+  }
+  return raise();
+}
+
+int Notify::wait1() {
+  if (int rc = hEvent.wait(-1)) {
+    LastError = rc;
+    HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", rc);
+    return 2;
+  }
+  return 0;
+}
+
+int Notify::wait() {
+  const int waited = hEvent.wait(waitMillis.load());
+  if (waited != 0 && waited != ETIMEDOUT) {
+    LastError = waited;
+    HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", waited);
+    return 2;
+  }
+  const int quiet = waited == ETIMEDOUT ? 3 : 0;
+  if (!info.withMutex) return quiet;
+  const int ready = hReady.wait(0);
+  if (ready == ETIMEDOUT) return quiet;
+  if (ready != 0) {
+    LastError = ready;
+    HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", ready);
+    return 2;
+  }
+  if (partnerGone_) return 1;
+  const int taken = hMutex.tryLock();
+  if (taken == 0 || taken == EOWNERDEAD) {
+    partnerGone_ = true;
+    return 1;
+  }
+  if (taken == EBUSY) return quiet;
+  LastError = taken;
+  HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", taken);
+  return 2;
+}
+
+int Notify::IsValid(int* lastError) const {
+  if (lastError) *lastError = LastError;
+  return valid;
+}
+
+void Notify::Print() const {
+  HOZ_NOTE("this = %p", static_cast<const void*>(this));
+  HOZ_NOTE("valid = %d", valid);
+  HOZ_NOTE("NotifyReference = %d", NotifyReference);
+  HOZ_NOTE("hEvent = %p", static_cast<const void*>(&hEvent));
+  HOZ_NOTE("hMutex = %p", static_cast<const void*>(&hMutex));
+  HOZ_NOTE("hReady = %p", static_cast<const void*>(&hReady));
+  HOZ_NOTE("LastError = %d", LastError);
+  info.Print();
+}
+
+}  // namespace hoz

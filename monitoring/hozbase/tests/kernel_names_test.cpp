@@ -1,0 +1,145 @@
+#include "hozbase/kernel_names.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hozbase/shm.h"
+#include "oslayer/clock.h"
+#include "trace_capture.h"
+
+namespace hoz {
+namespace {
+
+class KernelNames : public ::testing::Test {
+ protected:
+  void SetUp() override { unsetenv("HOZINSTANCE"); }
+  void TearDown() override {
+    unsetenv("HOZINSTANCE");
+    osl::setClockForTesting({});
+    PlatformInitialize("hoztest", 1);
+  }
+};
+
+TEST_F(KernelNames, UniqueNamesCountUpFromTheProcessId) {
+  ASSERT_TRUE(PlatformInitialize("hoztest", 1));
+  SetNameCounterForTesting(7);
+  const std::string pid = std::to_string(getpid());
+  EXPECT_STREQ(Key(1).name, ("WYNAVO" + pid + "-7").c_str());
+  EXPECT_STREQ(Key(2).name, ("WYNAVO" + pid + "-8").c_str());
+  EXPECT_STREQ(Key(3).name, ("WYNAVO" + pid + "-9").c_str());
+}
+
+TEST_F(KernelNames, WellKnownKindsAndInstances) {
+  struct Case {
+    const char* instance;
+    int messaging;
+    int kind;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"", 1, 4, "WYNAVO"},
+      {"", 1, 5, "WYNAVO"},
+      {"", 1, 14, "WYNAVO-ALIVE"},
+      {"", 1, 15, "WYNAVO-ALIVE"},
+      {"", 1, 10, "WYNAVO-NARG"},
+      {"", 1, 12, "WYNAVO-LARG"},
+      {"", 1, 16, "WYNAVO-N2ARG"},
+      {"", 0, 14, "LDAPAVO-ALIVE"},
+      {"T1", 1, 14, "WYNAVOT1-ALIVE"},
+      {"T1", 0, 4, "LDAPAVOT1"},
+      {"", 1, 0, ""},
+      {"", 1, 7, ""},
+      {"", 1, 17, ""},
+  };
+  for (const Case& c : cases) {
+    setenv("HOZINSTANCE", c.instance, 1);
+    ASSERT_TRUE(PlatformInitialize("hoztest", c.messaging));
+    EXPECT_STREQ(Key(c.kind).name, c.name) << c.instance << " kind " << c.kind;
+  }
+}
+
+TEST_F(KernelNames, InstanceMustBeShortLettersAndDigits) {
+  for (const char* refused : {"a-b", "with space", "12345678901234567", "../x"}) {
+    setenv("HOZINSTANCE", refused, 1);
+    EXPECT_FALSE(PlatformInitialize("hoztest", 1)) << refused;
+  }
+  setenv("HOZINSTANCE", "1234567890123456", 1);
+  EXPECT_TRUE(PlatformInitialize("hoztest", 1));
+}
+
+TEST_F(KernelNames, KeysBuiltOnManyThreadsAreUnique) {
+  ASSERT_TRUE(PlatformInitialize("hoztest", 1));
+  constexpr int kThreads = 8;
+  constexpr int kEach = 500;
+  std::vector<std::vector<std::string>> names(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&names, t] {
+      for (int i = 0; i < kEach; ++i) names[t].push_back(Key(1 + i % 3).name);
+    });
+  for (std::thread& thread : threads) thread.join();
+  std::set<std::string> all;
+  for (const auto& some : names) all.insert(some.begin(), some.end());
+  EXPECT_EQ(all.size(), size_t{kThreads * kEach});
+}
+
+TEST_F(KernelNames, RecordsKeepTheirLayout) {
+  EventInfo info(2, 1, 2, 1);
+  const auto* bytes = reinterpret_cast<const char*>(&info);
+  EXPECT_EQ(*reinterpret_cast<const int32_t*>(bytes + 104), 1);
+  EXPECT_EQ(std::string(bytes + 4), std::string(info.event.name));
+  EXPECT_EQ(std::string(bytes + 112), std::string(info.mutex.name));
+  EXPECT_EQ(std::string(bytes + 216), std::string(info.ready.name));
+  // Event, mutex and ready event are named in that order.
+  const std::string pid = std::to_string(getpid());
+  const auto counter = [&](const Key& key) {
+    return std::stoul(std::string(key.name).substr(key.text().rfind('-') + 1));
+  };
+  EXPECT_EQ(counter(info.mutex), counter(info.event) + 1);
+  EXPECT_EQ(counter(info.ready), counter(info.mutex) + 1);
+}
+
+TEST_F(KernelNames, NamesTooLongForTheFieldAreRefused) {
+  const std::string fits(99, 'a');
+  const std::string tooLong(100, 'a');
+  EXPECT_EQ(Key(fits.c_str(), 3).text(), fits);
+  EXPECT_FALSE(Key(tooLong.c_str(), 3).named());
+  // A stored record without its NUL is read to the field's end only.
+  Key unterminated;
+  std::memset(unterminated.name, 'b', sizeof unterminated.name);
+  EXPECT_EQ(unterminated.text().size(), size_t{100});
+}
+
+TEST_F(KernelNames, SameNameOfAnotherKindIsNotTheSameMapping) {
+  testing::initializeOwnInstance();
+  Shm shm(3, 64);
+  ASSERT_TRUE(shm.valid);
+  ShmInfo stored;
+  shm.GetInfo(&stored);
+  EXPECT_EQ(shm.isSameInfo(stored), 1);
+  stored.key.kind = 1;
+  EXPECT_EQ(shm.isSameInfo(stored), 0);
+}
+
+TEST_F(KernelNames, BootTimeIsNowForTheSubsystemProgram) {
+  timespec up{};
+  clock_gettime(CLOCK_BOOTTIME, &up);
+  osl::setClockForTesting([] { return osl::WallTime{2000000000, 500}; });
+  ASSERT_TRUE(PlatformInitialize("HOZSPSUB", 1));
+  EXPECT_EQ(BootTime().seconds, 2000000000u);
+  EXPECT_EQ(BootTime().millis, 500u);
+  ASSERT_TRUE(PlatformInitialize("hozagent", 1));
+  // Now less the up time, which moved on by at most a little since.
+  const uint32_t booted = BootTime().seconds;
+  EXPECT_LE(booted, 2000000000u - static_cast<uint32_t>(up.tv_sec));
+  EXPECT_GE(booted + 60, 2000000000u - static_cast<uint32_t>(up.tv_sec));
+}
+
+}  // namespace
+}  // namespace hoz

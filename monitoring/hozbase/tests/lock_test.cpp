@@ -1,0 +1,112 @@
+#include "hozbase/lock.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "child_process.h"
+#include "trace_capture.h"
+
+namespace hoz {
+namespace {
+
+using testing::ChildProcess;
+
+class LockTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::initializeOwnInstance(); }
+  testing::TraceCapture trace;
+};
+
+TEST_F(LockTest, WellKnownNameIsOneMutexAcrossProcesses) {
+  Lock mine(14);
+  ASSERT_TRUE(mine.IsValid(nullptr));
+  ASSERT_EQ(mine.lock_nowait(), 0);
+  ChildProcess other([](int report) {
+    Lock theirs(14);
+    ChildProcess::say(report, theirs.valid ? static_cast<char>('0' + theirs.lock_nowait()) : 'x');
+  });
+  EXPECT_EQ(other.next(), '3');
+  EXPECT_EQ(other.end(false), 0);
+  EXPECT_EQ(mine.unlock(), 1);
+  osl::unlinkNamed(mine.info.key.text());
+}
+
+TEST_F(LockTest, HolderKilledLeavesTheMutexAbandoned) {
+  Lock creator(1);
+  ASSERT_TRUE(creator.valid);
+  LockInfo stored;
+  creator.GetInfo(&stored);
+  ChildProcess holder([&stored](int report) {
+    Lock opened(stored);
+    ChildProcess::say(report, opened.valid && opened.lock() == 0 ? 'L' : 'x');
+    ChildProcess::linger();
+  });
+  ASSERT_EQ(holder.next(), 'L');
+  EXPECT_EQ(creator.lock_nowait(), 3);
+  holder.end(true);
+  EXPECT_EQ(creator.lock(), 0);
+  EXPECT_TRUE(trace.saw("Process terminated, assume locked"));
+  ASSERT_EQ(creator.unlock(), 1);
+
+  ChildProcess second([&stored](int report) {
+    Lock opened(stored);
+    ChildProcess::say(report, opened.valid && opened.lock() == 0 ? 'L' : 'x');
+    ChildProcess::linger();
+  });
+  ASSERT_EQ(second.next(), 'L');
+  second.end(true);
+  EXPECT_EQ(creator.lock_nowait(), 1);
+  EXPECT_EQ(creator.unlock(), 1);
+}
+
+TEST_F(LockTest, StoredLockOfACleanedCreatorCannotBeOpened) {
+  LockInfo stored;
+  {
+    Lock creator(1);
+    ASSERT_TRUE(creator.valid);
+    creator.GetInfo(&stored);
+    Lock opened(stored);
+    EXPECT_TRUE(opened.valid);
+    EXPECT_EQ(opened.LockReference, 1);
+  }
+  Lock late(stored);
+  int error = 0;
+  EXPECT_EQ(late.IsValid(&error), 0);
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_TRUE(trace.saw("FAILED_OPENMUTEX, " + stored.key.text() + " " + std::to_string(ENOENT)));
+}
+
+TEST_F(LockTest, OnlyTheOwningThreadReleases) {
+  Lock lock(1);
+  ASSERT_EQ(lock.lock(), 0);
+  int fromOther = -1;
+  std::thread([&] { fromOther = lock.unlock(); }).join();
+  EXPECT_EQ(fromOther, 0);
+  EXPECT_EQ(lock.LastError, EPERM);
+  EXPECT_TRUE(trace.saw("FAILED_RELEASEMUTEX, " + std::to_string(EPERM)));
+  // Its owner tried again is busy, not recursive.
+  EXPECT_EQ(lock.lock_nowait(), 3);
+  EXPECT_EQ(lock.unlock(), 1);
+  EXPECT_EQ(lock.unlock(), 0);
+}
+
+TEST_F(LockTest, ThreadsTakeTurns) {
+  Lock lock(1);
+  long counter = 0;
+  auto work = [&counter](Lock& through) {
+    for (int i = 0; i < 2000; ++i) {
+      ASSERT_EQ(through.lock(), 0);
+      ++counter;
+      ASSERT_EQ(through.unlock(), 1);
+    }
+  };
+  std::thread a(work, std::ref(lock));
+  std::thread b(work, std::ref(lock));
+  a.join();
+  b.join();
+  EXPECT_EQ(counter, 4000);
+}
+
+}  // namespace
+}  // namespace hoz

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "hozbase/command_words.h"
+#include "hozbase/lock.h"
+#include "hozbase/object_sweep.h"
+#include "hozbase/proc_info.h"
+#include "hozbase/shm.h"
+#include "oslayer/named_object.h"
+#include "trace_capture.h"
+
+namespace hoz {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ChildProcess;
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::initializeOwnInstance();
+    folder_ = fs::temp_directory_path() / ("hoztest" + std::to_string(getpid()));
+    fs::create_directories(folder_ / "x y");
+    program_ = (folder_ / "x y" / "srv").string();
+    fs::copy_file(HOZTEST_ARGV_RECORDER, program_, fs::copy_options::overwrite_existing);
+    fs::permissions(program_, fs::perms::owner_all);
+    argvFile_ = (folder_ / "argv").string();
+    setenv("HOZTEST_ARGV_FILE", argvFile_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("HOZTEST_ARGV_FILE");
+    SetSubsystemStarter({});
+    fs::remove_all(folder_);
+  }
+
+  // The arguments the started program got; reaps it.
+  std::vector<std::string> recordedArgs(const ProcInfo& started) {
+    waitpid(started.key.pid(), nullptr, 0);
+    std::vector<std::string> args;
+    std::ifstream in(argvFile_);
+    for (std::string line; std::getline(in, line);) args.push_back(line);
+    fs::remove(argvFile_);
+    return args;
+  }
+
+  fs::path folder_;
+  std::string program_;
+  std::string argvFile_;
+  testing::TraceCapture trace;
+};
+
+TEST_F(ProcessTest, ProgramGetsItsWordsWithoutAShell) {
+  const std::string marker = (folder_ / "ran").string();
+  struct Case {
+    std::string program;
+    std::string parameters;
+    std::vector<std::string> words;
+  };
+  const std::vector<Case> cases = {
+      {program_, "-n 1", {"-n", "1"}},
+      {"\"" + program_ + "\"", "-n 1", {"-n", "1"}},
+      {program_, "", {}},
+      {program_, "  a   b ", {"a", "b"}},
+      {program_, "\"two words\" x", {"two words", "x"}},
+      {program_, "a;touch " + marker, {"a;touch", marker}},
+      {program_, "$(touch " + marker + ") `id`", {"$(touch", marker + ")", "`id`"}},
+  };
+  for (const Case& c : cases) {
+    ProcInfo started(c.program.c_str(), c.parameters.c_str(), "NONE", "");
+    ASSERT_EQ(started.StartStatus, 0) << c.parameters;
+    EXPECT_EQ(started.IsChild, 1);
+    EXPECT_EQ(started.TimeIsCreation, 1);
+    std::vector<std::string> expected{program_};
+    expected.insert(expected.end(), c.words.begin(), c.words.end());
+    EXPECT_EQ(recordedArgs(started), expected) << c.parameters;
+  }
+  EXPECT_FALSE(fs::exists(marker));
+  EXPECT_TRUE(trace.saw("Starting \"" + program_ + "\" -n 1"));
+}
+
+TEST_F(ProcessTest, MissingProgramGives89AndTheErrno) {
+  for (const char* subsystem : {"", "none", "NoNe"}) {
+    ProcInfo started((folder_ / "missing").c_str(), "-x", subsystem, "");
+    EXPECT_EQ(started.StartStatus, 89);
+    EXPECT_EQ(started.StartError, ENOENT);
+    EXPECT_EQ(started.IsChild, 0);
+    EXPECT_EQ(started.key.pid(), 0);
+  }
+  EXPECT_TRUE(trace.saw("FAILED_CREATEPROCESS " + std::to_string(ENOENT)));
+}
+
+TEST_F(ProcessTest, WordLimitsAreKept) {
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += "w ";
+  std::vector<std::string> words;
+  EXPECT_FALSE(SplitCommandWords(many, words));
+  EXPECT_TRUE(words.empty());
+  EXPECT_FALSE(SplitCommandWords("\"unclosed", words));
+  EXPECT_FALSE(SplitCommandWords(std::string(kMaxCommandBytes + 1, 'a'), words));
+  ProcessKey key;
+  EXPECT_EQ(StartProcess(&key, program_.c_str(), many.c_str()), E2BIG);
+}
+
+TEST_F(ProcessTest, SubsystemRouteHandsTheCommandOver) {
+  ProcInfo unbound("prog", "p", "SUB1", "id1");
+  EXPECT_EQ(unbound.StartStatus, 88);
+  EXPECT_EQ(unbound.IdPending, 1);
+  EXPECT_EQ(unbound.IsProcessActive(), 1);
+  std::string seen;
+  SetSubsystemStarter(
+      [&seen](const char* subsystem, const char* id, const SubsystemCommand& command, ProcInfo*) {
+        seen = std::string(subsystem) + "/" + id + "/" + command.Name + "/" + command.Parameters;
+        return 0;
+      });
+  const std::string longName(300, 'n');
+  ProcInfo started(longName.c_str(), "p q", "SUB1", "id1");
+  EXPECT_EQ(started.StartStatus, 0);
+  EXPECT_EQ(seen, "SUB1/id1/" + std::string(254, 'n') + "/p q");
+  EXPECT_EQ(started.MatchNameBefore(TimeValue{0, 0}, "SUB1", "id1"), 1);
+  EXPECT_EQ(started.MatchNameBefore(TimeValue{0, 0}, "sub1", "id1"), 0);
+  ProcInfo registered;
+  EXPECT_EQ(started.IsSame(&registered), 0);
+}
+
+TEST_F(ProcessTest, IdentitiesOfOneProcess) {
+  ProcInfo self;
+  EXPECT_EQ(self.key.IdType, 2);
+  EXPECT_EQ(self.key.pid(), getpid());
+  EXPECT_EQ(self.IsProcessActive(), 1);
+  ProcInfo copy(&self);
+  EXPECT_EQ(copy.SameProcess(self), 1);
+  ProcInfo empty(nullptr);
+  EXPECT_EQ(empty.key.pid(), 0);
+  EXPECT_EQ(empty.SameId(self.key), 0);
+
+  // Started here, registered later: recognised by id, takes the start time.
+  ProcInfo started(self);
+  started.TimeIsCreation = 1;
+  started.InitTime = TimeValue{100, 5};
+  ProcInfo registered;
+  EXPECT_EQ(started.IsSame(&registered), 1);
+  EXPECT_EQ(registered.TimeIsCreation, 1);
+  EXPECT_EQ(registered.SameProcess(started), 1);
+  // Both with start times: never the same.
+  EXPECT_EQ(started.IsSame(&registered), 0);
+  ProcInfo pending(self);
+  pending.IdPending = 1;
+  ProcInfo other;
+  EXPECT_EQ(started.IsSame(&pending), 0);
+  EXPECT_EQ(pending.IsSame(&other), 0);
+}
+
+TEST_F(ProcessTest, EndedOrReusedIdIsNotActive) {
+  ProcInfo started(program_.c_str(), "", "", "");
+  ASSERT_EQ(started.StartStatus, 0);
+  recordedArgs(started);
+  EXPECT_EQ(started.IsProcessActive(), 0);
+  EXPECT_EQ(started.IsChild, 0);
+  EXPECT_TRUE(trace.saw(std::to_string(started.key.pid()) + " not Active"));
+  // Our own id with another start time is another process.
+  ProcInfo reused;
+  reused.key.set(getpid(), reused.key.startTicks() + 1);
+  EXPECT_EQ(reused.IsProcessActive(), 0);
+  EXPECT_EQ(reused.SameId(ProcInfo().key), 0);
+}
+
+TEST_F(ProcessTest, SweepRemovesOnlyEndedProcessesObjects) {
+  Lock mine(1);
+  ASSERT_TRUE(mine.valid);
+  LockInfo theirLock;
+  ShmInfo theirShm;
+  ChildProcess other([&](int report) {
+    auto* lock = new Lock(1);
+    auto* shm = new Shm(3, 64);
+    lock->GetInfo(&theirLock);
+    shm->GetInfo(&theirShm);
+    ChildProcess::say(report, lock->valid && shm->valid ? 'C' : 'x');
+    ChildProcess::linger();
+  });
+  ASSERT_EQ(other.next(), 'C');
+  const std::string prefix = NamePrefix() + std::to_string(other.pid()) + "-";
+  EXPECT_EQ(osl::namedObjectsStartingWith(prefix).size(), 2u);
+  EXPECT_EQ(SweepDeadObjects(), 0);
+  other.end(true);
+  EXPECT_EQ(SweepDeadObjects(), 2);
+  EXPECT_TRUE(osl::namedObjectsStartingWith(prefix).empty());
+  EXPECT_EQ(osl::namedObjectsStartingWith(mine.info.key.text()).size(), 1u);
+}
+
+TEST_F(ProcessTest, SweepKeepsObjectsOfAnInstanceWithDigits) {
+  // "<prefix>99" + our pid: our object when instance "99" runs here.
+  const std::string instance = NamePrefix() + "99";
+  const std::string object = instance + std::to_string(getpid()) + "-1";
+  osl::NamedMemory made;
+  osl::NamedMemory alive;
+  bool existed = false;
+  ASSERT_EQ(osl::NamedMemory::create(object, 8, osl::NamedAccess{}, made, existed), 0);
+  ASSERT_EQ(osl::NamedMemory::create(instance + "-ALIVE", 8, osl::NamedAccess{}, alive, existed),
+            0);
+  EXPECT_EQ(SweepDeadObjects(), 0);
+  osl::unlinkNamed(instance + "-ALIVE");
+  // Without that instance the digits are one pid, which no process has.
+  EXPECT_EQ(SweepDeadObjects(), 1);
+  EXPECT_EQ(osl::unlinkNamed(object), ENOENT);
+}
+
+}  // namespace
+}  // namespace hoz

@@ -1,0 +1,67 @@
+// Every trace note of the test process, for tests that check them; also a
+// prefix of this test process's own, so parallel test runs share nothing.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hozbase/kernel_names.h"
+#include "saq/ras1.h"
+
+namespace hoz::testing {
+
+class TraceCapture {
+ public:
+  TraceCapture() {
+    setenv("SAQ_RAS1", "ALL", 1);
+    RAS1_Reconfigure();
+    RAS1_SetSink(&TraceCapture::collect, this);
+  }
+  ~TraceCapture() {
+    RAS1_SetSink(nullptr, nullptr);
+    unsetenv("SAQ_RAS1");
+    RAS1_Reconfigure();
+  }
+
+  bool saw(const std::string& text) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (const std::string& line : lines_)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  // The note texts written by the function, in order.
+  std::vector<std::string> notes(const std::string& function) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    std::vector<std::string> texts;
+    const std::string mark = " " + function + ": ";
+    for (const std::string& line : lines_) {
+      const size_t at = line.find(mark);
+      if (at != std::string::npos) texts.push_back(line.substr(at + mark.size()));
+    }
+    return texts;
+  }
+
+ private:
+  static void collect(const char* line, void* context) {
+    auto* self = static_cast<TraceCapture*>(context);
+    std::lock_guard<std::mutex> hold(self->mutex_);
+    self->lines_.emplace_back(line);
+  }
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+// PlatformInitialize with an instance named after this process; the
+// letter at its end keeps one test process's prefix from being the start
+// of another's.
+inline void initializeOwnInstance() {
+  setenv("HOZINSTANCE", ("T" + std::to_string(getpid()) + "X").c_str(), 1);
+  PlatformInitialize("hoztest", 1);
+}
+
+}  // namespace hoz::testing

@@ -1,0 +1,25 @@
+// Trace notes of the base library, through the basic-services trace. Each
+// call site has its own function block, so a note carries its function.
+#pragma once
+
+#include "saq/ras1.h"
+
+namespace hoz {
+
+inline bool traceWants(RAS1_FunctionBlock& block, uint32_t level) {
+  return (RAS1_Level(&block) & level & ~0x40000000u) != 0;
+}
+
+}  // namespace hoz
+
+#define HOZ_TRACE_AT(level, ...)                          \
+  do {                                                    \
+    RAS1_DEFINE_FUNCTION(hozNoteBlock_);                  \
+    if (::hoz::traceWants(hozNoteBlock_, level))          \
+      RAS1_Printf(&hozNoteBlock_, __LINE__, __VA_ARGS__); \
+  } while (0)
+
+// Failures: written at the error level.
+#define HOZ_ERROR_NOTE(...) HOZ_TRACE_AT(RAS1_LEVEL_ERROR, __VA_ARGS__)
+// The course of an operation.
+#define HOZ_NOTE(...) HOZ_TRACE_AT(0x10u, __VA_ARGS__)

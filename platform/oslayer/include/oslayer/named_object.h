@@ -1,0 +1,112 @@
+// Kernel objects that processes find by name: named shared memory, and the
+// named mutex and event kept in such memory. They live in /dev/shm until
+// unlinked, not until the last handle closes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "oslayer_export.h"
+
+namespace osl {
+
+// Who may open what a process creates: the mode and the group (-1: the
+// creator's own group).
+struct NamedAccess {
+  mode_t mode = 0660;
+  gid_t group = static_cast<gid_t>(-1);
+};
+
+// The group of the given name as NamedAccess wants it: -1 for an empty or
+// unknown name.
+OSLAYER_EXPORT gid_t groupNamed(const std::string& name);
+
+// Removes the object of the name; 0 or the errno (ENOENT when none).
+OSLAYER_EXPORT int unlinkNamed(const std::string& name);
+
+// The names of the objects that exist now and begin with `prefix`.
+OSLAYER_EXPORT std::vector<std::string> namedObjectsStartingWith(const std::string& prefix);
+
+class OSLAYER_EXPORT NamedMemory {
+ public:
+  NamedMemory() = default;
+  ~NamedMemory();
+  NamedMemory(NamedMemory&& other) noexcept;
+  NamedMemory& operator=(NamedMemory&& other) noexcept;
+  NamedMemory(const NamedMemory&) = delete;
+  NamedMemory& operator=(const NamedMemory&) = delete;
+
+  // Creates the object of `bytes` zeroed bytes, or opens the one that
+  // exists (grown to `bytes` when shorter; `existed` then true), and maps
+  // it whole. 0 or the errno of the failed call.
+  static int create(const std::string& name, size_t bytes, const NamedAccess& access,
+                    NamedMemory& out, bool& existed);
+  // Opens an existing object and maps it whole. 0 or the errno (ENOENT).
+  static int open(const std::string& name, NamedMemory& out);
+
+  void* data() const { return data_; }
+  size_t size() const { return bytes_; }
+  bool mapped() const { return data_ != nullptr; }
+  // 0 or the errno of munmap; the object is empty afterwards.
+  int unmap();
+
+ private:
+  static int mapFile(int fd, NamedMemory& out);
+  void* data_ = nullptr;
+  size_t bytes_ = 0;
+};
+
+// How a take of a named mutex went: 0 taken, EOWNERDEAD taken after its
+// holder died (made consistent), EBUSY held by another thread (or by the
+// caller: it is not recursive), or the errno of a failure.
+class OSLAYER_EXPORT NamedMutex {
+ public:
+  // 0 or the errno; `existed` tells an opened mutex from a new one.
+  static int create(const std::string& name, const NamedAccess& access, NamedMutex& out,
+                    bool& existed);
+  static int open(const std::string& name, NamedMutex& out);
+
+  bool valid() const { return memory_.mapped(); }
+  int lock();
+  int tryLock();
+  // EPERM when the calling thread does not hold it.
+  int unlock();
+  void close() { memory_.unmap(); }
+
+ private:
+  struct Shared;
+  Shared* shared() const;
+  int took(int rc);
+  static int attach(NamedMemory& memory, bool fresh, NamedMutex& out);
+  NamedMemory memory_;
+};
+
+// An event kept in named memory: a flag under a robust mutex with a
+// condition variable. Auto-reset events let one wait through per raise;
+// raises while nobody waits collapse into one.
+class OSLAYER_EXPORT NamedEvent {
+ public:
+  static int create(const std::string& name, bool manualReset, const NamedAccess& access,
+                    NamedEvent& out, bool& existed);
+  static int open(const std::string& name, NamedEvent& out);
+
+  bool valid() const { return memory_.mapped(); }
+  int set();
+  int reset();
+  // Waits at most `millis` (negative: without limit): 0 when the event was
+  // set, ETIMEDOUT, or the errno of a failure.
+  int wait(int64_t millis);
+  void close() { memory_.unmap(); }
+
+ private:
+  struct Shared;
+  Shared* shared() const;
+  static int attach(NamedMemory& memory, bool fresh, bool manualReset, NamedEvent& out);
+  NamedMemory memory_;
+};
+
+}  // namespace osl

@@ -1,0 +1,129 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "oslayer/named_object.h"
+
+namespace osl {
+namespace {
+
+std::string objectPath(const std::string& name) { return "/" + name; }
+
+// A name with a slash would address another folder than /dev/shm.
+bool nameUsable(const std::string& name) {
+  return !name.empty() && name.size() < 250 && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+gid_t groupNamed(const std::string& name) {
+  if (name.empty()) return static_cast<gid_t>(-1);
+  group entry{};
+  group* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+    return static_cast<gid_t>(-1);
+  return found->gr_gid;
+}
+
+int unlinkNamed(const std::string& name) {
+  if (!nameUsable(name)) return EINVAL;
+  return shm_unlink(objectPath(name).c_str()) == 0 ? 0 : errno;
+}
+
+std::vector<std::string> namedObjectsStartingWith(const std::string& prefix) {
+  std::vector<std::string> names;
+  DIR* folder = opendir("/dev/shm");
+  if (!folder) return names;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) == 0 && nameUsable(name)) names.push_back(name);
+  }
+  closedir(folder);
+  return names;
+}
+
+NamedMemory::~NamedMemory() { unmap(); }
+
+NamedMemory::NamedMemory(NamedMemory&& other) noexcept : data_(other.data_), bytes_(other.bytes_) {
+  other.data_ = nullptr;
+  other.bytes_ = 0;
+}
+
+NamedMemory& NamedMemory::operator=(NamedMemory&& other) noexcept {
+  if (this != &other) {
+    unmap();
+    data_ = other.data_;
+    bytes_ = other.bytes_;
+    other.data_ = nullptr;
+    other.bytes_ = 0;
+  }
+  return *this;
+}
+
+int NamedMemory::unmap() {
+  int rc = 0;
+  if (data_ && munmap(data_, bytes_) != 0) rc = errno;
+  data_ = nullptr;
+  bytes_ = 0;
+  return rc;
+}
+
+int NamedMemory::mapFile(int fd, NamedMemory& out) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return errno;
+  if (status.st_size <= 0) return ENODATA;
+  const size_t bytes = static_cast<size_t>(status.st_size);
+  void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (data == MAP_FAILED) return errno;
+  out.unmap();
+  out.data_ = data;
+  out.bytes_ = bytes;
+  return 0;
+}
+
+int NamedMemory::create(const std::string& name, size_t bytes, const NamedAccess& access,
+                        NamedMemory& out, bool& existed) {
+  existed = false;
+  if (!nameUsable(name) || bytes == 0) return EINVAL;
+  const std::string path = objectPath(name);
+  int fd = shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, access.mode);
+  if (fd < 0 && errno == EEXIST) {
+    existed = true;
+    fd = shm_open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
+  }
+  if (fd < 0) return errno;
+  int rc = 0;
+  struct stat status {};
+  if (!existed) {
+    // The umask must not narrow what the group is meant to reach.
+    if (fchmod(fd, access.mode) != 0 || (access.group != static_cast<gid_t>(-1) &&
+                                         fchown(fd, static_cast<uid_t>(-1), access.group) != 0))
+      rc = errno;
+  }
+  if (rc == 0 && fstat(fd, &status) != 0) rc = errno;
+  if (rc == 0 && static_cast<size_t>(status.st_size) < bytes &&
+      ftruncate(fd, static_cast<off_t>(bytes)) != 0)
+    rc = errno;
+  if (rc == 0) rc = mapFile(fd, out);
+  ::close(fd);
+  if (rc != 0 && !existed) shm_unlink(path.c_str());
+  return rc;
+}
+
+int NamedMemory::open(const std::string& name, NamedMemory& out) {
+  if (!nameUsable(name)) return EINVAL;
+  const int fd = shm_open(objectPath(name).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
+  if (fd < 0) return errno;
+  const int rc = mapFile(fd, out);
+  ::close(fd);
+  return rc;
+}
+
+}  // namespace osl

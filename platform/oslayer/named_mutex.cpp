@@ -1,0 +1,98 @@
+#include <pthread.h>
+
+#include <atomic>
+#include <cerrno>
+#include <new>
+
+#include "named_ready.h"
+#include "oslayer/named_object.h"
+#include "oslayer/process.h"
+
+namespace osl {
+
+// `owner` is the kernel id of the holding thread (unique on the machine),
+// so a release by another thread is refused before the mutex sees it.
+struct NamedMutex::Shared {
+  std::atomic<uint32_t> ready;
+  std::atomic<int64_t> owner;
+  pthread_mutex_t mutex;
+};
+
+namespace {
+
+// Robust, so a holder that dies frees it; error-checking, so a thread that
+// does not hold it cannot release it.
+void initNamedMutex(pthread_mutex_t* mutex) {
+  pthread_mutexattr_t attributes;
+  pthread_mutexattr_init(&attributes);
+  pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+  pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+  pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ERRORCHECK);
+  pthread_mutex_init(mutex, &attributes);
+  pthread_mutexattr_destroy(&attributes);
+}
+
+int64_t self() { return static_cast<int64_t>(threadId()); }
+
+}  // namespace
+
+NamedMutex::Shared* NamedMutex::shared() const { return static_cast<Shared*>(memory_.data()); }
+
+int NamedMutex::attach(NamedMemory& memory, bool fresh, NamedMutex& out) {
+  if (memory.size() < sizeof(Shared)) return EINVAL;
+  auto* state = static_cast<Shared*>(memory.data());
+  if (fresh) {
+    new (&state->ready) std::atomic<uint32_t>(0);
+    new (&state->owner) std::atomic<int64_t>(0);
+    initNamedMutex(&state->mutex);
+    markNamedReady(state->ready);
+  } else if (const int rc = awaitNamedReady(state->ready)) {
+    return rc;
+  }
+  out.memory_ = std::move(memory);
+  return 0;
+}
+
+int NamedMutex::create(const std::string& name, const NamedAccess& access, NamedMutex& out,
+                       bool& existed) {
+  NamedMemory memory;
+  if (const int rc = NamedMemory::create(name, sizeof(Shared), access, memory, existed)) return rc;
+  return attach(memory, !existed, out);
+}
+
+int NamedMutex::open(const std::string& name, NamedMutex& out) {
+  NamedMemory memory;
+  if (const int rc = NamedMemory::open(name, memory)) return rc;
+  return attach(memory, false, out);
+}
+
+int NamedMutex::took(int rc) {
+  Shared* state = shared();
+  if (rc == EOWNERDEAD) pthread_mutex_consistent(&state->mutex);
+  if (rc == 0 || rc == EOWNERDEAD) state->owner.store(self(), std::memory_order_relaxed);
+  // An error-checking mutex tells its own holder EDEADLK.
+  if (rc == EDEADLK) return EBUSY;
+  return rc;
+}
+
+int NamedMutex::lock() {
+  if (!valid()) return EINVAL;
+  return took(pthread_mutex_lock(&shared()->mutex));
+}
+
+int NamedMutex::tryLock() {
+  if (!valid()) return EINVAL;
+  return took(pthread_mutex_trylock(&shared()->mutex));
+}
+
+int NamedMutex::unlock() {
+  if (!valid()) return EINVAL;
+  Shared* state = shared();
+  if (state->owner.load(std::memory_order_relaxed) != self()) return EPERM;
+  state->owner.store(0, std::memory_order_relaxed);
+  const int rc = pthread_mutex_unlock(&state->mutex);
+  if (rc != 0) state->owner.store(self(), std::memory_order_relaxed);
+  return rc;
+}
+
+}  // namespace osl

@@ -1,0 +1,114 @@
+#include "oslayer/named_object.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace osl {
+namespace {
+
+std::string uniqueName(const char* what) {
+  return std::string("osltest") + std::to_string(getpid()) + "-" + what;
+}
+
+class NamedObjects : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (const std::string& name : made_) unlinkNamed(name);
+  }
+  std::string name(const char* what) {
+    made_.push_back(uniqueName(what));
+    return made_.back();
+  }
+  std::vector<std::string> made_;
+};
+
+TEST_F(NamedObjects, MemoryIsCreatedOnceAndOpenedByName) {
+  const std::string memoryName = name("memory");
+  NamedMemory first;
+  bool existed = true;
+  ASSERT_EQ(NamedMemory::create(memoryName, 100, NamedAccess{}, first, existed), 0);
+  EXPECT_FALSE(existed);
+  std::memcpy(first.data(), "shared", 7);
+  NamedMemory second;
+  ASSERT_EQ(NamedMemory::create(memoryName, 50, NamedAccess{}, second, existed), 0);
+  EXPECT_TRUE(existed);
+  EXPECT_EQ(second.size(), 100u);
+  NamedMemory third;
+  ASSERT_EQ(NamedMemory::open(memoryName, third), 0);
+  EXPECT_STREQ(static_cast<const char*>(third.data()), "shared");
+  struct stat status {};
+  ASSERT_EQ(stat(("/dev/shm/" + memoryName).c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0660u);
+  ASSERT_EQ(unlinkNamed(memoryName), 0);
+  NamedMemory gone;
+  EXPECT_EQ(NamedMemory::open(memoryName, gone), ENOENT);
+  EXPECT_EQ(unlinkNamed(memoryName), ENOENT);
+}
+
+TEST_F(NamedObjects, NamesThatLeaveTheFolderAreRefused) {
+  NamedMemory memory;
+  bool existed = false;
+  for (const char* bad : {"", "a/b", "../x"})
+    EXPECT_EQ(NamedMemory::create(bad, 10, NamedAccess{}, memory, existed), EINVAL) << bad;
+  EXPECT_EQ(NamedMemory::create(name("empty"), 0, NamedAccess{}, memory, existed), EINVAL);
+}
+
+TEST_F(NamedObjects, ManualEventStaysSetAutoEventLetsOneThrough) {
+  NamedEvent manual;
+  NamedEvent automatic;
+  bool existed = false;
+  ASSERT_EQ(NamedEvent::create(name("manual"), true, NamedAccess{}, manual, existed), 0);
+  ASSERT_EQ(NamedEvent::create(name("auto"), false, NamedAccess{}, automatic, existed), 0);
+  EXPECT_EQ(manual.wait(0), ETIMEDOUT);
+  ASSERT_EQ(manual.set(), 0);
+  EXPECT_EQ(manual.wait(0), 0);
+  EXPECT_EQ(manual.wait(0), 0);
+  ASSERT_EQ(manual.reset(), 0);
+  EXPECT_EQ(manual.wait(0), ETIMEDOUT);
+  ASSERT_EQ(automatic.set(), 0);
+  ASSERT_EQ(automatic.set(), 0);
+  EXPECT_EQ(automatic.wait(0), 0);
+  EXPECT_EQ(automatic.wait(10), ETIMEDOUT);
+}
+
+TEST_F(NamedObjects, OpenedEventWakesTheCreatorsWaiter) {
+  const std::string eventName = name("wake");
+  NamedEvent created;
+  bool existed = false;
+  ASSERT_EQ(NamedEvent::create(eventName, false, NamedAccess{}, created, existed), 0);
+  NamedEvent opened;
+  ASSERT_EQ(NamedEvent::open(eventName, opened), 0);
+  int result = -1;
+  std::thread waiter([&] { result = created.wait(-1); });
+  ASSERT_EQ(opened.set(), 0);
+  waiter.join();
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(NamedObjects, MutexIsNotRecursiveAndOwnedByItsThread) {
+  NamedMutex mutex;
+  bool existed = false;
+  ASSERT_EQ(NamedMutex::create(name("mutex"), NamedAccess{}, mutex, existed), 0);
+  ASSERT_EQ(mutex.lock(), 0);
+  EXPECT_EQ(mutex.tryLock(), EBUSY);
+  int fromOther = -1;
+  std::thread([&] { fromOther = mutex.unlock(); }).join();
+  EXPECT_EQ(fromOther, EPERM);
+  EXPECT_EQ(mutex.unlock(), 0);
+  EXPECT_EQ(mutex.unlock(), EPERM);
+}
+
+TEST_F(NamedObjects, UnknownGroupIsNone) {
+  EXPECT_EQ(groupNamed(""), static_cast<gid_t>(-1));
+  EXPECT_EQ(groupNamed("no-such-group-here"), static_cast<gid_t>(-1));
+  EXPECT_EQ(groupNamed("root"), 0u);
+}
+
+}  // namespace
+}  // namespace osl
