@@ -78,7 +78,7 @@ void VobSchemaGenCmdLine::check() {
   if (schema.xmlSchema) m_xmlSchema.check();
   m_conn.check();
   m_file.check();
-  if (m_mask.empty()) m_mask = "*";
+  if (m_mask.empty()) m_mask.assign(1, '*');  // a literal here trips gcc 12's -Wrestrict at -O2
   if (schema.xmlSchema && m_mask.find('*') != std::string::npos && outputFile().empty())
     VobCmdError::error("f", VobCmdError::MissedOption);
 }
