@@ -6,35 +6,24 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "saq/ras1.h"
+#include "vela_test/trace_capture.h"
 
 namespace wub_test {
 
 class TracedTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SAQ_RAS1", "ALL", 1);
-    RAS1_Reconfigure();
-    RAS1_SetSink(
-        [](const char* line, void* lines) {
-          static_cast<std::vector<std::string>*>(lines)->push_back(line);
-        },
-        &lines_);
-  }
-  void TearDown() override {
-    RAS1_SetSink(nullptr, nullptr);
-    unsetenv("SAQ_RAS1");
-    RAS1_Reconfigure();
-  }
+  void SetUp() override { capture_.emplace(); }
+  void TearDown() override { capture_.reset(); }
   bool traced(const std::string& text) const {
-    for (const std::string& line : lines_)
+    for (const std::string& line : capture_->lines())
       if (line.find(text) != std::string::npos) return true;
     return false;
   }
-  std::vector<std::string> lines_;
+  std::optional<vela_test::TraceCapture> capture_;
 };
 
 // A fresh folder under /tmp named after prefix, removed with the object.
