@@ -36,7 +36,8 @@ TEST(EventsTest, CopiesTakeTheClassTheirTypeIsCarriedIn) {
   for (const auto& c : cases) {
     std::unique_ptr<yixTriggerEvent> copy(yixCopyEventByType(*c.source));
     EXPECT_EQ(c.source->type, copy->type);
-    EXPECT_EQ(c.copied, typeid(*copy)) << c.source->type;
+    const yixTriggerEvent& made = *copy;
+    EXPECT_EQ(c.copied, typeid(made)) << c.source->type;
   }
   std::unique_ptr<yixTriggerEvent> j(yixCopyEventByType(jettison));
   auto& jc = static_cast<yixJettisonEvent&>(*j);
