@@ -29,5 +29,5 @@ class WUB_DynamicAllocation : public WUB_Logon {
   WUB_Status validateParameters(const char* name, const char* member, const char* volume);
 };
 
-// The specification of a file; nothing here reads it yet.
+// What a request says of one file; nothing here reads it yet.
 class WUB_FileSpecifications : public virtual WUB_Base {};

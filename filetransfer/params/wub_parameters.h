@@ -46,7 +46,7 @@ class WUB_Parameters : public virtual WUB_Base {
   static WUB_Status validateHex(const char* text);
   // "Text" sets bit 0x40000000 of flags; "Binary" 0; absent 0; else 57.
   static WUB_Status validateTransferMode(const char* text, uint32_t* flags);
-  // Turns a delimiter specification into its bytes. Text format: \n \r \t \0
+  // Turns a delimiter as the user wrote it into its bytes. Text format: \n \r \t \0
   // escapes; Binary format: x/0x and hex pairs. 127 for a bad Binary value,
   // 125 for an unknown format.
   static WUB_Status validateDelimiter(const char* text, const char* format, std::string* bytes);
