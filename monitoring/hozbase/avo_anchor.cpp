@@ -1,0 +1,304 @@
+#include "hozbase/avo_anchor.h"
+
+#include <mutex>
+#include <new>
+
+#include "hozbase/agent_framework.h"
+#include "hozbase/cache_item.h"
+#include "hozbase/channel_report.h"
+#include "trace_note.h"
+
+RAS1_DEFINE_UNIT("hozbase");
+
+namespace hoz {
+namespace {
+
+// A data queue the agent creates for an exit: its size comes from the
+// entry, so it is held to what an exit's setting can ask for and a little.
+constexpr uint32_t kLargestQueue = 1u << 20;
+constexpr uint32_t kCreatorFlags = kDqBlocking | kDqLocalQueue | kDqSegments;
+
+std::mutex routinesMutex;
+ServiceRoutines routines;
+
+ServiceRoutines currentRoutines() {
+  std::lock_guard<std::mutex> hold(routinesMutex);
+  return routines;
+}
+
+}  // namespace
+
+void SetServiceRoutines(ServiceRoutines set) {
+  std::lock_guard<std::mutex> hold(routinesMutex);
+  routines = set;
+}
+
+AvoAnchor::AvoAnchor(int index) : Anchor("AvoAnchor"), entry_index(index) {
+  cacheMutex.Init("CacheMutex");
+  referenceList.SetContainer(this, "AvoAnchor");
+  pRef = new (std::nothrow) AnchorRef;
+  reason = attach();
+  if (reason != 0) {
+    CloseMemory();
+    valid = 0;
+  } else if (ThreadRoutineFn addBE = currentRoutines().addBE;
+             addBE && StartNamedThread(&workerThread, addBE, this, __FILE__, __LINE__,
+                                       "AddBE") == kThreadOk) {
+    valid = 1;
+  } else {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_THREAD, 0);
+    reason = 29;
+    CloseMemory();
+    valid = 0;
+  }
+  ReturnThreadHandle(&routerThread);
+}
+
+void AvoAnchor::releaseQueueObjects() {
+  dataQueue.reset();
+  serviceEvent.reset();
+  dqLock.reset();
+  dqMemory.reset();
+  agentEvent.reset();
+}
+
+int AvoAnchor::freeEntryFor(int) {
+  const int freed = FreeEntry();
+  releaseQueueObjects();
+  return freed ? freed : 3;
+}
+
+int AvoAnchor::attach() {
+  if (!Anchor::valid || !pRef) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_ANCHOR_CREATE, 0);
+    return 4;
+  }
+  anchorLock = std::make_unique<Lock>(common_shm->AnchorLock);
+  if (!anchorLock->valid) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK_CREATE, anchorLock->LastError);
+    return 22;
+  }
+  if (anchorLock->lock() != 0) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK, anchorLock->LastError);
+    return 24;
+  }
+  int result = 0;
+  if (!get_entry(entry_index)) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
+    result = 9;
+  } else {
+    ApplicationEntry* e = entry_shm;
+    const TimeValue registered = Load(e->RegistrationTime);
+    service = e->InlineService;
+    pRef->etemessages = static_cast<int32_t>(e->etemessages);
+    pRef->alertsmax = static_cast<int32_t>(e->alertsmax);
+    pRef->inflightmessages = static_cast<int32_t>(e->inflightmessages);
+    pRef->retaininterval = static_cast<int32_t>(e->retaininterval);
+    const uint32_t dqSize = e->DqSize;
+    agentEvent = std::make_unique<Notify>(2, 1);
+    if (!agentEvent->valid) {
+      HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_EVENT_CREATE, agentEvent->LastError);
+      agentEvent.reset();
+      result = 25;
+    } else {
+      dqMemory = std::make_unique<Shm>(3, dqSize <= kLargestQueue ? dqSize : 0);
+      if (dqMemory->valid && dqMemory->IsInitialized()) {
+        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_DQ_EXISTS, 0);
+        dqMemory.reset();
+      }
+      if (!dqMemory || !dqMemory->valid) {
+        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_CREATE, dqMemory ? dqMemory->LastError : 0);
+        releaseQueueObjects();
+        result = 7;
+      }
+    }
+    if (result == 0) {
+      dqLock = std::make_unique<Lock>(1);
+      if (!dqLock->valid) {
+        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK_CREATE, dqLock->LastError);
+        releaseQueueObjects();
+        result = 22;
+      }
+    }
+    if (result == 0) {
+      agentEvent->GetInfo(&e->AgentEvent);
+      dqLock->GetInfo(&e->DqLock);
+      dqMemory->GetInfo(&e->DqMemory);
+      serviceEvent = std::make_unique<Notify>(e->ClientEvent);
+      if (!serviceEvent->valid) {
+        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_EVENT_CREATE, serviceEvent->LastError);
+        result = freeEntryFor(25);
+      }
+    }
+    if (result == 0) {
+      char name[kObjNameBytes + 1];
+      AVO_CopyUnpad(name, service.ObjName, kObjNameBytes);
+      dataQueue = std::make_unique<DataQueue>(name, dqMemory.get(), dqSize, agentEvent.get(),
+                                              serviceEvent.get(), dqLock.get(),
+                                              e->DqFlags & kCreatorFlags, common_shm->MaxWait,
+                                              MakeCacheItem);
+      if (!dataQueue->valid) {
+        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_DQ_CREATE, 0);
+        releaseQueueObjects();
+        result = 11;
+      }
+    }
+    if (result == 0) {
+      const int64_t waited = DiffSeconds(CurrentTime(), registered);
+      if (waited < static_cast<int64_t>(common_shm->MaxWait) - 10 && serviceEvent->raise()) {
+        result = 0;
+      } else {
+        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_RAISE, 0);
+        result = freeEntryFor(27);
+      }
+    }
+  }
+  if (!anchorLock->unlock()) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_UNLOCK, anchorLock->LastError);
+    result = 23;
+  }
+  return result;
+}
+
+AvoAnchor::~AvoAnchor() {
+  Clean();
+  releaseQueueObjects();
+  anchorLock.reset();
+  if (pRef && !pRef->anchorItem.List() && !pRef->elementItem.List() && reason != 0) {
+    // An attach that failed never reached the model.
+    delete pRef;
+    pRef = nullptr;
+  }
+}
+
+template <class Fn>
+int AvoAnchor::withEntry(Fn fn) {
+  if (!anchorLock || anchorLock->lock() != 0) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK, anchorLock ? anchorLock->LastError : 0);
+    return 24;
+  }
+  int result = 0;
+  if (!get_entry(entry_index, 0)) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
+    result = 9;
+  } else {
+    fn(*entry_shm);
+  }
+  if (!anchorLock->unlock()) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_UNLOCK, anchorLock->LastError);
+    result = 23;
+  }
+  return result;
+}
+
+int AvoAnchor::read_wait() {
+  if (TerminateFlag) return 3;
+  const int result = dataQueue ? dataQueue->read_wait(nullptr, 1) : 16;
+  return TerminateFlag ? 3 : result;
+}
+
+int AvoAnchor::FreeEntry() {
+  const int rc = ReleaseApplication(entry_index);
+  if (rc) HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
+  return rc;
+}
+
+int AvoAnchor::Clean() {
+  if (!valid) return 0;
+  WaitNamedThread(&workerThread);
+  if (ThreadRoutineFn removeBE = currentRoutines().removeBE) {
+    if (StartNamedThread(&workerThread, removeBE, this, __FILE__, __LINE__, "RemoveBE") ==
+        kThreadOk)
+      WaitNamedThread(&workerThread);
+    else
+      HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_THREAD, 0);
+  }
+  int result = 0;
+  if (anchorLock->lock() != 0) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK, anchorLock->LastError);
+    result = 24;
+  } else {
+    result = FreeEntry();
+    if (!anchorLock->unlock()) {
+      HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_UNLOCK, anchorLock->LastError);
+      result = 23;
+    }
+  }
+  valid = 0;
+  return result;
+}
+
+int AvoAnchor::TerminateILS() {
+  return withEntry([](ApplicationEntry& e) { e.TerminateRequest = 1; });
+}
+
+int AvoAnchor::UpdateEteControls(const TraceControl& control) {
+  return withEntry([&](ApplicationEntry& e) {
+    e.EteControl = control.Style;
+    e.EteExpireTime = Store(control.EndTime);
+    e.EteNumber = control.Number;
+  });
+}
+
+int AvoAnchor::UpdateInflightControls(const TraceControl& control) {
+  return withEntry([&](ApplicationEntry& e) {
+    e.InflightControl = control.Style;
+    e.InflightExpireTime = Store(control.EndTime);
+    e.InflightNumber = control.Number;
+  });
+}
+
+int AvoAnchor::UpdateEte(int on, int component) {
+  return withEntry([&](ApplicationEntry& e) {
+    int32_t& count = component ? e.EteComponentRequests : e.EteSummaryRequests;
+    count += on ? 1 : -1;
+  });
+}
+
+int AvoAnchor::UpdateInflight(int on) {
+  return withEntry([&](ApplicationEntry& e) { e.InflightRequests += on ? 1 : -1; });
+}
+
+int AvoAnchor::GetTraceInfo(int* eteOn, uint32_t* eteSeconds, uint32_t* eteNumber,
+                            int* inflightOn, uint32_t* inflightSeconds,
+                            uint32_t* inflightNumber) {
+  const TimeValue now = CurrentTime();
+  auto left = [&](StoredTime until) -> uint32_t {
+    return until.seconds > now.seconds ? until.seconds - now.seconds : 0;
+  };
+  return withEntry([&](ApplicationEntry& e) {
+    *eteOn = (e.EteControl & 3) == 2 || e.EteComponentRequests > 0 || e.EteSummaryRequests > 0;
+    *eteSeconds = left(e.EteExpireTime);
+    *eteNumber = e.EteNumber;
+    *inflightOn = e.InflightControl != 0 || e.InflightRequests > 0;
+    *inflightSeconds = left(e.InflightExpireTime);
+    *inflightNumber = e.InflightNumber;
+  });
+}
+
+void AvoAnchor::Terminate(hozThreadHandle* router) {
+  TerminateFlag = 1;
+  if (agentEvent) agentEvent->raise();
+  if (router) *router = routerThread;
+}
+
+int AvoAnchor::RaiseNotify() { return agentEvent && agentEvent->raise() ? 0 : 27; }
+
+void AvoAnchor::Print() const {
+  HOZ_NOTE("this = %p", static_cast<const void*>(this));
+  HOZ_NOTE("pRef = %p", static_cast<const void*>(pRef));
+  HOZ_NOTE("valid = %d", valid);
+  HOZ_NOTE("reason = %d", reason);
+  HOZ_NOTE("entry_index = %d", entry_index);
+  HOZ_NOTE("TerminateFlag = %d", TerminateFlag.load());
+  Anchor::Print();
+  if (anchorLock) anchorLock->Print();
+  if (agentEvent) agentEvent->Print();
+  if (dqLock) dqLock->Print();
+  if (dqMemory) dqMemory->Print();
+  if (serviceEvent) serviceEvent->Print();
+  if (dataQueue) dataQueue->Print();
+  routerThread.Print();
+}
+
+}  // namespace hoz
