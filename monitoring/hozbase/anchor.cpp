@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "hozbase/text_fields.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 
@@ -59,7 +59,7 @@ Anchor::Anchor(const char* context, uint32_t anchorSize, uint32_t applicationTab
   }
   Init();
   get_avo();
-  std::memset(common_shm, 0, kAgentEntryBytes);
+  std::memset(static_cast<void*>(common_shm), 0, kAgentEntryBytes);
   common_shm->AnchorSize = anchorSize;
   common_shm->ApplicationTableSize = applicationTableSize;
   common_shm->SubsystemTableSize = subsystemTableSize;

@@ -6,7 +6,7 @@
 #include "hozbase/agent_framework.h"
 #include "hozbase/cache_item.h"
 #include "hozbase/channel_report.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

@@ -6,7 +6,7 @@
 
 #include "hozbase/data_queue.h"
 #include "hozbase/time_value.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

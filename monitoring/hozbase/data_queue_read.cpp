@@ -5,7 +5,7 @@
 #include <new>
 
 #include "hozbase/data_queue.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

@@ -7,7 +7,7 @@
 
 #include "hozbase/channel_report.h"
 #include "oslayer/clock.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

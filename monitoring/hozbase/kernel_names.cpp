@@ -11,7 +11,7 @@
 #include "oslayer/process.h"
 #include "oslayer/setting_default.h"
 #include "saq/bss1.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

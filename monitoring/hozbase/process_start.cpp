@@ -8,7 +8,7 @@
 
 #include "hozbase/command_words.h"
 #include "oslayer/process.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "oslayer/clock.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 
