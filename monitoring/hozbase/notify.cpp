@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <vector>
 
 #include "hozbase/trace_note.h"
 
@@ -71,6 +73,7 @@ void Notify::openObjects() {
     }
     // Held or free, the partner goes on; only a failed test ends it.
     const int taken = hMutex.tryLock();
+    holding_ = taken == 0 || taken == EOWNERDEAD;
     if (taken != 0 && taken != EOWNERDEAD && taken != EBUSY) {
       fail("FAILED_WAITFORSINGLEOBJECT, %d", nullptr, taken);
       return;
@@ -87,10 +90,24 @@ void Notify::openObjects() {
   valid = 1;
 }
 
+// A robust mutex stays on its holder's list until it is released: unmapped
+// while held, the kernel would mark whatever lies at its address later, when
+// the holder ends. One another thread holds keeps its mapping for good.
+void Notify::releaseMutex() {
+  if (holding_ && hMutex.unlock() != 0) {
+    static std::mutex keptGuard;
+    static auto* kept = new std::vector<osl::NamedMutex>;
+    std::lock_guard<std::mutex> hold(keptGuard);
+    kept->push_back(std::move(hMutex));
+  }
+  holding_ = false;
+  hMutex.close();
+}
+
 void Notify::Clean() {
   if (!valid) return;
   hEvent.close();
-  hMutex.close();
+  releaseMutex();
   hReady.close();
   if (NotifyReference == 0) {
     if (UniqueKind(info.event.kind)) osl::unlinkNamed(info.event.text());
@@ -114,6 +131,8 @@ int Notify::raiseTerminate() {
     if (int rc = hMutex.unlock()) {
       LastError = rc;
       HOZ_ERROR_NOTE("FAILED_RELEASEMUTEX, %d", rc);
+    } else {
+      holding_ = false;
     }
   }
   return raise();
@@ -148,6 +167,7 @@ int Notify::wait() {
   const int taken = hMutex.tryLock();
   if (taken == 0 || taken == EOWNERDEAD) {
     partnerGone_ = true;
+    holding_ = true;
     return 1;
   }
   if (taken == EBUSY) return quiet;

@@ -49,6 +49,8 @@ class Notify {
   // The creator took the partner's mutex once: the partner stays gone (a
   // robust mutex tested again by its holder would answer busy).
   bool partnerGone_ = false;
+  bool holding_ = false;  // this object took hMutex
+  void releaseMutex();
 };
 
 // The wait period of Notify::wait, 5000 milliseconds unless a test lowers it.
