@@ -154,8 +154,24 @@ int DataQueue::write(ChannelReporter* context, uint32_t typeWord, const void* da
   }
   if (static_cast<uint64_t>(length) + kDqItemHeaderBytes > max && (fixed_ & kDqSegments))
     return SegmentData(context, typeWord, data, length, result);
-  if (result == kDqQueued) return QueueData(context, typeWord, data, length);
+  if (result == kDqQueued) {
+    const int queued = QueueData(context, typeWord, data, length);
+    return queued == kDqQueued ? queued : lose(context);
+  }
   return WriteDirect(context, typeWord, data, length, 0);
+}
+
+// A record behind queued ones that the local queue cannot take either is
+// lost as one the full ring refused: flagged, so the reader reports it too.
+int DataQueue::lose(ChannelReporter* context) {
+  if (dq_lock->lock() != 0) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
+    return 14;
+  }
+  dqi_ptr->flags |= kDqLost;
+  HOZ_NOTE("No room");
+  HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_NOROOM, 0);
+  return write2(context, 18, 0, 1);
 }
 
 int DataQueue::write_queued(ChannelReporter* context) {
