@@ -151,7 +151,13 @@ int subsystemRouter(void* argument) {
 }
 
 int addBE(void*) { return 0; }
-int removeBE(void*) { return 0; }
+// There is no model to keep the service's reference: its end drops it.
+int removeBE(void* argument) {
+  auto* avo = static_cast<hoz::AvoAnchor*>(argument);
+  delete avo->pRef;
+  avo->pRef = nullptr;
+  return 0;
+}
 
 }  // namespace
 
