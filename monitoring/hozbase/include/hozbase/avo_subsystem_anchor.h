@@ -1,0 +1,80 @@
+// The agent's handle on one registered subsystem process: attached like an
+// inline service (without the model's reference), plus a command lock and
+// a list of program-start commands that go into the entry's 20 slots as
+// room allows. The agent's subsystem list holds every attached subsystem.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "hozbase/anchor.h"
+#include "hozbase/data_queue.h"
+#include "hozbase/generic_list.h"
+#include "hozbase/hoz_sync.h"
+#include "hozbase/lock.h"
+#include "hozbase/notify.h"
+#include "hozbase/thread_table.h"
+
+namespace hoz {
+
+inline constexpr uint32_t kCommandDataType = 11;
+inline constexpr int kNoSubsystem = 88;
+
+class AvoSubsystemAnchor : public Anchor {
+ public:
+  explicit AvoSubsystemAnchor(int index);
+  ~AvoSubsystemAnchor();
+
+  int read_wait();
+  int Clean();
+  int FreeEntry();
+  // Copies queued commands, oldest first, into the free slots. The caller
+  // holds the subsystem list's lock.
+  int SendCommands();
+  // Queues a copy of the command and sends what fits: 0, or 80.
+  int SendCommand(const SubsystemCommand& command);
+  void Terminate(hozThreadHandle* router);
+  int RaiseNotify();
+  int QueuedCommands() const { return commands.Count(); }
+
+  std::unique_ptr<ItemList> handOver;
+  hozThreadHandle workerThread;
+  int cacheStop = 0;
+  HozEvent cacheEvent;
+  HozMutex cacheMutex;
+  SubsystemData data{};
+  ItemList commands{"AvoSubsystemAnchor Command List"};
+  GenericItem listItem;
+  int valid = 0;
+  int reason = 0;
+  std::unique_ptr<Lock> anchorLock;
+  std::unique_ptr<Notify> agentEvent;
+  std::unique_ptr<Lock> commandLock;
+  std::unique_ptr<Lock> dqLock;
+  std::unique_ptr<Shm> dqMemory;
+  std::unique_ptr<Notify> subsystemEvent;
+  std::unique_ptr<DataQueue> dataQueue;
+  int entry_index;
+  std::atomic<int> TerminateFlag{0};
+  hozThreadHandle routerThread;
+
+ private:
+  int attach();
+  void releaseQueueObjects();
+};
+
+// The agent's list of attached subsystems ("GlobalInfo AvoSubsystemAnchor
+// list"); its lock comes before the anchor lock.
+LockedList& SubsystemList();
+// Finds the first attached subsystem of that name and id (case ignored)
+// and hands it the command: its result, or 88 when none matches.
+int StartProcessOnSubystem(const char* subsystem, const char* subsystemId,
+                           const SubsystemCommand& command);
+void SendQueuedCommands();
+void PurgeCommandsOnSubystem(const char* subsystem, const char* subsystemId, uint32_t requester);
+// Terminates every attached subsystem and waits for its router thread,
+// which takes its subsystem off the list.
+void TerminateSubsystems();
+
+}  // namespace hoz
