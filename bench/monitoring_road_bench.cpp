@@ -61,7 +61,8 @@ void oneClient(benchmark::State& state, bool monitored) {
   for (auto _ : state) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    std::vector<std::string> environment = childEnvironment(folder, writeDirectory(folder, monitored));
+    std::vector<std::string> environment =
+        childEnvironment(folder, writeDirectory(folder, monitored));
     environment.push_back("HOZINSTANCE=B" + std::to_string(getpid()) + (monitored ? "M" : "F"));
     pid_t agent = -1;
     if (monitored) {

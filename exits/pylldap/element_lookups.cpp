@@ -94,7 +94,8 @@ int32_t fillDetails(PYLXCTL* ctl, ElementFields& fields, PYLINITDTL* details, PY
   copyText(details->ErrorProfile, fields.errorProfile);
   details->Confirmation = fields.confirmation > 0 ? 1 : 0;
   details->SmCtrl.PerfType = static_cast<uint32_t>(fields.perfControl);
-  details->SmCtrl.PerfInterval = static_cast<uint32_t>(fields.perfInterval > 0 ? fields.perfInterval : 0);
+  details->SmCtrl.PerfInterval =
+      static_cast<uint32_t>(fields.perfInterval > 0 ? fields.perfInterval : 0);
   setOwnSubnet(*stateOf(ctl), fields.subnet);
   return fillExits(ctl, fields.services, exits) ? 1 : 0;
 }
@@ -116,13 +117,17 @@ int32_t lookUpElement(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details
 }  // namespace
 
 int32_t initClient(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, PYLEXITLIST* exits) {
-  return lookUpElement<pylClient>(
-      ctl, appDef, details, exits, pylETClient, PYLRC_UNKNOWN_CLIENT,
-      [](pylClient& client, const std::string&) {
-        return ElementFields{client.getQ(),           client.codePage(), client.inlineServices(),
-                             client.errorProfile(),   client.subnet(),   client.confirmation(),
-                             client.numMsgTypes() > 0, client.performanceControl()};
-      });
+  return lookUpElement<pylClient>(ctl, appDef, details, exits, pylETClient, PYLRC_UNKNOWN_CLIENT,
+                                  [](pylClient& client, const std::string&) {
+                                    return ElementFields{client.getQ(),
+                                                         client.codePage(),
+                                                         client.inlineServices(),
+                                                         client.errorProfile(),
+                                                         client.subnet(),
+                                                         client.confirmation(),
+                                                         client.numMsgTypes() > 0,
+                                                         client.performanceControl()};
+                                  });
 }
 
 int32_t initServer(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, PYLEXITLIST* exits) {
@@ -130,20 +135,30 @@ int32_t initServer(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, P
       ctl, appDef, details, exits, pylETBusinessElement, PYLRC_UNKNOWN_SERVER,
       [&](pylBusinessElement& element, const std::string& name) {
         copyText(details->Text1, componentOf(ctl, name));
-        return ElementFields{element.inputQ(),       element.codePage(), element.inlineService(),
-                             element.errorProfile(), element.subnet(),   element.confirmation(),
-                             false,                  element.perfControl(), element.perfInterval()};
+        return ElementFields{element.inputQ(),
+                             element.codePage(),
+                             element.inlineService(),
+                             element.errorProfile(),
+                             element.subnet(),
+                             element.confirmation(),
+                             false,
+                             element.perfControl(),
+                             element.perfInterval()};
       });
 }
 
 int32_t initBridge(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, PYLEXITLIST* exits) {
-  return lookUpElement<pylBridge>(
-      ctl, appDef, details, exits, pylETBridge, PYLRC_UNKNOWN_BRIDGE,
-      [](pylBridge& bridge, const std::string&) {
-        return ElementFields{bridge.inputQ(),       nullptr,         bridge.inlineService(),
-                             bridge.errorProfile(), bridge.subnet(), 0,
-                             false,                 bridge.performanceControl()};
-      });
+  return lookUpElement<pylBridge>(ctl, appDef, details, exits, pylETBridge, PYLRC_UNKNOWN_BRIDGE,
+                                  [](pylBridge& bridge, const std::string&) {
+                                    return ElementFields{bridge.inputQ(),
+                                                         nullptr,
+                                                         bridge.inlineService(),
+                                                         bridge.errorProfile(),
+                                                         bridge.subnet(),
+                                                         0,
+                                                         false,
+                                                         bridge.performanceControl()};
+                                  });
 }
 
 int32_t node(PYLXCTL* ctl, const char* name, void* record) {

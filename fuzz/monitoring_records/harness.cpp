@@ -25,8 +25,8 @@ struct Ring {
         readerEvent(2, 1),
         writerEvent(2, 1),
         lock(1),
-        reader("fuzz", &memory, hoz::kDqHeaderBytes + kRingBytes, &readerEvent, &writerEvent,
-               &lock, 0x60, 1) {}
+        reader("fuzz", &memory, hoz::kDqHeaderBytes + kRingBytes, &readerEvent, &writerEvent, &lock,
+               0x60, 1) {}
   hoz::Shm memory;
   hoz::Notify readerEvent;
   hoz::Notify writerEvent;
@@ -49,11 +49,13 @@ void checkRecord(uint32_t type, const unsigned char* bytes, uint32_t length) {
   const uint32_t entries = hoz::PerformanceEntriesWithin(bytes, length);
   const uint32_t routes = hoz::WorkflowRoutesWithin(bytes, length);
   const uint32_t data = hoz::AlertDataWithin(bytes, length);
-  if (events && hoz::kEteHeaderBytes + uint64_t{events} * hoz::kEteEventBytes > length) std::abort();
+  if (events && hoz::kEteHeaderBytes + uint64_t{events} * hoz::kEteEventBytes > length)
+    std::abort();
   if (entries && hoz::kPerfHeaderBytes + uint64_t{entries} * hoz::kPerfEntryBytes > length)
     std::abort();
-  if (routes && hoz::kInflightRecordBytes + hoz::kWorkflowBytes + uint64_t{routes} * hoz::kRouteBytes >
-                    length)
+  if (routes &&
+      hoz::kInflightRecordBytes + hoz::kWorkflowBytes + uint64_t{routes} * hoz::kRouteBytes >
+          length)
     std::abort();
   if (data && hoz::kAlertHeaderBytes + uint64_t{data} > length) std::abort();
   if (hoz::AlertUserText(bytes, length).size() > length) std::abort();
@@ -80,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (item->length > hoz::kDqMaxRecordBytes) std::abort();
     checkRecord(item->dataType, item->data, item->length);
   }
-  for (uint32_t type = 0; type <= 7; ++type)
-    checkRecord(type, data, static_cast<uint32_t>(size));
+  for (uint32_t type = 0; type <= 7; ++type) checkRecord(type, data, static_cast<uint32_t>(size));
   return 0;
 }

@@ -92,8 +92,7 @@ void Anchor::Init() {
   subsystem2_shm = nullptr;
 }
 
-bool Anchor::switchTable(std::unique_ptr<Shm>& table, const ShmInfo& published,
-                         const char* note) {
+bool Anchor::switchTable(std::unique_ptr<Shm>& table, const ShmInfo& published, const char* note) {
   if (table && table->valid && table->isSameInfo(published)) return true;
   HOZ_NOTE("%s", note);
   auto fresh = std::make_unique<Shm>(published);

@@ -14,9 +14,7 @@ AnchorRef::AnchorRef() : eteList(kSampleEteComponents, this), inflightList(kSamp
   dataItems.SetContainer(this, "AnchorRef DataItem list");
 }
 
-AvoAnchor* AnchorRef::Anchor() const {
-  return static_cast<AvoAnchor*>(anchorItem.ListContainer());
-}
+AvoAnchor* AnchorRef::Anchor() const { return static_cast<AvoAnchor*>(anchorItem.ListContainer()); }
 
 StatBEItem* AnchorRef::Owner() const {
   return static_cast<StatBEItem*>(elementItem.ListContainer());

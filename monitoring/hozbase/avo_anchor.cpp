@@ -42,8 +42,8 @@ AvoAnchor::AvoAnchor(int index) : Anchor("AvoAnchor"), entry_index(index) {
     CloseMemory();
     valid = 0;
   } else if (ThreadRoutineFn addBE = currentRoutines().addBE;
-             addBE && StartNamedThread(&workerThread, addBE, this, __FILE__, __LINE__,
-                                       "AddBE") == kThreadOk) {
+             addBE && StartNamedThread(&workerThread, addBE, this, __FILE__, __LINE__, "AddBE") ==
+                          kThreadOk) {
     valid = 1;
   } else {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_THREAD, 0);
@@ -133,10 +133,9 @@ int AvoAnchor::attach() {
     if (result == 0) {
       char name[kObjNameBytes + 1];
       AVO_CopyUnpad(name, service.ObjName, kObjNameBytes);
-      dataQueue = std::make_unique<DataQueue>(name, dqMemory.get(), dqSize, agentEvent.get(),
-                                              serviceEvent.get(), dqLock.get(),
-                                              e->DqFlags & kCreatorFlags, common_shm->MaxWait,
-                                              MakeCacheItem);
+      dataQueue = std::make_unique<DataQueue>(
+          name, dqMemory.get(), dqSize, agentEvent.get(), serviceEvent.get(), dqLock.get(),
+          e->DqFlags & kCreatorFlags, common_shm->MaxWait, MakeCacheItem);
       if (!dataQueue->valid) {
         HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_DQ_CREATE, 0);
         releaseQueueObjects();
@@ -259,9 +258,8 @@ int AvoAnchor::UpdateInflight(int on) {
   return withEntry([&](ApplicationEntry& e) { e.InflightRequests += on ? 1 : -1; });
 }
 
-int AvoAnchor::GetTraceInfo(int* eteOn, uint32_t* eteSeconds, uint32_t* eteNumber,
-                            int* inflightOn, uint32_t* inflightSeconds,
-                            uint32_t* inflightNumber) {
+int AvoAnchor::GetTraceInfo(int* eteOn, uint32_t* eteSeconds, uint32_t* eteNumber, int* inflightOn,
+                            uint32_t* inflightSeconds, uint32_t* inflightNumber) {
   const TimeValue now = CurrentTime();
   auto left = [&](StoredTime until) -> uint32_t {
     return until.seconds > now.seconds ? until.seconds - now.seconds : 0;

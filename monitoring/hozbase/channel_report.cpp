@@ -10,8 +10,8 @@ void ChannelReport(ChannelReporter* to, int code, int reason, int severity, int 
     to->Report(code, reason, severity, line, function, name);
     return;
   }
-  hozError(nullptr, code, 100, reason, 0, severity, line, function, "$Revision: 1.1 $",
-           "hozapchn", name);
+  hozError(nullptr, code, 100, reason, 0, severity, line, function, "$Revision: 1.1 $", "hozapchn",
+           name);
 }
 
 }  // namespace hoz

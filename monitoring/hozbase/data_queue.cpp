@@ -32,9 +32,7 @@ ItemList::~ItemList() { Clear(); }
 
 void ItemList::Append(SingleUserItem* owned) { owned->item.AddToList(&list, 1, owned); }
 
-SingleUserItem* ItemList::Front() const {
-  return static_cast<SingleUserItem*>(list.FirstObject());
-}
+SingleUserItem* ItemList::Front() const { return static_cast<SingleUserItem*>(list.FirstObject()); }
 
 SingleUserItem* ItemList::PopFront() {
   SingleUserItem* first = Front();
@@ -139,7 +137,8 @@ int DataQueue::get_dqd(void* buffer, uint32_t length) {
 
 int DataQueue::skip_dqd(uint32_t length) {
   if (length > max - dqi_ptr->room) return 0;
-  dqi_ptr->r_index = static_cast<uint32_t>((static_cast<uint64_t>(dqi_ptr->r_index) + length) % max);
+  dqi_ptr->r_index =
+      static_cast<uint32_t>((static_cast<uint64_t>(dqi_ptr->r_index) + length) % max);
   dqi_ptr->room += length;
   return 1;
 }

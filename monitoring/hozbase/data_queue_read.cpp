@@ -16,9 +16,7 @@ SingleUserItem* plainItem() { return new (std::nothrow) SingleUserItem; }
 
 bool continues(uint32_t kind) { return kind == kDqSegmentMiddle || kind == kDqSegmentLast; }
 
-bool knownKind(uint32_t kind) {
-  return kind == 0 || kind == kDqSegmentFirst || continues(kind);
-}
+bool knownKind(uint32_t kind) { return kind == 0 || kind == kDqSegmentFirst || continues(kind); }
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 #include <new>
 
 #include "hozbase/channel_report.h"
-#include "oslayer/clock.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/clock.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 
@@ -59,8 +59,7 @@ InitAnchor::InitAnchor(uint32_t commonSize, uint32_t applicationTableSize,
     a->max_bc = applications;
     a->max_subsystems = subsystems;
     std::snprintf(a->Interfaces, kInterfacesBytes, "%s", interfaces ? interfaces : "");
-    if (InitApplicationEntries(0, applications) != 0 ||
-        InitSubsystemEntries(0, subsystems) != 0) {
+    if (InitApplicationEntries(0, applications) != 0 || InitSubsystemEntries(0, subsystems) != 0) {
       HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
       result = 9;
     } else {

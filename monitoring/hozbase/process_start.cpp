@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "hozbase/command_words.h"
-#include "oslayer/process.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/process.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

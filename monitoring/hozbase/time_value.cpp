@@ -5,8 +5,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "oslayer/clock.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/clock.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

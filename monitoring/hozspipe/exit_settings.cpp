@@ -78,21 +78,21 @@ uint32_t BlockingSetting(ExitState& state, const char* value) {
 
 void ReadSettings(ExitState& state, const char* elementName, uint32_t elementType) {
   const std::string start = directoryName(elementName, elementType);
-  PYLDIRSEARCHREQ_1 request{PYLDIRSEARCHREQ_SIGNATURE, 1, PYLDOPT_USE_VELA_BASE, start.c_str(),
-                            0, "objectclass=*"};
+  PYLDIRSEARCHREQ_1 request{
+      PYLDIRSEARCHREQ_SIGNATURE, 1, PYLDOPT_USE_VELA_BASE, start.c_str(), 0, "objectclass=*"};
   PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, 0};
   HOZ_NOTE("SearchRequest.StartingPoint = %s", request.StartingPoint);
   HOZ_NOTE("SearchRequest.SearchName    = %s", request.SearchName);
   HOZ_NOTE("SearchRequest.SearchType    = %d", request.SearchType);
   HOZ_NOTE("SearchRequest.Options       = %d", request.Options);
-  auto lookUp = state.services ? reinterpret_cast<DirLookUp>(state.services[PYLCS_DIR_LOOKUP])
-                               : nullptr;
-  auto getItem = state.services
-                     ? reinterpret_cast<DirGetItem>(state.services[PYLCS_DIR_GET_ITEM])
-                     : nullptr;
+  auto lookUp =
+      state.services ? reinterpret_cast<DirLookUp>(state.services[PYLCS_DIR_LOOKUP]) : nullptr;
+  auto getItem =
+      state.services ? reinterpret_cast<DirGetItem>(state.services[PYLCS_DIR_GET_ITEM]) : nullptr;
   if (!lookUp || !lookUp(state.hPyl, &request, &result)) result.Matches = 0;
   HOZ_NOTE("SearchResults.Matches       = %d", result.Matches);
-  if (result.Matches == 0) return useDefaults(state, "No record found, defaults used for all values");
+  if (result.Matches == 0)
+    return useDefaults(state, "No record found, defaults used for all values");
   PYLDIRITEMREQ_1 itemRequest{PYLDIRITEMREQ_SIGNATURE, 1, 0};
   PYLBUFFER item{};
   if (!getItem || !getItem(state.hPyl, &itemRequest, &item))

@@ -59,9 +59,9 @@ int InlineServiceAnchor::checkAgent(ExitState& state) {
 }
 
 int InlineServiceAnchor::unlockAnchor(ExitState& state) {
-  return anchorLock->unlock() ? 0
-                              : REGISTRATION_FAILS(state, HOZRC_FAILED_UNLOCK,
-                                                   anchorLock->LastError);
+  return anchorLock->unlock()
+             ? 0
+             : REGISTRATION_FAILS(state, HOZRC_FAILED_UNLOCK, anchorLock->LastError);
 }
 
 int InlineServiceAnchor::raiseNewApplication(ExitState& state) {
@@ -157,8 +157,8 @@ int InlineServiceAnchor::takeEntry(ExitState& state, int index) {
   e.RegistrationTime = hoz::Store(hoz::CurrentTime());
   e.flags = hoz::kEntryNew;
   e.DqSize = state.settings.transfersz;
-  e.DqFlags = (state.settings.blocking ? hoz::kDqBlocking : 0) | hoz::kDqLocalQueue |
-              hoz::kDqSegments;
+  e.DqFlags =
+      (state.settings.blocking ? hoz::kDqBlocking : 0) | hoz::kDqLocalQueue | hoz::kDqSegments;
   serviceEvent->GetInfo(&e.ClientEvent);
   entryIndex = index;
   put_entry(index);
@@ -173,15 +173,15 @@ int InlineServiceAnchor::takeEntry(ExitState& state, int index) {
   return unlockWith(openQueue(state));
 }
 
-int InlineServiceAnchor::waitForAgent(ExitState& state, hoz::Notify& event,
-                                      hoz::TimeValue start, bool liveness) {
+int InlineServiceAnchor::waitForAgent(ExitState& state, hoz::Notify& event, hoz::TimeValue start,
+                                      bool liveness) {
   (void)state;
   for (;;) {
     const int waited = event.wait();
     if (waited != 3) return waited;
     if (liveness && !agentRunning()) return 1;
-    const int32_t left = static_cast<int32_t>(common_shm->MaxWait) -
-                         hoz::DiffSeconds(hoz::CurrentTime(), start);
+    const int32_t left =
+        static_cast<int32_t>(common_shm->MaxWait) - hoz::DiffSeconds(hoz::CurrentTime(), start);
     if (left <= 0) {
       HOZ_NOTE("timed out");
       return 2;
@@ -201,9 +201,9 @@ int InlineServiceAnchor::openQueue(ExitState& state) {
   dqMemory = std::make_unique<hoz::Shm>(e.DqMemory);
   if (!dqMemory->valid)
     return REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_CREATE, dqMemory->LastError);
-  dataQueue = std::make_unique<hoz::DataQueue>(nullptr, dqMemory.get(), 0, agentEvent.get(),
-                                               serviceEvent.get(), dqLock.get(), 0,
-                                               common_shm->MaxWait);
+  dataQueue =
+      std::make_unique<hoz::DataQueue>(nullptr, dqMemory.get(), 0, agentEvent.get(),
+                                       serviceEvent.get(), dqLock.get(), 0, common_shm->MaxWait);
   if (!dataQueue->valid) return REGISTRATION_FAILS(state, HOZRC_FAILED_DQ_CREATE, 0);
   return 0;
 }
@@ -293,11 +293,12 @@ int InlineServiceAnchor::GetCtrl(ExitState& state, PYLSMCTRL_3& control) {
       else if ((directory.EteStyle & 3) == 1 || e.EteSummaryRequests != 0)
         style |= 1;
       control.EteStyle = style;
-      if (e.InflightControl != 0) countDown(e.InflightControl, e.InflightNumber, e.InflightExpireTime);
-      control.InFlightStyle = e.InflightControl != 0 || e.InflightRequests != 0 ||
-                                      directory.InFlight != 0
-                                  ? directory.InFlight | 0x10
-                                  : 0;
+      if (e.InflightControl != 0)
+        countDown(e.InflightControl, e.InflightNumber, e.InflightExpireTime);
+      control.InFlightStyle =
+          e.InflightControl != 0 || e.InflightRequests != 0 || directory.InFlight != 0
+              ? directory.InFlight | 0x10
+              : 0;
       if (changed) put_entry(entryIndex);
     }
     const int released = unlockAnchor(state);

@@ -44,9 +44,9 @@ std::vector<unsigned char> PerformanceBytes(const void* record) {
 std::vector<unsigned char> AlertBytes(const PYLLOGDATA_1& alert) {
   // Never more data than the caller's buffer holds.
   const uint32_t dataLen =
-      alert.DataBuf.pBuffer ? (alert.DataLen < alert.DataBuf.BufLen ? alert.DataLen
-                                                                    : alert.DataBuf.BufLen)
-                            : 0;
+      alert.DataBuf.pBuffer
+          ? (alert.DataLen < alert.DataBuf.BufLen ? alert.DataLen : alert.DataBuf.BufLen)
+          : 0;
   const size_t textLen = alert.pUserText ? std::strlen(alert.pUserText) : 0;
   const uint32_t length = hoz::AlertLength(dataLen, textLen);
   if (length == 0) return {};
@@ -64,8 +64,7 @@ std::vector<unsigned char> AlertBytes(const PYLLOGDATA_1& alert) {
   return bytes;
 }
 
-std::vector<unsigned char> InFlightBytes(const PYLETEINFLIGHT& record,
-                                         const PYLWFLOW_5* workflow) {
+std::vector<unsigned char> InFlightBytes(const PYLETEINFLIGHT& record, const PYLWFLOW_5* workflow) {
   const uint32_t flow = workflow ? hoz::WorkflowLength(workflow->RouteCount) : 0;
   if (workflow && flow == 0) return {};
   std::vector<unsigned char> bytes(sizeof record + flow);
@@ -85,8 +84,7 @@ void ReportInFlight(ExitState& state, const PYLETEINFLIGHT& record, const PYLWFL
   if (record.EventType == kCloseTheme && state.info.ElementType == hoz::kElementClient) return;
   const std::vector<unsigned char> bytes = InFlightBytes(record, workflow);
   if (bytes.empty()) return;
-  if (workflow)
-    hoz::TraceWorkflow(bytes.data() + sizeof record, bytes.size() - sizeof record);
+  if (workflow) hoz::TraceWorkflow(bytes.data() + sizeof record, bytes.size() - sizeof record);
   hoz::TraceInflight(&record);
   if (record.CatcherName[0] == 0) {
     HOZ_NOTE("No catcher information, In-flight data discarded");

@@ -119,9 +119,9 @@ class MonitoringPair : public ::testing::Test {
 
   // The pair's run_pair.sh: client and server, `requests` requests.
   pid_t startPair(const std::string& requests, const std::string& tag = "pair") {
-    return peers->start(tag, {"/bin/bash", std::string(HOZTEST_SAMPLES) + "/run_pair.sh",
-                              HOZTEST_SERVER, HOZTEST_CLIENT, folder + "/qmgr", requests, "1024",
-                              "1", "-x"});
+    return peers->start(tag,
+                        {"/bin/bash", std::string(HOZTEST_SAMPLES) + "/run_pair.sh", HOZTEST_SERVER,
+                         HOZTEST_CLIENT, folder + "/qmgr", requests, "1024", "1", "-x"});
   }
 
   // Waits until the agent saw both processes end.

@@ -48,7 +48,8 @@ std::string describe(const hoz::SingleUserItem& item, bool client) {
   const hoz::RecordCheck check = hoz::CheckRecord(item.dataType, n, client, false);
   std::string text = "type=" + std::to_string(item.dataType) + " length=" + std::to_string(n) +
                      " check=" + std::to_string(static_cast<int>(check));
-  if (check != hoz::RecordCheck::Accepted) return text + " note=" + hoz::CheckNote(check, item.dataType);
+  if (check != hoz::RecordCheck::Accepted)
+    return text + " note=" + hoz::CheckNote(check, item.dataType);
   switch (item.dataType) {
     case hoz::kRecordEte: {
       const uint32_t events = hoz::EteEventsWithin(r, n);

@@ -16,9 +16,7 @@ constexpr uint32_t kRing = 1000;
 
 class Reports : public ChannelReporter {
  public:
-  void Report(int code, int, int, int, const char*, const char*) override {
-    codes.push_back(code);
-  }
+  void Report(int code, int, int, int, const char*, const char*) override { codes.push_back(code); }
   int count(int code) const {
     int n = 0;
     for (int c : codes) n += c == code;

@@ -70,10 +70,9 @@ class Registration : public ::testing::Test {
     hoz::testing::initializeOwnInstance();
     hoz::SetNotifyWaitMillisForTesting(50);
     hoz::SetServiceRoutines({addService, removeService});
-    agent = std::make_unique<hoz::InitAnchor>(hoz::kAgentEntryBytes,
-                                              10 * hoz::kApplicationEntryBytes,
-                                              2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120,
-                                              "http://10.1.2.3:1920;");
+    agent = std::make_unique<hoz::InitAnchor>(
+        hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes, 2 * hoz::kSubsystemEntryBytes,
+        20480, 10, 2, 120, "http://10.1.2.3:1920;");
     ASSERT_TRUE(agent->valid);
     agent->SetRouters({router, nullptr});
     discovery = std::thread([this] {

@@ -27,7 +27,8 @@ struct Directory {
   static int32_t getItem(HPYL, const PYLDIRITEMREQ_1*, PYLBUFFER* item) {
     PYLBUFFER built{0, 8192, std::calloc(1, 8192)};
     pylDirSetDnEx(&built, "cn=X");
-    for (const auto& [name, value] : attributes) pylDirSetItemEx(&built, name.c_str(), value.c_str());
+    for (const auto& [name, value] : attributes)
+      pylDirSetItemEx(&built, name.c_str(), value.c_str());
     *item = built;
     return 1;
   }

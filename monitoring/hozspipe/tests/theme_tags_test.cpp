@@ -23,8 +23,8 @@ PYLETETAG request(uint32_t call, const char* tag, uint32_t branch, uint32_t flag
 // One call after the other on one table: the tag and branch each gives.
 struct Step {
   uint32_t call;
-  const char* tag;      // the request's tag
-  int branch;           // -1: the branch the previous step gave
+  const char* tag;  // the request's tag
+  int branch;       // -1: the branch the previous step gave
   uint32_t flags;
   const char* expected;
   uint32_t expectedBranch;
@@ -38,7 +38,8 @@ struct Case {
 TEST(ThemeTags, TagsFollowTheConversation) {
   const Case cases[] = {
       {"a client's requests count up",
-       {{PYLCALLTYPE_PUTREQUEST, "", 0, 0, "1.0", 1}, {PYLCALLTYPE_PUTREQUEST, "1.0", -1, 0, "2.0", 1}}},
+       {{PYLCALLTYPE_PUTREQUEST, "", 0, 0, "1.0", 1},
+        {PYLCALLTYPE_PUTREQUEST, "1.0", -1, 0, "2.0", 1}}},
       {"a received request adds a hop and the response a component",
        {{PYLCALLTYPE_GETREQUEST, "1.0", 0, 0, "1.1", 1},
         {PYLCALLTYPE_PUTRESPONSE, "1.1", -1, 0, "1.1.1.0", 1}}},
@@ -80,8 +81,8 @@ TEST(ThemeTags, AClosedThemeFreesItsSlotWhichStartsAgainAtCountZero) {
   ThemeTable table;
   PYLETETAG first = request(PYLCALLTYPE_PUTREQUEST, "", 0);
   table.SetTag(first);
-  PYLETETAG closing = request(PYLCALLTYPE_GETRESPONSE, first.Tag, first.TagValue,
-                              PYLETETAG_CLOSING);
+  PYLETETAG closing =
+      request(PYLCALLTYPE_GETRESPONSE, first.Tag, first.TagValue, PYLETETAG_CLOSING);
   table.SetTag(closing);
   EXPECT_FALSE(table.Slot(0).inUse);
   // The freed slot goes to the end of the free list; a new theme takes

@@ -140,8 +140,8 @@ class DataQueue {
   int QueueData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
   int SegmentData(ChannelReporter* context, uint32_t type, const void* data, uint32_t length,
                   int result);
-  int WriteDirect(ChannelReporter* context, uint32_t typeWord, const void* data,
-                  uint32_t length, int noQueue);
+  int WriteDirect(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length,
+                  int noQueue);
   int BlockQueueOrError(ChannelReporter* context, uint32_t typeWord, const void* data,
                         uint32_t length, int noQueue);
   int WriteData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
