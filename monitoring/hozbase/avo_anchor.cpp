@@ -13,9 +13,6 @@ RAS1_DEFINE_UNIT("hozbase");
 namespace hoz {
 namespace {
 
-// A data queue the agent creates for an exit: its size comes from the
-// entry, so it is held to what an exit's setting can ask for and a little.
-constexpr uint32_t kLargestQueue = 1u << 20;
 constexpr uint32_t kCreatorFlags = kDqBlocking | kDqLocalQueue | kDqSegments;
 
 std::mutex routinesMutex;
@@ -33,8 +30,7 @@ void SetServiceRoutines(ServiceRoutines set) {
   routines = set;
 }
 
-AvoAnchor::AvoAnchor(int index) : Anchor("AvoAnchor"), entry_index(index) {
-  cacheMutex.Init("CacheMutex");
+AvoAnchor::AvoAnchor(int index) : AttachedProcess("AvoAnchor", index) {
   referenceList.SetContainer(this, "AvoAnchor");
   pRef = new (std::nothrow) AnchorRef;
   reason = attach();
@@ -54,115 +50,40 @@ AvoAnchor::AvoAnchor(int index) : Anchor("AvoAnchor"), entry_index(index) {
   ReturnThreadHandle(&routerThread);
 }
 
-void AvoAnchor::releaseQueueObjects() {
-  dataQueue.reset();
-  serviceEvent.reset();
-  dqLock.reset();
-  dqMemory.reset();
-  agentEvent.reset();
-}
-
-int AvoAnchor::freeEntryFor(int) {
-  const int freed = FreeEntry();
-  releaseQueueObjects();
-  return freed ? freed : 3;
-}
-
 int AvoAnchor::attach() {
   if (!Anchor::valid || !pRef) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_ANCHOR_CREATE, 0);
     return 4;
   }
-  anchorLock = std::make_unique<Lock>(common_shm->AnchorLock);
-  if (!anchorLock->valid) {
-    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK_CREATE, anchorLock->LastError);
-    return 22;
-  }
-  if (anchorLock->lock() != 0) {
-    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK, anchorLock->LastError);
-    return 24;
-  }
-  int result = 0;
+  if (int failed = lockAnchor()) return failed;
   if (!get_entry(entry_index)) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
-    result = 9;
-  } else {
-    ApplicationEntry* e = entry_shm;
-    const TimeValue registered = Load(e->RegistrationTime);
-    service = e->InlineService;
-    pRef->etemessages = static_cast<int32_t>(e->etemessages);
-    pRef->alertsmax = static_cast<int32_t>(e->alertsmax);
-    pRef->inflightmessages = static_cast<int32_t>(e->inflightmessages);
-    pRef->retaininterval = static_cast<int32_t>(e->retaininterval);
-    const uint32_t dqSize = e->DqSize;
-    agentEvent = std::make_unique<Notify>(2, 1);
-    if (!agentEvent->valid) {
-      HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_EVENT_CREATE, agentEvent->LastError);
-      agentEvent.reset();
-      result = 25;
-    } else {
-      dqMemory = std::make_unique<Shm>(3, dqSize <= kLargestQueue ? dqSize : 0);
-      if (dqMemory->valid && dqMemory->IsInitialized()) {
-        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_DQ_EXISTS, 0);
-        dqMemory.reset();
-      }
-      if (!dqMemory || !dqMemory->valid) {
-        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_CREATE, dqMemory ? dqMemory->LastError : 0);
-        releaseQueueObjects();
-        result = 7;
-      }
-    }
-    if (result == 0) {
-      dqLock = std::make_unique<Lock>(1);
-      if (!dqLock->valid) {
-        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK_CREATE, dqLock->LastError);
-        releaseQueueObjects();
-        result = 22;
-      }
-    }
-    if (result == 0) {
-      agentEvent->GetInfo(&e->AgentEvent);
-      dqLock->GetInfo(&e->DqLock);
-      dqMemory->GetInfo(&e->DqMemory);
-      serviceEvent = std::make_unique<Notify>(e->ClientEvent);
-      if (!serviceEvent->valid) {
-        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_EVENT_CREATE, serviceEvent->LastError);
-        result = freeEntryFor(25);
-      }
-    }
-    if (result == 0) {
-      char name[kObjNameBytes + 1];
-      AVO_CopyUnpad(name, service.ObjName, kObjNameBytes);
-      dataQueue = std::make_unique<DataQueue>(
-          name, dqMemory.get(), dqSize, agentEvent.get(), serviceEvent.get(), dqLock.get(),
-          e->DqFlags & kCreatorFlags, common_shm->MaxWait, MakeCacheItem);
-      if (!dataQueue->valid) {
-        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_DQ_CREATE, 0);
-        releaseQueueObjects();
-        result = 11;
-      }
-    }
-    if (result == 0) {
-      const int64_t waited = DiffSeconds(CurrentTime(), registered);
-      if (waited < static_cast<int64_t>(common_shm->MaxWait) - 10 && serviceEvent->raise()) {
-        result = 0;
-      } else {
-        HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_RAISE, 0);
-        result = freeEntryFor(27);
-      }
-    }
+    return unlockAnchor(9);
   }
-  if (!anchorLock->unlock()) {
-    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_UNLOCK, anchorLock->LastError);
-    result = 23;
-  }
-  return result;
+  ApplicationEntry& e = *entry_shm;
+  service = e.InlineService;
+  pRef->etemessages = static_cast<int32_t>(e.etemessages);
+  pRef->alertsmax = static_cast<int32_t>(e.alertsmax);
+  pRef->inflightmessages = static_cast<int32_t>(e.inflightmessages);
+  pRef->retaininterval = static_cast<int32_t>(e.retaininterval);
+  char name[kObjNameBytes + 1];
+  AVO_CopyUnpad(name, service.ObjName, kObjNameBytes);
+  QueueRequest request;
+  request.size = e.DqSize;
+  request.flags = e.DqFlags & kCreatorFlags;
+  request.name = name;
+  request.factory = MakeCacheItem;
+  request.refuseExisting = true;
+  request.registered = Load(e.RegistrationTime);
+  request.agentEvent = &e.AgentEvent;
+  request.dqLock = &e.DqLock;
+  request.dqMemory = &e.DqMemory;
+  request.partner = &e.ClientEvent;
+  return unlockAnchor(createQueue(request));
 }
 
 AvoAnchor::~AvoAnchor() {
   Clean();
-  releaseQueueObjects();
-  anchorLock.reset();
   if (pRef && !pRef->anchorItem.List() && !pRef->elementItem.List() && reason != 0) {
     // An attach that failed never reached the model.
     delete pRef;
@@ -190,12 +111,6 @@ int AvoAnchor::withEntry(Fn fn) {
   return result;
 }
 
-int AvoAnchor::read_wait() {
-  if (TerminateFlag) return 3;
-  const int result = dataQueue ? dataQueue->read_wait(nullptr, 1) : 16;
-  return TerminateFlag ? 3 : result;
-}
-
 int AvoAnchor::FreeEntry() {
   const int rc = ReleaseApplication(entry_index);
   if (rc) HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
@@ -212,19 +127,7 @@ int AvoAnchor::Clean() {
     else
       HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_THREAD, 0);
   }
-  int result = 0;
-  if (anchorLock->lock() != 0) {
-    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK, anchorLock->LastError);
-    result = 24;
-  } else {
-    result = FreeEntry();
-    if (!anchorLock->unlock()) {
-      HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_UNLOCK, anchorLock->LastError);
-      result = 23;
-    }
-  }
-  valid = 0;
-  return result;
+  return releaseEntry();
 }
 
 int AvoAnchor::TerminateILS() {
@@ -274,14 +177,6 @@ int AvoAnchor::GetTraceInfo(int* eteOn, uint32_t* eteSeconds, uint32_t* eteNumbe
   });
 }
 
-void AvoAnchor::Terminate(hozThreadHandle* router) {
-  TerminateFlag = 1;
-  if (agentEvent) agentEvent->raise();
-  if (router) *router = routerThread;
-}
-
-int AvoAnchor::RaiseNotify() { return agentEvent && agentEvent->raise() ? 0 : 27; }
-
 void AvoAnchor::Print() const {
   HOZ_NOTE("this = %p", static_cast<const void*>(this));
   HOZ_NOTE("pRef = %p", static_cast<const void*>(pRef));
@@ -294,7 +189,7 @@ void AvoAnchor::Print() const {
   if (agentEvent) agentEvent->Print();
   if (dqLock) dqLock->Print();
   if (dqMemory) dqMemory->Print();
-  if (serviceEvent) serviceEvent->Print();
+  if (partnerEvent) partnerEvent->Print();
   if (dataQueue) dataQueue->Print();
   routerThread.Print();
 }

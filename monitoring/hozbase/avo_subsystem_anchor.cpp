@@ -13,7 +13,6 @@ RAS1_DEFINE_UNIT("hozbase");
 namespace hoz {
 namespace {
 
-constexpr uint32_t kLargestQueue = 1u << 20;
 constexpr uint32_t kSubsystemQueueFlags = kDqLocalQueue | kDqSegments;
 
 bool matches(const SubsystemData& data, const char* subsystem, const char* subsystemId) {
@@ -41,32 +40,19 @@ LockedList& SubsystemList() {
   return *list;
 }
 
-AvoSubsystemAnchor::AvoSubsystemAnchor(int index)
-    : Anchor("AvoSubsystemAnchor"), entry_index(index) {
-  cacheMutex.Init("CacheMutex");
+AvoSubsystemAnchor::AvoSubsystemAnchor(int index) : AttachedProcess("AvoSubsystemAnchor", index) {
   reason = attach();
   if (reason != 0) {
+    commandLock.reset();
     CloseMemory();
-    valid = 0;
-  } else {
-    valid = 1;
   }
+  valid = reason == 0 ? 1 : 0;
   ReturnThreadHandle(&routerThread);
 }
 
 AvoSubsystemAnchor::~AvoSubsystemAnchor() {
   Clean();
   commandLock.reset();
-  releaseQueueObjects();
-  anchorLock.reset();
-}
-
-void AvoSubsystemAnchor::releaseQueueObjects() {
-  dataQueue.reset();
-  subsystemEvent.reset();
-  dqLock.reset();
-  dqMemory.reset();
-  agentEvent.reset();
 }
 
 int AvoSubsystemAnchor::attach() {
@@ -74,106 +60,34 @@ int AvoSubsystemAnchor::attach() {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_ANCHOR_CREATE, 0);
     return 4;
   }
-  anchorLock = std::make_unique<Lock>(common_shm->AnchorLock);
-  if (!anchorLock->valid) {
-    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK_CREATE, anchorLock->LastError);
-    return 22;
-  }
-  if (anchorLock->lock() != 0) {
-    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK, anchorLock->LastError);
-    return 24;
-  }
-  int result = 0;
-  auto fail = [&](int code, const char* name, int value, int lastError) {
-    ChannelReport(nullptr, code, lastError, 2, __LINE__, "attach", name);
-    releaseQueueObjects();
-    commandLock.reset();
-    result = value;
-  };
+  if (int failed = lockAnchor()) return failed;
   if (!get_subsystem_entry(entry_index)) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
-    result = 9;
-  } else {
-    SubsystemEntry& e = *subsystem_shm;
-    commandLock = std::make_unique<Lock>(1);
-    data = e.Data;
-    const TimeValue registered = Load(e.RegistrationTime);
-    const uint32_t dqSize = e.DqSize;
-    agentEvent = std::make_unique<Notify>(2, 1);
-    if (!commandLock->valid) {
-      fail(HOZRC_FAILED_LOCK_CREATE, "HOZRC_FAILED_LOCK_CREATE", 22, commandLock->LastError);
-    } else if (!agentEvent->valid) {
-      fail(HOZRC_FAILED_EVENT_CREATE, "HOZRC_FAILED_EVENT_CREATE", 25, agentEvent->LastError);
-    } else {
-      dqMemory = std::make_unique<Shm>(3, dqSize <= kLargestQueue ? dqSize : 0);
-      dqLock = std::make_unique<Lock>(1);
-      if (!dqMemory->valid) {
-        fail(HOZRC_FAILED_SHM_CREATE, "HOZRC_FAILED_SHM_CREATE", 7, dqMemory->LastError);
-      } else if (!dqLock->valid) {
-        fail(HOZRC_FAILED_LOCK_CREATE, "HOZRC_FAILED_LOCK_CREATE", 22, dqLock->LastError);
-      }
-    }
-    if (result == 0) {
-      commandLock->GetInfo(&e.CommandLock);
-      agentEvent->GetInfo(&e.AgentEvent);
-      dqLock->GetInfo(&e.DqLock);
-      dqMemory->GetInfo(&e.DqMemory);
-      subsystemEvent = std::make_unique<Notify>(e.SubsystemEvent);
-      if (!subsystemEvent->valid) {
-        const int freed = FreeEntry();
-        fail(HOZRC_FAILED_EVENT_CREATE, "HOZRC_FAILED_EVENT_CREATE", freed ? freed : 3,
-             subsystemEvent->LastError);
-      }
-    }
-    if (result == 0) {
-      dataQueue = std::make_unique<DataQueue>(nullptr, dqMemory.get(), dqSize, agentEvent.get(),
-                                              subsystemEvent.get(), dqLock.get(),
-                                              kSubsystemQueueFlags, common_shm->MaxWait);
-      if (!dataQueue->valid) fail(HOZRC_FAILED_DQ_CREATE, "HOZRC_FAILED_DQ_CREATE", 11, 0);
-    }
-    if (result == 0) {
-      const int64_t waited = DiffSeconds(CurrentTime(), registered);
-      if (waited >= static_cast<int64_t>(common_shm->MaxWait) - 10 || !subsystemEvent->raise()) {
-        const int freed = FreeEntry();
-        fail(HOZRC_FAILED_RAISE, "HOZRC_FAILED_RAISE", freed ? freed : 3, 0);
-      }
-    }
+    return unlockAnchor(9);
   }
-  if (!anchorLock->unlock()) {
-    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_UNLOCK, anchorLock->LastError);
-    result = 23;
+  SubsystemEntry& e = *subsystem_shm;
+  commandLock = std::make_unique<Lock>(1);
+  if (!commandLock->valid) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK_CREATE, commandLock->LastError);
+    return unlockAnchor(22);
   }
-  return result;
-}
-
-int AvoSubsystemAnchor::read_wait() {
-  if (TerminateFlag) return 3;
-  const int result = dataQueue ? dataQueue->read_wait(nullptr, 1) : 16;
-  return TerminateFlag ? 3 : result;
+  commandLock->GetInfo(&e.CommandLock);
+  data = e.Data;
+  QueueRequest request;
+  request.size = e.DqSize;
+  request.flags = kSubsystemQueueFlags;
+  request.registered = Load(e.RegistrationTime);
+  request.agentEvent = &e.AgentEvent;
+  request.dqLock = &e.DqLock;
+  request.dqMemory = &e.DqMemory;
+  request.partner = &e.SubsystemEvent;
+  return unlockAnchor(createQueue(request));
 }
 
 int AvoSubsystemAnchor::FreeEntry() {
   const int rc = ReleaseSubsystem(entry_index);
   if (rc) HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
   return rc;
-}
-
-int AvoSubsystemAnchor::Clean() {
-  if (!valid) return 0;
-  WaitNamedThread(&workerThread);
-  int result = 0;
-  if (anchorLock->lock() != 0) {
-    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK, anchorLock->LastError);
-    result = 24;
-  } else {
-    result = FreeEntry();
-    if (!anchorLock->unlock()) {
-      HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_UNLOCK, anchorLock->LastError);
-      result = 23;
-    }
-  }
-  valid = 0;
-  return result;
 }
 
 int AvoSubsystemAnchor::SendCommands() {
@@ -229,14 +143,6 @@ int AvoSubsystemAnchor::SendCommand(const SubsystemCommand& command) {
   SendCommands();
   return 0;
 }
-
-void AvoSubsystemAnchor::Terminate(hozThreadHandle* router) {
-  TerminateFlag = 1;
-  if (agentEvent) agentEvent->raise();
-  if (router) *router = routerThread;
-}
-
-int AvoSubsystemAnchor::RaiseNotify() { return agentEvent && agentEvent->raise() ? 0 : 27; }
 
 int StartProcessOnSubystem(const char* subsystem, const char* subsystemId,
                            const SubsystemCommand& command) {

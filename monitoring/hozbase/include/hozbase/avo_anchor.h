@@ -4,17 +4,10 @@
 // through it and the model sets the exit's controls in the entry.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 
-#include "hozbase/anchor.h"
 #include "hozbase/anchor_ref.h"
-#include "hozbase/data_queue.h"
-#include "hozbase/hoz_sync.h"
-#include "hozbase/lock.h"
-#include "hozbase/notify.h"
-#include "hozbase/thread_table.h"
+#include "hozbase/attached_process.h"
 
 namespace hoz {
 
@@ -32,14 +25,13 @@ struct ServiceRoutines {
 };
 void SetServiceRoutines(ServiceRoutines routines);
 
-class AvoAnchor : public Anchor {
+class AvoAnchor : public AttachedProcess {
  public:
   explicit AvoAnchor(int index);
-  ~AvoAnchor();
+  ~AvoAnchor() override;
 
-  int read_wait();
   int Clean();
-  int FreeEntry();
+  int FreeEntry() override;
   int TerminateILS();
   int UpdateEteControls(const TraceControl& control);
   int UpdateInflightControls(const TraceControl& control);
@@ -47,31 +39,11 @@ class AvoAnchor : public Anchor {
   int UpdateInflight(int on);
   int GetTraceInfo(int* eteOn, uint32_t* eteSeconds, uint32_t* eteNumber, int* inflightOn,
                    uint32_t* inflightSeconds, uint32_t* inflightNumber);
-  void Terminate(hozThreadHandle* router);
-  int RaiseNotify();
   void Print() const;
-
-  // Router and cache threads meet here, under cacheMutex.
-  std::unique_ptr<ItemList> handOver;
-  hozThreadHandle workerThread;
-  int cacheStop = 0;
-  HozEvent cacheEvent;
-  HozMutex cacheMutex;
 
   InlineServiceInfo service{};
   GenericList referenceList;
   AnchorRef* pRef = nullptr;
-  int valid = 0;
-  int reason = 0;
-  std::unique_ptr<Lock> anchorLock;
-  std::unique_ptr<Notify> agentEvent;
-  std::unique_ptr<Lock> dqLock;
-  std::unique_ptr<Shm> dqMemory;
-  std::unique_ptr<Notify> serviceEvent;
-  std::unique_ptr<DataQueue> dataQueue;
-  int entry_index;
-  std::atomic<int> TerminateFlag{0};
-  hozThreadHandle routerThread;
 
  private:
   int attach();
@@ -79,8 +51,6 @@ class AvoAnchor : public Anchor {
   // lock's failure code.
   template <class Fn>
   int withEntry(Fn fn);
-  void releaseQueueObjects();
-  int freeEntryFor(int failure);
 };
 
 }  // namespace hoz

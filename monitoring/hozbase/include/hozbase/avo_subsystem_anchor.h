@@ -4,64 +4,38 @@
 // room allows. The agent's subsystem list holds every attached subsystem.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
-#include "hozbase/anchor.h"
-#include "hozbase/data_queue.h"
+#include "hozbase/attached_process.h"
 #include "hozbase/generic_list.h"
-#include "hozbase/hoz_sync.h"
-#include "hozbase/lock.h"
-#include "hozbase/notify.h"
-#include "hozbase/thread_table.h"
 
 namespace hoz {
 
 inline constexpr uint32_t kCommandDataType = 11;
 inline constexpr int kNoSubsystem = 88;
 
-class AvoSubsystemAnchor : public Anchor {
+class AvoSubsystemAnchor : public AttachedProcess {
  public:
   explicit AvoSubsystemAnchor(int index);
-  ~AvoSubsystemAnchor();
+  ~AvoSubsystemAnchor() override;
 
-  int read_wait();
-  int Clean();
-  int FreeEntry();
+  int Clean() { return releaseEntry(); }
+  int FreeEntry() override;
   // Copies queued commands, oldest first, into the free slots. The caller
   // holds the subsystem list's lock.
   int SendCommands();
   // Queues a copy of the command and sends what fits: 0, or 80.
   int SendCommand(const SubsystemCommand& command);
-  void Terminate(hozThreadHandle* router);
-  int RaiseNotify();
   int QueuedCommands() const { return commands.Count(); }
 
-  std::unique_ptr<ItemList> handOver;
-  hozThreadHandle workerThread;
-  int cacheStop = 0;
-  HozEvent cacheEvent;
-  HozMutex cacheMutex;
   SubsystemData data{};
   ItemList commands{"AvoSubsystemAnchor Command List"};
   GenericItem listItem;
-  int valid = 0;
-  int reason = 0;
-  std::unique_ptr<Lock> anchorLock;
-  std::unique_ptr<Notify> agentEvent;
   std::unique_ptr<Lock> commandLock;
-  std::unique_ptr<Lock> dqLock;
-  std::unique_ptr<Shm> dqMemory;
-  std::unique_ptr<Notify> subsystemEvent;
-  std::unique_ptr<DataQueue> dataQueue;
-  int entry_index;
-  std::atomic<int> TerminateFlag{0};
-  hozThreadHandle routerThread;
 
  private:
   int attach();
-  void releaseQueueObjects();
 };
 
 // The agent's list of attached subsystems ("GlobalInfo AvoSubsystemAnchor
