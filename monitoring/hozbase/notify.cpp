@@ -156,24 +156,35 @@ int Notify::wait() {
   }
   const int quiet = waited == ETIMEDOUT ? 3 : 0;
   if (!info.withMutex) return quiet;
+  const int partner = partnerState();
+  return partner == 0 ? quiet : partner;
+}
+
+int Notify::partnerState() {
   const int ready = hReady.wait(0);
-  if (ready == ETIMEDOUT) return quiet;
+  if (ready == ETIMEDOUT) return 0;
   if (ready != 0) {
     LastError = ready;
     HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", ready);
     return 2;
   }
   if (partnerGone_) return 1;
+  // The partner holds its mutex while it lives: a take that succeeds (or
+  // finds the holder dead) means it has gone.
   const int taken = hMutex.tryLock();
   if (taken == 0 || taken == EOWNERDEAD) {
     partnerGone_ = true;
     holding_ = true;
     return 1;
   }
-  if (taken == EBUSY) return quiet;
+  if (taken == EBUSY) return 0;
   LastError = taken;
   HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", taken);
   return 2;
+}
+
+int Notify::PartnerGone() {
+  return valid && NotifyReference == 0 && info.withMutex && partnerState() == 1 ? 1 : 0;
 }
 
 int Notify::IsValid(int* lastError) const {

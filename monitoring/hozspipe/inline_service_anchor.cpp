@@ -53,7 +53,11 @@ bool InlineServiceAnchor::agentRunning() {
 
 int InlineServiceAnchor::checkAgent(ExitState& state) {
   const hoz::ProcInfo published = hoz::LoadProcInfo(common_shm->AgentProcess);
-  if (!state.agent.SameProcess(published) || !agentRunning())
+  // Once attached, the agent holds the service event's mutex as long as it
+  // serves this connection: that tells a live agent without a look at the
+  // process table.
+  const bool gone = connected && serviceEvent ? serviceEvent->PartnerGone() != 0 : !agentRunning();
+  if (!state.agent.SameProcess(published) || gone)
     return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
   return 0;
 }

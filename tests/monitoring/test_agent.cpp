@@ -88,17 +88,21 @@ struct Service {
   bool client = false;
 };
 
+// One write for all the records of a hand-over.
 void drain(hoz::AvoAnchor& avo, const Service& service) {
   std::unique_ptr<hoz::ItemList> records;
   avo.dataQueue->read_cache(&records);
   if (!records) return;
+  std::string lines;
   while (hoz::SingleUserItem* taken = records->PopFront()) {
     auto* item = static_cast<hoz::CacheItem*>(taken);
-    line("record name=" + service.name + " pid=" + std::to_string(service.pid) + " " +
-         describe(*item, service.client));
+    if (!lines.empty()) lines += '\n';
+    lines += "record name=" + service.name + " pid=" + std::to_string(service.pid) + " " +
+             describe(*item, service.client);
     hoz::BeginAddUsers(&item);
     hoz::EndAddUsers(&item);
   }
+  line(lines);
 }
 
 int router(void* argument) {
