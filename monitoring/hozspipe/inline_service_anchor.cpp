@@ -106,7 +106,10 @@ int InlineServiceAnchor::InlineServiceInit(ExitState& state) {
       if (expandLock.lock() != 0) {
         status = REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, expandLock.LastError);
       } else {
-        status = askForRoom(state, expandLock, held);
+        // The expansion lock goes before the anchor lock is taken again,
+        // so the two are never taken in the other order.
+        status = askForRoom(state);
+        held = false;
         if (!expandLock.unlock() && status == 0)
           status = REGISTRATION_FAILS(state, HOZRC_FAILED_UNLOCK, expandLock.LastError);
       }
@@ -212,24 +215,24 @@ int InlineServiceAnchor::openQueue(ExitState& state) {
   return 0;
 }
 
-int InlineServiceAnchor::askForRoom(ExitState& state, hoz::Lock&, bool& anchorHeld) {
+int InlineServiceAnchor::askForRoom(ExitState& state) {
   // The agent only raises this event and lets it go, so it has no partner
   // to watch: a mutex would make the raise look like a vanished agent.
   hoz::Notify expanded(2, 0);
+  const auto unlockWith = [&](int status) {
+    const int released = unlockAnchor(state);
+    return status ? status : released;
+  };
   if (!expanded.valid)
-    return REGISTRATION_FAILS(state, HOZRC_FAILED_EVENT_CREATE, expanded.LastError);
-  if (!agentRunning()) return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+    return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_EVENT_CREATE, expanded.LastError));
+  if (!agentRunning()) return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0));
   common_shm->ApplicationsPending = 1;
   expanded.GetInfo(&common_shm->ApplicationsExpandedEvent);
   put_avo();
-  anchorHeld = false;
   if (int released = unlockAnchor(state)) return released;
   if (int raised = raiseNewApplication(state)) return raised;
   if (waitForAgent(state, expanded, hoz::CurrentTime(), false) != 0)
     return REGISTRATION_FAILS(state, HOZRC_FAILED_WAIT, expanded.LastError);
-  if (anchorLock->lock() != 0)
-    return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
-  anchorHeld = true;
   return 0;
 }
 

@@ -44,7 +44,8 @@ class InlineServiceAnchor : public hoz::Anchor {
   int checkAgent(ExitState& state);
   bool agentRunning();
   int takeEntry(ExitState& state, int index);
-  int askForRoom(ExitState& state, hoz::Lock& expandLock, bool& anchorHeld);
+  // Returns with the anchor lock released; 0 when the agent answered.
+  int askForRoom(ExitState& state);
   int noRoom(ExitState& state);
   int openQueue(ExitState& state);
   int waitForAgent(ExitState& state, hoz::Notify& event, hoz::TimeValue start, bool liveness);

@@ -99,6 +99,18 @@ class Registration : public ::testing::Test {
     return *states.back();
   }
 
+  // The test looks at the anchor through a view of its own, as another
+  // process would, under the anchor lock the agent's threads take too.
+  template <class Fn>
+  void underAnchorLock(Fn fn) {
+    hoz::Anchor view;
+    ASSERT_TRUE(view.valid);
+    hoz::Lock lock(view.common_shm->AnchorLock);
+    ASSERT_EQ(lock.lock(), 0);
+    fn(view);
+    lock.unlock();
+  }
+
   std::unique_ptr<hoz::InitAnchor> agent;
   std::thread discovery;
   std::vector<std::unique_ptr<ExitState>> states;
@@ -110,15 +122,18 @@ TEST_F(Registration, TheEleventhGrowsTheTableAndTakesEntryTenInTheSameCall) {
     ASSERT_TRUE(state.connected) << i;
     EXPECT_EQ(state.registration->entryIndex, i) << "free list order";
   }
-  EXPECT_EQ(agent->common_shm->free_index, hoz::kNoEntry);
+  underAnchorLock(
+      [&](hoz::Anchor& view) { EXPECT_EQ(view.common_shm->free_index, hoz::kNoEntry); });
   ExitState& eleventh = registered();
   ASSERT_TRUE(eleventh.connected);
   EXPECT_EQ(eleventh.registration->entryIndex, 10);
-  EXPECT_EQ(agent->common_shm->max_bc, 20u);
-  EXPECT_EQ(agent->common_shm->ApplicationTableSize, 53360u);
-  EXPECT_EQ(agent->common_shm->free_index, 11);
-  ASSERT_TRUE(agent->get_entry(19, 0));
-  EXPECT_EQ(agent->entry_shm->next, hoz::kNoEntry);
+  underAnchorLock([&](hoz::Anchor& view) {
+    EXPECT_EQ(view.common_shm->max_bc, 20u);
+    EXPECT_EQ(view.common_shm->ApplicationTableSize, 53360u);
+    EXPECT_EQ(view.common_shm->free_index, 11);
+    ASSERT_TRUE(view.get_entry(19, 0));
+    EXPECT_EQ(view.entry_shm->next, hoz::kNoEntry);
+  });
 }
 
 TEST_F(Registration, AnAgentThatLeftItsAnchorBehindIsTerminated) {
@@ -127,7 +142,8 @@ TEST_F(Registration, AnAgentThatLeftItsAnchorBehindIsTerminated) {
   waitpid(child, nullptr, 0);
   hoz::ProcInfo gone;
   gone.key.set(child, 1);
-  hoz::StoreProcInfo(agent->common_shm->AgentProcess, gone);
+  underAnchorLock(
+      [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, gone); });
   ExitState state;
   InlineServiceAnchor anchor(state);
   EXPECT_EQ(anchor.reason, 3);
@@ -138,10 +154,14 @@ TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
   ExitState& state = registered();
   ASSERT_TRUE(state.connected);
   const int index = state.registration->entryIndex;
-  ASSERT_TRUE(agent->get_entry(index, 0));
-  agent->entry_shm->EteControl = 2;
-  agent->entry_shm->EteNumber = 3;
-  agent->entry_shm->EteExpireTime = hoz::Store(hoz::AddTime(hoz::CurrentTime(), {3600, 0}));
+  hoz::ApplicationEntry* entry = nullptr;
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_TRUE(view.get_entry(index, 0));
+    entry = view.entry_shm;
+    entry->EteControl = 2;
+    entry->EteNumber = 3;
+    entry->EteExpireTime = hoz::Store(hoz::AddTime(hoz::CurrentTime(), {3600, 0}));
+  });
   state.info.InitDtl.SMCtrl.EteStyle = 1;
   std::vector<uint32_t> styles;
   for (int i = 0; i < 4; ++i) {
@@ -152,7 +172,7 @@ TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
     EXPECT_STREQ(control.Catcher, "http://10.1.2.3:1920;");
   }
   EXPECT_EQ(styles, (std::vector<uint32_t>{2, 2, 1, 1}));
-  EXPECT_EQ(agent->entry_shm->EteControl, 0u);
+  underAnchorLock([&](hoz::Anchor& view) { EXPECT_EQ(entry->EteControl, 0u); });
 }
 
 TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
@@ -168,8 +188,11 @@ TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the child registered";
   ASSERT_TRUE(eventually([&] { return ends.load() > before; }));
-  const int32_t freed = agent->common_shm->free_index;
-  EXPECT_EQ(agent->common_shm->active_index, hoz::kNoEntry);
+  int32_t freed = hoz::kNoEntry;
+  underAnchorLock([&](hoz::Anchor& view) {
+    freed = view.common_shm->free_index;
+    EXPECT_EQ(view.common_shm->active_index, hoz::kNoEntry);
+  });
   ExitState& next = registered();
   ASSERT_TRUE(next.connected);
   EXPECT_EQ(next.registration->entryIndex, freed);
