@@ -7,6 +7,7 @@
 
 #include "fields/field_value.h"
 #include "fields/live_fields.h"
+#include "fields/older_fields.h"
 #include "frame/helper.h"
 #include "frame/raise.h"
 #include "frame/results.h"
@@ -44,7 +45,7 @@ HRESULT giveRun(T* out, Get&& get) {
 
 template <class I>
 FieldMembers<I>::FieldMembers(const IID& iid, const CLSID& clsid)
-    : iid_(iid), clsid_(clsid), creatorThread_(threadNumber()) {
+    : clsid_(clsid), calling_(&iid), creatorThread_(threadNumber()) {
   this->hookDispids({kSourceDispid});
 }
 
@@ -393,6 +394,8 @@ CZemField::~CZemField() { liveField(false); }
 IUnknown* CZemField::findInterface(REFIID iid) {
   if (iid == IID_IZemField || iid == IID_IDispatch) return static_cast<IZemField*>(this);
   if (iid == IID_ISupportErrorInfo) return static_cast<ISupportErrorInfo*>(this);
+  if (iid == IID_IZemField1) return newTearOff<CZemField1>(this);
+  if (iid == IID_IZemField2) return newTearOff<CZemField2>(this);
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "fields/older_messages.h"
 #include "frame/helper.h"
 #include "frame/results.h"
 #include "frame/text.h"
@@ -32,6 +33,8 @@ IUnknown* CZemMessage::findInterface(REFIID iid) {
   if (iid == IID_IZemMessage || iid == IID_IZemField || iid == IID_IDispatch)
     return static_cast<IZemMessage*>(this);
   if (iid == IID_ISupportErrorInfo) return static_cast<ISupportErrorInfo*>(this);
+  if (iid == IID_IZemMessage1 || iid == IID_IZemField1) return newTearOff<CZemMessage1>(this);
+  if (iid == IID_IZemMessage2 || iid == IID_IZemField2) return newTearOff<CZemMessage2>(this);
   return nullptr;
 }
 
