@@ -4,12 +4,15 @@
 
 #include "fields/older_messages.h"
 #include "frame/helper.h"
+#include "frame/member_trace.h"
 #include "frame/results.h"
 #include "frame/text.h"
 #include "frame/variant_bytes.h"
 #include "values/encoding.h"
 #include "values/option_codecs.h"
 #include "zemutil/data_buffer.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -41,39 +44,44 @@ IUnknown* CZemMessage::findInterface(REFIID iid) {
 void CZemMessage::setMessage(const ZemMessage& message) { message_ = message; }
 
 HRESULT CZemMessage::get_FormatName(BSTR* name) {
-  if (!name) return E_POINTER;
+  ZEMXHF_TRACE("CZemMsgImpl::get_FormatName");
+  if (!name) return trc.nullPointer();
   *name = nullptr;
-  return run([&] { return giveName(message_.getFormatName(), name); });
+  return trc.result(run([&] { return giveName(message_.getFormatName(), name); }));
 }
 
 HRESULT CZemMessage::get_XmlDocName(BSTR* name) {
-  if (!name) return E_POINTER;
+  ZEMXHF_TRACE("CZemMsgImpl::get_XmlDocName");
+  if (!name) return trc.nullPointer();
   *name = nullptr;
-  return run([&] { return giveName(message_.getXmlDocName(), name); });
+  return trc.result(run([&] { return giveName(message_.getXmlDocName(), name); }));
 }
 
 HRESULT CZemMessage::get_LastEncoding(IZemEncoding** encoding) {
-  if (!encoding) return E_POINTER;
+  ZEMXHF_TRACE("CZemMsgImpl::get_LastEncoding");
+  if (!encoding) return trc.nullPointer();
   *encoding = nullptr;
-  return run([&] {
+  return trc.result(run([&] {
     const ZemEncoding& last = message_.getLastEncoding();
     return ZemAxHelper::create<CZemEncoding>(IID_IZemEncoding, encoding,
                                              [&](CZemEncoding& made) { made.setValue(last); });
-  });
+  }));
 }
 
 HRESULT CZemMessage::Create(BSTR formatName, VARIANT options) {
-  return run([&]() -> HRESULT {
+  ZEMXHF_TRACE("CZemMsgImpl::Create");
+  return trc.result(run([&]() -> HRESULT {
     ZemMsgCreateOptions create;
     if (FAILED(extractOptions<CreateOptState>(options, ZemMsgCreateOptions::MDR, create)))
       return E_INVALIDARG;
     message_ = ZemMessage(zemStrOf(formatName), create);
     return S_OK;
-  });
+  }));
 }
 
 HRESULT CZemMessage::Parse(VARIANT data, BSTR formatName, VARIANT options, VARIANT encoding) {
-  return run([&]() -> HRESULT {
+  ZEMXHF_TRACE("CZemMsgImpl::Parse");
+  return trc.result(run([&]() -> HRESULT {
     const ZemStr name = zemStrOf(formatName);
     const unsigned int defaults =
         name.getUtf16Len() == 0 ? ZemMsgCreateOptions::STANDALONE : ZemMsgCreateOptions::MDR;
@@ -98,13 +106,14 @@ HRESULT CZemMessage::Parse(VARIANT data, BSTR formatName, VARIANT options, VARIA
     const std::vector<uint8_t>& bytes = in.data();
     message_ = ZemMessage(bytes.data(), static_cast<unsigned int>(bytes.size()), name, create);
     return S_OK;
-  });
+  }));
 }
 
 HRESULT CZemMessage::Write(VARIANT options, VARIANT* data) {
-  if (!data) return E_POINTER;
+  ZEMXHF_TRACE("CZemMsgImpl::Write");
+  if (!data) return trc.nullPointer();
   VariantClear(data);
-  return run([&]() -> HRESULT {
+  return trc.result(run([&]() -> HRESULT {
     ZemMsgWriteOptions write;
     if (FAILED(extractOptions<WriteOptState>(options, 0, write))) {
       ZemEncoding encoding;
@@ -116,13 +125,14 @@ HRESULT CZemMessage::Write(VARIANT options, VARIANT* data) {
     message_.write(out, write);
     return ZemxVariantByteOut::extractData(reinterpret_cast<const uint8_t*>(out.getBuffer()),
                                            out.getDataLen(), data);
-  });
+  }));
 }
 
 HRESULT CZemMessage::Convert(BSTR formatName, VARIANT options, IZemMessage** converted) {
-  if (!converted) return E_POINTER;
+  ZEMXHF_TRACE("CZemMsgImpl::Convert");
+  if (!converted) return trc.nullPointer();
   *converted = nullptr;
-  return run([&]() -> HRESULT {
+  return trc.result(run([&]() -> HRESULT {
     if (!conversion_) conversion_ = std::make_unique<ZemAxConvModule>();
     ZemMsgConvertOptions convert;
     if (FAILED(extractOptions<ConvertOptState>(options, ZemMsgConvertOptions::TO_FORMAT, convert)))
@@ -130,13 +140,14 @@ HRESULT CZemMessage::Convert(BSTR formatName, VARIANT options, IZemMessage** con
     ZemMessage target;
     conversion_->call(message_, zemStrOf(formatName), convert, &target);
     return giveMessage(target, converted);
-  });
+  }));
 }
 
 HRESULT CZemMessage::WriteToString(int32_t options, BSTR* data) {
-  if (!data) return E_POINTER;
+  ZEMXHF_TRACE("CZemMsgImpl::WriteToString");
+  if (!data) return trc.nullPointer();
   *data = nullptr;
-  return run([&]() -> HRESULT {
+  return trc.result(run([&]() -> HRESULT {
     ZemMsgWriteOptions write(static_cast<unsigned int>(options));
     write.getEncoding().setCodePage("UTF-16");
     write.getEncoding().setByteOrder(ZemEncoding::BYTEORDER_NATIVE);
@@ -151,13 +162,14 @@ HRESULT CZemMessage::WriteToString(int32_t options, BSTR* data) {
     }
     *data = SysAllocStringLen(count ? units : u"", count);
     return *data ? S_OK : E_OUTOFMEMORY;
-  });
+  }));
 }
 
 HRESULT CZemMessage::Clone(IZemMessage** copy) {
-  if (!copy) return E_POINTER;
+  ZEMXHF_TRACE("CZemMsgImpl::Clone");
+  if (!copy) return trc.nullPointer();
   *copy = nullptr;
-  return run([&] { return giveMessage(message_, copy); });
+  return trc.result(run([&] { return giveMessage(message_, copy); }));
 }
 
 HRESULT CZemMessage::giveMessage(const ZemMessage& message, IZemMessage** out) {

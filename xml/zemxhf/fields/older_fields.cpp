@@ -1,6 +1,9 @@
 #include "fields/older_fields.h"
 
 #include "fields/message.h"
+#include "frame/member_trace.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -17,6 +20,16 @@ HRESULT asLong(int32_t* out, Get&& get) {
 }
 
 }  // namespace
+
+template <class I, class Owner, class Child>
+OlderFields<I, Owner, Child>::OlderFields() {
+  ZEMXHF_TRACE("OlderFields::OlderFields");
+}
+
+template <class I, class Owner, class Child>
+OlderFields<I, Owner, Child>::~OlderFields() {
+  ZEMXHF_TRACE("OlderFields::~OlderFields");
+}
 
 #define ZEMXHF_OLDER(Signature, Call)                         \
   template <class I, class Owner, class Child>                \

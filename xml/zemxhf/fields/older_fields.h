@@ -18,6 +18,9 @@ class OlderFields : public com::TearOffRoot<Owner>, public com::Dispatch<I> {
  public:
   using InterfaceType = I;
   IUnknown* findInterface(REFIID) { return nullptr; }
+  // Both traced: a tear-off lives as long as a client holds it.
+  OlderFields();
+  ~OlderFields() override;
 
   HRESULT get_Value(VARIANT* value) override;
   HRESULT put_Value(VARIANT value) override;
