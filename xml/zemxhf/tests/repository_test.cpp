@@ -54,6 +54,8 @@ TEST_F(StoredFormats, ARecordIsWalkedReadAndWritten) {
   com::ComScript id = path(message, u"id");
   com::ComScript first = field(message, com::Variant::ofI4(0));
   EXPECT_EQ(getText(first, u"Name"), u"id");
+  com::ComScript rounded = field(message, com::Variant::ofR8(2.6));  // index 3
+  EXPECT_EQ(getText(rounded, u"Name"), u"day");
   EXPECT_EQ(getText(id, u"Value"), u"ORD00042");
   // Each field type as its VARIANT.
   com::ComScript amount = path(message, u"amount");
