@@ -60,13 +60,6 @@ class MemberTrace {
 // Declares the member's trace block under `name` and its tracer `trc`,
 // whose argument line names the object.
 #define ZEMXHF_TRACE(name) ZEMXHF_TRACE_OF(name, this)
-#define ZEMXHF_TRACE_OF(name, self)                                                  \
-  static RAS1_FunctionBlock zemxhfBlock_ = {&RAS1__unit,                             \
-                                            name,                                    \
-                                            static_cast<uint32_t>(sizeof(name) - 1), \
-                                            __LINE__,                                \
-                                            &RAS1_changeCounter,                     \
-                                            RAS1_DEFAULT_FUNCTION_LEVEL,             \
-                                            {0},                                     \
-                                            {0xFFFFFFFFu}};                          \
+#define ZEMXHF_TRACE_OF(name, self)               \
+  RAS1_DEFINE_NAMED_FUNCTION(zemxhfBlock_, name); \
   ::zemxhf::MemberTrace trc(zemxhfBlock_, __LINE__, self)

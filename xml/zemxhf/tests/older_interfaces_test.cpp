@@ -10,11 +10,7 @@ constexpr char16_t kOrder[] =
 
 class OlderInterfaces : public RegisteredServer {
  protected:
-  com::ComScript parsed() {
-    com::ComScript message = make(u"Zem.ZemMessage");
-    EXPECT_EQ(message.call(u"Parse", {com::Variant::ofText(kOrder)}), S_OK);
-    return message;
-  }
+  static com::ComScript parsed() { return parsedXml(kOrder); }
   // The object seen through one of its interfaces, as a typed script variable.
   static com::ComScript as(const com::ComScript& script, const IID& iid) {
     com::Ptr<IDispatch> typed;
