@@ -47,14 +47,22 @@ HRESULT CZemMessage::get_FormatName(BSTR* name) {
   ZEMXHF_TRACE("CZemMsgImpl::get_FormatName");
   if (!name) return trc.nullPointer();
   *name = nullptr;
-  return trc.result(run([&] { return giveName(message_.getFormatName(), name); }));
+  return trc.result(run([&] {
+    const ZemStr text = message_.getFormatName();
+    trc.flow("Return value: ", vobTraceStr(text.getUtf16()));
+    return giveName(text, name);
+  }));
 }
 
 HRESULT CZemMessage::get_XmlDocName(BSTR* name) {
   ZEMXHF_TRACE("CZemMsgImpl::get_XmlDocName");
   if (!name) return trc.nullPointer();
   *name = nullptr;
-  return trc.result(run([&] { return giveName(message_.getXmlDocName(), name); }));
+  return trc.result(run([&] {
+    const ZemStr text = message_.getXmlDocName();
+    trc.flow("Return value: ", vobTraceStr(text.getUtf16()));
+    return giveName(text, name);
+  }));
 }
 
 HRESULT CZemMessage::get_LastEncoding(IZemEncoding** encoding) {
@@ -72,8 +80,11 @@ HRESULT CZemMessage::Create(BSTR formatName, VARIANT options) {
   ZEMXHF_TRACE("CZemMsgImpl::Create");
   return trc.result(run([&]() -> HRESULT {
     ZemMsgCreateOptions create;
-    if (FAILED(extractOptions<CreateOptState>(options, ZemMsgCreateOptions::MDR, create)))
+    const HRESULT taken = extractOptions<CreateOptState>(options, ZemMsgCreateOptions::MDR, create);
+    if (FAILED(taken)) {
+      trc.error("Failed to extract create options: ", taken);
       return E_INVALIDARG;
+    }
     message_ = ZemMessage(zemStrOf(formatName), create);
     return S_OK;
   }));
@@ -83,12 +94,18 @@ HRESULT CZemMessage::Parse(VARIANT data, BSTR formatName, VARIANT options, VARIA
   ZEMXHF_TRACE("CZemMsgImpl::Parse");
   return trc.result(run([&]() -> HRESULT {
     const ZemStr name = zemStrOf(formatName);
+    if (name.getUtf16Len() == 0) trc.flow("Format name is empty.");
     const unsigned int defaults =
         name.getUtf16Len() == 0 ? ZemMsgCreateOptions::STANDALONE : ZemMsgCreateOptions::MDR;
     ZemMsgCreateOptions create;
-    if (FAILED(extractOptions<CreateOptState>(options, defaults, create))) return E_INVALIDARG;
+    const HRESULT extracted = extractOptions<CreateOptState>(options, defaults, create);
+    if (FAILED(extracted)) {
+      trc.error("Failed to extract create options: ", extracted);
+      return E_INVALIDARG;
+    }
     const VARIANT& source = dereferenced(data);
     if (source.vt == VT_BSTR || source.vt == (VT_BYREF | VT_BSTR)) {
+      trc.flow("Handle BSTR");
       // Text is UTF-16 in this machine's byte order whatever the options say.
       const BSTR text =
           source.vt == VT_BSTR ? source.bstrVal : (source.pbstrVal ? *source.pbstrVal : nullptr);
@@ -97,6 +114,7 @@ HRESULT CZemMessage::Parse(VARIANT data, BSTR formatName, VARIANT options, VARIA
       message_ = ZemMessage(text, SysStringLen(text) * 2, name, create);
       return S_OK;
     }
+    trc.flow("Handle byte array");
     ZemxVariantByteIn in(data);
     const HRESULT hr = in.extractData();
     if (FAILED(hr)) return hr;
@@ -116,6 +134,7 @@ HRESULT CZemMessage::Write(VARIANT options, VARIANT* data) {
   return trc.result(run([&]() -> HRESULT {
     ZemMsgWriteOptions write;
     if (FAILED(extractOptions<WriteOptState>(options, 0, write))) {
+      trc.flow("The options are no write options; trying an encoding.");
       ZemEncoding encoding;
       if (FAILED(extractEncoding(options, encoding))) return E_INVALIDARG;
       write = ZemMsgWriteOptions();

@@ -55,7 +55,22 @@ class MemberTrace {
   int line_;
 };
 
+// A value getter's result: E_POINTER for a null out, else the value, traced
+// as a detail note.
+template <class T, class U>
+HRESULT giveTraced(MemberTrace& trc, T* out, U value) {
+  if (!out) return trc.nullPointer();
+  *out = static_cast<T>(value);
+  trc.detail("Return value: ", value);
+  return trc.result(S_OK);
+}
+
 }  // namespace zemxhf
+
+// A value getter's body, traced under the member's full name.
+#define ZEMXHF_TRACED_GIVE(out, value)        \
+  ZEMXHF_TRACE_OF(__PRETTY_FUNCTION__, this); \
+  return ::zemxhf::giveTraced(trc, out, value)
 
 // Declares the member's trace block under `name` and its tracer `trc`,
 // whose argument line names the object.

@@ -66,6 +66,21 @@ TEST_F(Traces, MembersTraceArgumentsNotesErrorsAndResults) {
                      "Return - " + std::to_string(static_cast<HRESULT>(0x80044FB2))));
 }
 
+TEST_F(Traces, ValueGettersTraceTheirValue) {
+  com::ComScript date = make(u"Zem.ZemDate");
+  ASSERT_EQ(date.call(u"SetDate",
+                      {com::Variant::ofI4(2004), com::Variant::ofI4(5), com::Variant::ofI4(15)}),
+            S_OK);
+  const std::string read = vela_test::tracedBy([&] { EXPECT_EQ(getI4(date, u"Year"), 2004); });
+  EXPECT_TRUE(traced(read, "CZemDate::get_Year", "Detail - Return value: 2004")) << read;
+  EXPECT_TRUE(traced(read, "CZemDate::get_Year", "Return - 0"));
+  com::Ptr<IZemDate> typed;
+  ASSERT_EQ(date.object()->QueryInterface(IID_IZemDate, typed.putVoid()), S_OK);
+  const std::string refused =
+      vela_test::tracedBy([&] { EXPECT_EQ(typed->get_Month(nullptr), E_POINTER); });
+  EXPECT_TRUE(traced(refused, "CZemDate::get_Month", "!!! Error - Got null pointer."));
+}
+
 TEST_F(Traces, NothingIsWrittenWithTracingOff) {
   com::ComScript message = make(u"Zem.ZemMessage");
   const vela_test::TraceCapture capture("ERROR");
