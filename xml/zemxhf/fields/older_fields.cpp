@@ -21,6 +21,12 @@ HRESULT asLong(int32_t* out, Get&& get) {
 
 }  // namespace
 
+HRESULT traceHandOut(HRESULT hr, bool nullResult) {
+  ZEMXHF_TRACE_OF("OlderFields::handOut", nullptr);
+  if (nullResult) trc.error("Got null pointer.");
+  return trc.result(hr);
+}
+
 template <class I, class Owner, class Child>
 OlderFields<I, Owner, Child>::OlderFields() {
   ZEMXHF_TRACE("OlderFields::OlderFields");

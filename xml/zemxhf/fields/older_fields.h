@@ -11,6 +11,10 @@
 
 namespace zemxhf {
 
+// The result of a member handing out an older interface, traced; a null
+// result pointer also as its error line.
+HRESULT traceHandOut(HRESULT hr, bool nullResult = false);
+
 // The members of IZemField1's shape; Child is the interface navigation
 // results are handed out through.
 template <class I, class Owner, class Child>
@@ -62,12 +66,12 @@ class OlderFields : public com::TearOffRoot<Owner>, public com::Dispatch<I> {
   // iid (the older interface of the new object).
   template <class Plain, class Out, class Call>
   HRESULT handOut(REFIID iid, Out** out, Call&& call) {
-    if (!out) return E_POINTER;
+    if (!out) return traceHandOut(E_POINTER, true);
     com::Ptr<Plain> made;
     const HRESULT hr = forward([&](Owner& owner) { return call(owner, made.put()); });
     *out = nullptr;
-    if (FAILED(hr) || !made) return hr;
-    return made->QueryInterface(iid, reinterpret_cast<void**>(out));
+    if (FAILED(hr) || !made) return traceHandOut(hr);
+    return traceHandOut(made->QueryInterface(iid, reinterpret_cast<void**>(out)));
   }
 };
 

@@ -81,6 +81,22 @@ TEST_F(Traces, ValueGettersTraceTheirValue) {
   EXPECT_TRUE(traced(refused, "CZemDate::get_Month", "!!! Error - Got null pointer."));
 }
 
+TEST_F(Traces, OlderInterfacesTraceWhatTheyHandOut) {
+  com::ComScript message = parsedXml(u"<r><n>5</n></r>");
+  com::Ptr<IZemField2> older;
+  ASSERT_EQ(message.object()->QueryInterface(IID_IZemField2, older.putVoid()), S_OK);
+  const std::string refused =
+      vela_test::tracedBy([&] { EXPECT_EQ(older->get_Parent(nullptr), E_POINTER); });
+  EXPECT_TRUE(traced(refused, "OlderFields::handOut", "!!! Error - Got null pointer.")) << refused;
+  com::Ptr<IZemField2> child;
+  const std::string made = vela_test::tracedBy([&] {
+    com::Variant index = com::Variant::ofI4(0);
+    EXPECT_EQ(older->GetField(index, 0, child.put()), S_OK);
+  });
+  EXPECT_TRUE(traced(made, "OlderFields::handOut", "Return - 0"));
+  EXPECT_TRUE(traced(made, "OlderFields::OlderFields", "Args - this("));
+}
+
 TEST_F(Traces, NothingIsWrittenWithTracingOff) {
   com::ComScript message = make(u"Zem.ZemMessage");
   const vela_test::TraceCapture capture("ERROR");
