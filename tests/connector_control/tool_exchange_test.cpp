@@ -125,8 +125,8 @@ TEST_P(ToolExchange, StatusControlAndStopReachTheRunningConnector) {
   EXPECT_EQ(named.status, 0) << named.err << peers_->output("connector");
   EXPECT_EQ(named.out, report("TestCon"));
 
-  // Chosen from the menu (the fixconnector Fix is listed first).
-  const yix_test::ToolRun chosen = tool("yixstats", {"-w", "20000"}, "2\n");
+  // Chosen from the menu (the two fixconnectors are listed first).
+  const yix_test::ToolRun chosen = tool("yixstats", {"-w", "20000"}, "3\n");
   EXPECT_EQ(chosen.status, 0) << chosen.err;
   EXPECT_NE(chosen.out.find(report("TestCon")), std::string::npos) << chosen.out;
 
