@@ -17,7 +17,9 @@
 #include "status_report.h"
 #include "tool_runner.h"
 #include "yixctrld/yix_ctrl_command.h"
+#include "yixshr/configuration_data.h"
 #include "yixshr/yix_client_connector.h"
+#include "yixshr/yix_server_connector.h"
 #include "yixstatd/yix_stat_command.h"
 #include "yixstopd/yix_stop_command.h"
 #include "zemrhf/zemrhf.h"
@@ -388,6 +390,44 @@ TEST_F(ControlTools, TheStatusReportListsWhatTheAnswerHeld) {
             "\nPlug-in 1\n--------\nName           : P1\nState          : \n"
             "Msgs Accepted  : 3\nMsgs Rejected  : 2\nStatus Text    : ok\n"
             "------------------------------------------------------------\n");
+}
+
+class ServerProbe : public ServerConnector {
+ public:
+  using ServerConnector::ReadRequest;
+  using ServerConnector::ServerConnector;
+};
+
+TEST_F(ControlTools, AComponentNamedByAServerAndAClientIsTheServers) {
+  ConfigurationData list;
+  list.LoadandGetNumConnectorConfigs(true);
+  std::unique_ptr<ExtConfigurationData> loaded(list.SetUp("YixConShared"));
+  urdConnectorConfig* config = nullptr;
+  ASSERT_TRUE(loaded && loaded->Load(false) && loaded->GetConnectorData(&config));
+  ServerProbe server(config);
+  ASSERT_TRUE(server.ControlInitialize(0));
+  const std::pair<const char*, int32_t> cases[] = {{"START_COMPONENT", 60},
+                                                   {"STOP_COMPONENT", 61},
+                                                   {"PAUSE_COMPONENT", 62},
+                                                   {"CONTINUE_COMPONENT", 63}};
+  for (const auto& [word, code] : cases) {
+    std::string request = element(
+        "YIXC_Control_Request",
+        element("Name", "YixConShared") + element("Action", "DISPATCHER_CONTROL") +
+            element("Dispatcher",
+                    element("Name", "DS") + element("Action", "COMPONENT_CONTROL") +
+                        element("Component", element("Name", "SC") + element("Action", word))));
+    PYLMSG& message = server.GetMessage()->message;
+    message = yixDefaultMessage();
+    message.Format = PYLFMT_STRING;
+    message.MsgLen = static_cast<int32_t>(request.size());
+    message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(request.size()), request.data()};
+    server.ReadRequest();
+    message = yixDefaultMessage();
+    EXPECT_EQ(server.getAction()->actionCode, code) << word;
+    // Without a messaging connection the acknowledgement cannot go out.
+    EXPECT_EQ(server.GetErrorCode(), YIXC_CONFIGURATION_ERROR) << word;
+  }
 }
 
 }  // namespace
