@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "connector_directory.h"
+#include "control_documents.h"
 #include "status_report.h"
 #include "tool_runner.h"
 #include "yixctrld/yix_ctrl_command.h"
@@ -27,6 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using yix_test::component;
+using yix_test::element;
 using yix_test::runTool;
 using yix_test::toolPath;
 using yix_test::ToolRun;
@@ -327,17 +330,6 @@ class Probe : public ClientConnector {
   }
 };
 
-std::string element(const std::string& name, const std::string& inner) {
-  return "<" + name + ">" + inner + "</" + name + ">";
-}
-
-std::string component(const std::string& kind, const std::string& name, const char* state,
-                      int flowed) {
-  return element(kind, element("Name", name) + element("State", state) +
-                           element("Msgs_Flowed", std::to_string(flowed)) +
-                           element("Msgs_Suppressed", "2") + element("Error_Text", "ok"));
-}
-
 std::string printedReport(const ClientConnector& client) {
   std::FILE* file = std::tmpfile();
   yixPrintStatusReport(file, client);
@@ -354,17 +346,13 @@ TEST_F(ControlTools, TheStatusReportListsWhatTheAnswerHeld) {
       "Connector_Status",
       element("Name", "YixConTestCon") + element("State", "Run") + element("Node", "hostA") +
           element("Error_Text", "all well") + element("Type", "files") +
-          element("Dispatcher",
-                  element("Name", "D") + element("State", "Failed") + element("Error_Text", "") +
-                      component("Server", "S1", "Run", 4) + component("Server", "S2", "Stop", 5) +
-                      component("Server", "", "Run", 6) + component("Server", "S4", "Run", 7) +
-                      component("PlugIn", "P1", "Suspend", 3)));
-  std::string data = answer;
-  PYLMSG message = yixDefaultMessage();
-  message.Format = PYLFMT_STRING;
-  message.MsgLen = static_cast<int32_t>(data.size());
-  message.MsgBuffer.BufLen = static_cast<uint32_t>(data.size());
-  message.MsgBuffer.pBuffer = data.data();
+          element(
+              "Dispatcher",
+              element("Name", "D") + element("State", "Failed") + element("Error_Text", "") +
+                  component("Server", "S1", "Run", 4, 2) + component("Server", "S2", "Stop", 5, 2) +
+                  component("Server", "", "Run", 6, 2) + component("Server", "S4", "Run", 7, 2) +
+                  component("PlugIn", "P1", "Suspend", 3, 2)));
+  PYLMSG message = yix_test::messageOf(answer);
   ASSERT_TRUE(client.CheckStatus(&message, "YixConTestCon")) << client.GetStatusErrorText();
   yixDispatcherConfig* dispatcher = nullptr;
   ASSERT_TRUE(client.getConfig()->getDispatcherConfig(0, &dispatcher));
@@ -411,19 +399,15 @@ TEST_F(ControlTools, AComponentNamedByAServerAndAClientIsTheServers) {
                                                    {"PAUSE_COMPONENT", 62},
                                                    {"CONTINUE_COMPONENT", 63}};
   for (const auto& [word, code] : cases) {
-    std::string request = element(
+    const std::string request = element(
         "YIXC_Control_Request",
         element("Name", "YixConShared") + element("Action", "DISPATCHER_CONTROL") +
             element("Dispatcher",
                     element("Name", "DS") + element("Action", "COMPONENT_CONTROL") +
                         element("Component", element("Name", "SC") + element("Action", word))));
-    PYLMSG& message = server.GetMessage()->message;
-    message = yixDefaultMessage();
-    message.Format = PYLFMT_STRING;
-    message.MsgLen = static_cast<int32_t>(request.size());
-    message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(request.size()), request.data()};
+    server.GetMessage()->message = yix_test::messageOf(request);
     server.ReadRequest();
-    message = yixDefaultMessage();
+    server.GetMessage()->message = yixDefaultMessage();
     EXPECT_EQ(server.getAction()->actionCode, code) << word;
     // Without a messaging connection the acknowledgement cannot go out.
     EXPECT_EQ(server.GetErrorCode(), YIXC_CONFIGURATION_ERROR) << word;

@@ -1,11 +1,9 @@
 #include <strings.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "tool_common.h"
 #include "yixctrld/yix_ctrl_command.h"
-#include "yixshr/yix_command_parser.h"
 
 namespace {
 
@@ -81,43 +79,31 @@ int yixGetCtrlParms(int argc, char** argv, const char** clientName, const char**
   *componentName = nullptr;
   const char* waitText = nullptr;
   const char* actionWord = nullptr;
-  bool help = false;
-  yixCommandParser parser(argc, argv);
-  for (int letter = parser.getOpt(kOptions); letter != -1; letter = parser.getOpt(kOptions)) {
+  const bool help = yixReadOptions(argc, argv, kOptions, [&](char letter, const char* argument) {
     switch (letter) {
       case 'c':
-      case 'C':
-        *clientName = parser.getTarget();
+        *clientName = argument;
         break;
       case 'n':
-      case 'N':
-        *connectorName = parser.getTarget();
+        *connectorName = argument;
         break;
       case 'w':
-      case 'W':
-        waitText = parser.getTarget();
+        waitText = argument;
         break;
       case 'r':
-      case 'R':
-        *dispatcherName = parser.getTarget();
+        *dispatcherName = argument;
         break;
       case 'v':
-      case 'V':
       case 't':
-      case 'T':
       case 'p':
-      case 'P':
-        *componentName = parser.getTarget();
+        *componentName = argument;
         break;
       case 'a':
-      case 'A':
-        actionWord = parser.getTarget();
+        actionWord = argument;
         break;
-      default:
-        help = true;
     }
-  }
-  *waitMs = waitText ? static_cast<int32_t>(std::atol(waitText)) : kYixDefaultWaitMs;
+  });
+  *waitMs = yixWaitOf(waitText);
   int result = 1;
   if (given(*connectorName) && given(*componentName) && !given(*dispatcherName)) {
     std::printf("Cannot specify Connector, and Server/Plug-in/Client without a Dispatcher.\n");

@@ -7,7 +7,6 @@
 
 #include "tool_common.h"
 #include "yixshr/configuration_data.h"
-#include "yixshr/yix_command_parser.h"
 #include "yixshr/yix_console_menus.h"
 
 namespace {
@@ -23,14 +22,9 @@ constexpr char kUsage[] =
 // option, after the usage text.
 bool readName(int argc, char** argv, const char** name) {
   *name = nullptr;
-  bool help = false;
-  yixCommandParser parser(argc, argv);
-  for (int letter = parser.getOpt("N:n:?"); letter != -1; letter = parser.getOpt("N:n:?")) {
-    if (letter == 'n' || letter == 'N')
-      *name = parser.getTarget();
-    else
-      help = true;
-  }
+  const bool help = yixReadOptions(argc, argv, "N:n:?", [&](char letter, const char* argument) {
+    if (letter == 'n') *name = argument;
+  });
   if (help) {
     yixPrintToolBanner("yixstart");
     std::fputs(kUsage, stderr);

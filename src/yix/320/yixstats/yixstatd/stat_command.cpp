@@ -24,9 +24,7 @@ int yixGetStatParms(int argc, char** argv, const char** clientName, const char**
 
 bool yixDoStat(int32_t waitMs, ExtConfigurationData* loaded, const char* connectorName,
                const char* clientName) {
-  std::unique_ptr<ClientConnector> client = loaded
-                                                ? std::make_unique<ClientConnector>(&loaded)
-                                                : std::make_unique<ClientConnector>(connectorName);
+  std::unique_ptr<ClientConnector> client = yixMakeClient(loaded, connectorName);
   if (!client->Connect(waitMs, clientName)) return false;
   yixPrintStatusReport(stdout, *client);
   std::printf("Status command successfully executed.\n");

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "yixshr/kstring.h"
+
+class ClientConnector;
+class ExtConfigurationData;
 
 inline constexpr char kYixDefaultClient[] = "ClientGroup1";
 inline constexpr int32_t kYixDefaultWaitMs = 10000;
@@ -31,6 +36,20 @@ std::string yixProgramFolder();
 // waits for it: its exit status, or -1 when it did not run or did not end
 // by itself. Nothing is interpreted by a shell.
 int yixRunAndWait(const std::vector<std::string>& argv);
+
+// Reads argv with the option string; each letter (in lower case) goes to
+// take with its argument, which points into argv. True when -? or a parse
+// error was seen.
+bool yixReadOptions(int argc, char** argv, const char* options,
+                    const std::function<void(char letter, const char* argument)>& take);
+
+// The wait of a -w text (its leading sign and digits), or the default.
+int32_t yixWaitOf(const char* text);
+
+// The control client of a command: over loaded (taken over) when there is
+// one, otherwise found by the connector's name.
+std::unique_ptr<ClientConnector> yixMakeClient(ExtConfigurationData* loaded,
+                                               const char* connectorName);
 
 // The command line of the stop and status tools ("C:c:N:n:W:w:?"): the
 // options' own texts (not copied) and the wait from the last -w. On -? or

@@ -23,9 +23,7 @@ int yixGetStopParms(int argc, char** argv, const char** clientName, const char**
 
 bool yixDoStop(int32_t waitMs, ExtConfigurationData* loaded, const char* connectorName,
                const char* clientName) {
-  std::unique_ptr<ClientConnector> client = loaded
-                                                ? std::make_unique<ClientConnector>(&loaded)
-                                                : std::make_unique<ClientConnector>(connectorName);
+  std::unique_ptr<ClientConnector> client = yixMakeClient(loaded, connectorName);
   if (!client->Connect(waitMs, clientName)) return false;
   if (!client->Command(YIXC_STOP_CONNECTOR, waitMs, nullptr, nullptr)) return false;
   std::printf("Successfully issued Stop Connector request.\n");
