@@ -29,9 +29,15 @@ struct VsamNumber {
   uint32_t value;
 };
 
+struct VsamText {
+  const char* label;
+  int width;
+  const char* text;
+};
+
 template <size_t N>
-void traceVsamText(RAS1_FunctionBlock* block, int line, const char* label, const char (&field)[N]) {
-  RAS1_Printf(block, line, "   %-16s\"%.*s\"", label, widthOf(field), field);
+VsamText textOf(const char* label, const char (&field)[N]) {
+  return VsamText{label, widthOf(field), field};
 }
 
 void traceVsamFlags(RAS1_FunctionBlock* block, int line, const WUB_VSAMFlags& flags) {
@@ -45,8 +51,14 @@ void traceVsamFlags(RAS1_FunctionBlock* block, int line, const WUB_VSAMFlags& fl
     RAS1_Printf(block, line, "   %-18s0x%.02X", label, value);
 }
 
-template <size_t N>
-void traceVsamNumbers(RAS1_FunctionBlock* block, int line, const VsamNumber (&numbers)[N]) {
+template <size_t T, size_t N>
+void traceVsamSection(RAS1_FunctionBlock* block, int line, const char* title,
+                      const VsamText (&texts)[T], const WUB_VSAMFlags& flags,
+                      const VsamNumber (&numbers)[N]) {
+  RAS1_Printf(block, line, "%s", title);
+  for (const VsamText& text : texts)
+    RAS1_Printf(block, line, "   %-16s\"%.*s\"", text.label, text.width, text.text);
+  traceVsamFlags(block, line, flags);
   for (const VsamNumber& number : numbers)
     RAS1_Printf(block, line, "   %-18s%d", number.label, static_cast<int>(number.value));
 }
@@ -123,14 +135,11 @@ void WUB_Base::traceVSAMAllocParms(const WUB_VSAMAllocParms& parms) {
   RAS1_DEFINE_FUNCTION(trace);
   if (!detailOn(&trace)) return;
   const WUB_VSAMCluster& cluster = parms.cluster;
-  RAS1_Printf(&trace, __LINE__, "cluster:");
-  traceVsamText(&trace, __LINE__, "name:", cluster.name);
-  traceVsamText(&trace, __LINE__, "exceptionExit:", cluster.exceptionExit);
-  traceVsamText(&trace, __LINE__, "logStreamID:", cluster.logStreamID);
   // The expiry travels as a 9-character text, shown like the names.
-  traceVsamText(&trace, __LINE__, "expiry:", cluster.expiry);
-  traceVsamText(&trace, __LINE__, "owner:", cluster.owner);
-  traceVsamFlags(&trace, __LINE__, cluster.flags);
+  const VsamText clusterTexts[] = {
+      textOf("name:", cluster.name), textOf("exceptionExit:", cluster.exceptionExit),
+      textOf("logStreamID:", cluster.logStreamID), textOf("expiry:", cluster.expiry),
+      textOf("owner:", cluster.owner)};
   const VsamNumber clusterNumbers[] = {{"bufferSpace:", cluster.bufferSpace},
                                        {"CISize:", cluster.CISize},
                                        {"maxRecordSize:", cluster.maxRecordSize},
@@ -141,14 +150,12 @@ void WUB_Base::traceVSAMAllocParms(const WUB_VSAMAllocParms& parms) {
                                        {"keyLength:", cluster.keyLength},
                                        {"primary:", cluster.primary},
                                        {"secondary:", cluster.secondary}};
-  traceVsamNumbers(&trace, __LINE__, clusterNumbers);
+  traceVsamSection(&trace, __LINE__, "cluster:", clusterTexts, cluster.flags, clusterNumbers);
 
   const WUB_VSAMData& data = parms.data;
-  RAS1_Printf(&trace, __LINE__, "data:");
-  traceVsamText(&trace, __LINE__, "name:", data.name);
-  traceVsamText(&trace, __LINE__, "exceptionExit:", data.exceptionExit);
-  traceVsamText(&trace, __LINE__, "owner:", data.owner);
-  traceVsamFlags(&trace, __LINE__, data.flags);
+  const VsamText dataTexts[] = {textOf("name:", data.name),
+                                textOf("exceptionExit:", data.exceptionExit),
+                                textOf("owner:", data.owner)};
   const VsamNumber dataNumbers[] = {{"bufferSpace:", data.bufferSpace},
                                     {"CIFreeSpace:", data.CIFreeSpace},
                                     {"CAFreeSpace:", data.CAFreeSpace},
@@ -159,19 +166,17 @@ void WUB_Base::traceVSAMAllocParms(const WUB_VSAMAllocParms& parms) {
                                     {"keyLength:", data.keyLength},
                                     {"primary:", data.primary},
                                     {"secondary:", data.secondary}};
-  traceVsamNumbers(&trace, __LINE__, dataNumbers);
+  traceVsamSection(&trace, __LINE__, "data:", dataTexts, data.flags, dataNumbers);
 
   const WUB_VSAMIndex& index = parms.index;
-  RAS1_Printf(&trace, __LINE__, "index:");
-  traceVsamText(&trace, __LINE__, "name:", index.name);
-  traceVsamText(&trace, __LINE__, "exceptionExit:", index.exceptionExit);
-  traceVsamText(&trace, __LINE__, "owner:", index.owner);
-  traceVsamFlags(&trace, __LINE__, index.flags);
+  const VsamText indexTexts[] = {textOf("name:", index.name),
+                                 textOf("exceptionExit:", index.exceptionExit),
+                                 textOf("owner:", index.owner)};
   const VsamNumber indexNumbers[] = {{"CISize:", index.CISize},
                                      {"maxRecordSize:", index.maxRecordSize},
                                      {"primary:", index.primary},
                                      {"secondary:", index.secondary}};
-  traceVsamNumbers(&trace, __LINE__, indexNumbers);
+  traceVsamSection(&trace, __LINE__, "index:", indexTexts, index.flags, indexNumbers);
 }
 
 void WUB_Base::traceResponse(const WUB_ReceiveResponse& response) const {
