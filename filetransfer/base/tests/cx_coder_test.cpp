@@ -15,8 +15,9 @@ namespace {
 
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
-std::vector<uint8_t> randomBytes(size_t size, uint32_t seed, const std::vector<uint8_t>& alphabet) {
-  std::mt19937 gen(seed);
+std::vector<uint8_t> randomBytes(size_t size, uint32_t generatorStart,
+                                 const std::vector<uint8_t>& alphabet) {
+  std::mt19937 gen(generatorStart);
   std::vector<uint8_t> data(size);
   for (auto& b : data)
     b = alphabet.empty() ? static_cast<uint8_t>(gen()) : alphabet[gen() % alphabet.size()];
@@ -168,11 +169,11 @@ TEST_F(CxCoder, AHandWrittenMatchCopiesFromTheWindow) {
 
 TEST_F(CxCoder, GarbageStreamsEndWithoutOverrunningAnything) {
   std::vector<uint8_t> out(4096);
-  for (uint32_t seed = 1; seed <= 300; ++seed) {
-    const std::vector<uint8_t> stream = randomBytes(64 + seed % 512, seed, {});
+  for (uint32_t round = 1; round <= 300; ++round) {
+    const std::vector<uint8_t> stream = randomBytes(64 + round % 512, round, {});
     const int rc = coder_->cxBuf2BufExpand(stream.data(), out.data(), 4096,
                                            static_cast<int32_t>(stream.size()));
-    EXPECT_TRUE(rc == 0 || rc == 4) << seed;
+    EXPECT_TRUE(rc == 0 || rc == 4) << round;
   }
   EXPECT_EQ(coder_->cxBuf2BufExpand(out.data(), out.data(), -1, 10), 4);
   EXPECT_EQ(coder_->cxBuf2BufExpand(out.data(), out.data(), 10, -1), 4);
