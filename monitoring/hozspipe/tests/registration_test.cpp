@@ -17,6 +17,7 @@
 #include "hozbase/avo_anchor.h"
 #include "hozbase/init_anchor.h"
 #include "hozbase/time_value.h"
+#include "init_details.h"
 #include "inline_service_anchor.h"
 #include "trace_capture.h"
 
@@ -154,10 +155,9 @@ TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
   ExitState& state = registered();
   ASSERT_TRUE(state.connected);
   const int index = state.registration->entryIndex;
-  hoz::ApplicationEntry* entry = nullptr;
   underAnchorLock([&](hoz::Anchor& view) {
     ASSERT_TRUE(view.get_entry(index, 0));
-    entry = view.entry_shm;
+    hoz::ApplicationEntry* entry = view.entry_shm;
     entry->EteControl = 2;
     entry->EteNumber = 3;
     entry->EteExpireTime = hoz::Store(hoz::AddTime(hoz::CurrentTime(), {3600, 0}));
@@ -172,7 +172,10 @@ TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
     EXPECT_STREQ(control.Catcher, "http://10.1.2.3:1920;");
   }
   EXPECT_EQ(styles, (std::vector<uint32_t>{2, 2, 1, 1}));
-  underAnchorLock([&](hoz::Anchor& view) { EXPECT_EQ(entry->EteControl, 0u); });
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_TRUE(view.get_entry(index, 0));
+    EXPECT_EQ(view.entry_shm->EteControl, 0u);
+  });
 }
 
 TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
@@ -196,6 +199,34 @@ TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
   ExitState& next = registered();
   ASSERT_TRUE(next.connected);
   EXPECT_EQ(next.registration->entryIndex, freed);
+}
+
+TEST_F(Registration, ThePublishedEntryHoldsNoPointerAndNoCredential) {
+  static const char user[] = "cn=binder,o=demo";
+  static const char password[] = "secret-of-the-directory";
+  PYLINITDTL details{};
+  details.Version = 5;
+  details.DirectoryUser = user;
+  details.DirectoryPassword = password;
+  auto state = std::make_unique<ExitState>();
+  WriteInitDtlImage(state->info.InitDtl, details);
+  AttemptRegistration(*state);
+  ASSERT_TRUE(state->connected);
+  const int index = state->registration->entryIndex;
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_TRUE(view.get_entry(index, 0));
+    const std::string bytes(reinterpret_cast<const char*>(view.entry_shm),
+                            hoz::kApplicationEntryBytes);
+    EXPECT_EQ(bytes.find("secret"), std::string::npos);
+    EXPECT_EQ(bytes.find("binder"), std::string::npos);
+    for (size_t at = 0; at + sizeof(void*) <= bytes.size(); ++at) {
+      uintptr_t word;
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      ASSERT_NE(word, reinterpret_cast<uintptr_t>(user));
+      ASSERT_NE(word, reinterpret_cast<uintptr_t>(password));
+    }
+  });
+  states.push_back(std::move(state));
 }
 
 // The exit waits MaxWait seconds; the agent attaches only while fewer than
