@@ -1,6 +1,7 @@
 // The exit's descriptor, its nine functions and its initialisation and
 // termination. No exception leaves a function: each has an outer guard.
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "exit_settings.h"
@@ -39,7 +40,9 @@ void initialise(PYLXCTL* ctl, PYLXINIT* init) {
     details->SmCtrl.ExitWords[0] = self.InitTime.seconds;
     details->SmCtrl.ExitWords[1] = self.InitTime.millis;
   }
-  hoz::PlatformInitialize("hozsexit", 1);
+  // Once per process: connections initialise on threads of their own.
+  static std::once_flag platform;
+  std::call_once(platform, [] { hoz::PlatformInitialize("hozsexit", 1); });
   state->services = ctl->CoreServices;
   state->hPyl = ctl->hPyl;
   if (details) {
