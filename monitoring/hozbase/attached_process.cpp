@@ -1,9 +1,6 @@
 #include "hozbase/attached_process.h"
 
 #include "hozbase/channel_report.h"
-#include "hozbase/trace_note.h"
-
-RAS1_DEFINE_UNIT("hozbase");
 
 namespace hoz {
 namespace {
