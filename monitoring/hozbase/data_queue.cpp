@@ -283,15 +283,9 @@ int DataQueue::BlockQueueOrError(ChannelReporter* context, uint32_t typeWord, co
     if (noQueue) return write2(context, kDqQueued, 0, 0);
     if (QueueData(context, typeWord, data, length) == kDqQueued)
       return write2(context, kDqQueued, 0, 0);
-    dqi_ptr->flags |= kDqLost;
-    HOZ_NOTE("No room");
-    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_NOROOM, 0);
-    return write2(context, 18, 0, 1);
+    return lost(context, "No room");
   }
-  dqi_ptr->flags |= kDqLost;
-  HOZ_NOTE("No Room");
-  HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_NOROOM, 0);
-  return write2(context, 18, 0, 1);
+  return lost(context, "No Room");
 }
 
 int DataQueue::write2(ChannelReporter* context, int code, int wait, int raise) {

@@ -147,6 +147,7 @@ class DataQueue {
   int WriteData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
   int write2(ChannelReporter* context, int code, int wait, int raise);
   int lose(ChannelReporter* context);
+  int lost(ChannelReporter* context, const char* note);
   int dq_wait(Notify* which, int waitForever);
   int read_shm(ChannelReporter* context, int flush);
   void reportFlags(ChannelReporter* context);
