@@ -167,8 +167,13 @@ int DataQueue::lose(ChannelReporter* context) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
     return 14;
   }
+  return lost(context, "No room");
+}
+
+// With the lock held: the record is lost, flagged for the reader.
+int DataQueue::lost(ChannelReporter* context, const char* note) {
   dqi_ptr->flags |= kDqLost;
-  HOZ_NOTE("No room");
+  HOZ_NOTE("%s", note);
   HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_NOROOM, 0);
   return write2(context, 18, 0, 1);
 }
