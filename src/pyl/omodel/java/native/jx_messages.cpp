@@ -289,7 +289,7 @@ int VelaJxOper::get(int kind) {
   HTHEME theme = handleParam(2);
   const HPYL handle = handleParam(0);
   int32_t ok = 0;
-  if (kind == Response) {
+  if (kind == Request) {
     ok = pylGetResponse(handle, &message, &options, &sync, &theme);
   } else if (kind == Storage) {
     ok = pylGetFromStorageQueue(handle, handleParam(1), &message, &options, &sync, &theme);

@@ -10,16 +10,10 @@
 
 RAS1_DEFINE_UNIT("PYLJNIRW");
 
-namespace {
-// Local references of one operation: the object slots it reads and makes.
-constexpr jint kLocalFrame = 256;
-}  // namespace
-
 extern "C" JNIEXPORT jint JNICALL Java_com_orvane_vela_pyl_raw_PylNativeConnection_nativeOper(
     JNIEnv* env, jclass, jintArray jip, jobjectArray jop, jlongArray jlp) {
   PYLJNI_TRACE("Java_com_orvane_vela_pyl_raw_PylNativeConnection_nativeOper");
-  if (env->PushLocalFrame(kLocalFrame) != 0) return 1;
-  const jint result = pyljni::guardedNative<jint>(env, pyljniBlock_, [&]() -> jint {
+  return pyljni::guardedNative<jint>(env, pyljniBlock_, [&]() -> jint {
     try {
       pyljni::VelaJxOper oper(env, jip, jop, jlp);
       const int code = oper.doOper();
@@ -35,8 +29,6 @@ extern "C" JNIEXPORT jint JNICALL Java_com_orvane_vela_pyl_raw_PylNativeConnecti
       return 2;
     }
   });
-  env->PopLocalFrame(nullptr);
-  return result;
 }
 
 extern "C" JNIEXPORT jint JNICALL
