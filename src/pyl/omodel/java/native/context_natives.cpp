@@ -185,6 +185,11 @@ JNIEXPORT jobject JNICALL Java_com_orvane_vela_pyl_VelaContext_jniInterpretMsg(
     info.Version = 2;
     info.Message.Signature = PYLMSG_SIGNATURE;
     info.Message.Version = PYLMSG_VERSION_3;
+    // The core copies the message's own data into these: never more than
+    // the whole message.
+    std::vector<uint8_t> ownData(body.size()), ownTag(tagBytes.size());
+    info.Message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(ownData.size()), ownData.data()};
+    info.Message.TagBuffer = PYLBUFFER{0, static_cast<uint32_t>(ownTag.size()), ownTag.data()};
     info.Exception.Signature = PYLEXCEPTION_SIGNATURE;
     info.Exception.Version = PYLEXCEPTION_VERSION_2;
     const HPYL handle = low(context);

@@ -2,6 +2,7 @@
 // slots and the core.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "jni_failures.h"
 #include "jx_oper.h"
@@ -33,6 +34,13 @@ PYLEXCEPTION defaultException() {
 void freeLibraryBuffers(HPYL handle, PYLMSG& message) {
   if (message.MsgBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(handle, &message.MsgBuffer);
   if (message.TagBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(handle, &message.TagBuffer);
+}
+
+// Whether the message's data and tag fit the Java arrays they go back into
+// (always, when the library allocated them and new arrays are made).
+bool fitsArrays(const PYLMSG& message, bool libraryAllocated, uint32_t dataSize, uint32_t tagSize) {
+  return libraryAllocated || (static_cast<uint32_t>(std::max(message.MsgLen, 0)) <= dataSize &&
+                              static_cast<uint32_t>(std::max(message.TagLen, 0)) <= tagSize);
 }
 
 // The put options word after the two inline-service handles starts with
@@ -304,9 +312,7 @@ int VelaJxOper::get(int kind) {
     ~Release() { freeLibraryBuffers(handle, message); }
   } release{handle, message};
   if (kind != Exception) {
-    const bool fits =
-        libraryAllocated || (static_cast<uint32_t>(std::max(message.MsgLen, 0)) <= m_data.size() &&
-                             static_cast<uint32_t>(std::max(message.TagLen, 0)) <= m_tag.size());
+    const bool fits = fitsArrays(message, libraryAllocated, m_data.size(), m_tag.size());
     if (!ok || !fits) {
       intParam(33) = message.MsgLen;
       intParam(36) = message.TagLen;
@@ -324,6 +330,12 @@ int VelaJxOper::get(int kind) {
   info.Version = 2;
   info.Message = defaultMessage();
   info.Exception = defaultException();
+  // The core copies the message's own data into these: never more than the
+  // whole message. They reach Java as new arrays.
+  std::vector<uint8_t> data(static_cast<size_t>(std::max(message.MsgLen, 0)));
+  std::vector<uint8_t> tag(static_cast<size_t>(std::max(message.TagLen, 0)));
+  info.Message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()), data.data()};
+  info.Message.TagBuffer = PYLBUFFER{0, static_cast<uint32_t>(tag.size()), tag.data()};
   if (!pylInterpretMessage(handle, static_cast<uint32_t>(intParam(56)), &message, &info)) return 1;
   struct ReleaseInfo {
     HPYL handle;
@@ -336,11 +348,13 @@ int VelaJxOper::get(int kind) {
   } releaseInfo{handle, info};
   intParam(54) = static_cast<int32_t>(info.Status);
   if (info.Status & PYLMSGINFO_MESSAGE) {
-    const bool fits = libraryAllocated ||
-                      (static_cast<uint32_t>(std::max(info.Message.MsgLen, 0)) <= m_data.size() &&
-                       static_cast<uint32_t>(std::max(info.Message.TagLen, 0)) <= m_tag.size());
+    setMsg(info.Message, true);
+  } else {
+    // A message without trailers (the get took them off) is its own
+    // interpretation: the caller still gets its data.
+    const bool fits = fitsArrays(message, libraryAllocated, m_data.size(), m_tag.size());
     if (!fits) return refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]");
-    setMsg(info.Message, libraryAllocated);
+    setMsg(message, libraryAllocated);
   }
   if (info.Status & PYLMSGINFO_WORKFLOW) writeBuffer(24, 55, info.WorkFlow, info.WorkFlow.BufLen);
   if (info.Status & PYLMSGINFO_EXCEPTION) writeException(info.Exception, true);

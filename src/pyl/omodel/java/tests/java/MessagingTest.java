@@ -182,6 +182,17 @@ public final class MessagingTest {
     }
   }
 
+  // The get has already taken the trailers off: the interpretation finds a
+  // plain message and builds no theme; the data arrived in a new array.
+  private static boolean interpreted(Slots get, AtomicReference<String> failure) {
+    String data = get.op[5] == null ? null : new String((byte[]) get.op[5], StandardCharsets.UTF_8);
+    if (get.ip[54] != 0 || get.ip[2] != 0 || !"theme".equals(data)) {
+      failure.set("interpretation: status " + get.ip[54] + ", theme " + get.ip[2] + ", data " + data);
+      return false;
+    }
+    return true;
+  }
+
   private static void serve(int count, AtomicReference<String> failure) {
     long server = init(1, "OmServer", null);
     if (server == 0) {
@@ -189,7 +200,11 @@ public final class MessagingTest {
       return;
     }
     for (int i = 0; i < count; i++) {
-      Slots get = new Slots(4);
+      // The first request (the theme test's, whose answer nobody reads) is
+      // got and interpreted in one operation (23).
+      boolean interpret = i == 0;
+      Slots get = new Slots(interpret ? 23 : 4);
+      get.ip[56] = 1; // a theme from the trailers
       get.lp[0] = server;
       get.ip[4] = WAIT | ANY_THEME;
       get.ip[8] = 20_000;
@@ -198,6 +213,10 @@ public final class MessagingTest {
       if (get.run() != 0) {
         failure.set("get request " + i + ": " + get.error());
         return;
+      }
+      if (interpret) {
+        if (!interpreted(get, failure)) return;
+        continue;
       }
       Slots put = new Slots(5);
       put.lp[0] = server;
