@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "frame/handle_members.h"
 #include "frame/impl_access.h"
 #include "messages/impl_incoming.h"
 #include "msginfo/impl_message_info.h"
@@ -24,20 +25,11 @@ Public shared(Impl* impl) {
 
 }  // namespace
 
-#define PYLO_INFO_HANDLE_MEMBERS(Class, Impl)                                                  \
-  Class::Class(Impl* impl) : m_impl(impl) {}                                                   \
-  Class::Class(const Class& other) : m_impl(other.m_impl) { VelaImplShareable::lock(m_impl); } \
-  Class& Class::operator=(const Class& other) {                                                \
-    shareImpl(m_impl, other.m_impl);                                                           \
-    return *this;                                                                              \
-  }                                                                                            \
-  Class::~Class() { VelaImplShareable::release(m_impl); }
-
-PYLO_INFO_HANDLE_MEMBERS(VelaConfig, VelaImplVelaConfig)
-PYLO_INFO_HANDLE_MEMBERS(VelaSystemConfig, VelaImplSysConfig)
-PYLO_INFO_HANDLE_MEMBERS(VelaExcErrorData, VelaImplExcErrorData)
-PYLO_INFO_HANDLE_MEMBERS(VelaExceptionInfo, VelaImplExcInfo)
-PYLO_INFO_HANDLE_MEMBERS(VelaMessageInfo, VelaImplMsgInfo)
+PYLO_HANDLE_MEMBERS(VelaConfig, VelaImplVelaConfig)
+PYLO_HANDLE_MEMBERS(VelaSystemConfig, VelaImplSysConfig)
+PYLO_HANDLE_MEMBERS(VelaExcErrorData, VelaImplExcErrorData)
+PYLO_HANDLE_MEMBERS(VelaExceptionInfo, VelaImplExcInfo)
+PYLO_HANDLE_MEMBERS(VelaMessageInfo, VelaImplMsgInfo)
 
 // ---- VelaConfig: a default record when memory ran out.
 

@@ -1,10 +1,10 @@
 // The session's operations on themes: one pylBuildTheme per change, since
 // the messaging layer takes one build option per call.
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "buffers/interpret_record.h"
 #include "frame/impl_access.h"
 #include "frame/method_trace.h"
 #include "messages/impl_message.h"
@@ -179,25 +179,10 @@ bool VelaImplContext::interpretMessage(VelaMessageInfo& info, const VelaImplMess
   PYLO_TRACE_ARGS(this, args << "options=" << options << "; ");
   if (!checkConnected(Vela::CallInterpretMessage, __LINE__)) return pyloTrace.exit(false);
   PYLMSG raw = message.record();
-  PYLMSGINFO filled{};
-  filled.Signature = PYLMSGINFO_SIGNATURE;
-  filled.Version = 2;
-  filled.Message.Signature = PYLMSG_SIGNATURE;
-  filled.Message.Version = PYLMSG_VERSION_3;
-  // The core copies the message's own data into the caller's buffers: they
-  // never need more than the whole message.
-  std::vector<uint8_t> data(static_cast<size_t>(std::max(raw.MsgLen, 0)));
-  std::vector<uint8_t> tag(static_cast<size_t>(std::max(raw.TagLen, 0)));
-  filled.Message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()), data.data()};
-  filled.Message.TagBuffer = PYLBUFFER{0, static_cast<uint32_t>(tag.size()), tag.data()};
-  filled.Exception.Signature = PYLEXCEPTION_SIGNATURE;
-  filled.Exception.Version = PYLEXCEPTION_VERSION_2;
-  const int32_t answer = pylInterpretMessage(m_handle, options, &raw, &filled);
+  InterpretRecord filled(m_handle, raw);
+  const int32_t answer = pylInterpretMessage(m_handle, options, &raw, &filled.info);
   if (answer != 1) return pyloTrace.exit(record(answer));
-  VelaImplMsgInfo* impl = readMessageInfo(filled, this);
-  if (filled.WorkFlow.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(m_handle, &filled.WorkFlow);
-  PYLBUFFER& user = filled.Exception.UserData.UserBuf;
-  if (user.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(m_handle, &user);
+  VelaImplMsgInfo* impl = readMessageInfo(filled.info, this);
   if (!impl)
     return pyloTrace.exit(fail(PYLORC_BUFFER_ERROR, Vela::CallInterpretMessage, __LINE__,
                                "VelaImplContext::interpretMessage",

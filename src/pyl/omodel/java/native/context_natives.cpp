@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "buffers/interpret_record.h"
 #include "com_orvane_vela_pyl_VelaContext.h"
 #include "java_object.h"
 #include "jni_text.h"
@@ -180,28 +181,9 @@ JNIEXPORT jobject JNICALL Java_com_orvane_vela_pyl_VelaContext_jniInterpretMsg(
     stringToField(env, formatName, message.FormatName);
     stringToField(env, messageName, message.MsgName);
     stringToField(env, subject, message.SubjectName);
-    PYLMSGINFO info{};
-    info.Signature = PYLMSGINFO_SIGNATURE;
-    info.Version = 2;
-    info.Message.Signature = PYLMSG_SIGNATURE;
-    info.Message.Version = PYLMSG_VERSION_3;
-    // The core copies the message's own data into these: never more than
-    // the whole message.
-    std::vector<uint8_t> ownData(body.size()), ownTag(tagBytes.size());
-    info.Message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(ownData.size()), ownData.data()};
-    info.Message.TagBuffer = PYLBUFFER{0, static_cast<uint32_t>(ownTag.size()), ownTag.data()};
-    info.Exception.Signature = PYLEXCEPTION_SIGNATURE;
-    info.Exception.Version = PYLEXCEPTION_VERSION_2;
     const HPYL handle = low(context);
-    struct Release {
-      HPYL handle;
-      PYLMSGINFO& info;
-      ~Release() {
-        if (info.WorkFlow.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(handle, &info.WorkFlow);
-        PYLBUFFER& user = info.Exception.UserData.UserBuf;
-        if (user.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(handle, &user);
-      }
-    } release{handle, info};
+    InterpretRecord record(handle, message);
+    PYLMSGINFO& info = record.info;
     if (!pylInterpretMessage(handle, static_cast<uint32_t>(options), &message, &info)) {
       pyljni::reportVelaError(env);
       return nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "buffers/interpret_record.h"
 #include "jni_failures.h"
 #include "jx_oper.h"
 #include "pyl/pyl_message.h"
@@ -325,27 +326,9 @@ int VelaJxOper::get(int kind) {
     return 0;
   }
   if (!ok) return 1;
-  PYLMSGINFO info{};
-  info.Signature = PYLMSGINFO_SIGNATURE;
-  info.Version = 2;
-  info.Message = defaultMessage();
-  info.Exception = defaultException();
-  // The core copies the message's own data into these: never more than the
-  // whole message. They reach Java as new arrays.
-  std::vector<uint8_t> data(static_cast<size_t>(std::max(message.MsgLen, 0)));
-  std::vector<uint8_t> tag(static_cast<size_t>(std::max(message.TagLen, 0)));
-  info.Message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()), data.data()};
-  info.Message.TagBuffer = PYLBUFFER{0, static_cast<uint32_t>(tag.size()), tag.data()};
+  InterpretRecord record(handle, message);
+  PYLMSGINFO& info = record.info;
   if (!pylInterpretMessage(handle, static_cast<uint32_t>(intParam(56)), &message, &info)) return 1;
-  struct ReleaseInfo {
-    HPYL handle;
-    PYLMSGINFO& info;
-    ~ReleaseInfo() {
-      if (info.WorkFlow.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(handle, &info.WorkFlow);
-      PYLBUFFER& user = info.Exception.UserData.UserBuf;
-      if (user.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(handle, &user);
-    }
-  } releaseInfo{handle, info};
   intParam(54) = static_cast<int32_t>(info.Status);
   if (info.Status & PYLMSGINFO_MESSAGE) {
     setMsg(info.Message, true);

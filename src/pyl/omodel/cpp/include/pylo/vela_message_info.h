@@ -9,6 +9,7 @@
 
 #include "pylo/vela_error.h"
 #include "pylo/vela_frame.h"
+#include "pylo/vela_handle.h"
 #include "pylo/vela_messages.h"
 #include "pylo/vela_theme.h"
 #include "pylo/vela_themes.h"
@@ -21,23 +22,10 @@ class VelaImplVelaConfig;
 class VelaImplSysConfig;
 class VelaImplExcErrorData;
 
-// Copy, share and destruction of these handles.
-#define PYLO_INFO_HANDLE(Class, Impl)   \
-  Class(const Class& other);            \
-  Class& operator=(const Class& other); \
-  virtual ~Class();                     \
-                                        \
- private:                               \
-  friend class VelaImplAccess;          \
-  explicit Class(Impl* impl);           \
-  Impl* m_impl;                         \
-                                        \
- public:
-
 // The element configuration of an exception.
 class PYLO_EXPORT VelaConfig {
  public:
-  PYLO_INFO_HANDLE(VelaConfig, VelaImplVelaConfig)
+  PYLO_SHARED_HANDLE(VelaConfig, VelaImplVelaConfig)
   Vela::AppType getElementType() const;
   const char* getElementName() const;
   const char* getQueueName() const;
@@ -52,7 +40,7 @@ class PYLO_EXPORT VelaConfig {
 // The system configuration of an exception.
 class PYLO_EXPORT VelaSystemConfig {
  public:
-  PYLO_INFO_HANDLE(VelaSystemConfig, VelaImplSysConfig)
+  PYLO_SHARED_HANDLE(VelaSystemConfig, VelaImplSysConfig)
   Vela::EnvOS getEnvOS() const;
   // The operating system's family: its top byte.
   Vela::EnvType getEnvType() const;
@@ -70,7 +58,7 @@ class PYLO_EXPORT VelaSystemConfig {
 // queue.
 class PYLO_EXPORT VelaExcErrorData {
  public:
-  PYLO_INFO_HANDLE(VelaExcErrorData, VelaImplExcErrorData)
+  PYLO_SHARED_HANDLE(VelaExcErrorData, VelaImplExcErrorData)
   unsigned long getCallType() const;
   const char* getQueueName() const;
   // Valid as long as this object's implementation lives.
@@ -82,7 +70,7 @@ class PYLO_EXPORT VelaExcErrorData {
 
 class PYLO_EXPORT VelaExceptionInfo {
  public:
-  PYLO_INFO_HANDLE(VelaExceptionInfo, VelaImplExcInfo)
+  PYLO_SHARED_HANDLE(VelaExceptionInfo, VelaImplExcInfo)
   bool hasTimestamp() const;
   bool hasVelaConfig() const;
   bool hasSystemConfig() const;
@@ -104,7 +92,7 @@ class PYLO_EXPORT VelaMessageInfo {
  public:
   // Holds nothing until interpretMessage fills it.
   VelaMessageInfo();
-  PYLO_INFO_HANDLE(VelaMessageInfo, VelaImplMsgInfo)
+  PYLO_SHARED_HANDLE(VelaMessageInfo, VelaImplMsgInfo)
   bool hasMessage() const;
   bool hasWorkflow() const;
   bool hasException() const;
@@ -118,5 +106,3 @@ class PYLO_EXPORT VelaMessageInfo {
   VelaBeRequest getBeRequest() const;
   VelaClientResponse getClientResponse() const;
 };
-
-#undef PYLO_INFO_HANDLE
