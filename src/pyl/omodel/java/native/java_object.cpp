@@ -94,14 +94,10 @@ void JavaObject::callVoid(const char* name, const char* signature, jobject argum
 }
 
 std::vector<uint8_t> bytesOf(JNIEnv* env, jbyteArray array) {
-  std::vector<uint8_t> bytes;
-  if (!array) return bytes;
-  bytes.resize(static_cast<size_t>(env->GetArrayLength(array)));
-  if (!bytes.empty())
-    env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
-                            reinterpret_cast<jbyte*>(bytes.data()));
-  checkJava(env);
-  return bytes;
+  // Read through the elements, given back without change.
+  const vela_jni::ByteArrayElements<vela_jni::DiscardElements> elements(env, array);
+  const auto* data = reinterpret_cast<const uint8_t*>(elements.data());
+  return std::vector<uint8_t>(data, data + elements.size());
 }
 
 void copyToField(const std::optional<std::string>& text, char* field, size_t size) {

@@ -7,11 +7,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "vela_jni/jni_elements.h"
+
 namespace pyljni {
 
 // A JNI call left a Java exception pending: unwind to the native's entry,
-// which returns its empty result with the exception still pending.
-struct PylJavaException {};
+// which returns its empty result with the exception still pending (the
+// signal every Java-native frame shares).
+using PylJavaException = vela_jni::JavaPending;
 
 // The Java side broke the slot contract (a slot beyond its array, a byte
 // array shorter than the data written back into it). Carries the text of
