@@ -22,6 +22,7 @@ class JString {
   // The text, or null for a null string.
   const char* c_str() const { return m_text ? m_text->c_str() : nullptr; }
   size_t length() const { return m_text ? m_text->size() : 0; }
+  const std::optional<std::string>& text() const { return m_text; }
 
  private:
   std::optional<std::string> m_text;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "java_object.h"
 #include "jni_failures.h"
 #include "jni_trace.h"
 
@@ -242,11 +243,9 @@ void VelaJxOper::copyName(int i, char (&field)[PYL_TEXT_FIELD]) {
 }
 
 void VelaJxOper::copyText(int i, char* field, size_t size) {
-  // At most size - 1 bytes and a terminator.
   JString text;
   strParam(i, text);
-  std::memset(field, 0, size);
-  if (!text.isNull()) std::memcpy(field, text.c_str(), std::min(text.length(), size - 1));
+  copyToField(text.text(), field, size);
 }
 
 void VelaJxOper::setNameParam(int i, const char* field, size_t size) {

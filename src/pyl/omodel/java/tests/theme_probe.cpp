@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "java_object.h"
+#include "jni_text.h"
 #include "jx_env.h"
 #include "native_entry.h"
 #include "theme_marshal.h"
@@ -38,5 +39,17 @@ extern "C" JNIEXPORT jbyteArray JNICALL Java_ThemeProbe_workflowRecord(JNIEnv* e
     uint32_t routes = 0;
     const std::vector<uint8_t> record = pyljni::workflowRecordOf(env, workflow, routes);
     return pyljni::newByteArray(env, record.data(), pylWorkflowSize5(routes));
+  });
+}
+
+// A Java string copied into a 132-byte name field, the rule of every name
+// the natives hand the core.
+extern "C" JNIEXPORT jbyteArray JNICALL Java_ThemeProbe_nameField(JNIEnv* env, jclass,
+                                                                  jstring text) {
+  PYLJNI_TRACE("Java_ThemeProbe_nameField");
+  return pyljni::guardedNative<jbyteArray>(env, pyljniBlock_, [&] {
+    char field[PYL_TEXT_FIELD];
+    pyljni::copyToField(pyljni::utf8Of(env, text), field, sizeof field);
+    return pyljni::newByteArray(env, field, sizeof field);
   });
 }

@@ -29,6 +29,7 @@ public final class ThemeBuffersTest {
     }
     JCheck.eq(6, rows, "rows");
     builtRecords();
+    nameFields();
     JCheck.finish("ThemeBuffersTest");
   }
 
@@ -62,6 +63,20 @@ public final class ThemeBuffersTest {
     int queueAt = 812 + 4;
     JCheck.eq('Q', (char) record[queueAt + 131], "132nd character kept");
     JCheck.eq(0, (int) record[queueAt + 132], "terminated at 132");
+  }
+
+  // Names go into 132-byte fields as at most 131 bytes and a terminator;
+  // text crosses as UTF-8 from UTF-16, a character outside the BMP whole.
+  private static void nameFields() {
+    byte[] cut = ThemeProbe.nameField("N".repeat(132));
+    JCheck.eq(132, cut.length, "field size");
+    JCheck.eq('N', (char) cut[130], "131st byte kept");
+    JCheck.eq(0, (int) cut[131], "terminated at 132");
+    byte[] clef = ThemeProbe.nameField("a\uD834\uDD1Eb");
+    byte[] expected = "a\uD834\uDD1Eb".getBytes(java.nio.charset.StandardCharsets.UTF_8);
+    JCheck.eq(6, expected.length, "four bytes for the clef");
+    JCheck.check(java.util.Arrays.equals(expected, java.util.Arrays.copyOf(clef, 6)) && clef[6] == 0,
+        "a character outside the BMP arrives whole");
   }
 
   private static byte[] bytes(String hex) {

@@ -14,4 +14,6 @@ final class ThemeProbe {
   static native byte[] trailerRecord(Object[] trailers);
 
   static native byte[] workflowRecord(VelaWorkflow workflow);
+
+  static native byte[] nameField(String text);
 }
