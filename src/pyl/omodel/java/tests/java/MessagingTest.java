@@ -23,6 +23,7 @@ public final class MessagingTest {
 
     long client = init(0, "OmClient", securityBlock());
     themes(client);
+    storageQueue(client);
     for (int i = 0; i < REQUESTS; i++) {
       byte[] data = ("request " + i).getBytes(StandardCharsets.UTF_8);
       long theme = put(client, data);
@@ -150,6 +151,59 @@ public final class MessagingTest {
     JCheck.eq(exact.ip[33], ((byte[]) exact.op[5]).length, "an array of exactly the message length");
     JCheck.eq(exact.ip[36], ((byte[]) exact.op[6]).length, "an array of exactly the tag length");
     return (byte[]) exact.op[5];
+  }
+
+  // Store "abc", a get into 2 bytes learns 3, a get into 3 takes it.
+  private static void storageQueue(long client) {
+    Slots open = new Slots(13);
+    open.lp[0] = client;
+    open.op[0] = "JKEEP";
+    open.ip[4] = 3; // input and output
+    if (open.run() != 0) {
+      JCheck.check(false, "open storage queue: " + open.error());
+      return;
+    }
+    long queue = open.lp[1];
+    Slots store = new Slots(16);
+    store.lp[0] = client;
+    store.lp[1] = queue;
+    message(store, "abc".getBytes(StandardCharsets.UTF_8));
+    store.ip[5] = 0;
+    store.ip[28] = 1;
+    JCheck.eq(0, store.run(), "store: " + store.error());
+    // The store is part of the client's unit of work.
+    JCheck.eq(0, commit(client), "commit the store");
+    Slots small = retrieve(client, queue, 2);
+    JCheck.eq(1, small.run(), "a retrieve into 2 bytes");
+    JCheck.eq(21, small.returnCode(), "buffer too small");
+    JCheck.eq(3, small.ip[33], "the length needed");
+    Slots whole = retrieve(client, queue, 3);
+    JCheck.eq(0, whole.run(), "a retrieve into 3 bytes: " + whole.error());
+    JCheck.eq("abc", new String((byte[]) whole.op[5], StandardCharsets.UTF_8), "the stored data");
+    // The core keeps a stored message's encoding complemented; the native
+    // complements it back, so Java reads the encoding it stored.
+    JCheck.eq(1, whole.ip[28], "the stored encoding");
+    JCheck.eq(0, commit(client), "commit the retrieve");
+    Slots close = new Slots(14);
+    close.lp[0] = client;
+    close.lp[1] = queue;
+    JCheck.eq(0, close.run(), "close: " + close.error());
+    Slots delete = new Slots(17);
+    delete.lp[0] = client;
+    delete.op[0] = "JKEEP";
+    JCheck.eq(0, delete.run(), "delete: " + delete.error());
+  }
+
+  private static Slots retrieve(long client, long queue, int size) {
+    Slots s = new Slots(15);
+    s.lp[0] = client;
+    s.lp[1] = queue;
+    s.ip[4] = ANY_THEME;
+    s.ip[8] = 0;
+    s.ip[33] = size;
+    s.ip[36] = -1;
+    s.op[5] = new byte[size];
+    return s;
   }
 
   private static void themes(long client) {
