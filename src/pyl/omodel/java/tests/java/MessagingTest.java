@@ -228,7 +228,20 @@ public final class MessagingTest {
     JCheck.check(closed != null, "the old theme was closed");
     if (closed != null) JCheck.eq(4, closed.getReturnCode(), "invalid theme");
     VelaContext.jniSetBusFlow(client, "OrderFlow", "Create");
-    for (long h : new long[] {copy, rebuilt}) {
+    // A message without trailers interprets as itself: no parts.
+    com.orvane.vela.pyl.VelaMessageInfo plain = VelaContext.jniInterpretMsg(client, 0, 1, -2, 0, -1,
+        -2, -2, -2, -2, new byte[30], new byte[10], 0, "plain".getBytes(StandardCharsets.UTF_8),
+        new byte[0], 0, 0L, 0, 0, "OMREQ", null, null);
+    JCheck.check(plain != null && plain.message == null && plain.workflow == null
+        && plain.theme == 0, "a plain message has no parts");
+    long merged = 0;
+    try {
+      merged = VelaContext.jniMergeEteInfo(client, copy, info.getEteData(), false);
+    } catch (VelaError e) {
+      JCheck.check(false, "merge: " + e.getMessage());
+    }
+    JCheck.check(merged != 0 && merged != copy, "an end-to-end merge gives a new theme");
+    for (long h : new long[] {copy, rebuilt, merged}) {
       Slots close = new Slots(11);
       close.lp[0] = client;
       close.lp[2] = h;
