@@ -15,6 +15,7 @@ public final class SlotsTest {
     lengthSlotsBeyondTheirArrays();
     securityBlocks();
     fixedResults();
+    directoryItems();
     JCheck.finish("SlotsTest");
   }
 
@@ -132,6 +133,43 @@ public final class SlotsTest {
     JCheck.eq(1, end.run(), "terminate of no connection");
     JCheck.check(end.returnCode() != 0, "an error in the slots: " + end.error());
     JCheck.check(end.lp[0] >>> 32 == 0, "the handle written back with the high half 0");
+  }
+
+  // An item built and read without a connection: a DN of 4 characters
+  // takes 33 bytes, the pair ("x", "yz") 16 more.
+  private static void directoryItems() {
+    Slots dn = new Slots(37);
+    dn.op[34] = "abcd";
+    JCheck.eq(0, dn.run(), "set the DN");
+    JCheck.eq(33, dn.ip[66], "the DN's item");
+    Slots pair = new Slots(38);
+    pair.op[33] = dn.op[33];
+    pair.ip[66] = dn.ip[66];
+    pair.op[35] = "x";
+    pair.op[36] = "yz";
+    JCheck.eq(0, pair.run(), "add a pair");
+    JCheck.eq(49, pair.ip[66], "the item with the pair");
+    JCheck.eq(49, ((byte[]) pair.op[33]).length, "a new array of the item's length");
+    Slots read = new Slots(29);
+    read.op[33] = pair.op[33];
+    read.ip[66] = pair.ip[66];
+    JCheck.eq(0, read.run(), "get the DN");
+    JCheck.eq("abcd", read.op[34], "the DN");
+    read.ip[0] = 30;
+    JCheck.eq(0, read.run(), "count");
+    JCheck.eq(1, read.ip[65], "one pair");
+    read.ip[0] = 31;
+    read.ip[67] = 0;
+    JCheck.eq(0, read.run(), "the pair at 0");
+    JCheck.eq("x", read.op[35], "its name");
+    JCheck.eq("yz", read.op[36], "its value");
+    read.ip[0] = 32;
+    read.op[36] = null;
+    JCheck.eq(0, read.run(), "the value of x");
+    JCheck.eq("yz", read.op[36], "the value");
+    read.ip[0] = 31;
+    read.ip[67] = 1;
+    JCheck.eq(1, read.run(), "no pair at 1");
   }
 
   static int[] words(byte[] bytes) {
