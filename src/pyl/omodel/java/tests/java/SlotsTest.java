@@ -16,6 +16,7 @@ public final class SlotsTest {
     securityBlocks();
     fixedResults();
     directoryItems();
+    inlineServiceData();
     JCheck.finish("SlotsTest");
   }
 
@@ -170,6 +171,22 @@ public final class SlotsTest {
     read.ip[0] = 31;
     read.ip[67] = 1;
     JCheck.eq(1, read.run(), "no pair at 1");
+  }
+
+  // Inline-service data set (42), then got by its type and method (40).
+  private static void inlineServiceData() {
+    Slots set = new Slots(42);
+    set.ip[70] = 2; // type
+    set.ip[69] = 7; // method
+    set.op[39] = "ils data".getBytes();
+    JCheck.eq(0, set.run(), "set: " + set.error());
+    JCheck.check(set.lp[3] != 0 && (set.lp[3] >>> 32) == 0, "a 32-bit data handle");
+    Slots get = new Slots(40);
+    get.lp[3] = set.lp[3];
+    get.ip[70] = 2;
+    get.ip[69] = 7;
+    JCheck.eq(0, get.run(), "get: " + get.error());
+    JCheck.eq("ils data", get.op[39] == null ? null : new String((byte[]) get.op[39]), "the data");
   }
 
   static int[] words(byte[] bytes) {
