@@ -7,6 +7,7 @@
 
 #include "records/byte_cursor.h"
 #include "yixfw320/yix_messages.h"
+#include "yixfw320/yix_transaction.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t tid[kYixIdLength] = {};
   yixPlugInData userData(tid, 1);
   roundTrip(userData, data, size, true);
+  yixTransaction transaction(tid);
+  roundTrip(transaction, data, size, true);
   PlainMessage plain;
   roundTrip(plain, data, size, false);
   yixVelaCommonData theme;

@@ -37,7 +37,7 @@ void fillGoldenMessage(yixVelaMessage& message) {
 
 TEST(RecordGoldenTest, VelaMessageRecordIsWrittenAndReadByteForByte) {
   yix_test::FixedClock clock;
-  std::vector<uint8_t> golden = yix_test::readGolden("vela_message.bin");
+  std::vector<uint8_t> golden = yix_test::readGolden("records/tests/golden/vela_message.bin");
   ASSERT_EQ(529u, golden.size());
 
   yixVelaMessage written;
@@ -70,7 +70,7 @@ TEST(RecordGoldenTest, VelaMessageRecordIsWrittenAndReadByteForByte) {
 }
 
 TEST(RecordGoldenTest, PlugInDataRecordIsWrittenAndReadByteForByte) {
-  std::vector<uint8_t> golden = yix_test::readGolden("plugin_data.bin");
+  std::vector<uint8_t> golden = yix_test::readGolden("records/tests/golden/plugin_data.bin");
   const uint8_t tid[kYixIdLength] = {7};
   yixPlugInData written(tid, 3);
   ASSERT_EQ(0, written.setUserData(4, "DATA"));

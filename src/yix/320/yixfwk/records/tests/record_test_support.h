@@ -13,9 +13,9 @@
 
 namespace yix_test {
 
-inline std::vector<uint8_t> readGolden(const std::string& name) {
-  std::ifstream in(std::string(VELA_TEST_DATA_DIR) + "/records/tests/golden/" + name,
-                   std::ios::binary);
+// A golden file's bytes, the path relative to the framework's folder.
+inline std::vector<uint8_t> readGolden(const std::string& path) {
+  std::ifstream in(std::string(VELA_TEST_DATA_DIR) + "/" + path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -62,7 +62,7 @@ TEST(VelaMessageTest, ServiceNameAddsItsLengthAndNul) {
 // A full record is refused when cut at any byte, when its eye-catcher
 // carries another version, and when a length word points past its end.
 TEST(VelaMessageTest, DamagedRecordsAreRefused) {
-  std::vector<uint8_t> golden = yix_test::readGolden("vela_message.bin");
+  std::vector<uint8_t> golden = yix_test::readGolden("records/tests/golden/vela_message.bin");
   ASSERT_FALSE(golden.empty());
   ASSERT_EQ(0, decodeBytes(golden));
   for (size_t cut = 0; cut < golden.size(); ++cut)
