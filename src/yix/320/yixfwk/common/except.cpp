@@ -155,7 +155,10 @@ int yixExcept::vela(HPYL handle, const char* name, uint32_t nameLength, uint32_t
     source = errorSource_;
   }
   if (!source(&error) || !(error.Status & PYLERRSTAT_MAIN)) return -3;
-  uint32_t rc = error.Main.LastReturnCode;
+  // The messaging core's return codes are decided by the connector event
+  // they stand for (20 to 22, nothing to get, are 0x80000007).
+  const uint32_t event = yixMapErrorCode(error.Main.LastReturnCode);
+  const uint32_t rc = event != 0 ? event : error.Main.LastReturnCode;
   if (rc == kEndedRc) return -5;
   recordVelaErrorData(error);
   std::string errorText = getVelaErrorText();
