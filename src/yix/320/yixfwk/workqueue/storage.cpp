@@ -32,6 +32,8 @@ yixStorage::yixStorage(yixStorageDescriptor* descriptor)
     std::snprintf(queue, sizeof queue, "%s_%d", name, i);
     elements_.push_back(std::make_unique<yixStorageElement>(
         queue, descriptor->persistent(), &descriptor->lock(), descriptor->cache()));
+    elements_.back()->buffer().setOwner(
+        [descriptor, i](const uint8_t* tid) { return descriptor->peek(tid) == i; });
   }
 }
 

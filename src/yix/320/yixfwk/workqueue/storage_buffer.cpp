@@ -27,16 +27,22 @@ int yixStorageBuffer::write(const yixStorable& storable, const PYLSYNC* sync, bo
   return rc;
 }
 
+int yixStorageBuffer::skipForeign(int rc, yixStorable& storable, int flags) {
+  while (rc == yixCache::kFound && owner_ && !owner_(storable.mid()))
+    rc = cache_->peek_next(storable, flags, cursorTid_, &cursorSequence_);
+  return rc == yixCache::kFound ? storable.decode() : rc;
+}
+
 int yixStorageBuffer::peek_first(yixStorable& storable, int flags) {
   if (inert()) return yixCache::kNothing;
-  int rc = cache_->peek_first(storable, flags, cursorTid_, &cursorSequence_);
-  return rc == yixCache::kFound ? storable.decode() : rc;
+  return skipForeign(cache_->peek_first(storable, flags, cursorTid_, &cursorSequence_), storable,
+                     flags);
 }
 
 int yixStorageBuffer::peek_next(yixStorable& storable, int flags) {
   if (inert()) return yixCache::kNothing;
-  int rc = cache_->peek_next(storable, flags, cursorTid_, &cursorSequence_);
-  return rc == yixCache::kFound ? storable.decode() : rc;
+  return skipForeign(cache_->peek_next(storable, flags, cursorTid_, &cursorSequence_), storable,
+                     flags);
 }
 
 int yixStorageBuffer::keep(int rc, std::unique_ptr<yixCacheItem> item, const PYLSYNC* sync,

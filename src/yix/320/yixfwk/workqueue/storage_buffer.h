@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "pyl/pyl.h"
@@ -22,6 +24,11 @@ class yixStorageBuffer {
   yixStorageBuffer(yixCache* cache, bool inertWithoutLimit);
   yixStorageBuffer(const yixStorageBuffer&) = delete;
   yixStorageBuffer& operator=(const yixStorageBuffer&) = delete;
+
+  // The cache is shared by every partition: a partition's peeks skip the
+  // cached records of TIDs another partition holds.
+  using Owner = std::function<bool(const uint8_t* tid)>;
+  void setOwner(Owner owner) { owner_ = std::move(owner); }
 
   int write(const yixStorable& storable, const PYLSYNC* sync, bool moveCursor);
   int peek_first(yixStorable& storable, int flags);
@@ -40,10 +47,13 @@ class yixStorageBuffer {
   };
 
   bool inert();
+  // Steps on from a hit until a record this partition holds.
+  int skipForeign(int rc, yixStorable& storable, int flags);
   int keep(int rc, std::unique_ptr<yixCacheItem> item, const PYLSYNC* sync, yixStorable& storable);
 
   yixCache* cache_;
   bool inertWithoutLimit_;
+  Owner owner_;
   uint8_t cursorTid_[kYixIdLength] = {};
   uint32_t cursorSequence_ = 0;
   std::vector<std::unique_ptr<yixCacheItem>> readList_;

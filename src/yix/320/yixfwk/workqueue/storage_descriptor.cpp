@@ -106,7 +106,7 @@ int yixStorageDescriptor::initStorage(
     if (rc != kStorageDone) return rc;
   }
   std::lock_guard<std::mutex> lock(mapMutex_);
-  if (initialized_) return cache_ ? kStorageDone : kStorageUnusable;
+  if (initialized_) return cacheDiscarded_ ? kStorageUnusable : kStorageDone;
   int rc = scan(hpyl, elements);
   if (rc == kStorageDone) {
     rc = moveLegacy(hpyl, name_, elements);
@@ -119,7 +119,9 @@ int yixStorageDescriptor::initStorage(
     if (rc == kStorageLegacyMoved) rc = kStorageDone;
   }
   initialized_ = true;
-  if (rc == kStorageUnusable) cache_.reset();
+  // Elements built before keep their pointer: the cache object stays, but
+  // no front opens over it again.
+  if (rc == kStorageUnusable) cacheDiscarded_ = true;
   return rc;
 }
 

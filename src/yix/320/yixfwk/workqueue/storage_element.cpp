@@ -50,6 +50,19 @@ PYLGETOPT getOptions(uint32_t options, const yixStorable* selector) {
   return get;
 }
 
+// A call without the caller's unit of work stands alone; left to the
+// profile it would join the connection's default unit. The transport keeps
+// every consuming get in the connection's unit, so a standalone get is
+// committed at once, and a standalone put does not join the unit.
+struct CallSync {
+  explicit CallSync(PYLSYNC* given)
+      : record{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_NONE}, sync(given) {
+    if (!sync) sync = &record;
+  }
+  PYLSYNC record;
+  PYLSYNC* sync;
+};
+
 uint32_t selectorsOf(int flags) {
   return ((flags & yixCache::kMatchTid) ? PYLGOPT_MSGID : 0u) |
          ((flags & yixCache::kMatchCid) ? PYLGOPT_CORRELID : 0u);
@@ -94,8 +107,11 @@ int yixStorageElement::open(HPYL hpyl, bool mustExist) {
   if (!mustExist) return kStorageFailed;
   PYLERROR error{};
   pylGetLastError(&error);
-  // No error recorded: the queue does not exist.
-  if (error.Status == 0) return kStorageFailed;
+  // No error recorded for the open, or the queue is unknown: it does not
+  // exist.
+  if (!(error.Status & PYLERRSTAT_MAIN) || error.Main.ReturnCode == PYLRC_OK ||
+      error.Main.ReturnCode == PYLRC_UNKNOWN_OBJECT)
+    return kStorageFailed;
   return reportStorageCall(hpyl, "StgOpen");
 }
 
@@ -126,8 +142,15 @@ int yixStorageElement::reRead(HPYL hpyl, PYLMSG& message, PYLGETOPT& options, PY
 }
 
 bool yixStorageElement::get(HPYL hpyl, PYLMSG& message, PYLGETOPT& options, PYLSYNC* sync) {
-  if (pylGetFromStorageQueue(hpyl, queue_, &message, &options, sync, nullptr)) return true;
-  return reRead(hpyl, message, options, sync) != 0;
+  CallSync call(sync);
+  bool received = pylGetFromStorageQueue(hpyl, queue_, &message, &options, call.sync, nullptr) ||
+                  reRead(hpyl, message, options, call.sync) != 0;
+  const bool consumed = !(options.ReceiveOptions & (PYLGOPT_PEEKFIRST | PYLGOPT_PEEKNEXT));
+  if (received && consumed && !sync) {
+    PYLSYNC local{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
+    if (!pylCommit(hpyl, &local)) received = false;
+  }
+  return received;
 }
 
 int yixStorageElement::peek(HPYL hpyl, bool first, uint8_t tid[kYixIdLength]) {
@@ -150,10 +173,12 @@ int yixStorageElement::write(HPYL hpyl, PYLMSG* message, PYLSYNC* sync) {
   PYLPUTOPT options{};
   options.Signature = PYLPUTOPT_SIGNATURE;
   options.Version = 3;
-  options.Options = kPutOptions;
+  options.Options = kPutOptions | (sync ? 0u : PYLPOPT_NOSYNC);
   std::memcpy(options.MsgId, message->MsgId, PYL_ID_SIZE);
   std::memcpy(options.CorrelId, message->CorrelId, PYL_ID_SIZE);
-  if (pylPutToStorageQueue(hpyl, queue_, message, &options, sync, nullptr)) return kStorageDone;
+  CallSync call(sync);
+  if (pylPutToStorageQueue(hpyl, queue_, message, &options, call.sync, nullptr))
+    return kStorageDone;
   int rc = reportStorageCall(hpyl, "WriteInit");
   return rc == 0 ? kStorageFailed : rc;
 }
@@ -171,11 +196,12 @@ int yixStorageElement::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
   PYLPUTOPT options{};
   options.Signature = PYLPUTOPT_SIGNATURE;
   options.Version = 3;
-  options.Options = kPutOptions;
+  options.Options = kPutOptions | (sync ? 0u : PYLPOPT_NOSYNC);
   std::memcpy(options.MsgId, storable->mid(), PYL_ID_SIZE);
   std::memcpy(options.CorrelId, storable->cid(), PYL_ID_SIZE);
   int rc = kStorageDone;
-  if (pylPutToStorageQueue(hpyl, queue_, &message, &options, sync, nullptr)) {
+  CallSync call(sync);
+  if (pylPutToStorageQueue(hpyl, queue_, &message, &options, call.sync, nullptr)) {
     buffer_.write(*storable, sync, false);
   } else {
     rc = reportStorageCall(hpyl, "PutToStorage");
@@ -198,6 +224,28 @@ int yixStorageElement::fill(PYLMSG& message, yixStorable& storable) const {
   return storable.decode() == 0 ? kStorageDone : kStorageFailed;
 }
 
+bool yixStorageElement::browseToBoth(HPYL hpyl, PYLMSG& message, const yixStorable& storable,
+                                     bool first) {
+  for (;; first = false) {
+    message = receiveRecord();
+    PYLGETOPT options =
+        getOptions((first ? PYLGOPT_PEEKFIRST : PYLGOPT_PEEKNEXT) | PYLGOPT_MSGID, &storable);
+    if (!get(hpyl, message, options, nullptr)) return false;
+    if (std::memcmp(message.CorrelId, storable.cid(), kYixIdLength) == 0) return true;
+  }
+}
+
+bool yixStorageElement::browseQueue(HPYL hpyl, PYLMSG& message, const yixStorable& storable,
+                                    int flags, bool first) {
+  const uint32_t selectors = selectorsOf(flags);
+  if (selectors == (PYLGOPT_MSGID | PYLGOPT_CORRELID))
+    return browseToBoth(hpyl, message, storable, first);
+  message = receiveRecord();
+  PYLGETOPT options =
+      getOptions((first ? PYLGOPT_PEEKFIRST : PYLGOPT_PEEKNEXT) | selectors, &storable);
+  return get(hpyl, message, options, nullptr);
+}
+
 template <typename Peek>
 int yixStorageElement::browse(HPYL hpyl, yixStorable* storable, int flags, bool first,
                               Peek peekInBuffer, const char* operation) {
@@ -206,10 +254,8 @@ int yixStorageElement::browse(HPYL hpyl, yixStorable* storable, int flags, bool 
   if (lock_->readlock() != 0) return kStorageUnusable;
   int rc = peekInBuffer(*storable);
   if (rc != kStorageDone) {
-    PYLMSG message = receiveRecord();
-    PYLGETOPT options =
-        getOptions((first ? PYLGOPT_PEEKFIRST : PYLGOPT_PEEKNEXT) | selectorsOf(flags), storable);
-    if (get(hpyl, message, options, nullptr)) {
+    PYLMSG message{};
+    if (browseQueue(hpyl, message, *storable, flags, first)) {
       rc = fill(message, *storable);
       if (rc == kStorageDone && message.MsgLen > 0) buffer_.write(*storable, nullptr, true);
     } else {
@@ -218,6 +264,19 @@ int yixStorageElement::browse(HPYL hpyl, yixStorable* storable, int flags, bool 
   }
   if (lock_->readunlock() != 0) return kStorageUnusable;
   return rc;
+}
+
+bool yixStorageElement::takeQueue(HPYL hpyl, PYLMSG& message, const yixStorable& storable,
+                                  uint32_t selectors, PYLSYNC* sync) {
+  // The transport selects by one id: a record named by both is browsed to
+  // and then taken where the browse stands.
+  if (selectors == (PYLGOPT_MSGID | PYLGOPT_CORRELID)) {
+    if (!browseToBoth(hpyl, message, storable, true)) return false;
+    selectors = PYLGOPT_GETPEEKED;
+  }
+  message = receiveRecord();
+  PYLGETOPT options = getOptions(selectors, &storable);
+  return get(hpyl, message, options, sync);
 }
 
 int yixStorageElement::peek_first(HPYL hpyl, yixStorable* storable, int flags) {
@@ -238,9 +297,8 @@ int yixStorageElement::take(bool update, HPYL hpyl, yixStorable* storable, uint3
   if (!storable) return reportStorageError(kInternalError, "Unexpected NULL data to be encoded");
   if (refused(hpyl) != kStorageDone) return kStorageFailed;
   if (lock_->writelock(hpyl) != 0) return kStorageUnusable;
-  PYLMSG message = receiveRecord();
-  PYLGETOPT options = getOptions(selectors, storable);
-  const bool received = get(hpyl, message, options, sync);
+  PYLMSG message{};
+  const bool received = takeQueue(hpyl, message, *storable, selectors, sync);
   if (received) {
     // The cached copy of the very record the queue gave.
     storable->setMID(message.MsgId);

@@ -49,6 +49,11 @@ class yixStorageElement {
   bool get(HPYL hpyl, PYLMSG& message, PYLGETOPT& options, PYLSYNC* sync);
   int reRead(HPYL hpyl, PYLMSG& message, PYLGETOPT& options, PYLSYNC* sync);
   PYLMSG receiveRecord();
+  // Browses to the record with both the storable's TID and CID.
+  bool browseToBoth(HPYL hpyl, PYLMSG& message, const yixStorable& storable, bool first);
+  bool browseQueue(HPYL hpyl, PYLMSG& message, const yixStorable& storable, int flags, bool first);
+  bool takeQueue(HPYL hpyl, PYLMSG& message, const yixStorable& storable, uint32_t selectors,
+                 PYLSYNC* sync);
   // -1 after reporting a null connection or a closed queue.
   int refused(HPYL hpyl) const;
   int fill(PYLMSG& message, yixStorable& storable) const;

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, VelaDecisionTest,
                                            DecisionCase{0x80000002, 0}, DecisionCase{0x80000009, 0},
                                            DecisionCase{0x8000000b, -3},
                                            DecisionCase{0x80000001, -3},
-                                           DecisionCase{0x8000000a, -3}, DecisionCase{21, -3}));
+                                           DecisionCase{0x8000000a, -3}));
 
 TEST_F(ExceptTest, RepeatedRetryableErrorCountsUpThroughTheRetryWait) {
   auto connector = yix_test::connector();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -55,7 +56,8 @@ class YIXFW320_EXPORT yixStorageDescriptor {
   const char* name() const { return hasName_ ? name_.c_str() : nullptr; }
   bool persistent() const { return persistent_; }
   int count() const { return count_; }
-  yixCache* cache() { return cache_.get(); }
+  // Null after a failed opening scan discarded it.
+  yixCache* cache() { return cacheDiscarded_ ? nullptr : cache_.get(); }
   yixStorageLock& lock() { return lock_; }
   std::mutex& tidCreationMutex() { return tidMutex_; }
   // Under the map mutex: the load of a partition, and the references a TID
@@ -88,6 +90,7 @@ class YIXFW320_EXPORT yixStorageDescriptor {
   std::vector<int> loads_;
   yixStorageLock lock_;
   std::unique_ptr<yixCache> cache_;
+  std::atomic<bool> cacheDiscarded_{false};
   std::mutex mapMutex_;
   std::mutex tidMutex_;
 };
