@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "workqueue/tests/unit_of_work_checks.h"
 #include "workqueue/tests/work_queue_fixture.h"
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_storage.h"
@@ -28,33 +29,13 @@ class MemoryQueueTest : public yix_test::WorkQueueTest {
 
 TEST_F(MemoryQueueTest, RolledBackWriteLeavesNothing) {
   ASSERT_EQ(0, storage_.open(hpyl_));
-  PYLSYNC sync = yix_test::localSync();
-  yix_test::Record written("TID-A", 30, "payload");
-  ASSERT_EQ(0, storage_.write(hpyl_, &written, &sync));
-  yix_test::Record probe("TID-A", 30, "");
-  EXPECT_EQ(0, storage_.peek_first(hpyl_, &probe, kYixSelectTid));
-  ASSERT_EQ(0, storage_.rollback(hpyl_, &sync));
-  EXPECT_EQ(257, storage_.peek_first(hpyl_, &probe, kYixSelectTid));
-  EXPECT_EQ(0u, records());
+  yix_test::expectRolledBackWriteLeavesNothing(storage_, hpyl_);
+  EXPECT_EQ(0, records());
 }
 
 TEST_F(MemoryQueueTest, RolledBackReadPutsTheRecordBack) {
-  yix_test::Record written("TID-B", 31, "kept");
-  ASSERT_EQ(0, storage_.write(hpyl_, &written, nullptr));
-  PYLSYNC sync = yix_test::localSync();
-  yix_test::Record taken("TID-B", 31, "");
-  ASSERT_EQ(0, storage_.read(false, hpyl_, &taken, kYixSelectTid, &sync));
-  ASSERT_EQ(4u, taken.getUserDataLength());
-  EXPECT_EQ(0, std::memcmp("kept", taken.getUserData(), 4));
-  yix_test::Record probe("TID-B", 31, "");
-  EXPECT_EQ(257, storage_.peek_first(hpyl_, &probe, kYixSelectTid));
-  ASSERT_EQ(0, storage_.rollback(hpyl_, &sync));
-  ASSERT_EQ(0, storage_.peek_first(hpyl_, &probe, kYixSelectTid));
-  EXPECT_EQ(4u, probe.getUserDataLength());
-  // A read outside a unit of work is final.
-  ASSERT_EQ(0, storage_.read(false, hpyl_, &taken, kYixSelectTid, nullptr));
-  ASSERT_EQ(0, storage_.rollback(hpyl_, &sync));
-  EXPECT_EQ(257, storage_.peek_first(hpyl_, &probe, kYixSelectTid));
+  ASSERT_EQ(0, storage_.open(hpyl_));
+  yix_test::expectRolledBackReadPutsTheRecordBack(storage_, hpyl_);
 }
 
 TEST_F(MemoryQueueTest, CommittedWriteStaysAndReadForUpdateHoldsTheLock) {
