@@ -1,3 +1,4 @@
+#include <limits>
 #include <new>
 
 #include "records/byte_cursor.h"
@@ -26,6 +27,8 @@ int yixPlugInData::setUserData(uint32_t length, const void* data) {
 }
 
 int yixPlugInData::encode() {
+  // The record's length word is 32 bits.
+  if (userData_.size() > std::numeric_limits<uint32_t>::max() - 16) return -1;
   std::vector<uint8_t> out;
   out.reserve(16 + userData_.size());
   yixfwk::writeText(out, kEyeCatcher);

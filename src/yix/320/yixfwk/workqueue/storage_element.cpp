@@ -1,6 +1,8 @@
 #include "workqueue/storage_element.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "workqueue/storage_errors.h"
@@ -188,6 +190,10 @@ int yixStorageElement::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
   if (refused(hpyl) != kStorageDone) return kStorageFailed;
   if (storable->encode() != 0) return kStorageFailed;
   const std::vector<uint8_t>& record = storable->msg();
+  // The message's length is a signed 32-bit word: a larger record is
+  // refused, never wrapped.
+  if (record.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+    return reportStorageError(kInternalError, "Record too large for the storage queue");
   PYLMSG message = freshMessage();
   message.Persistence = persistent_ ? 1 : 0;
   message.MsgLen = static_cast<int32_t>(record.size());
