@@ -3,26 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/default_message.h"
 #include "yixshr/yix_config_elements.h"
 
 namespace {
+
+using yixfwk::defaultMessage;
 
 constexpr uint32_t kTextBufferSize = 1024;
 constexpr uint32_t kErrorTextSize = 512;
 constexpr uint32_t kJettisonNumber = 0x4000001a;
 constexpr uint32_t kEndedRc = 0x80000007;
-
-// The record a report carries when the caller has none: version 3, every
-// option "not set", ids and names empty.
-PYLMSG_3 defaultMessage() {
-  PYLMSG_3 message{};
-  message.Signature = PYLMSG_SIGNATURE;
-  message.Version = PYLMSG_VERSION_3;
-  message.Priority = message.Persistence = message.Format = PYL_FROM_PROFILE;
-  message.Feedback = message.Expiry = message.CodePage = PYL_FROM_PROFILE;
-  message.Encoding = PYL_FROM_PROFILE;
-  return message;
-}
 
 // Until the connector is named, reports name none (and report nothing).
 const char* orNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/default_message.h"
 #include "records/theme_sections.h"
 #include "workqueue/storage_errors.h"
 #include "yixfw320/yix_except.h"
@@ -41,15 +42,6 @@ class CacheOff {
 bool olderThan(const PYLTIMESTAMP& created, const PYLTIMESTAMP& before) {
   if (created.Seconds != before.Seconds) return created.Seconds < before.Seconds;
   return created.Millisecs < before.Millisecs;
-}
-
-PYLMSG_3 defaultMessage() {
-  PYLMSG_3 message{};
-  message.Signature = PYLMSG_SIGNATURE;
-  message.Version = PYLMSG_VERSION_3;
-  message.Priority = message.Persistence = message.Format = PYL_FROM_PROFILE;
-  message.Feedback = message.Expiry = message.CodePage = message.Encoding = PYL_FROM_PROFILE;
-  return message;
 }
 
 // "TID: ..., agent: ..., created on <local time to the second>.<ms> <year>"
@@ -186,6 +178,21 @@ void yixWorkQueueRecovery::updateConnectData(const yixTransaction& transaction) 
   list_.insert(list_.begin(), record);
 }
 
+int yixWorkQueueRecovery::deliverIfAny(yixTransaction& t, int remaining, const PostEvent& post) {
+  if (remaining < 0) return kStorageUnusable;
+  if (remaining > 0) trxEvent(post, YIX_DELIVER_MESSAGES, t.getTID());
+  return kStorageDone;
+}
+
+int yixWorkQueueRecovery::completeOrRemove(yixTransaction& t, int remaining,
+                                           const PostEvent& post) {
+  if (remaining < 0) return kStorageUnusable;
+  if (remaining == 0) return removeTransaction(t);
+  trxEvent(post, YIX_DELIVER_MESSAGES, t.getTID());
+  trxEvent(post, YIX_TRANSACTION_COMPLETE, t.getTID());
+  return kStorageDone;
+}
+
 int yixWorkQueueRecovery::recoverInbound(yixTransaction& t, const PostEvent& post) {
   const uint8_t* tid = t.getTID();
   switch (t.getStatus()) {
@@ -206,26 +213,17 @@ int yixWorkQueueRecovery::recoverInbound(yixTransaction& t, const PostEvent& pos
           updateTrxStatus(t, yixXactCommit) != kStorageDone)
         return kStorageUnusable;
       break;
-    case yixXactCommit: {
+    case yixXactCommit:
       if (removeAll(tid, yixServerDatagram) != kStorageDone ||
-          removeAll(tid, yixServerRequest) != kStorageDone)
+          removeAll(tid, yixServerRequest) != kStorageDone ||
+          deliverIfAny(t, look(tid, yixPlugInResponse, 0, nullptr, false), post) != kStorageDone)
         return kStorageUnusable;
-      const int responses = look(tid, yixPlugInResponse, 0, nullptr, false);
-      if (responses < 0) return kStorageUnusable;
-      if (responses > 0) trxEvent(post, YIX_DELIVER_MESSAGES, tid);
       break;
-    }
     case yixXactError:
       trxEvent(post, YIX_TRANSACTION_FAILURE, tid);
       break;
-    case yixXactComplete: {
-      const int responses = look(tid, yixPlugInResponse, 0, nullptr, false);
-      if (responses < 0) return kStorageUnusable;
-      if (responses == 0) return removeTransaction(t);
-      trxEvent(post, YIX_DELIVER_MESSAGES, tid);
-      trxEvent(post, YIX_TRANSACTION_COMPLETE, tid);
-      return kStorageDone;
-    }
+    case yixXactComplete:
+      return completeOrRemove(t, look(tid, yixPlugInResponse, 0, nullptr, false), post);
     default:
       return kStorageDone;
   }
@@ -265,23 +263,14 @@ int yixWorkQueueRecovery::recoverOutbound(yixTransaction& t, const PostEvent& po
         return kStorageUnusable;
       break;
     }
-    case yixXactCommit: {
-      const int sent = sentCount();
-      if (sent < 0) return kStorageUnusable;
-      if (sent > 0) trxEvent(post, YIX_DELIVER_MESSAGES, tid);
+    case yixXactCommit:
+      if (deliverIfAny(t, sentCount(), post) != kStorageDone) return kStorageUnusable;
       break;
-    }
     case yixXactError:
       trxEvent(post, YIX_TRANSACTION_FAILURE, tid);
       break;
-    case yixXactComplete: {
-      const int sent = sentCount();
-      if (sent < 0) return kStorageUnusable;
-      if (sent == 0) return removeTransaction(t);
-      trxEvent(post, YIX_DELIVER_MESSAGES, tid);
-      trxEvent(post, YIX_TRANSACTION_COMPLETE, tid);
-      return kStorageDone;
-    }
+    case yixXactComplete:
+      return completeOrRemove(t, sentCount(), post);
     default:
       return kStorageDone;
   }

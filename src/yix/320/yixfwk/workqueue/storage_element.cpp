@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "common/default_message.h"
 #include "workqueue/storage_errors.h"
 #include "yixfw320/yix_fwk_report.h"
 
@@ -30,11 +31,7 @@ PYLSTORQUEUEDEF definitionOf(const std::string& name, uint32_t options) {
 }
 
 PYLMSG freshMessage() {
-  PYLMSG message{};
-  message.Signature = PYLMSG_SIGNATURE;
-  message.Version = PYLMSG_VERSION_3;
-  message.Priority = message.Persistence = message.Feedback = PYL_FROM_PROFILE;
-  message.Expiry = message.CodePage = message.Encoding = PYL_FROM_PROFILE;
+  PYLMSG message = defaultMessage();
   message.Format = PYLFMT_BINARY;
   return message;
 }

@@ -72,6 +72,11 @@ class YIXFW320_EXPORT yixWorkQueueRecovery {
   // the number found, or -1 after a failure.
   int look(const uint8_t* tid, uint32_t kind, int32_t event, const PostEvent* post, bool all);
   int removeAll(const uint8_t* tid, uint32_t kind);
+  // With messages remaining (a count, or -1 after a failure): a committed
+  // transaction delivers them; a complete one delivers and completes, and
+  // without any goes with its user data.
+  int deliverIfAny(yixTransaction& transaction, int remaining, const PostEvent& post);
+  int completeOrRemove(yixTransaction& transaction, int remaining, const PostEvent& post);
   int updateTrxStatus(yixTransaction& transaction, uint32_t status);
   int removeTransaction(yixTransaction& transaction);
   int removeUserData(yixTransaction& transaction);

@@ -22,36 +22,15 @@ class PartitionedQueueTest : public yix_test::WorkQueueTest {
     }
   }
 
-  // Puts an encoded record straight on a storage queue and commits it.
+  // Puts a record on a storage queue outside any work queue, committed.
   void putRaw(const std::string& queue, yixStorable& record) {
-    PYLSTORQUEUEDEF definition{};
-    definition.Signature = PYLSTORQUEUEDEF_SIGNATURE;
-    definition.Version = 2;
-    std::snprintf(definition.QueueName, sizeof definition.QueueName, "%s", queue.c_str());
-    HSTOREQ handle = 0;
-    ASSERT_TRUE(pylOpenStorageQueue(hpyl_, &definition, &handle)) << yix_test::lastErrorText();
-    record.encode();
-    PYLMSG message{};
-    message.Signature = PYLMSG_SIGNATURE;
-    message.Version = PYLMSG_VERSION_3;
-    message.Priority = message.Feedback = message.Expiry = PYL_FROM_PROFILE;
-    message.CodePage = message.Encoding = PYL_FROM_PROFILE;
-    message.Persistence = 1;
-    message.Format = PYLFMT_BINARY;
-    message.MsgLen = static_cast<int32_t>(record.msg().size());
-    message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(record.msg().size()),
-                                  const_cast<uint8_t*>(record.msg().data())};
-    PYLPUTOPT options{};
-    options.Signature = PYLPUTOPT_SIGNATURE;
-    options.Version = 3;
-    options.Options = PYLOPT_FROM_PROFILE | PYLPOPT_MSGID | PYLPOPT_CORRELID;
-    std::memcpy(options.MsgId, record.mid(), 24);
-    std::memcpy(options.CorrelId, record.cid(), 24);
+    yixStorageDescriptor scratch("X", true, 1, 0);
+    yixStorageElement element(queue.c_str(), true, &scratch.lock(), scratch.cache());
+    ASSERT_EQ(0, element.open(hpyl_, false));
     PYLSYNC sync = yix_test::localSync();
-    ASSERT_TRUE(pylPutToStorageQueue(hpyl_, handle, &message, &options, &sync, nullptr))
-        << yix_test::lastErrorText();
-    ASSERT_TRUE(pylCommit(hpyl_, &sync));
-    ASSERT_TRUE(pylCloseStorageQueue(hpyl_, &handle));
+    ASSERT_EQ(0, element.write(hpyl_, &record, &sync));
+    ASSERT_EQ(0, element.commit(hpyl_, &sync));
+    ASSERT_EQ(0, element.close(hpyl_, false));
   }
 
   bool queueExists(const std::string& queue) {
