@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
-const uint32_t kUserDataId = 40;
+using yix_test::kUserDataId;
 
 struct Row {
   const char* name;
@@ -37,25 +37,9 @@ class RecoveryTest : public yix_test::WorkQueueTest {
     sync_ = yix_test::localSync();
   }
 
-  // Writes a transaction of the TID with messages of the kinds and one
-  // user-data record, committed.
   void store(const std::string& tid, yix_message_direction direction, uint32_t status,
              const std::vector<uint32_t>& kinds, PYLTIMESTAMP created = {}) {
-    yixTransaction transaction(direction, "Agent1", true);
-    transaction.setTID(yix_test::id(tid).data());
-    transaction.setStatus(status);
-    transaction.setUserData(1, &kUserDataId);
-    if (created.Seconds) transaction.setCreationTime(created);
-    ASSERT_EQ(0, storage_.createTID(hpyl_, &transaction, &sync_));
-    for (uint32_t kind : kinds) {
-      yixVelaMessage message;
-      message.setVelaMsg(static_cast<yix_cid_type>(kind), "data", 4, nullptr);
-      message.setTID(yix_test::id(tid).data());
-      ASSERT_EQ(0, storage_.write(hpyl_, &message, &sync_));
-    }
-    yix_test::Record data(tid, kUserDataId, "user");
-    ASSERT_EQ(0, storage_.write(hpyl_, &data, &sync_));
-    ASSERT_EQ(0, storage_.commit(hpyl_, &sync_));
+    yix_test::storeTransaction(storage_, hpyl_, sync_, tid, direction, status, kinds, created);
   }
 
   // A fresh look at the queues: a new descriptor scans them again and

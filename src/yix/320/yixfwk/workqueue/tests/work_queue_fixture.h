@@ -15,6 +15,8 @@
 #include "pyl/pyl.h"
 #include "threads/tests/worker_test_support.h"
 #include "yixfw320/yix_messages.h"
+#include "yixfw320/yix_storage.h"
+#include "yixfw320/yix_transaction.h"
 
 namespace yix_test {
 
@@ -78,6 +80,30 @@ class Record : public yixPlugInData {
     return std::string(reinterpret_cast<const char*>(getUserData()), getUserDataLength());
   }
 };
+
+inline constexpr uint32_t kUserDataId = 40;
+
+// Writes a transaction of the TID ("Agent1", status and creation time as
+// given) with messages of the kinds and one user-data record, committed.
+inline void storeTransaction(yixStorage& storage, HPYL hpyl, PYLSYNC& sync, const std::string& tid,
+                             yix_message_direction direction, uint32_t status,
+                             const std::vector<uint32_t>& kinds, PYLTIMESTAMP created = {}) {
+  yixTransaction transaction(direction, "Agent1", true);
+  transaction.setTID(id(tid).data());
+  transaction.setStatus(status);
+  transaction.setUserData(1, &kUserDataId);
+  if (created.Seconds) transaction.setCreationTime(created);
+  ASSERT_EQ(0, storage.createTID(hpyl, &transaction, &sync));
+  for (uint32_t kind : kinds) {
+    yixVelaMessage message;
+    message.setVelaMsg(static_cast<yix_cid_type>(kind), "data", 4, nullptr);
+    message.setTID(id(tid).data());
+    ASSERT_EQ(0, storage.write(hpyl, &message, &sync));
+  }
+  Record data(tid, kUserDataId, "user");
+  ASSERT_EQ(0, storage.write(hpyl, &data, &sync));
+  ASSERT_EQ(0, storage.commit(hpyl, &sync));
+}
 
 class WorkQueueTest : public ReportingTest {
  protected:
