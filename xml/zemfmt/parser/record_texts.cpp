@@ -1,16 +1,23 @@
 // The texts of a flat record's fields read straight from its bytes, for
-// a conversion that only copies them into XML text: no tree and no values,
-// where each value's text is known without making it.
+// a conversion that only copies them into XML text, and written straight
+// back from such texts: no tree and no values, where each value's text is
+// known without making it.
 #include <charconv>
+#include <cstring>
+#include <limits>
+#include <optional>
 
 #include "vobdom/xml_checks.h"
 #include "vobmf/number_def.h"
 #include "vobutil/trace_stream.h"
 #include "zemfmt/decimal_value.h"
 #include "zemfmt/encoding_raw_helper.h"
+#include "zemfmt/formatter.h"
+#include "zemfmt/nls.h"
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_field_type.h"
 #include "zemfmt/record_plan.h"
+#include "zemfmt/text_helper.h"
 #include "zemutil/data_buffer.h"
 
 RAS1_DEFINE_UNIT("ZEMMDR");
@@ -40,7 +47,56 @@ bool isPlainDate(std::u16string_view text) {
   return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
+// Number text as a value prints it back: an optional '-', digits, and
+// digits after a '.'; anything else (spaces, '+', exponents) is left to
+// the value's own parse.
+struct PlainNumber {
+  bool negative = false;
+  bool zero = true;
+  size_t integerDigits = 0;  // without leading zeros
+  size_t fractionDigits = 0;
+};
+
+std::optional<PlainNumber> plainNumber(std::u16string_view text) {
+  PlainNumber number;
+  size_t at = 0;
+  if (at < text.size() && text[at] == u'-') {
+    number.negative = true;
+    ++at;
+  }
+  const size_t digitsFrom = at;
+  bool leading = true;
+  for (; at < text.size() && isDigit(text[at]); ++at) {
+    if (text[at] != u'0') number.zero = leading = false;
+    if (!leading) ++number.integerDigits;
+  }
+  if (at == digitsFrom) return std::nullopt;
+  if (at < text.size() && text[at] == u'.') {
+    const size_t fractionFrom = ++at;
+    for (; at < text.size() && isDigit(text[at]); ++at)
+      if (text[at] != u'0') number.zero = false;
+    number.fractionDigits = at - fractionFrom;
+    if (number.fractionDigits == 0) return std::nullopt;
+  }
+  if (at != text.size()) return std::nullopt;
+  return number;
+}
+
+std::string asciiOf(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t unit : text) out += static_cast<char>(unit);
+  return out;
+}
+
 }  // namespace
+
+struct ZemRecordPlan::WriteScratch {
+  const ZemNls& nls;
+  VobByteOrder::Type order;
+  std::string& bytes;
+  std::string converted;
+};
 
 struct ZemRecordPlan::Scratch {
   ZemRawContext& context;
@@ -117,6 +173,104 @@ bool ZemRecordPlan::readText(const Step& step, Scratch& scratch, std::u16string&
       if (!isPlainDate(kept)) return false;
       units.append(kept);
       return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool ZemRecordPlan::writeTexts(const Texts& texts, const VobFastHeapRef& heap,
+                               ZemDataBuffer& out) const {
+  VOB_TRACE_ENTRY();
+  if (!readsTexts_ || texts.spans.size() != steps_.size() ||
+      trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW))
+    return false;
+  try {
+    ZemDataBuffer unused;
+    ZemFormatter formatter(unused, heap, heap);
+    const ZemEncoding encoding;
+    ZemEncodingRawHelper encodingScope(formatter, *root_, &encoding);
+    const ZemNls& nls = formatter.getRawContext().getNls();
+    if (nls.isError()) return false;
+    std::string bytes;
+    WriteScratch scratch{nls, formatter.getRawContext().getByteOrder(), bytes, {}};
+    for (size_t i = 0; i < steps_.size(); ++i) {
+      const auto [from, length] = texts.spans[i];
+      if (from > texts.units.size() || length > texts.units.size() - from) return false;
+      if (!writeText(steps_[i], std::u16string_view(texts.units).substr(from, length), scratch))
+        return false;
+    }
+    if (bytes.size() > std::numeric_limits<uint32_t>::max()) return false;
+    out.extendBuffer(static_cast<uint32_t>(bytes.size()));
+    if (!bytes.empty()) std::memcpy(out.getBuffer(), bytes.data(), bytes.size());
+    out.setDataLen(static_cast<uint32_t>(bytes.size()));
+    return true;
+  } catch (...) {
+    // The general road meets the same failure and reports it.
+    return false;
+  }
+}
+
+bool ZemRecordPlan::writeText(const Step& step, std::u16string_view text,
+                              WriteScratch& scratch) const {
+  // An empty text makes no value: the general road decides what that is.
+  if (text.empty()) return false;
+  // Text padded to its width and converted to the record's code page, one
+  // byte a unit.
+  const auto padded = [&](uint32_t width) {
+    VobUniString value(text.data(), static_cast<uint32_t>(text.size()));
+    if (step.pad && value.length() < width)
+      ZemTextHelper::justifyText(value, width, step.justify, *step.pad);
+    if (value.length() != width) return false;
+    scratch.converted.clear();
+    if (scratch.nls.fromUnicode(scratch.converted, value).isError() ||
+        scratch.converted.size() != width)
+      return false;
+    scratch.bytes += scratch.converted;
+    return true;
+  };
+  switch (step.kind) {
+    case Kind::TEXT:
+      return padded(step.width);
+    case Kind::BINARY_NUMBER: {
+      const std::optional<PlainNumber> number = plainNumber(text);
+      if (!number || number->fractionDigits != 0 || number->integerDigits > 10) return false;
+      int64_t value = 0;
+      for (char16_t unit : text)
+        if (isDigit(unit)) value = value * 10 + (unit - u'0');
+      if (number->negative) value = -value;
+      if (value < std::numeric_limits<int32_t>::min() ||
+          value > std::numeric_limits<int32_t>::max())
+        return false;
+      const auto word = static_cast<uint32_t>(static_cast<int32_t>(value));
+      const bool little =
+          step.byteOrder.value_or(scratch.order) == VobByteOrder::LITTLE_ENDIAN_ORDER;
+      for (int i = 0; i < 4; ++i)
+        scratch.bytes += static_cast<char>(word >> (little ? 8 * i : 8 * (3 - i)));
+      return true;
+    }
+    case Kind::DECIMAL: {
+      const ZemCblDecimal& decimal = scratch.nls.isAsciiBased() ? step.ascii : step.ebcdic;
+      const std::optional<PlainNumber> number = plainNumber(text);
+      const int32_t point = decimal.getPointLocation();
+      // Only values that fit as they are: rounding, scaling and the sign
+      // of a zero are the value's own business.
+      if (!number || decimal.getBlankWhenZero() || decimal.getScale() != 0 || point < 0 ||
+          point > decimal.getDigits() || number->fractionDigits > static_cast<size_t>(point) ||
+          number->integerDigits > static_cast<size_t>(decimal.getDigits() - point) ||
+          (number->negative && (number->zero || decimal.isUnsigned())) ||
+          (step.type->getValueTypeId() == ZEMDC_BIGINTEGER && number->fractionDigits != 0))
+        return false;
+      scratch.converted.clear();
+      if (decimal.convertToCobol(asciiOf(text), scratch.converted).isError() ||
+          scratch.converted.size() < step.minimum || scratch.converted.size() > step.maximum)
+        return false;
+      scratch.bytes += scratch.converted;
+      return true;
+    }
+    case Kind::DATE_TIME: {
+      if (!isPlainDate(text) || step.maximum < text.size()) return false;
+      return padded(std::max<uint32_t>(step.minimum, static_cast<uint32_t>(text.size())));
     }
     default:
       return false;

@@ -63,6 +63,13 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // plain form, a number the direct road leaves) or the parse would not
   // take the record whole: the caller then parses it.
   bool readTexts(const ZemDataBuffer& input, const VobFastHeapRef& heap, Texts& texts) const;
+  // The way back: writes the record of the texts (one span per item, as
+  // readTexts gives them) into `out` in the definition's default
+  // encoding, each field by its own step; false, with `out` untouched,
+  // where a text is not one the formatter would write the same way from
+  // the value it makes (the caller then takes the general road, which
+  // reports what is wrong). Takes what readsTexts() allows.
+  bool writeTexts(const Texts& texts, const VobFastHeapRef& heap, ZemDataBuffer& out) const;
 
   enum class Kind : uint8_t { TEXT, BINARY_NUMBER, DECIMAL, DATE_TIME, VISIT };
   // The kinds of the steps in item order.
@@ -105,6 +112,10 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   struct Scratch;
   // Appends the text of one step's field; false where readTexts gives up.
   bool readText(const Step& step, Scratch& scratch, std::u16string& units) const;
+  // Appends the bytes of one step's field made from its text; false where
+  // writeTexts gives up.
+  struct WriteScratch;
+  bool writeText(const Step& step, std::u16string_view text, WriteScratch& scratch) const;
 
   // The definition the steps were resolved from; a tree of another is not
   // read.
