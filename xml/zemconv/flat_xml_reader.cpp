@@ -1,7 +1,6 @@
 #include "flat_xml_reader.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -124,7 +123,80 @@ class FlatEvents : public xercesc::DefaultHandler {
   bool refused_ = false;
 };
 
-// A SAX reader set up for messages: no namespaces, no validation, no
+// The prolog of a document in an encoding of ASCII or UTF-16 units: the
+// unit at an index, 0 past the end.
+class PrologUnits {
+ public:
+  PrologUnits(const char* bytes, size_t length, size_t width, bool little)
+      : bytes_(reinterpret_cast<const unsigned char*>(bytes)),
+        length_(length),
+        width_(width),
+        little_(little) {}
+  char16_t at(size_t i) const {
+    const size_t from = i * width_;
+    if (from + width_ > length_) return 0;
+    if (width_ == 1) return bytes_[from];
+    return static_cast<char16_t>(little_ ? bytes_[from] | bytes_[from + 1] << 8
+                                         : bytes_[from] << 8 | bytes_[from + 1]);
+  }
+  bool startsWith(size_t i, std::u16string_view text) const {
+    for (size_t k = 0; k < text.size(); ++k)
+      if (at(i + k) != text[k]) return false;
+    return true;
+  }
+  // Just after the next `text` from i; 0 when there is none.
+  size_t after(size_t i, std::u16string_view text) const {
+    for (; i * width_ < length_; ++i)
+      if (startsWith(i, text)) return i + text.size();
+    return 0;
+  }
+
+ private:
+  const unsigned char* bytes_;
+  size_t length_;
+  size_t width_;
+  bool little_;
+};
+
+// Whether the prolog before the root holds only a declaration, comments,
+// processing instructions and white space: the reader skips a document
+// type, and its definitions (entities, default attributes) are the DOM
+// road's to read. False too for encodings of other units (EBCDIC, UCS-4).
+bool plainProlog(const char* bytes, size_t length, std::u16string_view encoding) {
+  const bool utf16 = encoding.find(u"16") != std::u16string_view::npos;
+  if (!utf16 && encoding.find(u"UCS") != std::u16string_view::npos) return false;
+  const auto* raw = reinterpret_cast<const unsigned char*>(bytes);
+  size_t skip = 0;
+  bool little = encoding.find(u"LE") != std::u16string_view::npos;
+  if (utf16 && length >= 2 &&
+      ((raw[0] == 0xFF && raw[1] == 0xFE) || (raw[0] == 0xFE && raw[1] == 0xFF))) {
+    little = raw[0] == 0xFF;
+    skip = 2;
+  } else if (!utf16 && length >= 3 && raw[0] == 0xEF && raw[1] == 0xBB && raw[2] == 0xBF) {
+    skip = 3;
+  }
+  const PrologUnits units(bytes + skip, length - skip, utf16 ? 2 : 1, little);
+  const auto space = [](char16_t unit) {
+    return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r';
+  };
+  size_t at = 0;
+  for (;;) {
+    while (space(units.at(at))) ++at;
+    if (units.at(at) != u'<') return false;  // not ASCII-like: EBCDIC or broken
+    if (units.startsWith(at, u"<?")) {
+      at = units.after(at, u"?>");
+    } else if (units.startsWith(at, u"<!--")) {
+      at = units.after(at + 4, u"-->");
+    } else {
+      // A document type, or the root.
+      return !units.startsWith(at, u"<!");
+    }
+    if (at == 0) return false;
+  }
+}
+
+// A SAX reader set up for messages: the well-formedness scanner (no
+// grammar is built for the document), no namespaces, no validation, no
 // external DTD or entity, entity expansion bounded.
 struct FlatReader {
   FlatReader() {
@@ -137,6 +209,7 @@ struct FlatReader {
     reader->setFeature(XMLUni::fgXercesSchema, false);
     reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
     reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    reader->setProperty(XMLUni::fgXercesScannerName, const_cast<XMLCh*>(XMLUni::fgWFXMLScanner));
     security.setEntityExpansionLimit(kEntityExpansionLimit);
     reader->setProperty(XMLUni::fgXercesSecurityManager, &security);
     reader->setContentHandler(&events);
@@ -156,13 +229,13 @@ bool readWith(FlatReader& flat, const ZemFlatXmlLayout& layout, const char* byte
               const char* hint, ZemRecordPlan::Texts& texts) {
   xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes), length, u"flat",
                                     false);
-  vobRecognizeEncoding(source, hint && *hint ? hint : nullptr);
+  const VobUniString encoding = vobRecognizeEncoding(source, hint && *hint ? hint : nullptr);
+  if (!plainProlog(bytes, length, std::u16string_view(encoding.data(), encoding.length())))
+    return false;
   flat.events.start(layout, texts);
-  xercesc::XMLPScanToken token;
-  xercesc::SAX2XMLReader& reader = *flat.reader;
-  bool more = reader.parseFirst(source, token);
-  while (more && !flat.events.refused()) more = reader.parseNext(token);
-  if (more) reader.parseReset(token);
+  // A refused document is read to its end: refusals are rare, and the
+  // reader stays ready for the next document.
+  flat.reader->parse(source);
   if (flat.events.refused()) return false;
   for (const Span& span : texts.spans)
     if (span == kMissing) return false;

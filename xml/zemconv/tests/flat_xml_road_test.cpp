@@ -137,6 +137,7 @@ std::string bend(Random& random, std::string xml, const std::string& root) {
         // The first field moved to the end.
         const size_t from = xml.find("<t>");
         const size_t to = xml.find("</t>");
+        if (from == std::string::npos || to == std::string::npos || to < from) return;
         const std::string element = xml.substr(from, to + 4 - from);
         xml.erase(from, element.size());
         replaceFirst(xml, "</" + root + ">", element + "</" + root + ">");
@@ -144,6 +145,17 @@ std::string bend(Random& random, std::string xml, const std::string& root) {
       [&] {
         replaceFirst(xml, "<" + root + ">",
                      "<!DOCTYPE " + root + " [<!ENTITY v \"5\">]><" + root + ">");
+      },
+      [&] {
+        replaceFirst(xml, "<" + root + ">",
+                     "<!DOCTYPE " + root + " [<!ENTITY v \"5\">]><" + root + ">");
+        setValue(xml, field, value + "&v;");
+      },
+      [&] {
+        replaceFirst(xml, "<" + root + ">",
+                     "<!-- c --><!DOCTYPE " + root + " [<!ATTLIST " + field +
+                         " a CDATA \"1\"><!ATTLIST " + root + " " + field + " CDATA \"12\">]><" +
+                         root + ">");
       },
       [&] { replaceFirst(xml, root, "NOTROOT"); },
       [&] { xml.resize(xml.size() / 2); },

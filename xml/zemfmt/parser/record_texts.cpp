@@ -82,11 +82,9 @@ std::optional<PlainNumber> plainNumber(std::u16string_view text) {
   return number;
 }
 
-std::string asciiOf(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void asciiOf(std::u16string_view text, std::string& out) {
+  out.clear();
   for (char16_t unit : text) out += static_cast<char>(unit);
-  return out;
 }
 
 }  // namespace
@@ -96,6 +94,10 @@ struct ZemRecordPlan::WriteScratch {
   VobByteOrder::Type order;
   std::string& bytes;
   std::string converted;
+  std::string number;
+  // The last pad character met and its byte in the code page.
+  char16_t padUnit = 0;
+  std::optional<char> padByte;
 };
 
 struct ZemRecordPlan::Scratch {
@@ -193,7 +195,8 @@ bool ZemRecordPlan::writeTexts(const Texts& texts, const VobFastHeapRef& heap,
     const ZemNls& nls = formatter.getRawContext().getNls();
     if (nls.isError()) return false;
     std::string bytes;
-    WriteScratch scratch{nls, formatter.getRawContext().getByteOrder(), bytes, {}};
+    bytes.reserve(texts.units.size() + 8 * steps_.size());
+    WriteScratch scratch{nls, formatter.getRawContext().getByteOrder(), bytes, {}, {}, 0, {}};
     for (size_t i = 0; i < steps_.size(); ++i) {
       const auto [from, length] = texts.spans[i];
       if (from > texts.units.size() || length > texts.units.size() - from) return false;
@@ -215,18 +218,32 @@ bool ZemRecordPlan::writeText(const Step& step, std::u16string_view text,
                               WriteScratch& scratch) const {
   // An empty text makes no value: the general road decides what that is.
   if (text.empty()) return false;
-  // Text padded to its width and converted to the record's code page, one
-  // byte a unit.
+  // Text converted to the record's code page, one byte a unit, and padded
+  // to its width as the formatter justifies it.
   const auto padded = [&](uint32_t width) {
-    VobUniString value(text.data(), static_cast<uint32_t>(text.size()));
-    if (step.pad && value.length() < width)
-      ZemTextHelper::justifyText(value, width, step.justify, *step.pad);
-    if (value.length() != width) return false;
-    scratch.converted.clear();
-    if (scratch.nls.fromUnicode(scratch.converted, value).isError() ||
-        scratch.converted.size() != width)
+    if (text.size() > width || (!step.pad && text.size() != width)) return false;
+    std::string& converted = scratch.converted;
+    if (scratch.nls.fromUnicode(converted, text.data(), static_cast<int32_t>(text.size()))
+            .isError() ||
+        converted.size() != text.size())
       return false;
-    scratch.bytes += scratch.converted;
+    const size_t pads = width - text.size();
+    if (pads == 0) {
+      scratch.bytes += converted;
+      return true;
+    }
+    if (!scratch.padByte || scratch.padUnit != *step.pad) {
+      std::string pad;
+      if (scratch.nls.fromUnicode(pad, &*step.pad, 1).isError() || pad.size() != 1) return false;
+      scratch.padUnit = *step.pad;
+      scratch.padByte = pad[0];
+    }
+    const size_t front = step.justify == ZemTextHelper::RIGHT    ? pads
+                         : step.justify == ZemTextHelper::CENTRE ? pads / 2
+                                                                 : 0;
+    scratch.bytes.append(front, *scratch.padByte);
+    scratch.bytes += converted;
+    scratch.bytes.append(pads - front, *scratch.padByte);
     return true;
   };
   switch (step.kind) {
@@ -262,7 +279,8 @@ bool ZemRecordPlan::writeText(const Step& step, std::u16string_view text,
           (step.type->getValueTypeId() == ZEMDC_BIGINTEGER && number->fractionDigits != 0))
         return false;
       scratch.converted.clear();
-      if (decimal.convertToCobol(asciiOf(text), scratch.converted).isError() ||
+      asciiOf(text, scratch.number);
+      if (decimal.convertToCobol(scratch.number, scratch.converted).isError() ||
           scratch.converted.size() < step.minimum || scratch.converted.size() > step.maximum)
         return false;
       scratch.bytes += scratch.converted;
