@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../flat_xml_plan.h"
@@ -314,6 +315,29 @@ TEST_F(FlatXmlRoad, RunStorageKeptByTheThreadStaysBounded) {
   EXPECT_LE(ZemFlatXmlPlan::threadKeptBytes(), 256u * 1024);
   for (int round = 0; round < 100; ++round) ASSERT_TRUE(takesFlat(u"xmlToPadded", xml)) << round;
   EXPECT_LE(ZemFlatXmlPlan::threadKeptBytes(), 256u * 1024);
+}
+
+// Each thread keeps its own reader and storage: threads converting at
+// once get what one thread gets alone.
+TEST_F(FlatXmlRoad, ThreadsConvertAtOnceWithTheirOwnReaders) {
+  Random random(77);
+  std::vector<std::pair<std::string, std::string>> cases;
+  while (cases.size() < 16) {
+    const std::string xml = roadOutput(u"paddedCopy", randomRecord(random), false);
+    if (xml.rfind("error ", 0) == 0 || !takesFlat(u"xmlToPadded", xml)) continue;
+    cases.emplace_back(xml, conv_test::convertText(u"xmlToPadded", xml));
+  }
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (size_t t = 0; t < wrong.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 100; ++round) {
+        const auto& [xml, expected] = cases[(t * 5 + static_cast<size_t>(round)) % cases.size()];
+        if (conv_test::convertText(u"xmlToPadded", xml) != expected) ++wrong[t];
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(wrong.size(), 0));
 }
 
 }  // namespace
