@@ -9,12 +9,17 @@
 // way, runs beside the same floor, and as a round trip; records of 5 to
 // 40,000 fields show how its time grows with the size.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +307,45 @@ void scaledConversion(benchmark::State& state, const ScaledRecord* scaled, bool 
     convertEach(state, mapId(name + u"ToXml"), data, xml);
 }
 
+// CPU seconds of one run of the GnuCOBOL program making `runs` documents.
+double xmlGenerateSeconds(long runs) {
+  const std::string count = std::to_string(runs);
+  char* argv[] = {const_cast<char*>(BENCH_XML_GENERATE), const_cast<char*>(count.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  rusage before{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, BENCH_XML_GENERATE, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1;
+  rusage after{};
+  getrusage(RUSAGE_CHILDREN, &after);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
+         seconds(before.ru_stime);
+}
+
+// The same record to XML by GnuCOBOL's XML GENERATE: a run of many
+// documents less a run of one, so the program's start falls out.
+void cobolXmlGenerate(benchmark::State& state) {
+  constexpr long kRuns = 20000;
+  for (auto _ : state) {
+    const double one = xmlGenerateSeconds(1);
+    const double many = xmlGenerateSeconds(kRuns + 1);
+    if (one < 0 || many < 0) {
+      state.SkipWithError("the XML GENERATE program failed");
+      return;
+    }
+    state.SetIterationTime(std::max(many - one, 1e-9) / kRuns);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
 void xercesFloor(benchmark::State& state) {
   const std::string& text = convertedXml();
   zemDomInit();
@@ -341,6 +385,12 @@ const bool registered = [] {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("conversion/record-1k-40/xerces-floor", xercesFloor)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("conversion/record-1k-40/cobol-xml-generate", cobolXmlGenerate)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(false)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("conversion/record-1k-40/xml-to-record", xmlToRecord)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("conversion/record-1k-40/round-trip", roundTrip)
@@ -364,6 +414,11 @@ const bool registered = [] {
       "zemConvert: the same record through a stored map without actions (its implicit copy of "
       "the record to the XML document; same peer)",
       "conversion/record-1k-40/zemConvert-implicit", "conversion/record-1k-40/xerces-floor",
+      bench::Quantity::Time);
+  bench::addComparison(
+      "zemConvert: the same record to XML (peer: GnuCOBOL's XML GENERATE of the same record, "
+      "CPU time of a run of many less a run of one; goal: ratio 1/3 or less)",
+      "conversion/record-1k-40/zemConvert", "conversion/record-1k-40/cobol-xml-generate",
       bench::Quantity::Time);
   bench::addComparison(
       "zemConvert: the written XML back to the record through the implicit copy of a map the "
