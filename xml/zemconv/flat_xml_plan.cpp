@@ -42,10 +42,13 @@ constexpr size_t kKeptSpans = 4096;
 
 thread_local ZemRecordPlan::Texts threadTexts;
 
+template <typename T>
+const T* exactly(const ZemMpOp* op) {
+  return op != nullptr && typeid(*op) == typeid(T) ? static_cast<const T*>(op) : nullptr;
+}
+
 bool isVar(const ZemMpOp* op, uint32_t index) {
-  const auto* get = op != nullptr && typeid(*op) == typeid(ZemMpOpGetVar)
-                        ? static_cast<const ZemMpOpGetVar*>(op)
-                        : nullptr;
+  const auto* get = exactly<ZemMpOpGetVar>(op);
   return get != nullptr && get->getVarIndex() == static_cast<int32_t>(index);
 }
 
@@ -61,10 +64,7 @@ bool isImplicitCopy(const ZemMap& map, std::string& reason) {
   std::vector<const ZemMpOp*> ops;
   for (ZemMpPos at = map.getProgram().begin(); at != map.getProgram().end(); ++at)
     ops.push_back(at->get());
-  const auto* set =
-      ops.size() == 3 && ops[2] != nullptr && typeid(*ops[2]) == typeid(ZemMpOpSetField)
-          ? static_cast<const ZemMpOpSetField*>(ops[2])
-          : nullptr;
+  const auto* set = ops.size() == 3 ? exactly<ZemMpOpSetField>(ops[2]) : nullptr;
   if (set == nullptr || !isVar(ops[0], kSourceVar) || !isVar(ops[1], kTargetVar))
     return fail(reason, "the implicit copy compiled to another program");
   const ZemDcAssignment* assignment = set->getAssignment().get();
