@@ -2,6 +2,7 @@
 // a conversion that only copies them into XML text, and written straight
 // back from such texts: no tree and no values, where each value's text is
 // known without making it.
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "vobutil/trace_stream.h"
 #include "zemfmt/decimal_value.h"
 #include "zemfmt/encoding_raw_helper.h"
+#include "zemfmt/format_handling.h"
 #include "zemfmt/formatter.h"
 #include "zemfmt/nls.h"
 #include "zemfmt/parser.h"
@@ -26,16 +28,18 @@ namespace {
 
 bool isDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
-int number(std::u16string_view text, size_t from, size_t count) {
+template <typename View>
+int number(View text, size_t from, size_t count) {
   int value = 0;
-  for (size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - u'0');
+  for (size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
   return value;
 }
 
 // "YYYY-MM-DD" of a day that exists, in a year of four digits: the date
-// value prints as the same text.
-bool isPlainDate(std::u16string_view text) {
-  if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return false;
+// value prints as the same text (in units, or in ASCII bytes).
+template <typename View>
+bool isPlainDate(View text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
   for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
     if (!isDigit(text[i])) return false;
   const int year = number(text, 0, 4);
@@ -105,7 +109,28 @@ struct ZemRecordPlan::Scratch {
   ZemReader& reader;
   std::u16string field;
   ZemDataBuffer bytes;
+  // A number's or date's text on the way to bytes.
+  std::u16string text;
 };
+
+template <typename Read>
+bool ZemRecordPlan::readEach(const ZemDataBuffer& input, const VobFastHeapRef& heap,
+                             Read read) const {
+  try {
+    ZemParser parser(const_cast<ZemDataBuffer&>(input), nullptr, heap, heap);
+    ZemLightErrorScope light(parser, true);
+    const ZemEncoding encoding;
+    ZemEncodingRawHelper encodingScope(parser, *root_, &encoding);
+    if (parser.getRawContext().getNls().isError()) return false;
+    Scratch scratch{parser.getRawContext(), parser.getReader(), {}, {}, {}};
+    for (const Step& step : steps_)
+      if (!read(step, scratch)) return false;
+    return parser.getReader().getPosition() == input.getDataLen();
+  } catch (...) {
+    // The parse meets the same failure and reports it.
+    return false;
+  }
+}
 
 bool ZemRecordPlan::readTexts(const ZemDataBuffer& input, const VobFastHeapRef& heap,
                               Texts& texts) const {
@@ -113,22 +138,82 @@ bool ZemRecordPlan::readTexts(const ZemDataBuffer& input, const VobFastHeapRef& 
   texts.units.clear();
   texts.spans.clear();
   if (!readsTexts_ || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
-  try {
-    ZemParser parser(const_cast<ZemDataBuffer&>(input), nullptr, heap, heap);
-    ZemLightErrorScope light(parser, true);
-    const ZemEncoding encoding;
-    ZemEncodingRawHelper encodingScope(parser, *root_, &encoding);
-    if (parser.getRawContext().getNls().isError()) return false;
-    Scratch scratch{parser.getRawContext(), parser.getReader(), {}, {}};
-    for (const Step& step : steps_) {
-      const auto from = static_cast<uint32_t>(texts.units.size());
-      if (!readText(step, scratch, texts.units)) return false;
-      texts.spans.emplace_back(from, static_cast<uint32_t>(texts.units.size()) - from);
+  return readEach(input, heap, [&](const Step& step, Scratch& scratch) {
+    const auto from = static_cast<uint32_t>(texts.units.size());
+    if (!readText(step, scratch, texts.units)) return false;
+    texts.spans.emplace_back(from, static_cast<uint32_t>(texts.units.size()) - from);
+    return true;
+  });
+}
+
+void ZemRecordPlan::prepareByteRoad() {
+  const std::u16string codePage = zemDefCodepage(*root_);
+  const ZemNls nls(codePage);
+  if (nls.isError() || !nls.isAsciiBased()) return;
+  for (size_t byte = 0; byte < 256; ++byte) {
+    const char one = static_cast<char>(byte);
+    std::u16string unit;
+    if (nls.toUnicode(unit, &one, 1).isError() || unit.size() != 1) continue;
+    byteUnits_[byte] = unit[0];
+    char reason[128];
+    textBytes_[byte] = vobCheckXmlText(unit.data(), 1, reason);
+    // The digits, signs and dates the steps write are ASCII.
+    if (byte < 0x80 && unit[0] != byte) return;
+  }
+  for (Step& step : steps_) {
+    if (!step.pad) continue;
+    // Pads strip alike as bytes only when one byte is the pad.
+    const auto found = std::find(byteUnits_.begin(), byteUnits_.end(), *step.pad);
+    if (found == byteUnits_.end() || std::count(found, byteUnits_.end(), *step.pad) != 1) return;
+    step.padByte = static_cast<char>(found - byteUnits_.begin());
+  }
+  byteCodePage_ = nls.getCodePage();
+  byteRoad_ = true;
+}
+
+bool ZemRecordPlan::readByteTexts(const ZemDataBuffer& input, const VobFastHeapRef& heap,
+                                  ByteTexts& texts) const {
+  VOB_TRACE_ENTRY();
+  texts.bytes.clear();
+  texts.spans.clear();
+  if (!byteRoad_ || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
+  bool checked = false;
+  return readEach(input, heap, [&](const Step& step, Scratch& scratch) {
+    // The bytes mean what byteUnits() says only in the code page they
+    // were taken from.
+    if (!checked && byteCodePage_ != scratch.context.getNls().getCodePage()) return false;
+    checked = true;
+    const auto from = static_cast<uint32_t>(texts.bytes.size());
+    if (!readByteText(step, scratch, texts.bytes)) return false;
+    texts.spans.emplace_back(from, static_cast<uint32_t>(texts.bytes.size()) - from);
+    return true;
+  });
+}
+
+bool ZemRecordPlan::readByteText(const Step& step, Scratch& scratch, std::string& bytes) const {
+  switch (step.kind) {
+    case Kind::TEXT: {
+      ZemDataBuffer& raw = scratch.bytes;
+      const uint32_t read = scratch.reader.readBin(raw, step.width, step.width);
+      const std::string_view field(raw.getBuffer() ? raw.getBuffer() : "", read);
+      const std::string_view text =
+          step.pad ? ZemTextHelper::stripPads(field, step.justify, step.padByte) : field;
+      // An empty text is no value; a character XML does not allow is the
+      // DOM's error to raise.
+      if (text.empty()) return false;
+      for (char byte : text)
+        if (!textBytes_[static_cast<unsigned char>(byte)]) return false;
+      bytes += text;
+      return true;
     }
-    return parser.getReader().getPosition() == input.getDataLen();
-  } catch (...) {
-    // The parse meets the same failure and reports it.
-    return false;
+    default: {
+      // Numbers and plain dates have ASCII texts.
+      std::u16string& units = scratch.text;
+      units.clear();
+      if (!readText(step, scratch, units)) return false;
+      for (char16_t unit : units) bytes += static_cast<char>(unit);
+      return true;
+    }
   }
 }
 

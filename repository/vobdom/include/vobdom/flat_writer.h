@@ -16,6 +16,9 @@ struct VobFlatElement {
   std::u16string_view name;
   // The text of an element without children (empty: no text node).
   std::u16string_view text;
+  // Or its text as bytes of a single-byte code page, each the unit the
+  // document's byte table gives (used when `text` is empty).
+  std::string_view bytes;
   // Indexes into the element list.
   uint32_t firstChild = kNone;
   uint32_t nextSibling = kNone;
@@ -25,7 +28,9 @@ struct VobFlatElement {
 // writes a document node with the same options and encoding (so
 // VOB_WRITE_CHILDREN_ONLY leaves the declaration out, and there is no
 // document type to write) and returns the encoding name used. Children
-// are followed only as deep as the list is long.
+// are followed only as deep as the list is long. `byteUnits` (256 units,
+// one a byte) reads the elements' `bytes`; without it they have none.
 VOBDOM_EXPORT std::u16string vobWriteFlatDocument(const std::vector<VobFlatElement>& elements,
                                                   uint32_t root, VobOutputStream& stream,
-                                                  uint32_t options, const char* encoding);
+                                                  uint32_t options, const char* encoding,
+                                                  const char16_t* byteUnits = nullptr);
