@@ -213,6 +213,12 @@ class Utf8Sink {
     }
     used(at, units);
   }
+  // Bytes already in UTF-8 and escaped.
+  void putUtf8(std::string_view bytes) {
+    char* at = room(bytes.size());
+    if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+    used(at + bytes.size(), bytes.size());
+  }
   bool finish() {
     if (failed_) return false;
     cuts_.push_back(size_);
@@ -374,4 +380,77 @@ std::u16string vobWriteFlatDocument(const std::vector<VobFlatElement>& elements,
   FlatWriter<ConvertingSink>(elements, sink, options, byteUnits)
       .writeDocument(root, vobXmlDecl(sink.converter()));
   return used;
+}
+
+namespace {
+
+// The first unit of the private use area that marks a leaf's place: no
+// name, margin or declaration holds one.
+constexpr char16_t kFirstMark = 0xE000;
+constexpr uint32_t kMarks = 0xF8FF - 0xE000 + 1;
+
+// Collects what a writer writes.
+class StringStream : public VobOutputStream {
+ public:
+  void write(const void* data, uint32_t length) override {
+    text.append(static_cast<const char*>(data), length);
+  }
+  std::string text;
+};
+
+}  // namespace
+
+std::unique_ptr<VobFlatTemplate> VobFlatTemplate::make(const std::vector<VobFlatElement>& elements,
+                                                       uint32_t root, uint32_t options,
+                                                       const char* encoding) {
+  const std::u16string used = vobResolveEncodingName(encoding);
+  if ((options & VOB_WRITE_ASCII) || (used != VobUni::s_utf8 && !VobNls(used.c_str()).isUtf8()) ||
+      elements.size() > kMarks)
+    return nullptr;
+  // Each leaf shows its mark, which the written text keeps as UTF-8.
+  std::vector<VobFlatElement> marked = elements;
+  std::u16string marks(elements.size(), u'\0');
+  for (uint32_t i = 0; i < elements.size(); ++i) {
+    marks[i] = static_cast<char16_t>(kFirstMark + i);
+    marked[i].bytes = {};
+    marked[i].text = marked[i].firstChild == VobFlatElement::kNone
+                         ? std::u16string_view(marks).substr(i, 1)
+                         : std::u16string_view();
+  }
+  StringStream stream;
+  Utf8Sink sink(stream, options);
+  if (!FlatWriter<Utf8Sink>(marked, sink, options, nullptr).writeDocument(root, vobXmlDeclUtf8()))
+    return nullptr;
+  std::unique_ptr<VobFlatTemplate> layout(new VobFlatTemplate);
+  layout->options_ = options;
+  layout->encoding_ = used;
+  const std::string& text = stream.text;
+  size_t from = 0;
+  for (size_t at = 0; at + 2 < text.size(); ++at) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    if (byte(0) < 0xEE || byte(0) > 0xEF || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80)
+      continue;
+    const auto unit =
+        static_cast<char16_t>((byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
+    if (unit < kFirstMark || static_cast<size_t>(unit - kFirstMark) >= elements.size()) continue;
+    layout->pieces_.push_back(text.substr(from, at - from));
+    layout->leaves_.push_back(unit - kFirstMark);
+    from = at + 3;
+    at += 2;
+  }
+  layout->pieces_.push_back(text.substr(from));
+  return layout;
+}
+
+void VobFlatTemplate::write(const std::string_view* texts, const char16_t* byteUnits,
+                            VobOutputStream& stream) const {
+  bool asciiBytes = true;
+  for (char16_t byte = 0; byte < 0x80; ++byte) asciiBytes &= byteUnits[byte] == byte;
+  Utf8Sink sink(stream, options_);
+  for (size_t i = 0; i < leaves_.size(); ++i) {
+    sink.putUtf8(pieces_[i]);
+    sink.putBytes(texts[i], byteUnits, asciiBytes);
+  }
+  sink.putUtf8(pieces_.back());
+  sink.finish();
 }

@@ -50,6 +50,8 @@ struct FlatScratch {
   // Or the record's texts as bytes of its code page.
   ZemRecordPlan::ByteTexts bytes;
   std::vector<VobFlatElement> elements;
+  // The texts of a laid-out document's leaves.
+  std::vector<std::string_view> leafTexts;
   bool busy = false;
 
   void trim() {
@@ -61,6 +63,7 @@ struct FlatScratch {
       std::vector<std::pair<uint32_t, uint32_t>>().swap(bytes.spans);
     if (slots.capacity() > kKeptElements) std::vector<Slot>().swap(slots);
     if (elements.capacity() > kKeptElements) std::vector<VobFlatElement>().swap(elements);
+    if (leafTexts.capacity() > kKeptElements) std::vector<std::string_view>().swap(leafTexts);
   }
 };
 thread_local FlatScratch threadScratch;
@@ -114,8 +117,9 @@ class FlatTarget {
     slot = Slot();
   }
 
-  std::u16string write(ZemDataBuffer& out, uint32_t options, const char* encoding,
-                       const char16_t* byteUnits = nullptr) {
+  // The elements as made, with their texts (or byte texts, when the
+  // write is given their units).
+  const std::vector<VobFlatElement>& elements(const char16_t* byteUnits) {
     const std::vector<Slot>& slots = scratch_.slots;
     std::vector<VobFlatElement>& elements = scratch_.elements;
     elements.resize(slots.size());
@@ -133,8 +137,26 @@ class FlatTarget {
       elements[i].firstChild = slots[i].first;
       elements[i].nextSibling = slots[i].next;
     }
+    return elements;
+  }
+
+  std::u16string write(ZemDataBuffer& out, uint32_t options, const char* encoding,
+                       const char16_t* byteUnits = nullptr) {
     ZemDataBufferOutputStream stream(out);
-    return vobWriteFlatDocument(elements, 0, stream, options, encoding, byteUnits);
+    return vobWriteFlatDocument(elements(byteUnits), 0, stream, options, encoding, byteUnits);
+  }
+
+  // The leaves' texts of a laid-out document, from the record items each
+  // shows.
+  std::vector<std::string_view>& leafTexts(const std::vector<uint32_t>& items) {
+    std::vector<std::string_view>& texts = scratch_.leafTexts;
+    texts.resize(items.size());
+    const ZemRecordPlan::ByteTexts& bytes = scratch_.bytes;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const auto [from, length] = bytes.spans[items[i]];
+      texts[i] = std::string_view(bytes.bytes).substr(from, length);
+    }
+    return texts;
   }
 
  private:
@@ -271,11 +293,47 @@ bool ZemFlatPlan::convertRecord(const ZemRecordPlan& record, const ZemDataBuffer
   if (byteUnits == nullptr && !record.readTexts(input, heap, texts)) return false;
   const auto& spans = byteUnits != nullptr ? bytes.spans : texts.spans;
   // No text the record gives holds a 0 unit: it is shown whole.
-  for (const Step& step : steps_) {
-    const auto [from, length] = spans[step.source[0]];
-    target.showText(step.element, from, length);
+  const auto showAll = [&] {
+    for (const Step& step : steps_) {
+      const auto [from, length] = spans[step.source[0]];
+      target.showText(step.element, from, length);
+    }
+  };
+  const char* encoding = encoding_.empty() ? nullptr : encoding_.c_str();
+  if (byteUnits != nullptr) {
+    // The first run lays the document out from the elements it made.
+    std::call_once(laidOut_, [&] {
+      showAll();
+      layOut(target.elements(byteUnits), encoding);
+    });
+    if (layout_ != nullptr) {
+      ZemDataBufferOutputStream stream(out);
+      layout_->write(target.leafTexts(leafItems_).data(), byteUnits, stream);
+      out.getEncoding() = written_;
+      return true;
+    }
   }
-  target.write(out, writerOptions_, encoding_.empty() ? nullptr : encoding_.c_str(), byteUnits);
+  showAll();
+  target.write(out, writerOptions_, encoding, byteUnits);
   out.getEncoding() = written_;
   return true;
 }
+
+void ZemFlatPlan::layOut(const std::vector<VobFlatElement>& elements, const char* encoding) const {
+  std::unique_ptr<const VobFlatTemplate> layout =
+      VobFlatTemplate::make(elements, 0, writerOptions_, encoding);
+  if (layout == nullptr) return;
+  // Each leaf shows the item of the last step that sets it.
+  std::vector<uint32_t> itemOf(elements.size(), UINT32_MAX);
+  for (const Step& step : steps_) itemOf[step.element] = step.source[0];
+  std::vector<uint32_t> items;
+  for (uint32_t leaf : layout->leaves()) {
+    if (itemOf[leaf] == UINT32_MAX) return;
+    items.push_back(itemOf[leaf]);
+  }
+  leafItems_ = std::move(items);
+  layout_ = std::move(layout);
+}
+
+ZemFlatPlan::ZemFlatPlan() = default;
+ZemFlatPlan::~ZemFlatPlan() = default;

@@ -107,10 +107,21 @@ struct ZemRecordPlan::WriteScratch {
 struct ZemRecordPlan::Scratch {
   ZemRawContext& context;
   ZemReader& reader;
+  const ZemDataBuffer& input;
   std::u16string field;
   ZemDataBuffer bytes;
   // A number's or date's text on the way to bytes.
   std::u16string text;
+
+  // The next `width` bytes of the record where they stand, or none when
+  // fewer are left: what the reader's fixed-width read takes, without a
+  // copy.
+  std::optional<std::string_view> take(uint32_t width) {
+    const uint32_t at = reader.getPosition();
+    if (at > input.getDataLen() || width > input.getDataLen() - at) return std::nullopt;
+    reader.setPosition(at + width);
+    return std::string_view(input.getBuffer() + at, width);
+  }
 };
 
 template <typename Read>
@@ -122,7 +133,7 @@ bool ZemRecordPlan::readEach(const ZemDataBuffer& input, const VobFastHeapRef& h
     const ZemEncoding encoding;
     ZemEncodingRawHelper encodingScope(parser, *root_, &encoding);
     if (parser.getRawContext().getNls().isError()) return false;
-    Scratch scratch{parser.getRawContext(), parser.getReader(), {}, {}, {}};
+    Scratch scratch{parser.getRawContext(), parser.getReader(), input, {}, {}, {}};
     for (const Step& step : steps_)
       if (!read(step, scratch)) return false;
     return parser.getReader().getPosition() == input.getDataLen();
@@ -193,9 +204,9 @@ bool ZemRecordPlan::readByteTexts(const ZemDataBuffer& input, const VobFastHeapR
 bool ZemRecordPlan::readByteText(const Step& step, Scratch& scratch, std::string& bytes) const {
   switch (step.kind) {
     case Kind::TEXT: {
-      ZemDataBuffer& raw = scratch.bytes;
-      const uint32_t read = scratch.reader.readBin(raw, step.width, step.width);
-      const std::string_view field(raw.getBuffer() ? raw.getBuffer() : "", read);
+      const std::optional<std::string_view> taken = scratch.take(step.width);
+      if (!taken) return false;
+      const std::string_view field = *taken;
       const std::string_view text =
           step.pad ? ZemTextHelper::stripPads(field, step.justify, step.padByte) : field;
       // An empty text is no value; a character XML does not allow is the
@@ -245,12 +256,20 @@ bool ZemRecordPlan::readText(const Step& step, Scratch& scratch, std::u16string&
       return true;
     }
     case Kind::DECIMAL: {
-      ZemDataBuffer& bytes = scratch.bytes;
-      const uint32_t read = reader.readBin(bytes, step.minimum, step.maximum);
+      std::string_view digits;
+      if (step.minimum == step.maximum) {
+        const std::optional<std::string_view> taken = scratch.take(step.minimum);
+        if (!taken) return false;
+        digits = *taken;
+      } else {
+        ZemDataBuffer& bytes = scratch.bytes;
+        const uint32_t read = reader.readBin(bytes, step.minimum, step.maximum);
+        digits = std::string_view(bytes.getBuffer() ? bytes.getBuffer() : "", read);
+      }
       char16_t text[kZemDecimalTextRoom];
       const size_t length = zemDecimalText(
           context.getNls().isAsciiBased() ? step.ascii : step.ebcdic, step.type->getValueTypeId(),
-          bytes.getBuffer() ? bytes.getBuffer() : "", read, text);
+          digits.data(), static_cast<uint32_t>(digits.size()), text);
       units.append(text, length);
       return length != 0;
     }
