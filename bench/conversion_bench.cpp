@@ -264,6 +264,9 @@ void convertEach(benchmark::State& state, const VobId& map, const std::string& i
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  // Input bytes per second, for the table's size rows.
+  state.counters["bytes"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * input.size()), benchmark::Counter::kIsRate);
 }
 
 // The written XML back to the record.
