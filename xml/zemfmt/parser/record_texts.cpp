@@ -86,11 +86,6 @@ std::optional<PlainNumber> plainNumber(std::u16string_view text) {
   return number;
 }
 
-void asciiOf(std::u16string_view text, std::string& out) {
-  out.clear();
-  for (char16_t unit : text) out += static_cast<char>(unit);
-}
-
 }  // namespace
 
 struct ZemRecordPlan::WriteScratch {
@@ -98,7 +93,6 @@ struct ZemRecordPlan::WriteScratch {
   VobByteOrder::Type order;
   std::string& bytes;
   std::string converted;
-  std::string number;
   // The last pad character met and its byte in the code page.
   char16_t padUnit = 0;
   std::optional<char> padByte;
@@ -300,7 +294,7 @@ bool ZemRecordPlan::writeTexts(const Texts& texts, const VobFastHeapRef& heap,
     if (nls.isError()) return false;
     std::string bytes;
     bytes.reserve(texts.units.size() + 8 * steps_.size());
-    WriteScratch scratch{nls, formatter.getRawContext().getByteOrder(), bytes, {}, {}, 0, {}};
+    WriteScratch scratch{nls, formatter.getRawContext().getByteOrder(), bytes, {}, 0, {}};
     for (size_t i = 0; i < steps_.size(); ++i) {
       const auto [from, length] = texts.spans[i];
       if (from > texts.units.size() || length > texts.units.size() - from) return false;
@@ -382,9 +376,20 @@ bool ZemRecordPlan::writeText(const Step& step, std::u16string_view text,
           (number->negative && (number->zero || decimal.isUnsigned())) ||
           (step.type->getValueTypeId() == ZEMDC_BIGINTEGER && number->fractionDigits != 0))
         return false;
-      scratch.converted.clear();
-      asciiOf(text, scratch.number);
-      if (decimal.convertToCobol(scratch.number, scratch.converted).isError() ||
+      // The field's digits: the integer part ends where the fraction's
+      // places begin, the fraction fills them from the left.
+      char digits[ZemCblDecimal::MAX_DIGITS];
+      const auto count = static_cast<size_t>(decimal.getDigits());
+      std::fill(digits, digits + count, '0');
+      const size_t sign = number->negative ? 1 : 0;
+      const size_t end = std::min(text.find(u'.'), text.size());
+      const size_t integerEnd = count - static_cast<size_t>(point);
+      for (size_t at = end, place = integerEnd; at > sign && place > 0;)
+        digits[--place] = static_cast<char>(text[--at]);
+      for (size_t at = end + 1, place = integerEnd; at < text.size(); ++at, ++place)
+        digits[place] = static_cast<char>(text[at]);
+      if (decimal.writeDigits(std::string_view(digits, count), number->negative, scratch.converted)
+              .isError() ||
           scratch.converted.size() < step.minimum || scratch.converted.size() > step.maximum)
         return false;
       scratch.bytes += scratch.converted;
