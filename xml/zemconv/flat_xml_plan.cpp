@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "machine/operations.h"
+#include "program_shape.h"
 #include "vobdom/raw_names.h"
 #include "vobmf/group_def.h"
 #include "vobmf/map_def.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr uint32_t kSourceVar = 0;
-constexpr uint32_t kTargetVar = 1;
 // The document options the SAX reader reads alike: the ones that only
 // steer errors or binary forms, and whether spaces are kept. Validation,
 // namespaces and any option added later send the map down the DOM road.
@@ -42,15 +41,10 @@ constexpr size_t kKeptSpans = 4096;
 
 thread_local ZemRecordPlan::Texts threadTexts;
 
-template <typename T>
-const T* exactly(const ZemMpOp* op) {
-  return op != nullptr && typeid(*op) == typeid(T) ? static_cast<const T*>(op) : nullptr;
-}
-
-bool isVar(const ZemMpOp* op, uint32_t index) {
-  const auto* get = exactly<ZemMpOpGetVar>(op);
-  return get != nullptr && get->getVarIndex() == static_cast<int32_t>(index);
-}
+using zem_flat::exactly;
+using zem_flat::isVar;
+using zem_flat::kSourceVar;
+using zem_flat::kTargetVar;
 
 bool fail(std::string& reason, const char* why) {
   reason = why;

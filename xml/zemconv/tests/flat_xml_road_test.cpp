@@ -22,18 +22,9 @@ namespace {
 
 using Random = std::mt19937;
 
-std::string roadOutput(const char16_t* map, const std::string& input, bool flat) {
-  zemSetFlatRoad(flat);
-  std::string out = conv_test::convertText(map, input);
-  zemSetFlatRoad(true);
-  return out;
-}
+using conv_test::roadOutput;
 
-const ZemMap& compiled(const char16_t* name) {
-  static std::vector<ZemCachedMapPtr> held;
-  held.push_back(zemGetMapCache().getMap(conv_test::mapId(name), nullptr, nullptr));
-  return held.back()->getMap();
-}
+using conv_test::compiled;
 
 // Whether the XML-to-record road takes the input by itself.
 bool takesFlat(const char16_t* name, std::string input) {
