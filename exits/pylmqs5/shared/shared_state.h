@@ -37,6 +37,8 @@ class SharedState {
   // Returns once commit `number` is on the disk: flushes the log with
   // `flush` unless another caller's flush already covered it.
   void flushThrough(uint64_t number, const std::function<void()>& flush);
+  // How many flushes of the log all processes have made.
+  uint64_t flushes() const;
 
   static constexpr uint32_t kEveryWaiter = UINT32_MAX;
   // The fallback word of a queue; queues share them.
