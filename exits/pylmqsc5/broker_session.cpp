@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "broker_error.h"
 #include "message_properties.h"
@@ -29,6 +30,11 @@ int32_t expiryLeft(const MessageHeader& message) {
   return message.expiry > 0 ? remainingExpiry(message, osl::wallClockMillis()) : -1;
 }
 
+BrokerError undelivered(int count) {
+  return BrokerError(PYLRC_Q_DELETED, "Committed, but " + std::to_string(count) +
+                                          " message(s) of the unit found no queue");
+}
+
 bool matches(const Selection& selection, const MessageHeader& message) {
   switch (selection.by) {
     case Selection::By::Any:
@@ -42,6 +48,13 @@ bool matches(const Selection& selection, const MessageHeader& message) {
 }
 
 }  // namespace
+
+BrokerSession::HeldPut::HeldPut(std::string queueName, const PutMessage& put)
+    : queue(std::move(queueName)),
+      body(put.data.data(), put.data.data() + put.data.size()),
+      message(put) {
+  message.data.assign(body.data(), body.data() + body.size());
+}
 
 void BrokerSession::channelClosed(uint16_t channel) {
   // The broker returns what the channel held; its consumers are gone.
@@ -70,7 +83,8 @@ void BrokerSession::connectionLost() {
     route.unitGets = 0;
   }
   consumers_.clear();
-  unitLost_ = unitLost_ || unitActive_ || !unitReplyGets_.empty();
+  unitLost_ = unitLost_ || unitActive_ || heldPut_ || !unitReplyGets_.empty();
+  heldPut_.reset();
   unitActive_ = false;
   unitGets_.clear();
   unitReturns_.clear();
@@ -189,6 +203,11 @@ Outcome BrokerSession::put(uint32_t handle, const PutMessage& message, bool inUn
   Route& route = routeOf(handle);
   ensureDeclared(route);
   if (inUnit) {
+    if (!unitActive_ && !heldPut_) {
+      heldPut_.emplace(route.target.queue, message);
+      return Outcome::Done;
+    }
+    publishHeldInUnit();
     link_.publishInUnit(route.target.queue, message);
     unitActive_ = true;
     return Outcome::Done;
@@ -331,6 +350,7 @@ void BrokerSession::settle(Route& route, uint16_t channel, uint64_t tag) {
     ++route.unitGets;
     return;
   }
+  if (channel == kUnitChannel) publishHeldInUnit();
   acknowledge(channel, tag);
   if (channel == kUnitChannel) {
     unitGets_.push_back(tag);
@@ -416,7 +436,15 @@ void BrokerSession::requeue(uint16_t channel, uint64_t tag) {
   link_.sendMethod(channel, AMQP_BASIC_NACK_METHOD, &nack);
 }
 
+void BrokerSession::publishHeldInUnit() {
+  if (!heldPut_) return;
+  link_.publishInUnit(heldPut_->queue, heldPut_->message);
+  heldPut_.reset();
+  unitActive_ = true;
+}
+
 void BrokerSession::endUnit() {
+  heldPut_.reset();
   unitActive_ = false;
   unitGets_.clear();
   unitReturns_.clear();
@@ -434,9 +462,12 @@ void BrokerSession::commit() {
   }
   if (!link_.connected()) return;
   if (!unitActive_) {
-    // Only gets of the connection's own queues: nothing to wait for.
+    // One publish at most, with gets of the connection's own queues: the
+    // publish's confirm is the broker's word, and the gets need none.
+    const bool routed = !heldPut_ || link_.publishConfirmed(heldPut_->queue, heldPut_->message);
     for (const ReplyGet& get : unitReplyGets_) acknowledge(kReplyChannel, get.tag);
     endUnit();
+    if (!routed) throw undelivered(1);
     return;
   }
   unitUndelivered_ = 0;
@@ -447,8 +478,7 @@ void BrokerSession::commit() {
   if (unitUndelivered_ > 0) {
     const int count = unitUndelivered_;
     unitUndelivered_ = 0;
-    throw BrokerError(PYLRC_Q_DELETED, "Committed, but " + std::to_string(count) +
-                                           " message(s) of the unit found no queue");
+    throw undelivered(count);
   }
 }
 

@@ -3,7 +3,8 @@
 // gets and the units of work, over one broker link (broker_link.h: the
 // connection, its channels and frames). Gets of the connection's own
 // (dynamic) queues, on channel 4, a unit acknowledges at its commit without
-// a transaction.
+// a transaction; a unit whose only work on channel 1 would be one publish
+// commits it with a publisher confirm instead of a transaction.
 #pragma once
 
 #include <amqp.h>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +121,9 @@ class BrokerSession final : private BrokerLinkEvents {
   void connectionLost() override;
 
   void endUnit();
+  // The unit's held publish goes into the transaction, ahead of more work
+  // there.
+  void publishHeldInUnit();
 
   BrokerLink link_{*this};
   std::map<uint32_t, Route> routes_;
@@ -136,6 +141,18 @@ class BrokerSession final : private BrokerLinkEvents {
   };
   std::vector<ReplyGet> unitReplyGets_;
   int unitUndelivered_ = 0;  // publishes the broker returned
+  // The unit's first publish, held while it is all the unit does on
+  // channel 1: a unit of one publish commits it on the confirm channel,
+  // without a transaction.
+  struct HeldPut {
+    HeldPut(std::string queueName, const PutMessage& put);
+    HeldPut(const HeldPut&) = delete;
+    HeldPut& operator=(const HeldPut&) = delete;
+    std::string queue;
+    std::vector<uint8_t> body;
+    PutMessage message;  // its data views `body`
+  };
+  std::optional<HeldPut> heldPut_;
 };
 
 }  // namespace mqsc
