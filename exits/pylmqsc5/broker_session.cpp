@@ -67,11 +67,8 @@ void BrokerSession::channelClosed(uint16_t channel) {
   if (channel == kUnitChannel) {
     unitLost_ = unitLost_ || unitActive_;
     unitActive_ = false;
-    unitGets_.clear();
-    unitReturns_.clear();
-  } else if (channel == kReplyChannel) {
-    unitLost_ = unitLost_ || !unitReplyGets_.empty();
-    unitReplyGets_.clear();
+  } else {
+    unitLost_ = forgetGetsOf(channel) || unitLost_;
   }
 }
 
@@ -83,12 +80,10 @@ void BrokerSession::connectionLost() {
     route.unitGets = 0;
   }
   consumers_.clear();
-  unitLost_ = unitLost_ || unitActive_ || heldPut_ || !unitReplyGets_.empty();
+  unitLost_ = unitLost_ || unitActive_ || heldPut_ || !unitGets_.empty();
   heldPut_.reset();
   unitActive_ = false;
   unitGets_.clear();
-  unitReturns_.clear();
-  unitReplyGets_.clear();
   unitUndelivered_ = 0;
 }
 
@@ -99,10 +94,11 @@ BrokerSession::Route& BrokerSession::routeOf(uint32_t handle) {
 }
 
 uint16_t BrokerSession::channelOf(const Route& route) const {
-  // A queue the connection itself created goes with the connection: its
-  // gets need no transaction, as nothing of it can come back twice.
+  // Gets go on channels without a transaction, acknowledged at commit: a
+  // queue the connection itself created (it goes with the connection) on
+  // one, every other queue a unit reads on another.
   if (route.target.dynamic && route.target.input) return kReplyChannel;
-  return route.target.transactional ? kUnitChannel : kConfirmChannel;
+  return route.target.transactional ? kInputChannel : kConfirmChannel;
 }
 
 void BrokerSession::declare(const Route& route, bool passive) {
@@ -176,7 +172,7 @@ void BrokerSession::closeRoute(uint32_t handle) {
   for (const Delivery& delivery : route.held) giveBack(delivery);
   if (route.target.dynamic && route.target.input && route.declaredEpoch == link_.epoch()) {
     // Its messages go with it, those the open unit got included.
-    std::erase_if(unitReplyGets_, [&](const ReplyGet& get) { return get.handle == handle; });
+    std::erase_if(unitGets_, [&](const UnitGet& get) { return get.handle == handle; });
     link_.flushFrames();
     amqp_queue_delete(link_.connection(), kAdminChannel, bytesOf(route.target.queue), 0, 0);
     link_.check(amqp_get_rpc_reply(link_.connection()), kAdminChannel,
@@ -186,17 +182,9 @@ void BrokerSession::closeRoute(uint32_t handle) {
 
 void BrokerSession::giveBack(const Delivery& delivery) {
   if (!link_.connected()) return;
+  // Now, not with the next wait: another reader may be waiting for it.
   requeue(delivery.channel, delivery.tag);
-  if (delivery.channel != kUnitChannel) return;
-  // On the unit's channel the return waits for a commit: the open unit's,
-  // or one of its own when no unit is open.
-  if (unitActive_) {
-    unitReturns_.push_back(delivery.tag);
-    return;
-  }
   link_.flushFrames();
-  amqp_tx_commit(link_.connection(), kUnitChannel);
-  link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "return a message");
 }
 
 Outcome BrokerSession::put(uint32_t handle, const PutMessage& message, bool inUnit) {
@@ -344,19 +332,12 @@ bool BrokerSession::findHeld(Route& route, const Selection& selection,
 }
 
 void BrokerSession::settle(Route& route, uint16_t channel, uint64_t tag) {
-  if (channel == kReplyChannel && route.target.transactional) {
-    // Acknowledged at commit, returned at rollback.
-    unitReplyGets_.push_back({route.handle, tag});
+  if (route.target.transactional) {
+    unitGets_.push_back({route.handle, channel, tag});
     ++route.unitGets;
     return;
   }
-  if (channel == kUnitChannel) publishHeldInUnit();
   acknowledge(channel, tag);
-  if (channel == kUnitChannel) {
-    unitGets_.push_back(tag);
-    ++route.unitGets;
-    unitActive_ = true;
-  }
 }
 
 Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHeader& found,
@@ -447,9 +428,11 @@ void BrokerSession::endUnit() {
   heldPut_.reset();
   unitActive_ = false;
   unitGets_.clear();
-  unitReturns_.clear();
-  unitReplyGets_.clear();
   for (auto& [handle, route] : routes_) route.unitGets = 0;
+}
+
+bool BrokerSession::forgetGetsOf(uint16_t channel) {
+  return std::erase_if(unitGets_, [&](const UnitGet& get) { return get.channel == channel; }) > 0;
 }
 
 void BrokerSession::commit() {
@@ -461,20 +444,25 @@ void BrokerSession::commit() {
                       "backed out");
   }
   if (!link_.connected()) return;
-  if (!unitActive_) {
-    // One publish at most, with gets of the connection's own queues: the
-    // publish's confirm is the broker's word, and the gets need none.
-    const bool routed = !heldPut_ || link_.publishConfirmed(heldPut_->queue, heldPut_->message);
-    for (const ReplyGet& get : unitReplyGets_) acknowledge(kReplyChannel, get.tag);
-    endUnit();
-    if (!routed) throw undelivered(1);
-    return;
-  }
+  // The publishes first: the broker's word for them (a transaction's
+  // commit, or one publish's confirm) comes before the gets go.
   unitUndelivered_ = 0;
-  link_.commitUnit();
-  for (const ReplyGet& get : unitReplyGets_) acknowledge(kReplyChannel, get.tag);
+  if (unitActive_) {
+    link_.commitUnit();
+    link_.drainFrames();
+  } else if (heldPut_ && !link_.publishConfirmed(heldPut_->queue, heldPut_->message)) {
+    unitUndelivered_ = 1;
+  }
+  bool lasting = false;
+  for (const UnitGet& get : unitGets_) {
+    acknowledge(get.channel, get.tag);
+    lasting = lasting || get.channel == kInputChannel;
+  }
   endUnit();
-  link_.drainFrames();
+  // Acknowledgements of queues that outlive the connection go now: a
+  // process that ended before its next call would otherwise see those
+  // messages delivered again.
+  if (lasting) link_.flushFrames();
   if (unitUndelivered_ > 0) {
     const int count = unitUndelivered_;
     unitUndelivered_ = 0;
@@ -485,30 +473,17 @@ void BrokerSession::commit() {
 void BrokerSession::rollback() {
   unitLost_ = false;
   if (link_.connected()) {
-    for (const ReplyGet& get : unitReplyGets_) requeue(kReplyChannel, get.tag);
+    // The consumers end first: one still running would be sent the
+    // returned messages again.
     returnSharedDeliveries();
+    for (const UnitGet& get : unitGets_) requeue(get.channel, get.tag);
     // Returns and ended consumers go now: an application may not call
     // again for a long time, and the broker gives those messages to others.
     link_.flushFrames();
-  }
-  if (!link_.connected() || (!unitActive_ && unitReturns_.empty())) {
-    endUnit();
-    return;
-  }
-  if (unitActive_) {
-    link_.flushFrames();
-    amqp_tx_rollback(link_.connection(), kUnitChannel);
-    link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "roll back");
-  }
-  // The broker keeps rolled-back gets unacknowledged on the channel: they
-  // go back to their queues now, with the held ones given back.
-  const bool returning = !unitGets_.empty() || !unitReturns_.empty();
-  for (const auto* tags : {&unitGets_, &unitReturns_})
-    for (uint64_t tag : *tags) requeue(kUnitChannel, tag);
-  if (returning) {
-    link_.flushFrames();
-    amqp_tx_commit(link_.connection(), kUnitChannel);
-    link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "return the unit's messages");
+    if (unitActive_) {
+      amqp_tx_rollback(link_.connection(), kUnitChannel);
+      link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "roll back");
+    }
   }
   endUnit();
 }
@@ -518,9 +493,9 @@ void BrokerSession::returnSharedDeliveries() {
   // and what it holds unread waits for no one: both go to the queue for
   // any reader.
   for (auto& [handle, route] : routes_) {
-    if (!isShared(route) || channelOf(route) != kUnitChannel) continue;
+    if (!isShared(route) || channelOf(route) != kInputChannel) continue;
     if (!route.consumerTag.empty()) cancelConsumer(route);
-    for (const Delivery& delivery : route.held) unitReturns_.push_back(delivery.tag);
+    for (const Delivery& delivery : route.held) requeue(delivery.channel, delivery.tag);
     route.held.clear();
   }
 }
