@@ -49,10 +49,10 @@ bool matches(const Selection& selection, const MessageHeader& message) {
 
 }  // namespace
 
-BrokerSession::HeldPut::HeldPut(std::string queueName, const PutMessage& put)
-    : queue(std::move(queueName)),
-      body(put.data.data(), put.data.data() + put.data.size()),
-      message(put) {
+void BrokerSession::HeldPut::hold(const std::string& queueName, const PutMessage& put) {
+  queue = queueName;
+  body.assign(put.data.data(), put.data.data() + put.data.size());
+  static_cast<MessageHeader&>(message) = put;
   message.data.assign(body.data(), body.data() + body.size());
 }
 
@@ -80,8 +80,9 @@ void BrokerSession::connectionLost() {
     route.unitGets = 0;
   }
   consumers_.clear();
-  unitLost_ = unitLost_ || unitActive_ || heldPut_ || !unitGets_.empty();
-  heldPut_.reset();
+  unitLost_ = unitLost_ || unitActive_ || holding_ || !unitGets_.empty();
+  holding_ = false;
+  if (heldPut_.body.capacity() > kKeptBodyBytes) heldPut_.body = {};
   unitActive_ = false;
   unitGets_.clear();
   unitUndelivered_ = 0;
@@ -191,8 +192,9 @@ Outcome BrokerSession::put(uint32_t handle, const PutMessage& message, bool inUn
   Route& route = routeOf(handle);
   ensureDeclared(route);
   if (inUnit) {
-    if (!unitActive_ && !heldPut_) {
-      heldPut_.emplace(route.target.queue, message);
+    if (!unitActive_ && !holding_) {
+      heldPut_.hold(route.target.queue, message);
+      holding_ = true;
       return Outcome::Done;
     }
     publishHeldInUnit();
@@ -418,14 +420,15 @@ void BrokerSession::requeue(uint16_t channel, uint64_t tag) {
 }
 
 void BrokerSession::publishHeldInUnit() {
-  if (!heldPut_) return;
-  link_.publishInUnit(heldPut_->queue, heldPut_->message);
-  heldPut_.reset();
+  if (!holding_) return;
+  link_.publishInUnit(heldPut_.queue, heldPut_.message);
+  holding_ = false;
   unitActive_ = true;
 }
 
 void BrokerSession::endUnit() {
-  heldPut_.reset();
+  holding_ = false;
+  if (heldPut_.body.capacity() > kKeptBodyBytes) heldPut_.body = {};
   unitActive_ = false;
   unitGets_.clear();
   for (auto& [handle, route] : routes_) route.unitGets = 0;
@@ -450,7 +453,7 @@ void BrokerSession::commit() {
   if (unitActive_) {
     link_.commitUnit();
     link_.drainFrames();
-  } else if (heldPut_ && !link_.publishConfirmed(heldPut_->queue, heldPut_->message)) {
+  } else if (holding_ && !link_.publishConfirmed(heldPut_.queue, heldPut_.message)) {
     unitUndelivered_ = 1;
   }
   bool lasting = false;

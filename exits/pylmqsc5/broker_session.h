@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,18 +142,17 @@ class BrokerSession final : private BrokerLinkEvents {
   };
   std::vector<UnitGet> unitGets_;
   int unitUndelivered_ = 0;  // publishes the broker returned
-  // The unit's first publish, held while it is all the unit does on
-  // channel 1: a unit of one publish commits it on the confirm channel,
-  // without a transaction.
+  // The unit's first publish, held while it is the unit's only one: a unit
+  // of one publish commits it on the confirm channel, without a
+  // transaction. Its room stays for the next unit's.
   struct HeldPut {
-    HeldPut(std::string queueName, const PutMessage& put);
-    HeldPut(const HeldPut&) = delete;
-    HeldPut& operator=(const HeldPut&) = delete;
+    void hold(const std::string& queueName, const PutMessage& put);
     std::string queue;
     std::vector<uint8_t> body;
     PutMessage message;  // its data views `body`
   };
-  std::optional<HeldPut> heldPut_;
+  HeldPut heldPut_;
+  bool holding_ = false;
 };
 
 }  // namespace mqsc
