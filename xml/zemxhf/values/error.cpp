@@ -2,8 +2,11 @@
 
 #include "frame/error_codes.h"
 #include "frame/helper.h"
+#include "frame/member_trace.h"
 #include "frame/results.h"
 #include "frame/text.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -11,16 +14,18 @@ namespace {
 
 // A text the full error builds on demand, which may raise.
 template <class Fetch>
-HRESULT giveErrorText(BSTR* out, Fetch&& fetch) {
-  if (!out) return E_POINTER;
+HRESULT giveErrorText(MemberTrace& trc, BSTR* out, Fetch&& fetch) {
+  if (!out) return trc.nullPointer();
   *out = nullptr;
-  return com::guardedCall([&]() -> HRESULT {
+  return trc.result(com::guardedCall([&]() -> HRESULT {
     try {
-      return giveAnsiText(fetch(), out);
+      const auto text = fetch();
+      trc.detail("Return value: ", vobTraceStr(text));
+      return giveAnsiText(text, out);
     } catch (const VobError&) {
       return E_FAIL;
     }
-  });
+  }));
 }
 
 }  // namespace
@@ -38,27 +43,36 @@ HRESULT CZemError::create(const VobError& error, IZemError** out) {
 }
 
 HRESULT CZemError::get_ErrorMessage(BSTR* text) {
-  return giveErrorText(text, [&] { return error_->getErrorMessage(); });
+  ZEMXHF_TRACE_MEMBER();
+  return giveErrorText(trc, text, [&] { return error_->getErrorMessage(); });
 }
 HRESULT CZemError::get_Location(BSTR* text) {
-  return giveErrorText(text, [&] { return error_->getLocation(); });
+  ZEMXHF_TRACE_MEMBER();
+  return giveErrorText(trc, text, [&] { return error_->getLocation(); });
 }
-HRESULT CZemError::get_ErrorType(int32_t* type) { return give(type, error_->getErrorType()); }
-HRESULT CZemError::get_FailedLayer(int32_t* layer) { return give(layer, error_->getFailedLayer()); }
-HRESULT CZemError::get_Position(int32_t* position) { return give(position, error_->getPosition()); }
-HRESULT CZemError::get_Reason(int32_t* reason) { return give(reason, error_->getReason()); }
+HRESULT CZemError::get_ErrorType(int32_t* type) {
+  ZEMXHF_TRACED_GIVE(type, error_->getErrorType());
+}
+HRESULT CZemError::get_FailedLayer(int32_t* layer) {
+  ZEMXHF_TRACED_GIVE(layer, error_->getFailedLayer());
+}
+HRESULT CZemError::get_Position(int32_t* position) {
+  ZEMXHF_TRACED_GIVE(position, error_->getPosition());
+}
+HRESULT CZemError::get_Reason(int32_t* reason) { ZEMXHF_TRACED_GIVE(reason, error_->getReason()); }
 
 HRESULT CZemError::get_ReturnCode(int32_t* code) {
   const uint32_t rc = error_->getReturnCode();
-  return give(code, rc == 0 ? S_OK : hresultOfCode(rc));
+  ZEMXHF_TRACED_GIVE(code, rc == 0 ? S_OK : hresultOfCode(rc));
 }
 
 HRESULT CZemError::get_Secondary(IZemError** secondary) {
-  if (!secondary) return E_POINTER;
+  ZEMXHF_TRACE_MEMBER();
+  if (!secondary) return trc.nullPointer();
   *secondary = nullptr;
   const VobError* cause = error_->getSecondary();
-  if (!cause) return S_OK;
-  return create(*cause, secondary);
+  if (!cause) return trc.result(S_OK);
+  return trc.result(create(*cause, secondary));
 }
 
 }  // namespace zemxhf
