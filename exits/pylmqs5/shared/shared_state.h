@@ -5,7 +5,8 @@
 // it), and the table of sleeping gets (waiter_table.h), so that a new
 // message wakes one get of its queue. Gets that find the table full sleep
 // on a word per queue slot instead, woken with every change of the slot's
-// queues. Nothing in it polls.
+// queues. Nothing in it polls but a flush's wait of at most 100 µs for a
+// write transaction under way.
 #pragma once
 
 #include <pthread.h>
