@@ -1,0 +1,3 @@
+list(APPEND PYLO_SOURCES pylx/handle_table.cpp pylx/variant_vector.cpp pylx/pylx_records.cpp
+  pylx/pylx_containers.cpp)
+list(APPEND PYLO_TEST_SOURCES pylx/tests/pylx_themes_test.cpp)
