@@ -4,6 +4,7 @@
 
 #include "com/bstr.h"
 #include "com/safearray.h"
+#include "pylo/pylx_themes.h"
 
 namespace pylx {
 
@@ -96,7 +97,9 @@ bool takeI4(const VARIANT& element, int32_t& value) {
   return true;
 }
 
-bool bstrToField(BSTR text, size_t maxBytes, std::string& out) {
+}  // namespace pylx
+
+bool pylxTextFromBstr(BSTR text, size_t maxBytes, std::string& out) {
   out.clear();
   if (!text) return true;
   if (!com::bstrToUtf8(text, &out)) return false;
@@ -108,9 +111,11 @@ bool bstrToField(BSTR text, size_t maxBytes, std::string& out) {
   return true;
 }
 
+namespace pylx {
+
 bool takeText(const VARIANT& element, size_t maxBytes, std::string& text) {
   if (element.vt != VT_BSTR) return false;
-  return bstrToField(element.bstrVal, maxBytes, text);
+  return pylxTextFromBstr(element.bstrVal, maxBytes, text);
 }
 
 bool takeBytes(const VARIANT& element, std::vector<uint8_t>& bytes) {

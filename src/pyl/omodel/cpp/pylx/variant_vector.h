@@ -65,8 +65,4 @@ bool takeI4(const VARIANT& element, int32_t& value);
 bool takeText(const VARIANT& element, size_t maxBytes, std::string& text);
 bool takeBytes(const VARIANT& element, std::vector<uint8_t>& bytes);
 
-// The UTF-8 text of a BSTR, cut to at most maxBytes bytes without splitting
-// a character; false when it holds a lone surrogate.
-bool bstrToField(BSTR text, size_t maxBytes, std::string& out);
-
 }  // namespace pylx

@@ -13,6 +13,9 @@
 // address; removeHandle of a list removes the node with that id.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "com/variant.h"
 #include "pylo/vela_themes.h"
 
@@ -77,3 +80,8 @@ class PYLO_EXPORT PylxThemeInfo : public VelaThemeInfo {
 };
 
 #undef PYLX_THEME_VALUE
+
+// A BSTR as UTF-8 cut to at most maxBytes bytes on a character boundary (the
+// theme fields' rule); a null BSTR is the empty text. False when the BSTR
+// holds a lone surrogate.
+PYLO_EXPORT bool pylxTextFromBstr(BSTR text, size_t maxBytes, std::string& out);

@@ -66,7 +66,7 @@ inline constexpr int VELA_ERROR_OP_PYL_OM = 50;
   /* What the theme holds, as this session sees it. */                                      \
   bool queryTheme(VelaThemeInfo& info, const VelaTheme& theme);                             \
   /* A new theme from theme (closed by the call when close is set) with the parts of  */    \
-  /* info that options (VELA_THEMEINFO_...) select.                                    */   \
+  /* info that options (VELA_THEMEPART_...) select.                                    */   \
   bool buildTheme(VelaTheme& newTheme, const VelaTheme& theme, const VelaThemeInfo& info,   \
                   unsigned int options, bool close = false);                                \
   bool copyTheme(VelaTheme& newTheme, const VelaTheme& theme);                              \
