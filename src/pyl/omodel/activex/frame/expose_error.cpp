@@ -9,8 +9,6 @@
 #include "frame/trace.h"
 #include "velaxlib.h"
 
-PYLX_TRACE_UNIT();
-
 namespace pylx {
 
 ErrorReport reportOf(const VelaError& error) {

@@ -8,7 +8,8 @@
 
 inline constexpr uint32_t PYLX_LEVEL_DETAIL = 0x40000041u;
 
-#define PYLX_TRACE_UNIT() RAS1_DEFINE_UNIT("pylx")
+// Every source that traces includes this header, which declares its unit.
+RAS1_DEFINE_UNIT("pylx");
 
 #define PYLX_TRACE_LINE(...)                                                \
   do {                                                                      \

@@ -9,8 +9,6 @@
 #include "com/safearray.h"
 #include "frame/trace.h"
 
-PYLX_TRACE_UNIT();
-
 namespace pylx {
 namespace {
 

@@ -2,12 +2,14 @@
 // served, those the type library marks not creatable included.
 #include "server/module.h"
 
+#include "options/option_classes.h"
 #include "themes/business.h"
 #include "themes/route.h"
 #include "themes/theme_info.h"
 #include "themes/theme_lists.h"
 #include "themes/trailer.h"
 #include "themes/workflow.h"
+#include "values/small_values.h"
 
 namespace pylx {
 
@@ -24,7 +26,15 @@ com::Module& module() {
        {&cc::VelaWorkflowService(), &com::createObject<CVelaWorkflowService>},
        {&cc::VelaWorkflow(), &com::createObject<CVelaWorkflow>},
        {&cc::VelaEteInfo(), &com::createObject<CVelaEteInfo>},
-       {&cc::VelaThemeInfo(), &com::createObject<CVelaThemeInfo>}},
+       {&cc::VelaThemeInfo(), &com::createObject<CVelaThemeInfo>},
+       {&cc::VelaTimestamp(), &com::createObject<CVelaTimestamp>},
+       {&cc::VelaSubject(), &com::createObject<CVelaSubject>},
+       {&cc::VelaSyncpointDef(), &com::createObject<CVelaSyncpointDef>},
+       {&cc::VelaSecurityDef(), &com::createObject<CVelaSecurityDef>},
+       {&cc::VelaDirectoryAccess(), &com::createObject<CVelaDirectoryAccess>},
+       {&cc::VelaStoreOptions(), &com::createObject<CVelaStoreOptions>},
+       {&cc::VelaRetrieveOptions(), &com::createObject<CVelaRetrieveOptions>},
+       {&cc::VelaReportOptions(), &com::createObject<CVelaReportOptions>}},
       com::ServedClasses::kEveryListed);
   return instance;
 }

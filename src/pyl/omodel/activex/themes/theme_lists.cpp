@@ -3,8 +3,6 @@
 #include "frame/interface_args.h"
 #include "themes/theme_members.h"
 
-PYLX_TRACE_UNIT();
-
 namespace pylx {
 
 // ---- the enumerator
