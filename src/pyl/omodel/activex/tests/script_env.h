@@ -17,6 +17,14 @@
 
 namespace pylx_test {
 
+// The object's DISPID 99 state.
+inline com::Variant stateOf(com::ComScript& script) {
+  com::Variant v;
+  std::vector<com::Variant> none;
+  EXPECT_EQ(script.invoke(99, DISPATCH_PROPERTYGET, none, &v), S_OK);
+  return v;
+}
+
 class RegisteredServer : public ::testing::Test {
  protected:
   RegisteredServer() {
@@ -65,13 +73,7 @@ class RegisteredServer : public ::testing::Test {
     EXPECT_EQ(script.call(name, args, &v), S_OK);
     return object(v);
   }
-  // The object's DISPID 99 state.
-  static com::Variant state(com::ComScript& script) {
-    com::Variant v;
-    std::vector<com::Variant> none;
-    EXPECT_EQ(script.invoke(99, DISPATCH_PROPERTYGET, none, &v), S_OK);
-    return v;
-  }
+  static com::Variant state(com::ComScript& script) { return stateOf(script); }
 
  private:
   std::string folder_;
