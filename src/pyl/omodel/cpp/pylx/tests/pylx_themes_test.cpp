@@ -2,8 +2,10 @@
 // change nothing, and the route and trailer ids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "com/bstr.h"
@@ -236,6 +238,30 @@ TEST(PylxThemes, HandlesNameSharedNodesAndDieWithThem) {
   ASSERT_TRUE(trailers.getAt(trailer, 0));
   EXPECT_TRUE(trailers.removeHandle(PylxTrailer(trailer).getHandle()));
   EXPECT_TRUE(trailers.isEmpty());
+}
+
+// Routes are made and freed on any thread that holds theme values: the id
+// table is shared by all of them.
+TEST(PylxThemes, IdsOfRoutesOnSeveralThreadsStayDistinct) {
+  auto work = [](std::vector<long>* seen) {
+    for (int round = 0; round < 200; ++round) {
+      PylxRouteList list;
+      list.add(VelaRoute());
+      list.add(VelaRoute());
+      VelaRoute first, second;
+      list.getAt(first, 0);
+      list.getAt(second, 1);
+      const long a = PylxRoute(first).getHandle(), b = PylxRoute(second).getHandle();
+      if (a == b || !list.removeHandle(b) || list.getCount() != 1) seen->push_back(0);
+      seen->push_back(a);
+    }
+  };
+  std::vector<long> one, two;
+  std::thread left(work, &one), right(work, &two);
+  left.join();
+  right.join();
+  EXPECT_EQ(std::count(one.begin(), one.end(), 0), 0);
+  EXPECT_EQ(std::count(two.begin(), two.end(), 0), 0);
 }
 
 }  // namespace
