@@ -221,6 +221,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VelaReportOptions o;
     readState(o, state);
   }
+  {
+    VelaClientRequest o("SERVICE", "data", 4);
+    readState(o, state);
+  }
+  {
+    VelaBeResponse o;
+    readState(o, state);
+  }
+  {
+    PylxPublication o;
+    readState<VelaPublication>(o, state);
+  }
+  {
+    PylxSubscription o;
+    readState<VelaSubscription>(o, state);
+  }
+  {
+    VelaStorable o("stored", 6);
+    readState(o, state);
+  }
+  {
+    PylxBeRequest o;
+    readState<VelaBeRequest>(o, state);
+  }
+  {
+    PylxClientResponse o;
+    readState<VelaClientResponse>(o, state);
+  }
   PylxRoute route;
   route.setTargetQueue("Q");
   loadTheme(route, state);

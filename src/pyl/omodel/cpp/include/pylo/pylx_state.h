@@ -12,7 +12,10 @@
 #pragma once
 
 #include "com/variant.h"
+#include "pylo/vela_messages.h"
 #include "pylo/vela_options.h"
+#include "pylo/vela_pubsub.h"
+#include "pylo/vela_storable.h"
 #include "pylo/vela_values.h"
 
 #define PYLX_STATE_FUNCTIONS(Class)                                                         \
@@ -31,13 +34,30 @@ PYLX_STATE_FUNCTIONS(VelaRetrieveOptions)
 PYLX_STATE_FUNCTIONS(VelaGetOptions)
 PYLX_STATE_FUNCTIONS(VelaExceptionOptions)
 PYLX_STATE_FUNCTIONS(VelaReportOptions)
+PYLX_STATE_FUNCTIONS(VelaBeRequest)
+PYLX_STATE_FUNCTIONS(VelaClientResponse)
+PYLX_STATE_FUNCTIONS(VelaStorable)
+PYLX_STATE_FUNCTIONS(VelaBeResponse)
+PYLX_STATE_FUNCTIONS(VelaClientRequest)
+PYLX_STATE_FUNCTIONS(VelaPublication)
+PYLX_STATE_FUNCTIONS(VelaSubscription)
 
 #undef PYLX_STATE_FUNCTIONS
 
-// A subject with a style (VelaSubject's default constructor is protected).
-class PYLO_EXPORT PylxSubject : public VelaSubject {
- public:
-  PylxSubject() = default;
-  PylxSubject(const VelaSubject& other) : VelaSubject(other) {}
-  ~PylxSubject() override;
-};
+// The objects the COM server makes empty and fills from a state (their
+// default constructors are protected in the object API).
+#define PYLX_EMPTY_VALUE(Class, Base)         \
+  class PYLO_EXPORT Class : public Base {     \
+   public:                                    \
+    Class() = default;                        \
+    Class(const Base& other) : Base(other) {} \
+    ~Class() override;                        \
+  };
+
+PYLX_EMPTY_VALUE(PylxSubject, VelaSubject)
+PYLX_EMPTY_VALUE(PylxBeRequest, VelaBeRequest)
+PYLX_EMPTY_VALUE(PylxClientResponse, VelaClientResponse)
+PYLX_EMPTY_VALUE(PylxPublication, VelaPublication)
+PYLX_EMPTY_VALUE(PylxSubscription, VelaSubscription)
+
+#undef PYLX_EMPTY_VALUE
