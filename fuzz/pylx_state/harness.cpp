@@ -249,6 +249,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PylxClientResponse o;
     readState<VelaClientResponse>(o, state);
   }
+  {
+    VelaExceptionMessage o("user", 4);
+    readState(o, state);
+  }
+  {
+    VelaDirectoryItem o("cn=a", "top");
+    readState(o, state);
+  }
   PylxRoute route;
   route.setTargetQueue("Q");
   loadTheme(route, state);

@@ -269,3 +269,4 @@ PylxBeRequest::~PylxBeRequest() = default;
 PylxClientResponse::~PylxClientResponse() = default;
 PylxPublication::~PylxPublication() = default;
 PylxSubscription::~PylxSubscription() = default;
+PylxDirectoryItem::~PylxDirectoryItem() = default;

@@ -3,9 +3,12 @@
 // subject and publish/subscribe flags). A version 2 state (the short form a
 // session call writes back) carries and replaces only the results of the
 // call: time stamp, type, status, ids, the creation word and the theme.
+#include "directory/impl_dir_item.h"
+#include "messages/impl_exception_message.h"
 #include "messages/impl_incoming.h"
 #include "messages/impl_outgoing.h"
 #include "pylo/pylx_state.h"
+#include "pylo/vela_directory.h"
 #include "pylo/vela_messages.h"
 #include "pylo/vela_pubsub.h"
 #include "pylo/vela_storable.h"
@@ -88,6 +91,73 @@ void visit(StateStream& s, MessageState& m, unsigned parts) {
   if (parts & kTwoFlags) s.boolean(m.flag2);
 }
 
+// The fields of an exception record, in record order.
+struct ExceptionFields {
+  uint32_t flags = 0, seconds = 0, milliseconds = 0;
+  std::string elementName, queueName, componentName, serviceName, nodeName;
+  uint32_t elementType = 0;
+  uint32_t system = 0, processId = 0, threadId = 0;
+  std::string domainName, userId, programName;
+  uint32_t status = 0;
+  struct Result {
+    uint32_t words[6] = {};
+    std::string data;
+  } results[2];
+  uint32_t callType = 0;
+  std::string errorQueue;
+  std::vector<uint8_t> userData;
+  uint32_t elements = 0;
+
+  void visit(StateStream& s) {
+    s.ui4(flags);
+    s.ui4(seconds);
+    s.ui4(milliseconds);
+    s.text(elementName, kNameBytes);
+    s.ui4(elementType);
+    s.text(queueName, kNameBytes);
+    s.text(componentName, kNameBytes);
+    s.text(serviceName, kNameBytes);
+    s.text(nodeName, 63);
+    s.ui4(system);
+    s.text(domainName, kNameBytes);
+    s.text(userId, kNameBytes);
+    s.text(programName, kNameBytes);
+    s.ui4(processId);
+    s.ui4(threadId);
+    s.ui4(status);
+    for (Result& result : results) {
+      for (uint32_t& word : result.words) s.ui4(word);
+      s.text(result.data, 199);
+    }
+    s.ui4(callType);
+    s.text(errorQueue, kNameBytes);
+    s.bytes(userData);
+    s.ui4(elements);
+  }
+};
+
+struct DirItemFields {
+  int32_t option = 0;
+  std::string dn;
+  std::vector<std::pair<std::string, std::string>> pairs;
+  void visit(StateStream& s) {
+    s.integer(option);
+    s.text(dn, pylx::kMaxStateBytes);
+    int32_t count = static_cast<int32_t>(pairs.size());
+    s.integer(count);
+    if (!s.storing()) {
+      pairs.clear();
+      if (count < 0) count = 0;
+    }
+    // A count beyond the elements there fails at the first missing one.
+    for (int32_t i = 0; i < count && SUCCEEDED(s.status()); ++i) {
+      if (!s.storing()) pairs.emplace_back();
+      s.text(pairs[i].first, pylx::kMaxStateBytes);
+      s.text(pairs[i].second, pylx::kMaxStateBytes);
+    }
+  }
+};
+
 uint32_t themeOf(const VelaTheme& theme) {
   return static_cast<uint32_t>(static_cast<unsigned long>(theme));
 }
@@ -96,6 +166,11 @@ uint32_t themeOf(const VelaTheme& theme) {
 
 // The message implementation's fields, for the records above.
 class PylxMessageAccess {
+  template <size_t N>
+  static std::string field(const char (&text)[N]) {
+    return std::string(text, strnlen(text, N));
+  }
+
  public:
   static void take(const VelaImplMessage& impl, MessageFields& f) {
     const PYLMSG& r = impl.record();
@@ -149,6 +224,97 @@ class PylxMessageAccess {
     copyTextField(r.MsgName, f.msgName.c_str());
     return impl.setMsgBuffer(f.data.data(), static_cast<int>(f.data.size())) &&
            impl.setTagBuffer(f.tag.data(), static_cast<int>(f.tag.size()));
+  }
+
+  static void take(const VelaImplExceptionMessage& impl, ExceptionFields& f) {
+    const PYLEXCEPTION& e = impl.m_exception;
+    f.flags = e.ExceptionFlags;
+    f.seconds = static_cast<uint32_t>(e.TimeStamp.Seconds);
+    f.milliseconds = static_cast<uint32_t>(e.TimeStamp.Millisecs);
+    const PYLVELACONFDATA& c = e.VelaConfData;
+    f.elementName = field(c.ElementName);
+    f.elementType = static_cast<uint32_t>(c.ElementType);
+    f.queueName = field(c.QueueName);
+    f.componentName = field(c.ComponentName);
+    f.serviceName = field(c.ServiceName);
+    f.nodeName = field(c.NodeName);
+    const PYLSYSCONFDATA& y = e.SystemConfData;
+    f.system = y.EnvironmentType;
+    f.domainName = field(y.DomainName);
+    f.userId = field(y.UserId);
+    f.programName = field(y.ProgramName);
+    f.processId = y.ProcessId;
+    f.threadId = y.ThreadId;
+    const PYLERROR& error = e.ErrorData.Error;
+    f.status = error.Status;
+    const PYLSUBERROR* results[] = {&error.Main, &error.Sub};
+    for (int i = 0; i < 2; ++i) {
+      const PYLSUBERROR& r = *results[i];
+      const uint32_t words[] = {
+          r.CompCode, r.ReturnCode, r.OpType, r.Reason, static_cast<uint32_t>(r.Position),
+          r.ErrorType};
+      std::copy(std::begin(words), std::end(words), f.results[i].words);
+      f.results[i].data = field(r.Data);
+    }
+    f.callType = static_cast<uint32_t>(e.ErrorData.CallType);
+    f.errorQueue = field(e.ErrorData.QueueName);
+    const PYLUSERDATA& user = e.UserData;
+    if (user.UserBuf.pBuffer && user.UserBufLen > 0)
+      f.userData.assign(static_cast<const uint8_t*>(user.UserBuf.pBuffer),
+                        static_cast<const uint8_t*>(user.UserBuf.pBuffer) + user.UserBufLen);
+    f.elements = impl.m_elements;
+  }
+  static bool give(VelaImplExceptionMessage& impl, const ExceptionFields& f) {
+    PYLEXCEPTION& e = impl.m_exception;
+    e.ExceptionFlags = f.flags;
+    e.TimeStamp.Seconds = static_cast<int32_t>(f.seconds);
+    e.TimeStamp.Millisecs = static_cast<int32_t>(f.milliseconds);
+    PYLVELACONFDATA& c = e.VelaConfData;
+    copyTextField(c.ElementName, f.elementName.c_str());
+    c.ElementType = static_cast<int32_t>(f.elementType);
+    copyTextField(c.QueueName, f.queueName.c_str());
+    copyTextField(c.ComponentName, f.componentName.c_str());
+    copyTextField(c.ServiceName, f.serviceName.c_str());
+    copyTextField(c.NodeName, f.nodeName.c_str());
+    PYLSYSCONFDATA& y = e.SystemConfData;
+    y.EnvironmentType = f.system;
+    copyTextField(y.DomainName, f.domainName.c_str());
+    copyTextField(y.UserId, f.userId.c_str());
+    copyTextField(y.ProgramName, f.programName.c_str());
+    y.ProcessId = f.processId;
+    y.ThreadId = f.threadId;
+    PYLERROR& error = e.ErrorData.Error;
+    error.Status = f.status;
+    PYLSUBERROR* results[] = {&error.Main, &error.Sub};
+    for (int i = 0; i < 2; ++i) {
+      PYLSUBERROR& r = *results[i];
+      const uint32_t* w = f.results[i].words;
+      r.CompCode = w[0];
+      r.ReturnCode = w[1];
+      r.OpType = w[2];
+      r.Reason = w[3];
+      r.Position = static_cast<int32_t>(w[4]);
+      r.ErrorType = w[5];
+      copyTextField(r.Data, f.results[i].data.c_str());
+    }
+    e.ErrorData.CallType = static_cast<int32_t>(f.callType);
+    copyTextField(e.ErrorData.QueueName, f.errorQueue.c_str());
+    impl.m_elements = f.elements;
+    return impl.setUserBuffer(f.userData.data(), static_cast<int>(f.userData.size()));
+  }
+
+  static void take(const VelaImplDirItem& item, DirItemFields& f) {
+    f.option = static_cast<int32_t>(item.m_option);
+    f.dn = item.m_dn;
+    f.pairs = item.m_pairs;
+  }
+  // The item is replaced and marked changed.
+  static void give(VelaImplDirItem& item, DirItemFields& f) {
+    item.m_option = static_cast<Vela::StoreOption>(f.option);
+    item.m_dn = f.dn;
+    item.m_hasDn = true;
+    item.m_pairs = std::move(f.pairs);
+    item.m_dirty = true;
   }
 
   static VelaSecurityDef& security(VelaImplMsgOutgoing& impl) { return impl.m_security; }
@@ -292,5 +458,47 @@ long pylxReadState(VelaSubscription& object, const VARIANT& in) {
     impl.subject().setStyle(static_cast<uint32_t>(m.subject.style));
     impl.setNewPubsOnly(m.flag1);
     impl.setOnRequest(m.flag2);
+  });
+}
+
+long pylxWriteState(const VelaExceptionMessage& object, unsigned int version, VARIANT& out) {
+  const VelaImplExceptionMessage& impl = *VelaImplAccess::impl(object);
+  MessageState m;
+  ExceptionFields e;
+  PylxMessageAccess::take(impl, m.message);
+  m.theme = themeOf(impl.theme());
+  PylxMessageAccess::take(impl, e);
+  if (version > 2) return E_INVALIDARG;
+  return pylx::writeState(version, out, [&](StateStream& s) {
+    visit(s, m, kTheme);
+    if (s.full()) e.visit(s);
+  });
+}
+long pylxReadState(VelaExceptionMessage& object, const VARIANT& in) {
+  VelaImplExceptionMessage& impl = *VelaImplAccess::impl(object);
+  MessageState m;
+  ExceptionFields e;
+  bool full = true;
+  HRESULT hr = pylx::readState(in, [&](StateStream& s) {
+    full = s.full();
+    visit(s, m, kTheme);
+    if (full) e.visit(s);
+  });
+  if (FAILED(hr)) return hr;
+  if (!PylxMessageAccess::give(impl, m.message, full)) return E_OUTOFMEMORY;
+  impl.setTheme(m.theme);
+  return !full || PylxMessageAccess::give(impl, e) ? S_OK : E_OUTOFMEMORY;
+}
+
+long pylxWriteState(const VelaDirectoryItem& object, unsigned int version, VARIANT& out) {
+  DirItemFields f;
+  PylxMessageAccess::take(*VelaImplAccess::impl(object), f);
+  return pylx::writeFields(f, version, out);
+}
+long pylxReadState(VelaDirectoryItem& object, const VARIANT& in) {
+  DirItemFields f;
+  return pylx::readFields(in, f, [&](bool) {
+    PylxMessageAccess::give(*VelaImplAccess::impl(object), f);
+    return true;
   });
 }

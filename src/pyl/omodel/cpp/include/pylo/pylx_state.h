@@ -12,6 +12,7 @@
 #pragma once
 
 #include "com/variant.h"
+#include "pylo/vela_directory.h"
 #include "pylo/vela_messages.h"
 #include "pylo/vela_options.h"
 #include "pylo/vela_pubsub.h"
@@ -41,6 +42,8 @@ PYLX_STATE_FUNCTIONS(VelaBeResponse)
 PYLX_STATE_FUNCTIONS(VelaClientRequest)
 PYLX_STATE_FUNCTIONS(VelaPublication)
 PYLX_STATE_FUNCTIONS(VelaSubscription)
+PYLX_STATE_FUNCTIONS(VelaExceptionMessage)
+PYLX_STATE_FUNCTIONS(VelaDirectoryItem)
 
 #undef PYLX_STATE_FUNCTIONS
 
@@ -59,5 +62,6 @@ PYLX_EMPTY_VALUE(PylxBeRequest, VelaBeRequest)
 PYLX_EMPTY_VALUE(PylxClientResponse, VelaClientResponse)
 PYLX_EMPTY_VALUE(PylxPublication, VelaPublication)
 PYLX_EMPTY_VALUE(PylxSubscription, VelaSubscription)
+PYLX_EMPTY_VALUE(PylxDirectoryItem, VelaDirectoryItem)
 
 #undef PYLX_EMPTY_VALUE

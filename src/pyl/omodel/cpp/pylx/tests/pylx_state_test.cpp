@@ -177,4 +177,31 @@ TEST(PylxState, IdVectorsLongerThanAnIdKeepTheirFirstBytes) {
   EXPECT_EQ(byte, 'A' + 23);
 }
 
+TEST(PylxState, ExceptionMessagesAndDirectoryItemsRoundTrip) {
+  VelaExceptionMessage exception("user data", 9);
+  exception.setElements(63);
+  exception.setReturnCode(Vela::Secondary, 44);
+  exception.setAdditionalInfo(Vela::Primary, "why");
+  VelaExceptionMessage exceptionCopy;
+  roundTrip(exception, exceptionCopy, "exception message");
+
+  VelaDirectoryItem item("cn=a,o=b", "person");
+  item.addAttribute("mail", "a@b");
+  PylxDirectoryItem itemCopy;
+  roundTrip<VelaDirectoryItem>(item, itemCopy, "directory item");
+  // A count of pairs beyond the elements there is refused whole.
+  com::Variant state;
+  ASSERT_EQ(pylxWriteState(item, 0, state), S_OK);
+  LONG countAt = 3;
+  com::Variant huge;
+  huge.vt = VT_INT;
+  huge.intVal = 1000000;
+  ASSERT_EQ(SafeArrayPutElement(state.parray, &countAt, &huge), S_OK);
+  com::Variant before, after;
+  ASSERT_EQ(pylxWriteState(itemCopy, 0, before), S_OK);
+  EXPECT_EQ(pylxReadState(itemCopy, state), E_INVALIDARG);
+  ASSERT_EQ(pylxWriteState(itemCopy, 0, after), S_OK);
+  EXPECT_TRUE(sameState(before, after));
+}
+
 }  // namespace
