@@ -32,39 +32,21 @@ HRESULT putSyncpointArgument(IVelaSyncpointDef* argument, Options& options) {
   return hr;
 }
 
+// What put and get options share; a base of both.
 template <class Options>
-class PylxCmnPutOptImpl {
+class PylxCmnOptImpl {
  public:
-  HRESULT put_NewTheme(VARIANT_BOOL b) { return set(&Options::setNewTheme, b); }
   HRESULT put_UseTheme(VARIANT_BOOL b) { return set(&Options::setUseTheme, b); }
   HRESULT put_RetainTheme(VARIANT_BOOL b) { return set(&Options::setRetainTheme, b); }
   HRESULT put_CloseTheme(VARIANT_BOOL b) { return set(&Options::setCloseTheme, b); }
-  HRESULT put_Datagram(VARIANT_BOOL b) { return set(&Options::setDatagram, b); }
-  HRESULT put_COD(VARIANT_BOOL b) { return set(&Options::setCOD, b); }
-  HRESULT put_COA(VARIANT_BOOL b) { return set(&Options::setCOA, b); }
-  HRESULT put_NoSyncAllowed(VARIANT_BOOL b) { return set(&Options::setNoSyncAllowed, b); }
   HRESULT put_NoEms(VARIANT_BOOL b) { return set(&Options::setNoEms, b); }
   HRESULT put_NoNotification(VARIANT_BOOL b) { return set(&Options::setNoNotification, b); }
-  HRESULT put_NoTransformation(VARIANT_BOOL b) { return set(&Options::setNoTransformation, b); }
   HRESULT put_TermSupported(VARIANT_BOOL b) { return set(&Options::setTermSupported, b); }
   HRESULT put_SuppressErrorProfile(VARIANT_BOOL b) {
     return set(&Options::setSuppressErrorProfile, b);
   }
-  HRESULT put_IncrementRetryCount(VARIANT_BOOL b) {
-    return set(&Options::setIncrementRetryCount, b);
-  }
-  // Only the two low bits count.
-  HRESULT put_Selector(int32_t selector) {
-    options().setSelector(static_cast<Vela::PutSelector>(selector & 0x3));
-    return S_OK;
-  }
   HRESULT put_Theme(int32_t theme) {
     options().setTheme(VelaTheme(static_cast<uint32_t>(theme)));
-    return S_OK;
-  }
-  HRESULT get_Theme(int32_t* out) {
-    if (!out) return E_POINTER;
-    *out = static_cast<int32_t>(static_cast<uint32_t>(options().theme()));
     return S_OK;
   }
   HRESULT put_ApiProfileName(BSTR name) {
@@ -78,11 +60,9 @@ class PylxCmnPutOptImpl {
   }
 
  protected:
-  virtual ~PylxCmnPutOptImpl() = default;
+  virtual ~PylxCmnOptImpl() = default;
   // The object-API object the settings go to.
   virtual Options& options() = 0;
-
- private:
   HRESULT set(void (Options::*setter)(bool), VARIANT_BOOL b) {
     (options().*setter)(isTrue(b));
     return S_OK;
@@ -90,67 +70,67 @@ class PylxCmnPutOptImpl {
 };
 
 template <class Options>
-class PylxCmnGetOptImpl {
+class PylxCmnPutOptImpl : public PylxCmnOptImpl<Options> {
+  using Base = PylxCmnOptImpl<Options>;
+
  public:
-  HRESULT put_TermSupported(VARIANT_BOOL b) { return set(&Options::setTermSupported, b); }
-  HRESULT put_SuppressErrorProfile(VARIANT_BOOL b) {
-    return set(&Options::setSuppressErrorProfile, b);
+  HRESULT put_NewTheme(VARIANT_BOOL b) { return Base::set(&Options::setNewTheme, b); }
+  HRESULT put_Datagram(VARIANT_BOOL b) { return Base::set(&Options::setDatagram, b); }
+  HRESULT put_COD(VARIANT_BOOL b) { return Base::set(&Options::setCOD, b); }
+  HRESULT put_COA(VARIANT_BOOL b) { return Base::set(&Options::setCOA, b); }
+  HRESULT put_NoSyncAllowed(VARIANT_BOOL b) { return Base::set(&Options::setNoSyncAllowed, b); }
+  HRESULT put_NoTransformation(VARIANT_BOOL b) {
+    return Base::set(&Options::setNoTransformation, b);
   }
-  HRESULT put_AnyTheme(VARIANT_BOOL b) { return set(&Options::setAnyTheme, b); }
-  HRESULT put_UseTheme(VARIANT_BOOL b) { return set(&Options::setUseTheme, b); }
-  HRESULT put_RetainTheme(VARIANT_BOOL b) { return set(&Options::setRetainTheme, b); }
-  HRESULT put_CloseTheme(VARIANT_BOOL b) { return set(&Options::setCloseTheme, b); }
-  HRESULT put_WaitIndefinite(VARIANT_BOOL b) { return set(&Options::setWaitIndefinite, b); }
-  HRESULT put_NoEms(VARIANT_BOOL b) { return set(&Options::setNoEms, b); }
-  HRESULT put_NoNotification(VARIANT_BOOL b) { return set(&Options::setNoNotification, b); }
+  HRESULT put_IncrementRetryCount(VARIANT_BOOL b) {
+    return Base::set(&Options::setIncrementRetryCount, b);
+  }
+  // Only the two low bits count.
+  HRESULT put_Selector(int32_t selector) {
+    this->options().setSelector(static_cast<Vela::PutSelector>(selector & 0x3));
+    return S_OK;
+  }
+  HRESULT get_Theme(int32_t* out) {
+    if (!out) return E_POINTER;
+    *out = static_cast<int32_t>(static_cast<uint32_t>(this->options().theme()));
+    return S_OK;
+  }
+};
+
+template <class Options>
+class PylxCmnGetOptImpl : public PylxCmnOptImpl<Options> {
+  using Base = PylxCmnOptImpl<Options>;
+
+ public:
+  HRESULT put_AnyTheme(VARIANT_BOOL b) { return Base::set(&Options::setAnyTheme, b); }
+  HRESULT put_WaitIndefinite(VARIANT_BOOL b) { return Base::set(&Options::setWaitIndefinite, b); }
   HRESULT put_Operation(int32_t operation) {
-    options().setOperation(static_cast<Vela::Operation>(operation));
+    this->options().setOperation(static_cast<Vela::Operation>(operation));
     return S_OK;
   }
   HRESULT put_Selector(int32_t selector) {
-    options().setSelector(static_cast<Vela::GetSelector>(selector));
+    this->options().setSelector(static_cast<Vela::GetSelector>(selector));
     return S_OK;
   }
   HRESULT put_WaitInterval(int32_t wait) {
-    options().setWaitInterval(wait);
+    this->options().setWaitInterval(wait);
     return S_OK;
   }
   HRESULT put_SubjectStyle(int32_t style) {
-    options().setSubjectStyle(static_cast<Vela::Style>(style));
-    return S_OK;
-  }
-  HRESULT put_Theme(int32_t theme) {
-    options().setTheme(VelaTheme(static_cast<uint32_t>(theme)));
+    this->options().setSubjectStyle(static_cast<Vela::Style>(style));
     return S_OK;
   }
   HRESULT put_MsgId(VARIANT id) { return setId(&Options::setMsgId, id); }
   HRESULT put_CorrelId(VARIANT id) { return setId(&Options::setCorrelId, id); }
-  HRESULT put_ApiProfileName(BSTR name) {
-    return putText(name, kProfileBytes, [&](const char* t) { options().setApiProfileName(t); });
-  }
-  HRESULT put_ErrorProfileName(BSTR name) {
-    return putText(name, kProfileBytes, [&](const char* t) { options().setErrorProfileName(t); });
-  }
-  HRESULT put_SyncpointDef(IVelaSyncpointDef* syncpoint) {
-    return putSyncpointArgument(syncpoint, options());
-  }
-
- protected:
-  virtual ~PylxCmnGetOptImpl() = default;
-  virtual Options& options() = 0;
 
  private:
-  HRESULT set(void (Options::*setter)(bool), VARIANT_BOOL b) {
-    (options().*setter)(isTrue(b));
-    return S_OK;
-  }
   // At most the 24 bytes of an id count; the filter is unchanged on failure.
   HRESULT setId(void (Options::*setter)(const VelaMsgId&), const VARIANT& value) {
     std::vector<uint8_t> bytes;
     HRESULT hr = bytesFromVariant(value, bytes);
     if (FAILED(hr)) return hr;
     const int length = static_cast<int>(std::min<size_t>(bytes.size(), VelaMsgId::kLength));
-    (options().*setter)(VelaMsgId(bytes.data(), length));
+    (this->options().*setter)(VelaMsgId(bytes.data(), length));
     return S_OK;
   }
 };

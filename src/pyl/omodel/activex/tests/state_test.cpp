@@ -1,38 +1,16 @@
 // The DISPID 99 state arrays as objects hand them to each other: layouts,
 // refused states that change nothing, and round trips.
 #include "com/safearray.h"
+#include "pylx/tests/variant_arrays.h"
 #include "script_env.h"
 
 namespace pylx_test {
 namespace {
 
+using pylx_arrays::elementsOf;
+using pylx_arrays::vectorOf;
+
 using State = RegisteredServer;
-
-std::vector<com::Variant> elementsOf(const VARIANT& v) {
-  std::vector<com::Variant> out;
-  EXPECT_EQ(v.vt, VT_ARRAY | VT_VARIANT);
-  if (v.vt != (VT_ARRAY | VT_VARIANT)) return out;
-  LONG lower = 0, upper = -1;
-  SafeArrayGetLBound(v.parray, 1, &lower);
-  SafeArrayGetUBound(v.parray, 1, &upper);
-  for (LONG i = lower; i <= upper; ++i) {
-    com::Variant element;
-    SafeArrayGetElement(v.parray, &i, element.put());
-    out.push_back(element);
-  }
-  return out;
-}
-
-com::Variant vectorOf(const std::vector<com::Variant>& elements, LONG lower = 0) {
-  com::Variant v;
-  v.vt = VT_ARRAY | VT_VARIANT;
-  v.parray = SafeArrayCreateVector(VT_VARIANT, lower, static_cast<ULONG>(elements.size()));
-  for (size_t i = 0; i < elements.size(); ++i) {
-    LONG index = lower + static_cast<LONG>(i);
-    SafeArrayPutElement(v.parray, &index, &elements[i]);
-  }
-  return v;
-}
 
 com::Variant ui4(uint32_t value) {
   com::Variant v;

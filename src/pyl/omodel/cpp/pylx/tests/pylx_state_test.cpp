@@ -10,20 +10,11 @@
 #include "com/safearray.h"
 #include "pylo/pylo.h"
 #include "pylo/pylx_state.h"
+#include "pylx/tests/variant_arrays.h"
 
 namespace {
 
-std::vector<com::Variant> elementsOf(const VARIANT& v) {
-  std::vector<com::Variant> out;
-  LONG upper = -1;
-  SafeArrayGetUBound(v.parray, 1, &upper);
-  for (LONG i = 0; i <= upper; ++i) {
-    com::Variant element;
-    SafeArrayGetElement(v.parray, &i, element.put());
-    out.push_back(element);
-  }
-  return out;
-}
+using pylx_arrays::elementsOf;
 
 // Two states are equal element by element (vectors by their bytes).
 bool sameState(const VARIANT& a, const VARIANT& b) {

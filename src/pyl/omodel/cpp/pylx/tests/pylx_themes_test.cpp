@@ -13,36 +13,12 @@
 #include "com/safearray.h"
 #include "pylo/pylo.h"
 #include "pylo/pylx_themes.h"
+#include "pylx/tests/variant_arrays.h"
 
 namespace {
 
-// The elements of a saved vector, copied out.
-std::vector<com::Variant> elementsOf(const VARIANT& v) {
-  std::vector<com::Variant> out;
-  EXPECT_EQ(v.vt, VT_ARRAY | VT_VARIANT);
-  if (v.vt != (VT_ARRAY | VT_VARIANT)) return out;
-  LONG lower = 0, upper = -1;
-  SafeArrayGetLBound(v.parray, 1, &lower);
-  SafeArrayGetUBound(v.parray, 1, &upper);
-  for (LONG i = lower; i <= upper; ++i) {
-    com::Variant element;
-    EXPECT_EQ(SafeArrayGetElement(v.parray, &i, element.put()), S_OK);
-    out.push_back(element);
-  }
-  return out;
-}
-
-// A vector of the given elements with the given lower bound.
-com::Variant vectorOf(const std::vector<com::Variant>& elements, LONG lower = 0) {
-  com::Variant v;
-  v.vt = VT_ARRAY | VT_VARIANT;
-  v.parray = SafeArrayCreateVector(VT_VARIANT, lower, static_cast<ULONG>(elements.size()));
-  for (size_t i = 0; i < elements.size(); ++i) {
-    LONG index = lower + static_cast<LONG>(i);
-    SafeArrayPutElement(v.parray, &index, &elements[i]);
-  }
-  return v;
-}
+using pylx_arrays::elementsOf;
+using pylx_arrays::vectorOf;
 
 com::Variant text(const std::string& utf8) {
   com::Variant v;
