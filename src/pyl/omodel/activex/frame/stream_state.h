@@ -32,7 +32,7 @@ bool answerStreamState(DISPID id, WORD flags, DISPPARAMS* params, Inner& inner, 
 // object the caller hands on only on success): E_POINTER for null, the
 // failure of QueryInterface, of the state get or of the read.
 template <class I, class Inner>
-HRESULT readStreamArgument(IUnknown* argument, Inner& target) {
+HRESULT getInnerOMObjectFromAxInterface(IUnknown* argument, Inner& target) {
   if (!argument) {
     PYLX_WARN("Got null pointer");
     return E_POINTER;
@@ -51,6 +51,31 @@ HRESULT readStreamArgument(IUnknown* argument, Inner& target) {
   }
   hr = static_cast<HRESULT>(pylxReadState(target, state));
   if (FAILED(hr)) PYLX_WARN("Failed to read object");
+  return hr;
+}
+
+// Writes source's state of the given version (2: the results of a session
+// call only) into the object answering I, through its DISPID 99 put.
+template <class I, class Inner>
+HRESULT setInnerOMObjectToAxInterface(const Inner& source, IUnknown* target, unsigned version) {
+  if (!target) {
+    PYLX_WARN("Got null pointer");
+    return E_POINTER;
+  }
+  com::Ptr<I> typed;
+  HRESULT hr = target->QueryInterface(I::typeInfo().iid, typed.putVoid());
+  if (FAILED(hr)) {
+    PYLX_WARN("QueryInterface() failed");
+    return hr;
+  }
+  com::Variant state;
+  hr = static_cast<HRESULT>(pylxWriteState(source, version, state));
+  if (FAILED(hr)) {
+    PYLX_WARN("Failed to write object");
+    return hr;
+  }
+  hr = putState(typed.get(), state);
+  if (FAILED(hr)) PYLX_WARN("Failed to hand the state back to the object");
   return hr;
 }
 

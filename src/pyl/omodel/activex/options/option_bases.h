@@ -27,7 +27,7 @@ inline bool isTrue(VARIANT_BOOL value) { return value == VARIANT_TRUE; }
 template <class Options>
 HRESULT putSyncpointArgument(IVelaSyncpointDef* argument, Options& options) {
   VelaSyncpointDef fresh(Vela::SyncFromProfile);
-  HRESULT hr = readStreamArgument<IVelaSyncpointDef>(argument, fresh);
+  HRESULT hr = getInnerOMObjectFromAxInterface<IVelaSyncpointDef>(argument, fresh);
   if (SUCCEEDED(hr)) options.setSyncpointDef(fresh);
   return hr;
 }
