@@ -8,6 +8,7 @@
 #include "com/ptr.h"
 #include "com/safearray.h"
 #include "frame/trace.h"
+#include "pylo/pylx_themes.h"
 
 namespace pylx {
 namespace {
@@ -20,6 +21,31 @@ HRESULT byteOf(const VARIANT& element, uint8_t& byte) {
   if (FAILED(VariantChangeType(&converted, &element, 0, VT_UI1))) return E_INVALIDARG;
   byte = converted.bVal;
   return S_OK;
+}
+
+// The size of one element of each type an array of bytes may have.
+size_t elementSize(VARTYPE vt) {
+  switch (vt) {
+    case VT_UI1:
+    case VT_I1:
+      return 1;
+    case VT_I2:
+    case VT_UI2:
+      return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_R4:
+      return 4;
+    case VT_R8:
+    case VT_CY:
+      return 8;
+    case VT_DECIMAL:
+      return sizeof(DECIMAL);
+    case VT_VARIANT:
+      return sizeof(VARIANT);
+    default:
+      return 0;
+  }
 }
 
 // One element of an array of type vt at address p as a VARIANT.
@@ -41,11 +67,7 @@ HRESULT elementByte(VARTYPE vt, const uint8_t* p, uint8_t& byte) {
     case VT_I1:
     case VT_UI2:
     case VT_UI4: {
-      const size_t size = vt == VT_DECIMAL              ? sizeof(DECIMAL)
-                          : vt == VT_I2 || vt == VT_UI2 ? 2
-                          : vt == VT_I1                 ? 1
-                          : vt == VT_R8 || vt == VT_CY  ? 8
-                                                        : 4;
+      const size_t size = elementSize(vt);
       if (vt == VT_DECIMAL) {
         std::memcpy(&element, p, size);
       } else {
@@ -61,7 +83,8 @@ HRESULT elementByte(VARTYPE vt, const uint8_t* p, uint8_t& byte) {
 
 HRESULT bytesOfArray(SAFEARRAY* array, VARTYPE vt, std::vector<uint8_t>& bytes) {
   if (!array) return S_OK;
-  if (SafeArrayGetDim(array) != 1) return E_INVALIDARG;
+  const size_t size = elementSize(vt);
+  if (size == 0 || !pylxArrayHolds(array, vt, size)) return E_INVALIDARG;
   LONG lower = 0, upper = -1;
   HRESULT hr = SafeArrayGetLBound(array, 1, &lower);
   if (SUCCEEDED(hr)) hr = SafeArrayGetUBound(array, 1, &upper);
@@ -72,7 +95,6 @@ HRESULT bytesOfArray(SAFEARRAY* array, VARTYPE vt, std::vector<uint8_t>& bytes) 
   void* data = nullptr;
   hr = SafeArrayAccessData(array, &data);
   if (FAILED(hr)) return hr;
-  const UINT size = SafeArrayGetElemsize(array);
   try {
     bytes.resize(static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {

@@ -39,6 +39,9 @@ TEST(Helpers, BinaryDataFromVariants) {
   nullText.vt = VT_BSTR;
   nullText.bstrVal = nullptr;
   com::Variant emptyText = com::Variant::ofText(u"");
+  // A VARIANT whose type claims wider elements than its array holds.
+  com::Variant lying = arrayOf<uint8_t>(VT_UI1, {1, 2, 3});
+  lying.vt = VT_ARRAY | VT_I4;
   const std::vector<com::Variant> mixed{com::Variant::ofText(u"7"), com::Variant::ofI4(8)};
   const std::vector<BytesCase> cases = {
       {"text", com::Variant::ofText(u"AB"), S_OK, {0x41, 0x42}},
@@ -51,6 +54,7 @@ TEST(Helpers, BinaryDataFromVariants) {
       {"number", com::Variant::ofI4(4), E_INVALIDARG, {}},
       {"empty text", emptyText, E_FAIL, {}},
       {"doubles", arrayOf<double>(VT_R8, {2.0, 3.0}), S_OK, {2, 3}},
+      {"lying type", lying, E_INVALIDARG, {}},
   };
   for (const BytesCase& c : cases) {
     void* data = reinterpret_cast<void*>(1);

@@ -129,7 +129,7 @@ void finishStateArray(VARIANT& out) { SafeArrayUnaccessData(out.parray); }
 void dropStateArray(VARIANT& out) { VariantClear(&out); }
 
 HRESULT openStateArray(const VARIANT& in, const VARIANT*& elements, size_t& count) {
-  if (in.vt != (VT_ARRAY | VT_VARIANT) || !in.parray || SafeArrayGetDim(in.parray) != 1)
+  if (in.vt != (VT_ARRAY | VT_VARIANT) || !pylxArrayHolds(in.parray, VT_VARIANT, sizeof(VARIANT)))
     return E_INVALIDARG;
   LONG lower = 0, upper = -1;
   HRESULT hr = SafeArrayGetLBound(in.parray, 1, &lower);

@@ -41,7 +41,7 @@ HRESULT VectorWriter::finish(VARIANT& out) {
 }
 
 VectorReader::VectorReader(const VARIANT& v) {
-  if (v.vt != (VT_ARRAY | VT_VARIANT) || !v.parray || SafeArrayGetDim(v.parray) != 1) {
+  if (v.vt != (VT_ARRAY | VT_VARIANT) || !pylxArrayHolds(v.parray, VT_VARIANT, sizeof(VARIANT))) {
     status_ = E_UNEXPECTED;
     return;
   }
@@ -98,6 +98,13 @@ bool takeI4(const VARIANT& element, int32_t& value) {
 }
 
 }  // namespace pylx
+
+bool pylxArrayHolds(SAFEARRAY* array, VARTYPE vt, size_t elementSize) {
+  if (!array || SafeArrayGetDim(array) != 1 || SafeArrayGetElemsize(array) != elementSize)
+    return false;
+  VARTYPE actual = VT_EMPTY;
+  return FAILED(SafeArrayGetVartype(array, &actual)) || actual == vt;
+}
 
 bool pylxTextFromBstr(BSTR text, size_t maxBytes, std::string& out) {
   out.clear();

@@ -85,3 +85,7 @@ class PYLO_EXPORT PylxThemeInfo : public VelaThemeInfo {
 // theme fields' rule); a null BSTR is the empty text. False when the BSTR
 // holds a lone surrogate.
 PYLO_EXPORT bool pylxTextFromBstr(BSTR text, size_t maxBytes, std::string& out);
+
+// Whether array really holds elements of type vt, each elementSize bytes
+// (a VARIANT's type may claim another element type than its array has).
+PYLO_EXPORT bool pylxArrayHolds(SAFEARRAY* array, VARTYPE vt, size_t elementSize);

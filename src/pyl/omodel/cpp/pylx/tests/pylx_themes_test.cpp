@@ -80,6 +80,11 @@ TEST(PylxThemes, RefusedStatesLeaveTheRouteUnchanged) {
   }
   com::Variant number = com::Variant::ofI4(7);
   EXPECT_EQ(route.load(number), E_UNEXPECTED);
+  // A vector of VARIANTs that is in truth a vector of bytes.
+  com::Variant lying;
+  lying.vt = VT_ARRAY | VT_VARIANT;
+  lying.parray = SafeArrayCreateVector(VT_UI1, 0, 9);
+  EXPECT_EQ(route.load(lying), E_UNEXPECTED);
   EXPECT_STREQ(route.getTargetQueue(), "KEEP");
 }
 
