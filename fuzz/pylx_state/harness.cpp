@@ -52,7 +52,7 @@ com::Variant vectorOf(Bytes& bytes, int depth) {
 
 com::Variant valueOf(Bytes& bytes, int depth) {
   com::Variant v;
-  switch (bytes.take() % 11) {
+  switch (bytes.take() % 13) {
     case 0:
       break;
     case 1:
@@ -93,6 +93,15 @@ com::Variant valueOf(Bytes& bytes, int depth) {
       v.parray = SafeArrayCreateVector(VT_UI1, static_cast<int8_t>(bytes.take()) % 2, count);
       break;
     }
+    case 9:
+      // A VARIANT whose type claims other elements than its array has.
+      v.vt = VT_ARRAY | VT_VARIANT;
+      v.parray = SafeArrayCreateVector(VT_UI1, 0, bytes.take() % 12);
+      break;
+    case 10:
+      v.vt = VT_ARRAY | VT_UI1;
+      v.parray = SafeArrayCreateVector(VT_VARIANT, 0, bytes.take() % 12);
+      break;
     default:
       if (depth < kMaxDepth) return vectorOf(bytes, depth);
       v.vt = VT_UI4;
