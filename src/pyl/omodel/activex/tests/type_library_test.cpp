@@ -73,4 +73,66 @@ TEST(TypeLibrary, TablesMatchTheDataFile) {
   }
 }
 
+// The member count of every interface, as the server's interface table
+// gives it.
+TEST(TypeLibrary, EveryInterfaceHasItsMembers) {
+  const std::map<std::string, int> expected = {{"IVelaBeRequest", 23},
+                                               {"IVelaBeResponse", 34},
+                                               {"IVelaBusinessElement", 27},
+                                               {"IVelaBusinessElement1", 17},
+                                               {"IVelaBusinessFlow", 4},
+                                               {"IVelaBusinessService", 2},
+                                               {"IVelaClient", 32},
+                                               {"IVelaClient1", 19},
+                                               {"IVelaClientRequest", 38},
+                                               {"IVelaClientResponse", 24},
+                                               {"IVelaConfig", 6},
+                                               {"IVelaDirectoryAccess", 4},
+                                               {"IVelaDirectoryAgent", 5},
+                                               {"IVelaDirectoryAgent1", 6},
+                                               {"IVelaDirectoryItem", 8},
+                                               {"IVelaDirectoryItem1", 8},
+                                               {"IVelaError", 10},
+                                               {"IVelaError1", 10},
+                                               {"IVelaEteInfo", 0},
+                                               {"IVelaExcErrorData", 3},
+                                               {"IVelaExceptionInfo", 11},
+                                               {"IVelaExceptionMessage", 27},
+                                               {"IVelaExceptionOptions", 17},
+                                               {"IVelaGetOptions", 22},
+                                               {"IVelaILSData", 4},
+                                               {"IVelaLogInformation", 4},
+                                               {"IVelaLogInformation1", 4},
+                                               {"IVelaMessageInfo", 9},
+                                               {"IVelaPublication", 39},
+                                               {"IVelaReportOptions", 8},
+                                               {"IVelaRetrieveOptions", 16},
+                                               {"IVelaRoute", 20},
+                                               {"IVelaRouteList", 9},
+                                               {"IVelaSecurityDef", 1},
+                                               {"IVelaStorable", 26},
+                                               {"IVelaStorageQueue", 5},
+                                               {"IVelaStorageQueue1", 6},
+                                               {"IVelaStoreOptions", 8},
+                                               {"IVelaSubject", 2},
+                                               {"IVelaSubject1", 2},
+                                               {"IVelaSubscription", 27},
+                                               {"IVelaSyncpointDef", 2},
+                                               {"IVelaSystemConfig", 7},
+                                               {"IVelaThemeInfo", 13},
+                                               {"IVelaTimestamp", 4},
+                                               {"IVelaTrailer", 9},
+                                               {"IVelaTrailerList", 9},
+                                               {"IVelaWorkflow", 5},
+                                               {"IVelaWorkflowService", 12}};
+  const com::TypeLibraryInfo& lib = VELAXLib::library();
+  ASSERT_EQ(lib.interfaceCount, expected.size());
+  for (uint16_t i = 0; i < lib.interfaceCount; ++i) {
+    const std::u16string name16(lib.interfaces[i]->name);
+    const std::string name(name16.begin(), name16.end());
+    ASSERT_EQ(expected.count(name), 1u) << name;
+    EXPECT_EQ(lib.interfaces[i]->memberCount, expected.at(name)) << name;
+  }
+}
+
 }  // namespace
