@@ -195,4 +195,43 @@ TEST(PylxState, ExceptionMessagesAndDirectoryItemsRoundTrip) {
   EXPECT_TRUE(sameState(before, after));
 }
 
+TEST(PylxState, ValuesAndOptionsRoundTrip) {
+  VelaTimestamp timestamp(7, 8), timestampCopy;
+  roundTrip(timestamp, timestampCopy, "timestamp");
+  VelaSubject subject("a.b", Vela::StyleVela);
+  PylxSubject subjectCopy;
+  roundTrip<VelaSubject>(subject, subjectCopy, "subject");
+  VelaSyncpointDef sync(Vela::SyncLocal), syncCopy;
+  roundTrip(sync, syncCopy, "syncpoint");
+  VelaSecurityDef security, securityCopy;
+  security.setBuffer(4, "abc", 3);
+  roundTrip(security, securityCopy, "security");
+  VelaDirectoryAccess access("me", "pw"), accessCopy;
+  roundTrip(access, accessCopy, "directory access");
+  EXPECT_STREQ(accessCopy.getPassword(), "pw");
+  VelaILSData ils, ilsCopy;
+  roundTrip(ils, ilsCopy, "inline-service data");
+  VelaLogInformation log, logCopy;
+  log.setSeverity(static_cast<Vela::Severity>(2));
+  log.setUserText("text");
+  log.setUserData("data", 4);
+  roundTrip(log, logCopy, "log information");
+  VelaStoreOptions store, storeCopy;
+  store.setApiProfileName("API");
+  roundTrip(store, storeCopy, "store options");
+  VelaRetrieveOptions retrieve, retrieveCopy;
+  retrieve.setWaitInterval(12);
+  roundTrip(retrieve, retrieveCopy, "retrieve options");
+  VelaGetOptions get, getCopy;
+  get.setSubjectStyle(Vela::StyleVela);
+  get.setSecurityDef(security);
+  roundTrip(get, getCopy, "get options");
+  VelaExceptionOptions exception, exceptionCopy;
+  exception.setServiceName("EMS");
+  roundTrip(exception, exceptionCopy, "exception options");
+  VelaReportOptions report, reportCopy;
+  report.setDefaultActions(8);
+  roundTrip(report, reportCopy, "report options");
+}
+
 }  // namespace
