@@ -12,6 +12,11 @@
 #include "wub_status.h"
 
 class WUB_GlobalParameters;
+struct WUB_FileDescriptor;
+struct WUB_ExtendedFileDescriptor;
+struct WUB_OS390AllocParms;
+struct WUB_VSAMAllocParms;
+struct WUB_ReceiveResponse;
 
 class WUB_Base : public WUB_Memory {
  public:
@@ -78,6 +83,15 @@ class WUB_Base : public WUB_Memory {
   // First position of pattern in area, or null.
   static const uint8_t* findBytes(const uint8_t* area, size_t areaLength, const uint8_t* pattern,
                                   size_t patternLength);
+
+  // Detail traces of the wire records (wire/wub_record_trace.cpp), one
+  // line a field under its label padded to 33 characters. Passwords are
+  // never traced.
+  void traceFileDescriptor(const WUB_FileDescriptor& descriptor) const;
+  void traceExtendedFileDescriptor(const WUB_ExtendedFileDescriptor& descriptor) const;
+  void traceResponse(const WUB_ReceiveResponse& response) const;
+  static void traceOS390AllocParms(const WUB_OS390AllocParms& parms);
+  static void traceVSAMAllocParms(const WUB_VSAMAllocParms& parms);
 
   WUB_Lock lock;
 

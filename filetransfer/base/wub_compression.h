@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "wub_base.h"
+#include "wub_cx_coder.h"
 
 class WUB_Compression : public virtual WUB_Base {
  public:
@@ -28,6 +29,22 @@ class WUB_Compression : public virtual WUB_Base {
 
   uint32_t maxDataMessageSize() const { return maxDataMessageSize_; }
 
+  // The cx block coder of wub_cx_coder.h, which no transfer selects; its
+  // state is this instance's own.
+  int cxInit() { return cx_.init(); }
+  int cxCleanup() { return cx_.cleanup(); }
+  int cxBuf2BufInit() { return cx_.buf2BufInit(); }
+  int cxBuf2BufClose() { return cx_.buf2BufClose(); }
+  int cxBuf2BufCompress(const uint8_t* source, uint8_t* destination, int32_t length,
+                        int32_t* outLength) {
+    return cx_.buf2BufCompress(source, destination, length, outLength);
+  }
+  int cxBuf2BufExpand(const uint8_t* source, uint8_t* destination, int32_t expandedLength,
+                      int32_t compressedLength) {
+    return cx_.buf2BufExpand(source, destination, expandedLength, compressedLength);
+  }
+
  private:
   uint32_t maxDataMessageSize_;
+  WUB_CxCoder cx_;
 };

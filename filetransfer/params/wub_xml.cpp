@@ -265,6 +265,26 @@ WUB_Status WUB_XML::insertFileTransferOptions(
                              {"CheckpointInterval", checkpointInterval}});
 }
 
+WUB_Status WUB_XML::insertFileTransferOS390Options(
+    const char* recfm, const char* unit, const char* dsorg, const char* volumeSerial,
+    const char* allocationUnit, const char* primary, const char* secondary, const char* blockSize,
+    const char* recordLength, const char* directoryBlocks, const char* managementClass,
+    const char* storageClass, const char* disposition) {
+  return setEach("Destination.DatasetAllocation", {{"RECFM", recfm},
+                                                   {"UNIT", unit},
+                                                   {"DSORG", dsorg},
+                                                   {"VOLSER", volumeSerial},
+                                                   {"ALLOCUNIT", allocationUnit},
+                                                   {"PRIMARY", primary},
+                                                   {"SECONDARY", secondary},
+                                                   {"BLKSIZE", blockSize},
+                                                   {"LRECL", recordLength},
+                                                   {"DIRBLOCKS", directoryBlocks},
+                                                   {"MGMTCLASS", managementClass},
+                                                   {"STORCLASS", storageClass},
+                                                   {"DISP", disposition}});
+}
+
 WUB_Status WUB_XML::insertFileTransferOverallResults(WUB_Status status, const char* relatedInfo) {
   return setEach("Results", {{"Status", status != WUB_Success ? "Failed" : "Success"},
                              {"ReturnCode", getStatusText(status)},

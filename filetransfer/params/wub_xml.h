@@ -52,6 +52,15 @@ class WUB_XML : public virtual WUB_Base {
                                        const char* messageFormatName,
                                        const char* senderNotifyResults, const char* record,
                                        const char* persistMessages, const char* checkpointInterval);
+  // The destination's data-set allocation values (Destination.
+  // DatasetAllocation), for an OS/390 target.
+  WUB_Status insertFileTransferOS390Options(const char* recfm, const char* unit, const char* dsorg,
+                                            const char* volumeSerial, const char* allocationUnit,
+                                            const char* primary, const char* secondary,
+                                            const char* blockSize, const char* recordLength,
+                                            const char* directoryBlocks,
+                                            const char* managementClass, const char* storageClass,
+                                            const char* disposition);
   WUB_Status insertFileTransferOverallResults(WUB_Status status, const char* relatedInfo);
   WUB_Status insertFileTransferFileResults(const char* filename, const char* statusName,
                                            const char* explanation, const char* errorValue,

@@ -42,10 +42,12 @@ std::string tampered(std::string text) {
   return text;
 }
 
-// connectors.ldif below root, comments left out, values enciphered.
+// The LDIF text below root, comments left out, values enciphered.
 std::string instantiate(const std::string& root, const ConfigurationSettings& settings) {
   std::string text;
-  std::istringstream lines(readFile(std::string(VELA_TEST_DATA_DIR) + "/connectors.ldif"));
+  std::istringstream lines(readFile(settings.ldifFile.empty()
+                                        ? std::string(VELA_TEST_DATA_DIR) + "/connectors.ldif"
+                                        : settings.ldifFile));
   for (std::string line; std::getline(lines, line);)
     if (line.empty() || line[0] != '#') text += line + "\n";
   while (text.front() == '\n') text.erase(0, 1);

@@ -19,6 +19,8 @@ struct ConfigurationSettings {
   bool tamperPassword = false;
   // The cn of the location layout's sales connector.
   std::string salesCn = "Sales";
+  // The LDIF text to load, by path; empty is connectors.ldif.
+  std::string ldifFile;
 };
 
 // The folder of the prompt scripts.

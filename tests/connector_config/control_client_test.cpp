@@ -7,6 +7,7 @@
 #include <string>
 
 #include "connector_directory.h"
+#include "control_documents.h"
 #include "yixshr/configuration_data.h"
 #include "yixshr/yix_client_connector.h"
 #include "zemrhf/zemrhf.h"
@@ -28,25 +29,9 @@ class Probe : public ClientConnector {
   }
 };
 
-PYLMSG messageOf(const std::string& data) {
-  PYLMSG message = yixDefaultMessage();
-  message.Format = PYLFMT_STRING;
-  message.MsgLen = static_cast<int32_t>(data.size());
-  message.MsgBuffer.BufLen = static_cast<uint32_t>(data.size());
-  message.MsgBuffer.pBuffer = const_cast<char*>(data.data());
-  return message;
-}
-
-std::string element(const std::string& name, const std::string& inner) {
-  return "<" + name + ">" + inner + "</" + name + ">";
-}
-
-std::string component(const std::string& kind, const std::string& name, const char* state,
-                      int flowed) {
-  return element(kind, element("Name", name) + element("State", state) +
-                           element("Msgs_Flowed", std::to_string(flowed)) +
-                           element("Msgs_Suppressed", "-3") + element("Error_Text", "ok"));
-}
+using yix_test::component;
+using yix_test::element;
+using yix_test::messageOf;
 
 std::string statusOf(const std::string& name, const std::string& dispatchers) {
   return element("Connector_Status",

@@ -43,6 +43,37 @@ TEST_F(WubXmlTest, InsertersNeedAMessage) {
   EXPECT_EQ(xml->setMessageString("Source.Path", "x"), WUB_NoHandle);
 }
 
+TEST_F(WubXmlTest, TheAllocationValuesGoBelowTheDestinationInTheirOrder) {
+  auto xml = std::make_unique<WUB_XML>();
+  EXPECT_EQ(xml->insertFileTransferOS390Options("FB", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr, nullptr),
+            WUB_NoHandle);
+  ASSERT_EQ(xml->createFileTransferMessage(false), WUB_Success);
+  ASSERT_EQ(xml->insertFileTransferOS390Options("FB", "SYSDA", "PS", "VOL001", "TRK", "10", "5",
+                                                "27920", "80", nullptr, "MC1", "SC1", "NEW"),
+            WUB_Success);
+  const std::string text = written(*xml);
+  const char* const names[] = {"RECFM",     "UNIT",    "DSORG", "VOLSER",    "ALLOCUNIT", "PRIMARY",
+                               "SECONDARY", "BLKSIZE", "LRECL", "MGMTCLASS", "STORCLASS", "DISP"};
+  size_t previous = text.find("<DatasetAllocation>");
+  ASSERT_NE(previous, std::string::npos) << text;
+  for (const char* name : names) {
+    const size_t at = text.find(std::string("<") + name + ">");
+    ASSERT_NE(at, std::string::npos) << name << " in " << text;
+    EXPECT_GT(at, previous) << name;
+    previous = at;
+  }
+  EXPECT_EQ(text.find("DIRBLOCKS"), std::string::npos);  // a null value is left out
+  auto reader = std::make_unique<WUB_XML>();
+  ASSERT_EQ(reader->parseMessage(text.data(), text.size()), WUB_Success);
+  const char* value = nullptr;
+  uint32_t length = 0;
+  ASSERT_EQ(reader->getStringValue("Destination.DatasetAllocation.BLKSIZE", &value, &length),
+            WUB_Success);
+  EXPECT_EQ(std::string(value, length), "27920");
+}
+
 TEST_F(WubXmlTest, ResultsAndARoundTrip) {
   auto xml = std::make_unique<WUB_XML>();
   ASSERT_EQ(xml->createFileTransferMessage(true), WUB_Success);

@@ -13,6 +13,12 @@ ComScript::ComScript(IUnknown* object) {
   if (object) object->QueryInterface(IID_IDispatch, object_.putVoid());
 }
 
+ComScript ComScript::holding(IDispatch* dispatch) {
+  ComScript script;
+  script.object_ = Ptr<IDispatch>(dispatch);
+  return script;
+}
+
 ComScript ComScript::create(REFCLSID clsid, HRESULT* hr) {
   ComScript script;
   const HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,

@@ -148,16 +148,9 @@ R onObject(JNIEnv* env, const char* unit, jlong handle, int line, F&& f) noexcep
 // Declares the native's trace block `name` (component of the unit) and its
 // tracer `trc`; writes "Args - " and the streamed items when entry is
 // traced.
-#define ZEMJ_TRACE(name, args)                                                     \
-  static RAS1_FunctionBlock zemjBlock_ = {&RAS1__unit,                             \
-                                          name,                                    \
-                                          static_cast<uint32_t>(sizeof(name) - 1), \
-                                          __LINE__,                                \
-                                          &RAS1_changeCounter,                     \
-                                          RAS1_DEFAULT_FUNCTION_LEVEL,             \
-                                          {0},                                     \
-                                          {0xFFFFFFFFu}};                          \
-  VobFunctionTrace trc(zemjBlock_, __LINE__);                                      \
+#define ZEMJ_TRACE(name, args)                  \
+  RAS1_DEFINE_NAMED_FUNCTION(zemjBlock_, name); \
+  VobFunctionTrace trc(zemjBlock_, __LINE__);   \
   if (trc.entryTraced()) trc.os(__LINE__) << "Args - " args << std::flush
 
 // The "Return - " line of the traced native.

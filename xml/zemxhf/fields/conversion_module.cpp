@@ -4,9 +4,12 @@
 #include <memory>
 #include <mutex>
 
+#include "frame/member_trace.h"
 #include "frame/raise.h"
 #include "oslayer/shared_library.h"
 #include "zemutil/error_raise.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -37,12 +40,14 @@ void setConversionLibraryName(const std::string& name) {
 }
 
 ZemAxConvModule::ZemAxConvModule() {
+  ZEMXHF_TRACE("ZemAxConvModule::ZemAxConvModule");
   Libraries& l = libraries();
   std::lock_guard<std::mutex> guard(l.lock);
   std::unique_ptr<osl::SharedLibrary>& library = l.loaded[l.name];
   if (!library) {
     auto candidate = std::make_unique<osl::SharedLibrary>();
     if (!candidate->load(l.name)) {
+      trc.flow("Failed to load ", l.name, ": ", candidate->error());
       l.loaded.erase(l.name);
       raise(kConversionNotInstalled, "The Conversion Engine is not installed.",
             "ZemAxConvModule::ZemAxConvModule", __LINE__);
@@ -50,6 +55,7 @@ ZemAxConvModule::ZemAxConvModule() {
     library = std::move(candidate);
   }
   entry_ = reinterpret_cast<ConversionEntry>(library->symbol(kEntryName));
+  if (!entry_) trc.error("No conversion entry in ", l.name, ": ", library->error());
   ZEM_CHECK(entry_ != nullptr, "conversion_module.cpp");
 }
 

@@ -7,7 +7,9 @@
 
 #include "fields/field_value.h"
 #include "fields/live_fields.h"
+#include "fields/older_fields.h"
 #include "frame/helper.h"
+#include "frame/member_trace.h"
 #include "frame/raise.h"
 #include "frame/results.h"
 #include "frame/state_vector.h"
@@ -19,6 +21,8 @@
 #include "values/qname.h"
 #include "values/range.h"
 #include "zemutil/data_buffer.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -33,18 +37,23 @@ uint32_t threadNumber() {
   return number;
 }
 
+// A member with a result: a null one is refused before anything else,
+// else it is cleared and the body runs.
 template <class T, class Get>
-HRESULT giveRun(T* out, Get&& get) {
-  if (!out) return E_POINTER;
+HRESULT giveRun(MemberTrace& trc, T* out, Get&& get) {
+  if (!out) return trc.nullPointer();
   *out = T();
-  return get();
+  return trc.result(get());
 }
+
+// A value as its trace note shows it.
+std::string traced(const ZemStr& text) { return vobTraceStr(text.getUtf16()); }
 
 }  // namespace
 
 template <class I>
 FieldMembers<I>::FieldMembers(const IID& iid, const CLSID& clsid)
-    : iid_(iid), clsid_(clsid), creatorThread_(threadNumber()) {
+    : clsid_(clsid), calling_(&iid), creatorThread_(threadNumber()) {
   this->hookDispids({kSourceDispid});
 }
 
@@ -93,29 +102,43 @@ HRESULT FieldMembers<I>::valueObject(REFIID iid, Out** out) {
 
 template <class I>
 HRESULT FieldMembers<I>::get_Value(VARIANT* value) {
-  if (!value) return E_POINTER;
-  return run([&] { return readValue(field(), value); });
+  ZEMXHF_TRACE("CZemFieldImpl::get_Value");
+  if (!value) return trc.nullPointer();
+  return trc.result(run([&] { return readValue(field(), value, trc); }));
 }
 
 template <class I>
 HRESULT FieldMembers<I>::put_Value(VARIANT value) {
-  return run([&] { return writeValue(field(), value, [&](IUnknown* s) { return copyField(s); }); });
+  ZEMXHF_TRACE("CZemFieldImpl::put_Value");
+  return trc.result(run([&] {
+    return writeValue(
+        field(), value, [&](IUnknown* s) { return copyField(s); }, trc);
+  }));
 }
 
 template <class I>
 HRESULT FieldMembers<I>::get_Name(BSTR* name) {
-  return giveRun(name, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::get_Name");
+  return giveRun(trc, name, [&] {
     return run([&]() -> HRESULT {
       const ZemStr text = field().getName();
+      trc.flow("Return value: ", traced(text));
       return text.getUtf16Len() == 0 ? S_OK : giveText(text, name);
     });
   });
 }
 
-#define ZEMXHF_FIELD_GETTER(Member, Type, Expression)                                \
-  template <class I>                                                                 \
-  HRESULT FieldMembers<I>::Member(Type* out) {                                       \
-    return giveRun(out, [&] { return run([&] { return give(out, Expression); }); }); \
+#define ZEMXHF_FIELD_GETTER(Member, Type, Expression)            \
+  template <class I>                                             \
+  HRESULT FieldMembers<I>::Member(Type* out) {                   \
+    ZEMXHF_TRACE("CZemFieldImpl::" #Member);                     \
+    return giveRun(trc, out, [&] {                               \
+      return run([&] {                                           \
+        const auto value = Expression;                           \
+        trc.flow("Return value: ", static_cast<int64_t>(value)); \
+        return give(out, value);                                 \
+      });                                                        \
+    });                                                          \
   }
 ZEMXHF_FIELD_GETTER(get_Type, ZEMFIELDTYPE, field().getType())
 ZEMXHF_FIELD_GETTER(get_NumericType, ZEMFIELDNTYPE, field().getNumericType())
@@ -132,10 +155,17 @@ ZEMXHF_FIELD_GETTER(get_Flags, int32_t, field().getFlags())
 ZEMXHF_FIELD_GETTER(GetBool, VARIANT_BOOL, vbool(field().getBool()))
 #undef ZEMXHF_FIELD_GETTER
 
-#define ZEMXHF_FIELD_TEXT(Member, Getter)                                                      \
-  template <class I>                                                                           \
-  HRESULT FieldMembers<I>::Member(BSTR* out) {                                                 \
-    return giveRun(out, [&] { return run([&] { return giveText(field().Getter(), out); }); }); \
+#define ZEMXHF_FIELD_TEXT(Member, Getter)         \
+  template <class I>                              \
+  HRESULT FieldMembers<I>::Member(BSTR* out) {    \
+    ZEMXHF_TRACE("CZemFieldImpl::" #Member);      \
+    return giveRun(trc, out, [&] {                \
+      return run([&] {                            \
+        const ZemStr text = field().Getter();     \
+        trc.flow("Return value: ", traced(text)); \
+        return giveText(text, out);               \
+      });                                         \
+    });                                           \
   }
 ZEMXHF_FIELD_TEXT(get_NsPrefix, getNsPrefix)
 ZEMXHF_FIELD_TEXT(get_NsUri, getNsUri)
@@ -145,10 +175,12 @@ ZEMXHF_FIELD_TEXT(get_CharacterData, getCharacterData)
 
 template <class I>
 HRESULT FieldMembers<I>::GetString(BSTR* text) {
-  return giveRun(text, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::GetString");
+  return giveRun(trc, text, [&] {
     return run([&] {
       ZemStr value;
       field().get(value);
+      trc.flow("Return value: ", traced(value));
       return giveText(value, text);
     });
   });
@@ -156,14 +188,20 @@ HRESULT FieldMembers<I>::GetString(BSTR* text) {
 
 template <class I>
 HRESULT FieldMembers<I>::get_NumOfFields(int32_t options, int32_t* count) {
-  return giveRun(count, [&] {
-    return run([&] { return give(count, field().getNumOfFields(static_cast<uint32_t>(options))); });
+  ZEMXHF_TRACE("CZemFieldImpl::get_NumOfFields");
+  return giveRun(trc, count, [&] {
+    return run([&] {
+      const uint32_t number = field().getNumOfFields(static_cast<uint32_t>(options));
+      trc.flow("Return value: ", number);
+      return give(count, number);
+    });
   });
 }
 
 template <class I>
 HRESULT FieldMembers<I>::get_ValueLenRange(IZemRange** range) {
-  return giveRun(range, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::get_ValueLenRange");
+  return giveRun(trc, range, [&] {
     return run([&] {
       const ZemRange r = field().getValueLenRange();
       return CZemRange::create(r.getMin(), r.getMax(), range);
@@ -173,7 +211,8 @@ HRESULT FieldMembers<I>::get_ValueLenRange(IZemRange** range) {
 
 template <class I>
 HRESULT FieldMembers<I>::get_ArrayLenRange(IZemRange** range) {
-  return giveRun(range, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::get_ArrayLenRange");
+  return giveRun(trc, range, [&] {
     return run([&] {
       const ZemRange r = field().getArrayLenRange();
       return CZemRange::create(r.getMin(), r.getMax(), range);
@@ -183,49 +222,58 @@ HRESULT FieldMembers<I>::get_ArrayLenRange(IZemRange** range) {
 
 template <class I>
 HRESULT FieldMembers<I>::get_Parent(IZemField** parent) {
-  return giveRun(parent, [&] { return run([&] { return wrap(field().getParent(), parent); }); });
+  ZEMXHF_TRACE("CZemFieldImpl::get_Parent");
+  return giveRun(trc, parent,
+                 [&] { return run([&] { return wrap(field().getParent(), parent); }); });
 }
 
 template <class I>
 HRESULT FieldMembers<I>::get_Default(IZemField** out) {
-  return giveRun(out, [&] { return run([&] { return wrap(field().getDefault(), out); }); });
+  ZEMXHF_TRACE("CZemFieldImpl::get_Default");
+  return giveRun(trc, out, [&] { return run([&] { return wrap(field().getDefault(), out); }); });
 }
 
 template <class I>
 HRESULT FieldMembers<I>::put_ArrayLen(int32_t length) {
-  return run([&] {
+  ZEMXHF_TRACE("CZemFieldImpl::put_ArrayLen");
+  return trc.result(run([&] {
     field().setArrayLen(static_cast<uint32_t>(length));
     return S_OK;
-  });
+  }));
 }
 
 template <class I>
 HRESULT FieldMembers<I>::GetDate(IZemDate** date) {
-  return giveRun(date, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::GetDate");
+  return giveRun(trc, date, [&] {
     return run([&] { return valueObject<CZemDate, ZemDateEx>(IID_IZemDate, date); });
   });
 }
 
 template <class I>
 HRESULT FieldMembers<I>::GetQName(IZemQName** name) {
-  return giveRun(name, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::GetQName");
+  return giveRun(trc, name, [&] {
     return run([&] { return valueObject<CZemQName, ZemQName>(IID_IZemQName, name); });
   });
 }
 
 template <class I>
 HRESULT FieldMembers<I>::GetDuration(IZemDuration** duration) {
-  return giveRun(duration, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::GetDuration");
+  return giveRun(trc, duration, [&] {
     return run([&] { return valueObject<CZemDuration, ZemDuration>(IID_IZemDuration, duration); });
   });
 }
 
 template <class I>
 HRESULT FieldMembers<I>::GetLong(int32_t* number) {
-  return giveRun(number, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::GetLong");
+  return giveRun(trc, number, [&] {
     return run([&] {
       int value = 0;
       field().get(value);
+      trc.flow("*pVal(", value, ")");
       *number = value;
       return S_OK;
     });
@@ -234,9 +282,11 @@ HRESULT FieldMembers<I>::GetLong(int32_t* number) {
 
 template <class I>
 HRESULT FieldMembers<I>::GetDouble(double* number) {
-  return giveRun(number, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::GetDouble");
+  return giveRun(trc, number, [&] {
     return run([&] {
       field().get(*number);
+      trc.flow("Return value: ", *number);
       return S_OK;
     });
   });
@@ -244,32 +294,42 @@ HRESULT FieldMembers<I>::GetDouble(double* number) {
 
 template <class I>
 HRESULT FieldMembers<I>::GetByteArray(VARIANT* bytes) {
-  if (!bytes) return E_POINTER;
+  ZEMXHF_TRACE("CZemFieldImpl::GetByteArray");
+  if (!bytes) return trc.nullPointer();
   VariantInit(bytes);
-  return run([&] { return readBytes(field(), bytes); });
+  return trc.result(run([&] { return readBytes(field(), bytes, trc); }));
 }
 
 template <class I>
 HRESULT FieldMembers<I>::DeclareNs(BSTR fieldName, BSTR prefix, BSTR uri) {
-  return run([&] {
+  ZEMXHF_TRACE("CZemFieldImpl::DeclareNs");
+  return trc.result(run([&] {
     field().declareNs(zemStrOf(fieldName), zemStrOf(prefix), zemStrOf(uri));
     return S_OK;
-  });
+  }));
 }
 
 template <class I>
 HRESULT FieldMembers<I>::GetField(VARIANT index, int32_t options, IZemField** out) {
-  return giveRun(out, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::GetField");
+  return giveRun(trc, out, [&] {
     return run([&]() -> HRESULT {
       const VARIANT& v = dereferenced(index);
+      trc.flow("Variant type: ", v.vt);
       if (v.vt == VT_BSTR || v.vt == (VT_BYREF | VT_BSTR)) {
+        trc.flow("String path");
         const BSTR path = v.vt == VT_BSTR ? v.bstrVal : (v.pbstrVal ? *v.pbstrVal : nullptr);
         return wrap(field().getField(zemStrOf(path), static_cast<ZemField::SearchOpt>(options)),
                     out);
       }
       if (v.vt == VT_EMPTY || v.vt == VT_ERROR) return E_INVALIDARG;
+      trc.flow("Numeric index");
       com::Variant number;
-      if (FAILED(VariantChangeType(&number, &v, VARIANT_NOVALUEPROP, VT_I4))) return E_INVALIDARG;
+      const HRESULT changed = VariantChangeType(&number, &v, VARIANT_NOVALUEPROP, VT_I4);
+      if (FAILED(changed)) {
+        trc.detail("VariantChangeType() failed: ", changed);
+        return E_INVALIDARG;
+      }
       return wrap(
           field().getField(static_cast<uint32_t>(number.lVal), static_cast<uint32_t>(options)),
           out);
@@ -279,7 +339,8 @@ HRESULT FieldMembers<I>::GetField(VARIANT index, int32_t options, IZemField** ou
 
 template <class I>
 HRESULT FieldMembers<I>::FindField(BSTR name, ZEMFIELDSEARCHOPT options, IZemField** out) {
-  return giveRun(out, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::FindField");
+  return giveRun(trc, out, [&] {
     return run([&] {
       return wrap(field().findField(zemStrOf(name), static_cast<ZemField::SearchOpt>(options)),
                   out);
@@ -289,17 +350,23 @@ HRESULT FieldMembers<I>::FindField(BSTR name, ZEMFIELDSEARCHOPT options, IZemFie
 
 template <class I>
 HRESULT FieldMembers<I>::At(int32_t index, IZemField** out) {
-  return giveRun(out, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::At");
+  return giveRun(trc, out, [&] {
     return run([&] { return wrap(field().at(static_cast<uint32_t>(index)), out); });
   });
 }
 
 template <class I>
 HRESULT FieldMembers<I>::ApplyFormat(VARIANT format, IZemField** out) {
-  return giveRun(out, [&] {
+  ZEMXHF_TRACE("CZemFieldImpl::ApplyFormat");
+  return giveRun(trc, out, [&] {
     return run([&]() -> HRESULT {
       com::Variant number;
-      if (FAILED(VariantChangeType(&number, &format, 0, VT_I4))) return E_INVALIDARG;
+      const HRESULT changed = VariantChangeType(&number, &format, 0, VT_I4);
+      if (FAILED(changed)) {
+        trc.error("VariantChangeType() failed: ", changed);
+        return E_INVALIDARG;
+      }
       const ZemFieldFormat view(static_cast<ZemFieldFormat::Format>(number.lVal));
       return wrap(field().applyFormat(view), out);
     });
@@ -308,34 +375,38 @@ HRESULT FieldMembers<I>::ApplyFormat(VARIANT format, IZemField** out) {
 
 template <class I>
 HRESULT FieldMembers<I>::SetEmpty() {
-  return run([&] {
+  ZEMXHF_TRACE("CZemFieldImpl::SetEmpty");
+  return trc.result(run([&] {
     field().setEmpty();
     return S_OK;
-  });
+  }));
 }
 
 template <class I>
 HRESULT FieldMembers<I>::SetNil() {
-  return run([&] {
+  ZEMXHF_TRACE("CZemFieldImpl::SetNil");
+  return trc.result(run([&] {
     field().setNil();
     return S_OK;
-  });
+  }));
 }
 
 template <class I>
 HRESULT FieldMembers<I>::put_CharacterData(BSTR text) {
-  return run([&] {
+  ZEMXHF_TRACE("CZemFieldImpl::put_CharacterData");
+  return trc.result(run([&] {
     field().setCharacterData(zemStrOf(text));
     return S_OK;
-  });
+  }));
 }
 
 template <class I>
 HRESULT FieldMembers<I>::get_Error(IZemError** error) {
-  if (!error) return E_POINTER;
+  ZEMXHF_TRACE("CZemFieldImpl::get_Error");
+  if (!error) return trc.nullPointer();
   *error = nullptr;
   const VobError* stored = holder_->error();
-  return stored ? CZemError::create(*stored, error) : S_OK;
+  return trc.result(stored ? CZemError::create(*stored, error) : S_OK);
 }
 
 template <class I>
@@ -358,7 +429,8 @@ bool FieldMembers<I>::invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* re
 
 template <class I>
 HRESULT FieldMembers<I>::copyField(IUnknown* source) {
-  if (!source) return E_POINTER;
+  ZEMXHF_TRACE("CZemFieldImpl::copyField");
+  if (!source) return trc.nullPointer();
   com::Ptr<IDispatch> other;
   if (FAILED(source->QueryInterface(IID_IZemField, other.putVoid())) || !other) return E_INVALIDARG;
   com::Variant answer;
@@ -386,13 +458,21 @@ HRESULT FieldMembers<I>::copyField(IUnknown* source) {
 template class FieldMembers<IZemField>;
 template class FieldMembers<IZemMessage>;
 
-CZemField::CZemField() : FieldMembers<IZemField>(IID_IZemField, CLSID_ZemField) { liveField(true); }
+CZemField::CZemField() : FieldMembers<IZemField>(IID_IZemField, CLSID_ZemField) {
+  ZEMXHF_TRACE("CZemField::CZemField");
+  liveField(true);
+}
 
-CZemField::~CZemField() { liveField(false); }
+CZemField::~CZemField() {
+  ZEMXHF_TRACE("CZemField::~CZemField");
+  liveField(false);
+}
 
 IUnknown* CZemField::findInterface(REFIID iid) {
   if (iid == IID_IZemField || iid == IID_IDispatch) return static_cast<IZemField*>(this);
   if (iid == IID_ISupportErrorInfo) return static_cast<ISupportErrorInfo*>(this);
+  if (iid == IID_IZemField1) return newTearOff<CZemField1>(this);
+  if (iid == IID_IZemField2) return newTearOff<CZemField2>(this);
   return nullptr;
 }
 

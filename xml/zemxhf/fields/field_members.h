@@ -3,6 +3,8 @@
 // last-error holder over the native field the object wraps.
 #pragma once
 
+#include <utility>
+
 #include "fields/native_field.h"
 #include "frame/last_error.h"
 #include "server/module.h"
@@ -63,6 +65,18 @@ class FieldMembers : public com::ObjectRoot, public com::Dispatch<I>, public ISu
   // property; raises 20315 for a source of another thread.
   HRESULT copyField(IUnknown* source);
 
+  // Runs call as a member called through iid (an older interface's
+  // tear-off): the error object it raises names iid.
+  template <class Call>
+  HRESULT through(const IID& iid, Call&& call) {
+    struct Restore {
+      const IID*& slot;
+      const IID* outer;
+      ~Restore() { slot = outer; }
+    } restore{calling_, std::exchange(calling_, &iid)};
+    return call();
+  }
+
  protected:
   FieldMembers(const IID& iid, const CLSID& clsid);
   ~FieldMembers() override;
@@ -75,7 +89,7 @@ class FieldMembers : public com::ObjectRoot, public com::Dispatch<I>, public ISu
 
   template <class Body>
   HRESULT run(Body&& body) {
-    return framed(*holder_, clsid_, iid_, body);
+    return framed(*holder_, clsid_, *calling_, body);
   }
 
  private:
@@ -84,8 +98,9 @@ class FieldMembers : public com::ObjectRoot, public com::Dispatch<I>, public ISu
   template <class C, class V, class Out>
   HRESULT valueObject(REFIID iid, Out** out);
 
-  const IID& iid_;
   const CLSID& clsid_;
+  // The interface the running member was called through.
+  const IID* calling_;
   ZemAxLastError* holder_ = nullptr;
   // The thread that made the object, which the source vector names.
   uint32_t creatorThread_;

@@ -24,8 +24,10 @@ HRESULT giveTextValue(const ZemField& field, VARIANT* value) {
   return S_OK;
 }
 
-HRESULT readNumber(const ZemField& field, VARIANT* value) {
-  switch (field.getNumericType()) {
+HRESULT readNumber(const ZemField& field, VARIANT* value, MemberTrace& trc) {
+  const ZemField::NumericType numType = field.getNumericType();
+  trc.flow("numType(", static_cast<int>(numType), ")");
+  switch (numType) {
     case ZemField::NTYPE_UINT8:
     case ZemField::NTYPE_INT8:
     case ZemField::NTYPE_UINT16:
@@ -57,8 +59,11 @@ HRESULT readNumber(const ZemField& field, VARIANT* value) {
 // A whole double by the field's numeric type: integer types take it as a
 // 64-bit integer when it fits; outside that range, or not finite, it is
 // stored as the double it is, never cast.
-void setWhole(const ZemField& field, double whole) {
-  switch (field.getNumericType()) {
+void setWhole(const ZemField& field, double whole, MemberTrace& trc) {
+  trc.flow("dbl(", whole, ")");
+  const ZemField::NumericType numType = field.getNumericType();
+  trc.flow("numType(", static_cast<int>(numType), ")");
+  switch (numType) {
     case ZemField::NTYPE_NONE:
     case ZemField::NTYPE_DECIMAL:
     case ZemField::NTYPE_DOUBLE:
@@ -97,9 +102,9 @@ HRESULT writeObject(const ZemField& field, IUnknown* object,
   return S_FALSE;
 }
 
-HRESULT writeBytes(const ZemField& field, const VARIANT& argument) {
+HRESULT writeBytes(const ZemField& field, const VARIANT& argument, MemberTrace& trc) {
   ZemxVariantByteIn in(argument);
-  if (FAILED(in.extractData())) return E_INVALIDARG;
+  if (FAILED(in.extractData())) return trc.result(E_INVALIDARG);
   std::vector<char> bytes(in.data().begin(), in.data().end());
   ZemDataBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
   field.set(buffer);
@@ -110,11 +115,16 @@ void setText(const ZemField& field, const std::string& text) {
   field.set(ZemStr(text.c_str(), static_cast<unsigned int>(text.size()), ZemStr::NATIVE));
 }
 
-HRESULT writeDate(const ZemField& field, DATE date) {
+HRESULT writeDate(const ZemField& field, DATE date, MemberTrace& trc) {
   ZemDateEx taken;
-  if (!ZemAxDate::set(taken, date)) return E_INVALIDARG;
+  if (!ZemAxDate::set(taken, date)) {
+    trc.detail("Failed to extract ", "date", ": ", E_FAIL);
+    return trc.result(E_INVALIDARG);
+  }
   ZemDateEx stored(taken);
-  switch (field.getDateType()) {
+  const ZemField::DateType dateType = field.getDateType();
+  trc.detail("dateType(", static_cast<int>(dateType), ")");
+  switch (dateType) {
     case ZemField::DTYPE_DATE:
       stored.setDate(taken.getYear(), taken.getMonth(), taken.getDay());
       break;
@@ -131,21 +141,26 @@ HRESULT writeDate(const ZemField& field, DATE date) {
 
 }  // namespace
 
-HRESULT readBytes(const ZemField& field, VARIANT* bytes) {
+HRESULT readBytes(const ZemField& field, VARIANT* bytes, MemberTrace& trc) {
   ZemDataBuffer buffer;
   field.get(buffer);
-  return ZemxVariantByteOut::extractData(reinterpret_cast<const uint8_t*>(buffer.getBuffer()),
-                                         buffer.getDataLen(), bytes);
+  const HRESULT hr = ZemxVariantByteOut::extractData(
+      reinterpret_cast<const uint8_t*>(buffer.getBuffer()), buffer.getDataLen(), bytes);
+  if (FAILED(hr)) trc.error("Failed to extract ", "binary data to byte array", ": ", hr);
+  return hr;
 }
 
-HRESULT readValue(const ZemField& field, VARIANT* value) {
+HRESULT readValue(const ZemField& field, VARIANT* value, MemberTrace& trc) {
   VariantInit(value);
-  if (field.isEmpty()) return S_OK;
+  if (field.isEmpty()) {
+    trc.flow("The field is empty.");
+    return S_OK;
+  }
   switch (field.getType()) {
     case ZemField::TYPE_BINARY:
-      return readBytes(field, value);
+      return readBytes(field, value, trc);
     case ZemField::TYPE_NUMBER:
-      return readNumber(field, value);
+      return readNumber(field, value, trc);
     case ZemField::TYPE_DATE: {
       ZemDateEx date;
       field.get(date);
@@ -153,6 +168,7 @@ HRESULT readValue(const ZemField& field, VARIANT* value) {
         value->vt = VT_DATE;
         return S_OK;
       }
+      trc.detail("Failed to convert date: ", E_FAIL);
       return giveTextValue(field, value);
     }
     case ZemField::TYPE_BOOL:
@@ -165,24 +181,31 @@ HRESULT readValue(const ZemField& field, VARIANT* value) {
 }
 
 HRESULT writeValue(const ZemField& field, const VARIANT& argument,
-                   const std::function<HRESULT(IUnknown*)>& copyField) {
+                   const std::function<HRESULT(IUnknown*)>& copyField, MemberTrace& trc) {
   const VARIANT& referred = dereferenced(argument);
+  trc.flow("type(", referred.vt, ") typeWithoutRef(", referred.vt & ~VT_BYREF, ")");
   com::Variant value;
-  if (FAILED(VariantCopyInd(&value, &referred))) return E_INVALIDARG;
+  if (FAILED(VariantCopyInd(&value, &referred))) return trc.result(E_INVALIDARG);
+  // A coercion to a number, or its failure traced.
+  auto changed = [&](com::Variant& number, VARTYPE to) {
+    const HRESULT hr = VariantChangeType(&number, &value, 0, to);
+    if (FAILED(hr)) trc.detail("VariantChangeType() failed: ", hr);
+    return SUCCEEDED(hr);
+  };
   switch (value.vt) {
     case VT_DISPATCH:
     case VT_UNKNOWN: {
       IUnknown* object = value.vt == VT_DISPATCH ? value.pdispVal : value.punkVal;
-      if (!object) return E_POINTER;
+      if (!object) return trc.nullPointer();
       const HRESULT hr = writeObject(field, object, copyField);
-      return hr == S_FALSE ? writeBytes(field, argument) : hr;
+      return hr == S_FALSE ? writeBytes(field, argument, trc) : hr;
     }
     case VT_I1:
     case VT_I2:
     case VT_I4:
     case VT_INT: {
       com::Variant number;
-      if (FAILED(VariantChangeType(&number, &value, 0, VT_I4))) return E_INVALIDARG;
+      if (!changed(number, VT_I4)) return trc.result(E_INVALIDARG);
       field.set(static_cast<int>(number.lVal));
       return S_OK;
     }
@@ -190,7 +213,7 @@ HRESULT writeValue(const ZemField& field, const VARIANT& argument,
     case VT_UI2:
     case VT_UINT: {
       com::Variant number;
-      if (FAILED(VariantChangeType(&number, &value, 0, VT_UINT))) return E_INVALIDARG;
+      if (!changed(number, VT_UINT)) return trc.result(E_INVALIDARG);
       field.set(static_cast<unsigned int>(number.uintVal));
       return S_OK;
     }
@@ -203,7 +226,7 @@ HRESULT writeValue(const ZemField& field, const VARIANT& argument,
     case VT_R8: {
       double whole = 0;
       if (std::modf(value.dblVal, &whole) == 0.0)
-        setWhole(field, whole);
+        setWhole(field, whole, trc);
       else
         field.set(value.dblVal);
       return S_OK;
@@ -215,7 +238,7 @@ HRESULT writeValue(const ZemField& field, const VARIANT& argument,
       setText(field, zemVariantDecToString(reinterpret_cast<const DECIMAL&>(value)));
       return S_OK;
     case VT_DATE:
-      return writeDate(field, value.date);
+      return writeDate(field, value.date, trc);
     case VT_BSTR:
       field.set(zemStrOf(value.bstrVal));
       return S_OK;
@@ -223,7 +246,7 @@ HRESULT writeValue(const ZemField& field, const VARIANT& argument,
       field.setBool(value.boolVal == VARIANT_TRUE);
       return S_OK;
     default:
-      return writeBytes(field, argument);
+      return writeBytes(field, argument, trc);
   }
 }
 

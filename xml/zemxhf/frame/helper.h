@@ -26,6 +26,10 @@ class OwnedValue {
   com::Ptr<IUnknown> owner_;
 };
 
+// The error lines of a new object that could not be made ("CreateInstance")
+// or refused the interface asked for ("QueryInterface").
+void traceCreateFailure(const char* step, HRESULT hr);
+
 struct ZemAxHelper {
   // A new object of class C, prepared by fill(C&) before it is handed out
   // through iid; E_UNEXPECTED when it cannot be made or refuses iid.
@@ -34,7 +38,10 @@ struct ZemAxHelper {
     if (!out) return E_POINTER;
     *out = nullptr;
     auto* object = com::ComObject<C>::createRaw(module());
-    if (!object) return E_UNEXPECTED;
+    if (!object) {
+      traceCreateFailure("CreateInstance", E_OUTOFMEMORY);
+      return E_UNEXPECTED;
+    }
     object->AddRef();
     HRESULT hr = S_OK;
     try {
@@ -44,6 +51,7 @@ struct ZemAxHelper {
       hr = E_OUTOFMEMORY;
     }
     object->Release();
+    if (FAILED(hr)) traceCreateFailure("QueryInterface", hr);
     return FAILED(hr) ? (hr == E_OUTOFMEMORY ? hr : E_UNEXPECTED) : S_OK;
   }
 

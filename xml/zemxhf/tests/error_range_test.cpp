@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "forged_state.h"
+#include "frame/helper.h"
 #include "values/error.h"
 #include "values/option_codecs.h"
 #include "values/range.h"
 #include "values/state_codecs.h"
+#include "vela_test/trace_capture.h"
 
 namespace zemxhf_test {
 namespace {
@@ -22,6 +24,18 @@ TEST(Range, UnlimitedMaximumReadsMinusOne) {
   ASSERT_EQ(range->get_Max(&value), S_OK);
   EXPECT_EQ(value, -1);
   EXPECT_EQ(range->get_Max(nullptr), E_POINTER);
+}
+
+TEST(Range, ANewObjectRefusingTheInterfaceIsUnexpectedAndTraced) {
+  com::Ptr<IZemDate> refused;
+  const std::string lines = vela_test::tracedBy([&] {
+    EXPECT_EQ(ZemAxHelper::create<CZemRange>(IID_IZemDate, refused.put(), [](CZemRange&) {}),
+              E_UNEXPECTED);
+  });
+  EXPECT_EQ(refused.get(), nullptr);
+  EXPECT_NE(lines.find("!!! Error - QueryInterface() failed: " + std::to_string(E_NOINTERFACE)),
+            std::string::npos)
+      << lines;
 }
 
 TEST(Error, ReturnCodesAndSecondaryChain) {

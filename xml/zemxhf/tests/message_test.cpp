@@ -12,11 +12,7 @@ constexpr char16_t kOrder[] =
 
 class Messages : public RegisteredServer {
  protected:
-  com::ComScript parsed() {
-    com::ComScript message = make(u"Zem.ZemMessage");
-    EXPECT_EQ(message.call(u"Parse", {com::Variant::ofText(kOrder)}), S_OK);
-    return message;
-  }
+  static com::ComScript parsed() { return parsedXml(kOrder); }
   static com::ComScript child(com::ComScript& parent, const com::Variant& index,
                               HRESULT expected = S_OK) {
     com::Variant field;

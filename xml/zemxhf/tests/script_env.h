@@ -36,6 +36,12 @@ class RegisteredServer : public ::testing::Test {
     EXPECT_EQ(hr, S_OK);
     return script;
   }
+  // A new message parsed from standalone XML text.
+  static com::ComScript parsedXml(std::u16string_view xml) {
+    com::ComScript message = make(u"Zem.ZemMessage");
+    EXPECT_EQ(message.call(u"Parse", {com::Variant::ofText(xml)}), S_OK);
+    return message;
+  }
   static int32_t getI4(com::ComScript& script, std::u16string_view name) {
     com::Variant v;
     EXPECT_EQ(script.get(name, &v), S_OK) << "reading " << std::string(name.begin(), name.end());

@@ -7,6 +7,8 @@
 #include "fields/tests/schema_doc_base.h"
 #include "zemphf/zem_mh_msg_impl.h"
 
+RAS1_DEFINE_UNIT("ZEMXHF");
+
 namespace zemxhf_test {
 namespace {
 
@@ -49,6 +51,16 @@ Handle typed(const std::string& xml) {
 
 const std::function<HRESULT(IUnknown*)> kNoCopy = [](IUnknown*) { return E_NOTIMPL; };
 
+// The value functions with a trace of their own, as a member gives them one.
+HRESULT read(const ZemField& field, VARIANT* value) {
+  ZEMXHF_TRACE_OF("read", &field);
+  return readValue(field, value, trc);
+}
+HRESULT write(const ZemField& field, const VARIANT& value) {
+  ZEMXHF_TRACE_OF("write", &field);
+  return writeValue(field, value, kNoCopy, trc);
+}
+
 std::string text(const ZemField& field) {
   ZemStr value;
   field.get(value);
@@ -62,7 +74,7 @@ TEST(TypedValue, ReadByKind) {
   // A result is written over without being read, so each read gets a fresh one.
   const auto valueOf = [&](const char* name) {
     com::Variant v;
-    EXPECT_EQ(readValue(root.getField(ZemStr(name, ZemStr::NATIVE)), &v), S_OK) << name;
+    EXPECT_EQ(read(root.getField(ZemStr(name, ZemStr::NATIVE)), &v), S_OK) << name;
     return v;
   };
   com::Variant v = valueOf("u32");
@@ -95,29 +107,29 @@ TEST(TypedValue, ReadByKind) {
 TEST(TypedValue, WriteByVariantType) {
   const Handle root = typed("<root><u8>1</u8><dbl>1</dbl><flag>true</flag></root>");
   const ZemField u8 = root.getField(ZemStr("u8", ZemStr::NATIVE));
-  ASSERT_EQ(writeValue(u8, com::Variant::ofR8(7.0), kNoCopy), S_OK);
+  ASSERT_EQ(write(u8, com::Variant::ofR8(7.0)), S_OK);
   EXPECT_EQ(text(u8), "7");
   const ZemField dbl = root.getField(ZemStr("dbl", ZemStr::NATIVE));
-  ASSERT_EQ(writeValue(dbl, com::Variant::ofR8(7.5), kNoCopy), S_OK);
+  ASSERT_EQ(write(dbl, com::Variant::ofR8(7.5)), S_OK);
   double stored = 0;
   dbl.get(stored);
   EXPECT_EQ(stored, 7.5);
   // A whole double beyond the 64-bit range is stored as the double it is.
-  ASSERT_EQ(writeValue(dbl, com::Variant::ofR8(1e30), kNoCopy), S_OK);
+  ASSERT_EQ(write(dbl, com::Variant::ofR8(1e30)), S_OK);
   dbl.get(stored);
   EXPECT_EQ(stored, 1e30);
   const ZemField flag = root.getField(ZemStr("flag", ZemStr::NATIVE));
   com::Variant one;
   one.vt = VT_BOOL;
   one.boolVal = 1;
-  ASSERT_EQ(writeValue(flag, one, kNoCopy), S_OK);
+  ASSERT_EQ(write(flag, one), S_OK);
   EXPECT_FALSE(flag.getBool());
-  ASSERT_EQ(writeValue(flag, com::Variant::ofBool(true), kNoCopy), S_OK);
+  ASSERT_EQ(write(flag, com::Variant::ofBool(true)), S_OK);
   EXPECT_TRUE(flag.getBool());
   com::Variant null;
   null.vt = VT_DISPATCH;
   null.pdispVal = nullptr;
-  EXPECT_EQ(writeValue(u8, null, kNoCopy), E_POINTER);
+  EXPECT_EQ(write(u8, null), E_POINTER);
   EXPECT_EQ(text(u8), "7");
 }
 

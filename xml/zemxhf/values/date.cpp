@@ -1,9 +1,12 @@
 #include "values/date.h"
 
+#include "frame/member_trace.h"
 #include "frame/results.h"
 #include "values/automation_date.h"
 #include "values/state_codecs.h"
 #include "values/time_zone.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -71,22 +74,28 @@ HRESULT CZemDate::SetTime(int32_t hours, int32_t minutes, int32_t seconds, int32
   return S_OK;
 }
 
-HRESULT CZemDate::get_Status(ZEMDATESTATUS* status) { return give(status, date_.getStatus()); }
+HRESULT CZemDate::get_Status(ZEMDATESTATUS* status) {
+  ZEMXHF_TRACED_GIVE(status, date_.getStatus());
+}
 HRESULT CZemDate::put_Status(ZEMDATESTATUS status) {
   date_.setStatus(static_cast<ZemDateEx::Status>(status));
   return S_OK;
 }
-HRESULT CZemDate::get_IsDate(VARIANT_BOOL* flag) { return give(flag, vbool(date_.isDate())); }
-HRESULT CZemDate::get_IsTime(VARIANT_BOOL* flag) { return give(flag, vbool(date_.isTime())); }
+HRESULT CZemDate::get_IsDate(VARIANT_BOOL* flag) {
+  ZEMXHF_TRACED_GIVE(flag, vbool(date_.isDate()));
+}
+HRESULT CZemDate::get_IsTime(VARIANT_BOOL* flag) {
+  ZEMXHF_TRACED_GIVE(flag, vbool(date_.isTime()));
+}
 HRESULT CZemDate::get_IsDateTime(VARIANT_BOOL* flag) {
-  return give(flag, vbool(date_.isDateTime()));
+  ZEMXHF_TRACED_GIVE(flag, vbool(date_.isDateTime()));
 }
 
-#define ZEMXHF_DATE_PART(Name)                                                          \
-  HRESULT CZemDate::get_##Name(int32_t* part) { return give(part, date_.get##Name()); } \
-  HRESULT CZemDate::put_##Name(int32_t part) {                                          \
-    date_.set##Name(part);                                                              \
-    return S_OK;                                                                        \
+#define ZEMXHF_DATE_PART(Name)                                                                 \
+  HRESULT CZemDate::get_##Name(int32_t* part) { ZEMXHF_TRACED_GIVE(part, date_.get##Name()); } \
+  HRESULT CZemDate::put_##Name(int32_t part) {                                                 \
+    date_.set##Name(part);                                                                     \
+    return S_OK;                                                                               \
   }
 ZEMXHF_DATE_PART(Year)
 ZEMXHF_DATE_PART(Month)
@@ -98,7 +107,7 @@ ZEMXHF_DATE_PART(Microseconds)
 #undef ZEMXHF_DATE_PART
 
 HRESULT CZemDate::get_Milliseconds(int32_t* part) {
-  return give(part, date_.getMicroseconds() / 1000);
+  ZEMXHF_TRACED_GIVE(part, date_.getMicroseconds() / 1000);
 }
 HRESULT CZemDate::put_Milliseconds(int32_t part) {
   date_.setMicroseconds(static_cast<int32_t>(static_cast<int64_t>(part) * 1000));
@@ -165,7 +174,9 @@ HRESULT CZemDate1::SetDate(int32_t year, int32_t month, int32_t day) {
 HRESULT CZemDate1::SetTime(int32_t hours, int32_t minutes, int32_t seconds, int32_t msecs) {
   return owner().SetTime(hours, minutes, seconds, msecs);
 }
-HRESULT CZemDate1::get_Status(int32_t* status) { return give(status, owner().value().getStatus()); }
+HRESULT CZemDate1::get_Status(int32_t* status) {
+  ZEMXHF_TRACED_GIVE(status, owner().value().getStatus());
+}
 HRESULT CZemDate1::get_IsDate(VARIANT_BOOL* flag) { return owner().get_IsDate(flag); }
 HRESULT CZemDate1::get_IsTime(VARIANT_BOOL* flag) { return owner().get_IsTime(flag); }
 HRESULT CZemDate1::get_IsDateTime(VARIANT_BOOL* flag) { return owner().get_IsDateTime(flag); }

@@ -1,7 +1,10 @@
 #include "values/duration.h"
 
+#include "frame/member_trace.h"
 #include "frame/results.h"
 #include "values/state_codecs.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -17,17 +20,17 @@ HRESULT CZemDuration::put_IsNegative(VARIANT_BOOL flag) {
   return S_OK;
 }
 HRESULT CZemDuration::get_IsNegative(VARIANT_BOOL* flag) {
-  return give(flag, vbool(duration_.isNegative()));
+  ZEMXHF_TRACED_GIVE(flag, vbool(duration_.isNegative()));
 }
 
 // The counts are unsigned; a long passes as the same 32 bits, unchecked.
-#define ZEMXHF_DURATION_PART(Name)                                   \
-  HRESULT CZemDuration::put_##Name(int32_t count) {                  \
-    duration_.set##Name(static_cast<uint32_t>(count));               \
-    return S_OK;                                                     \
-  }                                                                  \
-  HRESULT CZemDuration::get_##Name(int32_t* count) {                 \
-    return give(count, static_cast<int32_t>(duration_.get##Name())); \
+#define ZEMXHF_DURATION_PART(Name)                                          \
+  HRESULT CZemDuration::put_##Name(int32_t count) {                         \
+    duration_.set##Name(static_cast<uint32_t>(count));                      \
+    return S_OK;                                                            \
+  }                                                                         \
+  HRESULT CZemDuration::get_##Name(int32_t* count) {                        \
+    ZEMXHF_TRACED_GIVE(count, static_cast<int32_t>(duration_.get##Name())); \
   }
 ZEMXHF_DURATION_PART(Years)
 ZEMXHF_DURATION_PART(Months)

@@ -1,8 +1,11 @@
 #include "values/encoding.h"
 
+#include "frame/member_trace.h"
 #include "frame/results.h"
 #include "frame/text.h"
 #include "values/state_codecs.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -26,13 +29,13 @@ HRESULT CZemEncoding::put_CodePage(BSTR name) {
 }
 
 HRESULT CZemEncoding::get_IsNativeCodePage(VARIANT_BOOL* flag) {
-  return give(flag, vbool(encoding_.get().isNativeCodePage()));
+  ZEMXHF_TRACED_GIVE(flag, vbool(encoding_.get().isNativeCodePage()));
 }
 HRESULT CZemEncoding::get_IsDefaultCodePage(VARIANT_BOOL* flag) {
-  return give(flag, vbool(encoding_.get().isDefaultCodePage()));
+  ZEMXHF_TRACED_GIVE(flag, vbool(encoding_.get().isDefaultCodePage()));
 }
 HRESULT CZemEncoding::get_ByteOrder(int32_t* order) {
-  return give(order, encoding_.get().getByteOrder());
+  ZEMXHF_TRACED_GIVE(order, encoding_.get().getByteOrder());
 }
 HRESULT CZemEncoding::put_ByteOrder(int32_t order) {
   encoding_.get().setByteOrder(static_cast<ZemEncoding::ByteOrder>(order));

@@ -2,8 +2,11 @@
 
 #include "frame/error_codes.h"
 #include "frame/helper.h"
+#include "frame/member_trace.h"
 #include "frame/results.h"
 #include "frame/text.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -43,14 +46,20 @@ HRESULT CZemError::get_ErrorMessage(BSTR* text) {
 HRESULT CZemError::get_Location(BSTR* text) {
   return giveErrorText(text, [&] { return error_->getLocation(); });
 }
-HRESULT CZemError::get_ErrorType(int32_t* type) { return give(type, error_->getErrorType()); }
-HRESULT CZemError::get_FailedLayer(int32_t* layer) { return give(layer, error_->getFailedLayer()); }
-HRESULT CZemError::get_Position(int32_t* position) { return give(position, error_->getPosition()); }
-HRESULT CZemError::get_Reason(int32_t* reason) { return give(reason, error_->getReason()); }
+HRESULT CZemError::get_ErrorType(int32_t* type) {
+  ZEMXHF_TRACED_GIVE(type, error_->getErrorType());
+}
+HRESULT CZemError::get_FailedLayer(int32_t* layer) {
+  ZEMXHF_TRACED_GIVE(layer, error_->getFailedLayer());
+}
+HRESULT CZemError::get_Position(int32_t* position) {
+  ZEMXHF_TRACED_GIVE(position, error_->getPosition());
+}
+HRESULT CZemError::get_Reason(int32_t* reason) { ZEMXHF_TRACED_GIVE(reason, error_->getReason()); }
 
 HRESULT CZemError::get_ReturnCode(int32_t* code) {
   const uint32_t rc = error_->getReturnCode();
-  return give(code, rc == 0 ? S_OK : hresultOfCode(rc));
+  ZEMXHF_TRACED_GIVE(code, rc == 0 ? S_OK : hresultOfCode(rc));
 }
 
 HRESULT CZemError::get_Secondary(IZemError** secondary) {

@@ -1,11 +1,14 @@
 #include "values/options.h"
 
 #include "frame/helper.h"
+#include "frame/member_trace.h"
 #include "frame/results.h"
 #include "frame/text.h"
 #include "values/encoding.h"
 #include "values/option_codecs.h"
 #include "values/state_codecs.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -60,7 +63,7 @@ IUnknown* CZemMsgCreateOptions::findInterface(REFIID iid) {
 }
 HRESULT CZemMsgCreateOptions::put_Options(int32_t bits) { return setBits(options_, bits); }
 HRESULT CZemMsgCreateOptions::get_Options(int32_t* bits) {
-  return give(bits, options_.getOptions());
+  ZEMXHF_TRACED_GIVE(bits, options_.getOptions());
 }
 HRESULT CZemMsgCreateOptions::put_Encoding(IDispatch* encoding) {
   return loadEncoding(encoding, options_.getEncoding());
@@ -83,7 +86,7 @@ IUnknown* CZemMsgWriteOptions::findInterface(REFIID iid) {
 }
 HRESULT CZemMsgWriteOptions::put_Options(int32_t bits) { return setBits(options_, bits); }
 HRESULT CZemMsgWriteOptions::get_Options(int32_t* bits) {
-  return give(bits, options_.getOptions());
+  ZEMXHF_TRACED_GIVE(bits, options_.getOptions());
 }
 HRESULT CZemMsgWriteOptions::put_Encoding(IDispatch* encoding) {
   return loadEncoding(encoding, options_.getEncoding());
@@ -104,7 +107,7 @@ IUnknown* CZemMsgConvertOptions::findInterface(REFIID iid) {
 }
 HRESULT CZemMsgConvertOptions::put_Options(int32_t bits) { return setBits(options_, bits); }
 HRESULT CZemMsgConvertOptions::get_Options(int32_t* bits) {
-  return give(bits, options_.getOptions());
+  ZEMXHF_TRACED_GIVE(bits, options_.getOptions());
 }
 HRESULT CZemMsgConvertOptions::put_NsUri(BSTR uri) { return setUri(options_, uri); }
 HRESULT CZemMsgConvertOptions::get_NsUri(BSTR* uri) { return giveUri(options_, uri); }

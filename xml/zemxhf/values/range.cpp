@@ -1,7 +1,10 @@
 #include "values/range.h"
 
 #include "frame/helper.h"
+#include "frame/member_trace.h"
 #include "frame/results.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -15,7 +18,7 @@ HRESULT CZemRange::create(uint32_t min, uint32_t max, IZemRange** out) {
                                         [&](CZemRange& made) { made.setRange(min, max); });
 }
 
-HRESULT CZemRange::get_Min(int32_t* min) { return give(min, min_); }
-HRESULT CZemRange::get_Max(int32_t* max) { return give(max, max_); }
+HRESULT CZemRange::get_Min(int32_t* min) { ZEMXHF_TRACED_GIVE(min, min_); }
+HRESULT CZemRange::get_Max(int32_t* max) { ZEMXHF_TRACED_GIVE(max, max_); }
 
 }  // namespace zemxhf

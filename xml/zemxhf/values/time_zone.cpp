@@ -1,7 +1,10 @@
 #include "values/time_zone.h"
 
+#include "frame/member_trace.h"
 #include "frame/results.h"
 #include "values/state_codecs.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -20,18 +23,22 @@ HRESULT CZemTimeZone::put_Type(ZEMTIMEZONETYPE type) {
   zone_.get().setType(static_cast<ZemTimeZone::Type>(type));
   return S_OK;
 }
-HRESULT CZemTimeZone::get_Type(ZEMTIMEZONETYPE* type) { return give(type, zone_.get().getType()); }
+HRESULT CZemTimeZone::get_Type(ZEMTIMEZONETYPE* type) {
+  ZEMXHF_TRACED_GIVE(type, zone_.get().getType());
+}
 HRESULT CZemTimeZone::put_Hours(int32_t hours) {
   zone_.get().setHours(static_cast<uint32_t>(hours));
   return S_OK;
 }
-HRESULT CZemTimeZone::get_Hours(int32_t* hours) { return give(hours, zone_.get().getHours()); }
+HRESULT CZemTimeZone::get_Hours(int32_t* hours) {
+  ZEMXHF_TRACED_GIVE(hours, zone_.get().getHours());
+}
 HRESULT CZemTimeZone::put_Minutes(int32_t minutes) {
   zone_.get().setMinutes(static_cast<uint32_t>(minutes));
   return S_OK;
 }
 HRESULT CZemTimeZone::get_Minutes(int32_t* minutes) {
-  return give(minutes, zone_.get().getMinutes());
+  ZEMXHF_TRACED_GIVE(minutes, zone_.get().getMinutes());
 }
 
 bool CZemTimeZone::invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* result, HRESULT* hr) {

@@ -31,6 +31,10 @@ class COM_EXPORT ComScript {
   ComScript() = default;
   // Takes a reference on object (asked for IDispatch).
   explicit ComScript(IUnknown* object);
+  // Takes a reference on dispatch as it is, not asked again for IDispatch: a
+  // script variable typed as one interface of an object with several dual
+  // ones (such as an older interface served by a tear-off).
+  static ComScript holding(IDispatch* dispatch);
 
   // Creates by ProgID or by "{CLSID}" through the store (CoCreateInstance).
   static ComScript create(std::u16string_view progIdOrClsid, HRESULT* hr = nullptr);

@@ -109,12 +109,16 @@ SAQ_EXPORT void RAS1_SetSink(RAS1_Sink sink, void* context);
                                             sizeof(component) - 1}
 
 // Declares the function block of the enclosing function.
-#define RAS1_DEFINE_FUNCTION(var)                                               \
-  static RAS1_FunctionBlock var = {&RAS1__unit,                                 \
-                                   __func__,                                    \
-                                   static_cast<uint32_t>(sizeof(__func__) - 1), \
-                                   __LINE__,                                    \
-                                   &RAS1_changeCounter,                         \
-                                   RAS1_DEFAULT_FUNCTION_LEVEL,                 \
-                                   {0},                                         \
+#define RAS1_DEFINE_FUNCTION(var) RAS1_DEFINE_NAMED_FUNCTION(var, __func__)
+
+// Declares a function block under a name of the caller's (a string literal
+// or array), such as the class-qualified name of a member.
+#define RAS1_DEFINE_NAMED_FUNCTION(var, name)                               \
+  static RAS1_FunctionBlock var = {&RAS1__unit,                             \
+                                   name,                                    \
+                                   static_cast<uint32_t>(sizeof(name) - 1), \
+                                   __LINE__,                                \
+                                   &RAS1_changeCounter,                     \
+                                   RAS1_DEFAULT_FUNCTION_LEVEL,             \
+                                   {0},                                     \
                                    {0xFFFFFFFFu}}

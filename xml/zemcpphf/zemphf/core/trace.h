@@ -10,16 +10,9 @@
 
 // Declares the function's trace block under `name` and its tracer `trc`;
 // writes "Args - " and the streamed items when entry is traced.
-#define ZEMPHF_TRACE(name, args)                                                     \
-  static RAS1_FunctionBlock zemphfBlock_ = {&RAS1__unit,                             \
-                                            name,                                    \
-                                            static_cast<uint32_t>(sizeof(name) - 1), \
-                                            __LINE__,                                \
-                                            &RAS1_changeCounter,                     \
-                                            RAS1_DEFAULT_FUNCTION_LEVEL,             \
-                                            {0},                                     \
-                                            {0xFFFFFFFFu}};                          \
-  VobFunctionTrace trc(zemphfBlock_, __LINE__);                                      \
+#define ZEMPHF_TRACE(name, args)                  \
+  RAS1_DEFINE_NAMED_FUNCTION(zemphfBlock_, name); \
+  VobFunctionTrace trc(zemphfBlock_, __LINE__);   \
   if (trc.entryTraced()) trc.os(__LINE__) << "Args - " args << std::flush
 
 // A "Return - " line of the traced function.

@@ -91,6 +91,15 @@ bool ServerConnector::ReceiveRequest(int32_t waitMs) {
     SetErrorCode(YIXC_VELA_ERROR);
     return false;
   }
+  ReadRequest();
+  if (message_.message.MsgBuffer.pBuffer) pylFreeBuffer(connection_, &message_.message.MsgBuffer);
+  if (message_.message.TagBuffer.pBuffer) pylFreeBuffer(connection_, &message_.message.TagBuffer);
+  return GetErrorCode() == 0;
+}
+
+void ServerConnector::ReadRequest() {
+  SetErrorCode(0);
+  clearAction();
   ZEMHANDLE document = nullptr;
   if (!zemParseVelaMessage(&message_.message, 0, nullptr, &document)) {
     ProcessError("Problem parsing Vela Request message.", YIXC_XML_ERROR);
@@ -116,9 +125,6 @@ bool ServerConnector::ReceiveRequest(int32_t waitMs) {
     }
   }
   if (document) zemCloseHandle(&document, nullptr, nullptr);
-  if (message_.message.MsgBuffer.pBuffer) pylFreeBuffer(connection_, &message_.message.MsgBuffer);
-  if (message_.message.TagBuffer.pBuffer) pylFreeBuffer(connection_, &message_.message.TagBuffer);
-  return GetErrorCode() == 0;
 }
 
 void ServerConnector::handleDispatcherControl(ZEMHANDLE document) {

@@ -50,6 +50,11 @@ class YIXSHR_EXPORT ServerConnector : public BaseConnector {
   ActionRequest* getAction() { return &action_; }
   MessageData* GetMessage() { return &message_; }
 
+ protected:
+  // Reads the request that GetMessage() holds into the action and answers
+  // it as ReceiveRequest does; the message's buffers stay the caller's.
+  void ReadRequest();
+
  private:
   void handleDispatcherControl(ZEMHANDLE document);
   void handleComponentControl(ZEMHANDLE document);
