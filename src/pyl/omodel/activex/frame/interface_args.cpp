@@ -56,3 +56,20 @@ HRESULT getInterfaceFromVariant(const VARIANT* value, const IID& iid, void** out
   }
   return S_OK;
 }
+
+HRESULT extractGlobalSynContextFromVariant(VARIANT value, void** context) {
+  if (!context) return E_POINTER;
+  switch (value.vt) {
+    case VT_I4:
+      *context = reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(value.lVal)));
+      return S_OK;
+    case VT_DISPATCH:
+      *context = value.pdispVal;
+      return S_OK;
+    case VT_UNKNOWN:
+      *context = value.punkVal;
+      return S_OK;
+    default:
+      return E_INVALIDARG;
+  }
+}

@@ -23,3 +23,9 @@ HRESULT putState(IDispatch* object, VARIANT& state);
 // null object) gives S_OK and null when optional, else E_INVALIDARG, as do
 // other types and objects without iid.
 HRESULT getInterfaceFromVariant(const VARIANT* value, const IID& iid, void** out, bool optional);
+
+// The context of a global syncpoint: a VT_I4 value or a VT_DISPATCH or
+// VT_UNKNOWN pointer taken whole (no reference added, never dereferenced);
+// E_INVALIDARG and *context unchanged for any other type, by-reference
+// forms included.
+HRESULT extractGlobalSynContextFromVariant(VARIANT value, void** context);

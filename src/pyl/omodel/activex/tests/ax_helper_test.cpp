@@ -2,6 +2,8 @@
 // a fresh inner object, and an inner object's state written back.
 #include <gtest/gtest.h>
 
+#include "com/safearray.h"
+#include "frame/interface_args.h"
 #include "frame/stream_state.h"
 #include "themes/route.h"
 #include "values/small_values.h"
@@ -50,6 +52,36 @@ TEST(AxHelper, NewObjectsShareTheInnerObject) {
   EXPECT_EQ(pylx::AxHelper::createAxObjectWithImpl<pylx::CVelaRoute>(
                 inner, static_cast<IVelaRoute**>(nullptr)),
             E_POINTER);
+}
+
+TEST(AxHelper, SubjectArgumentsAreTextsOrSubjects) {
+  PylxSubject subject;
+  com::Variant text = com::Variant::ofText(u"news.sport");
+  ASSERT_EQ(pylx::loadSubjectArgument(subject, text), S_OK);
+  com::Variant state;
+  ASSERT_EQ(pylxWriteState(subject, 0, state), S_OK);
+  LONG styleAt = 2;
+  com::Variant style;
+  SafeArrayGetElement(state.parray, &styleAt, style.put());
+  EXPECT_EQ(style.intVal, 3);
+  com::Ptr<IDispatch> object = made<pylx::CVelaSubject>();
+  com::Ptr<IDispatch> route = made<pylx::CVelaRoute>();
+  PylxSubject copy;
+  EXPECT_EQ(pylx::loadSubjectArgument(copy, com::Variant::ofDispatch(object.get())), S_OK);
+  EXPECT_EQ(pylx::loadSubjectArgument(copy, com::Variant::ofDispatch(route.get())), E_INVALIDARG);
+  EXPECT_EQ(pylx::loadSubjectArgument(copy, com::Variant::missing()), E_INVALIDARG);
+}
+
+TEST(AxHelper, SyncpointContexts) {
+  void* context = reinterpret_cast<void*>(0x5);
+  com::Variant text = com::Variant::ofText(u"ctx");
+  EXPECT_EQ(extractGlobalSynContextFromVariant(text, &context), E_INVALIDARG);
+  EXPECT_EQ(context, reinterpret_cast<void*>(0x5)) << "unchanged";
+  com::Variant number = com::Variant::ofI4(77);
+  EXPECT_EQ(extractGlobalSynContextFromVariant(com::Variant::refTo(&number), &context),
+            E_INVALIDARG);
+  ASSERT_EQ(extractGlobalSynContextFromVariant(number, &context), S_OK);
+  EXPECT_EQ(context, reinterpret_cast<void*>(77));
 }
 
 }  // namespace

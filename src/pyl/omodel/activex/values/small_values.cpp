@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "com/error_info.h"
+#include "frame/interface_args.h"
 #include "frame/stream_state.h"
 #include "frame/text.h"
 #include "frame/variant_data.h"
@@ -82,6 +83,19 @@ bool CVelaSubject::invokeHook(DISPID id, WORD flags, DISPPARAMS* params, VARIANT
   return answerStreamState(id, flags, params, inner_, result, hr);
 }
 
+HRESULT loadSubjectArgument(VelaSubject& subject, const VARIANT& value) {
+  if (value.vt == VT_BSTR || value.vt == (VT_BSTR | VT_BYREF)) {
+    BSTR text = value.vt == VT_BSTR ? value.bstrVal : (value.pbstrVal ? *value.pbstrVal : nullptr);
+    HRESULT hr = putText(text, kSubjectBytes, [&](const char* t) { subject.setSubject(t); });
+    if (SUCCEEDED(hr)) subject.setSubjectStyle(static_cast<Vela::Style>(kStyleVela));
+    return hr;
+  }
+  com::Ptr<IVelaSubject> object;
+  HRESULT hr = getInterfaceFromVariant(&value, IID_IVelaSubject, object.putVoid(), false);
+  if (FAILED(hr)) return hr;
+  return getInnerOMObjectFromAxInterface<IVelaSubject>(object.get(), subject);
+}
+
 IUnknown* CVelaSubject1::findInterface(REFIID iid) {
   if (iid == IID_IVelaSubject1) return static_cast<IVelaSubject1*>(this);
   return nullptr;
@@ -113,24 +127,10 @@ HRESULT CVelaSyncpointDef::put_Type(int32_t type) {
 }
 
 HRESULT CVelaSyncpointDef::put_Context(VARIANT context) {
-  const VARIANT* value = &context;
-  if (value->vt == (VT_BYREF | VT_VARIANT) && value->pvarVal) value = value->pvarVal;
   void* opaque = nullptr;
-  switch (value->vt) {
-    case VT_I4:
-      opaque = reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(value->lVal)));
-      break;
-    case VT_DISPATCH:
-      opaque = value->pdispVal;
-      break;
-    case VT_UNKNOWN:
-      opaque = value->punkVal;
-      break;
-    default:
-      return E_INVALIDARG;
-  }
-  inner_.setContext(opaque);
-  return S_OK;
+  HRESULT hr = extractGlobalSynContextFromVariant(context, &opaque);
+  if (SUCCEEDED(hr)) inner_.setContext(opaque);
+  return hr;
 }
 
 bool CVelaSyncpointDef::invokeHook(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,

@@ -43,6 +43,10 @@ class CVelaSubject : public com::ObjectRoot, public com::Dispatch<IVelaSubject> 
   PylxSubject inner_;
 };
 
+// A subject argument of the publish and subscribe calls: a text (style 3)
+// or a subject object, whose state is read into subject.
+HRESULT loadSubjectArgument(VelaSubject& subject, const VARIANT& value);
+
 // The obsolete subject interface, forwarding to the owner.
 class CVelaSubject1 : public com::TearOffRoot<CVelaSubject>, public com::Dispatch<IVelaSubject1> {
  public:
