@@ -34,6 +34,9 @@ TEST_F(Frame, EveryServedClassIsRegisteredAndMadeByBothProgIds) {
     const com::store::ClassEntry* entry = store.findClass(clsid);
     ASSERT_NE(entry, nullptr) << std::string(name.begin(), name.end());
     EXPECT_EQ(entry->threading, "Apartment");
+    EXPECT_EQ(entry->description, std::string(name.begin(), name.end()) + " Class");
+    ASSERT_TRUE(entry->typeLibrary.has_value());
+    EXPECT_EQ(*entry->typeLibrary, LIBID_VELAXLib);
     const std::u16string progId = u"Vela." + name;
     for (const std::u16string& id : {progId, progId + u".1"}) {
       CLSID found{};
@@ -55,11 +58,13 @@ TEST_F(Frame, UnknownClassesHaveNoClassObject) {
   ASSERT_TRUE(server.load("pylx")) << server.error();
   auto get = reinterpret_cast<GetClassObject>(server.symbol("DllGetClassObject"));
   ASSERT_NE(get, nullptr);
-  IUnknown* factory = reinterpret_cast<IUnknown*>(0x1);
-  const CLSID unknown = IID_IVelaRoute;
-  EXPECT_EQ(get(unknown, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-            CLASS_E_CLASSNOTAVAILABLE);
-  EXPECT_EQ(factory, nullptr);
+  // An unknown CLSID, and a class of the library this server does not build yet.
+  for (const CLSID& unknown : {static_cast<CLSID>(IID_IVelaRoute), CLSID_VelaClient}) {
+    IUnknown* factory = reinterpret_cast<IUnknown*>(0x1);
+    EXPECT_EQ(get(unknown, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+              CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(factory, nullptr);
+  }
   EXPECT_EQ(get(CLSID_VelaRoute, IID_IClassFactory, nullptr), E_POINTER);
 }
 
