@@ -236,3 +236,5 @@ void EteState::apply(VelaEteInfo& ete) const {
 }
 
 }  // namespace pylx
+
+PylxTheme::~PylxTheme() = default;

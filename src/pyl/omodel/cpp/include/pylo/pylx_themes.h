@@ -17,6 +17,7 @@
 #include <string>
 
 #include "com/variant.h"
+#include "pylo/vela_theme.h"
 #include "pylo/vela_themes.h"
 
 #define PYLX_THEME_VALUE(Class, Base)             \
@@ -80,6 +81,15 @@ class PYLO_EXPORT PylxThemeInfo : public VelaThemeInfo {
 };
 
 #undef PYLX_THEME_VALUE
+
+// A theme made from the handle value a COM client holds as a 32-bit number.
+class PYLO_EXPORT PylxTheme : public VelaTheme {
+ public:
+  explicit PylxTheme(long handle) : VelaTheme(static_cast<uint32_t>(handle)) {}
+  PylxTheme(const PylxTheme& other) = default;
+  PylxTheme& operator=(const PylxTheme& other) = default;
+  ~PylxTheme() override;
+};
 
 // A BSTR as UTF-8 cut to at most maxBytes bytes on a character boundary (the
 // theme fields' rule); a null BSTR is the empty text. False when the BSTR

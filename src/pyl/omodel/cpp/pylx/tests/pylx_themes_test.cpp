@@ -245,4 +245,11 @@ TEST(PylxThemes, IdsOfRoutesOnSeveralThreadsStayDistinct) {
   EXPECT_EQ(std::count(two.begin(), two.end(), 0), 0);
 }
 
+TEST(PylxThemes, AThemeFromAClientsHandleValue) {
+  PylxTheme theme(-2);
+  EXPECT_EQ(static_cast<unsigned long>(theme), 0xFFFFFFFEul);
+  PylxTheme copy(theme);
+  EXPECT_EQ(copy, theme);
+}
+
 }  // namespace
