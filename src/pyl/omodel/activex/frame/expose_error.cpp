@@ -61,5 +61,6 @@ HRESULT exposeReport(const ErrorReport& report, const CLSID& clsid, const IID& i
 }  // namespace pylx
 
 HRESULT pylxExposeError(const VelaError& error, const CLSID& clsid, const IID& iid) {
+  PYLX_TRACE_FUNCTION("pylxExposeError");
   return pylx::exposeReport(pylx::reportOf(error), clsid, iid);
 }

@@ -1,5 +1,7 @@
 #include "frame/interface_args.h"
 
+#include "frame/trace.h"
+
 namespace pylx {
 
 HRESULT getState(IDispatch* object, VARIANT* state) {
@@ -21,6 +23,7 @@ HRESULT putState(IDispatch* object, VARIANT& state) {
 }  // namespace pylx
 
 HRESULT getInterfaceFromVariant(const VARIANT* value, const IID& iid, void** out, bool optional) {
+  PYLX_TRACE_FUNCTION("getInterfaceFromVariant");
   if (!out) return E_POINTER;
   *out = nullptr;
   if (!value) return optional ? S_OK : E_INVALIDARG;
@@ -58,6 +61,7 @@ HRESULT getInterfaceFromVariant(const VARIANT* value, const IID& iid, void** out
 }
 
 HRESULT extractGlobalSynContextFromVariant(VARIANT value, void** context) {
+  PYLX_TRACE_FUNCTION("extractGlobalSynContextFromVariant");
   if (!context) return E_POINTER;
   switch (value.vt) {
     case VT_I4:

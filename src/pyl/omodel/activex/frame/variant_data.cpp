@@ -198,6 +198,7 @@ HRESULT bytesToVariant(const void* data, unsigned long length, VARIANT* out) {
 }  // namespace pylx
 
 HRESULT getBinDataFromVariant(VARIANT value, void** data, unsigned long* length) {
+  PYLX_TRACE_FUNCTION("getBinDataFromVariant");
   if (!data || !length) return E_POINTER;
   *data = nullptr;
   *length = 0;
@@ -213,10 +214,12 @@ HRESULT getBinDataFromVariant(VARIANT value, void** data, unsigned long* length)
 }
 
 HRESULT setBinDataToVariant(const void* data, unsigned long length, VARIANT* out) {
+  PYLX_TRACE_FUNCTION("setBinDataToVariant");
   return pylx::bytesToVariant(data, length, out);
 }
 
 HRESULT makeBstrFromBinData(const char* data, unsigned long length, BSTR* out) {
+  PYLX_TRACE_FUNCTION("makeBstrFromBinData");
   if (!out) return E_POINTER;
   *out = nullptr;
   if (length == 0) {

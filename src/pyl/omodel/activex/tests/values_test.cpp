@@ -203,12 +203,16 @@ TEST_F(Values, PasswordIsNeverReadBackNorTraced) {
   ASSERT_EQ(access.put(u"Password", com::Variant::ofText(u"Sesame-4711")), S_OK);
   EXPECT_EQ(getText(access, u"Password"), u"");
   EXPECT_EQ(getText(access, u"UserId"), u"cn=operator");
-  bool userSeen = false;
+  bool userSeen = false, passwordPutTraced = false;
   for (const std::string& line : trace.lines()) {
     EXPECT_EQ(line.find("Sesame"), std::string::npos) << line;
     if (line.find("cn=operator") != std::string::npos) userSeen = true;
+    if (line.find("CVelaDirectoryAccess::put_Password") != std::string::npos &&
+        line.find("Entry") != std::string::npos)
+      passwordPutTraced = true;
   }
   EXPECT_TRUE(userSeen);
+  EXPECT_TRUE(passwordPutTraced) << "the call is traced, its value is not";
 }
 
 }  // namespace

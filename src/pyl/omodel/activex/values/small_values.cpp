@@ -84,6 +84,7 @@ bool CVelaSubject::invokeHook(DISPID id, WORD flags, DISPPARAMS* params, VARIANT
 }
 
 HRESULT loadSubjectArgument(VelaSubject& subject, const VARIANT& value) {
+  PYLX_TRACE_FUNCTION("PylxSubjectImpl::loadData");
   if (value.vt == VT_BSTR || value.vt == (VT_BSTR | VT_BYREF)) {
     BSTR text = value.vt == VT_BSTR ? value.bstrVal : (value.pbstrVal ? *value.pbstrVal : nullptr);
     HRESULT hr = putText(text, kSubjectBytes, [&](const char* t) { subject.setSubject(t); });
@@ -127,6 +128,7 @@ HRESULT CVelaSyncpointDef::put_Type(int32_t type) {
 }
 
 HRESULT CVelaSyncpointDef::put_Context(VARIANT context) {
+  PYLX_TRACE_FUNCTION("CVelaSyncpointDef::put_Context");
   void* opaque = nullptr;
   HRESULT hr = extractGlobalSynContextFromVariant(context, &opaque);
   if (SUCCEEDED(hr)) inner_.setContext(opaque);
@@ -152,6 +154,7 @@ IUnknown* CVelaSecurityDef::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaSecurityDef::SetBuffer(int32_t ilsNumber, VARIANT data, int32_t dataLength) {
+  PYLX_TRACE_FUNCTION("CVelaSecurityDef::SetBuffer");
   auto refuse = [](std::u16string_view text) {
     return com::raiseError(E_FAIL, IID_IVelaSecurityDef, u"Vela.VelaSecurityDef.1", text);
   };
@@ -185,6 +188,7 @@ IUnknown* CVelaDirectoryAccess::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaDirectoryAccess::put_UserId(BSTR text) {
+  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::put_UserId");
   HRESULT hr = S_OK;
   HRESULT converted = putText(text, kCredentialBytes, [&](const char* t) {
     PYLX_TRACE_LINE("UserId=%s\n", t ? t : "");
@@ -197,6 +201,7 @@ HRESULT CVelaDirectoryAccess::get_UserId(BSTR* out) { return giveText(inner_.get
 
 // Never traced; the converted copy is wiped.
 HRESULT CVelaDirectoryAccess::put_Password(BSTR text) {
+  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::put_Password");
   std::string converted;
   if (!textOf(text, kCredentialBytes, converted)) return E_INVALIDARG;
   const bool set = inner_.setPassword(text ? converted.c_str() : nullptr);
