@@ -105,12 +105,13 @@ HRESULT readState(const VARIANT& in, Content&& content) {
   StateStream reader(StateStream::Mode::kRead, const_cast<VARIANT*>(elements), count, 0);
   uint32_t version = 0;
   reader.ui4(version);
-  if (SUCCEEDED(reader.status()) && version > 2) {
+  // An empty array has no version (and its data may be null).
+  if (count == 0 || (SUCCEEDED(reader.status()) && version > 2)) {
     closeStateArray(in);
     return E_INVALIDARG;
   }
-  StateStream body(StateStream::Mode::kRead, const_cast<VARIANT*>(elements) + 1,
-                   count ? count - 1 : 0, version);
+  StateStream body(StateStream::Mode::kRead, const_cast<VARIANT*>(elements) + 1, count - 1,
+                   version);
   if (SUCCEEDED(reader.status())) content(body);
   closeStateArray(in);
   if (FAILED(reader.status())) return reader.status();
