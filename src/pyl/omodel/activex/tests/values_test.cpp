@@ -203,10 +203,14 @@ TEST_F(Values, PasswordIsNeverReadBackNorTraced) {
   ASSERT_EQ(access.put(u"Password", com::Variant::ofText(u"Sesame-4711")), S_OK);
   EXPECT_EQ(getText(access, u"Password"), u"");
   EXPECT_EQ(getText(access, u"UserId"), u"cn=operator");
+  com::Ptr<IVelaDirectoryAccess> dual;
+  ASSERT_EQ(access.object()->QueryInterface(IID_IVelaDirectoryAccess, dual.putVoid()), S_OK);
+  EXPECT_EQ(dual->get_Password(nullptr), E_POINTER);
+  EXPECT_EQ(dual->get_UserId(nullptr), E_POINTER);
   bool userSeen = false, passwordPutTraced = false;
   for (const std::string& line : trace.lines()) {
     EXPECT_EQ(line.find("Sesame"), std::string::npos) << line;
-    if (line.find("cn=operator") != std::string::npos) userSeen = true;
+    if (line.find("Return value: cn=operator") != std::string::npos) userSeen = true;
     if (line.find("CVelaDirectoryAccess::put_Password") != std::string::npos &&
         line.find("Entry") != std::string::npos)
       passwordPutTraced = true;

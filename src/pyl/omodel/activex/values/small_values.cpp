@@ -191,13 +191,21 @@ HRESULT CVelaDirectoryAccess::put_UserId(BSTR text) {
   PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::put_UserId");
   HRESULT hr = S_OK;
   HRESULT converted = putText(text, kCredentialBytes, [&](const char* t) {
-    PYLX_TRACE_LINE("UserId=%s\n", t ? t : "");
     if (!inner_.setUserId(t)) hr = E_OUTOFMEMORY;
   });
   return FAILED(converted) ? converted : hr;
 }
 
-HRESULT CVelaDirectoryAccess::get_UserId(BSTR* out) { return giveText(inner_.getUserId(), out); }
+HRESULT CVelaDirectoryAccess::get_UserId(BSTR* out) {
+  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::get_UserId");
+  if (!out) {
+    PYLX_WARN("Got null pointer");
+    return E_POINTER;
+  }
+  const char* userId = inner_.getUserId();
+  PYLX_TRACE_LINE("!!! - Return value: %s\n", userId ? userId : "");
+  return giveText(userId, out);
+}
 
 // Never traced; the converted copy is wiped.
 HRESULT CVelaDirectoryAccess::put_Password(BSTR text) {
@@ -210,8 +218,15 @@ HRESULT CVelaDirectoryAccess::put_Password(BSTR text) {
   return set ? S_OK : E_OUTOFMEMORY;
 }
 
-// A secret is never shown.
-HRESULT CVelaDirectoryAccess::get_Password(BSTR* out) { return giveText("", out); }
+// A secret is never shown, nor its length traced.
+HRESULT CVelaDirectoryAccess::get_Password(BSTR* out) {
+  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::get_Password");
+  if (!out) {
+    PYLX_WARN("Got null pointer");
+    return E_POINTER;
+  }
+  return giveText("", out);
+}
 
 bool CVelaDirectoryAccess::invokeHook(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
                                       HRESULT* hr) {
