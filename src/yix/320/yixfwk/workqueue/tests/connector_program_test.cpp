@@ -19,6 +19,16 @@ namespace {
 
 constexpr const char* kEmsService = "YIXWQEMS";
 
+// The definition of an open that must find the queue there.
+PYLSTORQUEUEDEF mustExist(const char* name) {
+  PYLSTORQUEUEDEF definition{};
+  definition.Signature = PYLSTORQUEUEDEF_SIGNATURE;
+  definition.Version = 2;
+  definition.Options = PYLSQOPT_MUST_EXIST;
+  std::snprintf(definition.QueueName, sizeof definition.QueueName, "%s", name);
+  return definition;
+}
+
 class ConnectorProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,11 +46,7 @@ class ConnectorProgramTest : public ::testing::Test {
 
   // The user texts of the exception messages on the service's queue.
   std::vector<std::string> exceptionTexts() {
-    PYLSTORQUEUEDEF definition{};
-    definition.Signature = PYLSTORQUEUEDEF_SIGNATURE;
-    definition.Version = 2;
-    definition.Options = PYLSQOPT_MUST_EXIST;
-    std::strcpy(definition.QueueName, "YIXWQEMSQ");
+    PYLSTORQUEUEDEF definition = mustExist("YIXWQEMSQ");
     HSTOREQ queue = 0;
     std::vector<std::string> texts;
     EXPECT_TRUE(pylOpenStorageQueue(hpyl_, &definition, &queue)) << yix_test::lastErrorText();
@@ -79,11 +85,7 @@ class ConnectorProgramTest : public ::testing::Test {
 };
 
 TEST_F(ConnectorProgramTest, AMissingQueueThatMustExistIsNoErrorForTheErrorActionExit) {
-  PYLSTORQUEUEDEF definition{};
-  definition.Signature = PYLSTORQUEUEDEF_SIGNATURE;
-  definition.Version = 2;
-  definition.Options = PYLSQOPT_MUST_EXIST;
-  std::strcpy(definition.QueueName, "YIXWQNOTTHERE");
+  PYLSTORQUEUEDEF definition = mustExist("YIXWQNOTTHERE");
   HSTOREQ queue = 0;
   EXPECT_FALSE(pylOpenStorageQueue(hpyl_, &definition, &queue));
   EXPECT_EQ(0u, queue);
