@@ -1,0 +1,4 @@
+# The dispatcher's components and the routing of its events to their role
+# threads.
+list(APPEND YIXFW320_SOURCES roles/component.cpp roles/server.cpp roles/client.cpp)
+list(APPEND YIXFW320_TEST_SOURCES roles/tests/component_test.cpp)
