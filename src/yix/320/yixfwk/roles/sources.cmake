@@ -1,4 +1,5 @@
 # The dispatcher's components and the routing of its events to their role
 # threads.
-list(APPEND YIXFW320_SOURCES roles/component.cpp roles/server.cpp roles/client.cpp)
-list(APPEND YIXFW320_TEST_SOURCES roles/tests/component_test.cpp)
+list(APPEND YIXFW320_SOURCES roles/component.cpp roles/server.cpp roles/client.cpp
+  roles/dispatcher_settings.cpp)
+list(APPEND YIXFW320_TEST_SOURCES roles/tests/component_test.cpp roles/tests/dispatcher_settings_test.cpp)
