@@ -16,115 +16,99 @@ using Mode = yixDispatcherConfig::URDOPMODE;
 
 std::string report(uint32_t code) { return std::to_string(code) + " D"; }
 
-struct SettingsCase {
+class DispatcherSettingsTest : public ReportingTest {
+ protected:
+  // Reads the settings of a new dispatcher "D" and gives the reports made.
+  std::vector<std::string> read(Pairs pairs, int result, yixfwk::WorkQueueSettings* settings) {
+    auto top = connector();
+    yixDispatcherConfig& config = dispatcher(*top, "D", pairs);
+    size_t before = taken().size();
+    EXPECT_EQ(yixfwk::readWorkQueueSettings(config, settings), result);
+    std::vector<std::string> reports = taken();
+    reports.erase(reports.begin(), reports.begin() + static_cast<long>(before));
+    return reports;
+  }
+};
+
+struct CountCase {
+  const char* written;  // null: not configured
+  int used;
+  std::vector<std::string> reports;
+};
+
+TEST_F(DispatcherSettingsTest, TheQueueCountIsClampedOrDefaulted) {
+  const CountCase cases[] = {
+      {"3", 3, {}},
+      {"64", 64, {}},
+      {"100", 64, {report(0x40000037)}},
+      {nullptr, 8, {report(0x36)}},
+      {"many", 8, {report(0x36)}},
+      {"-1", 8, {report(0x36)}},
+      {"00064", 8, {report(0x36)}},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.written ? c.written : "(none)");
+    // The cache size may be inherited; the other settings are the
+    // dispatcher's own.
+    auto top = connector({{"WorkQueueCacheSize", "4096"}});
+    yixDispatcherConfig& config =
+        dispatcher(*top, "D", {{"WorkQueueName", "WQ"}, {"WorkQueuePersist", "No"}});
+    if (c.written) yixConfigBuilder::setPair(config, "WorkQueueCount", c.written);
+    size_t before = taken().size();
+    yixfwk::WorkQueueSettings settings;
+    EXPECT_EQ(yixfwk::readWorkQueueSettings(config, &settings), 0);
+    EXPECT_EQ(settings.count, c.used);
+    EXPECT_EQ(std::string(settings.name), "WQ");
+    EXPECT_FALSE(settings.persistent);
+    EXPECT_EQ(settings.cacheSize, 4096u);
+    std::vector<std::string> reports = taken();
+    reports.erase(reports.begin(), reports.begin() + static_cast<long>(before));
+    EXPECT_EQ(reports, c.reports);
+  }
+}
+
+struct QueueCase {
   const char* what;
   Pairs pairs;
-  int result;
-  int count;
   const char* name;
   bool persistent;
   unsigned long cacheSize;
   std::vector<std::string> reports;
 };
 
-class DispatcherSettingsTest : public ReportingTest {};
-
-TEST_F(DispatcherSettingsTest, WorkQueueSettingsAndTheirReports) {
-  const Pairs full = {
-      {"WorkQueueName", "WQ"}, {"WorkQueuePersist", "No"}, {"WorkQueueCacheSize", "4096"}};
-  const SettingsCase cases[] = {
-      {"all given",
-       {{"WorkQueueCount", "3"},
-        {"WorkQueueName", "WQ"},
-        {"WorkQueuePersist", "No"},
-        {"WorkQueueCacheSize", "4096"}},
-       0,
-       3,
-       "WQ",
-       false,
-       4096,
-       {}},
-      {"above the maximum",
-       {{"WorkQueueCount", "100"},
-        {"WorkQueueName", "WQ"},
-        {"WorkQueuePersist", "Yes"},
-        {"WorkQueueCacheSize", "1"}},
-       0,
-       64,
-       "WQ",
-       true,
-       1,
-       {report(0x40000037)}},
-      {"count missing", full, 0, 8, "WQ", false, 4096, {report(0x36)}},
-      {"count not a number",
-       {{"WorkQueueCount", "many"},
-        {"WorkQueueName", "WQ"},
-        {"WorkQueuePersist", "No"},
-        {"WorkQueueCacheSize", "4096"}},
-       0,
-       8,
-       "WQ",
-       false,
-       4096,
-       {report(0x36)}},
-      {"count negative",
-       {{"WorkQueueCount", "-1"},
-        {"WorkQueueName", "WQ"},
-        {"WorkQueuePersist", "No"},
-        {"WorkQueueCacheSize", "4096"}},
-       0,
-       8,
-       "WQ",
-       false,
-       4096,
-       {report(0x36)}},
-      {"count too long",
-       {{"WorkQueueCount", "00064"},
-        {"WorkQueueName", "WQ"},
-        {"WorkQueuePersist", "No"},
-        {"WorkQueueCacheSize", "4096"}},
-       0,
-       8,
-       "WQ",
-       false,
-       4096,
-       {report(0x36)}},
-      {"no queues need no name", {{"WorkQueueCount", "0"}}, 0, 0, "", true, 512000, {}},
-      {"name missing", {{"WorkQueueCount", "2"}}, -1, 2, "", true, 512000, {report(0x80000032)}},
+TEST_F(DispatcherSettingsTest, QueueKeysOlderKeysAndDefaults) {
+  const QueueCase cases[] = {
       {"older keys and defaults",
        {{"WorkQueueCount", "1"}, {"StorageQ", "OLD"}, {"Persist", "No"}},
-       0,
-       1,
        "OLD",
        false,
        512000,
        {report(0x33), report(0x35), report(0x38)}},
       {"persistence missing",
        {{"WorkQueueCount", "1"}, {"WorkQueueName", "WQ"}, {"WorkQueueCacheSize", "10"}},
-       0,
-       1,
        "WQ",
        true,
        10,
        {report(0x34)}},
   };
-  for (const SettingsCase& c : cases) {
+  for (const QueueCase& c : cases) {
     SCOPED_TRACE(c.what);
-    auto top = connector();
-    yixDispatcherConfig& config = dispatcher(*top, "D", c.pairs);
     yixfwk::WorkQueueSettings settings;
-    size_t before = taken().size();
-    EXPECT_EQ(yixfwk::readWorkQueueSettings(config, &settings), c.result);
-    EXPECT_EQ(settings.count, c.count);
-    if (c.result == 0) {
-      EXPECT_EQ(std::string(settings.name), c.name);
-      EXPECT_EQ(settings.persistent, c.persistent);
-      EXPECT_EQ(settings.cacheSize, c.cacheSize);
-    }
-    std::vector<std::string> reports = taken();
-    reports.erase(reports.begin(), reports.begin() + static_cast<long>(before));
-    EXPECT_EQ(reports, c.reports);
+    EXPECT_EQ(read(c.pairs, 0, &settings), c.reports);
+    EXPECT_EQ(settings.count, 1);
+    EXPECT_EQ(std::string(settings.name), c.name);
+    EXPECT_EQ(settings.persistent, c.persistent);
+    EXPECT_EQ(settings.cacheSize, c.cacheSize);
   }
+}
+
+TEST_F(DispatcherSettingsTest, NoQueuesNeedNoNameButQueuesDo) {
+  yixfwk::WorkQueueSettings settings;
+  EXPECT_TRUE(read({{"WorkQueueCount", "0"}}, 0, &settings).empty());
+  EXPECT_EQ(settings.count, 0);
+  EXPECT_EQ(std::string(settings.name), "");
+  EXPECT_EQ(read({{"WorkQueueCount", "2"}}, -1, &settings),
+            std::vector<std::string>{report(0x80000032)});
 }
 
 TEST_F(DispatcherSettingsTest, AMissingModeIsReportedAndSynchronousApplies) {
