@@ -252,8 +252,9 @@ int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNod
   refreshMessageCopy(state->messageCopy, receiveFields(receive));
   PYLSERVRCVE level4Record;  // filled only for a level 4 exit
   PYLSERVRCVE* given = &record;
-  PYLSERVRCVE_3 level3Record{};
+  PYLSERVRCVE_3 level3Record;  // zeroed only for a level 3 exit
   if (d.InterfaceLevel < 4) {
+    level3Record = PYLSERVRCVE_3{};
     if (!fillLevel3Record(*state, level3Record)) PYL_RETURN(0);
   } else if (d.InterfaceLevel == 4) {
     bool failed = false;
