@@ -34,8 +34,11 @@ PylDataFields sendFields(PylSendControl& send) {
 bool trailerActions(HPYL handle, PylSendControl& send, PYLSERVACT_2& actions, uint32_t method,
                     ScopedLibraryBuffer& fetched) {
   PYL_TRACE_FUNCTION("actions=%X", actions.Actions);
-  PylTheme* theme = handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE);
   uint32_t& bits = actions.Actions;
+  // Only the persistent actions need the theme.
+  PylTheme* theme = (bits & (PYLSACT_PERSIST_STORE | PYLSACT_PERSIST_FETCH))
+                        ? handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE)
+                        : nullptr;
   if (bits & PYLSACT_PERSIST_STORE) {
     if (!theme || !pylPersistStore(handle, theme, PYLPERSIST_KIND_SERVICE, method, PYLPERSIST_MARK,
                                    &actions.Trailer))
