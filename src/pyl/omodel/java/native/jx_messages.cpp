@@ -8,6 +8,7 @@
 #include "jni_failures.h"
 #include "jx_oper.h"
 #include "pyl/pyl_message.h"
+#include "slot_checks.h"
 
 namespace pyljni {
 
@@ -37,11 +38,8 @@ void freeLibraryBuffers(HPYL handle, PYLMSG& message) {
   if (message.TagBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(handle, &message.TagBuffer);
 }
 
-// Whether the message's data and tag fit the Java arrays they go back into
-// (always, when the library allocated them and new arrays are made).
 bool fitsArrays(const PYLMSG& message, bool libraryAllocated, uint32_t dataSize, uint32_t tagSize) {
-  return libraryAllocated || (static_cast<uint32_t>(std::max(message.MsgLen, 0)) <= dataSize &&
-                              static_cast<uint32_t>(std::max(message.TagLen, 0)) <= tagSize);
+  return slots::fitsArrays(message.MsgLen, message.TagLen, libraryAllocated, dataSize, tagSize);
 }
 
 // The put options word after the two inline-service handles starts with

@@ -10,6 +10,7 @@
 #include "java_object.h"
 #include "jni_failures.h"
 #include "jni_trace.h"
+#include "slot_checks.h"
 
 RAS1_DEFINE_UNIT("PYLJNI");
 
@@ -264,10 +265,11 @@ void VelaJxOper::readId(int i, uint8_t (&id)[PYL_ID_SIZE]) {
 bool VelaJxOper::readBuffer(int i, int j, JByteArray& bytes, PYLBUFFER& buffer, int32_t& length,
                             bool minusOneIsNone) {
   byteArrayParam(i, bytes);
-  length = intParam(j);
-  if (minusOneIsNone && length == -1) length = 0;
-  if (length < 0 || static_cast<uint32_t>(length) > bytes.size()) return false;
-  buffer = PYLBUFFER{0, static_cast<uint32_t>(length), bytes.data()};
+  const std::optional<uint32_t> within =
+      slots::lengthWithin(intParam(j), bytes.size(), minusOneIsNone);
+  if (!within) return false;
+  length = static_cast<int32_t>(*within);
+  buffer = PYLBUFFER{0, *within, bytes.data()};
   return true;
 }
 
@@ -281,10 +283,8 @@ bool VelaJxOper::readSecurity(PYLSECDEF*& security) {
   byteArrayParam(1, m_security);
   if (m_security.isNull()) return true;
   // The block is handed on only when its own length word fits the array.
-  if (m_security.size() < sizeof(PYLSECDEF)) return false;
-  auto* block = reinterpret_cast<PYLSECDEF*>(m_security.data());
-  if (block->Length < sizeof(PYLSECDEF) || block->Length > m_security.size()) return false;
-  security = block;
+  if (!slots::securityBlockFits(m_security.bytes())) return false;
+  security = reinterpret_cast<PYLSECDEF*>(m_security.data());
   return true;
 }
 
@@ -412,34 +412,21 @@ int VelaJxOper::writeLog(int code) {
 }
 
 int VelaJxOper::setSecurityBuffer() {
-  // Entry j (from 1): length ip[j], type ip[count + j], bytes op[j]; each
-  // entry's data padded to 4 bytes, as the core walks a definition.
+  // Entry j (from 1): length ip[j], type ip[count + j], bytes op[j].
   const int count = (intCount() - 1) / 2;
-  std::vector<JByteArray> entries(static_cast<size_t>(count));
-  size_t total = sizeof(PYLSECDEF);
+  std::vector<JByteArray> arrays(static_cast<size_t>(count));
+  std::vector<slots::Bytes> entries;
+  std::vector<int32_t> lengths, types;
   for (int j = 1; j <= count; ++j) {
-    const int32_t length = intParam(j);
-    byteArrayParam(j, entries[static_cast<size_t>(j - 1)]);
-    if (length < 0 || static_cast<uint32_t>(length) > entries[static_cast<size_t>(j - 1)].size())
-      return refuse(PYLRC_INVALID_PARAMETER, "security entry length beyond its array");
-    total += sizeof(PYLSECHDR) + ((static_cast<size_t>(length) + 3) & ~size_t{3});
+    byteArrayParam(j, arrays[static_cast<size_t>(j - 1)]);
+    entries.push_back(arrays[static_cast<size_t>(j - 1)].bytes());
+    lengths.push_back(intParam(j));
+    types.push_back(intParam(count + j));
   }
-  std::vector<uint8_t> block(total, 0);
-  const PYLSECDEF head{PYLSECDEF_SIGNATURE, 1, static_cast<uint32_t>(count),
-                       static_cast<uint32_t>(total)};
-  std::memcpy(block.data(), &head, sizeof head);
-  size_t at = sizeof head;
-  for (int j = 1; j <= count; ++j) {
-    const auto length = static_cast<uint32_t>(intParam(j));
-    const PYLSECHDR entry{PYLSECHDR_SIGNATURE, 1, static_cast<uint32_t>(intParam(count + j)),
-                          length};
-    std::memcpy(block.data() + at, &entry, sizeof entry);
-    if (length)
-      std::memcpy(block.data() + at + sizeof entry, entries[static_cast<size_t>(j - 1)].data(),
-                  length);
-    at += sizeof entry + ((length + 3) & ~3u);
-  }
-  newByteArrayParam(1, block.data(), static_cast<uint32_t>(block.size()));
+  const std::optional<std::vector<uint8_t>> block =
+      slots::packSecurityEntries(lengths, types, entries);
+  if (!block) return refuse(PYLRC_INVALID_PARAMETER, "security entry length beyond its array");
+  newByteArrayParam(1, block->data(), static_cast<uint32_t>(block->size()));
   return 0;
 }
 
