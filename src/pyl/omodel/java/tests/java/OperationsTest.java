@@ -296,11 +296,16 @@ public final class OperationsTest {
     long theme = got.lp[2];
     for (boolean replace : new boolean[] {false, true}) {
       long inserted = 0;
+      TraceProbe.start("DETAIL");
       try {
         inserted = VelaContext.jniInsertWorkflow(server, theme, "OmService", false, replace);
       } catch (VelaError e) {
         JCheck.check(false, "insert (replace " + replace + "): " + e.getMessage());
       }
+      java.util.List<String> lines = java.util.Arrays.asList(TraceProbe.stop());
+      String args = String.format("Args - hPyl=%x hTheme=%x options=%x length=144", server, theme, replace ? 16 : 8);
+      JCheck.check(lines.stream().anyMatch(l -> l.contains(args)), "the build's argument line " + args);
+      JCheck.check(lines.stream().anyMatch(l -> l.contains("build data (144 bytes)")), "the service record dumped");
       JCheck.check(inserted != 0 && inserted != theme, "a new theme (replace " + replace + ")");
       if (inserted == 0) continue;
       VelaThemeInfo info = VelaContext.jniQueryTheme(server, inserted, false);
