@@ -66,6 +66,18 @@ public final class OperationsTest {
     return get;
   }
 
+  // A committed request of the client as the server got it, its theme
+  // open; null (and a failed check) when it does not arrive.
+  private static Slots delivered(long client, long server, String data) {
+    Slots put = request(client, 3, null, data.getBytes(StandardCharsets.UTF_8));
+    JCheck.eq(0, put.run(), "put " + data + ": " + put.error());
+    JCheck.eq(0, MessagingTest.commit(client), "commit " + data);
+    closeTheme(client, put.lp[2]);
+    Slots got = openRequest(server, 4, 20_000);
+    JCheck.check(got != null, "the request " + data + " arrives");
+    return got;
+  }
+
   private static void closeTheme(long handle, long theme) {
     Slots close = new Slots(11);
     close.lp[0] = handle;
@@ -152,12 +164,7 @@ public final class OperationsTest {
     JCheck.eq(10, got.ip[14], "its user-data length");
 
     // The server reports a request it cannot handle, on the request's theme.
-    Slots failing = request(client, 3, null, "bad order".getBytes(StandardCharsets.UTF_8));
-    JCheck.eq(0, failing.run(), "put the failing request: " + failing.error());
-    JCheck.eq(0, MessagingTest.commit(client), "commit it");
-    closeTheme(client, failing.lp[2]);
-    Slots bad = openRequest(server, 4, 20_000);
-    JCheck.check(bad != null, "the failing request arrives");
+    Slots bad = delivered(client, server, "bad order");
     if (bad == null) return;
     Slots report = new Slots(20);
     report.lp[0] = server;
@@ -286,12 +293,7 @@ public final class OperationsTest {
   // request the server got: each gives a new theme whose workflow names
   // the service; with close the old theme is gone.
   private static void insertWorkflow(long client, long server) {
-    Slots put = request(client, 3, null, "workflow".getBytes(StandardCharsets.UTF_8));
-    JCheck.eq(0, put.run(), "put: " + put.error());
-    JCheck.eq(0, MessagingTest.commit(client), "commit");
-    closeTheme(client, put.lp[2]);
-    Slots got = openRequest(server, 4, 20_000);
-    JCheck.check(got != null, "the request arrives");
+    Slots got = delivered(client, server, "workflow");
     if (got == null) return;
     long theme = got.lp[2];
     for (boolean replace : new boolean[] {false, true}) {
