@@ -124,12 +124,10 @@ const char* Framework::hostname() {
 const char* Framework::originnode() {
   const char* host = hostname();
   std::lock_guard lock(mutex_);
-  // Set once: callers keep the pointer, so a later host name does not move it.
-  if (originnode_.empty()) {
-    const auto set = identity_.find("hostname");
-    originnode_ = set != identity_.end() && !set->second.empty() ? set->second : host;
-  }
-  return originnode_.c_str();
+  const auto set = identity_.find("hostname");
+  const std::string current = set != identity_.end() && !set->second.empty() ? set->second : host;
+  if (originnodes_.empty() || originnodes_.back() != current) originnodes_.push_back(current);
+  return originnodes_.back().c_str();
 }
 
 void Framework::resetForTesting() {
@@ -139,7 +137,6 @@ void Framework::resetForTesting() {
   callbacks_.clear();
   tables_.clear();
   identity_.clear();
-  originnode_.clear();
   shutdown_ = false;
 }
 

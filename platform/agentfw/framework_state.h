@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -70,7 +71,8 @@ class Framework {
   std::vector<Table> tables_;
   std::map<std::string, std::string, std::less<>> identity_;
   std::string hostname_;
-  std::string originnode_;
+  // Every origin node handed out stays valid: callers keep the pointer.
+  std::deque<std::string> originnodes_;
 };
 
 }  // namespace agentfw

@@ -130,8 +130,12 @@ TEST_F(LifeTest, CapsuleReachesTheCallbackOfItsCode) {
 
 TEST_F(LifeTest, OriginnodeFollowsTheSetHostname) {
   EXPECT_NE(std::string(AVO_GetHostname()), "");
+  const char* before = AVO_GetOriginnode();
+  EXPECT_STREQ(before, AVO_GetHostname());
   AVO_SetHostname("NODE1");
   EXPECT_STREQ(AVO_GetOriginnode(), "NODE1");
+  // A text handed out before stays readable.
+  EXPECT_STREQ(before, AVO_GetHostname());
 }
 
 TEST(CopyUnpad, CutsTrailingBlanksWithinTheField) {

@@ -33,18 +33,19 @@ void record(TAVRA_TIMER* timer) {
   ++recorder->count;
 }
 
-TAVRA_TIMER timerFor(Recorder& recorder, uint32_t interval, const char* name) {
+TAVRA_TIMER timerFor(void* user, uint32_t interval, const char* name,
+                     TavraTimerCallback expire = record) {
   TAVRA_TIMER timer;
   timer.interval = interval;
   timer.id = name;
-  timer.expire = record;
-  timer.user = &recorder;
+  timer.expire = expire;
+  timer.user = user;
   return timer;
 }
 
 TEST(Timers, IntervalTwoFiresEveryTwoSecondsAndNeverAfterCancel) {
   Recorder recorder;
-  TAVRA_TIMER timer = timerFor(recorder, 2, "Performance");
+  TAVRA_TIMER timer = timerFor(&recorder, 2, "Performance");
   {
     // The first-expiry record is the caller's only during the call.
     TAVRA_FIRST_EXPIRY first{2, 0};
@@ -65,7 +66,7 @@ TEST(Timers, IntervalTwoFiresEveryTwoSecondsAndNeverAfterCancel) {
   }
   // Another timer's expiries show time passing; the cancelled one stays quiet.
   Recorder witness;
-  TAVRA_TIMER other = timerFor(witness, 1, "Witness");
+  TAVRA_TIMER other = timerFor(&witness, 1, "Witness");
   ASSERT_EQ(TAVRA_add_timer(&other, nullptr), 0);
   ASSERT_TRUE(waitFor([&] { return witness.count >= 2; }));
   ASSERT_EQ(TAVRA_cancel_timer(&other), 0);
@@ -88,10 +89,7 @@ void block(TAVRA_TIMER* timer) {
 
 TEST(Timers, CancelWaitsForTheCallbackInFlight) {
   Blocking state;
-  TAVRA_TIMER timer;
-  timer.interval = 1;
-  timer.expire = block;
-  timer.user = &state;
+  TAVRA_TIMER timer = timerFor(&state, 1, "Blocking", block);
   TAVRA_FIRST_EXPIRY first{0, 0};
   ASSERT_EQ(TAVRA_add_timer(&timer, &first), 0);
   ASSERT_TRUE(waitFor([&] { return state.entered.load(); }));
@@ -115,17 +113,14 @@ void cancelSelf(TAVRA_TIMER* timer) {
 
 TEST(Timers, ACallbackMayCancelItsOwnTimer) {
   std::atomic<int> runs{0};
-  TAVRA_TIMER timer;
-  timer.interval = 1;
-  timer.expire = cancelSelf;
-  timer.user = &runs;
+  TAVRA_TIMER timer = timerFor(&runs, 1, "Self", cancelSelf);
   TAVRA_FIRST_EXPIRY first{0, 0};
   ASSERT_EQ(TAVRA_add_timer(&timer, &first), 0);
   ASSERT_TRUE(waitFor([&] { return runs >= 1; }));
   EXPECT_EQ(TAVRA_cancel_timer(&timer), 1);
   // Time passes (another timer fires twice) and the cancelled timer stays quiet.
   Recorder witness;
-  TAVRA_TIMER other = timerFor(witness, 1, "Witness");
+  TAVRA_TIMER other = timerFor(&witness, 1, "Witness");
   ASSERT_EQ(TAVRA_add_timer(&other, nullptr), 0);
   ASSERT_TRUE(waitFor([&] { return witness.count >= 2; }));
   TAVRA_cancel_timer(&other);
@@ -135,7 +130,7 @@ TEST(Timers, ACallbackMayCancelItsOwnTimer) {
 TEST(Timers, ManualTimersFireOnlyByHand) {
   agentfw::setManualTimers(true);
   Recorder recorder;
-  TAVRA_TIMER timer = timerFor(recorder, 1, "Directory");
+  TAVRA_TIMER timer = timerFor(&recorder, 1, "Directory");
   ASSERT_EQ(TAVRA_add_timer(&timer, nullptr), 0);
   EXPECT_TRUE(agentfw::fireTimer(&timer));
   EXPECT_TRUE(agentfw::fireTimer(&timer));
@@ -147,14 +142,14 @@ TEST(Timers, ManualTimersFireOnlyByHand) {
 
 TEST(Timers, BadRecordsAreRefused) {
   Recorder recorder;
-  TAVRA_TIMER zero = timerFor(recorder, 0, "Zero");
-  TAVRA_TIMER noCallback = timerFor(recorder, 1, "None");
+  TAVRA_TIMER zero = timerFor(&recorder, 0, "Zero");
+  TAVRA_TIMER noCallback = timerFor(&recorder, 1, "None");
   noCallback.expire = nullptr;
   EXPECT_EQ(TAVRA_add_timer(nullptr, nullptr), 1);
   EXPECT_EQ(TAVRA_add_timer(&zero, nullptr), 1);
   EXPECT_EQ(TAVRA_add_timer(&noCallback, nullptr), 1);
   agentfw::setManualTimers(true);
-  TAVRA_TIMER twice = timerFor(recorder, 1, "Twice");
+  TAVRA_TIMER twice = timerFor(&recorder, 1, "Twice");
   EXPECT_EQ(TAVRA_add_timer(&twice, nullptr), 0);
   EXPECT_EQ(TAVRA_add_timer(&twice, nullptr), 1);
   EXPECT_EQ(TAVRA_cancel_timer(&twice), 0);
