@@ -339,6 +339,25 @@ TEST_F(HttpTest, ATokenFileOthersMayReadRefusesToStart) {
       << lines.back();
 }
 
+TEST_F(HttpTest, ClientsAndTheDriverWorkAtOnce) {
+  ASSERT_TRUE(startAgent());
+  std::atomic<int> good{0};
+  std::vector<std::thread> clients;
+  for (int t = 0; t < 4; ++t)
+    clients.emplace_back([&] {
+      for (int i = 0; i < 5; ++i)
+        if (get(i % 2 ? "/metrics" : "/tables/TST.ALERTS?LEVEL=1").status == 200) ++good;
+    });
+  int sampled = 0;
+  for (int i = 0; i < 50; ++i) {
+    auto request = agentfw::TestRequest::open(requestOn("TST.SVRSTATUS"));
+    if (request && request->sample() && request->rows().size() == 2) ++sampled;
+  }
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(good, 20);
+  EXPECT_EQ(sampled, 50);
+}
+
 std::string nonLoopbackAddress() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return {};
