@@ -4,8 +4,11 @@
 #include <new>
 #include <vector>
 
+#include "buffers/interpret_record.h"
 #include "frame/impl_access.h"
 #include "frame/method_trace.h"
+#include "messages/impl_message.h"
+#include "msginfo/impl_message_info.h"
 #include "session/impl_context.h"
 #include "themes/theme_records.h"
 
@@ -168,4 +171,22 @@ bool VelaImplContext::setBusinessFlow(const VelaBusinessFlow& flow) {
     pylCloseHandle(m_handle, &made);
   }
   return record(1);
+}
+
+bool VelaImplContext::interpretMessage(VelaMessageInfo& info, const VelaImplMessage& message,
+                                       unsigned int options) {
+  PYLO_TRACE("VelaImplContext::interpretMessage");
+  PYLO_TRACE_ARGS(this, args << "options=" << options << "; ");
+  if (!checkConnected(Vela::CallInterpretMessage, __LINE__)) return pyloTrace.exit(false);
+  PYLMSG raw = message.record();
+  InterpretRecord filled(m_handle, raw);
+  const int32_t answer = pylInterpretMessage(m_handle, options, &raw, &filled.info);
+  if (answer != 1) return pyloTrace.exit(record(answer));
+  VelaImplMsgInfo* impl = readMessageInfo(filled.info, this);
+  if (!impl)
+    return pyloTrace.exit(fail(PYLORC_BUFFER_ERROR, Vela::CallInterpretMessage, __LINE__,
+                               "VelaImplContext::interpretMessage",
+                               "Message information not valid"));
+  info = VelaImplAccess::wrap<VelaMessageInfo>(impl);
+  return pyloTrace.exit(record(1));
 }

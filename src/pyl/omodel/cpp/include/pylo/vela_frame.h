@@ -88,6 +88,27 @@ class PYLO_EXPORT Vela {
     AppNativeClient = 5,
     AppUnknown = 6
   };
+  // Operating systems of an exception's system configuration; the family
+  // (EnvType) is the top byte. Scoped: both lists name OS400.
+  enum class EnvType : unsigned int {
+    INTEL = 0x01000000,
+    UNIX = 0x02000000,
+    MVS = 0x04000000,
+    OS400 = 0x08000000,
+    VMS = 0x10000000
+  };
+  enum class EnvOS : unsigned int {
+    WINNT = 0x01010000,
+    WIN95 = 0x01020000,
+    AIX = 0x02010000,
+    HPUX11 = 0x02020000,
+    SUN = 0x02040000,
+    HPUX102 = 0x02080000,
+    DUX = 0x02100000,
+    MVSCICS = 0x04010000,
+    MVSBATCH = 0x04020000,
+    OS400 = 0x08100000
+  };
   enum ConfirmFlags {
     ConfirmNone = 0,
     ConfirmArrival = 0x400000,

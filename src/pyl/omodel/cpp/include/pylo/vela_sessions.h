@@ -13,6 +13,7 @@
 
 #include "pylo/vela_error.h"
 #include "pylo/vela_frame.h"
+#include "pylo/vela_message_info.h"
 #include "pylo/vela_messages.h"
 #include "pylo/vela_options.h"
 #include "pylo/vela_pubsub.h"
@@ -110,6 +111,10 @@ class PYLO_EXPORT VelaClient : public VelaTypeBase, public VelaTraceable {
   PYLO_SESSION_OPERATIONS
 
   bool put(VelaClientRequest& request);
+  // The response's trailers read into info: its workflow, theme, exception
+  // and a copy of the message. options: VELA_INTMSG_THEME builds the theme.
+  bool interpretMessage(VelaMessageInfo& info, const VelaClientResponse& message,
+                        unsigned int options = 0) const;
   bool publish(VelaClientRequest& request, const VelaSubject& subject);
   bool publish(VelaPublication& publication);
   bool subscribe(VelaClientRequest& request, const VelaSubject& subject);
@@ -143,6 +148,9 @@ class PYLO_EXPORT VelaBusinessElement : public VelaTypeBase, public VelaTraceabl
   PYLO_SESSION_OPERATIONS
 
   bool put(VelaBeResponse& response);
+  // The request's trailers read into info, as VelaClient::interpretMessage.
+  bool interpretMessage(VelaMessageInfo& info, const VelaBeRequest& message,
+                        unsigned int options = 0) const;
   // A new request the caller deletes, or null. A get that finds nothing
   // leaves no error.
   VelaBeRequest* get();
