@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -402,6 +403,49 @@ TEST_F(HttpTest, TheViewerPrintsATableAsAlignedText) {
   EXPECT_EQ(command.status, 0);
   EXPECT_EQ(command.output,
             "{\"result\":20,\"message\":\"done -start -n Billing\",\"finished\":true}\n");
+}
+
+// Runs the viewer until its output holds `frames` watch frames, then ends it.
+std::string watchFrames(const std::string& agent, int frames) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    execl(viewer.c_str(), viewer.c_str(), "--agent", agent.c_str(), "--watch", "1", "TST.SVRSTATUS",
+          nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[1024];
+  ssize_t got = 0;
+  auto count = [&] {
+    int seen = 0;
+    for (size_t at = text.find("--- "); at != std::string::npos; at = text.find("--- ", at + 1))
+      ++seen;
+    return seen;
+  };
+  while (count() <= frames && (got = read(out[0], buffer, sizeof buffer)) > 0)
+    text.append(buffer, got);
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  close(out[0]);
+  return text;
+}
+
+TEST_F(HttpTest, TheViewerWatchesATable) {
+  ASSERT_TRUE(startAgent());
+  const std::string text = watchFrames("testagent", 2);
+  const std::regex frame(
+      R"(--- TST\.SVRSTATUS \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC\nnode   status  active\n)"
+      R"(alpha  UP           3\nbeta   DOWN         0\n)");
+  EXPECT_GE(
+      std::distance(std::sregex_iterator(text.begin(), text.end(), frame), std::sregex_iterator()),
+      2)
+      << text;
 }
 
 TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {

@@ -31,6 +31,17 @@ TEST(ViewOptions, ReadsATableWithFiltersAndWatch) {
   EXPECT_EQ(agentfw::view::agentAddress(*options).substr(0, 10), "127.0.0.1:");
 }
 
+TEST(ViewOptions, HelpIsAnOptionOfItsOwn) {
+  for (const char* help : {"-?", "-h", "--help"}) {
+    std::string error;
+    const auto options = parse({"--bogus", "x", help}, error);
+    EXPECT_FALSE(options) << help;
+    const auto alone = parse({"A.B", help}, error);
+    ASSERT_TRUE(alone) << help;
+    EXPECT_TRUE(alone->help);
+  }
+}
+
 TEST(ViewOptions, RefusesBadCommandLines) {
   struct Case {
     std::vector<std::string> words;

@@ -149,6 +149,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "agentfw-view: %s\n%s", error.c_str(), agentfw::view::kViewUsage);
     return 2;
   }
+  if (options->help) {
+    std::fputs(agentfw::view::kViewUsage, stdout);
+    return 0;
+  }
   curl_global_init(CURL_GLOBAL_DEFAULT);
   const std::string address = agentfw::view::agentAddress(*options);
   Client client(address, readToken(*options));

@@ -24,6 +24,10 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
     const std::string_view word = argv[i];
     const bool hasValue = i + 1 < argc;
     auto value = [&]() -> std::string { return argv[++i]; };
+    if (word == "-?" || word == "-h" || word == "--help") {
+      options.help = true;
+      return options;
+    }
     if (word == "--tables") {
       options.listTables = true;
     } else if (!word.starts_with("--")) {

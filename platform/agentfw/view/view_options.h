@@ -19,6 +19,7 @@ struct ViewOptions {
   std::string command;  // set: send this command instead
   std::string commandTable;
   long commandRow = 0;
+  bool help = false;  // -?, -h or --help: print the usage
 };
 
 // Parses argv[1..]; nullopt with `error` set for a bad command line.
