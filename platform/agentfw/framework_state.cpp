@@ -20,6 +20,7 @@ void Framework::setLoader(AvoAgentLoader loader) {
 }
 
 bool Framework::runLoaderOnce() {
+  std::lock_guard running(loaderMutex_);
   AvoAgentLoader loader = nullptr;
   {
     std::lock_guard lock(mutex_);
@@ -28,7 +29,7 @@ bool Framework::runLoaderOnce() {
     loader = loader_;
     loaderRan_ = true;
   }
-  // The loader registers tables and callbacks, so it runs without the lock.
+  // The loader registers tables and callbacks, so it runs without mutex_.
   loader();
   return true;
 }

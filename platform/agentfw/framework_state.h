@@ -63,6 +63,9 @@ class Framework {
   };
 
   std::mutex mutex_;
+  // Held while the loader runs, so no request opens before it has ended;
+  // recursive for a loader that opens requests itself.
+  std::recursive_mutex loaderMutex_;
   std::condition_variable shutdownSignal_;
   bool shutdown_ = false;
   AvoAgentLoader loader_ = nullptr;

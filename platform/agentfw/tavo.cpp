@@ -1,6 +1,7 @@
 #include "agentfw/tavo.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <new>
@@ -84,8 +85,10 @@ uint32_t tavo::InsertRow(const char* row) {
   const size_t end = static_cast<size_t>(self.rowCount + 1) * self.rowSize;
   try {
     if (end > self.rows.size()) {
-      const size_t step =
-          static_cast<size_t>(self.allocationDefault ? self.allocationDefault : 1) * self.rowSize;
+      // Grow by the allocation step, never past the request's row limit.
+      const uint32_t rows =
+          std::clamp(self.allocationDefault, 1u, self.detail->rowLimit - self.rowCount);
+      const size_t step = static_cast<size_t>(rows) * self.rowSize;
       self.rows.resize(self.rows.size() + step);
     }
   } catch (const std::bad_alloc&) {

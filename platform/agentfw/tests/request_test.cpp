@@ -146,11 +146,23 @@ TEST_F(RequestTest, InsertRowCopiesAndKeepsItsLimit) {
   EXPECT_EQ(std::string(table.Data(0), kAlertsRowSize), alertsRow("host1", "first", 1, 1));
   for (int i = 1; i < 12; ++i) ASSERT_EQ(table.InsertRow(row.data()), 0u) << i;
   EXPECT_EQ(table.NumDataItems(), 12u);
-  EXPECT_EQ(table.NumRowsAllocated(), 20u);
+  EXPECT_EQ(table.NumRowsAllocated(), 12u);
   EXPECT_EQ(table.InsertRow(row.data()), AVO_ROW_LIMIT_REACHED);
   EXPECT_EQ(table.Data(12), nullptr);
   EXPECT_EQ(table.Data(-1), nullptr);
   EXPECT_EQ(table.InsertRow(nullptr), AVO_ROW_NO_LAYOUT);
+}
+
+TEST_F(RequestTest, AHugeAllocationStepStopsAtTheRowLimit) {
+  RequestSpec spec = requestOn("TST.ALERTS");
+  spec.rowLimit = 3;
+  auto request = TestRequest::open(spec);
+  ASSERT_NE(request, nullptr);
+  tavo& table = request->table();
+  table.SetAllocationDefault(4000000000u);
+  const std::string row = alertsRow("h", "n", 1, 1);
+  ASSERT_EQ(table.InsertRow(row.data()), 0u);
+  EXPECT_EQ(table.NumRowsAllocated(), 3u);
 }
 
 TEST_F(RequestTest, ASampleThatThrowsFailsAndTheNextWorks) {
