@@ -134,10 +134,14 @@ TEST_F(RequestTest, FiltersAreAppliedInOrderUntilOneRefuses) {
   EXPECT_EQ(asked, (std::vector<std::string>{"C1", "C2", "C3"}));
 }
 
-TEST_F(RequestTest, InsertRowCopiesAndKeepsItsLimit) {
+std::unique_ptr<TestRequest> alertsWithRowLimit(uint32_t limit) {
   RequestSpec spec = requestOn("TST.ALERTS");
-  spec.rowLimit = 12;
-  auto request = TestRequest::open(spec);
+  spec.rowLimit = limit;
+  return TestRequest::open(spec);
+}
+
+TEST_F(RequestTest, InsertRowCopiesAndKeepsItsLimit) {
+  auto request = alertsWithRowLimit(12);
   ASSERT_NE(request, nullptr);
   tavo& table = request->table();
   std::string row = alertsRow("host1", "first", 1, 1);
@@ -154,9 +158,7 @@ TEST_F(RequestTest, InsertRowCopiesAndKeepsItsLimit) {
 }
 
 TEST_F(RequestTest, AHugeAllocationStepStopsAtTheRowLimit) {
-  RequestSpec spec = requestOn("TST.ALERTS");
-  spec.rowLimit = 3;
-  auto request = TestRequest::open(spec);
+  auto request = alertsWithRowLimit(3);
   ASSERT_NE(request, nullptr);
   tavo& table = request->table();
   table.SetAllocationDefault(4000000000u);
