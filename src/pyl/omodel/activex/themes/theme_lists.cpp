@@ -63,7 +63,7 @@ HRESULT ListEnum<Traits>::Clone(IEnumVARIANT** out) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::get__NewEnum(IUnknown** out) {
-  PYLX_TRACE_FUNCTION("ListCollection::get__NewEnum");
+  PYLX_TRACE_THIS("ListCollection::get__NewEnum");
   if (!out) {
     PYLX_WARN("Got null pointer");
     return E_POINTER;
@@ -89,7 +89,7 @@ HRESULT ListCollection<Traits>::Item(int32_t index, ItemInterface** out) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::Add(IDispatch* item) {
-  PYLX_TRACE_FUNCTION("ListCollection::Add");
+  PYLX_TRACE_THIS("ListCollection::Add");
   typename Traits::PylxItem fresh;
   HRESULT hr = AxHelper::readArgument<ItemInterface>(item, fresh);
   if (FAILED(hr)) return hr;
@@ -99,7 +99,7 @@ HRESULT ListCollection<Traits>::Add(IDispatch* item) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::Insert(IDispatch* item, int32_t index) {
-  PYLX_TRACE_FUNCTION("ListCollection::Insert");
+  PYLX_TRACE_MEMBER("ListCollection::Insert", args << "index=" << static_cast<int>(index) << "; ");
   typename Traits::PylxItem fresh;
   HRESULT hr = AxHelper::readArgument<ItemInterface>(item, fresh);
   if (FAILED(hr)) return hr;
@@ -109,7 +109,8 @@ HRESULT ListCollection<Traits>::Insert(IDispatch* item, int32_t index) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::Remove(VARIANT indexOrObject) {
-  PYLX_TRACE_FUNCTION("ListCollection::Remove");
+  PYLX_TRACE_MEMBER("ListCollection::Remove",
+                    args << "val=" << static_cast<int>(indexOrObject.vt) << "; ");
   com::Variant index;
   HRESULT hr = VariantChangeType(&index, &indexOrObject, VARIANT_NOVALUEPROP, VT_UINT);
   if (SUCCEEDED(hr))

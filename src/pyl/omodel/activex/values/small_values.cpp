@@ -128,7 +128,8 @@ HRESULT CVelaSyncpointDef::put_Type(int32_t type) {
 }
 
 HRESULT CVelaSyncpointDef::put_Context(VARIANT context) {
-  PYLX_TRACE_FUNCTION("CVelaSyncpointDef::put_Context");
+  PYLX_TRACE_MEMBER("CVelaSyncpointDef::put_Context",
+                    args << "val=" << static_cast<int>(context.vt) << "; ");
   void* opaque = nullptr;
   HRESULT hr = extractGlobalSynContextFromVariant(context, &opaque);
   if (SUCCEEDED(hr)) inner_.setContext(opaque);
@@ -154,7 +155,10 @@ IUnknown* CVelaSecurityDef::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaSecurityDef::SetBuffer(int32_t ilsNumber, VARIANT data, int32_t dataLength) {
-  PYLX_TRACE_FUNCTION("CVelaSecurityDef::SetBuffer");
+  PYLX_TRACE_MEMBER("CVelaSecurityDef::SetBuffer",
+                    args << "ilsNumber=" << static_cast<int>(ilsNumber)
+                         << "; data=" << static_cast<int>(data.vt)
+                         << "; length=" << static_cast<int>(dataLength) << "; ");
   auto refuse = [](std::u16string_view text) {
     return com::raiseError(E_FAIL, IID_IVelaSecurityDef, u"Vela.VelaSecurityDef.1", text);
   };
@@ -188,7 +192,7 @@ IUnknown* CVelaDirectoryAccess::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaDirectoryAccess::put_UserId(BSTR text) {
-  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::put_UserId");
+  PYLX_TRACE_THIS("CVelaDirectoryAccess::put_UserId");
   HRESULT hr = S_OK;
   HRESULT converted = putText(text, kCredentialBytes, [&](const char* t) {
     if (!inner_.setUserId(t)) hr = E_OUTOFMEMORY;
@@ -197,7 +201,7 @@ HRESULT CVelaDirectoryAccess::put_UserId(BSTR text) {
 }
 
 HRESULT CVelaDirectoryAccess::get_UserId(BSTR* out) {
-  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::get_UserId");
+  PYLX_TRACE_THIS("CVelaDirectoryAccess::get_UserId");
   if (!out) {
     PYLX_WARN("Got null pointer");
     return E_POINTER;
@@ -209,7 +213,7 @@ HRESULT CVelaDirectoryAccess::get_UserId(BSTR* out) {
 
 // Never traced; the converted copy is wiped.
 HRESULT CVelaDirectoryAccess::put_Password(BSTR text) {
-  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::put_Password");
+  PYLX_TRACE_THIS("CVelaDirectoryAccess::put_Password");
   std::string converted;
   if (!textOf(text, kCredentialBytes, converted)) return E_INVALIDARG;
   const bool set = inner_.setPassword(text ? converted.c_str() : nullptr);
@@ -220,7 +224,7 @@ HRESULT CVelaDirectoryAccess::put_Password(BSTR text) {
 
 // A secret is never shown, nor its length traced.
 HRESULT CVelaDirectoryAccess::get_Password(BSTR* out) {
-  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::get_Password");
+  PYLX_TRACE_THIS("CVelaDirectoryAccess::get_Password");
   if (!out) {
     PYLX_WARN("Got null pointer");
     return E_POINTER;
