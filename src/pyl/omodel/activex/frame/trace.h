@@ -73,6 +73,9 @@ class FunctionTrace {
     }                                                                                          \
   } while (0)
 
+// One number (or a VARIANT's type number) of the argument line: "name=value; ".
+#define PYLX_ARG(name, value) args << name "=" << static_cast<int>(value) << "; "
+
 // First line of a traced member: its block, then the argument line with the
 // object's address and what `write` adds.
 #define PYLX_TRACE_MEMBER(name, write) \

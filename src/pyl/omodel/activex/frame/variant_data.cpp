@@ -199,7 +199,7 @@ HRESULT bytesToVariant(const void* data, unsigned long length, VARIANT* out) {
 
 HRESULT getBinDataFromVariant(VARIANT value, void** data, unsigned long* length) {
   PYLX_TRACE_FUNCTION("getBinDataFromVariant");
-  PYLX_TRACE_ARGS(args << "value=" << static_cast<int>(value.vt) << "; ");
+  PYLX_TRACE_ARGS(PYLX_ARG("value", value.vt));
   if (!data || !length) return E_POINTER;
   *data = nullptr;
   *length = 0;

@@ -37,8 +37,6 @@ HRESULT putSyncpointArgument(IVelaSyncpointDef* argument, Options& options) {
 // A member of the common base traces under the name of the base it serves.
 #define PYLX_OPTION_TRACE(member, write) \
   PYLX_TRACE_MEMBER(kPut ? "PylxCmnPutOptImpl::" member : "PylxCmnGetOptImpl::" member, write)
-// A BOOL or number traced under its name: "b", "selector" or "val".
-#define PYLX_TRACED(name, value) args << name "=" << static_cast<int>(value) << "; "
 
 // What put and get options share; a base of both. Put options trace their
 // BOOLs as "b", get options as "val".
@@ -76,7 +74,7 @@ class PylxCmnOptImpl {
     return set(&Options::setSuppressErrorProfile, b);
   }
   HRESULT put_Theme(int32_t theme) {
-    PYLX_OPTION_TRACE("put_Theme", PYLX_TRACED("val", theme));
+    PYLX_OPTION_TRACE("put_Theme", PYLX_ARG("val", theme));
     options().setTheme(VelaTheme(static_cast<uint32_t>(theme)));
     return S_OK;
   }
@@ -113,36 +111,36 @@ class PylxCmnPutOptImpl : public PylxCmnOptImpl<Options, true> {
 
  public:
   HRESULT put_NewTheme(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_NewTheme", PYLX_TRACED("b", b));
+    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_NewTheme", PYLX_ARG("b", b));
     return Base::set(&Options::setNewTheme, b);
   }
   HRESULT put_Datagram(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_Datagram", PYLX_TRACED("b", b));
+    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_Datagram", PYLX_ARG("b", b));
     return Base::set(&Options::setDatagram, b);
   }
   HRESULT put_COD(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_COD", PYLX_TRACED("b", b));
+    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_COD", PYLX_ARG("b", b));
     return Base::set(&Options::setCOD, b);
   }
   HRESULT put_COA(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_COA", PYLX_TRACED("b", b));
+    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_COA", PYLX_ARG("b", b));
     return Base::set(&Options::setCOA, b);
   }
   HRESULT put_NoSyncAllowed(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_NoSyncAllowed", PYLX_TRACED("b", b));
+    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_NoSyncAllowed", PYLX_ARG("b", b));
     return Base::set(&Options::setNoSyncAllowed, b);
   }
   HRESULT put_NoTransformation(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_NoTransformation", PYLX_TRACED("b", b));
+    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_NoTransformation", PYLX_ARG("b", b));
     return Base::set(&Options::setNoTransformation, b);
   }
   HRESULT put_IncrementRetryCount(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_IncrementRetryCount", PYLX_TRACED("b", b));
+    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_IncrementRetryCount", PYLX_ARG("b", b));
     return Base::set(&Options::setIncrementRetryCount, b);
   }
   // Only the two low bits count.
   HRESULT put_Selector(int32_t selector) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_Selector", PYLX_TRACED("selector", selector));
+    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_Selector", PYLX_ARG("selector", selector));
     this->options().setSelector(static_cast<Vela::PutSelector>(selector & 0x3));
     return S_OK;
   }
@@ -160,40 +158,40 @@ class PylxCmnGetOptImpl : public PylxCmnOptImpl<Options, false> {
 
  public:
   HRESULT put_AnyTheme(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_AnyTheme", PYLX_TRACED("val", b));
+    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_AnyTheme", PYLX_ARG("val", b));
     return Base::set(&Options::setAnyTheme, b);
   }
   HRESULT put_WaitIndefinite(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_WaitIndefinite", PYLX_TRACED("val", b));
+    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_WaitIndefinite", PYLX_ARG("val", b));
     return Base::set(&Options::setWaitIndefinite, b);
   }
   HRESULT put_Operation(int32_t operation) {
-    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_Operation", PYLX_TRACED("val", operation));
+    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_Operation", PYLX_ARG("val", operation));
     this->options().setOperation(static_cast<Vela::Operation>(operation));
     return S_OK;
   }
   HRESULT put_Selector(int32_t selector) {
-    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_Selector", PYLX_TRACED("val", selector));
+    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_Selector", PYLX_ARG("val", selector));
     this->options().setSelector(static_cast<Vela::GetSelector>(selector));
     return S_OK;
   }
   HRESULT put_WaitInterval(int32_t wait) {
-    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_WaitInterval", PYLX_TRACED("val", wait));
+    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_WaitInterval", PYLX_ARG("val", wait));
     this->options().setWaitInterval(wait);
     return S_OK;
   }
   HRESULT put_SubjectStyle(int32_t style) {
-    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_SubjectStyle", PYLX_TRACED("val", style));
+    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_SubjectStyle", PYLX_ARG("val", style));
     this->options().setSubjectStyle(static_cast<Vela::Style>(style));
     return S_OK;
   }
   // An id filter is traced by its VARIANT type number.
   HRESULT put_MsgId(VARIANT id) {
-    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_MsgId", PYLX_TRACED("val", id.vt));
+    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_MsgId", PYLX_ARG("val", id.vt));
     return setId(&Options::setMsgId, id);
   }
   HRESULT put_CorrelId(VARIANT id) {
-    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_CorrelId", PYLX_TRACED("val", id.vt));
+    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_CorrelId", PYLX_ARG("val", id.vt));
     return setId(&Options::setCorrelId, id);
   }
 
@@ -211,5 +209,4 @@ class PylxCmnGetOptImpl : public PylxCmnOptImpl<Options, false> {
 
 }  // namespace pylx
 
-#undef PYLX_TRACED
 #undef PYLX_OPTION_TRACE

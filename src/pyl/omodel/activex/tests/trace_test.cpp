@@ -19,6 +19,15 @@ std::string argsLineOf(const vela_test::TraceCapture& trace, const std::string& 
   return {};
 }
 
+// What an argument line holds after "Args - this=<address>; ", or "?" when
+// it does not start so.
+std::string afterThis(const std::string& line) {
+  if (line.rfind("Args - this=", 0) != 0 || line.find("; ") == std::string::npos) return "?";
+  std::string rest = line.substr(line.find("; ") + 2);
+  while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.pop_back();
+  return rest;
+}
+
 struct PutCase {
   const char16_t* progId;
   const char16_t* property;
@@ -55,13 +64,7 @@ TEST_F(Traces, PuttersTraceTheObjectAndTheirValueUnderTheirTraceName) {
     vela_test::TraceCapture trace;
     ASSERT_EQ(object.put(c.property, c.value), S_OK);
     const std::string line = argsLineOf(trace, c.block);
-    ASSERT_FALSE(line.empty()) << "no argument line";
-    EXPECT_EQ(line.rfind("Args - this=", 0), 0u) << line;
-    const size_t afterThis = line.find("; ");
-    ASSERT_NE(afterThis, std::string::npos) << line;
-    std::string rest = line.substr(afterThis + 2);
-    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.pop_back();
-    EXPECT_EQ(rest, c.traced) << line;
+    EXPECT_EQ(afterThis(line), c.traced) << line;
     // Names are never traced, only numbers and type numbers.
     for (const std::string& l : trace.lines()) {
       EXPECT_EQ(l.find("QUEUE.A"), std::string::npos) << l;
@@ -81,7 +84,36 @@ TEST_F(Traces, ObjectArgumentsAreTracedByTheirInterfacePointer) {
   ASSERT_EQ(options.put(u"SyncpointDef", argument), S_OK);
   const std::string line = argsLineOf(trace, "AxHelper::getInnerOMObjectFromAxInterface");
   EXPECT_NE(line.find("Args - AxIntf="), std::string::npos) << line;
-  EXPECT_EQ(argsLineOf(trace, "PylxCmnPutOptImpl::put_SyncpointDef").rfind("Args - this=", 0), 0u);
+  EXPECT_EQ(afterThis(argsLineOf(trace, "PylxCmnPutOptImpl::put_SyncpointDef")), "");
+}
+
+TEST_F(Traces, CollectionsTracePositionsAndCounts) {
+  com::ComScript list = make(u"Vela.VelaRouteList");
+  com::ComScript first = make(u"Vela.VelaRoute"), second = make(u"Vela.VelaRoute");
+  auto objectOf = [](com::ComScript& script) {
+    com::Variant v;
+    v.vt = VT_DISPATCH;
+    v.pdispVal = script.object();
+    v.pdispVal->AddRef();
+    return v;
+  };
+  vela_test::TraceCapture trace;
+  ASSERT_EQ(list.call(u"Add", {objectOf(first)}), S_OK);
+  ASSERT_EQ(list.call(u"Insert", {objectOf(second), com::Variant::ofI4(1)}), S_OK);
+  ASSERT_EQ(list.call(u"Remove", {com::Variant::ofText(u"1")}), S_OK);
+  EXPECT_EQ(afterThis(argsLineOf(trace, "ListCollection::Add")), "");
+  EXPECT_EQ(afterThis(argsLineOf(trace, "ListCollection::Insert")), "index=1; ");
+  EXPECT_EQ(afterThis(argsLineOf(trace, "ListCollection::Remove")), "val=8; ");
+  com::Ptr<IEnumVARIANT> items;
+  {
+    com::Variant enumerator;
+    std::vector<com::Variant> none;
+    ASSERT_EQ(list.invoke(DISPID_NEWENUM, DISPATCH_PROPERTYGET, none, &enumerator), S_OK);
+    ASSERT_EQ(enumerator.vt, VT_UNKNOWN);
+    ASSERT_EQ(enumerator.punkVal->QueryInterface(IID_IEnumVARIANT, items.putVoid()), S_OK);
+  }
+  EXPECT_EQ(items->Skip(5), S_FALSE);
+  EXPECT_EQ(afterThis(argsLineOf(trace, "ListEnum::Skip")), "count=5; ");
 }
 
 TEST_F(Traces, SecurityBufferTracesItsArgumentsAndTheDirectoryPasswordNothing) {
@@ -95,9 +127,8 @@ TEST_F(Traces, SecurityBufferTracesItsArgumentsAndTheDirectoryPasswordNothing) {
       argsLineOf(trace, "CVelaSecurityDef::SetBuffer").find("ilsNumber=3; data=8; length=2; "),
       std::string::npos);
   ASSERT_EQ(access.put(u"Password", com::Variant::ofText(u"Sesame-4711")), S_OK);
-  const std::string line = argsLineOf(trace, "CVelaDirectoryAccess::put_Password");
-  ASSERT_EQ(line.rfind("Args - this=", 0), 0u) << line;
-  EXPECT_EQ(line.find("; ") + 2, line.find_last_not_of("\r\n") + 1) << "nothing after the object";
+  EXPECT_EQ(afterThis(argsLineOf(trace, "CVelaDirectoryAccess::put_Password")), "")
+      << "nothing after the object";
   for (const std::string& l : trace.lines()) {
     EXPECT_EQ(l.find("Sesame"), std::string::npos) << l;
     EXPECT_EQ(l.find("=11"), std::string::npos) << "no length: " << l;

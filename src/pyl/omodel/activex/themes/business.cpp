@@ -1,4 +1,5 @@
 #include "themes/business.h"
+#include "frame/trace.h"
 
 namespace pylx {
 namespace {
@@ -22,17 +23,35 @@ IUnknown* CVelaBusinessFlow::findInterface(REFIID iid) {
     return static_cast<IVelaBusinessFlow*>(this);
   return nullptr;
 }
-HRESULT CVelaBusinessFlow::put_FlowName(BSTR name) { return keep(flowName_, name); }
-HRESULT CVelaBusinessFlow::get_FlowName(BSTR* out) { return give(flowName_, out); }
-HRESULT CVelaBusinessFlow::put_OperationName(BSTR name) { return keep(operationName_, name); }
-HRESULT CVelaBusinessFlow::get_OperationName(BSTR* out) { return give(operationName_, out); }
+HRESULT CVelaBusinessFlow::put_FlowName(BSTR name) {
+  PYLX_TRACE_THIS("CVelaBusinessFlow::put_FlowName");
+  return keep(flowName_, name);
+}
+HRESULT CVelaBusinessFlow::get_FlowName(BSTR* out) {
+  PYLX_TRACE_THIS("CVelaBusinessFlow::get_FlowName");
+  return give(flowName_, out);
+}
+HRESULT CVelaBusinessFlow::put_OperationName(BSTR name) {
+  PYLX_TRACE_THIS("CVelaBusinessFlow::put_OperationName");
+  return keep(operationName_, name);
+}
+HRESULT CVelaBusinessFlow::get_OperationName(BSTR* out) {
+  PYLX_TRACE_THIS("CVelaBusinessFlow::get_OperationName");
+  return give(operationName_, out);
+}
 
 IUnknown* CVelaBusinessService::findInterface(REFIID iid) {
   if (iid == IID_IVelaBusinessService || iid == IID_IDispatch)
     return static_cast<IVelaBusinessService*>(this);
   return nullptr;
 }
-HRESULT CVelaBusinessService::put_Name(BSTR name) { return keep(name_, name); }
-HRESULT CVelaBusinessService::get_Name(BSTR* out) { return give(name_, out); }
+HRESULT CVelaBusinessService::put_Name(BSTR name) {
+  PYLX_TRACE_THIS("CVelaBusinessService::put_Name");
+  return keep(name_, name);
+}
+HRESULT CVelaBusinessService::get_Name(BSTR* out) {
+  PYLX_TRACE_THIS("CVelaBusinessService::get_Name");
+  return give(name_, out);
+}
 
 }  // namespace pylx

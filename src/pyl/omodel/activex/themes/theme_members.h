@@ -41,15 +41,15 @@ HRESULT putPart(IDispatch* argument, Set&& set) {
   }
 
 // A 32-bit number or enumeration property, passed through unchecked.
-#define PYLX_NUMBER_PROPERTY(Class, Name, Type, InnerType, Getter, Setter)                       \
-  HRESULT Class::put_##Name(Type value) {                                                        \
-    PYLX_TRACE_MEMBER(#Class "::put_" #Name, args << "val=" << static_cast<int>(value) << "; "); \
-    inner_.Setter(static_cast<InnerType>(value));                                                \
-    return S_OK;                                                                                 \
-  }                                                                                              \
-  HRESULT Class::get_##Name(Type* out) {                                                         \
-    PYLX_TRACE_THIS(#Class "::get_" #Name);                                                      \
-    if (!out) return E_POINTER;                                                                  \
-    *out = static_cast<Type>(inner_.Getter());                                                   \
-    return S_OK;                                                                                 \
+#define PYLX_NUMBER_PROPERTY(Class, Name, Type, InnerType, Getter, Setter) \
+  HRESULT Class::put_##Name(Type value) {                                  \
+    PYLX_TRACE_MEMBER(#Class "::put_" #Name, PYLX_ARG("val", value));      \
+    inner_.Setter(static_cast<InnerType>(value));                          \
+    return S_OK;                                                           \
+  }                                                                        \
+  HRESULT Class::get_##Name(Type* out) {                                   \
+    PYLX_TRACE_THIS(#Class "::get_" #Name);                                \
+    if (!out) return E_POINTER;                                            \
+    *out = static_cast<Type>(inner_.Getter());                             \
+    return S_OK;                                                           \
   }

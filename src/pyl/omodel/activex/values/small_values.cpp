@@ -6,6 +6,7 @@
 #include "frame/interface_args.h"
 #include "frame/stream_state.h"
 #include "frame/text.h"
+#include "frame/trace.h"
 #include "frame/variant_data.h"
 
 namespace pylx {
@@ -34,20 +35,24 @@ IUnknown* CVelaTimestamp::findInterface(REFIID iid) {
 
 // The API's unsigned words cross as signed integers, bit for bit.
 HRESULT CVelaTimestamp::get_Seconds(int32_t* out) {
+  PYLX_TRACE_THIS("CVelaTimestamp::get_Seconds");
   if (!out) return E_POINTER;
   *out = static_cast<int32_t>(static_cast<uint32_t>(inner_.seconds()));
   return S_OK;
 }
 HRESULT CVelaTimestamp::put_Seconds(int32_t value) {
+  PYLX_TRACE_MEMBER("CVelaTimestamp::put_Seconds", PYLX_ARG("val", value));
   inner_.setSeconds(static_cast<uint32_t>(value));
   return S_OK;
 }
 HRESULT CVelaTimestamp::get_Milliseconds(int32_t* out) {
+  PYLX_TRACE_THIS("CVelaTimestamp::get_Milliseconds");
   if (!out) return E_POINTER;
   *out = static_cast<int32_t>(static_cast<uint32_t>(inner_.milliseconds()));
   return S_OK;
 }
 HRESULT CVelaTimestamp::put_Milliseconds(int32_t value) {
+  PYLX_TRACE_MEMBER("CVelaTimestamp::put_Milliseconds", PYLX_ARG("val", value));
   inner_.setMilliseconds(static_cast<uint32_t>(value));
   return S_OK;
 }
@@ -66,10 +71,12 @@ IUnknown* CVelaSubject::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaSubject::put_Subject(BSTR text) {
+  PYLX_TRACE_THIS("CVelaSubject::put_Subject");
   return putText(text, kSubjectBytes, [&](const char* t) { inner_.setSubject(t); });
 }
 
 HRESULT CVelaSubject::put_SubjectStyle(VELASUBJECTSTYLE style) {
+  PYLX_TRACE_MEMBER("CVelaSubject::put_SubjectStyle", PYLX_ARG("val", style));
   inner_.setSubjectStyle(static_cast<Vela::Style>(style));
   return S_OK;
 }
@@ -103,10 +110,14 @@ IUnknown* CVelaSubject1::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaSubject1::put_SubjectStyle(int32_t style) {
+  PYLX_TRACE_MEMBER("CVelaSubject1::put_SubjectStyle", PYLX_ARG("val", style));
   return owner().put_SubjectStyle(static_cast<VELASUBJECTSTYLE>(style));
 }
 
-HRESULT CVelaSubject1::put_Subject(BSTR text) { return owner().put_Subject(text); }
+HRESULT CVelaSubject1::put_Subject(BSTR text) {
+  PYLX_TRACE_THIS("CVelaSubject1::put_Subject");
+  return owner().put_Subject(text);
+}
 
 bool CVelaSubject1::invokeHook(DISPID id, WORD flags, DISPPARAMS* params, VARIANT*, HRESULT* hr) {
   if (id != 1 || !putWithoutValue(flags, params)) return false;
@@ -123,13 +134,13 @@ IUnknown* CVelaSyncpointDef::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaSyncpointDef::put_Type(int32_t type) {
+  PYLX_TRACE_MEMBER("CVelaSyncpointDef::put_Type", PYLX_ARG("val", type));
   inner_.setType(static_cast<Vela::SyncType>(type));
   return S_OK;
 }
 
 HRESULT CVelaSyncpointDef::put_Context(VARIANT context) {
-  PYLX_TRACE_MEMBER("CVelaSyncpointDef::put_Context",
-                    args << "val=" << static_cast<int>(context.vt) << "; ");
+  PYLX_TRACE_MEMBER("CVelaSyncpointDef::put_Context", PYLX_ARG("val", context.vt));
   void* opaque = nullptr;
   HRESULT hr = extractGlobalSynContextFromVariant(context, &opaque);
   if (SUCCEEDED(hr)) inner_.setContext(opaque);
