@@ -35,8 +35,15 @@ HRESULT putSyncpointArgument(IVelaSyncpointDef* argument, Options& options) {
 }
 
 // A member of the common base traces under the name of the base it serves.
-#define PYLX_OPTION_TRACE(member, write) \
-  PYLX_TRACE_MEMBER(kPut ? "PylxCmnPutOptImpl::" member : "PylxCmnGetOptImpl::" member, write)
+#define PYLX_COMMON_BLOCK(member) \
+  (kPut ? "PylxCmnPutOptImpl::" member : "PylxCmnGetOptImpl::" member)
+#define PYLX_OPTION_TRACE(member, write) PYLX_TRACE_MEMBER(PYLX_COMMON_BLOCK(member), write)
+// put_<Name> of a BOOL option: traced under block, stored by set<Name>.
+#define PYLX_BOOL_OPTION(Name, block)                   \
+  HRESULT put_##Name(VARIANT_BOOL b) {                  \
+    PYLX_TRACE_MEMBER(block, this->traceBool(args, b)); \
+    return this->set(&Options::set##Name, b);           \
+  }
 
 // What put and get options share; a base of both. Put options trace their
 // BOOLs as "b", get options as "val".
@@ -45,34 +52,13 @@ class PylxCmnOptImpl {
   static constexpr const char* kBoolName = kPut ? "b=" : "val=";
 
  public:
-  HRESULT put_UseTheme(VARIANT_BOOL b) {
-    PYLX_OPTION_TRACE("put_UseTheme", traceBool(args, b));
-    return set(&Options::setUseTheme, b);
-  }
-  HRESULT put_RetainTheme(VARIANT_BOOL b) {
-    PYLX_OPTION_TRACE("put_RetainTheme", traceBool(args, b));
-    return set(&Options::setRetainTheme, b);
-  }
-  HRESULT put_CloseTheme(VARIANT_BOOL b) {
-    PYLX_OPTION_TRACE("put_CloseTheme", traceBool(args, b));
-    return set(&Options::setCloseTheme, b);
-  }
-  HRESULT put_NoEms(VARIANT_BOOL b) {
-    PYLX_OPTION_TRACE("put_NoEms", traceBool(args, b));
-    return set(&Options::setNoEms, b);
-  }
-  HRESULT put_NoNotification(VARIANT_BOOL b) {
-    PYLX_OPTION_TRACE("put_NoNotification", traceBool(args, b));
-    return set(&Options::setNoNotification, b);
-  }
-  HRESULT put_TermSupported(VARIANT_BOOL b) {
-    PYLX_OPTION_TRACE("put_TermSupported", traceBool(args, b));
-    return set(&Options::setTermSupported, b);
-  }
-  HRESULT put_SuppressErrorProfile(VARIANT_BOOL b) {
-    PYLX_OPTION_TRACE("put_SuppressErrorProfile", traceBool(args, b));
-    return set(&Options::setSuppressErrorProfile, b);
-  }
+  PYLX_BOOL_OPTION(UseTheme, PYLX_COMMON_BLOCK("put_UseTheme"))
+  PYLX_BOOL_OPTION(RetainTheme, PYLX_COMMON_BLOCK("put_RetainTheme"))
+  PYLX_BOOL_OPTION(CloseTheme, PYLX_COMMON_BLOCK("put_CloseTheme"))
+  PYLX_BOOL_OPTION(NoEms, PYLX_COMMON_BLOCK("put_NoEms"))
+  PYLX_BOOL_OPTION(NoNotification, PYLX_COMMON_BLOCK("put_NoNotification"))
+  PYLX_BOOL_OPTION(TermSupported, PYLX_COMMON_BLOCK("put_TermSupported"))
+  PYLX_BOOL_OPTION(SuppressErrorProfile, PYLX_COMMON_BLOCK("put_SuppressErrorProfile"))
   HRESULT put_Theme(int32_t theme) {
     PYLX_OPTION_TRACE("put_Theme", PYLX_ARG("val", theme));
     options().setTheme(VelaTheme(static_cast<uint32_t>(theme)));
@@ -107,37 +93,14 @@ class PylxCmnOptImpl {
 
 template <class Options>
 class PylxCmnPutOptImpl : public PylxCmnOptImpl<Options, true> {
-  using Base = PylxCmnOptImpl<Options, true>;
-
  public:
-  HRESULT put_NewTheme(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_NewTheme", PYLX_ARG("b", b));
-    return Base::set(&Options::setNewTheme, b);
-  }
-  HRESULT put_Datagram(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_Datagram", PYLX_ARG("b", b));
-    return Base::set(&Options::setDatagram, b);
-  }
-  HRESULT put_COD(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_COD", PYLX_ARG("b", b));
-    return Base::set(&Options::setCOD, b);
-  }
-  HRESULT put_COA(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_COA", PYLX_ARG("b", b));
-    return Base::set(&Options::setCOA, b);
-  }
-  HRESULT put_NoSyncAllowed(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_NoSyncAllowed", PYLX_ARG("b", b));
-    return Base::set(&Options::setNoSyncAllowed, b);
-  }
-  HRESULT put_NoTransformation(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_NoTransformation", PYLX_ARG("b", b));
-    return Base::set(&Options::setNoTransformation, b);
-  }
-  HRESULT put_IncrementRetryCount(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_IncrementRetryCount", PYLX_ARG("b", b));
-    return Base::set(&Options::setIncrementRetryCount, b);
-  }
+  PYLX_BOOL_OPTION(NewTheme, "PylxCmnPutOptImpl::put_NewTheme")
+  PYLX_BOOL_OPTION(Datagram, "PylxCmnPutOptImpl::put_Datagram")
+  PYLX_BOOL_OPTION(COD, "PylxCmnPutOptImpl::put_COD")
+  PYLX_BOOL_OPTION(COA, "PylxCmnPutOptImpl::put_COA")
+  PYLX_BOOL_OPTION(NoSyncAllowed, "PylxCmnPutOptImpl::put_NoSyncAllowed")
+  PYLX_BOOL_OPTION(NoTransformation, "PylxCmnPutOptImpl::put_NoTransformation")
+  PYLX_BOOL_OPTION(IncrementRetryCount, "PylxCmnPutOptImpl::put_IncrementRetryCount")
   // Only the two low bits count.
   HRESULT put_Selector(int32_t selector) {
     PYLX_TRACE_MEMBER("PylxCmnPutOptImpl::put_Selector", PYLX_ARG("selector", selector));
@@ -154,17 +117,9 @@ class PylxCmnPutOptImpl : public PylxCmnOptImpl<Options, true> {
 
 template <class Options>
 class PylxCmnGetOptImpl : public PylxCmnOptImpl<Options, false> {
-  using Base = PylxCmnOptImpl<Options, false>;
-
  public:
-  HRESULT put_AnyTheme(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_AnyTheme", PYLX_ARG("val", b));
-    return Base::set(&Options::setAnyTheme, b);
-  }
-  HRESULT put_WaitIndefinite(VARIANT_BOOL b) {
-    PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_WaitIndefinite", PYLX_ARG("val", b));
-    return Base::set(&Options::setWaitIndefinite, b);
-  }
+  PYLX_BOOL_OPTION(AnyTheme, "PylxCmnGetOptImpl::put_AnyTheme")
+  PYLX_BOOL_OPTION(WaitIndefinite, "PylxCmnGetOptImpl::put_WaitIndefinite")
   HRESULT put_Operation(int32_t operation) {
     PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_Operation", PYLX_ARG("val", operation));
     this->options().setOperation(static_cast<Vela::Operation>(operation));
@@ -209,4 +164,6 @@ class PylxCmnGetOptImpl : public PylxCmnOptImpl<Options, false> {
 
 }  // namespace pylx
 
+#undef PYLX_BOOL_OPTION
 #undef PYLX_OPTION_TRACE
+#undef PYLX_COMMON_BLOCK
