@@ -24,7 +24,11 @@ inline bool writeTestDirectory(const std::string& sampleLdif, const std::string&
       out << "messagelist: " << kNumberedFormat << '\n';
   }
   out << "\ndn: cn=" << kNumberedFormat << ",dc=MessageDescription,dc=Vela,o=demo\n"
-      << "objectClass: MessageDescription\ncn: " << kNumberedFormat << "\nmessagetype: binary\n";
+      << "objectClass: MessageDescription\ncn: " << kNumberedFormat << "\nmessagetype: binary\n"
+      << "\ndn: cn=TestElementEMS,dc=BusinessElement,dc=Vela,o=demo\n"
+      << "objectClass: BusinessElement\ncn: TestElementEMS\navailability: 1\n"
+      << "subnet: DEMONET@MQSeries\nnetworknamehi: DEMOQM\nnetworknamelo: DEMO.EXCEPTIONS\n"
+      << "inlineservice: pylmqs5\n";
   std::ofstream file(path);
   file << out.str();
   return static_cast<bool>(file.flush());
