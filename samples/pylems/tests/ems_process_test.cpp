@@ -1,20 +1,25 @@
 // The exception-message server as a process over the embedded queue
 // manager, the directory exit reading the sample configuration.
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "pyl/pyl.h"
 #include "test_directory.h"
 #include "vela_test/peer_processes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 class EmsProcess : public testing::Test {
  protected:
@@ -47,6 +52,85 @@ class EmsProcess : public testing::Test {
   std::unique_ptr<vela_test::PeerProcesses> peers_;
   std::string output_;
 };
+
+// Sends one exception message to the exception service, as a client whose
+// call of type `callType` failed.
+void sendException(int32_t callType) {
+  PYLAPPDEF appDef{};
+  appDef.Signature = PYLAPPDEF_SIGNATURE;
+  appDef.Version = 3;
+  std::strcpy(appDef.Name, "DEMOCLIENT");
+  HPYL client = 0;
+  ASSERT_EQ(pylClientInitialize(&appDef, &client), 1);
+  PYLSERVICE service{};
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::strcpy(service.ServiceName, "EMSSERVICE");
+  char data[] = "order %s 17";
+  PYLMSG message{};
+  message.Signature = PYLMSG_SIGNATURE;
+  message.Version = 3;
+  message.Priority = message.Feedback = message.Expiry = message.CodePage = message.Encoding = -2;
+  message.Format = -1;
+  std::strcpy(message.FormatName, "DEMOREQ");
+  message.MsgLen = sizeof data - 1;
+  message.MsgBuffer = PYLBUFFER{0, sizeof data, data};
+  char user[] = "USER";
+  PYLEXCEPTION e{};
+  e.Signature = PYLEXCEPTION_SIGNATURE;
+  e.Version = PYLEXCEPTION_VERSION_2;
+  e.ExceptionFlags = 0x1F;
+  e.VelaConfData.Version = e.SystemConfData.Version = e.ErrorData.Version = 1;
+  e.UserData.Version = 1;
+  std::strcpy(e.VelaConfData.ElementName, "FAILINGELEMENT");
+  e.VelaConfData.ElementType = 3;
+  std::strcpy(e.VelaConfData.QueueName, "FAILING.QUEUE");
+  e.SystemConfData.EnvironmentType = 0x02010000;
+  e.ErrorData.CallType = callType;
+  e.UserData.UserBuf = PYLBUFFER{0, sizeof user, user};
+  e.UserData.UserBufLen = 4;
+  PYLPUTOPT options{};
+  options.Signature = PYLPUTOPT_SIGNATURE;
+  options.Version = 3;
+  // The library fills the element configuration with the sender's own.
+  options.Options = PYLPOPT_NOSYNC | PYLPOPT_EXCVELADATA;
+  HTHEME theme = 0;
+  EXPECT_EQ(pylPutException(client, &service, &message, &e, &options, nullptr, &theme), 1);
+  pylTerminate(&client);
+}
+
+TEST_F(EmsProcess, ExceptionMessageIsReportedAndStays) {
+  sendException(9);
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(ems({"-v"}), 0) << output_;
+    for (const char* part :
+         {"\nMessage received.  Processing.\n Wyn Exception Message Display ",
+          "\n   Application Type .............: [Client]",
+          "\n   Application Name .............: [DEMOCLIENT]",
+          "\n   TimeStamp : [1970/01/01 00:00:00.000]", "\n   Operation : [pylTerminate]",
+          "\n\nUser Data:-\n |0000| 55 53 45 52 ", "| order %s 17      | \n",
+          "\nNo more EMS messages\nEMS Server ending\n\n"})
+      EXPECT_NE(output_.find(part), std::string::npos) << part << "\n" << output_;
+  }
+}
+
+TEST_F(EmsProcess, ReturnCommitsWhatItCannotRoute) {
+  sendException(9);
+  const pid_t pid = peers_->start("return", {PYLEMS, "-a", "r"});
+  // The call type is neither a put nor a get: no theme to answer on.
+  ASSERT_TRUE(peers_->waitForOutput(pid, "return", "Failed to return modified message", 60s))
+      << peers_->output("return");
+  // Committed all the same: the queue empties while RETURN runs on.
+  bool emptied = false;
+  for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+       !emptied && std::chrono::steady_clock::now() < deadline;) {
+    ASSERT_EQ(ems({"-v"}), 0) << output_;
+    emptied = output_.find("Message received") == std::string::npos;
+  }
+  EXPECT_TRUE(emptied) << output_;
+  kill(pid, SIGTERM);
+  peers_->finish(pid);
+}
 
 TEST_F(EmsProcess, EmptyQueueGivesTheEmptyReport) {
   ASSERT_EQ(ems({"-v"}), 0) << output_;
