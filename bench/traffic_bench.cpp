@@ -56,19 +56,10 @@ void clientAgainstServer(benchmark::State& state, bool traffic) {
   const std::string folder = fs::temp_directory_path().string() + "/quvo-traffic-bench-" +
                              std::to_string(getpid()) + (traffic ? "-hozclnt" : "-sample");
   for (auto _ : state) {
-    fs::remove_all(folder);
-    fs::create_directories(folder + "/etc");
-    if (!sample_test::writeTestDirectory(SAMPLE_LDIF, folder + "/etc/sample.ldif")) {
+    if (!sample_test::prepareSampleRun(SAMPLE_LDIF, folder)) {
       state.SkipWithError("the sample directory cannot be written");
       return;
     }
-    const std::string directory = "file://" + folder + "/etc/sample.ldif/cn=context,o=demo";
-    setenv("PYLDIR", directory.c_str(), 1);
-    setenv("PYLDIREXITS", "pylldap", 1);
-    setenv("PYLNODENAME", "DEMONODE", 1);
-    setenv("PYLMQS_QMGR", "DEMOQM", 1);
-    setenv("PYLMQS_QMGRDIR", folder.c_str(), 1);
-    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
     setenv("ORVANE_QUVO_LIBPATH", BENCH_PLUGIN_PATH, 1);
     vela_test::PeerProcesses peers(folder);
     const pid_t server = peers.start("server", {BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", "1",

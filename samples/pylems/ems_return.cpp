@@ -66,30 +66,53 @@ void announce(const EmsServer& server, const EmsWorkflow& w, const char* queueLi
   std::printf(queueLine, w.routes[0].queue.c_str());
 }
 
-Rebuild rebuildFailedPut(EmsServer& server, PYLMSGINFO& info, bool* endProgram) {
-  Rebuild r;
-  if (server.settings.verbose) std::printf("\nRebuilding workflow for failed PUT");
+// The texts a failed put and a failed get report the same steps with.
+struct RebuildTexts {
+  const char* title;
+  const char* noWorkflow;
+  const char* badVersion;
+};
+constexpr RebuildTexts kPutTexts{"\nRebuilding workflow for failed PUT",
+                                 "Error: no workflow information",
+                                 "\n\nError: workflow version %d is not supported\n"};
+constexpr RebuildTexts kGetTexts{"\nRebuilding workflow for failed GET",
+                                 "\nError: no workflow information",
+                                 "\nError: workflow version %d is not supported\n"};
+
+// The steps both rebuilds begin with: the theme's id, retry count and
+// workflow into `r` and `w`. False (r.ok cleared) when the rebuild ends;
+// `badVersion` tells an unsupported workflow version apart.
+bool startRebuild(EmsServer& server, PYLMSGINFO& info, const RebuildTexts& texts, Rebuild& r,
+                  EmsWorkflow& w, bool* badVersion) {
+  if (server.settings.verbose) std::printf("%s", texts.title);
+  r.ok = false;
   if (!(info.Status & PYLMSGINFO_THEME)) {
     reportError("No theme information in MsgInfo struct");
-    return r.ok = false, r;
+    return false;
   }
-  EmsWorkflow w;
   bool hasWorkflow = false;
   uint32_t version = 0;
   if (!queryTheme(server, info.hTheme, r, &hasWorkflow, w, &version)) {
     reportError("Failed to access Theme information");
-    return r.ok = false, r;
+    return false;
   }
   if (!hasWorkflow) {
-    std::fputs("Error: no workflow information", stderr);
-    return r.ok = false, r;
+    std::fputs(texts.noWorkflow, stderr);
+    return false;
   }
   if (version != 4 && version != 5) {
-    std::fprintf(stderr, "\n\nError: workflow version %d is not supported\n",
-                 static_cast<int>(version));
-    *endProgram = true;
-    return r.ok = false, r;
+    std::fprintf(stderr, texts.badVersion, static_cast<int>(version));
+    *badVersion = true;
+    return false;
   }
+  r.ok = true;
+  return true;
+}
+
+Rebuild rebuildFailedPut(EmsServer& server, PYLMSGINFO& info, bool* endProgram) {
+  Rebuild r;
+  EmsWorkflow w;
+  if (!startRebuild(server, info, kPutTexts, r, w, endProgram)) return r;
   const bool changed = dropLeadingBridges(w);
   if (w.routes.empty()) {
     reportError("No routes in workflow");
@@ -107,27 +130,9 @@ Rebuild rebuildFailedPut(EmsServer& server, PYLMSGINFO& info, bool* endProgram) 
 
 Rebuild rebuildFailedGet(EmsServer& server, PYLMSGINFO& info) {
   Rebuild r;
-  if (server.settings.verbose) std::printf("\nRebuilding workflow for failed GET");
-  if (!(info.Status & PYLMSGINFO_THEME)) {
-    reportError("No theme information in MsgInfo struct");
-    return r.ok = false, r;
-  }
   EmsWorkflow w;
-  bool hasWorkflow = false;
-  uint32_t version = 0;
-  if (!queryTheme(server, info.hTheme, r, &hasWorkflow, w, &version)) {
-    reportError("Failed to access Theme information");
-    return r.ok = false, r;
-  }
-  if (!hasWorkflow) {
-    std::fputs("\nError: no workflow information", stderr);
-    return r.ok = false, r;
-  }
-  if (version != 4 && version != 5) {
-    std::fprintf(stderr, "\nError: workflow version %d is not supported\n",
-                 static_cast<int>(version));
-    return r.ok = false, r;
-  }
+  bool badVersion = false;
+  if (!startRebuild(server, info, kGetTexts, r, w, &badVersion)) return r;
   dropLeadingBridges(w);
   const PYLEXCEPTION& e = info.Exception;
   if (!(e.ExceptionFlags & PYLEXC_VELA_CONFIG)) {

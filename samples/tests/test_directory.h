@@ -5,6 +5,8 @@
 // exception service EMSSERVICE that leads there.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,6 +43,24 @@ inline bool writeTestDirectory(const std::string& sampleLdif, const std::string&
   std::ofstream file(path);
   file << out.str();
   return static_cast<bool>(file.flush());
+}
+
+// A fresh `folder` with the directory in etc/ and this process's settings
+// naming it, the queue manager DEMOQM in the folder and the sample node:
+// the programs it starts inherit them. False when the directory cannot be
+// written.
+inline bool prepareSampleRun(const std::string& sampleLdif, const std::string& folder) {
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "/etc");
+  if (!writeTestDirectory(sampleLdif, folder + "/etc/sample.ldif")) return false;
+  const std::string directory = "file://" + folder + "/etc/sample.ldif/cn=context,o=demo";
+  setenv("PYLDIR", directory.c_str(), 1);
+  setenv("PYLDIREXITS", "pylldap", 1);
+  setenv("PYLNODENAME", "DEMONODE", 1);
+  setenv("PYLMQS_QMGR", "DEMOQM", 1);
+  setenv("PYLMQS_QMGRDIR", folder.c_str(), 1);
+  setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+  return true;
 }
 
 }  // namespace sample_test

@@ -26,16 +26,7 @@ class EmsProcess : public testing::Test {
   void SetUp() override {
     folder_ = std::string(TEST_FOLDER) + "/" +
               testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ + "/etc");
-    ASSERT_TRUE(sample_test::writeTestDirectory(SAMPLE_LDIF, folder_ + "/etc/sample.ldif"));
-    const std::string directory = "file://" + folder_ + "/etc/sample.ldif/cn=context,o=demo";
-    setenv("PYLDIR", directory.c_str(), 1);
-    setenv("PYLDIREXITS", "pylldap", 1);
-    setenv("PYLNODENAME", "DEMONODE", 1);
-    setenv("PYLMQS_QMGR", "DEMOQM", 1);
-    setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
-    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    ASSERT_TRUE(sample_test::prepareSampleRun(SAMPLE_LDIF, folder_));
     peers_ = std::make_unique<vela_test::PeerProcesses>(folder_);
   }
 
