@@ -44,15 +44,19 @@ class EmsProcess : public testing::Test {
   std::string output_;
 };
 
-// Sends one exception message to the exception service, as a client whose
-// call of type `callType` failed.
-void sendException(int32_t callType) {
+HPYL openClient() {
   PYLAPPDEF appDef{};
   appDef.Signature = PYLAPPDEF_SIGNATURE;
   appDef.Version = 3;
   std::strcpy(appDef.Name, "DEMOCLIENT");
   HPYL client = 0;
-  ASSERT_EQ(pylClientInitialize(&appDef, &client), 1);
+  EXPECT_EQ(pylClientInitialize(&appDef, &client), 1);
+  return client;
+}
+
+// Sends one exception message to the exception service, as a client whose
+// call of type `callType` failed, on `theme` when it is not 0.
+void sendException(HPYL client, int32_t callType, HTHEME theme) {
   PYLSERVICE service{};
   service.Signature = PYLSERVICE_SIGNATURE;
   service.Version = 1;
@@ -84,9 +88,13 @@ void sendException(int32_t callType) {
   options.Signature = PYLPUTOPT_SIGNATURE;
   options.Version = 3;
   // The library fills the element configuration with the sender's own.
-  options.Options = PYLPOPT_NOSYNC | PYLPOPT_EXCVELADATA;
-  HTHEME theme = 0;
+  options.Options = PYLPOPT_NOSYNC | PYLPOPT_EXCVELADATA | (theme ? PYLPOPT_USETHEME : 0u);
   EXPECT_EQ(pylPutException(client, &service, &message, &e, &options, nullptr, &theme), 1);
+}
+
+void sendException(int32_t callType) {
+  HPYL client = openClient();
+  sendException(client, callType, 0);
   pylTerminate(&client);
 }
 
@@ -121,6 +129,51 @@ TEST_F(EmsProcess, ReturnCommitsWhatItCannotRoute) {
   EXPECT_TRUE(emptied) << output_;
   kill(pid, SIGTERM);
   peers_->finish(pid);
+}
+
+// A request's get failed: the exception goes back to the client on a theme
+// whose workflow names the client first, with the fixed reply.
+TEST_F(EmsProcess, FailedGetGoesBackToTheFailingElement) {
+  HPYL client = openClient();
+  PYLSERVICE service{};
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::strcpy(service.ServiceName, "DEMOSERVICE");
+  char data[] = "request";
+  PYLMSG request{};
+  request.Signature = PYLMSG_SIGNATURE;
+  request.Version = 3;
+  request.Priority = request.Feedback = request.Expiry = request.CodePage = request.Encoding = -2;
+  request.Format = -1;
+  std::strcpy(request.FormatName, "DEMOREQ");
+  request.MsgLen = sizeof data - 1;
+  request.MsgBuffer = PYLBUFFER{0, sizeof data, data};
+  PYLPUTOPT put{};
+  put.Signature = PYLPUTOPT_SIGNATURE;
+  put.Version = 3;
+  put.Options = PYLPOPT_NOSYNC | PYLPOPT_NEWTHEME | PYLPOPT_RETAINTHEME;
+  HTHEME theme = 0;
+  ASSERT_EQ(pylPutRequest(client, &service, &request, &put, nullptr, &theme), 1);
+  sendException(client, 4, theme);
+  const pid_t pid = peers_->start("return", {PYLEMS, "-a", "r"});
+  PYLGETOPT get{};
+  get.Signature = PYLGETOPT_SIGNATURE;
+  get.Version = 3;
+  get.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT | PYLGOPT_CLOSETHEME;
+  get.WaitLen = 60000;
+  PYLMSG reply{};
+  reply.Signature = PYLMSG_SIGNATURE;
+  reply.Version = 3;
+  PYLSYNC none{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_NONE};
+  HTHEME replyTheme = 0;
+  const int32_t got = pylGetResponse(client, &reply, &get, &none, &replyTheme);
+  kill(pid, SIGTERM);
+  peers_->finish(pid);
+  ASSERT_EQ(got, 1) << peers_->output("return");
+  EXPECT_EQ(std::string(static_cast<const char*>(reply.MsgBuffer.pBuffer), reply.MsgLen),
+            "MESSAGE-MODIFIED-BY-EMS");
+  pylFreeBuffer(client, &reply.MsgBuffer);
+  pylTerminate(&client);
 }
 
 TEST_F(EmsProcess, EmptyQueueGivesTheEmptyReport) {
