@@ -4,14 +4,22 @@
 // action per field and as the implicit copy of a map without actions,
 // beside bare Xerces-C parsing and serialising the same XML with a reused
 // parser and a reused serializer as the floor. Times are CPU times of one
-// thread, so the conversions per second are per core.
+// thread, so the conversions per second are per core. The way back, the
+// written XML to the record through the implicit copy of a map the other
+// way, runs beside the same floor, and as a round trip; records of 5 to
+// 40,000 fields show how its time grows with the size.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +79,15 @@ const std::vector<FieldKind>& fieldKinds() {
   return kinds;
 }
 
+// The records of the size rows: one field of each kind (87 bytes), and
+// the 40 fields repeated 1, 10, 100 and 1000 times (1 KB to 1 MB).
+struct ScaledRecord {
+  const char16_t* name;
+  int repeats;  // 0: one field of each kind
+};
+constexpr ScaledRecord kScaled[] = {
+    {u"RECS5", 0}, {u"RECS1", 1}, {u"RECS10", 10}, {u"RECS100", 100}, {u"RECS1000", 1000}};
+
 std::u16string fieldName(int index) {
   return u"f" + std::u16string(1, u'a' + index / 10) + std::u16string(1, u'0' + index % 10);
 }
@@ -86,6 +103,19 @@ const std::string& record() {
   return bytes;
 }
 
+// The bytes of a scaled record and the kinds of its fields in order.
+std::string scaledRecord(const ScaledRecord& scaled, std::vector<const FieldKind*>* kinds) {
+  std::string data;
+  const int repeats = scaled.repeats == 0 ? 1 : scaled.repeats;
+  for (int r = 0; r < repeats; ++r)
+    for (const FieldKind& kind : fieldKinds())
+      for (int i = 0; i < (scaled.repeats == 0 ? 1 : kind.count); ++i) {
+        data += kind.value;
+        if (kinds) kinds->push_back(&kind);
+      }
+  return data;
+}
+
 void store(VobStanzaDir& dir, const VobId& id, const std::u16string& text) {
   std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
   static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
@@ -96,6 +126,23 @@ void store(VobStanzaDir& dir, const VobId& id, const std::u16string& text) {
 
 VobId formatId(const std::u16string& name) {
   return VobDataDefDomain::getInstance().parseId(u":bench:" + name);
+}
+
+std::u16string digits(size_t value) {
+  const std::string text = std::to_string(value);
+  return std::u16string(text.begin(), text.end());
+}
+
+// A map between two formats of the namespace.
+void storeMap(VobStanzaDir& dir, const std::u16string& name, const std::u16string& source,
+              const std::u16string& target, const std::u16string& body) {
+  const VobId map = VobMapDefDomain::getInstance().parseId(u":bench:" + name);
+  std::unique_ptr<VobStanza> stanza = map.domain().createStanza(map, "320");
+  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<Map source=\":bench:" + source +
+                                                           u"\" target=\":bench:" + target +
+                                                           u"\">" + body + u"</Map>");
+  VobMapDefDomain::completeStanza(*stanza, formatId(source), formatId(target), false);
+  dir.add(*stanza);
 }
 
 // The record format, the XML document and the map: one action per field.
@@ -117,18 +164,30 @@ void storeDefinitions(VobStanzaDir& dir) {
   store(dir, rec, u"<Group type=\"fixedWidth\"><items>" + items + u"</items></Group>");
   const VobId xml = formatId(u"rec40xml");
   store(dir, xml, u"<XmlDocument docName=\"RECORD\"/>");
+  // The way back: the implicit copy of the document into the record.
+  storeMap(dir, u"rec40FromXml", u"rec40xml", u"REC40", u"");
+  // The size rows' records, documents and maps both ways.
+  for (const ScaledRecord& scaled : kScaled) {
+    std::vector<const FieldKind*> kinds;
+    scaledRecord(scaled, &kinds);
+    std::u16string fields;
+    for (size_t i = 0; i < kinds.size(); ++i)
+      fields +=
+          u"<item name=\"g" + digits(i) + u"\" definition=\":bench:" + kinds[i]->name + u"\"/>";
+    const std::u16string record = scaled.name;
+    const std::u16string doc = record + u"xml";
+    store(dir, formatId(record),
+          u"<Group type=\"fixedWidth\"><items>" + fields + u"</items></Group>");
+    store(dir, formatId(doc), u"<XmlDocument docName=\"" + record + u"\"/>");
+    storeMap(dir, record + u"ToXml", record, doc, u"");
+    storeMap(dir, record + u"FromXml", doc, record, u"");
+  }
   // One action per field, and the same conversion as the implicit copy of
   // a map without actions.
   for (const auto& [name, body] : {std::pair<std::u16string, std::u16string>{
                                        u"rec40ToXml", u"<actions>" + actions + u"</actions>"},
-                                   {u"rec40Copy", u""}}) {
-    const VobId map = VobMapDefDomain::getInstance().parseId(u":bench:" + name);
-    std::unique_ptr<VobStanza> stanza = map.domain().createStanza(map, "320");
-    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(
-        u"<Map source=\":bench:REC40\" target=\":bench:rec40xml\">" + body + u"</Map>");
-    VobMapDefDomain::completeStanza(*stanza, rec, xml, false);
-    dir.add(*stanza);
-  }
+                                   {u"rec40Copy", u""}})
+    storeMap(dir, name, u"REC40", u"rec40xml", body);
 }
 
 // The LDIF directory of the run, named by PYLDIR before the first use of
@@ -155,15 +214,16 @@ void makeDirectory() {
   } directory;
 }
 
-std::string convertOnce(const VobId& map) {
-  std::string data = record();
+std::string convertOnce(const VobId& map, std::string data = record()) {
   ZemDataBuffer input(data.data(), static_cast<uint32_t>(data.size()));
   ZemDataBuffer output;
   zemConvert(zemGetMapCache(), map, input, output, false, nullptr);
   return std::string(output.getBuffer(), output.getDataLen());
 }
 
-VobId mapId(const char16_t* name) { return VobMapDefDomain::getInstance().parseId(name); }
+VobId mapId(const std::u16string& name) {
+  return VobMapDefDomain::getInstance().parseId(u":bench:" + name);
+}
 
 // The XML that the conversion writes, the floor's message.
 const std::string& convertedXml() {
@@ -188,6 +248,105 @@ void convertRecord(benchmark::State& state, const char16_t* name) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kRecordBytes));
+}
+
+// Converts `input` through the map again and again; the output must be
+// `expected` each time.
+void convertEach(benchmark::State& state, const VobId& map, const std::string& input,
+                 const std::string& expected) {
+  std::string data = input;
+  ZemMapCacheIntf& cache = zemGetMapCache();
+  for (auto _ : state) {
+    ZemDataBuffer in(data.data(), static_cast<uint32_t>(data.size()));
+    ZemDataBuffer output;
+    zemConvert(cache, map, in, output, false, nullptr);
+    if (output.getDataLen() != expected.size()) state.SkipWithError("wrong output length");
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  // Input bytes per second, for the table's size rows.
+  state.counters["bytes"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * input.size()), benchmark::Counter::kIsRate);
+}
+
+// The written XML back to the record.
+void xmlToRecord(benchmark::State& state) {
+  const std::string& xml = convertedXml();
+  const VobId map = mapId(u"rec40FromXml");
+  if (convertOnce(map, xml) != record()) state.SkipWithError("the XML does not read back");
+  convertEach(state, map, xml, record());
+}
+
+// The record to XML and back, one conversion after the other.
+void roundTrip(benchmark::State& state) {
+  const std::string& xml = convertedXml();
+  const VobId there = mapId(u"rec40ToXml");
+  const VobId back = mapId(u"rec40FromXml");
+  std::string data = record();
+  ZemMapCacheIntf& cache = zemGetMapCache();
+  for (auto _ : state) {
+    ZemDataBuffer input(data.data(), static_cast<uint32_t>(data.size()));
+    ZemDataBuffer written;
+    zemConvert(cache, there, input, written, false, nullptr);
+    ZemDataBuffer read;
+    zemConvert(cache, back, written, read, false, nullptr);
+    if (written.getDataLen() != xml.size() || read.getDataLen() != data.size())
+      state.SkipWithError("wrong output length");
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// A record of the size rows to XML, or its XML back.
+void scaledConversion(benchmark::State& state, const ScaledRecord* scaled, bool back) {
+  convertedXml();
+  const std::string data = scaledRecord(*scaled, nullptr);
+  const std::u16string name = scaled->name;
+  const std::string xml = convertOnce(mapId(name + u"ToXml"), data);
+  if (convertOnce(mapId(name + u"FromXml"), xml) != data)
+    state.SkipWithError("the XML does not read back");
+  if (back)
+    convertEach(state, mapId(name + u"FromXml"), xml, data);
+  else
+    convertEach(state, mapId(name + u"ToXml"), data, xml);
+}
+
+// CPU seconds of one run of the GnuCOBOL program making `runs` documents.
+double xmlGenerateSeconds(long runs) {
+  const std::string count = std::to_string(runs);
+  char* argv[] = {const_cast<char*>(BENCH_XML_GENERATE), const_cast<char*>(count.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  rusage before{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, BENCH_XML_GENERATE, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1;
+  rusage after{};
+  getrusage(RUSAGE_CHILDREN, &after);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
+         seconds(before.ru_stime);
+}
+
+// The same record to XML by GnuCOBOL's XML GENERATE: a run of many
+// documents less a run of one, so the program's start falls out.
+void cobolXmlGenerate(benchmark::State& state) {
+  constexpr long kRuns = 20000;
+  for (auto _ : state) {
+    const double one = xmlGenerateSeconds(1);
+    const double many = xmlGenerateSeconds(kRuns + 1);
+    if (one < 0 || many < 0) {
+      state.SkipWithError("the XML GENERATE program failed");
+      return;
+    }
+    state.SetIterationTime(std::max(many - one, 1e-9) / kRuns);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
 void xercesFloor(benchmark::State& state) {
@@ -229,6 +388,25 @@ const bool registered = [] {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("conversion/record-1k-40/xerces-floor", xercesFloor)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("conversion/record-1k-40/cobol-xml-generate", cobolXmlGenerate)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(false)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("conversion/record-1k-40/xml-to-record", xmlToRecord)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("conversion/record-1k-40/round-trip", roundTrip)
+      ->Unit(benchmark::kMicrosecond);
+  for (const ScaledRecord& scaled : kScaled) {
+    const std::string name(scaled.name,
+                           scaled.name + std::char_traits<char16_t>::length(scaled.name));
+    for (const bool back : {false, true})
+      benchmark::RegisterBenchmark(
+          ("conversion/size/" + name + (back ? "/xml-to-record" : "/record-to-xml")).c_str(),
+          scaledConversion, &scaled, back)
+          ->Unit(benchmark::kMicrosecond);
+  }
   bench::addComparison(
       "zemConvert: a 1-KB record of 40 fields to XML through a stored map (peer: Xerces-C parse "
       "plus serialise of the same XML, reused parser and serializer; goal: ratio 2 or less and "
@@ -240,6 +418,30 @@ const bool registered = [] {
       "the record to the XML document; same peer)",
       "conversion/record-1k-40/zemConvert-implicit", "conversion/record-1k-40/xerces-floor",
       bench::Quantity::Time);
+  bench::addComparison(
+      "zemConvert: the same record to XML (peer: GnuCOBOL's XML GENERATE of the same record, "
+      "CPU time of a run of many less a run of one; goal: ratio 1/3 or less)",
+      "conversion/record-1k-40/zemConvert", "conversion/record-1k-40/cobol-xml-generate",
+      bench::Quantity::Time);
+  bench::addComparison(
+      "zemConvert: the written XML back to the record through the implicit copy of a map the "
+      "other way (same peer; goal: ratio 0.25 or less)",
+      "conversion/record-1k-40/xml-to-record", "conversion/record-1k-40/xerces-floor",
+      bench::Quantity::Time);
+  bench::addComparison(
+      "zemConvert: the record to XML and back (same peer; goal: 40,000 round trips per second "
+      "per core, 25 us or less)",
+      "conversion/record-1k-40/round-trip", "conversion/record-1k-40/xerces-floor",
+      bench::Quantity::Time);
+  for (const ScaledRecord& scaled : kScaled) {
+    const std::string name(scaled.name,
+                           scaled.name + std::char_traits<char16_t>::length(scaled.name));
+    for (const char* way : {"record-to-xml", "xml-to-record"})
+      bench::addComparison("zemConvert " + std::string(way) + ", record " + name +
+                               " (bytes per second beside the 1-KB record's RECS1: 1.0 is linear)",
+                           "conversion/size/" + name + "/" + way,
+                           std::string("conversion/size/RECS1/") + way, bench::Quantity::Bytes);
+  }
   return true;
 }();
 

@@ -28,15 +28,39 @@ class AsciiSymbols {
 #if defined(__SSE2__)
     // A unit above ASCII fills the unused places: it never is plain.
     for (__m128i& symbol : each_) symbol = _mm_set1_epi16(static_cast<short>(0xFFFF));
+    for (__m128i& symbol : eachByte_) symbol = _mm_set1_epi8(static_cast<char>(0xFF));
 #endif
   }
   bool add(char16_t unit) {
     if (count_ == kMost) return false;
 #if defined(__SSE2__)
     each_[count_] = _mm_set1_epi16(static_cast<short>(unit));
+    eachByte_[count_] = _mm_set1_epi8(static_cast<char>(unit));
 #endif
     ++count_;
     return true;
+  }
+
+  // The same over bytes whose ASCII values are their own units, sixteen
+  // at a time.
+  size_t copyPlainBytes(char* out, const char* bytes, size_t count) const {
+    size_t done = 0;
+#if defined(__SSE2__)
+    for (; done + 16 <= count; done += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done));
+      // Any byte above ASCII has its top bit set.
+      __m128i symbols = _mm_setzero_si128();
+      for (size_t i = 0; i < count_; ++i)
+        symbols = _mm_or_si128(symbols, _mm_cmpeq_epi8(chunk, eachByte_[i]));
+      if (_mm_movemask_epi8(_mm_or_si128(chunk, symbols)) != 0) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), chunk);
+    }
+#else
+    (void)out;
+    (void)bytes;
+    (void)count;
+#endif
+    return done;
   }
 
   // Copies the leading run of ASCII units that are no symbols, eight at a
@@ -72,6 +96,7 @@ class AsciiSymbols {
 
 #if defined(__SSE2__)
   __m128i each_[kMost];
+  __m128i eachByte_[kMost];
 #endif
   size_t count_ = 0;
 };
@@ -100,6 +125,11 @@ class ConvertingSink {
     appendEscaped(pending_, text, table_, refs_);
     passFull();
   }
+  void putBytes(std::string_view bytes, const char16_t* units, bool) {
+    units_.clear();
+    for (char byte : bytes) units_ += units[static_cast<unsigned char>(byte)];
+    putEscaped(units_);
+  }
   bool finish() {
     writer_.write(pending_);
     writer_.commit();
@@ -118,6 +148,7 @@ class ConvertingSink {
   const VobDomReplaceTable& table_;
   VobRefPolicy refs_;
   std::u16string pending_;
+  std::u16string units_;
 };
 
 // UTF-8 made here, for a UTF-8 target that references nothing: the bytes
@@ -161,20 +192,32 @@ class Utf8Sink {
       at += plain;
       i += plain;
       // The eight units that stopped the run, one by one.
-      for (const size_t end = std::min(text.size(), i + 8); i < end; ++i) {
-        const char16_t unit = text[i];
-        const uint8_t symbol = unit < 0x80 ? special_[unit] : 0;
-        if (symbol == 0) {
-          at = append(at, unit);
-          continue;
-        }
-        const char16_t* ref = table_.refs[symbol - 1];
-        const uint32_t length = table_.lens[symbol - 1];
-        for (uint32_t k = 0; k < length; ++k) *at++ = static_cast<char>(ref[k]);
-        units += length - 1;
-      }
+      for (const size_t end = std::min(text.size(), i + 8); i < end; ++i)
+        at = putUnit(at, text[i], units);
     }
     used(at, units);
+  }
+  // Bytes of a single-byte code page: the same, unit by unit; runs of
+  // plain ASCII copied as they are where the code page's ASCII bytes are
+  // their own units.
+  void putBytes(std::string_view bytes, const char16_t* byteUnits, bool asciiBytes) {
+    size_t units = bytes.size();
+    char* at = room(bytes.size() * longest_);
+    const bool runs = copiesRuns_ && asciiBytes;
+    for (size_t i = 0; i < bytes.size();) {
+      const size_t plain = runs ? ascii_.copyPlainBytes(at, bytes.data() + i, bytes.size() - i) : 0;
+      at += plain;
+      i += plain;
+      for (const size_t end = std::min(bytes.size(), i + 16); i < end; ++i)
+        at = putUnit(at, byteUnits[static_cast<unsigned char>(bytes[i])], units);
+    }
+    used(at, units);
+  }
+  // Bytes already in UTF-8 and escaped.
+  void putUtf8(std::string_view bytes) {
+    char* at = room(bytes.size());
+    if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+    used(at + bytes.size(), bytes.size());
   }
   bool finish() {
     if (failed_) return false;
@@ -191,6 +234,17 @@ class Utf8Sink {
   [[gnu::always_inline]] char* room(size_t bytes) {
     if (bytes_.size() - size_ < bytes) bytes_.resize(2 * (size_ + bytes));
     return bytes_.data() + size_;
+  }
+  // A unit of text: its reference when the table replaces it (counting
+  // the reference's further units), else its UTF-8.
+  [[gnu::always_inline]] char* putUnit(char* at, char16_t unit, size_t& units) {
+    const uint8_t symbol = unit < 0x80 ? special_[unit] : 0;
+    if (symbol == 0) return append(at, unit);
+    const char16_t* ref = table_.refs[symbol - 1];
+    const uint32_t length = table_.lens[symbol - 1];
+    for (uint32_t k = 0; k < length; ++k) *at++ = static_cast<char>(ref[k]);
+    units += length - 1;
+    return at;
   }
   [[gnu::always_inline]] char* append(char* at, char16_t unit) {
     if (unit < 0x80) {
@@ -234,8 +288,12 @@ class Utf8Sink {
 template <typename Sink>
 class FlatWriter {
  public:
-  FlatWriter(const std::vector<VobFlatElement>& elements, Sink& sink, uint32_t options)
-      : elements_(elements), sink_(sink), options_(options) {}
+  FlatWriter(const std::vector<VobFlatElement>& elements, Sink& sink, uint32_t options,
+             const char16_t* byteUnits)
+      : elements_(elements), sink_(sink), options_(options), byteUnits_(byteUnits) {
+    for (char16_t byte = 0; byteUnits_ != nullptr && byte < 0x80; ++byte)
+      asciiBytes_ &= byteUnits_[byte] == byte;
+  }
 
   // `declaration` is the XML declaration of the target encoding.
   bool writeDocument(uint32_t root, std::u16string_view declaration) {
@@ -255,7 +313,8 @@ class FlatWriter {
     sink_.put(u"<");
     sink_.put(element.name);
     const bool children = element.firstChild != VobFlatElement::kNone && depth < elements_.size();
-    if (!children && element.text.empty()) {
+    const bool bytes = byteUnits_ != nullptr && element.text.empty() && !element.bytes.empty();
+    if (!children && element.text.empty() && !bytes) {
       if (has(VOB_WRITE_CANONICAL)) {
         sink_.put(u"></");
         sink_.put(element.name);
@@ -276,7 +335,10 @@ class FlatWriter {
       writeOffset(level);
     } else {
       // The only child is the text: written inline.
-      sink_.putEscaped(element.text);
+      if (bytes)
+        sink_.putBytes(element.bytes, byteUnits_, asciiBytes_);
+      else
+        sink_.putEscaped(element.text);
     }
     sink_.put(u"</");
     sink_.put(element.name);
@@ -297,22 +359,98 @@ class FlatWriter {
   const std::vector<VobFlatElement>& elements_;
   Sink& sink_;
   uint32_t options_;
+  const char16_t* byteUnits_;
+  bool asciiBytes_ = true;  // the bytes below 0x80 are their own units
 };
 
 }  // namespace
 
 std::u16string vobWriteFlatDocument(const std::vector<VobFlatElement>& elements, uint32_t root,
-                                    VobOutputStream& stream, uint32_t options,
-                                    const char* encoding) {
+                                    VobOutputStream& stream, uint32_t options, const char* encoding,
+                                    const char16_t* byteUnits) {
   std::u16string used = vobResolveEncodingName(encoding);
   // The writer's own name of UTF-8 needs no converter to be known.
   if (!(options & VOB_WRITE_ASCII) && (used == VobUni::s_utf8 || VobNls(used.c_str()).isUtf8())) {
     Utf8Sink sink(stream, options);
-    if (FlatWriter<Utf8Sink>(elements, sink, options).writeDocument(root, vobXmlDeclUtf8()))
+    if (FlatWriter<Utf8Sink>(elements, sink, options, byteUnits)
+            .writeDocument(root, vobXmlDeclUtf8()))
       return used;
   }
   ConvertingSink sink(stream, options, encoding);
-  FlatWriter<ConvertingSink>(elements, sink, options)
+  FlatWriter<ConvertingSink>(elements, sink, options, byteUnits)
       .writeDocument(root, vobXmlDecl(sink.converter()));
   return used;
+}
+
+namespace {
+
+// The first unit of the private use area that marks a leaf's place: no
+// name, margin or declaration holds one.
+constexpr char16_t kFirstMark = 0xE000;
+constexpr uint32_t kMarks = 0xF8FF - 0xE000 + 1;
+
+// Collects what a writer writes.
+class StringStream : public VobOutputStream {
+ public:
+  void write(const void* data, uint32_t length) override {
+    text.append(static_cast<const char*>(data), length);
+  }
+  std::string text;
+};
+
+}  // namespace
+
+std::unique_ptr<VobFlatTemplate> VobFlatTemplate::make(const std::vector<VobFlatElement>& elements,
+                                                       uint32_t root, uint32_t options,
+                                                       const char* encoding) {
+  const std::u16string used = vobResolveEncodingName(encoding);
+  if ((options & VOB_WRITE_ASCII) || (used != VobUni::s_utf8 && !VobNls(used.c_str()).isUtf8()) ||
+      elements.size() > kMarks)
+    return nullptr;
+  // Each leaf shows its mark, which the written text keeps as UTF-8.
+  std::vector<VobFlatElement> marked = elements;
+  std::u16string marks(elements.size(), u'\0');
+  for (uint32_t i = 0; i < elements.size(); ++i) {
+    marks[i] = static_cast<char16_t>(kFirstMark + i);
+    marked[i].bytes = {};
+    marked[i].text = marked[i].firstChild == VobFlatElement::kNone
+                         ? std::u16string_view(marks).substr(i, 1)
+                         : std::u16string_view();
+  }
+  StringStream stream;
+  Utf8Sink sink(stream, options);
+  if (!FlatWriter<Utf8Sink>(marked, sink, options, nullptr).writeDocument(root, vobXmlDeclUtf8()))
+    return nullptr;
+  std::unique_ptr<VobFlatTemplate> layout(new VobFlatTemplate);
+  layout->options_ = options;
+  layout->encoding_ = used;
+  const std::string& text = stream.text;
+  size_t from = 0;
+  for (size_t at = 0; at + 2 < text.size(); ++at) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    if (byte(0) < 0xEE || byte(0) > 0xEF || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80)
+      continue;
+    const auto unit =
+        static_cast<char16_t>((byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
+    if (unit < kFirstMark || static_cast<size_t>(unit - kFirstMark) >= elements.size()) continue;
+    layout->pieces_.push_back(text.substr(from, at - from));
+    layout->leaves_.push_back(unit - kFirstMark);
+    from = at + 3;
+    at += 2;
+  }
+  layout->pieces_.push_back(text.substr(from));
+  return layout;
+}
+
+void VobFlatTemplate::write(const std::string_view* texts, const char16_t* byteUnits,
+                            VobOutputStream& stream) const {
+  bool asciiBytes = true;
+  for (char16_t byte = 0; byte < 0x80; ++byte) asciiBytes &= byteUnits[byte] == byte;
+  Utf8Sink sink(stream, options_);
+  for (size_t i = 0; i < leaves_.size(); ++i) {
+    sink.putUtf8(pieces_[i]);
+    sink.putBytes(texts[i], byteUnits, asciiBytes);
+  }
+  sink.putUtf8(pieces_.back());
+  sink.finish();
 }

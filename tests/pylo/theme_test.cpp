@@ -1,10 +1,15 @@
 // Theme operations of a session over the real messaging core: the theme a
 // put returned queried, rebuilt with a new retry count, copied, and given a
-// business flow.
+// business flow; a request with its trailers interpreted.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include <sqlite3.h>
+
+#include "frame/impl_access.h"
+#include "messages/impl_incoming.h"
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
@@ -39,7 +44,7 @@ TEST_F(Themes, AQueryGivesTheThemeIdAndABuildTakesANewRetryCount) {
   EXPECT_NE(id, VelaMsgId()) << "24 bytes of theme id";
   info.setRetryCount(5);
   VelaTheme rebuilt;
-  ASSERT_TRUE(client_.buildTheme(rebuilt, theme_, info, VELA_THEMEINFO_RETRYCOUNT, true))
+  ASSERT_TRUE(client_.buildTheme(rebuilt, theme_, info, VELA_THEMEPART_RETRYCOUNT, true))
       << textOf(client_.error());
   ASSERT_FALSE(rebuilt.isNull());
   EXPECT_NE(*rebuilt, *theme_);
@@ -68,6 +73,78 @@ TEST_F(Themes, ACopyKeepsTheSourceAndABusinessFlowIsTaken) {
       << textOf(client_.error());
   EXPECT_TRUE(client_.closeTheme(copy));
   EXPECT_TRUE(client_.closeTheme(plain));
+}
+
+}  // namespace
+
+namespace {
+
+// The raw bytes of the one message waiting on the queue, as the core wrote
+// them into the embedded queue manager: data with its trailers.
+std::string waitingMessage(const std::string& home, const char* queue) {
+  sqlite3* db = nullptr;
+  std::string data;
+  if (sqlite3_open_v2((home + "/OMQM.qmgr").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* query = nullptr;
+    const char* sql =
+        "select m.data from messages m join queues q on m.queue_id = q.id where q.name = ?";
+    if (sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(query, 1, queue, -1, SQLITE_STATIC);
+      if (sqlite3_step(query) == SQLITE_ROW)
+        data.assign(static_cast<const char*>(sqlite3_column_blob(query, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(query, 0)));
+    }
+    sqlite3_finalize(query);
+  }
+  sqlite3_close(db);
+  return data;
+}
+
+// A request with its trailers interpreted by the element: the message, its
+// workflow and a new theme, each kept when the request goes.
+TEST(MessageInterpretation, ARequestWithTrailersGivesMessageWorkflowAndTheme) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  VelaClientRequest request("OmService", "interpret me", 12);
+  request.setFormatName(pylo_test::kFormat);
+  // Persistent, so it waits in the database.
+  request.setPersistence(Vela::Persistent);
+  ASSERT_TRUE(client.put(request) && client.commitLocal());
+  std::string raw = waitingMessage(environment.home(), "OM.REQUESTS");
+  ASSERT_GT(raw.size(), 12u) << "the trailers travel with the data";
+  VelaMessageInfo info;
+  {
+    PYLMSG record{};
+    record.Signature = PYLMSG_SIGNATURE;
+    record.Version = PYLMSG_VERSION_3;
+    record.MsgLen = static_cast<int32_t>(raw.size());
+    record.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(raw.size()), raw.data()};
+    const VelaBeRequest held =
+        VelaImplAccess::wrap<VelaBeRequest>(new VelaImplMsgIncoming(record, 0, 0, nullptr));
+    ASSERT_TRUE(element.interpretMessage(info, held, VELA_INTMSG_THEME))
+        << element.error().errorText(Vela::Primary, Vela::Full);
+  }
+  raw.assign(raw.size(), '\0');
+  ASSERT_TRUE(info.hasMessage());
+  const VelaBeRequest message = info.getBeRequest();
+  EXPECT_EQ(std::string(static_cast<const char*>(message.msgBuffer()),
+                        static_cast<size_t>(message.msgDataLength())),
+            "interpret me");
+  ASSERT_TRUE(info.hasWorkflow());
+  EXPECT_STREQ(info.getWorkflow().getWorkflowService().getService(), "OmService");
+  EXPECT_FALSE(info.hasException());
+  ASSERT_TRUE(info.hasTheme());
+  VelaThemeInfo theme;
+  EXPECT_TRUE(element.queryTheme(theme, info.getTheme()));
+  EXPECT_TRUE(element.closeTheme(info.getTheme()));
+  // Unconnected, nothing is interpreted.
+  VelaBusinessElement unconnected;
+  VelaMessageInfo none;
+  EXPECT_FALSE(unconnected.interpretMessage(none, message));
+  EXPECT_EQ(unconnected.error().returnCode(Vela::Primary), PYLORC_NOT_CONNECTED);
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ VobId zemConvert(ZemMapCacheIntf& cache, const VobId& mapId, const ZemDataBuffer
   const VobId result = map.getTarget().id();
   // The flat road has no operations to trace.
   const bool flatAllowed = !trc.on(VOB_TRACE_FLOW);
-  bool flat = flatAllowed && map.convertRecordFlat(input, heap, output);
+  bool flat = flatAllowed && (map.convertXmlFlat(input, heap, output) ||
+                              map.convertRecordFlat(input, heap, output));
   if (!flat) {
     if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Parsing input data" << std::flush;
     const ZemDcObjectRef source = parseSource(map, input, heap);

@@ -14,6 +14,7 @@
 #include "machine/operations.h"
 #include "machine/vm.h"
 #include "map_run.h"
+#include "program_shape.h"
 #include "vobdom/cnv_writer.h"
 #include "vobdom/dom_writer.h"
 #include "vobdom/raw_names.h"
@@ -51,21 +52,14 @@ constexpr uint32_t kNewTarget = 0x20;
 constexpr uint32_t kFlatDocOptions = kNewTarget | ZemDcXmlDoc::NAMESPACES_DISABLED |
                                      ZemDcXmlDoc::PRESERVE_SPACES | ZemDcXmlDoc::PARSE_OPTION_4 |
                                      ZemDcXmlDoc::PARSE_OPTION_1 | ZemDcXmlDoc::BINARY_HEX;
-constexpr uint32_t kSourceVar = 0;
-constexpr uint32_t kTargetVar = 1;
 // Deeper element paths are left to the DOM road.
 constexpr size_t kMaxDepth = 64;
 constexpr uint32_t kNoElement = UINT32_MAX;
 
-template <typename T>
-const T* exactly(const ZemMpOp* op) {
-  return op != nullptr && typeid(*op) == typeid(T) ? static_cast<const T*>(op) : nullptr;
-}
-
-bool isVar(const ZemMpOp* op, uint32_t index) {
-  const auto* get = exactly<ZemMpOpGetVar>(op);
-  return get != nullptr && get->getVarIndex() == static_cast<int32_t>(index);
-}
+using zem_flat::exactly;
+using zem_flat::isVar;
+using zem_flat::kSourceVar;
+using zem_flat::kTargetVar;
 
 // The handler of an element's simple content.
 ZemDcXmlTypeHandler& contentOf(ZemDcXmlTypeHandler& handler) {

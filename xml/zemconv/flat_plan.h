@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class ZemDcComplexType;
 class ZemDcXmlTypeInfo;
 class ZemMap;
 class ZemRecordPlan;
+class VobFlatTemplate;
+struct VobFlatElement;
 
 class ZemFlatPlan {
  public:
@@ -36,6 +39,11 @@ class ZemFlatPlan {
                      const VobFastHeapRef& heap, ZemDataBuffer& out) const;
   // Bytes of run storage the calling thread keeps for its next run.
   static size_t threadKeptBytes();
+
+  ZemFlatPlan();
+  ~ZemFlatPlan();
+  ZemFlatPlan(const ZemFlatPlan&) = delete;
+  ZemFlatPlan& operator=(const ZemFlatPlan&) = delete;
 
   // One element of the document: the root is the first, parents come
   // before their children.
@@ -73,4 +81,12 @@ class ZemFlatPlan {
   std::string encoding_;
   // What the written buffer records: the writer's name of encoding_.
   ZemEncoding written_;
+  // The document of the record road laid out once (every step shows its
+  // text, so every run makes the same elements), made by the first run
+  // that reads the record's bytes, and the record item each of its leaves
+  // shows; null when the target is not one the layout writes.
+  mutable std::once_flag laidOut_;
+  mutable std::unique_ptr<const VobFlatTemplate> layout_;
+  mutable std::vector<uint32_t> leafItems_;
+  void layOut(const std::vector<VobFlatElement>& elements, const char* encoding) const;
 };

@@ -47,15 +47,23 @@ struct FlatScratch {
   // further), or the record's texts read straight from its bytes, one span
   // a field.
   ZemRecordPlan::Texts texts;
+  // Or the record's texts as bytes of its code page.
+  ZemRecordPlan::ByteTexts bytes;
   std::vector<VobFlatElement> elements;
+  // The texts of a laid-out document's leaves.
+  std::vector<std::string_view> leafTexts;
   bool busy = false;
 
   void trim() {
     if (texts.units.capacity() > kKeptTextRoom) std::u16string().swap(texts.units);
     if (texts.spans.capacity() > kKeptElements)
       std::vector<std::pair<uint32_t, uint32_t>>().swap(texts.spans);
+    if (bytes.bytes.capacity() > kKeptTextRoom) std::string().swap(bytes.bytes);
+    if (bytes.spans.capacity() > kKeptElements)
+      std::vector<std::pair<uint32_t, uint32_t>>().swap(bytes.spans);
     if (slots.capacity() > kKeptElements) std::vector<Slot>().swap(slots);
     if (elements.capacity() > kKeptElements) std::vector<VobFlatElement>().swap(elements);
+    if (leafTexts.capacity() > kKeptElements) std::vector<std::string_view>().swap(leafTexts);
   }
 };
 thread_local FlatScratch threadScratch;
@@ -89,7 +97,9 @@ class FlatTarget {
   }
 
   ZemRecordPlan::Texts& texts() { return scratch_.texts; }
-  // An element that shows a span of the texts as they are.
+  ZemRecordPlan::ByteTexts& byteTexts() { return scratch_.bytes; }
+  // An element that shows a span of the texts (or of the byte texts, when
+  // the write is given their units) as they are.
   void showText(uint32_t index, uint32_t from, uint32_t length) {
     make(index);
     Slot& slot = scratch_.slots[index];
@@ -107,19 +117,46 @@ class FlatTarget {
     slot = Slot();
   }
 
-  std::u16string write(ZemDataBuffer& out, uint32_t options, const char* encoding) {
+  // The elements as made, with their texts (or byte texts, when the
+  // write is given their units).
+  const std::vector<VobFlatElement>& elements(const char16_t* byteUnits) {
     const std::vector<Slot>& slots = scratch_.slots;
     std::vector<VobFlatElement>& elements = scratch_.elements;
     elements.resize(slots.size());
     for (size_t i = 0; i < slots.size(); ++i) {
       elements[i].name = layout_[i].name;
-      elements[i].text =
-          std::u16string_view(scratch_.texts.units).substr(slots[i].from, slots[i].length);
+      if (byteUnits != nullptr) {
+        elements[i].text = {};
+        elements[i].bytes =
+            std::string_view(scratch_.bytes.bytes).substr(slots[i].from, slots[i].length);
+      } else {
+        elements[i].text =
+            std::u16string_view(scratch_.texts.units).substr(slots[i].from, slots[i].length);
+        elements[i].bytes = {};
+      }
       elements[i].firstChild = slots[i].first;
       elements[i].nextSibling = slots[i].next;
     }
+    return elements;
+  }
+
+  std::u16string write(ZemDataBuffer& out, uint32_t options, const char* encoding,
+                       const char16_t* byteUnits = nullptr) {
     ZemDataBufferOutputStream stream(out);
-    return vobWriteFlatDocument(elements, 0, stream, options, encoding);
+    return vobWriteFlatDocument(elements(byteUnits), 0, stream, options, encoding, byteUnits);
+  }
+
+  // The leaves' texts of a laid-out document, from the record items each
+  // shows.
+  std::vector<std::string_view>& leafTexts(const std::vector<uint32_t>& items) {
+    std::vector<std::string_view>& texts = scratch_.leafTexts;
+    texts.resize(items.size());
+    const ZemRecordPlan::ByteTexts& bytes = scratch_.bytes;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const auto [from, length] = bytes.spans[items[i]];
+      texts[i] = std::string_view(bytes.bytes).substr(from, length);
+    }
+    return texts;
   }
 
  private:
@@ -192,6 +229,8 @@ bool isStructured(const ZemDcObject& value) {
 
 size_t ZemFlatPlan::threadKeptBytes() {
   return threadScratch.texts.units.capacity() * sizeof(char16_t) +
+         threadScratch.bytes.bytes.capacity() +
+         threadScratch.bytes.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>) +
          threadScratch.texts.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>) +
          threadScratch.slots.capacity() * sizeof(Slot) +
          threadScratch.elements.capacity() * sizeof(VobFlatElement);
@@ -246,14 +285,55 @@ bool ZemFlatPlan::convertRecord(const ZemRecordPlan& record, const ZemDataBuffer
                                 const VobFastHeapRef& heap, ZemDataBuffer& out) const {
   if (!readsTexts_) return false;
   FlatTarget target(elements_);
+  // Single-byte text goes to the writer as the record's bytes.
+  const char16_t* byteUnits = record.byteUnits();
+  ZemRecordPlan::ByteTexts& bytes = target.byteTexts();
+  if (byteUnits != nullptr && !record.readByteTexts(input, heap, bytes)) return false;
   ZemRecordPlan::Texts& texts = target.texts();
-  if (!record.readTexts(input, heap, texts)) return false;
+  if (byteUnits == nullptr && !record.readTexts(input, heap, texts)) return false;
+  const auto& spans = byteUnits != nullptr ? bytes.spans : texts.spans;
   // No text the record gives holds a 0 unit: it is shown whole.
-  for (const Step& step : steps_) {
-    const auto [from, length] = texts.spans[step.source[0]];
-    target.showText(step.element, from, length);
+  const auto showAll = [&] {
+    for (const Step& step : steps_) {
+      const auto [from, length] = spans[step.source[0]];
+      target.showText(step.element, from, length);
+    }
+  };
+  const char* encoding = encoding_.empty() ? nullptr : encoding_.c_str();
+  if (byteUnits != nullptr) {
+    // The first run lays the document out from the elements it made.
+    std::call_once(laidOut_, [&] {
+      showAll();
+      layOut(target.elements(byteUnits), encoding);
+    });
+    if (layout_ != nullptr) {
+      ZemDataBufferOutputStream stream(out);
+      layout_->write(target.leafTexts(leafItems_).data(), byteUnits, stream);
+      out.getEncoding() = written_;
+      return true;
+    }
   }
-  target.write(out, writerOptions_, encoding_.empty() ? nullptr : encoding_.c_str());
+  showAll();
+  target.write(out, writerOptions_, encoding, byteUnits);
   out.getEncoding() = written_;
   return true;
 }
+
+void ZemFlatPlan::layOut(const std::vector<VobFlatElement>& elements, const char* encoding) const {
+  std::unique_ptr<const VobFlatTemplate> layout =
+      VobFlatTemplate::make(elements, 0, writerOptions_, encoding);
+  if (layout == nullptr) return;
+  // Each leaf shows the item of the last step that sets it.
+  std::vector<uint32_t> itemOf(elements.size(), UINT32_MAX);
+  for (const Step& step : steps_) itemOf[step.element] = step.source[0];
+  std::vector<uint32_t> items;
+  for (uint32_t leaf : layout->leaves()) {
+    if (itemOf[leaf] == UINT32_MAX) return;
+    items.push_back(itemOf[leaf]);
+  }
+  leafItems_ = std::move(items);
+  layout_ = std::move(layout);
+}
+
+ZemFlatPlan::ZemFlatPlan() = default;
+ZemFlatPlan::~ZemFlatPlan() = default;

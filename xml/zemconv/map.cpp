@@ -2,6 +2,7 @@
 
 #include "compiler/compiler.h"
 #include "flat_plan.h"
+#include "flat_xml_plan.h"
 #include "machine/vm.h"
 #include "map_run.h"
 #include "vobcore/accessor_error.h"
@@ -48,6 +49,8 @@ class ZemMap::Impl {
   const ZemAttrMap* targetAttrs = nullptr;
   std::unique_ptr<ZemFlatPlan> flat;
   std::string flatReason;
+  std::unique_ptr<ZemFlatXmlPlan> xmlFlat;
+  std::string xmlFlatReason;
 };
 
 ZemMap::ZemMap(const VobMapDef& def, ZemMapCacheIntf& cache, const ZemMapCycle* chain)
@@ -68,6 +71,7 @@ ZemMap::ZemMap(const VobMapDef& def, ZemMapCacheIntf& cache, const ZemMapCycle* 
   ZemMpCompiler::compileMap(rc, cache, impl_->program, input);
   if (rc.isError()) zemThrowRcCore(rc);
   impl_->flat = ZemFlatPlan::make(*this, impl_->flatReason);
+  impl_->xmlFlat = ZemFlatXmlPlan::make(*this, impl_->xmlFlatReason);
   owned.release();
 }
 
@@ -121,6 +125,13 @@ bool ZemMap::convertRecordFlat(const ZemDataBuffer& input, const VobFastHeapRef&
 }
 
 const std::string& ZemMap::getFlatReason() const { return impl_->flatReason; }
+
+bool ZemMap::convertXmlFlat(const ZemDataBuffer& input, const VobFastHeapRef& heap,
+                            ZemDataBuffer& output) const {
+  return impl_->xmlFlat && zemFlatRoadOn() && impl_->xmlFlat->convert(input, heap, output);
+}
+
+const std::string& ZemMap::getXmlFlatReason() const { return impl_->xmlFlatReason; }
 
 const VobMapDef& ZemMap::getMap() const { return checked<VobMapDef>(impl_->map); }
 const VobDataDef& ZemMap::getSource() const { return checked<VobDataDef>(impl_->source); }

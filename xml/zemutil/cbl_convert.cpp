@@ -164,3 +164,20 @@ ZemErrorCode ZemCblDecimal::convertFromCobol(const std::string& bytes, std::stri
 ZemErrorCode ZemCblDecimal::readDigits(std::string_view bytes, char* digits, bool& negative) const {
   return zemCblReadDigits(*this, bytes, digits, negative);
 }
+
+ZemErrorCode ZemCblDecimal::writeDigits(std::string_view digits, bool negative,
+                                        std::string& out) const {
+  if (digits.size() != static_cast<size_t>(digits_) ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return ZemErrorCode(ZEMEC_NUMBER_TEXT_INVALID, "Invalid decimal digits.");
+  // The significant digits, as convertToCobol stores them.
+  const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+  const auto converter = ZemCblConverter::create(*this);
+  if (first == digits.size() && blankWhenZero_) {
+    converter->writeBlank(out);
+    return ZemErrorCode();
+  }
+  converter->beginWrite(out, negative && first != digits.size());
+  for (size_t at = digits.size(); at-- > first;) converter->putDigit(out, digits[at] - '0');
+  return ZemErrorCode();
+}

@@ -106,4 +106,77 @@ TEST(FlatWriter, WritesTheBytesAndBlocksOfTheDomWriter) {
   }
 }
 
+// A single-byte code page: Latin-1 with the euro sign at 0x80.
+std::vector<char16_t> byteUnits() {
+  std::vector<char16_t> units(256);
+  for (size_t byte = 0; byte < 256; ++byte) units[byte] = static_cast<char16_t>(byte);
+  units[0x80] = u'\x20AC';
+  return units;
+}
+
+// Texts as bytes of that code page, every leaf holding one: long ASCII
+// runs, symbols, line ends and bytes above ASCII.
+struct ByteDoc {
+  std::vector<std::string> bytes;
+  std::vector<std::u16string> units;  // the same texts as units
+  Both both{260};
+
+  ByteDoc() {
+    const std::vector<char16_t> table = byteUnits();
+    both.add(u"rec", 0);
+    const uint32_t group = both.add(u"g", 0);
+    bytes.reserve(250);
+    units.reserve(250);
+    for (int i = 0; i < 250; ++i) {
+      std::string text = "plain ASCII run of more than sixteen bytes " +
+                         std::string(static_cast<size_t>(i % 19), 'q');
+      if (i % 3 == 0) text += " & < > \" ' \r\n\t\xE9\x80 end";
+      if (i % 5 == 0) text = "\x80" + text;
+      bytes.push_back(text);
+      std::u16string wide;
+      for (char byte : text) wide += table[static_cast<unsigned char>(byte)];
+      units.push_back(wide);
+      both.add(u"f" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)), i % 2 ? group : 0,
+               units.back());
+      both.flat.back().text = {};
+      both.flat.back().bytes = bytes.back();
+    }
+  }
+};
+
+TEST(FlatWriter, BytesOfACodePageAndTheLaidOutDocumentWriteAsTheirUnits) {
+  const ByteDoc doc;
+  const std::vector<char16_t> table = byteUnits();
+  const char* encodings[] = {nullptr, "UTF-8", "UTF-16", "ISO-8859-1"};
+  const uint32_t options[] = {0, VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS, VOB_WRITE_WIDE_MARGINS,
+                              VOB_WRITE_CANONICAL | VOB_WRITE_MARGINS,
+                              VOB_WRITE_ASCII | VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS};
+  size_t laidOut = 0;
+  for (const char* encoding : encodings) {
+    for (uint32_t option : options) {
+      const std::string label =
+          std::string(encoding ? encoding : "default") + " " + std::to_string(option);
+      StringOutput dom;
+      const std::u16string domEncoding = vobWriteNode(doc.both.dom.get(), dom, option, encoding);
+      StringOutput flat;
+      EXPECT_EQ(vobWriteFlatDocument(doc.both.flat, 0, flat, option, encoding, table.data()),
+                domEncoding);
+      EXPECT_EQ(flat.bytes, dom.bytes) << label;
+      const std::unique_ptr<VobFlatTemplate> layout =
+          VobFlatTemplate::make(doc.both.flat, 0, option, encoding);
+      if (layout == nullptr) continue;
+      ++laidOut;
+      EXPECT_EQ(layout->encodingName(), domEncoding);
+      std::vector<std::string_view> texts;
+      for (uint32_t leaf : layout->leaves()) texts.push_back(doc.both.flat[leaf].bytes);
+      ASSERT_EQ(texts.size(), doc.bytes.size()) << label;
+      StringOutput written;
+      layout->write(texts.data(), table.data(), written);
+      EXPECT_EQ(written.bytes, dom.bytes) << label;
+    }
+  }
+  // UTF-8 without references, by default and by name: four options each.
+  EXPECT_EQ(laidOut, 8u);
+}
+
 }  // namespace

@@ -68,6 +68,15 @@ const StoredFormat kFormats[] = {
      u"<item name=\"g\" definition=\":conv:LINE\"/>"
      u"<item name=\"a\" definition=\":conv:N3\"><occurs min=\"2\" max=\"2\"/></item>"
      u"</items></Group>"},
+    {u"TEXT12P", u"<String width=\"12\" justify=\"left\" pad=\" \"/>"},
+    {u"ID4R", u"<String width=\"4\" justify=\"right\" pad=\"_\"/>"},
+    {u"PADDED",
+     u"<Group type=\"fixedWidth\"><items><item name=\"t\" definition=\":conv:TEXT12P\"/>"
+     u"<item name=\"p\" definition=\":conv:AMOUNT\"/>"
+     u"<item name=\"z\" definition=\":conv:QTY\"/>"
+     u"<item name=\"i\" definition=\":conv:INT32\"/>"
+     u"<item name=\"d\" definition=\":conv:DAY\"/>"
+     u"<item name=\"e\" definition=\":conv:ID4R\"/></items></Group>"},
     {u"FLAT",
      u"<Group type=\"fixedWidth\"><items><item name=\"t\" definition=\":conv:TEXT12\"/>"
      u"<item name=\"p\" definition=\":conv:AMOUNT\"/>"
@@ -83,6 +92,9 @@ const StoredFormat kFormats[] = {
      u"<XmlDocument docName=\"KINDS\" handleNamespaces=\"yes\" namespaceUri=\"urn:k\"/>", u"KINDS"},
     {u"flatxml", u"<XmlDocument docName=\"FLAT\"/>", u"FLAT"},
     {u"flat16", u"<XmlDocument docName=\"FLAT\" encoding=\"UTF-16\"/>", u"FLAT"},
+    {u"paddedxml", u"<XmlDocument docName=\"PADDED\"/>", u"PADDED"},
+    {u"paddedkeep", u"<XmlDocument docName=\"PADDED\" preserveXmlSpaces=\"yes\"/>", u"PADDED"},
+    {u"flatkeep", u"<XmlDocument docName=\"FLAT\" preserveXmlSpaces=\"yes\"/>", u"FLAT"},
     {u"linexml", u"<XmlDocument docName=\"LINE\"/>", u"LINE"},
 };
 
@@ -234,6 +246,18 @@ const std::vector<StoredMap>& storedMaps() {
       {u"kindsDebug", u"KINDS", u"kindsxml", {u"setDebugOut(\"null\");", u"t = t"}, "320"},
       {u"kindsOld", u"KINDS", u"kindsxml", {u"t = t", u"p = p"}, "310"},
       {u"kindsAttribute", u"KINDS", u"kindsxml", {u"t = t", u"@x = p"}, "320"},
+      // The way back: flat when the document is copied by names into a
+      // record whose fields write from their texts.
+      {u"xmlToFlat", u"flatxml", u"FLAT", {}, "320"},
+      {u"paddedCopy", u"PADDED", u"paddedxml", {}, "320"},
+      {u"xmlToPadded", u"paddedxml", u"PADDED", {}, "320"},
+      {u"keptToPadded", u"paddedkeep", u"PADDED", {}, "320"},
+      {u"xml16ToFlat", u"flat16", u"FLAT", {}, "320"},
+      {u"keptToFlat", u"flatkeep", u"FLAT", {}, "320"},
+      {u"xmlToKinds", u"kindsxml", u"KINDS", {}, "320"},
+      {u"nsToKinds", u"kindsns", u"KINDS", {}, "320"},
+      {u"xmlToFlatFields", u"flatxml", u"FLAT", {u"t = t", u"p = p"}, "320"},
+      {u"xmlToFlatOld", u"flatxml", u"FLAT", {}, "310"},
   };
   return maps;
 }

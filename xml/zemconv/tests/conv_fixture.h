@@ -9,6 +9,7 @@
 
 class VobStanzaDir;
 class VobError;
+class ZemMap;
 
 namespace conv_test {
 
@@ -43,5 +44,9 @@ std::string messageOf(const VobError& error);
 // programs that link the engine).
 std::string convertText(const char16_t* map, std::string text, bool check = false,
                         const char* format = nullptr, VobId* target = nullptr);
+// convertText with the flat roads on or off, and the compiled map of the
+// process's cache, held to the end of the program (tests/convert_text.cpp).
+std::string roadOutput(const char16_t* map, const std::string& text, bool flat);
+const ZemMap& compiled(const char16_t* name);
 
 }  // namespace conv_test

@@ -1,9 +1,12 @@
 #include "conv_fixture.h"
 
 #include <string>
+#include <vector>
 
 #include "vobutil/error.h"
 #include "zemconv/convert.h"
+#include "zemconv/map.h"
+#include "zemconv/map_cache.h"
 #include "zemutil/data_buffer.h"
 
 namespace conv_test {
@@ -19,6 +22,19 @@ std::string convertText(const char16_t* map, std::string text, bool check, const
   } catch (const VobError& error) {
     return "error " + std::to_string(error.getReturnCode()) + ": " + messageOf(error);
   }
+}
+
+std::string roadOutput(const char16_t* map, const std::string& text, bool flat) {
+  zemSetFlatRoad(flat);
+  std::string out = convertText(map, text);
+  zemSetFlatRoad(true);
+  return out;
+}
+
+const ZemMap& compiled(const char16_t* name) {
+  static std::vector<ZemCachedMapPtr> held;
+  held.push_back(zemGetMapCache().getMap(mapId(name), nullptr, nullptr));
+  return held.back()->getMap();
 }
 
 }  // namespace conv_test

@@ -31,18 +31,9 @@ std::string kindsRecord(const std::string& t, const std::string& p = "\x12\x34\x
 
 const std::string kEscapes = "a<b&c>\"d'e]>";
 
-std::string roadOutput(const char16_t* map, const std::string& record, bool flat) {
-  zemSetFlatRoad(flat);
-  std::string out = conv_test::convertText(map, record);
-  zemSetFlatRoad(true);
-  return out;
-}
+using conv_test::roadOutput;
 
-const ZemMap& compiled(const char16_t* name) {
-  static std::vector<ZemCachedMapPtr> held;
-  held.push_back(zemGetMapCache().getMap(conv_test::mapId(name), nullptr, nullptr));
-  return held.back()->getMap();
-}
+using conv_test::compiled;
 
 // The flat road's own output, or nothing when it hands over to the DOM.
 std::optional<std::string> flatOutput(const char16_t* name, std::string record) {

@@ -89,6 +89,7 @@ std::unique_ptr<const ZemRecordPlan> ZemRecordPlan::make(const VobDataDef& def) 
         return false;
     }
   });
+  if (plan->readsTexts_) plan->prepareByteRoad();
   return plan;
 }
 

@@ -4,15 +4,30 @@
 
 #include "zemutil/error_raise.h"
 
-std::u16string_view ZemTextHelper::stripPads(std::u16string_view text, int32_t justification,
-                                             char16_t pad) {
-  ZEM_CHECK(justification >= LEFT && justification <= RIGHT, "zemfmt/zemrtxt");
-  if (justification != LEFT) text.remove_prefix(std::min(text.find_first_not_of(pad), text.size()));
-  if (justification != RIGHT) {
+namespace {
+
+template <typename View>
+View keptBetweenPads(View text, int32_t justification, typename View::value_type pad) {
+  ZEM_CHECK(justification >= ZemTextHelper::LEFT && justification <= ZemTextHelper::RIGHT,
+            "zemfmt/zemrtxt");
+  if (justification != ZemTextHelper::LEFT)
+    text.remove_prefix(std::min(text.find_first_not_of(pad), text.size()));
+  if (justification != ZemTextHelper::RIGHT) {
     const size_t last = text.find_last_not_of(pad);
-    text = text.substr(0, last == std::u16string_view::npos ? 0 : last + 1);
+    text = text.substr(0, last == View::npos ? 0 : last + 1);
   }
   return text;
+}
+
+}  // namespace
+
+std::u16string_view ZemTextHelper::stripPads(std::u16string_view text, int32_t justification,
+                                             char16_t pad) {
+  return keptBetweenPads(text, justification, pad);
+}
+
+std::string_view ZemTextHelper::stripPads(std::string_view text, int32_t justification, char pad) {
+  return keptBetweenPads(text, justification, pad);
 }
 
 void ZemTextHelper::stripPads(VobUniString& text, int32_t justification, char16_t pad) {

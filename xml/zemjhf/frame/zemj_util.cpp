@@ -85,17 +85,6 @@ ReleaseByteArrayClass::~ReleaseByteArrayClass() {
 
 namespace zemj {
 
-ByteArrayElements::ByteArrayElements(JNIEnv* env, jbyteArray array) {
-  if (array == nullptr) return;
-  const jsize length = env->GetArrayLength(array);
-  if (length <= 0) return;
-  jboolean isCopy = JNI_FALSE;
-  m_elements = env->GetByteArrayElements(array, &isCopy);
-  if (m_elements == nullptr) throw JavaPending{};
-  m_guard.emplace(env, array, m_elements, isCopy);
-  m_length = static_cast<uint32_t>(length);
-}
-
 std::atomic<int64_t>& liveObjects() {
   static std::atomic<int64_t> count{0};
   return count;

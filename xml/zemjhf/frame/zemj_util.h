@@ -10,15 +10,15 @@
 #include <jni.h>
 
 #include <cstdint>
-#include <optional>
 
+#include "vela_jni/jni_elements.h"
 #include "zemphf/zem_str.h"
 
 class ZemDataBuffer;
 
 namespace zemj {
 // A VM call failed and left its own exception pending.
-struct JavaPending {};
+using JavaPending = vela_jni::JavaPending;
 }  // namespace zemj
 
 class ZemJUtil {
@@ -56,18 +56,7 @@ class ReleaseByteArrayClass {
 namespace zemj {
 
 // The elements of a Java byte array, held for the scope under a
-// ReleaseByteArrayClass: a null array reads as no bytes, and so does an
-// empty one, without asking the VM for elements.
-class ByteArrayElements {
- public:
-  ByteArrayElements(JNIEnv* env, jbyteArray array);
-  const jbyte* data() const { return m_elements; }
-  uint32_t size() const { return m_length; }
-
- private:
-  uint32_t m_length = 0;
-  jbyte* m_elements = nullptr;
-  std::optional<ReleaseByteArrayClass> m_guard;
-};
+// ReleaseByteArrayClass (vela_jni/jni_elements.h).
+using ByteArrayElements = vela_jni::ByteArrayElements<ReleaseByteArrayClass>;
 
 }  // namespace zemj

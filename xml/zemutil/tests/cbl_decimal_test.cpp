@@ -92,7 +92,28 @@ TEST(ZemCblDecimal, ConversionsBothWays) {
     std::string text;
     ASSERT_FALSE(c.decimal.convertFromCobol(out, text).isError()) << c.name;
     EXPECT_EQ(text, c.readBack) << c.name;
+    // The field's digits and sign write the same bytes again.
+    D valid = c.decimal;
+    ASSERT_FALSE(valid.validate().isError()) << c.name;
+    char digits[D::MAX_DIGITS];
+    bool negative = false;
+    if (valid.readDigits(out, digits, negative).isError()) continue;
+    std::string again = "left over";
+    ASSERT_FALSE(valid
+                     .writeDigits(std::string_view(digits, static_cast<size_t>(valid.getDigits())),
+                                  negative, again)
+                     .isError())
+        << c.name;
+    EXPECT_EQ(again, out) << c.name;
   }
+  const D packed = fromPicture("S9(5)", D::TYPE_PACKED, D::SIGN_PACKED, D::ENCODING_EBCDIC);
+  D valid = packed;
+  ASSERT_FALSE(valid.validate().isError());
+  std::string out;
+  EXPECT_TRUE(valid.writeDigits("1234", false, out).isError());
+  EXPECT_TRUE(valid.writeDigits("12a45", false, out).isError());
+  ASSERT_FALSE(valid.writeDigits("00000", true, out).isError());
+  EXPECT_EQ(out, bytes({0x00, 0x00, 0x0C}));
 }
 
 TEST(ZemCblDecimal, ConversionFailures) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "com/types.h"
 #include "saq/ras1.h"
@@ -35,6 +36,10 @@ class MemberTrace {
   HRESULT nullPointer() {
     error("Got null pointer.");
     return result(E_POINTER);
+  }
+  // A refusal's message from a lower layer, when it gave one.
+  void refusal(const std::string& why) {
+    if (!why.empty()) detail(why);
   }
   HRESULT result(HRESULT hr) {
     if (trace_.on(VOB_TRACE_FLOW)) trace_.os(line_) << "Return - " << hr << std::flush;
@@ -71,6 +76,15 @@ HRESULT giveTraced(MemberTrace& trc, T* out, U value) {
 #define ZEMXHF_TRACED_GIVE(out, value)        \
   ZEMXHF_TRACE_OF(__PRETTY_FUNCTION__, this); \
   return ::zemxhf::giveTraced(trc, out, value)
+
+// A setter's body, traced under the member's full name; it cannot fail.
+#define ZEMXHF_TRACED_SET(statement) \
+  ZEMXHF_TRACE_MEMBER();             \
+  statement;                         \
+  return trc.result(S_OK)
+
+// Declares the trace block of the enclosing member under its full name.
+#define ZEMXHF_TRACE_MEMBER() ZEMXHF_TRACE_OF(__PRETTY_FUNCTION__, this)
 
 // Declares the member's trace block under `name` and its tracer `trc`,
 // whose argument line names the object.

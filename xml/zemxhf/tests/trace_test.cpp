@@ -81,6 +81,41 @@ TEST_F(Traces, ValueGettersTraceTheirValue) {
   EXPECT_TRUE(traced(refused, "CZemDate::get_Month", "!!! Error - Got null pointer."));
 }
 
+TEST_F(Traces, ValueSettersAndRefusalsAreTraced) {
+  com::ComScript date = make(u"Zem.ZemDate");
+  const std::string set =
+      vela_test::tracedBy([&] { EXPECT_EQ(date.put(u"Year", com::Variant::ofI4(2004)), S_OK); });
+  EXPECT_TRUE(traced(set, "CZemDate::put_Year", "Args - this(0x")) << set;
+  EXPECT_TRUE(traced(set, "CZemDate::put_Year", "Return - 0"));
+
+  // Text of no date kind: the argument's type, the value layer's reason and
+  // the refusal as the result.
+  const std::string refused = vela_test::tracedBy([&] {
+    EXPECT_EQ(date.put(u"Value", com::Variant::ofText(u"no date")),
+              static_cast<HRESULT>(0x80044EEA));
+  });
+  EXPECT_TRUE(traced(refused, "CZemDate::put_Value", "Flow - Variant type: 8")) << refused;
+  EXPECT_TRUE(traced(refused, "CZemDate::put_Value", "Detail - "));
+  EXPECT_TRUE(traced(refused, "CZemDate::put_Value",
+                     "Return - " + std::to_string(static_cast<HRESULT>(0x80044EEA))));
+
+  // A view into the date: the helper's frame and the owner it holds.
+  com::Variant zone;
+  const std::string viewed =
+      vela_test::tracedBy([&] { EXPECT_EQ(date.get(u"TimeZone", &zone), S_OK); });
+  EXPECT_TRUE(traced(viewed, "ZemAxHelper::create", "Return - 0")) << viewed;
+  EXPECT_TRUE(traced(viewed, "ZemAxHelper::owner", "Detail - pUnk(0x"));
+  const std::string released = vela_test::tracedBy([&] { zone = com::Variant(); });
+  EXPECT_TRUE(traced(released, "ZemAxHelper::owner", "Detail - m_owner(0x")) << released;
+
+  com::ComScript encoding = make(u"Zem.ZemEncoding");
+  ASSERT_EQ(encoding.put(u"CodePage", com::Variant::ofText(u"UTF-8")), S_OK);
+  com::Variant name;
+  const std::string read =
+      vela_test::tracedBy([&] { EXPECT_EQ(encoding.get(u"CodePage", &name), S_OK); });
+  EXPECT_TRUE(traced(read, "CZemEncoding::get_CodePage", "Flow - Return value: UTF-8")) << read;
+}
+
 TEST_F(Traces, OlderInterfacesTraceWhatTheyHandOut) {
   com::ComScript message = parsedXml(u"<r><n>5</n></r>");
   com::Ptr<IZemField2> older;

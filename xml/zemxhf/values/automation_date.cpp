@@ -14,6 +14,8 @@ namespace {
 
 WORD part16(int value) { return static_cast<WORD>(value); }
 
+std::string messageOf(const VobRc& rc) { return rc.getMsg() ? rc.getMsg() : ""; }
+
 ZemDcRef<ZemDcTimeZone> zoneOf(VobRc& rc, const ZemTimeZone& zone) {
   if (zone.getType() == ZemTimeZone::UNKNOWN) return ZemDcTimeZone::getUnknown();
   return zemDcCreate<ZemDcTimeZone>(VobFastHeapRef(), rc,
@@ -72,12 +74,18 @@ bool ZemAxDate::set(ZemDateEx& date, DATE value) {
   return true;
 }
 
-HRESULT ZemAxDate::partialText(const ZemDateEx& date, VARIANT* out) {
+HRESULT ZemAxDate::partialText(const ZemDateEx& date, VARIANT* out, std::string& why) {
   VobRc rc;
   const ZemDcRef<ZemDcTimeZone> zone = zoneOf(rc, date.getTimeZone());
-  if (rc.isError()) return hresultOfCode(kInvalidTimeZone);
+  if (rc.isError()) {
+    why = messageOf(rc);
+    return hresultOfCode(kInvalidTimeZone);
+  }
   const ZemDcRef<ZemDcGBase> value = partialValue(rc, date, zone);
-  if (rc.isError()) return hresultOfCode(kInvalidDateTime);
+  if (rc.isError()) {
+    why = messageOf(rc);
+    return hresultOfCode(kInvalidDateTime);
+  }
   if (!value) return E_UNEXPECTED;
   const VobUniString text = value->format(0, ZemDcGBase::FORMAT_TZ, 9);
   BSTR made = SysAllocStringLen(text.data(), text.length());
@@ -87,12 +95,15 @@ HRESULT ZemAxDate::partialText(const ZemDateEx& date, VARIANT* out) {
   return S_OK;
 }
 
-HRESULT ZemAxDate::parse(ZemDateEx& date, BSTR text) {
+HRESULT ZemAxDate::parse(ZemDateEx& date, BSTR text, std::string& why) {
   VobRc rc;
   const VobUniString source(text ? text : u"", text ? SysStringLen(text) : 0u);
   const ZemDcRef<ZemDcGBase> value =
       ZemDcGBase::fromString(rc, VobFastHeapRef(), source, ZemDcOptions::MH_API);
-  if (rc.isError() || !value) return hresultOfCode(kConversionFailed);
+  if (rc.isError() || !value) {
+    why = messageOf(rc);
+    return hresultOfCode(kConversionFailed);
+  }
   const ZemDcTypeId id = value->getClassId();
   const auto is = [id](ZemDcTypeId kind) { return ZemDcType::canCast(id, kind); };
   const int y = value->getYear();

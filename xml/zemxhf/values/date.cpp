@@ -19,8 +19,9 @@ IUnknown* CZemDate::findInterface(REFIID iid) {
 }
 
 HRESULT CZemDate::get_Value(VARIANT* value) {
-  if (!value) return E_POINTER;
-  return com::guardedCall([&]() -> HRESULT {
+  ZEMXHF_TRACE_MEMBER();
+  if (!value) return trc.nullPointer();
+  return trc.result(com::guardedCall([&]() -> HRESULT {
     VariantInit(value);
     switch (date_.getStatus()) {
       case ZemDateEx::NONE:
@@ -31,15 +32,23 @@ HRESULT CZemDate::get_Value(VARIANT* value) {
         if (!ZemAxDate::convert(date_, &value->date)) return E_UNEXPECTED;
         value->vt = VT_DATE;
         return S_OK;
-      default:
-        return ZemAxDate::partialText(date_, value);
+      default: {
+        std::string why;
+        const HRESULT hr = ZemAxDate::partialText(date_, value, why);
+        trc.refusal(why);
+        return hr;
+      }
     }
-  });
+  }));
 }
 
 HRESULT CZemDate::put_Value(VARIANT argument) {
-  return com::guardedCall([&]() -> HRESULT {
+  ZEMXHF_TRACE_MEMBER();
+  return trc.result(com::guardedCall([&]() -> HRESULT {
     const VARIANT& value = dereferenced(argument);
+    trc.flow("Variant type: ", value.vt);
+    std::string why;
+    HRESULT hr = E_INVALIDARG;
     switch (value.vt) {
       case VT_EMPTY:
         date_ = ZemDateEx();
@@ -49,37 +58,43 @@ HRESULT CZemDate::put_Value(VARIANT argument) {
       case VT_BYREF | VT_DATE:
         return value.pdate && ZemAxDate::set(date_, *value.pdate) ? S_OK : E_INVALIDARG;
       case VT_BSTR:
-        return ZemAxDate::parse(date_, value.bstrVal);
+        hr = ZemAxDate::parse(date_, value.bstrVal, why);
+        break;
       case VT_BYREF | VT_BSTR:
-        return ZemAxDate::parse(date_, value.pbstrVal ? *value.pbstrVal : nullptr);
+        hr = ZemAxDate::parse(date_, value.pbstrVal ? *value.pbstrVal : nullptr, why);
+        break;
       default:
         return E_INVALIDARG;
     }
-  });
+    trc.refusal(why);
+    return hr;
+  }));
 }
 
 HRESULT CZemDate::Set(int32_t year, int32_t month, int32_t day, int32_t hours, int32_t minutes,
                       int32_t seconds, int32_t milliseconds) {
+  ZEMXHF_TRACE_MEMBER();
   date_.set(year, month, day, hours, minutes, seconds, milliseconds);
-  return S_OK;
+  return trc.result(S_OK);
 }
 
 HRESULT CZemDate::SetDate(int32_t year, int32_t month, int32_t day) {
+  ZEMXHF_TRACE_MEMBER();
   date_.setDate(year, month, day);
-  return S_OK;
+  return trc.result(S_OK);
 }
 
 HRESULT CZemDate::SetTime(int32_t hours, int32_t minutes, int32_t seconds, int32_t milliseconds) {
+  ZEMXHF_TRACE_MEMBER();
   date_.setTime(hours, minutes, seconds, milliseconds);
-  return S_OK;
+  return trc.result(S_OK);
 }
 
 HRESULT CZemDate::get_Status(ZEMDATESTATUS* status) {
   ZEMXHF_TRACED_GIVE(status, date_.getStatus());
 }
 HRESULT CZemDate::put_Status(ZEMDATESTATUS status) {
-  date_.setStatus(static_cast<ZemDateEx::Status>(status));
-  return S_OK;
+  ZEMXHF_TRACED_SET(date_.setStatus(static_cast<ZemDateEx::Status>(status)));
 }
 HRESULT CZemDate::get_IsDate(VARIANT_BOOL* flag) {
   ZEMXHF_TRACED_GIVE(flag, vbool(date_.isDate()));
@@ -93,10 +108,7 @@ HRESULT CZemDate::get_IsDateTime(VARIANT_BOOL* flag) {
 
 #define ZEMXHF_DATE_PART(Name)                                                                 \
   HRESULT CZemDate::get_##Name(int32_t* part) { ZEMXHF_TRACED_GIVE(part, date_.get##Name()); } \
-  HRESULT CZemDate::put_##Name(int32_t part) {                                                 \
-    date_.set##Name(part);                                                                     \
-    return S_OK;                                                                               \
-  }
+  HRESULT CZemDate::put_##Name(int32_t part) { ZEMXHF_TRACED_SET(date_.set##Name(part)); }
 ZEMXHF_DATE_PART(Year)
 ZEMXHF_DATE_PART(Month)
 ZEMXHF_DATE_PART(Day)
@@ -110,22 +122,23 @@ HRESULT CZemDate::get_Milliseconds(int32_t* part) {
   ZEMXHF_TRACED_GIVE(part, date_.getMicroseconds() / 1000);
 }
 HRESULT CZemDate::put_Milliseconds(int32_t part) {
-  date_.setMicroseconds(static_cast<int32_t>(static_cast<int64_t>(part) * 1000));
-  return S_OK;
+  ZEMXHF_TRACED_SET(date_.setMicroseconds(static_cast<int32_t>(static_cast<int64_t>(part) * 1000)));
 }
 
 HRESULT CZemDate::get_TimeZone(IZemTimeZone** zone) {
-  if (!zone) return E_POINTER;
-  return CZemTimeZone::createOwned(date_.getTimeZone(), identity(), zone);
+  ZEMXHF_TRACE_MEMBER();
+  if (!zone) return trc.nullPointer();
+  return trc.result(CZemTimeZone::createOwned(date_.getTimeZone(), identity(), zone));
 }
 
 HRESULT CZemDate::put_TimeZone(IDispatch* zone) {
-  return com::guardedCall([&]() -> HRESULT {
+  ZEMXHF_TRACE_MEMBER();
+  return trc.result(com::guardedCall([&]() -> HRESULT {
     ZemTimeZone loaded;
     const HRESULT hr = loadDataFrom<TimeZoneState>(zone, loaded);
     if (SUCCEEDED(hr)) date_.setTimeZone(loaded);
     return hr;
-  });
+  }));
 }
 
 bool CZemDate::invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* result, HRESULT* hr) {
@@ -147,13 +160,15 @@ IUnknown* CZemDate1::findInterface(REFIID iid) {
 }
 
 HRESULT CZemDate1::get_Value(DATE* value) {
-  if (!value) return E_POINTER;
+  ZEMXHF_TRACE_MEMBER();
+  if (!value) return trc.nullPointer();
   com::Variant v;
   const HRESULT hr = owner().get_Value(&v);
-  if (FAILED(hr)) return hr;
-  if (v.vt != VT_DATE) return E_FAIL;
+  if (FAILED(hr)) return trc.result(hr);
+  if (v.vt != VT_DATE) return trc.result(E_FAIL);
   *value = v.date;
-  return S_OK;
+  trc.detail("Return value: ", v.date);
+  return trc.result(S_OK);
 }
 
 HRESULT CZemDate1::put_Value(DATE value) {

@@ -16,8 +16,7 @@ IUnknown* CZemDuration::findInterface(REFIID iid) {
 }
 
 HRESULT CZemDuration::put_IsNegative(VARIANT_BOOL flag) {
-  duration_.setNegative(flag != 0);
-  return S_OK;
+  ZEMXHF_TRACED_SET(duration_.setNegative(flag != 0));
 }
 HRESULT CZemDuration::get_IsNegative(VARIANT_BOOL* flag) {
   ZEMXHF_TRACED_GIVE(flag, vbool(duration_.isNegative()));
@@ -26,8 +25,7 @@ HRESULT CZemDuration::get_IsNegative(VARIANT_BOOL* flag) {
 // The counts are unsigned; a long passes as the same 32 bits, unchecked.
 #define ZEMXHF_DURATION_PART(Name)                                          \
   HRESULT CZemDuration::put_##Name(int32_t count) {                         \
-    duration_.set##Name(static_cast<uint32_t>(count));                      \
-    return S_OK;                                                            \
+    ZEMXHF_TRACED_SET(duration_.set##Name(static_cast<uint32_t>(count)));   \
   }                                                                         \
   HRESULT CZemDuration::get_##Name(int32_t* count) {                        \
     ZEMXHF_TRACED_GIVE(count, static_cast<int32_t>(duration_.get##Name())); \

@@ -18,14 +18,19 @@ IUnknown* CZemEncoding::findInterface(REFIID iid) {
 }
 
 HRESULT CZemEncoding::get_CodePage(BSTR* name) {
-  return giveAnsiText(encoding_.get().getCodePage(), name);
+  ZEMXHF_TRACE_MEMBER();
+  if (!name) return trc.nullPointer();
+  const char* codePage = encoding_.get().getCodePage();
+  trc.flow("Return value: ", vobTraceStr(codePage));
+  return trc.result(giveAnsiText(codePage, name));
 }
 
 HRESULT CZemEncoding::put_CodePage(BSTR name) {
-  return com::guardedCall([&] {
+  ZEMXHF_TRACE_MEMBER();
+  return trc.result(com::guardedCall([&] {
     encoding_.get().setCodePage(nativeOf(name).c_str());
     return S_OK;
-  });
+  }));
 }
 
 HRESULT CZemEncoding::get_IsNativeCodePage(VARIANT_BOOL* flag) {
@@ -38,8 +43,7 @@ HRESULT CZemEncoding::get_ByteOrder(int32_t* order) {
   ZEMXHF_TRACED_GIVE(order, encoding_.get().getByteOrder());
 }
 HRESULT CZemEncoding::put_ByteOrder(int32_t order) {
-  encoding_.get().setByteOrder(static_cast<ZemEncoding::ByteOrder>(order));
-  return S_OK;
+  ZEMXHF_TRACED_SET(encoding_.get().setByteOrder(static_cast<ZemEncoding::ByteOrder>(order)));
 }
 
 bool CZemEncoding::invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* result, HRESULT* hr) {
@@ -47,8 +51,10 @@ bool CZemEncoding::invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* resul
 }
 
 HRESULT extractEncoding(const VARIANT& argument, ZemEncoding& encoding) {
-  return com::guardedCall([&]() -> HRESULT {
+  ZEMXHF_TRACE_OF("extractEncoding", nullptr);
+  return trc.result(com::guardedCall([&]() -> HRESULT {
     const VARIANT& value = dereferenced(argument);
+    trc.flow("Variant type: ", value.vt);
     switch (value.vt) {
       case VT_EMPTY:
       case VT_ERROR:
@@ -64,7 +70,7 @@ HRESULT extractEncoding(const VARIANT& argument, ZemEncoding& encoding) {
       default:
         return loadDataFromVariant<EncodingState>(value, encoding);
     }
-  });
+  }));
 }
 
 }  // namespace zemxhf

@@ -14,16 +14,18 @@ namespace {
 
 // A text the full error builds on demand, which may raise.
 template <class Fetch>
-HRESULT giveErrorText(BSTR* out, Fetch&& fetch) {
-  if (!out) return E_POINTER;
+HRESULT giveErrorText(MemberTrace& trc, BSTR* out, Fetch&& fetch) {
+  if (!out) return trc.nullPointer();
   *out = nullptr;
-  return com::guardedCall([&]() -> HRESULT {
+  return trc.result(com::guardedCall([&]() -> HRESULT {
     try {
-      return giveAnsiText(fetch(), out);
+      const auto text = fetch();
+      trc.detail("Return value: ", vobTraceStr(text));
+      return giveAnsiText(text, out);
     } catch (const VobError&) {
       return E_FAIL;
     }
-  });
+  }));
 }
 
 }  // namespace
@@ -41,10 +43,12 @@ HRESULT CZemError::create(const VobError& error, IZemError** out) {
 }
 
 HRESULT CZemError::get_ErrorMessage(BSTR* text) {
-  return giveErrorText(text, [&] { return error_->getErrorMessage(); });
+  ZEMXHF_TRACE_MEMBER();
+  return giveErrorText(trc, text, [&] { return error_->getErrorMessage(); });
 }
 HRESULT CZemError::get_Location(BSTR* text) {
-  return giveErrorText(text, [&] { return error_->getLocation(); });
+  ZEMXHF_TRACE_MEMBER();
+  return giveErrorText(trc, text, [&] { return error_->getLocation(); });
 }
 HRESULT CZemError::get_ErrorType(int32_t* type) {
   ZEMXHF_TRACED_GIVE(type, error_->getErrorType());
@@ -63,11 +67,12 @@ HRESULT CZemError::get_ReturnCode(int32_t* code) {
 }
 
 HRESULT CZemError::get_Secondary(IZemError** secondary) {
-  if (!secondary) return E_POINTER;
+  ZEMXHF_TRACE_MEMBER();
+  if (!secondary) return trc.nullPointer();
   *secondary = nullptr;
   const VobError* cause = error_->getSecondary();
-  if (!cause) return S_OK;
-  return create(*cause, secondary);
+  if (!cause) return trc.result(S_OK);
+  return trc.result(create(*cause, secondary));
 }
 
 }  // namespace zemxhf

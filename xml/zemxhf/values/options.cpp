@@ -61,18 +61,31 @@ IUnknown* CZemMsgCreateOptions::findInterface(REFIID iid) {
     return static_cast<IZemMsgCreateOptions*>(this);
   return nullptr;
 }
-HRESULT CZemMsgCreateOptions::put_Options(int32_t bits) { return setBits(options_, bits); }
+HRESULT CZemMsgCreateOptions::put_Options(int32_t bits) {
+  ZEMXHF_TRACE_MEMBER();
+  return trc.result(setBits(options_, bits));
+}
 HRESULT CZemMsgCreateOptions::get_Options(int32_t* bits) {
   ZEMXHF_TRACED_GIVE(bits, options_.getOptions());
 }
 HRESULT CZemMsgCreateOptions::put_Encoding(IDispatch* encoding) {
-  return loadEncoding(encoding, options_.getEncoding());
+  ZEMXHF_TRACE_MEMBER();
+  return trc.result(loadEncoding(encoding, options_.getEncoding()));
 }
 HRESULT CZemMsgCreateOptions::get_Encoding(IZemEncoding** encoding) {
-  return encodingView(options_.getEncoding(), identity(), encoding);
+  ZEMXHF_TRACE_MEMBER();
+  if (!encoding) return trc.nullPointer();
+  return trc.result(encodingView(options_.getEncoding(), identity(), encoding));
 }
-HRESULT CZemMsgCreateOptions::put_NsUri(BSTR uri) { return setUri(options_, uri); }
-HRESULT CZemMsgCreateOptions::get_NsUri(BSTR* uri) { return giveUri(options_, uri); }
+HRESULT CZemMsgCreateOptions::put_NsUri(BSTR uri) {
+  ZEMXHF_TRACE_MEMBER();
+  return trc.result(setUri(options_, uri));
+}
+HRESULT CZemMsgCreateOptions::get_NsUri(BSTR* uri) {
+  ZEMXHF_TRACE_MEMBER();
+  if (!uri) return trc.nullPointer();
+  return trc.result(giveUri(options_, uri));
+}
 bool CZemMsgCreateOptions::invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* result,
                                       HRESULT* hr) {
   return answerState<CreateOptState>(id, flags, options_, result, hr);
@@ -84,15 +97,21 @@ IUnknown* CZemMsgWriteOptions::findInterface(REFIID iid) {
     return static_cast<IZemMsgWriteOptions*>(this);
   return nullptr;
 }
-HRESULT CZemMsgWriteOptions::put_Options(int32_t bits) { return setBits(options_, bits); }
+HRESULT CZemMsgWriteOptions::put_Options(int32_t bits) {
+  ZEMXHF_TRACE_MEMBER();
+  return trc.result(setBits(options_, bits));
+}
 HRESULT CZemMsgWriteOptions::get_Options(int32_t* bits) {
   ZEMXHF_TRACED_GIVE(bits, options_.getOptions());
 }
 HRESULT CZemMsgWriteOptions::put_Encoding(IDispatch* encoding) {
-  return loadEncoding(encoding, options_.getEncoding());
+  ZEMXHF_TRACE_MEMBER();
+  return trc.result(loadEncoding(encoding, options_.getEncoding()));
 }
 HRESULT CZemMsgWriteOptions::get_Encoding(IZemEncoding** encoding) {
-  return encodingView(options_.getEncoding(), identity(), encoding);
+  ZEMXHF_TRACE_MEMBER();
+  if (!encoding) return trc.nullPointer();
+  return trc.result(encodingView(options_.getEncoding(), identity(), encoding));
 }
 bool CZemMsgWriteOptions::invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* result,
                                      HRESULT* hr) {
@@ -105,12 +124,22 @@ IUnknown* CZemMsgConvertOptions::findInterface(REFIID iid) {
     return static_cast<IZemMsgConvertOptions*>(this);
   return nullptr;
 }
-HRESULT CZemMsgConvertOptions::put_Options(int32_t bits) { return setBits(options_, bits); }
+HRESULT CZemMsgConvertOptions::put_Options(int32_t bits) {
+  ZEMXHF_TRACE_MEMBER();
+  return trc.result(setBits(options_, bits));
+}
 HRESULT CZemMsgConvertOptions::get_Options(int32_t* bits) {
   ZEMXHF_TRACED_GIVE(bits, options_.getOptions());
 }
-HRESULT CZemMsgConvertOptions::put_NsUri(BSTR uri) { return setUri(options_, uri); }
-HRESULT CZemMsgConvertOptions::get_NsUri(BSTR* uri) { return giveUri(options_, uri); }
+HRESULT CZemMsgConvertOptions::put_NsUri(BSTR uri) {
+  ZEMXHF_TRACE_MEMBER();
+  return trc.result(setUri(options_, uri));
+}
+HRESULT CZemMsgConvertOptions::get_NsUri(BSTR* uri) {
+  ZEMXHF_TRACE_MEMBER();
+  if (!uri) return trc.nullPointer();
+  return trc.result(giveUri(options_, uri));
+}
 bool CZemMsgConvertOptions::invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* result,
                                        HRESULT* hr) {
   return answerState<ConvertOptState>(id, flags, options_, result, hr);

@@ -1,7 +1,10 @@
 #include "values/qname.h"
 
+#include "frame/member_trace.h"
 #include "frame/text.h"
 #include "values/state_codecs.h"
+
+RAS1_DEFINE_UNIT("ZEMXHF");
 
 namespace zemxhf {
 
@@ -12,15 +15,18 @@ IUnknown* CZemQName::findInterface(REFIID iid) {
   return nullptr;
 }
 
-#define ZEMXHF_QNAME_PART(Name, Setter, Getter)                              \
-  HRESULT CZemQName::put_##Name(BSTR text) {                                 \
-    return com::guardedCall([&] {                                            \
-      name_.Setter(zemStrOf(text));                                          \
-      return S_OK;                                                           \
-    });                                                                      \
-  }                                                                          \
-  HRESULT CZemQName::get_##Name(BSTR* text) {                                \
-    return com::guardedCall([&] { return giveText(name_.Getter(), text); }); \
+#define ZEMXHF_QNAME_PART(Name, Setter, Getter)                                          \
+  HRESULT CZemQName::put_##Name(BSTR text) {                                             \
+    ZEMXHF_TRACE_MEMBER();                                                               \
+    return trc.result(com::guardedCall([&] {                                             \
+      name_.Setter(zemStrOf(text));                                                      \
+      return S_OK;                                                                       \
+    }));                                                                                 \
+  }                                                                                      \
+  HRESULT CZemQName::get_##Name(BSTR* text) {                                            \
+    ZEMXHF_TRACE_MEMBER();                                                               \
+    if (!text) return trc.nullPointer();                                                 \
+    return trc.result(com::guardedCall([&] { return giveText(name_.Getter(), text); })); \
   }
 ZEMXHF_QNAME_PART(Name, setName, getName)
 ZEMXHF_QNAME_PART(NsUri, setNsUri, getNsUri)

@@ -20,22 +20,19 @@ HRESULT CZemTimeZone::createOwned(ZemTimeZone& zone, IUnknown* owner, IZemTimeZo
 }
 
 HRESULT CZemTimeZone::put_Type(ZEMTIMEZONETYPE type) {
-  zone_.get().setType(static_cast<ZemTimeZone::Type>(type));
-  return S_OK;
+  ZEMXHF_TRACED_SET(zone_.get().setType(static_cast<ZemTimeZone::Type>(type)));
 }
 HRESULT CZemTimeZone::get_Type(ZEMTIMEZONETYPE* type) {
   ZEMXHF_TRACED_GIVE(type, zone_.get().getType());
 }
 HRESULT CZemTimeZone::put_Hours(int32_t hours) {
-  zone_.get().setHours(static_cast<uint32_t>(hours));
-  return S_OK;
+  ZEMXHF_TRACED_SET(zone_.get().setHours(static_cast<uint32_t>(hours)));
 }
 HRESULT CZemTimeZone::get_Hours(int32_t* hours) {
   ZEMXHF_TRACED_GIVE(hours, zone_.get().getHours());
 }
 HRESULT CZemTimeZone::put_Minutes(int32_t minutes) {
-  zone_.get().setMinutes(static_cast<uint32_t>(minutes));
-  return S_OK;
+  ZEMXHF_TRACED_SET(zone_.get().setMinutes(static_cast<uint32_t>(minutes)));
 }
 HRESULT CZemTimeZone::get_Minutes(int32_t* minutes) {
   ZEMXHF_TRACED_GIVE(minutes, zone_.get().getMinutes());

@@ -58,6 +58,14 @@ class ZEMCONV_EXPORT ZemMap {
                          ZemDataBuffer& output) const;
   // Empty for a flat map, else why it takes the DOM road.
   const std::string& getFlatReason() const;
+  // The direct road of a flat map from an XML document to a record (see
+  // flat_xml_plan.h): reads the input document once and writes the record
+  // into `output`; false, with nothing written, when the map is not flat
+  // that way or the run needs the DOM road.
+  bool convertXmlFlat(const ZemDataBuffer& input, const VobFastHeapRef& heap,
+                      ZemDataBuffer& output) const;
+  // Empty for a map that takes that road, else why it does not.
+  const std::string& getXmlFlatReason() const;
 
  private:
   class Impl;

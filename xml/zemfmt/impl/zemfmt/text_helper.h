@@ -18,6 +18,8 @@ struct ZEMMDR_EXPORT ZemTextHelper {
   // The part of the text that stripping leaves.
   static std::u16string_view stripPads(std::u16string_view text, int32_t justification,
                                        char16_t pad);
+  // The same over the bytes of a single-byte code page.
+  static std::string_view stripPads(std::string_view text, int32_t justification, char pad);
   // Pads a text shorter than the width: at the end for left, in front for
   // right, half (rounded down) in front and the rest behind for centre.
   static void justifyText(VobUniString& text, uint32_t width, int32_t justification, char16_t pad);

@@ -13,6 +13,7 @@
 // reports exactly what it reports without a plan. The plan is immutable
 // after it is made, so threads share it.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,6 +64,29 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // plain form, a number the direct road leaves) or the parse would not
   // take the record whole: the caller then parses it.
   bool readTexts(const ZemDataBuffer& input, const VobFastHeapRef& heap, Texts& texts) const;
+  // The way back: writes the record of the texts (one span per item, as
+  // readTexts gives them) into `out` in the definition's default
+  // encoding, each field by its own step; false, with `out` untouched,
+  // where a text is not one the formatter would write the same way from
+  // the value it makes (the caller then takes the general road, which
+  // reports what is wrong). Takes what readsTexts() allows.
+  bool writeTexts(const Texts& texts, const VobFastHeapRef& heap, ZemDataBuffer& out) const;
+
+  // The same texts kept as bytes of the record's code page (text fields as
+  // they stand without their pads, numbers and dates in ASCII), for a
+  // writer that makes XML straight from them: one span of `bytes` per item.
+  struct ByteTexts {
+    std::string bytes;
+    std::vector<std::pair<uint32_t, uint32_t>> spans;  // from, length
+  };
+  // The units of the bytes of the definition's default code page (256),
+  // when readByteTexts takes its records: a single-byte code page whose
+  // lower half is ASCII, and pads that are one byte of it. Null otherwise.
+  const char16_t* byteUnits() const { return byteRoad_ ? byteUnits_.data() : nullptr; }
+  // readTexts without the units: false where readTexts gives up, or where
+  // the run's code page is not the one byteUnits() describes.
+  bool readByteTexts(const ZemDataBuffer& input, const VobFastHeapRef& heap,
+                     ByteTexts& texts) const;
 
   enum class Kind : uint8_t { TEXT, BINARY_NUMBER, DECIMAL, DATE_TIME, VISIT };
   // The kinds of the steps in item order.
@@ -92,6 +116,8 @@ class ZEMMDR_EXPORT ZemRecordPlan {
     // and whether it is "YYYY-MM-DD", whose values are their own text.
     std::shared_ptr<const ZemDateTimeFormat> format;
     bool plainDate = false;
+    // TEXT: the pad's byte in the default code page.
+    char padByte = 0;
   };
 
   ZemRecordPlan() = default;
@@ -105,10 +131,29 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   struct Scratch;
   // Appends the text of one step's field; false where readTexts gives up.
   bool readText(const Step& step, Scratch& scratch, std::u16string& units) const;
+  // Appends the bytes of one step's field made from its text; false where
+  // writeTexts gives up.
+  struct WriteScratch;
+  bool writeText(const Step& step, std::u16string_view text, WriteScratch& scratch) const;
+  // Appends the bytes of one step's text; false where readByteTexts gives up.
+  bool readByteText(const Step& step, Scratch& scratch, std::string& bytes) const;
+  // Settles the byte road: the code page's units and the steps' pad bytes.
+  void prepareByteRoad();
+  // Reads every step of a record from its start in the definition's
+  // default encoding, `read` taking one; false where one gives up or the
+  // record is not read whole.
+  template <typename Read>
+  bool readEach(const ZemDataBuffer& input, const VobFastHeapRef& heap, Read read) const;
 
   // The definition the steps were resolved from; a tree of another is not
   // read.
   const VobDataDef* root_ = nullptr;
   std::vector<Step> steps_;
   bool readsTexts_ = false;
+  // The byte road: each byte's unit, which bytes are XML text, and the
+  // code page they were taken from (empty: the native one).
+  bool byteRoad_ = false;
+  std::array<char16_t, 256> byteUnits_{};
+  std::array<bool, 256> textBytes_{};
+  std::string byteCodePage_;
 };

@@ -70,6 +70,10 @@ class ZEM_EXPORT ZemCblDecimal {
   // digits) and sign, for a validated descriptor; the checks and errors of
   // convertFromCobol, without its allocations.
   ZemErrorCode readDigits(std::string_view bytes, char* digits, bool& negative) const;
+  // The other way, for a validated descriptor: the field's bytes into out
+  // (replaced) from its getDigits() digits ('0' to '9', from the left) and
+  // sign, as convertToCobol writes the number they make (a zero positive).
+  ZemErrorCode writeDigits(std::string_view digits, bool negative, std::string& out) const;
 
  private:
   void placePoint(int32_t digits, int32_t point);

@@ -102,6 +102,32 @@ void VelaImplError::capture() {
   }
 }
 
+namespace {
+
+void fillResult(VelaImplError::Result& result, const PYLSUBERROR& error) {
+  result.compCode = error.CompCode;
+  result.returnCode = error.ReturnCode;
+  result.reason = error.Reason;
+  result.opType = error.OpType;
+  result.position = error.Position;
+  result.errorType = error.ErrorType;
+  copyText(result.data, sizeof result.data, error.Data,
+           static_cast<uint32_t>(strnlen(error.Data, sizeof error.Data)));
+}
+
+}  // namespace
+
+void VelaImplError::setFrom(const PYLERROR& error) {
+  clear();
+  if (!(error.Status & PYLERRSTAT_MAIN)) return;
+  fillResult(m_primary, error.Main);
+  m_status = Vela::StatusPrimary;
+  if (error.Status & PYLERRSTAT_SUB) {
+    fillResult(m_secondary, error.Sub);
+    m_status = Vela::StatusBoth;
+  }
+}
+
 void VelaImplError::setCppError(int returnCode, int position, int errorType, const char* data,
                                 int line, const char* modulePath, const char* function) {
   clear();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frame/impl_shareable.h"
+#include "pyl/pyl.h"
 #include "pylo/vela_frame.h"
 
 class VelaImplError : public VelaImplShareable {
@@ -26,6 +27,9 @@ class VelaImplError : public VelaImplShareable {
   // Fills both results from the calling thread's last error of the
   // messaging layer.
   void capture();
+  // Both results from an error status record (the error data of an
+  // exception).
+  void setFrom(const PYLERROR& error);
   // The object API's own failure, as the primary result.
   void setCppError(int returnCode, int position, int errorType, const char* data, int line,
                    const char* modulePath, const char* function);

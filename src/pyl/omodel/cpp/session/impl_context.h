@@ -15,6 +15,8 @@ class VelaImplCommonGetOptions;
 class VelaThemeInfo;
 class VelaImplError;
 
+class VelaImplMessage;
+
 class VelaImplContext : public VelaImplConnectionOwner {
  public:
   VelaImplContext() = default;
@@ -78,6 +80,10 @@ class VelaImplContext : public VelaImplConnectionOwner {
   bool insertWorkflow(VelaTheme& newTheme, uint32_t source, const VelaBusinessService& service,
                       bool close, bool replace);
   bool setBusinessFlow(const VelaBusinessFlow& flow);
+  // The message's trailers read into info (workflow, theme, exception and
+  // a copy of the message).
+  bool interpretMessage(VelaMessageInfo& info, const VelaImplMessage& message,
+                        unsigned int options);
 
   bool anyError() const;
   VelaError& getError();

@@ -4,8 +4,11 @@
 #include <new>
 #include <vector>
 
+#include "buffers/interpret_record.h"
 #include "frame/impl_access.h"
 #include "frame/method_trace.h"
+#include "messages/impl_message.h"
+#include "msginfo/impl_message_info.h"
 #include "session/impl_context.h"
 #include "themes/theme_records.h"
 
@@ -75,26 +78,26 @@ bool VelaImplContext::buildTheme(VelaTheme& newTheme, uint32_t source, const Vel
   bool built = true;
   try {
     const uint32_t retry = parts->m_retryCount;
-    if (built && (options & VELA_THEMEINFO_RETRYCOUNT))
+    if (built && (options & VELA_THEMEPART_RETRYCOUNT))
       built = change(PYLBTOPT_RETRYCOUNT, &retry, sizeof retry);
-    if (built && (options & VELA_THEMEINFO_CONFIRM)) {
+    if (built && (options & VELA_THEMEPART_CONFIRM)) {
       data = confirmRecord(parts->m_confirmFlags);
       built = change(PYLBTOPT_CONFIRM, data.data(), data.size());
     }
-    if (built && (options & VELA_THEMEINFO_THEMEID))
+    if (built && (options & VELA_THEMEPART_THEMEID))
       built =
           change(PYLBTOPT_THEMEID, static_cast<const void*>(parts->m_themeId), VelaMsgId::kLength);
-    if (built && (options & VELA_THEMEINFO_WORKFLOW) && parts->m_workflow &&
+    if (built && (options & VELA_THEMEPART_WORKFLOW) && parts->m_workflow &&
         parts->m_workflow->m_routes && parts->m_workflow->m_routes->first()) {
       data = workflowRecord(*parts->m_workflow);
       built = change(client ? PYLBTOPT_REQWORKFLOW : PYLBTOPT_WORKFLOW, data.data(), data.size());
     }
-    if (built && (options & VELA_THEMEINFO_TRAILERS) && parts->m_trailers &&
+    if (built && (options & VELA_THEMEPART_TRAILERS) && parts->m_trailers &&
         parts->m_trailers->first()) {
       data = trailerRecord(*parts->m_trailers);
       built = change(PYLBTOPT_TRAILERS, data.data(), data.size());
     }
-    if (built && (options & VELA_THEMEINFO_ETEINFO) && parts->m_ete &&
+    if (built && (options & VELA_THEMEPART_ETEINFO) && parts->m_ete &&
         !parts->m_ete->m_bytes.empty())
       built = change(PYLBTOPT_ETEINFO, parts->m_ete->m_bytes.data(), parts->m_ete->m_bytes.size());
   } catch (const std::bad_alloc&) {
@@ -168,4 +171,22 @@ bool VelaImplContext::setBusinessFlow(const VelaBusinessFlow& flow) {
     pylCloseHandle(m_handle, &made);
   }
   return record(1);
+}
+
+bool VelaImplContext::interpretMessage(VelaMessageInfo& info, const VelaImplMessage& message,
+                                       unsigned int options) {
+  PYLO_TRACE("VelaImplContext::interpretMessage");
+  PYLO_TRACE_ARGS(this, args << "options=" << options << "; ");
+  if (!checkConnected(Vela::CallInterpretMessage, __LINE__)) return pyloTrace.exit(false);
+  PYLMSG raw = message.record();
+  InterpretRecord filled(m_handle, raw);
+  const int32_t answer = pylInterpretMessage(m_handle, options, &raw, &filled.info);
+  if (answer != 1) return pyloTrace.exit(record(answer));
+  VelaImplMsgInfo* impl = readMessageInfo(filled.info, this);
+  if (!impl)
+    return pyloTrace.exit(fail(PYLORC_BUFFER_ERROR, Vela::CallInterpretMessage, __LINE__,
+                               "VelaImplContext::interpretMessage",
+                               "Message information not valid"));
+  info = VelaImplAccess::wrap<VelaMessageInfo>(impl);
+  return pyloTrace.exit(record(1));
 }

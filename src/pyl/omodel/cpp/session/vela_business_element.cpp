@@ -1,6 +1,7 @@
 #include <new>
 
 #include "frame/impl_access.h"
+#include "messages/impl_incoming.h"
 #include "session/impl_element.h"
 #include "session/session_members.h"
 
@@ -57,4 +58,11 @@ bool VelaBusinessElement::createRequest(const VelaBeRequest& prototype, VelaBeRe
     request = nullptr;
   }
   return pyloTrace.exit(request != nullptr);
+}
+
+bool VelaBusinessElement::interpretMessage(VelaMessageInfo& info, const VelaBeRequest& message,
+                                           unsigned int options) const {
+  const VelaImplMsgIncoming* impl = VelaImplAccess::impl(message);
+  if (!m_impl || !impl) return false;
+  return m_impl->interpretMessage(info, *impl, options);
 }

@@ -1,6 +1,7 @@
 #include <new>
 
 #include "frame/impl_access.h"
+#include "messages/impl_incoming.h"
 #include "session/impl_client.h"
 #include "session/session_members.h"
 
@@ -100,4 +101,11 @@ bool VelaClient::createResponse(const VelaClientResponse& prototype,
     response = nullptr;
   }
   return pyloTrace.exit(response != nullptr);
+}
+
+bool VelaClient::interpretMessage(VelaMessageInfo& info, const VelaClientResponse& message,
+                                  unsigned int options) const {
+  const VelaImplMsgIncoming* impl = VelaImplAccess::impl(message);
+  if (!m_impl || !impl) return false;
+  return m_impl->interpretMessage(info, *impl, options);
 }

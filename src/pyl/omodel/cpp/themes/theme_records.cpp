@@ -2,183 +2,106 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
-namespace {
+#include "buffers/theme_buffers.h"
 
-constexpr uint32_t kItemThemeId = 1;
-constexpr uint32_t kItemRetry = 2;
-constexpr uint32_t kItemWorkflow = 4;
-constexpr uint32_t kItemClientWorkflow = 8;
-constexpr uint32_t kItemEte = 16;
-constexpr uint32_t kItemTrailers = 32;
-constexpr uint32_t kItemConfirm = 64;
-constexpr size_t kItemHead = 16;
-constexpr size_t kTrailerHead = 20;
-
-size_t round4(size_t n) { return (n + 3) & ~size_t{3}; }
-
-uint32_t wordAt(const uint8_t* at) {
-  uint32_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-void putWord(std::vector<uint8_t>& out, size_t at, uint32_t word) {
-  std::memcpy(out.data() + at, &word, sizeof word);
-}
-
-struct Bytes {
-  const uint8_t* data;
-  size_t length;
-};
-
-// The first item of the type, when the result holds it whole.
-bool findItem(const uint8_t* data, size_t length, uint32_t type, Bytes& item) {
-  if (!data || length < kItemHead) return false;
-  const uint32_t count = wordAt(data + 8);
-  size_t at = 16;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (length - std::min(length, at) < kItemHead) return false;
-    const size_t size = wordAt(data + at + 12);
-    const size_t begin = at + kItemHead;
-    if (size > length - begin) return false;
-    if (wordAt(data + at + 8) == type) {
-      item = Bytes{data + begin, size};
-      return true;
-    }
-    at = begin + round4(size);
-  }
-  return false;
-}
-
-bool readTrailers(const Bytes& item, VelaImplTrailerList& list) {
-  if (item.length < 8) return false;
-  const uint32_t count = wordAt(item.data + 4);
-  size_t at = 8;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (item.length - std::min(item.length, at) < kTrailerHead) return false;
-    const uint8_t* entry = item.data + at;
-    const size_t size = wordAt(entry + 16);
-    if (size > item.length - at - kTrailerHead) return false;
-    auto* trailer =
-        new (std::nothrow) VelaImplTrailer(wordAt(entry + 4), wordAt(entry + 8), entry + 20, size);
-    if (!trailer) return false;
-    list.append(trailer);
-    at += kTrailerHead + round4(size);
-  }
-  return true;
-}
-
-}  // namespace
+using theme_buffers::Bytes;
 
 VelaImplWorkflow* readWorkflowRecord(const uint8_t* data, size_t length) {
-  if (!data || length < 8) return nullptr;
-  const uint32_t version = wordAt(data);
-  const uint32_t routes = wordAt(data + 4);
-  const bool current = version == 5;
-  const size_t serviceSize = current ? sizeof(PYLWSERVICE_5) : sizeof(PYLWSERVICE_4);
-  const size_t routeSize = current ? sizeof(PYLWROUTE_4) : sizeof(PYLWROUTE_3);
-  const size_t routesAt = 8 + serviceSize;
-  if (length < routesAt || routes > (length - routesAt) / routeSize) return nullptr;
+  theme_buffers::WorkflowView view;
+  if (!theme_buffers::readWorkflow(Bytes{data, length}, view)) return nullptr;
   auto* workflow = new (std::nothrow) VelaImplWorkflow;
   if (!workflow || !workflow->m_service || !workflow->m_routes) {
     VelaImplShareable::release(workflow);
     return nullptr;
   }
-  std::memcpy(&workflow->m_service->m_record, data + 8, serviceSize);
-  for (uint32_t i = 0; i < routes; ++i) {
-    auto* route = new (std::nothrow) VelaImplRoute;
+  workflow->m_service->m_record = theme_buffers::serviceOf(view);
+  for (uint32_t i = 0; i < view.routes; ++i) {
+    auto* route = new (std::nothrow) VelaImplRoute(theme_buffers::routeOf(view, i));
     if (!route) {
       workflow->releaseInstance();
       return nullptr;
-    }
-    std::memcpy(&route->m_record, data + routesAt + size_t{i} * routeSize, routeSize);
-    if (!current) {
-      // The older route ends after its code page: padding, no sources.
-      std::memset(reinterpret_cast<uint8_t*>(&route->m_record) + offsetof(PYLWROUTE_3, Padding2), 0,
-                  sizeof(PYLWROUTE_4) - offsetof(PYLWROUTE_3, Padding2));
     }
     workflow->m_routes->append(route);
   }
   return workflow;
 }
 
-VelaImplThemeInfo* readThemeQuery(const uint8_t* data, size_t length, bool client) {
-  if (!data || length < kItemHead) return nullptr;
-  auto* info = new (std::nothrow) VelaImplThemeInfo;
-  if (!info) return nullptr;
-  Bytes item{};
-  if (findItem(data, length, kItemThemeId, item))
-    info->m_themeId.set(item.data, static_cast<int>(std::min<size_t>(item.length, 24)));
-  if (findItem(data, length, kItemRetry, item) && item.length >= 4)
-    info->m_retryCount = wordAt(item.data);
-  bool whole = true;
-  if (findItem(data, length, client ? kItemClientWorkflow : kItemWorkflow, item)) {
-    info->m_workflow = readWorkflowRecord(item.data, item.length);
-    whole = info->m_workflow != nullptr;
+namespace {
+
+bool readTrailerList(const Bytes& item, VelaImplTrailerList& list) {
+  std::vector<theme_buffers::Trailer> trailers;
+  if (!theme_buffers::readTrailers(item, trailers)) return false;
+  for (const theme_buffers::Trailer& t : trailers) {
+    auto* trailer =
+        new (std::nothrow) VelaImplTrailer(t.type, t.method, t.data.data, t.data.length);
+    if (!trailer) return false;
+    list.append(trailer);
   }
-  if (whole && findItem(data, length, kItemEte, item)) {
-    info->m_ete = new (std::nothrow) VelaImplEteInfo;
-    whole = info->m_ete != nullptr;
+  return true;
+}
+
+bool readParts(const theme_buffers::QueryItems& items, bool client, VelaImplThemeInfo& info) {
+  if (items.themeId)
+    info.m_themeId.set(items.themeId->data,
+                       static_cast<int>(std::min<size_t>(items.themeId->length, 24)));
+  if (items.retry && items.retry->length >= 4)
+    info.m_retryCount = theme_buffers::wordAt(items.retry->data);
+  if (const auto& workflow = client ? items.clientWorkflow : items.workflow) {
+    info.m_workflow = readWorkflowRecord(workflow->data, workflow->length);
+    if (!info.m_workflow) return false;
+  }
+  if (items.ete) {
+    info.m_ete = new (std::nothrow) VelaImplEteInfo;
+    if (!info.m_ete) return false;
     try {
-      if (whole) info->m_ete->m_bytes.assign(item.data, item.data + item.length);
+      info.m_ete->m_bytes.assign(items.ete->data, items.ete->data + items.ete->length);
     } catch (const std::bad_alloc&) {
-      whole = false;
+      return false;
     }
   }
-  if (whole && findItem(data, length, kItemTrailers, item) && item.length >= 8 &&
-      wordAt(item.data + 4) > 0)
-    whole = info->trailers() && readTrailers(item, *info->m_trailers);
-  if (whole && findItem(data, length, kItemConfirm, item)) {
-    whole = item.length >= 12;
-    if (whole)
-      info->m_confirmFlags = (wordAt(item.data + 4) ? uint32_t{Vela::ConfirmArrival} : 0u) |
-                             (wordAt(item.data + 8) ? uint32_t{Vela::ConfirmDelivery} : 0u);
+  if (items.trailers && items.trailers->length >= 8 &&
+      theme_buffers::wordAt(items.trailers->data + 4) > 0 &&
+      !(info.trailers() && readTrailerList(*items.trailers, *info.m_trailers)))
+    return false;
+  if (items.confirm) {
+    const std::optional<uint32_t> flags = theme_buffers::readConfirm(*items.confirm);
+    if (!flags) return false;
+    info.m_confirmFlags = *flags;
   }
-  if (whole) return info;
+  return true;
+}
+
+}  // namespace
+
+VelaImplThemeInfo* readThemeQuery(const uint8_t* data, size_t length, bool client) {
+  theme_buffers::QueryItems items;
+  if (!theme_buffers::readQueryItems(Bytes{data, length}, items)) return nullptr;
+  auto* info = new (std::nothrow) VelaImplThemeInfo;
+  if (!info) return nullptr;
+  if (readParts(items, client, *info)) return info;
   info->releaseInstance();
   return nullptr;
 }
 
 std::vector<uint8_t> workflowRecord(const VelaImplWorkflow& workflow) {
-  const unsigned int routes = workflow.m_routes ? workflow.m_routes->count() : 0;
-  std::vector<uint8_t> out(std::max(pylWorkflowSize5(routes), sizeof(PYLWFLOW_5)));
-  putWord(out, 0, 5);
-  putWord(out, 4, routes);
-  if (workflow.m_service) std::memcpy(out.data() + 8, &workflow.m_service->m_record, 804);
-  size_t at = offsetof(PYLWFLOW_5, Routes);
+  std::vector<const PYLWROUTE_4*> routes;
   for (const VelaImplRoute* route = workflow.m_routes ? workflow.m_routes->first() : nullptr; route;
-       route = route->m_next, at += sizeof(PYLWROUTE_4))
-    std::memcpy(out.data() + at, &route->m_record, sizeof(PYLWROUTE_4));
-  return out;
+       route = route->m_next)
+    routes.push_back(&route->m_record);
+  return theme_buffers::workflowRecord(workflow.m_service ? &workflow.m_service->m_record : nullptr,
+                                       routes);
 }
 
 std::vector<uint8_t> trailerRecord(const VelaImplTrailerList& trailers) {
-  size_t size = 8;
+  std::vector<theme_buffers::Trailer> entries;
   for (const VelaImplTrailer* t = trailers.first(); t; t = t->m_next)
-    size += kTrailerHead + round4(t->m_data.size());
-  std::vector<uint8_t> out(size);
-  putWord(out, 0, 1);
-  putWord(out, 4, trailers.count());
-  size_t at = 8;
-  for (const VelaImplTrailer* t = trailers.first(); t; t = t->m_next) {
-    putWord(out, at, 1);
-    putWord(out, at + 4, t->m_type);
-    putWord(out, at + 8, t->m_method);
-    putWord(out, at + 16, static_cast<uint32_t>(t->m_data.size()));
-    if (!t->m_data.empty()) std::memcpy(out.data() + at + 20, t->m_data.data(), t->m_data.size());
-    at += kTrailerHead + round4(t->m_data.size());
-  }
-  return out;
+    entries.push_back({t->m_type, t->m_method, Bytes{t->m_data.data(), t->m_data.size()}});
+  return theme_buffers::trailerRecord(entries);
 }
 
-std::vector<uint8_t> confirmRecord(uint32_t flags) {
-  std::vector<uint8_t> out(12);
-  putWord(out, 0, 1);
-  putWord(out, 4, (flags & Vela::ConfirmArrival) ? 1 : 0);
-  putWord(out, 8, (flags & Vela::ConfirmDelivery) ? 1 : 0);
-  return out;
-}
+std::vector<uint8_t> confirmRecord(uint32_t flags) { return theme_buffers::confirmRecord(flags); }
 
 VelaImplThemeInfo* VelaImplThemeInfo::copy() const {
   auto* copied = new (std::nothrow) VelaImplThemeInfo;

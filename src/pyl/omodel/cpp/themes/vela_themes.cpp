@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "frame/handle_members.h"
 #include "frame/impl_access.h"
 #include "frame/text_field.h"
 #include "themes/impl_themes.h"
@@ -17,16 +18,6 @@ Impl* fresh() {
 }
 
 }  // namespace
-
-// Copy, assignment, destruction and the adopting constructor of a handle.
-#define PYLO_HANDLE_MEMBERS(Class, Impl)                                                       \
-  Class::Class(Impl* impl) : m_impl(impl) {}                                                   \
-  Class::Class(const Class& other) : m_impl(other.m_impl) { VelaImplShareable::lock(m_impl); } \
-  Class& Class::operator=(const Class& other) {                                                \
-    shareImpl(m_impl, other.m_impl);                                                           \
-    return *this;                                                                              \
-  }                                                                                            \
-  Class::~Class() { VelaImplShareable::release(m_impl); }
 
 // A text field of the record behind a handle.
 #define PYLO_TEXT_FIELD(Class, getter, setter, field)                       \

@@ -1,8 +1,9 @@
 #include "yixfw320/yix_fwk_report.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+
+#include "yixfw320/yix_except.h"
 
 namespace yixfwk {
 namespace {
@@ -29,7 +30,7 @@ void reportFrameworkError(uint32_t code, const char* insert) {
     sink(code, insert);
     return;
   }
-  std::fprintf(stderr, "yixfw320: 0x%08X %s\n", static_cast<unsigned>(code), insert ? insert : "");
+  yixExcept::instance().retry(code, insert);
 }
 
 void endOnMemoryExhaustion() {

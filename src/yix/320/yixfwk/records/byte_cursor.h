@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace yixfwk {
@@ -30,6 +31,30 @@ class ByteReader {
     return true;
   }
 
+  // A fixed-size field copied into out.
+  bool readInto(uint8_t* out, size_t length) {
+    if (length > remaining_) return false;
+    std::memcpy(out, bytes_, length);
+    skip(length);
+    return true;
+  }
+
+  // The next length bytes as a reader of their own, consumed here.
+  bool split(size_t length, ByteReader& part) {
+    if (length > remaining_) return false;
+    part = ByteReader(bytes_, length);
+    skip(length);
+    return true;
+  }
+
+  // True when the next bytes are text and its NUL, which are then consumed.
+  bool expectText(const char* text) {
+    size_t length = std::strlen(text) + 1;
+    if (length > remaining_ || std::memcmp(bytes_, text, length) != 0) return false;
+    skip(length);
+    return true;
+  }
+
  private:
   void skip(size_t n) {
     bytes_ += n;
@@ -46,6 +71,17 @@ inline void writeWord(std::vector<uint8_t>& out, uint32_t value) {
 
 inline void writeBytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+inline void writeRaw(std::vector<uint8_t>& out, const void* bytes, size_t length) {
+  if (length == 0) return;
+  auto* p = static_cast<const uint8_t*>(bytes);
+  out.insert(out.end(), p, p + length);
+}
+
+// The text and its NUL.
+inline void writeText(std::vector<uint8_t>& out, const char* text) {
+  writeRaw(out, text, std::strlen(text) + 1);
 }
 
 }  // namespace yixfwk

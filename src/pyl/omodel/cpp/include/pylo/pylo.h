@@ -4,6 +4,7 @@
 #include "pylo/vela_directory.h"
 #include "pylo/vela_error.h"
 #include "pylo/vela_frame.h"
+#include "pylo/vela_message_info.h"
 #include "pylo/vela_messages.h"
 #include "pylo/vela_options.h"
 #include "pylo/vela_pubsub.h"

@@ -13,6 +13,7 @@
 
 #include "pylo/vela_error.h"
 #include "pylo/vela_frame.h"
+#include "pylo/vela_message_info.h"
 #include "pylo/vela_messages.h"
 #include "pylo/vela_options.h"
 #include "pylo/vela_pubsub.h"
@@ -39,8 +40,28 @@ enum : int {
   PYLORC_NOT_OPEN = 10009,
   PYLORC_ALREADY_OPEN = 10010
 };
-// The operation type of those failures.
-inline constexpr int VELA_ERROR_OP_PYL_OM = 50;
+// The operation types of errors (VELA_ERROR_OP_PYL_OM, 50, for those
+// failures); the COM type library's enumeration of the same name.
+#ifndef VELAERROROPERATIONTYPE_DEFINED
+#define VELAERROROPERATIONTYPE_DEFINED
+enum VELAERROROPERATIONTYPE : int32_t {
+  VELA_ERROR_OP_PYL = 0,
+  VELA_ERROR_OP_MQSERIES = 1,
+  VELA_ERROR_OP_MSMQ = 2,
+  VELA_ERROR_OP_RPC = 3,
+  VELA_ERROR_OP_OS = 4,
+  VELA_ERROR_OP_LIB = 5,
+  VELA_ERROR_OP_LDAP = 6,
+  VELA_ERROR_OP_LDIF = 7,
+  VELA_ERROR_OP_CICS = 8,
+  VELA_ERROR_OP_TIB = 9,
+  VELA_ERROR_OP_CTLIB = 10,
+  VELA_ERROR_OP_MQSI = 11,
+  VELA_ERROR_OP_BMQ = 12,
+  VELA_ERROR_OP_PYL_OM = 50,
+  VELA_ERROR_OP_USER = 100,
+};
+#endif
 
 // What both sessions offer, declared once.
 #define PYLO_SESSION_OPERATIONS                                                             \
@@ -66,7 +87,7 @@ inline constexpr int VELA_ERROR_OP_PYL_OM = 50;
   /* What the theme holds, as this session sees it. */                                      \
   bool queryTheme(VelaThemeInfo& info, const VelaTheme& theme);                             \
   /* A new theme from theme (closed by the call when close is set) with the parts of  */    \
-  /* info that options (VELA_THEMEINFO_...) select.                                    */   \
+  /* info that options (VELA_THEMEPART_...) select.                                    */   \
   bool buildTheme(VelaTheme& newTheme, const VelaTheme& theme, const VelaThemeInfo& info,   \
                   unsigned int options, bool close = false);                                \
   bool copyTheme(VelaTheme& newTheme, const VelaTheme& theme);                              \
@@ -110,6 +131,10 @@ class PYLO_EXPORT VelaClient : public VelaTypeBase, public VelaTraceable {
   PYLO_SESSION_OPERATIONS
 
   bool put(VelaClientRequest& request);
+  // The response's trailers read into info: its workflow, theme, exception
+  // and a copy of the message. options: VELA_INTMSG_THEME builds the theme.
+  bool interpretMessage(VelaMessageInfo& info, const VelaClientResponse& message,
+                        unsigned int options = 0) const;
   bool publish(VelaClientRequest& request, const VelaSubject& subject);
   bool publish(VelaPublication& publication);
   bool subscribe(VelaClientRequest& request, const VelaSubject& subject);
@@ -143,6 +168,9 @@ class PYLO_EXPORT VelaBusinessElement : public VelaTypeBase, public VelaTraceabl
   PYLO_SESSION_OPERATIONS
 
   bool put(VelaBeResponse& response);
+  // The request's trailers read into info, as VelaClient::interpretMessage.
+  bool interpretMessage(VelaMessageInfo& info, const VelaBeRequest& message,
+                        unsigned int options = 0) const;
   // A new request the caller deletes, or null. A get that finds nothing
   // leaves no error.
   VelaBeRequest* get();

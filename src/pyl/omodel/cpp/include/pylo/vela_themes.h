@@ -13,6 +13,7 @@
 #pragma once
 
 #include "pylo/vela_frame.h"
+#include "pylo/vela_handle.h"
 #include "pylo/vela_values.h"
 
 class VelaImplAccess;
@@ -27,14 +28,15 @@ class VelaImplThemeInfo;
 template <class Node>
 class VelaImplChainIterator;
 
-// The parts of a VelaThemeInfo buildTheme takes (low byte of its options).
+// The parts of a VelaThemeInfo buildTheme takes (low byte of its options),
+// with the values of the COM type library's VELATHEMEINFOOPTION.
 enum : unsigned int {
-  VELA_THEMEINFO_THEMEID = 0x01,
-  VELA_THEMEINFO_RETRYCOUNT = 0x02,
-  VELA_THEMEINFO_WORKFLOW = 0x04,
-  VELA_THEMEINFO_ETEINFO = 0x08,
-  VELA_THEMEINFO_TRAILERS = 0x10,
-  VELA_THEMEINFO_CONFIRM = 0x20
+  VELA_THEMEPART_THEMEID = 0x01,
+  VELA_THEMEPART_RETRYCOUNT = 0x02,
+  VELA_THEMEPART_WORKFLOW = 0x04,
+  VELA_THEMEPART_ETEINFO = 0x08,
+  VELA_THEMEPART_TRAILERS = 0x10,
+  VELA_THEMEPART_CONFIRM = 0x20
 };
 
 class PYLO_EXPORT VelaBusinessFlow {
@@ -69,23 +71,10 @@ class PYLO_EXPORT VelaBusinessService {
   unsigned char* m_record;
 };
 
-// The copy, sharing and destruction every handle class has.
-#define PYLO_THEME_HANDLE(Class, Impl)  \
-  Class(const Class& other);            \
-  Class& operator=(const Class& other); \
-  virtual ~Class();                     \
-                                        \
- private:                               \
-  friend class VelaImplAccess;          \
-  explicit Class(Impl* impl);           \
-  Impl* m_impl;                         \
-                                        \
- public:
-
 class PYLO_EXPORT VelaRoute {
  public:
   VelaRoute();
-  PYLO_THEME_HANDLE(VelaRoute, VelaImplRoute)
+  PYLO_SHARED_HANDLE(VelaRoute, VelaImplRoute)
   VelaRoute clone() const;
   Vela::AppType getType() const;
   void setType(Vela::AppType type);
@@ -111,7 +100,7 @@ class PYLO_EXPORT VelaTrailer {
  public:
   VelaTrailer();
   VelaTrailer(Vela::ILSType type, unsigned long method, const void* data, unsigned long length);
-  PYLO_THEME_HANDLE(VelaTrailer, VelaImplTrailer)
+  PYLO_SHARED_HANDLE(VelaTrailer, VelaImplTrailer)
   VelaTrailer clone() const;
   Vela::ILSType getType() const;
   void setType(Vela::ILSType type);
@@ -146,7 +135,7 @@ PYLO_THEME_ITERATOR(VelaTrailerListIterator, VelaTrailer, VelaImplTrailer)
   class PYLO_EXPORT Class {                                         \
    public:                                                          \
     Class();                                                        \
-    PYLO_THEME_HANDLE(Class, Impl)                                  \
+    PYLO_SHARED_HANDLE(Class, Impl)                                 \
     /* A copy goes at the end. */                                   \
     void add(const Item& item);                                     \
     /* A copy at position index (0 to the count); false beyond. */  \
@@ -168,7 +157,7 @@ PYLO_THEME_LIST(VelaTrailerList, VelaTrailer, VelaImplTrailerList, VelaTrailerLi
 class PYLO_EXPORT VelaWorkflowService {
  public:
   VelaWorkflowService();
-  PYLO_THEME_HANDLE(VelaWorkflowService, VelaImplWfService)
+  PYLO_SHARED_HANDLE(VelaWorkflowService, VelaImplWfService)
   VelaWorkflowService clone() const;
   const char* getService() const;
   void setService(const char* text);
@@ -187,7 +176,7 @@ class PYLO_EXPORT VelaWorkflowService {
 class PYLO_EXPORT VelaWorkflow {
  public:
   VelaWorkflow();
-  PYLO_THEME_HANDLE(VelaWorkflow, VelaImplWorkflow)
+  PYLO_SHARED_HANDLE(VelaWorkflow, VelaImplWorkflow)
   VelaWorkflow clone() const;
   VelaWorkflowService getWorkflowService() const;
   void setWorkflowService(const VelaWorkflowService& service);
@@ -215,7 +204,7 @@ class PYLO_EXPORT VelaThemeInfo {
  public:
   // Holds nothing until a setter, getWorkflow, getThemeId or getTrailers.
   VelaThemeInfo();
-  PYLO_THEME_HANDLE(VelaThemeInfo, VelaImplThemeInfo)
+  PYLO_SHARED_HANDLE(VelaThemeInfo, VelaImplThemeInfo)
   // Deep copies, except the end-to-end information, which the two share.
   VelaThemeInfo clone() const;
   VelaWorkflow getWorkflow();
@@ -233,6 +222,5 @@ class PYLO_EXPORT VelaThemeInfo {
   void setEteInfo(const VelaEteInfo& info);
 };
 
-#undef PYLO_THEME_HANDLE
 #undef PYLO_THEME_ITERATOR
 #undef PYLO_THEME_LIST

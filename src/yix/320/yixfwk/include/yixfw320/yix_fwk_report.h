@@ -1,6 +1,5 @@
-// Framework codes reach the process's error object through one sink, so the
-// pieces below the error object report without depending on it; the error
-// object installs itself here when it starts.
+// Framework codes reach the process's error object through one door; a
+// test may install a sink in its place.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +11,8 @@ namespace yixfwk {
 
 using ReportSink = std::function<void(uint32_t code, const char* insert)>;
 
-// Reports a framework code with its one insert text (may be null). Without
-// an installed sink the report is a line on standard error.
+// Reports a framework code with its one insert text (may be null) as an
+// event of the error object, or to the installed sink.
 YIXFW320_EXPORT void reportFrameworkError(uint32_t code, const char* insert);
 
 // Reports "Can not alloc memory" and ends the process with status 1: a

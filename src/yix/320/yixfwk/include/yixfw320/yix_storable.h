@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "yixfw320_export.h"
@@ -30,6 +31,10 @@ class YIXFW320_EXPORT yixStorable {
 
  protected:
   yixStorable();
+  yixStorable(const yixStorable&) = default;
+  yixStorable& operator=(const yixStorable&) = default;
+  // Replaces the encoded record with bytes built by encode.
+  void takeMsg(std::vector<uint8_t> bytes) { record_ = std::move(bytes); }
 
  private:
   uint8_t mid_[kYixIdLength];

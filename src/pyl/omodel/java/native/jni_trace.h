@@ -1,0 +1,33 @@
+// The library's trace lines through the trace service: an entry event per
+// traced function, "Args - ", notes "!!! - ", warnings "### Warning - " and
+// "Exit: " lines. A line holds at most 350 characters; a longer one is cut
+// and ends in "+".
+#pragma once
+
+#include "saq/ras1.h"
+
+namespace pyljni {
+
+enum class TraceKind { Args, Note, Warning, Exit };
+
+// Writes one line of the kind when the block's level asks for it.
+void traceLine(RAS1_FunctionBlock& block, int line, TraceKind kind, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+}  // namespace pyljni
+
+// First line of a traced function: its block `pyljniBlock_` and the entry
+// event.
+#define PYLJNI_TRACE(name)                                               \
+  static RAS1_FunctionBlock pyljniBlock_ = {&RAS1__unit,                 \
+                                            name,                        \
+                                            sizeof(name) - 1,            \
+                                            __LINE__,                    \
+                                            &RAS1_changeCounter,         \
+                                            RAS1_DEFAULT_FUNCTION_LEVEL, \
+                                            {0},                         \
+                                            {0xFFFFFFFFu}};              \
+  if (RAS1_Level(&pyljniBlock_) & 0x40u) RAS1_Event(&pyljniBlock_, __LINE__, RAS1_EVENT_ENTRY)
+
+#define PYLJNI_LINE(kind, ...) \
+  ::pyljni::traceLine(pyljniBlock_, __LINE__, ::pyljni::TraceKind::kind, __VA_ARGS__)

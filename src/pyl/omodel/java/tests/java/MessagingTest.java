@@ -1,0 +1,302 @@
+import com.orvane.vela.pyl.VelaContext;
+import com.orvane.vela.pyl.VelaError;
+import com.orvane.vela.pyl.VelaThemeInfo;
+import java.nio.charset.StandardCharsets;
+import java.util.Arrays;
+import java.util.concurrent.atomic.AtomicReference;
+
+/**
+ * A Java client and a Java business element over the real core: 100 requests through nativeOper,
+ * gets into small and library arrays, a security block of op 39 at initialisation, and the theme
+ * natives on a live theme.
+ */
+public final class MessagingTest {
+  private static final int REQUESTS = 100;
+  private static final int WAIT = 0x08, ANY_THEME = 0x20, USE_THEME = 0x10, CLOSE_THEME = 0x80;
+
+  private MessagingTest() {}
+
+  public static void main(String[] args) throws Exception {
+    AtomicReference<String> serverFailure = new AtomicReference<>();
+    Thread server = new Thread(() -> serve(REQUESTS + 1, serverFailure));
+    server.start();
+
+    long client = init(0, "OmClient", securityBlock());
+    themes(client);
+    storageQueue(client);
+    for (int i = 0; i < REQUESTS; i++) {
+      byte[] data = ("request " + i).getBytes(StandardCharsets.UTF_8);
+      long theme = put(client, data);
+      if (theme == 0) break;
+      byte[] answer = i == 0 ? smallThenExact(client, theme) : getResponse(client, theme, -1, null);
+      if (!Arrays.equals(echo(data), answer)) {
+        JCheck.check(false, "answer " + i + ": " + (answer == null ? null : new String(answer, StandardCharsets.UTF_8)));
+        break;
+      }
+    }
+    server.join(120_000);
+    JCheck.check(!server.isAlive(), "the server ended");
+    JCheck.eq(null, serverFailure.get(), "server");
+    Slots end = new Slots(2);
+    end.lp[0] = client;
+    JCheck.eq(0, end.run(), "terminate: " + end.error());
+    JCheck.finish("MessagingTest");
+  }
+
+  static byte[] echo(byte[] data) {
+    byte[] out = new byte[data.length + 3];
+    out[0] = 'r';
+    out[1] = 'e';
+    out[2] = ':';
+    System.arraycopy(data, 0, out, 3, data.length);
+    return out;
+  }
+
+  private static byte[] securityBlock() {
+    int[] ip = {39, 5, 3, 1, 2};
+    Object[] op = {null, "fives".getBytes(), "thr".getBytes()};
+    JCheck.eq(0, com.orvane.vela.pyl.raw.PylNativeConnection.nativeOper(ip, op, new long[0]), "security block");
+    return (byte[]) op[1];
+  }
+
+  static long init(int code, String name, byte[] security) {
+    Slots s = new Slots(code);
+    s.op[0] = name;
+    s.op[1] = security;
+    if (s.run() != 0) {
+      JCheck.check(false, "init " + name + ": " + s.error());
+      return 0;
+    }
+    JCheck.check(s.lp[0] != 0 && (s.lp[0] >>> 32) == 0, "a 32-bit connection handle");
+    return s.lp[0];
+  }
+
+  private static void message(Slots s, byte[] data) {
+    s.ip[5] = -2; // the profile's unit of work
+    Arrays.fill(s.ip, 22, 29, -2);
+    s.ip[23] = 0; // not persistent
+    s.ip[24] = -1; // format by name
+    s.op[7] = "OMREQ";
+    s.op[5] = data;
+    s.ip[33] = data.length;
+    s.ip[36] = -1;
+  }
+
+  static long put(long client, byte[] data) {
+    Slots s = new Slots(3);
+    s.lp[0] = client;
+    s.op[0] = "OmService";
+    s.ip[4] = 0;
+    message(s, data);
+    if (s.run() != 0) {
+      JCheck.check(false, "put: " + s.error());
+      return 0;
+    }
+    JCheck.eq(24, ((byte[]) s.op[3]).length, "a new message id");
+    JCheck.eq(0, commit(client), "commit the put");
+    return s.lp[2];
+  }
+
+  // The profile's unit of work ends with a commit (operation 7).
+  static int commit(long handle) {
+    Slots s = new Slots(7);
+    s.lp[0] = handle;
+    s.ip[5] = 1;
+    return s.run();
+  }
+
+  static byte[] getResponse(long client, long theme, int length, byte[] into) {
+    Slots s = new Slots(6);
+    s.lp[0] = client;
+    s.lp[2] = theme;
+    s.ip[4] = WAIT | USE_THEME | CLOSE_THEME;
+    s.ip[8] = 20_000;
+    s.ip[33] = length;
+    s.ip[36] = -1;
+    s.op[5] = into;
+    if (s.run() != 0 || commit(client) != 0) {
+      JCheck.check(false, "get response: " + s.error());
+      return null;
+    }
+    return (byte[]) s.op[5];
+  }
+
+  // A get into 2 bytes is refused with the lengths needed; one with ip[33]
+  // -1 gets new arrays of exactly those lengths.
+  private static byte[] smallThenExact(long client, long theme) {
+    Slots small = new Slots(6);
+    small.lp[0] = client;
+    small.lp[2] = theme;
+    small.ip[4] = WAIT | USE_THEME;
+    small.ip[8] = 20_000;
+    small.ip[33] = 2;
+    small.ip[36] = -1;
+    small.op[5] = new byte[2];
+    JCheck.eq(1, small.run(), "a get into 2 bytes");
+    int needed = small.ip[33];
+    // The core reports what the whole message needs, trailers included.
+    JCheck.check(needed >= "re:request 0".length(), "the length needed: " + needed);
+    JCheck.check(small.returnCode() != 0, "an error in the slots: " + small.error());
+    Slots exact = new Slots(6);
+    exact.lp[0] = client;
+    exact.lp[2] = theme;
+    exact.ip[4] = WAIT | USE_THEME | CLOSE_THEME;
+    exact.ip[8] = 20_000;
+    exact.ip[33] = -1;
+    exact.ip[36] = -1;
+    if (exact.run() != 0 || commit(client) != 0) {
+      JCheck.check(false, "library get: " + exact.error());
+      return null;
+    }
+    JCheck.eq(exact.ip[33], ((byte[]) exact.op[5]).length, "an array of exactly the message length");
+    JCheck.eq(exact.ip[36], ((byte[]) exact.op[6]).length, "an array of exactly the tag length");
+    return (byte[]) exact.op[5];
+  }
+
+  // Store "abc", a get into 2 bytes learns 3, a get into 3 takes it.
+  private static void storageQueue(long client) {
+    Slots open = new Slots(13);
+    open.lp[0] = client;
+    open.op[0] = "JKEEP";
+    open.ip[4] = 3; // input and output
+    if (open.run() != 0) {
+      JCheck.check(false, "open storage queue: " + open.error());
+      return;
+    }
+    long queue = open.lp[1];
+    Slots store = new Slots(16);
+    store.lp[0] = client;
+    store.lp[1] = queue;
+    message(store, "abc".getBytes(StandardCharsets.UTF_8));
+    store.ip[5] = 0;
+    store.ip[28] = 1;
+    JCheck.eq(0, store.run(), "store: " + store.error());
+    // The store is part of the client's unit of work.
+    JCheck.eq(0, commit(client), "commit the store");
+    Slots small = retrieve(client, queue, 2);
+    JCheck.eq(1, small.run(), "a retrieve into 2 bytes");
+    JCheck.eq(21, small.returnCode(), "buffer too small");
+    JCheck.eq(3, small.ip[33], "the length needed");
+    Slots whole = retrieve(client, queue, 3);
+    JCheck.eq(0, whole.run(), "a retrieve into 3 bytes: " + whole.error());
+    JCheck.eq("abc", new String((byte[]) whole.op[5], StandardCharsets.UTF_8), "the stored data");
+    // The core keeps a stored message's encoding complemented; the native
+    // complements it back, so Java reads the encoding it stored.
+    JCheck.eq(1, whole.ip[28], "the stored encoding");
+    JCheck.eq(0, commit(client), "commit the retrieve");
+    Slots close = new Slots(14);
+    close.lp[0] = client;
+    close.lp[1] = queue;
+    JCheck.eq(0, close.run(), "close: " + close.error());
+    Slots delete = new Slots(17);
+    delete.lp[0] = client;
+    delete.op[0] = "JKEEP";
+    JCheck.eq(0, delete.run(), "delete: " + delete.error());
+  }
+
+  private static Slots retrieve(long client, long queue, int size) {
+    Slots s = new Slots(15);
+    s.lp[0] = client;
+    s.lp[1] = queue;
+    s.ip[4] = ANY_THEME;
+    s.ip[8] = 0;
+    s.ip[33] = size;
+    s.ip[36] = -1;
+    s.op[5] = new byte[size];
+    return s;
+  }
+
+  private static void themes(long client) {
+    long theme = put(client, "theme".getBytes(StandardCharsets.UTF_8));
+    VelaThemeInfo info = VelaContext.jniQueryTheme(client, theme, true);
+    JCheck.check(info != null, "a live query");
+    if (info == null) return;
+    JCheck.eq(24, info.getThemeId().length, "a 24-byte theme id");
+    JCheck.eq(0L, VelaContext.jniBuildTheme(client, theme, null, 0, true, true), "close and no info: nothing");
+    long copy = VelaContext.jniCopyTheme(client, theme);
+    JCheck.check(copy != 0 && copy != theme, "a copy");
+    info.setRetryCount(5);
+    long rebuilt = VelaContext.jniBuildTheme(client, theme, info, 0x02, true, true);
+    JCheck.check(rebuilt != 0 && rebuilt != theme, "a new theme");
+    JCheck.eq(5, VelaContext.jniQueryTheme(client, rebuilt, true).getRetryCount(), "retry 5");
+    VelaError closed = null;
+    try {
+      VelaContext.jniQueryTheme(client, theme, true);
+    } catch (VelaError e) {
+      closed = e;
+    }
+    JCheck.check(closed != null, "the old theme was closed");
+    if (closed != null) JCheck.eq(4, closed.getReturnCode(), "invalid theme");
+    VelaContext.jniSetBusFlow(client, "OrderFlow", "Create");
+    // A message without trailers interprets as itself: no parts.
+    com.orvane.vela.pyl.VelaMessageInfo plain = VelaContext.jniInterpretMsg(client, 0, 1, -2, 0, -1,
+        -2, -2, -2, -2, new byte[30], new byte[10], 0, "plain".getBytes(StandardCharsets.UTF_8),
+        new byte[0], 0, 0L, 0, 0, "OMREQ", null, null);
+    JCheck.check(plain != null && plain.message == null && plain.workflow == null
+        && plain.theme == 0, "a plain message has no parts");
+    long merged = 0;
+    try {
+      merged = VelaContext.jniMergeEteInfo(client, copy, info.getEteData(), false);
+    } catch (VelaError e) {
+      JCheck.check(false, "merge: " + e.getMessage());
+    }
+    JCheck.check(merged != 0 && merged != copy, "an end-to-end merge gives a new theme");
+    for (long h : new long[] {copy, rebuilt, merged}) {
+      Slots close = new Slots(11);
+      close.lp[0] = client;
+      close.lp[2] = h;
+      JCheck.eq(0, close.run(), "close");
+    }
+  }
+
+  // The get has already taken the trailers off: the interpretation finds a
+  // plain message and builds no theme; the data arrived in a new array.
+  private static boolean interpreted(Slots get, AtomicReference<String> failure) {
+    String data = get.op[5] == null ? null : new String((byte[]) get.op[5], StandardCharsets.UTF_8);
+    if (get.ip[54] != 0 || get.ip[2] != 0 || !"theme".equals(data)) {
+      failure.set("interpretation: status " + get.ip[54] + ", theme " + get.ip[2] + ", data " + data);
+      return false;
+    }
+    return true;
+  }
+
+  private static void serve(int count, AtomicReference<String> failure) {
+    long server = init(1, "OmServer", null);
+    if (server == 0) {
+      failure.set("no server connection");
+      return;
+    }
+    for (int i = 0; i < count; i++) {
+      // The first request (the theme test's, whose answer nobody reads) is
+      // got and interpreted in one operation (23).
+      boolean interpret = i == 0;
+      Slots get = new Slots(interpret ? 23 : 4);
+      get.ip[56] = 1; // a theme from the trailers
+      get.lp[0] = server;
+      get.ip[4] = WAIT | ANY_THEME;
+      get.ip[8] = 20_000;
+      get.ip[33] = -1;
+      get.ip[36] = -1;
+      if (get.run() != 0) {
+        failure.set("get request " + i + ": " + get.error());
+        return;
+      }
+      if (interpret) {
+        if (!interpreted(get, failure)) return;
+        continue;
+      }
+      Slots put = new Slots(5);
+      put.lp[0] = server;
+      put.lp[2] = get.lp[2];
+      put.ip[4] = 0;
+      message(put, echo((byte[]) get.op[5]));
+      if (put.run() != 0 || commit(server) != 0) {
+        failure.set("put response " + i + ": " + put.error());
+        return;
+      }
+    }
+    Slots end = new Slots(2);
+    end.lp[0] = server;
+    if (end.run() != 0) failure.set("terminate: " + end.error());
+  }
+}

@@ -1,0 +1,207 @@
+#include "yixfw320/yix_except.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/default_message.h"
+#include "yixshr/yix_config_elements.h"
+
+namespace {
+
+using yixfwk::defaultMessage;
+
+constexpr uint32_t kTextBufferSize = 1024;
+constexpr uint32_t kErrorTextSize = 512;
+constexpr uint32_t kJettisonNumber = 0x4000001a;
+constexpr uint32_t kEndedRc = 0x80000007;
+
+// Until the connector is named, reports name none (and report nothing).
+const char* orNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+// The formatted result up to its first "Module".
+std::string formatUpToModule(const PYLSUBERRINFO_1& result) {
+  char text[kErrorTextSize] = {};
+  uint32_t length = sizeof text;
+  pylFormatError(&result, VELA_ERROR_ERROR_FULL, text, &length);
+  text[sizeof text - 1] = '\0';
+  std::string formatted(text);
+  size_t module = formatted.find("Module");
+  if (module != std::string::npos) formatted.resize(module);
+  return formatted;
+}
+
+bool readMessagingError(PYLERRINFO_1* info) { return pylGetError(info) != 0; }
+
+void prepareRetry(yixExceptionCounter* component, yixUserIFData* element, const char* name,
+                  uint32_t nameLength) {
+  yixErrConfig* options = nullptr;
+  if (!element || !name || nameLength == 0 || !element->getErrOptConfig(&options) || !options)
+    return;
+  int count = component ? component->getExceptionCount(name, nameLength) : 1;
+  options->prepareForRetry(count);
+}
+
+void setStatus(yixUserIFData* element, const std::string& text) {
+  if (element && !text.empty()) element->SetStatusText(text.c_str());
+}
+
+}  // namespace
+
+int yixExceptionCounter::getExceptionCount(const char* text, uint32_t length) {
+  std::string current(text ? text : "", text ? length : 0);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (count_ > 0 && current == last_) return ++count_;
+  last_ = std::move(current);
+  count_ = 1;
+  return count_;
+}
+
+yixExcept::yixExcept() : errorSource_(readMessagingError) {}
+
+yixExcept& yixExcept::instance() {
+  static yixExcept object;
+  return object;
+}
+
+void yixExcept::setConnector(const char* name, const char* logQueue, bool alerts,
+                             const yixXcptDesc* actionTable) {
+  std::lock_guard<std::mutex> lock(reportMutex_);
+  connector_ = name ? name : "";
+  logQueue_ = logQueue ? logQueue : "";
+  alerts_ = alerts;
+  actionTable_ = actionTable;
+}
+
+void yixExcept::setErrorSourceForTesting(ErrorSource source) {
+  std::lock_guard<std::mutex> lock(reportMutex_);
+  errorSource_ = source ? std::move(source) : ErrorSource(readMessagingError);
+}
+
+std::string yixExcept::getVelaErrorText() const {
+  std::lock_guard<std::mutex> lock(textMutex_);
+  return velaErrorText_;
+}
+
+template <typename Report>
+std::string yixExcept::reportFrame(Report report) {
+  std::lock_guard<std::mutex> lock(reportMutex_);
+  char buffer[kTextBufferSize] = {};
+  report(buffer, kTextBufferSize);
+  buffer[kTextBufferSize - 1] = '\0';
+  if (buffer[0] != '\0') {
+    std::fputs(buffer, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  return buffer;
+}
+
+void yixExcept::retry(uint32_t code, const char* text1, const char* text2, const char* text3,
+                      const char* text4) {
+  reportFrame([&](char* buffer, uint32_t size) {
+    yixReportEvent(xlateCode(code), nullptr, text1, text2, text3, text4, orNull(connector_), buffer,
+                   size);
+  });
+}
+
+void yixExcept::retry(HPYL handle, const char* name, uint32_t nameLength, uint32_t code,
+                      const char* text1, const char* text2, const char* text3, const char* text4,
+                      yixExceptionCounter* component, yixUserIFData* element) {
+  uint32_t number = xlateCode(code);
+  std::string text = reportFrame([&](char* buffer, uint32_t size) {
+    if (!handle) {
+      yixReportEvent(number, nullptr, text1, text2, text3, text4, orNull(connector_), buffer, size);
+      return;
+    }
+    PYLMSG_3 message = defaultMessage();
+    const yixXcptDesc* table = (code & YIX_CUSTOMER_BIT) ? actionTable_ : nullptr;
+    yixReportConnectorError(handle, nullptr, &message, nullptr, name, nameLength, logQueue_.c_str(),
+                            orNull(connector_), table, text1, text2, text3, text4, "",
+                            alerts_ ? 1 : 0, 0, number, buffer, size);
+  });
+  if (!element) return;
+  setStatus(element, text);
+  prepareRetry(component, element, name, nameLength);
+}
+
+void yixExcept::recordVelaErrorData(const PYLERRINFO_1& error) {
+  std::string text = " Vela " + formatUpToModule(error.Main);
+  if (error.Status & PYLERRSTAT_SUB) text += " SubError " + formatUpToModule(error.Sub);
+  std::lock_guard<std::mutex> lock(textMutex_);
+  velaErrorText_ = std::move(text);
+}
+
+int yixExcept::vela(HPYL handle, const char* name, uint32_t nameLength, uint32_t flags,
+                    PYLMSG_3* message, yixExceptionCounter* component, yixUserIFData* element) {
+  PYLERRINFO_1 error{};
+  error.Signature = PYLERRINFO_SIGNATURE;
+  error.Version = 1;
+  for (PYLSUBERRINFO_1* part : {&error.Main, &error.Sub}) {
+    part->Signature = PYLSUBERRINFO_SIGNATURE;
+    part->Version = 1;
+  }
+  ErrorSource source;
+  {
+    std::lock_guard<std::mutex> lock(reportMutex_);
+    source = errorSource_;
+  }
+  if (!source(&error) || !(error.Status & PYLERRSTAT_MAIN)) return -3;
+  // The messaging core's return codes are decided by the connector event
+  // they stand for (20 to 22, nothing to get, are 0x80000007).
+  const uint32_t event = yixMapErrorCode(error.Main.LastReturnCode);
+  const uint32_t rc = event != 0 ? event : error.Main.LastReturnCode;
+  if (rc == kEndedRc) return -5;
+  recordVelaErrorData(error);
+  std::string errorText = getVelaErrorText();
+  PYLMSG_3 fallback = defaultMessage();
+  std::string text = reportFrame([&](char* buffer, uint32_t size) {
+    yixReportVelaError(handle, nullptr, message ? message : &fallback, nullptr, name, nameLength,
+                       logQueue_.c_str(), orNull(connector_), orNull(connector_), errorText.c_str(),
+                       nullptr, nullptr, flags, alerts_ ? 1 : 0, buffer, size);
+  });
+  switch (rc) {
+    case 0x0000001a:
+    case 0x8000000c:
+      return 0;
+    case 0x80000002:
+    case 0x80000003:
+    case 0x80000004:
+    case 0x80000006:
+    case 0x80000009:
+      if (element && name && nameLength > 0) {
+        setStatus(element, text);
+        prepareRetry(component, element, name, nameLength);
+      }
+      return 0;
+    default:
+      return -3;
+  }
+}
+
+int yixExcept::jettison(HPYL handle, PYLSYNC* sync, HTHEME* theme, const char* extraText,
+                        uint32_t callType, const char* name, uint32_t nameLength, PYLMSG_3* message,
+                        const char* text) {
+  int result = 0;
+  reportFrame([&](char* buffer, uint32_t size) {
+    result = yixReportConnectorError(handle, sync, message, theme, name, nameLength,
+                                     logQueue_.c_str(), orNull(connector_), nullptr, text, nullptr,
+                                     nullptr, nullptr, extraText, alerts_ ? 1 : 0, callType,
+                                     kJettisonNumber, buffer, size);
+  });
+  return result;
+}
+
+int yixExcept::jettison(HPYL handle, PYLSYNC* sync, HTHEME* theme, const char* extraText,
+                        uint32_t callType, uint32_t code, const char* text1, const char* text2,
+                        const char* text3, const char* text4, PYLMSG_3* message,
+                        yixUserIFData* element) {
+  int result = 0;
+  std::string text = reportFrame([&](char* buffer, uint32_t size) {
+    result = yixReportConnectorError(handle, sync, message, theme, nullptr, 0, logQueue_.c_str(),
+                                     orNull(connector_), actionTable_, text1, text2, text3, text4,
+                                     extraText, alerts_ ? 1 : 0, callType, xlateCode(code), buffer,
+                                     size);
+  });
+  setStatus(element, text);
+  return result;
+}

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/tests/model_fixture.h"
+#include "oslayer/clock.h"
+#include "oslayer/event_log_file.h"
+#include "yixfw320/yix_except.h"
+#include "yixfw320/yix_fwk_report.h"
+
+namespace {
+
+// Remembers the counts it hands out.
+class RecordingCounter : public yixExceptionCounter {
+ public:
+  int getExceptionCount(const char* text, uint32_t length) override {
+    counts.push_back(yixExceptionCounter::getExceptionCount(text, length));
+    return counts.back();
+  }
+  std::vector<int> counts;
+};
+
+class ExceptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    osl::setSleepForTesting([this](uint32_t ms) { sleeps_.push_back(ms); });
+  }
+  void TearDown() override {
+    except().setConnector(nullptr, nullptr, false, nullptr);
+    osl::setSleepForTesting({});
+    except().setErrorSourceForTesting({});
+  }
+  static yixExcept& except() { return yixExcept::instance(); }
+
+  // The messaging core's last error as a main result with this code.
+  void failWith(uint32_t rc) {
+    except().setErrorSourceForTesting([rc](PYLERRINFO_1* info) {
+      info->Status = PYLERRSTAT_MAIN;
+      info->Main.LastCompCode = 2;
+      info->Main.LastReturnCode = rc;
+      return true;
+    });
+  }
+
+  std::vector<uint32_t> sleeps_;
+  osl::testing::EventLogFile log_{"yixfw320_except"};
+};
+
+struct CodeCase {
+  uint32_t code;
+  uint32_t number;
+};
+
+class XlateCodeTest : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(XlateCodeTest, FrameworkCodeSelectsItsMessage) {
+  EXPECT_EQ(GetParam().number, yixExcept::xlateCode(GetParam().code));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, XlateCodeTest,
+    ::testing::Values(CodeCase{0x8000000C, 0x8000000D}, CodeCase{0x4000000E, 0x4000000F},
+                      CodeCase{0x8000000F, 0x80000011}, CodeCase{0x0000000F, 0x80000011},
+                      CodeCase{0x4000000F, 0x80000011}, CodeCase{0xA0000064, 0xA0000064},
+                      CodeCase{0x20000001, 0x20000001}, CodeCase{0x80000001, 0x80000001},
+                      CodeCase{0x40000052, 0x00000034}, CodeCase{0x80000044, 0x8000004C},
+                      CodeCase{0x80000066, 0x80000058}, CodeCase{0x12345678, 0x80000011}));
+
+TEST_F(ExceptTest, NoLastErrorAbortsWithoutReport) {
+  except().setErrorSourceForTesting([](PYLERRINFO_1*) { return false; });
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(-3, except().vela(0, "Get", 3, 0, nullptr, nullptr, nullptr));
+  except().setErrorSourceForTesting([](PYLERRINFO_1* info) {
+    info->Status = 0;
+    return true;
+  });
+  EXPECT_EQ(-3, except().vela(0, "Get", 3, 0, nullptr, nullptr, nullptr));
+  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+}
+
+struct DecisionCase {
+  uint32_t rc;
+  int result;
+};
+
+class VelaDecisionTest : public ExceptTest, public ::testing::WithParamInterface<DecisionCase> {};
+
+TEST_P(VelaDecisionTest, ReturnCodeDecidesRetryOrAbort) {
+  failWith(GetParam().rc);
+  EXPECT_EQ(GetParam().result, except().vela(0, nullptr, 0, 0, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(sleeps_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, VelaDecisionTest,
+                         ::testing::Values(DecisionCase{0x80000007, -5},
+                                           DecisionCase{0x0000001a, 0}, DecisionCase{0x8000000c, 0},
+                                           DecisionCase{0x80000002, 0}, DecisionCase{0x80000009, 0},
+                                           DecisionCase{0x8000000b, -3},
+                                           DecisionCase{0x80000001, -3},
+                                           DecisionCase{0x8000000a, -3}));
+
+TEST_F(ExceptTest, RepeatedRetryableErrorCountsUpThroughTheRetryWait) {
+  auto connector = yix_test::connector();
+  auto& dispatcher = yix_test::dispatcher(*connector, "D1");
+  auto& server = yix_test::server(dispatcher, "S1");
+  yix_test::errorOptions(server, {{"RetryRate1", "1"}, {"RetryCount", "2"}, {"RetryRate2", "5"}});
+  RecordingCounter component;
+  failWith(0x80000003);
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(0, except().vela(0, "VelaGet", 7, 0, nullptr, &component, &server));
+  // No connector is named yet: the report writes no text.
+  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), component.counts);
+  EXPECT_EQ((std::vector<uint32_t>{1000, 1000, 5000}), sleeps_);
+  EXPECT_EQ(std::string(""), static_cast<const char*>(server.GetStatusText()));
+  EXPECT_EQ(4, component.getExceptionCount("VelaGet", 7));
+  EXPECT_EQ(1, component.getExceptionCount("VelaPut", 7));
+}
+
+TEST_F(ExceptTest, EventIsEchoedOnceAndBecomesTheStatusTextWithoutAWait) {
+  auto connector = yix_test::connector();
+  auto& dispatcher = yix_test::dispatcher(*connector, "D1");
+  yix_test::errorOptions(dispatcher, {{"RetryRate1", "3"}});
+  except().setConnector("TestCon", "", false, nullptr);
+  testing::internal::CaptureStdout();
+  except().retry(0, nullptr, 0, 0x0000000D, "started", nullptr, nullptr, nullptr, nullptr,
+                 &dispatcher);
+  std::string echoed = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(echoed.empty());
+  EXPECT_EQ(echoed.find('\n'), echoed.size() - 1);
+  EXPECT_NE(std::string::npos, echoed.find("started"));
+  EXPECT_EQ(echoed.substr(0, echoed.size() - 1),
+            std::string(static_cast<const char*>(dispatcher.GetStatusText())));
+  EXPECT_TRUE(sleeps_.empty());
+  EXPECT_NE(std::string::npos, log_.lines().find("0x0000000E"));
+}
+
+TEST_F(ExceptTest, FrameworkReportsReachTheEventLog) {
+  except().setConnector("TestCon", "", false, nullptr);
+  testing::internal::CaptureStdout();
+  yixfwk::reportFrameworkError(0x8000000C, "Can not alloc memory");
+  std::string echoed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, echoed.find("Can not alloc memory"));
+  EXPECT_NE(std::string::npos, log_.lines().find("TestCon Error,0x8000000D"));
+}
+
+TEST_F(ExceptTest, CoreErrorTextStopsBeforeTheModule) {
+  PYLERRINFO_1 error{};
+  error.Signature = PYLERRINFO_SIGNATURE;
+  error.Version = 1;
+  error.Status = PYLERRSTAT_MAIN | PYLERRSTAT_SUB;
+  for (PYLSUBERRINFO_1* part : {&error.Main, &error.Sub}) {
+    part->Signature = PYLSUBERRINFO_SIGNATURE;
+    part->Version = 1;
+    part->LastCompCode = 2;
+    part->LastModule = "queue_get.cpp";
+    part->LastModuleLen = 13;
+    part->LastLineNum = 12;
+  }
+  error.Main.LastReturnCode = 20;
+  error.Main.Data = "main";
+  error.Main.DataLen = 4;
+  error.Sub.LastReturnCode = 42;
+  error.Sub.Data = "sub";
+  error.Sub.DataLen = 3;
+  except().recordVelaErrorData(error);
+  std::string text = except().getVelaErrorText();
+  EXPECT_EQ(0u, text.find(" Vela "));
+  EXPECT_EQ(std::string::npos, text.find("Module"));
+  EXPECT_EQ(std::string::npos, text.find("queue_get"));
+  size_t sub = text.find(" SubError ");
+  ASSERT_NE(std::string::npos, sub);
+  EXPECT_NE(std::string::npos, text.find("main"));
+  EXPECT_NE(std::string::npos, text.find("sub", sub));
+}
+
+TEST_F(ExceptTest, JettisonWithoutConnectorReportsNothing) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(0, except().jettison(0, nullptr, nullptr, "", 0, "TID", 3, nullptr, "lost"));
+  EXPECT_EQ(0, except().jettison(0, nullptr, nullptr, "", 0, 0x8000000C, "a", nullptr, nullptr,
+                                 nullptr, nullptr, nullptr));
+  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+}
+
+}  // namespace

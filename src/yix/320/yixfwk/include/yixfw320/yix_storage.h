@@ -1,0 +1,150 @@
+// A dispatcher's work queue. The descriptor holds what the dispatcher's
+// components share: the name, persistence and partition count, the TID
+// registry (which partition holds each transaction, with the number of its
+// records) and the partitions' loads, the reader/writer lock and the cache.
+// Each component reads and writes through its own front, yixStorage.
+//
+// Results: 0 done, 257 nothing found, -1 failed (reported), -3 the
+// connection or the lock failed (the work queue is unusable), -4 (only in
+// the opening scan) a legacy queue was moved and deleted; other values are
+// the messaging-error path's answers passed through.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "pyl/pyl.h"
+#include "yixfw320/yix_cache.h"
+#include "yixfw320/yix_storable.h"
+#include "yixfw320/yix_storage_lock.h"
+#include "yixfw320_export.h"
+
+class yixStorageElement;
+class yixStorageCache;
+
+inline constexpr int kYixSelectTid = 0x01;
+inline constexpr int kYixSelectCid = 0x10;
+inline constexpr int kYixMaxPartitions = 64;
+
+class YIXFW320_EXPORT yixStorageDescriptor {
+ public:
+  // count 0 selects the in-memory work queue (a cache without a limit).
+  yixStorageDescriptor(const char* name, bool persistent, int count, uint32_t cacheSize);
+  ~yixStorageDescriptor();
+  yixStorageDescriptor(const yixStorageDescriptor&) = delete;
+  yixStorageDescriptor& operator=(const yixStorageDescriptor&) = delete;
+
+  // Opens a front's elements on hpyl; the first call also scans every
+  // partition into the registry and moves the legacy queues.
+  int initStorage(HPYL hpyl, const std::vector<std::unique_ptr<yixStorageElement>>& elements);
+
+  // Under the map mutex: the TID's partition or -1; one reference released
+  // (the partition, or -1); one reference registered (0 or -1).
+  int peek(const uint8_t* tid);
+  int read(const uint8_t* tid);
+  int write(const uint8_t* tid, int partition);
+  // The caller holds the map mutex (or accepts an unlocked read).
+  int add(const uint8_t* tid, int partition);
+  bool isRegistered(const uint8_t* tid) const;
+  int findPartition() const;
+
+  const char* name() const { return hasName_ ? name_.c_str() : nullptr; }
+  bool persistent() const { return persistent_; }
+  int count() const { return count_; }
+  // Null after a failed opening scan discarded it.
+  yixCache* cache() { return cacheDiscarded_ ? nullptr : cache_.get(); }
+  yixStorageLock& lock() { return lock_; }
+  std::mutex& tidCreationMutex() { return tidMutex_; }
+  // Under the map mutex: the load of a partition, and the references a TID
+  // has (0 when unregistered).
+  int load(int partition);
+  int references(const uint8_t* tid);
+
+ private:
+  struct Item {
+    std::array<uint8_t, kYixIdLength> tid;
+    int references;
+    int partition;
+  };
+
+  Item* find(const uint8_t* tid);
+  const Item* find(const uint8_t* tid) const;
+  void remove(const uint8_t* tid);
+  // Releases one reference (the map mutex held); the partition or -1.
+  int release(const uint8_t* tid);
+  int scan(HPYL hpyl, const std::vector<std::unique_ptr<yixStorageElement>>& elements);
+  int moveLegacy(HPYL hpyl, const std::string& queueName,
+                 const std::vector<std::unique_ptr<yixStorageElement>>& elements);
+
+  std::string name_;
+  bool hasName_;
+  bool persistent_;
+  std::vector<std::vector<Item>> registry_;
+  bool initialized_ = false;
+  int count_;
+  std::vector<int> loads_;
+  yixStorageLock lock_;
+  std::unique_ptr<yixCache> cache_;
+  std::atomic<bool> cacheDiscarded_{false};
+  std::mutex mapMutex_;
+  std::mutex tidMutex_;
+};
+
+class YIXFW320_EXPORT yixStorage {
+ public:
+  explicit yixStorage(yixStorageDescriptor* descriptor);
+  ~yixStorage();
+  yixStorage(const yixStorage&) = delete;
+  yixStorage& operator=(const yixStorage&) = delete;
+
+  int open(HPYL hpyl);
+  // Writes the record of a TID no partition holds yet; -1 (nothing
+  // written) for a registered TID.
+  int createTID(HPYL hpyl, yixStorable* storable, PYLSYNC* sync);
+  int write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync);
+  int peek_first(HPYL hpyl, yixStorable* storable, int flags);
+  int peek_next(HPYL hpyl, yixStorable* storable, int flags);
+  int read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSYNC* sync);
+  int read(bool update, HPYL hpyl, yixStorable* storable, int flags, PYLSYNC* sync);
+  int commit(HPYL hpyl, PYLSYNC* sync);
+  int rollback(HPYL hpyl, PYLSYNC* sync);
+  int close(HPYL hpyl);
+
+  // The partition of the last successful peek, -1 when none.
+  int peekPartition() const { return peekPartition_; }
+
+ private:
+  struct SyncItem {
+    std::array<uint8_t, kYixIdLength> tid;
+    int partition;
+  };
+
+  int find(const uint8_t* tid, const uint8_t* cid) const;
+  void addSync(std::vector<SyncItem>& list, const uint8_t* tid, int partition);
+  void rollbackSync();
+  void forgetUpdate();
+  void rememberUpdate(const uint8_t* tid, const uint8_t* cid, int partition);
+  void resetPeek();
+  // The partition of a TID for a read: looked up only (update under a
+  // unit of work) or with one reference released.
+  int partitionForRead(bool update, const PYLSYNC* sync, const uint8_t* tid, bool* released);
+  void afterRead(bool update, const PYLSYNC* sync, const uint8_t* tid, const uint8_t* cid,
+                 int partition);
+
+  int count_;
+  int peekPartition_ = -1;
+  uint8_t peekTid_[kYixIdLength] = {};
+  yixStorageDescriptor* descriptor_;
+  std::vector<std::unique_ptr<yixStorageElement>> elements_;
+  std::vector<SyncItem> released_;
+  std::vector<SyncItem> registered_;
+  uint8_t updateTid_[kYixIdLength] = {};
+  uint8_t updateCid_[kYixIdLength] = {};
+  int updatePartition_ = -1;
+  std::unique_ptr<yixStorageCache> memory_;
+};

@@ -1,0 +1,254 @@
+#include <cstdio>
+#include <cstring>
+
+#include "workqueue/storage_cache.h"
+#include "workqueue/storage_element.h"
+#include "workqueue/storage_errors.h"
+#include "yixfw320/yix_storage.h"
+
+using namespace yixfwk;
+
+namespace {
+
+const uint8_t kNullTid[kYixIdLength] = {};
+
+bool sameId(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, kYixIdLength) == 0; }
+
+int refuseNull() {
+  return reportStorageError(kInternalError, "Unexpected NULL data to be encoded");
+}
+
+}  // namespace
+
+yixStorage::yixStorage(yixStorageDescriptor* descriptor)
+    : count_(descriptor->count()), descriptor_(descriptor) {
+  if (count_ == 0) {
+    memory_ = std::make_unique<yixStorageCache>(descriptor->cache(), &descriptor->lock());
+    return;
+  }
+  const char* name = descriptor->name() ? descriptor->name() : "";
+  for (int i = 0; i < count_; ++i) {
+    char queue[1024];
+    std::snprintf(queue, sizeof queue, "%s_%d", name, i);
+    elements_.push_back(std::make_unique<yixStorageElement>(
+        queue, descriptor->persistent(), &descriptor->lock(), descriptor->cache()));
+    elements_.back()->buffer().setOwner(
+        [descriptor, i](const uint8_t* tid) { return descriptor->peek(tid) == i; });
+  }
+}
+
+yixStorage::~yixStorage() = default;
+
+void yixStorage::resetPeek() {
+  std::memset(peekTid_, 0, sizeof peekTid_);
+  peekPartition_ = -1;
+}
+
+void yixStorage::forgetUpdate() {
+  std::memset(updateTid_, 0, sizeof updateTid_);
+  std::memset(updateCid_, 0, sizeof updateCid_);
+  updatePartition_ = -1;
+}
+
+void yixStorage::rememberUpdate(const uint8_t* tid, const uint8_t* cid, int partition) {
+  std::memcpy(updateTid_, tid, kYixIdLength);
+  std::memcpy(updateCid_, cid, kYixIdLength);
+  updatePartition_ = partition;
+}
+
+int yixStorage::find(const uint8_t* tid, const uint8_t* cid) const {
+  return sameId(tid, updateTid_) && sameId(cid, updateCid_) ? updatePartition_ : -1;
+}
+
+void yixStorage::addSync(std::vector<SyncItem>& list, const uint8_t* tid, int partition) {
+  SyncItem item{};
+  std::memcpy(item.tid.data(), tid, kYixIdLength);
+  item.partition = partition;
+  list.insert(list.begin(), item);
+}
+
+void yixStorage::rollbackSync() {
+  for (const SyncItem& item : released_) descriptor_->write(item.tid.data(), item.partition);
+  for (const SyncItem& item : registered_) descriptor_->read(item.tid.data());
+  released_.clear();
+  registered_.clear();
+  forgetUpdate();
+}
+
+int yixStorage::open(HPYL hpyl) {
+  if (memory_) return memory_->open(hpyl);
+  if (elements_.empty() || !descriptor_->cache()) return kStorageUnusable;
+  return descriptor_->initStorage(hpyl, elements_);
+}
+
+int yixStorage::createTID(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
+  if (!storable) return refuseNull();
+  std::lock_guard<std::mutex> lock(descriptor_->tidCreationMutex());
+  if (descriptor_->peek(storable->mid()) >= 0) return kStorageFailed;
+  return write(hpyl, storable, sync);
+}
+
+int yixStorage::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
+  if (!storable) return refuseNull();
+  if (memory_) return memory_->write(hpyl, storable, sync);
+  const uint8_t* tid = storable->mid();
+  int partition = find(tid, storable->cid());
+  const bool updated = partition >= 0;
+  if (!updated) partition = descriptor_->peek(tid);
+  if (partition < 0) partition = descriptor_->findPartition();
+  if (partition < 0) return kStorageUnusable;
+  int rc = elements_[static_cast<size_t>(partition)]->write(hpyl, storable, sync);
+  if (rc != kStorageDone) return rc;
+  if (!updated) {
+    descriptor_->write(tid, partition);
+    if (sync) addSync(registered_, tid, partition);
+  } else if (!sync) {
+    forgetUpdate();
+  }
+  return rc;
+}
+
+int yixStorage::peek_first(HPYL hpyl, yixStorable* storable, int flags) {
+  if (!storable) return refuseNull();
+  if (memory_) return memory_->peek_first(hpyl, storable, flags);
+  resetPeek();
+  int rc = kStorageNothing;
+  int partition = -1;
+  if (flags & kYixSelectTid) {
+    partition = descriptor_->peek(storable->mid());
+    if (partition < 0) return kStorageNothing;
+    rc = elements_[static_cast<size_t>(partition)]->peek_first(hpyl, storable, flags);
+  } else {
+    for (partition = 0; partition < count_; ++partition) {
+      rc = elements_[static_cast<size_t>(partition)]->peek_first(hpyl, storable, flags);
+      if (rc == kStorageDone || rc == kStorageFailed) break;
+    }
+  }
+  if (rc == kStorageDone) {
+    std::memcpy(peekTid_, storable->mid(), kYixIdLength);
+    peekPartition_ = partition;
+  }
+  return rc;
+}
+
+int yixStorage::peek_next(HPYL hpyl, yixStorable* storable, int flags) {
+  if (!storable) return refuseNull();
+  if (memory_) return memory_->peek_next(hpyl, storable, flags);
+  auto moved = [&](int rc, int partition) {
+    if (rc == kStorageDone) {
+      std::memcpy(peekTid_, storable->mid(), kYixIdLength);
+      peekPartition_ = partition;
+    }
+    return rc;
+  };
+  if (flags & kYixSelectTid) {
+    int partition = descriptor_->peek(storable->mid());
+    if (partition < 0) return kStorageNothing;
+    return moved(elements_[static_cast<size_t>(partition)]->peek_next(hpyl, storable, flags),
+                 partition);
+  }
+  if (sameId(peekTid_, kNullTid)) return reportStorageError(kInternalError, "Unexpected peek next");
+  int current = descriptor_->peek(peekTid_);
+  if (current < 0) current = peekPartition_;
+  if (current >= 0) {
+    int rc = elements_[static_cast<size_t>(current)]->peek_next(hpyl, storable, flags);
+    if (rc != kStorageNothing) return moved(rc, current);
+  }
+  for (int partition = current + 1; partition < count_; ++partition) {
+    int rc = elements_[static_cast<size_t>(partition)]->peek_first(hpyl, storable, flags);
+    if (rc == kStorageDone || rc == kStorageFailed) return moved(rc, partition);
+  }
+  return kStorageNothing;
+}
+
+int yixStorage::partitionForRead(bool update, const PYLSYNC* sync, const uint8_t* tid,
+                                 bool* released) {
+  *released = false;
+  if (update && sync) return descriptor_->peek(tid);
+  int partition = descriptor_->read(tid);
+  *released = partition >= 0;
+  return partition;
+}
+
+void yixStorage::afterRead(bool update, const PYLSYNC* sync, const uint8_t* tid, const uint8_t* cid,
+                           int partition) {
+  if (!sync) return;
+  if (update)
+    rememberUpdate(tid, cid, partition);
+  else
+    addSync(released_, tid, partition);
+}
+
+int yixStorage::read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
+  if (!storable) return refuseNull();
+  if (memory_) return memory_->read_peeked(update, hpyl, storable, sync);
+  uint8_t tid[kYixIdLength];
+  std::memcpy(tid, peekTid_, sizeof tid);
+  bool released = false;
+  const int partition = partitionForRead(update, sync, tid, &released);
+  if (partition < 0) return kStorageNothing;
+  int rc = elements_[static_cast<size_t>(partition)]->read_peeked(update, hpyl, storable, sync);
+  if (rc != kStorageDone) {
+    if (released) descriptor_->write(tid, partition);
+    return rc;
+  }
+  afterRead(update, sync, tid, storable->cid(), partition);
+  return rc;
+}
+
+int yixStorage::read(bool update, HPYL hpyl, yixStorable* storable, int flags, PYLSYNC* sync) {
+  if (!storable) return refuseNull();
+  if (memory_) return memory_->read(update, hpyl, storable, flags, sync);
+  int rc = kStorageNothing;
+  int partition = -1;
+  if (flags & kYixSelectTid) {
+    uint8_t tid[kYixIdLength];
+    std::memcpy(tid, storable->mid(), sizeof tid);
+    bool released = false;
+    partition = partitionForRead(update, sync, tid, &released);
+    if (partition < 0) return kStorageNothing;
+    rc = elements_[static_cast<size_t>(partition)]->read(update, hpyl, storable, flags, sync);
+    if (rc != kStorageDone && released) descriptor_->write(tid, partition);
+  } else {
+    for (partition = 0; partition < count_; ++partition) {
+      rc = elements_[static_cast<size_t>(partition)]->read(update, hpyl, storable, flags, sync);
+      if (rc != kStorageNothing) break;
+    }
+    if (rc == kStorageDone && !update) descriptor_->read(storable->mid());
+  }
+  if (rc == kStorageDone) afterRead(update, sync, storable->mid(), storable->cid(), partition);
+  return rc;
+}
+
+int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
+  if (memory_) return memory_->commit(hpyl, sync);
+  if (elements_.empty()) return kStorageUnusable;
+  // The connection's local syncpoint covers every queue: one call commits
+  // all partitions.
+  int rc = elements_[0]->commit(hpyl, sync);
+  if (rc != kStorageDone) return rc;
+  for (const auto& element : elements_) element->buffer().commit();
+  released_.clear();
+  registered_.clear();
+  forgetUpdate();
+  return rc;
+}
+
+int yixStorage::rollback(HPYL hpyl, PYLSYNC* sync) {
+  if (memory_) return memory_->rollback(hpyl, sync);
+  if (elements_.empty()) return kStorageUnusable;
+  int rc = elements_[0]->rollback(hpyl, sync);
+  if (rc != kStorageDone) return rc;
+  for (const auto& element : elements_) element->buffer().rollback();
+  rollbackSync();
+  return rc;
+}
+
+int yixStorage::close(HPYL hpyl) {
+  if (memory_) return memory_->close(hpyl);
+  for (const auto& element : elements_) {
+    int rc = element->close(hpyl, false);
+    if (rc != kStorageDone) return rc;
+  }
+  return kStorageDone;
+}

@@ -1,0 +1,74 @@
+// One partition of a work queue: one storage queue of the messaging core on
+// one component's connection. Records are put with their TID as message id
+// and their CID as correlation id; browses take the work queue's read lock,
+// consuming gets its write lock in the connection's name. The receive area
+// grows in steps of 8000 bytes when a record does not fit and never shrinks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pyl/pyl.h"
+#include "workqueue/storage_buffer.h"
+#include "yixfw320/yix_storage_lock.h"
+
+class yixStorageElement {
+ public:
+  static constexpr uint32_t kReceiveStep = 8000;
+
+  // A null name is kept as none (open refuses it).
+  yixStorageElement(const char* name, bool persistent, yixStorageLock* lock, yixCache* cache);
+  yixStorageElement(const yixStorageElement&) = delete;
+  yixStorageElement& operator=(const yixStorageElement&) = delete;
+
+  int open(HPYL hpyl, bool mustExist);
+  // Browse for the opening scan (no lock).
+  int peek(HPYL hpyl, bool first, uint8_t tid[kYixIdLength]);
+  // Destructive get of the next message into message, for a legacy move.
+  int readI(HPYL hpyl, PYLMSG* message, uint8_t tid[kYixIdLength], PYLSYNC* sync);
+  // Put of a message record keeping its own ids, for a legacy move.
+  int write(HPYL hpyl, PYLMSG* message, PYLSYNC* sync);
+  int write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync);
+  int peek_first(HPYL hpyl, yixStorable* storable, int flags);
+  int peek_next(HPYL hpyl, yixStorable* storable, int flags);
+  int read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSYNC* sync);
+  int read(bool update, HPYL hpyl, yixStorable* storable, int flags, PYLSYNC* sync);
+  int commit(HPYL hpyl, PYLSYNC* sync);
+  int rollback(HPYL hpyl, PYLSYNC* sync);
+  int close(HPYL hpyl, bool remove);
+
+  yixStorageBuffer& buffer() { return buffer_; }
+  bool isOpen() const { return queue_ != 0; }
+  uint32_t receiveSize() const { return static_cast<uint32_t>(receive_.size()); }
+  const std::string& name() const { return name_; }
+
+ private:
+  // The get into the receive area, once more after growing it when the
+  // record did not fit; true when a message was received.
+  bool get(HPYL hpyl, PYLMSG& message, PYLGETOPT& options, PYLSYNC* sync);
+  int reRead(HPYL hpyl, PYLMSG& message, PYLGETOPT& options, PYLSYNC* sync);
+  PYLMSG receiveRecord();
+  // Browses to the record with both the storable's TID and CID.
+  bool browseToBoth(HPYL hpyl, PYLMSG& message, const yixStorable& storable, bool first);
+  bool browseQueue(HPYL hpyl, PYLMSG& message, const yixStorable& storable, int flags, bool first);
+  bool takeQueue(HPYL hpyl, PYLMSG& message, const yixStorable& storable, uint32_t selectors,
+                 PYLSYNC* sync);
+  // -1 after reporting a null connection or a closed queue.
+  int refused(HPYL hpyl) const;
+  int fill(PYLMSG& message, yixStorable& storable) const;
+  template <typename Peek>
+  int browse(HPYL hpyl, yixStorable* storable, int flags, bool first, Peek peekInBuffer,
+             const char* operation);
+  template <typename Take>
+  int take(bool update, HPYL hpyl, yixStorable* storable, uint32_t selectors, PYLSYNC* sync,
+           Take takeFromBuffer, const char* operation);
+
+  std::string name_;
+  bool hasName_;
+  HSTOREQ queue_ = 0;
+  bool persistent_;
+  yixStorageLock* lock_;
+  yixStorageBuffer buffer_;
+  std::vector<uint8_t> receive_;
+};

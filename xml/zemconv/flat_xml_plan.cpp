@@ -1,0 +1,155 @@
+// Deciding whether a compiled map copies a plain XML document into a flat
+// record, and running it: the program must be the implicit copy by names,
+// the source document one the SAX reader reads as the DOM parser would,
+// the target record one whose plan writes every field from its text.
+#include "flat_xml_plan.h"
+
+#include <typeinfo>
+#include <vector>
+
+#include "machine/operations.h"
+#include "program_shape.h"
+#include "vobdom/raw_names.h"
+#include "vobmf/group_def.h"
+#include "vobmf/map_def.h"
+#include "vobmf/xml_doc_def.h"
+#include "vobutil/error.h"
+#include "vobutil/text_conversion.h"
+#include "zemconv/map.h"
+#include "zemdata/xml_doc.h"
+#include "zemdata/xml_elem.h"
+#include "zemfmt/cached_fmt.h"
+#include "zemfmt/dc_mdr.h"
+#include "zemfmt/def_property.h"
+#include "zemfmt/raw_assignments.h"
+#include "zemfmt/record_plan.h"
+#include "zemfmt/xml_doc_mdr.h"
+#include "zemutil/data_buffer.h"
+#include "zemutil/encoding.h"
+
+namespace {
+
+// The document options the SAX reader reads alike: the ones that only
+// steer errors or binary forms, and whether spaces are kept. Validation,
+// namespaces and any option added later send the map down the DOM road.
+constexpr uint32_t kFlatDocOptions = ZemDcXmlDoc::NAMESPACES_DISABLED |
+                                     ZemDcXmlDoc::PRESERVE_SPACES | ZemDcXmlDoc::PARSE_OPTION_4 |
+                                     ZemDcXmlDoc::BINARY_HEX;
+// What a thread keeps between runs at most.
+constexpr size_t kKeptUnits = 64 * 1024;
+constexpr size_t kKeptSpans = 4096;
+
+thread_local ZemRecordPlan::Texts threadTexts;
+
+using zem_flat::exactly;
+using zem_flat::isVar;
+using zem_flat::kSourceVar;
+using zem_flat::kTargetVar;
+
+bool fail(std::string& reason, const char* why) {
+  reason = why;
+  return false;
+}
+
+// [#source, #target, set] with the by-names assignment of an element to a
+// record group.
+bool isImplicitCopy(const ZemMap& map, std::string& reason) {
+  if (map.getMap().numActions() != 0) return fail(reason, "the map has actions");
+  std::vector<const ZemMpOp*> ops;
+  for (ZemMpPos at = map.getProgram().begin(); at != map.getProgram().end(); ++at)
+    ops.push_back(at->get());
+  const auto* set = ops.size() == 3 ? exactly<ZemMpOpSetField>(ops[2]) : nullptr;
+  if (set == nullptr || !isVar(ops[0], kSourceVar) || !isVar(ops[1], kTargetVar))
+    return fail(reason, "the implicit copy compiled to another program");
+  const ZemDcAssignment* assignment = set->getAssignment().get();
+  if (assignment == nullptr || typeid(*assignment) != typeid(ZemDcRawGroupFromXmlAssignment))
+    return fail(reason, "the document goes to the record by its schema");
+  return true;
+}
+
+// The source document as a parse makes it: its options and definition.
+const ZemDcXmlDocMdr* sourceDocument(const ZemMap& map, const VobFastHeapRef& heap,
+                                     ZemDcObjectRef& held) {
+  VobRc rc;
+  held = ZemDcMdr::get().createObject(rc, heap, map.getSrcFmt(), 0);
+  if (rc.isError() || !held) return nullptr;
+  auto* field = static_cast<ZemDcXmlField*>(held->cast(ZEMDC_XMLFIELD));
+  ZemDcObjectRef doc = field != nullptr ? ZemDcObjectRef(field->getDoc()) : held;
+  auto* xml = doc ? static_cast<ZemDcXmlDoc*>(doc->cast(ZEMDC_XMLDOC)) : nullptr;
+  // Another class could read otherwise.
+  if (xml == nullptr || typeid(*xml) != typeid(ZemDcXmlDocMdr)) return nullptr;
+  if (!field) held = doc;
+  return static_cast<const ZemDcXmlDocMdr*>(xml);
+}
+
+bool plainDocument(const ZemDcXmlDocMdr& doc, std::string& reason) {
+  if (doc.hasSchema()) return fail(reason, "the document has a schema or DTD");
+  const uint32_t options = doc.getOptions();
+  if (!(options & ZemDcXmlDoc::NAMESPACES_DISABLED))
+    return fail(reason, "the document handles namespaces");
+  if (options & ~kFlatDocOptions)
+    return fail(reason, "the document has an option the flat reader does not handle");
+  const VobXmlDocDef& def = doc.getDocDef();
+  if (def.hasDtdRef() || def.xmlSchema().hasValue())
+    return fail(reason, "the document has a schema or DTD");
+  if (zemHasProperty(def.validateType()) &&
+      def.validateType().value() != VobXmlDocDefScope::VALIDATE_NONE &&
+      def.validateType().value() != VobXmlDocDefScope::VALIDATE_OUTPUT)
+    return fail(reason, "the input is validated");
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ZemFlatXmlPlan> ZemFlatXmlPlan::make(const ZemMap& map, std::string& reason) {
+  try {
+    if (map.is31Compatible()) return fail(reason, "the map keeps the older rules"), nullptr;
+    if (!isImplicitCopy(map, reason)) return nullptr;
+    const ZemRecordPlan* record = map.getTgtFmt() ? map.getTgtFmt()->getPlan() : nullptr;
+    if (record == nullptr || !record->readsTexts())
+      return fail(reason, "a record field does not write from its text"), nullptr;
+    const VobFastHeapRef heap = VobFastHeap::create(0);
+    ZemDcObjectRef held;
+    const ZemDcXmlDocMdr* doc = sourceDocument(map, heap, held);
+    if (doc == nullptr)
+      return fail(reason, "the source is no XML document of a definition"), nullptr;
+    if (!plainDocument(*doc, reason)) return nullptr;
+    const VobXmlDocDef& def = doc->getDocDef();
+    const auto* group = vobPtrCast<VobGroupDef>(const_cast<VobDataDef*>(&map.getTarget()));
+    if (group == nullptr) return fail(reason, "the target is no record"), nullptr;
+    std::vector<std::u16string> names;
+    for (uint32_t i = 0; i < group->numItems(); ++i)
+      names.push_back(vobRawToXmlName(VobUniString(group->itemAt(i).itemName())).toUString());
+    // The encoding the parse is given: the caller's (none), else the
+    // definition's.
+    const ZemEncoding none;
+    std::string hint = none.getCodePage() != nullptr ? none.getCodePage() : "";
+    if (hint.empty() && zemHasProperty(def.encoding()))
+      hint = vobToMbcs(def.encoding().value().c_str(), VOB_NUL_TERMINATED, false);
+    const bool trim = !(doc->getOptions() & ZemDcXmlDoc::PRESERVE_SPACES);
+    return std::unique_ptr<ZemFlatXmlPlan>(new ZemFlatXmlPlan(
+        *record, ZemFlatXmlLayout(def.getDocName(), std::move(names), trim), std::move(hint)));
+  } catch (const VobError&) {
+    reason = "the prototype source failed";
+  } catch (const VobRc&) {
+    reason = "the prototype source failed";
+  }
+  return nullptr;
+}
+
+size_t ZemFlatXmlPlan::threadKeptBytes() {
+  return threadTexts.units.capacity() * sizeof(char16_t) +
+         threadTexts.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>);
+}
+
+bool ZemFlatXmlPlan::convert(const ZemDataBuffer& input, const VobFastHeapRef& heap,
+                             ZemDataBuffer& out) const {
+  ZemRecordPlan::Texts& texts = threadTexts;
+  const bool converted =
+      zemReadFlatXml(layout_, input.getBuffer(), input.getDataLen(), hint_.c_str(), texts) &&
+      record_.writeTexts(texts, heap, out);
+  if (texts.units.capacity() > kKeptUnits) std::u16string().swap(texts.units);
+  if (texts.spans.capacity() > kKeptSpans)
+    std::vector<std::pair<uint32_t, uint32_t>>().swap(texts.spans);
+  return converted;
+}

@@ -1,0 +1,44 @@
+// Reads the texts of a flat record's fields out of an XML document in one
+// pass of a SAX reader its thread keeps across calls: the children of the
+// root matched by name in document order (a cursor over the expected
+// order, a look-up for the rest), each child's text gathered as the DOM
+// parser would leave it. Whatever the DOM road might read otherwise (a
+// document type, attributes, comments, CDATA or elements inside a field,
+// a wrong root, a missing field) makes the read give up, and the caller
+// takes the DOM road, which reports what is wrong.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "zemfmt/record_plan.h"
+
+class ZemFlatXmlLayout {
+ public:
+  // The root's name and the element name of each record item, in order.
+  ZemFlatXmlLayout(std::u16string root, std::vector<std::u16string> names, bool trimSpaces);
+
+  const std::u16string& root() const { return root_; }
+  const std::vector<std::u16string>& names() const { return names_; }
+  // The item of an element name, or npos.
+  size_t find(std::u16string_view name) const;
+  // Leading and trailing white space is dropped, as the DOM parser does
+  // unless the definition preserves it.
+  bool trimSpaces() const { return trimSpaces_; }
+  static constexpr size_t npos = SIZE_MAX;
+
+ private:
+  std::u16string root_;
+  std::vector<std::u16string> names_;
+  std::unordered_map<std::u16string_view, size_t> index_;
+  bool trimSpaces_;
+};
+
+// Reads `bytes` (encoding recognised as the DOM road does, `hint` the
+// encoding it is given) into one span of `texts` per item of the layout;
+// false when the caller must take the DOM road.
+bool zemReadFlatXml(const ZemFlatXmlLayout& layout, const char* bytes, size_t length,
+                    const char* hint, ZemRecordPlan::Texts& texts);

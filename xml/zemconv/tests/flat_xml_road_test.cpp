@@ -1,0 +1,334 @@
+// Both flat roads against the DOM road over random records and documents:
+// records to XML, and XML documents (written from random records, then
+// bent in the ways a sender may bend them) back to records. Every input
+// must give the DOM road's bytes, or its error, on the flat road too; and
+// the plain inputs must really take the flat road.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../flat_xml_plan.h"
+#include "conv_fixture.h"
+#include "zemconv/convert.h"
+#include "zemconv/map.h"
+#include "zemutil/data_buffer.h"
+
+namespace {
+
+using Random = std::mt19937;
+
+using conv_test::roadOutput;
+
+using conv_test::compiled;
+
+// Whether the XML-to-record road takes the input by itself.
+bool takesFlat(const char16_t* name, std::string input) {
+  ZemDataBuffer bytes(input.data(), static_cast<uint32_t>(input.size()));
+  ZemDataBuffer out;
+  return compiled(name).convertXmlFlat(bytes, VobFastHeap::create(0), out);
+}
+
+size_t pick(Random& random, size_t count) {
+  return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+}
+
+std::string oneOf(Random& random, const std::vector<std::string>& choices) {
+  return choices[pick(random, choices.size())];
+}
+
+// A record of the FLAT and PADDED layouts: t (12 characters), p (packed, 7 digits, 2
+// decimals), z (zoned, 5 digits), i (big-endian int32), d (date), e (4
+// characters); mostly good values, now and then a bad one.
+std::string randomRecord(Random& random) {
+  const auto text = [&](size_t width) {
+    static const std::string alphabet = "abcXYZ019 <>&\"']-.\t\xE9\xFC";
+    std::string out;
+    const size_t used = pick(random, width + 1);
+    for (size_t i = 0; i < width; ++i)
+      out += i < used ? alphabet[pick(random, alphabet.size())] : ' ';
+    if (pick(random, 40) == 0) out[pick(random, width)] = '\x01';
+    if (pick(random, 8) == 0) std::rotate(out.begin(), out.begin() + used, out.end());
+    return out;
+  };
+  std::string packed;
+  for (int i = 0; i < 3; ++i) packed += static_cast<char>(pick(random, 10) * 16 + pick(random, 10));
+  packed += static_cast<char>(pick(random, 10) * 16 + (pick(random, 2) ? 0xC : 0xD));
+  if (pick(random, 30) == 0) packed[1] = '\x5A';
+  std::string zoned;
+  for (int i = 0; i < 5; ++i) zoned += static_cast<char>('0' + pick(random, 10));
+  if (pick(random, 30) == 0) zoned[2] = 'q';
+  std::string integer;
+  for (int i = 0; i < 4; ++i) integer += static_cast<char>(pick(random, 256));
+  const std::string day = oneOf(random, {"2026-12-17", "2024-02-29", "1000-01-01", "9999-12-31",
+                                         "2023-02-29", "0999-12-17", "2026-13-01"});
+  return text(12) + packed + zoned + integer + day + text(4);
+}
+
+// Replaces the first `from` after `after` in `text` (no change without one).
+void replaceFirst(std::string& text, const std::string& from, const std::string& to,
+                  size_t after = 0) {
+  const size_t at = text.find(from, after);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+}
+
+// The text between <name> and </name>.
+std::string valueOf(const std::string& xml, const std::string& name) {
+  const size_t from = xml.find("<" + name + ">");
+  const size_t to = xml.find("</" + name + ">");
+  if (from == std::string::npos || to == std::string::npos) return "";
+  return xml.substr(from + name.size() + 2, to - from - name.size() - 2);
+}
+
+void setValue(std::string& xml, const std::string& name, const std::string& value) {
+  const size_t from = xml.find("<" + name + ">");
+  const size_t to = xml.find("</" + name + ">");
+  if (from == std::string::npos || to == std::string::npos) return;
+  xml.replace(from + name.size() + 2, to - from - name.size() - 2, value);
+}
+
+const std::vector<std::string> kFields{"t", "p", "z", "i", "d", "e"};
+
+// The ways a document is bent: each keeps it a document or breaks it on
+// purpose, and the DOM road decides what it means.
+std::string bend(Random& random, std::string xml, const std::string& root) {
+  const std::string field = oneOf(random, kFields);
+  const std::string value = valueOf(xml, field);
+  const std::vector<std::function<void()>> bends{
+      [&] { setValue(xml, field, "  " + value + "\n\t"); },
+      [&] { setValue(xml, field, " "); },
+      [&] { setValue(xml, field, ""); },
+      [&] {
+        replaceFirst(xml, "<" + field + ">" + value + "</" + field + ">", "<" + field + "/>");
+      },
+      [&] { setValue(xml, field, value + "<!-- note -->"); },
+      [&] { setValue(xml, field, "<![CDATA[" + value + "]]>"); },
+      [&] { setValue(xml, field, "&#65;" + value + "&amp;"); },
+      [&] { setValue(xml, field, value + "<x/>"); },
+      [&] { replaceFirst(xml, "<" + field + ">", "<" + field + " a=\"1\">"); },
+      [&] { replaceFirst(xml, "<" + root + ">", "<" + root + " " + field + "=\"12\">"); },
+      [&] {
+        replaceFirst(xml, "<" + root + ">", "<" + root + "><" + field + ">77</" + field + ">");
+      },
+      [&] {
+        replaceFirst(xml, "</" + root + ">", "<" + field + ">77</" + field + "></" + root + ">");
+      },
+      [&] { replaceFirst(xml, "<" + root + ">", "<" + root + "><extra><t>9</t></extra>text"); },
+      [&] { replaceFirst(xml, "<" + root + ">", "<" + root + "><!-- c --><?pi x?>"); },
+      [&] {
+        const size_t from = xml.find("<" + field + ">");
+        const size_t to = xml.find("</" + field + ">");
+        if (from != std::string::npos && to != std::string::npos)
+          xml.erase(from, to + field.size() + 3 - from);
+      },
+      [&] {
+        // The first field moved to the end.
+        const size_t from = xml.find("<t>");
+        const size_t to = xml.find("</t>");
+        if (from == std::string::npos || to == std::string::npos || to < from) return;
+        const std::string element = xml.substr(from, to + 4 - from);
+        xml.erase(from, element.size());
+        replaceFirst(xml, "</" + root + ">", element + "</" + root + ">");
+      },
+      [&] {
+        replaceFirst(xml, "<" + root + ">",
+                     "<!DOCTYPE " + root + " [<!ENTITY v \"5\">]><" + root + ">");
+      },
+      [&] {
+        replaceFirst(xml, "<" + root + ">",
+                     "<!DOCTYPE " + root + " [<!ENTITY v \"5\">]><" + root + ">");
+        setValue(xml, field, value + "&v;");
+      },
+      [&] {
+        replaceFirst(xml, "<" + root + ">",
+                     "<!-- c --><!DOCTYPE " + root + " [<!ATTLIST " + field +
+                         " a CDATA \"1\"><!ATTLIST " + root + " " + field + " CDATA \"12\">]><" +
+                         root + ">");
+      },
+      [&] { replaceFirst(xml, root, "NOTROOT"); },
+      [&] { xml.resize(xml.size() / 2); },
+      [&] { replaceFirst(xml, "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\""); },
+      [&] { xml = "\xEF\xBB\xBF" + xml; },
+      [&] { setValue(xml, field, value + value + value); },
+      [&] {
+        setValue(xml, "p",
+                 oneOf(random, {"+5", "1e3", "12.345", "-0", "-0.00", "00012.50", "99999.99",
+                                "100000", "-12.3", ".5", "5.", "-", "12,5"}));
+      },
+      [&] {
+        setValue(xml, "z",
+                 oneOf(random, {"-5", "007", "99999", "100000", "0", "+1", "1.0", "1.5"}));
+      },
+      [&] {
+        setValue(xml, "i",
+                 oneOf(random, {"2147483647", "2147483648", "-2147483648", "-2147483649", "007",
+                                "-0", "+3", "1.0", "00000000000001"}));
+      },
+      [&] {
+        setValue(xml, "d",
+                 oneOf(random, {"2024-02-29", "2023-02-29", "2026-1-01", "20261201",
+                                "2026-12-17T00:00:00", "0999-01-01"}));
+      },
+      [&] {
+        setValue(xml, "t", oneOf(random, {"\xE2\x82\xAC", "\xE4\xB8\xAD", "a\xC2\xA0z"}));
+      },
+  };
+  const size_t count = 1 + pick(random, 2);
+  for (size_t i = 0; i < count; ++i) bends[pick(random, bends.size())]();
+  return xml;
+}
+
+class FlatXmlRoad : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { conv_test::directoryUrl(); }
+};
+
+// The layouts both ways: a record to XML by its implicit copy and by a
+// map of one action per field, and the XML back by the implicit copy,
+// keeping spaces or not.
+struct Layout {
+  std::string root;
+  const char16_t* toXml;
+  const char16_t* fields;  // one action per field, or null
+  const char16_t* back;
+  const char16_t* keptBack;
+};
+const Layout kLayouts[] = {
+    {"FLAT", u"flatCopy", u"flatFields", u"xmlToFlat", u"keptToFlat"},
+    {"PADDED", u"paddedCopy", nullptr, u"xmlToPadded", u"keptToPadded"},
+};
+
+TEST_F(FlatXmlRoad, RandomRecordsGiveTheDomRoadsBytesBothWays) {
+  Random random(20261228);
+  for (const Layout& layout : kLayouts) {
+    size_t flatBack = 0;
+    size_t records = 0;
+    for (int round = 0; round < 300; ++round) {
+      const std::string record = randomRecord(random);
+      for (const char16_t* map : {layout.toXml, layout.fields}) {
+        if (map != nullptr) {
+          ASSERT_EQ(roadOutput(map, record, true), roadOutput(map, record, false)) << round;
+        }
+      }
+      const std::string xml = roadOutput(layout.toXml, record, false);
+      if (xml.rfind("error ", 0) == 0) continue;
+      ++records;
+      for (const char16_t* back : {layout.back, layout.keptBack}) {
+        ASSERT_EQ(roadOutput(back, xml, true), roadOutput(back, xml, false)) << round << "\n"
+                                                                             << xml;
+        if (takesFlat(back, xml)) ++flatBack;
+      }
+    }
+    EXPECT_GT(records, 150u) << layout.root;
+    // Padded texts read straight back (FLAT's unpadded ones lose their
+    // spaces unless the document keeps them, and the DOM road refuses).
+    EXPECT_GT(flatBack, layout.root == "PADDED" ? records : records / 4) << layout.root;
+  }
+}
+
+TEST_F(FlatXmlRoad, BentDocumentsGiveTheDomRoadsBytesOrError) {
+  Random random(1228);
+  for (const Layout& layout : kLayouts) {
+    size_t flat = 0;
+    size_t documents = 0;
+    for (int round = 0; round < 500; ++round) {
+      const std::string xml = roadOutput(layout.toXml, randomRecord(random), false);
+      if (xml.rfind("error ", 0) == 0) continue;
+      const std::string bent = bend(random, xml, layout.root);
+      ++documents;
+      for (const char16_t* map : {layout.back, layout.keptBack}) {
+        const std::string dom = roadOutput(map, bent, false);
+        ASSERT_EQ(roadOutput(map, bent, true), dom) << round << "\n" << bent;
+        if (takesFlat(map, bent)) ++flat;
+      }
+    }
+    // Many bends keep a plain document, and those go the flat road.
+    EXPECT_GT(documents, 250u) << layout.root;
+    EXPECT_GT(flat, documents / (layout.root == "PADDED" ? 4 : 8)) << layout.root;
+  }
+}
+
+TEST_F(FlatXmlRoad, DocumentsInOtherEncodingsGiveTheDomRoadsBytes) {
+  const std::string record = std::string("ab\xE9 <&>    ") + "\x12\x34\x56\x7C" + "00012" +
+                             std::string("\x00\x01\xE2\x40", 4) + "2026-12-17" + "e   ";
+  const std::string utf16 = roadOutput(u"flatTo16", record, false);
+  const std::string latin =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><FLAT><t>ab\xE9xxxxxxxxx</t><p>12345.67</p>"
+      "<z>12</z><i>123456</i><d>2026-12-17</d><e>eeee</e></FLAT>";
+  for (const auto& [map, xml] : {std::pair{u"xml16ToFlat", utf16}, std::pair{u"xmlToFlat", latin},
+                                 std::pair{u"xml16ToFlat", latin}})
+    EXPECT_EQ(roadOutput(map, xml, true), roadOutput(map, xml, false));
+  EXPECT_EQ(roadOutput(u"xmlToFlat", latin, false).rfind("error ", 0), std::string::npos);
+  EXPECT_TRUE(takesFlat(u"xmlToFlat", latin));
+}
+
+TEST_F(FlatXmlRoad, MapsThatNeedTheDomTakeIt) {
+  const struct {
+    const char16_t* map;
+    const char* reason;
+  } cases[] = {
+      {u"xmlToFlat", ""},
+      {u"xml16ToFlat", ""},
+      {u"keptToFlat", ""},
+      {u"xmlToPadded", ""},
+      {u"xmlToKinds", "a record field does not write from its text"},
+      {u"nsToKinds", "a record field does not write from its text"},
+      {u"xmlToFlatFields", "the map has actions"},
+      {u"xmlToFlatOld", "the map keeps the older rules"},
+      {u"xmlToOrder", "a record field does not write from its text"},
+      {u"flatCopy", "the document goes to the record by its schema"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compiled(c.map).getXmlFlatReason(), c.reason) << c.reason;
+  const std::string xml =
+      "<FLAT><t>abcdefghijkl</t><p>1.00</p><z>1</z><i>1</i><d>2026-12-17</d><e>eeee</e></FLAT>";
+  EXPECT_TRUE(takesFlat(u"xmlToFlat", xml));
+  EXPECT_FALSE(takesFlat(u"xmlToFlatFields", xml));
+  EXPECT_EQ(roadOutput(u"xmlToFlatFields", xml, true), roadOutput(u"xmlToFlatFields", xml, false));
+}
+
+TEST_F(FlatXmlRoad, RunStorageKeptByTheThreadStaysBounded) {
+  const std::string xml =
+      "<PADDED><t>a</t><p>1.00</p><z>1</z><i>1</i><d>2026-12-17</d><e>e</e></PADDED>";
+  ASSERT_TRUE(takesFlat(u"xmlToPadded", xml));
+  const size_t kept = ZemFlatXmlPlan::threadKeptBytes();
+  EXPECT_GT(kept, 0u);
+  // A large document grows the storage for its run only.
+  std::string large = xml;
+  replaceFirst(large, "<PADDED>", "<PADDED><big>" + std::string(200000, 'x') + "</big>");
+  EXPECT_TRUE(takesFlat(u"xmlToPadded", large));
+  replaceFirst(large, "<big>", "<e>");
+  replaceFirst(large, "</big>", "</e>");
+  EXPECT_FALSE(takesFlat(u"xmlToPadded", large));
+  EXPECT_LE(ZemFlatXmlPlan::threadKeptBytes(), 256u * 1024);
+  for (int round = 0; round < 100; ++round) ASSERT_TRUE(takesFlat(u"xmlToPadded", xml)) << round;
+  EXPECT_LE(ZemFlatXmlPlan::threadKeptBytes(), 256u * 1024);
+}
+
+// Each thread keeps its own reader and storage: threads converting at
+// once get what one thread gets alone.
+TEST_F(FlatXmlRoad, ThreadsConvertAtOnceWithTheirOwnReaders) {
+  Random random(77);
+  std::vector<std::pair<std::string, std::string>> cases;
+  while (cases.size() < 16) {
+    const std::string xml = roadOutput(u"paddedCopy", randomRecord(random), false);
+    if (xml.rfind("error ", 0) == 0 || !takesFlat(u"xmlToPadded", xml)) continue;
+    cases.emplace_back(xml, conv_test::convertText(u"xmlToPadded", xml));
+  }
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (size_t t = 0; t < wrong.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 100; ++round) {
+        const auto& [xml, expected] = cases[(t * 5 + static_cast<size_t>(round)) % cases.size()];
+        if (conv_test::convertText(u"xmlToPadded", xml) != expected) ++wrong[t];
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(wrong.size(), 0));
+}
+
+}  // namespace
