@@ -214,7 +214,7 @@ void TrafficRun::sendOne() {
     options.Options |= 0x1;
   }
   // Nothing commits the client's puts: each takes effect at once.
-  options.Options = applyThemeBits(options.Options, set_) | kNoSync;
+  options.Options = applyThemeBits(options.Options, set_, remaining.load() == 1) | kNoSync;
 
   PYLSERVICE service;
   std::memset(&service, 0, sizeof service);

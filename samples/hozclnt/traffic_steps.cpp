@@ -11,21 +11,23 @@ int32_t pickInRange(int32_t low, int32_t high, int64_t draw) {
   return static_cast<int32_t>(draw * span / RAND_MAX + low);
 }
 
-uint32_t applyThemeBits(uint32_t options, SetPosition& set) {
+uint32_t applyThemeBits(uint32_t options, SetPosition& set, bool lastOfRun) {
   constexpr uint32_t kUse = 0x10, kNew = 0x20, kRetain = 0x40, kClose = 0x80;
+  bool close = false;
   if (set.setSize == 0) {
-    if (set.first) {
-      set.first = false;
-      return (options | kNew | kRetain) & ~(kUse | kClose);
-    }
-    return (options | kUse) & ~kNew;
+    options = set.first ? (options | kNew | kRetain) & ~(kUse | kClose) : (options | kUse) & ~kNew;
+    set.first = false;
+  } else {
+    options = set.position < set.setSize ? (options | kUse) & ~kNew : (options | kNew) & ~kUse;
+    close = --set.position <= 0;
+    if (close) set.position = set.setSize;
+    options = close ? (options | kClose) & ~kRetain : (options | kRetain) & ~kClose;
   }
-  options = set.position < set.setSize ? (options | kUse) & ~kNew : (options | kNew) & ~kUse;
-  if (--set.position <= 0) {
+  if (lastOfRun && !close) {
     set.position = set.setSize;
-    return (options | kClose) & ~kRetain;
+    options = (options | kClose) & ~kRetain;
   }
-  return (options | kRetain) & ~kClose;
+  return options;
 }
 
 std::string messageText(int32_t number, uint32_t seconds, uint32_t millis, const SetPosition& set,

@@ -20,8 +20,9 @@ struct SetPosition {
 };
 
 // The theme bits of the next message's put options, given the option word
-// so far; moves the position on.
-uint32_t applyThemeBits(uint32_t options, SetPosition& set);
+// so far; moves the position on. The last message of a counted run closes
+// its theme, so that a short last set is closed too.
+uint32_t applyThemeBits(uint32_t options, SetPosition& set, bool lastOfRun);
 
 // The text a message begins with.
 std::string messageText(int32_t number, uint32_t seconds, uint32_t millis, const SetPosition& set,

@@ -21,14 +21,14 @@ TEST(TrafficSteps, RangeCoversItsEndsWithoutOverflow) {
 }
 
 // Two letters per message: N new theme or U use the theme; then R retain,
-// C close or - neither.
+// C close or - neither. The last message ends the run.
 std::string themeMarks(int32_t setSize, int messages) {
   SetPosition set;
   set.setSize = setSize;
   set.position = setSize;
   std::string marks;
   for (int i = 0; i < messages; ++i) {
-    const uint32_t bits = applyThemeBits(0x40000000, set);
+    const uint32_t bits = applyThemeBits(0x40000000, set, i == messages - 1);
     EXPECT_TRUE(bits & 0x40000000);
     EXPECT_NE(bool(bits & 0x10), bool(bits & 0x20));
     EXPECT_FALSE((bits & 0x40) && (bits & 0x80));
@@ -46,9 +46,10 @@ TEST(TrafficSteps, ThemeBitsBySetTable) {
     const char* want;
   };
   const Case cases[] = {
-      {4, 10, "NR UR UR UC NR UR UR UC NR UR "},
+      {4, 10, "NR UR UR UC NR UR UR UC NR UC "},
       {1, 3, "NC NC NC "},
-      {0, 3, "NR U- U- "},
+      {3, 3, "NR UR UC "},
+      {0, 3, "NR U- UC "},
   };
   for (const Case& c : cases) EXPECT_EQ(themeMarks(c.setSize, c.messages), c.want) << c.setSize;
 }
