@@ -5,11 +5,14 @@
 // exception service EMSSERVICE that leads there.
 #pragma once
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace sample_test {
 
@@ -61,6 +64,16 @@ inline bool prepareSampleRun(const std::string& sampleLdif, const std::string& f
   setenv("PYLMQS_QMGRDIR", folder.c_str(), 1);
   setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
   return true;
+}
+
+// Runs a program to its end: its exit status (-1 when a signal ended it),
+// its output in `output`.
+template <typename Peers>
+int runToEnd(Peers& peers, const std::string& tag, const std::vector<std::string>& argv,
+             std::string* output) {
+  const int status = peers.finish(peers.start(tag, argv));
+  *output = peers.output(tag);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace sample_test

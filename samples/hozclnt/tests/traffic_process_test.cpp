@@ -44,10 +44,7 @@ class TrafficProcess : public testing::Test {
   int client(std::vector<std::string> options, bool names = true) {
     options.insert(options.begin(), HOZCLNT);
     if (names) options.insert(options.end(), kNames.begin(), kNames.end());
-    const pid_t pid = peers_->start("client", options);
-    const int status = peers_->finish(pid);
-    output_ = peers_->output("client");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return sample_test::runToEnd(*peers_, "client", options, &output_);
   }
 
   std::string folder_;

@@ -33,10 +33,7 @@ class EmsProcess : public testing::Test {
   // Runs the server to its end: its exit status; its output in output_.
   int ems(std::vector<std::string> options) {
     options.insert(options.begin(), PYLEMS);
-    const pid_t pid = peers_->start("ems", options);
-    const int status = peers_->finish(pid);
-    output_ = peers_->output("ems");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return sample_test::runToEnd(*peers_, "ems", options, &output_);
   }
 
   std::string folder_;
@@ -54,22 +51,34 @@ HPYL openClient() {
   return client;
 }
 
-// Sends one exception message to the exception service, as a client whose
-// call of type `callType` failed, on `theme` when it is not 0.
-void sendException(HPYL client, int32_t callType, HTHEME theme) {
+PYLSERVICE serviceNamed(const char* name) {
   PYLSERVICE service{};
   service.Signature = PYLSERVICE_SIGNATURE;
   service.Version = 1;
-  std::strcpy(service.ServiceName, "EMSSERVICE");
-  char data[] = "order %s 17";
+  std::strcpy(service.ServiceName, name);
+  return service;
+}
+
+// A DEMOREQ message of the text in `data`.
+template <size_t N>
+PYLMSG demoMessage(char (&data)[N]) {
   PYLMSG message{};
   message.Signature = PYLMSG_SIGNATURE;
   message.Version = 3;
   message.Priority = message.Feedback = message.Expiry = message.CodePage = message.Encoding = -2;
   message.Format = -1;
   std::strcpy(message.FormatName, "DEMOREQ");
-  message.MsgLen = sizeof data - 1;
-  message.MsgBuffer = PYLBUFFER{0, sizeof data, data};
+  message.MsgLen = N - 1;
+  message.MsgBuffer = PYLBUFFER{0, N, data};
+  return message;
+}
+
+// Sends one exception message to the exception service, as a client whose
+// call of type `callType` failed, on `theme` when it is not 0.
+void sendException(HPYL client, int32_t callType, HTHEME theme) {
+  PYLSERVICE service = serviceNamed("EMSSERVICE");
+  char data[] = "order %s 17";
+  PYLMSG message = demoMessage(data);
   char user[] = "USER";
   PYLEXCEPTION e{};
   e.Signature = PYLEXCEPTION_SIGNATURE;
@@ -135,19 +144,9 @@ TEST_F(EmsProcess, ReturnCommitsWhatItCannotRoute) {
 // whose workflow names the client first, with the fixed reply.
 TEST_F(EmsProcess, FailedGetGoesBackToTheFailingElement) {
   HPYL client = openClient();
-  PYLSERVICE service{};
-  service.Signature = PYLSERVICE_SIGNATURE;
-  service.Version = 1;
-  std::strcpy(service.ServiceName, "DEMOSERVICE");
+  PYLSERVICE service = serviceNamed("DEMOSERVICE");
   char data[] = "request";
-  PYLMSG request{};
-  request.Signature = PYLMSG_SIGNATURE;
-  request.Version = 3;
-  request.Priority = request.Feedback = request.Expiry = request.CodePage = request.Encoding = -2;
-  request.Format = -1;
-  std::strcpy(request.FormatName, "DEMOREQ");
-  request.MsgLen = sizeof data - 1;
-  request.MsgBuffer = PYLBUFFER{0, sizeof data, data};
+  PYLMSG request = demoMessage(data);
   PYLPUTOPT put{};
   put.Signature = PYLPUTOPT_SIGNATURE;
   put.Version = 3;
