@@ -50,10 +50,17 @@ class RecordingRole : public yixTriggerable {
       delete event;
     }
     set_trigger_status(true, 3);
-    component->deregister();
-    return 0;
+    int rc = component->deregister();
+    std::lock_guard<std::mutex> lock(mutex_);
+    deregistered_ = true;
+    return rc;
   }
   int process_event(yixTriggerEvent*, yixComponent*) override { return 0; }
+  // The thread has deregistered: what it changed before is visible.
+  bool deregistered() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return deregistered_;
+  }
   std::vector<Seen> seen() {
     std::lock_guard<std::mutex> lock(mutex_);
     return seen_;
@@ -62,6 +69,7 @@ class RecordingRole : public yixTriggerable {
  private:
   std::mutex mutex_;
   std::vector<Seen> seen_;
+  bool deregistered_ = false;
 };
 
 // Collects what components post; an ended component is destroyed on the
@@ -282,8 +290,8 @@ TEST_F(ComponentTest, TheFirstRoleToEndMarksStoppedTheSecondHasItDestroyed) {
   dispatcher_.destroyEnded = true;
   yixServer* component = newServer(server_).release();
   ASSERT_EQ(role(yixRole::Importer).end(true), 0);
-  ASSERT_TRUE(pollUntil([&] { return server_.GetState() == yixStateStop; }));
-  ASSERT_TRUE(pollUntil([&] { return role(yixRole::Importer).trigger_status() == 3; }));
+  ASSERT_TRUE(pollUntil([&] { return role(yixRole::Importer).deregistered(); }));
+  EXPECT_EQ(server_.GetState(), yixStateStop);
   EXPECT_TRUE(dispatcher_.kinds().empty());
   // The second end: the dispatcher destroys the component on its thread.
   ASSERT_EQ(component->event(transaction(26, 0)), 0);
