@@ -108,6 +108,7 @@ std::unique_ptr<ZemFlatXmlPlan> ZemFlatXmlPlan::make(const ZemMap& map, std::str
     const ZemRecordPlan* record = map.getTgtFmt() ? map.getTgtFmt()->getPlan() : nullptr;
     if (record == nullptr || !record->readsTexts())
       return fail(reason, "a record field does not write from its text"), nullptr;
+    if (!record->flat()) return fail(reason, "a record field repeats or holds fields"), nullptr;
     const VobFastHeapRef heap = VobFastHeap::create(0);
     ZemDcObjectRef held;
     const ZemDcXmlDocMdr* doc = sourceDocument(map, heap, held);

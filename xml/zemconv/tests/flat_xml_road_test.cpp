@@ -33,6 +33,13 @@ bool takesFlat(const char16_t* name, std::string input) {
   return compiled(name).convertXmlFlat(bytes, VobFastHeap::create(0), out);
 }
 
+// Whether the record-to-XML road takes the record's bytes by itself.
+bool takesRecordFlat(const char16_t* name, std::string record) {
+  ZemDataBuffer bytes(record.data(), static_cast<uint32_t>(record.size()));
+  ZemDataBuffer out;
+  return compiled(name).convertRecordFlat(bytes, VobFastHeap::create(0), out);
+}
+
 size_t pick(Random& random, size_t count) {
   return std::uniform_int_distribution<size_t>(0, count - 1)(random);
 }
@@ -41,32 +48,62 @@ std::string oneOf(Random& random, const std::vector<std::string>& choices) {
   return choices[pick(random, choices.size())];
 }
 
-// A record of the FLAT and PADDED layouts: t (12 characters), p (packed, 7 digits, 2
-// decimals), z (zoned, 5 digits), i (big-endian int32), d (date), e (4
-// characters); mostly good values, now and then a bad one.
-std::string randomRecord(Random& random) {
-  const auto text = [&](size_t width) {
-    static const std::string alphabet = "abcXYZ019 <>&\"']-.\t\xE9\xFC";
-    std::string out;
-    const size_t used = pick(random, width + 1);
-    for (size_t i = 0; i < width; ++i)
-      out += i < used ? alphabet[pick(random, alphabet.size())] : ' ';
-    if (pick(random, 40) == 0) out[pick(random, width)] = '\x01';
-    if (pick(random, 8) == 0) std::rotate(out.begin(), out.begin() + used, out.end());
-    return out;
-  };
+// Random fields of records: mostly good values, now and then a bad one.
+std::string randomText(Random& random, size_t width) {
+  static const std::string alphabet = "abcXYZ019 <>&\"']-.\t\xE9\xFC";
+  std::string out;
+  const size_t used = pick(random, width + 1);
+  for (size_t i = 0; i < width; ++i)
+    out += i < used ? alphabet[pick(random, alphabet.size())] : ' ';
+  if (pick(random, 40) == 0) out[pick(random, width)] = '\x01';
+  if (pick(random, 8) == 0) std::rotate(out.begin(), out.begin() + used, out.end());
+  return out;
+}
+
+// Packed, 7 digits.
+std::string randomPacked(Random& random) {
   std::string packed;
   for (int i = 0; i < 3; ++i) packed += static_cast<char>(pick(random, 10) * 16 + pick(random, 10));
   packed += static_cast<char>(pick(random, 10) * 16 + (pick(random, 2) ? 0xC : 0xD));
   if (pick(random, 30) == 0) packed[1] = '\x5A';
+  return packed;
+}
+
+std::string randomZoned(Random& random, size_t digits) {
   std::string zoned;
-  for (int i = 0; i < 5; ++i) zoned += static_cast<char>('0' + pick(random, 10));
-  if (pick(random, 30) == 0) zoned[2] = 'q';
+  for (size_t i = 0; i < digits; ++i) zoned += static_cast<char>('0' + pick(random, 10));
+  if (pick(random, 30) == 0) zoned[digits / 2] = 'q';
+  return zoned;
+}
+
+std::string randomDay(Random& random) {
+  return oneOf(random, {"2026-12-17", "2024-02-29", "1000-01-01", "9999-12-31", "2023-02-29",
+                        "0999-12-17", "2026-13-01"});
+}
+
+// A record of the FLAT and PADDED layouts: t (12 characters), p (packed, 7 digits, 2
+// decimals), z (zoned, 5 digits), i (big-endian int32), d (date), e (4
+// characters).
+std::string randomRecord(Random& random) {
   std::string integer;
   for (int i = 0; i < 4; ++i) integer += static_cast<char>(pick(random, 256));
-  const std::string day = oneOf(random, {"2026-12-17", "2024-02-29", "1000-01-01", "9999-12-31",
-                                         "2023-02-29", "0999-12-17", "2026-13-01"});
-  return text(12) + packed + zoned + integer + day + text(4);
+  return randomText(random, 12) + randomPacked(random) + randomZoned(random, 5) + integer +
+         randomDay(random) + randomText(random, 4);
+}
+
+// A line of sku (6 characters) and n (zoned, 3 digits).
+std::string randomLine(Random& random) { return randomText(random, 6) + randomZoned(random, 3); }
+
+// The KINDS layout: FLAT's fields, the group g (a line) and two zoned a.
+std::string randomKinds(Random& random) {
+  return randomRecord(random) + randomLine(random) + randomZoned(random, 3) +
+         randomZoned(random, 3);
+}
+
+// The ORDER layout: id (8 characters), amount, qty, day and three lines.
+std::string randomOrder(Random& random) {
+  return randomText(random, 8) + randomPacked(random) + randomZoned(random, 5) + randomDay(random) +
+         randomLine(random) + randomLine(random) + randomLine(random);
 }
 
 // Replaces the first `from` after `after` in `text` (no change without one).
@@ -230,6 +267,27 @@ TEST_F(FlatXmlRoad, RandomRecordsGiveTheDomRoadsBytesBothWays) {
   }
 }
 
+// Records of groups and fixed repeats go to XML straight from their
+// bytes when every field reads to its text.
+TEST_F(FlatXmlRoad, RandomRecordsOfGroupsAndRepeatsGiveTheDomRoadsBytes) {
+  Random random(20261229);
+  const struct {
+    const char16_t* map;
+    std::function<std::string(Random&)> record;
+  } layouts[] = {{u"kindsCopy", randomKinds}, {u"orderToXml", randomOrder}};
+  for (const auto& layout : layouts) {
+    EXPECT_EQ(compiled(layout.map).getFlatReason(), "");
+    size_t direct = 0;
+    for (int round = 0; round < 300; ++round) {
+      const std::string record = layout.record(random);
+      const std::string dom = roadOutput(layout.map, record, false);
+      ASSERT_EQ(roadOutput(layout.map, record, true), dom) << round;
+      if (takesRecordFlat(layout.map, record)) ++direct;
+    }
+    EXPECT_GT(direct, 30u);
+  }
+}
+
 TEST_F(FlatXmlRoad, BentDocumentsGiveTheDomRoadsBytesOrError) {
   Random random(1228);
   for (const Layout& layout : kLayouts) {
@@ -275,11 +333,11 @@ TEST_F(FlatXmlRoad, MapsThatNeedTheDomTakeIt) {
       {u"xml16ToFlat", ""},
       {u"keptToFlat", ""},
       {u"xmlToPadded", ""},
-      {u"xmlToKinds", "a record field does not write from its text"},
-      {u"nsToKinds", "a record field does not write from its text"},
+      {u"xmlToKinds", "a record field repeats or holds fields"},
+      {u"nsToKinds", "a record field repeats or holds fields"},
       {u"xmlToFlatFields", "the map has actions"},
       {u"xmlToFlatOld", "the map keeps the older rules"},
-      {u"xmlToOrder", "a record field does not write from its text"},
+      {u"xmlToOrder", "a record field repeats or holds fields"},
       {u"flatCopy", "the document goes to the record by its schema"},
   };
   for (const auto& c : cases) EXPECT_EQ(compiled(c.map).getXmlFlatReason(), c.reason) << c.reason;
