@@ -228,6 +228,7 @@ void storeDefinitions(VobStanzaDir& dir) {
   for (const std::u16string record : {u"REP8", u"FLAT8"}) {
     store(dir, formatId(record + u"xml"), u"<XmlDocument docName=\"RECORD\"/>");
     storeMap(dir, record + u"ToXml", record, record + u"xml", u"");
+    storeMap(dir, record + u"FromXml", record + u"xml", record, u"");
   }
   // One action per field, and the same conversion as the implicit copy of
   // a map without actions.
@@ -343,12 +344,19 @@ void roundTrip(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-// The record of a repeated group, or the same fields flat, to XML.
-void repeatsToXml(benchmark::State& state, const char16_t* map) {
+// The record of a repeated group, or the same fields flat (`record`), to
+// XML, or its XML back.
+void repeatsConversion(benchmark::State& state, const char16_t* record, bool back) {
   convertedXml();
   const std::string data = repeatedRecord();
-  const VobId id = mapId(map);
-  convertEach(state, id, data, convertOnce(id, data));
+  const std::u16string name = record;
+  const std::string xml = convertOnce(mapId(name + u"ToXml"), data);
+  if (convertOnce(mapId(name + u"FromXml"), xml) != data)
+    state.SkipWithError("the XML does not read back");
+  if (back)
+    convertEach(state, mapId(name + u"FromXml"), xml, data);
+  else
+    convertEach(state, mapId(name + u"ToXml"), data, xml);
 }
 
 // A record of the size rows to XML, or its XML back.
@@ -453,11 +461,14 @@ const bool registered = [] {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("conversion/record-1k-40/round-trip", roundTrip)
       ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("conversion/repeats-1k-8/record-to-xml", repeatsToXml, u"REP8ToXml")
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("conversion/repeats-1k-8/flat-record-to-xml", repeatsToXml,
-                               u"FLAT8ToXml")
-      ->Unit(benchmark::kMicrosecond);
+  for (const char* way : {"record-to-xml", "xml-to-record"})
+    for (const char16_t* record : {u"REP8", u"FLAT8"})
+      benchmark::RegisterBenchmark(
+          ("conversion/repeats-1k-8/" +
+           std::string(record == std::u16string(u"REP8") ? "" : "flat-") + way)
+              .c_str(),
+          repeatsConversion, record, way[0] == 'x')
+          ->Unit(benchmark::kMicrosecond);
   for (const ScaledRecord& scaled : kScaled) {
     const std::string name(scaled.name,
                            scaled.name + std::char_traits<char16_t>::length(scaled.name));
@@ -493,11 +504,13 @@ const bool registered = [] {
       "per core, 25 us or less)",
       "conversion/record-1k-40/round-trip", "conversion/record-1k-40/xerces-floor",
       bench::Quantity::Time);
-  bench::addComparison(
-      "zemConvert: a 1-KB record of a group of 5 fields repeated 8 times to XML by its implicit "
-      "copy (peer: the same fields flat, same road; goal: ratio 1.5 or less)",
-      "conversion/repeats-1k-8/record-to-xml", "conversion/repeats-1k-8/flat-record-to-xml",
-      bench::Quantity::Time);
+  for (const std::string way : {"record-to-xml", "xml-to-record"})
+    bench::addComparison(
+        "zemConvert " + way +
+            ": a 1-KB record of a group of 5 fields repeated 8 times by the implicit copy (peer: "
+            "the same fields flat, same road; goal: ratio 1.5 or less)",
+        "conversion/repeats-1k-8/" + way, "conversion/repeats-1k-8/flat-" + way,
+        bench::Quantity::Time);
   for (const ScaledRecord& scaled : kScaled) {
     const std::string name(scaled.name,
                            scaled.name + std::char_traits<char16_t>::length(scaled.name));
