@@ -16,6 +16,7 @@
 #include "road_env.h"
 #include "run_env.h"
 #include "sample_processes.h"
+#include "shared/shared_state.h"
 
 namespace {
 
@@ -67,8 +68,14 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The log flushes the queue manager made for the job, per round trip.
+double flushesPerRoundTrip(const Job& job, const std::string& folder) {
+  const mqs::SharedState counts(folder + "/DEMOQM.sync");
+  return static_cast<double>(counts.flushes()) / static_cast<double>(job.requests * job.clients);
+}
+
 struct Medians {
-  std::vector<double> perSecond, medianMicros, p99Micros;
+  std::vector<double> perSecond, medianMicros, p99Micros, flushes;
   void add(const JobResult& r) {
     perSecond.push_back(r.perSecond);
     medianMicros.push_back(r.medianMicros);
@@ -108,6 +115,7 @@ void oursBesideBroker(benchmark::State& state, Job job) {
         return;
       }
       ours.add(mine);
+      ours.flushes.push_back(flushesPerRoundTrip(job, folder));
       broker.add(theirs);
     }
     state.SetIterationTime(1.0 / median(ours.perSecond));
@@ -116,11 +124,13 @@ void oursBesideBroker(benchmark::State& state, Job job) {
   state.counters["ours/s"] = median(ours.perSecond);
   state.counters["broker/s"] = median(broker.perSecond);
   state.counters["ratio"] = ratio;
+  state.counters["flushes/rt"] = median(ours.flushes);
   std::printf(
-      "| broker: %s %s, %d client%s: requests/s (median / 99th percentile round trip) | %s "
-      "| %s | %.2f |\n",
+      "| broker: %s %s, %d client%s: requests/s (median / 99th percentile round trip; ours: log "
+      "flushes a round trip) | %s, %.2f flushes | %s | %.2f |\n",
       sizeText(job.bytes).c_str(), job.persistent ? "persistent" : "non-persistent", job.clients,
-      job.clients > 1 ? "s" : "", ours.text().c_str(), broker.text().c_str(), ratio);
+      job.clients > 1 ? "s" : "", ours.text().c_str(), median(ours.flushes), broker.text().c_str(),
+      ratio);
   std::fflush(stdout);
   std::filesystem::remove_all(folder);
 }

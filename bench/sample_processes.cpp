@@ -109,6 +109,11 @@ std::vector<std::string> childEnvironment(const std::string& folder, const std::
   return environmentWith(settings);
 }
 
+pid_t startProcess(const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, const std::string& outputFile) {
+  return start(arguments, environment, outputFile);
+}
+
 JobResult runJob(const std::vector<std::string>& server,
                  const std::vector<std::vector<std::string>>& clients,
                  const std::vector<std::string>& environment, const std::string& folder) {

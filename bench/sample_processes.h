@@ -21,6 +21,11 @@ struct JobResult {
   double p99Micros = 0;
 };
 
+// Starts `arguments` with `environment`, its output in `outputFile`; the
+// process id, or -1.
+pid_t startProcess(const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, const std::string& outputFile);
+
 // Our environment with the sample configuration's settings (the fixture
 // directory, node, queue manager) and `folder` as the queue-manager folder.
 std::vector<std::string> childEnvironment(const std::string& folder);

@@ -4,11 +4,13 @@
  * prints the sample client's summary line. With -p the messages are
  * persistent, the reply queue durable and every publish waits for the
  * broker's confirmation (the broker's form of a committed put). With -x
- * every publish is committed in a channel transaction instead (the broker
- * exit's form: a measure of what the transaction costs). With -m the
+ * every publish is committed in a channel transaction instead (a measure of
+ * what the transaction costs). With -c every publish, persistent or not,
+ * waits for the broker's confirmation (the broker exit's form of a unit of
+ * one publish). With -m the
  * requests carry the broker exit's properties and a correlation id of 48
  * digits, as the exit's do (a measure of what the broker spends on them).
- *   broker_client -P port [-n requests] [-b bytes] [-p] [-x] [-m] */
+ *   broker_client -P port [-n requests] [-b bytes] [-p] [-x] [-c] [-m] */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -67,13 +69,13 @@ static int await_response(amqp_connection_state_t connection, int confirms, cons
 
 int main(int argc, char** argv) {
   long requests = 1000, bytes = 1024, n, answered = 0, lost = 0, failed = 0;
-  int port = 0, persistent = 0, tx = 0, exit_properties = 0, option;
+  int port = 0, persistent = 0, tx = 0, confirms = 0, exit_properties = 0, option;
   char reply_queue[64];
   amqp_connection_state_t connection;
   amqp_basic_properties_t properties;
   double *rounds, started, elapsed;
   char* data;
-  while ((option = getopt(argc, argv, "P:n:b:pxm")) != -1) {
+  while ((option = getopt(argc, argv, "P:n:b:pxcm")) != -1) {
     if (option == 'P')
       port = atoi(optarg);
     else if (option == 'n')
@@ -84,19 +86,22 @@ int main(int argc, char** argv) {
       persistent = 1;
     else if (option == 'x')
       tx = 1;
+    else if (option == 'c')
+      confirms = 1;
     else if (option == 'm')
       exit_properties = 1;
     else
       return 2;
   }
   if (port <= 0 || requests < 1 || bytes < 16 || bytes > 4L * 1024 * 1024) {
-    fprintf(stderr, "usage: broker_client -P port [-n requests] [-b bytes] [-p] [-x] [-m]\n");
+    fprintf(stderr, "usage: broker_client -P port [-n requests] [-b bytes] [-p] [-x] [-c] [-m]\n");
     return 2;
   }
   rounds = calloc((size_t)requests, sizeof *rounds);
   data = malloc((size_t)bytes);
   if (!rounds || !data) return 1;
-  connection = broker_connect(port, tx ? BROKER_TX : persistent ? BROKER_CONFIRMS : BROKER_NONE);
+  confirms = !tx && (confirms || persistent);
+  connection = broker_connect(port, tx ? BROKER_TX : confirms ? BROKER_CONFIRMS : BROKER_NONE);
   if (!connection || !broker_declare_requests(connection)) return 1;
   snprintf(reply_queue, sizeof reply_queue, "bench.reply.%ld", (long)getpid());
   amqp_queue_declare(connection, 1, amqp_cstring_bytes(reply_queue), 0, persistent, 0, 0,
@@ -126,7 +131,7 @@ int main(int argc, char** argv) {
                                  amqp_cstring_bytes(BROKER_REQUEST_QUEUE), 0, 0, &properties,
                                  body) == AMQP_STATUS_OK &&
                       (!tx || broker_commit(connection))
-                  ? await_response(connection, persistent && !tx, id, data, bytes)
+                  ? await_response(connection, confirms, id, data, bytes)
                   : -1;
     if (outcome > 0)
       rounds[answered++] = broker_now_micros() - begin;

@@ -5,9 +5,10 @@
  * broker's confirmation of the response before it acknowledges the request
  * (the broker's form of a committed unit of work). With -x each answer
  * and its request's acknowledgement are committed in a channel transaction
- * instead (the broker exit's form). With -m the answers carry the broker
+ * instead. With -c it waits for the confirmation of every response,
+ * persistent or not (the broker exit's form). With -m the answers carry the broker
  * exit's properties, as the exit's do.
- *   broker_server -P port [-t threads] [-n total] [-p] [-x] [-m]
+ *   broker_server -P port [-t threads] [-n total] [-p] [-x] [-c] [-m]
  * Prints "ready" once every thread consumes and "served N" at the end. */
 #include <pthread.h>
 #include <stdio.h>
@@ -106,14 +107,14 @@ int main(int argc, char** argv) {
   pthread_t threads[MAX_THREADS];
   long count = 1;
   int started = 0, option, t;
-  while ((option = getopt(argc, argv, "P:t:n:pxm")) != -1) {
+  while ((option = getopt(argc, argv, "P:t:n:pxcm")) != -1) {
     if (option == 'P')
       port = atoi(optarg);
     else if (option == 't')
       count = strtol(optarg, NULL, 10);
     else if (option == 'n')
       total = strtol(optarg, NULL, 10);
-    else if (option == 'p')
+    else if (option == 'p' || option == 'c')
       safety = safety == BROKER_TX ? BROKER_TX : BROKER_CONFIRMS;
     else if (option == 'x')
       safety = BROKER_TX;
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
       return 2;
   }
   if (port <= 0 || count < 1 || count > MAX_THREADS || total < 0) {
-    fprintf(stderr, "usage: broker_server -P port [-t threads] [-n total] [-p] [-x] [-m]\n");
+    fprintf(stderr, "usage: broker_server -P port [-t threads] [-n total] [-p] [-x] [-c] [-m]\n");
     return 2;
   }
   for (t = 0; t < count; ++t)

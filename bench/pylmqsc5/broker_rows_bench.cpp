@@ -3,8 +3,8 @@
 // client and server processes, configured by the sample LDIF with the
 // transport name changed), and the same job by the broker benchmark's plain
 // rabbitmq-c peers (broker/), with and without a channel transaction per
-// request and per answer, and with the transactions and the exit's message
-// properties, on the same throw-away broker (RABBITMQ_ENV_FILE,
+// request and per answer, and with the exit's protocol (a confirm for every
+// publish, the exit's message properties), on the same throw-away broker (RABBITMQ_ENV_FILE,
 // started by scripts/bench). 1 and 4 clients, persistent and not. Each
 // row's time is the time per request of all clients together.
 #include <benchmark/benchmark.h>
@@ -63,17 +63,21 @@ std::vector<std::string> childEnvironment(const std::string& home, const std::st
 }
 
 // PlainTx: the plain peers committing each request and each answer in a
-// channel transaction, as the exit's units of work do; it parts the cost of
-// the transaction from the cost of the rest. PlainTxExit: the same with the
-// exit's message properties, so the broker does for the peers what it does
-// for the exit, and what is left is our processes' own time.
-enum class Road { FunctionApi, Plain, PlainTx, PlainTxExit };
+// channel transaction: what a transaction per unit would cost.
+// PlainConfirmExit: the peers waiting for the confirm of every publish, with
+// the exit's message properties, as the exit's units of one publish do, so
+// the broker does for the peers what it does for the exit, and what is left
+// is our processes' own time.
+enum class Road { FunctionApi, Plain, PlainTx, PlainConfirmExit };
 
 std::vector<std::string> plainOptions(std::vector<std::string> arguments, Road road,
                                       bool persistent) {
   if (persistent) arguments.push_back("-p");
-  if (road == Road::PlainTx || road == Road::PlainTxExit) arguments.push_back("-x");
-  if (road == Road::PlainTxExit) arguments.push_back("-m");
+  if (road == Road::PlainTx) arguments.push_back("-x");
+  if (road == Road::PlainConfirmExit) {
+    arguments.push_back("-c");
+    arguments.push_back("-m");
+  }
   return arguments;
 }
 
@@ -85,8 +89,8 @@ const char* roadName(Road road) {
       return "pylmqsc5/plain";
     case Road::PlainTx:
       return "pylmqsc5/plain-tx";
-    case Road::PlainTxExit:
-      return "pylmqsc5/plain-tx-exit";
+    case Road::PlainConfirmExit:
+      return "pylmqsc5/plain-confirm-exit";
   }
   return "";
 }
@@ -140,7 +144,7 @@ const bool registered = [] {
     const std::string kind = persistent ? "persistent" : "non-persistent";
     for (int clients : {1, 4}) {
       const std::string tail = "/" + std::to_string(clients) + "/" + kind;
-      for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainTx, Road::PlainTxExit})
+      for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainTx, Road::PlainConfirmExit})
         benchmark::RegisterBenchmark((roadName(road) + tail).c_str(), requestsOverBroker, road,
                                      clients, persistent)
             ->Iterations(1)
@@ -157,14 +161,14 @@ const bool registered = [] {
                            "pylmqsc5/plain-tx" + tail, "pylmqsc5/plain" + tail,
                            bench::Quantity::Time);
       bench::addComparison("pylmqsc5: " + kind + " time per request of " + std::to_string(clients) +
-                               " client(s): the plain peers with the exit's transactions and " +
+                               " client(s): the plain peers with the exit's confirms and " +
                                "message properties against the plain peers",
-                           "pylmqsc5/plain-tx-exit" + tail, "pylmqsc5/plain" + tail,
+                           "pylmqsc5/plain-confirm-exit" + tail, "pylmqsc5/plain" + tail,
                            bench::Quantity::Time);
       bench::addComparison("pylmqsc5: " + kind + " time per request of " + std::to_string(clients) +
                                " client(s): the function API over pylmqsc5 against the plain " +
-                               "peers with the exit's transactions and message properties",
-                           "pylmqsc5/api" + tail, "pylmqsc5/plain-tx-exit" + tail,
+                               "peers with the exit's confirms and message properties",
+                           "pylmqsc5/api" + tail, "pylmqsc5/plain-confirm-exit" + tail,
                            bench::Quantity::Time);
     }
     bench::addComparison("pylmqsc5: " + kind + " time per request of 4 clients against 1 " +

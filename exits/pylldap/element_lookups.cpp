@@ -78,6 +78,10 @@ struct ElementFields {
   const char* subnet;
   int32_t confirmation;
   bool restrictsFormats = false;
+  // The element's perfcontrol (0, 64 aggregate, 128 detail) and perfinterval:
+  // the core reports performance only when the control has a bit of 0xC0.
+  int32_t perfControl = 0;
+  int32_t perfInterval = 0;
 };
 
 int32_t fillDetails(PYLXCTL* ctl, ElementFields& fields, PYLINITDTL* details, PYLEXITLIST* exits) {
@@ -89,6 +93,9 @@ int32_t fillDetails(PYLXCTL* ctl, ElementFields& fields, PYLINITDTL* details, PY
   details->ReplyRouteNumber = kOwnRelease;
   copyText(details->ErrorProfile, fields.errorProfile);
   details->Confirmation = fields.confirmation > 0 ? 1 : 0;
+  details->SmCtrl.PerfType = static_cast<uint32_t>(fields.perfControl);
+  details->SmCtrl.PerfInterval =
+      static_cast<uint32_t>(fields.perfInterval > 0 ? fields.perfInterval : 0);
   setOwnSubnet(*stateOf(ctl), fields.subnet);
   return fillExits(ctl, fields.services, exits) ? 1 : 0;
 }
@@ -110,13 +117,17 @@ int32_t lookUpElement(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details
 }  // namespace
 
 int32_t initClient(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, PYLEXITLIST* exits) {
-  return lookUpElement<pylClient>(
-      ctl, appDef, details, exits, pylETClient, PYLRC_UNKNOWN_CLIENT,
-      [](pylClient& client, const std::string&) {
-        return ElementFields{client.getQ(),           client.codePage(), client.inlineServices(),
-                             client.errorProfile(),   client.subnet(),   client.confirmation(),
-                             client.numMsgTypes() > 0};
-      });
+  return lookUpElement<pylClient>(ctl, appDef, details, exits, pylETClient, PYLRC_UNKNOWN_CLIENT,
+                                  [](pylClient& client, const std::string&) {
+                                    return ElementFields{client.getQ(),
+                                                         client.codePage(),
+                                                         client.inlineServices(),
+                                                         client.errorProfile(),
+                                                         client.subnet(),
+                                                         client.confirmation(),
+                                                         client.numMsgTypes() > 0,
+                                                         client.performanceControl()};
+                                  });
 }
 
 int32_t initServer(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, PYLEXITLIST* exits) {
@@ -124,18 +135,30 @@ int32_t initServer(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, P
       ctl, appDef, details, exits, pylETBusinessElement, PYLRC_UNKNOWN_SERVER,
       [&](pylBusinessElement& element, const std::string& name) {
         copyText(details->Text1, componentOf(ctl, name));
-        return ElementFields{element.inputQ(),       element.codePage(), element.inlineService(),
-                             element.errorProfile(), element.subnet(),   element.confirmation()};
+        return ElementFields{element.inputQ(),
+                             element.codePage(),
+                             element.inlineService(),
+                             element.errorProfile(),
+                             element.subnet(),
+                             element.confirmation(),
+                             false,
+                             element.perfControl(),
+                             element.perfInterval()};
       });
 }
 
 int32_t initBridge(PYLXCTL* ctl, const PYLAPPDEF* appDef, PYLINITDTL* details, PYLEXITLIST* exits) {
-  return lookUpElement<pylBridge>(
-      ctl, appDef, details, exits, pylETBridge, PYLRC_UNKNOWN_BRIDGE,
-      [](pylBridge& bridge, const std::string&) {
-        return ElementFields{bridge.inputQ(),       nullptr,         bridge.inlineService(),
-                             bridge.errorProfile(), bridge.subnet(), 0};
-      });
+  return lookUpElement<pylBridge>(ctl, appDef, details, exits, pylETBridge, PYLRC_UNKNOWN_BRIDGE,
+                                  [](pylBridge& bridge, const std::string&) {
+                                    return ElementFields{bridge.inputQ(),
+                                                         nullptr,
+                                                         bridge.inlineService(),
+                                                         bridge.errorProfile(),
+                                                         bridge.subnet(),
+                                                         0,
+                                                         false,
+                                                         bridge.performanceControl()};
+                                  });
 }
 
 int32_t node(PYLXCTL* ctl, const char* name, void* record) {

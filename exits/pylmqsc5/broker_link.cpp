@@ -137,6 +137,7 @@ void BrokerLink::openChannels() {
   openChannel(kConfirmChannel);
   openChannel(kAdminChannel);
   openChannel(kReplyChannel);
+  openChannel(kInputChannel);
 }
 
 void BrokerLink::openChannel(uint16_t channel) {

@@ -5,10 +5,13 @@
 // returned publishes, a closed channel, the connection's end) it hands up
 // through BrokerLinkEvents.
 //
-// Channel 1 is transactional and carries the units of work; channel 2 is in
-// confirm mode and carries what is outside them; channel 3 declares and
-// deletes queues, so a refused declaration never ends a unit of work;
-// channel 4 reads the connection's own (dynamic) queues.
+// Channel 1 is transactional and carries the publishes of units of work;
+// channel 2 is in confirm mode and carries what is outside them (and a
+// unit's single publish); channel 3 declares and deletes queues, so a
+// refused declaration never ends a unit of work; channel 4 reads the
+// connection's own (dynamic) queues and channel 5 every other queue read
+// in units, which acknowledge their gets once their publishes are
+// committed.
 #pragma once
 
 #include <amqp.h>
@@ -30,6 +33,7 @@ inline constexpr uint16_t kUnitChannel = 1;
 inline constexpr uint16_t kConfirmChannel = 2;
 inline constexpr uint16_t kAdminChannel = 3;
 inline constexpr uint16_t kReplyChannel = 4;
+inline constexpr uint16_t kInputChannel = 5;
 
 // A message the broker delivered and the exit holds unacknowledged.
 struct Delivery {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "broker_error.h"
 #include "message_properties.h"
@@ -29,6 +30,11 @@ int32_t expiryLeft(const MessageHeader& message) {
   return message.expiry > 0 ? remainingExpiry(message, osl::wallClockMillis()) : -1;
 }
 
+BrokerError undelivered(int count) {
+  return BrokerError(PYLRC_Q_DELETED, "Committed, but " + std::to_string(count) +
+                                          " message(s) of the unit found no queue");
+}
+
 bool matches(const Selection& selection, const MessageHeader& message) {
   switch (selection.by) {
     case Selection::By::Any:
@@ -43,6 +49,13 @@ bool matches(const Selection& selection, const MessageHeader& message) {
 
 }  // namespace
 
+void BrokerSession::HeldPut::hold(const std::string& queueName, const PutMessage& put) {
+  queue = queueName;
+  body.assign(put.data.data(), put.data.data() + put.data.size());
+  static_cast<MessageHeader&>(message) = put;
+  message.data.assign(body.data(), body.data() + body.size());
+}
+
 void BrokerSession::channelClosed(uint16_t channel) {
   // The broker returns what the channel held; its consumers are gone.
   for (auto& [handle, route] : routes_) {
@@ -54,11 +67,8 @@ void BrokerSession::channelClosed(uint16_t channel) {
   if (channel == kUnitChannel) {
     unitLost_ = unitLost_ || unitActive_;
     unitActive_ = false;
-    unitGets_.clear();
-    unitReturns_.clear();
-  } else if (channel == kReplyChannel) {
-    unitLost_ = unitLost_ || !unitReplyGets_.empty();
-    unitReplyGets_.clear();
+  } else {
+    unitLost_ = forgetGetsOf(channel) || unitLost_;
   }
 }
 
@@ -70,11 +80,11 @@ void BrokerSession::connectionLost() {
     route.unitGets = 0;
   }
   consumers_.clear();
-  unitLost_ = unitLost_ || unitActive_ || !unitReplyGets_.empty();
+  unitLost_ = unitLost_ || unitActive_ || holding_ || !unitGets_.empty();
+  holding_ = false;
+  if (heldPut_.body.capacity() > kKeptBodyBytes) heldPut_.body = {};
   unitActive_ = false;
   unitGets_.clear();
-  unitReturns_.clear();
-  unitReplyGets_.clear();
   unitUndelivered_ = 0;
 }
 
@@ -85,10 +95,11 @@ BrokerSession::Route& BrokerSession::routeOf(uint32_t handle) {
 }
 
 uint16_t BrokerSession::channelOf(const Route& route) const {
-  // A queue the connection itself created goes with the connection: its
-  // gets need no transaction, as nothing of it can come back twice.
+  // Gets go on channels without a transaction, acknowledged at commit: a
+  // queue the connection itself created (it goes with the connection) on
+  // one, every other queue a unit reads on another.
   if (route.target.dynamic && route.target.input) return kReplyChannel;
-  return route.target.transactional ? kUnitChannel : kConfirmChannel;
+  return route.target.transactional ? kInputChannel : kConfirmChannel;
 }
 
 void BrokerSession::declare(const Route& route, bool passive) {
@@ -162,7 +173,7 @@ void BrokerSession::closeRoute(uint32_t handle) {
   for (const Delivery& delivery : route.held) giveBack(delivery);
   if (route.target.dynamic && route.target.input && route.declaredEpoch == link_.epoch()) {
     // Its messages go with it, those the open unit got included.
-    std::erase_if(unitReplyGets_, [&](const ReplyGet& get) { return get.handle == handle; });
+    std::erase_if(unitGets_, [&](const UnitGet& get) { return get.handle == handle; });
     link_.flushFrames();
     amqp_queue_delete(link_.connection(), kAdminChannel, bytesOf(route.target.queue), 0, 0);
     link_.check(amqp_get_rpc_reply(link_.connection()), kAdminChannel,
@@ -172,23 +183,21 @@ void BrokerSession::closeRoute(uint32_t handle) {
 
 void BrokerSession::giveBack(const Delivery& delivery) {
   if (!link_.connected()) return;
+  // Now, not with the next wait: another reader may be waiting for it.
   requeue(delivery.channel, delivery.tag);
-  if (delivery.channel != kUnitChannel) return;
-  // On the unit's channel the return waits for a commit: the open unit's,
-  // or one of its own when no unit is open.
-  if (unitActive_) {
-    unitReturns_.push_back(delivery.tag);
-    return;
-  }
   link_.flushFrames();
-  amqp_tx_commit(link_.connection(), kUnitChannel);
-  link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "return a message");
 }
 
 Outcome BrokerSession::put(uint32_t handle, const PutMessage& message, bool inUnit) {
   Route& route = routeOf(handle);
   ensureDeclared(route);
   if (inUnit) {
+    if (!unitActive_ && !holding_) {
+      heldPut_.hold(route.target.queue, message);
+      holding_ = true;
+      return Outcome::Done;
+    }
+    publishHeldInUnit();
     link_.publishInUnit(route.target.queue, message);
     unitActive_ = true;
     return Outcome::Done;
@@ -325,18 +334,12 @@ bool BrokerSession::findHeld(Route& route, const Selection& selection,
 }
 
 void BrokerSession::settle(Route& route, uint16_t channel, uint64_t tag) {
-  if (channel == kReplyChannel && route.target.transactional) {
-    // Acknowledged at commit, returned at rollback.
-    unitReplyGets_.push_back({route.handle, tag});
+  if (route.target.transactional) {
+    unitGets_.push_back({route.handle, channel, tag});
     ++route.unitGets;
     return;
   }
   acknowledge(channel, tag);
-  if (channel == kUnitChannel) {
-    unitGets_.push_back(tag);
-    ++route.unitGets;
-    unitActive_ = true;
-  }
 }
 
 Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHeader& found,
@@ -416,12 +419,23 @@ void BrokerSession::requeue(uint16_t channel, uint64_t tag) {
   link_.sendMethod(channel, AMQP_BASIC_NACK_METHOD, &nack);
 }
 
+void BrokerSession::publishHeldInUnit() {
+  if (!holding_) return;
+  link_.publishInUnit(heldPut_.queue, heldPut_.message);
+  holding_ = false;
+  unitActive_ = true;
+}
+
 void BrokerSession::endUnit() {
+  holding_ = false;
+  if (heldPut_.body.capacity() > kKeptBodyBytes) heldPut_.body = {};
   unitActive_ = false;
   unitGets_.clear();
-  unitReturns_.clear();
-  unitReplyGets_.clear();
   for (auto& [handle, route] : routes_) route.unitGets = 0;
+}
+
+bool BrokerSession::forgetGetsOf(uint16_t channel) {
+  return std::erase_if(unitGets_, [&](const UnitGet& get) { return get.channel == channel; }) > 0;
 }
 
 void BrokerSession::commit() {
@@ -433,52 +447,46 @@ void BrokerSession::commit() {
                       "backed out");
   }
   if (!link_.connected()) return;
-  if (!unitActive_) {
-    // Only gets of the connection's own queues: nothing to wait for.
-    for (const ReplyGet& get : unitReplyGets_) acknowledge(kReplyChannel, get.tag);
-    endUnit();
-    return;
-  }
+  // The publishes first: the broker's word for them (a transaction's
+  // commit, or one publish's confirm) comes before the gets go.
   unitUndelivered_ = 0;
-  link_.commitUnit();
-  for (const ReplyGet& get : unitReplyGets_) acknowledge(kReplyChannel, get.tag);
+  if (unitActive_) {
+    link_.commitUnit();
+    link_.drainFrames();
+  } else if (holding_ && !link_.publishConfirmed(heldPut_.queue, heldPut_.message)) {
+    unitUndelivered_ = 1;
+  }
+  bool lasting = false;
+  for (const UnitGet& get : unitGets_) {
+    acknowledge(get.channel, get.tag);
+    lasting = lasting || get.channel == kInputChannel;
+  }
   endUnit();
-  link_.drainFrames();
+  // Acknowledgements of queues that outlive the connection go now: a
+  // process that ended before its next call would otherwise see those
+  // messages delivered again.
+  if (lasting) link_.flushFrames();
   if (unitUndelivered_ > 0) {
     const int count = unitUndelivered_;
     unitUndelivered_ = 0;
-    throw BrokerError(PYLRC_Q_DELETED, "Committed, but " + std::to_string(count) +
-                                           " message(s) of the unit found no queue");
+    throw undelivered(count);
   }
 }
 
 void BrokerSession::rollback() {
   unitLost_ = false;
   if (link_.connected()) {
-    for (const ReplyGet& get : unitReplyGets_) requeue(kReplyChannel, get.tag);
+    // The consumers end first: one still running would be sent the
+    // returned messages again.
     returnSharedDeliveries();
+    for (const UnitGet& get : unitGets_) requeue(get.channel, get.tag);
     // Returns and ended consumers go now: an application may not call
     // again for a long time, and the broker gives those messages to others.
     link_.flushFrames();
-  }
-  if (!link_.connected() || (!unitActive_ && unitReturns_.empty())) {
-    endUnit();
-    return;
-  }
-  if (unitActive_) {
-    link_.flushFrames();
-    amqp_tx_rollback(link_.connection(), kUnitChannel);
-    link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "roll back");
-  }
-  // The broker keeps rolled-back gets unacknowledged on the channel: they
-  // go back to their queues now, with the held ones given back.
-  const bool returning = !unitGets_.empty() || !unitReturns_.empty();
-  for (const auto* tags : {&unitGets_, &unitReturns_})
-    for (uint64_t tag : *tags) requeue(kUnitChannel, tag);
-  if (returning) {
-    link_.flushFrames();
-    amqp_tx_commit(link_.connection(), kUnitChannel);
-    link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "return the unit's messages");
+    if (unitActive_) {
+      amqp_tx_rollback(link_.connection(), kUnitChannel);
+      link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "roll back");
+    }
   }
   endUnit();
 }
@@ -488,9 +496,9 @@ void BrokerSession::returnSharedDeliveries() {
   // and what it holds unread waits for no one: both go to the queue for
   // any reader.
   for (auto& [handle, route] : routes_) {
-    if (!isShared(route) || channelOf(route) != kUnitChannel) continue;
+    if (!isShared(route) || channelOf(route) != kInputChannel) continue;
     if (!route.consumerTag.empty()) cancelConsumer(route);
-    for (const Delivery& delivery : route.held) unitReturns_.push_back(delivery.tag);
+    for (const Delivery& delivery : route.held) requeue(delivery.channel, delivery.tag);
     route.held.clear();
   }
 }

@@ -1,9 +1,10 @@
 // One broker session per core connection (the control block's hPyl), used
 // only by that connection's thread: the routes and their consumers, the
 // gets and the units of work, over one broker link (broker_link.h: the
-// connection, its channels and frames). Gets of the connection's own
-// (dynamic) queues, on channel 4, a unit acknowledges at its commit without
-// a transaction.
+// connection, its channels and frames). A unit's gets (channel 4 for the
+// connection's own queues, 5 for shared ones) are acknowledged at its
+// commit once its publishes are committed: in a transaction on channel 1,
+// or, for a single publish, with a publisher confirm and no transaction.
 #pragma once
 
 #include <amqp.h>
@@ -104,12 +105,15 @@ class BrokerSession final : private BrokerLinkEvents {
   bool findHeld(Route& route, const Selection& selection, std::deque<Delivery>::iterator& found);
   void settle(Route& route, uint16_t channel, uint64_t tag);
   void acknowledge(uint16_t channel, uint64_t tag);
-  // Returns a delivery to its queue (on the unit's channel: at its commit).
+  // Returns a delivery to its queue.
   void requeue(uint16_t channel, uint64_t tag);
   void giveBack(const Delivery& delivery);
-  // At rollback: ends the consumers of shared queues on the unit's channel
-  // and queues what they hold for return.
+  // At rollback: ends the consumers of shared queues and returns what they
+  // hold.
   void returnSharedDeliveries();
+  // The unit's gets got from `channel` are gone with it; true when it had
+  // some.
+  bool forgetGetsOf(uint16_t channel);
 
   // What the link hands up.
   void delivered(Delivery delivery, std::string_view consumerTag) override;
@@ -119,23 +123,36 @@ class BrokerSession final : private BrokerLinkEvents {
   void connectionLost() override;
 
   void endUnit();
+  // The unit's held publish goes into the transaction, ahead of more work
+  // there.
+  void publishHeldInUnit();
 
   BrokerLink link_{*this};
   std::map<uint32_t, Route> routes_;
   std::map<std::string, uint32_t, std::less<>> consumers_;  // consumer tag -> route
   uint64_t nextConsumer_ = 0;
 
-  // The unit of work on channel 1.
+  // The unit of work: its publishes in the transaction of channel 1.
   bool unitActive_ = false;
   bool unitLost_ = false;  // the connection went while the unit had work
-  std::vector<uint64_t> unitGets_;
-  std::vector<uint64_t> unitReturns_;  // held deliveries to give back at its end
-  struct ReplyGet {
+  struct UnitGet {
     uint32_t handle;  // the route
-    uint64_t tag;     // on channel 4, acknowledged at commit
+    uint16_t channel;
+    uint64_t tag;  // acknowledged at commit, returned at rollback
   };
-  std::vector<ReplyGet> unitReplyGets_;
+  std::vector<UnitGet> unitGets_;
   int unitUndelivered_ = 0;  // publishes the broker returned
+  // The unit's first publish, held while it is the unit's only one: a unit
+  // of one publish commits it on the confirm channel, without a
+  // transaction. Its room stays for the next unit's.
+  struct HeldPut {
+    void hold(const std::string& queueName, const PutMessage& put);
+    std::string queue;
+    std::vector<uint8_t> body;
+    PutMessage message;  // its data views `body`
+  };
+  HeldPut heldPut_;
+  bool holding_ = false;
 };
 
 }  // namespace mqsc

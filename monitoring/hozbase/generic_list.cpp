@@ -1,7 +1,7 @@
 #include "hozbase/generic_list.h"
 
 #include "hozbase/hoz_error.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

@@ -4,7 +4,7 @@
 #include <deque>
 #include <mutex>
 
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

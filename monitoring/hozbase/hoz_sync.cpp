@@ -1,6 +1,6 @@
 #include "hozbase/hoz_sync.h"
 
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

@@ -8,10 +8,10 @@
 #include <ctime>
 #include <optional>
 
+#include "hozbase/trace_note.h"
 #include "oslayer/process.h"
 #include "oslayer/setting_default.h"
 #include "saq/bss1.h"
-#include "trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <vector>
 
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 
@@ -71,6 +73,7 @@ void Notify::openObjects() {
     }
     // Held or free, the partner goes on; only a failed test ends it.
     const int taken = hMutex.tryLock();
+    holding_ = taken == 0 || taken == EOWNERDEAD;
     if (taken != 0 && taken != EOWNERDEAD && taken != EBUSY) {
       fail("FAILED_WAITFORSINGLEOBJECT, %d", nullptr, taken);
       return;
@@ -87,10 +90,24 @@ void Notify::openObjects() {
   valid = 1;
 }
 
+// A robust mutex stays on its holder's list until it is released: unmapped
+// while held, the kernel would mark whatever lies at its address later, when
+// the holder ends. One another thread holds keeps its mapping for good.
+void Notify::releaseMutex() {
+  if (holding_ && hMutex.unlock() != 0) {
+    static std::mutex keptGuard;
+    static auto* kept = new std::vector<osl::NamedMutex>;
+    std::lock_guard<std::mutex> hold(keptGuard);
+    kept->push_back(std::move(hMutex));
+  }
+  holding_ = false;
+  hMutex.close();
+}
+
 void Notify::Clean() {
   if (!valid) return;
   hEvent.close();
-  hMutex.close();
+  releaseMutex();
   hReady.close();
   if (NotifyReference == 0) {
     if (UniqueKind(info.event.kind)) osl::unlinkNamed(info.event.text());
@@ -114,6 +131,8 @@ int Notify::raiseTerminate() {
     if (int rc = hMutex.unlock()) {
       LastError = rc;
       HOZ_ERROR_NOTE("FAILED_RELEASEMUTEX, %d", rc);
+    } else {
+      holding_ = false;
     }
   }
   return raise();
@@ -137,23 +156,35 @@ int Notify::wait() {
   }
   const int quiet = waited == ETIMEDOUT ? 3 : 0;
   if (!info.withMutex) return quiet;
+  const int partner = partnerState();
+  return partner == 0 ? quiet : partner;
+}
+
+int Notify::partnerState() {
   const int ready = hReady.wait(0);
-  if (ready == ETIMEDOUT) return quiet;
+  if (ready == ETIMEDOUT) return 0;
   if (ready != 0) {
     LastError = ready;
     HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", ready);
     return 2;
   }
   if (partnerGone_) return 1;
+  // The partner holds its mutex while it lives: a take that succeeds (or
+  // finds the holder dead) means it has gone.
   const int taken = hMutex.tryLock();
   if (taken == 0 || taken == EOWNERDEAD) {
     partnerGone_ = true;
+    holding_ = true;
     return 1;
   }
-  if (taken == EBUSY) return quiet;
+  if (taken == EBUSY) return 0;
   LastError = taken;
   HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", taken);
   return 2;
+}
+
+int Notify::PartnerGone() {
+  return valid && NotifyReference == 0 && info.withMutex && partnerState() == 1 ? 1 : 0;
 }
 
 int Notify::IsValid(int* lastError) const {

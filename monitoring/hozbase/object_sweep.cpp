@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "hozbase/kernel_names.h"
+#include "hozbase/trace_note.h"
 #include "oslayer/named_object.h"
 #include "oslayer/process.h"
-#include "trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

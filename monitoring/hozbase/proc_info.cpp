@@ -7,7 +7,7 @@
 #include <string>
 
 #include "hozbase/kernel_names.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

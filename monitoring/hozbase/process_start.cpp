@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "hozbase/command_words.h"
+#include "hozbase/trace_note.h"
 #include "oslayer/process.h"
-#include "trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 
@@ -69,9 +69,11 @@ int StartProcess(ProcessKey* key, const char* program, const char* parameters) {
 int IsProcessActive(const ProcessKey* key, int /*traced*/) {
   const int32_t pid = key->pid();
   const int64_t start = osl::processStartTime(pid);
-  const bool active = pid > 0 && start >= 0 &&
-                      (key->startTicks() == 0 || key->startTicks() == start) &&
-                      EnumerateProcesses(pid);
+  // A start time read for the pid (never a zombie's) that matches the
+  // key's is the process itself; only a key without one needs the list.
+  const bool active =
+      pid > 0 && start >= 0 &&
+      (key->startTicks() == 0 ? EnumerateProcesses(pid) != 0 : key->startTicks() == start);
   if (active)
     HOZ_NOTE("%d Active", pid);
   else

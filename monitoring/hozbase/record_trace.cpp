@@ -5,7 +5,7 @@
 
 #include "hozbase/text_fields.h"
 #include "hozbase/time_value.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

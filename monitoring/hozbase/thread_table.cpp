@@ -3,7 +3,7 @@
 #include <new>
 
 #include "hozbase/hoz_error.h"
-#include "trace_note.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "hozbase/trace_note.h"
 #include "oslayer/clock.h"
-#include "trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 

@@ -1,5 +1,7 @@
 #include "qmgr/log_checkpointer.h"
 
+#include <chrono>
+
 #include "file_store/sql.h"
 
 namespace mqs {
@@ -20,8 +22,9 @@ LogCheckpointer::~LogCheckpointer() {
 
 // Called by SQLite after each commit, with the log's size in pages.
 int LogCheckpointer::onCommit(void* self, sqlite3*, const char*, int pages) {
-  if (pages < kLogPages) return SQLITE_OK;
   auto* checkpointer = static_cast<LogCheckpointer*>(self);
+  checkpointer->logPages_.store(pages, std::memory_order_relaxed);
+  if (pages < kLogPages) return SQLITE_OK;
   {
     std::lock_guard lock(checkpointer->mutex_);
     if (checkpointer->due_ || checkpointer->stopping_) return SQLITE_OK;
@@ -33,13 +36,23 @@ int LogCheckpointer::onCommit(void* self, sqlite3*, const char*, int pages) {
   return SQLITE_OK;
 }
 
+void LogCheckpointer::paceWriter() {
+  if (logPages_.load(std::memory_order_relaxed) < kHoldPages) return;
+  std::unique_lock lock(mutex_);
+  done_.wait_for(lock, std::chrono::milliseconds(kHoldMillis),
+                 [this] { return !due_ || stopping_; });
+}
+
 void LogCheckpointer::run() {
   std::unique_ptr<Database> db;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
       wanted_.wait(lock, [this] { return due_ || stopping_; });
-      if (stopping_) return;
+      if (stopping_) {
+        done_.notify_all();
+        return;
+      }
     }
     try {
       if (!db) {
@@ -53,6 +66,7 @@ void LogCheckpointer::run() {
     }
     std::lock_guard lock(mutex_);
     due_ = false;
+    done_.notify_all();
   }
 }
 

@@ -92,7 +92,8 @@ class QueueManager {
   Outcome get(const GetRequest& request, MessageRecord& found);
 
   // Ends the unit: its puts become visible and its gets final in one
-  // transaction, on the disk when it holds a persistent message. A put to a
+  // transaction, on the disk when it puts a persistent message (its gets
+  // alone wait for no flush: see takeInFile). A put to a
   // queue deleted meanwhile fails the whole commit (QmgrError, queue
   // deleted) and leaves the unit open.
   void commit(int64_t unit);
@@ -112,7 +113,6 @@ class QueueManager {
   struct PendingGet {
     int64_t sequence;
     std::string queue;
-    bool persistent;
     bool inTable;           // held in the shared table, else marked taken in the file
     bool inMemory = false;  // a non-persistent message held in memory
   };
@@ -127,7 +127,7 @@ class QueueManager {
   std::unique_ptr<Database> borrow();
   void giveBack(std::unique_ptr<Database> db);
 
-  Outcome tryGet(Database& db, const GetRequest& request, MessageRecord& found, uint64_t& durable);
+  Outcome tryGet(Database& db, const GetRequest& request, MessageRecord& found);
   // Inside a write: takes message `sequence` off the queue for the request;
   // false when another taker was first.
   bool claim(Database& db, const GetRequest& request, int64_t sequence, int64_t backoutCount);
@@ -141,7 +141,7 @@ class QueueManager {
   // it so no get takes the message in the table meanwhile: the delete of a
   // get outside a unit, or the mark of one whose unit found the table full.
   bool takeInFile(Database& db, const GetRequest& request, const MessageRecord& found,
-                  int64_t queueId, uint64_t& durable);
+                  int64_t queueId);
   // After the commit that deleted, changed or returned them: the unit's
   // messages leave the shared table.
   void releaseHeld(const std::vector<PendingGet>& gets, bool changed);

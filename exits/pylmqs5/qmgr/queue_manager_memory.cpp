@@ -67,7 +67,7 @@ Outcome QueueManager::tryGetInMemory(Database& db, const GetRequest& request, in
   if (!good) keepAsideFromMemory(db, queueId, why, found);
   if (takes(request.mode) && request.unit) {
     std::lock_guard lock(unitsMutex_);
-    units_[request.unit].gets.push_back({found.sequence, request.queue, false, false, true});
+    units_[request.unit].gets.push_back({found.sequence, request.queue, false, true});
   }
   if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
   return Outcome::Done;

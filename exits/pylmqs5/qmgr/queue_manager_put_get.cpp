@@ -196,19 +196,21 @@ QueueManager::Hold QueueManager::hold(Database& db, const GetRequest& request,
         break;
     }
   }
-  uint64_t durable = 0;
-  return takeInFile(db, request, found, queueId, durable) ? Hold::InFile : Hold::Lost;
+  return takeInFile(db, request, found, queueId) ? Hold::InFile : Hold::Lost;
 }
 
 bool QueueManager::takeInFile(Database& db, const GetRequest& request, const MessageRecord& found,
-                              int64_t queueId, uint64_t& durable) {
+                              int64_t queueId) {
   const int64_t sequence = found.sequence;
   Writing taking(*this, db);
   Claims claims(*shared_);
   if (claims.table().held(sequence) || !claim(db, request, sequence, found.backoutCount))
     return false;
   deleteExpired(db, queueId, osl::wallClockMillis());
-  durable = taking.commit(!request.unit && found.persistent());
+  // A take waits for no flush of its own: the next durable commit (of any
+  // process) carries it to the disk, and until then only a machine that
+  // stops can bring the message back.
+  taking.commit(false);
   claims.noteRemoval();
   return true;
 }
@@ -235,8 +237,7 @@ bool fileHolds(Database& db, int64_t queueId) {
 
 }  // namespace
 
-Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRecord& found,
-                             uint64_t& durable) {
+Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRecord& found) {
   for (;;) {
     if ((request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked) &&
         !(request.cursor && request.cursor->set)) {
@@ -302,14 +303,13 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       markBrowsed(request.cursor, found);
     } else if (!request.unit) {
       // Outside a unit the get is its delete, lasting now.
-      if (!takeInFile(db, request, found, id, durable)) continue;
+      if (!takeInFile(db, request, found, id)) continue;
     } else {
       // Final at commit, which deletes it with the rest of the unit.
       const Hold held = hold(db, request, found, id, seen);
       if (held == Hold::Lost) continue;  // another taker was first: look again
       std::lock_guard lock(unitsMutex_);
-      units_[request.unit].gets.push_back(
-          {sequence, request.queue, found.persistent(), held == Hold::InTable});
+      units_[request.unit].gets.push_back({sequence, request.queue, held == Hold::InTable});
     }
     if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
     return Outcome::Done;
@@ -337,13 +337,11 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
   if (request.deadlineMillis != 0) waiting.emplace(*shared_, request.queue, selective);
   for (;;) {
     if (waiting) waiting->arm();
-    uint64_t durable = 0;
     Outcome outcome;
     {
       Borrowed db(*this);
-      outcome = tryGet(*db, request, found, durable);
+      outcome = tryGet(*db, request, found);
     }
-    waitForDisk(durable);
     if (outcome != Outcome::NoMessage || !waiting) return outcome;
     const int64_t now = osl::wallClockMillis();
     const int64_t left = request.deadlineMillis - now;

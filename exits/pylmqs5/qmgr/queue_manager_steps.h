@@ -45,11 +45,14 @@ QmgrError damagedError(const std::string& path, const MessageRecord& found, cons
 
 // A write transaction: the shared write lock, then BEGIN IMMEDIATE, so
 // writers of all processes queue on the lock instead of polling SQLite's.
+// A log far past its checkpoint holds the writer back first, outside the
+// lock the checkpoint's last step takes.
 // Commit tells whether it must reach the disk; leaving without commit rolls
 // back.
 class QueueManager::Writing {
  public:
-  Writing(QueueManager& qm, Database& db) : qm_(qm), db_(db), lock_(*qm.shared_) {
+  Writing(QueueManager& qm, Database& db)
+      : qm_(qm), db_(db), paced_(*qm.checkpointer_), lock_(*qm.shared_) {
     db_.prepared("BEGIN IMMEDIATE")->run();
   }
   ~Writing() {
@@ -65,8 +68,12 @@ class QueueManager::Writing {
   }
 
  private:
+  struct Paced {
+    explicit Paced(LogCheckpointer& checkpointer) { checkpointer.paceWriter(); }
+  };
   QueueManager& qm_;
   Database& db_;
+  Paced paced_;
   WriterLock lock_;
   bool open_ = true;
 };

@@ -15,6 +15,8 @@ namespace mqs {
 uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& unit,
                                     const std::vector<bool>& putInMemory, bool prepared,
                                     uint64_t token, std::map<std::string, uint32_t>& changed) {
+  // Only a persistent put makes the unit wait for the disk: its deletes
+  // reach it with the next flush of anyone.
   bool persistent = false;
   Writing ending(*this, db);
   std::set<std::string> gotFrom;
@@ -24,7 +26,6 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
         ->bind(1, got.sequence)
         .bind(2, int64_t{got.inTable ? kVisible : kGotPending})
         .run();
-    persistent = persistent || got.persistent;
     gotFrom.insert(got.queue);
   }
   const int64_t now = osl::wallClockMillis();

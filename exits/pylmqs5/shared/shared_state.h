@@ -5,7 +5,8 @@
 // it), and the table of sleeping gets (waiter_table.h), so that a new
 // message wakes one get of its queue. Gets that find the table full sleep
 // on a word per queue slot instead, woken with every change of the slot's
-// queues. Nothing in it polls.
+// queues. Nothing in it polls but a flush's wait of at most 100 µs for a
+// write transaction under way.
 #pragma once
 
 #include <pthread.h>
@@ -37,6 +38,8 @@ class SharedState {
   // Returns once commit `number` is on the disk: flushes the log with
   // `flush` unless another caller's flush already covered it.
   void flushThrough(uint64_t number, const std::function<void()>& flush);
+  // How many flushes of the log all processes have made.
+  uint64_t flushes() const;
 
   static constexpr uint32_t kEveryWaiter = UINT32_MAX;
   // The fallback word of a queue; queues share them.

@@ -92,6 +92,41 @@ TEST_F(ExitOverBroker, PutsShowAtCommitAndGetsAreFinalAtCommit) {
   EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
 }
 
+// A unit of one publish commits it with the broker's confirm, a unit of
+// more in a transaction: either way nothing shows before the commit or
+// after a rollback, and a commit whose queue went says so.
+TEST_F(ExitOverBroker, AUnitsPublishesShowAtCommitHoweverMany) {
+  for (int puts : {1, 3}) {
+    const std::string q = queue("PUBLISHES" + std::to_string(puts));
+    ExitDriver sender(190 + 2 * puts), receiver(191 + 2 * puts);
+    ASSERT_EQ(sender.open(1, q), 1) << lastError().text;
+    ASSERT_EQ(receiver.open(2, q), 1) << lastError().text;
+    for (int i = 0; i < puts; ++i) ASSERT_EQ(sender.put(1, "dropped"), 1) << lastError().text;
+    ASSERT_EQ(sender.rollback(), 1) << lastError().text;
+    for (int i = 0; i < puts; ++i)
+      ASSERT_EQ(sender.put(1, "kept" + std::to_string(i)), 1) << lastError().text;
+    EXPECT_EQ(receiver.get(2).ok, 0) << puts;
+    ASSERT_EQ(sender.commit(), 1) << lastError().text;
+    for (int i = 0; i < puts; ++i) {
+      const GetResult got = receiver.get(2, 0, kWait);
+      ASSERT_EQ(got.ok, 1) << lastError().text;
+      EXPECT_EQ(got.data, "kept" + std::to_string(i)) << puts;
+    }
+    ASSERT_EQ(receiver.commit(), 1) << lastError().text;
+    EXPECT_EQ(receiver.get(2).ok, 0) << puts;
+    EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
+
+    for (int i = 0; i < puts; ++i) ASSERT_EQ(sender.put(1, "late"), 1) << lastError().text;
+    ASSERT_EQ(receiver.remove(q), 1) << lastError().text;
+    EXPECT_EQ(sender.commit(), 0) << puts;
+    EXPECT_EQ(lastError().code, PYLRC_Q_DELETED) << lastError().text;
+    EXPECT_NE(
+        lastError().text.find(std::to_string(puts) + " message(s) of the unit found no queue"),
+        std::string::npos)
+        << lastError().text;
+  }
+}
+
 TEST_F(ExitOverBroker, AMessageOutsideAUnitIsThereWhenThePutReturns) {
   const std::string q = queue("NOSYNC");
   ExitDriver sender(111), receiver(112);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "qmgr/queue_manager.h"
+#include "shared/shared_state.h"
 #include "tests/damaged_store_fixture.h"
 #include "tests/store_fixture.h"
 
@@ -367,6 +369,92 @@ TEST_F(QmgrStoreTest, TheLogStaysBoundedUnderSteadyTraffic) {
   stop = true;
   reader.join();
   EXPECT_LT(largest, kBound);
+}
+
+// How many flushes of the log all processes made while `steps` ran.
+uint64_t flushesOf(const std::string& syncFile, const std::function<void()>& steps) {
+  mqs::SharedState counts(syncFile);
+  const uint64_t before = counts.flushes();
+  steps();
+  return counts.flushes() - before;
+}
+
+// Only a commit that writes a persistent message waits for the disk: a
+// take of one is carried there by the next flush.
+TEST_F(QmgrStoreTest, OnlyPersistentPutsWaitForAFlush) {
+  const auto persistentMessage = [&](int64_t unit) {
+    MessageRecord m = message("kept");
+    m.persistence = 1;
+    ASSERT_EQ(qm_->put("Q", m, unit), Outcome::Done);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> steps;
+    uint64_t flushes;
+  };
+  const Case cases[] = {
+      {"a persistent put outside a unit", [&] { persistentMessage(0); }, 1},
+      {"its take outside a unit", [&] { EXPECT_EQ(get(take()), "kept"); }, 0},
+      {"a unit's persistent put",
+       [&] {
+         persistentMessage(3);
+         qm_->commit(3);
+       },
+       1},
+      {"a unit's take of it",
+       [&] {
+         EXPECT_EQ(get(take(4)), "kept");
+         qm_->commit(4);
+       },
+       0},
+      {"a non-persistent put and take",
+       [&] {
+         put("light", 0, 5);
+         qm_->commit(5);
+         EXPECT_EQ(get(take(6)), "light");
+         qm_->commit(6);
+       },
+       0},
+      {"a backout of a persistent take",
+       [&] {
+         persistentMessage(0);
+         EXPECT_EQ(get(take(7)), "kept");
+         qm_->backout(7);
+       },
+       1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(flushesOf(file("QM.sync"), c.steps), c.flushes) << c.what;
+}
+
+// A persistent round trip of one client and one server costs two flushes:
+// the request's commit and the response's; the client's take of the
+// response waits for none.
+TEST_F(QmgrStoreTest, APersistentRoundTripCostsTwoFlushes) {
+  qm_->defineQueue("REPLY", "");
+  constexpr uint64_t kRounds = 20;
+  const uint64_t flushes = flushesOf(file("QM.sync"), [&] {
+    char buffer[32];
+    for (uint64_t round = 0; round < kRounds; ++round) {
+      MessageRecord request = message("request");
+      request.persistence = 1;
+      ASSERT_EQ(qm_->put("Q", request, 1), Outcome::Done);
+      qm_->commit(1);
+      EXPECT_EQ(get(take(2)), "request");
+      MessageRecord response = message("response");
+      response.persistence = 1;
+      ASSERT_EQ(qm_->put("REPLY", response, 2), Outcome::Done);
+      qm_->commit(2);
+      GetRequest answer = take(3);
+      answer.queue = "REPLY";
+      answer.buffer = buffer;
+      answer.bufferSize = sizeof buffer;
+      MessageRecord got;
+      ASSERT_EQ(qm_->get(answer, got), Outcome::Done);
+      EXPECT_EQ(std::string(buffer, got.data.size()), "response");
+      qm_->commit(3);
+    }
+  });
+  EXPECT_EQ(flushes, 2 * kRounds);
 }
 
 // Threads of one process share the queue manager: every message is taken

@@ -30,6 +30,10 @@ class Notify {
   // At most the wait period: 0 raised (partner there or not yet come),
   // 1 the partner opened and has gone, 2 failed, 3 timed out.
   int wait();
+  // The creator's look at its partner, without waiting: 1 when the
+  // partner that opened the notification has gone, 0 while it is there
+  // or has not come yet. No system call while the partner is there.
+  int PartnerGone();
   int IsValid(int* lastError) const;
   void GetInfo(EventInfo* out) const { *out = info; }
   void Print() const;
@@ -49,6 +53,10 @@ class Notify {
   // The creator took the partner's mutex once: the partner stays gone (a
   // robust mutex tested again by its holder would answer busy).
   bool partnerGone_ = false;
+  bool holding_ = false;  // this object took hMutex
+  void releaseMutex();
+  // 0 partner there or not yet come, 1 gone, 2 failed.
+  int partnerState();
 };
 
 // The wait period of Notify::wait, 5000 milliseconds unless a test lowers it.

@@ -1,0 +1,104 @@
+// The sample programs' 1-KB request and response with the monitoring exit
+// loaded in both, reporting every put and get and the client's end-to-end
+// records to the test agent, which drains them; beside it the same job over
+// the same directory exit without the monitoring exit (the floor). One
+// client process, one server thread, over the embedded queue manager. The
+// row's time is the time per request.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "comparison.h"
+#include "road_env.h"
+#include "run_env.h"
+#include "sample_processes.h"
+
+namespace {
+
+using namespace sample_processes;
+
+constexpr long kDefaultRequests = 1000;
+
+// The sample configuration, with the exit on both elements when asked; both
+// elements report performance in detail either way.
+std::string writeDirectory(const std::string& folder, bool monitored) {
+  std::ifstream in(std::string(BENCH_SOURCE_SAMPLES) + "/sample.ldif");
+  const std::string path = folder + "/monitoring.ldif";
+  std::ofstream out(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    out << line << (monitored && line.rfind("inlineservice: pylmqs5", 0) == 0 ? " hozspipe" : "")
+        << "\n";
+    if (line.rfind("inlineservice: ", 0) == 0) out << "perfcontrol: detail\n";
+  }
+  return "file://" + path + "/cn=context,o=demo";
+}
+
+bool agentReady(const std::string& output) {
+  for (int wait = 0; wait < 600; ++wait) {
+    std::ifstream in(output);
+    std::string line;
+    while (std::getline(in, line))
+      if (line == "ready") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+void oneClient(benchmark::State& state, bool monitored) {
+  const std::string configured = bench::setting("BENCH_ROAD_REQUESTS");
+  const std::string requests = configured.empty() ? std::to_string(kDefaultRequests) : configured;
+  const std::string folder =
+      road::queueManagerFolder() + (monitored ? "/monitoring-exit" : "/monitoring-floor");
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> environment =
+        childEnvironment(folder, writeDirectory(folder, monitored));
+    environment.push_back("HOZINSTANCE=B" + std::to_string(getpid()) + (monitored ? "M" : "F"));
+    pid_t agent = -1;
+    if (monitored) {
+      agent = startProcess({BENCH_TEST_AGENT}, environment, folder + "/agent.out");
+      if (agent < 0 || !agentReady(folder + "/agent.out")) {
+        state.SkipWithError("the test agent did not start");
+        return;
+      }
+    }
+    const JobResult job =
+        runJob({BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", "1", "-n", requests},
+               {{BENCH_SAMPLES_DIR "/pyl_sample_client", "-n", requests, "-b", "1024"}},
+               environment, folder);
+    if (agent > 0) {
+      kill(agent, SIGTERM);
+      waitpid(agent, nullptr, 0);
+    }
+    if (!recordJob(state, job, folder)) return;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+const bool registered = [] {
+  for (bool monitored : {true, false})
+    benchmark::RegisterBenchmark(monitored ? "monitoring/road/exit" : "monitoring/road/floor",
+                                 oneClient, monitored)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+  bench::addComparison(
+      "1-KB request and response of the sample programs with the monitoring exit loaded in both "
+      "and the test agent draining their records: time per request (peer: the same job without "
+      "the exit)",
+      "monitoring/road/exit", "monitoring/road/floor", bench::Quantity::Time);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include "hozbase/cache_item.h"
+
+#include <new>
+
+#include "hozbase/trace_note.h"
+
+RAS1_DEFINE_UNIT("hozbase");
+
+namespace hoz {
+
+CacheItem::CacheItem() { mutex.Init("CacheItem"); }
+
+CacheItem::~CacheItem() { FreeData(); }
+
+void CacheItem::Print() const {
+  SingleUserItem::Print();
+  HOZ_NOTE("users = %d", users);
+}
+
+SingleUserItem* MakeCacheItem() { return new (std::nothrow) CacheItem; }
+
+namespace {
+
+// Called with the item mutex held: frees the item when nobody holds it.
+void releaseIfUnused(CacheItem** item) {
+  CacheItem* held = *item;
+  if (held->users != 0) {
+    held->unlock();
+    return;
+  }
+  held->FreeData();
+  held->unlock();
+  delete held;
+  *item = nullptr;
+}
+
+}  // namespace
+
+void BeginAddUsers(CacheItem** item) {
+  (*item)->lock();
+  (*item)->users = 0;
+}
+
+void IncrementUsers(CacheItem** item) { ++(*item)->users; }
+
+void EndAddUsers(CacheItem** item) { releaseIfUnused(item); }
+
+void DecrementUsers(CacheItem** item) {
+  (*item)->lock();
+  --(*item)->users;
+  releaseIfUnused(item);
+}
+
+}  // namespace hoz

@@ -1,0 +1,362 @@
+// The queue object, the ring copies and the writer's half.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "hozbase/data_queue.h"
+#include "hozbase/time_value.h"
+#include "hozbase/trace_note.h"
+
+RAS1_DEFINE_UNIT("hozbase");
+
+namespace hoz {
+
+SingleUserItem::~SingleUserItem() { FreeData(); }
+
+void SingleUserItem::FreeData() {
+  delete[] data;
+  data = nullptr;
+}
+
+void SingleUserItem::Print() const {
+  HOZ_NOTE("this = %p", static_cast<const void*>(this));
+  HOZ_NOTE("length = %d", length);
+  HOZ_NOTE("data type = %d", dataType);
+  HOZ_NOTE("data = %p", static_cast<const void*>(data));
+}
+
+ItemList::ItemList(const char* name) { list.SetContainer(this, name); }
+
+ItemList::~ItemList() { Clear(); }
+
+void ItemList::Append(SingleUserItem* owned) { owned->item.AddToList(&list, 1, owned); }
+
+SingleUserItem* ItemList::Front() const { return static_cast<SingleUserItem*>(list.FirstObject()); }
+
+SingleUserItem* ItemList::PopFront() {
+  SingleUserItem* first = Front();
+  if (first) first->item.RemoveFromList();
+  return first;
+}
+
+void ItemList::Clear() {
+  while (SingleUserItem* first = PopFront()) delete first;
+}
+
+DataQueue::DataQueue(const char* name, Shm* shm, uint32_t createSize, Notify* reader,
+                     Notify* writer, Lock* lock, uint32_t flags, uint32_t waitLimitSeconds,
+                     ItemFactory factory)
+    : cache(std::make_unique<ItemList>("Cache List")),
+      waitLimit(waitLimitSeconds),
+      dq_lock(lock),
+      dq_reader(reader),
+      dq_writer(writer),
+      pShm(shm),
+      factory_(factory) {
+  if (!shm || !shm->valid || shm->Size() < kDqHeaderBytes + kDqItemHeaderBytes + 1) return;
+  get_dqi();
+  if (createSize != 0) {
+    if (createSize > shm->Size() || createSize <= kDqHeaderBytes + kDqItemHeaderBytes) return;
+    std::memset(dqi_ptr, 0, kDqHeaderBytes);
+    std::snprintf(dqi_ptr->name, kDqNameBytes, "%s", name && *name ? name : "Unspecified");
+    dqi_ptr->size = createSize;
+    dqi_ptr->room = createSize - kDqHeaderBytes;
+    dqi_ptr->flags = flags;
+  }
+  size = dqi_ptr->size;
+  // The opener trusts no size the mapping cannot hold.
+  if (size > shm->Size() || size <= kDqHeaderBytes + kDqItemHeaderBytes) return;
+  max = size - kDqHeaderBytes;
+  fixed_ = dqi_ptr->flags & (kDqBlocking | kDqLocalQueue | kDqSegments);
+  HOZ_NOTE("DataQueueCreate: max: %d; size: %d;", max, size);
+  valid = 1;
+}
+
+DataQueue::~DataQueue() { Clean(); }
+
+void DataQueue::Clean() {
+  if (!valid) return;
+  RemoveList();
+  dropPending();
+  valid = 0;
+}
+
+void DataQueue::RemoveList() {
+  cache->Clear();
+  cache_size = 0;
+}
+
+void DataQueue::dropPending() {
+  delete pending;
+  pending = nullptr;
+}
+
+int DataQueue::get_dqi() {
+  dqi_ptr = static_cast<DqHeader*>(pShm->EntryAt(dqi_offset));
+  return 1;
+}
+
+int DataQueue::put_dqi() {
+  HOZ_NOTE("PUT: dqi_ptr->room: %d\n", dqi_ptr->room);
+  return 1;
+}
+
+unsigned char* DataQueue::ring() const {
+  return reinterpret_cast<unsigned char*>(dqi_ptr) + dqd_offset;
+}
+
+bool DataQueue::headerSound() const {
+  return dqi_ptr->size == size && dqi_ptr->r_index < max && dqi_ptr->w_index < max &&
+         dqi_ptr->room <= max;
+}
+
+int DataQueue::put_dqd(const void* buffer, uint32_t length) {
+  if (length > dqi_ptr->room) return 0;
+  const uint32_t at = dqi_ptr->w_index;
+  const uint32_t first = std::min(length, max - at);
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  std::memcpy(ring() + at, bytes, first);
+  std::memcpy(ring(), bytes + first, length - first);
+  dqi_ptr->w_index = static_cast<uint32_t>((static_cast<uint64_t>(at) + length) % max);
+  dqi_ptr->room -= length;
+  return 1;
+}
+
+int DataQueue::get_dqd(void* buffer, uint32_t length) {
+  if (length > max - dqi_ptr->room) return 0;
+  const uint32_t at = dqi_ptr->r_index;
+  const uint32_t first = std::min(length, max - at);
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  std::memcpy(bytes, ring() + at, first);
+  std::memcpy(bytes + first, ring(), length - first);
+  dqi_ptr->r_index = static_cast<uint32_t>((static_cast<uint64_t>(at) + length) % max);
+  dqi_ptr->room += length;
+  return 1;
+}
+
+int DataQueue::skip_dqd(uint32_t length) {
+  if (length > max - dqi_ptr->room) return 0;
+  dqi_ptr->r_index =
+      static_cast<uint32_t>((static_cast<uint64_t>(dqi_ptr->r_index) + length) % max);
+  dqi_ptr->room += length;
+  return 1;
+}
+
+int DataQueue::write(ChannelReporter* context, uint32_t typeWord, const void* data,
+                     uint32_t length) {
+  if (!valid) return 13;
+  int result = write_queued(context);
+  if (result != kDqOk && result != kDqQueued) {
+    RemoveList();
+    return result;
+  }
+  if (static_cast<uint64_t>(length) + kDqItemHeaderBytes > max && (fixed_ & kDqSegments))
+    return SegmentData(context, typeWord, data, length, result);
+  if (result == kDqQueued) {
+    const int queued = QueueData(context, typeWord, data, length);
+    return queued == kDqQueued ? queued : lose(context);
+  }
+  return WriteDirect(context, typeWord, data, length, 0);
+}
+
+// A record behind queued ones that the local queue cannot take either is
+// lost as one the full ring refused: flagged, so the reader reports it too.
+int DataQueue::lose(ChannelReporter* context) {
+  if (dq_lock->lock() != 0) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
+    return 14;
+  }
+  return lost(context, "No room");
+}
+
+// With the lock held: the record is lost, flagged for the reader.
+int DataQueue::lost(ChannelReporter* context, const char* note) {
+  dqi_ptr->flags |= kDqLost;
+  HOZ_NOTE("%s", note);
+  HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_NOROOM, 0);
+  return write2(context, 18, 0, 1);
+}
+
+int DataQueue::write_queued(ChannelReporter* context) {
+  if (!valid) return 13;
+  while (SingleUserItem* head = cache->Front()) {
+    const int result = WriteDirect(context, head->dataType, head->data, head->length, 1);
+    if (result != kDqOk) return result;
+    cache_size -= head->length;
+    delete cache->PopFront();
+  }
+  return kDqOk;
+}
+
+int DataQueue::raiseTerminate() {
+  if (!valid || !dq_reader) return 0;
+  return dq_reader->raiseTerminate();
+}
+
+int DataQueue::QueueData(ChannelReporter* context, uint32_t typeWord, const void* data,
+                         uint32_t length) {
+  if (static_cast<uint64_t>(cache_size) + length > kDqLocalQueueLimit) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_QUEUE_TOO_BIG, 0);
+    return 92;
+  }
+  auto* item = new (std::nothrow) SingleUserItem;
+  unsigned char* copy = item ? new (std::nothrow) unsigned char[length ? length : 1] : nullptr;
+  if (!copy) {
+    delete item;
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_QUEUE_ALLOC, 0);
+    return 91;
+  }
+  if (length) std::memcpy(copy, data, length);
+  item->data = copy;
+  item->length = length;
+  item->dataType = typeWord;
+  cache->Append(item);
+  cache_size += length;
+  return kDqQueued;
+}
+
+int DataQueue::SegmentData(ChannelReporter* context, uint32_t type, const void* data,
+                           uint32_t length, int result) {
+  const uint32_t segment = max / 10 ? max / 10 : max;
+  const uint32_t count = length / segment + (length % segment ? 1 : 0);
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t offset = i * segment;
+    const uint32_t part = i + 1 == count ? length - offset : segment;
+    const uint32_t kind =
+        i == 0 ? kDqSegmentFirst : (i + 1 == count ? kDqSegmentLast : kDqSegmentMiddle);
+    const uint32_t word = (type & kDqTypeMask) | kind;
+    result = result == kDqQueued ? QueueData(context, word, bytes + offset, part)
+                                 : WriteDirect(context, word, bytes + offset, part, 0);
+    if (result != kDqOk && result != kDqQueued) break;
+  }
+  return result;
+}
+
+int DataQueue::WriteDirect(ChannelReporter* context, uint32_t typeWord, const void* data,
+                           uint32_t length, int noQueue) {
+  const uint64_t needed = static_cast<uint64_t>(length) + kDqItemHeaderBytes;
+  for (;;) {
+    if (dq_lock->lock() != 0) {
+      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
+      return 14;
+    }
+    int result;
+    if (!headerSound()) {
+      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WRITE, 0);
+      result = write2(context, 13, 0, 0);
+    } else if (dqi_ptr->room >= needed) {
+      result = WriteData(context, typeWord, data, length);
+    } else if (max >= needed) {
+      result = BlockQueueOrError(context, typeWord, data, length, noQueue);
+      if (result == kDqOk) continue;
+    } else {
+      dqi_ptr->flags |= kDqTooSmall;
+      HOZ_NOTE("Too small");
+      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_TOOSMALL, 0);
+      result = write2(context, 19, 0, 1);
+    }
+    HOZ_NOTE("Returning with %d", result);
+    return result;
+  }
+}
+
+int DataQueue::WriteData(ChannelReporter* context, uint32_t typeWord, const void* data,
+                         uint32_t length) {
+  const uint32_t words[2] = {length, typeWord};
+  if (!put_dqd(words, sizeof words) || !put_dqd(data, length)) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WRITE, 0);
+    return write2(context, 13, 0, 0);
+  }
+  return write2(context, 0, 0, 1);
+}
+
+int DataQueue::BlockQueueOrError(ChannelReporter* context, uint32_t typeWord, const void* data,
+                                 uint32_t length, int noQueue) {
+  if (fixed_ & kDqBlocking) {
+    dqi_ptr->flags |= kDqBlocked;
+    HOZ_NOTE("Blocked");
+    const int result = write2(context, 0, 1, 1);
+    if (result == 16 && (fixed_ & kDqLocalQueue)) {
+      if (!noQueue && QueueData(context, typeWord, data, length) != kDqQueued) return 16;
+      return kDqQueued;
+    }
+    return result;
+  }
+  if (fixed_ & kDqLocalQueue) {
+    if (noQueue) return write2(context, kDqQueued, 0, 0);
+    if (QueueData(context, typeWord, data, length) == kDqQueued)
+      return write2(context, kDqQueued, 0, 0);
+    return lost(context, "No room");
+  }
+  return lost(context, "No Room");
+}
+
+int DataQueue::write2(ChannelReporter* context, int code, int wait, int raise) {
+  put_dqi();
+  if (!dq_lock->unlock()) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
+    return 15;
+  }
+  if (raise) {
+    if (!dq_reader->raise()) {
+      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_RAISE, dq_reader->LastError);
+      return 17;
+    }
+    if (wait) {
+      const int waited = dq_wait(dq_writer, 0);
+      HOZ_NOTE("Unblocked");
+      if (waited != 0) {
+        if (dq_lock->lock() != 0) {
+          HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
+          return 14;
+        }
+        dqi_ptr->flags |= kDqTimedOut;
+        HOZ_NOTE("Blocking Timeout");
+        HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, 0);
+        return write2(context, 16, 0, 1);
+      }
+    }
+  }
+  HOZ_NOTE("Returning with %d", code);
+  return code;
+}
+
+int DataQueue::dq_wait(Notify* which, int waitForever) {
+  const TimeValue start = CurrentTime();
+  for (;;) {
+    const int result = which->wait();
+    if (result != 3) return result;
+    if (waitForever) continue;
+    const int32_t elapsed = DiffSeconds(CurrentTime(), start);
+    if (elapsed < 0 || static_cast<uint32_t>(elapsed) >= waitLimit) {
+      HOZ_NOTE("timed out");
+      return 2;
+    }
+    HOZ_NOTE("wait %d seconds remaining", static_cast<int>(waitLimit - elapsed));
+  }
+}
+
+void DataQueue::Print() const {
+  HOZ_NOTE("this = %p", static_cast<const void*>(this));
+  HOZ_NOTE("dq_lock = %p", static_cast<const void*>(dq_lock));
+  HOZ_NOTE("dq_reader = %p", static_cast<const void*>(dq_reader));
+  HOZ_NOTE("dq_writer = %p", static_cast<const void*>(dq_writer));
+  HOZ_NOTE("pShm = %p", static_cast<const void*>(pShm));
+  HOZ_NOTE("cache_size = %d", cache_size);
+  HOZ_NOTE("valid = %d", valid);
+  HOZ_NOTE("size = %d", size);
+  HOZ_NOTE("max = %d", max);
+  HOZ_NOTE("dqi_offset = %d", dqi_offset);
+  HOZ_NOTE("dqd_offset = %d", dqd_offset);
+  HOZ_NOTE("dqi_ptr = %p", static_cast<const void*>(dqi_ptr));
+  if (!dqi_ptr) return;
+  HOZ_NOTE("dqi_ptr->r_index = %d", dqi_ptr->r_index);
+  HOZ_NOTE("dqi_ptr->w_index = %d", dqi_ptr->w_index);
+  HOZ_NOTE("dqi_ptr->room = %d", dqi_ptr->room);
+  HOZ_NOTE("dqi_ptr->size = %d", dqi_ptr->size);
+  HOZ_NOTE("dqi_ptr->flags = %d", dqi_ptr->flags);
+}
+
+}  // namespace hoz

@@ -1,0 +1,156 @@
+// The reader's half of the ring queue. The ring's words come from another
+// process: every length is checked against the bytes in use before it is
+// trusted, and a ring whose words make no sense is emptied.
+#include <cstring>
+#include <new>
+
+#include "hozbase/data_queue.h"
+#include "hozbase/trace_note.h"
+
+RAS1_DEFINE_UNIT("hozbase");
+
+namespace hoz {
+namespace {
+
+SingleUserItem* plainItem() { return new (std::nothrow) SingleUserItem; }
+
+bool continues(uint32_t kind) { return kind == kDqSegmentMiddle || kind == kDqSegmentLast; }
+
+bool knownKind(uint32_t kind) { return kind == 0 || kind == kDqSegmentFirst || continues(kind); }
+
+}  // namespace
+
+int DataQueue::read_wait(ChannelReporter* context, int waitForever) {
+  const int waited = dq_wait(dq_reader, waitForever);
+  if (waited == 0) return kDqOk;
+  if (waited == 1) return kDqWriterEnded;
+  HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, dq_reader->LastError);
+  return 16;
+}
+
+void DataQueue::reportFlags(ChannelReporter* context) {
+  if (dqi_ptr->flags & kDqTimedOut) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, 0);
+  if (dqi_ptr->flags & kDqTooSmall) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_TOOSMALL, 0);
+  if (dqi_ptr->flags & kDqLost) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_NOROOM, 0);
+  dqi_ptr->flags &= ~(kDqTimedOut | kDqTooSmall | kDqLost);
+}
+
+int DataQueue::read_dq(ChannelReporter* context, int flush) {
+  if (!valid) return 12;
+  if (dq_lock->lock() != 0) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
+    return 14;
+  }
+  reportFlags(context);
+  int result = kDqOk;
+  uint32_t before = 0;
+  if (!headerSound()) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_READ, 0);
+    result = 12;
+  } else {
+    before = dqi_ptr->room;
+    result = read_shm(context, flush);
+    if (result == 9) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_SHM_READ, 0);
+  }
+  if (result == 12) {
+    // Nothing in the ring can be trusted any more: start it afresh.
+    dropPending();
+    dqi_ptr->size = size;
+    dqi_ptr->r_index = dqi_ptr->w_index = 0;
+    dqi_ptr->room = max;
+  }
+  bool unblock = false;
+  if ((dqi_ptr->flags & kDqBlocked) && dqi_ptr->room > before) {
+    HOZ_NOTE("Unblocking writer");
+    dqi_ptr->flags &= ~kDqBlocked;
+    unblock = true;
+  }
+  put_dqi();
+  if (!dq_lock->unlock()) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
+    return 15;
+  }
+  if (unblock && !dq_writer->raise()) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_RAISE, dq_writer->LastError);
+    return 17;
+  }
+  HOZ_NOTE("read_dq returns %d", result);
+  return result;
+}
+
+int DataQueue::read_shm(ChannelReporter* context, int flush) {
+  while (dqi_ptr->room + kDqItemHeaderBytes < max) {
+    SingleUserItem* item = pending;
+    if (item) {
+      HOZ_NOTE("Continuing reconstruction of segmented data");
+    } else {
+      if (!flush && cache_size >= max) {
+        HOZ_NOTE("Maximum cache size of %d reached", max);
+        return kDqOk;
+      }
+      HOZ_NOTE(flush ? "Flush read of data queue" : "Normal read of data queue");
+      item = (factory_ ? factory_ : plainItem)();
+      if (!item) {
+        HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_ALLOCATION, 0);
+        return kDqOk;
+      }
+    }
+    uint32_t words[2];
+    if (!get_dqd(words, sizeof words)) {
+      if (item != pending) delete item;
+      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_READ, 0);
+      return 12;
+    }
+    const uint32_t length = words[0];
+    const uint32_t kind = words[1] & kDqSegmentMask;
+    if (length > max - dqi_ptr->room || !knownKind(kind)) {
+      if (item != pending) delete item;
+      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_READ, 0);
+      return 12;
+    }
+    const bool joining = continues(kind);
+    if (joining && item != pending) {
+      // A piece of a record whose start was lost: nothing to join it to.
+      delete item;
+      skip_dqd(length);
+      continue;
+    }
+    const uint64_t kept = joining ? item->length : 0;
+    unsigned char* buffer = nullptr;
+    if (kept + length <= kDqMaxRecordBytes)
+      buffer = new (std::nothrow) unsigned char[kept + length ? kept + length : 1];
+    if (!buffer) {
+      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_ALLOCATION, 0);
+      if (item == pending) pending = nullptr;
+      delete item;
+      skip_dqd(length);
+      continue;
+    }
+    if (kept) std::memcpy(buffer, item->data, kept);
+    item->FreeData();
+    item->data = buffer;
+    item->length = static_cast<uint32_t>(kept + length);
+    item->dataType = words[1] & kDqTypeMask;
+    get_dqd(buffer + kept, length);
+    if (kind == kDqSegmentFirst || kind == kDqSegmentMiddle) {
+      pending = item;
+      continue;
+    }
+    pending = nullptr;
+    cache->Append(item);
+    cache_size += item->length;
+  }
+  HOZ_NOTE("Returning with %d", 0);
+  return kDqOk;
+}
+
+int DataQueue::read_cache(std::unique_ptr<ItemList>* out) {
+  out->reset();
+  if (cache->Count() == 0) return 0;
+  *out = std::move(cache);
+  cache = std::make_unique<ItemList>("Cache List");
+  cache_size = 0;
+  return 0;
+}
+
+}  // namespace hoz

@@ -1,0 +1,85 @@
+// What the agent's handles on a registered inline service and on a
+// registered subsystem share: the queue objects the agent creates for the
+// entry, the meeting place of the router and cache threads, and the attach
+// and release steps around them.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "hozbase/anchor.h"
+#include "hozbase/data_queue.h"
+#include "hozbase/hoz_sync.h"
+#include "hozbase/lock.h"
+#include "hozbase/notify.h"
+#include "hozbase/thread_table.h"
+
+namespace hoz {
+
+// The queue an attach makes for one entry: its size, flags and name as the
+// entry asks, where its objects' names go, and the registering process's
+// own event.
+struct QueueRequest {
+  uint32_t size = 0;
+  uint32_t flags = 0;
+  const char* name = nullptr;
+  ItemFactory factory = nullptr;
+  bool refuseExisting = false;  // report a memory of the name that was there
+  TimeValue registered;
+  EventInfo* agentEvent = nullptr;
+  LockInfo* dqLock = nullptr;
+  ShmInfo* dqMemory = nullptr;
+  const EventInfo* partner = nullptr;
+};
+
+class AttachedProcess : public Anchor {
+ public:
+  AttachedProcess(const char* context, int index);
+  virtual ~AttachedProcess();
+
+  // Waits until the queue has data or its writer ended: 0, 3 (ended, or
+  // Terminate called) or 16.
+  int read_wait();
+  // Moves the entry from the active to the free list (anchor lock held).
+  virtual int FreeEntry() = 0;
+  void Terminate(hozThreadHandle* router);
+  int RaiseNotify();
+
+  std::unique_ptr<ItemList> handOver;
+  hozThreadHandle workerThread;
+  int cacheStop = 0;
+  HozEvent cacheEvent;
+  HozMutex cacheMutex;
+  int valid = 0;
+  int reason = 0;
+  std::unique_ptr<Lock> anchorLock;
+  std::unique_ptr<Notify> agentEvent;
+  std::unique_ptr<Lock> dqLock;
+  std::unique_ptr<Shm> dqMemory;
+  std::unique_ptr<Notify> partnerEvent;  // the service's or the subsystem's own
+  std::unique_ptr<DataQueue> dataQueue;
+  int entry_index;
+  std::atomic<int> TerminateFlag{0};
+  hozThreadHandle routerThread;
+
+ protected:
+  // Opens and takes the anchor lock: 0, or 22 / 24 (reported).
+  int lockAnchor();
+  // Releases it: the result, or 23 when that fails.
+  int unlockAnchor(int result);
+  // Creates the queue's memory, lock and agent event, publishes them, opens
+  // the partner's event and the queue, and tells the partner while it still
+  // waits. An exit that gave up (or whose event is gone) has its entry
+  // freed: 3. Nothing of the queue is left behind on a failure.
+  int createQueue(const QueueRequest& request);
+  // At the end: waits for the worker, frees the entry under the anchor
+  // lock, valid 0. 0 when not attached.
+  int releaseEntry();
+  void releaseQueueObjects();
+
+ private:
+  int freedFor();
+};
+
+}  // namespace hoz

@@ -1,0 +1,35 @@
+// A record the agent took from a data queue, shared by the model structures
+// that keep it: each holder counts itself inside the adding window or when
+// it copies a counted pointer, and the last holder frees it.
+#pragma once
+
+#include "hozbase/data_queue.h"
+#include "hozbase/hoz_sync.h"
+
+namespace hoz {
+
+class CacheItem : public SingleUserItem {
+ public:
+  CacheItem();
+  ~CacheItem() override;
+  void lock() { mutex.Lock(); }
+  void unlock() { mutex.Unlock(); }
+  void Print() const override;
+
+  int users = 0;
+
+ private:
+  HozMutex mutex;
+};
+
+// The data queue reader's factory: null when memory fails.
+SingleUserItem* MakeCacheItem();
+
+// Each takes the address of the caller's pointer and clears it when the
+// item is freed.
+void BeginAddUsers(CacheItem** item);
+void IncrementUsers(CacheItem** item);
+void EndAddUsers(CacheItem** item);
+void DecrementUsers(CacheItem** item);
+
+}  // namespace hoz

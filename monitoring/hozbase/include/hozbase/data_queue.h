@@ -1,0 +1,169 @@
+// The ring queue in shared memory through which one writer process sends
+// its monitoring records to the agent. The writer queues records locally
+// or splits them into segments when the ring cannot take them; the reader
+// copies whole records out into its cache list and joins segments again.
+// One thread at a time uses a DataQueue object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "hozbase/channel_report.h"
+#include "hozbase/generic_list.h"
+#include "hozbase/lock.h"
+#include "hozbase/notify.h"
+#include "hozbase/shm.h"
+
+namespace hoz {
+
+inline constexpr uint32_t kDqHeaderBytes = 156;
+inline constexpr uint32_t kDqNameBytes = 136;
+inline constexpr uint32_t kDqItemHeaderBytes = 8;
+inline constexpr uint32_t kDqLocalQueueLimit = 0xFFFFF;
+// The largest record the reader joins from segments: a bound on what a
+// corrupt or hostile writer can make the reader allocate.
+inline constexpr uint32_t kDqMaxRecordBytes = 16u << 20;
+
+// Queue flags.
+inline constexpr uint32_t kDqBlocking = 0x01;
+inline constexpr uint32_t kDqBlocked = 0x02;
+inline constexpr uint32_t kDqTimedOut = 0x04;
+inline constexpr uint32_t kDqTooSmall = 0x08;
+inline constexpr uint32_t kDqLost = 0x10;
+inline constexpr uint32_t kDqLocalQueue = 0x20;
+inline constexpr uint32_t kDqSegments = 0x40;
+
+// Segment kinds in the top bits of the type word.
+inline constexpr uint32_t kDqTypeMask = 0x0FFFFFFF;
+inline constexpr uint32_t kDqSegmentFirst = 0x10000000;
+inline constexpr uint32_t kDqSegmentMiddle = 0x20000000;
+inline constexpr uint32_t kDqSegmentLast = 0x40000000;
+inline constexpr uint32_t kDqSegmentMask = 0xF0000000;
+
+// Status codes of the queue's operations.
+inline constexpr int kDqOk = 0;
+inline constexpr int kDqWriterEnded = 3;
+inline constexpr int kDqQueued = 87;
+
+struct DqHeader {
+  uint32_t r_index;
+  uint32_t w_index;
+  uint32_t room;
+  uint32_t size;
+  uint32_t flags;
+  char name[kDqNameBytes];
+};
+static_assert(sizeof(DqHeader) == kDqHeaderBytes);
+
+// One record in process memory; owns its bytes.
+class SingleUserItem {
+ public:
+  SingleUserItem() = default;
+  virtual ~SingleUserItem();
+  SingleUserItem(const SingleUserItem&) = delete;
+  SingleUserItem& operator=(const SingleUserItem&) = delete;
+  // Frees the bytes and clears data.
+  void FreeData();
+  virtual void Print() const;
+
+  GenericItem item;
+  uint32_t length = 0;
+  uint32_t dataType = 0;  // the type word (writer) or the data type (reader)
+  unsigned char* data = nullptr;
+};
+
+// A named list that owns its items, oldest first.
+class ItemList {
+ public:
+  explicit ItemList(const char* name);
+  ~ItemList();
+  ItemList(const ItemList&) = delete;
+  ItemList& operator=(const ItemList&) = delete;
+  void Append(SingleUserItem* owned);
+  // The oldest item, now the caller's; null when empty.
+  SingleUserItem* PopFront();
+  SingleUserItem* Front() const;
+  int Count() const { return list.Count(); }
+  void Clear();
+
+ private:
+  GenericList list;
+};
+
+// Makes the reader's items (null when memory fails).
+using ItemFactory = SingleUserItem* (*)();
+
+class DataQueue {
+ public:
+  // Create form (size > 0) or open form (size 0: taken from the header).
+  // The objects passed stay the caller's.
+  DataQueue(const char* name, Shm* shm, uint32_t size, Notify* reader, Notify* writer, Lock* lock,
+            uint32_t flags, uint32_t waitLimitSeconds, ItemFactory factory = nullptr);
+  ~DataQueue();
+  DataQueue(const DataQueue&) = delete;
+  DataQueue& operator=(const DataQueue&) = delete;
+
+  void Clean();
+  void RemoveList();
+  int get_dqi();
+  int put_dqi();
+
+  // Writer side.
+  int write(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
+  int write_queued(ChannelReporter* context);
+  int raiseTerminate();
+  // Bytes held in the local queue (writer) or the cache list (reader).
+  uint32_t CachedBytes() const { return cache_size; }
+  int CachedCount() const { return cache->Count(); }
+
+  // Reader side.
+  int read_wait(ChannelReporter* context, int waitForever);
+  int read_dq(ChannelReporter* context, int flush);
+  // The cache list when it holds items (a new one takes its place), else
+  // none. 0.
+  int read_cache(std::unique_ptr<ItemList>* out);
+
+  void Print() const;
+
+  DqHeader* dqi_ptr = nullptr;
+  int valid = 0;
+  uint32_t size = 0;
+  uint32_t max = 0;
+  uint32_t dqi_offset = 0;
+  uint32_t dqd_offset = kDqHeaderBytes;
+
+ private:
+  bool headerSound() const;
+  int put_dqd(const void* buffer, uint32_t length);
+  int get_dqd(void* buffer, uint32_t length);
+  int skip_dqd(uint32_t length);
+  int QueueData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
+  int SegmentData(ChannelReporter* context, uint32_t type, const void* data, uint32_t length,
+                  int result);
+  int WriteDirect(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length,
+                  int noQueue);
+  int BlockQueueOrError(ChannelReporter* context, uint32_t typeWord, const void* data,
+                        uint32_t length, int noQueue);
+  int WriteData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
+  int write2(ChannelReporter* context, int code, int wait, int raise);
+  int lose(ChannelReporter* context);
+  int lost(ChannelReporter* context, const char* note);
+  int dq_wait(Notify* which, int waitForever);
+  int read_shm(ChannelReporter* context, int flush);
+  void reportFlags(ChannelReporter* context);
+  void dropPending();
+
+  unsigned char* ring() const;
+  std::unique_ptr<ItemList> cache;
+  uint32_t cache_size = 0;
+  uint32_t waitLimit = 0;
+  uint32_t fixed_ = 0;  // the creator's bits, which never change
+  Lock* dq_lock = nullptr;
+  Notify* dq_reader = nullptr;
+  Notify* dq_writer = nullptr;
+  Shm* pShm = nullptr;
+  ItemFactory factory_ = nullptr;
+  SingleUserItem* pending = nullptr;
+};
+
+}  // namespace hoz

@@ -1,0 +1,251 @@
+#include "hozbase/data_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "hozbase/cache_item.h"
+#include "trace_capture.h"
+
+namespace hoz {
+namespace {
+
+constexpr uint32_t kRing = 1000;
+
+class Reports : public ChannelReporter {
+ public:
+  void Report(int code, int, int, int, const char*, const char*) override { codes.push_back(code); }
+  int count(int code) const {
+    int n = 0;
+    for (int c : codes) n += c == code;
+    return n;
+  }
+  std::vector<int> codes;
+};
+
+std::vector<unsigned char> pattern(size_t length, unsigned char seed) {
+  std::vector<unsigned char> bytes(length);
+  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<unsigned char>(seed + i * 7);
+  return bytes;
+}
+
+// The stored name of a kernel object, for the other side to open.
+template <class T>
+auto infoOf(const T& object) {
+  decltype(object.info) info;
+  object.GetInfo(&info);
+  return info;
+}
+
+// Both ends of one queue in this process: the reader made the memory, its
+// event and the lock; the writer opened them from their names.
+class QueuePair {
+ public:
+  explicit QueuePair(uint32_t flags, uint32_t waitLimit = 1)
+      : memory(3, kDqHeaderBytes + kRing),
+        readerEvent(2, 1),
+        writerEvent(2, 1),
+        lock(1),
+        memoryOpened(infoOf(memory)),
+        readerEventOpened(infoOf(readerEvent)),
+        writerEventOpened(infoOf(writerEvent)),
+        lockOpened(infoOf(lock)),
+        reader("ring", &memory, kDqHeaderBytes + kRing, &readerEvent, &writerEventOpened, &lock,
+               flags, waitLimit, MakeCacheItem),
+        writer(nullptr, &memoryOpened, 0, &readerEventOpened, &writerEvent, &lockOpened, 0,
+               waitLimit) {}
+
+  // Everything the reader holds now, oldest first.
+  std::vector<std::vector<unsigned char>> drain() {
+    std::vector<std::vector<unsigned char>> records;
+    std::unique_ptr<ItemList> list;
+    reader.read_cache(&list);
+    while (list && list->Count()) {
+      std::unique_ptr<SingleUserItem> item(list->PopFront());
+      records.emplace_back(item->data, item->data + item->length);
+      types.push_back(item->dataType);
+    }
+    return records;
+  }
+
+  Shm memory;
+  Notify readerEvent;
+  Notify writerEvent;
+  Lock lock;
+  Shm memoryOpened;
+  Notify readerEventOpened;
+  Notify writerEventOpened;
+  Lock lockOpened;
+  DataQueue reader;
+  DataQueue writer;
+  std::vector<uint32_t> types;
+  Reports writerReports;
+  Reports readerReports;
+};
+
+class DataQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::initializeOwnInstance();
+    SetNotifyWaitMillisForTesting(50);
+  }
+  void TearDown() override { SetNotifyWaitMillisForTesting(5000); }
+};
+
+TEST_F(DataQueueTest, ARecordThatFillsTheEmptyRingIsWrittenWhole) {
+  QueuePair q(kDqLocalQueue | kDqSegments);
+  ASSERT_TRUE(q.reader.valid && q.writer.valid);
+  EXPECT_EQ(q.writer.max, kRing);
+  const auto record = pattern(kRing - 8, 1);
+  EXPECT_EQ(q.writer.write(&q.writerReports, 3, record.data(), kRing - 8), 0);
+  EXPECT_EQ(q.writer.dqi_ptr->room, 0u);
+  EXPECT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  const auto records = q.drain();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0], record);
+  EXPECT_EQ(q.types[0], 3u);
+}
+
+TEST_F(DataQueueTest, OneByteMoreIsSegmentedOrRefusedByTheFlags) {
+  struct Case {
+    uint32_t flags;
+    int result;
+  };
+  for (const Case c : {Case{kDqLocalQueue | kDqSegments, 0}, Case{kDqLocalQueue, 19}}) {
+    QueuePair q(c.flags);
+    const auto record = pattern(kRing - 7, 9);
+    const int written = q.writer.write(&q.writerReports, 5, record.data(), kRing - 7);
+    if (c.result == 19) {
+      EXPECT_EQ(written, 19);
+      EXPECT_EQ(q.writerReports.count(HOZRC_FAILED_DQ_TOOSMALL), 1);
+      EXPECT_TRUE(q.writer.dqi_ptr->flags & kDqTooSmall);
+      q.reader.read_dq(&q.readerReports, 0);
+      q.reader.read_dq(&q.readerReports, 0);
+      EXPECT_EQ(q.readerReports.count(HOZRC_FAILED_DQ_TOOSMALL), 1) << "reported once";
+      EXPECT_FALSE(q.reader.dqi_ptr->flags & kDqTooSmall);
+      continue;
+    }
+    // The segments that did not fit wait in the writer's local queue.
+    EXPECT_TRUE(written == 0 || written == kDqQueued) << written;
+    const uint32_t segment = kRing / 10;
+    EXPECT_GE((kRing - 7 + segment - 1) / segment, 10u);
+    std::vector<std::vector<unsigned char>> records;
+    for (int turn = 0; turn < 50 && records.empty(); ++turn) {
+      ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+      records = q.drain();
+      q.writer.write_queued(&q.writerReports);
+    }
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], record);
+    EXPECT_EQ(q.types[0], 5u);
+  }
+}
+
+TEST_F(DataQueueTest, AFullRingQueuesLocallyAndDeliversLaterInOrder) {
+  QueuePair q(kDqLocalQueue | kDqSegments);
+  std::vector<std::vector<unsigned char>> sent;
+  int queued = 0;
+  for (unsigned char i = 0; i < 12; ++i) {
+    sent.push_back(pattern(200, i));
+    const int result = q.writer.write(&q.writerReports, 1, sent.back().data(), 200);
+    ASSERT_TRUE(result == 0 || result == kDqQueued) << result;
+    queued += result == kDqQueued;
+  }
+  EXPECT_GT(queued, 0);
+  EXPECT_GT(q.writer.CachedCount(), 0);
+  std::vector<std::vector<unsigned char>> received;
+  for (int turn = 0; turn < 20 && received.size() < sent.size(); ++turn) {
+    q.reader.read_dq(&q.readerReports, 0);
+    for (auto& r : q.drain()) received.push_back(r);
+    q.writer.write_queued(&q.writerReports);
+  }
+  EXPECT_EQ(received, sent);
+  EXPECT_EQ(q.writer.CachedBytes(), 0u);
+}
+
+TEST_F(DataQueueTest, MoreThanTheLocalLimitIsLostAndFlagged) {
+  QueuePair q(kDqLocalQueue);
+  const auto record = pattern(900, 3);
+  int result = 0;
+  int writes = 0;
+  while (result != 18 && writes < 2000) {
+    result = q.writer.write(&q.writerReports, 1, record.data(), 900);
+    ++writes;
+  }
+  EXPECT_EQ(result, 18);
+  EXPECT_LE(q.writer.CachedBytes(), kDqLocalQueueLimit);
+  EXPECT_GT(q.writer.CachedBytes() + 900, kDqLocalQueueLimit);
+  EXPECT_EQ(q.writerReports.count(HOZRC_FAILED_DQ_QUEUE_TOO_BIG), 1);
+  EXPECT_EQ(q.writerReports.count(HOZRC_FAILED_DQ_NOROOM), 1);
+  EXPECT_TRUE(q.writer.dqi_ptr->flags & kDqLost);
+  q.reader.read_dq(&q.readerReports, 0);
+  EXPECT_EQ(q.readerReports.count(HOZRC_FAILED_DQ_NOROOM), 1);
+}
+
+TEST_F(DataQueueTest, ABlockedWriterWithoutAReaderTimesOutAndQueues) {
+  QueuePair q(kDqBlocking | kDqLocalQueue, 1);
+  const auto record = pattern(400, 5);
+  EXPECT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 400), 0);
+  EXPECT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 400), 0);
+  EXPECT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 400), kDqQueued);
+  EXPECT_TRUE(q.writer.dqi_ptr->flags & kDqTimedOut);
+  EXPECT_EQ(q.writerReports.count(HOZRC_FAILED_DQ_WAIT), 1);
+  EXPECT_EQ(q.writer.CachedCount(), 1);
+}
+
+TEST_F(DataQueueTest, ACorruptLengthWordIsRefusedWithoutAllocating) {
+  QueuePair q(kDqLocalQueue | kDqSegments);
+  const auto record = pattern(50, 2);
+  ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 50), 0);
+  const uint32_t huge = 0x7FFFFFF0;
+  std::memcpy(reinterpret_cast<unsigned char*>(q.writer.dqi_ptr) + kDqHeaderBytes, &huge, 4);
+  EXPECT_EQ(q.reader.read_dq(&q.readerReports, 0), 12);
+  EXPECT_EQ(q.readerReports.count(HOZRC_FAILED_DQ_READ), 1);
+  EXPECT_TRUE(q.drain().empty());
+  EXPECT_EQ(q.reader.dqi_ptr->room, kRing) << "the ring starts afresh";
+  ASSERT_EQ(q.writer.write(&q.writerReports, 2, record.data(), 50), 0);
+  q.reader.read_dq(&q.readerReports, 0);
+  EXPECT_EQ(q.drain().size(), 1u);
+}
+
+TEST_F(DataQueueTest, AnItemWhoseHeaderStraddlesTheEndIsReadBack) {
+  QueuePair q(kDqLocalQueue | kDqSegments);
+  // 3 x (8 + 322) = 990: the fourth item's header starts 10 bytes before the end.
+  for (unsigned char i = 0; i < 3; ++i) {
+    const auto filler = pattern(322, i);
+    ASSERT_EQ(q.writer.write(&q.writerReports, 1, filler.data(), 322), 0);
+  }
+  q.reader.read_dq(&q.readerReports, 0);
+  ASSERT_EQ(q.drain().size(), 3u);
+  EXPECT_EQ(q.writer.dqi_ptr->w_index, 990u);
+  const auto record = pattern(100, 77);
+  ASSERT_EQ(q.writer.write(&q.writerReports, 4, record.data(), 100), 0);
+  q.reader.read_dq(&q.readerReports, 0);
+  const auto records = q.drain();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0], record);
+}
+
+TEST_F(DataQueueTest, AnItemNobodyKeptIsFreedAtTheEndOfItsWindow) {
+  auto* item = static_cast<CacheItem*>(MakeCacheItem());
+  CacheItem* held = item;
+  BeginAddUsers(&item);
+  IncrementUsers(&item);
+  IncrementUsers(&item);
+  EndAddUsers(&item);
+  ASSERT_EQ(item, held);
+  EXPECT_EQ(item->users, 2);
+  DecrementUsers(&item);
+  EXPECT_EQ(item, held);
+  DecrementUsers(&item);
+  EXPECT_EQ(item, nullptr);
+  auto* unkept = static_cast<CacheItem*>(MakeCacheItem());
+  BeginAddUsers(&unkept);
+  EndAddUsers(&unkept);
+  EXPECT_EQ(unkept, nullptr);
+}
+
+}  // namespace
+}  // namespace hoz

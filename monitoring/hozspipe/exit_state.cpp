@@ -1,0 +1,67 @@
+#include "exit_state.h"
+
+#include "hozbase/trace_note.h"
+#include "inline_service_anchor.h"
+
+RAS1_DEFINE_UNIT("hozspipe");
+
+namespace hozspipe {
+namespace {
+
+constexpr int kUnreported = 4;
+constexpr uint32_t kOpTypeBase = 0x10400;
+
+}  // namespace
+
+ExitState::ExitState() : agent(static_cast<const hoz::ProcInfo*>(nullptr)), reporter(*this) {}
+
+ExitState::~ExitState() = default;
+
+ExitState* StateOf(const PYLXCTL* ctl) {
+  return ctl ? reinterpret_cast<ExitState*>(ctl->HandleContext) : nullptr;
+}
+
+void ExitReporter::Report(int code, int reason, int severity, int line, const char* function,
+                          const char* name) {
+  HOZ_ERROR_NOTE("!!! - Code(%d) Reason(%d) Severity(%d) Line(%d) Function(%s) Detail(%s)", code,
+                 reason, severity, line, function ? function : "", name ? name : "");
+  if (severity == kUnreported || state_.settings.blocking != 1 || !state_.services) return;
+  auto record = reinterpret_cast<PYLCS_RECORDERROR>(state_.services[PYLCS_RECORD_ERROR]);
+  if (!record) return;
+  record(static_cast<uint32_t>(code), kOpTypeBase + 100, static_cast<uint32_t>(reason), 0,
+         static_cast<uint32_t>(severity), line, function, "$Revision: 1.1 $", "hozspipe", name);
+}
+
+void AttemptRegistration(ExitState& state) {
+  state.agent = hoz::ProcInfo(static_cast<const hoz::ProcInfo*>(nullptr));
+  HOZ_NOTE("Attempting connection");
+  auto fresh = std::make_unique<InlineServiceAnchor>(state);
+  if (fresh->connected) {
+    HOZ_NOTE("Avo connection succeeded");
+    state.registration = std::move(fresh);
+    state.connected = 1;
+  } else {
+    HOZ_NOTE("Avo connection failed");
+  }
+}
+
+void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_t length) {
+  if (!state.connected) AttemptRegistration(state);
+  if (!state.connected) return;
+  const int result = state.registration->write(state, dataType, record, length);
+  switch (result) {
+    case 0:
+      return;
+    case 18:
+      HOZ_NOTE("Data lost, data queue full");
+      return;
+    case 87:
+      HOZ_NOTE("Data queued, data queue full");
+      return;
+    default:
+      HOZ_NOTE("Data lost, reason %d", result);
+      state.connected = 0;
+  }
+}
+
+}  // namespace hozspipe

@@ -1,0 +1,73 @@
+// The state of one connection the exit serves: its service information
+// (the bytes its application entry carries), its registration with the
+// agent, its settings and its theme slots. The core calls a connection's
+// exit functions on the connection's own thread, so it needs no lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "hozbase/anchor_layout.h"
+#include "hozbase/channel_report.h"
+#include "hozbase/proc_info.h"
+#include "pyl/pyl_exit.h"
+#include "theme_tags.h"
+
+namespace hozspipe {
+
+class InlineServiceAnchor;
+struct ExitState;
+
+// The exit's error report: traced, and recorded with the core when the
+// blocking setting is 1 and the severity is not 4.
+class ExitReporter : public hoz::ChannelReporter {
+ public:
+  explicit ExitReporter(ExitState& state) : state_(state) {}
+  void Report(int code, int reason, int severity, int line, const char* function,
+              const char* name) override;
+
+ private:
+  ExitState& state_;
+};
+
+struct ExitSettings {
+  uint32_t transfersz = 20 * 1024;  // bytes
+  uint32_t blocking = 0;
+  uint32_t etemessages = 10;
+  uint32_t alertsmax = 10;
+  uint32_t inflightmessages = 10;
+  uint32_t retaininterval = 1800;
+};
+
+struct ExitState {
+  ExitState();
+  ~ExitState();
+  ExitState(const ExitState&) = delete;
+  ExitState& operator=(const ExitState&) = delete;
+
+  hoz::InlineServiceInfo info{};
+  std::unique_ptr<InlineServiceAnchor> registration;
+  hoz::ProcInfo agent;  // the agent registered with
+  int connected = 0;
+  const PYLCORESERVICE* services = nullptr;
+  HPYL hPyl = 0;
+  ExitSettings settings;
+  ThemeTable themes;
+  ExitReporter reporter;
+};
+
+// The state kept in the control block's handle context word; null before
+// initialisation.
+ExitState* StateOf(const PYLXCTL* ctl);
+
+// Builds a new registration; keeps it when it registered.
+void AttemptRegistration(ExitState& state);
+
+// Writes one record with its data type into the connection's queue,
+// registering first when not connected. Lost connections clear the flag.
+void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_t length);
+
+}  // namespace hozspipe
+
+#define HOZSPIPE_REPORT(state, code, reason, severity) \
+  (state).reporter.Report(::hoz::code, reason, severity, __LINE__, __func__, #code)

@@ -1,0 +1,329 @@
+#include "inline_service_anchor.h"
+
+#include <cstring>
+
+#include "exit_state.h"
+#include "hozbase/trace_note.h"
+
+RAS1_DEFINE_UNIT("hozspipe");
+
+namespace hozspipe {
+namespace {
+
+int severityOf(int code) {
+  return code == hoz::HOZRC_FAILED_NOROOM || code == hoz::HOZRC_FAILED_TERMINATED ||
+                 code == hoz::HOZRC_FAILED_ANCHOR_CREATE
+             ? 4
+             : 2;
+}
+
+}  // namespace
+
+// Reports the failure and gives its status code.
+#define REGISTRATION_FAILS(state, code, reason)                                              \
+  ((state).reporter.Report(::hoz::code, reason, severityOf(::hoz::code), __LINE__, __func__, \
+                           #code),                                                           \
+   ::hoz::code - 10000)
+
+InlineServiceAnchor::InlineServiceAnchor(ExitState& state) : Anchor("InlineServiceAnchor") {
+  if (!Anchor::valid) {
+    reason = REGISTRATION_FAILS(state, HOZRC_FAILED_ANCHOR_CREATE, 0);
+    return;
+  }
+  reason = InlineServiceInit(state);
+  connected = reason == 0 ? 1 : 0;
+}
+
+InlineServiceAnchor::~InlineServiceAnchor() { InlineServiceUnInit(); }
+
+void InlineServiceAnchor::InlineServiceUnInit() {
+  dataQueue.reset();
+  dqMemory.reset();
+  dqLock.reset();
+  agentEvent.reset();
+  serviceEvent.reset();
+  anchorLock.reset();
+  connected = 0;
+}
+
+bool InlineServiceAnchor::agentRunning() {
+  hoz::ProcInfo agent = hoz::LoadProcInfo(common_shm->AgentProcess);
+  return agent.IsProcessActive() != 0;
+}
+
+int InlineServiceAnchor::checkAgent(ExitState& state) {
+  const hoz::ProcInfo published = hoz::LoadProcInfo(common_shm->AgentProcess);
+  // Once attached, the agent holds the service event's mutex as long as it
+  // serves this connection: that tells a live agent without a look at the
+  // process table.
+  const bool gone = connected && serviceEvent ? serviceEvent->PartnerGone() != 0 : !agentRunning();
+  if (!state.agent.SameProcess(published) || gone)
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+  return 0;
+}
+
+int InlineServiceAnchor::unlockAnchor(ExitState& state) {
+  return anchorLock->unlock()
+             ? 0
+             : REGISTRATION_FAILS(state, HOZRC_FAILED_UNLOCK, anchorLock->LastError);
+}
+
+int InlineServiceAnchor::raiseNewApplication(ExitState& state) {
+  hoz::Notify newApplication(common_shm->NewApplicationEvent);
+  if (!newApplication.valid)
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_EVENT_CREATE, newApplication.LastError);
+  if (!newApplication.raise())
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_RAISE, newApplication.LastError);
+  return 0;
+}
+
+int InlineServiceAnchor::InlineServiceInit(ExitState& state) {
+  if (state.agent.SameProcess(hoz::LoadProcInfo(common_shm->AgentProcess)))
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+  if (!agentRunning()) return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+  HOZ_NOTE("New Avo detected");
+  anchorLock = std::make_unique<hoz::Lock>(common_shm->AnchorLock);
+  hoz::Lock expandLock(common_shm->ApplicationExpandLock);
+  if (!anchorLock->valid || !expandLock.valid)
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK_CREATE,
+                              anchorLock->valid ? expandLock.LastError : anchorLock->LastError);
+  const hoz::TimeValue start = hoz::CurrentTime();
+  int status = 0;
+  bool taken = false;
+  while (!taken && status == 0) {
+    if (anchorLock->lock() != 0)
+      return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
+    bool held = true;
+    state.agent = hoz::LoadProcInfo(common_shm->AgentProcess);
+    const int32_t index = common_shm->free_index;
+    if (index != hoz::kNoEntry) {
+      status = takeEntry(state, index);
+      taken = true;
+      held = false;  // taking the entry releases and retakes the lock itself
+    } else if (common_shm->Ready == 0) {
+      status = noRoom(state);
+    } else if (common_shm->ApplicationsPending == 0) {
+      if (expandLock.lock() != 0) {
+        status = REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, expandLock.LastError);
+      } else {
+        // The expansion lock goes before the anchor lock is taken again,
+        // so the two are never taken in the other order.
+        status = askForRoom(state);
+        held = false;
+        if (!expandLock.unlock() && status == 0)
+          status = REGISTRATION_FAILS(state, HOZRC_FAILED_UNLOCK, expandLock.LastError);
+      }
+    } else if (hoz::DiffSeconds(hoz::CurrentTime(), start) >=
+               static_cast<int32_t>(common_shm->MaxWait)) {
+      status = noRoom(state);
+    } else {
+      // Another process waits for room: wait until its request is served,
+      // and try again with the next report.
+      held = false;
+      status = unlockAnchor(state);
+      if (status == 0 && expandLock.lock() == 0 && !expandLock.unlock())
+        REGISTRATION_FAILS(state, HOZRC_FAILED_UNLOCK, expandLock.LastError);
+      if (status == 0) status = 24;
+    }
+    if (held) {
+      const int released = unlockAnchor(state);
+      if (status == 0) status = released;
+    }
+  }
+  return status;
+}
+
+int InlineServiceAnchor::takeEntry(ExitState& state, int index) {
+  auto unlockWith = [&](int status) {
+    const int released = unlockAnchor(state);
+    return status ? status : released;
+  };
+  if (!get_entry(index)) return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0));
+  serviceEvent = std::make_unique<hoz::Notify>(2, 1);
+  if (!serviceEvent->valid)
+    return unlockWith(
+        REGISTRATION_FAILS(state, HOZRC_FAILED_EVENT_CREATE, serviceEvent->LastError));
+  if (!agentRunning()) return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0));
+  hoz::Notify newApplication(common_shm->NewApplicationEvent);
+  if (!newApplication.valid)
+    return unlockWith(
+        REGISTRATION_FAILS(state, HOZRC_FAILED_EVENT_CREATE, newApplication.LastError));
+  if (TakeFreeApplication() != index)
+    return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_WRITE, 0));
+  hoz::ApplicationEntry& e = *entry_shm;
+  const int32_t next = e.next;
+  const int32_t prev = e.prev;
+  std::memset(static_cast<void*>(&e), 0, sizeof e);
+  e.next = next;
+  e.prev = prev;
+  e.InlineService = state.info;
+  e.etemessages = state.settings.etemessages;
+  e.alertsmax = state.settings.alertsmax;
+  e.inflightmessages = state.settings.inflightmessages;
+  e.retaininterval = state.settings.retaininterval;
+  e.RegistrationTime = hoz::Store(hoz::CurrentTime());
+  e.flags = hoz::kEntryNew;
+  e.DqSize = state.settings.transfersz;
+  e.DqFlags =
+      (state.settings.blocking ? hoz::kDqBlocking : 0) | hoz::kDqLocalQueue | hoz::kDqSegments;
+  serviceEvent->GetInfo(&e.ClientEvent);
+  entryIndex = index;
+  put_entry(index);
+  put_avo();
+  if (int released = unlockAnchor(state)) return released;
+  if (!newApplication.raise())
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_RAISE, newApplication.LastError);
+  if (waitForAgent(state, *serviceEvent, hoz::Load(e.RegistrationTime), true) != 0)
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_WAIT, serviceEvent->LastError);
+  if (anchorLock->lock() != 0)
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
+  return unlockWith(openQueue(state));
+}
+
+int InlineServiceAnchor::waitForAgent(ExitState& state, hoz::Notify& event, hoz::TimeValue start,
+                                      bool liveness) {
+  (void)state;
+  for (;;) {
+    const int waited = event.wait();
+    if (waited != 3) return waited;
+    if (liveness && !agentRunning()) return 1;
+    const int32_t left =
+        static_cast<int32_t>(common_shm->MaxWait) - hoz::DiffSeconds(hoz::CurrentTime(), start);
+    if (left <= 0) {
+      HOZ_NOTE("timed out");
+      return 2;
+    }
+    HOZ_NOTE("wait %d seconds remaining", left);
+  }
+}
+
+int InlineServiceAnchor::openQueue(ExitState& state) {
+  if (!get_entry(entryIndex)) return REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0);
+  const hoz::ApplicationEntry& e = *entry_shm;
+  agentEvent = std::make_unique<hoz::Notify>(e.AgentEvent);
+  if (!agentEvent->valid)
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_EVENT_CREATE, agentEvent->LastError);
+  dqLock = std::make_unique<hoz::Lock>(e.DqLock);
+  if (!dqLock->valid) return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK_CREATE, dqLock->LastError);
+  dqMemory = std::make_unique<hoz::Shm>(e.DqMemory);
+  if (!dqMemory->valid)
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_CREATE, dqMemory->LastError);
+  dataQueue =
+      std::make_unique<hoz::DataQueue>(nullptr, dqMemory.get(), 0, agentEvent.get(),
+                                       serviceEvent.get(), dqLock.get(), 0, common_shm->MaxWait);
+  if (!dataQueue->valid) return REGISTRATION_FAILS(state, HOZRC_FAILED_DQ_CREATE, 0);
+  return 0;
+}
+
+int InlineServiceAnchor::askForRoom(ExitState& state) {
+  // The agent only raises this event and lets it go, so it has no partner
+  // to watch: a mutex would make the raise look like a vanished agent.
+  hoz::Notify expanded(2, 0);
+  const auto unlockWith = [&](int status) {
+    const int released = unlockAnchor(state);
+    return status ? status : released;
+  };
+  if (!expanded.valid)
+    return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_EVENT_CREATE, expanded.LastError));
+  if (!agentRunning()) return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0));
+  common_shm->ApplicationsPending = 1;
+  expanded.GetInfo(&common_shm->ApplicationsExpandedEvent);
+  put_avo();
+  if (int released = unlockAnchor(state)) return released;
+  if (int raised = raiseNewApplication(state)) return raised;
+  if (waitForAgent(state, expanded, hoz::CurrentTime(), false) != 0)
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_WAIT, expanded.LastError);
+  return 0;
+}
+
+int InlineServiceAnchor::noRoom(ExitState& state) {
+  int status = REGISTRATION_FAILS(state, HOZRC_FAILED_NOROOM, 0);
+  if (agentRunning()) {
+    ++common_shm->noroom;
+    put_avo();
+    if (int raised = raiseNewApplication(state)) status = raised;
+  } else {
+    status = REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+  }
+  return status;
+}
+
+int InlineServiceAnchor::write(ExitState& state, uint32_t dataType, const void* record,
+                               uint32_t length) {
+  if (int failed = checkAgent(state)) return failed;
+  return dataQueue->write(&state.reporter, dataType, record, length);
+}
+
+int InlineServiceAnchor::CheckTerm(ExitState& state, uint32_t* terminate) {
+  if (anchorLock->lock() != 0)
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
+  int status = checkAgent(state);
+  if (status == 0 && !get_entry(entryIndex, 0))
+    status = REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0);
+  if (status == 0 && entry_shm->TerminateRequest != 0) {
+    HOZ_NOTE("Terminating");
+    *terminate = 1;
+  }
+  const int released = unlockAnchor(state);
+  return status ? status : released;
+}
+
+int InlineServiceAnchor::GetCtrl(ExitState& state, PYLSMCTRL_3& control) {
+  const hoz::SmCtrlImage& directory = state.info.InitDtl.SMCtrl;
+  control.EteStyle = directory.EteStyle;
+  control.InFlightStyle = directory.InFlight;
+  std::memset(control.Catcher, 0, sizeof control.Catcher);
+  int status = 0;
+  if (anchorLock->lock() != 0) {
+    status = REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
+  } else {
+    status = checkAgent(state);
+    if (status == 0 && !get_entry(entryIndex, 0))
+      status = REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0);
+    if (status == 0) {
+      hoz::ApplicationEntry& e = *entry_shm;
+      const uint32_t now = hoz::CurrentTime().seconds;
+      bool changed = false;
+      auto countDown = [&](uint32_t& controlWord, uint32_t& number, hoz::StoredTime expiry) {
+        if (now >= expiry.seconds && number == 0) {
+          controlWord = 0;
+          changed = true;
+        } else if (number != 0) {
+          if (--number == 0) controlWord = 0;
+          changed = true;
+        }
+      };
+      if ((e.EteControl & 3) == 2) countDown(e.EteControl, e.EteNumber, e.EteExpireTime);
+      uint32_t style = control.EteStyle & ~3u;
+      if ((e.EteControl & 3) == 2 || e.EteComponentRequests != 0 || (directory.EteStyle & 3) == 2)
+        style |= 2;
+      else if ((directory.EteStyle & 3) == 1 || e.EteSummaryRequests != 0)
+        style |= 1;
+      control.EteStyle = style;
+      if (e.InflightControl != 0)
+        countDown(e.InflightControl, e.InflightNumber, e.InflightExpireTime);
+      control.InFlightStyle =
+          e.InflightControl != 0 || e.InflightRequests != 0 || directory.InFlight != 0
+              ? directory.InFlight | 0x10
+              : 0;
+      if (changed) put_entry(entryIndex);
+    }
+    const int released = unlockAnchor(state);
+    if (status == 0) status = released;
+  }
+  std::memset(control.Tag, 0, sizeof control.Tag);
+  std::memcpy(control.Tag, "0.1", 3);
+  std::memcpy(control.Catcher, common_shm->Interfaces,
+              strnlen(common_shm->Interfaces, sizeof control.Catcher));
+  return status;
+}
+
+int InlineServiceAnchor::raiseTerminate(ExitState& state) {
+  if (int failed = checkAgent(state)) return failed;
+  if (!dataQueue) return 0;
+  const int result = dataQueue->write_queued(&state.reporter);
+  dataQueue->raiseTerminate();
+  return result;
+}
+
+}  // namespace hozspipe

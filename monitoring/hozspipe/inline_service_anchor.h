@@ -1,0 +1,56 @@
+// The exit's registration of one connection with the agent: takes a free
+// application entry (asking the agent for room when none is free), waits
+// until the agent has made the connection's queue and opens it as writer.
+// Every later operation first checks that the agent it registered with
+// still runs.
+#pragma once
+
+#include <memory>
+
+#include "hozbase/anchor.h"
+#include "hozbase/data_queue.h"
+#include "hozbase/lock.h"
+#include "hozbase/notify.h"
+#include "pyl/pyl_exit.h"
+
+namespace hozspipe {
+
+struct ExitState;
+
+class InlineServiceAnchor : public hoz::Anchor {
+ public:
+  explicit InlineServiceAnchor(ExitState& state);
+  ~InlineServiceAnchor();
+
+  int InlineServiceInit(ExitState& state);
+  int write(ExitState& state, uint32_t dataType, const void* record, uint32_t length);
+  int CheckTerm(ExitState& state, uint32_t* terminate);
+  int GetCtrl(ExitState& state, PYLSMCTRL_3& control);
+  int raiseTerminate(ExitState& state);
+  void InlineServiceUnInit();
+  int StartProcessOnSubystem(const char*, const char*, void*) { return 88; }
+
+  int connected = 0;
+  int reason = 0;
+  int entryIndex = -1;
+  std::unique_ptr<hoz::Notify> serviceEvent;
+  std::unique_ptr<hoz::Notify> agentEvent;
+  std::unique_ptr<hoz::Lock> anchorLock;
+  std::unique_ptr<hoz::Lock> dqLock;
+  std::unique_ptr<hoz::Shm> dqMemory;
+  std::unique_ptr<hoz::DataQueue> dataQueue;
+
+ private:
+  int checkAgent(ExitState& state);
+  bool agentRunning();
+  int takeEntry(ExitState& state, int index);
+  // Returns with the anchor lock released; 0 when the agent answered.
+  int askForRoom(ExitState& state);
+  int noRoom(ExitState& state);
+  int openQueue(ExitState& state);
+  int waitForAgent(ExitState& state, hoz::Notify& event, hoz::TimeValue start, bool liveness);
+  int raiseNewApplication(ExitState& state);
+  int unlockAnchor(ExitState& state);
+};
+
+}  // namespace hozspipe

@@ -1,0 +1,268 @@
+// Registration against the agent's side of the channel, both in this
+// process: the discovery passes run on their own threads and every router
+// attaches and drains its queue until the writer goes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "exit_state.h"
+#include "hozbase/avo_anchor.h"
+#include "hozbase/init_anchor.h"
+#include "hozbase/time_value.h"
+#include "init_details.h"
+#include "inline_service_anchor.h"
+#include "trace_capture.h"
+
+namespace hozspipe {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::atomic<int> attaches{0};
+std::atomic<int> ends{0};
+
+int router(void* argument) {
+  const int index = *static_cast<int*>(argument);
+  delete static_cast<int*>(argument);
+  auto avo = std::make_unique<hoz::AvoAnchor>(index);
+  ++attaches;
+  if (avo->valid) {
+    while (avo->read_wait() == 0) {
+      avo->dataQueue->read_dq(nullptr, 0);
+      std::unique_ptr<hoz::ItemList> drained;
+      avo->dataQueue->read_cache(&drained);
+    }
+  }
+  avo->Clean();
+  ++ends;
+  return 0;
+}
+
+int addService(void*) { return 0; }
+// With no model to hand the reference to, the service's end drops it.
+int removeService(void* argument) {
+  auto* avo = static_cast<hoz::AvoAnchor*>(argument);
+  delete avo->pRef;
+  avo->pRef = nullptr;
+  return 0;
+}
+
+template <class Condition>
+bool eventually(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return condition();
+}
+
+class Registration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hoz::testing::initializeOwnInstance();
+    hoz::SetNotifyWaitMillisForTesting(50);
+    hoz::SetServiceRoutines({addService, removeService});
+    agent = std::make_unique<hoz::InitAnchor>(
+        hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes, 2 * hoz::kSubsystemEntryBytes,
+        20480, 10, 2, 120, "http://10.1.2.3:1920;");
+    ASSERT_TRUE(agent->valid);
+    agent->SetRouters({router, nullptr});
+    discovery = std::thread([this] {
+      while (agent->WaitForNewInlineService() == 0) {
+      }
+    });
+  }
+  void TearDown() override {
+    states.clear();
+    if (agent) {
+      agent->Terminate();
+      if (discovery.joinable()) discovery.join();
+      eventually([] { return ends.load() == attaches.load(); });
+    }
+    hoz::SetNotifyWaitMillisForTesting(5000);
+  }
+
+  ExitState& registered() {
+    auto state = std::make_unique<ExitState>();
+    state->info.ElementType = hoz::kElementClient;
+    std::memcpy(state->info.ObjName, "CLIENT", 6);
+    AttemptRegistration(*state);
+    states.push_back(std::move(state));
+    return *states.back();
+  }
+
+  // The test looks at the anchor through a view of its own, as another
+  // process would, under the anchor lock the agent's threads take too.
+  template <class Fn>
+  void underAnchorLock(Fn fn) {
+    hoz::Anchor view;
+    ASSERT_TRUE(view.valid);
+    hoz::Lock lock(view.common_shm->AnchorLock);
+    ASSERT_EQ(lock.lock(), 0);
+    fn(view);
+    lock.unlock();
+  }
+
+  std::unique_ptr<hoz::InitAnchor> agent;
+  std::thread discovery;
+  std::vector<std::unique_ptr<ExitState>> states;
+};
+
+TEST_F(Registration, TheEleventhGrowsTheTableAndTakesEntryTenInTheSameCall) {
+  for (int i = 0; i < 10; ++i) {
+    ExitState& state = registered();
+    ASSERT_TRUE(state.connected) << i;
+    EXPECT_EQ(state.registration->entryIndex, i) << "free list order";
+  }
+  underAnchorLock(
+      [&](hoz::Anchor& view) { EXPECT_EQ(view.common_shm->free_index, hoz::kNoEntry); });
+  ExitState& eleventh = registered();
+  ASSERT_TRUE(eleventh.connected);
+  EXPECT_EQ(eleventh.registration->entryIndex, 10);
+  underAnchorLock([&](hoz::Anchor& view) {
+    EXPECT_EQ(view.common_shm->max_bc, 20u);
+    EXPECT_EQ(view.common_shm->ApplicationTableSize, 53360u);
+    EXPECT_EQ(view.common_shm->free_index, 11);
+    ASSERT_TRUE(view.get_entry(19, 0));
+    EXPECT_EQ(view.entry_shm->next, hoz::kNoEntry);
+  });
+}
+
+TEST_F(Registration, AnAgentThatLeftItsAnchorBehindIsTerminated) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  hoz::ProcInfo gone;
+  gone.key.set(child, 1);
+  underAnchorLock(
+      [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, gone); });
+  ExitState state;
+  InlineServiceAnchor anchor(state);
+  EXPECT_EQ(anchor.reason, 3);
+  EXPECT_FALSE(anchor.connected);
+}
+
+TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
+  ExitState& state = registered();
+  ASSERT_TRUE(state.connected);
+  const int index = state.registration->entryIndex;
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_TRUE(view.get_entry(index, 0));
+    hoz::ApplicationEntry* entry = view.entry_shm;
+    entry->EteControl = 2;
+    entry->EteNumber = 3;
+    entry->EteExpireTime = hoz::Store(hoz::AddTime(hoz::CurrentTime(), {3600, 0}));
+  });
+  state.info.InitDtl.SMCtrl.EteStyle = 1;
+  std::vector<uint32_t> styles;
+  for (int i = 0; i < 4; ++i) {
+    PYLSMCTRL_3 control{};
+    ASSERT_EQ(state.registration->GetCtrl(state, control), 0);
+    styles.push_back(control.EteStyle & 3);
+    EXPECT_STREQ(control.Tag, "0.1");
+    EXPECT_STREQ(control.Catcher, "http://10.1.2.3:1920;");
+  }
+  EXPECT_EQ(styles, (std::vector<uint32_t>{2, 2, 1, 1}));
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_TRUE(view.get_entry(index, 0));
+    EXPECT_EQ(view.entry_shm->EteControl, 0u);
+  });
+}
+
+TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
+  const int before = ends.load();
+  const pid_t child = fork();
+  if (child == 0) {
+    ExitState state;
+    AttemptRegistration(state);
+    if (!state.connected) _exit(1);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child registered";
+  ASSERT_TRUE(eventually([&] { return ends.load() > before; }));
+  int32_t freed = hoz::kNoEntry;
+  underAnchorLock([&](hoz::Anchor& view) {
+    freed = view.common_shm->free_index;
+    EXPECT_EQ(view.common_shm->active_index, hoz::kNoEntry);
+  });
+  ExitState& next = registered();
+  ASSERT_TRUE(next.connected);
+  EXPECT_EQ(next.registration->entryIndex, freed);
+}
+
+TEST_F(Registration, ThePublishedEntryHoldsNoPointerAndNoCredential) {
+  static const char user[] = "cn=binder,o=demo";
+  static const char password[] = "secret-of-the-directory";
+  PYLINITDTL details{};
+  details.Version = 5;
+  details.DirectoryUser = user;
+  details.DirectoryPassword = password;
+  auto state = std::make_unique<ExitState>();
+  WriteInitDtlImage(state->info.InitDtl, details);
+  AttemptRegistration(*state);
+  ASSERT_TRUE(state->connected);
+  const int index = state->registration->entryIndex;
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_TRUE(view.get_entry(index, 0));
+    const std::string bytes(reinterpret_cast<const char*>(view.entry_shm),
+                            hoz::kApplicationEntryBytes);
+    EXPECT_EQ(bytes.find("secret"), std::string::npos);
+    EXPECT_EQ(bytes.find("binder"), std::string::npos);
+    for (size_t at = 0; at + sizeof(void*) <= bytes.size(); ++at) {
+      uintptr_t word;
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      ASSERT_NE(word, reinterpret_cast<uintptr_t>(user));
+      ASSERT_NE(word, reinterpret_cast<uintptr_t>(password));
+    }
+  });
+  states.push_back(std::move(state));
+}
+
+// The exit waits MaxWait seconds; the agent attaches only while fewer than
+// MaxWait - 10 have passed since it registered.
+TEST(Attach, OnlyWhileTheExitStillWaits) {
+  hoz::testing::initializeOwnInstance();
+  hoz::SetServiceRoutines({addService, removeService});
+  struct Case {
+    int32_t waited;
+    int reason;
+  };
+  for (const Case c : {Case{109, 0}, Case{110, 3}}) {
+    hoz::InitAnchor agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
+                          2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120);
+    ASSERT_TRUE(agent.valid);
+    hoz::Notify exitEvent(2, 1);
+    const int32_t index = agent.TakeFreeApplication();
+    ASSERT_EQ(index, 0);
+    hoz::ApplicationEntry& e = *agent.entry_shm;
+    e.DqSize = 20480;
+    e.DqFlags = 0x60;
+    e.RegistrationTime =
+        hoz::Store(hoz::SubtractTime(hoz::CurrentTime(), {static_cast<uint32_t>(c.waited), 0}));
+    exitEvent.GetInfo(&e.ClientEvent);
+    hoz::AvoAnchor avo(index);
+    EXPECT_EQ(avo.reason, c.reason) << c.waited;
+    EXPECT_EQ(avo.valid, c.reason == 0 ? 1 : 0);
+    if (c.reason == 3) {
+      EXPECT_EQ(agent.common_shm->free_index, index) << "the entry went back to the free list";
+      EXPECT_EQ(agent.common_shm->active_index, hoz::kNoEntry);
+    } else {
+      EXPECT_EQ(exitEvent.wait(), 0) << "the exit was told";
+      avo.Clean();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hozspipe

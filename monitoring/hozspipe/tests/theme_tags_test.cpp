@@ -1,0 +1,119 @@
+#include "theme_tags.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "pyl/pyl_records.h"
+
+namespace hozspipe {
+namespace {
+
+PYLETETAG request(uint32_t call, const char* tag, uint32_t branch, uint32_t flags = 0) {
+  PYLETETAG r{};
+  r.Version = 1;
+  r.Flags = flags;
+  r.CallType = call;
+  std::strncpy(r.Tag, tag, sizeof r.Tag - 1);
+  r.TagValue = branch;
+  return r;
+}
+
+// One call after the other on one table: the tag and branch each gives.
+struct Step {
+  uint32_t call;
+  const char* tag;  // the request's tag
+  int branch;       // -1: the branch the previous step gave
+  uint32_t flags;
+  const char* expected;
+  uint32_t expectedBranch;
+};
+
+struct Case {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+TEST(ThemeTags, TagsFollowTheConversation) {
+  const Case cases[] = {
+      {"a client's requests count up",
+       {{PYLCALLTYPE_PUTREQUEST, "", 0, 0, "1.0", 1},
+        {PYLCALLTYPE_PUTREQUEST, "1.0", -1, 0, "2.0", 1}}},
+      {"a received request adds a hop and the response a component",
+       {{PYLCALLTYPE_GETREQUEST, "1.0", 0, 0, "1.1", 1},
+        {PYLCALLTYPE_PUTRESPONSE, "1.1", -1, 0, "1.1.1.0", 1}}},
+      {"a close adds CLOSETHEME",
+       {{PYLCALLTYPE_GETREQUEST, "1.0", 0, 0, "1.1", 1},
+        {PYLCALLTYPE_CLOSEHANDLE, "1.1", -1, 0, "1.1.CLOSETHEME.0", 1}}},
+      {"a tag without a dot becomes 0", {{PYLCALLTYPE_GETREQUEST, "abc", 0, 0, "0", 1}}},
+      {"a dot at the end becomes 0", {{PYLCALLTYPE_GETRESPONSE, "1.", 0, 0, "0", 1}}},
+  };
+  for (const Case& c : cases) {
+    ThemeTable table;
+    uint32_t branch = 0;
+    for (const Step& s : c.steps) {
+      PYLETETAG r = request(s.call, s.tag, s.branch < 0 ? branch : s.branch, s.flags);
+      EXPECT_TRUE(table.SetTag(r)) << c.name;
+      EXPECT_STREQ(r.Tag, s.expected) << c.name;
+      EXPECT_EQ(r.TagValue, s.expectedBranch) << c.name;
+      branch = r.TagValue;
+    }
+  }
+}
+
+TEST(ThemeTags, TheEleventhThemeGrowsTheTableToTwenty) {
+  ThemeTable table;
+  EXPECT_EQ(table.Slots(), 10u);
+  for (uint32_t i = 0; i < 10; ++i) {
+    PYLETETAG r = request(PYLCALLTYPE_PUTREQUEST, "", 0);
+    table.SetTag(r);
+    EXPECT_EQ(r.TagValue, i + 1);
+  }
+  EXPECT_EQ(table.Slots(), 10u);
+  PYLETETAG eleventh = request(PYLCALLTYPE_PUTREQUEST, "", 0);
+  table.SetTag(eleventh);
+  EXPECT_EQ(table.Slots(), 20u);
+  EXPECT_EQ(eleventh.TagValue, 11u);
+}
+
+TEST(ThemeTags, AClosedThemeFreesItsSlotWhichStartsAgainAtCountZero) {
+  ThemeTable table;
+  PYLETETAG first = request(PYLCALLTYPE_PUTREQUEST, "", 0);
+  table.SetTag(first);
+  PYLETETAG closing =
+      request(PYLCALLTYPE_GETRESPONSE, first.Tag, first.TagValue, PYLETETAG_CLOSING);
+  table.SetTag(closing);
+  EXPECT_FALSE(table.Slot(0).inUse);
+  // The freed slot goes to the end of the free list; a new theme takes
+  // the next one, and the slot comes round again with count 0.
+  for (uint32_t i = 0; i < 9; ++i) {
+    PYLETETAG r = request(PYLCALLTYPE_PUTREQUEST, "", 0);
+    table.SetTag(r);
+  }
+  PYLETETAG again = request(PYLCALLTYPE_PUTREQUEST, "", 0);
+  table.SetTag(again);
+  EXPECT_EQ(again.TagValue, 1u);
+  EXPECT_STREQ(again.Tag, "1.0");
+}
+
+TEST(ThemeTags, ABranchThatNamesNoThemeIsRefused) {
+  ThemeTable table;
+  for (uint32_t branch : {5u, 11u, 0xFFFFFFFFu}) {
+    PYLETETAG r = request(PYLCALLTYPE_GETREQUEST, "1.0", branch);
+    EXPECT_FALSE(table.SetTag(r)) << branch;
+    EXPECT_STREQ(r.Tag, "1.0");
+    EXPECT_EQ(r.TagValue, branch);
+  }
+}
+
+TEST(ThemeTags, ATagThatWouldPassTheFieldIsCut) {
+  ThemeTable table;
+  const std::string longTag(131, '7');
+  PYLETETAG r = request(PYLCALLTYPE_CLOSEHANDLE, (longTag.substr(0, 129) + ".1").c_str(), 0);
+  table.SetTag(r);
+  EXPECT_EQ(std::strlen(r.Tag), 132u);
+}
+
+}  // namespace
+}  // namespace hozspipe

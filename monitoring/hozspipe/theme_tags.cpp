@@ -1,0 +1,171 @@
+#include "theme_tags.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "hozbase/trace_note.h"
+#include "pyl/pyl_records.h"
+
+RAS1_DEFINE_UNIT("hozspipe");
+
+namespace hozspipe {
+namespace {
+
+constexpr uint32_t kPeek = PYLETETAG_PEEKED;
+constexpr uint32_t kCloseTheme = PYLETETAG_CLOSING;
+constexpr size_t kTagChars = PYL_NAME_FIELD - 1;
+
+const char* const kCallTypeNames[] = {
+    "PYLCALLTYPE_APPLICATION",     "PYLCALLTYPE_PUTREQUEST",     "PYLCALLTYPE_GETREQUEST",
+    "PYLCALLTYPE_PUTRESPONSE",     "PYLCALLTYPE_GETRESPONSE",    "PYLCALLTYPE_BRIDGEPUT",
+    "PYLCALLTYPE_BRIDGEGET",       "PYLCALLTYPE_PUTEXCEPTION",   "PYLCALLTYPE_INITIALIZE",
+    "PYLCALLTYPE_TERMINATE",       "PYLCALLTYPE_COMMIT",         "PYLCALLTYPE_ROLLBACK",
+    "PYLCALLTYPE_FREEBUFFER",      "PYLCALLTYPE_CLOSEHANDLE",    "PYLCALLTYPE_INTERPRETMSG",
+    "PYLCALLTYPE_WRITELOG",        "PYLCALLTYPE_SENDALERT",      "PYLCALLTYPE_OPENSTORAGEQ",
+    "PYLCALLTYPE_CLOSESTORAGEQ",   "PYLCALLTYPE_DELETESTORAGEQ", "PYLCALLTYPE_PUTTOSTORAGEQ",
+    "PYLCALLTYPE_GETFROMSTORAGEQ", "PYLCALLTYPE_QUERYTHEME",     "PYLCALLTYPE_BUILDTHEME",
+    "PYLCALLTYPE_PURGEQTOEMS",     "PYLCALLTYPE_REPORTERROR",    "PYLCALLTYPE_QUERYCONTEXT",
+    "PYLCALLTYPE_SETLDAPSERVICE",  "PYLCALLTYPE_SETILSDATA",     "PYLCALLTYPE_GETILSDATA",
+    "PYLCALLTYPE_DIRLOOKUP",       "PYLCALLTYPE_DIRGETDN",       "PYLCALLTYPE_DIRUPDATEITEM",
+    "PYLCALLTYPE_DIRDELETEITEM",   "PYLCALLTYPE_DIRGETMODCOUNT", "PYLCALLTYPE_GETBUFFER",
+    "PYLCALLTYPE_XPORTDATA",       "PYLCALLTYPE_QMGRCONNECT"};
+
+std::string textOf(const char* field) { return std::string(field, strnlen(field, PYL_NAME_FIELD)); }
+
+// Cut to what the field holds: a longer tag keeps its first characters.
+void store(char* field, const std::string& tag) {
+  std::memset(field, 0, PYL_NAME_FIELD);
+  std::memcpy(field, tag.data(), tag.size() < kTagChars ? tag.size() : kTagChars);
+}
+
+// The tag one component on: the number after the last dot plus 1.
+std::string following(const std::string& tag) {
+  const size_t dot = tag.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == tag.size()) {
+    HOZ_NOTE("Period was not found");
+    return "0";
+  }
+  const unsigned long number = std::strtoul(tag.c_str() + dot + 1, nullptr, 10);
+  return tag.substr(0, dot + 1) + std::to_string(number + 1);
+}
+
+bool closes(uint32_t call) {
+  return call == PYLCALLTYPE_CLOSEHANDLE || call == PYLCALLTYPE_TERMINATE;
+}
+
+}  // namespace
+
+ThemeTable::ThemeTable() { AddThemeInfo(); }
+
+void ThemeTable::AddThemeInfo() {
+  if (next < Slots()) return;
+  const uint32_t first = Slots();
+  const bool hadLast = first != 0;
+  slots.resize(first + kThemeSlotGrowth);
+  for (uint32_t i = first; i < Slots(); ++i) slots[i].link = i + 1;
+  if (hadLast) slots[last].link = first;
+  last = Slots() - 1;
+  next = first;
+  HOZ_NOTE("Next is now %d, Last is now %d", next, last);
+}
+
+uint32_t ThemeTable::GetNextThemeInfo() {
+  if (next == Slots()) AddThemeInfo();
+  const uint32_t taken = next;
+  next = slots[taken].link;
+  slots[taken].inUse = true;
+  HOZ_NOTE("Next is now %d, Index is now %d", next, taken);
+  return taken;
+}
+
+void ThemeTable::ReleaseThemeInfo(uint32_t index) {
+  ThemeSlot& slot = slots[index];
+  slot.MaxReferences = 0;
+  slot.count = 0;
+  slot.inUse = false;
+  slot.link = Slots();
+  if (next == Slots()) {
+    next = index;
+  } else {
+    slots[last].link = index;
+  }
+  last = index;
+  HOZ_NOTE("Next is now %d, Last is now %d", next, last);
+}
+
+bool ThemeTable::SetTag(PYLETETAG& request) {
+  const uint32_t options = request.Flags;
+  const uint32_t call = request.CallType;
+  HOZ_NOTE("Branch = %X, Options = %X, Function = %X", request.TagValue, options, call);
+  if (options & kPeek) HOZ_NOTE("Option = %s", "PYLSMOPT_PEEK");
+  if (options & kCloseTheme) HOZ_NOTE("Option = %s", "PYLSMOPT_CLOSETHEME");
+  if (call < std::size(kCallTypeNames)) HOZ_NOTE("CallType = %s", kCallTypeNames[call]);
+  if (call == PYLCALLTYPE_BUILDTHEME) {
+    if (options != 0) {
+      HOZ_NOTE("Unexpected option received for PYLCALLTYPE_BUILDTHEME");
+      return true;
+    }
+    if (request.TagValue == 0) {
+      HOZ_NOTE("Resurrected item, worry about it when put");
+      return true;
+    }
+  }
+  bool fresh = false;
+  uint32_t index;
+  if (request.TagValue != 0) {
+    index = request.TagValue - 1;
+    if (index >= Slots() || !slots[index].inUse) {
+      HOZ_NOTE("Branch %X names no theme, tag left alone", request.TagValue);
+      return false;
+    }
+    HOZ_NOTE("References = %X, MaxReferences = %X", slots[index].References,
+             slots[index].MaxReferences);
+  } else {
+    index = GetNextThemeInfo();
+    request.TagValue = index + 1;
+    HOZ_NOTE("Branch was 0 is now %X", request.TagValue);
+    ThemeSlot& taken = slots[index];
+    ++taken.References;
+    ++taken.MaxReferences;
+    taken.request = request;
+    HOZ_NOTE("References = 0, MaxReferences = 0, Index = %X", index);
+    fresh = true;
+  }
+  ThemeSlot& slot = slots[index];
+  if (call == PYLCALLTYPE_BUILDTHEME) {
+    ++slot.References;
+    ++slot.MaxReferences;
+    HOZ_NOTE("References = %X, MaxReferences = %X", slot.References, slot.MaxReferences);
+    return true;
+  }
+  const bool putResponse = call == PYLCALLTYPE_PUTRESPONSE;
+  const bool component = options == kPeek || (options == 0 && putResponse) ||
+                         (fresh && putResponse) || call == PYLCALLTYPE_PUTREQUEST ||
+                         (putResponse && (slot.count != 0 || slot.MaxReferences > 1)) ||
+                         closes(call);
+  const std::string old = textOf(request.Tag);
+  std::string tag;
+  if (call == PYLCALLTYPE_PUTREQUEST) {
+    tag = std::to_string(++slot.count) + ".0";
+  } else if (closes(call)) {
+    tag = old + ".CLOSETHEME.0";
+  } else if (component) {
+    ++slot.count;
+    tag = textOf(slot.request.Tag) + "." + std::to_string(slot.count) + ".0";
+  } else {
+    tag = following(old);
+  }
+  HOZ_NOTE("%s : %s\n", old.c_str(), tag.c_str());
+  store(request.Tag, tag);
+  if (call == PYLCALLTYPE_GETREQUEST) store(slot.request.Tag, tag);
+  const bool releasing = closes(call) || putResponse || call == PYLCALLTYPE_PUTREQUEST ||
+                         call == PYLCALLTYPE_GETRESPONSE || call == PYLCALLTYPE_GETREQUEST;
+  if (releasing && options == kCloseTheme && slot.References > 0 && --slot.References == 0)
+    ReleaseThemeInfo(index);
+  HOZ_NOTE("Index = %X, References = %X, MaxReferences = %X", index, slot.References,
+           slot.MaxReferences);
+  return true;
+}
+
+}  // namespace hozspipe

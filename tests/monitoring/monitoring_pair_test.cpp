@@ -1,0 +1,219 @@
+// The sample client and server run with the monitoring exit loaded while the
+// test agent drains their queues: what each process reported, what happens
+// when the agent dies and a new one starts, and when there is none.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vela_test/peer_processes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// One "record" line of the agent, as fields.
+struct Record {
+  std::map<std::string, std::string> field;
+  std::string operator[](const std::string& key) const {
+    auto found = field.find(key);
+    return found == field.end() ? "" : found->second;
+  }
+};
+
+std::vector<Record> linesOf(const std::string& output, const std::string& kind) {
+  std::vector<Record> found;
+  std::istringstream in(output);
+  std::string text;
+  while (std::getline(in, text)) {
+    std::istringstream words(text);
+    std::string word;
+    words >> word;
+    if (word != kind) continue;
+    Record record;
+    while (words >> word) {
+      const size_t equals = word.find('=');
+      if (equals != std::string::npos)
+        record.field[word.substr(0, equals)] = word.substr(equals + 1);
+    }
+    found.push_back(record);
+  }
+  return found;
+}
+
+size_t countOf(const std::vector<Record>& records, const std::string& name,
+               const std::string& type) {
+  size_t count = 0;
+  for (const Record& r : records)
+    if (r["name"] == name && r["type"] == type) ++count;
+  return count;
+}
+
+// The sample configuration with the exit on both elements and their
+// performance control set.
+std::string writeDirectory(const std::string& folder, const std::string& perfControl) {
+  std::ifstream in(std::string(HOZTEST_SAMPLES) + "/sample.ldif");
+  const std::string path = folder + "/monitoring.ldif";
+  std::ofstream out(path);
+  std::string text;
+  while (std::getline(in, text)) {
+    if (text.rfind("inlineservice: pylmqs5", 0) == 0) {
+      out << text << " hozspipe\n";
+      out << "perfcontrol: " << perfControl << "\n";
+      continue;
+    }
+    out << text << "\n";
+  }
+  return "file://" + path + "/cn=context,o=demo";
+}
+
+class MonitoringPair : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder = std::string(VELA_BINARY_DIR) + "/tests/monitoring-" + test;
+    fs::remove_all(folder);
+    fs::create_directories(folder + "/ffdc");
+    static int serial = 0;
+    instance = "T" + std::to_string(getpid()) + "N" + std::to_string(++serial);
+    setenv("HOZINSTANCE", instance.c_str(), 1);
+    setenv("PYLNODENAME", "DEMONODE", 1);
+    setenv("PYLMQS_QMGR", "DEMOQM", 1);
+    setenv("PYLDIREXITS", "pylldap", 1);
+    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    setenv("PYLFAILURETRACEDIR", (folder + "/ffdc").c_str(), 1);
+    setDirectory("detail");
+    // With any system-management exit loaded (the suite's journal exit as
+    // well), the sample server's leak check crashes in its scan of dynamic
+    // TLS at the end: the sample processes run without it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    peers = std::make_unique<vela_test::PeerProcesses>(folder);
+  }
+
+  void setDirectory(const std::string& perfControl) {
+    setenv("PYLDIR", writeDirectory(folder, perfControl).c_str(), 1);
+  }
+
+  pid_t startAgent(const std::string& tag) {
+    const pid_t pid = peers->start(tag, {HOZTEST_AGENT, "120"});
+    EXPECT_TRUE(peers->waitForOutput(pid, tag, "ready", 60s)) << peers->output(tag);
+    return pid;
+  }
+
+  void stopAgent(pid_t pid, const std::string& tag) {
+    kill(pid, SIGTERM);
+    EXPECT_TRUE(peers->waitForOutput(pid, tag, "stopped", 60s)) << peers->output(tag);
+    peers->finish(pid);
+  }
+
+  // The pair's run_pair.sh: client and server, `requests` requests.
+  pid_t startPair(const std::string& requests, const std::string& tag = "pair") {
+    return peers->start(tag,
+                        {"/bin/bash", std::string(HOZTEST_SAMPLES) + "/run_pair.sh", HOZTEST_SERVER,
+                         HOZTEST_CLIENT, folder + "/qmgr", requests, "1024", "1", "-x"});
+  }
+
+  // Waits until the agent saw both processes end.
+  bool waitForEnds(pid_t agent, const std::string& tag, int ends) {
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (static_cast<int>(linesOf(peers->output(tag), "ended").size()) >= ends) return true;
+      if (waitpid(agent, nullptr, WNOHANG) == agent) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+  std::string folder;
+  std::string instance;
+  std::unique_ptr<vela_test::PeerProcesses> peers;
+};
+
+constexpr int kRequests = 12;
+
+TEST_F(MonitoringPair, EveryPutAndGetReportsOnePerformanceRecordAndTheClientEachEndToEnd) {
+  const pid_t agent = startAgent("agent");
+  const pid_t pair = startPair(std::to_string(kRequests));
+  const int status = peers->finish(pair);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  ASSERT_TRUE(waitForEnds(agent, "agent", 2)) << peers->output("agent");
+  const std::string output = peers->output("agent");
+  const std::vector<Record> records = linesOf(output, "record");
+  for (const std::string name : {"DEMOCLIENT", "DEMOSERVER"}) {
+    EXPECT_EQ(countOf(records, name, "3"), 2u * kRequests) << name << "\n" << output;
+  }
+  EXPECT_EQ(countOf(records, "DEMOCLIENT", "1"), static_cast<size_t>(kRequests)) << output;
+  EXPECT_EQ(countOf(records, "DEMOSERVER", "1"), 0u) << output;
+  std::map<std::string, size_t> themes;
+  for (const Record& r : records) {
+    EXPECT_EQ(r["check"], "0") << r["type"];
+    if (r["type"] == "3") {
+      EXPECT_EQ(r["length"], "1288");
+      EXPECT_EQ(r["entries"], "1");
+    }
+    if (r["type"] == "1") {
+      const int events = std::stoi(r["events"]);
+      EXPECT_EQ(std::stoul(r["length"]), 1192u + 1020u * events);
+      ++themes[r["theme"]];
+      // The events of one theme carry the tags of one conversation.
+      std::istringstream tags(r["tags"]);
+      std::string first;
+      std::getline(tags, first, ',');
+      EXPECT_EQ(first.substr(first.find_last_of('.') + 1), "0") << r["tags"];
+    }
+  }
+  EXPECT_EQ(themes.size(), static_cast<size_t>(kRequests)) << "one end-to-end record per theme";
+  for (const Record& attached : linesOf(output, "attached")) EXPECT_EQ(attached["perftype"], "128");
+  stopAgent(agent, "agent");
+}
+
+TEST_F(MonitoringPair, PerformanceControlNoneSendsNoPerformanceRecord) {
+  setDirectory("none");
+  const pid_t agent = startAgent("agent");
+  const int status = peers->finish(startPair("4"));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  ASSERT_TRUE(waitForEnds(agent, "agent", 2)) << peers->output("agent");
+  const std::vector<Record> records = linesOf(peers->output("agent"), "record");
+  EXPECT_EQ(countOf(records, "DEMOCLIENT", "3") + countOf(records, "DEMOSERVER", "3"), 0u);
+  for (const Record& attached : linesOf(peers->output("agent"), "attached"))
+    EXPECT_EQ(attached["perftype"], "0");
+  stopAgent(agent, "agent");
+}
+
+TEST_F(MonitoringPair, WithoutAnAgentEveryRequestIsStillAnswered) {
+  const int status = peers->finish(startPair("6"));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+}
+
+TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOne) {
+  const pid_t first = startAgent("agent1");
+  const pid_t pair = startPair("400");
+  // Kill the agent once it has counted some of the client's records.
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while (countOf(linesOf(peers->output("agent1"), "record"), "DEMOCLIENT", "3") < 20 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  kill(first, SIGKILL);
+  peers->finish(first);
+  const pid_t second = startAgent("agent2");
+  const int status = peers->finish(pair);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  ASSERT_TRUE(waitForEnds(second, "agent2", 2)) << peers->output("agent2");
+  const std::vector<Record> records = linesOf(peers->output("agent2"), "record");
+  EXPECT_GT(countOf(records, "DEMOCLIENT", "3"), 0u) << peers->output("agent2");
+  EXPECT_GT(countOf(records, "DEMOSERVER", "3"), 0u) << peers->output("agent2");
+  stopAgent(second, "agent2");
+}
+
+}  // namespace
