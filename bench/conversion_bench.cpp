@@ -344,12 +344,11 @@ void roundTrip(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-// The record of a repeated group, or the same fields flat (`record`), to
-// XML, or its XML back.
-void repeatsConversion(benchmark::State& state, const char16_t* record, bool back) {
+// The record `data` of the maps `name`ToXml and `name`FromXml to XML, or
+// its XML back.
+void conversionBothWays(benchmark::State& state, const std::u16string& name,
+                        const std::string& data, bool back) {
   convertedXml();
-  const std::string data = repeatedRecord();
-  const std::u16string name = record;
   const std::string xml = convertOnce(mapId(name + u"ToXml"), data);
   if (convertOnce(mapId(name + u"FromXml"), xml) != data)
     state.SkipWithError("the XML does not read back");
@@ -359,18 +358,14 @@ void repeatsConversion(benchmark::State& state, const char16_t* record, bool bac
     convertEach(state, mapId(name + u"ToXml"), data, xml);
 }
 
-// A record of the size rows to XML, or its XML back.
+// The record of a repeated group, or the same fields flat (`record`).
+void repeatsConversion(benchmark::State& state, const char16_t* record, bool back) {
+  conversionBothWays(state, record, repeatedRecord(), back);
+}
+
+// A record of the size rows.
 void scaledConversion(benchmark::State& state, const ScaledRecord* scaled, bool back) {
-  convertedXml();
-  const std::string data = scaledRecord(*scaled, nullptr);
-  const std::u16string name = scaled->name;
-  const std::string xml = convertOnce(mapId(name + u"ToXml"), data);
-  if (convertOnce(mapId(name + u"FromXml"), xml) != data)
-    state.SkipWithError("the XML does not read back");
-  if (back)
-    convertEach(state, mapId(name + u"FromXml"), xml, data);
-  else
-    convertEach(state, mapId(name + u"ToXml"), data, xml);
+  conversionBothWays(state, scaled->name, scaledRecord(*scaled, nullptr), back);
 }
 
 // CPU seconds of one run of the GnuCOBOL program making `runs` documents.
