@@ -75,8 +75,9 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
     route.options = definition->Options;
     const std::string model = fieldText(definition->ModelQueue, PYLXPORT_NAME);
     if (definition->Options & PYLXOPEN_MUST_EXIST) {
-      if (!route.manager->hasQueue(route.queue))
-        throw QmgrError(PYLRC_UNKNOWN_OBJECT, "Unknown queue [" + route.queue + "]");
+      // A missing queue is an answer, not an error: the core runs no error
+      // actions for it, so nothing is recorded.
+      if (!route.manager->hasQueue(route.queue)) return 0;
     } else {
       route.ownsDynamicQueue = route.manager->defineQueue(route.queue, model) && !model.empty();
     }

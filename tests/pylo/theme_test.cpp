@@ -44,7 +44,7 @@ TEST_F(Themes, AQueryGivesTheThemeIdAndABuildTakesANewRetryCount) {
   EXPECT_NE(id, VelaMsgId()) << "24 bytes of theme id";
   info.setRetryCount(5);
   VelaTheme rebuilt;
-  ASSERT_TRUE(client_.buildTheme(rebuilt, theme_, info, VELA_THEMEINFO_RETRYCOUNT, true))
+  ASSERT_TRUE(client_.buildTheme(rebuilt, theme_, info, VELA_THEMEPART_RETRYCOUNT, true))
       << textOf(client_.error());
   ASSERT_FALSE(rebuilt.isNull());
   EXPECT_NE(*rebuilt, *theme_);

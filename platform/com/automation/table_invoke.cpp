@@ -103,7 +103,9 @@ HRESULT outArgument(const ParamInfo& param, const VARIANT& given, Slot& slot) {
 }
 
 HRESULT inArgument(const ParamInfo& param, const VARIANT& given, Slot& slot) {
-  if (param.vt == VT_VARIANT || given.vt == param.vt) {
+  // An object for an interface of the library is always queried for it:
+  // the member is called with that interface's pointer, never another's.
+  if (param.vt == VT_VARIANT || (given.vt == param.vt && !param.iid)) {
     slot.arg = given;
     return S_OK;
   }

@@ -237,12 +237,16 @@ std::string headerText(const Library& lib, const std::string&) {
   o << "// Generated from the type library data file of " << lib.name << "; do not edit.\n";
   o << "#pragma once\n\n#include \"com/type_library.h\"\n\n";
   o << "inline constexpr GUID LIBID_" << lib.name << " = com::guid(\"" << lib.libid << "\");\n\n";
+  // Each enumeration is guarded by <NAME>_DEFINED: a library the server
+  // wraps may declare the same enumeration (with the same guard) for its own
+  // callers, and whichever header comes first defines it.
   for (const Enum& e : lib.enums) {
+    o << "#ifndef " << e.name << "_DEFINED\n#define " << e.name << "_DEFINED\n";
     o << "enum " << e.name << " : int32_t {\n";
     for (const EnumMember& m : e.members)
       o << "  " << m.name << " = " << (m.value == INT32_MIN ? "INT32_MIN" : std::to_string(m.value))
         << ",\n";
-    o << "};\n";
+    o << "};\n#endif\n";
   }
   o << "\n";
   for (const Interface& i : lib.interfaces) o << "struct " << i.name << ";\n";

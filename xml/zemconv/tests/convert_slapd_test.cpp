@@ -77,6 +77,8 @@ TEST_F(ConvertSlapd, AStoredMapConvertsAndACountedChangeRecompilesIt) {
   std::unique_ptr<VobStanza> stanza = added.domain().createStanza(added, "320");
   static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String width=\"2\"/>");
   dir.add(*stanza);
+  // The server counts a change only after answering it.
+  slapd_test::waitForModificationsCounted(server->settings());
 
   EXPECT_EQ(convert(cache, u"suffix", "ZZ99"), "ZZ99-ok!");
   EXPECT_NE(cache.getMap(conv_test::mapId(u"suffix"), nullptr, nullptr).get(), first.get());

@@ -48,6 +48,8 @@ class FmtCacheSlapdTest : public ::testing::Test {
     std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
     static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
     dir.add(*stanza);
+    // The server counts a change only after answering it.
+    slapd_test::waitForModificationsCounted(server->settings());
   }
 
   static slapd_test::SlapdServer* server;

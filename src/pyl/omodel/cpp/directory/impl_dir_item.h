@@ -13,6 +13,8 @@
 
 class VelaImplDirItem : public VelaImplShareable {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxMessageAccess;
   VelaImplDirItem() = default;
   VelaImplDirItem(const VelaImplDirItem&) = delete;
   VelaImplDirItem& operator=(const VelaImplDirItem&) = delete;

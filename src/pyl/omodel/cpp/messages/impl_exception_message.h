@@ -9,6 +9,8 @@
 
 class VelaImplExceptionMessage : public VelaImplMessage {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxMessageAccess;
   VelaImplExceptionMessage();
   // The core copied from another message, the exception part at defaults.
   explicit VelaImplExceptionMessage(const VelaImplMessage& message);

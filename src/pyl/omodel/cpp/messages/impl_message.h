@@ -16,6 +16,8 @@ class VelaImplMsgId;
 
 class VelaImplMessage : public VelaImplShareable {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxMessageAccess;
   VelaImplMessage();
   // A received record; context (may be null) is held with its current
   // connection handle.

@@ -10,6 +10,8 @@
 
 class VelaImplMsgOutgoing : public VelaImplMessage {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxMessageAccess;
   VelaImplCommonPutOptions& putOptions() { return m_put; }
   const VelaImplCommonPutOptions& putOptions() const { return m_put; }
   // A copy of the definition's buffers.

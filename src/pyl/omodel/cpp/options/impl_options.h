@@ -16,6 +16,8 @@
 
 class VelaImplOptions {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxStateAccess;
   explicit VelaImplOptions(uint32_t options) : m_options(options) {}
   virtual ~VelaImplOptions() = default;
 
@@ -83,6 +85,8 @@ class VelaImplStoreOptions : public VelaImplCommonPutOptions {};
 
 class VelaImplExceptionOptions : public VelaImplCommonPutOptions {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxStateAccess;
   void setServiceName(const char* name) { copyTextField(m_service, name); }
   // Null when empty: the configuration names the service.
   const char* getServiceName() const { return m_service[0] ? m_service : nullptr; }
@@ -95,6 +99,8 @@ class VelaImplExceptionOptions : public VelaImplCommonPutOptions {
 // Get settings: of get and retrieve options.
 class VelaImplCommonGetOptions : public VelaImplOptions {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxStateAccess;
   explicit VelaImplCommonGetOptions(uint32_t options) : VelaImplOptions(options) {}
 
   void setAutoAlloc(bool on) { setBit(PYLGOPT_AUTOALLOC, on); }
@@ -130,6 +136,8 @@ class VelaImplCommonGetOptions : public VelaImplOptions {
 
 class VelaImplGetOptions : public VelaImplCommonGetOptions {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxStateAccess;
   VelaImplGetOptions() : VelaImplCommonGetOptions(PYLGOPT_AUTOALLOC) {}
   VelaImplGetOptions(const VelaImplGetOptions& other);
   VelaImplGetOptions& operator=(const VelaImplGetOptions& other);
@@ -151,6 +159,8 @@ class VelaImplRetrieveOptions : public VelaImplCommonGetOptions {
 
 class VelaImplReportOptions {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxStateAccess;
   void setNoEms(bool on) { setDisabled(PYLEPOPT_NO_EMS, on); }
   void setNoNotification(bool on) { setDisabled(PYLEPOPT_NO_NOTIFY, on); }
   void setNoAlert(bool on) { setDisabled(PYLEPOPT_NO_ALERT, on); }

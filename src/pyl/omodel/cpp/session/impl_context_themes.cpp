@@ -78,26 +78,26 @@ bool VelaImplContext::buildTheme(VelaTheme& newTheme, uint32_t source, const Vel
   bool built = true;
   try {
     const uint32_t retry = parts->m_retryCount;
-    if (built && (options & VELA_THEMEINFO_RETRYCOUNT))
+    if (built && (options & VELA_THEMEPART_RETRYCOUNT))
       built = change(PYLBTOPT_RETRYCOUNT, &retry, sizeof retry);
-    if (built && (options & VELA_THEMEINFO_CONFIRM)) {
+    if (built && (options & VELA_THEMEPART_CONFIRM)) {
       data = confirmRecord(parts->m_confirmFlags);
       built = change(PYLBTOPT_CONFIRM, data.data(), data.size());
     }
-    if (built && (options & VELA_THEMEINFO_THEMEID))
+    if (built && (options & VELA_THEMEPART_THEMEID))
       built =
           change(PYLBTOPT_THEMEID, static_cast<const void*>(parts->m_themeId), VelaMsgId::kLength);
-    if (built && (options & VELA_THEMEINFO_WORKFLOW) && parts->m_workflow &&
+    if (built && (options & VELA_THEMEPART_WORKFLOW) && parts->m_workflow &&
         parts->m_workflow->m_routes && parts->m_workflow->m_routes->first()) {
       data = workflowRecord(*parts->m_workflow);
       built = change(client ? PYLBTOPT_REQWORKFLOW : PYLBTOPT_WORKFLOW, data.data(), data.size());
     }
-    if (built && (options & VELA_THEMEINFO_TRAILERS) && parts->m_trailers &&
+    if (built && (options & VELA_THEMEPART_TRAILERS) && parts->m_trailers &&
         parts->m_trailers->first()) {
       data = trailerRecord(*parts->m_trailers);
       built = change(PYLBTOPT_TRAILERS, data.data(), data.size());
     }
-    if (built && (options & VELA_THEMEINFO_ETEINFO) && parts->m_ete &&
+    if (built && (options & VELA_THEMEPART_ETEINFO) && parts->m_ete &&
         !parts->m_ete->m_bytes.empty())
       built = change(PYLBTOPT_ETEINFO, parts->m_ete->m_bytes.data(), parts->m_ete->m_bytes.size());
   } catch (const std::bad_alloc&) {

@@ -11,12 +11,15 @@
 #include "frame/impl_shareable.h"
 #include "pyl/pyl_workflow.h"
 #include "pylo/vela_themes.h"
+#include "pylx/handle_table.h"
 #include "themes/impl_chain.h"
 
 class VelaImplRoute : public VelaImplShareable {
  public:
   VelaImplRoute() { m_record.TargetRelease = 320; }
   explicit VelaImplRoute(const PYLWROUTE_4& record) : m_record(record) {}
+  // The id the COM server may have handed out for this route goes with it.
+  ~VelaImplRoute() override { pylx::handleRetire(this); }
   VelaImplRoute* copy() const { return new (std::nothrow) VelaImplRoute(m_record); }
 
   VelaImplRoute* m_next = nullptr;
@@ -30,6 +33,7 @@ class VelaImplTrailer : public VelaImplShareable {
       : m_type(type), m_method(method) {
     setData(data, length);
   }
+  ~VelaImplTrailer() override { pylx::handleRetire(this); }
   VelaImplTrailer* copy() const {
     return new (std::nothrow) VelaImplTrailer(m_type, m_method, m_data.data(), m_data.size());
   }

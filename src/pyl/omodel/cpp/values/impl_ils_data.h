@@ -12,6 +12,8 @@
 
 class VelaImplILSData : public VelaImplShareable {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxStateAccess;
   VelaImplILSData() { reset(0); }
   VelaImplILSData(uint32_t handle, VelaImplShareable* context, uint32_t connection);
   VelaImplILSData(const VelaImplILSData&) = delete;

@@ -14,6 +14,8 @@
 
 class VelaImplSecurity : public VelaImplShareable {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxStateAccess;
   VelaImplSecurity() = default;
   VelaImplSecurity(const VelaImplSecurity&) = delete;
   VelaImplSecurity& operator=(const VelaImplSecurity&) = delete;

@@ -34,6 +34,8 @@ class VelaImplSubject {
 
 class VelaImplSyncpoint {
  public:
+  // The COM server's state arrays read and restore every field.
+  friend class PylxStateAccess;
   explicit VelaImplSyncpoint(int32_t type = PYL_FROM_PROFILE) : m_type(type) {}
   explicit VelaImplSyncpoint(void* context) : m_type(PYLSYNC_GLOBAL), m_context(context) {}
   void setType(int32_t type) { m_type = type; }

@@ -44,6 +44,11 @@ bool isTrue(jboolean value) { return value == 1; }
 // One build call; a failure throws the thread's error into Java.
 bool build(JNIEnv* env, HPYL context, HTHEME source, uint32_t options, const void* data,
            size_t length, HTHEME& target) {
+  PYLJNI_TRACE("pyljni::build");
+  PYLJNI_LINE(Args, "hPyl=%lx hTheme=%lx options=%lx length=%lu",
+              static_cast<unsigned long>(context), static_cast<unsigned long>(source),
+              static_cast<unsigned long>(options), static_cast<unsigned long>(length));
+  PYLJNI_DUMP("build data", data, length);
   PYLBUFFER buffer{0, static_cast<uint32_t>(length), const_cast<void*>(data)};
   if (pylBuildTheme(context, source, options, data ? &buffer : nullptr, &target)) return true;
   pyljni::reportVelaError(env);
@@ -73,11 +78,14 @@ JNIEXPORT jobject JNICALL Java_com_orvane_vela_pyl_VelaContext_jniQueryTheme(JNI
         if (buffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(0, &buffer);
       }
     } release{result};
+    PYLJNI_LINE(Args, "hPyl=%lx hTheme=%lx client=%d", static_cast<unsigned long>(low(context)),
+                static_cast<unsigned long>(low(theme)), isTrue(client) ? 1 : 0);
     if (!pylQueryTheme(low(context), low(theme), isTrue(client) ? kQueryClient : kQueryServer,
                        &result)) {
       pyljni::reportVelaError(env);
       return nullptr;
     }
+    PYLJNI_DUMP("theme query", result.pBuffer, result.BufLen);
     return pyljni::newThemeInfo(
         env, theme_buffers::Bytes{static_cast<const uint8_t*>(result.pBuffer), result.BufLen},
         isTrue(client));

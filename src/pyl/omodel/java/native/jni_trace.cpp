@@ -7,12 +7,17 @@ namespace pyljni {
 
 namespace {
 constexpr uint32_t kLevelNotes = 0x40000041u;
+constexpr uint32_t kLevelArgs = 0x40000841u;
+
+bool levelHolds(RAS1_FunctionBlock& block, uint32_t level) {
+  return (RAS1_Level(&block) & level) == level;
+}
 constexpr size_t kLineBuffer = 352;
 constexpr size_t kLineMax = 350;
 }  // namespace
 
 void traceLine(RAS1_FunctionBlock& block, int line, TraceKind kind, const char* format, ...) {
-  if ((RAS1_Level(&block) & kLevelNotes) != kLevelNotes) return;
+  if (!levelHolds(block, kind == TraceKind::Args ? kLevelArgs : kLevelNotes)) return;
   char text[kLineBuffer];
   va_list args;
   va_start(args, format);
@@ -37,6 +42,12 @@ void traceLine(RAS1_FunctionBlock& block, int line, TraceKind kind, const char* 
       RAS1_Printf(&block, line, "Exit: %s\n", text);
       break;
   }
+}
+
+void traceDump(RAS1_FunctionBlock& block, int line, const char* title, const void* data,
+               size_t length, size_t limit) {
+  if (!data || !levelHolds(block, kLevelArgs)) return;
+  RAS1_Dump(&block, line, data, length < limit ? length : limit, title);
 }
 
 }  // namespace pyljni

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "jni_failures.h"
+#include "jni_trace.h"
 #include "jx_oper.h"
 #include "pyl/pyl_directory.h"
+
+RAS1_DEFINE_UNIT("PYLJNIDI");
 
 namespace pyljni {
 
@@ -36,6 +39,7 @@ void VelaJxOper::writeItem(const PYLBUFFER& item) {
 }
 
 int VelaJxOper::dirLookup() {
+  PYLJNI_TRACE("VelaJxOper::dirLookup");
   JString start, name;
   strParam(31, start);
   strParam(32, name);
@@ -43,6 +47,10 @@ int VelaJxOper::dirLookup() {
                             static_cast<uint32_t>(intParam(62)), start.c_str(),
                             static_cast<uint32_t>(intParam(63)), name.c_str()};
   PYLDIRSEARCHRES_1 result{PYLDIRSEARCHRES_SIGNATURE, 1, 0, 0};
+  PYLJNI_LINE(Args, "hPyl=%lx options=%lu start=%s type=%lu name=%s",
+              static_cast<unsigned long>(handleParam(0)),
+              static_cast<unsigned long>(request.Options), orNull(request.StartingPoint),
+              static_cast<unsigned long>(request.SearchType), orNull(request.SearchName));
   if (!pylDirLookUp(handleParam(0), &request, &result)) return 1;
   intParam(64) = static_cast<int32_t>(result.Matches);
   intParam(65) = static_cast<int32_t>(result.ModCount);
@@ -50,6 +58,9 @@ int VelaJxOper::dirLookup() {
 }
 
 int VelaJxOper::dirGetItem() {
+  PYLJNI_TRACE("VelaJxOper::dirGetItem");
+  PYLJNI_LINE(Args, "hPyl=%lx entry=%ld", static_cast<unsigned long>(handleParam(0)),
+              static_cast<long>(intParam(67)));
   PYLDIRITEMREQ_1 request{PYLDIRITEMREQ_SIGNATURE, 1, static_cast<uint32_t>(intParam(67))};
   PYLBUFFER item{};
   const int32_t ok = pylDirGetItem(handleParam(0), &request, &item);
@@ -107,6 +118,8 @@ int VelaJxOper::dirGetValue() {
 }
 
 int VelaJxOper::dirGetModCount() {
+  PYLJNI_TRACE("VelaJxOper::dirGetModCount");
+  PYLJNI_LINE(Args, "hPyl=%lx", static_cast<unsigned long>(handleParam(0)));
   uint32_t count = 0;
   if (!pylDirGetModCount(handleParam(0), &count)) return 1;
   intParam(65) = static_cast<int32_t>(count);
@@ -114,6 +127,7 @@ int VelaJxOper::dirGetModCount() {
 }
 
 int VelaJxOper::dirUpdate(bool remove) {
+  PYLJNI_TRACE("VelaJxOper::dirUpdate");
   PYLDIRUPDATEOPT options{};
   options.Signature = PYLDIRUPDATEOPT_SIGNATURE;
   options.Version = 1;
@@ -123,6 +137,11 @@ int VelaJxOper::dirUpdate(bool remove) {
   PYLBUFFER item;
   if (!readItem(item)) return refuse(PYLRC_INVALID_PARAMETER, "ip[66] beyond op[33]");
   const HPYL handle = handleParam(0);
+  PYLJNI_LINE(Args, "remove=%d hPyl=%lx options=%lu user=%s password=%s itemLength=%lu",
+              remove ? 1 : 0, static_cast<unsigned long>(handle),
+              static_cast<unsigned long>(options.Options), options.UserId,
+              options.Password[0] ? "********" : "(none)", static_cast<unsigned long>(item.BufLen));
+  PYLJNI_DUMP("directory item", item.pBuffer, item.BufLen);
   const int32_t ok = remove ? pylDirDeleteItem(handle, &options, &item)
                             : pylDirUpdateItem(handle, &options, &item);
   // The password does not outlive the call.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class JByteArray {
   uint32_t size() const { return m_size; }
   // The native copy; null for a null or empty array.
   uint8_t* data();
+  // The native copy as a span (empty for a null or empty array).
+  std::span<const uint8_t> bytes() { return {data(), m_size}; }
   // Copies count bytes into the start of the array; the array must hold
   // them.
   void writeBack(const void* source, uint32_t count);

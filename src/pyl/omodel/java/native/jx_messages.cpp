@@ -6,8 +6,12 @@
 
 #include "buffers/interpret_record.h"
 #include "jni_failures.h"
+#include "jni_trace.h"
 #include "jx_oper.h"
 #include "pyl/pyl_message.h"
+#include "slot_checks.h"
+
+RAS1_DEFINE_UNIT("PYLJNIMS");
 
 namespace pyljni {
 
@@ -37,11 +41,8 @@ void freeLibraryBuffers(HPYL handle, PYLMSG& message) {
   if (message.TagBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(handle, &message.TagBuffer);
 }
 
-// Whether the message's data and tag fit the Java arrays they go back into
-// (always, when the library allocated them and new arrays are made).
 bool fitsArrays(const PYLMSG& message, bool libraryAllocated, uint32_t dataSize, uint32_t tagSize) {
-  return libraryAllocated || (static_cast<uint32_t>(std::max(message.MsgLen, 0)) <= dataSize &&
-                              static_cast<uint32_t>(std::max(message.TagLen, 0)) <= tagSize);
+  return slots::fitsArrays(message.MsgLen, message.TagLen, libraryAllocated, dataSize, tagSize);
 }
 
 // The put options word after the two inline-service handles starts with
@@ -164,6 +165,7 @@ void VelaJxOper::writeException(const PYLEXCEPTION& exception, bool full) {
 }
 
 int VelaJxOper::put(int kind) {
+  PYLJNI_TRACE("VelaJxOper::put");
   if (kind > UnsubscribeAll) return 2;
   PYLPUTOPT options{};
   options.Signature = PYLPUTOPT_SIGNATURE;
@@ -184,6 +186,17 @@ int VelaJxOper::put(int kind) {
   readSync(sync);
   HTHEME theme = handleParam(2);
   const HPYL handle = handleParam(0);
+  PYLJNI_LINE(Args,
+              "kind=%d hPyl=%lx hTheme=%lx options=%lu syncType=%ld dataLength=%ld tagLength=%ld "
+              "format=%ld formatName=%s",
+              kind, static_cast<unsigned long>(handle), static_cast<unsigned long>(theme),
+              static_cast<unsigned long>(options.Options), static_cast<long>(sync.Type),
+              static_cast<long>(message.MsgLen), static_cast<long>(message.TagLen),
+              static_cast<long>(message.Format), message.FormatName);
+  PYLJNI_DUMP("message id", options.MsgId, sizeof options.MsgId);
+  PYLJNI_DUMP("correlation id", options.CorrelId, sizeof options.CorrelId);
+  PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer, static_cast<size_t>(message.MsgLen));
+  PYLJNI_DUMP("tag data", message.TagBuffer.pBuffer, static_cast<size_t>(message.TagLen));
 
   PYLPSLIST list{};
   JString subject;
@@ -263,6 +276,7 @@ int VelaJxOper::put(int kind) {
 }
 
 int VelaJxOper::get(int kind) {
+  PYLJNI_TRACE("VelaJxOper::get");
   if (kind < Request || kind > Exception) return 2;
   PYLMSG message = defaultMessage();
   PYLGETOPT options{};
@@ -297,6 +311,11 @@ int VelaJxOper::get(int kind) {
   readSync(sync);
   HTHEME theme = handleParam(2);
   const HPYL handle = handleParam(0);
+  PYLJNI_LINE(Args, "kind=%d hPyl=%lx hTheme=%lx options=%lu wait=%ld syncType=%ld dataSize=%ld",
+              kind, static_cast<unsigned long>(handle), static_cast<unsigned long>(theme),
+              static_cast<unsigned long>(options.ReceiveOptions),
+              static_cast<long>(options.WaitLen), static_cast<long>(sync.Type),
+              static_cast<long>(intParam(33)));
   int32_t ok = 0;
   if (kind == Request) {
     ok = pylGetResponse(handle, &message, &options, &sync, &theme);
@@ -319,6 +338,8 @@ int VelaJxOper::get(int kind) {
       intParam(36) = message.TagLen;
       return ok ? refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]") : 1;
     }
+    PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer,
+                static_cast<size_t>(std::max(message.MsgLen, 0)));
     setMsg(message, libraryAllocated);
     setHandleParam(2, theme);
     intParam(72) = options.TermRequested;
@@ -348,6 +369,7 @@ int VelaJxOper::get(int kind) {
 }
 
 int VelaJxOper::reportError() {
+  PYLJNI_TRACE("VelaJxOper::reportError");
   PYLEXCEPTION exception;
   if (!readException(exception)) return refuse(PYLRC_INVALID_PARAMETER, "ip[14] beyond op[15]");
   PYLMSG message;
@@ -362,6 +384,12 @@ int VelaJxOper::reportError() {
   PYLSYNC sync;
   readSync(sync);
   HTHEME theme = handleParam(2);
+  PYLJNI_LINE(Args, "hPyl=%lx hTheme=%lx options=%lu profile=%s flags=%lu dataLength=%ld",
+              static_cast<unsigned long>(handleParam(0)), static_cast<unsigned long>(theme),
+              static_cast<unsigned long>(options.ErrorOptions), options.ErrorProfileName,
+              static_cast<unsigned long>(exception.ExceptionFlags),
+              static_cast<long>(message.MsgLen));
+  PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer, static_cast<size_t>(message.MsgLen));
   if (!pylReportError(handleParam(0), &options, &message, &exception, &sync, &theme)) return 1;
   intParam(9) = static_cast<int32_t>(options.DefaultAction);
   intParam(10) = static_cast<int32_t>(options.Actions);

@@ -10,6 +10,7 @@
 #include "java_object.h"
 #include "jni_failures.h"
 #include "jni_trace.h"
+#include "slot_checks.h"
 
 RAS1_DEFINE_UNIT("PYLJNI");
 
@@ -264,10 +265,11 @@ void VelaJxOper::readId(int i, uint8_t (&id)[PYL_ID_SIZE]) {
 bool VelaJxOper::readBuffer(int i, int j, JByteArray& bytes, PYLBUFFER& buffer, int32_t& length,
                             bool minusOneIsNone) {
   byteArrayParam(i, bytes);
-  length = intParam(j);
-  if (minusOneIsNone && length == -1) length = 0;
-  if (length < 0 || static_cast<uint32_t>(length) > bytes.size()) return false;
-  buffer = PYLBUFFER{0, static_cast<uint32_t>(length), bytes.data()};
+  const std::optional<uint32_t> within =
+      slots::lengthWithin(intParam(j), bytes.size(), minusOneIsNone);
+  if (!within) return false;
+  length = static_cast<int32_t>(*within);
+  buffer = PYLBUFFER{0, *within, bytes.data()};
   return true;
 }
 
@@ -277,14 +279,14 @@ void VelaJxOper::writeBuffer(int i, int j, const PYLBUFFER& buffer, uint32_t len
 }
 
 bool VelaJxOper::readSecurity(PYLSECDEF*& security) {
+  PYLJNI_TRACE("VelaJxOper::readSecurity");
   security = nullptr;
   byteArrayParam(1, m_security);
   if (m_security.isNull()) return true;
   // The block is handed on only when its own length word fits the array.
-  if (m_security.size() < sizeof(PYLSECDEF)) return false;
-  auto* block = reinterpret_cast<PYLSECDEF*>(m_security.data());
-  if (block->Length < sizeof(PYLSECDEF) || block->Length > m_security.size()) return false;
-  security = block;
+  if (!slots::securityBlockFits(m_security.bytes())) return false;
+  security = reinterpret_cast<PYLSECDEF*>(m_security.data());
+  PYLJNI_DUMP("security definition", security, security->Length, security->Length);
   return true;
 }
 
@@ -331,6 +333,8 @@ int VelaJxOper::init(int kind) {
 }
 
 int VelaJxOper::terminate() {
+  PYLJNI_TRACE("VelaJxOper::terminate");
+  PYLJNI_LINE(Args, "hPyl=%lx", static_cast<unsigned long>(handleParam(0)));
   HPYL handle = handleParam(0);
   const int32_t ok = pylTerminate(&handle);
   setHandleParam(0, handle);
@@ -338,14 +342,19 @@ int VelaJxOper::terminate() {
 }
 
 int VelaJxOper::txControl(bool commit) {
+  PYLJNI_TRACE("VelaJxOper::txControl");
   PYLSYNC sync;
   readSync(sync);
+  PYLJNI_LINE(Args, "commit=%d hPyl=%lx syncType=%ld", commit ? 1 : 0,
+              static_cast<unsigned long>(handleParam(0)), static_cast<long>(sync.Type));
   const HPYL handle = handleParam(0);
   return (commit ? pylCommit(handle, &sync) : pylRollback(handle, &sync)) ? 0 : 1;
 }
 
 int VelaJxOper::closeHandle() {
   PYLJNI_TRACE("VelaJxOper::closeHandle");
+  PYLJNI_LINE(Args, "hPyl=%lx handle=%lx", static_cast<unsigned long>(handleParam(0)),
+              static_cast<unsigned long>(handleParam(2)));
   PYLHANDLE closed = handleParam(2);
   if (!pylCloseHandle(handleParam(0), &closed)) PYLJNI_LINE(Note, "Failure: pylCloseHandle");
   setHandleParam(2, closed);
@@ -353,10 +362,14 @@ int VelaJxOper::closeHandle() {
 }
 
 int VelaJxOper::openStorageQ() {
+  PYLJNI_TRACE("VelaJxOper::openStorageQ");
   PYLSTORQUEUEDEF definition{PYLSTORQUEUEDEF_SIGNATURE, 2, 0, {}, {}};
   definition.Options = static_cast<uint32_t>(intParam(4));
   copyName(0, definition.QueueName);
   copyName(40, definition.ModelQueueName);
+  PYLJNI_LINE(Args, "hPyl=%lx queue=%s model=%s options=%lu",
+              static_cast<unsigned long>(handleParam(0)), definition.QueueName,
+              definition.ModelQueueName, static_cast<unsigned long>(definition.Options));
   HSTOREQ queue = 0;
   if (!pylOpenStorageQueue(handleParam(0), &definition, &queue)) return 1;
   setHandleParam(1, queue);
@@ -364,6 +377,9 @@ int VelaJxOper::openStorageQ() {
 }
 
 int VelaJxOper::closeStorageQ() {
+  PYLJNI_TRACE("VelaJxOper::closeStorageQ");
+  PYLJNI_LINE(Args, "hPyl=%lx hStoreQ=%lx", static_cast<unsigned long>(handleParam(0)),
+              static_cast<unsigned long>(handleParam(1)));
   HSTOREQ queue = handleParam(1);
   if (!pylCloseStorageQueue(handleParam(0), &queue)) return 1;
   setHandleParam(1, queue);
@@ -371,12 +387,17 @@ int VelaJxOper::closeStorageQ() {
 }
 
 int VelaJxOper::deleteStorageQ() {
+  PYLJNI_TRACE("VelaJxOper::deleteStorageQ");
   PYLSTORQUEUEDEF definition{PYLSTORQUEUEDEF_SIGNATURE, 2, 0, {}, {}};
   copyName(0, definition.QueueName);
+  PYLJNI_LINE(Args, "hPyl=%lx queue=%s", static_cast<unsigned long>(handleParam(0)),
+              definition.QueueName);
   return pylDeleteStorageQueue(handleParam(0), &definition) ? 0 : 1;
 }
 
 int VelaJxOper::queryContext() {
+  PYLJNI_TRACE("VelaJxOper::queryContext");
+  PYLJNI_LINE(Args, "hPyl=%lx", static_cast<unsigned long>(handleParam(0)));
   uint32_t answer[3] = {};
   PYLBUFFER result{0, sizeof answer, answer};
   const HPYL handle = handleParam(0);
@@ -389,6 +410,7 @@ int VelaJxOper::queryContext() {
 // ---------------------------------------------------------------- logs, security, ILS
 
 int VelaJxOper::writeLog(int code) {
+  PYLJNI_TRACE("VelaJxOper::writeLog");
   PYLLOGDATA log{};
   log.Signature = PYLLOGDATA_SIGNATURE;
   log.Version = PYLLOGDATA_VERSION_1;
@@ -403,6 +425,10 @@ int VelaJxOper::writeLog(int code) {
     if (!readBuffer(25, 57, m_data, log.DataBuf, length, false))
       return refuse(PYLRC_INVALID_PARAMETER, "ip[57] beyond op[25]");
     log.DataLen = static_cast<uint32_t>(length);
+    PYLJNI_LINE(Args, "operation=%d severity=%lu format=%lu text=%s dataLength=%lu", code,
+                static_cast<unsigned long>(log.Severity), static_cast<unsigned long>(log.Format),
+                orNull(log.pUserText), static_cast<unsigned long>(log.DataLen));
+    PYLJNI_DUMP("log data", log.DataBuf.pBuffer, log.DataLen);
   }
   int32_t ok = 0;
   if (code == 21) ok = pylWriteLog(&log);
@@ -412,45 +438,42 @@ int VelaJxOper::writeLog(int code) {
 }
 
 int VelaJxOper::setSecurityBuffer() {
-  // Entry j (from 1): length ip[j], type ip[count + j], bytes op[j]; each
-  // entry's data padded to 4 bytes, as the core walks a definition.
+  PYLJNI_TRACE("VelaJxOper::setSecurityBuffer");
+  // Entry j (from 1): length ip[j], type ip[count + j], bytes op[j].
   const int count = (intCount() - 1) / 2;
-  std::vector<JByteArray> entries(static_cast<size_t>(count));
-  size_t total = sizeof(PYLSECDEF);
+  PYLJNI_LINE(Args, "entries=%d", count);
+  std::vector<JByteArray> arrays(static_cast<size_t>(count));
+  std::vector<slots::Bytes> entries;
+  std::vector<int32_t> lengths, types;
   for (int j = 1; j <= count; ++j) {
-    const int32_t length = intParam(j);
-    byteArrayParam(j, entries[static_cast<size_t>(j - 1)]);
-    if (length < 0 || static_cast<uint32_t>(length) > entries[static_cast<size_t>(j - 1)].size())
-      return refuse(PYLRC_INVALID_PARAMETER, "security entry length beyond its array");
-    total += sizeof(PYLSECHDR) + ((static_cast<size_t>(length) + 3) & ~size_t{3});
+    byteArrayParam(j, arrays[static_cast<size_t>(j - 1)]);
+    entries.push_back(arrays[static_cast<size_t>(j - 1)].bytes());
+    lengths.push_back(intParam(j));
+    types.push_back(intParam(count + j));
   }
-  std::vector<uint8_t> block(total, 0);
-  const PYLSECDEF head{PYLSECDEF_SIGNATURE, 1, static_cast<uint32_t>(count),
-                       static_cast<uint32_t>(total)};
-  std::memcpy(block.data(), &head, sizeof head);
-  size_t at = sizeof head;
-  for (int j = 1; j <= count; ++j) {
-    const auto length = static_cast<uint32_t>(intParam(j));
-    const PYLSECHDR entry{PYLSECHDR_SIGNATURE, 1, static_cast<uint32_t>(intParam(count + j)),
-                          length};
-    std::memcpy(block.data() + at, &entry, sizeof entry);
-    if (length)
-      std::memcpy(block.data() + at + sizeof entry, entries[static_cast<size_t>(j - 1)].data(),
-                  length);
-    at += sizeof entry + ((length + 3) & ~3u);
-  }
-  newByteArrayParam(1, block.data(), static_cast<uint32_t>(block.size()));
+  const std::optional<std::vector<uint8_t>> block =
+      slots::packSecurityEntries(lengths, types, entries);
+  if (!block) return refuse(PYLRC_INVALID_PARAMETER, "security entry length beyond its array");
+  PYLJNI_DUMP("security definition", block->data(), block->size(), block->size());
+  newByteArrayParam(1, block->data(), static_cast<uint32_t>(block->size()));
   return 0;
 }
 
 int VelaJxOper::getILSBuffer(bool next) {
+  PYLJNI_TRACE("VelaJxOper::getILSBuffer");
   PYLILSOPT options{};
   options.Signature = PYLILSOPT_SIGNATURE;
   options.Version = 1;
   options.Options = next ? PYLIOPT_NEXT : 0;
   options.ILSType = static_cast<uint32_t>(intParam(70));
   options.Method = static_cast<uint32_t>(intParam(69));
+  PYLJNI_LINE(Args, "next=%d hILS=%lx type=%lu method=%lu", next ? 1 : 0,
+              static_cast<unsigned long>(handleParam(3)),
+              static_cast<unsigned long>(options.ILSType),
+              static_cast<unsigned long>(options.Method));
   if (!pylGetILSData(&options, handleParam(3))) return 1;
+  PYLJNI_DUMP("ILS data", options.DataBuf.pBuffer,
+              std::min(options.DataLen, options.DataBuf.BufLen));
   newByteArrayParam(
       39, options.DataBuf.pBuffer,
       options.DataBuf.pBuffer ? std::min(options.DataLen, options.DataBuf.BufLen) : 0);
@@ -463,6 +486,7 @@ int VelaJxOper::getILSBuffer(bool next) {
 }
 
 int VelaJxOper::setILSBuffer() {
+  PYLJNI_TRACE("VelaJxOper::setILSBuffer");
   PYLILSOPT options{};
   options.Signature = PYLILSOPT_SIGNATURE;
   options.Version = 1;
@@ -472,6 +496,12 @@ int VelaJxOper::setILSBuffer() {
   byteArrayParam(39, m_data);
   options.DataBuf = PYLBUFFER{0, m_data.size(), m_data.data()};
   options.DataLen = m_data.size();
+  PYLJNI_LINE(
+      Args, "hILS=%lx options=%lu type=%lu method=%lu length=%lu",
+      static_cast<unsigned long>(handleParam(3)), static_cast<unsigned long>(options.Options),
+      static_cast<unsigned long>(options.ILSType), static_cast<unsigned long>(options.Method),
+      static_cast<unsigned long>(options.DataLen));
+  PYLJNI_DUMP("ILS data", options.DataBuf.pBuffer, options.DataLen);
   HPYLILS handle = handleParam(3);
   if (!pylSetILSData(&options, &handle)) return 1;
   setHandleParam(3, handle);

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "common/default_message.h"
+#include "common/fwk_trace.h"
 #include "yixshr/yix_config_elements.h"
+
+RAS1_DEFINE_UNIT("YIXFWK");
 
 namespace {
 
@@ -18,13 +21,16 @@ constexpr uint32_t kEndedRc = 0x80000007;
 // Until the connector is named, reports name none (and report nothing).
 const char* orNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
-// The formatted result up to its first "Module".
-std::string formatUpToModule(const PYLSUBERRINFO_1& result) {
+std::string formatResult(const PYLSUBERRINFO_1& result) {
   char text[kErrorTextSize] = {};
   uint32_t length = sizeof text;
   pylFormatError(&result, VELA_ERROR_ERROR_FULL, text, &length);
   text[sizeof text - 1] = '\0';
-  std::string formatted(text);
+  return text;
+}
+
+// The formatted text up to its first "Module".
+std::string upToModule(std::string formatted) {
   size_t module = formatted.find("Module");
   if (module != std::string::npos) formatted.resize(module);
   return formatted;
@@ -125,8 +131,14 @@ void yixExcept::retry(HPYL handle, const char* name, uint32_t nameLength, uint32
 }
 
 void yixExcept::recordVelaErrorData(const PYLERRINFO_1& error) {
-  std::string text = " Vela " + formatUpToModule(error.Main);
-  if (error.Status & PYLERRSTAT_SUB) text += " SubError " + formatUpToModule(error.Sub);
+  const std::string main = formatResult(error.Main);
+  YIXFWK_TRACE("yixExcept::recordVelaErrorData", "Error[%s]", main.c_str());
+  std::string text = " Vela " + upToModule(main);
+  if (error.Status & PYLERRSTAT_SUB) {
+    const std::string sub = formatResult(error.Sub);
+    YIXFWK_TRACE("yixExcept::recordVelaErrorData", "SubError[%s]", sub.c_str());
+    text += " SubError " + upToModule(sub);
+  }
   std::lock_guard<std::mutex> lock(textMutex_);
   velaErrorText_ = std::move(text);
 }
@@ -162,18 +174,31 @@ int yixExcept::vela(HPYL handle, const char* name, uint32_t nameLength, uint32_t
   switch (rc) {
     case 0x0000001a:
     case 0x8000000c:
+      YIXFWK_TRACE("yixExcept::vela", "Invalid Vela Message has been suppressed");
       return 0;
     case 0x80000002:
     case 0x80000003:
     case 0x80000004:
     case 0x80000006:
     case 0x80000009:
+      YIXFWK_TRACE("yixExcept::vela",
+                   "Con-Cnfg, Inv-Msg or Tran-setup retcode from EAR retry and ret OK");
       if (element && name && nameLength > 0) {
         setStatus(element, text);
         prepareRetry(component, element, name, nameLength);
       }
       return 0;
+    case 0x8000000b:
+      YIXFWK_TRACE("yixExcept::vela", "YIXRC_INVALID_VELA_RC from EAR - abort");
+      [[fallthrough]];
+    case 0x80000001:
+    case 0x80000005:
+    case 0x80000008:
+    case 0x8000000a:
+      YIXFWK_TRACE("yixExcept::vela", "Cnfg, Int-vela, Tran, qu unavail retcode from EAR - abort");
+      return -3;
     default:
+      YIXFWK_TRACE("yixExcept::vela", "Unexpected return code from EAR");
       return -3;
   }
 }

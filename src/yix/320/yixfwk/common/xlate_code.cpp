@@ -1,6 +1,9 @@
 #include <iterator>
 
+#include "common/fwk_trace.h"
 #include "yixfw320/yix_except.h"
+
+RAS1_DEFINE_UNIT("YIXFWK");
 
 namespace {
 
@@ -48,8 +51,17 @@ constexpr uint32_t kUnknownCode = 0x80000011;
 }  // namespace
 
 uint32_t yixExcept::xlateCode(uint32_t code) {
-  if (code & YIX_CUSTOMER_BIT) return code;
-  for (const CodePair& pair : kPairs)
-    if (pair.code == code) return pair.number;
-  return kUnknownCode;
+  uint32_t number = kUnknownCode;
+  if (code & YIX_CUSTOMER_BIT) {
+    number = code;
+  } else {
+    for (const CodePair& pair : kPairs)
+      if (pair.code == code) {
+        number = pair.number;
+        break;
+      }
+  }
+  YIXFWK_TRACE("yixExcept::xlateCode", "Exception code: in = [%ld], out = [%ld]",
+               static_cast<long>(code), static_cast<long>(number));
+  return number;
 }

@@ -74,10 +74,12 @@ yixWorkQueueRecovery::yixWorkQueueRecovery(yixStorageDescriptor* descriptor, yix
       hpyl_(hpyl),
       sync_(sync),
       name_(dispatcherName ? dispatcherName : ""),
+      // Each purged message goes without a report id: the error-action exit
+      // drops a report that repeats the id of the one before, and with it
+      // the second message of a transaction. The text names the TID.
       jettison_([](HPYL handle, PYLSYNC* unit, HTHEME* theme, const char* ems, uint32_t direction,
-                   const uint8_t* tid, PYLMSG_3* message, const char* text) {
-        return yixExcept::instance().jettison(handle, unit, theme, ems, direction,
-                                              reinterpret_cast<const char*>(tid), kYixIdLength,
+                   const uint8_t*, PYLMSG_3* message, const char* text) {
+        return yixExcept::instance().jettison(handle, unit, theme, ems, direction, nullptr, 0,
                                               message, text);
       }) {}
 
@@ -325,12 +327,14 @@ int yixWorkQueueRecovery::killMessages(yixTransaction& transaction, uint32_t kin
     PYLMSG_3 record = defaultMessage();
     message.encodeVelaData(hpyl_, &record);
     const uint32_t direction = transaction.getDirection() == yixInbound ? 2 : 1;
-    jettison_(hpyl_, sync_, theme ? &theme : nullptr, emsService, direction, transaction.getTID(),
-              &record, text);
+    const int sent = jettison_(hpyl_, sync_, theme ? &theme : nullptr, emsService, direction,
+                               transaction.getTID(), &record, text);
     if (theme) {
       PYLHANDLE handle = theme;
       pylCloseHandle(hpyl_, &handle);
     }
+    // A report that failed did not deliver the message: it stays stored.
+    if (sent == kStorageUnusable) return kStorageFailed;
   }
 }
 

@@ -106,11 +106,8 @@ int yixStorageElement::open(HPYL hpyl, bool mustExist) {
   if (!mustExist) return kStorageFailed;
   PYLERROR error{};
   pylGetLastError(&error);
-  // No error recorded for the open, or the queue is unknown: it does not
-  // exist.
-  if (!(error.Status & PYLERRSTAT_MAIN) || error.Main.ReturnCode == PYLRC_OK ||
-      error.Main.ReturnCode == PYLRC_UNKNOWN_OBJECT)
-    return kStorageFailed;
+  // The open of a missing queue records no error.
+  if (!(error.Status & PYLERRSTAT_MAIN) || error.Main.ReturnCode == PYLRC_OK) return kStorageFailed;
   return reportStorageCall(hpyl, "StgOpen");
 }
 

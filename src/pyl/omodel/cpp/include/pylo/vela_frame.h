@@ -13,20 +13,21 @@
 #include "pylo_export.h"
 
 // Scope of the API's enumerations; the numbers are those of the type library.
+// Each has a fixed 32-bit type: callers may pass any number, unchecked.
 class PYLO_EXPORT Vela {
  public:
-  enum ErrorSubclass { Primary = 0, Secondary = 1 };
-  enum ErrorStatus { StatusNone = 0, StatusPrimary = 1, StatusBoth = 3 };
-  enum CompCode { CompOk = 0, CompWarning = 1, CompFailed = 2 };
-  enum ErrorType {
+  enum ErrorSubclass : int32_t { Primary = 0, Secondary = 1 };
+  enum ErrorStatus : int32_t { StatusNone = 0, StatusPrimary = 1, StatusBoth = 3 };
+  enum CompCode : int32_t { CompOk = 0, CompWarning = 1, CompFailed = 2 };
+  enum ErrorType : int32_t {
     ErrorTypeCritical = 1,
     ErrorTypeError = 2,
     ErrorTypeTransient = 4,
     ErrorTypeApi = 8
   };
-  enum ErrorFormat { Compact = 0, Full = 1 };
-  enum SyncType { SyncNone = 0, SyncLocal = 1, SyncGlobal = 2, SyncFromProfile = -2 };
-  enum MsgType {
+  enum ErrorFormat : int32_t { Compact = 0, Full = 1 };
+  enum SyncType : int32_t { SyncNone = 0, SyncLocal = 1, SyncGlobal = 2, SyncFromProfile = -2 };
+  enum MsgType : int32_t {
     MsgDatagram = 0,
     MsgRequest = 1,
     MsgResponse = 2,
@@ -40,14 +41,14 @@ class PYLO_EXPORT Vela {
     MsgNegativePubSubReply = 256,
     MsgAdvisory = 512
   };
-  enum Persistence { NotPersistent = 0, Persistent = 1, PersistenceFromProfile = -2 };
-  enum PutSelector {
+  enum Persistence : int32_t { NotPersistent = 0, Persistent = 1, PersistenceFromProfile = -2 };
+  enum PutSelector : int32_t {
     PutSelectNone = 0,
     PutSelectMsgId = 1,
     PutSelectCorrelId = 2,
     PutSelectBoth = 3
   };
-  enum GetSelector {
+  enum GetSelector : int32_t {
     GetSelectNone = 0,
     GetSelectMsgId = 1,
     GetSelectCorrelId = 2,
@@ -55,15 +56,15 @@ class PYLO_EXPORT Vela {
     GetSelectTheme = 16,
     GetSelectMsgIdTheme = 17
   };
-  enum Operation {
+  enum Operation : int32_t {
     GetFirst = 0,
     PeekFirst = 512,
     PeekNext = 1024,
     PeekSame = 2048,
     GetPeeked = 4096
   };
-  enum Style { StyleNone = 0, StyleTib = 1, StyleMQSeries = 2, StyleVela = 3 };
-  enum ILSType {
+  enum Style : int32_t { StyleNone = 0, StyleTib = 1, StyleMQSeries = 2, StyleVela = 3 };
+  enum ILSType : int32_t {
     IlsCore = 0,
     IlsTransport = 1,
     IlsUser = 2,
@@ -73,13 +74,13 @@ class PYLO_EXPORT Vela {
     IlsTransportData = 6,
     IlsWeb = 7
   };
-  enum Severity {
+  enum Severity : int32_t {
     SeverityInformation = 0,
     SeverityWarning = 1,
     SeverityError = 2,
     SeveritySevere = 3
   };
-  enum AppType {
+  enum AppType : int32_t {
     AppNone = 0,
     AppServer = 1,
     AppBridge = 2,
@@ -109,18 +110,18 @@ class PYLO_EXPORT Vela {
     MVSBATCH = 0x04020000,
     OS400 = 0x08100000
   };
-  enum ConfirmFlags {
+  enum ConfirmFlags : int32_t {
     ConfirmNone = 0,
     ConfirmArrival = 0x400000,
     ConfirmDelivery = 0x800000,
     ConfirmBoth = 0xC00000
   };
   // Directory searches and updates.
-  enum SearchType { SearchExact = 0, SearchOneLevel = 1, SearchSubtree = 2 };
-  enum SearchOption { SearchFromOrigin = 0, SearchFromVelaBase = 1 };
-  enum StoreOption { StoreAnyway = 0, StoreMustExist = 1, StoreMustNotExist = 2 };
+  enum SearchType : int32_t { SearchExact = 0, SearchOneLevel = 1, SearchSubtree = 2 };
+  enum SearchOption : int32_t { SearchFromOrigin = 0, SearchFromVelaBase = 1 };
+  enum StoreOption : int32_t { StoreAnyway = 0, StoreMustExist = 1, StoreMustNotExist = 2 };
   // Element bits of an exception message.
-  enum ExceptionElement {
+  enum ExceptionElement : int32_t {
     ElementTimestamp = 1,
     ElementConfig = 2,
     ElementSystemConfig = 4,
@@ -131,7 +132,7 @@ class PYLO_EXPORT Vela {
   };
   // The call types of the function API (0 to 41) and of the object API
   // (500 to 533); the names below are those the object API records.
-  enum CallType {
+  enum CallType : int32_t {
     CallApplication = 0,
     CallInterpretMessage = 14,
     CallQueryTheme = 22,

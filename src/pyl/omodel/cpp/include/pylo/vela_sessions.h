@@ -40,8 +40,28 @@ enum : int {
   PYLORC_NOT_OPEN = 10009,
   PYLORC_ALREADY_OPEN = 10010
 };
-// The operation type of those failures.
-inline constexpr int VELA_ERROR_OP_PYL_OM = 50;
+// The operation types of errors (VELA_ERROR_OP_PYL_OM, 50, for those
+// failures); the COM type library's enumeration of the same name.
+#ifndef VELAERROROPERATIONTYPE_DEFINED
+#define VELAERROROPERATIONTYPE_DEFINED
+enum VELAERROROPERATIONTYPE : int32_t {
+  VELA_ERROR_OP_PYL = 0,
+  VELA_ERROR_OP_MQSERIES = 1,
+  VELA_ERROR_OP_MSMQ = 2,
+  VELA_ERROR_OP_RPC = 3,
+  VELA_ERROR_OP_OS = 4,
+  VELA_ERROR_OP_LIB = 5,
+  VELA_ERROR_OP_LDAP = 6,
+  VELA_ERROR_OP_LDIF = 7,
+  VELA_ERROR_OP_CICS = 8,
+  VELA_ERROR_OP_TIB = 9,
+  VELA_ERROR_OP_CTLIB = 10,
+  VELA_ERROR_OP_MQSI = 11,
+  VELA_ERROR_OP_BMQ = 12,
+  VELA_ERROR_OP_PYL_OM = 50,
+  VELA_ERROR_OP_USER = 100,
+};
+#endif
 
 // What both sessions offer, declared once.
 #define PYLO_SESSION_OPERATIONS                                                             \
@@ -67,7 +87,7 @@ inline constexpr int VELA_ERROR_OP_PYL_OM = 50;
   /* What the theme holds, as this session sees it. */                                      \
   bool queryTheme(VelaThemeInfo& info, const VelaTheme& theme);                             \
   /* A new theme from theme (closed by the call when close is set) with the parts of  */    \
-  /* info that options (VELA_THEMEINFO_...) select.                                    */   \
+  /* info that options (VELA_THEMEPART_...) select.                                    */   \
   bool buildTheme(VelaTheme& newTheme, const VelaTheme& theme, const VelaThemeInfo& info,   \
                   unsigned int options, bool close = false);                                \
   bool copyTheme(VelaTheme& newTheme, const VelaTheme& theme);                              \

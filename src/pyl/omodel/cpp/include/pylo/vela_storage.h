@@ -14,8 +14,11 @@
 class VelaImplAccess;
 class VelaImplStorageQueue;
 
-// Open options, to be added together.
-enum : unsigned long {
+// Open options, to be added together; the COM type library's enumeration
+// of the same name, declared once whichever header comes first.
+#ifndef VELASTQOPENOPTION_DEFINED
+#define VELASTQOPENOPTION_DEFINED
+enum VELASTQOPENOPTION : int32_t {
   VELA_STQ_OPEN_DEFAULT = 0,
   VELA_STQ_OPEN_OUTPUT = 1,
   VELA_STQ_OPEN_INPUT = 2,
@@ -23,8 +26,9 @@ enum : unsigned long {
   VELA_STQ_OPEN_NON_XACTIONAL = 8,
   VELA_STQ_OPEN_EXCLUSIVE = 16,
   VELA_STQ_OPEN_DELETE_ON_CLOSE = 32,
-  VELA_STQ_OPEN_MUST_EXIST = 64
+  VELA_STQ_OPEN_MUST_EXIST = 64,
 };
+#endif
 
 class PYLO_EXPORT VelaStorageQueue : public VelaTypeBase, public VelaTraceable {
  public:

@@ -28,14 +28,15 @@ class VelaImplThemeInfo;
 template <class Node>
 class VelaImplChainIterator;
 
-// The parts of a VelaThemeInfo buildTheme takes (low byte of its options).
+// The parts of a VelaThemeInfo buildTheme takes (low byte of its options),
+// with the values of the COM type library's VELATHEMEINFOOPTION.
 enum : unsigned int {
-  VELA_THEMEINFO_THEMEID = 0x01,
-  VELA_THEMEINFO_RETRYCOUNT = 0x02,
-  VELA_THEMEINFO_WORKFLOW = 0x04,
-  VELA_THEMEINFO_ETEINFO = 0x08,
-  VELA_THEMEINFO_TRAILERS = 0x10,
-  VELA_THEMEINFO_CONFIRM = 0x20
+  VELA_THEMEPART_THEMEID = 0x01,
+  VELA_THEMEPART_RETRYCOUNT = 0x02,
+  VELA_THEMEPART_WORKFLOW = 0x04,
+  VELA_THEMEPART_ETEINFO = 0x08,
+  VELA_THEMEPART_TRAILERS = 0x10,
+  VELA_THEMEPART_CONFIRM = 0x20
 };
 
 class PYLO_EXPORT VelaBusinessFlow {

@@ -71,7 +71,7 @@ public final class MessagingTest {
     return s.lp[0];
   }
 
-  private static void message(Slots s, byte[] data) {
+  static void message(Slots s, byte[] data) {
     s.ip[5] = -2; // the profile's unit of work
     Arrays.fill(s.ip, 22, 29, -2);
     s.ip[23] = 0; // not persistent
@@ -100,6 +100,14 @@ public final class MessagingTest {
   // The profile's unit of work ends with a commit (operation 7).
   static int commit(long handle) {
     Slots s = new Slots(7);
+    s.lp[0] = handle;
+    s.ip[5] = 1;
+    return s.run();
+  }
+
+  // Operation 8 undoes the profile's unit of work.
+  static int rollback(long handle) {
+    Slots s = new Slots(8);
     s.lp[0] = handle;
     s.ip[5] = 1;
     return s.run();

@@ -7,6 +7,7 @@
 #include "model/tests/model_fixture.h"
 #include "oslayer/clock.h"
 #include "oslayer/event_log_file.h"
+#include "vela_test/trace_capture.h"
 #include "yixfw320/yix_except.h"
 #include "yixfw320/yix_fwk_report.h"
 
@@ -80,26 +81,61 @@ TEST_F(ExceptTest, NoLastErrorAbortsWithoutReport) {
   EXPECT_EQ("", testing::internal::GetCapturedStdout());
 }
 
+// The lines of the trace that hold one of the texts, in order.
+std::vector<std::string> tracedTexts(const vela_test::TraceCapture& capture,
+                                     const std::vector<std::string>& texts) {
+  std::vector<std::string> found;
+  for (const std::string& line : capture.lines())
+    for (const std::string& text : texts)
+      if (line.find(text) != std::string::npos) found.push_back(text);
+  return found;
+}
+
+constexpr const char* kSuppressed = "Invalid Vela Message has been suppressed";
+constexpr const char* kRetried =
+    "Con-Cnfg, Inv-Msg or Tran-setup retcode from EAR retry and ret OK";
+constexpr const char* kInvalidRc = "YIXRC_INVALID_VELA_RC from EAR - abort";
+constexpr const char* kAborted = "Cnfg, Int-vela, Tran, qu unavail retcode from EAR - abort";
+constexpr const char* kUnexpected = "Unexpected return code from EAR";
+
 struct DecisionCase {
   uint32_t rc;
   int result;
+  std::vector<std::string> traced;
 };
 
 class VelaDecisionTest : public ExceptTest, public ::testing::WithParamInterface<DecisionCase> {};
 
 TEST_P(VelaDecisionTest, ReturnCodeDecidesRetryOrAbort) {
   failWith(GetParam().rc);
+  const vela_test::TraceCapture capture;
   EXPECT_EQ(GetParam().result, except().vela(0, nullptr, 0, 0, nullptr, nullptr, nullptr));
   EXPECT_TRUE(sleeps_.empty());
+  EXPECT_EQ(GetParam().traced,
+            tracedTexts(capture, {kSuppressed, kRetried, kInvalidRc, kAborted, kUnexpected}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, VelaDecisionTest,
-                         ::testing::Values(DecisionCase{0x80000007, -5},
-                                           DecisionCase{0x0000001a, 0}, DecisionCase{0x8000000c, 0},
-                                           DecisionCase{0x80000002, 0}, DecisionCase{0x80000009, 0},
-                                           DecisionCase{0x8000000b, -3},
-                                           DecisionCase{0x80000001, -3},
-                                           DecisionCase{0x8000000a, -3}));
+                         // 0x1a is also the messaging core's 26, which stands for 0x80000006.
+                         ::testing::Values(DecisionCase{0x80000007, -5, {}},
+                                           DecisionCase{0x0000001a, 0, {kRetried}},
+                                           DecisionCase{0x8000000c, 0, {kSuppressed}},
+                                           DecisionCase{0x80000002, 0, {kRetried}},
+                                           DecisionCase{0x80000009, 0, {kRetried}},
+                                           DecisionCase{0x8000000b, -3, {kInvalidRc, kAborted}},
+                                           DecisionCase{0x80000001, -3, {kAborted}},
+                                           DecisionCase{0x8000000a, -3, {kAborted}},
+                                           DecisionCase{0x80000020, -3, {kUnexpected}}));
+
+TEST(XlateCodeTraceTest, TracesTheCodeAndItsNumber) {
+  const vela_test::TraceCapture capture;
+  yixExcept::xlateCode(0x8000000C);
+  yixExcept::xlateCode(0xA0000064);
+  EXPECT_EQ((std::vector<std::string>{"Exception code: in = [2147483660], out = [2147483661]",
+                                      "Exception code: in = [2684354660], out = [2684354660]"}),
+            tracedTexts(capture, {"Exception code: in = [2147483660], out = [2147483661]",
+                                  "Exception code: in = [2684354660], out = [2684354660]"}));
+}
 
 TEST_F(ExceptTest, RepeatedRetryableErrorCountsUpThroughTheRetryWait) {
   auto connector = yix_test::connector();
@@ -166,8 +202,20 @@ TEST_F(ExceptTest, CoreErrorTextStopsBeforeTheModule) {
   error.Sub.LastReturnCode = 42;
   error.Sub.Data = "sub";
   error.Sub.DataLen = 3;
+  const vela_test::TraceCapture capture;
   except().recordVelaErrorData(error);
   std::string text = except().getVelaErrorText();
+  // The trace has the whole texts, the module included.
+  std::vector<std::string> traced;
+  for (const std::string& line : capture.lines())
+    if (line.find("Error[") != std::string::npos) traced.push_back(line);
+  ASSERT_EQ(2u, traced.size());
+  EXPECT_NE(std::string::npos, traced[0].find("Error[")) << traced[0];
+  EXPECT_EQ(std::string::npos, traced[0].find("SubError[")) << traced[0];
+  EXPECT_NE(std::string::npos, traced[0].find("main")) << traced[0];
+  EXPECT_NE(std::string::npos, traced[0].find("queue_get")) << traced[0];
+  EXPECT_NE(std::string::npos, traced[1].find("SubError[")) << traced[1];
+  EXPECT_NE(std::string::npos, traced[1].find("sub")) << traced[1];
   EXPECT_EQ(0u, text.find(" Vela "));
   EXPECT_EQ(std::string::npos, text.find("Module"));
   EXPECT_EQ(std::string::npos, text.find("queue_get"));

@@ -250,4 +250,20 @@ TEST_F(RecoveryTest, PurgeSendsOlderTransactionsMessagesAndCommitsEachOnItsOwn) 
             }));
 }
 
+TEST_F(RecoveryTest, AMessageWhoseReportFailedStaysWithItsTransaction) {
+  ASSERT_EQ(0, storage_.open(hpyl_));
+  const int32_t now = static_cast<int32_t>(osl::wallClock().seconds);
+  store("UNSENT", in, 1, {2, 1}, {now - 100, 0});
+  yixWorkQueueRecovery recovery(&descriptor_, &storage_, hpyl_, &sync_, "Disp1");
+  int reports = 0;
+  recovery.setJettisonForTesting([&](HPYL, PYLSYNC*, HTHEME*, const char*, uint32_t, const uint8_t*,
+                                     PYLMSG_3*, const char*) { return ++reports == 2 ? -3 : 0; });
+  ASSERT_EQ(0, recovery.purgeStorage({now, 0}, "VelaEMS.SERVICE"));
+  EXPECT_EQ(2, reports);
+  // The purge of the transaction was rolled back whole.
+  EXPECT_EQ(1, storedStatus("UNSENT"));
+  EXPECT_TRUE(userDataStored("UNSENT"));
+  EXPECT_EQ((std::vector<uint32_t>{1, 2}), kindsLeft("UNSENT"));
+}
+
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "threads/tests/worker_test_support.h"
+#include "vela_test/trace_capture.h"
 #include "yixfw320/yix_storage_lock.h"
 
 namespace {
@@ -113,6 +117,63 @@ TEST(StorageLockTest, DestroyingAHeldLockLeavesItUsable) {
   EXPECT_EQ(0, lock->readunlock());
   lock->~yixStorageLock();
   EXPECT_EQ(22, lock->readlock());
+}
+
+// The lock's trace lines without the trace service's prefix.
+std::vector<std::string> lockLines(const vela_test::TraceCapture& capture) {
+  std::vector<std::string> lines;
+  for (const std::string& line : capture.lines())
+    if (size_t at = line.find("!!! - "); at != std::string::npos) lines.push_back(line.substr(at));
+  return lines;
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(StorageLockTest, TracesStateOwnerAndRefusedUnlock) {
+  yixStorageLock lock;
+  const vela_test::TraceCapture capture;
+  ASSERT_EQ(0, lock.writelock(kA));
+  EXPECT_EQ(0, lock.writeunlock(kB));
+  EXPECT_EQ(0, lock.writeunlock(kA));
+  ASSERT_EQ(0, lock.readlock());
+  EXPECT_EQ(0, lock.readunlock());
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "!!! - m_WriteActive is [0], m_ReadActive is [0]", "!!! - my HPYL is [1001]",
+          "!!! - m_WriteActive is [1001], m_ReadActive is [0]", "!!! - my HPYL is [2002]",
+          "!!! - exit without unlocking", "!!! - m_WriteActive is [1001], m_ReadActive is [0]",
+          "!!! - my HPYL is [1001]", "!!! - m_WriteActive is [0], m_ReadActive is [0]",
+          "!!! - m_WriteActive is [0], m_ReadActive is [1]"}),
+      lockLines(capture));
+}
+
+TEST(StorageLockTest, TracesEachWaitAndSignal) {
+  yixStorageLock lock;
+  const vela_test::TraceCapture capture;
+  ASSERT_EQ(0, lock.writelock(kA));
+  std::thread reader([&] {
+    EXPECT_EQ(0, lock.readlock());
+    EXPECT_EQ(0, lock.readunlock());
+  });
+  ASSERT_TRUE(pollUntil([&] { return lock.readersWaiting() == 1; }));
+  EXPECT_EQ(0, lock.writeunlock(kA));
+  reader.join();
+  ASSERT_EQ(0, lock.readlock());
+  std::thread writer([&] {
+    EXPECT_EQ(0, lock.writelock(kB));
+    EXPECT_EQ(0, lock.writeunlock(kB));
+  });
+  ASSERT_TRUE(pollUntil([&] { return lock.writersWaiting() == 1; }));
+  EXPECT_EQ(0, lock.readunlock());
+  writer.join();
+  const std::vector<std::string> lines = lockLines(capture);
+  for (const char* line :
+       {"!!! - waiting for write unlock; m_WriteActive is [1001]", "!!! - signal read",
+        "!!! - waiting for unlock; m_WriteActive is [0]; m_iReadActive is [1]",
+        "!!! - signal write"})
+    EXPECT_TRUE(hasLine(lines, line)) << line;
 }
 
 }  // namespace

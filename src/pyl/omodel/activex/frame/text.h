@@ -1,0 +1,37 @@
+// Text across the COM boundary: BSTRs are UTF-16, the object API's texts
+// UTF-8 (the process code page).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "com/variant.h"
+
+namespace pylx {
+
+// A BSTR as UTF-8, cut to at most maxBytes bytes on a character boundary;
+// a null BSTR is the empty text. False when it holds a lone surrogate.
+bool textOf(BSTR text, size_t maxBytes, std::string& out);
+
+// A new BSTR of the text (null is the empty text) into *out; E_POINTER for a
+// null out. Text that is not UTF-8 gives a null BSTR and still succeeds.
+HRESULT giveText(const char* text, BSTR* out);
+
+}  // namespace pylx
+
+namespace pylx {
+
+// The widest text field of the object API's theme records, in bytes.
+inline constexpr size_t kNameBytes = 132;
+
+// Converts text and hands it to set (null for a null BSTR); E_INVALIDARG
+// for a BSTR that is not valid UTF-16.
+template <class Set>
+HRESULT putText(BSTR text, size_t maxBytes, Set&& set) {
+  std::string converted;
+  if (!textOf(text, maxBytes, converted)) return E_INVALIDARG;
+  set(text ? converted.c_str() : nullptr);
+  return S_OK;
+}
+
+}  // namespace pylx

@@ -1,0 +1,57 @@
+// The server's trace lines, on the trace service's unit "pylx": each traced
+// function has its own block; detail lines ("### Warning - ...", "Args - ...")
+// go out when every bit of 0x40000041 is on for it. Passwords are never
+// handed to these macros.
+#pragma once
+
+#include "saq/ras1.h"
+
+inline constexpr uint32_t PYLX_LEVEL_DETAIL = 0x40000041u;
+
+// Every source that traces includes this header, which declares its unit.
+RAS1_DEFINE_UNIT("pylx");
+
+#define PYLX_TRACE_LINE(...)                                                \
+  do {                                                                      \
+    RAS1_DEFINE_FUNCTION(pylxBlock_);                                       \
+    if ((RAS1_Level(&pylxBlock_) & PYLX_LEVEL_DETAIL) == PYLX_LEVEL_DETAIL) \
+      RAS1_Printf(&pylxBlock_, __LINE__, __VA_ARGS__);                      \
+  } while (0)
+
+#define PYLX_WARN(text) PYLX_TRACE_LINE("### Warning - %s\n", text)
+
+namespace pylx {
+
+// Entry and exit events of one call, when bit 0x40 of its block's level is on.
+class FunctionTrace {
+ public:
+  explicit FunctionTrace(RAS1_FunctionBlock& block) : block_(block) {
+    if (RAS1_Level(&block_) & 0x40u) {
+      entered_ = true;
+      RAS1_Event(&block_, static_cast<int>(block_.line), RAS1_EVENT_ENTRY);
+    }
+  }
+  ~FunctionTrace() {
+    if (entered_) RAS1_Event(&block_, static_cast<int>(block_.line), RAS1_EVENT_EXIT);
+  }
+  FunctionTrace(const FunctionTrace&) = delete;
+  FunctionTrace& operator=(const FunctionTrace&) = delete;
+
+ private:
+  RAS1_FunctionBlock& block_;
+  bool entered_ = false;
+};
+
+}  // namespace pylx
+
+// First line of a traced member: a block named after it ("CVelaRoute::Clone").
+#define PYLX_TRACE_FUNCTION(name)                                              \
+  static RAS1_FunctionBlock pylxFunctionBlock_ = {&RAS1__unit,                 \
+                                                  name,                        \
+                                                  sizeof(name) - 1,            \
+                                                  __LINE__,                    \
+                                                  &RAS1_changeCounter,         \
+                                                  RAS1_DEFAULT_FUNCTION_LEVEL, \
+                                                  {0},                         \
+                                                  {0xFFFFFFFFu}};              \
+  ::pylx::FunctionTrace pylxFunctionTrace_(pylxFunctionBlock_)

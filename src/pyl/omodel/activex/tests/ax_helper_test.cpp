@@ -1,0 +1,87 @@
+// Inner objects across the boundary: an argument object's state read into
+// a fresh inner object, and an inner object's state written back.
+#include <gtest/gtest.h>
+
+#include "com/safearray.h"
+#include "frame/interface_args.h"
+#include "frame/stream_state.h"
+#include "themes/route.h"
+#include "values/small_values.h"
+
+namespace {
+
+template <class C>
+com::Ptr<IDispatch> made() {
+  auto* object = com::ComObject<C>::createRaw(pylx::module());
+  com::Ptr<IDispatch> dispatch;
+  EXPECT_EQ(object->QueryInterface(IID_IDispatch, dispatch.putVoid()), S_OK);
+  return dispatch;
+}
+
+TEST(AxHelper, StatesTravelBothWays) {
+  com::Ptr<IDispatch> timestamp = made<pylx::CVelaTimestamp>();
+  ASSERT_EQ(
+      pylx::setInnerOMObjectToAxInterface<IVelaTimestamp>(VelaTimestamp(5, 6), timestamp.get(), 2),
+      S_OK);
+  VelaTimestamp read;
+  ASSERT_EQ(pylx::getInnerOMObjectFromAxInterface<IVelaTimestamp>(timestamp.get(), read), S_OK);
+  EXPECT_EQ(read.seconds(), 5ul);
+  EXPECT_EQ(read.milliseconds(), 6ul);
+
+  com::Ptr<IDispatch> route = made<pylx::CVelaRoute>();
+  EXPECT_EQ(pylx::setInnerOMObjectToAxInterface<IVelaTimestamp>(VelaTimestamp(), route.get(), 0),
+            E_NOINTERFACE);
+  EXPECT_EQ(pylx::getInnerOMObjectFromAxInterface<IVelaTimestamp>(route.get(), read),
+            E_NOINTERFACE);
+  EXPECT_EQ(pylx::getInnerOMObjectFromAxInterface<IVelaTimestamp>(nullptr, read), E_POINTER);
+  EXPECT_EQ(
+      pylx::setInnerOMObjectToAxInterface<IVelaTimestamp>(VelaTimestamp(), timestamp.get(), 3),
+      E_INVALIDARG);
+}
+
+TEST(AxHelper, NewObjectsShareTheInnerObject) {
+  PylxRoute inner;
+  IVelaRoute* route = nullptr;
+  ASSERT_EQ(pylx::AxHelper::createAxObjectWithImpl<pylx::CVelaRoute>(inner, &route), S_OK);
+  com::Ptr<IVelaRoute> owned = com::Ptr<IVelaRoute>::adopt(route);
+  inner.setTargetQueue("SHARED");
+  BSTR queue = nullptr;
+  ASSERT_EQ(owned->get_TargetQueue(&queue), S_OK);
+  EXPECT_EQ(com::bstrView(queue), u"SHARED");
+  SysFreeString(queue);
+  EXPECT_EQ(pylx::AxHelper::createAxObjectWithImpl<pylx::CVelaRoute>(
+                inner, static_cast<IVelaRoute**>(nullptr)),
+            E_POINTER);
+}
+
+TEST(AxHelper, SubjectArgumentsAreTextsOrSubjects) {
+  PylxSubject subject;
+  com::Variant text = com::Variant::ofText(u"news.sport");
+  ASSERT_EQ(pylx::loadSubjectArgument(subject, text), S_OK);
+  com::Variant state;
+  ASSERT_EQ(pylxWriteState(subject, 0, state), S_OK);
+  LONG styleAt = 2;
+  com::Variant style;
+  SafeArrayGetElement(state.parray, &styleAt, style.put());
+  EXPECT_EQ(style.intVal, 3);
+  com::Ptr<IDispatch> object = made<pylx::CVelaSubject>();
+  com::Ptr<IDispatch> route = made<pylx::CVelaRoute>();
+  PylxSubject copy;
+  EXPECT_EQ(pylx::loadSubjectArgument(copy, com::Variant::ofDispatch(object.get())), S_OK);
+  EXPECT_EQ(pylx::loadSubjectArgument(copy, com::Variant::ofDispatch(route.get())), E_INVALIDARG);
+  EXPECT_EQ(pylx::loadSubjectArgument(copy, com::Variant::missing()), E_INVALIDARG);
+}
+
+TEST(AxHelper, SyncpointContexts) {
+  void* context = reinterpret_cast<void*>(0x5);
+  com::Variant text = com::Variant::ofText(u"ctx");
+  EXPECT_EQ(extractGlobalSynContextFromVariant(text, &context), E_INVALIDARG);
+  EXPECT_EQ(context, reinterpret_cast<void*>(0x5)) << "unchanged";
+  com::Variant number = com::Variant::ofI4(77);
+  EXPECT_EQ(extractGlobalSynContextFromVariant(com::Variant::refTo(&number), &context),
+            E_INVALIDARG);
+  ASSERT_EQ(extractGlobalSynContextFromVariant(number, &context), S_OK);
+  EXPECT_EQ(context, reinterpret_cast<void*>(77));
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The stream that writes and reads the DISPID 99 state arrays: element 0 is
+// the version (VT_UI4), the class's content follows. A content function is
+// written once over a stream and a plain record of the fields; the counter
+// sizes the array, the writer fills it and the reader fills the record,
+// which is applied to the object only when the whole read succeeded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "com/variant.h"
+
+namespace pylx {
+
+// Texts and byte vectors of a state are bounded: a longer text is cut, a
+// longer vector refused.
+inline constexpr size_t kMaxStateBytes = size_t{1} << 30;
+
+class StateStream {
+ public:
+  enum class Mode { kCount, kWrite, kRead };
+
+  // Counting: elements null. Writing: count elements to fill. Reading: the
+  // elements of the array.
+  StateStream(Mode mode, VARIANT* elements, size_t count, uint32_t version)
+      : mode_(mode), elements_(elements), count_(count), version_(version) {}
+
+  bool storing() const { return mode_ != Mode::kRead; }
+  uint32_t version() const { return version_; }
+  // Whether the full form is being written or read (versions 0 and 1).
+  bool full() const { return version_ != 2; }
+  HRESULT status() const { return status_; }
+  size_t used() const { return next_; }
+
+  void ui4(uint32_t& value);
+  void integer(int32_t& value);
+  void boolean(bool& value);
+  // At most maxBytes bytes of UTF-8, cut on a character boundary.
+  void text(std::string& value, size_t maxBytes);
+  void bytes(std::vector<uint8_t>& value);
+  // An opaque word of pointer size: VT_UI4 when it fits, VT_UI8 otherwise.
+  void word(uint64_t& value);
+
+ private:
+  // The next element, or null (status set when missing is an error).
+  VARIANT* next();
+  void fail() {
+    if (status_ == S_OK) status_ = E_INVALIDARG;
+  }
+
+  Mode mode_;
+  VARIANT* elements_;
+  size_t count_;
+  size_t next_ = 0;
+  uint32_t version_;
+  HRESULT status_ = S_OK;
+};
+
+// Writes a state of the given version: content(stream) is run to count and
+// then to write. E_OUTOFMEMORY when the array cannot be made.
+template <class Content>
+HRESULT writeState(uint32_t version, VARIANT& out, Content&& content);
+
+// Reads a state: E_INVALIDARG for anything but a one-dimensional vector of
+// VARIANTs, for a version element that is not VT_UI4 or above 2, and for
+// content that does not fit; the version read is passed to content.
+template <class Content>
+HRESULT readState(const VARIANT& in, Content&& content);
+
+HRESULT makeStateArray(size_t count, VARIANT& out, VARIANT*& elements);
+void finishStateArray(VARIANT& out);
+void dropStateArray(VARIANT& out);
+HRESULT openStateArray(const VARIANT& in, const VARIANT*& elements, size_t& count);
+void closeStateArray(const VARIANT& in);
+
+template <class Content>
+HRESULT writeState(uint32_t version, VARIANT& out, Content&& content) {
+  VariantClear(&out);
+  StateStream counter(StateStream::Mode::kCount, nullptr, 0, version);
+  uint32_t v = version;
+  counter.ui4(v);
+  content(counter);
+  VARIANT* elements = nullptr;
+  HRESULT hr = makeStateArray(counter.used(), out, elements);
+  if (FAILED(hr)) return hr;
+  StateStream writer(StateStream::Mode::kWrite, elements, counter.used(), version);
+  writer.ui4(v);
+  content(writer);
+  finishStateArray(out);
+  if (FAILED(writer.status())) {
+    dropStateArray(out);
+    return writer.status();
+  }
+  return S_OK;
+}
+
+template <class Content>
+HRESULT readState(const VARIANT& in, Content&& content) {
+  const VARIANT* elements = nullptr;
+  size_t count = 0;
+  HRESULT hr = openStateArray(in, elements, count);
+  if (FAILED(hr)) return hr;
+  StateStream reader(StateStream::Mode::kRead, const_cast<VARIANT*>(elements), count, 0);
+  uint32_t version = 0;
+  reader.ui4(version);
+  // An empty array has no version (and its data may be null).
+  if (count == 0 || (SUCCEEDED(reader.status()) && version > 2)) {
+    closeStateArray(in);
+    return E_INVALIDARG;
+  }
+  StateStream body(StateStream::Mode::kRead, const_cast<VARIANT*>(elements) + 1, count - 1,
+                   version);
+  if (SUCCEEDED(reader.status())) content(body);
+  closeStateArray(in);
+  if (FAILED(reader.status())) return reader.status();
+  return body.status();
+}
+
+}  // namespace pylx
