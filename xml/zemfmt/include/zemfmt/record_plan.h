@@ -97,7 +97,7 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // (a group's before its fields): its parent node (kNoStep for the
   // record) and, for a primitive, the step (and text span) it reads.
   static constexpr uint32_t kNoStep = UINT32_MAX;
-  static constexpr uint32_t kMaxRepeats = 4096;
+  static constexpr uint32_t kMaxRepeats = 1u << 20;
   struct Node {
     const VobGroupItem* item = nullptr;
     uint32_t parent = kNoStep;
@@ -142,7 +142,8 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // of a layout the plan takes.
   bool addItems(const VobDataDef& group, uint32_t parent, size_t depth);
   static constexpr size_t kMaxDepth = 32;
-  static constexpr size_t kMaxNodes = 16384;
+  // Beyond the fields of the largest records (a 1-MB record of 40,000).
+  static constexpr size_t kMaxNodes = 1u << 20;
   static std::optional<Step> stepOf(const VobDataDef& def);
   static void readsWithin(const VobRange& width, Step& step);
   // The text of a field without its pads.
