@@ -9,32 +9,17 @@
 #include "com/bstr.h"
 #include "com/ptr.h"
 #include "com/safearray.h"
+#include "fuzz_bytes.h"
 #include "pylo/pylx_state.h"
 #include "pylo/pylx_themes.h"
 
 namespace {
 
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t take() { return pos_ < size_ ? data_[pos_++] : 0; }
-  uint32_t take32() {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value = value << 8 | take();
-    return value;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
-
 constexpr int kMaxDepth = 4;
 
-com::Variant valueOf(Bytes& bytes, int depth);
+com::Variant valueOf(FuzzBytes& bytes, int depth);
 
-com::Variant vectorOf(Bytes& bytes, int depth) {
+com::Variant vectorOf(FuzzBytes& bytes, int depth) {
   const LONG lower = static_cast<int8_t>(bytes.take()) % 3;
   const ULONG count = bytes.take() % 12;
   com::Variant result;
@@ -50,7 +35,7 @@ com::Variant vectorOf(Bytes& bytes, int depth) {
   return result;
 }
 
-com::Variant valueOf(Bytes& bytes, int depth) {
+com::Variant valueOf(FuzzBytes& bytes, int depth) {
   com::Variant v;
   switch (bytes.take() % 13) {
     case 0:
@@ -179,7 +164,7 @@ void loadTheme(Object& object, VARIANT& state) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Bytes bytes(data, size);
+  FuzzBytes bytes(data, size);
   com::Variant state = valueOf(bytes, 0);
   {
     VelaTimestamp o(5, 6);

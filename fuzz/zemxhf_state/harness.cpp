@@ -11,28 +11,13 @@
 #include <vector>
 
 #include "frame/variant_bytes.h"
+#include "fuzz_bytes.h"
 #include "values/option_codecs.h"
 #include "values/state_codecs.h"
 
 namespace {
 
 using namespace zemxhf;
-
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t take() { return pos_ < size_ ? data_[pos_++] : 0; }
-  uint32_t take32() {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value = value << 8 | take();
-    return value;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
 
 // Marks an array whose lower bound is not 0: never a state layout.
 constexpr VARTYPE kOffsetMark = 0xFFFF;
@@ -41,7 +26,7 @@ constexpr VARTYPE kElementTypes[] = {VT_EMPTY, VT_INT, VT_UINT, VT_I4,   VT_BSTR
                                      VT_BOOL,  VT_R8,  VT_I8,   VT_NULL, VT_UI4};
 
 // An array of VARIANTs (or, by a flag, of VT_I4, or of two dimensions).
-com::Variant arrayOf(Bytes& bytes, std::vector<VARTYPE>* types) {
+com::Variant arrayOf(FuzzBytes& bytes, std::vector<VARTYPE>* types) {
   const uint8_t flags = bytes.take();
   const LONG lower = static_cast<int8_t>(bytes.take()) % 3;
   const ULONG count = bytes.take() % 16;
@@ -98,7 +83,7 @@ void check(const com::Variant& answer, const std::vector<VARTYPE>& types, bool i
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Bytes bytes(data, size);
+  FuzzBytes bytes(data, size);
   std::vector<VARTYPE> types;
   const com::Variant answer = arrayOf(bytes, &types);
   const bool isVector =

@@ -1,8 +1,10 @@
 #include "oslayer/process.h"
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 
 namespace osl {
@@ -18,7 +20,28 @@ std::string computerName() {
 
 uint32_t processId() { return static_cast<uint32_t>(getpid()); }
 
-uint64_t threadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
+namespace {
+
+// Moves on in a forked child, whose one thread has a kernel id of its own.
+std::atomic<uint32_t> forkGeneration{1};
+void nextForkGeneration() { forkGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+// Named locks take the id at every lock and unlock: the kernel is asked once
+// per thread, and again after a fork.
+uint64_t threadId() {
+  static const int watched = pthread_atfork(nullptr, nullptr, nextForkGeneration);
+  (void)watched;
+  thread_local uint32_t generation = 0;
+  thread_local uint64_t id = 0;
+  const uint32_t current = forkGeneration.load(std::memory_order_relaxed);
+  if (generation != current) {
+    id = static_cast<uint64_t>(syscall(SYS_gettid));
+    generation = current;
+  }
+  return id;
+}
 
 std::string programPath() {
   char path[PATH_MAX];

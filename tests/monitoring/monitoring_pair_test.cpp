@@ -59,6 +59,31 @@ size_t countOf(const std::vector<Record>& records, const std::string& name,
   return count;
 }
 
+// The exit's trace notes of one process: writes a dead agent refused and
+// registrations that succeeded.
+struct NoteCounts {
+  int refusedWrites = 0;
+  int registrations = 0;
+};
+
+// Per process id, from the "[pid:tid]" of each trace line.
+std::map<std::string, NoteCounts> notesByProcess(const std::string& path) {
+  std::map<std::string, NoteCounts> found;
+  std::ifstream in(path);
+  std::string text;
+  while (std::getline(in, text)) {
+    const size_t open = text.find('[');
+    const size_t colon = text.find(':', open);
+    if (open == std::string::npos || colon == std::string::npos) continue;
+    const std::string process = text.substr(open + 1, colon - open - 1);
+    if (text.find("DataOutput: Data lost, reason 3") != std::string::npos)
+      ++found[process].refusedWrites;
+    if (text.find("AttemptRegistration: Avo connection succeeded") != std::string::npos)
+      ++found[process].registrations;
+  }
+  return found;
+}
+
 // The sample configuration with the exit on both elements and their
 // performance control set.
 std::string writeDirectory(const std::string& folder, const std::string& perfControl) {
@@ -197,8 +222,14 @@ TEST_F(MonitoringPair, WithoutAnAgentEveryRequestIsStillAnswered) {
 }
 
 TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOne) {
+  // The exit's notes tell each write the dead agent refused.
+  const std::string trace = folder + "/trace.log";
+  setenv("SAQ_RAS1", "hozspipe=0x10", 1);
+  setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
   const pid_t first = startAgent("agent1");
   const pid_t pair = startPair("400");
+  unsetenv("SAQ_RAS1");
+  unsetenv("SAQ_RAS1_FILE");
   // Kill the agent once it has counted some of the client's records.
   const auto deadline = std::chrono::steady_clock::now() + 120s;
   while (countOf(linesOf(peers->output("agent1"), "record"), "DEMOCLIENT", "3") < 20 &&
@@ -213,6 +244,20 @@ TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOn
   const std::vector<Record> records = linesOf(peers->output("agent2"), "record");
   EXPECT_GT(countOf(records, "DEMOCLIENT", "3"), 0u) << peers->output("agent2");
   EXPECT_GT(countOf(records, "DEMOSERVER", "3"), 0u) << peers->output("agent2");
+  // Each process found the first agent gone at one write, and registered
+  // once with each agent; the new one saw each attach once.
+  const std::map<std::string, NoteCounts> notes = notesByProcess(trace);
+  EXPECT_EQ(notes.size(), 2u);
+  for (const auto& [process, counts] : notes) {
+    EXPECT_EQ(counts.refusedWrites, 1) << process;
+    EXPECT_EQ(counts.registrations, 2) << process;
+  }
+  const std::vector<Record> attached = linesOf(peers->output("agent2"), "attached");
+  for (const std::string name : {"DEMOCLIENT", "DEMOSERVER"}) {
+    size_t count = 0;
+    for (const Record& r : attached) count += r["name"] == name ? 1 : 0;
+    EXPECT_EQ(count, 1u) << name << "\n" << peers->output("agent2");
+  }
   stopAgent(second, "agent2");
 }
 

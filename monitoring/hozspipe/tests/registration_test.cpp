@@ -10,11 +10,13 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <vector>
 
 #include "exit_state.h"
 #include "hozbase/avo_anchor.h"
+#include "hozbase/hozrc.h"
 #include "hozbase/init_anchor.h"
 #include "hozbase/time_value.h"
 #include "init_details.h"
@@ -227,6 +229,83 @@ TEST_F(Registration, ThePublishedEntryHoldsNoPointerAndNoCredential) {
     }
   });
   states.push_back(std::move(state));
+}
+
+// With every entry taken, what a newcomer finds in the anchor decides: an
+// agent not ready yet, or a wait for room past MaxWait, is no room (counted
+// for the agent's report); another process already waiting for room within
+// MaxWait sends this one back to try at its next report.
+struct NoRoomCase {
+  const char* name;
+  uint32_t ready;
+  uint32_t pending;
+  uint32_t maxWait;
+  int reason;
+  bool noRoomReported;
+};
+
+void PrintTo(const NoRoomCase& c, std::ostream* out) { *out << c.name; }
+
+class RegistrationWithoutRoom : public Registration,
+                                public ::testing::WithParamInterface<NoRoomCase> {};
+
+TEST_P(RegistrationWithoutRoom, GivesTheCaseReason) {
+  const NoRoomCase& c = GetParam();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(registered().connected) << i;
+  uint32_t noRoomBefore = 0;
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_EQ(view.common_shm->free_index, hoz::kNoEntry);
+    noRoomBefore = view.common_shm->noroom;
+    view.common_shm->Ready = c.ready;
+    view.common_shm->ApplicationsPending = c.pending;
+    view.common_shm->MaxWait = c.maxWait;
+  });
+  hoz::testing::TraceCapture trace;
+  ExitState state;
+  InlineServiceAnchor anchor(state);
+  EXPECT_EQ(anchor.reason, c.reason);
+  EXPECT_FALSE(anchor.connected);
+  EXPECT_EQ(trace.saw("Function(noRoom) Detail(HOZRC_FAILED_NOROOM)"), c.noRoomReported);
+  underAnchorLock([&](hoz::Anchor& view) {
+    EXPECT_EQ(view.common_shm->noroom, noRoomBefore + (c.noRoomReported ? 1 : 0));
+    view.common_shm->Ready = 1;
+    view.common_shm->ApplicationsPending = 0;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegistrationWithoutRoom,
+                         ::testing::Values(NoRoomCase{"AgentNotReady", 0, 0, 120,
+                                                      hoz::HOZRC_FAILED_NOROOM - 10000, true},
+                                           NoRoomCase{"AnotherWaitsForRoom", 1, 1, 120, 24, false},
+                                           NoRoomCase{"AnotherWaitedPastMaxWait", 1, 1, 0,
+                                                      hoz::HOZRC_FAILED_NOROOM - 10000, true}),
+                         [](const ::testing::TestParamInfo<NoRoomCase>& info) {
+                           return info.param.name;
+                         });
+
+// An agent that grows the table slower than MaxWait: the requester gives up
+// waiting, and once the agent is done the next one takes the new entry.
+TEST_F(Registration, AnExpansionSlowerThanMaxWaitTimesTheRequesterOut) {
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(registered().connected) << i;
+  agent->SetUnitTest("delay expand");
+  underAnchorLock([&](hoz::Anchor& view) { view.common_shm->MaxWait = 1; });
+  hoz::testing::TraceCapture trace;
+  ExitState state;
+  InlineServiceAnchor anchor(state);
+  EXPECT_EQ(anchor.reason, hoz::HOZRC_FAILED_WAIT - 10000);
+  EXPECT_FALSE(anchor.connected);
+  EXPECT_TRUE(trace.saw("Detail(HOZRC_FAILED_WAIT)"));
+  bool served = false;
+  ASSERT_TRUE(eventually([&] {
+    underAnchorLock([&](hoz::Anchor& view) { served = view.common_shm->ApplicationsPending == 0; });
+    return served;
+  }));
+  // Back to a wait the attach rule leaves room in.
+  underAnchorLock([&](hoz::Anchor& view) { view.common_shm->MaxWait = 120; });
+  EXPECT_TRUE(trace.saw("Unit Test: delay expand"));
+  ExitState& next = registered();
+  ASSERT_TRUE(next.connected);
+  EXPECT_EQ(next.registration->entryIndex, 10);
 }
 
 // The exit waits MaxWait seconds; the agent attaches only while fewer than

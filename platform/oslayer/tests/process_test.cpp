@@ -1,8 +1,13 @@
 #include "oslayer/process.h"
 
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <thread>
 
 TEST(Process, ComputerNameIsFirstHostLabelCutTo15) {
   const std::string name = osl::computerName();
@@ -18,4 +23,29 @@ TEST(Process, IdsAndProgramPath) {
   EXPECT_EQ(osl::processId(), static_cast<uint32_t>(getpid()));
   EXPECT_NE(osl::threadId(), 0u);
   EXPECT_NE(osl::programPath().find("oslayer_tests"), std::string::npos);
+}
+
+// The id is kept per thread: each thread, and the thread of a forked child,
+// gets its own kernel id, never the one its parent had.
+TEST(Process, ThreadIdIsTheKernelsIdOfEachThreadAndOfAForkedChild) {
+  const uint64_t own = osl::threadId();
+  EXPECT_EQ(own, static_cast<uint64_t>(syscall(SYS_gettid)));
+  uint64_t other = 0;
+  uint64_t otherKernel = 0;
+  std::thread([&] {
+    other = osl::threadId();
+    otherKernel = static_cast<uint64_t>(syscall(SYS_gettid));
+  }).join();
+  EXPECT_EQ(other, otherKernel);
+  EXPECT_NE(other, own);
+  const pid_t child = fork();
+  if (child == 0) {
+    const bool fresh =
+        osl::threadId() == static_cast<uint64_t>(syscall(SYS_gettid)) && osl::threadId() != own;
+    _exit(fresh ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(osl::threadId(), own);
 }

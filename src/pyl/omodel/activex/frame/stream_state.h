@@ -33,6 +33,8 @@ bool answerStreamState(DISPID id, WORD flags, DISPPARAMS* params, Inner& inner, 
 // failure of QueryInterface, of the state get or of the read.
 template <class I, class Inner>
 HRESULT getInnerOMObjectFromAxInterface(IUnknown* argument, Inner& target) {
+  PYLX_TRACE_FUNCTION("AxHelper::getInnerOMObjectFromAxInterface");
+  PYLX_TRACE_ARGS(args << "AxIntf=" << static_cast<const void*>(argument) << "; ");
   if (!argument) {
     PYLX_WARN("Got null pointer");
     return E_POINTER;
@@ -58,6 +60,8 @@ HRESULT getInnerOMObjectFromAxInterface(IUnknown* argument, Inner& target) {
 // call only) into the object answering I, through its DISPID 99 put.
 template <class I, class Inner>
 HRESULT setInnerOMObjectToAxInterface(const Inner& source, IUnknown* target, unsigned version) {
+  PYLX_TRACE_FUNCTION("AxHelper::setInnerOMObjectToAxInterface");
+  PYLX_TRACE_ARGS(args << "AxIntf=" << static_cast<const void*>(target) << "; ");
   if (!target) {
     PYLX_WARN("Got null pointer");
     return E_POINTER;

@@ -4,6 +4,7 @@
 // handed to these macros.
 #pragma once
 
+#include "pylo/vela_frame.h"
 #include "saq/ras1.h"
 
 inline constexpr uint32_t PYLX_LEVEL_DETAIL = 0x40000041u;
@@ -21,6 +22,10 @@ RAS1_DEFINE_UNIT("pylx");
 #define PYLX_WARN(text) PYLX_TRACE_LINE("### Warning - %s\n", text)
 
 namespace pylx {
+
+inline bool wantsArgs(RAS1_FunctionBlock& block) {
+  return (RAS1_Level(&block) & PYLX_LEVEL_DETAIL) == PYLX_LEVEL_DETAIL;
+}
 
 // Entry and exit events of one call, when bit 0x40 of its block's level is on.
 class FunctionTrace {
@@ -55,3 +60,25 @@ class FunctionTrace {
                                                   {0},                         \
                                                   {0xFFFFFFFFu}};              \
   ::pylx::FunctionTrace pylxFunctionTrace_(pylxFunctionBlock_)
+
+// The argument line of the traced function, "Args - " and what `write` puts
+// into the bounded stream `args` (each argument as name=value; ).
+#define PYLX_TRACE_ARGS(write)                                                                 \
+  do {                                                                                         \
+    if (::pylx::wantsArgs(pylxFunctionBlock_)) {                                               \
+      VelaTraceStream args;                                                                    \
+      write;                                                                                   \
+      RAS1_Printf(&pylxFunctionBlock_, static_cast<int>(pylxFunctionBlock_.line), "Args - %s", \
+                  args.str());                                                                 \
+    }                                                                                          \
+  } while (0)
+
+// One number (or a VARIANT's type number) of the argument line: "name=value; ".
+#define PYLX_ARG(name, value) args << name "=" << static_cast<int>(value) << "; "
+
+// First line of a traced member: its block, then the argument line with the
+// object's address and what `write` adds.
+#define PYLX_TRACE_MEMBER(name, write) \
+  PYLX_TRACE_FUNCTION(name);           \
+  PYLX_TRACE_ARGS(args << "this=" << static_cast<const void*>(this) << "; "; write)
+#define PYLX_TRACE_THIS(name) PYLX_TRACE_MEMBER(name, (void)0)

@@ -199,6 +199,7 @@ HRESULT bytesToVariant(const void* data, unsigned long length, VARIANT* out) {
 
 HRESULT getBinDataFromVariant(VARIANT value, void** data, unsigned long* length) {
   PYLX_TRACE_FUNCTION("getBinDataFromVariant");
+  PYLX_TRACE_ARGS(PYLX_ARG("value", value.vt));
   if (!data || !length) return E_POINTER;
   *data = nullptr;
   *length = 0;
@@ -215,11 +216,13 @@ HRESULT getBinDataFromVariant(VARIANT value, void** data, unsigned long* length)
 
 HRESULT setBinDataToVariant(const void* data, unsigned long length, VARIANT* out) {
   PYLX_TRACE_FUNCTION("setBinDataToVariant");
+  PYLX_TRACE_ARGS(args << "length=" << length << "; ");
   return pylx::bytesToVariant(data, length, out);
 }
 
 HRESULT makeBstrFromBinData(const char* data, unsigned long length, BSTR* out) {
   PYLX_TRACE_FUNCTION("makeBstrFromBinData");
+  PYLX_TRACE_ARGS(args << "length=" << length << "; ");
   if (!out) return E_POINTER;
   *out = nullptr;
   if (length == 0) {

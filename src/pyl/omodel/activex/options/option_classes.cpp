@@ -1,4 +1,5 @@
 #include "options/option_classes.h"
+#include "frame/trace.h"
 
 namespace pylx {
 
@@ -21,32 +22,40 @@ IUnknown* CVelaReportOptions::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaReportOptions::put_ErrorProfileName(BSTR name) {
+  PYLX_TRACE_THIS("CVelaReportOptions::put_ErrorProfileName");
   return putText(name, kProfileBytes, [&](const char* t) { inner_.setErrorProfileName(t); });
 }
 HRESULT CVelaReportOptions::put_DefaultActions(int32_t actions) {
+  PYLX_TRACE_MEMBER("CVelaReportOptions::put_DefaultActions", PYLX_ARG("val", actions));
   inner_.setDefaultActions(static_cast<uint32_t>(actions));
   return S_OK;
 }
 HRESULT CVelaReportOptions::put_NoAlert(VARIANT_BOOL b) {
+  PYLX_TRACE_MEMBER("CVelaReportOptions::put_NoAlert", PYLX_ARG("val", b));
   inner_.setNoAlert(isTrue(b));
   return S_OK;
 }
 HRESULT CVelaReportOptions::put_NoEms(VARIANT_BOOL b) {
+  PYLX_TRACE_MEMBER("CVelaReportOptions::put_NoEms", PYLX_ARG("val", b));
   inner_.setNoEms(isTrue(b));
   return S_OK;
 }
 HRESULT CVelaReportOptions::put_NoNotification(VARIANT_BOOL b) {
+  PYLX_TRACE_MEMBER("CVelaReportOptions::put_NoNotification", PYLX_ARG("val", b));
   inner_.setNoNotification(isTrue(b));
   return S_OK;
 }
 HRESULT CVelaReportOptions::put_NoTransformation(VARIANT_BOOL b) {
+  PYLX_TRACE_MEMBER("CVelaReportOptions::put_NoTransformation", PYLX_ARG("val", b));
   inner_.setNoTransformation(isTrue(b));
   return S_OK;
 }
 HRESULT CVelaReportOptions::put_SyncpointDef(IVelaSyncpointDef* syncpoint) {
+  PYLX_TRACE_THIS("CVelaReportOptions::put_SyncpointDef");
   return putSyncpointArgument(syncpoint, inner_);
 }
 HRESULT CVelaReportOptions::put_Theme(int32_t theme) {
+  PYLX_TRACE_MEMBER("CVelaReportOptions::put_Theme", PYLX_ARG("val", theme));
   inner_.setTheme(VelaTheme(static_cast<uint32_t>(theme)));
   return S_OK;
 }

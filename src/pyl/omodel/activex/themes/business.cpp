@@ -1,4 +1,5 @@
 #include "themes/business.h"
+#include "frame/trace.h"
 
 namespace pylx {
 namespace {
@@ -17,22 +18,30 @@ HRESULT give(const com::Bstr& field, BSTR* out) {
 
 }  // namespace
 
+// A name property kept at its full length in field.
+#define PYLX_NAME_PROPERTY(Class, Name, field) \
+  HRESULT Class::put_##Name(BSTR name) {       \
+    PYLX_TRACE_THIS(#Class "::put_" #Name);    \
+    return keep(field, name);                  \
+  }                                            \
+  HRESULT Class::get_##Name(BSTR* out) {       \
+    PYLX_TRACE_THIS(#Class "::get_" #Name);    \
+    return give(field, out);                   \
+  }
+
 IUnknown* CVelaBusinessFlow::findInterface(REFIID iid) {
   if (iid == IID_IVelaBusinessFlow || iid == IID_IDispatch)
     return static_cast<IVelaBusinessFlow*>(this);
   return nullptr;
 }
-HRESULT CVelaBusinessFlow::put_FlowName(BSTR name) { return keep(flowName_, name); }
-HRESULT CVelaBusinessFlow::get_FlowName(BSTR* out) { return give(flowName_, out); }
-HRESULT CVelaBusinessFlow::put_OperationName(BSTR name) { return keep(operationName_, name); }
-HRESULT CVelaBusinessFlow::get_OperationName(BSTR* out) { return give(operationName_, out); }
+PYLX_NAME_PROPERTY(CVelaBusinessFlow, FlowName, flowName_)
+PYLX_NAME_PROPERTY(CVelaBusinessFlow, OperationName, operationName_)
 
 IUnknown* CVelaBusinessService::findInterface(REFIID iid) {
   if (iid == IID_IVelaBusinessService || iid == IID_IDispatch)
     return static_cast<IVelaBusinessService*>(this);
   return nullptr;
 }
-HRESULT CVelaBusinessService::put_Name(BSTR name) { return keep(name_, name); }
-HRESULT CVelaBusinessService::get_Name(BSTR* out) { return give(name_, out); }
+PYLX_NAME_PROPERTY(CVelaBusinessService, Name, name_)
 
 }  // namespace pylx

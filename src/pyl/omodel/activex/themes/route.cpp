@@ -1,5 +1,6 @@
 #include "themes/route.h"
 
+#include "frame/trace.h"
 #include "themes/theme_members.h"
 
 namespace pylx {
@@ -20,10 +21,12 @@ PYLX_TEXT_PROPERTY(CVelaRoute, SourceFlow, getSourceFlow, setSourceFlow)
 PYLX_TEXT_PROPERTY(CVelaRoute, SourceOperation, getSourceOperation, setSourceOperation)
 
 HRESULT CVelaRoute::Clone(IVelaRoute** out) {
+  PYLX_TRACE_THIS("CVelaRoute::Clone");
   return AxHelper::createAxObjectWithImpl<CVelaRoute>(PylxRoute(inner_.clone()), out);
 }
 
 HRESULT CVelaRoute::get__Handle(int32_t* out) {
+  PYLX_TRACE_THIS("CVelaRoute::get__Handle");
   if (!out) return E_POINTER;
   *out = static_cast<int32_t>(inner_.getHandle());
   return S_OK;

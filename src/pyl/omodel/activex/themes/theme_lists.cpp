@@ -9,6 +9,8 @@ namespace pylx {
 
 template <class Traits>
 HRESULT ListEnum<Traits>::Next(ULONG count, VARIANT* items, ULONG* fetched) {
+  PYLX_TRACE_MEMBER("ListEnum::Next",
+                    args << "count=" << static_cast<unsigned long>(count) << "; ");
   if (count >= 2 && !fetched) return E_INVALIDARG;
   if (count && !items) return E_POINTER;
   for (ULONG i = 0; i < count; ++i) VariantInit(&items[i]);
@@ -34,6 +36,8 @@ HRESULT ListEnum<Traits>::Next(ULONG count, VARIANT* items, ULONG* fetched) {
 
 template <class Traits>
 HRESULT ListEnum<Traits>::Skip(ULONG count) {
+  PYLX_TRACE_MEMBER("ListEnum::Skip",
+                    args << "count=" << static_cast<unsigned long>(count) << "; ");
   typename Traits::Item item;
   for (ULONG i = 0; i < count; ++i)
     if (!iterator_ || !iterator_->getNext(item)) return S_FALSE;
@@ -42,12 +46,14 @@ HRESULT ListEnum<Traits>::Skip(ULONG count) {
 
 template <class Traits>
 HRESULT ListEnum<Traits>::Reset() {
+  PYLX_TRACE_THIS("ListEnum::Reset");
   iterator_.emplace(list_.getIterator());
   return S_OK;
 }
 
 template <class Traits>
 HRESULT ListEnum<Traits>::Clone(IEnumVARIANT** out) {
+  PYLX_TRACE_THIS("ListEnum::Clone");
   if (!out) return E_POINTER;
   *out = nullptr;
   auto* copy = com::ComObject<ListEnum>::createRaw(module());
@@ -63,7 +69,7 @@ HRESULT ListEnum<Traits>::Clone(IEnumVARIANT** out) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::get__NewEnum(IUnknown** out) {
-  PYLX_TRACE_FUNCTION("ListCollection::get__NewEnum");
+  PYLX_TRACE_THIS("ListCollection::get__NewEnum");
   if (!out) {
     PYLX_WARN("Got null pointer");
     return E_POINTER;
@@ -79,6 +85,7 @@ HRESULT ListCollection<Traits>::get__NewEnum(IUnknown** out) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::Item(int32_t index, ItemInterface** out) {
+  PYLX_TRACE_MEMBER("ListCollection::Item", PYLX_ARG("index", index));
   if (!out) return E_POINTER;
   *out = nullptr;
   typename Traits::Item item;
@@ -89,7 +96,7 @@ HRESULT ListCollection<Traits>::Item(int32_t index, ItemInterface** out) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::Add(IDispatch* item) {
-  PYLX_TRACE_FUNCTION("ListCollection::Add");
+  PYLX_TRACE_THIS("ListCollection::Add");
   typename Traits::PylxItem fresh;
   HRESULT hr = AxHelper::readArgument<ItemInterface>(item, fresh);
   if (FAILED(hr)) return hr;
@@ -99,7 +106,7 @@ HRESULT ListCollection<Traits>::Add(IDispatch* item) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::Insert(IDispatch* item, int32_t index) {
-  PYLX_TRACE_FUNCTION("ListCollection::Insert");
+  PYLX_TRACE_MEMBER("ListCollection::Insert", PYLX_ARG("index", index));
   typename Traits::PylxItem fresh;
   HRESULT hr = AxHelper::readArgument<ItemInterface>(item, fresh);
   if (FAILED(hr)) return hr;
@@ -109,7 +116,7 @@ HRESULT ListCollection<Traits>::Insert(IDispatch* item, int32_t index) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::Remove(VARIANT indexOrObject) {
-  PYLX_TRACE_FUNCTION("ListCollection::Remove");
+  PYLX_TRACE_MEMBER("ListCollection::Remove", PYLX_ARG("val", indexOrObject.vt));
   com::Variant index;
   HRESULT hr = VariantChangeType(&index, &indexOrObject, VARIANT_NOVALUEPROP, VT_UINT);
   if (SUCCEEDED(hr))
@@ -133,6 +140,7 @@ HRESULT ListCollection<Traits>::Remove(VARIANT indexOrObject) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::get_Count(int32_t* out) {
+  PYLX_TRACE_THIS("ListCollection::get_Count");
   if (!out) return E_POINTER;
   *out = static_cast<int32_t>(inner_.getCount());
   return S_OK;
@@ -140,6 +148,7 @@ HRESULT ListCollection<Traits>::get_Count(int32_t* out) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::get_IsEmpty(VARIANT_BOOL* out) {
+  PYLX_TRACE_THIS("ListCollection::get_IsEmpty");
   if (!out) return E_POINTER;
   *out = inner_.isEmpty() ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
@@ -147,12 +156,14 @@ HRESULT ListCollection<Traits>::get_IsEmpty(VARIANT_BOOL* out) {
 
 template <class Traits>
 HRESULT ListCollection<Traits>::Clear() {
+  PYLX_TRACE_THIS("ListCollection::Clear");
   inner_.clear();
   return S_OK;
 }
 
 template <class Traits>
 HRESULT ListCollection<Traits>::Clone(Interface** out) {
+  PYLX_TRACE_THIS("ListCollection::Clone");
   return AxHelper::createAxObjectWithImpl<ListCollection>(typename Traits::List(inner_.clone()),
                                                           out);
 }

@@ -32,23 +32,23 @@ HRESULT putPart(IDispatch* argument, Set&& set) {
 // A text property over the getter and setter of the inner object.
 #define PYLX_TEXT_PROPERTY(Class, Name, Getter, Setter)                                         \
   HRESULT Class::put_##Name(BSTR text) {                                                        \
-    PYLX_TRACE_FUNCTION(#Class "::put_" #Name);                                                 \
+    PYLX_TRACE_THIS(#Class "::put_" #Name);                                                     \
     return ::pylx::putText(text, ::pylx::kNameBytes, [&](const char* t) { inner_.Setter(t); }); \
   }                                                                                             \
   HRESULT Class::get_##Name(BSTR* out) {                                                        \
-    PYLX_TRACE_FUNCTION(#Class "::get_" #Name);                                                 \
+    PYLX_TRACE_THIS(#Class "::get_" #Name);                                                     \
     return ::pylx::giveText(inner_.Getter(), out);                                              \
   }
 
 // A 32-bit number or enumeration property, passed through unchecked.
 #define PYLX_NUMBER_PROPERTY(Class, Name, Type, InnerType, Getter, Setter) \
   HRESULT Class::put_##Name(Type value) {                                  \
-    PYLX_TRACE_FUNCTION(#Class "::put_" #Name);                            \
+    PYLX_TRACE_MEMBER(#Class "::put_" #Name, PYLX_ARG("val", value));      \
     inner_.Setter(static_cast<InnerType>(value));                          \
     return S_OK;                                                           \
   }                                                                        \
   HRESULT Class::get_##Name(Type* out) {                                   \
-    PYLX_TRACE_FUNCTION(#Class "::get_" #Name);                            \
+    PYLX_TRACE_THIS(#Class "::get_" #Name);                                \
     if (!out) return E_POINTER;                                            \
     *out = static_cast<Type>(inner_.Getter());                             \
     return S_OK;                                                           \

@@ -5,6 +5,7 @@
 
 #include "com/safearray.h"
 
+#include "frame/trace.h"
 #include "frame/variant_data.h"
 #include "themes/theme_members.h"
 
@@ -19,6 +20,7 @@ PYLX_NUMBER_PROPERTY(CVelaTrailer, Type, VELAILSTYPE, Vela::ILSType, getType, se
 PYLX_NUMBER_PROPERTY(CVelaTrailer, Method, int32_t, uint32_t, getMethod, setMethod)
 
 HRESULT CVelaTrailer::put_Data(VARIANT data) {
+  PYLX_TRACE_MEMBER("CVelaTrailer::put_Data", PYLX_ARG("val", data.vt));
   std::vector<uint8_t> bytes;
   HRESULT hr = bytesFromVariant(data, bytes);
   if (FAILED(hr)) return hr;
@@ -28,6 +30,7 @@ HRESULT CVelaTrailer::put_Data(VARIANT data) {
 
 // A byte array (VT_ARRAY|VT_UI1), of length 0 when there are no data.
 HRESULT CVelaTrailer::get_Data(VARIANT* out) {
+  PYLX_TRACE_THIS("CVelaTrailer::get_Data");
   if (!out) return E_POINTER;
   VariantInit(out);
   unsigned long length = 0;
@@ -50,16 +53,19 @@ HRESULT CVelaTrailer::get_Data(VARIANT* out) {
 }
 
 HRESULT CVelaTrailer::get_DataAsString(BSTR* out) {
+  PYLX_TRACE_THIS("CVelaTrailer::get_DataAsString");
   unsigned long length = 0;
   const void* data = inner_.getData(length);
   return makeBstrFromBinData(static_cast<const char*>(data), length, out);
 }
 
 HRESULT CVelaTrailer::Clone(IVelaTrailer** out) {
+  PYLX_TRACE_THIS("CVelaTrailer::Clone");
   return AxHelper::createAxObjectWithImpl<CVelaTrailer>(PylxTrailer(inner_.clone()), out);
 }
 
 HRESULT CVelaTrailer::get__Handle(int32_t* out) {
+  PYLX_TRACE_THIS("CVelaTrailer::get__Handle");
   if (!out) return E_POINTER;
   *out = static_cast<int32_t>(inner_.getHandle());
   return S_OK;

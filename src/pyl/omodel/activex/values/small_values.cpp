@@ -6,6 +6,7 @@
 #include "frame/interface_args.h"
 #include "frame/stream_state.h"
 #include "frame/text.h"
+#include "frame/trace.h"
 #include "frame/variant_data.h"
 
 namespace pylx {
@@ -34,20 +35,24 @@ IUnknown* CVelaTimestamp::findInterface(REFIID iid) {
 
 // The API's unsigned words cross as signed integers, bit for bit.
 HRESULT CVelaTimestamp::get_Seconds(int32_t* out) {
+  PYLX_TRACE_THIS("CVelaTimestamp::get_Seconds");
   if (!out) return E_POINTER;
   *out = static_cast<int32_t>(static_cast<uint32_t>(inner_.seconds()));
   return S_OK;
 }
 HRESULT CVelaTimestamp::put_Seconds(int32_t value) {
+  PYLX_TRACE_MEMBER("CVelaTimestamp::put_Seconds", PYLX_ARG("val", value));
   inner_.setSeconds(static_cast<uint32_t>(value));
   return S_OK;
 }
 HRESULT CVelaTimestamp::get_Milliseconds(int32_t* out) {
+  PYLX_TRACE_THIS("CVelaTimestamp::get_Milliseconds");
   if (!out) return E_POINTER;
   *out = static_cast<int32_t>(static_cast<uint32_t>(inner_.milliseconds()));
   return S_OK;
 }
 HRESULT CVelaTimestamp::put_Milliseconds(int32_t value) {
+  PYLX_TRACE_MEMBER("CVelaTimestamp::put_Milliseconds", PYLX_ARG("val", value));
   inner_.setMilliseconds(static_cast<uint32_t>(value));
   return S_OK;
 }
@@ -66,10 +71,12 @@ IUnknown* CVelaSubject::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaSubject::put_Subject(BSTR text) {
+  PYLX_TRACE_THIS("CVelaSubject::put_Subject");
   return putText(text, kSubjectBytes, [&](const char* t) { inner_.setSubject(t); });
 }
 
 HRESULT CVelaSubject::put_SubjectStyle(VELASUBJECTSTYLE style) {
+  PYLX_TRACE_MEMBER("CVelaSubject::put_SubjectStyle", PYLX_ARG("val", style));
   inner_.setSubjectStyle(static_cast<Vela::Style>(style));
   return S_OK;
 }
@@ -103,10 +110,14 @@ IUnknown* CVelaSubject1::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaSubject1::put_SubjectStyle(int32_t style) {
+  PYLX_TRACE_MEMBER("CVelaSubject1::put_SubjectStyle", PYLX_ARG("val", style));
   return owner().put_SubjectStyle(static_cast<VELASUBJECTSTYLE>(style));
 }
 
-HRESULT CVelaSubject1::put_Subject(BSTR text) { return owner().put_Subject(text); }
+HRESULT CVelaSubject1::put_Subject(BSTR text) {
+  PYLX_TRACE_THIS("CVelaSubject1::put_Subject");
+  return owner().put_Subject(text);
+}
 
 bool CVelaSubject1::invokeHook(DISPID id, WORD flags, DISPPARAMS* params, VARIANT*, HRESULT* hr) {
   if (id != 1 || !putWithoutValue(flags, params)) return false;
@@ -123,12 +134,13 @@ IUnknown* CVelaSyncpointDef::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaSyncpointDef::put_Type(int32_t type) {
+  PYLX_TRACE_MEMBER("CVelaSyncpointDef::put_Type", PYLX_ARG("val", type));
   inner_.setType(static_cast<Vela::SyncType>(type));
   return S_OK;
 }
 
 HRESULT CVelaSyncpointDef::put_Context(VARIANT context) {
-  PYLX_TRACE_FUNCTION("CVelaSyncpointDef::put_Context");
+  PYLX_TRACE_MEMBER("CVelaSyncpointDef::put_Context", PYLX_ARG("val", context.vt));
   void* opaque = nullptr;
   HRESULT hr = extractGlobalSynContextFromVariant(context, &opaque);
   if (SUCCEEDED(hr)) inner_.setContext(opaque);
@@ -154,7 +166,10 @@ IUnknown* CVelaSecurityDef::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaSecurityDef::SetBuffer(int32_t ilsNumber, VARIANT data, int32_t dataLength) {
-  PYLX_TRACE_FUNCTION("CVelaSecurityDef::SetBuffer");
+  PYLX_TRACE_MEMBER("CVelaSecurityDef::SetBuffer",
+                    args << "ilsNumber=" << static_cast<int>(ilsNumber)
+                         << "; data=" << static_cast<int>(data.vt)
+                         << "; length=" << static_cast<int>(dataLength) << "; ");
   auto refuse = [](std::u16string_view text) {
     return com::raiseError(E_FAIL, IID_IVelaSecurityDef, u"Vela.VelaSecurityDef.1", text);
   };
@@ -188,7 +203,7 @@ IUnknown* CVelaDirectoryAccess::findInterface(REFIID iid) {
 }
 
 HRESULT CVelaDirectoryAccess::put_UserId(BSTR text) {
-  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::put_UserId");
+  PYLX_TRACE_THIS("CVelaDirectoryAccess::put_UserId");
   HRESULT hr = S_OK;
   HRESULT converted = putText(text, kCredentialBytes, [&](const char* t) {
     if (!inner_.setUserId(t)) hr = E_OUTOFMEMORY;
@@ -197,7 +212,7 @@ HRESULT CVelaDirectoryAccess::put_UserId(BSTR text) {
 }
 
 HRESULT CVelaDirectoryAccess::get_UserId(BSTR* out) {
-  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::get_UserId");
+  PYLX_TRACE_THIS("CVelaDirectoryAccess::get_UserId");
   if (!out) {
     PYLX_WARN("Got null pointer");
     return E_POINTER;
@@ -209,7 +224,7 @@ HRESULT CVelaDirectoryAccess::get_UserId(BSTR* out) {
 
 // Never traced; the converted copy is wiped.
 HRESULT CVelaDirectoryAccess::put_Password(BSTR text) {
-  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::put_Password");
+  PYLX_TRACE_THIS("CVelaDirectoryAccess::put_Password");
   std::string converted;
   if (!textOf(text, kCredentialBytes, converted)) return E_INVALIDARG;
   const bool set = inner_.setPassword(text ? converted.c_str() : nullptr);
@@ -220,7 +235,7 @@ HRESULT CVelaDirectoryAccess::put_Password(BSTR text) {
 
 // A secret is never shown, nor its length traced.
 HRESULT CVelaDirectoryAccess::get_Password(BSTR* out) {
-  PYLX_TRACE_FUNCTION("CVelaDirectoryAccess::get_Password");
+  PYLX_TRACE_THIS("CVelaDirectoryAccess::get_Password");
   if (!out) {
     PYLX_WARN("Got null pointer");
     return E_POINTER;

@@ -1,0 +1,175 @@
+// The traffic client as a process against the sample server, both over the
+// embedded queue manager, the directory exit reading the sample LDIF file.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "test_directory.h"
+#include "vela_test/peer_processes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// No get profile: the sample's DEMOGET overrides every receive option,
+// the client's any-theme and allocation bits among them.
+const std::vector<std::string> kNames{"DEMOCLIENT", "DEMOSERVICE", "DEMOPUT"};
+
+class TrafficProcess : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::string(TEST_FOLDER) + "/" +
+              testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_TRUE(sample_test::prepareSampleRun(SAMPLE_LDIF, folder_));
+    peers_ = std::make_unique<vela_test::PeerProcesses>(folder_);
+  }
+
+  void startServer() {
+    server_ = peers_->start("server", {SAMPLE_SERVER, "-t", "1"});
+    ASSERT_TRUE(peers_->waitForOutput(server_, "server", "ready", 120s))
+        << peers_->output("server");
+  }
+
+  // Runs the client to its end: its exit status and output.
+  int client(std::vector<std::string> options, bool names = true) {
+    options.insert(options.begin(), HOZCLNT);
+    if (names) options.insert(options.end(), kNames.begin(), kNames.end());
+    return sample_test::runToEnd(*peers_, "client", options, &output_);
+  }
+
+  std::string folder_;
+  std::unique_ptr<vela_test::PeerProcesses> peers_;
+  pid_t server_ = 0;
+  std::string output_;
+};
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(TrafficProcess, OptionRefusalsEndBeforeAnyConnection) {
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"-s", "100"}, 2, "Minimum Data size is 256\n"},
+      {{"-h"}, 0, "Usage:\n    hozclnt [-a] [-q]"},
+      {{"-d", "x"}, 0, "Data type must be transactions, datagrams, or mixed\nUsage:\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(client(c.options, false), c.status) << c.options[0];
+    EXPECT_NE(output_.find(c.text), std::string::npos) << output_;
+    EXPECT_EQ(output_.find("Opening Client"), std::string::npos) << output_;
+  }
+}
+
+TEST_F(TrafficProcess, ThreeRequestsAreAnsweredAndTimed) {
+  startServer();
+  ASSERT_EQ(client({"-c", "3", "-i", "0", "-t", "2"}), 0) << output_;
+  EXPECT_NE(
+      output_.find("Client Element DEMOCLIENT\nService Element DEMOSERVICE\nOpening Client\n"),
+      std::string::npos)
+      << output_;
+  EXPECT_NE(output_.find("Transactions = 3, Datagrams = 0, Total = 3\n"), std::string::npos)
+      << output_;
+  EXPECT_EQ(count(output_, "Got Response length 256: 1: "), 1) << output_;
+  EXPECT_EQ(count(output_, "Elapsed time = "), 3) << output_;
+  EXPECT_TRUE(std::regex_search(
+      output_, std::regex("Transaction service time \\(ms\\) min/avg/max = [0-9]+/[0-9]+/[0-9]+ "
+                          "for 3 responses\n")))
+      << output_;
+  EXPECT_NE(output_.find("Sent Data size (bytes) min/avg/max/total = 256/256/256/768\n"),
+            std::string::npos)
+      << output_;
+}
+
+TEST_F(TrafficProcess, NoMessagesGiveTheEmptySummary) {
+  startServer();
+  ASSERT_EQ(client({"-c", "0"}), 0) << output_;
+  EXPECT_NE(output_.find("Transactions = 0, Datagrams = 0, Total = 0\n"), std::string::npos);
+  EXPECT_NE(output_.find("Sent Data size (bytes) min/avg/max/total = 999999/0/0/0\n"),
+            std::string::npos)
+      << output_;
+  EXPECT_EQ(output_.find("service time"), std::string::npos) << output_;
+}
+
+// Every size of the given message lines: the numbers after "msg length".
+std::vector<int> sentSizes(const std::string& output) {
+  std::vector<int> sizes;
+  const std::regex line("Put Transaction [0-9]+, msg length ([0-9]+): ");
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), line);
+       it != std::sregex_iterator(); ++it)
+    sizes.push_back(std::stoi((*it)[1]));
+  return sizes;
+}
+
+TEST_F(TrafficProcess, RandomSizesStayInTheirRange) {
+  startServer();
+  ASSERT_EQ(client({"-s", "256-1000", "-c", "20", "-i", "0", "-t", "2"}), 0) << output_;
+  const std::vector<int> sizes = sentSizes(output_);
+  ASSERT_EQ(sizes.size(), 20u) << output_;
+  for (int size : sizes) {
+    EXPECT_GE(size, 256);
+    EXPECT_LE(size, 1000);
+  }
+  EXPECT_NE(output_.find("for 20 responses"), std::string::npos) << output_;
+}
+
+TEST_F(TrafficProcess, SizeRampSendsTwoOfEachSize) {
+  startServer();
+  ASSERT_EQ(client({"-s", "300-600:100:2", "-i", "0"}), 0) << output_;
+  EXPECT_EQ(sentSizes(output_), (std::vector<int>{300, 300, 400, 400, 500, 500, 600, 600}));
+  for (int size : {300, 400, 500, 600})
+    EXPECT_NE(output_.find("Sent 2 Messages at size " + std::to_string(size) + " Bytes\n"),
+              std::string::npos)
+        << output_;
+  EXPECT_NE(output_.find("Total = 8\n"), std::string::npos) << output_;
+}
+
+TEST_F(TrafficProcess, SetsOfFourShareTheirThemes) {
+  startServer();
+  ASSERT_EQ(client({"-c", "10:4", "-i", "0", "-t", "3"}), 0) << output_;
+  EXPECT_NE(output_.find("Put Transaction 1, msg length 256: [1: "), std::string::npos);
+  EXPECT_NE(output_.find(": 1 of 4: Test message"), std::string::npos) << output_;
+  EXPECT_NE(output_.find(": 2 of 4: Test message"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("Transactions = 10, Datagrams = 0, Total = 10\n"), std::string::npos)
+      << output_;
+  EXPECT_NE(output_.find("for 10 responses"), std::string::npos) << output_;
+}
+
+TEST_F(TrafficProcess, InterruptEndsWithTheSummary) {
+  startServer();
+  const pid_t pid = peers_->start("client", {HOZCLNT, "-i", "0.2", "DEMOCLIENT", "DEMOSERVICE"});
+  ASSERT_TRUE(peers_->waitForOutput(pid, "client", "Elapsed time = ", 120s))
+      << peers_->output("client");
+  kill(pid, SIGINT);
+  const int status = peers_->finish(pid);
+  output_ = peers_->output("client");
+  ASSERT_TRUE(WIFEXITED(status)) << output_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
+  EXPECT_NE(output_.find("Interrupt received\n"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("\nTransactions = "), std::string::npos) << output_;
+}
+
+TEST_F(TrafficProcess, UnknownServiceIsAnApiFailure) {
+  startServer();
+  EXPECT_EQ(client({"-c", "1", "-i", "0", "-t", "1", "DEMOCLIENT", "NOSUCHSERVICE"}, false), 1)
+      << output_;
+  EXPECT_NE(output_.find("PutRequest: \n\nPrimary Result: "), std::string::npos) << output_;
+}
+
+}  // namespace

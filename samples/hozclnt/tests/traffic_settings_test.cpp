@@ -1,0 +1,123 @@
+#include "traffic_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace hozclnt {
+namespace {
+
+struct Read {
+  ReadOutcome outcome;
+  TrafficSettings settings;
+  std::string errors;
+};
+
+Read readWords(std::vector<std::string> words) {
+  words.insert(words.begin(), "hozclnt");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  Read r{};
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* errors = open_memstream(&text, &size);
+  r.outcome =
+      readTrafficCommandLine(static_cast<int>(words.size()), argv.data(), r.settings, errors);
+  std::fclose(errors);
+  r.errors.assign(text, size);
+  std::free(text);
+  return r;
+}
+
+TEST(TrafficCommandLine, RefusalsTable) {
+  struct Case {
+    std::vector<std::string> words;
+    ReadOutcome outcome;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {{"-s", "100"}, ReadOutcome::Errors, "Minimum Data size is 256\n"},
+      {{"-s", "600-300"},
+       ReadOutcome::Errors,
+       "Minimum data size must be smaller than maximum data size\n"},
+      {{"-s", "300-600:100"}, ReadOutcome::Errors, "You must specify a count with a delta value\n"},
+      {{"-c", "5", "-s", "300-600:100:2"},
+       ReadOutcome::Errors,
+       "You can not specify a ramp value and -c\n"},
+      {{"-s", "300-600:100:2", "-c", "5"},
+       ReadOutcome::Errors,
+       "You can not specify a ramp value and -c\n"},
+      {{"-i", "1-5:1:10", "-s", "300-600:100:2"},
+       ReadOutcome::Errors,
+       "You can not specify a ramp value on both -i and -s\n"},
+      {{"-i", "-1"}, ReadOutcome::Errors, "Wait must be greater than or equal to 0\n"},
+      {{"-i", "5-1"}, ReadOutcome::Errors, "Minimum wait must be smaller than maximum wait\n"},
+      {{"-i", "1-5:1"}, ReadOutcome::Errors, "You must specify a time with a delta value\n"},
+      {{"-i", "5-1:2:3"},
+       ReadOutcome::Errors,
+       "Wait Increment must be greater than Minimum Wait\n"},
+      {{"-d", "x"}, ReadOutcome::Usage, "Data type must be transactions, datagrams, or mixed\n"},
+      {{"-h"}, ReadOutcome::Usage, ""},
+      {{"-?"}, ReadOutcome::Usage, ""},
+      // The option reader writes its own line to standard error.
+      {{"-z"}, ReadOutcome::Usage, ""},
+      {{"-s", "256-1000", "-i", "5-1:2:10"}, ReadOutcome::Run, ""},
+  };
+  for (const Case& c : cases) {
+    const Read r = readWords(c.words);
+    EXPECT_EQ(r.outcome, c.outcome) << c.words[0] << " " << c.words.back();
+    EXPECT_EQ(r.errors, c.errors) << c.words[0] << " " << c.words.back();
+  }
+}
+
+TEST(TrafficCommandLine, ValuesAndOperands) {
+  const Read r = readWords({"-d", "Mixed", "-m", "ABC", "-t", "2.5", "-c", "10:4", "-i", "0",
+                            "-Tqa", "DEMOCLIENT", "DEMOSERVICE", "DEMOPUT", "DEMOGET", "extra"});
+  ASSERT_EQ(r.outcome, ReadOutcome::Run) << r.errors;
+  const TrafficSettings& s = r.settings;
+  EXPECT_EQ(s.kind, TrafficKind::Mixed);
+  const std::string id(reinterpret_cast<const char*>(s.msgId), sizeof s.msgId);
+  EXPECT_EQ(id, std::string("ABC") + std::string(20, ' ') + std::string(1, '\0'));
+  EXPECT_TRUE(s.hasMsgId);
+  EXPECT_EQ(s.timeoutMillis, 2500);
+  EXPECT_EQ(s.count, 10);
+  EXPECT_EQ(s.setSize, 4);
+  EXPECT_EQ(s.waitMode, 0);
+  EXPECT_TRUE(s.tag && s.quiet && s.alert);
+  EXPECT_EQ(s.client, "DEMOCLIENT");
+  EXPECT_EQ(s.service, "DEMOSERVICE");
+  EXPECT_EQ(s.putProfile, "DEMOPUT");
+  EXPECT_EQ(s.getProfile, "DEMOGET");
+}
+
+TEST(TrafficCommandLine, RampsAndDefaults) {
+  const Read none = readWords({});
+  EXPECT_EQ(none.settings.client, "ClientGroup1");
+  EXPECT_EQ(none.settings.service, "TestService1");
+  EXPECT_EQ(none.settings.count, -1);
+  EXPECT_EQ(none.settings.waitMode, 1);
+  EXPECT_EQ(none.settings.minWait, 1000);
+
+  const Read size = readWords({"-s", "600-300:100:2"});
+  EXPECT_TRUE(size.settings.sizeRamp);
+  EXPECT_EQ(size.settings.sizeStep, -100);
+  EXPECT_EQ(size.settings.sizePerStep, 2);
+
+  const Read wait = readWords({"-i", "5-1:2:10"});
+  EXPECT_EQ(wait.settings.waitMode, 2);
+  EXPECT_EQ(wait.settings.minWait, 5000);
+  EXPECT_EQ(wait.settings.maxWait, 1000);
+  EXPECT_EQ(wait.settings.waitStep, -2000);
+  EXPECT_EQ(wait.settings.waitPeriod, 10000);
+
+  const Read set = readWords({"-c", "3:8"});
+  EXPECT_EQ(set.settings.setSize, 3);
+  const Read forever = readWords({"-c", "-1:8"});
+  EXPECT_EQ(forever.settings.setSize, 8);
+}
+
+}  // namespace
+}  // namespace hozclnt

@@ -1,0 +1,100 @@
+#include "traffic_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace hozclnt {
+namespace {
+
+TEST(TrafficSteps, RangeCoversItsEndsWithoutOverflow) {
+  EXPECT_EQ(pickInRange(256, 1000, 0), 256);
+  EXPECT_EQ(pickInRange(256, 1000, RAND_MAX), 1000);
+  EXPECT_EQ(pickInRange(0, 2000000000, RAND_MAX), 2000000000);
+  for (int i = 0; i < 1000; ++i) {
+    const int32_t v = pickInRange(300, 600, std::rand());
+    EXPECT_GE(v, 300);
+    EXPECT_LE(v, 600);
+  }
+}
+
+// Two letters per message: N new theme or U use the theme; then R retain,
+// C close or - neither. The last message ends the run.
+std::string themeMarks(int32_t setSize, int messages) {
+  SetPosition set;
+  set.setSize = setSize;
+  set.position = setSize;
+  std::string marks;
+  for (int i = 0; i < messages; ++i) {
+    const uint32_t bits = applyThemeBits(0x40000000, set, i == messages - 1);
+    EXPECT_TRUE(bits & 0x40000000);
+    EXPECT_NE(bool(bits & 0x10), bool(bits & 0x20));
+    EXPECT_FALSE((bits & 0x40) && (bits & 0x80));
+    marks += bits & 0x20 ? 'N' : 'U';
+    marks += bits & 0x80 ? 'C' : bits & 0x40 ? 'R' : '-';
+    marks += ' ';
+  }
+  return marks;
+}
+
+TEST(TrafficSteps, ThemeBitsBySetTable) {
+  struct Case {
+    int32_t setSize;
+    int messages;
+    const char* want;
+  };
+  const Case cases[] = {
+      {4, 10, "NR UR UR UC NR UR UR UC NR UC "},
+      {1, 3, "NC NC NC "},
+      {3, 3, "NR UR UC "},
+      {0, 3, "NR U- UC "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(themeMarks(c.setSize, c.messages), c.want) << c.setSize;
+}
+
+TEST(TrafficSteps, TextAndItsSendTime) {
+  SetPosition one;
+  EXPECT_EQ(messageText(7, 1700000000, 5, one, 1), "7: 1700000000.5: Test message\n");
+  SetPosition four;
+  four.setSize = 4;
+  EXPECT_EQ(messageText(7, 1700000000, 5, four, 2), "7: 1700000000.005: 2 of 4: Test message\n");
+
+  struct Case {
+    const char* text;
+    bool read;
+    uint32_t seconds, millis;
+  };
+  const Case cases[] = {
+      {"7: 1700000000.5: Test message\n", true, 1700000000, 5},
+      {"7: 1700000000.005: 2 of 4: Test message\n", true, 1700000000, 5},
+      {"MESSAGE WITHOUT COLON", false, 0, 0},
+      {"7: 1700000000 no dot", false, 0, 0},
+      {"7: 12.5 no second colon", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    uint32_t seconds = 0, millis = 0;
+    EXPECT_EQ(readSendTime(c.text, std::strlen(c.text), &seconds, &millis), c.read) << c.text;
+    if (!c.read) continue;
+    EXPECT_EQ(seconds, c.seconds) << c.text;
+    EXPECT_EQ(millis, c.millis) << c.text;
+  }
+  // The length bounds the reading: a cut text has no second colon.
+  const char cut[] = "7: 12.5: Test";
+  uint32_t s = 0, m = 0;
+  EXPECT_FALSE(readSendTime(cut, 7, &s, &m));
+}
+
+TEST(TrafficSteps, RatesOfManyMessages) {
+  const Rate rate = messagesPerSecond(5000, 2000);
+  EXPECT_EQ(rate.whole, 2500);
+  EXPECT_EQ(rate.thousandths, 0);
+  const Rate slow = messagesPerSecond(1, 3000);
+  EXPECT_EQ(slow.whole, 0);
+  EXPECT_EQ(slow.thousandths, 333);
+  EXPECT_EQ(messagesPerSecond(10, 0).whole, 0);
+}
+
+}  // namespace
+}  // namespace hozclnt

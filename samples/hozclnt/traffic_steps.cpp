@@ -1,0 +1,75 @@
+#include "traffic_steps.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace hozclnt {
+
+int32_t pickInRange(int32_t low, int32_t high, int64_t draw) {
+  const int64_t span = static_cast<int64_t>(high) - low;
+  return static_cast<int32_t>(draw * span / RAND_MAX + low);
+}
+
+uint32_t applyThemeBits(uint32_t options, SetPosition& set, bool lastOfRun) {
+  constexpr uint32_t kUse = 0x10, kNew = 0x20, kRetain = 0x40, kClose = 0x80;
+  bool close = false;
+  if (set.setSize == 0) {
+    options = set.first ? (options | kNew | kRetain) & ~(kUse | kClose) : (options | kUse) & ~kNew;
+    set.first = false;
+  } else {
+    options = set.position < set.setSize ? (options | kUse) & ~kNew : (options | kNew) & ~kUse;
+    close = --set.position <= 0;
+    if (close) set.position = set.setSize;
+    options = close ? (options | kClose) & ~kRetain : (options | kRetain) & ~kClose;
+  }
+  if (lastOfRun && !close) {
+    set.position = set.setSize;
+    options = (options | kClose) & ~kRetain;
+  }
+  return options;
+}
+
+std::string messageText(int32_t number, uint32_t seconds, uint32_t millis, const SetPosition& set,
+                        int32_t positionInSet) {
+  char text[160];
+  if (set.setSize < 2)
+    std::snprintf(text, sizeof text, "%d: %d.%d: Test message\n", number, static_cast<int>(seconds),
+                  static_cast<int>(millis));
+  else
+    std::snprintf(text, sizeof text, "%d: %d.%03d: %d of %d: Test message\n", number,
+                  static_cast<int>(seconds), static_cast<int>(millis), positionInSet, set.setSize);
+  return text;
+}
+
+namespace {
+
+// Digits from `at` up to `stop`; false when `stop` does not come.
+bool readNumber(const char* text, size_t length, size_t& at, char stop, uint32_t* value) {
+  uint64_t number = 0;
+  for (; at < length && text[at] != stop; ++at) {
+    if (text[at] == '\0') return false;
+    if (text[at] >= '0' && text[at] <= '9' && number < UINT32_MAX)
+      number = number * 10 + static_cast<uint64_t>(text[at] - '0');
+  }
+  if (at >= length) return false;
+  ++at;
+  if (value) *value = number > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(number);
+  return true;
+}
+
+}  // namespace
+
+bool readSendTime(const char* text, size_t length, uint32_t* seconds, uint32_t* millis) {
+  size_t at = 0;
+  return readNumber(text, length, at, ':', nullptr) && readNumber(text, length, at, '.', seconds) &&
+         readNumber(text, length, at, ':', millis);
+}
+
+Rate messagesPerSecond(int64_t count, int64_t millis) {
+  if (millis <= 0) return Rate{};
+  const int64_t rate = count * 1000000 / millis;
+  return Rate{rate / 1000, rate % 1000};
+}
+
+}  // namespace hozclnt

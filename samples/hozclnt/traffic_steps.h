@@ -1,0 +1,42 @@
+// The traffic client's per-message decisions, apart from the API calls so
+// that each can be checked on its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace hozclnt {
+
+// A value within [low, high] from one draw of rand() (0..RAND_MAX), in
+// 64-bit arithmetic so that wide ranges cannot overflow.
+int32_t pickInRange(int32_t low, int32_t high, int64_t draw);
+
+// Where the message stands in its set of messages sharing one theme.
+struct SetPosition {
+  int32_t setSize = 1;
+  int32_t position = 1;  // counts down from the set size
+  bool first = true;     // only used when the set size is 0
+};
+
+// The theme bits of the next message's put options, given the option word
+// so far; moves the position on. The last message of a counted run closes
+// its theme, so that a short last set is closed too.
+uint32_t applyThemeBits(uint32_t options, SetPosition& set, bool lastOfRun);
+
+// The text a message begins with.
+std::string messageText(int32_t number, uint32_t seconds, uint32_t millis, const SetPosition& set,
+                        int32_t positionInSet);
+
+// Reads "number:seconds.millis:" from a response's first `length` bytes;
+// false when a separator is missing.
+bool readSendTime(const char* text, size_t length, uint32_t* seconds, uint32_t* millis);
+
+// count * 1000000 / millis split into whole units and thousandths.
+struct Rate {
+  int64_t whole = 0;
+  int64_t thousandths = 0;
+};
+Rate messagesPerSecond(int64_t count, int64_t millis);
+
+}  // namespace hozclnt
