@@ -117,6 +117,15 @@ public final class OperationsTest {
     JCheck.check(wrongHandle.returnCode() != 0, "its error: " + wrongHandle.error());
   }
 
+  // A request of the publish/subscribe family to the native server; no data
+  // leaves the data slot without an array.
+  private static Slots pubSubRequest(long client, int code, String subject, String data) {
+    byte[] bytes = data == null ? new byte[0] : data.getBytes(StandardCharsets.UTF_8);
+    Slots put = request(client, "OmPubSub", code, subject, bytes);
+    if (data == null) put.ip[33] = -1;
+    return put;
+  }
+
   // The publish/subscribe family: each operation's option word and subject
   // list pass the core's checks (unsubscribe all with no subject) and the
   // request reaches the native server of the test directory with its
@@ -133,9 +142,7 @@ public final class OperationsTest {
     for (Object[] c : delivered) {
       int code = (Integer) c[0];
       String what = "operation " + code + " subject " + c[1];
-      byte[] data = c[2] == null ? new byte[0] : ((String) c[2]).getBytes(StandardCharsets.UTF_8);
-      Slots put = request(client, "OmPubSub", code, (String) c[1], data);
-      if (c[2] == null) put.ip[33] = -1;
+      Slots put = pubSubRequest(client, code, (String) c[1], (String) c[2]);
       JCheck.eq(0, put.run(), what + ": " + put.error() + " / " + put.op[8]);
       JCheck.eq(0, MessagingTest.commit(client), "commit " + what);
       closeTheme(client, put.lp[2]);
@@ -156,9 +163,7 @@ public final class OperationsTest {
     for (Object[] c : refused) {
       int code = (Integer) c[0];
       String what = "operation " + code + " subject " + c[1] + " data " + c[2];
-      byte[] data = c[2] == null ? new byte[0] : ((String) c[2]).getBytes(StandardCharsets.UTF_8);
-      Slots put = request(client, "OmPubSub", code, (String) c[1], data);
-      if (c[2] == null) put.ip[33] = -1;
+      Slots put = pubSubRequest(client, code, (String) c[1], (String) c[2]);
       put.lp[2] = 0;
       JCheck.eq(1, put.run(), what);
       JCheck.eq(c[3], put.returnCode(), what + ": " + put.error());
