@@ -88,16 +88,20 @@ int32_t runSendPass(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32
                     const SendPassRules& rules) {
   PylConnection* connection = resolveConnection(handle);
   if (!connection || !send || !message) return 0;
-  // Both filled whole by the preparation.
+  // Both filled whole by the preparation, made only for a pass that calls
+  // an exit: no exit before the first changed the message.
   PYLSERVSEND record;
   PYLMSG_3 copy;
-  if (!pylServicePrepareSend(handle, send, message, &record, &copy)) return 0;
+  bool prepared = false;
+  const uint32_t native = pylSendNativePartner(send->workflow);
   PassWorkflowCopy level4(handle);
   Level3Forms level3(handle);
   int32_t result = 1;
   for (PylExitNode* node = connection->exits.chains[rules.chain].head; node && result == 1;
        node = node->next) {
-    if (!takesPart(*node, rules, phase, record.NativePartner)) continue;
+    if (!takesPart(*node, rules, phase, native)) continue;
+    if (!prepared && !pylServicePrepareSend(handle, send, message, &record, &copy)) return 0;
+    prepared = true;
     result =
         callSendExit(handle, *send, *node, message, record, copy, level4, level3, phase, rules);
   }

@@ -32,6 +32,10 @@ struct PylServiceCallState {
 // Runs one send pass (phase 0 or 0x200) over the chain from head to tail.
 int32_t pylServiceOnSend(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32_t phase);
 
+// 1 when the first route of the workflow that is no bridge hop leads to a
+// native partner.
+uint32_t pylSendNativePartner(const PYLWFLOW_5* workflow);
+
 // Fills the version 5 send record and the message copy it points at.
 int32_t pylServicePrepareSend(HPYL handle, PylSendControl* send, const PYLMSG_3* message,
                               PYLSERVSEND* record, PYLMSG_3* copy);

@@ -44,11 +44,23 @@ uint32_t receiveNativePartner(const PylReceiveControl& receive) {
   return (receive.flags & PYLRECV_NATIVE) ? 1 : 0;
 }
 
-bool takesPart(const PylExitNode& node, uint32_t phase) {
+// An initialised exit with an on-receive function, in this pass.
+bool inPass(const PylExitNode& node, uint32_t phase) {
   const PYLXIT& d = node.descriptor;
-  if (!(node.state & PYLXNODE_INITIALISED) || (node.state & PYLXNODE_CALLED)) return false;
+  if (!(node.state & PYLXNODE_INITIALISED)) return false;
   if (d.FunctionCount <= 3 || !d.FunctionTable[3]) return false;
   return (d.Options & PYLSVCOPT_PHASE1) == phase;
+}
+
+bool takesPart(const PylExitNode& node, uint32_t phase) {
+  return inPass(node, phase) && !(node.state & PYLXNODE_CALLED);
+}
+
+// A pass that no exit takes part in needs no record.
+bool anyInPass(const PylExitNode* tail, uint32_t phase) {
+  for (const PylExitNode* node = tail; node; node = node->previous)
+    if (inPass(*node, phase)) return true;
+  return false;
 }
 
 void setTrailer(PYLSERVRCVE& record, const PylTrailerMatch& match) {
@@ -115,6 +127,11 @@ bool fillLevel3Record(PylServiceCallState& state, PYLSERVRCVE_3& out) {
   return true;
 }
 
+// Calls every exit of the pass from the tail on; the pass's result.
+int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, PylExitNode* tail,
+                  const PylTrailerArea& area, PylTheme* theme, char*& position, char*& processed,
+                  uint32_t phase);
+
 }  // namespace
 }  // namespace pyl
 
@@ -151,6 +168,32 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
   PYL_CORE_FUNCTION(fid::ServiceOnReceive, "hPyl=%X phase=%X", handle, phase);
   PylConnection* connection = resolveConnection(handle);
   if (!connection) PYL_RETURN(0);
+  const PylTrailerArea area = receive->serviceTrailers;
+  char* end = area.start ? area.start + area.length : nullptr;
+  char* position = end;
+  char* processed = end;
+  PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE);
+  PylExitNode* const tail = connection->exits.chains[PYLXTYPE_SERVICE].tail;
+  int32_t result = 1;
+  if (anyInPass(tail, phase))
+    result = callExits(handle, receive, message, tail, area, theme, position, processed, phase);
+  // Only the pass before conversion localises and stores: the walk after it
+  // would read the same headers again to no effect.
+  if (result == 1 && phase == PYLST_PHASE_BEFORE_CONVERSION && area.start &&
+      processed != area.start) {
+    PYL_TRACE_NOTE("Dummy search to trigger store persistent ones");
+    PylTrailerMatch match{};
+    pylFindNxtTrailerOnRec(handle, &area, theme, 0, &position, &processed, phase, &match, nullptr);
+  }
+  PYL_RETURN(result);
+}
+
+namespace pyl {
+namespace {
+
+int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, PylExitNode* tail,
+                  const PylTrailerArea& area, PylTheme* theme, char*& position, char*& processed,
+                  uint32_t phase) {
   PassWorkflowCopy level4(handle);
   Level3Forms level3(handle);
   PylServiceCallState state;  // record and message copy filled whole by the preparation
@@ -158,16 +201,9 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
   state.receive = receive;
   state.level4 = &level4;
   state.level3 = &level3;
-  if (!pylServicePrepareRcve(handle, receive, message, &state.record, &state.messageCopy))
-    PYL_RETURN(0);
-  const PylTrailerArea area = receive->serviceTrailers;
-  char* end = area.start ? area.start + area.length : nullptr;
-  char* position = end;
-  char* processed = end;
-  PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE);
+  if (!pylServicePrepareRcve(handle, receive, message, &state.record, &state.messageCopy)) return 0;
   int32_t result = 1;
-  for (PylExitNode* node = connection->exits.chains[PYLXTYPE_SERVICE].tail; node && result == 1;
-       node = node->previous) {
+  for (PylExitNode* node = tail; node && result == 1; node = node->previous) {
     state.record.pTrailer = nullptr;
     state.record.TrailerLength = 0;
     state.record.Flags &= ~PYLSVCREC_PERSISTENT;
@@ -189,13 +225,11 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
       result = pylServiceRcveDoCall(handle, &state, node, message);
     }
   }
-  if (result == 1 && area.start && processed != area.start) {
-    PYL_TRACE_NOTE("Dummy search to trigger store persistent ones");
-    PylTrailerMatch match{};
-    pylFindNxtTrailerOnRec(handle, &area, theme, 0, &position, &processed, phase, &match, nullptr);
-  }
-  PYL_RETURN(result);
+  return result;
 }
+
+}  // namespace
+}  // namespace pyl
 
 int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNode* node,
                              PYLMSG_3* message) {
@@ -218,8 +252,9 @@ int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNod
   refreshMessageCopy(state->messageCopy, receiveFields(receive));
   PYLSERVRCVE level4Record;  // filled only for a level 4 exit
   PYLSERVRCVE* given = &record;
-  PYLSERVRCVE_3 level3Record{};
+  PYLSERVRCVE_3 level3Record;  // zeroed only for a level 3 exit
   if (d.InterfaceLevel < 4) {
+    level3Record = PYLSERVRCVE_3{};
     if (!fillLevel3Record(*state, level3Record)) PYL_RETURN(0);
   } else if (d.InterfaceLevel == 4) {
     bool failed = false;

@@ -30,23 +30,15 @@ PylDataFields sendFields(PylSendControl& send) {
                        send.tagBufferSize, send.tagBuffer, send.tagLength};
 }
 
-// 1 when the first route that is no bridge hop leads to a native partner.
-uint32_t nativePartner(const PYLWFLOW_5* workflow) {
-  if (!workflow) return 0;
-  for (uint32_t i = 0; i < workflow->RouteCount; ++i) {
-    const int32_t type = pylWorkflowRoute(workflow, i)->Type;
-    if (type == PYL_APPTYPE_BRIDGE) continue;
-    return (type == PYL_APPTYPE_NATIVE_SERVER || type == PYL_APPTYPE_NATIVE_CLIENT) ? 1 : 0;
-  }
-  return 0;
-}
-
 // Trailer actions 0x100, 0x200 and 0x40. False when they failed.
 bool trailerActions(HPYL handle, PylSendControl& send, PYLSERVACT_2& actions, uint32_t method,
                     ScopedLibraryBuffer& fetched) {
   PYL_TRACE_FUNCTION("actions=%X", actions.Actions);
-  PylTheme* theme = handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE);
   uint32_t& bits = actions.Actions;
+  // Only the persistent actions need the theme.
+  PylTheme* theme = (bits & (PYLSACT_PERSIST_STORE | PYLSACT_PERSIST_FETCH))
+                        ? handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE)
+                        : nullptr;
   if (bits & PYLSACT_PERSIST_STORE) {
     if (!theme || !pylPersistStore(handle, theme, PYLPERSIST_KIND_SERVICE, method, PYLPERSIST_MARK,
                                    &actions.Trailer))
@@ -88,6 +80,16 @@ bool trailerActions(HPYL handle, PylSendControl& send, PYLSERVACT_2& actions, ui
 
 using namespace pyl;
 
+uint32_t pylSendNativePartner(const PYLWFLOW_5* workflow) {
+  if (!workflow) return 0;
+  for (uint32_t i = 0; i < workflow->RouteCount; ++i) {
+    const int32_t type = pylWorkflowRoute(workflow, i)->Type;
+    if (type == PYL_APPTYPE_BRIDGE) continue;
+    return (type == PYL_APPTYPE_NATIVE_SERVER || type == PYL_APPTYPE_NATIVE_CLIENT) ? 1 : 0;
+  }
+  return 0;
+}
+
 int32_t pylServicePrepareSend(HPYL handle, PylSendControl* send, const PYLMSG_3* message,
                               PYLSERVSEND* record, PYLMSG_3* copy) {
   PYL_CORE_FUNCTION(fid::ServicePrepareSend, "hPyl=%X send=%p", handle, static_cast<void*>(send));
@@ -102,7 +104,7 @@ int32_t pylServicePrepareSend(HPYL handle, PylSendControl* send, const PYLMSG_3*
   if (const PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE))
     std::memcpy(record->ThemeId, theme->themeId, sizeof record->ThemeId);
   record->pFormat = reinterpret_cast<PYLMSGFMTDTL*>(send->formatDetails);
-  record->NativePartner = nativePartner(send->workflow);
+  record->NativePartner = pylSendNativePartner(send->workflow);
   record->pWorkflow = send->workflow;
   // Forwarded trailers stay in front: pylServiceAddTrailer copies the
   // send's block into the thread's buffer before it appends.

@@ -75,6 +75,7 @@ PYLSERVSEND_3* SendExitCall::level3Record(Level3Forms& forms, const PYLMSG_3& co
   if (!forms.prepare(send_.putOptions, nullptr, send_.formatDetails, send_.workflow))
     return nullptr;
   PYLSERVSEND_3& r = level3Record_;
+  r = PYLSERVSEND_3{};
   r.Version = 3;
   r.Flags = record_.Flags;
   r.pPutOptions = forms.putOptions();

@@ -41,8 +41,9 @@ class SendExitCall {
   PylSendControl& send_;
   const PylExitNode& node_;
   PYLSERVSEND& record_;
-  PYLSERVSEND level4Record_{};
-  PYLSERVSEND_3 level3Record_{};
+  // Each written whole before it is handed out, and only for its level.
+  PYLSERVSEND level4Record_;
+  PYLSERVSEND_3 level3Record_;
   PYLSERVACT_2 actions_{};
   PYLSERVSEND* chosen_ = nullptr;
   PYLSERVSEND_3* chosen3_ = nullptr;

@@ -52,6 +52,11 @@ PylThreadContext* contextOf(HPYL handle) {
 
 int32_t normaliseHeaders(PylSendControl& send, uint32_t targetLevel);
 
+// Appends one trailer to the send's block in the state's buffer; the body
+// of pylServiceAddTrailer for a caller that holds the state.
+int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32_t method,
+                   uint32_t version, uint32_t flags, const PYLBUFFER* buffer);
+
 // The smallest multiple of the step above needed.
 uint32_t grownSize(uint32_t needed) { return (needed / kBufferStep + 1) * kBufferStep; }
 
@@ -114,7 +119,7 @@ int32_t pylServiceCreateTrailer(HPYL handle, PylSendControl* send, uint32_t targ
         reinterpret_cast<PendingTrailer*>(static_cast<char*>(state->pendingTrailers) + offset);
     const uint32_t version = targetLevel >= PYL_LEVEL_LOCAL_CODE && node->persistent ? 2 : 1;
     PYLBUFFER data{0, node->dataLength, node->data()};
-    if (!pylServiceAddTrailer(handle, send, node->method, version, node->persistent, &data))
+    if (!addTrailer(handle, *state, *send, node->method, version, node->persistent, &data))
       PYL_RETURN(0);
     offset += node->recordLength;
   }
@@ -132,44 +137,49 @@ int32_t pylServiceAddTrailer(HPYL handle, PylSendControl* send, uint32_t method,
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 1, PYLETYPE_ERROR, "Supplied HPYL is invalid");
     PYL_RETURN(0);
   }
-  const uint32_t dataLength = buffer && buffer->pBuffer ? buffer->BufLen : 0;
-  // A length the 4-digit field cannot hold would be cut and break the block.
-  if (dataLength > serviceDataLimit(version)) {
-    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 3, PYLETYPE_ERROR, "User ILS trailer too large");
-    PYL_RETURN(0);
-  }
-  const uint32_t headerLength = serviceHeaderLength(version);
-  const uint32_t current = send->serviceTrailers ? send->serviceTrailerLength : 0;
-  const uint64_t needed = uint64_t{current} + dataLength + headerLength;
-  if (needed >= UINT32_MAX - kBufferStep) {
-    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 3, PYLETYPE_ERROR, "User ILS trailer too large");
-    PYL_RETURN(0);
-  }
-  const auto blockLength = static_cast<uint32_t>(needed);
-  if (state->serviceTrailer && !libraryBlock(state->serviceTrailer)) {
-    state->serviceTrailer = nullptr;
-    state->serviceTrailerSize = 0;
-  }
-  // The send may already point into the thread's block; growing the block
-  // moves its bytes and frees the old place, so that pointer is not read again.
-  const bool sendInBlock = current && send->serviceTrailers == state->serviceTrailer;
-  if (!state->serviceTrailer || state->serviceTrailerSize < blockLength) {
-    const uint32_t size = grownSize(blockLength);
-    if (!pylBufferRealloc(handle, PYL_BLOCK_CONTEXT, size, &state->serviceTrailer)) PYL_RETURN(0);
-    state->serviceTrailerSize = size;
-  }
-  char* block = static_cast<char*>(state->serviceTrailer);
-  // A bridge forwards the block it received; it is carried over in front.
-  if (current && !sendInBlock) std::memmove(block, send->serviceTrailers, current);
-  if (dataLength) std::memcpy(block + current, buffer->pBuffer, dataLength);
-  writeServiceHeader(block + current + dataLength, version, flags, method, dataLength);
-  send->serviceTrailers = block;
-  send->serviceTrailerLength = blockLength;
-  PYL_RETURN(1);
+  PYL_RETURN(addTrailer(handle, *state, *send, method, version, flags, buffer));
 }
 
 namespace pyl {
 namespace {
+
+int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32_t method,
+                   uint32_t version, uint32_t flags, const PYLBUFFER* buffer) {
+  const uint32_t dataLength = buffer && buffer->pBuffer ? buffer->BufLen : 0;
+  // A length the 4-digit field cannot hold would be cut and break the block.
+  if (dataLength > serviceDataLimit(version)) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 3, PYLETYPE_ERROR, "User ILS trailer too large");
+    return 0;
+  }
+  const uint32_t headerLength = serviceHeaderLength(version);
+  const uint32_t current = send.serviceTrailers ? send.serviceTrailerLength : 0;
+  const uint64_t needed = uint64_t{current} + dataLength + headerLength;
+  if (needed >= UINT32_MAX - kBufferStep) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 3, PYLETYPE_ERROR, "User ILS trailer too large");
+    return 0;
+  }
+  const auto blockLength = static_cast<uint32_t>(needed);
+  if (state.serviceTrailer && !libraryBlock(state.serviceTrailer)) {
+    state.serviceTrailer = nullptr;
+    state.serviceTrailerSize = 0;
+  }
+  // The send may already point into the thread's block; growing the block
+  // moves its bytes and frees the old place, so that pointer is not read again.
+  const bool sendInBlock = current && send.serviceTrailers == state.serviceTrailer;
+  if (!state.serviceTrailer || state.serviceTrailerSize < blockLength) {
+    const uint32_t size = grownSize(blockLength);
+    if (!pylBufferRealloc(handle, PYL_BLOCK_CONTEXT, size, &state.serviceTrailer)) return 0;
+    state.serviceTrailerSize = size;
+  }
+  char* block = static_cast<char*>(state.serviceTrailer);
+  // A bridge forwards the block it received; it is carried over in front.
+  if (current && !sendInBlock) std::memmove(block, send.serviceTrailers, current);
+  if (dataLength) std::memcpy(block + current, buffer->pBuffer, dataLength);
+  writeServiceHeader(block + current + dataLength, version, flags, method, dataLength);
+  send.serviceTrailers = block;
+  send.serviceTrailerLength = blockLength;
+  return 1;
+}
 
 // Puts every header of the send's block into the form of the target level,
 // walking back from the block's end.

@@ -1,0 +1,55 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "agentfw/agent_places.h"
+#include "agentfw/avo.h"
+#include "oslayer/clock.h"
+
+namespace {
+
+// Log names become file names: no separators, no dot-only names.
+bool safeLogName(std::string_view name) {
+  if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
+  return name.find_first_of("/\\") == std::string_view::npos;
+}
+
+std::string utcStamp() {
+  const osl::WallTime now = osl::wallClock();
+  const time_t seconds = static_cast<time_t>(now.seconds);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03uZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, now.milliseconds);
+  return text;
+}
+
+// One line each: embedded line ends would forge further entries.
+std::string oneLine(const char* text) {
+  std::string line = text ? text : "";
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  return line;
+}
+
+}  // namespace
+
+extern "C" int TAVO_insert_log(const char* logName, const char* text, const char* source) {
+  if (logName == nullptr || !safeLogName(logName)) return 1;
+  const std::string folder = agentfw::logFolder();
+  if (folder.empty()) return 1;
+  mkdir(folder.c_str(), 0750);
+  const std::string line = utcStamp() + " " + oneLine(source) + ": " + oneLine(text) + "\n";
+  static std::mutex writing;
+  std::lock_guard lock(writing);
+  FILE* file = std::fopen((folder + "/" + logName + ".log").c_str(), "a");
+  if (file == nullptr) return 1;
+  const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+  return std::fclose(file) == 0 && written ? 0 : 1;
+}

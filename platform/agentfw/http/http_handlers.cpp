@@ -1,0 +1,139 @@
+#include "http/http_handlers.h"
+
+#include <strings.h>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "agentfw/automation_capsule.h"
+#include "command_dispatch.h"
+#include "framework_state.h"
+#include "http/command_request.h"
+#include "http/flat_json.h"
+#include "http/row_views.h"
+#include "report_request.h"
+
+namespace agentfw {
+namespace {
+
+constexpr std::string_view kTablesPrefix = "/tables/";
+constexpr size_t kMaxTableName = 128;
+
+const TableColumn* findColumn(const std::vector<TableColumn>& columns, std::string_view name) {
+  for (const TableColumn& column : columns)
+    if (column.name.size() == name.size() &&
+        strncasecmp(column.name.data(), name.data(), name.size()) == 0)
+      return &column;
+  return nullptr;
+}
+
+std::optional<int32_t> parseInt32(const std::string& text) {
+  if (text.empty() || text.size() > 11) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+HttpAnswer listTables() {
+  std::vector<std::pair<std::string, std::vector<TableColumn>>> tables;
+  for (const std::string& name : Framework::get().tableNames())
+    if (auto columns = tableColumns(name)) tables.emplace_back(name, std::move(*columns));
+  return {200, "application/json", tablesJson(tables)};
+}
+
+HttpAnswer showTable(const HttpCall& call, const std::string& name) {
+  auto columns = name.size() <= kMaxTableName ? tableColumns(name) : std::nullopt;
+  if (!columns) return errorAnswer(404, "no table " + name);
+  if (call.query.size() > kMaxFilters) return errorAnswer(400, "too many filters");
+  auto detail = detailFor(name);
+  for (const auto& [key, value] : call.query) {
+    const TableColumn* column = findColumn(*columns, key);
+    if (column == nullptr) return errorAnswer(400, "no column " + key + " in " + name);
+    if (value.size() > kMaxFilterValue)
+      return errorAnswer(400, "value of column " + key + " too long");
+    if (column->type == AVO_COLUMN_INTEGER) {
+      const auto number = parseInt32(value);
+      if (!number) return errorAnswer(400, "column " + key + " takes a number");
+      detail->addNumberFilter(column->name, AVO_OPER_EQ, *number);
+    } else {
+      detail->addTextFilter(column->name, AVO_OPER_EQ, value);
+    }
+  }
+  auto request = OpenRequest::open(std::move(detail));
+  if (request == nullptr) return errorAnswer(503, "table " + name + " cannot open a request");
+  if (!request->sample()) return errorAnswer(500, "sample of " + name + " failed");
+  if (call.wantsText)
+    return {200, "text/plain; charset=utf-8", rowsText(*columns, request->table())};
+  return {200, "application/json", rowsJson(name, *columns, request->table())};
+}
+
+HttpAnswer allMetrics() {
+  std::string out;
+  for (const std::string& name : Framework::get().tableNames()) {
+    const auto columns = tableColumns(name);
+    if (!columns) continue;
+    auto request = OpenRequest::open(detailFor(name));
+    if (request == nullptr || !request->sample()) continue;
+    out += rowsMetrics(name, *columns, request->table());
+  }
+  return {200, "text/plain; version=0.0.4; charset=utf-8", out};
+}
+
+HttpAnswer runCommand(const HttpCall& call) {
+  const auto members = parseFlatJson(call.body);
+  if (!members) return errorAnswer(400, "body is not a flat JSON object");
+  const auto command = members->find("command");
+  if (command == members->end() || !command->second.isText || command->second.text.size() < 2)
+    return errorAnswer(400, "no command");
+  const std::string code = command->second.text.substr(0, 2);
+  if (Framework::get().callback(code) == nullptr)
+    return errorAnswer(404, "no command callback " + code);
+  CommandTarget target;
+  for (const auto& [key, value] : *members) {
+    if (key == "table" && value.isText)
+      target.table = value.text;
+    else if (key == "destination" && value.isText)
+      target.destination = value.text;
+    else if (key == "subnode" && value.isText)
+      target.subnode = value.text;
+    else if (key == "row" && !value.isText)
+      target.row = value.number;
+  }
+  std::string error;
+  unsigned status = 0;
+  auto request = openCommandRequest(target, status, error);
+  if (request == nullptr) return errorAnswer(status, error);
+  TavoAutomationCapsule capsule(command->second.text, &request->table(),
+                                static_cast<int>(target.row));
+  request->table().ExecuteCommand(&capsule);
+  return {200, "application/json",
+          "{\"result\":" + std::to_string(capsule.Results()) + ",\"message\":\"" +
+              jsonEscape(capsule.Message()) +
+              "\",\"finished\":" + (capsule.Finished() ? "true" : "false") + "}"};
+}
+
+}  // namespace
+
+HttpAnswer errorAnswer(unsigned status, const std::string& text) {
+  return {status, "application/json", "{\"error\":\"" + jsonEscape(text) + "\"}"};
+}
+
+HttpAnswer answerCall(const HttpCall& call) {
+  if (call.path == "/tables" || call.path.starts_with(kTablesPrefix) || call.path == "/metrics") {
+    if (call.method != "GET")
+      return errorAnswer(405, "method " + call.method + " not allowed on " + call.path);
+    if (call.path == "/tables") return listTables();
+    if (call.path == "/metrics") return allMetrics();
+    return showTable(call, call.path.substr(kTablesPrefix.size()));
+  }
+  if (call.path == "/commands") {
+    if (call.method != "POST")
+      return errorAnswer(405, "method " + call.method + " not allowed on " + call.path);
+    return runCommand(call);
+  }
+  return errorAnswer(404, "no resource " + call.path.substr(0, kMaxTableName));
+}
+
+}  // namespace agentfw

@@ -1,0 +1,36 @@
+// The endpoint's answers, apart from the HTTP server: one call in (method,
+// path, query members in order, body, a few headers), one answer out.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace agentfw {
+
+struct HttpCall {
+  std::string method;
+  std::string path;
+  std::vector<std::pair<std::string, std::string>> query;  // decoded, in order
+  std::string body;
+  bool wantsText = false;  // Accept: text/plain
+};
+
+struct HttpAnswer {
+  unsigned status = 200;
+  std::string contentType = "application/json";
+  std::string body;
+};
+
+// Bounds of a call's query.
+inline constexpr size_t kMaxFilters = 32;
+inline constexpr size_t kMaxFilterValue = 1024;
+
+// GET /tables, GET /tables/<name>?<column>=<value>..., GET /metrics,
+// POST /commands.
+HttpAnswer answerCall(const HttpCall& call);
+
+// {"error":"<text>"} with the text escaped.
+HttpAnswer errorAnswer(unsigned status, const std::string& text);
+
+}  // namespace agentfw

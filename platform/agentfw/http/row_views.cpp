@@ -1,0 +1,200 @@
+#include "http/row_views.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "agentfw/tavo.h"
+
+namespace agentfw {
+namespace {
+
+// Length of the UTF-8 sequence at text[i], or 0 when none starts there.
+size_t utf8Length(std::string_view text, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                  : lead >= 0xE0                ? 3
+                  : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  if (length == 3 &&
+      ((lead == 0xE0 && byte(i + 1) < 0xA0) || (lead == 0xED && byte(i + 1) >= 0xA0)))
+    return 0;
+  if (length == 4 &&
+      ((lead == 0xF0 && byte(i + 1) < 0x90) || (lead == 0xF4 && byte(i + 1) >= 0x90)))
+    return 0;
+  return length;
+}
+
+void appendLatin1(std::string& out, unsigned char c) {
+  out += static_cast<char>(0xC0 | (c >> 6));
+  out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+std::string lowerMetricName(std::string_view text) {
+  std::string name;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    name += std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '_';
+  }
+  return name;
+}
+
+// Printable UTF-8: controls become blanks, stray bytes Latin-1. Label
+// values of the Prometheus text format also escape backslash and quote.
+std::string printableText(std::string_view text, bool labelValue) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (labelValue && c == '\\')
+      out += "\\\\";
+    else if (labelValue && c == '"')
+      out += "\\\"";
+    else if (c < 0x20 || c == 0x7F)
+      out += ' ';
+    else if (c < 0x80)
+      out += static_cast<char>(c);
+    else if (size_t length = utf8Length(text, i)) {
+      out.append(text.substr(i, length));
+      i += length - 1;
+    } else
+      appendLatin1(out, c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string jsonEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (size_t length = utf8Length(text, i)) {
+      out.append(text.substr(i, length));
+      i += length - 1;
+    } else {
+      appendLatin1(out, c);
+    }
+  }
+  return out;
+}
+
+std::string_view columnText(const char* row, const TableColumn& column) {
+  const char* field = row + column.offset;
+  size_t length = 0;
+  while (length < column.width && field[length] != '\0') ++length;
+  while (length > 0 && field[length - 1] == ' ') --length;
+  return {field, length};
+}
+
+int32_t columnNumber(const char* row, const TableColumn& column) {
+  int32_t value = 0;
+  std::memcpy(&value, row + column.offset, sizeof value);
+  return value;
+}
+
+std::string rowsJson(std::string_view table, const std::vector<TableColumn>& columns,
+                     const tavo& rows) {
+  std::string out = "{\"table\":\"" + jsonEscape(table) + "\",\"rows\":[";
+  for (uint32_t i = 0; i < rows.NumDataItems(); ++i) {
+    const char* row = rows.Data(static_cast<int>(i));
+    out += i ? ",{" : "{";
+    for (size_t c = 0; c < columns.size(); ++c) {
+      out += (c ? ",\"" : "\"") + jsonEscape(columns[c].name) + "\":";
+      if (columns[c].type == AVO_COLUMN_INTEGER)
+        out += std::to_string(columnNumber(row, columns[c]));
+      else
+        out += "\"" + jsonEscape(columnText(row, columns[c])) + "\"";
+    }
+    out += "}";
+  }
+  return out + "]}";
+}
+
+std::string rowsText(const std::vector<TableColumn>& columns, const tavo& rows) {
+  std::vector<std::vector<std::string>> cells(1);
+  for (const TableColumn& column : columns) cells[0].push_back(column.name);
+  for (uint32_t i = 0; i < rows.NumDataItems(); ++i) {
+    const char* row = rows.Data(static_cast<int>(i));
+    auto& line = cells.emplace_back();
+    for (const TableColumn& column : columns) {
+      if (column.type == AVO_COLUMN_INTEGER)
+        line.push_back(std::to_string(columnNumber(row, column)));
+      else
+        line.push_back(printableText(columnText(row, column), false));
+    }
+  }
+  std::vector<size_t> widths(columns.size(), 0);
+  for (const auto& line : cells)
+    for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
+  std::string out;
+  for (const auto& line : cells) {
+    std::string text;
+    for (size_t c = 0; c < line.size(); ++c) {
+      if (c) text += "  ";
+      const bool number = columns[c].type == AVO_COLUMN_INTEGER;
+      const std::string pad(widths[c] - line[c].size(), ' ');
+      text += number && &line != &cells[0] ? pad + line[c] : line[c] + pad;
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out += text + "\n";
+  }
+  return out;
+}
+
+std::string rowsMetrics(std::string_view table, const std::vector<TableColumn>& columns,
+                        const tavo& rows) {
+  const std::string prefix = lowerMetricName(table) + "_";
+  std::string out;
+  for (const TableColumn& column : columns) {
+    if (column.type != AVO_COLUMN_INTEGER) continue;
+    const std::string metric = prefix + lowerMetricName(column.name);
+    out += "# TYPE " + metric + " gauge\n";
+    for (uint32_t i = 0; i < rows.NumDataItems(); ++i) {
+      const char* row = rows.Data(static_cast<int>(i));
+      std::string labels;
+      for (const TableColumn& key : columns) {
+        if (key.type != AVO_COLUMN_TEXT) continue;
+        labels += (labels.empty() ? "" : ",") + lowerMetricName(key.name) + "=\"" +
+                  printableText(columnText(row, key), true) + "\"";
+      }
+      out += metric + (labels.empty() ? "" : "{" + labels + "}") + " " +
+             std::to_string(columnNumber(row, column)) + "\n";
+    }
+  }
+  return out;
+}
+
+std::string tablesJson(
+    const std::vector<std::pair<std::string, std::vector<TableColumn>>>& tables) {
+  std::string out = "{\"tables\":[";
+  for (size_t t = 0; t < tables.size(); ++t) {
+    out +=
+        (t ? ",{\"name\":\"" : "{\"name\":\"") + jsonEscape(tables[t].first) + "\",\"columns\":[";
+    const auto& columns = tables[t].second;
+    for (size_t c = 0; c < columns.size(); ++c) {
+      out += (c ? ",{\"name\":\"" : "{\"name\":\"") + jsonEscape(columns[c].name) +
+             "\",\"type\":\"" + (columns[c].type == AVO_COLUMN_INTEGER ? "integer" : "text") +
+             "\",\"offset\":" + std::to_string(columns[c].offset) +
+             ",\"width\":" + std::to_string(columns[c].width) + "}";
+    }
+    out += "]}";
+  }
+  return out + "]}";
+}
+
+}  // namespace agentfw

@@ -1,0 +1,53 @@
+#include <cstring>
+#include <string>
+
+#include "agentfw/avo.h"
+#include "agentfw/table_manager.h"
+#include "framework_state.h"
+#include "http_endpoint.h"
+
+namespace {
+
+std::string agentName(int argc, char** argv) {
+  if (argc < 1 || argv == nullptr || argv[0] == nullptr || *argv[0] == '\0') return "agent";
+  std::string name = argv[0];
+  const size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+void shutDownTables(agentfw::Framework& framework) {
+  for (const std::string& name : framework.tableNames())
+    if (TableManager* manager = framework.findTable(name)) manager->Shutdown();
+}
+
+}  // namespace
+
+extern "C" {
+
+void AVO_RegisterAgentLoader(AvoAgentLoader loader) { agentfw::Framework::get().setLoader(loader); }
+
+int AVO_RegisterCommandCallback(const char* code, AvoCommandCallback callback) {
+  if (code == nullptr || strnlen(code, 2) != 2) return 1;
+  agentfw::Framework::get().setCallback(std::string(code, 2), callback);
+  return 0;
+}
+
+int fydmain(int argc, char** argv) {
+  agentfw::Framework& framework = agentfw::Framework::get();
+  framework.runLoaderOnce();
+  const std::string name = agentName(argc, argv);
+  std::string error;
+  auto endpoint = agentfw::HttpEndpoint::start(name, error);
+  if (endpoint == nullptr) {
+    TAVO_insert_log(name.c_str(), error.c_str(), "fydmain");
+    shutDownTables(framework);
+    return 1;
+  }
+  framework.waitForShutdown();
+  endpoint.reset();
+  shutDownTables(framework);
+  return 0;
+}
+
+void AVO_Shutdown(int) { agentfw::Framework::get().requestShutdown(); }
+}

@@ -1,0 +1,466 @@
+// The endpoint as users reach it: a real agent loop on a free port and
+// real clients (curl and the viewer) in other processes.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "agentfw/automation_capsule.h"
+#include "agentfw/avo.h"
+#include "agentfw/test_driver.h"
+#include "test_tables.h"
+#include "wait_for.h"
+
+namespace {
+
+using namespace agentfw_test;
+
+struct Ran {
+  int status = -1;
+  std::string output;
+};
+
+Ran run(const std::string& command) {
+  Ran result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+struct Reply {
+  int status = 0;
+  std::string body;
+};
+
+// curl prints the body, a line feed and the status.
+Reply parseCurl(const Ran& ran) {
+  Reply reply;
+  const size_t cut = ran.output.rfind('\n');
+  if (ran.status != 0 || cut == std::string::npos) return reply;
+  reply.body = ran.output.substr(0, cut);
+  reply.status = std::stoi(ran.output.substr(cut + 1));
+  return reply;
+}
+
+int uqCallback(TavoAutomationCapsule* capsule) {
+  const std::string command = capsule->Command();
+  capsule->SetResults(static_cast<int>(command.size()));
+  capsule->SetMessage(("done " + command.substr(3)).c_str());
+  if (capsule->Request()) capsule->Request()->FinishedAutomationCommand(capsule);
+  return 0;
+}
+
+void loader() {
+  registerTestTables();
+  AVO_RegisterCommandCallback("UQ", uqCallback);
+}
+
+class HttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("agentfw_http_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+    setenv("AGENTFW_RUN_DIR", folder_.c_str(), 1);
+    setenv("AGENTFW_LOG_DIR", folder_.c_str(), 1);
+    setenv("AGENTFW_PORT", "0", 1);
+    setRows("TST.ALERTS", {alertsRow("host1", "disk full", 2, 5), alertsRow("host2", "cpu", 1, 7),
+                           alertsRow("host3", "say \"hi\"", 2, -4)});
+    setRows("TST.SVRSTATUS", {statusRow("alpha", "UP", 3), statusRow("beta", "DOWN", 0)});
+  }
+
+  void TearDown() override {
+    stopAgent();
+    for (const char* name :
+         {"AGENTFW_RUN_DIR", "AGENTFW_LOG_DIR", "AGENTFW_PORT", "AGENTFW_TOKEN_FILE"})
+      unsetenv(name);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Starts the agent loop; false when fydmain returned at once.
+  bool startAgent() {
+    agentfw::resetFramework();
+    AVO_RegisterAgentLoader(loader);
+    returned_ = false;
+    agent_ = std::thread([this] {
+      char name[] = "testagent";
+      char* argv[] = {name, nullptr};
+      result_ = fydmain(1, argv);
+      returned_ = true;
+    });
+    const auto portFile = folder_ / "testagent.port";
+    if (!waitFor([&] { return returned_ || std::filesystem::exists(portFile); })) return false;
+    if (returned_) return false;
+    std::ifstream(portFile) >> port_;
+    return port_ > 0;
+  }
+
+  void stopAgent() {
+    if (!agent_.joinable()) return;
+    AVO_Shutdown(1);
+    agent_.join();
+  }
+
+  std::string url(const std::string& path) const {
+    return "'http://127.0.0.1:" + std::to_string(port_) + path + "'";
+  }
+
+  Reply get(const std::string& path, const std::string& options = "") {
+    return parseCurl(run("curl -s -g -w '\\n%{http_code}' " + options + " " + url(path)));
+  }
+
+  Reply post(const std::string& path, const std::string& bodyFile,
+             const std::string& options = "") {
+    return parseCurl(
+        run("curl -s -w '\\n%{http_code}' -H 'Content-Type: application/json' --data-binary @" +
+            bodyFile + " " + options + " " + url(path)));
+  }
+
+  std::string writeFile(const std::string& name, const std::string& text, mode_t mode = 0600) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    chmod(path.c_str(), mode);
+    return path;
+  }
+
+  std::filesystem::path folder_;
+  std::thread agent_;
+  std::atomic<bool> returned_{false};
+  std::atomic<int> result_{-1};
+  int port_ = 0;
+};
+
+TEST_F(HttpTest, TablesListsTheRegisteredTablesWithTheirColumns) {
+  ASSERT_TRUE(startAgent());
+  const Reply reply = get("/tables");
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(reply.body, R"({"tables":[{"name":"TST.ALERTS","columns":[)"
+                        R"({"name":"originnode","type":"text","offset":0,"width":32},)"
+                        R"({"name":"name","type":"text","offset":32,"width":24},)"
+                        R"({"name":"level","type":"integer","offset":56,"width":4},)"
+                        R"({"name":"count","type":"integer","offset":60,"width":4}]},)"
+                        R"({"name":"TST.SVRSTATUS","columns":[)"
+                        R"({"name":"node","type":"text","offset":0,"width":16},)"
+                        R"({"name":"status","type":"text","offset":16,"width":8},)"
+                        R"({"name":"active","type":"integer","offset":24,"width":4}]}]})");
+}
+
+TEST_F(HttpTest, AFilteredTableGivesOnlyTheMatchingRows) {
+  ASSERT_TRUE(startAgent());
+  const Reply reply = get("/tables/TST.ALERTS?LEVEL=2");
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(
+      reply.body,
+      R"({"table":"TST.ALERTS","rows":[{"originnode":"host1","name":"disk full","level":2,"count":5},)"
+      R"({"originnode":"host3","name":"say \"hi\"","level":2,"count":-4}]})");
+  const Reply two = get("/tables/TST.ALERTS?level=2&originnode=host3");
+  EXPECT_EQ(
+      two.body,
+      R"({"table":"TST.ALERTS","rows":[{"originnode":"host3","name":"say \"hi\"","level":2,"count":-4}]})");
+  const Reply spaced = get("/tables/TST.ALERTS?name=disk%20full");
+  EXPECT_NE(spaced.body.find("host1"), std::string::npos);
+  EXPECT_EQ(spaced.body.find("host2"), std::string::npos);
+}
+
+TEST_F(HttpTest, BadRequestsGetTheirExactAnswers) {
+  ASSERT_TRUE(startAgent());
+  struct Case {
+    std::string path;
+    int status;
+    std::string body;
+  } cases[] = {
+      {"/tables/TST.NOPE", 404, R"({"error":"no table TST.NOPE"})"},
+      {"/tables/TST.ALERTS?NOPE=1", 400, R"({"error":"no column NOPE in TST.ALERTS"})"},
+      {"/tables/TST.ALERTS?LEVEL=two", 400, R"({"error":"column LEVEL takes a number"})"},
+      {"/tables/TST.ALERTS?LEVEL=99999999999", 400, R"({"error":"column LEVEL takes a number"})"},
+      {"/nothing", 404, R"({"error":"no resource /nothing"})"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = get(c.path);
+    EXPECT_EQ(reply.status, c.status) << c.path;
+    EXPECT_EQ(reply.body, c.body) << c.path;
+  }
+  EXPECT_EQ(get("/commands").status, 405);
+}
+
+// A small reader of the Prometheus text format: every sample names a
+// declared metric, its labels are well-formed and its value is a number.
+struct Sample {
+  std::string metric;
+  std::map<std::string, std::string> labels;
+  long long value;
+};
+
+std::optional<std::vector<Sample>> parsePrometheus(const std::string& text, std::string& problem) {
+  std::map<std::string, std::string> declared;
+  std::vector<Sample> samples;
+  const std::regex type(R"(# TYPE ([a-zA-Z_:][a-zA-Z0-9_:]*) (gauge|counter|untyped))");
+  const std::regex sample(R"(([a-zA-Z_:][a-zA-Z0-9_:]*)(\{(.*)\})? (-?[0-9]+))");
+  const std::regex label(R"re(([a-zA-Z_][a-zA-Z0-9_]*)="((?:[^"\\\n]|\\[\\"n])*)"(,|$))re");
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (line.starts_with("#")) {
+      if (!std::regex_match(line, match, type))
+        return problem = "bad comment " + line, std::nullopt;
+      declared[match[1]] = match[2];
+    } else if (std::regex_match(line, match, sample)) {
+      Sample parsed{match[1], {}, std::stoll(match[4])};
+      if (!declared.count(parsed.metric)) return problem = "undeclared " + line, std::nullopt;
+      std::string labels = match[3];
+      std::smatch pair;
+      while (!labels.empty()) {
+        if (!std::regex_search(labels, pair, label) || pair.position(0) != 0)
+          return problem = "bad labels " + line, std::nullopt;
+        parsed.labels[pair[1]] = pair[2];
+        labels = pair.suffix();
+      }
+      samples.push_back(parsed);
+    } else if (!line.empty()) {
+      return problem = "bad line " + line, std::nullopt;
+    }
+  }
+  return samples;
+}
+
+TEST_F(HttpTest, MetricsParseAndEqualTheJsonRows) {
+  ASSERT_TRUE(startAgent());
+  const Reply metrics = get("/metrics");
+  ASSERT_EQ(metrics.status, 200);
+  std::string problem;
+  const auto samples = parsePrometheus(metrics.body, problem);
+  ASSERT_TRUE(samples) << problem << "\n" << metrics.body;
+  // Each integer column of each JSON row has its sample, labelled by the row's texts.
+  std::map<std::string, long long> byKey;
+  for (const Sample& s : *samples) {
+    std::string key = s.metric;
+    for (const auto& [name, value] : s.labels) key += "|" + name + "=" + value;
+    byKey[key] = s.value;
+  }
+  size_t compared = 0;
+  for (const char* table : {"TST.ALERTS", "TST.SVRSTATUS"}) {
+    const Reply rows = get(std::string("/tables/") + table);
+    const std::regex row(R"(\{([^{}]*)\})");
+    const std::regex member(R"re("([a-z]+)":("((?:[^"\\]|\\.)*)"|-?[0-9]+))re");
+    for (auto r = std::sregex_iterator(rows.body.begin(), rows.body.end(), row);
+         r != std::sregex_iterator(); ++r) {
+      const std::string text = (*r)[1];
+      std::map<std::string, std::string> texts;
+      std::map<std::string, long long> numbers;
+      for (auto m = std::sregex_iterator(text.begin(), text.end(), member);
+           m != std::sregex_iterator(); ++m) {
+        if ((*m)[3].matched || std::string((*m)[2]).starts_with("\""))
+          texts[(*m)[1]] = (*m)[3];
+        else
+          numbers[(*m)[1]] = std::stoll((*m)[2]);
+      }
+      const std::string prefix =
+          std::string(table) == "TST.ALERTS" ? "tst_alerts_" : "tst_svrstatus_";
+      for (const auto& [column, value] : numbers) {
+        std::string key = prefix + column;
+        for (const auto& [name, label] : texts) key += "|" + name + "=" + label;
+        ASSERT_TRUE(byKey.count(key)) << key << "\n" << metrics.body;
+        EXPECT_EQ(byKey[key], value) << key;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, 3u * 2 + 2u * 1);
+  EXPECT_EQ(samples->size(), compared);
+}
+
+TEST_F(HttpTest, CommandsReachTheCallbackAndOversizedBodiesAreRefused) {
+  ASSERT_TRUE(startAgent());
+  const Reply plain =
+      post("/commands", writeFile("plain.json", R"({"command":"UQ -start -n Billing"})"));
+  ASSERT_EQ(plain.status, 200) << plain.body;
+  EXPECT_EQ(plain.body, R"({"result":20,"message":"done -start -n Billing","finished":true})");
+  const Reply onRow = post(
+      "/commands", writeFile("row.json", R"({"command":"UQ -stop","table":"TST.ALERTS","row":1})"));
+  EXPECT_EQ(onRow.status, 200) << onRow.body;
+  const Reply noRow =
+      post("/commands",
+           writeFile("norow.json", R"({"command":"UQ -stop","table":"TST.ALERTS","row":9})"));
+  EXPECT_EQ(noRow.status, 400);
+  EXPECT_EQ(noRow.body, R"({"error":"no row 9 in TST.ALERTS"})");
+  const Reply noCode = post("/commands", writeFile("yf.json", R"({"command":"YF -x"})"));
+  EXPECT_EQ(noCode.status, 404);
+  EXPECT_EQ(noCode.body, R"({"error":"no command callback YF"})");
+  EXPECT_EQ(post("/commands", writeFile("bad.json", "{\"command\":")).status, 400);
+  const std::string big = R"({"command":"UQ )" + std::string(2 * 1024 * 1024, 'x') + "\"}";
+  EXPECT_EQ(post("/commands", writeFile("big.json", big)).status, 413);
+  // Without a length up front the cap holds as well.
+  EXPECT_EQ(
+      post("/commands", writeFile("big2.json", big), "-H 'Transfer-Encoding: chunked'").status,
+      413);
+}
+
+TEST_F(HttpTest, WithATokenFileOnlyTheTokenIsLetIn) {
+  setenv("AGENTFW_TOKEN_FILE", writeFile("token", "s3cret-token\n").c_str(), 1);
+  ASSERT_TRUE(startAgent());
+  EXPECT_EQ(get("/tables").status, 401);
+  EXPECT_EQ(get("/tables", "-H 'Authorization: Bearer wrong'").status, 401);
+  EXPECT_EQ(get("/tables", "-H 'Authorization: Bearer s3cret-token'").status, 200);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    if (entry.path().extension() != ".log") continue;
+    std::ifstream log(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("s3cret"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(HttpTest, ATokenFileOthersMayReadRefusesToStart) {
+  setenv("AGENTFW_TOKEN_FILE", writeFile("token", "s3cret-token\n", 0644).c_str(), 1);
+  EXPECT_FALSE(startAgent());
+  agent_.join();
+  EXPECT_EQ(result_, 1);
+  const auto lines = agentfw::readLog("testagent");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("must be a regular file of mode 0600"), std::string::npos)
+      << lines.back();
+}
+
+TEST_F(HttpTest, ClientsAndTheDriverWorkAtOnce) {
+  ASSERT_TRUE(startAgent());
+  std::atomic<int> good{0};
+  std::vector<std::thread> clients;
+  for (int t = 0; t < 4; ++t)
+    clients.emplace_back([&] {
+      for (int i = 0; i < 5; ++i)
+        if (get(i % 2 ? "/metrics" : "/tables/TST.ALERTS?LEVEL=1").status == 200) ++good;
+    });
+  int sampled = 0;
+  for (int i = 0; i < 50; ++i) {
+    auto request = agentfw::TestRequest::open(requestOn("TST.SVRSTATUS"));
+    if (request && request->sample() && request->rows().size() == 2) ++sampled;
+  }
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(good, 20);
+  EXPECT_EQ(sampled, 50);
+}
+
+std::string nonLoopbackAddress() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return {};
+  std::string found;
+  for (ifaddrs* a = list; a != nullptr && found.empty(); a = a->ifa_next) {
+    if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET) continue;
+    const auto* in = reinterpret_cast<sockaddr_in*>(a->ifa_addr);
+    if ((ntohl(in->sin_addr.s_addr) >> 24) == 127) continue;
+    char text[INET_ADDRSTRLEN];
+    if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) found = text;
+  }
+  freeifaddrs(list);
+  return found;
+}
+
+TEST_F(HttpTest, TheMachinesOtherAddressIsRefusedByDefault) {
+  const std::string address = nonLoopbackAddress();
+  if (address.empty()) GTEST_SKIP() << "no non-loopback IPv4 address";
+  ASSERT_TRUE(startAgent());
+  ASSERT_EQ(get("/tables").status, 200);
+  const Ran refused = run("curl -s --connect-timeout 10 'http://" + address + ":" +
+                          std::to_string(port_) + "/tables'");
+  EXPECT_EQ(refused.status, 7) << refused.output;
+}
+
+const std::string viewer = std::string(VELA_BINARY_DIR) + "/bin/agentfw-view";
+
+TEST_F(HttpTest, TheViewerPrintsATableAsAlignedText) {
+  ASSERT_TRUE(startAgent());
+  const Ran ran = run(viewer + " --agent testagent TST.SVRSTATUS");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(ran.output,
+            "node   status  active\n"
+            "alpha  UP           3\n"
+            "beta   DOWN         0\n");
+  const Ran filtered = run(viewer + " --agent testagent --filter STATUS=DOWN TST.SVRSTATUS");
+  EXPECT_EQ(filtered.output, "node  status  active\nbeta  DOWN         0\n");
+  const Ran bad = run(viewer + " --agent testagent TST.NOPE");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.output, "agentfw-view: no table TST.NOPE\n");
+  const Ran command = run(viewer + " --agent testagent --command 'UQ -start -n Billing'");
+  EXPECT_EQ(command.status, 0);
+  EXPECT_EQ(command.output,
+            "{\"result\":20,\"message\":\"done -start -n Billing\",\"finished\":true}\n");
+}
+
+// Runs the viewer until its output holds `frames` watch frames, then ends it.
+std::string watchFrames(const std::string& agent, int frames) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    execl(viewer.c_str(), viewer.c_str(), "--agent", agent.c_str(), "--watch", "1", "TST.SVRSTATUS",
+          nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[1024];
+  ssize_t got = 0;
+  auto count = [&] {
+    int seen = 0;
+    for (size_t at = text.find("--- "); at != std::string::npos; at = text.find("--- ", at + 1))
+      ++seen;
+    return seen;
+  };
+  while (count() <= frames && (got = read(out[0], buffer, sizeof buffer)) > 0)
+    text.append(buffer, got);
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  close(out[0]);
+  return text;
+}
+
+TEST_F(HttpTest, TheViewerWatchesATable) {
+  ASSERT_TRUE(startAgent());
+  const std::string text = watchFrames("testagent", 2);
+  const std::regex frame(
+      R"(--- TST\.SVRSTATUS \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC\nnode   status  active\n)"
+      R"(alpha  UP           3\nbeta   DOWN         0\n)");
+  EXPECT_GE(
+      std::distance(std::sregex_iterator(text.begin(), text.end(), frame), std::sregex_iterator()),
+      2)
+      << text;
+}
+
+TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string where = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  close(probe);
+  const Ran ran = run(viewer + " --address " + where + " TST.SVRSTATUS");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.output, "agentfw-view: no agent at " + where + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "agentfw/avo.h"
+#include "agentfw/test_driver.h"
+
+namespace {
+
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("agentfw_log_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder_);
+    setenv("AGENTFW_LOG_DIR", folder_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("AGENTFW_LOG_DIR");
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(LogTest, AppendsUtcStampedLines) {
+  ASSERT_EQ(TAVO_insert_log("juqapipe_error", "Reason(0) RetCode(10080)", "hozapcts"), 0);
+  ASSERT_EQ(TAVO_insert_log("juqapipe_error", "two\nlines", "src"), 0);
+  const auto lines = agentfw::readLog("juqapipe_error");
+  ASSERT_EQ(lines.size(), 2u);
+  const std::regex stamped(
+      R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z hozapcts: Reason\(0\) RetCode\(10080\))");
+  EXPECT_TRUE(std::regex_match(lines[0], stamped)) << lines[0];
+  EXPECT_TRUE(lines[1].ends_with(" src: two lines")) << lines[1];
+}
+
+TEST_F(LogTest, LinesFromManyThreadsStayWhole) {
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t)
+    writers.emplace_back([t] {
+      for (int i = 0; i < 50; ++i)
+        TAVO_insert_log("busy", ("line " + std::to_string(t)).c_str(), "writer");
+    });
+  for (auto& writer : writers) writer.join();
+  const auto lines = agentfw::readLog("busy");
+  ASSERT_EQ(lines.size(), 200u);
+  for (const auto& line : lines)
+    EXPECT_TRUE(std::regex_search(line, std::regex(" writer: line [0-3]$"))) << line;
+}
+
+TEST_F(LogTest, NamesThatLeaveTheFolderAreRefused) {
+  for (const char* name : {"../escape", "a/b", "a\\b", "..", ".", ""})
+    EXPECT_EQ(TAVO_insert_log(name, "x", "y"), 1) << name;
+  EXPECT_EQ(TAVO_insert_log(nullptr, "x", "y"), 1);
+  EXPECT_FALSE(std::filesystem::exists(folder_.parent_path() / "escape.log"));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "view/view_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using agentfw::view::parseViewOptions;
+
+std::optional<agentfw::view::ViewOptions> parse(std::vector<std::string> words,
+                                                std::string& error) {
+  words.insert(words.begin(), "agentfw-view");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  return parseViewOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(ViewOptions, ReadsATableWithFiltersAndWatch) {
+  std::string error;
+  const auto options = parse({"--agent", "nyfadir", "--filter", "NODE=a=b", "--filter", "LEVEL=2",
+                              "--watch", "5", "NYF.DIRSTATUS"},
+                             error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->agent, "nyfadir");
+  EXPECT_EQ(options->table, "NYF.DIRSTATUS");
+  ASSERT_EQ(options->filters.size(), 2u);
+  EXPECT_EQ(options->filters[0], (std::pair<std::string, std::string>{"NODE", "a=b"}));
+  EXPECT_EQ(options->watchSeconds, 5u);
+  EXPECT_EQ(agentfw::view::agentAddress(*options).substr(0, 10), "127.0.0.1:");
+}
+
+TEST(ViewOptions, HelpIsAnOptionOfItsOwn) {
+  for (const char* help : {"-?", "-h", "--help"}) {
+    std::string error;
+    const auto options = parse({"--bogus", "x", help}, error);
+    EXPECT_FALSE(options) << help;
+    const auto alone = parse({"A.B", help}, error);
+    ASSERT_TRUE(alone) << help;
+    EXPECT_TRUE(alone->help);
+  }
+}
+
+TEST(ViewOptions, RefusesBadCommandLines) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string error;
+  } cases[] = {
+      {{}, "name one table, --tables or --command"},
+      {{"A.B", "C.D"}, "one table only"},
+      {{"--tables", "A.B"}, "name one table, --tables or --command"},
+      {{"--filter", "=x", "A.B"}, "--filter takes COLUMN=VALUE"},
+      {{"--watch", "0", "A.B"}, "--watch takes 1 to 86400 seconds"},
+      {{"--agent", "../x", "A.B"}, "bad agent name ../x"},
+      {{"--bogus", "1", "A.B"}, "unknown option --bogus"},
+      {{"A.B", "--agent"}, "--agent needs a value"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parse(c.words, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace

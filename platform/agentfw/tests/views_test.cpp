@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "agentfw/test_driver.h"
+#include "http/bearer_token.h"
+#include "http/flat_json.h"
+#include "http/row_views.h"
+#include "report_request.h"
+#include "test_tables.h"
+
+namespace {
+
+using namespace agentfw_test;
+
+TEST(JsonEscape, EscapesQuotesControlsAndStrayBytes) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"plain", "plain"},
+      {"a\"b\\c", "a\\\"b\\\\c"},
+      {"tab\there\n", "tab\\u0009here\\u000a"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},
+      {"M\xfcller", "M\xc3\xbcller"},
+      {"\xe2\x82", "\xc3\xa2\xc2\x82"},
+      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(agentfw::jsonEscape(c.text), c.expected) << c.text;
+}
+
+TEST(FlatJson, ReadsFlatObjectsAndRefusesTheRest) {
+  const auto members =
+      agentfw::parseFlatJson(R"( {"command":"UQ -start \"x\" \u00e9","row":-3,"b":true} )");
+  ASSERT_TRUE(members);
+  EXPECT_EQ(members->at("command").text, "UQ -start \"x\" \xc3\xa9");
+  EXPECT_EQ(members->at("row").number, -3);
+  EXPECT_EQ(members->at("b").number, 1);
+  EXPECT_TRUE(agentfw::parseFlatJson("{}"));
+  for (const char* bad :
+       {"", "[]", "{\"a\":{}}", "{\"a\":1,}", "{\"a\":\"x}", "{\"a\":1} x", "{\"a\":1.5}",
+        "{\"a\":1234567890123456}", "{\"a\":\"\\q\"}", "{\"a\":\"\\u12\"}", "{a:1}"})
+    EXPECT_FALSE(agentfw::parseFlatJson(bad)) << bad;
+  std::string many = "{";
+  for (int i = 0; i < 33; ++i) many += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+  EXPECT_FALSE(agentfw::parseFlatJson(many + "}"));
+}
+
+TEST(BearerToken, MatchesOnlyTheExactToken) {
+  EXPECT_TRUE(agentfw::bearerMatches("Bearer s3cret", "s3cret"));
+  for (const char* header :
+       {"Bearer s3cres", "Bearer s3cret ", "bearer s3cret", "s3cret", "Bearer ", ""})
+    EXPECT_FALSE(agentfw::bearerMatches(header, "s3cret")) << header;
+}
+
+class ViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    agentfw::resetFramework();
+    registerTestTables();
+    setRows("TST.SVRSTATUS", {statusRow("alpha", "UP", 3), statusRow("b\"x", "DOWN", -12)});
+    request_ = agentfw::TestRequest::open(requestOn("TST.SVRSTATUS"));
+    ASSERT_NE(request_, nullptr);
+    ASSERT_TRUE(request_->sample());
+    columns_ = *agentfw::tableColumns("TST.SVRSTATUS");
+  }
+  void TearDown() override {
+    request_.reset();
+    agentfw::resetFramework();
+  }
+  std::unique_ptr<agentfw::TestRequest> request_;
+  std::vector<agentfw::TableColumn> columns_;
+};
+
+TEST_F(ViewsTest, JsonRowsNameTheColumns) {
+  EXPECT_EQ(agentfw::rowsJson("TST.SVRSTATUS", columns_, request_->table()),
+            R"({"table":"TST.SVRSTATUS","rows":[{"node":"alpha","status":"UP","active":3},)"
+            R"({"node":"b\"x","status":"DOWN","active":-12}]})");
+}
+
+TEST_F(ViewsTest, TextRowsAreAligned) {
+  EXPECT_EQ(agentfw::rowsText(columns_, request_->table()),
+            "node   status  active\n"
+            "alpha  UP           3\n"
+            "b\"x    DOWN       -12\n");
+}
+
+TEST_F(ViewsTest, MetricsAreGaugesLabelledByTheTextColumns) {
+  EXPECT_EQ(agentfw::rowsMetrics("TST.SVRSTATUS", columns_, request_->table()),
+            "# TYPE tst_svrstatus_active gauge\n"
+            "tst_svrstatus_active{node=\"alpha\",status=\"UP\"} 3\n"
+            "tst_svrstatus_active{node=\"b\\\"x\",status=\"DOWN\"} -12\n");
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "view/view_options.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
+#include "agentfw/agent_places.h"
+
+namespace agentfw::view {
+namespace {
+
+std::optional<long> wholeNumber(const std::string& text, long low, long high) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& error) {
+  ViewOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    const bool hasValue = i + 1 < argc;
+    auto value = [&]() -> std::string { return argv[++i]; };
+    if (word == "-?" || word == "-h" || word == "--help") {
+      options.help = true;
+      return options;
+    }
+    if (word == "--tables") {
+      options.listTables = true;
+    } else if (!word.starts_with("--")) {
+      if (!options.table.empty()) return error = "one table only", std::nullopt;
+      options.table = word;
+    } else if (!hasValue) {
+      return error = std::string(word) + " needs a value", std::nullopt;
+    } else if (word == "--agent") {
+      options.agent = value();
+      if (options.agent.empty() || options.agent.find_first_of("/\\") != std::string::npos ||
+          options.agent == "..")
+        return error = "bad agent name " + options.agent, std::nullopt;
+    } else if (word == "--address") {
+      options.address = value();
+    } else if (word == "--token-file") {
+      options.tokenFile = value();
+    } else if (word == "--filter") {
+      const std::string filter = value();
+      const size_t equals = filter.find('=');
+      if (equals == std::string::npos || equals == 0)
+        return error = "--filter takes COLUMN=VALUE", std::nullopt;
+      options.filters.emplace_back(filter.substr(0, equals), filter.substr(equals + 1));
+    } else if (word == "--watch") {
+      const auto seconds = wholeNumber(value(), 1, 86400);
+      if (!seconds) return error = "--watch takes 1 to 86400 seconds", std::nullopt;
+      options.watchSeconds = static_cast<unsigned>(*seconds);
+    } else if (word == "--command") {
+      options.command = value();
+    } else if (word == "--table") {
+      options.commandTable = value();
+    } else if (word == "--row") {
+      const auto row = wholeNumber(value(), 0, 1000000000);
+      if (!row) return error = "--row takes a row number", std::nullopt;
+      options.commandRow = *row;
+    } else {
+      return error = "unknown option " + std::string(word), std::nullopt;
+    }
+  }
+  const int modes = !options.table.empty() + options.listTables + !options.command.empty();
+  if (modes != 1) return error = "name one table, --tables or --command", std::nullopt;
+  return options;
+}
+
+std::string agentAddress(const ViewOptions& options) {
+  if (!options.address.empty()) return options.address;
+  std::ifstream file(agentFolder() + "/" + options.agent + ".port");
+  long port = 0;
+  if (!(file >> port) || port <= 0 || port > 65535) port = agentfw::defaultAgentPort(options.agent);
+  return "127.0.0.1:" + std::to_string(port);
+}
+
+}  // namespace agentfw::view

@@ -1,0 +1,38 @@
+// The viewer's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace agentfw::view {
+
+struct ViewOptions {
+  std::string agent = "juqapipe";
+  std::string address;    // host:port; empty: from the agent's port file
+  std::string tokenFile;  // empty: $AGENTFW_TOKEN_FILE when set
+  std::string table;      // the table to print
+  std::vector<std::pair<std::string, std::string>> filters;
+  unsigned watchSeconds = 0;  // 0: print once
+  bool listTables = false;
+  std::string command;  // set: send this command instead
+  std::string commandTable;
+  long commandRow = 0;
+  bool help = false;  // -?, -h or --help: print the usage
+};
+
+// Parses argv[1..]; nullopt with `error` set for a bad command line.
+std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& error);
+
+// The agent's address: the option, else 127.0.0.1 with the port from
+// <agent>.port in the agent's folder, else the agent's fixed port.
+std::string agentAddress(const ViewOptions& options);
+
+inline constexpr const char* kViewUsage =
+    "usage: agentfw-view [--agent juqapipe|nyfadir] [--address HOST:PORT] [--token-file FILE]\n"
+    "                    [--filter COLUMN=VALUE]... [--watch SECONDS] TABLE\n"
+    "       agentfw-view [--agent ...] --tables\n"
+    "       agentfw-view [--agent ...] --command \"UQ -start -n NAME\" [--table TABLE --row N]\n";
+
+}  // namespace agentfw::view
