@@ -88,6 +88,27 @@ struct ScaledRecord {
 constexpr ScaledRecord kScaled[] = {
     {u"RECS5", 0}, {u"RECS1", 1}, {u"RECS10", 10}, {u"RECS100", 100}, {u"RECS1000", 1000}};
 
+// The record of the repeats rows: three dates and a line of two texts of
+// 47 bytes, a packed and a zoned decimal and an integer repeated 8 times
+// (1022 bytes), and the same fields flat.
+constexpr int kLineRepeats = 8;
+const char16_t* const kLineKinds[] = {u"TEXT47", u"TEXT47", u"PACKED", u"ZONED", u"INT32"};
+constexpr int kHeadDates = 3;
+
+const FieldKind& kindNamed(const std::u16string& name) {
+  for (const FieldKind& kind : fieldKinds())
+    if (name == kind.name) return kind;
+  throw std::logic_error("no such field kind");
+}
+
+std::string repeatedRecord() {
+  std::string data;
+  for (int i = 0; i < kHeadDates; ++i) data += kindNamed(u"DAY").value;
+  for (int r = 0; r < kLineRepeats; ++r)
+    for (const char16_t* kind : kLineKinds) data += kindNamed(kind).value;
+  return data;
+}
+
 std::u16string fieldName(int index) {
   return u"f" + std::u16string(1, u'a' + index / 10) + std::u16string(1, u'0' + index % 10);
 }
@@ -181,6 +202,33 @@ void storeDefinitions(VobStanzaDir& dir) {
     store(dir, formatId(doc), u"<XmlDocument docName=\"" + record + u"\"/>");
     storeMap(dir, record + u"ToXml", record, doc, u"");
     storeMap(dir, record + u"FromXml", doc, record, u"");
+  }
+  // The repeats rows: a group repeated 8 times and the same fields flat,
+  // each to XML by its implicit copy.
+  std::u16string head;
+  for (int i = 0; i < kHeadDates; ++i)
+    head += u"<item name=\"d" + digits(static_cast<size_t>(i)) + u"\" definition=\":bench:DAY\"/>";
+  std::u16string line;
+  std::u16string flat = head;
+  for (int r = 0; r < kLineRepeats; ++r)
+    for (size_t k = 0; k < std::size(kLineKinds); ++k) {
+      const std::u16string item = u"\" definition=\":bench:" + std::u16string(kLineKinds[k]);
+      if (r == 0) line += u"<item name=\"l" + digits(k) + item + u"\"/>";
+      flat +=
+          u"<item name=\"l" + digits(static_cast<size_t>(r)) + u"_" + digits(k) + item + u"\"/>";
+    }
+  store(dir, formatId(u"LINE5"),
+        u"<Group type=\"fixedWidth\"><items>" + line + u"</items></Group>");
+  store(dir, formatId(u"REP8"),
+        u"<Group type=\"fixedWidth\"><items>" + head +
+            u"<item name=\"line\" definition=\":bench:LINE5\"><occurs min=\"8\" max=\"8\"/>"
+            u"</item></items></Group>");
+  store(dir, formatId(u"FLAT8"),
+        u"<Group type=\"fixedWidth\"><items>" + flat + u"</items></Group>");
+  for (const std::u16string record : {u"REP8", u"FLAT8"}) {
+    store(dir, formatId(record + u"xml"), u"<XmlDocument docName=\"RECORD\"/>");
+    storeMap(dir, record + u"ToXml", record, record + u"xml", u"");
+    storeMap(dir, record + u"FromXml", record + u"xml", record, u"");
   }
   // One action per field, and the same conversion as the implicit copy of
   // a map without actions.
@@ -296,11 +344,11 @@ void roundTrip(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-// A record of the size rows to XML, or its XML back.
-void scaledConversion(benchmark::State& state, const ScaledRecord* scaled, bool back) {
+// The record `data` of the maps `name`ToXml and `name`FromXml to XML, or
+// its XML back.
+void conversionBothWays(benchmark::State& state, const std::u16string& name,
+                        const std::string& data, bool back) {
   convertedXml();
-  const std::string data = scaledRecord(*scaled, nullptr);
-  const std::u16string name = scaled->name;
   const std::string xml = convertOnce(mapId(name + u"ToXml"), data);
   if (convertOnce(mapId(name + u"FromXml"), xml) != data)
     state.SkipWithError("the XML does not read back");
@@ -308,6 +356,16 @@ void scaledConversion(benchmark::State& state, const ScaledRecord* scaled, bool 
     convertEach(state, mapId(name + u"FromXml"), xml, data);
   else
     convertEach(state, mapId(name + u"ToXml"), data, xml);
+}
+
+// The record of a repeated group, or the same fields flat (`record`).
+void repeatsConversion(benchmark::State& state, const char16_t* record, bool back) {
+  conversionBothWays(state, record, repeatedRecord(), back);
+}
+
+// A record of the size rows.
+void scaledConversion(benchmark::State& state, const ScaledRecord* scaled, bool back) {
+  conversionBothWays(state, scaled->name, scaledRecord(*scaled, nullptr), back);
 }
 
 // CPU seconds of one run of the GnuCOBOL program making `runs` documents.
@@ -398,6 +456,14 @@ const bool registered = [] {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("conversion/record-1k-40/round-trip", roundTrip)
       ->Unit(benchmark::kMicrosecond);
+  for (const char* way : {"record-to-xml", "xml-to-record"})
+    for (const char16_t* record : {u"REP8", u"FLAT8"})
+      benchmark::RegisterBenchmark(
+          ("conversion/repeats-1k-8/" +
+           std::string(record == std::u16string(u"REP8") ? "" : "flat-") + way)
+              .c_str(),
+          repeatsConversion, record, way[0] == 'x')
+          ->Unit(benchmark::kMicrosecond);
   for (const ScaledRecord& scaled : kScaled) {
     const std::string name(scaled.name,
                            scaled.name + std::char_traits<char16_t>::length(scaled.name));
@@ -433,6 +499,13 @@ const bool registered = [] {
       "per core, 25 us or less)",
       "conversion/record-1k-40/round-trip", "conversion/record-1k-40/xerces-floor",
       bench::Quantity::Time);
+  for (const std::string way : {"record-to-xml", "xml-to-record"})
+    bench::addComparison(
+        "zemConvert " + way +
+            ": a 1-KB record of a group of 5 fields repeated 8 times by the implicit copy (peer: "
+            "the same fields flat, same road; goal: ratio 1.5 or less)",
+        "conversion/repeats-1k-8/" + way, "conversion/repeats-1k-8/flat-" + way,
+        bench::Quantity::Time);
   for (const ScaledRecord& scaled : kScaled) {
     const std::string name(scaled.name,
                            scaled.name + std::char_traits<char16_t>::length(scaled.name));

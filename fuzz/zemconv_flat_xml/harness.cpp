@@ -1,10 +1,12 @@
 // The flat road's XML reader on arbitrary bytes, with a layout of three
-// fields: a document is refused or read; a read gives one span inside the
-// texts per field, trimmed when asked, and a second read of the same bytes
+// fields or one of a field and a group of two repeated twice (picked by the
+// first byte): a document is refused or read; a read gives one span inside
+// the texts per field, trimmed when asked, and a second read of the same bytes
 // by the thread's kept reader gives the same answer and texts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "flat_xml_reader.h"
 #include "vobutil/text_conversion.h"
@@ -12,16 +14,26 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 64 * 1024) return 0;
   const bool trim = (data[0] & 1) != 0;
+  const bool nested = (data[0] & 2) != 0;
   static const ZemFlatXmlLayout trimmed(u"R", {u"a", u"b", u"c"}, true);
   static const ZemFlatXmlLayout kept(u"R", {u"a", u"b", u"c"}, false);
-  const ZemFlatXmlLayout& layout = trim ? trimmed : kept;
+  using Node = ZemFlatXmlLayout::Node;
+  constexpr size_t kGroup = ZemFlatXmlLayout::npos;
+  static const std::vector<Node> nodes{{u"a", 0, 0}, {u"g", 0, kGroup}, {u"b", 1, 1},
+                                       {u"c", 1, 2}, {u"g", 0, kGroup}, {u"b", 1, 3},
+                                       {u"c", 1, 4}};
+  static const ZemFlatXmlLayout nestedTrimmed(u"R", nodes, 5, true);
+  static const ZemFlatXmlLayout nestedKept(u"R", nodes, 5, false);
+  const ZemFlatXmlLayout& layout =
+      nested ? (trim ? nestedTrimmed : nestedKept) : (trim ? trimmed : kept);
   const char* bytes = reinterpret_cast<const char*>(data + 1);
   ZemRecordPlan::Texts first;
   const bool read = zemReadFlatXml(layout, bytes, size - 1, nullptr, first);
   ZemRecordPlan::Texts second;
   if (zemReadFlatXml(layout, bytes, size - 1, nullptr, second) != read) abort();
   if (!read) return 0;
-  if (first.spans.size() != 3 || first.units != second.units || first.spans != second.spans)
+  if (first.spans.size() != layout.spans() || first.units != second.units ||
+      first.spans != second.spans)
     abort();
   for (const auto& [from, length] : first.spans) {
     if (from > first.units.size() || length > first.units.size() - from) abort();

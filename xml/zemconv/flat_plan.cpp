@@ -175,6 +175,8 @@ class ZemFlatPlanBuilder {
       return fail("the record goes to the document by its schema");
     plan_.implicitCopy_ = true;
     plan_.setOptions_ = ZemDcAssignment::setOptions(0);
+    const ZemRecordPlan* record = map_.getSrcFmt() ? map_.getSrcFmt()->getPlan() : nullptr;
+    if (record != nullptr && !record->flat()) return nestedCopy(*record);
     auto* group = static_cast<ZemDcRawGroup*>(record_->cast(ZEMDC_RAWGROUP));
     plan_.recordFields_ = group->getNumOfFields(plan_.setOptions_);
     ZemDcXmlElem& root = *doc_->getRoot();
@@ -188,6 +190,43 @@ class ZemFlatPlanBuilder {
       const ZemDcObjectRef xml(root.getXmlField(rc, id, plan_.setOptions_));
       if (rc.isError() || !xml) return fail("a record field has no element");
       if (!addStep({i}, xml)) return false;
+    }
+    return true;
+  }
+
+  // The implicit copy of a record of groups and fixed repeats: an element
+  // for each field occurrence, nested as the fields are, each leaf showing
+  // the text its step reads. Only the record road runs it: the record's
+  // bytes are read straight to those texts.
+  bool nestedCopy(const ZemRecordPlan& record) {
+    if (!record.readsTexts()) return fail("a group or an array is copied");
+    plan_.recordOnly_ = true;
+    plan_.recordFields_ = static_cast<uint32_t>(record.kinds().size());
+    const std::vector<ZemRecordPlan::Node>& nodes = record.nodes();
+    // Occurrences of a field share the prototype element of its name.
+    std::vector<ZemDcObjectRef> prototypes(nodes.size());
+    std::vector<uint32_t> elements(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const ZemRecordPlan::Node& node = nodes[i];
+      const bool top = node.parent == ZemRecordPlan::kNoStep;
+      ZemDcObjectRef parent = top ? ZemDcObjectRef(doc_->getRoot()) : prototypes[node.parent];
+      auto* up = parent ? static_cast<ZemDcXmlElem*>(parent->cast(ZEMDC_XMLELEM)) : nullptr;
+      if (up == nullptr) return fail("a record group has no element");
+      const ZemDcXmlName name(vobRawToXmlName(VobUniString(node.item->itemName())), false);
+      zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(ZemDcXmlId::ID_ELEM, name, -1));
+      VobRc rc;
+      prototypes[i] = ZemDcObjectRef(up->getXmlField(rc, id, plan_.setOptions_));
+      auto* field = prototypes[i] && !rc.isError()
+                        ? static_cast<ZemDcXmlElem*>(prototypes[i]->cast(ZEMDC_XMLELEM))
+                        : nullptr;
+      if (field == nullptr) return fail("a record field has no element");
+      std::u16string made;
+      if (!plainElement(*field, made)) return false;
+      elements[i] = static_cast<uint32_t>(plan_.elements_.size());
+      plan_.elements_.push_back({std::move(made), top ? 0 : elements[node.parent], false});
+      if (node.step != ZemRecordPlan::kNoStep &&
+          !addLeaf({node.step}, prototypes[i], *field, elements[i]))
+        return false;
     }
     return true;
   }
@@ -241,13 +280,18 @@ class ZemFlatPlanBuilder {
     auto* leaf = target ? static_cast<ZemDcXmlElem*>(target->cast(ZEMDC_XMLELEM)) : nullptr;
     if (leaf == nullptr) return fail("a target field is no element");
     const uint32_t index = element(*leaf, 0);
-    if (index == kNoElement) return false;
-    if (!writesPlainText(leaf->getTypeHandler())) return fail("a value's text needs its element");
+    return index != kNoElement && addLeaf(std::move(source), target, *leaf, index);
+  }
+
+  // A step that writes the element at `index`, made from `leaf`.
+  bool addLeaf(std::vector<uint32_t> source, const ZemDcObjectRef& target, ZemDcXmlElem& leaf,
+               uint32_t index) {
+    if (!writesPlainText(leaf.getTypeHandler())) return fail("a value's text needs its element");
     ZemFlatPlan::Step step;
     step.source = std::move(source);
     step.element = index;
-    step.type = &leaf->getComplexType();
-    step.info = &leaf->getTypeInfo();
+    step.type = &leaf.getComplexType();
+    step.info = &leaf.getTypeInfo();
     // A run makes one handler per value type: a handler keeps nothing of
     // its field that the next value does not replace.
     step.handler = plan_.handlers_;
@@ -255,7 +299,7 @@ class ZemFlatPlanBuilder {
       if (earlier.info == step.info) step.handler = earlier.handler;
     if (step.handler == plan_.handlers_) ++plan_.handlers_;
     step.unknown = target->canCast(ZEMDC_XMLELEMUNKNOWN);
-    const auto& handler = contentOf(leaf->getTypeHandler());
+    const auto& handler = contentOf(leaf.getTypeHandler());
     step.plainString = typeid(handler) == typeid(ZemDcXmlStringTypeHandler);
     plan_.elements_[index].assigned = true;
     plan_.steps_.push_back(std::move(step));
@@ -272,9 +316,6 @@ class ZemFlatPlanBuilder {
     if (const auto found = index_.find(&field); found != index_.end()) return found->second;
     const bool root = index_.empty();
     if (depth > kMaxDepth) return refuse("the element is too deep");
-    if (field.canCast(ZEMDC_XMLELEMARRAY) || !field.canCast(ZEMDC_XMLELEMSCALAR))
-      return refuse("a target element repeats");
-    if (field.isNsEnabled()) return refuse("a target element has a namespace");
     uint32_t parent = 0;
     if (!root) {
       ZemDcXmlField* up = field.getXmlParent();
@@ -284,15 +325,27 @@ class ZemFlatPlanBuilder {
       if (parent == kNoElement) return kNoElement;
       if (plan_.elements_[parent].assigned) return refuse("an element holds text and elements");
     }
-    VobRc rc;
-    const xercesc::DOMElement* made = field.createElement(rc);
-    if (rc.isError() || made == nullptr) return refuse("a target element cannot be made");
-    if (made->getAttributes() != nullptr && made->getAttributes()->getLength() != 0)
-      return refuse("a target element has attributes");
+    std::u16string name;
+    if (!plainElement(field, name)) return kNoElement;
     const uint32_t index = static_cast<uint32_t>(plan_.elements_.size());
-    plan_.elements_.push_back({std::u16string(made->getNodeName()), parent, false});
+    plan_.elements_.push_back({std::move(name), parent, false});
     index_.emplace(&field, index);
     return index;
+  }
+
+  // An element that occurs once, without namespace or attributes: its
+  // name as the DOM road makes it.
+  bool plainElement(ZemDcXmlElem& field, std::u16string& name) {
+    if (field.canCast(ZEMDC_XMLELEMARRAY) || !field.canCast(ZEMDC_XMLELEMSCALAR))
+      return fail("a target element repeats");
+    if (field.isNsEnabled()) return fail("a target element has a namespace");
+    VobRc rc;
+    const xercesc::DOMElement* made = field.createElement(rc);
+    if (rc.isError() || made == nullptr) return fail("a target element cannot be made");
+    if (made->getAttributes() != nullptr && made->getAttributes()->getLength() != 0)
+      return fail("a target element has attributes");
+    name = made->getNodeName();
+    return true;
   }
 
   // The record's fields read straight to their texts, each step copies
@@ -301,6 +354,8 @@ class ZemFlatPlanBuilder {
   bool readsTexts() const {
     const ZemRecordPlan* record = map_.getSrcFmt() ? map_.getSrcFmt()->getPlan() : nullptr;
     if (record == nullptr || !record->readsTexts()) return false;
+    // Actions name fields by their items, which are spans of a flat record.
+    if (!plan_.implicitCopy_ && !record->flat()) return false;
     const size_t fields = record->kinds().size();
     if (plan_.implicitCopy_ && plan_.recordFields_ != fields) return false;
     return std::all_of(

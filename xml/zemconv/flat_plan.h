@@ -75,6 +75,9 @@ class ZemFlatPlan {
   // The implicit copy: every record field that has a value, in order.
   bool implicitCopy_ = false;
   uint32_t recordFields_ = 0;
+  // The copy of a record of groups or repeats, which only the record road
+  // runs.
+  bool recordOnly_ = false;
   uint32_t setOptions_ = 0;      // the options of the value conversion
   uint32_t handlerOptions_ = 0;  // and of the handler
   uint32_t writerOptions_ = 0;

@@ -238,7 +238,7 @@ size_t ZemFlatPlan::threadKeptBytes() {
 
 bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& heap,
                           ZemDataBuffer& out) const {
-  if (!source || !source->canCast(ZEMDC_RAWGROUP)) return false;
+  if (recordOnly_ || !source || !source->canCast(ZEMDC_RAWGROUP)) return false;
   FlatTarget target(elements_);
   bool copy = true;
   if (implicitCopy_) {

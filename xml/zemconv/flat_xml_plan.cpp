@@ -4,6 +4,7 @@
 // the target record one whose plan writes every field from its text.
 #include "flat_xml_plan.h"
 
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -99,6 +100,24 @@ bool plainDocument(const ZemDcXmlDocMdr& doc, std::string& reason) {
   return true;
 }
 
+std::u16string elementName(const VobGroupItem& item) {
+  return vobRawToXmlName(VobUniString(item.itemName())).toUString();
+}
+
+// The elements of a record of groups and repeats, one per field
+// occurrence, as the record to XML writes them.
+std::vector<ZemFlatXmlLayout::Node> nestedNodes(const ZemRecordPlan& record) {
+  std::vector<ZemFlatXmlLayout::Node> nodes;
+  for (const ZemRecordPlan::Node& field : record.nodes()) {
+    ZemFlatXmlLayout::Node node;
+    node.name = elementName(*field.item);
+    if (field.parent != ZemRecordPlan::kNoStep) node.depth = nodes[field.parent].depth + 1;
+    if (field.step != ZemRecordPlan::kNoStep) node.span = field.step;
+    nodes.push_back(std::move(node));
+  }
+  return nodes;
+}
+
 }  // namespace
 
 std::unique_ptr<ZemFlatXmlPlan> ZemFlatXmlPlan::make(const ZemMap& map, std::string& reason) {
@@ -117,18 +136,24 @@ std::unique_ptr<ZemFlatXmlPlan> ZemFlatXmlPlan::make(const ZemMap& map, std::str
     const VobXmlDocDef& def = doc->getDocDef();
     const auto* group = vobPtrCast<VobGroupDef>(const_cast<VobDataDef*>(&map.getTarget()));
     if (group == nullptr) return fail(reason, "the target is no record"), nullptr;
-    std::vector<std::u16string> names;
-    for (uint32_t i = 0; i < group->numItems(); ++i)
-      names.push_back(vobRawToXmlName(VobUniString(group->itemAt(i).itemName())).toUString());
+    const bool trim = !(doc->getOptions() & ZemDcXmlDoc::PRESERVE_SPACES);
+    std::optional<ZemFlatXmlLayout> layout;
+    if (record->flat()) {
+      std::vector<std::u16string> names;
+      for (uint32_t i = 0; i < group->numItems(); ++i)
+        names.push_back(elementName(group->itemAt(i)));
+      layout.emplace(def.getDocName(), std::move(names), trim);
+    } else {
+      layout.emplace(def.getDocName(), nestedNodes(*record), record->kinds().size(), trim);
+    }
     // The encoding the parse is given: the caller's (none), else the
     // definition's.
     const ZemEncoding none;
     std::string hint = none.getCodePage() != nullptr ? none.getCodePage() : "";
     if (hint.empty() && zemHasProperty(def.encoding()))
       hint = vobToMbcs(def.encoding().value().c_str(), VOB_NUL_TERMINATED, false);
-    const bool trim = !(doc->getOptions() & ZemDcXmlDoc::PRESERVE_SPACES);
-    return std::unique_ptr<ZemFlatXmlPlan>(new ZemFlatXmlPlan(
-        *record, ZemFlatXmlLayout(def.getDocName(), std::move(names), trim), std::move(hint)));
+    return std::unique_ptr<ZemFlatXmlPlan>(
+        new ZemFlatXmlPlan(*record, std::move(*layout), std::move(hint)));
   } catch (const VobError&) {
     reason = "the prototype source failed";
   } catch (const VobRc&) {

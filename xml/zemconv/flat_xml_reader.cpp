@@ -35,7 +35,7 @@ class FlatEvents : public xercesc::DefaultHandler {
     layout_ = &layout;
     texts_ = &texts;
     texts.units.clear();
-    texts.spans.assign(layout.names().size(), kMissing);
+    texts.spans.assign(layout.spans(), kMissing);
     depth_ = 0;
     cursor_ = 0;
     field_ = kNoItem;
@@ -52,37 +52,48 @@ class FlatEvents : public xercesc::DefaultHandler {
       return;
     }
     if (field_ != kNoItem) return refuse();  // an element inside a field
-    if (depth_ != 2) return;                 // inside an element no field takes
+    if (layout_->nested()) return nextNode(qname, attributes);
+    if (depth_ != 2) return;  // inside an element no field takes
     const size_t item = match(qname);
     // The first element of a name fills its field; others are passed by.
     if (item == kNoItem || texts_->spans[item] != kMissing) return;
     if (attributes.getLength() != 0) return refuse();
     field_ = item;
+    fieldDepth_ = depth_;
     from_ = texts_->units.size();
   }
 
   void endElement(const XMLCh*, const XMLCh*, const XMLCh*) override {
-    if (depth_-- == 2 && field_ != kNoItem) {
+    if (depth_-- == fieldDepth_ && field_ != kNoItem) {
       close();
       field_ = kNoItem;
     }
   }
 
   void characters(const XMLCh* chars, const XMLSize_t length) override {
-    if (field_ != kNoItem) texts_->units.append(chars, length);
+    if (field_ != kNoItem) {
+      texts_->units.append(chars, length);
+      return;
+    }
+    // Between the elements of groups only the margins are expected.
+    if (layout_->nested())
+      for (XMLSize_t i = 0; i < length; ++i)
+        if (!vobIsWhiteSpace(chars[i])) return refuse();
   }
   void ignorableWhitespace(const XMLCh*, const XMLSize_t) override {
     if (field_ != kNoItem) refuse();
   }
   void processingInstruction(const XMLCh*, const XMLCh*) override {
-    if (field_ != kNoItem) refuse();
+    if (field_ != kNoItem || (layout_->nested() && depth_ > 0)) refuse();
   }
   void comment(const XMLCh*, const XMLSize_t) override {
-    if (field_ != kNoItem) refuse();
+    if (field_ != kNoItem || (layout_->nested() && depth_ > 0)) refuse();
   }
   void startCDATA() override {
-    if (field_ != kNoItem) refuse();
+    if (field_ != kNoItem || layout_->nested()) refuse();
   }
+  // Every element of a nested layout was met.
+  bool complete() const { return !layout_->nested() || cursor_ == layout_->nodes().size(); }
   // A document type may give defaults, entities and attributes.
   void startDTD(const XMLCh*, const XMLCh*, const XMLCh*) override { refuse(); }
 
@@ -92,6 +103,20 @@ class FlatEvents : public xercesc::DefaultHandler {
 
  private:
   void refuse() { refused_ = true; }
+
+  // The next element of a nested layout must be the next node, where the
+  // node is.
+  void nextNode(const XMLCh* name, const xercesc::Attributes& attributes) {
+    const std::vector<ZemFlatXmlLayout::Node>& nodes = layout_->nodes();
+    if (cursor_ >= nodes.size()) return refuse();
+    const ZemFlatXmlLayout::Node& node = nodes[cursor_++];
+    if (node.depth + 2 != depth_ || node.name != name || attributes.getLength() != 0)
+      return refuse();
+    if (node.span == kNoItem) return;
+    field_ = node.span;
+    fieldDepth_ = depth_;
+    from_ = texts_->units.size();
+  }
 
   size_t match(const XMLCh* name) {
     const std::vector<std::u16string>& names = layout_->names();
@@ -119,6 +144,7 @@ class FlatEvents : public xercesc::DefaultHandler {
   size_t depth_ = 0;
   size_t cursor_ = 0;
   size_t field_ = kNoItem;
+  size_t fieldDepth_ = 0;  // the field's element's
   size_t from_ = 0;
   bool refused_ = false;
 };
@@ -236,7 +262,7 @@ bool readWith(FlatReader& flat, const ZemFlatXmlLayout& layout, const char* byte
   // A refused document is read to its end: refusals are rare, and the
   // reader stays ready for the next document.
   flat.reader->parse(source);
-  if (flat.events.refused()) return false;
+  if (flat.events.refused() || !flat.events.complete()) return false;
   for (const Span& span : texts.spans)
     if (span == kMissing) return false;
   return true;
@@ -249,6 +275,10 @@ ZemFlatXmlLayout::ZemFlatXmlLayout(std::u16string root, std::vector<std::u16stri
     : root_(std::move(root)), names_(std::move(names)), trimSpaces_(trimSpaces) {
   for (size_t i = 0; i < names_.size(); ++i) index_.emplace(names_[i], i);
 }
+
+ZemFlatXmlLayout::ZemFlatXmlLayout(std::u16string root, std::vector<Node> nodes, size_t spans,
+                                   bool trimSpaces)
+    : root_(std::move(root)), nodes_(std::move(nodes)), spans_(spans), trimSpaces_(trimSpaces) {}
 
 size_t ZemFlatXmlLayout::find(std::u16string_view name) const {
   const auto found = index_.find(name);

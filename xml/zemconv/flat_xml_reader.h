@@ -18,8 +18,23 @@
 
 class ZemFlatXmlLayout {
  public:
+  static constexpr size_t npos = SIZE_MAX;
   // The root's name and the element name of each record item, in order.
   ZemFlatXmlLayout(std::u16string root, std::vector<std::u16string> names, bool trimSpaces);
+  // The elements of a record of groups and repeats, in document order: a
+  // group's element before its fields', and the text span each leaf
+  // fills (npos for a group). Such a document is read only when its
+  // elements are exactly these, in this order.
+  struct Node {
+    std::u16string name;
+    uint32_t depth = 0;  // 0: a child of the root
+    size_t span = npos;
+  };
+  ZemFlatXmlLayout(std::u16string root, std::vector<Node> nodes, size_t spans, bool trimSpaces);
+  bool nested() const { return !nodes_.empty(); }
+  const std::vector<Node>& nodes() const { return nodes_; }
+  // The spans a read fills.
+  size_t spans() const { return nested() ? spans_ : names_.size(); }
 
   const std::u16string& root() const { return root_; }
   const std::vector<std::u16string>& names() const { return names_; }
@@ -28,12 +43,13 @@ class ZemFlatXmlLayout {
   // Leading and trailing white space is dropped, as the DOM parser does
   // unless the definition preserves it.
   bool trimSpaces() const { return trimSpaces_; }
-  static constexpr size_t npos = SIZE_MAX;
 
  private:
   std::u16string root_;
   std::vector<std::u16string> names_;
   std::unordered_map<std::u16string_view, size_t> index_;
+  std::vector<Node> nodes_;
+  size_t spans_ = 0;
   bool trimSpaces_;
 };
 

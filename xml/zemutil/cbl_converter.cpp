@@ -2,6 +2,7 @@
 #include "cbl_converter.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -95,10 +96,13 @@ class ZonedConverter : public ZemCblConverter {
     }
     const int count = decimal().getDigits();
     const int first = firstDigitIndex();
+    const std::array<unsigned, 3> zones = digitZones();
     for (int i = 0; i < count; ++i) {
       const auto at = static_cast<unsigned char>(in[static_cast<size_t>(first + i)]);
-      const int digit = at & 0x0F;
-      if (digit > 9 || !isDigitZone(at & 0xF0)) return ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT);
+      const unsigned digit = at & 0x0Fu;
+      const unsigned zone = at & 0xF0u;
+      if (digit > 9 || (zone != zones[0] && zone != zones[1] && zone != zones[2]))
+        return ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT);
       digits[i] = static_cast<char>('0' + digit);
     }
     return ZemErrorCode();
@@ -134,18 +138,17 @@ class ZonedConverter : public ZemCblConverter {
   bool isUnsignedZone(unsigned zone) const {
     return zone == zones_.unsignedZones[0] || zone == zones_.unsignedZones[1];
   }
-  // Zones a digit position accepts: the digit zone, and for embedded signs
-  // and unsigned fields that setting's sign zones.
-  bool isDigitZone(unsigned zone) const {
+  // Zones a digit position accepts, settled once a field: the digit zone,
+  // and for embedded signs and unsigned fields that setting's sign zones.
+  std::array<unsigned, 3> digitZones() const {
     switch (decimal().getSign()) {
       case ZemCblDecimal::SIGN_NONE:
-        return zone == zones_.digitZone || isUnsignedZone(zone);
+        return {zones_.digitZone, zones_.unsignedZones[0], zones_.unsignedZones[1]};
       case ZemCblDecimal::SIGN_LEADING:
       case ZemCblDecimal::SIGN_TRAILING:
-        return zone == zones_.digitZone || zone == zones_.positiveZone ||
-               zone == zones_.negativeZone;
+        return {zones_.digitZone, zones_.positiveZone, zones_.negativeZone};
       default:
-        return zone == zones_.digitZone;
+        return {zones_.digitZone, zones_.digitZone, zones_.digitZone};
     }
   }
 

@@ -29,7 +29,8 @@ class Unpacker {
   }
   bool raw(void* to, size_t size) {
     if (left() < size) return false;
-    std::memcpy(to, bytes_.data() + at_, size);
+    // An empty message has no bytes to point at.
+    if (size) std::memcpy(to, bytes_.data() + at_, size);
     at_ += size;
     return true;
   }

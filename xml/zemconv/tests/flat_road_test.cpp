@@ -9,6 +9,7 @@
 
 #include "../flat_plan.h"
 #include "conv_fixture.h"
+#include "typed_record.h"
 #include "zemconv/convert.h"
 #include "zemconv/map.h"
 #include "zemfmt/dc_mdr.h"
@@ -143,8 +144,47 @@ TEST_F(FlatRoad, RecordsReadStraightToTextsWriteTheBytesOfTheDomRoad) {
       EXPECT_EQ(roadOutput(map, c.record, true), dom) << "case " << at;
     }
   }
-  // The KINDS record holds a group: its maps are flat but parse the record.
+  // The KINDS record holds a group: its maps of actions are flat but
+  // parse the record.
   EXPECT_FALSE(directOutput(u"kindsFields", kindsRecord(kEscapes)).has_value());
+}
+
+// The implicit copy of a record of a group and repeats reads its bytes
+// straight to the texts of nested and repeated elements; a record that
+// does not read that way takes the DOM road, with its bytes or error.
+TEST_F(FlatRoad, RecordsOfGroupsAndRepeatsReadStraightToTexts) {
+  const struct {
+    const char16_t* map;
+    std::string record;
+    bool direct;
+  } cases[] = {
+      {u"kindsCopy", kindsRecord(kEscapes), true},
+      {u"kindsCopy", flatRecord(kEscapes) + "ZZZ999000" + "000001", true},
+      {u"kindsCopy", flatRecord(kEscapes) + "      007" + "011999", true},
+      {u"kindsCopy", flatRecord(kEscapes) + "AAA0010q7" + "011999", false},
+      {u"kindsCopy", flatRecord(kEscapes) + "AAA001007" + "01199", false},
+      {u"kindsCopy", flatRecord(kEscapes) + "AAA001007" + "0119990", false},
+      {u"orderToXml", conv_test::kOrderRecord, true},
+      {u"orderToXml",
+       conv_test::kOrderRecord.substr(0, 36) +
+           "XYZ\x01"
+           "AB123" +
+           "CCC003999",
+       false},
+  };
+  for (size_t at = 0; at < std::size(cases); ++at) {
+    const auto& c = cases[at];
+    const std::string dom = roadOutput(c.map, c.record, false);
+    const std::optional<std::string> direct = directOutput(c.map, c.record);
+    EXPECT_EQ(direct.has_value(), c.direct) << "case " << at;
+    if (direct) {
+      EXPECT_EQ(*direct, dom) << "case " << at;
+    }
+    // The tree road leaves such a copy to the DOM.
+    EXPECT_FALSE(flatOutput(c.map, c.record).has_value()) << "case " << at;
+    EXPECT_EQ(roadOutput(c.map, c.record, true), dom) << "case " << at;
+  }
+  EXPECT_EQ(directOutput(u"orderToXml", conv_test::kOrderRecord), conv_test::kOrderXml);
 }
 
 TEST_F(FlatRoad, RunStorageKeptByTheThreadStaysBounded) {
@@ -178,7 +218,6 @@ TEST_F(FlatRoad, MapsThatNeedTheDomTakeIt) {
     const char16_t* map;
     const char* reason;
   } cases[] = {
-      {u"kindsCopy", "a group or an array is copied"},
       {u"kindsToNs", "the document handles namespaces"},
       {u"kindsArray", "an action reads more than a record field"},
       {u"kindsReadsTarget", "an action reads more than a record field"},
@@ -193,7 +232,8 @@ TEST_F(FlatRoad, MapsThatNeedTheDomTakeIt) {
     EXPECT_FALSE(flatOutput(c.map, record).has_value());
     EXPECT_EQ(roadOutput(c.map, record, true), roadOutput(c.map, record, false));
   }
-  for (const char16_t* flat : {u"kindsFields", u"kindsNested", u"flatCopy", u"kindsTo16"})
+  for (const char16_t* flat :
+       {u"kindsFields", u"kindsNested", u"flatCopy", u"kindsTo16", u"kindsCopy", u"orderToXml"})
     EXPECT_EQ(compiled(flat).getFlatReason(), "");
 }
 

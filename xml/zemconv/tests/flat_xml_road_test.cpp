@@ -33,6 +33,13 @@ bool takesFlat(const char16_t* name, std::string input) {
   return compiled(name).convertXmlFlat(bytes, VobFastHeap::create(0), out);
 }
 
+// Whether the record-to-XML road takes the record's bytes by itself.
+bool takesRecordFlat(const char16_t* name, std::string record) {
+  ZemDataBuffer bytes(record.data(), static_cast<uint32_t>(record.size()));
+  ZemDataBuffer out;
+  return compiled(name).convertRecordFlat(bytes, VobFastHeap::create(0), out);
+}
+
 size_t pick(Random& random, size_t count) {
   return std::uniform_int_distribution<size_t>(0, count - 1)(random);
 }
@@ -41,32 +48,84 @@ std::string oneOf(Random& random, const std::vector<std::string>& choices) {
   return choices[pick(random, choices.size())];
 }
 
-// A record of the FLAT and PADDED layouts: t (12 characters), p (packed, 7 digits, 2
-// decimals), z (zoned, 5 digits), i (big-endian int32), d (date), e (4
-// characters); mostly good values, now and then a bad one.
-std::string randomRecord(Random& random) {
-  const auto text = [&](size_t width) {
-    static const std::string alphabet = "abcXYZ019 <>&\"']-.\t\xE9\xFC";
-    std::string out;
-    const size_t used = pick(random, width + 1);
-    for (size_t i = 0; i < width; ++i)
-      out += i < used ? alphabet[pick(random, alphabet.size())] : ' ';
-    if (pick(random, 40) == 0) out[pick(random, width)] = '\x01';
-    if (pick(random, 8) == 0) std::rotate(out.begin(), out.begin() + used, out.end());
-    return out;
-  };
+// Random fields of records: mostly good values, now and then a bad one.
+std::string randomText(Random& random, size_t width) {
+  static const std::string alphabet = "abcXYZ019 <>&\"']-.\t\xE9\xFC";
+  std::string out;
+  const size_t used = pick(random, width + 1);
+  for (size_t i = 0; i < width; ++i)
+    out += i < used ? alphabet[pick(random, alphabet.size())] : ' ';
+  if (pick(random, 40) == 0) out[pick(random, width)] = '\x01';
+  if (pick(random, 8) == 0) std::rotate(out.begin(), out.begin() + used, out.end());
+  return out;
+}
+
+// Packed, 7 digits.
+std::string randomPacked(Random& random) {
   std::string packed;
   for (int i = 0; i < 3; ++i) packed += static_cast<char>(pick(random, 10) * 16 + pick(random, 10));
   packed += static_cast<char>(pick(random, 10) * 16 + (pick(random, 2) ? 0xC : 0xD));
   if (pick(random, 30) == 0) packed[1] = '\x5A';
+  return packed;
+}
+
+std::string randomZoned(Random& random, size_t digits) {
   std::string zoned;
-  for (int i = 0; i < 5; ++i) zoned += static_cast<char>('0' + pick(random, 10));
-  if (pick(random, 30) == 0) zoned[2] = 'q';
+  for (size_t i = 0; i < digits; ++i) zoned += static_cast<char>('0' + pick(random, 10));
+  if (pick(random, 30) == 0) zoned[digits / 2] = 'q';
+  return zoned;
+}
+
+std::string randomDay(Random& random) {
+  return oneOf(random, {"2026-12-17", "2024-02-29", "1000-01-01", "9999-12-31", "2023-02-29",
+                        "0999-12-17", "2026-13-01"});
+}
+
+// A text of unpadded fields that reads back from XML without spaces: it
+// fills its width, and its ends are no white space.
+std::string filledText(Random& random, size_t width) {
+  std::string out = randomText(random, width);
+  for (char& c : out)
+    if (c == ' ' || c == '\t') c = 'w';
+  return out;
+}
+
+std::string randomInteger(Random& random) {
   std::string integer;
   for (int i = 0; i < 4; ++i) integer += static_cast<char>(pick(random, 256));
-  const std::string day = oneOf(random, {"2026-12-17", "2024-02-29", "1000-01-01", "9999-12-31",
-                                         "2023-02-29", "0999-12-17", "2026-13-01"});
-  return text(12) + packed + zoned + integer + day + text(4);
+  return integer;
+}
+
+// A record of the FLAT and PADDED layouts: t (12 characters), p (packed, 7 digits, 2
+// decimals), z (zoned, 5 digits), i (big-endian int32), d (date), e (4
+// characters).
+std::string randomRecord(Random& random) {
+  return randomText(random, 12) + randomPacked(random) + randomZoned(random, 5) +
+         randomInteger(random) + randomDay(random) + randomText(random, 4);
+}
+
+// The texts of the records of groups: half of them filled.
+using TextMaker = std::string (*)(Random&, size_t);
+TextMaker someTexts(Random& random) { return pick(random, 2) ? filledText : randomText; }
+
+// A line of sku (6 characters) and n (zoned, 3 digits).
+std::string randomLine(Random& random, TextMaker text) {
+  return text(random, 6) + randomZoned(random, 3);
+}
+
+// The KINDS layout: FLAT's fields, the group g (a line) and two zoned a.
+std::string randomKinds(Random& random) {
+  const TextMaker text = someTexts(random);
+  return text(random, 12) + randomPacked(random) + randomZoned(random, 5) + randomInteger(random) +
+         randomDay(random) + text(random, 4) + randomLine(random, text) + randomZoned(random, 3) +
+         randomZoned(random, 3);
+}
+
+// The ORDER layout: id (8 characters), amount, qty, day and three lines.
+std::string randomOrder(Random& random) {
+  const TextMaker text = someTexts(random);
+  return text(random, 8) + randomPacked(random) + randomZoned(random, 5) + randomDay(random) +
+         randomLine(random, text) + randomLine(random, text) + randomLine(random, text);
 }
 
 // Replaces the first `from` after `after` in `text` (no change without one).
@@ -230,6 +289,91 @@ TEST_F(FlatXmlRoad, RandomRecordsGiveTheDomRoadsBytesBothWays) {
   }
 }
 
+// The ways a document of groups and repeats is bent beyond those of a
+// flat one: elements of a group moved, dropped, doubled or given text.
+std::string bendNested(Random& random, std::string xml, const std::string& root,
+                       const std::string& group) {
+  const std::string open = "<" + group + ">";
+  const std::string close = "</" + group + ">";
+  const std::vector<std::function<void()>> bends{
+      [&] { xml = bend(random, xml, root); },
+      [&] {
+        // Other margins.
+        for (size_t at = xml.find("\n  "); at != std::string::npos; at = xml.find("\n  ", at))
+          xml.replace(at, 3, "\r\n\t");
+      },
+      [&] { replaceFirst(xml, open, "<" + group + "   >"); },
+      [&] { replaceFirst(xml, open, open + "text"); },
+      [&] { replaceFirst(xml, open, open + "<!-- c -->"); },
+      [&] { replaceFirst(xml, close, "<extra/>" + close); },
+      [&] {
+        // The first group doubled.
+        const size_t from = xml.find(open);
+        const size_t to = xml.find(close);
+        if (from != std::string::npos && to != std::string::npos)
+          xml.insert(from, xml.substr(from, to + close.size() - from));
+      },
+      [&] {
+        const size_t from = xml.find(open);
+        const size_t to = xml.find(close);
+        if (from != std::string::npos && to != std::string::npos)
+          xml.erase(from, to + close.size() - from);
+      },
+      [&] {
+        // The group's first field dropped.
+        const size_t from = xml.find(open);
+        const size_t first = xml.find('<', from + open.size());
+        const size_t end = xml.find('>', xml.find("</", first));
+        if (from != std::string::npos && first != std::string::npos && end != std::string::npos)
+          xml.erase(first, end + 1 - first);
+      },
+      [&] { replaceFirst(xml, "</" + root + ">", open + "<x>1</x>" + close + "</" + root + ">"); },
+  };
+  bends[pick(random, bends.size())]();
+  return xml;
+}
+
+// Records of groups and fixed repeats go to XML straight from their bytes
+// when every field reads to its text, and their documents back, plain or
+// bent, with the DOM road's bytes or error.
+TEST_F(FlatXmlRoad, RandomRecordsOfGroupsAndRepeatsGiveTheDomRoadsBytesBothWays) {
+  Random random(20261229);
+  const struct {
+    const char16_t* map;
+    const char16_t* back;
+    std::string root;
+    std::string group;
+    std::function<std::string(Random&)> record;
+  } layouts[] = {{u"kindsCopy", u"xmlToKinds", "KINDS", "g", randomKinds},
+                 {u"orderToXml", u"xmlToOrder", "ORDER", "line", randomOrder}};
+  for (const auto& layout : layouts) {
+    EXPECT_EQ(compiled(layout.map).getFlatReason(), "");
+    EXPECT_EQ(compiled(layout.back).getXmlFlatReason(), "");
+    size_t direct = 0;
+    size_t flatBack = 0;
+    size_t flatBent = 0;
+    for (int round = 0; round < 300; ++round) {
+      const std::string record = layout.record(random);
+      const std::string xml = roadOutput(layout.map, record, false);
+      ASSERT_EQ(roadOutput(layout.map, record, true), xml) << round;
+      if (takesRecordFlat(layout.map, record)) ++direct;
+      if (xml.rfind("error ", 0) == 0) continue;
+      ASSERT_EQ(roadOutput(layout.back, xml, true), roadOutput(layout.back, xml, false))
+          << round << "\n"
+          << xml;
+      if (takesFlat(layout.back, xml)) ++flatBack;
+      const std::string bent = bendNested(random, xml, layout.root, layout.group);
+      ASSERT_EQ(roadOutput(layout.back, bent, true), roadOutput(layout.back, bent, false))
+          << round << "\n"
+          << bent;
+      if (takesFlat(layout.back, bent)) ++flatBent;
+    }
+    EXPECT_GT(direct, 30u) << layout.root;
+    EXPECT_GT(flatBack, 30u) << layout.root;
+    EXPECT_GT(flatBent, 10u) << layout.root;
+  }
+}
+
 TEST_F(FlatXmlRoad, BentDocumentsGiveTheDomRoadsBytesOrError) {
   Random random(1228);
   for (const Layout& layout : kLayouts) {
@@ -275,11 +419,11 @@ TEST_F(FlatXmlRoad, MapsThatNeedTheDomTakeIt) {
       {u"xml16ToFlat", ""},
       {u"keptToFlat", ""},
       {u"xmlToPadded", ""},
-      {u"xmlToKinds", "a record field does not write from its text"},
-      {u"nsToKinds", "a record field does not write from its text"},
+      {u"xmlToKinds", ""},
+      {u"nsToKinds", "the document handles namespaces"},
       {u"xmlToFlatFields", "the map has actions"},
       {u"xmlToFlatOld", "the map keeps the older rules"},
-      {u"xmlToOrder", "a record field does not write from its text"},
+      {u"xmlToOrder", ""},
       {u"flatCopy", "the document goes to the record by its schema"},
   };
   for (const auto& c : cases) EXPECT_EQ(compiled(c.map).getXmlFlatReason(), c.reason) << c.reason;

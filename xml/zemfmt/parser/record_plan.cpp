@@ -30,16 +30,20 @@ using N = VobNumberDefScope;
 
 bool hasSyntax(const VobRawDefImpl::SyntaxHolder& holder) { return holder.hasValue(); }
 
-// An item read once in order, with nothing around it.
-bool isPlainItem(const VobGroupItem& item) {
-  const VobRange range = zemCardinalityOf(item);
-  return !item.cardinalityItem().hasValue() && range.lbound() == 1 && range.ubound() == 1;
-}
-
 bool isPlainPrimitive(const VobPrimitiveDefImpl& def) {
   return (!def.prefixType().hasValue() || def.prefixType().value() == P::NONE) &&
          !hasSyntax(def.tag()) && !hasSyntax(def.suffix()) && !hasSyntax(def.escape()) &&
          !def.codepage().hasValue();
+}
+
+// How often an item occurs when that is fixed (and not by another field),
+// else 0.
+uint32_t fixedRepeats(const VobGroupItem& item) {
+  const VobRange range = zemCardinalityOf(item);
+  if (item.cardinalityItem().hasValue() || !range.isOrdinary() || range.lbound() < 1 ||
+      range.lbound() > static_cast<int32_t>(ZemRecordPlan::kMaxRepeats))
+    return 0;
+  return static_cast<uint32_t>(range.lbound());
 }
 
 // A validated descriptor of the encoding, or none.
@@ -51,29 +55,52 @@ std::optional<ZemCblDecimal> validDecimal(const VobNumberDefImpl& def, bool ebcd
 
 }  // namespace
 
-std::unique_ptr<const ZemRecordPlan> ZemRecordPlan::make(const VobDataDef& def) {
-  if (!def.isRawDef() || def.typeId() != VOB_DEF_GROUP) return nullptr;
+bool ZemRecordPlan::addItems(const VobDataDef& def, uint32_t parent, size_t depth) {
   const auto* group = vobPtrCast<VobGroupDef>(const_cast<VobDataDef*>(&def));
-  if (!group || group->order().value() != Scope::ORDERED ||
+  if (!group || depth > kMaxDepth || group->order().value() != Scope::ORDERED ||
       group->type().value() == Scope::DELIMITED || hasSyntax(group->tag()) ||
       hasSyntax(group->suffix()) || hasSyntax(group->escape()))
-    return nullptr;
-  std::unique_ptr<ZemRecordPlan> plan(new ZemRecordPlan);
-  plan->root_ = &def;
+    return false;
+  // A group inside reads in the record's own encoding and byte order.
+  if (depth > 0 && (group->codepage().hasValue() || group->byteOrder().hasValue())) return false;
   const uint32_t n = group->numItems();
-  plan->steps_.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
     const VobGroupItem& item = group->itemAt(i);
-    if (!isPlainItem(item)) return nullptr;
     const VobDataDef& itemDef = zemGroupItemDef(item);
+    const uint32_t times = fixedRepeats(item);
+    if (times == 0) return false;
+    if (times != 1) flat_ = false;
+    const bool subgroup = itemDef.isRawDef() && itemDef.typeId() == VOB_DEF_GROUP;
+    if (subgroup) {
+      flat_ = false;
+      for (uint32_t k = 0; k < times; ++k) {
+        if (nodes_.size() >= kMaxNodes) return false;
+        const uint32_t self = static_cast<uint32_t>(nodes_.size());
+        nodes_.push_back({&item, parent, kNoStep});
+        if (!addItems(itemDef, self, depth + 1)) return false;
+      }
+      continue;
+    }
     std::optional<Step> step = stepOf(itemDef);
-    if (!step) return nullptr;
+    if (!step) return false;
     step->item = &item;
     step->def = &itemDef;
     step->type = ZemDcRawField::getType(itemDef);
-    if (!step->type) return nullptr;
-    plan->steps_.push_back(*step);
+    if (!step->type) return false;
+    for (uint32_t k = 0; k < times; ++k) {
+      if (nodes_.size() >= kMaxNodes) return false;
+      nodes_.push_back({&item, parent, static_cast<uint32_t>(steps_.size())});
+      steps_.push_back(*step);
+    }
   }
+  return true;
+}
+
+std::unique_ptr<const ZemRecordPlan> ZemRecordPlan::make(const VobDataDef& def) {
+  if (!def.isRawDef() || def.typeId() != VOB_DEF_GROUP) return nullptr;
+  std::unique_ptr<ZemRecordPlan> plan(new ZemRecordPlan);
+  plan->root_ = &def;
+  if (!plan->addItems(def, kNoStep, 0)) return nullptr;
   plan->readsTexts_ = std::all_of(plan->steps_.begin(), plan->steps_.end(), [](const Step& step) {
     const ZemDcTypeId type = step.type->getValueTypeId();
     switch (step.kind) {
@@ -89,6 +116,9 @@ std::unique_ptr<const ZemRecordPlan> ZemRecordPlan::make(const VobDataDef& def) 
         return false;
     }
   });
+  // Groups and repeats are only read to their texts; a tree of them is
+  // the general walk's.
+  if (!plan->flat_ && !plan->readsTexts_) return nullptr;
   if (plan->readsTexts_) plan->prepareByteRoad();
   return plan;
 }
@@ -169,7 +199,7 @@ bool ZemRecordPlan::parse(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree
                           const ZemEncoding* encoding) const {
   VOB_TRACE_ENTRY();
   // Debug entries and traces are written by the general walk.
-  if (parser.getDebug() || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
+  if (!flat_ || parser.getDebug() || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
   try {
     ZemLightErrorScope light(parser, true);
     const VobDataDef& def = tree->getDataDef();

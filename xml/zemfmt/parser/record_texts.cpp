@@ -206,8 +206,10 @@ bool ZemRecordPlan::readByteText(const Step& step, Scratch& scratch, std::string
       // An empty text is no value; a character XML does not allow is the
       // DOM's error to raise.
       if (text.empty()) return false;
-      for (char byte : text)
-        if (!textBytes_[static_cast<unsigned char>(byte)]) return false;
+      // Checked whole, without a branch a byte.
+      bool allText = true;
+      for (char byte : text) allText &= textBytes_[static_cast<unsigned char>(byte)];
+      if (!allText) return false;
       bytes += text;
       return true;
     }
@@ -216,7 +218,10 @@ bool ZemRecordPlan::readByteText(const Step& step, Scratch& scratch, std::string
       std::u16string& units = scratch.text;
       units.clear();
       if (!readText(step, scratch, units)) return false;
-      for (char16_t unit : units) bytes += static_cast<char>(unit);
+      const size_t at = bytes.size();
+      bytes.resize(at + units.size());
+      std::transform(units.begin(), units.end(), bytes.begin() + static_cast<ptrdiff_t>(at),
+                     [](char16_t unit) { return static_cast<char>(unit); });
       return true;
     }
   }

@@ -1,8 +1,11 @@
 // ZemRecordPlan: the layout of a flat record definition decided once, when
 // its format is cached: an ordered group, not delimited, without tag,
 // suffix or escape, whose items each occur once and name primitives without
-// prefix, suffix or code page of their own. Parsing walks the steps, one per
-// item: text strings, binary numbers, packed or zoned decimals and text
+// prefix, suffix or code page of their own. Groups of that kind and items
+// repeated a fixed number of times are laid out too, one step per field
+// occurrence, when every field reads to its text: such a plan only reads
+// and writes texts, and leaves parsing to the general walk. Parsing walks
+// the steps, one per item: text strings, binary numbers, packed or zoned decimals and text
 // date-times are read straight from the record with what the step
 // prepared; other primitives go through the parser's own visit of their
 // definition.
@@ -88,6 +91,20 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   bool readByteTexts(const ZemDataBuffer& input, const VobFastHeapRef& heap,
                      ByteTexts& texts) const;
 
+  // Every step an item of the record itself, read once: parse takes it.
+  bool flat() const { return flat_; }
+  // The fields of the record in order, one node per occurrence of an item
+  // (a group's before its fields): its parent node (kNoStep for the
+  // record) and, for a primitive, the step (and text span) it reads.
+  static constexpr uint32_t kNoStep = UINT32_MAX;
+  static constexpr uint32_t kMaxRepeats = 1u << 20;
+  struct Node {
+    const VobGroupItem* item = nullptr;
+    uint32_t parent = kNoStep;
+    uint32_t step = kNoStep;
+  };
+  const std::vector<Node>& nodes() const { return nodes_; }
+
   enum class Kind : uint8_t { TEXT, BINARY_NUMBER, DECIMAL, DATE_TIME, VISIT };
   // The kinds of the steps in item order.
   std::vector<Kind> kinds() const;
@@ -121,6 +138,12 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   };
 
   ZemRecordPlan() = default;
+  // Lays out the items of a group under `parent`; false when one is not
+  // of a layout the plan takes.
+  bool addItems(const VobDataDef& group, uint32_t parent, size_t depth);
+  static constexpr size_t kMaxDepth = 32;
+  // Beyond the fields of the largest records (a 1-MB record of 40,000).
+  static constexpr size_t kMaxNodes = 1u << 20;
   static std::optional<Step> stepOf(const VobDataDef& def);
   static void readsWithin(const VobRange& width, Step& step);
   // The text of a field without its pads.
@@ -149,6 +172,8 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // read.
   const VobDataDef* root_ = nullptr;
   std::vector<Step> steps_;
+  std::vector<Node> nodes_;
+  bool flat_ = true;
   bool readsTexts_ = false;
   // The byte road: each byte's unit, which bytes are XML text, and the
   // code page they were taken from (empty: the native one).

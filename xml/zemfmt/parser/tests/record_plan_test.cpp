@@ -107,6 +107,63 @@ TEST(RecordPlanTest, AFlatLayoutGetsOneStepPerItem) {
                                Kind::DECIMAL, Kind::DATE_TIME, Kind::VISIT}));
 }
 
+// A record of a group repeated twice and a text repeated three times
+// reads to one text per occurrence, and leaves parsing to the general walk;
+// a count from another field, or a field that does not read to its text,
+// leaves it without a plan.
+TEST(RecordPlanTest, GroupsAndFixedRepeatsReadToOneTextPerOccurrence) {
+  GroupDefs defs;
+  auto& line = defs.group(u":fmt:Line", Scope::FIXED_WIDTH);
+  GroupDefs::add(line, defs.text(u":fmt:Sku", VobRange(3)), u"sku");
+  GroupDefs::add(line, defs.text(u":fmt:Qty", VobRange(2)), u"qty");
+  auto& record = defs.group(u":fmt:Order", Scope::FIXED_WIDTH);
+  auto& count = defs.text(u":fmt:Count", VobRange(1));
+  GroupDefs::add(record, count, u"count");
+  GroupDefs::add(record, line, u"line", VobRange(2));
+  GroupDefs::add(record, defs.text(u":fmt:Note", VobRange(1)), u"note", VobRange(3));
+  const ZemCachedFmtPtr format(new ZemCachedFmt(Defs::handle(record)));
+  const ZemRecordPlan* plan = format->getPlan();
+  ASSERT_NE(plan, nullptr);
+  EXPECT_FALSE(plan->flat());
+  EXPECT_TRUE(plan->readsTexts());
+  // count, line (sku, qty) twice, note three times.
+  std::string shape;
+  for (const ZemRecordPlan::Node& node : plan->nodes())
+    shape += VobUniString(node.item->itemName()).toString() + "<" +
+             (node.parent == ZemRecordPlan::kNoStep ? "-" : std::to_string(node.parent)) + ":" +
+             (node.step == ZemRecordPlan::kNoStep ? "-" : std::to_string(node.step)) + " ";
+  EXPECT_EQ(shape,
+            "count<-:0 line<-:- sku<1:1 qty<1:2 line<-:- sku<4:3 qty<4:4 note<-:5 note<-:6 "
+            "note<-:7 ");
+  std::string bytes = "2ABC01DEF02xyz";
+  ZemDataBuffer input(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ZemRecordPlan::Texts texts;
+  ASSERT_TRUE(plan->readTexts(input, VobFastHeapRef(), texts));
+  std::string read;
+  for (const auto& [from, length] : texts.spans)
+    read += VobUniString(texts.units.substr(from, length)).toString() + "|";
+  EXPECT_EQ(read, "2|ABC|01|DEF|02|x|y|z|");
+  ZemDataBuffer out;
+  ASSERT_TRUE(plan->writeTexts(texts, VobFastHeapRef(), out));
+  EXPECT_EQ(std::string(out.getBuffer(), out.getDataLen()), bytes);
+  // The general walk parses the record.
+  ZemParser parser(input, nullptr, VobFastHeapRef(), VobFastHeapRef());
+  EXPECT_FALSE(plan->parse(parser, newTree(Defs::handle(record)), nullptr));
+
+  GroupDefs counted;
+  auto& other = counted.group(u":fmt:Counted", Scope::FIXED_WIDTH);
+  GroupDefs::add(other, counted.textNumber(u":fmt:N", VobRange(1)), u"n");
+  GroupDefs::addCounted(other, counted.text(u":fmt:Item", VobRange(2)), u"item", VobRange(0, 9),
+                        u"n");
+  EXPECT_EQ(ZemCachedFmtPtr(new ZemCachedFmt(Defs::handle(other)))->getPlan(), nullptr);
+  GroupDefs visited;
+  auto& flagged = visited.group(u":fmt:Flagged", Scope::FIXED_WIDTH);
+  auto& flag = visited.text(u":fmt:Flag", VobRange(1));
+  flag.setRestriction(Defs::values({u"Y", u"N"}));
+  GroupDefs::add(flagged, flag, u"flag", VobRange(2));
+  EXPECT_EQ(ZemCachedFmtPtr(new ZemCachedFmt(Defs::handle(flagged)))->getPlan(), nullptr);
+}
+
 TEST(RecordPlanTest, LayoutsThatAreNotFlatGetNone) {
   const std::vector<std::function<void(GroupDefs&, VobGroupDefImpl&)>> changes{
       [](GroupDefs&, VobGroupDefImpl& g) { g.setOrder(Scope::UNORDERED); },

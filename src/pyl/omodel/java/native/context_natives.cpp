@@ -190,6 +190,14 @@ JNIEXPORT jobject JNICALL Java_com_orvane_vela_pyl_VelaContext_jniInterpretMsg(
     stringToField(env, messageName, message.MsgName);
     stringToField(env, subject, message.SubjectName);
     const HPYL handle = low(context);
+    PYLJNI_LINE(Args,
+                "hPyl=%lx options=%lu msgType=%ld dataLength=%lu tagLength=%lu format=%s "
+                "subject=%s name=%s",
+                static_cast<unsigned long>(handle), static_cast<unsigned long>(options),
+                static_cast<long>(messageType), static_cast<unsigned long>(body.size()),
+                static_cast<unsigned long>(tagBytes.size()), message.FormatName,
+                message.SubjectName, message.MsgName);
+    PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer, body.size());
     InterpretRecord record(handle, message);
     PYLMSGINFO& info = record.info;
     if (!pylInterpretMessage(handle, static_cast<uint32_t>(options), &message, &info)) {

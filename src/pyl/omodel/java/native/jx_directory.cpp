@@ -76,8 +76,10 @@ int VelaJxOper::dirGetItem() {
 }
 
 int VelaJxOper::dirGetDN() {
+  PYLJNI_TRACE("VelaJxOper::dirGetDN");
   PYLBUFFER item;
   if (!readItem(item)) return refuse(PYLRC_INVALID_PARAMETER, "ip[66] beyond op[33]");
+  PYLJNI_LINE(Args, "itemLength=%lu", static_cast<unsigned long>(item.BufLen));
   char* dn = nullptr;
   if (!pylDirGetDnEx(&item, &dn)) return 1;
   setStrParam(34, dn);
@@ -85,8 +87,10 @@ int VelaJxOper::dirGetDN() {
 }
 
 int VelaJxOper::dirCountAttribs() {
+  PYLJNI_TRACE("VelaJxOper::dirCountAttribs");
   PYLBUFFER item;
   if (!readItem(item)) return refuse(PYLRC_INVALID_PARAMETER, "ip[66] beyond op[33]");
+  PYLJNI_LINE(Args, "itemLength=%lu", static_cast<unsigned long>(item.BufLen));
   uint32_t count = 0;
   if (!pylDirCountAttributesEx(&item, &count)) return 1;
   intParam(65) = static_cast<int32_t>(count);
@@ -94,8 +98,11 @@ int VelaJxOper::dirCountAttribs() {
 }
 
 int VelaJxOper::dirGetAttributeAt() {
+  PYLJNI_TRACE("VelaJxOper::dirGetAttributeAt");
   PYLBUFFER item;
   if (!readItem(item)) return refuse(PYLRC_INVALID_PARAMETER, "ip[66] beyond op[33]");
+  PYLJNI_LINE(Args, "itemLength=%lu index=%ld", static_cast<unsigned long>(item.BufLen),
+              static_cast<long>(intParam(67)));
   char* name = nullptr;
   char* value = nullptr;
   if (!pylDirGetAttributeAtEx(&item, static_cast<uint32_t>(intParam(67)), &name, &value)) return 1;
@@ -105,12 +112,15 @@ int VelaJxOper::dirGetAttributeAt() {
 }
 
 int VelaJxOper::dirGetValue() {
+  PYLJNI_TRACE("VelaJxOper::dirGetValue");
   PYLBUFFER item;
   if (!readItem(item)) return refuse(PYLRC_INVALID_PARAMETER, "ip[66] beyond op[33]");
   JString name;
   strParam(35, name);
   char* value = nullptr;
   const std::string attribute = textOr(name);
+  PYLJNI_LINE(Args, "itemLength=%lu name=%s index=%ld", static_cast<unsigned long>(item.BufLen),
+              orNull(name.c_str()), static_cast<long>(intParam(67)));
   if (!pylDirGetValueEx(&item, attribute.c_str(), static_cast<uint32_t>(intParam(67)), &value))
     return 1;
   setStrParam(36, value);
@@ -165,11 +175,14 @@ void grownItem(JByteArray& source, uint32_t length, size_t extra, std::vector<ui
 }  // namespace
 
 int VelaJxOper::dirSetItemDN() {
+  PYLJNI_TRACE("VelaJxOper::dirSetItemDN");
   PYLBUFFER given;
   if (!readItem(given)) return refuse(PYLRC_INVALID_PARAMETER, "ip[66] beyond op[33]");
   JString dn;
   strParam(34, dn);
   const std::string text = textOr(dn);
+  PYLJNI_LINE(Args, "itemLength=%lu dn=%s", static_cast<unsigned long>(given.BufLen),
+              orNull(dn.c_str()));
   std::vector<uint8_t> copy;
   PYLBUFFER item;
   grownItem(m_extra, given.BufLen, text.size(), copy, item);
@@ -179,12 +192,15 @@ int VelaJxOper::dirSetItemDN() {
 }
 
 int VelaJxOper::dirSetDirItem() {
+  PYLJNI_TRACE("VelaJxOper::dirSetDirItem");
   PYLBUFFER given;
   if (!readItem(given)) return refuse(PYLRC_INVALID_PARAMETER, "ip[66] beyond op[33]");
   JString name, value;
   strParam(35, name);
   strParam(36, value);
   const std::string attribute = textOr(name), text = textOr(value);
+  PYLJNI_LINE(Args, "itemLength=%lu name=%s value=%s", static_cast<unsigned long>(given.BufLen),
+              orNull(name.c_str()), orNull(value.c_str()));
   std::vector<uint8_t> copy;
   PYLBUFFER item;
   grownItem(m_extra, given.BufLen, attribute.size() + text.size(), copy, item);

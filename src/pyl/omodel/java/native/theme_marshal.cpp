@@ -50,6 +50,9 @@ void throwVelaError(JNIEnv* env, const char* text) noexcept {
 }
 
 jobject newWorkflow(JNIEnv* env, Bytes record) {
+  PYLJNI_TRACE("pyljni::newWorkflow");
+  PYLJNI_LINE(Args, "record=%lx length=%lu", reinterpret_cast<unsigned long>(record.data),
+              static_cast<unsigned long>(record.length));
   theme_buffers::WorkflowView view;
   if (!theme_buffers::readWorkflow(record, view)) {
     throwVelaError(env, "Invalid workflow record");
@@ -94,6 +97,9 @@ jobject newWorkflow(JNIEnv* env, Bytes record) {
 }
 
 jobject newThemeInfo(JNIEnv* env, Bytes result, bool client) {
+  PYLJNI_TRACE("pyljni::newThemeInfo");
+  PYLJNI_LINE(Args, "result=%lx length=%lu client=%d", reinterpret_cast<unsigned long>(result.data),
+              static_cast<unsigned long>(result.length), client ? 1 : 0);
   theme_buffers::QueryItems items;
   if (!theme_buffers::readQueryItems(result, items)) {
     throwVelaError(env, "Invalid theme query result");
@@ -144,6 +150,8 @@ jobject newThemeInfo(JNIEnv* env, Bytes result, bool client) {
 }
 
 std::vector<uint8_t> workflowRecordOf(JNIEnv* env, jobject workflowObject, uint32_t& routeCount) {
+  PYLJNI_TRACE("pyljni::workflowRecordOf");
+  PYLJNI_LINE(Args, "workflow=%lx", reinterpret_cast<unsigned long>(workflowObject));
   JavaObject workflow = JavaObject::wrap(env, className("VelaWorkflow").c_str(), workflowObject);
   const std::vector<jobject> elements = elementsOf(
       env,
@@ -182,7 +190,9 @@ std::vector<uint8_t> workflowRecordOf(JNIEnv* env, jobject workflowObject, uint3
 }
 
 std::vector<uint8_t> trailerRecordOf(JNIEnv* env, jobjectArray array) {
+  PYLJNI_TRACE("pyljni::trailerRecordOf");
   const std::vector<jobject> elements = elementsOf(env, array);
+  PYLJNI_LINE(Args, "trailers=%lu", static_cast<unsigned long>(elements.size()));
   std::vector<std::vector<uint8_t>> data(elements.size());
   std::vector<theme_buffers::Trailer> trailers(elements.size());
   for (size_t i = 0; i < elements.size(); ++i) {
@@ -201,6 +211,10 @@ jobject newMessage(JNIEnv* env, const PYLMSG& m) {
   // The data lengths never exceed the buffers they are read from.
   const size_t dataBytes = m.MsgBuffer.pBuffer ? std::min<size_t>(msgLen, m.MsgBuffer.BufLen) : 0;
   const size_t tagBytes = m.TagBuffer.pBuffer ? std::min<size_t>(tagLen, m.TagBuffer.BufLen) : 0;
+  PYLJNI_TRACE("pyljni::newMessage");
+  PYLJNI_LINE(Args, "msgType=%ld dataLength=%lu tagLength=%lu", static_cast<long>(m.MsgType),
+              static_cast<unsigned long>(dataBytes), static_cast<unsigned long>(tagBytes));
+  PYLJNI_DUMP("message data", m.MsgBuffer.pBuffer, dataBytes);
   return JavaObject::create(
              env, className("VelaMessage").c_str(),
              "(IIIIIIII[B[BI[B[BIJILjava/lang/String;Ljava/lang/String;Ljava/lang/String;J)V",
@@ -218,6 +232,10 @@ jobject newMessage(JNIEnv* env, const PYLMSG& m) {
 }
 
 jobject newVelaError(JNIEnv* env, const PYLERROR& error) {
+  PYLJNI_TRACE("pyljni::newVelaError");
+  PYLJNI_LINE(Args, "status=%lu compCode=%ld returnCode=%ld",
+              static_cast<unsigned long>(error.Status), static_cast<long>(error.Main.CompCode),
+              static_cast<long>(error.Main.ReturnCode));
   jstring texts[2][2] = {};
   const PYLSUBERROR* results[] = {&error.Main, &error.Sub};
   for (int k = 0; k < 2; ++k) {
@@ -244,7 +262,9 @@ jobject newVelaError(JNIEnv* env, const PYLERROR& error) {
 }
 
 jobject newExceptionInfo(JNIEnv* env, const PYLEXCEPTION& e) {
+  PYLJNI_TRACE("pyljni::newExceptionInfo");
   const uint32_t flags = e.ExceptionFlags;
+  PYLJNI_LINE(Args, "flags=%lx", static_cast<unsigned long>(flags));
   jobject config = nullptr, system = nullptr, errorData = nullptr;
   jbyteArray user = nullptr;
   if (flags & PYLEXC_VELA_CONFIG) {
@@ -298,6 +318,9 @@ jobject newExceptionInfo(JNIEnv* env, const PYLEXCEPTION& e) {
 }
 
 jobject newMessageInfo(JNIEnv* env, const PYLMSGINFO& info) {
+  PYLJNI_TRACE("pyljni::newMessageInfo");
+  PYLJNI_LINE(Args, "status=%lx hTheme=%lx", static_cast<unsigned long>(info.Status),
+              static_cast<unsigned long>(info.hTheme));
   jobject message = nullptr, workflow = nullptr, exception = nullptr;
   if (info.Status & PYLMSGINFO_MESSAGE) message = newMessage(env, info.Message);
   if ((info.Status & PYLMSGINFO_WORKFLOW) && info.WorkFlow.pBuffer)

@@ -9,7 +9,7 @@ import java.nio.charset.StandardCharsets;
  * look-up, items, modification count, update and delete, and the workflow insert.
  */
 public final class OperationsTest {
-  private static final int WAIT = 0x08, ANY_THEME = 0x20;
+  private static final int WAIT = 0x08, ANY_THEME = 0x20, ALLOW_NATIVE = 0x2000;
 
   private OperationsTest() {}
 
@@ -32,9 +32,13 @@ public final class OperationsTest {
   }
 
   private static Slots request(long client, int code, String subject, byte[] data) {
+    return request(client, "OmService", code, subject, data);
+  }
+
+  private static Slots request(long client, String service, int code, String subject, byte[] data) {
     Slots s = new Slots(code);
     s.lp[0] = client;
-    s.op[0] = "OmService";
+    s.op[0] = service;
     MessagingTest.message(s, data);
     s.ip[5] = 1; // local unit of work
     s.op[29] = subject;
@@ -51,9 +55,13 @@ public final class OperationsTest {
   // The next request with its theme still open, or null (its error shown
   // when one was awaited).
   private static Slots openRequest(long server, int code, int waitMillis) {
+    return openRequest(server, code, waitMillis, 0);
+  }
+
+  private static Slots openRequest(long server, int code, int waitMillis, int moreOptions) {
     Slots get = new Slots(code);
     get.lp[0] = server;
-    get.ip[4] = WAIT | ANY_THEME;
+    get.ip[4] = WAIT | ANY_THEME | moreOptions;
     get.ip[8] = waitMillis;
     get.ip[33] = -1;
     get.ip[36] = -1;
@@ -109,38 +117,61 @@ public final class OperationsTest {
     JCheck.check(wrongHandle.returnCode() != 0, "its error: " + wrongHandle.error());
   }
 
+  // A request of the publish/subscribe family to the native server; no data
+  // leaves the data slot without an array.
+  private static Slots pubSubRequest(long client, int code, String subject, String data) {
+    byte[] bytes = data == null ? new byte[0] : data.getBytes(StandardCharsets.UTF_8);
+    Slots put = request(client, "OmPubSub", code, subject, bytes);
+    if (data == null) put.ip[33] = -1;
+    return put;
+  }
+
   // The publish/subscribe family: each operation's option word and subject
-  // list pass the core's checks (unsubscribe all with no subject) and
-  // reach the routing, which sends them to native servers only; a wrong
-  // list or data with anything but a publish is refused by the checks.
+  // list pass the core's checks (unsubscribe all with no subject) and the
+  // request reaches the native server of the test directory with its
+  // subject, a publication with its data; a wrong list or data with
+  // anything but a publish is refused by the checks.
   private static void publishSubscribe(long client) {
-    final int config = 66, options = 140, subjectError = 141;
-    Object[][] cases = {
-      {24, "orders/new", "published", config}, {25, "orders/new", null, config},
-      {26, "orders/new", null, config}, {44, "orders/old", null, config},
-      {45, "orders/all", null, config}, {46, null, null, config},
+    long broker = MessagingTest.init(1, "OmBroker", null);
+    JCheck.check(broker != 0, "the native server connects");
+    if (broker == 0) return;
+    Object[][] delivered = {
+      {25, "orders/new", null}, {24, "orders/new", "published"}, {26, "orders/new", null},
+      {44, "orders/old", null}, {45, "orders/all", null}, {46, null, null},
+    };
+    for (Object[] c : delivered) {
+      int code = (Integer) c[0];
+      String what = "operation " + code + " subject " + c[1];
+      Slots put = pubSubRequest(client, code, (String) c[1], (String) c[2]);
+      JCheck.eq(0, put.run(), what + ": " + put.error() + " / " + put.op[8]);
+      JCheck.eq(0, MessagingTest.commit(client), "commit " + what);
+      closeTheme(client, put.lp[2]);
+      Slots got = openRequest(broker, 4, 20_000, ALLOW_NATIVE);
+      JCheck.check(got != null, what + " reaches the native server");
+      if (got == null) continue;
+      closeTheme(broker, got.lp[2]);
+      JCheck.eq(c[1] == null ? "" : c[1], got.op[29], what + ": the subject it arrives with");
+      byte[] arrived = got.op[5] == null ? new byte[0] : (byte[]) got.op[5];
+      JCheck.eq(c[2] == null ? "" : c[2], new String(arrived, StandardCharsets.UTF_8),
+          what + ": the data it arrives with");
+    }
+    final int options = 140, subjectError = 141;
+    Object[][] refused = {
       {26, "orders/new", "data", options}, {45, "orders/new", "data", options},
       {25, "", null, subjectError},
     };
-    for (Object[] c : cases) {
+    for (Object[] c : refused) {
       int code = (Integer) c[0];
       String what = "operation " + code + " subject " + c[1] + " data " + c[2];
-      byte[] data = c[2] == null ? new byte[0] : ((String) c[2]).getBytes(StandardCharsets.UTF_8);
-      Slots put = request(client, code, (String) c[1], data);
-      if (c[2] == null) put.ip[33] = -1;
+      Slots put = pubSubRequest(client, code, (String) c[1], (String) c[2]);
       put.lp[2] = 0;
       JCheck.eq(1, put.run(), what);
       JCheck.eq(c[3], put.returnCode(), what + ": " + put.error());
-      if ((Integer) c[3] == config)
-        JCheck.check(String.valueOf(put.op[8]).contains("native server"), what + " routed: " + put.op[8]);
       JCheck.eq(0L, put.lp[2], what + " wrote no theme");
     }
-    // The plain request of the same slots is sent.
-    Slots plain = request(client, 3, "orders/new", new byte[0]);
-    plain.ip[33] = -1;
-    JCheck.eq(0, plain.run(), "a plain request: " + plain.error());
-    JCheck.eq(0, MessagingTest.rollback(client), "roll it back");
-    closeTheme(client, plain.lp[2]);
+    Slots end = new Slots(2);
+    end.lp[0] = broker;
+    JCheck.eq(0, end.run(), "terminate the native server: " + end.error());
   }
 
   // An exception with user data reaches the service, whose get-and-interpret

@@ -1,3 +1,5 @@
+import com.orvane.vela.pyl.VelaContext;
+import com.orvane.vela.pyl.VelaError;
 import com.orvane.vela.pyl.raw.PylNativeConnection;
 import java.util.Arrays;
 import java.util.List;
@@ -12,6 +14,8 @@ public final class TraceTest {
 
   public static void main(String[] args) {
     detail();
+    directoryItems();
+    interpretAndConvert();
     flowOnly();
     JCheck.finish("TraceTest");
   }
@@ -73,6 +77,66 @@ public final class TraceTest {
     JCheck.check(any(lines, "password=********"), "the password masked");
     JCheck.check(!any(lines, "s3cr3t-word"), "the password never in the trace");
     JCheck.check(any(lines, "Exit: "), "result lines");
+  }
+
+  // The item operations set and read an item in Java arrays, no connection needed.
+  private static void directoryItems() {
+    List<String> lines = traced("DETAIL", () -> {
+      Slots dn = new Slots(37);
+      dn.op[34] = "cn=traced";
+      dn.run();
+      Slots pair = new Slots(38);
+      pair.op[33] = dn.op[33];
+      pair.ip[66] = dn.ip[66];
+      pair.op[35] = "color";
+      pair.op[36] = "blue";
+      pair.run();
+      Slots read = new Slots(29);
+      read.op[33] = pair.op[33];
+      read.ip[66] = pair.ip[66];
+      read.run();
+      read.ip[0] = 30;
+      read.run();
+      read.ip[0] = 31;
+      read.ip[67] = 0;
+      read.run();
+      read.ip[0] = 32;
+      read.op[35] = "color";
+      read.run();
+    });
+    String[][] expected = {
+        {"VelaJxOper::dirSetItemDN", "Args - itemLength=0 dn=cn=traced"},
+        {"VelaJxOper::dirSetDirItem", "name=color value=blue"},
+        {"VelaJxOper::dirGetDN", "Args - itemLength="},
+        {"VelaJxOper::dirCountAttribs", "Args - itemLength="},
+        {"VelaJxOper::dirGetAttributeAt", " index=0"},
+        {"VelaJxOper::dirGetValue", " name=color index=0"},
+    };
+    for (String[] row : expected) {
+      JCheck.check(any(lines, row[0]), row[0] + " entered: " + lines);
+      JCheck.check(any(lines, row[1]), row[0] + " argument line " + row[1] + ": " + lines);
+    }
+  }
+
+  // Interpreting over no connection fails: its arguments and the error's conversion are traced.
+  private static void interpretAndConvert() {
+    byte[] data = new byte[300];
+    Arrays.fill(data, (byte) 'm');
+    boolean[] thrown = {false};
+    List<String> lines = traced("DETAIL", () -> {
+      try {
+        VelaContext.jniInterpretMsg(0, 0, 8, 4, 1, 0, 0, -1, 1208, 546, new byte[24], new byte[24],
+            0, data, new byte[5], 0, 0, 0, 0, "fmt", "subj", "traced name");
+      } catch (VelaError e) {
+        thrown[0] = true;
+      }
+    });
+    JCheck.check(thrown[0], "interpreting over no connection throws");
+    JCheck.check(any(lines, "Args - hPyl=0 options=0 msgType=8 dataLength=300 tagLength=5"
+        + " format=fmt subject=subj name=traced name"), "the interpret argument line: " + lines);
+    JCheck.check(any(lines, "message data (256 bytes)"), "message data dumped up to 256 bytes");
+    JCheck.check(any(lines, "pyljni::newVelaError"), "the error's conversion entered");
+    JCheck.check(any(lines, "Args - status="), "the error's conversion argument line: " + lines);
   }
 
   private static void flowOnly() {
