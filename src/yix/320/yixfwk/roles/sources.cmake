@@ -1,5 +1,6 @@
 # The dispatcher's components and the routing of its events to their role
 # threads.
 list(APPEND YIXFW320_SOURCES roles/component.cpp roles/server.cpp roles/client.cpp
-  roles/dispatcher_settings.cpp)
+  roles/dispatcher_settings.cpp roles/dispatcher.cpp roles/dispatcher_events.cpp
+  roles/dispatcher_lookup.cpp roles/synchronizer.cpp roles/vela_context.cpp)
 list(APPEND YIXFW320_TEST_SOURCES roles/tests/component_test.cpp roles/tests/dispatcher_settings_test.cpp)

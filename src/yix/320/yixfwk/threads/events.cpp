@@ -62,9 +62,13 @@ yixTriggerEvent* makeCopy(const yixTriggerEvent& source) {
     if (const auto* n = dynamic_cast<const yixNameEvent*>(&source)) copy->name = n->name;
     return copy;
   }
-  if (type == 61) {
+  if (type == 44 || type == 61) {
     auto* copy = new yixMiscellEvent;
-    if (const auto* m = dynamic_cast<const yixMiscellEvent*>(&source)) copy->value = m->value;
+    if (const auto* m = dynamic_cast<const yixMiscellEvent*>(&source)) {
+      copy->value = m->value;
+      copy->millisecs = m->millisecs;
+      copy->data = m->data;
+    }
     return copy;
   }
   return new yixTriggerEvent;

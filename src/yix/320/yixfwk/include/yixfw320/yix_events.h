@@ -43,13 +43,18 @@ class YIXFW320_EXPORT yixComponentEvent : public yixTriggerEvent {
 
 class YIXFW320_EXPORT yixMiscellEvent : public yixTriggerEvent {
  public:
-  int32_t value = 0;
+  int32_t value = 0;           // 61: the purge time's seconds
+  int32_t millisecs = 0;       // 61: its milliseconds
+  const void* data = nullptr;  // 44: the dispatcher's transaction list; not owned
 };
 
 class YIXFW320_EXPORT yixTransactionEvent : public yixTriggerEvent {
  public:
-  uint32_t origin = 0;
-  uint32_t target = 0;
+  // Names of the sending and the receiving component (a dispatcher's name
+  // where a dispatcher sends); they belong to the configuration tree, which
+  // outlives every component.
+  const KString* origin = nullptr;
+  const KString* target = nullptr;
   uint8_t tid[24] = {};
   int32_t code = 0;
 };
