@@ -334,10 +334,12 @@ int yixDispatcher::endOnThread(bool orderly) {
   const int state = runState();
   if (state == kStopping) return 0;
   if (state == kSynchronizersEnded) {
+    // The deferred work goes back first: a role that was asked to stop
+    // takes no more events.
+    int rc = rollbackDeferred();
     yixfwk::forEachServer(*config_, [](auto&, yixServer& s) { s.shutdown(true); });
     yixfwk::forEachClient(*config_, [](auto&, yixClient& c) { c.shutdown(true); });
     dropIdleComponents();
-    int rc = rollbackDeferred();
     setRunState(kStopping);
     return rc;
   }

@@ -3,4 +3,5 @@
 list(APPEND YIXFW320_SOURCES roles/component.cpp roles/server.cpp roles/client.cpp
   roles/dispatcher_settings.cpp roles/dispatcher.cpp roles/dispatcher_events.cpp
   roles/dispatcher_lookup.cpp roles/synchronizer.cpp roles/vela_context.cpp)
-list(APPEND YIXFW320_TEST_SOURCES roles/tests/component_test.cpp roles/tests/dispatcher_settings_test.cpp)
+list(APPEND YIXFW320_TEST_SOURCES roles/tests/component_test.cpp roles/tests/dispatcher_settings_test.cpp
+  roles/tests/dispatcher_test.cpp roles/tests/dispatcher_routing_test.cpp)
