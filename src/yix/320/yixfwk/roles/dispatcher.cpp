@@ -277,10 +277,10 @@ int yixDispatcher::cleanupStorage() {
   return 0;
 }
 
-yixMiscellEvent* yixDispatcher::createStartEvent() const {
-  auto* start = new yixMiscellEvent;
-  start->type = YIX_START_EVENT;
-  start->data = &transactions_;
+yixStartEvent* yixDispatcher::createStartEvent() const {
+  auto* start = new yixStartEvent;
+  start->transactions = transactions_.data();
+  start->count = static_cast<uint32_t>(transactions_.size());
   return start;
 }
 

@@ -145,7 +145,7 @@ class yixDispatcher::Routing {
     }
     if (taker) {
       auto copy = yixfwk::takeCopy(event);
-      static_cast<yixTransactionEvent&>(*copy).target = taker->getName();
+      static_cast<yixTransactionEvent&>(*copy).target = yixIdentityOf(taker->getName());
       if (handTo(*taker, std::move(copy)) == kDone) return kDone;
     }
     if (event.type != 25 && d_.runState() == kStopping) return rollbackToOrigin(event);
@@ -158,16 +158,17 @@ class yixDispatcher::Routing {
   // from; one from nowhere (the restart scan) is dropped.
   int rollbackToOrigin(yixTriggerEvent& event) {
     auto* t = dynamic_cast<yixTransactionEvent*>(&event);
-    if (!t || !t->origin || event.type == 25) return kDone;
+    const KString* from = t ? yixNameOfIdentity(t->origin) : nullptr;
+    if (!from || event.type == 25) return kDone;
     const bool outbound = event.type == 3;
-    if (!carriesMessage(event) && !originExists(outbound, t->origin)) return kDone;
+    if (!carriesMessage(event) && !originExists(outbound, from)) return kDone;
     auto rollback = std::make_unique<yixRollbackEvent>();
-    rollback->origin = self();
+    rollback->origin = yixIdentityOf(self());
     rollback->target = t->origin;
     std::memcpy(rollback->tid, t->tid, sizeof rollback->tid);
     rollback->code = outbound ? 3 : 1;
     rollback->reason = kNotDeliverable;
-    yixVelaComponent* origin = component(outbound, t->origin);
+    yixVelaComponent* origin = component(outbound, from);
     if (!origin) return kAbort;
     handTo(*origin, std::move(rollback));
     return kDone;
@@ -185,14 +186,15 @@ class yixDispatcher::Routing {
   // 4, 5 to a client; 6 to a server. Work nobody takes is answered to the
   // synchronizer as not deliverable.
   int toClient(yixTransactionEvent& event) {
+    const KString* target = yixNameOfIdentity(event.target);
     yixClientConfig* client =
-        event.target ? yixfwk::clientConfig(config_, event.target) : yixfwk::firstClient(config_);
+        target ? yixfwk::clientConfig(config_, target) : yixfwk::firstClient(config_);
     if (!client) reportInserts(0x80000042, {selfText(), "client"});
     return forwardWork(event, client ? client->getClient() : nullptr,
                        client ? &client->getName() : nullptr);
   }
   int toServer(yixTransactionEvent& event) {
-    yixServerConfig* server = yixfwk::serverConfig(config_, event.target);
+    yixServerConfig* server = yixfwk::serverConfig(config_, yixNameOfIdentity(event.target));
     if (!server) reportInserts(0x80000042, {selfText(), "server"});
     return forwardWork(event, server ? server->getServer() : nullptr,
                        server ? &server->getName() : nullptr);
@@ -200,16 +202,16 @@ class yixDispatcher::Routing {
   int forwardWork(yixTransactionEvent& event, yixVelaComponent* to, const KString* name) {
     if (to) {
       auto copy = yixfwk::takeCopy(event);
-      static_cast<yixTransactionEvent&>(*copy).target = name;
+      static_cast<yixTransactionEvent&>(*copy).target = yixIdentityOf(name);
       if (handTo(*to, std::move(copy)) == kDone) return kDone;
     }
     return answerNotDeliverable(event);
   }
   int answerNotDeliverable(const yixTransactionEvent& event) {
-    yixSynchronizerConfig* config = yixfwk::synchronizerConfig(config_, event.origin);
+    const KString* from = yixNameOfIdentity(event.origin);
+    yixSynchronizerConfig* config = yixfwk::synchronizerConfig(config_, from);
     yixSynchronizer* sync = config ? config->getSynchronizer() : nullptr;
-    if (sync &&
-        handTo(*sync, yixfwk::reply(23, self(), event.origin, event.tid, kNotDeliverable)) == kDone)
+    if (sync && handTo(*sync, yixfwk::reply(23, self(), from, event.tid, kNotDeliverable)) == kDone)
       return kDone;
     reportInserts(0x80000013, {"Dispatcher", "Synchronizer"});
     return kAbort;
@@ -218,7 +220,7 @@ class yixDispatcher::Routing {
   // 12: the responder found a response; the transaction records it when it
   // belongs to that client and is not complete.
   int responseStored(yixTransactionEvent& event) {
-    yixClientConfig* config = yixfwk::clientConfig(config_, event.origin);
+    yixClientConfig* config = yixfwk::clientConfig(config_, yixNameOfIdentity(event.origin));
     yixClient* client = config ? config->getClient() : nullptr;
     if (!client) {
       reportInserts(0x8000003E, {selfText()});
@@ -227,7 +229,7 @@ class yixDispatcher::Routing {
     int result = kDone;
     int answer = updateResponse(event, config->getName(), &result);
     if (answer != kDone) d_.storage_->rollback(d_.hpyl_, &d_.sync_);
-    handTo(*client, yixfwk::reply(13, self(), event.origin, event.tid, answer));
+    handTo(*client, yixfwk::reply(13, self(), &config->getName(), event.tid, answer));
     return result;
   }
   int updateResponse(const yixTransactionEvent& event, const KString& client, int* result) {
@@ -260,7 +262,7 @@ class yixDispatcher::Routing {
     yixVelaComponent* owner = ownerOf(stored, inbound, &ownerName);
     if (!owner) return ownerMissing(event, inbound, ownerName, stored);
     auto copy = yixfwk::takeCopy(event);
-    static_cast<yixTransactionEvent&>(*copy).target = ownerName;
+    static_cast<yixTransactionEvent&>(*copy).target = yixIdentityOf(ownerName);
     int rc = handTo(*owner, std::move(copy));
     if (rc != kDone && event.type >= 15 && event.type <= 17) return answerNotDeliverable(event);
     return rc;
@@ -321,7 +323,8 @@ class yixDispatcher::Routing {
 
   // 22, 23: a component's reply to the synchronizer named as target.
   int toSynchronizer(yixTransactionEvent& event) {
-    yixSynchronizerConfig* config = yixfwk::synchronizerConfig(config_, event.target);
+    yixSynchronizerConfig* config =
+        yixfwk::synchronizerConfig(config_, yixNameOfIdentity(event.target));
     yixSynchronizer* sync = config ? config->getSynchronizer() : nullptr;
     bool accepted = false;
     if (sync) {
@@ -580,7 +583,7 @@ yixTriggerEvent* yixDispatcher::getSynchronizerEvent(yixSynchronizer* synchroniz
   }
   synchronizer->deferredWalked = true;
   if (auto* t = dynamic_cast<yixTransactionEvent*>(found.get()))
-    t->target = synchronizer->getName();
+    t->target = yixIdentityOf(synchronizer->getName());
   return found.release();
 }
 

@@ -68,8 +68,8 @@ std::unique_ptr<yixTransactionEvent> reply(int32_t kind, const KString* origin,
                                            int32_t code) {
   auto made = std::make_unique<yixTransactionEvent>();
   made->type = kind;
-  made->origin = origin;
-  made->target = target;
+  made->origin = yixIdentityOf(origin);
+  made->target = yixIdentityOf(target);
   if (tid) std::memcpy(made->tid, tid, sizeof made->tid);
   made->code = code;
   return made;

@@ -62,12 +62,19 @@ yixTriggerEvent* makeCopy(const yixTriggerEvent& source) {
     if (const auto* n = dynamic_cast<const yixNameEvent*>(&source)) copy->name = n->name;
     return copy;
   }
-  if (type == 44 || type == 61) {
+  if (type == YIX_START_EVENT) {
+    auto* copy = new yixStartEvent;
+    if (const auto* s = dynamic_cast<const yixStartEvent*>(&source)) {
+      copy->transactions = s->transactions;
+      copy->count = s->count;
+    }
+    return copy;
+  }
+  if (type == 61) {
     auto* copy = new yixMiscellEvent;
     if (const auto* m = dynamic_cast<const yixMiscellEvent*>(&source)) {
       copy->value = m->value;
       copy->millisecs = m->millisecs;
-      copy->data = m->data;
     }
     return copy;
   }

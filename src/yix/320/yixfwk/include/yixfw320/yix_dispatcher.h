@@ -86,7 +86,7 @@ class YIXFW320_EXPORT yixDispatcher : public yixTriggerable {
   // The transactions that survived the restart scan, newest first; the
   // start event carries its address.
   const std::vector<yixConnectRecord>& transactionList() const { return transactions_; }
-  yixMiscellEvent* createStartEvent() const;
+  yixStartEvent* createStartEvent() const;
 
  private:
   struct Deferred;

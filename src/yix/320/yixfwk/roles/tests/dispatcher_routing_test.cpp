@@ -72,8 +72,8 @@ class RoutingTest : public DispatcherTest {
                                    const char* tid, int code = 0) {
     auto* made = new yixMessageEvent;
     made->type = kind;
-    made->origin = origin;
-    made->target = target;
+    made->origin = yixIdentityOf(origin);
+    made->target = yixIdentityOf(target);
     setTid(made->tid, tid);
     made->code = code;
     return made;

@@ -40,7 +40,8 @@ class RecordingRole : public yixTriggerable {
               {},
               {}};
     if (transaction) {
-      if (transaction->target) seen.target = static_cast<const char*>(*transaction->target);
+      if (const KString* target = yixNameOfIdentity(transaction->target))
+        seen.target = static_cast<const char*>(*target);
       seen.tid.assign(reinterpret_cast<const char*>(transaction->tid),
                       strnlen(reinterpret_cast<const char*>(transaction->tid), 24));
     }

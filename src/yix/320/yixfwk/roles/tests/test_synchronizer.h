@@ -72,7 +72,10 @@ class TestSynchronizer : public yixSynchronizer {
     auto* t = dynamic_cast<yixTransactionEvent*>(event);
     auto* m = dynamic_cast<yixMessageEvent*>(event);
     SyncSeen seen{event->type, t ? t->code : 0, t ? tidText(t->tid) : "",
-                  t && t->origin ? static_cast<const char*>(*t->origin) : "", m && m->message};
+                  t && yixNameOfIdentity(t->origin)
+                      ? static_cast<const char*>(*yixNameOfIdentity(t->origin))
+                      : "",
+                  m && m->message};
     if (onSeen) onSeen(seen);
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -145,7 +148,7 @@ class TestSynchronizer : public yixSynchronizer {
     if (notifyDispatcher(commit) != 0) delete commit;
   }
   void fill(yixTransactionEvent& event, const yixTransactionEvent& request) {
-    event.origin = getName();
+    event.origin = yixIdentityOf(getName());
     event.target = request.origin;
     std::memcpy(event.tid, request.tid, sizeof event.tid);
     event.code = answerRoute.load();
