@@ -9,7 +9,7 @@
 #include "dispatcher_reports.h"
 #include "dispatcher_settings.h"
 #include "oslayer/clock.h"
-#include "vela_context.h"
+#include "yixfw320/yix_role_threads.h"
 #include "yixfw320/yix_storage.h"
 
 namespace {
@@ -27,11 +27,10 @@ constexpr int64_t kBudgetSliceMs = 100;
 }  // namespace
 
 yixDispatcher::yixDispatcher(yixDispatcherConfig* config, yixManager* manager,
-                             yixDispatcherParts parts)
-    : yixTriggerable(0), config_(config), manager_(manager), parts_(std::move(parts)) {
-  sync_.Signature = PYLSYNC_SIGNATURE;
-  sync_.Version = 1;
-  sync_.Type = PYLSYNC_LOCAL;
+                             yixDispatcherParts parts, const yixILSArray* methods)
+    : yixRecoverable(0, nullptr, methods), config_(config), manager_(manager),
+      parts_(std::move(parts)) {
+  if (!parts_.roles) parts_.roles = yixStandardRoles(methods);
 }
 
 yixDispatcher::~yixDispatcher() { joinWorker(); }
@@ -53,7 +52,8 @@ int yixDispatcher::start(const KString* controlElement, yixPlugInLib* library,
     descriptor_.reset();
     return -1;
   }
-  storage_ = std::make_unique<yixStorage>(descriptor_.get());
+  ownStorage_ = std::make_unique<yixStorage>(descriptor_.get());
+  storage_ = ownStorage_.get();
 
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -98,12 +98,12 @@ int yixDispatcher::end(bool orderly) {
 
 int yixDispatcher::runState() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return runState_;
+  return dispatchState_;
 }
 
 void yixDispatcher::setRunState(int state) {
   std::lock_guard<std::mutex> lock(mutex_);
-  runState_ = state;
+  dispatchState_ = state;
 }
 
 bool yixDispatcher::finished() {
@@ -117,31 +117,6 @@ bool yixDispatcher::waitForEnd(int64_t milliseconds) {
                                 [this] { return finished_; });
 }
 
-int yixDispatcher::connect() {
-  PYLAPPDEF definition{};
-  definition.Signature = PYLAPPDEF_SIGNATURE;
-  definition.Version = 3;
-  std::snprintf(definition.Name, sizeof definition.Name, "%s", text(controlElement_));
-  if (!pylServerInitialize(&definition, &hpyl_)) {
-    hpyl_ = 0;
-    reportInserts(0x80000064, {"Dispatcher", text(name())});
-    return -3;
-  }
-  // Without the error-analysis exit the connection's errors would never
-  // become connector events.
-  if (!yixfwk::hasErrorAnalysisExit(hpyl_)) {
-    pylTerminate(&hpyl_);
-    reportInserts(0x80000045, {text(controlElement_)});
-    return -3;
-  }
-  if (storage_->open(hpyl_) != 0) {
-    pylTerminate(&hpyl_);
-    reportInserts(101, {"Dispatcher", text(name())});
-    return -3;
-  }
-  return 0;
-}
-
 void yixDispatcher::disconnect() {
   if (!hpyl_) return;
   storage_->close(hpyl_);
@@ -149,7 +124,7 @@ void yixDispatcher::disconnect() {
 }
 
 int yixDispatcher::procedure(void*) {
-  if (connect() == 0) {
+  if (connectToVela("Dispatcher", text(controlElement_), true, true, config_, storage_) == 0) {
     setRunState(kRunning);
     mode_ = yixfwk::readOpMode(*config_);
     if (initComponents(mode_) != 0 || cleanupStorage() != 0 || startComponents() != 0)
@@ -260,7 +235,7 @@ int yixDispatcher::initComponents(yixDispatcherConfig::URDOPMODE mode) {
 }
 
 int yixDispatcher::cleanupStorage() {
-  yixWorkQueueRecovery recovery(descriptor_.get(), storage_.get(), hpyl_, &sync_, text(name()));
+  yixWorkQueueRecovery recovery(descriptor_.get(), storage_, hpyl_, &sync_, text(name()));
   auto post = [this](std::unique_ptr<yixTriggerEvent> posted) {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(posted));

@@ -521,7 +521,7 @@ class yixDispatcher::Routing {
   int purge(yixMiscellEvent& event) {
     KString ems;
     config_.GetEMSName(&ems);
-    yixWorkQueueRecovery recovery(d_.descriptor_.get(), d_.storage_.get(), d_.hpyl_, &d_.sync_,
+    yixWorkQueueRecovery recovery(d_.descriptor_.get(), d_.storage_, d_.hpyl_, &d_.sync_,
                                   selfText());
     return recovery.purgeStorage(PYLTIMESTAMP{event.value, event.millisecs}, text(ems));
   }

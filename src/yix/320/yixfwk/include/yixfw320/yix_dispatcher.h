@@ -14,6 +14,7 @@
 
 #include "pyl/pyl.h"
 #include "yixfw320/yix_component.h"
+#include "yixfw320/yix_recoverable.h"
 #include "yixfw320/yix_synchronizer.h"
 #include "yixfw320/yix_triggerable.h"
 #include "yixfw320/yix_work_queue_recovery.h"
@@ -26,15 +27,15 @@ class yixStorage;
 class yixStorageDescriptor;
 
 // What a dispatcher builds its parts with: the role threads of its
-// components, its synchronizers and the plug-in library's connect (an
-// empty one accepts every restart).
+// components (the standard ones when empty), its synchronizers and the
+// plug-in library's connect (an empty one accepts every restart).
 struct yixDispatcherParts {
   yixRoleFactory roles;
   yixSynchronizerFactory synchronizers;
   yixWorkQueueRecovery::Connect connect;
 };
 
-class YIXFW320_EXPORT yixDispatcher : public yixTriggerable {
+class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
  public:
   enum RunState : int {
     kRunning = 1,
@@ -46,7 +47,9 @@ class YIXFW320_EXPORT yixDispatcher : public yixTriggerable {
   // How long each stage of a stop may take before the rest is forced.
   static constexpr int64_t kStopBudgetMs = 11000;
 
-  yixDispatcher(yixDispatcherConfig* config, yixManager* manager, yixDispatcherParts parts);
+  // methods: the manager's list of inline services, handed to the roles.
+  yixDispatcher(yixDispatcherConfig* config, yixManager* manager, yixDispatcherParts parts,
+                const yixILSArray* methods = nullptr);
   // Joins the thread first: nothing of the dispatcher goes while it runs.
   ~yixDispatcher() override;
 
@@ -63,6 +66,7 @@ class YIXFW320_EXPORT yixDispatcher : public yixTriggerable {
   int end(bool orderly) override;
   int procedure(void* argument) override;
   int process_event(yixTriggerEvent* event, yixComponent* component) override;
+  bool carriesWork(int32_t) const override { return false; }
 
   // A synchronizer whose thread ends posts itself for destruction; -1 for
   // null.
@@ -80,8 +84,7 @@ class YIXFW320_EXPORT yixDispatcher : public yixTriggerable {
   const KString& name() const { return config_->getName(); }
   yixDispatcherConfig* config() const { return config_; }
   yixStorageDescriptor* descriptor() const { return descriptor_.get(); }
-  yixStorage* storage() const { return storage_.get(); }
-  HPYL connection() const { return hpyl_; }
+  yixStorage* storage() const { return ownStorage_.get(); }
   const KString& controlElement() const { return controlElement_; }
   // The transactions that survived the restart scan, newest first; the
   // start event carries its address.
@@ -93,7 +96,6 @@ class YIXFW320_EXPORT yixDispatcher : public yixTriggerable {
   class Routing;
   friend class Routing;
 
-  int connect();
   void disconnect();
   int initComponents(yixDispatcherConfig::URDOPMODE mode);
   int startComponents();
@@ -115,16 +117,14 @@ class YIXFW320_EXPORT yixDispatcher : public yixTriggerable {
   yixPlugInLib* library_ = nullptr;
   HPYL* managerConnection_ = nullptr;
   std::unique_ptr<yixStorageDescriptor> descriptor_;
-  std::unique_ptr<yixStorage> storage_;
-  HPYL hpyl_ = 0;
-  PYLSYNC sync_{};
+  std::unique_ptr<yixStorage> ownStorage_;
   yixDispatcherConfig::URDOPMODE mode_ = yixDispatcherConfig::Synchronous;
   std::vector<yixConnectRecord> transactions_;
 
   // The dispatcher's own mutex: run state, queue, deferred list and every
   // walk over the synchronizers.
   std::mutex mutex_;
-  int runState_ = 0;
+  int dispatchState_ = 0;
   bool accepting_ = false;
   std::deque<std::unique_ptr<yixTriggerEvent>> queue_;
   std::deque<std::unique_ptr<yixTriggerEvent>> deferred_;
