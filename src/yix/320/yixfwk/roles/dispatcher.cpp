@@ -28,7 +28,9 @@ constexpr int64_t kBudgetSliceMs = 100;
 
 yixDispatcher::yixDispatcher(yixDispatcherConfig* config, yixManager* manager,
                              yixDispatcherParts parts, const yixILSArray* methods)
-    : yixRecoverable(0, nullptr, methods), config_(config), manager_(manager),
+    : yixRecoverable(0, nullptr, methods),
+      config_(config),
+      manager_(manager),
       parts_(std::move(parts)) {
   if (!parts_.roles) parts_.roles = yixStandardRoles(methods);
 }

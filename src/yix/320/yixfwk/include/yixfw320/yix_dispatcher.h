@@ -87,7 +87,8 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   yixStorage* storage() const { return ownStorage_.get(); }
   const KString& controlElement() const { return controlElement_; }
   // The transactions that survived the restart scan, newest first; the
-  // start event carries its address.
+  // start event carries them. Written by the dispatcher thread before it
+  // starts its components.
   const std::vector<yixConnectRecord>& transactionList() const { return transactions_; }
   yixStartEvent* createStartEvent() const;
 

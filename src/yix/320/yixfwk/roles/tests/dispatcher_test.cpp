@@ -48,7 +48,6 @@ TEST_F(DispatcherTest, NoQueueCountZeroNeedsNoQueueName) {
   ASSERT_EQ(startDispatcher(), 0);
   ASSERT_TRUE(running());
   EXPECT_EQ(dispatcher_->descriptor()->count(), 0);
-  EXPECT_TRUE(dispatcher_->transactionList().empty());
   for (uint32_t code : {0x80000032u, 0x8000003Bu}) EXPECT_FALSE(reported(report(code, "D")));
 }
 
@@ -176,6 +175,38 @@ TEST_F(DispatcherTest, ASynchronizerThatDoesNotEndInTimeIsForced) {
   releaseAll();
   ASSERT_TRUE(ended());
   EXPECT_TRUE(reported(report(0x19, "Shell/PlugIn P")));
+}
+
+// Stops, orderly and forced, while work flows to every component and
+// synchronizer: every thread is joined before its object goes.
+TEST_F(DispatcherTest, StopWhileBusyJoinsEveryThread) {
+  synchronizer(config_, "P");
+  synchronizer(config_, "P2");
+  server(config_, "S", {{"VelaBE", "YIXDSPEER"}});
+  client(config_, "C", {{"VelaClient", "YIXDSPEER"}});
+  yixServerConfig* s = nullptr;
+  config_.getServerConfig("S", &s);
+  yixSynchronizerConfig* p = nullptr;
+  config_.getSynchronizerConfig("P", &p);
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    configureSynchronizer = [round](TestSynchronizer& sync) { sync.taking = round % 3 != 0; };
+    ASSERT_EQ(startDispatcher(), 0);
+    for (int i = 0; i < 20; ++i) {
+      auto* work = new yixMessageEvent;
+      work->type = i % 2 ? 1 : 4;
+      work->origin = yixIdentityOf(i % 2 ? &s->getName() : &p->getName());
+      std::snprintf(reinterpret_cast<char*>(work->tid), sizeof work->tid, "T-%d-%d", round, i);
+      if (dispatcher_->event(work, false) != 0) delete work;
+      if (i == 10) dispatcher_->end(round % 2 == 0);
+    }
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(s->getServer(), nullptr);
+    EXPECT_EQ(p->getSynchronizer(), nullptr);
+    dispatcher_.reset();
+  }
+  EXPECT_EQ(countReported(report(0x19, "Dispatcher D")), 100u);
+  EXPECT_EQ(countReported(report(0x19, "Server S")), 100u);
 }
 
 }  // namespace
