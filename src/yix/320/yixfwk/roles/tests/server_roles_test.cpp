@@ -197,8 +197,9 @@ TEST_F(ServerRolesTest, RollbackWithoutEndReadsTheSameRequestAgain) {
   ASSERT_EQ(0, server_->event(work(6, tid, reply.get(), 1)));
   ASSERT_EQ(0, server_->event(control(20, tid, 1)));
   ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 3));
+  EXPECT_TRUE(sink_.ofType(YIX_REPLY_FAILED).empty());
   EXPECT_EQ("after", response());
-  // The request was taken again by its ids, not announced a second time.
+  // The request was taken again on its theme, not announced a second time.
   EXPECT_EQ(1u, sink_.ofType(YIX_SERVER_REQUEST).size());
 }
 
