@@ -23,6 +23,7 @@
 #include "workqueue/tests/work_queue_fixture.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_id_generator.h"
+#include "yixfw320/yix_recoverable.h"
 #include "yixfw320/yix_role_threads.h"
 #include "yixfw320/yix_storage.h"
 
