@@ -21,6 +21,7 @@
 #include "roles/tests/test_synchronizer.h"
 #include "threads/tests/worker_test_support.h"
 #include "yixfw320/yix_dispatcher.h"
+#include "yixfw320/yix_role_threads.h"
 
 namespace yix_test {
 
@@ -41,7 +42,7 @@ class DispatcherTest : public ReportingTest {
     folder_ = mkdtemp(pattern.data());
     setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
     setenv("PYLDIREXITS", "pyltestfixdir", 1);
-    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/roles/tests/dispatcher_directory.txt", 1);
+    setenv("PYL_FIXTURE_DIRECTORY", directory().c_str(), 1);
     setenv("PYLNODENAME", "YIXDSNODE", 1);
     setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
     osl::setClockForTesting([this] {
@@ -64,21 +65,27 @@ class DispatcherTest : public ReportingTest {
     ReportingTest::TearDown();
   }
 
+  // The directory answers of the test's elements.
+  virtual std::string directory() const {
+    return VELA_TEST_DATA_DIR "/roles/tests/dispatcher_directory.txt";
+  }
   // Moves the process clock on.
   void advanceClock(int64_t milliseconds) { offsetMs_ += milliseconds; }
 
   yixDispatcherParts parts() {
     yixDispatcherParts made;
-    made.roles = [this](yixRole role, int, yixStorageDescriptor*) {
-      auto recording = std::make_unique<RecordingRole>();
-      recording->onSeen = [this, role](const Seen& seen) {
+    if (realRoles) made.roles = yixStandardRoles(nullptr, 200);
+    if (!realRoles)
+      made.roles = [this](yixRole role, int, yixStorageDescriptor*) {
+        auto recording = std::make_unique<RecordingRole>();
+        recording->onSeen = [this, role](const Seen& seen) {
+          std::lock_guard<std::mutex> lock(mutex_);
+          log_.push_back({role, seen});
+        };
         std::lock_guard<std::mutex> lock(mutex_);
-        log_.push_back({role, seen});
+        roles_[role].push_back(recording.get());
+        return std::unique_ptr<yixTriggerable>(std::move(recording));
       };
-      std::lock_guard<std::mutex> lock(mutex_);
-      roles_[role].push_back(recording.get());
-      return std::unique_ptr<yixTriggerable>(std::move(recording));
-    };
     made.synchronizers = [this](yixSynchronizerConfig* config, const KString&, int,
                                 yixDispatcher* dispatcher, yixPlugInLib*) {
       auto sync = std::make_unique<TestSynchronizer>(config, dispatcher);
@@ -95,9 +102,9 @@ class DispatcherTest : public ReportingTest {
     return made;
   }
 
-  // Starts the dispatcher "D" on the control element.
-  int startDispatcher(const char* element = "YIXDSCONTROL") {
-    dispatcher_ = std::make_unique<yixDispatcher>(&config_, nullptr, parts());
+  // Starts the dispatcher "D" (or another) on the control element.
+  int startDispatcher(const char* element = "YIXDSCONTROL", yixDispatcherConfig* config = nullptr) {
+    dispatcher_ = std::make_unique<yixDispatcher>(config ? config : &config_, nullptr, parts());
     KString control(element);
     return dispatcher_->start(&control, nullptr, nullptr);
   }
@@ -161,6 +168,9 @@ class DispatcherTest : public ReportingTest {
   }
 
   std::function<void(TestSynchronizer&)> configureSynchronizer;
+  // The real role threads (their receives cut to 200 ms) instead of the
+  // recording ones.
+  bool realRoles = false;
   std::unique_ptr<urdConnectorConfig> top_ = connector();
   yixDispatcherConfig& config_ =
       dispatcher(*top_, "D", {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}});

@@ -60,8 +60,8 @@ class ServerRolesTest : public RoleTest {
     std::snprintf(service.ServiceName, sizeof service.ServiceName, "YIXRLSVC");
     PYLMSG_3 message = yixfwk::defaultMessage();
     message.MsgLen = static_cast<int32_t>(data.size());
-    message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()),
-                                  const_cast<char*>(data.data())};
+    message.MsgBuffer =
+        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
     Sent sent;
     EXPECT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &sent.theme))
         << lastErrorText();
@@ -79,8 +79,7 @@ class ServerRolesTest : public RoleTest {
       PYLGETOPT options{};
       options.Signature = PYLGETOPT_SIGNATURE;
       options.Version = 3;
-      options.ReceiveOptions =
-          PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+      options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
       options.WaitLen = 100;
       HTHEME theme = 0;
       if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
