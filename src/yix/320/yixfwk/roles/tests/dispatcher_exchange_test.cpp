@@ -74,10 +74,9 @@ class ExchangeTest : public DispatcherTest {
   }
   void TearDown() override {
     yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
-    store_.reset();
-    if (hpyl_) pylTerminate(&hpyl_);
     DispatcherTest::TearDown();
   }
+  const char* storeElement() const override { return "YIXDSPEERCLIENT"; }
   void start(yixDispatcherConfig& config) {
     ASSERT_EQ(startDispatcher("YIXDSCONTROL", &config), 0);
     ASSERT_TRUE(pollUntil([&] {
@@ -98,30 +97,6 @@ class ExchangeTest : public DispatcherTest {
     }
     return found;
   }
-  // An outbound transaction the plug-in opens, committed.
-  void openTransaction(const uint8_t* tid) {
-    if (!store_) {
-      PYLAPPDEF def{};
-      def.Signature = PYLAPPDEF_SIGNATURE;
-      def.Version = 3;
-      std::snprintf(def.Name, sizeof def.Name, "%s", "YIXDSPEERCLIENT");
-      ASSERT_TRUE(pylClientInitialize(&def, &hpyl_));
-      store_ = std::make_unique<yixStorage>(dispatcher_->descriptor());
-      ASSERT_EQ(store_->open(hpyl_), 0);
-      sync_.Signature = PYLSYNC_SIGNATURE;
-      sync_.Version = 1;
-      sync_.Type = PYLSYNC_LOCAL;
-    }
-    yixTransaction transaction(yixOutbound, nullptr, false);
-    transaction.setTID(tid);
-    ASSERT_EQ(store_->createTID(hpyl_, &transaction, &sync_), 0);
-    ASSERT_EQ(store_->commit(hpyl_, &sync_), 0);
-  }
-
- private:
-  HPYL hpyl_ = 0;
-  PYLSYNC sync_{};
-  std::unique_ptr<yixStorage> store_;
 };
 
 TEST_F(ExchangeTest, APeersRequestsAreAnsweredThroughImporterAndReporter) {
@@ -159,7 +134,7 @@ TEST_F(ExchangeTest, TheConnectorsRequestsAreAnsweredThroughExporterAndResponder
     uint8_t tid[24] = {};
     const std::string id = outboundTid(i);
     std::memcpy(tid, id.data(), sizeof tid);
-    openTransaction(tid);
+    storeTransaction(tid, yixOutbound, nullptr, 0);
     const std::string data = "req-" + std::to_string(i);
     auto message = std::make_unique<yixVelaMessage>();
     message->setVelaMsg(yixPlugInRequest, data.data(), static_cast<uint32_t>(data.size()),

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "threads/tests/worker_test_support.h"
 #include "yixfw320/yix_dispatcher.h"
 #include "yixfw320/yix_role_threads.h"
+#include "yixfw320/yix_storage.h"
+#include "yixfw320/yix_transaction.h"
 
 namespace yix_test {
 
@@ -54,6 +57,8 @@ class DispatcherTest : public ReportingTest {
     });
   }
   void TearDown() override {
+    store_.reset();
+    if (storeConnection_) pylTerminate(&storeConnection_);
     if (dispatcher_) {
       dispatcher_->end(false);
       releaseAll();
@@ -68,6 +73,36 @@ class DispatcherTest : public ReportingTest {
   // The directory answers of the test's elements.
   virtual std::string directory() const {
     return VELA_TEST_DATA_DIR "/roles/tests/dispatcher_directory.txt";
+  }
+  // The client element of the test's own front on the work queue.
+  virtual const char* storeElement() const { return "YIXDSPEER"; }
+  // The test's own front on the dispatcher's work queue, on a connection of
+  // its own (made at the first use).
+  yixStorage& store() {
+    if (!store_) {
+      PYLAPPDEF def{};
+      def.Signature = PYLAPPDEF_SIGNATURE;
+      def.Version = 3;
+      std::snprintf(def.Name, sizeof def.Name, "%s", storeElement());
+      EXPECT_TRUE(pylClientInitialize(&def, &storeConnection_));
+      store_ = std::make_unique<yixStorage>(dispatcher_->descriptor());
+      EXPECT_EQ(store_->open(storeConnection_), 0);
+      storeSync_.Signature = PYLSYNC_SIGNATURE;
+      storeSync_.Version = 1;
+      storeSync_.Type = PYLSYNC_LOCAL;
+    }
+    return *store_;
+  }
+  HPYL storeConnection() const { return storeConnection_; }
+  // A committed transaction record of the TID, written through that front.
+  void storeTransaction(const uint8_t* tid, yix_message_direction direction, const char* agent,
+                        uint32_t status) {
+    yixStorage& front = store();
+    yixTransaction transaction(direction, agent, false);
+    transaction.setTID(tid);
+    transaction.setStatus(status);
+    ASSERT_EQ(front.createTID(storeConnection_, &transaction, &storeSync_), 0);
+    ASSERT_EQ(front.commit(storeConnection_, &storeSync_), 0);
   }
   // Moves the process clock on.
   void advanceClock(int64_t milliseconds) { offsetMs_ += milliseconds; }
@@ -185,6 +220,9 @@ class DispatcherTest : public ReportingTest {
   std::vector<std::pair<yixRole, Seen>> log_;
   std::vector<SyncSeen> syncLog_;
   std::atomic<bool> released_{false};
+  HPYL storeConnection_ = 0;
+  PYLSYNC storeSync_{};
+  std::unique_ptr<yixStorage> store_;
 };
 
 }  // namespace yix_test
