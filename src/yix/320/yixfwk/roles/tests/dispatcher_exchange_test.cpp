@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "common/default_message.h"
 #include "roles/tests/dispatcher_fixture.h"
 #include "yixfw320/yix_except.h"
 #include "yixfw320/yix_storage.h"
@@ -161,6 +162,67 @@ TEST_F(ExchangeTest, TheConnectorsRequestsAreAnsweredThroughExporterAndResponder
     ASSERT_NE(found, responses.end()) << outboundTid(i);
     EXPECT_EQ(found->second, "echo:req-" + std::to_string(i));
   }
+}
+
+// Orderly and forced stops while requests arrive at the importer and the
+// plug-in's requests go out through the exporter, 100 times: every thread
+// is joined before its object goes.
+TEST_F(ExchangeTest, StopWhileEveryRoleIsBusyJoinsEveryThread) {
+  yixDispatcherConfig& config =
+      dispatcher(*top_, "X", {{"WorkQueueCount", "0"}, {"OpMode", "Synchronous"}});
+  server(config, "S", {{"VelaBE", "YIXDSSERVER"}});
+  client(config, "C", {{"VelaClient", "YIXDSCLIENT"}});
+  synchronizer(config, "P");
+  yixSynchronizerConfig* plugIn = nullptr;
+  config.getSynchronizerConfig("P", &plugIn);
+  yixVelaMessage request;
+  request.setVelaMsg(yixPlugInRequest, "busy", 4, "YIXDSOUTSVC");
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    start(config);
+    for (int i = 0; i < 3; ++i) {
+      // A peer's request for the importer, on the test's own connection.
+      PYLSERVICE service{};
+      service.Signature = PYLSERVICE_SIGNATURE;
+      service.Version = 1;
+      std::snprintf(service.ServiceName, sizeof service.ServiceName, "DEMOSERVICE");
+      PYLMSG_3 message = yixfwk::defaultMessage();
+      message.MsgLen = 4;
+      message.MsgBuffer = PYLBUFFER{0, 4, const_cast<char*>("busy")};
+      store();
+      HTHEME theme = 0;
+      PYLSYNC sync{};
+      sync.Signature = PYLSYNC_SIGNATURE;
+      sync.Version = 1;
+      sync.Type = PYLSYNC_LOCAL;
+      EXPECT_TRUE(pylPutRequest(storeConnection(), &service, &message, nullptr, &sync, &theme));
+      EXPECT_TRUE(pylCommit(storeConnection(), &sync));
+      PYLHANDLE closing = theme;
+      if (theme) pylCloseHandle(storeConnection(), &closing);
+      // The plug-in's request for the exporter.
+      const std::string id = outboundTid(round * 10 + i);
+      uint8_t tid[24];
+      std::memcpy(tid, id.data(), sizeof tid);
+      storeTransaction(tid, yixOutbound, nullptr, 0);
+      auto* work = new yixMessageEvent;
+      work->type = 4;
+      work->origin = yixIdentityOf(&plugIn->getName());
+      std::memcpy(work->tid, tid, sizeof tid);
+      work->code = 4;
+      work->message = &request;
+      post(work);
+    }
+    dispatcher_->end(round % 2 == 0);
+    // Work still open when its synchronizer went waits out the stop
+    // budgets: the clock spends them.
+    ASSERT_TRUE(pollUntil([&] {
+      advanceClock(6000);
+      return dispatcher_->finished();
+    }));
+    dispatcher_.reset();
+    dropStore();
+  }
+  EXPECT_EQ(countReported("25 Dispatcher X"), 100u);
 }
 
 }  // namespace

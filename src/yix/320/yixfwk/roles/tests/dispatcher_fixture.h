@@ -57,8 +57,7 @@ class DispatcherTest : public ReportingTest {
     });
   }
   void TearDown() override {
-    store_.reset();
-    if (storeConnection_) pylTerminate(&storeConnection_);
+    dropStore();
     if (dispatcher_) {
       dispatcher_->end(false);
       releaseAll();
@@ -94,6 +93,11 @@ class DispatcherTest : public ReportingTest {
     return *store_;
   }
   HPYL storeConnection() const { return storeConnection_; }
+  // Lets the front go with its dispatcher.
+  void dropStore() {
+    store_.reset();
+    if (storeConnection_) pylTerminate(&storeConnection_);
+  }
   // A committed transaction record of the TID, written through that front.
   void storeTransaction(const uint8_t* tid, yix_message_direction direction, const char* agent,
                         uint32_t status) {
@@ -125,6 +129,10 @@ class DispatcherTest : public ReportingTest {
                                 yixDispatcher* dispatcher, yixPlugInLib*) {
       auto sync = std::make_unique<TestSynchronizer>(config, dispatcher);
       sync->releasedBy = &released_;
+      sync->keepMessage = [this](std::unique_ptr<yixVelaMessage> message) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        messages_.push_back(std::move(message));
+      };
       sync->onSeen = [this](const SyncSeen& seen) {
         std::lock_guard<std::mutex> lock(mutex_);
         syncLog_.push_back(seen);
@@ -220,6 +228,8 @@ class DispatcherTest : public ReportingTest {
   std::vector<std::pair<yixRole, Seen>> log_;
   std::vector<SyncSeen> syncLog_;
   std::atomic<bool> released_{false};
+  // The synchronizers' responses, kept until the test ends.
+  std::vector<std::unique_ptr<yixVelaMessage>> messages_;
   HPYL storeConnection_ = 0;
   PYLSYNC storeSync_{};
   std::unique_ptr<yixStorage> store_;

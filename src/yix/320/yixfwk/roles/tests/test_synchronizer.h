@@ -120,6 +120,9 @@ class TestSynchronizer : public yixSynchronizer {
   // outlives the synchronizer (checked whenever release is called).
   std::function<void(const SyncSeen&)> onSeen;
   const std::atomic<bool>* releasedBy = nullptr;
+  // Takes the responses it makes: events do not own their messages, and a
+  // role may still hold one after this synchronizer is gone.
+  std::function<void(std::unique_ptr<yixVelaMessage>)> keepMessage;
 
   static std::string tidText(const uint8_t* tid) {
     return std::string(reinterpret_cast<const char*>(tid),
@@ -149,10 +152,7 @@ class TestSynchronizer : public yixSynchronizer {
     reply->type = 6;
     fill(*reply, request, answerRoute);
     reply->message = response.get();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      responses_.push_back(std::move(response));
-    }
+    keepMessage(std::move(response));
     if (notifyDispatcher(reply) != 0) delete reply;
     // The reporter commits its put, the importer its get.
     for (int route : {answerRoute.load(), 1}) {
@@ -182,9 +182,6 @@ class TestSynchronizer : public yixSynchronizer {
   std::condition_variable held_;
   bool released_ = false;
   std::vector<SyncSeen> seen_;
-  // The responses live as long as the synchronizer: events do not own
-  // their messages.
-  std::vector<std::unique_ptr<yixVelaMessage>> responses_;
 };
 
 }  // namespace yix_test
