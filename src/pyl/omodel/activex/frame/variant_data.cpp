@@ -4,6 +4,7 @@
 #include <new>
 
 #include "com/bstr.h"
+#include "com/byte_variants.h"
 #include "com/codepage.h"
 #include "com/ptr.h"
 #include "com/safearray.h"
@@ -175,24 +176,7 @@ HRESULT bytesToVariant(const void* data, unsigned long length, VARIANT* out) {
     PYLX_WARN("Buffer is NULL, but length isn't");
     return E_FAIL;
   }
-  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, length);
-  if (!array) return E_OUTOFMEMORY;
-  void* elements = nullptr;
-  HRESULT hr = SafeArrayAccessData(array, &elements);
-  if (FAILED(hr)) {
-    SafeArrayDestroy(array);
-    return hr;
-  }
-  auto* target = static_cast<VARIANT*>(elements);
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  for (unsigned long i = 0; i < length; ++i) {
-    target[i].vt = VT_I2;
-    target[i].iVal = bytes[i];
-  }
-  SafeArrayUnaccessData(array);
-  out->vt = VT_ARRAY | VT_VARIANT;
-  out->parray = array;
-  return S_OK;
+  return com::bytesToI2Variants(static_cast<const uint8_t*>(data), length, out);
 }
 
 }  // namespace pylx
