@@ -1,7 +1,8 @@
 #include "alerts/err_data_list.h"
 
 #include "hozbase/trace_note.h"
-#include "model_report.h"
+#include "agent/model_report.h"
+#include "hozbase/hozrc.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -35,7 +36,8 @@ int UpdateErrData(ErrDataList& list, const AnchorRef& ref, CacheItem* item, int 
   }
   ErrDataItem* alert = ErrDataItem::Make(item);
   if (!alert) {
-    HOZ_MODEL_REPORT(HOZRC_FAILED_ALLOCATION, "ErrDataList::UpdateErrData");
+    ModelReport(HOZRC_FAILED_ALLOCATION, HOZRC_FAILED_ALLOCATION - 10000, __LINE__, "ErrDataList::UpdateErrData",
+                "HOZRC_FAILED_ALLOCATION", nullptr);
     return 0;
   }
   alert->item.AddToList(&list.alerts, 1, alert);
@@ -59,7 +61,7 @@ int RemoveList(ErrDataList& list) {
   return 1;
 }
 
-void PrintErrList(const ErrDataList& list) {
+void PrintErrDataList(const ErrDataList& list) {
   HOZ_NOTE("this = %p", static_cast<const void*>(&list));
   for (const ErrDataItem* at = first(list); at; at = next(at)) at->Print();
 }

@@ -15,6 +15,6 @@ int UpdateErrData(ErrDataList& list, const AnchorRef& ref, CacheItem* item, int 
 // them (the level counters stay). 1 when any row went in.
 int GetErrData(ErrDataList& list, const RowRequest& request, const InlineServiceInfo& service);
 int RemoveList(ErrDataList& list);
-void PrintErrList(const ErrDataList& list);
+void PrintErrDataList(const ErrDataList& list);
 
 }  // namespace hoz

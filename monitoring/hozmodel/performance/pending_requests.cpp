@@ -16,9 +16,7 @@ int compareTheme(const CacheItem* item, const unsigned char* theme) {
 
 }  // namespace
 
-PerfPendingList::PerfPendingList() { list.SetContainer(this, "Performance list"); }
-
-PerfPendingList::~PerfPendingList() {
+void PerfPendingList::Clear() {
   while (CacheItem* at = First()) remove(at);
 }
 

@@ -1,7 +1,8 @@
 // The requests of one business element that no response has answered yet
-// ("Performance list"), sorted by theme id, oldest first among equal ids.
-// Each holds one user count on its cached record. Bounded at 1000, and
-// aged at twice the longest service time seen. The element lock guards it.
+// (the element's "Performance list"), sorted by theme id, oldest first
+// among equal ids. Each holds one user count on its cached record. Bounded
+// at 1000, and aged at twice the longest service time seen. A view over
+// the element's list and figure; the element lock guards both.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +23,11 @@ struct PerfMatch {
 
 class PerfPendingList {
  public:
-  PerfPendingList();
-  ~PerfPendingList();
-  PerfPendingList(const PerfPendingList&) = delete;
-  PerfPendingList& operator=(const PerfPendingList&) = delete;
+  PerfPendingList(GenericList& requests, uint32_t& longestServiceSeconds)
+      : list(requests), LongestServiceSeconds(longestServiceSeconds) {}
 
+  // Removes every request (the element's end).
+  void Clear();
   // Removes every request older than twice LongestServiceSeconds.
   void Age(TimeValue now);
   // Files the request (a valid performance record, its adding window
@@ -42,12 +43,13 @@ class PerfPendingList {
     return static_cast<CacheItem*>(at->item.NextObject());
   }
 
-  uint32_t LongestServiceSeconds = 0;
-
  private:
   void remove(CacheItem* request);
   void removeOldest(CacheItem* arriving);
-  GenericList list;
+  GenericList& list;
+
+ public:
+  uint32_t& LongestServiceSeconds;
 };
 
 }  // namespace hoz

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "hozbase/anchor_ref.h"
-#include "model_report.h"
+#include "agent/model_report.h"
+#include "hozbase/hozrc.h"
 
 namespace hoz {
 namespace {
@@ -24,7 +25,8 @@ PerfBSList::~PerfBSList() { RemoveList(); }
 PerfBSItem* PerfBSList::AddItem(TimeValue t, const char* service, const char* flow) {
   auto* made = new (std::nothrow) PerfBSItem(t, service, flow);
   if (!made) {
-    HOZ_MODEL_REPORT(HOZRC_FAILED_ALLOCATION, "PerfBSList::AddItem");
+    ModelReport(HOZRC_FAILED_ALLOCATION, HOZRC_FAILED_ALLOCATION - 10000, __LINE__, "PerfBSList::AddItem",
+                "HOZRC_FAILED_ALLOCATION", nullptr);
     return nullptr;
   }
   made->item.AddToList(&items, 1, made);

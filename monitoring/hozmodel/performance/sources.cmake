@@ -7,7 +7,8 @@ list(APPEND HOZMODEL_SOURCES
   performance/perf_item.cpp
   performance/perf_list.cpp
   performance/pending_requests.cpp
-  performance/perf_rows.cpp)
+  performance/perf_rows.cpp
+  performance/perf_intake.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
   performance/tests/perf_intervals_test.cpp
   performance/tests/pending_requests_test.cpp

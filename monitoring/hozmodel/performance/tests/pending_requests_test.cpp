@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "performance/tests/perf_records.h"
@@ -43,13 +42,23 @@ std::vector<uint32_t> stamps(const PerfPendingList& list) {
   return out;
 }
 
+// The element's two members the list works on.
+struct Element {
+  Element() { requests.SetContainer(this, "Performance list"); }
+  ~Element() { view.Clear(); }
+  GenericList requests;
+  uint32_t longest = 0;
+  PerfPendingList view{requests, longest};
+};
+
 void insert(PerfPendingList& list, const PerfSample& sample) {
   HeldItem item(PerfBytes(sample), 3);
   list.Insert(item.get());
 }
 
 TEST(PendingRequests, KeepsThemeOrderWithEqualIdsOldestFirst) {
-  PerfPendingList list;
+  Element element;
+  PerfPendingList& list = element.view;
   insert(list, request(5, 10));
   insert(list, request(2, 11));
   insert(list, request(5, 12));
@@ -59,7 +68,8 @@ TEST(PendingRequests, KeepsThemeOrderWithEqualIdsOldestFirst) {
 }
 
 TEST(PendingRequests, TheOlderOfTwoIsMatchedAndRemovedTheNewerStays) {
-  PerfPendingList list;
+  Element element;
+  PerfPendingList& list = element.view;
   insert(list, request(5, 10));
   insert(list, request(5, 20));
   PerfMatch first = correlate(list, response(5, 25, 500));
@@ -75,7 +85,8 @@ TEST(PendingRequests, TheOlderOfTwoIsMatchedAndRemovedTheNewerStays) {
 }
 
 TEST(PendingRequests, NoMatchOrALaterRequestGivesNoServiceTime) {
-  PerfPendingList list;
+  Element element;
+  PerfPendingList& list = element.view;
   insert(list, request(5, 30));
   EXPECT_EQ(correlate(list, response(4, 40)).matched, 0);
   EXPECT_EQ(correlate(list, response(6, 40)).matched, 0);
@@ -85,7 +96,8 @@ TEST(PendingRequests, NoMatchOrALaterRequestGivesNoServiceTime) {
 }
 
 TEST(PendingRequests, TheThousandAndFirstEvictsTheEarliest) {
-  PerfPendingList list;
+  Element element;
+  PerfPendingList& list = element.view;
   for (int i = 0; i < kMaxPendingRequests; ++i)
     insert(list, request(static_cast<unsigned char>(i % 200), 5000 + static_cast<uint32_t>(i)));
   insert(list, request(250, 100));  // the earliest stamp, yet the newest
@@ -98,7 +110,8 @@ TEST(PendingRequests, TheThousandAndFirstEvictsTheEarliest) {
 }
 
 TEST(PendingRequests, AgeingRemovesWhatIsOlderThanTwiceTheLongestServiceTime) {
-  PerfPendingList list;
+  Element element;
+  PerfPendingList& list = element.view;
   list.NoteServiceTime(TimeValue{4, 900});
   EXPECT_EQ(list.LongestServiceSeconds, 5u);
   list.NoteServiceTime(TimeValue{2, 0});
@@ -112,13 +125,14 @@ TEST(PendingRequests, AgeingRemovesWhatIsOlderThanTwiceTheLongestServiceTime) {
 }
 
 TEST(PendingRequests, TheListHoldsOneUserCountOnEachRecord) {
-  auto list = std::make_unique<PerfPendingList>();
+  Element element;
   HeldItem item(PerfBytes(request(1, 10)), 3);
-  list->Insert(item.get());
+  element.view.Insert(item.get());
   CacheItem* cached = item.get();
   item.Close();
   EXPECT_EQ(cached->users, 1);
-  list.reset();  // gives the count back and frees the record (ASan checks)
+  element.view.Clear();  // gives the count back and frees the record (ASan checks)
+  EXPECT_EQ(element.requests.Count(), 0);
 }
 
 }  // namespace
