@@ -15,4 +15,6 @@ list(APPEND HOZMODEL_SOURCES
   inflight/inflight_rows.cpp
   inflight/inflight_hooks.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
-  inflight/tests/tags_test.cpp)
+  inflight/tests/tags_test.cpp
+  inflight/tests/inflight_model_test.cpp
+  inflight/tests/detail_rows_test.cpp)
