@@ -17,4 +17,5 @@ list(APPEND HOZMODEL_SOURCES
 list(APPEND HOZMODEL_TEST_SOURCES
   inflight/tests/tags_test.cpp
   inflight/tests/inflight_model_test.cpp
-  inflight/tests/detail_rows_test.cpp)
+  inflight/tests/detail_rows_test.cpp
+  inflight/tests/inflight_rows_test.cpp)
