@@ -57,6 +57,10 @@ int AnchorRefUpdatePerfData(AnchorRef& ref, CacheItem* item) {
   return 1;
 }
 
+void ClearPendingRequests(StatBEItem& element) {
+  PerfPendingList(element.performanceList, element.LongestServiceSeconds).Clear();
+}
+
 int ResetPerfCurrent(StatBEItem& element) {
   const TimeValue now = CurrentTime();
   element.Lock();

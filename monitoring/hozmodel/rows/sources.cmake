@@ -5,4 +5,5 @@ list(APPEND HOZMODEL_SOURCES
   rows/row_request.cpp
   rows/install_hooks.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
-  rows/tests/row_fields_test.cpp)
+  rows/tests/row_fields_test.cpp
+  rows/tests/intake_test.cpp)

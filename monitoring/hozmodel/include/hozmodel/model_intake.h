@@ -40,6 +40,8 @@ int AnchorRefFanOut(AnchorRef& ref, CacheItem* workflow, CacheItem* event, Extra
 
 // The "Performance" timer of the element: rolls every current interval.
 int ResetPerfCurrent(StatBEItem& element);
+// Gives back the element's pending requests (its end).
+void ClearPendingRequests(StatBEItem& element);
 
 // Fills the hook table's performance, alert and in-flight slots.
 void InstallModelHooks();
