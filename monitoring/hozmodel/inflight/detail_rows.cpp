@@ -71,6 +71,11 @@ HOZINFLIGHT* visibleFrom(HOZINFLIGHT* at) {
   return at;
 }
 
+void traceRecord(const HOZINFLIGHT* event) {
+  const CacheItem* item = event->eventItem;
+  if (item && item->data && item->length >= kInflightBytes) TraceInflight(item->data);
+}
+
 void traceEvent(const char* label, const HOZINFLIGHT* event) {
   if (!event) return;
   HOZ_NOTE("%s", label);
@@ -453,8 +458,8 @@ class Renderer {
                         pairs(at.EventType(), next->Record().EventType());
     bool isNew;
     if (paired) {
-      if (cursor->eventItem) TraceInflight(cursor->eventItem->data);
-      if (next->eventItem) TraceInflight(next->eventItem->data);
+      traceRecord(cursor);
+      traceRecord(next);
       fillRow(row, client, nullptr, 0, cursor, next, nextVisible(next), firstPath_, now_, depth,
               kind_);
       done = routeEvent == cursor || routeEvent == next;

@@ -78,7 +78,7 @@ int AnchorRefFanOut(AnchorRef& ref, CacheItem* workflow, CacheItem* event, Extra
 
 int AnchorRefUpdateInflightData(AnchorRef& ref, CacheItem* item) {
   StatBEItem* element = ref.Owner();
-  if (!element || !item) return 0;
+  if (!element || !item || !item->data || item->length < kInflightRecordBytes) return 0;
   const InflightRecord record(item);
   auto* extra = new (std::nothrow) ExtraInflight(ref.service, record.TimeStamp());
   if (!extra) {
