@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "alerts/err_data_item.h"
@@ -178,6 +179,49 @@ TEST_F(Model, AClientsWorkflowRecordMakesAnEntryAndOthersGoToTheCatcher) {
   SetInflightSender({});
   EXPECT_EQ(sent, 1);
   EXPECT_EQ(server.inflightList.entries.Count() + server.inflightList.early.Count(), 0);
+}
+
+TEST_F(Model, TheCacheThreadAndTheSampleThreadShareTheElementByItsLock) {
+  AnchorRef& ref = Attach(kElementBusiness);
+  StatRef perf;
+  Sample perfSample(1, kSampleTfcCounts);
+  Open(perf, perfSample, kTfcCountsRowBytes);
+  StatRef alerts;
+  Sample alertSample(1, kSampleAlerts);
+  Open(alerts, alertSample, kAlertRowBytes);
+  element->OnlineFlag = 1;
+  constexpr int kRecords = 300;
+  std::thread cache([&] {
+    for (int i = 0; i < kRecords; ++i) {
+      PerfSample s;
+      s.theme = static_cast<unsigned char>(i % 50);
+      s.msgKind = i % 2 ? 2 : 1;
+      s.seconds = 1000 + static_cast<uint32_t>(i);
+      HeldItem item(PerfBytes(s), kRecordPerformance);
+      AnchorRefUpdatePerfData(ref, item.get());
+      std::vector<unsigned char> alert(AlertLength(0, 0), 0);
+      HeldItem raised(alert, kRecordAlert);
+      AnchorRefUpdateErrData(ref, raised.get());
+    }
+  });
+  std::thread sample([&] {
+    for (int i = 0; i < kRecords; ++i) {
+      perf.GetData();
+      alerts.GetData();
+      ResetPerfCurrent(*element);
+    }
+  });
+  cache.join();
+  sample.join();
+  element->Lock();
+  uint32_t counted = 0;
+  for (const PerfMsgGroup& group : ref.performance->First()->History.groups) counted += group.Count;
+  for (const PerfMsgGroup& group : ref.performance->First()->Current.groups) counted += group.Count;
+  element->Unlock();
+  EXPECT_EQ(counted, static_cast<uint32_t>(kRecords));
+  EXPECT_EQ(ref.alertList.alerts.Count(), 10);
+  perf.Unbind();
+  alerts.Unbind();
 }
 
 }  // namespace
