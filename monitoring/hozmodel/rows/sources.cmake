@@ -6,4 +6,5 @@ list(APPEND HOZMODEL_SOURCES
   rows/install_hooks.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
   rows/tests/row_fields_test.cpp
-  rows/tests/intake_test.cpp)
+  rows/tests/intake_test.cpp
+  rows/tests/channel_intake_test.cpp)
