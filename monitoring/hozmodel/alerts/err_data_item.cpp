@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hozbase/record_types.h"
+#include "hozmodel/deferred_release.h"
 #include "hozbase/trace_note.h"
 #include "rows/row_fields.h"
 
@@ -88,7 +89,7 @@ ErrDataItem* ErrDataItem::Make(CacheItem* item) { return new (std::nothrow) ErrD
 
 ErrDataItem::~ErrDataItem() {
   if (item.List()) item.RemoveFromList();
-  DecrementUsers(&pCache);
+  ReleaseAfterUnlock(pCache);
 }
 
 uint32_t ErrDataItem::Severity() const { return RecordWord(record, kAlertHeaderBytes, 8); }

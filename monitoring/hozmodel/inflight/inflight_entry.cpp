@@ -8,6 +8,7 @@
 #include "agent/model_report.h"
 #include "hozbase/hozrc.h"
 #include "hozbase/record_trace.h"
+#include "hozmodel/deferred_release.h"
 #include "inflight/detail_item.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
@@ -50,7 +51,7 @@ InflightBranch::InflightBranch(const std::string& name) {
 InflightBranch::~InflightBranch() {
   while (auto* event = FirstEvent()) delete event;
   while (auto* sub = FirstSub()) delete sub;
-  if (workflowItem) DecrementUsers(&workflowItem);
+  ReleaseAfterUnlock(workflowItem);
   if (item.List()) item.RemoveFromList();
 }
 

@@ -4,6 +4,7 @@
 
 #include "agent/model_note.h"
 #include "hozbase/record_trace.h"
+#include "hozmodel/deferred_release.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -29,9 +30,9 @@ HOZINFLIGHT* HOZINFLIGHT::ViewCopy(const HOZINFLIGHT& other) {
 
 HOZINFLIGHT::~HOZINFLIGHT() {
   if (counted) {
-    DecrementUsers(&eventItem);
-    DecrementUsers(&extra);
-    if (workflowItem) DecrementUsers(&workflowItem);
+    ReleaseAfterUnlock(eventItem);
+    ReleaseAfterUnlock(extra);
+    ReleaseAfterUnlock(workflowItem);
   }
   if (item.List()) item.RemoveFromList();
 }

@@ -1,6 +1,7 @@
 #include "performance/pending_requests.h"
 
 #include "hozbase/text_fields.h"
+#include "hozmodel/deferred_release.h"
 #include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
@@ -22,7 +23,7 @@ void PerfPendingList::Clear() {
 
 void PerfPendingList::remove(CacheItem* request) {
   request->item.RemoveFromList();
-  DecrementUsers(&request);
+  ReleaseAfterUnlock(request);
 }
 
 void PerfPendingList::Age(TimeValue now) {

@@ -12,6 +12,7 @@
 #include "hozbase/hoz_sync.h"
 #include "hozbase/proc_info.h"
 #include "hozmodel/agent_services.h"
+#include "hozmodel/deferred_release.h"
 
 namespace hoz {
 
@@ -55,7 +56,11 @@ struct StatBEItem {
   int MatchSubnodeString(const char* name) const;
   int MatchQueue(const char* queue) const;
   void Lock() { itemLock.Lock(); }
-  void Unlock() { itemLock.Unlock(); }
+  // Also gives back the holder counts put off under the lock.
+  void Unlock() {
+    itemLock.Unlock();
+    ReleaseDeferredCounts();
+  }
   // Element lock held.
   int Online(int kind, uint32_t interval);
   int Offline();
