@@ -6,8 +6,8 @@
 #include <string>
 
 #include "hozbase/record_types.h"
-#include "hozmodel/deferred_release.h"
 #include "hozbase/trace_note.h"
+#include "hozmodel/deferred_release.h"
 #include "rows/row_fields.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
@@ -95,9 +95,7 @@ ErrDataItem::~ErrDataItem() {
 uint32_t ErrDataItem::Severity() const { return RecordWord(record, kAlertHeaderBytes, 8); }
 uint32_t ErrDataItem::Format() const { return RecordWord(record, kAlertHeaderBytes, 12); }
 
-uint32_t ErrDataItem::Level() const {
-  return (Format() & kLevelZeroBit) ? 0 : Severity() + 1;
-}
+uint32_t ErrDataItem::Level() const { return (Format() & kLevelZeroBit) ? 0 : Severity() + 1; }
 
 int ErrDataItem::GetErrData(const RowRequest& request, const InlineServiceInfo& service) const {
   const char* text = userText;

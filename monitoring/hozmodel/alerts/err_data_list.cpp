@@ -1,8 +1,8 @@
 #include "alerts/err_data_list.h"
 
-#include "hozbase/trace_note.h"
 #include "agent/model_report.h"
 #include "hozbase/hozrc.h"
+#include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -13,7 +13,9 @@ ErrDataItem* first(const ErrDataList& list) {
   return static_cast<ErrDataItem*>(list.alerts.FirstObject());
 }
 
-ErrDataItem* next(const ErrDataItem* at) { return static_cast<ErrDataItem*>(at->item.NextObject()); }
+ErrDataItem* next(const ErrDataItem* at) {
+  return static_cast<ErrDataItem*>(at->item.NextObject());
+}
 
 // Levels outside 0 to 4 (a severity the core never sends) have no counter.
 void count(ErrDataList& list, const ErrDataItem& alert, int by) {
@@ -36,8 +38,8 @@ int UpdateErrData(ErrDataList& list, const AnchorRef& ref, CacheItem* item, int 
   }
   ErrDataItem* alert = ErrDataItem::Make(item);
   if (!alert) {
-    ModelReport(HOZRC_FAILED_ALLOCATION, HOZRC_FAILED_ALLOCATION - 10000, __LINE__, "ErrDataList::UpdateErrData",
-                "HOZRC_FAILED_ALLOCATION", nullptr);
+    ModelReport(HOZRC_FAILED_ALLOCATION, HOZRC_FAILED_ALLOCATION - 10000, __LINE__,
+                "ErrDataList::UpdateErrData", "HOZRC_FAILED_ALLOCATION", nullptr);
     return 0;
   }
   alert->item.AddToList(&list.alerts, 1, alert);

@@ -45,8 +45,8 @@ bool pairs(int32_t receipt, int32_t send) {
     case kBridgeRcveNotify:
       return any({kBridgeSendNotify, kSendException, kCloseTheme});
     case kInterpretMessage:
-      return any({kSendRequest, kSendReply, kBridgeSendDgram, kBridgeSendRequest,
-                  kBridgeSendReply, kSendNotify, kBridgeSendNotify, kSendException, kCloseTheme});
+      return any({kSendRequest, kSendReply, kBridgeSendDgram, kBridgeSendRequest, kBridgeSendReply,
+                  kSendNotify, kBridgeSendNotify, kSendException, kCloseTheme});
     default:
       return false;
   }
@@ -97,7 +97,7 @@ uint32_t receiptKind(int32_t type, const HOZINFLIGHT* sent, int sampleType) {
   struct Kinds {
     uint32_t pending, noPut, put;
   };
-  const Kinds kinds = type == kRcveDgram    ? Kinds{9, 7, 8}
+  const Kinds kinds = type == kRcveDgram     ? Kinds{9, 7, 8}
                       : type == kRcveRequest ? Kinds{6, 4, 5}
                       : type == kPeekRequest ? Kinds{12, 10, 11}
                                              : Kinds{15, 13, 14};
@@ -231,7 +231,7 @@ void fillRow(InflightDetailItem& row, const HOZINFLIGHT& client, CacheItem* work
         row.indent = depth;
         row.rowType = 2;
         const int32_t sentType = P ? P->Record().EventType() : 0;
-        row.operationKind = !P ? (sampleType == kSampleInflight ? 18 : 16)
+        row.operationKind = !P                        ? (sampleType == kSampleInflight ? 18 : 16)
                             : sentType == kCloseTheme ? 16
                                                       : 17;
         break;
@@ -257,8 +257,8 @@ void fillRow(InflightDetailItem& row, const HOZINFLIGHT& client, CacheItem* work
     row.received = G->Record().TimeStamp();
   } else {
     row.bytesReceived = 0;
-    row.received = row.rowType == 1 ? ZeroTime()
-                   : P                ? P->Record().TimeStamp()
+    row.received = row.rowType == 1     ? ZeroTime()
+                   : P                  ? P->Record().TimeStamp()
                    : next && !unrelated ? next->Record().TimeStamp()
                                         : ZeroTime();
   }
@@ -307,7 +307,8 @@ void fillRow(InflightDetailItem& row, const HOZINFLIGHT& client, CacheItem* work
     row.responseType = type == kSendNotify || type == kBridgeSendNotify ? 1
                        : type == kCloseTheme                            ? 3
                                                                         : 0;
-    row.responseTime = row.rowType == 1 ? ZeroTime() : SubtractTime(P->extra->Received, row.startTime);
+    row.responseTime =
+        row.rowType == 1 ? ZeroTime() : SubtractTime(P->extra->Received, row.startTime);
   }
   if (!G && !P && !next) {
     row.transportTime = ZeroTime();
@@ -315,10 +316,10 @@ void fillRow(InflightDetailItem& row, const HOZINFLIGHT& client, CacheItem* work
     const TimeValue a =
         G ? SubtractTime(SubtractTime(G->extra->Received, row.startTime), row.previousResponseTime)
           : MaxTimeValue();
-    const TimeValue b =
-        P || next ? SubtractTime(SubtractTime(row.responseTime, row.applicationTime),
-                                 row.previousResponseTime)
-                  : MaxTimeValue();
+    const TimeValue b = P || next
+                            ? SubtractTime(SubtractTime(row.responseTime, row.applicationTime),
+                                           row.previousResponseTime)
+                            : MaxTimeValue();
     row.transportTime = CompareTime(a, b) <= 0 ? a : b;
   }
   row.previousResponseTime = row.responseTime;
@@ -352,7 +353,8 @@ class Renderer {
   int GetInflightData2(InflightBranch* branch, uint32_t depth) {
     HOZINFLIGHT* firstCopy = nullptr;
     int made = 0;
-    for (auto* at = branch->FirstEvent(); at; at = static_cast<HOZINFLIGHT*>(at->item.NextObject())) {
+    for (auto* at = branch->FirstEvent(); at;
+         at = static_cast<HOZINFLIGHT*>(at->item.NextObject())) {
       HOZINFLIGHT* copy = HOZINFLIGHT::ViewCopy(*at);
       if (!copy) continue;
       copy->item.AddToList(&display_, 1, copy);
@@ -364,7 +366,8 @@ class Renderer {
       result = GetInflightDataProcessed(branch, depth);
     } else {
       bool wentOn = false;
-      for (auto* sub = branch->FirstSub(); sub; sub = static_cast<InflightBranch*>(sub->item.NextObject())) {
+      for (auto* sub = branch->FirstSub(); sub;
+           sub = static_cast<InflightBranch*>(sub->item.NextObject())) {
         HOZINFLIGHT* fork = nullptr;
         for (HOZINFLIGHT* at = firstCopy; at; at = static_cast<HOZINFLIGHT*>(at->item.NextObject()))
           if (TagForksBefore(sub->Branch, at->Record().Tag())) {
@@ -418,7 +421,8 @@ class Renderer {
       const std::string target = route < routes ? flow.TargetComponent(route) : "";
       HOZINFLIGHT* routeEvent = nullptr;
       for (HOZINFLIGHT* at = visibleFrom(cursor); at; at = nextVisible(at))
-        if (at->workflowItem || (workflow && route < routes && at->Record().Component() == target)) {
+        if (at->workflowItem ||
+            (workflow && route < routes && at->Record().Component() == target)) {
           routeEvent = at;
           break;
         }
@@ -440,8 +444,8 @@ class Renderer {
       HOZ_NOTE("Formatting dynamic inflight items");
       int done = 0;
       while (!done && cursor)
-        result |= FormatData(row, *client, cursor, workflow, route, routeMatch, routeEvent, done,
-                             depth);
+        result |=
+            FormatData(row, *client, cursor, workflow, route, routeMatch, routeEvent, done, depth);
     }
     firstPath_ = 0;
     return result;

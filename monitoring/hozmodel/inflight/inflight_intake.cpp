@@ -101,13 +101,13 @@ int AnchorRefUpdateInflightData(AnchorRef& ref, CacheItem* item) {
 int AnchorRefUpdateWorkflowData(AnchorRef& ref, CacheItem* item) {
   StatBEItem* element = ref.Owner();
   if (!element || !item || !item->data || item->length < kInflightRecordBytes) return 0;
-  CacheItem* workflow =
-      copiedItem(item->data + kInflightRecordBytes, item->length - kInflightRecordBytes,
-                 "Failed to allocate CacheItem for workflow", "Failed to allocate memory for workflow");
+  CacheItem* workflow = copiedItem(
+      item->data + kInflightRecordBytes, item->length - kInflightRecordBytes,
+      "Failed to allocate CacheItem for workflow", "Failed to allocate memory for workflow");
   if (!workflow) return 0;
-  CacheItem* event = copiedItem(item->data, kInflightRecordBytes,
-                                "Failed to allocate CacheItem for Inflight",
-                                "Failed to allocate memory for Inflight");
+  CacheItem* event =
+      copiedItem(item->data, kInflightRecordBytes, "Failed to allocate CacheItem for Inflight",
+                 "Failed to allocate memory for Inflight");
   int result = 0;
   if (event) {
     auto* extra = new (std::nothrow) ExtraInflight(ref.service, InflightRecord(event).TimeStamp());

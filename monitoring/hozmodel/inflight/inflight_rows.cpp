@@ -18,14 +18,13 @@ namespace {
 constexpr size_t kName = 132;
 // Columns of JUQ.INFLIGHT.
 constexpr size_t kOriginNode = 0, kNode = 64, kInit = 128, kThemeId = 144, kUserName = 192,
-                 kBusComp = 324, kClName = 456, kBusElmt = 588, kBusSvce = 720,
-                 kBusCmpElmt = 852, kApplTime = 1116, kMsgRcvd = 1120, kMsgSnd = 1136,
-                 kByteRecvd = 1152, kByteSent = 1156, kRowType = 1160, kLocation = 1164,
-                 kSubsystem = 1420, kNickname = 1468, kLevel = 1600, kZoomOut = 1604,
-                 kZoomIn = 1668, kRspType = 1732, kMsgFormat = 1736, kTransport = 1868,
-                 kNetHigh = 1872, kNetLow = 2004, kSubnet = 2136, kBranch = 2268,
-                 kMsgName = 2400, kElapsed = 2532, kTranTime = 2536, kBusFlow = 2540,
-                 kBusSvceI = 2672, kOperId = 2804;
+                 kBusComp = 324, kClName = 456, kBusElmt = 588, kBusSvce = 720, kBusCmpElmt = 852,
+                 kApplTime = 1116, kMsgRcvd = 1120, kMsgSnd = 1136, kByteRecvd = 1152,
+                 kByteSent = 1156, kRowType = 1160, kLocation = 1164, kSubsystem = 1420,
+                 kNickname = 1468, kLevel = 1600, kZoomOut = 1604, kZoomIn = 1668, kRspType = 1732,
+                 kMsgFormat = 1736, kTransport = 1868, kNetHigh = 1872, kNetLow = 2004,
+                 kSubnet = 2136, kBranch = 2268, kMsgName = 2400, kElapsed = 2532, kTranTime = 2536,
+                 kBusFlow = 2540, kBusSvceI = 2672, kOperId = 2804;
 constexpr size_t kCombined = 264;
 constexpr size_t kLocationWidth = 256;
 constexpr size_t kZoomWidth = 64;
@@ -39,8 +38,7 @@ std::string text(const char* bytes, size_t width) {
 // The branch text with a closing "CLOSETHEME" shown as 10000.
 std::string branchShown(const std::string& branch) {
   const size_t word = 10;
-  if (branch.size() >= word &&
-      strcasecmp(branch.c_str() + branch.size() - word, "CLOSETHEME") == 0)
+  if (branch.size() >= word && strcasecmp(branch.c_str() + branch.size() - word, "CLOSETHEME") == 0)
     return branch.substr(0, branch.size() - word) + "10000";
   return branch;
 }
@@ -147,8 +145,8 @@ int GetInflightRowData(const InflightDetailItem& detail, const RowRequest& reque
     PutText(row, kBusElmt, kName, "NA");
     EnvToString(service.InitDtl.Marker, field(row, kSubsystem), 48);
     for (const std::string& piece :
-         {branch, std::string("_"), detail.service, std::string("."), clientName,
-          std::string("_("), userName, std::string(")"), std::string(OperationText(detail.operationKind))})
+         {branch, std::string("_"), detail.service, std::string("."), clientName, std::string("_("),
+          userName, std::string(")"), std::string(OperationText(detail.operationKind))})
       append(piece, kCombined);
   } else {
     PutText(row, kBusComp, kName, detail.component);

@@ -1,8 +1,8 @@
 #include "performance/pending_requests.h"
 
 #include "hozbase/text_fields.h"
-#include "hozmodel/deferred_release.h"
 #include "hozbase/trace_note.h"
+#include "hozmodel/deferred_release.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 

@@ -44,7 +44,8 @@ int AnchorRefUpdatePerfData(AnchorRef& ref, CacheItem* item) {
         .NoteServiceTime(match.serviceTime);
   }
   // Without its own list the reference does not count the record.
-  if (ref.performance) ref.performance->UpdatePerfData(ref, record, match.serviceTime, match.matched);
+  if (ref.performance)
+    ref.performance->UpdatePerfData(ref, record, match.serviceTime, match.matched);
   const bool client = ref.service.ElementType == kElementClient;
   for (GenericItem* at = ref.dataItems.Head(); at; at = at->Next()) {
     auto* data = static_cast<DataItem*>(at->Object());

@@ -15,7 +15,7 @@ void copyName(char* field, const char* name) {
 }
 
 const char* const kClassLabels[kPerfClasses] = {"Request", "Response", "Notification",
-                                                 "Datagram Receive", "Datagram Transmit"};
+                                                "Datagram Receive", "Datagram Transmit"};
 
 void printInterval(const char* label, const PerfIntervalData& d, TimeValue now) {
   const TimeValue length = SubtractTime(now, d.StartTime);
@@ -63,8 +63,7 @@ PerfBSItem::PerfBSItem(const PerfBSItem& other) {
 }
 
 int PerfBSItem::Match(const char* service, const char* flow) const {
-  return std::strcmp(BusinessService, service) == 0 && std::strcmp(BusinessFlow, flow) == 0 ? 1
-                                                                                              : 0;
+  return std::strcmp(BusinessService, service) == 0 && std::strcmp(BusinessFlow, flow) == 0 ? 1 : 0;
 }
 
 int PerfBSItem::ResetLast() {

@@ -46,8 +46,7 @@ class PerfBSItem {
   // The row of one table for the request: 1 when the table took it.
   // "Intervalized" requests fold and restart the current interval here.
   int GetPerfMessageSize(const RowRequest& request, const PerfRowOrigin& origin, TimeValue now);
-  int GetPerfApplMessageSize(const RowRequest& request, const PerfRowOrigin& origin,
-                             TimeValue now);
+  int GetPerfApplMessageSize(const RowRequest& request, const PerfRowOrigin& origin, TimeValue now);
   int GetPerfRate(const RowRequest& request, const PerfRowOrigin& origin, TimeValue now);
   int GetPerfServiceTime(const RowRequest& request, const PerfRowOrigin& origin, TimeValue now);
   int GetPerfTrafficCount(const RowRequest& request, const PerfRowOrigin& origin, TimeValue now);

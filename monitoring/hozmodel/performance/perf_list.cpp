@@ -3,8 +3,8 @@
 #include <new>
 #include <string>
 
-#include "hozbase/anchor_ref.h"
 #include "agent/model_report.h"
+#include "hozbase/anchor_ref.h"
 #include "hozbase/hozrc.h"
 
 namespace hoz {
@@ -25,8 +25,8 @@ PerfBSList::~PerfBSList() { RemoveList(); }
 PerfBSItem* PerfBSList::AddItem(TimeValue t, const char* service, const char* flow) {
   auto* made = new (std::nothrow) PerfBSItem(t, service, flow);
   if (!made) {
-    ModelReport(HOZRC_FAILED_ALLOCATION, HOZRC_FAILED_ALLOCATION - 10000, __LINE__, "PerfBSList::AddItem",
-                "HOZRC_FAILED_ALLOCATION", nullptr);
+    ModelReport(HOZRC_FAILED_ALLOCATION, HOZRC_FAILED_ALLOCATION - 10000, __LINE__,
+                "PerfBSList::AddItem", "HOZRC_FAILED_ALLOCATION", nullptr);
     return nullptr;
   }
   made->item.AddToList(&items, 1, made);

@@ -13,8 +13,8 @@ namespace hoz {
 namespace {
 
 // Head of every row.
-constexpr size_t kOriginNode = 0, kNode = 64, kStartGroup = 128, kBusElmt = 260,
-                 kStartBusEm = 392, kBusServc = 656, kInitTime = 788, kTableColumns = 804;
+constexpr size_t kOriginNode = 0, kNode = 64, kStartGroup = 128, kBusElmt = 260, kStartBusEm = 392,
+                 kBusServc = 656, kInitTime = 788, kTableColumns = 804;
 constexpr size_t kNameWidth = 132;
 constexpr size_t kOriginWidth = 32;
 
@@ -52,8 +52,7 @@ void putSizes(unsigned char* row, size_t offset, const PerfMsgGroup& group, bool
   PutWord(row, offset + 8, times100(whole ? group.SizeMax : group.ApplMax));
 }
 
-void putIntervalTimes(unsigned char* row, size_t offset, const PerfIntervalData& d,
-                      TimeValue now) {
+void putIntervalTimes(unsigned char* row, size_t offset, const PerfIntervalData& d, TimeValue now) {
   PutStamp(row, offset, d.StartTime);
   PutStamp(row, offset + 16, now);
 }
@@ -123,8 +122,7 @@ int PerfBSItem::GetPerfApplMessageSize(const RowRequest& request, const PerfRowO
                   });
 }
 
-int PerfBSItem::GetPerfRate(const RowRequest& request, const PerfRowOrigin& origin,
-                            TimeValue now) {
+int PerfBSItem::GetPerfRate(const RowRequest& request, const PerfRowOrigin& origin, TimeValue now) {
   return buildRow(*this, request, origin, now, kMsgRateRowBytes,
                   [](unsigned char* row, const PerfBSItem& item, TimeValue at) {
                     putIntervalTimes(row, 804, item.Current, at);

@@ -8,9 +8,9 @@
 
 namespace hoz {
 
-inline constexpr size_t kMsgSizeRowBytes = 1140;  // "JUQ.MSGSIZE", "JUQ.APMSGSZ"
-inline constexpr size_t kMsgRateRowBytes = 1048;  // "JUQ.MSGRATE"
-inline constexpr size_t kSvcTimeRowBytes = 1056;  // "JUQ.SVCTIME"
+inline constexpr size_t kMsgSizeRowBytes = 1140;    // "JUQ.MSGSIZE", "JUQ.APMSGSZ"
+inline constexpr size_t kMsgRateRowBytes = 1048;    // "JUQ.MSGRATE"
+inline constexpr size_t kSvcTimeRowBytes = 1056;    // "JUQ.SVCTIME"
 inline constexpr size_t kTfcCountsRowBytes = 1040;  // "JUQ.TFCCNTS"
 
 // The row origin of an anchor reference, or of none.

@@ -31,9 +31,8 @@ void putWord(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
 // The record the exit writes: the caller's 36-byte header, the data, the
 // text and its NUL.
 std::vector<unsigned char> alertBytes(const Alert& alert) {
-  std::vector<unsigned char> bytes(AlertLength(static_cast<uint32_t>(alert.data.size()),
-                                               alert.text.size()),
-                                   0);
+  std::vector<unsigned char> bytes(
+      AlertLength(static_cast<uint32_t>(alert.data.size()), alert.text.size()), 0);
   putWord(bytes, 0, 0x594C4C44);
   putWord(bytes, 4, 1);
   putWord(bytes, 8, alert.severity);

@@ -18,8 +18,8 @@ struct MessageIdentity;
 // Where the in-flight records of a process that is not a client go: the
 // catcher's model, here or over the in-flight exchange. The items and the
 // extra are in their adding windows. Without one bound they are dropped.
-using InflightSender =
-    std::function<void(AnchorRef& from, CacheItem* workflow, CacheItem* event, ExtraInflight* extra)>;
+using InflightSender = std::function<void(AnchorRef& from, CacheItem* workflow, CacheItem* event,
+                                          ExtraInflight* extra)>;
 void SetInflightSender(InflightSender sender);
 
 // Data type 3: 1 when the reference belongs to an element, else 0 (also

@@ -63,7 +63,8 @@ TEST(InflightModel, EventsSortByHopAndIndexAndTheSameHopAndIndexReplaces) {
   EXPECT_EQ(eventTags(*entry->FirstBranch()),
             (std::vector<std::string>{"1.1/0", "1.2/0", "1.2/1", "1.3/0"}));
   // Out of order: received no later than the event after it.
-  const auto* second = static_cast<HOZINFLIGHT*>(entry->FirstBranch()->FirstEvent()->item.NextObject());
+  const auto* second =
+      static_cast<HOZINFLIGHT*>(entry->FirstBranch()->FirstEvent()->item.NextObject());
   EXPECT_EQ(second->extra->Received.seconds, 1002u);
   const auto* third = static_cast<HOZINFLIGHT*>(second->item.NextObject());
   EXPECT_EQ(third->extra->Received.seconds, 1003u);
@@ -80,8 +81,7 @@ TEST(InflightModel, ACloseThemeIsKeptWithIndexZeroOnABranchThatSortsLast) {
   for (auto* at = top->FirstSub(); at; at = static_cast<InflightBranch*>(at->item.NextObject()))
     subs.push_back(at->Branch);
   EXPECT_EQ(subs, (std::vector<std::string>{"1.4.1", "1.4.2", "1.4.CLOSETHEME"}));
-  const InflightBranch* closing =
-      static_cast<InflightBranch*>(top->subTree.Tail()->Object());
+  const InflightBranch* closing = static_cast<InflightBranch*>(top->subTree.Tail()->Object());
   EXPECT_EQ(closing->FirstEvent()->Record().Index(), 0u);
 }
 

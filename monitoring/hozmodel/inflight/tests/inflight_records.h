@@ -89,9 +89,9 @@ struct ClientRef {
     if (routes) workflow = std::make_unique<HeldItem>(WorkflowBytes(*routes), kRecordWorkflow);
     auto* extra = new ExtraInflight(ref.service, TimeValue{event.seconds, event.millis});
     BeginAddUsers(&extra);
-    const int placed = UpdateWorkflowData(list, workflow ? workflow->get() : nullptr, item.get(),
-                                          extra, IdentityOf(InflightRecord(item.get())),
-                                          requestFlag, 0);
+    const int placed =
+        UpdateWorkflowData(list, workflow ? workflow->get() : nullptr, item.get(), extra,
+                           IdentityOf(InflightRecord(item.get())), requestFlag, 0);
     EndAddUsers(&extra);
     return placed;
   }

@@ -28,8 +28,8 @@ class Directory : public AgentServices {
   }
   void FindLocation(const NodeLocation* location, char* text, size_t width, char* nickname,
                     size_t nicknameWidth) override {
-    if (!location) return AgentServices::FindLocation(location, text, width, nickname,
-                                                      nicknameWidth);
+    if (!location)
+      return AgentServices::FindLocation(location, text, width, nickname, nicknameWidth);
     CopyBlankPadded(text, "Europe/Site", width, width);
     CopyBlankPadded(nickname, "nick", nicknameWidth, nicknameWidth);
   }
@@ -40,9 +40,8 @@ class Directory : public AgentServices {
 // Columns read back.
 constexpr size_t kBusCmpElmt = 852, kMsgRcvd = 1120, kRowType = 1160, kLocation = 1164,
                  kNickname = 1468, kLevel = 1600, kZoomOut = 1604, kZoomIn = 1668,
-                 kTransport = 1868, kNetHigh = 1872, kNetLow = 2004, kSubnet = 2136,
-                 kBranch = 2268, kBusSvceI = 2672, kSubsystem = 1420, kElapsed = 2532,
-                 kTranTime = 2536;
+                 kTransport = 1868, kNetHigh = 1872, kNetLow = 2004, kSubnet = 2136, kBranch = 2268,
+                 kBusSvceI = 2672, kSubsystem = 1420, kElapsed = 2532, kTranTime = 2536;
 
 InflightDetailItem serverStep() {
   InflightDetailItem row;
@@ -84,7 +83,8 @@ TEST_F(InflightRowsTest, AStepOfAServerShowsItsComponentQueueAndTimes) {
   ASSERT_EQ(row(serverStep()), 1);
   EXPECT_EQ(capture.Trimmed(0, kBranch, 132), "1.2");
   EXPECT_EQ(capture.Trimmed(0, kBusSvceI, 132), "1.2 Pay Svc");
-  EXPECT_EQ(capture.Trimmed(0, kBusCmpElmt, 264), "1.2 SrvComp.PAYROLL [Get Request, Put Response]");
+  EXPECT_EQ(capture.Trimmed(0, kBusCmpElmt, 264),
+            "1.2 SrvComp.PAYROLL [Get Request, Put Response]");
   EXPECT_EQ(capture.Trimmed(0, kNetHigh, 132), "QM1");
   EXPECT_EQ(capture.Trimmed(0, kNetLow, 132), "Q1");
   EXPECT_EQ(capture.Trimmed(0, kSubnet, 132), "NET1");

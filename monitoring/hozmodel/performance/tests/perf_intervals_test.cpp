@@ -41,10 +41,9 @@ TEST(PerfRecord, TheLastEntryDecidesTheClass) {
     uint32_t msgKind, callType;
     PerfClass expected;
   } cases[] = {
-      {2, 0, kClassResponse},         {6, 0, kClassNotification},  {4, 0, kClassNotification},
-      {1, 2, kClassRequest},          {0, 1, kClassDatagramTransmit},
-      {0, 5, kClassDatagramTransmit}, {0, 2, kClassDatagramReceive},
-      {0, 6, kClassDatagramReceive},
+      {2, 0, kClassResponse},        {6, 0, kClassNotification},     {4, 0, kClassNotification},
+      {1, 2, kClassRequest},         {0, 1, kClassDatagramTransmit}, {0, 5, kClassDatagramTransmit},
+      {0, 2, kClassDatagramReceive}, {0, 6, kClassDatagramReceive},
   };
   for (const Case& c : cases) {
     PerfSample sample;
@@ -80,7 +79,7 @@ TEST(PerfList, DetailAddsTheServiceAndFlowWithTheirFallbacks) {
   total.businessFlow = "Total";
   list.UpdatePerfData(service, view(PerfBytes(total)), ZeroTime(), 0);
   EXPECT_EQ(names(list), (std::vector<std::string>{"Total/Total", "Pay/Total", "Pay/Run",
-                                                    "SVC/Total", "SVC/SVC"}));
+                                                   "SVC/Total", "SVC/SVC"}));
   // A flow named "Total" counts twice in its service's total.
   const PerfBSItem* payTotal = PerfBSList::Next(list.First());
   EXPECT_EQ(payTotal->Current.groups[kClassDatagramReceive].Count, 3u);

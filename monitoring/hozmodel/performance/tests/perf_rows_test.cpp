@@ -16,8 +16,8 @@ using testing::PerfSample;
 using testing::PerfService;
 using testing::RowCapture;
 
-void feed(PerfBSList& list, PerfSample sample, TimeValue serviceTime = ZeroTime(),
-          int matched = 0, bool detail = true) {
+void feed(PerfBSList& list, PerfSample sample, TimeValue serviceTime = ZeroTime(), int matched = 0,
+          bool detail = true) {
   const std::vector<unsigned char> bytes = PerfBytes(sample);
   list.UpdatePerfData(PerfService(1000, detail),
                       PerfRecord(bytes.data(), static_cast<uint32_t>(bytes.size())), serviceTime,
@@ -84,10 +84,10 @@ TEST(PerfRows, SizeAveragesKeepTwoDecimalsAndAnEmptyClassShowsZeros) {
   RowCapture rows(kMsgSizeRowBytes);
   GetPerfDetail(list, rows.Request(0), origin(), TimeValue{1010, 0});
   ASSERT_GE(rows.rows.size(), 1u);
-  EXPECT_EQ(rows.Word(0, 804), 101u);     // latest request
-  EXPECT_EQ(rows.Word(0, 856), 10033u);   // average
-  EXPECT_EQ(rows.Word(0, 860), 10000u);   // minimum
-  EXPECT_EQ(rows.Word(0, 864), 10100u);   // maximum
+  EXPECT_EQ(rows.Word(0, 804), 101u);    // latest request
+  EXPECT_EQ(rows.Word(0, 856), 10033u);  // average
+  EXPECT_EQ(rows.Word(0, 860), 10000u);  // minimum
+  EXPECT_EQ(rows.Word(0, 864), 10100u);  // maximum
   for (size_t offset : {868u, 872u, 876u}) EXPECT_EQ(rows.Word(0, offset), 0u);
   RowCapture appl(kMsgSizeRowBytes);
   GetPerfDetail(list, appl.Request(1), origin(), TimeValue{1010, 0});
