@@ -14,6 +14,7 @@
 #include "hozmodel/stat_be_item.h"
 #include "hozmodel/stat_ref.h"
 #include "inflight/inflight_list.h"
+#include "inflight/inflight_rows.h"
 #include "inflight/tests/inflight_records.h"
 #include "performance/perf_list.h"
 #include "performance/perf_rows.h"
@@ -222,6 +223,48 @@ TEST_F(Model, TheCacheThreadAndTheSampleThreadShareTheElementByItsLock) {
   EXPECT_EQ(ref.alertList.alerts.Count(), 10);
   perf.Unbind();
   alerts.Unbind();
+}
+
+TEST_F(Model, MessagesInFlightAreRenderedWhileTheCacheThreadAddsEvents) {
+  AnchorRef& ref = Attach(kElementClient);
+  StatRef intervalized;
+  Sample rows(1, kSampleInflightRows);
+  Open(intervalized, rows, kInflightRowBytes);
+  StatRef interactive;
+  Sample shown(0, kSampleInflightRows);
+  Open(interactive, shown, kInflightRowBytes);
+  constexpr int kMessages = 100;
+  std::thread cache([&] {
+    const std::vector<unsigned char> flow = testing::WorkflowBytes({"SrvComp", kClientComponent});
+    for (int i = 0; i < kMessages; ++i) {
+      testing::Event send;
+      send.theme = static_cast<unsigned char>(i);
+      std::vector<unsigned char> bytes = testing::EventBytes(send);
+      bytes.insert(bytes.end(), flow.begin(), flow.end());
+      HeldItem workflow(bytes, kRecordWorkflow);
+      AnchorRefUpdateWorkflowData(ref, workflow.get());
+      testing::Event reply = send;
+      reply.type = kRcveReply;
+      reply.tag = "1.2";
+      HeldItem event(testing::EventBytes(reply), kRecordInflight);
+      AnchorRefUpdateInflightData(ref, event.get());
+    }
+  });
+  std::thread sample([&] {
+    for (int i = 0; i < kMessages; ++i) {
+      intervalized.GetData();
+      interactive.GetData();
+    }
+  });
+  cache.join();
+  sample.join();
+  element->Lock();
+  EXPECT_EQ(ref.inflightList.entries.Count(), 10);  // inflightmessages
+  element->Unlock();
+  interactive.GetData();
+  EXPECT_FALSE(shown.table.rows.empty());
+  intervalized.Unbind();
+  interactive.Unbind();
 }
 
 }  // namespace
