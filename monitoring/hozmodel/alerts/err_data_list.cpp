@@ -33,7 +33,8 @@ void destroy(ErrDataList& list, ErrDataItem* alert, bool counted) {
 int UpdateErrData(ErrDataList& list, const AnchorRef& ref, CacheItem* item, int keepAll) {
   if (!ErrDataItem::IsWholeAlert(item)) return 0;
   if (!keepAll) {
-    const int limit = ref.alertsmax > 0 ? ref.alertsmax : 1;
+    // The setting comes from another process's entry: 1 to 1000.
+    const int limit = ref.alertsmax < 1 ? 1 : ref.alertsmax > 1000 ? 1000 : ref.alertsmax;
     while (list.alerts.Count() >= limit) destroy(list, first(list), true);
   }
   ErrDataItem* alert = ErrDataItem::Make(item);

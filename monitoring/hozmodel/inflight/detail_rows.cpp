@@ -11,6 +11,7 @@
 #include "hozbase/hozrc.h"
 #include "hozbase/record_trace.h"
 #include "hozmodel/agent_services.h"
+#include "hozmodel/stat_ref.h"
 #include "inflight/inflight_rows.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
@@ -18,8 +19,6 @@ RAS1_DEFINE_UNIT("hozmodel");
 namespace hoz {
 namespace {
 
-constexpr int kSampleEteSummaryRows = 6;
-constexpr int kSampleWatch = 12;
 
 DetailRowSink sinks[13] = {};
 
@@ -330,10 +329,8 @@ void fillRow(InflightDetailItem& row, const HOZINFLIGHT& client, CacheItem* work
 
 class Renderer {
  public:
-  Renderer(InflightDataItem& entry, const InlineServiceInfo& service, const RowRequest& request,
-           TimeValue now)
-      : entry_(entry), request_(request), now_(now), kind_(request.SampleType) {
-    (void)service;
+  Renderer(InflightDataItem& entry, const RowRequest& request, TimeValue now)
+      : entry_(entry), now_(now), kind_(request.SampleType) {
     display_.SetContainer(this, "Display List");
   }
   ~Renderer() {
@@ -478,7 +475,7 @@ class Renderer {
       cursor->shown = 1;
     }
     int result = 0;
-    if (isNew || kind_ == kSampleWatch) {
+    if (isNew || kind_ == kSampleEteWatch) {
       append(row);
       result = 1;
     }
@@ -495,7 +492,6 @@ class Renderer {
   }
 
   InflightDataItem& entry_;
-  const RowRequest& request_;
   TimeValue now_;
   int kind_;
   int firstPath_ = 1;
@@ -527,11 +523,10 @@ void SetDetailRowSink(int sampleType, DetailRowSink sink) {
   if (sampleType >= 0 && sampleType < 13) sinks[sampleType] = sink;
 }
 
-void RenderEntry(InflightDataItem& entry, const InlineServiceInfo& service,
-                 const RowRequest& request, TimeValue now) {
+void RenderEntry(InflightDataItem& entry, const RowRequest& request, TimeValue now) {
   entry.ClearDetails();
   entry.Complete = 1;
-  Renderer(entry, service, request, now).Run();
+  Renderer(entry, request, now).Run();
   entry.shownUpdates = entry.Updates;
 }
 
@@ -539,15 +534,15 @@ int GetInflightData(InflightDataItem& entry, const InlineServiceInfo& service,
                     const RowRequest& request, int firstMessage) {
   const TimeValue now = CurrentTime();
   if (entry.shownUpdates != entry.Updates || entry.details.Count() == 0)
-    RenderEntry(entry, service, request, now);
+    RenderEntry(entry, request, now);
   const int kind = request.SampleType;
-  if (kind == kSampleWatch) return 1;  // the watch rows belong to the watch add-on
+  if (kind == kSampleEteWatch) return 1;  // the watch rows belong to the watch add-on
   const DetailRowSink sink = sinkFor(kind);
   for (GenericItem* at = entry.details.Head(); at; at = at->Next()) {
     auto* row = static_cast<InflightDetailItem*>(at->Object());
     if (row->running) row->responseTime = SubtractTime(now, row->startTime);
     if (!sink) continue;
-    if (kind == kSampleEteSummaryRows && row->rowType != 3 && row->rowType != 13) continue;
+    if (kind == kSampleEteSummary && row->rowType != 3 && row->rowType != 13) continue;
     sink(*row, request, service, firstMessage);
   }
   ageEntry(entry, request, now);

@@ -24,7 +24,6 @@ int GetInflightData(InflightDataList& list, const RowRequest& request,
 int GetInflightData(InflightDataItem& entry, const InlineServiceInfo& service,
                     const RowRequest& request, int firstMessage);
 // Makes the entry's detail rows again.
-void RenderEntry(InflightDataItem& entry, const InlineServiceInfo& service,
-                 const RowRequest& request, TimeValue now);
+void RenderEntry(InflightDataItem& entry, const RowRequest& request, TimeValue now);
 
 }  // namespace hoz

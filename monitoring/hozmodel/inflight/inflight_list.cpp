@@ -27,7 +27,8 @@ int limitOf(const InflightDataList& list) {
   const int32_t limit = !list.owner                          ? 1
                         : list.SampleType == kSampleInflight ? list.owner->inflightmessages
                                                              : list.owner->etemessages;
-  return limit > 0 ? limit : 1;
+  // The settings come from another process's entry: 1 to 1000.
+  return limit < 1 ? 1 : limit > 1000 ? 1000 : limit;
 }
 
 // Marks the entry complete; an entry whose watch result came in leaves.

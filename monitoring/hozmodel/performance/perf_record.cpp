@@ -15,6 +15,11 @@ constexpr uint32_t kHeaderService = 32;
 PerfRecord::PerfRecord(const unsigned char* data, uint32_t length)
     : data_(data), length_(length), entries_(data ? PerformanceEntriesWithin(data, length) : 0) {}
 
+const unsigned char* PerfRecord::ThemeId() const {
+  static const unsigned char none[24] = {};
+  return data_ && length_ >= 28 ? data_ + 4 : none;
+}
+
 std::string PerfRecord::Service() const {
   return RecordText(data_, length_, kHeaderService, kRecordText);
 }

@@ -36,7 +36,8 @@ class PerfRecord {
 
   // False when the record counts no entry or holds none whole.
   bool Valid() const { return entries_ != 0; }
-  const unsigned char* ThemeId() const { return data_ + 4; }
+  // Zeros for a record too short to hold one.
+  const unsigned char* ThemeId() const;
   std::string Service() const;
 
   uint32_t ConnectType() const { return lastWord(0); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hozbase/anchor_ref.h"
+#include "hozmodel/stat_ref.h"
 #include "rows/row_fields.h"
 
 namespace hoz {
@@ -179,19 +180,19 @@ int GetPerfDetail(PerfBSList& list, const RowRequest& request, const PerfRowOrig
     if (strcasecmp(at->BusinessFlow, wanted) != 0) continue;
     int added = 0;
     switch (request.SampleType) {
-      case 0:
+      case kSampleMsgSize:
         added = at->GetPerfMessageSize(request, origin, now);
         break;
-      case 1:
+      case kSampleApMsgSize:
         added = at->GetPerfApplMessageSize(request, origin, now);
         break;
-      case 2:
+      case kSampleMsgRate:
         added = at->GetPerfRate(request, origin, now);
         break;
-      case 3:
+      case kSampleSvcTime:
         added = at->GetPerfServiceTime(request, origin, now);
         break;
-      case 4:
+      case kSampleTfcCounts:
         added = at->GetPerfTrafficCount(request, origin, now);
         break;
       default:

@@ -35,7 +35,7 @@ struct Rendered {
 Rendered render(ClientRef& client, int sampleType = kSampleInflight) {
   InflightDataItem* entry = FirstEntry(client.ref.inflightList);
   RowCapture capture(kInflightRowBytes);
-  RenderEntry(*entry, client.ref.service, capture.Request(sampleType), TimeValue{2000, 0});
+  RenderEntry(*entry, capture.Request(sampleType), TimeValue{2000, 0});
   Rendered out;
   for (GenericItem* i = entry->details.Head(); i; i = i->Next())
     out.rows.push_back(static_cast<const InflightDetailItem*>(i->Object()));
