@@ -95,7 +95,11 @@ ErrDataItem::~ErrDataItem() {
 uint32_t ErrDataItem::Severity() const { return RecordWord(record, kAlertHeaderBytes, 8); }
 uint32_t ErrDataItem::Format() const { return RecordWord(record, kAlertHeaderBytes, 12); }
 
-uint32_t ErrDataItem::Level() const { return (Format() & kLevelZeroBit) ? 0 : Severity() + 1; }
+uint32_t ErrDataItem::Level() const {
+  if (Format() & kLevelZeroBit) return 0;
+  const uint32_t severity = Severity();
+  return severity < UINT32_MAX ? severity + 1 : UINT32_MAX;  // never wraps to level 0
+}
 
 int ErrDataItem::GetErrData(const RowRequest& request, const InlineServiceInfo& service) const {
   const char* text = userText;

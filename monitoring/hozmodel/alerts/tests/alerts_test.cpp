@@ -99,6 +99,7 @@ TEST_F(AlertsTest, LevelsComeFromSeverityUnlessTheFormatSaysZero) {
     EXPECT_EQ(last->Level(), c.level) << c.severity << "/" << c.format;
   }
   add(Alert{9});  // no counter for a level past 4
+  add(Alert{UINT32_MAX});
   uint32_t counted = 0;
   for (uint32_t count : list.counts) counted += count;
   EXPECT_EQ(counted, 5u);
