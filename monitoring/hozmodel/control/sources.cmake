@@ -7,4 +7,5 @@ list(APPEND HOZMODEL_SOURCES
   control/requester_words.cpp
   control/subsystem_replies.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
-  control/tests/process_control_test.cpp)
+  control/tests/process_control_test.cpp
+  control/tests/subsystem_replies_test.cpp)
