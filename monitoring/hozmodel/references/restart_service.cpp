@@ -9,9 +9,9 @@
 #include "agent/model_report.h"
 #include "hozbase/hozrc.h"
 #include "hozmodel/anchor_ref_model.h"
+#include "hozmodel/restart_file.h"
 #include "hozmodel/stat_be_list.h"
 #include "oslayer/file_replace.h"
-#include "references/restart_file.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "hozbase/hoz_error.h"
+#include "hozmodel/restart_file.h"
 #include "hozmodel/stat_be_list.h"
-#include "references/restart_file.h"
 #include "testing/fake_agent.h"
 #include "testing/service_bench.h"
 #include "trace_capture.h"
