@@ -7,4 +7,5 @@ list(APPEND HOZMODEL_SOURCES
   references/ageing.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
   references/tests/references_test.cpp
-  references/tests/restart_file_test.cpp)
+  references/tests/restart_file_test.cpp
+  references/tests/concurrency_test.cpp)

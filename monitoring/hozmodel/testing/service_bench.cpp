@@ -20,15 +20,7 @@ int addBE(void*) { return 0; }
 
 // The agent's RemoveBE.
 int removeBE(void* argument) {
-  auto* anchor = static_cast<AvoAnchor*>(argument);
-  AnchorRef* ref = anchor->pRef;
-  if (ref && AnchorRefInactive(*ref)) {
-    StatBEItem* element = ref->Owner();
-    if (element) element->Lock();
-    DeleteAnchorRef(ref);
-    if (element) element->Unlock();
-    anchor->pRef = nullptr;
-  }
+  AnchorRefEnded(*static_cast<AvoAnchor*>(argument));
   return 0;
 }
 
@@ -61,9 +53,25 @@ ServiceBench::~ServiceBench() {
 
 AvoAnchor* ServiceBench::Attach(const ServiceSpec& spec) {
   if (!agent || !agent->valid) return nullptr;
+  // The entry is filled under the anchor lock, as an exit registers.
+  Lock anchorLock(agent->common_shm->AnchorLock);
+  if (anchorLock.lock() != 0) return nullptr;
+  const int index = fillEntry(spec);
+  anchorLock.unlock();
+  if (index == kNoEntry) return nullptr;
+  Service service;
+  service.clientEvent = std::move(pendingEvent);
+  service.anchor = std::make_unique<AvoAnchor>(index);
+  AvoAnchor* anchor = service.anchor.get();
+  services.push_back(std::move(service));
+  if (!anchor->valid || !AnchorRefActive(*anchor->pRef, *anchor)) return nullptr;
+  return anchor;
+}
+
+int ServiceBench::fillEntry(const ServiceSpec& spec) {
   AgentEntry& a = *agent->common_shm;
   const int index = a.free_index;
-  if (index == kNoEntry || !agent->get_entry(index, 0)) return nullptr;
+  if (index == kNoEntry || !agent->get_entry(index, 0)) return kNoEntry;
   ApplicationEntry& e = *agent->entry_shm;
   a.free_index = e.next;
   e.next = a.active_index;
@@ -89,14 +97,9 @@ AvoAnchor* ServiceBench::Attach(const ServiceSpec& spec) {
   entry.DqSize = 20480;
   entry.DqFlags = 0;
   entry.RegistrationTime = Store(CurrentTime());
-  Service service;
-  service.clientEvent = std::make_unique<Notify>(2, 1);
-  service.clientEvent->GetInfo(&entry.ClientEvent);
-  service.anchor = std::make_unique<AvoAnchor>(index);
-  AvoAnchor* anchor = service.anchor.get();
-  services.push_back(std::move(service));
-  if (!anchor->valid || !AnchorRefActive(*anchor->pRef, *anchor)) return nullptr;
-  return anchor;
+  pendingEvent = std::make_unique<Notify>(2, 1);
+  pendingEvent->GetInfo(&entry.ClientEvent);
+  return index;
 }
 
 void ServiceBench::End(AvoAnchor* anchor) {

@@ -13,6 +13,7 @@
 
 #include "hozbase/avo_anchor.h"
 #include "hozbase/init_anchor.h"
+#include "hozbase/lock.h"
 #include "hozbase/notify.h"
 #include "hozbase/proc_info.h"
 #include "hozmodel/stat_be_item.h"
@@ -53,7 +54,11 @@ class ServiceBench {
     std::unique_ptr<Notify> clientEvent;
     std::unique_ptr<AvoAnchor> anchor;
   };
+  // Takes a free entry and fills it as the exit would: its index, or
+  // kNoEntry when none is free.
+  int fillEntry(const ServiceSpec& spec);
   std::vector<Service> services;
+  std::unique_ptr<Notify> pendingEvent;
 };
 
 // A program the test starts and ends: sleeps until killed.

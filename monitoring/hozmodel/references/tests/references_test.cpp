@@ -5,6 +5,7 @@
 
 #include "hozmodel/stat_be_list.h"
 #include "hozmodel/stat_ref.h"
+#include "references/reference_age.h"
 #include "requests/status_rows.h"
 #include "testing/fake_agent.h"
 #include "testing/fake_request.h"
@@ -58,6 +59,13 @@ TEST_F(References, AnEndedReferenceStaysForItsRetainInterval) {
   list.AgeAnchorRef();
   EXPECT_EQ(element().anchorList.Count(), 0);
   EXPECT_TRUE(trace.saw("Application ended, retain interval expired"));
+}
+
+TEST_F(References, AReferenceThatEndedAfterTheAgeingTookItsTimeIsKept) {
+  AnchorRef* ref = endedWith(600);
+  const TimeValue before = SubtractTime(ref->EndTime, TimeValue{5, 0});
+  EXPECT_EQ(EndedSeconds(*ref, before), 0u);
+  EXPECT_EQ(EndedSeconds(*ref, AddTime(ref->EndTime, TimeValue{7, 0})), 7u);
 }
 
 TEST_F(References, AReferenceAnOpenRequestReadsStaysADay) {
