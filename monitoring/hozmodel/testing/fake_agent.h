@@ -80,4 +80,16 @@ class FakeAgent : public AgentServices {
   std::string unitTest = "N";
 };
 
+// Start settings of an element whose processes sleep until killed.
+inline StartSettings SleepingSettings(int32_t minimum, int32_t maximum, int32_t autoStart) {
+  StartSettings s;
+  s.minInstances = minimum;
+  s.maxInstances = maximum;
+  s.autoStart = autoStart;
+  s.fileInformation = "/bin/sleep";
+  s.parameters = "600";
+  s.environmentStyle = "linux";
+  return s;
+}
+
 }  // namespace hoz::testing

@@ -20,17 +20,6 @@ using testing::ServiceBench;
 using testing::ServiceSpec;
 using testing::Sleeper;
 
-StartSettings sleeping(int32_t minimum, int32_t maximum, int32_t autoStart) {
-  StartSettings s;
-  s.minInstances = minimum;
-  s.maxInstances = maximum;
-  s.autoStart = autoStart;
-  s.fileInformation = "/bin/sleep";
-  s.parameters = "600";
-  s.environmentStyle = "linux";
-  return s;
-}
-
 bool logged(int code) {
   for (const LoggedLine& line : RecordedLog())
     if (line.message.find(std::to_string(code)) != std::string::npos) return true;
@@ -56,7 +45,7 @@ class ProcessControl : public ::testing::Test {
 };
 
 TEST_F(ProcessControl, AStartGroupBringsTheMinimumACommandOneMoreThenTheMaximumHolds) {
-  agent.start["PAYROLL"] = sleeping(2, 3, 1);
+  agent.start["PAYROLL"] = testing::SleepingSettings(2, 3, 1);
   ASSERT_EQ(list.StartSubnode("GROUP1", "PAYROLL", kKindBusiness), 1);
   list.StartSubnode(0, 1, "none", "");
   StatBEItem& e = element();
@@ -72,7 +61,7 @@ TEST_F(ProcessControl, AStartGroupBringsTheMinimumACommandOneMoreThenTheMaximumH
 }
 
 TEST_F(ProcessControl, WithoutAutomaticStartTheFirstCommandReports82AndStartsOne) {
-  agent.start["PAYROLL"] = sleeping(2, 3, 0);
+  agent.start["PAYROLL"] = testing::SleepingSettings(2, 3, 0);
   agent.configured.insert("PAYROLL");  // made by the command itself
   EXPECT_EQ(list.StartSubnodebyName("PAYROLL"), 82);
   EXPECT_TRUE(logged(10082));
@@ -110,7 +99,7 @@ TEST_F(ProcessControl, OnlyThisPlatformsElementsStartUnlessTheUnitTestIgnoresIt)
   list.AddSubnode("PAYROLL", kKindBusiness);
   for (const EnvironmentCase& c : cases) {
     SCOPED_TRACE(c.environment);
-    StartSettings s = sleeping(0, 9, 0);
+    StartSettings s = testing::SleepingSettings(0, 9, 0);
     s.environmentStyle = c.environment;
     agent.start["PAYROLL"] = s;
     agent.unitTest = c.unitTest;
@@ -126,7 +115,7 @@ TEST_F(ProcessControl, OnlyThisPlatformsElementsStartUnlessTheUnitTestIgnoresIt)
 }
 
 TEST_F(ProcessControl, AMissingProgramReports84AndKeepsNoRecord) {
-  StartSettings s = sleeping(1, 2, 1);
+  StartSettings s = testing::SleepingSettings(1, 2, 1);
   s.fileInformation = "/nonexistent/program";
   agent.start["PAYROLL"] = s;
   list.StartSubnode("GROUP1", "PAYROLL", kKindBusiness);
@@ -136,7 +125,7 @@ TEST_F(ProcessControl, AMissingProgramReports84AndKeepsNoRecord) {
 }
 
 TEST_F(ProcessControl, StopsTerminateAttachedServicesDownToTheMinimum) {
-  agent.start["PAYROLL"] = sleeping(1, 3, 1);
+  agent.start["PAYROLL"] = testing::SleepingSettings(1, 3, 1);
   AvoAnchor* services[3];
   for (AvoAnchor*& s : services) ASSERT_NE(s = bench.Attach(ServiceSpec{}), nullptr);
   StatBEItem& e = element();
@@ -152,7 +141,7 @@ TEST_F(ProcessControl, StopsTerminateAttachedServicesDownToTheMinimum) {
 }
 
 TEST_F(ProcessControl, AStopWhileProcessesStartMarksOneThatIsToldAtItsAttach) {
-  agent.start["PAYROLL"] = sleeping(0, 3, 1);
+  agent.start["PAYROLL"] = testing::SleepingSettings(0, 3, 1);
   list.AddSubnode("PAYROLL", kKindBusiness);
   StatBEItem& e = element();
   e.AutoStartDone = 1;
@@ -175,7 +164,7 @@ TEST_F(ProcessControl, AStopWhileProcessesStartMarksOneThatIsToldAtItsAttach) {
 }
 
 TEST_F(ProcessControl, AStartDuringATerminationRestartsWhenTheServiceEnds) {
-  agent.start["PAYROLL"] = sleeping(0, 1, 1);
+  agent.start["PAYROLL"] = testing::SleepingSettings(0, 1, 1);
   Sleeper process;
   const ProcInfo registered = RegisteredAs(process.identity);
   ServiceSpec spec;
@@ -199,7 +188,7 @@ TEST_F(ProcessControl, AStartDuringATerminationRestartsWhenTheServiceEnds) {
 }
 
 TEST_F(ProcessControl, AServiceThatDetachesWhileItsProcessRunsStaysCountedAsPending) {
-  agent.start["PAYROLL"] = sleeping(0, 3, 1);
+  agent.start["PAYROLL"] = testing::SleepingSettings(0, 3, 1);
   ServiceSpec spec;  // the test process itself: it goes on running
   spec.retaininterval = 600;
   AvoAnchor* anchor = bench.Attach(spec);

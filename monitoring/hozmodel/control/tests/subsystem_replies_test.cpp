@@ -109,13 +109,7 @@ class SubsystemReplies : public ::testing::Test {
     ASSERT_TRUE(subsystem->valid) << subsystem->reason;
     subsystem->listItem.AddToList(&SubsystemList(), 1, subsystem.get());
     entry = bench.agent->subsystem_shm;
-    StartSettings s;
-    s.minInstances = 2;
-    s.maxInstances = 3;
-    s.autoStart = 1;
-    s.fileInformation = "/bin/sleep";
-    s.parameters = "600";
-    s.environmentStyle = "linux";
+    StartSettings s = testing::SleepingSettings(2, 3, 1);
     s.subsystem = "SUBA";
     s.subsystemId = "Id1";
     agent.start["PAYROLL"] = s;

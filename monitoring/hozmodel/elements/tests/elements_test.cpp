@@ -8,6 +8,7 @@
 #include "hozmodel/stat_be_list.h"
 #include "testing/fake_agent.h"
 #include "testing/service_bench.h"
+#include "trace_capture.h"
 
 namespace hoz {
 namespace {
@@ -141,6 +142,28 @@ TEST_F(ElementServices, QueueNamesMatchWholeOrByTheirFirstPart) {
   EXPECT_EQ(element->MatchQueue("QM1"), 0);
   EXPECT_EQ(list.FindSubnodebyQueue("Q1"), element);
   EXPECT_EQ(list.FindSubnodebyQueue("Q9"), nullptr);
+}
+
+TEST_F(ElementServices, TerminateTellsEveryAttachedServiceOnce) {
+  AvoAnchor* first = bench.Attach(ServiceSpec{});
+  AvoAnchor* second = bench.Attach(ServiceSpec{});
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  bench.End(second);  // ended references are passed over
+  list.Terminate();
+  EXPECT_EQ(first->TerminateFlag.load(), 1);
+  EXPECT_EQ(first->read_wait(), 3) << "its router ends the service";
+}
+
+TEST_F(ElementServices, PrintWritesEachListUnderItsName) {
+  testing::TraceCapture trace;
+  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  list.Print();
+  EXPECT_TRUE(trace.saw("Name = PAYROLL"));
+  EXPECT_TRUE(trace.saw("List = StatBEItem Process List"));
+  EXPECT_TRUE(trace.saw("List = StatBEItem Sample List"));
+  EXPECT_TRUE(trace.saw("List = StatBEItem Anchor List"));
+  EXPECT_TRUE(trace.saw("NumItems = 1"));
 }
 
 }  // namespace

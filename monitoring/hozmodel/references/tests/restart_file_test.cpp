@@ -52,22 +52,12 @@ class RestartFile : public ::testing::Test {
     ASSERT_NE(mkdtemp(folder), nullptr);
     dir = folder;
     path = dir + "/HOZRST";
-    agent.start["PAYROLL"] = settings();
+    agent.start["PAYROLL"] = testing::SleepingSettings(2, 3, 1);
   }
   void TearDown() override {
     testing::KillStartedChildren();
     std::remove(path.c_str());
     rmdir(dir.c_str());
-  }
-  static StartSettings settings() {
-    StartSettings s;
-    s.minInstances = 2;
-    s.maxInstances = 3;
-    s.autoStart = 1;
-    s.fileInformation = "/bin/sleep";
-    s.parameters = "600";
-    s.environmentStyle = "linux";
-    return s;
   }
 
   testing::TraceCapture trace;
