@@ -6,4 +6,6 @@ list(APPEND HOZMODEL_SOURCES
   control/commands.cpp
   control/requester_words.cpp
   control/subsystem_replies.cpp)
-list(APPEND HOZMODEL_TEST_SOURCES)
+list(APPEND HOZMODEL_TEST_SOURCES
+  control/tests/process_control_test.cpp
+  control/tests/subsystem_replies_test.cpp)

@@ -3,4 +3,5 @@ list(APPEND HOZMODEL_SOURCES
   elements/stat_be_item.cpp
   elements/stat_be_list.cpp
   elements/match_queue.cpp)
-list(APPEND HOZMODEL_TEST_SOURCES)
+list(APPEND HOZMODEL_TEST_SOURCES
+  elements/tests/elements_test.cpp)

@@ -61,32 +61,64 @@ int AnchorRefActive(AnchorRef& ref, AvoAnchor& anchor) {
   return 1;
 }
 
+namespace {
+
+// The end of the service, element lock held.
+void endLocked(StatBEItem& element, AnchorRef& ref) {
+  --element.ActiveServices;
+  if (ref.anchorItem.List()) ref.anchorItem.RemoveFromList();
+  ref.EndTime = CurrentTime();
+  if (ref.TerminateSent == 1) --element.Terminating;
+  ProcInfo identity = LoadProcInfo(ref.service.Process);
+  const int runs = identity.IsProcessActive();
+  if (!runs && element.RestartPending != 0) {
+    --element.RestartPending;
+    int status = 0;
+    if (!element.StartSubnode(status)) ++element.RestartPending;
+  }
+  if (runs) {
+    if (auto* process = new (std::nothrow) ILSProcess(identity)) {
+      element.AddProcess(process);
+      if (ref.TerminateSent == 1) ++element.TerminatePending;
+    } else {
+      HOZ_NOTE("Failed to allocate ILSProcess");
+    }
+  }
+  if (Hooks().LumetraFinal) Hooks().LumetraFinal(ref);
+}
+
+int unkept(const AnchorRef& ref) {
+  return ref.dataItems.Count() == 0 && ref.retaininterval == 0 ? 1 : 0;
+}
+
+}  // namespace
+
 int AnchorRefInactive(AnchorRef& ref) {
   if (StatBEItem* element = ref.Owner()) {
     element->Lock();
-    --element->ActiveServices;
-    if (ref.anchorItem.List()) ref.anchorItem.RemoveFromList();
-    ref.EndTime = CurrentTime();
-    if (ref.TerminateSent == 1) --element->Terminating;
-    ProcInfo identity = LoadProcInfo(ref.service.Process);
-    const int runs = identity.IsProcessActive();
-    if (!runs && element->RestartPending != 0) {
-      --element->RestartPending;
-      int status = 0;
-      if (!element->StartSubnode(status)) ++element->RestartPending;
-    }
-    if (runs) {
-      if (auto* process = new (std::nothrow) ILSProcess(identity)) {
-        element->AddProcess(process);
-        if (ref.TerminateSent == 1) ++element->TerminatePending;
-      } else {
-        HOZ_NOTE("Failed to allocate ILSProcess");
-      }
-    }
-    if (Hooks().LumetraFinal) Hooks().LumetraFinal(ref);
+    endLocked(*element, ref);
     element->Unlock();
   }
-  return ref.dataItems.Count() == 0 && ref.retaininterval == 0 ? 1 : 0;
+  return unkept(ref);
+}
+
+int AnchorRefEnded(AvoAnchor& anchor) {
+  AnchorRef* ref = anchor.pRef;
+  anchor.pRef = nullptr;
+  if (!ref) return 0;
+  StatBEItem* element = ref->Owner();
+  if (!element) {
+    // Never made active: nothing of the model knows it.
+    if (ref->anchorItem.List()) ref->anchorItem.RemoveFromList();
+    delete ref;
+    return 1;
+  }
+  element->Lock();
+  endLocked(*element, *ref);
+  const int deleted = unkept(*ref);
+  if (deleted) DeleteAnchorRef(ref);
+  element->Unlock();
+  return deleted;
 }
 
 void DeleteAnchorRef(AnchorRef* ref) {

@@ -1,4 +1,4 @@
-#include "references/restart_file.h"
+#include "hozmodel/restart_file.h"
 
 #include <cstdio>
 #include <cstring>

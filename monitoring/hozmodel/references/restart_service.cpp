@@ -9,9 +9,9 @@
 #include "agent/model_report.h"
 #include "hozbase/hozrc.h"
 #include "hozmodel/anchor_ref_model.h"
+#include "hozmodel/restart_file.h"
 #include "hozmodel/stat_be_list.h"
 #include "oslayer/file_replace.h"
-#include "references/restart_file.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -67,6 +67,9 @@ void append(std::vector<unsigned char>& image, const ILSFile& record) {
 
 void StatBEList::FindActive() {
   if (restartPath.empty()) return;
+  // The file is read under the file lock, its records taken after it: the
+  // file lock never comes before an element lock.
+  std::vector<unsigned char> bytes;
   fileLock.Lock();
   if (restartOpen) {
     HOZ_NOTE("Closing restart file %s", restartPath.c_str());
@@ -74,11 +77,11 @@ void StatBEList::FindActive() {
     restartImage.clear();
   }
   HOZ_NOTE("Opening restart file %s for reading", restartPath.c_str());
-  std::vector<unsigned char> bytes;
   int error = 0;
-  if (!readAll(restartPath, bytes, error)) {
+  const bool opened = readAll(restartPath, bytes, error);
+  fileLock.Unlock();
+  if (!opened) {
     HOZ_NOTE("Error %d from HOZ_FOPEN of %s", error, restartPath.c_str());
-    fileLock.Unlock();
     return;
   }
   HOZ_NOTE("Opened restart file %s for reading", restartPath.c_str());
@@ -102,7 +105,6 @@ void StatBEList::FindActive() {
     default:
       break;
   }
-  fileLock.Unlock();
 }
 
 void StatBEList::writeRestartFile() {

@@ -5,4 +5,7 @@ list(APPEND HOZMODEL_SOURCES
   references/restart_file.cpp
   references/restart_service.cpp
   references/ageing.cpp)
-list(APPEND HOZMODEL_TEST_SOURCES)
+list(APPEND HOZMODEL_TEST_SOURCES
+  references/tests/references_test.cpp
+  references/tests/restart_file_test.cpp
+  references/tests/concurrency_test.cpp)

@@ -5,4 +5,7 @@ list(APPEND HOZMODEL_SOURCES
   requests/data_item.cpp
   requests/queue_location.cpp
   requests/status_rows.cpp)
-list(APPEND HOZMODEL_TEST_SOURCES)
+list(APPEND HOZMODEL_TEST_SOURCES
+  requests/tests/queue_location_test.cpp
+  requests/tests/status_rows_test.cpp
+  requests/tests/data_items_test.cpp)

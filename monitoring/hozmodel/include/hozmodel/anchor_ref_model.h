@@ -10,8 +10,13 @@ namespace hoz {
 
 // AddBE: 1, or 0 when no element could be had.
 int AnchorRefActive(AnchorRef& ref, AvoAnchor& anchor);
-// RemoveBE: 1 when the reference may be deleted at once.
+// The service has ended: 1 when the reference may be deleted at once.
 int AnchorRefInactive(AnchorRef& ref);
+// RemoveBE's whole step: ends the anchor's reference and, under the same
+// element lock, deletes it when nothing keeps it. The anchor lets go of
+// the reference either way (it is the model's now, and the ageing may
+// delete it at any time): pRef is none afterwards. 1 when it was deleted.
+int AnchorRefEnded(AvoAnchor& anchor);
 // Merges and frees its performance list, takes the element offline when
 // it is the last reference, leaves the element's list, empties its lists
 // and frees it. Element lock held.

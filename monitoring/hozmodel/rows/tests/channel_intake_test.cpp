@@ -18,8 +18,8 @@
 #include "inflight/tests/inflight_records.h"
 #include "performance/perf_list.h"
 #include "performance/tests/perf_records.h"
-#include "tests/child_process.h"
-#include "tests/trace_capture.h"
+#include "child_process.h"
+#include "trace_capture.h"
 
 namespace hoz {
 namespace {
