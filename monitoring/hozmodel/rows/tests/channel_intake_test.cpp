@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "child_process.h"
 #include "hozbase/data_queue.h"
 #include "hozbase/lock.h"
 #include "hozbase/notify.h"
@@ -18,7 +19,6 @@
 #include "inflight/tests/inflight_records.h"
 #include "performance/perf_list.h"
 #include "performance/tests/perf_records.h"
-#include "child_process.h"
 #include "trace_capture.h"
 
 namespace hoz {

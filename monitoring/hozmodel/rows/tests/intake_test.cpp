@@ -20,42 +20,15 @@
 #include "performance/perf_rows.h"
 #include "performance/tests/perf_records.h"
 #include "rows/tests/model_records.h"
+#include "testing/fake_request.h"
 
 namespace hoz {
 namespace {
 
+using testing::FakeSample;
 using testing::HeldItem;
 using testing::PerfBytes;
 using testing::PerfSample;
-
-class CapturingTable : public ReportTable {
- public:
-  unsigned FilterRow(const void*) override { return 1; }
-  unsigned AddRows(const void* rows, int count) override {
-    for (int i = 0; i < count; ++i) this->rows.emplace_back(static_cast<const char*>(rows), size);
-    return 0;
-  }
-  int Level() const override { return 1; }
-  int ZoomDirection() const override { return 0; }
-  uint32_t Interval() const override { return 60; }
-  size_t size = 0;
-  std::vector<std::string> rows;
-};
-
-class Sample : public hoz_Sample {
- public:
-  Sample(int dataType, int sampleType) : dataType_(dataType), sampleType_(sampleType) {}
-  ReportTable* Table() override { return &table; }
-  int DataType() const override { return dataType_; }
-  int SampleType() const override { return sampleType_; }
-  int SubnodeCount() const override { return 0; }
-  const char* BusinessFlow() const override { return nullptr; }
-  int IsUAdvisor() const override { return 0; }
-  CapturingTable table;
-
- private:
-  int dataType_, sampleType_;
-};
 
 // An element with one attached-looking reference and one report request.
 struct Model : ::testing::Test {
@@ -78,12 +51,11 @@ struct Model : ::testing::Test {
     ref->elementItem.AddToList(&element->anchorList, 0, ref);
     return *ref;
   }
-  void Open(StatRef& request, Sample& sample, size_t rowBytes) {
-    request.DataType = sample.DataType();
-    request.SampleType = sample.SampleType();
-    sample.table.size = rowBytes;
-    request.requestItem.AddToList(&sample.requests, 1, &request);
-    ASSERT_EQ(element->SetSubnode(request), 1);
+  // The sample's request, bound to the element.
+  StatRef& Open(FakeSample& sample) {
+    StatRef& request = sample.NewRequest();
+    EXPECT_EQ(element->SetSubnode(request), 1);
+    return request;
   }
 
   std::unique_ptr<StatBEItem> owner = std::make_unique<StatBEItem>("PAYROLL", kKindBusiness, 1);
@@ -92,9 +64,8 @@ struct Model : ::testing::Test {
 
 TEST_F(Model, AResponseMatchesItsRequestAndReachesAnIntervalizedRequestsTotals) {
   AnchorRef& ref = Attach(kElementBusiness);
-  StatRef request;
-  Sample sample(1, kSampleTfcCounts);
-  Open(request, sample, kTfcCountsRowBytes);
+  FakeSample sample(kSampleTfcCounts, 1, kTfcCountsRowBytes);
+  StatRef& request = Open(sample);
   element->OnlineFlag = 1;  // as its first attached service made it
   PerfSample call;
   call.msgKind = 1;
@@ -112,13 +83,12 @@ TEST_F(Model, AResponseMatchesItsRequestAndReachesAnIntervalizedRequestsTotals) 
   EXPECT_EQ(element->LongestServiceSeconds, 4u);
   EXPECT_EQ(element->performanceList.Count(), 1);
   EXPECT_EQ(request.GetData(), 1);
-  ASSERT_FALSE(sample.table.rows.empty());
-  EXPECT_EQ(RowWord(reinterpret_cast<const unsigned char*>(sample.table.rows[0].data()), 836),
+  ASSERT_FALSE(sample.table.added.empty());
+  EXPECT_EQ(RowWord(reinterpret_cast<const unsigned char*>(sample.table.added[0].data()), 836),
             1u);  // the request
   ResetPerfCurrent(*element);
   EXPECT_EQ(ref.performance->First()->History.Resp.Count, 1u);
   EXPECT_EQ(ref.performance->First()->Current.Resp.Count, 0u);
-  request.Unbind();
 }
 
 TEST_F(Model, ARecordWithoutEntriesOrWithoutElementIsNotCounted) {
@@ -137,9 +107,8 @@ TEST_F(Model, ARecordWithoutEntriesOrWithoutElementIsNotCounted) {
 
 TEST_F(Model, AlertsReachTheReferenceAndAnIntervalizedRequestOnce) {
   AnchorRef& ref = Attach(kElementBusiness);
-  StatRef request;
-  Sample sample(1, kSampleAlerts);
-  Open(request, sample, kAlertRowBytes);
+  FakeSample sample(kSampleAlerts, 1, kAlertRowBytes);
+  StatRef& request = Open(sample);
   std::vector<unsigned char> bytes(AlertLength(0, 3), 0);
   bytes[8] = 2;  // severity 2
   std::memcpy(bytes.data() + kAlertHeaderBytes, "abc", 3);
@@ -149,9 +118,8 @@ TEST_F(Model, AlertsReachTheReferenceAndAnIntervalizedRequestOnce) {
   EXPECT_EQ(ref.alertList.counts[3], 1u);
   EXPECT_EQ(request.GetData(), 1);
   EXPECT_EQ(request.GetData(), 0);
-  ASSERT_EQ(sample.table.rows.size(), 1u);
-  EXPECT_EQ(sample.table.rows[0].substr(268, 3), "abc");
-  request.Unbind();
+  ASSERT_EQ(sample.table.added.size(), 1u);
+  EXPECT_EQ(sample.table.added[0].substr(268, 3), "abc");
 }
 
 TEST_F(Model, AClientsWorkflowRecordMakesAnEntryAndOthersGoToTheCatcher) {
@@ -184,12 +152,10 @@ TEST_F(Model, AClientsWorkflowRecordMakesAnEntryAndOthersGoToTheCatcher) {
 
 TEST_F(Model, TheCacheThreadAndTheSampleThreadShareTheElementByItsLock) {
   AnchorRef& ref = Attach(kElementBusiness);
-  StatRef perf;
-  Sample perfSample(1, kSampleTfcCounts);
-  Open(perf, perfSample, kTfcCountsRowBytes);
-  StatRef alerts;
-  Sample alertSample(1, kSampleAlerts);
-  Open(alerts, alertSample, kAlertRowBytes);
+  FakeSample perfSample(kSampleTfcCounts, 1, kTfcCountsRowBytes);
+  StatRef& perf = Open(perfSample);
+  FakeSample alertSample(kSampleAlerts, 1, kAlertRowBytes);
+  StatRef& alerts = Open(alertSample);
   element->OnlineFlag = 1;
   constexpr int kRecords = 300;
   std::thread cache([&] {
@@ -221,18 +187,14 @@ TEST_F(Model, TheCacheThreadAndTheSampleThreadShareTheElementByItsLock) {
   element->Unlock();
   EXPECT_EQ(counted, static_cast<uint32_t>(kRecords));
   EXPECT_EQ(ref.alertList.alerts.Count(), 10);
-  perf.Unbind();
-  alerts.Unbind();
 }
 
 TEST_F(Model, MessagesInFlightAreRenderedWhileTheCacheThreadAddsEvents) {
   AnchorRef& ref = Attach(kElementClient);
-  StatRef intervalized;
-  Sample rows(1, kSampleInflightRows);
-  Open(intervalized, rows, kInflightRowBytes);
-  StatRef interactive;
-  Sample shown(0, kSampleInflightRows);
-  Open(interactive, shown, kInflightRowBytes);
+  FakeSample rows(kSampleInflightRows, 1, kInflightRowBytes);
+  StatRef& intervalized = Open(rows);
+  FakeSample shown(kSampleInflightRows, 0, kInflightRowBytes);
+  StatRef& interactive = Open(shown);
   constexpr int kMessages = 100;
   std::thread cache([&] {
     const std::vector<unsigned char> flow = testing::WorkflowBytes({"SrvComp", kClientComponent});
@@ -262,9 +224,7 @@ TEST_F(Model, MessagesInFlightAreRenderedWhileTheCacheThreadAddsEvents) {
   EXPECT_EQ(ref.inflightList.entries.Count(), 10);  // inflightmessages
   element->Unlock();
   interactive.GetData();
-  EXPECT_FALSE(shown.table.rows.empty());
-  intervalized.Unbind();
-  interactive.Unbind();
+  EXPECT_FALSE(shown.table.added.empty());
 }
 
 }  // namespace
