@@ -1,8 +1,8 @@
 #include "alerts/err_data_list.h"
 
-#include "agent/model_report.h"
 #include "hozbase/hozrc.h"
 #include "hozbase/trace_note.h"
+#include "rows/allocation_report.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -39,8 +39,7 @@ int UpdateErrData(ErrDataList& list, const AnchorRef& ref, CacheItem* item, int 
   }
   ErrDataItem* alert = ErrDataItem::Make(item);
   if (!alert) {
-    ModelReport(HOZRC_FAILED_ALLOCATION, HOZRC_FAILED_ALLOCATION - 10000, __LINE__,
-                "ErrDataList::UpdateErrData", "HOZRC_FAILED_ALLOCATION", nullptr);
+    ReportAllocationFailure(__LINE__, "ErrDataList::UpdateErrData");
     return 0;
   }
   alert->item.AddToList(&list.alerts, 1, alert);

@@ -19,7 +19,6 @@ RAS1_DEFINE_UNIT("hozmodel");
 namespace hoz {
 namespace {
 
-
 DetailRowSink sinks[13] = {};
 
 bool pairs(int32_t receipt, int32_t send) {

@@ -5,21 +5,16 @@
 #include <new>
 
 #include "agent/model_note.h"
-#include "agent/model_report.h"
 #include "hozbase/hozrc.h"
 #include "hozbase/record_trace.h"
 #include "hozmodel/deferred_release.h"
 #include "inflight/detail_item.h"
+#include "rows/allocation_report.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
 namespace hoz {
 namespace {
-
-void reportAllocation(int line, const char* function) {
-  ModelReport(HOZRC_FAILED_ALLOCATION, HOZRC_FAILED_ALLOCATION - 10000, line, function,
-              "HOZRC_FAILED_ALLOCATION", nullptr);
-}
 
 void traceWorkflow(const CacheItem* workflow) {
   if (workflow && workflow->data) TraceWorkflow(workflow->data, workflow->length);
@@ -70,7 +65,7 @@ void InflightBranch::UpdateInflightData(CacheItem* workflow, CacheItem* event,
   }
   auto* made = new (std::nothrow) HOZINFLIGHT(workflow, event, extra);
   if (!made) {
-    reportAllocation(__LINE__, "InflightBranch::UpdateInflightData");
+    ReportAllocationFailure(__LINE__, "InflightBranch::UpdateInflightData");
     return;
   }
   if (events.Count() == 0) {
@@ -153,7 +148,7 @@ InflightBranch* InflightDataItem::LocateBranch(GenericList& list, InflightBranch
     if (TagLastNumber(at->Branch) > TagLastNumber(prefix)) {
       auto* made = new (std::nothrow) InflightBranch(prefix);
       if (!made) {
-        reportAllocation(__LINE__, "InflightDataItem::LocateBranch");
+        ReportAllocationFailure(__LINE__, "InflightDataItem::LocateBranch");
         return nullptr;
       }
       HOZ_NOTE("Adding Branch %s before %s", prefix.c_str(), at->Branch);
@@ -163,7 +158,7 @@ InflightBranch* InflightDataItem::LocateBranch(GenericList& list, InflightBranch
   }
   auto* made = new (std::nothrow) InflightBranch(prefix);
   if (!made) {
-    reportAllocation(__LINE__, "InflightDataItem::LocateBranch");
+    ReportAllocationFailure(__LINE__, "InflightDataItem::LocateBranch");
     return nullptr;
   }
   HOZ_NOTE("Adding Branch %s at end of list", prefix.c_str());

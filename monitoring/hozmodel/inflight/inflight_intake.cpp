@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "agent/model_note.h"
-#include "agent/model_report.h"
 #include "hozbase/hozrc.h"
 #include "hozbase/record_types.h"
 #include "hozmodel/model_intake.h"
 #include "hozmodel/stat_be_item.h"
 #include "hozmodel/stat_ref.h"
 #include "inflight/inflight_list.h"
+#include "rows/allocation_report.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -82,8 +82,7 @@ int AnchorRefUpdateInflightData(AnchorRef& ref, CacheItem* item) {
   const InflightRecord record(item);
   auto* extra = new (std::nothrow) ExtraInflight(ref.service, record.TimeStamp());
   if (!extra) {
-    ModelReport(HOZRC_FAILED_ALLOCATION, HOZRC_FAILED_ALLOCATION - 10000, __LINE__,
-                "AnchorRef::UpdateInflightData", "HOZRC_FAILED_ALLOCATION", nullptr);
+    ReportAllocationFailure(__LINE__, "AnchorRef::UpdateInflightData");
     return 1;
   }
   BeginAddUsers(&extra);

@@ -6,18 +6,13 @@
 #include <new>
 
 #include "agent/model_note.h"
-#include "agent/model_report.h"
 #include "hozbase/hozrc.h"
+#include "rows/allocation_report.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
 namespace hoz {
 namespace {
-
-void reportAllocation(int line) {
-  ModelReport(HOZRC_FAILED_ALLOCATION, HOZRC_FAILED_ALLOCATION - 10000, line,
-              "InflightDataList::UpdateWorkflowData", "HOZRC_FAILED_ALLOCATION", nullptr);
-}
 
 HOZINFLIGHT* firstEarly(const InflightDataList& list) {
   return static_cast<HOZINFLIGHT*>(list.early.FirstObject());
@@ -83,7 +78,7 @@ int UpdateWorkflowData(InflightDataList& list, CacheItem* workflow, CacheItem* e
         list.owner && list.owner->retaininterval > 0 ? list.owner->retaininterval : 0;
     InflightDataItem* entry = InflightDataItem::Make(retain, workflow, event, extra, identity);
     if (!entry) {
-      reportAllocation(__LINE__);
+      ReportAllocationFailure(__LINE__, "InflightDataList::UpdateWorkflowData");
       return 0;
     }
     entry->item.AddToList(&list.entries, 1, entry);
@@ -95,7 +90,7 @@ int UpdateWorkflowData(InflightDataList& list, CacheItem* workflow, CacheItem* e
   if (list.early.Count() >= kMaxEarlyEvents) delete firstEarly(list);
   auto* parked = new (std::nothrow) HOZINFLIGHT(workflow, event, extra);
   if (!parked) {
-    reportAllocation(__LINE__);
+    ReportAllocationFailure(__LINE__, "InflightDataList::UpdateWorkflowData");
     return 0;
   }
   parked->item.AddToList(&list.early, 1, parked);

@@ -3,9 +3,9 @@
 #include <new>
 #include <string>
 
-#include "agent/model_report.h"
 #include "hozbase/anchor_ref.h"
 #include "hozbase/hozrc.h"
+#include "rows/allocation_report.h"
 
 namespace hoz {
 namespace {
@@ -25,8 +25,7 @@ PerfBSList::~PerfBSList() { RemoveList(); }
 PerfBSItem* PerfBSList::AddItem(TimeValue t, const char* service, const char* flow) {
   auto* made = new (std::nothrow) PerfBSItem(t, service, flow);
   if (!made) {
-    ModelReport(HOZRC_FAILED_ALLOCATION, HOZRC_FAILED_ALLOCATION - 10000, __LINE__,
-                "PerfBSList::AddItem", "HOZRC_FAILED_ALLOCATION", nullptr);
+    ReportAllocationFailure(__LINE__, "PerfBSList::AddItem");
     return nullptr;
   }
   made->item.AddToList(&items, 1, made);
