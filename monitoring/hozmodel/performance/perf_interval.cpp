@@ -37,18 +37,47 @@ void PerfMsgGroup::Accumulate(const PerfMsgGroup& other) {
   SizeMax = larger(SizeMax, other.SizeMax);
 }
 
-void PerfServiceTimes::Add(TimeValue serviceTime) {
-  Sum = AddTime(Sum, serviceTime);
-  Min = MinTime(Min, serviceTime);
-  Max = MaxTime(Max, serviceTime);
-  ++Count;
+namespace {
+
+// The four service-time figures of one kind.
+struct ServiceTimes {
+  uint32_t& count;
+  TimeValue& sum;
+  TimeValue& min;
+  TimeValue& max;
+
+  void Add(TimeValue serviceTime) {
+    sum = AddTime(sum, serviceTime);
+    min = MinTime(min, serviceTime);
+    max = MaxTime(max, serviceTime);
+    ++count;
+  }
+  void Accumulate(uint32_t otherCount, TimeValue otherSum, TimeValue otherMin, TimeValue otherMax) {
+    count += otherCount;
+    sum = AddTime(sum, otherSum);
+    min = MinTime(min, otherMin);
+    max = MaxTime(max, otherMax);
+  }
+  // One sample of the average.
+  void Rescale() {
+    if (count == 0) return;
+    sum = DivideTime(sum, count);
+    count = 1;
+  }
+};
+
+ServiceTimes responses(PerfIntervalData& d) {
+  return {d.RespCount, d.RespTimeSum, d.RespTimeMin, d.RespTimeMax};
 }
 
-void PerfServiceTimes::Accumulate(const PerfServiceTimes& other) {
-  Count += other.Count;
-  Sum = AddTime(Sum, other.Sum);
-  Min = MinTime(Min, other.Min);
-  Max = MaxTime(Max, other.Max);
+ServiceTimes notifications(PerfIntervalData& d) {
+  return {d.NotifCount, d.NotifTimeSum, d.NotifTimeMin, d.NotifTimeMax};
+}
+
+}  // namespace
+
+void PerfIntervalData::AddServiceTime(bool notification, TimeValue serviceTime) {
+  (notification ? notifications(*this) : responses(*this)).Add(serviceTime);
 }
 
 void PerfIntervalData::ClearIntervalData(TimeValue t) {
@@ -58,8 +87,8 @@ void PerfIntervalData::ClearIntervalData(TimeValue t) {
 }
 
 void PerfIntervalData::Accumulate(const PerfIntervalData& o) {
-  Resp.Accumulate(o.Resp);
-  Notif.Accumulate(o.Notif);
+  responses(*this).Accumulate(o.RespCount, o.RespTimeSum, o.RespTimeMin, o.RespTimeMax);
+  notifications(*this).Accumulate(o.NotifCount, o.NotifTimeSum, o.NotifTimeMin, o.NotifTimeMax);
   for (int k = 0; k < kPerfClasses; ++k) groups[k].Accumulate(o.groups[k]);
 }
 
@@ -68,7 +97,7 @@ bool PerfIntervalData::SumsOverflowWith(const PerfIntervalData& o) const {
     if (carries(groups[k].ApplSum, o.groups[k].ApplSum) ||
         carries(groups[k].SizeSum, o.groups[k].SizeSum))
       return true;
-  return carries(Resp.Sum, o.Resp.Sum) || carries(Notif.Sum, o.Notif.Sum);
+  return carries(RespTimeSum, o.RespTimeSum) || carries(NotifTimeSum, o.NotifTimeSum);
 }
 
 void PerfIntervalData::Rescale() {
@@ -79,11 +108,8 @@ void PerfIntervalData::Rescale() {
     group.SizeSum /= group.Count;
     group.Count = 1;
   }
-  for (PerfServiceTimes* times : {&Resp, &Notif}) {
-    if (times->Count == 0) continue;
-    times->Sum = DivideTime(times->Sum, times->Count);
-    times->Count = 1;
-  }
+  responses(*this).Rescale();
+  notifications(*this).Rescale();
 }
 
 }  // namespace hoz

@@ -22,24 +22,21 @@ struct PerfMsgGroup {
   void Accumulate(const PerfMsgGroup& other);
 };
 
-// Service times of one kind (responses or notifications).
-struct PerfServiceTimes {
-  uint32_t Count = 0;
-  TimeValue Sum = ZeroTime();
-  TimeValue Min = MaxTimeValue();
-  TimeValue Max = ZeroTime();
-
-  void Add(TimeValue serviceTime);
-  void Accumulate(const PerfServiceTimes& other);
-};
-
 struct PerfIntervalData {
   TimeValue FoldTime;
   TimeValue StartTime;
-  PerfServiceTimes Resp;   // RespCount, RespTimeSum, RespTimeMin, RespTimeMax
-  PerfServiceTimes Notif;  // NotifCount, NotifTimeSum, NotifTimeMin, NotifTimeMax
+  uint32_t RespCount = 0;
+  TimeValue RespTimeSum = ZeroTime();
+  TimeValue RespTimeMin = MaxTimeValue();
+  TimeValue RespTimeMax = ZeroTime();
+  uint32_t NotifCount = 0;
+  TimeValue NotifTimeSum = ZeroTime();
+  TimeValue NotifTimeMin = MaxTimeValue();
+  TimeValue NotifTimeMax = ZeroTime();
   PerfMsgGroup groups[kPerfClasses];
 
+  // A matched service time of a response or of a notification.
+  void AddServiceTime(bool notification, TimeValue serviceTime);
   void ClearIntervalData(TimeValue t);
   // Adds o in; FoldTime and StartTime stay.
   void Accumulate(const PerfIntervalData& o);

@@ -25,11 +25,11 @@ void printInterval(const char* label, const PerfIntervalData& d, TimeValue now) 
   HOZ_NOTE("%s Start Time: %s\n", label, TimeStamp(d.StartTime).c_str());
   HOZ_NOTE("%s End Time  : %s\n", label, TimeStamp(now).c_str());
   HOZ_NOTE("%s Interval : %d\n", label, static_cast<int>(TimeToHundredths(length)));
-  HOZ_NOTE("Total EndToEnd Time: %d\n", static_cast<int>(TimeToHundredths(d.Resp.Sum)));
+  HOZ_NOTE("Total EndToEnd Time: %d\n", static_cast<int>(TimeToHundredths(d.RespTimeSum)));
   HOZ_NOTE("Ave Response Time  : %d\n",
-           static_cast<int>(AverageHundredths(d.Resp.Sum, d.Resp.Count)));
+           static_cast<int>(AverageHundredths(d.RespTimeSum, d.RespCount)));
   HOZ_NOTE("Ave Notify Time    : %d\n",
-           static_cast<int>(AverageHundredths(d.Notif.Sum, d.Notif.Count)));
+           static_cast<int>(AverageHundredths(d.NotifTimeSum, d.NotifCount)));
   HOZ_NOTE("Total Messages     : %d\n", static_cast<int>(total));
   HOZ_NOTE("Ave Message Time   : %d\n",
            static_cast<int>(ComputeRate(total, length.seconds, length.millis)));
@@ -84,7 +84,7 @@ int PerfBSItem::UpdatePerf(const PerfRecord& r, uint32_t, const TimeValue& servi
   if (type & kPerfResponseBit) {
     const bool notification = (type & kPerfNotifyBit) != 0;
     (notification ? LastNotifServiceTime : LastRespServiceTime) = serviceTime;
-    if (matched) (notification ? Current.Notif : Current.Resp).Add(serviceTime);
+    if (matched) Current.AddServiceTime(notification, serviceTime);
   }
   return 1;
 }

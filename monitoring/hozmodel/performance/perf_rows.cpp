@@ -79,10 +79,14 @@ void putRates(unsigned char* row, size_t offset, const PerfIntervalData& d, Time
             ComputeRate(d.groups[kTableOrder[i]].Count, length.seconds, length.millis));
 }
 
-void putServiceTimes(unsigned char* row, size_t offset, const PerfServiceTimes& times) {
-  PutWord(row, offset, AverageHundredths(times.Sum, times.Count));
-  PutWord(row, offset + 4, TimeToHundredths(times.Min));
-  PutWord(row, offset + 8, TimeToHundredths(times.Max));
+// Average, shortest and longest of responses, then of notifications.
+void putServiceTimes(unsigned char* row, size_t offset, const PerfIntervalData& d) {
+  PutWord(row, offset, AverageHundredths(d.RespTimeSum, d.RespCount));
+  PutWord(row, offset + 4, TimeToHundredths(d.RespTimeMin));
+  PutWord(row, offset + 8, TimeToHundredths(d.RespTimeMax));
+  PutWord(row, offset + 12, AverageHundredths(d.NotifTimeSum, d.NotifCount));
+  PutWord(row, offset + 16, TimeToHundredths(d.NotifTimeMin));
+  PutWord(row, offset + 20, TimeToHundredths(d.NotifTimeMax));
 }
 
 void putCounts(unsigned char* row, size_t offset, const PerfIntervalData& d) {
@@ -140,11 +144,9 @@ int PerfBSItem::GetPerfServiceTime(const RowRequest& request, const PerfRowOrigi
                     PutWord(row, 804, TimeToHundredths(item.LastRespServiceTime));
                     PutWord(row, 808, TimeToHundredths(item.LastNotifServiceTime));
                     putIntervalTimes(row, 812, item.Current, at);
-                    putServiceTimes(row, 844, item.Current.Resp);
-                    putServiceTimes(row, 856, item.Current.Notif);
+                    putServiceTimes(row, 844, item.Current);
                     putIntervalTimes(row, 868, item.History, at);
-                    putServiceTimes(row, 900, item.History.Resp);
-                    putServiceTimes(row, 912, item.History.Notif);
+                    putServiceTimes(row, 900, item.History);
                   });
 }
 

@@ -93,18 +93,18 @@ TEST(PerfItem, ServiceTimesCountOnlyWhenMatched) {
   item.UpdatePerf(view(PerfBytes(response)), 1, TimeValue{2, 500}, 1);
   item.UpdatePerf(view(PerfBytes(response)), 1, ZeroTime(), 0);
   EXPECT_EQ(item.Current.groups[kClassResponse].Count, 2u);
-  EXPECT_EQ(item.Current.Resp.Count, 1u);
-  EXPECT_EQ(item.Current.Resp.Sum.seconds, 2u);
+  EXPECT_EQ(item.Current.RespCount, 1u);
+  EXPECT_EQ(item.Current.RespTimeSum.seconds, 2u);
   EXPECT_EQ(item.LastRespServiceTime.seconds, 0u);
   PerfSample notify;
   notify.msgKind = 6;
   item.UpdatePerf(view(PerfBytes(notify)), 1, TimeValue{0, 300}, 1);
-  EXPECT_EQ(item.Current.Notif.Count, 1u);
+  EXPECT_EQ(item.Current.NotifCount, 1u);
   EXPECT_EQ(item.LastNotifServiceTime.millis, 300u);
-  EXPECT_EQ(item.Current.Resp.Count, 1u);
+  EXPECT_EQ(item.Current.RespCount, 1u);
   // A class without messages keeps its cleared extremes.
   EXPECT_EQ(item.Current.groups[kClassRequest].SizeMin, UINT32_MAX);
-  EXPECT_EQ(item.History.Resp.Min.seconds, UINT32_MAX);
+  EXPECT_EQ(item.History.RespTimeMin.seconds, UINT32_MAX);
 }
 
 TEST(PerfItem, AHistorySumPastThirtyTwoBitsRescalesToOneSampleAtTheLastFold) {
@@ -129,15 +129,15 @@ TEST(PerfItem, AHistorySumPastThirtyTwoBitsRescalesToOneSampleAtTheLastFold) {
 
 TEST(PerfItem, AServiceTimeSumPastThirtyTwoBitsRescalesTheTimes) {
   PerfBSItem item(TimeValue{100, 0}, "Total", "Total");
-  item.History.Resp.Count = 4;
-  item.History.Resp.Sum = TimeValue{4294967000u, 900};
+  item.History.RespCount = 4;
+  item.History.RespTimeSum = TimeValue{4294967000u, 900};
   item.History.FoldTime = TimeValue{150, 0};
-  item.Current.Resp.Count = 1;
-  item.Current.Resp.Sum = TimeValue{296, 100};  // the carry takes it past
+  item.Current.RespCount = 1;
+  item.Current.RespTimeSum = TimeValue{296, 100};  // the carry takes it past
   item.UpdateHistory(TimeValue{160, 0});
   EXPECT_EQ(item.History.StartTime.seconds, 150u);
-  EXPECT_EQ(item.History.Resp.Count, 2u);
-  EXPECT_EQ(item.History.Resp.Sum.seconds, 1073741750u + 296u);
+  EXPECT_EQ(item.History.RespCount, 2u);
+  EXPECT_EQ(item.History.RespTimeSum.seconds, 1073741750u + 296u);
 }
 
 TEST(PerfList, RollOverMovesCurrentIntoHistoryAndMergeCopiesWhatIsMissing) {

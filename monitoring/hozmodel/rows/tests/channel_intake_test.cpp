@@ -142,7 +142,7 @@ TEST_F(ChannelIntake, AWriterProcesssRecordsReachTheModel) {
   ASSERT_EQ(taken, records().size());
   ASSERT_NE(ref->performance, nullptr);
   const PerfBSItem* total = ref->performance->First();
-  EXPECT_EQ(total->Current.Resp.Count, 1u);
+  EXPECT_EQ(total->Current.RespCount, 1u);
   EXPECT_EQ(total->LastRespServiceTime.seconds, 2u);
   EXPECT_EQ(total->LastRespServiceTime.millis, 500u);
   EXPECT_EQ(ref->alertList.counts[4], 1u);

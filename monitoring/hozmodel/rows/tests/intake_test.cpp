@@ -78,8 +78,8 @@ TEST_F(Model, AResponseMatchesItsRequestAndReachesAnIntervalizedRequestsTotals) 
     EXPECT_EQ(AnchorRefUpdatePerfData(ref, item.get()), 1);
   }
   ASSERT_NE(ref.performance, nullptr);
-  EXPECT_EQ(ref.performance->First()->Current.Resp.Count, 1u);
-  EXPECT_EQ(ref.performance->First()->Current.Resp.Sum.seconds, 3u);
+  EXPECT_EQ(ref.performance->First()->Current.RespCount, 1u);
+  EXPECT_EQ(ref.performance->First()->Current.RespTimeSum.seconds, 3u);
   EXPECT_EQ(element->LongestServiceSeconds, 4u);
   EXPECT_EQ(element->performanceList.Count(), 1);
   EXPECT_EQ(request.GetData(), 1);
@@ -87,8 +87,8 @@ TEST_F(Model, AResponseMatchesItsRequestAndReachesAnIntervalizedRequestsTotals) 
   EXPECT_EQ(RowWord(reinterpret_cast<const unsigned char*>(sample.table.added[0].data()), 836),
             1u);  // the request
   ResetPerfCurrent(*element);
-  EXPECT_EQ(ref.performance->First()->History.Resp.Count, 1u);
-  EXPECT_EQ(ref.performance->First()->Current.Resp.Count, 0u);
+  EXPECT_EQ(ref.performance->First()->History.RespCount, 1u);
+  EXPECT_EQ(ref.performance->First()->Current.RespCount, 0u);
 }
 
 TEST_F(Model, ARecordWithoutEntriesOrWithoutElementIsNotCounted) {
