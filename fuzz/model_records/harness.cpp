@@ -86,6 +86,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hoz::EndAddUsers(&item);
   }
   readBack(*ref);
-  hoz::ClearPendingRequests(*element);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "hozbase/text_fields.h"
 #include "hozmodel/anchor_ref_model.h"
 #include "hozmodel/model_hooks.h"
+#include "hozmodel/model_intake.h"
 #include "hozmodel/stat_ref.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
@@ -74,6 +75,8 @@ StatBEItem::~StatBEItem() {
   while (auto* process = static_cast<ILSProcess*>(processList.FirstObject())) delete process;
   Agent().DeleteTimer(&pTimerspec);
   DeletePerfList(RetainedPerfList);
+  ClearPendingRequests(*this);
+  ReleaseDeferredCounts();
   if (listItem.List()) listItem.RemoveFromList();
 }
 

@@ -148,7 +148,6 @@ TEST_F(ChannelIntake, AWriterProcesssRecordsReachTheModel) {
   EXPECT_EQ(ref->alertList.counts[4], 1u);
   ASSERT_EQ(ref->inflightList.entries.Count(), 1);
   EXPECT_EQ(FirstEntry(ref->inflightList)->Updates, 3u);
-  ClearPendingRequests(element);
 }
 
 }  // namespace

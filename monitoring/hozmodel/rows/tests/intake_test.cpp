@@ -34,7 +34,6 @@ using testing::PerfSample;
 struct Model : ::testing::Test {
   void SetUp() override { InstallModelHooks(); }
   void TearDown() override {
-    ClearPendingRequests(*element);
     owner.reset();  // with the hooks still bound, so the lists go too
     SetModelHooks(ModelHooks{});
   }
