@@ -36,6 +36,9 @@ uint32_t TableFrame::GetColumnInfo(ColumnInfo* info, int index) {
 int TableFrame::IsColumnException(const char* row, const char* column, _IntfOper oper,
                                   char* value) {
   if (row == nullptr || column == nullptr) return 0;
+  // The framework knows no comparison for a question; the row answers it
+  // when it repeats the question's text.
+  if (oper == kOperRequest) oper = AVO_OPER_EQ;
   for (const Column& c : layout_.columns) {
     if (std::strcmp(c.upper, column) != 0) continue;
     if (c.type == AVO_COLUMN_TEXT) return IsException(oper, row + c.offset, value, c.width);

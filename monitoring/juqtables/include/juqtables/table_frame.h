@@ -17,6 +17,8 @@ namespace juqtables {
 inline constexpr uint32_t kColumnIndexInvalid = 0x21060007;
 // A register function whose manager could not be allocated.
 inline constexpr uint32_t kRegisterNoMemory = 0x21060002;
+// The operator code of an information request (JUQ.INFO's REQUEST).
+inline constexpr _IntfOper kOperRequest = 10;
 
 class TableFrame : public tavo {
  public:
@@ -30,7 +32,8 @@ class TableFrame : public tavo {
   // kColumnIndexInvalid with `info` untouched for an index outside them.
   uint32_t GetColumnInfo(ColumnInfo* info, int index) override;
   // The framework's test of one filter on the column named `column` (upper
-  // case, compared exactly); 0 for a name the table does not have.
+  // case, compared exactly); 0 for a name the table does not have. An
+  // information request holds where the column carries its text.
   int IsColumnException(const char* row, const char* column, _IntfOper oper, char* value) override;
   // Inserts the wanted ones of `count` rows lying at the row size's stride;
   // 0, or the first nonzero InsertRow status, after which no row goes in.
