@@ -19,8 +19,9 @@ namespace {
 constexpr const char* kUnit = "hozapcts";
 constexpr const char* kRevision = "$Revision: 1.3 $";
 
+// The caller holds the model's element list.
 hoz::StatBEItem* firstElement(hoz::StatBEList* model) {
-  return model ? model->First() : nullptr;
+  return model ? static_cast<hoz::StatBEItem*>(model->Subnodes().FirstObject()) : nullptr;
 }
 
 hoz::StatBEItem* nextElement(const hoz::StatBEItem* element) {
@@ -190,7 +191,12 @@ hoz::StatRef* hoz_Sample::addSubnode() {
 void hoz_Sample::setOriginNode() {
   OriginNode = nullptr;
   forEachFilter(*table_, "ORIGINNODE", [this](const FLT1_FILTERINFO& filter) {
-    OriginNode = filter.oper == AVO_OPER_EQ ? filter.value : nullptr;
+    OriginNode = nullptr;
+    if (filter.oper != AVO_OPER_EQ || filter.value == nullptr) return;
+    // Unpadded: the framework's value is blank-padded, the element's
+    // subnode name is not.
+    ::AVO_CopyUnpad(originNode_, filter.value, kMaxOriginNode);
+    OriginNode = originNode_;
   });
 }
 

@@ -20,6 +20,7 @@
 namespace juqtables {
 
 inline constexpr int kMaxFlowName = 132;
+inline constexpr int kMaxOriginNode = 64;
 
 class hoz_Sample final : public hoz::hoz_Sample {
  public:
@@ -55,7 +56,7 @@ class hoz_Sample final : public hoz::hoz_Sample {
   const char* BusinessFlow() const override { return FlowName; }
   int IsUAdvisor() const override { return Uadvisor; }
 
-  const char* OriginNode = nullptr;  // the framework's ORIGINNODE value, not owned
+  const char* OriginNode = nullptr;  // the ORIGINNODE value, unpadded, or null
   char* FlowName = nullptr;          // owned, unpadded BUSFLOW value
   int32_t OnList = 0;
   int32_t Uadvisor = 0;
@@ -70,6 +71,7 @@ class hoz_Sample final : public hoz::hoz_Sample {
   void releaseFlowName();
   void clearReferences();
 
+  char originNode_[kMaxOriginNode + 1] = {};
   int32_t subnodeCount_ = -1;
   int32_t dataType_ = 0;
   int32_t sampleType_ = 0;
