@@ -48,4 +48,8 @@ void PrintInflightList(const InflightDataList& list) {
   if (Hooks().PrintInflightList) Hooks().PrintInflightList(list);
 }
 
+int BusinessFlowNameUsed(InflightDataList& list, const char* flow) {
+  return flow && Hooks().BusinessFlowNameUsed ? Hooks().BusinessFlowNameUsed(list, flow) : 0;
+}
+
 }  // namespace hoz

@@ -3,6 +3,7 @@
 # areas' operations.
 list(APPEND HOZMODEL_SOURCES
   agent/agent_services.cpp
-  agent/model_hooks.cpp)
+  agent/model_hooks.cpp
+  agent/model_report.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
   agent/tests/agent_defaults_test.cpp)

@@ -1,3 +1,8 @@
-# requests
-list(APPEND HOZMODEL_SOURCES)
+# Report requests: their links to elements and services, the frame of
+# their reads and the server status, end-to-end status and instance rows.
+list(APPEND HOZMODEL_SOURCES
+  requests/stat_ref.cpp
+  requests/data_item.cpp
+  requests/queue_location.cpp
+  requests/status_rows.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES)

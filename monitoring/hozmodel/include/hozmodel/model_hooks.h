@@ -32,7 +32,10 @@ struct ModelHooks {
                          const InlineServiceInfo& service) = nullptr;
   void (*RemoveInflightList)(InflightDataList& list) = nullptr;
   void (*PrintInflightList)(const InflightDataList& list) = nullptr;
-  // Trace commands for a client's attached services (element lock held).
+  // 1 when an entry of the list served the business flow.
+  int (*BusinessFlowNameUsed)(InflightDataList& list, const char* flow) = nullptr;
+  // Trace commands for a client's attached services (element lock held);
+  // when empty, the controls go to every attached service of the element.
   void (*UpdateEteControlData)(StatBEItem& element, const TraceControl& controls) = nullptr;
   void (*UpdateInflightControlData)(StatBEItem& element, const TraceControl& controls) = nullptr;
   // The end of a reference's end-to-end watch.
@@ -57,5 +60,6 @@ void PrintErrList(const ErrDataList& list);
 int GetInflightData(InflightDataList& list, StatRef& request, const InlineServiceInfo& service);
 void RemoveInflightList(InflightDataList& list);
 void PrintInflightList(const InflightDataList& list);
+int BusinessFlowNameUsed(InflightDataList& list, const char* flow);
 
 }  // namespace hoz

@@ -28,7 +28,7 @@ inline constexpr size_t kSubnodeNameBytes = 32;
 // A process of an element that is not attached.
 class ILSProcess {
  public:
-  // Starts the program (Part of ProcInfo's starting constructor).
+  // Starts the program through ProcInfo's starting constructor.
   ILSProcess(const char* program, const char* parameters, const char* subsystem,
              const char* subsystemId);
   explicit ILSProcess(const ProcInfo& identity);
@@ -39,6 +39,8 @@ class ILSProcess {
   void Print() const;
 
   ProcInfo identity;
+  // The word a start through a subsystem carried; its replies name it.
+  uint32_t requester = 0;
   GenericItem item;
 };
 
@@ -104,7 +106,7 @@ struct StatBEItem {
   GenericList performanceList;
   char Name[kElementNameBytes + 1] = {};
   int ObjElementType = 0;
-  char subnodeName[48] = {};
+  char subnodeName[64] = {};
   uint32_t subnodeNumber = 0;
   int AutoStartDone = 0;
   char StartRecord[kElementNameBytes + 1] = {};

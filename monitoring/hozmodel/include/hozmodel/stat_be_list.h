@@ -2,8 +2,8 @@
 // and the inline-service restart file beside it.
 #pragma once
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "hozbase/avo_anchor.h"
 #include "hozbase/generic_list.h"
@@ -66,7 +66,12 @@ class StatBEList {
   LockedList& Subnodes() { return subnodes; }
 
  private:
-  std::FILE* restartFile = nullptr;
+  // Writes the image over the restart file; a failure closes it.
+  void writeRestartFile();
+  // The restart file's contents while it is open for writing: every
+  // write replaces the file whole with them.
+  std::vector<unsigned char> restartImage;
+  int restartOpen = 0;
   HozMutex fileLock;
   LockedList subnodes;
   std::string restartPath;

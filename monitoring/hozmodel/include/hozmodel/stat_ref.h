@@ -45,6 +45,8 @@ class StatRef {
   StatRef& operator=(const StatRef&) = delete;
 
   int GetData();
+  // Deletes the data items and leaves the element (its lock held).
+  void Unbind();
   void Print() const;
   StatBEItem* Element() const { return static_cast<StatBEItem*>(elementItem.ListContainer()); }
   hoz_Sample* Sample() const { return static_cast<hoz_Sample*>(requestItem.ListContainer()); }
@@ -76,7 +78,8 @@ class DataItem {
   int DataType = 0;
   int SampleType = 0;
   void* pData = nullptr;
-  int ownsData = 0;
+  int ownsData = 0;  // pData is the item's own list
+  int counted = 0;   // the item counted itself in its service's entry
 };
 
 }  // namespace hoz
