@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "juqtables/allocation.h"
 #include "juqtables/model_agent.h"
 #include "model_fixture.h"
 
 namespace juqtables_test {
 namespace {
 
-using ::testing::UnorderedElementsAreArray;
 
 class JuqReportRequest : public ModelFixture {};
 
