@@ -5,6 +5,16 @@
 
 namespace juqtables_test {
 
+int BindingServices::ReadStart(const char* name, int kind, hoz::StartSettings& settings) {
+  const auto found = limits.find(name);
+  if (found == limits.end()) return AgentServices::ReadStart(name, kind, settings);
+  settings.cached = 1;
+  settings.minInstances = found->second.minimum;
+  settings.maxInstances = found->second.maximum;
+  settings.fileInformation = "server.exe";
+  return 1;
+}
+
 void ModelFixture::SetUp() {
   agentfw::resetFramework();
   hoz::SetAgentServices(&services_);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,10 +29,20 @@ class TestReportAgent : public juqtables::ReportAgent {
   std::atomic<int> lumetra{0};
 };
 
+// The agent's services: new elements go to the open requests, and the
+// directory's start records give each element the instance limits a test
+// sets (set them before requests sample).
 class BindingServices : public hoz::AgentServices {
  public:
   std::string AVO_GetHostname() override { return "host1"; }
   void setSubnode(hoz::StatBEItem& element) override { juqtables::setSubnode(&element); }
+  int ReadStart(const char* name, int kind, hoz::StartSettings& settings) override;
+
+  struct Limits {
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+  };
+  std::map<std::string, Limits> limits;
 };
 
 class ModelFixture : public ::testing::Test {
