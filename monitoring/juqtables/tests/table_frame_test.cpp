@@ -119,6 +119,9 @@ TEST(JuqTableLayouts, EveryTableHasItsRowSizeAndColumns) {
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.table);
     EXPECT_STREQ(c.layout.table, c.table);
+    std::string className = std::string("juq_") + c.table + "_base";
+    for (char& ch : className) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(className, c.layout.className);
     EXPECT_EQ(c.layout.rowSize, c.rowSize);
     EXPECT_EQ(c.layout.columns.size(), c.columns);
     EXPECT_EQ(juqtables::countOfType(c.layout.columns, AVO_COLUMN_TEXT), c.texts);
