@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "hozbase/hoz_error.h"
 #include "juqtables/allocation.h"
 #include "juqtables/model_agent.h"
 #include "model_fixture.h"
@@ -133,6 +134,42 @@ TEST_F(JuqReportRequest, WithoutMemoryForAReferenceItStaysNotSetUp) {
   // The next sample sets it up.
   ASSERT_TRUE(request->sample());
   EXPECT_EQ(covered(*request).size(), 2u);
+}
+
+TEST_F(JuqReportRequest, WithoutMemoryForItsListItIsReportedAndNotSetUp) {
+  addElement("Billing");
+  hoz::ClearRecordedLog();
+  juqtables::failAllocationsAfter(1);  // the request object only
+  auto request = open(requestOn("JUQ.ALERTS"));
+  juqtables::failAllocationsAfter(-1);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(sampleOf(*request).SubnodeCount(), -1);
+  EXPECT_EQ(sampleOf(*request).SubnodeList, nullptr);
+  bool logged = false;
+  for (const hoz::LoggedLine& line : hoz::RecordedLog())
+    logged = logged || (line.message.find("RetCode(10080)") != std::string::npos &&
+                        line.message.find("HOZRC_FAILED_ALLOCATION") != std::string::npos);
+  EXPECT_TRUE(logged);
+  ASSERT_TRUE(request->sample());
+  EXPECT_EQ(sampleOf(*request).SubnodeCount(), 0);
+}
+
+TEST_F(JuqReportRequest, AClientGetsAnEndToEndWatchReferenceWhenTheAddOnIsUp) {
+  hoz::StatBEItem* server = addElement("Billing");
+  agent_.lumetra = 1;
+  hoz::StatBEItem* client = addElement("Teller", hoz::kKindClient);
+  addElement("Shipping");
+  hoz::LockedList& watches = agent_.LumetraList();
+  ASSERT_EQ(watches.Count(), 1);
+  auto* watch = static_cast<hoz::StatRef*>(watches.FirstObject());
+  EXPECT_EQ(watch->SampleType, hoz::kSampleEteWatch);
+  EXPECT_EQ(watch->DataType, 2);
+  EXPECT_EQ(watch->Element(), client);
+  EXPECT_EQ(server->sampleList.Count(), 0);
+  // The watch owns its references.
+  delete watch;
+  EXPECT_EQ(watches.Count(), 0);
+  EXPECT_EQ(client->sampleList.Count(), 0);
 }
 
 struct ModeCase {
