@@ -9,7 +9,9 @@ std::atomic<int> allowedAllocations{-1};
 
 }  // namespace
 
-void failAllocationsAfter(int successes) { allowedAllocations.store(successes < 0 ? -1 : successes); }
+void failAllocationsAfter(int successes) {
+  allowedAllocations.store(successes < 0 ? -1 : successes);
+}
 
 bool allocationAllowed() {
   int left = allowedAllocations.load();

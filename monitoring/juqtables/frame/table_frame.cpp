@@ -72,9 +72,8 @@ void TableFrame::PrintSelf() {
   if ((RAS1_Level(&block) & kTraceDump) == 0) return;
   RAS1_Printf(&block, __LINE__, "%s @%p <%u,%u>\n", layout_.className, static_cast<void*>(this),
               RowSize(), NumColumns());
-  RAS1_Printf(&block, __LINE__, "\t::appl=%s,table=%s,interval=%d,samptype=%d\n",
-              ApplicationName(), TableName(), static_cast<int>(_get_interval()),
-              _get_sampletype());
+  RAS1_Printf(&block, __LINE__, "\t::appl=%s,table=%s,interval=%d,samptype=%d\n", ApplicationName(),
+              TableName(), static_cast<int>(_get_interval()), _get_sampletype());
   DumpThresholds();
   RAS1_Printf(&block, __LINE__, "\t_data {\n");
   RAS1_Printf(&block, __LINE__, "\t\tcount=%d, allocated=%d, allocSize=%d\n",

@@ -110,7 +110,8 @@ void hoz_Sample::setSubnodes(tavo* table, hoz::ReportTable* rows, int sampleType
     HOZ_NOTE("Termination in progress, request ignored");
     return;
   }
-  const bool bySituation = sampleType == 6 || sampleType == 7 || sampleType == 9 || sampleType == 10;
+  const bool bySituation =
+      sampleType == 6 || sampleType == 7 || sampleType == 9 || sampleType == 10;
   dataType_ = (bySituation ? table_->SituationName()[0] != '\0' : table_->Interval() != 0) ? 1 : 0;
   HOZ_NOTE("Data type = %s", dataType_ ? "intervalized" : "interactive");
 
@@ -145,7 +146,8 @@ void hoz_Sample::setSubnodes(tavo* table, hoz::ReportTable* rows, int sampleType
     }
     if (subnodeCount_ == 0) {
       HOZ_NOTE("No subnodes specified, must be all");
-      for (hoz::StatBEItem* element = firstElement(model); element; element = nextElement(element)) {
+      for (hoz::StatBEItem* element = firstElement(model); element;
+           element = nextElement(element)) {
         if (OriginNode != nullptr && !element->MatchSubnode(OriginNode)) continue;
         hoz::StatRef* reference = addSubnode();
         if (reference == nullptr) {

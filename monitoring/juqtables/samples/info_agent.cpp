@@ -35,7 +35,8 @@ void juq_info_agent::TakeSampleConstructor() {
 }
 
 void juq_info_agent::TakeSample() {
-  if (requestText_ && strcasecmp(requestText_.get(), "BusinessFlow") == 0) ReturnBusinessFlowNames();
+  if (requestText_ && strcasecmp(requestText_.get(), "BusinessFlow") == 0)
+    ReturnBusinessFlowNames();
 }
 
 void juq_info_agent::TakeSampleDestructor() { requestText_.reset(); }

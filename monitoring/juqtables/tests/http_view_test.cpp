@@ -55,7 +55,8 @@ void loadTables() {
 class JuqHttpView : public ModelFixture {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("juqtables_http_" + std::to_string(getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("juqtables_http_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
     setenv("AGENTFW_RUN_DIR", folder_.c_str(), 1);
     setenv("AGENTFW_LOG_DIR", folder_.c_str(), 1);

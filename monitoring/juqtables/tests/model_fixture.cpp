@@ -76,8 +76,7 @@ agentfw::RequestSpec requestOn(const std::string& table) {
   return spec;
 }
 
-agentfw::FilterSpec textFilter(const std::string& column, const std::string& text,
-                               _IntfOper oper) {
+agentfw::FilterSpec textFilter(const std::string& column, const std::string& text, _IntfOper oper) {
   agentfw::FilterSpec filter;
   filter.column = column;
   filter.text = text;

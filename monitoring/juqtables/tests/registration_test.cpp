@@ -16,8 +16,8 @@ TEST(JuqRegistration, TheLoaderOrderRegistersAllThirteen) {
   for (juqtables::RegisterFunction registerTable : juqtables::kStartupOrder)
     EXPECT_EQ(registerTable(), 0u);
   const std::vector<std::string> expected{
-      "JUQ.MSGSIZE",   "JUQ.APMSGSZ",  "JUQ.MSGRATE",  "JUQ.SVCTIME",  "JUQ.TFCCNTS",
-      "JUQ.ETESTATUS", "JUQ.ETECOMPS", "JUQ.ETECOMPD", "JUQ.SVRSTATUS", "JUQ.ALERTS",
+      "JUQ.MSGSIZE",   "JUQ.APMSGSZ",   "JUQ.MSGRATE",  "JUQ.SVCTIME",   "JUQ.TFCCNTS",
+      "JUQ.ETESTATUS", "JUQ.ETECOMPS",  "JUQ.ETECOMPD", "JUQ.SVRSTATUS", "JUQ.ALERTS",
       "JUQ.INFLIGHT",  "JUQ.INSTANCES", "JUQ.INFO"};
   EXPECT_EQ(agentfw::tableNames(), expected);
   // A second registration of the same manager is the framework's to refuse.

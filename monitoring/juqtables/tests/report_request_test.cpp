@@ -16,7 +16,6 @@
 namespace juqtables_test {
 namespace {
 
-
 class JuqReportRequest : public ModelFixture {};
 
 TEST_F(JuqReportRequest, WithoutSubnodesItCoversEveryElementAndLaterOnes) {
@@ -181,10 +180,9 @@ struct ModeCase {
 
 TEST_F(JuqReportRequest, TheModeFollowsTheIntervalOrTheSituation) {
   const ModeCase cases[] = {
-      {"JUQ.SVRSTATUS", "", 0, 0},     {"JUQ.SVRSTATUS", "", 60, 1},
-      {"JUQ.SVRSTATUS", "S1", 0, 0},   {"JUQ.ALERTS", "", 60, 0},
-      {"JUQ.ALERTS", "S1", 0, 1},      {"JUQ.ETECOMPD", "S1", 0, 1},
-      {"JUQ.MSGRATE", "S1", 0, 0},     {"JUQ.INSTANCES", "", 30, 1},
+      {"JUQ.SVRSTATUS", "", 0, 0}, {"JUQ.SVRSTATUS", "", 60, 1}, {"JUQ.SVRSTATUS", "S1", 0, 0},
+      {"JUQ.ALERTS", "", 60, 0},   {"JUQ.ALERTS", "S1", 0, 1},   {"JUQ.ETECOMPD", "S1", 0, 1},
+      {"JUQ.MSGRATE", "S1", 0, 0}, {"JUQ.INSTANCES", "", 30, 1},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " '" + c.situation + "' " + std::to_string(c.interval));

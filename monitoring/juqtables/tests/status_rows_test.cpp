@@ -30,14 +30,14 @@ struct StatusCase {
 
 TEST_F(JuqStatusRows, TheStatusFollowsTheProcessCounts) {
   const StatusCase cases[] = {
-      {2, 2, 3, 3}, {2, 2, 5, 2}, {0, 2, 5, 0}, {6, 2, 5, 5}, {1, 2, 5, 1},
-      {3, 2, 5, 3}, {5, 2, 5, 4}, {0, 0, 0, 0},
+      {2, 2, 3, 3}, {2, 2, 5, 2}, {0, 2, 5, 0}, {6, 2, 5, 5},
+      {1, 2, 5, 1}, {3, 2, 5, 3}, {5, 2, 5, 4}, {0, 0, 0, 0},
   };
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.active) + " of " + std::to_string(c.minimum) + ".." +
                  std::to_string(c.maximum));
-    const std::string name = "Server" + std::to_string(c.active) + "_" +
-                             std::to_string(c.minimum) + "_" + std::to_string(c.maximum);
+    const std::string name = "Server" + std::to_string(c.active) + "_" + std::to_string(c.minimum) +
+                             "_" + std::to_string(c.maximum);
     services_.limits[name] = {c.minimum, c.maximum};
     hoz::StatBEItem* element = addElement(name);
     ASSERT_NE(element, nullptr);

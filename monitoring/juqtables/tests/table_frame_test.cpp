@@ -190,9 +190,9 @@ TEST(JuqColumnException, TestsTheUpperCaseNamesOnly) {
                                      reinterpret_cast<char*>(&three)),
             0);
   int32_t two = 2;
-  EXPECT_EQ(alerts.IsColumnException(row.data(), "ENTRYSEV", AVO_OPER_LE,
-                                     reinterpret_cast<char*>(&two)),
-            0);
+  EXPECT_EQ(
+      alerts.IsColumnException(row.data(), "ENTRYSEV", AVO_OPER_LE, reinterpret_cast<char*>(&two)),
+      0);
 
   FedTable<juq_info_base> info(nullptr, nullptr, nullptr);
   const std::string infoRow = RowBuilder(juq_info_layout)
@@ -202,8 +202,7 @@ TEST(JuqColumnException, TestsTheUpperCaseNamesOnly) {
                                   .row();
   for (const char* column : {"ORIGINNODE", "REQUEST", "RESPONSE"}) {
     std::string any(256, ' ');
-    EXPECT_NE(info.IsColumnException(infoRow.data(), column, AVO_OPER_NE, any.data()), 0)
-        << column;
+    EXPECT_NE(info.IsColumnException(infoRow.data(), column, AVO_OPER_NE, any.data()), 0) << column;
   }
   std::string any(256, ' ');
   EXPECT_EQ(info.IsColumnException(infoRow.data(), "NAME", AVO_OPER_NE, any.data()), 0);
@@ -320,8 +319,7 @@ TEST_F(JuqFedAlerts, PrintSelfWritesOnlyWithBit0x10) {
   EXPECT_EQ(trace.containing("juq_alerts_base @").size(), 1u);
   EXPECT_EQ(trace.containing("::appl=JUQ,table=ALERTS,interval=0,samptype=0").size(), 1u);
   EXPECT_EQ(trace.containing("count=1, allocated=10, allocSize=10").size(), 1u);
-  EXPECT_EQ(trace.containing("\t\toriginnode=\"ORIGIN1" + std::string(57, ' ') + "\"").size(),
-            1u);
+  EXPECT_EQ(trace.containing("\t\toriginnode=\"ORIGIN1" + std::string(57, ' ') + "\"").size(), 1u);
   EXPECT_EQ(trace.containing("\t\tentrysev=2").size(), 1u);
   EXPECT_EQ(trace.containing("\t\tinittime=\"1261229104512345\"").size(), 1u);
 }

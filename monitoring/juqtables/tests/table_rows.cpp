@@ -9,7 +9,8 @@ namespace juqtables_test {
 RowBuilder::RowBuilder(const juqtables::TableLayout& layout)
     : layout_(layout), row_(layout.rowSize, '\0') {
   for (const juqtables::Column& column : layout.columns)
-    if (column.type == AVO_COLUMN_TEXT) row_.replace(column.offset, column.width, column.width, ' ');
+    if (column.type == AVO_COLUMN_TEXT)
+      row_.replace(column.offset, column.width, column.width, ' ');
 }
 
 const juqtables::Column* RowBuilder::find(std::string_view name, uint16_t type) {

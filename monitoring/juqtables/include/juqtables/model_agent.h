@@ -75,7 +75,8 @@ class ModelAgent final : public Base, public hoz::ReportTable {
     LevelOperator = 1;
     FLT1_FILTERINFO* filter = nullptr;
     while (this->GetFilterInfo(&filter) == 0) {
-      if (filter == nullptr || filter->column == nullptr || std::strcmp(filter->column, "LEVEL") != 0)
+      if (filter == nullptr || filter->column == nullptr ||
+          std::strcmp(filter->column, "LEVEL") != 0)
         continue;
       LevelOperator = filter->oper;
       LevelValue = filter->value ? readInt32(filter->value) : 0;

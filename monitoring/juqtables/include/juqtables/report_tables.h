@@ -46,7 +46,7 @@ namespace juqtables {
 using RegisterFunction = uint32_t (*)();
 // The register functions in the order the loader calls them.
 inline constexpr RegisterFunction kStartupOrder[] = {
-    juq_msgsize_register,   juq_apmsgsz_register,   juq_msgrate_register, juq_svctime_register,
+    juq_msgsize_register,   juq_apmsgsz_register,   juq_msgrate_register,  juq_svctime_register,
     juq_tfccnts_register,   juq_etestatus_register, juq_etecomps_register, juq_etecompd_register,
     juq_svrstatus_register, juq_alerts_register,    juq_inflight_register, juq_instances_register,
     juq_info_register};

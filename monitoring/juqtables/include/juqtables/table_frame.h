@@ -55,16 +55,16 @@ class TableFrame : public tavo {
 // Declares the layout and the table class juq_<t>_base of one table from
 // its column list, and checks at compile time that the columns fill the
 // row exactly.
-#define JUQ_TABLE_BASE(t, T, ROW_SIZE, COLUMNS)                                                 \
-  inline constexpr ::juqtables::Column juq_##t##_columns[] = {                                  \
-      COLUMNS(JUQ_TEXT_COLUMN, JUQ_INT_COLUMN)};                                                \
+#define JUQ_TABLE_BASE(t, T, ROW_SIZE, COLUMNS)                                               \
+  inline constexpr ::juqtables::Column juq_##t##_columns[] = {                                \
+      COLUMNS(JUQ_TEXT_COLUMN, JUQ_INT_COLUMN)};                                              \
   inline constexpr ::juqtables::TableLayout juq_##t##_layout{"juq_" #t "_base", #T, ROW_SIZE, \
-                                                             juq_##t##_columns};               \
-  static_assert(::juqtables::isContiguous(juq_##t##_columns, ROW_SIZE),                         \
-                "juq_" #t "_base: columns must fill the row without gaps");                     \
-  class juq_##t##_base : public ::juqtables::TableFrame {                                       \
-   public:                                                                                      \
-    juq_##t##_base(RequestDetail* detail, ContextInfo* context, TableManager* manager)           \
-        : TableFrame(detail, context, manager, juq_##t##_layout) {}                             \
-    COLUMNS(JUQ_TEXT_ACCESSOR, JUQ_INT_ACCESSOR)                                                \
+                                                             juq_##t##_columns};              \
+  static_assert(::juqtables::isContiguous(juq_##t##_columns, ROW_SIZE),                       \
+                "juq_" #t "_base: columns must fill the row without gaps");                   \
+  class juq_##t##_base : public ::juqtables::TableFrame {                                     \
+   public:                                                                                    \
+    juq_##t##_base(RequestDetail* detail, ContextInfo* context, TableManager* manager)        \
+        : TableFrame(detail, context, manager, juq_##t##_layout) {}                           \
+    COLUMNS(JUQ_TEXT_ACCESSOR, JUQ_INT_ACCESSOR)                                              \
   };

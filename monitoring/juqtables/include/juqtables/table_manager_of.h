@@ -35,15 +35,15 @@ uint32_t registerManager(Manager*& slot, const char* table) {
 
 // The manager class juq_<t>_manager of a table whose request class is
 // juq_<t>_agent, its manager pointer and its register function.
-#define JUQ_TABLE_MANAGER(t, T)                                                   \
-  class juq_##t##_manager : public ::juqtables::ManagerOf<juq_##t##_agent> {      \
-   public:                                                                        \
-    juq_##t##_manager(const char* application, const char* table)                 \
-        : ManagerOf(application, table) {}                                        \
-  };                                                                              \
-  namespace {                                                                     \
-  juq_##t##_manager* juq_##t##_managerPointer = nullptr;                          \
-  }                                                                               \
-  uint32_t juq_##t##_register() {                                                 \
-    return ::juqtables::registerManager(juq_##t##_managerPointer, #T);            \
+#define JUQ_TABLE_MANAGER(t, T)                                              \
+  class juq_##t##_manager : public ::juqtables::ManagerOf<juq_##t##_agent> { \
+   public:                                                                   \
+    juq_##t##_manager(const char* application, const char* table)            \
+        : ManagerOf(application, table) {}                                   \
+  };                                                                         \
+  namespace {                                                                \
+  juq_##t##_manager* juq_##t##_managerPointer = nullptr;                     \
+  }                                                                          \
+  uint32_t juq_##t##_register() {                                            \
+    return ::juqtables::registerManager(juq_##t##_managerPointer, #T);       \
   }

@@ -1,6 +1,8 @@
 // Columns of the alerts and in-flight tables JUQ.ALERTS and JUQ.INFLIGHT.
 #pragma once
 
+#include "juqtables/columns/hop_columns.h"
+
 #define JUQ_ALERTS_COLUMNS(TEXT, INT) \
   TEXT(originnode, ORIGINNODE, 0, 64) \
   TEXT(node, NODE, 64, 64)            \
@@ -13,16 +15,7 @@
   TEXT(inittime, INITTIME, 380, 16)
 
 #define JUQ_INFLIGHT_COLUMNS(TEXT, INT)  \
-  TEXT(originnode, ORIGINNODE, 0, 64)    \
-  TEXT(node, NODE, 64, 64)               \
-  TEXT(init, INIT, 128, 16)              \
-  TEXT(themeid, THEMEID, 144, 48)        \
-  TEXT(username, USERNAME, 192, 132)     \
-  TEXT(buscomp, BUSCOMP, 324, 132)       \
-  TEXT(clname, CLNAME, 456, 132)         \
-  TEXT(buselmt, BUSELMT, 588, 132)       \
-  TEXT(bussvce, BUSSVCE, 720, 132)       \
-  TEXT(buscmpelmt, BUSCMPELMT, 852, 264) \
+  JUQ_HOP_HEAD(TEXT, INT)                \
   INT(appltime, APPLTIME, 1116)          \
   TEXT(msgrcvdttm, MSGRCVDTTM, 1120, 16) \
   TEXT(msgsnddttm, MSGSNDDTTM, 1136, 16) \

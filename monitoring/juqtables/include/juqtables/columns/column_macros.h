@@ -65,6 +65,7 @@ inline int32_t readInt32(const char* field) {
 // integer column, of row `row`; null or 0 for a row that is not there.
 #define JUQ_TEXT_ACCESSOR(name, upper, offset, width) \
   const char* get_##name(int row) const { return IsValidRow(row) ? Data(row) + (offset) : nullptr; }
-#define JUQ_INT_ACCESSOR(name, upper, offset) \
-  int32_t get_##name(int row) const {         \
-    return IsValidRow(row) ? ::juqtables::readInt32(Data(row) + (offset)) : 0; }
+#define JUQ_INT_ACCESSOR(name, upper, offset)                                  \
+  int32_t get_##name(int row) const {                                          \
+    return IsValidRow(row) ? ::juqtables::readInt32(Data(row) + (offset)) : 0; \
+  }

@@ -2,6 +2,8 @@
 // JUQ.ETECOMPD.
 #pragma once
 
+#include "juqtables/columns/hop_columns.h"
+
 #define JUQ_ETESTATUS_COLUMNS(TEXT, INT) \
   TEXT(originnode, ORIGINNODE, 0, 64)    \
   TEXT(clname, CLNAME, 64, 132)          \
@@ -29,34 +31,25 @@
   TEXT(branch, BRANCH, 636, 132)        \
   TEXT(busflow, BUSFLOW, 768, 132)
 
-#define JUQ_ETECOMPD_COLUMNS(TEXT, INT)    \
-  TEXT(originnode, ORIGINNODE, 0, 64)      \
-  TEXT(node, NODE, 64, 64)                 \
-  TEXT(init, INIT, 128, 16)                \
-  TEXT(themeid, THEMEID, 144, 48)          \
-  TEXT(username, USERNAME, 192, 132)       \
-  TEXT(buscomp, BUSCOMP, 324, 132)         \
-  TEXT(clname, CLNAME, 456, 132)           \
-  TEXT(buselmt, BUSELMT, 588, 132)         \
-  TEXT(bussvce, BUSSVCE, 720, 132)         \
-  TEXT(buscmpelmt, BUSCMPELMT, 852, 264)   \
-  INT(transport, TRANSPORT, 1116)          \
-  INT(appltime, APPLTIME, 1120)            \
-  INT(accsvctime, ACCSVCTIME, 1124)        \
-  TEXT(msgrcvdttm, MSGRCVDTTM, 1128, 16)   \
-  TEXT(msgsnddttm, MSGSNDDTTM, 1144, 16)   \
-  INT(byterecvd, BYTERECVD, 1160)          \
-  INT(bytesent, BYTESENT, 1164)            \
-  INT(rowtype, ROWTYPE, 1168)              \
-  TEXT(location, LOCATION, 1172, 256)      \
-  TEXT(subsystem, SUBSYSTEM, 1428, 48)     \
-  TEXT(nickname, NICKNAME, 1476, 132)      \
-  INT(level, LEVEL, 1608)                  \
-  TEXT(id_zoomout, ID_ZOOMOUT, 1612, 64)   \
-  TEXT(id_zoomin, ID_ZOOMIN, 1676, 64)     \
-  INT(rsptype, RSPTYPE, 1740)              \
-  TEXT(msgformat, MSGFORMAT, 1744, 132)    \
-  TEXT(branch, BRANCH, 1876, 132)          \
-  TEXT(busflow, BUSFLOW, 2008, 132)        \
-  TEXT(bussvcei, BUSSVCEI, 2140, 132)      \
+#define JUQ_ETECOMPD_COLUMNS(TEXT, INT)  \
+  JUQ_HOP_HEAD(TEXT, INT)                \
+  INT(transport, TRANSPORT, 1116)        \
+  INT(appltime, APPLTIME, 1120)          \
+  INT(accsvctime, ACCSVCTIME, 1124)      \
+  TEXT(msgrcvdttm, MSGRCVDTTM, 1128, 16) \
+  TEXT(msgsnddttm, MSGSNDDTTM, 1144, 16) \
+  INT(byterecvd, BYTERECVD, 1160)        \
+  INT(bytesent, BYTESENT, 1164)          \
+  INT(rowtype, ROWTYPE, 1168)            \
+  TEXT(location, LOCATION, 1172, 256)    \
+  TEXT(subsystem, SUBSYSTEM, 1428, 48)   \
+  TEXT(nickname, NICKNAME, 1476, 132)    \
+  INT(level, LEVEL, 1608)                \
+  TEXT(id_zoomout, ID_ZOOMOUT, 1612, 64) \
+  TEXT(id_zoomin, ID_ZOOMIN, 1676, 64)   \
+  INT(rsptype, RSPTYPE, 1740)            \
+  TEXT(msgformat, MSGFORMAT, 1744, 132)  \
+  TEXT(branch, BRANCH, 1876, 132)        \
+  TEXT(busflow, BUSFLOW, 2008, 132)      \
+  TEXT(bussvcei, BUSSVCEI, 2140, 132)    \
   TEXT(operid, OPERID, 2272, 132)

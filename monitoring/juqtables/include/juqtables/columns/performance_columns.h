@@ -3,13 +3,13 @@
 // JUQ.TFCCNTS. Each ends in the shared busflow column.
 #pragma once
 
-#define JUQ_PERFORMANCE_HEAD(TEXT, INT)   \
-  TEXT(originnode, ORIGINNODE, 0, 64)     \
-  TEXT(node, NODE, 64, 64)                \
-  TEXT(startgroup, STARTGROUP, 128, 132)  \
-  TEXT(buselmt, BUSELMT, 260, 132)        \
-  TEXT(startbusem, STARTBUSEM, 392, 264)  \
-  TEXT(busservc, BUSSERVC, 656, 132)      \
+#define JUQ_PERFORMANCE_HEAD(TEXT, INT)  \
+  TEXT(originnode, ORIGINNODE, 0, 64)    \
+  TEXT(node, NODE, 64, 64)               \
+  TEXT(startgroup, STARTGROUP, 128, 132) \
+  TEXT(buselmt, BUSELMT, 260, 132)       \
+  TEXT(startbusem, STARTBUSEM, 392, 264) \
+  TEXT(busservc, BUSSERVC, 656, 132)     \
   TEXT(inittime, INITTIME, 788, 16)
 
 #define JUQ_APMSGSZ_COLUMNS(TEXT, INT) \

@@ -2,26 +2,26 @@
 // JUQ.SVRSTATUS, JUQ.INSTANCES and JUQ.INFO.
 #pragma once
 
-#define JUQ_SVRSTATUS_COLUMNS(TEXT, INT)  \
-  TEXT(originnode, ORIGINNODE, 0, 64)     \
-  TEXT(node, NODE, 64, 64)                \
-  TEXT(startgroup, STARTGROUP, 128, 132)  \
-  TEXT(buselmt, BUSELMT, 260, 132)        \
-  TEXT(startbusem, STARTBUSEM, 392, 264)  \
-  TEXT(service, SERVICE, 656, 132)        \
-  TEXT(parameter, PARAMETER, 788, 132)    \
-  INT(actprocs, ACTPROCS, 920)            \
-  INT(minprocs, MINPROCS, 924)            \
-  INT(maxprocs, MAXPROCS, 928)            \
-  INT(clsofsvc, CLSOFSVC, 932)            \
-  INT(powerrate, POWERRATE, 936)          \
-  INT(transport, TRANSPORT, 940)          \
-  TEXT(nethigh, NETHIGH, 944, 132)        \
-  TEXT(netlow, NETLOW, 1076, 132)         \
-  INT(monprocs, MONPROCS, 1208)           \
-  TEXT(subnet, SUBNET, 1212, 132)         \
-  TEXT(subsystem, SUBSYSTEM, 1344, 48)    \
-  INT(avail, AVAIL, 1392)                 \
+#define JUQ_SVRSTATUS_COLUMNS(TEXT, INT) \
+  TEXT(originnode, ORIGINNODE, 0, 64)    \
+  TEXT(node, NODE, 64, 64)               \
+  TEXT(startgroup, STARTGROUP, 128, 132) \
+  TEXT(buselmt, BUSELMT, 260, 132)       \
+  TEXT(startbusem, STARTBUSEM, 392, 264) \
+  TEXT(service, SERVICE, 656, 132)       \
+  TEXT(parameter, PARAMETER, 788, 132)   \
+  INT(actprocs, ACTPROCS, 920)           \
+  INT(minprocs, MINPROCS, 924)           \
+  INT(maxprocs, MAXPROCS, 928)           \
+  INT(clsofsvc, CLSOFSVC, 932)           \
+  INT(powerrate, POWERRATE, 936)         \
+  INT(transport, TRANSPORT, 940)         \
+  TEXT(nethigh, NETHIGH, 944, 132)       \
+  TEXT(netlow, NETLOW, 1076, 132)        \
+  INT(monprocs, MONPROCS, 1208)          \
+  TEXT(subnet, SUBNET, 1212, 132)        \
+  TEXT(subsystem, SUBSYSTEM, 1344, 48)   \
+  INT(avail, AVAIL, 1392)                \
   INT(status, STATUS, 1396)
 
 #define JUQ_INSTANCES_COLUMNS(TEXT, INT) \
