@@ -64,27 +64,40 @@ TEST_F(JuqReportRequest, AnOriginNodeFilterOfOperatorOneRestrictsIt) {
 TEST_F(JuqReportRequest, AnUnknownSubnodeIsCountedAndAttachedWhenItAppears) {
   addElement("Billing");
   agentfw::RequestSpec spec = requestOn("JUQ.ALERTS");
-  spec.subnodes = {subnodeOf("Shipping"), subnodeOf("Shipping")};
+  spec.subnodes = {subnodeOf("Shipping")};
   auto request = open(spec);
   ASSERT_TRUE(request);
-  EXPECT_EQ(sampleOf(*request).SubnodeCount(), 2);
+  EXPECT_EQ(sampleOf(*request).SubnodeCount(), 1);
   EXPECT_TRUE(covered(*request).empty());
   ASSERT_TRUE(request->sample());
   EXPECT_TRUE(request->rows().empty());
 
   hoz::StatBEItem* shipping = addElement("Shipping");
   EXPECT_EQ(shipping->SubnodeName(), subnodeOf("Shipping"));
-  // At most one reference per request for a new element.
   EXPECT_EQ(covered(*request), std::vector<hoz::StatBEItem*>{shipping});
 }
 
-TEST_F(JuqReportRequest, ASubnodeNamedTwiceGetsTwoReferences) {
+TEST_F(JuqReportRequest, ASubnodeNamedTwiceGetsTwoReferencesButANewElementOne) {
   hoz::StatBEItem* billing = addElement("Billing");
   agentfw::RequestSpec spec = requestOn("JUQ.ALERTS");
-  spec.subnodes = {billing->SubnodeName(), billing->SubnodeName()};
+  spec.subnodes = {billing->SubnodeName(), billing->SubnodeName(), subnodeOf("Shipping"),
+                   subnodeOf("Shipping")};
   auto request = open(spec);
   ASSERT_TRUE(request);
+  EXPECT_EQ(sampleOf(*request).SubnodeCount(), 4);
   EXPECT_EQ(covered(*request), (std::vector<hoz::StatBEItem*>{billing, billing}));
+  hoz::StatBEItem* shipping = addElement("Shipping");
+  EXPECT_EQ(covered(*request), (std::vector<hoz::StatBEItem*>{shipping, billing, billing}));
+}
+
+TEST_F(JuqReportRequest, TwoElementsAddedInTurnNamedInReverseBothGetAReference) {
+  agentfw::RequestSpec spec = requestOn("JUQ.ALERTS");
+  spec.subnodes = {subnodeOf("Shipping"), subnodeOf("Billing")};
+  auto request = open(spec);
+  ASSERT_TRUE(request);
+  hoz::StatBEItem* billing = addElement("Billing");
+  hoz::StatBEItem* shipping = addElement("Shipping");
+  EXPECT_EQ(covered(*request), (std::vector<hoz::StatBEItem*>{shipping, billing}));
 }
 
 TEST_F(JuqReportRequest, AUadvisorSituationCoversAllDespiteNamedSubnodes) {
