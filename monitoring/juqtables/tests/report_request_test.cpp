@@ -12,6 +12,7 @@
 #include "juqtables/allocation.h"
 #include "juqtables/model_agent.h"
 #include "model_fixture.h"
+#include "trace_lines.h"
 
 namespace juqtables_test {
 namespace {
@@ -261,6 +262,20 @@ TEST_F(JuqReportRequest, ResettingTwiceOrNeverSetUpTouchesNothing) {
   fresh.resetSubnodes();
   EXPECT_EQ(fresh.SubnodeCount(), -1);
   EXPECT_EQ(agent_.RequestList().Count(), 0);
+}
+
+TEST_F(JuqReportRequest, PrintTracesTheRequestAndItsReferences) {
+  addElement("Billing");
+  addElement("Shipping");
+  auto request = open(requestOn("JUQ.ALERTS"));
+  ASSERT_TRUE(request);
+  TraceLines trace("juqtables=0x10");
+  sampleOf(*request).Print();
+  EXPECT_EQ(trace.containing("this = 0x").size(), 1u);
+  EXPECT_EQ(trace.containing("OnList = 1").size(), 1u);
+  EXPECT_EQ(trace.containing("DataType = 0").size(), 1u);
+  EXPECT_EQ(trace.containing("SampleType = 9").size(), 1u);
+  EXPECT_EQ(trace.containing("StatRef = 0x").size(), 2u);
 }
 
 // Elements come in on their threads while requests open, sample and close

@@ -14,10 +14,12 @@
 #include "juqtables/table_manager_of.h"
 #include "saq/ras1.h"
 #include "table_rows.h"
+#include "trace_lines.h"
 
 namespace {
 
 using juqtables_test::RowBuilder;
+using juqtables_test::TraceLines;
 
 // The rows the next sample of a fed table hands to AddData in one batch.
 std::string feedRows;
@@ -44,41 +46,6 @@ void feed(const std::vector<std::string>& rows) {
   for (const std::string& row : rows) feedRows += row;
   feedCount = static_cast<int>(rows.size());
 }
-
-// Every trace line while it lives, with the trace level given.
-class TraceLines {
- public:
-  explicit TraceLines(const char* level) {
-    setenv("SAQ_RAS1", level, 1);
-    RAS1_Reconfigure();
-    RAS1_SetSink(&TraceLines::collect, this);
-  }
-  ~TraceLines() {
-    RAS1_SetSink(nullptr, nullptr);
-    unsetenv("SAQ_RAS1");
-    RAS1_Reconfigure();
-  }
-  std::vector<std::string> containing(const std::string& text) {
-    std::lock_guard hold(mutex_);
-    std::vector<std::string> found;
-    for (const std::string& line : lines_)
-      if (line.find(text) != std::string::npos) found.push_back(line);
-    return found;
-  }
-  size_t count() {
-    std::lock_guard hold(mutex_);
-    return lines_.size();
-  }
-
- private:
-  static void collect(const char* line, void* context) {
-    auto* self = static_cast<TraceLines*>(context);
-    std::lock_guard hold(self->mutex_);
-    self->lines_.emplace_back(line);
-  }
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
 
 std::string alertRow(const std::string& node, int32_t severity) {
   return RowBuilder(juq_alerts_layout)
