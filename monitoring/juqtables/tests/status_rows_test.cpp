@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "hozbase/anchor_ref.h"
+#include "hozbase/time_value.h"
 #include "juqtables/report_tables.h"
 #include "model_fixture.h"
 #include "table_rows.h"
@@ -92,6 +95,40 @@ TEST_F(JuqStatusRows, ClientsGiveNoServerStatusAndFiltersApplyInAddData) {
   const auto rows = request->rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(textAt(juq_svrstatus_layout, rows[0].data(), "buselmt"), "Shipping");
+}
+
+// One ended process of the element whose alert slots 1 and 3 count alerts.
+TEST_F(JuqStatusRows, AnInstanceRowCarriesItsProcessesAlertLevel) {
+  hoz::StatBEItem* billing = addElement("Billing");
+  auto* ref = new hoz::AnchorRef;
+  std::memcpy(ref->service.NodeName, "node7", 6);
+  ref->service.ElementType = hoz::kElementBusiness;
+  ref->retaininterval = 600;
+  ref->EndTime = hoz::CurrentTime();
+  ref->alertList.counts[1] = 2;
+  ref->alertList.counts[3] = 1;
+  hoz::GenericItem alert;
+  alert.AddToList(&ref->alertList.alerts, 0, ref);
+  billing->Lock();
+  ref->elementItem.AddToList(&billing->anchorList, 0, ref);
+  billing->Unlock();
+
+  auto request = open(requestOn("JUQ.INSTANCES"));
+  ASSERT_TRUE(request);
+  ASSERT_TRUE(request->sample());
+  const auto rows = request->rows();
+  ASSERT_EQ(rows.size(), 1u);
+  const char* row = rows[0].data();
+  EXPECT_EQ(textAt(juq_instances_layout, row, "name"), "Billing");
+  EXPECT_EQ(textAt(juq_instances_layout, row, "node"), "node7");
+  EXPECT_EQ(numberAt(juq_instances_layout, row, "alertavail"), 1);
+  EXPECT_EQ(numberAt(juq_instances_layout, row, "alertlevel"), 4);
+  EXPECT_EQ(numberAt(juq_instances_layout, row, "objtype"), 2);
+  EXPECT_EQ(numberAt(juq_instances_layout, row, "etetrace"), 0);
+  EXPECT_EQ(numberAt(juq_instances_layout, row, "transport"), 99);
+  EXPECT_EQ(textAt(juq_instances_layout, row, "termtime").size(), 16u);
+  EXPECT_EQ(textAt(juq_instances_layout, row, "busflow"), "");
+  alert.RemoveFromList();
 }
 
 }  // namespace
