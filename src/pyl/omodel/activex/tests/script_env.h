@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
+
+#include "com/safearray.h"
+#include "variant_arrays.h"
 
 #include "vela_test/registered_com_server.h"
 #include "velaxlib.h"
@@ -17,6 +21,20 @@ inline com::Variant stateOf(com::ComScript& script) {
   com::Variant v;
   std::vector<com::Variant> none;
   EXPECT_EQ(script.invoke(99, DISPATCH_PROPERTYGET, none, &v), S_OK);
+  return v;
+}
+
+// A field of an object's state, by index.
+inline com::Variant stateElement(com::ComScript& object, LONG index) {
+  com::Variant all = stateOf(object), element;
+  EXPECT_EQ(SafeArrayGetElement(all.parray, &index, element.put()), S_OK);
+  return element;
+}
+
+inline com::Variant boolOf(VARIANT_BOOL value) {
+  com::Variant v;
+  v.vt = VT_BOOL;
+  v.boolVal = value;
   return v;
 }
 
