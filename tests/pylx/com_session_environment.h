@@ -25,6 +25,15 @@ class ComSessions : public vela_test::RegisteredComServer {
     return session;
   }
 
+  // Options whose syncpoint definition keeps the call out of a unit of work.
+  static com::ComScript outsideUnitOfWork(std::u16string_view progId) {
+    com::ComScript options = make(progId);
+    com::ComScript none = make(u"Vela.VelaSyncpointDef");
+    EXPECT_EQ(none.put(u"Type", com::Variant::ofI4(0)), S_OK);
+    EXPECT_EQ(options.put(u"SyncpointDef", com::Variant::ofDispatch(none.object())), S_OK);
+    return options;
+  }
+
   static com::Variant boolOf(VARIANT_BOOL value) {
     com::Variant v;
     v.vt = VT_BOOL;
