@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com/bstr.h"
+#include "com/safearray.h"
 #include "com_session_environment.h"
 
 namespace pylx_test {
@@ -16,6 +17,26 @@ using Connected = ComSessions;
 constexpr int32_t kInOutNoUnitOfWork = 1 | 2 | 8;
 
 std::string narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+
+// A message's state: version, timestamp (2), type, status, then the ids.
+constexpr LONG kStateMsgId = 5;
+
+// The bytes of a byte-vector element of an object's DISPID 99 state.
+std::vector<int32_t> stateField(com::ComScript& object, LONG index) {
+  com::Variant state, element;
+  std::vector<com::Variant> none;
+  EXPECT_EQ(object.invoke(99, DISPATCH_PROPERTYGET, none, &state), S_OK);
+  EXPECT_EQ(SafeArrayGetElement(state.parray, &index, element.put()), S_OK);
+  std::vector<int32_t> bytes;
+  LONG upper = -1;
+  SafeArrayGetUBound(element.parray, 1, &upper);
+  for (LONG i = 0; i <= upper; ++i) {
+    uint8_t byte = 0;
+    SafeArrayGetElement(element.parray, &i, &byte);
+    bytes.push_back(byte);
+  }
+  return bytes;
+}
 
 TEST_F(Connected, AStorageQueueStoresRetrievesAndOutlivesTheSessionObject) {
   com::ComScript queue = make(u"Vela.VelaStorageQueue");
@@ -32,11 +53,14 @@ TEST_F(Connected, AStorageQueueStoresRetrievesAndOutlivesTheSessionObject) {
   ASSERT_EQ(getI4(queue, u"IsOpen"), -1);
   com::ComScript storable = make(u"Vela.VelaStorable");
   ASSERT_EQ(storable.call(u"SetMsgBuffer", {com::Variant::ofText(u"abc")}), S_OK);
+  const std::vector<int32_t> blank(24, 0);
+  EXPECT_EQ(stateField(storable, kStateMsgId), blank);
   com::ComScript store = outsideUnitOfWork(u"Vela.VelaStoreOptions");
   ASSERT_EQ(queue.call(u"Store", {com::Variant::ofDispatch(storable.object()),
                                   com::Variant::ofDispatch(store.object())}),
             S_OK)
       << narrow(queue.error().description);
+  EXPECT_NE(stateField(storable, kStateMsgId), blank) << "the store's state is written back";
   com::ComScript retrieve = outsideUnitOfWork(u"Vela.VelaRetrieveOptions");
   ASSERT_EQ(retrieve.put(u"WaitInterval", com::Variant::ofI4(0)), S_OK);
   com::Variant got;
@@ -147,6 +171,38 @@ TEST_F(ConnectedThemes, InsertWorkflowClosesTheSourceOnlyWhenCloseThemeIsLeftOut
       EXPECT_EQ(element.call(u"CloseTheme", {com::Variant::ofI4(before)}), S_OK);
     }
   }
+}
+
+// Taken before a success, an error object keeps the failure it showed.
+TEST_F(Connected, AnErrorObjectTakenBeforeASuccessKeepsItsError) {
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
+  EXPECT_EQ(client.call(u"CloseTheme", {com::Variant::ofI4(12345)}),
+            static_cast<HRESULT>(0x8004000A));
+  com::ComScript taken = getObject(client, u"Error");
+  ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+  EXPECT_EQ(getI4(client, u"AnyError"), 0);
+  EXPECT_EQ(getI4(taken, u"AnyError"), -1);
+  com::Variant full, compact;
+  ASSERT_EQ(taken.get(u"ErrorText", &full, {com::Variant::ofI4(0)}), S_OK);
+  ASSERT_EQ(taken.get(u"ErrorText", &compact, {com::Variant::ofI4(0), com::Variant::ofI4(0)}),
+            S_OK);
+  EXPECT_NE(narrow(com::bstrView(full.bstrVal)).find("Cannot close"), std::string::npos);
+  EXPECT_LT(com::bstrView(compact.bstrVal).size(), com::bstrView(full.bstrVal).size());
+}
+
+// A request goes out with a subject text (the core then refuses pub/sub to
+// a server that is not native); without one it never leaves.
+TEST_F(Connected, PublishingARequestNeedsASubject) {
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
+  com::ComScript request = make(u"Vela.VelaClientRequest");
+  ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmService")), S_OK);
+  ASSERT_EQ(request.call(u"SetMsgBuffer", {com::Variant::ofText(u"news")}), S_OK);
+  EXPECT_EQ(client.call(u"Publish", {com::Variant::ofDispatch(request.object())}), E_INVALIDARG);
+  EXPECT_EQ(getI4(client, u"AnyError"), 0);
+  EXPECT_EQ(client.call(u"Publish", {com::Variant::ofDispatch(request.object()),
+                                     com::Variant::ofText(u"news")}),
+            static_cast<HRESULT>(0x80040042));
+  EXPECT_NE(narrow(client.error().description).find("PubSub"), std::string::npos);
 }
 
 TEST_F(Connected, GetsThatFindNothingGiveNothingAndNoError) {
