@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "session_environment.h"
+#include "variant_arrays.h"
 #include "vela_test/registered_com_server.h"
 #include "velaxlib.h"
 
@@ -34,12 +35,6 @@ class ComSessions : public vela_test::RegisteredComServer {
     return options;
   }
 
-  static com::Variant boolOf(VARIANT_BOOL value) {
-    com::Variant v;
-    v.vt = VT_BOOL;
-    v.boolVal = value;
-    return v;
-  }
 
   pylo_test::SessionEnvironment environment;
 };

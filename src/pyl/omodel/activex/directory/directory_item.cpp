@@ -13,18 +13,6 @@ namespace {
 // Directory texts: DNs and values are bounded by the directory, not here.
 constexpr size_t kDirectoryTextBytes = 65536;
 
-HRESULT giveDirectoryText(const char* text, BSTR* out) {
-  if (!out) {
-    PYLX_WARN("Got null pointer");
-    return E_POINTER;
-  }
-  if (!text) {
-    *out = nullptr;
-    return S_OK;
-  }
-  PYLX_TRACE_LINE("!!! - Return value: %s\n", text);
-  return giveText(text, out);
-}
 
 }  // namespace
 
@@ -42,7 +30,7 @@ HRESULT CVelaDirectoryItem::put_DN(BSTR dn) {
 
 HRESULT CVelaDirectoryItem::get_DN(BSTR* out) {
   PYLX_TRACE_THIS("PylxDirItemImpl::get_DN");
-  return giveDirectoryText(inner_.dn(), out);
+  return giveOptionalText(inner_.dn(), out);
 }
 
 HRESULT CVelaDirectoryItem::AddAttribute(BSTR name, BSTR value) {
@@ -73,7 +61,7 @@ HRESULT CVelaDirectoryItem::get_Attributes(int32_t* out) {
 
 HRESULT CVelaDirectoryItem::get_AttributeName(int32_t index, BSTR* out) {
   PYLX_TRACE_MEMBER("PylxDirItemImpl::get_AttributeName", PYLX_ARG("attr", index));
-  return giveDirectoryText(inner_.attributeName(index), out);
+  return giveOptionalText(inner_.attributeName(index), out);
 }
 
 HRESULT CVelaDirectoryItem::get_AttributeValue(VARIANT nameOrIndex, int32_t instance, BSTR* out) {
@@ -87,7 +75,7 @@ HRESULT CVelaDirectoryItem::get_AttributeValue(VARIANT nameOrIndex, int32_t inst
                                           : (nameOrIndex.pbstrVal ? *nameOrIndex.pbstrVal : nullptr);
     std::string text;
     if (!textOf(name, kDirectoryTextBytes, text)) return E_INVALIDARG;
-    return giveDirectoryText(inner_.attributeValue(text.c_str(), instance), out);
+    return giveOptionalText(inner_.attributeValue(text.c_str(), instance), out);
   }
   com::Variant index;
   HRESULT hr = VariantChangeType(index.put(), &nameOrIndex, 0, VT_I4);
@@ -97,7 +85,7 @@ HRESULT CVelaDirectoryItem::get_AttributeValue(VARIANT nameOrIndex, int32_t inst
                     static_cast<unsigned>(hr));
     return E_INVALIDARG;
   }
-  return giveDirectoryText(inner_.attributeValue(static_cast<int>(index.lVal)), out);
+  return giveOptionalText(inner_.attributeValue(static_cast<int>(index.lVal)), out);
 }
 
 bool CVelaDirectoryItem::invokeHook(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,

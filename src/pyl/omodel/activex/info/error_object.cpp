@@ -21,18 +21,6 @@ HRESULT giveAs(Out* out, int32_t value) {
   return S_OK;
 }
 
-HRESULT giveErrorText(const char* text, BSTR* out) {
-  if (!out) {
-    PYLX_WARN("Got null pointer");
-    return E_POINTER;
-  }
-  if (!text) {
-    *out = nullptr;
-    return S_OK;
-  }
-  PYLX_TRACE_LINE("!!! - Return value: %s\n", text);
-  return giveText(text, out);
-}
 
 }  // namespace
 
@@ -77,14 +65,12 @@ HRESULT CVelaError::get_ErrorType(VELAERRORSUBCLASS which, VELAERRORTYPE* out) {
 HRESULT CVelaError::get_ErrorText(VELAERRORSUBCLASS which, VELAERRORFORMAT format, BSTR* out) {
   PYLX_TRACE_MEMBER("PylxErrorImpl::get_ErrorText",
                     PYLX_ARG("which", which); PYLX_ARG("format", format));
-  if (!out) return giveErrorText(nullptr, out);
-  return giveErrorText(
+  return giveOptionalText(
       inner_.errorText(subclassOf(which), static_cast<Vela::ErrorFormat>(format)), out);
 }
 HRESULT CVelaError::get_AdditionalInfo(VELAERRORSUBCLASS which, BSTR* out) {
   PYLX_TRACE_MEMBER("PylxErrorImpl::get_AdditionalInfo", PYLX_ARG("which", which));
-  if (!out) return giveErrorText(nullptr, out);
-  return giveErrorText(inner_.additionalInfo(subclassOf(which)), out);
+  return giveOptionalText(inner_.additionalInfo(subclassOf(which)), out);
 }
 
 IUnknown* CVelaError1::findInterface(REFIID iid) {

@@ -42,6 +42,20 @@ inline HRESULT giveBool(VARIANT_BOOL* out, bool value) {
   return S_OK;
 }
 
+// A text that may be absent (null gives a null BSTR), noted as returned.
+inline HRESULT giveOptionalText(const char* text, BSTR* out) {
+  if (!out) {
+    PYLX_WARN("Got null pointer");
+    return E_POINTER;
+  }
+  if (!text) {
+    *out = nullptr;
+    return S_OK;
+  }
+  PYLX_TRACE_LINE("!!! - Return value: %s\n", text);
+  return giveText(text, out);
+}
+
 // A received message's or the message object's inline-service data as a
 // new object that holds owner; null and S_OK when there is none.
 inline HRESULT giveILSData(VelaILSData* data, IUnknown* owner, IVelaILSData** out) {

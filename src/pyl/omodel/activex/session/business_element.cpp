@@ -5,9 +5,7 @@
 namespace pylx {
 
 CVelaBusinessElement::CVelaBusinessElement()
-    : com::SupportErrorInfo(VELAXLib::coclass::VelaBusinessElement()) {
-  hookDispids({kLocalQueueDispid, kLocalAgentDispid, kHandleDispid});
-}
+    : com::SupportErrorInfo(VELAXLib::coclass::VelaBusinessElement()) {}
 
 IUnknown* CVelaBusinessElement::findInterface(REFIID iid) {
   if (iid == IID_IVelaBusinessElement || iid == IID_IDispatch)
@@ -33,17 +31,8 @@ HRESULT CVelaBusinessElement::get(const IID& iid, const VARIANT& options, IUnkno
                                   IVelaBeRequest** out) {
   PYLX_TRACE_THIS("PylxElementImpl::Get");
   return guarded([&] {
-    if (!out) {
-      PYLX_WARN("Got null pointer");
-      return E_POINTER;
-    }
-    *out = nullptr;
-    VelaGetOptions settings;
-    HRESULT hr = readOptionalArgument<IVelaGetOptions>(options, settings);
-    if (FAILED(hr)) return hr;
-    std::unique_ptr<VelaBeRequest> received(session_.get(settings));
-    if (!received && session_.anyError()) return exposed(iid);
-    return giveReceived<CVelaBeRequest>(received, via, out, "request");
+    return receive<CVelaBeRequest>(iid, options, via, out, false, "request",
+                                   [&](VelaGetOptions& settings) { return session_.get(settings); });
   });
 }
 

@@ -3,7 +3,6 @@
 // come from PylxSessionDispatch. The obsolete interface is a tear-off.
 #pragma once
 
-#include "session/hidden_members.h"
 #include "session/session_dispatch.h"
 
 namespace pylx {
@@ -30,12 +29,6 @@ class CVelaBusinessElement : public com::ObjectRoot,
   VelaBusinessElement& session() override { return session_; }
   const CLSID& classId() const override { return CLSID_VelaBusinessElement; }
   IUnknown* owner() override { return identity(); }
-  bool invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* result, HRESULT* hr) override {
-    return answerSessionHook(id, flags, result, hr, identity(), session_);
-  }
-  HRESULT unknownNamesHook(LPOLESTR* names, UINT count, DISPID* ids) override {
-    return resolveHandleName(names, count, ids);
-  }
 
  private:
   VelaBusinessElement session_;

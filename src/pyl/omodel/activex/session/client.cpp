@@ -4,9 +4,7 @@
 
 namespace pylx {
 
-CVelaClient::CVelaClient() : com::SupportErrorInfo(VELAXLib::coclass::VelaClient()) {
-  hookDispids({kLocalQueueDispid, kLocalAgentDispid, kHandleDispid});
-}
+CVelaClient::CVelaClient() : com::SupportErrorInfo(VELAXLib::coclass::VelaClient()) {}
 
 IUnknown* CVelaClient::findInterface(REFIID iid) {
   if (iid == IID_IVelaClient || iid == IID_IDispatch) return static_cast<IVelaClient*>(this);
@@ -87,17 +85,8 @@ HRESULT CVelaClient::get(const IID& iid, const VARIANT& options, IUnknown* via,
                          IVelaClientResponse** out) {
   PYLX_TRACE_THIS("PylxClientImpl::Get");
   return guarded([&] {
-    if (!out) {
-      PYLX_WARN("Got null pointer");
-      return E_POINTER;
-    }
-    *out = nullptr;
-    VelaGetOptions settings;
-    HRESULT hr = readOptionalArgument<IVelaGetOptions>(options, settings);
-    if (FAILED(hr)) return hr;
-    std::unique_ptr<VelaClientResponse> received(session_.get(settings));
-    if (session_.anyError()) return exposed(iid);
-    return giveReceived<CVelaClientResponse>(received, via, out, "response");
+    return receive<CVelaClientResponse>(iid, options, via, out, true, "response",
+                                        [&](VelaGetOptions& settings) { return session_.get(settings); });
   });
 }
 

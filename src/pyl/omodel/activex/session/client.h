@@ -3,7 +3,6 @@
 // The obsolete interface is a tear-off over the same session.
 #pragma once
 
-#include "session/hidden_members.h"
 #include "session/session_dispatch.h"
 
 namespace pylx {
@@ -38,12 +37,6 @@ class CVelaClient : public com::ObjectRoot,
   VelaClient& session() override { return session_; }
   const CLSID& classId() const override { return CLSID_VelaClient; }
   IUnknown* owner() override { return identity(); }
-  bool invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* result, HRESULT* hr) override {
-    return answerSessionHook(id, flags, result, hr, identity(), session_);
-  }
-  HRESULT unknownNamesHook(LPOLESTR* names, UINT count, DISPID* ids) override {
-    return resolveHandleName(names, count, ids);
-  }
 
  private:
   VelaClient session_;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "frame/expose_error.h"
 #include "frame/object_arguments.h"
@@ -300,16 +301,30 @@ class PylxContextImpl {
     return hr;
   }
 
-  // A received message (or none) handed out as a new object of class C that
-  // holds via, the interface the get came through.
-  template <class C, class I, class Received>
-  static HRESULT giveReceived(std::unique_ptr<Received>& received, IUnknown* via, I** out,
-                              const char* what) {
+  // A get through the options an optional get options object holds; what
+  // came is handed out as a new object of class C that holds via, the
+  // interface the call came through. errorFirst: an error state wins over a
+  // message that came (the client); else a message that came is handed over
+  // whatever the error state says (the business element). Nothing and no
+  // error is S_OK and a null result.
+  template <class C, class I, class Get>
+  HRESULT receive(const IID& iid, const VARIANT& options, IUnknown* via, I** out,
+                  bool errorFirst, const char* what, Get&& get) {
+    if (!out) {
+      PYLX_WARN("Got null pointer");
+      return E_POINTER;
+    }
+    *out = nullptr;
+    VelaGetOptions settings;
+    HRESULT hr = readOptionalArgument<IVelaGetOptions>(options, settings);
+    if (FAILED(hr)) return hr;
+    std::unique_ptr<std::remove_pointer_t<decltype(get(settings))>> received(get(settings));
+    if (session().anyError() && (errorFirst || !received)) return exposed(iid);
     if (!received) {
       PYLX_TRACE_LINE("!!! - No %s available.\n", what);
       return S_OK;
     }
-    HRESULT hr = AxHelper::createAxObject<C>(out, [&](C& made) {
+    hr = AxHelper::createAxObject<C>(out, [&](C& made) {
       made.inner() = *received;
       made.setSession(via);
     });

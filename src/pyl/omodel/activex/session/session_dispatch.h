@@ -5,6 +5,7 @@
 #pragma once
 
 #include "session/context_ops.h"
+#include "session/hidden_members.h"
 
 namespace pylx {
 
@@ -14,6 +15,8 @@ class PylxSessionDispatch : public com::Dispatch<I>, public PylxContextImpl<Sess
   static const IID& iid() { return I::typeInfo().iid; }
 
  public:
+  PylxSessionDispatch() { this->hookDispids({kLocalQueueDispid, kLocalAgentDispid, kHandleDispid}); }
+
   HRESULT get_ILSData(IVelaILSData** out) override {
     return guarded([&] { return Ops::getILSData(out); });
   }
@@ -73,6 +76,14 @@ class PylxSessionDispatch : public com::Dispatch<I>, public PylxContextImpl<Sess
   HRESULT BuildTheme(int32_t* source, IDispatch* info, int32_t options, VARIANT_BOOL close,
                      int32_t* newTheme) override {
     return guarded([&] { return Ops::buildTheme(iid(), source, info, options, close, newTheme); });
+  }
+
+ protected:
+  bool invokeHook(DISPID id, WORD flags, DISPPARAMS*, VARIANT* result, HRESULT* hr) override {
+    return answerSessionHook(id, flags, result, hr, this->owner(), this->session());
+  }
+  HRESULT unknownNamesHook(LPOLESTR* names, UINT count, DISPID* ids) override {
+    return resolveHandleName(names, count, ids);
   }
 };
 

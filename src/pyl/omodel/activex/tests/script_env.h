@@ -31,13 +31,6 @@ inline com::Variant stateElement(com::ComScript& object, LONG index) {
   return element;
 }
 
-inline com::Variant boolOf(VARIANT_BOOL value) {
-  com::Variant v;
-  v.vt = VT_BOOL;
-  v.boolVal = value;
-  return v;
-}
-
 class RegisteredServer : public vela_test::RegisteredComServer {
  protected:
   RegisteredServer() : RegisteredComServer("pylx") {}

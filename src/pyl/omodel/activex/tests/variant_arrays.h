@@ -11,6 +11,13 @@
 
 namespace pylx_test {
 
+inline com::Variant boolOf(VARIANT_BOOL value) {
+  com::Variant v;
+  v.vt = VT_BOOL;
+  v.boolVal = value;
+  return v;
+}
+
 // A one-dimensional array of element type vt.
 template <class T>
 com::Variant arrayOf(VARTYPE vt, const std::vector<T>& values, LONG lower = 0) {
