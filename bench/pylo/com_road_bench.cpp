@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "com/bstr.h"
 #include "com/client.h"
 #include "com/com_script.h"
 #include "com/safearray.h"
@@ -67,13 +68,12 @@ void comServer(bool& ready, bool& failed) {
     }
     com::ComScript request(got.pdispVal);
     com::Variant data, theme, msgId, correlId;
-    request.get(u"MsgBuffer", &data);
+    // The data are text, as a script would read them.
+    request.get(u"MsgBufferAsString", &data);
     request.get(u"Theme", &theme);
     request.get(u"MsgId", &msgId);
     request.get(u"CorrelId", &correlId);
-    LONG upper = -1;
-    SafeArrayGetUBound(data.parray, 1, &upper);
-    const bool stop = upper == 3;
+    const bool stop = com::bstrView(data.bstrVal) == u"stop";
     response.put(u"Theme", theme);
     response.put(u"MsgId", msgId);
     response.put(u"CorrelId", correlId);
@@ -99,12 +99,11 @@ struct ComClient {
   bool connected() const { return ready; }
 
   bool roundTrip(const void* data, int length) {
-    com::Variant theme, msgId, got, received;
+    com::Variant theme, got, received;
     if (FAILED(request.call(u"SetMsgBuffer", {bytes(data, length)})) ||
         FAILED(session.call(u"Put", {dispatchOf(request)})) ||
         FAILED(session.call(u"CommitLocal", {})) || FAILED(request.get(u"Theme", &theme)) ||
-        FAILED(request.get(u"MsgId", &msgId)) || FAILED(options.put(u"Theme", theme)) ||
-        FAILED(options.put(u"MsgId", msgId)) ||
+        FAILED(options.put(u"Theme", theme)) ||
         FAILED(session.call(u"Get", {dispatchOf(options)}, &got)) || got.vt != VT_DISPATCH ||
         !got.pdispVal)
       return false;

@@ -101,8 +101,13 @@ HRESULT bytesOfArray(SAFEARRAY* array, VARTYPE vt, std::vector<uint8_t>& bytes) 
     SafeArrayUnaccessData(array);
     return E_OUTOFMEMORY;
   }
-  for (int64_t i = 0; i < count && SUCCEEDED(hr); ++i)
-    hr = elementByte(vt, static_cast<const uint8_t*>(data) + i * size, bytes[i]);
+  if (vt == VT_UI1) {
+    // Bytes already: one copy.
+    std::memcpy(bytes.data(), data, static_cast<size_t>(count));
+  } else {
+    for (int64_t i = 0; i < count && SUCCEEDED(hr); ++i)
+      hr = elementByte(vt, static_cast<const uint8_t*>(data) + i * size, bytes[i]);
+  }
   SafeArrayUnaccessData(array);
   if (FAILED(hr)) bytes.clear();
   return hr;
