@@ -35,7 +35,6 @@ class ComSessions : public vela_test::RegisteredComServer {
     return options;
   }
 
-
   pylo_test::SessionEnvironment environment;
 };
 

@@ -43,9 +43,9 @@ TEST_F(Connected, AStorageQueueStoresRetrievesAndOutlivesTheSessionObject) {
   {
     com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
     // The old name, late-bound, is Open.
-    ASSERT_EQ(queue.call(u"ClientOpen", {com::Variant::ofDispatch(client.object()),
-                                         com::Variant::ofText(u"OMKEEP"),
-                                         com::Variant::ofI4(kInOutNoUnitOfWork)}),
+    ASSERT_EQ(queue.call(u"ClientOpen",
+                         {com::Variant::ofDispatch(client.object()),
+                          com::Variant::ofText(u"OMKEEP"), com::Variant::ofI4(kInOutNoUnitOfWork)}),
               S_OK)
         << narrow(queue.error().description);
   }
@@ -85,11 +85,11 @@ TEST_F(Connected, AStorageQueueStoresRetrievesAndOutlivesTheSessionObject) {
 TEST_F(Connected, ADirectoryLookupHandsOutItems) {
   com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
   com::ComScript agent = make(u"Vela.VelaDirectoryAgent");
-  ASSERT_EQ(agent.call(u"ClientLookup", {com::Variant::ofDispatch(client.object()),
-                                         com::Variant::ofText(u"dc=Client,dc=Vela,o=demo"),
-                                         com::Variant::ofText(u"cn=OmClient"),
-                                         com::Variant::ofI4(2)}),
-            S_OK)
+  ASSERT_EQ(
+      agent.call(u"ClientLookup", {com::Variant::ofDispatch(client.object()),
+                                   com::Variant::ofText(u"dc=Client,dc=Vela,o=demo"),
+                                   com::Variant::ofText(u"cn=OmClient"), com::Variant::ofI4(2)}),
+      S_OK)
       << narrow(agent.error().description);
   EXPECT_EQ(getI4(agent, u"Matches"), 1);
   com::ComScript item = callObject(agent, u"Item", {com::Variant::ofI4(0)});

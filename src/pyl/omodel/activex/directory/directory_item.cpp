@@ -13,7 +13,6 @@ namespace {
 // Directory texts: DNs and values are bounded by the directory, not here.
 constexpr size_t kDirectoryTextBytes = 65536;
 
-
 }  // namespace
 
 IUnknown* CVelaDirectoryItem::findInterface(REFIID iid) {
@@ -36,7 +35,8 @@ HRESULT CVelaDirectoryItem::get_DN(BSTR* out) {
 HRESULT CVelaDirectoryItem::AddAttribute(BSTR name, BSTR value) {
   PYLX_TRACE_THIS("PylxDirItemImpl::AddAttribute");
   std::string nameText, valueText;
-  if (!textOf(name, kDirectoryTextBytes, nameText) || !textOf(value, kDirectoryTextBytes, valueText))
+  if (!textOf(name, kDirectoryTextBytes, nameText) ||
+      !textOf(value, kDirectoryTextBytes, valueText))
     return E_INVALIDARG;
   inner_.addAttribute(name ? nameText.c_str() : nullptr, value ? valueText.c_str() : nullptr);
   return S_OK;
@@ -71,8 +71,9 @@ HRESULT CVelaDirectoryItem::get_AttributeValue(VARIANT nameOrIndex, int32_t inst
     return E_POINTER;
   }
   if (nameOrIndex.vt == VT_BSTR || nameOrIndex.vt == (VT_BSTR | VT_BYREF)) {
-    BSTR name = nameOrIndex.vt == VT_BSTR ? nameOrIndex.bstrVal
-                                          : (nameOrIndex.pbstrVal ? *nameOrIndex.pbstrVal : nullptr);
+    BSTR name = nameOrIndex.vt == VT_BSTR
+                    ? nameOrIndex.bstrVal
+                    : (nameOrIndex.pbstrVal ? *nameOrIndex.pbstrVal : nullptr);
     std::string text;
     if (!textOf(name, kDirectoryTextBytes, text)) return E_INVALIDARG;
     return giveOptionalText(inner_.attributeValue(text.c_str(), instance), out);

@@ -99,9 +99,8 @@ class CLocalDirectoryAgent : public com::ObjectRoot, public com::Dispatch<IVelaD
       SecretText user, secret;
       if (!textOf(dn, kDirectoryTextBytes, dnText) || !user.take(userId) || !secret.take(password))
         return E_INVALIDARG;
-      return agent_.deleteItem(dn ? dnText.c_str() : nullptr, user.get(), secret.get())
-                 ? S_OK
-                 : exposed();
+      return agent_.deleteItem(dn ? dnText.c_str() : nullptr, user.get(), secret.get()) ? S_OK
+                                                                                        : exposed();
     });
   }
   HRESULT StoreItem(IDispatch* item, BSTR userId, BSTR password) override {

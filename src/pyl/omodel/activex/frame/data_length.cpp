@@ -10,8 +10,8 @@
 
 namespace pylx {
 
-HRESULT setBytesWithLength(const VARIANT& value, int32_t length, const CLSID& clsid,
-                           const IID& iid, const std::function<bool(const void*, int)>& set) {
+HRESULT setBytesWithLength(const VARIANT& value, int32_t length, const CLSID& clsid, const IID& iid,
+                           const std::function<bool(const void*, int)>& set) {
   if (length < -1) {
     PYLX_WARN("Provided data length has negative value");
     return com::raiseError(E_FAIL, iid, versionedProgId(clsid),

@@ -14,7 +14,7 @@ namespace pylx {
 
 // set(data, length) stores the bytes; false (its refusal) gives
 // E_OUTOFMEMORY, except for a length of 0, whose outcome is not looked at.
-HRESULT setBytesWithLength(const VARIANT& value, int32_t length, const CLSID& clsid,
-                           const IID& iid, const std::function<bool(const void*, int)>& set);
+HRESULT setBytesWithLength(const VARIANT& value, int32_t length, const CLSID& clsid, const IID& iid,
+                           const std::function<bool(const void*, int)>& set);
 
 }  // namespace pylx

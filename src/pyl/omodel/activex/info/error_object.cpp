@@ -21,7 +21,6 @@ HRESULT giveAs(Out* out, int32_t value) {
   return S_OK;
 }
 
-
 }  // namespace
 
 IUnknown* CVelaError::findInterface(REFIID iid) {
@@ -63,8 +62,8 @@ HRESULT CVelaError::get_ErrorType(VELAERRORSUBCLASS which, VELAERRORTYPE* out) {
   return giveAs(out, out ? static_cast<int32_t>(inner_.errorType(subclassOf(which))) : 0);
 }
 HRESULT CVelaError::get_ErrorText(VELAERRORSUBCLASS which, VELAERRORFORMAT format, BSTR* out) {
-  PYLX_TRACE_MEMBER("PylxErrorImpl::get_ErrorText",
-                    PYLX_ARG("which", which); PYLX_ARG("format", format));
+  PYLX_TRACE_MEMBER("PylxErrorImpl::get_ErrorText", PYLX_ARG("which", which);
+                    PYLX_ARG("format", format));
   return giveOptionalText(
       inner_.errorText(subclassOf(which), static_cast<Vela::ErrorFormat>(format)), out);
 }
@@ -97,9 +96,8 @@ HRESULT CVelaError1::get_Status(int32_t* out) {
   return asInteger<VELAERRORSTATUS>(out, [&](auto* v) { return owner().get_Status(v); });
 }
 HRESULT CVelaError1::get_CompCode(int32_t which, int32_t* out) {
-  return asInteger<VELAERRORCOMPCODE>(out, [&](auto* v) {
-    return owner().get_CompCode(static_cast<VELAERRORSUBCLASS>(which), v);
-  });
+  return asInteger<VELAERRORCOMPCODE>(
+      out, [&](auto* v) { return owner().get_CompCode(static_cast<VELAERRORSUBCLASS>(which), v); });
 }
 HRESULT CVelaError1::get_ReturnCode(int32_t which, int32_t* out) {
   return owner().get_ReturnCode(static_cast<VELAERRORSUBCLASS>(which), out);

@@ -55,7 +55,9 @@ HRESULT giveMessage(const Message& message, IUnknown* session, I** out) {
 
 // ---- message information
 
-IUnknown* CVelaMessageInfo::findInterface(REFIID iid) { return answer<IVelaMessageInfo>(this, iid); }
+IUnknown* CVelaMessageInfo::findInterface(REFIID iid) {
+  return answer<IVelaMessageInfo>(this, iid);
+}
 
 HRESULT CVelaMessageInfo::get_Workflow(IVelaWorkflow** out) {
   PYLX_TRACE_THIS("CVelaMessageInfo::get_Workflow");
@@ -77,7 +79,9 @@ HRESULT CVelaMessageInfo::get_ClientResponse(IVelaClientResponse** out) {
   PYLX_TRACE_THIS("CVelaMessageInfo::get_ClientResponse");
   return giveMessage<CVelaClientResponse>(inner_.getClientResponse(), session_.get(), out);
 }
-HRESULT CVelaMessageInfo::get_HasTheme(VARIANT_BOOL* out) { return giveBool(out, inner_.hasTheme()); }
+HRESULT CVelaMessageInfo::get_HasTheme(VARIANT_BOOL* out) {
+  return giveBool(out, inner_.hasTheme());
+}
 HRESULT CVelaMessageInfo::get_HasMessage(VARIANT_BOOL* out) {
   return giveBool(out, inner_.hasMessage());
 }
@@ -162,7 +166,9 @@ HRESULT CVelaExceptionInfo::get_HasUserData(VARIANT_BOOL* out) {
 
 // ---- error data, configurations
 
-IUnknown* CVelaExcErrorData::findInterface(REFIID iid) { return answer<IVelaExcErrorData>(this, iid); }
+IUnknown* CVelaExcErrorData::findInterface(REFIID iid) {
+  return answer<IVelaExcErrorData>(this, iid);
+}
 
 HRESULT CVelaExcErrorData::get_Error(IVelaError** out) {
   PYLX_TRACE_THIS("CVelaExcErrorData::get_Error");
@@ -179,15 +185,21 @@ IUnknown* CVelaConfig::findInterface(REFIID iid) { return answer<IVelaConfig>(th
 HRESULT CVelaConfig::get_ElementType(VELAAPPTYPE* out) {
   return giveEnum(out, static_cast<int32_t>(inner_.getElementType()));
 }
-HRESULT CVelaConfig::get_ElementName(BSTR* out) { return giveInfoText(inner_.getElementName(), out); }
+HRESULT CVelaConfig::get_ElementName(BSTR* out) {
+  return giveInfoText(inner_.getElementName(), out);
+}
 HRESULT CVelaConfig::get_ComponentName(BSTR* out) {
   return giveInfoText(inner_.getComponentName(), out);
 }
 HRESULT CVelaConfig::get_QueueName(BSTR* out) { return giveInfoText(inner_.getQueueName(), out); }
-HRESULT CVelaConfig::get_ServiceName(BSTR* out) { return giveInfoText(inner_.getServiceName(), out); }
+HRESULT CVelaConfig::get_ServiceName(BSTR* out) {
+  return giveInfoText(inner_.getServiceName(), out);
+}
 HRESULT CVelaConfig::get_NodeName(BSTR* out) { return giveInfoText(inner_.getNodeName(), out); }
 
-IUnknown* CVelaSystemConfig::findInterface(REFIID iid) { return answer<IVelaSystemConfig>(this, iid); }
+IUnknown* CVelaSystemConfig::findInterface(REFIID iid) {
+  return answer<IVelaSystemConfig>(this, iid);
+}
 HRESULT CVelaSystemConfig::get_EnvType(VELAENVTYPE* out) {
   return giveEnum(out, static_cast<int32_t>(inner_.getEnvType()));
 }

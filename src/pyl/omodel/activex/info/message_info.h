@@ -11,15 +11,15 @@
 namespace pylx {
 
 // Empty values of the information classes, filled by assignment.
-#define PYLX_INFO_VALUE(Name, Base)                                 \
-  class Name : public Base {                                        \
-   public:                                                          \
-    Name() = default;                                               \
-    Name(const Base& other) : Base(other) {}                        \
-    Name& operator=(const Base& other) {                            \
-      Base::operator=(other);                                       \
-      return *this;                                                 \
-    }                                                               \
+#define PYLX_INFO_VALUE(Name, Base)          \
+  class Name : public Base {                 \
+   public:                                   \
+    Name() = default;                        \
+    Name(const Base& other) : Base(other) {} \
+    Name& operator=(const Base& other) {     \
+      Base::operator=(other);                \
+      return *this;                          \
+    }                                        \
   };
 PYLX_INFO_VALUE(PylxConfig, VelaConfig)
 PYLX_INFO_VALUE(PylxSystemConfig, VelaSystemConfig)

@@ -109,18 +109,18 @@ HRESULT CVelaStorable::put_Theme(int32_t theme) {
 
 // ---- exception message
 
-#define PYLX_EXCEPTION_SETTER(Name, name, Type)                                   \
-  HRESULT CVelaExceptionMessage::put_##Name(int32_t value) {                      \
-    PYLX_TRACE_MEMBER("PylxExcMsgImpl::put_" #Name, PYLX_ARG(name, value));       \
-    inner_.set##Name(static_cast<Type>(value));                                   \
-    return S_OK;                                                                  \
+#define PYLX_EXCEPTION_SETTER(Name, name, Type)                             \
+  HRESULT CVelaExceptionMessage::put_##Name(int32_t value) {                \
+    PYLX_TRACE_MEMBER("PylxExcMsgImpl::put_" #Name, PYLX_ARG(name, value)); \
+    inner_.set##Name(static_cast<Type>(value));                             \
+    return S_OK;                                                            \
   }
-#define PYLX_EXCEPTION_RESULT_SETTER(Name, name, Type)                            \
-  HRESULT CVelaExceptionMessage::put_##Name(int32_t which, int32_t value) {       \
-    PYLX_TRACE_MEMBER("PylxExcMsgImpl::put_" #Name,                               \
-                      PYLX_ARG("which", which); PYLX_ARG(name, value));           \
+#define PYLX_EXCEPTION_RESULT_SETTER(Name, name, Type)                                   \
+  HRESULT CVelaExceptionMessage::put_##Name(int32_t which, int32_t value) {              \
+    PYLX_TRACE_MEMBER("PylxExcMsgImpl::put_" #Name, PYLX_ARG("which", which);            \
+                      PYLX_ARG(name, value));                                            \
     inner_.set##Name(static_cast<Vela::ErrorSubclass>(which), static_cast<Type>(value)); \
-    return S_OK;                                                                  \
+    return S_OK;                                                                         \
   }
 PYLX_EXCEPTION_SETTER(Elements, "elements", uint32_t)
 PYLX_EXCEPTION_SETTER(CallType, "type", Vela::CallType)
@@ -143,8 +143,8 @@ HRESULT CVelaExceptionMessage::put_AdditionalInfo(int32_t which, BSTR text) {
 
 // A refused buffer is reported as E_OUTOFMEMORY: S_OK would hide its loss.
 HRESULT CVelaExceptionMessage::SetUserBuffer(VARIANT buffer, int32_t length) {
-  PYLX_TRACE_MEMBER("PylxExcMsgImpl::SetUserBuffer",
-                    PYLX_ARG("data", buffer.vt); PYLX_ARG("length", length));
+  PYLX_TRACE_MEMBER("PylxExcMsgImpl::SetUserBuffer", PYLX_ARG("data", buffer.vt);
+                    PYLX_ARG("length", length));
   return setBytesWithLength(buffer, length, CLSID_VelaExceptionMessage, IID_IVelaExceptionMessage,
                             [&](const void* d, int n) { return inner_.setUserBuffer(d, n); });
 }

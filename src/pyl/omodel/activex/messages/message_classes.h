@@ -24,17 +24,15 @@ class PylxClientRequest : public VelaClientRequest {
 // Put settings the outgoing messages share with the options classes.
 #define PYLX_PUT_BOOL(Name) \
   HRESULT put_##Name(VARIANT_BOOL v) override { return PutOptions::put_##Name(v); }
-#define PYLX_PUT_OPTIONS_COMMON                                                   \
-  HRESULT put_Theme(int32_t v) override { return PutOptions::put_Theme(v); }      \
-  HRESULT get_Theme(int32_t* v) override { return PutOptions::get_Theme(v); }     \
-  HRESULT put_ApiProfileName(BSTR v) override { return PutOptions::put_ApiProfileName(v); } \
-  HRESULT put_ErrorProfileName(BSTR v) override {                                 \
-    return PutOptions::put_ErrorProfileName(v);                                   \
-  }                                                                               \
-  PYLX_PUT_BOOL(RetainTheme)                                                      \
-  PYLX_PUT_BOOL(CloseTheme)                                                       \
-  PYLX_PUT_BOOL(NoEms)                                                            \
-  PYLX_PUT_BOOL(TermSupported)                                                    \
+#define PYLX_PUT_OPTIONS_COMMON                                                                 \
+  HRESULT put_Theme(int32_t v) override { return PutOptions::put_Theme(v); }                    \
+  HRESULT get_Theme(int32_t* v) override { return PutOptions::get_Theme(v); }                   \
+  HRESULT put_ApiProfileName(BSTR v) override { return PutOptions::put_ApiProfileName(v); }     \
+  HRESULT put_ErrorProfileName(BSTR v) override { return PutOptions::put_ErrorProfileName(v); } \
+  PYLX_PUT_BOOL(RetainTheme)                                                                    \
+  PYLX_PUT_BOOL(CloseTheme)                                                                     \
+  PYLX_PUT_BOOL(NoEms)                                                                          \
+  PYLX_PUT_BOOL(TermSupported)                                                                  \
   PYLX_PUT_BOOL(SuppressErrorProfile)
 #define PYLX_PUT_OPTIONS_CLIENT \
   PYLX_PUT_BOOL(NewTheme)       \
@@ -116,7 +114,9 @@ class CVelaClientRequest : public PylxMessageClass<IVelaClientRequest, PylxClien
   PYLX_PUT_OPTIONS_CLIENT
   PYLX_PUT_OPTIONS_SENDING
   HRESULT put_Selector(int32_t v) override { return PutOptions::put_Selector(v); }
-  HRESULT put_SyncpointDef(IVelaSyncpointDef* v) override { return PutOptions::put_SyncpointDef(v); }
+  HRESULT put_SyncpointDef(IVelaSyncpointDef* v) override {
+    return PutOptions::put_SyncpointDef(v);
+  }
   HRESULT put_ILSData(IVelaILSData* data) override;
   HRESULT put_SecurityDef(IVelaSecurityDef* definition) override;
   HRESULT put_ServiceName(BSTR name) override;
@@ -138,7 +138,9 @@ class CVelaBeResponse : public PylxMessageClass<IVelaBeResponse, VelaBeResponse>
   PYLX_PUT_OPTIONS_SENDING
   PYLX_PUT_BOOL(IncrementRetryCount)
   HRESULT put_Selector(int32_t v) override { return PutOptions::put_Selector(v); }
-  HRESULT put_SyncpointDef(IVelaSyncpointDef* v) override { return PutOptions::put_SyncpointDef(v); }
+  HRESULT put_SyncpointDef(IVelaSyncpointDef* v) override {
+    return PutOptions::put_SyncpointDef(v);
+  }
   HRESULT put_Notification(VARIANT_BOOL b) override;
   HRESULT put_ILSData(IVelaILSData* data) override;
   HRESULT put_SecurityDef(IVelaSecurityDef* definition) override;

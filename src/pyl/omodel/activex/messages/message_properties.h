@@ -77,16 +77,16 @@ inline HRESULT giveILSData(VelaILSData* data, IUnknown* owner, IVelaILSData** ou
   return hr;
 }
 
-#define PYLX_MESSAGE_NUMBER_GETTER(Name, read)           \
-  HRESULT get_##Name(int32_t* out) {                     \
-    PYLX_TRACE_THIS("PylxMessageImpl::get_" #Name);      \
+#define PYLX_MESSAGE_NUMBER_GETTER(Name, read)                   \
+  HRESULT get_##Name(int32_t* out) {                             \
+    PYLX_TRACE_THIS("PylxMessageImpl::get_" #Name);              \
     return giveNumber(out, static_cast<int32_t>(view().read())); \
   }
-#define PYLX_MESSAGE_NUMBER_SETTER(Name)                               \
-  HRESULT put_##Name(int32_t value) {                                  \
+#define PYLX_MESSAGE_NUMBER_SETTER(Name)                                      \
+  HRESULT put_##Name(int32_t value) {                                         \
     PYLX_TRACE_MEMBER("PylxMessageImpl::put_" #Name, PYLX_ARG("val", value)); \
-    view().set##Name(value);                                           \
-    return S_OK;                                                       \
+    view().set##Name(value);                                                  \
+    return S_OK;                                                              \
   }
 
 template <class I>
@@ -148,14 +148,14 @@ class PylxMessageImpl : public com::Dispatch<I> {
                                lengthOf(view().tagLength()), out);
   }
   HRESULT SetMsgBuffer(VARIANT buffer, int32_t length) {
-    PYLX_TRACE_MEMBER("PylxMessageImpl::SetMsgBuffer",
-                      PYLX_ARG("data", buffer.vt); PYLX_ARG("length", length));
+    PYLX_TRACE_MEMBER("PylxMessageImpl::SetMsgBuffer", PYLX_ARG("data", buffer.vt);
+                      PYLX_ARG("length", length));
     return setBytesWithLength(buffer, length, classId(), I::typeInfo().iid,
                               [&](const void* d, int n) { return view().setMsgBuffer(d, n); });
   }
   HRESULT SetTagBuffer(VARIANT buffer, int32_t length) {
-    PYLX_TRACE_MEMBER("PylxMessageImpl::SetTagBuffer",
-                      PYLX_ARG("data", buffer.vt); PYLX_ARG("length", length));
+    PYLX_TRACE_MEMBER("PylxMessageImpl::SetTagBuffer", PYLX_ARG("data", buffer.vt);
+                      PYLX_ARG("length", length));
     return setBytesWithLength(buffer, length, classId(), I::typeInfo().iid,
                               [&](const void* d, int n) { return view().setTagBuffer(d, n); });
   }

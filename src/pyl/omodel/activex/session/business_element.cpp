@@ -31,8 +31,9 @@ HRESULT CVelaBusinessElement::get(const IID& iid, const VARIANT& options, IUnkno
                                   IVelaBeRequest** out) {
   PYLX_TRACE_THIS("PylxElementImpl::Get");
   return guarded([&] {
-    return receive<CVelaBeRequest>(iid, options, via, out, false, "request",
-                                   [&](VelaGetOptions& settings) { return session_.get(settings); });
+    return receive<CVelaBeRequest>(
+        iid, options, via, out, false, "request",
+        [&](VelaGetOptions& settings) { return session_.get(settings); });
   });
 }
 

@@ -41,8 +41,8 @@ class CVelaBusinessElement1 : public com::TearOffRoot<CVelaBusinessElement>,
 
   HRESULT Connect(BSTR name, int32_t options, VARIANT security, BSTR model) override;
   HRESULT Get(VARIANT options, IVelaBeRequest** out) override {
-    return owner().get(IID_IVelaBusinessElement1, options, static_cast<IVelaBusinessElement1*>(this),
-                       out);
+    return owner().get(IID_IVelaBusinessElement1, options,
+                       static_cast<IVelaBusinessElement1*>(this), out);
   }
   HRESULT Put(IVelaBeResponse* response) override {
     return owner().put(IID_IVelaBusinessElement1, response);

@@ -85,8 +85,9 @@ HRESULT CVelaClient::get(const IID& iid, const VARIANT& options, IUnknown* via,
                          IVelaClientResponse** out) {
   PYLX_TRACE_THIS("PylxClientImpl::Get");
   return guarded([&] {
-    return receive<CVelaClientResponse>(iid, options, via, out, true, "response",
-                                        [&](VelaGetOptions& settings) { return session_.get(settings); });
+    return receive<CVelaClientResponse>(
+        iid, options, via, out, true, "response",
+        [&](VelaGetOptions& settings) { return session_.get(settings); });
   });
 }
 
@@ -94,7 +95,8 @@ HRESULT CVelaClient::UnsubscribeAll(IDispatch* subscription) {
   PYLX_TRACE_THIS("PylxClientImpl::UnsubscribeAll");
   return guarded([&] {
     return sendObject<IVelaSubscription, PylxSubscription>(
-        IID_IVelaClient, subscription, [&](PylxSubscription& s) { return session_.unsubscribeAll(s); });
+        IID_IVelaClient, subscription,
+        [&](PylxSubscription& s) { return session_.unsubscribeAll(s); });
   });
 }
 
@@ -102,7 +104,8 @@ HRESULT CVelaClient::RequestUpdates(IDispatch* subscription) {
   PYLX_TRACE_THIS("PylxClientImpl::RequestUpdates");
   return guarded([&] {
     return sendObject<IVelaSubscription, PylxSubscription>(
-        IID_IVelaClient, subscription, [&](PylxSubscription& s) { return session_.requestUpdates(s); });
+        IID_IVelaClient, subscription,
+        [&](PylxSubscription& s) { return session_.requestUpdates(s); });
   });
 }
 
@@ -115,7 +118,8 @@ HRESULT CVelaClient::DeletePublication(IDispatch* publication) {
   });
 }
 
-HRESULT CVelaClient::InterpretMessage(IDispatch* response, int32_t options, IVelaMessageInfo** out) {
+HRESULT CVelaClient::InterpretMessage(IDispatch* response, int32_t options,
+                                      IVelaMessageInfo** out) {
   return guarded([&] {
     return interpret<IVelaClientResponse, PylxClientResponse>(IID_IVelaClient, response, options,
                                                               out);

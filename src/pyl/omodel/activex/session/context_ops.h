@@ -144,11 +144,13 @@ class PylxContextImpl {
   }
   HRESULT sendAlert(const IID& iid, IDispatch* info) {
     PYLX_TRACE_THIS("PylxContextImpl::SendAlert");
-    return withLogInfo(iid, info, [&](const VelaLogInformation& i) { return session().sendAlert(i); });
+    return withLogInfo(iid, info,
+                       [&](const VelaLogInformation& i) { return session().sendAlert(i); });
   }
   HRESULT writeLog(const IID& iid, IDispatch* info) {
     PYLX_TRACE_THIS("PylxContextImpl::WriteLog");
-    return withLogInfo(iid, info, [&](const VelaLogInformation& i) { return session().writeLog(i); });
+    return withLogInfo(iid, info,
+                       [&](const VelaLogInformation& i) { return session().writeLog(i); });
   }
   HRESULT writeSysLog(const IID& iid, IDispatch* info) {
     PYLX_TRACE_THIS("PylxContextImpl::WriteSysLog");
@@ -292,7 +294,8 @@ class PylxContextImpl {
     if (SUCCEEDED(hr)) hr = readArgumentState(typed.get(), local);
     if (FAILED(hr)) return hr;
     VelaMessageInfo info;
-    if (!session().interpretMessage(info, local, static_cast<uint32_t>(options))) return exposed(iid);
+    if (!session().interpretMessage(info, local, static_cast<uint32_t>(options)))
+      return exposed(iid);
     hr = AxHelper::createAxObject<CVelaMessageInfo>(out, [&](CVelaMessageInfo& made) {
       made.inner() = info;
       made.setSession(owner());
@@ -308,8 +311,8 @@ class PylxContextImpl {
   // whatever the error state says (the business element). Nothing and no
   // error is S_OK and a null result.
   template <class C, class I, class Get>
-  HRESULT receive(const IID& iid, const VARIANT& options, IUnknown* via, I** out,
-                  bool errorFirst, const char* what, Get&& get) {
+  HRESULT receive(const IID& iid, const VARIANT& options, IUnknown* via, I** out, bool errorFirst,
+                  const char* what, Get&& get) {
     if (!out) {
       PYLX_WARN("Got null pointer");
       return E_POINTER;

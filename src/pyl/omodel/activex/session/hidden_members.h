@@ -18,7 +18,8 @@ inline constexpr DISPID kHandleDispid = 97;
 template <class Local, class I, class Session>
 HRESULT giveLocalObject(IUnknown* holder, Session& session, VARIANT* result) {
   I* made = nullptr;
-  HRESULT hr = AxHelper::createAxObject<Local>(&made, [&](Local& local) { local.bind(holder, &session); });
+  HRESULT hr =
+      AxHelper::createAxObject<Local>(&made, [&](Local& local) { local.bind(holder, &session); });
   if (FAILED(hr)) {
     PYLX_WARN("Failed to create ActiveX object");
     return hr;
@@ -38,12 +39,13 @@ bool answerSessionHook(DISPID id, WORD flags, VARIANT* result, HRESULT* hr, IUnk
     if (!result) return E_POINTER;
     if (id == kLocalQueueDispid) {
       PYLX_TRACE_FUNCTION("PylxContextImpl::createLocalQueue");
-      return giveLocalObject<CLocalStorageQueue<Session>, IVelaStorageQueue>(holder, session, result);
+      return giveLocalObject<CLocalStorageQueue<Session>, IVelaStorageQueue>(holder, session,
+                                                                             result);
     }
     if (id == kLocalAgentDispid) {
       PYLX_TRACE_FUNCTION("PylxContextImpl::createLocalAgent");
       return giveLocalObject<CLocalDirectoryAgent<Session>, IVelaDirectoryAgent>(holder, session,
-                                                                                result);
+                                                                                 result);
     }
     VariantClear(result);
     result->vt = VT_I4;

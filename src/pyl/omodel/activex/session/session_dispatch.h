@@ -15,7 +15,9 @@ class PylxSessionDispatch : public com::Dispatch<I>, public PylxContextImpl<Sess
   static const IID& iid() { return I::typeInfo().iid; }
 
  public:
-  PylxSessionDispatch() { this->hookDispids({kLocalQueueDispid, kLocalAgentDispid, kHandleDispid}); }
+  PylxSessionDispatch() {
+    this->hookDispids({kLocalQueueDispid, kLocalAgentDispid, kHandleDispid});
+  }
 
   HRESULT get_ILSData(IVelaILSData** out) override {
     return guarded([&] { return Ops::getILSData(out); });
@@ -23,9 +25,15 @@ class PylxSessionDispatch : public com::Dispatch<I>, public PylxContextImpl<Sess
   HRESULT get_IsConnected(VARIANT_BOOL* out) override {
     return guarded([&] { return Ops::isConnected(out); });
   }
-  HRESULT Disconnect() override { return guarded([&] { return Ops::disconnect(iid()); }); }
-  HRESULT CommitLocal() override { return guarded([&] { return Ops::commitLocal(iid()); }); }
-  HRESULT RollbackLocal() override { return guarded([&] { return Ops::rollbackLocal(iid()); }); }
+  HRESULT Disconnect() override {
+    return guarded([&] { return Ops::disconnect(iid()); });
+  }
+  HRESULT CommitLocal() override {
+    return guarded([&] { return Ops::commitLocal(iid()); });
+  }
+  HRESULT RollbackLocal() override {
+    return guarded([&] { return Ops::rollbackLocal(iid()); });
+  }
   HRESULT CloseTheme(int32_t theme) override {
     return guarded([&] { return Ops::closeTheme(iid(), theme); });
   }
@@ -41,11 +49,15 @@ class PylxSessionDispatch : public com::Dispatch<I>, public PylxContextImpl<Sess
   HRESULT DeleteStorageQueue(BSTR name) override {
     return guarded([&] { return Ops::deleteStorageQueue(iid(), name); });
   }
-  HRESULT ResetError() override { return guarded([&] { return Ops::resetError(); }); }
+  HRESULT ResetError() override {
+    return guarded([&] { return Ops::resetError(); });
+  }
   HRESULT get_AnyError(VARIANT_BOOL* out) override {
     return guarded([&] { return Ops::anyError(out); });
   }
-  HRESULT get_Error(IVelaError** out) override { return guarded([&] { return Ops::error(out); }); }
+  HRESULT get_Error(IVelaError** out) override {
+    return guarded([&] { return Ops::error(out); });
+  }
   HRESULT WriteLog(IDispatch* info) override {
     return guarded([&] { return Ops::writeLog(iid(), info); });
   }
@@ -54,11 +66,13 @@ class PylxSessionDispatch : public com::Dispatch<I>, public PylxContextImpl<Sess
   }
   HRESULT InsertWorkflow(int32_t* source, IDispatch* service, VARIANT_BOOL close,
                          int32_t* newTheme) override {
-    return guarded([&] { return Ops::insertWorkflow(iid(), source, service, close, newTheme, false); });
+    return guarded(
+        [&] { return Ops::insertWorkflow(iid(), source, service, close, newTheme, false); });
   }
   HRESULT ReplaceWorkflow(int32_t* source, IDispatch* service, VARIANT_BOOL close,
                           int32_t* newTheme) override {
-    return guarded([&] { return Ops::insertWorkflow(iid(), source, service, close, newTheme, true); });
+    return guarded(
+        [&] { return Ops::insertWorkflow(iid(), source, service, close, newTheme, true); });
   }
   HRESULT SetBusinessFlow(IDispatch* flow) override {
     return guarded([&] { return Ops::setBusinessFlow(iid(), flow); });
@@ -91,8 +105,12 @@ class PylxSessionDispatch : public com::Dispatch<I>, public PylxContextImpl<Sess
 // owner derives from PylxContextImpl; Iid is the obsolete interface's IID.
 #define PYLX_OBSOLETE_SESSION_MEMBERS(Iid)                                                     \
   HRESULT get_IsConnected(VARIANT_BOOL* out) override { return owner().get_IsConnected(out); } \
-  HRESULT Disconnect() override { return guarded([&] { return owner().disconnect(Iid); }); }   \
-  HRESULT CommitLocal() override { return guarded([&] { return owner().commitLocal(Iid); }); } \
+  HRESULT Disconnect() override {                                                              \
+    return guarded([&] { return owner().disconnect(Iid); });                                   \
+  }                                                                                            \
+  HRESULT CommitLocal() override {                                                             \
+    return guarded([&] { return owner().commitLocal(Iid); });                                  \
+  }                                                                                            \
   HRESULT RollbackLocal() override {                                                           \
     return guarded([&] { return owner().rollbackLocal(Iid); });                                \
   }                                                                                            \

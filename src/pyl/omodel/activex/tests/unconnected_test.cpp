@@ -35,9 +35,9 @@ TEST_F(Unconnected, CommitLocalRaisesTheNotConnectedErrorUntilResetError) {
 TEST_F(Unconnected, ObsoleteInterfacesReportWithTheirOwnIid) {
   com::ComScript element = make(u"Vela.VelaBusinessElement");
   IDispatch* old = nullptr;
-  ASSERT_EQ(element.object()->QueryInterface(IID_IVelaBusinessElement1,
-                                             reinterpret_cast<void**>(&old)),
-            S_OK);
+  ASSERT_EQ(
+      element.object()->QueryInterface(IID_IVelaBusinessElement1, reinterpret_cast<void**>(&old)),
+      S_OK);
   com::ComScript obsolete = com::ComScript::holding(old);
   old->Release();
   EXPECT_EQ(obsolete.call(u"RollbackLocal", {}), kNotConnected);
@@ -132,8 +132,11 @@ TEST_F(Unconnected, ArgumentsOfTheWrongKindAreRefusedBeforeAnyCall) {
       {&client, u"Put", {com::Variant::ofDispatch(response.object())}, E_INVALIDARG},
       {&client, u"Put", {nothing}, E_POINTER},
       {&client, u"Publish", {com::Variant::ofDispatch(request.object())}, E_INVALIDARG},
-      {&client, u"Connect", {com::Variant::ofText(u"OmClient"), com::Variant::ofI4(0),
-                             com::Variant::ofText(u"not a definition")}, E_INVALIDARG},
+      {&client,
+       u"Connect",
+       {com::Variant::ofText(u"OmClient"), com::Variant::ofI4(0),
+        com::Variant::ofText(u"not a definition")},
+       E_INVALIDARG},
       {&element, u"Put", {com::Variant::ofDispatch(beRequest.object())}, E_INVALIDARG},
       {&element, u"Put", {nothing}, E_POINTER},
       {&client, u"InterpretMessage", {com::Variant::ofDispatch(request.object())}, E_INVALIDARG},
@@ -152,8 +155,8 @@ TEST_F(Unconnected, StorageQueueWithoutASession) {
   EXPECT_EQ(queue.call(u"Close", {}), E_FAIL);
   EXPECT_EQ(getI4(queue, u"IsOpen"), 0);
   com::ComScript storable = make(u"Vela.VelaStorable");
-  EXPECT_EQ(queue.call(u"Open", {com::Variant::ofDispatch(storable.object()),
-                                 com::Variant::ofText(u"Q")}),
+  EXPECT_EQ(queue.call(u"Open",
+                       {com::Variant::ofDispatch(storable.object()), com::Variant::ofText(u"Q")}),
             E_INVALIDARG);
   EXPECT_EQ(getI4(queue, u"IsOpen"), 0);
   DISPID id = 0;
@@ -172,13 +175,13 @@ TEST_F(Unconnected, DirectoryAgentBeforeLookupAndItemValues) {
   ASSERT_EQ(agent.idOf(u"ClientLookup", &id), S_OK);
   EXPECT_EQ(id, 7);
   com::ComScript item = make(u"Vela.VelaDirectoryItem");
-  EXPECT_EQ(agent.call(u"Lookup", {com::Variant::ofDispatch(item.object()),
-                                   com::Variant::ofText(u"o=demo"), com::Variant::ofText(u"x"),
-                                   com::Variant::ofI4(0)}),
+  EXPECT_EQ(agent.call(u"Lookup",
+                       {com::Variant::ofDispatch(item.object()), com::Variant::ofText(u"o=demo"),
+                        com::Variant::ofText(u"x"), com::Variant::ofI4(0)}),
             E_INVALIDARG);
   ASSERT_EQ(item.put(u"DN", com::Variant::ofText(u"cn=a,o=demo")), S_OK);
-  for (const auto& [name, value] : {std::pair{u"cn", u"a"}, std::pair{u"cn", u"b"},
-                                    std::pair{u"sn", u"c"}})
+  for (const auto& [name, value] :
+       {std::pair{u"cn", u"a"}, std::pair{u"cn", u"b"}, std::pair{u"sn", u"c"}})
     ASSERT_EQ(item.call(u"AddAttribute", {com::Variant::ofText(name), com::Variant::ofText(value)}),
               S_OK);
   auto value = [&](std::vector<com::Variant> args) {
@@ -186,8 +189,8 @@ TEST_F(Unconnected, DirectoryAgentBeforeLookupAndItemValues) {
     EXPECT_EQ(item.get(u"AttributeValue", &v, args), S_OK);
     return v.vt == VT_BSTR ? std::u16string(com::bstrView(v.bstrVal)) : std::u16string(u"?");
   };
-  EXPECT_EQ(value({com::Variant::ofText(u"cn")}), value({com::Variant::ofText(u"cn"),
-                                                          com::Variant::ofI4(0)}));
+  EXPECT_EQ(value({com::Variant::ofText(u"cn")}),
+            value({com::Variant::ofText(u"cn"), com::Variant::ofI4(0)}));
   EXPECT_EQ(value({com::Variant::ofText(u"cn"), com::Variant::ofI4(1)}), u"b");
   com::Variant name;
   ASSERT_EQ(item.get(u"AttributeName", &name, {com::Variant::ofI4(2)}), S_OK);

@@ -40,8 +40,7 @@ HRESULT CVelaILSData::put_Replace(VARIANT_BOOL b) {
 
 HRESULT CVelaILSData::SetBuffer(VARIANT buffer, int32_t length, int32_t number, int32_t type) {
   PYLX_TRACE_MEMBER("PylxIlsDataImpl::SetBuffer", PYLX_ARG("buffer", buffer.vt);
-                    PYLX_ARG("length", length); PYLX_ARG("number", number);
-                    PYLX_ARG("type", type));
+                    PYLX_ARG("length", length); PYLX_ARG("number", number); PYLX_ARG("type", type));
   // The messaging layer copies the bytes before the call returns.
   return setBytesWithLength(buffer, length, CLSID_VelaILSData, IID_IVelaILSData,
                             [&](const void* data, int n) {
@@ -104,7 +103,8 @@ IUnknown* CVelaLogInformation::findInterface(REFIID iid) {
 HRESULT CVelaLogInformation::put_UserText(BSTR text) {
   PYLX_TRACE_THIS("PylxLogInfoImpl::put_UserText");
   bool stored = true;
-  HRESULT hr = putText(text, kUserTextBytes, [&](const char* t) { stored = inner_.setUserText(t); });
+  HRESULT hr =
+      putText(text, kUserTextBytes, [&](const char* t) { stored = inner_.setUserText(t); });
   if (FAILED(hr)) return hr;
   return stored ? S_OK : E_OUTOFMEMORY;
 }
@@ -126,8 +126,8 @@ HRESULT CVelaLogInformation::SetUserData(VARIANT data, int32_t length) {
 }
 
 HRESULT CVelaLogInformation::setUserData(const IID& iid, const VARIANT& data, int32_t length) {
-  PYLX_TRACE_MEMBER("PylxLogInfoImpl::SetUserData",
-                    PYLX_ARG("data", data.vt); PYLX_ARG("length", length));
+  PYLX_TRACE_MEMBER("PylxLogInfoImpl::SetUserData", PYLX_ARG("data", data.vt);
+                    PYLX_ARG("length", length));
   return setBytesWithLength(data, length, CLSID_VelaLogInformation, iid,
                             [&](const void* bytes, int n) { return inner_.setUserData(bytes, n); });
 }
