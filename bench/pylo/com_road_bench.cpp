@@ -1,6 +1,7 @@
 // A 1-KB request and its response through the COM server, a script-style
 // client and business element each making their objects by ProgID once and
-// filling them for every round trip, beside the same job through the object
+// filling them for every round trip (the response goes on the request's
+// theme, which is what the client's get asks for), beside the same job through the object
 // API directly (pylo/object_api_round_trip_1k, the floor). The server is
 // registered in a store of the run's own.
 #include <benchmark/benchmark.h>
@@ -67,16 +68,12 @@ void comServer(bool& ready, bool& failed) {
       break;
     }
     com::ComScript request(got.pdispVal);
-    com::Variant data, theme, msgId, correlId;
+    com::Variant data, theme;
     // The data are text, as a script would read them.
     request.get(u"MsgBufferAsString", &data);
     request.get(u"Theme", &theme);
-    request.get(u"MsgId", &msgId);
-    request.get(u"CorrelId", &correlId);
     const bool stop = com::bstrView(data.bstrVal) == u"stop";
     response.put(u"Theme", theme);
-    response.put(u"MsgId", msgId);
-    response.put(u"CorrelId", correlId);
     failed = FAILED(response.call(u"SetMsgBuffer", {data})) ||
              FAILED(element.call(u"Put", {dispatchOf(response)})) ||
              FAILED(element.call(u"CommitLocal", {}));
