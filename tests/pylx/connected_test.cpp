@@ -102,6 +102,35 @@ TEST_F(Connected, ADirectoryLookupHandsOutItems) {
   EXPECT_TRUE(beyond.vt == VT_EMPTY || (beyond.vt == VT_DISPATCH && !beyond.pdispVal));
 }
 
+TEST_F(Connected, ADirectoryItemIsStoredOnceAndDeleted) {
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
+  com::ComScript agent = make(u"Vela.VelaDirectoryAgent");
+  ASSERT_EQ(agent.call(u"Lookup", {com::Variant::ofDispatch(client.object()),
+                                   com::Variant::ofText(u"dc=Client,dc=Vela,o=demo"),
+                                   com::Variant::ofText(u"cn=OmExtra"), com::Variant::ofI4(2)}),
+            S_OK);
+  EXPECT_EQ(getI4(agent, u"Matches"), 0);
+  const std::u16string dn = u"cn=OmExtra,dc=Client,dc=Vela,o=demo";
+  com::ComScript item = make(u"Vela.VelaDirectoryItem");
+  ASSERT_EQ(item.put(u"DN", com::Variant::ofText(dn)), S_OK);
+  for (const auto& [name, value] : {std::pair{u"objectclass", u"Client"},
+                                    std::pair{u"cn", u"OmExtra"},
+                                    std::pair{u"subnet", u"OMNET@MQSeries"}})
+    ASSERT_EQ(item.call(u"AddAttribute", {com::Variant::ofText(name), com::Variant::ofText(value)}),
+              S_OK);
+  ASSERT_EQ(item.put(u"ItemMustNotExist", boolOf(VARIANT_TRUE)), S_OK);
+  ASSERT_EQ(agent.call(u"StoreItem", {com::Variant::ofDispatch(item.object())}), S_OK)
+      << narrow(agent.error().description);
+  const HRESULT again = agent.call(u"StoreItem", {com::Variant::ofDispatch(item.object())});
+  EXPECT_EQ(static_cast<uint32_t>(again) & 0xFFFF0000u, 0x80040000u) << "must not exist";
+  EXPECT_EQ(agent.error().source, u"Vela.VelaDirectoryAgent.1");
+  EXPECT_EQ(agent.error().guid, IID_IVelaDirectoryAgent);
+  EXPECT_EQ(getI4(agent, u"Matches"), 1);
+  ASSERT_EQ(agent.call(u"DeleteItem", {com::Variant::ofText(dn)}), S_OK)
+      << narrow(agent.error().description);
+  EXPECT_EQ(getI4(agent, u"Matches"), 0);
+}
+
 class ConnectedThemes : public Connected {
  protected:
   void SetUp() override {
@@ -203,6 +232,99 @@ TEST_F(Connected, PublishingARequestNeedsASubject) {
                                      com::Variant::ofText(u"news")}),
             static_cast<HRESULT>(0x80040042));
   EXPECT_NE(narrow(client.error().description).find("PubSub"), std::string::npos);
+}
+
+// What a session sends beside requests and responses, through the session
+// object: a reported error and its actions, exception messages with and
+// without a service, an alert, a failing queue deletion, and inline data.
+TEST_F(ConnectedThemes, ExceptionsAlertsAndInlineDataGoThroughTheSession) {
+  ASSERT_NE(newTheme(), 0);
+  com::ComScript exception = make(u"Vela.VelaExceptionMessage");
+  ASSERT_EQ(exception.put(u"Elements", com::Variant::ofI4(63)), S_OK);
+  ASSERT_EQ(exception.put(u"CallType", com::Variant::ofI4(501)), S_OK);
+  ASSERT_EQ(exception.put(u"Status", com::Variant::ofI4(1)), S_OK);
+  ASSERT_EQ(exception.put(u"CompCode", com::Variant::ofI4(2), {com::Variant::ofI4(0)}), S_OK);
+  ASSERT_EQ(exception.put(u"ReturnCode", com::Variant::ofI4(5), {com::Variant::ofI4(0)}), S_OK);
+  com::ComScript report = make(u"Vela.VelaReportOptions");
+  ASSERT_EQ(report.put(u"DefaultActions", com::Variant::ofI4(0x08)), S_OK);
+  int32_t actions = 12345;
+  com::Variant actionsRef;
+  actionsRef.vt = VT_BYREF | VT_I4;
+  actionsRef.plVal = &actions;
+  ASSERT_EQ(element.call(u"ReportError", {com::Variant::ofDispatch(exception.object()), actionsRef,
+                                          com::Variant::ofDispatch(report.object())}),
+            S_OK)
+      << narrow(element.error().description);
+  EXPECT_EQ(actions, 0x08);
+  // Without an exception service in the directory the core refuses the put.
+  EXPECT_EQ(element.call(u"PutException", {com::Variant::ofDispatch(exception.object())}),
+            static_cast<HRESULT>(0x80040000u | 60u));
+  EXPECT_EQ(element.error().source, u"Vela.VelaBusinessElement.1");
+  com::ComScript named = make(u"Vela.VelaExceptionOptions");
+  ASSERT_EQ(named.put(u"ServiceName", com::Variant::ofText(u"OmService")), S_OK);
+  EXPECT_EQ(element.call(u"PutException", {com::Variant::ofDispatch(exception.object()),
+                                           com::Variant::ofDispatch(named.object())}),
+            S_OK)
+      << narrow(element.error().description);
+  com::ComScript alert = make(u"Vela.VelaLogInformation");
+  ASSERT_EQ(alert.put(u"UserText", com::Variant::ofText(u"an alert from the COM test")), S_OK);
+  EXPECT_EQ(element.call(u"SendAlert", {com::Variant::ofDispatch(alert.object())}), S_OK)
+      << narrow(element.error().description);
+  EXPECT_EQ(element.call(u"DeleteStorageQueue", {com::Variant::ofText(u"OM.NO.SUCH.QUEUE")}),
+            static_cast<HRESULT>(0x80040000u | 77u));
+  com::Variant sessionData;
+  ASSERT_EQ(client.get(u"ILSData", &sessionData), S_OK);
+  EXPECT_TRUE(sessionData.vt == VT_EMPTY || (sessionData.vt == VT_DISPATCH && !sessionData.pdispVal));
+  com::ComScript ils = make(u"Vela.VelaILSData");
+  ASSERT_EQ(ils.call(u"SetBuffer", {com::Variant::ofText(u"inline bytes"), com::Variant::ofI4(-1),
+                                    com::Variant::ofI4(4), com::Variant::ofI4(2)}),
+            S_OK);
+  int32_t length = 0;
+  com::Variant lengthRef, back;
+  lengthRef.vt = VT_BYREF | VT_INT;  // the type library's int
+  lengthRef.pintVal = &length;
+  ASSERT_EQ(ils.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
+  EXPECT_EQ(length, 12);
+  EXPECT_EQ(bytesOf(back).size(), 12u);
+}
+
+// Copies, queries, builds and merges of the theme a request came on.
+TEST_F(ConnectedThemes, ThemeOperationsOfTheElement) {
+  const int32_t theme = newTheme();
+  ASSERT_NE(theme, 0);
+  com::Variant copy;
+  ASSERT_EQ(element.call(u"CopyTheme", {com::Variant::ofI4(theme)}, &copy), S_OK)
+      << narrow(element.error().description);
+  EXPECT_NE(copy.lVal, 0);
+  com::ComScript info = callObject(element, u"QueryTheme", {com::Variant::ofI4(copy.lVal)});
+  ASSERT_EQ(info.put(u"RetryCount", com::Variant::ofI4(5)), S_OK);
+  int32_t source = copy.lVal;
+  com::Variant sourceRef, built;
+  sourceRef.vt = VT_BYREF | VT_I4;
+  sourceRef.plVal = &source;
+  ASSERT_EQ(element.call(u"BuildTheme",
+                         {sourceRef, com::Variant::ofDispatch(info.object()), com::Variant::ofI4(2)},
+                         &built),
+            S_OK)
+      << narrow(element.error().description);
+  EXPECT_EQ(source, 0) << "closed by the build";
+  com::ComScript rebuilt = callObject(element, u"QueryTheme", {com::Variant::ofI4(built.lVal)});
+  EXPECT_EQ(getI4(rebuilt, u"RetryCount"), 5);
+  com::ComScript ete = getObject(rebuilt, u"EteInfo");
+  source = built.lVal;
+  com::Variant merged;
+  ASSERT_EQ(element.call(u"MergeEteInfo", {sourceRef, com::Variant::ofDispatch(ete.object())},
+                         &merged),
+            S_OK)
+      << narrow(element.error().description);
+  EXPECT_EQ(source, 0);
+  com::ComScript flow = make(u"Vela.VelaBusinessFlow");
+  ASSERT_EQ(flow.put(u"FlowName", com::Variant::ofText(u"OrderFlow")), S_OK);
+  ASSERT_EQ(flow.put(u"OperationName", com::Variant::ofText(u"Create")), S_OK);
+  EXPECT_EQ(element.call(u"SetBusinessFlow", {com::Variant::ofDispatch(flow.object())}), S_OK)
+      << narrow(element.error().description);
+  EXPECT_EQ(element.call(u"CloseTheme", {com::Variant::ofI4(merged.lVal)}), S_OK);
+  EXPECT_EQ(element.call(u"CloseTheme", {com::Variant::ofI4(theme)}), S_OK);
 }
 
 TEST_F(Connected, GetsThatFindNothingGiveNothingAndNoError) {

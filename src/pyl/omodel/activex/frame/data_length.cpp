@@ -5,13 +5,15 @@
 
 #include "com/error_info.h"
 #include "frame/expose_error.h"
+#include "frame/guarded.h"
 #include "frame/trace.h"
 #include "frame/variant_data.h"
 
 namespace pylx {
+namespace {
 
-HRESULT setBytesWithLength(const VARIANT& value, int32_t length, const CLSID& clsid, const IID& iid,
-                           const std::function<bool(const void*, int)>& set) {
+HRESULT setBytes(const VARIANT& value, int32_t length, const CLSID& clsid, const IID& iid,
+                 const std::function<bool(const void*, int)>& set) {
   if (length < -1) {
     PYLX_WARN("Provided data length has negative value");
     return com::raiseError(E_FAIL, iid, versionedProgId(clsid),
@@ -40,6 +42,13 @@ HRESULT setBytesWithLength(const VARIANT& value, int32_t length, const CLSID& cl
     taken = static_cast<size_t>(length);
   }
   return set(bytes.data(), static_cast<int>(taken)) ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace
+
+HRESULT setBytesWithLength(const VARIANT& value, int32_t length, const CLSID& clsid,
+                           const IID& iid, const std::function<bool(const void*, int)>& set) {
+  return guarded([&] { return setBytes(value, length, clsid, iid, set); });
 }
 
 }  // namespace pylx

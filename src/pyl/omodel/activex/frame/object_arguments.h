@@ -3,26 +3,13 @@
 // read and handed to a setter, and a state written back after a call.
 #pragma once
 
-#include <exception>
-#include <new>
 #include <utility>
 
+#include "frame/guarded.h"
 #include "frame/stream_state.h"
 #include "frame/trace.h"
 
 namespace pylx {
-
-// What a member gives back when something below it threw.
-template <class F>
-HRESULT guarded(F&& f) noexcept {
-  try {
-    return f();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
-}
 
 // argument queried for I into typed: E_POINTER for null, E_INVALIDARG for
 // an object without I.
