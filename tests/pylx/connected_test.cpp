@@ -113,9 +113,9 @@ TEST_F(Connected, ADirectoryItemIsStoredOnceAndDeleted) {
   const std::u16string dn = u"cn=OmExtra,dc=Client,dc=Vela,o=demo";
   com::ComScript item = make(u"Vela.VelaDirectoryItem");
   ASSERT_EQ(item.put(u"DN", com::Variant::ofText(dn)), S_OK);
-  for (const auto& [name, value] : {std::pair{u"objectclass", u"Client"},
-                                    std::pair{u"cn", u"OmExtra"},
-                                    std::pair{u"subnet", u"OMNET@MQSeries"}})
+  for (const auto& [name, value] :
+       {std::pair{u"objectclass", u"Client"}, std::pair{u"cn", u"OmExtra"},
+        std::pair{u"subnet", u"OMNET@MQSeries"}})
     ASSERT_EQ(item.call(u"AddAttribute", {com::Variant::ofText(name), com::Variant::ofText(value)}),
               S_OK);
   ASSERT_EQ(item.put(u"ItemMustNotExist", boolOf(VARIANT_TRUE)), S_OK);
@@ -274,7 +274,8 @@ TEST_F(ConnectedThemes, ExceptionsAlertsAndInlineDataGoThroughTheSession) {
             static_cast<HRESULT>(0x80040000u | 77u));
   com::Variant sessionData;
   ASSERT_EQ(client.get(u"ILSData", &sessionData), S_OK);
-  EXPECT_TRUE(sessionData.vt == VT_EMPTY || (sessionData.vt == VT_DISPATCH && !sessionData.pdispVal));
+  EXPECT_TRUE(sessionData.vt == VT_EMPTY ||
+              (sessionData.vt == VT_DISPATCH && !sessionData.pdispVal));
   com::ComScript ils = make(u"Vela.VelaILSData");
   ASSERT_EQ(ils.call(u"SetBuffer", {com::Variant::ofText(u"inline bytes"), com::Variant::ofI4(-1),
                                     com::Variant::ofI4(4), com::Variant::ofI4(2)}),
@@ -302,10 +303,11 @@ TEST_F(ConnectedThemes, ThemeOperationsOfTheElement) {
   com::Variant sourceRef, built;
   sourceRef.vt = VT_BYREF | VT_I4;
   sourceRef.plVal = &source;
-  ASSERT_EQ(element.call(u"BuildTheme",
-                         {sourceRef, com::Variant::ofDispatch(info.object()), com::Variant::ofI4(2)},
-                         &built),
-            S_OK)
+  ASSERT_EQ(
+      element.call(u"BuildTheme",
+                   {sourceRef, com::Variant::ofDispatch(info.object()), com::Variant::ofI4(2)},
+                   &built),
+      S_OK)
       << narrow(element.error().description);
   EXPECT_EQ(source, 0) << "closed by the build";
   com::ComScript rebuilt = callObject(element, u"QueryTheme", {com::Variant::ofI4(built.lVal)});
@@ -313,9 +315,9 @@ TEST_F(ConnectedThemes, ThemeOperationsOfTheElement) {
   com::ComScript ete = getObject(rebuilt, u"EteInfo");
   source = built.lVal;
   com::Variant merged;
-  ASSERT_EQ(element.call(u"MergeEteInfo", {sourceRef, com::Variant::ofDispatch(ete.object())},
-                         &merged),
-            S_OK)
+  ASSERT_EQ(
+      element.call(u"MergeEteInfo", {sourceRef, com::Variant::ofDispatch(ete.object())}, &merged),
+      S_OK)
       << narrow(element.error().description);
   EXPECT_EQ(source, 0);
   com::ComScript flow = make(u"Vela.VelaBusinessFlow");

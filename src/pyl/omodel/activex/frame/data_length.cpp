@@ -46,8 +46,8 @@ HRESULT setBytes(const VARIANT& value, int32_t length, const CLSID& clsid, const
 
 }  // namespace
 
-HRESULT setBytesWithLength(const VARIANT& value, int32_t length, const CLSID& clsid,
-                           const IID& iid, const std::function<bool(const void*, int)>& set) {
+HRESULT setBytesWithLength(const VARIANT& value, int32_t length, const CLSID& clsid, const IID& iid,
+                           const std::function<bool(const void*, int)>& set) {
   return guarded([&] { return setBytes(value, length, clsid, iid, set); });
 }
 
