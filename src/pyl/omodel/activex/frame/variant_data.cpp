@@ -200,6 +200,27 @@ HRESULT bytesToVariant(const void* data, unsigned long length, VARIANT* out) {
   return S_OK;
 }
 
+HRESULT bytesToByteVector(const void* data, unsigned long length, VARIANT* out) {
+  if (!out) return E_POINTER;
+  VariantInit(out);
+  if (!data) length = 0;
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, length);
+  if (!array) return E_OUTOFMEMORY;
+  if (length) {
+    void* target = nullptr;
+    HRESULT hr = SafeArrayAccessData(array, &target);
+    if (FAILED(hr)) {
+      SafeArrayDestroy(array);
+      return hr;
+    }
+    std::memcpy(target, data, length);
+    SafeArrayUnaccessData(array);
+  }
+  out->vt = VT_ARRAY | VT_UI1;
+  out->parray = array;
+  return S_OK;
+}
+
 }  // namespace pylx
 
 HRESULT getBinDataFromVariant(VARIANT value, void** data, unsigned long* length) {

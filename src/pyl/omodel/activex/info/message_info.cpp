@@ -1,7 +1,5 @@
 #include "info/message_info.h"
 
-#include <cstring>
-
 #include "frame/ax_helper.h"
 #include "frame/text.h"
 #include "frame/trace.h"
@@ -124,23 +122,7 @@ HRESULT CVelaExceptionInfo::get_UserData(VARIANT* out) {
   }
   unsigned long length = 0;
   const void* data = inner_.getUserData(length);
-  if (!data) length = 0;
-  SAFEARRAY* bytes = SafeArrayCreateVector(VT_UI1, 0, length);
-  if (!bytes) return E_OUTOFMEMORY;
-  if (length > 0) {
-    void* target = nullptr;
-    HRESULT hr = SafeArrayAccessData(bytes, &target);
-    if (FAILED(hr)) {
-      SafeArrayDestroy(bytes);
-      return hr;
-    }
-    std::memcpy(target, data, length);
-    SafeArrayUnaccessData(bytes);
-  }
-  VariantClear(out);
-  out->vt = VT_ARRAY | VT_UI1;
-  out->parray = bytes;
-  return S_OK;
+  return bytesToByteVector(data, length, out);
 }
 HRESULT CVelaExceptionInfo::get_UserDataAsString(BSTR* out) {
   PYLX_TRACE_THIS("CVelaExceptionInfo::get_UserDataAsString");
