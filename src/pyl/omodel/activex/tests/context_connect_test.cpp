@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "com/ptr.h"
+#include "messages/message_classes.h"
 #include "session/context_ops.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct RecordingSession {
     return true;
   }
   VelaError& error() { return none; }
+  bool anyError() const { return failed; }
 
   struct Call {
     std::string name;
@@ -27,10 +29,12 @@ struct RecordingSession {
   };
   std::vector<Call> calls;
   VelaError none;
+  bool failed = false;
 };
 
 class Recorder : public pylx::PylxContextImpl<RecordingSession> {
  public:
+  using PylxContextImpl::receive;
   RecordingSession recorded;
 
  protected:
@@ -66,6 +70,31 @@ TEST(ContextConnect, UnusableArgumentsAreRefusedBeforeAnyCall) {
     EXPECT_EQ(recorder.connect(IID_IVelaClient, name.get(), 0, c[0], nullptr, c[1], c[2]),
               E_INVALIDARG);
   EXPECT_TRUE(recorder.recorded.calls.empty());
+}
+
+// The business element hands over a request that came even while the
+// session holds an error; the client lets the error win.
+TEST(ContextConnect, AReceivedMessageAndAnErrorState) {
+  Recorder recorder;
+  recorder.recorded.failed = true;
+  const com::Variant missing = com::Variant::missing();
+  auto arrives = [](VelaGetOptions&) { return new PylxBeRequest(); };
+  IVelaBeRequest* request = nullptr;
+  EXPECT_EQ(recorder.receive<pylx::CVelaBeRequest>(IID_IVelaBusinessElement, missing, nullptr,
+                                                   &request, false, "request", arrives),
+            S_OK);
+  ASSERT_NE(request, nullptr);
+  request->Release();
+  request = reinterpret_cast<IVelaBeRequest*>(0x1);
+  EXPECT_TRUE(FAILED(recorder.receive<pylx::CVelaBeRequest>(IID_IVelaClient, missing, nullptr,
+                                                            &request, true, "response", arrives)));
+  EXPECT_EQ(request, nullptr);
+  auto nothing = [](VelaGetOptions&) { return static_cast<PylxBeRequest*>(nullptr); };
+  recorder.recorded.failed = false;
+  EXPECT_EQ(recorder.receive<pylx::CVelaBeRequest>(IID_IVelaBusinessElement, missing, nullptr,
+                                                   &request, false, "request", nothing),
+            S_OK);
+  EXPECT_EQ(request, nullptr);
 }
 
 }  // namespace
