@@ -187,6 +187,41 @@ TEST_F(ProcessControl, AStartDuringATerminationRestartsWhenTheServiceEnds) {
   EXPECT_EQ(activeStarted(e), 1);
 }
 
+TEST_F(ProcessControl, AFailedRestartStaysOwedUntilTheNextEnd) {
+  agent.start["PAYROLL"] = testing::SleepingSettings(0, 2, 1);
+  Sleeper first;
+  Sleeper second;
+  const ProcInfo firstId = RegisteredAs(first.identity);
+  const ProcInfo secondId = RegisteredAs(second.identity);
+  ServiceSpec spec;
+  spec.retaininterval = 600;
+  spec.identity = &firstId;
+  AvoAnchor* a = bench.Attach(spec);
+  spec.identity = &secondId;
+  AvoAnchor* b = bench.Attach(spec);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  StatBEItem& e = element();
+  EXPECT_EQ(list.StopSubnodebyName("PAYROLL"), 0);
+  EXPECT_EQ(list.StartSubnodebyName("PAYROLL"), 0);
+  ASSERT_EQ(e.RestartPending, 1u);
+  StartSettings broken = testing::SleepingSettings(0, 2, 1);
+  broken.fileInformation = "/nonexistent/program";
+  agent.start["PAYROLL"] = broken;
+  const bool toldFirst = bench.Entry(a).TerminateRequest == 1;
+  AvoAnchor* told = toldFirst ? a : b;
+  AvoAnchor* other = toldFirst ? b : a;
+  (toldFirst ? first : second).Kill();
+  bench.End(told);
+  EXPECT_EQ(e.RestartPending, 1u) << "the start failed: still owed";
+  EXPECT_EQ(e.PendingProcesses, 0u);
+  agent.start["PAYROLL"] = testing::SleepingSettings(0, 2, 1);
+  (toldFirst ? second : first).Kill();
+  bench.End(other);
+  EXPECT_EQ(e.RestartPending, 0u);
+  EXPECT_EQ(e.PendingProcesses, 1u);
+}
+
 TEST_F(ProcessControl, AServiceThatDetachesWhileItsProcessRunsStaysCountedAsPending) {
   agent.start["PAYROLL"] = testing::SleepingSettings(0, 3, 1);
   ServiceSpec spec;  // the test process itself: it goes on running
