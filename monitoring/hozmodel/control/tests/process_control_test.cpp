@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hozbase/hoz_error.h"
 #include "hozmodel/stat_be_list.h"
@@ -235,6 +236,19 @@ TEST_F(ProcessControl, AServiceThatDetachesWhileItsProcessRunsStaysCountedAsPend
   EXPECT_EQ(e.Terminating, 0u);
   // The test process itself is no process to kill at the end.
   e.DropProcess(static_cast<ILSProcess*>(e.processList.FirstObject()), 0);
+}
+
+TEST_F(ProcessControl, CostAndAvailabilityGoToTheDirectoryByNameOrQueue) {
+  EXPECT_EQ(list.UpdateCostbyName("NOSUCH", 1, 0), 40);
+  EXPECT_EQ(list.UpdateAvailabilitybyQueue("Q1", 2), 40);
+  EXPECT_TRUE(agent.updates.empty());
+  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  EXPECT_EQ(list.UpdateCostbyName("PAYROLL", 4, 250), 0);
+  EXPECT_EQ(list.UpdateCostbyQueue("Q1", 1, 0), 0);
+  agent.directoryStatus = 102;
+  EXPECT_EQ(list.UpdateAvailabilitybyName("PAYROLL", 2), 102);
+  EXPECT_EQ(agent.updates, (std::vector<std::string>{"PAYROLL cost 1 4 250", "PAYROLL cost 1 1 0",
+                                                     "PAYROLL availability 1 2"}));
 }
 
 TEST_F(ProcessControl, TraceCommandsNeedAClientWithAnAttachedService) {
