@@ -58,6 +58,18 @@ class FakeAgent : public AgentServices {
     return found != dynamic.end() ? 1 : 0;
   }
   int CheckName(const char* name) override { return configured.count(name) ? 1 : 0; }
+  int UpdateCost(const char* name, int kind, int option, int value, int& status) override {
+    updates.push_back(std::string(name) + " cost " + std::to_string(kind) + " " +
+                      std::to_string(option) + " " + std::to_string(value));
+    status = directoryStatus;
+    return status == 0 ? 1 : 0;
+  }
+  int UpdateAvailability(const char* name, int kind, int option, int& status) override {
+    updates.push_back(std::string(name) + " availability " + std::to_string(kind) + " " +
+                      std::to_string(option));
+    status = directoryStatus;
+    return status == 0 ? 1 : 0;
+  }
   void setSubnode(StatBEItem& element) override {
     bound.push_back(&element);
     if (onNewElement) onNewElement(element);
@@ -75,6 +87,8 @@ class FakeAgent : public AgentServices {
   std::map<std::string, StartSettings> start;
   std::map<std::string, DynamicSettings> dynamic;
   std::set<std::string> configured;
+  std::vector<std::string> updates;
+  int directoryStatus = 0;
   std::vector<StatBEItem*> bound;
   std::function<void(StatBEItem&)> onNewElement;
   std::string unitTest = "N";

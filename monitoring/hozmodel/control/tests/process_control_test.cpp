@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hozbase/hoz_error.h"
 #include "hozmodel/stat_be_list.h"
@@ -187,6 +188,41 @@ TEST_F(ProcessControl, AStartDuringATerminationRestartsWhenTheServiceEnds) {
   EXPECT_EQ(activeStarted(e), 1);
 }
 
+TEST_F(ProcessControl, AFailedRestartStaysOwedUntilTheNextEnd) {
+  agent.start["PAYROLL"] = testing::SleepingSettings(0, 2, 1);
+  Sleeper first;
+  Sleeper second;
+  const ProcInfo firstId = RegisteredAs(first.identity);
+  const ProcInfo secondId = RegisteredAs(second.identity);
+  ServiceSpec spec;
+  spec.retaininterval = 600;
+  spec.identity = &firstId;
+  AvoAnchor* a = bench.Attach(spec);
+  spec.identity = &secondId;
+  AvoAnchor* b = bench.Attach(spec);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  StatBEItem& e = element();
+  EXPECT_EQ(list.StopSubnodebyName("PAYROLL"), 0);
+  EXPECT_EQ(list.StartSubnodebyName("PAYROLL"), 0);
+  ASSERT_EQ(e.RestartPending, 1u);
+  StartSettings broken = testing::SleepingSettings(0, 2, 1);
+  broken.fileInformation = "/nonexistent/program";
+  agent.start["PAYROLL"] = broken;
+  const bool toldFirst = bench.Entry(a).TerminateRequest == 1;
+  AvoAnchor* told = toldFirst ? a : b;
+  AvoAnchor* other = toldFirst ? b : a;
+  (toldFirst ? first : second).Kill();
+  bench.End(told);
+  EXPECT_EQ(e.RestartPending, 1u) << "the start failed: still owed";
+  EXPECT_EQ(e.PendingProcesses, 0u);
+  agent.start["PAYROLL"] = testing::SleepingSettings(0, 2, 1);
+  (toldFirst ? second : first).Kill();
+  bench.End(other);
+  EXPECT_EQ(e.RestartPending, 0u);
+  EXPECT_EQ(e.PendingProcesses, 1u);
+}
+
 TEST_F(ProcessControl, AServiceThatDetachesWhileItsProcessRunsStaysCountedAsPending) {
   agent.start["PAYROLL"] = testing::SleepingSettings(0, 3, 1);
   ServiceSpec spec;  // the test process itself: it goes on running
@@ -200,6 +236,19 @@ TEST_F(ProcessControl, AServiceThatDetachesWhileItsProcessRunsStaysCountedAsPend
   EXPECT_EQ(e.Terminating, 0u);
   // The test process itself is no process to kill at the end.
   e.DropProcess(static_cast<ILSProcess*>(e.processList.FirstObject()), 0);
+}
+
+TEST_F(ProcessControl, CostAndAvailabilityGoToTheDirectoryByNameOrQueue) {
+  EXPECT_EQ(list.UpdateCostbyName("NOSUCH", 1, 0), 40);
+  EXPECT_EQ(list.UpdateAvailabilitybyQueue("Q1", 2), 40);
+  EXPECT_TRUE(agent.updates.empty());
+  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  EXPECT_EQ(list.UpdateCostbyName("PAYROLL", 4, 250), 0);
+  EXPECT_EQ(list.UpdateCostbyQueue("Q1", 1, 0), 0);
+  agent.directoryStatus = 102;
+  EXPECT_EQ(list.UpdateAvailabilitybyName("PAYROLL", 2), 102);
+  EXPECT_EQ(agent.updates, (std::vector<std::string>{"PAYROLL cost 1 4 250", "PAYROLL cost 1 1 0",
+                                                     "PAYROLL availability 1 2"}));
 }
 
 TEST_F(ProcessControl, TraceCommandsNeedAClientWithAnAttachedService) {
