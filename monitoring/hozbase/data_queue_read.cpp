@@ -20,12 +20,54 @@ bool knownKind(uint32_t kind) { return kind == 0 || kind == kDqSegmentFirst || c
 
 }  // namespace
 
-int DataQueue::read_wait(ChannelReporter* context, int waitForever) {
-  const int waited = dq_wait(dq_reader, waitForever);
+void DataQueue::noteSeen() {
+  seenWrite_ = dqi_ptr->w_index;
+  seenRoom_ = dqi_ptr->room;
+}
+
+int DataQueue::announceSleep(ChannelReporter* context, uint32_t how, bool* sleep) {
+  if (dq_lock->lock() != 0) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
+    return 14;
+  }
+  // A blocked writer is news while a read could make it room; once the
+  // cache is full, whoever takes the cache raises the reader.
+  const bool blocked = (dqi_ptr->flags & kDqBlocked) && dqi_ptr->room < max && cache_size < max;
+  const bool news = !headerSound() || dqi_ptr->w_index != seenWrite_ ||
+                    dqi_ptr->room != seenRoom_ || blocked ||
+                    (dqi_ptr->flags & (kDqTimedOut | kDqTooSmall | kDqLost));
+  // Set under the lock, the flag is seen by every write after this check.
+  if (!news) dqi_ptr->flags = (dqi_ptr->flags & ~(kDqReaderWaiting | kDqReaderNapping)) | how;
+  *sleep = !news;
+  if (!dq_lock->unlock()) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
+    return 15;
+  }
+  return 0;
+}
+
+int DataQueue::sleepAs(ChannelReporter* context, uint32_t how, int waitForever) {
+  bool sleep = false;
+  if (announceSleep(context, how, &sleep) != 0) return 16;
+  if (!sleep) return kDqOk;
+  const int waited =
+      how == kDqReaderNapping ? dq_reader->waitFor(kDqNapMillis) : dq_wait(dq_reader, waitForever);
   if (waited == 0) return kDqOk;
   if (waited == 1) return kDqWriterEnded;
+  if (waited == 3) return -1;
   HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, dq_reader->LastError);
   return 16;
+}
+
+int DataQueue::read_wait(ChannelReporter* context, int waitForever) {
+  if (!valid) return 16;
+  // More records are likely soon after a busy read: a nap collects them
+  // without a raise for each.
+  for (int naps = lastReadFound_ ? kDqNaps : 0; naps > 0; --naps) {
+    const int napped = sleepAs(context, kDqReaderNapping, waitForever);
+    if (napped != -1) return napped;
+  }
+  return sleepAs(context, kDqReaderWaiting, waitForever);
 }
 
 void DataQueue::reportFlags(ChannelReporter* context) {
@@ -59,6 +101,10 @@ int DataQueue::read_dq(ChannelReporter* context, int flush) {
     dqi_ptr->r_index = dqi_ptr->w_index = 0;
     dqi_ptr->room = max;
   }
+  // Awake now: no write need raise until the reader sleeps again.
+  dqi_ptr->flags &= ~(kDqReaderWaiting | kDqReaderNapping);
+  lastReadFound_ = dqi_ptr->room > before;
+  noteSeen();
   bool unblock = false;
   if ((dqi_ptr->flags & kDqBlocked) && dqi_ptr->room > before) {
     HOZ_NOTE("Unblocking writer");
