@@ -62,7 +62,7 @@ DataQueue::DataQueue(const char* name, Shm* shm, uint32_t createSize, Notify* re
     std::snprintf(dqi_ptr->name, kDqNameBytes, "%s", name && *name ? name : "Unspecified");
     dqi_ptr->size = createSize;
     dqi_ptr->room = createSize - kDqHeaderBytes;
-    dqi_ptr->flags = flags & ~(kDqReaderWaiting | kDqReaderNapping);
+    dqi_ptr->flags = flags & ~kDqReaderWaiting;
   }
   size = dqi_ptr->size;
   // The opener trusts no size the mapping cannot hold.
@@ -294,18 +294,16 @@ int DataQueue::BlockQueueOrError(ChannelReporter* context, uint32_t typeWord, co
   return lost(context, "No Room");
 }
 
-bool DataQueue::takeReaderWake(bool blocked) {
-  const uint32_t flags = dqi_ptr->flags;
-  const bool wake = (flags & kDqReaderWaiting) ||
-                    ((flags & kDqReaderNapping) && (blocked || dqi_ptr->room < max / 2));
-  if (wake) dqi_ptr->flags &= ~(kDqReaderWaiting | kDqReaderNapping);
-  return wake;
+bool DataQueue::takeReaderWaiting() {
+  if (!(dqi_ptr->flags & kDqReaderWaiting)) return false;
+  dqi_ptr->flags &= ~kDqReaderWaiting;
+  return true;
 }
 
 int DataQueue::write2(ChannelReporter* context, int code, int wait, int raise) {
   put_dqi();
   // A reader that is not raised finds the change at its next read.
-  const bool wake = raise && takeReaderWake(wait != 0);
+  const bool wake = raise && takeReaderWaiting();
   if (!dq_lock->unlock()) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
     return 15;

@@ -111,8 +111,10 @@ int writeRoad(const ReaderEnd& reader, const Road& road) {
     if (road.oneAtATime) {
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
       while (!ringEmpty(end))
-        if (std::chrono::steady_clock::now() > until) return 4;
-        else sched_yield();
+        if (std::chrono::steady_clock::now() > until)
+          return 4;
+        else
+          sched_yield();
       const auto pause = std::chrono::steady_clock::now() + std::chrono::microseconds(i % 50 * 70);
       while (std::chrono::steady_clock::now() < pause) {
       }
@@ -125,8 +127,10 @@ int writeRoad(const ReaderEnd& reader, const Road& road) {
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (end.writer.write_queued(&end.writerReports) == kDqQueued)
-    if (std::chrono::steady_clock::now() > until) return 7;
-    else sched_yield();
+    if (std::chrono::steady_clock::now() > until)
+      return 7;
+    else
+      sched_yield();
   end.writer.raiseTerminate();
   return 0;
 }
@@ -134,8 +138,7 @@ int writeRoad(const ReaderEnd& reader, const Road& road) {
 TEST_F(DataQueueWakeTest, NoWakeIsLostAgainstAWriterInAnotherProcess) {
   const Road roads[] = {
       {"one record at a time", kDqLocalQueue | kDqSegments, 3000, 300, true},
-      {"bursts into a blocking ring", kDqBlocking | kDqLocalQueue | kDqSegments, 3000, 1500,
-       false},
+      {"bursts into a blocking ring", kDqBlocking | kDqLocalQueue | kDqSegments, 3000, 1500, false},
       {"bursts queued locally", kDqLocalQueue | kDqSegments, 3000, 400, false},
   };
   for (const Road& road : roads) {

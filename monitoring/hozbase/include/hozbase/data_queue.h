@@ -32,17 +32,17 @@ inline constexpr uint32_t kDqTooSmall = 0x08;
 inline constexpr uint32_t kDqLost = 0x10;
 inline constexpr uint32_t kDqLocalQueue = 0x20;
 inline constexpr uint32_t kDqSegments = 0x40;
-// The reader's state for the writer, set by the reader under the queue
-// lock before it sleeps and taken by the writer that raises it. A waiting
-// reader is raised by the next write; one that naps a moment after a busy
-// read only once the ring is half full or the writer blocks. A busy reader
-// is never raised, so the writer makes no cross-process wake per record.
+// The reader waits for the next write: set by the reader under the queue
+// lock before it sleeps on dq_reader, taken by the writer that raises it.
+// A writer raises no other reader: one that is busy, or naps a moment after
+// a busy read, finds the records when it looks again, so a steady stream of
+// records costs the writer no cross-process wake.
 inline constexpr uint32_t kDqReaderWaiting = 0x80;
-inline constexpr uint32_t kDqReaderNapping = 0x100;
-// A reader whose last read found records naps this often, this long, before
-// it waits for the next write.
-inline constexpr int kDqNaps = 2;
-inline constexpr int64_t kDqNapMillis = 1;
+// After a read that found records the reader naps this long (shorter while
+// the ring fills fast) and looks again; after this many quiet looks it waits.
+inline constexpr uint32_t kDqNapMaxMicros = 1000;
+inline constexpr uint32_t kDqNapMinMicros = 250;
+inline constexpr int kDqQuietNaps = 2;
 
 // Segment kinds in the top bits of the type word.
 inline constexpr uint32_t kDqTypeMask = 0x0FFFFFFF;
@@ -129,8 +129,8 @@ class DataQueue {
 
   // Reader side.
   // Returns at once when the ring changed since the last read_dq (or a
-  // writer flag waits to be reported); otherwise tells the writer that it
-  // naps or waits, then waits for dq_reader.
+  // writer flag waits to be reported); otherwise naps after a busy read,
+  // then tells the writer that it waits and waits for dq_reader.
   int read_wait(ChannelReporter* context, int waitForever);
   int read_dq(ChannelReporter* context, int flush);
   // The cache list when it holds items (a new one takes its place), else
@@ -166,17 +166,18 @@ class DataQueue {
   int read_shm(ChannelReporter* context, int flush);
   void reportFlags(ChannelReporter* context);
   void dropPending();
-  // With the lock held: whether the reader has to be raised, for a write
-  // or for a writer that blocks (its flag is then taken).
-  bool takeReaderWake(bool blocked);
+  // With the lock held: whether the reader waits and has to be raised
+  // (its flag is then taken).
+  bool takeReaderWaiting();
   // With the lock held: the ring as the reader left it.
   void noteSeen();
-  // Whether the reader may sleep; if so its flag (napping or waiting) is
-  // set. 0, 14 or 15.
-  int announceSleep(ChannelReporter* context, uint32_t how, bool* sleep);
-  // Sleeps as announced: read_wait's result, or -1 for a nap that ended
-  // quietly.
-  int sleepAs(ChannelReporter* context, uint32_t how, int waitForever);
+  // Under the lock: whether anything changed since the last read (and the
+  // bytes in use, when asked); if not and `announce`, the reader's waiting
+  // flag is set. 0, 14 or 15.
+  int lookForNews(ChannelReporter* context, bool announce, bool* news, uint32_t* inUse);
+  // Sleeps a moment without the writer's help: 0 news came, -1 none came,
+  // 16 the look failed.
+  int nap(ChannelReporter* context);
 
   unsigned char* ring() const;
   std::unique_ptr<ItemList> cache;
@@ -193,6 +194,7 @@ class DataQueue {
   uint32_t seenWrite_ = 0;
   uint32_t seenRoom_ = 0;
   bool lastReadFound_ = false;
+  uint32_t napMicros_ = kDqNapMaxMicros;
 };
 
 }  // namespace hoz

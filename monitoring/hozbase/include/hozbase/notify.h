@@ -30,8 +30,6 @@ class Notify {
   // At most the wait period: 0 raised (partner there or not yet come),
   // 1 the partner opened and has gone, 2 failed, 3 timed out.
   int wait();
-  // The same within the milliseconds given.
-  int waitFor(int64_t millis);
   // The creator's look at its partner, without waiting: 1 when the
   // partner that opened the notification has gone, 0 while it is there
   // or has not come yet. No system call while the partner is there.
