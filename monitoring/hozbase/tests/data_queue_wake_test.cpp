@@ -96,10 +96,21 @@ struct Road {
   uint32_t rounds;
   uint32_t longest;
   // The writer waits for the ring to be empty before each record, then
-  // writes after a pause that differs round by round: its write lands
-  // before, while and after the reader goes to sleep.
+  // writes after a pause of up to 3.5 ms that differs round by round: its
+  // write lands while the reader naps, as it goes to wait and after.
   bool oneAtATime;
 };
+
+// Polls with yields until `done`, for at most 20 s.
+template <class Done>
+bool polled(Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    sched_yield();
+  }
+  return true;
+}
 
 // The writer's process: 0 when every write went in whole, 4 when the ring
 // never emptied (the reader slept through a write), else the first
@@ -109,15 +120,9 @@ int writeRoad(const ReaderEnd& reader, const Road& road) {
   if (!end.writer.valid) return 5;
   for (uint32_t i = 0; i < road.rounds; ++i) {
     if (road.oneAtATime) {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (!ringEmpty(end))
-        if (std::chrono::steady_clock::now() > until)
-          return 4;
-        else
-          sched_yield();
+      if (!polled([&] { return ringEmpty(end); })) return 4;
       const auto pause = std::chrono::steady_clock::now() + std::chrono::microseconds(i % 50 * 70);
-      while (std::chrono::steady_clock::now() < pause) {
-      }
+      polled([&] { return std::chrono::steady_clock::now() >= pause; });
     }
     const auto record = recordOf(i, road.longest);
     const int written = end.writer.write(&end.writerReports, i % 6 + 1, record.data(),
@@ -125,12 +130,7 @@ int writeRoad(const ReaderEnd& reader, const Road& road) {
     if (written != 0 && written != kDqQueued) return written;
     if (written == kDqQueued && (road.flags & kDqBlocking)) return 6;
   }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (end.writer.write_queued(&end.writerReports) == kDqQueued)
-    if (std::chrono::steady_clock::now() > until)
-      return 7;
-    else
-      sched_yield();
+  if (!polled([&] { return end.writer.write_queued(&end.writerReports) != kDqQueued; })) return 7;
   end.writer.raiseTerminate();
   return 0;
 }
