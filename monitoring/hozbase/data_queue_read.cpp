@@ -54,7 +54,7 @@ int DataQueue::nap(ChannelReporter* context) {
   if (lookForNews(context, false, &news, &inUse) != 0) return 16;
   // A ring that filled fast in the nap is looked at sooner next time.
   if (inUse > max / 2 && napMicros_ > kDqNapMinMicros) napMicros_ /= 2;
-  if (inUse < max / 4 && napMicros_ < kDqNapMaxMicros) napMicros_ *= 2;
+  if (inUse < max / 8 && napMicros_ < kDqNapMaxMicros) napMicros_ *= 2;
   return news ? kDqOk : -1;
 }
 
