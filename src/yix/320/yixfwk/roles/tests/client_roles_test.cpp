@@ -187,6 +187,8 @@ struct ResponderCase {
   uint32_t status;   // the transaction's status afterwards (0: not looked at)
 };
 
+void PrintTo(const ResponderCase& c, std::ostream* os) { *os << "mode " << c.mode; }
+
 class ResponderModeTest : public ClientRolesTest,
                           public ::testing::WithParamInterface<ResponderCase> {
  protected:

@@ -1,7 +1,8 @@
 // The role threads against a client and a server in another process
 // (tests/role_exchange): a thousand requests answered through the importer
 // and the reporter, and a thousand sent by the exporter and answered to the
-// responder; none twice, none lost.
+// responder; none twice, none lost. Built twice: over pylmqs5, and over the
+// broker (tests/role_exchange) with the in-memory work queue.
 #include <sys/wait.h>
 
 #include <chrono>
@@ -32,6 +33,11 @@ std::string tidOf(const yixTriggerEvent& event) {
   const auto& t = static_cast<const yixTransactionEvent&>(event);
   return std::string(reinterpret_cast<const char*>(t.tid), kYixIdLength);
 }
+
+// Over the broker the same tests run under a name of their own.
+#ifdef YIX_ROLES_OVER_BROKER
+#define ExchangeTest ExchangeOverBrokerTest
+#endif
 
 class ExchangeTest : public RoleTest {
  protected:

@@ -87,6 +87,8 @@ struct RetryCase {
   std::vector<uint32_t> waits;
 };
 
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+
 class InitRetryTest : public RecoverableTest, public ::testing::WithParamInterface<RetryCase> {};
 
 TEST_P(InitRetryTest, InitializeFailuresWaitTheRetryRates) {

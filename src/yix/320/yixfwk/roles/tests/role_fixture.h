@@ -26,6 +26,9 @@
 #include "yixfw320/yix_recoverable.h"
 #include "yixfw320/yix_role_threads.h"
 #include "yixfw320/yix_storage.h"
+#ifdef YIX_ROLES_OVER_BROKER
+#include "rabbitmq_test/broker_server.h"
+#endif
 
 namespace yix_test {
 
@@ -183,7 +186,12 @@ class RoleTest : public ReportingTest {
   void SetUp() override {
     ReportingTest::SetUp();
     folder_ = prepareQueueManager("roles");
+#ifdef YIX_ROLES_OVER_BROKER
+    rabbitmq_test::exportSettings(rabbitmq_test::BrokerServer::shared());
+    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/broker_directory.txt", 1);
+#else
     setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/roles/tests/fixture_directory.txt", 1);
+#endif
     yixIDGenerator::process().yixIDGenInit();
     connector_ = connector();
     dispatcherConfig_ = &dispatcher(*connector_, "D1", {{"VelaEMS", "YIXRLEMS"}});
