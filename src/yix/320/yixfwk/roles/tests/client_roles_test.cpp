@@ -12,40 +12,13 @@ namespace {
 
 using namespace yix_test;
 
-// Notes the option word of every put it makes.
-class RecordingExporter : public yixExporter {
- public:
-  using yixExporter::yixExporter;
-  std::vector<uint32_t> options() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return options_;
-  }
-
- protected:
-  int put(yixVelaMessage& message, bool first, bool datagram) override {
-    const int rc = yixExporter::put(message, first, datagram);
-    std::lock_guard<std::mutex> lock(mutex_);
-    options_.push_back(putOptions_.Options);
-    return rc;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<uint32_t> options_;
-};
+using RecordingExporter = RecordingPuts<yixExporter>;
 
 class ClientRolesTest : public RoleTest {
  protected:
   void startRecordingClient(int mode) {
-    auto standard = yixStandardRoles(nullptr, 50);
-    yixRoleFactory factory = [this, standard](yixRole role, int opMode,
-                                              yixStorageDescriptor* descriptor) {
-      if (role != yixRole::Exporter) return standard(role, opMode, descriptor);
-      auto made = std::make_unique<RecordingExporter>(descriptor, nullptr);
-      exporter_ = made.get();
-      return std::unique_ptr<yixTriggerable>(std::move(made));
-    };
-    client_ = std::make_unique<yixClient>(clientConfig_, mode, &sink_, descriptor_.get(), factory);
+    client_ = std::make_unique<yixClient>(clientConfig_, mode, &sink_, descriptor_.get(),
+                                          replacing(yixRole::Exporter, &exporter_));
     ASSERT_TRUE(client_->running());
     ASSERT_EQ(0, client_->event(new yixStartEvent));
   }
@@ -182,9 +155,9 @@ namespace {
 
 struct ResponderCase {
   int mode;
-  bool travels;      // the response goes with the kind-3 event
-  size_t stored;     // responses kept in the work queue
-  uint32_t status;   // the transaction's status afterwards (0: not looked at)
+  bool travels;     // the response goes with the kind-3 event
+  size_t stored;    // responses kept in the work queue
+  uint32_t status;  // the transaction's status afterwards (0: not looked at)
 };
 
 void PrintTo(const ResponderCase& c, std::ostream* os) { *os << "mode " << c.mode; }

@@ -86,8 +86,8 @@ TEST_F(ExchangeTest, ImporterAndReporterAnswerEveryRequestOfAFarClientOnce) {
     post(server, control(20, tid, 3));
     post(server, control(20, tid, 1));
   });
-  const pid_t peer = peers_->start(
-      "client", {ROLE_PEER, "client", std::to_string(kRequests), "YIXRLPEERCLIENT"});
+  const pid_t peer =
+      peers_->start("client", {ROLE_PEER, "client", std::to_string(kRequests), "YIXRLPEERCLIENT"});
   const int status = peers_->finish(peer);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("client");
   EXPECT_EQ(size_t{kRequests}, distinctTids(YIX_SERVER_REQUEST).size());
@@ -97,8 +97,8 @@ TEST_F(ExchangeTest, ImporterAndReporterAnswerEveryRequestOfAFarClientOnce) {
 }
 
 TEST_F(ExchangeTest, ExporterAndResponderExchangeWithAFarServer) {
-  const pid_t peer = peers_->start(
-      "server", {ROLE_PEER, "server", std::to_string(kRequests), "YIXRLPEERSERVER"});
+  const pid_t peer =
+      peers_->start("server", {ROLE_PEER, "server", std::to_string(kRequests), "YIXRLPEERSERVER"});
   ASSERT_TRUE(peers_->waitForOutput(peer, "server", "connected", std::chrono::seconds(30)))
       << peers_->output("server");
   startClient(3);

@@ -67,8 +67,8 @@ class RecoverableTest : public RoleTest {
 
 TEST_F(RecoverableTest, ElementWithoutErrorAnalysisIsRefusedWithoutRetry) {
   BareRole role(0, front_.get());
-  EXPECT_EQ(-3, role.connectToVela("Exporter", "YIXRLNOEAR", false, true, clientConfig_,
-                                   front_.get()));
+  EXPECT_EQ(-3,
+            role.connectToVela("Exporter", "YIXRLNOEAR", false, true, clientConfig_, front_.get()));
   EXPECT_EQ(0u, role.connection());
   EXPECT_EQ(std::vector<std::string>{std::to_string(kNotConfigured) + " YIXRLNOEAR"}, taken());
   EXPECT_TRUE(sleeps_.empty());
@@ -111,11 +111,11 @@ TEST_P(InitRetryTest, InitializeFailuresWaitTheRetryRates) {
   EXPECT_EQ(GetParam().waits, sleeps_);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InitRetryTest,
-    ::testing::Values(RetryCase{"Consecutive", false, {5000, 5000, 60000}},
-                      RetryCase{"OtherLabelBetween", true, {5000, 5000, 5000}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InitRetryTest,
+                         ::testing::Values(RetryCase{"Consecutive", false, {5000, 5000, 60000}},
+                                           RetryCase{
+                                               "OtherLabelBetween", true, {5000, 5000, 5000}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecoverableTest, CommitReplacesTheStoredItemOfAnIdAndARollbackLeavesNothingPending) {
   storeTransaction(*front_, hpyl_, sync_, "T1", yixOutbound, yixXactRequest, {});

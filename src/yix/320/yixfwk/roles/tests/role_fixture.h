@@ -181,6 +181,42 @@ class EchoServer {
   std::thread thread_;
 };
 
+// A sending role that notes the option word of every put it makes.
+template <class Role>
+class RecordingPuts : public Role {
+ public:
+  using Role::Role;
+  std::vector<uint32_t> options() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return options_;
+  }
+
+ protected:
+  int put(yixVelaMessage& message, bool first, bool datagram) override {
+    const int rc = Role::put(message, first, datagram);
+    std::lock_guard<std::mutex> lock(mutex_);
+    options_.push_back(this->putOptions_.Options);
+    return rc;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<uint32_t> options_;
+};
+
+// The standard roles, but a Made for the one role given (noted in made).
+template <class Made>
+yixRoleFactory replacing(yixRole which, Made** made) {
+  auto standard = yixStandardRoles(nullptr, 50);
+  return [standard, which, made](yixRole role, int opMode,
+                                 yixStorageDescriptor* descriptor) -> std::unique_ptr<yixTriggerable> {
+    if (role != which) return standard(role, opMode, descriptor);
+    auto replacement = std::make_unique<Made>(descriptor, nullptr);
+    *made = replacement.get();
+    return replacement;
+  };
+}
+
 class RoleTest : public ReportingTest {
  protected:
   void SetUp() override {
@@ -214,11 +250,12 @@ class RoleTest : public ReportingTest {
     ReportingTest::TearDown();
   }
 
-  void startServer(int mode) {
+  // Starts the server; the start event may carry the kept transactions.
+  void startServer(int mode, yixStartEvent* start = nullptr) {
     server_ = std::make_unique<yixServer>(serverConfig_, mode, &sink_, descriptor_.get(),
                                           yixStandardRoles(nullptr, 50));
     ASSERT_TRUE(server_->running());
-    ASSERT_EQ(0, server_->event(new yixStartEvent));
+    ASSERT_EQ(0, server_->event(start ? start : new yixStartEvent));
   }
   void startClient(int mode) {
     client_ = std::make_unique<yixClient>(clientConfig_, mode, &sink_, descriptor_.get(),

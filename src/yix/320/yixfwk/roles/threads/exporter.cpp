@@ -7,8 +7,8 @@
 namespace {
 
 constexpr uint32_t kFirstRequest = PYLPOPT_RETAINTHEME | PYLPOPT_USETHEME;  // 0x50
-constexpr uint32_t kNextRequest = PYLPOPT_USETHEME;                           // 0x10
-constexpr uint32_t kDatagram = PYLPOPT_DATAGRAM | kFirstRequest;              // 0x250
+constexpr uint32_t kNextRequest = PYLPOPT_USETHEME;                         // 0x10
+constexpr uint32_t kDatagram = PYLPOPT_DATAGRAM | kFirstRequest;            // 0x250
 
 yixfwk::yixSender::Traits exporterTraits() {
   return {54, 58, {yixPlugInDatagram, yixPlugInRequest}, 1, "ExptCloseHandle", false};

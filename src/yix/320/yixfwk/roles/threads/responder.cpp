@@ -13,6 +13,7 @@
 namespace {
 
 using yixfwk::emptyMessage;
+using yixfwk::tidOf;
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
 constexpr uint32_t kGetResponse = 0x2168;
@@ -27,11 +28,6 @@ constexpr int32_t kJettisonRecord = 62;
 bool dispatcherLooksUp(int mode) { return mode == 0 || mode == 2; }
 // Modes that keep the response in the work queue (Coupled, Asynchronous).
 bool storesResponse(int mode) { return mode == 0 || mode == 3; }
-
-const uint8_t* tidOf(const yixTriggerEvent& event) {
-  const auto* t = dynamic_cast<const yixTransactionEvent*>(&event);
-  return t ? t->tid : nullptr;
-}
 
 std::string tidText(const uint8_t* tid) {
   return std::string(reinterpret_cast<const char*>(tid), kYixIdLength);
@@ -53,8 +49,7 @@ std::string misdirectedText(const yixTransaction& transaction) {
 
 }  // namespace
 
-yixResponder::yixResponder(int opMode, yixStorageDescriptor* descriptor,
-                           const yixILSArray* methods)
+yixResponder::yixResponder(int opMode, yixStorageDescriptor* descriptor, const yixILSArray* methods)
     : yixRecoverable(descriptor, methods), opMode_(opMode) {
   runState_ = yixRoleNotStarted;
 }
@@ -74,7 +69,7 @@ void yixResponder::releaseResponse() {
   response_.MsgBuffer = PYLBUFFER{};
 }
 
-void yixResponder::start() {
+void yixResponder::start(const yixTriggerEvent&) {
   runState_ = yixRoleRunning;
   endTransaction();
   response_ = emptyMessage();
@@ -145,13 +140,13 @@ int yixResponder::getVela(yixVelaComponent& client) {
 }
 
 int yixResponder::jettisonMisdirected(yixVelaComponent& client, int lookup) {
-  const std::string text =
-      lookup == YIX_SKIP ? misdirectedText(*transaction_) : "TID: " + tidText(transaction_->getTID());
+  const std::string text = lookup == YIX_SKIP ? misdirectedText(*transaction_)
+                                              : "TID: " + tidText(transaction_->getTID());
   const KString ems = yixfwk::emsServiceOf(client);
-  int rc = yixExcept::instance().jettison(hpyl_, &sync_, theme_ ? &theme_ : nullptr, ems,
-                                          kDirection,
-                                          reinterpret_cast<const char*>(transaction_->getTID()),
-                                          kYixIdLength, &response_, text.c_str());
+  int rc =
+      yixExcept::instance().jettison(hpyl_, &sync_, theme_ ? &theme_ : nullptr, ems, kDirection,
+                                     reinterpret_cast<const char*>(transaction_->getTID()),
+                                     kYixIdLength, &response_, text.c_str());
   if (rc == 0) {
     releaseResponse();
     closeTheme("RspdCloseHandle");
@@ -178,11 +173,7 @@ int yixResponder::dispResponse(yixVelaComponent& client, int lookup) {
   current_ = std::make_unique<yixVelaMessage>();
   current_->setTID(transaction_->getTID());
   yixfwk::collectILSData(hpyl_, methods_, getOptions_.hFromILS, *current_);
-  if (getOptions_.hFromILS) {
-    PYLHANDLE handle = getOptions_.hFromILS;
-    getOptions_.hFromILS = 0;
-    pylCloseHandle(hpyl_, &handle);
-  }
+  closeILSHandle(getOptions_.hFromILS);
   int rc = current_->decodeVelaData(hpyl_, &response_, false);
   const bool stores = storesResponse(opMode_);
   if (rc == YIX_DONE && stores) {
@@ -196,7 +187,7 @@ int yixResponder::dispResponse(yixVelaComponent& client, int lookup) {
   if (rc == YIX_DONE && !dispatcherLooksUp(opMode_)) {
     const uint32_t status = transaction_->getStatus();
     transaction_->setStatus(status == yixXactRequest || status == yixXactReqResp ? yixXactReqResp
-                                                                               : yixXactResponse);
+                                                                                 : yixXactResponse);
     rc = storage_->write(hpyl_, transaction_.get(), &sync_);
   }
   if (rc == YIX_DONE && stores) rc = storage_->commit(hpyl_, &sync_);
@@ -226,17 +217,10 @@ int yixResponder::dispResponse(yixVelaComponent& client, int lookup) {
 
 int yixResponder::process_event(yixTriggerEvent* event, yixComponent* component) {
   auto& client = *static_cast<yixVelaComponent*>(component);
-  if (runState_ == yixRoleNotStarted) {
-    if (event->type != YIX_START_EVENT) return skip();
-    start();
-    return YIX_DONE;
-  }
-  const int common = pauseOrContinue(*event, 54, 58);
-  if (common != 1) return common;
+  const int first =
+      beforeEvent(*event, 54, 58, transaction_ ? transaction_->getTID() : nullptr);
+  if (first != 1) return first;
   const uint8_t* tid = tidOf(*event);
-  if (inTransaction_ && transaction_ &&
-      (!tid || std::memcmp(tid, transaction_->getTID(), kYixIdLength) != 0))
-    return skip();
   switch (event->type) {
     case 13:
       return dispResponse(client, static_cast<const yixTransactionEvent&>(*event).code);
@@ -275,16 +259,7 @@ int yixResponder::jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& c
     if (loaded) loaded->encodeVelaData(hpyl_, &record);
     beginTransaction();
   }
-  const auto* details = dynamic_cast<const yixJettisonEvent*>(&event);
-  const KString ems = yixfwk::emsServiceOf(client);
-  const int rc =
-      details && (current_ || loaded)
-          ? yixExcept::instance().jettison(hpyl_, &sync_, &theme_, ems, kDirection,
-                                           details->reason, details->texts[0], details->texts[1],
-                                           details->texts[2], details->texts[3], &record, nullptr)
-          : -1;
-  reply(client, event, rc == 0 ? YIX_REPLY_DONE : YIX_REPLY_FAILED, yixfwk::kJettisonFailed);
-  return rc == 0 ? YIX_DONE : YIX_FAILED;
+  return jettisonFor(client, event, kDirection, current_ || loaded ? &record : nullptr);
 }
 
 int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
