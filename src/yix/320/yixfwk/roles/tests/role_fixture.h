@@ -208,13 +208,14 @@ class RecordingPuts : public Role {
 template <class Made>
 yixRoleFactory replacing(yixRole which, Made** made) {
   auto standard = yixStandardRoles(nullptr, 50);
-  return [standard, which, made](yixRole role, int opMode,
-                                 yixStorageDescriptor* descriptor) -> std::unique_ptr<yixTriggerable> {
-    if (role != which) return standard(role, opMode, descriptor);
-    auto replacement = std::make_unique<Made>(descriptor, nullptr);
-    *made = replacement.get();
-    return replacement;
-  };
+  return
+      [standard, which, made](yixRole role, int opMode,
+                              yixStorageDescriptor* descriptor) -> std::unique_ptr<yixTriggerable> {
+        if (role != which) return standard(role, opMode, descriptor);
+        auto replacement = std::make_unique<Made>(descriptor, nullptr);
+        *made = replacement.get();
+        return replacement;
+      };
 }
 
 class RoleTest : public ReportingTest {

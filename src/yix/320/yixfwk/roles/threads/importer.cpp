@@ -185,8 +185,7 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
 
 int yixImporter::process_event(yixTriggerEvent* event, yixComponent* component) {
   auto& server = *static_cast<yixVelaComponent*>(component);
-  const int first =
-      beforeEvent(*event, 53, 57, transaction_ ? transaction_->getTID() : nullptr);
+  const int first = beforeEvent(*event, 53, 57, transaction_ ? transaction_->getTID() : nullptr);
   if (first != 1) return first;
   const uint8_t* tid = tidOf(*event);
   switch (event->type) {

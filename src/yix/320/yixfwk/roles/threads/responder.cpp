@@ -217,8 +217,7 @@ int yixResponder::dispResponse(yixVelaComponent& client, int lookup) {
 
 int yixResponder::process_event(yixTriggerEvent* event, yixComponent* component) {
   auto& client = *static_cast<yixVelaComponent*>(component);
-  const int first =
-      beforeEvent(*event, 54, 58, transaction_ ? transaction_->getTID() : nullptr);
+  const int first = beforeEvent(*event, 54, 58, transaction_ ? transaction_->getTID() : nullptr);
   if (first != 1) return first;
   const uint8_t* tid = tidOf(*event);
   switch (event->type) {
