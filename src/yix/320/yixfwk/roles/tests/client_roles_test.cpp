@@ -130,11 +130,7 @@ TEST_F(ClientRolesTest, ResponseOfAnotherClientsTransactionIsJettisonedAndTheRes
   ASSERT_EQ(0, client_->event(control(20, "T1", 4)));
   ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
   // Another client takes the transaction over before the response comes.
-  yixTransaction stored(id("T1").data());
-  ASSERT_EQ(0, front_->read(true, hpyl_, &stored, kYixSelectTid | kYixSelectCid, &sync_));
-  stored.setAgent("C2");
-  ASSERT_EQ(0, front_->write(hpyl_, &stored, &sync_));
-  ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+  changeStored("T1", [](yixTransaction& stored) { stored.setAgent("C2"); });
   // The far server answers only now, after the takeover.
   EchoServer peer("YIXRLPEERSERVER");
   ASSERT_TRUE(sink_.waitFor(62));
@@ -190,11 +186,7 @@ TEST_P(ResponderModeTest, TheModeDecidesWhereTheResponseGoes) {
   ASSERT_EQ(0, client_->event(control(20, "T1", 4)));
   ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
   // The request is answered while the transaction is in status request.
-  yixTransaction stored(id("T1").data());
-  ASSERT_EQ(0, front_->read(true, hpyl_, &stored, kYixSelectTid | kYixSelectCid, &sync_));
-  stored.setStatus(yixXactRequest);
-  ASSERT_EQ(0, front_->write(hpyl_, &stored, &sync_));
-  ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+  changeStored("T1", [](yixTransaction& stored) { stored.setStatus(yixXactRequest); });
   EchoServer peer("YIXRLPEERSERVER");
   ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE));
   const Posted arrived = sink_.ofType(YIX_CLIENT_RESPONSE).front();

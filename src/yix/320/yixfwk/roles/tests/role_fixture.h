@@ -107,6 +107,16 @@ class SinkDispatcher : public yixTriggerable {
   Handler handler_;
 };
 
+// Get options of a waiting get with a library buffer.
+inline PYLGETOPT waitingGet(uint32_t bits, int32_t wait) {
+  PYLGETOPT options{};
+  options.Signature = PYLGETOPT_SIGNATURE;
+  options.Version = 3;
+  options.ReceiveOptions = bits | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+  options.WaitLen = wait;
+  return options;
+}
+
 inline std::string text(const std::vector<uint8_t>& id) {
   return std::string(reinterpret_cast<const char*>(id.data()), id.size());
 }
@@ -143,11 +153,7 @@ class EchoServer {
     PYLSYNC sync = localSync();
     while (!stop_) {
       PYLMSG_3 request = yixfwk::defaultMessage();
-      PYLGETOPT options{};
-      options.Signature = PYLGETOPT_SIGNATURE;
-      options.Version = 3;
-      options.ReceiveOptions = PYLGOPT_AUTOALLOC | PYLGOPT_WAIT | PYLGOPT_ALLOWNATIVE;
-      options.WaitLen = 50;
+      PYLGETOPT options = waitingGet(PYLGOPT_ALLOWNATIVE, 50);
       HTHEME theme = 0;
       if (!pylGetRequest(handle, &request, &options, &sync, &theme)) continue;
       std::string got(static_cast<const char*>(request.MsgBuffer.pBuffer), request.MsgLen);
@@ -272,6 +278,14 @@ class RoleTest : public ReportingTest {
     transaction.setTID(id(tid).data());
     transaction.setStatus(status);
     ASSERT_EQ(0, front_->createTID(hpyl_, &transaction, &sync_));
+    ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+  }
+  // Changes the stored transaction of the TID, committed.
+  void changeStored(const std::string& tid, const std::function<void(yixTransaction&)>& change) {
+    yixTransaction stored(id(tid).data());
+    ASSERT_EQ(0, front_->read(true, hpyl_, &stored, kYixSelectTid | kYixSelectCid, &sync_));
+    change(stored);
+    ASSERT_EQ(0, front_->write(hpyl_, &stored, &sync_));
     ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
   }
   // The stored transaction of the TID (status 99 when there is none).

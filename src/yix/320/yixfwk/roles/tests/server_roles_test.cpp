@@ -64,11 +64,7 @@ class ServerRolesTest : public RoleTest {
   std::string response(std::vector<uint8_t>* correlId = nullptr) {
     for (int i = 0; i < 100; ++i) {
       PYLMSG_3 message = yixfwk::defaultMessage();
-      PYLGETOPT options{};
-      options.Signature = PYLGETOPT_SIGNATURE;
-      options.Version = 3;
-      options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-      options.WaitLen = 100;
+      PYLGETOPT options = waitingGet(PYLGOPT_ANYTHEME, 100);
       HTHEME theme = 0;
       if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
       if (theme) {
