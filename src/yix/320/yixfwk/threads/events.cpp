@@ -72,7 +72,10 @@ yixTriggerEvent* makeCopy(const yixTriggerEvent& source) {
   }
   if (type == 61) {
     auto* copy = new yixMiscellEvent;
-    if (const auto* m = dynamic_cast<const yixMiscellEvent*>(&source)) copy->value = m->value;
+    if (const auto* m = dynamic_cast<const yixMiscellEvent*>(&source)) {
+      copy->value = m->value;
+      copy->millisecs = m->millisecs;
+    }
     return copy;
   }
   return new yixTriggerEvent;

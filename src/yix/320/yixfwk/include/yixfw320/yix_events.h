@@ -44,7 +44,8 @@ class YIXFW320_EXPORT yixComponentEvent : public yixTriggerEvent {
 
 class YIXFW320_EXPORT yixMiscellEvent : public yixTriggerEvent {
  public:
-  int32_t value = 0;
+  int32_t value = 0;      // 61: the purge time's seconds
+  int32_t millisecs = 0;  // 61: its milliseconds
 };
 
 class YIXFW320_EXPORT yixTransactionEvent : public yixTriggerEvent {
