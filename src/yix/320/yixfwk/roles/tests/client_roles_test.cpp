@@ -16,6 +16,14 @@ using RecordingExporter = RecordingPuts<yixExporter>;
 
 class ClientRolesTest : public RoleTest {
  protected:
+  void TearDown() override {
+    yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
+    RoleTest::TearDown();
+  }
+  // Names the connector, so that jettisons reach the exception service.
+  static void nameConnector() {
+    yixExcept::instance().setConnector("YIXRLCONN", "", false, nullptr);
+  }
   void startRecordingClient(int mode) {
     client_ = std::make_unique<yixClient>(clientConfig_, mode, &sink_, descriptor_.get(),
                                           replacing(yixRole::Exporter, &exporter_));
@@ -32,6 +40,16 @@ class ClientRolesTest : public RoleTest {
     std::vector<std::string> tids;
     for (const auto& p : sink_.ofType(type)) tids.push_back(p.tid);
     return tids;
+  }
+
+  // A further transaction's response still arrives.
+  void expectTheResponderGoesOn() {
+    storeOutbound("T3");
+    auto three = message(yixPlugInRequest, "three");
+    ASSERT_EQ(0, client_->event(work(4, "T3", three.get())));
+    ASSERT_EQ(0, client_->event(control(20, "T3", 4)));
+    ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE));
+    EXPECT_EQ(std::vector<std::string>{"re:three"}, storedMessages("T3", yixClientResponse));
   }
 
   RecordingExporter* exporter_ = nullptr;
@@ -123,6 +141,7 @@ TEST_F(ClientRolesTest, CompleteEventPurgesOnlyACompleteTransaction) {
 }
 
 TEST_F(ClientRolesTest, ResponseOfAnotherClientsTransactionIsJettisonedAndTheResponderGoesOn) {
+  nameConnector();
   storeOutbound("T1");
   startRecordingClient(3);
   auto one = message(yixPlugInRequest, "one");
@@ -134,15 +153,41 @@ TEST_F(ClientRolesTest, ResponseOfAnotherClientsTransactionIsJettisonedAndTheRes
   // The far server answers only now, after the takeover.
   EchoServer peer("YIXRLPEERSERVER");
   ASSERT_TRUE(sink_.waitFor(62));
+  const auto texts = exceptionTexts(hpyl_, "YIXRLEMSQ");
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_NE(std::string::npos, texts[0].find("<TID: T1, agent: C2, created on ")) << texts[0];
   EXPECT_TRUE(storedMessages("T1", yixClientResponse).empty());
   EXPECT_TRUE(sink_.ofType(YIX_CLIENT_RESPONSE).empty());
-  // The responder goes on: a further transaction's response arrives.
-  storeOutbound("T3");
-  auto three = message(yixPlugInRequest, "three");
-  ASSERT_EQ(0, client_->event(work(4, "T3", three.get())));
-  ASSERT_EQ(0, client_->event(control(20, "T3", 4)));
-  ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE));
-  EXPECT_EQ(std::vector<std::string>{"re:three"}, storedMessages("T3", yixClientResponse));
+  expectTheResponderGoesOn();
+}
+
+TEST_F(ClientRolesTest, ResponseNamingNoTransactionIsJettisonedAndTheResponderGoesOn) {
+  nameConnector();
+  EchoServer peer("YIXRLPEERSERVER");
+  startRecordingClient(3);
+  // A message put straight to the client's reply queue: its theme names no
+  // transaction of the work queue.
+  PYLSTORQUEUEDEF queue{};
+  queue.Signature = PYLSTORQUEUEDEF_SIGNATURE;
+  queue.Version = 2;
+  queue.Options = PYLSQOPT_OUTPUT;
+  std::snprintf(queue.QueueName, sizeof queue.QueueName, "YIXRLREPLY");
+  HSTOREQ reply = 0;
+  ASSERT_TRUE(pylOpenStorageQueue(hpyl_, &queue, &reply)) << lastErrorText();
+  std::string data = "stray";
+  PYLMSG_3 stray = yixfwk::defaultMessage();
+  stray.MsgLen = static_cast<int32_t>(data.size());
+  stray.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()), data.data()};
+  ASSERT_TRUE(pylPutToStorageQueue(hpyl_, reply, &stray, nullptr, &sync_, nullptr))
+      << lastErrorText();
+  ASSERT_TRUE(pylCommit(hpyl_, &sync_));
+  pylCloseStorageQueue(hpyl_, &reply);
+  ASSERT_TRUE(sink_.waitFor(62));
+  const auto texts = exceptionTexts(hpyl_, "YIXRLEMSQ");
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_NE(std::string::npos, texts[0].find("<TID: ")) << texts[0];
+  EXPECT_TRUE(sink_.ofType(YIX_CLIENT_RESPONSE).empty());
+  expectTheResponderGoesOn();
 }
 
 }  // namespace
