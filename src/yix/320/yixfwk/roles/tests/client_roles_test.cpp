@@ -130,6 +130,27 @@ TEST_F(ClientRolesTest, DeliveryAfterRestartSendsDatagramsFirstAndAFailureKeepsE
   EXPECT_EQ(2, clientConfig_->GetMsgsFlowed());
 }
 
+// What an exporter's commit stores for the status it finds.
+class CommitStatusTest : public ClientRolesTest,
+                         public ::testing::WithParamInterface<std::pair<uint32_t, uint32_t>> {};
+
+TEST_P(CommitStatusTest, CommitStoresTheResponseStatusOnlyAfterRequestAndResponse) {
+  const auto [found, stored] = GetParam();
+  storeOutbound("T1", nullptr, found);
+  startRecordingClient(3);
+  auto one = message(yixPlugInRequest, "one");
+  ASSERT_EQ(0, client_->event(work(4, "T1", one.get())));
+  ASSERT_EQ(0, client_->event(control(20, "T1", 4)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
+  EXPECT_EQ(stored, storedStatus("T1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, CommitStatusTest,
+    ::testing::Values(std::pair{uint32_t{yixXactReqResp}, uint32_t{yixXactResponse}},
+                      std::pair{uint32_t{yixXactRequest}, uint32_t{yixXactCommit}},
+                      std::pair{uint32_t{yixXactInit}, uint32_t{yixXactCommit}}));
+
 TEST_F(ClientRolesTest, CompleteEventPurgesOnlyACompleteTransaction) {
   storeOutbound("T1", "C1", yixXactComplete);
   storeOutbound("T2", "C1", yixXactCommit);

@@ -3,6 +3,7 @@
 // progress.
 #include "oslayer/clock.h"
 #include "roles/tests/role_fixture.h"
+#include "roles/threads/reporter.h"
 
 namespace {
 
@@ -142,6 +143,12 @@ TEST_F(RecoverableTest, CommitReplacesTheStoredItemOfAnIdAndARollbackLeavesNothi
   EXPECT_EQ(2u, again.getUserData(&ids));
   ASSERT_EQ(0, front_->rollback(hpyl_, &sync_));
   EXPECT_TRUE(storedItems("T1", 42).empty());
+}
+
+TEST_F(RecoverableTest, AReporterOnASynchronizersFrontLeavesTheFrontAlive) {
+  storeOutbound("T1");
+  { yixReporter shared(hpyl_, front_.get(), nullptr); }
+  EXPECT_EQ(uint32_t{yixXactInit}, storedStatus("T1"));
 }
 
 TEST_F(RecoverableTest, StopDuringATransactionTakesEffectAfterItsCommit) {
