@@ -130,6 +130,25 @@ TEST_F(ClientRolesTest, DeliveryAfterRestartSendsDatagramsFirstAndAFailureKeepsE
   EXPECT_EQ(2, clientConfig_->GetMsgsFlowed());
 }
 
+TEST_F(ClientRolesTest, DeliveryAskingForAJettisonSendsTheStoredMessagesToTheExceptionService) {
+  nameConnector();
+  storeOutbound("T1");
+  for (auto kind : {yixPlugInRequest, yixPlugInDatagram}) {
+    auto stored = message(kind, kind == yixPlugInDatagram ? "dg" : "rq");
+    stored->setTID(id("T1").data());
+    ASSERT_EQ(0, front_->write(hpyl_, stored.get(), &sync_));
+  }
+  ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+  startRecordingClient(3);
+  ASSERT_EQ(0, client_->event(control(YIX_DELIVER_MESSAGES, "T1", yixfwk::kDeliverByJettison)));
+  ASSERT_TRUE(pollUntil([&] { return clientConfig_->GetMsgsSuppressed() == 2; }));
+  EXPECT_TRUE(exporter_->options().empty());
+  EXPECT_EQ(2u, exceptionTexts(hpyl_, "YIXRLEMSQ").size());
+  EXPECT_TRUE(storedMessages("T1", yixPlugInRequest).empty());
+  EXPECT_TRUE(storedMessages("T1", yixPlugInDatagram).empty());
+  EXPECT_TRUE(sink_.ofType(YIX_TRANSACTION_FAILURE).empty());
+}
+
 // What an exporter's commit stores for the status it finds.
 class CommitStatusTest : public ClientRolesTest,
                          public ::testing::WithParamInterface<std::pair<uint32_t, uint32_t>> {};
@@ -166,17 +185,25 @@ TEST_F(ClientRolesTest, ResponseOfAnotherClientsTransactionIsJettisonedAndTheRes
   storeOutbound("T1");
   startRecordingClient(3);
   auto one = message(yixPlugInRequest, "one");
+  auto two = message(yixPlugInRequest, "two");
   ASSERT_EQ(0, client_->event(work(4, "T1", one.get())));
+  ASSERT_EQ(0, client_->event(work(4, "T1", two.get())));
   ASSERT_EQ(0, client_->event(control(20, "T1", 4)));
-  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 3));
   // Another client takes the transaction over before the response comes.
   changeStored("T1", [](yixTransaction& stored) { stored.setAgent("C2"); });
   // The far server answers only now, after the takeover.
   EchoServer peer("YIXRLPEERSERVER");
-  ASSERT_TRUE(sink_.waitFor(62));
+  // Both responses of the transaction reach the exception service.
+  ASSERT_TRUE(sink_.waitFor(62, 2));
   const auto texts = exceptionTexts(hpyl_, "YIXRLEMSQ");
-  ASSERT_EQ(1u, texts.size());
-  EXPECT_NE(std::string::npos, texts[0].find("<TID: T1, agent: C2, created on ")) << texts[0];
+  ASSERT_EQ(2u, texts.size());
+  for (const auto& text : texts)
+    EXPECT_NE(std::string::npos, text.find("<TID: T1, agent: C2, created on ")) << text;
+  // The other client's transaction stays as it was.
+  std::string agent;
+  EXPECT_EQ(uint32_t{yixXactCommit}, storedStatus("T1", &agent));
+  EXPECT_EQ("C2", agent);
   EXPECT_TRUE(storedMessages("T1", yixClientResponse).empty());
   EXPECT_TRUE(sink_.ofType(YIX_CLIENT_RESPONSE).empty());
   expectTheResponderGoesOn();

@@ -82,9 +82,10 @@ void yixResponder::start(const yixTriggerEvent&) {
 
 int yixResponder::jettisonUnmatched(yixVelaComponent& client, const char* label) {
   const KString ems = yixfwk::emsServiceOf(client);
-  const int rc = yixExcept::instance().jettison(
-      hpyl_, &sync_, theme_ ? &theme_ : nullptr, ems, kDirection, label,
-      static_cast<uint32_t>(std::strlen(label)), &response_, nullptr);
+  // The label goes into the text, not the report id: the error-action
+  // exit drops a report that repeats the id of the one before.
+  const int rc = yixExcept::instance().jettison(hpyl_, &sync_, theme_ ? &theme_ : nullptr, ems,
+                                                kDirection, nullptr, 0, &response_, label);
   releaseResponse();
   closeTheme("RspdCloseHandle");
   if (rc != 0 || storage_->commit(hpyl_, &sync_) != YIX_DONE) return rollbackOr(YIX_ABORT);
@@ -131,7 +132,12 @@ int yixResponder::getVela(yixVelaComponent& client) {
     const char* agent = transaction_->getAgent();
     const bool mine = agent && std::strcmp(agent, static_cast<const char*>(*client.getName())) == 0;
     if (!mine || transaction_->getStatus() == yixXactComplete) lookup = YIX_SKIP;
-  } else if (lookup != YIX_NOTHING) {
+    // Another client's or a finished transaction stays as it was: the
+    // commit after the jettison would otherwise remove its record.
+    if (lookup == YIX_SKIP && storage_->write(hpyl_, transaction_.get(), &sync_) != YIX_DONE)
+      lookup = YIX_ABORT;
+  }
+  if (lookup != YIX_DONE && lookup != YIX_SKIP && lookup != YIX_NOTHING) {
     closeTheme("RspdCloseHandle");
     releaseResponse();
     return YIX_ABORT;
@@ -143,10 +149,10 @@ int yixResponder::jettisonMisdirected(yixVelaComponent& client, int lookup) {
   const std::string text = lookup == YIX_SKIP ? misdirectedText(*transaction_)
                                               : "TID: " + tidText(transaction_->getTID());
   const KString ems = yixfwk::emsServiceOf(client);
-  int rc =
-      yixExcept::instance().jettison(hpyl_, &sync_, theme_ ? &theme_ : nullptr, ems, kDirection,
-                                     reinterpret_cast<const char*>(transaction_->getTID()),
-                                     kYixIdLength, &response_, text.c_str());
+  // No report id (the TID is in the text): a second stray response of the
+  // same transaction would be dropped as a repeat.
+  int rc = yixExcept::instance().jettison(hpyl_, &sync_, theme_ ? &theme_ : nullptr, ems,
+                                          kDirection, nullptr, 0, &response_, text.c_str());
   if (rc == 0) {
     releaseResponse();
     closeTheme("RspdCloseHandle");

@@ -193,8 +193,10 @@ int yixSender::deliverStored(yixTriggerEvent& event, yixVelaComponent& component
     if (byJettison) {
       PYLMSG_3 record = emptyMessage();
       message.encodeVelaData(hpyl_, &record);
+      // No report id: the error-action exit drops a report that repeats
+      // the id of the one before, which would lose all but the first.
       if (yixExcept::instance().jettison(hpyl_, &sync_, &theme_, ems, traits_.jettisonDirection,
-                                         "ExptJettison", 12, &record, nullptr) != 0)
+                                         nullptr, 0, &record, "ExptJettison") != 0)
         return rollbackOr(YIX_ABORT);
     } else if (put(message, true, message.getVelaMsgType() == yixPlugInDatagram) != YIX_DONE) {
       message.setStatus(yixXactError);
