@@ -143,12 +143,10 @@ void yixExcept::recordVelaErrorData(const PYLERRINFO_1& error) {
   velaErrorText_ = std::move(text);
 }
 
-int yixExcept::vela(HPYL handle, const char* name, uint32_t nameLength, uint32_t flags,
-                    PYLMSG_3* message, yixExceptionCounter* component, yixUserIFData* element) {
-  PYLERRINFO_1 error{};
-  error.Signature = PYLERRINFO_SIGNATURE;
-  error.Version = 1;
-  for (PYLSUBERRINFO_1* part : {&error.Main, &error.Sub}) {
+bool yixExcept::fetchVelaError(PYLERRINFO_1* error) {
+  error->Signature = PYLERRINFO_SIGNATURE;
+  error->Version = 1;
+  for (PYLSUBERRINFO_1* part : {&error->Main, &error->Sub}) {
     part->Signature = PYLSUBERRINFO_SIGNATURE;
     part->Version = 1;
   }
@@ -157,7 +155,21 @@ int yixExcept::vela(HPYL handle, const char* name, uint32_t nameLength, uint32_t
     std::lock_guard<std::mutex> lock(reportMutex_);
     source = errorSource_;
   }
-  if (!source(&error) || !(error.Status & PYLERRSTAT_MAIN)) return -3;
+  return source(error) && (error->Status & PYLERRSTAT_MAIN);
+}
+
+uint32_t yixExcept::recordLastVelaError() {
+  PYLERRINFO_1 error{};
+  if (!fetchVelaError(&error)) return 0;
+  recordVelaErrorData(error);
+  const uint32_t event = yixMapErrorCode(error.Main.LastReturnCode);
+  return event != 0 ? event : error.Main.LastReturnCode;
+}
+
+int yixExcept::vela(HPYL handle, const char* name, uint32_t nameLength, uint32_t flags,
+                    PYLMSG_3* message, yixExceptionCounter* component, yixUserIFData* element) {
+  PYLERRINFO_1 error{};
+  if (!fetchVelaError(&error)) return -3;
   // The messaging core's return codes are decided by the connector event
   // they stand for (20 to 22, nothing to get, are 0x80000007).
   const uint32_t event = yixMapErrorCode(error.Main.LastReturnCode);

@@ -31,7 +31,7 @@ void copyMessage(const yixTriggerEvent& source, yixMessageEvent& copy) {
 
 yixTriggerEvent* makeCopy(const yixTriggerEvent& source) {
   const int32_t type = source.type;
-  if (within(type, {{1, 6}})) {
+  if (within(type, {{1, 6}, {25, 25}})) {
     auto* copy = new yixMessageEvent;
     copyMessage(source, *copy);
     return copy;
@@ -62,9 +62,20 @@ yixTriggerEvent* makeCopy(const yixTriggerEvent& source) {
     if (const auto* n = dynamic_cast<const yixNameEvent*>(&source)) copy->name = n->name;
     return copy;
   }
+  if (type == YIX_START_EVENT) {
+    auto* copy = new yixStartEvent;
+    if (const auto* s = dynamic_cast<const yixStartEvent*>(&source)) {
+      copy->transactions = s->transactions;
+      copy->count = s->count;
+    }
+    return copy;
+  }
   if (type == 61) {
     auto* copy = new yixMiscellEvent;
-    if (const auto* m = dynamic_cast<const yixMiscellEvent*>(&source)) copy->value = m->value;
+    if (const auto* m = dynamic_cast<const yixMiscellEvent*>(&source)) {
+      copy->value = m->value;
+      copy->millisecs = m->millisecs;
+    }
     return copy;
   }
   return new yixTriggerEvent;

@@ -61,7 +61,7 @@ int yixTriggerable::event(yixTriggerEvent* event, bool priority) {
     return -1;
   }
   std::lock_guard<std::mutex> lock(events_mutex_);
-  if (trigger_status_ != 1) return -1;
+  if (trigger_status_ != 1 && !(trigger_status_ == 2 && acceptWhileEnding_)) return -1;
   yixListIterator it;
   it.attach(&events_);
   int rc;
@@ -104,4 +104,30 @@ yixTriggerEvent* yixTriggerable::waitEvent(Filter filter) {
     }
     if (thread_.thread_wait(0) != 0) return nullptr;
   }
+}
+
+yixTriggerEvent* yixTriggerable::queuedEvent(int position) {
+  std::lock_guard<std::mutex> lock(events_mutex_);
+  yixListIterator it;
+  it.attach(&events_);
+  void* data = position > 0 ? it.gotoNumber(position) : nullptr;
+  it.detach();
+  return static_cast<yixTriggerEvent*>(data);
+}
+
+void yixTriggerable::removeQueued(yixTriggerEvent* event) {
+  std::lock_guard<std::mutex> lock(events_mutex_);
+  yixListIterator it;
+  it.attach(&events_);
+  for (void* data = it.gotoNumber(1); data; data = it.next())
+    if (data == event) {
+      it.remove();
+      break;
+    }
+  it.detach();
+}
+
+void yixTriggerable::acceptWhileEnding(bool accept) {
+  std::lock_guard<std::mutex> lock(events_mutex_);
+  acceptWhileEnding_ = accept;
 }

@@ -16,6 +16,13 @@
 
 class yixStorageDescriptor;
 
+// Events name components by a 32-bit identity: the identity of the name
+// string of the component's configuration element. Identities are handed
+// out once per string address and never reused; 0 stands for none.
+YIXFW320_EXPORT uint32_t yixIdentityOf(const KString* name);
+// The name string of an identity, null for 0 or an identity never given.
+YIXFW320_EXPORT const KString* yixNameOfIdentity(uint32_t identity);
+
 enum class yixRole { Importer, Reporter, Exporter, Responder };
 
 // Builds one role thread of a component over the dispatcher's work queue.
@@ -43,6 +50,10 @@ class YIXFW320_EXPORT yixComponent {
   virtual int notifyDispatcher(yixTriggerEvent* event) = 0;
 
   const KString& elementName() const { return elementName_; }
+  // Adds the counts to an element's counters and leaves both at 0.
+  static void addCounters(yixUserIFStats& config, int* flowed, int* suppressed);
+  // The 32-bit identity events carry for this component.
+  uint32_t identity() { return yixIdentityOf(getName()); }
   yixTriggerable* dispatcher() const { return dispatcher_; }
 
  protected:
@@ -66,6 +77,8 @@ class YIXFW320_EXPORT yixVelaComponent : public yixComponent {
   int shutdown(bool orderly);
   // Both role threads run.
   bool running() const { return running_; }
+  // The configuration: the role threads' status element and counters.
+  yixUserIFStats* config() const { return config_; }
 
  protected:
   yixVelaComponent(yixUserIFStats* config, yixTriggerable* dispatcher, const char* whose);

@@ -12,6 +12,7 @@
 class yixComponent;
 class yixMessage;
 class yixSyncConfig;
+struct yixConnectRecord;
 
 enum yix_event_type : int32_t {
   YIX_SERVER_REQUEST = 1,
@@ -43,7 +44,8 @@ class YIXFW320_EXPORT yixComponentEvent : public yixTriggerEvent {
 
 class YIXFW320_EXPORT yixMiscellEvent : public yixTriggerEvent {
  public:
-  int32_t value = 0;
+  int32_t value = 0;      // 61: the purge time's seconds
+  int32_t millisecs = 0;  // 61: its milliseconds
 };
 
 class YIXFW320_EXPORT yixTransactionEvent : public yixTriggerEvent {
@@ -81,6 +83,15 @@ class YIXFW320_EXPORT yixUserDataEvent : public yixTransactionEvent {
   uint32_t tag = 0;
   uint32_t length = 0;
   uint8_t* data = nullptr;  // owned: new[]
+};
+
+// The start of a component's work. The transactions the dispatcher's opening
+// scan kept stay the dispatcher's, alive until it is destroyed.
+class YIXFW320_EXPORT yixStartEvent : public yixTriggerEvent {
+ public:
+  yixStartEvent() { type = YIX_START_EVENT; }
+  const yixConnectRecord* transactions = nullptr;
+  uint32_t count = 0;
 };
 
 // A new event of the class the type is carried in, with the fields that

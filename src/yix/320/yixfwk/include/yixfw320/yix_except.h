@@ -56,6 +56,10 @@ class YIXFW320_EXPORT yixExcept {
   // 0x80000007 (not reported).
   int vela(HPYL handle, const char* name, uint32_t nameLength, uint32_t flags, PYLMSG_3* message,
            yixExceptionCounter* component, yixUserIFData* element);
+  // Fetches the messaging core's last error and records its text; its
+  // return code as the connector event it stands for (yixMapErrorCode),
+  // 0 when none is recorded.
+  uint32_t recordLastVelaError();
   // Builds the messaging-core error text of error.
   void recordVelaErrorData(const PYLERRINFO_1& error);
   // A jettisoned message under 0x4000001a; the report's result.
@@ -77,6 +81,9 @@ class YIXFW320_EXPORT yixExcept {
 
  private:
   yixExcept();
+  // The messaging core's last error through the error source; false when
+  // none has a main result.
+  bool fetchVelaError(PYLERRINFO_1* error);
   // Runs report under the report lock with a 1,024-byte text buffer, echoes
   // a non-empty text and gives it back.
   template <typename Report>

@@ -46,11 +46,22 @@ class YIXFW320_EXPORT yixTriggerable {
   void joinWorker();
   yixThread& thread() { return thread_; }
 
+  // A worker's own event loop. Only the worker's thread removes events, so
+  // an event it found stays valid (and the queue's) until it removes it.
+  // The event at a position (1 = first), or null when fewer are queued.
+  yixTriggerEvent* queuedEvent(int position);
+  // Takes the event out of the queue and destroys it.
+  void removeQueued(yixTriggerEvent* event);
+  // While set, events are still queued after an orderly end was asked for:
+  // a worker that finishes its transaction first needs its commit.
+  void acceptWhileEnding(bool accept);
+
  private:
   static void startRoutine(void* block);
 
   yixThread thread_;
   int trigger_status_ = 0;
+  bool acceptWhileEnding_ = false;
   StartBlock block_;
   yixList events_;
   std::mutex events_mutex_;

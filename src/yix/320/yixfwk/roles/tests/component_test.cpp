@@ -10,67 +10,13 @@
 #include <vector>
 
 #include "model/tests/model_fixture.h"
+#include "roles/tests/recording_role.h"
 #include "threads/tests/worker_test_support.h"
 #include "yixfw320/yix_component.h"
 
 namespace {
 
 using namespace yix_test;
-
-struct Seen {
-  int type;
-  int code;
-  bool plain;                    // a bare yixTriggerEvent
-  const yixTriggerEvent* given;  // compared only, never read
-};
-
-// Notes every event as it is handed over (the queue hands the thread a copy
-// by kind) and takes it; when asked to stop it deregisters from its
-// component, as a role thread does when it ends.
-class RecordingRole : public yixTriggerable {
- public:
-  RecordingRole() : yixTriggerable(0) {}
-  ~RecordingRole() override { joinWorker(); }
-
-  int event(yixTriggerEvent* event, bool priority) override {
-    auto* transaction = dynamic_cast<yixTransactionEvent*>(event);
-    Seen seen{event->type, transaction ? transaction->code : 0,
-              typeid(*event) == typeid(yixTriggerEvent), event};
-    int rc = yixTriggerable::event(event, priority);
-    if (rc == 0) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      seen_.push_back(seen);
-    }
-    return rc;
-  }
-  int procedure(void* argument) override {
-    auto* component = static_cast<yixVelaComponent*>(argument);
-    while (yixTriggerEvent* event = waitEvent(nullptr)) {
-      process_event(event, component);
-      delete event;
-    }
-    set_trigger_status(true, 3);
-    int rc = component->deregister();
-    std::lock_guard<std::mutex> lock(mutex_);
-    deregistered_ = true;
-    return rc;
-  }
-  int process_event(yixTriggerEvent*, yixComponent*) override { return 0; }
-  // The thread has deregistered: what it changed before is visible.
-  bool deregistered() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return deregistered_;
-  }
-  std::vector<Seen> seen() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return seen_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<Seen> seen_;
-  bool deregistered_ = false;
-};
 
 // Collects what components post; an ended component is destroyed on the
 // dispatcher's own thread, as the dispatcher does.

@@ -1,0 +1,137 @@
+// A dispatcher runs one configured dispatcher of a connector on a thread of
+// its own: it owns the work queue, creates its servers, clients and
+// synchronizers, recovers the work queue at start and then routes every
+// event between them. Other threads only post events to it (event) or, as a
+// synchronizer, call deregisterSynchronizer and getSynchronizerEvent.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "pyl/pyl.h"
+#include "yixfw320/yix_component.h"
+#include "yixfw320/yix_recoverable.h"
+#include "yixfw320/yix_synchronizer.h"
+#include "yixfw320/yix_triggerable.h"
+#include "yixfw320/yix_work_queue_recovery.h"
+#include "yixfw320_export.h"
+#include "yixshr/yix_config_elements.h"
+
+class yixManager;
+class yixPlugInLib;
+class yixStorage;
+class yixStorageDescriptor;
+
+// What a dispatcher builds its parts with: the role threads of its
+// components (the standard ones when empty), its synchronizers and the
+// plug-in library's connect (an empty one accepts every restart).
+struct yixDispatcherParts {
+  yixRoleFactory roles;
+  yixSynchronizerFactory synchronizers;
+  yixWorkQueueRecovery::Connect connect;
+};
+
+class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
+ public:
+  enum RunState : int {
+    kRunning = 1,
+    kPaused = 2,
+    kShuttingDown = 3,        // the synchronizers were asked to stop
+    kSynchronizersEnded = 4,  // every synchronizer has ended
+    kStopping = 5             // the servers and clients were asked to stop
+  };
+  // How long each stage of a stop may take before the rest is forced.
+  static constexpr int64_t kStopBudgetMs = 11000;
+
+  // methods: the manager's list of inline services, handed to the roles.
+  yixDispatcher(yixDispatcherConfig* config, yixManager* manager, yixDispatcherParts parts,
+                const yixILSArray* methods = nullptr);
+  // Joins the thread first: nothing of the dispatcher goes while it runs.
+  ~yixDispatcher() override;
+
+  // Reads the work-queue settings and starts the thread: 0 or the thread
+  // start's result, -1 on a configuration failure (no thread then).
+  int start(const KString* controlElement, yixPlugInLib* library, HPYL* managerConnection);
+
+  // Queues an event for the dispatcher thread, which owns it from then on;
+  // -1 (still the caller's) once the dispatcher has finished.
+  int event(yixTriggerEvent* event, bool priority) override;
+  // Orderly: the stop sequence (synchronizers, then servers and clients);
+  // forced: everything is ended at once. From another thread it is posted
+  // to the dispatcher thread, which alone touches the components.
+  int end(bool orderly) override;
+  int procedure(void* argument) override;
+  int process_event(yixTriggerEvent* event, yixComponent* component) override;
+  bool carriesWork(int32_t) const override { return false; }
+
+  // A synchronizer whose thread ends posts itself for destruction; -1 for
+  // null.
+  int deregisterSynchronizer(yixSynchronizer* synchronizer);
+  // The first deferred event the synchronizer accepts, taken off the
+  // deferred list (the caller's), or null.
+  yixTriggerEvent* getSynchronizerEvent(yixSynchronizer* synchronizer);
+  // 1: the configured server of that name, 2: the client; else null.
+  const KString* getVelaComponentName(int kind, const char* name) const;
+
+  // Waits until the thread has finished; false when the time ran out.
+  bool waitForEnd(int64_t milliseconds);
+  bool finished();
+  int runState();
+  const KString& name() const { return config_->getName(); }
+  yixDispatcherConfig* config() const { return config_; }
+  yixStorageDescriptor* descriptor() const { return descriptor_.get(); }
+  yixStorage* storage() const { return ownStorage_.get(); }
+  const KString& controlElement() const { return controlElement_; }
+  // The transactions that survived the restart scan, newest first; the
+  // start event carries them. Written by the dispatcher thread before it
+  // starts its components.
+  const std::vector<yixConnectRecord>& transactionList() const { return transactions_; }
+  yixStartEvent* createStartEvent() const;
+
+ private:
+  struct Deferred;
+  class Routing;
+  friend class Routing;
+
+  void disconnect();
+  int initComponents(yixDispatcherConfig::URDOPMODE mode);
+  int startComponents();
+  int cleanupStorage();
+  bool checkActiveComponents();
+  void operation(int64_t waitMs);
+  // Runs one stage of a stop within its budget; false once it is spent.
+  bool budgetedOperation(int64_t& stageStart);
+  int endOnThread(bool orderly);
+  int rollbackDeferred();
+  void destroyRemaining();
+  // Destroys the servers and clients, or only those whose threads never ran.
+  void destroyComponents(bool onlyIdle);
+  void setRunState(int state);
+
+  yixDispatcherConfig* config_;
+  yixManager* manager_;
+  yixDispatcherParts parts_;
+  KString controlElement_;
+  yixPlugInLib* library_ = nullptr;
+  HPYL* managerConnection_ = nullptr;
+  std::unique_ptr<yixStorageDescriptor> descriptor_;
+  std::unique_ptr<yixStorage> ownStorage_;
+  yixDispatcherConfig::URDOPMODE mode_ = yixDispatcherConfig::Synchronous;
+  std::vector<yixConnectRecord> transactions_;
+
+  // The dispatcher's own mutex: run state, queue, deferred list and every
+  // walk over the synchronizers.
+  std::mutex mutex_;
+  int dispatchState_ = 0;
+  bool accepting_ = false;
+  std::deque<std::unique_ptr<yixTriggerEvent>> queue_;
+  std::deque<std::unique_ptr<yixTriggerEvent>> deferred_;
+
+  std::mutex endMutex_;
+  std::condition_variable endCondition_;
+  bool finished_ = false;
+};

@@ -1,0 +1,147 @@
+// The base of the four threads that talk to the messaging core for a
+// component (exporter and responder of a client, importer and reporter of a
+// server): the thread's own connection, opened with retries; its front on
+// the dispatcher's work queue; the count of consecutive failures of one
+// kind that drives the retry waits; the user data of the current
+// transaction, held back until it commits; and the common thread body.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "pyl/pyl.h"
+#include "yixfw320/yix_except.h"
+#include "yixfw320/yix_triggerable.h"
+#include "yixfw320_export.h"
+
+class yixILSArray;
+class yixPlugInData;
+class yixStorage;
+class yixStorageDescriptor;
+class yixTransaction;
+class yixUserIFData;
+class yixVelaComponent;
+
+// Results of the role handlers.
+enum : int { YIX_DONE = 0, YIX_FAILED = -1, YIX_ABORT = -3, YIX_SKIP = -5, YIX_NOTHING = 257 };
+
+// Replies of a role thread to the dispatcher.
+enum : int32_t { YIX_REPLY_DONE = 22, YIX_REPLY_FAILED = 23, YIX_NOT_DELIVERABLE = 25 };
+
+// Run states of a role thread.
+enum : int { yixRoleNotStarted = 0, yixRoleRunning = 1, yixRolePaused = 2 };
+
+class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptionCounter {
+ public:
+  // Owns a front of its own on the dispatcher's work queue.
+  yixRecoverable(yixStorageDescriptor* descriptor, const yixILSArray* methods);
+  // Works on a synchronizer's connection and front, which stay its own.
+  yixRecoverable(HPYL connection, yixStorage* storage, const yixILSArray* methods);
+  ~yixRecoverable() override;
+
+  // Opens the connection of the element (server or client) and the work
+  // queue on it; with checkExit the element must run the error-analysis
+  // exit. Retryable failures wait and try again. 0, or -3 with the thread
+  // status ended.
+  int connectToVela(const char* label, const char* element, bool server, bool checkExit,
+                    yixUserIFData* status, yixStorage* storage);
+
+  // Keeps one more item of user data for the current transaction; a later
+  // item of the same id replaces an earlier one.
+  void saveUserData(const yixUserDataEvent& event);
+  // At commit: writes the pending items (an item of an id the transaction
+  // lists replaces the stored one) and extends its id list. 0 or the first
+  // storage error; nothing stays pending.
+  int updateUserData(yixTransaction& transaction);
+  void discardUserData();
+  // Removes the stored user data of the transaction; 0 or the first error.
+  int deleteUserData(yixTransaction& transaction);
+
+  HPYL connection() const { return hpyl_; }
+  // How long a receiving role waits for a message (10 s by default).
+  void setReceiveWait(int32_t milliseconds) { receiveWait_ = milliseconds; }
+
+ protected:
+  struct Body {
+    const char* label;       // "Exporter", "Importer", "Reporter", "Responder"
+    bool server;             // a server connection
+    const char* closeLabel;  // reported when the connection does not close
+    bool receives;           // receives from the messaging core between events
+  };
+
+  // The thread body every role runs: connects, handles the events from the
+  // skip position on (receiving between them when the role does), closes
+  // the connection, answers the plug-in's work left over and deregisters
+  // from the component. A stop waits for the transaction in progress.
+  int runBody(void* component, const Body& body);
+  // The receiving roles' call to the messaging core; 0, -1 or -3.
+  virtual int receive(yixVelaComponent& component);
+  // Whether an event left over at the end carries the plug-in's work.
+  virtual bool carriesWork(int32_t type) const = 0;
+
+  // Pause and continue (and the skip of anything else while paused):
+  // 0, -1 or -5, or 1 when the event is none of these.
+  int pauseOrContinue(const yixTriggerEvent& event, int32_t pause, int32_t resume);
+  // What the receiving roles do first: before the start event (handed to
+  // start) every event is skipped; then pause and continue; while a
+  // transaction is in progress events of other TIDs are skipped. 1 when
+  // the event is the role's to handle, else the result.
+  int beforeEvent(const yixTriggerEvent& event, int32_t pause, int32_t resume,
+                  const uint8_t* currentTid);
+  virtual void start(const yixTriggerEvent& event);
+  // Sends the message record to the exception-message service with the
+  // jettison details of the event and replies 22, or 23 with 0x80000051;
+  // 0 or -1 (a null record fails).
+  int jettisonFor(yixVelaComponent& component, const yixTriggerEvent& event, uint32_t direction,
+                  PYLMSG_3* record);
+  // Closes an inline-service handle the connection gave back.
+  void closeILSHandle(HPYLILS& handle);
+  // Keeps the event queued and looks at the next one.
+  int skip() {
+    ++skip_;
+    return YIX_SKIP;
+  }
+  void beginTransaction();
+  // Ends the transaction in progress: the next event is the first queued.
+  void endTransaction();
+  // A reply (22, 23 or 25) to the dispatcher for the event, with the
+  // component's identity and the reason on failure.
+  void reply(yixVelaComponent& component, const yixTriggerEvent& to, int32_t kind,
+             uint32_t reason = 0);
+  // Rolls the work queue back: -3 when that fails, else result.
+  int rollbackOr(int result);
+  // Closes the theme of the transaction when one is open.
+  void closeTheme(const char* label);
+  // Reports the messaging core's last error with the label; the error
+  // object's answer.
+  int reportVela(const char* label, bool suppress = false, yixUserIFData* retry = nullptr);
+
+  yixStorage* storage_;
+  HPYL hpyl_ = 0;
+  PYLSYNC sync_{};
+  HTHEME theme_ = 0;
+  const yixILSArray* methods_;
+  bool inTransaction_ = false;
+  int runState_ = yixRoleRunning;
+  int skip_ = 1;
+  int32_t receiveWait_ = 10000;
+  yixUserIFData* status_ = nullptr;
+
+ private:
+  struct Pending {
+    uint32_t id;
+    std::unique_ptr<yixPlugInData> item;
+  };
+
+  bool keepRunning();
+  void loop(yixVelaComponent& component, const Body& body);
+  void closeConnection(const char* label);
+  void answerLeftOver(yixVelaComponent& component);
+  int requireErrorAnalysis(const char* element);
+
+  int ownership_;
+  std::unique_ptr<yixStorage> ownedStorage_;
+  std::vector<Pending> pending_;
+  PYLAPPDEF appDef_{};
+};

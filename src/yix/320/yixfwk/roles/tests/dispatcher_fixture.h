@@ -1,0 +1,180 @@
+// A dispatcher over a real connection of the messaging function API
+// (transport exit pylmqs5, error-action exit yixear on its element), with a
+// connector tree built as a loader builds it, recording role threads, test
+// synchronizers and a process clock the test moves.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "model/tests/model_fixture.h"
+#include "oslayer/clock.h"
+#include "roles/tests/recording_role.h"
+#include "roles/tests/test_synchronizer.h"
+#include "threads/tests/worker_test_support.h"
+#include "yixfw320/yix_dispatcher.h"
+
+namespace yix_test {
+
+inline yixSynchronizerConfig& synchronizer(yixDispatcherConfig& owner, const char* name,
+                                           Pairs pairs = {}) {
+  auto* made = yixConfigBuilder::make<yixSynchronizerConfig>(
+      name, yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(owner)));
+  yixConfigBuilder::addSynchronizer(owner, made);
+  setPairs(*made, pairs);
+  return *made;
+}
+
+class DispatcherTest : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ReportingTest::SetUp();
+    std::string pattern = "/tmp/yixds-XXXXXX";
+    folder_ = mkdtemp(pattern.data());
+    setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+    setenv("PYLDIREXITS", "pyltestfixdir", 1);
+    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/roles/tests/dispatcher_directory.txt", 1);
+    setenv("PYLNODENAME", "YIXDSNODE", 1);
+    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    osl::setClockForTesting([this] {
+      const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count() +
+                          offsetMs_.load();
+      return osl::WallTime{now / 1000, static_cast<uint32_t>(now % 1000)};
+    });
+  }
+  void TearDown() override {
+    if (dispatcher_) {
+      dispatcher_->end(false);
+      releaseAll();
+      EXPECT_TRUE(dispatcher_->waitForEnd(30000));
+      dispatcher_.reset();
+    }
+    osl::setClockForTesting(nullptr);
+    std::filesystem::remove_all(folder_);
+    ReportingTest::TearDown();
+  }
+
+  // Moves the process clock on.
+  void advanceClock(int64_t milliseconds) { offsetMs_ += milliseconds; }
+
+  yixDispatcherParts parts() {
+    yixDispatcherParts made;
+    made.roles = [this](yixRole role, int, yixStorageDescriptor*) {
+      auto recording = std::make_unique<RecordingRole>();
+      recording->onSeen = [this, role](const Seen& seen) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        log_.push_back({role, seen});
+      };
+      std::lock_guard<std::mutex> lock(mutex_);
+      roles_[role].push_back(recording.get());
+      return std::unique_ptr<yixTriggerable>(std::move(recording));
+    };
+    made.synchronizers = [this](yixSynchronizerConfig* config, const KString&, int,
+                                yixDispatcher* dispatcher, yixPlugInLib*) {
+      auto sync = std::make_unique<TestSynchronizer>(config, dispatcher);
+      sync->releasedBy = &released_;
+      sync->onSeen = [this](const SyncSeen& seen) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        syncLog_.push_back(seen);
+      };
+      if (configureSynchronizer) configureSynchronizer(*sync);
+      std::lock_guard<std::mutex> lock(mutex_);
+      synchronizers_[static_cast<const char*>(config->getName())] = sync.get();
+      return std::unique_ptr<yixSynchronizer>(std::move(sync));
+    };
+    return made;
+  }
+
+  // Starts the dispatcher "D" on the control element.
+  int startDispatcher(const char* element = "YIXDSCONTROL") {
+    dispatcher_ = std::make_unique<yixDispatcher>(&config_, nullptr, parts());
+    KString control(element);
+    return dispatcher_->start(&control, nullptr, nullptr);
+  }
+  // The dispatcher has connected and started its components.
+  bool running() {
+    return pollUntil([this] {
+      return dispatcher_->runState() == yixDispatcher::kRunning &&
+             (config_.getNumSynchronizers() == 0 || !synchronizers().empty());
+    });
+  }
+  bool ended() { return dispatcher_->waitForEnd(20000); }
+
+  // The roles made so far, of one kind, in creation order; alive only while
+  // their component is.
+  std::vector<RecordingRole*> roles(yixRole role) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return roles_[role];
+  }
+  std::map<std::string, TestSynchronizer*> synchronizers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return synchronizers_;
+  }
+  TestSynchronizer& sync(const char* name = "P") { return *synchronizers().at(name); }
+  // What every role and synchronizer was given, kept after they are gone.
+  std::vector<std::pair<yixRole, Seen>> roleLog() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return log_;
+  }
+  std::vector<SyncSeen> syncLog() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return syncLog_;
+  }
+  size_t syncCount(int type) {
+    size_t n = 0;
+    for (const SyncSeen& s : syncLog()) n += s.type == type;
+    return n;
+  }
+  // Lets every stubborn synchronizer end, those gone included.
+  void releaseAll() { released_ = true; }
+  bool reported(const std::string& report) {
+    for (const std::string& r : taken())
+      if (r == report) return true;
+    return false;
+  }
+  size_t countReported(const std::string& report) {
+    size_t n = 0;
+    for (const std::string& r : taken()) n += r == report;
+    return n;
+  }
+  // Posts an event to the dispatcher, which owns it.
+  void post(yixTriggerEvent* event) {
+    const int rc = dispatcher_->event(event, false);
+    if (rc != 0) delete event;
+    ASSERT_EQ(rc, 0);
+  }
+  yixNameEvent* named(int kind, const char* name) {
+    auto* made = new yixNameEvent;
+    made->type = kind;
+    made->name = name;
+    return made;
+  }
+
+  std::function<void(TestSynchronizer&)> configureSynchronizer;
+  std::unique_ptr<urdConnectorConfig> top_ = connector();
+  yixDispatcherConfig& config_ =
+      dispatcher(*top_, "D", {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}});
+  std::unique_ptr<yixDispatcher> dispatcher_;
+
+ private:
+  std::string folder_;
+  std::atomic<int64_t> offsetMs_{0};
+  std::mutex mutex_;
+  std::map<yixRole, std::vector<RecordingRole*>> roles_;
+  std::map<std::string, TestSynchronizer*> synchronizers_;
+  std::vector<std::pair<yixRole, Seen>> log_;
+  std::vector<SyncSeen> syncLog_;
+  std::atomic<bool> released_{false};
+};
+
+}  // namespace yix_test

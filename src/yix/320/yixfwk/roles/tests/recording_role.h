@@ -1,0 +1,87 @@
+// A role thread for the components' and the dispatcher's tests: it notes
+// every event handed to it and deregisters from its component when it is
+// asked to stop, as a role thread does when it ends.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "yixfw320/yix_component.h"
+#include "yixfw320/yix_triggerable.h"
+
+namespace yix_test {
+
+struct Seen {
+  int type;
+  int code;
+  bool plain;                    // a bare yixTriggerEvent
+  const yixTriggerEvent* given;  // compared only, never read
+  std::string target;            // a transaction event's target name
+  std::string tid;
+};
+
+// Notes every event as it is handed over (the queue hands the thread a copy
+// by kind) and takes it.
+class RecordingRole : public yixTriggerable {
+ public:
+  RecordingRole() : yixTriggerable(0) {}
+  ~RecordingRole() override { joinWorker(); }
+
+  int event(yixTriggerEvent* event, bool priority) override {
+    auto* transaction = dynamic_cast<yixTransactionEvent*>(event);
+    Seen seen{event->type,
+              transaction ? transaction->code : 0,
+              typeid(*event) == typeid(yixTriggerEvent),
+              event,
+              {},
+              {}};
+    if (transaction) {
+      if (const KString* target = yixNameOfIdentity(transaction->target))
+        seen.target = static_cast<const char*>(*target);
+      seen.tid.assign(reinterpret_cast<const char*>(transaction->tid),
+                      strnlen(reinterpret_cast<const char*>(transaction->tid), 24));
+    }
+    int rc = yixTriggerable::event(event, priority);
+    if (rc == 0) {
+      if (onSeen) onSeen(seen);
+      std::lock_guard<std::mutex> lock(mutex_);
+      seen_.push_back(seen);
+    }
+    return rc;
+  }
+  int procedure(void* argument) override {
+    auto* component = static_cast<yixVelaComponent*>(argument);
+    while (yixTriggerEvent* event = waitEvent(nullptr)) {
+      process_event(event, component);
+      delete event;
+    }
+    set_trigger_status(true, 3);
+    int rc = component->deregister();
+    std::lock_guard<std::mutex> lock(mutex_);
+    deregistered_ = true;
+    return rc;
+  }
+  int process_event(yixTriggerEvent*, yixComponent*) override { return 0; }
+  // The thread has deregistered: what it changed before is visible.
+  bool deregistered() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return deregistered_;
+  }
+  std::vector<Seen> seen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+  // Also told of every event taken; set before the thread starts.
+  std::function<void(const Seen&)> onSeen;
+
+ private:
+  std::mutex mutex_;
+  std::vector<Seen> seen_;
+  bool deregistered_ = false;
+};
+
+}  // namespace yix_test

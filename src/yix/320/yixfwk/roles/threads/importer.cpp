@@ -1,0 +1,337 @@
+#include "roles/threads/importer.h"
+
+#include <cstring>
+
+#include "records/theme_sections.h"
+#include "roles/threads/role_messages.h"
+#include "roles/threads/sender.h"
+#include "yixfw320/yix_id_generator.h"
+#include "yixfw320/yix_storage.h"
+
+namespace {
+
+using yixfwk::emptyMessage;
+using yixfwk::tidOf;
+
+constexpr int kBoth = kYixSelectTid | kYixSelectCid;
+constexpr uint32_t kGetRequest = 0x2148;
+constexpr uint32_t kResponse = PYLPOPT_RETAINTHEME | PYLPOPT_CORRELID;  // 0x42
+// The messaging core selects a request through the theme it came on (its
+// correlation id is that theme's id); the ids go into the options too.
+constexpr uint32_t kSelectByIds = PYLGOPT_USETHEME;
+constexpr uint32_t kRequestInProgress = 2;
+constexpr uint32_t kGivenMessage = 3;
+
+// Modes whose message is stored and committed at once (Interlocked,
+// Asynchronous); the others hand it to the dispatcher with the event.
+bool storesMessage(int mode) { return mode == 1 || mode == 3; }
+// Modes whose failed receive waits the retry delay.
+bool retriesReceive(int mode) { return mode == 2 || mode == 3; }
+
+yixVelaMessage* messageOf(yixTriggerEvent& event) {
+  auto* carrier = dynamic_cast<yixMessageEvent*>(&event);
+  return carrier ? dynamic_cast<yixVelaMessage*>(carrier->message) : nullptr;
+}
+
+void freeBuffer(HPYL connection, PYLMSG_3& message) {
+  if (message.MsgBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(connection, &message.MsgBuffer);
+  message.MsgBuffer = PYLBUFFER{};
+}
+
+}  // namespace
+
+yixImporter::yixImporter(int opMode, yixStorageDescriptor* descriptor, const yixILSArray* methods)
+    : yixRecoverable(descriptor, methods), opMode_(opMode) {
+  runState_ = yixRoleNotStarted;
+}
+
+yixImporter::yixImporter(int opMode, HPYL connection, yixStorage* storage,
+                         const yixILSArray* methods)
+    : yixRecoverable(connection, storage, methods), opMode_(opMode) {
+  runState_ = yixRoleNotStarted;
+}
+
+yixImporter::~yixImporter() {
+  joinWorker();
+  releaseRequest();
+}
+
+int yixImporter::procedure(void* argument) {
+  return runBody(argument, {"Importer", true, "ImptClose", true});
+}
+
+void yixImporter::releaseRequest() {
+  if (hpyl_) freeBuffer(hpyl_, request_);
+  current_.reset();
+}
+
+void yixImporter::deleteStartUpData(size_t entry) {
+  if (entry < startUp_.size()) startUp_.erase(startUp_.begin() + static_cast<long>(entry));
+}
+
+void yixImporter::start(const yixTriggerEvent& event) {
+  runState_ = yixRoleRunning;
+  responses_ = 0;
+  jettisoned_ = 0;
+  endTransaction();
+  request_ = emptyMessage();
+  response_ = emptyMessage();
+  getOptions_ = PYLGETOPT{};
+  getOptions_.Signature = PYLGETOPT_SIGNATURE;
+  getOptions_.Version = 3;
+  getOptions_.ReceiveOptions = kGetRequest;
+  getOptions_.WaitLen = receiveWait_;
+  putOptions_ = PYLPUTOPT{};
+  putOptions_.Signature = PYLPUTOPT_SIGNATURE;
+  putOptions_.Version = 3;
+  putOptions_.Options = PYLOPT_FROM_PROFILE | kResponse;
+  startUp_.clear();
+  const auto* begin = dynamic_cast<const yixStartEvent*>(&event);
+  for (uint32_t i = 0; begin && begin->transactions && i < begin->count; ++i) {
+    const yixConnectRecord& record = begin->transactions[i];
+    if (record.direction == yixInbound && record.status == yixXactInit) startUp_.push_back(record);
+  }
+}
+
+int yixImporter::matchStartUp() {
+  const auto& theme = transaction_->commonData().bytes();
+  if (theme.empty()) return YIX_DONE;
+  const auto id = yixfwk::findThemeSection(theme.data(), theme.size(), kYixThemeIdSection);
+  if (!id || id->length < kYixIdLength) return YIX_DONE;
+  for (size_t i = 0; i < startUp_.size(); ++i) {
+    const yixConnectRecord& entry = startUp_[i];
+    if (std::memcmp(entry.themeId, id->data, kYixIdLength) != 0 ||
+        std::memcmp(entry.velaMid, transaction_->getVelaMID(), kYixIdLength) != 0)
+      continue;
+    uint8_t tid[kYixIdLength];
+    std::memcpy(tid, entry.tid, sizeof tid);
+    deleteStartUpData(i);
+    auto stored = std::make_unique<yixTransaction>(tid);
+    const int rc = storage_->read(true, hpyl_, stored.get(), kBoth, &sync_);
+    if (rc == YIX_NOTHING) return YIX_DONE;
+    if (rc != YIX_DONE) return rc;
+    // The redelivered request goes on under the id it had.
+    stored->setAgent(transaction_->getAgent());
+    stored->decodeVelaData(0, &request_);
+    stored->commonData().setBytes(theme.data(), static_cast<uint32_t>(theme.size()));
+    transaction_ = std::move(stored);
+    return 1;
+  }
+  return YIX_DONE;
+}
+
+int yixImporter::newTransaction(yixVelaComponent& server) {
+  transaction_ = std::make_unique<yixTransaction>(
+      yixInbound, static_cast<const char*>(*server.getName()), true);
+  char tid[kYixIdLength];
+  yixIDGenerator::process().getNewID(tid);
+  transaction_->setTID(reinterpret_cast<const uint8_t*>(tid));
+  transaction_->decodeVelaData(0, &request_);
+  transaction_->decodeVelaTheme(hpyl_, theme_, true);
+  const int matched = matchStartUp();
+  if (matched < 0) return rollbackOr(YIX_FAILED);
+  transaction_->setStatus(yixXactRequest);
+  current_ = std::make_unique<yixVelaMessage>();
+  current_->setTID(transaction_->getTID());
+  yixfwk::collectILSData(hpyl_, methods_, getOptions_.hFromILS, *current_);
+  closeILSHandle(getOptions_.hFromILS);
+  if (current_->decodeVelaData(hpyl_, &request_, false) != 0) return rollbackOr(YIX_FAILED);
+  PYLSYNC* unit = storesMessage(opMode_) ? &sync_ : nullptr;
+  const int rc = matched == 1 ? storage_->write(hpyl_, transaction_.get(), unit)
+                              : storage_->createTID(hpyl_, transaction_.get(), unit);
+  return rc == YIX_DONE ? YIX_DONE : rollbackOr(YIX_FAILED);
+}
+
+int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
+  releaseRequest();
+  request_ = emptyMessage();
+  getOptions_.WaitLen = wait;
+  if (!pylGetRequest(hpyl_, &request_, &getOptions_, &sync_, &theme_)) {
+    int rc = reportVela("ImptGet", false, retriesReceive(opMode_) ? status_ : nullptr);
+    // Nothing arrived within the wait: not a failure.
+    if (rc == YIX_SKIP) rc = YIX_DONE;
+    if (rc == YIX_ABORT) return rollbackOr(YIX_ABORT);
+    storage_->commit(hpyl_, &sync_);
+    return rc;
+  }
+  int rc = newTransaction(server);
+  if (rc == YIX_DONE && storesMessage(opMode_)) {
+    closeTheme("ImptCloseHandle");
+    if (storage_->write(hpyl_, current_.get(), &sync_) != YIX_DONE ||
+        storage_->commit(hpyl_, &sync_) != YIX_DONE)
+      rc = rollbackOr(YIX_FAILED);
+  }
+  if (rc != YIX_DONE) {
+    releaseRequest();
+    closeTheme("ImptCloseHandle");
+    return rc;
+  }
+  auto* arrived = new yixMessageEvent;
+  arrived->type =
+      current_->getVelaMsgType() == yixServerRequest ? YIX_SERVER_REQUEST : YIX_SERVER_DATAGRAM;
+  arrived->origin = server.identity();
+  std::memcpy(arrived->tid, transaction_->getTID(), kYixIdLength);
+  arrived->message = storesMessage(opMode_) ? nullptr : current_.get();
+  if (server.notifyDispatcher(arrived) != 0) {
+    delete arrived;
+    releaseRequest();
+    closeTheme("ImptCloseHandle");
+    return YIX_ABORT;
+  }
+  // Except Asynchronous, the next request waits for this one's end.
+  if (opMode_ != 3) beginTransaction();
+  return YIX_DONE;
+}
+
+int yixImporter::process_event(yixTriggerEvent* event, yixComponent* component) {
+  auto& server = *static_cast<yixVelaComponent*>(component);
+  const int first = beforeEvent(*event, 53, 57, transaction_ ? transaction_->getTID() : nullptr);
+  if (first != 1) return first;
+  const uint8_t* tid = tidOf(*event);
+  switch (event->type) {
+    case 6:
+      return putResponse(*event, server);
+    case YIX_USER_DATA:
+      saveUserData(static_cast<const yixUserDataEvent&>(*event));
+      reply(server, *event, YIX_REPLY_DONE);
+      return YIX_DONE;
+    case 16:
+      return jettisonInProgress(*event, server);
+    case 17:
+      return jettisonGiven(*event, server);
+    case 20:
+      return tid ? commit(*event, server) : YIX_ABORT;
+    case YIX_ROLLBACK:
+      return rollback(*event, server);
+    default:
+      return YIX_ABORT;
+  }
+}
+
+int yixImporter::putResponse(yixTriggerEvent& event, yixVelaComponent& server) {
+  yixVelaMessage* message = messageOf(event);
+  if (!message ||
+      message->encodeVelaTheme(hpyl_, &theme_, true, message->getETEArray()) != YIX_DONE) {
+    reply(server, event, YIX_REPLY_FAILED);
+    return YIX_FAILED;
+  }
+  response_ = emptyMessage();
+  message->encodeVelaData(hpyl_, &response_);
+  yixfwk::correlate(putOptions_, response_, current_ ? current_->getVelaMID() : nullptr);
+  putOptions_.hToILS = yixfwk::attachILSData(methods_, *message, 0);
+  const uint32_t base = putOptions_.Options;
+  if (message->getFlag() & kYixNotifyFlag) putOptions_.Options |= PYLPOPT_NOTIFY;
+  const bool put = pylPutResponse(hpyl_, &response_, &putOptions_, &sync_, &theme_) != 0;
+  putOptions_.Options = base;
+  if (putOptions_.hToILS) {
+    PYLHANDLE handle = putOptions_.hToILS;
+    putOptions_.hToILS = 0;
+    pylCloseHandle(hpyl_, &handle);
+  }
+  if (put) {
+    ++responses_;
+    reply(server, event, YIX_REPLY_DONE);
+    return YIX_DONE;
+  }
+  reportVela("ImptPutResponse");
+  reply(server, event, YIX_REPLY_FAILED);
+  return YIX_FAILED;
+}
+
+int yixImporter::jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& server) {
+  const uint8_t* tid = tidOf(event);
+  std::unique_ptr<yixVelaMessage> loaded;
+  PYLMSG_3 record = emptyMessage();
+  if (current_) {
+    current_->encodeVelaData(hpyl_, &record);
+  } else if (tid) {
+    yixTransaction stored(tid);
+    if (storage_->peek_first(hpyl_, &stored, kBoth) == YIX_DONE && theme_ == 0)
+      stored.encodeVelaTheme(hpyl_, &theme_, true, nullptr);
+    for (uint32_t kind : {yixServerRequest, yixServerDatagram}) {
+      loaded = std::make_unique<yixVelaMessage>();
+      loaded->setMID(tid);
+      loaded->setCID(kind);
+      if (storage_->read(false, hpyl_, loaded.get(), kBoth, &sync_) == YIX_DONE) break;
+      loaded.reset();
+    }
+    if (loaded) loaded->encodeVelaData(hpyl_, &record);
+    beginTransaction();
+  }
+  return jettisonFor(server, event, kRequestInProgress, current_ || loaded ? &record : nullptr);
+}
+
+int yixImporter::jettisonGiven(yixTriggerEvent& event, yixVelaComponent& server) {
+  yixVelaMessage* message = messageOf(event);
+  PYLMSG_3 record = emptyMessage();
+  if (message) message->encodeVelaData(hpyl_, &record);
+  const int rc = jettisonFor(server, event, kGivenMessage, message ? &record : nullptr);
+  if (rc == YIX_DONE) ++jettisoned_;
+  return rc;
+}
+
+int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
+  yixTransaction stored(tidOf(event));
+  int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
+  if (rc == YIX_DONE) rc = updateUserData(stored);
+  if (rc == YIX_DONE) {
+    stored.setStatus(yixXactCommit);
+    rc = storage_->write(hpyl_, &stored, &sync_);
+  }
+  if (rc != YIX_DONE) {
+    yixExcept::instance().recordLastVelaError();
+    reply(server, event, YIX_REPLY_FAILED);
+    return rollbackOr(YIX_FAILED);
+  }
+  if (storage_->commit(hpyl_, &sync_) != YIX_DONE) {
+    reply(server, event, YIX_REPLY_FAILED);
+    return YIX_FAILED;
+  }
+  reply(server, event, YIX_REPLY_DONE);
+  releaseRequest();
+  closeTheme("ImptCloseHandle");
+  server.updateMessageCounters(&responses_, &jettisoned_);
+  endTransaction();
+  return YIX_DONE;
+}
+
+int yixImporter::rollback(yixTriggerEvent& event, yixVelaComponent& server) {
+  discardUserData();
+  if (storage_->rollback(hpyl_, &sync_) != YIX_DONE) {
+    reply(server, event, YIX_REPLY_FAILED);
+    return YIX_ABORT;
+  }
+  reply(server, event, YIX_REPLY_DONE);
+  const auto* ask = dynamic_cast<const yixRollbackEvent*>(&event);
+  // A rollback with a reason ends the transaction; without one the
+  // request is got again.
+  if (!ask || ask->reason != 0 || !transaction_) {
+    responses_ = 0;
+    jettisoned_ = 0;
+    releaseRequest();
+    closeTheme("ImptCloseHandle");
+    endTransaction();
+    return YIX_DONE;
+  }
+  return rereadRequest();
+}
+
+int yixImporter::rereadRequest() {
+  if (!transaction_) return YIX_FAILED;
+  freeBuffer(hpyl_, request_);
+  request_ = emptyMessage();
+  getOptions_.ReceiveOptions |= kSelectByIds;
+  std::memcpy(getOptions_.MsgId, transaction_->getVelaMID(), kYixIdLength);
+  std::memcpy(getOptions_.CorrelId, transaction_->getVelaCID(), kYixIdLength);
+  const bool got = pylGetRequest(hpyl_, &request_, &getOptions_, &sync_, &theme_) != 0;
+  getOptions_.ReceiveOptions &= ~kSelectByIds;
+  if (got) {
+    responses_ = 0;
+    if (current_) current_->decodeVelaData(hpyl_, &request_, false);
+    return YIX_DONE;
+  }
+  if (reportVela("ImptGet") == YIX_ABORT) return YIX_ABORT;
+  const int rc = rollbackOr(YIX_FAILED);
+  closeTheme("ImptCloseHandle");
+  return rc;
+}

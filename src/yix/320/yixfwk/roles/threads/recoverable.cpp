@@ -1,0 +1,287 @@
+#include "yixfw320/yix_recoverable.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "pyl/pyl_exit.h"
+#include "roles/threads/role_messages.h"
+#include "yixfw320/yix_component.h"
+#include "yixfw320/yix_fwk_report.h"
+#include "yixfw320/yix_messages.h"
+#include "yixfw320/yix_storage.h"
+#include "yixfw320/yix_transaction.h"
+
+namespace {
+
+constexpr uint32_t kNotConfigured = 0x80000045;
+constexpr uint32_t kNoWorkQueue = 101;
+constexpr uint32_t kCannotInitialize = 0x80000064;
+constexpr uint32_t kInitializeRetry = 16;
+constexpr uint32_t kQueryExits = PYLQCOPT_EXITS;
+constexpr int kBoth = kYixSelectTid | kYixSelectCid;
+
+uint32_t wordAt(const uint8_t* at) {
+  uint32_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// Whether a context query's exit list holds an error-analysis exit of
+// method 1. Every count and length is checked against the bytes there.
+bool hasErrorAnalysis(const PYLBUFFER& result) {
+  const auto* bytes = static_cast<const uint8_t*>(result.pBuffer);
+  const uint32_t size = result.BufLen;
+  if (!bytes || size < 32) return false;
+  const uint32_t items = wordAt(bytes + 8);
+  size_t at = 16;
+  for (uint32_t i = 0; i < items && at + 16 <= size; ++i) {
+    const uint32_t type = wordAt(bytes + at + 8);
+    const uint32_t length = wordAt(bytes + at + 12);
+    const size_t data = at + 16;
+    if (length > size - data) return false;
+    if (type == kQueryExits && length >= 4) {
+      const uint32_t count = wordAt(bytes + data);
+      if (count > (length - 4) / 12) return false;
+      for (uint32_t e = 0; e < count; ++e) {
+        const uint8_t* entry = bytes + data + 4 + 12 * e;
+        if (wordAt(entry) == PYLXTYPE_ERROR_ANALYSIS && wordAt(entry + 8) == 1) return true;
+      }
+    }
+    at = data + length;
+  }
+  return false;
+}
+
+const char* nameOf(yixUserIFData* status) {
+  return status ? static_cast<const char*>(status->getName()) : "";
+}
+
+}  // namespace
+
+yixRecoverable::yixRecoverable(yixStorageDescriptor* descriptor, const yixILSArray* methods)
+    : yixTriggerable(0), storage_(nullptr), methods_(methods), ownership_(1) {
+  if (descriptor) {
+    ownedStorage_ = std::make_unique<yixStorage>(descriptor);
+    storage_ = ownedStorage_.get();
+  }
+  sync_.Signature = PYLSYNC_SIGNATURE;
+  sync_.Version = 1;
+  sync_.Type = PYLSYNC_LOCAL;
+}
+
+yixRecoverable::yixRecoverable(HPYL connection, yixStorage* storage, const yixILSArray* methods)
+    : yixTriggerable(0), storage_(storage), hpyl_(connection), methods_(methods), ownership_(0) {
+  sync_.Signature = PYLSYNC_SIGNATURE;
+  sync_.Version = 1;
+  sync_.Type = PYLSYNC_LOCAL;
+}
+
+yixRecoverable::~yixRecoverable() { joinWorker(); }
+
+int yixRecoverable::requireErrorAnalysis(const char* element) {
+  PYLBUFFER result{};
+  bool found = false;
+  if (pylQueryContext(hpyl_, kQueryExits, &result)) found = hasErrorAnalysis(result);
+  if (result.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(hpyl_, &result);
+  if (found) return 0;
+  pylTerminate(&hpyl_);
+  yixfwk::reportFrameworkError(kNotConfigured, element);
+  return YIX_ABORT;
+}
+
+int yixRecoverable::connectToVela(const char* label, const char* element, bool server,
+                                  bool checkExit, yixUserIFData* status, yixStorage* storage) {
+  appDef_ = PYLAPPDEF{};
+  appDef_.Signature = PYLAPPDEF_SIGNATURE;
+  appDef_.Version = 3;
+  std::snprintf(appDef_.Name, sizeof appDef_.Name, "%s", element ? element : "");
+  auto& except = yixExcept::instance();
+  for (;;) {
+    const int32_t ok =
+        server ? pylServerInitialize(&appDef_, &hpyl_) : pylClientInitialize(&appDef_, &hpyl_);
+    if (ok) break;
+    const uint32_t rc = except.recordLastVelaError();
+    switch (rc) {
+      case 0x80000004:
+      case 0x80000006:
+      case 0x80000009:
+        // Waits the retry delay of the element's error options.
+        except.retry(0, "Init", 4, kInitializeRetry, label, nameOf(status), nullptr, nullptr, this,
+                     status);
+        continue;
+      case 0x80000001:
+      case 0x80000005:
+      case 0x80000008:
+      case 0x8000000A:
+        except.retry(kCannotInitialize, label, nameOf(status));
+        [[fallthrough]];
+      default:
+        thread().set_thread_status(true, yixThread::kStopped);
+        return YIX_ABORT;
+    }
+  }
+  if (checkExit && requireErrorAnalysis(appDef_.Name) != 0) {
+    thread().set_thread_status(true, yixThread::kStopped);
+    return YIX_ABORT;
+  }
+  if (!storage || storage->open(hpyl_) != 0) {
+    except.vela(hpyl_, "VelaStgQ", 8, 0, nullptr, nullptr, nullptr);
+    pylTerminate(&hpyl_);
+    except.retry(kNoWorkQueue, label, nameOf(status));
+    thread().set_thread_status(true, yixThread::kStopped);
+    return YIX_ABORT;
+  }
+  return YIX_DONE;
+}
+
+void yixRecoverable::saveUserData(const yixUserDataEvent& event) {
+  auto item = std::make_unique<yixPlugInData>(event.tid, event.tag);
+  item->setUserData(event.length, event.data);
+  for (auto& pending : pending_)
+    if (pending.id == event.tag) {
+      pending.item = std::move(item);
+      return;
+    }
+  pending_.push_back({event.tag, std::move(item)});
+}
+
+int yixRecoverable::updateUserData(yixTransaction& transaction) {
+  const uint32_t* ids = nullptr;
+  const uint32_t count = transaction.getUserData(&ids);
+  std::vector<uint32_t> listed(ids, ids + count);
+  int rc = YIX_DONE;
+  for (uint32_t id : listed) {
+    auto pending = pending_.begin();
+    while (pending != pending_.end() && pending->id != id) ++pending;
+    if (pending == pending_.end()) continue;
+    yixPlugInData stored(transaction.getTID(), id);
+    rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
+    if (rc == YIX_NOTHING) rc = YIX_DONE;
+    if (rc == YIX_DONE) rc = storage_->write(hpyl_, pending->item.get(), &sync_);
+    pending_.erase(pending);
+    if (rc != YIX_DONE) break;
+  }
+  if (rc == YIX_DONE) {
+    for (auto& pending : pending_) {
+      rc = storage_->write(hpyl_, pending.item.get(), &sync_);
+      if (rc != YIX_DONE) break;
+      listed.push_back(pending.id);
+    }
+    if (rc == YIX_DONE)
+      transaction.setUserData(static_cast<uint32_t>(listed.size()), listed.data());
+  }
+  pending_.clear();
+  return rc;
+}
+
+void yixRecoverable::discardUserData() { pending_.clear(); }
+
+int yixRecoverable::deleteUserData(yixTransaction& transaction) {
+  const uint32_t* ids = nullptr;
+  const uint32_t count = transaction.getUserData(&ids);
+  for (uint32_t i = 0; i < count; ++i) {
+    yixPlugInData stored(transaction.getTID(), ids[i]);
+    const int rc = storage_->read(false, hpyl_, &stored, kBoth, &sync_);
+    // An item already gone leaves nothing to remove.
+    if (rc != YIX_DONE && rc != YIX_NOTHING) return rc;
+  }
+  return YIX_DONE;
+}
+
+int yixRecoverable::pauseOrContinue(const yixTriggerEvent& event, int32_t pause, int32_t resume) {
+  if (event.type == pause) {
+    if (runState_ == yixRolePaused) return YIX_FAILED;
+    runState_ = yixRolePaused;
+    return YIX_DONE;
+  }
+  if (event.type == resume) {
+    if (runState_ != yixRolePaused) return YIX_FAILED;
+    runState_ = yixRoleRunning;
+    skip_ = 1;
+    return YIX_DONE;
+  }
+  if (runState_ == yixRolePaused) return skip();
+  return 1;
+}
+
+void yixRecoverable::start(const yixTriggerEvent&) { runState_ = yixRoleRunning; }
+
+int yixRecoverable::beforeEvent(const yixTriggerEvent& event, int32_t pause, int32_t resume,
+                                const uint8_t* currentTid) {
+  if (runState_ == yixRoleNotStarted) {
+    if (event.type != YIX_START_EVENT) return skip();
+    start(event);
+    return YIX_DONE;
+  }
+  const int common = pauseOrContinue(event, pause, resume);
+  if (common != 1) return common;
+  const uint8_t* tid = yixfwk::tidOf(event);
+  if (inTransaction_ && currentTid && (!tid || std::memcmp(tid, currentTid, kYixIdLength) != 0))
+    return skip();
+  return 1;
+}
+
+int yixRecoverable::jettisonFor(yixVelaComponent& component, const yixTriggerEvent& event,
+                                uint32_t direction, PYLMSG_3* record) {
+  const auto* details = dynamic_cast<const yixJettisonEvent*>(&event);
+  int rc = -1;
+  if (details && record) {
+    const KString ems = yixfwk::emsServiceOf(component);
+    rc = yixExcept::instance().jettison(hpyl_, &sync_, &theme_, ems, direction, details->reason,
+                                        details->texts[0], details->texts[1], details->texts[2],
+                                        details->texts[3], record, nullptr);
+  }
+  reply(component, event, rc == 0 ? YIX_REPLY_DONE : YIX_REPLY_FAILED, yixfwk::kJettisonFailed);
+  return rc == 0 ? YIX_DONE : YIX_FAILED;
+}
+
+void yixRecoverable::closeILSHandle(HPYLILS& handle) {
+  if (handle == 0) return;
+  PYLHANDLE closing = handle;
+  handle = 0;
+  pylCloseHandle(hpyl_, &closing);
+}
+
+void yixRecoverable::beginTransaction() {
+  inTransaction_ = true;
+  acceptWhileEnding(true);
+}
+
+void yixRecoverable::endTransaction() {
+  inTransaction_ = false;
+  skip_ = 1;
+  acceptWhileEnding(false);
+}
+
+void yixRecoverable::reply(yixVelaComponent& component, const yixTriggerEvent& to, int32_t kind,
+                           uint32_t reason) {
+  yixTransactionEvent* answer =
+      kind == YIX_TRANSACTION_FAILURE ? new yixMessageEvent : new yixTransactionEvent;
+  answer->type = kind;
+  answer->origin = component.identity();
+  if (const auto* from = dynamic_cast<const yixTransactionEvent*>(&to)) {
+    answer->target = from->origin;
+    std::memcpy(answer->tid, from->tid, sizeof answer->tid);
+  }
+  answer->code = kind == YIX_REPLY_DONE ? 0 : static_cast<int32_t>(reason);
+  if (component.notifyDispatcher(answer) != 0) delete answer;
+}
+
+int yixRecoverable::rollbackOr(int result) {
+  return storage_->rollback(hpyl_, &sync_) == YIX_DONE ? result : YIX_ABORT;
+}
+
+void yixRecoverable::closeTheme(const char* label) {
+  if (theme_ == 0) return;
+  PYLHANDLE handle = theme_;
+  theme_ = 0;
+  if (!pylCloseHandle(hpyl_, &handle)) reportVela(label);
+}
+
+int yixRecoverable::reportVela(const char* label, bool suppress, yixUserIFData* retry) {
+  return yixExcept::instance().vela(hpyl_, label, static_cast<uint32_t>(std::strlen(label)),
+                                    suppress ? 1 : 0, nullptr, retry ? this : nullptr, retry);
+}
+
+int yixRecoverable::receive(yixVelaComponent&) { return YIX_DONE; }

@@ -1,0 +1,45 @@
+#include "roles/threads/reporter.h"
+
+#include "roles/threads/role_messages.h"
+
+namespace {
+
+using yixfwk::correlate;
+
+constexpr uint32_t kResponse = PYLPOPT_RETAINTHEME | PYLPOPT_CORRELID;  // 0x42
+
+yixfwk::yixSender::Traits reporterTraits() {
+  return {53, 57, {yixPlugInResponse}, 3, "ReptCloseHandle", true};
+}
+
+}  // namespace
+
+yixReporter::yixReporter(yixStorageDescriptor* descriptor, const yixILSArray* methods)
+    : yixSender(descriptor, methods, reporterTraits()) {}
+
+yixReporter::yixReporter(HPYL connection, yixStorage* storage, const yixILSArray* methods)
+    : yixSender(connection, storage, methods, reporterTraits()) {}
+
+yixReporter::~yixReporter() { joinWorker(); }
+
+int yixReporter::procedure(void* argument) {
+  return runBody(argument, {"Reporter", true, "ReptClose", false});
+}
+
+int yixReporter::put(yixVelaMessage& message, bool, bool) {
+  // A notify response asks for 0x800 on this one put only.
+  resetPutOptions(kResponse | ((message.getFlag() & kYixNotifyFlag) ? PYLPOPT_NOTIFY : 0u));
+  return sendResponse(message);
+}
+
+int yixReporter::sendResponse(yixVelaMessage& message) {
+  PYLMSG_3 record = yixfwk::emptyMessage();
+  message.encodeVelaData(hpyl_, &record);
+  correlate(putOptions_, record, transaction() ? transaction()->getVelaMID() : nullptr);
+  setILSData(message);
+  const bool sent = pylPutResponse(hpyl_, &record, &putOptions_, &sync_, &theme_) != 0;
+  closeILS();
+  if (sent) return YIX_DONE;
+  reportVela("ReptPutResponse");
+  return YIX_FAILED;
+}
