@@ -1,0 +1,10 @@
+# The directory access HozInit: connection and start-up records, cost and
+# availability writes, node settings, proxies and look-up tables, and the
+# balanced tree that holds the tables.
+list(APPEND JUQ_SOURCES
+  directory/hoz_tree.cpp
+  directory/make_dn.cpp
+  directory/proxy_value.cpp)
+list(APPEND JUQ_TEST_SOURCES
+  directory/tests/hoz_tree_test.cpp
+  directory/tests/proxy_value_test.cpp)
