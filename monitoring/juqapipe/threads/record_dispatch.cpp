@@ -1,0 +1,58 @@
+#include "threads/record_dispatch.h"
+
+#include <cstring>
+
+#include "directory/hoz_init.h"
+#include "hozbase/record_types.h"
+#include "hozbase/trace_note.h"
+#include "settings/global_info.h"
+
+RAS1_DEFINE_UNIT("juqapipe");
+
+namespace juq {
+namespace {
+
+constexpr uint32_t kByHandle = 8;
+constexpr uint32_t kById = 9;
+constexpr uint32_t kTimeValue = 10;
+
+uint32_t word(const unsigned char* data, size_t offset) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | data[offset + static_cast<size_t>(i)];
+  return value;
+}
+
+}  // namespace
+
+void DispatchServiceRecord(AgentModel& model, const ServiceSide& side, hoz::CacheItem* item) {
+  hoz::BeginAddUsers(&item);
+  const uint32_t type = item->dataType;
+  HOZ_NOTE("Data type %X, length %u", type, item->length);
+  const hoz::RecordCheck check =
+      hoz::CheckRecord(type, item->length, side.client, side.watchPresent);
+  if (check == hoz::RecordCheck::Accepted)
+    model.UpdateData(type, side.ref, &item);
+  else if (check == hoz::RecordCheck::NoWatch)
+    HOZ_NOTE("Not a client or Lumetra not present, Lumetra data ignored");
+  else
+    HOZ_NOTE("%s", hoz::CheckNote(check, type).c_str());
+  if (item) hoz::EndAddUsers(&item);
+}
+
+void DispatchSubsystemRecord(AgentModel& model, const SubsystemSide& side, hoz::CacheItem* item) {
+  hoz::BeginAddUsers(&item);
+  const char* name = side.name.c_str();
+  const char* id = side.id.c_str();
+  const unsigned char* data = item->data;
+  if (item->dataType == kByHandle && item->length == 48) {
+    model.FindProcessByHandle(data, name, id);
+  } else if (item->dataType == kById && item->length == 44) {
+    model.FindProcessById(data, name, id);
+  } else if (item->dataType == kTimeValue && item->length == 8) {
+    model.CleanProcessByTime(hoz::TimeValue{word(data, 0), word(data, 4)}, name, id);
+    if (HozInit* init = Global().hozInit) init->AutoStart(1, 1, name, id);
+  }
+  if (item) hoz::EndAddUsers(&item);
+}
+
+}  // namespace juq
