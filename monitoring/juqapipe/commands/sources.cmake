@@ -1,0 +1,5 @@
+# The take-action and automation commands.
+list(APPEND JUQ_SOURCES
+  commands/agent_commands.cpp)
+list(APPEND JUQ_TEST_SOURCES
+  commands/tests/agent_commands_test.cpp)
