@@ -1,6 +1,8 @@
 // Reading single values of directory entries.
 #pragma once
 
+#include <string>
+
 #include "pylldc/pyl_dir_entry.h"
 #include "pylldc/pyl_free_form.h"
 
@@ -19,6 +21,15 @@ inline const char* FirstValue(pylDirEntry& entry, const char* name) {
 inline const char* PresentValue(pylFreeForm& entry, const char* name) {
   const char* value = FirstValue(entry, name);
   return value && *value ? value : nullptr;
+}
+
+// A copy of the first value: the entry's arrays last only until its next
+// read. Empty and false when it has none.
+inline bool CopyValue(pylFreeForm& entry, const char* name, std::string* out) {
+  const char* value = FirstValue(entry, name);
+  if (!value) return false;
+  *out = value;
+  return true;
 }
 
 }  // namespace juq

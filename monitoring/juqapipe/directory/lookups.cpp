@@ -124,15 +124,15 @@ int HozInit::GetAllNodes() {
     const int count = DirInterface->CountEntries(&Ctl);
     for (int i = 0; i < count; ++i) {
       pylFreeForm& entry = DirInterface->getEntry(&Ctl, i);
-      const char* cn = FirstValue(entry, "cn");
-      if (!cn) continue;
-      if (strcasecmp(cn, sought.c_str()) == 0) {
+      std::string cn;
+      if (!CopyValue(entry, "cn", &cn)) continue;
+      if (strcasecmp(cn.c_str(), sought.c_str()) == 0) {
         matched = true;
         GetThisNode(entry);
       }
-      nodes.emplace_back(new (std::nothrow) NodeLocation(cn, entry));
+      nodes.emplace_back(new (std::nothrow) NodeLocation(cn.c_str(), entry));
       if (!nodes.back()) {
-        HOZ_ERROR_NOTE("Failed to allocate node location for %s", cn);
+        HOZ_ERROR_NOTE("Failed to allocate node location for %s", cn.c_str());
         nodes.pop_back();
       }
     }

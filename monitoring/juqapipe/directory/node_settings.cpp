@@ -41,8 +41,7 @@ int HozInit::GetThisNode(pylFreeForm& entry) {
     readNumber(entry, kLumtActive, refs.LumetraActive, true);
     readNumber(entry, kLumtComplete, refs.LumetraComplete, true);
   }
-  const char* proxy = FirstValue(entry, "httpproxy");
-  httpProxyName = proxy ? proxy : "";
+  if (!CopyValue(entry, "httpproxy", &httpProxyName)) httpProxyName.clear();
   if (httpProxyName.size() > kProxyNameChars) {
     HOZ_ERROR_NOTE("httpproxy of more than %d characters ignored", static_cast<int>(kProxyNameChars));
     httpProxyName.clear();
@@ -50,8 +49,9 @@ int HozInit::GetThisNode(pylFreeForm& entry) {
   readNumber(entry, kCTime, refs.ctime, true);
   readNumber(entry, kCSize, refs.csize, true);
   if (*refs.persist == 0) {
-    if (const char* persist = FirstValue(entry, "persist"))
-      *refs.persist = strcasecmp(persist, "yes") == 0 ? 1 : 0;
+    std::string persist;
+    if (CopyValue(entry, "persist", &persist))
+      *refs.persist = strcasecmp(persist.c_str(), "yes") == 0 ? 1 : 0;
   }
   return 1;
 }
@@ -66,22 +66,21 @@ int HozInit::GetMasterHost() {
   const int count = DirInterface->CountEntries(&Ctl);
   for (int i = 0; i < count; ++i) {
     pylFreeForm& entry = DirInterface->getEntry(&Ctl, i);
-    const char* replica = FirstValue(entry, "replicatype");
-    if (!replica || (strcasecmp(replica, "master") != 0 && strcasecmp(replica, "standalone") != 0))
+    std::string replica;
+    if (!CopyValue(entry, "replicatype", &replica) ||
+        (strcasecmp(replica.c_str(), "master") != 0 &&
+         strcasecmp(replica.c_str(), "standalone") != 0))
       continue;
     // The first qualifying entry is the only one looked at.
-    const char* cn = FirstValue(entry, "cn");
-    const char* velaRoot = cn ? FirstValue(entry, "velaroot") : nullptr;
-    const char* user = velaRoot ? FirstValue(entry, "velauserid") : nullptr;
-    const char* stored = user ? FirstValue(entry, "velapassword") : nullptr;
-    if (!stored) return 1;
-    const std::string host = cn;
+    std::string host, velaRoot, user, stored;
+    if (!CopyValue(entry, "cn", &host) || !CopyValue(entry, "velaroot", &velaRoot) ||
+        !CopyValue(entry, "velauserid", &user) || !CopyValue(entry, "velapassword", &stored))
+      return 1;
     const size_t colon = host.find(':');
     const int port = colon == std::string::npos ? 389 : std::atoi(host.c_str() + colon + 1);
     const std::string url = "ldap://" + host.substr(0, colon) + ":" + std::to_string(port);
-    const std::string dn = std::string("cn=") + user;
-    if (std::string(velaRoot).size() > kFieldChars || dn.size() > kFieldChars ||
-        url.size() > kFieldChars) {
+    const std::string dn = "cn=" + user;
+    if (velaRoot.size() > kFieldChars || dn.size() > kFieldChars || url.size() > kFieldChars) {
       hoz::hozInsertLog(1, "Master Access entry refused: a value is too long", "hozapdir");
       return 1;
     }

@@ -11,5 +11,6 @@ list(APPEND JUQ_SOURCES
   directory/proxy_value.cpp
   directory/start_records.cpp)
 list(APPEND JUQ_TEST_SOURCES
+  directory/tests/hoz_init_test.cpp
   directory/tests/hoz_tree_test.cpp
   directory/tests/proxy_value_test.cpp)
