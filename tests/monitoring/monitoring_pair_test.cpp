@@ -261,4 +261,41 @@ TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOn
   stopAgent(second, "agent2");
 }
 
+// The same pair against the agent itself: every record reaches its cache
+// thread's gate, and both routers end cleanly when the processes do.
+TEST_F(MonitoringPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
+  const std::string trace = folder + "/agent-trace.log";
+  setenv("ORVANE_HOME", folder.c_str(), 1);
+  setenv("ORVANE_QUVO_HOME", folder.c_str(), 1);
+  setenv("AGENTFW_PORT", "0", 1);
+  setenv("SAQ_RAS1", "juqapipe=0x10", 1);
+  setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
+  const pid_t agent = peers->start("agent", {HOZTEST_JUQAPIPE, "fast"});
+  unsetenv("SAQ_RAS1");
+  unsetenv("SAQ_RAS1_FILE");
+  const auto traced = [&](const std::string& text) {
+    const std::string contents = vela_test::fileContents(trace);
+    size_t count = 0;
+    for (size_t at = contents.find(text); at != std::string::npos; at = contents.find(text, at + 1))
+      ++count;
+    return count;
+  };
+  const auto waitTraced = [&](const std::string& text, size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (traced(text) < count && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(50ms);
+    return traced(text) >= count;
+  };
+  ASSERT_TRUE(waitTraced("Waiting for new inline service", 1)) << peers->output("agent");
+  const int status = peers->finish(startPair(std::to_string(kRequests)));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  EXPECT_TRUE(waitTraced("terminating", 2)) << vela_test::fileContents(trace);
+  EXPECT_EQ(traced("Data type 3, length 1288"), 4u * kRequests);
+  EXPECT_EQ(traced("Data type 1, length"), static_cast<size_t>(kRequests));
+  EXPECT_EQ(traced("Not a client"), 0u);
+  EXPECT_EQ(peers->finish(peers->start("shutdown", {HOZTEST_JUQAPIPE, "SHUTDOWN"})), 0);
+  const int agentStatus = peers->finish(agent);
+  EXPECT_TRUE(WIFEXITED(agentStatus) && WEXITSTATUS(agentStatus) == 0) << peers->output("agent");
+}
+
 }  // namespace

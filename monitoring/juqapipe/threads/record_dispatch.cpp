@@ -24,14 +24,15 @@ uint32_t word(const unsigned char* data, size_t offset) {
 
 }  // namespace
 
-void DispatchServiceRecord(AgentModel& model, const ServiceSide& side, hoz::CacheItem* item) {
+void DispatchServiceRecord(AgentModel* model, const ServiceSide& side, hoz::CacheItem* item) {
   hoz::BeginAddUsers(&item);
   const uint32_t type = item->dataType;
   HOZ_NOTE("Data type %X, length %u", type, item->length);
   const hoz::RecordCheck check =
       hoz::CheckRecord(type, item->length, side.client, side.watchPresent);
-  if (check == hoz::RecordCheck::Accepted)
-    model.UpdateData(type, side.ref, &item);
+  if (check == hoz::RecordCheck::Accepted) {
+    if (model) model->UpdateData(type, side.ref, &item);
+  }
   else if (check == hoz::RecordCheck::NoWatch)
     HOZ_NOTE("Not a client or Lumetra not present, Lumetra data ignored");
   else
@@ -39,17 +40,19 @@ void DispatchServiceRecord(AgentModel& model, const ServiceSide& side, hoz::Cach
   if (item) hoz::EndAddUsers(&item);
 }
 
-void DispatchSubsystemRecord(AgentModel& model, const SubsystemSide& side, hoz::CacheItem* item) {
+void DispatchSubsystemRecord(AgentModel* model, const SubsystemSide& side, hoz::CacheItem* item) {
   hoz::BeginAddUsers(&item);
   const char* name = side.name.c_str();
   const char* id = side.id.c_str();
   const unsigned char* data = item->data;
-  if (item->dataType == kByHandle && item->length == 48) {
-    model.FindProcessByHandle(data, name, id);
+  if (!model) {
+    // Nothing keeps process reports without the model.
+  } else if (item->dataType == kByHandle && item->length == 48) {
+    model->FindProcessByHandle(data, name, id);
   } else if (item->dataType == kById && item->length == 44) {
-    model.FindProcessById(data, name, id);
+    model->FindProcessById(data, name, id);
   } else if (item->dataType == kTimeValue && item->length == 8) {
-    model.CleanProcessByTime(hoz::TimeValue{word(data, 0), word(data, 4)}, name, id);
+    model->CleanProcessByTime(hoz::TimeValue{word(data, 0), word(data, 4)}, name, id);
     if (HozInit* init = Global().hozInit) init->AutoStart(1, 1, name, id);
   }
   if (item) hoz::EndAddUsers(&item);

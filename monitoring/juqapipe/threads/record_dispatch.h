@@ -15,9 +15,9 @@ struct ServiceSide {
   bool watchPresent = false;  // the Lumetra add-on is bound
 };
 
-// Hands an accepted record to the model, traces a refused one; the item is
-// freed by EndAddUsers unless the model kept it.
-void DispatchServiceRecord(AgentModel& model, const ServiceSide& side, hoz::CacheItem* item);
+// Hands an accepted record to the model (when one is bound), traces a
+// refused one; the item is freed by EndAddUsers unless the model kept it.
+void DispatchServiceRecord(AgentModel* model, const ServiceSide& side, hoz::CacheItem* item);
 
 struct SubsystemSide {
   std::string name;
@@ -26,6 +26,6 @@ struct SubsystemSide {
 
 // Types 8 (48 bytes), 9 (44) and 10 (8) of a subsystem; everything else is
 // dropped silently. A time value also runs the automatic start.
-void DispatchSubsystemRecord(AgentModel& model, const SubsystemSide& side, hoz::CacheItem* item);
+void DispatchSubsystemRecord(AgentModel* model, const SubsystemSide& side, hoz::CacheItem* item);
 
 }  // namespace juq

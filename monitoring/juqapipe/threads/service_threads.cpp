@@ -75,12 +75,7 @@ int Cache(void* argument) {
     side.watchPresent = Global().LumetraOK == 1;
     ProcessHandedOver(*anchor, [&](hoz::CacheItem* item) {
       side.ref = anchor->pRef;
-      if (model) {
-        DispatchServiceRecord(*model, side, item);
-      } else {
-        hoz::BeginAddUsers(&item);
-        hoz::EndAddUsers(&item);
-      }
+      DispatchServiceRecord(model, side, item);
     });
   } catch (...) {
     HOZ_ERROR_NOTE("Cache Thread failed, error = %d", 0);

@@ -68,12 +68,7 @@ int SubsystemCache(void* argument) {
   SubsystemSide side{field(anchor->data.Subsystem), field(anchor->data.SubsystemId)};
   AgentModel* model = Global().beList;
   ProcessHandedOver(*anchor, [&](hoz::CacheItem* item) {
-    if (model) {
-      DispatchSubsystemRecord(*model, side, item);
-    } else {
-      hoz::BeginAddUsers(&item);
-      hoz::EndAddUsers(&item);
-    }
+    DispatchSubsystemRecord(model, side, item);
   });
   return 0;
 }

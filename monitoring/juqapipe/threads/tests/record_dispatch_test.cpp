@@ -46,7 +46,7 @@ TEST(RecordDispatch, ServiceRecordGates) {
     juq::ServiceSide side;
     side.client = c.client;
     side.watchPresent = c.watch;
-    juq::DispatchServiceRecord(model, side, makeItem(c.type, c.length));
+    juq::DispatchServiceRecord(&model, side, makeItem(c.type, c.length));
     EXPECT_EQ(model.updates.size(), c.accepted ? 1u : 0u) << c.type << "/" << c.length;
     if (c.note) {
       EXPECT_TRUE(trace.saw(c.note)) << c.note;
@@ -58,7 +58,7 @@ TEST(RecordDispatch, KeptRecordOutlivesTheGate) {
   juq_test::RecordingModel model;
   model.keep = true;
   juq::ServiceSide side;
-  juq::DispatchServiceRecord(model, side, makeItem(4, 40));
+  juq::DispatchServiceRecord(&model, side, makeItem(4, 40));
   ASSERT_EQ(model.kept.size(), 1u);
   EXPECT_EQ(model.kept[0]->length, 40u);
 }
@@ -72,7 +72,7 @@ TEST(RecordDispatch, SubsystemRecordsByExactLength) {
                {9, 48, nullptr},  {10, 8, "time"},  {10, 7, nullptr},  {11, 8, nullptr}};
   for (const Case& c : cases) {
     juq_test::RecordingModel model;
-    juq::DispatchSubsystemRecord(model, {"SUBSYS", "ID1"}, makeItem(c.type, c.length));
+    juq::DispatchSubsystemRecord(&model, {"SUBSYS", "ID1"}, makeItem(c.type, c.length));
     if (c.call) {
       ASSERT_EQ(model.subsystemCalls.size(), 1u) << c.type;
       EXPECT_EQ(model.subsystemCalls[0], std::string(c.call) + " SUBSYS ID1");
