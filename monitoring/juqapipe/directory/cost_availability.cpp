@@ -60,7 +60,10 @@ int HozInit::openMaster(const char* function, int kind, int* reason, pylDirInter
     return 0;
   }
   if (cost) HOZ_NOTE("Bind DN = %s", bindDn.c_str());
-  if (!(*master)->bindAs(&Ctl, bindDn.c_str(), password.c_str())) {
+  // The directory layer binds at its next request: a read of the master's
+  // root proves the credentials.
+  if (!(*master)->bindAs(&Ctl, bindDn.c_str(), password.c_str()) ||
+      (*master)->getEntries(&Ctl, root.c_str(), pylSearchBase, "objectclass=*") < 1) {
     fail(reason, kBadUser, function, "HOZRC_CMD_INVALID_USER_PASSWD " + bindDn);
     pylDirInterface::deleteInterface(*master);
     DirectoryLock.Unlock();

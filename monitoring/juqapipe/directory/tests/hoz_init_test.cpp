@@ -17,6 +17,9 @@
 #include "recording_model.h"
 #include "settings/global_info.h"
 #include "settings/password_cipher.h"
+#include "slapd_test/slapd_server.h"
+#include "pylldc/pyl_dir_interface.h"
+#include "pylldc/pyl_free_form.h"
 
 namespace {
 
@@ -53,13 +56,16 @@ class HozInitStore : public ::testing::Test {
     fs::remove_all(folder);
   }
 
-  // Writes the store with the master password line as given and names it.
-  void store(const std::string& passwordLine) {
+  // Writes the store with the master password line (and host) as given.
+  void store(const std::string& passwordLine, const std::string& master = "ldaphost:1389") {
     std::ifstream in(std::string(VELA_TEST_DATA_DIR) + "/directory/tests/agent_directory.ldif");
     std::stringstream text;
     text << in.rdbuf();
     std::string ldif = text.str();
     ldif.replace(ldif.find("velapassword: @PASSWORD@"), 24, passwordLine);
+    for (size_t at = ldif.find("ldaphost:1389"); at != std::string::npos;
+         at = ldif.find("ldaphost:1389", at + master.size()))
+      ldif.replace(at, 13, master);
     const std::string path = (folder / "agent.ldif").string();
     std::ofstream(path) << ldif;
     setenv("PYLDIR", ("file://" + path + "/cn=context,o=demo").c_str(), 1);
@@ -204,6 +210,109 @@ TEST_F(HozInitStore, NoDirectoryGivesDefaults) {
   EXPECT_EQ(reason, 100);
   EXPECT_EQ(init.UpdateCost("A", 1, 1, 0, &reason), 0);
   EXPECT_EQ(reason, 101);
+}
+
+// The master entry of element A on a private slapd: the cost and
+// availability writes land there.
+class MasterUpdates : public HozInitStore {
+ protected:
+  void SetUp() override {
+    HozInitStore::SetUp();
+    const slapd_test::SlapdSettings& m = master.settings();
+    const std::string root = m.baseDn;
+    const std::string ldif = "dn: dc=Vela," + root + "\nobjectClass: domain\ndc: Vela\n\n" +
+                             "dn: dc=BusinessElement,dc=Vela," + root +
+                             "\nobjectClass: domain\ndc: BusinessElement\n\n" +
+                             "dn: cn=A,dc=BusinessElement,dc=Vela," + root +
+                             "\nobjectClass: BusinessElement\ncn: A\n\n" +
+                             "dn: cn=Q,dc=BusinessElement,dc=Vela," + root +
+                             "\nobjectClass: BusinessElement\ncn: Q\nappmgrcontrol: 0\n";
+    ASSERT_EQ(slapd_test::ldapModify(m, ldif, true), 0);
+  }
+
+  // The Access entry names the master, its root and its administrator.
+  void storeMaster(const std::string& password) {
+    const slapd_test::SlapdSettings& m = master.settings();
+    store("velapassword: " + *juq::hozScramble(password, "operator key"),
+          "127.0.0.1:" + std::to_string(m.port));
+    rewrite("velaroot: o=master", "velaroot: " + m.baseDn);
+    rewrite("velauserid: agent", "velauserid: " + m.rootDn.substr(3));
+  }
+  void rewrite(const std::string& from, const std::string& to) {
+    const std::string path = (folder / "agent.ldif").string();
+    std::string ldif = vela_file(path);
+    ldif.replace(ldif.find(from), from.size(), to);
+    std::ofstream(path) << ldif;
+  }
+  static std::string vela_file(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // The attribute's value on the master, read as the administrator.
+  std::string onMaster(const char* name, const char* attribute) {
+    const slapd_test::SlapdSettings& m = master.settings();
+    PYLXCTL ctl{};
+    pylDirInterface* dir = pylDirInterface::makeInterface(&ctl, nullptr, m.url.c_str());
+    if (!dir) return "(no interface)";
+    std::string value = "(none)";
+    const std::string dn = std::string("cn=") + name + ",dc=BusinessElement,dc=Vela," + m.baseDn;
+    if (dir->bindAs(&ctl, m.rootDn.c_str(), m.rootPassword.c_str()) &&
+        dir->getEntries(&ctl, dn.c_str(), pylSearchBase, "objectclass=*") >= 1) {
+      const char** values = dir->getEntry(&ctl, 0).getAttrValue(attribute);
+      if (values && values[0]) value = values[0];
+    }
+    pylDirInterface::deleteInterface(dir);
+    return value;
+  }
+
+  slapd_test::SlapdServer master;
+};
+
+TEST_F(MasterUpdates, CostAndAvailabilityOnTheMaster) {
+  storeMaster(master.settings().rootPassword);
+  juq::HozInit init("HOST1", refs());
+  ASSERT_EQ(init.MasterFound(), 1);
+  int reason = 0;
+  EXPECT_EQ(init.UpdateCost("A", 1, 1, 0, &reason), 1);
+  EXPECT_EQ(reason, 0);
+  EXPECT_EQ(onMaster("A", "class"), "101");
+  EXPECT_EQ(init.UpdateCost("A", 1, 4, 0, &reason), 1);
+  EXPECT_EQ(init.UpdateCost("A", 1, 2, 0, &reason), 1);
+  EXPECT_EQ(onMaster("A", "class"), "0");
+  EXPECT_EQ(init.UpdateAvailability("A", 1, 2, &reason), 1);
+  EXPECT_EQ(onMaster("A", "tempavail"), "0");
+  EXPECT_EQ(init.UpdateAvailability("A", 1, 1, &reason), 1);
+  EXPECT_EQ(onMaster("A", "tempavail"), "1");
+  // Not controlled by the application manager: nothing written, no reason.
+  EXPECT_EQ(init.UpdateAvailability("Q", 1, 2, &reason), 0);
+  EXPECT_EQ(reason, 0);
+  EXPECT_EQ(onMaster("Q", "tempavail"), "(none)");
+  struct Case {
+    const char* name;
+    int kind;
+    int reason;
+  } cases[] = {{"C", 2, 100}, {"NOSUCH", 1, 104}, {"a,dc=x", 1, 104}};
+  for (const Case& c : cases) {
+    reason = 0;
+    EXPECT_EQ(init.UpdateCost(c.name, c.kind, 1, 0, &reason), 0) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
+  }
+  master.stop();
+  reason = 0;
+  EXPECT_EQ(init.UpdateCost("A", 1, 1, 0, &reason), 0);
+  EXPECT_EQ(reason, 102);
+}
+
+TEST_F(MasterUpdates, WrongPasswordIsRefused) {
+  storeMaster("not the password");
+  juq::HozInit init("HOST1", refs());
+  int reason = 0;
+  EXPECT_EQ(init.UpdateCost("A", 1, 1, 0, &reason), 0);
+  EXPECT_EQ(reason, 103);
+  EXPECT_EQ(onMaster("A", "class"), "(none)");
 }
 
 }  // namespace
