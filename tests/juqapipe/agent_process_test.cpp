@@ -47,7 +47,9 @@ class AgentProcess : public ::testing::Test {
     fs::remove_all(home);
   }
 
-  std::string log(const char* name) { return vela_test::fileContents(home + "/logs/" + name + ".log"); }
+  std::string log(const char* name) {
+    return vela_test::fileContents(home + "/logs/" + name + ".log");
+  }
 
   // Waits (bounded) until the log holds the text `times` times.
   bool logHolds(const char* name, const std::string& text, int times = 1) {
@@ -158,9 +160,7 @@ TEST_F(AgentProcess, ForgedForwardingFileRefused) {
   const std::string path = home + "/AGX/HOZARGS";
   fs::create_directories(home + "/AGX");
   fs::permissions(home + "/AGX", fs::perms::owner_all);
-  {
-    std::ofstream(path) << "2\nprog\nSHUTDOWN\n";
-  }
+  { std::ofstream(path) << "2\nprog\nSHUTDOWN\n"; }
   chmod(path.c_str(), 0644);
   // Raise the agent's forwarding event as a forwarder does.
   hoz::Notify(11, 1).raise();
@@ -178,6 +178,25 @@ TEST_F(AgentProcess, StartsAgainAfterAKill) {
   const pid_t second = startAgent("second", JUQTEST_AGENT, 2);
   EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "shutdown"})), 0);
   EXPECT_EQ(exitCode(peers->finish(second)), 0) << peers->output("second");
+}
+
+TEST_F(AgentProcess, EnvironmentSettingsAndTheUnitTestSelector) {
+  const std::string trace = home + "/trace.log";
+  setenv("HOZAPMW", "14", 1);
+  setenv("HOZAPUT", "LUMETRA NO", 1);
+  setenv("SAQ_RAS1", "juqapipe=0x10", 1);
+  setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
+  const pid_t agent = startAgent("agent");
+  unsetenv("SAQ_RAS1");
+  unsetenv("SAQ_RAS1_FILE");
+  unsetenv("HOZAPMW");
+  unsetenv("HOZAPUT");
+  EXPECT_TRUE(logHolds("HOZXCERR", "Reason(0) RetCode(10079) Detail(HOZRC_FAILED_CONFIG)"));
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0);
+  const std::string notes = vela_test::fileContents(trace);
+  EXPECT_NE(notes.find("Unit Test: LUMETRA NO"), std::string::npos);
+  EXPECT_NE(notes.find("HOZAPMW Min Value = 15"), std::string::npos);
 }
 
 }  // namespace

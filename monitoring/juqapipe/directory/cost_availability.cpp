@@ -20,13 +20,13 @@ constexpr int kBadUser = 103;
 constexpr int kReadFailure = 104;
 constexpr int kModifyFailure = 105;
 
-void fail(int* reason, int code, const char* function, const std::string& detail) {
+// The reason goes to the caller; the record's return code is 10000 plus
+// it, except for availability without a directory (101 is 10076 there).
+void fail(int* reason, int code, const char* function, const std::string& detail,
+          int returnCode = 0) {
   *reason = code;
-  const int returnCode = code == kNotAvailable && std::string(function) == "HozInit::UpdateAvailability"
-                             ? hoz::HOZRC_FAILED_LDAPCONNECT
-                             : 10000 + code;
-  hoz::hozError(nullptr, returnCode, 100, 0, 0, 2, __LINE__, function, "", "hozapdir",
-                detail.c_str());
+  hoz::hozError(nullptr, returnCode ? returnCode : 10000 + code, 100, 0, 0, 2, __LINE__, function,
+                "", "hozapdir", detail.c_str());
 }
 
 // Sets the attribute to the single value, adding it when it was absent.
@@ -47,8 +47,11 @@ int HozInit::openMaster(const char* function, int kind, int* reason, pylDirInter
     return 0;
   }
   if (IsLdapConnect() != 1 || !masterFound) {
-    fail(reason, kNotAvailable, function,
-         cost ? "HOZRC_CMD_LDAP_NOTAVAIL" : "HOZRC_FAILED_LDAPCONNECT");
+    if (cost)
+      fail(reason, kNotAvailable, function, "HOZRC_CMD_LDAP_NOTAVAIL");
+    else
+      fail(reason, kNotAvailable, function, "HOZRC_FAILED_LDAPCONNECT",
+           hoz::HOZRC_FAILED_LDAPCONNECT);
     return 0;
   }
   DirectoryLock.Lock();

@@ -26,8 +26,8 @@ constexpr size_t kProxyNameChars = 63;
 void HozInit::readNumber(pylFreeForm& entry, const SettingRule& rule, int32_t* field,
                          bool onlyWhileDefault) {
   if (onlyWhileDefault && *field != rule.defaultValue * rule.scale) return;
-  *field = ReadRangedSetting(rule, PresentValue(entry, rule.name), "HozInit::GetThisNode",
-                             "hozapdir");
+  *field =
+      ReadRangedSetting(rule, PresentValue(entry, rule.name), "HozInit::GetThisNode", "hozapdir");
 }
 
 int HozInit::GetThisNode(pylFreeForm& entry) {
@@ -43,7 +43,8 @@ int HozInit::GetThisNode(pylFreeForm& entry) {
   }
   if (!CopyValue(entry, "httpproxy", &httpProxyName)) httpProxyName.clear();
   if (httpProxyName.size() > kProxyNameChars) {
-    HOZ_ERROR_NOTE("httpproxy of more than %d characters ignored", static_cast<int>(kProxyNameChars));
+    HOZ_ERROR_NOTE("httpproxy of more than %d characters ignored",
+                   static_cast<int>(kProxyNameChars));
     httpProxyName.clear();
   }
   readNumber(entry, kCTime, refs.ctime, true);
@@ -108,8 +109,8 @@ int HozInit::GetHttpConfig() {
   std::vector<HttpProxyEntry> list;
   if (!httpProxyName.empty()) {
     if (!MakeDn(&DnBuffer, httpProxyName.c_str(), ",dc=HttpProxy") ||
-        DirInterface->getEntriesFromBase(&Ctl, DnBuffer.c_str(), pylSearchBase,
-                                         "objectclass=*") < 1) {
+        DirInterface->getEntriesFromBase(&Ctl, DnBuffer.c_str(), pylSearchBase, "objectclass=*") <
+            1) {
       HOZ_NOTE("No HttpProxy record matching %s was found", httpProxyName.c_str());
     } else {
       pylFreeForm& entry = DirInterface->getEntry(&Ctl, 0);

@@ -68,9 +68,8 @@ int HozInit::ReadStart(const char* name, int kind, StartRecord* start) {
   if (open) {
     const hoz::TimeValue now = hoz::CurrentTime();
     const int32_t count = DirInterface->getModCount(&Ctl);
-    if (count != start->modCount &&
-        static_cast<uint32_t>(hoz::DiffSeconds(now, start->lastRead)) >
-            static_cast<uint32_t>(*refs.checkTime)) {
+    if (count != start->modCount && static_cast<uint32_t>(hoz::DiffSeconds(now, start->lastRead)) >
+                                        static_cast<uint32_t>(*refs.checkTime)) {
       start->modCount = count;
       start->lastRead = now;
       // Copies taken from the directory go; a default stays.

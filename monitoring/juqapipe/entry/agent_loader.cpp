@@ -60,10 +60,10 @@ void MyLoadAgents() {
     info.beList = parts.makeModel();
     if (!info.beList) startupFailure(hoz::HOZRC_FAILED_ALLOCATION, "HOZRC_FAILED_ALLOCATION");
   }
-  const SettingRefs refs{&info.checkTime,   &info.ctime,          &info.csize,
-                         &info.persist,     &info.max,            &info.dq_size,
-                         &info.LumetraDays, &info.LumetraEntries, &info.LumetraActive,
-                         &info.LumetraComplete};
+  const SettingRefs refs{
+      &info.checkTime,     &info.ctime,          &info.csize,       &info.persist,
+      &info.max,           &info.dq_size,        &info.LumetraDays, &info.LumetraEntries,
+      &info.LumetraActive, &info.LumetraComplete};
   info.hozInit = new (std::nothrow) HozInit(AVO_GetHostname(), refs);
   if (!info.hozInit) startupFailure(hoz::HOZRC_FAILED_ALLOCATION, "HOZRC_FAILED_ALLOCATION");
   CreateTimer("Directory", &info.directoryTimer, static_cast<uint32_t>(info.checkTime), nullptr);
@@ -84,10 +84,10 @@ int Initialization(void*) {
   // Objects of dead processes go before the anchor takes names again.
   hoz::SweepDeadObjects();
   BindWorkerRoutines();
-  auto* anchor = new (std::nothrow) hoz::InitAnchor(
-      hoz::kAgentEntryBytes, kApplications * hoz::kApplicationEntryBytes,
-      kSubsystems * hoz::kSubsystemEntryBytes, queueSize, kApplications, kSubsystems,
-      static_cast<uint32_t>(info.max_wait));
+  auto* anchor = new (std::nothrow)
+      hoz::InitAnchor(hoz::kAgentEntryBytes, kApplications * hoz::kApplicationEntryBytes,
+                      kSubsystems * hoz::kSubsystemEntryBytes, queueSize, kApplications,
+                      kSubsystems, static_cast<uint32_t>(info.max_wait));
   int reason = 0;
   if (anchor && !anchor->valid) {
     reason = anchor->reason;

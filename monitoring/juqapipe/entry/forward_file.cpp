@@ -107,7 +107,9 @@ bool WriteForwardFile(const std::string& path, const std::string& text, std::str
   }
   const osl::ReplaceFailure failure = osl::replaceFile(
       path,
-      [&](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); },
+      [&](std::FILE* file) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+      },
       {}, 0600);
   if (failure != osl::ReplaceFailure::kNone) {
     *why = "cannot write " + path;

@@ -52,8 +52,7 @@ void GlobalInfo::setGlobalVariables() {
                           "setGlobalVariables", "hozapint");
   const char* persistText = BSS1_GetEnv("PYLPERSIST", "no");
   persist = persistText != nullptr && strcasecmp(persistText, "yes") == 0 ? 1 : 0;
-  if (!BuildInstallDir(&inlineServiceFile, "HOZRST", kInstallNameBytes))
-    inlineServiceFile.clear();
+  if (!BuildInstallDir(&inlineServiceFile, "HOZRST", kInstallNameBytes)) inlineServiceFile.clear();
 }
 
 void GlobalInfo::setupAvo() {
@@ -79,7 +78,8 @@ void GlobalInfo::setupAvo() {
   char host[64] = {};
   const char* framework = AVO_GetHostname();
   std::strncpy(host, framework ? framework : "", sizeof host - 1);
-  for (char* c = host; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  for (char* c = host; *c; ++c)
+    *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   if (char* dot = std::strchr(host, '.')) *dot = '\0';
   AVO_SetHostname(host);
 }

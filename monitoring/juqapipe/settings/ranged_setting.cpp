@@ -42,8 +42,8 @@ int32_t ReadRangedSetting(const SettingRule& rule, const char* text, const char*
     HOZ_NOTE("%s Max Value = %d", rule.name, rule.maximum);
     HOZ_NOTE("%s Def Value = %d", rule.name, rule.defaultValue);
     HOZ_NOTE("Value %d out of range so defaulting", number);
-    hoz::hozError(nullptr, hoz::HOZRC_FAILED_CONFIG, 100, 0, 0, 4, __LINE__, function, "",
-                  module, "HOZRC_FAILED_CONFIG");
+    hoz::hozError(nullptr, hoz::HOZRC_FAILED_CONFIG, 100, 0, 0, 4, __LINE__, function, "", module,
+                  "HOZRC_FAILED_CONFIG");
     return fallback;
   }
   HOZ_NOTE("%s Value = %d", rule.name, number);

@@ -30,8 +30,7 @@ void stopCache(hoz::AttachedProcess& attached, bool cacheRunning) {
 
 }  // namespace
 
-RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning,
-                         const char* flushNote) {
+RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, const char* flushNote) {
   RouteResult route;
   for (;;) {
     route.endCode = attached.dataQueue->read_dq(nullptr, 0);

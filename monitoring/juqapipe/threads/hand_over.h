@@ -18,8 +18,7 @@ struct RouteResult {
 // Reads the queue until it ends; on end code 3 flushes the rest and hands
 // it over (waiting for the cache thread only when it runs). Then stops the
 // cache thread and waits for it.
-RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning,
-                         const char* flushNote);
+RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, const char* flushNote);
 
 // The cache thread's loop: takes each handed-over list, gives every record
 // to `dispatch` in order, and returns once told to stop.

@@ -32,8 +32,7 @@ void DispatchServiceRecord(AgentModel* model, const ServiceSide& side, hoz::Cach
       hoz::CheckRecord(type, item->length, side.client, side.watchPresent);
   if (check == hoz::RecordCheck::Accepted) {
     if (model) model->UpdateData(type, side.ref, &item);
-  }
-  else if (check == hoz::RecordCheck::NoWatch)
+  } else if (check == hoz::RecordCheck::NoWatch)
     HOZ_NOTE("Not a client or Lumetra not present, Lumetra data ignored");
   else
     HOZ_NOTE("%s", hoz::CheckNote(check, type).c_str());

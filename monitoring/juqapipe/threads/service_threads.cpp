@@ -54,8 +54,9 @@ int Router(void* argument) {
   } else {
     track(anchor, true);
     hoz::WaitNamedThread(&anchor->workerThread);
-    const bool cacheRunning = hoz::StartNamedThread(&anchor->workerThread, Cache, anchor,
-                                                    "hozapipe", __LINE__, "Cache") == hoz::kThreadOk;
+    const bool cacheRunning =
+        hoz::StartNamedThread(&anchor->workerThread, Cache, anchor, "hozapipe", __LINE__,
+                              "Cache") == hoz::kThreadOk;
     if (!cacheRunning) report(hoz::HOZRC_FAILED_THREAD, "HOZRC_FAILED_THREAD", "Router");
     route = RouteRecords(*anchor, cacheRunning, "Application Terminated, flushing data queue");
     track(anchor, false);

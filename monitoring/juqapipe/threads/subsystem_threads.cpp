@@ -48,9 +48,9 @@ int SubsystemRouter(void* argument) {
   }
   list.Unlock();
   if (anchor) {
-    const bool cacheRunning = hoz::StartNamedThread(&anchor->workerThread, SubsystemCache, anchor,
-                                                    "hozapipe", __LINE__,
-                                                    "SubsystemCache") == hoz::kThreadOk;
+    const bool cacheRunning =
+        hoz::StartNamedThread(&anchor->workerThread, SubsystemCache, anchor, "hozapipe", __LINE__,
+                              "SubsystemCache") == hoz::kThreadOk;
     if (!cacheRunning) reportFailure(hoz::HOZRC_FAILED_THREAD, "HOZRC_FAILED_THREAD");
     route = RouteRecords(*anchor, cacheRunning, nullptr);
     list.Lock();
@@ -67,9 +67,8 @@ int SubsystemCache(void* argument) {
   auto* anchor = static_cast<hoz::AvoSubsystemAnchor*>(argument);
   SubsystemSide side{field(anchor->data.Subsystem), field(anchor->data.SubsystemId)};
   AgentModel* model = Global().beList;
-  ProcessHandedOver(*anchor, [&](hoz::CacheItem* item) {
-    DispatchSubsystemRecord(model, side, item);
-  });
+  ProcessHandedOver(*anchor,
+                    [&](hoz::CacheItem* item) { DispatchSubsystemRecord(model, side, item); });
   return 0;
 }
 

@@ -22,8 +22,8 @@ int waitLoop(int (hoz::InitAnchor::*wait)(), const char* function, const char* w
     HOZ_NOTE(returned, result);
   } while (result == 0);
   if (result != 3) {
-    hoz::hozError(nullptr, hoz::HOZRC_FAILED_TERMINATED, 100, result, 0, 2, __LINE__,
-                  function, "", "hozapipe", "HOZRC_FAILED_TERMINATED");
+    hoz::hozError(nullptr, hoz::HOZRC_FAILED_TERMINATED, 100, result, 0, 2, __LINE__, function, "",
+                  "hozapipe", "HOZRC_FAILED_TERMINATED");
     TerminationEvent().post();
   }
   return 0;
@@ -33,18 +33,14 @@ int waitLoop(int (hoz::InitAnchor::*wait)(), const char* function, const char* w
 
 int WaitForNewInlineService(void*) {
   return waitLoop(&hoz::InitAnchor::WaitForNewInlineService, "WaitForNewInlineService",
-                  "Waiting for new inline service\n",
-                  "WaitForNewInlineService returned %d\n");
+                  "Waiting for new inline service\n", "WaitForNewInlineService returned %d\n");
 }
 
 int WaitForNewSubsystem(void*) {
   return waitLoop(&hoz::InitAnchor::WaitForNewSubsystem, "WaitForNewSubsystem",
-                  "Waiting for new subsystem\n",
-                  "WaitForNewSubsystem returned %d\n");
+                  "Waiting for new subsystem\n", "WaitForNewSubsystem returned %d\n");
 }
 
-void BindWorkerRoutines() {
-  hoz::SetServiceRoutines({AddBE, RemoveBE});
-}
+void BindWorkerRoutines() { hoz::SetServiceRoutines({AddBE, RemoveBE}); }
 
 }  // namespace juq

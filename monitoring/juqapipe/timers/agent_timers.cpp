@@ -21,8 +21,8 @@ std::atomic<hoz::ThreadRoutineFn> lumetraRoutine{nullptr};
 std::atomic<hoz::ThreadRoutineFn> httpRoutine{nullptr};
 
 void reportLogic(const char* function) {
-  hoz::hozError(nullptr, hoz::HOZRC_FAILED_LOGIC, 100, 0, 0, 2, __LINE__, function, "",
-                "hozapipe", "HOZRC_FAILED_LOGIC");
+  hoz::hozError(nullptr, hoz::HOZRC_FAILED_LOGIC, 100, 0, 0, 2, __LINE__, function, "", "hozapipe",
+                "HOZRC_FAILED_LOGIC");
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ void CreateTimer(const char* name, TAVRA_TIMER** slot, uint32_t interval, void* 
   DeleteTimer(slot);
   auto* timer = new (std::nothrow) TAVRA_TIMER;
   if (!timer) {
-    hoz::hozError(nullptr, hoz::HOZRC_FAILED_ALLOCATION, 100, 0, 0, 2, __LINE__, "CreateTimer",
-                  "", "hozapipe", "HOZRC_FAILED_ALLOCATION");
+    hoz::hozError(nullptr, hoz::HOZRC_FAILED_ALLOCATION, 100, 0, 0, 2, __LINE__, "CreateTimer", "",
+                  "hozapipe", "HOZRC_FAILED_ALLOCATION");
     return;
   }
   timer->interval = interval;

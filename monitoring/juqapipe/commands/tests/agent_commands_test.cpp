@@ -73,7 +73,10 @@ TEST_F(AgentCommands, ModelResultsPassThroughTheCapsule) {
   struct Case {
     const char* text;
     int result;
-  } cases[] = {{"UQ -start -n MISSING", 40}, {"UQ -frobnicate", 20}, {"UQ", 20}, {"", 20},
+  } cases[] = {{"UQ -start -n MISSING", 40},
+               {"UQ -frobnicate", 20},
+               {"UQ", 20},
+               {"", 20},
                {"UQ -stop -n OK", 0}};
   for (const Case& c : cases) {
     TavoAutomationCapsule capsule(c.text, nullptr, 0);

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "hozbase/hoz_error.h"
+#include "pylldc/pyl_dir_interface.h"
+#include "pylldc/pyl_free_form.h"
 #include "recording_model.h"
 #include "settings/global_info.h"
 #include "settings/password_cipher.h"
 #include "slapd_test/slapd_server.h"
-#include "pylldc/pyl_dir_interface.h"
-#include "pylldc/pyl_free_form.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ class HozInitStore : public ::testing::Test {
   }
 
   juq::SettingRefs refs() {
-    return {&info.checkTime,   &info.ctime,          &info.csize,         &info.persist,
-            &info.max,         &info.dq_size,        &info.LumetraDays,   &info.LumetraEntries,
+    return {&info.checkTime,     &info.ctime,          &info.csize,       &info.persist,
+            &info.max,           &info.dq_size,        &info.LumetraDays, &info.LumetraEntries,
             &info.LumetraActive, &info.LumetraComplete};
   }
 
@@ -88,8 +88,7 @@ TEST_F(HozInitStore, FirstConnectionReadsTheConfiguration) {
   ASSERT_EQ(init.IsLdapConnect(), 1);
   // Start-up groups of this machine, in order; another machine's not.
   EXPECT_EQ(model.snapshot(), (std::vector<std::string>{"register grp1 A 1", "register grp1 B 1",
-                                                         "register grp1 C 2",
-                                                         "register grp2 D 1"}));
+                                                        "register grp1 C 2", "register grp2 D 1"}));
   // Node settings: maxappl and transfersz taken, checktime out of range.
   EXPECT_EQ(info.max, 25);
   EXPECT_EQ(info.dq_size, 50 * 1024);
@@ -196,7 +195,8 @@ TEST_F(HozInitStore, ProxyListHandedOver) {
 }
 
 TEST_F(HozInitStore, NoDirectoryGivesDefaults) {
-  setenv("PYLDIR", ("file://" + (folder / "missing.ldif").string() + "/cn=context,o=demo").c_str(), 1);
+  setenv("PYLDIR", ("file://" + (folder / "missing.ldif").string() + "/cn=context,o=demo").c_str(),
+         1);
   juq::HozInit init("HOST1", refs());
   juq::StartRecord start;
   EXPECT_EQ(init.ReadStart("A", 1, &start), 0);

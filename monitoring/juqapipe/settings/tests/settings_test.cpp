@@ -83,9 +83,14 @@ TEST(Settings, CheckedConversion) {
     const char* text;
     bool fits;
     int32_t value;
-  } cases[] = {{"  42x", true, 42}, {"-1", true, -1}, {"x", true, 0}, {"+7", true, 7},
-               {"2147483647", true, 2147483647}, {"2147483648", false, 0},
-               {"-2147483648", true, INT32_MIN}, {"123456789012345678901", false, 0}};
+  } cases[] = {{"  42x", true, 42},
+               {"-1", true, -1},
+               {"x", true, 0},
+               {"+7", true, 7},
+               {"2147483647", true, 2147483647},
+               {"2147483648", false, 0},
+               {"-2147483648", true, INT32_MIN},
+               {"123456789012345678901", false, 0}};
   for (const Case& c : cases) {
     int32_t value = 0;
     EXPECT_EQ(juq::CheckedAtoi(c.text, &value), c.fits) << c.text;

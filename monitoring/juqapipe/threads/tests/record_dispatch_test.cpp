@@ -69,7 +69,7 @@ TEST(RecordDispatch, SubsystemRecordsByExactLength) {
     uint32_t length;
     const char* call;
   } cases[] = {{8, 48, "handle"}, {8, 47, nullptr}, {8, 49, nullptr}, {9, 44, "id"},
-               {9, 48, nullptr},  {10, 8, "time"},  {10, 7, nullptr},  {11, 8, nullptr}};
+               {9, 48, nullptr},  {10, 8, "time"},  {10, 7, nullptr}, {11, 8, nullptr}};
   for (const Case& c : cases) {
     juq_test::RecordingModel model;
     juq::DispatchSubsystemRecord(&model, {"SUBSYS", "ID1"}, makeItem(c.type, c.length));
