@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "agentfw/avo.h"
+#include "directory/hoz_init.h"
 #include "hozbase/avo_subsystem_anchor.h"
 #include "hozbase/trace_note.h"
 #include "saq/bss1.h"
@@ -94,6 +95,7 @@ void GlobalInfo::Print() const {
   HOZ_NOTE("ctime = %d", ctime);
   HOZ_NOTE("csize = %d", csize);
   HOZ_NOTE("persist = %x", persist);
+  if (hozInit) hozInit->Print();
   initThread.Print();
   if (hoz::InitAnchor* anchor = initAnchor.load()) anchor->Print();
   if (subsystemList) {

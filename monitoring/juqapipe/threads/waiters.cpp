@@ -41,6 +41,11 @@ int WaitForNewSubsystem(void*) {
                   "Waiting for new subsystem\n", "WaitForNewSubsystem returned %d\n");
 }
 
+void Print() {
+  hoz::DisplayThreads();
+  Global().Print();
+}
+
 void BindWorkerRoutines() { hoz::SetServiceRoutines({AddBE, RemoveBE}); }
 
 }  // namespace juq

@@ -14,6 +14,8 @@ int RemoveBE(void* anchor);
 int SubsystemRouter(void* index);
 int SubsystemCache(void* anchor);
 
+// Writes the thread table and the settings record to the trace.
+void Print();
 // Binds the routers and the AddBE/RemoveBE steps to the channel.
 void BindWorkerRoutines();
 // Tells every inline service still attached to end, and waits until each
