@@ -108,7 +108,7 @@ TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {
   // The other kind did not hear it.
   EXPECT_EQ(waitpid(directoryAgent, nullptr, WNOHANG), 0);
   EXPECT_EQ(exitCode(run("dirshutdown", {other, "abend"})), 0);
-  EXPECT_EQ(exitCode(peers->finish(directoryAgent)), 0);
+  EXPECT_EQ(exitCode(peers->finish(directoryAgent)), 0) << peers->output("diragent");
   EXPECT_TRUE(logHolds("HOZXSINF", "Termination Complete"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(AgentProcess, ServiceFormReportsReadyAndStopsOnSigterm) {
   EXPECT_EQ(exitCode(run("service2", {JUQTEST_AGENT})), 4);
   unsetenv("INVOCATION_ID");
   kill(agent, SIGTERM);
-  EXPECT_EQ(exitCode(peers->finish(agent)), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
 }
 
 TEST_F(AgentProcess, ForgedForwardingFileRefused) {
@@ -168,7 +168,7 @@ TEST_F(AgentProcess, ForgedForwardingFileRefused) {
   EXPECT_EQ(waitpid(agent, nullptr, WNOHANG), 0);
   chmod(path.c_str(), 0600);
   hoz::Notify(11, 1).raise();
-  EXPECT_EQ(exitCode(peers->finish(agent)), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
 }
 
 TEST_F(AgentProcess, StartsAgainAfterAKill) {
@@ -193,7 +193,7 @@ TEST_F(AgentProcess, EnvironmentSettingsAndTheUnitTestSelector) {
   unsetenv("HOZAPUT");
   EXPECT_TRUE(logHolds("HOZXCERR", "Reason(0) RetCode(10079) Detail(HOZRC_FAILED_CONFIG)"));
   EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
-  EXPECT_EQ(exitCode(peers->finish(agent)), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
   const std::string notes = vela_test::fileContents(trace);
   EXPECT_NE(notes.find("Unit Test: LUMETRA NO"), std::string::npos);
   EXPECT_NE(notes.find("HOZAPMW Min Value = 15"), std::string::npos);

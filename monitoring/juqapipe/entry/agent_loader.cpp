@@ -1,5 +1,6 @@
 #include <strings.h>
 
+#include <mutex>
 #include <new>
 
 #include "agentfw/avo.h"
@@ -30,6 +31,9 @@ constexpr int kStartWaitPolls = 1200;  // 100 ms each: at most 120 seconds
 constexpr uint32_t kStartWaitMillis = 100;
 
 AgentParts parts;
+// Terminate ends the anchor while Initialization, woken by that end, would
+// delete it: the delete waits until Terminate has let go.
+std::mutex anchorMutex;
 
 [[noreturn]] void startupFailure(int code, const char* detail) {
   hoz::hozError(nullptr, code, 100, 0, 0, 2, __LINE__, "MyLoadAgents", "", "hozapipe", detail);
@@ -125,7 +129,10 @@ int Initialization(void*) {
   if (info.beList) info.beList->Terminate();
   TerminateAttachedServices();
   hoz::TerminateSubsystems();
-  info.initAnchor = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(anchorMutex);
+    info.initAnchor = nullptr;
+  }
   delete anchor;
   return 0;
 }
@@ -137,7 +144,10 @@ void Terminate() {
   for (int i = 0; initRegistered && initInProgress && i < kStartWaitPolls; ++i)
     BSS1_Sleep(kStartWaitMillis);
   if (parts.stopInflight) parts.stopInflight();
-  if (hoz::InitAnchor* anchor = info.initAnchor.load()) anchor->Terminate();
+  {
+    std::lock_guard<std::mutex> hold(anchorMutex);
+    if (hoz::InitAnchor* anchor = info.initAnchor.load()) anchor->Terminate();
+  }
   if (initRegistered) hoz::WaitNamedThread(&info.initThread);
 }
 
