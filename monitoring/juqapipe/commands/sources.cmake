@@ -2,4 +2,5 @@
 list(APPEND JUQ_SOURCES
   commands/agent_commands.cpp)
 list(APPEND JUQ_TEST_SOURCES
-  commands/tests/agent_commands_test.cpp)
+  commands/tests/agent_commands_test.cpp
+  commands/tests/command_rows_test.cpp)
