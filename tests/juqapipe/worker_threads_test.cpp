@@ -30,12 +30,8 @@ bool eventually(Condition condition) {
   return condition();
 }
 
-// Releases each reference at once, as the model does for a service with
-// no samples.
 class ReleasingModel : public juq_test::RecordingModel {
  public:
-  int Inactive(hoz::AnchorRef*) override { return 1; }
-  void DeleteReference(hoz::AnchorRef* ref) override { delete ref; }
   size_t delivered() {
     std::lock_guard<std::mutex> hold(mutex);
     return updates.size();

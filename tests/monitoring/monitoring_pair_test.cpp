@@ -102,6 +102,27 @@ std::string writeDirectory(const std::string& folder, const std::string& perfCon
   return "file://" + path + "/cn=context,o=demo";
 }
 
+// The number in a column of the viewer's aligned text, on the first row
+// that holds both words; -1 when there is none.
+long columnOf(const std::string& text, const std::string& a, const std::string& b,
+              const std::string& column) {
+  std::istringstream in(text);
+  std::string header, row;
+  std::getline(in, header);
+  const size_t at = (" " + header + " ").find(" " + column + " ");
+  if (at == std::string::npos) return -1;
+  while (std::getline(in, row)) {
+    if (row.find(a) == std::string::npos || row.find(b) == std::string::npos) continue;
+    // Numbers end where their heading ends.
+    const size_t end = at + column.size();
+    size_t start = end;
+    while (start > 0 && start <= row.size() && row[start - 1] != ' ') --start;
+    if (end > row.size()) return -1;
+    return std::stol(row.substr(start, end - start));
+  }
+  return -1;
+}
+
 class MonitoringPair : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -293,6 +314,24 @@ TEST_F(MonitoringPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
   EXPECT_EQ(traced("Data type 3, length 1288"), 4u * kRequests);
   EXPECT_EQ(traced("Data type 1, length"), static_cast<size_t>(kRequests));
   EXPECT_EQ(traced("Not a client"), 0u);
+  // The model's view of the run through the report tables, as the viewer
+  // shows it.
+  const auto view = [&](const char* table) {
+    const std::string tag = std::string("view-") + table;
+    EXPECT_EQ(peers->finish(peers->start(tag, {HOZTEST_VIEW, table})), 0) << peers->output(tag);
+    return peers->output(tag);
+  };
+  EXPECT_NE(view("JUQ.SVRSTATUS").find("DEMOSERVER"), std::string::npos);
+  const std::string instances = view("JUQ.INSTANCES");
+  for (const char* name : {"DEMOSERVER", "DEMOCLIENT"})
+    EXPECT_NE(instances.find(name), std::string::npos) << instances;
+  const std::string counts = view("JUQ.TFCCNTS");
+  const auto sum = [&](const char* first, const char* second) {
+    return columnOf(counts, "DEMOSERVER", "DEMOSERVICE", first) +
+           columnOf(counts, "DEMOSERVER", "DEMOSERVICE", second);
+  };
+  EXPECT_EQ(sum("reqcount", "hreqcount"), kRequests) << counts;
+  EXPECT_EQ(sum("rspcount", "hrspcount"), kRequests) << counts;
   EXPECT_EQ(peers->finish(peers->start("shutdown", {HOZTEST_JUQAPIPE, "SHUTDOWN"})), 0);
   const int agentStatus = peers->finish(agent);
   EXPECT_TRUE(WIFEXITED(agentStatus) && WEXITSTATUS(agentStatus) == 0) << peers->output("agent");

@@ -4,6 +4,7 @@
 // the agent holds one through its settings record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "hozbase/avo_anchor.h"
@@ -19,18 +20,18 @@ class AgentModel {
   // keeps it calls hoz::IncrementUsers while the item is locked.
   virtual void UpdateData(uint32_t dataType, hoz::AnchorRef* ref, hoz::CacheItem** item) = 0;
   // AddBE and RemoveBE: attach the service to its business element; detach
-  // it, 1 when the reference may be deleted now.
+  // it (the model deletes the reference when nothing keeps it, and the
+  // anchor lets go of it: pRef is none afterwards).
   virtual void Active(hoz::AvoAnchor* anchor) = 0;
-  virtual int Inactive(hoz::AnchorRef* ref) = 0;
-  // Deletes a reference Inactive released, under its element's lock.
-  virtual void DeleteReference(hoz::AnchorRef* ref) = 0;
+  virtual void Ended(hoz::AvoAnchor* anchor) = 0;
 
-  // A subsystem's reports: 48-byte by handle, 44-byte by id, a time value.
-  virtual void FindProcessByHandle(const unsigned char* report, const char* subsystem,
-                                   const char* subsystemId) = 0;
-  virtual void FindProcessById(const unsigned char* report, const char* subsystem,
+  // A subsystem's reports, their bytes: 48 by handle, 44 by id, 8 a time
+  // value (seconds, milliseconds).
+  virtual void FindProcessByHandle(const unsigned char* report, size_t length,
+                                   const char* subsystem, const char* subsystemId) = 0;
+  virtual void FindProcessById(const unsigned char* report, size_t length, const char* subsystem,
                                const char* subsystemId) = 0;
-  virtual void CleanProcessByTime(const hoz::TimeValue& time, const char* subsystem,
+  virtual void CleanProcessByTime(const unsigned char* report, size_t length, const char* subsystem,
                                   const char* subsystemId) = 0;
 
   // Start-up groups: 1 when the element is in the list afterwards.

@@ -16,12 +16,6 @@ constexpr uint32_t kByHandle = 8;
 constexpr uint32_t kById = 9;
 constexpr uint32_t kTimeValue = 10;
 
-uint32_t word(const unsigned char* data, size_t offset) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | data[offset + static_cast<size_t>(i)];
-  return value;
-}
-
 }  // namespace
 
 void DispatchServiceRecord(AgentModel* model, const ServiceSide& side, hoz::CacheItem* item) {
@@ -47,11 +41,11 @@ void DispatchSubsystemRecord(AgentModel* model, const SubsystemSide& side, hoz::
   if (!model) {
     // Nothing keeps process reports without the model.
   } else if (item->dataType == kByHandle && item->length == 48) {
-    model->FindProcessByHandle(data, name, id);
+    model->FindProcessByHandle(data, item->length, name, id);
   } else if (item->dataType == kById && item->length == 44) {
-    model->FindProcessById(data, name, id);
+    model->FindProcessById(data, item->length, name, id);
   } else if (item->dataType == kTimeValue && item->length == 8) {
-    model->CleanProcessByTime(hoz::TimeValue{word(data, 0), word(data, 4)}, name, id);
+    model->CleanProcessByTime(data, item->length, name, id);
     if (HozInit* init = Global().hozInit) init->AutoStart(1, 1, name, id);
   }
   if (item) hoz::EndAddUsers(&item);

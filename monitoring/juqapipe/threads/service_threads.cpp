@@ -99,9 +99,8 @@ int RemoveBE(void* argument) {
     // Nothing else holds the reference.
     delete anchor->pRef;
     anchor->pRef = nullptr;
-  } else if (model->Inactive(anchor->pRef) == 1) {
-    model->DeleteReference(anchor->pRef);
-    anchor->pRef = nullptr;
+  } else {
+    model->Ended(anchor);
   }
   return 0;
 }

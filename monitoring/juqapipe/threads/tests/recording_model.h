@@ -26,15 +26,18 @@ class RecordingModel : public juq::AgentModel {
     }
   }
   void Active(hoz::AvoAnchor*) override { record("Active"); }
-  int Inactive(hoz::AnchorRef*) override { return 0; }
-  void DeleteReference(hoz::AnchorRef*) override {}
-  void FindProcessByHandle(const unsigned char*, const char* s, const char* id) override {
+  void Ended(hoz::AvoAnchor* anchor) override {
+    record("Ended");
+    delete anchor->pRef;
+    anchor->pRef = nullptr;
+  }
+  void FindProcessByHandle(const unsigned char*, size_t, const char* s, const char* id) override {
     subsystem("handle", s, id);
   }
-  void FindProcessById(const unsigned char*, const char* s, const char* id) override {
+  void FindProcessById(const unsigned char*, size_t, const char* s, const char* id) override {
     subsystem("id", s, id);
   }
-  void CleanProcessByTime(const hoz::TimeValue&, const char* s, const char* id) override {
+  void CleanProcessByTime(const unsigned char*, size_t, const char* s, const char* id) override {
     subsystem("time", s, id);
   }
   int StartSubnodeProcess(const char* group, const char* element, int kind) override {
