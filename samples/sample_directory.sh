@@ -7,7 +7,7 @@
 #                                   slapd-fixture destroy HOME/slapd)
 # TRANSPORT names the transport exit in place of the sample's pylmqs5;
 # MONITOR, when given, an inline service listed after it (the monitoring
-# exit hozspipe).
+# exit hozspipe), with the elements' performance reports on.
 # With SAMPLE_TOOLS naming the folder of the built repository tools, the
 # sample's message formats, XML schema and maps are imported too
 # (sample_repository.sh).
@@ -21,7 +21,9 @@ kind=$1 home=$2 transport=${3:-pylmqs5} monitor=${4:-}
 [[ $transport =~ ^[A-Za-z0-9_]+$ ]] || { echo "sample_directory.sh: bad transport name" >&2; exit 2; }
 [[ -z $monitor || $monitor =~ ^[A-Za-z0-9_]+$ ]] || { echo "sample_directory.sh: bad monitor name" >&2; exit 2; }
 mkdir -p "$home/etc"
-sed "s/^inlineservice: pylmqs5\b/inlineservice: $transport${monitor:+ $monitor}/" "$here/sample.ldif" >"$home/etc/sample.ldif"
+# The monitor reports performance records only of elements that ask for them.
+sed -e "s/^inlineservice: pylmqs5\b/inlineservice: $transport${monitor:+ $monitor}/" \
+  ${monitor:+-e '/^inlineservice: /a perfcontrol: detail'} "$here/sample.ldif" >"$home/etc/sample.ldif"
 # With SAMPLE_TOOLS: the sample repository into the directory at KIND WHERE
 # CONTEXT-DN (sample_repository.sh's arguments).
 import_repository() {
