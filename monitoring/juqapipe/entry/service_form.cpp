@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -83,9 +85,27 @@ int ServiceMain() {
   return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: juqapipe fast | juqapipe SHUTDOWN | juqapipe ABEND | juqapipe COMMAND...\n"
+    "  juqapipe fast       runs the monitoring agent in the console\n"
+    "  juqapipe SHUTDOWN   ends the running agent (ABEND alike)\n"
+    "  juqapipe COMMAND    forwards a take-action command to the running agent,\n"
+    "                      for instance: juqapipe -start -n ELEMENT\n"
+    "  juqapipe            without arguments, under a service manager: the service\n"
+    "The install folder is $ORVANE_HOME/AGX ($ORVANE_QUVO_HOME/AGX without ORVANE_HOME).\n";
+
+bool asksForHelp(const char* word) {
+  return std::strcmp(word, "-?") == 0 || std::strcmp(word, "-h") == 0 ||
+         std::strcmp(word, "--help") == 0;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  if (argc == 2 && asksForHelp(argv[1])) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   // Stop signals go to one thread that waits for them.
   sigset_t stops;
   sigemptyset(&stops);
