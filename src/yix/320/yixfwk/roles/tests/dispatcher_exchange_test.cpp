@@ -59,7 +59,7 @@ class Peer {
   int status_ = -1;
 };
 
-class ExchangeTest : public DispatcherTest {
+class DispatcherExchangeTest : public DispatcherTest {
  protected:
   std::string directory() const override {
     return VELA_TEST_DATA_DIR "/roles/tests/exchange_directory.txt";
@@ -100,7 +100,7 @@ class ExchangeTest : public DispatcherTest {
   }
 };
 
-TEST_F(ExchangeTest, APeersRequestsAreAnsweredThroughImporterAndReporter) {
+TEST_F(DispatcherExchangeTest, APeersRequestsAreAnsweredThroughImporterAndReporter) {
   yixDispatcherConfig& config =
       dispatcher(*top_, "X", {{"WorkQueueCount", "0"}, {"OpMode", "Synchronous"}});
   server(config, "S", {{"VelaBE", "YIXDSSERVER"}});
@@ -121,7 +121,7 @@ TEST_F(ExchangeTest, APeersRequestsAreAnsweredThroughImporterAndReporter) {
   EXPECT_EQ(data.size(), static_cast<size_t>(kExchanges));
 }
 
-TEST_F(ExchangeTest, TheConnectorsRequestsAreAnsweredThroughExporterAndResponder) {
+TEST_F(DispatcherExchangeTest, TheConnectorsRequestsAreAnsweredThroughExporterAndResponder) {
   yixDispatcherConfig& config =
       dispatcher(*top_, "X", {{"WorkQueueCount", "0"}, {"OpMode", "Synchronous"}});
   client(config, "C", {{"VelaClient", "YIXDSCLIENT"}});
@@ -167,7 +167,7 @@ TEST_F(ExchangeTest, TheConnectorsRequestsAreAnsweredThroughExporterAndResponder
 // Orderly and forced stops while requests arrive at the importer and the
 // plug-in's requests go out through the exporter, 100 times: every thread
 // is joined before its object goes.
-TEST_F(ExchangeTest, StopWhileEveryRoleIsBusyJoinsEveryThread) {
+TEST_F(DispatcherExchangeTest, StopWhileEveryRoleIsBusyJoinsEveryThread) {
   yixDispatcherConfig& config =
       dispatcher(*top_, "X", {{"WorkQueueCount", "0"}, {"OpMode", "Synchronous"}});
   server(config, "S", {{"VelaBE", "YIXDSSERVER"}});
