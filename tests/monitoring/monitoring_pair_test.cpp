@@ -59,11 +59,16 @@ size_t countOf(const std::vector<Record>& records, const std::string& name,
   return count;
 }
 
-// The exit's trace notes of one process: writes a dead agent refused and
-// registrations that succeeded.
+// The exit's trace notes of one process: writes a dead agent refused,
+// registrations that succeeded, its theme slot table (the times it grew, the
+// slots taken and given back) and tag requests that named no open slot.
 struct NoteCounts {
   int refusedWrites = 0;
   int registrations = 0;
+  int tableGrowths = 0;
+  int slotsTaken = 0;
+  int slotsReleased = 0;
+  int lostThemes = 0;
 };
 
 // Per process id, from the "[pid:tid]" of each trace line.
@@ -80,6 +85,10 @@ std::map<std::string, NoteCounts> notesByProcess(const std::string& path) {
       ++found[process].refusedWrites;
     if (text.find("AttemptRegistration: Avo connection succeeded") != std::string::npos)
       ++found[process].registrations;
+    if (text.find("AddThemeInfo: ") != std::string::npos) ++found[process].tableGrowths;
+    if (text.find("GetNextThemeInfo: ") != std::string::npos) ++found[process].slotsTaken;
+    if (text.find("ReleaseThemeInfo: ") != std::string::npos) ++found[process].slotsReleased;
+    if (text.find("names no theme") != std::string::npos) ++found[process].lostThemes;
   }
   return found;
 }
@@ -169,7 +178,12 @@ constexpr int kRequests = 12;
 
 TEST_F(MonitoringPair, EveryPutAndGetReportsOnePerformanceRecordAndTheClientEachEndToEnd) {
   const pid_t agent = startAgent("agent");
+  const std::string trace = folder + "/trace.log";
+  setenv("SAQ_RAS1", "hozspipe=0x10", 1);
+  setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
   const pid_t pair = startPair(std::to_string(kRequests));
+  unsetenv("SAQ_RAS1");
+  unsetenv("SAQ_RAS1_FILE");
   const int status = peers->finish(pair);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
   ASSERT_TRUE(waitForEnds(agent, "agent", 2)) << peers->output("agent");
@@ -200,6 +214,17 @@ TEST_F(MonitoringPair, EveryPutAndGetReportsOnePerformanceRecordAndTheClientEach
   }
   EXPECT_EQ(themes.size(), static_cast<size_t>(kRequests)) << "one end-to-end record per theme";
   for (const Record& attached : linesOf(output, "attached")) EXPECT_EQ(attached["perftype"], "128");
+  // More requests than the first slot table holds: each process keeps every
+  // theme's slot until the theme closes and then gives it back, so the
+  // table never grows.
+  const std::map<std::string, NoteCounts> notes = notesByProcess(trace);
+  EXPECT_EQ(notes.size(), 2u);
+  for (const auto& [process, counts] : notes) {
+    EXPECT_EQ(counts.tableGrowths, 1) << process;
+    EXPECT_EQ(counts.slotsTaken, kRequests) << process;
+    EXPECT_EQ(counts.slotsReleased, kRequests) << process;
+    EXPECT_EQ(counts.lostThemes, 0) << process;
+  }
   stopAgent(agent, "agent");
 }
 
