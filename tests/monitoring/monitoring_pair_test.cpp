@@ -59,11 +59,12 @@ size_t countOf(const std::vector<Record>& records, const std::string& name,
   return count;
 }
 
-// The exit's trace notes of one process: writes a dead agent refused,
+// The exit's trace notes of one process: the times an attached connection
+// found its agent gone (at a write, a status or a termination check),
 // registrations that succeeded, its theme slot table (the times it grew, the
 // slots taken and given back) and tag requests that named no open slot.
 struct NoteCounts {
-  int refusedWrites = 0;
+  int agentsLost = 0;
   int registrations = 0;
   int tableGrowths = 0;
   int slotsTaken = 0;
@@ -81,8 +82,9 @@ std::map<std::string, NoteCounts> notesByProcess(const std::string& path) {
     const size_t colon = text.find(':', open);
     if (open == std::string::npos || colon == std::string::npos) continue;
     const std::string process = text.substr(open + 1, colon - open - 1);
-    if (text.find("DataOutput: Data lost, reason 3") != std::string::npos)
-      ++found[process].refusedWrites;
+    if (text.find("Code(10003)") != std::string::npos &&
+        text.find("Function(checkAgent)") != std::string::npos)
+      ++found[process].agentsLost;
     if (text.find("AttemptRegistration: Avo connection succeeded") != std::string::npos)
       ++found[process].registrations;
     if (text.find("AddThemeInfo: ") != std::string::npos) ++found[process].tableGrowths;
@@ -247,9 +249,9 @@ TEST_F(MonitoringPair, WithoutAnAgentEveryRequestIsStillAnswered) {
 }
 
 TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOne) {
-  // The exit's notes tell each write the dead agent refused.
+  // The exit's notes and failure notes tell when it found the agent gone.
   const std::string trace = folder + "/trace.log";
-  setenv("SAQ_RAS1", "hozspipe=0x10", 1);
+  setenv("SAQ_RAS1", "hozspipe=0x90", 1);
   setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
   const pid_t first = startAgent("agent1");
   const pid_t pair = startPair("400");
@@ -269,12 +271,13 @@ TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOn
   const std::vector<Record> records = linesOf(peers->output("agent2"), "record");
   EXPECT_GT(countOf(records, "DEMOCLIENT", "3"), 0u) << peers->output("agent2");
   EXPECT_GT(countOf(records, "DEMOSERVER", "3"), 0u) << peers->output("agent2");
-  // Each process found the first agent gone at one write, and registered
-  // once with each agent; the new one saw each attach once.
+  // Each process found the first agent gone once, at whichever report came
+  // first, and registered once with each agent; the new one saw each
+  // attach once.
   const std::map<std::string, NoteCounts> notes = notesByProcess(trace);
   EXPECT_EQ(notes.size(), 2u);
   for (const auto& [process, counts] : notes) {
-    EXPECT_EQ(counts.refusedWrites, 1) << process;
+    EXPECT_EQ(counts.agentsLost, 1) << process;
     EXPECT_EQ(counts.registrations, 2) << process;
   }
   const std::vector<Record> attached = linesOf(peers->output("agent2"), "attached");
