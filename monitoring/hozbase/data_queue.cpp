@@ -190,6 +190,46 @@ int DataQueue::write_queued(ChannelReporter* context) {
   return kDqOk;
 }
 
+int DataQueue::flush_queued(ChannelReporter* context, uint32_t limitSeconds) {
+  if (!valid) return 13;
+  const TimeValue start = CurrentTime();
+  for (;;) {
+    const int result = write_queued(context);
+    if (result != kDqQueued) return result;
+    const int32_t elapsed = DiffSeconds(CurrentTime(), start);
+    if (elapsed < 0 || static_cast<uint32_t>(elapsed) >= limitSeconds) return result;
+    if (waitForRoom(context) != kDqOk) return result;
+  }
+}
+
+// The ring has no room for the local queue's head: the reader is told a
+// writer waits (and raised if it sleeps), then one wait for its read.
+int DataQueue::waitForRoom(ChannelReporter* context) {
+  const SingleUserItem* head = cache->Front();
+  if (!head) return kDqOk;
+  if (dq_lock->lock() != 0) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
+    return 14;
+  }
+  const uint64_t needed = static_cast<uint64_t>(head->length) + kDqItemHeaderBytes;
+  // A read since the failed write may have made the room already.
+  const bool full = headerSound() && dqi_ptr->room < needed;
+  if (full) dqi_ptr->flags |= kDqBlocked;
+  const bool wake = full && takeReaderWaiting();
+  if (!dq_lock->unlock()) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
+    return 15;
+  }
+  if (!full) return kDqOk;
+  if (wake && !dq_reader->raise()) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_RAISE, dq_reader->LastError);
+    return 17;
+  }
+  // Raised by the read that made room; a timed-out wait tries again.
+  const int waited = dq_writer->wait();
+  return waited == 0 || waited == 3 ? kDqOk : 16;
+}
+
 int DataQueue::raiseTerminate() {
   if (!valid || !dq_reader) return 0;
   return dq_reader->raiseTerminate();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "hozbase/anchor_layout.h"
 #include "hozbase/channel_report.h"
@@ -54,6 +55,8 @@ struct ExitState {
   ExitSettings settings;
   ThemeTable themes;
   ExitReporter reporter;
+  // The bytes of the record being written, kept for the next one.
+  std::vector<unsigned char> recordBuffer;
 };
 
 // The state kept in the control block's handle context word; null before

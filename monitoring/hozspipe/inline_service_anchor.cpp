@@ -10,6 +10,9 @@ RAS1_DEFINE_UNIT("hozspipe");
 namespace hozspipe {
 namespace {
 
+// How long a connection's end waits for the agent to take its queued records.
+constexpr uint32_t kCloseFlushSeconds = 5;
+
 int severityOf(int code) {
   return code == hoz::HOZRC_FAILED_NOROOM || code == hoz::HOZRC_FAILED_TERMINATED ||
                  code == hoz::HOZRC_FAILED_ANCHOR_CREATE
@@ -321,7 +324,9 @@ int InlineServiceAnchor::GetCtrl(ExitState& state, PYLSMCTRL_3& control) {
 int InlineServiceAnchor::raiseTerminate(ExitState& state) {
   if (int failed = checkAgent(state)) return failed;
   if (!dataQueue) return 0;
-  const int result = dataQueue->write_queued(&state.reporter);
+  // What the local queue still holds goes to the agent before the end,
+  // while it reads; a stalled agent holds the end up only briefly.
+  const int result = dataQueue->flush_queued(&state.reporter, kCloseFlushSeconds);
   dataQueue->raiseTerminate();
   return result;
 }

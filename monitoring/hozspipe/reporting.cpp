@@ -18,27 +18,43 @@ void putWord(unsigned char* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// The header and the counted entries as the core made them; the spare slot
-// behind them is the core's scratch and goes out as zeros.
-std::vector<unsigned char> counted(const void* record, uint32_t header, uint32_t entry,
-                                   uint32_t count, uint32_t length) {
-  if (length == 0) return {};
-  std::vector<unsigned char> bytes(length, 0);
-  std::memcpy(bytes.data(), record, header + static_cast<size_t>(entry) * count);
-  return bytes;
+// The header and the counted entries as the core made them, in `buffer`
+// (kept from record to record: no allocation per record); the spare slot
+// behind them is the core's scratch and goes out as zeros. Gives the
+// record's length, 0 for nothing to write.
+uint32_t counted(std::vector<unsigned char>& buffer, const void* record, uint32_t header,
+                 uint32_t entry, uint32_t count, uint32_t length) {
+  const uint64_t used = header + static_cast<uint64_t>(entry) * count;
+  if (length == 0 || used > length) return 0;
+  if (buffer.size() < length) buffer.resize(length);
+  std::memcpy(buffer.data(), record, used);
+  std::memset(buffer.data() + used, 0, length - used);
+  return length;
+}
+
+uint32_t eteInto(std::vector<unsigned char>& buffer, const PYLETEACCUM& record) {
+  return counted(buffer, &record, hoz::kEteHeaderBytes, hoz::kEteEventBytes, record.NumEntries,
+                 hoz::EteLength(record.NumEntries));
+}
+
+uint32_t performanceInto(std::vector<unsigned char>& buffer, const void* record) {
+  const auto& perf = *static_cast<const PYLETEPERFHEADER*>(record);
+  return counted(buffer, record, hoz::kPerfHeaderBytes, hoz::kPerfEntryBytes, perf.NumSamples,
+                 hoz::PerformanceLength(perf.NumSamples));
 }
 
 }  // namespace
 
 std::vector<unsigned char> EteBytes(const PYLETEACCUM& record) {
-  return counted(&record, hoz::kEteHeaderBytes, hoz::kEteEventBytes, record.NumEntries,
-                 hoz::EteLength(record.NumEntries));
+  std::vector<unsigned char> bytes;
+  bytes.resize(eteInto(bytes, record));
+  return bytes;
 }
 
 std::vector<unsigned char> PerformanceBytes(const void* record) {
-  const auto& perf = *static_cast<const PYLETEPERFHEADER*>(record);
-  return counted(record, hoz::kPerfHeaderBytes, hoz::kPerfEntryBytes, perf.NumSamples,
-                 hoz::PerformanceLength(perf.NumSamples));
+  std::vector<unsigned char> bytes;
+  bytes.resize(performanceInto(bytes, record));
+  return bytes;
 }
 
 std::vector<unsigned char> AlertBytes(const PYLLOGDATA_1& alert) {
@@ -74,10 +90,9 @@ std::vector<unsigned char> InFlightBytes(const PYLETEINFLIGHT& record, const PYL
 }
 
 void ReportEte(ExitState& state, PYLETEACCUM* record) {
-  const std::vector<unsigned char> bytes = EteBytes(*record);
+  const uint32_t length = eteInto(state.recordBuffer, *record);
   HOZ_NOTE("Ete Data");
-  if (!bytes.empty())
-    DataOutput(state, hoz::kRecordEte, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (length) DataOutput(state, hoz::kRecordEte, state.recordBuffer.data(), length);
 }
 
 void ReportInFlight(ExitState& state, const PYLETEINFLIGHT& record, const PYLWFLOW_5* workflow) {
@@ -105,10 +120,9 @@ void ReportError(ExitState& state, const void* alert) {
 }
 
 void ReportPerformance(ExitState& state, void* record) {
-  const std::vector<unsigned char> bytes = PerformanceBytes(record);
+  const uint32_t length = performanceInto(state.recordBuffer, record);
   HOZ_NOTE("Performance Data\n");
-  if (!bytes.empty())
-    DataOutput(state, hoz::kRecordPerformance, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (length) DataOutput(state, hoz::kRecordPerformance, state.recordBuffer.data(), length);
 }
 
 void CheckStatus(ExitState& state, PYLETESTATUS* status) {

@@ -59,11 +59,17 @@ size_t countOf(const std::vector<Record>& records, const std::string& name,
   return count;
 }
 
-// The exit's trace notes of one process: writes a dead agent refused and
-// registrations that succeeded.
+// The exit's trace notes of one process: the times an attached connection
+// found its agent gone (at a write, a status or a termination check),
+// registrations that succeeded, its theme slot table (the times it grew, the
+// slots taken and given back) and tag requests that named no open slot.
 struct NoteCounts {
-  int refusedWrites = 0;
+  int agentsLost = 0;
   int registrations = 0;
+  int tableGrowths = 0;
+  int slotsTaken = 0;
+  int slotsReleased = 0;
+  int lostThemes = 0;
 };
 
 // Per process id, from the "[pid:tid]" of each trace line.
@@ -76,10 +82,15 @@ std::map<std::string, NoteCounts> notesByProcess(const std::string& path) {
     const size_t colon = text.find(':', open);
     if (open == std::string::npos || colon == std::string::npos) continue;
     const std::string process = text.substr(open + 1, colon - open - 1);
-    if (text.find("DataOutput: Data lost, reason 3") != std::string::npos)
-      ++found[process].refusedWrites;
+    if (text.find("Code(10003)") != std::string::npos &&
+        text.find("Function(checkAgent)") != std::string::npos)
+      ++found[process].agentsLost;
     if (text.find("AttemptRegistration: Avo connection succeeded") != std::string::npos)
       ++found[process].registrations;
+    if (text.find("AddThemeInfo: ") != std::string::npos) ++found[process].tableGrowths;
+    if (text.find("GetNextThemeInfo: ") != std::string::npos) ++found[process].slotsTaken;
+    if (text.find("ReleaseThemeInfo: ") != std::string::npos) ++found[process].slotsReleased;
+    if (text.find("names no theme") != std::string::npos) ++found[process].lostThemes;
   }
   return found;
 }
@@ -190,7 +201,12 @@ constexpr int kRequests = 12;
 
 TEST_F(MonitoringPair, EveryPutAndGetReportsOnePerformanceRecordAndTheClientEachEndToEnd) {
   const pid_t agent = startAgent("agent");
+  const std::string trace = folder + "/trace.log";
+  setenv("SAQ_RAS1", "hozspipe=0x10", 1);
+  setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
   const pid_t pair = startPair(std::to_string(kRequests));
+  unsetenv("SAQ_RAS1");
+  unsetenv("SAQ_RAS1_FILE");
   const int status = peers->finish(pair);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
   ASSERT_TRUE(waitForEnds(agent, "agent", 2)) << peers->output("agent");
@@ -221,6 +237,17 @@ TEST_F(MonitoringPair, EveryPutAndGetReportsOnePerformanceRecordAndTheClientEach
   }
   EXPECT_EQ(themes.size(), static_cast<size_t>(kRequests)) << "one end-to-end record per theme";
   for (const Record& attached : linesOf(output, "attached")) EXPECT_EQ(attached["perftype"], "128");
+  // More requests than the first slot table holds: each process keeps every
+  // theme's slot until the theme closes and then gives it back, so the
+  // table never grows.
+  const std::map<std::string, NoteCounts> notes = notesByProcess(trace);
+  EXPECT_EQ(notes.size(), 2u);
+  for (const auto& [process, counts] : notes) {
+    EXPECT_EQ(counts.tableGrowths, 1) << process;
+    EXPECT_EQ(counts.slotsTaken, kRequests) << process;
+    EXPECT_EQ(counts.slotsReleased, kRequests) << process;
+    EXPECT_EQ(counts.lostThemes, 0) << process;
+  }
   stopAgent(agent, "agent");
 }
 
@@ -243,9 +270,9 @@ TEST_F(MonitoringPair, WithoutAnAgentEveryRequestIsStillAnswered) {
 }
 
 TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOne) {
-  // The exit's notes tell each write the dead agent refused.
+  // The exit's notes and failure notes tell when it found the agent gone.
   const std::string trace = folder + "/trace.log";
-  setenv("SAQ_RAS1", "hozspipe=0x10", 1);
+  setenv("SAQ_RAS1", "hozspipe=0x90", 1);
   setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
   const pid_t first = startAgent("agent1");
   const pid_t pair = startPair("400");
@@ -265,12 +292,13 @@ TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOn
   const std::vector<Record> records = linesOf(peers->output("agent2"), "record");
   EXPECT_GT(countOf(records, "DEMOCLIENT", "3"), 0u) << peers->output("agent2");
   EXPECT_GT(countOf(records, "DEMOSERVER", "3"), 0u) << peers->output("agent2");
-  // Each process found the first agent gone at one write, and registered
-  // once with each agent; the new one saw each attach once.
+  // Each process found the first agent gone once, at whichever report came
+  // first, and registered once with each agent; the new one saw each
+  // attach once.
   const std::map<std::string, NoteCounts> notes = notesByProcess(trace);
   EXPECT_EQ(notes.size(), 2u);
   for (const auto& [process, counts] : notes) {
-    EXPECT_EQ(counts.refusedWrites, 1) << process;
+    EXPECT_EQ(counts.agentsLost, 1) << process;
     EXPECT_EQ(counts.registrations, 2) << process;
   }
   const std::vector<Record> attached = linesOf(peers->output("agent2"), "attached");

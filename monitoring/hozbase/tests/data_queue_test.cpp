@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "hozbase/cache_item.h"
@@ -95,6 +97,41 @@ TEST_F(DataQueueTest, AFullRingQueuesLocallyAndDeliversLaterInOrder) {
   }
   EXPECT_EQ(received, sent);
   EXPECT_EQ(q.writer.CachedBytes(), 0u);
+}
+
+// A writer that closes with records queued behind a full ring hands them
+// over while the reader drains; without a reader it gives up in time.
+TEST_F(DataQueueTest, AClosingWriterFlushesItsLocalQueueWhileTheReaderDrains) {
+  QueuePair q(kDqLocalQueue);
+  std::vector<std::vector<unsigned char>> sent;
+  for (unsigned char i = 0; i < 12; ++i) {
+    sent.push_back(pattern(200, i));
+    const int result = q.writer.write(&q.writerReports, 1, sent.back().data(), 200);
+    ASSERT_TRUE(result == 0 || result == kDqQueued) << result;
+  }
+  ASSERT_GT(q.writer.CachedCount(), 0);
+  std::vector<std::vector<unsigned char>> received;
+  std::thread reader([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (received.size() < sent.size() && std::chrono::steady_clock::now() < deadline) {
+      if (q.reader.read_wait(&q.readerReports, 0) != 0) continue;
+      q.reader.read_dq(&q.readerReports, 0);
+      for (auto& r : q.drain()) received.push_back(r);
+    }
+  });
+  EXPECT_EQ(q.writer.flush_queued(&q.writerReports, 60), 0);
+  reader.join();
+  EXPECT_EQ(q.writer.CachedCount(), 0);
+  EXPECT_EQ(received, sent);
+
+  // Nobody reads now: the ring fills, the flush ends within its limit and
+  // says records are left.
+  const auto record = pattern(200, 99);
+  while (q.writer.write(&q.writerReports, 1, record.data(), 200) == 0) {
+  }
+  ASSERT_GT(q.writer.CachedCount(), 0);
+  EXPECT_EQ(q.writer.flush_queued(&q.writerReports, 1), kDqQueued);
+  EXPECT_GT(q.writer.CachedCount(), 0);
 }
 
 TEST_F(DataQueueTest, MoreThanTheLocalLimitIsLostAndFlagged) {

@@ -93,6 +93,13 @@ class Registration : public ::testing::Test {
     hoz::SetNotifyWaitMillisForTesting(5000);
   }
 
+  // The agent's discovery passes end: nothing serves a request for room the
+  // test stages in the anchor while the exit decides on it.
+  void stopDiscovery() {
+    agent->Terminate();
+    if (discovery.joinable()) discovery.join();
+  }
+
   ExitState& registered() {
     auto state = std::make_unique<ExitState>();
     state->info.ElementType = hoz::kElementClient;
@@ -252,6 +259,7 @@ class RegistrationWithoutRoom : public Registration,
 TEST_P(RegistrationWithoutRoom, GivesTheCaseReason) {
   const NoRoomCase& c = GetParam();
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(registered().connected) << i;
+  stopDiscovery();
   uint32_t noRoomBefore = 0;
   underAnchorLock([&](hoz::Anchor& view) {
     ASSERT_EQ(view.common_shm->free_index, hoz::kNoEntry);

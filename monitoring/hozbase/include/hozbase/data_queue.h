@@ -122,6 +122,10 @@ class DataQueue {
   // Writer side.
   int write(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
   int write_queued(ChannelReporter* context);
+  // A closing writer's last flush: the local queue goes into the ring while
+  // the reader makes room, for at most limitSeconds. 0 when all of it was
+  // written; kDqQueued when records are still held (the caller drops them).
+  int flush_queued(ChannelReporter* context, uint32_t limitSeconds);
   int raiseTerminate();
   // Bytes held in the local queue (writer) or the cache list (reader).
   uint32_t CachedBytes() const { return cache_size; }
@@ -169,6 +173,7 @@ class DataQueue {
   // With the lock held: whether the reader waits and has to be raised
   // (its flag is then taken).
   bool takeReaderWaiting();
+  int waitForRoom(ChannelReporter* context);
   // With the lock held: the ring as the reader left it.
   void noteSeen();
   // Under the lock: whether anything changed since the last read (and the

@@ -335,6 +335,7 @@ int32_t buildSteps(Build& b) {
   b.call.connection->ete.closing = b.close ? 1 : 0;
   b.call.connection->ete.peeked = 0;
   pylEteSetTag(b.call.handle, b.theme, PYLCALLTYPE_BUILDTHEME);
+  b.call.connection->ete.closing = 0;  // the close mark is the build's alone
   if (b.option == PYLBTOPT_WORKFLOW || takesService(b.option)) b.theme->workflowRebuilt = 1;
   return 1;
 }

@@ -90,10 +90,15 @@ int32_t endPut(ApiCall& call, PYLPUTCTL& control, PYLMSG* message, PYLPUTOPT* op
 }
 
 void reportThemeClosed(ApiCall& call, PylTheme& theme, uint32_t callType) {
-  call.connection->ete.closing = 1;
-  call.connection->ete.event.type = kThemeClosedEvent;
+  PylEteConnection& ete = call.connection->ete;
+  ete.closing = 1;
+  ete.peeked = 0;
+  ete.event.type = kThemeClosedEvent;
   pylEteSetTag(call.handle, &theme, callType);
   pylEteReportEvent(call.handle, &theme);
+  // The mark is this close's alone: left set, the exits would take the
+  // connection's next put or get for a close too.
+  ete.closing = 0;
 }
 
 }  // namespace pyl

@@ -10,6 +10,7 @@
 #include "core/theme_block.h"
 #include "core/thread_context.h"
 #include "ete/ete_reporting.h"
+#include "ete/ete_road.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -50,7 +51,7 @@ void freeCallerBuffer(HPYL handle, PYLBUFFER& buffer) {
   buffer = PYLBUFFER{};
 }
 
-void settlePutTheme(PylThreadContext* context, const PYLPUTCTL& control) {
+void settlePutTheme(HPYL handle, PylThreadContext* context, const PYLPUTCTL& control) {
   bool sent = control.Flags & PYLPUTCTL_SENT;
   if (sent && (control.Flags & PYLPUTCTL_NEW_THEME)) {
     pylThemeRegister(control.hTheme);
@@ -58,12 +59,20 @@ void settlePutTheme(PylThreadContext* context, const PYLPUTCTL& control) {
   }
   if (sent && (control.Flags & PYLPUTCTL_CLOSE_THEME)) {
     if (control.phTheme) *control.phTheme = 0;
+    eteThemeClosing(handle, control.hTheme);
     pylThemeClose(context, control.hTheme);
   }
   if (!sent && (control.Flags & PYLPUTCTL_NEW_THEME)) pylThemeRelease(context, control.hTheme);
 }
 
-void settleGetTheme(PylThreadContext* context, PYLGETCTL& control) {
+// A get of a request with the close option told the exits of the close
+// when it reported it.
+bool closeReported(const PylThreadContext* context, const PYLGETCTL& control) {
+  return context && context->callType == PYLCALLTYPE_GETREQUEST && control.pGetOptions &&
+         (control.pGetOptions->ReceiveOptions & PYLGOPT_CLOSETHEME);
+}
+
+void settleGetTheme(HPYL handle, PylThreadContext* context, PYLGETCTL& control) {
   bool received = control.Flags & PYLGETCTL_RECEIVED;
   if (received && (control.Flags & PYLGETCTL_NEW_THEME)) {
     if (control.hTheme == control.hReceivedTheme) {
@@ -76,6 +85,7 @@ void settleGetTheme(PylThreadContext* context, PYLGETCTL& control) {
   }
   if (received && (control.Flags & PYLGETCTL_CLOSE_THEME)) {
     if (control.phTheme) *control.phTheme = 0;
+    if (!closeReported(context, control)) eteThemeClosing(handle, control.hTheme);
     pylThemeClose(context, control.hTheme);
   }
   if (!received && (control.Flags & PYLGETCTL_NEW_THEME)) pylThemeRelease(context, control.hTheme);
@@ -141,7 +151,7 @@ void pylProfilePutCleanUp(HPYL handle, PylThreadContext* context, PYLPUTCTL* con
     freeCallerBuffer(handle, callerMessage->MsgBuffer);
     freeCallerBuffer(handle, callerMessage->TagBuffer);
   }
-  settlePutTheme(context, *control);
+  settlePutTheme(handle, context, *control);
 }
 
 void pylProfileGetCleanUp(HPYL handle, PylThreadContext* context, PYLGETCTL* control,
@@ -156,5 +166,5 @@ void pylProfileGetCleanUp(HPYL handle, PylThreadContext* context, PYLGETCTL* con
   if ((control->Flags & PYLGETCTL_CHECKED) && callerMessage)
     writeReceivedMessage(control->WorkMessage, *callerMessage, control->Flags, callerOptions);
   if (control->Flags & PYLGETCTL_KEPT_BUFFER) pylBufferRelease(handle, control->pKeptBuffer);
-  settleGetTheme(context, *control);
+  settleGetTheme(handle, context, *control);
 }

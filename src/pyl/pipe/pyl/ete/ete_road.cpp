@@ -131,4 +131,20 @@ void eteAfterReceive(HPYL handle, PylConnection& connection, const PylReceiveCon
   if (call == PYLCALLTYPE_GETREQUEST && closes) reportClose(handle, connection, *theme);
 }
 
+void eteThemeClosing(HPYL handle, HTHEME closed) {
+  PylConnection* connection = resolveConnection(handle);
+  PylTheme* theme = themeOf(closed);
+  if (!connection || !theme || !(theme->ete.flags & PYLTHEME_ETE_BITS) ||
+      !ete::hasSmExits(*connection))
+    return;
+  // A close, not a browse: the exits release the theme on the close mark alone.
+  const uint32_t peeked = connection->ete.peeked;
+  connection->ete.peeked = 0;
+  {
+    ClosingMark closing(*connection);
+    pylEteSetTag(handle, theme, kCloseHandleCallType);
+  }
+  connection->ete.peeked = peeked;
+}
+
 }  // namespace pyl

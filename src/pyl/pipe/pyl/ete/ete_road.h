@@ -39,4 +39,9 @@ void eteStartReceive(PylConnection& connection, const PylReceiveControl& receive
 void eteAfterReceive(HPYL handle, PylConnection& connection, const PylReceiveControl& receive,
                      const PYLMSG& message);
 
+// A put or get that closes its theme, just before the close: the exits let
+// go of what they keep for the theme. The call reported its own event, so
+// no close event is added.
+void eteThemeClosing(HPYL handle, HTHEME theme);
+
 }  // namespace pyl
