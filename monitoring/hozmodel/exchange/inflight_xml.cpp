@@ -193,7 +193,8 @@ uint32_t numberOf(const Children& children, const char* name) {
 
 void dumpText(const char* text, size_t length) {
   RAS1_DEFINE_FUNCTION(hozXmlDump_);
-  if (traceWants(hozXmlDump_, RAS1_LEVEL_ERROR)) RAS1_Dump(&hozXmlDump_, __LINE__, text, length, "XML Data");
+  if (traceWants(hozXmlDump_, RAS1_LEVEL_ERROR))
+    RAS1_Dump(&hozXmlDump_, __LINE__, text, length, "XML Data");
 }
 
 // Fills the pieces from the children of "IF"; 0 when the workflow it names

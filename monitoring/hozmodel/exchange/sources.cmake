@@ -1,8 +1,11 @@
 # The in-flight exchange between agents: the XML form of an in-flight
-# record with its origin and workflow, read back by a bounded Expat tree.
+# record with its origin and workflow, read back by a bounded Expat tree,
+# and the records gathered at the catcher placed with their clients.
 list(APPEND HOZMODEL_SOURCES
   exchange/xml_fields.cpp
   exchange/xml_tree.cpp
-  exchange/inflight_xml.cpp)
+  exchange/inflight_xml.cpp
+  exchange/remote_merge.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
-  exchange/tests/inflight_xml_test.cpp)
+  exchange/tests/inflight_xml_test.cpp
+  exchange/tests/remote_merge_test.cpp)

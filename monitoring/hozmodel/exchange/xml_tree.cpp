@@ -71,8 +71,7 @@ void XMLCALL characters(void* data, const XML_Char* chunk, int length) {
   while (end > begin && isBlank(chunk[end - 1])) --end;
   if (begin == end) return;
   if (end - begin >= kMaxXmlChunk)
-    return b.stop("'" + b.current->name +
-                  "': Elements' data are too long to fit internal buffer.");
+    return b.stop("'" + b.current->name + "': Elements' data are too long to fit internal buffer.");
   try {
     b.current->text.append(chunk + begin, end - begin);
   } catch (const std::bad_alloc&) {

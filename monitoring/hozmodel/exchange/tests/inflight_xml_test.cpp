@@ -36,13 +36,13 @@ Bytes fullRecord() {
   Bytes r(kInflightRecordBytes, 0);
   putWord(r, 0, 4);
   for (int i = 0; i < 24; ++i) r[4 + i] = static_cast<unsigned char>(0xA0 + i);
-  const uint32_t words[][2] = {{28, 5}, {32, 7}, {36, 1700000000}, {40, 999}, {44, 4096},
-                               {48, 3}, {852, 1699999000},         {856, 12}};
+  const uint32_t words[][2] = {{28, 5},    {32, 7}, {36, 1700000000},  {40, 999},
+                               {44, 4096}, {48, 3}, {852, 1699999000}, {856, 12}};
   for (const auto& w : words) putWord(r, w[0], w[1]);
   const std::pair<size_t, const char*> texts[] = {
-      {52, "SVC"},     {185, "COMP"},   {318, "Q@QM@NET@MQ"}, {451, "http://b:1"},
-      {584, "1.2.3"},  {717, "FMT"},    {860, "TELLER"},      {993, "MSG"},
-      {1126, "BSVC"},  {1259, "BFLOW"}, {1392, "OPER"}};
+      {52, "SVC"},    {185, "COMP"},   {318, "Q@QM@NET@MQ"}, {451, "http://b:1"},
+      {584, "1.2.3"}, {717, "FMT"},    {860, "TELLER"},      {993, "MSG"},
+      {1126, "BSVC"}, {1259, "BFLOW"}, {1392, "OPER"}};
   for (const auto& t : texts) putText(r, t.first, t.second);
   putWord(r, 1528, 9);
   return r;
@@ -225,11 +225,13 @@ TEST(InflightXml, RefusedDocumentsLeaveZerosAndSayWhy) {
     std::string note;
   } cases[] = {
       {"<?xml version=\"1.0\" ?>\n<NOTIF><V>4</V></NOTIF>\n", "No 'IF' element found."},
-      {"<?xml version=\"1.0\" ?>\n<IF>\n<V>4</V\n</IF>", "'not well-formed (invalid token)' at line 4."},
+      {"<?xml version=\"1.0\" ?>\n<IF>\n<V>4</V\n</IF>",
+       "'not well-formed (invalid token)' at line 4."},
       {"<!DOCTYPE IF SYSTEM \"file:///etc/passwd\"><IF><V>4</V></IF>",
        "Document type declarations are not accepted."},
       {lol, "Document type declarations are not accepted."},
-      {document("<V>4</V><SCP>1</SCP><SCN>100000000</SCN>"), "Workflow of 100000000 routes refused"},
+      {document("<V>4</V><SCP>1</SCP><SCN>100000000</SCN>"),
+       "Workflow of 100000000 routes refused"},
       {document("<V>4</V><S>" + std::string(3000, 'y') + "</S>"),
        "'S': Elements' data are too long to fit internal buffer."},
       {deep, "Elements nested too deep."},

@@ -4,6 +4,7 @@
 // operations into the model's hook table.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "hozbase/anchor_ref.h"
@@ -21,6 +22,12 @@ struct MessageIdentity;
 using InflightSender = std::function<void(AnchorRef& from, CacheItem* workflow, CacheItem* event,
                                           ExtraInflight* extra)>;
 void SetInflightSender(InflightSender sender);
+
+// An in-flight text another agent sent (or this agent's own delivery when
+// the exchange is bypassed): read from its XML form and placed with the
+// sending client of the agent's one element list. A text that fails to
+// read, or names no known client, changes nothing.
+void XMLInflightReceive(const char* text, size_t length);
 
 // Data type 3: 1 when the reference belongs to an element, else 0 (also
 // for a record that holds no whole entry).
