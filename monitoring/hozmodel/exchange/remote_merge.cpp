@@ -91,10 +91,10 @@ void XMLInflightReceive(const char* text, size_t length) {
   if (event) {
     if (workflow.empty()) {
       list->InflightReceive(nullptr, event, extra);
-    } else if (CacheItem* flow = CopiedItem(workflow.data(),
-                                            static_cast<uint32_t>(workflow.size()),
-                                            kRecordWorkflow, "Failed to allocate Workflow CacheItem",
-                                            "Failed to allocate Workflow CacheItem")) {
+    } else if (CacheItem* flow =
+                   CopiedItem(workflow.data(), static_cast<uint32_t>(workflow.size()),
+                              kRecordWorkflow, "Failed to allocate Workflow CacheItem",
+                              "Failed to allocate Workflow CacheItem")) {
       list->InflightReceive(flow, event, extra);
       EndAddUsers(&flow);
     }

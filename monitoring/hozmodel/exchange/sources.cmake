@@ -5,7 +5,11 @@ list(APPEND HOZMODEL_SOURCES
   exchange/xml_fields.cpp
   exchange/xml_tree.cpp
   exchange/inflight_xml.cpp
-  exchange/remote_merge.cpp)
+  exchange/remote_merge.cpp
+  exchange/http_targets.cpp
+  exchange/http_connections.cpp
+  exchange/curl_poster.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
   exchange/tests/inflight_xml_test.cpp
-  exchange/tests/remote_merge_test.cpp)
+  exchange/tests/remote_merge_test.cpp
+  exchange/tests/http_connections_test.cpp)

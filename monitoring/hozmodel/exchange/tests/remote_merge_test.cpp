@@ -58,9 +58,7 @@ class RemoteMerge : public ::testing::Test {
     return xml;
   }
   static size_t parked(AvoAnchor* anchor) { return anchor->pRef->inflightList.early.Count(); }
-  static size_t entries(AvoAnchor* anchor) {
-    return anchor->pRef->inflightList.entries.Count();
-  }
+  static size_t entries(AvoAnchor* anchor) { return anchor->pRef->inflightList.entries.Count(); }
   void receive(const std::string& xml) { XMLInflightReceive(xml.data(), xml.size()); }
 
   testing::FakeAgent agent;
@@ -94,10 +92,12 @@ TEST_F(RemoteMerge, ARecordWithoutClientGoesToTheFirstClientThatTakesIt) {
   receive(received("", TimeValue{}));
   const AnchorRef& newest = *atm->pRef;  // the list walks the newest element first
   EXPECT_EQ(newest.inflightList.entries.Count(), 1u);
-  const auto* entry = static_cast<const InflightDataItem*>(newest.inflightList.entries.FirstObject());
+  const auto* entry =
+      static_cast<const InflightDataItem*>(newest.inflightList.entries.FirstObject());
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->Updates, 3u) << "workflow, send and the remote receipt";
-  const auto* other = static_cast<const InflightDataItem*>(teller->pRef->inflightList.entries.FirstObject());
+  const auto* other =
+      static_cast<const InflightDataItem*>(teller->pRef->inflightList.entries.FirstObject());
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->Updates, 2u) << "the second client is not tried";
   EXPECT_EQ(entries(teller), 1u);
