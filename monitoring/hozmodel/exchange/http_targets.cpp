@@ -60,8 +60,8 @@ std::vector<std::string> CatcherEntries(std::string_view catcher) {
     if (plainEntry(entry))
       entries.emplace_back(entry);
     else if (!entry.empty())
-      HOZ_ERROR_NOTE("Catcher entry '%.*s' not contacted", static_cast<int>(entry.size() > 132 ? 132 : entry.size()),
-                     entry.data());
+      HOZ_ERROR_NOTE("Catcher entry '%.*s' not contacted",
+                     static_cast<int>(entry.size() > 132 ? 132 : entry.size()), entry.data());
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }

@@ -8,8 +8,12 @@ list(APPEND HOZMODEL_SOURCES
   exchange/remote_merge.cpp
   exchange/http_targets.cpp
   exchange/http_connections.cpp
-  exchange/curl_poster.cpp)
+  exchange/curl_poster.cpp
+  exchange/inflight_server.cpp
+  exchange/own_addresses.cpp
+  exchange/inflight_exchange.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
   exchange/tests/inflight_xml_test.cpp
   exchange/tests/remote_merge_test.cpp
-  exchange/tests/http_connections_test.cpp)
+  exchange/tests/http_connections_test.cpp
+  exchange/tests/inflight_exchange_test.cpp)
