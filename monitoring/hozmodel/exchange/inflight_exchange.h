@@ -16,8 +16,7 @@ namespace hoz {
 class InflightExchange {
  public:
   // connections may be null (nothing is sent then); unitTest is HOZAPUT.
-  InflightExchange(std::string ownList, HttpClientConnections* connections,
-                   std::string unitTest);
+  InflightExchange(std::string ownList, HttpClientConnections* connections, std::string unitTest);
 
   // InflightSend: the items and the extra are in their adding windows.
   void Send(CacheItem* workflow, CacheItem* event, ExtraInflight* extra);

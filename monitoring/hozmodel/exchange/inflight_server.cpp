@@ -123,8 +123,8 @@ std::unique_ptr<InflightServer> InflightServer::Start(InflightServerOptions opti
       MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED, &Impl::completed, nullptr,
       MHD_OPTION_CONNECTION_LIMIT, 64u, MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_END);
   if (!impl->daemon) {
-    error = "cannot listen on " + impl->options.bindAddress + ":" +
-            std::to_string(impl->options.port);
+    error =
+        "cannot listen on " + impl->options.bindAddress + ":" + std::to_string(impl->options.port);
     return nullptr;
   }
   impl->port = MHD_get_daemon_info(impl->daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
