@@ -88,8 +88,9 @@ void plainCurl(benchmark::State& state) {
     curl_easy_setopt(curl, CURLOPT_URL, uri.c_str());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
-                     +[](char*, size_t size, size_t count, void*) { return size * count; });
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION,
+        +[](char*, size_t size, size_t count, void*) { return size * count; });
     curl_easy_perform(curl);
     curl_easy_cleanup(curl);
   }
@@ -98,8 +99,7 @@ void plainCurl(benchmark::State& state) {
 }
 
 const bool registered = [] {
-  benchmark::RegisterBenchmark("inflight/exchange", throughExchange)
-      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("inflight/exchange", throughExchange)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("inflight/curl", plainCurl)->Unit(benchmark::kMicrosecond);
   bench::addComparison(
       "In-flight exchange: one record to another agent on loopback (peer: plain libcurl POST)",

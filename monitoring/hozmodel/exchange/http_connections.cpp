@@ -21,12 +21,13 @@ HttpClientConnections::HttpClientConnections(InflightPoster& poster, HttpExchang
 
 HttpClientConnections::~HttpClientConnections() = default;
 
-HttpClientConnections::Connection& HttpClientConnections::connectionFor(
+HttpClientConnections::Connection* HttpClientConnections::connectionFor(
     const std::string& catcher) {
   for (auto& connection : connections)
-    if (connection->HttpList == catcher) return *connection;
+    if (connection->HttpList == catcher) return connection.get();
+  if (connections.size() >= kMaxCatcherConnections) return nullptr;
   connections.push_front(std::make_unique<Connection>(catcher));
-  return *connections.front();
+  return connections.front().get();
 }
 
 bool HttpClientConnections::sent(int result, bool resending) const {
@@ -98,7 +99,12 @@ void HttpClientConnections::Send(std::shared_ptr<const std::string> text,
                                  const std::string& catcher) {
   if (!text) return;
   std::lock_guard<std::mutex> hold(lock);
-  Connection& connection = connectionFor(catcher);
+  Connection* found = connectionFor(catcher);
+  if (!found) {
+    HOZ_ERROR_NOTE("No room for a connection to %s, text dropped", catcher.c_str());
+    return;
+  }
+  Connection& connection = *found;
   resend(connection);
   bool delivered = false;
   if (connection.Result == 0) {

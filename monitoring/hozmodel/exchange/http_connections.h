@@ -32,6 +32,8 @@ class InflightPoster {
 inline constexpr uint32_t kInflightQueueSeconds = 600;
 // Texts one catcher's queue holds at most; later ones are dropped.
 inline constexpr size_t kMaxQueuedTexts = 1000;
+// Catcher texts served at once; texts for further ones are dropped.
+inline constexpr size_t kMaxCatcherConnections = 256;
 
 struct HttpExchangeOptions {
   std::function<TimeValue()> clock = CurrentTime;
@@ -63,7 +65,8 @@ class HttpClientConnections {
 
  private:
   struct Connection;
-  Connection& connectionFor(const std::string& catcher);
+  // Null when the table of connections is full.
+  Connection* connectionFor(const std::string& catcher);
   int put(Connection& connection, const std::string& text);
   bool sent(int result, bool resending) const;
   void resend(Connection& connection);

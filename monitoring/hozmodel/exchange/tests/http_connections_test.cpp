@@ -13,6 +13,7 @@
 #include "exchange/curl_poster.h"
 #include "exchange/http_targets.h"
 #include "exchange/tests/http_peer.h"
+#include "trace_capture.h"
 
 namespace hoz {
 namespace {
@@ -102,6 +103,17 @@ TEST_F(HttpExchange, TargetsOutsideTheirFormOrTheAllowListAreNotContacted) {
   made.reset();
   send("allowed", "http://bad/path;" + peer.Address());
   EXPECT_EQ(peer.Bodies(), (Texts{"allowed"}));
+}
+
+TEST_F(HttpExchange, TheNumberOfCatchersServedIsBounded) {
+  testing::TraceCapture trace;
+  peer.Stop();
+  for (size_t i = 0; i < kMaxCatcherConnections; ++i)
+    send("t", "http://127.0.0.1:" + std::to_string(peer.port) + ";h" + std::to_string(i) + ":1/");
+  EXPECT_FALSE(trace.saw("No room for a connection"));
+  send("t", "http://one-too-many:1");
+  EXPECT_TRUE(trace.saw("No room for a connection to http://one-too-many:1"));
+  EXPECT_EQ(connections().Queued("http://one-too-many:1"), 0u);
 }
 
 TEST_F(HttpExchange, AMatchingProxyCarriesTheText) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "hozbase/anchor_ref.h"
 #include "hozbase/cache_item.h"
@@ -28,6 +29,13 @@ void SetInflightSender(InflightSender sender);
 // sending client of the agent's one element list. A text that fails to
 // read, or names no known client, changes nothing.
 void XMLInflightReceive(const char* text, size_t length);
+
+// Data type 1 (a client's end-to-end record): each event within the record
+// offered to the reference's end-to-end lists (kinds 7, 6 and 12). 1.
+int AnchorRefUpdateEteData(AnchorRef& ref, CacheItem* item);
+// The catcher text the end-to-end events carry: this agent's own address
+// list (at most 132 characters kept).
+void SetOwnCatcherList(const std::string& list);
 
 // Data type 3: 1 when the reference belongs to an element, else 0 (also
 // for a record that holds no whole entry).

@@ -1,0 +1,130 @@
+// End-to-end records into the in-flight model: one in-flight record per
+// event within the record, all received at the last event's time.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hozbase/record_types.h"
+#include "hozmodel/model_intake.h"
+#include "inflight/ete_records.h"
+#include "inflight/tests/inflight_records.h"
+
+namespace hoz {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct EteEvent {
+  int32_t type;
+  const char* tag;
+  const char* component;
+  uint32_t seconds;
+};
+
+void putWord(Bytes& bytes, size_t offset, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+void putText(Bytes& bytes, size_t offset, const std::string& text) {
+  std::memcpy(bytes.data() + offset, text.data(), text.size());
+}
+
+// A type-1 record with these events and the core's spare slot; counted
+// claims how many events its header says it holds.
+Bytes eteRecord(const std::vector<EteEvent>& events, uint32_t counted) {
+  Bytes r(kEteHeaderBytes + kEteEventBytes * (events.size() + 1), 0);
+  putWord(r, 0, 5);
+  r[4] = 7;
+  putWord(r, 32, counted);
+  putText(r, 36, "PAYSVC");
+  for (size_t i = 0; i < events.size(); ++i) {
+    const size_t at = kEteHeaderBytes + kEteEventBytes * i;
+    putWord(r, at, static_cast<uint32_t>(events[i].type));
+    putWord(r, at + 4, events[i].seconds);
+    putWord(r, at + 12, 100);
+    putText(r, at + 20, std::string(64, 'n'));  // a node name filling its field
+    putText(r, at + 84, events[i].component);
+    putText(r, at + 217, "ELEM");
+    putWord(r, at + 484, 6);
+    putText(r, at + 488, events[i].tag);
+    putText(r, at + 887, "OPER");
+  }
+  return r;
+}
+
+const std::vector<EteEvent> kThree = {{kSendRequest, "1.1", kClientComponent, 1000},
+                                      {kRcveRequest, "1.2", "SrvComp", 1001},
+                                      {kSendReply, "1.3", "SrvComp", 1002}};
+
+TEST(EteIntake, EachEventBecomesAnInflightRecordOfTheClient) {
+  testing::ClientRef client;
+  SetOwnCatcherList("http://10.1.2.3:1920");
+  const Bytes record = eteRecord(kThree, 3);
+  Bytes inflight(kInflightRecordBytes, 0xEE);
+  ExtraInflight extra;
+  Ete2Inflight(client.ref, record.data(), 1, inflight.data(), extra);
+  CacheItem item;
+  item.data = inflight.data();
+  item.length = kInflightRecordBytes;
+  const InflightRecord view(&item);
+  EXPECT_EQ(RecordWord(inflight.data(), kInflightRecordBytes, 0), 4u);
+  EXPECT_EQ(view.EventType(), kRcveRequest);
+  EXPECT_EQ(view.Index(), 0u);
+  EXPECT_EQ(view.TimeStamp().seconds, 1001u);
+  EXPECT_EQ(view.MsgLen(), 100u);
+  EXPECT_EQ(view.Service(), "PAYSVC");
+  EXPECT_EQ(view.Component(), "SrvComp");
+  EXPECT_EQ(view.Tag(), "1.2");
+  EXPECT_EQ(view.Catcher(), "http://10.1.2.3:1920");
+  EXPECT_EQ(view.Client(), "CLIENT1");
+  EXPECT_EQ(view.Operation(), "OPER");
+  EXPECT_EQ(view.QueueName(), "");
+  EXPECT_EQ(std::string(extra.Node), std::string(64, 'n'));
+  EXPECT_STREQ(extra.Element, "ELEM");
+  EXPECT_EQ(extra.EnvironmentType, 6u);
+  item.data = nullptr;
+  SetOwnCatcherList("");
+}
+
+TEST(EteIntake, ThreeEventsMakeOneMessageReceivedAtTheLastEventsTime) {
+  testing::ClientRef client;
+  testing::HeldItem item(eteRecord(kThree, 3), kRecordEte);
+  Ete2Workflow(client.ref, *item.get());
+  const InflightDataItem* entry = FirstEntry(client.ref.eteList);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Updates, 3u);
+  size_t events = 0;
+  const std::function<void(const InflightBranch*)> walk = [&](const InflightBranch* branch) {
+    for (; branch; branch = static_cast<const InflightBranch*>(branch->item.NextObject())) {
+      for (auto* at = branch->FirstEvent(); at;
+           at = static_cast<HOZINFLIGHT*>(at->item.NextObject())) {
+        ++events;
+        EXPECT_EQ(at->extra->Received.seconds, 1002u);
+      }
+      walk(branch->FirstSub());
+    }
+  };
+  walk(entry->FirstBranch());
+  EXPECT_EQ(events, 3u);
+  EXPECT_EQ(client.ref.inflightList.entries.Count(), 0u) << "end-to-end lists only";
+}
+
+TEST(EteIntake, CountsOfNoneOrPastTheRecordReadNothingOutsideIt) {
+  testing::ClientRef client;
+  for (uint32_t counted : {0u, 0xFFFFFFFFu, 40u}) {
+    Bytes bytes = eteRecord(kThree, counted);
+    bytes.resize(kEteHeaderBytes + 2 * kEteEventBytes);  // two whole events, no spare slot
+    testing::HeldItem item(bytes, kRecordEte);
+    Ete2Workflow(client.ref, *item.get());
+  }
+  const InflightDataItem* entry = FirstEntry(client.ref.eteList);
+  ASSERT_NE(entry, nullptr) << "the two whole events were read";
+  EXPECT_EQ(entry->Updates, 2u * 2u) << "two records of two events each";
+  testing::HeldItem cut(Bytes(kEteHeaderBytes - 1, 0), kRecordEte);
+  Ete2Workflow(client.ref, *cut.get());
+}
+
+}  // namespace
+}  // namespace hoz
