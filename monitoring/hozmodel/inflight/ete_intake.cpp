@@ -86,7 +86,8 @@ void Ete2Workflow(AnchorRef& ref, const CacheItem& item) {
   const uint32_t events = EteEventsWithin(item.data, item.length);
   if (events == 0) return;
   const unsigned char* last = item.data + kEteHeaderBytes + size_t{kEteEventBytes} * (events - 1);
-  const TimeValue received{RecordWord(last, kEteEventBytes, 4), RecordWord(last, kEteEventBytes, 8)};
+  const TimeValue received{RecordWord(last, kEteEventBytes, 4),
+                           RecordWord(last, kEteEventBytes, 8)};
   unsigned char inflight[kInflightRecordBytes];
   for (uint32_t i = 0; i < events; ++i) {
     auto* extra = new (std::nothrow) ExtraInflight;

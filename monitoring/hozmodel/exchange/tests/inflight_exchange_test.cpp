@@ -13,6 +13,7 @@
 
 #include "exchange/curl_poster.h"
 #include "exchange/inflight_server.h"
+#include "exchange/inflight_service.h"
 #include "exchange/own_addresses.h"
 #include "hozmodel/model_intake.h"
 #include "hozmodel/stat_be_list.h"
@@ -127,6 +128,42 @@ TEST_F(InflightExchangeTest, TheListenerRefusesStrangersLargeBodiesAndOtherMetho
                         "", "<IF/>"),
             403);
   EXPECT_EQ(delivered.load(), 1) << "only the unparsable text above was delivered";
+}
+
+TEST_F(InflightExchangeTest, TheServiceRoutesAServersRecordsByTheirCatcher) {
+  setenv("HOZHTTPBIND", "127.0.0.1", 1);
+  std::string error;
+  auto service = InflightService::Start(error);
+  unsetenv("HOZHTTPBIND");
+  ASSERT_TRUE(service) << error;
+  const std::string own = service->OwnList();
+  EXPECT_EQ(own.rfind("http://", 0), 0u);
+  EXPECT_NE(own.find("127.0.0.1:" + std::to_string(service->Port())), std::string::npos) << own;
+  testing::ServiceSpec spec;
+  AvoAnchor* server = bench.Attach(spec);
+  ASSERT_NE(server, nullptr);
+  const std::string overHttp = "http://127.0.0.1:" + std::to_string(service->Port());
+  uint32_t index = 0;
+  for (const std::string& catcher : {own, overHttp}) {
+    testing::HeldItem event(receipt(catcher, index++), kRecordInflight);
+    EXPECT_EQ(AnchorRefUpdateInflightData(*server->pRef, event.get()), 1);
+  }
+  EXPECT_EQ(parkedIndexes(), (std::vector<uint32_t>{0, 1}));
+  service.reset();
+  testing::HeldItem after(receipt(own, index), kRecordInflight);
+  AnchorRefUpdateInflightData(*server->pRef, after.get());
+  EXPECT_EQ(parked(), 2u) << "unbound: the record is dropped";
+  SetOwnCatcherList("");
+}
+
+TEST(InflightServiceSettings, BadSettingsAreRefused) {
+  for (const char* name : {"HOZHTTPPORT", "HOZHTTPMAXBODY"}) {
+    setenv(name, "70000x", 1);
+    std::string error;
+    EXPECT_FALSE(InflightService::Start(error));
+    EXPECT_NE(error.find(name), std::string::npos);
+    unsetenv(name);
+  }
 }
 
 TEST(OwnAddresses, TwoInterfacesGiveFourEntriesWithinTheLimit) {
