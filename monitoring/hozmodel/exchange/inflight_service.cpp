@@ -75,8 +75,8 @@ std::unique_ptr<InflightService> InflightService::Start(std::string& error) {
   SetOwnCatcherList(service->ownList);
   service->connections =
       std::make_unique<HttpClientConnections>(service->poster, std::move(sending));
-  service->exchange = std::make_unique<InflightExchange>(service->ownList,
-                                                         service->connections.get(), unitTest);
+  service->exchange =
+      std::make_unique<InflightExchange>(service->ownList, service->connections.get(), unitTest);
   BindInflightExchange(service->exchange.get());
   return service;
 }

@@ -11,6 +11,7 @@ list(APPEND HOZMODEL_SOURCES
   inflight/inflight_list.cpp
   inflight/inflight_intake.cpp
   inflight/ete_intake.cpp
+  inflight/ete_rows.cpp
   inflight/detail_item.cpp
   inflight/detail_rows.cpp
   inflight/inflight_rows.cpp

@@ -10,7 +10,9 @@
 #include "hozbase/record_types.h"
 #include "hozmodel/model_intake.h"
 #include "inflight/ete_records.h"
+#include "inflight/ete_rows.h"
 #include "inflight/tests/inflight_records.h"
+#include "rows/row_fields.h"
 
 namespace hoz {
 namespace {
@@ -124,6 +126,44 @@ TEST(EteIntake, CountsOfNoneOrPastTheRecordReadNothingOutsideIt) {
   EXPECT_EQ(entry->Updates, 2u * 2u) << "two records of two events each";
   testing::HeldItem cut(Bytes(kEteHeaderBytes - 1, 0), kRecordEte);
   Ete2Workflow(client.ref, *cut.get());
+}
+
+TEST(EteRows, ASummaryRowShowsTheNetworkTimeAndTheBranchUnchanged) {
+  testing::ClientRef client;
+  InflightDetailItem detail;
+  detail.node = "hostA";
+  detail.service = "PAYSVC";
+  detail.branchText = "1.2.CLOSETHEME";
+  detail.businessFlow = "FLOW";
+  detail.responseTime = TimeValue{2, 500};
+  detail.accumulatedServiceTime = TimeValue{1, 200};
+  detail.responseType = 2;
+  std::vector<unsigned char> taken;
+  RowRequest request;
+  request.originNode = "ORIGIN:host:UQ";
+  request.addRow = [&taken](const void* row) {
+    const auto* bytes = static_cast<const unsigned char*>(row);
+    taken.assign(bytes, bytes + kEteSummaryRowBytes);
+    return 1;
+  };
+  for (uint32_t type : {1u, 5u, 12u}) {
+    detail.rowType = type;
+    EXPECT_EQ(GetEteSummaryData(detail, request, client.ref.service, 1), 0) << type;
+  }
+  EXPECT_TRUE(taken.empty());
+  for (uint32_t type : {3u, 13u}) {
+    detail.rowType = type;
+    ASSERT_EQ(GetEteSummaryData(detail, request, client.ref.service, 0), 1);
+    EXPECT_EQ(RowText(taken.data(), 0, 14), "ORIGIN:host:UQ");
+    EXPECT_EQ(RowText(taken.data(), 64, 8), "CLIENT1 ");
+    EXPECT_EQ(RowText(taken.data(), 276, 6), "alice ");
+    EXPECT_EQ(RowWord(taken.data(), 440), 250u);
+    EXPECT_EQ(RowWord(taken.data(), 444), 120u);
+    EXPECT_EQ(RowWord(taken.data(), 448), 130u);
+    EXPECT_EQ(RowText(taken.data(), 636, 15), "1.2.CLOSETHEME ");
+    EXPECT_EQ(RowText(taken.data(), 768, 5), "FLOW ");
+    EXPECT_EQ(RowWord(taken.data(), 632), 2u);
+  }
 }
 
 }  // namespace
