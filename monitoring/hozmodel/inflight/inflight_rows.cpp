@@ -21,10 +21,10 @@ constexpr size_t kOriginNode = 0, kNode = 64, kInit = 128, kThemeId = 144, kUser
                  kBusComp = 324, kClName = 456, kBusElmt = 588, kBusSvce = 720, kBusCmpElmt = 852,
                  kApplTime = 1116, kMsgRcvd = 1120, kMsgSnd = 1136, kByteRecvd = 1152,
                  kByteSent = 1156, kRowType = 1160, kLocation = 1164, kSubsystem = 1420,
-                 kNickname = 1468, kLevel = 1600, kZoomOut = 1604, kZoomIn = 1668, kRspType = 1732,
-                 kMsgFormat = 1736, kTransport = 1868, kNetHigh = 1872, kNetLow = 2004,
-                 kSubnet = 2136, kBranch = 2268, kMsgName = 2400, kElapsed = 2532, kTranTime = 2536,
-                 kBusFlow = 2540, kBusSvceI = 2672, kOperId = 2804;
+                 kNickname = 1468, kLevel = 1600, kZoomOutColumn = 1604, kZoomInColumn = 1668,
+                 kRspType = 1732, kMsgFormat = 1736, kTransport = 1868, kNetHigh = 1872,
+                 kNetLow = 2004, kSubnet = 2136, kBranch = 2268, kMsgName = 2400, kElapsed = 2532,
+                 kTranTime = 2536, kBusFlow = 2540, kBusSvceI = 2672, kOperId = 2804;
 constexpr size_t kCombined = 264;
 constexpr size_t kLocationWidth = 256;
 constexpr size_t kZoomWidth = 64;
@@ -88,13 +88,15 @@ void putLocation(unsigned char* row, const std::string& node, const RowRequest& 
   PutWord(row, kLevel, static_cast<uint32_t>(level));
   const size_t names = location ? location->names.size() : 0;
   if (level <= 1 || !location || static_cast<size_t>(level - 1) > names)
-    PutText(row, kZoomOut, kZoomWidth, "NA");
+    PutText(row, kZoomOutColumn, kZoomWidth, "NA");
   else
-    PutText(row, kZoomOut, kZoomWidth, ConstructName(*location, static_cast<size_t>(level - 1)));
+    PutText(row, kZoomOutColumn, kZoomWidth,
+            ConstructName(*location, static_cast<size_t>(level - 1)));
   if (!location || level < 0 || static_cast<size_t>(level) >= names)
-    PutText(row, kZoomIn, kZoomWidth, "NA");
+    PutText(row, kZoomInColumn, kZoomWidth, "NA");
   else
-    PutText(row, kZoomIn, kZoomWidth, ConstructName(*location, static_cast<size_t>(level + 1)));
+    PutText(row, kZoomInColumn, kZoomWidth,
+            ConstructName(*location, static_cast<size_t>(level + 1)));
   Agent().FindLocation(location, field(row, kLocation), kLocationWidth, field(row, kNickname),
                        kName);
 }
