@@ -515,6 +515,7 @@ void ageEntry(InflightDataItem& entry, const RowRequest& request, TimeValue now)
 DetailRowSink sinkFor(int sampleType) {
   if (sampleType == kSampleInflight && !sinks[kSampleInflight]) return GetInflightRowData;
   if (sampleType == kSampleEteSummary && !sinks[kSampleEteSummary]) return GetEteSummaryData;
+  if (sampleType == kSampleEteDetail && !sinks[kSampleEteDetail]) return GetEteDetailData;
   return sampleType >= 0 && sampleType < 13 ? sinks[sampleType] : nullptr;
 }
 

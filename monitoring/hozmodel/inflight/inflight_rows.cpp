@@ -9,6 +9,7 @@
 #include "hozbase/text_fields.h"
 #include "hozmodel/agent_services.h"
 #include "hozmodel/report_table.h"
+#include "inflight/row_parts.h"
 #include "requests/queue_location.h"
 #include "rows/row_fields.h"
 
@@ -74,33 +75,6 @@ void putQueue(unsigned char* row, const std::string& queue) {
   PutWord(row, kTransport, static_cast<uint32_t>(transport));
 }
 
-void putLocation(unsigned char* row, const std::string& node, const RowRequest& request) {
-  char unpadded[65];
-  char padded[64];
-  CopyBlankPadded(padded, node.c_str(), sizeof padded, sizeof padded);
-  AVO_CopyUnpad(unpadded, padded, 64);
-  const NodeLocation* location = Agent().GetNodesLocation(unpadded);
-  int level = request.level;
-  if (request.zoom == kZoomOut)
-    level = level - 1 < 1 ? 1 : level - 1;
-  else if (request.zoom == kZoomIn)
-    level = level + 1;
-  PutWord(row, kLevel, static_cast<uint32_t>(level));
-  const size_t names = location ? location->names.size() : 0;
-  if (level <= 1 || !location || static_cast<size_t>(level - 1) > names)
-    PutText(row, kZoomOutColumn, kZoomWidth, "NA");
-  else
-    PutText(row, kZoomOutColumn, kZoomWidth,
-            ConstructName(*location, static_cast<size_t>(level - 1)));
-  if (!location || level < 0 || static_cast<size_t>(level) >= names)
-    PutText(row, kZoomInColumn, kZoomWidth, "NA");
-  else
-    PutText(row, kZoomInColumn, kZoomWidth,
-            ConstructName(*location, static_cast<size_t>(level + 1)));
-  Agent().FindLocation(location, field(row, kLocation), kLocationWidth, field(row, kNickname),
-                       kName);
-}
-
 }  // namespace
 
 int GetInflightRowData(const InflightDetailItem& detail, const RowRequest& request,
@@ -128,7 +102,8 @@ int GetInflightRowData(const InflightDetailItem& detail, const RowRequest& reque
   AppendBlankPadded(field(row, kBusSvceI), detail.service.c_str(), kName, kName);
   UnderscoresToBlanks(field(row, kBusSvceI), kName);
   putQueue(row, detail.queueName);
-  putLocation(row, detail.node, request);
+  PutNodeLocation(row, {kLevel, kZoomOutColumn, kZoomInColumn, kLocation, kNickname}, detail.node,
+                  request);
   PutWord(row, kApplTime, TimeToHundredths(detail.applicationTime));
   PutWord(row, kElapsed, TimeToHundredths(detail.responseTime));
   PutWord(row, kTranTime, TimeToHundredths(detail.transportTime));

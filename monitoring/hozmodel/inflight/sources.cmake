@@ -14,6 +14,7 @@ list(APPEND HOZMODEL_SOURCES
   inflight/ete_rows.cpp
   inflight/detail_item.cpp
   inflight/detail_rows.cpp
+  inflight/row_parts.cpp
   inflight/inflight_rows.cpp
   inflight/inflight_hooks.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES

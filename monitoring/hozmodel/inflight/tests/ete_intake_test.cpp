@@ -166,5 +166,54 @@ TEST(EteRows, ASummaryRowShowsTheNetworkTimeAndTheBranchUnchanged) {
   }
 }
 
+TEST(EteRows, DetailRowsShowTheClientsOwnStepAndTheBranchAsShown) {
+  testing::ClientRef client;
+  InflightDetailItem detail;
+  detail.node = "hostA";
+  detail.element = "CLIENT1";
+  detail.component = "ClComp";
+  detail.service = "PAYSVC";
+  detail.branchText = "1.2.CLOSETHEME";
+  detail.responseTime = TimeValue{2, 500};
+  detail.accumulatedServiceTime = TimeValue{1, 200};
+  detail.applicationTime = TimeValue{0, 300};
+  detail.received = TimeValue{86400, 5};
+  std::vector<unsigned char> taken;
+  RowRequest request;
+  request.level = 1;
+  request.addRow = [&taken](const void* row) {
+    const auto* bytes = static_cast<const unsigned char*>(row);
+    taken.assign(bytes, bytes + kEteDetailRowBytes);
+    return 1;
+  };
+  struct Case {
+    uint32_t rowType;
+    int first;
+    uint32_t shown, transport, appl;
+  } cases[] = {{3, 1, 3, 130, 250}, {13, 1, 6, 130, 250}, {13, 0, 3, 130, 250}, {5, 1, 5, 0, 30}};
+  for (const Case& c : cases) {
+    detail.rowType = c.rowType;
+    ASSERT_EQ(GetEteDetailData(detail, request, client.ref.service, c.first), 1);
+    EXPECT_EQ(RowWord(taken.data(), 1168), c.shown) << c.rowType << "/" << c.first;
+    EXPECT_EQ(RowWord(taken.data(), 1116), c.transport) << c.rowType;
+    EXPECT_EQ(RowWord(taken.data(), 1120), c.appl) << c.rowType;
+    EXPECT_EQ(RowWord(taken.data(), 1124), 120u);
+    EXPECT_EQ(RowText(taken.data(), 324, 3), "NA ") << "the client's own step";
+    EXPECT_EQ(RowText(taken.data(), 588, 3), "NA ");
+    EXPECT_EQ(RowText(taken.data(), 1876, 10), "1.2.10000 ");
+    EXPECT_EQ(RowText(taken.data(), 1128, 16), std::string(16, ' ')) << "no bytes received";
+    EXPECT_EQ(RowText(taken.data(), 1612, 3), "NA ");
+  }
+  EXPECT_EQ(RowText(taken.data(), 2140, 17), "1.2.10000 PAYSVC ");
+  EXPECT_EQ(RowText(taken.data(), 852, 32), "1.2.10000 PAYSVC.CLIENT1 (alice)");
+  detail.element = "SrvElem";
+  detail.bytesReceived = 10;
+  ASSERT_EQ(GetEteDetailData(detail, request, client.ref.service, 1), 1);
+  EXPECT_EQ(RowText(taken.data(), 324, 7), "ClComp ");
+  EXPECT_EQ(RowText(taken.data(), 588, 8), "SrvElem ");
+  EXPECT_EQ(RowText(taken.data(), 1128, 16), "0700102000000005");
+  EXPECT_EQ(RowText(taken.data(), 852, 24), "1.2.10000 ClComp.SrvElem");
+}
+
 }  // namespace
 }  // namespace hoz
