@@ -13,10 +13,6 @@ namespace {
 
 constexpr size_t kName = 132;
 
-std::string text(const char* bytes, size_t width) {
-  return std::string(bytes, strnlen(bytes, width));
-}
-
 char* field(unsigned char* row, size_t offset) { return reinterpret_cast<char*>(row + offset); }
 
 bool summaryRow(uint32_t rowType) { return rowType == 3 || rowType == 13; }
@@ -54,10 +50,11 @@ int GetEteSummaryData(const InflightDetailItem& detail, const RowRequest& reques
   unsigned char row[kEteSummaryRowBytes];
   PutBlanks(row, 0, sizeof row);
   PutText(row, 0, 64, request.originNode, 32);
-  PutText(row, 64, kName, text(service.ObjName, kObjNameBytes));
+  const RowClient client = ClientOf(service, detail);
+  PutText(row, 64, kName, client.name);
   PutStamp(row, 196, LoadProcInfo(service.Process).InitTime);
   PutText(row, 212, 64, detail.node);
-  PutText(row, 276, kName, text(service.InitDtl.UserId, kInitDtlText));
+  PutText(row, 276, kName, client.user);
   PutStamp(row, 408, detail.startTime);
   PutStamp(row, 424, detail.received);
   const uint32_t response = TimeToHundredths(detail.responseTime);
@@ -77,9 +74,10 @@ int GetEteDetailData(const InflightDetailItem& detail, const RowRequest& request
                      const InlineServiceInfo& service, int firstMessage) {
   unsigned char row[kEteDetailRowBytes];
   std::memset(row, 0, sizeof row);
-  const std::string clientName = text(service.ObjName, kObjNameBytes);
-  const std::string userName = text(service.InitDtl.UserId, kInitDtlText);
-  const bool clientRow = service.ElementType == kElementClient && detail.element == clientName;
+  const RowClient client = ClientOf(service, detail);
+  const std::string& clientName = client.name;
+  const std::string& userName = client.user;
+  const bool clientRow = client.ownStep;
   const std::string branch = branchShown(detail.branchText);
   PutText(row, kOriginNode, 64, request.originNode, 32);
   PutText(row, kNode, 64, detail.node);

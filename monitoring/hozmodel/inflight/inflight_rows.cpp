@@ -32,10 +32,6 @@ constexpr size_t kZoomWidth = 64;
 
 char* field(unsigned char* row, size_t offset) { return reinterpret_cast<char*>(row + offset); }
 
-std::string text(const char* bytes, size_t width) {
-  return std::string(bytes, strnlen(bytes, width));
-}
-
 // The branch text with a closing "CLOSETHEME" shown as 10000.
 std::string branchShown(const std::string& branch) {
   const size_t word = 10;
@@ -81,9 +77,10 @@ int GetInflightRowData(const InflightDetailItem& detail, const RowRequest& reque
                        const InlineServiceInfo& service, int firstMessage) {
   unsigned char row[kInflightRowBytes];
   std::memset(row, 0, sizeof row);
-  const std::string clientName = text(service.ObjName, kObjNameBytes);
-  const std::string userName = text(service.InitDtl.UserId, kInitDtlText);
-  const bool clientRow = service.ElementType == kElementClient && detail.element == clientName;
+  const RowClient client = ClientOf(service, detail);
+  const std::string& clientName = client.name;
+  const std::string& userName = client.user;
+  const bool clientRow = client.ownStep;
   PutText(row, kOriginNode, 64, request.originNode, 32);
   PutText(row, kBusSvce, kName, detail.service);
   PutText(row, kUserName, kName, userName);

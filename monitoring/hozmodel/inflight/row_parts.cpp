@@ -1,5 +1,7 @@
 #include "inflight/row_parts.h"
 
+#include <cstring>
+
 #include "hozbase/agent_framework.h"
 #include "hozbase/text_fields.h"
 #include "hozmodel/agent_services.h"
@@ -7,6 +9,14 @@
 #include "rows/row_fields.h"
 
 namespace hoz {
+
+RowClient ClientOf(const InlineServiceInfo& service, const InflightDetailItem& detail) {
+  RowClient client;
+  client.name.assign(service.ObjName, strnlen(service.ObjName, kObjNameBytes));
+  client.user.assign(service.InitDtl.UserId, strnlen(service.InitDtl.UserId, kInitDtlText));
+  client.ownStep = service.ElementType == kElementClient && detail.element == client.name;
+  return client;
+}
 
 void PutNodeLocation(unsigned char* row, const LocationColumns& at, const std::string& node,
                      const RowRequest& request) {
@@ -25,16 +35,13 @@ void PutNodeLocation(unsigned char* row, const LocationColumns& at, const std::s
   if (level <= 1 || !location || static_cast<size_t>(level - 1) > names)
     PutText(row, at.zoomOut, 64, "NA");
   else
-    PutText(row, at.zoomOut, 64,
-            ConstructName(*location, static_cast<size_t>(level - 1)));
+    PutText(row, at.zoomOut, 64, ConstructName(*location, static_cast<size_t>(level - 1)));
   if (!location || level < 0 || static_cast<size_t>(level) >= names)
     PutText(row, at.zoomIn, 64, "NA");
   else
-    PutText(row, at.zoomIn, 64,
-            ConstructName(*location, static_cast<size_t>(level + 1)));
+    PutText(row, at.zoomIn, 64, ConstructName(*location, static_cast<size_t>(level + 1)));
   Agent().FindLocation(location, reinterpret_cast<char*>(row + at.location), 256,
                        reinterpret_cast<char*>(row + at.nickname), 132);
 }
-
 
 }  // namespace hoz

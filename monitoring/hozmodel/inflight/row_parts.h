@@ -6,9 +6,20 @@
 #include <cstddef>
 #include <string>
 
+#include "hozbase/anchor_layout.h"
+#include "inflight/detail_item.h"
 #include "rows/row_request.h"
 
 namespace hoz {
+
+// The client of a row: its name, its user, and whether the detail is the
+// client's own step (a client service and the detail's element its name).
+struct RowClient {
+  std::string name;
+  std::string user;
+  bool ownStep = false;
+};
+RowClient ClientOf(const InlineServiceInfo& service, const InflightDetailItem& detail);
 
 struct LocationColumns {
   size_t level, zoomOut, zoomIn, location, nickname;

@@ -128,15 +128,24 @@ TEST(EteIntake, CountsOfNoneOrPastTheRecordReadNothingOutsideIt) {
   Ete2Workflow(client.ref, *cut.get());
 }
 
-TEST(EteRows, ASummaryRowShowsTheNetworkTimeAndTheBranchUnchanged) {
-  testing::ClientRef client;
+// The client's own step through PAYSVC on a closed branch.
+InflightDetailItem clientStep() {
   InflightDetailItem detail;
   detail.node = "hostA";
+  detail.element = "CLIENT1";
+  detail.component = "ClComp";
   detail.service = "PAYSVC";
   detail.branchText = "1.2.CLOSETHEME";
-  detail.businessFlow = "FLOW";
   detail.responseTime = TimeValue{2, 500};
   detail.accumulatedServiceTime = TimeValue{1, 200};
+  return detail;
+}
+
+TEST(EteRows, ASummaryRowShowsTheNetworkTimeAndTheBranchUnchanged) {
+  testing::ClientRef client;
+  InflightDetailItem detail = clientStep();
+  detail.element = "";
+  detail.businessFlow = "FLOW";
   detail.responseType = 2;
   std::vector<unsigned char> taken;
   RowRequest request;
@@ -168,14 +177,7 @@ TEST(EteRows, ASummaryRowShowsTheNetworkTimeAndTheBranchUnchanged) {
 
 TEST(EteRows, DetailRowsShowTheClientsOwnStepAndTheBranchAsShown) {
   testing::ClientRef client;
-  InflightDetailItem detail;
-  detail.node = "hostA";
-  detail.element = "CLIENT1";
-  detail.component = "ClComp";
-  detail.service = "PAYSVC";
-  detail.branchText = "1.2.CLOSETHEME";
-  detail.responseTime = TimeValue{2, 500};
-  detail.accumulatedServiceTime = TimeValue{1, 200};
+  InflightDetailItem detail = clientStep();
   detail.applicationTime = TimeValue{0, 300};
   detail.received = TimeValue{86400, 5};
   std::vector<unsigned char> taken;
