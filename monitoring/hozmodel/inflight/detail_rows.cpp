@@ -12,6 +12,7 @@
 #include "hozbase/record_trace.h"
 #include "hozmodel/agent_services.h"
 #include "hozmodel/stat_ref.h"
+#include "inflight/ete_rows.h"
 #include "inflight/inflight_rows.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
@@ -513,6 +514,8 @@ void ageEntry(InflightDataItem& entry, const RowRequest& request, TimeValue now)
 
 DetailRowSink sinkFor(int sampleType) {
   if (sampleType == kSampleInflight && !sinks[kSampleInflight]) return GetInflightRowData;
+  if (sampleType == kSampleEteSummary && !sinks[kSampleEteSummary]) return GetEteSummaryData;
+  if (sampleType == kSampleEteDetail && !sinks[kSampleEteDetail]) return GetEteDetailData;
   return sampleType >= 0 && sampleType < 13 ? sinks[sampleType] : nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "hozmodel/model_intake.h"
 #include "hozmodel/stat_be_item.h"
 #include "hozmodel/stat_ref.h"
+#include "inflight/copied_item.h"
 #include "inflight/inflight_list.h"
 #include "rows/allocation_report.h"
 
@@ -34,10 +35,10 @@ void send(AnchorRef& ref, CacheItem* workflow, CacheItem* event, ExtraInflight* 
 
 bool isClient(const AnchorRef& ref) { return ref.service.ElementType == kElementClient; }
 
-// A new cached item holding a copy of the bytes, its adding window open;
-// null (after the note) when memory fails.
-CacheItem* copiedItem(const unsigned char* bytes, uint32_t length, const char* itemNote,
-                      const char* memoryNote) {
+}  // namespace
+
+CacheItem* CopiedItem(const unsigned char* bytes, uint32_t length, uint32_t dataType,
+                      const char* itemNote, const char* memoryNote) {
   auto* item = new (std::nothrow) CacheItem;
   if (!item) {
     HOZ_ERROR_NOTE("%s", itemNote);
@@ -51,12 +52,10 @@ CacheItem* copiedItem(const unsigned char* bytes, uint32_t length, const char* i
   }
   if (length) std::memcpy(item->data, bytes, length);
   item->length = length;
-  item->dataType = kRecordWorkflow;
+  item->dataType = dataType;
   BeginAddUsers(&item);
   return item;
 }
-
-}  // namespace
 
 void SetInflightSender(InflightSender bound) { sender() = std::move(bound); }
 
@@ -100,13 +99,13 @@ int AnchorRefUpdateInflightData(AnchorRef& ref, CacheItem* item) {
 int AnchorRefUpdateWorkflowData(AnchorRef& ref, CacheItem* item) {
   StatBEItem* element = ref.Owner();
   if (!element || !item || !item->data || item->length < kInflightRecordBytes) return 0;
-  CacheItem* workflow = copiedItem(
-      item->data + kInflightRecordBytes, item->length - kInflightRecordBytes,
+  CacheItem* workflow = CopiedItem(
+      item->data + kInflightRecordBytes, item->length - kInflightRecordBytes, kRecordWorkflow,
       "Failed to allocate CacheItem for workflow", "Failed to allocate memory for workflow");
   if (!workflow) return 0;
-  CacheItem* event =
-      copiedItem(item->data, kInflightRecordBytes, "Failed to allocate CacheItem for Inflight",
-                 "Failed to allocate memory for Inflight");
+  CacheItem* event = CopiedItem(item->data, kInflightRecordBytes, kRecordWorkflow,
+                                "Failed to allocate CacheItem for Inflight",
+                                "Failed to allocate memory for Inflight");
   int result = 0;
   if (event) {
     auto* extra = new (std::nothrow) ExtraInflight(ref.service, InflightRecord(event).TimeStamp());

@@ -9,6 +9,7 @@
 #include "hozbase/text_fields.h"
 #include "hozmodel/agent_services.h"
 #include "hozmodel/report_table.h"
+#include "inflight/row_parts.h"
 #include "requests/queue_location.h"
 #include "rows/row_fields.h"
 
@@ -21,19 +22,15 @@ constexpr size_t kOriginNode = 0, kNode = 64, kInit = 128, kThemeId = 144, kUser
                  kBusComp = 324, kClName = 456, kBusElmt = 588, kBusSvce = 720, kBusCmpElmt = 852,
                  kApplTime = 1116, kMsgRcvd = 1120, kMsgSnd = 1136, kByteRecvd = 1152,
                  kByteSent = 1156, kRowType = 1160, kLocation = 1164, kSubsystem = 1420,
-                 kNickname = 1468, kLevel = 1600, kZoomOut = 1604, kZoomIn = 1668, kRspType = 1732,
-                 kMsgFormat = 1736, kTransport = 1868, kNetHigh = 1872, kNetLow = 2004,
-                 kSubnet = 2136, kBranch = 2268, kMsgName = 2400, kElapsed = 2532, kTranTime = 2536,
-                 kBusFlow = 2540, kBusSvceI = 2672, kOperId = 2804;
+                 kNickname = 1468, kLevel = 1600, kZoomOutColumn = 1604, kZoomInColumn = 1668,
+                 kRspType = 1732, kMsgFormat = 1736, kTransport = 1868, kNetHigh = 1872,
+                 kNetLow = 2004, kSubnet = 2136, kBranch = 2268, kMsgName = 2400, kElapsed = 2532,
+                 kTranTime = 2536, kBusFlow = 2540, kBusSvceI = 2672, kOperId = 2804;
 constexpr size_t kCombined = 264;
 constexpr size_t kLocationWidth = 256;
 constexpr size_t kZoomWidth = 64;
 
 char* field(unsigned char* row, size_t offset) { return reinterpret_cast<char*>(row + offset); }
-
-std::string text(const char* bytes, size_t width) {
-  return std::string(bytes, strnlen(bytes, width));
-}
 
 // The branch text with a closing "CLOSETHEME" shown as 10000.
 std::string branchShown(const std::string& branch) {
@@ -74,40 +71,16 @@ void putQueue(unsigned char* row, const std::string& queue) {
   PutWord(row, kTransport, static_cast<uint32_t>(transport));
 }
 
-void putLocation(unsigned char* row, const std::string& node, const RowRequest& request) {
-  char unpadded[65];
-  char padded[64];
-  CopyBlankPadded(padded, node.c_str(), sizeof padded, sizeof padded);
-  AVO_CopyUnpad(unpadded, padded, 64);
-  const NodeLocation* location = Agent().GetNodesLocation(unpadded);
-  int level = request.level;
-  if (request.zoom == kZoomOut)
-    level = level - 1 < 1 ? 1 : level - 1;
-  else if (request.zoom == kZoomIn)
-    level = level + 1;
-  PutWord(row, kLevel, static_cast<uint32_t>(level));
-  const size_t names = location ? location->names.size() : 0;
-  if (level <= 1 || !location || static_cast<size_t>(level - 1) > names)
-    PutText(row, kZoomOut, kZoomWidth, "NA");
-  else
-    PutText(row, kZoomOut, kZoomWidth, ConstructName(*location, static_cast<size_t>(level - 1)));
-  if (!location || level < 0 || static_cast<size_t>(level) >= names)
-    PutText(row, kZoomIn, kZoomWidth, "NA");
-  else
-    PutText(row, kZoomIn, kZoomWidth, ConstructName(*location, static_cast<size_t>(level + 1)));
-  Agent().FindLocation(location, field(row, kLocation), kLocationWidth, field(row, kNickname),
-                       kName);
-}
-
 }  // namespace
 
 int GetInflightRowData(const InflightDetailItem& detail, const RowRequest& request,
                        const InlineServiceInfo& service, int firstMessage) {
   unsigned char row[kInflightRowBytes];
   std::memset(row, 0, sizeof row);
-  const std::string clientName = text(service.ObjName, kObjNameBytes);
-  const std::string userName = text(service.InitDtl.UserId, kInitDtlText);
-  const bool clientRow = service.ElementType == kElementClient && detail.element == clientName;
+  const RowClient client = ClientOf(service, detail);
+  const std::string& clientName = client.name;
+  const std::string& userName = client.user;
+  const bool clientRow = client.ownStep;
   PutText(row, kOriginNode, 64, request.originNode, 32);
   PutText(row, kBusSvce, kName, detail.service);
   PutText(row, kUserName, kName, userName);
@@ -126,7 +99,8 @@ int GetInflightRowData(const InflightDetailItem& detail, const RowRequest& reque
   AppendBlankPadded(field(row, kBusSvceI), detail.service.c_str(), kName, kName);
   UnderscoresToBlanks(field(row, kBusSvceI), kName);
   putQueue(row, detail.queueName);
-  putLocation(row, detail.node, request);
+  PutNodeLocation(row, {kLevel, kZoomOutColumn, kZoomInColumn, kLocation, kNickname}, detail.node,
+                  request);
   PutWord(row, kApplTime, TimeToHundredths(detail.applicationTime));
   PutWord(row, kElapsed, TimeToHundredths(detail.responseTime));
   PutWord(row, kTranTime, TimeToHundredths(detail.transportTime));

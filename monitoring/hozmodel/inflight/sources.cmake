@@ -10,12 +10,16 @@ list(APPEND HOZMODEL_SOURCES
   inflight/inflight_entry.cpp
   inflight/inflight_list.cpp
   inflight/inflight_intake.cpp
+  inflight/ete_intake.cpp
+  inflight/ete_rows.cpp
   inflight/detail_item.cpp
   inflight/detail_rows.cpp
+  inflight/row_parts.cpp
   inflight/inflight_rows.cpp
   inflight/inflight_hooks.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
   inflight/tests/tags_test.cpp
   inflight/tests/inflight_model_test.cpp
   inflight/tests/detail_rows_test.cpp
-  inflight/tests/inflight_rows_test.cpp)
+  inflight/tests/inflight_rows_test.cpp
+  inflight/tests/ete_intake_test.cpp)

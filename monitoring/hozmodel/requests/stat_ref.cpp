@@ -88,7 +88,7 @@ int StatRef::GetData() {
   StatBEItem* element = Element();
   if (!element) return 0;
   const TimeValue now = CurrentTime();
-  element->Lock();
+  ElementLock lock(*element);
   int produced = 0;
   if (IsElementKind(SampleType)) {
     HOZ_NOTE("Getting Server Status, ETE Status, or Instance");
@@ -101,7 +101,6 @@ int StatRef::GetData() {
       else if (SampleType == kSampleInstances)
         produced = element->GetInstanceData(*this);
     }
-    element->Unlock();
     return produced;
   }
   const bool totals = IsPerformanceKind(SampleType) && !element->IsClient();
@@ -126,32 +125,33 @@ int StatRef::GetData() {
     }
     ageItem(item, now);
   }
-  element->Unlock();
   return produced;
 }
 
 int StatBEItem::SetSubnode(StatRef& request) {
-  Lock();
+  ElementLock lock(*this);
   request.elementItem.AddToList(&sampleList, 0, &request);
-  if (!IsElementKind(request.SampleType)) {
+  if (IsElementKind(request.SampleType)) return 1;
+  try {
     for (GenericItem* i = anchorList.Head(); i; i = i->Next()) {
       if (new (std::nothrow) DataItem(*static_cast<AnchorRef*>(i->Object()), request)) continue;
       HOZ_MODEL_REPORT(HOZRC_FAILED_ALLOCATION, 0, nullptr);
       request.Unbind();
-      Unlock();
       return 0;
     }
+  } catch (...) {
+    // A request half bound would read some services and not others.
+    request.Unbind();
+    throw;
   }
-  Unlock();
   return 1;
 }
 
 int StatBEList::ClearSubnode(StatRef& request) {
   StatBEItem* element = request.Element();
   if (!element) return 0;
-  element->Lock();
+  ElementLock lock(*element);
   request.Unbind();
-  element->Unlock();
   return 1;
 }
 

@@ -10,7 +10,7 @@
 #include "hozmodel/stat_be_item.h"
 #include "hozmodel/stat_ref.h"
 #include "requests/queue_location.h"
-#include "requests/row_fields.h"
+#include "rows/row_fields.h"
 
 namespace hoz {
 namespace {
@@ -101,36 +101,37 @@ int StatBEItem::GetStatData(StatRef& request) {
   const StartSettings& s = startSettings;
   auto* first = static_cast<const AnchorRef*>(anchorList.FirstObject());
   const QueueLocation where = locationOf(first);
-  RowBuilder<kSvrStatusRowBytes> row;
-  row.Text(0, 64, subnodeName);
-  row.Text(64, 64, first ? first->service.NodeName : DefaultNodeName(), kNode);
-  row.Text(128, kText, StartRecord);
-  row.Text(260, kText, Name);
+  unsigned char row[kSvrStatusRowBytes];
+  PutBlanks(row, 0, sizeof row);
+  PutText(row, 0, 64, subnodeName);
+  PutText(row, 64, 64, first ? first->service.NodeName : DefaultNodeName(), kNode);
+  PutText(row, 128, kText, StartRecord);
+  PutText(row, 260, kText, Name);
   std::string grouped(StartRecord, std::strcspn(StartRecord, " "));
   grouped += '.';
   grouped += Name;
-  row.Text(392, 264, grouped.c_str());
-  row.Text(656, kText, s.fileInformation.c_str());
-  row.Text(788, kText, s.parameters.c_str());
-  row.Number(920, ActiveServices);
-  row.Number(924, s.minInstances);
-  row.Number(928, s.maxInstances);
-  row.Number(932, dynamicSettings.Cost);
-  row.Number(936, 0);
-  row.Number(940, where.transport);
-  row.Text(944, kText, where.netHigh);
-  row.Text(1076, kText, where.netLow);
+  PutText(row, 392, 264, grouped.c_str());
+  PutText(row, 656, kText, s.fileInformation.c_str());
+  PutText(row, 788, kText, s.parameters.c_str());
+  PutWord(row, 920, ActiveServices);
+  PutWord(row, 924, s.minInstances);
+  PutWord(row, 928, s.maxInstances);
+  PutWord(row, 932, dynamicSettings.Cost);
+  PutWord(row, 936, 0);
+  PutWord(row, 940, where.transport);
+  PutText(row, 944, kText, where.netHigh);
+  PutText(row, 1076, kText, where.netLow);
   // A potential below the attached count (counters past each other) shows
   // the attached count.
   const int64_t potential = static_cast<int64_t>(RestartPending) + PendingProcesses +
                             ActiveServices - TerminatePending - Terminating;
-  row.Number(1208, potential < ActiveServices ? ActiveServices : potential);
-  row.Text(1212, kText, where.subnet);
-  row.Text(1344, 48, first ? environmentOf(*first).c_str() : "Unknown");
-  row.Number(1392, dynamicSettings.Availability);
-  row.Number(1396,
-             ServerStatus(static_cast<int32_t>(ActiveServices), s.minInstances, s.maxInstances));
-  return request.AddRow(row.Data());
+  PutWord(row, 1208, potential < ActiveServices ? ActiveServices : potential);
+  PutText(row, 1212, kText, where.subnet);
+  PutText(row, 1344, 48, first ? environmentOf(*first).c_str() : "Unknown");
+  PutWord(row, 1392, dynamicSettings.Availability);
+  PutWord(row, 1396,
+          ServerStatus(static_cast<int32_t>(ActiveServices), s.minInstances, s.maxInstances));
+  return request.AddRow(row);
 }
 
 int StatBEItem::GeteEteStatusData(StatRef& request) {
@@ -138,16 +139,17 @@ int StatBEItem::GeteEteStatusData(StatRef& request) {
   for (GenericItem* i = anchorList.Head(); i; i = i->Next()) {
     const auto& ref = *static_cast<const AnchorRef*>(i->Object());
     const TraceInfo trace = traceOf(ref);
-    RowBuilder<kEteStatusRowBytes> row;
-    row.Text(0, 64, subnodeName);
-    row.Text(64, kText, Name);
-    row.Stamp(196, LoadProcInfo(ref.service.Process).InitTime);
-    row.Number(212, trace.eteOn);
-    row.Number(216, ref.eteList.entries.Count() > 0 ? 1 : 0);
-    row.Number(220, trace.eteSeconds);
-    row.Number(224, trace.eteNumber);
-    row.Text(228, 64, ref.service.NodeName, kNode);
-    if (request.AddRow(row.Data())) produced = 1;
+    unsigned char row[kEteStatusRowBytes];
+    PutBlanks(row, 0, sizeof row);
+    PutText(row, 0, 64, subnodeName);
+    PutText(row, 64, kText, Name);
+    PutStamp(row, 196, LoadProcInfo(ref.service.Process).InitTime);
+    PutWord(row, 212, trace.eteOn);
+    PutWord(row, 216, ref.eteList.entries.Count() > 0 ? 1 : 0);
+    PutWord(row, 220, trace.eteSeconds);
+    PutWord(row, 224, trace.eteNumber);
+    PutText(row, 228, 64, ref.service.NodeName, kNode);
+    if (request.AddRow(row)) produced = 1;
   }
   return produced;
 }
@@ -163,36 +165,37 @@ int StatBEItem::GetInstanceData(StatRef& request) {
     const QueueLocation where = locationOf(&ref);
     const bool eteData = ref.eteList.entries.Count() > 0;
     const bool inflightData = ref.inflightList.entries.Count() > 0;
-    RowBuilder<kInstancesRowBytes> row;
-    row.Text(0, 64, subnodeName);
-    row.Text(64, 64, ref.service.NodeName, kNode);
-    row.Text(128, kText, Name);
-    row.Stamp(260, LoadProcInfo(ref.service.Process).InitTime);
-    row.Number(276, perfCollection(ref.service.InitDtl.SMCtrl.PerfType));
-    row.Number(280, ref.alertList.alerts.Count() > 0 ? 1 : 0);
-    row.Number(284, alertLevel(ref.alertList));
-    row.Number(288, trace.eteOn);
-    row.Number(292, eteData ? 1 : 0);
-    row.Number(296, trace.eteSeconds);
-    row.Number(300, trace.eteNumber);
-    row.Number(304, trace.inflightOn);
-    row.Number(308, inflightData ? 1 : 0);
-    row.Number(312, trace.inflightSeconds);
-    row.Number(316, trace.inflightNumber);
-    row.Number(320, where.transport);
-    row.Text(324, kText, where.netHigh);
-    row.Text(456, kText, where.netLow);
-    row.Text(588, kText, where.subnet);
-    row.Number(720, objectType(ref.service.ElementType));
-    row.Text(724, 48, environmentOf(ref).c_str());
+    unsigned char row[kInstancesRowBytes];
+    PutBlanks(row, 0, sizeof row);
+    PutText(row, 0, 64, subnodeName);
+    PutText(row, 64, 64, ref.service.NodeName, kNode);
+    PutText(row, 128, kText, Name);
+    PutStamp(row, 260, LoadProcInfo(ref.service.Process).InitTime);
+    PutWord(row, 276, perfCollection(ref.service.InitDtl.SMCtrl.PerfType));
+    PutWord(row, 280, ref.alertList.alerts.Count() > 0 ? 1 : 0);
+    PutWord(row, 284, alertLevel(ref.alertList));
+    PutWord(row, 288, trace.eteOn);
+    PutWord(row, 292, eteData ? 1 : 0);
+    PutWord(row, 296, trace.eteSeconds);
+    PutWord(row, 300, trace.eteNumber);
+    PutWord(row, 304, trace.inflightOn);
+    PutWord(row, 308, inflightData ? 1 : 0);
+    PutWord(row, 312, trace.inflightSeconds);
+    PutWord(row, 316, trace.inflightNumber);
+    PutWord(row, 320, where.transport);
+    PutText(row, 324, kText, where.netHigh);
+    PutText(row, 456, kText, where.netLow);
+    PutText(row, 588, kText, where.subnet);
+    PutWord(row, 720, objectType(ref.service.ElementType));
+    PutText(row, 724, 48, environmentOf(ref).c_str());
     const bool flowUsed = flow && flow[0] && (eteData || inflightData) &&
                           BusinessFlowNameUsed(ref.inflightList, flow);
-    row.Text(772, kText, flowUsed ? flow : "");
+    PutText(row, 772, kText, flowUsed ? flow : "");
     if (attached)
-      row.Blanks(904, 16);
+      PutBlanks(row, 904, 16);
     else
-      row.Stamp(904, ref.EndTime);
-    if (request.AddRow(row.Data())) produced = 1;
+      PutStamp(row, 904, ref.EndTime);
+    if (request.AddRow(row)) produced = 1;
   }
   return produced;
 }

@@ -4,7 +4,9 @@
 // operations into the model's hook table.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <string>
 
 #include "hozbase/anchor_ref.h"
 #include "hozbase/cache_item.h"
@@ -21,6 +23,19 @@ struct MessageIdentity;
 using InflightSender = std::function<void(AnchorRef& from, CacheItem* workflow, CacheItem* event,
                                           ExtraInflight* extra)>;
 void SetInflightSender(InflightSender sender);
+
+// An in-flight text another agent sent (or this agent's own delivery when
+// the exchange is bypassed): read from its XML form and placed with the
+// sending client of the agent's one element list. A text that fails to
+// read, or names no known client, changes nothing.
+void XMLInflightReceive(const char* text, size_t length);
+
+// Data type 1 (a client's end-to-end record): each event within the record
+// offered to the reference's end-to-end lists (kinds 7, 6 and 12). 1.
+int AnchorRefUpdateEteData(AnchorRef& ref, CacheItem* item);
+// The catcher text the end-to-end events carry: this agent's own address
+// list (at most 132 characters kept).
+void SetOwnCatcherList(const std::string& list);
 
 // Data type 3: 1 when the reference belongs to an element, else 0 (also
 // for a record that holds no whole entry).

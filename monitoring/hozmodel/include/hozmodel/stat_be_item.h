@@ -125,4 +125,17 @@ struct StatBEItem {
   GenericItem listItem;
 };
 
+// Holds an element's lock for a scope, so a row builder or hook that throws
+// never leaves the element locked for the next sample.
+class ElementLock {
+ public:
+  explicit ElementLock(StatBEItem& element) : element(element) { element.Lock(); }
+  ~ElementLock() { element.Unlock(); }
+  ElementLock(const ElementLock&) = delete;
+  ElementLock& operator=(const ElementLock&) = delete;
+
+ private:
+  StatBEItem& element;
+};
+
 }  // namespace hoz

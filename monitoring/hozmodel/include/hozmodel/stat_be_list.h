@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "hozbase/avo_anchor.h"
+#include "hozbase/cache_item.h"
 #include "hozbase/generic_list.h"
 #include "hozbase/hoz_sync.h"
 #include "hozmodel/stat_be_item.h"
 
 namespace hoz {
+
+class ExtraInflight;
 
 inline constexpr const char* kRestartFileName = "HOZRST";
 
@@ -60,6 +63,12 @@ class StatBEList {
   void TestInlineServices();
   void AgeAnchorRef();
   int ClearSubnode(StatRef& request);
+
+  // Places a record gathered here as catcher with its client's reference:
+  // the one of the record's Client and InitTime, or without them the first
+  // client reference that takes it. The items and the extra are in their
+  // adding windows. Always 1.
+  int InflightReceive(CacheItem* workflow, CacheItem* event, ExtraInflight* extra);
 
   const std::string& RestartPath() const { return restartPath; }
   HozMutex& FileLock() { return fileLock; }

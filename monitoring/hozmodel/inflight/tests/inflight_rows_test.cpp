@@ -39,7 +39,7 @@ class Directory : public AgentServices {
 
 // Columns read back.
 constexpr size_t kBusCmpElmt = 852, kMsgRcvd = 1120, kRowType = 1160, kLocation = 1164,
-                 kNickname = 1468, kLevel = 1600, kZoomOut = 1604, kZoomIn = 1668,
+                 kNickname = 1468, kLevel = 1600, kZoomOutColumn = 1604, kZoomInColumn = 1668,
                  kTransport = 1868, kNetHigh = 1872, kNetLow = 2004, kSubnet = 2136, kBranch = 2268,
                  kBusSvceI = 2672, kSubsystem = 1420, kElapsed = 2532, kTranTime = 2536;
 
@@ -120,6 +120,7 @@ TEST_F(InflightRowsTest, ACloseThemeBranchShowsTenThousandOnlyAtItsEnd) {
 }
 
 TEST_F(InflightRowsTest, LevelsAndZoomFollowTheNodesLocation) {
+  static_assert(kZoomOut == 5 && kZoomIn == 6, "the framework's zoom directions");
   struct Case {
     const char* node;
     int level, zoom;
@@ -138,8 +139,8 @@ TEST_F(InflightRowsTest, LevelsAndZoomFollowTheNodesLocation) {
     step.node = c.node;
     row(step, c.level, c.zoom);
     EXPECT_EQ(capture.Word(i, kLevel), c.shown) << i;
-    EXPECT_EQ(capture.Trimmed(i, kZoomOut, 64), c.out) << i;
-    EXPECT_EQ(capture.Trimmed(i, kZoomIn, 64), c.in) << i;
+    EXPECT_EQ(capture.Trimmed(i, kZoomOutColumn, 64), c.out) << i;
+    EXPECT_EQ(capture.Trimmed(i, kZoomInColumn, 64), c.in) << i;
     EXPECT_EQ(capture.Trimmed(i, kLocation, 256), c.location) << i;
     EXPECT_EQ(capture.Trimmed(i, kNickname, 132), c.nickname) << i;
   }

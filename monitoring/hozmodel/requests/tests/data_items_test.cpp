@@ -2,7 +2,12 @@
 // counts itself in the attached service's entry.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,12 +31,16 @@ struct PerfCalls {
   std::vector<std::pair<PerfBSList*, PerfBSList*>> merged;
   std::vector<PerfBSList*> rolled;
   int reads = 0;
+  // Calls still to fail with an exception.
+  int failingMakes = 0;
+  int failingReads = 0;
 };
 PerfCalls* calls = nullptr;
 
 ModelHooks recordingHooks() {
   ModelHooks hooks;
   hooks.NewPerfList = [] {
+    if (calls->failingMakes > 0 && calls->failingMakes--) throw std::runtime_error("no list");
     calls->made.push_back(std::make_unique<int>(0));
     return reinterpret_cast<PerfBSList*>(calls->made.back().get());
   };
@@ -41,6 +50,7 @@ ModelHooks recordingHooks() {
   };
   hooks.ResetDetailCurrent = [](PerfBSList* list, TimeValue) { calls->rolled.push_back(list); };
   hooks.GetPerfDetail = [](PerfBSList*, StatRef&, AnchorRef*, TimeValue) {
+    if (calls->failingReads > 0 && calls->failingReads--) throw std::runtime_error("no row");
     ++calls->reads;
     return 1;
   };
@@ -61,6 +71,20 @@ class DataItems : public ::testing::Test {
     StatRef& request = sample.NewRequest();
     list.AddSubnode(name, kind)->SetSubnode(request);
     return request;
+  }
+  // The result of a call made on another thread, which sees a lock the
+  // element kept as taken; none when it did not finish in time.
+  template <typename Call>
+  static std::optional<int> fromAnotherThread(Call call) {
+    std::packaged_task<int()> task(call);
+    std::future<int> result = task.get_future();
+    std::thread worker(std::move(task));
+    if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      worker.detach();
+      return std::nullopt;
+    }
+    worker.join();
+    return result.get();
   }
   static DataItem& onlyItem(StatRef& request) {
     return *static_cast<DataItem*>(request.dataItems.FirstObject());
@@ -152,6 +176,32 @@ TEST_F(DataItems, AnElementKindRequestHasNoDataItems) {
   StatRef& request = bound(sample, "PAYROLL", kKindBusiness);
   ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
   EXPECT_EQ(request.dataItems.Count(), 0);
+}
+
+TEST_F(DataItems, ARowBuilderThatThrowsLeavesTheElementFreeForTheNextSample) {
+  FakeSample sample(kSampleMsgSize, kInteractive, 1140);
+  StatRef& request = bound(sample, "PAYROLL", kKindBusiness);
+  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  recorded.failingReads = 1;
+  EXPECT_THROW(request.GetData(), std::runtime_error);
+  EXPECT_EQ(fromAnotherThread([&] { return request.GetData(); }), std::optional<int>(1));
+  EXPECT_EQ(recorded.reads, 1);
+}
+
+TEST_F(DataItems, ABindingThatThrowsLeavesTheRequestUnboundAndTheElementFree) {
+  AvoAnchor* anchor = client();
+  ASSERT_NE(anchor, nullptr);
+  FakeSample sample(kSampleMsgRate, 1, 1048);
+  StatRef& request = sample.NewRequest();
+  StatBEItem& element = *list.FindSubnode("TELLER");
+  recorded.failingMakes = 1;
+  EXPECT_THROW(element.SetSubnode(request), std::runtime_error);
+  EXPECT_EQ(request.Element(), nullptr);
+  EXPECT_EQ(request.dataItems.Count(), 0);
+  EXPECT_EQ(anchor->pRef->dataItems.Count(), 0);
+  EXPECT_EQ(fromAnotherThread([&] { return element.SetSubnode(request); }), std::optional<int>(1));
+  EXPECT_EQ(request.dataItems.Count(), 1);
+  EXPECT_EQ(request.GetData(), 1);
 }
 
 }  // namespace

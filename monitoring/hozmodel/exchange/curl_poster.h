@@ -1,0 +1,20 @@
+// The exchange's HTTP client: one POST of the text per call over libcurl,
+// on a connection of its own, never through a proxy of the environment.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "exchange/http_connections.h"
+
+namespace hoz {
+
+class CurlPoster : public InflightPoster {
+ public:
+  CurlPoster();
+  // 0 for a 2xx answer; the HTTP status for another answer; -1 when no
+  // answer came (no connection, time-out).
+  int Post(const std::string& uri, const std::string& proxy, std::string_view body) override;
+};
+
+}  // namespace hoz

@@ -1,0 +1,184 @@
+// Two agents' worth of the exchange in one process: A's sending side posts
+// over libcurl to B's listener, whose texts reach the element list through
+// XMLInflightReceive; a record naming A itself as catcher stays local.
+#include "exchange/inflight_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/curl_poster.h"
+#include "exchange/inflight_server.h"
+#include "exchange/inflight_service.h"
+#include "exchange/own_addresses.h"
+#include "hozmodel/model_intake.h"
+#include "hozmodel/stat_be_list.h"
+#include "inflight/inflight_list.h"
+#include "inflight/tests/inflight_records.h"
+#include "testing/fake_agent.h"
+#include "testing/service_bench.h"
+
+namespace hoz {
+namespace {
+
+using testing::Event;
+
+class InflightExchangeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InflightServerOptions options;
+    options.bindAddress = "127.0.0.1";
+    options.deliver = [this](std::string_view text) {
+      ++delivered;
+      XMLInflightReceive(text.data(), text.size());
+    };
+    std::string error;
+    server = InflightServer::Start(options, error);
+    ASSERT_TRUE(server) << error;
+    testing::ServiceSpec spec;
+    spec.name = "TELLER";
+    spec.kind = kKindClient;
+    teller = bench.Attach(spec);
+    ASSERT_NE(teller, nullptr);
+  }
+  void TearDown() override {
+    if (teller) RemoveList(teller->pRef->inflightList);
+  }
+  std::string peerB() const { return "http://127.0.0.1:" + std::to_string(server->Port()); }
+  // A server's receipt of TELLER's request, reported with this catcher.
+  std::vector<unsigned char> receipt(const std::string& catcher, uint32_t index) const {
+    Event e;
+    e.index = index;
+    e.type = kRcveRequest;
+    e.tag = "1.2";
+    e.component = "SrvComp";
+    std::vector<unsigned char> record = testing::EventBytes(e);
+    std::snprintf(reinterpret_cast<char*>(record.data() + 451), 133, "%s", catcher.c_str());
+    std::snprintf(reinterpret_cast<char*>(record.data() + 860), 133, "%s", "TELLER");
+    const TimeValue init = LoadProcInfo(teller->pRef->service.Process).InitTime;
+    for (int i = 0; i < 4; ++i) {
+      record[852 + i] = static_cast<unsigned char>(init.seconds >> (8 * i));
+      record[856 + i] = static_cast<unsigned char>(init.millis >> (8 * i));
+    }
+    return record;
+  }
+  void report(InflightExchange& exchange, const std::string& catcher, uint32_t index = 0) {
+    testing::HeldItem event(receipt(catcher, index), kRecordInflight);
+    auto* extra = new ExtraInflight;
+    BeginAddUsers(&extra);
+    exchange.Send(nullptr, event.get(), extra);
+    EndAddUsers(&extra);
+  }
+  size_t parked() const { return teller->pRef->inflightList.early.Count(); }
+  std::vector<uint32_t> parkedIndexes() const {
+    std::vector<uint32_t> indexes;
+    for (auto* at = static_cast<HOZINFLIGHT*>(teller->pRef->inflightList.early.FirstObject()); at;
+         at = static_cast<HOZINFLIGHT*>(at->item.NextObject()))
+      indexes.push_back(at->Record().Index());
+    return indexes;
+  }
+
+  testing::FakeAgent agent;
+  StatBEList list{""};
+  testing::ServiceBench bench;
+  AvoAnchor* teller = nullptr;
+  std::unique_ptr<InflightServer> server;
+  std::atomic<int> delivered{0};
+  CurlPoster poster;
+  HttpClientConnections connections{poster};
+};
+
+TEST_F(InflightExchangeTest, ARecordForAnotherCatcherArrivesThereOverHttp) {
+  InflightExchange agentA("http://10.0.0.1:1", &connections, "N");
+  for (uint32_t i = 0; i < 3; ++i) report(agentA, peerB(), i);
+  EXPECT_EQ(delivered.load(), 3);
+  EXPECT_EQ(parkedIndexes(), (std::vector<uint32_t>{0, 1, 2}));
+}
+
+TEST_F(InflightExchangeTest, ARecordNamingThisAgentStaysLocalAndBypassSkipsHttp) {
+  InflightExchange own(peerB(), &connections, "N");
+  report(own, peerB());
+  EXPECT_EQ(delivered.load(), 0);
+  EXPECT_EQ(parked(), 1u);
+  RemoveList(teller->pRef->inflightList);
+  InflightExchange bypass("http://10.0.0.1:1", &connections, "HTTP BYPASS");
+  report(bypass, peerB());
+  EXPECT_EQ(delivered.load(), 0);
+  EXPECT_EQ(parked(), 1u);
+}
+
+TEST_F(InflightExchangeTest, TheListenerRefusesStrangersLargeBodiesAndOtherMethods) {
+  const std::string uri = peerB() + "///quvo/inflight";
+  EXPECT_EQ(poster.Post(uri, "", std::string(2 << 20, 'x')), 413);
+  EXPECT_EQ(poster.Post(peerB() + "/other", "", "<IF/>"), 404);
+  EXPECT_EQ(poster.Post(uri, "", "<IF><V>4</V>"), 0) << "taken, then failed to parse";
+  EXPECT_EQ(parked(), 0u);
+  InflightServerOptions strict;
+  strict.bindAddress = "127.0.0.1";
+  strict.allowedPeers = {"10.9.9.9"};
+  strict.deliver = [this](std::string_view) { ++delivered; };
+  std::string error;
+  auto guarded = InflightServer::Start(strict, error);
+  ASSERT_TRUE(guarded) << error;
+  EXPECT_EQ(poster.Post("http://127.0.0.1:" + std::to_string(guarded->Port()) + "///quvo/inflight",
+                        "", "<IF/>"),
+            403);
+  EXPECT_EQ(delivered.load(), 1) << "only the unparsable text above was delivered";
+}
+
+TEST_F(InflightExchangeTest, TheServiceRoutesAServersRecordsByTheirCatcher) {
+  setenv("HOZHTTPBIND", "127.0.0.1", 1);
+  std::string error;
+  auto service = InflightService::Start(error);
+  unsetenv("HOZHTTPBIND");
+  ASSERT_TRUE(service) << error;
+  const std::string own = service->OwnList();
+  EXPECT_EQ(own.rfind("http://", 0), 0u);
+  EXPECT_NE(own.find("127.0.0.1:" + std::to_string(service->Port())), std::string::npos) << own;
+  testing::ServiceSpec spec;
+  AvoAnchor* server = bench.Attach(spec);
+  ASSERT_NE(server, nullptr);
+  const std::string overHttp = "http://127.0.0.1:" + std::to_string(service->Port());
+  uint32_t index = 0;
+  for (const std::string& catcher : {own, overHttp}) {
+    testing::HeldItem event(receipt(catcher, index++), kRecordInflight);
+    EXPECT_EQ(AnchorRefUpdateInflightData(*server->pRef, event.get()), 1);
+  }
+  EXPECT_EQ(parkedIndexes(), (std::vector<uint32_t>{0, 1}));
+  service.reset();
+  testing::HeldItem after(receipt(own, index), kRecordInflight);
+  AnchorRefUpdateInflightData(*server->pRef, after.get());
+  EXPECT_EQ(parked(), 2u) << "unbound: the record is dropped";
+  SetOwnCatcherList("");
+}
+
+TEST(InflightServiceSettings, BadSettingsAreRefused) {
+  for (const char* name : {"HOZHTTPPORT", "HOZHTTPMAXBODY"}) {
+    setenv(name, "70000x", 1);
+    std::string error;
+    EXPECT_FALSE(InflightService::Start(error));
+    EXPECT_NE(error.find(name), std::string::npos);
+    unsetenv(name);
+  }
+}
+
+TEST(OwnAddresses, TwoInterfacesGiveFourEntriesWithinTheLimit) {
+  const std::vector<InterfaceAddress> two = {{"10.1.2.3", "alpha"}, {"192.168.7.8", "beta.lan"}};
+  EXPECT_EQ(OwnAddressList(two, 1920),
+            "http://10.1.2.3:1920;alpha:1920;192.168.7.8:1920;beta.lan:1920");
+  const std::vector<InterfaceAddress> long_names = {{"10.1.2.3", std::string(60, 'a')},
+                                                    {"10.1.2.4", std::string(60, 'b')}};
+  const std::string list = OwnAddressList(long_names, 1920);
+  EXPECT_LE(list.size(), kOwnAddressListLimit);
+  EXPECT_EQ(list, "http://10.1.2.3:1920;" + std::string(60, 'a') + ":1920;10.1.2.4:1920");
+  EXPECT_EQ(OwnAddressList({{"10.1.2.3", ""}}, 0, "http://1.2.3.4:5;6.7.8.9:10;"),
+            "http://1.2.3.4:5;6.7.8.9:10;10.1.2.3");
+  EXPECT_FALSE(ListInterfaces().empty()) << "at least the loopback interface";
+}
+
+}  // namespace
+}  // namespace hoz

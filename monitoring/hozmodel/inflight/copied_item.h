@@ -1,0 +1,14 @@
+// A new cached record holding a copy of the bytes, its adding window open;
+// null after the note of the failed step when memory fails.
+#pragma once
+
+#include <cstdint>
+
+#include "hozbase/cache_item.h"
+
+namespace hoz {
+
+CacheItem* CopiedItem(const unsigned char* bytes, uint32_t length, uint32_t dataType,
+                      const char* itemNote, const char* memoryNote);
+
+}  // namespace hoz

@@ -1,0 +1,221 @@
+// End-to-end records into the in-flight model: one in-flight record per
+// event within the record, all received at the last event's time.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hozbase/record_types.h"
+#include "hozmodel/model_intake.h"
+#include "inflight/ete_records.h"
+#include "inflight/ete_rows.h"
+#include "inflight/tests/inflight_records.h"
+#include "rows/row_fields.h"
+
+namespace hoz {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct EteEvent {
+  int32_t type;
+  const char* tag;
+  const char* component;
+  uint32_t seconds;
+};
+
+void putWord(Bytes& bytes, size_t offset, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+void putText(Bytes& bytes, size_t offset, const std::string& text) {
+  std::memcpy(bytes.data() + offset, text.data(), text.size());
+}
+
+// A type-1 record with these events and the core's spare slot; counted
+// claims how many events its header says it holds.
+Bytes eteRecord(const std::vector<EteEvent>& events, uint32_t counted) {
+  Bytes r(kEteHeaderBytes + kEteEventBytes * (events.size() + 1), 0);
+  putWord(r, 0, 5);
+  r[4] = 7;
+  putWord(r, 32, counted);
+  putText(r, 36, "PAYSVC");
+  for (size_t i = 0; i < events.size(); ++i) {
+    const size_t at = kEteHeaderBytes + kEteEventBytes * i;
+    putWord(r, at, static_cast<uint32_t>(events[i].type));
+    putWord(r, at + 4, events[i].seconds);
+    putWord(r, at + 12, 100);
+    putText(r, at + 20, std::string(64, 'n'));  // a node name filling its field
+    putText(r, at + 84, events[i].component);
+    putText(r, at + 217, "ELEM");
+    putWord(r, at + 484, 6);
+    putText(r, at + 488, events[i].tag);
+    putText(r, at + 887, "OPER");
+  }
+  return r;
+}
+
+const std::vector<EteEvent> kThree = {{kSendRequest, "1.1", kClientComponent, 1000},
+                                      {kRcveRequest, "1.2", "SrvComp", 1001},
+                                      {kSendReply, "1.3", "SrvComp", 1002}};
+
+TEST(EteIntake, EachEventBecomesAnInflightRecordOfTheClient) {
+  testing::ClientRef client;
+  SetOwnCatcherList("http://10.1.2.3:1920");
+  const Bytes record = eteRecord(kThree, 3);
+  Bytes inflight(kInflightRecordBytes, 0xEE);
+  ExtraInflight extra;
+  Ete2Inflight(client.ref, record.data(), 1, inflight.data(), extra);
+  CacheItem item;
+  item.data = inflight.data();
+  item.length = kInflightRecordBytes;
+  const InflightRecord view(&item);
+  EXPECT_EQ(RecordWord(inflight.data(), kInflightRecordBytes, 0), 4u);
+  EXPECT_EQ(view.EventType(), kRcveRequest);
+  EXPECT_EQ(view.Index(), 0u);
+  EXPECT_EQ(view.TimeStamp().seconds, 1001u);
+  EXPECT_EQ(view.MsgLen(), 100u);
+  EXPECT_EQ(view.Service(), "PAYSVC");
+  EXPECT_EQ(view.Component(), "SrvComp");
+  EXPECT_EQ(view.Tag(), "1.2");
+  EXPECT_EQ(view.Catcher(), "http://10.1.2.3:1920");
+  EXPECT_EQ(view.Client(), "CLIENT1");
+  EXPECT_EQ(view.Operation(), "OPER");
+  EXPECT_EQ(view.QueueName(), "");
+  EXPECT_EQ(std::string(extra.Node), std::string(64, 'n'));
+  EXPECT_STREQ(extra.Element, "ELEM");
+  EXPECT_EQ(extra.EnvironmentType, 6u);
+  item.data = nullptr;
+  SetOwnCatcherList("");
+}
+
+TEST(EteIntake, ThreeEventsMakeOneMessageReceivedAtTheLastEventsTime) {
+  testing::ClientRef client;
+  testing::HeldItem item(eteRecord(kThree, 3), kRecordEte);
+  Ete2Workflow(client.ref, *item.get());
+  const InflightDataItem* entry = FirstEntry(client.ref.eteList);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Updates, 3u);
+  size_t events = 0;
+  const std::function<void(const InflightBranch*)> walk = [&](const InflightBranch* branch) {
+    for (; branch; branch = static_cast<const InflightBranch*>(branch->item.NextObject())) {
+      for (auto* at = branch->FirstEvent(); at;
+           at = static_cast<HOZINFLIGHT*>(at->item.NextObject())) {
+        ++events;
+        EXPECT_EQ(at->extra->Received.seconds, 1002u);
+      }
+      walk(branch->FirstSub());
+    }
+  };
+  walk(entry->FirstBranch());
+  EXPECT_EQ(events, 3u);
+  EXPECT_EQ(client.ref.inflightList.entries.Count(), 0u) << "end-to-end lists only";
+}
+
+TEST(EteIntake, CountsOfNoneOrPastTheRecordReadNothingOutsideIt) {
+  testing::ClientRef client;
+  for (uint32_t counted : {0u, 0xFFFFFFFFu, 40u}) {
+    Bytes bytes = eteRecord(kThree, counted);
+    bytes.resize(kEteHeaderBytes + 2 * kEteEventBytes);  // two whole events, no spare slot
+    testing::HeldItem item(bytes, kRecordEte);
+    Ete2Workflow(client.ref, *item.get());
+  }
+  const InflightDataItem* entry = FirstEntry(client.ref.eteList);
+  ASSERT_NE(entry, nullptr) << "the two whole events were read";
+  EXPECT_EQ(entry->Updates, 2u * 2u) << "two records of two events each";
+  testing::HeldItem cut(Bytes(kEteHeaderBytes - 1, 0), kRecordEte);
+  Ete2Workflow(client.ref, *cut.get());
+}
+
+// The client's own step through PAYSVC on a closed branch.
+InflightDetailItem clientStep() {
+  InflightDetailItem detail;
+  detail.node = "hostA";
+  detail.element = "CLIENT1";
+  detail.component = "ClComp";
+  detail.service = "PAYSVC";
+  detail.branchText = "1.2.CLOSETHEME";
+  detail.responseTime = TimeValue{2, 500};
+  detail.accumulatedServiceTime = TimeValue{1, 200};
+  return detail;
+}
+
+TEST(EteRows, ASummaryRowShowsTheNetworkTimeAndTheBranchUnchanged) {
+  testing::ClientRef client;
+  InflightDetailItem detail = clientStep();
+  detail.element = "";
+  detail.businessFlow = "FLOW";
+  detail.responseType = 2;
+  std::vector<unsigned char> taken;
+  RowRequest request;
+  request.originNode = "ORIGIN:host:UQ";
+  request.addRow = [&taken](const void* row) {
+    const auto* bytes = static_cast<const unsigned char*>(row);
+    taken.assign(bytes, bytes + kEteSummaryRowBytes);
+    return 1;
+  };
+  for (uint32_t type : {1u, 5u, 12u}) {
+    detail.rowType = type;
+    EXPECT_EQ(GetEteSummaryData(detail, request, client.ref.service, 1), 0) << type;
+  }
+  EXPECT_TRUE(taken.empty());
+  for (uint32_t type : {3u, 13u}) {
+    detail.rowType = type;
+    ASSERT_EQ(GetEteSummaryData(detail, request, client.ref.service, 0), 1);
+    EXPECT_EQ(RowText(taken.data(), 0, 14), "ORIGIN:host:UQ");
+    EXPECT_EQ(RowText(taken.data(), 64, 8), "CLIENT1 ");
+    EXPECT_EQ(RowText(taken.data(), 276, 6), "alice ");
+    EXPECT_EQ(RowWord(taken.data(), 440), 250u);
+    EXPECT_EQ(RowWord(taken.data(), 444), 120u);
+    EXPECT_EQ(RowWord(taken.data(), 448), 130u);
+    EXPECT_EQ(RowText(taken.data(), 636, 15), "1.2.CLOSETHEME ");
+    EXPECT_EQ(RowText(taken.data(), 768, 5), "FLOW ");
+    EXPECT_EQ(RowWord(taken.data(), 632), 2u);
+  }
+}
+
+TEST(EteRows, DetailRowsShowTheClientsOwnStepAndTheBranchAsShown) {
+  testing::ClientRef client;
+  InflightDetailItem detail = clientStep();
+  detail.applicationTime = TimeValue{0, 300};
+  detail.received = TimeValue{86400, 5};
+  std::vector<unsigned char> taken;
+  RowRequest request;
+  request.level = 1;
+  request.addRow = [&taken](const void* row) {
+    const auto* bytes = static_cast<const unsigned char*>(row);
+    taken.assign(bytes, bytes + kEteDetailRowBytes);
+    return 1;
+  };
+  struct Case {
+    uint32_t rowType;
+    int first;
+    uint32_t shown, transport, appl;
+  } cases[] = {{3, 1, 3, 130, 250}, {13, 1, 6, 130, 250}, {13, 0, 3, 130, 250}, {5, 1, 5, 0, 30}};
+  for (const Case& c : cases) {
+    detail.rowType = c.rowType;
+    ASSERT_EQ(GetEteDetailData(detail, request, client.ref.service, c.first), 1);
+    EXPECT_EQ(RowWord(taken.data(), 1168), c.shown) << c.rowType << "/" << c.first;
+    EXPECT_EQ(RowWord(taken.data(), 1116), c.transport) << c.rowType;
+    EXPECT_EQ(RowWord(taken.data(), 1120), c.appl) << c.rowType;
+    EXPECT_EQ(RowWord(taken.data(), 1124), 120u);
+    EXPECT_EQ(RowText(taken.data(), 324, 3), "NA ") << "the client's own step";
+    EXPECT_EQ(RowText(taken.data(), 588, 3), "NA ");
+    EXPECT_EQ(RowText(taken.data(), 1876, 10), "1.2.10000 ");
+    EXPECT_EQ(RowText(taken.data(), 1128, 16), std::string(16, ' ')) << "no bytes received";
+    EXPECT_EQ(RowText(taken.data(), 1612, 3), "NA ");
+  }
+  EXPECT_EQ(RowText(taken.data(), 2140, 17), "1.2.10000 PAYSVC ");
+  EXPECT_EQ(RowText(taken.data(), 852, 32), "1.2.10000 PAYSVC.CLIENT1 (alice)");
+  detail.element = "SrvElem";
+  detail.bytesReceived = 10;
+  ASSERT_EQ(GetEteDetailData(detail, request, client.ref.service, 1), 1);
+  EXPECT_EQ(RowText(taken.data(), 324, 7), "ClComp ");
+  EXPECT_EQ(RowText(taken.data(), 588, 8), "SrvElem ");
+  EXPECT_EQ(RowText(taken.data(), 1128, 16), "0700102000000005");
+  EXPECT_EQ(RowText(taken.data(), 852, 24), "1.2.10000 ClComp.SrvElem");
+}
+
+}  // namespace
+}  // namespace hoz
