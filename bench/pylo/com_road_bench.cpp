@@ -96,10 +96,14 @@ struct ComClient {
   bool connected() const { return ready; }
 
   bool roundTrip(const void* data, int length) {
-    com::Variant theme, got, received;
+    com::Variant theme, msgId, correlId, got, received;
+    // The get options take the request's ids and theme, as the object
+    // API's VelaGetOptions(request) does.
     if (FAILED(request.call(u"SetMsgBuffer", {bytes(data, length)})) ||
         FAILED(session.call(u"Put", {dispatchOf(request)})) ||
         FAILED(session.call(u"CommitLocal", {})) || FAILED(request.get(u"Theme", &theme)) ||
+        FAILED(request.get(u"MsgId", &msgId)) || FAILED(request.get(u"CorrelId", &correlId)) ||
+        FAILED(options.put(u"MsgId", msgId)) || FAILED(options.put(u"CorrelId", correlId)) ||
         FAILED(options.put(u"Theme", theme)) ||
         FAILED(session.call(u"Get", {dispatchOf(options)}, &got)) || got.vt != VT_DISPATCH ||
         !got.pdispVal)
