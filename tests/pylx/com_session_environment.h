@@ -26,6 +26,14 @@ class ComSessions : public vela_test::RegisteredComServer {
     return session;
   }
 
+  // A client request for service that holds text.
+  static com::ComScript requestFor(std::u16string_view service, std::u16string_view text) {
+    com::ComScript request = make(u"Vela.VelaClientRequest");
+    EXPECT_EQ(request.put(u"ServiceName", com::Variant::ofText(service)), S_OK);
+    EXPECT_EQ(request.call(u"SetMsgBuffer", {com::Variant::ofText(text)}), S_OK);
+    return request;
+  }
+
   // Options whose syncpoint definition keeps the call out of a unit of work.
   static com::ComScript outsideUnitOfWork(std::u16string_view progId) {
     com::ComScript options = make(progId);

@@ -37,9 +37,7 @@ int32_t errorField(com::ComScript& error, std::u16string_view name, int32_t whic
 // the data, module and build.
 TEST_F(SessionIndicators, TheSecondaryPartOfARealErrorHasItsCompactText) {
   com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
-  com::ComScript request = make(u"Vela.VelaClientRequest");
-  ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmNoSuchService")), S_OK);
-  ASSERT_EQ(request.call(u"SetMsgBuffer", {com::Variant::ofText(u"lost")}), S_OK);
+  com::ComScript request = requestFor(u"OmNoSuchService", u"lost");
   EXPECT_NE(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK);
   com::ComScript error = getObject(client, u"Error");
   ASSERT_EQ(getI4(error, u"Status"), 3) << "both parts";
@@ -102,11 +100,9 @@ TEST_F(SessionIndicators, AGetShowsTheTerminationTheExitAsksFor) {
     int32_t indicator;
   };
   for (const Case c : {Case{true, -1}, Case{false, 0}, Case{true, -1}}) {
-    com::ComScript request = make(u"Vela.VelaClientRequest");
-    ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmService")), S_OK);
+    com::ComScript request = requestFor(u"OmService", u"ping");
     ASSERT_EQ(request.put(u"FormatName", com::Variant::ofText(u"OMREQ")), S_OK);
     ASSERT_EQ(request.put(u"Persistence", com::Variant::ofI4(0)), S_OK);
-    ASSERT_EQ(request.call(u"SetMsgBuffer", {com::Variant::ofText(u"stop?")}), S_OK);
     ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
         << narrow(client.error().description);
     ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);

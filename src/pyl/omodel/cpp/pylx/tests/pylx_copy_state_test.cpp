@@ -46,7 +46,8 @@ TEST(PylxCopyState, ClientRequestsGiveWhatTheArrayGives) {
     request.setCorrelId(VelaMsgId("CORREL-ID-LONGER-THAN-TWENTY-FOUR", 33));
     request.setNewTheme(true);
     for (unsigned version : {0u, 2u}) {
-      bothRoads(request, version, [] { return VelaClientRequest(""); }, text);
+      bothRoads(
+          request, version, [] { return VelaClientRequest(""); }, text);
       bothRoads(
           request, version,
           [] {
@@ -61,13 +62,15 @@ TEST(PylxCopyState, ClientRequestsGiveWhatTheArrayGives) {
 
 TEST(PylxCopyState, ElementResponsesGiveWhatTheArrayGives) {
   for (const char* text : kTexts) {
-    VelaBeResponse response(VelaTheme(7), text, static_cast<int>(std::char_traits<char>::length(text)));
+    VelaBeResponse response(VelaTheme(7), text,
+                            static_cast<int>(std::char_traits<char>::length(text)));
     response.setFormatName(text);
     VelaSecurityDef security;
     security.setBuffer(3, "key", 3);
     response.setSecurityDef(security);
     for (unsigned version : {0u, 2u})
-      bothRoads(response, version, [] { return VelaBeResponse(); }, text);
+      bothRoads(
+          response, version, [] { return VelaBeResponse(); }, text);
   }
   VelaBeResponse response;
   EXPECT_EQ(pylxCopyState(response, 3, response), E_INVALIDARG);
@@ -83,7 +86,8 @@ TEST(PylxCopyState, GetOptionsGiveWhatTheArrayGives) {
     security.setBuffer(3, "key", 3);
     options.setSecurityDef(security);
     for (unsigned version : {0u, 2u}) {
-      bothRoads(options, version, [] { return VelaGetOptions(); }, text);
+      bothRoads(
+          options, version, [] { return VelaGetOptions(); }, text);
       bothRoads(
           options, version,
           [] {
