@@ -1,5 +1,7 @@
 #include "pylx/state_stream.h"
 
+#include <utility>
+
 #include "com/ptr.h"
 #include "com/safearray.h"
 #include "pylo/pylx_themes.h"
@@ -21,7 +23,7 @@ StateValue* StateStream::record(VARTYPE type) {
   return &values_->back();
 }
 
-const StateValue* StateStream::replayed() {
+StateValue* StateStream::replayed() {
   if (FAILED(status_) || next_ >= count_) {
     ++next_;
     return nullptr;
@@ -35,12 +37,12 @@ namespace {
 // to its first NUL, nothing when that is not UTF-8, cut to maxBytes on a
 // character boundary. Plain ASCII is that text itself; anything else goes
 // through the element's own road, so the two always agree.
-bool textAsRead(const std::string& value, size_t maxBytes, std::string& out) {
+bool textAsRead(std::string& value, size_t maxBytes, std::string& out) {
   bool ascii = value.size() <= maxBytes;
   for (size_t i = 0; ascii && i < value.size(); ++i)
     ascii = value[i] > 0 && static_cast<unsigned char>(value[i]) < 0x80;
   if (ascii) {
-    out = value;
+    out = std::move(value);
     return true;
   }
   com::Variant element;
@@ -56,7 +58,7 @@ void StateStream::ui4(uint32_t& value) {
     return;
   }
   if (mode_ == Mode::kReplay) {
-    const StateValue* v = replayed();
+    StateValue* v = replayed();
     value = 0;
     if (!v || v->type != VT_UI4) return fail();
     value = static_cast<uint32_t>(v->number);
@@ -82,7 +84,7 @@ void StateStream::integer(int32_t& value) {
     return;
   }
   if (mode_ == Mode::kReplay) {
-    const StateValue* v = replayed();
+    StateValue* v = replayed();
     value = 0;
     if (!v || v->type != VT_INT) return fail();
     value = static_cast<int32_t>(static_cast<uint32_t>(v->number));
@@ -108,7 +110,7 @@ void StateStream::boolean(bool& value) {
     return;
   }
   if (mode_ == Mode::kReplay) {
-    const StateValue* v = replayed();
+    StateValue* v = replayed();
     value = v && v->type == VT_BOOL && v->number != 0;
     return;
   }
@@ -132,10 +134,10 @@ void StateStream::text(std::string& value, size_t maxBytes) {
     return;
   }
   if (mode_ == Mode::kReplay) {
-    const StateValue* v = replayed();
+    StateValue* v = replayed();
     value.clear();
     if (!v || v->type != VT_BSTR || !v->textReads) return fail();
-    value = v->text;
+    value = std::move(v->text);
     return;
   }
   VARIANT* e = next();
@@ -150,15 +152,15 @@ void StateStream::text(std::string& value, size_t maxBytes) {
 
 void StateStream::bytes(std::vector<uint8_t>& value) {
   if (mode_ == Mode::kRecord) {
-    record(VT_ARRAY | VT_UI1)->bytes = value;
+    record(VT_ARRAY | VT_UI1)->bytes = std::move(value);
     return;
   }
   if (mode_ == Mode::kReplay) {
-    const StateValue* v = replayed();
+    StateValue* v = replayed();
     value.clear();
     if (!v) return;  // a missing vector is an empty one
     if (v->type != (VT_ARRAY | VT_UI1)) return fail();
-    value = v->bytes;
+    value = std::move(v->bytes);
     return;
   }
   VARIANT* e = next();
@@ -182,7 +184,7 @@ void StateStream::word(uint64_t& value) {
     return;
   }
   if (mode_ == Mode::kReplay) {
-    const StateValue* v = replayed();
+    StateValue* v = replayed();
     value = 0;
     if (v && (v->type == VT_UI4 || v->type == VT_UI8))
       value = v->number;

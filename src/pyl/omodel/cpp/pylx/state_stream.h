@@ -8,6 +8,7 @@
 // array.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -67,7 +68,7 @@ class StateStream {
   VARIANT* next();
   // Recording: a new value of type. Replaying: the next value or null.
   StateValue* record(VARTYPE type);
-  const StateValue* replayed();
+  StateValue* replayed();
   void fail() {
     if (status_ == S_OK) status_ = E_INVALIDARG;
   }
@@ -94,7 +95,10 @@ HRESULT readState(const VARIANT& in, Content&& content);
 
 // Copies a state of the given version from one object to another: write
 // runs the source's content to record, read the target's to replay, as if
-// the state had gone through an array.
+// the state had gone through an array. Recording moves the texts and byte
+// vectors out of the fields write visits (a record made for the copy), and
+// replaying moves them on.
+inline constexpr size_t kCopiedElements = 64;
 template <class Write, class Read>
 HRESULT copyState(uint32_t version, Write&& write, Read&& read);
 
@@ -150,11 +154,14 @@ HRESULT readState(const VARIANT& in, Content&& content) {
 template <class Write, class Read>
 HRESULT copyState(uint32_t version, Write&& write, Read&& read) {
   std::vector<StateValue> values;
+  values.reserve(kCopiedElements);
   StateStream recorder(StateStream::Mode::kRecord, values, version);
   write(recorder);
   if (FAILED(recorder.status())) return recorder.status();
   StateStream replayer(StateStream::Mode::kReplay, values, version);
   read(replayer);
+  // What a failed read left behind may hold a security definition's bytes.
+  for (StateValue& value : values) std::fill(value.bytes.begin(), value.bytes.end(), 0);
   return replayer.status();
 }
 
