@@ -1,9 +1,10 @@
 // A 1-KB request and its response through the COM server, a script-style
 // client and business element each making their objects by ProgID once and
-// filling them for every round trip (the response goes on the request's
-// theme, which is what the client's get asks for), beside the same job through the object
-// API directly (pylo/object_api_round_trip_1k, the floor). The server is
-// registered in a store of the run's own.
+// filling them for every round trip (the client's get asks for the
+// request's ids and theme, as the floor's VelaGetOptions(request) does),
+// beside the same job through the object API directly
+// (pylo/object_api_round_trip_1k, the floor). The server is registered in a
+// store of the run's own.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

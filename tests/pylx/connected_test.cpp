@@ -143,12 +143,7 @@ class ConnectedThemes : public Connected {
   // The theme of a fresh request as the element received it, which carries
   // the workflow.
   int32_t newTheme() {
-    com::ComScript request = requestFor(u"OmService", u"ping");
-    EXPECT_EQ(request.put(u"FormatName", com::Variant::ofText(u"OMREQ")), S_OK);
-    EXPECT_EQ(request.put(u"Persistence", com::Variant::ofI4(0)), S_OK);
-    EXPECT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
-        << narrow(client.error().description);
-    EXPECT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    putRequest(client);
     com::ComScript options = make(u"Vela.VelaGetOptions");
     EXPECT_EQ(options.put(u"WaitInterval", com::Variant::ofI4(20000)), S_OK);
     com::Variant got;

@@ -100,12 +100,7 @@ TEST_F(SessionIndicators, AGetShowsTheTerminationTheExitAsksFor) {
     int32_t indicator;
   };
   for (const Case c : {Case{true, -1}, Case{false, 0}, Case{true, -1}}) {
-    com::ComScript request = requestFor(u"OmService", u"ping");
-    ASSERT_EQ(request.put(u"FormatName", com::Variant::ofText(u"OMREQ")), S_OK);
-    ASSERT_EQ(request.put(u"Persistence", com::Variant::ofI4(0)), S_OK);
-    ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
-        << narrow(client.error().description);
-    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    putRequest(client);
     com::ComScript options = make(u"Vela.VelaGetOptions");
     ASSERT_EQ(options.put(u"WaitInterval", com::Variant::ofI4(pylo_test::kWaitMillis)), S_OK);
     ASSERT_EQ(options.put(u"TermSupported", com::Variant::ofBool(c.termSupported)), S_OK);
