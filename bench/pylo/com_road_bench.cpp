@@ -1,9 +1,10 @@
 // A 1-KB request and its response through the COM server, a script-style
 // client and business element each making their objects by ProgID once and
-// filling them for every round trip (the response goes on the request's
-// theme, which is what the client's get asks for), beside the same job through the object
-// API directly (pylo/object_api_round_trip_1k, the floor). The server is
-// registered in a store of the run's own.
+// filling them for every round trip (the client's get asks for the
+// request's ids and theme, as the floor's VelaGetOptions(request) does),
+// beside the same job through the object API directly
+// (pylo/object_api_round_trip_1k, the floor). The server is registered in a
+// store of the run's own.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -96,10 +97,14 @@ struct ComClient {
   bool connected() const { return ready; }
 
   bool roundTrip(const void* data, int length) {
-    com::Variant theme, got, received;
+    com::Variant theme, msgId, correlId, got, received;
+    // The get options take the request's ids and theme, as the object
+    // API's VelaGetOptions(request) does.
     if (FAILED(request.call(u"SetMsgBuffer", {bytes(data, length)})) ||
         FAILED(session.call(u"Put", {dispatchOf(request)})) ||
         FAILED(session.call(u"CommitLocal", {})) || FAILED(request.get(u"Theme", &theme)) ||
+        FAILED(request.get(u"MsgId", &msgId)) || FAILED(request.get(u"CorrelId", &correlId)) ||
+        FAILED(options.put(u"MsgId", msgId)) || FAILED(options.put(u"CorrelId", correlId)) ||
         FAILED(options.put(u"Theme", theme)) ||
         FAILED(session.call(u"Get", {dispatchOf(options)}, &got)) || got.vt != VT_DISPATCH ||
         !got.pdispVal)

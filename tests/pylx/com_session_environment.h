@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "session_environment.h"
 #include "variant_arrays.h"
@@ -24,6 +25,25 @@ class ComSessions : public vela_test::RegisteredComServer {
     EXPECT_EQ(hr, S_OK) << std::string(session.error().description.begin(),
                                        session.error().description.end());
     return session;
+  }
+
+  // A client request for service that holds text.
+  static com::ComScript requestFor(std::u16string_view service, std::u16string_view text) {
+    com::ComScript request = make(u"Vela.VelaClientRequest");
+    EXPECT_EQ(request.put(u"ServiceName", com::Variant::ofText(service)), S_OK);
+    EXPECT_EQ(request.call(u"SetMsgBuffer", {com::Variant::ofText(text)}), S_OK);
+    return request;
+  }
+
+  // A request for the service (the directory's format, not persistent)
+  // put through client and committed.
+  static void putRequest(com::ComScript& client) {
+    com::ComScript request = requestFor(u"OmService", u"ping");
+    EXPECT_EQ(request.put(u"FormatName", com::Variant::ofText(u"OMREQ")), S_OK);
+    EXPECT_EQ(request.put(u"Persistence", com::Variant::ofI4(0)), S_OK);
+    EXPECT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
+        << std::string(client.error().description.begin(), client.error().description.end());
+    EXPECT_EQ(client.call(u"CommitLocal", {}), S_OK);
   }
 
   // Options whose syncpoint definition keeps the call out of a unit of work.

@@ -143,14 +143,7 @@ class ConnectedThemes : public Connected {
   // The theme of a fresh request as the element received it, which carries
   // the workflow.
   int32_t newTheme() {
-    com::ComScript request = make(u"Vela.VelaClientRequest");
-    EXPECT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmService")), S_OK);
-    EXPECT_EQ(request.call(u"SetMsgBuffer", {com::Variant::ofText(u"ping")}), S_OK);
-    EXPECT_EQ(request.put(u"FormatName", com::Variant::ofText(u"OMREQ")), S_OK);
-    EXPECT_EQ(request.put(u"Persistence", com::Variant::ofI4(0)), S_OK);
-    EXPECT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
-        << narrow(client.error().description);
-    EXPECT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    putRequest(client);
     com::ComScript options = make(u"Vela.VelaGetOptions");
     EXPECT_EQ(options.put(u"WaitInterval", com::Variant::ofI4(20000)), S_OK);
     com::Variant got;
@@ -223,9 +216,7 @@ TEST_F(Connected, AnErrorObjectTakenBeforeASuccessKeepsItsError) {
 // a server that is not native); without one it never leaves.
 TEST_F(Connected, PublishingARequestNeedsASubject) {
   com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
-  com::ComScript request = make(u"Vela.VelaClientRequest");
-  ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmService")), S_OK);
-  ASSERT_EQ(request.call(u"SetMsgBuffer", {com::Variant::ofText(u"news")}), S_OK);
+  com::ComScript request = requestFor(u"OmService", u"news");
   EXPECT_EQ(client.call(u"Publish", {com::Variant::ofDispatch(request.object())}), E_INVALIDARG);
   EXPECT_EQ(getI4(client, u"AnyError"), 0);
   EXPECT_EQ(client.call(u"Publish", {com::Variant::ofDispatch(request.object()),

@@ -46,6 +46,26 @@ int32_t decodeUtf8(const unsigned char* bytes, size_t size, size_t& i) {
   return value;
 }
 
+// The length of the run of ASCII units at the start of text (at most size).
+template <class Unit>
+size_t asciiRun(const Unit* text, size_t size) {
+  size_t n = 0;
+  while (n < size && text[n] < 0x80) ++n;
+  return n;
+}
+
+// Copies the ASCII run of count units from text to out[at..] (out may be
+// null when only measuring) and returns false when it does not fit in
+// capacity, after copying what fits, as the unit-by-unit road does.
+template <class In, class Out>
+bool copyAsciiRun(const In* text, size_t count, Out* out, size_t at, size_t capacity) {
+  if (!out) return true;
+  const size_t room = capacity > at ? capacity - at : 0;
+  const size_t copied = count < room ? count : room;
+  for (size_t k = 0; k < copied; ++k) out[at + k] = static_cast<Out>(text[k]);
+  return copied == count;
+}
+
 }  // namespace
 
 extern "C" {
@@ -58,6 +78,16 @@ int MultiByteToWideChar(UINT codePage, DWORD, const char* text, int length, OLEC
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   size_t units = 0;
   for (size_t i = 0; i < size;) {
+    // Most text is ASCII: its runs go across a unit per byte.
+    if (const size_t run = asciiRun(bytes + i, size - i)) {
+      if (!copyAsciiRun(bytes + i, run, outUnits ? out : nullptr, units,
+                        static_cast<size_t>(outUnits)))
+        return fail(ERROR_INSUFFICIENT_BUFFER);
+      units += run;
+      i += run;
+      if (units > 0x7FFFFFFF) return fail(ERROR_INVALID_PARAMETER);
+      continue;
+    }
     const int32_t cp = decodeUtf8(bytes, size, i);
     if (cp < 0) return fail(ERROR_NO_UNICODE_TRANSLATION);
     const size_t need = cp >= 0x10000 ? 2 : 1;
@@ -91,6 +121,15 @@ int WideCharToMultiByte(UINT codePage, DWORD, const OLECHAR* text, int length, c
   }
   size_t written = 0;
   for (size_t i = 0; i < size; ++i) {
+    if (const size_t run = asciiRun(text + i, size - i)) {
+      if (!copyAsciiRun(text + i, run, outBytes ? out : nullptr, written,
+                        static_cast<size_t>(outBytes)))
+        return fail(ERROR_INSUFFICIENT_BUFFER);
+      written += run;
+      i += run - 1;
+      if (written > 0x7FFFFFFF) return fail(ERROR_INVALID_PARAMETER);
+      continue;
+    }
     uint32_t cp = text[i];
     if (cp >= 0xD800 && cp <= 0xDBFF) {
       if (i + 1 >= size || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)

@@ -64,11 +64,31 @@ HRESULT ComScript::idOf(std::u16string_view name, DISPID* id) {
   return object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, id);
 }
 
-HRESULT ComScript::invoke(DISPID id, WORD flags, std::vector<Variant>& args, Variant* result,
-                          bool namedPut) {
+HRESULT ComScript::cachedIdOf(std::u16string_view name, DISPID* id) {
+  for (const auto& [known, knownId] : ids_)
+    if (known == name) {
+      *id = knownId;
+      return S_OK;
+    }
+  const HRESULT hr = idOf(name, id);
+  // A bounded cache: a script that walks many names keeps the last ones.
+  constexpr size_t kMaxCachedIds = 32;
+  if (SUCCEEDED(hr)) {
+    if (ids_.size() == kMaxCachedIds) ids_.erase(ids_.begin());
+    ids_.emplace_back(name, *id);
+  }
+  return hr;
+}
+
+HRESULT ComScript::invokeWith(DISPID id, WORD flags, const Variant* args, size_t count,
+                              const Variant* putValue, Variant* result, bool namedPut) {
   if (!object_) return finish(E_POINTER, 0);
-  // Invoke takes the arguments last first.
-  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  // Invoke takes the arguments last first; they are shallow copies, as
+  // Invoke's arguments are only read.
+  std::vector<VARIANT> reversed;
+  reversed.reserve(count + (putValue ? 1 : 0));
+  if (putValue) reversed.push_back(*putValue);
+  for (size_t i = count; i > 0; --i) reversed.push_back(args[i - 1]);
   DISPID putId = DISPID_PROPERTYPUT;
   DISPPARAMS params{reversed.data(), namedPut ? &putId : nullptr,
                     static_cast<UINT>(reversed.size()), namedPut ? 1u : 0u};
@@ -78,35 +98,54 @@ HRESULT ComScript::invoke(DISPID id, WORD flags, std::vector<Variant>& args, Var
   return finish(hr, argError);
 }
 
-HRESULT ComScript::get(std::u16string_view name, Variant* result, std::vector<Variant> args) {
-  DISPID id;
-  const HRESULT hr = idOf(name, &id);
-  if (FAILED(hr)) return finish(hr, 0);
-  return invoke(id, DISPATCH_PROPERTYGET, args, result);
+HRESULT ComScript::invoke(DISPID id, WORD flags, const std::vector<Variant>& args, Variant* result,
+                          bool namedPut) {
+  return invokeWith(id, flags, args.data(), args.size(), nullptr, result, namedPut);
 }
 
-HRESULT ComScript::put(std::u16string_view name, const Variant& value, std::vector<Variant> args) {
+HRESULT ComScript::byName(std::u16string_view name, WORD flags, const Variant* args, size_t count,
+                          const Variant* putValue, Variant* result) {
   DISPID id;
-  const HRESULT hr = idOf(name, &id);
+  const HRESULT hr = cachedIdOf(name, &id);
   if (FAILED(hr)) return finish(hr, 0);
-  args.push_back(value);
-  return invoke(id, DISPATCH_PROPERTYPUT, args, nullptr, true);
+  return invokeWith(id, flags, args, count, putValue, result, putValue != nullptr);
+}
+
+HRESULT ComScript::get(std::u16string_view name, Variant* result,
+                       std::initializer_list<Variant> args) {
+  return byName(name, DISPATCH_PROPERTYGET, args.begin(), args.size(), nullptr, result);
+}
+
+HRESULT ComScript::get(std::u16string_view name, Variant* result,
+                       const std::vector<Variant>& args) {
+  return byName(name, DISPATCH_PROPERTYGET, args.data(), args.size(), nullptr, result);
+}
+
+HRESULT ComScript::put(std::u16string_view name, const Variant& value,
+                       std::initializer_list<Variant> args) {
+  return byName(name, DISPATCH_PROPERTYPUT, args.begin(), args.size(), &value, nullptr);
+}
+
+HRESULT ComScript::put(std::u16string_view name, const Variant& value,
+                       const std::vector<Variant>& args) {
+  return byName(name, DISPATCH_PROPERTYPUT, args.data(), args.size(), &value, nullptr);
 }
 
 HRESULT ComScript::putRef(std::u16string_view name, const Variant& value,
-                          std::vector<Variant> args) {
-  DISPID id;
-  const HRESULT hr = idOf(name, &id);
-  if (FAILED(hr)) return finish(hr, 0);
-  args.push_back(value);
-  return invoke(id, DISPATCH_PROPERTYPUTREF, args, nullptr, true);
+                          std::initializer_list<Variant> args) {
+  return byName(name, DISPATCH_PROPERTYPUTREF, args.begin(), args.size(), &value, nullptr);
 }
 
-HRESULT ComScript::call(std::u16string_view name, std::vector<Variant> args, Variant* result) {
-  DISPID id;
-  const HRESULT hr = idOf(name, &id);
-  if (FAILED(hr)) return finish(hr, 0);
-  return invoke(id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args, result);
+HRESULT ComScript::call(std::u16string_view name, std::initializer_list<Variant> args,
+                        Variant* result) {
+  return byName(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args.begin(), args.size(), nullptr,
+                result);
+}
+
+HRESULT ComScript::call(std::u16string_view name, const std::vector<Variant>& args,
+                        Variant* result) {
+  return byName(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args.data(), args.size(), nullptr,
+                result);
 }
 
 HRESULT ComScript::forEach(const std::function<bool(const VARIANT&)>& visit) {

@@ -226,6 +226,31 @@ TEST_F(ComDispatch, ExceptionsBecomeUnexpected) {
   EXPECT_EQ(c.call(u"Throw", {}), E_UNEXPECTED);
 }
 
+// A script keeps the DISPIDs it looked up: every spelling of a name (more
+// than it keeps) reaches the member each time, and an unknown name stays
+// unknown.
+TEST_F(ComDispatch, AScriptReachesTheMemberOfEverySpellingEveryTime) {
+  com::ComScript c = counter();
+  ASSERT_TRUE(c.valid());
+  int32_t expected = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (unsigned mask = 0; mask < 32; ++mask) {
+      std::u16string add = u"add", value = u"value";
+      for (size_t i = 0; i < value.size(); ++i)
+        if (mask & (1u << i)) value[i] = static_cast<char16_t>(value[i] - 32);
+      for (size_t i = 0; i < add.size(); ++i)
+        if (mask & (1u << i)) add[i] = static_cast<char16_t>(add[i] - 32);
+      Variant total, now;
+      ASSERT_EQ(c.call(add, {Variant::ofI4(1), Variant::ofI4(1)}, &total), S_OK) << mask;
+      ++expected;
+      EXPECT_EQ(total.lVal, expected);
+      ASSERT_EQ(c.get(value, &now), S_OK);
+      EXPECT_EQ(now.lVal, expected);
+      EXPECT_EQ(c.call(u"Nope", {}), DISP_E_UNKNOWNNAME);
+    }
+  }
+}
+
 TEST_F(ComDispatch, DualInterfaceVtableAndDispatchAgree) {
   com::ComScript c = counter();
   com::Ptr<ICounter> vtable;

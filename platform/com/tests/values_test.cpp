@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "com/bstr.h"
 #include "com/codepage.h"
@@ -165,6 +166,56 @@ TEST(ComCodePage, Utf8RoundTripsAndBadTextFails) {
   std::string utf8;
   com::Bstr loneText = com::Bstr::adopt(SysAllocStringLen(lone, 3));
   EXPECT_FALSE(com::bstrToUtf8(loneText.get(), &utf8));
+}
+
+// ASCII runs before, between and after other characters, measured, in a
+// buffer that fits exactly and in one a unit short (which fails after
+// filling what fits).
+TEST(ComCodePage, AsciiRunsConvertLikeOtherText) {
+  struct Case {
+    const char* utf8;
+    std::u16string utf16;
+  };
+  const Case cases[] = {
+      {"", u""},
+      {"plain ascii text", u"plain ascii text"},
+      {"\xC3\xBC"
+       "ber",
+       u"\u00FCber"},
+      {"gr\xC3\xBC\xC3\x9F"
+       "e",
+       u"gr\u00FC\u00DFe"},
+      {"end \xF0\x9F\x98\x80", u"end \U0001F600"},
+      {"a\x7F"
+       "b",
+       u"a\u007Fb"},
+  };
+  for (const Case& c : cases) {
+    const int bytes = static_cast<int>(std::strlen(c.utf8));
+    const int units = static_cast<int>(c.utf16.size());
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, c.utf8, bytes, nullptr, 0), units) << c.utf8;
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, c.utf16.data(), units, nullptr, 0, nullptr, nullptr),
+              bytes)
+        << c.utf8;
+    std::u16string wide(static_cast<size_t>(units) + 1, u'#');
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, c.utf8, bytes, wide.data(), units + 1), units);
+    EXPECT_EQ(wide.substr(0, static_cast<size_t>(units)), c.utf16) << c.utf8;
+    std::string narrow(static_cast<size_t>(bytes) + 1, '#');
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, c.utf16.data(), units, narrow.data(), bytes + 1,
+                                  nullptr, nullptr),
+              bytes);
+    EXPECT_EQ(narrow.substr(0, static_cast<size_t>(bytes)), c.utf8);
+    if (units == 0) continue;
+    std::u16string shortWide(static_cast<size_t>(units), u'#');
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, c.utf8, bytes, shortWide.data(), units - 1), 0);
+    EXPECT_EQ(LastConversionError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(shortWide[0], c.utf16[0]) << "what fits is written";
+    std::string shortNarrow(static_cast<size_t>(bytes), '#');
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, c.utf16.data(), units, shortNarrow.data(), bytes - 1,
+                                  nullptr, nullptr),
+              0);
+    EXPECT_EQ(LastConversionError(), ERROR_INSUFFICIENT_BUFFER);
+  }
 }
 
 TEST(ComGuid, TextRoundTrips) {

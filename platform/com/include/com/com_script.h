@@ -7,8 +7,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "com/ptr.h"
@@ -43,15 +45,23 @@ class COM_EXPORT ComScript {
   bool valid() const { return static_cast<bool>(object_); }
   IDispatch* object() const { return object_.get(); }
 
-  // Property get with optional index arguments.
-  HRESULT get(std::u16string_view name, Variant* result, std::vector<Variant> args = {});
+  // Property get with optional index arguments. Arguments are handed to
+  // Invoke as they are, never copied (Invoke's arguments are the caller's).
+  HRESULT get(std::u16string_view name, Variant* result, std::initializer_list<Variant> args = {});
+  HRESULT get(std::u16string_view name, Variant* result, const std::vector<Variant>& args);
   // Property put (or put by reference) of value, with optional index arguments.
-  HRESULT put(std::u16string_view name, const Variant& value, std::vector<Variant> args = {});
-  HRESULT putRef(std::u16string_view name, const Variant& value, std::vector<Variant> args = {});
+  HRESULT put(std::u16string_view name, const Variant& value,
+              std::initializer_list<Variant> args = {});
+  HRESULT put(std::u16string_view name, const Variant& value, const std::vector<Variant>& args);
+  HRESULT putRef(std::u16string_view name, const Variant& value,
+                 std::initializer_list<Variant> args = {});
   // Method call; result may be null.
-  HRESULT call(std::u16string_view name, std::vector<Variant> args, Variant* result = nullptr);
+  HRESULT call(std::u16string_view name, std::initializer_list<Variant> args,
+               Variant* result = nullptr);
+  HRESULT call(std::u16string_view name, const std::vector<Variant>& args,
+               Variant* result = nullptr);
   // The same by DISPID, with the DISPATCH_ flags given.
-  HRESULT invoke(DISPID id, WORD flags, std::vector<Variant>& args, Variant* result,
+  HRESULT invoke(DISPID id, WORD flags, const std::vector<Variant>& args, Variant* result,
                  bool namedPut = false);
   // For Each: the enumerator of DISPID -4 walked to its end; visit returns
   // false to stop.
@@ -63,6 +73,19 @@ class COM_EXPORT ComScript {
 
  private:
   HRESULT finish(HRESULT hr, UINT argError);
+  // Invoke with count arguments from args and, for a put, the value last;
+  // namedPut names the last argument DISPID_PROPERTYPUT.
+  HRESULT invokeWith(DISPID id, WORD flags, const Variant* args, size_t count,
+                     const Variant* putValue, Variant* result, bool namedPut);
+  // The DISPID of name through the last names this script looked up: a
+  // script calls the same few members over and over, and an object's
+  // DISPIDs do not change while it lives.
+  HRESULT cachedIdOf(std::u16string_view name, DISPID* id);
+  // The look-up of name, then the call.
+  HRESULT byName(std::u16string_view name, WORD flags, const Variant* args, size_t count,
+                 const Variant* putValue, Variant* result);
+  // The name, then the DISPID of each cached look-up.
+  std::vector<std::pair<std::u16string, DISPID>> ids_;
 
   Ptr<IDispatch> object_;
   ScriptError error_;

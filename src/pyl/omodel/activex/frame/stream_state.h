@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frame/ax_helper.h"
+#include "frame/own_state.h"
 #include "pylo/pylx_state.h"
 
 namespace pylx {
@@ -45,6 +46,13 @@ HRESULT getInnerOMObjectFromAxInterface(IUnknown* argument, Inner& target) {
     PYLX_WARN("QueryInterface() failed");
     return hr;
   }
+  if constexpr (kCopiesState<Inner>) {
+    if (const Inner* own = ownInner<Inner>(typed.get())) {
+      hr = static_cast<HRESULT>(pylxCopyState(*own, 0, target));
+      if (FAILED(hr)) PYLX_WARN("Failed to read object");
+      return hr;
+    }
+  }
   com::Variant state;
   hr = getState(typed.get(), &state);
   if (FAILED(hr)) {
@@ -71,6 +79,13 @@ HRESULT setInnerOMObjectToAxInterface(const Inner& source, IUnknown* target, uns
   if (FAILED(hr)) {
     PYLX_WARN("QueryInterface() failed");
     return hr;
+  }
+  if constexpr (kCopiesState<Inner>) {
+    if (Inner* own = ownInner<Inner>(typed.get())) {
+      hr = static_cast<HRESULT>(pylxCopyState(source, version, *own));
+      if (FAILED(hr)) PYLX_WARN("Failed to hand the state back to the object");
+      return hr;
+    }
   }
   com::Variant state;
   hr = static_cast<HRESULT>(pylxWriteState(source, version, state));

@@ -59,15 +59,26 @@ HRESULT elementByte(VARTYPE vt, const uint8_t* p, uint8_t& byte) {
       return S_OK;
     case VT_VARIANT:
       return byteOf(*reinterpret_cast<const VARIANT*>(p), byte);
+    case VT_I1:
     case VT_I2:
     case VT_I4:
+    case VT_UI2:
+    case VT_UI4: {
+      // Whole numbers convert when they fit a byte, as VariantChangeType has it.
+      int64_t value = 0;
+      if (vt == VT_I1) value = *reinterpret_cast<const int8_t*>(p);
+      if (vt == VT_I2) value = *reinterpret_cast<const int16_t*>(p);
+      if (vt == VT_I4) value = *reinterpret_cast<const int32_t*>(p);
+      if (vt == VT_UI2) value = *reinterpret_cast<const uint16_t*>(p);
+      if (vt == VT_UI4) value = *reinterpret_cast<const uint32_t*>(p);
+      if (value < 0 || value > 255) return E_INVALIDARG;
+      byte = static_cast<uint8_t>(value);
+      return S_OK;
+    }
     case VT_R4:
     case VT_R8:
     case VT_CY:
-    case VT_DECIMAL:
-    case VT_I1:
-    case VT_UI2:
-    case VT_UI4: {
+    case VT_DECIMAL: {
       const size_t size = elementSize(vt);
       if (vt == VT_DECIMAL) {
         std::memcpy(&element, p, size);

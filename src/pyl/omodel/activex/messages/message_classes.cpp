@@ -14,6 +14,7 @@ constexpr size_t kServiceBytes = 133;
 template <class I, class C>
 IUnknown* answer(C* object, REFIID iid, bool errors) {
   if (iid == I::typeInfo().iid || iid == IID_IDispatch) return static_cast<I*>(object);
+  if (iid == IID_IPylxOwnState) return static_cast<IPylxOwnState*>(object);
   if constexpr (std::is_base_of_v<com::SupportErrorInfo, C>)
     if (errors && iid == IID_ISupportErrorInfo) return static_cast<ISupportErrorInfo*>(object);
   return nullptr;

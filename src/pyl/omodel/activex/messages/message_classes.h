@@ -7,6 +7,7 @@
 #pragma once
 
 #include "com/ptr.h"
+#include "frame/own_state.h"
 #include "frame/stream_state.h"
 #include "messages/message_properties.h"
 #include "options/option_bases.h"
@@ -48,13 +49,16 @@ class PylxClientRequest : public VelaClientRequest {
 // The frame every message class shares: its inner message, the message
 // core it shows, its class id and DISPID 99.
 template <class I, class Message>
-class PylxMessageClass : public com::ObjectRoot, public PylxMessageImpl<I> {
+class PylxMessageClass : public com::ObjectRoot, public PylxMessageImpl<I>, public IPylxOwnState {
  public:
   PylxMessageClass() {
     PylxMessageView(inner_).beSmart();
     this->hookDispids({99});
   }
   Message& inner() { return inner_; }
+  void* ownInner(const std::type_info& type) override {
+    return type == typeid(Message) ? &inner_ : nullptr;
+  }
 
  protected:
   PylxMessageView view() const override { return PylxMessageView(inner_); }

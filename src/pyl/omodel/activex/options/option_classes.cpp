@@ -63,6 +63,7 @@ HRESULT CVelaReportOptions::put_Theme(int32_t theme) {
 IUnknown* CVelaGetOptions::findInterface(REFIID iid) {
   if (iid == IID_IVelaGetOptions || iid == IID_IDispatch)
     return static_cast<IVelaGetOptions*>(this);
+  if (iid == IID_IPylxOwnState) return static_cast<IPylxOwnState*>(this);
   return nullptr;
 }
 

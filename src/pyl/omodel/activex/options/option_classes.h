@@ -1,6 +1,7 @@
 // The store, retrieve and report option classes.
 #pragma once
 
+#include "frame/own_state.h"
 #include "options/option_bases.h"
 #include "server/module.h"
 
@@ -99,11 +100,15 @@ class CVelaReportOptions : public com::ObjectRoot, public com::Dispatch<IVelaRep
 
 class CVelaGetOptions : public com::ObjectRoot,
                         public com::Dispatch<IVelaGetOptions>,
-                        public PylxCmnGetOptImpl<VelaGetOptions> {
+                        public PylxCmnGetOptImpl<VelaGetOptions>,
+                        public IPylxOwnState {
  public:
   CVelaGetOptions() { hookDispids({99}); }
   IUnknown* findInterface(REFIID iid);
   VelaGetOptions& inner() { return inner_; }
+  void* ownInner(const std::type_info& type) override {
+    return type == typeid(VelaGetOptions) ? &inner_ : nullptr;
+  }
 
   HRESULT put_AllowNative(VARIANT_BOOL b) override;
   HRESULT put_TermSupported(VARIANT_BOOL v) override { return Base::put_TermSupported(v); }

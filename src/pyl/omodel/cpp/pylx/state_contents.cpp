@@ -214,24 +214,38 @@ long pylxReadState(VelaRetrieveOptions& object, const VARIANT& in) {
   });
 }
 
-long pylxWriteState(const VelaGetOptions& object, unsigned int version, VARIANT& out) {
+namespace {
+
+GetOnlyFields getOptionsFields(const VelaGetOptions& object) {
   GetOnlyFields f;
   VelaImplGetOptions& impl = *VelaImplAccess::impl(object);
   PylxStateAccess::take(impl, f.get);
   f.signal = PylxStateAccess::signal(impl);
   PylxStateAccess::take(*VelaImplAccess::impl(PylxStateAccess::security(impl)), f.security);
+  return f;
+}
+
+bool giveGetOptions(VelaGetOptions& object, GetOnlyFields& f, bool full) {
+  VelaImplGetOptions& impl = *VelaImplAccess::impl(object);
+  PylxStateAccess::give(impl, f.get, full);
+  if (!full) return true;
+  PylxStateAccess::setSignal(impl, f.signal);
+  return PylxStateAccess::give(*VelaImplAccess::impl(PylxStateAccess::security(impl)), f.security);
+}
+
+}  // namespace
+
+long pylxWriteState(const VelaGetOptions& object, unsigned int version, VARIANT& out) {
+  GetOnlyFields f = getOptionsFields(object);
   return writeFields(f, version, out);
 }
 long pylxReadState(VelaGetOptions& object, const VARIANT& in) {
   GetOnlyFields f;
-  return readFields(in, f, [&](bool full) {
-    VelaImplGetOptions& impl = *VelaImplAccess::impl(object);
-    PylxStateAccess::give(impl, f.get, full);
-    if (!full) return true;
-    PylxStateAccess::setSignal(impl, f.signal);
-    return PylxStateAccess::give(*VelaImplAccess::impl(PylxStateAccess::security(impl)),
-                                 f.security);
-  });
+  return readFields(in, f, [&](bool full) { return giveGetOptions(object, f, full); });
+}
+long pylxCopyState(const VelaGetOptions& source, unsigned int version, VelaGetOptions& target) {
+  GetOnlyFields from = getOptionsFields(source), f;
+  return copyFields(from, version, f, [&](bool full) { return giveGetOptions(target, f, full); });
 }
 
 long pylxWriteState(const VelaExceptionOptions& object, unsigned int version, VARIANT& out) {

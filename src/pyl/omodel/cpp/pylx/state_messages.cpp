@@ -335,19 +335,27 @@ namespace {
 
 // Incoming messages and storables: message part and theme.
 template <class Impl>
-long writeIncoming(const Impl& impl, unsigned version, VARIANT& out) {
+MessageState incomingState(const Impl& impl) {
   MessageState m;
   PylxMessageAccess::take(impl, m.message);
   m.theme = themeOf(impl.theme());
+  return m;
+}
+
+template <class Impl>
+long writeIncoming(const Impl& impl, unsigned version, VARIANT& out) {
+  MessageState m = incomingState(impl);
   if (version > 2) return E_INVALIDARG;
   return pylx::writeState(version, out, [&](StateStream& s) { visit(s, m, kTheme); });
 }
 
-template <class Impl>
-long readIncoming(Impl& impl, const VARIANT& in) {
+// read(content) runs the reader's content over a state (an array's, or one
+// copied from another object).
+template <class Impl, class Read>
+long readIncoming(Impl& impl, Read&& read) {
   MessageState m;
   bool full = true;
-  HRESULT hr = pylx::readState(in, [&](StateStream& s) {
+  HRESULT hr = read([&](StateStream& s) {
     full = s.full();
     visit(s, m, kTheme);
   });
@@ -357,24 +365,35 @@ long readIncoming(Impl& impl, const VARIANT& in) {
   return S_OK;
 }
 
+template <class Impl>
+long readIncoming(Impl& impl, const VARIANT& in) {
+  return readIncoming(impl, [&](auto&& content) { return pylx::readState(in, content); });
+}
+
 // Outgoing messages: message part, put options, security and what the
 // class adds (take and give fill and apply those extras).
 template <class Impl, class Take>
-long writeOutgoing(const Impl& impl, unsigned parts, unsigned version, VARIANT& out, Take&& take) {
+MessageState outgoingState(const Impl& impl, Take&& take) {
   MessageState m;
   PylxMessageAccess::take(impl, m.message);
   PylxStateAccess::take(impl.putOptions(), m.options);
   PylxStateAccess::take(*VelaImplAccess::impl(PylxMessageAccess::security(impl)), m.security);
   take(m);
+  return m;
+}
+
+template <class Impl, class Take>
+long writeOutgoing(const Impl& impl, unsigned parts, unsigned version, VARIANT& out, Take&& take) {
+  MessageState m = outgoingState(impl, take);
   if (version > 2) return E_INVALIDARG;
   return pylx::writeState(version, out, [&](StateStream& s) { visit(s, m, parts); });
 }
 
-template <class Impl, class Give>
-long readOutgoing(Impl& impl, unsigned parts, const VARIANT& in, Give&& give) {
+template <class Impl, class Read, class Give>
+long readOutgoingWith(Impl& impl, unsigned parts, Read&& read, Give&& give) {
   MessageState m;
   bool full = true;
-  HRESULT hr = pylx::readState(in, [&](StateStream& s) {
+  HRESULT hr = read([&](StateStream& s) {
     full = s.full();
     visit(s, m, parts);
   });
@@ -386,6 +405,26 @@ long readOutgoing(Impl& impl, unsigned parts, const VARIANT& in, Give&& give) {
     return E_OUTOFMEMORY;
   give(m);
   return S_OK;
+}
+
+template <class Impl, class Give>
+long readOutgoing(Impl& impl, unsigned parts, const VARIANT& in, Give&& give) {
+  return readOutgoingWith(
+      impl, parts, [&](auto&& content) { return pylx::readState(in, content); }, give);
+}
+
+template <class Impl, class Take, class Give>
+long copyOutgoing(const Impl& source, unsigned parts, unsigned version, Impl& target, Take&& take,
+                  Give&& give) {
+  MessageState m = outgoingState(source, take);
+  if (version > 2) return E_INVALIDARG;
+  return readOutgoingWith(
+      target, parts,
+      [&](auto&& content) {
+        return pylx::copyState(
+            version, [&](StateStream& s) { visit(s, m, parts); }, content);
+      },
+      give);
 }
 
 auto noExtras = [](MessageState&) {};
@@ -417,6 +456,10 @@ long pylxWriteState(const VelaBeResponse& object, unsigned int version, VARIANT&
 long pylxReadState(VelaBeResponse& object, const VARIANT& in) {
   return readOutgoing(*VelaImplAccess::impl(object), kOptions, in, noExtras);
 }
+long pylxCopyState(const VelaBeResponse& source, unsigned int version, VelaBeResponse& target) {
+  return copyOutgoing(*VelaImplAccess::impl(source), kOptions, version,
+                      *VelaImplAccess::impl(target), noExtras, noExtras);
+}
 
 long pylxWriteState(const VelaClientRequest& object, unsigned int version, VARIANT& out) {
   const VelaImplClientRequest& impl = *VelaImplAccess::impl(object);
@@ -427,6 +470,15 @@ long pylxReadState(VelaClientRequest& object, const VARIANT& in) {
   VelaImplClientRequest& impl = *VelaImplAccess::impl(object);
   return readOutgoing(impl, kOptions | kService, in,
                       [&](MessageState& m) { impl.setServiceName(m.service.c_str()); });
+}
+long pylxCopyState(const VelaClientRequest& source, unsigned int version,
+                   VelaClientRequest& target) {
+  const VelaImplClientRequest& from = *VelaImplAccess::impl(source);
+  VelaImplClientRequest& impl = *VelaImplAccess::impl(target);
+  return copyOutgoing(
+      from, kOptions | kService, version, impl,
+      [&](MessageState& m) { m.service = from.serviceName(); },
+      [&](MessageState& m) { impl.setServiceName(m.service.c_str()); });
 }
 
 long pylxWriteState(const VelaPublication& object, unsigned int version, VARIANT& out) {

@@ -247,4 +247,20 @@ long readFields(const VARIANT& in, Fields& fields, Apply&& apply) {
   return apply(full) ? S_OK : E_OUTOFMEMORY;
 }
 
+// The state of from read into into as if through an array, then given to
+// apply(full) on success.
+template <class Fields, class Apply>
+long copyFields(Fields& from, unsigned int version, Fields& into, Apply&& apply) {
+  if (version > 2) return E_INVALIDARG;
+  bool full = true;
+  HRESULT hr = pylx::copyState(
+      version, [&](StateStream& s) { from.visit(s); },
+      [&](StateStream& s) {
+        full = s.full();
+        into.visit(s);
+      });
+  if (FAILED(hr)) return hr;
+  return apply(full) ? S_OK : E_OUTOFMEMORY;
+}
+
 }  // namespace pylx

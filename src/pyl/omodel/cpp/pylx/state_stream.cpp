@@ -1,5 +1,8 @@
 #include "pylx/state_stream.h"
 
+#include <utility>
+
+#include "com/ptr.h"
 #include "com/safearray.h"
 #include "pylo/pylx_themes.h"
 #include "pylx/variant_vector.h"
@@ -14,7 +17,53 @@ VARIANT* StateStream::next() {
   return mode_ == Mode::kCount ? nullptr : &elements_[next_++];
 }
 
+StateValue* StateStream::record(VARTYPE type) {
+  values_->emplace_back();
+  values_->back().type = type;
+  return &values_->back();
+}
+
+StateValue* StateStream::replayed() {
+  if (FAILED(status_) || next_ >= count_) {
+    ++next_;
+    return nullptr;
+  }
+  return &(*values_)[next_++];
+}
+
+namespace {
+
+// What a reader takes from a text element written from value: the text up
+// to its first NUL, nothing when that is not UTF-8, cut to maxBytes on a
+// character boundary. Plain ASCII is that text itself; anything else goes
+// through the element's own road, so the two always agree.
+bool textAsRead(std::string& value, size_t maxBytes, std::string& out) {
+  bool ascii = value.size() <= maxBytes;
+  for (size_t i = 0; ascii && i < value.size(); ++i)
+    ascii = value[i] > 0 && static_cast<unsigned char>(value[i]) < 0x80;
+  if (ascii) {
+    out = std::move(value);
+    return true;
+  }
+  com::Variant element;
+  putText(element, value.c_str());
+  return pylxTextFromBstr(element.bstrVal, maxBytes, out);
+}
+
+}  // namespace
+
 void StateStream::ui4(uint32_t& value) {
+  if (mode_ == Mode::kRecord) {
+    record(VT_UI4)->number = value;
+    return;
+  }
+  if (mode_ == Mode::kReplay) {
+    StateValue* v = replayed();
+    value = 0;
+    if (!v || v->type != VT_UI4) return fail();
+    value = static_cast<uint32_t>(v->number);
+    return;
+  }
   VARIANT* e = next();
   if (mode_ == Mode::kCount) return;
   if (mode_ == Mode::kWrite) {
@@ -30,6 +79,17 @@ void StateStream::ui4(uint32_t& value) {
 }
 
 void StateStream::integer(int32_t& value) {
+  if (mode_ == Mode::kRecord) {
+    record(VT_INT)->number = static_cast<uint32_t>(value);
+    return;
+  }
+  if (mode_ == Mode::kReplay) {
+    StateValue* v = replayed();
+    value = 0;
+    if (!v || v->type != VT_INT) return fail();
+    value = static_cast<int32_t>(static_cast<uint32_t>(v->number));
+    return;
+  }
   VARIANT* e = next();
   if (mode_ == Mode::kCount) return;
   if (mode_ == Mode::kWrite) {
@@ -45,6 +105,15 @@ void StateStream::integer(int32_t& value) {
 }
 
 void StateStream::boolean(bool& value) {
+  if (mode_ == Mode::kRecord) {
+    record(VT_BOOL)->number = value ? 1 : 0;
+    return;
+  }
+  if (mode_ == Mode::kReplay) {
+    StateValue* v = replayed();
+    value = v && v->type == VT_BOOL && v->number != 0;
+    return;
+  }
   VARIANT* e = next();
   if (mode_ == Mode::kCount) return;
   if (mode_ == Mode::kWrite) {
@@ -59,6 +128,18 @@ void StateStream::boolean(bool& value) {
 }
 
 void StateStream::text(std::string& value, size_t maxBytes) {
+  if (mode_ == Mode::kRecord) {
+    StateValue* v = record(VT_BSTR);
+    v->textReads = textAsRead(value, maxBytes, v->text);
+    return;
+  }
+  if (mode_ == Mode::kReplay) {
+    StateValue* v = replayed();
+    value.clear();
+    if (!v || v->type != VT_BSTR || !v->textReads) return fail();
+    value = std::move(v->text);
+    return;
+  }
   VARIANT* e = next();
   if (mode_ == Mode::kCount) return;
   if (mode_ == Mode::kWrite) {
@@ -70,6 +151,18 @@ void StateStream::text(std::string& value, size_t maxBytes) {
 }
 
 void StateStream::bytes(std::vector<uint8_t>& value) {
+  if (mode_ == Mode::kRecord) {
+    record(VT_ARRAY | VT_UI1)->bytes = std::move(value);
+    return;
+  }
+  if (mode_ == Mode::kReplay) {
+    StateValue* v = replayed();
+    value.clear();
+    if (!v) return;  // a missing vector is an empty one
+    if (v->type != (VT_ARRAY | VT_UI1)) return fail();
+    value = std::move(v->bytes);
+    return;
+  }
   VARIANT* e = next();
   if (mode_ == Mode::kCount) return;
   if (mode_ == Mode::kWrite) {
@@ -86,6 +179,19 @@ void StateStream::bytes(std::vector<uint8_t>& value) {
 }
 
 void StateStream::word(uint64_t& value) {
+  if (mode_ == Mode::kRecord) {
+    record(value <= UINT32_MAX ? VT_UI4 : VT_UI8)->number = value;
+    return;
+  }
+  if (mode_ == Mode::kReplay) {
+    StateValue* v = replayed();
+    value = 0;
+    if (v && (v->type == VT_UI4 || v->type == VT_UI8))
+      value = v->number;
+    else
+      fail();
+    return;
+  }
   VARIANT* e = next();
   if (mode_ == Mode::kCount) return;
   if (mode_ == Mode::kWrite) {

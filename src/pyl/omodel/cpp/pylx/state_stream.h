@@ -2,9 +2,13 @@
 // the version (VT_UI4), the class's content follows. A content function is
 // written once over a stream and a plain record of the fields; the counter
 // sizes the array, the writer fills it and the reader fills the record,
-// which is applied to the object only when the whole read succeeded.
+// which is applied to the object only when the whole read succeeded. A copy
+// between two objects of this process records the elements as values (what
+// a reader would take from them) and replays them to the reader, without an
+// array.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,16 +22,32 @@ namespace pylx {
 // longer vector refused.
 inline constexpr size_t kMaxStateBytes = size_t{1} << 30;
 
+// One recorded element: its VARIANT type and what a reader takes from it.
+struct StateValue {
+  VARTYPE type = VT_EMPTY;
+  uint64_t number = 0;
+  bool textReads = true;  // false: the text element would fail its reader
+  std::string text;
+  std::vector<uint8_t> bytes;
+};
+
 class StateStream {
  public:
-  enum class Mode { kCount, kWrite, kRead };
+  enum class Mode { kCount, kWrite, kRead, kRecord, kReplay };
 
   // Counting: elements null. Writing: count elements to fill. Reading: the
   // elements of the array.
   StateStream(Mode mode, VARIANT* elements, size_t count, uint32_t version)
       : mode_(mode), elements_(elements), count_(count), version_(version) {}
+  // Recording into values, or replaying them.
+  StateStream(Mode mode, std::vector<StateValue>& values, uint32_t version)
+      : mode_(mode),
+        elements_(nullptr),
+        count_(values.size()),
+        version_(version),
+        values_(&values) {}
 
-  bool storing() const { return mode_ != Mode::kRead; }
+  bool storing() const { return mode_ != Mode::kRead && mode_ != Mode::kReplay; }
   uint32_t version() const { return version_; }
   // Whether the full form is being written or read (versions 0 and 1).
   bool full() const { return version_ != 2; }
@@ -46,6 +66,9 @@ class StateStream {
  private:
   // The next element, or null (status set when missing is an error).
   VARIANT* next();
+  // Recording: a new value of type. Replaying: the next value or null.
+  StateValue* record(VARTYPE type);
+  StateValue* replayed();
   void fail() {
     if (status_ == S_OK) status_ = E_INVALIDARG;
   }
@@ -56,6 +79,7 @@ class StateStream {
   size_t next_ = 0;
   uint32_t version_;
   HRESULT status_ = S_OK;
+  std::vector<StateValue>* values_ = nullptr;
 };
 
 // Writes a state of the given version: content(stream) is run to count and
@@ -68,6 +92,15 @@ HRESULT writeState(uint32_t version, VARIANT& out, Content&& content);
 // content that does not fit; the version read is passed to content.
 template <class Content>
 HRESULT readState(const VARIANT& in, Content&& content);
+
+// Copies a state of the given version from one object to another: write
+// runs the source's content to record, read the target's to replay, as if
+// the state had gone through an array. Recording moves the texts and byte
+// vectors out of the fields write visits (a record made for the copy), and
+// replaying moves them on.
+inline constexpr size_t kCopiedElements = 64;
+template <class Write, class Read>
+HRESULT copyState(uint32_t version, Write&& write, Read&& read);
 
 HRESULT makeStateArray(size_t count, VARIANT& out, VARIANT*& elements);
 void finishStateArray(VARIANT& out);
@@ -116,6 +149,20 @@ HRESULT readState(const VARIANT& in, Content&& content) {
   closeStateArray(in);
   if (FAILED(reader.status())) return reader.status();
   return body.status();
+}
+
+template <class Write, class Read>
+HRESULT copyState(uint32_t version, Write&& write, Read&& read) {
+  std::vector<StateValue> values;
+  values.reserve(kCopiedElements);
+  StateStream recorder(StateStream::Mode::kRecord, values, version);
+  write(recorder);
+  if (FAILED(recorder.status())) return recorder.status();
+  StateStream replayer(StateStream::Mode::kReplay, values, version);
+  read(replayer);
+  // What a failed read left behind may hold a security definition's bytes.
+  for (StateValue& value : values) std::fill(value.bytes.begin(), value.bytes.end(), 0);
+  return replayer.status();
 }
 
 }  // namespace pylx

@@ -47,6 +47,16 @@ PYLX_STATE_FUNCTIONS(VelaDirectoryItem)
 
 #undef PYLX_STATE_FUNCTIONS
 
+// The state of source of the given version read into target, as if written
+// into an array and read back (the same result, without the array): for
+// objects of this process that hand state to each other directly.
+PYLO_EXPORT long pylxCopyState(const VelaClientRequest& source, unsigned int version,
+                               VelaClientRequest& target);
+PYLO_EXPORT long pylxCopyState(const VelaBeResponse& source, unsigned int version,
+                               VelaBeResponse& target);
+PYLO_EXPORT long pylxCopyState(const VelaGetOptions& source, unsigned int version,
+                               VelaGetOptions& target);
+
 // The objects the COM server makes empty and fills from a state (their
 // default constructors are protected in the object API).
 #define PYLX_EMPTY_VALUE(Class, Base)         \

@@ -15,37 +15,7 @@
 namespace {
 
 using pylx_arrays::elementsOf;
-
-// Two states are equal element by element (vectors by their bytes).
-bool sameState(const VARIANT& a, const VARIANT& b) {
-  std::vector<com::Variant> x = elementsOf(a), y = elementsOf(b);
-  if (x.size() != y.size()) return false;
-  for (size_t i = 0; i < x.size(); ++i) {
-    if (x[i].vt != y[i].vt) return false;
-    switch (x[i].vt) {
-      case VT_BSTR:
-        if (com::compareBstr(x[i].bstrVal, y[i].bstrVal) != 0) return false;
-        break;
-      case VT_ARRAY | VT_UI1: {
-        LONG ux = -1, uy = -1;
-        SafeArrayGetUBound(x[i].parray, 1, &ux);
-        SafeArrayGetUBound(y[i].parray, 1, &uy);
-        if (ux != uy) return false;
-        for (LONG j = 0; j <= ux; ++j) {
-          uint8_t p = 0, q = 0;
-          SafeArrayGetElement(x[i].parray, &j, &p);
-          SafeArrayGetElement(y[i].parray, &j, &q);
-          if (p != q) return false;
-        }
-        break;
-      }
-      default:
-        if (x[i].ullVal != y[i].ullVal && x[i].vt != VT_BOOL) return false;
-        if (x[i].vt == VT_BOOL && x[i].boolVal != y[i].boolVal) return false;
-    }
-  }
-  return true;
-}
+using pylx_arrays::sameState;
 
 template <class Message>
 void roundTrip(const Message& filled, Message& empty, const char* what) {
