@@ -376,6 +376,16 @@ TEST_F(AgentPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
   };
   EXPECT_EQ(sum("reqcount", "hreqcount"), kRequests) << counts;
   EXPECT_EQ(sum("rspcount", "hrspcount"), kRequests) << counts;
+  // The client's end-to-end records become its journeys: the newest
+  // `etemessages` (10 by default) of them.
+  const std::string journeys = view("JUQ.ETECOMPS");
+  std::istringstream rows(journeys);
+  size_t clientJourneys = 0;
+  for (std::string row; std::getline(rows, row);)
+    if (row.find(" DEMOCLIENT ") != std::string::npos &&
+        row.find(" DEMOSERVICE ") != std::string::npos)
+      ++clientJourneys;
+  EXPECT_EQ(clientJourneys, 10u) << journeys;
   shutdown(agent, "agent");
 }
 

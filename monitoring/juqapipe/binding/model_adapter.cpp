@@ -19,6 +19,9 @@ class HozModel final : public AgentModel {
   void UpdateData(uint32_t dataType, hoz::AnchorRef* ref, hoz::CacheItem** item) override {
     if (!ref) return;
     switch (dataType) {
+      case hoz::kRecordEte:
+        hoz::AnchorRefUpdateEteData(*ref, *item);
+        break;
       case hoz::kRecordInflight:
         hoz::AnchorRefUpdateInflightData(*ref, *item);
         break;
@@ -32,7 +35,7 @@ class HozModel final : public AgentModel {
         hoz::AnchorRefUpdateWorkflowData(*ref, *item);
         break;
       default:
-        // End-to-end (1) and watch (6) records have no intake in the model.
+        // Watch (6) records have no intake until the watch add-on is bound.
         break;
     }
   }
