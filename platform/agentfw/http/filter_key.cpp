@@ -9,11 +9,11 @@ namespace agentfw {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, _IntfOper>, 6> kNames{{{"eq", AVO_OPER_EQ},
-                                                                         {"ne", AVO_OPER_NE},
-                                                                         {"gt", AVO_OPER_GT},
-                                                                         {"ge", AVO_OPER_GE},
-                                                                         {"lt", AVO_OPER_LT},
-                                                                         {"le", AVO_OPER_LE}}};
+                                                                        {"ne", AVO_OPER_NE},
+                                                                        {"gt", AVO_OPER_GT},
+                                                                        {"ge", AVO_OPER_GE},
+                                                                        {"lt", AVO_OPER_LT},
+                                                                        {"le", AVO_OPER_LE}}};
 
 std::optional<_IntfOper> parseOperator(std::string_view text) {
   for (const auto& [name, code] : kNames)
