@@ -397,7 +397,7 @@ TEST_F(AgentPair, TheElementsSubnodesAreListedWhileTheirProcessesRun) {
   EXPECT_TRUE(listed(subnodes)) << subnodes;
   const std::string json = curl("/subnodes");
   for (
-      const std::string& expected :
+      const char* expected :
       {R"("affinity":"0000000000000000000000000800000000000000000","product":"UQ","version":"03.02.00")",
        R"("affinity":"0000000000000000000000000G00000000000000000","product":"UQ","version":"03.02.00")"})
     EXPECT_NE(json.find(expected), std::string::npos) << json;
