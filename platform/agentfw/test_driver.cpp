@@ -7,6 +7,7 @@
 #include "command_dispatch.h"
 #include "framework_state.h"
 #include "report_request.h"
+#include "subnodes.h"
 
 namespace agentfw {
 
@@ -65,6 +66,9 @@ std::vector<std::string> readLog(const std::string& logName) {
   return lines;
 }
 
-void resetFramework() { Framework::get().resetForTesting(); }
+void resetFramework() {
+  Framework::get().resetForTesting();
+  SubnodeRegistry::get().resetForTesting();
+}
 
 }  // namespace agentfw

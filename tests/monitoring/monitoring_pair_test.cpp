@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -347,6 +348,16 @@ class AgentPair : public MonitoringPair {
     EXPECT_EQ(peers->finish(peers->start(tag, {HOZTEST_VIEW, table})), 0) << peers->output(tag);
     return peers->output(tag);
   }
+  // What a program prints, run to its end.
+  std::string ran(const std::string& tag, std::vector<std::string> argv) {
+    EXPECT_EQ(peers->finish(peers->start(tag, std::move(argv))), 0) << peers->output(tag);
+    return peers->output(tag);
+  }
+  std::string curl(const std::string& path) {
+    std::string port = vela_test::fileContents(folder + "/run/juqapipe.port");
+    port.erase(port.find_last_not_of(" \n") + 1);
+    return ran("curl", {"/usr/bin/curl", "-s", "-g", "http://127.0.0.1:" + port + path});
+  }
   void shutdown(pid_t agent, const std::string& tag) {
     EXPECT_EQ(peers->finish(peers->start("shutdown", {HOZTEST_JUQAPIPE, "SHUTDOWN"})), 0);
     const int status = peers->finish(agent);
@@ -386,6 +397,51 @@ TEST_F(AgentPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
         row.find(" DEMOSERVICE ") != std::string::npos)
       ++clientJourneys;
   EXPECT_EQ(clientJourneys, 10u) << journeys;
+
+  // A scraper reads the same counts, every line in the exposition format.
+  const std::string metrics = curl("/metrics");
+  const std::regex sample(R"re(^[a-z_][a-z0-9_]*(\{([a-z_][a-z0-9_]*="[^"]*",?)*\})? -?[0-9]+$)re");
+  std::map<std::string, long> served;
+  std::istringstream lines(metrics);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("# ", 0) == 0) continue;
+    EXPECT_TRUE(std::regex_match(line, sample)) << line;
+    if (line.find("DEMOSERVER") == std::string::npos ||
+        line.find("\"DEMOSERVICE\"") == std::string::npos)
+      continue;
+    const std::string metric = line.substr(0, line.find('{'));
+    served[metric] += std::stol(line.substr(line.rfind(' ') + 1));
+  }
+  EXPECT_EQ(served["juq_tfccnts_reqcount"] + served["juq_tfccnts_hreqcount"], kRequests) << metrics;
+  EXPECT_EQ(served["juq_tfccnts_rspcount"] + served["juq_tfccnts_hrspcount"], kRequests) << metrics;
+  shutdown(agent, "agent");
+}
+
+// While the pair runs the agent lists a subnode for each element, with
+// the client's and the server's affinity texts.
+TEST_F(AgentPair, TheElementsSubnodesAreListedWhileTheirProcessesRun) {
+  const std::string trace = folder + "/agent-trace.log";
+  const pid_t agent = startJuqapipe("agent", trace);
+  const pid_t pair = startPair("400");
+  const auto listed = [&](const std::string& text) {
+    return text.find("\nDEMOSERVER0001:") != std::string::npos &&
+           text.find("\nDEMOCLIENT0001:") != std::string::npos;
+  };
+  std::string subnodes;
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while (!listed(subnodes = ran("subnodes", {HOZTEST_VIEW, "--subnodes"})) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(listed(subnodes)) << subnodes;
+  const std::string json = curl("/subnodes");
+  for (
+      const char* expected :
+      {R"("affinity":"0000000000000000000000000800000000000000000","product":"UQ","version":"03.02.00")",
+       R"("affinity":"0000000000000000000000000G00000000000000000","product":"UQ","version":"03.02.00")"})
+    EXPECT_NE(json.find(expected), std::string::npos) << json;
+  const int status = peers->finish(pair);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  EXPECT_TRUE(waitCounted(trace, "terminating", 2)) << vela_test::fileContents(trace);
   shutdown(agent, "agent");
 }
 

@@ -39,6 +39,13 @@ class JuqAgentServices final : public hoz::AgentServices {
     const char* host = ::AVO_GetHostname();
     return host ? host : "";
   }
+  // The model holds its framework lock around these, as the framework asks.
+  void AVO_Subnode_Register(const char* subnode, const char* affinity, const char* product,
+                            const char* version) override {
+    ::AVO_Subnode_Register(subnode, affinity, product, version);
+  }
+  void AVO_Subnode_Deregister(const char* subnode) override { ::AVO_Subnode_Deregister(subnode); }
+  void AVO_Subnode_SendRequest() override { ::AVO_Subnode_SendRequest(); }
   void CreateTimer(const char* name, hoz::TimerHandle* handle, uint32_t seconds,
                    void* argument) override {
     juq::CreateTimer(name, reinterpret_cast<TAVRA_TIMER**>(handle), seconds, argument);

@@ -134,5 +134,27 @@ TEST_F(JuqHttpView, TheServerStatusRowsReachCurlAndTheViewer) {
   EXPECT_NE(view.output.find("Shipping"), std::string::npos) << view.output;
 }
 
+// The info table answers its question only under its own operator, which
+// the query names after the column.
+TEST_F(JuqHttpView, TheInfoTableAnswersTheFlowQuestionOverHttp) {
+  agent_.flows = {"Billing", "Shipping"};
+  const Ran flows = get("/tables/JUQ.INFO?request:10=BusinessFlow");
+  ASSERT_EQ(flows.status, 0) << flows.output;
+  const std::string node = AVO_GetOriginnode();
+  EXPECT_EQ(flows.output, R"({"table":"JUQ.INFO","rows":[)"
+                          R"({"originnode":")" +
+                              node +
+                              R"(","request":"BusinessFlow","response":"Billing"},)"
+                              R"({"originnode":")" +
+                              node + R"(","request":"BusinessFlow","response":"Shipping"}]})");
+  EXPECT_EQ(get("/tables/JUQ.INFO?request=BusinessFlow").output,
+            R"({"table":"JUQ.INFO","rows":[]})");
+  const Ran view =
+      run(viewer + " --agent juqtables_test --filter request:10=businessflow JUQ.INFO");
+  ASSERT_EQ(view.status, 0) << view.output;
+  EXPECT_NE(view.output.find("businessflow"), std::string::npos) << view.output;
+  EXPECT_NE(view.output.find("Shipping"), std::string::npos) << view.output;
+}
+
 }  // namespace
 }  // namespace juqtables_test

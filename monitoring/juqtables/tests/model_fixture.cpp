@@ -1,9 +1,20 @@
 #include "model_fixture.h"
 
+#include "hozbase/text_fields.h"
 #include "juqtables/model_agent.h"
 #include "juqtables/report_tables.h"
+#include "juqtables/table_frame.h"
 
 namespace juqtables_test {
+
+void TestReportAgent::ListBFNames(juqtables::TableFrame& table, char* row) {
+  constexpr size_t kResponseOffset = 319;
+  constexpr size_t kResponseWidth = 255;
+  for (const std::string& name : flows) {
+    hoz::CopyBlankPadded(row + kResponseOffset, name.c_str(), kResponseWidth, name.size());
+    table.AddData(row, 1);
+  }
+}
 
 int BindingServices::ReadStart(const char* name, int kind, hoz::StartSettings& settings) {
   const auto found = limits.find(name);

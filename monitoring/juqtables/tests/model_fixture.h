@@ -19,14 +19,16 @@
 
 namespace juqtables_test {
 
-// The agent process as the requests see it; its termination flag is the
-// test's to set.
+// The agent process as the requests see it; its termination flag and its
+// flow names (set before requests sample) are the test's to set.
 class TestReportAgent : public juqtables::ReportAgent {
  public:
   int TerminateInProgress() override { return terminating.load(); }
   int LumetraInitialized() override { return lumetra.load(); }
+  void ListBFNames(juqtables::TableFrame& table, char* row) override;
   std::atomic<int> terminating{0};
   std::atomic<int> lumetra{0};
+  std::vector<std::string> flows;
 };
 
 // The agent's services: new elements go to the open requests, and the

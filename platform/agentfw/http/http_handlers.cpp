@@ -9,9 +9,11 @@
 #include "command_dispatch.h"
 #include "framework_state.h"
 #include "http/command_request.h"
+#include "http/filter_key.h"
 #include "http/flat_json.h"
 #include "http/row_views.h"
 #include "report_request.h"
+#include "subnodes.h"
 
 namespace agentfw {
 namespace {
@@ -49,16 +51,19 @@ HttpAnswer showTable(const HttpCall& call, const std::string& name) {
   if (call.query.size() > kMaxFilters) return errorAnswer(400, "too many filters");
   auto detail = detailFor(name);
   for (const auto& [key, value] : call.query) {
-    const TableColumn* column = findColumn(*columns, key);
-    if (column == nullptr) return errorAnswer(400, "no column " + key + " in " + name);
+    const auto filterKey = parseFilterKey(key);
+    if (!filterKey) return errorAnswer(400, "bad filter " + key.substr(0, kMaxTableName));
+    const TableColumn* column = findColumn(*columns, filterKey->column);
+    if (column == nullptr)
+      return errorAnswer(400, "no column " + std::string(filterKey->column) + " in " + name);
     if (value.size() > kMaxFilterValue)
       return errorAnswer(400, "value of column " + key + " too long");
     if (column->type == AVO_COLUMN_INTEGER) {
       const auto number = parseInt32(value);
       if (!number) return errorAnswer(400, "column " + key + " takes a number");
-      detail->addNumberFilter(column->name, AVO_OPER_EQ, *number);
+      detail->addNumberFilter(column->name, filterKey->oper, *number);
     } else {
-      detail->addTextFilter(column->name, AVO_OPER_EQ, value);
+      detail->addTextFilter(column->name, filterKey->oper, value);
     }
   }
   auto request = OpenRequest::open(std::move(detail));
@@ -67,6 +72,24 @@ HttpAnswer showTable(const HttpCall& call, const std::string& name) {
   if (call.wantsText)
     return {200, "text/plain; charset=utf-8", rowsText(*columns, request->table())};
   return {200, "application/json", rowsJson(name, *columns, request->table())};
+}
+
+HttpAnswer listSubnodes(const HttpCall& call) {
+  const std::vector<Subnode> subnodes = SubnodeRegistry::get().list();
+  if (call.wantsText) {
+    std::string out = "subnode affinity product version\n";
+    for (const Subnode& s : subnodes)
+      out += s.name + " " + s.affinity + " " + s.product + " " + s.version + "\n";
+    return {200, "text/plain; charset=utf-8", out};
+  }
+  std::string out = "{\"subnodes\":[";
+  for (size_t i = 0; i < subnodes.size(); ++i) {
+    const Subnode& s = subnodes[i];
+    out += std::string(i ? "," : "") + "{\"name\":\"" + jsonEscape(s.name) + "\",\"affinity\":\"" +
+           jsonEscape(s.affinity) + "\",\"product\":\"" + jsonEscape(s.product) +
+           "\",\"version\":\"" + jsonEscape(s.version) + "\"}";
+  }
+  return {200, "application/json", out + "]}"};
 }
 
 HttpAnswer allMetrics() {
@@ -121,11 +144,13 @@ HttpAnswer errorAnswer(unsigned status, const std::string& text) {
 }
 
 HttpAnswer answerCall(const HttpCall& call) {
-  if (call.path == "/tables" || call.path.starts_with(kTablesPrefix) || call.path == "/metrics") {
+  if (call.path == "/tables" || call.path.starts_with(kTablesPrefix) || call.path == "/metrics" ||
+      call.path == "/subnodes") {
     if (call.method != "GET")
       return errorAnswer(405, "method " + call.method + " not allowed on " + call.path);
     if (call.path == "/tables") return listTables();
     if (call.path == "/metrics") return allMetrics();
+    if (call.path == "/subnodes") return listSubnodes(call);
     return showTable(call, call.path.substr(kTablesPrefix.size()));
   }
   if (call.path == "/commands") {

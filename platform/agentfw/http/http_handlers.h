@@ -26,8 +26,8 @@ struct HttpAnswer {
 inline constexpr size_t kMaxFilters = 32;
 inline constexpr size_t kMaxFilterValue = 1024;
 
-// GET /tables, GET /tables/<name>?<column>=<value>..., GET /metrics,
-// POST /commands.
+// GET /tables, GET /tables/<name>?<column>[:<operator>]=<value>...,
+// GET /metrics, GET /subnodes, POST /commands.
 HttpAnswer answerCall(const HttpCall& call);
 
 // {"error":"<text>"} with the text escaped.

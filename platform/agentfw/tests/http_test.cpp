@@ -463,4 +463,78 @@ TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {
   EXPECT_EQ(ran.output, "agentfw-view: no agent at " + where + "\n");
 }
 
+// The origin nodes of the rows a query gives, in order.
+std::string originsOf(const std::string& body) {
+  std::string out;
+  const std::regex node(R"re("originnode":"([^"]*)")re");
+  for (std::sregex_iterator it(body.begin(), body.end(), node), end; it != end; ++it)
+    out += (out.empty() ? "" : ",") + (*it)[1].str();
+  return out;
+}
+
+TEST_F(HttpTest, AFilterKeyNamesItsOperator) {
+  ASSERT_TRUE(startAgent());
+  struct Case {
+    std::string query;
+    std::string origins;
+  } cases[] = {
+      {"count:gt=0", "host1,host2"},
+      {"COUNT:LE=5", "host1,host3"},
+      {"level:ne=2", "host2"},
+      {"level:eq=1", "host2"},
+      {"count:3=6", "host2"},
+      {"originnode:ge=host2", "host2,host3"},
+      {"name:lt=d", "host2"},
+      {"count:10=5", ""},
+      {"level:ge=1&count:lt=6", "host1,host3"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = get("/tables/TST.ALERTS?" + c.query);
+    ASSERT_EQ(reply.status, 200) << c.query << " " << reply.body;
+    EXPECT_EQ(originsOf(reply.body), c.origins) << c.query;
+  }
+  for (const std::string bad : {"count:zz=1", "count:0=1", "count:32768=1", "count:=1", ":gt=1"}) {
+    const Reply reply = get("/tables/TST.ALERTS?" + bad);
+    EXPECT_EQ(reply.status, 400) << bad;
+    EXPECT_EQ(reply.body, R"({"error":"bad filter )" + bad.substr(0, bad.find('=')) + R"("})");
+  }
+  const Ran viewed = run(viewer + " --agent testagent --filter 'active:gt=0' TST.SVRSTATUS");
+  EXPECT_EQ(viewed.output, "node   status  active\nalpha  UP           3\n");
+}
+
+TEST_F(HttpTest, SubnodesAppearWhenSentAndGoWhenWithdrawn) {
+  ASSERT_TRUE(startAgent());
+  EXPECT_EQ(get("/subnodes").body, R"({"subnodes":[]})");
+  EXPECT_EQ(AVO_Subnode_Register("Billing:01:host1:UQ", "0000G", "UQ", "03.02.00"), 0);
+  EXPECT_EQ(AVO_Subnode_Register("Audit:01:host1:UQ", "00008", "UQ", "03.02.00"), 0);
+  EXPECT_EQ(get("/subnodes").body, R"({"subnodes":[]})") << "nothing shows before the send";
+  EXPECT_EQ(AVO_Subnode_SendRequest(), 0);
+  EXPECT_EQ(get("/subnodes").body,
+            R"({"subnodes":[{"name":"Audit:01:host1:UQ","affinity":"00008","product":"UQ",)"
+            R"("version":"03.02.00"},{"name":"Billing:01:host1:UQ","affinity":"0000G",)"
+            R"("product":"UQ","version":"03.02.00"}]})");
+  EXPECT_EQ(AVO_Subnode_Deregister("Audit:01:host1:UQ"), 0);
+  EXPECT_EQ(AVO_Subnode_Deregister("Never:01:host1:UQ"), 0);
+  EXPECT_EQ(AVO_Subnode_SendRequest(), 0);
+  const Ran viewed = run(viewer + " --agent testagent --subnodes");
+  EXPECT_EQ(viewed.status, 0) << viewed.output;
+  EXPECT_EQ(viewed.output,
+            "subnode affinity product version\nBilling:01:host1:UQ 0000G UQ 03.02.00\n");
+}
+
+TEST_F(HttpTest, SubnodeCallsRefuseWhatTheyCannotKeep) {
+  ASSERT_TRUE(startAgent());
+  const std::string longName(65, 'n');
+  EXPECT_EQ(AVO_Subnode_Register(longName.c_str(), "a", "UQ", "1"), 1);
+  EXPECT_EQ(AVO_Subnode_Register("", "a", "UQ", "1"), 1);
+  EXPECT_EQ(AVO_Subnode_Register("x", nullptr, "UQ", "1"), 1);
+  EXPECT_EQ(AVO_Subnode_Register("x", "a", "UQ", std::string(17, 'v').c_str()), 1);
+  EXPECT_EQ(AVO_Subnode_Deregister(nullptr), 1);
+  for (int i = 0; i < 1024; ++i) ASSERT_EQ(AVO_Subnode_Register("same", "a", "UQ", "1"), 0);
+  EXPECT_EQ(AVO_Subnode_Register("one-too-many", "a", "UQ", "1"), 1);
+  EXPECT_EQ(AVO_Subnode_SendRequest(), 0);
+  EXPECT_EQ(get("/subnodes").body,
+            R"({"subnodes":[{"name":"same","affinity":"a","product":"UQ","version":"1"}]})");
+}
+
 }  // namespace

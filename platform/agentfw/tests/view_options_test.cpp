@@ -47,10 +47,11 @@ TEST(ViewOptions, RefusesBadCommandLines) {
     std::vector<std::string> words;
     std::string error;
   } cases[] = {
-      {{}, "name one table, --tables or --command"},
+      {{}, "name one table, --tables, --subnodes or --command"},
       {{"A.B", "C.D"}, "one table only"},
-      {{"--tables", "A.B"}, "name one table, --tables or --command"},
-      {{"--filter", "=x", "A.B"}, "--filter takes COLUMN=VALUE"},
+      {{"--subnodes", "--tables"}, "name one table, --tables, --subnodes or --command"},
+      {{"--tables", "A.B"}, "name one table, --tables, --subnodes or --command"},
+      {{"--filter", "=x", "A.B"}, "--filter takes COLUMN[:OPERATOR]=VALUE"},
       {{"--watch", "0", "A.B"}, "--watch takes 1 to 86400 seconds"},
       {{"--agent", "../x", "A.B"}, "bad agent name ../x"},
       {{"--bogus", "1", "A.B"}, "unknown option --bogus"},

@@ -166,6 +166,8 @@ int main(int argc, char** argv) {
     rc = report(client.call("/commands", &body, "Accept: application/json"), address);
   } else if (options->listTables) {
     rc = report(client.call("/tables", nullptr, "Accept: application/json"), address);
+  } else if (options->listSubnodes) {
+    rc = report(client.call("/subnodes", nullptr, "Accept: text/plain"), address);
   } else {
     const std::string path = tablePath(client, *options);
     for (;;) {

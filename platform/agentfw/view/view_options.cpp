@@ -30,6 +30,8 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
     }
     if (word == "--tables") {
       options.listTables = true;
+    } else if (word == "--subnodes") {
+      options.listSubnodes = true;
     } else if (!word.starts_with("--")) {
       if (!options.table.empty()) return error = "one table only", std::nullopt;
       options.table = word;
@@ -48,7 +50,7 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
       const std::string filter = value();
       const size_t equals = filter.find('=');
       if (equals == std::string::npos || equals == 0)
-        return error = "--filter takes COLUMN=VALUE", std::nullopt;
+        return error = "--filter takes COLUMN[:OPERATOR]=VALUE", std::nullopt;
       options.filters.emplace_back(filter.substr(0, equals), filter.substr(equals + 1));
     } else if (word == "--watch") {
       const auto seconds = wholeNumber(value(), 1, 86400);
@@ -66,8 +68,9 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
       return error = "unknown option " + std::string(word), std::nullopt;
     }
   }
-  const int modes = !options.table.empty() + options.listTables + !options.command.empty();
-  if (modes != 1) return error = "name one table, --tables or --command", std::nullopt;
+  const int modes =
+      !options.table.empty() + options.listTables + options.listSubnodes + !options.command.empty();
+  if (modes != 1) return error = "name one table, --tables, --subnodes or --command", std::nullopt;
   return options;
 }
 

@@ -16,6 +16,7 @@ struct ViewOptions {
   std::vector<std::pair<std::string, std::string>> filters;
   unsigned watchSeconds = 0;  // 0: print once
   bool listTables = false;
+  bool listSubnodes = false;
   std::string command;  // set: send this command instead
   std::string commandTable;
   long commandRow = 0;
@@ -31,8 +32,10 @@ std::string agentAddress(const ViewOptions& options);
 
 inline constexpr const char* kViewUsage =
     "usage: agentfw-view [--agent juqapipe|nyfadir] [--address HOST:PORT] [--token-file FILE]\n"
-    "                    [--filter COLUMN=VALUE]... [--watch SECONDS] TABLE\n"
+    "                    [--filter COLUMN[:OPERATOR]=VALUE]... [--watch SECONDS] TABLE\n"
     "       agentfw-view [--agent ...] --tables\n"
-    "       agentfw-view [--agent ...] --command \"UQ -start -n NAME\" [--table TABLE --row N]\n";
+    "       agentfw-view [--agent ...] --subnodes\n"
+    "       agentfw-view [--agent ...] --command \"UQ -start -n NAME\" [--table TABLE --row N]\n"
+    "OPERATOR is eq (the default), ne, gt, ge, lt, le or a filter code such as 10.\n";
 
 }  // namespace agentfw::view

@@ -43,6 +43,16 @@ AGENTFW_EXPORT const char* AVO_GetHostname();
 // framework's own host name before that.
 AGENTFW_EXPORT const char* AVO_GetOriginnode();
 
+// Subnodes: a registration or withdrawal waits until AVO_Subnode_SendRequest,
+// which publishes the waiting changes in order (GET /subnodes lists them).
+// Each returns 0, or 1 when refused: a null, empty or over-long text (name 64,
+// affinity 64, product and version 16 bytes), too many waiting changes, or
+// for SendRequest a full list. Callers serialise the three calls themselves.
+AGENTFW_EXPORT int AVO_Subnode_Register(const char* name, const char* affinity, const char* product,
+                                        const char* version);
+AGENTFW_EXPORT int AVO_Subnode_Deregister(const char* name);
+AGENTFW_EXPORT int AVO_Subnode_SendRequest();
+
 // Copies the blank-padded field of n characters to `destination` as a
 // zero-terminated text without trailing blanks; `destination` holds n + 1.
 AGENTFW_EXPORT char* AVO_CopyUnpad(char* destination, const char* field, int n);

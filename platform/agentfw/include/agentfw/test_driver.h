@@ -73,7 +73,8 @@ AGENTFW_EXPORT std::vector<std::string> readLog(const std::string& logName);
 // With manual timers new timers expire only through fireTimer.
 AGENTFW_EXPORT void setManualTimers(bool manual);
 AGENTFW_EXPORT bool fireTimer(TAVRA_TIMER* timer);
-// Forgets the loader, tables, callbacks, identity and a past shutdown.
+// Forgets the loader, tables, callbacks, identity, subnodes and a past
+// shutdown.
 AGENTFW_EXPORT void resetFramework();
 
 }  // namespace agentfw
