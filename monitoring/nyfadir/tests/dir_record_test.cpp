@@ -92,13 +92,15 @@ TEST(ProcessRecord, FirstIntervalStartsAtServerStartThenAtPreviousEnd) {
   EXPECT_EQ(stampAt(pair.previous, kInteTime), "1261229120000000");
 }
 
-TEST(ProcessRecord, ANewServerRunStartsAgainAtItsStartTime) {
+// A disconnect forgets the monitor's start time; the next pair starts a run.
+TEST(ProcessRecord, AfterAForgottenStartTimeTheRunStartsAgain) {
   RecordPair pair;
   char sverinit[kStampWidth] = {};
   putStamp(pair.current, kSverInit, "1261229100000000");
   putStamp(pair.current, kInteTime, "1261229110000000");
   setField(pair.current, kOperInit, 900);
   process_record(pair, sverinit);
+  std::memset(sverinit, 0, sizeof sverinit);
   pair.current = {};
   putStamp(pair.current, kSverInit, "1261229115000000");  // restarted
   putStamp(pair.current, kInteTime, "1261229120000000");
