@@ -76,8 +76,8 @@ void DirGlobalInfo::hoz_dirconn(const ServerSources& sources) {
   if (list.empty()) return;
   HOZ_NOTE("PYLDIR or DNS = %s\n", list.c_str());
   for (int32_t port : LocalServerPorts(list, sources.isLocal)) {
-    auto monitor = std::unique_ptr<hozDirectory>(new (std::nothrow)
-                                                     hozDirectory(port, local.c_str()));
+    auto monitor =
+        std::unique_ptr<hozDirectory>(new (std::nothrow) hozDirectory(port, local.c_str()));
     if (monitor) monitors_.push_back(std::move(monitor));
   }
 }

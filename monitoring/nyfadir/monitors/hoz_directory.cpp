@@ -51,8 +51,7 @@ void hozDirectory::EstablishConnection() {
   DException* error = nullptr;
   connection->connect(host, port, &error);
   if (error) {
-    HOZ_NOTE("Unable to connect to directory at port %d, reason: %d", port,
-             error->getResultCode());
+    HOZ_NOTE("Unable to connect to directory at port %d, reason: %d", port, error->getResultCode());
     connection->deleteObject(error);
     delete connection;
     return;

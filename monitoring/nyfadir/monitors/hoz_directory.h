@@ -64,10 +64,10 @@ int PerfHandler(void* monitor);
 
 // Where DirGlobalInfo finds its servers; replaced by tests.
 struct ServerSources {
-  std::string (*pyldir)() = nullptr;        // PYLDIR, empty when unset
-  std::string (*dnsList)() = nullptr;       // the DNS server list, empty when none
+  std::string (*pyldir)() = nullptr;   // PYLDIR, empty when unset
+  std::string (*dnsList)() = nullptr;  // the DNS server list, empty when none
   bool (*isLocal)(const std::string&) = nullptr;
-  std::string (*localHost)() = nullptr;     // AVO_GetHostname
+  std::string (*localHost)() = nullptr;  // AVO_GetHostname
 };
 ServerSources DefaultServerSources();
 

@@ -39,8 +39,8 @@ int32_t SearchMonitor(DConnection& connection, MonitorData& data) {
   names->append(const_cast<char*>("*"), DLIST_STRING, true);
   names->append(const_cast<char*>("+"), DLIST_STRING, true);
   DException* error = nullptr;
-  SearchResults* results = connection.search("cn=monitor", DSCOPE_SUBTREE, "objectclass=*",
-                                             names, false, &error);
+  SearchResults* results =
+      connection.search("cn=monitor", DSCOPE_SUBTREE, "objectclass=*", names, false, &error);
   connection.deleteObject(names);
   if (error) {
     const int32_t code = error->getResultCode();

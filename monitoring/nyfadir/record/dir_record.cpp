@@ -42,8 +42,8 @@ bool convert_timestamp(std::string_view time, char* stamp) {
   if (time.size() < kDigits) return false;
   for (size_t i = 0; i < kDigits; ++i)
     if (time[i] < '0' || time[i] > '9') return false;
-  const int year = (time[0] - '0') * 1000 + (time[1] - '0') * 100 + (time[2] - '0') * 10 +
-                   (time[3] - '0');
+  const int year =
+      (time[0] - '0') * 1000 + (time[1] - '0') * 100 + (time[2] - '0') * 10 + (time[3] - '0');
   char text[kStampWidth + 8];
   std::snprintf(text, sizeof text, "%03d%.10s000", year - 1900, time.data() + 4);
   // Years before 1900 give a sign; the stamp keeps its 16 characters.

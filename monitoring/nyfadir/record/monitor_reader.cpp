@@ -1,10 +1,10 @@
 #include "record/monitor_reader.h"
 
+#include <strings.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "hozbase/trace_note.h"
 
@@ -32,24 +32,19 @@ constexpr Source kSources[] = {
      Kind::kDecimal},
     {"totalconnections", "cn=total,cn=connections,cn=monitor", "monitorCounter", kNewConn,
      Kind::kDecimal},
-    {"dtablesize", "cn=max file descriptors,cn=connections,cn=monitor", "monitorCounter",
-     kMaxConn, Kind::kDecimal},
-    {"readwaiters", "cn=read,cn=waiters,cn=monitor", "monitorCounter", kReadWait,
+    {"dtablesize", "cn=max file descriptors,cn=connections,cn=monitor", "monitorCounter", kMaxConn,
      Kind::kDecimal},
+    {"readwaiters", "cn=read,cn=waiters,cn=monitor", "monitorCounter", kReadWait, Kind::kDecimal},
     {"writewaiters", "cn=write,cn=waiters,cn=monitor", "monitorCounter", kWriteWait,
      Kind::kDecimal},
-    {"opsinitiated", "cn=operations,cn=monitor", "monitorOpInitiated", kOperInit,
-     Kind::kDecimal},
-    {"opscompleted", "cn=operations,cn=monitor", "monitorOpCompleted", kOperComplt,
-     Kind::kDecimal},
+    {"opsinitiated", "cn=operations,cn=monitor", "monitorOpInitiated", kOperInit, Kind::kDecimal},
+    {"opscompleted", "cn=operations,cn=monitor", "monitorOpCompleted", kOperComplt, Kind::kDecimal},
     {"entriessent", "cn=entries,cn=statistics,cn=monitor", "monitorCounter", kEntrySent,
      Kind::kDecimal},
-    {"bytessent", "cn=bytes,cn=statistics,cn=monitor", "monitorCounter", kByteSent,
-     Kind::kDecimal},
+    {"bytessent", "cn=bytes,cn=statistics,cn=monitor", "monitorCounter", kByteSent, Kind::kDecimal},
     {"starttime", "cn=start,cn=time,cn=monitor", "monitorTimestamp", kSverInit, Kind::kStamp},
     {"nbackends", "cn=databases,cn=monitor", nullptr, kOpenDbase, Kind::kChildren},
-    {"currenttime", "cn=current,cn=time,cn=monitor", "monitorTimestamp", kInteTime,
-     Kind::kStamp},
+    {"currenttime", "cn=current,cn=time,cn=monitor", "monitorTimestamp", kInteTime, Kind::kStamp},
     {"version", "cn=monitor", "monitoredInfo", kVersion, Kind::kText},
 };
 
@@ -92,8 +87,8 @@ void convertOne(const MonitorData& data, const Source& source, DirRecord& record
     case Kind::kText:
       if (value) {
         std::memset(field, 0, kVersionWidth);
-        std::memcpy(field, value->data(), value->size() < kVersionWidth ? value->size()
-                                                                        : kVersionWidth);
+        std::memcpy(field, value->data(),
+                    value->size() < kVersionWidth ? value->size() : kVersionWidth);
       }
       break;
   }
@@ -118,8 +113,7 @@ bool MonitorData::add(MonitorEntry entry) {
       entry.attributes.size() > kMaxMonitorAttributes)
     return false;
   for (const auto& [name, value] : entry.attributes)
-    if (name.size() > kMaxMonitorValueLength || value.size() > kMaxMonitorValueLength)
-      return false;
+    if (name.size() > kMaxMonitorValueLength || value.size() > kMaxMonitorValueLength) return false;
   entry.dn = normalizeDn(entry.dn);
   entries_.push_back(std::move(entry));
   return true;
@@ -146,8 +140,10 @@ int32_t MonitorData::childCount(std::string_view dn) const {
     const std::string_view rdn(entry.dn.data(), entry.dn.size() - parent.size());
     bool direct = true;
     for (size_t i = 0; i < rdn.size(); ++i) {
-      if (rdn[i] == '\\') ++i;
-      else if (rdn[i] == ',') direct = false;
+      if (rdn[i] == '\\')
+        ++i;
+      else if (rdn[i] == ',')
+        direct = false;
     }
     if (direct) ++count;
   }

@@ -54,8 +54,8 @@ void nyf_dirperf_agent::TakeSample() {
     if (!monitor.connected()) monitor.EstablishConnection();
     if (Interval() != 0) {
       if (mine.previous[nyf::kSverInit] == '\0' ||
-          std::memcmp(mine.previous.data() + nyf::kSverInit, monitor.sverinit,
-                      nyf::kStampWidth) != 0)
+          std::memcmp(mine.previous.data() + nyf::kSverInit, monitor.sverinit, nyf::kStampWidth) !=
+              0)
         sample(monitor, mine);
       if (sample(monitor, mine)) AddData(mine.current.data(), 1);
     } else if (monitor.connected() && monitor.get_performance_record(mine.current) == 0) {

@@ -115,18 +115,19 @@ TEST_F(NyfAgentProcess, PublishesTheTestSlapdAndShutsDownAlone) {
   const pid_t juqapipe = peers->start("juqapipe", {bin + "juqapipe", "fast"});
   ASSERT_TRUE(waitFor([&] { return port("juqapipe") > 0; })) << peers->output("juqapipe");
 
-  setenv("PYLDIR", ("file:///;LDAP://" + host + ":" + std::to_string(server.port) +
-                    ";ldap://otherhost.invalid:389")
-                       .c_str(),
+  setenv("PYLDIR",
+         ("file:///;LDAP://" + host + ":" + std::to_string(server.port) +
+          ";ldap://otherhost.invalid:389")
+             .c_str(),
          1);
   const pid_t agent = peers->start("nyfadir", {bin + "nyfadir", "fast"});
   ASSERT_TRUE(waitFor([&] { return port("nyfadir") > 0; })) << peers->output("nyfadir");
 
   const Ran status = get("/tables/NYF.DIRSTATUS");
   ASSERT_EQ(status.status, 0) << status.output;
-  EXPECT_NE(status.output.find("\"server\":\"ldap://" + host + ":" + std::to_string(server.port) +
-                               "\""),
-            std::string::npos)
+  EXPECT_NE(
+      status.output.find("\"server\":\"ldap://" + host + ":" + std::to_string(server.port) + "\""),
+      std::string::npos)
       << status.output;
   EXPECT_NE(status.output.find("\"state\":1"), std::string::npos) << status.output;
   EXPECT_EQ(status.output.find("otherhost"), std::string::npos) << status.output;

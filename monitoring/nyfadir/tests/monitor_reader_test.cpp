@@ -38,8 +38,8 @@ TEST(MonitorReader, ReadsTheFlatMonitorEntry) {
   const struct {
     RecordField field;
     int32_t value;
-  } expected[] = {{kActThreads, 7}, {kOpenConn, 3},    {kNewConn, 44},    {kMaxConn, 1024},
-                  {kReadWait, 1},   {kWriteWait, 2},   {kOperInit, 500},  {kOperComplt, 499},
+  } expected[] = {{kActThreads, 7}, {kOpenConn, 3},    {kNewConn, 44},   {kMaxConn, 1024},
+                  {kReadWait, 1},   {kWriteWait, 2},   {kOperInit, 500}, {kOperComplt, 499},
                   {kEntrySent, 60}, {kByteSent, 7000}, {kOpenDbase, 2}};
   for (const auto& e : expected) EXPECT_EQ(getField(record, e.field), e.value) << e.field;
   EXPECT_EQ(std::string(record.data() + kSverInit, kStampWidth), "1261229100000000");
@@ -57,7 +57,8 @@ TEST(MonitorReader, ReadsOpenLdapsSubtree) {
       entry("cn=Max File Descriptors,cn=Connections,cn=Monitor", {{"monitorCounter", "1024"}}),
       entry("cn=Read,cn=Waiters,cn=Monitor", {{"monitorCounter", "1"}}),
       entry("cn=Write,cn=Waiters,cn=Monitor", {{"monitorCounter", "0"}}),
-      entry("cn=Operations,cn=Monitor", {{"monitorOpInitiated", "77"}, {"monitorOpCompleted", "76"}}),
+      entry("cn=Operations,cn=Monitor",
+            {{"monitorOpInitiated", "77"}, {"monitorOpCompleted", "76"}}),
       entry("cn=Entries,cn=Statistics,cn=Monitor", {{"monitorCounter", "12"}}),
       entry("cn=Bytes,cn=Statistics,cn=Monitor", {{"monitorCounter", "3456"}}),
       entry("cn=Start,cn=Time,cn=Monitor", {{"monitorTimestamp", "20261229100000Z"}}),
@@ -80,8 +81,7 @@ TEST(MonitorReader, ReadsOpenLdapsSubtree) {
   EXPECT_EQ(getField(record, kEntrySent), 12);
   EXPECT_EQ(getField(record, kByteSent), 3456);
   EXPECT_EQ(getField(record, kOpenDbase), 3);
-  EXPECT_EQ(std::string(record.data() + kSverInit, kStampWidth),
-            "1261229100000000");
+  EXPECT_EQ(std::string(record.data() + kSverInit, kStampWidth), "1261229100000000");
   EXPECT_EQ(std::string(record.data() + kInteTime, kStampWidth), "1261229100500000");
   EXPECT_EQ(std::string(record.data() + kVersion, 19), "OpenLDAP: slapd 2.5");
 }

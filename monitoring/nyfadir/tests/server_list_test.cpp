@@ -27,13 +27,13 @@ TEST(ServerList, TakesTheLdapEntriesOfThisNode) {
       {"", {}},
       {";;;ldap://", {}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(LocalServerPorts(c.list, onMyhost), c.ports) << c.list;
+  for (const Case& c : cases) EXPECT_EQ(LocalServerPorts(c.list, onMyhost), c.ports) << c.list;
 }
 
 TEST(ServerList, BoundsTheNumberOfServers) {
   std::string list;
-  for (size_t i = 0; i < kMaxServers + 5; ++i) list += "ldap://myhost:" + std::to_string(i + 1) + ";";
+  for (size_t i = 0; i < kMaxServers + 5; ++i)
+    list += "ldap://myhost:" + std::to_string(i + 1) + ";";
   EXPECT_EQ(LocalServerPorts(list, onMyhost).size(), kMaxServers);
 }
 

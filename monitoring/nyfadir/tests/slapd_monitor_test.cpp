@@ -195,8 +195,7 @@ TEST_F(NyfSlapd, TwoServersEachKeepTheirOwnInterval) {
   ASSERT_EQ(next.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(textAt(next[i], kServer, kServerWidth), info_->Monitors()[i]->Url());
-    EXPECT_EQ(next[i].substr(kIntsTime, kStampWidth), first[i].substr(kInteTime, kStampWidth))
-        << i;
+    EXPECT_EQ(next[i].substr(kIntsTime, kStampWidth), first[i].substr(kInteTime, kStampWidth)) << i;
   }
   EXPECT_GE(intAt(next[1], kOperComplt), 30);
   auto status = open("NYF.DIRSTATUS", 0);
