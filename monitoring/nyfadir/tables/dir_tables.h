@@ -10,23 +10,8 @@
 #include "record/dir_columns.h"
 #include "record/dir_record.h"
 
-// Declares the layout and the table class nyf_<t>_base of one table.
-#define NYF_TABLE_BASE(t, T, ROW_SIZE, COLUMNS)                                               \
-  inline constexpr ::juqtables::Column nyf_##t##_columns[] = {                                \
-      COLUMNS(JUQ_TEXT_COLUMN, JUQ_INT_COLUMN)};                                              \
-  inline constexpr ::juqtables::TableLayout nyf_##t##_layout{"nyf_" #t "_base", #T, ROW_SIZE, \
-                                                             nyf_##t##_columns};              \
-  static_assert(::juqtables::isContiguous(nyf_##t##_columns, ROW_SIZE),                       \
-                "nyf_" #t "_base: columns must fill the row without gaps");                   \
-  class nyf_##t##_base : public ::juqtables::TableFrame {                                     \
-   public:                                                                                    \
-    nyf_##t##_base(RequestDetail* detail, ContextInfo* context, TableManager* manager)        \
-        : TableFrame(detail, context, manager, nyf_##t##_layout) {}                           \
-    COLUMNS(JUQ_TEXT_ACCESSOR, JUQ_INT_ACCESSOR)                                              \
-  };
-
-NYF_TABLE_BASE(dirperf, DIRPERF, 312, NYF_DIRPERF_COLUMNS)
-NYF_TABLE_BASE(dirstatus, DIRSTATUS, 200, NYF_DIRSTATUS_COLUMNS)
+REPORT_TABLE_BASE(nyf, dirperf, DIRPERF, 312, NYF_DIRPERF_COLUMNS)
+REPORT_TABLE_BASE(nyf, dirstatus, DIRSTATUS, 200, NYF_DIRSTATUS_COLUMNS)
 static_assert(nyf::kRecordSize == 312, "the monitor record is a DIRPERF row");
 
 // A request keeps one record pair per server (by its url) from sample to

@@ -6,53 +6,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "slapd_test/slapd_server.h"
 #include "tevcpp/dconnection.h"
 #include "tevcpp/dexception.h"
 #include "tevcpp/search_results.h"
 #include "vela_test/peer_processes.h"
+#include "vela_test/shell_command.h"
 
 namespace {
 
-using namespace std::chrono_literals;
+using vela_test::runShell;
+using vela_test::ShellResult;
+using vela_test::waitUntil;
 namespace fs = std::filesystem;
 
 const std::string bin = std::string(VELA_BINARY_DIR) + "/bin/";
-
-struct Ran {
-  int status = -1;
-  std::string output;
-};
-
-Ran run(const std::string& command) {
-  Ran result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-template <typename Condition>
-bool waitFor(Condition condition) {
-  for (int i = 0; i < 3000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return condition();
-}
 
 // The agent connects to this node's name; the test slapd listens on the
 // loopback address only.
@@ -99,8 +73,8 @@ class NyfAgentProcess : public ::testing::Test {
     std::ifstream(home + "/run/" + agent + ".port") >> value;
     return value;
   }
-  Ran get(const std::string& path) {
-    return run("curl -s -g 'http://127.0.0.1:" + std::to_string(port("nyfadir")) + path + "'");
+  ShellResult get(const std::string& path) {
+    return runShell("curl -s -g 'http://127.0.0.1:" + std::to_string(port("nyfadir")) + path + "'");
   }
   std::string home;
   std::unique_ptr<vela_test::PeerProcesses> peers;
@@ -113,7 +87,7 @@ TEST_F(NyfAgentProcess, PublishesTheTestSlapdAndShutsDownAlone) {
 
   setenv("PYLDIR", ("file://" + home + "/none.ldif/cn=context,o=demo").c_str(), 1);
   const pid_t juqapipe = peers->start("juqapipe", {bin + "juqapipe", "fast"});
-  ASSERT_TRUE(waitFor([&] { return port("juqapipe") > 0; })) << peers->output("juqapipe");
+  ASSERT_TRUE(waitUntil([&] { return port("juqapipe") > 0; })) << peers->output("juqapipe");
 
   setenv("PYLDIR",
          ("file:///;LDAP://" + host + ":" + std::to_string(server.port) +
@@ -121,9 +95,9 @@ TEST_F(NyfAgentProcess, PublishesTheTestSlapdAndShutsDownAlone) {
              .c_str(),
          1);
   const pid_t agent = peers->start("nyfadir", {bin + "nyfadir", "fast"});
-  ASSERT_TRUE(waitFor([&] { return port("nyfadir") > 0; })) << peers->output("nyfadir");
+  ASSERT_TRUE(waitUntil([&] { return port("nyfadir") > 0; })) << peers->output("nyfadir");
 
-  const Ran status = get("/tables/NYF.DIRSTATUS");
+  const ShellResult status = get("/tables/NYF.DIRSTATUS");
   ASSERT_EQ(status.status, 0) << status.output;
   EXPECT_NE(
       status.output.find("\"server\":\"ldap://" + host + ":" + std::to_string(server.port) + "\""),
@@ -145,10 +119,10 @@ TEST_F(NyfAgentProcess, PublishesTheTestSlapdAndShutsDownAlone) {
     }
     connection.disconnect(&error);
   }
-  const Ran perf = get("/tables/NYF.DIRPERF");
+  const ShellResult perf = get("/tables/NYF.DIRPERF");
   ASSERT_EQ(perf.status, 0) << perf.output;
   EXPECT_GE(opercomplt(perf.output), 100) << perf.output;
-  const Ran view = run(bin + "agentfw-view --agent nyfadir NYF.DIRPERF");
+  const ShellResult view = runShell(bin + "agentfw-view --agent nyfadir NYF.DIRPERF");
   ASSERT_EQ(view.status, 0) << view.output;
   EXPECT_EQ(view.output.rfind("originnode", 0), 0u) << view.output;
   EXPECT_NE(view.output.find("opercomplt"), std::string::npos) << view.output;
