@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace nyf {
 namespace {
 
 constexpr size_t kHostNameRoom = 64;
+constexpr int kNoMemoryResult = 10;
 
 void loader() { MyLoadAgents(); }
 
@@ -85,12 +87,18 @@ int AgentCommandHandler(int, char**) { return 1; }
 long YFCommandCallback(TavoAutomationCapsule* capsule) {
   const char* text = capsule->Command() ? capsule->Command() : "";
   HOZ_NOTE("Automation Command = %s", text);
-  // Behind the code "YF" and its blank; a shorter text gives no words.
-  std::string copy = std::strlen(text) > 3 ? text + 3 : "";
-  std::vector<char*> argv(hoz::kMaxArgs + 1, nullptr);
-  static char program[] = "nyfadir";
-  const int argc = hoz::StringToArgs(copy.data(), program, argv.data());
-  capsule->SetResults(AgentCommandHandler(argc, argv.data()));
+  int result = kNoMemoryResult;
+  try {
+    // Behind the code "YF" and its blank; a shorter text gives no words.
+    std::string copy = std::strlen(text) > 3 ? text + 3 : "";
+    std::vector<char*> argv(hoz::kMaxArgs + 1, nullptr);
+    static char program[] = "nyfadir";
+    const int argc = hoz::StringToArgs(copy.data(), program, argv.data());
+    result = AgentCommandHandler(argc, argv.data());
+  } catch (const std::bad_alloc&) {
+    HOZ_ERROR_NOTE("No memory for the command copy");
+  }
+  capsule->SetResults(result);
   if (tavo* request = capsule->Request()) request->FinishedAutomationCommand(capsule);
   return 0;
 }

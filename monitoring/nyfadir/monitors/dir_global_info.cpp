@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <new>
+#include <shared_mutex>
 #include <vector>
 
 #include "agentfw/avo.h"
@@ -20,6 +22,8 @@ constexpr int kFirstDnsBuffer = 255;
 constexpr int kMaxDnsBuffer = static_cast<int>(kMaxServerListLength) + 1;
 
 std::atomic<DirGlobalInfo*> directories{nullptr};
+// Timer samples run on their own threads; the list is not deleted under them.
+std::shared_mutex listGate;
 
 std::string environmentList() {
   const char* value = BSS1_GetEnv("PYLDIR", "");
@@ -60,7 +64,23 @@ ServerSources DefaultServerSources() {
 }
 
 DirGlobalInfo* Directories() { return directories.load(); }
-void SetDirectories(DirGlobalInfo* info) { directories.store(info); }
+void SetDirectories(DirGlobalInfo* info) {
+  std::unique_lock<std::shared_mutex> hold(listGate);
+  directories.store(info);
+}
+
+bool SampleListedMonitor(hozDirectory* monitor, int (*work)(hozDirectory&)) {
+  std::shared_lock<std::shared_mutex> hold(listGate);
+  DirGlobalInfo* info = directories.load();
+  if (!info || !info->Holds(monitor)) return false;
+  work(*monitor);
+  return true;
+}
+
+bool DirGlobalInfo::Holds(const hozDirectory* monitor) const {
+  return std::any_of(monitors_.begin(), monitors_.end(),
+                     [monitor](const auto& owned) { return owned.get() == monitor; });
+}
 
 DirGlobalInfo::DirGlobalInfo(const ServerSources& sources) { hoz_dirconn(sources); }
 

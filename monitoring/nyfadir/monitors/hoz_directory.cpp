@@ -111,10 +111,13 @@ void hozDirectory::Print() {
 }
 
 int PerfHandler(void* given) {
-  auto* monitor = static_cast<hozDirectory*>(given);
-  std::lock_guard<std::recursive_mutex> hold(monitor->lock);
-  if (monitor->get_performance_record(monitor->records.current) == 0)
-    monitor->process_record(monitor->records);
+  // A tick that reaches a monitor already taken off the list does nothing.
+  SampleListedMonitor(static_cast<hozDirectory*>(given), [](hozDirectory& monitor) {
+    std::lock_guard<std::recursive_mutex> hold(monitor.lock);
+    if (monitor.get_performance_record(monitor.records.current) == 0)
+      monitor.process_record(monitor.records);
+    return 0;
+  });
   return 0;
 }
 

@@ -79,6 +79,7 @@ class DirGlobalInfo {
   void Print();
 
   const std::vector<std::unique_ptr<hozDirectory>>& Monitors() const { return monitors_; }
+  bool Holds(const hozDirectory* monitor) const;
   hoz::hozThreadHandle InitHandle;
 
  private:
@@ -87,6 +88,10 @@ class DirGlobalInfo {
 
 // The process's list, null before MyLoadAgents and after Terminate.
 DirGlobalInfo* Directories();
+// Waits for the timer samples that run on the old list.
 void SetDirectories(DirGlobalInfo* info);
+// Runs a timer sample of the monitor while it is on the process's list;
+// false when it is not (the list is being ended).
+bool SampleListedMonitor(hozDirectory* monitor, int (*work)(hozDirectory&));
 
 }  // namespace nyf

@@ -206,6 +206,25 @@ TEST_F(NyfSlapd, TwoServersEachKeepTheirOwnInterval) {
   EXPECT_EQ(intAt(states[2], 196), 0);
 }
 
+TEST_F(NyfSlapd, TheTimerSampleMovesTheBaselineOnlyOfListedMonitors) {
+  const auto& server = slapd_test::SlapdServer::shared();
+  watch(listOf({server.port}));
+  hozDirectory& monitor = *info_->Monitors()[0];
+  const auto baseline = [&] {
+    std::lock_guard<std::recursive_mutex> hold(monitor.lock);
+    return getField(monitor.records.previous, kOperComplt);
+  };
+  const int32_t before = baseline();
+  searchTimes(server.port, 10);
+  EXPECT_EQ(PerfHandler(&monitor), 0);
+  const int32_t after = baseline();
+  EXPECT_GE(after - before, 10);
+  SetDirectories(nullptr);
+  searchTimes(server.port, 10);
+  EXPECT_EQ(PerfHandler(&monitor), 0);
+  EXPECT_EQ(baseline(), after);
+}
+
 TEST_F(NyfSlapd, NoServerListGivesNoMonitorsAndNoRows) {
   watch("");
   EXPECT_TRUE(info_->Monitors().empty());
