@@ -225,6 +225,25 @@ TEST_F(NyfSlapd, TheTimerSampleMovesTheBaselineOnlyOfListedMonitors) {
   EXPECT_EQ(baseline(), after);
 }
 
+TEST_F(NyfSlapd, MonitorsAreNamedAfterThisNodeAndStayWhenRefused) {
+  serverList = "file:///;LDAP://MYHOST:1389;ldap://otherhost:389";
+  info_ = std::make_unique<DirGlobalInfo>(
+      ServerSources{[] { return serverList; }, [] { return std::string(); },
+                    [](const std::string& host) { return host == "myhost"; },
+                    [] { return std::string("MyHost"); }});
+  SetDirectories(info_.get());
+  ASSERT_EQ(info_->Monitors().size(), 1u);
+  EXPECT_STREQ(info_->Monitors()[0]->Url(), "ldap://myhost:1389");
+  EXPECT_EQ(info_->Monitors()[0]->Port(), 1389);
+  EXPECT_FALSE(info_->Monitors()[0]->connected());
+  auto status = open("NYF.DIRSTATUS", 0);
+  const auto rows = sample(*status);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(intAt(rows[0], 196), 0);
+  auto perf = open("NYF.DIRPERF", 0);
+  EXPECT_TRUE(sample(*perf).empty());
+}
+
 TEST_F(NyfSlapd, NoServerListGivesNoMonitorsAndNoRows) {
   watch("");
   EXPECT_TRUE(info_->Monitors().empty());
