@@ -17,6 +17,8 @@ int distributed_main(int argc, char** argv);
 int avo_main(int argc, char** argv);
 int hoz_main(int argc, char** argv);
 int avo_processCommand(int argc, char** argv);
+// The command handler of the agent this process runs.
+int RunAgentCommand(int argc, char** argv);
 void ArgNotify();
 int ArgHandler(void* unused);
 int TerminationHandler(void* unused);
@@ -36,5 +38,16 @@ struct AgentParts {
   class AgentModel* (*makeModel)() = nullptr;
 };
 void SetAgentParts(const AgentParts& parts);
+
+// The agent that another program of this entry (the directory-server
+// agent) runs in place of this one's: its main routine and its command
+// handler. Unset ones are this agent's.
+struct AgentRoutines {
+  int (*main)(int argc, char** argv) = nullptr;
+  int (*command)(int argc, char** argv) = nullptr;
+};
+void SetAgentRoutines(const AgentRoutines& routines);
+// Tells the termination handler that the agent's own end has run.
+void NoteTerminated();
 
 }  // namespace juq

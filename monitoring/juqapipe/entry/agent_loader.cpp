@@ -21,8 +21,6 @@ RAS1_DEFINE_UNIT("juqapipe");
 
 namespace juq {
 
-void NoteTerminated();
-
 namespace {
 
 constexpr uint32_t kApplications = 10;

@@ -22,10 +22,17 @@ constexpr int kLeastDelay = 30;
 // Wakes the re-issue loop as soon as Terminate has run.
 std::mutex endMutex;
 std::condition_variable ended;
+AgentRoutines routines;
 
 void loader() { MyLoadAgents(); }
 
 }  // namespace
+
+void SetAgentRoutines(const AgentRoutines& given) { routines = given; }
+
+int RunAgentCommand(int argc, char** argv) {
+  return routines.command ? routines.command(argc, argv) : AgentCommandHandler(argc, argv);
+}
 
 int ShutdownDelay() {
   int32_t delay = 0;
@@ -73,7 +80,7 @@ int avo_main(int argc, char** argv) {
   hoz::hozThreadHandle terminationHandler;
   hoz::StartNamedThread(&terminationHandler, TerminationHandler, nullptr, "hozacmn", __LINE__,
                         "TerminationHandler");
-  const int result = hoz_main(argc, argv);
+  const int result = routines.main ? routines.main(argc, argv) : hoz_main(argc, argv);
   mainEnded = 1;
   ArgNotify();
   TerminationEvent().post();

@@ -147,7 +147,7 @@ int avo_processCommand(int argc, char** argv) {
     TerminationEvent().post();
     return 0;
   }
-  AgentCommandHandler(argc, argv);
+  RunAgentCommand(argc, argv);
   return 0;
 }
 

@@ -52,19 +52,21 @@ class TableFrame : public tavo {
 
 }  // namespace juqtables
 
-// Declares the layout and the table class juq_<t>_base of one table from
-// its column list, and checks at compile time that the columns fill the
-// row exactly.
-#define JUQ_TABLE_BASE(t, T, ROW_SIZE, COLUMNS)                                               \
-  inline constexpr ::juqtables::Column juq_##t##_columns[] = {                                \
+// Declares the layout and the table class <p>_<t>_base of one table of
+// the application prefix p (juq, nyf) from its column list, and checks at
+// compile time that the columns fill the row exactly.
+#define REPORT_TABLE_BASE(p, t, T, ROW_SIZE, COLUMNS)                                         \
+  inline constexpr ::juqtables::Column p##_##t##_columns[] = {                                \
       COLUMNS(JUQ_TEXT_COLUMN, JUQ_INT_COLUMN)};                                              \
-  inline constexpr ::juqtables::TableLayout juq_##t##_layout{"juq_" #t "_base", #T, ROW_SIZE, \
-                                                             juq_##t##_columns};              \
-  static_assert(::juqtables::isContiguous(juq_##t##_columns, ROW_SIZE),                       \
-                "juq_" #t "_base: columns must fill the row without gaps");                   \
-  class juq_##t##_base : public ::juqtables::TableFrame {                                     \
+  inline constexpr ::juqtables::TableLayout p##_##t##_layout{#p "_" #t "_base", #T, ROW_SIZE, \
+                                                             p##_##t##_columns};              \
+  static_assert(::juqtables::isContiguous(p##_##t##_columns, ROW_SIZE),                       \
+                #p "_" #t "_base: columns must fill the row without gaps");                   \
+  class p##_##t##_base : public ::juqtables::TableFrame {                                     \
    public:                                                                                    \
-    juq_##t##_base(RequestDetail* detail, ContextInfo* context, TableManager* manager)        \
-        : TableFrame(detail, context, manager, juq_##t##_layout) {}                           \
+    p##_##t##_base(RequestDetail* detail, ContextInfo* context, TableManager* manager)        \
+        : TableFrame(detail, context, manager, p##_##t##_layout) {}                           \
     COLUMNS(JUQ_TEXT_ACCESSOR, JUQ_INT_ACCESSOR)                                              \
   };
+
+#define JUQ_TABLE_BASE(t, T, ROW_SIZE, COLUMNS) REPORT_TABLE_BASE(juq, t, T, ROW_SIZE, COLUMNS)

@@ -25,8 +25,9 @@ class ManagerOf : public TableManager {
 // Creates the manager into `slot` unless it holds one from an earlier call
 // (managers live for the rest of the process), then registers it.
 template <class Manager>
-uint32_t registerManager(Manager*& slot, const char* table) {
-  if (slot == nullptr) slot = allocate<Manager>(kApplication, table);
+uint32_t registerManager(Manager*& slot, const char* table,
+                         const char* application = kApplication) {
+  if (slot == nullptr) slot = allocate<Manager>(application, table);
   if (slot == nullptr) return kRegisterNoMemory;
   return TableManager::RegisterWithManager(slot);
 }

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "agentfw/automation_capsule.h"
+#include "entry/nyf_agent.h"
+
+namespace nyf {
+namespace {
+
+TEST(NyfEntry, TheFrameworkHostNameIsUpperCaseAndCutAtTheDot) {
+  struct Case {
+    const char* host;
+    std::string name;
+  } const cases[] = {
+      {"Node1.example", "NODE1"},
+      {"myhost", "MYHOST"},
+      {"", ""},
+      {nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    char out[64];
+    FrameworkHostName(c.host, out, sizeof out);
+    EXPECT_EQ(out, c.name) << (c.host ? c.host : "(null)");
+  }
+  const std::string longName(100, 'a');
+  char out[64];
+  FrameworkHostName(longName.c_str(), out, sizeof out);
+  EXPECT_EQ(out, std::string(63, 'A'));
+}
+
+TEST(NyfEntry, EveryAutomationCommandGetsResultOne) {
+  for (const char* command : {"YF -start -n X", "YF", "",
+                              "YF "
+                              "anything at all"}) {
+    TavoAutomationCapsule capsule(command, nullptr, 0);
+    EXPECT_EQ(YFCommandCallback(&capsule), 0);
+    EXPECT_EQ(capsule.Results(), 1) << command;
+  }
+  std::string many = "YF";
+  for (int i = 0; i < 400; ++i) many += " w";
+  TavoAutomationCapsule capsule(many, nullptr, 0);
+  EXPECT_EQ(YFCommandCallback(&capsule), 0);
+  EXPECT_EQ(capsule.Results(), 1);
+}
+
+}  // namespace
+}  // namespace nyf

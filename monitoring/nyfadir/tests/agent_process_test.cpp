@@ -1,0 +1,140 @@
+// nyfadir as a real process beside a running juqapipe: its tables read with
+// curl and the viewer while it watches the test slapd, and SHUTDOWN ending
+// only the directory agent.
+#include <gtest/gtest.h>
+#include <netdb.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "slapd_test/slapd_server.h"
+#include "tevcpp/dconnection.h"
+#include "tevcpp/dexception.h"
+#include "tevcpp/search_results.h"
+#include "vela_test/peer_processes.h"
+#include "vela_test/shell_command.h"
+
+namespace {
+
+using vela_test::runShell;
+using vela_test::ShellResult;
+using vela_test::waitUntil;
+namespace fs = std::filesystem;
+
+const std::string bin = std::string(VELA_BINARY_DIR) + "/bin/";
+
+// The agent connects to this node's name; the test slapd listens on the
+// loopback address only.
+std::string loopbackHostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(name, nullptr, &hints, &found) != 0) return {};
+  const bool loopback =
+      found && reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr == htonl(0x7F000001);
+  freeaddrinfo(found);
+  return loopback ? name : std::string();
+}
+
+int opercomplt(const std::string& json) {
+  std::smatch match;
+  if (!std::regex_search(json, match, std::regex(R"("opercomplt":(-?[0-9]+))"))) return -1;
+  return std::stoi(match[1]);
+}
+
+class NyfAgentProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = std::string(VELA_BINARY_DIR) + "/tests/nyfadir-" + std::to_string(getpid());
+    fs::remove_all(home);
+    fs::create_directories(home + "/run");
+    setenv("HOZINSTANCE", ("N" + std::to_string(getpid())).c_str(), 1);
+    setenv("ORVANE_HOME", home.c_str(), 1);
+    setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
+    setenv("AGENTFW_RUN_DIR", (home + "/run").c_str(), 1);
+    setenv("AGENTFW_PORT", "0", 1);
+    unsetenv("NOTIFY_SOCKET");
+    unsetenv("INVOCATION_ID");
+    peers = std::make_unique<vela_test::PeerProcesses>(home);
+  }
+  void TearDown() override {
+    peers.reset();
+    fs::remove_all(home);
+  }
+  int port(const char* agent) {
+    int value = 0;
+    std::ifstream(home + "/run/" + agent + ".port") >> value;
+    return value;
+  }
+  ShellResult get(const std::string& path) {
+    return runShell("curl -s -g 'http://127.0.0.1:" + std::to_string(port("nyfadir")) + path + "'");
+  }
+  std::string home;
+  std::unique_ptr<vela_test::PeerProcesses> peers;
+};
+
+TEST_F(NyfAgentProcess, PublishesTheTestSlapdAndShutsDownAlone) {
+  const std::string host = loopbackHostName();
+  if (host.empty()) GTEST_SKIP() << "this node's name does not resolve to 127.0.0.1";
+  const auto& server = slapd_test::SlapdServer::shared();
+
+  setenv("PYLDIR", ("file://" + home + "/none.ldif/cn=context,o=demo").c_str(), 1);
+  const pid_t juqapipe = peers->start("juqapipe", {bin + "juqapipe", "fast"});
+  ASSERT_TRUE(waitUntil([&] { return port("juqapipe") > 0; })) << peers->output("juqapipe");
+
+  setenv("PYLDIR",
+         ("file:///;LDAP://" + host + ":" + std::to_string(server.port) +
+          ";ldap://otherhost.invalid:389")
+             .c_str(),
+         1);
+  const pid_t agent = peers->start("nyfadir", {bin + "nyfadir", "fast"});
+  ASSERT_TRUE(waitUntil([&] { return port("nyfadir") > 0; })) << peers->output("nyfadir");
+
+  const ShellResult status = get("/tables/NYF.DIRSTATUS");
+  ASSERT_EQ(status.status, 0) << status.output;
+  EXPECT_NE(
+      status.output.find("\"server\":\"ldap://" + host + ":" + std::to_string(server.port) + "\""),
+      std::string::npos)
+      << status.output;
+  EXPECT_NE(status.output.find("\"state\":1"), std::string::npos) << status.output;
+  EXPECT_EQ(status.output.find("otherhost"), std::string::npos) << status.output;
+
+  {
+    DConnection connection;
+    DException* error = nullptr;
+    connection.connect("127.0.0.1", server.port, &error);
+    ASSERT_EQ(error, nullptr);
+    for (int i = 0; i < 100; ++i) {
+      SearchResults* results =
+          connection.search("cn=Monitor", DSCOPE_BASE, "objectclass=*", nullptr, false, &error);
+      ASSERT_EQ(error, nullptr);
+      connection.deleteObject(results);
+    }
+    connection.disconnect(&error);
+  }
+  const ShellResult perf = get("/tables/NYF.DIRPERF");
+  ASSERT_EQ(perf.status, 0) << perf.output;
+  EXPECT_GE(opercomplt(perf.output), 100) << perf.output;
+  const ShellResult view = runShell(bin + "agentfw-view --agent nyfadir NYF.DIRPERF");
+  ASSERT_EQ(view.status, 0) << view.output;
+  EXPECT_EQ(view.output.rfind("originnode", 0), 0u) << view.output;
+  EXPECT_NE(view.output.find("opercomplt"), std::string::npos) << view.output;
+  EXPECT_NE(view.output.find("ldap://" + host), std::string::npos) << view.output;
+
+  const pid_t shutdown = peers->start("shutdown", {bin + "nyfadir", "SHUTDOWN"});
+  EXPECT_EQ(peers->finish(shutdown), 0) << peers->output("shutdown");
+  EXPECT_EQ(peers->finish(agent), 0) << peers->output("nyfadir");
+  EXPECT_EQ(waitpid(juqapipe, nullptr, WNOHANG), 0);
+  const pid_t stopJuq = peers->start("juqstop", {bin + "juqapipe", "SHUTDOWN"});
+  EXPECT_EQ(peers->finish(stopJuq), 0);
+  EXPECT_EQ(peers->finish(juqapipe), 0) << peers->output("juqapipe");
+}
+
+}  // namespace
