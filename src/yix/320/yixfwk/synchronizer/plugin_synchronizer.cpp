@@ -26,6 +26,9 @@ PlugInSynchronizer::PlugInSynchronizer(yixSynchronizerConfig* config, const KStr
       element_(element),
       library_(library),
       shell_(std::make_unique<yixShell>(this)) {
+  sync.Signature = PYLSYNC_SIGNATURE;
+  sync.Version = 1;
+  sync.Type = PYLSYNC_LOCAL;
   if (dispatcher && dispatcher->descriptor())
     storage = std::make_unique<yixStorage>(dispatcher->descriptor());
 }
