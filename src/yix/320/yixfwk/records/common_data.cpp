@@ -33,12 +33,12 @@ void closeTheme(HPYL connection, HTHEME theme, const char* label) {
   if (!pylCloseHandle(connection, &handle)) reportCoreFailure(connection, label);
 }
 
-// One build step over a section's data (or none); false after a reported
-// failure.
+// One build step over a section's data (or none), at most length bytes of
+// it (0: the whole section); false after a reported failure.
 bool buildStep(HPYL connection, HTHEME source, uint32_t options, uint32_t length,
                const std::optional<yixfwk::ThemeSection>& section, HTHEME* out, const char* label) {
   PYLBUFFER data{0, section ? length : 0, section ? const_cast<uint8_t*>(section->data) : nullptr};
-  if (section && length > section->length) data.BufLen = section->length;
+  if (section && (length == 0 || length > section->length)) data.BufLen = section->length;
   if (pylBuildTheme(connection, source, options, &data, out)) return true;
   reportCoreFailure(connection, label);
   return false;

@@ -30,11 +30,15 @@ yixVelaComponent::yixVelaComponent(yixUserIFStats* config, yixTriggerable* dispa
 
 const KString* yixVelaComponent::getName() { return &config_->getName(); }
 
-void yixVelaComponent::updateMessageCounters(int* flowed, int* suppressed) {
-  for (; *flowed > 0; --*flowed) config_->incMsgsFlowed();
-  for (; *suppressed > 0; --*suppressed) config_->incMsgsSuppressed();
+void yixComponent::addCounters(yixUserIFStats& config, int* flowed, int* suppressed) {
+  for (; *flowed > 0; --*flowed) config.incMsgsFlowed();
+  for (; *suppressed > 0; --*suppressed) config.incMsgsSuppressed();
   *flowed = 0;
   *suppressed = 0;
+}
+
+void yixVelaComponent::updateMessageCounters(int* flowed, int* suppressed) {
+  addCounters(*config_, flowed, suppressed);
 }
 
 int yixVelaComponent::notifyDispatcher(yixTriggerEvent* event) {

@@ -305,7 +305,8 @@ int yixDispatcher::endOnThread(bool orderly) {
     yixfwk::forEachServer(*config_, [](auto&, yixServer& s) { s.shutdown(false); });
     yixfwk::forEachClient(*config_, [](auto&, yixClient& c) { c.shutdown(false); });
     yixfwk::forEachSynchronizer(*config_, [](auto&, yixSynchronizer& s) { s.end(false); });
-    dropIdleComponents();
+    // A component whose threads never started posts no ended event.
+    destroyComponents(true);
     return 0;
   }
   const int state = runState();
@@ -316,7 +317,8 @@ int yixDispatcher::endOnThread(bool orderly) {
     int rc = rollbackDeferred();
     yixfwk::forEachServer(*config_, [](auto&, yixServer& s) { s.shutdown(true); });
     yixfwk::forEachClient(*config_, [](auto&, yixClient& c) { c.shutdown(true); });
-    dropIdleComponents();
+    // A component whose threads never started posts no ended event.
+    destroyComponents(true);
     setRunState(kStopping);
     return rc;
   }
@@ -332,47 +334,26 @@ int yixDispatcher::endOnThread(bool orderly) {
   return endOnThread(true);
 }
 
-void yixDispatcher::dropIdleComponents() {
-  // A component whose threads never started posts no ended event.
-  for (int i = 0; i < config_->getNumServers(); ++i) {
-    yixServerConfig* server = nullptr;
-    if (config_->getServerConfig(i, &server) && server && server->getServer() &&
-        !server->getServer()->running()) {
-      delete server->getServer();
-      server->setServer(nullptr);
-    }
-  }
-  for (int i = 0; i < config_->getNumClients(); ++i) {
-    yixClientConfig* client = nullptr;
-    if (config_->getClientConfig(i, &client) && client && client->getClient() &&
-        !client->getClient()->running()) {
-      delete client->getClient();
-      client->setClient(nullptr);
-    }
-  }
+void yixDispatcher::destroyComponents(bool onlyIdle) {
+  // Each is taken out of its configuration before it goes; its destructor
+  // joins its threads.
+  yixfwk::forEachServer(*config_, [onlyIdle](yixServerConfig& config, yixServer& server) {
+    if (onlyIdle && server.running()) return;
+    config.setServer(nullptr);
+    delete &server;
+  });
+  yixfwk::forEachClient(*config_, [onlyIdle](yixClientConfig& config, yixClient& client) {
+    if (onlyIdle && client.running()) return;
+    config.setClient(nullptr);
+    delete &client;
+  });
 }
 
 void yixDispatcher::destroyRemaining() {
-  for (int i = 0; i < config_->getNumSynchronizers(); ++i) {
-    yixSynchronizerConfig* sync = nullptr;
-    if (!config_->getSynchronizerConfig(i, &sync) || !sync || !sync->getSynchronizer()) continue;
-    yixSynchronizer* gone = sync->getSynchronizer();
-    gone->end(false);
-    sync->setSynchronizer(nullptr);
-    delete gone;
-  }
-  for (int i = 0; i < config_->getNumServers(); ++i) {
-    yixServerConfig* server = nullptr;
-    if (!config_->getServerConfig(i, &server) || !server || !server->getServer()) continue;
-    yixServer* gone = server->getServer();
-    server->setServer(nullptr);
-    delete gone;
-  }
-  for (int i = 0; i < config_->getNumClients(); ++i) {
-    yixClientConfig* client = nullptr;
-    if (!config_->getClientConfig(i, &client) || !client || !client->getClient()) continue;
-    yixClient* gone = client->getClient();
-    client->setClient(nullptr);
-    delete gone;
-  }
+  yixfwk::forEachSynchronizer(*config_, [](yixSynchronizerConfig& config, yixSynchronizer& sync) {
+    sync.end(false);
+    config.setSynchronizer(nullptr);
+    delete &sync;
+  });
+  destroyComponents(false);
 }

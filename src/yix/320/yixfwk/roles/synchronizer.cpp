@@ -16,10 +16,7 @@ yixSynchronizer::~yixSynchronizer() { joinWorker(); }
 const KString* yixSynchronizer::getName() { return &config_->getName(); }
 
 void yixSynchronizer::updateMessageCounters(int* flowed, int* suppressed) {
-  for (; *flowed > 0; --*flowed) config_->incMsgsFlowed();
-  for (; *suppressed > 0; --*suppressed) config_->incMsgsSuppressed();
-  *flowed = 0;
-  *suppressed = 0;
+  addCounters(*config_, flowed, suppressed);
 }
 
 int yixSynchronizer::notifyDispatcher(yixTriggerEvent* event) {

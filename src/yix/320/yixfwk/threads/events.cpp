@@ -31,7 +31,7 @@ void copyMessage(const yixTriggerEvent& source, yixMessageEvent& copy) {
 
 yixTriggerEvent* makeCopy(const yixTriggerEvent& source) {
   const int32_t type = source.type;
-  if (within(type, {{1, 6}})) {
+  if (within(type, {{1, 6}, {25, 25}})) {
     auto* copy = new yixMessageEvent;
     copyMessage(source, *copy);
     return copy;

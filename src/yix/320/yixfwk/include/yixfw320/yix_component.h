@@ -50,6 +50,8 @@ class YIXFW320_EXPORT yixComponent {
   virtual int notifyDispatcher(yixTriggerEvent* event) = 0;
 
   const KString& elementName() const { return elementName_; }
+  // Adds the counts to an element's counters and leaves both at 0.
+  static void addCounters(yixUserIFStats& config, int* flowed, int* suppressed);
   // The 32-bit identity events carry for this component.
   uint32_t identity() { return yixIdentityOf(getName()); }
   yixTriggerable* dispatcher() const { return dispatcher_; }

@@ -108,7 +108,8 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   int endOnThread(bool orderly);
   int rollbackDeferred();
   void destroyRemaining();
-  void dropIdleComponents();
+  // Destroys the servers and clients, or only those whose threads never ran.
+  void destroyComponents(bool onlyIdle);
   void setRunState(int state);
 
   yixDispatcherConfig* config_;

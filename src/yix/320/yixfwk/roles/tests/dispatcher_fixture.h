@@ -41,7 +41,7 @@ class DispatcherTest : public ReportingTest {
     folder_ = mkdtemp(pattern.data());
     setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
     setenv("PYLDIREXITS", "pyltestfixdir", 1);
-    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/roles/tests/fixture_directory.txt", 1);
+    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/roles/tests/dispatcher_directory.txt", 1);
     setenv("PYLNODENAME", "YIXDSNODE", 1);
     setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
     osl::setClockForTesting([this] {

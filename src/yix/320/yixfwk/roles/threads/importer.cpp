@@ -15,7 +15,9 @@ using yixfwk::emptyMessage;
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
 constexpr uint32_t kGetRequest = 0x2148;
 constexpr uint32_t kResponse = PYLPOPT_RETAINTHEME | PYLPOPT_CORRELID;  // 0x42
-constexpr uint32_t kSelectByIds = PYLGOPT_MSGID | PYLGOPT_CORRELID;
+// The messaging core selects a request through the theme it came on (its
+// correlation id is that theme's id); the ids go into the options too.
+constexpr uint32_t kSelectByIds = PYLGOPT_USETHEME;
 constexpr uint32_t kRequestInProgress = 2;
 constexpr uint32_t kGivenMessage = 3;
 
@@ -349,7 +351,6 @@ int yixImporter::rollback(yixTriggerEvent& event, yixVelaComponent& server) {
 
 int yixImporter::rereadRequest() {
   if (!transaction_) return YIX_FAILED;
-  closeTheme("ImptCloseHandle");
   freeBuffer(hpyl_, request_);
   request_ = emptyMessage();
   getOptions_.ReceiveOptions |= kSelectByIds;

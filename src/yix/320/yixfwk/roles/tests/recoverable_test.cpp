@@ -1,0 +1,171 @@
+// The role base: the connection's checks and retries, the user data held
+// back until the commit, and a stop that waits for the transaction in
+// progress.
+#include "oslayer/clock.h"
+#include "roles/tests/role_fixture.h"
+
+namespace {
+
+using namespace yix_test;
+
+constexpr uint32_t kNotConfigured = 0x80000045;
+constexpr int kBoth = kYixSelectTid | kYixSelectCid;
+
+// The base alone, on the test's connection and front when given.
+class BareRole : public yixRecoverable {
+ public:
+  BareRole(HPYL connection, yixStorage* storage) : yixRecoverable(connection, storage, nullptr) {}
+  int procedure(void*) override { return 0; }
+  int process_event(yixTriggerEvent*, yixComponent*) override { return 0; }
+
+ protected:
+  bool carriesWork(int32_t) const override { return false; }
+};
+
+std::unique_ptr<yixUserDataEvent> userData(const std::string& tid, uint32_t tag,
+                                           const std::string& data) {
+  auto event = std::make_unique<yixUserDataEvent>();
+  event->type = YIX_USER_DATA;
+  std::memcpy(event->tid, id(tid).data(), kYixIdLength);
+  event->tag = tag;
+  event->length = static_cast<uint32_t>(data.size());
+  event->data = new uint8_t[data.size()];
+  std::memcpy(event->data, data.data(), data.size());
+  return event;
+}
+
+class RecoverableTest : public RoleTest {
+ protected:
+  void SetUp() override {
+    RoleTest::SetUp();
+    osl::setSleepForTesting([this](uint32_t ms) {
+      sleeps_.push_back(ms);
+      if (onSleep_) onSleep_(sleeps_.size());
+    });
+  }
+  void TearDown() override {
+    osl::setSleepForTesting({});
+    yixExcept::instance().setErrorSourceForTesting({});
+    RoleTest::TearDown();
+  }
+  // The user-data items stored for the TID and id.
+  std::vector<std::string> storedItems(const std::string& tid, uint32_t tag) {
+    std::vector<std::string> found;
+    Record probe(tid, tag, "");
+    for (int rc = front_->peek_first(hpyl_, &probe, kBoth); rc == 0;
+         rc = front_->peek_next(hpyl_, &probe, kBoth)) {
+      found.push_back(probe.text());
+      probe.setMID(id(tid).data());
+      probe.setCID(tag);
+    }
+    return found;
+  }
+
+  std::vector<uint32_t> sleeps_;
+  std::function<void(size_t)> onSleep_;
+};
+
+TEST_F(RecoverableTest, ElementWithoutErrorAnalysisIsRefusedWithoutRetry) {
+  BareRole role(0, front_.get());
+  EXPECT_EQ(-3, role.connectToVela("Exporter", "YIXRLNOEAR", false, true, clientConfig_,
+                                   front_.get()));
+  EXPECT_EQ(0u, role.connection());
+  EXPECT_EQ(std::vector<std::string>{std::to_string(kNotConfigured) + " YIXRLNOEAR"}, taken());
+  EXPECT_TRUE(sleeps_.empty());
+  // The element that runs yixear is taken.
+  BareRole accepted(0, front_.get());
+  ASSERT_EQ(0, accepted.connectToVela("Exporter", "YIXRLCLIENT", false, true, clientConfig_,
+                                      front_.get()));
+  HPYL opened = accepted.connection();
+  EXPECT_NE(0u, opened);
+  pylTerminate(&opened);
+}
+
+struct RetryCase {
+  const char* name;
+  bool otherLabelBetween;
+  std::vector<uint32_t> waits;
+};
+
+class InitRetryTest : public RecoverableTest, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(InitRetryTest, InitializeFailuresWaitTheRetryRates) {
+  errorOptions(*clientConfig_, {{"RetryCount", "2"}, {"RetryRate1", "5"}, {"RetryRate2", "60"}});
+  BareRole role(0, front_.get());
+  onSleep_ = [&](size_t count) {
+    if (count == 2 && GetParam().otherLabelBetween) role.getExceptionCount("ImptGet", 7);
+    // After the third wait the element fails for good.
+    if (count == 3)
+      yixExcept::instance().setErrorSourceForTesting([](PYLERRINFO_1* info) {
+        info->Status = PYLERRSTAT_MAIN;
+        info->Main.LastCompCode = 2;
+        info->Main.LastReturnCode = PYLRC_INVALID_CONTEXT;
+        return true;
+      });
+  };
+  // An element the directory does not know: a retryable failure.
+  EXPECT_EQ(-3, role.connectToVela("Responder", "YIXRLMISSING", false, true, clientConfig_,
+                                   front_.get()));
+  EXPECT_EQ(GetParam().waits, sleeps_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InitRetryTest,
+    ::testing::Values(RetryCase{"Consecutive", false, {5000, 5000, 60000}},
+                      RetryCase{"OtherLabelBetween", true, {5000, 5000, 5000}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecoverableTest, CommitReplacesTheStoredItemOfAnIdAndARollbackLeavesNothingPending) {
+  storeTransaction(*front_, hpyl_, sync_, "T1", yixOutbound, yixXactRequest, {});
+  BareRole role(hpyl_, front_.get());
+  role.saveUserData(*userData("T1", kUserDataId, "new"));
+  role.saveUserData(*userData("T1", 41, "more"));
+  yixTransaction stored(id("T1").data());
+  ASSERT_EQ(0, front_->read(true, hpyl_, &stored, kBoth, &sync_));
+  ASSERT_EQ(0, role.updateUserData(stored));
+  const uint32_t* ids = nullptr;
+  ASSERT_EQ(2u, stored.getUserData(&ids));
+  EXPECT_EQ(kUserDataId, ids[0]);
+  EXPECT_EQ(41u, ids[1]);
+  ASSERT_EQ(0, front_->write(hpyl_, &stored, &sync_));
+  ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+  EXPECT_EQ(std::vector<std::string>{"new"}, storedItems("T1", kUserDataId));
+  EXPECT_EQ(std::vector<std::string>{"more"}, storedItems("T1", 41));
+
+  role.saveUserData(*userData("T1", 42, "dropped"));
+  role.discardUserData();
+  yixTransaction again(id("T1").data());
+  ASSERT_EQ(0, front_->read(true, hpyl_, &again, kBoth, &sync_));
+  ASSERT_EQ(0, role.updateUserData(again));
+  EXPECT_EQ(2u, again.getUserData(&ids));
+  ASSERT_EQ(0, front_->rollback(hpyl_, &sync_));
+  EXPECT_TRUE(storedItems("T1", 42).empty());
+}
+
+TEST_F(RecoverableTest, StopDuringATransactionTakesEffectAfterItsCommit) {
+  EchoServer peer("YIXRLPEERSERVER");
+  storeOutbound("T1");
+  startClient(3);
+  yixVelaMessage request;
+  request.setVelaMsg(yixPlugInRequest, "one", 3, "YIXRLPEERSVC");
+  ASSERT_EQ(0, client_->event(work(4, "T1", &request)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE));
+  ASSERT_EQ(0, client_->shutdown(true));
+  // The responder, in no transaction, ends; the exporter waits for the
+  // commit, which is still taken.
+  ASSERT_TRUE(pollUntil([&] { return clientConfig_->GetState() == yixStateStop; }));
+  EXPECT_TRUE(sink_.ofType(YIX_CLIENT_ENDED).empty());
+  ASSERT_EQ(0, client_->event(control(20, "T1", 4)));
+  ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_ENDED));
+  const auto posted = sink_.posted();
+  ASSERT_GE(posted.size(), 3u);
+  EXPECT_EQ(YIX_REPLY_DONE, posted[posted.size() - 2].type);
+  EXPECT_EQ(YIX_CLIENT_ENDED, posted.back().type);
+  EXPECT_EQ(uint32_t{yixXactCommit}, storedStatus("T1"));
+  // Work that comes after the end is refused.
+  auto* late = work(4, "T1", &request);
+  EXPECT_NE(0, client_->event(late));
+  delete late;
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// A server's importer and reporter against a far client on the test's own
+// connection: what each operation mode stores and hands on, the answers on
+// the importer's connection and through the reporter, and the re-read
+// after a rollback.
+#include "roles/tests/role_fixture.h"
+#include "roles/threads/reporter.h"
+
+namespace {
+
+using namespace yix_test;
+
+// Notes the option word of every put it makes.
+class RecordingReporter : public yixReporter {
+ public:
+  using yixReporter::yixReporter;
+  std::vector<uint32_t> options() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return options_;
+  }
+
+ protected:
+  int put(yixVelaMessage& message, bool first, bool datagram) override {
+    const int rc = yixReporter::put(message, first, datagram);
+    std::lock_guard<std::mutex> lock(mutex_);
+    options_.push_back(putOptions_.Options);
+    return rc;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<uint32_t> options_;
+};
+
+struct Sent {
+  HTHEME theme = 0;
+  std::vector<uint8_t> msgId;
+};
+
+class ServerRolesTest : public RoleTest {
+ protected:
+  void startRecordingServer(int mode) {
+    auto standard = yixStandardRoles(nullptr, 50);
+    yixRoleFactory factory = [this, standard](yixRole role, int opMode,
+                                              yixStorageDescriptor* descriptor) {
+      if (role != yixRole::Reporter) return standard(role, opMode, descriptor);
+      auto made = std::make_unique<RecordingReporter>(descriptor, nullptr);
+      reporter_ = made.get();
+      return std::unique_ptr<yixTriggerable>(std::move(made));
+    };
+    server_ = std::make_unique<yixServer>(serverConfig_, mode, &sink_, descriptor_.get(), factory);
+    ASSERT_TRUE(server_->running());
+    ASSERT_EQ(0, server_->event(new yixStartEvent));
+  }
+
+  // The far client's request to the server's service, committed.
+  Sent request(const std::string& data) {
+    PYLSERVICE service{};
+    service.Signature = PYLSERVICE_SIGNATURE;
+    service.Version = 1;
+    std::snprintf(service.ServiceName, sizeof service.ServiceName, "YIXRLSVC");
+    PYLMSG_3 message = yixfwk::defaultMessage();
+    message.MsgLen = static_cast<int32_t>(data.size());
+    message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()),
+                                  const_cast<char*>(data.data())};
+    Sent sent;
+    EXPECT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &sent.theme))
+        << lastErrorText();
+    EXPECT_TRUE(pylCommit(hpyl_, &sync_));
+    sent.msgId.assign(message.MsgId, message.MsgId + PYL_ID_SIZE);
+    return sent;
+  }
+  // The next response to the far client ("" when none came within 10 s),
+  // on any theme as a responder takes it (a response put with its own
+  // correlation id is not selected by the request's theme); its
+  // correlation id into correlId.
+  std::string response(std::vector<uint8_t>* correlId = nullptr) {
+    for (int i = 0; i < 100; ++i) {
+      PYLMSG_3 message = yixfwk::defaultMessage();
+      PYLGETOPT options{};
+      options.Signature = PYLGETOPT_SIGNATURE;
+      options.Version = 3;
+      options.ReceiveOptions =
+          PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+      options.WaitLen = 100;
+      HTHEME theme = 0;
+      if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
+      if (theme) {
+        PYLHANDLE closing = theme;
+        pylCloseHandle(hpyl_, &closing);
+      }
+      std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
+      if (correlId) correlId->assign(message.CorrelId, message.CorrelId + PYL_ID_SIZE);
+      pylFreeBuffer(hpyl_, &message.MsgBuffer);
+      if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
+      pylCommit(hpyl_, &sync_);
+      return got;
+    }
+    return "";
+  }
+  static std::unique_ptr<yixVelaMessage> answer(const std::string& data, bool notify = false) {
+    auto made = std::make_unique<yixVelaMessage>();
+    made->setVelaMsg(yixPlugInResponse, data.data(), static_cast<uint32_t>(data.size()), nullptr);
+    made->setNotify(notify);
+    return made;
+  }
+  // The transaction id of the n-th inbound request the importer announced.
+  std::string announced(size_t n = 1) {
+    if (!sink_.waitFor(YIX_SERVER_REQUEST, n)) return "";
+    return sink_.ofType(YIX_SERVER_REQUEST)[n - 1].tid;
+  }
+
+  RecordingReporter* reporter_ = nullptr;
+};
+
+TEST_F(ServerRolesTest, InterlockedStoresTheRequestAndTheReporterAnswersIt) {
+  startRecordingServer(1);
+  Sent sent = request("hello");
+  const std::string tid = announced();
+  ASSERT_FALSE(tid.empty());
+  EXPECT_FALSE(sink_.ofType(YIX_SERVER_REQUEST)[0].hasMessage);
+  EXPECT_EQ(server_->identity(), sink_.ofType(YIX_SERVER_REQUEST)[0].origin);
+  EXPECT_EQ(std::vector<std::string>{"hello"}, storedMessages(tid, yixServerRequest));
+  std::string agent;
+  EXPECT_EQ(uint32_t{yixXactRequest}, storedStatus(tid, &agent));
+  EXPECT_EQ("S1", agent);
+  auto first = answer("notified", true);
+  auto second = answer("answered");
+  ASSERT_EQ(0, server_->event(work(6, tid, first.get(), 3)));
+  ASSERT_EQ(0, server_->event(work(6, tid, second.get(), 3)));
+  ASSERT_EQ(0, server_->event(control(20, tid, 3)));
+  ASSERT_EQ(0, server_->event(control(20, tid, 1)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 4));
+  EXPECT_EQ((std::vector<uint32_t>{0x40000842, 0x40000042}), reporter_->options());
+  EXPECT_EQ(uint32_t{yixXactCommit}, storedStatus(tid));
+  EXPECT_FALSE(response().empty());
+}
+
+TEST_F(ServerRolesTest, CoupledHandsTheRequestOnAndAnswersWithTheRequestsMessageId) {
+  startServer(0);
+  Sent sent = request("hello");
+  const std::string tid = announced();
+  ASSERT_FALSE(tid.empty());
+  const Posted arrived = sink_.ofType(YIX_SERVER_REQUEST)[0];
+  EXPECT_TRUE(arrived.hasMessage);
+  EXPECT_EQ("hello", arrived.data);
+  EXPECT_TRUE(storedMessages(tid, yixServerRequest).empty());
+  auto reply = answer("world");
+  ASSERT_EQ(0, server_->event(work(6, tid, reply.get(), 1)));
+  ASSERT_EQ(0, server_->event(control(20, tid, 1)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
+  std::vector<uint8_t> correlId;
+  EXPECT_EQ("world", response(&correlId));
+  EXPECT_EQ(sent.msgId, correlId);
+  EXPECT_EQ(uint32_t{yixXactCommit}, storedStatus(tid));
+}
+
+// Whether the importer receives a second request while the first is open.
+class ModeTest : public ServerRolesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ModeTest, OnlyAsynchronousReceivesTheNextRequestBeforeTheCommit) {
+  const int mode = GetParam();
+  startServer(mode);
+  request("one");
+  request("two");
+  const std::string tid = announced();
+  ASSERT_FALSE(tid.empty());
+  if (mode == 3) {
+    EXPECT_FALSE(announced(2).empty());
+    return;
+  }
+  // The importer handles events while the first is open, but receives
+  // nothing more.
+  auto* data = new yixUserDataEvent;
+  data->type = YIX_USER_DATA;
+  std::memcpy(data->tid, tid.data(), kYixIdLength);
+  data->code = 1;
+  ASSERT_EQ(0, server_->event(data));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE));
+  EXPECT_EQ(1u, sink_.ofType(YIX_SERVER_REQUEST).size());
+  ASSERT_EQ(0, server_->event(control(20, tid, 1)));
+  EXPECT_FALSE(announced(2).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeTest, ::testing::Values(0, 1, 2, 3));
+
+TEST_F(ServerRolesTest, RollbackWithoutEndReadsTheSameRequestAgain) {
+  startServer(0);
+  Sent sent = request("again");
+  const std::string tid = announced();
+  ASSERT_FALSE(tid.empty());
+  auto* rollback = new yixRollbackEvent;
+  std::memcpy(rollback->tid, tid.data(), kYixIdLength);
+  rollback->code = 1;
+  ASSERT_EQ(0, server_->event(rollback));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE));
+  auto reply = answer("after");
+  ASSERT_EQ(0, server_->event(work(6, tid, reply.get(), 1)));
+  ASSERT_EQ(0, server_->event(control(20, tid, 1)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 3));
+  EXPECT_TRUE(sink_.ofType(YIX_REPLY_FAILED).empty());
+  EXPECT_EQ("after", response());
+  // The request was taken again on its theme, not announced a second time.
+  EXPECT_EQ(1u, sink_.ofType(YIX_SERVER_REQUEST).size());
+}
+
+}  // namespace
