@@ -177,3 +177,73 @@ TEST_F(ClientRolesTest, ResponseOfAnotherClientsTransactionIsJettisonedAndTheRes
 }
 
 }  // namespace
+
+namespace {
+
+struct ResponderCase {
+  int mode;
+  bool travels;      // the response goes with the kind-3 event
+  size_t stored;     // responses kept in the work queue
+  uint32_t status;   // the transaction's status afterwards (0: not looked at)
+};
+
+class ResponderModeTest : public ClientRolesTest,
+                          public ::testing::WithParamInterface<ResponderCase> {
+ protected:
+  void TearDown() override {
+    sink_.setHandler(nullptr);
+    ClientRolesTest::TearDown();
+  }
+};
+
+TEST_P(ResponderModeTest, TheModeDecidesWhereTheResponseGoes) {
+  const ResponderCase& c = GetParam();
+  storeOutbound("T1");
+  startRecordingClient(c.mode);
+  // The dispatcher's answer to a response-stored event: found.
+  yixClient* client = client_.get();
+  sink_.setHandler([client](yixTriggerEvent& event) {
+    auto* stored = dynamic_cast<yixTransactionEvent*>(&event);
+    if (event.type != 12 || !stored) return;
+    auto* found = new yixTransactionEvent;
+    found->type = 13;
+    std::memcpy(found->tid, stored->tid, kYixIdLength);
+    if (client->event(found) != 0) delete found;
+  });
+  auto one = message(yixPlugInRequest, "one");
+  ASSERT_EQ(0, client_->event(work(4, "T1", one.get())));
+  ASSERT_EQ(0, client_->event(control(20, "T1", 4)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
+  // The request is answered while the transaction is in status request.
+  yixTransaction stored(id("T1").data());
+  ASSERT_EQ(0, front_->read(true, hpyl_, &stored, kYixSelectTid | kYixSelectCid, &sync_));
+  stored.setStatus(yixXactRequest);
+  ASSERT_EQ(0, front_->write(hpyl_, &stored, &sync_));
+  ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+  EchoServer peer("YIXRLPEERSERVER");
+  ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE));
+  const Posted arrived = sink_.ofType(YIX_CLIENT_RESPONSE).front();
+  EXPECT_EQ(text(id("T1")), arrived.tid);
+  EXPECT_EQ(c.travels, arrived.hasMessage);
+  if (c.travels) {
+    EXPECT_EQ("re:one", arrived.data);
+  }
+  if (c.mode == 1) {
+    // The work queue's unit stays open until the commit, which stores 1
+    // for a transaction in status 4.
+    ASSERT_EQ(0, client_->event(control(20, "T1", 3)));
+    ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 3));
+  }
+  EXPECT_EQ(c.stored, storedMessages("T1", yixClientResponse).size());
+  if (c.status) {
+    EXPECT_EQ(c.status, storedStatus("T1"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ResponderModeTest,
+                         ::testing::Values(ResponderCase{0, true, 1, 0},
+                                           ResponderCase{1, false, 0, yixXactRequest},
+                                           ResponderCase{2, true, 0, 0},
+                                           ResponderCase{3, false, 1, yixXactReqResp}));
+
+}  // namespace
