@@ -1,3 +1,2 @@
 # The framework's entry and the connector manager.
 list(APPEND YIXFW320_SOURCES manager/manager.cpp manager/manager_dialog.cpp)
-list(APPEND YIXFW320_TEST_SOURCES)

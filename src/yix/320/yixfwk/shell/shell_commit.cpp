@@ -262,11 +262,5 @@ void yixShell::killWIP() {
     else
       sync_->dismissEventFromPlugIn(*status, kDiscard, *message);
   }
-  std::vector<std::unique_ptr<yixTransactionEvent>> gone;
-  {
-    std::lock_guard<std::mutex> lock(sync_->wipMutex);
-    gone.swap(sync_->wip);
-  }
-  for (auto& entry : gone)
-    if (entry->type >= 4 && entry->type <= 6) delete static_cast<yixMessageEvent*>(entry.get())->message;
+  sync_->releaseWip();
 }

@@ -5,6 +5,7 @@
 
 #include "common/fwk_trace.h"
 #include "roles/dispatcher_reports.h"
+#include "yixfw320/yix_messages.h"
 
 RAS1_DEFINE_UNIT("YIXFWK");
 
@@ -24,8 +25,9 @@ PlugInSynchronizer::PlugInSynchronizer(yixSynchronizerConfig* config, const KStr
     : yixSynchronizer(config, dispatcher),
       mode(opMode),
       element_(element),
-      library_(library),
-      shell_(std::make_unique<yixShell>(this)) {
+      library_(library) {
+  // After every member: the shell sets the direction under the mutex.
+  shell_ = std::make_unique<yixShell>(this);
   sync.Signature = PYLSYNC_SIGNATURE;
   sync.Version = 1;
   sync.Type = PYLSYNC_LOCAL;
@@ -39,6 +41,18 @@ PlugInSynchronizer::~PlugInSynchronizer() {
   plugIn_ = nullptr;
   shell_.reset();
   dropQueued();
+  releaseWip();
+}
+
+void PlugInSynchronizer::releaseWip() {
+  std::vector<std::unique_ptr<yixTransactionEvent>> gone;
+  {
+    std::lock_guard<std::mutex> lock(wipMutex);
+    gone.swap(wip);
+  }
+  // The plug-in's messages on the list are the shell's copies.
+  for (auto& entry : gone)
+    if (entry->type >= 4 && entry->type <= 6) delete static_cast<yixMessageEvent*>(entry.get())->message;
 }
 
 void PlugInSynchronizer::setDirection(int direction) {

@@ -84,6 +84,8 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   PYLSYNC sync{};
   std::unique_ptr<yixStorage> storage;
   void setDirection(int direction);
+  // Empties the work-in-progress list, freeing the plug-in's messages.
+  void releaseWip();
 
  private:
   bool connect();

@@ -2,4 +2,6 @@
 # its hand-over of the plug-in's work.
 list(APPEND YIXFW320_SOURCES synchronizer/plugin_synchronizer.cpp synchronizer/operation.cpp
   synchronizer/sends.cpp synchronizer/factory.cpp)
-list(APPEND YIXFW320_TEST_SOURCES)
+
+# Over real role threads and yixear: in the connector program.
+list(APPEND YIXFW320_CONNECTOR_TEST_SOURCES synchronizer/tests/plugin_synchronizer_test.cpp)
