@@ -19,15 +19,12 @@ class yixPlugInLib;
 struct ActionRequest;
 class yixTriggerEvent;
 
-class YIXFW320_EXPORT yixManager final {
+class YIXFW320_EXPORT yixManager {
  public:
   // endFlag is the director's and only read; the rest is not owned except
   // the two strings, which are copied.
   yixManager(bool* endFlag, KString* configId, urdConnectorConfig* connector,
              yixExtSysConfig* external, KString* displayName, yixPlugInLib* library);
-  // Terminates the connection and unloads the message library. Not
-  // virtual: only the factory that made the manager deletes it.
-  ~yixManager();
   yixManager(const yixManager&) = delete;
   yixManager& operator=(const yixManager&) = delete;
 
@@ -38,6 +35,9 @@ class YIXFW320_EXPORT yixManager final {
   virtual int userDialog(bool* stopRequest);
   // Stops every dispatcher; 0.
   virtual int stop();
+  // Terminates the connection and unloads the message library. After the
+  // three operations above, whose slots the director calls.
+  virtual ~yixManager();
 
   // Stops and destroys the dispatcher of the configuration, if it runs.
   void stopDispatcher(yixDispatcherConfig* config);

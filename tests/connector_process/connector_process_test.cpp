@@ -1,0 +1,208 @@
+// The connector process end to end: yixstart starts yix for the echo
+// connector, a far client's requests are answered by the echo plug-in, the
+// control tools query and steer the running process, and yixstop ends it.
+// Over pylmqs5 with the configuration in the LDIF store.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "connector_directory.h"
+#include "pyl/pyl.h"
+#include "tool_runner.h"
+#include "vela_test/peer_processes.h"
+
+namespace {
+
+using yix_test::runTool;
+using yix_test::toolPath;
+
+constexpr auto kPatience = std::chrono::seconds(60);
+
+PYLMSG emptyMessage() {
+  PYLMSG message{};
+  message.Signature = PYLMSG_SIGNATURE;
+  message.Version = PYLMSG_VERSION_3;
+  message.Priority = message.Persistence = message.Feedback = PYL_FROM_PROFILE;
+  message.Expiry = message.CodePage = message.Encoding = PYL_FROM_PROFILE;
+  message.Format = PYLFMT_STRING;
+  return message;
+}
+
+// Polls until done or the patience is spent.
+template <typename Done>
+bool within(std::chrono::seconds patience, Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+class ConnectorProcess : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/yix-process-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    std::string directory = vela_test::fileContents(VELA_PROCESS_DATA_DIR "/fixture_directory.txt");
+    const std::string qmgr = "QP" + std::to_string(getpid());
+    for (size_t at = directory.find("@QMT@"); at != std::string::npos;
+         at = directory.find("@QMT@", at))
+      directory.replace(at, 5, "@" + qmgr + "@");
+    std::ofstream(folder_ + "/directory.txt") << directory;
+    setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+    setenv("PYLDIREXITS", "pyltestfixdir", 1);
+    setenv("PYL_FIXTURE_DIRECTORY", (folder_ + "/directory.txt").c_str(), 1);
+    setenv("PYLNODENAME", "QMNODE", 1);
+    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    yix_test::ConfigurationSettings settings;
+    settings.keyPrompt = yix_test::promptFolder() + "/write_nothing.sh";
+    settings.ldifFile = VELA_PROCESS_DATA_DIR "/echo_connectors.ldif";
+    directory_ = yix_test::makeConnectorDirectory(yix_test::Backend::File, settings);
+    peers_.emplace(folder_);
+  }
+  void TearDown() override {
+    if (hpyl_) pylTerminate(&hpyl_);
+    // A connector left running by a failed test is stopped, not orphaned.
+    if (started_ && !stopped_) tool("yixstop", {"-n", "TestCon", "-w", "5000"});
+    peers_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  yix_test::ToolRun tool(const std::string& name, std::vector<std::string> args) {
+    args.insert(args.begin(), toolPath(name));
+    return runTool(folder_, std::move(args));
+  }
+  pid_t startConnector() {
+    const pid_t pid = peers_->start("start", {toolPath("yixstart"), "-n", "TestCon"});
+    started_ = true;
+    EXPECT_TRUE(within(kPatience, [this] {
+      return tool("yixstats", {"-n", "TestCon", "-w", "2000"}).status == 0;
+    })) << peers_->output("start");
+    return pid;
+  }
+  void connectClient() {
+    PYLAPPDEF def{};
+    def.Signature = PYLAPPDEF_SIGNATURE;
+    def.Version = 3;
+    std::snprintf(def.Name, sizeof def.Name, "ECHOCLIENT");
+    ASSERT_TRUE(pylClientInitialize(&def, &hpyl_));
+    sync_.Signature = PYLSYNC_SIGNATURE;
+    sync_.Version = 1;
+    sync_.Type = PYLSYNC_LOCAL;
+  }
+  void send(const std::string& data) {
+    PYLSERVICE service{};
+    service.Signature = PYLSERVICE_SIGNATURE;
+    service.Version = 1;
+    std::snprintf(service.ServiceName, sizeof service.ServiceName, "EchoService");
+    PYLMSG message = emptyMessage();
+    message.MsgLen = static_cast<int32_t>(data.size());
+    message.MsgBuffer =
+        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
+    HTHEME theme = 0;
+    ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme));
+    ASSERT_TRUE(pylCommit(hpyl_, &sync_));
+    if (theme) {
+      PYLHANDLE closing = theme;
+      pylCloseHandle(hpyl_, &closing);
+    }
+  }
+  // The next answer within waitMs, or "".
+  std::string answer(int32_t waitMs) {
+    PYLMSG message = emptyMessage();
+    PYLGETOPT options{};
+    options.Signature = PYLGETOPT_SIGNATURE;
+    options.Version = 3;
+    options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+    options.WaitLen = waitMs;
+    HTHEME theme = 0;
+    if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) return "";
+    if (theme) {
+      PYLHANDLE closing = theme;
+      pylCloseHandle(hpyl_, &closing);
+    }
+    std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
+    pylFreeBuffer(hpyl_, &message.MsgBuffer);
+    if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
+    pylCommit(hpyl_, &sync_);
+    return got;
+  }
+  // Collects count answers, each awaited up to 60 s.
+  std::multiset<std::string> answers(int count) {
+    std::multiset<std::string> got;
+    for (int i = 0; i < count; ++i) {
+      std::string one;
+      within(kPatience, [&] { return !(one = answer(500)).empty(); });
+      if (one.empty()) break;
+      got.insert(one);
+    }
+    return got;
+  }
+
+  std::string folder_;
+  std::unique_ptr<yix_test::ConnectorDirectory> directory_;
+  std::optional<vela_test::PeerProcesses> peers_;
+  HPYL hpyl_ = 0;
+  PYLSYNC sync_{};
+  bool started_ = false;
+  bool stopped_ = false;
+};
+
+TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
+  const pid_t start = startConnector();
+  connectClient();
+  constexpr int kRequests = 200;
+  std::multiset<std::string> expected;
+  for (int i = 0; i < kRequests; ++i) {
+    send("r" + std::to_string(i));
+    expected.insert("re:r" + std::to_string(i));
+  }
+  EXPECT_EQ(answers(kRequests), expected) << peers_->output("start");
+
+  const yix_test::ToolRun stats = tool("yixstats", {"-n", "TestCon"});
+  EXPECT_EQ(stats.status, 0) << stats.err;
+  EXPECT_NE(stats.out.find("Name           : TestCon"), std::string::npos) << stats.out;
+  EXPECT_NE(stats.out.find("State          : Run"), std::string::npos) << stats.out;
+
+  // A paused dispatcher holds the request back until it continues.
+  const yix_test::ToolRun paused = tool("yixctrl", {"-n", "TestCon", "-r", "D", "-a", "Pause"});
+  EXPECT_EQ(paused.status, 0) << paused.out << paused.err;
+  send("held");
+  EXPECT_EQ(answer(2000), "");
+  const yix_test::ToolRun resumed =
+      tool("yixctrl", {"-n", "TestCon", "-r", "D", "-a", "Continue"});
+  EXPECT_EQ(resumed.status, 0) << resumed.out << resumed.err;
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:held"});
+
+  const yix_test::ToolRun stopped = tool("yixstop", {"-n", "TestCon", "-w", "5000"});
+  EXPECT_EQ(stopped.status, 0) << stopped.err;
+  stopped_ = stopped.status == 0;
+  const int status = peers_->finish(start);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("start");
+}
+
+// The director's refusals before anything is started.
+TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
+  const yix_test::ToolRun none = tool("yix", {});
+  EXPECT_EQ(none.status, 37);
+  EXPECT_NE(none.err.find("Usage: "), std::string::npos) << none.err;
+  EXPECT_NE(none.err.find(" <ConfigID> \n"), std::string::npos) << none.err;
+  const yix_test::ToolRun two = tool("yix", {"a", "b"});
+  EXPECT_EQ(two.status, 37);
+  const yix_test::ToolRun unknown = tool("yix", {"Nobody"});
+  EXPECT_EQ(unknown.status, 38);
+  EXPECT_NE(unknown.err.find("ERROR: "), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("Nobody"), std::string::npos) << unknown.err;
+}
+
+}  // namespace
