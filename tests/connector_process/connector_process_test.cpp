@@ -205,4 +205,58 @@ TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   EXPECT_NE(unknown.err.find("Nobody"), std::string::npos) << unknown.err;
 }
 
+// Start-ups that fail: the process's exit status and what standard error
+// must hold.
+struct FailedStart {
+  const char* name;
+  const char* id;
+  const char* version;  // the plug-in library's interface version, or null
+  int status;
+  std::vector<std::string> errors;
+};
+
+class FailedStarts : public ConnectorProcess, public testing::WithParamInterface<FailedStart> {};
+
+TEST_P(FailedStarts, ExitWithTheStartFailureAndSayWhy) {
+  const FailedStart& c = GetParam();
+  if (c.version) setenv("YIXTESTECHO_VERSION", c.version, 1);
+  const yix_test::ToolRun run = tool("yix", {c.id});
+  unsetenv("YIXTESTECHO_VERSION");
+  EXPECT_EQ(run.status, c.status) << run.err;
+  for (const std::string& error : c.errors)
+    EXPECT_NE(run.err.find(error), std::string::npos) << error << "\n" << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Director, FailedStarts,
+    testing::Values(
+        FailedStart{"LibraryWithExtension", "BadLib",
+                    nullptr,
+                    38,
+                    {"WARNING: The Connector Framework cannot find a 'SysType' configuration "
+                     "entry and will use a generic identifier.",
+                     "ERROR: The Connector Framework Manager cannot find the external system "
+                     "module x.dll; an attempt to load the library produced error 2."}},
+        FailedStart{"FrameworkOfVersion9999", "TestCon",
+                    "9999",
+                    38,
+                    {"ERROR: The Connector Framework Manager cannot find the external system "
+                     "module yixfw999;"}},
+        FailedStart{"PlugInVersionNot0320", "TestCon",
+                    "1320",
+                    38,
+                    {"ERROR: The External System code library version is unacceptable to this "
+                     "Connector Framework."}},
+        FailedStart{"NoControlElement", "NoCommBE",
+                    nullptr,
+                    38,
+                    {"ERROR: The Connector Framework cannot find user interface communication "
+                     "ID."}},
+        FailedStart{"ControlElementWithoutExit", "NoEar",
+                    nullptr,
+                    38,
+                    {"ERROR: The Connector Framework Manager communication Business Element is "
+                     "not configured appropriately."}}),
+    [](const testing::TestParamInfo<FailedStart>& info) { return std::string(info.param.name); });
+
 }  // namespace

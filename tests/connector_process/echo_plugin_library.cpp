@@ -1,6 +1,7 @@
 // The test connector's plug-in library "yixtestecho": one plug-in that
 // answers each request with "re:" and the request's data, then commits and
 // completes it; a suspend request is honoured until the framework resumes.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -39,6 +40,10 @@ class EchoPlugIn : public yixPlugIn {
 
 class EchoLibrary : public yixPlugInLib {
  public:
+  // A test may give the library another interface version.
+  EchoLibrary() {
+    if (const char* version = std::getenv("YIXTESTECHO_VERSION")) version_ = version;
+  }
   yixPlugIn* createPlugIn(yixExtSysConfig* config, yixShell* shell) override {
     return new EchoPlugIn(config, shell);
   }
