@@ -4,6 +4,7 @@
 // Over pylmqs5 with the configuration in the LDIF store.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +190,19 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   stopped_ = stopped.status == 0;
   const int status = peers_->finish(start);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("start");
+}
+
+// A service manager's stop: SIGTERM ends the connector as a stop request.
+TEST_F(ConnectorProcess, TerminationEndsTheConnectorNormally) {
+  const pid_t yix = peers_->start("yix", {toolPath("yix"), "TestCon"});
+  started_ = true;
+  ASSERT_TRUE(within(kPatience, [this] {
+    return tool("yixstats", {"-n", "TestCon", "-w", "2000"}).status == 0;
+  })) << peers_->output("yix");
+  ASSERT_EQ(kill(yix, SIGTERM), 0);
+  const int status = peers_->finish(yix);
+  stopped_ = true;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("yix");
 }
 
 // The director's refusals before anything is started.
