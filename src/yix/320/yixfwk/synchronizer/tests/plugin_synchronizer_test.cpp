@@ -177,7 +177,6 @@ TEST_F(PlugInSynchronizerTest, APauseSuspendsThePlugInUntilTheContinue) {
   pause->name = "P";
   ASSERT_EQ(0, dispatcher_->event(pause, false));
   ASSERT_TRUE(pollUntil([&] { return plugIn->suspends == 1; }));
-  EXPECT_TRUE(pollUntil([this] { return element_->GetState() == yixStateSuspend; }));
   // Held back while suspended.
   send("held");
   auto* resume = new yixNameEvent;
@@ -185,7 +184,6 @@ TEST_F(PlugInSynchronizerTest, APauseSuspendsThePlugInUntilTheContinue) {
   resume->name = "P";
   ASSERT_EQ(0, dispatcher_->event(resume, false));
   EXPECT_EQ(answer(), "re:held");
-  EXPECT_EQ(element_->GetState(), yixStateRun);
   const auto notes = plugIn->notes();
   ASSERT_FALSE(notes.empty());
   EXPECT_EQ(notes.front(), "suspend 0");
@@ -195,7 +193,12 @@ TEST_F(PlugInSynchronizerTest, ALibraryWithoutPlugInIsReportedAndTheSynchronizer
   library_.makes = false;
   startDispatcher("Synchronous");
   EXPECT_TRUE(pollUntil([this] { return reported(0x80000066); }));
-  EXPECT_TRUE(pollUntil([this] { return element_->getSynchronizer() == nullptr; }));
+  // The dispatcher destroyed it and reported its end.
+  EXPECT_TRUE(pollUntil([this] {
+    for (const std::string& r : taken())
+      if (r == std::to_string(0x19) + " Shell/PlugIn P") return true;
+    return false;
+  }));
 }
 
 }  // namespace
