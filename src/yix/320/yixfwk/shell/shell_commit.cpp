@@ -2,7 +2,9 @@
 // (discard, deliver, roll back or leave it) and the stored status, complete
 // takes the transaction out of the work queue, and killWIP dismisses what
 // is left when the synchronizer ends.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "common/fwk_trace.h"
 #include "roles/dispatcher_reports.h"
@@ -51,8 +53,9 @@ int yixShell::dismissEvents(XactStatusEvent& status, int requestAction, int resp
     const int type = entry->type;
     const bool responseSide = type == 3 || type == 6;
     const int action = responseSide ? responseAction : requestAction;
-    // Leave: the message stays as it is.
-    if (action == kLeave && type >= 1 && type <= 6) continue;
+    // Leave: the message stays as it is. User data kept in memory is made
+    // persistent by the commit itself (commitActiv).
+    if ((action == kLeave && type >= 1 && type <= 6) || type == YIX_USER_DATA) continue;
     int answer;
     if (type >= 1 && type <= 3) {
       answer = sync_->dismissEventFromVela(status, action, *message);
@@ -94,7 +97,7 @@ int yixShell::dismissEvents(XactStatusEvent& status, int requestAction, int resp
   return result;
 }
 
-int yixShell::commitActiv(int result, XactStatusEvent& status) {
+int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTaken) {
   auto* storage = sync_->storage.get();
   if (result == 0) {
     if (sync_->dismissedPending && sync_->sendCommit(status) != 0) {
@@ -107,8 +110,13 @@ int yixShell::commitActiv(int result, XactStatusEvent& status) {
   if (result == 0) {
     yixTransaction stored(status.tid);
     int rc = storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync);
+    if (rc == 0) rc = persistMemoryData(stored);
     if (rc == 0 && sync_->dismissedZero)
       stored.setStatus(stored.getStatus() == yixXactReqResp ? yixXactResponse : yixXactCommit);
+    // The response of an outbound transaction has been taken: nothing is
+    // left but to complete it.
+    else if (rc == 0 && responseTaken && stored.getStatus() == yixXactResponse)
+      stored.setStatus(yixXactCommit);
     if (rc == 0) rc = storage->write(sync_->hpyl, &stored, &sync_->sync);
     if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
     if (rc != 0) {
@@ -130,6 +138,31 @@ int yixShell::commitActiv(int result, XactStatusEvent& status) {
   }
   sync_->error = kDismissalFailed;
   return result;
+}
+
+int yixShell::persistMemoryData(yixTransaction& stored) {
+  std::vector<const yixUserDataEvent*> kept;
+  {
+    std::lock_guard<std::mutex> lock(sync_->wipMutex);
+    for (auto& entry : sync_->wip)
+      if (entry->type == YIX_USER_DATA && sameTid(entry->tid, stored.getTID()))
+        kept.push_back(static_cast<const yixUserDataEvent*>(entry.get()));
+  }
+  if (kept.empty()) return 0;
+  const uint32_t* ids = nullptr;
+  const uint32_t count = stored.getUserData(&ids);
+  std::vector<uint32_t> known(ids, ids + count);
+  auto* storage = sync_->storage.get();
+  for (const yixUserDataEvent* data : kept) {
+    yixPlugInData record(stored.getTID(), data->tag);
+    const bool isNew = std::find(known.begin(), known.end(), data->tag) == known.end();
+    int rc = isNew ? 0 : storage->read(true, sync_->hpyl, &record, kBoth, &sync_->sync);
+    if (rc == 0) rc = record.setUserData(data->length, data->data);
+    if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
+    if (rc != 0) return rc;
+    if (isNew) known.push_back(data->tag);
+  }
+  return stored.setUserData(static_cast<uint32_t>(known.size()), known.data());
 }
 
 int yixShell::wrapupActiv(const unsigned char* tid, int kind) {
@@ -195,7 +228,8 @@ int yixShell::commit(unsigned char tid[24]) {
   } else if (state == yixXactResponse) {
     response = kDiscard;
   }
-  int result = commitActiv(dismissEvents(*status, request, response), *status);
+  const bool responseTaken = !inbound && state == yixXactResponse;
+  int result = commitActiv(dismissEvents(*status, request, response), *status, responseTaken);
   if (result == 0) wrapupActiv(tid, kWrapCommit);
   if (!created) transaction->setStatus(yixXactCommit);
   sync_->mode = mode;

@@ -35,6 +35,21 @@ class YIXFW320_EXPORT yixShell {
   // Sends the plug-in's response of an inbound transaction; the framework
   // keeps its own copy of the message.
   int sendResponse(unsigned char tid[24], yixVelaMessage* message);
+  // A new outbound transaction: an all-zero TID is filled with a new id;
+  // -1 with 0x8000005f for a TID the work queue holds.
+  int createTID(unsigned char tid[24], bool themeAction);
+  // Sends a request or datagram (kinds 4, 5) of an outbound transaction;
+  // the framework keeps its own copy of the message.
+  int sendRequest(unsigned char tid[24], yixVelaMessage* message);
+  // User data of the transaction under an id above 26: stored in the work
+  // queue, or kept in memory until the commit.
+  int setUserData(unsigned char tid[24], unsigned int length, void* data, bool inMemory,
+                  unsigned long id);
+  int setUserData(unsigned char tid[24], unsigned int length, void* data, unsigned long id) {
+    return setUserData(tid, length, data, false, id);
+  }
+  // Copies the data when *length is room enough; *length becomes its size.
+  int getUserData(unsigned char tid[24], unsigned int* length, void* buffer, unsigned long id);
   // The plug-in's work on the transaction is done.
   int commit(unsigned char tid[24]);
   // The transaction is finished: it leaves the work queue.
@@ -59,12 +74,15 @@ class YIXFW320_EXPORT yixShell {
   int initTransaction(const unsigned char* tid, bool* created, yixTransaction** out);
   yixfwk::XactStatusEvent* findXactEvent(const unsigned char* tid);
   int dismissEvents(yixfwk::XactStatusEvent& status, int requestAction, int responseAction);
-  int commitActiv(int result, yixfwk::XactStatusEvent& status);
+  int commitActiv(int result, yixfwk::XactStatusEvent& status, bool responseTaken = false);
   int wrapupActiv(const unsigned char* tid, int kind);
   yixfwk::XactStatusEvent& statusEventFor(const unsigned char* tid, uint32_t origin,
                                           uint32_t direction, uint32_t status);
   void appendWip(std::unique_ptr<yixTransactionEvent> entry);
   int updateStatus(yixTransaction& transaction, uint32_t status);
+  void dropMemoryData(const unsigned char* tid, uint32_t id);
+  // Writes the transaction's user data kept in memory and adds its ids.
+  int persistMemoryData(yixTransaction& stored);
   int endDispatch(int result);
   static void copyEvent(const yixMessageEvent& from, yixMessageEvent& to);
   // Stops the synchronizer; -3.

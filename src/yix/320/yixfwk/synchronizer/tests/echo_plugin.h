@@ -80,6 +80,7 @@ class EchoLibrary : public yixPlugInLib {
  public:
   yixPlugIn* createPlugIn(yixExtSysConfig* config, yixShell* shell) override {
     if (!makes) return nullptr;
+    if (make) return make(config, shell);
     auto* made = new EchoPlugIn(config, shell, probe);
     last = made;
     return made;
@@ -93,6 +94,64 @@ class EchoLibrary : public yixPlugInLib {
   std::atomic<EchoPlugIn*> last{nullptr};
   std::atomic<int> destroyed{0};
   EchoPlugIn::Probe probe;
+  // Makes another plug-in instead of the echo one.
+  std::function<yixPlugIn*(yixExtSysConfig*, yixShell*)> make;
+};
+
+// Runs one outbound transaction: a request with user data, its response
+// committed and completed, every shell result noted in order.
+class SenderPlugIn : public yixPlugIn {
+ public:
+  SenderPlugIn(yixExtSysConfig* config, yixShell* shell, std::vector<std::string>* notes,
+               std::mutex* mutex)
+      : yixPlugIn(config, shell), notes_(notes), mutex_(mutex) {}
+
+  void start() override {
+    unsigned char tid[24] = {};
+    note("createTID", shell_->createTID(tid, true));
+    unsigned char again[24];
+    std::memcpy(again, tid, sizeof again);
+    note("createTID again", shell_->createTID(again, true));
+    char data[] = "abc";
+    note("setUserData 26", shell_->setUserData(tid, 3, data, 26));
+    note("setUserData 27", shell_->setUserData(tid, 3, data, 27));
+    char buffer[8] = {};
+    unsigned int length = 2;
+    note("getUserData short", shell_->getUserData(tid, &length, buffer, 27));
+    note("length", static_cast<int>(length));
+    length = sizeof buffer;
+    note("getUserData", shell_->getUserData(tid, &length, buffer, 27));
+    note(std::string("data ") + std::string(buffer, length), 0);
+    yixVelaMessage wrong;
+    wrong.setVelaMsg(yixPlugInResponse, "x", 1, nullptr);
+    note("sendRequest response", shell_->sendRequest(tid, &wrong));
+    yixVelaMessage request;
+    request.setVelaMsg(yixPlugInRequest, "out", 3, "YIXRLPEERSVC");
+    note("sendRequest", shell_->sendRequest(tid, &request));
+    note("commit", shell_->commit(tid));
+    for (;;) {
+      const int rc = shell_->dispatch(2, setTimeOut(100));
+      if (rc == YIX_ABORT) break;
+    }
+  }
+  int receiveRequest(yixTransaction*, yixVelaMessage*) override { return 0; }
+  void receiveResponse(yixTransaction* transaction, yixVelaMessage* message) override {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction->getTID(), sizeof tid);
+    note("response " + std::string(static_cast<const char*>(message->getData()),
+                                   message->getSize()),
+         0);
+    note("commit response", shell_->commit(tid));
+    note("complete", shell_->complete(tid));
+  }
+
+ private:
+  void note(const std::string& what, int rc) {
+    std::lock_guard<std::mutex> lock(*mutex_);
+    notes_->push_back(what + " " + std::to_string(rc));
+  }
+  std::vector<std::string>* notes_;
+  std::mutex* mutex_;
 };
 
 }  // namespace yix_test

@@ -28,11 +28,15 @@ class PlugInSynchronizerTest : public RoleTest {
     RoleTest::TearDown();
   }
 
-  // Dispatcher "DP" with the server "SP" and the synchronizer "P".
-  void startDispatcher(const char* mode) {
+  // Dispatcher "DP" with the server "SP" (or the client "CP") and the
+  // synchronizer "P".
+  void startDispatcher(const char* mode, bool withClient = false) {
     config_ = &dispatcher(*connector_, "DP",
                           {{"WorkQueueCount", "0"}, {"OpMode", mode}, {"VelaEMS", "YIXRLEMS"}});
-    server(*config_, "SP", {{"VelaBE", "YIXRLSERVER"}});
+    if (withClient)
+      client(*config_, "CP", {{"VelaClient", "YIXRLCLIENT"}});
+    else
+      server(*config_, "SP", {{"VelaBE", "YIXRLSERVER"}});
     element_ = yixConfigBuilder::make<yixSynchronizerConfig>(
         "P", yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_)));
     yixConfigBuilder::addSynchronizer(*config_, element_);
@@ -199,6 +203,32 @@ TEST_F(PlugInSynchronizerTest, ALibraryWithoutPlugInIsReportedAndTheSynchronizer
       if (r == std::to_string(0x19) + " Shell/PlugIn P") return true;
     return false;
   }));
+}
+
+TEST_F(PlugInSynchronizerTest, AnOutboundTransactionCarriesItsUserDataAndGetsItsResponse) {
+  EchoServer far("YIXRLPEERSERVER");
+  std::vector<std::string> notes;
+  std::mutex mutex;
+  library_.make = [&](yixExtSysConfig* config, yixShell* shell) {
+    return new SenderPlugIn(config, shell, &notes, &mutex);
+  };
+  startDispatcher("Asynchronous", true);
+  auto taken = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return notes;
+  };
+  ASSERT_TRUE(pollUntil([&] { return taken().size() >= 14; })) << testing::PrintToString(taken());
+  const std::vector<std::string> expected = {
+      "createTID 0",         "createTID again -1", "setUserData 26 -1",  "setUserData 27 0",
+      "getUserData short -1", "length 3",          "getUserData 0",      "data abc 0",
+      "sendRequest response -1", "sendRequest 0",  "commit 0",           "response re:out 0",
+      "commit response 0",   "complete 0"};
+  EXPECT_EQ(taken(), expected);
+  EXPECT_EQ(far.data(), std::vector<std::string>{"out"});
+  // The plug-in notes into this test's locals: it ends first.
+  dispatcher_->end(true);
+  EXPECT_TRUE(dispatcher_->waitForEnd(30000));
+  dispatcher_.reset();
 }
 
 }  // namespace
