@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -190,6 +191,41 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   stopped_ = stopped.status == 0;
   const int status = peers_->finish(start);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("start");
+}
+
+// Killed while requests flow and started again: every request is answered
+// exactly once, wherever the kill fell (the unit of work that took a
+// request from the queue also puts its answer).
+TEST_F(ConnectorProcess, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsRestart) {
+  connectClient();
+  std::mt19937 random(static_cast<unsigned>(getpid()));
+  constexpr int kRequests = 200;
+  for (int run = 0; run < 5; ++run) {
+    const std::string tag = "k" + std::to_string(run) + "-";
+    const pid_t first = peers_->start("yix", {toolPath("yix"), "TestCon"});
+    started_ = true;
+    std::multiset<std::string> expected;
+    for (int i = 0; i < kRequests; ++i) {
+      send(tag + std::to_string(i));
+      expected.insert("re:" + tag + std::to_string(i));
+    }
+    // The kill falls after a random number of answers.
+    const int before = std::uniform_int_distribution<int>(1, kRequests / 2)(random);
+    std::multiset<std::string> got = answers(before);
+    ASSERT_EQ(static_cast<int>(got.size()), before) << peers_->output("yix");
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    peers_->finish(first);
+    const pid_t second = peers_->start("yix", {toolPath("yix"), "TestCon"});
+    for (const std::string& one : answers(kRequests - before)) got.insert(one);
+    EXPECT_EQ(got, expected) << "run " << run;
+    // Nothing is answered twice: no answer is left over.
+    EXPECT_EQ(answer(500), "") << "run " << run;
+    const yix_test::ToolRun stopped = tool("yixstop", {"-n", "TestCon", "-w", "5000"});
+    EXPECT_EQ(stopped.status, 0) << stopped.err;
+    const int status = peers_->finish(second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("yix");
+  }
+  stopped_ = true;
 }
 
 // A service manager's stop: SIGTERM ends the connector as a stop request.
