@@ -21,6 +21,13 @@
 #include "pyl/pyl.h"
 #include "tool_runner.h"
 #include "vela_test/peer_processes.h"
+#ifdef PROCESS_OVER_BROKER
+#include "rabbitmq_test/broker_server.h"
+#endif
+
+#ifdef PROCESS_OVER_BROKER
+#define ConnectorProcess ConnectorProcessOverBroker
+#endif
 
 namespace {
 
@@ -60,8 +67,16 @@ class ConnectorProcess : public testing::Test {
     for (size_t at = directory.find("@QMT@"); at != std::string::npos;
          at = directory.find("@QMT@", at))
       directory.replace(at, 5, "@" + qmgr + "@");
-    std::ofstream(folder_ + "/directory.txt") << directory;
+#ifdef PROCESS_OVER_BROKER
+    for (size_t at = directory.find("|pylmqs5"); at != std::string::npos;
+         at = directory.find("|pylmqs5", at + 9))
+      directory.replace(at, 8, "|pylmqsc5");
+    rabbitmq_test::exportSettings(rabbitmq_test::BrokerServer::shared());
+    setenv("PYLMQSC_QMGR", qmgr.c_str(), 1);
+#else
     setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+#endif
+    std::ofstream(folder_ + "/directory.txt") << directory;
     setenv("PYLDIREXITS", "pyltestfixdir", 1);
     setenv("PYL_FIXTURE_DIRECTORY", (folder_ + "/directory.txt").c_str(), 1);
     setenv("PYLNODENAME", "QMNODE", 1);
@@ -193,6 +208,7 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("start");
 }
 
+#ifndef PROCESS_OVER_BROKER
 // Killed while requests flow and started again: every request is answered
 // exactly once, wherever the kill fell (the unit of work that took a
 // request from the queue also puts its answer).
@@ -308,5 +324,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ERROR: The Connector Framework Manager communication Business Element is "
                      "not configured appropriately."}}),
     [](const testing::TestParamInfo<FailedStart>& info) { return std::string(info.param.name); });
+
+#else
+
+// Over the broker the work queue lives in memory only: a dispatcher that
+// asks for a partitioned one says it cannot open it and the connector ends.
+TEST_F(ConnectorProcess, APartitionedWorkQueueOverTheBrokerIsRefusedAloud) {
+  const yix_test::ToolRun run = tool("yix", {"Partitioned"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("The Connector Framework Dispatcher D8 cannot open a Work Queue.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("The Connector has exited.\n"), std::string::npos) << run.out;
+}
+#endif
 
 }  // namespace
