@@ -281,6 +281,8 @@ struct FailedStart {
   std::vector<std::string> errors;
 };
 
+void PrintTo(const FailedStart& c, std::ostream* os) { *os << c.name; }
+
 class FailedStarts : public ConnectorProcess, public testing::WithParamInterface<FailedStart> {};
 
 TEST_P(FailedStarts, ExitWithTheStartFailureAndSayWhy) {

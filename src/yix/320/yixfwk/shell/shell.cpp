@@ -55,8 +55,9 @@ int yixShell::modeCheck() {
   return coupledOrInterlocked(sync_->mode) ? fail(kNotInMode, -1) : 0;
 }
 
-int yixShell::initTransaction(const unsigned char* tid, bool* created, yixTransaction** out) {
-  *created = false;
+int yixShell::initTransaction(const unsigned char* tid, std::unique_ptr<yixTransaction>& owned,
+                               yixTransaction** out) {
+  owned.reset();
   *out = nullptr;
   yixTransaction* current = sync_->transaction.get();
   if (current && std::memcmp(current->getTID(), tid, kYixIdLength) == 0) {
@@ -69,8 +70,8 @@ int yixShell::initTransaction(const unsigned char* tid, bool* created, yixTransa
   const int rc = sync_->storage->peek_first(sync_->hpyl, made.get(), kBoth);
   if (rc == YIX_NOTHING) return fail(kTidNotStored, -1);
   if (rc != 0) return fail(kWorkQueueFailed, -3);
-  *created = true;
-  *out = made.release();
+  *out = made.get();
+  owned = std::move(made);
   return 0;
 }
 
@@ -229,10 +230,9 @@ int yixShell::sendResponse(unsigned char tid[24], yixVelaMessage* message) {
   if (int rc = extendedCheck()) return rc;
   if (!message || message->getVelaMsgType() != yixPlugInResponse) return fail(kBadArgument, -1);
   sync_->error = kInProgress;
-  bool created = false;
+  std::unique_ptr<yixTransaction> owned;
   yixTransaction* transaction = nullptr;
-  if (int rc = initTransaction(tid, &created, &transaction)) return rc;
-  std::unique_ptr<yixTransaction> owned(created ? transaction : nullptr);
+  if (int rc = initTransaction(tid, owned, &transaction)) return rc;
   if (transaction->getDirection() != yixInbound) return fail(kWrongDirection, -1);
   auto event = std::make_unique<yixMessageEvent>();
   event->type = 6;
@@ -289,10 +289,9 @@ int yixShell::getStatus(unsigned char tid[24], unsigned int* count, unsigned lon
   if (int rc = modeCheck()) return rc;
   if (!count || !values) return fail(kBadArgument, -1);
   sync_->error = kInProgress;
-  bool created = false;
+  std::unique_ptr<yixTransaction> owned;
   yixTransaction* transaction = nullptr;
-  if (int rc = initTransaction(tid, &created, &transaction)) return rc;
-  std::unique_ptr<yixTransaction> owned(created ? transaction : nullptr);
+  if (int rc = initTransaction(tid, owned, &transaction)) return rc;
   // values holds *count values: [0] the transaction's code, then one per
   // message entry; nothing is written at or past *count.
   const unsigned int room = *count;

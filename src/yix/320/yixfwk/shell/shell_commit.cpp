@@ -197,10 +197,9 @@ int yixShell::wrapupActiv(const unsigned char* tid, int kind) {
 int yixShell::commit(unsigned char tid[24]) {
   if (int rc = extendedCheck()) return rc;
   sync_->error = kInProgress;
-  bool created = false;
+  std::unique_ptr<yixTransaction> owned;
   yixTransaction* transaction = nullptr;
-  if (int rc = initTransaction(tid, &created, &transaction)) return rc;
-  std::unique_ptr<yixTransaction> owned(created ? transaction : nullptr);
+  if (int rc = initTransaction(tid, owned, &transaction)) return rc;
   XactStatusEvent* status = findXactEvent(tid);
   const bool inbound = transaction->getDirection() == yixInbound;
   if (inbound && status) transaction->setStatus(status->status);
@@ -231,7 +230,7 @@ int yixShell::commit(unsigned char tid[24]) {
   const bool responseTaken = !inbound && state == yixXactResponse;
   int result = commitActiv(dismissEvents(*status, request, response), *status, responseTaken);
   if (result == 0) wrapupActiv(tid, kWrapCommit);
-  if (!created) transaction->setStatus(yixXactCommit);
+  if (!owned) transaction->setStatus(yixXactCommit);
   sync_->mode = mode;
   return result;
 }
@@ -239,10 +238,9 @@ int yixShell::commit(unsigned char tid[24]) {
 int yixShell::complete(unsigned char tid[24]) {
   if (int rc = extendedCheck()) return rc;
   sync_->error = kInProgress;
-  bool created = false;
+  std::unique_ptr<yixTransaction> owned;
   yixTransaction* transaction = nullptr;
-  if (int rc = initTransaction(tid, &created, &transaction)) return rc;
-  std::unique_ptr<yixTransaction> owned(created ? transaction : nullptr);
+  if (int rc = initTransaction(tid, owned, &transaction)) return rc;
   YIXFWK_TRACE("complete", "transaction has direction [%d] and status [%d]",
                static_cast<int>(transaction->getDirection()),
                static_cast<int>(transaction->getStatus()));

@@ -91,6 +91,17 @@ int PlugInSynchronizer::takeQueued() {
   return 0;
 }
 
+bool PlugInSynchronizer::takeDeferred() {
+  // Not busy: the dispatcher offers its deferred work; accepting one makes
+  // the synchronizer busy again.
+  setBusy(false);
+  std::unique_ptr<yixTriggerEvent> deferred(owner()->getSynchronizerEvent(this));
+  std::unique_ptr<yixTransactionEvent> copy = deferred ? copyOf(*deferred) : nullptr;
+  if (!copy) return false;
+  deliver(std::move(copy));
+  return true;
+}
+
 void PlugInSynchronizer::operation(const long* wait) {
   transaction.reset();
   current.type = 0;
@@ -100,17 +111,7 @@ void PlugInSynchronizer::operation(const long* wait) {
     result = kAbort;
     return;
   }
-  if (evalControl()) return;
-  setBusy(false);
-  std::unique_ptr<yixTriggerEvent> deferred(owner()->getSynchronizerEvent(this));
-  if (deferred) {
-    // Accepting it made the synchronizer busy again.
-    std::unique_ptr<yixTransactionEvent> copy = copyOf(*deferred);
-    if (copy) {
-      deliver(std::move(copy));
-      return;
-    }
-  }
+  if (evalControl() || takeDeferred()) return;
   using Clock = std::chrono::steady_clock;
   const bool timed = wait && *wait > 0;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timed ? *wait : 0);
@@ -131,16 +132,8 @@ void PlugInSynchronizer::operation(const long* wait) {
       if (left <= 0) break;
       slice = static_cast<long>(left);
     }
-    setBusy(false);
     // Work may have been deferred after the look above.
-    std::unique_ptr<yixTriggerEvent> late(owner()->getSynchronizerEvent(this));
-    if (late) {
-      std::unique_ptr<yixTransactionEvent> copy = copyOf(*late);
-      if (copy) {
-        deliver(std::move(copy));
-        return;
-      }
-    }
+    if (takeDeferred()) return;
     thread().thread_wait(slice);
   }
   setBusy(true);

@@ -98,6 +98,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   // One look at the own queue: 1 delivered or ended, 0 nothing usable.
   int takeQueued();
   bool ending();
+  // Takes and delivers the first deferred event the dispatcher offers;
+  // false when there is none (busy is then clear).
+  bool takeDeferred();
   void setBusy(bool busy);
   int32_t throughDispatcher(XactStatusEvent& status, std::unique_ptr<yixTransactionEvent> event);
   int32_t handOver(XactStatusEvent& status, std::unique_ptr<yixTransactionEvent> event);

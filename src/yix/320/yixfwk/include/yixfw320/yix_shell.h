@@ -69,9 +69,10 @@ class YIXFW320_EXPORT yixShell {
   int extendedCheck();
   int modeCheck();
   int fail(uint32_t code, int result);
-  // The transaction of the TID: the current one or a peeked copy (owned
-  // then); 0, -1 not stored, -3 storage failure.
-  int initTransaction(const unsigned char* tid, bool* created, yixTransaction** out);
+  // The transaction of the TID: the current one or a peeked copy, which
+  // owned then holds; 0, -1 not stored, -3 storage failure.
+  int initTransaction(const unsigned char* tid, std::unique_ptr<yixTransaction>& owned,
+                      yixTransaction** out);
   yixfwk::XactStatusEvent* findXactEvent(const unsigned char* tid);
   int dismissEvents(yixfwk::XactStatusEvent& status, int requestAction, int responseAction);
   int commitActiv(int result, yixfwk::XactStatusEvent& status, bool responseTaken = false);

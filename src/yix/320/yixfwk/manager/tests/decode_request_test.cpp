@@ -28,6 +28,8 @@ struct Decoded {
   const char* handedName;  // the component name handed out, or null
 };
 
+void PrintTo(const Decoded& c, std::ostream* os) { *os << c.name; }
+
 class DecodeRequest : public testing::TestWithParam<Decoded> {
  protected:
   void SetUp() override {
