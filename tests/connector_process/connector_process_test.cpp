@@ -3,8 +3,8 @@
 // control tools query and steer the running process, and yixstop ends it.
 // Over pylmqs5 with the configuration in the LDIF store.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,8 +196,7 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   EXPECT_EQ(paused.status, 0) << paused.out << paused.err;
   send("held");
   EXPECT_EQ(answer(2000), "");
-  const yix_test::ToolRun resumed =
-      tool("yixctrl", {"-n", "TestCon", "-r", "D", "-a", "Continue"});
+  const yix_test::ToolRun resumed = tool("yixctrl", {"-n", "TestCon", "-r", "D", "-a", "Continue"});
   EXPECT_EQ(resumed.status, 0) << resumed.out << resumed.err;
   EXPECT_EQ(answers(1), std::multiset<std::string>{"re:held"});
 
@@ -298,29 +297,34 @@ TEST_P(FailedStarts, ExitWithTheStartFailureAndSayWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Director, FailedStarts,
     testing::Values(
-        FailedStart{"LibraryWithExtension", "BadLib",
+        FailedStart{"LibraryWithExtension",
+                    "BadLib",
                     nullptr,
                     38,
                     {"WARNING: The Connector Framework cannot find a 'SysType' configuration "
                      "entry and will use a generic identifier.",
                      "ERROR: The Connector Framework Manager cannot find the external system "
                      "module x.dll; an attempt to load the library produced error 2."}},
-        FailedStart{"FrameworkOfVersion9999", "TestCon",
+        FailedStart{"FrameworkOfVersion9999",
+                    "TestCon",
                     "9999",
                     38,
                     {"ERROR: The Connector Framework Manager cannot find the external system "
                      "module yixfw999;"}},
-        FailedStart{"PlugInVersionNot0320", "TestCon",
+        FailedStart{"PlugInVersionNot0320",
+                    "TestCon",
                     "1320",
                     38,
                     {"ERROR: The External System code library version is unacceptable to this "
                      "Connector Framework."}},
-        FailedStart{"NoControlElement", "NoCommBE",
+        FailedStart{"NoControlElement",
+                    "NoCommBE",
                     nullptr,
                     38,
                     {"ERROR: The Connector Framework cannot find user interface communication "
                      "ID."}},
-        FailedStart{"ControlElementWithoutExit", "NoEar",
+        FailedStart{"ControlElementWithoutExit",
+                    "NoEar",
                     nullptr,
                     38,
                     {"ERROR: The Connector Framework Manager communication Business Element is "

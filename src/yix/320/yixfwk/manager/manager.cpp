@@ -28,7 +28,9 @@ constexpr const char* kInterfaceVersion = "0320";
 
 const char* text(const KString& value) { return static_cast<const char*>(value); }
 
-void noDispatcherNode() { std::fputs("ERROR:Cannot access Dispatcher Configuration node.\n", stderr); }
+void noDispatcherNode() {
+  std::fputs("ERROR:Cannot access Dispatcher Configuration node.\n", stderr);
+}
 
 }  // namespace
 

@@ -45,12 +45,12 @@ int yixManager::getActionType(ActionRequest* request) {
   return first ? first + (code - YIXS_START_COMPONENT) : 0;
 }
 
-int yixManager::decodeConnectorRequest(ActionRequest* request, void** target,
-                                       KString** component) {
+int yixManager::decodeConnectorRequest(ActionRequest* request, void** target, KString** component) {
   *target = nullptr;
   *component = nullptr;
   int code = request->actionCode;
-  if (code >= YIXS_START_COMPONENT && code <= YIXS_CONTINUE_COMPONENT) code = getActionType(request);
+  if (code >= YIXS_START_COMPONENT && code <= YIXS_CONTINUE_COMPONENT)
+    code = getActionType(request);
   if (code == YIXS_STOP_CONNECTOR) return 48;
   if (code == YIXS_RUN_GARBAGE) {
     auto* when = new (std::nothrow) yixMiscellEvent;
@@ -182,7 +182,8 @@ int yixManager::userDialog(bool* stopRequest) {
         error.Signature = PYLERRINFO_SIGNATURE;
         error.Version = 1;
         uint32_t length = sizeof formatted;
-        if (pylGetError(&error)) pylFormatError(&error, VELA_ERROR_ERROR_COMPACT, formatted, &length);
+        if (pylGetError(&error))
+          pylFormatError(&error, VELA_ERROR_ERROR_COMPACT, formatted, &length);
         std::printf("Error: Receiving UI request. %sError [%s].\n",
                     server->GetStatusErrorText() ? server->GetStatusErrorText() : "", formatted);
         if (yixExcept::instance().vela(connection_, "MgrReceiveRequest", 17, 0, nullptr, nullptr,

@@ -46,17 +46,14 @@ int yixShell::basicCheck() {
 
 int yixShell::extendedCheck() {
   if (int rc = basicCheck()) return rc;
-  if (sync_->current.type == YIX_TRANSACTION_FAILURE || sync_->creation)
-    return fail(kNotNow, -1);
+  if (sync_->current.type == YIX_TRANSACTION_FAILURE || sync_->creation) return fail(kNotNow, -1);
   return 0;
 }
 
-int yixShell::modeCheck() {
-  return coupledOrInterlocked(sync_->mode) ? fail(kNotInMode, -1) : 0;
-}
+int yixShell::modeCheck() { return coupledOrInterlocked(sync_->mode) ? fail(kNotInMode, -1) : 0; }
 
 int yixShell::initTransaction(const unsigned char* tid, std::unique_ptr<yixTransaction>& owned,
-                               yixTransaction** out) {
+                              yixTransaction** out) {
   owned.reset();
   *out = nullptr;
   yixTransaction* current = sync_->transaction.get();
@@ -171,8 +168,8 @@ int yixShell::dispatch(int direction, long* wait) {
       return endDispatch(stop());
   }
   yixTransaction& transaction = *sync_->transaction;
-  XactStatusEvent& status = statusEventFor(current.tid, current.origin,
-                                           transaction.getDirection(), transaction.getStatus());
+  XactStatusEvent& status = statusEventFor(current.tid, current.origin, transaction.getDirection(),
+                                           transaction.getStatus());
   yixVelaMessage* message = static_cast<yixVelaMessage*>(current.message);
   std::unique_ptr<yixVelaMessage> stored;
   if (!message) {

@@ -188,8 +188,7 @@ int yixShell::getUserData(unsigned char tid[24], unsigned int* length, void* buf
   {
     std::lock_guard<std::mutex> lock(sync_->wipMutex);
     for (auto& entry : sync_->wip) {
-      if (entry->type != YIX_USER_DATA || std::memcmp(entry->tid, tid, kYixIdLength) != 0)
-        continue;
+      if (entry->type != YIX_USER_DATA || std::memcmp(entry->tid, tid, kYixIdLength) != 0) continue;
       auto& data = static_cast<yixUserDataEvent&>(*entry);
       if (data.tag != id) continue;
       found.assign(data.data, data.data + data.length);

@@ -4,7 +4,6 @@
 yixSynchronizerFactory yixPlugInSynchronizers() {
   return [](yixSynchronizerConfig* config, const KString& element, int mode,
             yixDispatcher* dispatcher, yixPlugInLib* library) -> std::unique_ptr<yixSynchronizer> {
-    return std::make_unique<yixfwk::PlugInSynchronizer>(config, element, mode, dispatcher,
-                                                        library);
+    return std::make_unique<yixfwk::PlugInSynchronizer>(config, element, mode, dispatcher, library);
   };
 }

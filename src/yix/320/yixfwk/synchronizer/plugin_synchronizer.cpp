@@ -20,12 +20,8 @@ bool sameTid(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, kYix
 }  // namespace
 
 PlugInSynchronizer::PlugInSynchronizer(yixSynchronizerConfig* config, const KString& element,
-                                       int opMode, yixDispatcher* dispatcher,
-                                       yixPlugInLib* library)
-    : yixSynchronizer(config, dispatcher),
-      mode(opMode),
-      element_(element),
-      library_(library) {
+                                       int opMode, yixDispatcher* dispatcher, yixPlugInLib* library)
+    : yixSynchronizer(config, dispatcher), mode(opMode), element_(element), library_(library) {
   // After every member: the shell sets the direction under the mutex.
   shell_ = std::make_unique<yixShell>(this);
   sync.Signature = PYLSYNC_SIGNATURE;
@@ -52,7 +48,8 @@ void PlugInSynchronizer::releaseWip() {
   }
   // The plug-in's messages on the list are the shell's copies.
   for (auto& entry : gone)
-    if (entry->type >= 4 && entry->type <= 6) delete static_cast<yixMessageEvent*>(entry.get())->message;
+    if (entry->type >= 4 && entry->type <= 6)
+      delete static_cast<yixMessageEvent*>(entry.get())->message;
 }
 
 void PlugInSynchronizer::setDirection(int direction) {

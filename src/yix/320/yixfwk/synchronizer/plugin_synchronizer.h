@@ -78,7 +78,7 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   std::unique_ptr<yixMessageEvent> creation;
   std::vector<std::unique_ptr<yixTransactionEvent>> wip;
   std::mutex wipMutex;
-  bool dismissedZero = false;   // some dismissal answered 0
+  bool dismissedZero = false;     // some dismissal answered 0
   bool dismissedPending = false;  // some dismissal answered -2
   HPYL hpyl = 0;
   PYLSYNC sync{};

@@ -82,9 +82,9 @@ class YIXFW320_EXPORT yixManagerFactory {
  public:
   virtual ~yixManagerFactory();
   // Null when the manager cannot be made.
-  virtual yixManager* createManager(bool* endFlag, KString* configId,
-                                    urdConnectorConfig* connector, yixExtSysConfig* external,
-                                    KString* displayName, yixPlugInLib* library);
+  virtual yixManager* createManager(bool* endFlag, KString* configId, urdConnectorConfig* connector,
+                                    yixExtSysConfig* external, KString* displayName,
+                                    yixPlugInLib* library);
   // Null is ignored.
   virtual void destroyManager(yixManager* manager);
 };

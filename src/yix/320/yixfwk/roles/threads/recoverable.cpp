@@ -5,12 +5,12 @@
 #include <string>
 
 #include "pyl/pyl_exit.h"
+#include "roles/threads/error_analysis.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_fwk_report.h"
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_storage.h"
 #include "yixfw320/yix_transaction.h"
-#include "roles/threads/error_analysis.h"
 
 namespace {
 

@@ -138,9 +138,9 @@ class SenderPlugIn : public yixPlugIn {
   void receiveResponse(yixTransaction* transaction, yixVelaMessage* message) override {
     unsigned char tid[24];
     std::memcpy(tid, transaction->getTID(), sizeof tid);
-    note("response " + std::string(static_cast<const char*>(message->getData()),
-                                   message->getSize()),
-         0);
+    note(
+        "response " + std::string(static_cast<const char*>(message->getData()), message->getSize()),
+        0);
     note("commit response", shell_->commit(tid));
     note("complete", shell_->complete(tid));
   }

@@ -218,11 +218,20 @@ TEST_F(PlugInSynchronizerTest, AnOutboundTransactionCarriesItsUserDataAndGetsIts
     return notes;
   };
   ASSERT_TRUE(pollUntil([&] { return taken().size() >= 14; })) << testing::PrintToString(taken());
-  const std::vector<std::string> expected = {
-      "createTID 0",         "createTID again -1", "setUserData 26 -1",  "setUserData 27 0",
-      "getUserData short -1", "length 3",          "getUserData 0",      "data abc 0",
-      "sendRequest response -1", "sendRequest 0",  "commit 0",           "response re:out 0",
-      "commit response 0",   "complete 0"};
+  const std::vector<std::string> expected = {"createTID 0",
+                                             "createTID again -1",
+                                             "setUserData 26 -1",
+                                             "setUserData 27 0",
+                                             "getUserData short -1",
+                                             "length 3",
+                                             "getUserData 0",
+                                             "data abc 0",
+                                             "sendRequest response -1",
+                                             "sendRequest 0",
+                                             "commit 0",
+                                             "response re:out 0",
+                                             "commit response 0",
+                                             "complete 0"};
   EXPECT_EQ(taken(), expected);
   EXPECT_EQ(far.data(), std::vector<std::string>{"out"});
   // The plug-in notes into this test's locals: it ends first.
